@@ -1,0 +1,2 @@
+// placeholder until the kernel lands
+namespace kx { int kernelPlaceholder() { return 0; } }
