@@ -3,6 +3,9 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
+# ccache hits across checkouts in other folders (CI clones anew each run).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: setup build test demo bench fuzz clean
 
@@ -33,6 +36,7 @@ fuzz: setup
 	  [ -x "$$f" ] || continue; \
 	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
 	  log=build-fuzz/findings/$$(basename $$f).log; \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/findings/ \
 	        -print_final_stats=1 >$$log 2>&1; rc=$$?; tail -n 12 $$log; [ $$rc -eq 0 ] || exit 1; \
 	done

@@ -1,25 +1,20 @@
 // Kestrix: converts CAD drawings into pictures.
-#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
 
-#include "app/Version.h"
-
-namespace {
-
-// The usage text the program has always shown (its line breaks and double blanks included).
-constexpr const char* kUsage =
-    "Kestrix.exe  [/F filename] [/O output filename(do not include file extension), or folder] \n"
-    "[/D Folder]  [/C configuration file]  [ /?]\n\n"
-    "/F Input file name, eg. C:\\test.dwg\n"
-    "/O Output folder, d \n"
-    "/D Input folder,\n"
-    "/C Input configuration file.\n"
-    "/? Help.";
-
-}  // namespace
+#include "app/KestrixApp.h"
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::printf("Kestrix %s\n%s\n", kx::programVersion(), kUsage);
-  return 0;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  try {
+    CKestrixApp app;
+    app.InitInstance(args);
+    return app.ExitInstance();
+  } catch (const std::exception& error) {
+    std::cerr << "kestrix: " << error.what() << '\n';
+    return CKestrixApp::kExitFailed;
+  }
 }

@@ -1,0 +1,99 @@
+#include "app/CommandLine.h"
+
+#include <cctype>
+
+const char* const kUsageText =
+    "Kestrix.exe  [/F filename] [/O output filename(do not include file extension), or folder] \n"
+    "[/D Folder]  [/C configuration file]  [ /?]\n\n"
+    "/F Input file name, eg. C:\\test.dwg\n"
+    "/O Output folder, d \n"
+    "/D Input folder,\n"
+    "/C Input configuration file.\n"
+    "/? Help.";
+
+namespace {
+
+bool isBlankToken(const std::string& token) {
+  for (char c : token) {
+    if (c != '"' && !std::isspace(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+enum class Switch { None, Input, Folder, Output, Configuration, Help, Other };
+
+// Only "/" or "-" followed by a single letter (or "?") is a switch: "/home/a.dwg" is a path
+// on Linux, not the switch "HOME". "--help" is the one long form.
+Switch classify(const std::string& token) {
+  if (upper(token) == "--HELP") return Switch::Help;
+  if (token.size() < 2 || (token[0] != '/' && token[0] != '-')) return Switch::None;
+  if (token.size() != 2) return token[0] == '-' ? Switch::Other : Switch::None;
+  switch (std::toupper(static_cast<unsigned char>(token[1]))) {
+    case 'F': return Switch::Input;
+    case 'D': return Switch::Folder;
+    case 'O': return Switch::Output;
+    case 'C': return Switch::Configuration;
+    case '?':
+    case 'H': return Switch::Help;
+    default: return Switch::Other;
+  }
+}
+
+}  // namespace
+
+CommandLineRequest parseCommandLine(const std::vector<std::string>& args) {
+  CommandLineRequest request;
+  bool anything = false;
+  for (const std::string& token : args) anything = anything || !isBlankToken(token);
+  if (!anything) return request;  // Kind::Empty
+
+  bool help = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& token = args[i];
+    if (isBlankToken(token)) continue;
+    const Switch kind = classify(token);
+    if (kind == Switch::Help) {
+      help = true;
+      continue;
+    }
+    if (kind == Switch::None) {
+      if (request.problem.empty()) request.problem = "unexpected argument '" + token + "'";
+      continue;
+    }
+    request.sawSwitch = true;
+    if (kind == Switch::Other) continue;  // unknown switches are ignored
+    std::string value;
+    if (i + 1 < args.size()) value = args[++i];
+    else if (request.problem.empty()) request.problem = "switch " + token + " needs a value";
+    switch (kind) {
+      case Switch::Input:
+        request.inputPath = value;
+        request.folderMode = 0;
+        break;
+      case Switch::Folder:
+        request.inputPath = value;
+        request.folderMode = 1;
+        break;
+      case Switch::Output: request.outputFolder = value; break;
+      case Switch::Configuration: request.configurationFile = value; break;
+      default: break;
+    }
+  }
+  if (help) {
+    request.kind = CommandLineRequest::Kind::Help;
+    return request;
+  }
+  if (request.problem.empty()) {
+    if (request.inputPath.empty()) request.problem = "no input file (/F) or folder (/D)";
+    else if (request.outputFolder.empty()) request.problem = "no output folder (/O)";
+    else if (request.configurationFile.empty()) request.problem = "no configuration file (/C)";
+  }
+  request.kind = request.problem.empty() ? CommandLineRequest::Kind::Convert
+                                         : CommandLineRequest::Kind::Invalid;
+  return request;
+}

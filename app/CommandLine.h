@@ -1,0 +1,28 @@
+// The command line: switches /F /D /O /C /? (also -F -D -O -C -h --help, letters in any
+// case), each value in the token after its switch and kept exactly as given.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CommandLineRequest {
+  enum class Kind {
+    Empty,    // nothing after the program's name: the wizard's turn
+    Help,     // the usage text was asked for
+    Invalid,  // a value is missing or a token is not a switch
+    Convert,  // input, output folder and configuration file are all there
+  };
+  Kind kind = Kind::Empty;
+  std::string inputPath;
+  std::string outputFolder;
+  std::string configurationFile;
+  int folderMode = 0;  // 1 after /D, 0 after /F; the later input switch decides
+  bool sawSwitch = false;
+  std::string problem;  // what made the line invalid, for the error output
+};
+
+// args: the tokens after the program's name.
+CommandLineRequest parseCommandLine(const std::vector<std::string>& args);
+
+// The usage text the program has always shown (its line breaks and double blanks included).
+extern const char* const kUsageText;

@@ -1,0 +1,20 @@
+// The per-drawing conversion as the batch sees it, so the batch can be driven by the real
+// converter or by a stand-in.
+#pragma once
+
+#include <string>
+
+class DrawingConverter {
+ public:
+  virtual ~DrawingConverter() = default;
+
+  // Converts one drawing into one picture. outputName comes in as the full output path
+  // without extension and comes back completed with the extension of the output type.
+  // Answers false when no picture was written; failureReason() then says why.
+  virtual bool convertFile(const std::string& inputPath, std::string& outputName) = 0;
+  virtual std::string failureReason() const = 0;
+
+  // SHX fonts that the last conversion could not find, each followed by ",".
+  virtual void clearMissingFonts() = 0;
+  virtual std::string missingFonts() const = 0;
+};

@@ -1,0 +1,320 @@
+// The drawing routines and the pen rule: every vector primitive of a picture is drawn here,
+// on the raster surface or, for WMF and EMF output, on the metafile.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "app/IMGOpenDwg.h"
+#include "app/OutputSurface.h"
+#include "app/ProcessSettings.h"
+#include "platform/gfx/Colour.h"
+
+using kx::gfx::PointF;
+using kx::gfx::PointI;
+
+namespace {
+
+bool metafileOutput(int outputType) { return outputType == 5 || outputType == 6; }
+
+// Device y grows upwards, picture y downwards from the top edge.
+PointI pixelOf(double x, double y) {
+  return {truncatedPixels(x + 0.5), truncatedPixels(OutPixHeight - y + 0.5)};
+}
+PointI pixelOf(const DevicePoint& p) { return pixelOf(p.x, p.y); }
+PointI pixelOf(const DevicePointI& p) {
+  return pixelOf(static_cast<double>(p.x), static_cast<double>(p.y));
+}
+
+template <typename Point>
+std::vector<PointI> pixelsOf(std::span<const Point> points) {
+  std::vector<PointI> pixels;
+  pixels.reserve(points.size());
+  for (const Point& p : points) pixels.push_back(pixelOf(p));
+  return pixels;
+}
+
+ColorRef backgroundColorRef() { return colorTable[static_cast<std::size_t>(BackColor)]; }
+
+// A pen or brush selected into the metafile for one primitive, then deselected and deleted.
+class SelectedObject {
+ public:
+  SelectedObject(kx::gfx::Metafile& metafile, kx::gfx::GdiObject object)
+      : metafile_(metafile), object_(object), previous_(metafile.selectObject(object)) {}
+  ~SelectedObject() {
+    metafile_.selectObject(previous_);
+    metafile_.deleteObject(object_);
+  }
+  SelectedObject(const SelectedObject&) = delete;
+  SelectedObject& operator=(const SelectedObject&) = delete;
+
+ private:
+  kx::gfx::Metafile& metafile_;
+  kx::gfx::GdiObject object_;
+  kx::gfx::GdiObject previous_;
+};
+
+void outlineClosed(kx::gfx::Metafile& metafile, const std::vector<PointI>& pixels) {
+  metafile.moveTo(pixels.front());
+  for (std::size_t i = 1; i < pixels.size(); ++i) metafile.lineTo(pixels[i]);
+  metafile.lineTo(pixels.front());
+}
+
+}  // namespace
+
+// ---- The pen rule ----
+
+ColorRef CIMGOpenDwg::outputColor() const {
+  ColorRef c = currentColor & 0x00FFFFFFu;
+  // A colour equal to the background would vanish: black instead, or white on black.
+  if (c == backgroundColorRef()) c = BackColor == 0 ? colorTable[7] : colorTable[0];
+  if (BackMode == 0) return c;
+  if (BackMode == 1) {
+    const double r = c & 0xFF;
+    const double g = (c >> 8) & 0xFF;
+    const double b = (c >> 16) & 0xFF;
+    const auto grey = static_cast<ColorRef>(0.299 * r + 0.587 * g + 0.114 * b + 0.5);
+    return grey | (grey << 8) | (grey << 16);
+  }
+  return colorTable[0];
+}
+
+void CIMGOpenDwg::keepMappedColor() {
+  if (BackMode == 0) currentColor = outputColor();
+  else if (BackMode != 1) currentColor = colorTable[0];
+}
+
+double CIMGOpenDwg::penWidthMillimetres() const {
+  // Entities drawn in a table colour take that colour's pen; true colours (and every entity
+  // when "Use Default Width" is on) take their lineweight. An index past the table never
+  // reads it.
+  double width = currentLineweight / 100.0;
+  if (UseDefaultWidth == 0 && currentColorIndex < kColorTableSize &&
+      currentColor == colorTable[currentColorIndex]) {
+    width = penWidthTable[currentColorIndex];
+  }
+  // A pen width from a configuration file may be anything: no pen is narrower than nothing.
+  return std::isfinite(width) && width > 0.0 ? width : 0.0;
+}
+
+float CIMGOpenDwg::rasterPenWidth() const {
+  const double width = ::pixelsPerMm * penWidthMillimetres();
+  return std::isfinite(width) ? static_cast<float>(width) : 0.0f;
+}
+
+void CIMGOpenDwg::penForCurrentColor(ColorRef& colour, int& width) const {
+  colour = outputColor();
+  width = std::max(1, truncatedPixels(penWidthMillimetres() * ::pixelsPerMm));
+}
+
+// ---- Lines ----
+
+void CIMGOpenDwg::drawPolyline(std::span<const DevicePoint> points) {
+  if (metafileOutput(OutputType)) return drawPolylineMetafile(points);
+  if (sharedGraphics == nullptr || points.empty()) return;
+  const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
+  PointI last = pixelOf(points[0]);
+  if (points.size() == 1) {
+    // A point: four tiny strokes around its pixel make a dot of the pen's width.
+    const PointF p{static_cast<double>(last.x), static_cast<double>(last.y)};
+    sharedGraphics->drawLine(pen, p, PointF{p.x, p.y - 0.1});
+    sharedGraphics->drawLine(pen, p, PointF{p.x, p.y + 0.1});
+    sharedGraphics->drawLine(pen, p, PointF{p.x - 0.1, p.y});
+    sharedGraphics->drawLine(pen, p, PointF{p.x + 0.1, p.y});
+    return;
+  }
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const PointI next = pixelOf(points[i]);
+    if (next == last) continue;
+    sharedGraphics->drawLine(pen, last, next);
+    last = next;
+  }
+}
+
+void CIMGOpenDwg::drawPolylineMetafile(std::span<const DevicePoint> points) {
+  if (!metafileDc) return;
+  std::vector<std::pair<PointI, PointI>> steps;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const PointI from = pixelOf(points[i - 1]);
+    const PointI to = pixelOf(points[i]);
+    if (to != from) steps.emplace_back(from, to);
+  }
+  if (steps.empty()) return;  // a point, or a polyline within one pixel: nothing to record
+  ColorRef colour = 0;
+  int width = 1;
+  penForCurrentColor(colour, width);
+  SelectedObject pen(*metafileDc, metafileDc->createSolidPen(width, colour));
+  for (const auto& [from, to] : steps) {
+    metafileDc->moveTo(from);
+    metafileDc->lineTo(to);
+  }
+}
+
+namespace {
+PointI topPixelOf(const DevicePoint& p, const DevicePoint& extrusion) {
+  return pixelOf(p.x + extrusion.x, p.y + extrusion.y);
+}
+}  // namespace
+
+void CIMGOpenDwg::drawExtrudedPolyline(std::span<const DevicePoint> points,
+                                       const DevicePoint& extrusion) {
+  if (metafileOutput(OutputType)) return drawExtrudedPolylineMetafile(points, extrusion);
+  if (sharedGraphics == nullptr || points.empty()) return;
+  const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
+  PointI base = pixelOf(points[0]);
+  PointI top = topPixelOf(points[0], extrusion);
+  sharedGraphics->drawLine(pen, base, top);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const PointI nextBase = pixelOf(points[i]);
+    const PointI nextTop = topPixelOf(points[i], extrusion);
+    sharedGraphics->drawLine(pen, base, nextBase);
+    sharedGraphics->drawLine(pen, nextBase, nextTop);
+    sharedGraphics->drawLine(pen, nextTop, top);
+    base = nextBase;
+    top = nextTop;
+  }
+}
+
+void CIMGOpenDwg::drawExtrudedPolylineMetafile(std::span<const DevicePoint> points,
+                                               const DevicePoint& extrusion) {
+  if (!metafileDc || points.empty()) return;
+  ColorRef colour = 0;
+  int width = 1;
+  penForCurrentColor(colour, width);
+  SelectedObject pen(*metafileDc, metafileDc->createSolidPen(width, colour));
+  PointI base = pixelOf(points[0]);
+  PointI top = topPixelOf(points[0], extrusion);
+  metafileDc->moveTo(base);
+  metafileDc->lineTo(top);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const PointI nextBase = pixelOf(points[i]);
+    const PointI nextTop = topPixelOf(points[i], extrusion);
+    metafileDc->moveTo(base);
+    metafileDc->lineTo(nextBase);
+    metafileDc->lineTo(nextTop);
+    metafileDc->lineTo(top);
+    base = nextBase;
+    top = nextTop;
+  }
+}
+
+void CIMGOpenDwg::drawPolygonOutline(std::span<const DevicePoint> points) {
+  if (metafileOutput(OutputType)) return drawPolygonOutlineMetafile(points);
+  if (sharedGraphics == nullptr || points.empty()) return;
+  const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
+  const std::vector<PointI> pixels = pixelsOf(points);
+  for (std::size_t i = 1; i < pixels.size(); ++i) sharedGraphics->drawLine(pen, pixels[i - 1], pixels[i]);
+  sharedGraphics->drawLine(pen, pixels.back(), pixels.front());
+}
+
+void CIMGOpenDwg::drawPolygonOutlineMetafile(std::span<const DevicePoint> points) {
+  if (!metafileDc || points.empty()) return;
+  ColorRef colour = 0;
+  int width = 1;
+  penForCurrentColor(colour, width);
+  SelectedObject pen(*metafileDc, metafileDc->createSolidPen(width, colour));
+  outlineClosed(*metafileDc, pixelsOf(points));
+}
+
+// ---- Fills ----
+
+void CIMGOpenDwg::fillRasterPolygon(const std::vector<PointI>& pixels) {
+  const ColorRef colour = outputColor();
+  keepMappedColor();
+  sharedGraphics->fillPolygon(kx::gfx::opaqueFromColorRef(colour), pixels);
+  if (outlineGlyphs) {
+    // Glyph outlines also get their edges drawn, so thin strokes of small text do not vanish.
+    const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(colour), 0.01f};
+    for (std::size_t i = 1; i < pixels.size(); ++i) {
+      sharedGraphics->drawLine(pen, pixels[i - 1], pixels[i]);
+    }
+  }
+}
+
+void CIMGOpenDwg::fillMetafilePolygon(const std::vector<PointI>& pixels) {
+  ColorRef colour = 0;
+  int width = 1;
+  penForCurrentColor(colour, width);
+  SelectedObject pen(*metafileDc, metafileDc->createSolidPen(width, colour));
+  outlineClosed(*metafileDc, pixels);
+  const kx::gfx::GdiObject brush = metafileDc->createSolidBrush(colour);
+  metafileDc->fillPolygonRegion(pixels, brush);
+  metafileDc->deleteObject(brush);
+}
+
+void CIMGOpenDwg::fillPolygon(std::span<const DevicePoint> points) {
+  if (metafileOutput(OutputType)) return fillPolygonMetafile(points);
+  if (sharedGraphics == nullptr || points.size() < 3) return;
+  fillRasterPolygon(pixelsOf(points));
+}
+
+void CIMGOpenDwg::fillPolygonMetafile(std::span<const DevicePoint> points) {
+  if (!metafileDc || points.size() < 3) return;
+  fillMetafilePolygon(pixelsOf(points));
+}
+
+void CIMGOpenDwg::fillDevicePolygon(std::span<const DevicePointI> points) {
+  if (metafileOutput(OutputType)) return fillDevicePolygonMetafile(points);
+  if (sharedGraphics == nullptr || points.size() < 3) return;
+  fillRasterPolygon(pixelsOf(points));
+}
+
+void CIMGOpenDwg::fillDevicePolygonMetafile(std::span<const DevicePointI> points) {
+  if (!metafileDc || points.size() < 3) return;
+  fillMetafilePolygon(pixelsOf(points));
+}
+
+void CIMGOpenDwg::fillBackgroundPolygon(std::span<const DevicePoint> points) {
+  if (metafileOutput(OutputType)) return fillBackgroundPolygonMetafile(points);
+  if (sharedGraphics == nullptr || points.size() < 3) return;
+  // Masks take the background colour in every colour mode.
+  currentColor = backgroundColorRef();
+  sharedGraphics->fillPolygon(kx::gfx::opaqueFromColorRef(currentColor), pixelsOf(points));
+}
+
+void CIMGOpenDwg::fillBackgroundPolygonMetafile(std::span<const DevicePoint> points) {
+  if (!metafileDc || points.size() < 3) return;
+  const ColorRef colour = backgroundColorRef();
+  const std::vector<PointI> pixels = pixelsOf(points);
+  SelectedObject pen(*metafileDc, metafileDc->createSolidPen(1, colour));
+  outlineClosed(*metafileDc, pixels);
+  const kx::gfx::GdiObject brush = metafileDc->createSolidBrush(colour);
+  metafileDc->fillPolygonRegion(pixels, brush);
+  metafileDc->deleteObject(brush);
+}
+
+// ---- Clips (raster output only: a metafile stays unclipped) ----
+
+int CIMGOpenDwg::saveClip() {
+  if (sharedGraphics != nullptr) savedClip.push_back(sharedGraphics->clip());
+  return 0;
+}
+
+void CIMGOpenDwg::clipToPolygons(std::span<const DevicePointI> points,
+                                 std::span<const int> loopCounts, bool /*clip*/) {
+  keepMappedColor();
+  if (sharedGraphics == nullptr) return;
+  kx::gfx::Path path;
+  std::size_t first = 0;
+  for (const int count : loopCounts) {
+    // Loops that claim more points than were handed over end the list.
+    if (count < 0 || static_cast<std::size_t>(count) > points.size() - first) break;
+    const auto loop = points.subspan(first, static_cast<std::size_t>(count));
+    first += loop.size();
+    if (loop.size() > 2) path.addPolygon(pixelsOf(loop));
+  }
+  sharedGraphics->intersectClip(path);
+}
+
+int CIMGOpenDwg::resetClip() {
+  if (sharedGraphics == nullptr) return 0;
+  // Each pop restores the clip of its push, so the outer viewport's clip survives the end of
+  // an inner one; an unmatched pop opens the whole picture.
+  if (savedClip.empty()) {
+    sharedGraphics->resetClip();
+  } else {
+    sharedGraphics->setClip(savedClip.back());
+    savedClip.pop_back();
+  }
+  return 0;
+}

@@ -1,0 +1,237 @@
+#include "app/FinishPage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <system_error>
+#include <utility>
+
+#include "app/AppMessages.h"
+#include "app/IMGOpenDwg.h"
+#include "app/ProcessSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string rightTrimmed(std::string text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  return text;
+}
+
+bool hasExtension(const fs::path& file, const std::string& extension) {
+  const std::string name = file.extension().string();
+  return name.size() == extension.size() &&
+         std::equal(name.begin(), name.end(), extension.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) ==
+                  std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+// The entries of one folder, sorted by name, without following symbolic links to folders
+// (a link back up the tree would otherwise walk forever). Unreadable folders give nothing.
+struct FolderEntries {
+  std::vector<fs::path> files;
+  std::vector<fs::path> folders;
+  bool readable = false;
+};
+
+FolderEntries listFolder(const fs::path& folder) {
+  FolderEntries entries;
+  std::error_code error;
+  fs::directory_iterator it(folder, error);
+  if (error) return entries;
+  entries.readable = true;
+  for (const fs::directory_iterator end; it != end; it.increment(error)) {
+    if (error) break;
+    std::error_code statusError;
+    const fs::file_status linkStatus = it->symlink_status(statusError);
+    if (statusError) continue;
+    if (fs::is_directory(linkStatus)) {
+      entries.folders.push_back(it->path());
+    } else if (fs::is_regular_file(it->status(statusError)) && !statusError) {
+      entries.files.push_back(it->path());
+    }
+  }
+  std::sort(entries.files.begin(), entries.files.end());
+  std::sort(entries.folders.begin(), entries.folders.end());
+  return entries;
+}
+
+}  // namespace
+
+std::string withTrailingSlash(std::string folder) {
+  folder = rightTrimmed(std::move(folder));
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+CFinishPage::CFinishPage(CIMGOpenDwg& settings, DrawingConverter& converter, LogSink& log,
+                         MessageHandler showMessage)
+    : settings_(settings),
+      converter_(converter),
+      log_(log),
+      showMessage_(std::move(showMessage)) {}
+
+std::string CFinishPage::outputBaseName(const std::string& inputPath, const std::string& folder,
+                                        const std::string& postfix) {
+  const std::size_t slash = inputPath.rfind('/');
+  std::string base = slash == std::string::npos ? inputPath : inputPath.substr(slash + 1);
+  const std::size_t dot = base.rfind('.');
+  if (dot != std::string::npos) base.erase(dot);
+  return folder + base + postfix;
+}
+
+void CFinishPage::AppendLog(const std::string& line) { log_.appendLine(line); }
+
+void CFinishPage::GatherSettings() {
+  // The wizard pages store their values into the settings record before this runs.
+  outputFolder = settings_.OutputFolder;
+  usePostfix = settings_.OutputFileType;
+  CollectFiles();
+  settings_.createBatchMetafile();
+  postfix.clear();
+  if (usePostfix != 0) {
+    int width = 0;
+    int height = 0;
+    settings_.pixelSize(width, height);
+    postfix = std::to_string(width) + "X" + std::to_string(height);
+  }
+}
+
+void CFinishPage::PrepareCommandLineBatch() { GatherSettings(); }
+
+void CFinishPage::CollectFiles() {
+  if (settings_.ConvertType == 1) {
+    fileList.push_back(settings_.ConverFolder);
+    return;
+  }
+  std::string folderText = rightTrimmed(settings_.ConverFolder);
+  while (folderText.size() > 1 && folderText.back() == '/') folderText.pop_back();
+  const fs::path folder(folderText.empty() ? "." : folderText);
+  std::error_code error;
+  if (!fs::is_directory(folder, error) || !listFolder(folder).readable) {
+    showMessage_(kx::msg::kGetFolderFailed);
+    return;
+  }
+  if (settings_.DWG) AddFilesIn(".dwg", folder, folderText);
+  if (settings_.DXF) AddFilesIn(".dxf", folder, folderText);
+  if (settings_.DWF) AddFilesIn(".dwf", folder, folderText);
+  if (settings_.SubFolder) AddSubfolderFiles(folder, folderText);
+}
+
+void CFinishPage::AddFilesIn(const std::string& extension, const fs::path& folder,
+                             const std::string& folderText) {
+  for (const fs::path& file : listFolder(folder).files) {
+    if (!hasExtension(file, extension)) continue;
+    const std::string name = file.filename().string();
+    if (folderText.empty()) {
+      fileList.push_back(name);
+    } else if (folderText.back() == '/') {
+      fileList.push_back(folderText + name);
+    } else {
+      fileList.push_back(folderText + "/" + name);
+    }
+  }
+}
+
+void CFinishPage::AddSubfolderFiles(const fs::path& folder, const std::string& folderText) {
+  // Depth first: a folder's own drawings come before those of its subfolders.
+  for (const fs::path& sub : listFolder(folder).folders) {
+    const std::string name = sub.filename().string();
+    std::string subText;
+    if (folderText.empty()) subText = name;
+    else if (folderText.back() == '/') subText = folderText + name;
+    else subText = folderText + "/" + name;
+    if (settings_.DWG) AddFilesIn(".dwg", sub, subText);
+    if (settings_.DXF) AddFilesIn(".dxf", sub, subText);
+    if (settings_.DWF) AddFilesIn(".dwf", sub, subText);
+    AddSubfolderFiles(sub, subText);
+  }
+}
+
+BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
+  BatchOutcome outcome;
+  for (const std::string& path : fileList) {
+    statusLine = std::string(kx::msg::kConverting) + " " + path + "," + kx::msg::kPleaseWait +
+                 " ...";
+    std::string outputName = outputBaseName(path, outputFolder, postfixOfNames);
+    AppendLog(std::string(kx::msg::kConvertFile) + " " + path + " => ...");
+    const std::string failedLine =
+        std::string(kx::msg::kConvertFile) + " " + path + " " + kx::msg::kFailed;
+    std::string reason;
+    bool converted = false;
+    bool raised = false;
+    // One bad drawing must never end the batch, whatever it throws.
+    try {
+      converter_.clearMissingFonts();
+      converted = converter_.convertFile(path, outputName);
+      if (!converted) reason = converter_.failureReason();
+    } catch (const std::exception& error) {
+      raised = true;
+      reason = error.what();
+    } catch (...) {
+      raised = true;
+    }
+    if (converted) {
+      ++outcome.converted;
+      AppendLog(" \tfile " + outputName);
+    } else {
+      ++outcome.failed;
+      AppendLog(failedLine);
+      if (!reason.empty()) AppendLog(" \t" + reason);
+    }
+    if (!raised) {
+      const std::string missing = converter_.missingFonts();
+      if (!missing.empty()) AppendLog("Can not find font " + missing + " in font path.");
+    }
+  }
+  return outcome;
+}
+
+void CFinishPage::FinishBatch() {
+  settings_.deleteBatchMetafile();
+  fileList.clear();
+}
+
+BatchOutcome CFinishPage::OnConvertNow() {
+  GatherSettings();
+  BatchOutcome outcome;
+  if (fileList.empty()) {
+    AppendLog(kx::msg::kNoFilesToConvert);
+    outcome.noFiles = true;
+  }
+  outputFolder = withTrailingSlash(outputFolder);
+  const BatchOutcome converted = convertEach(postfix);
+  outcome.converted = converted.converted;
+  outcome.failed = converted.failed;
+  FinishBatch();
+  statusLine = kx::msg::kConversionDone;
+  return outcome;
+}
+
+BatchOutcome CFinishPage::RunBatchWithoutUi() {
+  PrepareCommandLineBatch();
+  BatchOutcome outcome;
+  if (fileList.empty()) {
+    showMessage_(kx::msg::kNoFilesToConvert);
+    outcome.noFiles = true;
+  }
+  outputFolder = withTrailingSlash(outputFolder);
+  BatchOutcome converted;
+  if (settings_.ConvertType == 1) {
+    // One drawing named on the command line: its picture carries no size postfix.
+    settings_.nameSuffix.clear();
+    if (!fileList.empty()) {
+      fileList.resize(1);
+      converted = convertEach("");
+    }
+  } else {
+    settings_.nameSuffix = postfix;
+    converted = convertEach(postfix);
+  }
+  outcome.converted = converted.converted;
+  outcome.failed = converted.failed;
+  FinishBatch();
+  return outcome;
+}

@@ -1,0 +1,67 @@
+// CFinishPage: the batch that converts every drawing of one run, with its log. The wizard's
+// finish page runs it from "Convert Now!"; the command line runs it without a window.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/DrawingConverter.h"
+#include "app/LogSink.h"
+
+class CIMGOpenDwg;
+
+// How a batch ended, so the command line can set the exit status.
+struct BatchOutcome {
+  int converted = 0;
+  int failed = 0;
+  bool noFiles = false;
+  bool allConverted() const { return !noFiles && failed == 0; }
+};
+
+class CFinishPage {
+ public:
+  // showMessage takes the texts the program shows in a message box (standard error on the
+  // command line).
+  using MessageHandler = std::function<void(const std::string&)>;
+
+  CFinishPage(CIMGOpenDwg& settings, DrawingConverter& converter, LogSink& log,
+              MessageHandler showMessage);
+
+  // "Convert Now!": gathers the settings, converts every drawing and logs each one.
+  BatchOutcome OnConvertNow();
+  // The command-line batch: same drawings and names, log to the given sink.
+  BatchOutcome RunBatchWithoutUi();
+
+  void GatherSettings();
+  void PrepareCommandLineBatch();
+  void CollectFiles();
+  void AppendLog(const std::string& line);
+  void FinishBatch();
+
+  // The output path without extension of one drawing: folder + base name + postfix.
+  static std::string outputBaseName(const std::string& inputPath, const std::string& folder,
+                                    const std::string& postfix);
+
+  std::string statusLine;
+  std::string outputFolder;
+  int usePostfix = 0;
+  std::vector<std::string> fileList;
+  std::string postfix;
+
+ private:
+  void AddFilesIn(const std::string& extension, const std::filesystem::path& folder,
+                  const std::string& folderText);
+  void AddSubfolderFiles(const std::filesystem::path& folder, const std::string& folderText);
+  // Converts fileList one after another, logging before and after each drawing.
+  BatchOutcome convertEach(const std::string& postfixOfNames);
+
+  CIMGOpenDwg& settings_;
+  DrawingConverter& converter_;
+  LogSink& log_;
+  MessageHandler showMessage_;
+};
+
+// Right-trims a folder and ends it with "/" (an empty folder stays empty: the current one).
+std::string withTrailingSlash(std::string folder);

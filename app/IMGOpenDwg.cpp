@@ -1,0 +1,171 @@
+#include "app/IMGOpenDwg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/ProcessSettings.h"
+
+int truncatedPixels(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<int>::max())) {
+    return std::numeric_limits<int>::max();
+  }
+  if (v <= static_cast<double>(std::numeric_limits<int>::min())) {
+    return std::numeric_limits<int>::min();
+  }
+  return static_cast<int>(v);  // truncates toward zero
+}
+
+namespace {
+// The wizard's background list holds colour indexes 0-7; anything else is brought to the
+// nearest of them rather than used to index past the table.
+int validBackColor(int index) { return std::clamp(index, 0, 7); }
+}  // namespace
+
+CIMGOpenDwg::CIMGOpenDwg() {
+  readOffLayers();
+  outlineGlyphs = 0;
+}
+
+CIMGOpenDwg::~CIMGOpenDwg() = default;
+
+void CIMGOpenDwg::setInputSettings(int convertType, int subFolder, const std::string& converFolder,
+                                   int dwg, int dxf) {
+  ConvertType = convertType;
+  SubFolder = subFolder;
+  ConverFolder = converFolder;
+  DWG = dwg;
+  DXF = dxf;
+}
+
+void CIMGOpenDwg::getInputSettings(int& convertType, int& subFolder, std::string& converFolder,
+                                   int& dwg, int& dxf) const {
+  convertType = ConvertType;
+  subFolder = SubFolder;
+  converFolder = ConverFolder;
+  dwg = DWG;
+  dxf = DXF;
+}
+
+void CIMGOpenDwg::setAreaType(int areaType) { AreaType = areaType; }
+
+void CIMGOpenDwg::setLayoutChoice(int spaceType, const std::string& spaceName) {
+  SpaceType = spaceType;
+  SpaceName = spaceName;
+}
+
+void CIMGOpenDwg::getAreaSettings(int& areaType, int& spaceType, std::string& spaceName) const {
+  areaType = AreaType;
+  spaceType = SpaceType;
+  spaceName = SpaceName;
+}
+
+void CIMGOpenDwg::setQualities(int arcQuality, int boundaryQuality) {
+  ArcQuality = arcQuality;
+  BoundaryQuality = boundaryQuality;
+}
+
+void CIMGOpenDwg::getQualities(int& arcQuality, int& boundaryQuality) const {
+  arcQuality = ArcQuality;
+  boundaryQuality = BoundaryQuality;
+}
+
+void CIMGOpenDwg::setColorOptions(int backColor, int backMode, double pixelsPerMillimetre) {
+  ::BackColor = validBackColor(backColor);
+  ::BackMode = backMode;
+  pixelsPerMm = pixelsPerMillimetre;
+  ::pixelsPerMm = pixelsPerMillimetre;
+  setBackColor(backColor);
+}
+
+void CIMGOpenDwg::setBackColor(int colorIndex) {
+  ::BackColor = validBackColor(colorIndex);
+  backgroundColor = opaqueArgb(colorTable[static_cast<std::size_t>(::BackColor)]);
+}
+
+void CIMGOpenDwg::getColorOptions(int& backColor, int& backMode) const {
+  backColor = ::BackColor;
+  backMode = ::BackMode;
+}
+
+void CIMGOpenDwg::pixelSizeFromArea() {
+  OutPixWidth = truncatedPixels(AreaWidth * pixelsPerMm);
+  OutPixHeight = truncatedPixels(AreaHeight * pixelsPerMm);
+}
+
+void CIMGOpenDwg::deriveOutputSize() {
+  pixelsPerMm = DPI / kMillimetresPerInch;
+  ::pixelsPerMm = pixelsPerMm;
+  if (OutPutPx == 0) pixelSizeFromArea();
+}
+
+void CIMGOpenDwg::setOutputFormat(int outOptions, int outputType, int dpi, double areaWidth,
+                                  double areaHeight, int outPutPx, int pixelWidth,
+                                  int pixelHeight) {
+  OutOptions = outOptions;
+  OutputType = outputType;
+  DPI = dpi;
+  AreaWidth = areaWidth;
+  AreaHeight = areaHeight;
+  OutPutPx = outPutPx;
+  if (OutPutPx) {
+    OutPixWidth = pixelWidth;
+    OutPixHeight = pixelHeight;
+  } else {
+    pixelSizeFromArea();
+  }
+}
+
+void CIMGOpenDwg::getOutputFormat(int& outOptions, int& outputType, int& dpi, double& areaWidth,
+                                  double& areaHeight, int& outPutPx, int& pixelWidth,
+                                  int& pixelHeight) const {
+  outOptions = OutOptions;
+  outputType = OutputType;
+  dpi = DPI;
+  areaWidth = AreaWidth;
+  areaHeight = AreaHeight;
+  outPutPx = OutPutPx;
+  pixelWidth = OutPixWidth;
+  pixelHeight = OutPixHeight;
+}
+
+void CIMGOpenDwg::pixelSize(int& width, int& height) const {
+  width = OutPixWidth;
+  height = OutPixHeight;
+}
+
+void CIMGOpenDwg::setPenWidth(int colorIndex, double widthMm) {
+  if (colorIndex < 0 || colorIndex >= kColorTableSize) return;
+  penWidthTable[static_cast<std::size_t>(colorIndex)] = widthMm;
+}
+
+double CIMGOpenDwg::penWidth(int colorIndex) const {
+  if (colorIndex < 0 || colorIndex >= kColorTableSize) return 0.0;
+  return penWidthTable[static_cast<std::size_t>(colorIndex)];
+}
+
+void CIMGOpenDwg::setUseDefaultWidth(int flag) { UseDefaultWidth = flag; }
+int CIMGOpenDwg::useDefaultWidth() const { return UseDefaultWidth; }
+
+void CIMGOpenDwg::setFontSettings(const std::vector<std::string>& folders, int useTrueType) {
+  fontFolders = folders;
+  UseTrueType = useTrueType;
+}
+
+void CIMGOpenDwg::getFontSettings(std::vector<std::string>& folders, int& useTrueType) const {
+  folders = fontFolders;
+  useTrueType = UseTrueType;
+}
+
+void CIMGOpenDwg::setOutputName(const std::string& outputFolder, int outputFileType) {
+  OutputFolder = outputFolder;
+  OutputFileType = outputFileType;
+}
+
+void CIMGOpenDwg::getOutputName(std::string& outputFolder, int& outputFileType) const {
+  outputFolder = OutputFolder;
+  outputFileType = OutputFileType;
+}
+
+void CIMGOpenDwg::markFinishPageReached() { finishPageReached = 1; }

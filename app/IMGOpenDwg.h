@@ -1,0 +1,190 @@
+// CIMGOpenDwg: the program's settings record and its per-drawing converter in one object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/ColorTable.h"
+#include "app/DrawingConverter.h"
+#include "app/SystemServices.h"
+#include "platform/gfx/Metafile.h"
+#include "platform/gfx/Path.h"
+#include "platform/gfx/PixelView.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+// A device point as the graphics device hands it over: pixels with y growing upwards.
+struct DevicePoint {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;  // ignored
+};
+
+// A device point in whole pixels, y growing upwards.
+struct DevicePointI {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+class OutputSurface;
+
+class CIMGOpenDwg : public DrawingConverter {
+ public:
+  CIMGOpenDwg();
+  ~CIMGOpenDwg() override;
+  CIMGOpenDwg(const CIMGOpenDwg&) = delete;
+  CIMGOpenDwg& operator=(const CIMGOpenDwg&) = delete;
+
+  // ---- Settings (public: the pages and the configuration file fill them directly) ----
+  std::string nameSuffix;   // appended to the base name by the command-line folder batch
+  // The system services handed to the kernel; they live as long as the record.
+  OdStaticRxObject<ExSystemServices> services;
+  int AreaType = 0;         // 0 "Zoom Extents", 1 "Last saved view", 2 "Zoom All"
+  int SpaceType = 0;        // 0 model, 1 paper, 2 active, 3 by name, 4 all layouts
+  std::string SpaceName;    // layout name for SpaceType 3
+  std::uint32_t backgroundColor = 0xFF000000u;  // ARGB, opaque form of colorTable[BackColor]
+  double pixelsPerMm = 0.0;
+  int ConvertType = 0;      // 1: ConverFolder names one drawing; 0: a folder
+  int SubFolder = 1;
+  std::string ConverFolder;
+  int DWG = 1;
+  int DXF = 0;
+  int OutOptions = 2;       // TIFF: 0 LZW, 1 CCITT Group 4, 2-5 the encoder's default
+  int OutputType = 2;       // 0 BMP, 1 JPEG, 2 GIF, 3 PNG, 4 TIFF, 5 WMF, 6 EMF
+  int DPI = 100;
+  double AreaWidth = 297.0;   // millimetres
+  double AreaHeight = 210.0;
+  int OutPutPx = 0;         // 1: pixel size typed in; 0: from the millimetre size
+  int UseDefaultWidth = 0;  // "Use Default Width": pens always take the lineweight
+  int UseTrueType = 0;      // "Use True Type"
+  std::string OutputFolder;
+  int OutputFileType = 0;   // 1: output name carries the "%dX%d" size postfix
+  int ArcQuality = 10;      // "Arc Quality"
+  int BoundaryQuality = 10; // "Boundary Quality"
+  int finishPageReached = 0;
+  int DWF = 0;
+  std::vector<std::string> offLayers;
+
+  // ---- Drawing state, written by the graphics device before each primitive ----
+  int outlineGlyphs = 0;
+  ColorRef currentColor = 0;
+  std::uint16_t currentColorIndex = 0;
+  std::int32_t currentLineweight = 0;  // hundredths of a millimetre
+  int fillPolygonFlag = 0;             // the polygon that follows is to be filled
+
+  // ---- Setters and getters of the wizard pages and the batch ----
+  void setInputSettings(int convertType, int subFolder, const std::string& converFolder, int dwg,
+                        int dxf);
+  void getInputSettings(int& convertType, int& subFolder, std::string& converFolder, int& dwg,
+                        int& dxf) const;
+  void setAreaType(int areaType);
+  void setLayoutChoice(int spaceType, const std::string& spaceName);
+  void getAreaSettings(int& areaType, int& spaceType, std::string& spaceName) const;
+  void setQualities(int arcQuality, int boundaryQuality);
+  void getQualities(int& arcQuality, int& boundaryQuality) const;
+  void setColorOptions(int backColor, int backMode, double pixelsPerMillimetre);
+  void setBackColor(int colorIndex);
+  void getColorOptions(int& backColor, int& backMode) const;
+  void setOutputFormat(int outOptions, int outputType, int dpi, double areaWidth,
+                       double areaHeight, int outPutPx, int pixelWidth, int pixelHeight);
+  void getOutputFormat(int& outOptions, int& outputType, int& dpi, double& areaWidth,
+                       double& areaHeight, int& outPutPx, int& pixelWidth,
+                       int& pixelHeight) const;
+  void pixelSize(int& width, int& height) const;
+  void setPenWidth(int colorIndex, double widthMm);
+  double penWidth(int colorIndex) const;
+  void setUseDefaultWidth(int flag);
+  int useDefaultWidth() const;
+  void setFontSettings(const std::vector<std::string>& folders, int useTrueType);
+  void getFontSettings(std::vector<std::string>& folders, int& useTrueType) const;
+  void setOutputName(const std::string& outputFolder, int outputFileType);
+  void getOutputName(std::string& outputFolder, int& outputFileType) const;
+  void markFinishPageReached();
+
+  // pixelsPerMm (member and global) from DPI, and the pixel size from the millimetre size
+  // unless it is typed in: what reading an output-format section ends with.
+  void deriveOutputSize();
+
+  // ---- Configuration file (".kxc") ----
+  // Both report whether the file could be opened; a file that cannot be read changes nothing.
+  bool writeConfiguration(const std::string& path) const;
+  bool readConfiguration(const std::string& path);
+
+  // ---- "OffLayers.txt" beside the program ----
+  static std::string offLayersFilePath();
+  void readOffLayers();
+  void readOffLayersFrom(const std::string& path);
+
+  // ---- Drawing routines (the device's geometry output calls them for every primitive) ----
+  // Each draws on the raster surface sharedGraphics, or, for WMF and EMF output, hands the
+  // call to its metafile twin, which draws on metafileDc.
+  void drawPolyline(std::span<const DevicePoint> points);
+  void drawPolylineMetafile(std::span<const DevicePoint> points);
+  void drawExtrudedPolyline(std::span<const DevicePoint> points, const DevicePoint& extrusion);
+  void drawExtrudedPolylineMetafile(std::span<const DevicePoint> points,
+                                    const DevicePoint& extrusion);
+  void drawPolygonOutline(std::span<const DevicePoint> points);
+  void drawPolygonOutlineMetafile(std::span<const DevicePoint> points);
+  void fillPolygon(std::span<const DevicePoint> points);
+  void fillPolygonMetafile(std::span<const DevicePoint> points);
+  void fillBackgroundPolygon(std::span<const DevicePoint> points);
+  void fillBackgroundPolygonMetafile(std::span<const DevicePoint> points);
+  void fillDevicePolygon(std::span<const DevicePointI> points);
+  void fillDevicePolygonMetafile(std::span<const DevicePointI> points);
+  // Clip push: saveClip, then clipToPolygons with the loops (points of all loops in sequence,
+  // loopCounts the points of each). Clip pop: resetClip. Raster output only.
+  int saveClip();
+  void clipToPolygons(std::span<const DevicePointI> points, std::span<const int> loopCounts,
+                      bool clip);
+  int resetClip();
+
+  // The pen rule.
+  ColorRef outputColor() const;           // the colour rule applied to currentColor
+  double penWidthMillimetres() const;     // pen-width table or lineweight
+  float rasterPenWidth() const;           // in pixels, unrounded
+  void penForCurrentColor(ColorRef& colour, int& width) const;  // metafile pens
+
+  // Per-conversion metafile of WMF and EMF output; empty between conversions.
+  std::unique_ptr<kx::gfx::Metafile> metafileDc;
+  // Clips saved by clip pushes, innermost last.
+  std::vector<kx::gfx::ClipRegion> savedClip;
+
+  // ---- Output surface and save ----
+  // The batch's metafile, kept for the graphics device for the whole batch.
+  void createBatchMetafile();
+  void deleteBatchMetafile();
+  // Makes the raster surface (BMP to TIFF) or the metafile (WMF, EMF) of the output size,
+  // cleared to the background. Throws GfxError (with a message fit for the log) for a size,
+  // resolution or output type that cannot be made.
+  OutputSurface makeOutputSurface();
+  // Appends the output type's extension to outputName and writes the picture; throws on
+  // failure, leaving no partial file.
+  void savePicture(OutputSurface& surface, std::string& outputName);
+  // TIFF with LZW, or with CCITT Group 4 (one bit) when OutOptions is 1.
+  void saveTiffLzw(const kx::gfx::PixelView& pixels, const std::string& outputName);
+  void saveTiffCcitt4(const kx::gfx::PixelView& pixels, const std::string& outputName);
+
+  // ---- DrawingConverter ----
+  bool convertFile(const std::string& inputPath, std::string& outputName) override;
+  std::string failureReason() const override { return failure_; }
+  void clearMissingFonts() override { missingFonts_.clear(); }
+  std::string missingFonts() const override { return missingFonts_; }
+
+ private:
+  // The pixel size that the millimetre size gives at the current resolution.
+  void pixelSizeFromArea();
+  // Write-back of the colour rule for fills and clips.
+  void keepMappedColor();
+  // The fill of fillPolygon and fillDevicePolygon once the points are pixels.
+  void fillRasterPolygon(const std::vector<kx::gfx::PointI>& pixels);
+  void fillMetafilePolygon(const std::vector<kx::gfx::PointI>& pixels);
+
+  std::string failure_;
+  std::string missingFonts_;
+};
+
+// trunc(v) as a pixel count, without the undefined behaviour of converting a double that does
+// not fit: out-of-range values saturate, NaN gives 0.
+int truncatedPixels(double v);

@@ -1,0 +1,93 @@
+#include "app/KestrixApp.h"
+
+#include "app/AppMessages.h"
+#include "app/CommandLine.h"
+#include "app/FinishPage.h"
+#include "app/LogSink.h"
+#include "app/StaticModules.h"
+#include "platform/kernel/OdKernel.h"
+
+CKestrixApp::CKestrixApp(std::ostream& out, std::ostream& err)
+    : out_(out), err_(err), drawingConverter_(&converter) {}
+
+CKestrixApp::~CKestrixApp() { StopKernel(); }
+
+void CKestrixApp::StartKernel() {
+  if (kernelStarted_) return;
+  odrxInitStaticModuleMap(kestrixStaticModules);
+  odInitialize(&converter.services);
+  kernelStarted_ = true;
+}
+
+void CKestrixApp::StopKernel() {
+  if (!kernelStarted_) return;
+  kernelStarted_ = false;
+  try {
+    odUninitialize();
+  } catch (const std::exception& error) {
+    err_ << "kestrix: " << error.what() << '\n';
+  }
+}
+
+bool CKestrixApp::InitInstance(const std::vector<std::string>& args) {
+  try {
+    StartKernel();
+  } catch (const std::exception& error) {
+    err_ << "kestrix: the drawing kernel did not start: " << error.what() << '\n';
+    exitStatus_ = kExitFailed;
+    return false;
+  }
+  CMyCommandlineInfo info;
+  if (HandleCommandLine(info, args) == 0) {
+    // The wizard is not part of this build: show how to use the command line instead.
+    out_ << kUsageText << '\n';
+    exitStatus_ = kExitConverted;
+  }
+  return false;
+}
+
+int CKestrixApp::ExitInstance() {
+  StopKernel();
+  return exitStatus_;
+}
+
+int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
+                                   const std::vector<std::string>& args) {
+  const CommandLineRequest request = parseCommandLine(args);
+  switch (request.kind) {
+    case CommandLineRequest::Kind::Empty:
+      return 0;
+    case CommandLineRequest::Kind::Help:
+      out_ << kUsageText << '\n';
+      exitStatus_ = kExitConverted;
+      return 1;
+    case CommandLineRequest::Kind::Invalid:
+      err_ << kx::msg::kInvalidParameter << '\n' << "kestrix: " << request.problem << '\n';
+      exitStatus_ = kExitUsage;
+      return 1;
+    case CommandLineRequest::Kind::Convert:
+      break;
+  }
+
+  // Without a wizard page nothing has turned the default 297 x 210 mm at 100 DPI into pixels
+  // yet; a configuration file without an output-format section would otherwise leave a
+  // 0 x 0 picture that fails every drawing.
+  converter.deriveOutputSize();
+  // The switches win over the configuration file: input, output and the single-file choice
+  // always come from the command line.
+  if (!converter.readConfiguration(request.configurationFile)) {
+    err_ << "kestrix: cannot read configuration file " << request.configurationFile
+         << "; using the default settings\n";
+  }
+  converter.ConverFolder = request.inputPath;
+  converter.OutputFolder = withTrailingSlash(request.outputFolder);
+  converter.ConvertType = request.folderMode == 0 ? 1 : 0;
+  commandLineMode = 1;
+
+  StreamLogSink log(out_);
+  CFinishPage finishPage(converter, *drawingConverter_, log,
+                         [this](const std::string& message) { err_ << message << '\n'; });
+  const BatchOutcome outcome = finishPage.RunBatchWithoutUi();
+  exitStatus_ = outcome.allConverted() ? kExitConverted : kExitFailed;
+  return 1;
+}

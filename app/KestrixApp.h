@@ -1,0 +1,61 @@
+// CKestrixApp: the one application object. It owns the settings record and converter for the
+// whole process, brings the drawing kernel up and down, and runs either the command line or
+// the wizard.
+#pragma once
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/DrawingConverter.h"
+#include "app/IMGOpenDwg.h"
+
+// The command line's own object of the start routine; it holds nothing the handler uses.
+class CMyCommandlineInfo {
+ public:
+  virtual ~CMyCommandlineInfo() = default;
+  virtual void ParseParam(const char* /*param*/, bool /*flag*/, bool /*last*/) {}
+};
+
+class CKestrixApp {
+ public:
+  // Exit statuses of a command-line run.
+  static constexpr int kExitConverted = 0;
+  static constexpr int kExitFailed = 1;
+  static constexpr int kExitUsage = 2;
+
+  explicit CKestrixApp(std::ostream& out = std::cout, std::ostream& err = std::cerr);
+  ~CKestrixApp();
+  CKestrixApp(const CKestrixApp&) = delete;
+  CKestrixApp& operator=(const CKestrixApp&) = delete;
+
+  // The start routine: kernel up, then the command line (or the wizard when there is none).
+  // Always false: the process ends once the command line or the wizard is done.
+  bool InitInstance(const std::vector<std::string>& args);
+  // Takes the kernel down; answers the process's exit status.
+  int ExitInstance();
+
+  // Answers 0 when nothing follows the program's name (the wizard's turn), 1 otherwise.
+  int HandleCommandLine(CMyCommandlineInfo& info, const std::vector<std::string>& args);
+
+  // Lets a stand-in do the per-drawing conversion (tests); the settings stay the converter's.
+  void useDrawingConverter(DrawingConverter& drawingConverter) {
+    drawingConverter_ = &drawingConverter;
+  }
+
+  int exitStatus() const { return exitStatus_; }
+
+  int commandLineMode = 0;
+  CIMGOpenDwg converter;
+
+ private:
+  // The kernel runs with the converter's system services and the static module table.
+  void StartKernel();
+  void StopKernel();
+
+  std::ostream& out_;
+  std::ostream& err_;
+  DrawingConverter* drawingConverter_;
+  int exitStatus_ = kExitConverted;
+  bool kernelStarted_ = false;
+};

@@ -1,0 +1,38 @@
+// The picture of one conversion: a raster surface for BMP, JPEG, GIF, PNG and TIFF output or
+// the converter's metafile for WMF and EMF output, alive from before the drawing is opened to
+// after it is saved.
+#pragma once
+
+#include <memory>
+
+#include "platform/gfx/Metafile.h"
+#include "platform/gfx/RasterSurface.h"
+
+class CIMGOpenDwg;
+
+// The raster surface of the conversion in progress; null outside a raster conversion. The
+// drawing routines draw on it.
+extern kx::gfx::RasterSurface* sharedGraphics;
+// The metafile of one batch, handed to the graphics device; empty outside a batch.
+extern std::unique_ptr<kx::gfx::Metafile> batchMetafileDc;
+
+class OutputSurface {
+ public:
+  // Raster output: takes the surface and makes it sharedGraphics. Metafile output: no surface;
+  // the converter's metafileDc is already made.
+  OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap);
+  // Releases the surface: sharedGraphics emptied, the converter's metafile and saved clips
+  // dropped, whether the conversion ended normally or by an exception.
+  ~OutputSurface();
+  OutputSurface(const OutputSurface&) = delete;
+  OutputSurface& operator=(const OutputSurface&) = delete;
+  // A moved-from surface releases nothing.
+  OutputSurface(OutputSurface&& other) noexcept;
+  OutputSurface& operator=(OutputSurface&&) = delete;
+
+  kx::gfx::RasterSurface* raster() const { return bitmap_.get(); }
+
+ private:
+  CIMGOpenDwg* converter_;
+  std::unique_ptr<kx::gfx::RasterSurface> bitmap_;
+};

@@ -1,0 +1,114 @@
+// The output surface made before a drawing is opened and the saving of the picture after it
+// is drawn.
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "app/IMGOpenDwg.h"
+#include "app/OutputSurface.h"
+#include "app/ProcessSettings.h"
+#include "platform/gfx/GfxError.h"
+#include "platform/gfx/ImageEncoder.h"
+#include "platform/gfx/OneBitImage.h"
+#include "platform/gfx/PictureLimits.h"
+
+using kx::gfx::GfxError;
+
+kx::gfx::RasterSurface* sharedGraphics = nullptr;
+std::unique_ptr<kx::gfx::Metafile> batchMetafileDc;
+
+namespace {
+
+// MIME type of the encoder of each raster output type (0 BMP to 4 TIFF).
+constexpr const char* kMimeTypes[] = {"image/bmp", "image/jpeg", "image/gif", "image/png",
+                                      "image/tiff"};
+
+bool isRasterType(int outputType) { return outputType >= 0 && outputType <= 4; }
+bool isMetafileType(int outputType) { return outputType == 5 || outputType == 6; }
+
+}  // namespace
+
+OutputSurface::OutputSurface(CIMGOpenDwg& converter,
+                             std::unique_ptr<kx::gfx::RasterSurface> bitmap)
+    : converter_(&converter), bitmap_(std::move(bitmap)) {
+  sharedGraphics = bitmap_.get();
+}
+
+OutputSurface::OutputSurface(OutputSurface&& other) noexcept
+    : converter_(std::exchange(other.converter_, nullptr)), bitmap_(std::move(other.bitmap_)) {}
+
+OutputSurface::~OutputSurface() {
+  if (converter_ == nullptr) return;
+  if (sharedGraphics == bitmap_.get()) sharedGraphics = nullptr;
+  converter_->metafileDc.reset();
+  converter_->savedClip.clear();
+}
+
+void CIMGOpenDwg::createBatchMetafile() {
+  // Only a reference for the graphics device; a size that cannot be made leaves it empty and
+  // each drawing then fails on its own size check.
+  try {
+    batchMetafileDc = std::make_unique<kx::gfx::Metafile>(kx::gfx::MetafileFormat::Emf,
+                                                          OutPixWidth, OutPixHeight, DPI);
+  } catch (const GfxError&) {
+    batchMetafileDc.reset();
+  }
+}
+
+void CIMGOpenDwg::deleteBatchMetafile() { batchMetafileDc.reset(); }
+
+OutputSurface CIMGOpenDwg::makeOutputSurface() {
+  if (!isRasterType(OutputType) && !isMetafileType(OutputType)) {
+    throw GfxError("unknown output type " + std::to_string(OutputType));
+  }
+  if (DPI <= 0) throw GfxError("invalid resolution " + std::to_string(DPI) + " DPI");
+  savedClip.clear();
+  if (isMetafileType(OutputType)) {
+    // A metafile needs no bitmap: its records are the picture.
+    metafileDc = std::make_unique<kx::gfx::Metafile>(
+        OutputType == 5 ? kx::gfx::MetafileFormat::Wmf : kx::gfx::MetafileFormat::Emf,
+        OutPixWidth, OutPixHeight, DPI);
+    return OutputSurface(*this, nullptr);
+  }
+  metafileDc.reset();
+  return OutputSurface(*this, std::make_unique<kx::gfx::RasterSurface>(
+                                  OutPixWidth, OutPixHeight, DPI, backgroundColor));
+}
+
+void CIMGOpenDwg::savePicture(OutputSurface& surface, std::string& outputName) {
+  if (isMetafileType(OutputType)) {
+    if (!metafileDc) throw GfxError("no metafile to save");
+    outputName += OutputType == 5 ? ".wmf" : ".emf";
+    metafileDc->save(outputName);
+    return;
+  }
+  kx::gfx::RasterSurface* bitmap = surface.raster();
+  if (!isRasterType(OutputType) || bitmap == nullptr) throw GfxError("no picture to save");
+  const auto format = kx::gfx::encoderForMimeType(kMimeTypes[OutputType]);
+  if (!format) throw GfxError(std::string("no encoder for ") + kMimeTypes[OutputType]);
+  outputName += kx::gfx::extensionOf(*format);
+  const kx::gfx::PixelView pixels = bitmap->pixels();
+
+  if (*format == kx::gfx::ImageFormat::Tiff && OutOptions <= 1) {
+    saveTiffLzw(pixels, outputName);
+  } else if (*format == kx::gfx::ImageFormat::Bmp && BackMode != 0) {
+    // Grey and black-and-white BMP pictures are written at one bit per pixel.
+    kx::gfx::saveOneBitImage(kx::gfx::convertWB(pixels), *format, outputName);
+  } else {
+    // TIFF options 2 to 5 take the encoder's default compression.
+    kx::gfx::saveImage(pixels, *format, outputName);
+  }
+}
+
+void CIMGOpenDwg::saveTiffLzw(const kx::gfx::PixelView& pixels, const std::string& outputName) {
+  if (OutOptions == 1) return saveTiffCcitt4(pixels, outputName);
+  kx::gfx::saveImage(pixels, kx::gfx::ImageFormat::Tiff, outputName,
+                     kx::gfx::TiffCompression::Lzw);
+}
+
+void CIMGOpenDwg::saveTiffCcitt4(const kx::gfx::PixelView& pixels,
+                                 const std::string& outputName) {
+  // CCITT Group 4 is a fax code: one bit per pixel, written in one go.
+  kx::gfx::saveOneBitImage(kx::gfx::convertWB(pixels), kx::gfx::ImageFormat::Tiff, outputName,
+                           kx::gfx::TiffCompression::CcittGroup4);
+}

@@ -1,0 +1,36 @@
+#include "app/StaticModules.h"
+
+namespace {
+
+// The entry of a module whose code is not in this build yet: it makes no module, so the
+// loader answers null (or raises "load failed" when asked to be loud) instead of crashing.
+OdRxModule* moduleNotBuilt(const OdString& /*moduleName*/) { return nullptr; }
+
+}  // namespace
+
+const OdStaticModuleEntry kestrixStaticModules[] = {
+    {u"AutoSurfServices", &moduleNotBuilt},
+    {u"TD_RasterExport", &moduleNotBuilt},
+    {u"OdOleItemHandler", &moduleNotBuilt},
+    {u"WinGDI.txv", &moduleNotBuilt},
+    {u"WinBitmap.txv", &moduleNotBuilt},
+    {u"RxRasterServices", &moduleNotBuilt},
+    {u"ModelerGeometry", &moduleNotBuilt},
+    {u"GripPoints", &moduleNotBuilt},
+    {u"PlotSettingsValidator", &moduleNotBuilt},
+    {u"TD_Dwf7Import", &moduleNotBuilt},
+    {u"PlotStyleServices", &moduleNotBuilt},
+    {u"TD_DynBlocks", &moduleNotBuilt},
+    {u"RasterProcessor", &moduleNotBuilt},
+    {u"ExDynamicBlocks", &moduleNotBuilt},
+    {u"RecomputeDimBlock", &moduleNotBuilt},
+    {u"OdCurveFunctions", &moduleNotBuilt},
+    {u"TD_Ave", &moduleNotBuilt},
+    {u"ExFieldEvaluator", &moduleNotBuilt},
+    {u"AcIdViewObj", &moduleNotBuilt},
+    {u"WinGDIIMG", &moduleNotBuilt},
+    ODRX_END_STATIC_MODULE_MAP(),
+};
+
+static_assert(sizeof(kestrixStaticModules) / sizeof(kestrixStaticModules[0]) ==
+              kStaticModuleCount + 1);

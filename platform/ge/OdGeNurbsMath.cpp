@@ -1,0 +1,455 @@
+#include "platform/ge/OdGeNurbsMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace OdGeNurbs {
+
+namespace {
+
+// a / b, or 0 when b is 0: the convention of the basis-function recurrences (0/0 := 0).
+double safeDiv(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
+
+double binomial(int n, int k) {
+  double r = 1.0;
+  for (int i = 1; i <= k; ++i)
+    r = r * (n - k + i) / i;
+  return r;
+}
+
+}  // namespace
+
+int findSpan(int p, int n, const std::vector<double>& U, double u) {
+  if (n < p)
+    return p;
+  if (!(u > U[p])) {  // also NaN
+    int s = p;
+    while (s < n && U[s + 1] <= U[s])
+      ++s;  // skip empty spans at the start
+    return s;
+  }
+  if (u >= U[n + 1]) {
+    int s = n;
+    while (s > p && U[s] >= U[s + 1])
+      --s;  // the last non-empty span
+    return s;
+  }
+  int low = p, high = n + 1;
+  int mid = (low + high) / 2;
+  while (u < U[mid] || u >= U[mid + 1]) {
+    if (u < U[mid])
+      high = mid;
+    else
+      low = mid;
+    mid = (low + high) / 2;
+  }
+  return mid;
+}
+
+void basisFunctions(int span, double u, int p, const std::vector<double>& U, double* N) {
+  std::vector<double> left(p + 1), right(p + 1);
+  N[0] = 1.0;
+  for (int j = 1; j <= p; ++j) {
+    left[j] = u - U[span + 1 - j];
+    right[j] = U[span + j] - u;
+    double saved = 0.0;
+    for (int r = 0; r < j; ++r) {
+      const double temp = safeDiv(N[r], right[r + 1] + left[j - r]);
+      N[r] = saved + right[r + 1] * temp;
+      saved = left[j - r] * temp;
+    }
+    N[j] = saved;
+  }
+}
+
+void basisDerivatives(int span, double u, int p, int nd, const std::vector<double>& U,
+                      std::vector<double>& ders) {
+  const int w = p + 1;
+  ders.assign(static_cast<size_t>(nd + 1) * w, 0.0);
+  std::vector<double> ndu(static_cast<size_t>(w) * w), left(w), right(w), a(2 * w);
+  auto NDU = [&](int i, int j) -> double& { return ndu[static_cast<size_t>(i) * w + j]; };
+  NDU(0, 0) = 1.0;
+  for (int j = 1; j <= p; ++j) {
+    left[j] = u - U[span + 1 - j];
+    right[j] = U[span + j] - u;
+    double saved = 0.0;
+    for (int r = 0; r < j; ++r) {
+      NDU(j, r) = right[r + 1] + left[j - r];  // lower triangle: knot differences
+      const double temp = safeDiv(NDU(r, j - 1), NDU(j, r));
+      NDU(r, j) = saved + right[r + 1] * temp;
+      saved = left[j - r] * temp;
+    }
+    NDU(j, j) = saved;
+  }
+  for (int j = 0; j <= p; ++j)
+    ders[j] = NDU(j, p);
+  const int top = std::min(nd, p);
+  for (int r = 0; r <= p; ++r) {
+    int s1 = 0, s2 = 1;
+    double* A0 = &a[0];
+    double* A1 = &a[w];
+    A0[0] = 1.0;
+    for (int k = 1; k <= top; ++k) {
+      double* As1 = s1 == 0 ? A0 : A1;
+      double* As2 = s2 == 0 ? A0 : A1;
+      double d = 0.0;
+      const int rk = r - k, pk = p - k;
+      if (r >= k) {
+        As2[0] = safeDiv(As1[0], NDU(pk + 1, rk));
+        d = As2[0] * NDU(rk, pk);
+      }
+      const int j1 = rk >= -1 ? 1 : -rk;
+      const int j2 = (r - 1 <= pk) ? k - 1 : p - r;
+      for (int j = j1; j <= j2; ++j) {
+        As2[j] = safeDiv(As1[j] - As1[j - 1], NDU(pk + 1, rk + j));
+        d += As2[j] * NDU(rk + j, pk);
+      }
+      if (r <= pk) {
+        As2[k] = safeDiv(-As1[k - 1], NDU(pk + 1, r));
+        d += As2[k] * NDU(r, pk);
+      }
+      ders[static_cast<size_t>(k) * w + r] = d;
+      std::swap(s1, s2);
+    }
+  }
+  double f = p;
+  for (int k = 1; k <= top; ++k) {
+    for (int j = 0; j <= p; ++j)
+      ders[static_cast<size_t>(k) * w + j] *= f;
+    f *= (p - k);
+  }
+}
+
+void evaluate(int p, const std::vector<double>& U, const std::vector<HPoint>& Pw, double u,
+              int nd, std::vector<Vec>& out) {
+  out.assign(nd + 1, Vec{});
+  const int n = static_cast<int>(Pw.size()) - 1;
+  if (n < 0)
+    return;
+  if (p <= 0 || n < p) {  // a lone point or a degree-0 curve: piecewise constant
+    const HPoint& h = Pw[0];
+    const double w = h.w != 0.0 ? h.w : 1.0;
+    out[0] = {h.x / w, h.y / w, h.z / w};
+    return;
+  }
+  const int span = findSpan(p, n, U, u);
+  std::vector<double> ders;
+  basisDerivatives(span, u, p, nd, U, ders);
+  const int w = p + 1;
+  std::vector<HPoint> A(nd + 1, HPoint{0, 0, 0, 0});
+  for (int k = 0; k <= std::min(nd, p); ++k) {
+    HPoint s{0, 0, 0, 0};
+    for (int j = 0; j <= p; ++j) {
+      const double b = ders[static_cast<size_t>(k) * w + j];
+      const HPoint& c = Pw[span - p + j];
+      s.x += b * c.x;
+      s.y += b * c.y;
+      s.z += b * c.z;
+      s.w += b * c.w;
+    }
+    A[k] = s;
+  }
+  double w0 = A[0].w;
+  if (w0 == 0.0 || !std::isfinite(w0))
+    w0 = 1.0;  // a pole of the rational form; better a finite point than infinity
+  for (int k = 0; k <= nd; ++k) {
+    Vec v{A[k].x, A[k].y, A[k].z};
+    for (int i = 1; i <= k; ++i) {
+      const double c = binomial(k, i) * A[i].w;
+      v.x -= c * out[k - i].x;
+      v.y -= c * out[k - i].y;
+      v.z -= c * out[k - i].z;
+    }
+    out[k] = {v.x / w0, v.y / w0, v.z / w0};
+  }
+}
+
+int knotMultiplicity(const std::vector<double>& U, double u, double tol) {
+  int m = 0;
+  for (double k : U)
+    if (std::fabs(k - u) <= tol)
+      ++m;
+  return m;
+}
+
+void insertKnot(int p, std::vector<double>& U, std::vector<HPoint>& Pw, double u, int r) {
+  const int n = static_cast<int>(Pw.size()) - 1;
+  if (n < p || r <= 0)
+    return;
+  const int k = findSpan(p, n, U, u);
+  int s = 0;
+  for (int i = k; i >= 0 && U[i] == u; --i)
+    ++s;
+  r = std::min(r, p - s);
+  if (r <= 0)
+    return;
+  std::vector<double> UQ(U.size() + r);
+  std::vector<HPoint> Qw(Pw.size() + r);
+  for (int i = 0; i <= k; ++i)
+    UQ[i] = U[i];
+  for (int i = 1; i <= r; ++i)
+    UQ[k + i] = u;
+  for (size_t i = k + 1; i < U.size(); ++i)
+    UQ[i + r] = U[i];
+  for (int i = 0; i <= k - p; ++i)
+    Qw[i] = Pw[i];
+  for (int i = k - s; i <= n; ++i)
+    Qw[i + r] = Pw[i];
+  std::vector<HPoint> Rw(p + 1);
+  for (int i = 0; i <= p - s; ++i)
+    Rw[i] = Pw[k - p + i];
+  int L = 0;
+  for (int j = 1; j <= r; ++j) {
+    L = k - p + j;
+    for (int i = 0; i <= p - j - s; ++i) {
+      const double alpha = safeDiv(u - U[L + i], U[i + k + 1] - U[L + i]);
+      Rw[i].x = alpha * Rw[i + 1].x + (1.0 - alpha) * Rw[i].x;
+      Rw[i].y = alpha * Rw[i + 1].y + (1.0 - alpha) * Rw[i].y;
+      Rw[i].z = alpha * Rw[i + 1].z + (1.0 - alpha) * Rw[i].z;
+      Rw[i].w = alpha * Rw[i + 1].w + (1.0 - alpha) * Rw[i].w;
+    }
+    Qw[L] = Rw[0];
+    Qw[k + r - j - s] = Rw[p - j - s];
+  }
+  for (int i = L + 1; i < k - s; ++i)
+    Qw[i] = Rw[i - L];
+  U.swap(UQ);
+  Pw.swap(Qw);
+}
+
+void split(int p, const std::vector<double>& U, const std::vector<HPoint>& Pw, double u,
+           std::vector<double>& U1, std::vector<HPoint>& P1, std::vector<double>& U2,
+           std::vector<HPoint>& P2) {
+  std::vector<double> Uq = U;
+  std::vector<HPoint> Pq = Pw;
+  insertKnot(p, Uq, Pq, u, p);
+  int first = 0;
+  while (first < static_cast<int>(Uq.size()) && Uq[first] < u)
+    ++first;
+  int mult = 0;
+  while (first + mult < static_cast<int>(Uq.size()) && Uq[first + mult] == u)
+    ++mult;
+  U1.assign(Uq.begin(), Uq.begin() + first);
+  U1.insert(U1.end(), p + 1, u);
+  P1.assign(Pq.begin(), Pq.begin() + first);
+  U2.assign(p + 1, u);
+  U2.insert(U2.end(), Uq.begin() + first + mult, Uq.end());
+  P2.assign(Pq.begin() + (first + mult - p - 1), Pq.end());
+}
+
+namespace {
+
+void clampStart(int p, std::vector<double>& U, std::vector<HPoint>& Pw) {
+  const double a = U[p];
+  int lead = 0;
+  while (lead <= p && U[lead] == a)
+    ++lead;
+  if (lead == p + 1)
+    return;  // already clamped
+  insertKnot(p, U, Pw, a, p);
+  int first = 0;
+  while (U[first] < a)
+    ++first;
+  // The knots before 'first' and the first (first - 1) control points no longer matter.
+  std::vector<double> V(1, a);
+  V.insert(V.end(), U.begin() + first, U.end());
+  U.swap(V);
+  if (first > 1)
+    Pw.erase(Pw.begin(), Pw.begin() + (first - 1));
+}
+
+void reverseCurve(std::vector<double>& U, std::vector<HPoint>& Pw) {
+  std::reverse(Pw.begin(), Pw.end());
+  std::reverse(U.begin(), U.end());
+  for (double& k : U)
+    k = -k;
+}
+
+}  // namespace
+
+void clamp(int p, std::vector<double>& U, std::vector<HPoint>& Pw) {
+  const int n = static_cast<int>(Pw.size()) - 1;
+  if (p <= 0 || n < p || static_cast<int>(U.size()) != n + p + 2)
+    return;
+  clampStart(p, U, Pw);
+  reverseCurve(U, Pw);
+  clampStart(p, U, Pw);
+  reverseCurve(U, Pw);
+}
+
+BandSystem::BandSystem(int n, int kl, int ku)
+    : m_n(n), m_kl(kl), m_ku(ku), m_width(2 * kl + ku + 1),
+      m_a(static_cast<size_t>(n) * (2 * kl + ku + 1), 0.0) {}
+
+double& BandSystem::at(int i, int j) {
+  return m_a[static_cast<size_t>(i) * m_width + (j - i + m_kl)];
+}
+
+bool BandSystem::set(int i, int j, double v) {
+  if (i < 0 || j < 0 || i >= m_n || j >= m_n || j - i > m_ku || i - j > m_kl)
+    return false;
+  at(i, j) = v;
+  return true;
+}
+
+bool BandSystem::solve(std::vector<Vec>& b) {
+  const int n = m_n;
+  for (int k = 0; k < n; ++k) {
+    const int lastRow = std::min(n - 1, k + m_kl);
+    const int lastCol = std::min(n - 1, k + m_kl + m_ku);
+    int piv = k;
+    double best = std::fabs(at(k, k));
+    for (int r = k + 1; r <= lastRow; ++r) {
+      if (std::fabs(at(r, k)) > best) {
+        best = std::fabs(at(r, k));
+        piv = r;
+      }
+    }
+    if (!(best > 1e-300))
+      return false;
+    if (piv != k) {
+      for (int j = k; j <= lastCol; ++j)
+        std::swap(at(k, j), at(piv, j));
+      std::swap(b[k], b[piv]);
+    }
+    for (int i = k + 1; i <= lastRow; ++i) {
+      const double f = at(i, k) / at(k, k);
+      if (f == 0.0)
+        continue;
+      for (int j = k; j <= lastCol; ++j)
+        at(i, j) -= f * at(k, j);
+      b[i].x -= f * b[k].x;
+      b[i].y -= f * b[k].y;
+      b[i].z -= f * b[k].z;
+    }
+  }
+  for (int i = n - 1; i >= 0; --i) {
+    Vec s = b[i];
+    const int lastCol = std::min(n - 1, i + m_kl + m_ku);
+    for (int j = i + 1; j <= lastCol; ++j) {
+      const double a = at(i, j);
+      s.x -= a * b[j].x;
+      s.y -= a * b[j].y;
+      s.z -= a * b[j].z;
+    }
+    const double d = at(i, i);
+    b[i] = {s.x / d, s.y / d, s.z / d};
+    if (!std::isfinite(b[i].x) || !std::isfinite(b[i].y) || !std::isfinite(b[i].z))
+      return false;
+  }
+  return true;
+}
+
+bool interpolate(int p, const std::vector<Vec>& Q, const std::vector<double>& params,
+                 const Vec* startDeriv, const Vec* endDeriv, std::vector<double>& U,
+                 std::vector<Vec>& P) {
+  const int m = static_cast<int>(Q.size()) - 1;
+  if (m < 1 || static_cast<int>(params.size()) != m + 1 || p < 1)
+    return false;
+  for (int i = 1; i <= m; ++i)
+    if (!(params[i] > params[i - 1]))
+      return false;
+  const int k = (startDeriv ? 1 : 0) + (endDeriv ? 1 : 0);
+  const int nCtrl = m + 1 + k;
+  if (nCtrl < p + 1)
+    return false;
+  const int n = nCtrl - 1;
+
+  // Knots by averaging the parameters, so that every basis function has a parameter in
+  // its support (the Schoenberg-Whitney condition) and the system is well posed.
+  U.assign(nCtrl + p + 1, 0.0);
+  for (int i = 0; i <= p; ++i) {
+    U[i] = params[0];
+    U[n + 1 + i] = params[m];
+  }
+  const int interior = n - p;
+  const int firstWindow = (k == 0 || (k == 1 && !startDeriv)) ? 1 : 0;
+  for (int j = 0; j < interior; ++j) {
+    double s = 0.0;
+    for (int i = 0; i < p; ++i)
+      s += params[std::min(m, firstWindow + j + i)];
+    U[p + 1 + j] = s / p;
+  }
+
+  for (int band = p + 2;; band = nCtrl) {
+    BandSystem A(nCtrl, band, band);
+    std::vector<Vec> rhs(nCtrl);
+    bool fits = true;
+    int row = 0;
+    auto pointRow = [&](int i) {
+      const int span = findSpan(p, n, U, params[i]);
+      std::vector<double> N(p + 1);
+      basisFunctions(span, params[i], p, U, N.data());
+      for (int j = 0; j <= p; ++j)
+        if (N[j] != 0.0)
+          fits = A.set(row, span - p + j, N[j]) && fits;
+      rhs[row++] = Q[i];
+    };
+    pointRow(0);
+    if (startDeriv) {
+      const double f = (U[p + 1] - U[1]) / p;
+      fits = A.set(row, 0, -1.0) && A.set(row, 1, 1.0) && fits;
+      rhs[row++] = {startDeriv->x * f, startDeriv->y * f, startDeriv->z * f};
+    }
+    for (int i = 1; i < m; ++i)
+      pointRow(i);
+    if (endDeriv) {
+      const double f = (U[n + p] - U[n]) / p;
+      fits = A.set(row, n - 1, -1.0) && A.set(row, n, 1.0) && fits;
+      rhs[row++] = {endDeriv->x * f, endDeriv->y * f, endDeriv->z * f};
+    }
+    pointRow(m);
+    if (!fits) {
+      if (band >= nCtrl || nCtrl > 4000)
+        return false;
+      continue;  // unusual parameters: retry with a full band
+    }
+    if (!A.solve(rhs))
+      return false;
+    P = std::move(rhs);
+    return true;
+  }
+}
+
+}  // namespace OdGeNurbs
+
+namespace OdGeNurbs {
+
+Vec evaluatePoint(int p, const std::vector<double>& U, const std::vector<HPoint>& Pw, double u) {
+  const int n = static_cast<int>(Pw.size()) - 1;
+  if (n < 0)
+    return Vec{};
+  if (p >= 32 || p <= 0 || n < p) {
+    std::vector<Vec> out;
+    evaluate(p, U, Pw, u, 0, out);
+    return out[0];
+  }
+  const int span = findSpan(p, n, U, u);
+  double N[33];
+  double left[33], right[33];
+  N[0] = 1.0;
+  for (int j = 1; j <= p; ++j) {
+    left[j] = u - U[span + 1 - j];
+    right[j] = U[span + j] - u;
+    double saved = 0.0;
+    for (int r = 0; r < j; ++r) {
+      const double den = right[r + 1] + left[j - r];
+      const double temp = den == 0.0 ? 0.0 : N[r] / den;
+      N[r] = saved + right[r + 1] * temp;
+      saved = left[j - r] * temp;
+    }
+    N[j] = saved;
+  }
+  HPoint s{0, 0, 0, 0};
+  for (int j = 0; j <= p; ++j) {
+    const HPoint& c = Pw[span - p + j];
+    s.x += N[j] * c.x;
+    s.y += N[j] * c.y;
+    s.z += N[j] * c.z;
+    s.w += N[j] * c.w;
+  }
+  const double w = (s.w == 0.0 || !std::isfinite(s.w)) ? 1.0 : s.w;
+  return {s.x / w, s.y / w, s.z / w};
+}
+
+}  // namespace OdGeNurbs

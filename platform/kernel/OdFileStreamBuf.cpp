@@ -1,0 +1,220 @@
+#include "platform/kernel/OdFileStreamBuf.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdFileStreamBuf, OdStreamBuf)
+
+namespace {
+constexpr std::size_t kReadBufferSize = 1u << 16;
+
+ssize_t readRetrying(int fd, void* buffer, std::size_t count) {
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, count);
+    if (n >= 0 || errno != EINTR) return n;
+  }
+}
+}  // namespace
+
+OdFileStreamBuf::~OdFileStreamBuf() { close(); }
+
+OdSmartPtr<OdFileStreamBuf> OdFileStreamBuf::createNew(const OdString& path, OdUInt32 access,
+                                                       OdUInt32 share, OdUInt32 disposition) {
+  OdSmartPtr<OdFileStreamBuf> stream = OdRxObjectImpl<OdFileStreamBuf>::createObject();
+  stream->open(path, access, share, disposition);
+  return stream;
+}
+
+void OdFileStreamBuf::open(const OdString& path, OdUInt32 access, OdUInt32 share, OdUInt32 disposition) {
+  close();
+  if (path.isEmpty()) throw OdError_FileException(eNoFileName, path);
+  const bool read = (access & Oda::kFileRead) != 0;
+  const bool write = (access & Oda::kFileWrite) != 0;
+  int flags = O_CLOEXEC;
+  flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
+  switch (disposition) {
+    case Oda::kCreateNew: flags |= O_CREAT | O_EXCL; break;
+    case Oda::kCreateAlways: flags |= O_CREAT | O_TRUNC; break;
+    case Oda::kOpenExisting: break;
+    case Oda::kOpenAlways: flags |= O_CREAT; break;
+    case Oda::kTruncateExisting: flags |= O_TRUNC; break;
+    default: throw OdError_CantOpenFile(path);
+  }
+  // Creating or emptying a file needs write access, as it does on the platform the drawings
+  // come from.
+  if ((flags & (O_CREAT | O_TRUNC)) && !write) throw OdError_CantOpenFile(path);
+  const std::string utf8 = path.toUtf8();
+  const int fd = ::open(utf8.c_str(), flags, 0666);
+  if (fd < 0) throw OdError_CantOpenFile(path);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    throw OdError_CantOpenFile(path);
+  }
+  m_fd = fd;
+  m_path = path;
+  m_access = access;
+  m_share = share;
+  m_pos = 0;
+  m_buffer.clear();
+  m_bufferStart = 0;
+}
+
+void OdFileStreamBuf::close() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  m_path = OdString();
+  m_access = 0;
+  m_share = 0;
+  m_pos = 0;
+  m_buffer.clear();
+  m_bufferStart = 0;
+}
+
+void OdFileStreamBuf::requireOpen() const {
+  if (m_fd < 0) throw OdError_FileException(eFileInternalErr, m_path);
+}
+
+void OdFileStreamBuf::dropReadBuffer() {
+  if (m_buffer.empty()) return;
+  m_buffer.clear();
+  if (::lseek(m_fd, off_t(m_pos), SEEK_SET) < 0) throw OdError_FileException(eFileInternalErr, m_path);
+}
+
+bool OdFileStreamBuf::fillReadBuffer() {
+  // The file offset is at m_bufferStart + m_buffer.size() while buffered, else at m_pos.
+  dropReadBuffer();
+  m_buffer.resize(kReadBufferSize);
+  const ssize_t n = readRetrying(m_fd, m_buffer.data(), m_buffer.size());
+  if (n < 0) {
+    m_buffer.clear();
+    ::lseek(m_fd, off_t(m_pos), SEEK_SET);
+    throw OdError_FileException(eFileInternalErr, m_path);
+  }
+  m_buffer.resize(std::size_t(n));
+  m_bufferStart = m_pos;
+  if (m_buffer.empty() && ::lseek(m_fd, off_t(m_pos), SEEK_SET) < 0)
+    throw OdError_FileException(eFileInternalErr, m_path);
+  return !m_buffer.empty();
+}
+
+OdString OdFileStreamBuf::fileName() { return m_path; }
+
+bool OdFileStreamBuf::isEof() { return tell() >= length(); }
+
+OdUInt64 OdFileStreamBuf::tell() {
+  requireOpen();
+  return m_pos;
+}
+
+OdUInt64 OdFileStreamBuf::length() {
+  requireOpen();
+  struct stat info {};
+  if (::fstat(m_fd, &info) != 0) throw OdError_FileException(eFileInternalErr, m_path);
+  return OdUInt64(info.st_size);
+}
+
+void OdFileStreamBuf::truncate() {
+  requireOpen();
+  dropReadBuffer();
+  if (!(m_access & Oda::kFileWrite) || ::ftruncate(m_fd, off_t(m_pos)) != 0)
+    throw OdError_FileException(eFileInternalErr, m_path);
+}
+
+OdUInt64 OdFileStreamBuf::seek(OdInt64 offset, int origin) {
+  requireOpen();
+  OdInt64 base = 0;
+  switch (origin) {
+    case kSeekFromStart: base = 0; break;
+    case kSeekFromCurrent: base = OdInt64(m_pos); break;
+    case kSeekFromEnd: base = OdInt64(length()); break;
+    default: throw OdError(eInvalidInput);
+  }
+  if ((offset < 0 && -(offset + 1) >= base) || (offset > 0 && offset > INT64_MAX - base))
+    throw OdError_FileException(eFileInternalErr, m_path);
+  const OdUInt64 target = OdUInt64(base + offset);
+  if (!m_buffer.empty() && target >= m_bufferStart && target <= m_bufferStart + m_buffer.size()) {
+    m_pos = target;  // still inside the read-ahead
+    return m_pos;
+  }
+  m_buffer.clear();
+  if (::lseek(m_fd, off_t(target), SEEK_SET) < 0) throw OdError_FileException(eFileInternalErr, m_path);
+  m_pos = target;
+  return m_pos;
+}
+
+OdUInt8 OdFileStreamBuf::getByte() {
+  OdUInt8 value = 0;
+  getBytes(&value, 1);
+  return value;
+}
+
+void OdFileStreamBuf::getBytes(void* buffer, OdUInt32 count) {
+  requireOpen();
+  if (count == 0) return;
+  if (!buffer) throw OdError(eNullObjectPointer);
+  if (!(m_access & Oda::kFileRead)) throw OdError_FileException(eFileInternalErr, m_path);
+  auto* out = static_cast<OdUInt8*>(buffer);
+  const bool allBuffered = !m_buffer.empty() && m_pos >= m_bufferStart &&
+                           m_pos + count <= m_bufferStart + m_buffer.size();
+  if (allBuffered) {
+    std::memcpy(out, m_buffer.data() + (m_pos - m_bufferStart), count);
+    m_pos += count;
+    return;
+  }
+  // A read that would pass the end copies nothing.
+  if (m_pos > length() || count > length() - m_pos) throw OdError_EndOfFile(m_path);
+  const OdUInt64 start = m_pos;
+  OdUInt32 done = 0;
+  try {
+    while (done < count) {
+      const bool inBuffer = !m_buffer.empty() && m_pos >= m_bufferStart &&
+                            m_pos < m_bufferStart + m_buffer.size();
+      if (!inBuffer && !fillReadBuffer()) break;
+      const std::size_t offset = std::size_t(m_pos - m_bufferStart);
+      const std::size_t n = std::min<std::size_t>(count - done, m_buffer.size() - offset);
+      std::memcpy(out + done, m_buffer.data() + offset, n);
+      done += OdUInt32(n);
+      m_pos += n;
+    }
+  } catch (...) {
+    seek(OdInt64(start), kSeekFromStart);
+    throw;
+  }
+  if (done < count) {
+    seek(OdInt64(start), kSeekFromStart);  // a short read consumes nothing
+    throw OdError_EndOfFile(m_path);
+  }
+}
+
+void OdFileStreamBuf::putByte(OdUInt8 value) { putBytes(&value, 1); }
+
+void OdFileStreamBuf::putBytes(const void* buffer, OdUInt32 count) {
+  requireOpen();
+  if (count == 0) return;
+  if (!buffer) throw OdError(eNullObjectPointer);
+  if (!(m_access & Oda::kFileWrite)) throw OdError_FileWriteError(m_path);
+  dropReadBuffer();
+  const auto* in = static_cast<const OdUInt8*>(buffer);
+  OdUInt32 done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(m_fd, in + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      m_pos += done;
+      throw OdError_FileWriteError(m_path);
+    }
+    done += OdUInt32(n);
+  }
+  m_pos += done;
+}
+
+OdUInt32 OdFileStreamBuf::getShareMode() { return m_share; }

@@ -1,0 +1,234 @@
+#include "platform/kernel/OdRxClass.h"
+
+#include <algorithm>
+#include <shared_mutex>
+
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdProxyClass.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxOverrule.h"
+
+namespace {
+// One lock for every descriptor's extension list and overrule chains: they change at module
+// start and stop and are read while drawing, possibly from several threads.
+std::shared_mutex& attachmentsLock() {
+  static std::shared_mutex lock;
+  return lock;
+}
+
+bool validKind(int kind) { return kind >= 0 && kind < OdRxClass::kOverruleKinds; }
+}  // namespace
+
+ODRX_DEFINE_MEMBERS_EX(OdRxClass, OdRxObject, nullptr, 0, 0, 0, u"OdRxClass", u"", u"", 0, 0)
+
+OdRxClass::OdRxClass() = default;
+OdRxClass::~OdRxClass() = default;
+
+void OdRxClass::init(OdRxModule* module, OdRxClass* parent, OdPseudoConstructorType ctor,
+                     const OdString& name, const OdString& dxfName, const OdString& appName,
+                     OdUInt32 furtherValue, int dwgVersion, int maintVersion,
+                     OdUInt32 proxyFlags, OdUInt32 customFlags) {
+  m_module = module;
+  m_parent = parent;
+  m_ctor = ctor;
+  m_name = name;
+  m_dxfName = dxfName;
+  m_appName = appName;
+  m_furtherValue = furtherValue;
+  m_dwgVersion = dwgVersion;
+  m_maintVersion = maintVersion;
+  m_proxyFlags = proxyFlags;
+  m_customFlags = customFlags;
+}
+
+OdString OdRxClass::name() const { return m_name; }
+OdString OdRxClass::dxfName() const { return m_dxfName; }
+OdString OdRxClass::appName() const { return m_appName; }
+OdRxClass* OdRxClass::parent() const { return m_parent; }
+OdRxModule* OdRxClass::module() const { return m_module; }
+
+int OdRxClass::getClassVersion(int* maintVersion) const {
+  if (maintVersion) *maintVersion = m_maintVersion;
+  return m_dwgVersion;
+}
+
+OdUInt32 OdRxClass::proxyFlags() const { return m_proxyFlags; }
+OdUInt32 OdRxClass::customFlags() const { return m_customFlags; }
+OdUInt32 OdRxClass::furtherValue() const { return m_furtherValue; }
+
+OdRxObjectPtr OdRxClass::create() const { return m_ctor ? m_ctor() : OdRxObjectPtr(); }
+OdPseudoConstructorType OdRxClass::constructor() const { return m_ctor; }
+void OdRxClass::setConstructor(OdPseudoConstructorType ctor) { m_ctor = ctor; }
+
+bool OdRxClass::isDerivedFrom(const OdRxClass* other) const {
+  if (!other) return false;
+  // The depth bound guards against a parent cycle made by re-initialising descriptors.
+  int depth = 0;
+  for (const OdRxClass* cls = this; cls && depth < 4096; cls = cls->m_parent, ++depth)
+    if (cls == other) return true;
+  return false;
+}
+
+OdRxObjectPtr OdRxClass::addX(const OdRxClass* protocolClass, OdRxObject* object) {
+  if (!protocolClass) throw OdError(eInvalidInput);
+  std::unique_lock lock(attachmentsLock());
+  for (Extension& ext : m_extensions) {
+    if (ext.protocolClass == protocolClass) {
+      OdRxObjectPtr previous = std::move(ext.object);
+      ext.object = object;
+      return previous;
+    }
+  }
+  m_extensions.insert(m_extensions.begin(), Extension{protocolClass, OdRxObjectPtr(object)});
+  m_extensionCount.store(int(m_extensions.size()), std::memory_order_release);
+  return OdRxObjectPtr();
+}
+
+OdRxObjectPtr OdRxClass::getOwnX(const OdRxClass* protocolClass) const {
+  if (!protocolClass || m_extensionCount.load(std::memory_order_acquire) == 0) return OdRxObjectPtr();
+  std::shared_lock lock(attachmentsLock());
+  for (const Extension& ext : m_extensions)
+    if (ext.protocolClass == protocolClass) return ext.object;
+  return OdRxObjectPtr();
+}
+
+OdRxObjectPtr OdRxClass::getX(const OdRxClass* protocolClass) const {
+  if (!protocolClass) return OdRxObjectPtr();
+  std::shared_lock lock(attachmentsLock());
+  int depth = 0;
+  for (const OdRxClass* cls = this; cls && depth < 4096; cls = cls->m_parent, ++depth)
+    for (const Extension& ext : cls->m_extensions)
+      if (ext.protocolClass == protocolClass) return ext.object;
+  return OdRxObjectPtr();
+}
+
+OdRxObjectPtr OdRxClass::delX(const OdRxClass* protocolClass) {
+  std::unique_lock lock(attachmentsLock());
+  auto it = std::find_if(m_extensions.begin(), m_extensions.end(),
+                         [&](const Extension& ext) { return ext.protocolClass == protocolClass; });
+  if (it == m_extensions.end()) return OdRxObjectPtr();
+  OdRxObjectPtr removed = std::move(it->object);
+  m_extensions.erase(it);
+  m_extensionCount.store(int(m_extensions.size()), std::memory_order_release);
+  return removed;
+}
+
+std::vector<OdSmartPtr<OdRxOverrule>> OdRxClass::overrules(int kind) const {
+  if (!validKind(kind)) return {};
+  std::shared_lock lock(attachmentsLock());
+  return m_overrules[kind];
+}
+
+bool OdRxClass::addOverrule(int kind, OdRxOverrule* overrule, bool atEnd) {
+  if (!validKind(kind) || !overrule) return false;
+  std::unique_lock lock(attachmentsLock());
+  auto& chain = m_overrules[kind];
+  if (std::find(chain.begin(), chain.end(), overrule) != chain.end()) return false;
+  chain.insert(atEnd ? chain.end() : chain.begin(), OdSmartPtr<OdRxOverrule>(overrule));
+  return true;
+}
+
+bool OdRxClass::removeOverrule(int kind, OdRxOverrule* overrule) {
+  if (!validKind(kind)) return false;
+  std::unique_lock lock(attachmentsLock());
+  auto& chain = m_overrules[kind];
+  auto it = std::find(chain.begin(), chain.end(), overrule);
+  if (it == chain.end()) return false;
+  chain.erase(it);
+  return true;
+}
+
+void OdRxClass::copyFrom(const OdRxObject* other) {
+  const OdRxClass* source = dynamic_cast<const OdRxClass*>(other);
+  if (!source) odThrowNotThatKindOfClass(other ? other->isA() : nullptr, OdRxClass::desc());
+  if (source == this) return;
+  init(source->module(), source->parent(), source->constructor(), source->name(),
+       source->dxfName(), source->appName(), source->furtherValue(), source->getClassVersion(),
+       0, source->proxyFlags(), source->customFlags());
+  int maint = 0;
+  source->getClassVersion(&maint);
+  m_maintVersion = maint;
+}
+
+// ---- registration ----
+
+OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdPseudoConstructorType ctor,
+                        int dwgVersion, int maintVersion, OdUInt32 proxyFlags,
+                        const OdString& dxfName, const OdString& appName, OdUInt32 furtherValue,
+                        OdUInt32 customFlags, OdRxModule* module) {
+  OdRxDictionaryPtr dict = odrxClassDictionary();
+  OdRxObjectPtr existing = dict->getAt(name);
+  if (existing && !existing->isKindOf(OdProxyClass::desc())) throw OdError(eExtendedError);
+  OdRxClassPtr cls = OdRxObjectImpl<OdRxClass>::createObject();
+  cls->init(module, parent, ctor, name, dxfName, appName, furtherValue, dwgVersion, maintVersion,
+            proxyFlags, customFlags);
+  dict->putAt(name, cls.get());
+  return cls.get();  // the dictionary keeps it alive
+}
+
+void deleteOdRxClass(OdRxClass* cls) {
+  if (!cls) return;
+  OdRxDictionaryPtr dict = odrxClassDictionary();
+  const OdString name = cls->name();
+  // Only the entry that is this very descriptor goes; a class registered later under the same
+  // name stays.
+  OdRxObjectPtr entry = dict->getAt(name);
+  if (entry.get() == cls) dict->remove(name);
+}
+
+OdRxClassPtr odrxFindClass(const OdString& name) {
+  OdRxObjectPtr entry = odrxClassDictionary()->getAt(name);
+  return OdRxClassPtr(dynamic_cast<OdRxClass*>(entry.get()));
+}
+
+OdRxObjectPtr odrxCreateObject(const OdString& className) {
+  OdRxClassPtr cls = odrxFindClass(className);
+  if (!cls) throw OdError(eNotInitializedYet);
+  return cls->create();
+}
+
+// ---- bodies of the member macros ----
+
+namespace OdRxMembers {
+
+OdRxObject* queryOwnOrExtension(const OdRxObject* self, const OdRxClass* own,
+                                const OdRxClass* asked, bool& answered) {
+  answered = true;
+  if (!asked) return nullptr;
+  if (asked == own) {
+    OdRxObject* me = const_cast<OdRxObject*>(self);
+    me->addRef();
+    return me;
+  }
+  if (own) {
+    OdRxObjectPtr ext = own->getOwnX(asked);
+    if (ext) return ext.detach();
+  }
+  answered = false;
+  return nullptr;
+}
+
+void initClass(OdRxClass*& holder, const OdChar* name, OdRxClass* parent,
+               OdPseudoConstructorType ctor, int dwgVersion, int maintVersion,
+               OdUInt32 proxyFlags, const OdChar* dxfName, const OdChar* appName,
+               OdUInt32 furtherValue, OdUInt32 customFlags) {
+  if (holder) throw OdError(eExtendedError);
+  if (!parent) throw OdError(eNotInitializedYet);
+  holder = newOdRxClass(OdString(name), parent, ctor, dwgVersion, maintVersion, proxyFlags,
+                        OdString(dxfName), OdString(appName), furtherValue, customFlags);
+}
+
+void uninitClass(OdRxClass*& holder) {
+  if (!holder) throw OdError(eNotInitializedYet);
+  OdRxClass* cls = holder;
+  holder = nullptr;
+  deleteOdRxClass(cls);
+}
+
+OdRxObjectPtr create(const OdRxClass* cls) {
+  if (!cls) throw OdError(eNotInitializedYet);
+  return cls->create();
+}
+
+}  // namespace OdRxMembers

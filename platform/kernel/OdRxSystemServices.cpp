@@ -1,0 +1,89 @@
+#include "platform/kernel/OdRxSystemServices.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "platform/kernel/OdFileStreamBuf.h"
+#include "platform/kernel/OdMessageTable.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdRxSystemServices, OdRxObject)
+
+OdString OdRxSystemServices::formatMsg(unsigned int code, ...) {
+  va_list args;
+  va_start(args, code);
+  OdString text;
+  try {
+    text = formatMessage(code, &args);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+  return text;
+}
+
+OdString OdRxSystemServices::createGuid() {
+  // Version 4 (random) layout: the version nibble 4 and the variant bits 10.
+  thread_local std::mt19937_64 generator(std::random_device{}());
+  OdUInt8 b[16];
+  for (int i = 0; i < 16; i += 8) {
+    const OdUInt64 r = generator();
+    for (int k = 0; k < 8; ++k) b[i + k] = OdUInt8(r >> (8 * k));
+  }
+  b[6] = OdUInt8((b[6] & 0x0F) | 0x40);
+  b[8] = OdUInt8((b[8] & 0x3F) | 0x80);
+  OdString text;
+  text.format(u"{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0], b[1], b[2],
+              b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  return text;
+}
+
+namespace {
+bool statFile(const OdString& path, struct stat& info) {
+  if (path.isEmpty()) return false;
+  return ::stat(path.toUtf8().c_str(), &info) == 0;
+}
+}  // namespace
+
+OdStreamBufPtr OdPlainSystemServices::createFile(const OdString& path, OdUInt32 access,
+                                                 OdUInt32 share, OdUInt32 disposition) {
+  return OdFileStreamBuf::createNew(path, access, share, disposition);
+}
+
+bool OdPlainSystemServices::accessFile(const OdString& path, OdUInt32 access) {
+  struct stat info {};
+  if (!statFile(path, info) || S_ISDIR(info.st_mode)) return false;
+  int mode = F_OK;
+  if (access & Oda::kFileRead) mode |= R_OK;
+  if (access & Oda::kFileWrite) mode |= W_OK;
+  return ::access(path.toUtf8().c_str(), mode) == 0;
+}
+
+OdInt64 OdPlainSystemServices::getFileCTime(const OdString& path) {
+  // POSIX keeps no creation time; the status-change time is the nearest it has.
+  struct stat info {};
+  return statFile(path, info) ? OdInt64(info.st_ctime) : -1;
+}
+
+OdInt64 OdPlainSystemServices::getFileMTime(const OdString& path) {
+  struct stat info {};
+  return statFile(path, info) ? OdInt64(info.st_mtime) : -1;
+}
+
+OdInt64 OdPlainSystemServices::getFileSize(const OdString& path) {
+  struct stat info {};
+  return statFile(path, info) ? OdInt64(info.st_size) : -1;
+}
+
+OdString OdPlainSystemServices::formatMessage(unsigned int code, va_list* args) {
+  if (!args || code >= unsigned(kOdMessageCount)) return odResultText(int(code));
+  va_list copy;
+  va_copy(copy, *args);
+  OdString text = odFormatMessageV(int(code), copy);
+  va_end(copy);
+  return text;
+}
+
+OdCodePageId OdPlainSystemServices::systemCodePage() const { return odSystemCodePage(); }

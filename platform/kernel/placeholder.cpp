@@ -1,2 +1,0 @@
-// placeholder until the kernel lands
-namespace kx { int kernelPlaceholder() { return 0; } }

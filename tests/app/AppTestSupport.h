@@ -1,0 +1,82 @@
+// Shared helpers of the application tests: process-wide settings put back to their start
+// values, a temporary folder, and a stand-in for the per-drawing conversion.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ColorTable.h"
+#include "app/DrawingConverter.h"
+#include "app/ProcessSettings.h"
+
+namespace kxtest {
+
+inline void resetProcessSettings() {
+  OutPixWidth = 0;
+  OutPixHeight = 0;
+  BackColor = 0;
+  BackMode = 0;
+  pixelsPerMm = 11.81;
+  fontFolders.clear();
+  penWidthTable.fill(kDefaultPenWidthMm);
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kx_app_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  // Creates the file (and its folders) with the given content; answers its path.
+  std::string write(const std::string& relative, const std::string& content = "x") const {
+    const std::filesystem::path file = path_ / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+    return file.string();
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Converts every drawing by name: the ones listed in failing answer false, the ones in
+// throwing raise, the rest "succeed" by completing the name with ".gif".
+class FakeConverter : public DrawingConverter {
+ public:
+  bool convertFile(const std::string& inputPath, std::string& outputName) override {
+    calls.emplace_back(inputPath, outputName);
+    missing = missingForNext;
+    if (throwing.count(inputPath)) throw std::runtime_error("broken drawing");
+    if (failing.count(inputPath)) return false;
+    outputName += ".gif";
+    return true;
+  }
+  std::string failureReason() const override { return "fake failure"; }
+  void clearMissingFonts() override { missing.clear(); }
+  std::string missingFonts() const override { return missing; }
+
+  std::vector<std::pair<std::string, std::string>> calls;  // input, output name handed in
+  std::set<std::string> failing;
+  std::set<std::string> throwing;
+  std::string missingForNext;
+  std::string missing;
+};
+
+}  // namespace kxtest

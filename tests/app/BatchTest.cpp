@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/FinishPage.h"
+#include "app/IMGOpenDwg.h"
+#include "app/LogSink.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+class BatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kxtest::resetProcessSettings();
+    // b.dxf, a.dwg, A2.DWG, notes.txt, s/c.dwg, s/t/d.dwf, r/e.dxf, and a link to the top.
+    dir.write("b.dxf");
+    dir.write("a.dwg");
+    dir.write("A2.DWG");
+    dir.write("notes.txt");
+    dir.write("s/c.dwg");
+    dir.write("s/t/d.dwf");
+    dir.write("r/e.dxf");
+    std::filesystem::create_directory_symlink(dir.path(), dir.path() / "loop");
+    settings.ConverFolder = dir.str();
+    settings.ConvertType = 0;
+    settings.OutputFolder = "/pictures";
+  }
+  void TearDown() override { kxtest::resetProcessSettings(); }
+
+  CFinishPage page(LogSink& log) {
+    return CFinishPage(settings, converter, log,
+                       [this](const std::string& text) { messages.push_back(text); });
+  }
+  std::string in(const std::string& relative) const { return dir.str() + "/" + relative; }
+
+  kxtest::TempDir dir;
+  CIMGOpenDwg settings;
+  kxtest::FakeConverter converter;
+  std::vector<std::string> messages;
+};
+
+TEST_F(BatchTest, FolderDrawingsInKindOrderThenSubfoldersDepthFirst) {
+  struct Case {
+    int dwg, dxf, dwf, subFolder;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {1, 1, 0, 1, {"A2.DWG", "a.dwg", "b.dxf", "r/e.dxf", "s/c.dwg"}},
+      {1, 0, 0, 0, {"A2.DWG", "a.dwg"}},
+      {0, 1, 1, 1, {"b.dxf", "r/e.dxf", "s/t/d.dwf"}},
+      {0, 0, 0, 1, {}},
+  };
+  for (const Case& c : cases) {
+    settings.DWG = c.dwg;
+    settings.DXF = c.dxf;
+    settings.DWF = c.dwf;
+    settings.SubFolder = c.subFolder;
+    ListLogSink log;
+    CFinishPage finish = page(log);
+    finish.CollectFiles();
+    std::vector<std::string> expected;
+    for (const std::string& name : c.expected) expected.push_back(in(name));
+    EXPECT_EQ(finish.fileList, expected) << "DWG " << c.dwg << " DXF " << c.dxf;
+  }
+}
+
+TEST_F(BatchTest, FolderWithTrailingSlashGivesSinglySeparatedPaths) {
+  settings.ConverFolder = dir.str() + "/";
+  settings.SubFolder = 0;
+  ListLogSink log;
+  CFinishPage finish = page(log);
+  finish.CollectFiles();
+  EXPECT_EQ(finish.fileList, (std::vector<std::string>{in("A2.DWG"), in("a.dwg")}));
+}
+
+TEST_F(BatchTest, OutputNamesWithTheSizePostfix) {
+  EXPECT_EQ(CFinishPage::outputBaseName("/in/plan.rev.dwg", "/out/", "1168X826"),
+            "/out/plan.rev1168X826");
+  EXPECT_EQ(CFinishPage::outputBaseName("noext", "/out/", ""), "/out/noext");
+  EXPECT_EQ(withTrailingSlash("/out  "), "/out/");
+  EXPECT_EQ(withTrailingSlash("/out/"), "/out/");
+}
+
+TEST_F(BatchTest, WizardBatchLogsEachDrawingAndGoesOnAfterFailures) {
+  settings.DXF = 1;
+  settings.OutputFileType = 1;
+  OutPixWidth = 1168;
+  OutPixHeight = 826;
+  converter.failing.insert(in("a.dwg"));
+  converter.throwing.insert(in("b.dxf"));
+  ListLogSink log;
+  CFinishPage finish = page(log);
+  const BatchOutcome outcome = finish.OnConvertNow();
+
+  EXPECT_EQ(outcome.converted, 3);
+  EXPECT_EQ(outcome.failed, 2);
+  EXPECT_FALSE(outcome.allConverted());
+  ASSERT_EQ(converter.calls.size(), 5u);
+  EXPECT_EQ(converter.calls[0].second, "/pictures/A21168X826");
+  EXPECT_EQ(converter.calls[4].second, "/pictures/c1168X826");
+  const std::vector<std::string> expectedStart = {
+      "Convert file " + in("A2.DWG") + " => ...",
+      " \tfile /pictures/A21168X826.gif",
+      "Convert file " + in("a.dwg") + " => ...",
+      "Convert file " + in("a.dwg") + " failed!",
+      " \tfake failure",
+      "Convert file " + in("b.dxf") + " => ...",
+      "Convert file " + in("b.dxf") + " failed!",
+      " \tbroken drawing",
+      "Convert file " + in("r/e.dxf") + " => ...",
+  };
+  ASSERT_GE(log.lines.size(), expectedStart.size());
+  EXPECT_EQ(std::vector<std::string>(log.lines.begin(), log.lines.begin() + 9), expectedStart);
+  EXPECT_EQ(log.lines.back(), " \tfile /pictures/c1168X826.gif");
+  EXPECT_EQ(finish.statusLine, "Conversion done");
+  EXPECT_TRUE(finish.fileList.empty());
+}
+
+TEST_F(BatchTest, MissingFontsAreLoggedAfterTheDrawing) {
+  settings.ConvertType = 1;
+  settings.ConverFolder = in("a.dwg");
+  converter.missingForNext = "romans.shx,txt.shx,";
+  ListLogSink log;
+  page(log).OnConvertNow();
+  ASSERT_EQ(log.lines.size(), 3u);
+  EXPECT_EQ(log.lines[2], "Can not find font romans.shx,txt.shx, in font path.");
+}
+
+TEST_F(BatchTest, EmptyBatchSaysSo) {
+  settings.DWG = 0;
+  ListLogSink log;
+  const BatchOutcome outcome = page(log).OnConvertNow();
+  EXPECT_TRUE(outcome.noFiles);
+  EXPECT_FALSE(outcome.allConverted());
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"No files to convert!"}));
+}
+
+TEST_F(BatchTest, UnreadableFolderIsReported) {
+  settings.ConverFolder = in("no such folder");
+  ListLogSink log;
+  const BatchOutcome outcome = page(log).RunBatchWithoutUi();
+  EXPECT_TRUE(outcome.noFiles);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Get The folder failed!", "No files to convert!"}));
+  EXPECT_TRUE(converter.calls.empty());
+}
+
+TEST_F(BatchTest, CommandLineSingleFileHasNoPostfixButFolderBatchHas) {
+  settings.OutputFileType = 1;
+  OutPixWidth = 100;
+  OutPixHeight = 50;
+  settings.OutputFolder = "/pictures/";
+
+  settings.ConvertType = 1;
+  settings.ConverFolder = in("s/c.dwg");
+  ListLogSink single;
+  EXPECT_TRUE(page(single).RunBatchWithoutUi().allConverted());
+  ASSERT_EQ(converter.calls.size(), 1u);
+  EXPECT_EQ(converter.calls[0].second, "/pictures/c");
+
+  converter.calls.clear();
+  settings.ConvertType = 0;
+  settings.ConverFolder = dir.str();
+  settings.SubFolder = 0;
+  ListLogSink folder;
+  EXPECT_TRUE(page(folder).RunBatchWithoutUi().allConverted());
+  ASSERT_EQ(converter.calls.size(), 2u);
+  EXPECT_EQ(converter.calls[1].second, "/pictures/a100X50");
+  EXPECT_EQ(settings.nameSuffix, "100X50");
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/KestrixApp.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kxtest::resetProcessSettings();
+    a = dir.write("in/a.dwg");
+    b = dir.write("in/b.dwg");
+    dir.write("in/sub/c.dwg");
+    bad = dir.write("in/bad.dwg");
+    folder = dir.str() + "/in";
+    out = dir.str() + "/out";
+    // Pictures in GIF; the subfolders walked.
+    cfg = dir.write("c.kxc", "Begin InPutPage\nSubFolder :1\nDWG :1\nEnd InPutPage\n");
+  }
+  void TearDown() override { kxtest::resetProcessSettings(); }
+
+  kxtest::TempDir dir;
+  std::string a, b, bad, folder, out, cfg;
+};
+
+struct Outcome {
+  int handled = 0;
+  int exitStatus = 0;
+  std::set<std::string> converted;
+  std::string out;
+  std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args, const std::set<std::string>& failing = {}) {
+  std::ostringstream out;
+  std::ostringstream err;
+  CKestrixApp app(out, err);
+  kxtest::FakeConverter converter;
+  converter.failing = failing;
+  app.useDrawingConverter(converter);
+  CMyCommandlineInfo info;
+  Outcome outcome;
+  outcome.handled = app.HandleCommandLine(info, args);
+  outcome.exitStatus = app.exitStatus();
+  for (const auto& call : converter.calls) outcome.converted.insert(call.first);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
+}
+
+TEST_F(CommandLineTest, CommandLinesAndTheirOutcome) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int handled;
+    int exitStatus;
+    std::set<std::string> converted;
+  };
+  const std::string sub = folder + "/sub/c.dwg";
+  const std::vector<Case> cases = {
+      {"nothing: the wizard's turn", {}, 0, 0, {}},
+      {"only blanks and quotes", {" ", "\"\""}, 0, 0, {}},
+      {"one drawing", {"/F", a, "/O", out, "/C", cfg}, 1, 0, {a}},
+      {"dashes and small letters", {"-f", a, "-o", out, "-c", cfg}, 1, 0, {a}},
+      {"switch order free", {"/C", cfg, "/O", out, "/F", a}, 1, 0, {a}},
+      {"a folder", {"/D", folder, "/O", out, "/C", cfg}, 1, 0, {a, bad, b, sub}},
+      {"later input decides: file", {"/D", folder, "/F", b, "/O", out, "/C", cfg}, 1, 0, {b}},
+      {"later input decides: folder", {"/F", b, "/D", folder, "/O", out, "/C", cfg}, 1, 0,
+       {a, bad, b, sub}},
+      {"help wins over everything", {"/F", a, "/O", out, "/C", cfg, "/?"}, 1, 0, {}},
+      {"-h", {"-h"}, 1, 0, {}},
+      {"--help", {"--help"}, 1, 0, {}},
+      {"no configuration file", {"/F", a, "/O", out}, 1, 2, {}},
+      {"switch without value", {"/F", a, "/O", out, "/C"}, 1, 2, {}},
+      {"no output folder", {"/F", a, "/C", cfg}, 1, 2, {}},
+      {"a drawing name alone", {a}, 1, 2, {}},
+      {"stray token among switches", {"/F", a, "/O", out, "/C", cfg, "extra"}, 1, 2, {}},
+      {"unknown switch is ignored", {"-x", "/F", a, "/O", out, "/C", cfg}, 1, 0, {a}},
+      {"a failing drawing", {"/F", bad, "/O", out, "/C", cfg}, 1, 1, {bad}},
+      {"a folder with a failing drawing", {"/D", folder, "/O", out, "/C", cfg}, 1, 1,
+       {a, bad, b, sub}},
+      {"an empty folder", {"/D", dir.str() + "/out", "/O", out, "/C", cfg}, 1, 1, {}},
+  };
+  std::filesystem::create_directory(out);
+  for (const Case& c : cases) {
+    const bool failFolder = std::string(c.what).find("failing") != std::string::npos;
+    const Outcome outcome = run(c.args, failFolder ? std::set<std::string>{bad} : std::set<std::string>{});
+    EXPECT_EQ(outcome.handled, c.handled) << c.what;
+    EXPECT_EQ(outcome.exitStatus, c.exitStatus) << c.what;
+    EXPECT_EQ(outcome.converted, c.converted) << c.what;
+    if (c.exitStatus == 2) {
+      EXPECT_EQ(outcome.err.rfind("Invalid command's parameter\n", 0), 0u) << c.what;
+    }
+  }
+}
+
+TEST_F(CommandLineTest, ValuesAreKeptExactly) {
+  const CommandLineRequest request =
+      parseCommandLine({"/F", "/Data/Mixed Case/A.dwg", "-O", " out ", "/c", "c.kxc"});
+  EXPECT_EQ(request.kind, CommandLineRequest::Kind::Convert);
+  EXPECT_EQ(request.inputPath, "/Data/Mixed Case/A.dwg");
+  EXPECT_EQ(request.outputFolder, " out ");
+  EXPECT_EQ(request.folderMode, 0);
+}
+
+TEST_F(CommandLineTest, SwitchesOverrideTheConfigurationFile) {
+  dir.write("full.kxc",
+            "Begin InPutPage\nConvertType :0\nConverFolder :/elsewhere\nEnd InPutPage\n"
+            "Begin OutputFileNamePage\nOutputFolder :/other\nEnd OutputFileNamePage\n"
+            "Begin OutputFormatSetPage\nOutputType :3\nEnd OutputFormatSetPage\n");
+  std::ostringstream sink;
+  CKestrixApp app(sink, sink);
+  kxtest::FakeConverter converter;
+  app.useDrawingConverter(converter);
+  CMyCommandlineInfo info;
+  app.HandleCommandLine(info, {"/F", a, "/O", out, "/C", dir.str() + "/full.kxc"});
+  EXPECT_EQ(app.converter.ConverFolder, a);
+  EXPECT_EQ(app.converter.OutputFolder, out + "/");
+  EXPECT_EQ(app.converter.ConvertType, 1);
+  EXPECT_EQ(app.converter.OutputType, 3);
+  EXPECT_EQ(app.commandLineMode, 1);
+  ASSERT_EQ(converter.calls.size(), 1u);
+  EXPECT_EQ(converter.calls[0].second, out + "/a");
+}
+
+TEST_F(CommandLineTest, MissingConfigurationFileLeavesTheDefaultPicture) {
+  std::ostringstream log;
+  std::ostringstream err;
+  CKestrixApp app(log, err);
+  kxtest::FakeConverter converter;
+  app.useDrawingConverter(converter);
+  CMyCommandlineInfo info;
+  app.HandleCommandLine(info, {"/F", a, "/O", out, "/C", dir.str() + "/none.kxc"});
+  EXPECT_EQ(app.exitStatus(), 0);
+  EXPECT_EQ(OutPixWidth, 1168);
+  EXPECT_EQ(OutPixHeight, 826);
+  EXPECT_NE(err.str().find("none.kxc"), std::string::npos);
+}
+
+// ---- The real program ----
+
+struct ProgramRun {
+  int exitStatus = -1;
+  std::string output;
+};
+
+ProgramRun runProgram(const std::string& arguments, const std::string& workingFolder) {
+  const std::string command = "cd '" + workingFolder + "' && '" KX_KESTRIX_PROGRAM "' " +
+                              arguments + " 2>stderr.txt";
+  ProgramRun result;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  char buffer[512];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST_F(CommandLineTest, ProgramPrintsTheUsage) {
+  for (const char* arguments : {"'/?'", "--help", "-h"}) {
+    const ProgramRun run = runProgram(arguments, dir.str());
+    EXPECT_EQ(run.exitStatus, 0) << arguments;
+    EXPECT_EQ(run.output, std::string(kUsageText) + "\n") << arguments;
+  }
+}
+
+TEST_F(CommandLineTest, ProgramReportsADrawingItCannotConvert) {
+  const ProgramRun run = runProgram("-F missing.dwg -O out -C c.kxc", dir.str());
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.output.find("Convert file missing.dwg => ...\n"), std::string::npos);
+  EXPECT_NE(run.output.find("Convert file missing.dwg failed!\n"), std::string::npos);
+  EXPECT_EQ(run.output.find("\tfile "), std::string::npos);
+}
+
+TEST_F(CommandLineTest, ProgramRefusesAnIncompleteCommandLine) {
+  const ProgramRun run = runProgram("-F missing.dwg", dir.str());
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_EQ(run.output, "");
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/KestrixApp.h"
+#include "app/StaticModules.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxSystemServices.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
+  kxtest::resetProcessSettings();
+  std::ostringstream out;
+  std::ostringstream err;
+  {
+    CKestrixApp app(out, err);
+    EXPECT_FALSE(app.InitInstance({"/?"}));
+    EXPECT_TRUE(odIsInitialized());
+    EXPECT_EQ(odrxSystemServices(), &app.converter.services);
+
+    // Every module of the table is listed; the ones not built yet fail to load cleanly.
+    int listed = 0;
+    for (const OdStaticModuleEntry* row = kestrixStaticModules; row->name; ++row) {
+      ++listed;
+      EXPECT_TRUE(OdRxDynamicLinker::isModuleAvailable(row->name));
+      EXPECT_TRUE(odrxLoadModule(row->name).isNull());
+    }
+    EXPECT_EQ(listed, 20);
+    EXPECT_THROW(odrxLoadModule(u"WinGDIIMG", false), OdError);
+    EXPECT_FALSE(OdRxDynamicLinker::isModuleAvailable(u"NoSuchModule"));
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_FALSE(odIsInitialized());
+  }
+  EXPECT_EQ(out.str(), std::string(kUsageText) + "\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(StartupTest, WithoutSwitchesTheUsageIsShown) {
+  std::ostringstream out;
+  std::ostringstream err;
+  CKestrixApp app(out, err);
+  app.InitInstance({});
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_NE(out.str().find("/F Input file name"), std::string::npos);
+}
+
+}  // namespace

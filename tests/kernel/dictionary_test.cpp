@@ -1,0 +1,250 @@
+// Dictionaries: the in-memory dictionary, the process-wide class and service dictionaries, the
+// sorted item store of name-indexed collections and property dictionaries.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/kernel/OdBaseDictionaryImpl.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxDispatchImpl.h"
+#include "platform/kernel/OdRxEvent.h"
+#include "platform/kernel/OdRxVariant.h"
+#include "rx_test_support.h"
+
+namespace {
+
+class DictionaryTest : public RxKernelTest {};
+
+OdRxObjectPtr value(int n) { return OdRxVariantValue(OdInt32(n)); }
+int valueOf(const OdRxObjectPtr& object) { return OdRxVariantPtr(object)->getInt32(); }
+
+int errorCode(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const OdError& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+TEST_F(DictionaryTest, PutAnswersThePreviousEntryAndKeepsKeyTextAndId) {
+  OdRxDictionaryPtr dict = odrxCreateRxDictionary();
+  OdUInt32 id = 0;
+  EXPECT_TRUE(dict->putAt(u"DimADec", value(1), &id).isNull());
+  EXPECT_EQ(id, 0u);
+  OdUInt32 sameId = 99;
+  OdRxObjectPtr previous = dict->putAt(u"DIMADEC", value(2), &sameId);  // an equal key, caselessly
+  EXPECT_EQ(valueOf(previous), 1);
+  EXPECT_EQ(sameId, 0u);
+  EXPECT_EQ(dict->numEntries(), 1u);
+  EXPECT_EQ(dict->keyAt(0), OdString(u"DimADec"));
+  EXPECT_EQ(valueOf(dict->getAt(u"dimadec")), 2);
+  EXPECT_FALSE(dict->isCaseSensitive());
+
+  OdRxDictionaryPtr exact = odrxCreateCaseSensitiveDictionary();
+  exact->putAt(u"A", value(1));
+  exact->putAt(u"a", value(2));
+  EXPECT_EQ(exact->numEntries(), 2u);
+}
+
+TEST_F(DictionaryTest, RemoveAnswersTheRemovedEntryAndIdsStayStable) {
+  OdRxDictionaryPtr dict = odrxCreateRxDictionary();
+  dict->putAt(u"one", value(1));
+  dict->putAt(u"two", value(2));
+  dict->putAt(u"three", value(3));
+  EXPECT_EQ(valueOf(dict->remove(u"TWO")), 2);
+  EXPECT_TRUE(dict->remove(u"two").isNull());  // nothing left to remove: no error
+  EXPECT_FALSE(dict->has(u"two"));
+  EXPECT_FALSE(dict->has(1u));
+  EXPECT_EQ(dict->idAt(u"three"), 2u);
+  EXPECT_EQ(dict->idAt(u"two"), OdRxDictionary::kNoId);
+  OdUInt32 id = 0;
+  dict->putAt(u"four", value(4), &id);
+  EXPECT_EQ(id, 3u);  // a removed id is not reused
+  EXPECT_EQ(valueOf(dict->remove(0u)), 1);
+  EXPECT_EQ(dict->numEntries(), 2u);
+}
+
+TEST_F(DictionaryTest, BadIdsAndClashingRenamesRaiseNotApplicable) {
+  OdRxDictionaryPtr dict = odrxCreateRxDictionary();
+  dict->putAt(u"a", value(1));
+  dict->putAt(u"b", value(2));
+  EXPECT_EQ(errorCode([&] { dict->resetKey(1, u"A"); }), eNotApplicable);
+  EXPECT_EQ(errorCode([&] { dict->resetKey(7, u"c"); }), eNotApplicable);
+  EXPECT_EQ(errorCode([&] { dict->remove(7u); }), eNotApplicable);
+  EXPECT_EQ(errorCode([&] { dict->putAt(7u, value(3)); }), eNotApplicable);
+  EXPECT_TRUE(dict->getAt(7u).isNull());
+  dict->resetKey(1, u"c");
+  EXPECT_FALSE(dict->has(u"b"));
+  EXPECT_EQ(valueOf(dict->getAt(u"c")), 2);
+  dict->resetKey(0, u"A");  // renaming to a case variant of its own key is allowed
+  EXPECT_EQ(dict->keyAt(0), OdString(u"A"));
+}
+
+TEST_F(DictionaryTest, IteratorsWalkASnapshotInKeyOrInsertionOrder) {
+  OdRxDictionaryPtr dict = odrxCreateRxDictionary();
+  dict->putAt(u"beta", value(2));
+  dict->putAt(u"Alpha", value(1));
+  dict->putAt(u"gamma", value(3));
+
+  std::vector<std::string> sorted, collated;
+  for (OdRxDictionaryIteratorPtr it = dict->newIterator(OdRx::kDictSorted); !it->done(); it->next())
+    sorted.push_back(it->getKey().toUtf8());
+  for (OdRxDictionaryIteratorPtr it = dict->newIterator(OdRx::kDictCollated); !it->done(); it->next()) {
+    collated.push_back(it->getKey().toUtf8());
+    dict->remove(u"gamma");  // changes during a walk do not disturb it
+    dict->putAt(u"delta", value(4));
+  }
+  EXPECT_EQ(sorted, (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+  EXPECT_EQ(collated, (std::vector<std::string>{"beta", "Alpha", "gamma"}));
+
+  OdRxDictionaryIteratorPtr end = dict->newIterator();
+  while (!end->done()) end->next();
+  EXPECT_FALSE(end->next());
+  EXPECT_TRUE(end->object().isNull());
+  EXPECT_EQ(end->id(), OdRxDictionary::kNoId);
+}
+
+TEST_F(DictionaryTest, ServiceDictionaryIsEmptiedWhenTheKernelStops) {
+  OdRxObjectPtr service = OdRxObjectImpl<OdRxEventImpl>::createObject();
+  odrxPutService(u"OdRxEvent", service);
+  EXPECT_EQ(odrxServiceDictionary()->getAt(u"OdRxEvent").get(), service.get());
+  EXPECT_EQ(odrxEvent().get(), service.get());
+  EXPECT_TRUE(odrxGetService(u"ThreadPool").isNull());  // not published in this system
+  EXPECT_EQ(service->numRefs(), 2);
+  odUninitialize();
+  EXPECT_EQ(service->numRefs(), 1);
+  odInitialize(&m_services);
+  EXPECT_TRUE(odrxGetService(u"OdRxEvent").isNull());
+  EXPECT_TRUE(odrxEvent().isNull());
+}
+
+// ---- sorted item store ----
+
+int g_comparisons = 0;
+struct CountingLess {
+  bool operator()(const OdString& a, const OdString& b) const {
+    ++g_comparisons;
+    return a.iCompare(b) < 0;
+  }
+};
+using NameStore = OdBaseDictionaryImpl<OdString, int, CountingLess>;
+
+std::vector<std::string> namesInOrder(NameStore& store) {
+  store.sort();
+  std::vector<std::string> names;
+  for (OdUInt32 position : store.sortedIndex()) names.push_back(store.items()[position].key.toUtf8());
+  return names;
+}
+
+TEST(SortedItemStore, SortsCaselesslyAndOnlyWhenUnsorted) {
+  NameStore store;
+  EXPECT_TRUE(store.isSorted());
+  store.append({OdString(u"ABC"), 1});
+  store.append({OdString(u"abd"), 2});
+  store.append({OdString(u"Abb"), 3});
+  EXPECT_FALSE(store.isSorted());
+  EXPECT_EQ(namesInOrder(store), (std::vector<std::string>{"Abb", "ABC", "abd"}));
+  EXPECT_TRUE(store.isSorted());
+  g_comparisons = 0;
+  store.sort();
+  EXPECT_EQ(g_comparisons, 0);
+  EXPECT_EQ(store.findItem(OdString(u"aBd")), 1u);
+  EXPECT_EQ(store.findItem(OdString(u"abz")), NameStore::kNotFound);
+}
+
+TEST(SortedItemStore, IndexEntryPastTheItemsRaisesInvalidIndex) {
+  NameStore store;
+  store.append({OdString(u"b"), 1});
+  store.append({OdString(u"a"), 2});
+  store.sortedIndex().append(5);  // a broken index entry
+  store.setSorted(false);
+  EXPECT_THROW(store.sort(), OdError_InvalidIndex);
+  EXPECT_FALSE(store.isSorted());
+}
+
+TEST(SortedItemStore, SortingDoesNotDisturbACopyOfTheIndex) {
+  NameStore store;
+  store.append({OdString(u"b"), 1});
+  store.append({OdString(u"a"), 2});
+  const NameStore::SortedIndex before = store.sortedIndex();  // shares the buffer
+  store.sort();
+  EXPECT_EQ(before[0], 0u);
+  EXPECT_EQ(store.sortedIndex()[0], 1u);
+}
+
+// ---- property dictionaries ----
+
+class PaperProps : public OdRxDispatchImpl<> {
+ public:
+  double width = 297.0;
+  OdInt32 layout = -1;
+
+  OdRxDictionaryPtr propertiesMap() const override {
+    static OdRxDictionaryPtr map = makeMap();
+    return map;
+  }
+
+ private:
+  struct Width : OdRxPropDesc {
+    OdString name() const override { return u"PaperWidth"; }
+    OdRxObjectPtr prop_get(const OdRxObject* o) const override {
+      return OdRxVariantValue(static_cast<const PaperProps*>(o)->width);
+    }
+    void prop_put(OdRxObject* o, OdRxObject* v) override {
+      static_cast<PaperProps*>(o)->width = OdRxVariantValue(OdRxObjectPtr(v))->getDouble();
+    }
+  };
+  struct Layout : OdRxPropDesc {
+    OdString name() const override { return u"LayoutNumber"; }
+    OdRxObjectPtr prop_get(const OdRxObject* o) const override {
+      return OdRxVariantValue(static_cast<const PaperProps*>(o)->layout);
+    }
+  };
+  static OdRxDictionaryPtr makeMap() {
+    OdRxDictionaryPtr map = odrxCreateRxDictionary();
+    for (OdRxPropDescPtr d : {OdRxPropDescPtr(OdRxObjectImpl<Width, OdRxPropDesc>::createObject()),
+                              OdRxPropDescPtr(OdRxObjectImpl<Layout, OdRxPropDesc>::createObject())})
+      map->putAt(d->name(), d);
+    return map;
+  }
+};
+
+TEST_F(DictionaryTest, PropertiesReadAndWriteThroughTheirDescriptors) {
+  OdSmartPtr<PaperProps> props = OdRxObjectImpl<PaperProps>::createObject();
+  OdRxDictionaryPtr asDict = props;
+  EXPECT_DOUBLE_EQ(OdRxVariantPtr(asDict->getAt(u"paperwidth"))->getDouble(), 297.0);
+  asDict->putAt(u"PaperWidth", OdRxVariantValue(420.0));
+  EXPECT_DOUBLE_EQ(props->width, 420.0);
+  EXPECT_EQ(asDict->numEntries(), 2u);
+  EXPECT_TRUE(asDict->getAt(u"Missing").isNull());
+  EXPECT_EQ(errorCode([&] { asDict->putAt(u"Missing", OdRxVariantValue(true)); }), eKeyNotFound);
+  EXPECT_EQ(errorCode([&] { asDict->putAt(u"LayoutNumber", OdRxVariantValue(OdInt32(2))); }), eNotApplicable);
+  EXPECT_THROW(asDict->putAt(u"PaperWidth", OdRxVariantValue(true)), OdError_InvalidVariantType);
+  EXPECT_DOUBLE_EQ(props->width, 420.0);
+
+  std::vector<std::string> names;
+  for (OdRxDictionaryIteratorPtr it = asDict->newIterator(OdRx::kDictCollated); !it->done(); it->next())
+    names.push_back(it->getKey().toUtf8());
+  EXPECT_EQ(names, (std::vector<std::string>{"PaperWidth", "LayoutNumber"}));
+}
+
+TEST_F(DictionaryTest, VariantsConvertOnlyBetweenNumbers) {
+  OdRxVariantValue small(OdInt16(-5));
+  EXPECT_EQ(small->type(), OdRxVariant::kInt16);
+  EXPECT_EQ(small->asInt64(), -5);
+  EXPECT_DOUBLE_EQ(small->asDouble(), -5.0);
+  EXPECT_THROW(small->getInt32(), OdError_InvalidVariantType);
+  OdRxVariantValue text(u"abc");
+  EXPECT_EQ(text->getString(), OdString(u"abc"));
+  EXPECT_THROW(text->asInt64(), OdError_InvalidVariantType);
+  OdRxVariantValue copy(OdInt32(0));
+  copy->copyFrom(text);
+  EXPECT_TRUE(copy->isEqualTo(text));
+  EXPECT_THROW(OdRxVariantValue(OdRxObjectPtr(OdRxObjectImpl<OdRxEventImpl>::createObject())),
+               OdError_NotThatKindOfClass);
+}
+
+}  // namespace

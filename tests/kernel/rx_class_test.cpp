@@ -1,0 +1,260 @@
+// Class descriptors: registration, the class dictionary, protocol extensions and overrules.
+#include <gtest/gtest.h>
+
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdProxyClass.h"
+#include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxOverrule.h"
+#include "rx_test_support.h"
+
+namespace {
+
+class RxcEntity : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(RxcEntity);
+  int id = 0;
+};
+class RxcLine : public RxcEntity {
+ public:
+  ODRX_DECLARE_MEMBERS(RxcLine);
+};
+class RxcUnregisteredParent : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(RxcUnregisteredParent);
+};
+class RxcOrphan : public RxcUnregisteredParent {
+ public:
+  ODRX_DECLARE_MEMBERS(RxcOrphan);
+};
+
+// A protocol extension interface and two implementations of it.
+class RxcGripPE : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(RxcGripPE);
+  virtual int grips() const = 0;
+};
+template <int N>
+class RxcGripPEImpl : public RxcGripPE {
+ public:
+  int grips() const override { return N; }
+};
+
+class RxcOverrule : public OdRxOverrule {
+ public:
+  explicit RxcOverrule(int acceptedId) : m_acceptedId(acceptedId) {}
+  bool isApplicable(const OdRxObject* subject) const override {
+    return static_cast<const RxcEntity*>(subject)->id == m_acceptedId;
+  }
+
+ private:
+  int m_acceptedId;
+};
+
+}  // namespace
+
+ODRX_CONS_DEFINE_MEMBERS(RxcEntity, OdRxObject, RxcEntity)
+ODRX_DEFINE_MEMBERS_EX(RxcLine, RxcEntity,
+                       []() -> OdRxObjectPtr { return OdRxObjectImpl<RxcLine>::createObject(); }, 20,
+                       42, 32768, u"AcDbRxcLine", u"RXCLINE", u"ObjectDBX Classes", 0, 0x183)
+ODRX_NO_CONS_DEFINE_MEMBERS(RxcUnregisteredParent, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(RxcOrphan, RxcUnregisteredParent)
+ODRX_NO_CONS_DEFINE_MEMBERS(RxcGripPE, OdRxObject)
+
+namespace {
+
+class RxClassTest : public RxKernelTest {
+ protected:
+  void SetUp() override {
+    RxKernelTest::SetUp();
+    RxcEntity::rxInitClass();
+    RxcLine::rxInitClass();
+    RxcGripPE::rxInitClass();
+  }
+  void TearDown() override {
+    OdRxOverrule::setIsOverruling(false);
+    RxcGripPE::rxUninitClass();
+    RxcLine::rxUninitClass();
+    RxcEntity::rxUninitClass();
+    RxKernelTest::TearDown();
+  }
+};
+
+int codeOf(void (*action)()) {
+  try {
+    action();
+  } catch (const OdError& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+TEST_F(RxClassTest, RegisteringTwiceRaises313AndRemovingTwiceRaises255) {
+  OdRxClass* first = RxcEntity::desc();
+  EXPECT_EQ(codeOf(&RxcEntity::rxInitClass), eExtendedError);
+  EXPECT_EQ(RxcEntity::desc(), first);  // the registered class stays
+  EXPECT_TRUE(odrxClassDictionary()->has(u"RxcEntity"));
+
+  RxcLine::rxUninitClass();
+  EXPECT_EQ(RxcLine::desc(), nullptr);
+  EXPECT_FALSE(odrxClassDictionary()->has(u"AcDbRxcLine"));
+  EXPECT_EQ(codeOf(&RxcLine::rxUninitClass), eNotInitializedYet);
+  RxcLine::rxInitClass();
+}
+
+TEST_F(RxClassTest, AParentMustBeRegisteredFirst) {
+  EXPECT_EQ(codeOf(&RxcOrphan::rxInitClass), eNotInitializedYet);
+  EXPECT_EQ(RxcOrphan::desc(), nullptr);
+}
+
+TEST_F(RxClassTest, DescriptorKeepsTheRegisteredValues) {
+  OdRxClassPtr cls = odrxFindClass(u"acdbrxcline");  // names are looked up without case
+  ASSERT_FALSE(cls.isNull());
+  EXPECT_EQ(cls.get(), RxcLine::desc());
+  EXPECT_EQ(cls->name(), OdString(u"AcDbRxcLine"));
+  EXPECT_EQ(cls->dxfName(), OdString(u"RXCLINE"));
+  EXPECT_EQ(cls->appName(), OdString(u"ObjectDBX Classes"));
+  EXPECT_EQ(cls->parent(), RxcEntity::desc());
+  int maint = -1;
+  EXPECT_EQ(cls->getClassVersion(&maint), 20);
+  EXPECT_EQ(maint, 42);
+  EXPECT_EQ(cls->proxyFlags(), 32768u);
+  EXPECT_EQ(cls->customFlags() & 0xF, 3u);
+  EXPECT_TRUE(cls->isDerivedFrom(RxcEntity::desc()));
+  EXPECT_TRUE(cls->isDerivedFrom(OdRxObject::desc()));
+  EXPECT_FALSE(RxcEntity::desc()->isDerivedFrom(cls));
+
+  OdRxObjectPtr made = odrxCreateObject(u"AcDbRxcLine");
+  EXPECT_EQ(made->isA(), RxcLine::desc());
+  EXPECT_EQ(codeOf([] { odrxCreateObject(u"NoSuchClass"); }), eNotInitializedYet);
+}
+
+TEST_F(RxClassTest, ThePseudoConstructorCanBeReplaced) {
+  OdRxClass* cls = RxcEntity::desc();
+  const OdPseudoConstructorType original = cls->constructor();
+  cls->setConstructor([]() -> OdRxObjectPtr {
+    OdSmartPtr<RxcEntity> e = OdRxObjectImpl<RxcEntity>::createObject();
+    e->id = 99;
+    return e;
+  });
+  EXPECT_EQ(RxcEntity::createObject()->id, 99);
+  cls->setConstructor(original);
+  EXPECT_EQ(RxcEntity::createObject()->id, 0);
+}
+
+TEST_F(RxClassTest, ProtocolExtensionsAreFoundThroughParents) {
+  OdStaticRxObject<RxcGripPEImpl<4>> onEntity;
+  OdStaticRxObject<RxcGripPEImpl<2>> onLine;
+  OdSmartPtr<RxcLine> line = RxcLine::createObject();
+  OdSmartPtr<RxcEntity> entity = RxcEntity::createObject();
+
+  EXPECT_TRUE(OdSmartPtr<RxcGripPE>::queryOrNull(line).isNull());
+  EXPECT_TRUE(RxcEntity::desc()->addX(RxcGripPE::desc(), &onEntity).isNull());
+  EXPECT_EQ(OdSmartPtr<RxcGripPE>(line)->grips(), 4);  // attached to the parent
+  EXPECT_EQ(RxcLine::desc()->getX(RxcGripPE::desc()).get(), &onEntity);
+  EXPECT_TRUE(RxcLine::desc()->getOwnX(RxcGripPE::desc()).isNull());
+
+  RxcLine::desc()->addX(RxcGripPE::desc(), &onLine);
+  EXPECT_EQ(OdSmartPtr<RxcGripPE>(line)->grips(), 2);    // the nearer one wins
+  EXPECT_EQ(OdSmartPtr<RxcGripPE>(entity)->grips(), 4);  // the parent keeps its own
+
+  EXPECT_EQ(RxcLine::desc()->delX(RxcGripPE::desc()).get(), &onLine);
+  EXPECT_TRUE(RxcLine::desc()->delX(RxcGripPE::desc()).isNull());
+  EXPECT_EQ(OdSmartPtr<RxcGripPE>(line)->grips(), 4);
+
+  // Attaching again for the same interface replaces and answers the previous extension.
+  EXPECT_EQ(RxcEntity::desc()->addX(RxcGripPE::desc(), &onLine).get(), &onEntity);
+  EXPECT_EQ(RxcEntity::desc()->delX(RxcGripPE::desc()).get(), &onLine);
+}
+
+TEST_F(RxClassTest, ExtensionsAnswerWithAReference) {
+  OdSmartPtr<RxcGripPE> pe = OdRxObjectImpl<RxcGripPEImpl<1>, RxcGripPE>::createObject();
+  RxcEntity::desc()->addX(RxcGripPE::desc(), pe);
+  EXPECT_EQ(pe->numRefs(), 2);  // the class holds one
+  OdSmartPtr<RxcEntity> entity = RxcEntity::createObject();
+  OdRxObject* answer = entity->queryX(RxcGripPE::desc());
+  EXPECT_EQ(answer, pe.get());
+  EXPECT_EQ(pe->numRefs(), 3);
+  answer->release();
+  RxcEntity::desc()->delX(RxcGripPE::desc());
+  EXPECT_EQ(pe->numRefs(), 1);
+}
+
+TEST_F(RxClassTest, OverrulesApplyOnlyWhileOverrulingIsOn) {
+  OdStaticRxObject<RxcOverrule> forOne(1), forTwo(2), alsoForOne(1);
+  const int kind = OdRxOverrule::kObject;
+  ASSERT_TRUE(OdRxOverrule::addOverrule(RxcEntity::desc(), &forOne, kind));
+  ASSERT_TRUE(OdRxOverrule::addOverrule(RxcEntity::desc(), &forTwo, kind));
+  ASSERT_TRUE(OdRxOverrule::addOverrule(RxcEntity::desc(), &alsoForOne, kind));
+  EXPECT_FALSE(OdRxOverrule::addOverrule(RxcEntity::desc(), &forOne, kind));  // no duplicates
+  EXPECT_FALSE(OdRxOverrule::addOverrule(RxcEntity::desc(), &forOne, OdRxClass::kOverruleKinds));
+
+  OdSmartPtr<RxcLine> line = RxcLine::createObject();
+  line->id = 1;
+  EXPECT_EQ(OdRxOverrule::findApplicable(line, kind), nullptr);  // the switch starts off
+  OdRxOverrule::setIsOverruling(true);
+  OdRxOverrule* found = OdRxOverrule::findApplicable(line, kind);
+  EXPECT_EQ(found, &forOne);  // inherited from the parent's chain
+  EXPECT_EQ(found->next(), &forTwo);
+  line->id = 2;
+  EXPECT_EQ(OdRxOverrule::findApplicable(line, kind), &forTwo);
+  EXPECT_EQ(forTwo.next(), &alsoForOne);
+  EXPECT_EQ(OdRxOverrule::findApplicable(line, OdRxOverrule::kGrip), nullptr);
+
+  EXPECT_TRUE(OdRxOverrule::removeOverrule(RxcEntity::desc(), &forTwo, kind));
+  EXPECT_FALSE(OdRxOverrule::removeOverrule(RxcEntity::desc(), &forTwo, kind));
+  EXPECT_EQ(OdRxOverrule::findApplicable(line, kind), nullptr);
+  OdRxOverrule::removeOverrule(RxcEntity::desc(), &forOne, kind);
+  OdRxOverrule::removeOverrule(RxcEntity::desc(), &alsoForOne, kind);
+}
+
+TEST_F(RxClassTest, DescriptorsInitialisedInPlaceIgnoreCounting) {
+  // The way a fixed class map holds its entries: static storage, filled in place.
+  static OdStaticRxObject<OdRxClass> entry;
+  entry.init(nullptr, RxcEntity::desc(), nullptr, u"AcDbRxcMapped", u"MAPPED", u"ObjectDBX Classes",
+             0, 19, 0, 0, 0x180);
+  EXPECT_TRUE(odrxClassDictionary()->putAt(entry.name(), &entry).isNull());
+  EXPECT_EQ(odrxFindClass(u"AcDbRxcMapped").get(), &entry);
+  EXPECT_EQ(entry.numRefs(), 1);
+  EXPECT_EQ(entry.isA(), OdRxClass::desc());
+  EXPECT_EQ(odrxClassDictionary()->remove(entry.name()).get(), &entry);
+  EXPECT_EQ(entry.customFlags() & 0xF, 0u);
+}
+
+TEST_F(RxClassTest, ANameTakenByAnotherClassCannotBeRegisteredButAProxyGivesWay) {
+  EXPECT_EQ(codeOf([] { newOdRxClass(u"RxcEntity", OdRxObject::desc()); }), eExtendedError);
+  EXPECT_EQ(odrxFindClass(u"RxcEntity").get(), RxcEntity::desc());
+
+  OdProxyClass::rxInitClass();
+  {
+    OdSmartPtr<OdProxyClass> proxy = OdProxyClass::createObject();
+    proxy->init(nullptr, RxcEntity::desc(), nullptr, u"AcDbLater", u"LATER", u"", 0, 27, 0, 1, 0);
+    odrxClassDictionary()->putAt(proxy->name(), proxy);  // a class read from a drawing
+  }
+  OdRxClass* real = newOdRxClass(u"AcDbLater", RxcEntity::desc());
+  EXPECT_EQ(odrxFindClass(u"AcDbLater").get(), real);
+  EXPECT_FALSE(real->isKindOf(OdProxyClass::desc()));
+  deleteOdRxClass(real);
+  EXPECT_TRUE(odrxFindClass(u"AcDbLater").isNull());
+  OdProxyClass::rxUninitClass();
+}
+
+TEST_F(RxClassTest, ProxyClassesCopyAnotherDescriptor) {
+  OdProxyClass::rxInitClass();
+  OdSmartPtr<OdProxyClass> proxy = OdProxyClass::createObject();
+  ASSERT_FALSE(proxy.isNull());
+  proxy->copyFrom(RxcLine::desc());
+  EXPECT_EQ(proxy->name(), OdString(u"AcDbRxcLine"));
+  EXPECT_EQ(proxy->dxfName(), OdString(u"RXCLINE"));
+  int maint = 0;
+  EXPECT_EQ(proxy->getClassVersion(&maint), 20);
+  EXPECT_EQ(maint, 42);
+  EXPECT_EQ(proxy->proxyFlags(), 32768u);
+  EXPECT_TRUE(proxy->isKindOf(OdRxClass::desc()));
+  OdSmartPtr<RxcEntity> notAClass = RxcEntity::createObject();
+  EXPECT_THROW(proxy->copyFrom(notAClass), OdError_NotThatKindOfClass);
+  proxy = nullptr;
+  OdProxyClass::rxUninitClass();
+}
+
+}  // namespace

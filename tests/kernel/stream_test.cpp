@@ -1,0 +1,316 @@
+// Streams over memory and files, the flat filer and the plain system services.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdFileStreamBuf.h"
+#include "platform/kernel/OdFlatFiler.h"
+#include "platform/kernel/OdMemoryStream.h"
+#include "platform/kernel/OdRandom.h"
+#include "rx_test_support.h"
+
+namespace {
+
+int errorCode(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const OdError& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+std::vector<OdUInt8> bytes(std::size_t n) {
+  std::vector<OdUInt8> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = OdUInt8(i * 7 + 1);
+  return v;
+}
+
+// Every in-memory and file stream must behave alike at its ends.
+void checkEnds(OdStreamBuf& stream) {
+  ASSERT_EQ(stream.length(), 10u);
+  EXPECT_EQ(stream.seek(10, OdStreamBuf::kSeekFromStart), 10u);
+  EXPECT_TRUE(stream.isEof());
+  EXPECT_EQ(stream.seek(-3, OdStreamBuf::kSeekFromEnd), 7u);
+  OdUInt8 buffer[4] = {0, 0, 0, 0};
+  EXPECT_EQ(errorCode([&] { stream.getBytes(buffer, 4); }), eEndOfFile);
+  EXPECT_EQ(stream.tell(), 7u);  // a short read consumes nothing
+  EXPECT_EQ(buffer[0], 0);
+  stream.getBytes(buffer, 3);
+  EXPECT_EQ(buffer[0], bytes(10)[7]);
+  EXPECT_EQ(errorCode([&] { stream.getByte(); }), eEndOfFile);
+  EXPECT_EQ(stream.tell(), 10u);
+  EXPECT_EQ(stream.seek(-4, OdStreamBuf::kSeekFromCurrent), 6u);
+  EXPECT_EQ(stream.getByte(), bytes(10)[6]);
+  stream.rewind();
+  EXPECT_EQ(stream.tell(), 0u);
+}
+
+TEST(MemoryStream, ReadsPastTheEndAndBadSeeksKeepThePosition) {
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew(4);  // pages smaller than the data
+  const std::vector<OdUInt8> data = bytes(10);
+  stream->putBytes(data.data(), 10);
+  checkEnds(*stream);
+  stream->seek(5, OdStreamBuf::kSeekFromStart);
+  EXPECT_EQ(errorCode([&] { stream->seek(6, OdStreamBuf::kSeekFromCurrent); }), eEndOfFile);
+  EXPECT_EQ(errorCode([&] { stream->seek(-6, OdStreamBuf::kSeekFromCurrent); }), eEndOfFile);
+  EXPECT_EQ(errorCode([&] { stream->seek(0, 3); }), eInvalidInput);
+  EXPECT_EQ(stream->tell(), 5u);
+}
+
+TEST(MemoryStream, WritesOverwriteGrowAcrossPagesAndTruncate) {
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew(4);
+  EXPECT_EQ(stream->pageSize(), 4u);
+  EXPECT_EQ(OdMemoryStream::createNew()->pageSize(), 1024u);
+  const std::vector<OdUInt8> data = bytes(9);
+  stream->putBytes(data.data(), 9);
+  stream->seek(2, OdStreamBuf::kSeekFromStart);
+  stream->putByte(0xEE);
+  stream->seek(8, OdStreamBuf::kSeekFromStart);
+  stream->putBytes("xyz", 3);  // overwrites the last byte and grows by two
+  EXPECT_EQ(stream->length(), 11u);
+  std::vector<OdUInt8> back(11);
+  stream->rewind();
+  stream->getBytes(back.data(), 11);
+  EXPECT_EQ(back[1], data[1]);
+  EXPECT_EQ(back[2], 0xEE);
+  EXPECT_EQ(back[8], 'x');
+  EXPECT_EQ(back[10], 'z');
+  stream->seek(5, OdStreamBuf::kSeekFromStart);
+  stream->truncate();
+  EXPECT_EQ(stream->length(), 5u);
+  EXPECT_TRUE(stream->isEof());
+}
+
+TEST(MemoryStream, InPlaceSpansStayInsideOnePage) {
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew(8);
+  const std::vector<OdUInt8> data = bytes(12);
+  stream->putBytes(data.data(), 12);
+  stream->seek(2, OdStreamBuf::kSeekFromStart);
+  const OdUInt8* span = stream->inPlaceSpan(6);
+  ASSERT_NE(span, nullptr);
+  EXPECT_EQ(std::memcmp(span, data.data() + 2, 6), 0);
+  EXPECT_EQ(stream->inPlaceSpan(7), nullptr);  // would cross into the next page
+  stream->seek(9, OdStreamBuf::kSeekFromStart);
+  EXPECT_EQ(stream->inPlaceSpan(4), nullptr);  // would pass the end
+  EXPECT_NE(stream->inPlaceSpan(3), nullptr);
+}
+
+TEST(MemoryStream, CopyDataToCopiesARangeAndEndsThere) {
+  OdMemoryStreamPtr source = OdMemoryStream::createNew(3);
+  const std::vector<OdUInt8> data = bytes(10);
+  source->putBytes(data.data(), 10);
+  OdMemoryStreamPtr target = OdMemoryStream::createNew();
+  source->copyDataTo(target, 2, 9);
+  EXPECT_EQ(source->tell(), 9u);
+  EXPECT_EQ(target->length(), 7u);
+  std::vector<OdUInt8> copied(7);
+  target->rewind();
+  target->getBytes(copied.data(), 7);
+  EXPECT_EQ(copied, std::vector<OdUInt8>(data.begin() + 2, data.begin() + 9));
+
+  source->seek(6, OdStreamBuf::kSeekFromStart);
+  OdMemoryStreamPtr rest = OdMemoryStream::createNew();
+  source->copyDataTo(rest);  // 0, 0: from the position to the end
+  EXPECT_EQ(rest->length(), 4u);
+  source->copyDataTo(rest, 5, 5);  // empty range: nothing
+  EXPECT_EQ(rest->length(), 4u);
+  EXPECT_EQ(errorCode([&] { source->copyDataTo(rest, 0, 11); }), eEndOfFile);
+  EXPECT_EQ(errorCode([&] { source->copyDataTo(nullptr); }), eNullObjectPointer);
+}
+
+// Random writes, seeks, reads and truncations against a plain byte vector, for page sizes that
+// make every operation cross page boundaries.
+TEST(MemoryStream, BehavesLikeAByteVectorAcrossPageBoundaries) {
+  for (OdUInt32 pageSize : {1u, 3u, 7u, 64u}) {
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew(pageSize);
+    std::vector<OdUInt8> model;
+    OdUInt64 pos = 0;
+    OdRandom rnd(pageSize);
+    for (int step = 0; step < 3000; ++step) {
+      const int op = rnd.next() % 4;
+      const OdUInt32 n = OdUInt32(rnd.next() % 20);
+      if (op == 0) {  // write n bytes at the position
+        std::vector<OdUInt8> data(n);
+        for (OdUInt8& b : data) b = OdUInt8(rnd.next());
+        stream->putBytes(data.data(), n);
+        if (model.size() < pos + n) model.resize(pos + n);
+        std::copy(data.begin(), data.end(), model.begin() + std::ptrdiff_t(pos));
+        pos += n;
+      } else if (op == 1) {  // seek somewhere, possibly outside
+        const OdInt64 target = OdInt64(rnd.next() % (model.size() + 10)) - 5;
+        if (target < 0 || OdUInt64(target) > model.size()) {
+          ASSERT_EQ(errorCode([&] { stream->seek(target, OdStreamBuf::kSeekFromStart); }), eEndOfFile);
+        } else {
+          pos = stream->seek(target, OdStreamBuf::kSeekFromStart);
+        }
+      } else if (op == 2) {  // read n bytes
+        std::vector<OdUInt8> got(n);
+        if (pos + n > model.size()) {
+          ASSERT_EQ(errorCode([&] { stream->getBytes(got.data(), n); }), eEndOfFile);
+        } else {
+          stream->getBytes(got.data(), n);
+          ASSERT_TRUE(std::equal(got.begin(), got.end(), model.begin() + std::ptrdiff_t(pos)));
+          pos += n;
+        }
+      } else if (rnd.next() % 8 == 0) {  // now and then cut at the position
+        stream->truncate();
+        model.resize(pos);
+      }
+      ASSERT_EQ(stream->tell(), pos);
+      ASSERT_EQ(stream->length(), model.size());
+    }
+  }
+}
+
+TEST(FlatMemStream, ReadsABorrowedBlock) {
+  const std::vector<OdUInt8> data = bytes(10);
+  OdStaticRxObject<OdFlatMemStream> stream;
+  stream.init(data.data(), data.size());
+  checkEnds(stream);
+  EXPECT_EQ(errorCode([&] { stream.putByte(1); }), eNotApplicable);  // read-only block
+
+  std::vector<OdUInt8> block(4, 0);
+  stream.init(block.data(), block.size());
+  stream.putBytes("ab", 2);
+  EXPECT_EQ(block[1], 'b');
+  EXPECT_EQ(errorCode([&] { stream.putBytes("abc", 3); }), eEndOfFile);  // never grows
+}
+
+TEST(FlatFiler, WritesAndReadsLittleEndianValues) {
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+  OdFlatFiler filer(stream);
+  filer.wrInt32(0x01020304);
+  filer.wrInt16(-2);
+  filer.wrDouble(1.5);
+  filer.wrInt64(-3);
+  filer.wrBytes("ok", 2);
+  EXPECT_EQ(stream->length(), 4u + 2 + 8 + 8 + 2);
+  stream->rewind();
+  OdUInt8 first[4];
+  stream->getBytes(first, 4);
+  EXPECT_EQ(first[0], 0x04);  // least significant byte first
+  EXPECT_EQ(first[3], 0x01);
+  stream->rewind();
+  EXPECT_EQ(filer.rdInt32(), 0x01020304);
+  EXPECT_EQ(filer.rdInt16(), -2);
+  EXPECT_DOUBLE_EQ(filer.rdDouble(), 1.5);
+  EXPECT_EQ(filer.rdInt64(), -3);
+  char tail[2];
+  filer.rdBytes(tail, 2);
+  EXPECT_EQ(tail[1], 'k');
+  EXPECT_EQ(errorCode([&] { filer.rdInt32(); }), eEndOfFile);
+  OdFlatFiler unbound;
+  EXPECT_EQ(errorCode([&] { unbound.rdInt32(); }), eNullObjectPointer);
+}
+
+// ---- files ----
+
+class FileStreamTest : public RxKernelTest {
+ protected:
+  void SetUp() override {
+    RxKernelTest::SetUp();
+    char pattern[] = "/tmp/kx_stream_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override {
+    for (const std::string& f : m_files) ::unlink(f.c_str());
+    ::rmdir(m_dir.c_str());
+    RxKernelTest::TearDown();
+  }
+  OdString path(const char* name) {
+    m_files.push_back(m_dir + "/" + name);
+    return OdString(m_files.back());
+  }
+
+  std::string m_dir;
+  std::vector<std::string> m_files;
+};
+
+TEST_F(FileStreamTest, WritesAndReadsBackThroughTheSystemServices) {
+  const OdString file = path("ten.bin");
+  const std::vector<OdUInt8> data = bytes(10);
+  {
+    OdStreamBufPtr out = m_services.createFile(file, Oda::kFileWrite, Oda::kShareDenyWrite, Oda::kCreateNew);
+    out->putBytes(data.data(), 10);
+    EXPECT_EQ(out->getShareMode(), unsigned(Oda::kShareDenyWrite));
+  }
+  EXPECT_EQ(m_services.getFileSize(file), 10);
+  EXPECT_GT(m_services.getFileMTime(file), 0);
+  EXPECT_TRUE(m_services.accessFile(file, Oda::kFileRead));
+  OdStreamBufPtr in = m_services.createFile(file);
+  EXPECT_EQ(in->fileName(), file);
+  checkEnds(*in);
+  EXPECT_EQ(errorCode([&] { in->putByte(1); }), eFileWriteError);
+  // Creating a file that exists fails.
+  EXPECT_EQ(errorCode([&] { m_services.createFile(file, Oda::kFileWrite, 0, Oda::kCreateNew); }), eCantOpenFile);
+}
+
+TEST_F(FileStreamTest, OpenFailuresNameTheFile) {
+  const OdString missing = path("missing.dwg");
+  try {
+    m_services.createFile(missing);
+    FAIL();
+  } catch (const OdError_FileException& e) {
+    EXPECT_EQ(e.code(), eCantOpenFile);
+    EXPECT_EQ(e.fileName(), missing);
+  }
+  EXPECT_EQ(errorCode([&] { m_services.createFile(OdString(m_dir)); }), eCantOpenFile);  // a folder
+  EXPECT_EQ(errorCode([&] { m_services.createFile(OdString()); }), eNoFileName);
+  EXPECT_EQ(m_services.getFileSize(missing), -1);
+  EXPECT_EQ(m_services.getFileCTime(missing), -1);
+  EXPECT_FALSE(m_services.accessFile(missing, 0));
+  EXPECT_FALSE(m_services.accessFile(OdString(m_dir), Oda::kFileRead));
+}
+
+TEST_F(FileStreamTest, ReadsLongerThanTheReadAheadAndWritesAfterSeeks) {
+  const OdString file = path("big.bin");
+  const std::vector<OdUInt8> data = bytes(200000);
+  OdStreamBufPtr stream =
+      OdFileStreamBuf::createNew(file, Oda::kFileRead | Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways);
+  stream->putBytes(data.data(), OdUInt32(data.size()));
+  stream->rewind();
+  EXPECT_EQ(stream->getByte(), data[0]);  // fills the read-ahead
+  stream->seek(100, OdStreamBuf::kSeekFromStart);
+  stream->putByte(0xAB);  // a write inside the read-ahead
+  std::vector<OdUInt8> back(data.size());
+  stream->rewind();
+  stream->getBytes(back.data(), OdUInt32(back.size()));
+  EXPECT_EQ(back[100], 0xAB);
+  back[100] = data[100];
+  EXPECT_EQ(back, data);
+  stream->seek(1000, OdStreamBuf::kSeekFromStart);
+  stream->truncate();
+  EXPECT_EQ(stream->length(), 1000u);
+}
+
+TEST_F(FileStreamTest, MessagesComeFromTheMessageTable) {
+  EXPECT_EQ(m_services.formatMessage(0), OdString(u"No error"));
+  EXPECT_EQ(m_services.formatMessage(63), OdString(u"Not that kind of class"));
+  EXPECT_EQ(m_services.formatMessage(856), OdString(u"Unknown message (code: 856)"));
+  EXPECT_EQ(m_services.systemCodePage(), CP_ANSI_1252);
+}
+
+TEST_F(FileStreamTest, GuidsAreFreshBracedUpperCaseVersion4) {
+  const std::string a = m_services.createGuid().toUtf8();
+  const std::string b = m_services.createGuid().toUtf8();
+  EXPECT_NE(a, b);
+  ASSERT_EQ(a.size(), 38u);
+  EXPECT_EQ(a.front(), '{');
+  EXPECT_EQ(a.back(), '}');
+  for (std::size_t i : {9u, 14u, 19u, 24u}) EXPECT_EQ(a[i], '-');
+  EXPECT_EQ(a[15], '4');
+  EXPECT_NE(std::string("89AB").find(a[20]), std::string::npos);
+  EXPECT_EQ(a.find_first_of("abcdef"), std::string::npos);
+}
+
+}  // namespace
