@@ -1,0 +1,78 @@
+#include "db/annotation/OdDbAnnotationModule.h"
+
+#include "db/annotation/OdDbAnnotationScales.h"
+#include "db/annotation/OdDb2LineAngularDimension.h"
+#include "db/annotation/OdDb3PointAngularDimension.h"
+#include "db/annotation/OdDbAlignedDimension.h"
+#include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/OdDbAttributeDefinition.h"
+#include "db/annotation/OdDbDiametricDimension.h"
+#include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbFcf.h"
+#include "db/annotation/OdDbLeader.h"
+#include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbOrdinateDimension.h"
+#include "db/annotation/OdDbRadialDimension.h"
+#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/annotation/OdDbScale.h"
+#include "db/annotation/OdDbText.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/core/OdDbContentHooks.h"
+#include "db/core/OdDbDrawingClasses.h"
+
+namespace {
+const OdDbExtraClassRow kExtraClasses[] = {
+    {u"AcDbScale", u"AcDbObject", u"SCALE", u"ObjectDBX Classes", 27, 0, 1153, 384},
+};
+
+void setUpStandardTextStyle(OdDbObject* record, int measurement) {
+  OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecordPtr(record);
+  style->setXScale(1.0);
+  style->setObliquingAngle(0.0);
+  style->setIsBackwards(false);
+  style->setIsUpsideDown(false);
+  style->setTextSize(0.0);
+  style->setPriorSize(measurement ? 2.5 : 0.2);
+  style->setFileName(u"txt");
+}
+
+void setUpDimStyle(OdDbObject* record, int measurement, const OdDbObjectId& textStyleId) {
+  OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecordPtr(record);
+  style->setDefaults(measurement);
+  style->setDimtxsty(textStyleId);
+}
+}  // namespace
+
+void odDbAnnotationInitClasses() {
+  OdDb2LineAngularDimension::rxInitClass();
+  OdDb3PointAngularDimension::rxInitClass();
+  OdDbAlignedDimension::rxInitClass();
+  OdDbAttribute::rxInitClass();
+  OdDbAttributeDefinition::rxInitClass();
+  OdDbDiametricDimension::rxInitClass();
+  OdDbDimStyleTableRecord::rxInitClass();
+  OdDbDimension::rxInitClass();
+  OdDbFcf::rxInitClass();
+  OdDbLeader::rxInitClass();
+  OdDbMText::rxInitClass();
+  OdDbOrdinateDimension::rxInitClass();
+  OdDbRadialDimension::rxInitClass();
+  OdDbRotatedDimension::rxInitClass();
+  OdDbScale::rxInitClass();
+  OdDbText::rxInitClass();
+  OdDbTextStyleTableRecord::rxInitClass();
+  for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
+  odDbRegisterAnnotationScaleClasses();
+  OdDbContentHooks& hooks = odDbContentHooks();
+  hooks.setUpStandardTextStyle = &setUpStandardTextStyle;
+  hooks.setUpDimStyle = &setUpDimStyle;
+  hooks.fillDefaultScaleList = &odFillDefaultScaleList;
+  hooks.createObjectContextManager = &odCreateObjectContextManager;
+  hooks.pickAnnotationScale = &odPickAnnotationScale;
+}
+
+void odDbAnnotationUninitClasses() {
+  odDbUnregisterAnnotationScaleClasses();
+  for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);
+}

@@ -1,0 +1,173 @@
+#include "db/annotation/OdDbAnnotationScales.h"
+
+#include "db/annotation/OdDbScale.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/tables/OdDbDictionary.h"
+#include "db/core/OdResBuf.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
+
+ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScale, OdRxObject, OdDbAnnotationScale)
+ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScaleCollection, OdRxObject, OdDbAnnotationScaleCollection)
+ODRX_CONS_DEFINE_MEMBERS(OdDbObjectContextManager, OdRxObject, OdDbObjectContextManager)
+
+namespace {
+const OdChar* const kScalesName = u"ACDB_ANNOTATIONSCALES";
+const OdChar* const kViewScalesName = u"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION";
+}  // namespace
+
+const OdDbDefaultScale kDefaultScales[kDefaultScaleCount] = {
+    {u"A0", u"1:1", 1, 1},
+    {u"A1", u"1:2", 1, 2},
+    {u"A2", u"1:4", 1, 4},
+    {u"A3", u"1:5", 1, 5},
+    {u"A4", u"1:8", 1, 8},
+    {u"A5", u"1:10", 1, 10},
+    {u"A6", u"1:16", 1, 16},
+    {u"A7", u"1:20", 1, 20},
+    {u"A8", u"1:30", 1, 30},
+    {u"A9", u"1:40", 1, 40},
+    {u"B0", u"1:50", 1, 50},
+    {u"B1", u"1:100", 1, 100},
+    {u"B2", u"2:1", 2, 1},
+    {u"B3", u"4:1", 4, 1},
+    {u"B4", u"8:1", 8, 1},
+    {u"B5", u"10:1", 10, 1},
+    {u"B6", u"100:1", 100, 1},
+    {u"B7", u"1/128\" = 1'-0\"", 0.0078125, 12},
+    {u"B8", u"1/64\" = 1'-0\"", 0.015625, 12},
+    {u"B9", u"1/32\" = 1'-0\"", 0.03125, 12},
+    {u"C0", u"1/16\" = 1'-0\"", 0.0625, 12},
+    {u"C1", u"3/32\" = 1'-0\"", 0.09375, 12},
+    {u"C2", u"1/8\" = 1'-0\"", 0.125, 12},
+    {u"C3", u"3/16\" = 1'-0\"", 0.1875, 12},
+    {u"C4", u"1/4\" = 1'-0\"", 0.25, 12},
+    {u"C5", u"3/8\" = 1'-0\"", 0.375, 12},
+    {u"C6", u"1/2\" = 1'-0\"", 0.5, 12},
+    {u"C7", u"3/4\" = 1'-0\"", 0.75, 12},
+    {u"C8", u"1\" = 1'-0\"", 1, 12},
+    {u"C9", u"1-1/2\" = 1'-0\"", 1.5, 12},
+    {u"D0", u"3\" = 1'-0\"", 3, 12},
+    {u"D1", u"6\" = 1'-0\"", 6, 12},
+    {u"D2", u"1'-0\" = 1'-0\"", 12, 12},
+};
+
+OdDbAnnotationScalePtr OdDbAnnotationScaleCollection::getScale(const OdString& name) const {
+  for (const OdDbAnnotationScalePtr& scale : m_scales)
+    if (scale->name().iCompare(name) == 0) return scale;
+  return OdDbAnnotationScalePtr();
+}
+
+void OdDbAnnotationScaleCollection::addScale(OdDbAnnotationScale* scale) {
+  if (!scale) return;
+  for (OdDbAnnotationScalePtr& existing : m_scales) {
+    if (existing->name().iCompare(scale->name()) == 0) {
+      existing = scale;
+      return;
+    }
+  }
+  m_scales.push_back(OdDbAnnotationScalePtr(scale));
+}
+
+OdResult OdDbObjectContextManager::registerContextCollection(const OdString& name,
+                                                             OdRxObject* collection) {
+  if (name.isEmpty() || !collection) return eInvalidInput;
+  m_collections[name] = collection;
+  return eOk;
+}
+
+OdRxObjectPtr OdDbObjectContextManager::contextCollection(const OdString& name) const {
+  auto it = m_collections.find(name);
+  return it == m_collections.end() ? OdRxObjectPtr() : it->second;
+}
+
+OdRxObjectPtr odCreateObjectContextManager(OdDbDatabase* /*db*/) {
+  OdDbObjectContextManagerPtr manager = OdRxObjectImpl<OdDbObjectContextManager>::createObject();
+  manager->registerContextCollection(
+      kScalesName, OdRxObjectImpl<OdDbAnnotationScaleCollection>::createObject().get());
+  manager->registerContextCollection(
+      kViewScalesName, OdRxObjectImpl<OdDbAnnotationScaleCollection>::createObject().get());
+  return OdRxObjectPtr(manager.get());
+}
+
+namespace {
+OdDbAnnotationScaleCollectionPtr collectionOf(OdDbDatabase* db, const OdChar* name) {
+  OdDbObjectContextManagerPtr manager =
+      OdDbObjectContextManager::cast(db->objectContextManager().get());
+  if (manager.isNull()) return OdDbAnnotationScaleCollectionPtr();
+  return OdDbAnnotationScaleCollection::cast(manager->contextCollection(name).get());
+}
+}  // namespace
+
+OdDbAnnotationScaleCollectionPtr odDbAnnotationScales(OdDbDatabase* db) {
+  return collectionOf(db, kScalesName);
+}
+
+void odFillDefaultScaleList(OdDbDatabase* db) {
+  OdDbObjectId listId;
+  {
+    OdDbDictionaryPtr root =
+        OdDbDictionaryPtr(db->idOfNamedObjectsDictionary().openReferencedOrThrow(OdDb::kForWrite));
+    listId = root->getAt(u"ACAD_SCALELIST");
+    if (listId.isErased()) {
+      OdDbDictionaryPtr list = OdDbDictionary::createObject();
+      listId = root->setAt(u"ACAD_SCALELIST", list.get());
+    }
+  }
+  db->dbImpl()->m_caches[OdDbDatabaseImpl::kScaleListDict] = listId;
+  OdDbDictionaryPtr list = OdDbDictionaryPtr(listId.openReferencedOrThrow(OdDb::kForWrite));
+  if (list->numEntries() != 0) return;
+  OdDbAnnotationScaleCollectionPtr scales = collectionOf(db, kScalesName);
+  OdDbAnnotationScaleCollectionPtr viewScales = collectionOf(db, kViewScalesName);
+  OdDbAnnotationScalePtr unitScale;
+  for (const OdDbDefaultScale& entry : kDefaultScales) {
+    const bool isUnit = entry.paperUnits == 1.0 && entry.drawingUnits == 1.0;
+    OdDbScalePtr scale = OdDbScale::createObject();
+    scale->set(entry.name, entry.paperUnits, entry.drawingUnits, isUnit);
+    list->setAt(entry.key, scale.get());
+    OdDbAnnotationScalePtr annotation = OdRxObjectImpl<OdDbAnnotationScale>::createObject();
+    annotation->set(entry.name, entry.paperUnits, entry.drawingUnits, isUnit);
+    if (scales) scales->addScale(annotation.get());
+    if (viewScales) viewScales->addScale(annotation.get());
+    if (isUnit) unitScale = annotation;
+  }
+  if (unitScale) {
+    if (scales) scales->setCurrentScale(unitScale.get());
+    db->setCANNOSCALE(unitScale.get());
+  }
+}
+
+OdRxObjectPtr odPickAnnotationScale(OdDbDatabase* db, const OdString& name) {
+  OdDbAnnotationScaleCollectionPtr scales = collectionOf(db, kScalesName);
+  if (scales.isNull()) return OdRxObjectPtr();
+  OdDbAnnotationScalePtr found;
+  if (!name.isEmpty()) found = scales->getScale(name);
+  if (found.isNull()) found = scales->getScale(u"1:1");
+  if (found.isNull() && scales->size() > 0) found = scales->scaleAt(0);
+  if (!found.isNull()) scales->setCurrentScale(found.get());
+  return OdRxObjectPtr(found.get());
+}
+
+void odSetCANNOSCALEByName(OdDbDatabase* db, const OdResBuf* buffer) {
+  if (!db) return;
+  if (!buffer) throw OdError(eNullObjectPointer);
+  db->idOfScaleListDictionary(true);
+  OdDbAnnotationScaleCollectionPtr scales = collectionOf(db, kScalesName);
+  OdDbAnnotationScalePtr scale =
+      scales.isNull() ? OdDbAnnotationScalePtr() : scales->getScale(buffer->getString());
+  if (scale.isNull()) throw makeInvalidSysvarValueError(u"CANNOSCALE");
+  db->setCANNOSCALE(scale.get());
+}
+
+void odDbRegisterAnnotationScaleClasses() {
+  OdDbAnnotationScale::rxInitClass();
+  OdDbAnnotationScaleCollection::rxInitClass();
+  OdDbObjectContextManager::rxInitClass();
+}
+
+void odDbUnregisterAnnotationScaleClasses() {
+  OdDbObjectContextManager::rxUninitClass();
+  OdDbAnnotationScaleCollection::rxUninitClass();
+  OdDbAnnotationScale::rxUninitClass();
+}

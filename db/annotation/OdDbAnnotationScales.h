@@ -1,0 +1,104 @@
+// Annotation scales and the collections that hold them. A database keeps an object context
+// manager with two collections, "ACDB_ANNOTATIONSCALES" and
+// "ACDB_ANNOTATIONSCALE_VIEW_COLLECTION"; the scale list "ACAD_SCALELIST" and the collections
+// are filled together with the default scales.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/kernel/OdResult.h"
+#include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdSmartPtr.h"
+#include "platform/kernel/OdString.h"
+
+class OdDbDatabase;
+
+class OdDbAnnotationScale : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbAnnotationScale);
+  OdString name() const { return m_name; }
+  double paperUnits() const { return m_paperUnits; }
+  double drawingUnits() const { return m_drawingUnits; }
+  bool isUnitScale() const { return m_isUnitScale; }
+  // drawing units / paper units
+  double scale() const { return m_paperUnits != 0.0 ? m_drawingUnits / m_paperUnits : 0.0; }
+  void set(const OdString& name, double paperUnits, double drawingUnits, bool isUnitScale) {
+    m_name = name;
+    m_paperUnits = paperUnits;
+    m_drawingUnits = drawingUnits;
+    m_isUnitScale = isUnitScale;
+  }
+
+ private:
+  OdString m_name;
+  double m_paperUnits = 1.0;
+  double m_drawingUnits = 1.0;
+  bool m_isUnitScale = false;
+};
+using OdDbAnnotationScalePtr = OdSmartPtr<OdDbAnnotationScale>;
+
+class OdDbAnnotationScaleCollection : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbAnnotationScaleCollection);
+  // The scale of that name (caseless), or null.
+  OdDbAnnotationScalePtr getScale(const OdString& name) const;
+  // Adds a scale (replacing one of the same name).
+  void addScale(OdDbAnnotationScale* scale);
+  std::size_t size() const { return m_scales.size(); }
+  OdDbAnnotationScalePtr scaleAt(std::size_t index) const { return m_scales.at(index); }
+  OdDbAnnotationScalePtr currentScale() const { return m_current; }
+  void setCurrentScale(OdDbAnnotationScale* scale) { m_current = scale; }
+
+ private:
+  std::vector<OdDbAnnotationScalePtr> m_scales;  // in the order added
+  OdDbAnnotationScalePtr m_current;
+};
+using OdDbAnnotationScaleCollectionPtr = OdSmartPtr<OdDbAnnotationScaleCollection>;
+
+class OdDbObjectContextManager : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbObjectContextManager);
+  // 5 ("Invalid input") for an empty name or a null collection; 0 otherwise.
+  OdResult registerContextCollection(const OdString& name, OdRxObject* collection);
+  // The collection registered under the name, or null.
+  OdRxObjectPtr contextCollection(const OdString& name) const;
+
+ private:
+  std::map<OdString, OdRxObjectPtr> m_collections;
+};
+using OdDbObjectContextManagerPtr = OdSmartPtr<OdDbObjectContextManager>;
+
+// The object context manager of a new database with its two empty collections.
+OdRxObjectPtr odCreateObjectContextManager(OdDbDatabase* db);
+// The "ACDB_ANNOTATIONSCALES" collection of a database, or null.
+OdDbAnnotationScaleCollectionPtr odDbAnnotationScales(OdDbDatabase* db);
+
+// One of the 33 default scales.
+struct OdDbDefaultScale {
+  const OdChar* key;
+  const OdChar* name;
+  double paperUnits;
+  double drawingUnits;
+};
+inline constexpr int kDefaultScaleCount = 33;
+extern const OdDbDefaultScale kDefaultScales[kDefaultScaleCount];
+
+// Makes "ACAD_SCALELIST" when missing; fills it, when empty, with the 33 default scales (keys
+// "A0" to "D2") and adds them to both collections; "1:1" becomes the current annotation scale.
+void odFillDefaultScaleList(OdDbDatabase* db);
+
+// The scale named `name` of the "ACDB_ANNOTATIONSCALES" collection, else "1:1", else the first;
+// it becomes the collection's current scale. Null when the collection has none.
+OdRxObjectPtr odPickAnnotationScale(OdDbDatabase* db, const OdString& name);
+
+class OdResBuf;
+// The by-name setter of CANNOSCALE: the scale list is ensured, the scale named by the buffer's
+// text becomes CANNOSCALE; a name no scale carries raises OdError_InvalidSysvarValue
+// ("CANNOSCALE"). Nothing for a null database.
+void odSetCANNOSCALEByName(OdDbDatabase* db, const OdResBuf* buffer);
+
+void odDbRegisterAnnotationScaleClasses();
+void odDbUnregisterAnnotationScaleClasses();

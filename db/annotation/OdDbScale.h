@@ -1,0 +1,29 @@
+// OdDbScale: an entry of the scale list: its name, paper and drawing units, and whether it is
+// the unit scale.
+#pragma once
+
+#include "db/core/OdDbObject.h"
+#include "db/core/OdDbObjectImpl.h"
+
+class OdDbScaleImpl : public OdDbObjectImpl {
+ public:
+  OdString m_name;
+  double m_paperUnits = 1.0;
+  double m_drawingUnits = 1.0;
+  bool m_isUnitScale = false;
+};
+
+class OdDbScale : public OdDbObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbScale);
+
+  OdString scaleName() const;
+  double paperUnits() const;
+  double drawingUnits() const;
+  bool isUnitScale() const;
+  void set(const OdString& name, double paperUnits, double drawingUnits, bool isUnitScale);
+
+ protected:
+  explicit OdDbScale(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+};
+using OdDbScalePtr = OdSmartPtr<OdDbScale>;

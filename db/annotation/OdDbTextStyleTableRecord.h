@@ -1,0 +1,40 @@
+// OdDbTextStyleTableRecord: a text style. So far the values a new style starts with and its font
+// file.
+#pragma once
+
+#include "db/tables/OdDbSymbolTableRecord.h"
+
+class OdDbTextStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
+ public:
+  double m_textSize = 0.0;
+  double m_widthFactor = 1.0;
+  double m_oblique = 0.0;
+  double m_priorSize = 0.2;
+  OdUInt8 m_generationFlags = 0;  // 2 backward, 4 upside down
+  OdString m_fileName;
+  OdString m_bigFontFileName;
+};
+
+class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbTextStyleTableRecord);
+
+  double textSize() const;
+  void setTextSize(double size);
+  double xScale() const;
+  void setXScale(double factor);
+  double obliquingAngle() const;
+  void setObliquingAngle(double angle);
+  double priorSize() const;
+  void setPriorSize(double size);
+  bool isBackwards() const;
+  void setIsBackwards(bool on);
+  bool isUpsideDown() const;
+  void setIsUpsideDown(bool on);
+  OdString fileName() const;
+  void setFileName(const OdString& name);
+
+ protected:
+  explicit OdDbTextStyleTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+};
+using OdDbTextStyleTableRecordPtr = OdSmartPtr<OdDbTextStyleTableRecord>;

@@ -1,0 +1,73 @@
+// What the database core asks of the containers of other subsystems.
+//
+// The core makes and looks up the standard tables, records and dictionaries of a drawing, but
+// their classes live in the libraries above it (symbol tables, dictionaries, records). Those
+// classes implement these small interfaces as well, so the core reaches them through an opened
+// object without knowing the concrete class: odDbRecordTable(object) and friends answer the
+// interface of an object, or null.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "db/core/OdDbObject.h"
+#include "platform/kernel/OdString.h"
+
+// A symbol table: records by caseless name.
+class OdDbRecordTable {
+ public:
+  // Records that a table holds apart from its named ones.
+  enum Special { kModelSpace = 0, kPaperSpace = 1, kByLayer = 2, kByBlock = 3 };
+
+  virtual ~OdDbRecordTable() = default;
+  // The record of that name, or the null id (erased records only when asked).
+  virtual OdDbObjectId recordId(const OdString& name, bool includeErased = false) const = 0;
+  // True when `id` is one of the table's records.
+  virtual bool hasRecord(const OdDbObjectId& id) const = 0;
+  // Makes the record resident with the table as owner and enters it under its name; needs the
+  // table open for write.
+  virtual OdDbObjectId addRecord(OdDbObject* record) = 0;
+  // The records in table order.
+  virtual std::vector<OdDbObjectId> recordIds(bool skipErased = true) const = 0;
+  // A record held apart (model and paper space of the block table, ByLayer and ByBlock of the
+  // linetype table); the null id for tables without one.
+  virtual OdDbObjectId specialRecordId(Special /*which*/) const { return OdDbObjectId(); }
+};
+
+// A symbol-table record: its name.
+class OdDbNamedRecord {
+ public:
+  virtual ~OdDbNamedRecord() = default;
+  virtual OdString recordName() const = 0;
+  virtual void setRecordName(const OdString& name) = 0;
+};
+
+// A dictionary: entries by name, in the order they were added.
+class OdDbEntryDictionary {
+ public:
+  virtual ~OdDbEntryDictionary() = default;
+  virtual OdUInt32 numEntries() const = 0;
+  // The entry's id, or the null id.
+  virtual OdDbObjectId findIdByName(const OdString& name) const = 0;
+  // The name under which `id` is held, or an empty text.
+  virtual OdString nameOfId(const OdDbObjectId& id) const = 0;
+  virtual bool hasEntry(const OdDbObjectId& id) const = 0;
+  // Makes `object` resident with the dictionary as owner when it has no id (138 when the
+  // dictionary has no database) and enters it under the name, replacing an entry of that name.
+  virtual OdDbObjectId storeEntry(const OdString& name, OdDbObject* object) = 0;
+  // The entries in the order they were added.
+  virtual std::vector<std::pair<OdString, OdDbObjectId>> entries() const = 0;
+  // Dictionaries with a default entry store it here (no write check); others ignore it.
+  virtual void setDefaultEntryId(const OdDbObjectId& /*id*/) {}
+  virtual OdDbObjectId defaultEntryId() const { return OdDbObjectId(); }
+};
+
+inline OdDbRecordTable* odDbRecordTable(OdDbObject* object) {
+  return dynamic_cast<OdDbRecordTable*>(object);
+}
+inline OdDbNamedRecord* odDbNamedRecord(OdDbObject* object) {
+  return dynamic_cast<OdDbNamedRecord*>(object);
+}
+inline OdDbEntryDictionary* odDbEntryDictionary(OdDbObject* object) {
+  return dynamic_cast<OdDbEntryDictionary*>(object);
+}

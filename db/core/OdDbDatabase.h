@@ -1,0 +1,198 @@
+// OdDbDatabase: the drawing database. It owns every table, dictionary and entity of one drawing
+// through their ids, hands out handles, keeps the header values and the classes the drawing
+// holds, and broadcasts its creation and destruction. It is itself an object whose record
+// (OdDbDatabaseImpl) holds everything; its own stub has handle 0.
+#pragma once
+
+#include "db/core/OdDbObject.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdTimeStamp.h"
+
+class OdDbDatabaseImpl;
+class OdDbDatabaseReactor;
+
+class OdDbDatabase : public OdDbObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbDatabase);
+
+  // An empty database: no tables, its own stub with handle 0. Databases are made through the
+  // class's creator or the host's newDatabase.
+  OdDbDatabase();
+  ~OdDbDatabase() override;
+
+  // Drops one reference; when only the reference of its own id remains, the event reactors are
+  // told the database goes, then its database reactors receive goodbye, then it is destroyed.
+  void dropReference() override;
+  // The references held outside the database: its own id's reference is not counted.
+  long numRefs() const override;
+
+  // ---- objects ----
+  // Makes `object` resident with `owner`: a new stub for `handle` (0 takes the next free
+  // handle). Null for a null object or one already resident here; 40 for an object of another
+  // database; 15 for a taken handle.
+  OdDbObjectId addObjectWithOwner(OdDbObject* object, const OdDbObjectId& owner = OdDbObjectId(),
+                                  OdUInt64 handle = 0);
+  // The id of a handle, or the null id.
+  OdDbObjectId getOdDbObjectId(OdUInt64 handle) const;
+  // The handle an object added now would get: the larger of HANDSEED and the map's next handle.
+  OdUInt64 nextFreeHandle() const;
+  OdUInt64 handseed() const;
+  void setHandseed(OdUInt64 value);
+
+  // ---- classes the drawing holds ----
+  // Records the class of a new resident object unless it is built in (see the class map).
+  void recordClassOfObject(const OdDbObject* object);
+  void addClassToDictionary(OdRxClass* cls, bool moveToEnd = false);
+  // Places `cls` at class number `number` (the first entry is number 500).
+  void addClassAtNumber(int number, OdRxClass* cls);
+  int numClasses() const;
+  // The class at a position of the class order (position 0 is number 500); null outside.
+  OdRxClass* classAt(int position) const;
+  // The name of the entry at a position (an empty text outside).
+  OdString classNameAt(int position) const;
+  // The class number of a name (500 + the position of its last entry), or -1.
+  int classNumberOf(const OdString& name) const;
+  // The class recorded under a name (its last entry), or null.
+  OdRxClass* findClass(const OdString& name) const;
+
+  // ---- registered applications ----
+  // True when a record was added; false when one of that name exists.
+  bool addRegisteredApplication(const OdString& name);
+
+  // ---- reactors ----
+  void addReactor(OdDbDatabaseReactor* reactor);
+  void removeReactor(OdDbDatabaseReactor* reactor);
+
+  // ---- host and loading ----
+  OdDbHostAppServices* appServices() const;
+  void setAppServices(OdDbHostAppServices* services);
+  // The format version of the file being read (33 for a new database).
+  int fileVersion() const;
+  bool isBeingLoaded() const;
+  // Set by a file reader around its read: version of the file, 1 for a DXF loader, 0 otherwise.
+  void setBeingLoaded(bool loading, int version = 33, int loaderKind = 0);
+  // Without a file loader attached there is nothing to complete: 0.
+  OdResult readDwgFileContents() { return eOk; }
+  // 0, 1 or 2; nothing when unchanged.
+  void setMultiThreadMode(int mode);
+  int multiThreadMode() const;
+
+  // ---- default content ----
+  // Fills an empty database with the tables, standard records, dictionaries, layouts and scales
+  // every drawing has, in a fixed order of handles (see OdDbDefaultContent.cpp).
+  void createDefaultContent(int measurement);
+
+  // ---- tables and standard objects ----
+  OdDbObjectId idOfBlockTable() const;
+  OdDbObjectId idOfLayerTable() const;
+  OdDbObjectId idOfTextStyleTable() const;
+  OdDbObjectId idOfLinetypeTable() const;
+  OdDbObjectId idOfViewTable() const;
+  OdDbObjectId idOfUCSTable() const;
+  OdDbObjectId idOfViewportTable() const;
+  OdDbObjectId idOfRegAppTable() const;
+  OdDbObjectId idOfDimStyleTable() const;
+  OdDbObjectId idOfVXTable() const;
+  OdDbObjectId idOfNamedObjectsDictionary() const;
+
+  OdDbObjectId idOfLayerZero() const;
+  OdDbObjectId idOfDefpointsLayer(bool create = true);
+  OdDbObjectId idOfStandardTextStyle() const;
+  OdDbObjectId idOfStandardDimStyle() const;
+  OdDbObjectId idOfModelSpaceBlock() const;
+  OdDbObjectId idOfPaperSpaceBlock() const;
+  OdDbObjectId idOfLayoutDictionary(bool create = true);
+  OdDbObjectId idOfPlotSettingsDictionary(bool create = true);
+  OdDbObjectId idOfColorDictionary(bool create = true);
+  OdDbObjectId idOfTableStyleDictionary(bool create = true);
+  OdDbObjectId idOfDetailViewStyleDictionary(bool create = true);
+  OdDbObjectId idOfSectionViewStyleDictionary(bool create = true);
+  OdDbObjectId idOfMLeaderStyleDictionary(bool create = true);
+  OdDbObjectId idOfScaleListDictionary(bool create = true);
+  OdDbObjectId idOfPlotStyleNameDictionary(bool create = true);
+  OdDbObjectId idOfGroupDictionary(bool create = true);
+  OdDbObjectId idOfMlineStyleDictionary(bool create = true);
+  OdDbObjectId idOfAcadRegApp() const;
+  OdDbObjectId idOfContinuousLinetype() const;
+  OdDbObjectId idOfByLayerLinetype() const;
+  OdDbObjectId idOfByBlockLinetype() const;
+  // "ACAD_MATERIAL" and "ACAD_VISUALSTYLE" (made when asked and missing).
+  OdDbObjectId idOfMaterialDictionary(bool create = true);
+  OdDbObjectId idOfVisualStyleDictionary(bool create = true);
+
+  // The object context manager (annotation-scale collections), or null.
+  OdRxObjectPtr objectContextManager() const;
+
+  // ---- header values ----
+  OdInt16 getMEASUREMENT() const;
+  void setMEASUREMENT(OdInt16 value);
+  bool getTILEMODE() const;
+  bool tileMode() const { return getTILEMODE(); }
+  // Switches between model and paper space; nothing when the value is unchanged.
+  void setTILEMODE(bool on);
+  OdCodePageId getDWGCODEPAGE() const;
+  void setDWGCODEPAGE(OdCodePageId value);
+  OdInt16 getINSUNITS() const;
+  void setINSUNITS(OdInt16 value);
+  OdDbObjectId getCLAYER() const;
+  void setCLAYER(const OdDbObjectId& id);
+  OdDbObjectId getTEXTSTYLE() const;
+  void setTEXTSTYLE(const OdDbObjectId& id);
+  OdDbObjectId getCELTYPE() const;
+  void setCELTYPE(const OdDbObjectId& id);
+  OdDbObjectId getCMLSTYLE() const;
+  void setCMLSTYLE(const OdDbObjectId& id);
+  OdDbObjectId getDIMSTYLE() const;
+  void setDIMSTYLE(const OdDbObjectId& id);
+  OdDbObjectId getDIMTXSTY() const;
+  void setDIMTXSTY(const OdDbObjectId& id);
+  OdDbObjectId getCTABLESTYLE() const;
+  void setCTABLESTYLE(const OdDbObjectId& id);
+  OdDbObjectId getCMLEADERSTYLE() const;
+  void setCMLEADERSTYLE(const OdDbObjectId& id);
+  OdUInt8 getANNOTATIVEDWG() const;
+  void setANNOTATIVEDWG(OdUInt8 value);
+  OdTimeStamp getTDUCREATE() const;
+  OdTimeStamp getTDUUPDATE() const;
+  OdTimeStamp getTDINDWG() const;
+  OdTimeStamp getTDUSRTIMER() const;
+  // TDUCREATE = now (universal), TDUUPDATE = the same plus 1 ms, TDINDWG = TDUSRTIMER = 1 ms.
+  void initTimeStamps();
+
+  // ---- annotation scale ----
+  // The current annotation scale: the model-space one (paper-space viewports keep their own).
+  OdRxObjectPtr getCANNOSCALE();
+  OdRxObjectPtr modelAnnotationScale();
+  void setCANNOSCALE(OdRxObject* scale);
+
+  // ---- spaces ----
+  // The block of the current space.
+  OdDbObjectId currentSpaceBlockId() const;
+  // The viewport record "*Active" in model space; null in paper space.
+  OdDbObjectId activeViewportId() const;
+
+  // ---- dimensions ----
+  // The child style of `styleId` for a dimension class ("$0".."$7" by class), or null.
+  OdDbObjectId childDimensionStyleId(const OdDbObjectId& styleId,
+                                     const OdRxClass* dimensionClass) const;
+
+  // The record (for the core and the file readers).
+  OdDbDatabaseImpl* dbImpl() const { return m_pDbImpl; }
+
+ private:
+  OdDbDatabaseImpl* m_pDbImpl;
+};
+using OdDbDatabasePtr = OdSmartPtr<OdDbDatabase>;
+
+// The derived class the "OdDbDatabase" descriptor creates databases of; it adds nothing.
+class OdDbDatabaseHelper : public OdDbDatabase {};
+
+// Registration of the database class ("OdDbDatabase", parent "AcDbObject", creator above): 313
+// when registered already; removal: 255 when not registered.
+void odDbRegisterDatabaseClass();
+void odDbUnregisterDatabaseClass();
+
+// The transparency word of a fraction: 0x2000000 | alpha, alpha = fraction * 255 cut toward
+// zero, clamped to 0..255.
+OdUInt32 odTransparencyFromFraction(double fraction);

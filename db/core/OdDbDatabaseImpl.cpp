@@ -1,0 +1,76 @@
+#include "db/core/OdDbDatabaseImpl.h"
+
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "platform/kernel/OdError.h"
+
+OdDbDatabaseImpl::OdDbDatabaseImpl() {
+  // Nothing made before the default content is recorded for undo.
+  m_undoSuppression = 1;
+}
+
+OdDbDatabaseImpl::~OdDbDatabaseImpl() {
+  // The objects go first, while every other member is still whole.
+  m_idMap.reset();
+}
+
+OdDbDatabaseImpl* OdDbDatabaseImpl::getImpl(const OdDbDatabase* db) {
+  return db ? db->dbImpl() : nullptr;
+}
+
+void OdDbDatabaseImpl::setHeaderDefaults(int measurement) {
+  OdDbHeaderValues values;
+  values.measurement = OdInt16(measurement ? 1 : 0);
+  values.insunits = OdInt16(measurement ? 4 : 1);  // millimetres or inches
+  values.dwgCodePage = m_header.dwgCodePage;
+  m_header = values;
+}
+
+void OdDbDatabaseImpl::annotativeObjectAdded() { ++m_annotativeCount; }
+
+void OdDbDatabaseImpl::annotativeObjectRemoved() {
+  // The last annotative entity gone, the drawing no longer needs to be marked annotative.
+  if (m_annotativeCount > 0 && --m_annotativeCount == 0) m_annotativeDwg = 0;
+}
+
+void OdDbDatabaseImpl::warning(const OdString& /*text*/) {}
+
+namespace {
+OdDbObjectPtr openTable(const OdDbObjectId& id, OdDb::OpenMode mode) {
+  if (id.isNull()) return OdDbObjectPtr();
+  return id.openObject(mode);
+}
+}  // namespace
+
+OdDbObjectId OdDbDatabaseImpl::registeredAppId(const OdString& name) const {
+  OdDbObjectPtr table = openTable(m_tableIds[kRegAppTable], OdDb::kForRead);
+  OdDbRecordTable* records = odDbRecordTable(table.get());
+  return records ? records->recordId(name) : OdDbObjectId();
+}
+
+OdString OdDbDatabaseImpl::registeredAppName(const OdDbObjectId& id) const {
+  OdDbObjectPtr table = openTable(m_tableIds[kRegAppTable], OdDb::kForRead);
+  OdDbRecordTable* records = odDbRecordTable(table.get());
+  if (!records || !records->hasRecord(id)) return OdString();
+  OdDbObjectPtr record = id.openObject(OdDb::kForRead, true);
+  OdDbNamedRecord* named = odDbNamedRecord(record.get());
+  return named ? named->recordName() : OdString();
+}
+
+OdDbObjectId OdDbDatabaseImpl::addRegisteredApp(const OdString& name) {
+  OdDbObjectId existing = registeredAppId(name);
+  if (!existing.isNull()) return existing;
+  OdDbObjectPtr table = openTable(m_tableIds[kRegAppTable], OdDb::kForWrite);
+  OdDbRecordTable* records = odDbRecordTable(table.get());
+  if (!records) return OdDbObjectId();
+  OdDbObjectPtr record = OdDbObjectPtr(odrxCreateObject(u"AcDbRegAppTableRecord"));
+  OdDbNamedRecord* named = odDbNamedRecord(record.get());
+  if (!named) throw OdError_NotThatKindOfClass();
+  named->setRecordName(name);
+  return records->addRecord(record.get());
+}
+
+OdDbObjectId OdDbDatabaseImpl::addObject(OdDbObject* object, const OdDbObjectId& owner) {
+  return m_pOwnDatabase->addObjectWithOwner(object, owner);
+}

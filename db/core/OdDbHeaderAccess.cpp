@@ -1,0 +1,187 @@
+// The header values kept so far, with the checks of the object-valued ones: a new id must be a
+// record of the right table, or an entry of the right dictionary, of this database.
+#include "db/core/OdDbContentHooks.h"
+#include "db/core/OdDbCoreHelpers.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbIdVariableCheck.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+using Impl = OdDbDatabaseImpl;
+
+// Checks the id as the variable asks (see OdDbIdVariableCheck.h).
+void checkIdVariable(OdDbDatabase* db, const OdChar* name, const OdDbObjectId& id) {
+  odCheckIdVariable(odIdVariableCheck{OdString(name), db, id});
+}
+}  // namespace
+
+OdInt16 OdDbDatabase::getMEASUREMENT() const { return m_pDbImpl->m_header.measurement; }
+void OdDbDatabase::setMEASUREMENT(OdInt16 value) {
+  if (value != 0 && value != 1) throw makeInvalidSysvarValueError(u"MEASUREMENT");
+  m_pDbImpl->m_header.measurement = value;
+}
+
+bool OdDbDatabase::getTILEMODE() const { return m_pDbImpl->m_header.tilemode; }
+
+void OdDbDatabase::setTILEMODE(bool on) {
+  Impl* rec = m_pDbImpl;
+  if (rec->m_header.tilemode == on) return;
+  // Making a layout current is the layout manager's; until it exists, the switch sets the value
+  // and the block of the current space.
+  rec->m_header.tilemode = on;
+  rec->m_currentSpaceBlockId = on ? idOfModelSpaceBlock() : idOfPaperSpaceBlock();
+}
+
+OdCodePageId OdDbDatabase::getDWGCODEPAGE() const { return m_pDbImpl->m_header.dwgCodePage; }
+void OdDbDatabase::setDWGCODEPAGE(OdCodePageId value) { m_pDbImpl->m_header.dwgCodePage = value; }
+OdInt16 OdDbDatabase::getINSUNITS() const { return m_pDbImpl->m_header.insunits; }
+void OdDbDatabase::setINSUNITS(OdInt16 value) {
+  if (value < 0 || value > 24) throw makeInvalidSysvarIntRangeError(u"INSUNITS", 0, 24);
+  m_pDbImpl->m_header.insunits = value;
+}
+
+OdDbObjectId OdDbDatabase::getCLAYER() const { return m_pDbImpl->m_header.clayer; }
+void OdDbDatabase::setCLAYER(const OdDbObjectId& id) {
+  checkIdVariable(this, u"CLAYER", id);
+  m_pDbImpl->m_header.clayer = id;
+}
+
+OdDbObjectId OdDbDatabase::getTEXTSTYLE() const { return m_pDbImpl->m_header.textstyle; }
+void OdDbDatabase::setTEXTSTYLE(const OdDbObjectId& id) {
+  checkIdVariable(this, u"TEXTSTYLE", id);
+  m_pDbImpl->m_header.textstyle = id;
+}
+
+OdDbObjectId OdDbDatabase::getCELTYPE() const { return m_pDbImpl->m_header.celtype; }
+void OdDbDatabase::setCELTYPE(const OdDbObjectId& id) { m_pDbImpl->m_header.celtype = id; }
+
+OdDbObjectId OdDbDatabase::getCMLSTYLE() const { return m_pDbImpl->m_header.cmlstyle; }
+void OdDbDatabase::setCMLSTYLE(const OdDbObjectId& id) {
+  checkIdVariable(this, u"CMLSTYLE", id);
+  m_pDbImpl->m_header.cmlstyle = id;
+}
+
+OdDbObjectId OdDbDatabase::getDIMSTYLE() const { return m_pDbImpl->m_header.dimstyle; }
+void OdDbDatabase::setDIMSTYLE(const OdDbObjectId& id) {
+  checkIdVariable(this, u"DIMSTYLE", id);
+  m_pDbImpl->m_header.dimstyle = id;
+}
+
+OdDbObjectId OdDbDatabase::getDIMTXSTY() const { return m_pDbImpl->m_header.dimtxsty; }
+void OdDbDatabase::setDIMTXSTY(const OdDbObjectId& id) {
+  checkIdVariable(this, u"DIMTXSTY", id);
+  m_pDbImpl->m_header.dimtxsty = id;
+}
+
+OdDbObjectId OdDbDatabase::getCTABLESTYLE() const { return m_pDbImpl->m_header.ctablestyle; }
+void OdDbDatabase::setCTABLESTYLE(const OdDbObjectId& id) {
+  checkIdVariable(this, u"CTABLESTYLE", id);
+  m_pDbImpl->m_header.ctablestyle = id;
+}
+
+OdDbObjectId OdDbDatabase::getCMLEADERSTYLE() const { return m_pDbImpl->m_header.cmleaderstyle; }
+void OdDbDatabase::setCMLEADERSTYLE(const OdDbObjectId& id) {
+  checkIdVariable(this, u"CMLEADERSTYLE", id);
+  m_pDbImpl->m_header.cmleaderstyle = id;
+}
+
+OdUInt8 OdDbDatabase::getANNOTATIVEDWG() const { return m_pDbImpl->m_annotativeDwg; }
+void OdDbDatabase::setANNOTATIVEDWG(OdUInt8 value) { m_pDbImpl->m_annotativeDwg = value ? 1 : 0; }
+
+OdTimeStamp OdDbDatabase::getTDUCREATE() const { return m_pDbImpl->m_header.tducreate; }
+OdTimeStamp OdDbDatabase::getTDUUPDATE() const { return m_pDbImpl->m_header.tduupdate; }
+OdTimeStamp OdDbDatabase::getTDINDWG() const { return m_pDbImpl->m_header.tdindwg; }
+OdTimeStamp OdDbDatabase::getTDUSRTIMER() const { return m_pDbImpl->m_header.tdusrtimer; }
+
+void OdDbDatabase::initTimeStamps() {
+  OdDbHeaderValues& header = m_pDbImpl->m_header;
+  header.tducreate.getUniversalTime();
+  header.tduupdate = header.tducreate;
+  header.tduupdate.addMilliseconds(1);
+  header.tdindwg = OdTimeStamp(0, 1);
+  header.tdusrtimer = OdTimeStamp(0, 1);
+}
+
+// ---- annotation scale ----
+
+OdRxObjectPtr OdDbDatabase::getCANNOSCALE() {
+  // Paper-space viewports keep their own scale once viewports exist; until then every space
+  // answers the model-space scale.
+  return modelAnnotationScale();
+}
+
+OdRxObjectPtr OdDbDatabase::modelAnnotationScale() {
+  Impl* rec = m_pDbImpl;
+  if (!rec->m_currentAnnotationScale.isNull()) return rec->m_currentAnnotationScale;
+  const OdDbContentHooks& hooks = odDbContentHooks();
+  // Ensuring the scale list fills an empty one, which makes "1:1" current on its way.
+  if (!rec->m_rootDictionaryId.isNull() && hooks.fillDefaultScaleList)
+    idOfScaleListDictionary(true);
+  if (rec->m_currentAnnotationScale.isNull() && hooks.pickAnnotationScale) {
+    // The variable dictionary's CANNOSCALE names the scale once dictionary variables are kept;
+    // until then the collection's "1:1" or first scale is taken.
+    OdRxObjectPtr scale = hooks.pickAnnotationScale(this, OdString());
+    if (!scale.isNull()) rec->m_currentAnnotationScale = scale;
+  }
+  return rec->m_currentAnnotationScale;
+}
+
+void OdDbDatabase::setCANNOSCALE(OdRxObject* scale) {
+  if (!scale) throw makeInvalidSysvarValueError(u"CANNOSCALE");
+  m_pDbImpl->m_currentAnnotationScale = scale;
+}
+
+// ---- spaces ----
+
+OdDbObjectId OdDbDatabase::currentSpaceBlockId() const { return m_pDbImpl->m_currentSpaceBlockId; }
+
+OdDbObjectId OdDbDatabase::activeViewportId() const {
+  if (!getTILEMODE()) return OdDbObjectId();
+  OdDbObjectPtr table = idOfViewportTable().openObject(OdDb::kForRead);
+  OdDbRecordTable* records = OdDbCore::asTable(table.get());
+  return records ? records->recordId(u"*Active") : OdDbObjectId();
+}
+
+// ---- dimension styles ----
+
+namespace {
+// The child-style suffix of a dimension class, or null for a class without child styles.
+const OdChar* childStyleSuffix(const OdRxClass* cls) {
+  if (!cls) return nullptr;
+  const OdString name = cls->name();
+  struct Suffix {
+    const OdChar* className;
+    const OdChar* suffix;
+  };
+  static const Suffix kSuffixes[] = {{u"AcDbAlignedDimension", u"$0"},
+                                     {u"AcDbRotatedDimension", u"$0"},
+                                     {u"AcDbArcDimension", u"$0"},
+                                     {u"AcDb2LineAngularDimension", u"$2"},
+                                     {u"AcDb3PointAngularDimension", u"$2"},
+                                     {u"AcDbDiametricDimension", u"$3"},
+                                     {u"AcDbRadialDimension", u"$4"},
+                                     {u"AcDbRadialDimensionLarge", u"$4"},
+                                     {u"AcDbOrdinateDimension", u"$6"},
+                                     {u"AcDbLeader", u"$7"},
+                                     {u"AcDbFcf", u"$7"}};
+  for (const Suffix& entry : kSuffixes)
+    if (name == entry.className) return entry.suffix;
+  return nullptr;
+}
+}  // namespace
+
+OdDbObjectId OdDbDatabase::childDimensionStyleId(const OdDbObjectId& styleId,
+                                                 const OdRxClass* dimensionClass) const {
+  OdDbObjectPtr style = styleId.openObject(OdDb::kForRead);
+  if (style.isNull()) return OdDbObjectId();
+  OdRxClassPtr dimStyleClass = odrxFindClass(u"AcDbDimStyleTableRecord");
+  if (dimStyleClass.isNull() || !style->isKindOf(dimStyleClass.get()))
+    throw OdError_NotThatKindOfClass();
+  const OdChar* suffix = childStyleSuffix(dimensionClass);
+  if (!suffix) return OdDbObjectId();
+  const OdString childName = OdDbCore::asNamedRecord(style.get())->recordName() + suffix;
+  OdDbObjectPtr table = style->owningObjectId().openObject(OdDb::kForRead);
+  OdDbRecordTable* records = OdDbCore::asTable(table.get());
+  return records ? records->recordId(childName) : OdDbObjectId();
+}

@@ -1,0 +1,40 @@
+#include "db/core/OdDbHostAppServices.h"
+
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxEvent.h"
+#include "platform/kernel/OdRxSystemServices.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbHostAppServices, OdRxObject)
+
+OdRxClass* OdDbHostAppServices::databaseClass() const { return OdDbDatabase::desc(); }
+
+OdString OdDbHostAppServices::formatMessage(unsigned int code) const {
+  if (code == 459) return OdString(u"Layout%d");
+  return OdString();
+}
+
+OdDbDatabasePtr OdDbHostAppServices::newDatabase(bool defaultContent, int measurement) {
+  OdRxClass* cls = databaseClass();
+  if (!cls) throw OdError(eNotInitializedYet);
+  OdDbDatabasePtr db = OdDbDatabasePtr(cls->create());  // another class: NotThatKindOfClass
+  if (db.isNull()) throw OdError(eNotInitializedYet);
+  OdDbDatabaseImpl* rec = db->dbImpl();
+  rec->m_pHostApp = this;
+  rec->m_hostValue = zeroResultA();
+  if (defaultContent) {
+    db->createDefaultContent(measurement);
+  } else {
+    OdRxSystemServices* services = odrxSystemServices();
+    db->setDWGCODEPAGE(services ? services->systemCodePage() : kOdSystemCodePage);
+  }
+  // Event reactors hear of the database only once it has its content.
+  OdRxObjectPtr eventObject = odrxGetService(u"OdRxEvent");
+  if (!eventObject.isNull()) {
+    OdSmartPtr<OdRxEventImpl> events(eventObject);
+    events->fire_databaseConstructed(db.get());
+  }
+  return db;
+}

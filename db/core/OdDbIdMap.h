@@ -1,0 +1,64 @@
+// The database's map from handle to stub, with the next handle it would give out, and the stub
+// factory that makes and frees stubs. The map owns its stubs and frees them when it goes.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/filers/OdDbStub.h"
+
+// Makes and frees stubs. One process-wide factory is in use (odDbStubFactory).
+class OdDbStubFactory {
+ public:
+  virtual ~OdDbStubFactory() = default;
+  // A new stub: flags 0, no extension, the handle, no object, null owner, the database.
+  virtual OdDbStub* createStub(OdDbDatabase* database, OdDbDatabaseLink* link, OdUInt64 handle) = 0;
+  // Detaches the object (the object lives on outside the database when others hold it), drops
+  // the stub's reference to it and frees the stub.
+  virtual void freeStub(OdDbStub* stub) = 0;
+};
+
+class OdDbStubExtFactory : public OdDbStubFactory {
+ public:
+  OdDbStub* createStub(OdDbDatabase* database, OdDbDatabaseLink* link, OdUInt64 handle) override;
+  void freeStub(OdDbStub* stub) override;
+};
+
+OdDbStubFactory* odDbStubFactory();
+
+class OdDbIdMap {
+ public:
+  OdDbIdMap(OdDbDatabase* database, OdDbDatabaseLink* link, OdDbStubFactory* factory = odDbStubFactory());
+  // Frees every stub through the factory: objects held only by their stubs are destroyed.
+  ~OdDbIdMap();
+  OdDbIdMap(const OdDbIdMap&) = delete;
+  OdDbIdMap& operator=(const OdDbIdMap&) = delete;
+
+  // The stub of a handle, or null.
+  OdDbStub* find(OdUInt64 handle) const;
+  // A new stub for the handle; null when the handle is 0 or taken. Moves the next handle past it.
+  OdDbStub* insert(OdUInt64 handle);
+  // The stub of the handle, made when missing (null for handle 0).
+  OdDbStub* findOrInsert(OdUInt64 handle);
+
+  // The next handle the map would give (1 at construction); never goes down.
+  OdUInt64 nextHandle() const { return m_nextHandle; }
+  void setNextHandle(OdUInt64 handle) { m_nextHandle = handle; }
+
+  // The database's own stub (handle 0, flag 0x80000), kept apart from the handle index. Its
+  // object is the database itself; the map never drops that reference (the database owns the
+  // map). Made on first call.
+  OdDbStub* databaseStub();
+
+  std::size_t size() const { return m_stubs.size(); }
+  // Every stub, ordered by handle.
+  std::vector<OdDbStub*> stubsInHandleOrder() const;
+
+ private:
+  OdDbDatabase* m_database;
+  OdDbDatabaseLink* m_link;
+  OdDbStubFactory* m_factory;
+  std::map<OdUInt64, OdDbStub*> m_stubs;
+  OdDbStub* m_ownStub = nullptr;
+  OdUInt64 m_nextHandle = 1;
+};

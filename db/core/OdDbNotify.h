@@ -1,0 +1,19 @@
+// Sending object and database events. Each pass works on a snapshot of the listener list (the
+// arrays share their buffer, so the snapshot is one reference): a listener removed during the
+// pass hears nothing more of it, one added during the pass hears nothing of it.
+#pragma once
+
+#include <functional>
+
+#include "db/core/OdDbObject.h"
+
+namespace OdDbNotify {
+// The event to the object's transient reactors, then to its persistent reactors (each opened for
+// notify, erased allowed; the object itself and ids that cannot be opened are skipped). Status
+// bit 0x800 is set for the pass and cleared again also when a listener throws.
+void objectEvent(OdDbObject* object, const std::function<void(OdDbObjectReactor*)>& toTransient,
+                 const std::function<void(OdDbObject*)>& toPersistent);
+// The event to every database reactor of the object's database that is still registered.
+void databaseEvent(const OdDbObject* object,
+                   const std::function<void(OdDbDatabaseReactor*, const OdDbDatabase*)>& toReactor);
+}  // namespace OdDbNotify

@@ -1,0 +1,68 @@
+#include "db/core/OdDbObjectImpl.h"
+
+#include "db/core/OdDbObject.h"
+#include "db/core/OdDbXData.h"
+
+using namespace OdDbStatus;
+
+OdDbObjectImpl::OdDbObjectImpl() : m_nRefCounter(-1) {
+  // Publish the first reference only once every field is in place.
+  m_nRefCounter.exchange(1);
+}
+
+OdDbObjectImpl::~OdDbObjectImpl() {
+  // The graphics node belongs to the graphics cache: it only forgets its drawable.
+  if (m_pGsNode) m_pGsNode->setDrawableNull();
+  m_xdata.reset();
+  // A free-standing object owns its in-memory fields dictionary; a resident one's extension
+  // dictionary is an object of the database and is left alone.
+  if (!m_pStub) m_pFieldsDictionary.release();
+  m_transientReactors.clear();
+  m_persistentReactors.clear();
+}
+
+OdDbObjectImpl* OdDbObjectImpl::getImpl(const OdDbObject* object) { return object ? object->impl() : nullptr; }
+
+void OdDbObjectImpl::setModified(bool modified) {
+  if (modified) m_flags |= kModified;
+  else m_flags &= ~(kModified | kXDataModified);
+}
+
+bool OdDbObjectImpl::hasXdataForVersion(int version) const { return m_xdata && version > 13; }
+
+void OdDbObjectImpl::applyOpenMode(int mode) {
+  switch (mode) {
+    case 0: m_flags |= kOpen; break;
+    case 1: m_flags |= kOpenForWrite | kOpen; break;
+    case 2: m_flags |= kOpenForNotify | kOpenForWrite | kOpen; break;
+    case -1:
+      m_flags &= ~kOpenMask;
+      m_fullUndoMark = -1;
+      m_partialUndoMark = -1;
+      m_undoSuppression.store(0);
+      break;
+    default: break;
+  }
+}
+
+int OdDbObjectImpl::currentOpenMode() const {
+  if (m_flags & kOpenForWrite) return 1;
+  if (m_flags & kOpen) return 0;
+  if (m_flags & kOpenForNotify) return 2;
+  return -1;
+}
+
+bool OdDbObjectImpl::isErasedById() const { return m_pStub && m_pStub->hasFlag(OdDbStubFlags::kErasedMask); }
+
+OdDbXData& OdDbObjectImpl::xdataForWrite() {
+  if (!m_xdata) m_xdata = std::make_unique<OdDbXData>();
+  return *m_xdata;
+}
+
+void OdDbObjectImpl::moveFieldsIntoDatabase(OdDbObject* /*object*/) {
+  // Fields themselves arrive with the field classes; until then the in-memory dictionary holds
+  // nothing to move, and a resident object keeps no in-memory dictionary.
+  m_pFieldsDictionary.release();
+}
+
+void OdDbObjectImpl::dropXdata() { m_xdata.reset(); }

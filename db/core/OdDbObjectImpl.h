@@ -1,0 +1,147 @@
+// The implementation record of every database object: the reference count, the id and database,
+// the undo marks, the status flags with the open state, the extension dictionary, the reactors,
+// the extended data and the graphics node. Derived classes keep their fields in records derived
+// from this one; the public object holds only a pointer to its record.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "db/core/OdDbObjectReactor.h"
+#include "db/core/OdResBuf.h"
+#include "platform/filers/OdDbObjectId.h"
+#include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdArray.h"
+
+class OdDbAuditInfo;
+class OdDbDatabase;
+class OdDbDatabaseLink;
+class OdDbDxfFiler;
+class OdDbDwgFiler;
+class OdDbObject;
+class OdDbXData;
+class OdEntityContainer;
+class OdGsCache;
+
+using OdDbObjectIdArray = OdArray<OdDbObjectId>;
+
+// Status flag bits of the record.
+namespace OdDbStatus {
+constexpr OdUInt32 kBit1 = 0x1;
+constexpr OdUInt32 kBit2 = 0x2;               // owned references are not re-pointed at an id swap
+constexpr OdUInt32 kConstruction8 = 0x8;
+constexpr OdUInt32 kPersistent20 = 0x20;      // carried in DWG files of version 30 and above
+constexpr OdUInt32 kReportsClassVersion = 0x40;
+constexpr OdUInt32 kGraphicsModified = 0x80;
+constexpr OdUInt32 kXDataModified = 0x100;
+constexpr OdUInt32 kNewObject = 0x200;
+constexpr OdUInt32 kOpenForNotify = 0x400;
+constexpr OdUInt32 kNotifying = 0x800;
+constexpr OdUInt32 kOpen = 0x1000;
+constexpr OdUInt32 kOpenForUndo = 0x2000;
+constexpr OdUInt32 kOpenForWrite = 0x4000;
+constexpr OdUInt32 kErasedAtOpen = 0x8000;
+constexpr OdUInt32 kUndoRecorded = 0x10000;
+constexpr OdUInt32 kModified = 0x20000;
+constexpr OdUInt32 kAppendState = 0x40000;
+constexpr OdUInt32 kOpenMask = 0x7ff80;       // every bit of one open, cleared at close
+constexpr OdUInt32 kConstruction = 0x25208;   // new, modified, open for read and write
+constexpr OdUInt32 kDropClear = 0x5adf7;      // bits an immediately dropped object loses
+}  // namespace OdDbStatus
+
+// Work that an implementation leaves for the close hook.
+class OdDbCloseWork {
+ public:
+  virtual ~OdDbCloseWork() = default;
+  virtual void run(OdDbObject* object) = 0;
+};
+
+// The graphics cache node that draws an object. The graphics system derives its nodes from it;
+// the object tells its node when it is destroyed.
+class OdGsCache {
+ public:
+  virtual ~OdGsCache() = default;
+  // The drawable is gone: the node forgets its pointer to it.
+  virtual void setDrawableNull() = 0;
+};
+
+class OdDbObjectImpl {
+ public:
+  OdDbObjectImpl();
+  virtual ~OdDbObjectImpl();
+  OdDbObjectImpl(const OdDbObjectImpl&) = delete;
+  OdDbObjectImpl& operator=(const OdDbObjectImpl&) = delete;
+
+  static OdDbObjectImpl* getImpl(const OdDbObject* object);
+
+  // ---- virtual operations of the record ----
+  // true sets 0x20000; false clears 0x20000 and 0x100.
+  virtual void setModified(bool modified);
+  // DXF output of the extended-data groups.
+  virtual void dxfOutXdata(OdDbDxfFiler* filer);
+  virtual bool hasXdataForVersion(int version) const;
+  // Records of containers answer their entity list.
+  virtual OdEntityContainer* entityContainer() { return nullptr; }
+  // False keeps an erased object in memory when no undo is recorded.
+  virtual bool permitsImmediateDrop() const { return true; }
+  virtual void beforeDxfOut(OdDbDxfFiler* /*filer*/) {}
+  // The class the object is saved as (a proxy answers the class it stands for).
+  virtual OdRxClass* saveAsClass(OdRxClass* cls) const { return cls; }
+  virtual void auditObjectHeader(OdDbAuditInfo* auditInfo);
+  virtual void auditXdata(OdDbAuditInfo* auditInfo);
+  // The chain of one application's extended data, or of all in buffer order for an empty name.
+  virtual OdResBufPtr buildXdataChain(const OdString& appName) const;
+  // Replaces the groups named in the chain and sets 0x100 (68 for a chain not starting with an
+  // application).
+  virtual void setXdataFromChain(const OdResBuf* chain, bool keepRawLayerHandles, OdUInt32 sizeLimit,
+                                 bool allow5006);
+  // Records of owners react to a change of an owned object.
+  virtual void subObjectModified(OdDbObject* /*object*/, const OdDbObject* /*subObject*/) {}
+  virtual OdDbCloseWork* pendingCloseWork() { return nullptr; }
+  // Group codes of the object part that the object part itself does not know; the base ignores.
+  virtual OdResult dxfInUnknownGroup(OdDbDxfFiler* /*filer*/, int /*groupCode*/) { return eOk; }
+
+  // Creates the extension dictionary of a resident object (un-erases an erased one).
+  void createExtensionDictionary(OdDbObject* object);
+  // Fields kept in the in-memory dictionary move into the extension dictionary once the object
+  // is resident; the database's addObjectWithOwner calls it.
+  void moveFieldsIntoDatabase(OdDbObject* object);
+
+  // ---- open modes ----
+  // Sets a mode's flags cumulatively (0 read, 1 write, 2 notify); -1 closes.
+  void applyOpenMode(int mode);
+  // 1 write (also for notify), 0 read, 2 notify only, -1 closed.
+  int currentOpenMode() const;
+
+  bool isSet(OdUInt32 bits) const { return (m_flags & bits) != 0; }
+  void setFlags(OdUInt32 bits, bool on) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
+
+  OdDbObjectId objectId() const { return OdDbObjectId(m_pStub); }
+  OdDbStub* stub() const { return m_pStub; }
+  OdDbDatabase* database() const { return m_pDatabase; }
+  // The link to the database's services (through the stub); null without one.
+  OdDbDatabaseLink* link() const { return m_pStub ? m_pStub->link() : nullptr; }
+  bool isErasedById() const;
+
+  OdDbXData* xdata() const { return m_xdata.get(); }
+  OdDbXData& xdataForWrite();
+  void dropXdata();
+
+  // ---- fields ----
+  std::atomic<OdInt32> m_nRefCounter;
+  OdUInt64 m_storedCopy1 = 0;
+  OdUInt64 m_storedCopy2 = 0;
+  OdDbStub* m_pStub = nullptr;
+  OdDbDatabase* m_pDatabase = nullptr;
+  OdInt32 m_fullUndoMark = 0;
+  OdInt32 m_partialUndoMark = 0;
+  std::atomic<OdInt32> m_undoSuppression{0};
+  OdUInt32 m_flags = OdDbStatus::kConstruction;
+  // With an id: the extension dictionary's id. Without one: an in-memory dictionary of fields.
+  OdDbObjectId m_xDictionaryId;
+  OdRxObjectPtr m_pFieldsDictionary;
+  OdDbObjectIdArray m_persistentReactors;
+  OdArray<OdDbObjectReactorPtr> m_transientReactors;
+  std::unique_ptr<OdDbXData> m_xdata;
+  OdGsCache* m_pGsNode = nullptr;
+};

@@ -1,0 +1,276 @@
+// Opening objects through their ids, and the database-side operations of ids and stubs.
+#include "db/core/OdDbDatabaseLink.h"
+#include "db/core/OdDbIdMap.h"
+#include "db/core/OdDbMutexPool.h"
+#include "db/core/OdDbObject.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdThreadsCounter.h"
+
+using namespace OdDbStatus;
+using namespace OdDbStubFlags;
+
+namespace {
+// An error naming an object: the kernel's text with the id kept as well.
+class OdErrorContextWithObjectId : public OdErrorContextWithId {
+ public:
+  OdErrorContextWithObjectId(OdResult code, const OdDbObjectId& id, OdString name)
+      : OdErrorContextWithId(code, id.handleRef(), std::move(name)), m_id(id) {}
+  const OdDbObjectId& objectId() const { return m_id; }
+
+ private:
+  OdDbObjectId m_id;
+};
+
+OdResult plainOpen(OdDbStub* stub, OdDbObjectPtr& out, OdDb::OpenMode mode, bool openErased) {
+  OdDbObject* object = stub->materialise();
+  if (!object) {
+    stub->setFlags(kPermErased, true);
+    return ePermanentlyErased;
+  }
+  out = object;
+  OdDbObjectImpl* impl = object->impl();
+  const int previous = impl->currentOpenMode();
+  const OdUInt32 flagsBefore = impl->m_flags;
+  if (previous == -1) {
+    impl->setFlags(kErasedAtOpen, stub->hasFlag(kErasedMask));
+  } else if (mode != OdDb::kForRead) {
+    OdResult refusal = eOk;
+    if (impl->isSet(kNotifying)) refusal = eWasNotifying;
+    else if (impl->isSet(kOpenForUndo) && !impl->isSet(kUndoRecorded)) refusal = eWasOpenForUndo;
+    if (refusal != eOk) {
+      out.release();
+      return refusal;
+    }
+  }
+  impl->applyOpenMode(mode);
+
+  OdResult answer;
+  OdRxOverrule* overrule = odFindApplicableOverrule(object, OdRxOverrule::kObject);
+  if (auto* objectOverrule = dynamic_cast<OdDbObjectOverrule*>(overrule)) answer = objectOverrule->open(object, mode);
+  else answer = object->openHook(mode);
+  if (answer != eOk) {
+    // A refused open leaves the record exactly as it was, including an earlier open mode.
+    impl->m_flags = flagsBefore;
+    out.release();
+    return answer;
+  }
+  stub->replaceObject(object);
+  if (!openErased && stub->hasFlag(kErasedMask)) out.release();
+  return eOk;
+}
+// Multi-threaded drawing: pinned objects are handed out for reading without any bookkeeping;
+// everything else opens under the object's lock and pins or unpins the stub.
+OdResult lockedOpen(OdDbStub* stub, OdDbDatabaseLink* link, OdDbObjectPtr& out, OdDb::OpenMode mode,
+                    bool openErased) {
+  if (mode == OdDb::kForRead && stub->hasFlag(kPinned)) {
+    out = stub->materialise();
+    return eOk;
+  }
+  OdDbMutexPool* pool = odDbNeedsObjectLock(stub) ? link->objectLocks() : nullptr;
+  OdDbMutexPoolLock hold(pool, stub);
+  OdDbObject* before = stub->materialise();
+  const bool wasClosed = before && before->impl()->currentOpenMode() == -1;
+  const OdResult result = plainOpen(stub, out, mode, openErased);
+  if (result == eOk) {
+    if (mode == OdDb::kForRead && wasClosed && !stub->hasFlag(kPinned)) stub->pin();
+    else if (mode != OdDb::kForRead && stub->hasFlag(kPinned)) stub->unpin();
+  }
+  return result;
+}
+}  // namespace
+
+bool odDbNeedsObjectLock(const OdDbStub* stub) {
+  OdDbDatabaseLink* link = stub ? stub->link() : nullptr;
+  return link && link->multiThreadMode() == 1 && !stub->hasFlag(kNoLock) && odThreadsCounter().count() > 1;
+}
+
+void odErrorWithObjectId(OdResult code, const OdDbObjectId& id, const OdString& name) {
+  throw OdError_WithId(std::make_shared<const OdErrorContextWithObjectId>(code, id, name));
+}
+
+// ---- ids ---------------------------------------------------------------------------------------
+
+bool OdDbObjectId::isLoadedOrLoadable() const {
+  if (!m_id) return false;
+  if (m_id->objectRaw()) return true;
+  OdDbDatabaseLink* link = m_id->link();
+  return link && link->readsObjectsOnDemand() && m_id->hasFlag(kLoadable);
+}
+
+OdResult OdDbObjectId::tryOpenReferenced(OdDbObjectPtr& out, OdDb::OpenMode mode, bool openErased) const {
+  out.release();
+  OdDbStub* stub = m_id;
+  // Follow redirections to a stub that stands for itself.
+  for (int guard = 0; stub && stub->hasFlag(kRedirected) && guard < 64; ++guard) {
+    OdDbStub* target = stub->redirectTarget();
+    if (target == stub) break;
+    stub = target;
+  }
+  if (!stub) return eNullObjectId;
+  if (!openErased && OdDbObjectId(stub).isNullOrErased()) return eWasErased;
+  OdDbDatabaseLink* link = stub->link();
+  if (link && link->multiThreadMode() == 2 && link->readsObjectsOnDemand()) {
+    if (!stub->hasFlag(kPinned)) throw OdError(eWrongObjectType);
+    out = stub->materialise();
+    return eOk;
+  }
+  if (link && link->multiThreadMode() == 1) return lockedOpen(stub, link, out, mode, openErased);
+  return plainOpen(stub, out, mode, openErased);
+}
+
+OdDbObjectPtr OdDbObjectId::openReferencedOrThrow(OdDb::OpenMode mode, bool openErased) const {
+  OdDbObjectPtr object;
+  const OdResult result = tryOpenReferenced(object, mode, openErased);
+  if (result != eOk) odErrorWithObjectId(result, *this);
+  return object;
+}
+
+OdDbObjectPtr OdDbObjectId::safeOpenObject(OdDb::OpenMode mode, bool openErased) const {
+  return openReferencedOrThrow(mode, openErased);
+}
+
+OdDbObjectPtr OdDbObjectId::openObject(OdDb::OpenMode mode, bool openErased) const {
+  OdDbObjectPtr object;
+  tryOpenReferenced(object, mode, openErased);
+  return object;
+}
+
+bool OdDbObjectId::isErasedInOwnerChain() const {
+  OdDbObjectId id = *this;
+  // Ownership chains are short; the guard stops a damaged, cyclic chain.
+  for (int depth = 0; depth < 4096; ++depth) {
+    if (id.isNullOrErased()) return true;
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    if (!object) return true;
+    const OdDbObjectId owner = object->owningObjectId();
+    if (owner.isNull()) return false;
+    id = owner;
+  }
+  return true;
+}
+
+// ---- stubs -------------------------------------------------------------------------------------
+
+OdDbObject* OdDbStub::materialise() {
+  if (!m_object) return nullptr;
+  if (hasFlag(kPlaceholderMask)) {
+    // A placeholder produces the object when asked for the OdDbObject interface.
+    OdRxObject* produced = m_object->queryX(OdDbObject::desc());
+    if (!produced) return nullptr;
+    auto* object = static_cast<OdDbObject*>(produced);
+    object->release();  // queryX added a reference; the placeholder keeps the object alive
+    return object;
+  }
+  return static_cast<OdDbObject*>(m_object);
+}
+
+void OdDbStub::setObjectPointer(OdDbObject* object) {
+  setObjectRaw(object);
+  setFlags(kErased | kPermErased, false);
+  if (object) {
+    object->impl()->m_pStub = this;
+    object->impl()->m_pDatabase = m_database;
+  }
+}
+
+void OdDbStub::replaceObject(OdRxObject* object) { setObjectRaw(object); }
+
+void OdDbStub::detachObject() {
+  if (!m_object) return;
+  if (m_object->numRefs() > 1 && !hasFlag(kPlaceholderMask)) {
+    if (OdDbObject* object = materialise()) {
+      OdDbObjectImpl* impl = object->impl();
+      if (impl->m_pStub == this) {
+        impl->m_pStub = nullptr;
+        impl->m_xDictionaryId.setNull();
+        impl->m_pDatabase = nullptr;
+      }
+    }
+  }
+  setObjectRaw(nullptr);
+}
+
+void OdDbStub::dropPermanently() {
+  if (m_object && m_object->numRefs() > 1 && !hasFlag(kPlaceholderMask)) {
+    if (OdDbObject* object = materialise(); object && object->impl()->m_storedCopy2 != 0 && m_link)
+      m_link->addDroppedStoredCopy(object->impl()->m_storedCopy2);
+  }
+  setFlags(kPermErased, true);
+  detachObject();
+}
+
+void OdDbStub::pin() {
+  if (m_object) m_object->addRef();
+  setFlags(kPinned, true);
+}
+
+void OdDbStub::unpin() {
+  if (!hasFlag(kPinned)) return;
+  setFlags(kPinned, false);
+  if (m_object) m_object->release();
+}
+
+// ---- stub factory and id map ------------------------------------------------------------------
+
+OdDbStub* OdDbStubExtFactory::createStub(OdDbDatabase* database, OdDbDatabaseLink* link, OdUInt64 handle) {
+  return new OdDbStub(database, link, handle);
+}
+
+void OdDbStubExtFactory::freeStub(OdDbStub* stub) {
+  if (!stub) return;
+  stub->detachObject();
+  delete stub;
+}
+
+OdDbStubFactory* odDbStubFactory() {
+  static OdDbStubExtFactory factory;
+  return &factory;
+}
+
+OdDbIdMap::OdDbIdMap(OdDbDatabase* database, OdDbDatabaseLink* link, OdDbStubFactory* factory)
+    : m_database(database), m_link(link), m_factory(factory ? factory : odDbStubFactory()) {}
+
+OdDbIdMap::~OdDbIdMap() {
+  // Objects may hold ids of one another; detach every object first so that no destructor meets
+  // a freed stub, then free the stubs.
+  for (auto& [handle, stub] : m_stubs) stub->detachObject();
+  for (auto& [handle, stub] : m_stubs) m_factory->freeStub(stub);
+  m_stubs.clear();
+  if (m_ownStub) {
+    m_ownStub->detachObjectRaw();  // the database owns this map: no reference to drop
+    m_factory->freeStub(m_ownStub);
+  }
+}
+
+OdDbStub* OdDbIdMap::find(OdUInt64 handle) const {
+  auto it = m_stubs.find(handle);
+  return it == m_stubs.end() ? nullptr : it->second;
+}
+
+OdDbStub* OdDbIdMap::insert(OdUInt64 handle) {
+  if (handle == 0 || m_stubs.count(handle)) return nullptr;
+  OdDbStub* stub = m_factory->createStub(m_database, m_link, handle);
+  m_stubs.emplace(handle, stub);
+  if (handle >= m_nextHandle) m_nextHandle = handle + 1;
+  return stub;
+}
+
+OdDbStub* OdDbIdMap::findOrInsert(OdUInt64 handle) {
+  if (OdDbStub* stub = find(handle)) return stub;
+  return insert(handle);
+}
+
+OdDbStub* OdDbIdMap::databaseStub() {
+  if (!m_ownStub) {
+    m_ownStub = m_factory->createStub(m_database, m_link, 0);
+    m_ownStub->setFlags(kDatabaseStub, true);
+  }
+  return m_ownStub;
+}
+
+std::vector<OdDbStub*> OdDbIdMap::stubsInHandleOrder() const {
+  std::vector<OdDbStub*> result;
+  result.reserve(m_stubs.size());
+  for (const auto& [handle, stub] : m_stubs) result.push_back(stub);
+  return result;
+}

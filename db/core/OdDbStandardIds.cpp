@@ -1,0 +1,264 @@
+// The ids of a database's standard objects, each kept in a cache slot that is refreshed when its
+// id is null or erased; the dictionary getters can make a missing dictionary on demand.
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbCoreHelpers.h"
+#include "db/core/OdDbContentHooks.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+using Impl = OdDbDatabaseImpl;
+using OdDbCore::newObjectOfClass;
+using OdDbCore::SuppressUndo;
+
+OdDbRecordTable* asTable(const OdDbObjectPtr& object) { return OdDbCore::asTable(object.get()); }
+OdDbEntryDictionary* asDictionary(const OdDbObjectPtr& object) {
+  return OdDbCore::asDictionary(object.get());
+}
+
+// Opens a table for read (the open's error when it cannot be opened).
+OdDbObjectPtr openTable(const OdDbObjectId& id) { return id.openReferencedOrThrow(OdDb::kForRead); }
+
+OdDbObjectId lookupRecord(const OdDbObjectId& tableId, const OdString& name) {
+  OdDbObjectPtr table = openTable(tableId);
+  return asTable(table)->recordId(name);
+}
+
+OdDbObjectId specialRecord(const OdDbObjectId& tableId, OdDbRecordTable::Special which) {
+  OdDbObjectPtr table = openTable(tableId);
+  return asTable(table)->specialRecordId(which);
+}
+
+OdDbObjectId firstRecord(const OdDbObjectId& tableId) {
+  OdDbObjectPtr table = tableId.openObject(OdDb::kForRead);
+  if (table.isNull()) return OdDbObjectId();
+  const std::vector<OdDbObjectId> ids = asTable(table)->recordIds(true);
+  return ids.empty() ? OdDbObjectId() : ids.front();
+}
+
+enum class CreateWhen { kNullOrErased, kAbsent, kScaleList };
+enum class Content { kNone, kPlotStyleNames, kMlineStyles, kScales };
+
+bool scaleListIsUsable(const OdDbObjectId& id) {
+  if (id.isNullOrErased()) return false;
+  OdDbObjectPtr list = id.openObject(OdDb::kForRead);
+  OdDbEntryDictionary* dict = odDbEntryDictionary(list.get());
+  return dict && dict->numEntries() > 0;
+}
+
+OdDbObjectId dictionaryId(OdDbDatabase* db, Impl::Cache slot, const OdChar* key, bool create,
+                          CreateWhen when, Content content, bool suppressUndo = true) {
+  Impl* rec = db->dbImpl();
+  OdDbObjectId& cache = rec->m_caches[slot];
+  // The scale list with create must also hold scales: an empty one is replaced.
+  const bool cacheAnswers =
+      when == CreateWhen::kScaleList && create ? scaleListIsUsable(cache) : !cache.isNullOrErased();
+  if (cacheAnswers) return cache;
+  {
+    OdDbObjectPtr root = rec->m_rootDictionaryId.openObject(OdDb::kForRead);
+    if (root.isNull()) {
+      if (content == Content::kPlotStyleNames) return cache = OdDbObjectId();
+      rec->m_rootDictionaryId.openReferencedOrThrow(OdDb::kForRead);  // raises the open's error
+    }
+    cache = asDictionary(root)->findIdByName(key);
+  }
+  if (!create) return cache;
+  bool make = false;
+  switch (when) {
+    case CreateWhen::kNullOrErased:
+      make = cache.isNullOrErased();
+      break;
+    case CreateWhen::kAbsent:
+      make = cache.isNull();
+      break;
+    case CreateWhen::kScaleList:
+      make = !scaleListIsUsable(cache);
+      break;
+  }
+  if (!make) return cache;
+
+  SuppressUndo quiet(rec, suppressUndo);
+  OdDbObjectPtr made = newObjectOfClass(
+      content == Content::kPlotStyleNames ? u"AcDbDictionaryWithDefault" : u"AcDbDictionary");
+  {
+    OdDbObjectPtr root = rec->m_rootDictionaryId.openReferencedOrThrow(OdDb::kForWrite);
+    cache = asDictionary(root)->storeEntry(key, made.get());
+  }
+  switch (content) {
+    case Content::kPlotStyleNames: {
+      OdDbObjectPtr normal = newObjectOfClass(u"AcDbPlaceHolder");
+      OdDbEntryDictionary* dict = asDictionary(made);
+      dict->setDefaultEntryId(dict->storeEntry(u"Normal", normal.get()));
+      break;
+    }
+    case Content::kMlineStyles: {
+      OdDbObjectPtr style = odDbRequireHook(odDbContentHooks().createStandardMlineStyle)(
+          rec->m_caches[Impl::kByLayer]);
+      asDictionary(made)->storeEntry(u"Standard", style.get());
+      break;
+    }
+    case Content::kScales:
+      made.release();
+      odDbRequireHook(odDbContentHooks().fillDefaultScaleList)(db);
+      break;
+    case Content::kNone:
+      break;
+  }
+  return cache;
+}
+}  // namespace
+
+OdDbObjectId OdDbDatabase::idOfBlockTable() const {
+  return m_pDbImpl->m_tableIds[Impl::kBlockTable];
+}
+OdDbObjectId OdDbDatabase::idOfLayerTable() const {
+  return m_pDbImpl->m_tableIds[Impl::kLayerTable];
+}
+OdDbObjectId OdDbDatabase::idOfTextStyleTable() const {
+  return m_pDbImpl->m_tableIds[Impl::kTextStyleTable];
+}
+OdDbObjectId OdDbDatabase::idOfLinetypeTable() const {
+  return m_pDbImpl->m_tableIds[Impl::kLinetypeTable];
+}
+OdDbObjectId OdDbDatabase::idOfViewTable() const { return m_pDbImpl->m_tableIds[Impl::kViewTable]; }
+OdDbObjectId OdDbDatabase::idOfUCSTable() const { return m_pDbImpl->m_tableIds[Impl::kUCSTable]; }
+OdDbObjectId OdDbDatabase::idOfViewportTable() const {
+  return m_pDbImpl->m_tableIds[Impl::kViewportTable];
+}
+OdDbObjectId OdDbDatabase::idOfRegAppTable() const {
+  return m_pDbImpl->m_tableIds[Impl::kRegAppTable];
+}
+OdDbObjectId OdDbDatabase::idOfDimStyleTable() const {
+  return m_pDbImpl->m_tableIds[Impl::kDimStyleTable];
+}
+OdDbObjectId OdDbDatabase::idOfVXTable() const { return m_pDbImpl->m_tableIds[Impl::kVXTable]; }
+OdDbObjectId OdDbDatabase::idOfNamedObjectsDictionary() const {
+  return m_pDbImpl->m_rootDictionaryId;
+}
+
+OdDbObjectId OdDbDatabase::idOfLayerZero() const {
+  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kLayerZero];
+  if (cache.isNullOrErased()) cache = lookupRecord(idOfLayerTable(), u"0");
+  return cache;
+}
+
+OdDbObjectId OdDbDatabase::idOfDefpointsLayer(bool create) {
+  OdDbObjectId found = lookupRecord(idOfLayerTable(), u"Defpoints");
+  if (!create || !found.isNullOrErased()) return found;
+  SuppressUndo quiet(m_pDbImpl, true);
+  OdDbObjectPtr table = idOfLayerTable().openReferencedOrThrow(OdDb::kForWrite);
+  OdDbObjectPtr layer = newObjectOfClass(u"AcDbLayerTableRecord");
+  OdDbNamedRecord* named = odDbNamedRecord(layer.get());
+  if (!named) throw OdError_NotThatKindOfClass();
+  named->setRecordName(u"Defpoints");
+  return asTable(table)->addRecord(layer.get());
+}
+
+OdDbObjectId OdDbDatabase::idOfStandardTextStyle() const {
+  return firstRecord(idOfTextStyleTable());
+}
+OdDbObjectId OdDbDatabase::idOfStandardDimStyle() const { return firstRecord(idOfDimStyleTable()); }
+
+OdDbObjectId OdDbDatabase::idOfModelSpaceBlock() const {
+  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kModelSpace];
+  if (cache.isNullOrErased()) cache = specialRecord(idOfBlockTable(), OdDbRecordTable::kModelSpace);
+  return cache;
+}
+
+OdDbObjectId OdDbDatabase::idOfPaperSpaceBlock() const {
+  return specialRecord(idOfBlockTable(), OdDbRecordTable::kPaperSpace);
+}
+
+OdDbObjectId OdDbDatabase::idOfLayoutDictionary(bool create) {
+  return dictionaryId(this, Impl::kLayoutDict, u"ACAD_LAYOUT", create, CreateWhen::kNullOrErased,
+                      Content::kNone);
+}
+OdDbObjectId OdDbDatabase::idOfPlotSettingsDictionary(bool create) {
+  return dictionaryId(this, Impl::kPlotSettingsDict, u"ACAD_PLOTSETTINGS", create,
+                      CreateWhen::kNullOrErased, Content::kNone);
+}
+OdDbObjectId OdDbDatabase::idOfColorDictionary(bool create) {
+  return dictionaryId(this, Impl::kColorDict, u"ACAD_COLOR", create, CreateWhen::kNullOrErased,
+                      Content::kNone);
+}
+OdDbObjectId OdDbDatabase::idOfTableStyleDictionary(bool create) {
+  return dictionaryId(this, Impl::kTableStyleDict, u"ACAD_TABLESTYLE", create, CreateWhen::kAbsent,
+                      Content::kNone);
+}
+OdDbObjectId OdDbDatabase::idOfDetailViewStyleDictionary(bool create) {
+  return dictionaryId(this, Impl::kDetailViewStyleDict, u"ACAD_DETAILVIEWSTYLE", create,
+                      CreateWhen::kAbsent, Content::kNone);
+}
+OdDbObjectId OdDbDatabase::idOfSectionViewStyleDictionary(bool create) {
+  return dictionaryId(this, Impl::kSectionViewStyleDict, u"ACAD_SECTIONVIEWSTYLE", create,
+                      CreateWhen::kAbsent, Content::kNone);
+}
+OdDbObjectId OdDbDatabase::idOfMLeaderStyleDictionary(bool create) {
+  return dictionaryId(this, Impl::kMLeaderStyleDict, u"ACAD_MLEADERSTYLE", create,
+                      CreateWhen::kAbsent, Content::kNone);
+}
+OdDbObjectId OdDbDatabase::idOfScaleListDictionary(bool create) {
+  return dictionaryId(this, Impl::kScaleListDict, u"ACAD_SCALELIST", create, CreateWhen::kScaleList,
+                      Content::kScales);
+}
+OdDbObjectId OdDbDatabase::idOfPlotStyleNameDictionary(bool create) {
+  return dictionaryId(this, Impl::kPlotStyleNameDict, u"ACAD_PLOTSTYLENAME", create,
+                      CreateWhen::kNullOrErased, Content::kPlotStyleNames);
+}
+OdDbObjectId OdDbDatabase::idOfGroupDictionary(bool create) {
+  return dictionaryId(this, Impl::kGroupDict, u"ACAD_GROUP", create, CreateWhen::kNullOrErased,
+                      Content::kNone, false);
+}
+OdDbObjectId OdDbDatabase::idOfMlineStyleDictionary(bool create) {
+  return dictionaryId(this, Impl::kMlineStyleDict, u"ACAD_MLINESTYLE", create,
+                      CreateWhen::kNullOrErased, Content::kMlineStyles, false);
+}
+
+OdDbObjectId OdDbDatabase::idOfMaterialDictionary(bool create) {
+  OdDbObjectPtr root = m_pDbImpl->m_rootDictionaryId.openReferencedOrThrow(OdDb::kForRead);
+  OdDbObjectId found = asDictionary(root)->findIdByName(u"ACAD_MATERIAL");
+  root.release();
+  if (create && found.isNullOrErased()) {
+    odDbRequireHook(odDbContentHooks().createDefaultMaterials)(this);
+    return idOfMaterialDictionary(false);
+  }
+  return found;
+}
+
+OdDbObjectId OdDbDatabase::idOfVisualStyleDictionary(bool create) {
+  OdDbObjectPtr root = m_pDbImpl->m_rootDictionaryId.openReferencedOrThrow(OdDb::kForRead);
+  OdDbObjectId found = asDictionary(root)->findIdByName(u"ACAD_VISUALSTYLE");
+  root.release();
+  if (create && found.isNullOrErased()) {
+    odDbRequireHook(odDbContentHooks().ensureVisualStyleDictionary)(this);
+    return idOfVisualStyleDictionary(false);
+  }
+  return found;
+}
+
+OdDbObjectId OdDbDatabase::idOfAcadRegApp() const {
+  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kAcadRegApp];
+  if (cache.isNullOrErased()) cache = lookupRecord(idOfRegAppTable(), u"ACAD");
+  return cache;
+}
+
+OdDbObjectId OdDbDatabase::idOfByBlockLinetype() const {
+  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kByBlock];
+  if (cache.isNullOrErased()) cache = specialRecord(idOfLinetypeTable(), OdDbRecordTable::kByBlock);
+  return cache;
+}
+
+OdDbObjectId OdDbDatabase::idOfByLayerLinetype() const {
+  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kByLayer];
+  if (cache.isNullOrErased()) cache = specialRecord(idOfLinetypeTable(), OdDbRecordTable::kByLayer);
+  idOfByBlockLinetype();
+  return cache;
+}
+
+OdDbObjectId OdDbDatabase::idOfContinuousLinetype() const {
+  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kContinuous];
+  if (cache.isNullOrErased()) cache = lookupRecord(idOfLinetypeTable(), u"Continuous");
+  idOfByLayerLinetype();
+  return cache;
+}

@@ -1,0 +1,113 @@
+#include "db/core/OdResBuf.h"
+
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+ODRX_DEFINE_MEMBERS_EX(OdResBuf, OdRxObject,
+                       []() -> OdRxObjectPtr { return OdRxObjectImpl<OdResBuf>::createObject(); }, 0, 0, 0,
+                       u"OdResBuf", u"", u"", 0, 0)
+
+OdDxfCode::Type odDxfGroupCodeType(int code) {
+  using namespace OdDxfCode;
+  switch (code) {
+    case 1000: case 1001: return kString;
+    case 1002: return kString;
+    case 1003: return kLayerName;
+    case 1004: return kBinaryChunk;
+    case 1005: return kHandle;
+    case 1010: case 1011: case 1012: case 1013: return kPoint;
+    case 1040: case 1041: case 1042: return kDouble;
+    case 1070: return kInteger16;
+    case 1071: return kInteger32;
+    case 5006: return kObjectId;
+    default: break;
+  }
+  if (code >= 0 && code <= 9) return kString;
+  if (code >= 10 && code <= 39) return kPoint;
+  if (code >= 40 && code <= 59) return kDouble;
+  if (code >= 60 && code <= 79) return kInteger16;
+  if (code >= 90 && code <= 99) return kInteger32;
+  if (code == 100 || code == 102 || code == 105) return kString;
+  if (code >= 330 && code <= 369) return kObjectId;
+  return kInvalid;
+}
+
+OdResBufPtr OdResBuf::newRb(int groupCode) {
+  auto rb = OdRxObjectImpl<OdResBuf>::createObject();
+  rb->m_code = groupCode;
+  return rb;
+}
+OdResBufPtr OdResBuf::newRb(int groupCode, const OdString& value) {
+  auto rb = newRb(groupCode);
+  rb->m_value = value;
+  return rb;
+}
+OdResBufPtr OdResBuf::newRb(int groupCode, OdInt64 value) {
+  auto rb = newRb(groupCode);
+  rb->m_value = value;
+  return rb;
+}
+OdResBufPtr OdResBuf::newRb(int groupCode, double value) {
+  auto rb = newRb(groupCode);
+  rb->m_value = value;
+  return rb;
+}
+OdResBufPtr OdResBuf::newRb(int groupCode, const OdGePoint3d& value) {
+  auto rb = newRb(groupCode);
+  rb->m_value = value;
+  return rb;
+}
+OdResBufPtr OdResBuf::newRb(int groupCode, const OdDbHandle& value) {
+  auto rb = newRb(groupCode);
+  rb->m_value = value;
+  return rb;
+}
+OdResBufPtr OdResBuf::newRb(int groupCode, const OdDbObjectId& value) {
+  auto rb = newRb(groupCode);
+  rb->m_value = value;
+  return rb;
+}
+
+OdString OdResBuf::getString() const {
+  if (const auto* s = std::get_if<OdString>(&m_value)) return *s;
+  if (const auto* h = std::get_if<OdDbHandle>(&m_value)) return h->ascii();
+  throw OdError_InvalidResBuf();
+}
+OdInt64 OdResBuf::getInt64() const {
+  if (const auto* i = std::get_if<OdInt64>(&m_value)) return *i;
+  throw OdError_InvalidResBuf();
+}
+double OdResBuf::getDouble() const {
+  if (const auto* d = std::get_if<double>(&m_value)) return *d;
+  if (const auto* i = std::get_if<OdInt64>(&m_value)) return double(*i);
+  throw OdError_InvalidResBuf();
+}
+OdGePoint3d OdResBuf::getPoint3d() const {
+  if (const auto* p = std::get_if<OdGePoint3d>(&m_value)) return *p;
+  throw OdError_InvalidResBuf();
+}
+OdDbHandle OdResBuf::getHandle() const {
+  if (const auto* h = std::get_if<OdDbHandle>(&m_value)) return *h;
+  if (const auto* s = std::get_if<OdString>(&m_value)) return OdDbHandle(*s);
+  if (const auto* id = std::get_if<OdDbObjectId>(&m_value)) return OdDbHandle(id->handle());
+  throw OdError_InvalidResBuf();
+}
+OdDbObjectId OdResBuf::getObjectId() const {
+  if (const auto* id = std::get_if<OdDbObjectId>(&m_value)) return *id;
+  throw OdError_InvalidResBuf();
+}
+std::vector<OdUInt8> OdResBuf::getBinaryChunk() const {
+  if (const auto* b = std::get_if<std::vector<OdUInt8>>(&m_value)) return *b;
+  throw OdError_InvalidResBuf();
+}
+
+OdResBuf* OdResBuf::setNext(OdResBuf* next) {
+  m_next = next;
+  return next;
+}
+
+OdResBuf* OdResBuf::last() {
+  OdResBuf* rb = this;
+  while (rb->m_next) rb = rb->m_next.get();
+  return rb;
+}

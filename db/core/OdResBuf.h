@@ -1,0 +1,80 @@
+// Result buffers: a chain of typed values, each with a 16-bit group code whose number decides
+// the kind of value. Extended data travels to and from callers as such a chain.
+#pragma once
+
+#include <variant>
+#include <vector>
+
+#include "platform/filers/OdDbHandle.h"
+#include "platform/filers/OdDbObjectId.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdSmartPtr.h"
+#include "platform/kernel/OdString.h"
+
+class OdResBuf;
+using OdResBufPtr = OdSmartPtr<OdResBuf>;
+
+namespace OdDxfCode {
+// Value kinds of group codes (0 for a code that cannot hold a value).
+enum Type {
+  kInvalid = 0, kName, kString, kBool, kInteger8, kInteger16, kInteger32, kInteger64, kDouble,
+  kAngle, kPoint, kBinaryChunk, kHandle, kObjectId, kSoftPointerId, kHardPointerId,
+  kSoftOwnershipId, kHardOwnershipId, kLayerName
+};
+}  // namespace OdDxfCode
+
+// The value kind of a group code; the extended-data codes 1000 to 1071 and the object id 5006
+// are the ones extended data uses.
+OdDxfCode::Type odDxfGroupCodeType(int groupCode);
+
+class OdResBuf : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdResBuf);
+  using Value = std::variant<std::monostate, OdString, OdInt64, double, OdGePoint3d, OdDbHandle,
+                             OdDbObjectId, std::vector<OdUInt8>>;
+
+  // A new buffer with a group code (and a value).
+  static OdResBufPtr newRb(int groupCode = -1);
+  static OdResBufPtr newRb(int groupCode, const OdString& value);
+  static OdResBufPtr newRb(int groupCode, OdInt64 value);
+  static OdResBufPtr newRb(int groupCode, double value);
+  static OdResBufPtr newRb(int groupCode, const OdGePoint3d& value);
+  static OdResBufPtr newRb(int groupCode, const OdDbHandle& value);
+  static OdResBufPtr newRb(int groupCode, const OdDbObjectId& value);
+
+  int restype() const { return m_code; }
+  void setRestype(int groupCode) { m_code = groupCode; }
+
+  OdString getString() const;
+  void setString(const OdString& value) { m_value = value; }
+  OdInt16 getInt16() const { return OdInt16(getInt64()); }
+  OdInt32 getInt32() const { return OdInt32(getInt64()); }
+  OdInt64 getInt64() const;
+  void setInt16(OdInt16 value) { m_value = OdInt64(value); }
+  void setInt32(OdInt32 value) { m_value = OdInt64(value); }
+  void setInt64(OdInt64 value) { m_value = value; }
+  double getDouble() const;
+  void setDouble(double value) { m_value = value; }
+  OdGePoint3d getPoint3d() const;
+  void setPoint3d(const OdGePoint3d& value) { m_value = value; }
+  OdDbHandle getHandle() const;
+  void setHandle(const OdDbHandle& value) { m_value = value; }
+  OdDbObjectId getObjectId() const;
+  void setObjectId(const OdDbObjectId& value) { m_value = value; }
+  std::vector<OdUInt8> getBinaryChunk() const;
+  void setBinaryChunk(const std::vector<OdUInt8>& value) { m_value = value; }
+  const Value& value() const { return m_value; }
+
+  OdResBuf* next() const { return m_next.get(); }
+  // Links `next` after this buffer (replacing the old link) and answers it.
+  OdResBuf* setNext(OdResBuf* next);
+  // The last buffer of the chain that starts here.
+  OdResBuf* last();
+
+ private:
+  int m_code = -1;
+  Value m_value;
+  OdResBufPtr m_next;
+};

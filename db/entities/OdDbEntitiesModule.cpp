@@ -1,0 +1,80 @@
+#include "db/entities/OdDbEntitiesModule.h"
+
+#include "db/entities/OdDb2dPolyline.h"
+#include "db/entities/OdDb2dVertex.h"
+#include "db/entities/OdDb3dPolyline.h"
+#include "db/entities/OdDb3dPolylineVertex.h"
+#include "db/entities/OdDb3dSolid.h"
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbBlockBegin.h"
+#include "db/entities/OdDbBlockEnd.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/OdDbBody.h"
+#include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbEllipse.h"
+#include "db/entities/OdDbFace.h"
+#include "db/entities/OdDbFaceRecord.h"
+#include "db/entities/OdDbFrame.h"
+#include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbMInsertBlock.h"
+#include "db/entities/OdDbMline.h"
+#include "db/entities/OdDbOle2Frame.h"
+#include "db/entities/OdDbOleFrame.h"
+#include "db/entities/OdDbPoint.h"
+#include "db/entities/OdDbPolyFaceMesh.h"
+#include "db/entities/OdDbPolyFaceMeshVertex.h"
+#include "db/entities/OdDbPolygonMesh.h"
+#include "db/entities/OdDbPolygonMeshVertex.h"
+#include "db/entities/OdDbPolyline.h"
+#include "db/entities/OdDbRay.h"
+#include "db/entities/OdDbRegion.h"
+#include "db/entities/OdDbSequenceEnd.h"
+#include "db/entities/OdDbShape.h"
+#include "db/entities/OdDbSolid.h"
+#include "db/entities/OdDbSpline.h"
+#include "db/entities/OdDbTrace.h"
+#include "db/entities/OdDbVertex.h"
+#include "db/entities/OdDbXline.h"
+
+void odDbEntitiesInitClasses() {
+  OdDb2dPolyline::rxInitClass();
+  OdDb2dVertex::rxInitClass();
+  OdDb3dPolyline::rxInitClass();
+  OdDb3dPolylineVertex::rxInitClass();
+  OdDb3dSolid::rxInitClass();
+  OdDbArc::rxInitClass();
+  OdDbBlockBegin::rxInitClass();
+  OdDbBlockEnd::rxInitClass();
+  OdDbBlockReference::rxInitClass();
+  OdDbBody::rxInitClass();
+  OdDbCircle::rxInitClass();
+  OdDbEllipse::rxInitClass();
+  OdDbFace::rxInitClass();
+  OdDbFaceRecord::rxInitClass();
+  OdDbFrame::rxInitClass();
+  OdDbHatch::rxInitClass();
+  OdDbLine::rxInitClass();
+  OdDbMInsertBlock::rxInitClass();
+  OdDbMline::rxInitClass();
+  OdDbOle2Frame::rxInitClass();
+  OdDbOleFrame::rxInitClass();
+  OdDbPoint::rxInitClass();
+  OdDbPolyFaceMesh::rxInitClass();
+  OdDbPolyFaceMeshVertex::rxInitClass();
+  OdDbPolygonMesh::rxInitClass();
+  OdDbPolygonMeshVertex::rxInitClass();
+  OdDbPolyline::rxInitClass();
+  OdDbRay::rxInitClass();
+  OdDbRegion::rxInitClass();
+  OdDbSequenceEnd::rxInitClass();
+  OdDbShape::rxInitClass();
+  OdDbSolid::rxInitClass();
+  OdDbSpline::rxInitClass();
+  OdDbTrace::rxInitClass();
+  OdDbVertex::rxInitClass();
+  OdDbXline::rxInitClass();
+}
+
+// The drawing classes' holders are cleared when the classes are unregistered; nothing else to do.
+void odDbEntitiesUninitClasses() {}

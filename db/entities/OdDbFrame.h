@@ -1,0 +1,18 @@
+// OdDbFrame: the base of the OLE frames.
+#pragma once
+
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityImpl.h"
+
+class OdDbFrameImpl : public OdDbEntityImpl {
+ public:
+};
+
+class OdDbFrame : public OdDbEntity {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbFrame);
+
+ protected:
+  explicit OdDbFrame(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+};
+using OdDbFramePtr = OdSmartPtr<OdDbFrame>;

@@ -1,0 +1,82 @@
+#include "db/objects/OdDbObjectsModule.h"
+
+#include "db/annotation/OdDbAnnotationModule.h"
+#include "db/core/OdDbContentHooks.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/OdDbDrawingClasses.h"
+#include "db/entities/OdDbEntitiesModule.h"
+#include "db/objects/OdDbGroup.h"
+#include "db/objects/OdDbLongTransaction.h"
+#include "db/objects/OdDbMaterial.h"
+#include "db/objects/OdDbUCSTableRecord.h"
+#include "db/objects/OdDbVXTable.h"
+#include "db/objects/OdDbVXTableRecord.h"
+#include "db/objects/OdDbVbaProject.h"
+#include "db/objects/OdDbViewTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbTablesModule.h"
+
+namespace {
+const OdDbExtraClassRow kExtraClasses[] = {
+    {u"AcDbMaterial", u"AcDbObject", u"MATERIAL", u"ObjectDBX Classes", 25, 0, 1153, 384},
+};
+
+// The dictionary `key` of the root dictionary, made when missing or erased.
+OdDbObjectId ensureRootDictionary(OdDbDatabase* db, const OdChar* key) {
+  OdDbDictionaryPtr root =
+      OdDbDictionaryPtr(db->idOfNamedObjectsDictionary().openReferencedOrThrow(OdDb::kForWrite));
+  OdDbObjectId id = root->getAt(key);
+  if (id.isErased()) {
+    OdDbDictionaryPtr dict = OdDbDictionary::createObject();
+    id = root->setAt(key, dict.get());
+  }
+  return id;
+}
+}  // namespace
+
+void odCreateDefaultMaterials(OdDbDatabase* db) {
+  const OdDbObjectId dictId = ensureRootDictionary(db, u"ACAD_MATERIAL");
+  OdDbDictionaryPtr dict = OdDbDictionaryPtr(dictId.openReferencedOrThrow(OdDb::kForWrite));
+  for (const OdChar* name : {u"ByLayer", u"ByBlock", u"Global"}) {
+    if (!dict->getAt(name).isErased()) continue;
+    OdDbMaterialPtr material = OdDbMaterial::createObject();
+    material->setName(name);
+    dict->setAt(name, material.get());
+  }
+}
+
+void odEnsureVisualStyleDictionary(OdDbDatabase* db) {
+  ensureRootDictionary(db, u"ACAD_VISUALSTYLE");
+}
+
+void odDbObjectsInitClasses() {
+  OdDbGroup::rxInitClass();
+  OdDbVXTable::rxInitClass();
+  OdDbVXTableRecord::rxInitClass();
+  OdDbViewTableRecord::rxInitClass();
+  OdDbUCSTableRecord::rxInitClass();
+  OdDbLongTransaction::rxInitClass();
+  OdDbVbaProject::rxInitClass();
+  OdDbMaterial::rxInitClass();
+  for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
+  OdDbContentHooks& hooks = odDbContentHooks();
+  hooks.createDefaultMaterials = &odCreateDefaultMaterials;
+  hooks.ensureVisualStyleDictionary = &odEnsureVisualStyleDictionary;
+}
+
+void odDbObjectsUninitClasses() {
+  for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);
+}
+
+void odDbAddAllClassProviders() {
+  odDbAddClassProvider(&odDbTablesInitClasses, &odDbTablesUninitClasses);
+  odDbAddClassProvider(&odDbEntitiesInitClasses, &odDbEntitiesUninitClasses);
+  odDbAddClassProvider(&odDbAnnotationInitClasses, &odDbAnnotationUninitClasses);
+  odDbAddClassProvider(&odDbObjectsInitClasses, &odDbObjectsUninitClasses);
+}
+
+OdRxModule* odDbCreateDatabaseModule(const OdString& moduleName) {
+  odDbAddAllClassProviders();
+  return odDbCreateCoreModule(moduleName);
+}

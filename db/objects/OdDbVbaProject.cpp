@@ -1,0 +1,5 @@
+#include "db/objects/OdDbVbaProject.h"
+
+#include "db/core/OdDbClassMacros.h"
+
+ODDB_DEFINE_DRAWING_CLASS(OdDbVbaProject, OdDbObject, OdDbVbaProjectImpl, u"AcDbVbaProject")

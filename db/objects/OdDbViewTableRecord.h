@@ -1,0 +1,18 @@
+// OdDbViewTableRecord: a named view.
+#pragma once
+
+#include "db/tables/OdDbAbstractViewTableRecord.h"
+
+class OdDbViewTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
+ public:
+  bool m_isPaperspaceView = false;
+};
+
+class OdDbViewTableRecord : public OdDbAbstractViewTableRecord {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbViewTableRecord);
+
+ protected:
+  explicit OdDbViewTableRecord(OdDbObjectImpl* impl) : OdDbAbstractViewTableRecord(impl) {}
+};
+using OdDbViewTableRecordPtr = OdSmartPtr<OdDbViewTableRecord>;

@@ -1,0 +1,25 @@
+// OdDbAbstractViewTableRecord: the base of view and viewport records: the view they show.
+#pragma once
+
+#include "db/tables/OdDbSymbolTableRecord.h"
+
+class OdDbAbstractViewTableRecordImpl : public OdDbSymbolTableRecordImpl {
+ public:
+  double m_viewHeight = 1.0;
+  double m_viewWidth = 1.0;
+  double m_centerX = 0.0;
+  double m_centerY = 0.0;
+  double m_lensLength = 50.0;
+};
+
+class OdDbAbstractViewTableRecord : public OdDbSymbolTableRecord {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbAbstractViewTableRecord);
+
+  double height() const;
+  void setHeight(double height);
+
+ protected:
+  explicit OdDbAbstractViewTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+};
+using OdDbAbstractViewTableRecordPtr = OdSmartPtr<OdDbAbstractViewTableRecord>;

@@ -1,0 +1,18 @@
+// OdDbLayerTable: the symbol table of the "LAYER" records.
+#pragma once
+
+#include "db/tables/OdDbSymbolTable.h"
+
+class OdDbLayerTableImpl : public OdDbSymbolTableImpl {
+ public:
+  OdString recordDxfName() const override { return OdString(u"LAYER"); }
+};
+
+class OdDbLayerTable : public OdDbSymbolTable {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbLayerTable);
+
+ protected:
+  explicit OdDbLayerTable(OdDbObjectImpl* impl) : OdDbSymbolTable(impl) {}
+};
+using OdDbLayerTablePtr = OdSmartPtr<OdDbLayerTable>;

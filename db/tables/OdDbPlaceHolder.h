@@ -1,0 +1,14 @@
+// OdDbPlaceHolder: an object without data that only holds a place in a dictionary (the plot
+// style "Normal").
+#pragma once
+
+#include "db/core/OdDbObject.h"
+
+class OdDbPlaceHolder : public OdDbObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbPlaceHolder);
+
+ protected:
+  explicit OdDbPlaceHolder(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+};
+using OdDbPlaceHolderPtr = OdSmartPtr<OdDbPlaceHolder>;

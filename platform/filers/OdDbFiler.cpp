@@ -1,0 +1,31 @@
+#include "platform/filers/OdDbFiler.h"
+
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdError.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbFiler, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDwgFiler, OdDbFiler)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbUndoFiler, OdDbDwgFiler)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDxfFiler, OdDbFiler)
+
+int OdDbFiler::dwgVersion(int* maintReleaseVer) const {
+  if (maintReleaseVer) *maintReleaseVer = 0;
+  return OdDb::kDHL_CURRENT;
+}
+
+void OdDbDwgFiler::seek(OdInt64, int) { throw OdError(eNotImplementedYet); }
+OdUInt64 OdDbDwgFiler::tell() const { return 0; }
+
+OdRxClass* OdDbDwgFiler::rdClass() {
+  const OdString name = rdString();
+  return odrxFindClass(name).get();  // the class dictionary keeps the descriptor alive
+}
+
+void OdDbDwgFiler::wrClass(const OdRxClass* cls) { wrString(cls ? cls->name() : OdString()); }
+
+void OdDbDwgFiler::addReference(const OdDbObjectId&, OdDb::ReferenceType) {}
+
+void OdDbAuditInfo::printError(const OdString&, const OdString&, const OdString&, const OdString&) {}
+void OdDbAuditInfo::printInfo(const OdString&) {}

@@ -1,0 +1,60 @@
+#include "platform/filers/OdDbObjectId.h"
+
+#include <functional>
+
+#include "platform/filers/OdDbStub.h"
+
+using namespace OdDbStubFlags;
+
+const OdDbObjectId OdDbObjectId::kNull;
+
+namespace {
+const OdUInt64 kZeroHandle = 0;
+
+// One redirection step; a stub without redirection is its own target.
+OdDbStub* finalStub(OdDbStub* stub) {
+  if (stub && stub->hasFlag(kRedirected)) return stub->redirectTarget();
+  return stub;
+}
+}  // namespace
+
+bool OdDbObjectId::isUnloaded() const { return m_id && m_id->hasFlag(kUnloaded); }
+
+OdDbDatabase* OdDbObjectId::databaseOfStub() const { return m_id ? m_id->database() : nullptr; }
+
+OdDbDatabase* OdDbObjectId::owningDatabase() const {
+  OdDbStub* target = finalStub(m_id);
+  return target ? target->database() : nullptr;
+}
+
+const OdUInt64& OdDbObjectId::handleRef() const {
+  OdDbStub* target = finalStub(m_id);
+  return target ? *target->handleAddress() : kZeroHandle;
+}
+
+const OdUInt64& OdDbObjectId::ownHandleRef() const { return m_id ? *m_id->handleAddress() : kZeroHandle; }
+
+void OdDbObjectId::resolveRedirect() { m_id = finalStub(m_id); }
+
+bool OdDbObjectId::sameTarget(const OdDbObjectId& other) const {
+  if (m_id == other.m_id) return true;
+  if (m_id && other.m_id && m_id->database() != other.m_id->database())
+    return finalStub(m_id) == finalStub(other.m_id);
+  return false;
+}
+
+bool OdDbObjectId::lessThan(const OdDbObjectId& other) const {
+  OdDbStub* a = m_id;
+  OdDbStub* b = other.m_id;
+  if (a && b && a->database() != b->database()) {
+    a = finalStub(a);
+    b = finalStub(b);
+  }
+  return std::less<const OdDbStub*>()(a, b);
+}
+
+bool OdDbObjectId::isNullOrErased() const {
+  if (!m_id) return true;
+  if (!m_id->objectRaw() && !m_id->hasFlag(kLoadable)) return true;
+  return m_id->hasFlag(kErasedMask);
+}

@@ -1,0 +1,109 @@
+// The stub: the small record a database keeps for every handle it knows. An object id is one
+// pointer to a stub. The stub carries the handle, the owner, the database and a reference to the
+// object in memory (or to a placeholder that produces it), plus flag bits and an optional list of
+// extension values (one of which is the target of a redirected, translated id).
+//
+// This is the plain record and its pure bookkeeping; opening, binding and releasing objects live
+// with the object base in db/core, which knows what an object is.
+#pragma once
+
+#include "platform/filers/OdDbObjectId.h"
+#include "platform/kernel/OdTypes.h"
+
+class OdRxObject;
+class OdDbDatabase;
+class OdDbDatabaseLink;
+class OdDbObject;
+
+namespace OdDbStubFlags {
+constexpr OdUInt32 kModified = 0x1;            // modified since read
+constexpr OdUInt32 kErased = 0x2;              // mirrors the object's erase state
+constexpr OdUInt32 kLoadable = 0x8;            // not in memory, readable on demand
+constexpr OdUInt32 kWrittenInPass = 0x20;      // DXF record written in the current save pass
+constexpr OdUInt32 kRedirected = 0x100;        // stands for another id (0x20000 extension)
+constexpr OdUInt32 kNoLock = 0x200;            // needs no per-object lock in mode 1
+constexpr OdUInt32 kPinned = 0x400;            // holds an extra reference (mode 1 read open)
+constexpr OdUInt32 kConverted = 0x800;         // converted for the current save pass
+constexpr OdUInt32 kExtFirstKind = 0x10000;    // an extension of the first kind is present
+constexpr OdUInt32 kExtRedirect = 0x20000;     // the redirection target is present
+constexpr OdUInt32 kDatabaseStub = 0x80000;    // the database's own stub
+constexpr OdUInt32 kSingleExt = 0x800000;      // the one extension lives in the link word
+constexpr OdUInt32 kPermErased = 0x10000000;   // gone for good
+constexpr OdUInt32 kUnloaded = 0x20000000;     // object field holds a reloading placeholder
+constexpr OdUInt32 kLoadedUnchanged = 0x40000000;
+constexpr OdUInt32 kPlaceholder = 0x80000000;  // object field holds a placeholder; no goodbye
+constexpr OdUInt32 kErasedMask = kErased | kPermErased;
+constexpr OdUInt32 kPlaceholderMask = kUnloaded | kPlaceholder;
+}  // namespace OdDbStubFlags
+
+class OdDbStub {
+ public:
+  OdDbStub(OdDbDatabase* database, OdDbDatabaseLink* link, OdUInt64 handle)
+      : m_handle(handle), m_database(database), m_link(link) {}
+  ~OdDbStub();
+  OdDbStub(const OdDbStub&) = delete;
+  OdDbStub& operator=(const OdDbStub&) = delete;
+
+  OdUInt32 flags() const { return m_flags; }
+  bool hasFlag(OdUInt32 bits) const { return (m_flags & bits) != 0; }
+  void setFlags(OdUInt32 bits, bool on = true) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
+
+  OdUInt64 handle() const { return m_handle; }
+  const OdUInt64* handleAddress() const { return &m_handle; }
+  OdDbDatabase* database() const { return m_database; }
+  // The services of the owning database (id map, undo, reactors); null for stubs made without.
+  OdDbDatabaseLink* link() const { return m_link; }
+
+  // The object (or placeholder) this stub holds a reference to; null when none.
+  OdRxObject* objectRaw() const { return m_object; }
+  // Replaces the held object: the new one gains a reference, the old one loses one.
+  void setObjectRaw(OdRxObject* object);
+  // Gives up the held reference without releasing it (the database's own stub, whose object is
+  // the database itself).
+  OdRxObject* detachObjectRaw();
+
+  // ---- binding and releasing; defined in db/core (they need the object base) ----
+  // Binds `object` (reference counted): clears the erased marks; the object's record takes this
+  // stub as its id and the stub's database as its database.
+  void setObjectPointer(OdDbObject* object);
+  // Replaces only the held object reference (reference counted).
+  void replaceObject(OdRxObject* object);
+  // The object's record forgets this stub, its extension dictionary and database when others
+  // still hold the object; then the stub drops its reference.
+  void detachObject();
+  // Marks the stub permanently erased and detaches the object (adding the object's second
+  // stored-copy value to the database's running total).
+  void dropPermanently();
+  // Adds a reference to the object and sets kPinned.
+  void pin();
+  void unpin();
+  // The object behind the stub as an OdDbObject (a placeholder is asked to produce it); null
+  // when none.
+  OdDbObject* materialise();
+
+  const OdDbObjectId& owner() const { return m_owner; }
+  void setOwner(const OdDbObjectId& owner) { m_owner = owner; }
+
+  // Extension values by kind bit (kExtFirstKind or kExtRedirect); null when absent.
+  void* extension(OdUInt32 kindBit) const;
+  void setExtension(OdUInt32 kindBit, void* value);
+  // The redirection target (one step); null without one.
+  OdDbStub* redirectTarget() const;
+  // Makes this stub stand for `target` (a translated id); null clears the redirection.
+  void setRedirectTarget(OdDbStub* target);
+
+ private:
+  struct ExtNode {
+    void* value;
+    ExtNode* next;
+  };
+  void freeExtensions();
+
+  OdUInt32 m_flags = 0;
+  void* m_extLink = nullptr;  // the single value (kSingleExt) or the head of ExtNode list
+  OdUInt64 m_handle = 0;
+  OdRxObject* m_object = nullptr;
+  OdDbObjectId m_owner;
+  OdDbDatabase* m_database = nullptr;
+  OdDbDatabaseLink* m_link = nullptr;
+};

@@ -1,0 +1,190 @@
+// Registration of the drawing classes (the class map of fixed DWG object types) and the
+// construction of their objects through the pseudo-constructors.
+#include "DbDatabaseTestSupport.h"
+#include "db/annotation/OdDb3PointAngularDimension.h"
+#include "db/annotation/OdDbAttributeDefinition.h"
+#include "db/annotation/OdDbDiametricDimension.h"
+#include "db/annotation/OdDbOrdinateDimension.h"
+#include "db/annotation/OdDbText.h"
+#include "db/core/OdDbDrawingClassTable.h"
+#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/OdDbEntity.h"
+#include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbMline.h"
+#include "db/entities/OdDbPoint.h"
+#include "db/tables/OdDbLayerTable.h"
+#include "db/tables/OdDbLinetypeTable.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxDictionary.h"
+
+namespace {
+OdResult codeOf(void (*action)()) {
+  try {
+    action();
+  } catch (const OdError& error) {
+    return error.code();
+  }
+  return eOk;
+}
+}  // namespace
+
+TEST_F(DbDatabaseTest, TextIsRegisteredAtClassMapIndexOne) {
+  OdRxClassPtr text = odrxFindClass(u"AcDbText");
+  ASSERT_FALSE(text.isNull());
+  EXPECT_EQ(text.get(), odDbDwgClassMap().registeredClass(1));
+  EXPECT_EQ(text.get(), OdDbText::desc());
+  EXPECT_EQ(utf8(text->dxfName()), "TEXT");
+  EXPECT_EQ(utf8(text->appName()), "ObjectDBX Classes");
+  int maint = -1;
+  EXPECT_EQ(text->getClassVersion(&maint), 19);
+  EXPECT_EQ(maint, 0);
+  EXPECT_EQ(text->proxyFlags(), 0u);
+  EXPECT_EQ(text->customFlags(), 387u);
+  EXPECT_EQ(text->parent(), OdDbEntity::desc());
+}
+
+TEST_F(DbDatabaseTest, ClassMapLeavesTheUnusedTypesEmpty) {
+  for (int type : {0, 9, 54, 55, 58, 59, 75})
+    EXPECT_EQ(odDbDwgClassMap().registeredClass(type), nullptr) << type;
+  EXPECT_EQ(odDbDwgClassMap().registeredClass(83), nullptr);
+  EXPECT_EQ(odDbDwgClassMap().registeredClass(-1), nullptr);
+  int filled = 0;
+  for (int type = 0; type < OdDbDwgClassMap::kSize; ++type)
+    filled += odDbDwgClassMap().registeredClass(type) != nullptr;
+  EXPECT_EQ(filled, 76);
+}
+
+TEST_F(DbDatabaseTest, VersionsAndFlagsOfTheSpecialRows) {
+  struct Row {
+    const OdChar* name;
+    int version, maint;
+    OdUInt32 proxyFlags, classFlags;
+  };
+  const Row kRows[] = {
+      {u"AcDbLayout", 22, 42, 0, 259},
+      {u"AcDbPolyline", 20, 0, 32768, 387},
+      {u"AcDbMlineStyle", 19, 0, 0, 259},
+      {u"AcDbOle2Frame", 21, 0, 32768, 259},
+      {u"AcDbLongTransaction", 22, 42, 0, 387},
+      {u"AcDbPlaceHolder", 22, 42, 0, 387},
+      {u"AcDbLine", 19, 0, 0, 387},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(utf8(row.name));
+    OdRxClassPtr cls = odrxFindClass(row.name);
+    ASSERT_FALSE(cls.isNull());
+    int maint = -1;
+    EXPECT_EQ(cls->getClassVersion(&maint), row.version);
+    EXPECT_EQ(maint, row.maint);
+    EXPECT_EQ(cls->proxyFlags(), row.proxyFlags);
+    EXPECT_EQ(cls->customFlags(), row.classFlags);
+  }
+}
+
+TEST_F(DbDatabaseTest, EveryDrawingClassMakesItsOwnObjects) {
+  for (const OdDbDrawingClassRow& row : OdDbDrawingClassTable::kClasses) {
+    SCOPED_TRACE(utf8(row.name));
+    OdRxClass* cls = odDbDwgClassMap().registeredClass(row.type);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(utf8(cls->name()), utf8(row.name));
+    EXPECT_EQ(utf8(cls->dxfName()), utf8(row.dxfName));
+    ASSERT_NE(cls->parent(), nullptr);
+    EXPECT_EQ(utf8(cls->parent()->name()), utf8(row.parent));
+    OdRxObjectPtr made = cls->create();
+    ASSERT_FALSE(made.isNull());
+    EXPECT_EQ(made->isA(), cls);
+    EXPECT_EQ(made->numRefs(), 1);
+    EXPECT_TRUE(made->isKindOf(OdDbObject::desc()));
+    // Every object of these classes reports drawable flags 3.
+    EXPECT_EQ(made->isA()->customFlags() & 0xF, 3u);
+    EXPECT_TRUE(OdDbObjectPtr(made)->isNewObject());
+  }
+}
+
+TEST_F(DbDatabaseTest, ClassTreeFollowsTheRegisteredParents) {
+  OdRxClassPtr abstractViewTable = odrxFindClass(u"AcDbAbstractViewTable");
+  ASSERT_FALSE(abstractViewTable.isNull());
+  // The view tables name "AcDbSymbolTable" as parent in the registration.
+  EXPECT_FALSE(odrxFindClass(u"AcDbViewTable")->isDerivedFrom(abstractViewTable.get()));
+  EXPECT_TRUE(
+      odrxFindClass(u"AcDbViewTable")->isDerivedFrom(odrxFindClass(u"AcDbSymbolTable").get()));
+  EXPECT_TRUE(odrxFindClass(u"AcDbAttributeDefinition")->isDerivedFrom(OdDbText::desc()));
+  EXPECT_TRUE(odrxFindClass(u"AcDbLine")->isDerivedFrom(OdDbCurve::desc()));
+  EXPECT_TRUE(
+      odrxFindClass(u"AcDbLayout")->isDerivedFrom(odrxFindClass(u"AcDbPlotSettings").get()));
+}
+
+TEST_F(DbDatabaseTest, QueryOfTheOwnClassAnswersTheObjectWithAReferenceAdded) {
+  OdDbTextPtr text = OdDbText::createObject();
+  ASSERT_EQ(text->numRefs(), 1);
+  OdRxObject* answer = text->queryX(OdDbText::desc());
+  EXPECT_EQ(answer, static_cast<OdRxObject*>(text.get()));
+  EXPECT_EQ(text->numRefs(), 2);
+  answer->release();
+  // A class the text has no extension for goes on to the bases.
+  EXPECT_EQ(text->queryX(OdDbLayerTable::desc()), nullptr);
+}
+
+TEST_F(DbDatabaseTest, BaseClassesRefuseASecondRegistrationAndASecondRemoval) {
+  EXPECT_EQ(codeOf([] { OdDbEntity::rxInitClass(); }), eExtendedError);
+  EXPECT_EQ(codeOf([] { OdDbDatabase::rxInitClass(); }), eExtendedError);
+  EXPECT_EQ(codeOf([] { OdDbCurve::rxUninitClass(); }), eOk);
+  EXPECT_EQ(codeOf([] { OdDbCurve::rxUninitClass(); }), eNotInitializedYet);
+  EXPECT_EQ(OdDbCurve::desc(), nullptr);
+  EXPECT_EQ(codeOf([] { OdDbCurve::rxInitClass(); }), eOk);
+  EXPECT_NE(OdDbCurve::desc(), nullptr);
+}
+
+TEST_F(DbDatabaseTest, UnregisteringTheDrawingClassesClearsThemAndRegisteringRestoresThem) {
+  unregisterDrawingClasses();
+  EXPECT_EQ(OdDbText::desc(), nullptr);
+  EXPECT_TRUE(odrxFindClass(u"AcDbText").isNull());
+  EXPECT_EQ(odDbDwgClassMap().registeredClass(1), nullptr);
+  EXPECT_EQ(codeOf([] { odrxCreateObject(u"AcDbLayerTable"); }), eNotInitializedYet);
+  registerDrawingClasses();
+  EXPECT_EQ(OdDbText::desc(), odDbDwgClassMap().registeredClass(1));
+  EXPECT_FALSE(odrxCreateObject(u"AcDbLayerTable").isNull());
+}
+
+TEST_F(DbDatabaseTest, NewObjectsStartWithTheirDefaults) {
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  const OdDbHatchImpl* h = static_cast<OdDbHatchImpl*>(hatch->impl());
+  EXPECT_EQ(h->m_patternScale, 1.0);
+  EXPECT_EQ(h->m_patternAngle, 0.0);
+  EXPECT_EQ(h->m_normal, OdGeVector3d::kZAxis);
+  EXPECT_EQ(h->m_loopCount, 0);
+  EXPECT_EQ(h->m_solidFill, 0);
+  EXPECT_EQ(h->m_associative, 1);
+  ASSERT_NE(h->contextDataSet(), nullptr);
+  EXPECT_TRUE(h->contextDataSet()->isEmpty());
+
+  OdDbPointPtr point = OdDbPoint::createObject();
+  const OdDbPointImpl* p = static_cast<OdDbPointImpl*>(point->impl());
+  EXPECT_EQ(p->m_position, OdGePoint3d::kOrigin);
+  EXPECT_EQ(p->m_normal, OdGeVector3d::kZAxis);
+  EXPECT_EQ(p->m_thickness, 0.0);
+
+  OdDbMlinePtr mline = OdDbMline::createObject();
+  const OdDbMlineImpl* m = static_cast<OdDbMlineImpl*>(mline->impl());
+  EXPECT_EQ(m->m_scale, 1.0);
+  EXPECT_EQ(m->m_justification, 1);
+  EXPECT_EQ(m->m_normal, OdGeVector3d::kZAxis);
+  EXPECT_TRUE(m->m_vertices.empty());
+
+  // Every entity starts by layer, with linetype scale 1.
+  EXPECT_EQ(point->colorIndex(), 256);
+  EXPECT_EQ(point->lineWeight(), -1);
+  EXPECT_EQ(point->linetypeScale(), 1.0);
+
+  EXPECT_EQ(OdDbOrdinateDimension::createObject()->dimensionKind(), 6);
+  EXPECT_EQ(OdDbDiametricDimension::createObject()->dimensionKind(), 3);
+  EXPECT_EQ(OdDb3PointAngularDimension::createObject()->dimensionKind(), 5);
+
+  OdDbAttributeDefinitionPtr attdef = OdDbAttributeDefinition::createObject();
+  EXPECT_EQ(static_cast<OdDbAttributeDefinitionImpl*>(attdef->impl())->m_definitionFlag, 1);
+
+  EXPECT_EQ(utf8(OdDbLayerTable::createObject()->recordDxfName()), "LAYER");
+  EXPECT_EQ(utf8(OdDbLinetypeTable::createObject()->recordDxfName()), "LTYPE");
+  EXPECT_EQ(utf8(OdDbSymbolTablePtr(odrxCreateObject(u"AcDbViewTable"))->recordDxfName()),
+            "SYMBOL_TABLE_RECORD");
+}

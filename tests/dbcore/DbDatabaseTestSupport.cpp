@@ -1,0 +1,42 @@
+#include "DbDatabaseTestSupport.h"
+
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabaseModule.h"
+#include "db/objects/OdDbObjectsModule.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxModule.h"
+
+namespace {
+const OdStaticModuleEntry kModules[] = {
+    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    ODRX_END_STATIC_MODULE_MAP(),
+};
+}  // namespace
+
+void DbDatabaseTest::SetUp() {
+  odInitialize(&m_services);
+  odrxInitStaticModuleMap(kModules);
+  ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
+}
+
+void DbDatabaseTest::TearDown() {
+  odrxUnloadModule(kOdDbModuleName);
+  odUninitialize();
+}
+
+OdDbDatabasePtr DbDatabaseTest::newDatabase(bool defaultContent, int measurement) {
+  return m_host.newDatabase(defaultContent, measurement);
+}
+
+std::string utf8(const OdString& text) { return text.toUtf8(); }
+
+std::string classAt(OdDbDatabase* db, OdUInt64 handle) {
+  OdDbObjectPtr object = db->getOdDbObjectId(handle).openObject(OdDb::kForRead, true);
+  return object.isNull() ? std::string() : utf8(object->isA()->name());
+}
+
+std::string nameOf(const OdDbObjectId& id) {
+  OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+  OdDbNamedRecord* record = odDbNamedRecord(object.get());
+  return record ? utf8(record->recordName()) : std::string();
+}

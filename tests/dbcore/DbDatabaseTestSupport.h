@@ -1,0 +1,32 @@
+// Test support for the database: a started kernel with the drawing-database module loaded (every
+// library of the object model), host services, and small helpers to list a database's content.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxSystemServices.h"
+
+class DbDatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new database through the host services, with or without default content.
+  OdDbDatabasePtr newDatabase(bool defaultContent = true, int measurement = 0);
+
+  OdStaticRxObject<OdPlainSystemServices> m_services;
+  OdStaticRxObject<OdDbHostAppServices> m_host;
+};
+
+// UTF-8 of a kernel string, for readable assertions.
+std::string utf8(const OdString& text);
+// The registered class name of the object at a handle ("" when none).
+std::string classAt(OdDbDatabase* db, OdUInt64 handle);
+// The record or dictionary-entry name of an object, as the core sees it ("" when none).
+std::string nameOf(const OdDbObjectId& id);

@@ -1,0 +1,84 @@
+// The object base inside a real database with its default content: extension dictionaries,
+// extended data with registered applications, copies and the audit against the root dictionary.
+#include "DbDatabaseTestSupport.h"
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbXrecord.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+OdDbObjectPtr newXrecord() { return OdDbObjectPtr(odrxCreateObject(OdString(u"AcDbXrecord")).get()); }
+
+OdResBufPtr appChain(const char16_t* app, OdInt64 value) {
+  OdResBufPtr head = OdResBuf::newRb(1001, OdString(app));
+  head->setNext(OdResBuf::newRb(1070, value).get());
+  return head;
+}
+}  // namespace
+
+TEST_F(DbDatabaseTest, ExtensionDictionaryAndItsEntries) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectPtr object = newXrecord();
+  ASSERT_TRUE(object);
+  const OdDbObjectId id = db->addObjectWithOwner(object.get(), db->idOfNamedObjectsDictionary());
+  EXPECT_TRUE(object->eraseEmptyExtensionDictionary());
+  object->createExtensionDictionary();
+  const OdDbObjectId xdict = object->xdictionaryId();
+  ASSERT_FALSE(xdict.isNull());
+  OdDbObjectPtr dictionary = xdict.openObject();
+  EXPECT_EQ(dictionary->owningObjectId(), id);
+  dictionary.release();
+
+  OdDbXrecordPtr entry;
+  object->xdictEntryForWrite(entry, OdString(u"MY_DATA"));
+  ASSERT_TRUE(entry);
+  const OdDbObjectId entryId = entry->selfId();
+  entry.release();
+  object->xdictEntryForWrite(entry, OdString(u"my_data"), 2);
+  EXPECT_EQ(entry->selfId(), entryId);
+  entry.release();
+  EXPECT_FALSE(object->eraseEmptyExtensionDictionary());
+}
+
+TEST_F(DbDatabaseTest, ExtendedDataNeedsARegisteredApplication) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectPtr object = newXrecord();
+  db->addObjectWithOwner(object.get(), db->idOfNamedObjectsDictionary());
+  object->setXData(appChain(u"ACAD", 5).get());
+  OdResBufPtr back = object->xdataForApplication(OdString(u"acad"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->next()->getInt16(), 5);
+  try {
+    object->setXData(appChain(u"NOT_REGISTERED", 1).get());
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eRegappIdNotFound);
+  }
+  EXPECT_TRUE(db->addRegisteredApplication(OdString(u"NOT_REGISTERED")));
+  object->setXData(appChain(u"NOT_REGISTERED", 1).get());
+
+  // A copy through the in-memory filer carries the groups by application id.
+  OdDbObjectPtr copy = newXrecord();
+  db->addObjectWithOwner(copy.get(), db->idOfNamedObjectsDictionary());
+  copy->duplicateContentsFrom(object.get());
+  OdResBufPtr all = copy->xdataForApplication();
+  ASSERT_TRUE(all);
+  EXPECT_EQ(utf8(all->getString()), "ACAD");
+  EXPECT_EQ(utf8(all->next()->next()->getString()), "NOT_REGISTERED");
+}
+
+TEST_F(DbDatabaseTest, AuditClearsAnExtensionDictionaryNamingTheRoot) {
+  struct Count : OdDbAuditInfo {
+    int lines = 0;
+    void printError(const OdString&, const OdString&, const OdString&, const OdString&) override { ++lines; }
+  } audit;
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectPtr object = newXrecord();
+  db->addObjectWithOwner(object.get(), db->idOfNamedObjectsDictionary());
+  object->impl()->m_xDictionaryId = db->idOfNamedObjectsDictionary();
+  audit.setFixErrors(true);
+  object->auditObject(&audit);
+  EXPECT_EQ(audit.lines, 1);
+  EXPECT_TRUE(object->impl()->m_xDictionaryId.isNull());
+}

@@ -1,0 +1,263 @@
+// The ids of a database's standard objects with their caches, the checks of the object-valued
+// header variables, their name conversions, and the child dimension styles.
+#include <cmath>
+
+#include "DbDatabaseTestSupport.h"
+#include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/OdDbRadialDimension.h"
+#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbIdVariableCheck.h"
+#include "db/core/OdDbValueConversions.h"
+#include "db/annotation/OdDbAnnotationScales.h"
+#include "db/entities/OdDbLine.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbDimStyleTable.h"
+#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/tables/OdDbTableStyle.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+template <class F>
+OdResult codeOf(F&& action) {
+  try {
+    action();
+  } catch (const OdError& error) {
+    return error.code();
+  }
+  return eOk;
+}
+
+void eraseObject(const OdDbObjectId& id) {
+  OdDbObjectPtr object = id.openReferencedOrThrow(OdDb::kForWrite);
+  ASSERT_EQ(object->setErasedState(true), eOk);
+}
+
+OdDbObjectId rootEntry(OdDbDatabase* db, const OdChar* key) {
+  return OdDbDictionaryPtr(db->idOfNamedObjectsDictionary().openObject())->getAt(key);
+}
+}  // namespace
+
+TEST_F(DbDatabaseTest, AnErasedCachedLayerZeroIsLookedUpAgain) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId layerZero = db->idOfLayerZero();
+  eraseObject(layerZero);
+  EXPECT_TRUE(db->idOfLayerZero().isNull());
+}
+
+TEST_F(DbDatabaseTest, ErasedDictionaryEntriesAreKeptOrReplacedAsEachGetterSays) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId tableStyles = db->idOfTableStyleDictionary(false);
+  const OdDbObjectId layouts = db->idOfLayoutDictionary(false);
+  eraseObject(tableStyles);
+  eraseObject(layouts);
+  // The table-style getter creates only when the entry is absent: the erased one is answered.
+  EXPECT_EQ(db->idOfTableStyleDictionary(true), tableStyles);
+  // The layout getter replaces a null or erased entry by a new dictionary.
+  const OdDbObjectId newLayouts = db->idOfLayoutDictionary(true);
+  EXPECT_NE(newLayouts, layouts);
+  EXPECT_FALSE(newLayouts.isErased());
+  EXPECT_EQ(rootEntry(db, u"ACAD_LAYOUT"), newLayouts);
+}
+
+TEST_F(DbDatabaseTest, AnEmptyScaleListIsReplacedByTheDefaultScales) {
+  OdDbDatabasePtr db = newDatabase();
+  {
+    OdDbDictionaryPtr root =
+        OdDbDictionaryPtr(db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+    root->setAt(u"ACAD_SCALELIST", OdDbDictionary::createObject().get());
+  }
+  const OdDbObjectId empty = rootEntry(db, u"ACAD_SCALELIST");
+  db->dbImpl()->m_caches[OdDbDatabaseImpl::kScaleListDict] = OdDbObjectId();
+  EXPECT_EQ(db->idOfScaleListDictionary(false), empty);
+  const OdDbObjectId filled = db->idOfScaleListDictionary(true);
+  EXPECT_NE(filled, empty);
+  EXPECT_EQ(OdDbDictionaryPtr(filled.openObject())->numEntries(), 33u);
+}
+
+TEST_F(DbDatabaseTest, MissingStandardDictionariesAreMadeOnDemand) {
+  OdDbDatabasePtr db = newDatabase();
+  EXPECT_TRUE(db->idOfColorDictionary(false).isNull());
+  const OdDbObjectId colors = db->idOfColorDictionary(true);
+  EXPECT_EQ(rootEntry(db, u"ACAD_COLOR"), colors);
+  EXPECT_EQ(db->idOfColorDictionary(false), colors);
+  // The plot style names come back with "Normal" as their default entry.
+  eraseObject(db->idOfPlotStyleNameDictionary(false));
+  OdDbDictionaryWithDefaultPtr names =
+      OdDbDictionaryWithDefaultPtr(db->idOfPlotStyleNameDictionary(true).openObject());
+  EXPECT_FALSE(names->getAt(u"Normal").isNull());
+  EXPECT_EQ(names->defaultId(), names->getAt(u"Normal"));
+  // "Defpoints" is made once.
+  const OdDbObjectId defpoints = db->idOfDefpointsLayer(true);
+  EXPECT_EQ(nameOf(defpoints), "Defpoints");
+  EXPECT_EQ(db->idOfDefpointsLayer(true), defpoints);
+  EXPECT_EQ(db->dbImpl()->m_undoSuppression, 0);
+}
+
+TEST_F(DbDatabaseTest, ObjectValuedVariablesAcceptOnlyTheirContainersRecords) {
+  OdDbDatabasePtr db = newDatabase();
+  auto invalid = [](auto&& action) {
+    try {
+      action();
+    } catch (const OdError_InvalidSysvarValue&) {
+      return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(invalid([&] { db->setCLAYER(OdDbObjectId()); }));
+  EXPECT_TRUE(invalid([&] { db->setCLAYER(db->idOfStandardTextStyle()); }));
+  EXPECT_TRUE(invalid([&] { db->setTEXTSTYLE(db->idOfLayerZero()); }));
+  EXPECT_TRUE(invalid([&] { db->setDIMSTYLE(OdDbObjectId()); }));
+  EXPECT_TRUE(invalid([&] { db->setCMLSTYLE(db->getCTABLESTYLE()); }));
+  EXPECT_TRUE(invalid([&] { db->setCTABLESTYLE(db->getCMLSTYLE()); }));
+  EXPECT_EQ(db->getCLAYER(), db->idOfLayerZero());  // a refused value changes nothing
+  EXPECT_FALSE(invalid([&] { db->setDIMTXSTY(OdDbObjectId()); }));
+  EXPECT_FALSE(invalid([&] { db->setCLAYER(db->idOfDefpointsLayer(true)); }));
+  EXPECT_EQ(nameOf(db->getCLAYER()), "Defpoints");
+}
+
+TEST_F(DbDatabaseTest, IdVariablesAreCheckedAgainstTheirContainers) {
+  OdDbDatabasePtr db = newDatabase();
+  auto passes = [&](const OdChar* name, const OdDbObjectId& id, OdDbDatabase* in) {
+    try {
+      odCheckIdVariable(odIdVariableCheck{OdString(name), in, id});
+    } catch (const OdError_InvalidSysvarValue& error) {
+      EXPECT_NE(std::string(error.description().toUtf8()).find(OdString(name).toUtf8()),
+                std::string::npos);
+      return false;
+    }
+    return true;
+  };
+  EXPECT_FALSE(passes(u"CLAYER", OdDbObjectId(), db));
+  EXPECT_TRUE(passes(u"DIMLAYER", OdDbObjectId(), db));
+  EXPECT_TRUE(passes(u"DIMLAYER", db->idOfLayerZero(), nullptr));  // the id's own database
+  EXPECT_FALSE(passes(u"DIMLTYPE", db->idOfLayerZero(), db));
+  EXPECT_TRUE(passes(u"DIMBLK", db->idOfModelSpaceBlock(), db));
+  EXPECT_FALSE(passes(u"CEPSNID", db->idOfPlotStyleNameDictionary(false), db));
+  EXPECT_TRUE(passes(u"CMATERIAL", OdDbObjectId(), db));
+  EXPECT_FALSE(passes(u"CVIEWDETAILSTYLE", OdDbObjectId(), db));
+  EXPECT_FALSE(passes(u"CMLEADERSTYLE", db->getCTABLESTYLE(), db));
+  EXPECT_FALSE(passes(u"TEXTSTYLE", OdDbObjectId(), nullptr));  // no database at all
+  // A record of another database does not pass.
+  OdDbDatabasePtr other = newDatabase();
+  EXPECT_FALSE(passes(u"CLAYER", other->idOfLayerZero(), db));
+  EXPECT_THROW(odCheckIdVariable(odIdVariableCheck{OdString(u"NOSUCHVAR"), db, OdDbObjectId()}),
+               OdError);
+}
+
+TEST_F(DbDatabaseTest, MultilineStyleAndAnnotationScaleNamesResolve) {
+  OdDbDatabasePtr db = newDatabase();
+  OdResBufPtr buffer = OdResBuf::newRb(OdDbConversion::kNameType, OdString(u"Standard"));
+  odMlineStyleNameIdConversion(db, buffer, OdDbConversion::kNameToId);
+  EXPECT_EQ(buffer->getObjectId(), db->getCMLSTYLE());
+  odMlineStyleNameIdConversion(db, buffer, OdDbConversion::kIdToName);
+  EXPECT_EQ(utf8(buffer->getString()), "Standard");
+  // An unknown multiline style name is the null id, without error.
+  buffer = OdResBuf::newRb(OdDbConversion::kNameType, OdString(u"Nope"));
+  odMlineStyleNameIdConversion(db, buffer, OdDbConversion::kNameToId);
+  EXPECT_TRUE(buffer->getObjectId().isNull());
+
+  odSetCANNOSCALEByName(db, OdResBuf::newRb(OdDbConversion::kNameType, OdString(u"1:50")));
+  EXPECT_EQ(utf8(OdDbAnnotationScale::cast(db->getCANNOSCALE().get())->name()), "1:50");
+  EXPECT_THROW(
+      odSetCANNOSCALEByName(db, OdResBuf::newRb(OdDbConversion::kNameType, OdString(u"1:3"))),
+      OdError_InvalidSysvarValue);
+  EXPECT_EQ(utf8(OdDbAnnotationScale::cast(db->getCANNOSCALE().get())->name()), "1:50");
+  odSetCANNOSCALEByName(nullptr, nullptr);  // no database: nothing
+}
+
+TEST_F(DbDatabaseTest, NamesAndIdsConvertBothWays) {
+  OdDbDatabasePtr db = newDatabase();
+  OdResBufPtr buffer = OdResBuf::newRb(OdDbConversion::kNameType, OdString(u"0"));
+  odNameIdConversion(db->idOfLayerTable(), buffer, OdDbConversion::kNameToId);
+  EXPECT_EQ(buffer->restype(), OdDbConversion::kIdType);
+  EXPECT_EQ(buffer->getObjectId(), db->idOfLayerZero());
+  odNameIdConversion(db->idOfLayerTable(), buffer, OdDbConversion::kIdToName);
+  EXPECT_EQ(buffer->restype(), OdDbConversion::kNameType);
+  EXPECT_EQ(utf8(buffer->getString()), "0");
+
+  // DIMLAYER's "." is the null id and back.
+  buffer = OdResBuf::newRb(OdDbConversion::kNameType, OdString(u"."));
+  odNameIdConversion(db->idOfLayerTable(), buffer, OdDbConversion::kNameToId, u".");
+  EXPECT_TRUE(buffer->getObjectId().isNull());
+  odNameIdConversion(db->idOfLayerTable(), buffer, OdDbConversion::kIdToName, u".");
+  EXPECT_EQ(utf8(buffer->getString()), ".");
+
+  buffer = OdResBuf::newRb(OdDbConversion::kNameType, OdString(u"NoSuchLayer"));
+  EXPECT_EQ(
+      codeOf([&] { odNameIdConversion(db->idOfLayerTable(), buffer, OdDbConversion::kNameToId); }),
+      eInvalidInput);
+
+  // Arrowhead blocks lose one leading underscore when shown.
+  for (const auto& [blockName, shown] : {std::pair{u"_Dot", "Dot"}, std::pair{u"__X", "__X"}}) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(blockName);
+    OdDbObjectId id;
+    {
+      OdDbSymbolTablePtr table =
+          OdDbSymbolTablePtr(db->idOfBlockTable().openObject(OdDb::kForWrite));
+      id = table->add(block.get());
+    }
+    OdResBufPtr rb = OdResBuf::newRb(OdDbConversion::kIdType, id);
+    odBlockNameIdConversion(db->idOfBlockTable(), rb, OdDbConversion::kIdToName);
+    EXPECT_EQ(utf8(rb->getString()), shown);
+  }
+
+  // Style dictionaries: an unknown name passes only when it is the default name.
+  const OdDbObjectId tableStyles = db->idOfTableStyleDictionary(true);
+  buffer = OdResBuf::newRb(OdDbConversion::kNameType, OdString(u"Other"));
+  EXPECT_EQ(codeOf([&] {
+              odStyleDictionaryNameIdConversion(tableStyles, buffer, OdDbConversion::kNameToId,
+                                                u"Standard");
+            }),
+            eInvalidInput);
+  buffer = OdResBuf::newRb(OdDbConversion::kNameType, OdString(u"Standard"));
+  odStyleDictionaryNameIdConversion(tableStyles, buffer, OdDbConversion::kNameToId, u"Standard");
+  EXPECT_EQ(buffer->getObjectId(), db->getCTABLESTYLE());
+  // A missing detail view style shows as the default name of the measurement.
+  buffer = OdResBuf::newRb(OdDbConversion::kIdType, OdDbObjectId());
+  odStyleDictionaryNameIdConversion(db->idOfDetailViewStyleDictionary(true), buffer,
+                                    OdDbConversion::kIdToName, u"Imperial24");
+  EXPECT_EQ(utf8(buffer->getString()), "Imperial24");
+}
+
+TEST(DbValueChecksTest, AnglesAreNormalisedAndScalesBounded) {
+  struct Case {
+    double in, out;
+    bool ok;
+  };
+  const double twoPi = 6.283185307179586;
+  for (const Case& c :
+       {Case{7.0, 7.0 - twoPi, true}, Case{-1.0, twoPi - 1.0, true}, Case{1e16, 0.0, false},
+        Case{1.0, 1.0, true}, Case{std::nan(""), 0.0, false}}) {
+    double angle = c.in;
+    EXPECT_EQ(odNormalizeAngle(angle), c.ok) << c.in;
+    EXPECT_NEAR(angle, c.out, 1e-12) << c.in;
+  }
+  EXPECT_FALSE(odIsValidScale3d(OdGeScale3d(1, 0, 1)));
+  EXPECT_FALSE(odIsValidScale3d(OdGeScale3d(1, 1, 1e99)));
+  EXPECT_FALSE(odIsValidScale3d(OdGeScale3d(std::nan(""), 1, 1)));
+  EXPECT_TRUE(odIsValidScale3d(OdGeScale3d(-2, 1e-14, 3)));
+}
+
+TEST_F(DbDatabaseTest, ADimensionClassFindsItsChildStyleBySuffix) {
+  OdDbDatabasePtr db = newDatabase(true, 0);
+  const OdDbObjectId standard = db->getDIMSTYLE();
+  EXPECT_TRUE(db->childDimensionStyleId(standard, OdDbRadialDimension::desc()).isNull());
+  OdDbObjectId child;
+  {
+    OdDbDimStyleTableRecordPtr record = OdDbDimStyleTableRecord::createObject();
+    record->setName(u"Standard$4");
+    OdDbSymbolTablePtr table =
+        OdDbSymbolTablePtr(db->idOfDimStyleTable().openObject(OdDb::kForWrite));
+    child = table->add(record.get());
+  }
+  EXPECT_EQ(db->childDimensionStyleId(standard, OdDbRadialDimension::desc()), child);
+  EXPECT_TRUE(db->childDimensionStyleId(standard, OdDbRotatedDimension::desc()).isNull());
+  // A class outside the suffix table has no child style.
+  EXPECT_TRUE(db->childDimensionStyleId(standard, OdDbLine::desc()).isNull());
+  // Another kind of record is refused.
+  EXPECT_THROW(db->childDimensionStyleId(db->idOfLayerZero(), OdDbRadialDimension::desc()),
+               OdError_NotThatKindOfClass);
+}

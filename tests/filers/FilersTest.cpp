@@ -1,0 +1,121 @@
+// The in-memory filers, handles and the stub record.
+#include <gtest/gtest.h>
+
+#include "platform/filers/OdDbHandle.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdError.h"
+
+TEST(FilersTest, HandleText) {
+  struct Case {
+    OdUInt64 value;
+    const char* text;
+  } cases[] = {{0, "0"}, {0x1F, "1F"}, {0xABCDEF0123456789ull, "ABCDEF0123456789"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(OdDbHandle(c.value).ascii().toUtf8(), c.text);
+    EXPECT_EQ(OdDbHandle(OdString(c.text)).value(), c.value);
+  }
+  EXPECT_EQ(OdDbHandle(OdString(u"1g")).value(), 0u);
+  EXPECT_EQ(OdDbHandle(OdString(u"11112222333344445")).value(), 0u);  // longer than 64 bits
+  OdUInt8 bytes[8];
+  OdDbHandle(0x0102030405060708ull).getIntoBytesBigEndian(bytes);
+  EXPECT_EQ(bytes[0], 1);
+  EXPECT_EQ(OdDbHandle::fromBytesBigEndian(bytes).value(), 0x0102030405060708ull);
+}
+
+TEST(FilersTest, DwgFilerReplaysTypedCallsAndRefusesOthers) {
+  auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, 25);
+  filer->wrInt16(-3);
+  filer->wrString(OdString(u"abc"));
+  filer->wrPoint3d(OdGePoint3d(1, 2, 3));
+  const OdUInt8 raw[3] = {9, 8, 7};
+  filer->wrBytes(raw, 3);
+  filer->rewind();
+  EXPECT_EQ(filer->dwgVersion(), 25);
+  EXPECT_EQ(filer->rdInt16(), -3);
+  try {
+    filer->rdInt32();  // a string was written here
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eDwgObjectImproperlyRead);
+  }
+  EXPECT_EQ(filer->rdString().toUtf8(), "abc");
+  EXPECT_EQ(filer->rdPoint3d(), OdGePoint3d(1, 2, 3));
+  OdUInt8 wrongSize[2];
+  EXPECT_THROW(filer->rdBytes(wrongSize, 2), OdError);
+  filer->seek(-1, 1);
+  OdUInt8 back[3];
+  filer->rdBytes(back, 3);
+  EXPECT_EQ(back[2], 7);
+  try {
+    filer->rdBool();
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eEndOfFile);
+  }
+}
+
+TEST(FilersTest, DwgFilerReportsReferencesExceptSoftPointersOfFiles) {
+  OdDbStub stub(nullptr, nullptr, 5);
+  for (OdDb::FilerType kind : {OdDb::kFileFiler, OdDb::kIdFiler}) {
+    auto filer = OdDbMemoryDwgFiler::createObject(kind);
+    filer->wrSoftPointerId(OdDbObjectId(&stub));
+    filer->wrHardOwnershipId(OdDbObjectId(&stub));
+    EXPECT_EQ(filer->references().size(), kind == OdDb::kFileFiler ? 1u : 2u);
+  }
+}
+
+TEST(FilersTest, DxfFilerItemsPushBackAndSubclassMarkers) {
+  auto filer = OdDbMemoryDxfFiler::createObject();
+  filer->wrString(0, OdString(u"LINE"));
+  filer->wrSubclassMarker(OdString(u"AcDbEntity"));
+  filer->wrInt16(70, 4);
+  filer->wrDouble(40, 2.5);
+  filer->rewind();
+  EXPECT_TRUE(filer->atEndOfObject());
+  EXPECT_EQ(filer->nextItem(), 0);
+  EXPECT_FALSE(filer->atSubclassData(OdString(u"AcDbLine")));
+  EXPECT_TRUE(filer->atSubclassData(OdString(u"AcDbEntity")));
+  EXPECT_EQ(filer->nextItem(), 70);
+  EXPECT_EQ(filer->rdInt16(), 4);
+  EXPECT_THROW(filer->rdString(), OdError);
+  filer->pushBackItem();
+  EXPECT_EQ(filer->peekGroupCode(), 70);
+  filer->nextItem();
+  EXPECT_EQ(filer->nextItem(), 40);
+  EXPECT_DOUBLE_EQ(filer->rdDouble(), 2.5);
+  EXPECT_TRUE(filer->atEOF());
+  EXPECT_EQ(filer->nextItem(), -1);
+  EXPECT_THROW(filer->rdDouble(), OdError);
+}
+
+TEST(FilersTest, StubExtensionsAndRedirection) {
+  OdDbStub stub(nullptr, nullptr, 1);
+  OdDbStub target(nullptr, nullptr, 2);
+  int first = 0;
+  stub.setRedirectTarget(&target);
+  EXPECT_TRUE(stub.hasFlag(OdDbStubFlags::kSingleExt | OdDbStubFlags::kRedirected));
+  EXPECT_EQ(stub.redirectTarget(), &target);
+  stub.setExtension(OdDbStubFlags::kExtFirstKind, &first);  // now two: a node list
+  EXPECT_FALSE(stub.hasFlag(OdDbStubFlags::kSingleExt));
+  EXPECT_EQ(stub.extension(OdDbStubFlags::kExtFirstKind), &first);
+  EXPECT_EQ(stub.redirectTarget(), &target);
+  stub.setRedirectTarget(nullptr);
+  EXPECT_FALSE(stub.hasFlag(OdDbStubFlags::kRedirected));
+  EXPECT_EQ(stub.extension(OdDbStubFlags::kExtFirstKind), &first);
+  EXPECT_EQ(OdDbObjectId(&stub).handleRef(), 1u);
+}
+
+TEST(FilersTest, IdQueriesOnStubs) {
+  OdDbStub stub(nullptr, nullptr, 3);
+  const OdDbObjectId id(&stub);
+  EXPECT_TRUE(id.isNullOrErased());  // no object and not loadable
+  stub.setFlags(OdDbStubFlags::kLoadable, true);
+  EXPECT_FALSE(id.isNullOrErased());
+  stub.setFlags(OdDbStubFlags::kPermErased, true);
+  EXPECT_TRUE(id.isNullOrErased());
+  EXPECT_TRUE(OdDbObjectId().isNullOrErased());
+  EXPECT_EQ(&OdDbObjectId().handleRef(), &OdDbObjectId::kNull.handleRef());
+  EXPECT_EQ(OdDbObjectId().handleRef(), 0u);
+}
