@@ -1,0 +1,52 @@
+// Reading the largest corpus DWG files of each layout down to raw object records: the file
+// header, page and section maps, decompression, classes, the object map and the framing (size,
+// CRC, type, handle) of every object. Throughput is in bytes of file per second; "peak_rss_mb"
+// is the process's peak resident memory after the runs.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/dwg/DwgFile.h"
+
+namespace {
+
+std::vector<OdUInt8> load(const std::string& name) {
+  std::ifstream in(std::string(KX_CORPUS_DIR) + "/drawings/" + name, std::ios::binary);
+  return std::vector<OdUInt8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void readToRawRecords(benchmark::State& state, const char* name) {
+  const std::vector<OdUInt8> bytes = load(name);
+  if (bytes.empty()) {
+    state.SkipWithError("corpus file missing");
+    return;
+  }
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    const auto file = DwgFile::read(bytes);
+    objects = 0;
+    for (const DwgObjectLocation& location : file->objectMap()) {
+      const DwgRawObject record = file->frameObject(location);
+      benchmark::DoNotOptimize(record.type);
+      ++objects;
+    }
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+  state.counters["objects"] = double(objects);
+  state.counters["file_mb"] = double(bytes.size()) / (1024.0 * 1024.0);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(readToRawRecords, r2018_Dynblocks, "2018/Dynblocks.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2004_material, "2004/material.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2013_gh44, "2013/gh44-error.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2000_TS1, "2000/TS1.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2007_ATMOS, "2007/ATMOS-DC22S.dwg")->Unit(benchmark::kMillisecond);

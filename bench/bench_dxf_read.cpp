@@ -1,0 +1,97 @@
+// Reading DXF files: the section scan of the largest corpus drawings (every record of every
+// section), from memory and through a file stream. Bytes per second give the time per megabyte;
+// the peak resident size after the runs is reported as a counter.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/dxf/OdDxfFileScanner.h"
+#include "platform/kernel/OdFileStreamBuf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The three largest DXF files of the corpus.
+const std::vector<fs::path>& largestFiles() {
+  static const std::vector<fs::path> files = [] {
+    std::vector<fs::path> all;
+    const fs::path root = fs::path(KX_CORPUS_DIR) / "drawings";
+    if (fs::exists(root)) {
+      for (const auto& e : fs::recursive_directory_iterator(root)) {
+        if (e.is_regular_file() && e.path().extension() == ".dxf") all.push_back(e.path());
+      }
+    }
+    std::sort(all.begin(), all.end(), [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
+    if (all.size() > 3) all.resize(3);
+    return all;
+  }();
+  return files;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+double peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+std::size_t recordCount(const OdDxfFileContents& c) {
+  return c.tables.size() + c.blocks.size() + c.entities.size() + c.objects.size();
+}
+
+void BM_DxfScanMemory(benchmark::State& state) {
+  const auto& files = largestFiles();
+  if (std::size_t(state.range(0)) >= files.size()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  const fs::path& path = files[std::size_t(state.range(0))];
+  const std::string data = readFile(path);
+  std::size_t records = 0;
+  for (auto _ : state) {
+    const OdDxfFileContents contents = odDxfScanMemory(data.data(), data.size());
+    records = recordCount(contents);
+    benchmark::DoNotOptimize(records);
+  }
+  state.SetLabel(path.parent_path().filename().string() + "/" + path.filename().string());
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+  state.counters["records"] = double(records);
+  state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_DxfScanMemory)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_DxfScanFileStream(benchmark::State& state) {
+  const auto& files = largestFiles();
+  if (files.empty()) {
+    state.SkipWithError("no corpus");
+    return;
+  }
+  const fs::path& path = files.front();
+  const auto size = fs::file_size(path);
+  for (auto _ : state) {
+    auto stream = OdFileStreamBuf::createNew(OdString(path.string()), Oda::kFileRead);
+    const OdDxfFileContents contents = odDxfScanStream(stream.get());
+    benchmark::DoNotOptimize(contents.entities.size());
+  }
+  state.SetLabel(path.filename().string());
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
+  state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_DxfScanFileStream)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+

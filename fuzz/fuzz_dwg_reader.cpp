@@ -1,0 +1,66 @@
+// Fuzzes the DWG file machinery: the version check, file headers, page and section maps,
+// decompression, sections, classes, the object map and object framing, then a walk over each
+// record's bits with the value forms. Every failure must come out as an OdError; anything else
+// (a crash, a sanitizer report, another exception) is a finding.
+// An input starting with 'Z' goes to the R2004 decompressor alone, with a small output cap.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/dwg/DwgCompression.h"
+#include "platform/dwg/DwgFile.h"
+
+namespace {
+
+void walkRecord(const DwgFile& file, const DwgRawObject& object) {
+  DwgBitReader reader = file.objectReader(object);
+  try {
+    reader.readObjectType();
+    reader.readHandle();
+    // Mixed forms to the end of the record, as an object reader would meet them.
+    for (int i = 0; i < 64 && reader.bitsLeft() > 0; ++i) {
+      switch (i % 8) {
+        case 0: reader.readBitDouble(); break;
+        case 1: reader.readText(); break;
+        case 2: reader.readCmColor(); break;
+        case 3: reader.readEnColor(); break;
+        case 4: reader.readBitLongLong(); break;
+        case 5: reader.readExtrusion(); break;
+        case 6: reader.readBitDoubleWithDefault(1.0); break;
+        default: reader.readHandle().absolute(object.handle); break;
+      }
+    }
+  } catch (const OdError&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 0 && data[0] == 'Z') {
+    std::vector<OdUInt8> out(1 << 16);
+    try {
+      dwgDecompressR2004(data + 1, size - 1, out.data(), out.size());
+    } catch (const OdError&) {
+    }
+    return 0;
+  }
+  for (bool recover : {false, true}) {
+    try {
+      DwgReadOptions options;
+      options.recover = recover;
+      const auto file = DwgFile::read(std::vector<OdUInt8>(data, data + size), options);
+      int framed = 0;
+      for (const DwgObjectLocation& location : file->objectMap()) {
+        if (++framed > 20000) break;
+        try {
+          walkRecord(*file, file->frameObject(location));
+        } catch (const OdError&) {
+        }
+      }
+      for (const DwgClassRecord& cls : file->classes()) (void)cls.dxfName.toUtf8();
+    } catch (const OdError&) {
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,348 @@
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dwg/DwgBitStream.h"
+#include "platform/dwg/DwgError.h"
+
+OdUInt64 DwgHandleRef::absolute(OdUInt64 ownerHandle) const {
+  switch (code) {
+    case 0x0: case 0x1: case 0x2: case 0x3: case 0x4: case 0x5: return value;
+    case 0x6: return ownerHandle + 1;
+    case 0x8: return ownerHandle - 1;
+    case 0xA: return ownerHandle + value;
+    case 0xC: return ownerHandle - value;
+    default: dwgThrowCorrupt("handle reference with unknown code " + std::to_string(code));
+  }
+}
+
+DwgBitReader::DwgBitReader(const OdUInt8* data, std::size_t byteSize, int version, std::string what)
+    : m_data(data), m_size(data ? byteSize : 0), m_limit(OdUInt64(data ? byteSize : 0) * 8),
+      m_version(version), m_what(std::move(what)) {}
+
+void DwgBitReader::throwEnd() const { dwgThrowEnd("read past the end of " + m_what); }
+
+void DwgBitReader::require(OdUInt64 bits) const {
+  if (bits > m_limit - m_pos) throwEnd();
+}
+
+void DwgBitReader::setBitPosition(OdUInt64 bit) {
+  if (bit > m_limit) throwEnd();
+  m_pos = bit;
+}
+
+void DwgBitReader::setBitLimit(OdUInt64 bits) {
+  if (bits > OdUInt64(m_size) * 8) throwEnd();
+  m_limit = bits;
+  if (m_pos > m_limit) m_pos = m_limit;
+}
+
+void DwgBitReader::alignToByte() {
+  const OdUInt64 aligned = (m_pos + 7) & ~OdUInt64(7);
+  setBitPosition(aligned);
+}
+
+OdUInt64 DwgBitReader::readBits(unsigned count) {
+  require(count);
+  OdUInt64 value = 0;
+  while (count != 0) {
+    const OdUInt8 byte = m_data[m_pos >> 3];
+    const unsigned offset = unsigned(m_pos & 7);
+    const unsigned available = 8 - offset;
+    const unsigned take = std::min(available, count);
+    const unsigned bits = (byte >> (available - take)) & ((1u << take) - 1);
+    value = (value << take) | bits;
+    m_pos += take;
+    count -= take;
+  }
+  return value;
+}
+
+bool DwgBitReader::readBit() { return readBits(1) != 0; }
+OdUInt8 DwgBitReader::readBitPair() { return OdUInt8(readBits(2)); }
+
+OdUInt8 DwgBitReader::readTripleBit() {
+  OdUInt8 value = 0;
+  for (int i = 0; i < 3; ++i) {
+    const bool bit = readBit();
+    value = OdUInt8((value << 1) | (bit ? 1 : 0));
+    if (!bit) break;
+  }
+  return value;
+}
+
+OdUInt8 DwgBitReader::readRawChar() {
+  // Byte-aligned reads are the common case of section data; take the byte directly.
+  if ((m_pos & 7) == 0) {
+    require(8);
+    const OdUInt8 value = m_data[m_pos >> 3];
+    m_pos += 8;
+    return value;
+  }
+  return OdUInt8(readBits(8));
+}
+
+OdInt16 DwgBitReader::readRawShort() {
+  require(16);
+  const OdUInt16 low = readRawChar();
+  const OdUInt16 high = readRawChar();
+  return OdInt16(low | (high << 8));
+}
+
+OdInt32 DwgBitReader::readRawLong() {
+  require(32);
+  const OdUInt32 low = OdUInt16(readRawShort());
+  const OdUInt32 high = OdUInt16(readRawShort());
+  return OdInt32(low | (high << 16));
+}
+
+OdUInt64 DwgBitReader::readRawLongLong() {
+  require(64);
+  const OdUInt64 low = OdUInt32(readRawLong());
+  const OdUInt64 high = OdUInt32(readRawLong());
+  return low | (high << 32);
+}
+
+double DwgBitReader::readRawDouble() {
+  const OdUInt64 bits = readRawLongLong();
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+void DwgBitReader::readBytes(void* buffer, std::size_t count) {
+  if (count > (m_limit - m_pos) / 8) throwEnd();
+  auto* out = static_cast<OdUInt8*>(buffer);
+  if ((m_pos & 7) == 0) {
+    std::memcpy(out, m_data + (m_pos >> 3), count);
+    m_pos += OdUInt64(count) * 8;
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) out[i] = readRawChar();
+}
+
+OdInt16 DwgBitReader::readBitShort() {
+  switch (readBitPair()) {
+    case 0: return readRawShort();
+    case 1: return OdInt16(readRawChar());
+    case 2: return 0;
+    default: return 256;
+  }
+}
+
+OdInt32 DwgBitReader::readBitLong() {
+  switch (readBitPair()) {
+    case 0: return readRawLong();
+    case 1: return OdInt32(readRawChar());
+    case 2: return 0;
+    default: dwgThrowCorrupt("bit long with the unused code 3 in " + m_what);
+  }
+}
+
+OdUInt64 DwgBitReader::readBitLongLong() {
+  const unsigned count = unsigned(readBits(3));
+  OdUInt64 value = 0;
+  for (unsigned i = 0; i < count; ++i) value |= OdUInt64(readRawChar()) << (8 * i);
+  return value;
+}
+
+double DwgBitReader::readBitDouble() {
+  switch (readBitPair()) {
+    case 0: return readRawDouble();
+    case 1: return 1.0;
+    case 2: return 0.0;
+    default: dwgThrowCorrupt("bit double with the unused code 3 in " + m_what);
+  }
+}
+
+double DwgBitReader::readBitDoubleWithDefault(double defaultValue) {
+  OdUInt8 bytes[8];
+  std::memcpy(bytes, &defaultValue, 8);
+  switch (readBitPair()) {
+    case 0: return defaultValue;
+    case 1:  // the low four bytes patched
+      readBytes(bytes, 4);
+      break;
+    case 2:  // bytes 4 and 5, then the low four
+      readBytes(bytes + 4, 2);
+      readBytes(bytes, 4);
+      break;
+    default: return readRawDouble();
+  }
+  double value;
+  std::memcpy(&value, bytes, 8);
+  return value;
+}
+
+OdUInt64 DwgBitReader::readModularChar() {
+  OdUInt64 value = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const OdUInt8 byte = readRawChar();
+    if (shift < 64) value |= OdUInt64(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) break;
+    if (shift > 63) dwgThrowCorrupt("modular char longer than 64 bits in " + m_what);
+  }
+  return value;
+}
+
+OdInt64 DwgBitReader::readSignedModularChar() {
+  OdUInt64 value = 0;
+  for (unsigned shift = 0;; shift += 7) {
+    const OdUInt8 byte = readRawChar();
+    if ((byte & 0x80) == 0) {
+      // The last byte holds six value bits and the sign.
+      if (shift < 64) value |= OdUInt64(byte & 0x3F) << shift;
+      // Negated in unsigned arithmetic: a corrupt 64-bit magnitude must not overflow.
+      return OdInt64((byte & 0x40) ? OdUInt64(0) - value : value);
+    }
+    if (shift < 64) value |= OdUInt64(byte & 0x7F) << shift;
+    if (shift > 63) dwgThrowCorrupt("modular char longer than 64 bits in " + m_what);
+  }
+}
+
+OdUInt32 DwgBitReader::readModularShort() {
+  OdUInt64 value = 0;
+  for (unsigned shift = 0;; shift += 15) {
+    const OdUInt16 word = OdUInt16(readRawShort());
+    value |= OdUInt64(word & 0x7FFF) << shift;
+    if ((word & 0x8000) == 0) break;
+    if (shift >= 30) dwgThrowCorrupt("modular short longer than 32 bits in " + m_what);
+  }
+  if (value > 0xFFFFFFFFull) dwgThrowCorrupt("modular short longer than 32 bits in " + m_what);
+  return OdUInt32(value);
+}
+
+OdUInt16 DwgBitReader::readObjectType() {
+  if (m_version < OdDb::vAC24) return OdUInt16(readBitShort());
+  switch (readBitPair()) {
+    case 0: return readRawChar();
+    case 1: return OdUInt16(0x1F0 + readRawChar());
+    default: return OdUInt16(readRawShort());
+  }
+}
+
+OdGePoint2d DwgBitReader::readRawPoint2d() {
+  const double x = readRawDouble();
+  const double y = readRawDouble();
+  return OdGePoint2d(x, y);
+}
+
+OdGePoint3d DwgBitReader::readRawPoint3d() {
+  const double x = readRawDouble();
+  const double y = readRawDouble();
+  const double z = readRawDouble();
+  return OdGePoint3d(x, y, z);
+}
+
+OdGePoint2d DwgBitReader::readBitPoint2d() {
+  const double x = readBitDouble();
+  const double y = readBitDouble();
+  return OdGePoint2d(x, y);
+}
+
+OdGePoint3d DwgBitReader::readBitPoint3d() {
+  const double x = readBitDouble();
+  const double y = readBitDouble();
+  const double z = readBitDouble();
+  return OdGePoint3d(x, y, z);
+}
+
+double DwgBitReader::readThickness() {
+  if (m_version >= OdDb::vAC15 && readBit()) return 0.0;
+  return readBitDouble();
+}
+
+OdGeVector3d DwgBitReader::readExtrusion() {
+  if (m_version >= OdDb::vAC15 && readBit()) return OdGeVector3d(0.0, 0.0, 1.0);
+  const OdGePoint3d p = readBitPoint3d();
+  return OdGeVector3d(p.x, p.y, p.z);
+}
+
+DwgColor DwgBitReader::readCmColor() {
+  DwgColor color;
+  color.index = readBitShort();
+  if (m_version >= OdDb::vAC18) {
+    color.hasRgb = true;
+    color.rgb = OdUInt32(readBitLong());
+    color.nameFlags = readRawChar();
+    if (color.nameFlags & 1) color.colorName = readText();
+    if (color.nameFlags & 2) color.bookName = readText();
+  }
+  return color;
+}
+
+DwgColor DwgBitReader::readEnColor() {
+  DwgColor color;
+  const OdUInt16 stored = OdUInt16(readBitShort());
+  if (m_version < OdDb::vAC18) {
+    color.index = OdInt16(stored);
+    return color;
+  }
+  color.index = OdInt16(stored & 0x1FF);
+  if (stored & kDwgEnColorRgb) {
+    color.hasRgb = true;
+    color.rgb = OdUInt32(readBitLong());
+  }
+  if (stored & kDwgEnColorTransparency) {
+    color.hasTransparency = true;
+    color.transparency = OdUInt32(readBitLong());
+  }
+  color.hasBookReference = (stored & kDwgEnColorBookRef) != 0;
+  return color;
+}
+
+OdString DwgBitReader::readText() { return m_version >= OdDb::vAC21 ? readTextUnicode() : readText8(); }
+
+OdString DwgBitReader::readText8() {
+  const OdUInt16 length = OdUInt16(readBitShort());
+  std::string bytes(length, '\0');
+  readBytes(bytes.data(), length);
+  // Writers pad some texts with a terminating zero; it is not part of the text.
+  while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+  return OdString(odCodePageToUtf16(bytes, m_codePage));
+}
+
+OdString DwgBitReader::readTextUnicode() {
+  const OdUInt16 length = OdUInt16(readBitShort());
+  require(OdUInt64(length) * 16);
+  std::u16string text(length, u'\0');
+  for (auto& unit : text) unit = char16_t(OdUInt16(readRawShort()));
+  while (!text.empty() && text.back() == u'\0') text.pop_back();
+  return OdString(text);
+}
+
+DwgHandleRef DwgBitReader::readHandle() {
+  DwgHandleRef ref;
+  const OdUInt8 head = readRawChar();
+  ref.code = head >> 4;
+  const unsigned counter = head & 0x0F;
+  if (counter > 8) dwgThrowCorrupt("handle of " + std::to_string(counter) + " bytes in " + m_what);
+  for (unsigned i = 0; i < counter; ++i) ref.value = (ref.value << 8) | readRawChar();
+  return ref;
+}
+
+bool DwgBitReader::readSentinel(const DwgSentinel sentinel) {
+  OdUInt8 bytes[16];
+  readBytes(bytes, 16);
+  return std::memcmp(bytes, sentinel, 16) == 0;
+}
+
+bool dwgFindStringStream(DwgBitReader reader, OdUInt64 endBit, DwgStringStream& stream) {
+  if (endBit == 0) dwgThrowCorrupt(reader.what() + ": no room for a string stream flag");
+  reader.setBitPosition(endBit - 1);
+  if (!reader.readBit()) return false;
+  if (endBit < 17) dwgThrowCorrupt(reader.what() + ": string stream size missing");
+  OdUInt64 at = endBit - 1 - 16;
+  reader.setBitPosition(at);
+  OdUInt64 bits = OdUInt16(reader.readRawShort());
+  if (bits & 0x8000) {
+    if (at < 16) dwgThrowCorrupt(reader.what() + ": string stream size missing");
+    at -= 16;
+    reader.setBitPosition(at);
+    const OdUInt64 high = OdUInt16(reader.readRawShort());
+    bits = (bits & 0x7FFF) | (high << 15);
+  }
+  if (bits > at) dwgThrowCorrupt(reader.what() + ": string stream larger than its data");
+  stream.start = at - bits;
+  stream.end = at;
+  return true;
+}

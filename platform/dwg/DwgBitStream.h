@@ -1,0 +1,187 @@
+// The bit stream of DWG data: values packed most significant bit first, multi-byte raw values
+// little-endian, and the format's compressed value forms (bit short, bit double, ...).
+// A reader is bounded by a bit limit (an object's data, a section); every read checks it and
+// raises eEndOfFile with a text naming what was being read ("object 1F", ...), so a corrupt size
+// can never make a read leave its data.
+// Text follows the version: 8-bit text in the drawing's code page before R2007, UTF-16 from
+// R2007 on. (From R2007 on an object's texts live in a separate string stream; the object reader
+// keeps one DwgBitReader per stream.)
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/filers/OdDbFiler.h"
+#include "platform/ge/OdGePoint2d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector3d.h"
+#include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdString.h"
+#include "platform/kernel/OdTypes.h"
+
+// A handle reference as stored: the code (2..5 absolute with the reference kind, 6/8/A/C
+// relative to the handle of the object being read) and the stored value.
+struct DwgHandleRef {
+  OdUInt8 code = 0;
+  OdUInt64 value = 0;
+  // The handle it names, given the handle of the object that holds it. An unknown code is
+  // corrupt data (eDwgNeedsRecovery).
+  OdUInt64 absolute(OdUInt64 ownerHandle) const;
+  friend bool operator==(const DwgHandleRef&, const DwgHandleRef&) = default;
+};
+
+// A colour as stored: the index colour, the true colour value with its method byte (R2004+),
+// the colour and book names, and for entity colours the transparency and the colour-book flag.
+struct DwgColor {
+  OdInt16 index = 0;
+  bool hasRgb = false;
+  OdUInt32 rgb = 0;             // method byte in the top 8 bits
+  OdUInt8 nameFlags = 0;        // 1: colour name follows, 2: book name follows
+  OdString colorName;
+  OdString bookName;
+  bool hasTransparency = false;
+  OdUInt32 transparency = 0;
+  bool hasBookReference = false;  // entity colour names a colour object through the handle stream
+  friend bool operator==(const DwgColor&, const DwgColor&) = default;
+};
+
+// The entity colour flags of the R2004+ stored colour number.
+constexpr OdUInt16 kDwgEnColorRgb = 0x8000;
+constexpr OdUInt16 kDwgEnColorBookRef = 0x4000;
+constexpr OdUInt16 kDwgEnColorTransparency = 0x2000;
+
+using DwgSentinel = OdUInt8[16];
+
+class DwgBitReader {
+ public:
+  DwgBitReader() = default;
+  // Reads `byteSize` bytes at `data` (not owned; must outlive the reader).
+  DwgBitReader(const OdUInt8* data, std::size_t byteSize, int version = OdDb::vAC15,
+               std::string what = "data");
+
+  int version() const { return m_version; }
+  void setVersion(int version) { m_version = version; }
+  int codePage() const { return m_codePage; }
+  void setCodePage(int codePage) { m_codePage = codePage; }
+  // What the reader reads, for error texts.
+  const std::string& what() const { return m_what; }
+  void setWhat(std::string what) { m_what = std::move(what); }
+
+  const OdUInt8* data() const { return m_data; }
+  OdUInt64 bitPosition() const { return m_pos; }
+  // Moves within [0, bitLimit]; beyond it raises eEndOfFile.
+  void setBitPosition(OdUInt64 bit);
+  OdUInt64 bitLimit() const { return m_limit; }
+  // Narrows (or widens, up to the data's size) the readable bits.
+  void setBitLimit(OdUInt64 bits);
+  OdUInt64 bitsLeft() const { return m_limit - m_pos; }
+  void alignToByte();
+  // Raises eEndOfFile unless `bits` more bits can be read.
+  void require(OdUInt64 bits) const;
+
+  // Raw forms.
+  OdUInt64 readBits(unsigned count);  // up to 64 bits, first bit most significant
+  bool readBit();                                   // B
+  OdUInt8 readBitPair();                            // BB
+  OdUInt8 readTripleBit();                          // 3B: 0, 2, 6 or 7
+  OdUInt8 readRawChar();                            // RC
+  OdInt16 readRawShort();                           // RS
+  OdInt32 readRawLong();                            // RL
+  OdUInt64 readRawLongLong();                       // 8 bytes
+  double readRawDouble();                           // RD
+  void readBytes(void* buffer, std::size_t count);
+  // Compressed forms.
+  OdInt16 readBitShort();                           // BS
+  OdInt32 readBitLong();                            // BL
+  OdUInt64 readBitLongLong();                       // BLL
+  double readBitDouble();                           // BD
+  double readBitDoubleWithDefault(double defaultValue);  // DD
+  OdUInt64 readModularChar();                       // MC, unsigned
+  OdInt64 readSignedModularChar();                  // MC, sign in the last byte
+  OdUInt32 readModularShort();                      // MS
+  OdUInt16 readObjectType();                        // OT (R2010+); BS before
+  OdGePoint2d readRawPoint2d();                     // 2RD
+  OdGePoint3d readRawPoint3d();                     // 3RD
+  OdGePoint2d readBitPoint2d();                     // 2BD
+  OdGePoint3d readBitPoint3d();                     // 3BD
+  double readThickness();                           // BT
+  OdGeVector3d readExtrusion();                     // BE
+  DwgColor readCmColor();                           // CMC
+  DwgColor readEnColor();                           // ENC
+  OdString readText();                              // TV, by version
+  OdString readText8();                             // 8-bit text in the code page
+  OdString readTextUnicode();                       // UTF-16 text
+  DwgHandleRef readHandle();                        // H
+  // True when the next 16 bytes are the sentinel (they are consumed either way).
+  bool readSentinel(const DwgSentinel sentinel);
+
+ private:
+  [[noreturn]] void throwEnd() const;
+
+  const OdUInt8* m_data = nullptr;
+  std::size_t m_size = 0;
+  OdUInt64 m_pos = 0;
+  OdUInt64 m_limit = 0;
+  int m_version = OdDb::vAC15;
+  int m_codePage = kOdSystemCodePage;
+  std::string m_what = "data";
+};
+
+// The writer of the same forms, for tests that build DWG data.
+class DwgBitWriter {
+ public:
+  explicit DwgBitWriter(int version = OdDb::vAC15) : m_version(version) {}
+  int version() const { return m_version; }
+  void setCodePage(int codePage) { m_codePage = codePage; }
+  const std::vector<OdUInt8>& bytes() const { return m_bytes; }
+  OdUInt64 bitSize() const { return m_bits; }
+
+  void writeBits(OdUInt64 value, unsigned count);
+  void writeBit(bool value);
+  void writeBitPair(OdUInt8 value);
+  void writeTripleBit(OdUInt8 value);  // 0, 2, 6 or 7
+  void writeRawChar(OdUInt8 value);
+  void writeRawShort(OdInt16 value);
+  void writeRawLong(OdInt32 value);
+  void writeRawLongLong(OdUInt64 value);
+  void writeRawDouble(double value);
+  void writeBytes(const void* buffer, std::size_t count);
+  void writeBitShort(OdInt16 value);
+  void writeBitLong(OdInt32 value);
+  void writeBitLongLong(OdUInt64 value);
+  void writeBitDouble(double value);
+  void writeBitDoubleWithDefault(double value, double defaultValue);
+  void writeModularChar(OdUInt64 value);
+  void writeSignedModularChar(OdInt64 value);
+  void writeModularShort(OdUInt32 value);
+  void writeObjectType(OdUInt16 value);
+  void writeRawPoint2d(const OdGePoint2d& value);
+  void writeRawPoint3d(const OdGePoint3d& value);
+  void writeBitPoint2d(const OdGePoint2d& value);
+  void writeBitPoint3d(const OdGePoint3d& value);
+  void writeThickness(double value);
+  void writeExtrusion(const OdGeVector3d& value);
+  void writeCmColor(const DwgColor& value);
+  void writeEnColor(const DwgColor& value);
+  void writeText(const OdString& value);
+  void writeHandle(const DwgHandleRef& value);
+  void writeSentinel(const DwgSentinel sentinel);
+
+ private:
+  std::vector<OdUInt8> m_bytes;
+  OdUInt64 m_bits = 0;
+  int m_version;
+  int m_codePage = kOdSystemCodePage;
+};
+
+// From R2007 on, the texts of an object (and of the header variables and classes sections) are
+// in a string stream that ends where the main data ends (`endBit`): the last bit before it says
+// whether there is one, and the stream's size in bits is stored just before that flag, read
+// backwards (a second word when the first has its high bit set). Answers false when the flag
+// says there is none; raises eDwgNeedsRecovery when the sizes do not fit.
+struct DwgStringStream {
+  OdUInt64 start = 0;
+  OdUInt64 end = 0;
+};
+bool dwgFindStringStream(DwgBitReader reader, OdUInt64 endBit, DwgStringStream& stream);

@@ -1,0 +1,51 @@
+#include "platform/dwg/DwgCrc.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+template <typename T, T kPoly>
+constexpr std::array<T, 256> makeReflectedTable() {
+  std::array<T, 256> table{};
+  for (unsigned i = 0; i < 256; ++i) {
+    T value = static_cast<T>(i);
+    for (int bit = 0; bit < 8; ++bit) value = (value & 1) ? static_cast<T>((value >> 1) ^ kPoly) : static_cast<T>(value >> 1);
+    table[i] = value;
+  }
+  return table;
+}
+
+constexpr auto kCrc16Table = makeReflectedTable<OdUInt16, 0xA001>();
+constexpr auto kCrc32Table = makeReflectedTable<OdUInt32, 0xEDB88320u>();
+
+}  // namespace
+
+OdUInt16 dwgCrc16(OdUInt16 seed, const OdUInt8* data, std::size_t size) {
+  OdUInt16 crc = seed;
+  for (std::size_t i = 0; i < size; ++i) crc = static_cast<OdUInt16>((crc >> 8) ^ kCrc16Table[(crc ^ data[i]) & 0xFF]);
+  return crc;
+}
+
+OdUInt32 dwgCrc32(OdUInt32 seed, const OdUInt8* data, std::size_t size) {
+  OdUInt32 crc = ~seed;
+  for (std::size_t i = 0; i < size; ++i) crc = (crc >> 8) ^ kCrc32Table[(crc ^ data[i]) & 0xFF];
+  return ~crc;
+}
+
+OdUInt32 dwgPageChecksum(OdUInt32 seed, const OdUInt8* data, std::size_t size) {
+  OdUInt32 sum1 = seed & 0xFFFF;
+  OdUInt32 sum2 = seed >> 16;
+  // 0x15B0 bytes is the longest run for which the sums cannot overflow 32 bits before the modulo.
+  while (size != 0) {
+    const std::size_t chunk = std::min<std::size_t>(0x15B0, size);
+    size -= chunk;
+    for (std::size_t i = 0; i < chunk; ++i) {
+      sum1 += *data++;
+      sum2 += sum1;
+    }
+    sum1 %= 0xFFF1;
+    sum2 %= 0xFFF1;
+  }
+  return (sum2 << 16) | (sum1 & 0xFFFF);
+}

@@ -1,0 +1,113 @@
+#include <cstring>
+
+#include "platform/dwg/DwgCompression.h"
+#include "platform/dwg/DwgError.h"
+
+namespace {
+
+class R2004Decompressor {
+ public:
+  R2004Decompressor(const OdUInt8* in, std::size_t size, OdUInt8* out, std::size_t capacity)
+      : m_in(in), m_inEnd(in + size), m_out(out), m_outPos(0), m_capacity(capacity) {}
+
+  std::size_t run() {
+    OdUInt8 opcode = next();
+    if ((opcode & 0xF0) == 0) {
+      copyLiteral(literalLength(opcode));
+      opcode = next();
+    }
+    while (opcode != 0x11) {
+      std::size_t count = 0;
+      std::size_t offset = 0;
+      unsigned literalCount = 0;
+      if (opcode < 0x10) {
+        corrupt("literal run where a copy instruction was expected");
+      } else if (opcode == 0x10 || (opcode >= 0x12 && opcode <= 0x1F)) {
+        count = opcode == 0x10 ? longLength() + 9 : (opcode & 0x0F) + 2;
+        offset = twoByteOffset(literalCount) + 0x3FFF;
+      } else if (opcode == 0x20 || (opcode >= 0x21 && opcode <= 0x3F)) {
+        count = opcode == 0x20 ? longLength() + 0x21 : opcode - 0x1E;
+        offset = twoByteOffset(literalCount);
+      } else {
+        count = ((opcode & 0xF0) >> 4) - 1;
+        const OdUInt8 second = next();
+        offset = (std::size_t(second) << 2) | ((opcode & 0x0C) >> 2);
+        literalCount = opcode & 0x03;
+      }
+      copyBack(offset + 1, count);
+      if (literalCount == 0) {
+        opcode = next();
+        if ((opcode & 0xF0) == 0) {
+          copyLiteral(literalLength(opcode));
+          opcode = next();
+        }
+      } else {
+        copyLiteral(literalCount);
+        opcode = next();
+      }
+    }
+    return m_outPos;
+  }
+
+ private:
+  [[noreturn]] static void corrupt(const char* what) {
+    dwgThrowCorrupt(std::string("compressed page: ") + what);
+  }
+
+  OdUInt8 next() {
+    if (m_in == m_inEnd) corrupt("data ends before the end mark");
+    return *m_in++;
+  }
+
+  std::size_t literalLength(OdUInt8 opcode) {
+    std::size_t length = opcode & 0x0F;
+    if (length == 0) {
+      length = 0x0F;
+      OdUInt8 byte;
+      while ((byte = next()) == 0) length += 0xFF;
+      length += byte;
+    }
+    return length + 3;
+  }
+
+  std::size_t longLength() {
+    std::size_t length = 0;
+    OdUInt8 byte;
+    while ((byte = next()) == 0) length += 0xFF;
+    return length + byte;
+  }
+
+  std::size_t twoByteOffset(unsigned& literalCount) {
+    const OdUInt8 first = next();
+    const OdUInt8 second = next();
+    literalCount = first & 0x03;
+    return std::size_t(first >> 2) | (std::size_t(second) << 6);
+  }
+
+  void copyLiteral(std::size_t count) {
+    if (count > std::size_t(m_inEnd - m_in)) corrupt("literal run past the end of the data");
+    if (count > m_capacity - m_outPos) corrupt("output beyond the declared size");
+    std::memcpy(m_out + m_outPos, m_in, count);
+    m_in += count;
+    m_outPos += count;
+  }
+
+  void copyBack(std::size_t distance, std::size_t count) {
+    if (distance > m_outPos) corrupt("back reference before the start of the output");
+    if (count > m_capacity - m_outPos) corrupt("output beyond the declared size");
+    // Byte by byte: the source may overlap the bytes being written (a repeated pattern).
+    for (std::size_t i = 0; i < count; ++i, ++m_outPos) m_out[m_outPos] = m_out[m_outPos - distance];
+  }
+
+  const OdUInt8* m_in;
+  const OdUInt8* m_inEnd;
+  OdUInt8* m_out;
+  std::size_t m_outPos;
+  std::size_t m_capacity;
+};
+
+}  // namespace
+
+std::size_t dwgDecompressR2004(const OdUInt8* in, std::size_t size, OdUInt8* out, std::size_t capacity) {
+  return R2004Decompressor(in, size, out, capacity).run();
+}

@@ -1,0 +1,128 @@
+#include "platform/dwg/DwgFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "platform/dwg/DwgCrc.h"
+#include "platform/dwg/DwgFileLoader.h"
+
+std::unique_ptr<DwgFile> DwgFile::read(std::vector<OdUInt8> bytes, const DwgReadOptions& options) {
+  std::unique_ptr<DwgFile> file(new DwgFile());
+  file->m_file = std::move(bytes);
+  file->m_options = options;
+  file->m_version = dwgIdentify(file->m_file.data(), file->m_file.size());
+  DwgFileLoader loader(*file);
+  switch (file->m_version.layout) {
+    case DwgLayout::kUnknown:
+      dwgThrow(eUnknownFileType, "not a DWG file (unknown version string)");
+    case DwgLayout::kPreR13:
+      dwgThrow(eInvalidDwgVersion, "unsupported DWG version " + file->m_version.code +
+                                       ": drawings older than R13 are not read yet");
+    case DwgLayout::kR13:
+      loader.loadR13();
+      break;
+    case DwgLayout::kR2004:
+      loader.loadR2004();
+      break;
+    case DwgLayout::kR2007:
+      loader.loadR2007();
+      break;
+  }
+  loader.parseCommonSections();
+  return file;
+}
+
+std::unique_ptr<DwgFile> DwgFile::readFile(const std::string& path, DwgReadOptions options) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw OdError_CantOpenFile(OdString(path));
+  std::vector<OdUInt8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw OdError_CantOpenFile(OdString(path));
+  if (options.fileName.empty()) options.fileName = path;
+  return read(std::move(bytes), options);
+}
+
+const DwgSection* DwgFile::section(const std::string& name) const {
+  for (const DwgSection& s : m_sections)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+const DwgClassRecord* DwgFile::findClass(OdUInt16 number) const {
+  for (const DwgClassRecord& c : m_classes)
+    if (c.number == number) return &c;
+  return nullptr;
+}
+
+const std::vector<OdUInt8>& DwgFile::objectData() const {
+  if (m_version.layout == DwgLayout::kR13) return m_file;
+  static const std::vector<OdUInt8> kNone;
+  const DwgSection* objects = section(kDwgSectionObjects);
+  return objects ? objects->data : kNone;
+}
+
+void DwgFile::addIssue(const std::string& where, const std::string& what) { m_issues.push_back({where, what}); }
+
+namespace {
+
+std::string hex(OdUInt64 value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+  return text;
+}
+
+}  // namespace
+
+DwgRawObject DwgFile::frameObject(const DwgObjectLocation& location) const {
+  const std::vector<OdUInt8>& bytes = objectData();
+  const std::string what = "object " + hex(location.handle);
+  DwgRawObject object;
+  object.handle = location.handle;
+  object.offset = location.offset;
+  if (location.offset >= bytes.size()) dwgThrowCorrupt(what + ": offset beyond the object data");
+
+  DwgBitReader head(bytes.data() + location.offset, bytes.size() - location.offset, m_version.version, what);
+  object.size = head.readModularShort();
+  OdUInt64 handleBits = 0;
+  if (m_version.version >= OdDb::vAC24) handleBits = head.readModularChar();
+  const OdUInt64 headBytes = head.bitPosition() / 8;
+  object.dataOffset = location.offset + headBytes;
+  if (object.size == 0) dwgThrowCorrupt(what + ": empty record");
+  if (OdUInt64(object.size) + 2 > bytes.size() - object.dataOffset) dwgThrowEnd(what + ": record runs past the data");
+  const OdUInt8* start = bytes.data() + location.offset;
+  const OdUInt16 crc = dwgCrc16(kDwgCrcSeed, start, std::size_t(headBytes + object.size));
+  const OdUInt8* crcAt = bytes.data() + object.dataOffset + object.size;
+  const OdUInt16 stored = OdUInt16(crcAt[0] | (crcAt[1] << 8));
+  if (crc != stored) dwgThrowCorrupt(what + ": CRC mismatch");
+
+  DwgBitReader data = objectReader(object);
+  object.type = data.readObjectType();
+  OdUInt64 mainBits = object.bitSize();
+  if (m_version.version >= OdDb::vAC24) {
+    if (handleBits > mainBits) dwgThrowCorrupt(what + ": handle stream larger than the record");
+    mainBits -= handleBits;
+  } else if (m_version.version >= OdDb::vAC15) {
+    mainBits = OdUInt32(data.readRawLong());
+    if (mainBits > object.bitSize()) dwgThrowCorrupt(what + ": data size beyond the record");
+  }
+  object.handleStreamStart = mainBits;
+  object.storedHandle = data.readHandle().value;
+
+  if (m_version.version >= OdDb::vAC21) {
+    DwgStringStream strings;
+    if (dwgFindStringStream(objectReader(object), mainBits, strings)) {
+      object.hasStringStream = true;
+      object.stringStart = strings.start;
+      object.stringEnd = strings.end;
+    }
+  }
+  return object;
+}
+
+DwgBitReader DwgFile::objectReader(const DwgRawObject& object) const {
+  const std::vector<OdUInt8>& bytes = objectData();
+  DwgBitReader reader(bytes.data() + object.dataOffset, object.size, m_version.version,
+                      "object " + hex(object.handle));
+  reader.setCodePage(m_codePage);
+  return reader;
+}

@@ -1,0 +1,123 @@
+// The structure of a DWG file from its bytes up to raw object records: the version, the named
+// sections (decompressed and checked), the classes, the object map and the framing of each object.
+// Creating database objects from the records is the object reader's work, above this layer.
+//
+// Reading is strict by default: the first structural error raises an OdError (see DwgError.h).
+// With `recover` set, the errors of one section or object become DwgIssue lines and the read
+// goes on with what is left, so a damaged drawing still yields what can be read.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dwg/DwgBitStream.h"
+#include "platform/dwg/DwgError.h"
+#include "platform/dwg/DwgVersion.h"
+#include "platform/kernel/OdString.h"
+
+struct DwgReadOptions {
+  bool recover = false;
+  std::string fileName;  // for error texts only
+};
+
+// A named section after assembly (its pages decompressed and checked): its bytes.
+struct DwgSection {
+  std::string name;   // "AcDb:Header", ...; R13–R2000 sections get the same names
+  std::vector<OdUInt8> data;
+};
+
+// One entry of the classes section.
+struct DwgClassRecord {
+  OdUInt16 number = 0;       // from 500
+  OdUInt16 proxyFlags = 0;
+  OdString appName;
+  OdString cppName;
+  OdString dxfName;
+  bool wasZombie = false;
+  bool isEntity = false;     // item class id 0x1F2 (0x1F3 for objects)
+  OdUInt32 instanceCount = 0;  // R2004+
+};
+
+struct DwgObjectLocation {
+  OdUInt64 handle = 0;
+  OdUInt64 offset = 0;  // in objectData()
+};
+
+// An object record, framed but not interpreted beyond its common head.
+struct DwgRawObject {
+  OdUInt64 handle = 0;       // the object map's handle
+  OdUInt64 offset = 0;       // of the size field in objectData()
+  OdUInt32 size = 0;         // bytes of data after the size field(s), without the CRC
+  OdUInt64 dataOffset = 0;   // byte offset of the data (type first) in objectData()
+  OdUInt16 type = 0;
+  OdUInt64 storedHandle = 0; // the handle the record itself names
+  // Bit positions relative to dataOffset: where the handle stream starts (R2000+; the data's
+  // end before) and, from R2007 on, the string stream [stringStart, stringEnd) when present.
+  OdUInt64 handleStreamStart = 0;
+  bool hasStringStream = false;
+  OdUInt64 stringStart = 0;
+  OdUInt64 stringEnd = 0;
+  OdUInt64 bitSize() const { return OdUInt64(size) * 8; }
+};
+
+// The section locator names of R13–R2000 files, by record number.
+constexpr const char* kDwgSectionHeader = "AcDb:Header";
+constexpr const char* kDwgSectionClasses = "AcDb:Classes";
+constexpr const char* kDwgSectionHandles = "AcDb:Handles";
+constexpr const char* kDwgSectionObjects = "AcDb:AcDbObjects";
+
+class DwgFile {
+ public:
+  // Reads the structure of the file held by `bytes`. Raises OdError on failure (in recover mode
+  // only when nothing can be read: an unknown or unsupported version, no usable object map).
+  static std::unique_ptr<DwgFile> read(std::vector<OdUInt8> bytes, const DwgReadOptions& options = {});
+  // Reads a file from disk (eCantOpenFile when it cannot be read).
+  static std::unique_ptr<DwgFile> readFile(const std::string& path, DwgReadOptions options = {});
+
+  // Not copied: the header data points into the sections.
+  DwgFile(const DwgFile&) = delete;
+  DwgFile& operator=(const DwgFile&) = delete;
+
+  const DwgVersionInfo& version() const { return m_version; }
+  int codePage() const { return m_codePage; }
+  // The named sections that were read; null when the file has no such section.
+  const DwgSection* section(const std::string& name) const;
+  const std::vector<DwgSection>& sections() const { return m_sections; }
+
+  // The header variables section's bit data (after its size field) and its size in bytes.
+  const OdUInt8* headerData() const { return m_headerData; }
+  std::size_t headerSize() const { return m_headerSize; }
+
+  const std::vector<DwgClassRecord>& classes() const { return m_classes; }
+  const DwgClassRecord* findClass(OdUInt16 number) const;
+
+  const std::vector<DwgObjectLocation>& objectMap() const { return m_objectMap; }
+  // The bytes the object map's offsets point into: the whole file before R2004, the objects
+  // section from R2004 on.
+  const std::vector<OdUInt8>& objectData() const;
+  // Frames the object at a map entry: size, CRC, type, own handle, stream positions. Raises
+  // OdError (eEndOfFile, eDwgNeedsRecovery) when the record does not frame.
+  DwgRawObject frameObject(const DwgObjectLocation& location) const;
+  // A reader over the record's data, bounded to its bits, for the object reader.
+  DwgBitReader objectReader(const DwgRawObject& object) const;
+
+  const std::vector<DwgIssue>& issues() const { return m_issues; }
+
+ private:
+  friend class DwgFileLoader;
+  DwgFile() = default;
+  void addIssue(const std::string& where, const std::string& what);
+
+  std::vector<OdUInt8> m_file;
+  DwgReadOptions m_options;
+  DwgVersionInfo m_version;
+  int m_codePage = 0;
+  std::vector<DwgSection> m_sections;
+  const OdUInt8* m_headerData = nullptr;
+  std::size_t m_headerSize = 0;
+  std::vector<DwgClassRecord> m_classes;
+  std::vector<DwgObjectLocation> m_objectMap;
+  std::vector<DwgIssue> m_issues;
+};

@@ -1,0 +1,250 @@
+#include "platform/dwg/DwgFileLoader.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/dwg/DwgCrc.h"
+
+const DwgSentinel kDwgHeaderStartSentinel = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
+                                             0x5F, 0x7C, 0x68, 0xB8, 0x4E, 0x6D, 0x33, 0x5F};
+const DwgSentinel kDwgHeaderEndSentinel = {0x30, 0x84, 0xE0, 0xDC, 0x02, 0x21, 0xC7, 0x56,
+                                           0xA0, 0x83, 0x97, 0x47, 0xB1, 0x92, 0xCC, 0xA0};
+const DwgSentinel kDwgClassesStartSentinel = {0x8D, 0xA1, 0xC4, 0xB8, 0xC4, 0xA9, 0xF8, 0xC5,
+                                              0xC0, 0xDC, 0xF4, 0x5F, 0xE7, 0xCF, 0xB6, 0x8A};
+const DwgSentinel kDwgClassesEndSentinel = {0x72, 0x5E, 0x3B, 0x47, 0x3B, 0x56, 0x07, 0x3A,
+                                            0x3F, 0x23, 0x0B, 0xA0, 0x18, 0x30, 0x49, 0x75};
+const DwgSentinel kDwgFileHeaderEndSentinel = {0x95, 0xA0, 0x4E, 0x28, 0x99, 0x82, 0x1A, 0xE5,
+                                               0x5E, 0x41, 0xE0, 0x5F, 0x9D, 0x3A, 0x4D, 0x00};
+
+DwgSection& DwgFileLoader::addSection(const std::string& name) {
+  m_file.m_sections.push_back(DwgSection{name, {}});
+  return m_file.m_sections.back();
+}
+
+// ---- R13 to R2000 -----------------------------------------------------------------------------
+
+namespace {
+
+// The file header CRC is taken with seed 0 and then mixed with a value chosen by the number of
+// section locators.
+OdUInt16 r13HeaderCrcMask(OdUInt32 records) {
+  switch (records) {
+    case 3: return 0xA598;
+    case 4: return 0x8101;
+    case 5: return 0x3CC4;
+    case 6: return 0x8461;
+    default: return 0;
+  }
+}
+
+const char* r13SectionName(unsigned number) {
+  switch (number) {
+    case 0: return kDwgSectionHeader;
+    case 1: return kDwgSectionClasses;
+    case 2: return kDwgSectionHandles;
+    case 3: return "AcDb:ObjFreeSpace";
+    case 4: return "AcDb:Template";
+    case 5: return "AcDb:AuxHeader";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void DwgFileLoader::loadR13() {
+  const std::vector<OdUInt8>& bytes = m_file.m_file;
+  DwgBitReader header(bytes.data(), bytes.size(), m_file.m_version.version, "file header");
+  header.setBitPosition(0x13 * 8);
+  m_file.m_codePage = OdUInt16(header.readRawShort());
+  const OdUInt32 records = OdUInt32(header.readRawLong());
+  if (records == 0 || records > 16) dwgThrowCorrupt("file header: " + std::to_string(records) + " section locators");
+  struct Locator {
+    unsigned number;
+    OdUInt32 seeker;
+    OdUInt32 size;
+  };
+  std::vector<Locator> locators;
+  for (OdUInt32 i = 0; i < records; ++i) {
+    Locator locator;
+    locator.number = header.readRawChar();
+    locator.seeker = OdUInt32(header.readRawLong());
+    locator.size = OdUInt32(header.readRawLong());
+    locators.push_back(locator);
+  }
+  const std::size_t crcAt = std::size_t(header.bitPosition() / 8);
+  const OdUInt16 stored = OdUInt16(header.readRawShort());
+  attempt("file header", [&] {
+    const OdUInt16 crc = dwgCrc16(0, bytes.data(), crcAt) ^ r13HeaderCrcMask(records);
+    if (crc != stored) dwgThrowCorrupt("file header: CRC mismatch");
+    if (!header.readSentinel(kDwgFileHeaderEndSentinel)) dwgThrowCorrupt("file header: bad end sentinel");
+  });
+
+  for (const Locator& locator : locators) {
+    const char* name = r13SectionName(locator.number);
+    if (name == nullptr || locator.size == 0) continue;
+    attempt(std::string("section ") + name, [&] {
+      if (locator.seeker > bytes.size() || locator.size > bytes.size() - locator.seeker)
+        dwgThrowEnd(std::string("section ") + name + " lies beyond the end of the file");
+      DwgSection& section = addSection(name);
+      section.data.assign(bytes.begin() + locator.seeker, bytes.begin() + locator.seeker + locator.size);
+    });
+  }
+}
+
+// ---- shared -----------------------------------------------------------------------------------
+
+std::pair<std::size_t, std::size_t> DwgFileLoader::unframeSection(const std::vector<OdUInt8>& bytes, std::size_t start,
+                                                                  const DwgSentinel startSentinel,
+                                                                  const DwgSentinel endSentinel,
+                                                                  const DwgVersionInfo& version,
+                                                                  const std::string& what) {
+  if (start > bytes.size()) dwgThrowEnd(what + " starts beyond the data");
+  DwgBitReader reader(bytes.data() + start, bytes.size() - start, version.version, what);
+  if (!reader.readSentinel(startSentinel)) dwgThrowCorrupt(what + ": bad start sentinel");
+  const std::size_t sizeAt = start + 16;
+  OdUInt64 size = OdUInt32(reader.readRawLong());
+  // R2010 files of a later maintenance release and R2013+ carry a high size word.
+  if (version.version >= OdDb::vAC27 || (version.version >= OdDb::vAC24 && version.maintenance > 3))
+    size |= OdUInt64(OdUInt32(reader.readRawLong())) << 32;
+  const std::size_t dataAt = std::size_t(start + reader.bitPosition() / 8);
+  if (size + 2 > bytes.size() - dataAt) dwgThrowEnd(what + ": size beyond the data");
+  const OdUInt16 crc = dwgCrc16(kDwgCrcSeed, bytes.data() + sizeAt, std::size_t(dataAt - sizeAt + size));
+  const OdUInt8* crcBytes = bytes.data() + dataAt + size;
+  const OdUInt16 stored = OdUInt16(crcBytes[0] | (crcBytes[1] << 8));
+  if (crc != stored) dwgThrowCorrupt(what + ": CRC mismatch");
+  reader.setBitPosition((dataAt - start + size + 2) * 8);
+  if (!reader.readSentinel(endSentinel)) dwgThrowCorrupt(what + ": bad end sentinel");
+  return {dataAt, std::size_t(size)};
+}
+
+std::vector<DwgClassRecord> DwgFileLoader::parseClasses(const OdUInt8* data, std::size_t size,
+                                                        const DwgVersionInfo& version, int codePage) {
+  std::vector<DwgClassRecord> classes;
+  DwgBitReader reader(data, size, version.version, "classes section");
+  reader.setCodePage(codePage);
+  DwgBitReader strings = reader;
+  OdUInt64 end = OdUInt64(size) * 8;
+  OdUInt16 maxNumber = 0xFFFF;
+  if (version.version >= OdDb::vAC18) {
+    if (version.version >= OdDb::vAC21) {
+      // The texts are in a string stream at the end of the data, as in objects.
+      end = OdUInt32(reader.readRawLong());
+      if (end > OdUInt64(size) * 8 || end == 0) dwgThrowCorrupt("classes section: bad data size");
+      DwgStringStream stream;
+      if (dwgFindStringStream(strings, end, stream)) {
+        strings.setBitPosition(stream.start);
+        strings.setBitLimit(stream.end);
+      }
+      end = end - 1;
+    }
+    maxNumber = OdUInt16(reader.readBitShort());
+    reader.readRawChar();
+    reader.readRawChar();
+    reader.readBit();
+  }
+  DwgBitReader& texts = version.version >= OdDb::vAC21 ? strings : reader;
+  // Before R2004 the classes simply run to the end of the data (a class takes at least 11 bits,
+  // so fewer left over are padding).
+  while (reader.bitPosition() + 11 <= end) {
+    if (version.version >= OdDb::vAC18 && !classes.empty() && classes.back().number >= maxNumber) break;
+    DwgClassRecord record;
+    record.number = OdUInt16(reader.readBitShort());
+    record.proxyFlags = OdUInt16(reader.readBitShort());
+    record.appName = texts.readText();
+    record.cppName = texts.readText();
+    record.dxfName = texts.readText();
+    record.wasZombie = reader.readBit();
+    const OdUInt16 itemClassId = OdUInt16(reader.readBitShort());
+    record.isEntity = itemClassId == 0x1F2;
+    if (itemClassId != 0x1F2 && itemClassId != 0x1F3)
+      dwgThrowCorrupt("classes section: class " + std::to_string(record.number) + " has item class id " +
+                      std::to_string(itemClassId));
+    if (version.version >= OdDb::vAC18) {
+      record.instanceCount = OdUInt32(reader.readBitLong());
+      reader.readBitShort();  // the version the class was created in
+      reader.readBitShort();  // and its maintenance release
+      reader.readBitLong();
+      reader.readBitLong();
+    }
+    if (record.number < 500) dwgThrowCorrupt("classes section: class number " + std::to_string(record.number));
+    classes.push_back(std::move(record));
+  }
+  return classes;
+}
+
+std::vector<DwgObjectLocation> DwgFileLoader::parseObjectMap(const OdUInt8* data, std::size_t size,
+                                                             std::vector<DwgIssue>* issues) {
+  std::vector<DwgObjectLocation> map;
+  std::set<OdUInt64> seen;
+  std::size_t at = 0;
+  for (;;) {
+    if (size - at < 2) dwgThrowEnd("object map: ends without its closing page");
+    // Each page: its size (big-endian, counting the size itself), handle/offset pairs with
+    // both values delta-coded from the start of the page, then a big-endian CRC.
+    const std::size_t pageSize = (std::size_t(data[at]) << 8) | data[at + 1];
+    if (pageSize < 2) dwgThrowCorrupt("object map: page of size " + std::to_string(pageSize));
+    if (pageSize + 2 > size - at) dwgThrowEnd("object map: page runs past the section");
+    const OdUInt16 crc = dwgCrc16(kDwgCrcSeed, data + at, pageSize);
+    const OdUInt16 stored = OdUInt16((data[at + pageSize] << 8) | data[at + pageSize + 1]);
+    if (crc != stored) dwgThrowCorrupt("object map: CRC mismatch in the page at " + std::to_string(at));
+    if (pageSize == 2) break;
+    DwgBitReader page(data + at + 2, pageSize - 2, OdDb::vAC15, "object map page");
+    OdUInt64 handle = 0;
+    OdInt64 offset = 0;
+    while (page.bitsLeft() >= 8) {
+      const OdUInt64 handleDelta = page.readModularChar();
+      const OdInt64 offsetDelta = page.readSignedModularChar();
+      handle += handleDelta;
+      // Offsets stay far below 2^48 in any real file; checking the delta first keeps the sum from
+      // overflowing on corrupt data.
+      constexpr OdInt64 kLimit = OdInt64(1) << 48;
+      if (offsetDelta > kLimit || offsetDelta < -kLimit) dwgThrowCorrupt("object map: impossible offset delta");
+      offset += offsetDelta;
+      if (offset < 0 || offset > kLimit) dwgThrowCorrupt("object map: object offset out of range");
+      if (!seen.insert(handle).second) {
+        // A handle listed twice: the first location wins.
+        if (issues) issues->push_back({"object map", "handle listed twice"});
+        continue;
+      }
+      map.push_back({handle, OdUInt64(offset)});
+    }
+    at += pageSize + 2;
+  }
+  return map;
+}
+
+void DwgFileLoader::parseCommonSections() {
+  const DwgVersionInfo& version = m_file.m_version;
+  if (const DwgSection* header = m_file.section(kDwgSectionHeader)) {
+    attempt("section AcDb:Header", [&] {
+      const auto [at, size] = unframeSection(header->data, 0, kDwgHeaderStartSentinel, kDwgHeaderEndSentinel,
+                                             version, "header variables");
+      m_file.m_headerData = header->data.data() + at;
+      m_file.m_headerSize = size;
+    });
+  } else {
+    attempt("section AcDb:Header", [] { dwgThrowCorrupt("the file has no header variables section"); });
+  }
+  if (const DwgSection* classes = m_file.section(kDwgSectionClasses)) {
+    attempt("section AcDb:Classes", [&] {
+      const auto [at, size] = unframeSection(classes->data, 0, kDwgClassesStartSentinel, kDwgClassesEndSentinel,
+                                             version, "classes section");
+      m_file.m_classes = parseClasses(classes->data.data() + at, size, version, m_file.m_codePage);
+    });
+  }
+  const DwgSection* handles = m_file.section(kDwgSectionHandles);
+  if (handles == nullptr) {
+    // Nothing of the drawing can be found without it; say what went wrong first.
+    std::string text = "the file has no readable object map";
+    if (!m_file.m_issues.empty()) text += " (first problem: " + m_file.m_issues.front().what + ")";
+    dwgThrowCorrupt(text);
+  }
+  attempt("section AcDb:Handles", [&] {
+    std::vector<DwgIssue> issues;
+    m_file.m_objectMap = parseObjectMap(handles->data.data(), handles->data.size(), &issues);
+    for (const DwgIssue& issue : issues) {
+      if (!m_file.m_options.recover) dwgThrowCorrupt(issue.where + ": " + issue.what);
+      m_file.m_issues.push_back(issue);
+    }
+  });
+}

@@ -1,0 +1,53 @@
+// The loaders behind DwgFile::read: one per file layout, and the parsing that the layouts share
+// (framed sections, classes, object map). Internal to the DWG machinery.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dwg/DwgFile.h"
+
+// The sentinels that frame the sections of the format.
+extern const DwgSentinel kDwgHeaderStartSentinel;
+extern const DwgSentinel kDwgHeaderEndSentinel;
+extern const DwgSentinel kDwgClassesStartSentinel;
+extern const DwgSentinel kDwgClassesEndSentinel;
+extern const DwgSentinel kDwgFileHeaderEndSentinel;
+
+class DwgFileLoader {
+ public:
+  explicit DwgFileLoader(DwgFile& file) : m_file(file) {}
+
+  void loadR13();
+  void loadR2004();
+  void loadR2007();
+  // The steps every layout shares once its sections are assembled.
+  void parseCommonSections();
+
+  // A section framed by sentinels, a size, a CRC: answers [data, data + size) inside `bytes`.
+  // Raises on a bad sentinel, size or CRC.
+  static std::pair<std::size_t, std::size_t> unframeSection(const std::vector<OdUInt8>& bytes, std::size_t start,
+                                                            const DwgSentinel startSentinel, const DwgSentinel endSentinel,
+                                                            const DwgVersionInfo& version, const std::string& what);
+  static std::vector<DwgClassRecord> parseClasses(const OdUInt8* data, std::size_t size, const DwgVersionInfo& version,
+                                                  int codePage);
+  // The object map pages of `bytes`; offsets checked against `objectDataSize`.
+  static std::vector<DwgObjectLocation> parseObjectMap(const OdUInt8* data, std::size_t size, std::vector<DwgIssue>* issues);
+
+ private:
+  // Runs `step`; in recover mode an OdError becomes an issue of `where`, else it passes on.
+  template <typename Step>
+  bool attempt(const std::string& where, Step&& step) {
+    try {
+      step();
+      return true;
+    } catch (const OdError& error) {
+      if (!m_file.m_options.recover) throw;
+      m_file.addIssue(where, error.what());
+      return false;
+    }
+  }
+  DwgSection& addSection(const std::string& name);
+
+  DwgFile& m_file;
+};

@@ -1,0 +1,226 @@
+// The R2004 layout (also R2010, R2013, R2018): a masked file header points to the page map; the
+// page map gives each page's file address; the section map lists the named sections and the
+// pages (compressed, each with a masked header) that hold them.
+#include <cstring>
+#include <map>
+
+#include "platform/dwg/DwgBitStream.h"
+#include "platform/dwg/DwgCompression.h"
+#include "platform/dwg/DwgCrc.h"
+#include "platform/dwg/DwgFileLoader.h"
+
+namespace {
+
+constexpr OdUInt32 kPageMapType = 0x41630E3B;
+constexpr OdUInt32 kSectionMapType = 0x4163003B;
+constexpr OdUInt32 kDataPageType = 0x4163043B;
+constexpr OdUInt32 kDataPageMask = 0x4164536B;
+constexpr std::size_t kMaskedHeaderSize = 0x6C;
+
+OdUInt32 loadLong(const OdUInt8* p) { return OdUInt32(p[0]) | (OdUInt32(p[1]) << 8) | (OdUInt32(p[2]) << 16) | (OdUInt32(p[3]) << 24); }
+OdUInt64 loadLongLong(const OdUInt8* p) { return OdUInt64(loadLong(p)) | (OdUInt64(loadLong(p + 4)) << 32); }
+void storeLong(OdUInt8* p, OdUInt32 v) {
+  for (int i = 0; i < 4; ++i) p[i] = OdUInt8(v >> (8 * i));
+}
+
+// A declared decompressed size must be one the compressed data could produce: a byte of
+// compressed data yields at most 255 bytes (a run length step), so anything beyond is a lie.
+void checkDeclaredSize(OdUInt64 declared, OdUInt64 compressed, const std::string& what) {
+  if (declared > kDwgMaxAllocation || declared > compressed * 256 + 4096)
+    dwgThrowCorrupt(what + ": declared size " + std::to_string(declared) + " is impossible");
+}
+
+// A system page (page map, section map): a 20-byte plain header, then the compressed data.
+std::vector<OdUInt8> readSystemPage(const std::vector<OdUInt8>& file, OdUInt64 address, OdUInt32 expectedType,
+                                    const std::string& what) {
+  if (address > file.size() || file.size() - address < 20) dwgThrowEnd(what + " lies beyond the end of the file");
+  const OdUInt8* header = file.data() + address;
+  if (loadLong(header) != expectedType) dwgThrowCorrupt(what + ": wrong page type");
+  const OdUInt32 decompressedSize = loadLong(header + 4);
+  const OdUInt32 compressedSize = loadLong(header + 8);
+  const OdUInt32 compression = loadLong(header + 12);
+  const OdUInt32 checksum = loadLong(header + 16);
+  if (compressedSize > file.size() - address - 20) dwgThrowEnd(what + ": data runs past the end of the file");
+  const OdUInt8* data = header + 20;
+  OdUInt8 zeroed[20];
+  std::memcpy(zeroed, header, 20);
+  storeLong(zeroed + 16, 0);
+  const OdUInt32 computed = dwgPageChecksum(dwgPageChecksum(0, zeroed, 20), data, compressedSize);
+  if (computed != checksum) dwgThrowCorrupt(what + ": checksum mismatch");
+  std::vector<OdUInt8> out;
+  if (compression == 2) {
+    checkDeclaredSize(decompressedSize, compressedSize, what);
+    out.resize(decompressedSize);
+    const std::size_t produced = dwgDecompressR2004(data, compressedSize, out.data(), out.size());
+    if (produced != decompressedSize) dwgThrowCorrupt(what + ": decompressed size differs from the declared one");
+  } else {
+    if (decompressedSize > compressedSize) dwgThrowCorrupt(what + ": stored size larger than the data");
+    out.assign(data, data + decompressedSize);
+  }
+  return out;
+}
+
+struct PageLocation {
+  OdUInt64 address = 0;
+  OdUInt64 size = 0;
+};
+
+struct SectionPage {
+  OdInt32 number = 0;
+  OdUInt32 dataSize = 0;
+  OdUInt64 startOffset = 0;
+};
+
+struct SectionDescription {
+  std::string name;
+  OdUInt64 size = 0;
+  OdUInt32 maxDecompressedSize = 0;
+  OdUInt32 compression = 0;
+  OdUInt32 id = 0;
+  OdUInt32 encryption = 0;
+  std::vector<SectionPage> pages;
+};
+
+}  // namespace
+
+void DwgFileLoader::loadR2004() {
+  const std::vector<OdUInt8>& file = m_file.m_file;
+  if (file.size() < 0x100) dwgThrowEnd("file header: the file is shorter than its header");
+  m_file.m_codePage = OdUInt16(file[0x13] | (file[0x14] << 8));
+  const OdUInt32 securityFlags = loadLong(file.data() + 0x18);
+
+  OdUInt8 header[kMaskedHeaderSize];
+  OdUInt32 seed = 1;
+  for (std::size_t i = 0; i < kMaskedHeaderSize; ++i) {
+    seed = seed * 0x343FD + 0x269EC3;
+    header[i] = OdUInt8(file[0x80 + i] ^ (seed >> 16));
+  }
+  if (std::memcmp(header, "AcFssFcAJMB", 12) != 0) dwgThrowCorrupt("file header: bad signature in the masked header");
+  attempt("file header", [&] {
+    OdUInt8 zeroed[kMaskedHeaderSize];
+    std::memcpy(zeroed, header, kMaskedHeaderSize);
+    storeLong(zeroed + 0x68, 0);
+    if (dwgCrc32(0, zeroed, kMaskedHeaderSize) != loadLong(header + 0x68)) dwgThrowCorrupt("file header: CRC mismatch");
+  });
+  const OdUInt64 pageMapAddress = loadLongLong(header + 0x54) + 0x100;
+  const OdUInt32 sectionMapId = loadLong(header + 0x5C);
+
+  // Page map: page numbers with sizes; pages lie one after the other from 0x100. Negative
+  // numbers are gaps, followed by four longs of their free-list links.
+  const std::vector<OdUInt8> pageMap = readSystemPage(file, pageMapAddress, kPageMapType, "page map");
+  std::map<OdInt32, PageLocation> pages;
+  {
+    OdUInt64 address = 0x100;
+    std::size_t at = 0;
+    while (pageMap.size() - at >= 8) {
+      const OdInt32 number = OdInt32(loadLong(pageMap.data() + at));
+      const OdUInt32 size = loadLong(pageMap.data() + at + 4);
+      at += 8;
+      if (number >= 0) {
+        pages[number] = {address, size};
+      } else {
+        if (pageMap.size() - at < 16) dwgThrowCorrupt("page map: gap entry cut short");
+        at += 16;
+      }
+      address += size;
+    }
+  }
+  const auto sectionMapPage = pages.find(OdInt32(sectionMapId));
+  if (sectionMapPage == pages.end()) dwgThrowCorrupt("page map: the section map's page is not listed");
+  const std::vector<OdUInt8> sectionMap =
+      readSystemPage(file, sectionMapPage->second.address, kSectionMapType, "section map");
+
+  std::vector<SectionDescription> descriptions;
+  {
+    DwgBitReader map(sectionMap.data(), sectionMap.size(), m_file.m_version.version, "section map");
+    const OdUInt32 count = OdUInt32(map.readRawLong());
+    map.readRawLong();
+    map.readRawLong();
+    map.readRawLong();
+    map.readRawLong();
+    for (OdUInt32 i = 0; i < count; ++i) {
+      SectionDescription description;
+      description.size = map.readRawLongLong();
+      const OdUInt32 pageCount = OdUInt32(map.readRawLong());
+      description.maxDecompressedSize = OdUInt32(map.readRawLong());
+      map.readRawLong();
+      description.compression = OdUInt32(map.readRawLong());
+      description.id = OdUInt32(map.readRawLong());
+      description.encryption = OdUInt32(map.readRawLong());
+      char name[64];
+      map.readBytes(name, 64);
+      description.name.assign(name, strnlen(name, 64));
+      // Each page entry takes 16 bytes: a count beyond what is left is corrupt, not a reason to
+      // reserve memory.
+      if (pageCount > map.bitsLeft() / (16 * 8)) dwgThrowCorrupt("section map: page count beyond the map");
+      for (OdUInt32 p = 0; p < pageCount; ++p) {
+        SectionPage page;
+        page.number = OdInt32(map.readRawLong());
+        page.dataSize = OdUInt32(map.readRawLong());
+        page.startOffset = map.readRawLongLong();
+        description.pages.push_back(page);
+      }
+      descriptions.push_back(std::move(description));
+    }
+  }
+
+  for (const SectionDescription& description : descriptions) {
+    if (description.name.empty()) continue;
+    attempt("section " + description.name, [&] {
+      const std::string what = "section " + description.name;
+      if (description.encryption == 1 || (securityFlags & 0x1) != 0)
+        dwgThrow(eInvalidPassword, what + " is encrypted: password-protected drawings are not read");
+      // A section without pages (an empty template) has nothing stored.
+      if (description.pages.empty()) {
+        addSection(description.name);
+        return;
+      }
+      // What the pages can hold: each page at most its largest size, and no more than its
+      // compressed bytes could expand to. A size beyond that is a lie and is not allocated.
+      OdUInt64 capacity = 0;
+      for (const SectionPage& page : description.pages)
+        capacity += std::min<OdUInt64>(description.maxDecompressedSize, OdUInt64(page.dataSize) * 256 + 4096);
+      if (description.size > capacity || description.size > kDwgMaxAllocation)
+        dwgThrowCorrupt(what + ": size beyond its pages");
+      if (description.maxDecompressedSize > kDwgMaxAllocation) dwgThrowCorrupt(what + ": page size too large");
+      DwgSection section{description.name, {}};
+      section.data.assign(std::size_t(description.size), 0);
+      std::vector<OdUInt8> pageBuffer;
+      for (const SectionPage& page : description.pages) {
+        const auto location = pages.find(page.number);
+        if (location == pages.end()) dwgThrowCorrupt(what + ": page " + std::to_string(page.number) + " is not in the page map");
+        const OdUInt64 address = location->second.address;
+        if (address > file.size() || file.size() - address < 32) dwgThrowEnd(what + ": page beyond the end of the file");
+        OdUInt8 pageHeader[32];
+        std::memcpy(pageHeader, file.data() + address, 32);
+        const OdUInt32 mask = kDataPageMask ^ OdUInt32(address);
+        for (int w = 0; w < 8; ++w) storeLong(pageHeader + 4 * w, loadLong(pageHeader + 4 * w) ^ mask);
+        if (loadLong(pageHeader) != kDataPageType) dwgThrowCorrupt(what + ": page with a wrong type");
+        const OdUInt32 compressedSize = loadLong(pageHeader + 8);
+        const OdUInt64 start = loadLongLong(pageHeader + 16);
+        const OdUInt32 headerChecksum = loadLong(pageHeader + 24);
+        const OdUInt32 dataChecksum = loadLong(pageHeader + 28);
+        if (compressedSize > file.size() - address - 32) dwgThrowEnd(what + ": page data beyond the end of the file");
+        const OdUInt8* data = file.data() + address + 32;
+        if (dwgPageChecksum(0, data, compressedSize) != dataChecksum) dwgThrowCorrupt(what + ": page data checksum mismatch");
+        storeLong(pageHeader + 24, 0);
+        if (dwgPageChecksum(dataChecksum, pageHeader, 32) != headerChecksum)
+          dwgThrowCorrupt(what + ": page header checksum mismatch");
+        if (start != page.startOffset || start > section.data.size()) dwgThrowCorrupt(what + ": page start offset out of place");
+        const std::size_t room = std::min<std::size_t>(section.data.size() - std::size_t(start), description.maxDecompressedSize);
+        if (description.compression == 2) {
+          // A page may decompress to more than the section still needs (the last page of a
+          // section is padded); the section's size decides what is kept.
+          pageBuffer.resize(std::size_t(
+              std::min<OdUInt64>(description.maxDecompressedSize, OdUInt64(compressedSize) * 256 + 4096)));
+          const std::size_t produced = dwgDecompressR2004(data, compressedSize, pageBuffer.data(), pageBuffer.size());
+          std::memcpy(section.data.data() + start, pageBuffer.data(), std::min(produced, room));
+        } else {
+          // Stored pages are padded; only the section's own bytes are taken.
+          std::memcpy(section.data.data() + start, data, std::min<std::size_t>(compressedSize, room));
+        }
+      }
+      addSection(description.name).data = std::move(section.data);
+    });
+  }
+}

@@ -1,0 +1,107 @@
+// The DXF filer for input: the field operations of the database objects read their groups
+// through it, from a live group reader (streaming through a whole file) or from the groups of
+// one scanned record. Group 999 comments are passed over. Points are read the DXF way: the X
+// group, then the Y and Z groups at the code plus 10 and plus 20 (Z may be absent: 0).
+//
+// Object references come back through a resolver the loader installs (handle -> id); without one
+// rdObjectId answers the null id. Value/type mismatches raise 67 (invalid group code); reading
+// when nothing was read raises 46.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/dxf/OdDxfGroup.h"
+#include "platform/dxf/OdDxfGroupReader.h"
+#include "platform/filers/OdDbDxfFiler.h"
+
+class OdDbDxfInFiler : public OdDbDxfFiler {
+ public:
+  using HandleResolver = std::function<OdDbObjectId(const OdDbHandle& handle, int groupCode)>;
+
+  // Both sources must outlive the filer. Reading from a reader follows the header variables the
+  // filer passes ($ACADVER, $DWGCODEPAGE) into the reader, as the section scanner does.
+  static OdSmartPtr<OdDbDxfInFiler> createOnReader(OdDxfGroupReader& reader, int version = OdDb::kDHL_CURRENT,
+                                                   OdDbDatabase* database = nullptr);
+  static OdSmartPtr<OdDbDxfInFiler> createOnGroups(const std::vector<OdDxfGroup>& groups,
+                                                   int version = OdDb::kDHL_CURRENT,
+                                                   OdDbDatabase* database = nullptr);
+
+  void setDwgVersion(int version, int maintenanceVersion = 0) {
+    m_version = version;
+    m_maintenance = maintenanceVersion;
+  }
+  void setDatabase(OdDbDatabase* database) { m_database = database; }
+  void setController(OdDbFilerController* controller) { m_controller = controller; }
+  void setHandleResolver(HandleResolver resolver) { m_resolver = std::move(resolver); }
+  // The group last read by nextItem (a default group when none).
+  const OdDxfGroup& currentGroup() const { return m_current; }
+
+  OdDb::FilerType filerType() const override { return OdDb::kFileFiler; }
+  OdDbDatabase* database() const override { return m_database; }
+  int dwgVersion(int* maintReleaseVer = nullptr) const override;
+  OdDbFilerController* controller() const override { return m_controller; }
+
+  int nextItem() override;
+  void pushBackItem() override;
+  bool atEOF() override { return peekGroupCode() < 0; }
+  bool atEndOfObject() override;
+  bool atSubclassData(const OdString& subClassName) override;
+  bool atExtendedData() override { return peekGroupCode() == 1001; }
+  int peekGroupCode() override;
+
+  OdString rdString() override;
+  bool rdBool() override;
+  OdInt8 rdInt8() override { return OdInt8(rdInteger()); }
+  OdInt16 rdInt16() override { return OdInt16(rdInteger()); }
+  OdInt32 rdInt32() override { return OdInt32(rdInteger()); }
+  OdInt64 rdInt64() override { return rdInteger(); }
+  double rdDouble() override;
+  OdGePoint2d rdPoint2d() override;
+  OdGePoint3d rdPoint3d() override;
+  OdGeVector3d rdVector3d() override;
+  OdDbObjectId rdObjectId() override;
+  OdDbHandle rdHandle() override;
+  std::vector<OdUInt8> rdBinaryChunk() override;
+
+  // An input filer writes nothing: every write raises 62 (not open for write).
+  void wrString(int, const OdString&) override { notForWrite(); }
+  void wrBool(int, bool) override { notForWrite(); }
+  void wrInt8(int, OdInt8) override { notForWrite(); }
+  void wrInt16(int, OdInt16) override { notForWrite(); }
+  void wrInt32(int, OdInt32) override { notForWrite(); }
+  void wrInt64(int, OdInt64) override { notForWrite(); }
+  void wrDouble(int, double, int) override { notForWrite(); }
+  void wrPoint2d(int, const OdGePoint2d&, int) override { notForWrite(); }
+  void wrPoint3d(int, const OdGePoint3d&, int) override { notForWrite(); }
+  void wrVector3d(int, const OdGeVector3d&, int) override { notForWrite(); }
+  void wrObjectId(int, const OdDbObjectId&) override { notForWrite(); }
+  void wrHandle(int, const OdDbHandle&) override { notForWrite(); }
+  void wrBinaryChunk(int, const OdUInt8*, OdUInt32) override { notForWrite(); }
+
+ protected:
+  OdDbDxfInFiler() = default;
+
+ private:
+  [[noreturn]] static void notForWrite();
+  [[noreturn]] void wrongType(const char* wanted) const;
+  bool readFromSource(OdDxfGroup& group);
+  const OdDxfGroup& current() const;
+  OdInt64 rdInteger();
+  // The Y (and Z) of a point whose X was just read.
+  double rdFollowingCoordinate(int code, bool required);
+
+  OdDxfGroupReader* m_reader = nullptr;
+  const std::vector<OdDxfGroup>* m_groups = nullptr;
+  std::size_t m_nextIndex = 0;
+  std::vector<OdDxfGroup> m_pending;  // read ahead or pushed back; the last is the next item
+  OdDxfGroup m_current;
+  bool m_hasCurrent = false;
+  OdString m_headerVariable;  // the name of the header variable being read (streaming only)
+  int m_version = OdDb::kDHL_CURRENT;
+  int m_maintenance = 0;
+  OdDbDatabase* m_database = nullptr;
+  OdDbFilerController* m_controller = nullptr;
+  HandleResolver m_resolver;
+};
+using OdDbDxfInFilerPtr = OdSmartPtr<OdDbDxfInFiler>;

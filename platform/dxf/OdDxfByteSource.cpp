@@ -1,0 +1,116 @@
+#include "platform/dxf/OdDxfByteSource.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr std::size_t kBlockSize = 64 * 1024;
+}
+
+OdDxfByteSource::OdDxfByteSource(const void* data, std::size_t size)
+    : m_begin(static_cast<const OdUInt8*>(data)), m_cur(m_begin), m_end(m_begin + (data ? size : 0)) {}
+
+OdDxfByteSource::OdDxfByteSource(OdStreamBuf* stream) : m_stream(stream) {
+  if (stream) {
+    const OdUInt64 length = stream->length();
+    const OdUInt64 pos = stream->tell();
+    m_streamLeft = length > pos ? length - pos : 0;
+  }
+}
+
+bool OdDxfByteSource::ensure(std::size_t count) {
+  const std::size_t have = std::size_t(m_end - m_cur);
+  if (have >= count) return true;
+  if (!m_stream || m_streamLeft == 0) return false;
+  // Keep the unread tail, then append the next block of the stream after it.
+  std::vector<OdUInt8> next;
+  const std::size_t take = std::size_t(std::min<OdUInt64>(m_streamLeft, std::max(kBlockSize, count)));
+  next.resize(have + take);
+  if (have) std::memcpy(next.data(), m_cur, have);
+  m_stream->getBytes(next.data() + have, OdUInt32(take));
+  m_streamLeft -= take;
+  m_consumed += OdUInt64(m_cur - m_begin);
+  m_block.swap(next);
+  m_begin = m_block.data();
+  m_cur = m_begin;
+  m_end = m_begin + m_block.size();
+  return std::size_t(m_end - m_cur) >= count;
+}
+
+bool OdDxfByteSource::fill() { return m_cur < m_end || ensure(1); }
+
+bool OdDxfByteSource::atEnd() { return !fill(); }
+
+int OdDxfByteSource::peek() { return fill() ? *m_cur : -1; }
+
+int OdDxfByteSource::get() { return fill() ? *m_cur++ : -1; }
+
+bool OdDxfByteSource::startsWith(const void* bytes, std::size_t count) {
+  // Only short signatures are asked for, so ensure() keeps its window small.
+  return ensure(count) && std::memcmp(m_cur, bytes, count) == 0;
+}
+
+bool OdDxfByteSource::peekBytes(void* out, std::size_t count) {
+  if (!ensure(count)) return false;
+  std::memcpy(out, m_cur, count);
+  return true;
+}
+
+OdDxfByteSource::Result OdDxfByteSource::readLine(std::string& out, std::size_t cap) {
+  out.clear();
+  if (!fill()) return Result::kEnd;
+  while (fill()) {
+    const std::size_t have = std::size_t(m_end - m_cur);
+    const void* lf = std::memchr(m_cur, '\n', have);
+    const std::size_t n = lf ? std::size_t(static_cast<const OdUInt8*>(lf) - m_cur) : have;
+    if (out.size() + n > cap) {
+      skipPast('\n');
+      return Result::kTooLong;
+    }
+    out.append(reinterpret_cast<const char*>(m_cur), n);
+    m_cur += n;
+    if (lf) {
+      ++m_cur;
+      return Result::kOk;
+    }
+  }
+  return Result::kOk;  // the last line of the data has no LF
+}
+
+OdDxfByteSource::Result OdDxfByteSource::readZeroTerminated(std::string& out, std::size_t cap) {
+  out.clear();
+  while (fill()) {
+    const std::size_t have = std::size_t(m_end - m_cur);
+    const void* zero = std::memchr(m_cur, 0, have);
+    const std::size_t n = zero ? std::size_t(static_cast<const OdUInt8*>(zero) - m_cur) : have;
+    if (out.size() + n > cap) {
+      skipPast('\0');
+      return Result::kTooLong;
+    }
+    out.append(reinterpret_cast<const char*>(m_cur), n);
+    m_cur += n;
+    if (zero) {
+      ++m_cur;
+      return Result::kOk;
+    }
+  }
+  return Result::kEnd;
+}
+
+void OdDxfByteSource::skipPast(char delimiter) {
+  while (fill()) {
+    const void* hit = std::memchr(m_cur, delimiter, std::size_t(m_end - m_cur));
+    if (hit) {
+      m_cur = static_cast<const OdUInt8*>(hit) + 1;
+      return;
+    }
+    m_cur = m_end;
+  }
+}
+
+bool OdDxfByteSource::readBytes(void* out, std::size_t count) {
+  if (!ensure(count)) return false;
+  std::memcpy(out, m_cur, count);
+  m_cur += count;
+  return true;
+}

@@ -1,0 +1,59 @@
+// Bytes for the DXF group reader: a memory block the caller keeps alive, or a kernel stream read
+// ahead in blocks. Every read is bounded by what remains; lines and zero-terminated strings are
+// bounded by a caller's cap, so no input makes the reader hold more than one block and one cap.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/OdStreamBuf.h"
+#include "platform/kernel/OdTypes.h"
+
+class OdDxfByteSource {
+ public:
+  enum class Result { kOk, kEnd, kTooLong };
+
+  OdDxfByteSource(const void* data, std::size_t size);
+  // Reads the stream from its current position to its end.
+  explicit OdDxfByteSource(OdStreamBuf* stream);
+  OdDxfByteSource(const OdDxfByteSource&) = delete;
+  OdDxfByteSource& operator=(const OdDxfByteSource&) = delete;
+
+  bool atEnd();
+  // The next byte, or -1 at the end.
+  int peek();
+  int get();
+  // Bytes consumed so far.
+  OdUInt64 position() const { return m_consumed + OdUInt64(m_cur - m_begin); }
+  // True when the next bytes equal `bytes` (consumes nothing).
+  bool startsWith(const void* bytes, std::size_t count);
+  // Copies the next `count` bytes without consuming them; false when fewer remain.
+  bool peekBytes(void* out, std::size_t count);
+
+  // The bytes up to the next LF (excluded, consumed). kEnd when nothing remains; a last line
+  // without LF is a line. kTooLong when the line passes `cap` bytes: the line is then skipped
+  // without being kept, so that a reader that goes on after the error makes progress.
+  Result readLine(std::string& out, std::size_t cap);
+  // The bytes up to the next zero byte (excluded, consumed); kEnd when the data ends first,
+  // kTooLong (string skipped) past the cap.
+  Result readZeroTerminated(std::string& out, std::size_t cap);
+  // Exactly `count` bytes, or false (and an unspecified position) when fewer remain.
+  bool readBytes(void* out, std::size_t count);
+
+ private:
+  // Makes at least one unread byte available; false at the end.
+  bool fill();
+  // Keeps at least `count` unread bytes in the window when the data has them.
+  bool ensure(std::size_t count);
+  // Consumes everything up to and including the next `delimiter` (or to the end).
+  void skipPast(char delimiter);
+
+  OdStreamBuf* m_stream = nullptr;
+  OdUInt64 m_streamLeft = 0;  // bytes of the stream not yet taken into the window
+  std::vector<OdUInt8> m_block;
+  const OdUInt8* m_begin = nullptr;  // window of unread bytes
+  const OdUInt8* m_cur = nullptr;
+  const OdUInt8* m_end = nullptr;
+  OdUInt64 m_consumed = 0;  // bytes before m_begin
+};

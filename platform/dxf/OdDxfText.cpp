@@ -1,0 +1,141 @@
+#include "platform/dxf/OdDxfText.h"
+
+#include "platform/kernel/OdCodePage.h"
+
+namespace {
+
+int hexDigit(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// Four hex digits at text[pos..pos+3]; -1 when they are not all there.
+int hex4(const std::u16string& text, std::size_t pos) {
+  if (pos + 4 > text.size()) return -1;
+  int value = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const int d = hexDigit(text[pos + i]);
+    if (d < 0) return -1;
+    value = value * 16 + d;
+  }
+  return value;
+}
+
+// The pages of "\M+N": the digit N names one of the double-byte pages.
+int multiBytePage(char16_t digit) {
+  switch (digit) {
+    case u'1': return CP_ANSI_932;
+    case u'2': return CP_ANSI_950;
+    case u'3': return CP_ANSI_949;
+    case u'4': return CP_ANSI_1361;
+    case u'5': return CP_ANSI_936;
+    default: return 0;
+  }
+}
+
+void appendEscape(std::string& out, char16_t unit) {
+  static const char kHex[] = "0123456789ABCDEF";
+  out += "\\U+";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 15];
+}
+
+}  // namespace
+
+std::u16string odDxfReplaceEscapes(std::u16string text) {
+  std::size_t pos = text.find(u'\\');
+  if (pos == std::u16string::npos) return text;
+  std::u16string out;
+  out.reserve(text.size());
+  out.append(text, 0, pos);
+  while (pos < text.size()) {
+    const char16_t c = text[pos];
+    if (c == u'\\' && pos + 2 < text.size() && text[pos + 2] == u'+') {
+      if (text[pos + 1] == u'U') {
+        const int unit = hex4(text, pos + 3);
+        if (unit >= 0) {
+          out += char16_t(unit);
+          pos += 7;
+          continue;
+        }
+      } else if (text[pos + 1] == u'M' && pos + 3 < text.size()) {
+        const int page = multiBytePage(text[pos + 3]);
+        const int code = hex4(text, pos + 4);
+        OdChar ch = 0;
+        if (page && code >= 0 && odCodePageToWideChar(OdUInt16(code), page, ch)) {
+          out += ch;
+          pos += 8;
+          continue;
+        }
+      }
+    }
+    out += c;
+    ++pos;
+  }
+  return out;
+}
+
+OdString odDxfDecodeText(std::string_view bytes, bool utf8, int codePage) {
+  bool ascii = true;
+  for (const char b : bytes) {
+    if (static_cast<unsigned char>(b) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  std::u16string text;
+  if (ascii) {
+    text.assign(bytes.begin(), bytes.end());
+  } else {
+    text = utf8 ? odUtf8ToUtf16(bytes) : odCodePageToUtf16(bytes, codePage);
+  }
+  return OdString(odDxfReplaceEscapes(std::move(text)));
+}
+
+std::string odDxfEncodeText(const OdString& text, bool utf8, int codePage) {
+  std::string out;
+  const std::u16string_view units = text.view();
+  out.reserve(units.size());
+  std::size_t runStart = 0;
+  // Runs of units the encoding holds are converted in one go; the others are escaped one by one.
+  auto flush = [&](std::size_t end) {
+    if (end <= runStart) return;
+    const std::u16string_view run = units.substr(runStart, end - runStart);
+    out += utf8 ? odUtf16ToUtf8(run) : odUtf16ToCodePage(run, codePage);
+  };
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t c = units[i];
+    bool escape = c == u'\n' || c == u'\r' || c == 0;
+    // A backslash that would read back as the start of an escape is itself escaped.
+    if (c == u'\\' && i + 2 < units.size() && (units[i + 1] == u'U' || units[i + 1] == u'M') && units[i + 2] == u'+') {
+      escape = true;
+    }
+    if (!escape && c >= 0x80) {
+      if (utf8) {
+        // An unpaired surrogate has no UTF-8 form.
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        const bool low = c >= 0xDC00 && c <= 0xDFFF;
+        if (high) {
+          if (i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+          }
+          escape = true;
+        } else if (low) {
+          escape = true;
+        }
+      } else {
+        OdUInt16 code = 0;
+        escape = !odWideCharToCodePage(c, codePage, code);
+      }
+    }
+    if (escape) {
+      flush(i);
+      appendEscape(out, c);
+      runStart = i + 1;
+    }
+  }
+  flush(units.size());
+  return out;
+}

@@ -1,0 +1,364 @@
+// Damaged and crafted input: every failure is an OdError with a file-error code, never a crash,
+// a hang or an allocation the file merely asked for.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/dwg/DwgCompression.h"
+#include "platform/dwg/DwgCrc.h"
+#include "platform/dwg/DwgFile.h"
+#include "platform/dwg/DwgFileLoader.h"
+
+namespace {
+
+std::vector<OdUInt8> corpusBytes(const char* name) {
+  std::ifstream in(std::string(KX_CORPUS_DIR) + "/drawings/" + name, std::ios::binary);
+  return std::vector<OdUInt8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool isFileError(OdResult code) {
+  return code == eEndOfFile || code == eDwgNeedsRecovery || code == eInvalidPassword || code == eNotImplementedYet ||
+         code == eUnknownFileType;
+}
+
+// Reads the bytes strictly and in recover mode, framing every object the map lists. Any failure
+// must be an OdError of the file family; answers whether the strict read went through.
+bool readEverything(const std::vector<OdUInt8>& bytes) {
+  bool strictOk = true;
+  for (bool recover : {false, true}) {
+    try {
+      DwgReadOptions options;
+      options.recover = recover;
+      const auto file = DwgFile::read(bytes, options);
+      for (const DwgObjectLocation& location : file->objectMap()) {
+        try {
+          file->frameObject(location);
+        } catch (const OdError& e) {
+          EXPECT_TRUE(isFileError(e.code())) << e.what();
+          if (!recover) strictOk = false;
+        }
+      }
+    } catch (const OdError& e) {
+      EXPECT_TRUE(isFileError(e.code())) << e.what();
+      if (!recover) strictOk = false;
+    }
+  }
+  return strictOk;
+}
+
+const char* const kSamples[] = {"2000/Line.dwg", "2004/Line.dwg", "2007/Line.dwg", "2010/Line.dwg", "2018/Line.dwg"};
+
+}  // namespace
+
+TEST(DwgHostileInput, TruncatedFilesFailCleanly) {
+  for (const char* name : kSamples) {
+    const std::vector<OdUInt8> whole = corpusBytes(name);
+    ASSERT_FALSE(whole.empty()) << name;
+    // Cut points: the header's fields, then a sweep over the file (which crosses every section
+    // and page boundary of these small drawings at least once within 257 bytes).
+    std::vector<std::size_t> cuts = {0, 5, 6, 0x13, 0x15, 0x19, 0x80, 0xEC, 0x100, 0x458, 0x480};
+    for (std::size_t cut = 0x100; cut < whole.size(); cut += 257) cuts.push_back(cut);
+    for (std::size_t cut : cuts) {
+      if (cut >= whole.size()) continue;
+      const std::vector<OdUInt8> part(whole.begin(), whole.begin() + cut);
+      const bool readWhole = readEverything(part);
+      // The end of a file may hold a copy of its header that the reader does not need; a cut in
+      // the first half always loses something it does.
+      if (cut < whole.size() / 2) {
+        EXPECT_FALSE(readWhole) << name << " cut at " << cut << " read as whole";
+      }
+    }
+  }
+}
+
+TEST(DwgHostileInput, FlippedBytesFailCleanlyOrAreCaught) {
+  for (const char* name : kSamples) {
+    const std::vector<OdUInt8> whole = corpusBytes(name);
+    for (std::size_t at = 0; at < whole.size(); at += (at < 0x200 ? 1 : 97)) {
+      std::vector<OdUInt8> damaged = whole;
+      damaged[at] ^= 0x5A;
+      readEverything(damaged);
+    }
+  }
+}
+
+TEST(DwgHostileInput, HugeObjectSizeIsAnError) {
+  std::vector<OdUInt8> bytes = corpusBytes("2000/Line.dwg");
+  const auto file = DwgFile::read(bytes);
+  const DwgObjectLocation victim = file->objectMap()[10];
+  // The modular short size becomes 0x3FFFFFFF bytes.
+  const OdUInt8 huge[] = {0xFF, 0xFF, 0xFF, 0x7F};
+  std::copy(std::begin(huge), std::end(huge), bytes.begin() + std::ptrdiff_t(victim.offset));
+  const auto damaged = DwgFile::read(bytes);
+  try {
+    damaged->frameObject(victim);
+    FAIL() << "a record larger than the file framed";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eEndOfFile);
+    EXPECT_NE(std::string(e.what()).find("object"), std::string::npos);
+  }
+  // The other objects still frame.
+  EXPECT_NO_THROW(damaged->frameObject(file->objectMap()[11]));
+}
+
+TEST(DwgHostileInput, ObjectMapWithARepeatedHandle) {
+  // One page: handles 5 and 5 again (a delta of 0), then the closing page.
+  DwgBitWriter pairs;
+  pairs.writeModularChar(5);
+  pairs.writeSignedModularChar(100);
+  pairs.writeModularChar(0);
+  pairs.writeSignedModularChar(20);
+  std::vector<OdUInt8> section;
+  auto addPage = [&section](const std::vector<OdUInt8>& data) {
+    const std::size_t size = data.size() + 2;
+    const std::size_t start = section.size();
+    section.push_back(OdUInt8(size >> 8));
+    section.push_back(OdUInt8(size));
+    section.insert(section.end(), data.begin(), data.end());
+    const OdUInt16 crc = dwgCrc16(kDwgCrcSeed, section.data() + start, size);
+    section.push_back(OdUInt8(crc >> 8));
+    section.push_back(OdUInt8(crc));
+  };
+  addPage(pairs.bytes());
+  addPage({});
+  std::vector<DwgIssue> issues;
+  const auto map = DwgFileLoader::parseObjectMap(section.data(), section.size(), &issues);
+  ASSERT_EQ(map.size(), 1u);
+  EXPECT_EQ(map[0].handle, 5u);
+  EXPECT_EQ(map[0].offset, 100u);
+  EXPECT_EQ(issues.size(), 1u);
+
+  // Offsets that would overflow on the way are corrupt, not undefined.
+  {
+    DwgBitWriter wild;
+    wild.writeModularChar(1);
+    wild.writeSignedModularChar(0x7FFFFFFFFFFFFFFFll);
+    wild.writeModularChar(1);
+    wild.writeSignedModularChar(0x7FFFFFFFFFFFFFFFll);
+    std::vector<OdUInt8> saved = section;
+    section.clear();
+    addPage(wild.bytes());
+    addPage({});
+    EXPECT_THROW(DwgFileLoader::parseObjectMap(section.data(), section.size(), nullptr), OdError);
+    section = saved;
+  }
+  // A signed modular char of the largest magnitude negates without overflow.
+  const OdUInt8 widest[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
+  DwgBitReader r(widest, sizeof widest);
+  EXPECT_NO_THROW(r.readSignedModularChar());
+
+  // A flipped bit in a page breaks its CRC; a page without its closing page is cut short.
+  std::vector<OdUInt8> flipped = section;
+  flipped[3] ^= 0x01;
+  EXPECT_THROW(DwgFileLoader::parseObjectMap(flipped.data(), flipped.size(), nullptr), OdError);
+  EXPECT_THROW(DwgFileLoader::parseObjectMap(section.data(), section.size() - 4, nullptr), OdError);
+}
+
+TEST(DwgHostileInput, UnknownAndOldVersions) {
+  const std::vector<OdUInt8> text = {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'};
+  try {
+    DwgFile::read(text);
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eUnknownFileType);
+  }
+  std::vector<OdUInt8> old = {'A', 'C', '1', '0', '0', '9', 0, 0};
+  try {
+    DwgFile::read(old);
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eInvalidDwgVersion);
+  }
+  EXPECT_THROW(DwgFile::read({}), OdError);
+  EXPECT_THROW(DwgFile::readFile("/nonexistent/drawing.dwg"), OdError);
+}
+
+TEST(DwgDecompression, R2004Forms) {
+  // A literal run, then a copy of four bytes from four back.
+  const OdUInt8 copy[] = {0x01, 'a', 'b', 'c', 'd', 0x22, 0x0C, 0x00, 0x11};
+  OdUInt8 out[16] = {};
+  ASSERT_EQ(dwgDecompressR2004(copy, sizeof copy, out, sizeof out), 8u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 8), "abcdabcd");
+
+  struct Bad {
+    const char* what;
+    std::vector<OdUInt8> data;
+  };
+  std::vector<OdUInt8> bomb = {0x01, 'a', 'b', 'c', 'd', 0x20};
+  bomb.insert(bomb.end(), 1000, 0x00);  // each zero adds 255 to the copy length
+  bomb.insert(bomb.end(), {0x01, 0x00, 0x00, 0x11});
+  const std::vector<Bad> bad = {
+      {"bomb", bomb},
+      {"reference before the start", {0x01, 'a', 'b', 'c', 'd', 0x22, 0xFC, 0x00, 0x11}},
+      {"no end mark", {0x01, 'a', 'b', 'c', 'd'}},
+      {"literal past the data", {0x0F, 'a'}},
+      {"empty", {}},
+  };
+  for (const Bad& b : bad) {
+    std::vector<OdUInt8> small(100);
+    try {
+      dwgDecompressR2004(b.data.data(), b.data.size(), small.data(), small.size());
+      ADD_FAILURE() << b.what;
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eDwgNeedsRecovery) << b.what;
+    }
+  }
+}
+
+TEST(DwgHostileInput, DamagedR2007HeaderFailsItsReedSolomonCheck) {
+  std::vector<OdUInt8> bytes = corpusBytes("2007/Line.dwg");
+  bytes[0x80 + 100] ^= 0x01;
+  try {
+    DwgFile::read(bytes);
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eDwgNeedsRecovery);
+    EXPECT_NE(std::string(e.what()).find("Reed-Solomon"), std::string::npos) << e.what();
+  }
+}
+
+TEST(DwgDecompression, R2007Forms) {
+  // A first literal of two bytes (stored swapped), then a copy of 7 from one back.
+  const OdUInt8 run[] = {0x20, 0, 0, 0x02, 'b', 'a', 0x27, 0x01, 0x00, 0x00};
+  OdUInt8 out[16] = {};
+  ASSERT_EQ(dwgDecompressR2007(run, sizeof run, out, sizeof out), 9u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 9), "abbbbbbbb");
+
+  const std::vector<std::vector<OdUInt8>> bad = {
+      {0x20, 0, 0, 0x02, 'b', 'a', 0x27, 0x01, 0x00, 0xF8},  // a copy longer than the room
+      {0x20, 0, 0, 0x02, 'b', 'a', 0x27, 0x10, 0x00, 0x00},  // a reference before the start
+      {0x20, 0, 0, 0x07, 'a'},                               // a literal past the data
+      {0x0F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},                  // a run length that never ends
+  };
+  for (const auto& data : bad) {
+    std::vector<OdUInt8> small(100);
+    EXPECT_THROW(dwgDecompressR2007(data.data(), data.size(), small.data(), small.size()), OdError);
+  }
+}
+
+namespace {
+
+void putLong(std::vector<OdUInt8>& out, OdUInt32 value) {
+  for (int i = 0; i < 4; ++i) out.push_back(OdUInt8(value >> (8 * i)));
+}
+
+// A system page stored without compression: its 20-byte header, then the data.
+std::vector<OdUInt8> systemPage(OdUInt32 type, const std::vector<OdUInt8>& data) {
+  std::vector<OdUInt8> page;
+  putLong(page, type);
+  putLong(page, OdUInt32(data.size()));
+  putLong(page, OdUInt32(data.size()));
+  putLong(page, 1);  // stored as is
+  putLong(page, 0);
+  const OdUInt32 checksum = dwgPageChecksum(dwgPageChecksum(0, page.data(), 20), data.data(), data.size());
+  for (int i = 0; i < 4; ++i) page[16 + i] = OdUInt8(checksum >> (8 * i));
+  page.insert(page.end(), data.begin(), data.end());
+  return page;
+}
+
+// An R2004 file whose one section, the objects, declares `declaredSize` bytes in a single page of
+// ten compressed bytes, pages of that section holding up to `pageSize` bytes.
+std::vector<OdUInt8> r2004WithSectionSize(OdUInt64 declaredSize, OdUInt32 pageSize) {
+  std::vector<OdUInt8> sectionMap;
+  for (OdUInt32 v : {1u, 2u, 0x7400u, 0u, 1u}) putLong(sectionMap, v);
+  putLong(sectionMap, OdUInt32(declaredSize));
+  putLong(sectionMap, OdUInt32(declaredSize >> 32));
+  for (OdUInt32 v : {1u, pageSize, 1u, 2u, 1u, 0u}) putLong(sectionMap, v);
+  char name[64] = "AcDb:AcDbObjects";
+  sectionMap.insert(sectionMap.end(), name, name + 64);
+  for (OdUInt32 v : {3u, 10u, 0u, 0u}) putLong(sectionMap, v);
+  const std::vector<OdUInt8> sectionPage = systemPage(0x4163003B, sectionMap);
+
+  std::vector<OdUInt8> pageMapData;
+  std::vector<OdUInt8> pageMap;
+  for (int pass = 0; pass < 2; ++pass) {  // the page map lists its own size
+    pageMapData.clear();
+    for (OdUInt32 v : {1u, OdUInt32(pageMap.size()), 2u, OdUInt32(sectionPage.size())}) putLong(pageMapData, v);
+    pageMap = systemPage(0x41630E3B, pageMapData);
+  }
+
+  std::vector<OdUInt8> file(0x100, 0);
+  std::memcpy(file.data(), "AC1018", 6);
+  file[0x13] = 30;
+  OdUInt8 header[0x6C] = {};
+  std::memcpy(header, "AcFssFcAJMB", 12);
+  header[0x5C] = 2;  // the section map's page; the page map is at 0x100 (offset 0)
+  const OdUInt32 crc = dwgCrc32(0, header, sizeof header);
+  for (int i = 0; i < 4; ++i) header[0x68 + i] = OdUInt8(crc >> (8 * i));
+  OdUInt32 seed = 1;
+  for (std::size_t i = 0; i < sizeof header; ++i) {
+    seed = seed * 0x343FD + 0x269EC3;
+    file[0x80 + i] = OdUInt8(header[i] ^ (seed >> 16));
+  }
+  file.insert(file.end(), pageMap.begin(), pageMap.end());
+  file.insert(file.end(), sectionPage.begin(), sectionPage.end());
+  return file;
+}
+
+}  // namespace
+
+// Found by fuzzing: a section map entry claiming hundreds of megabytes, with pages as large, for a
+// page of a few stored bytes made the reader allocate (and zero) all of it before finding the
+// page wanting.
+TEST(DwgHostileInput, SectionSizeBeyondItsPagesIsRefusedBeforeAllocating) {
+  try {
+    DwgFile::read(r2004WithSectionSize(400ull * 1024 * 1024, 400u * 1024 * 1024));
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eDwgNeedsRecovery);
+    EXPECT_NE(std::string(e.what()).find("size beyond its pages"), std::string::npos) << e.what();
+  }
+  // A size the page can hold gets as far as the page itself (which this file lacks).
+  try {
+    DwgFile::read(r2004WithSectionSize(100, 0x7400));
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(std::string(e.what()).find("size beyond its pages"), std::string::npos) << e.what();
+  }
+}
+
+TEST(DwgHostileInput, RecoverModeStepsOverABadSection) {
+  std::vector<OdUInt8> bytes = corpusBytes("2000/Line.dwg");
+  // Section locator 1 (classes): its seeker at 0x19 + 9 + 1.
+  const std::size_t seeker = bytes[0x23] | (bytes[0x24] << 8) | (bytes[0x25] << 16) | (std::size_t(bytes[0x26]) << 24);
+  bytes[seeker + 30] ^= 0x40;
+  try {
+    DwgFile::read(bytes);
+    FAIL() << "a damaged classes section read strictly";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eDwgNeedsRecovery);
+    EXPECT_NE(std::string(e.what()).find("classes section: CRC mismatch"), std::string::npos) << e.what();
+  }
+  DwgReadOptions recover;
+  recover.recover = true;
+  const auto file = DwgFile::read(bytes, recover);
+  ASSERT_EQ(file->issues().size(), 1u);
+  EXPECT_EQ(file->issues()[0].where, "section AcDb:Classes");
+  EXPECT_TRUE(file->classes().empty());
+  EXPECT_GT(file->headerSize(), 0u);
+  for (const DwgObjectLocation& location : file->objectMap()) EXPECT_NO_THROW(file->frameObject(location));
+}
+
+TEST(DwgHostileInput, EveryByteOfTheR2004PageMapFlipped) {
+  const std::vector<OdUInt8> whole = corpusBytes("2018/Line.dwg");
+  OdUInt8 header[0x6C];
+  OdUInt32 seed = 1;
+  for (std::size_t i = 0; i < sizeof header; ++i) {
+    seed = seed * 0x343FD + 0x269EC3;
+    header[i] = OdUInt8(whole[0x80 + i] ^ (seed >> 16));
+  }
+  OdUInt64 address = 0;
+  for (int i = 7; i >= 0; --i) address = (address << 8) | header[0x54 + i];
+  address += 0x100;
+  ASSERT_LT(address + 20, whole.size());
+  const std::size_t pageSize = 20 + (whole[address + 8] | (whole[address + 9] << 8));
+  for (std::size_t at = address; at < address + pageSize && at < whole.size(); ++at) {
+    for (OdUInt8 bit : {0x01, 0x80}) {
+      std::vector<OdUInt8> damaged = whole;
+      damaged[at] ^= bit;
+      EXPECT_FALSE(readEverything(damaged)) << "page map byte " << at - address << " flipped read as whole";
+    }
+  }
+}

@@ -1,0 +1,163 @@
+// The group reader: line forms, value types by code, text decoding, and the errors of bad data.
+#include <gtest/gtest.h>
+
+#include "DxfTestUtil.h"
+#include "platform/dxf/OdDxfFileScanner.h"
+#include "platform/filers/OdDbFiler.h"
+#include "platform/kernel/OdMemoryStream.h"
+
+namespace {
+
+std::vector<OdDxfGroup> groupsOf(const std::string& data) { return readAllGroups(data); }
+
+TEST(DxfGroupReader, LineFormsAndValueTypes) {
+  // LF and CRLF mixed, blanks around codes, a last line without LF.
+  const std::string data =
+      "  0\r\nLINE\n 5 \n1A\r\n\t10\r\n1.5\n70\n-3\n90\n4294967295\n160\n-9007199254740993\n"
+      "290\n1\n310\n00ff7A\n1071\n2.0\n1000\n  spaced text  \r\n105\n\n  8\nlast";
+  const auto g = groupsOf(data);
+  ASSERT_EQ(g.size(), 12u);
+  EXPECT_EQ(g[0], OdDxfGroup(0, OdString("LINE")));
+  EXPECT_EQ(g[1], OdDxfGroup(5, OdDbHandle(0x1A)));
+  EXPECT_EQ(g[2], OdDxfGroup(10, 1.5));
+  EXPECT_EQ(g[3], OdDxfGroup(70, OdInt64(-3)));
+  EXPECT_EQ(g[4], OdDxfGroup(90, OdInt64(-1)));  // unsigned writers: the bit pattern counts
+  EXPECT_EQ(g[5], OdDxfGroup(160, OdInt64(-9007199254740993LL)));
+  EXPECT_EQ(g[6], OdDxfGroup(290, true));
+  EXPECT_EQ(g[7], OdDxfGroup(310, std::vector<OdUInt8>{0x00, 0xFF, 0x7A}));
+  EXPECT_EQ(g[8], OdDxfGroup(1071, OdInt64(2)));              // an integral real in an integer group
+  EXPECT_EQ(g[9], OdDxfGroup(1000, OdString("  spaced text  ")));  // text keeps its blanks
+  EXPECT_EQ(g[10], OdDxfGroup(105, OdDbHandle(0)));           // R12 writes empty handles
+  EXPECT_EQ(g[11], OdDxfGroup(8, OdString("last")));
+}
+
+TEST(DxfGroupReader, TrailingBlankLinesAndDosEndMarkEndTheData) {
+  EXPECT_EQ(groupsOf("0\nEOF\n\n  \r\n\x1a\n").size(), 1u);
+  EXPECT_EQ(groupsOf("").size(), 0u);
+  // A blank line followed by more data is a bad code, on the blank line.
+  const auto e = readErrorOf([] { groupsOf("0\nEOF\n\n0\nX\n"); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->code(), eInvalidGroupCode);
+  EXPECT_EQ(e->where(), 3u);
+}
+
+TEST(DxfGroupReader, MalformedGroupsRaiseTheirCodeAndLine) {
+  struct Case {
+    const char* data;
+    OdResult code;
+    OdUInt64 line;
+  } cases[] = {
+      {"0\nSECTION\nabc\nx\n", eInvalidGroupCode, 3},   // not a number
+      {"0\nA\n85\n1\n", eInvalidGroupCode, 3},           // a code without a type
+      {"1234567\nx\n", eInvalidGroupCode, 1},            // too many digits
+      {"-1\nx\n", eInvalidGroupCode, 1},                 // negative codes are for programs only
+      {"10\n1.5x\n", eInvalidGroupCode, 1},              // a real with trailing garbage
+      {"10\nnan\n", eInvalidGroupCode, 1},               // not finite
+      {"40\n1e999\n", eInvalidGroupCode, 1},
+      {"70\n70000\n", eInvalidGroupCode, 1},             // outside 16 bits
+      {"90\n99999999999\n", eInvalidGroupCode, 1},       // outside 32 bits
+      {"70\n\n", eInvalidGroupCode, 1},                  // an empty number
+      {"70\n1.5\n", eInvalidGroupCode, 1},               // not integral
+      {"5\nXYZ\n", eInvalidGroupCode, 1},                // not hexadecimal
+      {"330\n11112222333344445\n", eInvalidGroupCode, 1},  // more than 64 bits
+      {"310\nABC\n", eInvalidGroupCode, 1},              // odd number of digits
+      {"0\nA\n10\n", eEndOfFile, 3},                     // a code without its value
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    const auto e = readErrorOf([&] { groupsOf(c.data); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), c.code);
+    EXPECT_EQ(e->where(), c.line);
+    EXPECT_FALSE(e->description().isEmpty());
+  }
+}
+
+TEST(DxfGroupReader, OverlongLineStopsAtTheCapWithoutReadingItAll) {
+  std::string data = "1\n";
+  data.append(10 * 1024 * 1024, 'x');
+  data += "\n0\nEOF\n";
+  const auto e = readErrorOf([&] { groupsOf(data); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->code(), eStringTooLong);
+  EXPECT_EQ(e->where(), 2u);
+
+  // A recovering scan skips the line and goes on (it once stood still on it, for ever).
+  std::string file = "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n";
+  file.append(10 * 1024 * 1024, 'x');
+  file += "\n0\nLINE\n0\nENDSEC\n0\nEOF\n";
+  OdDxfScanOptions options;
+  options.recover = true;
+  const OdDxfFileContents c = odDxfScanMemory(file.data(), file.size(), options);
+  ASSERT_EQ(c.issueCount, 1u);
+  EXPECT_EQ(c.issues[0].code, eStringTooLong);
+  EXPECT_EQ(c.issues[0].where, 8u);
+  ASSERT_EQ(c.entities.size(), 2u);
+  EXPECT_TRUE(c.endOfFileFound);
+}
+
+TEST(DxfGroupReader, EscapesAndEncodings) {
+  // \U+ anywhere in text; broken escapes stay as they are.
+  auto g = groupsOf("1\nA\\U+00C4B\\U+12\\U+zzzz\\M+1829F\n");
+  EXPECT_EQ(g[0].text(), OdString(u"A\u00C4B\\U+12\\U+zzzz\u3041"));
+
+  // Before AC1021 the bytes are in the code page; the same bytes are UTF-8 from AC1021 on.
+  const std::string bytes = "\xC3\x84";
+  const std::string text = "1\n" + bytes + "\n";
+  OdDxfGroupReader old(text.data(), text.size());
+  old.setVersion(OdDb::vAC15);
+  old.setCodePage(CP_ANSI_1252);
+  OdDxfGroup v;
+  ASSERT_TRUE(old.next(v));
+  EXPECT_EQ(v.text(), OdString(u"\u00C3\u201E"));
+  OdDxfGroupReader current(text.data(), text.size());
+  current.setVersion(OdDb::vAC21);
+  ASSERT_TRUE(current.next(v));
+  EXPECT_EQ(v.text(), OdString(u"\u00C4"));
+  // A UTF-8 byte order mark wins over the version.
+  const std::string marked = "\xEF\xBB\xBF" + text;
+  OdDxfGroupReader bom(marked.data(), marked.size());
+  bom.setVersion(OdDb::vAC15);
+  ASSERT_TRUE(bom.next(v));
+  EXPECT_EQ(v.text(), OdString(u"\u00C4"));
+}
+
+TEST(DxfGroupReader, CodePageOfTheFileAppliesToItsText) {
+  const std::string data = fixture("cp1251_r2000.dxf");
+  const OdDxfFileContents contents = odDxfScanMemory(data.data(), data.size());
+  EXPECT_EQ(contents.codePage, CP_ANSI_1251);
+  EXPECT_EQ(contents.version, OdDb::vAC15);
+  ASSERT_NE(contents.headerVariable(OdString("$PROJECTNAME")), nullptr);
+  EXPECT_EQ(contents.headerVariable(OdString("$PROJECTNAME"))->find(1)->text(), OdString(u"Проект"));
+  const auto layers = contents.tableRecordNames(OdString("LAYER"));
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_EQ(layers[0], OdString(u"Слой-1"));
+  EXPECT_EQ(layers[1], OdString(u"ЖЖ and \u3041"));
+}
+
+TEST(DxfGroupReader, Utf8FromAc1021On) {
+  const std::string data = fixture("roundtrip_r2010.dxf");
+  const OdDxfFileContents contents = odDxfScanMemory(data.data(), data.size());
+  EXPECT_EQ(contents.version, OdDb::vAC24);
+  EXPECT_EQ(contents.maintenanceVersion, 6);
+  EXPECT_EQ(contents.tableRecordNames(OdString("LAYER")), std::vector<OdString>{OdString(u"Ebene ÄÖÜ 中文")});
+}
+
+TEST(DxfGroupReader, ReadsFromAStreamAcrossBlockBorders) {
+  // Values that straddle the stream's read-ahead blocks come back whole.
+  std::string data;
+  for (int i = 0; i < 20000; ++i) data += "1\nvalue number " + std::to_string(i) + "\n";
+  auto stream = OdMemoryStream::createNew();
+  stream->putBytes(data.data(), OdUInt32(data.size()));
+  stream->rewind();
+  OdDxfGroupReader reader(stream.get());
+  OdDxfGroup g;
+  int n = 0;
+  while (reader.next(g)) {
+    ASSERT_EQ(g.text().toUtf8(), "value number " + std::to_string(n));
+    ++n;
+  }
+  EXPECT_EQ(n, 20000);
+}
+
+}  // namespace

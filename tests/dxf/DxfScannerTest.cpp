@@ -1,0 +1,173 @@
+// Section scanning: what the sections hold, and the errors of cut, garbled and hostile files in
+// strict and in recovering scans.
+#include <gtest/gtest.h>
+
+#include "DxfTestUtil.h"
+#include "platform/dxf/OdDxfFileScanner.h"
+#include "platform/filers/OdDbFiler.h"
+
+namespace {
+
+OdDxfFileContents scan(const std::string& data, bool recover = false) {
+  OdDxfScanOptions options;
+  options.recover = recover;
+  return odDxfScanMemory(data.data(), data.size(), options);
+}
+
+TEST(DxfScanner, SectionsOfTheFixture) {
+  const OdDxfFileContents c = scan(fixture("roundtrip_r2010.dxf"));
+  EXPECT_EQ(c.sectionNames, (std::vector<OdString>{OdString("HEADER"), OdString("CLASSES"), OdString("TABLES"),
+                                                   OdString("ENTITIES"), OdString("THUMBNAILIMAGE"), OdString("OBJECTS")}));
+  ASSERT_EQ(c.header.size(), 6u);
+  const auto* insbase = c.headerVariable(OdString("$INSBASE"));
+  ASSERT_NE(insbase, nullptr);
+  EXPECT_EQ(insbase->groups.size(), 3u);
+  EXPECT_EQ(c.headerVariable(OdString("$HANDSEED"))->find(5)->value, OdDxfGroup::Value(OdDbHandle(0x2F)));
+
+  ASSERT_EQ(c.classes.size(), 2u);
+  EXPECT_EQ(c.classes[1].dxfName, OdString("WIPEOUT"));
+  EXPECT_EQ(c.classes[1].cppName, OdString("AcDbWipeout"));
+  EXPECT_EQ(c.classes[1].appName, OdString("WipeOut|AutoCAD Express Tool|expresstools@autodesk.com"));
+  EXPECT_EQ(c.classes[1].proxyFlags, 127);
+  EXPECT_FALSE(c.classes[1].wasAProxy);
+  EXPECT_TRUE(c.classes[1].isAnEntity);
+  EXPECT_EQ(c.classes[0].instanceCount, 1);
+
+  EXPECT_EQ(c.tables.size(), 3u);  // TABLE, LAYER, ENDTAB
+  ASSERT_EQ(c.entities.size(), 2u);
+  EXPECT_EQ(c.entities[0].type(), OdString("LINE"));
+  EXPECT_EQ(c.entities[0].groups.size(), 21u);
+  EXPECT_EQ(c.objects.size(), 2u);
+  EXPECT_TRUE(c.endOfFileFound);
+  EXPECT_FALSE(c.isR12OrOlder());
+}
+
+TEST(DxfScanner, R12FilesKeepTheirSpaceBlocks) {
+  const std::string data = readTestFile(std::string(KX_CORPUS_DIR) + "/drawings/r12/Leader.dxf");
+  if (data.empty()) GTEST_SKIP() << "no corpus";
+  const OdDxfFileContents c = scan(data);
+  EXPECT_EQ(c.version, OdDb::vAC09);
+  EXPECT_TRUE(c.isR12OrOlder());
+  int model = 0, paper = 0;
+  for (const auto& name : c.blockNames()) {
+    if (odDxfBlockSpace(name) == OdDxfBlockSpace::kModelSpace) {
+      ++model;
+      EXPECT_EQ(name, OdString("$MODEL_SPACE"));
+    }
+    if (odDxfBlockSpace(name) == OdDxfBlockSpace::kPaperSpace) {
+      ++paper;
+      EXPECT_EQ(name, OdString("$PAPER_SPACE"));
+    }
+  }
+  EXPECT_EQ(model, 1);
+  EXPECT_EQ(paper, 1);
+  for (const auto& r : c.entities) EXPECT_EQ(r.find(100), nullptr) << "R12 has no subclass markers";
+  EXPECT_EQ(odDxfBlockSpace(OdString("*Model_Space")), OdDxfBlockSpace::kModelSpace);
+  EXPECT_EQ(odDxfBlockSpace(OdString("*Paper_Space0")), OdDxfBlockSpace::kNone);
+}
+
+// Cutting a file anywhere before its end gives an error, never a crash or a partial success;
+// a recovering scan keeps what it read and reports the early end.
+TEST(DxfScanner, EveryCutOfTheFileFailsCleanly) {
+  const std::string data = fixture("roundtrip_r2010.dxf");
+  const std::size_t complete = data.rfind("EOF") + 3;
+  for (std::size_t cut = 0; cut < complete; ++cut) {
+    const std::string part = data.substr(0, cut);
+    const auto e = readErrorOf([&] { scan(part); });
+    ASSERT_TRUE(e) << "cut at " << cut;
+    EXPECT_TRUE(e->code() == eEndOfFile || e->code() == eInvalidGroupCode || e->code() == eBadDxfSequence)
+        << e->what();
+    const OdDxfFileContents recovered = scan(part, true);
+    ASSERT_GE(recovered.issueCount, 1u);
+  }
+  EXPECT_NO_THROW(scan(data.substr(0, complete)));
+}
+
+TEST(DxfScanner, CutsAtSectionBoundariesOfCorpusFiles) {
+  for (const char* name : {"/drawings/sample_2018.dxf", "/drawings/r12/Leader.dxf", "/drawings/2000/TS1.dxf"}) {
+    const std::string data = readTestFile(std::string(KX_CORPUS_DIR) + name);
+    if (data.empty()) GTEST_SKIP() << "no corpus";
+    SCOPED_TRACE(name);
+    const OdDxfFileContents whole = scan(data);
+    for (const char* mark : {"\nSECTION", "\nENDSEC"}) {
+      for (std::size_t at = data.find(mark); at != std::string::npos; at = data.find(mark, at + 1)) {
+        const std::string part = data.substr(0, at + 1);  // ends after the group 0 line
+        const auto e = readErrorOf([&] { scan(part); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code(), eEndOfFile);
+        const OdDxfFileContents recovered = scan(part, true);
+        EXPECT_EQ(recovered.issues.back().code, eEndOfFile);
+        EXPECT_LE(recovered.entities.size(), whole.entities.size());
+      }
+    }
+  }
+}
+
+TEST(DxfScanner, SequenceErrors) {
+  struct Case {
+    const char* data;
+    OdResult code;
+  } cases[] = {
+      {"0\nLINE\n0\nEOF\n", eBadDxfSequence},                              // a record outside sections
+      {"0\nSECTION\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},                // a section without a name
+      {"0\nSECTION\n2\nENTITIES\n0\nEOF\n", eBadDxfSequence},              // EOF inside a section
+      {"0\nSECTION\n2\nENTITIES\n0\nSECTION\n2\nOBJECTS\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},
+      {"0\nSECTION\n2\nENTITIES\n8\n0\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},  // a group before any record
+      {"0\nSECTION\n2\nHEADER\n70\n1\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},   // a value before any variable
+      {"0\nSECTION\n2\nHEADER\n9\n$X\n0\nLINE\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},
+      {"0\nSECTION\n2\nCLASSES\n0\nLINE\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},
+      {"0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", eEndOfFile},                 // no EOF
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    const auto e = readErrorOf([&] { scan(c.data); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code(), c.code);
+    const OdDxfFileContents recovered = scan(c.data, true);
+    ASSERT_EQ(recovered.issueCount, 1u);
+    EXPECT_EQ(recovered.issues[0].code, c.code);
+  }
+}
+
+TEST(DxfScanner, RecoveringScanGoesPastBadGroups) {
+  const std::string data =
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nbad\n20\n2.0\nxyz\n1\n0\nCIRCLE\n40\n1.0\n0\nENDSEC\n0\nEOF\n";
+  const auto e = readErrorOf([&] { scan(data); });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->where(), 7u);
+  const OdDxfFileContents c = scan(data, true);
+  ASSERT_EQ(c.issueCount, 2u);
+  EXPECT_EQ(c.issues[0].where, 7u);
+  EXPECT_EQ(c.issues[1].where, 11u);
+  ASSERT_EQ(c.entities.size(), 2u);
+  EXPECT_EQ(c.entities[0].groups.size(), 2u);  // LINE and its 20
+  EXPECT_EQ(c.entities[1].type(), OdString("CIRCLE"));
+  EXPECT_TRUE(c.endOfFileFound);
+}
+
+TEST(DxfScanner, HostileCountsAndSkippedSectionsCostNothing) {
+  // Counts are kept as values, never used to size anything; skipped sections keep nothing.
+  std::string data = "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nX\n90\n2147483647\n91\n-2147483648\n0\nENDSEC\n";
+  data += "0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n2147483647\n";
+  for (int i = 0; i < 1000; ++i) data += "310\n" + std::string(254, 'A') + "\n";
+  data += "0\nENDSEC\n0\nSECTION\n2\nACDSDATA\n0\nACDSSCHEMA\n90\n0\n0\nENDSEC\n";
+  data += "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n32767\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+  const OdDxfFileContents c = scan(data);
+  ASSERT_EQ(c.classes.size(), 1u);
+  EXPECT_EQ(c.classes[0].proxyFlags, 2147483647);
+  EXPECT_EQ(c.classes[0].instanceCount, -2147483647 - 1);
+  EXPECT_EQ(c.tables.size(), 2u);
+  EXPECT_TRUE(c.hasSection(OdString("THUMBNAILIMAGE")));
+  EXPECT_TRUE(c.hasSection(OdString("ACDSDATA")));
+}
+
+TEST(DxfScanner, IssuesOfARecoveringScanAreBounded) {
+  std::string data = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < 5000; ++i) data += "abc\nx\n";
+  data += "0\nENDSEC\n0\nEOF\n";
+  const OdDxfFileContents c = scan(data, true);
+  EXPECT_EQ(c.issueCount, 5000u);
+  EXPECT_EQ(c.issues.size(), OdDxfFileContents::kMaxIssues);
+}
+
+}  // namespace
