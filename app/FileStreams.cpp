@@ -1,5 +1,7 @@
 #include "app/FileStreams.h"
 
+#include "platform/kernel/OdFileStreamBuf.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -29,26 +31,7 @@ void OdBaseFileBuf::requireOpen() const {
 void OdBaseFileBuf::openFile(const OdString& path, OdUInt32 share, OdUInt32 access,
                              OdUInt32 disposition) {
   closeFile();
-  if (path.isEmpty()) throw OdError(eNoFileName);
-  const bool read = (access & Oda::kFileRead) != 0;
-  const bool write = (access & Oda::kFileWrite) != 0;
-  int flags = O_CLOEXEC | (write ? (read ? O_RDWR : O_WRONLY) : O_RDONLY);
-  switch (disposition) {
-    case Oda::kCreateNew: flags |= O_CREAT | O_EXCL; break;
-    case Oda::kCreateAlways: flags |= O_CREAT | O_TRUNC; break;
-    case Oda::kOpenExisting: break;
-    case Oda::kOpenAlways: flags |= O_CREAT; break;
-    case Oda::kTruncateExisting: flags |= O_TRUNC; break;
-    default: throw OdError_CantOpenFile(path);
-  }
-  const std::string name = path.toUtf8();
-  const int fd = ::open(name.c_str(), flags, 0666);
-  if (fd < 0) throw OdError_CantOpenFile(path);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    throw OdError_CantOpenFile(path);
-  }
+  const int fd = odOpenFileDescriptor(path, access, disposition);
   fd_ = fd;
   fileName_ = path;
   share_ = share;

@@ -33,8 +33,7 @@ OdSmartPtr<OdFileStreamBuf> OdFileStreamBuf::createNew(const OdString& path, OdU
   return stream;
 }
 
-void OdFileStreamBuf::open(const OdString& path, OdUInt32 access, OdUInt32 share, OdUInt32 disposition) {
-  close();
+int odOpenFileDescriptor(const OdString& path, OdUInt32 access, OdUInt32 disposition) {
   if (path.isEmpty()) throw OdError_FileException(eNoFileName, path);
   const bool read = (access & Oda::kFileRead) != 0;
   const bool write = (access & Oda::kFileWrite) != 0;
@@ -48,9 +47,6 @@ void OdFileStreamBuf::open(const OdString& path, OdUInt32 access, OdUInt32 share
     case Oda::kTruncateExisting: flags |= O_TRUNC; break;
     default: throw OdError_CantOpenFile(path);
   }
-  // Creating or emptying a file needs write access, as it does on the platform the drawings
-  // come from.
-  if ((flags & (O_CREAT | O_TRUNC)) && !write) throw OdError_CantOpenFile(path);
   const std::string utf8 = path.toUtf8();
   const int fd = ::open(utf8.c_str(), flags, 0666);
   if (fd < 0) throw OdError_CantOpenFile(path);
@@ -59,6 +55,17 @@ void OdFileStreamBuf::open(const OdString& path, OdUInt32 access, OdUInt32 share
     ::close(fd);
     throw OdError_CantOpenFile(path);
   }
+  return fd;
+}
+
+void OdFileStreamBuf::open(const OdString& path, OdUInt32 access, OdUInt32 share, OdUInt32 disposition) {
+  close();
+  // Creating or emptying a file needs write access, as it does on the platform the drawings
+  // come from.
+  const bool createsOrEmpties = disposition != Oda::kOpenExisting;
+  if (createsOrEmpties && !(access & Oda::kFileWrite) && !path.isEmpty())
+    throw OdError_CantOpenFile(path);
+  const int fd = odOpenFileDescriptor(path, access, disposition);
   m_fd = fd;
   m_path = path;
   m_access = access;
