@@ -121,7 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (shortChunks) {
     // UTF-8 files hold any text exactly; code-page files do so through escapes.
     require(readBack(written(groups, false, version), version) == groups);
-    require(readBack(written(groups, true, version), version) == groups);
+    // A binary file tells its code width by its first group, which in every real file is
+    // 0 "SECTION" or a 999 comment; other starts cannot be told apart and are not compared.
+    if (groups.empty() || groups.front().code == 0 || groups.front().code == 999)
+      require(readBack(written(groups, true, version), version) == groups);
   }
   return 0;
 }
