@@ -1,5 +1,6 @@
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 
+#include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbDimStyleTableRecord, OdDbSymbolTableRecord,
@@ -39,3 +40,5 @@ void OdDbDimStyleTableRecord::setDimblk(const OdDbObjectId& id) {
   assertWriteEnabled();
   styleImpl(this)->m_dimblk = id;
 }
+
+bool OdDbDimStyleTableRecord::isAnnotative() const { return odDbHasAnnotativeMark(this); }

@@ -39,6 +39,9 @@ class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord {
  public:
   ODRX_DECLARE_MEMBERS(OdDbDimStyleTableRecord);
 
+  // Whether the style carries the annotative mark (read check).
+  bool isAnnotative() const;
+
   // Sets the variables kept so far to their defaults for the measurement.
   void setDefaults(int measurement);
   OdDbObjectId dimtxsty() const;

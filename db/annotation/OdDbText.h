@@ -3,12 +3,29 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdDbPlanarPart.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
 class OdDbTextImpl : public OdDbEntityImpl {
  public:
   OdDbTextImpl() { setContextDataSet(); }
+  virtual ~OdDbTextImpl() = default;
+
+  double thickness() const { return m_thickness; }
+  void setThickness(double thickness) { m_thickness = thickness; }
+  // Moves the plane with the entity (see odDbTransformPlanarPart).
+  OdResult transformPlanarPart(const OdGeMatrix3d& xform) {
+    return odDbTransformPlanarPart(m_normal, m_thickness, xform);
+  }
+
+  // The position and the alignment point are kept in the text's own coordinate system when its
+  // normal is not (0, 0, 1), with one elevation as their shared Z.
+  // Stores a world point as the position (its Z becomes the elevation).
+  virtual void setTextPositionWcs(const OdGePoint3d& point);
+  OdGePoint3d positionWcs() const;
+  OdGePoint3d alignmentPointWcs() const;
+  double elevation() const { return m_position.z; }
 
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   double m_thickness = 0.0;

@@ -1,5 +1,6 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 
+#include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbTextStyleTableRecord, OdDbSymbolTableRecord,
@@ -69,3 +70,5 @@ void OdDbTextStyleTableRecord::setFileName(const OdString& name) {
   assertWriteEnabled();
   styleImpl(this)->m_fileName = name;
 }
+
+bool OdDbTextStyleTableRecord::isAnnotative() const { return odDbHasAnnotativeMark(this); }

@@ -19,6 +19,9 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
  public:
   ODRX_DECLARE_MEMBERS(OdDbTextStyleTableRecord);
 
+  // Whether the style carries the annotative mark (read check).
+  bool isAnnotative() const;
+
   double textSize() const;
   void setTextSize(double size);
   double xScale() const;

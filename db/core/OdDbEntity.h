@@ -11,6 +11,9 @@ class OdDbEntity : public OdDbObject {
   ODRX_DECLARE_MEMBERS(OdDbEntity);
 
   OdDbObjectId layerId() const;
+  // Write check, then moves the entity to the layer. Layers whose name starts with "*" are kept
+  // out of reach: moving to or from one raises 448 "Hidden Layer not allowed".
+  void setLayer(const OdDbObjectId& layerId);
   OdDbObjectId linetypeId() const;
   double linetypeScale() const;
   // The colour word (method byte and index; by layer: 0xC0000100).

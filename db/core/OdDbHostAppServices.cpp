@@ -1,5 +1,7 @@
 #include "db/core/OdDbHostAppServices.h"
 
+#include <cstdio>
+
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "platform/kernel/OdError.h"
@@ -14,6 +16,11 @@ OdRxClass* OdDbHostAppServices::databaseClass() const { return OdDbDatabase::des
 OdString OdDbHostAppServices::formatMessage(unsigned int code) const {
   if (code == 459) return OdString(u"Layout%d");
   return OdString();
+}
+
+void OdDbHostAppServices::warning(const OdString& message) const {
+  std::fputs(message.toUtf8().c_str(), stderr);
+  std::fputc('\n', stderr);
 }
 
 OdDbDatabasePtr OdDbHostAppServices::newDatabase(bool defaultContent, int measurement) {

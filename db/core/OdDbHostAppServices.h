@@ -23,6 +23,9 @@ class OdDbHostAppServices : public OdRxObject {
   virtual bool getRecomputeDimBlocksRequired() const { return true; }
   // The host's message of a code; the base knows 459 "Layout%d".
   virtual OdString formatMessage(unsigned int code) const;
+  // A warning about the drawing that needs no answer (repairs made while reading a file). The
+  // base writes it to standard error as one line; applications route it elsewhere.
+  virtual void warning(const OdString& message) const;
   // When set, a new database starts recording undo at once (off in this system).
   virtual bool undoAtCreation() const { return false; }
 

@@ -1,6 +1,8 @@
-// OdDbXrecord: a record of arbitrary group-coded data kept in a dictionary. Only the record and
-// its data chain so far.
+// OdDbXrecord: a record of arbitrary group-coded data kept in a dictionary: the record, its data
+// chain, and the iterator that walks the data.
 #pragma once
+
+#include <memory>
 
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
@@ -12,11 +14,42 @@ class OdDbXrecordImpl : public OdDbObjectImpl {
   OdInt16 m_mergeStyle = 1;
 };
 
+class OdDbXrecordIteratorEx;
+
 class OdDbXrecord : public OdDbObject {
  public:
   ODRX_DECLARE_MEMBERS(OdDbXrecord);
+
+  // The data chain (read check); null when the record holds no data.
+  OdResBufPtr rbChain() const;
+  // Write check, then keeps the chain (null empties the data).
+  void setFromRbChain(const OdResBuf* chain);
+  // An iterator over the data (read check), standing on the first item.
+  std::unique_ptr<OdDbXrecordIteratorEx> newIterator() const;
 
  protected:
   explicit OdDbXrecord(OdDbObjectImpl* impl) : OdDbObject(impl) {}
 };
 using OdDbXrecordPtr = OdSmartPtr<OdDbXrecord>;
+
+// Walks the data items of an xrecord. The iterator keeps the chain it walks alive by its own
+// reference, so replacing the record's data while walking never leaves it on freed items.
+class OdDbXrecordIteratorEx {
+ public:
+  explicit OdDbXrecordIteratorEx(OdResBufPtr chain) : m_head(std::move(chain)), m_cursor(m_head.get()) {}
+
+  bool done() const { return m_cursor == nullptr; }
+  // Steps to the next item; false once past the end.
+  bool next() {
+    if (m_cursor) m_cursor = m_cursor->next();
+    return m_cursor != nullptr;
+  }
+  // The group code of the current item (-1 at the end).
+  int curRestype() const { return m_cursor ? m_cursor->restype() : -1; }
+  // The current item (null at the end).
+  OdResBuf* current() const { return m_cursor; }
+
+ private:
+  OdResBufPtr m_head;
+  OdResBuf* m_cursor;
+};

@@ -3,6 +3,7 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdDbPlanarPart.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
@@ -12,6 +13,11 @@ class OdDbPointImpl : public OdDbEntityImpl {
   double m_thickness = 0.0;
   OdGePoint3d m_position;
   double m_xAxisAngle = 0.0;
+
+  // Moves the plane with the point (see odDbTransformPlanarPart).
+  OdResult transformPlanarPart(const OdGeMatrix3d& xform) {
+    return odDbTransformPlanarPart(m_normal, m_thickness, xform);
+  }
 };
 
 class OdDbPoint : public OdDbEntity {

@@ -8,6 +8,10 @@
 
 class OdDbSymbolTableRecordImpl : public OdDbObjectImpl {
  public:
+  // Records whose name starts with "*" are kept out of sight (anonymous and system records);
+  // entities may not be moved to or from such a layer.
+  bool isHidden() const { return !m_name.isEmpty() && m_name[0] == u'*'; }
+
   OdString m_name;
   OdUInt16 m_recordFlags = 0;
 };
