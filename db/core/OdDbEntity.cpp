@@ -25,11 +25,6 @@ void OdDbCurve::rxInitClass() {
 void OdDbCurve::rxUninitClass() { odDbUnregisterBaseClass(u"AcDbCurve"); }
 
 namespace {
-const OdDbEntityImpl* entityImpl(const OdDbEntity* entity) {
-  entity->assertReadEnabled();
-  return OdDbEntityImpl::getImpl(entity);
-}
-
 // A layer whose name starts with "*" (the name read through the record's own interface).
 bool isHiddenLayer(const OdDbObjectId& layerId) {
   if (layerId.isNull()) return false;
@@ -46,11 +41,22 @@ void OdDbEntity::setLayer(const OdDbObjectId& layerId) {
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   if (isHiddenLayer(layerId) || isHiddenLayer(record->m_layerId)) throw OdError(eHiddenLayerNotAllowed);
   record->m_layerId = layerId;
+  if (!record->m_pDatabase && !layerId.isNull()) record->m_pDatabase = layerId.databaseOfStub();
 }
 
-OdDbObjectId OdDbEntity::layerId() const { return entityImpl(this)->m_layerId; }
-OdDbObjectId OdDbEntity::linetypeId() const { return entityImpl(this)->m_linetypeId; }
-double OdDbEntity::linetypeScale() const { return entityImpl(this)->m_linetypeScale; }
-OdUInt32 OdDbEntity::colorWord() const { return entityImpl(this)->m_color; }
-OdUInt16 OdDbEntity::colorIndex() const { return OdUInt16(entityImpl(this)->m_color & 0xFFFF); }
-int OdDbEntity::lineWeight() const { return entityImpl(this)->m_lineweight; }
+OdResult OdDbEntity::setLayerId(const OdDbObjectId& layerId, bool, bool allowHidden) {
+  assertWriteEnabled();
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
+  if (!allowHidden && (isHiddenLayer(layerId) || isHiddenLayer(record->m_layerId))) return eHiddenLayerNotAllowed;
+  record->m_layerId = layerId;
+  if (!record->m_pDatabase && !layerId.isNull()) record->m_pDatabase = layerId.databaseOfStub();
+  return eOk;
+}
+
+OdString OdDbEntity::layerName() const {
+  const OdDbObjectId id = layerId();
+  if (id.isNull()) return OdString();
+  OdDbObjectPtr layer = id.openObject(OdDb::kForRead, true);
+  const auto* named = dynamic_cast<const OdDbNamedRecord*>(layer.get());
+  return named ? named->recordName() : OdString();
+}

@@ -1,0 +1,227 @@
+// The common properties of an entity: getters that resolve null references to the database's
+// defaults, and setters that check their input before they touch the record, so that a refused
+// call leaves the entity as it was.
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntity.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+// Lineweights by file index; indices 28 and 29 are by layer, 30 by block, 31 default.
+constexpr int kLineweights[32] = {0,   5,   9,   13,  15,  18,  20,  25,  30, 35, 40, 50, 53, 60, 70, 80,
+                                  90,  100, 106, 120, 140, 158, 200, 211, 0,  0,  0,  0,  -1, -1, -2, -3};
+
+const OdDbEntityImpl* readRecord(const OdDbEntity* entity) {
+  entity->assertReadEnabled();
+  return OdDbEntityImpl::getImpl(entity);
+}
+
+OdDbEntityImpl* writeRecord(OdDbEntity* entity) {
+  OdDbObject::assertWriteAndRecordUndo(entity);
+  return OdDbEntityImpl::getImpl(entity);
+}
+
+// A reference found for a null id is kept only when it belongs to the entity's own database.
+void storeBack(const OdDbEntityImpl* record, OdDbObjectId& field, const OdDbObjectId& found) {
+  if (!found.isNull() && found.databaseOfStub() == record->m_pDatabase) field = found;
+}
+}  // namespace
+
+int odDbEntityLineweightOfIndex(unsigned index) { return index < 32 ? kLineweights[index] : -1; }
+
+OdUInt8 odDbEntityIndexOfLineweight(int lineweight) {
+  for (unsigned index = 0; index < 32; ++index) {
+    const int value = index == 28 ? 0 : kLineweights[index];
+    if (value == lineweight) return OdUInt8(index);
+  }
+  return 255;
+}
+
+OdDbObjectId OdDbEntity::layerId() const {
+  const OdDbEntityImpl* record = readRecord(this);
+  if (record->m_layerId.isNull() && record->m_pDatabase) {
+    auto* self = const_cast<OdDbEntityImpl*>(record);
+    storeBack(record, self->m_layerId, record->m_pDatabase->idOfLayerZero());
+    return record->m_layerId.isNull() ? record->m_pDatabase->idOfLayerZero() : record->m_layerId;
+  }
+  return record->m_layerId;
+}
+
+OdDbObjectId OdDbEntity::linetypeId() const {
+  const OdDbEntityImpl* record = readRecord(this);
+  if (record->m_linetypeId.isNull() && record->m_pDatabase) {
+    auto* self = const_cast<OdDbEntityImpl*>(record);
+    storeBack(record, self->m_linetypeId, record->m_pDatabase->idOfByLayerLinetype());
+    return record->m_linetypeId.isNull() ? record->m_pDatabase->idOfByLayerLinetype() : record->m_linetypeId;
+  }
+  return record->m_linetypeId;
+}
+
+void OdDbEntity::setLinetypeId(const OdDbObjectId& linetypeId, bool) {
+  OdDbEntityImpl* record = writeRecord(this);
+  record->m_linetypeId = linetypeId;
+  if (!record->m_pDatabase && !linetypeId.isNull()) record->m_pDatabase = linetypeId.databaseOfStub();
+}
+
+double OdDbEntity::linetypeScale() const { return readRecord(this)->m_linetypeScale; }
+
+void OdDbEntity::setLinetypeScale(double scale, bool) {
+  OdDbEntityImpl* record = writeRecord(this);
+  record->mark(OdDbEntityImpl::kLinetypeScaleSet);
+  record->m_linetypeScale = scale;
+}
+
+OdUInt32 OdDbEntity::colorWord() const { return readRecord(this)->m_color; }
+OdUInt16 OdDbEntity::colorIndex() const {
+  return OdUInt16(OdCmEntityColor::toColorIndex(readRecord(this)->m_color));
+}
+
+OdCmEntityColor OdDbEntity::entityColor() const {
+  OdCmEntityColor result;
+  result.setColor(readRecord(this)->m_color);
+  return result;
+}
+
+OdCmColor OdDbEntity::color() const {
+  // Without colour objects in this database the colour is made from the word, with no names.
+  OdCmColor result;
+  result.setColor(readRecord(this)->m_color);
+  return result;
+}
+
+void OdDbEntity::setColor(const OdCmColor& color, bool) {
+  // Validated before anything is stored: a bad word throws here.
+  const OdUInt32 word = color.entityColor().color();
+  OdDbEntityImpl* record = writeRecord(this);
+  record->mark(OdDbEntityImpl::kColorSet);
+  record->m_color = word;
+  record->m_colorObjectId = OdDbObjectId();
+}
+
+void OdDbEntity::setColorIndex(OdUInt16 index, bool) {
+  OdUInt32 word = OdDbColorWord::kByLayer;
+  if (index > 257) throw OdError(eInvalidInput);
+  OdCmEntityColor::assignColorIndex(word, OdInt16(index));
+  OdDbEntityImpl* record = writeRecord(this);
+  record->mark(OdDbEntityImpl::kColorSet);
+  record->m_color = word;
+  record->m_colorObjectId = OdDbObjectId();
+}
+
+void OdDbEntity::setColorId(const OdDbObjectId& colorId, bool) {
+  assertWriteEnabled();
+  if (!colorId.isNull()) {
+    // Colour objects of colour books are not part of this database yet: whatever the id opens
+    // is not a colour object, so the call is refused before anything changes.
+    OdDbObjectPtr object = colorId.openObject(OdDb::kForRead);
+    if (!object) throw OdError(eNullObjectPointer);
+    throw OdError(eNotThatKindOfClass);
+  }
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
+  record->mark(OdDbEntityImpl::kColorSet);
+  record->m_colorObjectId = colorId;
+}
+
+OdDbObjectId OdDbEntity::colorId() const { return readRecord(this)->m_colorObjectId; }
+
+OdUInt32 OdDbEntity::transparency() const { return readRecord(this)->m_transparency; }
+
+void OdDbEntity::setTransparency(OdUInt32 transparency, bool) {
+  OdDbEntityImpl* record = writeRecord(this);
+  record->mark(OdDbEntityImpl::kTransparencySet);
+  record->m_transparency = transparency;
+}
+
+int OdDbEntity::lineWeight() const { return odDbEntityLineweightOfIndex(readRecord(this)->m_lineweightIndex); }
+
+void OdDbEntity::setLineweight(int lineweight, bool) {
+  // A value outside the table would be stored as an index that reads back as something else.
+  const OdUInt8 index = odDbEntityIndexOfLineweight(lineweight);
+  if (index == 255) throw OdError(eInvalidInput);
+  OdDbEntityImpl* record = writeRecord(this);
+  record->mark(OdDbEntityImpl::kLineweightSet);
+  record->m_lineweightIndex = index;
+}
+
+OdInt8 OdDbEntity::plotStyleNameType(OdDbObjectId* id) const {
+  const OdDbEntityImpl* record = readRecord(this);
+  const OdInt8 type = record->m_plotStyleNameType < 0 ? OdInt8(0) : record->m_plotStyleNameType;
+  if (id) *id = type == 3 ? record->m_plotStyleNameId : OdDbObjectId();
+  return type;
+}
+
+OdResult OdDbEntity::setPlotStyleNameType(OdInt8 type, const OdDbObjectId& id, bool) {
+  if (type < 0 || type > 3) return eInvalidInput;
+  OdDbEntityImpl* record = writeRecord(this);
+  record->m_plotStyleNameType = type;
+  if (type == 3) record->m_plotStyleNameId = id;
+  record->mark(OdDbEntityImpl::kPlotStyleSet);
+  return eOk;
+}
+
+OdDbObjectId OdDbEntity::materialId() const { return readRecord(this)->m_materialId; }
+OdUInt8 OdDbEntity::materialKind() const { return readRecord(this)->materialKind(); }
+
+void OdDbEntity::setMaterialId(const OdDbObjectId& materialId, bool) {
+  OdDbEntityImpl* record = writeRecord(this);
+  record->m_materialId = materialId;
+  record->setMaterialKind(materialId.isNull() ? 0 : 3);
+  if (!record->m_pDatabase && !materialId.isNull()) record->m_pDatabase = materialId.databaseOfStub();
+}
+
+OdDbObjectId OdDbEntity::visualStyleId(unsigned index) const {
+  const OdDbEntityImpl* record = readRecord(this);
+  return index < 3 ? record->m_visualStyleIds[index] : OdDbObjectId();
+}
+
+OdResult OdDbEntity::setVisualStyleId(const OdDbObjectId& id, unsigned index, bool) {
+  if (index > 2) return eInvalidIndex;
+  writeRecord(this)->m_visualStyleIds[index] = id;
+  return eOk;
+}
+
+int OdDbEntity::visibility() const { return (readRecord(this)->m_flags & OdDbEntityImpl::kInvisible) ? 1 : 0; }
+
+void OdDbEntity::setVisibility(int visibility, bool) {
+  if (visibility != 0 && visibility != 1) throw OdError(eInvalidInput);
+  OdDbEntityImpl* record = writeRecord(this);
+  if (visibility) record->m_flags |= OdDbEntityImpl::kInvisible;
+  else record->m_flags = OdUInt8(record->m_flags & ~OdDbEntityImpl::kInvisible);
+}
+
+bool OdDbEntity::castsShadows() const { return !(readRecord(this)->m_flags & OdDbEntityImpl::kNoCastShadows); }
+bool OdDbEntity::receivesShadows() const {
+  return !(readRecord(this)->m_flags & OdDbEntityImpl::kNoReceiveShadows);
+}
+
+void OdDbEntity::setCastsShadows(bool casts) {
+  OdDbEntityImpl* record = writeRecord(this);
+  if (casts) record->m_flags = OdUInt8(record->m_flags & ~OdDbEntityImpl::kNoCastShadows);
+  else record->m_flags |= OdDbEntityImpl::kNoCastShadows;
+}
+
+void OdDbEntity::setReceivesShadows(bool receives) {
+  OdDbEntityImpl* record = writeRecord(this);
+  if (receives) record->m_flags = OdUInt8(record->m_flags & ~OdDbEntityImpl::kNoReceiveShadows);
+  else record->m_flags |= OdDbEntityImpl::kNoReceiveShadows;
+}
+
+void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool) {
+  if (!other) throw OdError(eNullObjectPointer);
+  const OdDbEntityImpl* source = readRecord(other);
+  if (source == OdDbEntityImpl::getImpl(this)) return;
+  OdDbEntityImpl* record = writeRecord(this);
+  if (source->m_pDatabase && !record->m_pStub) record->m_pDatabase = source->m_pDatabase;
+  record->m_setMarks = source->m_setMarks;
+  record->m_layerId = source->m_layerId;
+  record->m_color = source->m_color;
+  record->m_colorObjectId = source->m_colorObjectId;
+  record->m_transparency = source->m_transparency;
+  record->m_linetypeScale = source->m_linetypeScale;
+  record->m_lineweightIndex = source->m_lineweightIndex;
+  record->m_linetypeId = source->m_linetypeId;
+  record->m_plotStyleNameId = source->m_plotStyleNameId;
+  record->m_plotStyleNameType = source->m_plotStyleNameType < 0 ? OdInt8(0) : source->m_plotStyleNameType;
+  record->m_flags = OdUInt8((record->m_flags & ~0x1F) | (source->m_flags & 0x1F));
+  record->m_materialId = source->m_materialId;
+  record->mark(OdDbEntityImpl::kPlotStyleSet);
+}
