@@ -60,31 +60,20 @@ void OdRxVariant::setVoid() {
   m_string = OdString();
   m_object = nullptr;
 }
+void OdRxVariant::setInteger(Type type, OdInt64 value) {
+  setVoid();
+  m_type = type;
+  m_value.i = value;
+}
 void OdRxVariant::setBool(bool value) {
   setVoid();
   m_type = kBool;
   m_value.b = value;
 }
-void OdRxVariant::setInt8(OdInt8 value) {
-  setVoid();
-  m_type = kInt8;
-  m_value.i = value;
-}
-void OdRxVariant::setInt16(OdInt16 value) {
-  setVoid();
-  m_type = kInt16;
-  m_value.i = value;
-}
-void OdRxVariant::setInt32(OdInt32 value) {
-  setVoid();
-  m_type = kInt32;
-  m_value.i = value;
-}
-void OdRxVariant::setInt64(OdInt64 value) {
-  setVoid();
-  m_type = kInt64;
-  m_value.i = value;
-}
+void OdRxVariant::setInt8(OdInt8 value) { setInteger(kInt8, value); }
+void OdRxVariant::setInt16(OdInt16 value) { setInteger(kInt16, value); }
+void OdRxVariant::setInt32(OdInt32 value) { setInteger(kInt32, value); }
+void OdRxVariant::setInt64(OdInt64 value) { setInteger(kInt64, value); }
 void OdRxVariant::setDouble(double value) {
   setVoid();
   m_type = kDouble;

@@ -53,6 +53,8 @@ class OdRxVariant : public OdRxObject {
   bool isEqualTo(const OdRxObject* other) const override;
 
  private:
+  // Every integer width is kept in the 64-bit slot; the type tells the width.
+  void setInteger(Type type, OdInt64 value);
   [[noreturn]] static void wrongType();
 
   Type m_type = kVoid;
