@@ -1,16 +1,26 @@
 // Reading the largest corpus DWG files of each layout down to raw object records: the file
 // header, page and section maps, decompression, classes, the object map and the framing (size,
 // CRC, type, handle) of every object. Throughput is in bytes of file per second; "peak_rss_mb"
-// is the process's peak resident memory after the runs.
+// is the process's peak resident memory after the runs. The loadDatabase runs read the same
+// files whole into a database (classes, objects through their field input, header).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/OdDbDwgLoader.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgFile.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
 
@@ -43,8 +53,65 @@ void readToRawRecords(benchmark::State& state, const char* name) {
   state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
 
+class QuietHost : public OdDbHostAppServices {
+ public:
+  void warning(const OdString&) const override {}
+};
+
+const OdStaticModuleEntry kModules[] = {
+    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    ODRX_END_STATIC_MODULE_MAP(),
+};
+
+QuietHost& host() {
+  // Never destroyed: the kernel stays started until the process ends, and objects it holds
+  // would otherwise outlive the services at exit.
+  static auto* services = new OdStaticRxObject<OdPlainSystemServices>();
+  static auto* quiet = new OdStaticRxObject<QuietHost>();
+  static const bool started = [] {
+    odInitialize(services);
+    odrxInitStaticModuleMap(kModules);
+    const bool loaded = !odrxLoadModule(kOdDbModuleName, false).isNull();
+    // Stopped before the static objects made while loading go (handlers registered later run
+    // first), as the tests do in their teardown.
+    std::atexit([] {
+      odrxUnloadModule(kOdDbModuleName);
+      odUninitialize();
+    });
+    return loaded;
+  }();
+  (void)started;
+  return *quiet;
+}
+
+void loadDatabase(benchmark::State& state, const char* name) {
+  const std::vector<OdUInt8> bytes = load(name);
+  if (bytes.empty()) {
+    state.SkipWithError("corpus file missing");
+    return;
+  }
+  std::size_t read = 0;
+  for (auto _ : state) {
+    OdDbDatabasePtr db = host().newDatabase(false);
+    OdDbDwgLoader loader(db.get());
+    loader.readBytes(bytes);
+    read = loader.stats().objectsRead;
+  }
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+  state.counters["objects_read"] = double(read);
+  state.counters["file_mb"] = double(bytes.size()) / (1024.0 * 1024.0);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(loadDatabase, r2018_Dynblocks, "2018/Dynblocks.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadDatabase, r2004_material, "2004/material.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadDatabase, r2013_gh44, "2013/gh44-error.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadDatabase, r2000_TS1, "2000/TS1.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadDatabase, r2007_ATMOS, "2007/ATMOS-DC22S.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readToRawRecords, r2018_Dynblocks, "2018/Dynblocks.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readToRawRecords, r2004_material, "2004/material.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readToRawRecords, r2013_gh44, "2013/gh44-error.dwg")->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Reading DXF files: the section scan of the largest corpus drawings (every record of every
-// section), from memory and through a file stream. Bytes per second give the time per megabyte;
-// the peak resident size after the runs is reported as a counter.
+// section), from memory and through a file stream, and the full load into a database (scan,
+// objects, references, repairs). Bytes per second give the time per megabyte; the peak resident
+// size after the runs is reported as a counter.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -12,8 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/objects/OdDbObjectsModule.h"
 #include "platform/dxf/OdDxfFileScanner.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileStreamBuf.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdMemoryStream.h"
+#include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
 
@@ -92,6 +103,58 @@ void BM_DxfScanFileStream(benchmark::State& state) {
   state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_DxfScanFileStream)->Unit(benchmark::kMillisecond);
+
+class QuietHost : public OdDbHostAppServices {
+ public:
+  void warning(const OdString&) const override {}
+};
+
+const OdStaticModuleEntry kModules[] = {
+    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    ODRX_END_STATIC_MODULE_MAP(),
+};
+
+QuietHost* startedHost() {
+  static OdStaticRxObject<OdPlainSystemServices> services;
+  static OdStaticRxObject<QuietHost> host;
+  static const bool started = [] {
+    odInitialize(&services);
+    odrxInitStaticModuleMap(kModules);
+    return !odrxLoadModule(kOdDbModuleName, false).isNull();
+  }();
+  return started ? &host : nullptr;
+}
+
+// The whole read: a normal read, and recover mode when that fails (as the converter does).
+void BM_DxfLoadDatabase(benchmark::State& state) {
+  const auto& files = largestFiles();
+  QuietHost* host = startedHost();
+  if (std::size_t(state.range(0)) >= files.size() || !host) {
+    state.SkipWithError("no corpus or no database module");
+    return;
+  }
+  const fs::path& path = files[std::size_t(state.range(0))];
+  const std::string data = readFile(path);
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    stream->putBytes(data.data(), OdUInt32(data.size()));
+    stream->rewind();
+    OdDbDatabasePtr db;
+    try {
+      db = host->readDrawingStream(stream.get());
+    } catch (const OdError&) {
+      stream->rewind();
+      db = host->salvageDrawingFile(stream.get());
+    }
+    objects = std::size_t(db->nextFreeHandle());
+    benchmark::DoNotOptimize(objects);
+  }
+  state.SetLabel(path.parent_path().filename().string() + "/" + path.filename().string());
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+  state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_DxfLoadDatabase)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

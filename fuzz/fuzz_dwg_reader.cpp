@@ -3,12 +3,24 @@
 // record's bits with the value forms. Every failure must come out as an OdError; anything else
 // (a crash, a sanitizer report, another exception) is a finding.
 // An input starting with 'Z' goes to the R2004 decompressor alone, with a small output cap.
+// Every other input is also loaded whole into a database (normal and recover read), which drives
+// the DWG filer and the field input of every class the program has.
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
+#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/OdDbDwgLoader.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgFile.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
 
@@ -30,6 +42,50 @@ void walkRecord(const DwgFile& file, const DwgRawObject& object) {
         default: reader.readHandle().absolute(object.handle); break;
       }
     }
+  } catch (const OdError&) {
+  }
+}
+
+// Host services that keep quiet: the loader's warnings would flood the fuzzer's output.
+class QuietHost : public OdDbHostAppServices {
+ public:
+  void warning(const OdString&) const override {}
+};
+
+const OdStaticModuleEntry kModules[] = {
+    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    ODRX_END_STATIC_MODULE_MAP(),
+};
+
+QuietHost& host() {
+  // Started once for the whole run and never stopped: the fuzzer ends the process.
+  // Never destroyed: the kernel stays started until the process ends, and objects it holds
+  // would otherwise outlive the services at exit.
+  static auto* services = new OdStaticRxObject<OdPlainSystemServices>();
+  static auto* quiet = new OdStaticRxObject<QuietHost>();
+  static const bool started = [] {
+    odInitialize(services);
+    odrxInitStaticModuleMap(kModules);
+    const bool loaded = !odrxLoadModule(kOdDbModuleName, false).isNull();
+    // Stopped before the static objects made while loading go (handlers registered later run
+    // first), as the tests do in their teardown.
+    std::atexit([] {
+      odrxUnloadModule(kOdDbModuleName);
+      odUninitialize();
+    });
+    return loaded;
+  }();
+  (void)started;
+  return *quiet;
+}
+
+void loadIntoDatabase(const std::uint8_t* data, std::size_t size, bool recover) {
+  try {
+    OdDbDatabasePtr db = host().newDatabase(false);
+    OdDbAuditInfo audit;
+    audit.setFixErrors(true);
+    OdDbDwgLoader loader(db.get(), recover ? &audit : nullptr);
+    loader.readBytes(std::vector<OdUInt8>(data, data + size));
   } catch (const OdError&) {
   }
 }
@@ -62,5 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const OdError&) {
     }
   }
+  for (bool recover : {false, true}) loadIntoDatabase(data, size, recover);
   return 0;
 }

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "db/core/OdDbObject.h"
+#include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdTimeStamp.h"
 
 class OdDbDatabaseImpl;
 class OdDbDatabaseReactor;
+class OdStreamBuf;
 
 class OdDbDatabase : public OdDbObject {
  public:
@@ -72,8 +74,15 @@ class OdDbDatabase : public OdDbObject {
   bool isBeingLoaded() const;
   // Set by a file reader around its read: version of the file, 1 for a DXF loader, 0 otherwise.
   void setBeingLoaded(bool loading, int version = 33, int loaderKind = 0);
-  // Without a file loader attached there is nothing to complete: 0.
-  OdResult readDwgFileContents() { return eOk; }
+  // Completes a read whose loader is still attached (all of a partial read, the closing steps
+  // of a full one); 0, and nothing done, when no loader is attached.
+  OdResult readDwgFileContents();
+  // Reads a DWG or DXF drawing from the stream into this database, which must have no content
+  // yet. With audit information the read recovers. Failures are OdError exceptions.
+  void readFromStream(OdStreamBuf* stream, bool partialLoad = false, OdDbAuditInfo* auditInfo = nullptr,
+                      const OdString& password = OdString(), bool allowCodePageConversion = false);
+  // True when the last read was of a DXF file.
+  bool loadedFromDxf() const;
   // 0, 1 or 2; nothing when unchanged.
   void setMultiThreadMode(int mode);
   int multiThreadMode() const;
@@ -160,6 +169,107 @@ class OdDbDatabase : public OdDbObject {
   // TDUCREATE = now (universal), TDUUPDATE = the same plus 1 ms, TDINDWG = TDUSRTIMER = 1 ms.
   void initTimeStamps();
 
+  // ---- header values kept as given (the checking setters of the variables come with the
+  // variables' own protocol); strings, colours and transparency words are copied in and out ----
+  OdCmColor getCECOLOR() const;
+  void setCECOLOR(const OdCmColor& value);
+  OdCmColor getINTERFERECOLOR() const;
+  void setINTERFERECOLOR(const OdCmColor& value);
+  OdCmColor getHPCOLOR() const;
+  void setHPCOLOR(const OdCmColor& value);
+  OdCmColor getHPBACKGROUNDCOLOR() const;
+  void setHPBACKGROUNDCOLOR(const OdCmColor& value);
+  // Raw transparency words (method byte and alpha).
+  OdUInt32 getHPTRANSPARENCY() const;
+  void setHPTRANSPARENCY(OdUInt32 value);
+  OdUInt32 getCETRANSPARENCY() const;
+  void setCETRANSPARENCY(OdUInt32 value);
+  OdString getHYPERLINKBASE() const;
+  void setHYPERLINKBASE(const OdString& value);
+  OdString getPROJECTNAME() const;
+  void setPROJECTNAME(const OdString& value);
+  OdString getHPLAYER() const;
+  void setHPLAYER(const OdString& value);
+  OdString getVSAZEBRACOLOR1() const;
+  void setVSAZEBRACOLOR1(const OdString& value);
+  OdString getVSAZEBRACOLOR2() const;
+  void setVSAZEBRACOLOR2(const OdString& value);
+  OdString getCENTERCROSSGAP() const;
+  void setCENTERCROSSGAP(const OdString& value);
+  OdString getCENTERCROSSSIZE() const;
+  void setCENTERCROSSSIZE(const OdString& value);
+  OdString getCENTERLAYER() const;
+  void setCENTERLAYER(const OdString& value);
+  OdString getCENTERLTYPE() const;
+  void setCENTERLTYPE(const OdString& value);
+  OdString getCENTERLTYPEFILE() const;
+  void setCENTERLTYPEFILE(const OdString& value);
+  OdString getSTYLESHEET() const;
+  void setSTYLESHEET(const OdString& value);
+  OdString getMENU() const;
+  void setMENU(const OdString& value);
+  OdString getFINGERPRINTGUID() const;
+  OdString getVERSIONGUID() const;
+
+  // Values the entity defaults, drawing and audits read.
+  double getCELTSCALE() const;
+  double getTHICKNESS() const;
+  double getLTSCALE() const;
+  OdInt32 getCELWEIGHT() const;  // lineweight value (-1 by layer)
+  OdInt16 getCEPSNTYPE() const;
+  OdDbObjectId getCEPSNID() const;
+  OdInt16 getCSHADOW() const;
+  OdDbObjectId getCMATERIAL() const;
+  bool getPSTYLEMODE() const;
+  bool getMSLTSCALE() const;
+  bool getVISRETAIN() const;
+  bool getLWDISPLAY() const;
+  bool getFILLMODE() const;
+  bool getPSLTSCALE() const;
+  double getTEXTSIZE() const;
+  OdInt16 getPDMODE() const;
+  double getPDSIZE() const;
+  OdGePoint3d getINSBASE() const;
+  OdGePoint3d getEXTMIN() const;
+  OdGePoint3d getEXTMAX() const;
+  OdGePoint3d getPEXTMIN() const;
+  OdGePoint3d getPEXTMAX() const;
+  OdGePoint2d getLIMMIN() const;
+  OdGePoint2d getLIMMAX() const;
+  OdGePoint2d getPLIMMIN() const;
+  OdGePoint2d getPLIMMAX() const;
+  // Creation and update time in local time (universal when the C library cannot place them).
+  OdTimeStamp getTDCREATE() const;
+  OdTimeStamp getTDUPDATE() const;
+
+  // The header's dimension variables (the current values new dimensions take).
+  const OdDimensionInfo& dimensionVariables() const;
+  OdDimensionInfo& dimensionVariables();
+  OdString dimapost() const;
+  void setDimapost(const OdString& value);
+  OdString dimpost() const;
+  void setDimpost(const OdString& value);
+  OdString dimmzs() const;
+  void setDimmzs(const OdString& value);
+  OdString dimaltmzs() const;
+  void setDimaltmzs(const OdString& value);
+  OdCmColor dimclrd() const;
+  void setDimclrd(const OdCmColor& value);
+  OdCmColor dimclre() const;
+  void setDimclre(const OdCmColor& value);
+  OdCmColor dimclrt() const;
+  void setDimclrt(const OdCmColor& value);
+  OdCmColor dimtfillclr() const;
+  void setDimtfillclr(const OdCmColor& value);
+
+  // File version and maintenance version (33 and 4 for a new drawing).
+  int fileFormatVersion() const;
+  int maintenanceReleaseVersion() const;
+  // The larger of the id map's next handle and HANDSEED.
+  OdUInt64 handleSeedMax() const { return nextFreeHandle(); }
+  // Non-zero: objects that fail to read fail the read (see OdDbDatabaseImpl).
+  OdInt32 readAuditInfo() const;
+
   // ---- annotation scale ----
   // The current annotation scale: the model-space one (paper-space viewports keep their own).
   OdRxObjectPtr getCANNOSCALE();
@@ -176,6 +286,13 @@ class OdDbDatabase : public OdDbObject {
   // The child style of `styleId` for a dimension class ("$0".."$7" by class), or null.
   OdDbObjectId childDimensionStyleId(const OdDbObjectId& styleId,
                                      const OdRxClass* dimensionClass) const;
+
+  // The values a new dimension of `dimensionClass` takes: without a child style of DIMSTYLE for
+  // its class, a copy of the header's dimension variables and DIMSTYLE itself; with one, for
+  // each variable the child's value where the header agrees with DIMSTYLE, else the header's
+  // (an override the new dimension keeps), and the child's id.
+  void dimensionVariablesForNewDimension(const OdRxClass* dimensionClass, OdDimensionInfo& target,
+                                         OdDbObjectId& styleId) const;
 
   // The record (for the core and the file readers).
   OdDbDatabaseImpl* dbImpl() const { return m_pDbImpl; }

@@ -5,11 +5,6 @@
 #include "db/core/OdDbHostAppServices.h"
 #include "platform/kernel/OdError.h"
 
-OdDbDatabaseImpl::OdDbDatabaseImpl() {
-  // Nothing made before the default content is recorded for undo.
-  m_undoSuppression = 1;
-}
-
 OdDbDatabaseImpl::~OdDbDatabaseImpl() {
   // The objects go first, while every other member is still whole.
   m_idMap.reset();
@@ -19,19 +14,11 @@ OdDbDatabaseImpl* OdDbDatabaseImpl::getImpl(const OdDbDatabase* db) {
   return db ? db->dbImpl() : nullptr;
 }
 
-void OdDbDatabaseImpl::setHeaderDefaults(int measurement) {
-  OdDbHeaderValues values;
-  values.measurement = OdInt16(measurement ? 1 : 0);
-  values.insunits = OdInt16(measurement ? 4 : 1);  // millimetres or inches
-  values.dwgCodePage = m_header.dwgCodePage;
-  m_header = values;
-}
-
 void OdDbDatabaseImpl::annotativeObjectAdded() { ++m_annotativeCount; }
 
 void OdDbDatabaseImpl::annotativeObjectRemoved() {
   // The last annotative entity gone, the drawing no longer needs to be marked annotative.
-  if (m_annotativeCount > 0 && --m_annotativeCount == 0) m_annotativeDwg = 0;
+  if (m_annotativeCount > 0 && --m_annotativeCount == 0) m_header.annotativedwg = 0;
 }
 
 void OdDbDatabaseImpl::warning(const OdString& /*text*/) {}

@@ -9,38 +9,15 @@
 #include <vector>
 
 #include "db/core/OdDbDatabaseLink.h"
+#include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdTimeStamp.h"
 
+class OdDbDwgFiler;
 class OdDbHostAppServices;
-
-// Header variables kept so far. The header's own issue completes the set; the defaults of the
-// ones here are set by setHeaderDefaults.
-struct OdDbHeaderValues {
-  OdInt16 measurement = 0;  // 0 imperial, 1 metric
-  bool tilemode = true;
-  OdCodePageId dwgCodePage = CP_UNDEFINED;
-  OdInt16 insunits = 1;
-  OdDbObjectId clayer;
-  OdDbObjectId textstyle;
-  OdDbObjectId celtype;
-  OdDbObjectId cmlstyle;
-  OdDbObjectId dimstyle;
-  OdDbObjectId dimtxsty;
-  OdDbObjectId ctablestyle;
-  OdDbObjectId cmleaderstyle;
-  OdDbObjectId dimblk, dimblk1, dimblk2, dimldrblk;
-  double mleaderscale = 1.0;
-  OdTimeStamp tducreate;
-  OdTimeStamp tduupdate;
-  OdTimeStamp tdindwg;
-  OdTimeStamp tdusrtimer;
-  OdString projectName;
-  OdString hyperlinkBase;
-};
 
 class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
  public:
@@ -87,7 +64,9 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
 
   static OdDbDatabaseImpl* getImpl(const OdDbDatabase* db);
 
-  // Stores the default of every header value for the measurement (0 imperial, 1 metric).
+  // Stores the default of every header value for the measurement (0 imperial, any other
+  // metric): the dimension variables, every variable of the header list, a new
+  // FINGERPRINTGUID, the fixed VERSIONGUID, code page 30, no current annotation scale.
   void setHeaderDefaults(int measurement);
 
   // Annotative entities joining or leaving the database.
@@ -124,7 +103,6 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdRxObjectPtr m_objectContextManager;
   OdRxObjectPtr m_currentAnnotationScale;
   OdInt32 m_annotativeCount = 0;
-  OdUInt8 m_annotativeDwg = 0;
   bool m_beingLoaded = false;
   int m_multiThreadMode = 0;
   int m_loadedVersion = 33;
@@ -134,4 +112,56 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdDbObjectId m_caches[kCacheCount];
   OdDbObjectId m_currentSpaceBlockId;
   OdDbHeaderValues m_header;
+
+  // ---- header: DWG header section, versions, names awaiting their records ----
+  // Reads the header variables of a DWG header section in their fixed order for the filer's
+  // version; HANDSEED only from a file filer. Answers eOk; filer errors propagate.
+  OdResult readDwgHeader(OdDbDwgFiler* filer);
+  // The mirror of readDwgHeader: the same fields in the same order.
+  void writeDwgHeader(OdDbDwgFiler* filer) const;
+  // Reads and drops the short part after the variables (versions 20 and later).
+  void readHeaderExtension(OdDbDwgFiler* filer);
+
+  bool isBeingLoadedFlag() const { return m_beingLoaded; }
+  // True while createDefaultContent runs: its objects take a fixed sequence of handles, so
+  // nothing may be made on the side (block markers come on demand later).
+  bool m_makingDefaultContent = false;
+  int multiThreadedMode() const { return m_multiThreadMode; }
+  // Bit 0x2 of the change-state word: undo is recorded only while it is set.
+  void setUndoRecordingFlag(bool on) { m_changeState = on ? (m_changeState | 0x2u) : (m_changeState & ~0x2u); }
+
+  // File version and maintenance version of the drawing (33 and 4 for a new one), and those of
+  // the file it was last read from.
+  int m_fileVersion = 33;
+  int m_maintenanceVersion = 4;
+  int m_lastReadVersion = 33;
+  int m_lastReadMaintenance = 4;
+  OdString m_fileName;
+  // Non-zero: an object whose data fails to read fails the read; 0: it is erased and the read
+  // goes on.
+  OdInt32 m_readAuditInfo = 0;
+
+  // Values the DWG header carries without a variable name; kept to be written back as read.
+  struct DwgHeaderExtras {
+    double reals[4] = {412148564080.0, 1.0, 1.0, 1.0};
+    OdString texts[4] = {OdString(u"m"), OdString(), OdString(), OdString()};
+    OdInt32 longs[2] = {0, 0};
+    OdInt16 oldShort = 0;  // files before AC1500
+    OdDbObjectId currentViewportEntityHeader;  // files before AC1018
+    OdDbObjectId modelOrthoRefUcs;
+    OdDbObjectId paperOrthoRefUcs;
+    OdDbObjectId furtherDictionary;  // files after AC1024
+    OdDbObjectId paperSpaceBlock;    // as read from the header section
+    OdDbObjectId materialDictionary;
+    OdDbObjectId visualStyleDictionary;
+  } m_dwgExtras;
+
+  // Object-valued header variables that a file names (or gives by handle) before their objects
+  // are read; odDbResolveHeaderVariableNames sets them once the tables and objects exist.
+  struct PendingHeaderRef {
+    OdString variable;  // "CLAYER", "DIMBLK", ...
+    OdString name;      // the record or entry name, when given by name
+    OdUInt64 handle = 0;  // the object's handle, when given by handle
+  };
+  std::vector<PendingHeaderRef> m_pendingHeaderNames;
 };

@@ -7,6 +7,8 @@
 #include "db/core/OdDbClassBinding.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDrawingClasses.h"
+#include "db/core/OdDbDwgLoader.h"
+#include "db/core/OdDbEntityOverrules.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectReactor.h"
@@ -65,6 +67,8 @@ void OdDwgModule::initApp() {
   }
   OdDbXrecord::rxInitClass();
   registerDrawingClasses(this);
+  odDbRegisterEntityEditClasses();
+  odDbRegisterDwgLoaders();
   for (const Provider& provider : providers())
     if (provider.first) provider.first();
 }
@@ -72,6 +76,7 @@ void OdDwgModule::initApp() {
 void OdDwgModule::uninitApp() {
   for (auto it = providers().rbegin(); it != providers().rend(); ++it)
     if (it->second) it->second();
+  odDbUnregisterEntityEditClasses();
   unregisterDrawingClasses();
   if (g_ownsEventObject) {
     odrxRemoveService(u"OdRxEvent");

@@ -51,6 +51,11 @@ void OdDbDatabase::createDefaultContent(int measurement) {
   Impl* rec = m_pDbImpl;
   OdDbContentHooks& hooks = odDbContentHooks();
   const bool loading = rec->m_beingLoaded;
+  struct MakingDefaultContent {
+    Impl* rec;
+    explicit MakingDefaultContent(Impl* r) : rec(r) { rec->m_makingDefaultContent = true; }
+    ~MakingDefaultContent() { rec->m_makingDefaultContent = false; }
+  } making(rec);
   int version = 33;
   bool skipStandard = false;
   if (!loading) {

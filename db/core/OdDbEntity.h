@@ -4,9 +4,15 @@
 #pragma once
 
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbEntityEditTypes.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbObject.h"
 #include "platform/kernel/OdResult.h"
+#include "platform/ge/OdGeVector3d.h"
+
+class OdGePlane;
+class OdDbEntity;
+using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;
 
 class OdDbEntity : public OdDbObject {
  public:
@@ -83,10 +89,196 @@ class OdDbEntity : public OdDbObject {
   // set.
   void setPropertiesFrom(const OdDbEntity* other, bool propagate = true);
 
+  // ---- properties by name, database current values ----
+  // 122 without database, 26 when the layer table has no such name; else setLayerId.
+  OdResult setLayerByName(const OdString& layerName, bool propagate = true, bool allowHidden = false);
+  // Throw 122 without database, 37 "Invalid Symbol Table name" for a name that is not there.
+  void setLinetypeByName(const OdString& linetypeName, bool propagate = true);
+  void setMaterialByName(const OdString& materialName, bool propagate = true);
+  // "ByLayer" / "ByBlock" (any case) give types 0 / 1; another name refers to (and, when missing,
+  // adds) an entry of the plot style name dictionary. Throws 122 without database; answers 287
+  // while the database uses colour-dependent plot styles.
+  OdResult setPlotStyleNameByName(const OdString& plotStyleName, bool propagate = true);
+  OdString linetypeName() const;
+  // The resolved material: a null id reads, by the material kind, as the database's "ByLayer",
+  // "ByBlock" or "Global" material.
+  OdDbObjectId resolvedMaterialId() const;
+  // Fills what was not given explicitly from the database's current values (CLAYER, CECOLOR,
+  // CELTYPE, ...). Throws 122 when neither the entity nor the argument names a database, 40 when
+  // they name different ones.
+  void applyDatabaseCurrentProperties(OdDbDatabase* database = nullptr, bool propagate = true);
+  // Called last by applyDatabaseCurrentProperties; classes add their own current values.
+  virtual void applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate);
+
+  // ---- file fields of the entity part ----
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
+
+  // ---- annotative data ----
+  // Erasing an annotative entity of a database takes it out of the database's count of
+  // annotative objects; un-erasing puts it back.
+  OdResult eraseHook(bool erasing) override;
+
+  // ---- editing queries ----
+  // Each public operation lets an applicable overrule of its kind take the call and otherwise
+  // runs the matching *Default operation, which classes replace. Results: 3 "Not implemented
+  // yet", 4 "Not applicable", 5 "Invalid input", 137 "Cannot transform by non-uniform scaling
+  // matrix".
+  OdResult geometricExtents(OdGeExtents3d& extents) const override;
+  OdResult transformBy(const OdGeMatrix3d& xform);
+  OdResult getTransformedCopy(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const;
+  OdResult explode(OdRxObjectPtrArray& pieces) const;
+  void list() const;
+  void highlight(bool on = true, const OdDbFullSubentPath* path = nullptr, bool all = false) const;
+  OdResult getOsnapPointsA(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
+                           const OdGePoint3d& lastPoint, const OdGeMatrix3d& viewXform, OdGePoint3dArray& snapPoints,
+                           OdIntArray& geometryIds) const;
+  OdResult getOsnapPointsB(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
+                           const OdGePoint3d& lastPoint, const OdGeMatrix3d& viewXform,
+                           OdGePoint3dArray& snapPoints) const;
+  bool isContentSnappable() const;
+  OdResult getGripData(OdDbGripDataPtrArray& grips, double viewUnitSize, int gripSize,
+                       const OdGeVector3d& viewDirection, int flags) const;
+  OdResult getGripPoints(OdGePoint3dArray& points) const;
+  OdResult moveGripData(const OdDbVoidPtrArray& grips, const OdGeVector3d& offset, int flags);
+  OdResult moveGripPointsAt(const OdIntArray& indices, const OdGeVector3d& offset);
+  OdResult getStretchPoints(OdGePoint3dArray& points) const;
+  OdResult moveStretchPointsAt(const OdIntArray& indices, const OdGeVector3d& offset);
+  void gripStatus(int status);
+  bool cloneForDragging();
+  bool hideForDragging() const;
+  OdResult getCompoundObjectTransform(OdGeMatrix3d& xform) const;
+  OdResult intersectWithA(const OdDbEntity* other, OdDb::Intersect type, const OdGePlane& projectionPlane,
+                          OdGePoint3dArray& points, OdGsMarker thisMarker = 0, OdGsMarker otherMarker = 0) const;
+  OdResult intersectWithB(const OdDbEntity* other, OdDb::Intersect type, OdGePoint3dArray& points,
+                          OdGsMarker thisMarker = 0, OdGsMarker otherMarker = 0) const;
+  OdResult getSubentPathsAtGsMarker(OdDb::SubentType type, OdGsMarker marker, const OdGePoint3d& pickPoint,
+                                    const OdGeMatrix3d& viewXform, OdDbFullSubentPathArray& paths,
+                                    const OdDbObjectIdArray* insertStack = nullptr) const;
+  OdResult getGsMarkersAtSubentPath(const OdDbFullSubentPath& path, OdGsMarkerArray& markers) const;
+  OdResult getGripPointsAtSubentPath(const OdDbFullSubentPath& path, OdDbGripDataPtrArray& grips,
+                                     double viewUnitSize, int gripSize, const OdGeVector3d& viewDirection,
+                                     OdUInt32 flags) const;
+  OdResult moveGripPointsAtSubentPaths(const OdDbFullSubentPathArray& paths, const OdDbVoidPtrArray& appData,
+                                       const OdGeVector3d& offset, OdUInt32 flags);
+  OdResult addSubentPaths(const OdDbFullSubentPathArray& paths);
+  OdResult deleteSubentPaths(const OdDbFullSubentPathArray& paths);
+  OdDbEntityPtr subentityObject(const OdDbFullSubentPath& path) const;
+  OdResult transformSubentPathsBy(const OdDbFullSubentPathArray& paths, const OdGeMatrix3d& xform);
+  OdResult subentityOperationC(const OdDbFullSubentPath& path, OdRxObject* data);
+  OdResult subentityOperationA(const OdDbFullSubentPath& path, OdRxObject* data);
+  void subentityOperationB(const OdDbFullSubentPath& path, OdRxObject* data);
+  // Explodes the entity and appends the pieces (each given the entity's extended data) to the
+  // owner block; their ids go to `outIds`. On an error nothing is appended.
+  virtual OdResult explodeIntoOwner(OdDbObject* ownerBlock, OdDbObjectIdArray* outIds = nullptr) const;
+  // What the entity draws into its proxy graphics for a file version; the base draws its world
+  // graphics.
+  virtual void drawForProxy(OdGiWorldDraw* worldDraw, int version) const;
+  // Nothing in the base; kept for the order of operations.
+  virtual void reservedOperation() {}
+  virtual void listProperties() const {}
+  // The entity's coordinate system; the identity in the base.
+  virtual void objectCoordinateSystem(OdGeMatrix3d& xform) const { xform = OdGeMatrix3d(); }
+  virtual bool isPlanar() const { return false; }
+  // 4 "Not applicable" in the base.
+  virtual OdResult planeOf(OdGePlane& plane) const;
+
+  // The defaults behind the public operations.
+  virtual OdResult transformByDefault(const OdGeMatrix3d& xform);
+  virtual OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const;
+  virtual OdResult explodeDefault(OdRxObjectPtrArray& pieces) const;
+  virtual OdResult getCompoundObjectTransformDefault(OdGeMatrix3d& xform) const;
+  virtual bool cloneForDraggingDefault();
+  virtual bool hideForDraggingDefault() const;
+  virtual void gripStatusDefault(int status);
+  virtual OdResult getOsnapPointsADefault(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
+                                          const OdGePoint3d& lastPoint, const OdGeMatrix3d& viewXform,
+                                          OdGePoint3dArray& snapPoints, OdIntArray& geometryIds) const;
+  virtual OdResult getOsnapPointsBDefault(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
+                                          const OdGePoint3d& lastPoint, const OdGeMatrix3d& viewXform,
+                                          OdGePoint3dArray& snapPoints) const;
+  virtual bool isContentSnappableDefault() const;
+  virtual OdResult getGripDataDefault(OdDbGripDataPtrArray& grips, double viewUnitSize, int gripSize,
+                                      const OdGeVector3d& viewDirection, int flags) const;
+  virtual OdResult getGripPointsDefault(OdGePoint3dArray& points) const;
+  virtual OdResult moveGripDataDefault(const OdDbVoidPtrArray& grips, const OdGeVector3d& offset, int flags);
+  virtual OdResult moveGripPointsAtDefault(const OdIntArray& indices, const OdGeVector3d& offset);
+  virtual OdResult getStretchPointsDefault(OdGePoint3dArray& points) const;
+  virtual OdResult moveStretchPointsAtDefault(const OdIntArray& indices, const OdGeVector3d& offset);
+  virtual OdResult intersectWithADefault(const OdDbEntity* other, OdDb::Intersect type,
+                                         const OdGePlane& projectionPlane, OdGePoint3dArray& points,
+                                         OdGsMarker thisMarker, OdGsMarker otherMarker) const;
+  virtual OdResult intersectWithBDefault(const OdDbEntity* other, OdDb::Intersect type, OdGePoint3dArray& points,
+                                         OdGsMarker thisMarker, OdGsMarker otherMarker) const;
+  virtual void highlightInGs(bool on, const OdDbFullSubentPath* path, bool all) const;
+  // 0 with valid extents of the entity's graphics, 212 "Null extents" otherwise.
+  virtual OdResult computeGeometricExtents(OdGeExtents3d& extents) const;
+  virtual OdResult addSubentPathsDefault(const OdDbFullSubentPathArray& paths);
+  virtual OdResult deleteSubentPathsDefault(const OdDbFullSubentPathArray& paths);
+  virtual OdResult moveGripPointsAtSubentPathsDefault(const OdDbFullSubentPathArray& paths,
+                                                      const OdDbVoidPtrArray& appData, const OdGeVector3d& offset,
+                                                      OdUInt32 flags);
+  virtual OdResult getGripPointsAtSubentPathDefault(const OdDbFullSubentPath& path, OdDbGripDataPtrArray& grips,
+                                                    double viewUnitSize, int gripSize,
+                                                    const OdGeVector3d& viewDirection, OdUInt32 flags) const;
+  virtual OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                                   const OdGePoint3d& pickPoint, const OdGeMatrix3d& viewXform,
+                                                   OdDbFullSubentPathArray& paths,
+                                                   const OdDbObjectIdArray* insertStack) const;
+  virtual OdResult getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path, OdGsMarkerArray& markers) const;
+  virtual OdDbEntityPtr subentityObjectDefault(const OdDbFullSubentPath& path) const;
+  virtual OdResult transformSubentPathsByDefault(const OdDbFullSubentPathArray& paths, const OdGeMatrix3d& xform);
+  virtual OdResult subentityOperationCDefault(const OdDbFullSubentPath& path, OdRxObject* data);
+  virtual OdResult subentityOperationADefault(const OdDbFullSubentPath& path, OdRxObject* data);
+  virtual void subentityOperationBDefault(const OdDbFullSubentPath& path, OdRxObject* data);
+
+  // ---- drawing ----
+  // The traits step every entity runs before it draws: layer, true colour, linetype, linetype
+  // scale, [material, mapper, shadow flags], lineweight, thickness, transparency, [plot style],
+  // [visual style]; the bracketed groups only when the sink asks for them. Answers 0x1, plus 0x10
+  // when the entity is invisible. Classes that override applyTraitsImpl call it first.
+  OdUInt32 setAttributesForDraw(OdGiDrawableTraits* traits) const;
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  // Stored graphics through OdDbEntityWithGrDataPE when the class has one; otherwise nothing and
+  // true (no viewport pass needed).
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  // The thickness handed to the traits; 0 for the base.
+  virtual double thicknessForDraw() const { return 0.0; }
+  // 1 when the invisible bit or the transient hidden mark is set, else 0 (no overrule).
+  int visibilityValue() const;
+  // 1 sets the invisible bit, any other value clears it (write check, partial undo record).
+  OdResult setVisibilityValue(int visibility, bool propagate = true);
+  // The transient hidden mark: never saved.
+  void setTransientHidden(bool hidden);
+  bool isTransientHidden() const;
+  // Replays the entity's own partial-undo records (visibility, hidden mark); others go to the
+  // object part.
+  OdResult applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* cls) override;
+
  protected:
   explicit OdDbEntity(OdDbObjectImpl* impl) : OdDbObject(impl) {}
 };
 using OdDbEntityPtr = OdSmartPtr<OdDbEntity>;
+
+// The name of a plot style as entities and layers show it: in colour-dependent mode "ByBlock",
+// "ByLayer" or "Color_%d" by the colour index; in named mode the entry name of the id (null: the
+// dictionary's default entry), "Normal" without the dictionary. Empty without database.
+OdString odPlotStyleNameText(OdDbDatabase* database, const OdDbObjectId& id, int colorIndex);
+// The id of a named plot style, adding a placeholder entry when the name is new: 122 without
+// database, 287 in colour-dependent mode, 2 when the dictionary cannot be opened.
+OdResult odPlotStyleNameIdFor(OdDbDatabase* database, const OdString& name, OdDbObjectId& id);
+// Writes the annotative extended data (1000 "AnnotativeData", 1002 "{", 1070 1, 1070 1, 1002 "}")
+// under the application, which is registered first.
+void odSetAnnotativeXData(OdDbObject* object, const OdString& appName);
+// Puts an annotative entity on the per-scale layer "<layer> @ <scale>" that represents it in
+// files without annotation scaling; the layer is made when missing. `drawingPerPaper` is the
+// scale's drawing units per paper unit (100 for 1:100), which names the layer.
+void odDecomposeToScaleLayer(OdDbEntity* entity, const OdDbObjectId& scaleId, double drawingPerPaper);
 
 class OdDbCurve : public OdDbEntity {
  public:

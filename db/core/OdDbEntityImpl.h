@@ -5,21 +5,63 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "db/core/OdDbObjectImpl.h"
 #include "platform/kernel/OdSmartPtr.h"
+#include "platform/kernel/OdString.h"
 
-// The per-annotation-scale context data of an annotative entity (one record per scale).
+class OdDbEntity;
+class OdDbFiler;
+
+// One record of an annotative entity's per-scale data: the scale it stands for and whether it is
+// the default of its collection. Classes with per-scale geometry derive from it.
+class OdDbObjectContextData : public OdRxObject {
+ public:
+  OdRxObject* scale() const { return m_scale.get(); }
+  void setScale(OdRxObject* scale) { m_scale = OdRxObjectPtr(scale); }
+  bool fetchIsDefault() const { return m_isDefault; }
+  void storeIsDefault(bool isDefault) { m_isDefault = isDefault; }
+
+ private:
+  OdRxObjectPtr m_scale;
+  bool m_isDefault = false;
+};
+using OdDbObjectContextDataPtr = OdSmartPtr<OdDbObjectContextData>;
+
+// The per-annotation-scale context data of an annotative entity: collections by name (the
+// annotation scales live under "ACDB_ANNOTATIONSCALES"), each in the order its records were added.
 class OdDbContextDataSet {
  public:
-  bool isEmpty() const { return m_items.empty(); }
+  using Contexts = std::vector<OdDbObjectContextDataPtr>;
+
+  bool isEmpty() const { return m_items.empty() && m_collections.empty(); }
   std::size_t size() const { return m_items.size(); }
   void add(OdRxObject* item) { m_items.push_back(OdRxObjectPtr(item)); }
 
+  // The collection of that name, or null.
+  const Contexts* collection(const OdString& name) const;
+  Contexts* collection(const OdString& name);
+  void addContext(const OdString& collectionName, OdDbObjectContextData* context);
+  // The record flagged default, else the first; null for an empty or missing collection.
+  OdDbObjectContextData* defaultContext(const OdString& collectionName) const;
+  // The first record of that scale, or null.
+  OdDbObjectContextData* contextForScale(const OdString& collectionName, const OdRxObject* scale) const;
+
  private:
   std::vector<OdRxObjectPtr> m_items;
+  std::vector<std::pair<OdString, Contexts>> m_collections;
 };
+
+// The previous and next entity ids of an entity read from a DWG file of version AC1015 or older.
+struct OdDbEntityLinks {
+  OdDbObjectId previous;
+  OdDbObjectId next;
+};
+
+// The name of the annotation-scale collection of an annotative entity.
+inline constexpr const OdChar* kOdDbAnnotationScalesCollection = u"ACDB_ANNOTATIONSCALES";
 
 // Colour words: the high byte is the colour method, the low 16 bits the index.
 namespace OdDbColorWord {
@@ -80,6 +122,45 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   OdDbObjectId m_layerId;
   std::vector<OdUInt8> m_graphicsData;
   OdDbObjectId m_visualStyleIds[3];
+  std::shared_ptr<OdDbEntityLinks> m_links;
+
+  // ---- operations classes refine ----
+  // The thickness of classes that have one; the base has none.
+  virtual void setThickness(double /*thickness*/) {}
+  // Makes the entity take the geometry of one of its per-scale records; the base has none.
+  virtual OdResult applyContextData(OdDbObject* /*entity*/, OdDbObjectContextData* /*context*/) { return eOk; }
+
+  // ---- file fields ----
+  // One group of the entity part of a DXF record (shared by the DXF and R12 readers); chunks of
+  // group 310 are appended to `graphics`.
+  void readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int groupCode, std::vector<OdUInt8>& graphics);
+  // The linetype of that name, or ByLayer (with an audit line) when the table has none. Throws
+  // 122 without database.
+  void setLinetypeByNameForLoad(OdDbEntity* entity, const OdString& name, OdDbAuditInfo* auditInfo);
+
+  // ---- annotative data ----
+  bool isAnnotative(const OdDbObject* entity) const;
+  // The per-scale record for the current annotation scale (or the default record), or null.
+  OdDbObjectContextData* currentScaleContextData() const;
+  // Leaves exactly one default record per scale; applies it when forced or when duplicates were
+  // found (its result), else answers 1.
+  OdResult syncDefaultContextData(OdDbObject* entity, bool force);
+  void resetContextData() { setContextDataSet(); }
+  // Takes an entity read from a file without annotation scaling back from its per-scale layer.
+  void recomposeAnnotative(OdDbEntity* entity);
+
+  // ---- older file versions ----
+  // Before saving in `version` (format 0 DWG, else DXF): what the version cannot hold is kept as
+  // "ACAD" extended data behind marker strings (only DWG above R12, and only with round-trip
+  // saving on). Mutates the entity: for the save path only.
+  void convertForSaveVersion(OdDbObject* object, int format, int version, bool saveRoundTrip = true);
+  // After reading: takes the marked values back and removes them. Damaged items are reported
+  // (audit line or warning) and skipped.
+  void restoreFromRoundTripXdata(OdDbObject* object, OdDbFiler* filer, int version);
+  // True when the entity was replaced by a decomposition for the older version.
+  bool convertAnnotativeForSave(OdDbObject* object, int format, int version);
+  // The proxy graphics of the entity for a file version (empty when no writer is installed).
+  static void saveProxyGraphics(const OdDbEntity* entity, std::vector<OdUInt8>& bytes, int version);
 
  private:
   std::unique_ptr<OdDbContextDataSet> m_contextData;
@@ -88,6 +169,9 @@ class OdDbEntityImpl : public OdDbObjectImpl {
 // Lineweights in hundredths of a millimetre by their index in the file (-1 by layer, -2 by block,
 // -3 default). An index above 31 reads as -1.
 int odDbEntityLineweightOfIndex(unsigned index);
+// The proxy-graphics writer lives with the database-to-graphics adapters, which install it.
+using OdDbProxyGraphicsSaver = void (*)(const OdDbEntity* entity, std::vector<OdUInt8>& bytes, int version);
+void odDbSetProxyGraphicsSaver(OdDbProxyGraphicsSaver saver);
 // The first index of a lineweight (index 28 counting as 0, so -1 gives 29); 255 when the value is
 // not a lineweight.
 OdUInt8 odDbEntityIndexOfLineweight(int lineweight);

@@ -1,6 +1,7 @@
 // The common properties of an entity: getters that resolve null references to the database's
 // defaults, and setters that check their input before they touch the record, so that a refused
 // call leaves the entity as it was.
+#include "db/core/OdDbColorObject.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
 #include "platform/kernel/OdError.h"
@@ -75,16 +76,31 @@ OdUInt16 OdDbEntity::colorIndex() const {
   return OdUInt16(OdCmEntityColor::toColorIndex(readRecord(this)->m_color));
 }
 
+namespace {
+// The colour of the entity's colour object, when the id opens as one.
+bool colorOfObject(const OdDbEntityImpl* record, OdCmColor& out) {
+  if (record->m_colorObjectId.isNull()) return false;
+  OdDbObjectPtr object = record->m_colorObjectId.openObject(OdDb::kForRead);
+  const OdDbColorObject* colorObject = odDbColorObject(object.get());
+  if (!colorObject) return false;
+  out = colorObject->cmColor();
+  return true;
+}
+}  // namespace
+
 OdCmEntityColor OdDbEntity::entityColor() const {
+  const OdDbEntityImpl* record = readRecord(this);
   OdCmEntityColor result;
-  result.setColor(readRecord(this)->m_color);
+  OdCmColor named;
+  result.setColor(colorOfObject(record, named) ? named.color() : record->m_color);
   return result;
 }
 
 OdCmColor OdDbEntity::color() const {
-  // Without colour objects in this database the colour is made from the word, with no names.
+  const OdDbEntityImpl* record = readRecord(this);
   OdCmColor result;
-  result.setColor(readRecord(this)->m_color);
+  if (colorOfObject(record, result)) return result;
+  result.setColor(record->m_color);
   return result;
 }
 
@@ -95,6 +111,13 @@ void OdDbEntity::setColor(const OdCmColor& color, bool) {
   record->mark(OdDbEntityImpl::kColorSet);
   record->m_color = word;
   record->m_colorObjectId = OdDbObjectId();
+  // A named colour refers to its colour object in "ACAD_COLOR" (made when missing).
+  if (!color.colorName().isEmpty() && record->m_pDatabase) {
+    const OdDbObjectId id = odFindOrAddColorObject(record->m_pDatabase, color.namesKey(), word);
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    if (const OdDbColorObject* colorObject = odDbColorObject(object.get()); colorObject && colorObject->cmColor().color() == word)
+      record->m_colorObjectId = id;
+  }
 }
 
 void OdDbEntity::setColorIndex(OdUInt16 index, bool) {
@@ -109,16 +132,19 @@ void OdDbEntity::setColorIndex(OdUInt16 index, bool) {
 
 void OdDbEntity::setColorId(const OdDbObjectId& colorId, bool) {
   assertWriteEnabled();
+  // Everything is checked before the record changes, so a refused id leaves the entity as it was.
+  OdUInt32 word = OdDbEntityImpl::getImpl(this)->m_color;
   if (!colorId.isNull()) {
-    // Colour objects of colour books are not part of this database yet: whatever the id opens
-    // is not a colour object, so the call is refused before anything changes.
     OdDbObjectPtr object = colorId.openObject(OdDb::kForRead);
     if (!object) throw OdError(eNullObjectPointer);
-    throw OdError(eNotThatKindOfClass);
+    const OdDbColorObject* colorObject = odDbColorObject(object.get());
+    if (!colorObject) throw OdError_NotThatKindOfClass();
+    word = colorObject->cmColor().entityColor().color();
   }
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   record->mark(OdDbEntityImpl::kColorSet);
   record->m_colorObjectId = colorId;
+  record->m_color = word;
 }
 
 OdDbObjectId OdDbEntity::colorId() const { return readRecord(this)->m_colorObjectId; }

@@ -68,10 +68,10 @@ void OdDbDatabase::setDIMSTYLE(const OdDbObjectId& id) {
   m_pDbImpl->m_header.dimstyle = id;
 }
 
-OdDbObjectId OdDbDatabase::getDIMTXSTY() const { return m_pDbImpl->m_header.dimtxsty; }
+OdDbObjectId OdDbDatabase::getDIMTXSTY() const { return m_pDbImpl->m_header.dimvars.dimtxsty; }
 void OdDbDatabase::setDIMTXSTY(const OdDbObjectId& id) {
   checkIdVariable(this, u"DIMTXSTY", id);
-  m_pDbImpl->m_header.dimtxsty = id;
+  m_pDbImpl->m_header.dimvars.dimtxsty = id;
 }
 
 OdDbObjectId OdDbDatabase::getCTABLESTYLE() const { return m_pDbImpl->m_header.ctablestyle; }
@@ -86,8 +86,8 @@ void OdDbDatabase::setCMLEADERSTYLE(const OdDbObjectId& id) {
   m_pDbImpl->m_header.cmleaderstyle = id;
 }
 
-OdUInt8 OdDbDatabase::getANNOTATIVEDWG() const { return m_pDbImpl->m_annotativeDwg; }
-void OdDbDatabase::setANNOTATIVEDWG(OdUInt8 value) { m_pDbImpl->m_annotativeDwg = value ? 1 : 0; }
+OdUInt8 OdDbDatabase::getANNOTATIVEDWG() const { return OdUInt8(m_pDbImpl->m_header.annotativedwg); }
+void OdDbDatabase::setANNOTATIVEDWG(OdUInt8 value) { m_pDbImpl->m_header.annotativedwg = value ? 1 : 0; }
 
 OdTimeStamp OdDbDatabase::getTDUCREATE() const { return m_pDbImpl->m_header.tducreate; }
 OdTimeStamp OdDbDatabase::getTDUUPDATE() const { return m_pDbImpl->m_header.tduupdate; }

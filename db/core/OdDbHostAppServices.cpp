@@ -1,9 +1,11 @@
 #include "db/core/OdDbHostAppServices.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxEvent.h"
@@ -43,5 +45,25 @@ OdDbDatabasePtr OdDbHostAppServices::newDatabase(bool defaultContent, int measur
     OdSmartPtr<OdRxEventImpl> events(eventObject);
     events->fire_databaseConstructed(db.get());
   }
+  return db;
+}
+
+OdDbDatabasePtr OdDbHostAppServices::readDrawingStream(OdStreamBuf* stream, bool allowCodePageConversion,
+                                                       bool partialLoad, const OdString& password) {
+  OdDbDatabasePtr db = newDatabase(false);
+  db->readFromStream(stream, partialLoad, nullptr, password, allowCodePageConversion);
+  return db;
+}
+
+OdDbDatabasePtr OdDbHostAppServices::salvageDrawingFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo,
+                                                        const OdString& password) {
+  OdDbDatabasePtr db = newDatabase(false);
+  std::unique_ptr<OdDbAuditInfo> own;
+  if (!auditInfo) {
+    own = std::make_unique<OdDbAuditInfo>();
+    auditInfo = own.get();
+  }
+  auditInfo->setFixErrors(true);
+  db->readFromStream(stream, false, auditInfo, password, false);
   return db;
 }

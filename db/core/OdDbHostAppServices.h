@@ -3,13 +3,28 @@
 // made. The application derives its services object from this class.
 #pragma once
 
+#include <vector>
+
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
 
+class OdDbAuditInfo;
 class OdDbDatabase;
+class OdStreamBuf;
 using OdDbDatabasePtr = OdSmartPtr<OdDbDatabase>;
+
+// The base of every progress meter the host hands out. A task is started with a text, given its
+// number of steps, advanced step by step and stopped.
+class OdDbHostAppProgressMeter {
+ public:
+  virtual ~OdDbHostAppProgressMeter() = default;
+  virtual void start(const OdString& displayText = OdString()) = 0;
+  virtual void stop() = 0;
+  virtual void advance() = 0;
+  virtual void setLimit(int max) = 0;
+};
 
 class OdDbHostAppServices : public OdRxObject {
  public:
@@ -20,7 +35,7 @@ class OdDbHostAppServices : public OdRxObject {
   // A number the database keeps from its creation; this host answers 0.
   virtual OdUInt32 zeroResultA() const { return 0; }
   // Whether new databases need the dimension block recompute module.
-  virtual bool getRecomputeDimBlocksRequired() const { return true; }
+  virtual bool getRecomputeDimBlocksRequired() const { return m_recomputeDimBlocks; }
   // The host's message of a code; the base knows 459 "Layout%d".
   virtual OdString formatMessage(unsigned int code) const;
   // A warning about the drawing that needs no answer (repairs made while reading a file). The
@@ -32,5 +47,81 @@ class OdDbHostAppServices : public OdRxObject {
   // A new database bound to these services, with the default content for the measurement (0
   // imperial, 1 metric) or, without it, only its code page; announced to the event reactors.
   virtual OdDbDatabasePtr newDatabase(bool defaultContent = true, int measurement = 0);
+
+  // ---- reading drawings ----
+  // A new database without content, read from the stream (OdDbDatabase::readFromStream without
+  // audit information). Errors pass to the caller; the half-read database is released.
+  virtual OdDbDatabasePtr readDrawingStream(OdStreamBuf* stream, bool allowCodePageConversion = false,
+                                            bool partialLoad = false, const OdString& password = OdString());
+  // The same read in recover mode: with the caller's audit information or, without one, a
+  // temporary report of its own; the report's fix-errors switch is set.
+  virtual OdDbDatabasePtr salvageDrawingFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo = nullptr,
+                                             const OdString& password = OdString());
+  // The meter a read reports its progress to (null: none), and its return.
+  virtual OdDbHostAppProgressMeter* newProgressMeter() { return nullptr; }
+  virtual void releaseProgressMeter(OdDbHostAppProgressMeter* /*meter*/) {}
+  // Loading threads for a kind of work (2: loading): 1 unless the host runs threads (no
+  // thread-pool service is registered in this system).
+  virtual int numThreads(int /*kind*/) const { return 1; }
+
+  // ---- files and fonts ----
+  // Kinds of file a search is for.
+  enum FindFileHint {
+    kDefault = 0,
+    kFontFile = 1,
+    kCompiledShapeFile = 2,
+    kTrueTypeFontFile = 3,
+    kEmbeddedImageFile = 4,
+    kXRefDrawing = 5,
+    kPatternFile = 6,
+    kARXApplication = 7,
+    kFontMapFile = 8,
+    kUnderlayFile = 9,
+    kDataFile = 10,
+    kPhotometricWebFile = 11
+  };
+  // A path that can be opened for the file a drawing names, or empty text (never throws, never
+  // asks the user). The name as given, its bare name, the drawing's folder, the folders of the
+  // "ACAD" environment variable (separated by ":"), the system font folders and the program's
+  // folder, by hint. "\" in a name counts as "/"; where the exact case is not found, a
+  // case-insensitive match in the same folder is taken.
+  virtual OdString searchFile(const OdString& fileName, OdDbDatabase* database = nullptr,
+                              FindFileHint hint = kDefault);
+  // The folders of the "ACAD" environment variable, in order; false when there are none.
+  virtual bool supportFolders(std::vector<OdString>& folders) const;
+  // The temporary folder ending with "/", or empty text when it does not exist.
+  virtual OdString tempPath() const;
+  // The alternate font (FONTALT) and the substitute of a font that cannot be found: empty for
+  // TrueType kinds (3, 4) and for "gdt"/"gdt.shx" as a kind-1 font, else the alternate font.
+  virtual OdString alternateFontName() const { return getFONTALT(); }
+  virtual OdString substituteFontName(const OdString& fontName, int fontKind) const;
+
+  // ---- passwords ----
+  // Asks for the password of a protected drawing: true with the password, false for none. The
+  // base has no one to ask.
+  virtual bool promptPassword(const OdString& fileName, bool retry, OdString& password);
+
+  // ---- application variables ----
+#define ODDB_HOST_VAR(type, name, def)                   \
+  virtual type get##name() const { return m_##name; }    \
+  virtual void set##name(type value) { m_##name = value; }
+#include "db/core/OdDbHostAppServicesVariables.h"
+#undef ODDB_HOST_VAR
+  void setRecomputeDimBlocksRequired(bool required) { m_recomputeDimBlocks = required; }
+  virtual OdInt16 getMtMode() const { return m_mtMode; }
+  virtual void setMtMode(OdInt16 mode) { m_mtMode = mode; }
+  // The thumbnail size chosen by THUMBSIZE (0: 64 ... 8: 2560; above 8 or negative: 2560).
+  void thumbnailPixelSize(int& width, int& height) const;
+
+ private:
+#define ODDB_HOST_VAR(type, name, def) type m_##name = def;
+#include "db/core/OdDbHostAppServicesVariables.h"
+#undef ODDB_HOST_VAR
+  bool m_recomputeDimBlocks = true;
+  OdInt16 m_mtMode = 1;
 };
 using OdDbHostAppServicesPtr = OdSmartPtr<OdDbHostAppServices>;
+
+// The path when it names a readable file, else the one file of the same folder whose name
+// matches without regard to letter case; empty text when neither exists.
+OdString odDbExistingFileNoCase(const OdString& path);

@@ -11,7 +11,25 @@
 
 using namespace OdDbStatus;
 
-ODRX_DEFINE_MEMBERS_EX(OdDbObject, OdRxObject, nullptr, 19, 0, 0, u"AcDbObject", u"", u"", 0, 0)
+// Objects are drawables: the class hangs below "AcGiDrawable", which is registered on the way when
+// it is missing (and removed again with the object class in that case).
+ODRX_DEFINE_RTTI_MEMBERS(OdDbObject, OdGiDrawable)
+OdRxObjectPtr OdDbObject::pseudoConstructor() { return OdRxObjectPtr(); }
+namespace {
+bool g_objectRegisteredGiClasses = false;
+}
+void OdDbObject::rxInitClass() {
+  const bool registeredGi = odgiEnsureDrawableClasses();
+  OdRxMembers::initClass(g_pDesc, u"AcDbObject", OdGiDrawable::desc(), nullptr, 19, 0, 0, u"", u"", 0, 0);
+  g_objectRegisteredGiClasses = g_objectRegisteredGiClasses || registeredGi;
+}
+void OdDbObject::rxUninitClass() {
+  OdRxMembers::uninitClass(g_pDesc);
+  if (g_objectRegisteredGiClasses) {
+    g_objectRegisteredGiClasses = false;
+    odgiUnregisterDrawableClasses();
+  }
+}
 
 namespace {
 // Undo opcodes of the object part (the class tag of OdDbObject comes first). Each names the

@@ -7,6 +7,7 @@
 #include "db/core/OdDbObjectImpl.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdResBuf.h"
+#include "gi/OdGiDrawable.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -22,7 +23,7 @@ class OdDbFiler;
 class OdDbUndoFiler;
 class OdDbXrecord;
 
-class OdDbObject : public OdRxObject {
+class OdDbObject : public OdGiDrawable {
  public:
   ODRX_DECLARE_MEMBERS(OdDbObject);
   static OdRxClass* classDescriptor() { return desc(); }
@@ -181,6 +182,16 @@ class OdDbObject : public OdRxObject {
   void readXDataDwg(OdDbDwgFiler* filer);
   void writeXDataDwg(OdDbDwgFiler* filer) const;
   void readXDataDxf(OdDbDxfFiler* filer, bool discardFirst);
+
+  // ---- drawable ----
+  // Every object is a drawable: resident objects answer their id. The object base applies no
+  // traits (flags 0), draws nothing in world (and is then complete) and nothing per viewport;
+  // entities and the drawable records override these.
+  bool residesInDatabase() const override;
+  OdDbStub* objectIdOf() const override;
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
 
   // The record (for the database and derived classes).
   OdDbObjectImpl* impl() const { return m_pImpl; }

@@ -9,6 +9,7 @@
 
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdResBuf.h"
+#include "gs/OdGsCache.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdArray.h"
@@ -54,15 +55,6 @@ class OdDbCloseWork {
  public:
   virtual ~OdDbCloseWork() = default;
   virtual void run(OdDbObject* object) = 0;
-};
-
-// The graphics cache node that draws an object. The graphics system derives its nodes from it;
-// the object tells its node when it is destroyed.
-class OdGsCache {
- public:
-  virtual ~OdGsCache() = default;
-  // The drawable is gone: the node forgets its pointer to it.
-  virtual void setDrawableNull() = 0;
 };
 
 class OdDbObjectImpl {

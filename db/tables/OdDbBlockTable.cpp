@@ -1,25 +1,89 @@
 #include "db/tables/OdDbBlockTable.h"
 
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
+#include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMessageTable.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbBlockTable, OdDbSymbolTable, OdDbBlockTableImpl, u"AcDbBlockTable")
 
 namespace {
-OdDbBlockTableImpl* blockTableImpl(const OdDbObject* table) {
-  return static_cast<OdDbBlockTableImpl*>(OdDbObjectImpl::getImpl(table));
-}
 const OdChar* const kModelSpaceName = u"*Model_Space";
 const OdChar* const kPaperSpaceName = u"*Paper_Space";
+constexpr OdUInt32 kStubReferenced = 0x40;  // marked while a drawing was read
+
+OdDbBlockTableRecordImpl* blockRecordImpl(OdDbObject* record) {
+  return dynamic_cast<OdDbBlockTableRecord*>(record) ? OdDbBlockTableRecordImpl::getImpl(record) : nullptr;
+}
+
+// Iterates model space (position 0), paper space (1), then the item list (2 and on); before the
+// start is done when walking backwards. "Forward" follows the direction the walk started in.
+class OdDbBlockTableIterator : public OdDbSymbolTableIterator {
+ public:
+  static OdDbSymbolTableIteratorPtr createFor(const OdDbBlockTable* table, bool atBeginning, bool skipErased) {
+    OdSmartPtr<OdDbBlockTableIterator> iterator(new OdRxObjectImpl<OdDbBlockTableIterator>(), kOdRxObjAttach);
+    iterator->m_table = const_cast<OdDbBlockTable*>(table);
+    iterator->m_blockTable = static_cast<OdDbBlockTableImpl*>(OdDbObjectImpl::getImpl(table));
+    iterator->m_items = &iterator->m_blockTable->m_items;
+    iterator->start(atBeginning, skipErased);
+    return iterator;
+  }
+
+  void start(bool atBeginning, bool skipErased) override {
+    m_direction = atBeginning ? 1 : -1;
+    m_skipErased = skipErased;
+    m_position = atBeginning ? 0 : OdInt64(m_items->size()) + 1;
+    settle(m_direction);
+  }
+  bool done() const override { return m_position < 0 || m_position >= OdInt64(m_items->size()) + 2; }
+  OdDbObjectId getRecordId() const override {
+    if (done()) throw OdError_InvalidIndex();
+    if (m_position == 0) return m_blockTable->m_modelSpaceId;
+    if (m_position == 1) return m_blockTable->m_paperSpaceId;
+    return (*m_items)[std::size_t(m_position - 2)];
+  }
+  void step(bool forward, bool skipErased) override {
+    if (done()) return;
+    m_skipErased = skipErased;
+    const int direction = forward ? m_direction : -m_direction;
+    m_position += direction;
+    settle(direction);
+  }
+  bool seek(const OdDbObjectId& id) override {
+    if (id == m_blockTable->m_modelSpaceId) return m_position = 0, true;
+    if (id == m_blockTable->m_paperSpaceId) return m_position = 1, true;
+    for (std::size_t i = 0; i < m_items->size(); ++i)
+      if ((*m_items)[i] == id) return m_position = OdInt64(i) + 2, true;
+    return false;
+  }
+
+ private:
+  // Passes over empty and (when asked) erased items of the list.
+  void settle(int direction) {
+    while (m_position >= 2 && !done() && skippable(OdUInt32(m_position - 2))) m_position += direction;
+  }
+
+  OdDbBlockTableImpl* m_blockTable = nullptr;
+  OdInt64 m_position = 0;
+  int m_direction = 1;
+};
 }  // namespace
 
 OdDbObjectId OdDbBlockTable::getModelSpaceId() const {
   assertReadEnabled();
-  return blockTableImpl(this)->m_modelSpaceId;
+  return blockTableImpl()->m_modelSpaceId;
 }
 
 OdDbObjectId OdDbBlockTable::getPaperSpaceId() const {
   assertReadEnabled();
-  return blockTableImpl(this)->m_paperSpaceId;
+  return blockTableImpl()->m_paperSpaceId;
 }
 
 OdDbObjectId OdDbBlockTable::specialRecordId(Special which) const {
@@ -28,33 +92,182 @@ OdDbObjectId OdDbBlockTable::specialRecordId(Special which) const {
   return OdDbObjectId();
 }
 
-// The space blocks are named records too; they are found through the named list.
-OdDbObjectId OdDbBlockTable::specialByName(const OdString& /*name*/) const {
-  return OdDbObjectId();
+OdDbObjectId OdDbBlockTable::findIdByName(const OdString& name, bool getErased) const {
+  assertReadEnabled();
+  for (const OdDbObjectId& special : {blockTableImpl()->m_modelSpaceId, blockTableImpl()->m_paperSpaceId}) {
+    if (special.isNull() || odDbRecordNameOf(special).iCompare(name) != 0) continue;
+    if (getErased || !special.isErased()) return special;
+  }
+  return OdDbSymbolTable::findIdByName(name, getErased);
 }
 
-bool OdDbBlockTable::addSpecial(OdDbObject* record, const OdString& name, OdDbObjectId& /*id*/) {
-  // A further paper space block gets a name of its own before it is entered.
-  OdDbBlockTableImpl* table = blockTableImpl(this);
-  if (name.iCompare(kPaperSpaceName) == 0 && !table->m_paperSpaceId.isErased()) {
-    OdDbNamedRecord* named = odDbNamedRecord(record);
-    for (int number = 0;; ++number) {
-      OdString candidate;
-      candidate.format(u"%ls%d", kPaperSpaceName, number);
-      if (getAt(candidate, true).isNull()) {
-        named->setRecordName(candidate);
-        break;
+OdDbObjectPtr OdDbBlockTable::openRecordByName(const OdString& name, OdDb::OpenMode mode, bool openErased) const {
+  assertReadEnabled();
+  OdDbObjectId id;
+  if (name.iCompare(kModelSpaceName) == 0) id = blockTableImpl()->m_modelSpaceId;
+  else if (name.iCompare(kPaperSpaceName) == 0) id = blockTableImpl()->m_paperSpaceId;
+  else id = OdDbSymbolTable::findIdByName(name, openErased);
+  if (id.isNull()) return OdDbObjectPtr();
+  OdDbObjectPtr record = id.openObject(mode, openErased);
+  if (!record.isNull() && !dynamic_cast<OdDbSymbolTableRecord*>(record.get())) throw OdError_NotThatKindOfClass();
+  return record;
+}
+
+bool OdDbBlockTable::containsId(const OdDbObjectId& id) const {
+  assertReadEnabled();
+  if (id.isNull()) return false;
+  if (id == blockTableImpl()->m_modelSpaceId || id == blockTableImpl()->m_paperSpaceId) return true;
+  OdUInt32 position = 0;
+  return blockTableImpl()->findSortedEntryOfId(id, position);
+}
+
+bool OdDbBlockTable::containsName(const OdString& name) const {
+  assertReadEnabled();
+  OdString upper = name;
+  upper.makeUpper();
+  if (upper == u"*MODEL_SPACE" || upper == u"*PAPER_SPACE") return true;
+  return OdDbSymbolTable::containsName(name);
+}
+
+OdDbSymbolTableIteratorPtr OdDbBlockTable::makeIterator(bool atBeginning, bool skipErased) const {
+  assertReadEnabled();
+  return OdDbBlockTableIterator::createFor(this, atBeginning, skipErased);
+}
+
+OdDbObjectId OdDbBlockTable::addRecord(OdDbObject* record) {
+  assertWriteEnabled();
+  if (!record) throw OdError(eInvalidInput);
+  OdDbBlockTableRecordImpl* block = blockRecordImpl(record);
+  if (!block) throw OdError_NotThatKindOfClass();
+  OdDbBlockTableImpl* table = blockTableImpl();
+  const OdString base = block->m_name;
+  if (!base.isEmpty() && base[0] == u'*') {
+    OdUInt32 position = 0;
+    if (!record->selfId().isNull() && table->findSortedEntryOfId(record->selfId(), position))
+      throw OdError_DuplicateRecordName(record->selfId().handle());
+    if (base.getLength() == 2 || (base.getLength() > 2 && base[2] == u'|')) {
+      block->setFlag(OdDbBlockTableRecordImpl::kAnonymous, true);
+    } else {
+      const bool model = base.iCompare(kModelSpaceName) == 0 && table->m_modelSpaceId.isNull();
+      const bool paper = base.iCompare(kPaperSpaceName) == 0 && table->m_paperSpaceId.isNull();
+      if (model || paper) {
+        OdDbDatabase* db = hostDatabase();
+        OdDbObjectId id = record->selfId();
+        if (!id.isNull()) record->assignOwner(selfId());
+        else if (db) id = db->addObjectWithOwner(record, selfId());
+        else throw OdError(eNoDatabase);
+        if (model) {
+          table->m_modelSpaceId = id;
+          db->dbImpl()->m_caches[OdDbDatabaseImpl::kModelSpace] = id;
+        } else {
+          table->m_paperSpaceId = id;
+        }
+        block->m_fullName = base;
+        return id;
       }
     }
+    if (block->m_secondFlags & OdDbBlockTableRecordImpl::kNameNotGenerated)
+      block->m_fullName = OdString().format(u"%ls%d", base.c_str(), int(table->m_items.size()));
   }
-  return false;
+  return OdDbSymbolTable::addRecord(record);
 }
 
-void OdDbBlockTable::recordAdded(OdDbObject* record, const OdDbObjectId& id) {
-  OdDbBlockTableImpl* table = blockTableImpl(this);
-  const OdString name = odDbNamedRecord(record)->recordName();
-  if (name.iCompare(kModelSpaceName) == 0)
-    table->m_modelSpaceId = id;
-  else if (name.iCompare(kPaperSpaceName) == 0)
-    table->m_paperSpaceId = id;
+void OdDbBlockTable::swapPaperSpaceBlock(const OdDbObjectId& recordId) {
+  assertWriteEnabled();
+  OdDbBlockTableImpl* table = blockTableImpl();
+  std::size_t k = 0;
+  while (k < table->m_items.size() && !(table->m_items[k] == recordId)) ++k;
+  if (recordId.isNull() || k == table->m_items.size()) throw OdError(eInvalidDrawing);
+  OdDbObjectPtr oldPaper = table->m_paperSpaceId.openObject(OdDb::kForWrite, true);
+  OdDbObjectPtr newPaper = recordId.openObject(OdDb::kForWrite, true);
+  OdDbBlockTableRecordImpl* oldImpl = blockRecordImpl(oldPaper.get());
+  OdDbBlockTableRecordImpl* newImpl = blockRecordImpl(newPaper.get());
+  if (!newImpl) throw OdError_NotThatKindOfClass();
+  table->m_items[k] = table->m_paperSpaceId;
+  table->m_paperSpaceId = recordId;
+  newImpl->m_fullName = newImpl->m_name;
+  if (oldImpl) oldImpl->m_fullName = OdString().format(u"%ls%d", oldImpl->m_name.c_str(), int(k));
+  // Item k now holds another record: its sorted entry must find its new place.
+  table->m_sorted = false;
+  if (table->m_items[k].isNull()) table->clearItem(OdUInt32(k));
+}
+
+void OdDbBlockTable::renumberAnonymousRecords(bool eraseUnreferenced) {
+  assertWriteEnabled();
+  OdDbBlockTableImpl* table = blockTableImpl();
+  for (std::size_t k = 0; k < table->m_items.size(); ++k) {
+    const OdDbObjectId id = table->m_items[k];
+    OdDbObjectPtr record = id.openObject(OdDb::kForWrite, true);
+    OdDbBlockTableRecordImpl* block = blockRecordImpl(record.get());
+    if (!block) continue;
+    block->renumberAnonymousName(this, int(k));
+    if (eraseUnreferenced && block->isAnonymous() && id.stub() && !id.stub()->hasFlag(kStubReferenced) &&
+        !id.isErased())
+      record->setErasedState(true);
+  }
+  table->m_sorted = false;
+}
+
+// ---- filing -------------------------------------------------------------------------------------
+
+OdResult OdDbBlockTable::readDwgFields(OdDbDwgFiler* filer) {
+  const OdResult base = OdDbSymbolTable::readDwgFields(filer);
+  if (base != eOk) return base;
+  blockTableImpl()->m_modelSpaceId = filer->rdHardOwnershipId();
+  blockTableImpl()->m_paperSpaceId = filer->rdHardOwnershipId();
+  return eOk;
+}
+
+void OdDbBlockTable::writeDwgFields(OdDbDwgFiler* filer) const {
+  OdDbSymbolTable::writeDwgFields(filer);
+  filer->wrHardOwnershipId(blockTableImpl()->m_modelSpaceId);
+  filer->wrHardOwnershipId(blockTableImpl()->m_paperSpaceId);
+}
+
+OdResult OdDbBlockTable::readDxf(OdDbDxfFiler* filer) {
+  const OdResult base = readDxfRecord(filer);
+  if (base != eOk) return base;
+  auto* loader = dynamic_cast<OdDbDxfObjectLoader*>(filer->controller());
+  const int version = filer->dwgVersion();
+  int generated = 0;
+  while (!filer->atEOF()) {
+    if (filer->nextItem() != 0) throw OdError(eBadDxfSequence);
+    if (filer->rdString() == u"ENDTAB") return eOk;
+    filer->pushBackItem();
+    if (!loader) throw OdError(eBadDxfSequence);
+    OdDbObjectPtr record = loader->loadNextObject(filer);
+    if (record.isNull()) continue;
+    OdDbBlockTableRecordImpl* block = blockRecordImpl(record.get());
+    if (!block) throw OdError_NotThatKindOfClass();
+    if (containsId(record->selfId())) continue;
+    OdString name = block->name();
+    const bool replaced = name.isEmpty();
+    if (replaced) {
+      // Every empty name gets a name of its own: the same generated name twice would drop the
+      // second block as a duplicate.
+      OdDbDatabase* db = hostDatabase();
+      OdString prefix = db && db->appServices() ? db->appServices()->formatMessage(494) : OdString();
+      if (prefix.isEmpty()) prefix = odFormatMessage(494);
+      do {
+        name.format(u"%ls_%d", prefix.c_str(), generated++);
+      } while (!OdDbSymbolTable::findIdByName(name, true).isNull());
+      block->assignName(name);
+      if (OdDbAuditInfo* audit = filer->auditInfo()) {
+        audit->printError(odDbGetObjectName(record.get()), odFormatMessage(628), odFormatMessage(508), name);
+        audit->errorsFound(1);
+        audit->errorsFixed(1);
+      } else if (db && db->appServices()) {
+        db->appServices()->warning(odDbGetObjectName(record.get()) + u": " + odFormatMessage(628) + u" - " + name);
+      }
+    }
+    if (odIsModelSpaceName(name, version) || odIsPaperSpaceName(name, version)) {
+      addRecord(record.get());
+    } else if (!openRecordByName(name, OdDb::kForRead, false).isNull()) {
+      reportIgnoredRecord(filer, record.get(), OdString().format(u"Duplicate record name \"%ls\"", name.c_str()), odFormatMessage(657));
+    } else {
+      OdDbSymbolTable::addRecord(record.get());
+    }
+    if (replaced) blockTableImpl()->m_sorted = false;
+  }
+  return eOk;
 }

@@ -1,6 +1,8 @@
-// OdDbBlockTable: the symbol table of the blocks. It keeps the ids of the model space block and
-// of the current paper space block as they are added ("*Model_Space", "*Paper_Space"); a further
-// block added as "*Paper_Space" gets a name of its own ("*Paper_Space0", "*Paper_Space1", ...).
+// OdDbBlockTable: the symbol table of the blocks. The model space record and the current paper
+// space record are not entries of the item list but two ids of their own: lookups by their names
+// go to those ids, the iterator yields them first, and adding a record of one of those names
+// fills the id while it is free. Every other paper space record is an ordinary entry named
+// "*Paper_Space" followed by a number.
 #pragma once
 
 #include "db/tables/OdDbSymbolTable.h"
@@ -21,10 +23,33 @@ class OdDbBlockTable : public OdDbSymbolTable {
   OdDbObjectId getPaperSpaceId() const;
   OdDbObjectId specialRecordId(Special which) const override;
 
+  OdDbObjectId findIdByName(const OdString& name, bool getErased = false) const override;
+  OdDbObjectPtr openRecordByName(const OdString& name, OdDb::OpenMode mode = OdDb::kForRead,
+                                 bool openErased = false) const override;
+  bool containsId(const OdDbObjectId& id) const override;
+  bool containsName(const OdString& name) const override;
+  // Model space, paper space, then the item list.
+  OdDbSymbolTableIteratorPtr makeIterator(bool atBeginning = true, bool skipErased = true) const override;
+  // 5 for null, OdError_NotThatKindOfClass for another record class; "*" names are anonymous
+  // (numbered by the table) or fill the space ids while they are free.
+  OdDbObjectId addRecord(OdDbObject* record) override;
+
+  // Makes `recordId` (an entry of the item list) the current paper space; 2 "Invalid Drawing"
+  // for any other id.
+  void swapPaperSpaceBlock(const OdDbObjectId& recordId);
+  // After a read: anonymous records are numbered by their positions; with eraseUnreferenced,
+  // anonymous records no reference marked during the read are erased.
+  void renumberAnonymousRecords(bool eraseUnreferenced);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  // Empty names get unique generated names, duplicates are reported and ignored.
+  OdResult readDxf(OdDbDxfFiler* filer) override;
+  // The generic table audit, space records in the item list, and the space records' names.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+
  protected:
   explicit OdDbBlockTable(OdDbObjectImpl* impl) : OdDbSymbolTable(impl) {}
-  OdDbObjectId specialByName(const OdString& name) const override;
-  bool addSpecial(OdDbObject* record, const OdString& name, OdDbObjectId& id) override;
-  void recordAdded(OdDbObject* record, const OdDbObjectId& id) override;
+  OdDbBlockTableImpl* blockTableImpl() const { return static_cast<OdDbBlockTableImpl*>(impl()); }
 };
 using OdDbBlockTablePtr = OdSmartPtr<OdDbBlockTable>;

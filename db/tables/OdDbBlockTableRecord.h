@@ -1,24 +1,248 @@
-// OdDbBlockTableRecord: a block: its name, its layout (model and paper space blocks) and its
-// entities. Only the name and the layout so far.
+// OdDbBlockTableRecord: a named container of entities: model space, each paper space layout,
+// every block definition, every anonymous block and every external reference. It owns its
+// entities (in list order) and two markers, the block-begin and block-end entities that stand
+// for the BLOCK and ENDBLK records of the files.
+//
+// A record keeps two names: the base name (an anonymous block's two-character prefix such as
+// "*U", or "*Paper_Space" for the extra paper spaces) and the full name that getName answers
+// and the table sorts by (the prefix and its number, "*U12"). They are equal for ordinary
+// blocks and for model space and the active paper space.
 #pragma once
 
+#include <vector>
+
 #include "db/tables/OdDbSymbolTableRecord.h"
+#include "platform/ge/OdGeExtents3d.h"
+#include "platform/ge/OdGePoint3d.h"
+
+class OdDbDatabase;
+class OdDbBlockEntityIterator;
+using OdDbBlockEntityIteratorPtr = OdSmartPtr<OdDbBlockEntityIterator>;
 
 class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
  public:
+  // Record flags (group 70).
+  static constexpr OdUInt8 kAnonymous = 0x01;
+  static constexpr OdUInt8 kHasAttributeDefinitions = 0x02;
+  static constexpr OdUInt8 kExternalReference = 0x04;
+  static constexpr OdUInt8 kOverlay = 0x08;
+  // Second flags.
+  static constexpr OdUInt16 kXrefLoadFailed = 0x01;
+  static constexpr OdUInt16 kXrefUnloaded = 0x02;
+  static constexpr OdUInt16 kXrefFileNotFound = 0x04;
+  static constexpr OdUInt16 kNameNotGenerated = 0x08;  // the name read is not in a generated form
+  static constexpr OdUInt16 kReferencesChanged = 0x10;
+  static constexpr OdUInt16 kBeingDrawn = 0x20;
+  static constexpr OdUInt16 kComputingExtents = 0x40;
+  static constexpr OdUInt16 kTransient = 0x80;
+  static constexpr OdUInt16 kEntityListChanged = 0x100;
+
+  OdDbBlockTableRecordImpl();
+  ~OdDbBlockTableRecordImpl() override;
+
+  static OdDbBlockTableRecordImpl* getImpl(const OdDbObject* record) {
+    return static_cast<OdDbBlockTableRecordImpl*>(OdDbObjectImpl::getImpl(record));
+  }
+
+  // ---- names ----
+  OdString name() const override { return m_fullName; }
+  // Full name, then the base name from it.
+  void assignName(const OdString& name) override;
+  void setNameAndIndex(const OdString& name) override;
+  int verifyName(const OdString& name, bool allowAnonymous) const override;
+  bool writesDxfFlags() const override { return false; }
+  // Block records have no external-reference dependency of their own to audit.
+  int auditXrefDependency(OdDbObject*, OdDbAuditInfo*) override { return 0; }
+  // Generated names that are not in a recognised form are cut back to their prefix.
+  int auditName(OdDbObject* self, OdDbAuditInfo* audit) override;
+  // A name read from a file: "," for an empty one in a recover read, else 106.
+  void setNameFromFile(const OdString& name, int version, bool recover);
+  // The full name: the base followed by the number; -1 takes the record's position in the
+  // table's sorted index. The table's space records keep the base.
+  OdString composeNumberedName(const OdString& base, const OdDbObject* table, int number) const;
+  void renumberAnonymousName(const OdDbObject* table, int number);
+  bool isAnonymous() const { return (flags() & kAnonymous) != 0; }
+  bool isXrefOrOverlay() const { return (flags() & (kExternalReference | kOverlay)) != 0; }
+  void setSecondFlag(OdUInt16 bit, bool on) { m_secondFlags = on ? OdUInt16(m_secondFlags | bit) : OdUInt16(m_secondFlags & ~bit); }
+
+  // Every entity that may be listed: entities, but no markers, sequence ends, vertices, face
+  // records or attributes.
+  static bool acceptsEntityClass(const OdRxClass* cls);
+  // The record's extents (block coordinates relative to the origin): 35 when none, and for the
+  // inner visit of a block that contains itself.
+  OdResult computeExtents(OdGeExtents3d& extents) const;
+  // Holds an external database (reference counted; null releases).
+  void setXrefDatabase(OdDbDatabase* database);
+
+  OdDbObjectIdArray m_entities;                 // list order
+  std::vector<OdDbObjectPtr> m_memoryEntities;  // entities of a record that is not resident
+  OdUInt16 m_secondFlags = kNameNotGenerated;
   OdDbObjectId m_layoutId;
-  OdDbObjectIdArray m_entities;
+  OdGePoint3d m_origin;
+  OdString m_description;
+  OdString m_fullName;
+  std::vector<OdUInt8> m_preview;
+  OdDbObjectIdArray m_referenceIds;
+  OdDbObjectId m_beginId;
+  OdDbObjectId m_endId;
+  OdString m_xrefPath;
+  OdDbObjectIdArray m_nestedXrefIds;
+  OdDbDatabase* m_pXrefDatabase = nullptr;  // one reference held while set
+  // Older DWG files chain a block's entities: the first and last entity as read, for the loader.
+  OdDbObjectId m_firstEntityId;
+  OdDbObjectId m_lastEntityId;
+  OdInt16 m_insertUnits = 0;
+  OdUInt8 m_blockScaling = 0;
+  OdUInt8 m_explodable = 1;
 };
 
 class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
  public:
   ODRX_DECLARE_MEMBERS(OdDbBlockTableRecord);
 
-  // The layout the block belongs to (read check).
+  // ---- read check ----
   OdDbObjectId getLayoutId() const;
+  bool isLayout() const;
+  bool hasAttributeDefinitions() const;
+  bool isAnonymous() const;
+  bool isFromExternalReference() const;
+  bool isFromOverlayReference() const;
+  bool isUnloaded() const;
+  OdString pathName() const;
+  OdDbDatabase* xrefDatabase() const;
+  OdUInt8 blockScaling() const;
+  bool isExplodable() const;
+  OdGePoint3d origin() const;
+  OdString comments() const;
+  OdInt16 blockInsertUnits() const;
+  OdUInt16 secondFlags() const;
+  // 0 not an xref, 2 unloaded, 1 resolved, 4 file not found, 3 unreferenced, 5 unresolved.
+  int xrefStatus() const;
+
+  // ---- write check ----
   void setLayoutId(const OdDbObjectId& id);
+  void setUnloaded(bool unloaded);
+  // A new path clears "file not found".
+  void setPathName(const OdString& path);
+  void setBlockScaling(OdUInt8 scaling);
+  void setExplodable(bool explodable);
+  void setOrigin(const OdGePoint3d& origin);
+  void setComments(const OdString& text);
+  void setBlockInsertUnits(OdInt16 units);
+  // Attaches the loaded external drawing (origin and units from its header, resolved) or
+  // detaches it (null); "load failed" is cleared either way.
+  void attachXrefDatabase(OdDbDatabase* database);
+
+  // ---- entities ----
+  // 20 null, 25 a class the list refuses, 31 owned elsewhere, 132 resident entity on a record
+  // that is not. Sets "has attribute definitions" for an attribute definition.
+  OdDbObjectId appendOdDbEntity(OdDbObject* entity);
+  OdDbObjectId addEntity(OdDbObject* entity) { return appendOdDbEntity(entity); }
+  // Moves entities from their blocks into this one; nothing moves on a failure.
+  OdResult assumeOwnershipOf(const OdDbObjectIdArray& ids);
+  // The markers opened in `mode`, made when missing (null for a record without database).
+  OdDbObjectPtr openBlockBegin(OdDb::OpenMode mode = OdDb::kForRead);
+  OdDbObjectPtr openBlockEnd(OdDb::OpenMode mode = OdDb::kForRead);
+  OdDbObjectId blockBeginId() const;
+  OdDbObjectId blockEndId() const;
+  // Walks the entities: an xref with its drawing walks that drawing's model space; in draw
+  // order when asked and the block has an "ACAD_SORTENTS" table.
+  OdDbBlockEntityIteratorPtr newIterator(bool fromStart = true, bool skipErased = true, bool inDrawOrder = false) const;
+  // The block's draw-order table (an object with OdDbDrawOrderTable), made when asked.
+  OdDbObjectPtr getSortentsTable(bool create = false);
+  OdResult geometricExtents(OdGeExtents3d& extents) const override;
+
+  // ---- references ----
+  static bool addReferenceId(OdDbObject* record, const OdDbObjectId& referenceId);
+  static bool addReferenceIdIfMissing(const OdDbObjectId& recordId, const OdDbObjectId& referenceId);
+  static bool removeReferenceId(OdDbObject* record, const OdDbObjectId& referenceId);
+  bool hasReferences() const;
+  // Direct references, or (directOnly false) also those inside blocks that insert it, breadth
+  // first. 122 without database when validity is forced.
+  void getBlockReferenceIds(OdDbObjectIdArray& ids, bool directOnly = true, bool forceValidity = false) const;
+  OdDbObjectIdArray nestedXrefIds() const;
+  void appendNestedXrefId(const OdDbObjectId& id);
+  void removeNestedXrefId(const OdDbObjectId& id);
+  void clearNestedXrefIds();
+
+  // ---- filing ----
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override { (void)filer; return eNotApplicable; }
+  void closeHook() override;
+  // Markers, the attribute-definition flag, the draw-order entry and the anonymous flag.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+
+  // ---- drawing ----
+  // Blocks draw their entities nested: traits answer "uses nesting".
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  // Walks the entities in draw order (not for explode) and hands each to the geometry; a block
+  // met again inside its own drawing draws nothing. An unresolved xref is loaded once first.
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // Runs the external-reference loader once for an xref that is neither resolved, unloaded nor
+  // failed before; 0 for every other record.
+  OdResult resolveXrefOnce();
 
  protected:
   explicit OdDbBlockTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
+  OdDbBlockTableRecordImpl* blockImpl() const { return static_cast<OdDbBlockTableRecordImpl*>(impl()); }
+  OdDbObjectPtr openMarker(OdDbObjectId& slot, const OdChar* className, OdDb::OpenMode mode);
 };
 using OdDbBlockTableRecordPtr = OdSmartPtr<OdDbBlockTableRecord>;
+
+// What a block's draw-order table offers ("ACAD_SORTENTS" of the block's extension
+// dictionary). The table class itself belongs to the database services; whatever object is
+// stored there and implements this is used.
+class OdDbDrawOrderTable {
+ public:
+  virtual ~OdDbDrawOrderTable() = default;
+  virtual void setBlockId(const OdDbObjectId& blockId) = 0;
+  // Every entity of `listOrder` in draw order (entities the table does not list sort by their
+  // own handle).
+  virtual OdDbObjectIdArray entitiesInDrawOrder(const OdDbObjectIdArray& listOrder) = 0;
+  // Drops the cached order so the next use rebuilds it from the block's current list.
+  virtual void invalidateCache() = 0;
+};
+
+// Walks the entities of a block (a snapshot of the order taken at creation).
+class OdDbBlockEntityIterator : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbBlockEntityIterator);
+  static OdDbBlockEntityIteratorPtr create(OdDbObjectIdArray ids, std::vector<OdDbObjectPtr> memoryEntities,
+                                           bool fromStart, bool skipErased);
+
+  void start(bool fromStart = true, bool skipErased = true);
+  bool done() const;
+  OdDbObjectId objectId() const;
+  // The entity opened in `mode` (erased ones refused); memory entities as they are.
+  OdDbObjectPtr entity(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const;
+  void step(bool forward = true, bool skipErased = true);
+  bool seek(const OdDbObjectId& id);
+
+ protected:
+  OdDbBlockEntityIterator() = default;
+  OdUInt32 length() const;
+  bool skippable(OdUInt32 index) const;
+  void skipFrom(int direction);
+
+  OdDbObjectIdArray m_ids;
+  std::vector<OdDbObjectPtr> m_memory;
+  OdUInt32 m_index = 0;
+  bool m_skipErased = true;
+};
+
+// The loader of external references (the database services install it): it finds and reads
+// the drawing of the record's path and attaches it (attachXrefDatabase), or answers why not.
+using OdDbXrefLoader = OdResult (*)(OdDbBlockTableRecord* record);
+void odDbSetXrefLoader(OdDbXrefLoader loader);
+
+// The written forms of the space block names by version: "$MODEL_SPACE" / "$PAPER_SPACE" up to
+// version 16, "*Model_Space" / "*Paper_Space" above.
+OdString odModelSpaceName(int version);
+OdString odPaperSpaceName(int version);
+bool odIsModelSpaceName(const OdString& name, int version = 33);
+bool odIsPaperSpaceName(const OdString& name, int version = 33);
+// `name` becomes the base name, `fullName` the input; answers whether the form was recognised.
+bool odNormalizeBlockName(OdString& name, OdString& fullName, int version);

@@ -1,4 +1,5 @@
-// OdDbLayerTable: the symbol table of the "LAYER" records.
+// OdDbLayerTable: the symbol table of the "LAYER" records. Its audit makes sure layer "0"
+// exists and is the first item.
 #pragma once
 
 #include "db/tables/OdDbSymbolTable.h"
@@ -11,6 +12,8 @@ class OdDbLayerTableImpl : public OdDbSymbolTableImpl {
 class OdDbLayerTable : public OdDbSymbolTable {
  public:
   ODRX_DECLARE_MEMBERS(OdDbLayerTable);
+
+  void auditObject(OdDbAuditInfo* auditInfo) override;
 
  protected:
   explicit OdDbLayerTable(OdDbObjectImpl* impl) : OdDbSymbolTable(impl) {}

@@ -2,8 +2,14 @@
 
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntityImpl.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbPlaceHolder.h"
+#include "db/tables/OdDbStyleRoundTrip.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiLayerTraits.h"
+#include "gi/OdGiSubEntityTraits.h"
+#include "platform/kernel/OdError.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbFiler.h"
 
@@ -23,6 +29,11 @@ OdDbObjectId dictionaryEntry(const OdDbObjectId& dictionaryId, const OdString& n
   return dictionary ? dictionary->getAt(name) : OdDbObjectId();
 }
 }  // namespace
+
+OdUInt8 odDbIndexOfLineweight(int lineweight) {
+  const OdUInt8 index = odDbEntityIndexOfLineweight(lineweight);
+  return index == 255 ? OdUInt8(31) : index;
+}
 
 int odDbLineweightOfIndex(unsigned index) {
   static constexpr int kLineweights[32] = {0,   5,   9,   13,  15,  18,  20,  25,  30,  35, 40,
@@ -64,6 +75,31 @@ void OdDbLayerTableRecord::setIsOff(bool off) {
   layerImpl(this)->m_off = off ? 1 : 0;
 }
 
+void OdDbLayerTableRecord::setIsFrozen(bool frozen) {
+  assertWriteEnabled();
+  layerImpl(this)->setFlag(OdUInt8(OdDbLayerTableRecordImpl::kFrozenBit), frozen);
+}
+
+bool OdDbLayerTableRecord::isVPDFLT() const {
+  assertReadEnabled();
+  return (layerImpl(this)->m_recordFlags & OdDbLayerTableRecordImpl::kFrozenInNewViewportsBit) != 0;
+}
+
+void OdDbLayerTableRecord::setVPDFLT(bool frozenInNewViewports) {
+  assertWriteEnabled();
+  layerImpl(this)->setFlag(OdUInt8(OdDbLayerTableRecordImpl::kFrozenInNewViewportsBit), frozenInNewViewports);
+}
+
+bool OdDbLayerTableRecord::isHidden() const {
+  assertReadEnabled();
+  return layerImpl(this)->isHidden();
+}
+
+bool OdDbLayerTableRecord::isLayerZero() const {
+  assertReadEnabled();
+  return layerImpl(this)->m_name == OdString(u"0");
+}
+
 bool OdDbLayerTableRecord::isLocked() const {
   assertReadEnabled();
   return (layerImpl(this)->m_recordFlags & OdDbLayerTableRecordImpl::kLockedBit) != 0;
@@ -79,8 +115,7 @@ void OdDbLayerTableRecord::setIsLocked(bool locked) {
 bool OdDbLayerTableRecord::isPlottable() const {
   assertReadEnabled();
   // Defpoints holds the dimension definition points, which never belong on paper.
-  const OdDbLayerTableRecordImpl* record = layerImpl(this);
-  return record->m_plottable != 0 && record->m_name.iCompare(u"Defpoints") != 0;
+  return layerImpl(this)->isPlottableForOutput();
 }
 
 void OdDbLayerTableRecord::setIsPlottable(bool plottable) {
@@ -95,17 +130,29 @@ OdUInt8 OdDbLayerTableRecord::furtherFlag() const {
 
 OdUInt32 OdDbLayerTableRecord::colorWord() const {
   assertReadEnabled();
-  return layerImpl(this)->m_color;
+  return layerImpl(this)->m_color.color();
 }
 
 void OdDbLayerTableRecord::setColorIndex(OdInt16 index) {
   assertWriteEnabled();
-  layerImpl(this)->m_color = 0xC3000000u | OdUInt16(index);
+  // No check here: file readers repair the index before they store it.
+  layerImpl(this)->m_color = OdCmColor();
+  layerImpl(this)->m_color.setColor(0xC3000000u | OdUInt16(index));
+}
+
+OdCmColor OdDbLayerTableRecord::color() const {
+  assertReadEnabled();
+  return layerImpl(this)->m_color;
+}
+
+void OdDbLayerTableRecord::setColor(const OdCmColor& color) {
+  assertWriteEnabled();
+  layerImpl(this)->m_color = color;
 }
 
 OdInt16 OdDbLayerTableRecord::signedColorIndex(bool negateWhenOff) const {
   const OdDbLayerTableRecordImpl* record = layerImpl(this);
-  OdInt16 index = OdInt16(record->m_color & 0xFFFF);
+  OdInt16 index = OdInt16(record->m_color.color() & 0xFFFF);
   if (negateWhenOff && record->m_off) index = OdInt16(-index);
   return index;
 }
@@ -120,28 +167,50 @@ void OdDbLayerTableRecord::setLineweightIndex(OdUInt8 index) {
   layerImpl(this)->m_lineweightIndex = index;
 }
 
+void OdDbLayerTableRecord::setLineweight(int lineweight) {
+  assertWriteEnabled();
+  layerImpl(this)->m_lineweightIndex = odDbIndexOfLineweight(lineweight);
+}
+
+OdDbObjectId OdDbLayerTableRecordImpl::resolvedLinetypeId() {
+  if (m_linetypeId.isNull() && m_pDatabase) m_linetypeId = m_pDatabase->idOfContinuousLinetype();
+  return m_linetypeId;
+}
+
+OdDbObjectId OdDbLayerTableRecordImpl::resolvedMaterialId() {
+  if (m_materialId.isNull() && m_pDatabase)
+    m_materialId = dictionaryEntry(m_pDatabase->idOfMaterialDictionary(false), u"Global");
+  return m_materialId;
+}
+
+OdDbObjectId OdDbLayerTableRecordImpl::resolvedPlotStyleNameId() {
+  if (!m_plotStyleNameId.isNull() || !m_pDatabase) return m_plotStyleNameId;
+  const OdDbObjectId dictionaryId = m_pDatabase->idOfPlotStyleNameDictionary(false);
+  if (dictionaryId.isNullOrErased()) return m_plotStyleNameId;
+  OdDbObjectPtr opened = dictionaryId.openObject();
+  OdDbEntryDictionary* dictionary = odDbEntryDictionary(opened.get());
+  if (!dictionary) return m_plotStyleNameId;
+  const OdDbObjectId entry = dictionary->defaultEntryId();
+  // An entry of another database is answered but not kept.
+  if (!entry.isNull() && entry.owningDatabase() == m_pDatabase) m_plotStyleNameId = entry;
+  return entry;
+}
+
 OdDbObjectId OdDbLayerTableRecord::linetypeObjectId() const {
   assertReadEnabled();
-  OdDbLayerTableRecordImpl* record = layerImpl(this);
-  if (record->m_linetypeId.isNull()) {
-    if (OdDbDatabase* db = hostDatabase()) record->m_linetypeId = db->idOfContinuousLinetype();
-  }
-  return record->m_linetypeId;
+  return layerImpl(this)->resolvedLinetypeId();
 }
 
 void OdDbLayerTableRecord::setLinetypeObjectId(const OdDbObjectId& id) {
   assertWriteEnabled();
-  layerImpl(this)->m_linetypeId = id;
+  OdDbLayerTableRecordImpl* record = layerImpl(this);
+  record->m_linetypeId = id;
+  if (!record->m_pDatabase && !id.isNull()) record->m_pDatabase = id.owningDatabase();
 }
 
 OdDbObjectId OdDbLayerTableRecord::materialId() const {
   assertReadEnabled();
-  OdDbLayerTableRecordImpl* record = layerImpl(this);
-  if (record->m_materialId.isNull()) {
-    if (OdDbDatabase* db = hostDatabase())
-      record->m_materialId = dictionaryEntry(db->idOfMaterialDictionary(false), u"Global");
-  }
-  return record->m_materialId;
+  return layerImpl(this)->resolvedMaterialId();
 }
 
 void OdDbLayerTableRecord::setMaterialId(const OdDbObjectId& id) {
@@ -151,7 +220,7 @@ void OdDbLayerTableRecord::setMaterialId(const OdDbObjectId& id) {
 
 OdDbObjectId OdDbLayerTableRecord::plotStyleNameId() const {
   assertReadEnabled();
-  return layerImpl(this)->m_plotStyleNameId;
+  return layerImpl(this)->resolvedPlotStyleNameId();
 }
 
 void OdDbLayerTableRecord::setPlotStyleName(const OdDbObjectId& id) {
@@ -162,7 +231,7 @@ void OdDbLayerTableRecord::setPlotStyleName(const OdDbObjectId& id) {
 OdString OdDbLayerTableRecord::plotStyleName() const {
   assertReadEnabled();
   OdDbDatabase* db = hostDatabase();
-  const OdDbObjectId styleId = layerImpl(this)->m_plotStyleNameId;
+  const OdDbObjectId styleId = layerImpl(this)->resolvedPlotStyleNameId();
   if (!db || styleId.isNull()) return OdString();
   OdDbObjectPtr object = db->idOfPlotStyleNameDictionary(false).openObject();
   OdDbDictionaryPtr dictionary = OdDbDictionary::cast(object.get());
@@ -217,4 +286,284 @@ OdResBufPtr OdDbLayerTableRecord::viewportColorOverride(const OdDbObjectId& view
   std::unique_ptr<OdDbXrecordIteratorEx> items =
       viewportOverride(viewportId, OdDbLayerOverride::kColorXrecord, OdDbLayerOverride::kColorTag);
   return items ? OdResBufPtr(items->current()) : OdResBufPtr();
+}
+
+// ---- viewport overrides ----------------------------------------------------------------------
+
+namespace {
+struct OverrideKind {
+  const OdChar* xrecord;
+  const OdChar* tag;
+};
+constexpr OverrideKind kOverrideKinds[] = {
+    {OdDbLayerOverride::kColorXrecord, OdDbLayerOverride::kColorTag},
+    {OdDbLayerOverride::kLinetypeXrecord, OdDbLayerOverride::kLinetypeTag},
+    {OdDbLayerOverride::kLineweightXrecord, OdDbLayerOverride::kLineweightTag},
+    {OdDbLayerOverride::kPlotStyleXrecord, OdDbLayerOverride::kPlotStyleTag},
+    {OdDbLayerOverride::kAlphaXrecord, OdDbLayerOverride::kAlphaTag},
+};
+
+// The value item of a viewport's override, or null (null or erased viewport, no entry).
+OdResBufPtr overrideValue(const OdDbLayerTableRecord* layer, const OdDbObjectId& viewportId,
+                          const OverrideKind& kind) {
+  if (viewportId.isNullOrErased()) return OdResBufPtr();
+  std::unique_ptr<OdDbXrecordIteratorEx> items = layer->viewportOverride(viewportId, kind.xrecord, kind.tag);
+  return items ? OdResBufPtr(items->current()) : OdResBufPtr();
+}
+
+void setFound(bool* found, bool value) {
+  if (found) *found = value;
+}
+
+// A colour stored in an override: an index (62), an RGB (420) or a raw colour word.
+OdCmColor colorOfItem(const OdResBuf* item) {
+  OdCmColor color;
+  if (item->restype() == 62) {
+    color.setColorIndex(item->getInt16());
+  } else if (item->restype() == 420) {
+    color.setColor(0xC2000000u | (OdUInt32(item->getInt32()) & 0xFFFFFFu));
+  } else {
+    color.setColor(OdUInt32(item->getInt32()));
+  }
+  return color;
+}
+}  // namespace
+
+OdCmColor OdDbLayerTableRecord::colorForViewport(const OdDbObjectId& viewportId, bool* found) const {
+  assertReadEnabled();
+  if (OdResBufPtr item = overrideValue(this, viewportId, kOverrideKinds[0])) {
+    setFound(found, true);
+    return colorOfItem(item.get());
+  }
+  setFound(found, false);
+  return color();
+}
+
+OdDbObjectId OdDbLayerTableRecord::linetypeIdForViewport(const OdDbObjectId& viewportId, bool* found) const {
+  assertReadEnabled();
+  if (OdResBufPtr item = overrideValue(this, viewportId, kOverrideKinds[1])) {
+    setFound(found, true);
+    return item->getObjectId();
+  }
+  setFound(found, false);
+  return linetypeObjectId();
+}
+
+int OdDbLayerTableRecord::lineweightForViewport(const OdDbObjectId& viewportId, bool* found) const {
+  assertReadEnabled();
+  if (OdResBufPtr item = overrideValue(this, viewportId, kOverrideKinds[2])) {
+    setFound(found, true);
+    return item->getInt32();
+  }
+  setFound(found, false);
+  return lineweight();
+}
+
+OdDbObjectId OdDbLayerTableRecord::plotStyleNameIdForViewport(const OdDbObjectId& viewportId, bool* found) const {
+  assertReadEnabled();
+  if (OdResBufPtr item = overrideValue(this, viewportId, kOverrideKinds[3])) {
+    setFound(found, true);
+    return item->getObjectId();
+  }
+  setFound(found, false);
+  return plotStyleNameId();
+}
+
+OdString OdDbLayerTableRecord::plotStyleNameForViewport(const OdDbObjectId& viewportId, bool* found) const {
+  bool overridden = false;
+  const OdDbObjectId styleId = plotStyleNameIdForViewport(viewportId, &overridden);
+  setFound(found, overridden);
+  if (!overridden) return plotStyleName();
+  OdDbDatabase* db = hostDatabase();
+  if (!db || styleId.isNull()) return OdString();
+  OdDbObjectPtr object = db->idOfPlotStyleNameDictionary(false).openObject();
+  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(object.get());
+  return dictionary ? dictionary->nameAt(styleId) : OdString();
+}
+
+OdUInt32 OdDbLayerTableRecord::transparencyForViewport(const OdDbObjectId& viewportId, bool* found) const {
+  assertReadEnabled();
+  if (OdResBufPtr item = overrideValue(this, viewportId, kOverrideKinds[4])) {
+    setFound(found, true);
+    return OdUInt32(item->getInt32());
+  }
+  setFound(found, false);
+  return transparency();
+}
+
+bool OdDbLayerTableRecord::hasOverridesForViewport(const OdDbObjectId& viewportId) const {
+  assertReadEnabled();
+  for (const OverrideKind& kind : kOverrideKinds)
+    if (viewportOverride(viewportId, kind.xrecord, kind.tag)) return true;
+  return false;
+}
+
+void OdDbLayerTableRecord::removeViewportOverrides(const OdDbObjectId& viewportId) {
+  assertReadEnabled();
+  if (viewportId.isNull()) return;
+  for (const OverrideKind& kind : kOverrideKinds) {
+    const OdDbObjectId xrecordId = dictionaryEntry(xdictionaryId(), kind.xrecord);
+    if (xrecordId.isNullOrErased()) continue;
+    OdDbObjectPtr object = xrecordId.openObject(OdDb::kForWrite);
+    OdDbXrecordPtr xrecord = OdDbXrecord::cast(object.get());
+    if (!xrecord) continue;
+    std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(xrecord->rbChain().get());
+    bool removed = false;
+    for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+      if (items[i]->restype() != 102 || items[i]->getString() != OdString(kind.tag)) continue;
+      if (items[i + 1]->restype() != 335 || items[i + 1]->getObjectId() != viewportId) continue;
+      std::size_t end = i + 2;
+      while (end < items.size() && !(items[end]->restype() == 102 && items[end]->getString() == OdString(u"}"))) ++end;
+      if (end < items.size()) ++end;  // the closing "}" goes too
+      items.erase(items.begin() + std::ptrdiff_t(i), items.begin() + std::ptrdiff_t(end));
+      removed = true;
+      break;
+    }
+    if (!removed) continue;
+    if (items.empty()) {
+      OdDbObjectPtr dictionaryObject = xdictionaryId().openObject(OdDb::kForWrite);
+      if (OdDbDictionaryPtr dictionary = OdDbDictionary::cast(dictionaryObject.get())) dictionary->remove(kind.xrecord);
+      xrecord->setErasedState(true);
+    } else {
+      xrecord->setFromRbChain(OdDbRoundTrip::fromList(items).get());
+    }
+  }
+  layerImpl(this)->m_overrideCache = 0;
+}
+
+// ---- description and transparency -------------------------------------------------------------
+
+namespace {
+constexpr const OdChar* kDescriptionApp = u"AcAecLayerStandard";
+constexpr const OdChar* kTransparencyApp = u"AcCmTransparency";
+}  // namespace
+
+OdString OdDbLayerTableRecord::description() const {
+  assertReadEnabled();
+  OdResBufPtr chain = xdataForApplication(kDescriptionApp);
+  int seen = 0;
+  for (OdResBuf* item = chain.isNull() ? nullptr : chain->next(); item; item = item->next()) {
+    if (item->restype() == 1001) break;
+    if (item->restype() == 1000 && ++seen == 2) return item->getString();
+  }
+  return OdString();
+}
+
+void OdDbLayerTableRecord::setDescription(const OdString& text) {
+  assertWriteEnabled();
+  OdResBufPtr chain = xdataForApplication(kDescriptionApp);
+  if (chain.isNull()) {
+    OdDbDatabase* db = hostDatabase();
+    if (!db) throw OdError(eNoDatabase);
+    db->addRegisteredApplication(kDescriptionApp);
+    chain = OdResBuf::newRb(1001, OdString(kDescriptionApp));
+  }
+  std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(chain.get());
+  std::vector<std::size_t> strings;
+  for (std::size_t i = 1; i < items.size(); ++i)
+    if (items[i]->restype() == 1000) strings.push_back(i);
+  while (strings.size() < 2) {
+    items.push_back(OdResBuf::newRb(1000, OdString()));
+    strings.push_back(items.size() - 1);
+  }
+  items[strings[1]]->setString(text);
+  setXData(OdDbRoundTrip::fromList(items).get());
+}
+
+OdUInt32 OdDbLayerTableRecordImpl::transparencyWord(const OdDbObject* layer) {
+  if (m_transparencyCache) return *m_transparencyCache;
+  OdUInt32 word = 0;
+  OdResBufPtr chain = layer->xdataForApplication(kTransparencyApp);
+  for (OdResBuf* item = chain.isNull() ? nullptr : chain->next(); item; item = item->next()) {
+    if (item->restype() == 1071) {
+      word = OdUInt32(item->getInt32());
+      break;
+    }
+  }
+  m_transparencyCache = std::make_shared<const OdUInt32>(word);
+  return word;
+}
+
+OdUInt32 OdDbLayerTableRecord::transparency() const {
+  assertReadEnabled();
+  return layerImpl(this)->transparencyWord(this);
+}
+
+void OdDbLayerTableRecord::setTransparency(OdUInt32 transparency) {
+  assertWriteEnabled();
+  if (OdDbDatabase* db = hostDatabase()) db->addRegisteredApplication(kTransparencyApp);
+  OdResBufPtr chain = OdResBuf::newRb(1001, OdString(kTransparencyApp));
+  chain->setNext(OdResBuf::newRb(1071, OdInt64(OdInt32(transparency))).get());
+  setXData(chain.get());
+  layerImpl(this)->m_transparencyCache = std::make_shared<const OdUInt32>(transparency);
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+OdUInt32 OdDbLayerTableRecord::setAttributesForDraw(OdGiDrawableTraits* traits) const {
+  assertReadEnabled();
+  OdGiLayerTraitsPtr layerTraits = OdGiLayerTraits::cast(traits);
+  // Before the interface classes are registered the class query cannot answer.
+  if (layerTraits.isNull()) layerTraits = dynamic_cast<OdGiLayerTraits*>(traits);
+  if (layerTraits.isNull()) return 0;
+  OdDbLayerTableRecordImpl* record = layerImpl(this);
+  OdUInt32 bits = 0;
+  if (record->m_name == OdString(u"0")) bits |= OdGiLayerTraits::kByBlock;
+  if (record->m_recordFlags & OdDbLayerTableRecordImpl::kFrozenBit) bits |= OdGiLayerTraits::kFrozen;
+  if (record->m_off) bits |= OdGiLayerTraits::kOff;
+  if (record->isPlottableForOutput()) bits |= OdGiLayerTraits::kPlottable;
+  if (record->m_recordFlags & OdDbLayerTableRecordImpl::kLockedBit) bits |= OdGiLayerTraits::kLocked;
+  layerTraits->setColor(record->m_color.entityColor());
+  layerTraits->setPlotStyleName(3, record->resolvedPlotStyleNameId().stub());
+  layerTraits->setLineType(record->resolvedLinetypeId().stub());
+  layerTraits->setLineWeight(odDbLineweightOfIndex(record->m_lineweightIndex));
+  layerTraits->setMaterial(record->resolvedMaterialId().stub());
+  layerTraits->setTransparency(record->transparencyWord(this));
+  return bits;
+}
+
+bool OdDbLayerTableRecord::drawInWorld() const {
+  assertReadEnabled();
+  OdDbLayerTableRecordImpl* record = layerImpl(this);
+  if (!(record->m_overrideCache & OdDbLayerTableRecordImpl::kOverridesComputed)) {
+    bool any = false;
+    for (const OverrideKind& kind : kOverrideKinds)
+      any = any || !dictionaryEntry(xdictionaryId(), kind.xrecord).isNullOrErased();
+    record->m_overrideCache = OdUInt8(OdDbLayerTableRecordImpl::kOverridesComputed |
+                                      (any ? OdDbLayerTableRecordImpl::kHasOverrides : 0));
+  }
+  return !(record->m_overrideCache & OdDbLayerTableRecordImpl::kHasOverrides);
+}
+
+void OdDbLayerTableRecord::applyViewportTraits(OdGiSubEntityTraits* traits, const OdDbObjectId& viewportId) const {
+  if (!traits) return;
+  traits->assignTrueColor(colorForViewport(viewportId).entityColor());
+  traits->assignPlotStyleName(3, plotStyleNameIdForViewport(viewportId).stub());
+  traits->assignLineType(linetypeIdForViewport(viewportId).stub());
+  traits->assignLineWeight(lineweightForViewport(viewportId));
+  traits->assignTransparency(transparencyForViewport(viewportId));
+}
+
+void OdDbLayerTableRecord::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  if (!viewportDraw) return;
+  applyViewportTraits(&viewportDraw->entityTraits(), OdDbObjectId(viewportDraw->viewportEntityId()));
+}
+
+// ---- erase and rename --------------------------------------------------------------------------
+
+OdResult OdDbLayerTableRecord::eraseHook(bool erasing) {
+  if (erasing) {
+    OdDbLayerTableRecordImpl* record = layerImpl(this);
+    if (record->m_name == OdString(u"0")) return eCannotBeErased;
+    OdDbDatabase* db = record->m_pDatabase;
+    if (db && !record->objectId().isNull() && db->getCLAYER() == record->objectId()) return eCannotBeErased;
+  }
+  return OdDbSymbolTableRecord::eraseHook(erasing);
+}
+
+void OdDbLayerTableRecordImpl::setNameAndIndex(const OdString& name) {
+  // The database's layer "0" keeps its name; a free-standing copy of it (no id yet) may be
+  // named freely before it is added.
+  if (!objectId().isNull() && m_name == OdString(u"0") && name != OdString(u"0")) throw OdError(eInvalidInput);
+  OdDbSymbolTableRecordImpl::setNameAndIndex(name);
 }

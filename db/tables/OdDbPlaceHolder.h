@@ -8,6 +8,10 @@ class OdDbPlaceHolder : public OdDbObject {
  public:
   ODRX_DECLARE_MEMBERS(OdDbPlaceHolder);
 
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  // Files of version 21 and older carry the subclass marker, newer ones none.
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+
  protected:
   explicit OdDbPlaceHolder(OdDbObjectImpl* impl) : OdDbObject(impl) {}
 };

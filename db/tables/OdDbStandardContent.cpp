@@ -11,13 +11,14 @@
 #include "db/tables/OdDbMlineStyle.h"
 #include "db/tables/OdDbTableStyle.h"
 #include "db/tables/OdDbViewportTableRecord.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 
 OdDbObjectPtr odCreateStandardMlineStyle(const OdDbObjectId& byLayerLinetypeId) {
   OdDbMlineStylePtr style = OdDbMlineStyle::createObject();
   style->setName(u"Standard");
-  style->addElement(0.5, OdDbColorWord::kByLayer, byLayerLinetypeId);
-  style->addElement(-0.5, OdDbColorWord::kByLayer, byLayerLinetypeId);
+  style->addElement(0.5, OdCmColor(), byLayerLinetypeId);
+  style->addElement(-0.5, OdCmColor(), byLayerLinetypeId);
   return OdDbObjectPtr(style.get());
 }
 
@@ -62,36 +63,113 @@ void odSetUpActiveViewportDefaults(OdDbObject* viewportRecord, int measurement) 
   vport->setSnapIncrement(measurement ? 10.0 : 0.5);
 }
 
+namespace {
+// The first entry of a style dictionary that is a style of the class, or the null id.
+OdDbObjectId firstStyleOf(const OdDbObjectId& dictionaryId, const OdRxClass* styleClass) {
+  OdDbObjectPtr object = dictionaryId.openObject();
+  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(object.get());
+  if (dictionary.isNull()) throw OdError_NotThatKindOfClass();
+  for (OdDbDictionaryIteratorPtr it = dictionary->makeIterator(); !it->done(); it->next()) {
+    OdDbObjectPtr entry;
+    if (it->objectId().tryOpenReferenced(entry, OdDb::kForRead) != eOk || entry.isNull()) continue;
+    if (entry->isA() && entry->isA()->isDerivedFrom(styleClass)) return it->objectId();
+  }
+  return OdDbObjectId();
+}
+
+// A header variable that names an object of another class cannot be used. Failing the read for
+// it would make the drawing impossible to open, so the variable is treated as unset and the
+// host is told.
+void warnWrongStyleClass(OdDbDatabase* db, const OdChar* variable, const OdDbObject* found) {
+  if (!db->appServices()) return;
+  OdString text;
+  text.format(u"%ls names %ls, which is not a style of that kind; another style is made current",
+              variable, odDbGetObjectName(found).c_str());
+  db->appServices()->warning(text);
+}
+
+// The key "Standard", or the first "Standard<n>" the dictionary does not hold.
+OdString freeStyleKey(const OdDbObjectId& dictionaryId) {
+  OdDbObjectPtr object = dictionaryId.openObject();
+  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(object.get());
+  OdString key = u"Standard";
+  for (int n = 1; dictionary && dictionary->containsName(key); ++n) key.format(u"Standard%d", n);
+  return key;
+}
+}  // namespace
+
 void odEnsureStandardTableStyle(OdDbDatabase* db) {
-  OdDbObjectId styleId;
-  {
-    OdDbDictionaryPtr styles = OdDbDictionaryPtr(
-        db->idOfTableStyleDictionary(true).openReferencedOrThrow(OdDb::kForWrite));
-    styleId = styles->getAt(u"Standard");
-    if (styleId.isNull()) {
-      OdDbTableStylePtr style = OdDbTableStyle::createObject();
-      static_cast<OdDbTableStyleImpl*>(style->impl())->m_name = u"Standard";
-      styleId = styles->setAt(u"Standard", style.get());
-    }
+  const OdDbObjectId current = db->getCTABLESTYLE();
+  OdDbObjectPtr object;
+  if (!current.isNull() && current.tryOpenReferenced(object, OdDb::kForRead) == eOk && object.get()) {
+    if (OdDbTableStyle::cast(object.get())) return;
+    warnWrongStyleClass(db, u"CTABLESTYLE", object.get());
+  }
+  object.release();
+  const OdDbObjectId dictionaryId = db->idOfTableStyleDictionary(true);
+  OdDbObjectId styleId = firstStyleOf(dictionaryId, OdDbTableStyle::desc());
+  if (styleId.isNull()) {
+    OdDbTableStylePtr style = OdDbTableStyle::createObject();
+    style->storeDescription(u"Standard");
+    style->setDefaultsFromDatabase(db);
+    styleId = style->addToDatabase(db, freeStyleKey(dictionaryId));
   }
   db->setCTABLESTYLE(styleId);
 }
 
-void odEnsureCurrentMLeaderStyle(OdDbDatabase* db, int /*flags*/) {
-  const OdDbObjectId dictId = db->idOfMLeaderStyleDictionary(true);
-  const OdDbObjectId current = db->getCMLEADERSTYLE();
-  OdDbObjectId styleId;
-  {
-    OdDbDictionaryPtr styles = OdDbDictionaryPtr(dictId.openReferencedOrThrow(OdDb::kForWrite));
-    if (!current.isErased() && styles->has(current)) return;
-    styleId = styles->getAt(u"Standard");
-    if (styleId.isNull()) {
-      OdDbMLeaderStylePtr style = OdDbMLeaderStyle::createObject();
-      static_cast<OdDbMLeaderStyleImpl*>(style->impl())->m_name = u"Standard";
-      styleId = styles->setAt(u"Standard", style.get());
+void odEnsureCurrentMLeaderStyle(OdDbDatabase* db, OdDbAuditInfo* auditInfo) {
+  OdDbObjectId styleId = db->getCMLEADERSTYLE();
+  const OdDbObjectId dictionaryId = db->idOfMLeaderStyleDictionary(true);
+  if (styleId.isNull()) {
+    OdDbObjectPtr object = dictionaryId.openObject();
+    OdDbDictionaryPtr dictionary = OdDbDictionary::cast(object.get());
+    if (dictionary.isNull()) throw OdError_NotThatKindOfClass();
+    OdDbDictionaryIteratorPtr it = dictionary->makeIterator();
+    if (!it->done()) {
+      styleId = it->objectId();
+      if (!auditInfo) {
+        object.release();
+        it.release();
+        // The first entry must itself be usable; otherwise the steps below choose another.
+        OdDbObjectPtr first;
+        if (styleId.tryOpenReferenced(first, OdDb::kForRead) == eOk && OdDbMLeaderStyle::cast(first.get())) {
+          db->setCMLEADERSTYLE(styleId);
+          return;
+        }
+      }
     }
   }
-  db->setCMLEADERSTYLE(styleId);
+  OdDbObjectPtr found;
+  if (!styleId.isNull()) styleId.tryOpenReferenced(found, OdDb::kForWrite);
+  if (found.get() && OdDbMLeaderStyle::cast(found.get())) return;
+  const bool wrongClass = found.get() != nullptr;
+  if (wrongClass && !auditInfo) {
+    warnWrongStyleClass(db, u"CMLEADERSTYLE", found.get());
+    found.release();
+    const OdDbObjectId other = firstStyleOf(dictionaryId, OdDbMLeaderStyle::desc());
+    if (!other.isNull()) {
+      db->setCMLEADERSTYLE(other);
+      return;
+    }
+  }
+  OdDbMLeaderStylePtr style = OdDbMLeaderStyle::createObject();
+  style->storeDescription(u"Standard");
+  if (wrongClass && auditInfo) {
+    OdDbObjectPtr dictionaryObject = dictionaryId.openObject();
+    OdDbDictionaryPtr dictionary = OdDbDictionary::cast(dictionaryObject.get());
+    OdString dictText, entryText, castText;
+    dictText.format(u"%ls Dictionary", u"ACAD_MLEADERSTYLE");
+    entryText.format(u"Entry object %ls", (dictionary ? dictionary->nameOfId(styleId) : OdString()).c_str());
+    castText.format(u"Object of class %ls can't be cast to %ls.", found->isA()->name().c_str(), u"AcDbMLeaderStyle");
+    auditInfo->errorsFound(1);
+    auditInfo->printError(dictText, entryText, castText, u"Repaired");
+    auditInfo->errorsFixed(1);
+    found->handOverIdentityAndGsNode(style.get());
+  } else {
+    found.release();
+    db->setCMLEADERSTYLE(style->addToDatabase(db, freeStyleKey(dictionaryId)));
+  }
+  style->setDefaultsFromDatabase(db);
 }
 
 void odDbTablesSetContentHooks(OdDbContentHooks& hooks) {
@@ -106,5 +184,5 @@ void odDbTablesSetContentHooks(OdDbContentHooks& hooks) {
   hooks.createPaperLayout = &odCreatePaperLayout;
   hooks.setUpActiveViewport = &odSetUpActiveViewportDefaults;
   hooks.ensureStandardTableStyle = &odEnsureStandardTableStyle;
-  hooks.ensureCurrentMLeaderStyle = [](OdDbDatabase* db) { odEnsureCurrentMLeaderStyle(db, 0); };
+  hooks.ensureCurrentMLeaderStyle = [](OdDbDatabase* db) { odEnsureCurrentMLeaderStyle(db, nullptr); };
 }

@@ -5,6 +5,7 @@
 
 #include "db/core/OdDbContentHooks.h"
 
+class OdDbAuditInfo;
 class OdDbDatabase;
 
 // A new multiline style "Standard": elements at +0.5 and -0.5, colour ByLayer, the linetype.
@@ -15,9 +16,12 @@ OdDbObjectId odCreateModelLayout(OdDbDatabase* db, const OdDbObjectId& blockId);
 OdDbObjectId odCreatePaperLayout(OdDbDatabase* db, const OdDbObjectId& blockId, int tabOrder);
 // Metric: view height 297, grid and snap 10; imperial: 9 and 0.5.
 void odSetUpActiveViewportDefaults(OdDbObject* viewportRecord, int measurement);
-// "ACAD_TABLESTYLE" holds "Standard" and it is CTABLESTYLE.
+// CTABLESTYLE names a table style: the current one when it is one, else the first style of
+// "ACAD_TABLESTYLE", else a new "Standard" with the database's defaults.
 void odEnsureStandardTableStyle(OdDbDatabase* db);
-// CMLEADERSTYLE names a style of "ACAD_MLEADERSTYLE" ("Standard", made when missing).
-void odEnsureCurrentMLeaderStyle(OdDbDatabase* db, int flags = 0);
+// CMLEADERSTYLE names a multileader style, chosen or made like the table style. Under an audit
+// an object of another class under that id is replaced by a new "Standard" style that takes its
+// id (one error found and fixed).
+void odEnsureCurrentMLeaderStyle(OdDbDatabase* db, OdDbAuditInfo* auditInfo = nullptr);
 
 void odDbTablesSetContentHooks(OdDbContentHooks& hooks);

@@ -3,6 +3,9 @@
 #include "db/core/OdDbClassBinding.h"
 #include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbDrawingClasses.h"
+#include "db/core/OdDbDxfLoader.h"
+#include "db/core/OdDbEntityExplode.h"
+#include "db/tables/OdDbBlockTableRecordLoad.h"
 #include "db/tables/OdDbAbstractViewTable.h"
 #include "db/tables/OdDbAbstractViewTableRecord.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -69,8 +72,20 @@ void odDbTablesInitClasses() {
   OdDbDictionaryWithDefault::rxInitClass();
   OdDbTableStyle::rxInitClass();
   OdDbMLeaderStyle::rxInitClass();
+  // Iterators answer isA() like every other object of the kernel.
+  OdDbSymbolTableIterator::rxInitClass();
+  OdDbLinetypeTableIterator::rxInitClass();
+  OdDbBlockEntityIterator::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbTablesSetContentHooks(odDbContentHooks());
+  // The core reads files and explodes entities; blocks are ours, so we tell it how to fill them.
+  OdDbDxfLoaderHooks& loader = odDbDxfLoaderHooks();
+  loader.appendEntity = &odDbBlockRecordAppendLoadedEntity;
+  loader.setBlockBoundary = &odDbBlockRecordSetBoundary;
+  odDbSetBlockAppender([](OdDbObject* block, OdDbEntity* entity) {
+    OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(block);
+    return record ? record->appendOdDbEntity(entity) : OdDbObjectId();
+  });
 }
 
 void odDbTablesUninitClasses() {

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "platform/dwg/DwgBitStream.h"
+#include "platform/dwg/DwgError.h"
 
 void DwgBitWriter::writeBits(OdUInt64 value, unsigned count) {
   for (unsigned i = count; i-- > 0;) {
@@ -73,9 +74,11 @@ void DwgBitWriter::writeBitLong(OdInt32 value) {
 void DwgBitWriter::writeBitLongLong(OdUInt64 value) {
   unsigned count = 0;
   while (count < 8 && (value >> (8 * count)) != 0) ++count;
+  // Three bits cannot say 8: a value of more than 7 bytes is beyond the form, and writing it
+  // cut would silently store another number.
+  if (count > 7) dwgThrow(eInvalidInput, "bit long long beyond 7 bytes");
   writeBits(count, 3);
-  // Three bits cannot say 8; a full 64-bit value is beyond the form.
-  for (unsigned i = 0; i < count && i < 7; ++i) writeRawChar(OdUInt8(value >> (8 * i)));
+  for (unsigned i = 0; i < count; ++i) writeRawChar(OdUInt8(value >> (8 * i)));
 }
 
 void DwgBitWriter::writeBitDouble(double value) {

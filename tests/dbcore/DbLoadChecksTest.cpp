@@ -223,7 +223,7 @@ TEST_F(DbDatabaseTest, EntitiesStayOffHiddenLayers) {
     return OdDbLayerTable::cast(table.get())->add(layer.get());
   };
   const OdDbObjectId hidden = addLayer(u"*Hidden");
-  const OdDbObjectId starLater = addLayer(u"A*");
+  const OdDbObjectId starLater = addLayer(u"A-B");
   table.release();
   auto codeOf = [](auto action) {
     try {

@@ -16,6 +16,7 @@
 #include "db/tables/OdDbDimStyleTable.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbTableStyle.h"
+#include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -42,7 +43,12 @@ OdDbObjectId rootEntry(OdDbDatabase* db, const OdChar* key) {
 TEST_F(DbDatabaseTest, AnErasedCachedLayerZeroIsLookedUpAgain) {
   OdDbDatabasePtr db = newDatabase();
   const OdDbObjectId layerZero = db->idOfLayerZero();
-  eraseObject(layerZero);
+  // Layer "0" refuses an erase through the API; a damaged file can still leave it erased.
+  {
+    OdDbObjectPtr object = layerZero.openObject(OdDb::kForWrite);
+    EXPECT_EQ(object->setErasedState(true), eCannotBeErased);
+  }
+  layerZero.stub()->setFlags(OdDbStubFlags::kErased);
   EXPECT_TRUE(db->idOfLayerZero().isNull());
 }
 

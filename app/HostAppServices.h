@@ -1,0 +1,70 @@
+// The application's host services (ExHostAppServices): everything the drawing database asks of
+// the program beyond the system services: file search (the base search of the database layer),
+// a progress meter that prints to the console, the product information, the file-version names
+// and opening a drawing file through the system services.
+#pragma once
+
+#include <string>
+
+#include "db/core/OdDbHostAppServices.h"
+
+// The console progress meter of the host services: a line when a task starts and stops, and one
+// roughly every 0.7 % of the limit.
+class ExHostAppProgressMeter : public OdDbHostAppProgressMeter {
+ public:
+  void start(const OdString& displayText = OdString()) override;
+  void stop() override;
+  void advance() override;
+  void setLimit(int max) override;
+
+  // Where the lines go (the console by default); tests collect them.
+  void setSink(void (*sink)(const OdString& line, void* context), void* context) {
+    m_sink = sink;
+    m_context = context;
+  }
+
+ private:
+  void print(const OdString& line);
+  OdString m_prefix;
+  int m_limit = 0;
+  int m_count = 0;
+  int m_lastPrinted = 0;
+  void (*m_sink)(const OdString&, void*) = nullptr;
+  void* m_context = nullptr;
+};
+
+class ExHostAppServices : public OdDbHostAppServices {
+ public:
+  ExHostAppServices() = default;
+
+  // The meter is the one embedded in the services; handing it back does nothing.
+  OdDbHostAppProgressMeter* newProgressMeter() override { return &m_meter; }
+  void releaseProgressMeter(OdDbHostAppProgressMeter*) override {}
+  ExHostAppProgressMeter& meter() { return m_meter; }
+
+  // Warnings are swallowed: no warning reaches the user or a log.
+  void warning(const OdString&) const override {}
+
+  OdString productName() const { return OdString(u"Drawing Kernel\u00AE"); }
+  OdString programName() const { return productName(); }
+  OdString companyName() const { return OdString(u"Zozo Zivoro Duvuzori"); }
+  int productCode() const { return 3; }
+  OdString releaseText() const { return OdString(u"4.03"); }
+  int majorRelease() const { return 4; }
+  int minorRelease() const { return 3; }
+  OdString versionText() const { return releaseText(); }
+  OdString fontMapFileName() const { return OdString(); }
+
+  // Opens the file through the system services (read access, the caller's share mode, the file
+  // must exist) and reads the drawing from it. Errors of either step pass on unchanged.
+  OdDbDatabasePtr loadDrawingFile(const OdString& fileName, bool allowCodePageConversion = false,
+                                  bool partialLoad = false, OdUInt32 shareMode = 0x40,
+                                  const OdString& password = OdString());
+
+ private:
+  ExHostAppProgressMeter m_meter;
+};
+
+// The version number a file-version name stands for ("AC1032" -> 33); 32766 for any other name
+// (the comparison is exact, case included).
+int dwgVersionFromName(const char* name);

@@ -1,0 +1,66 @@
+#include "app/MyServices.h"
+
+#include <cctype>
+
+#include "app/ProcessSettings.h"
+#include "platform/kernel/OdFileModes.h"
+
+namespace {
+
+std::string upperAscii(std::string text) {
+  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string rightTrimmed(std::string text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database, FindFileHint hint) {
+  OdString found = ExHostAppServices::searchFile(fileName, database, hint);
+  if (!found.isEmpty()) return found;
+  if (hint != kFontFile && hint != kCompiledShapeFile && hint != kTrueTypeFontFile && hint != kPatternFile &&
+      hint != kFontMapFile) {
+    return found;
+  }
+  std::string work = fileName.toUtf8();
+  for (char& c : work)
+    if (c == '\\') c = '/';
+  const std::string ext = work.size() >= 4 ? upperAscii(work.substr(work.size() - 4)) : std::string();
+  if (ext == ".SHX") {
+    const std::size_t slash = work.rfind('/');
+    if (slash != std::string::npos) work = work.substr(slash + 1);
+  }
+  if (ext != ".SHX" && ext != ".PAT" && ext != ".TTF" && ext != ".TTC") work += ".shx";
+
+  const std::vector<std::string>& folders = m_fontFolders ? *m_fontFolders : fontFolders;
+  std::string lastCandidate;
+  for (const std::string& entry : folders) {
+    std::string folder = rightTrimmed(entry);
+    if (folder.empty()) continue;
+    if (folder.back() != '/') folder += '/';
+    lastCandidate = folder + work;
+    const OdString hit = odDbExistingFileNoCase(OdString(lastCandidate.c_str()));
+    if (!hit.isEmpty()) return hit;
+  }
+  // A TrueType font may be kept as a collection of the same name.
+  if (ext == ".TTF" && !lastCandidate.empty()) {
+    std::string collection = lastCandidate;
+    for (std::size_t at; (at = collection.find(".ttf")) != std::string::npos;) collection.replace(at, 4, ".TTC");
+    const OdString hit = odDbExistingFileNoCase(OdString(collection.c_str()));
+    if (!hit.isEmpty()) return hit;
+  }
+  if (ext == ".SHX") missingFonts += work + ",";
+  return OdString();
+}
+
+bool MyServices::promptPassword(const OdString& fileName, bool, OdString& password) {
+  if (!m_prompt) return false;
+  OdString answer;
+  if (!m_prompt(fileName.toUtf8(), answer)) return false;
+  password = answer;
+  return true;
+}

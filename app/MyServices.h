@@ -1,0 +1,41 @@
+// The application's services object: at once the kernel's system services and the drawing
+// database's host services. It adds the application's own search for fonts (the SHX font folders
+// of the settings, with a list of the SHX fonts that were not found) and the password prompt.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/HostAppServices.h"
+#include "app/SystemServices.h"
+#include "platform/filers/OdDbAuditInfo.h"
+
+class MyServices : public ExSystemServices, public ExHostAppServices {
+ public:
+  // The base search first; for font-like hints then every SHX font folder of `fontFolders`.
+  // SHX fonts that are still not found are added to missingFonts as "name,".
+  OdString searchFile(const OdString& fileName, OdDbDatabase* database = nullptr,
+                      FindFileHint hint = kDefault) override;
+  // The GUI asks through the prompt it installs; without one (command-line mode) the answer is
+  // "no password". The password is never logged.
+  bool promptPassword(const OdString& fileName, bool retry, OdString& password) override;
+
+  using PasswordPrompt = std::function<bool(const std::string& fileName, OdString& password)>;
+  void setPasswordPrompt(PasswordPrompt prompt) { m_prompt = std::move(prompt); }
+  // The font folders searched after the base search (the settings' list by default).
+  void setFontFolders(const std::vector<std::string>* folders) { m_fontFolders = folders; }
+
+  std::string missingFonts;
+
+ private:
+  PasswordPrompt m_prompt;
+  const std::vector<std::string>* m_fontFolders = nullptr;
+};
+
+// The audit information of a recover read: the reader's repair messages are discarded.
+class AuditInfo : public OdDbAuditInfo {
+ public:
+  void printError(const OdString&, const OdString&, const OdString&, const OdString&) override {}
+  void printInfo(const OdString&) override {}
+};

@@ -1,0 +1,42 @@
+// The dimension variables a new dimension takes from the database: the header's current values,
+// refined by the child style of the current dimension style for the dimension's kind.
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbDimStyleAccess.h"
+#include "platform/kernel/OdError.h"
+
+OdDbDimStyleVariablesReader& odDbDimStyleVariablesReader() {
+  static OdDbDimStyleVariablesReader reader = nullptr;
+  return reader;
+}
+
+OdDimensionInfo odDbDimStyleVariables(const OdDbObjectId& styleId) {
+  OdDbDimStyleVariablesReader reader = odDbDimStyleVariablesReader();
+  if (!reader) throw OdError(eNotInitializedYet);
+  OdDbObjectPtr style = styleId.openReferencedOrThrow(OdDb::kForRead);
+  OdDimensionInfo variables;
+  if (!reader(style.get(), variables)) throw OdError_NotThatKindOfClass();
+  return variables;
+}
+
+void OdDbDatabase::dimensionVariablesForNewDimension(const OdRxClass* dimensionClass,
+                                                     OdDimensionInfo& target,
+                                                     OdDbObjectId& styleId) const {
+  const OdDbHeaderValues& header = m_pDbImpl->m_header;
+  const OdDbObjectId parentId = header.dimstyle;
+  const OdDbObjectId childId = childDimensionStyleId(parentId, dimensionClass);
+  if (childId.isNull()) {
+    styleId = parentId;
+    target = header.dimvars;
+    return;
+  }
+  styleId = childId;
+  const OdDimensionInfo parent = odDbDimStyleVariables(parentId);
+  const OdDimensionInfo child = odDbDimStyleVariables(childId);
+  // A header value that differs from the current style is an override the new dimension keeps;
+  // where the header agrees with the style, the kind's child style decides.
+  for (int i = 0; i < odDimVarCount(); ++i) {
+    const bool overridden = !odDimVarEquals(header.dimvars, parent, i);
+    odDimVarCopy(target, overridden ? header.dimvars : child, i);
+  }
+}

@@ -1,0 +1,43 @@
+// The entity part's repairs that a DXF load can only make once every object is read: a named
+// colour whose colour object comes later in the file, and a layer the file names but never
+// defines. Both hold their database, since the loader runs them after its filer is gone.
+#pragma once
+
+#include "platform/dxf/OdDxfLoadResolver.h"
+#include "platform/filers/OdDbObjectId.h"
+#include "platform/kernel/OdString.h"
+
+class OdDbDatabase;
+
+// Refers the entity to the colour object of its names key ("book$colour"), made when missing,
+// when that object's colour equals the entity's colour.
+class ColorNameDxfLoadResolver : public DxfLoadResolver {
+ public:
+  void set(OdDbDatabase* database, const OdDbObjectId& entityId, const OdString& namesKey) {
+    m_database = database;
+    m_entityId = entityId;
+    m_key = namesKey;
+  }
+  void resolve(OdDbDxfFiler* filer) override;
+
+ private:
+  OdDbDatabase* m_database = nullptr;
+  OdDbObjectId m_entityId;
+  OdString m_key;
+};
+
+// Puts the entity on the layer of that name, creating the layer when the file never defined it.
+class MissingLayerReferenceResolver : public DxfLoadResolver {
+ public:
+  void set(OdDbDatabase* database, const OdDbObjectId& entityId, const OdString& layerName) {
+    m_database = database;
+    m_entityId = entityId;
+    m_layerName = layerName;
+  }
+  void resolve(OdDbDxfFiler* filer) override;
+
+ private:
+  OdDbDatabase* m_database = nullptr;
+  OdDbObjectId m_entityId;
+  OdString m_layerName;
+};

@@ -1,0 +1,281 @@
+// The entity's drawing entry: the traits step, the world and viewport draws, visibility with its
+// overrule, the transient hidden mark and their partial-undo records.
+#include "db/core/OdDbEntityDraw.h"
+
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdResBuf.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "gi/OdGiMapper.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/kernel/OdError.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbVisibilityOverrule, OdRxOverrule)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDgnLSModifiersPE, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbEntityWithGrDataPE, OdRxObject)
+
+namespace {
+// Flags bits of the entity record that the drawing keeps up to date.
+constexpr OdUInt8 kDgnModifiersEvaluated = 0x40;
+constexpr OdUInt8 kDgnModifiersApply = 0x80;
+
+// Partial-undo opcodes of the entity part.
+constexpr OdInt16 kUndoVisibility = 2;
+constexpr OdInt16 kUndoTransientHidden = 3;
+
+OdDbEntityImpl* recordOf(const OdDbEntity* entity) { return OdDbEntityImpl::getImpl(entity); }
+
+OdDbVisibilityOverrule* visibilityOverrule(const OdDbEntity* entity) {
+  if (!OdDbVisibilityOverrule::desc()) return nullptr;
+  OdRxOverrule* found = OdRxOverrule::findApplicable(entity, OdRxOverrule::kVisibility);
+  return found && found->isKindOf(OdDbVisibilityOverrule::desc()) ? static_cast<OdDbVisibilityOverrule*>(found)
+                                                                   : nullptr;
+}
+
+int visibilityThroughOverrule(const OdDbEntity* entity) {
+  if (OdDbVisibilityOverrule* overrule = visibilityOverrule(entity)) return overrule->visibility(entity);
+  return entity->visibilityValue();
+}
+
+template <class Extension>
+OdSmartPtr<Extension> extensionOf(const OdDbEntity* entity) {
+  if (!Extension::desc()) return OdSmartPtr<Extension>();
+  return Extension::cast(entity);
+}
+
+// The DGN line-style modifiers step: keeps flags bits 6 (evaluated) and 7 (apply) up to date and
+// lets an attached extension apply the modifiers.
+void applyDgnModifiers(const OdDbEntity* entity, OdDbEntityImpl* record, OdGiSubEntityTraits* traits) {
+  OdUInt8& flags = record->m_flags;
+  if (!(flags & kDgnModifiersEvaluated)) {
+    flags = OdUInt8(flags & ~kDgnModifiersApply);
+    if (record->xdata()) {
+      if (auto extension = extensionOf<OdDbDgnLSModifiersPE>(entity); !extension.isNull() &&
+                                                                       extension->apply(entity, traits))
+        flags = OdUInt8(flags | kDgnModifiersApply);
+    }
+    flags = OdUInt8(flags | kDgnModifiersEvaluated);
+  } else if (flags & kDgnModifiersApply) {
+    auto extension = extensionOf<OdDbDgnLSModifiersPE>(entity);
+    if (!extension.isNull() && !extension->apply(entity, traits)) flags = OdUInt8(flags & ~kDgnModifiersApply);
+  }
+}
+
+// The material mapper kept in the entity's extended data ("ACAD_MATERIAL_MAPPER", optionally
+// overridden in its tilings by "ACAD_MATERIAL_MAPPER_2"); false when there is none or it is
+// malformed.
+bool materialMapperOf(const OdDbEntity* entity, OdGiMapper& mapper) {
+  if (!OdDbObjectImpl::getImpl(entity)->xdata()) return false;
+  OdResBufPtr chain = entity->xdataForApplication(u"ACAD_MATERIAL_MAPPER");
+  if (chain.isNull()) return false;
+  const OdResBuf* item = chain->next();  // after the application name
+  OdInt16 values[3];
+  for (OdInt16& value : values) {
+    if (!item || item->restype() != 1070) return false;
+    value = item->getInt16();
+    item = item->next();
+  }
+  while (item && item->restype() == 1070) item = item->next();
+  OdGePoint3d points[4];
+  for (OdGePoint3d& point : points) {
+    if (!item || item->restype() != 1011) return false;
+    point = item->getPoint3d();
+    item = item->next();
+  }
+  mapper.setProjection(OdGiMapper::Projection(values[0]));
+  mapper.setUTiling(OdGiMapper::Tiling(values[1]));
+  mapper.setVTiling(OdGiMapper::Tiling(values[1]));
+  mapper.setAutoTransform(OdGiMapper::AutoTransform(values[2]));
+  OdGeMatrix3d transform;
+  transform.setCoordSystem(points[0], points[1] - points[0], points[2] - points[0], points[3] - points[0]);
+  mapper.setTransform(transform);
+  OdResBufPtr second = entity->xdataForApplication(u"ACAD_MATERIAL_MAPPER_2");
+  if (!second.isNull()) {
+    const OdResBuf* u = second->next();
+    const OdResBuf* v = u ? u->next() : nullptr;
+    if (u && v && u->restype() == 1070 && v->restype() == 1070) {
+      mapper.setUTiling(OdGiMapper::Tiling(u->getInt16()));
+      mapper.setVTiling(OdGiMapper::Tiling(v->getInt16()));
+    }
+  }
+  return true;
+}
+
+// The plot style of type 3 with a null id reads as the default entry of the database's plot
+// style name dictionary.
+OdDbObjectId resolvedPlotStyleId(const OdDbEntityImpl* record) {
+  if (!record->m_plotStyleNameId.isNull() || !record->m_pDatabase) return record->m_plotStyleNameId;
+  const OdDbObjectId dictionaryId = record->m_pDatabase->idOfPlotStyleNameDictionary(false);
+  OdDbObjectPtr dictionary;
+  if (dictionaryId.isNull() || dictionaryId.tryOpenReferenced(dictionary, OdDb::kForRead, false) != eOk)
+    return OdDbObjectId();
+  const OdDbEntryDictionary* entries = odDbEntryDictionary(dictionary.get());
+  return entries ? entries->defaultEntryId() : OdDbObjectId();
+}
+}  // namespace
+
+// ---- traits ------------------------------------------------------------------------------------
+
+OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
+  OdUInt32 result = OdGiDrawable::kDrawableIsAnEntity;
+  OdGiSubEntityTraitsPtr sink =
+      traits && OdGiSubEntityTraits::desc() ? OdGiSubEntityTraits::cast(traits) : OdGiSubEntityTraitsPtr();
+  if (!sink.isNull()) {
+    assertReadEnabled();
+    OdDbEntityImpl* record = recordOf(this);
+    const int wanted = sink->traitsModeValue();
+    sink->assignLayer(layerId().stub());
+    OdCmEntityColor color;
+    color.setColor(record->m_color);  // by-layer and by-block go on as they are, resolved by the sink
+    sink->assignTrueColor(color);
+    sink->assignLineType(linetypeId().stub());
+    sink->assignLineTypeScale(record->m_linetypeScale);
+    if (!(record->m_flags & kDgnModifiersEvaluated) ||
+        (record->m_flags & (kDgnModifiersEvaluated | kDgnModifiersApply)) ==
+            (kDgnModifiersEvaluated | kDgnModifiersApply))
+      applyDgnModifiers(this, record, sink.get());
+    if (wanted & OdGiSubEntityTraits::kWantsMaterial) {
+      sink->assignMaterial(resolvedMaterialId().stub());
+      OdGiMapper mapper;
+      sink->assignMapper(materialMapperOf(this, mapper) ? &mapper : nullptr);
+      const OdUInt32 flags = record->m_flags;
+      sink->assignShadowFlags(((flags & 0x1) << 1) | ((flags & 0x2) >> 1));
+    }
+    sink->assignLineWeight(odDbEntityLineweightOfIndex(record->m_lineweightIndex));
+    sink->assignThickness(thicknessForDraw());
+    sink->assignTransparency(record->m_transparency);
+    if (wanted & OdGiSubEntityTraits::kWantsPlotStyle) {
+      const int type = record->m_plotStyleNameType;
+      if (type <= 0)
+        sink->assignPlotStyleName(0, nullptr);
+      else if (type == 3)
+        sink->assignPlotStyleName(3, resolvedPlotStyleId(record).stub());
+      else
+        sink->assignPlotStyleName(type, nullptr);
+    }
+  }
+  // The visual style and visibility are looked at even without a traits sink; only the sink
+  // receives the visual style (a sink-less call must not touch one that is not there).
+  if (!sink.isNull()) {
+    const OdDbObjectId visualStyle = recordOf(this)->m_visualStyleIds[0];
+    if (!visualStyle.isNull()) sink->assignVisualStyle(visualStyle.stub());
+  }
+  if (visibilityThroughOverrule(this) != 0) result |= OdGiDrawable::kDrawableIsInvisible;
+  return result;
+}
+
+OdUInt32 OdDbEntity::applyTraitsImpl(OdGiDrawableTraits* traits) const { return setAttributesForDraw(traits); }
+
+bool OdDbEntity::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  if (auto extension = extensionOf<OdDbEntityWithGrDataPE>(this); !extension.isNull())
+    return extension->worldDraw(this, worldDraw);
+  return true;
+}
+
+void OdDbEntity::drawInViewportImpl(OdGiViewportDraw* /*viewportDraw*/) const {}
+
+// ---- visibility --------------------------------------------------------------------------------
+
+int OdDbEntity::visibilityValue() const {
+  assertReadEnabled();
+  const OdDbEntityImpl* record = recordOf(this);
+  return ((record->m_flags & OdDbEntityImpl::kInvisible) || record->isMarked(OdDbEntityImpl::kHiddenMark)) ? 1 : 0;
+}
+
+OdResult OdDbEntity::setVisibilityValue(int visibility, bool propagate) {
+  OdDbEntityImpl* record = recordOf(this);
+  if (record->m_pStub) {
+    assertWriteEnabled(false);
+    if (OdDbUndoFiler* undo = undoRecorderForWrite()) {
+      undo->wrClass(OdDbEntity::desc());
+      undo->wrInt16(kUndoVisibility);
+      undo->wrBool((record->m_flags & OdDbEntityImpl::kInvisible) != 0);
+      undo->wrBool(propagate);
+    }
+  }
+  if (visibility == 1)
+    record->m_flags = OdUInt8(record->m_flags | OdDbEntityImpl::kInvisible);
+  else
+    record->m_flags = OdUInt8(record->m_flags & ~OdDbEntityImpl::kInvisible);
+  return eOk;
+}
+
+void OdDbEntity::setTransientHidden(bool hidden) {
+  OdDbEntityImpl* record = recordOf(this);
+  if (record->m_pStub) {
+    if (OdDbUndoFiler* undo = isOpenForWriteFlag() ? undoRecorderForWrite() : nullptr) {
+      undo->wrClass(OdDbEntity::desc());
+      undo->wrInt16(kUndoTransientHidden);
+      undo->wrBool(record->isMarked(OdDbEntityImpl::kHiddenMark));
+    }
+  }
+  if (hidden)
+    record->mark(OdDbEntityImpl::kHiddenMark);
+  else
+    record->m_setMarks = OdUInt8(record->m_setMarks & ~OdDbEntityImpl::kHiddenMark);
+}
+
+bool OdDbEntity::isTransientHidden() const { return recordOf(this)->isMarked(OdDbEntityImpl::kHiddenMark); }
+
+OdResult OdDbEntity::applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* cls) {
+  if (cls != OdDbEntity::desc()) return OdDbObject::applyPartialUndo(undoFiler, cls);
+  switch (undoFiler->rdInt16()) {
+    case kUndoVisibility: {
+      const bool wasInvisible = undoFiler->rdBool();
+      const bool propagate = undoFiler->rdBool();
+      if (OdDbVisibilityOverrule* overrule = visibilityOverrule(this))
+        return overrule->setVisibility(this, wasInvisible ? 1 : 0, propagate);
+      return setVisibilityValue(wasInvisible ? 1 : 0, propagate);
+    }
+    case kUndoTransientHidden:
+      setTransientHidden(undoFiler->rdBool());
+      return eOk;
+    default:
+      return eNotThatKindOfClass;
+  }
+}
+
+// ---- the visibility overrule's defaults ---------------------------------------------------------
+
+int OdDbVisibilityOverrule::visibility(const OdDbEntity* entity) {
+  for (OdRxOverrule* next = this->next(); next; next = next->next())
+    if (next->isApplicable(entity) && next->isKindOf(OdDbVisibilityOverrule::desc()))
+      return static_cast<OdDbVisibilityOverrule*>(next)->visibility(entity);
+  return entity->visibilityValue();
+}
+
+OdResult OdDbVisibilityOverrule::setVisibility(OdDbEntity* entity, int visibility, bool propagate) {
+  for (OdRxOverrule* next = this->next(); next; next = next->next())
+    if (next->isApplicable(entity) && next->isKindOf(OdDbVisibilityOverrule::desc()))
+      return static_cast<OdDbVisibilityOverrule*>(next)->setVisibility(entity, visibility, propagate);
+  return entity->setVisibilityValue(visibility, propagate);
+}
+
+// ---- registration ------------------------------------------------------------------------------
+
+void odDbRegisterEntityDrawClasses() {
+  if (!OdDbVisibilityOverrule::desc()) OdDbVisibilityOverrule::rxInitClass();
+  if (!OdDbDgnLSModifiersPE::desc()) OdDbDgnLSModifiersPE::rxInitClass();
+  if (!OdDbEntityWithGrDataPE::desc()) OdDbEntityWithGrDataPE::rxInitClass();
+}
+
+void odDbUnregisterEntityDrawClasses() {
+  if (OdDbEntityWithGrDataPE::desc()) OdDbEntityWithGrDataPE::rxUninitClass();
+  if (OdDbDgnLSModifiersPE::desc()) OdDbDgnLSModifiersPE::rxUninitClass();
+  if (OdDbVisibilityOverrule::desc()) OdDbVisibilityOverrule::rxUninitClass();
+}
+
+namespace {
+void initDrawClasses() {
+  odDbRegisterEntityDrawClasses();
+  odDbRegisterDrawContextClasses();
+}
+void uninitDrawClasses() {
+  odDbUnregisterDrawContextClasses();
+  odDbUnregisterEntityDrawClasses();
+}
+// The database module starts and stops these classes with the drawing classes.
+[[maybe_unused]] const bool g_drawClassesProvided = (odDbAddClassProvider(&initDrawClasses, &uninitDrawClasses), true);
+}  // namespace

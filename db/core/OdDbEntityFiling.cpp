@@ -1,0 +1,758 @@
+// The entity part of every entity record in DWG and DXF: owner mode, layer, linetype, colour,
+// transparency, linetype scale, material, plot style, visual styles, visibility and lineweight,
+// by file version, plus the in-memory form of copies, undo and cloning. References a DXF file
+// names but cannot resolve while it loads are repaired afterwards by load resolvers.
+#include <set>
+
+#include "db/core/OdDbColorObject.h"
+#include "db/core/OdDbCoreHelpers.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDxfLoadResolver.h"
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbIdMap.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+constexpr OdUInt32 kReactorBatch = 0xFFFF;
+// Owner chains are short (entity, block, or attribute, insert, block); a longer one is damage.
+constexpr int kMaxOwnerChain = 64;
+// Visual styles travel in DWG from the versions of AC1024 on (no tag has the number 28).
+constexpr int kFirstVisualStyleVersion = 28;
+
+OdDbEntityImpl* recordOf(const OdDbEntity* entity) { return OdDbEntityImpl::getImpl(entity); }
+
+OdDbObjectId ownerOf(const OdDbEntityImpl* record) {
+  return record->m_pStub ? record->m_pStub->owner() : OdDbObjectId();
+}
+void setOwner(OdDbEntityImpl* record, const OdDbObjectId& owner) {
+  if (record->m_pStub) record->m_pStub->setOwner(owner);
+}
+
+// The DXF filers of this system leave default values out.
+bool includesDefaults(const OdDbDxfFiler*) { return false; }
+
+bool isLinetypeByLayer(const OdDbDatabase* db, const OdDbObjectId& id) {
+  return id.isNull() || (db && id == db->idOfByLayerLinetype());
+}
+
+OdString handleText(const OdDbEntityImpl* record) {
+  return record->m_pStub ? OdDbHandle(record->m_pStub->handle()).ascii() : OdString(u"0");
+}
+
+OdString recordNameOf(const OdDbObjectId& id) {
+  if (id.isNull()) return OdString();
+  OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+  const OdDbNamedRecord* named = odDbNamedRecord(object.get());
+  return named ? named->recordName() : OdString();
+}
+
+// One repair report of a reference read from a file: an audit line on a recover, otherwise a
+// warning to the host services.
+void reportBadReference(const OdDbEntity* entity, OdDbFiler* filer, const OdString& value, const OdString& fix,
+                        const OdChar* warningText) {
+  if (OdDbAuditInfo* audit = filer->auditInfo()) {
+    audit->printError(odDbGetObjectName(entity), value, OdString(u"Invalid"), fix);
+    audit->errorsFound(1);
+    audit->errorsFixed(1);
+    return;
+  }
+  const OdDbEntityImpl* record = recordOf(entity);
+  if (OdDbDatabase* db = record->m_pDatabase; db && db->appServices())
+    db->appServices()->warning(OdString(warningText) + u"\n" + handleText(record));
+}
+
+// Two-bool codes of linetype, material and plot style.
+void writeTwoBools(OdDbDwgFiler* filer, int code) {
+  filer->wrBool((code & 2) != 0);
+  filer->wrBool((code & 1) != 0);
+}
+int readTwoBools(OdDbDwgFiler* filer) {
+  const bool first = filer->rdBool();
+  const bool second = filer->rdBool();
+  return (first ? 2 : 0) | (second ? 1 : 0);
+}
+
+// The reactors and extension dictionary of the object part, for entities whose owner the owner
+// mode already says. Same form as the object part's own file form.
+void writeReactorsAndXDictionary(const OdDbEntityImpl* record, OdDbDwgFiler* filer) {
+  std::vector<OdDbObjectId> kept;
+  for (const OdDbObjectId& id : record->m_persistentReactors)
+    if (!id.isNullOrErased()) kept.push_back(id);
+  filer->wrInt32(OdInt32(kept.size()));
+  for (const OdDbObjectId& id : kept) filer->wrSoftPointerId(id);
+  const int version = filer->dwgVersion();
+  const OdDbObjectId xdict = record->m_xDictionaryId;
+  if (version < OdDb::vAC1018Pre) {
+    filer->wrHardOwnershipId(xdict);
+  } else {
+    filer->wrBool(xdict.isNullOrErased());
+    if (!xdict.isNullOrErased()) filer->wrHardOwnershipId(xdict);
+  }
+  if (version >= OdDb::vAC27First) filer->wrBool(record->isSet(OdDbStatus::kPersistent20));
+}
+
+void readReactorsAndXDictionary(OdDbEntityImpl* record, OdDbDwgFiler* filer) {
+  const OdInt32 count = filer->rdInt32();
+  if (count < 0) throw OdError(eDwgObjectImproperlyRead);
+  record->m_persistentReactors.clear();
+  OdUInt32 remaining = OdUInt32(count);
+  while (remaining > 0) {
+    // Grow only as far as ids have arrived: a damaged count never forces one huge allocation.
+    const OdUInt32 batch = remaining < kReactorBatch ? remaining : kReactorBatch;
+    for (OdUInt32 i = 0; i < batch; ++i) {
+      const OdDbObjectId id = filer->rdSoftPointerId();
+      if (!id.isNull() && !record->m_persistentReactors.contains(id)) record->m_persistentReactors.append(id);
+    }
+    remaining -= batch;
+  }
+  bool readId = true;
+  if (filer->dwgVersion() >= OdDb::vAC1018Pre) readId = !filer->rdBool();
+  if (readId) {
+    const OdDbObjectId xdict = filer->rdHardOwnershipId();
+    if (record->m_pStub) record->m_xDictionaryId = xdict;
+  }
+  if (filer->dwgVersion() >= OdDb::vAC27First) record->setFlags(OdDbStatus::kPersistent20, filer->rdBool());
+}
+
+bool isBlockRecord(const OdDbObject* object) {
+  static const OdString kName(u"AcDbBlockTableRecord");
+  for (OdRxClass* cls = object ? object->isA() : nullptr; cls; cls = cls->parent())
+    if (cls->name() == kName) return true;
+  return false;
+}
+
+// The first block record up the owner chain of the entity, or null.
+OdDbObjectId owningBlockOf(const OdDbEntityImpl* record) {
+  OdDbObjectId id = ownerOf(record);
+  for (int step = 0; step < kMaxOwnerChain && !id.isNull(); ++step) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+    if (!object) return OdDbObjectId();
+    if (isBlockRecord(object.get())) return id;
+    id = object->owningObjectId();
+  }
+  return OdDbObjectId();
+}
+
+// True when the owner chain reaches the paper-space block before the model-space block.
+bool ownedByPaperSpace(const OdDbEntityImpl* record) {
+  const OdDbDatabase* db = record->m_pDatabase;
+  if (!db) return false;
+  const OdDbObjectId paper = db->idOfPaperSpaceBlock();
+  const OdDbObjectId model = db->idOfModelSpaceBlock();
+  OdDbObjectId id = ownerOf(record);
+  std::set<OdDbStub*> seen;
+  for (int step = 0; step < kMaxOwnerChain && !id.isNull(); ++step) {
+    if (id == paper) return true;
+    if (id == model || !seen.insert(id.stub()).second) return false;
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
+    if (!object) return false;
+    id = object->owningObjectId();
+  }
+  return false;
+}
+
+OdString dxfLinetypeName(const OdDbDatabase* db, const OdDbObjectId& id, int version) {
+  const bool upper = version <= OdDb::vAC14;
+  if (db && id == db->idOfContinuousLinetype()) return upper ? OdString(u"CONTINUOUS") : OdString(u"Continuous");
+  if (db && id == db->idOfByBlockLinetype()) return upper ? OdString(u"BYBLOCK") : OdString(u"ByBlock");
+  return recordNameOf(id);
+}
+
+OdDbObjectId layerTableRecord(OdDbDatabase* db, const OdString& name) {
+  if (!db || db->idOfLayerTable().isNull()) return OdDbObjectId();
+  OdDbObjectPtr table = db->idOfLayerTable().openObject(OdDb::kForRead);
+  const OdDbRecordTable* records = odDbRecordTable(table.get());
+  return records ? records->recordId(name) : OdDbObjectId();
+}
+}  // namespace
+
+// ---- DWG ----------------------------------------------------------------------------------------
+
+void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
+  assertReadEnabled();
+  const OdDbEntityImpl* record = recordOf(this);
+  OdDbDatabase* db = record->m_pDatabase;
+
+  if (filer->filerType() != OdDb::kFileFiler) {
+    OdDbObject::writeDwgFields(filer);
+    const OdDb::FilerType kind = filer->filerType();
+    filer->wrHardPointerId(record->m_colorObjectId);
+    filer->wrInt32(OdInt32(record->m_color));
+    filer->wrInt32(OdInt32(record->m_transparency));
+    filer->wrDouble(record->m_linetypeScale);
+    filer->wrHardPointerId(layerId());
+    filer->wrHardPointerId(linetypeId());
+    filer->wrUInt8(OdUInt8(record->m_plotStyleNameType < 0 ? 0 : record->m_plotStyleNameType));
+    filer->wrHardPointerId(record->m_plotStyleNameId);
+    for (const OdDbObjectId& id : record->m_visualStyleIds) filer->wrHardPointerId(id);
+    filer->wrHardPointerId(record->m_materialId);
+    filer->wrInt16(OdInt16(record->m_flags & 0x1F));
+    filer->wrUInt8(record->m_lineweightIndex);
+    filer->wrUInt8(record->m_setMarks);
+    if (kind == OdDb::kPageFiler) {
+      filer->wrSoftPointerId(record->m_links ? record->m_links->previous : OdDbObjectId());
+      filer->wrSoftPointerId(record->m_links ? record->m_links->next : OdDbObjectId());
+    }
+    if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
+      filer->wrInt32(OdInt32(record->m_graphicsData.size()));
+      if (!record->m_graphicsData.empty())
+        filer->wrBytes(record->m_graphicsData.data(), OdUInt32(record->m_graphicsData.size()));
+    }
+    // Written per entity; the per-scale records themselves travel with their own objects.
+    const OdDbContextDataSet* contexts = record->contextDataSet();
+    filer->wrBool(contexts != nullptr);
+    return;
+  }
+
+  // Owner mode: model- and paper-space entities leave their owner to the two bools.
+  const OdDbObjectId owner = ownerOf(record);
+  if (db && !owner.isNull() && owner == db->idOfModelSpaceBlock()) {
+    filer->wrBool(true);
+    filer->wrBool(false);
+    writeReactorsAndXDictionary(record, filer);
+  } else if (db && !owner.isNull() && owner == db->idOfPaperSpaceBlock()) {
+    filer->wrBool(false);
+    filer->wrBool(true);
+    writeReactorsAndXDictionary(record, filer);
+  } else {
+    filer->wrBool(false);
+    filer->wrBool(false);
+    OdDbObject::writeDwgFields(filer);
+  }
+
+  const int version = filer->dwgVersion();
+  const OdDbObjectId linetype = linetypeId();
+  if (version <= OdDb::vAC14) {
+    filer->wrHardPointerId(layerId());
+    const bool byLayer = isLinetypeByLayer(db, linetype);
+    filer->wrBool(byLayer);
+    if (!byLayer) filer->wrHardPointerId(linetype);
+  }
+
+  if (version <= OdDb::vAC15) {
+    if (db && record->m_pStub) {
+      // The links are consumed: a second save works them out from scratch.
+      std::shared_ptr<OdDbEntityLinks> links = std::move(const_cast<OdDbEntityImpl*>(record)->m_links);
+      const OdUInt64 handle = record->m_pStub->handle();
+      const OdDbObjectId previous = links ? links->previous : OdDbObjectId();
+      const OdDbObjectId next = links ? links->next : OdDbObjectId();
+      const bool noLinks = !previous.isNull() && !next.isNull() && previous.handle() == handle - 1 &&
+                           next.handle() == handle + 1;
+      filer->wrBool(noLinks);
+      if (!noLinks) {
+        filer->wrSoftPointerId(previous);
+        filer->wrSoftPointerId(next);
+      }
+    } else {
+      filer->wrInt32(0);
+      filer->wrInt32(0);
+    }
+  }
+
+  if (version <= OdDb::vAC15) {
+    filer->wrInt16(OdInt16(OdCmEntityColor::toColorIndex(record->m_color)));
+  } else {
+    OdUInt16 word = OdUInt16(OdCmEntityColor::toColorIndex(record->m_color) & 0x1FF);
+    const bool hasTransparency = (record->m_transparency >> 24) != 0;
+    if (hasTransparency) word |= 0x2000;
+    const OdUInt8 method = OdUInt8(record->m_color >> 24);
+    if (!record->m_colorObjectId.isNullOrErased()) word |= 0xC000;
+    else if (method == 0xC2 || method == 0xC4) word |= 0x8000;
+    filer->wrInt16(OdInt16(word));
+    if (word & 0x8000) {
+      if (word & 0x4000) filer->wrHardPointerId(record->m_colorObjectId);
+      else filer->wrInt32(OdInt32(record->m_color));
+    }
+    if (hasTransparency) filer->wrInt32(OdInt32(record->m_transparency));
+  }
+
+  filer->wrDouble(record->m_linetypeScale);
+  const OdInt16 invisible = (record->m_flags & OdDbEntityImpl::kInvisible) ? 1 : 0;
+  if (version <= OdDb::vAC14) {
+    filer->wrInt16(invisible);
+    return;
+  }
+
+  filer->wrHardPointerId(layerId());
+  if (isLinetypeByLayer(db, linetype)) writeTwoBools(filer, 0);
+  else if (db && linetype == db->idOfByBlockLinetype()) writeTwoBools(filer, 1);
+  else if (db && linetype == db->idOfContinuousLinetype()) writeTwoBools(filer, 2);
+  else {
+    writeTwoBools(filer, 3);
+    filer->wrHardPointerId(linetype);
+  }
+
+  if (version >= OdDb::vAC1021Pre) {
+    const OdUInt8 kind = record->materialKind();
+    writeTwoBools(filer, kind);
+    if (kind == 3) filer->wrHardPointerId(resolvedMaterialId());
+    filer->wrUInt8(OdUInt8(record->m_flags & 0x03));
+  }
+
+  // Plot style: type 0 -> (F,F), 2 -> (F,T), 1 -> (T,F), 3 -> (T,T) + pointer.
+  switch (record->m_plotStyleNameType < 0 ? 0 : record->m_plotStyleNameType) {
+    case 0: writeTwoBools(filer, 0); break;
+    case 1: writeTwoBools(filer, 2); break;
+    case 2: writeTwoBools(filer, 1); break;
+    case 3: {
+      OdDbObjectId id;
+      plotStyleNameType(&id);
+      if (id.isNull() && db) {
+        OdDbObjectPtr dict = db->idOfPlotStyleNameDictionary(false).openObject();
+        if (const OdDbEntryDictionary* entries = odDbEntryDictionary(dict.get())) id = entries->defaultEntryId();
+      }
+      writeTwoBools(filer, 3);
+      filer->wrHardPointerId(id);
+      break;
+    }
+    default: break;
+  }
+
+  if (version >= kFirstVisualStyleVersion) {
+    for (const OdDbObjectId& id : record->m_visualStyleIds) {
+      filer->wrBool(!id.isNull());
+      if (!id.isNull()) filer->wrHardPointerId(id);
+    }
+  }
+  filer->wrInt16(invisible);
+  filer->wrInt8(OdInt8(record->m_lineweightIndex));
+}
+
+OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
+  assertWriteEnabled();
+  OdDbEntityImpl* record = recordOf(this);
+  OdDbDatabase* db = record->m_pDatabase;
+
+  if (filer->filerType() != OdDb::kFileFiler) {
+    const OdResult result = OdDbObject::readDwgFields(filer);
+    if (result != eOk) return result;
+    const OdDb::FilerType kind = filer->filerType();
+    record->m_colorObjectId = filer->rdHardPointerId();
+    const OdUInt32 word = OdUInt32(filer->rdInt32());
+    OdCmEntityColor::assignRawColor(record->m_color, word);
+    record->m_transparency = OdUInt32(filer->rdInt32());
+    record->m_linetypeScale = filer->rdDouble();
+    record->m_layerId = filer->rdHardPointerId();
+    record->m_linetypeId = filer->rdHardPointerId();
+    record->m_plotStyleNameType = OdInt8(filer->rdUInt8());
+    record->mark(OdDbEntityImpl::kPlotStyleSet);
+    record->m_plotStyleNameId = filer->rdHardPointerId();
+    for (OdDbObjectId& id : record->m_visualStyleIds) id = filer->rdHardPointerId();
+    record->m_materialId = filer->rdHardPointerId();
+    record->m_flags = OdUInt8(filer->rdInt16());
+    record->m_lineweightIndex = filer->rdUInt8();
+    record->m_setMarks = filer->rdUInt8();
+    if (kind == OdDb::kPageFiler) {
+      const OdDbObjectId previous = filer->rdSoftPointerId();
+      const OdDbObjectId next = filer->rdSoftPointerId();
+      if (!previous.isNull() || !next.isNull())
+        record->m_links = std::make_shared<OdDbEntityLinks>(OdDbEntityLinks{previous, next});
+    }
+    if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
+      const OdInt32 size = filer->rdInt32();
+      if (size < 0) throw OdError(eDwgObjectImproperlyRead);
+      std::vector<OdUInt8> bytes;
+      bytes.resize(static_cast<std::size_t>(size));
+      if (size > 0) filer->rdBytes(bytes.data(), OdUInt32(size));
+      record->m_graphicsData = std::move(bytes);
+    }
+    filer->rdBool();  // the per-scale records travel with their own objects
+    return eOk;
+  }
+
+  record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
+  const bool model = filer->rdBool();
+  const bool paper = filer->rdBool();
+  if (model || paper) {
+    if (db) setOwner(record, paper ? db->idOfPaperSpaceBlock() : db->idOfModelSpaceBlock());
+    readReactorsAndXDictionary(record, filer);
+  } else {
+    const OdResult result = OdDbObject::readDwgFields(filer);
+    if (result != eOk) return result;
+  }
+
+  const int version = filer->dwgVersion();
+  OdDbObjectId layer;
+  OdDbObjectId linetype;
+  bool linetypeRead = false;
+  if (version <= OdDb::vAC14) {
+    layer = filer->rdHardPointerId();
+    if (!filer->rdBool()) {
+      linetype = filer->rdHardPointerId();
+      linetypeRead = true;
+    }
+  }
+
+  if (version <= OdDb::vAC15) {
+    if (db && record->m_pStub) {
+      const bool noLinks = filer->rdBool();
+      OdDbEntityLinks links;
+      if (noLinks) {
+        const OdUInt64 handle = record->m_pStub->handle();
+        if (OdDbIdMap* map = record->link() ? record->link()->idMap() : nullptr) {
+          links.previous = OdDbObjectId(map->find(handle - 1));
+          links.next = OdDbObjectId(map->find(handle + 1));
+        }
+      } else {
+        links.previous = filer->rdSoftPointerId();
+        links.next = filer->rdSoftPointerId();
+      }
+      record->m_links = std::make_shared<OdDbEntityLinks>(links);
+      if (!links.next.isNull()) filer->addReference(links.next, OdDb::kSoftPointerRef);
+    } else {
+      filer->rdInt32();
+      filer->rdInt32();
+    }
+  }
+
+  if (version <= OdDb::vAC15) {
+    OdInt16 index = filer->rdInt16();
+    odValidateColorIndex(index, filer, this);
+    OdCmEntityColor::assignColorIndex(record->m_color, index);
+    record->m_colorObjectId = OdDbObjectId();
+  } else {
+    const OdUInt16 word = OdUInt16(filer->rdInt16());
+    OdInt16 index = OdInt16(word & 0x1FF);
+    odValidateColorIndex(index, filer, this);
+    OdCmEntityColor::assignColorIndex(record->m_color, index);
+    record->m_colorObjectId = OdDbObjectId();
+    if (word & 0x8000) {
+      if (word & 0x4000) {
+        record->m_colorObjectId = filer->rdHardPointerId();
+      } else {
+        // A bad colour method throws 5 here and fails the object's read.
+        OdUInt32 color = record->m_color;
+        OdCmEntityColor::assignRawColor(color, OdUInt32(filer->rdInt32()));
+        record->m_color = color;
+      }
+    }
+    if (word & 0x2000) record->m_transparency = OdUInt32(filer->rdInt32());
+  }
+
+  record->m_linetypeScale = filer->rdDouble();
+
+  if (version > OdDb::vAC14) {
+    layer = filer->rdHardPointerId();
+    switch (readTwoBools(filer)) {
+      case 0: linetype = db ? db->idOfByLayerLinetype() : OdDbObjectId(); break;
+      case 1: linetype = db ? db->idOfByBlockLinetype() : OdDbObjectId(); break;
+      case 2: linetype = db ? db->idOfContinuousLinetype() : OdDbObjectId(); break;
+      default:
+        linetype = filer->rdHardPointerId();
+        linetypeRead = true;
+        break;
+    }
+    if (version >= OdDb::vAC1021Pre) {
+      const int kind = readTwoBools(filer);
+      record->m_materialId = kind == 3 ? filer->rdHardPointerId() : OdDbObjectId();
+      record->setMaterialKind(OdUInt8(kind));
+      record->m_flags = OdUInt8((record->m_flags & ~0x03) | (filer->rdUInt8() & 0x03));
+    }
+    switch (readTwoBools(filer)) {
+      case 0: record->m_plotStyleNameType = 0; break;
+      case 1: record->m_plotStyleNameType = 2; break;
+      case 2: record->m_plotStyleNameType = 1; break;
+      default: record->m_plotStyleNameType = 3; break;
+    }
+    record->m_plotStyleNameId = record->m_plotStyleNameType == 3 ? filer->rdHardPointerId() : OdDbObjectId();
+    record->mark(OdDbEntityImpl::kPlotStyleSet);
+    if (version >= kFirstVisualStyleVersion) {
+      for (OdDbObjectId& id : record->m_visualStyleIds) id = filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId();
+    }
+  }
+  const OdInt16 invisible = filer->rdInt16();
+  record->m_flags = OdUInt8((invisible & 1) ? (record->m_flags | OdDbEntityImpl::kInvisible)
+                                             : (record->m_flags & ~OdDbEntityImpl::kInvisible));
+  if (version > OdDb::vAC14) record->m_lineweightIndex = OdUInt8(filer->rdInt8());
+
+  // References that do not resolve are repaired and reported.
+  if (!layer.isNull() && layer.isLoadedOrLoadable()) {
+    record->m_layerId = layer;
+  } else {
+    record->m_layerId = OdDbObjectId();
+    if (db) {
+      reportBadReference(this, filer, OdString().format(u"Layer Id %ls", handleText(record).c_str()),
+                         OdString().format(u"Set to default Layer \"%ls\"", recordNameOf(db->idOfLayerZero()).c_str()),
+                         u"Invalid Layer");
+    }
+  }
+  if (!linetypeRead) {
+    record->m_linetypeId = linetype;
+  } else if (!linetype.isNullOrErased() && linetype.isLoadedOrLoadable()) {
+    record->m_linetypeId = linetype;
+  } else if (db) {
+    reportBadReference(this, filer, OdString().format(u"LineType Id %ls", handleText(record).c_str()),
+                       OdString(u"Set to default LineType \"ByLayer\""), u"Undefined LineType");
+    record->m_linetypeId = db->idOfByLayerLinetype();
+  }
+  return eOk;
+}
+
+// ---- DXF ----------------------------------------------------------------------------------------
+
+void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
+  OdDbObject::writeDxfFields(filer);
+  const OdDbEntityImpl* record = recordOf(this);
+  OdDbDatabase* db = record->m_pDatabase;
+  const int version = filer->dwgVersion();
+  const bool defaults = includesDefaults(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbEntity"));
+
+  const OdDbObjectId block = owningBlockOf(record);
+  if (filer->filerType() == OdDb::kBagFiler) {
+    // The layout name ("410") belongs to the block record's own interface, which the core does
+    // not reach; the space flag is enough to put the entity back.
+    const bool paper = db && !block.isNull() && block != db->idOfModelSpaceBlock();
+    filer->wrInt16(67, paper ? 1 : 0);
+  } else if (db && !block.isNull() && block == db->idOfPaperSpaceBlock()) {
+    filer->wrInt16(67, 1);
+  }
+
+  const OdDbObjectId layer = layerId();
+  if (!layer.isNullOrErased()) filer->wrName(8, recordNameOf(layer));
+
+  const OdDbObjectId linetype = record->m_linetypeId;
+  if (!isLinetypeByLayer(db, linetype)) filer->wrName(6, dxfLinetypeName(db, linetype, version));
+
+  if (version >= OdDb::vAC1021Pre) {
+    const OdDbObjectId material = resolvedMaterialId();
+    const bool set = !record->m_materialId.isNull() || record->materialKind() != 0;
+    bool byLayerMaterial = false;
+    if (db && !material.isNull()) {
+      OdDbObjectPtr dict = db->idOfMaterialDictionary(false).openObject();
+      if (const OdDbEntryDictionary* entries = odDbEntryDictionary(dict.get()))
+        byLayerMaterial = entries->findIdByName(OdString(u"ByLayer")) == material;
+    }
+    if (defaults || (set && !byLayerMaterial)) filer->wrObjectId(347, material);
+  }
+
+  OdCmColor colour = color();
+  if (colour.colorMethodByte() > 0xC2 && colour.colorIndex() == OdCmEntityColor::kACInone)
+    colour.setColorMethod(OdCmEntityColor::kByLayer);
+  if (!colour.isByLayer() || defaults) colour.writeDxfColor(filer, 0);
+
+  if (version >= OdDb::vAC1018Pre && (record->m_transparency >> 24) != 0)
+    filer->wrInt32(440, OdInt32(record->m_transparency));
+  if (record->m_flags & OdDbEntityImpl::kInvisible) filer->wrInt16(60, 1);
+  if (record->m_linetypeScale != 1.0 || defaults) filer->wrDouble(48, record->m_linetypeScale);
+
+  if (version >= OdDb::vAC150) {
+    if (record->m_lineweightIndex != OdDbEntityImpl::kLineweightIndexByLayer || defaults)
+      filer->wrInt16(370, OdInt16(odDbEntityLineweightOfIndex(record->m_lineweightIndex)));
+    OdDbObjectId plotStyle;
+    const OdInt8 type = plotStyleNameType(&plotStyle);
+    if (type == 3) {
+      if (plotStyle.isNull() && db) {
+        OdDbObjectPtr dict = db->idOfPlotStyleNameDictionary(false).openObject();
+        if (const OdDbEntryDictionary* entries = odDbEntryDictionary(dict.get())) plotStyle = entries->defaultEntryId();
+      }
+      filer->wrObjectId(390, plotStyle);
+    } else if (type == 1 || type == 2) {
+      filer->wrInt16(380, type);
+    }
+  }
+  if (version >= OdDb::vAC1021Pre) {
+    const OdUInt8 shadows = OdUInt8(record->m_flags & 0x03);
+    if (shadows || defaults) filer->wrInt8(284, OdInt8(shadows));
+  }
+}
+
+OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
+  const OdResult result = OdDbObject::readDxfFields(filer);
+  if (result != eOk) return result;
+  if (!filer->atSubclassData(OdString(u"AcDbEntity"))) return eOk;
+  OdDbEntityImpl* record = recordOf(this);
+  if (filer->filerType() == OdDb::kFileFiler) {
+    record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
+    // Group 67 says paper space; without it the entity is in model space.
+    if (OdDbDatabase* db = record->m_pDatabase; db && !ownerOf(record).isNull() && ownerOf(record) == db->idOfPaperSpaceBlock())
+      setOwner(record, db->idOfModelSpaceBlock());
+  }
+  std::vector<OdUInt8> graphics;
+  while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100 &&
+         filer->peekGroupCode() != 101) {
+    const int code = filer->nextItem();
+    record->readDxfGroup(this, filer, code, graphics);
+  }
+  if (!graphics.empty()) record->m_graphicsData = std::move(graphics);
+  return eOk;
+}
+
+void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int code, std::vector<OdUInt8>& graphics) {
+  OdDbDatabase* db = m_pDatabase;
+  switch (code) {
+    case 6: setLinetypeByNameForLoad(entity, filer->rdString(), filer->auditInfo()); break;
+    case 8: {
+      const OdString name = filer->rdString();
+      if (name.isEmpty()) {
+        m_layerId = db ? db->idOfLayerZero() : OdDbObjectId();
+        break;
+      }
+      OdDbObjectId layer = layerTableRecord(db, name);
+      if (layer.isNull()) {
+        OdString trimmed = name;
+        trimmed.trimLeft().trimRight();
+        if (trimmed != name) layer = layerTableRecord(db, trimmed);
+      }
+      if (!layer.isNull()) {
+        entity->setLayerId(layer, true, true);
+      } else {
+        auto resolver = OdRxObjectImpl<MissingLayerReferenceResolver>::createObject();
+        resolver->set(db, objectId(), name);
+        odRegisterDxfLoadResolver(resolver.get(), filer);
+      }
+      break;
+    }
+    case 39: setThickness(filer->rdDouble()); break;
+    case 48: m_linetypeScale = filer->rdDouble(); break;
+    case 60:
+      if (filer->rdInt16() != 0) m_flags |= kInvisible;
+      else m_flags = OdUInt8(m_flags & ~kInvisible);
+      break;
+    case 62:
+    case 420:
+    case 430: {
+      filer->pushBackItem();
+      OdCmColor colour;
+      colour.readDxfColor(filer, 0);
+      OdUInt32 word = colour.color();
+      if ((word >> 24) > 0xC2 && OdCmEntityColor::toColorIndex(word) == OdCmEntityColor::kACInone)
+        OdCmEntityColor::assignColorIndex(word, OdCmEntityColor::kACIbyLayer);
+      OdUInt32 checked = m_color;
+      OdCmEntityColor::assignRawColor(checked, word);
+      m_color = checked;
+      m_colorObjectId = OdDbObjectId();
+      if (!colour.colorName().isEmpty()) {
+        auto resolver = OdRxObjectImpl<ColorNameDxfLoadResolver>::createObject();
+        resolver->set(db, objectId(), colour.namesKey());
+        odRegisterDxfLoadResolver(resolver.get(), filer);
+      }
+      break;
+    }
+    case 67: {
+      const bool paper = filer->rdInt16() != 0;
+      if (!db || !m_pStub) break;
+      const OdDbObjectId owner = m_pStub->owner();
+      if (paper && !owner.isNull() && owner == db->idOfModelSpaceBlock()) m_pStub->setOwner(db->idOfPaperSpaceBlock());
+      else if (!paper && !owner.isNull() && owner == db->idOfPaperSpaceBlock())
+        m_pStub->setOwner(db->idOfModelSpaceBlock());
+      break;
+    }
+    case 284: m_flags = OdUInt8((m_flags & ~0x03) | (OdUInt8(filer->rdInt8()) & 0x03)); break;
+    case 310: {
+      const std::vector<OdUInt8> chunk = filer->rdBinaryChunk();
+      graphics.insert(graphics.end(), chunk.begin(), chunk.end());
+      break;
+    }
+    case 347: entity->setMaterialId(filer->rdObjectId(), true); break;
+    case 348: m_visualStyleIds[0] = filer->rdObjectId(); break;
+    case 370: m_lineweightIndex = odDbEntityIndexOfLineweight(filer->rdInt16()); break;
+    case 380:
+      m_plotStyleNameType = OdInt8(filer->rdInt16());
+      mark(kPlotStyleSet);
+      break;
+    case 390:
+      m_plotStyleNameId = filer->rdObjectId();
+      m_plotStyleNameType = 3;
+      mark(kPlotStyleSet);
+      break;
+    case 440: m_transparency = OdUInt32(filer->rdInt32()); break;
+    case 480:
+    case 481: filer->rdString(); break;
+    default: break;
+  }
+}
+
+void OdDbEntityImpl::setLinetypeByNameForLoad(OdDbEntity* entity, const OdString& name, OdDbAuditInfo* auditInfo) {
+  OdDbDatabase* db = m_pDatabase;
+  if (!db) throw OdError(eNoDatabase);
+  OdDbObjectId id;
+  if (OdDbObjectPtr table = db->idOfLinetypeTable().openObject()) {
+    if (const OdDbRecordTable* records = odDbRecordTable(table.get())) id = records->recordId(name);
+  }
+  if (id.isNull()) {
+    id = db->idOfByLayerLinetype();
+    if (auditInfo) {
+      auditInfo->printError(odDbGetObjectName(entity), OdString().format(u"LineType name \"%ls\"", name.c_str()),
+                            OdString(u"Invalid"), OdString(u"Set to default LineType \"ByLayer\""));
+      auditInfo->errorsFound(1);
+      auditInfo->errorsFixed(1);
+    }
+  }
+  entity->setLinetypeId(id, true);
+}
+
+// ---- R12 DXF ------------------------------------------------------------------------------------
+
+void OdDbEntity::writeDxfR12Fields(OdDbDxfFiler* filer) const {
+  assertReadEnabled();
+  const OdDbEntityImpl* record = recordOf(this);
+  OdDbDatabase* db = record->m_pDatabase;
+  const int version = filer->dwgVersion();
+  if (record->m_pStub && version >= 12) {
+    const bool blockEnd = isA() && isA()->name() == OdString(u"AcDbBlockEnd");
+    if (version >= 14 || !blockEnd) filer->wrHandle(5, OdDbHandle(record->m_pStub->handle()));
+  }
+  if (ownedByPaperSpace(record)) filer->wrInt16(67, 1);
+  filer->wrName(8, recordNameOf(layerId()));
+  const OdDbObjectId linetype = record->m_linetypeId;
+  if (!isLinetypeByLayer(db, linetype)) filer->wrName(6, dxfLinetypeName(db, linetype, version));
+  if ((record->m_color >> 24) != OdCmEntityColor::kByLayer)
+    filer->wrInt16(62, OdCmEntityColor::toColorIndex(record->m_color));
+}
+
+OdResult OdDbEntity::readDxfR12Fields(OdDbDxfFiler* filer) {
+  assertWriteEnabled();
+  OdDbEntityImpl* record = recordOf(this);
+  std::vector<OdUInt8> graphics;  // R12 carries no entity graphics worth keeping
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    record->readDxfGroup(this, filer, code, graphics);
+  }
+  return eOk;
+}
+
+// ---- load resolvers -----------------------------------------------------------------------------
+
+void ColorNameDxfLoadResolver::resolve(OdDbDxfFiler*) {
+  if (m_entityId.isNullOrErased()) return;
+  OdDbObjectPtr object = m_entityId.openObject(OdDb::kForWrite);
+  auto* entity = dynamic_cast<OdDbEntity*>(object.get());
+  if (!entity) return;
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(entity);
+  if (m_key.find(u'$') < 0) return;
+  const OdDbObjectId colorId = odFindOrAddColorObject(m_database ? m_database : record->m_pDatabase, m_key, record->m_color);
+  OdDbObjectPtr colorObject = colorId.openObject();
+  const OdDbColorObject* named = odDbColorObject(colorObject.get());
+  record->m_colorObjectId = named && named->cmColor().color() == record->m_color ? colorId : OdDbObjectId();
+}
+
+void MissingLayerReferenceResolver::resolve(OdDbDxfFiler*) {
+  if (m_entityId.isNullOrErased()) return;
+  OdDbObjectPtr object = m_entityId.openObject(OdDb::kForWrite);
+  auto* entity = dynamic_cast<OdDbEntity*>(object.get());
+  OdDbDatabase* db = m_database ? m_database : (entity ? entity->impl()->database() : nullptr);
+  if (!entity || !db) return;
+  OdDbObjectPtr table = db->idOfLayerTable().openObject(OdDb::kForRead);
+  OdDbRecordTable* records = odDbRecordTable(table.get());
+  if (!records) return;
+  OdDbObjectId layer = records->recordId(m_layerName);
+  if (layer.isNull()) {
+    OdDbObjectPtr created = OdDbCore::newObjectOfClass(u"AcDbLayerTableRecord");
+    try {
+      OdDbCore::asNamedRecord(created.get())->setRecordName(m_layerName);
+    } catch (const OdError&) {
+      // A name the layer record refuses stays unresolved: the entity keeps layer "0".
+      if (db->appServices())
+        db->appServices()->warning(OdString().format(u"Layer \"%ls\" not created: invalid name", m_layerName.c_str()));
+      return;
+    }
+    table->upgradeToWrite();
+    layer = records->addRecord(created.get());
+  }
+  entity->setLayerId(layer, true, false);
+}

@@ -1,0 +1,166 @@
+// The drawing context bound to one database: what the graphics pipeline asks of the drawing it
+// draws (header settings, objects by id and handle, materials by name, the plot style table, the
+// palette background and a word of option bits). The converter derives from it; the explode
+// sinks and the proxy-graphics writers embed one. Without a bound database (never bound, bound
+// to null, or after the database was destroyed) every answer is the no-database value.
+#pragma once
+
+#include "db/core/OdDbObjectReactor.h"
+#include "gi/OdGiDefaultContext.h"
+#include "gi/OdGiTextStyle.h"
+#include "gi/OdPsPlotStyles.h"
+#include "platform/filers/OdDbObjectId.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+class OdDbDatabase;
+class OdStreamBuf;
+
+class OdGiContextForDbDatabase : public OdGiDefaultContext {
+ public:
+  ODRX_DECLARE_MEMBERS(OdGiContextForDbDatabase);
+
+  // Option bits of the flags word.
+  enum Flags : OdUInt32 {
+    kPlotGeneration = 0x001,
+    kFlag02 = 0x002,
+    kFlag04 = 0x004,
+    kFlag08 = 0x008,
+    kTtfPolyDraw = 0x010,
+    kReactorAttached = 0x020,
+    kContextualColors = 0x040,
+    kFlag80 = 0x080,
+    kFlag100 = 0x100,
+    kFlag200 = 0x200,
+    kSilhouettes = 0x400,
+    kModeMask = 0x1800,
+  };
+
+  OdGiContextForDbDatabase();
+  ~OdGiContextForDbDatabase() override;
+
+  // A new context made through the registered class (255 "Not initialized yet" when the class
+  // is not registered), with one reference.
+  static OdSmartPtr<OdGiContextForDbDatabase> createViaClass();
+
+  // Binds the context to `database` (null unbinds). With attachReactor the context listens for
+  // the database's destruction, and forgets the database when it goes.
+  void bindDatabase(OdDbDatabase* database, bool attachReactor);
+  OdDbDatabase* getDatabase() const { return m_holder.m_pDatabase; }
+
+  // Reads a plot style table from the stream through the "PlotStyleServices" module; without the
+  // module the table held stays.
+  void loadPlotStyleTable(OdStreamBuf* stream);
+  OdPsPlotStyleTable* plotStyleTable() const { return m_plotStyleTable.get(); }
+
+  bool flag0x01() const { return (m_flags & kPlotGeneration) != 0; }
+  void setFlag0x01(bool on) { setFlag(kPlotGeneration, on); }
+  bool flag0x02() const { return (m_flags & kFlag02) != 0; }
+  void setFlag0x02(bool on) { setFlag(kFlag02, on); }
+  bool flag0x04() const { return (m_flags & kFlag04) != 0; }
+  bool flag0x08() const { return (m_flags & kFlag08) != 0; }
+  bool flag0x10() const override { return (m_flags & kTtfPolyDraw) != 0; }
+  void setFlag0x10(bool on) { setFlag(kTtfPolyDraw, on); }
+  bool flag0x40() const { return (m_flags & kContextualColors) != 0; }
+  bool flag0x80() const { return (m_flags & kFlag80) != 0; }
+  bool flag0x100() const { return (m_flags & kFlag100) != 0; }
+  bool flag0x200() const { return (m_flags & kFlag200) != 0; }
+  // 1 for bit 0x800, 2 for bit 0x1000, else 0; setting any other mode clears both.
+  int modeSelector() const;
+  void setModeSelector(int mode);
+  OdUInt32 flags() const { return m_flags; }
+
+  OdUInt32 paletteBackground() const { return m_paletteBackground; }
+  void setPaletteBackground(OdUInt32 color) { m_paletteBackground = color; }
+
+  // ---- answers from the database ----
+  OdRxObject* database() const override;
+  OdGiDrawablePtr openDrawable(OdDbStub* drawableId) override;
+  OdUInt32 defaultLineWeight() const override;
+  double headerLinetypeScale() const override;
+  void fillDefaultTextStyle(OdGiTextStyle& textStyle) override;
+  OdUInt16 circleZoomPercent(OdDbStub* viewportId) const override;
+  bool plotOutputActive() const override { return flag0x01(); }
+  OdUInt32 screenBackground() const override { return m_paletteBackground; }
+  bool textFillEnabled() const override;
+  OdUInt32 isolineCount() const override;
+  bool fillModeEnabled() const override;
+  bool quickTextEnabled() const override;
+  OdUInt16 textQualityPercent() const override;
+  bool rasterImageQualityHigh() const override;
+  OdInt16 kindSetting(int kind) const override;
+  bool hasSynergyData(OdDbStub* viewportId) const override;
+  bool takesOverDrawable(OdUInt32 classification, const OdGiDrawable* drawable, OdUInt32 drawFlags) const override;
+  bool regenAborted() const override { return false; }
+  int plotStyleKind() const override;
+  void plotStyleForNameId(OdDbStub* plotStyleNameId, OdPsPlotStyleData& data) const override;
+  void plotStyleForColorIndex(int colorIndex, OdPsPlotStyleData& data) const override;
+  OdDbStub* idForHandle(OdUInt64 handle) const override;
+  OdDbStub* materialIdByName(const OdString& name) const override;
+  OdUInt32 hiddenLineOptions() const override;
+  bool lineSmoothingEnabled() const override;
+  bool xrefOverride() const override;
+
+  // The same answers under the names the database side uses.
+  OdGiDrawablePtr openDrawableForId(const OdDbObjectId& id) { return openDrawable(id.stub()); }
+  OdUInt32 defaultLineweightSetting() const { return defaultLineWeight(); }
+  void defaultTextStyleInto(OdGiTextStyle& textStyle) { fillDefaultTextStyle(textStyle); }
+  OdUInt16 viewportCirclePercent(const OdDbObjectId& viewportId) const { return circleZoomPercent(viewportId.stub()); }
+  bool textFillSetting() const { return textFillEnabled(); }
+  OdUInt16 headerIsolines() const { return OdUInt16(isolineCount()); }
+  bool fillModeSetting() const { return fillModeEnabled(); }
+  bool quickTextSetting() const { return quickTextEnabled(); }
+  OdUInt16 textQualitySetting() const { return textQualityPercent(); }
+  OdInt16 fadePercent(int kind) const { return kindSetting(kind); }
+  bool hasAcSynergyXdata(const OdDbObjectId& id) const { return hasSynergyData(id.stub()); }
+  bool isModelDocDrawable(OdUInt32 request, const OdGiDrawable* drawable, OdUInt32 drawableFlags) const {
+    return takesOverDrawable(request, drawable, drawableFlags);
+  }
+  OdUInt32 silhouetteFlags() const { return hiddenLineOptions(); }
+  bool lineSmoothingSetting() const { return lineSmoothingEnabled(); }
+  bool xrefOverrideSetting() const { return xrefOverride(); }
+
+ private:
+  // Listens for the bound database's destruction; never reference counted.
+  class DatabaseHolder : public OdStaticRxObject<OdDbDatabaseReactor> {
+   public:
+    void goodbye(const OdDbDatabase* database) override;
+    OdDbDatabase* m_pDatabase = nullptr;
+  };
+
+  void setFlag(OdUInt32 bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
+  // Fills `data` from the table's style (its lineweight index turned into a value).
+  bool fillFromStyle(const OdPsPlotStyle* style, OdPsPlotStyleData& data) const;
+
+  OdUInt32 m_flags = 0;
+  DatabaseHolder m_holder;
+  OdUInt32 m_paletteBackground = 0;
+  OdPsPlotStyleTablePtr m_plotStyleTable;
+};
+using OdGiContextForDbDatabasePtr = OdSmartPtr<OdGiContextForDbDatabase>;
+
+// How a text style record becomes an OdGiTextStyle belongs to the text services; they install
+// the filler when their classes are bound. It answers false when the id is not a text style.
+using OdDbGiTextStyleFiller = bool (*)(OdGiTextStyle& style, const OdDbObjectId& textStyleId);
+void odDbSetGiTextStyleFiller(OdDbGiTextStyleFiller filler);
+OdDbGiTextStyleFiller odDbGiTextStyleFiller();
+
+// The circle zoom percent of a viewport object (a viewport record answers its group 72, a saved
+// view 100), attached by the viewport classes to their class descriptors.
+class OdDbAbstractViewportData : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbAbstractViewportData);
+  virtual OdUInt16 circleZoomPercent(const OdRxObject* viewport) const = 0;
+};
+
+// The raster image quality the "ACAD_IMAGE_VARS" object keeps (its group 71: 0 draft, 1 high);
+// implemented by the raster variables class.
+class OdDbImageQualitySource {
+ public:
+  virtual ~OdDbImageQualitySource() = default;
+  virtual int imageQualityValue() const = 0;
+};
+
+// Registers OdGiContextForDbDatabase and OdDbAbstractViewportData where missing; the removal
+// skips what is not registered.
+void odDbRegisterDrawContextClasses();
+void odDbUnregisterDrawContextClasses();

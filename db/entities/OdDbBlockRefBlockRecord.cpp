@@ -1,0 +1,78 @@
+#include "db/entities/OdDbBlockRefBlockRecord.h"
+
+#include "db/core/OdDbAnnotativeMark.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+
+namespace OdDbBlockRefRecord {
+namespace {
+const OdDbBlockTableRecord* asRecord(const OdDbObject* record) {
+  return dynamic_cast<const OdDbBlockTableRecord*>(record);
+}
+const OdDbBlockTableRecordImpl* recordImpl(const OdDbObject* record) {
+  return asRecord(record) ? OdDbBlockTableRecordImpl::getImpl(record) : nullptr;
+}
+}  // namespace
+
+bool isBlockRecord(const OdDbObject* record) { return asRecord(record) != nullptr; }
+
+OdString name(const OdDbObject* record) {
+  const OdDbBlockTableRecord* block = asRecord(record);
+  return block ? block->getName() : OdString();
+}
+
+OdGePoint3d origin(const OdDbObject* record) {
+  const OdDbBlockTableRecordImpl* impl = recordImpl(record);
+  return impl ? impl->m_origin : OdGePoint3d::kOrigin;
+}
+
+int xrefStatus(const OdDbObject* record) {
+  const OdDbBlockTableRecord* block = asRecord(record);
+  return block ? block->xrefStatus() : kNotAnXref;
+}
+
+bool isExternalReference(const OdDbObject* record) {
+  const OdDbBlockTableRecordImpl* impl = recordImpl(record);
+  return impl && impl->isXrefOrOverlay();
+}
+
+OdString xrefPath(const OdDbObject* record) {
+  const OdDbBlockTableRecord* block = asRecord(record);
+  return block ? block->pathName() : OdString();
+}
+
+bool isAnnotative(const OdDbObject* record) { return asRecord(record) && odDbHasAnnotativeMark(record); }
+
+bool isExplodable(const OdDbObject* record) {
+  const OdDbBlockTableRecord* block = asRecord(record);
+  return block && block->isExplodable();
+}
+
+bool scalesUniformly(const OdDbObject* record) {
+  const OdDbBlockTableRecord* block = asRecord(record);
+  return block && block->blockScaling() == 1;
+}
+
+std::vector<OdDbObjectId> entityIds(const OdDbObject* record) {
+  const OdDbBlockTableRecordImpl* impl = recordImpl(record);
+  if (!impl) return {};
+  return std::vector<OdDbObjectId>(impl->m_entities.begin(), impl->m_entities.end());
+}
+
+OdResult extents(const OdDbObject* record, OdGeExtents3d& out) {
+  const OdDbBlockTableRecord* block = asRecord(record);
+  return block ? block->geometricExtents(out) : eInvalidExtents;
+}
+
+bool addReferenceId(OdDbObject* record, const OdDbObjectId& referenceId) {
+  return OdDbBlockTableRecord::addReferenceId(record, referenceId);
+}
+
+bool removeReferenceId(OdDbObject* record, const OdDbObjectId& referenceId) {
+  return OdDbBlockTableRecord::removeReferenceId(record, referenceId);
+}
+
+bool hasReferenceId(const OdDbObject* record, const OdDbObjectId& referenceId) {
+  const OdDbBlockTableRecordImpl* impl = recordImpl(record);
+  return impl && impl->m_referenceIds.contains(referenceId);
+}
+}  // namespace OdDbBlockRefRecord

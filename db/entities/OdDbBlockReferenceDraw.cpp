@@ -1,0 +1,213 @@
+// Drawing a block reference: its block under the insertion transform (clipped by its xclip
+// boundary), or the placeholder of an unresolved external reference, then its attributes.
+#include <cmath>
+#include <vector>
+
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/entities/OdDbBlockRefBlockRecord.h"
+#include "db/entities/OdDbBlockRefDraw.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiContext.h"
+#include "gi/OdGiDrawable.h"
+#include "gi/OdGiGeometry.h"
+#include "gi/OdGiTextStyle.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTol = 1e-10;
+
+// Undoes what the draw routine pushed onto the geometry, innermost first, when an exception
+// leaves it: otherwise the geometry's transform and clip stacks would stay unbalanced and every
+// later primitive would be placed under this block's transform.
+class PushedState {
+ public:
+  enum Kind { kTransform, kClip };
+  explicit PushedState(OdGiGeometry& geometry) : m_geometry(geometry) {}
+  ~PushedState() {
+    for (auto it = m_pushed.rbegin(); it != m_pushed.rend(); ++it) undo(*it);
+  }
+  PushedState(const PushedState&) = delete;
+  PushedState& operator=(const PushedState&) = delete;
+
+  void pushTransform(const OdGeMatrix3d& xform) {
+    m_geometry.beginModelTransform(xform);
+    m_pushed.push_back(kTransform);
+  }
+  void notePushedClip() { m_pushed.push_back(kClip); }
+  // Pops the most recent push of that kind.
+  void pop(Kind kind) {
+    for (auto it = m_pushed.rbegin(); it != m_pushed.rend(); ++it) {
+      if (*it != kind) continue;
+      m_pushed.erase(std::next(it).base());
+      undo(kind);
+      return;
+    }
+  }
+
+ private:
+  void undo(Kind kind) {
+    if (kind == kTransform) m_geometry.endModelTransform();
+    else m_geometry.endClipBoundary();
+  }
+  OdGiGeometry& m_geometry;
+  std::vector<Kind> m_pushed;
+};
+
+// The database the drawing is made for: the draw context's, which must be a drawing database,
+// or the reference's own.
+OdDbDatabase* drawDatabase(const OdGiCommonDraw* draw, const OdDbBlockReference* ref) {
+  OdGiContext* context = draw->drawContext();
+  OdRxObject* contextDb = context ? context->database() : nullptr;
+  if (!contextDb) return ref->isInDatabase() ? ref->hostDatabase() : nullptr;
+  OdDbDatabase* db = dynamic_cast<OdDbDatabase*>(contextDb);
+  if (!db) throw OdError_NotThatKindOfClass();
+  return db;
+}
+
+bool isPaperOriented(const OdDbObject* record) {
+  OdResBufPtr data = record->xdataForApplication(OdString(u"AcadAnnoPO"));
+  OdResBuf* first = data.isNull() ? nullptr : data->next();
+  return first && first->restype() == 1070 && first->getInt16() == 1;
+}
+
+OdGeVector3d projectOntoPlane(const OdGeVector3d& v, const OdGeVector3d& normal) {
+  const double nn = normal.dotProduct(normal);
+  if (nn == 0.0) return v;
+  return v - normal * (v.dotProduct(normal) / nn);
+}
+
+// The unresolved external reference shows where it would be: "Xref " and its path at the block
+// origin, in the current text style of the drawing, one unit high.
+void drawXrefPlaceholder(OdGiGeometry& geometry, const OdDbObject* record) {
+  const OdString text = OdString(u"Xref ") + OdDbBlockRefRecord::xrefPath(record);
+  OdGiTextStyle style;
+  // The style's fixed height is read by the text subsystem; a variable height (0) draws at 1.
+  style.setTextSize(1.0);
+  geometry.drawText(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, text.c_str(), -1, false,
+                    &style);
+}
+}  // namespace
+
+OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport, const OdGeMatrix3d& blockXform) {
+  const OdGeMatrix3d viewXform = viewport ? viewport->modelToEyeMatrix() * blockXform : blockXform;
+  OdGeVector3d xAxis = OdGeVector3d::kXAxis;
+  xAxis.transformBy(viewXform);
+  if (xAxis.isCodirectionalTo(OdGeVector3d::kZAxis, OdGeTol(kTol))) return OdGeMatrix3d();
+
+  const OdGeVector3d z = blockXform.getCsZAxis();
+  if (viewport) {
+    const OdGeVector3d y = blockXform.getCsYAxis();
+    const OdGePoint3d origin = blockXform.getCsOrigin();
+    const OdGeVector3d view = viewport->viewDirection();
+    const double d = z.dotProduct(view);
+    const OdGeVector3d c = std::fabs(d) > kTol ? projectOntoPlane(viewport->cameraUpVector(), z) : -view;
+    double alpha = c.angleTo(y, z);
+    if (alpha > M_PI && std::fabs(d) <= kTol) alpha -= M_PI;
+    const OdGeMatrix3d turn = OdGeMatrix3d::rotation(-alpha, z, origin);
+    if (d < -kTol) {
+      OdGeMatrix3d mirror;
+      mirror.setToMirroring(origin);
+      return mirror * turn;
+    }
+    return turn;
+  }
+  OdGePoint3d origin = OdGePoint3d::kOrigin;
+  origin.transformBy(blockXform);
+  OdGeVector3d inPlane = xAxis;
+  inPlane.transformBy(OdGeMatrix3d::worldToPlane(z));
+  double beta = std::atan2(inPlane.y, inPlane.x);
+  if (beta < 0.0) beta += kTwoPi;
+  return OdGeMatrix3d::rotation(-beta, OdGeVector3d::kZAxis, origin);
+}
+
+bool odDbBlockRefPushXclipBoundary(const OdDbBlockReference* ref, const OdGiCommonDraw* /*draw*/,
+                                   OdGiGeometry& /*geometry*/) {
+  if (!ref->isInDatabase()) return false;
+  OdDbObjectPtr xdict = ref->xdictionaryId().openObject(OdDb::kForRead);
+  OdDbEntryDictionary* entries = odDbEntryDictionary(xdict.get());
+  if (!entries) return false;
+  OdDbObjectPtr filters = entries->findIdByName(OdString(u"ACAD_FILTER")).openObject(OdDb::kForRead);
+  OdDbEntryDictionary* filterEntries = odDbEntryDictionary(filters.get());
+  if (!filterEntries) return false;
+  // The spatial filter that would fill the boundary belongs to the database services; until a
+  // reference can read one, the block is drawn unclipped, which is what a failed push does too.
+  return false;
+}
+
+OdUInt32 OdDbBlockReference::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  OdUInt32 flags = OdDbEntity::applyTraitsImpl(traits) | OdGiDrawable::kDrawableIsCompoundObject;
+  OdDbObjectPtr record = refImpl()->openBlockRecord();
+  if (!record.isNull() && OdDbBlockRefRecord::isExternalReference(record.get()))
+    flags |= OdGiDrawable::kDrawableIsExternalReference;
+  return flags;
+}
+
+bool OdDbBlockReference::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  assertReadEnabled();
+  // An annotative block looks different per viewport: it is drawn by the viewport pass.
+  if (worldDraw->regenerationKind() < kOdGiForExtents && refImpl()->isAnnotative()) return false;
+  odDbBlockRefDrawBlock(this, worldDraw, worldDraw->worldGeometry(), nullptr);
+  return true;
+}
+
+void OdDbBlockReference::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  assertReadEnabled();
+  odDbBlockRefDrawBlock(this, viewportDraw, viewportDraw->viewportGeometry(), viewportDraw);
+}
+
+void odDbBlockRefDrawBlock(const OdDbBlockReference* ref, const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                           const OdGiViewportDraw* viewportDraw) {
+  const OdDbBlockReferenceImpl* impl = ref->refImpl();
+  OdDbObjectPtr record = impl->openBlockRecord();
+  if (record.isNull()) return;
+  // A viewport pass needs a drawing to take its annotation scale from.
+  if (viewportDraw && (!draw->drawContext() || !draw->drawContext()->database())) return;
+
+  OdDbDatabase* db = drawDatabase(draw, ref);
+  OdGeMatrix3d xform = impl->blockTransform();
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned column = 0; column < 4; ++column)
+      if (std::fabs(xform(row, column)) <= 1e-20) xform(row, column) = 0.0;
+
+  OdGeMatrix3d correction;
+  if (viewportDraw && db && isPaperOriented(record.get())) {
+    const OdGiViewport* viewport = db->getTILEMODE() ? nullptr : &viewportDraw->viewportInfo();
+    correction = odAnnoPaperOrientationCorrection(viewport, xform);
+    xform = correction * xform;
+  }
+
+  const int status = OdDbBlockRefRecord::xrefStatus(record.get());
+  const OdGiRegenType regen = draw->regenerationKind();
+  PushedState pushed(geometry);
+  pushed.pushTransform(xform);
+  if (status <= OdDbBlockRefRecord::kResolved && odDbBlockRefPushXclipBoundary(ref, draw, geometry))
+    pushed.notePushedClip();
+  if (status < OdDbBlockRefRecord::kNotFound) {
+    geometry.drawNested(record.get());
+  } else if ((regen == kOdGiStandardDisplay || regen == kOdGiHideOrShadeCommand || regen == kOdGiRenderCommand ||
+              regen == kOdGiForExtents) &&
+             ref->isInDatabase()) {
+    drawXrefPlaceholder(geometry, record.get());
+  }
+  pushed.pop(PushedState::kTransform);
+
+  // Attributes carry their own world placement: only the paper orientation applies to them.
+  if (regen != kOdGiForExplode) {
+    const std::vector<OdDbObjectId> attributes = impl->m_attributes.liveIds();
+    pushed.pushTransform(correction);
+    if (!viewportDraw && !attributes.empty()) {
+      if (auto* world = dynamic_cast<OdGiWorldGeometry*>(&geometry)) world->openAttributesSegment();
+    }
+    for (const OdDbObjectId& id : attributes) {
+      if (draw->regenAborted()) break;
+      OdDbObjectPtr attribute = id.openObject(OdDb::kForRead);
+      if (attribute.isNull()) continue;
+      geometry.drawNested(attribute.get());
+    }
+    pushed.pop(PushedState::kTransform);
+  }
+  pushed.pop(PushedState::kClip);
+}

@@ -1,0 +1,282 @@
+// The file forms of a block reference: DWG fields, DXF fields and the R12 DXF form.
+#include <cmath>
+
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/entities/OdDbBlockRefBlockRecord.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/OdDbBlockReferenceLoad.h"
+#include "platform/filers/OdDbDwgBitForms.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+const OdChar* const kSubclass = u"AcDbBlockReference";
+
+bool isFile(const OdDbFiler* filer) { return filer->filerType() == OdDb::kFileFiler; }
+
+// A normal read from a file: made unit length; one without a usable direction (zero, NaN or
+// infinite) becomes (0, 0, 1).
+OdGeVector3d checkedNormal(const OdGeVector3d& normal) {
+  double x = normal.x, y = normal.y, z = normal.z;
+  const double largest = std::fmax(std::fabs(x), std::fmax(std::fabs(y), std::fabs(z)));
+  if (!(largest > 0.0) || !std::isfinite(largest)) return OdGeVector3d::kZAxis;
+  // Scale first so that squaring cannot overflow.
+  x /= largest, y /= largest, z /= largest;
+  const double length = std::sqrt(x * x + y * y + z * z);
+  if (!(length >= 2e-8)) return OdGeVector3d::kZAxis;
+  return OdGeVector3d(x / length, y / length, z / length);
+}
+
+// The block table record of a name in the filer's database, or the null id.
+OdDbObjectId findBlockByName(OdDbDatabase* db, const OdString& name) {
+  if (!db || name.isEmpty()) return OdDbObjectId();
+  OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
+  OdDbRecordTable* records = odDbRecordTable(table.get());
+  return records ? records->recordId(name) : OdDbObjectId();
+}
+
+OdString blockName(const OdDbBlockReferenceImpl* impl) {
+  OdDbObjectPtr record = impl->openBlockRecord();
+  return record.isNull() ? OdString() : OdDbBlockRefRecord::name(record.get());
+}
+
+// Writing a reference without a block name into a file would make an unreadable INSERT.
+void checkNameForFile(const OdDbFiler* filer, const OdString& name, const OdDbObject* ref) {
+  if (name.isEmpty() && isFile(filer)) odErrorWithObjectId(eEmptyRecordName, ref->selfId());
+}
+
+// What every read finishes with: scale repair, angle normalization, OCS to world.
+void finishRead(OdDbBlockReference* ref, OdDbBlockReferenceImpl* impl, OdDbFiler* filer,
+                const OdGePoint3d& ocsPosition) {
+  impl->fixScaleFactors(ref, filer->auditInfo(), true, filer->database());
+  impl->m_rotation = odDbBlockRefNormalizedAngle(impl->m_rotation);
+  impl->setPositionFromOcs(ocsPosition);
+}
+
+// Groups of the entity part met among the reference's own go to the entity base; graphics
+// chunks that come this way are not kept.
+void readEntityGroup(OdDbBlockReference* ref, OdDbDxfFiler* filer, int code) {
+  std::vector<OdUInt8> graphics;
+  ref->refImpl()->readDxfGroup(ref, filer, code, graphics);
+}
+}  // namespace
+
+// ---- DWG ----
+
+void OdDbBlockReference::writeDwgFields(OdDbDwgFiler* filer) const {
+  OdDbEntity::writeDwgFields(filer);
+  const OdDbBlockReferenceImpl* impl = refImpl();
+  filer->wrPoint3d(impl->positionInOcs());
+
+  const OdGeScale3d& s = impl->m_scale;
+  if (!isFile(filer) || filer->dwgVersion() < OdDb::vAC150) {
+    filer->wrScale3d(s);
+  } else {
+    // Two bits say which factors follow: (1, 1, 1) costs two bits, a uniform scale one raw
+    // double, anything else X and then Y and Z relative to X.
+    bool sameAsX;
+    if (s.sx != 1.0) {
+      sameAsX = s.sy == s.sx && s.sz == s.sx;
+      filer->wrBool(sameAsX);
+      filer->wrBool(false);
+      odDwgWrRawDouble(filer, s.sx);
+    } else {
+      sameAsX = s.sy == 1.0 && s.sz == 1.0;
+      filer->wrBool(sameAsX);
+      filer->wrBool(true);
+    }
+    if (!sameAsX) {
+      odDwgWrDoubleWithDefault(filer, s.sy, s.sx);
+      odDwgWrDoubleWithDefault(filer, s.sz, s.sx);
+    }
+  }
+  filer->wrDouble(impl->m_rotation);
+  odDwgWrNormal(filer, impl->m_normal);
+  filer->wrHardPointerId(impl->m_blockId);
+  const bool hasAttributes = impl->m_attributes.hasContents();
+  filer->wrBool(hasAttributes);
+  if (hasAttributes) impl->m_attributes.writeDwgIds(filer);
+}
+
+OdResult OdDbBlockReference::readDwgFields(OdDbDwgFiler* filer) {
+  const OdResult base = OdDbEntity::readDwgFields(filer);
+  if (base != eOk) return base;
+  OdDbBlockReferenceImpl* impl = refImpl();
+  const OdGePoint3d ocsPosition = filer->rdPoint3d();
+
+  if (!isFile(filer) || filer->dwgVersion() < OdDb::vAC150) {
+    impl->m_scale = filer->rdScale3d();
+  } else {
+    const bool first = filer->rdBool();
+    const bool second = filer->rdBool();
+    OdGeScale3d& s = impl->m_scale;
+    if (first && second) {
+      s.set(1.0, 1.0, 1.0);
+    } else if (second) {
+      s.sx = 1.0;
+      s.sy = odDwgRdDoubleWithDefault(filer, 1.0);
+      s.sz = odDwgRdDoubleWithDefault(filer, 1.0);
+    } else if (first) {
+      s.sx = odDwgRdRawDouble(filer);
+      s.sy = s.sz = s.sx;
+    } else {
+      s.sx = odDwgRdRawDouble(filer);
+      s.sy = odDwgRdDoubleWithDefault(filer, s.sx);
+      s.sz = odDwgRdDoubleWithDefault(filer, s.sx);
+    }
+  }
+  impl->m_rotation = filer->rdDouble();
+  const OdGeVector3d normal = odDwgRdNormal(filer);
+  impl->m_normal = isFile(filer) ? checkedNormal(normal) : normal;
+
+  const OdDbObjectId blockId = filer->rdHardPointerId();
+  if (blockId != impl->m_blockId) {
+    switch (filer->filerType()) {
+      case OdDb::kFileFiler: break;
+      case OdDb::kCopyFiler:
+      case OdDb::kDeepCloneFiler: impl->m_registered = false; break;
+      case OdDb::kIdXlateFiler: {
+        OdDbObjectPtr record = blockId.openObject(OdDb::kForRead);
+        impl->m_registered = !record.isNull() && OdDbBlockRefRecord::hasReferenceId(record.get(), selfId());
+        break;
+      }
+      default: impl->m_registered = isInDatabase(); break;
+    }
+  }
+  impl->m_blockId = blockId;
+
+  impl->m_attributes.clear();
+  if (filer->rdBool()) impl->m_attributes.readDwgIds(filer);
+
+  // The scale check reports through the audit information of a recover read.
+  finishRead(this, impl, filer, ocsPosition);
+  return eOk;
+}
+
+// ---- DXF ----
+
+void OdDbBlockReference::writeDxfFields(OdDbDxfFiler* filer) const {
+  OdDbEntity::writeDxfFields(filer);
+  const OdDbBlockReferenceImpl* impl = refImpl();
+  filer->wrSubclassMarker(kSubclass);
+  const bool bag = filer->filerType() == OdDb::kBagFiler;
+  if (impl->m_attributes.hasContents()) filer->wrInt16(66, 1);
+  const OdString name = blockName(impl);
+  checkNameForFile(filer, name, this);
+  filer->wrName(2, name);
+  filer->wrPoint3d(10, impl->positionInOcs());
+  const OdGeScale3d& s = impl->m_scale;
+  if (bag || s.sx != 1.0) filer->wrDouble(41, s.sx);
+  if (bag || s.sy != 1.0) filer->wrDouble(42, s.sy);
+  if (bag || s.sz != 1.0) filer->wrDouble(43, s.sz);
+  if (bag || impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * 180.0 / M_PI);
+  if (bag) {
+    filer->wrInt16(70, 1);
+    filer->wrInt16(71, 1);
+    filer->wrDouble(44, 0.0);
+    filer->wrDouble(45, 0.0);
+  }
+  if (bag || impl->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, impl->m_normal);
+}
+
+OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
+  const OdResult base = OdDbEntity::readDxfFields(filer);
+  if (base != eOk) return base;
+  if (!filer->atSubclassData(kSubclass)) return eOk;
+  OdDbBlockReferenceImpl* impl = refImpl();
+  OdGePoint3d ocsPosition;
+  OdGeScale3d scale(1.0, 1.0, 1.0);
+  double rotation = 0.0;
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    switch (code) {
+      case 2: impl->setBlockRecordId(this, findBlockByName(filer->database(), filer->rdString())); break;
+      case 10: ocsPosition = filer->rdPoint3d(); break;
+      case 41: scale.sx = filer->rdDouble(); break;
+      case 42: scale.sy = filer->rdDouble(); break;
+      case 43: scale.sz = filer->rdDouble(); break;
+      case 50: rotation = filer->rdDouble() * M_PI / 180.0; break;
+      case 210: impl->m_normal = checkedNormal(filer->rdVector3d()); break;
+      case 44:
+      case 45:
+      case 66:
+      case 70:
+      case 71: break;
+      default: readEntityGroup(this, filer, code); break;
+    }
+  }
+  impl->m_scale = scale;
+  impl->m_rotation = rotation;
+  finishRead(this, impl, filer, ocsPosition);
+  return eOk;
+}
+
+// ---- R12 DXF ----
+
+void OdDbBlockReference::writeDxfR12Fields(OdDbDxfFiler* filer) const {
+  OdDbEntity::writeDxfR12Fields(filer);
+  const OdDbBlockReferenceImpl* impl = refImpl();
+  if (impl->m_attributes.hasContents()) filer->wrInt16(66, 1);
+  const OdString name = blockName(impl);
+  checkNameForFile(filer, name, this);
+  filer->wrName(2, name);
+  filer->wrPoint3d(10, impl->positionInOcs());
+  const OdGeScale3d& s = impl->m_scale;
+  if (s.sx != 1.0) filer->wrDouble(41, s.sx);
+  if (s.sy != 1.0) filer->wrDouble(42, s.sy);
+  if (s.sz != 1.0) filer->wrDouble(43, s.sz);
+  if (impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * 180.0 / M_PI);
+  if (impl->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, impl->m_normal);
+}
+
+OdResult OdDbBlockReference::readDxfR12Fields(OdDbDxfFiler* filer) {
+  assertWriteEnabled();
+  OdDbBlockReferenceImpl* impl = refImpl();
+  OdGePoint3d ocsPosition;
+  OdGeVector3d normal(0.0, 0.0, 0.0);
+  OdGeScale3d scale(1.0, 1.0, 1.0);
+  double rotation = 0.0;
+  double elevation = 0.0;
+  bool zRead = false;
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    switch (code) {
+      case 2: {
+        const OdString name = filer->rdString();
+        const OdDbObjectId id = findBlockByName(filer->database(), name);
+        impl->setBlockRecordId(this, id);
+        // A block defined later in the file (or never) is bound at the end of the load.
+        if (id.isNull()) odDbBlockRefDeferNameResolution(filer, this, name);
+        break;
+      }
+      case 10: ocsPosition.x = filer->rdDouble(); break;
+      case 20: ocsPosition.y = filer->rdDouble(); break;
+      case 30:
+        ocsPosition.z = filer->rdDouble();
+        zRead = true;
+        break;
+      case 38: elevation = filer->rdDouble(); break;
+      case 41: scale.sx = filer->rdDouble(); break;
+      case 42: scale.sy = filer->rdDouble(); break;
+      case 43: scale.sz = filer->rdDouble(); break;
+      case 50: rotation = filer->rdDouble() * M_PI / 180.0; break;
+      case 210: normal.x = filer->rdDouble(); break;
+      case 220: normal.y = filer->rdDouble(); break;
+      case 230: normal.z = filer->rdDouble(); break;
+      case 44: impl->setColumnSpacingR12(filer->rdDouble()); break;
+      case 45: impl->setRowSpacingR12(filer->rdDouble()); break;
+      case 70: impl->setColumnCountR12(filer->rdInt16()); break;
+      case 71: impl->setRowCountR12(filer->rdInt16()); break;
+      default: readEntityGroup(this, filer, code); break;
+    }
+  }
+  if (normal != OdGeVector3d(0.0, 0.0, 0.0)) impl->m_normal = checkedNormal(normal);
+  // Old files give the height as an elevation; an explicit Z wins over it.
+  if (std::fabs(elevation) > 1e-10 && !zRead) ocsPosition.z = elevation;
+  impl->m_scale = scale;
+  impl->m_rotation = rotation;
+  finishRead(this, impl, filer, ocsPosition);
+  return eOk;
+}

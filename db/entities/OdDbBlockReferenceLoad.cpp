@@ -1,0 +1,72 @@
+#include "db/entities/OdDbBlockReferenceLoad.h"
+
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/entities/OdDbBlockRefMessages.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/dxf/OdDxfLoadResolver.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/kernel/OdRxMembers.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+OdDbObjectId findBlock(OdDbDatabase* db, const OdString& name) {
+  OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
+  OdDbRecordTable* records = odDbRecordTable(table.get());
+  return records ? records->recordId(name) : OdDbObjectId();
+}
+
+class BlockNameDxfLoadResolver : public DxfLoadResolver {
+ public:
+  ODRX_DECLARE_MEMBERS(BlockNameDxfLoadResolver);
+  OdDbObjectId m_refId;
+  OdString m_name;
+  OdDbAuditInfo* m_auditInfo = nullptr;  // the loader's; it outlives the queue
+
+  void resolve(OdDbDxfFiler* /*filer*/) override {
+    if (m_refId.isNullOrErased()) return;
+    OdDbBlockReferencePtr ref = OdDbBlockReference::cast(m_refId.openObject(OdDb::kForWrite).get());
+    if (ref.isNull()) return;
+    OdDbDatabase* db = ref->hostDatabase();
+    if (!db) return;
+    OdDbObjectId blockId = findBlock(db, m_name);
+    if (blockId.isNull()) blockId = createBlock(db, ref.get());
+    ref->setBlockTableRecord(blockId);
+  }
+
+ private:
+  OdDbObjectId createBlock(OdDbDatabase* db, OdDbBlockReference* ref) {
+    OdDbObjectPtr tableObject = db->idOfBlockTable().openObject(OdDb::kForWrite);
+    OdDbRecordTable* table = odDbRecordTable(tableObject.get());
+    if (!table) return OdDbObjectId();
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+    if (record.isNull()) return OdDbObjectId();
+    // "*U12" becomes "*U": the table gives the anonymous block a number of its own.
+    record->setName(!m_name.isEmpty() && m_name[0] == u'*' ? m_name.left(2) : m_name);
+    const OdDbObjectId id = table->addRecord(record.get());
+    const OdString missing = odDbBlockRefMessage(kBlkRefMsgRecordMissing, m_name.c_str());
+    const OdString created = odDbBlockRefMessage(kBlkRefMsgCreated);
+    if (m_auditInfo) {
+      m_auditInfo->printError(odDbGetObjectName(ref), missing, odDbBlockRefMessage(kBlkRefMsgInvalid), created);
+      m_auditInfo->errorsFound(1);
+      m_auditInfo->errorsFixed(1);
+    } else if (db->appServices()) {
+      db->appServices()->warning(odDbGetObjectName(ref) + u": " + missing + u" - " + created);
+    }
+    return id;
+  }
+};
+
+ODRX_NO_CONS_DEFINE_MEMBERS(BlockNameDxfLoadResolver, DxfLoadResolver)
+}  // namespace
+
+void odDbBlockRefDeferNameResolution(OdDbDxfFiler* filer, OdDbBlockReference* ref, const OdString& name) {
+  auto* loader = dynamic_cast<OdDxfLoaderController*>(filer->controller());
+  if (!loader || !ref->isInDatabase()) return;
+  OdSmartPtr<BlockNameDxfLoadResolver> resolver(new OdRxObjectImpl<BlockNameDxfLoadResolver>(), kOdRxObjAttach);
+  resolver->m_refId = ref->selfId();
+  resolver->m_name = name;
+  resolver->m_auditInfo = loader->auditInfo();
+  loader->queue(resolver.get());
+}

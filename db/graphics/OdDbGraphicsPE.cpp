@@ -1,0 +1,373 @@
+#include "db/graphics/OdDbGraphicsPE.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "db/annotation/OdDbAttribute.h"
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/OdDbMInsertBlock.h"
+#include "db/objects/OdDbMaterial.h"
+#include "db/objects/OdDbViewTableRecord.h"
+#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLinetypeTableRecord.h"
+#include "gs/OdGsView.h"
+#include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+// The object as a T; another class raises NotThatKindOfClass.
+template <class T>
+T* as(const OdRxObject* object) {
+  if (!object || !object->isKindOf(T::desc())) odThrowNotThatKindOfClass(object ? object->isA() : nullptr, T::desc());
+  return static_cast<T*>(const_cast<OdRxObject*>(object));
+}
+
+// As `as`, but a null object answers null.
+template <class T>
+T* asOrNull(const OdRxObject* object) {
+  return object ? as<T>(object) : nullptr;
+}
+
+OdDbObjectPtr openForRead(const OdDbObjectId& id) {
+  OdDbObjectPtr object;
+  if (id.isNull() || id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return OdDbObjectPtr();
+  return object;
+}
+
+// The layouts of the database's "ACAD_LAYOUT" dictionary, by name.
+std::vector<std::pair<OdString, OdDbObjectId>> layoutsOf(OdDbDatabase* db) {
+  OdDbObjectPtr dictionary = openForRead(db->idOfLayoutDictionary(false));
+  const OdDbEntryDictionary* entries = odDbEntryDictionary(dictionary.get());
+  return entries ? entries->entries() : std::vector<std::pair<OdString, OdDbObjectId>>();
+}
+
+OdDbObjectId layoutIdOfBlock(OdDbDatabase* db, const OdDbObjectId& blockId) {
+  for (const auto& [name, id] : layoutsOf(db)) {
+    OdDbObjectPtr object = openForRead(id);
+    if (auto* layout = dynamic_cast<OdDbLayout*>(object.get()); layout && layout->getBlockTableRecordId() == blockId)
+      return id;
+  }
+  return OdDbObjectId();
+}
+
+bool validExtents(const OdGePoint3d& min, const OdGePoint3d& max) {
+  return min.x <= max.x && min.y <= max.y && min.z <= max.z;
+}
+
+// The dashes of a linetype record, each scaled down by `divisor`.
+void fillFromRecord(const OdDbLinetypeTableRecord* record, double divisor, OdGiLinetype& description) {
+  description.setPatternLength(record->patternLength() / divisor);
+  std::vector<OdGiLinetypeElement> dashes;
+  for (int i = 0; i < record->numDashes(); ++i) {
+    OdGiLinetypeElement dash;
+    dash.length = record->dashLengthAt(i) / divisor;
+    dash.shapeNumber = OdInt16(record->shapeNumberAt(i));
+    dash.styleId = record->shapeStyleAt(i).stub();
+    dash.offset = record->shapeOffsetAt(i) / divisor;
+    dash.rotation = record->shapeRotationAt(i);
+    dash.shapeScale = record->shapeScaleAt(i) / divisor;
+    dash.text = record->textAt(i);
+    dash.flags = record->isRotationAbsoluteAt(i) ? OdGiLinetypeElement::kAbsoluteRotation : 0;
+    dashes.push_back(dash);
+  }
+  const OdUInt32 byFlags = description.flags() & (OdGiLinetype::kByBlock | OdGiLinetype::kByLayer);
+  if (dashes.empty()) {
+    description.setDashes({});
+    description.setPatternLength(0.0);
+  } else {
+    description.setDashes(std::move(dashes));
+  }
+  description.setFlags((description.flags() & ~(OdGiLinetype::kByBlock | OdGiLinetype::kByLayer)) | byFlags);
+}
+
+// A linetype id that does not open as a linetype: no pattern.
+void clearPattern(OdGiLinetype& description) {
+  description.setDashes({});
+  description.setPatternLength(0.0);
+}
+
+OdStaticRxObject<OdDbDatabasePE> g_databasePE;
+OdStaticRxObject<OdDbBaseLayerPEImpl> g_layerPE;
+OdStaticRxObject<OdDbBaseBlockRefPEImpl> g_blockRefPE;
+OdStaticRxObject<OdDbBaseLayoutPEImpl> g_layoutPE;
+OdStaticRxObject<OdDbBaseMaterialPEImpl> g_materialPE;
+}  // namespace
+
+// ---- database ----------------------------------------------------------------------------------
+
+OdRxObject* OdDbDatabasePE::hostServicesOf(const OdRxObject* database) const {
+  return as<OdDbDatabase>(database)->appServices();
+}
+
+OdString OdDbDatabasePE::fileNameOf(const OdRxObject* database) const {
+  return as<OdDbDatabase>(database)->dbImpl()->m_fileName;
+}
+
+OdSmartPtr<OdGiContext> OdDbDatabasePE::makeGiContext(OdRxObject* database) const {
+  OdDbDatabase* db = as<OdDbDatabase>(database);
+  OdGiContextForDbDatabasePtr context = OdGiContextForDbDatabase::createViaClass();
+  context->bindDatabase(db, true);
+  return OdSmartPtr<OdGiContext>(context.get());
+}
+
+void OdDbDatabasePE::collectNamedViews(OdRxObject* database, OdDbStub* layoutId, std::vector<OdString>& names,
+                                       std::vector<OdGePoint3d>& corners) const {
+  OdDbDatabase* db = as<OdDbDatabase>(database);
+  const OdDbObjectId modelLayout = layoutIdOfBlock(db, db->idOfModelSpaceBlock());
+  OdDbObjectPtr table = openForRead(db->idOfViewTable());
+  const OdDbRecordTable* views = odDbRecordTable(table.get());
+  if (!views) return;
+  for (const OdDbObjectId& id : views->recordIds(true)) {
+    OdDbObjectPtr object = openForRead(id);
+    auto* view = dynamic_cast<OdDbViewTableRecord*>(object.get());
+    if (!view) continue;
+    const auto* impl = static_cast<const OdDbViewTableRecordImpl*>(OdDbObjectImpl::getImpl(view));
+    // Views keep no layout of their own yet: a model-space view belongs to the model layout.
+    if (impl->m_isPaperspaceView || OdDbObjectId(layoutId) != modelLayout || modelLayout.isNull()) continue;
+    names.push_back(odDbNamedRecord(view) ? odDbNamedRecord(view)->recordName() : OdString());
+    const double x = impl->m_centerX, y = impl->m_centerY, w = impl->m_viewWidth, h = impl->m_viewHeight;
+    corners.emplace_back(x + w / 2, y + h / 2, 0.0);
+    corners.emplace_back(x - w / 2, y - h / 2, 0.0);
+  }
+}
+
+OdDbStub* OdDbDatabasePE::layoutIdByName(OdRxObject* database, const OdString& name) const {
+  for (const auto& [entryName, id] : layoutsOf(as<OdDbDatabase>(database)))
+    if (entryName.iCompare(name) == 0) return id.stub();
+  return nullptr;
+}
+
+OdDbStub* OdDbDatabasePE::modelLayoutId(OdRxObject* database) const {
+  OdDbDatabase* db = as<OdDbDatabase>(database);
+  return layoutIdOfBlock(db, db->idOfModelSpaceBlock()).stub();
+}
+
+OdInt16 OdDbDatabasePE::insertionUnits(OdRxObject* database) const { return as<OdDbDatabase>(database)->getINSUNITS(); }
+
+OdInt16 OdDbDatabasePE::measurementSystem(OdRxObject* database) const {
+  return as<OdDbDatabase>(database)->getMEASUREMENT();
+}
+
+bool OdDbDatabasePE::fillLinetype(OdRxObject* database, OdDbStub* linetypeId, OdGiLinetype& description) const {
+  OdDbDatabase* db = as<OdDbDatabase>(database);
+  OdDbObjectPtr object = openForRead(OdDbObjectId(linetypeId));
+  auto* record = dynamic_cast<OdDbLinetypeTableRecord*>(object.get());
+  if (!record) {
+    clearPattern(description);
+    description.setFlags(description.flags() & ~OdGiLinetype::kByLayer);
+    return false;
+  }
+  const bool byLayer = OdDbObjectId(linetypeId) == db->idOfByLayerLinetype();
+  const bool byBlock = OdDbObjectId(linetypeId) == db->idOfByBlockLinetype();
+  // The annotation-scale divisor waits for the annotation scales; the pattern goes out unscaled.
+  fillFromRecord(record, 1.0, description);
+  OdUInt32 flags = description.flags() & ~(OdGiLinetype::kByBlock | OdGiLinetype::kByLayer);
+  if (byLayer)
+    flags |= OdGiLinetype::kByLayer;
+  else if (byBlock)
+    flags |= OdGiLinetype::kByBlock;
+  description.setFlags(flags);
+  return true;
+}
+
+OdDbStub* OdDbDatabasePE::entityIdOf(const OdRxObject* object) const {
+  const auto* entity = object && OdDbEntity::desc() && object->isKindOf(OdDbEntity::desc())
+                           ? static_cast<const OdDbEntity*>(object)
+                           : nullptr;
+  return entity ? entity->selfId().stub() : nullptr;
+}
+
+OdDbStub* OdDbDatabasePE::idForHandle(OdRxObject* database, OdUInt64 handle) const {
+  return as<OdDbDatabase>(database)->getOdDbObjectId(handle).stub();
+}
+
+OdUInt64 OdDbDatabasePE::handleOfId(OdDbStub* id) const { return id ? id->handle() : 0; }
+
+OdRxObject* OdDbDatabasePE::databaseOfId(OdDbStub* id) const { return id ? id->database() : nullptr; }
+
+OdUInt32 OdDbDatabasePE::idFlags(OdDbStub* id) const { return id ? id->flags() : 0; }
+
+OdDbStub* OdDbDatabasePE::modelSpaceId(OdRxObject* database) const {
+  return as<OdDbDatabase>(database)->idOfModelSpaceBlock().stub();
+}
+
+OdDbStub* OdDbDatabasePE::paperSpaceId(OdRxObject* database) const {
+  return as<OdDbDatabase>(database)->idOfPaperSpaceBlock().stub();
+}
+
+OdRxObjectPtr OdDbDatabasePE::openObjectById(OdDbStub* id) const {
+  return OdRxObjectPtr(openForRead(OdDbObjectId(id)).get());
+}
+
+OdUInt32 OdDbDatabasePE::currentLongTransaction(OdDbStub* /*id*/) const {
+  // Long transactions are an editing feature this program never starts.
+  return 0;
+}
+
+double odDbZoomExtentsFactor(const OdGsView* view, OdUInt32 options) {
+  if (!(options & 0x1)) return 1.02;
+  if (!view) return 1.001;
+  const double m = std::max(view->fieldWidth(), view->fieldHeight());
+  if (!(m > 0.0)) return 1.001;
+  return std::min((m + 0.5) / m, 1.001);
+}
+
+// ---- layer -------------------------------------------------------------------------------------
+
+OdString OdDbBaseLayerPEImpl::layerName(const OdRxObject* layer) const {
+  const auto* record = asOrNull<OdDbLayerTableRecord>(layer);
+  const OdDbNamedRecord* named = record ? odDbNamedRecord(const_cast<OdDbLayerTableRecord*>(record)) : nullptr;
+  return named ? named->recordName() : OdString();
+}
+
+bool OdDbBaseLayerPEImpl::isOff(const OdRxObject* layer) const {
+  const auto* record = asOrNull<OdDbLayerTableRecord>(layer);
+  return record && record->isOff();
+}
+
+bool OdDbBaseLayerPEImpl::isFrozen(const OdRxObject* layer) const {
+  const auto* record = asOrNull<OdDbLayerTableRecord>(layer);
+  return record && record->isFrozen();
+}
+
+namespace {
+// Runs `change` on the layer open for write, returning it to read when it was open for read.
+template <class Change>
+void changeLayer(OdDbLayerTableRecord* record, Change change) {
+  const bool wasRead = !record->isOpenForWriteFlag();
+  if (wasRead) record->upgradeToWrite();
+  change(record);
+  if (wasRead) record->downgradeToRead();
+}
+}  // namespace
+
+void OdDbBaseLayerPEImpl::setOff(OdRxObject* layer, bool off) const {
+  if (auto* record = asOrNull<OdDbLayerTableRecord>(layer))
+    changeLayer(record, [off](OdDbLayerTableRecord* r) { r->setIsOff(off); });
+}
+
+void OdDbBaseLayerPEImpl::setFrozen(OdRxObject* layer, bool frozen) const {
+  if (auto* record = asOrNull<OdDbLayerTableRecord>(layer))
+    changeLayer(record, [frozen](OdDbLayerTableRecord* r) { r->setIsFrozen(frozen); });
+}
+
+bool OdDbBaseLayerPEImpl::fillLayerLinetype(const OdRxObject* layer, OdGiLinetype& description) const {
+  const auto* record = asOrNull<OdDbLayerTableRecord>(layer);
+  if (!record) return false;
+  OdDbObjectPtr object = openForRead(record->linetypeObjectId());
+  auto* linetype = dynamic_cast<OdDbLinetypeTableRecord*>(object.get());
+  if (!linetype) {
+    clearPattern(description);
+    return false;
+  }
+  fillFromRecord(linetype, 1.0, description);
+  return true;
+}
+
+// ---- block reference ---------------------------------------------------------------------------
+
+OdDbStub* OdDbBaseBlockRefPEImpl::insertedBlockId(const OdRxObject* blockReference) const {
+  return as<OdDbBlockReference>(blockReference)->blockTableRecord().stub();
+}
+
+void OdDbBaseBlockRefPEImpl::insertionTransform(OdGeMatrix3d& xform, const OdRxObject* blockReference) const {
+  xform = as<OdDbBlockReference>(blockReference)->blockTransform();
+}
+
+bool OdDbBaseBlockRefPEImpl::isAttribute(const OdRxObject* object) const {
+  return object && OdDbAttribute::desc() && object->isKindOf(OdDbAttribute::desc());
+}
+
+bool OdDbBaseBlockRefPEImpl::isMInsert(const OdRxObject* object) const {
+  return object && object->isA() == OdDbMInsertBlock::desc();
+}
+
+bool OdDbBaseBlockRefPEImpl::isPlainBlockReference(const OdRxObject* object) const {
+  return object && object->isA() == OdDbBlockReference::desc();
+}
+
+// ---- layout ------------------------------------------------------------------------------------
+
+OdString OdDbBaseLayoutPEImpl::layoutName(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->getLayoutName();
+}
+
+bool OdDbBaseLayoutPEImpl::isModelLayout(const OdRxObject* layout) const {
+  const OdDbLayout* object = as<OdDbLayout>(layout);
+  OdDbDatabase* db = object->hostDatabase();
+  return db && object->getBlockTableRecordId() == db->idOfModelSpaceBlock();
+}
+
+OdDbStub* OdDbBaseLayoutPEImpl::blockRecordId(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->getBlockTableRecordId().stub();
+}
+
+bool OdDbBaseLayoutPEImpl::drawingExtents(const OdRxObject* layout, OdGeExtents3d& extents) const {
+  const OdDbLayout* object = as<OdDbLayout>(layout);
+  OdDbDatabase* db = object->hostDatabase();
+  OdGePoint3d min(1e20, 1e20, 1e20), max(-1e20, -1e20, -1e20);
+  if (db && object->getBlockTableRecordId() == db->idOfModelSpaceBlock()) {
+    min = db->getEXTMIN();
+    max = db->getEXTMAX();
+  } else if (db && object->getBlockTableRecordId() == db->idOfPaperSpaceBlock()) {
+    // Layouts keep no extents of their own yet; the current paper space has the header's.
+    min = db->getPEXTMIN();
+    max = db->getPEXTMAX();
+  }
+  extents.set(min, max);
+  return validExtents(min, max);
+}
+
+// ---- material ----------------------------------------------------------------------------------
+
+OdString OdDbBaseMaterialPEImpl::materialName(const OdRxObject* material) const {
+  const auto* object = asOrNull<OdDbMaterial>(material);
+  return object ? object->name() : OdString();
+}
+
+bool OdDbBaseMaterialPEImpl::isDefaultMaterial(const OdRxObject* material) const {
+  const auto* object = asOrNull<OdDbMaterial>(material);
+  if (!object || !object->hostDatabase()) return false;
+  const OdString name = object->name();
+  return name.iCompare(u"ByBlock") == 0 || name.iCompare(u"ByLayer") == 0 || name.iCompare(u"Global") == 0;
+}
+
+// ---- attachment --------------------------------------------------------------------------------
+
+namespace {
+struct Attachment {
+  OdRxClass* (*cls)();
+  OdRxClass* (*protocol)();
+  OdRxObject* extension;
+};
+std::vector<Attachment> attachments() {
+  return {
+      {&OdDbDatabase::desc, &OdDbBaseDatabasePE::desc, &g_databasePE},
+      {&OdDbLayerTableRecord::desc, &OdDbBaseLayerPE::desc, &g_layerPE},
+      {&OdDbBlockReference::desc, &OdDbBaseBlockRefPE::desc, &g_blockRefPE},
+      {&OdDbLayout::desc, &OdDbBaseLayoutPE::desc, &g_layoutPE},
+      {&OdDbMaterial::desc, &OdDbBaseMaterialPE::desc, &g_materialPE},
+  };
+}
+}  // namespace
+
+void odDbAttachGraphicsExtensions() {
+  odgsRegisterDatabasePEClasses();
+  for (const Attachment& a : attachments())
+    if (a.cls()) a.cls()->addX(a.protocol(), a.extension);
+}
+
+void odDbDetachGraphicsExtensions() {
+  for (const Attachment& a : attachments())
+    if (a.cls() && a.protocol()) a.cls()->delX(a.protocol());
+  odgsUnregisterDatabasePEClasses();
+}

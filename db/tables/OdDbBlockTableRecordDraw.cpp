@@ -1,0 +1,103 @@
+// Drawing a block table record (model space, a layout, or a block drawn as a drawable): its
+// entities in draw order, each handed to the geometry for nested drawing.
+#include <optional>
+
+#include "db/core/OdDbDatabase.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiContext.h"
+#include "gi/OdGiGeometry.h"
+#include "platform/filers/OdDbStub.h"
+
+namespace {
+using Impl = OdDbBlockTableRecordImpl;
+
+OdDbXrefLoader& xrefLoader() {
+  static OdDbXrefLoader loader = nullptr;
+  return loader;
+}
+
+bool onDrawablePath(const OdGiDrawableDesc* path, const OdDbStub* self) {
+  for (; path; path = path->parent())
+    if (path->persistentId() == self) return true;
+  return false;
+}
+
+// Marks the block busy while it is drawn; leaving the scope by any path, an exception included,
+// clears the mark, so a failed drawing never leaves the block undrawable.
+class DrawingGuard {
+ public:
+  explicit DrawingGuard(Impl* record) : m_record(record) { m_record->setSecondFlag(Impl::kBeingDrawn, true); }
+  ~DrawingGuard() { m_record->setSecondFlag(Impl::kBeingDrawn, false); }
+  DrawingGuard(const DrawingGuard&) = delete;
+  DrawingGuard& operator=(const DrawingGuard&) = delete;
+
+ private:
+  Impl* m_record;
+};
+
+bool isAttributeDefinition(const OdDbObject* object) {
+  OdRxClassPtr cls = odrxFindClass(OdString(u"AcDbAttributeDefinition"));
+  return cls && object->isKindOf(cls.get());
+}
+}  // namespace
+
+void odDbSetXrefLoader(OdDbXrefLoader loader) { xrefLoader() = loader; }
+
+OdUInt32 OdDbBlockTableRecord::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  return OdDbSymbolTableRecord::applyTraitsImpl(traits) | kDrawableUsesNesting;
+}
+
+OdResult OdDbBlockTableRecord::resolveXrefOnce() {
+  Impl* record = blockImpl();
+  if (!record->isXrefOrOverlay()) return eOk;
+  if ((record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved) ||
+      (record->m_secondFlags & (Impl::kXrefLoadFailed | Impl::kXrefUnloaded | Impl::kXrefFileNotFound)))
+    return eOk;
+  OdDbXrefLoader loader = xrefLoader();
+  // Without a loader nothing is tried (and nothing is marked as failed).
+  if (!loader) return eOk;
+  const OdResult result = loader(this);
+  if (result != eOk || !(record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved)) {
+    // No second attempt: a missing file would be searched for on every drawing.
+    record->setSecondFlag(Impl::kXrefLoadFailed, true);
+    if (result == eFileNotFound) record->setSecondFlag(Impl::kXrefFileNotFound, true);
+  }
+  return result;
+}
+
+bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  Impl* record = blockImpl();
+  OdDbDatabase* db = nullptr;
+  if (OdGiContext* context = worldDraw->drawContext()) db = dynamic_cast<OdDbDatabase*>(context->database());
+  if (!db) db = hostDatabase();
+
+  OdDbStub* self = selfId().stub();
+  std::optional<DrawingGuard> guard;
+  if (db && db->multiThreadMode() == 1) {
+    // Several threads may draw the same block: each one's drawable path is the guard.
+    if (self && onDrawablePath(worldDraw->currentDrawablePath(), self)) return true;
+  } else {
+    if (record->m_secondFlags & Impl::kBeingDrawn) return true;
+    guard.emplace(record);
+  }
+
+  const_cast<OdDbBlockTableRecord*>(this)->resolveXrefOnce();
+  const bool inDrawOrder = db && worldDraw->regenerationKind() != kOdGiForExplode;
+  OdDbBlockEntityIteratorPtr it = newIterator(true, true, inDrawOrder);
+  const bool noLock = self && self->hasFlag(OdDbStubFlags::kNoLock);
+  const bool resident = !selfId().isNull();
+  for (; !it->done() && !worldDraw->regenAborted(); it->step(true, true)) {
+    if (noLock) {
+      if (OdDbStub* stub = it->objectId().stub()) {
+        OdDbStub* target = stub->hasFlag(OdDbStubFlags::kRedirected) ? stub->redirectTarget() : stub;
+        if (target) target->setFlags(OdDbStubFlags::kNoLock, true);
+      }
+    }
+    OdDbObjectPtr entity = it->entity(OdDb::kForRead, false);
+    if (entity.isNull()) continue;
+    if (!resident && isAttributeDefinition(entity.get())) continue;
+    worldDraw->worldGeometry().drawNested(entity.get());
+  }
+  return true;
+}

@@ -1,0 +1,119 @@
+// Walking the entities of a block: list order or draw order, and an attached external drawing
+// walked as its model space.
+#include "db/core/OdDbDatabase.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBlockEntityIterator, OdRxObject)
+
+namespace {
+const OdChar* const kSortentsKey = u"ACAD_SORTENTS";
+}  // namespace
+
+OdDbObjectPtr OdDbBlockTableRecord::getSortentsTable(bool create) {
+  assertReadEnabled();
+  OdDbObjectId dictionaryId = xdictionaryId();
+  if (dictionaryId.isErased()) {
+    if (!create) return OdDbObjectPtr();
+    upgradeToWrite();
+    createExtensionDictionary();
+    dictionaryId = xdictionaryId();
+  }
+  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(dictionaryId.openObject().get());
+  if (dictionary.isNull()) return OdDbObjectPtr();
+  OdDbObjectPtr table = dictionary->getAt(kSortentsKey).openObject();
+  if (!dynamic_cast<OdDbDrawOrderTable*>(table.get())) {
+    if (!create) return OdDbObjectPtr();
+    OdDbObjectPtr made = OdDbObject::cast(odrxCreateObject(OdString(u"AcDbSortentsTable")).get());
+    if (!dynamic_cast<OdDbDrawOrderTable*>(made.get())) return OdDbObjectPtr();
+    dictionary->upgradeToWrite();
+    dictionary->setAt(kSortentsKey, made.get());
+    table = made;
+  }
+  dynamic_cast<OdDbDrawOrderTable*>(table.get())->setBlockId(selfId());
+  return table;
+}
+
+OdDbBlockEntityIteratorPtr OdDbBlockTableRecord::newIterator(bool fromStart, bool skipErased, bool inDrawOrder) const {
+  assertReadEnabled();
+  OdDbBlockTableRecordImpl* record = blockImpl();
+  if (OdDbDatabase* xref = record->m_pXrefDatabase) {
+    OdDbObjectPtr modelSpace = xref->idOfModelSpaceBlock().openObject();
+    if (modelSpace.isNull()) return OdDbBlockEntityIterator::create({}, {}, fromStart, skipErased);
+    auto* block = dynamic_cast<OdDbBlockTableRecord*>(modelSpace.get());
+    if (!block) throw OdError_NotThatKindOfClass();
+    return block->newIterator(fromStart, skipErased, inDrawOrder);
+  }
+  if (inDrawOrder) {
+    OdDbObjectPtr table = const_cast<OdDbBlockTableRecord*>(this)->getSortentsTable(false);
+    if (auto* drawOrder = dynamic_cast<OdDbDrawOrderTable*>(table.get())) {
+      if (record->m_secondFlags & OdDbBlockTableRecordImpl::kEntityListChanged) {
+        drawOrder->invalidateCache();
+        record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, false);
+      }
+      return OdDbBlockEntityIterator::create(drawOrder->entitiesInDrawOrder(record->m_entities), {}, fromStart,
+                                             skipErased);
+    }
+  }
+  return OdDbBlockEntityIterator::create(record->m_entities, record->m_memoryEntities, fromStart, skipErased);
+}
+
+// ---- iterator -----------------------------------------------------------------------------------
+
+OdDbBlockEntityIteratorPtr OdDbBlockEntityIterator::create(OdDbObjectIdArray ids, std::vector<OdDbObjectPtr> memory,
+                                                           bool fromStart, bool skipErased) {
+  OdSmartPtr<OdDbBlockEntityIterator> iterator(new OdRxObjectImpl<OdDbBlockEntityIterator>(), kOdRxObjAttach);
+  iterator->m_ids = std::move(ids);
+  iterator->m_memory = std::move(memory);
+  iterator->start(fromStart, skipErased);
+  return iterator;
+}
+
+OdUInt32 OdDbBlockEntityIterator::length() const { return OdUInt32(m_ids.length() + m_memory.size()); }
+
+bool OdDbBlockEntityIterator::skippable(OdUInt32 index) const {
+  if (!m_skipErased || index >= m_ids.length()) return false;
+  return m_ids[index].isErased();
+}
+
+void OdDbBlockEntityIterator::skipFrom(int direction) {
+  while (m_index < length() && skippable(m_index)) m_index += OdUInt32(direction);
+}
+
+void OdDbBlockEntityIterator::start(bool fromStart, bool skipErased) {
+  m_skipErased = skipErased;
+  m_index = fromStart ? 0 : length() - 1;
+  skipFrom(fromStart ? 1 : -1);
+}
+
+bool OdDbBlockEntityIterator::done() const { return m_index >= length(); }
+
+OdDbObjectId OdDbBlockEntityIterator::objectId() const {
+  if (done() || m_index >= m_ids.length()) return OdDbObjectId();
+  return m_ids[m_index];
+}
+
+OdDbObjectPtr OdDbBlockEntityIterator::entity(OdDb::OpenMode mode, bool openErased) const {
+  if (done()) return OdDbObjectPtr();
+  if (m_index >= m_ids.length()) return m_memory[m_index - m_ids.length()];
+  return m_ids[m_index].openObject(mode, openErased);
+}
+
+void OdDbBlockEntityIterator::step(bool forward, bool skipErased) {
+  if (done()) return;
+  m_skipErased = skipErased;
+  m_index += forward ? 1u : OdUInt32(-1);
+  skipFrom(forward ? 1 : -1);
+}
+
+bool OdDbBlockEntityIterator::seek(const OdDbObjectId& id) {
+  for (OdUInt32 i = 0; i < m_ids.length(); ++i) {
+    if (m_ids[i] == id) {
+      m_index = i;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,124 @@
+#include "db/tables/OdDbStyleRoundTrip.h"
+
+#include <atomic>
+#include <type_traits>
+#include <variant>
+
+#include "db/core/OdDbXrecord.h"
+#include "db/tables/OdDbDictionary.h"
+
+namespace OdDbRoundTrip {
+namespace {
+std::atomic<bool> g_enabled{true};
+
+// The xrecord's id in the extension dictionary, or null.
+OdDbObjectId xrecordId(const OdDbObject* object) {
+  const OdDbObjectId dictionaryId = object->xdictionaryId();
+  if (dictionaryId.isNullOrErased()) return OdDbObjectId();
+  OdDbObjectPtr opened = dictionaryId.openObject();
+  OdDbDictionary* dictionary = OdDbDictionary::cast(opened.get()).get();
+  return dictionary ? dictionary->getAt(kXrecordName) : OdDbObjectId();
+}
+
+OdResBufPtr copyItem(const OdResBuf& item) {
+  OdResBufPtr copy = OdResBuf::newRb(item.restype());
+  std::visit(
+      [&](const auto& value) {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, OdString>) copy->setString(value);
+        else if constexpr (std::is_same_v<T, OdInt64>) copy->setInt64(value);
+        else if constexpr (std::is_same_v<T, double>) copy->setDouble(value);
+        else if constexpr (std::is_same_v<T, OdGePoint3d>) copy->setPoint3d(value);
+        else if constexpr (std::is_same_v<T, OdDbHandle>) copy->setHandle(value);
+        else if constexpr (std::is_same_v<T, OdDbObjectId>) copy->setObjectId(value);
+        else if constexpr (std::is_same_v<T, std::vector<OdUInt8>>) copy->setBinaryChunk(value);
+      },
+      item.value());
+  return copy;
+}
+
+OdResBufPtr copyChain(const OdResBuf* items) {
+  OdResBufPtr head;
+  for (const OdResBuf* item = items; item; item = item->next()) {
+    append(head, copyItem(*item));
+  }
+  return head;
+}
+}  // namespace
+
+bool enabled(const OdDbObject* /*object*/) { return g_enabled.load(); }
+void setEnabled(bool on) { g_enabled.store(on); }
+
+OdResBuf* append(OdResBufPtr& head, const OdResBufPtr& item) {
+  if (head.isNull()) {
+    head = item;
+    return head.get();
+  }
+  return head->last()->setNext(item.get());
+}
+
+std::vector<OdResBufPtr> toList(const OdResBuf* chain) {
+  std::vector<OdResBufPtr> items;
+  for (const OdResBuf* item = chain; item; item = item->next()) items.push_back(copyItem(*item));
+  return items;
+}
+
+OdResBufPtr fromList(const std::vector<OdResBufPtr>& items) {
+  OdResBufPtr head;
+  for (const OdResBufPtr& item : items) {
+    item->setNext(nullptr);
+    append(head, item);
+  }
+  return head;
+}
+
+void appendItems(OdDbObject* object, const OdResBuf* items) {
+  if (!items) return;
+  OdDbXrecordPtr xrecord;
+  object->xdictEntryForWrite(xrecord, kXrecordName);
+  if (!xrecord) return;
+  OdResBufPtr data = xrecord->rbChain();
+  OdResBufPtr added = copyChain(items);
+  if (data.isNull()) data = added;
+  else data->last()->setNext(added.get());
+  xrecord->setFromRbChain(data.get());
+}
+
+void replaceItems(OdDbObject* object, const OdResBuf* items) {
+  OdDbXrecordPtr xrecord;
+  object->xdictEntryForWrite(xrecord, kXrecordName);
+  if (xrecord) xrecord->setFromRbChain(copyChain(items).get());
+}
+
+OdResBufPtr readItems(const OdDbObject* object) {
+  const OdDbObjectId id = xrecordId(object);
+  if (id.isNullOrErased()) return OdResBufPtr();
+  OdDbObjectPtr opened = id.openObject();
+  OdDbXrecord* xrecord = OdDbXrecord::cast(opened.get()).get();
+  return xrecord ? xrecord->rbChain() : OdResBufPtr();
+}
+
+void storeOrErase(OdDbObject* object, const OdResBuf* items) {
+  const OdDbObjectId id = xrecordId(object);
+  if (id.isNullOrErased()) return;
+  if (items) {
+    OdDbObjectPtr opened = id.openObject(OdDb::kForWrite);
+    if (OdDbXrecord* xrecord = OdDbXrecord::cast(opened.get()).get())
+      xrecord->setFromRbChain(copyChain(items).get());
+    return;
+  }
+  {
+    OdDbObjectPtr dictionaryObject = object->xdictionaryId().openObject(OdDb::kForWrite);
+    if (OdDbDictionary* dictionary = OdDbDictionary::cast(dictionaryObject.get()).get())
+      dictionary->remove(kXrecordName);
+  }
+  if (OdDbObjectPtr xrecord = id.openObject(OdDb::kForWrite)) xrecord->setErasedState(true);
+  object->eraseEmptyExtensionDictionary();
+}
+
+void clearXdataOf(OdDbObject* object, const OdString& appName) {
+  if (object->xdataForApplication(appName).isNull()) return;
+  OdResBufPtr bare = OdResBuf::newRb(1001, appName);
+  object->setXData(bare.get());
+}
+}  // namespace OdDbRoundTrip

@@ -1,0 +1,76 @@
+// Fuzzes the whole DXF read into a database: the read path picks the loader, the loader builds
+// objects through the classes' own field readers, resolves references and repairs what is
+// missing. A normal read either succeeds or fails with an OdError; a recover read of the same
+// bytes must do no worse. No other exception, no sanitizer report, no hang.
+//
+// Seed it with the corpus drawings: fuzz_dxf_load ../shared/corpus/drawings
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseModule.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/objects/OdDbObjectsModule.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdMemoryStream.h"
+#include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxSystemServices.h"
+
+namespace {
+
+class QuietHost : public OdDbHostAppServices {
+ public:
+  void warning(const OdString&) const override {}
+};
+
+const OdStaticModuleEntry kModules[] = {
+    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    ODRX_END_STATIC_MODULE_MAP(),
+};
+
+QuietHost& host() {
+  static OdStaticRxObject<OdPlainSystemServices> services;
+  static OdStaticRxObject<QuietHost> quiet;
+  static const bool started = [] {
+    odInitialize(&services);
+    odrxInitStaticModuleMap(kModules);
+    return !odrxLoadModule(kOdDbModuleName, false).isNull();
+  }();
+  if (!started) std::abort();
+  return quiet;
+}
+
+OdMemoryStreamPtr streamOf(const std::uint8_t* data, std::size_t size) {
+  OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+  if (size) stream->putBytes(data, OdUInt32(size));
+  stream->rewind();
+  return stream;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > (1u << 20)) return 0;
+  QuietHost& services = host();
+  bool normalRead = false;
+  try {
+    OdMemoryStreamPtr stream = streamOf(data, size);
+    OdDbDatabasePtr db = services.readDrawingStream(stream.get());
+    normalRead = !db.isNull();
+  } catch (const OdError&) {
+  }
+  try {
+    OdMemoryStreamPtr stream = streamOf(data, size);
+    OdDbAuditInfo audit;
+    OdDbDatabasePtr db = services.salvageDrawingFile(stream.get(), &audit);
+    if (db.isNull() || db->isBeingLoaded()) std::abort();
+  } catch (const OdError&) {
+    // What reads normally must also read in recover mode.
+    if (normalRead) std::abort();
+  }
+  return 0;
+}

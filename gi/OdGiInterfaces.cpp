@@ -1,0 +1,99 @@
+// Run-time class members of the draw, geometry and traits interfaces, the interface defaults of
+// OdGiGeometry and OdGiCommonDraw, and the registration of the geometry layer's classes.
+#include <vector>
+
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiContext.h"
+#include "gi/OdGiDefaultContext.h"
+#include "gi/OdPsPlotStyles.h"
+#include "gi/OdGiDrawable.h"
+#include "gi/OdGiDrawableOverrule.h"
+#include "gi/OdGiFill.h"
+#include "gi/OdGiGeometry.h"
+#include "gi/OdGiLayerTraits.h"
+#include "gi/OdGiSubEntityTraits.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiCommonDraw, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiWorldDraw, OdGiCommonDraw)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiViewportDraw, OdGiCommonDraw)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiGeometry, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiViewportGeometry, OdGiGeometry)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiWorldGeometry, OdGiGeometry)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiDrawableTraits, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiSubEntityTraits, OdGiDrawableTraits)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiLayerTraits, OdGiDrawableTraits)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiViewport, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiContext, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiDefaultContext, OdGiContext)
+
+// ---- interface defaults ------------------------------------------------------------------------
+
+void OdGiGeometry::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdCmEntityColor* /*pColors*/,
+                                 const OdUInt32* /*pTransparency*/, const OdGeVector3d* pNormals,
+                                 const OdInt32* pSubEntMarkers, OdInt32 /*pointSize*/) {
+  for (OdInt32 i = 0; i < numPoints; ++i) {
+    const OdGePoint3d dot[2] = {vertexList[i], vertexList[i]};
+    drawPolyline(2, dot, pNormals ? pNormals + i : nullptr, pSubEntMarkers ? pSubEntMarkers[i] : -1);
+  }
+}
+
+void OdGiGeometry::drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint, const OdGeVector3d& dirToNextPoint) {
+  for (OdInt32 i = 0; i < numPoints; ++i) {
+    const OdGePoint3d point = startPoint + dirToNextPoint * double(i);
+    const OdGePoint3d dot[2] = {point, point};
+    drawPolyline(2, dot, nullptr, -1);
+  }
+}
+
+bool OdGiCommonDraw::silhouettesWanted() const {
+  const OdGiContext* context = drawContext();
+  return context && (context->hiddenLineOptions() & 0x2) != 0;
+}
+
+// ---- registration ------------------------------------------------------------------------------
+
+namespace {
+struct GiClass {
+  OdRxClass* (*desc)();
+  void (*init)();
+  void (*uninit)();
+};
+template <class T>
+constexpr GiClass entry() {
+  return {&T::desc, &T::rxInitClass, &T::rxUninitClass};
+}
+// Parents before children.
+const std::vector<GiClass>& giClasses() {
+  static const std::vector<GiClass> list = {
+      entry<OdGiCommonDraw>(),      entry<OdGiWorldDraw>(),        entry<OdGiViewportDraw>(),
+      entry<OdGiGeometry>(),        entry<OdGiViewportGeometry>(), entry<OdGiWorldGeometry>(),
+      entry<OdGiDrawableTraits>(),  entry<OdGiSubEntityTraits>(),  entry<OdGiLayerTraits>(),
+      entry<OdGiViewport>(),        entry<OdGiFill>(),             entry<OdGiContext>(),
+      entry<OdGiDrawable>(),        entry<OdGiDrawableOverrule>(), entry<OdGiDefaultContext>(),
+      entry<OdPsPlotStyle>(),       entry<OdPsPlotStyleTable>(),   entry<OdPsPlotStyleServices>(),
+  };
+  return list;
+}
+}  // namespace
+
+void odgiRegisterDrawableClasses() {
+  for (const GiClass& cls : giClasses()) cls.init();
+}
+
+void odgiUnregisterDrawableClasses() {
+  const auto& list = giClasses();
+  for (auto it = list.rbegin(); it != list.rend(); ++it) it->uninit();
+}
+
+bool odgiEnsureDrawableClasses() {
+  bool registered = false;
+  for (const GiClass& cls : giClasses()) {
+    if (!cls.desc()) {
+      cls.init();
+      registered = true;
+    }
+  }
+  return registered;
+}

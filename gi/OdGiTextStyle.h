@@ -1,0 +1,111 @@
+// The style that every text and shape primitive carries into the geometry interface: font and
+// big font files or a TrueType face, size, width factor, oblique angle, tracking and the
+// mirroring and decoration switches. A plain value, copied as a whole; the loaded font objects
+// are shared references, filled by the font services.
+#pragma once
+
+#include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdSmartPtr.h"
+#include "platform/kernel/OdString.h"
+
+class OdGiTextStyle {
+ public:
+  enum Flags : OdUInt16 {
+    kShapeFile = 0x0001,
+    kUpsideDown = 0x0002,
+    kVertical = 0x0004,
+    kUnderlined = 0x0008,
+    kOverlined = 0x0010,
+    kShxFont = 0x0020,
+    kLoaded = 0x0040,
+    kBackward = 0x0080,
+    kShapeLoaded = 0x0100,
+    kStriked = 0x0200,
+  };
+
+  OdGiTextStyle() = default;
+
+  // Font file; clears the typeface and its descriptor, marks an SHX font, not loaded.
+  void assignFontFileName(const OdString& name);
+  // Big-font file; marks an SHX font, not loaded.
+  void assignBigFontFileName(const OdString& name);
+  // TrueType face: clears the SHX mark and both file names; not loaded.
+  void assignTypeface(const OdString& typeface, bool bold, bool italic, int charset, int pitchAndFamily);
+  void typefaceInfo(OdString& typeface, bool& bold, bool& italic, int& charset, int& pitchAndFamily) const;
+  void setTextSize(double size) { m_textSize = size; }
+  // A width factor that is not above 0 (or not a number) becomes 1.0.
+  void assignXScale(double xScale);
+  // Normalised into [0, 2*pi); angles strictly between 85 and 275 degrees become 0.
+  void assignObliqueAngle(double angle);
+  // Clamped to [0.75, 4.0].
+  void assignTrackingPercent(double tracking);
+  void markBackward(bool on) { setFlag(kBackward, on); }
+  void markUpsideDown(bool on) { setFlag(kUpsideDown, on); }
+  void markVertical(bool on) { setFlag(kVertical, on); }
+  void markUnderline(bool on) { setFlag(kUnderlined, on); }
+  void markOverline(bool on) { setFlag(kOverlined, on); }
+  void markStrikeThrough(bool on) { setFlag(kStriked, on); }
+  void markShxFont(bool on) { setFlag(kShxFont, on); }
+  void setLoadedFlag(bool on) { setFlag(kLoaded, on); }
+  void markShapeLoaded(bool on) { setFlag(kShapeLoaded, on); }
+  void markShapeFile(bool on) { setFlag(kShapeFile, on); }
+  // The five switches come in this order: backward, upside down, vertical, overline, underline.
+  void assignAll(const OdString& fontName, const OdString& bigFontName, double textSize, double xScale,
+                 double obliqueAngle, double trackingPercent, bool backward, bool upsideDown, bool vertical,
+                 bool overline, bool underline);
+
+  void setFont(const OdRxObjectPtr& font) { m_font = font; }
+  void setBigFont(const OdRxObjectPtr& bigFont) { m_bigFont = bigFont; }
+  void setResolvedPaths(const OdString& fontPath, const OdString& bigFontPath) {
+    m_fontPath = fontPath;
+    m_bigFontPath = bigFontPath;
+  }
+  void setCodePage(OdInt32 codePage) { m_codePage = codePage; }
+  void setStyleName(const OdString& name) { m_styleName = name; }
+
+  const OdString& fontFileName() const { return m_fontFileName; }
+  const OdString& bigFontFileName() const { return m_bigFontFileName; }
+  const OdString& typeface() const { return m_typeface; }
+  OdUInt32 typefaceDescriptor() const { return m_descriptor; }
+  const OdRxObjectPtr& font() const { return m_font; }
+  const OdRxObjectPtr& bigFont() const { return m_bigFont; }
+  const OdString& resolvedFontPath() const { return m_fontPath; }
+  const OdString& resolvedBigFontPath() const { return m_bigFontPath; }
+  double textSize() const { return m_textSize; }
+  double xScale() const { return m_xScale; }
+  double obliquingAngle() const { return m_obliqueAngle; }
+  double trackingPercent() const { return m_tracking; }
+  OdUInt16 flags() const { return m_flags; }
+  OdInt32 codePage() const { return m_codePage; }
+  const OdString& styleName() const { return m_styleName; }
+  bool isBackward() const { return m_flags & kBackward; }
+  bool isUpsideDown() const { return m_flags & kUpsideDown; }
+  bool isVertical() const { return m_flags & kVertical; }
+  bool isUnderlined() const { return m_flags & kUnderlined; }
+  bool isOverlined() const { return m_flags & kOverlined; }
+  bool isStriked() const { return m_flags & kStriked; }
+  bool isShxFont() const { return m_flags & kShxFont; }
+  bool isShape() const { return m_flags & kShapeFile; }
+  bool isLoaded() const { return m_flags & kLoaded; }
+
+ private:
+  void setFlag(OdUInt16 bit, bool on) { m_flags = OdUInt16(on ? (m_flags | bit) : (m_flags & ~bit)); }
+
+  OdUInt32 m_descriptor = 0;
+  OdString m_fontFileName;
+  OdString m_typeface;
+  OdUInt32 m_descriptorExtra = 0;
+  OdRxObjectPtr m_font;
+  OdRxObjectPtr m_bigFont;
+  OdString m_fontPath;
+  OdString m_bigFontPath;
+  OdString m_bigFontFileName;
+  double m_textSize = 0.2;
+  double m_xScale = 1.0;
+  double m_obliqueAngle = 0.0;
+  double m_tracking = 1.0;
+  OdUInt16 m_flags = 0;
+  OdInt32 m_codePage = 0;
+  OdString m_styleName;
+  double m_spare = 0.0;
+};

@@ -1,0 +1,112 @@
+#include "platform/dwg/OdDwgFileStream.h"
+
+#include "platform/dwg/DwgError.h"
+#include "platform/kernel/OdError.h"
+
+// ---- reading ------------------------------------------------------------------------------------
+
+void OdDwgFileStream::refuse() { throw OdError(eNotApplicable); }
+
+void OdDwgFileStream::setStreams(const DwgBitReader& main, std::optional<DwgBitReader> strings,
+                                 std::optional<DwgBitReader> handles, bool noStrings) {
+  m_main = main;
+  m_strings = std::move(strings);
+  m_handles = std::move(handles);
+  m_noStrings = noStrings;
+  m_version = m_main.version();
+}
+
+void OdDwgFileStream::setVersion(int version, int maintenance) {
+  m_version = version;
+  m_maintenance = maintenance;
+  m_main.setVersion(version);
+  if (m_strings) m_strings->setVersion(version);
+  if (m_handles) m_handles->setVersion(version);
+}
+
+OdString OdDwgFileStream::rdString() {
+  if (m_noStrings) return OdString();
+  return m_strings ? m_strings->readText() : m_main.readText();
+}
+
+OdGeVector2d OdDwgFileStream::rdVector2d() {
+  const OdGePoint2d p = m_main.readRawPoint2d();
+  return OdGeVector2d(p.x, p.y);
+}
+
+OdGeVector3d OdDwgFileStream::rdVector3d() {
+  const OdGePoint3d p = m_main.readBitPoint3d();
+  return OdGeVector3d(p.x, p.y, p.z);
+}
+
+OdGeScale3d OdDwgFileStream::rdScale3d() {
+  const OdGePoint3d p = m_main.readBitPoint3d();
+  return OdGeScale3d(p.x, p.y, p.z);
+}
+
+void OdDwgFileStream::rdPointPair(OdGePoint3d& first, OdGePoint3d& second) {
+  if (m_version < OdDb::vAC15) {
+    first = m_main.readBitPoint3d();
+    second = m_main.readBitPoint3d();
+    return;
+  }
+  // From R2000 on: a flag for both z being 0, then each coordinate of the start raw and the
+  // same coordinate of the end relative to it.
+  const bool flat = m_main.readBit();
+  first.x = m_main.readRawDouble();
+  second.x = m_main.readBitDoubleWithDefault(first.x);
+  first.y = m_main.readRawDouble();
+  second.y = m_main.readBitDoubleWithDefault(first.y);
+  if (flat) {
+    first.z = second.z = 0.0;
+  } else {
+    first.z = m_main.readRawDouble();
+    second.z = m_main.readBitDoubleWithDefault(first.z);
+  }
+}
+
+OdDbObjectId OdDwgFileStream::readId(OdDb::ReferenceType type) {
+  DwgBitReader& from = (m_idsInline || !m_handles) ? m_main : *m_handles;
+  const DwgHandleRef ref = from.readHandle();
+  const OdUInt64 handle = ref.absolute(m_objectHandle);
+  // Codes 6 and 8 name a neighbour without a value; every other code with value 0 is the null id.
+  if (handle == 0 || (ref.value == 0 && ref.code != 6 && ref.code != 8)) return OdDbObjectId();
+  return m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
+}
+
+// ---- writing ------------------------------------------------------------------------------------
+
+void OdDwgFileStreamWriter::refuse() { throw OdError(eNotApplicable); }
+
+OdDwgFileStreamWriter::OdDwgFileStreamWriter(int version, int codePage)
+    : m_main(version), m_strings(version), m_handles(version), m_textsInline(version < OdDb::vAC21) {
+  m_version = version;
+  m_main.setCodePage(codePage);
+  m_strings.setCodePage(codePage);
+}
+
+void OdDwgFileStreamWriter::wrString(const OdString& value) {
+  (m_textsInline ? m_main : m_strings).writeText(value);
+}
+
+void OdDwgFileStreamWriter::writeId(const OdDbObjectId& id, OdUInt8 code) {
+  (m_idsInline ? m_main : m_handles).writeHandle({code, id.isNull() ? 0 : id.handle()});
+}
+
+void OdDwgFileStreamWriter::wrPointPair(const OdGePoint3d& first, const OdGePoint3d& second) {
+  if (m_version < OdDb::vAC15) {
+    m_main.writeBitPoint3d(first);
+    m_main.writeBitPoint3d(second);
+    return;
+  }
+  const bool flat = first.z == 0.0 && second.z == 0.0;
+  m_main.writeBit(flat);
+  m_main.writeRawDouble(first.x);
+  m_main.writeBitDoubleWithDefault(second.x, first.x);
+  m_main.writeRawDouble(first.y);
+  m_main.writeBitDoubleWithDefault(second.y, first.y);
+  if (!flat) {
+    m_main.writeRawDouble(first.z);
+    m_main.writeBitDoubleWithDefault(second.z, first.z);
+  }
+}

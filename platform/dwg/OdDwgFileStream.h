@@ -1,0 +1,243 @@
+// The DWG filer over the bit stream: the typed calls of OdDbDwgFiler mapped to the format's value
+// forms for the file's version.
+//
+//   bool B · 8-bit RC · 16-bit BS · 32-bit BL · 64-bit BLL · real BD · 2D point/vector 2RD ·
+//   3D point/vector/scale 3BD · string TV (code page text before R2007, UTF-16 from R2007 on, in
+//   the string stream when the record has one) · bytes raw · handle H · ids H in the handle stream
+//   (R13 on for objects; inline for the header variables before R2007 and for extended data)
+//
+// The extra forms (thickness, extrusion, raw and defaulted doubles, the normal, the paired
+// points) come through OdDwgStreamForms and OdDbDwgBitForms. Each stream is bounded by its own
+// bit limit: a read past the object's data raises eEndOfFile naming the object, which fails
+// that object only.
+#pragma once
+
+#include <optional>
+
+#include "platform/dwg/DwgBitStream.h"
+#include "platform/dwg/OdDwgStreamForms.h"
+#include "platform/filers/OdDbDwgBitForms.h"
+#include "platform/filers/OdDbDwgFiler.h"
+
+// Turns the handles a record names into ids (the loader's id map). The reference kind is what
+// the class asked for; `handle` is absolute (relative codes already applied) and never 0.
+class DwgIdResolver {
+ public:
+  virtual ~DwgIdResolver() = default;
+  virtual OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType type) = 0;
+};
+
+// The part both directions share: kind, version, database, controller.
+class OdDwgStreamFilerBase : public OdDbDwgFiler {
+ public:
+  OdDb::FilerType filerType() const override { return OdDb::kFileFiler; }
+  OdDbDatabase* database() const override { return m_database; }
+  int dwgVersion(int* maintReleaseVer = nullptr) const override {
+    if (maintReleaseVer) *maintReleaseVer = m_maintenance;
+    return m_version;
+  }
+  OdDbFilerController* controller() const override { return m_controller; }
+  void setDatabase(OdDbDatabase* database) { m_database = database; }
+  void setController(OdDbFilerController* controller) { m_controller = controller; }
+
+ protected:
+  int m_version = OdDb::vAC15;
+  int m_maintenance = 0;
+  OdDbDatabase* m_database = nullptr;
+  OdDbFilerController* m_controller = nullptr;
+};
+
+// Reading: one reader per stream (used as OdStaticRxObject<OdDwgFileStream> on the stack). Without a string reader texts come from the main stream;
+// without a handle reader ids do too.
+class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, public OdDwgStreamForms {
+ public:
+  OdDwgFileStream() = default;
+  // `strings` from R2007 on: a record whose string stream flag is clear has only empty texts
+  // (pass `noStrings` true).
+  void setStreams(const DwgBitReader& main, std::optional<DwgBitReader> strings,
+                  std::optional<DwgBitReader> handles, bool noStrings = false);
+  void setVersion(int version, int maintenance = 0);
+  // The handle of the record being read (relative handle codes count from it).
+  void setObjectHandle(OdUInt64 handle) { m_objectHandle = handle; }
+  OdUInt64 objectHandle() const { return m_objectHandle; }
+  void setResolver(DwgIdResolver* resolver) { m_resolver = resolver; }
+  // Ids read from the main stream while set (extended data names its applications inline).
+  void setIdsInline(bool inlineIds) { m_idsInline = inlineIds; }
+  // Separate handle stream from here on (R13/R14 records say where it starts only after their
+  // extended data and graphics).
+  void setHandleStream(const DwgBitReader& handles) { m_handles = handles; }
+
+  DwgBitReader& main() { return m_main; }
+  const DwgBitReader& main() const { return m_main; }
+  const DwgBitReader* handles() const { return m_handles ? &*m_handles : nullptr; }
+
+  bool rdBool() override { return m_main.readBit(); }
+  OdInt8 rdInt8() override { return OdInt8(m_main.readRawChar()); }
+  OdUInt8 rdUInt8() override { return m_main.readRawChar(); }
+  OdInt16 rdInt16() override { return m_main.readBitShort(); }
+  OdInt32 rdInt32() override { return m_main.readBitLong(); }
+  OdInt64 rdInt64() override { return OdInt64(m_main.readBitLongLong()); }
+  double rdDouble() override { return m_main.readBitDouble(); }
+  OdString rdString() override;
+  void rdBytes(void* buffer, OdUInt32 count) override { m_main.readBytes(buffer, count); }
+  OdDbHandle rdDbHandle() override { return OdDbHandle(m_main.readHandle().value); }
+  OdDbObjectId rdSoftOwnershipId() override { return readId(OdDb::kSoftOwnershipRef); }
+  OdDbObjectId rdHardOwnershipId() override { return readId(OdDb::kHardOwnershipRef); }
+  OdDbObjectId rdHardPointerId() override { return readId(OdDb::kHardPointerRef); }
+  OdDbObjectId rdSoftPointerId() override { return readId(OdDb::kSoftPointerRef); }
+  OdGePoint2d rdPoint2d() override { return m_main.readRawPoint2d(); }
+  OdGePoint3d rdPoint3d() override { return m_main.readBitPoint3d(); }
+  OdGeVector2d rdVector2d() override;
+  OdGeVector3d rdVector3d() override;
+  OdGeScale3d rdScale3d() override;
+
+  // Reading only.
+  void wrBool(bool) override { refuse(); }
+  void wrInt8(OdInt8) override { refuse(); }
+  void wrUInt8(OdUInt8) override { refuse(); }
+  void wrInt16(OdInt16) override { refuse(); }
+  void wrInt32(OdInt32) override { refuse(); }
+  void wrInt64(OdInt64) override { refuse(); }
+  void wrDouble(double) override { refuse(); }
+  void wrString(const OdString&) override { refuse(); }
+  void wrBytes(const void*, OdUInt32) override { refuse(); }
+  void wrDbHandle(const OdDbHandle&) override { refuse(); }
+  void wrSoftOwnershipId(const OdDbObjectId&) override { refuse(); }
+  void wrHardOwnershipId(const OdDbObjectId&) override { refuse(); }
+  void wrHardPointerId(const OdDbObjectId&) override { refuse(); }
+  void wrSoftPointerId(const OdDbObjectId&) override { refuse(); }
+  void wrPoint2d(const OdGePoint2d&) override { refuse(); }
+  void wrPoint3d(const OdGePoint3d&) override { refuse(); }
+  void wrVector2d(const OdGeVector2d&) override { refuse(); }
+  void wrVector3d(const OdGeVector3d&) override { refuse(); }
+  void wrScale3d(const OdGeScale3d&) override { refuse(); }
+
+  // OdDbDwgBitForms
+  double rdRawDouble() override { return m_main.readRawDouble(); }
+  double rdDoubleWithDefault(double defaultValue) override { return m_main.readBitDoubleWithDefault(defaultValue); }
+  OdGeVector3d rdNormal() override { return m_main.readExtrusion(); }
+  void wrRawDouble(double) override { refuse(); }
+  void wrDoubleWithDefault(double, double) override { refuse(); }
+  void wrNormal(const OdGeVector3d&) override { refuse(); }
+
+  // OdDwgStreamForms
+  double rdThickness() override { return m_main.readThickness(); }
+  OdGeVector3d rdExtrusion() override { return m_main.readExtrusion(); }
+  void rdPointPair(OdGePoint3d& first, OdGePoint3d& second) override;
+  OdInt16 rdRawShort() override { return m_main.readRawShort(); }
+  OdInt32 rdRawLong() override { return m_main.readRawLong(); }
+  OdGePoint3d rdRawPoint3d() override { return m_main.readRawPoint3d(); }
+  OdGePoint2d rdBitPoint2d() override { return m_main.readBitPoint2d(); }
+  void wrThickness(double) override { refuse(); }
+  void wrExtrusion(const OdGeVector3d&) override { refuse(); }
+  void wrPointPair(const OdGePoint3d&, const OdGePoint3d&) override { refuse(); }
+  void wrRawShort(OdInt16) override { refuse(); }
+  void wrRawLong(OdInt32) override { refuse(); }
+  void wrRawPoint3d(const OdGePoint3d&) override { refuse(); }
+  void wrBitPoint2d(const OdGePoint2d&) override { refuse(); }
+
+ private:
+  [[noreturn]] static void refuse();
+  OdDbObjectId readId(OdDb::ReferenceType type);
+
+  DwgBitReader m_main;
+  std::optional<DwgBitReader> m_strings;
+  std::optional<DwgBitReader> m_handles;
+  bool m_noStrings = false;
+  bool m_idsInline = false;
+  OdUInt64 m_objectHandle = 0;
+  DwgIdResolver* m_resolver = nullptr;
+};
+
+// Writing the same forms, into a main, a string (R2007+) and a handle stream, for tests that
+// build records. Ids are written absolute with the code of their reference kind.
+class OdDwgFileStreamWriter : public OdDwgStreamFilerBase, public OdDbDwgBitForms, public OdDwgStreamForms {
+ public:
+  explicit OdDwgFileStreamWriter(int version = OdDb::vAC15, int codePage = kOdSystemCodePage);
+
+  const DwgBitWriter& main() const { return m_main; }
+  const DwgBitWriter& strings() const { return m_strings; }
+  const DwgBitWriter& handles() const { return m_handles; }
+  // Texts and ids into the main stream (before R2007 texts always are).
+  void setInline(bool inlineTexts, bool inlineIds) {
+    m_textsInline = inlineTexts;
+    m_idsInline = inlineIds;
+  }
+
+  void wrBool(bool value) override { m_main.writeBit(value); }
+  void wrInt8(OdInt8 value) override { m_main.writeRawChar(OdUInt8(value)); }
+  void wrUInt8(OdUInt8 value) override { m_main.writeRawChar(value); }
+  void wrInt16(OdInt16 value) override { m_main.writeBitShort(value); }
+  void wrInt32(OdInt32 value) override { m_main.writeBitLong(value); }
+  void wrInt64(OdInt64 value) override { m_main.writeBitLongLong(OdUInt64(value)); }
+  void wrDouble(double value) override { m_main.writeBitDouble(value); }
+  void wrString(const OdString& value) override;
+  void wrBytes(const void* buffer, OdUInt32 count) override { m_main.writeBytes(buffer, count); }
+  void wrDbHandle(const OdDbHandle& value) override { m_main.writeHandle({0, OdUInt64(value)}); }
+  void wrSoftOwnershipId(const OdDbObjectId& id) override { writeId(id, 2); }
+  void wrHardOwnershipId(const OdDbObjectId& id) override { writeId(id, 3); }
+  void wrHardPointerId(const OdDbObjectId& id) override { writeId(id, 5); }
+  void wrSoftPointerId(const OdDbObjectId& id) override { writeId(id, 4); }
+  void wrPoint2d(const OdGePoint2d& value) override { m_main.writeRawPoint2d(value); }
+  void wrPoint3d(const OdGePoint3d& value) override { m_main.writeBitPoint3d(value); }
+  void wrVector2d(const OdGeVector2d& value) override { m_main.writeRawPoint2d(OdGePoint2d(value.x, value.y)); }
+  void wrVector3d(const OdGeVector3d& value) override { m_main.writeBitPoint3d(OdGePoint3d(value.x, value.y, value.z)); }
+  void wrScale3d(const OdGeScale3d& value) override { m_main.writeBitPoint3d(OdGePoint3d(value.sx, value.sy, value.sz)); }
+
+  // Writing only.
+  bool rdBool() override { refuse(); }
+  OdInt8 rdInt8() override { refuse(); }
+  OdUInt8 rdUInt8() override { refuse(); }
+  OdInt16 rdInt16() override { refuse(); }
+  OdInt32 rdInt32() override { refuse(); }
+  OdInt64 rdInt64() override { refuse(); }
+  double rdDouble() override { refuse(); }
+  OdString rdString() override { refuse(); }
+  void rdBytes(void*, OdUInt32) override { refuse(); }
+  OdDbHandle rdDbHandle() override { refuse(); }
+  OdDbObjectId rdSoftOwnershipId() override { refuse(); }
+  OdDbObjectId rdHardOwnershipId() override { refuse(); }
+  OdDbObjectId rdHardPointerId() override { refuse(); }
+  OdDbObjectId rdSoftPointerId() override { refuse(); }
+  OdGePoint2d rdPoint2d() override { refuse(); }
+  OdGePoint3d rdPoint3d() override { refuse(); }
+  OdGeVector2d rdVector2d() override { refuse(); }
+  OdGeVector3d rdVector3d() override { refuse(); }
+  OdGeScale3d rdScale3d() override { refuse(); }
+
+  // OdDbDwgBitForms
+  double rdRawDouble() override { refuse(); }
+  double rdDoubleWithDefault(double) override { refuse(); }
+  OdGeVector3d rdNormal() override { refuse(); }
+  void wrRawDouble(double value) override { m_main.writeRawDouble(value); }
+  void wrDoubleWithDefault(double value, double defaultValue) override {
+    m_main.writeBitDoubleWithDefault(value, defaultValue);
+  }
+  void wrNormal(const OdGeVector3d& value) override { m_main.writeExtrusion(value); }
+
+  // OdDwgStreamForms
+  double rdThickness() override { refuse(); }
+  OdGeVector3d rdExtrusion() override { refuse(); }
+  void rdPointPair(OdGePoint3d&, OdGePoint3d&) override { refuse(); }
+  OdInt16 rdRawShort() override { refuse(); }
+  OdInt32 rdRawLong() override { refuse(); }
+  OdGePoint3d rdRawPoint3d() override { refuse(); }
+  OdGePoint2d rdBitPoint2d() override { refuse(); }
+  void wrThickness(double value) override { m_main.writeThickness(value); }
+  void wrExtrusion(const OdGeVector3d& value) override { m_main.writeExtrusion(value); }
+  void wrPointPair(const OdGePoint3d& first, const OdGePoint3d& second) override;
+  void wrRawShort(OdInt16 value) override { m_main.writeRawShort(value); }
+  void wrRawLong(OdInt32 value) override { m_main.writeRawLong(value); }
+  void wrRawPoint3d(const OdGePoint3d& value) override { m_main.writeRawPoint3d(value); }
+  void wrBitPoint2d(const OdGePoint2d& value) override { m_main.writeBitPoint2d(value); }
+
+ private:
+  [[noreturn]] static void refuse();
+  void writeId(const OdDbObjectId& id, OdUInt8 code);
+
+  DwgBitWriter m_main;
+  DwgBitWriter m_strings;
+  DwgBitWriter m_handles;
+  bool m_textsInline;
+  bool m_idsInline = false;
+};

@@ -1,0 +1,155 @@
+// The application's host services: the console progress meter, the file-version names, the
+// support-file search with the Linux rules ("ACAD" folders separated by ":", "\" read as "/",
+// a case-insensitive match in the folder), the font folders with the missing-font list, the
+// password prompt of command-line mode, the thumbnail sizes and the font substitutes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/MyServices.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string>* g_lines = nullptr;
+void collect(const OdString& line, void*) { g_lines->push_back(line.toUtf8()); }
+
+class AppHostServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    odInitialize(&m_services);
+    m_root = fs::temp_directory_path() / ("kx_host_" + std::to_string(::getpid()));
+    fs::create_directories(m_root / "fonts");
+    fs::create_directories(m_root / "acad1");
+    fs::create_directories(m_root / "acad2");
+    fs::create_directories(m_root / "drawing");
+    touch(m_root / "acad2" / "romans.shx");
+    touch(m_root / "fonts" / "ISO3098.SHX");
+    touch(m_root / "drawing" / "part.dwg");
+    m_services.setFontFolders(&m_folders);
+    const char* old = std::getenv("ACAD");
+    m_oldAcad = old ? old : "";
+    m_hadAcad = old != nullptr;
+  }
+  void TearDown() override {
+    if (m_hadAcad) ::setenv("ACAD", m_oldAcad.c_str(), 1);
+    else ::unsetenv("ACAD");
+    fs::remove_all(m_root);
+    odUninitialize();
+  }
+  static void touch(const fs::path& p) { std::ofstream(p) << "x"; }
+  std::string path(const std::string& relative) const { return (m_root / relative).string(); }
+
+  OdStaticRxObject<MyServices> m_services;
+  std::vector<std::string> m_folders;
+  fs::path m_root;
+  std::string m_oldAcad;
+  bool m_hadAcad = false;
+};
+
+TEST_F(AppHostServices, MeterPrintsAboutEverySevenTenthsOfAPercent) {
+  std::vector<std::string> lines;
+  g_lines = &lines;
+  ExHostAppProgressMeter& meter = m_services.meter();
+  meter.setSink(&collect, nullptr);
+  meter.setLimit(1000);
+  meter.start(OdString(u"Loading"));
+  for (int i = 0; i < 1000; ++i) meter.advance();
+  meter.stop();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines.front(), "Meter Limit: 1000\n");
+  EXPECT_EQ(lines[1], "------- Started Loading\n");
+  EXPECT_EQ(lines.back(), "------- Stopped\n");
+  const std::size_t progress = lines.size() - 3;
+  EXPECT_GT(progress, 120u);
+  EXPECT_LT(progress, 145u);
+
+  lines.clear();
+  meter.setLimit(50);
+  for (int i = 0; i < 50; ++i) meter.advance();
+  EXPECT_EQ(lines.size(), 51u);  // the limit line and one line per 2 % step
+  EXPECT_EQ(lines[1], "Progress: 2.00%\n");
+
+  lines.clear();
+  meter.setLimit(0);
+  meter.advance();
+  EXPECT_EQ(lines.size(), 1u);
+  g_lines = nullptr;
+}
+
+TEST_F(AppHostServices, VersionNamesAreExact) {
+  EXPECT_EQ(dwgVersionFromName("AC1018"), 25);
+  EXPECT_EQ(dwgVersionFromName("AC402b"), 25);
+  EXPECT_EQ(dwgVersionFromName("AC1032"), 33);
+  EXPECT_EQ(dwgVersionFromName("AC1009"), 16);
+  EXPECT_EQ(dwgVersionFromName("ac1018"), 32766);
+  EXPECT_EQ(dwgVersionFromName("AC9999"), 32766);
+}
+
+TEST_F(AppHostServices, SearchUsesAcadFoldersAndIgnoresCaseInAFolder) {
+  ::setenv("ACAD", (path("acad1") + ":" + path("acad2")).c_str(), 1);
+  // A shape name without extension gets ".shx" and is found in the second "ACAD" folder.
+  EXPECT_EQ(m_services.searchFile(OdString(u"romans"), nullptr, OdDbHostAppServices::kCompiledShapeFile).toUtf8(),
+            path("acad2") + "/romans.shx");
+  // Windows separators and another letter case still find the file.
+  EXPECT_EQ(m_services.searchFile(OdString(u"C:\\fonts\\ROMANS.SHX"), nullptr, OdDbHostAppServices::kFontFile).toUtf8(),
+            path("acad2") + "/romans.shx");
+  // A name given with its folder is found there without the search path.
+  const std::string direct = path("fonts") + "/iso3098.shx";
+  EXPECT_EQ(m_services.searchFile(OdString(direct.c_str()), nullptr, OdDbHostAppServices::kFontFile).toUtf8(),
+            path("fonts") + "/ISO3098.SHX");
+  std::vector<OdString> folders;
+  EXPECT_TRUE(m_services.supportFolders(folders));
+  EXPECT_EQ(folders.size(), 2u);
+}
+
+TEST_F(AppHostServices, FontFoldersAreSearchedLastAndMissingShxFontsListed) {
+  ::unsetenv("ACAD");
+  m_folders = {"", path("fonts") + " \t"};
+  EXPECT_EQ(m_services.searchFile(OdString(u"iso3098.shx"), nullptr, OdDbHostAppServices::kFontFile).toUtf8(),
+            path("fonts") + "/ISO3098.SHX");
+  m_services.missingFonts.clear();
+  EXPECT_TRUE(m_services.searchFile(OdString(u"txt.shx"), nullptr, OdDbHostAppServices::kFontFile).isEmpty());
+  EXPECT_TRUE(m_services.searchFile(OdString(u"gdt.SHX"), nullptr, OdDbHostAppServices::kCompiledShapeFile).isEmpty());
+  EXPECT_TRUE(m_services.searchFile(OdString(u"arialx.ttf"), nullptr, OdDbHostAppServices::kTrueTypeFontFile).isEmpty());
+  EXPECT_EQ(m_services.missingFonts, "txt.shx,gdt.SHX,");
+  // Hints that are not font-like never reach the font folders.
+  EXPECT_TRUE(m_services.searchFile(OdString(u"iso3098.shx"), nullptr, OdDbHostAppServices::kEmbeddedImageFile).isEmpty());
+}
+
+TEST_F(AppHostServices, PasswordPromptAnswersNoPasswordInCommandLineMode) {
+  OdString password(u"unchanged");
+  EXPECT_FALSE(m_services.promptPassword(OdString(u"x.dwg"), false, password));
+  EXPECT_EQ(password, OdString(u"unchanged"));
+  m_services.setPasswordPrompt([](const std::string& file, OdString& out) {
+    out = OdString(u"");
+    return file == "x.dwg";
+  });
+  EXPECT_TRUE(m_services.promptPassword(OdString(u"x.dwg"), false, password));
+  EXPECT_TRUE(password.isEmpty());
+}
+
+TEST_F(AppHostServices, ThumbnailSizesAndFontSubstitutes) {
+  int w = 0, h = 0;
+  for (const auto& [size, pixels] : std::vector<std::pair<int, int>>{{3, 512}, {0, 64}, {9, 2560}, {-1, 2560}}) {
+    m_services.setTHUMBSIZE(OdInt16(size));
+    m_services.thumbnailPixelSize(w, h);
+    EXPECT_EQ(w, pixels);
+    EXPECT_EQ(h, pixels);
+  }
+  EXPECT_TRUE(m_services.substituteFontName(OdString(u"GDT"), 1).isEmpty());
+  EXPECT_EQ(m_services.substituteFontName(OdString(u"GDT"), 2), OdString(u"simplex.shx"));
+  EXPECT_TRUE(m_services.substituteFontName(OdString(u"arial"), 3).isEmpty());
+  const OdString temp = m_services.tempPath();
+  ASSERT_FALSE(temp.isEmpty());
+  EXPECT_EQ(temp.toUtf8().back(), '/');
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Header variables by name, as the DXF HEADER section sets and writes them.
+#include "DbDatabaseTestSupport.h"
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHeaderVariables.h"
+
+namespace {
+
+class HeaderDxf : public DbDatabaseTest {
+ protected:
+  static std::vector<OdDxfGroup> groups(std::initializer_list<OdDxfGroup> list) { return list; }
+};
+
+TEST_F(HeaderDxf, NamesAreCaselessWithOrWithoutDollar) {
+  const int index = odDbHeaderVarIndex(u"$LTSCALE");
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(odDbHeaderVarIndex(u"ltscale"), index);
+  EXPECT_EQ(odDbHeaderVarIndex(u"LtScale"), index);
+  EXPECT_EQ(odDbHeaderVarIndex(u"$OBSCOLOR"), odDbHeaderVarIndex(u"OBSCUREDCOLOR"));
+  EXPECT_EQ(odDbHeaderVarIndex(u"$NOSUCHVAR"), -1);
+}
+
+TEST_F(HeaderDxf, ValuesOfEachKindAreStored) {
+  OdDbDatabasePtr db = newDatabase();
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$ACADVER", groups({{1, OdString(u"AC1015")}})), eOk);
+  EXPECT_EQ(db->fileFormatVersion(), 23);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$INSBASE",
+                                         groups({{10, 1.5}, {20, 2.5}, {30, 3.5}})), eOk);
+  EXPECT_EQ(db->getINSBASE(), OdGePoint3d(1.5, 2.5, 3.5));
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$LIMMAX", groups({{10, 100.0}, {20, 50.0}})), eOk);
+  EXPECT_EQ(db->getLIMMAX(), OdGePoint2d(100, 50));
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$LTSCALE", groups({{40, 2.0}})), eOk);
+  EXPECT_EQ(db->getLTSCALE(), 2.0);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$FILLMODE", groups({{70, OdInt64(0)}})), eOk);
+  EXPECT_FALSE(db->getFILLMODE());
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$LWDISPLAY", groups({{290, true}})), eOk);
+  EXPECT_TRUE(db->getLWDISPLAY());
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$CELWEIGHT", groups({{370, OdInt64(-2)}})), eOk);
+  EXPECT_EQ(db->getCELWEIGHT(), -2);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$PROJECTNAME", groups({{1, OdString(u"Bridge")}})), eOk);
+  EXPECT_EQ(utf8(db->getPROJECTNAME()), "Bridge");
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$CECOLOR", groups({{62, OdInt64(5)}})), eOk);
+  EXPECT_EQ(db->getCECOLOR().colorIndex(), 5);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$DWGCODEPAGE", groups({{3, OdString(u"ANSI_1251")}})),
+            eOk);
+  EXPECT_EQ(db->getDWGCODEPAGE(), CP_ANSI_1251);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$HANDSEED", groups({{5, OdDbHandle(0x2A0)}})), eOk);
+  EXPECT_EQ(db->handseed(), 0x2A0u);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$TDUCREATE", groups({{40, 2459000.5}})), eOk);
+  EXPECT_EQ(db->getTDUCREATE().julianDay(), 2459000u);
+  EXPECT_EQ(db->getTDUCREATE().msecsPastMidnight(), 43200000u);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$DIMSCALE", groups({{40, 48.0}})), eOk);
+  EXPECT_EQ(db->dimensionVariables().dimscale, 48.0);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$DIMFIT", groups({{70, OdInt64(5)}})), eOk);
+  EXPECT_EQ(db->dimensionVariables().dimatfit, 3);
+  EXPECT_EQ(db->dimensionVariables().dimtmove, 2);
+}
+
+TEST_F(HeaderDxf, UnknownNamesAndBadGroupsAreReported) {
+  OdDbDatabasePtr db = newDatabase();
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$NOSUCHVAR", groups({{70, OdInt64(1)}})), eKeyNotFound);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$LTSCALE", groups({{1, OdString(u"x")}})), eInvalidInput);
+  EXPECT_EQ(db->getLTSCALE(), 1.0);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$INSBASE", groups({{10, 1.0}})), eInvalidInput);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$ACADVER", groups({{1, OdString(u"DRAWING")}})),
+            eInvalidInput);
+  EXPECT_EQ(db->fileFormatVersion(), 33);
+}
+
+TEST_F(HeaderDxf, RecordNamesWaitForTheirTables) {
+  OdDbDatabasePtr db = newDatabase();
+  // Known already: set at once.
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$CLAYER", groups({{8, OdString(u"0")}})), eOk);
+  EXPECT_EQ(db->getCLAYER(), db->idOfLayerZero());
+  // Not there yet: the variable keeps its value until the record exists.
+  const OdDbObjectId standard = db->getDIMSTYLE();
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$DIMSTYLE", groups({{2, OdString(u"Later")}})), eOk);
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$TEXTSTYLE", groups({{7, OdString(u"Missing")}})), eOk);
+  EXPECT_EQ(db->getDIMSTYLE(), standard);
+  OdDbObjectId later;
+  {
+    OdDbObjectPtr style = OdDbObjectPtr(odrxCreateObject(u"AcDbDimStyleTableRecord"));
+    odDbNamedRecord(style.get())->setRecordName(u"Later");
+    OdDbObjectPtr table = db->idOfDimStyleTable().openObject(OdDb::kForWrite);
+    later = odDbRecordTable(table.get())->addRecord(style.get());
+  }
+  const OdDbObjectId textStyle = db->getTEXTSTYLE();
+  odDbResolveHeaderVariableNames(db.get());
+  EXPECT_EQ(db->getDIMSTYLE(), later);
+  EXPECT_EQ(db->getTEXTSTYLE(), textStyle);
+  EXPECT_TRUE(db->dbImpl()->m_pendingHeaderNames.empty());
+  // Empty names and "." stand for none.
+  db->dbImpl()->m_header.ucsname = db->idOfLayerZero();
+  EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$UCSNAME", groups({{2, OdString(u"")}})), eOk);
+  EXPECT_TRUE(db->dbImpl()->m_header.ucsname.isNull());
+}
+
+TEST_F(HeaderDxf, WrittenGroupsReadBack) {
+  OdDbDatabasePtr source = newDatabase(true, 1);
+  OdDbDatabasePtr target = newDatabase();
+  for (const char16_t* name : {u"$ACADVER", u"$INSBASE", u"$LIMMAX", u"$TEXTSIZE", u"$CLAYER", u"$CELTYPE",
+                               u"$CECOLOR", u"$MEASUREMENT", u"$DWGCODEPAGE", u"$HANDSEED", u"$LWDISPLAY",
+                               u"$DIMTXT", u"$DIMTXSTY", u"$DIMCLRD", u"$EXTMIN", u"$OBSCOLOR"}) {
+    SCOPED_TRACE(utf8(name));
+    const std::vector<OdDxfGroup> written = odDbHeaderVariableToDxf(source.get(), name);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(odDbSetHeaderVariableFromDxf(target.get(), name, written), eOk);
+    EXPECT_EQ(odDbHeaderVariableToDxf(target.get(), name), written);
+  }
+  EXPECT_EQ(target->getMEASUREMENT(), 1);
+  EXPECT_EQ(odDbHeaderVariableToDxf(source.get(), u"$CLAYER").front().text(), OdString(u"0"));
+  // Variables kept elsewhere than in a DXF header give nothing.
+  EXPECT_TRUE(odDbHeaderVariableToDxf(source.get(), u"$MSLTSCALE").empty());
+}
+
+}  // namespace

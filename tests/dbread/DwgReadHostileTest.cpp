@@ -1,0 +1,105 @@
+// Damaged and unsupported DWG input loaded whole into a database: every case ends in a clear
+// OdError or a (recovered) database, never a crash, a hang or an escaping foreign exception.
+#include <random>
+
+#include "DwgReadSupport.h"
+#include "platform/dwg/DwgFile.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+
+// The error code of one load; eOk when it succeeded.
+OdResult loadCode(OdDbDatabase* db, const std::vector<OdUInt8>& bytes, OdDbAuditInfo* audit,
+                  std::string* text = nullptr) {
+  try {
+    OdDbDwgLoader loader(db, audit);
+    loader.readBytes(bytes, OdString(u"hostile.dwg"));
+    return eOk;
+  } catch (const OdError& e) {
+    if (text) *text = e.what();
+    return e.code();
+  }
+}
+
+bool isCleanFileError(OdResult code) {
+  return code == eOk || code == eEndOfFile || code == eDwgNeedsRecovery || code == eInvalidPassword ||
+         code == eNotImplementedYet || code == eInvalidDwgVersion || code == eUnknownFileType;
+}
+
+}  // namespace
+
+class DwgReadHostile : public DwgReadTest {};
+
+// Cut at many places through the file, each R13–2018 layout: a normal read fails cleanly or
+// succeeds, a recover read never fails with anything but a file error.
+TEST_F(DwgReadHostile, TruncatedDrawingsFailCleanly) {
+  for (const char* name : {"2000/Arc.dwg", "2004/Arc.dwg", "2007/Arc.dwg", "2018/Arc.dwg", "r14/v.dwg"}) {
+    SCOPED_TRACE(name);
+    const std::vector<OdUInt8> whole = fileBytes(corpusPath(name));
+    ASSERT_FALSE(whole.empty());
+    for (int step = 1; step < 24; ++step) {
+      const std::size_t cut = whole.size() * step / 24;
+      const std::vector<OdUInt8> part(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
+      SCOPED_TRACE(cut);
+      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), part, nullptr)));
+      DwgReadAudit audit;
+      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), part, &audit)));
+    }
+  }
+}
+
+// Random bytes flipped in the object data: bad objects are left out with a report, the rest of
+// the drawing loads.
+TEST_F(DwgReadHostile, FlippedBytesLeaveOutObjectsNotTheDrawing) {
+  for (const char* name : {"2000/Arc.dwg", "2018/Arc.dwg", "2007/Arc.dwg"}) {
+    SCOPED_TRACE(name);
+    const std::vector<OdUInt8> whole = fileBytes(corpusPath(name));
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+      std::vector<OdUInt8> bytes = whole;
+      for (int i = 0; i < 8; ++i) bytes[random() % bytes.size()] ^= OdUInt8(1u << (random() % 8));
+      DwgReadAudit audit;
+      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), bytes, &audit)));
+      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), bytes, nullptr)));
+    }
+  }
+}
+
+// An object whose record is damaged (its CRC no longer matches) is reported and left out;
+// the other objects are read.
+TEST_F(DwgReadHostile, OneBadObjectIsReportedAndLeftOut) {
+  std::vector<OdUInt8> bytes = fileBytes(corpusPath("2000/Arc.dwg"));
+  auto file = DwgFile::read(bytes);
+  ASSERT_GT(file->objectMap().size(), 10u);
+  const DwgObjectLocation victim = file->objectMap()[5];
+  // R13–R2000 offsets are file offsets: flip a byte inside the record's data.
+  bytes[std::size_t(victim.offset + 4)] ^= 0x5A;
+  OdDbDatabasePtr db = emptyDatabase();
+  OdDbDwgLoader loader(db.get());
+  ASSERT_NO_THROW(loader.readBytes(bytes));
+  EXPECT_GE(loader.stats().objectsSkipped, 1u);
+  bool named = false;
+  char where[32];
+  std::snprintf(where, sizeof where, "object %llX", static_cast<unsigned long long>(victim.handle));
+  for (const DwgIssue& issue : loader.stats().issues) named = named || issue.where == where;
+  EXPECT_TRUE(named);
+  EXPECT_FALSE(m_host.warnings.empty());
+  EXPECT_TRUE(db->getOdDbObjectId(victim.handle).isNullOrErased());
+}
+
+// Drawings older than R13 fail with a clear "unsupported version" error; text that is no DWG
+// at all with "unknown file type".
+TEST_F(DwgReadHostile, OldVersionsAreUnsupportedAndNonDwgIsUnknown) {
+  const auto old = dwgCorpusPreR13();
+  ASSERT_FALSE(old.empty());
+  for (const std::string& name : old) {
+    SCOPED_TRACE(name);
+    std::string text;
+    EXPECT_EQ(loadCode(emptyDatabase().get(), fileBytes(corpusPath(name)), nullptr, &text), eInvalidDwgVersion);
+    EXPECT_NE(text.find("unsupported DWG version"), std::string::npos) << text;
+  }
+  const std::string notDwg = "0\nSECTION\n2\nHEADER\n";
+  EXPECT_EQ(loadCode(emptyDatabase().get(), std::vector<OdUInt8>(notDwg.begin(), notDwg.end()), nullptr),
+            eUnknownFileType);
+  EXPECT_EQ(loadCode(emptyDatabase().get(), {}, nullptr), eUnknownFileType);
+}

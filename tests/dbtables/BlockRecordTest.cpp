@@ -1,0 +1,288 @@
+// Block table records: what may be added, names and anonymity, extents relative to the base
+// point, drawing in list and draw order with the recursion guard, references, and the record's
+// DWG and DXF fields.
+#include "../support/RecordingGeometry.h"
+#include "TablesTestSupport.h"
+#include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbDictionary.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+
+namespace {
+class BlockRecordTest : public TablesDbTest {
+ protected:
+  static OdDbBlockTableRecordPtr openBlock(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForWrite) {
+    return OdDbBlockTableRecord::cast(id.openObject(mode).get());
+  }
+  static OdDbObjectPtr make(const OdChar* cls) { return OdDbObject::cast(odrxCreateObject(OdString(cls)).get()); }
+  // Appends a tagged box entity to a block.
+  OdDbObjectId addBox(const OdDbObjectId& block, int tag, const OdGeExtents3d& box = OdGeExtents3d()) {
+    OdSmartPtr<TestBoxEntity> entity = TestBoxEntity::create(box);
+    entity->tag = tag;
+    entity->drawn = &m_drawn;
+    return openBlock(block)->appendOdDbEntity(entity.get());
+  }
+  OdDbObjectId addInsert(const OdDbObjectId& block, const OdDbObjectId& inserted, int tag) {
+    OdSmartPtr<TestBoxEntity> entity = TestBoxEntity::insertOf(inserted);
+    entity->tag = tag;
+    entity->drawn = &m_drawn;
+    const OdDbObjectId id = openBlock(block)->appendOdDbEntity(entity.get());
+    OdDbBlockTableRecord::addReferenceId(openBlock(inserted).get(), id);
+    return id;
+  }
+  std::vector<int> draw(const OdDbObjectId& block, OdGiRegenType kind = kOdGiStandardDisplay) {
+    m_drawn.clear();
+    KxDrawLog log;
+    KxRecordingWorldDraw worldDraw(log);
+    worldDraw.setRegenType(kind);
+    openBlock(block, OdDb::kForRead)->drawInWorld(&worldDraw);
+    return m_drawn;
+  }
+  std::vector<int> m_drawn;
+};
+}  // namespace
+
+TEST_F(BlockRecordTest, AddEntityRefusesMarkersVerticesAndAttributes) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbBlockTableRecordPtr block = openBlock(addBlock(db.get(), u"Door"));
+  for (const OdChar* cls : {u"AcDbAttribute", u"AcDb2dVertex", u"AcDbBlockBegin", u"AcDbBlockEnd", u"AcDbSequenceEnd"}) {
+    OdDbObjectPtr entity = make(cls);
+    ASSERT_FALSE(entity.isNull()) << OdString(cls).toUtf8();
+    EXPECT_EQ(codeOf([&] { block->appendOdDbEntity(entity.get()); }), eIllegalEntityType) << OdString(cls).toUtf8();
+  }
+  EXPECT_EQ(codeOf([&] { block->appendOdDbEntity(nullptr); }), eNullObjectPointer);
+  EXPECT_EQ(codeOf([&] { block->appendOdDbEntity(make(u"AcDbDictionary").get()); }), eIllegalEntityType);
+  EXPECT_TRUE(block->newIterator()->done());
+
+  // An attribute definition marks the block; erasing it later leaves the mark.
+  const OdDbObjectId definition = block->appendOdDbEntity(make(u"AcDbAttributeDefinition").get());
+  EXPECT_TRUE(block->hasAttributeDefinitions());
+  definition.openObject(OdDb::kForWrite)->setErasedState(true);
+  EXPECT_TRUE(block->hasAttributeDefinitions());
+  // An entity owned elsewhere is refused.
+  OdDbObjectPtr owned = openBlock(db->idOfModelSpaceBlock())->appendOdDbEntity(make(u"AcDbLine").get()).openObject();
+  EXPECT_EQ(codeOf([&] { block->appendOdDbEntity(owned.get()); }), eAlreadyInDb);
+}
+
+TEST_F(BlockRecordTest, ExtentsAreRelativeToTheBasePoint) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId id = addBlock(db.get(), u"Boxes");
+  OdGeExtents3d extents;
+  EXPECT_EQ(openBlock(id, OdDb::kForRead)->geometricExtents(extents), eInvalidExtents);
+  EXPECT_FALSE(extents.isValidExtents());
+  addBox(id, 1, OdGeExtents3d(OdGePoint3d(1, 1, 0), OdGePoint3d(2, 2, 0)));
+  addBox(id, 2, OdGeExtents3d(OdGePoint3d(3, 0, 0), OdGePoint3d(4, 5, 0)));
+  openBlock(id)->setOrigin(OdGePoint3d(1, 0, 0));
+  ASSERT_EQ(openBlock(id, OdDb::kForRead)->geometricExtents(extents), eOk);
+  EXPECT_EQ(extents.minPoint(), OdGePoint3d(0, 0, 0));
+  EXPECT_EQ(extents.maxPoint(), OdGePoint3d(3, 5, 0));
+}
+
+TEST_F(BlockRecordTest, ABlockThatContainsItselfKeepsItsOtherExtents) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId id = addBlock(db.get(), u"Loop");
+  addBox(id, 1, OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 1)));
+  addInsert(id, id, 2);
+  for (int pass = 0; pass < 2; ++pass) {
+    OdGeExtents3d extents;
+    ASSERT_EQ(openBlock(id, OdDb::kForRead)->geometricExtents(extents), eOk) << pass;
+    EXPECT_EQ(extents.maxPoint(), OdGePoint3d(1, 1, 1));
+  }
+  EXPECT_EQ(openBlock(id, OdDb::kForRead)->secondFlags() & OdDbBlockTableRecordImpl::kComputingExtents, 0);
+}
+
+TEST_F(BlockRecordTest, NamesSetAnonymityAndFileNamesKeepTheirNumber) {
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+  block->setName(u"*U");
+  EXPECT_TRUE(block->isAnonymous());
+  EXPECT_EQ(codeOf([&] { block->setName(u"*ABC"); }), eInvalidBlockName);
+  block->setName(u"*MODEL_SPACE");
+  EXPECT_FALSE(block->isAnonymous());
+
+  OdDbBlockTableRecordImpl* impl = OdDbBlockTableRecordImpl::getImpl(block.get());
+  impl->setNameFromFile(u"*U12", OdDb::vAC32, false);
+  EXPECT_EQ(u8(block->getName()), "*U12");
+  EXPECT_EQ(u8(impl->m_name), "*U");
+  EXPECT_EQ(impl->m_secondFlags & OdDbBlockTableRecordImpl::kNameNotGenerated, 0);
+  impl->setNameFromFile(u"*ABC", OdDb::vAC32, false);
+  EXPECT_NE(impl->m_secondFlags & OdDbBlockTableRecordImpl::kNameNotGenerated, 0);
+  EXPECT_EQ(codeOf([&] { impl->setNameFromFile(OdString(), OdDb::vAC32, false); }), eEmptyRecordName);
+  impl->setNameFromFile(OdString(), OdDb::vAC32, true);
+  EXPECT_EQ(u8(block->getName()), ",");
+}
+
+TEST_F(BlockRecordTest, ModelSpaceDrawsItsEntitiesInListOrDrawOrder) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId space = db->idOfModelSpaceBlock();
+  const OdDbObjectId a = addBox(space, 1);
+  const OdDbObjectId b = addBox(space, 2);
+  const OdDbObjectId c = addBox(space, 3);
+  EXPECT_EQ(draw(space), (std::vector<int>{1, 2, 3}));
+  // Erased entities are passed over.
+  b.openObject(OdDb::kForWrite)->setErasedState(true);
+  EXPECT_EQ(draw(space), (std::vector<int>{1, 3}));
+
+  // With a draw-order table the entities come in its order; a new entity follows.
+  OdSmartPtr<TestDrawOrder> order = TestDrawOrder::create();
+  order->order.append(c);
+  order->order.append(a);
+  {
+    OdDbBlockTableRecordPtr block = openBlock(space);
+    block->createExtensionDictionary();
+    OdDbDictionaryPtr xdict = OdDbDictionary::cast(block->xdictionaryId().openObject(OdDb::kForWrite).get());
+    xdict->setAt(u"ACAD_SORTENTS", order.get());
+  }
+  EXPECT_EQ(draw(space), (std::vector<int>{3, 1}));
+  const int invalidations = order->invalidations;
+  addBox(space, 4);
+  EXPECT_EQ(draw(space), (std::vector<int>{3, 1, 4}));
+  EXPECT_GT(order->invalidations, invalidations);
+  EXPECT_EQ(order->blockId, space);
+  // A drawing for explode keeps the list order.
+  EXPECT_EQ(draw(space, kOdGiForExplode), (std::vector<int>{1, 3, 4}));
+}
+
+TEST_F(BlockRecordTest, ABlockInsideItselfIsDrawnOncePerOuterVisit) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId loop = addBlock(db.get(), u"Loop");
+  addBox(loop, 1);
+  addInsert(loop, loop, 2);
+  EXPECT_EQ(draw(loop), (std::vector<int>{1, 2}));
+  EXPECT_EQ(draw(loop), (std::vector<int>{1, 2}));
+}
+
+TEST_F(BlockRecordTest, AnEntityThatThrowsDoesNotLeaveTheBlockUndrawable) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId block = addBlock(db.get(), u"Fragile");
+  const OdDbObjectId bad = addBox(block, 1);
+  addBox(block, 2);
+  static_cast<TestBoxEntity*>(bad.openObject().get())->throwsLeft = 1;
+  EXPECT_EQ(codeOf([&] { draw(block); }), eInvalidInput);
+  EXPECT_EQ(openBlock(block, OdDb::kForRead)->secondFlags() & OdDbBlockTableRecordImpl::kBeingDrawn, 0);
+  EXPECT_EQ(draw(block), (std::vector<int>{1, 2}));
+}
+
+TEST_F(BlockRecordTest, ReferencesAreCollectedDirectlyOrThroughNesting) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId space = db->idOfModelSpaceBlock();
+  const OdDbObjectId inner = addBlock(db.get(), u"Inner");
+  const OdDbObjectId outer = addBlock(db.get(), u"Outer");
+  addInsert(space, inner, 1);
+  addInsert(space, inner, 2);
+  addInsert(outer, inner, 3);
+  addInsert(space, outer, 4);
+  const OdDbObjectId last = addInsert(space, outer, 5);
+  OdDbObjectIdArray ids;
+  openBlock(inner, OdDb::kForRead)->getBlockReferenceIds(ids, true);
+  EXPECT_EQ(ids.length(), 3u);
+  openBlock(inner, OdDb::kForRead)->getBlockReferenceIds(ids, false);
+  EXPECT_EQ(ids.length(), 5u);
+  // Erased references are left out of both answers.
+  last.openObject(OdDb::kForWrite)->setErasedState(true);
+  openBlock(inner, OdDb::kForRead)->getBlockReferenceIds(ids, false);
+  EXPECT_EQ(ids.length(), 4u);
+  EXPECT_TRUE(OdDbBlockTableRecord::removeReferenceId(openBlock(outer).get(), last));
+  EXPECT_FALSE(OdDbBlockTableRecord::removeReferenceId(openBlock(outer).get(), last));
+}
+
+TEST_F(BlockRecordTest, DwgFieldsByVersion) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId id = addBlock(db.get(), u"Door");
+  const OdDbObjectId reference = addInsert(db->idOfModelSpaceBlock(), id, 1);
+  {
+    OdDbBlockTableRecordPtr block = openBlock(id);
+    block->setComments(u"a door");
+    block->setBlockInsertUnits(4);
+    block->setExplodable(false);
+    block->setBlockScaling(1);
+    OdDbBlockTableRecordImpl::getImpl(block.get())->m_preview = {1, 2, 3};
+  }
+  struct Case {
+    int version;
+    bool keepsUnits;
+  };
+  for (const Case& c : {Case{OdDb::vAC15, false}, Case{OdDb::vAC21, true}}) {
+    auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, c.version, db.get());
+    openBlock(id, OdDb::kForRead)->writeDwgFields(filer.get());
+    filer->rewind();
+    OdDbBlockTableRecordPtr copy = OdDbBlockTableRecord::createObject();
+    ASSERT_EQ(copy->readDwgFields(filer.get()), eOk) << c.version;
+    EXPECT_EQ(u8(copy->comments()), "a door");
+    EXPECT_EQ(OdDbBlockTableRecordImpl::getImpl(copy.get())->m_preview.size(), 3u);
+    EXPECT_TRUE(OdDbBlockTableRecordImpl::getImpl(copy.get())->m_referenceIds.contains(reference));
+    EXPECT_EQ(copy->blockInsertUnits(), c.keepsUnits ? 4 : 0) << c.version;
+    EXPECT_EQ(copy->isExplodable(), !c.keepsUnits) << c.version;
+    EXPECT_EQ(u8(copy->getName()), "Door");
+  }
+}
+
+TEST_F(BlockRecordTest, AnAttachedXrefDatabaseSurvivesCopiesWithBalancedReferences) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbDatabasePtr external = newDatabase();
+  const long before = external->numRefs();
+  OdDbBlockTableRecordPtr xref = OdDbBlockTableRecord::createObject();
+  OdDbBlockTableRecordImpl::getImpl(xref.get())->setFlags(OdDbBlockTableRecordImpl::kExternalReference);
+  xref->attachXrefDatabase(external.get());
+  EXPECT_EQ(xref->xrefStatus(), 1);
+  EXPECT_EQ(external->numRefs(), before + 1);
+  {
+    auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::vAC32, db.get());
+    xref->writeDwgFields(filer.get());
+    filer->rewind();
+    OdDbBlockTableRecordPtr copy = OdDbBlockTableRecord::createObject();
+    ASSERT_EQ(copy->readDwgFields(filer.get()), eOk);
+    EXPECT_EQ(copy->xrefDatabase(), external.get());
+    EXPECT_EQ(external->numRefs(), before + 2);
+  }
+  EXPECT_EQ(external->numRefs(), before + 1);
+  xref->attachXrefDatabase(nullptr);
+  EXPECT_EQ(external->numRefs(), before);
+  EXPECT_EQ(xref->xrefStatus(), 3);
+}
+
+TEST_F(BlockRecordTest, DxfFieldsByVersionAndNestedGroups) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId id = addBlock(db.get(), u"Door");
+  auto old = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC14, db.get());
+  openBlock(id, OdDb::kForRead)->writeDxfFields(old.get());
+  EXPECT_EQ(old->groups().back().code, 2);
+
+  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
+  filer->add(100, OdString(u"AcDbSymbolTableRecord"));
+  filer->add(100, OdString(u"AcDbBlockTableRecord"));
+  filer->add(2, OdString(u"Window"));
+  filer->add(102, OdString(u"{BLKREFS"));
+  filer->add(102, OdString(u"{INNER"));
+  filer->add(332, db->idOfModelSpaceBlock());
+  filer->add(102, OdString(u"}"));
+  filer->add(331, db->idOfPaperSpaceBlock());
+  filer->add(332, id);
+  filer->add(102, OdString(u"}"));
+  filer->add(70, OdInt64(6));
+  filer->add(280, OdInt64(0));
+  filer->rewind();
+  OdDbBlockTableRecordPtr copy = OdDbBlockTableRecord::createObject();
+  ASSERT_EQ(copy->readDxfFields(filer.get()), eOk);
+  EXPECT_EQ(u8(copy->getName()), "Window");
+  EXPECT_EQ(copy->nestedXrefIds().length(), 1u);
+  EXPECT_EQ(copy->blockInsertUnits(), 6);
+  EXPECT_FALSE(copy->isExplodable());
+}
+
+TEST_F(BlockRecordTest, AuditRestoresMarkersAndTheAnonymousFlag) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId id = addBlock(db.get(), u"Door");
+  OdDbBlockTableRecordPtr block = openBlock(id);
+  // The begin marker is lost.
+  OdDbBlockTableRecordImpl::getImpl(block.get())->m_beginId = OdDbObjectId();
+  OdDbBlockTableRecordImpl::getImpl(block.get())->setFlag(OdDbBlockTableRecordImpl::kAnonymous, true);
+  TablesAudit audit(true);
+  block->auditObject(&audit);
+  std::vector<std::string> found;
+  for (const std::string& line : audit.lines) found.push_back(line.substr(line.find(" | ") + 3));
+  EXPECT_NE(std::find(found.begin(), found.end(), "BlockBegin Id | Invalid | Created"), found.end());
+  EXPECT_NE(std::find(found.begin(), found.end(), "\"<Invalid Anonymous Flag>\" record name \"Door\" | Invalid | Set to False"),
+            found.end());
+  EXPECT_FALSE(block->blockBeginId().isErased());
+  EXPECT_FALSE(block->isAnonymous());
+}

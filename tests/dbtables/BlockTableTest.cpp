@@ -1,0 +1,105 @@
+// The block table: the space records apart from the item list, iteration, anonymous records
+// and their numbers, swapping paper spaces, and the whole-table DXF reader.
+#include "TablesTestSupport.h"
+#include "db/tables/OdDbBlockTable.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+
+namespace {
+class BlockTableTest : public TablesDbTest {
+ protected:
+  static OdDbBlockTablePtr openBlockTable(OdDbDatabase* db, OdDb::OpenMode mode = OdDb::kForWrite) {
+    return OdDbBlockTable::cast(db->idOfBlockTable().openObject(mode).get());
+  }
+  static std::vector<std::string> walk(OdDbSymbolTableIterator* it) {
+    std::vector<std::string> names;
+    for (; !it->done(); it->step(true, true)) names.push_back(u8(odDbRecordNameOf(it->getRecordId())));
+    return names;
+  }
+};
+}  // namespace
+
+TEST_F(BlockTableTest, SpaceRecordsComeFirstForwardsAndLastBackwards) {
+  OdDbDatabasePtr db = newDatabase();
+  addBlock(db.get(), u"B1");
+  addBlock(db.get(), u"B2");
+  OdDbBlockTablePtr table = openBlockTable(db.get(), OdDb::kForRead);
+  const std::vector<std::string> forward = walk(table->makeIterator(true, true).get());
+  ASSERT_GE(forward.size(), 4u);
+  EXPECT_EQ(forward[0], "*Model_Space");
+  EXPECT_EQ(forward[1], "*Paper_Space");
+  EXPECT_EQ(forward[forward.size() - 2], "B1");
+  EXPECT_EQ(forward.back(), "B2");
+  const std::vector<std::string> backward = walk(table->makeIterator(false, true).get());
+  EXPECT_EQ(std::vector<std::string>(backward.rbegin(), backward.rend()), forward);
+  // The space records are not items of the list.
+  for (const OdDbObjectId& id : table->recordIds(false)) EXPECT_NE(id, db->idOfModelSpaceBlock());
+  EXPECT_TRUE(table->containsName(u"*model_space"));
+  EXPECT_EQ(table->findIdByName(u"*MODEL_SPACE"), db->idOfModelSpaceBlock());
+  EXPECT_TRUE(table->containsId(db->idOfPaperSpaceBlock()));
+}
+
+TEST_F(BlockTableTest, AnonymousRecordsAreNumberedAndRenumberedByPosition) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId u1 = addBlock(db.get(), u"*U");
+  const OdDbObjectId u2 = addBlock(db.get(), u"*U");
+  EXPECT_NE(u8(odDbRecordNameOf(u1)), u8(odDbRecordNameOf(u2)));
+  EXPECT_TRUE(OdDbBlockTableRecord::cast(u1.openObject().get())->isAnonymous());
+  // Names as read from a file keep their numbers until the table renumbers them.
+  for (const auto& [id, name] : {std::pair{u1, u"*U5"}, std::pair{u2, u"*U9"}}) {
+    OdDbObjectPtr record = id.openObject(OdDb::kForWrite);
+    OdDbBlockTableRecordImpl::getImpl(record.get())->setNameFromFile(name, OdDb::vAC32, false);
+  }
+  OdDbBlockTablePtr table = openBlockTable(db.get());
+  table->renumberAnonymousRecords(false);
+  const auto items = OdDbSymbolTableImpl::getImpl(table.get())->m_items;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (items[k] == u1) {
+      EXPECT_EQ(u8(odDbRecordNameOf(u1)), "*U" + std::to_string(k));
+    }
+    if (items[k] == u2) {
+      EXPECT_EQ(u8(odDbRecordNameOf(u2)), "*U" + std::to_string(k));
+    }
+  }
+  EXPECT_EQ(table->findIdByName(odDbRecordNameOf(u2)), u2);
+  // Anonymous records nothing referenced while reading are erased when asked.
+  table->renumberAnonymousRecords(true);
+  EXPECT_TRUE(u1.isErased());
+}
+
+TEST_F(BlockTableTest, SwappingPaperSpaceExchangesIdsAndNames) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbBlockTablePtr table = openBlockTable(db.get());
+  const OdDbObjectId oldPaper = table->getPaperSpaceId();
+  EXPECT_EQ(codeOf([&] { table->swapPaperSpaceBlock(db->idOfModelSpaceBlock()); }), eInvalidDrawing);
+  OdDbObjectId other;
+  for (const OdDbObjectId& id : table->recordIds())
+    if (u8(odDbRecordNameOf(id)).rfind("*Paper_Space", 0) == 0) other = id;
+  ASSERT_FALSE(other.isNull());
+  table->swapPaperSpaceBlock(other);
+  EXPECT_EQ(table->getPaperSpaceId(), other);
+  EXPECT_EQ(u8(odDbRecordNameOf(other)), "*Paper_Space");
+  EXPECT_EQ(u8(odDbRecordNameOf(oldPaper)).rfind("*Paper_Space", 0), 0u);
+  EXPECT_NE(u8(odDbRecordNameOf(oldPaper)), "*Paper_Space");
+  EXPECT_EQ(table->findIdByName(odDbRecordNameOf(oldPaper)), oldPaper);
+}
+
+TEST_F(BlockTableTest, DxfGivesEveryEmptyNameItsOwnGeneratedNameAndIgnoresDuplicates) {
+  OdDbDatabasePtr db = newDatabase();
+  TablesDxfController controller;
+  controller.objects = {newRecord(u"AcDbBlockTableRecord", OdString()), newRecord(u"AcDbBlockTableRecord", OdString()),
+                        newRecord(u"AcDbBlockTableRecord", u"Door"), newRecord(u"AcDbBlockTableRecord", u"DOOR")};
+  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
+  filer->setController(&controller);
+  filer->add(100, OdString(u"AcDbSymbolTable"));
+  for (int i = 0; i < 4; ++i) filer->add(0, OdString(u"BLOCK_RECORD"));
+  filer->add(0, OdString(u"ENDTAB"));
+  filer->rewind();
+  OdDbBlockTablePtr table = openBlockTable(db.get());
+  ASSERT_EQ(table->readDxf(filer.get()), eOk);
+  EXPECT_FALSE(table->findIdByName(u"$TD_AUDIT_GENERATED_0").isNull());
+  EXPECT_FALSE(table->findIdByName(u"$TD_AUDIT_GENERATED_1").isNull());
+  EXPECT_FALSE(table->findIdByName(u"Door").isNull());
+  ASSERT_EQ(m_host.warnings.size(), 3u) << (m_host.warnings.empty() ? std::string() : m_host.warnings[0]);
+  EXPECT_NE(m_host.warnings[0].find("Record name is empty - $TD_AUDIT_GENERATED_0"), std::string::npos) << m_host.warnings[0];
+  EXPECT_NE(m_host.warnings[2].find("Duplicate record name \"DOOR\" - Ignored"), std::string::npos);
+}

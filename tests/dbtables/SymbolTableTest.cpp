@@ -1,0 +1,245 @@
+// Symbol tables and records: the name index with erased records, duplicate names, the DWG item
+// list with empty items, iteration, name checks and the whole-table DXF reader.
+#include "TablesTestSupport.h"
+#include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbSymbolTableRecord.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+
+namespace {
+class SymbolTableTest : public TablesDbTest {
+ protected:
+  OdDbObjectId addLayer(OdDbDatabase* db, const OdString& name) {
+    OdDbObjectPtr layer = newRecord(u"AcDbLayerTableRecord", name);
+    return openTable(db->idOfLayerTable())->addRecord(layer.get());
+  }
+  static void erase(const OdDbObjectId& id) { ASSERT_EQ(id.openObject(OdDb::kForWrite)->setErasedState(true), eOk); }
+  static std::vector<std::string> walk(OdDbSymbolTableIterator* it, bool forward, bool skipErased = true) {
+    std::vector<std::string> names;
+    for (; !it->done(); it->step(forward, skipErased)) names.push_back(u8(odDbRecordNameOf(it->getRecordId())));
+    return names;
+  }
+};
+}  // namespace
+
+TEST_F(SymbolTableTest, AnErasedRecordIsFoundOnlyWhenAskedAndMakesRoomForItsName) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId walls = addLayer(db.get(), u"Walls");
+  erase(walls);
+  OdDbSymbolTablePtr table = openTable(db->idOfLayerTable(), OdDb::kForRead);
+  EXPECT_FALSE(table->containsName(u"walls"));
+  EXPECT_EQ(table->findIdByName(u"WALLS", true), walls);
+  EXPECT_TRUE(table->findIdByName(u"WALLS", false).isNull());
+  table.release();
+
+  const OdDbObjectId fresh = addLayer(db.get(), u"walls");
+  table = openTable(db->idOfLayerTable(), OdDb::kForRead);
+  EXPECT_EQ(table->findIdByName(u"Walls"), fresh);
+  // The new record's sorted entry follows the erased one of the same name.
+  OdDbSymbolTableImpl* impl = OdDbSymbolTableImpl::getImpl(table.get());
+  impl->ensureSorted();
+  OdUInt32 erasedAt = 0, freshAt = 0;
+  ASSERT_TRUE(impl->findSortedEntryOfId(walls, erasedAt));
+  ASSERT_TRUE(impl->findSortedEntryOfId(fresh, freshAt));
+  EXPECT_EQ(freshAt, erasedAt + 1);
+}
+
+TEST_F(SymbolTableTest, ADuplicateNameIsRefusedWithTheClashingRecord) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId walls = addLayer(db.get(), u"WALLS");
+  try {
+    addLayer(db.get(), u"Walls");
+    FAIL() << "duplicate accepted";
+  } catch (const OdError_DuplicateRecordName& error) {
+    EXPECT_EQ(error.code(), eDuplicateRecordName);
+    EXPECT_EQ(error.handle(), walls.handle());
+  }
+  // Other refusals leave the table as it was.
+  EXPECT_EQ(codeOf([&] { addLayer(db.get(), OdString()); }), eEmptyRecordName);
+  EXPECT_EQ(codeOf([&] {
+              OdDbObjectPtr linetype = newRecord(u"AcDbLinetypeTableRecord", u"Dashes");
+              openTable(db->idOfLayerTable())->addRecord(linetype.get());
+            }),
+            eNotThatKindOfClass);
+  OdDbObjectPtr loose = newRecord(u"AcDbLayerTableRecord", u"Loose");
+  OdDbObjectPtr freeTable = OdDbObject::cast(odrxCreateObject(u"AcDbLayerTable").get());
+  EXPECT_EQ(codeOf([&] { OdDbSymbolTable::cast(freeTable.get())->addRecord(loose.get()); }), eNoDatabase);
+}
+
+TEST_F(SymbolTableTest, RenamingKeepsTheIndexAndRefusesATakenName) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId a = addLayer(db.get(), u"Alpha");
+  addLayer(db.get(), u"Beta");
+  OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(a.openObject(OdDb::kForWrite).get());
+  EXPECT_EQ(codeOf([&] { record->setName(u"beta"); }), eDuplicateRecordName);
+  EXPECT_EQ(codeOf([&] { record->setName(u"bad?name"); }), eInvalidSymbolTableName);
+  record->setName(u"Gamma");
+  record.release();
+  OdDbSymbolTablePtr table = openTable(db->idOfLayerTable(), OdDb::kForRead);
+  EXPECT_EQ(table->findIdByName(u"GAMMA"), a);
+  EXPECT_TRUE(table->findIdByName(u"Alpha").isNull());
+}
+
+TEST_F(SymbolTableTest, UnerasingIsRefusedWhileTheNameIsTaken) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId first = addLayer(db.get(), u"Walls");
+  erase(first);
+  addLayer(db.get(), u"WALLS");
+  OdDbObjectPtr record = first.openObject(OdDb::kForWrite, true);
+  EXPECT_EQ(record->setErasedState(false), eDuplicateRecordName);
+}
+
+TEST_F(SymbolTableTest, DwgItemsKeepInnerEmptyItemsAndDropTrailingOnes) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId a = addLayer(db.get(), u"A");
+  const OdDbObjectId b = addLayer(db.get(), u"B");
+  OdDbObjectPtr table = OdDbObject::cast(odrxCreateObject(u"AcDbLayerTable").get());
+  auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
+  table->OdDbObject::writeDwgFields(filer.get());
+  filer->wrInt32(5);
+  for (const OdDbObjectId& id : {a, OdDbObjectId(), b, OdDbObjectId(), OdDbObjectId()}) filer->wrSoftOwnershipId(id);
+  filer->rewind();
+  ASSERT_EQ(table->readDwgFields(filer.get()), eOk);
+  OdDbSymbolTableImpl* impl = OdDbSymbolTableImpl::getImpl(table.get());
+  EXPECT_EQ(impl->m_items.size(), 3u);
+  EXPECT_EQ(impl->m_sortedIndex.size(), 2u);
+  EXPECT_EQ(OdDbSymbolTable::cast(table.get())->findIdByName(u"b"), b);
+
+  auto out = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
+  table->writeDwgFields(out.get());
+  out->rewind();
+  table->OdDbObject::readDwgFields(out.get());
+  EXPECT_EQ(out->rdInt32(), 3);
+}
+
+TEST_F(SymbolTableTest, IterationFollowsAdditionAndSkipsErasedBothWays) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectPtr table = OdDbObject::cast(odrxCreateObject(u"AcDbRegAppTable").get());
+  OdDbObjectId tableId = db->addObjectWithOwner(table.get());
+  auto add = [&](const OdChar* name) {
+    OdDbObjectPtr app = newRecord(u"AcDbRegAppTableRecord", name);
+    return OdDbSymbolTable::cast(table.get())->addRecord(app.get());
+  };
+  add(u"Zeta");
+  const OdDbObjectId middle = add(u"Alpha");
+  add(u"Mu");
+  erase(middle);
+  OdDbSymbolTableIteratorPtr forward = OdDbSymbolTable::cast(table.get())->makeIterator(true, true);
+  EXPECT_EQ(walk(forward.get(), true), (std::vector<std::string>{"Zeta", "Mu"}));
+  OdDbSymbolTableIteratorPtr backward = OdDbSymbolTable::cast(table.get())->makeIterator(false, true);
+  EXPECT_EQ(walk(backward.get(), true), (std::vector<std::string>{"Mu", "Zeta"}));
+  OdDbSymbolTableIteratorPtr all = OdDbSymbolTable::cast(table.get())->makeIterator(true, false);
+  EXPECT_EQ(walk(all.get(), true, false).size(), 3u);
+
+  OdDbObjectPtr empty = OdDbObject::cast(odrxCreateObject(u"AcDbUCSTable").get());
+  EXPECT_TRUE(OdDbSymbolTable::cast(empty.get())->makeIterator(false, true)->done());
+  (void)tableId;
+}
+
+TEST_F(SymbolTableTest, NameCheckAcceptsSpaceAndBarOnlyBetweenCharacters) {
+  struct Case {
+    const char16_t* name;
+    bool anonymous;
+    int answer;
+  };
+  const Case cases[] = {
+      {u"A B", false, -1}, {u"A|B", false, -1}, {u" AB", false, 0},  {u"AB ", false, 2}, {u"|AB", false, 0},
+      {u"AB|", false, 2},  {u"*U", true, -1},   {u"*U", false, 0},   {u"*", true, 0},    {u"Wall?s", false, 4},
+      {u"a<b", false, 1},  {u"", false, -1},    {u"\u00e9t\u00e9", false, -1},          {u"x\u0601", false, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(OdDbSymbolTableRecordImpl::verifyNameCharacters(OdString(c.name), c.anonymous), c.answer)
+        << OdString(c.name).toUtf8() << " anonymous " << c.anonymous;
+}
+
+TEST_F(SymbolTableTest, RecordDwgFlagsByVersion) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectPtr layer = newRecord(u"AcDbLayerTableRecord", u"Plain");
+  // A dependent record without "|" and without a block stays independent after a file read.
+  OdDbSymbolTableRecordImpl::getImpl(layer.get())->setFlags(0x10);
+  for (int version : {OdDb::vAC18, OdDb::vAC32}) {
+    auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, db.get());
+    OdDbSymbolTableRecord::cast(layer.get())->OdDbSymbolTableRecord::writeDwgFields(filer.get());
+    filer->rewind();
+    OdDbObjectPtr copy = newRecord(u"AcDbLayerTableRecord", OdString());
+    ASSERT_EQ(OdDbSymbolTableRecord::cast(copy.get())->OdDbSymbolTableRecord::readDwgFields(filer.get()), eOk);
+    EXPECT_EQ(OdDbSymbolTableRecordImpl::getImpl(copy.get())->flags() & 0x30, 0) << version;
+    EXPECT_EQ(u8(OdDbSymbolTableRecordImpl::getImpl(copy.get())->m_name), "Plain");
+  }
+}
+
+TEST_F(SymbolTableTest, WholeTableDxfReportsDuplicateAndEmptyNamesAndGoesOn) {
+  OdDbDatabasePtr db = newDatabase();
+  TablesDxfController controller;
+  controller.objects = {newRecord(u"AcDbLayerTableRecord", u"Doors"), newRecord(u"AcDbLayerTableRecord", u"DOORS"),
+                        newRecord(u"AcDbLayerTableRecord", OdString()), newRecord(u"AcDbLayerTableRecord", u"Roof")};
+  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC15, db.get());
+  filer->setController(&controller);
+  filer->add(100, OdString(u"AcDbSymbolTable"));
+  filer->add(70, OdInt64(4));
+  for (int i = 0; i < 4; ++i) filer->add(0, OdString(u"LAYER"));
+  filer->add(0, OdString(u"ENDTAB"));
+  filer->rewind();
+  OdDbSymbolTablePtr table = openTable(db->idOfLayerTable());
+  const std::size_t before = table->recordIds().size();
+  ASSERT_EQ(table->readDxf(filer.get()), eOk);
+  EXPECT_EQ(table->recordIds().size(), before + 2);
+  ASSERT_EQ(m_host.warnings.size(), 2u);
+  EXPECT_NE(m_host.warnings[0].find(": Duplicate record name \"DOORS\" - Ignored"), std::string::npos);
+  EXPECT_NE(m_host.warnings[1].find(": Record name is empty - Ignored"), std::string::npos);
+
+}
+
+TEST_F(SymbolTableTest, TablePartOfDxfCountsTheRecordsWritten) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbSymbolTablePtr table = openTable(db->idOfLayerTable(), OdDb::kForRead);
+  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
+  table->writeDxfFields(filer.get());
+  const auto& groups = filer->groups();
+  ASSERT_FALSE(groups.empty());
+  EXPECT_EQ(groups.front().code, 2);
+  EXPECT_EQ(std::get<OdString>(groups.front().value), OdString(u"LAYER"));
+  EXPECT_EQ(groups.back().code, 70);
+  EXPECT_EQ(std::get<OdInt64>(groups.back().value), OdInt64(table->recordIds().size()));
+}
+
+TEST_F(SymbolTableTest, AuditRemovesRepeatedItemsAndRenamesTheLaterDuplicate) {
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId first = addLayer(db.get(), u"Walls");
+  const OdDbObjectId second = addLayer(db.get(), u"Doors");
+  // A damaged table: the second layer took the first one's name behind the index's back, and
+  // the first one is listed twice.
+  OdDbSymbolTableRecordImpl::getImpl(second.openObject(OdDb::kForWrite).get())->assignName(u"WALLS");
+  OdDbSymbolTablePtr table = openTable(db->idOfLayerTable());
+  OdDbSymbolTableImpl* impl = OdDbSymbolTableImpl::getImpl(table.get());
+  impl->appendUnsorted(first);
+  TablesAudit audit(true);
+  table->auditObject(&audit);
+  ASSERT_EQ(audit.lines.size(), 2u);
+  EXPECT_NE(audit.lines[0].find("Multiple entries of reference"), std::string::npos);
+  EXPECT_NE(audit.lines[1].find("Duplicate record name \"WALLS\" | Invalid | $TD_AUDIT_GENERATED_"), std::string::npos);
+  EXPECT_EQ(audit.numErrors(), 2);
+  EXPECT_EQ(audit.numFixes(), 2);
+  EXPECT_TRUE(impl->m_items.back().isNull());
+  EXPECT_EQ(u8(odDbRecordNameOf(second)).rfind("$TD_AUDIT_GENERATED_", 0), 0u);
+  EXPECT_EQ(table->findIdByName(u"walls"), first);
+
+  // Anonymous names are never duplicates; a second audit finds nothing.
+  TablesAudit again(true);
+  table->auditObject(&again);
+  EXPECT_TRUE(again.lines.empty());
+}
+
+TEST_F(SymbolTableTest, DictionaryAuditResetsABadMergeStyle) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite);
+  OdDbDictionaryImpl::getImpl(root.get())->m_mergeStyle = 9;
+  TablesAudit report(false);
+  root->auditObject(&report);
+  ASSERT_EQ(report.lines.size(), 1u);
+  EXPECT_NE(report.lines[0].find("(merge) flag (9) | Not 0..5 | Set to 1"), std::string::npos);
+  EXPECT_EQ(OdDbDictionaryImpl::getImpl(root.get())->m_mergeStyle, 9);
+  TablesAudit fix(true);
+  root->auditObject(&fix);
+  EXPECT_EQ(OdDbDictionaryImpl::getImpl(root.get())->m_mergeStyle, 1);
+}

@@ -1,0 +1,40 @@
+// kxdump: reads a drawing (normally, or in recover mode when that fails) and prints every object
+// in handle order with the fields its class writes, then the table records and the blocks.
+//   kxdump FILE            the dump
+//   kxdump --dxf FILE      the database written back as DXF
+//   kxdump --audit FILE    how the read went (recover lines included)
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "DbDump.h"
+#include "platform/kernel/OdError.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kxdump [--dxf|--audit] FILE\n");
+    return 2;
+  }
+  const std::string mode = argc > 2 ? argv[1] : "";
+  const std::string path = argv[argc - 1];
+  try {
+    kxdump::Kernel kernel;
+    kxdump::ReadResult read = kxdump::readFile(kernel, path);
+    if (mode == "--audit" || read.db.isNull()) {
+      std::cout << (read.recovered ? "recover" : "normal") << "\n";
+      if (!read.normalError.empty()) std::cout << "normal read failed: " << read.normalError << "\n";
+      if (!read.recoverError.empty()) std::cout << "recover failed: " << read.recoverError << "\n";
+      for (const std::string& line : read.auditLines) std::cout << "audit: " << line << "\n";
+      for (const std::string& line : kernel.host().m_warnings) std::cout << "warning: " << line << "\n";
+      if (read.db.isNull()) return 1;
+      return 0;
+    }
+    std::cout << (mode == "--dxf" ? kxdump::writeDxf(read.db.get()) : kxdump::dump(read.db.get()));
+    read.db.release();
+  } catch (const OdError& e) {
+    std::fprintf(stderr, "kxdump: %s\n", e.description().toUtf8().c_str());
+    return 1;
+  }
+  return 0;
+}
