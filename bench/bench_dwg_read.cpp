@@ -14,6 +14,7 @@
 
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbDwgLoader.h"
+#include "tests/support/QuietDatabaseHost.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgFile.h"
@@ -53,37 +54,6 @@ void readToRawRecords(benchmark::State& state, const char* name) {
   state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
 
-class QuietHost : public OdDbHostAppServices {
- public:
-  void warning(const OdString&) const override {}
-};
-
-const OdStaticModuleEntry kModules[] = {
-    {kOdDbModuleName, &odDbCreateDatabaseModule},
-    ODRX_END_STATIC_MODULE_MAP(),
-};
-
-QuietHost& host() {
-  // Never destroyed: the kernel stays started until the process ends, and objects it holds
-  // would otherwise outlive the services at exit.
-  static auto* services = new OdStaticRxObject<OdPlainSystemServices>();
-  static auto* quiet = new OdStaticRxObject<QuietHost>();
-  static const bool started = [] {
-    odInitialize(services);
-    odrxInitStaticModuleMap(kModules);
-    const bool loaded = !odrxLoadModule(kOdDbModuleName, false).isNull();
-    // Stopped before the static objects made while loading go (handlers registered later run
-    // first), as the tests do in their teardown.
-    std::atexit([] {
-      odrxUnloadModule(kOdDbModuleName);
-      odUninitialize();
-    });
-    return loaded;
-  }();
-  (void)started;
-  return *quiet;
-}
-
 void loadDatabase(benchmark::State& state, const char* name) {
   const std::vector<OdUInt8> bytes = load(name);
   if (bytes.empty()) {
@@ -92,7 +62,7 @@ void loadDatabase(benchmark::State& state, const char* name) {
   }
   std::size_t read = 0;
   for (auto _ : state) {
-    OdDbDatabasePtr db = host().newDatabase(false);
+    OdDbDatabasePtr db = kxsupport::host().newDatabase(false);
     OdDbDwgLoader loader(db.get());
     loader.readBytes(bytes);
     read = loader.stats().objectsRead;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "db/core/OdDbDatabase.h"
+#include "tests/support/QuietDatabaseHost.h"
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/objects/OdDbObjectsModule.h"
@@ -104,31 +105,10 @@ void BM_DxfScanFileStream(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfScanFileStream)->Unit(benchmark::kMillisecond);
 
-class QuietHost : public OdDbHostAppServices {
- public:
-  void warning(const OdString&) const override {}
-};
-
-const OdStaticModuleEntry kModules[] = {
-    {kOdDbModuleName, &odDbCreateDatabaseModule},
-    ODRX_END_STATIC_MODULE_MAP(),
-};
-
-QuietHost* startedHost() {
-  static OdStaticRxObject<OdPlainSystemServices> services;
-  static OdStaticRxObject<QuietHost> host;
-  static const bool started = [] {
-    odInitialize(&services);
-    odrxInitStaticModuleMap(kModules);
-    return !odrxLoadModule(kOdDbModuleName, false).isNull();
-  }();
-  return started ? &host : nullptr;
-}
-
 // The whole read: a normal read, and recover mode when that fails (as the converter does).
 void BM_DxfLoadDatabase(benchmark::State& state) {
   const auto& files = largestFiles();
-  QuietHost* host = startedHost();
+  kxsupport::QuietHost* host = &kxsupport::host();
   if (std::size_t(state.range(0)) >= files.size() || !host) {
     state.SkipWithError("no corpus or no database module");
     return;

@@ -10,17 +10,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "db/core/OdDbDatabaseModule.h"
+#include "tests/support/QuietDatabaseHost.h"
 #include "db/core/OdDbDwgLoader.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/filers/OdDbAuditInfo.h"
-#include "platform/kernel/OdKernel.h"
-#include "platform/kernel/OdRxModule.h"
-#include "platform/kernel/OdRxObjectImpl.h"
-#include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
 
@@ -46,42 +40,9 @@ void walkRecord(const DwgFile& file, const DwgRawObject& object) {
   }
 }
 
-// Host services that keep quiet: the loader's warnings would flood the fuzzer's output.
-class QuietHost : public OdDbHostAppServices {
- public:
-  void warning(const OdString&) const override {}
-};
-
-const OdStaticModuleEntry kModules[] = {
-    {kOdDbModuleName, &odDbCreateDatabaseModule},
-    ODRX_END_STATIC_MODULE_MAP(),
-};
-
-QuietHost& host() {
-  // Started once for the whole run and never stopped: the fuzzer ends the process.
-  // Never destroyed: the kernel stays started until the process ends, and objects it holds
-  // would otherwise outlive the services at exit.
-  static auto* services = new OdStaticRxObject<OdPlainSystemServices>();
-  static auto* quiet = new OdStaticRxObject<QuietHost>();
-  static const bool started = [] {
-    odInitialize(services);
-    odrxInitStaticModuleMap(kModules);
-    const bool loaded = !odrxLoadModule(kOdDbModuleName, false).isNull();
-    // Stopped before the static objects made while loading go (handlers registered later run
-    // first), as the tests do in their teardown.
-    std::atexit([] {
-      odrxUnloadModule(kOdDbModuleName);
-      odUninitialize();
-    });
-    return loaded;
-  }();
-  (void)started;
-  return *quiet;
-}
-
 void loadIntoDatabase(const std::uint8_t* data, std::size_t size, bool recover) {
   try {
-    OdDbDatabasePtr db = host().newDatabase(false);
+    OdDbDatabasePtr db = kxsupport::host().newDatabase(false);
     OdDbAuditInfo audit;
     audit.setFixErrors(true);
     OdDbDwgLoader loader(db.get(), recover ? &audit : nullptr);

@@ -8,41 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "tests/support/QuietDatabaseHost.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/objects/OdDbObjectsModule.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
-#include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdMemoryStream.h"
-#include "platform/kernel/OdRxModule.h"
-#include "platform/kernel/OdRxObjectImpl.h"
-#include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
-
-class QuietHost : public OdDbHostAppServices {
- public:
-  void warning(const OdString&) const override {}
-};
-
-const OdStaticModuleEntry kModules[] = {
-    {kOdDbModuleName, &odDbCreateDatabaseModule},
-    ODRX_END_STATIC_MODULE_MAP(),
-};
-
-QuietHost& host() {
-  static OdStaticRxObject<OdPlainSystemServices> services;
-  static OdStaticRxObject<QuietHost> quiet;
-  static const bool started = [] {
-    odInitialize(&services);
-    odrxInitStaticModuleMap(kModules);
-    return !odrxLoadModule(kOdDbModuleName, false).isNull();
-  }();
-  if (!started) std::abort();
-  return quiet;
-}
 
 OdMemoryStreamPtr streamOf(const std::uint8_t* data, std::size_t size) {
   OdMemoryStreamPtr stream = OdMemoryStream::createNew();
@@ -55,7 +27,7 @@ OdMemoryStreamPtr streamOf(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > (1u << 20)) return 0;
-  QuietHost& services = host();
+  kxsupport::QuietHost& services = kxsupport::host();
   bool normalRead = false;
   try {
     OdMemoryStreamPtr stream = streamOf(data, size);

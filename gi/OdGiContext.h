@@ -15,7 +15,7 @@
 class OdDbStub;
 class OdGiConveyorGeometry;
 class OdGiTextStyle;
-class OdPsPlotStyleData;
+struct OdPsPlotStyleData;
 
 class OdGiContext : public OdRxObject {
  public:

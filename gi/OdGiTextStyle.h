@@ -94,7 +94,6 @@ class OdGiTextStyle {
   OdUInt32 m_descriptor = 0;
   OdString m_fontFileName;
   OdString m_typeface;
-  OdUInt32 m_descriptorExtra = 0;
   OdRxObjectPtr m_font;
   OdRxObjectPtr m_bigFont;
   OdString m_fontPath;
@@ -107,5 +106,4 @@ class OdGiTextStyle {
   OdUInt16 m_flags = 0;
   OdInt32 m_codePage = 0;
   OdString m_styleName;
-  double m_spare = 0.0;
 };

@@ -79,7 +79,8 @@ class OdDbEntity : public OdDbObject {
 
   // 0 visible, 1 invisible.
   int visibility() const;
-  void setVisibility(int visibility, bool propagate = true);
+  // Through the first applicable visibility overrule, else setVisibilityValue.
+  OdResult setVisibility(int visibility, bool propagate = true);
   bool castsShadows() const;
   void setCastsShadows(bool casts);
   bool receivesShadows() const;

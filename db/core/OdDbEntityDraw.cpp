@@ -178,6 +178,15 @@ void OdDbEntity::drawInViewportImpl(OdGiViewportDraw* /*viewportDraw*/) const {}
 
 // ---- visibility --------------------------------------------------------------------------------
 
+// A visibility overrule, when one applies, answers for the entity; otherwise its own bits do.
+int OdDbEntity::visibility() const { return visibilityThroughOverrule(this); }
+
+OdResult OdDbEntity::setVisibility(int visibility, bool propagate) {
+  if (OdDbVisibilityOverrule* overrule = visibilityOverrule(this))
+    return overrule->setVisibility(this, visibility, propagate);
+  return setVisibilityValue(visibility, propagate);
+}
+
 int OdDbEntity::visibilityValue() const {
   assertReadEnabled();
   const OdDbEntityImpl* record = recordOf(this);

@@ -205,14 +205,6 @@ OdResult OdDbEntity::setVisualStyleId(const OdDbObjectId& id, unsigned index, bo
   return eOk;
 }
 
-int OdDbEntity::visibility() const { return (readRecord(this)->m_flags & OdDbEntityImpl::kInvisible) ? 1 : 0; }
-
-void OdDbEntity::setVisibility(int visibility, bool) {
-  if (visibility != 0 && visibility != 1) throw OdError(eInvalidInput);
-  OdDbEntityImpl* record = writeRecord(this);
-  if (visibility) record->m_flags |= OdDbEntityImpl::kInvisible;
-  else record->m_flags = OdUInt8(record->m_flags & ~OdDbEntityImpl::kInvisible);
-}
 
 bool OdDbEntity::castsShadows() const { return !(readRecord(this)->m_flags & OdDbEntityImpl::kNoCastShadows); }
 bool OdDbEntity::receivesShadows() const {

@@ -129,7 +129,7 @@ class OdDbObject : public OdGiDrawable {
   virtual void swapHook(const OdDbObjectId& otherId, bool swapXdata, bool swapXdict);
   virtual void subObjectModified(const OdDbObject* subObject);
   // 35 "Invalid extents" for objects that are not entities.
-  virtual OdResult geometricExtents(OdGeExtents3d& extents) const;
+  OdResult geometricExtents(OdGeExtents3d& extents) const override;
 
   // ---- notifications heard as a persistent reactor (empty in the base) ----
   virtual void copied(const OdDbObject* object, const OdDbObject* newObject);
@@ -148,8 +148,8 @@ class OdDbObject : public OdGiDrawable {
   // ---- graphics ----
   bool hasPersistentId() const;
   OdDbStub* persistentId() const;
-  void attachGsNode(OdGsCache* node);
-  OdGsCache* attachedGsNode() const;
+  void attachGsNode(OdGsCache* node) override;
+  OdGsCache* attachedGsNode() const override;
 
   // ---- filing ----
   virtual void auditObject(OdDbAuditInfo* auditInfo);

@@ -225,14 +225,22 @@ OdResult OdDbLinetypeTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   return eOk;
 }
 
+namespace {
+// Groups 3, 72, 73 and 40 open the linetype in both DXF forms; answers how many elements follow.
+int writeDxfPatternHead(OdDbDxfFiler* filer, OdDbLinetypeTableRecordImpl& record) {
+  filer->wrString(3, record.m_comments);
+  filer->wrInt16(72, OdInt16(record.m_alignment));
+  const int written = std::min<int>(int(record.m_dashes.size()), kDxfMaxDashes);
+  filer->wrInt16(73, OdInt16(written));
+  filer->wrDouble(40, odLinetypePatternLength(record));
+  return written;
+}
+}  // namespace
+
 void OdDbLinetypeTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfFields(filer);
   OdDbLinetypeTableRecordImpl* record = linetypeImpl(this);
-  filer->wrString(3, record->m_comments);
-  filer->wrInt16(72, OdInt16(record->m_alignment));
-  const int written = std::min<int>(int(record->m_dashes.size()), kDxfMaxDashes);
-  filer->wrInt16(73, OdInt16(written));
-  filer->wrDouble(40, odLinetypePatternLength(*record));
+  const int written = writeDxfPatternHead(filer, *record);
   for (int i = 0; i < written; ++i) {
     const OdDbLinetypeDash& dash = record->m_dashes[std::size_t(i)];
     filer->wrDouble(49, dash.length);
@@ -271,11 +279,7 @@ OdResult OdDbLinetypeTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
 void OdDbLinetypeTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfR12Fields(filer);
   OdDbLinetypeTableRecordImpl* record = linetypeImpl(this);
-  filer->wrString(3, record->m_comments);
-  filer->wrInt16(72, OdInt16(record->m_alignment));
-  const int written = std::min<int>(int(record->m_dashes.size()), kDxfMaxDashes);
-  filer->wrInt16(73, OdInt16(written));
-  filer->wrDouble(40, odLinetypePatternLength(*record));
+  const int written = writeDxfPatternHead(filer, *record);
   for (int i = 0; i < written; ++i) filer->wrDouble(49, record->m_dashes[std::size_t(i)].length);
 }
 

@@ -89,6 +89,9 @@ void odDbTablesInitClasses() {
 }
 
 void odDbTablesUninitClasses() {
+  OdDbBlockEntityIterator::rxUninitClass();
+  OdDbLinetypeTableIterator::rxUninitClass();
+  OdDbSymbolTableIterator::rxUninitClass();
   for (int i = int(sizeof(kExtraClasses) / sizeof(kExtraClasses[0])) - 1; i >= 0; --i)
     odDbUnregisterExtraClass(kExtraClasses[i].name);
 }

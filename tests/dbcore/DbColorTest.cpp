@@ -24,21 +24,6 @@ class AuditController : public OdDbFilerController {
   OdDbAuditInfo* m_audit;
 };
 
-class RecordingAudit : public OdDbAuditInfo {
- public:
-  void printError(const OdString& name, const OdString& value, const OdString& validation,
-                  const OdString& defaultValue) override {
-    lines.push_back(utf8(name) + "|" + utf8(value) + "|" + utf8(validation) + "|" + utf8(defaultValue));
-  }
-  std::vector<std::string> lines;
-};
-
-class RecordingHost : public OdDbHostAppServices {
- public:
-  void warning(const OdString& message) const override { warnings.push_back(utf8(message)); }
-  mutable std::vector<std::string> warnings;
-};
-
 // The colour cases that need a database with host services.
 class DbColorInDatabaseTest : public DbDatabaseTest {};
 
@@ -173,7 +158,7 @@ TEST(DbColorTest, DxfTrueColourHighBitsAreMasked) {
 
 TEST_F(DbColorInDatabaseTest, DxfBadIndexWarnsOnReadAndAuditsOnRecover) {
   OdDbDatabasePtr db = newDatabase(false);
-  OdStaticRxObject<RecordingHost> host;
+  OdStaticRxObject<WarningLog> host;
   db->setAppServices(&host);
   OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC18, db.get());
   filer->add(62, OdInt64(300));
@@ -184,7 +169,7 @@ TEST_F(DbColorInDatabaseTest, DxfBadIndexWarnsOnReadAndAuditsOnRecover) {
   EXPECT_TRUE(color.isByLayer());
   EXPECT_EQ(host.warnings, std::vector<std::string>{"Color index 300"});
 
-  RecordingAudit audit;
+  AuditLog audit;
   AuditController controller(&audit);
   filer->setController(&controller);
   filer->rewind();
@@ -199,7 +184,7 @@ TEST_F(DbColorInDatabaseTest, DxfBadIndexWarnsOnReadAndAuditsOnRecover) {
 
 TEST_F(DbColorInDatabaseTest, BadIndexWarningNamesTheObject) {
   OdDbDatabasePtr db = newDatabase(false);
-  OdStaticRxObject<RecordingHost> host;
+  OdStaticRxObject<WarningLog> host;
   db->setAppServices(&host);
   OdDbXrecordPtr record = OdDbXrecord::createObject();
   db->addObjectWithOwner(record.get());
@@ -263,7 +248,7 @@ TEST(DbColorTest, AuditOfIndexColours) {
   EXPECT_EQ(color.colorIndex(), 400);
   EXPECT_FALSE(odAuditColorNoObject(color, &check, nullptr));
   EXPECT_EQ(color.colorIndex(), 400);  // found, not fixed
-  RecordingAudit fix;
+  AuditLog fix;
   fix.setFixErrors(true);
   EXPECT_FALSE(odAuditColorNoObject(color, &fix, nullptr));
   EXPECT_TRUE(color.isByLayer());
@@ -275,8 +260,8 @@ TEST(DbColorTest, AuditOfIndexColours) {
   EXPECT_EQ(fix.numErrors(), 1);
 
   OdInt16 bad = 257;
-  RecordingAudit report;
-  OdStaticRxObject<RecordingHost> host;
+  AuditLog report;
+  OdStaticRxObject<WarningLog> host;
   EXPECT_FALSE(odAuditColorIndex(bad, &report, &host));
   EXPECT_EQ(bad, 257);  // not fixing
   EXPECT_EQ(report.lines.size(), 1u);

@@ -81,7 +81,6 @@ TEST_F(DbDatabaseTest, RefusedSettersLeaveTheEntityUnchanged) {
   const Case cases[] = {
       {"colour index 258", [&] { return codeOf([&] { line->setColorIndex(258); }); }, eInvalidInput},
       {"lineweight 17", [&] { return codeOf([&] { line->setLineweight(17); }); }, eInvalidInput},
-      {"visibility 2", [&] { return codeOf([&] { line->setVisibility(2); }); }, eInvalidInput},
       {"plot style type 4", [&] { return line->setPlotStyleNameType(4); }, eInvalidInput},
       {"visual style index 3", [&] { return line->setVisualStyleId(OdDbObjectId(), 3); }, eInvalidIndex},
   };

@@ -29,15 +29,6 @@ void expectNear(const OdGePoint3d& actual, const OdGePoint3d& expected) {
   EXPECT_NEAR(actual.z, expected.z, 1e-9);
 }
 
-class RecordingAudit : public OdDbAuditInfo {
- public:
-  void printError(const OdString& name, const OdString& value, const OdString& validation,
-                  const OdString& defaultValue) override {
-    lines.push_back(utf8(name) + "|" + utf8(value) + "|" + utf8(validation) + "|" + utf8(defaultValue));
-  }
-  std::vector<std::string> lines;
-};
-
 class AuditController : public OdDbFilerController {
  public:
   explicit AuditController(OdDbAuditInfo* audit) : m_audit(audit) {}
@@ -47,11 +38,6 @@ class AuditController : public OdDbFilerController {
   OdDbAuditInfo* m_audit;
 };
 
-class RecordingHost : public OdDbHostAppServices {
- public:
-  void warning(const OdString& message) const override { warnings.push_back(utf8(message)); }
-  mutable std::vector<std::string> warnings;
-};
 }  // namespace
 
 TEST(DbPlanarPartTest, UniformScaleScalesThicknessAndKeepsAUnitNormal) {
@@ -126,7 +112,7 @@ TEST_F(DbDatabaseTest, MultilineAttributeMovesItsTextToTheAlignmentPoint) {
 
 TEST_F(DbDatabaseTest, LayerColourRepairKeepsValidIndicesAndFixesOthers) {
   OdDbDatabasePtr db = newDatabase();
-  OdStaticRxObject<RecordingHost> host;
+  OdStaticRxObject<WarningLog> host;
   db->setAppServices(&host);
   OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
   layer->setName(u"Read");
@@ -150,7 +136,7 @@ TEST_F(DbDatabaseTest, LayerColourRepairKeepsValidIndicesAndFixesOthers) {
   EXPECT_NE(host.warnings[1].find(": Color index 300"), std::string::npos) << host.warnings[1];
 
   // Under audit: one error found and fixed, no warning.
-  RecordingAudit audit;
+  AuditLog audit;
   AuditController controller(&audit);
   filer->setController(&controller);
   OdInt16 index = 300;

@@ -12,15 +12,6 @@ namespace {
 
 using Impl = OdDbDatabaseImpl;
 
-class RecordingAudit : public OdDbAuditInfo {
- public:
-  void printError(const OdString& name, const OdString& value, const OdString& validation,
-                  const OdString& defaultValue) override {
-    lines.push_back(utf8(name) + "|" + utf8(value) + "|" + utf8(validation) + "|" + utf8(defaultValue));
-  }
-  std::vector<std::string> lines;
-};
-
 class HeaderRootDictionaryRepair : public DbDatabaseTest {
  protected:
   static OdDbObjectId entry(OdDbDatabase* db, const OdChar* key) {
@@ -51,7 +42,7 @@ TEST_F(HeaderRootDictionaryRepair, MissingNamedObjectsDictionaryIsRebuilt) {
   for (Impl::Cache slot : {Impl::kGroupDict, Impl::kMlineStyleDict, Impl::kPlotSettingsDict,
                            Impl::kPlotStyleNameDict, Impl::kLayoutDict})
     rec->m_caches[slot] = OdDbObjectId();
-  RecordingAudit audit;
+  AuditLog audit;
   audit.setFixErrors(true);
   odAuditRootDictionaries(db.get(), &audit, false);
 
@@ -69,7 +60,7 @@ TEST_F(HeaderRootDictionaryRepair, MissingNamedObjectsDictionaryIsRebuilt) {
 TEST_F(HeaderRootDictionaryRepair, NonDictionaryEntryIsReplaced) {
   OdDbDatabasePtr db = newDatabase();
   spoilMlineStyles(db.get());
-  RecordingAudit audit;
+  AuditLog audit;
   audit.setFixErrors(true);
   odAuditRootDictionaries(db.get(), &audit, false);
   EXPECT_TRUE(holdsStandardStyle(entry(db.get(), u"ACAD_MLINESTYLE")));
@@ -85,7 +76,7 @@ TEST_F(HeaderRootDictionaryRepair, WithoutFixingOnlyReports) {
   OdDbDatabasePtr db = newDatabase();
   spoilMlineStyles(db.get());
   const OdDbObjectId spoiled = entry(db.get(), u"ACAD_MLINESTYLE");
-  RecordingAudit audit;
+  AuditLog audit;
   audit.setFixErrors(false);
   odAuditRootDictionaries(db.get(), &audit, true);  // the audit's setting wins over the argument
   EXPECT_EQ(entry(db.get(), u"ACAD_MLINESTYLE"), spoiled);
