@@ -13,6 +13,9 @@ class OdDbTextStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdUInt8 m_generationFlags = 0;  // 2 backward, 4 upside down
   OdString m_fileName;
   OdString m_bigFontFileName;
+
+  // A shape-file style (flag 0x01) has no name of its own, in files as in the table.
+  bool requiresNameInDxf() const override { return (flags() & 0x01) == 0; }
 };
 
 class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {

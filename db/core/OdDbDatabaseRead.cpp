@@ -175,6 +175,10 @@ void OdDbDatabase::readFromStream(OdStreamBuf* stream, bool partialLoad, OdDbAud
     if (hooks.fixScaleListAfterLoad) hooks.fixScaleListAfterLoad(this);
   });
 
+  // Names that an old file version had to shorten, back from their round-trip data.
+  if (hooks.restoreOldVersionNames)
+    runClosingStep(auditInfo, this, u"Old version names", [&] { hooks.restoreOldVersionNames(this, version, auditInfo); });
+
   // 15. The closing steps of each kind of loader.
   switch (kind) {
     case OdDbFileLoader::kDwgLoader:

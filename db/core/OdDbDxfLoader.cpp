@@ -112,6 +112,8 @@ void loadTables(Context& cx, const std::vector<OdDxfRecord>& records) {
     OdDbObjectPtr object = loadRecord(cx, record, tableId);
     if (object.isNull()) continue;
     const OdString name = ensureRecordName(cx, object.get(), record);
+    if (type == OdString(u"STYLE") && odDbDxfLoaderHooks().setTextStyleFlags)
+      odDbDxfLoaderHooks().setTextStyleFlags(object.get(), int(recordInt(record, 70)));
     addRecordToTable(cx, tableId, object.get(), record);
     if (type == OdString(u"BLOCK_RECORD")) noteBlock(cx, name, object->selfId());
   }

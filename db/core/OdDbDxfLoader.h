@@ -42,6 +42,9 @@ struct OdDbDxfLoaderHooks {
   void (*appendSubEntity)(OdDbObject* complexEntity, OdDbObject* subEntity) = nullptr;
   // Gives a block table record its BLOCK (end = false) or ENDBLK (end = true) entity.
   void (*setBlockBoundary)(OdDbObject* blockRecord, OdDbObject* boundary, bool end) = nullptr;
+  // Gives a text style record the flags of its group 70 (the shape-file bit decides how the
+  // style joins its table), before it is added to the table.
+  void (*setTextStyleFlags)(OdDbObject* styleRecord, int flags) = nullptr;
 };
 OdDbDxfLoaderHooks& odDbDxfLoaderHooks();
 

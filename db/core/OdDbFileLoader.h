@@ -104,5 +104,8 @@ struct OdDbReadPathHooks {
   void (*fixScaleListAfterLoad)(OdDbDatabase* db) = nullptr;
   // "WIPEOUTFRAME" from the wipeout variables of files before version 30.
   void (*setWipeoutFrameAfterRead)(OdDbDatabase* db) = nullptr;
+  // Record names and dictionary keys shortened for an old file version, restored from their
+  // round-trip data. Malformed data is reported (audit or host warning) and skipped inside.
+  void (*restoreOldVersionNames)(OdDbDatabase* db, int version, OdDbAuditInfo* audit) = nullptr;
 };
 OdDbReadPathHooks& odDbReadPathHooks();

@@ -6,20 +6,34 @@
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/entities/OdDbEntitiesModule.h"
+#include "db/entities/OdDbRasterImageDef.h"
+#include "db/entities/OdDbRasterVariables.h"
+#include "db/objects/OdDbDictionaryVar.h"
+#include "db/objects/OdDbGeoData.h"
 #include "db/objects/OdDbGroup.h"
 #include "db/objects/OdDbLongTransaction.h"
 #include "db/objects/OdDbMaterial.h"
+#include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVXTable.h"
 #include "db/objects/OdDbVXTableRecord.h"
 #include "db/objects/OdDbVbaProject.h"
 #include "db/objects/OdDbViewTableRecord.h"
+#include "db/objects/OdDbVisualStyle.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbTablesModule.h"
 
 namespace {
 const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbMaterial", u"AcDbObject", u"MATERIAL", u"ObjectDBX Classes", 25, 0, 1153, 384},
+    {u"AcDbDictionaryVar", u"AcDbObject", u"DICTIONARYVAR", u"ObjectDBX Classes", 20, 0, 0, 384},
+    {u"AcDbVisualStyle", u"AcDbObject", u"VISUALSTYLE", u"ObjectDBX Classes", 26, 0, 4095, 384},
+    {u"AcDbSun", u"AcDbObject", u"SUN", u"SCENEOE", 27, 1, 1153, 384},
+    {u"AcDbGeoData", u"AcDbObject", u"GEODATA", u"ObjectDBX Classes", 27, 45, 4095, 384},
+    // The image classes live with the image entities but are registered here, with the other
+    // late-registered object classes.
+    {u"AcDbRasterImageDef", u"AcDbObject", u"IMAGEDEF", u"ISM", 21, 0, 0x8000, 384},
+    {u"AcDbRasterVariables", u"AcDbObject", u"RASTERVARIABLES", u"ISM", 21, 0, 0x8000, 384},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.
@@ -59,6 +73,12 @@ void odDbObjectsInitClasses() {
   OdDbLongTransaction::rxInitClass();
   OdDbVbaProject::rxInitClass();
   OdDbMaterial::rxInitClass();
+  OdDbDictionaryVar::rxInitClass();
+  OdDbVisualStyle::rxInitClass();
+  OdDbSun::rxInitClass();
+  OdDbGeoData::rxInitClass();
+  OdDbRasterImageDef::rxInitClass();
+  OdDbRasterVariables::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   OdDbContentHooks& hooks = odDbContentHooks();
   hooks.createDefaultMaterials = &odCreateDefaultMaterials;

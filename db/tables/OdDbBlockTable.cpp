@@ -3,6 +3,7 @@
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbFileLoader.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -148,8 +149,11 @@ OdDbObjectId OdDbBlockTable::addRecord(OdDbObject* record) {
     if (base.getLength() == 2 || (base.getLength() > 2 && base[2] == u'|')) {
       block->setFlag(OdDbBlockTableRecordImpl::kAnonymous, true);
     } else {
-      const bool model = base.iCompare(kModelSpaceName) == 0 && table->m_modelSpaceId.isNull();
-      const bool paper = base.iCompare(kPaperSpaceName) == 0 && table->m_paperSpaceId.isNull();
+      // The full name decides: a numbered "*Paper_Space0" read from a file has the base name of
+      // the active layout's block but is another layout's block.
+      const OdString& full = block->m_fullName;
+      const bool model = full.iCompare(kModelSpaceName) == 0 && table->m_modelSpaceId.isNull();
+      const bool paper = full.iCompare(kPaperSpaceName) == 0 && table->m_paperSpaceId.isNull();
       if (model || paper) {
         OdDbDatabase* db = hostDatabase();
         OdDbObjectId id = record->selfId();
@@ -207,6 +211,17 @@ void OdDbBlockTable::renumberAnonymousRecords(bool eraseUnreferenced) {
   }
   table->m_sorted = false;
 }
+
+namespace {
+// The read path's after-reading pass: anonymous blocks are numbered by their position once every
+// record of the file is in the table, so a DWG and a DXF of one drawing give the same names.
+void renumberAfterRead(OdDbDatabase* db, bool eraseUnreferenced) {
+  OdDbObjectPtr object = db->idOfBlockTable().openObject(OdDb::kForWrite);
+  if (auto* table = dynamic_cast<OdDbBlockTable*>(object.get())) table->renumberAnonymousRecords(eraseUnreferenced);
+}
+
+[[maybe_unused]] const bool g_readHookInstalled = (odDbReadPathHooks().renumberAnonymousRecords = &renumberAfterRead, true);
+}  // namespace
 
 // ---- filing -------------------------------------------------------------------------------------
 

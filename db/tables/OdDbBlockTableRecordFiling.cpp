@@ -256,10 +256,19 @@ OdResult OdDbBlockTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   record->m_nestedXrefIds.clear();
   while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
     switch (filer->nextItem()) {
-      case 2:
-        record->m_fullName = filer->rdString();
-        record->m_name = record->m_fullName;
+      case 2: {
+        // Generated names ("*D2", "*Paper_Space0") keep their prefix as base name, so the table
+        // neither numbers them again when adding them nor misses them when an insert names them;
+        // the numbers are given again by position once the read is over. An empty name is
+        // left to the table, which gives it a generated name of its own.
+        const OdString name = filer->rdString();
+        if (name.isEmpty()) {
+          record->m_fullName = record->m_name = name;
+        } else {
+          record->setNameFromFile(name, filer->dwgVersion(), filer->auditInfo() != nullptr);
+        }
         break;
+      }
       case 70: record->m_insertUnits = filer->rdInt16(); break;
       case 280: record->m_explodable = filer->rdInt8() != 0 ? 1 : 0; break;
       case 281: record->m_blockScaling = OdUInt8(filer->rdInt8()); break;

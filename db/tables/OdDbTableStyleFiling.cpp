@@ -9,6 +9,7 @@
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "db/tables/OdDbTableStyle.h"
+#include "db/tables/OdDbTableStyleCellDwg.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdError.h"
@@ -109,7 +110,7 @@ OdResult OdDbTableStyle::readDwgFields(OdDbDwgFiler* filer) {
   s->m_styleValue1 = filer->rdInt32();
   s->m_styleValue2 = filer->rdInt32();
   s->m_templateId = filer->rdHardOwnershipId();
-  s->m_baseCellStyle.readDwg(filer);
+  odDbReadTableCellStyleDwg(s->m_baseCellStyle, filer);
   s->m_baseCellStyle.cellStyleId = filer->rdInt32();
   s->m_baseCellStyle.cellStyleClass = filer->rdInt32();
   s->m_baseCellStyle.name = filer->rdString();
@@ -119,7 +120,7 @@ OdResult OdDbTableStyle::readDwgFields(OdDbDwgFiler* filer) {
   for (OdInt32 i = 0; i < count; ++i) {
     filer->rdInt32();  // entry number
     OdTableCellStyleRecord record;
-    record.readDwg(filer);
+    odDbReadTableCellStyleDwg(record, filer);
     record.cellStyleId = filer->rdInt32();
     record.cellStyleClass = filer->rdInt32();
     record.name = filer->rdString();
@@ -171,7 +172,7 @@ void OdDbTableStyle::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrInt32(s->m_styleValue1);
   filer->wrInt32(s->m_styleValue2);
   filer->wrHardOwnershipId(s->m_templateId);
-  s->m_baseCellStyle.writeDwg(filer);
+  odDbWriteTableCellStyleDwg(s->m_baseCellStyle, filer);
   filer->wrInt32(s->m_baseCellStyle.cellStyleId);
   filer->wrInt32(s->m_baseCellStyle.cellStyleClass);
   filer->wrString(s->m_baseCellStyle.name);
@@ -184,7 +185,7 @@ void OdDbTableStyle::writeDwgFields(OdDbDwgFiler* filer) const {
   for (std::size_t n = 0; n < order.size(); ++n) {
     const OdTableCellStyleRecord& record = s->m_cellStyles[order[n]];
     filer->wrInt32(n < 3 ? OdInt32(n + 1) : record.cellStyleId);
-    record.writeDwg(filer);
+    odDbWriteTableCellStyleDwg(record, filer);
     filer->wrInt32(record.cellStyleId);
     filer->wrInt32(record.cellStyleClass);
     filer->wrString(record.name);

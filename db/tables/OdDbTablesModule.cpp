@@ -4,6 +4,7 @@
 #include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbDxfLoader.h"
+#include "db/core/OdDbFileLoader.h"
 #include "db/core/OdDbEntityExplode.h"
 #include "db/tables/OdDbBlockTableRecordLoad.h"
 #include "db/tables/OdDbAbstractViewTable.h"
@@ -19,6 +20,7 @@
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
 #include "db/tables/OdDbMlineStyle.h"
+#include "db/tables/OdDbOldVersionNames.h"
 #include "db/tables/OdDbPlaceHolder.h"
 #include "db/tables/OdDbPlotSettings.h"
 #include "db/tables/OdDbRegAppTable.h"
@@ -82,6 +84,8 @@ void odDbTablesInitClasses() {
   OdDbDxfLoaderHooks& loader = odDbDxfLoaderHooks();
   loader.appendEntity = &odDbBlockRecordAppendLoadedEntity;
   loader.setBlockBoundary = &odDbBlockRecordSetBoundary;
+  // Every read gives back the names an old file version had to shorten.
+  odDbReadPathHooks().restoreOldVersionNames = &OdDbOldNames::restoreDatabaseAfterLoad;
   odDbSetBlockAppender([](OdDbObject* block, OdDbEntity* entity) {
     OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(block);
     return record ? record->appendOdDbEntity(entity) : OdDbObjectId();

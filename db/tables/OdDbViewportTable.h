@@ -6,6 +6,10 @@
 
 class OdDbViewportTableImpl : public OdDbSymbolTableImpl {
  public:
+  OdString recordDxfName() const override { return OdString(u"VPORT"); }
+  // Every tiled viewport of the model-space configuration is named "*Active": the table holds
+  // several records of one name.
+  bool takesPartInNameCheck(const OdDbObject* /*record*/) const override { return false; }
 };
 
 class OdDbViewportTable : public OdDbAbstractViewTable {

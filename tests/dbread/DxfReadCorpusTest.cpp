@@ -1,6 +1,7 @@
 // Every DXF drawing of the corpus through the database: it loads (normally or in recover mode)
 // without a crash; the layer, linetype, text style and block names equal the file's own table
-// records; model space holds as many entities of each built kind as the ENTITIES section has
+// records (generated block names numbered by their position, as every read renumbers them);
+// model space holds as many entities of each built kind as the ENTITIES section has
 // records of it; a round trip DXF -> database -> DXF -> database keeps every field the classes
 // hold (their dumps are equal).
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "DxfReadTestSupport.h"
@@ -30,22 +30,30 @@ std::string upper(std::string s) {
 // The pre-R2.5 interchange format ("EXTENTS,1" lines) is not a group file: no loader takes it.
 bool isInterchangeFormat(const std::string& file) { return file.rfind("r1.4/", 0) == 0; }
 
-// Waiting on the block table: it renumbers anonymous block names as they are read ("*D2" comes
-// back as "*D22", "*Paper_Space0" as "*Paper_Space00"). While it does, anonymous names compare
-// by their prefix ("*D2" and "*D22" both as "*D~"); set false once the table keeps the file's
-// names.
-constexpr bool kWaitingOnAnonymousBlockNames = true;
 // Waiting on the entity classes' DXF output: without their subclass markers and flags a
 // POLYLINE or DIMENSION read back cannot tell its class (3D or 2D, aligned or rotated), so the
 // round trip compares objects by record name; set false once the classes write their groups.
 constexpr bool kWaitingOnEntityDxfOutput = true;
 
+// Waiting on the text style record's DXF output: it refuses to write a shape-file style, whose
+// name is empty, so a drawing read back has lost its shape-file styles. While it does, the round
+// trip leaves the unnamed entries of the STYLE table out of the comparison; set false once
+// shape-file styles are written.
+constexpr bool kWaitingOnShapeFileStyleOutput = false;
+
+std::string withoutUnnamedStyles(std::string dump) {
+  if (!kWaitingOnShapeFileStyleOutput) return dump;
+  const std::size_t line = dump.find("\ntable STYLE:");
+  if (line == std::string::npos) return dump;
+  const std::size_t end = dump.find('\n', line + 1);
+  std::string styles = dump.substr(line, end - line);
+  for (std::size_t at; (at = styles.find(" \"\"")) != std::string::npos;) styles.erase(at, 3);
+  return dump.replace(line, end - line, styles);
+}
+
 // Single drawings whose check waits on work outside the loader, with the reason.
 const std::map<std::string, std::string>& waitingChecks() {
   static const std::map<std::string, std::string> waiting = {
-      {"TableRecordNamesEqualTheFile:r12/Leader.dxf",
-       "inserts of anonymous R12 blocks (*U3) do not find the block the BLOCKS section made and create "
-       "another one (block table naming of anonymous blocks read from R12)"},
       {"RoundTripKeepsEveryField:r14/Leader.dxf",
        "the empty ACAD_SCALELIST of an R14 file is kept by the first read and replaced by the second"},
       {"RoundTripKeepsEveryField:sample_r14.dxf",
@@ -60,25 +68,34 @@ const std::map<std::string, std::string>& waitingChecks() {
     if (found != waitingChecks().end()) GTEST_SKIP() << "waiting: " << found->second; \
   } while (false)
 
-std::string anonymousPrefix(const std::string& name) {
-  if (!kWaitingOnAnonymousBlockNames || name.size() < 2 || name[0] != '*') return name;
-  std::size_t end = name.size();
-  while (end > 1 && std::isdigit(static_cast<unsigned char>(name[end - 1]))) --end;
-  return end == name.size() ? name : name.substr(0, end) + "~";
-}
-
 std::string normalisedBlock(const std::string& name) {
   const std::string u = upper(name);
   if (u == "$MODEL_SPACE" || u == "*MODEL_SPACE") return "*MODEL_SPACE";
   if (u == "$PAPER_SPACE" || u == "*PAPER_SPACE") return "*PAPER_SPACE";
-  return anonymousPrefix(u);
+  return u;
 }
 
-// The same for the block names of a dump.
-std::string withAnonymousPrefixes(const std::string& dump) {
-  if (!kWaitingOnAnonymousBlockNames) return dump;
-  static const std::regex anonymous("\"(\\*[A-Za-z_]+?)[0-9]+\"");
-  return std::regex_replace(dump, anonymous, "\"$1~\"");
+// The names the file's blocks have once read: a generated name keeps its prefix ("*U",
+// "*Paper_Space") and takes its position among the table's ordinary records as its number, so
+// "*U3" read as the second ordinary block becomes "*U1".
+std::vector<std::string> namesAfterRenumbering(const std::vector<OdString>& fileNames) {
+  std::vector<std::string> names;
+  int position = 0;
+  for (const OdString& n : fileNames) {
+    std::string name = normalisedBlock(n.toUtf8());
+    if (name == "*MODEL_SPACE" || name == "*PAPER_SPACE") {
+      names.push_back(name);
+      continue;
+    }
+    const int k = position++;
+    if (name.size() < 2 || name[0] != '*') {
+      names.push_back(name);
+      continue;
+    }
+    std::string prefix = name.rfind("*PAPER_SPACE", 0) == 0 ? std::string("*PAPER_SPACE") : name.substr(0, 2);
+    names.push_back(prefix + std::to_string(k));
+  }
+  return names;
 }
 
 // Records the loader adds when a file lacks them.
@@ -135,7 +152,11 @@ TEST_P(DxfReadCorpus, TableRecordNamesEqualTheFile) {
     // R12 files have no block records: their blocks are named by the BLOCKS section.
     const std::vector<OdString> names = blocks && contents.isR12OrOlder() ? contents.blockNames()
                                                                           : contents.tableRecordNames(OdString(table));
-    for (const OdString& n : names) fromFile.insert(blocks ? normalisedBlock(n.toUtf8()) : upper(n.toUtf8()));
+    if (blocks) {
+      for (const std::string& n : namesAfterRenumbering(names)) fromFile.insert(n);
+    } else {
+      for (const OdString& n : names) fromFile.insert(upper(n.toUtf8()));
+    }
     for (const std::string& n : kxdump::tableRecordNames(r.db.get(), table))
       read.insert(blocks ? normalisedBlock(n) : upper(n));
     // Text styles of shape files may have no name; they are no table names to compare.
@@ -214,8 +235,8 @@ TEST_P(DxfReadCorpus, RoundTripKeepsEveryField) {
   // Every field of every class once the classes read and write all their groups (set
   // KX_DXF_ROUNDTRIP_FIELDS=1); until then the objects, owners, tables and blocks.
   const bool fields = std::getenv("KX_DXF_ROUNDTRIP_FIELDS") != nullptr;
-  const std::string a = withAnonymousPrefixes(body(kxdump::dump(first.db.get(), fields, kWaitingOnEntityDxfOutput)));
-  const std::string b = withAnonymousPrefixes(body(kxdump::dump(second.db.get(), fields, kWaitingOnEntityDxfOutput)));
+  const std::string a = withoutUnnamedStyles(body(kxdump::dump(first.db.get(), fields, kWaitingOnEntityDxfOutput)));
+  const std::string b = withoutUnnamedStyles(body(kxdump::dump(second.db.get(), fields, kWaitingOnEntityDxfOutput)));
   if (a != b) {
     // Show the first difference only: the dumps are long.
     std::size_t at = 0;

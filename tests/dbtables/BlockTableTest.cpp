@@ -66,6 +66,29 @@ TEST_F(BlockTableTest, AnonymousRecordsAreNumberedAndRenumberedByPosition) {
   EXPECT_TRUE(u1.isErased());
 }
 
+TEST_F(BlockTableTest, NumberedNamesFromAFileJoinTheItemsUnchanged) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbBlockTablePtr table = openBlockTable(db.get());
+  const OdDbObjectId paper = table->getPaperSpaceId();
+  struct Case {
+    const OdChar* name;
+    const char* fullName;
+    bool anonymous;
+  };
+  // The file's number stays until the read renumbers; a numbered layout block is another
+  // layout's block, never the active one's.
+  for (const Case& c : {Case{u"*D2", "*D2", true}, Case{u"*Paper_Space7", "*Paper_Space7", false}}) {
+    SCOPED_TRACE(c.fullName);
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+    OdDbBlockTableRecordImpl::getImpl(record.get())->setNameFromFile(c.name, OdDb::vAC32, false);
+    const OdDbObjectId id = table->addRecord(record.get());
+    EXPECT_EQ(u8(odDbRecordNameOf(id)), c.fullName);
+    EXPECT_EQ(table->findIdByName(c.name), id);
+    EXPECT_EQ(record->isAnonymous(), c.anonymous);
+  }
+  EXPECT_EQ(table->getPaperSpaceId(), paper);
+}
+
 TEST_F(BlockTableTest, SwappingPaperSpaceExchangesIdsAndNames) {
   OdDbDatabasePtr db = newDatabase();
   OdDbBlockTablePtr table = openBlockTable(db.get());

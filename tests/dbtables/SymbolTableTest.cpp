@@ -3,6 +3,7 @@
 #include "TablesTestSupport.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
+#include "db/tables/OdDbTextStyleTable.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
@@ -201,6 +202,51 @@ TEST_F(SymbolTableTest, TablePartOfDxfCountsTheRecordsWritten) {
   EXPECT_EQ(std::get<OdString>(groups.front().value), OdString(u"LAYER"));
   EXPECT_EQ(groups.back().code, 70);
   EXPECT_EQ(std::get<OdInt64>(groups.back().value), OdInt64(table->recordIds().size()));
+}
+
+TEST_F(SymbolTableTest, ShapeFileStylesJoinTheTextStyleTableWithoutAName) {
+  OdDbDatabasePtr db = newDatabase();
+  auto shapeFile = [] {
+    OdDbObjectPtr style = newRecord(u"AcDbTextStyleTableRecord", OdString());
+    OdDbSymbolTableRecordImpl::getImpl(style.get())->setFlag(0x01, true);
+    return style;
+  };
+  OdDbObjectPtr first = shapeFile(), second = shapeFile();
+  OdDbSymbolTablePtr table = openTable(db->idOfTextStyleTable());
+  const std::size_t before = table->recordIds().size();
+  const OdDbObjectId a = table->addRecord(first.get());
+  const OdDbObjectId b = table->addRecord(second.get());
+  EXPECT_FALSE(a.isNull());
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.stub()->owner(), table->selfId());
+  // Walked with the records, never found by name, and no part of the duplicate-name rules.
+  const std::vector<OdDbObjectId> ids = table->recordIds();
+  ASSERT_EQ(ids.size(), before + 2);
+  EXPECT_EQ(ids[before], a);
+  EXPECT_EQ(ids[before + 1], b);
+  EXPECT_TRUE(table->findIdByName(OdString()).isNull());
+  EXPECT_FALSE(OdDbSymbolTableImpl::getImpl(table.get())->takesPartInNameCheck(first.get()));
+  // An ordinary style still needs a name of its own.
+  EXPECT_EQ(codeOf([&] { table->addRecord(newRecord(u"AcDbTextStyleTableRecord", OdString()).get()); }),
+            eEmptyRecordName);
+  EXPECT_EQ(codeOf([&] { table->addRecord(newRecord(u"AcDbTextStyleTableRecord", u"Standard").get()); }),
+            eDuplicateRecordName);
+}
+
+TEST_F(SymbolTableTest, ViewportTableWritesItsNameAndHoldsSeveralActiveRecords) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbSymbolTablePtr table = openTable(db->idOfViewportTable());
+  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
+  table->writeDxfFields(filer.get());
+  ASSERT_FALSE(filer->groups().empty());
+  EXPECT_EQ(filer->groups().front().code, 2);
+  EXPECT_EQ(std::get<OdString>(filer->groups().front().value), OdString(u"VPORT"));
+  // Every tiled viewport of model space is named "*Active".
+  const OdDbObjectId active = table->findIdByName(u"*Active");
+  ASSERT_FALSE(active.isNull());
+  const OdDbObjectId another = table->addRecord(newRecord(u"AcDbViewportTableRecord", u"*Active").get());
+  EXPECT_NE(another, active);
+  EXPECT_EQ(codeOf([&] { table->addRecord(newRecord(u"AcDbLayerTableRecord", u"X").get()); }), eNotThatKindOfClass);
 }
 
 TEST_F(SymbolTableTest, AuditRemovesRepeatedItemsAndRenamesTheLaterDuplicate) {

@@ -1,0 +1,83 @@
+#include "db/entities/OdDbRasterVariables.h"
+
+#include "db/core/OdDbClassMacros.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
+
+ODDB_DEFINE_DRAWING_CLASS(OdDbRasterVariables, OdDbObject, OdDbRasterVariablesImpl, u"AcDbRasterVariables")
+
+namespace {
+OdDbRasterVariablesImpl* varsImpl(const OdDbObject* object) {
+  return static_cast<OdDbRasterVariablesImpl*>(OdDbObjectImpl::getImpl(object));
+}
+constexpr const OdChar* kSubclass = u"AcDbRasterVariables";
+}  // namespace
+
+OdInt32 OdDbRasterVariables::imageFrame() const {
+  assertReadEnabled();
+  return varsImpl(this)->m_imageFrame;
+}
+
+OdInt16 OdDbRasterVariables::imageQuality() const {
+  assertReadEnabled();
+  return varsImpl(this)->m_imageQuality;
+}
+
+OdInt16 OdDbRasterVariables::units() const {
+  assertReadEnabled();
+  return varsImpl(this)->m_units;
+}
+
+OdResult OdDbRasterVariables::readDwgFields(OdDbDwgFiler* filer) {
+  assertWriteEnabled();
+  const OdResult base = OdDbObject::readDwgFields(filer);
+  if (base != eOk) return base;
+  OdDbRasterVariablesImpl* v = varsImpl(this);
+  v->m_classVersion = filer->rdInt32();
+  v->m_imageFrame = filer->rdInt16();
+  v->m_imageQuality = filer->rdInt16();
+  v->m_units = filer->rdInt16();
+  return eOk;
+}
+
+void OdDbRasterVariables::writeDwgFields(OdDbDwgFiler* filer) const {
+  assertReadEnabled();
+  OdDbObject::writeDwgFields(filer);
+  const OdDbRasterVariablesImpl* v = varsImpl(this);
+  filer->wrInt32(v->m_classVersion);
+  filer->wrInt16(v->m_imageFrame);
+  filer->wrInt16(v->m_imageQuality);
+  filer->wrInt16(v->m_units);
+}
+
+OdResult OdDbRasterVariables::readDxfFields(OdDbDxfFiler* filer) {
+  assertWriteEnabled();
+  const OdResult base = OdDbObject::readDxfFields(filer);
+  if (base != eOk) return base;
+  if (!filer->atSubclassData(kSubclass)) return eOk;
+  OdDbRasterVariablesImpl* v = varsImpl(this);
+  while (!filer->atEOF()) {
+    const int code = filer->peekGroupCode();
+    if (code <= 0 || code == 100 || code == 1001) break;
+    filer->nextItem();
+    switch (code) {
+      case 90: v->m_classVersion = filer->rdInt32(); break;
+      case 70: v->m_imageFrame = filer->rdInt16(); break;
+      case 71: v->m_imageQuality = filer->rdInt16(); break;
+      case 72: v->m_units = filer->rdInt16(); break;
+      default: break;
+    }
+  }
+  return eOk;
+}
+
+void OdDbRasterVariables::writeDxfFields(OdDbDxfFiler* filer) const {
+  assertReadEnabled();
+  OdDbObject::writeDxfFields(filer);
+  filer->wrSubclassMarker(kSubclass);
+  const OdDbRasterVariablesImpl* v = varsImpl(this);
+  filer->wrInt32(90, v->m_classVersion);
+  filer->wrInt16(70, v->m_imageFrame);
+  filer->wrInt16(71, v->m_imageQuality);
+  filer->wrInt16(72, v->m_units);
+}

@@ -1,0 +1,331 @@
+#include "db/objects/OdDbGeoData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "db/core/OdDbClassMacros.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdError.h"
+
+ODDB_DEFINE_DRAWING_CLASS(OdDbGeoData, OdDbObject, OdDbGeoDataImpl, u"AcDbGeoData")
+
+namespace {
+OdDbGeoDataImpl* geoImpl(const OdDbObject* object) {
+  return static_cast<OdDbGeoDataImpl*>(OdDbObjectImpl::getImpl(object));
+}
+
+constexpr const OdChar* kSubclass = u"AcDbGeoData";
+// Counts come from the file; a mesh of more than a million points or faces is a damaged record.
+constexpr OdInt32 kMaxCount = 1 << 20;
+
+// North from its angle to +Y (the oldest layout stores only the angle).
+OdGeVector2d northFromAngle(double angle) { return OdGeVector2d(std::sin(angle), std::cos(angle)); }
+
+OdInt32 checkedCount(OdInt32 count) {
+  if (count < 0 || count > kMaxCount) throw OdError(eInvalidInput);
+  return count;
+}
+
+void readMeshDwg(OdDbGeoDataImpl* g, OdDbDwgFiler* filer) {
+  const OdInt32 points = checkedCount(filer->rdInt32());
+  g->m_sourcePoints.clear();
+  g->m_destinationPoints.clear();
+  for (OdInt32 i = 0; i < points; ++i) {
+    g->m_sourcePoints.push_back(filer->rdPoint2d());
+    g->m_destinationPoints.push_back(filer->rdPoint2d());
+  }
+  const OdInt32 faces = checkedCount(filer->rdInt32());
+  g->m_meshFaces.clear();
+  for (OdInt32 i = 0; i < faces; ++i) {
+    std::array<OdInt32, 3> face{};
+    for (OdInt32& index : face) index = filer->rdInt32();
+    g->m_meshFaces.push_back(face);
+  }
+}
+
+void writeMeshDwg(const OdDbGeoDataImpl* g, OdDbDwgFiler* filer) {
+  filer->wrInt32(OdInt32(g->m_sourcePoints.size()));
+  for (std::size_t i = 0; i < g->m_sourcePoints.size(); ++i) {
+    filer->wrPoint2d(g->m_sourcePoints[i]);
+    filer->wrPoint2d(i < g->m_destinationPoints.size() ? g->m_destinationPoints[i] : OdGePoint2d());
+  }
+  filer->wrInt32(OdInt32(g->m_meshFaces.size()));
+  for (const auto& face : g->m_meshFaces)
+    for (OdInt32 index : face) filer->wrInt32(index);
+}
+
+void readLayout1Dwg(OdDbGeoDataImpl* g, OdDbDwgFiler* filer) {
+  g->m_hostBlockId = filer->rdSoftPointerId();
+  g->m_kind = filer->rdInt16();
+  g->m_referencePoint = filer->rdPoint3d();
+  g->m_primaryUnits = g->m_secondaryUnits = filer->rdInt32();
+  g->m_designPoint = filer->rdPoint3d();
+  filer->rdPoint3d();
+  g->m_upDirection = filer->rdVector3d();
+  g->m_northDirection = northFromAngle(filer->rdDouble());
+  filer->rdPoint3d();
+  g->m_coordinateSystem = filer->rdString();
+  g->m_geoRssTag = filer->rdString();
+  g->m_primaryUnitScale = g->m_secondaryUnitScale = filer->rdDouble();
+  filer->rdString();
+  filer->rdString();
+  for (OdString& tag : g->m_tags) tag = filer->rdString();
+  readMeshDwg(g, filer);
+  if (!filer->rdBool()) return;
+  filer->rdBool();
+  for (int i = 0; i < 2; ++i) filer->rdPoint2d();
+  for (int i = 0; i < 2; ++i) filer->rdInt32();
+  for (int i = 0; i < 2; ++i) filer->rdPoint2d();
+  filer->rdBool();
+  filer->rdDouble();
+  filer->rdDouble();
+  g->m_value95 = filer->rdInt32();
+  g->m_value141 = filer->rdDouble();
+  g->m_flag294 = filer->rdBool();
+  g->m_value142 = filer->rdDouble();
+  g->m_value143 = filer->rdDouble();
+}
+
+void readLayout23Dwg(OdDbGeoDataImpl* g, OdDbDwgFiler* filer) {
+  g->m_hostBlockId = filer->rdSoftPointerId();
+  g->m_kind = filer->rdInt16();
+  g->m_designPoint = filer->rdPoint3d();
+  g->m_referencePoint = filer->rdPoint3d();
+  g->m_primaryUnitScale = filer->rdDouble();
+  g->m_primaryUnits = filer->rdInt32();
+  g->m_secondaryUnitScale = filer->rdDouble();
+  g->m_secondaryUnits = filer->rdInt32();
+  g->m_upDirection = filer->rdVector3d();
+  g->m_northDirection = filer->rdVector2d();
+  g->m_value95 = filer->rdInt32();
+  g->m_value141 = filer->rdDouble();
+  g->m_flag294 = filer->rdBool();
+  g->m_value142 = filer->rdDouble();
+  g->m_value143 = filer->rdDouble();
+  g->m_coordinateSystem = filer->rdString();
+  g->m_geoRssTag = filer->rdString();
+  for (OdString& tag : g->m_tags) tag = filer->rdString();
+  readMeshDwg(g, filer);
+}
+}  // namespace
+
+OdDbGeoDataImpl::OdDbGeoDataImpl() {
+  char text[128];
+  std::snprintf(text, sizeof text, "<georss:point>%.4f %.4f</georss:point>", m_referencePoint.y, m_referencePoint.x);
+  m_geoRssTag = OdString::fromUtf8(text);
+}
+
+OdGePoint3d OdDbGeoData::designPoint() const {
+  assertReadEnabled();
+  return geoImpl(this)->m_designPoint;
+}
+
+OdGePoint3d OdDbGeoData::referencePoint() const {
+  assertReadEnabled();
+  return geoImpl(this)->m_referencePoint;
+}
+
+OdString OdDbGeoData::coordinateSystem() const {
+  assertReadEnabled();
+  return geoImpl(this)->m_coordinateSystem;
+}
+
+OdResult OdDbGeoData::readDwgFields(OdDbDwgFiler* filer) {
+  assertWriteEnabled();
+  const OdResult base = OdDbObject::readDwgFields(filer);
+  if (base != eOk) return base;
+  OdDbGeoDataImpl* g = geoImpl(this);
+  const OdInt32 layout = filer->rdInt32();
+  if (layout == 1) readLayout1Dwg(g, filer);
+  else if (layout == 2 || layout == 3) readLayout23Dwg(g, filer);
+  else return eMakeMeProxy;
+  return eOk;
+}
+
+// Written in the newer layouts only: this system writes DWG data for copies and undo, never
+// files of the versions that used the oldest one.
+void OdDbGeoData::writeDwgFields(OdDbDwgFiler* filer) const {
+  assertReadEnabled();
+  OdDbObject::writeDwgFields(filer);
+  const OdDbGeoDataImpl* g = geoImpl(this);
+  filer->wrInt32(filer->dwgVersion() > 29 ? 3 : 2);
+  filer->wrSoftPointerId(g->m_hostBlockId);
+  filer->wrInt16(g->m_kind);
+  filer->wrPoint3d(g->m_designPoint);
+  filer->wrPoint3d(g->m_referencePoint);
+  filer->wrDouble(g->m_primaryUnitScale);
+  filer->wrInt32(g->m_primaryUnits);
+  filer->wrDouble(g->m_secondaryUnitScale);
+  filer->wrInt32(g->m_secondaryUnits);
+  filer->wrVector3d(g->m_upDirection);
+  filer->wrVector2d(g->m_northDirection);
+  filer->wrInt32(g->m_value95);
+  filer->wrDouble(g->m_value141);
+  filer->wrBool(g->m_flag294);
+  filer->wrDouble(g->m_value142);
+  filer->wrDouble(g->m_value143);
+  filer->wrString(g->m_coordinateSystem);
+  filer->wrString(g->m_geoRssTag);
+  for (const OdString& tag : g->m_tags) filer->wrString(tag);
+  writeMeshDwg(g, filer);
+}
+
+OdResult OdDbGeoData::readDxfFields(OdDbDxfFiler* filer) {
+  assertWriteEnabled();
+  const OdResult base = OdDbObject::readDxfFields(filer);
+  if (base != eOk) return base;
+  if (!filer->atSubclassData(kSubclass)) return eMakeMeProxy;
+  OdDbGeoDataImpl* g = geoImpl(this);
+  g->m_sourcePoints.clear();
+  g->m_destinationPoints.clear();
+  g->m_meshFaces.clear();
+  if (filer->nextItem() != 90) return eInvalidGroupCode;
+  const OdInt32 layout = filer->rdInt32();
+  if (layout < 1 || layout > 3) return eMakeMeProxy;
+  const bool oldest = layout == 1;
+  OdString pending;
+  while (!filer->atEOF()) {
+    const int code = filer->peekGroupCode();
+    if (code <= 0 || code == 100 || code == 1001) break;
+    filer->nextItem();
+    if (oldest && code == 3) {
+      // The block of values kept for another application: only five of them are ours.
+      while (!filer->atEOF() && filer->peekGroupCode() > 0) {
+        const int inner = filer->nextItem();
+        if (inner == 4) break;
+        switch (inner) {
+          case 95: g->m_value95 = filer->rdInt32(); break;
+          case 141: g->m_value141 = filer->rdDouble(); break;
+          case 142: g->m_value142 = filer->rdDouble(); break;
+          case 143: g->m_value143 = filer->rdDouble(); break;
+          case 294: g->m_flag294 = filer->rdBool(); break;
+          default: break;
+        }
+      }
+      continue;
+    }
+    switch (code) {
+      case 10: g->m_designPoint = filer->rdPoint3d(); break;
+      case 11:
+        if (oldest) filer->rdPoint3d();
+        else g->m_referencePoint = filer->rdPoint3d();
+        break;
+      case 12: {
+        const OdGePoint2d p = filer->rdPoint2d();
+        if (oldest) g->m_sourcePoints.push_back(p);
+        else g->m_northDirection = OdGeVector2d(p.x, p.y);
+        break;
+      }
+      case 13:
+        if (oldest) g->m_destinationPoints.push_back(filer->rdPoint2d());
+        else g->m_sourcePoints.push_back(filer->rdPoint2d());
+        break;
+      case 14:
+        if (!oldest) g->m_destinationPoints.push_back(filer->rdPoint2d());
+        break;
+      case 40:
+        if (oldest) g->m_referencePoint.x = filer->rdDouble();
+        else g->m_primaryUnitScale = filer->rdDouble();
+        break;
+      case 41:
+        if (oldest) g->m_referencePoint.y = filer->rdDouble();
+        else g->m_secondaryUnitScale = filer->rdDouble();
+        break;
+      case 42: g->m_referencePoint.z = filer->rdDouble(); break;
+      case 46:
+        if (oldest) g->m_primaryUnitScale = g->m_secondaryUnitScale = filer->rdDouble();
+        break;
+      case 52:
+        if (oldest) g->m_northDirection = northFromAngle(filer->rdDouble());
+        break;
+      case 70: g->m_kind = filer->rdInt16(); break;
+      case 91:
+        g->m_primaryUnits = filer->rdInt32();
+        if (oldest) g->m_secondaryUnits = g->m_primaryUnits;
+        break;
+      case 92:
+        if (!oldest) g->m_secondaryUnits = filer->rdInt32();
+        break;
+      case 95: g->m_value95 = filer->rdInt32(); break;
+      case 141: g->m_value141 = filer->rdDouble(); break;
+      case 142: g->m_value142 = filer->rdDouble(); break;
+      case 143: g->m_value143 = filer->rdDouble(); break;
+      case 294: g->m_flag294 = filer->rdBool(); break;
+      case 97: g->m_meshFaces.push_back({filer->rdInt32(), 0, 0}); break;
+      case 98:
+        if (!g->m_meshFaces.empty()) g->m_meshFaces.back()[1] = filer->rdInt32();
+        break;
+      case 99:
+        if (!g->m_meshFaces.empty()) g->m_meshFaces.back()[2] = filer->rdInt32();
+        break;
+      case 210: g->m_upDirection = filer->rdVector3d(); break;
+      case 303:
+        if (!oldest) pending += filer->rdString();
+        break;
+      case 301:
+        g->m_coordinateSystem = pending + filer->rdString();
+        pending = OdString();
+        break;
+      case 302: g->m_geoRssTag = filer->rdString(); break;
+      case 305: case 306: case 307: g->m_tags[std::size_t(code - 305)] = filer->rdString(); break;
+      case 330: g->m_hostBlockId = filer->rdObjectId(); break;
+      default: break;
+    }
+  }
+  // A mesh whose two point lists disagree cannot be used: it is dropped whole.
+  if (g->m_sourcePoints.size() != g->m_destinationPoints.size()) {
+    g->m_sourcePoints.clear();
+    g->m_destinationPoints.clear();
+    g->m_meshFaces.clear();
+  }
+  return eOk;
+}
+
+// Written in the newer layouts (see writeDwgFields).
+void OdDbGeoData::writeDxfFields(OdDbDxfFiler* filer) const {
+  assertReadEnabled();
+  OdDbObject::writeDxfFields(filer);
+  filer->wrSubclassMarker(kSubclass);
+  const OdDbGeoDataImpl* g = geoImpl(this);
+  const int version = filer->dwgVersion();
+  filer->wrInt32(90, version > 29 ? 3 : 2);
+  filer->wrObjectId(330, g->m_hostBlockId);
+  filer->wrInt16(70, g->m_kind);
+  filer->wrPoint3d(10, g->m_designPoint);
+  filer->wrPoint3d(11, g->m_referencePoint);
+  filer->wrDouble(40, g->m_primaryUnitScale);
+  filer->wrInt32(91, g->m_primaryUnits);
+  filer->wrDouble(41, g->m_secondaryUnitScale);
+  filer->wrInt32(92, g->m_secondaryUnits);
+  filer->wrVector3d(210, g->m_upDirection);
+  filer->wrPoint2d(12, OdGePoint2d(g->m_northDirection.x, g->m_northDirection.y));
+  filer->wrInt32(95, g->m_value95);
+  filer->wrDouble(141, g->m_value141);
+  filer->wrBool(294, g->m_flag294);
+  filer->wrDouble(142, g->m_value142);
+  filer->wrDouble(143, g->m_value143);
+  // Long definitions go out in pieces of 250 characters, the last one as 301.
+  OdString rest = g->m_coordinateSystem;
+  if (version > 29) {
+    while (rest.getLength() > 250) {
+      filer->wrString(303, rest.left(250));
+      rest = rest.mid(250);
+    }
+  }
+  filer->wrString(301, rest);
+  filer->wrString(302, g->m_geoRssTag);
+  for (std::size_t i = 0; i < g->m_tags.size(); ++i) filer->wrString(int(305 + i), g->m_tags[i]);
+  filer->wrInt32(93, OdInt32(g->m_sourcePoints.size()));
+  for (std::size_t i = 0; i < g->m_sourcePoints.size(); ++i) {
+    filer->wrPoint2d(13, g->m_sourcePoints[i]);
+    filer->wrPoint2d(14, i < g->m_destinationPoints.size() ? g->m_destinationPoints[i] : OdGePoint2d());
+  }
+  filer->wrInt32(96, OdInt32(g->m_meshFaces.size()));
+  for (const auto& face : g->m_meshFaces) {
+    filer->wrInt32(97, face[0]);
+    filer->wrInt32(98, face[1]);
+    filer->wrInt32(99, face[2]);
+  }
+}

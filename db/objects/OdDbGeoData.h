@@ -1,0 +1,59 @@
+// OdDbGeoData: places the drawing on the earth: a design point in drawing coordinates tied to a
+// geographic reference point, units, up and north directions, a coordinate-system definition,
+// a GeoRSS tag and a transformation mesh. Read, kept and written; nothing projects with it yet.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "db/core/OdDbObject.h"
+#include "db/core/OdDbObjectImpl.h"
+#include "platform/ge/OdGePoint2d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector2d.h"
+#include "platform/ge/OdGeVector3d.h"
+
+class OdDbGeoDataImpl : public OdDbObjectImpl {
+ public:
+  OdDbGeoDataImpl();
+
+  OdDbObjectId m_hostBlockId;
+  OdInt16 m_kind = 1;
+  OdGePoint3d m_designPoint;
+  OdGePoint3d m_referencePoint{-122.394, 37.795, 1.0};
+  double m_primaryUnitScale = 1.0;
+  OdInt32 m_primaryUnits = 6;
+  double m_secondaryUnitScale = 1.0;
+  OdInt32 m_secondaryUnits = 6;
+  OdGeVector3d m_upDirection{0.0, 0.0, 1.0};
+  OdGeVector2d m_northDirection{0.0, 1.0};
+  OdInt32 m_value95 = 3;
+  double m_value141 = 1.0;
+  bool m_flag294 = false;
+  double m_value142 = 0.0;
+  double m_value143 = 0.0;
+  OdString m_coordinateSystem;
+  OdString m_geoRssTag;
+  std::array<OdString, 3> m_tags;  // 305, 306, 307
+  std::vector<OdGePoint2d> m_sourcePoints;
+  std::vector<OdGePoint2d> m_destinationPoints;
+  std::vector<std::array<OdInt32, 3>> m_meshFaces;
+};
+
+class OdDbGeoData : public OdDbObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbGeoData);
+
+  OdGePoint3d designPoint() const;
+  OdGePoint3d referencePoint() const;
+  OdString coordinateSystem() const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+
+ protected:
+  explicit OdDbGeoData(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+};
+using OdDbGeoDataPtr = OdSmartPtr<OdDbGeoData>;

@@ -1,0 +1,144 @@
+// Table records through a DXF read: generated block names keep their prefix and are numbered by
+// their position once the read is over; numbered layout blocks never take the active layout's
+// place; R12 inserts of anonymous blocks find the block their BLOCK made; shape-file text styles
+// (no name of their own) join their table.
+#include <algorithm>
+
+#include "DxfReadTestSupport.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+
+using namespace dxfread;
+
+namespace {
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+Groups blockRecord(const std::string& handle, const std::string& name) {
+  return {{0, "BLOCK_RECORD"}, {5, handle}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+          {100, "AcDbBlockTableRecord"}, {2, name}};
+}
+
+// The small drawing with "*Paper_Space3" and "*D7" ahead of the two space blocks in the table.
+Groups drawingWithGeneratedNames() {
+  Groups groups = smallDrawing();
+  auto at = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("BLOCK_RECORD")));
+  Groups extra = blockRecord("40", "*Paper_Space3");
+  const Groups dimension = blockRecord("41", "*D7");
+  extra.insert(extra.end(), dimension.begin(), dimension.end());
+  groups.insert(at, extra.begin(), extra.end());
+  return groups;
+}
+
+std::string nameOf(const OdDbObjectId& id) {
+  OdDbObjectPtr record = id.openObject(OdDb::kForRead, true);
+  auto* block = dynamic_cast<OdDbBlockTableRecord*>(record.get());
+  return block ? block->getName().toUtf8() : std::string();
+}
+
+}  // namespace
+
+using DxfReadBlockNames = DxfReadTest;
+using DxfReadTextStyles = DxfReadTest;
+
+TEST_F(DxfReadBlockNames, GeneratedNamesAreNumberedByPositionAndKeepTheActiveLayout) {
+  kxdump::ReadResult r = read(dxfText(drawingWithGeneratedNames()));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  EXPECT_EQ(nameOf(db->getOdDbObjectId(0x40)), "*Paper_Space0");
+  EXPECT_EQ(nameOf(db->getOdDbObjectId(0x41)), "*D1");
+  OdDbObjectPtr object = db->idOfBlockTable().openObject(OdDb::kForRead);
+  auto* table = dynamic_cast<OdDbBlockTable*>(object.get());
+  ASSERT_NE(table, nullptr);
+  // The first record whose base name is "*Paper_Space" is not the active layout's block.
+  EXPECT_EQ(table->getPaperSpaceId().handle(), 0x1Bu);
+  EXPECT_EQ(table->getModelSpaceId().handle(), 0x1Fu);
+  EXPECT_EQ(nameOf(table->getPaperSpaceId()), "*Paper_Space");
+  // Read from DXF: unreferenced anonymous blocks stay.
+  EXPECT_FALSE(db->getOdDbObjectId(0x41).isErased());
+
+  // Written and read again, every name stays.
+  kxdump::ReadResult again = read(kxdump::writeDxf(db));
+  ASSERT_FALSE(again.recovered) << again.normalError;
+  EXPECT_EQ(kxdump::tableRecordNames(again.db.get(), "BLOCK_RECORD"), kxdump::tableRecordNames(db, "BLOCK_RECORD"));
+}
+
+TEST_F(DxfReadBlockNames, R12InsertsOfAnonymousBlocksFindTheirBlocks) {
+  const Groups r12 = {
+      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "BLOCKS"},
+      {0, "BLOCK"}, {8, "0"}, {2, "*U3"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, "*U3"},
+      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"},
+      {0, "ENDBLK"}, {8, "0"},
+      {0, "BLOCK"}, {8, "0"}, {2, "*U5"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, "*U5"},
+      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "2.0"}, {21, "2.0"},
+      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "3.0"}, {21, "3.0"},
+      {0, "ENDBLK"}, {8, "0"},
+      {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "ENTITIES"},
+      {0, "INSERT"}, {8, "0"}, {2, "*U5"}, {10, "5.0"}, {20, "5.0"},
+      {0, "INSERT"}, {8, "0"}, {2, "*U3"}, {10, "1.0"}, {20, "1.0"},
+      {0, "ENDSEC"}, {0, "EOF"},
+  };
+  kernel().host().m_warnings.clear();
+  kxdump::ReadResult r = read(dxfText(r12));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  for (const std::string& warning : kernel().host().m_warnings)
+    EXPECT_EQ(warning.find("is missing"), std::string::npos) << warning;
+
+  const auto names = kxdump::tableRecordNames(db, "BLOCK_RECORD");
+  EXPECT_EQ(names.size(), 4u);
+  EXPECT_TRUE(contains(names, "*U0"));
+  EXPECT_TRUE(contains(names, "*U1"));
+
+  // Each insert refers to the block holding the entities its BLOCK gave.
+  std::vector<std::pair<std::string, int>> inserted;
+  for (OdDbStub* stub : db->dbImpl()->m_idMap->stubsInHandleOrder()) {
+    OdDbObjectPtr object = OdDbObjectId(stub).openObject(OdDb::kForRead, true);
+    auto* insert = dynamic_cast<OdDbBlockReference*>(object.get());
+    if (!insert) continue;
+    OdDbObjectPtr block = insert->blockTableRecord().openObject(OdDb::kForRead);
+    auto* record = dynamic_cast<OdDbBlockTableRecord*>(block.get());
+    ASSERT_NE(record, nullptr);
+    int count = 0;
+    for (OdDbBlockEntityIteratorPtr it = record->newIterator(); !it->done(); it->step()) ++count;
+    inserted.emplace_back(record->getName().toUtf8(), count);
+  }
+  const std::vector<std::pair<std::string, int>> expected = {{"*U1", 2}, {"*U0", 1}};
+  EXPECT_EQ(inserted, expected);
+}
+
+TEST_F(DxfReadTextStyles, ShapeFileStylesWithoutNameJoinTheirTable) {
+  Groups groups = smallDrawing();
+  const Groups styles = {
+      {0, "TABLE"}, {2, "STYLE"}, {5, "3"}, {330, "0"}, {100, "AcDbSymbolTable"}, {70, "3"},
+      {0, "STYLE"}, {5, "50"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
+      {2, "Standard"}, {70, "0"}, {40, "0.0"}, {41, "1.0"}, {3, "txt"},
+      {0, "STYLE"}, {5, "51"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
+      {2, ""}, {70, "1"}, {40, "0.0"}, {41, "1.0"}, {3, "ltypeshp.shx"},
+      {0, "STYLE"}, {5, "52"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
+      {2, ""}, {70, "1"}, {40, "0.0"}, {41, "1.0"}, {3, "gdt.shx"},
+      {0, "ENDTAB"}};
+  auto at = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("TABLES")));
+  groups.insert(at + 1, styles.begin(), styles.end());
+  kernel().host().m_warnings.clear();
+  kxdump::ReadResult r = read(dxfText(groups));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  for (const std::string& warning : kernel().host().m_warnings) {
+    EXPECT_EQ(warning.find("Empty"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find("empty"), std::string::npos) << warning;
+  }
+  OdDbDatabase* db = r.db.get();
+  OdDbObjectPtr object = db->idOfTextStyleTable().openObject(OdDb::kForRead);
+  auto* table = dynamic_cast<OdDbSymbolTable*>(object.get());
+  ASSERT_NE(table, nullptr);
+  const std::vector<OdDbObjectId> ids = table->recordIds();
+  for (OdUInt64 handle : {0x51u, 0x52u})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), db->getOdDbObjectId(handle)), ids.end()) << std::hex << handle;
+  EXPECT_EQ(table->findIdByName(u"Standard").handle(), 0x50u);
+}
