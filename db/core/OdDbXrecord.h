@@ -26,6 +26,14 @@ class OdDbXrecord : public OdDbObject {
   void setFromRbChain(const OdResBuf* chain);
   // An iterator over the data (read check), standing on the first item.
   std::unique_ptr<OdDbXrecordIteratorEx> newIterator() const;
+  // How the record merges when inserted into another drawing (1: keep the existing one).
+  OdInt16 mergeStyle() const;
+  void setMergeStyle(OdInt16 style);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDbXrecord(OdDbObjectImpl* impl) : OdDbObject(impl) {}

@@ -3,6 +3,7 @@
 
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntityExplode.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbBlockReferenceLoad.h"
@@ -15,19 +16,6 @@ namespace {
 const OdChar* const kSubclass = u"AcDbBlockReference";
 
 bool isFile(const OdDbFiler* filer) { return filer->filerType() == OdDb::kFileFiler; }
-
-// A normal read from a file: made unit length; one without a usable direction (zero, NaN or
-// infinite) becomes (0, 0, 1).
-OdGeVector3d checkedNormal(const OdGeVector3d& normal) {
-  double x = normal.x, y = normal.y, z = normal.z;
-  const double largest = std::fmax(std::fabs(x), std::fmax(std::fabs(y), std::fabs(z)));
-  if (!(largest > 0.0) || !std::isfinite(largest)) return OdGeVector3d::kZAxis;
-  // Scale first so that squaring cannot overflow.
-  x /= largest, y /= largest, z /= largest;
-  const double length = std::sqrt(x * x + y * y + z * z);
-  if (!(length >= 2e-8)) return OdGeVector3d::kZAxis;
-  return OdGeVector3d(x / length, y / length, z / length);
-}
 
 // The block table record of a name in the filer's database, or the null id.
 OdDbObjectId findBlockByName(OdDbDatabase* db, const OdString& name) {
@@ -129,7 +117,7 @@ OdResult OdDbBlockReference::readDwgFields(OdDbDwgFiler* filer) {
   }
   impl->m_rotation = filer->rdDouble();
   const OdGeVector3d normal = odDwgRdNormal(filer);
-  impl->m_normal = isFile(filer) ? checkedNormal(normal) : normal;
+  impl->m_normal = isFile(filer) ? odCheckNormal(normal, filer->auditInfo(), this) : normal;
 
   const OdDbObjectId blockId = filer->rdHardPointerId();
   if (blockId != impl->m_blockId) {
@@ -198,7 +186,7 @@ OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
       case 42: scale.sy = filer->rdDouble(); break;
       case 43: scale.sz = filer->rdDouble(); break;
       case 50: rotation = filer->rdDouble() * M_PI / 180.0; break;
-      case 210: impl->m_normal = checkedNormal(filer->rdVector3d()); break;
+      case 210: impl->m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), this); break;
       case 44:
       case 45:
       case 66:
@@ -272,7 +260,7 @@ OdResult OdDbBlockReference::readDxfR12Fields(OdDbDxfFiler* filer) {
       default: readEntityGroup(this, filer, code); break;
     }
   }
-  if (normal != OdGeVector3d(0.0, 0.0, 0.0)) impl->m_normal = checkedNormal(normal);
+  if (normal != OdGeVector3d(0.0, 0.0, 0.0)) impl->m_normal = odCheckNormal(normal, filer->auditInfo(), this);
   // Old files give the height as an elevation; an explicit Z wins over it.
   if (std::fabs(elevation) > 1e-10 && !zRead) ocsPosition.z = elevation;
   impl->m_scale = scale;

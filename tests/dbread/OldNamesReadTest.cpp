@@ -30,18 +30,6 @@ Groups drawingWithRoundTripData(const Groups& data) {
   return groups;
 }
 
-// Xrecords read from a file carry their data only once the xrecord class has file fields; until
-// then the round-trip data never reaches the database and there is nothing to restore.
-bool xrecordsKeepFileData(kxdump::Kernel& kernel) {
-  Groups groups = smallDrawing();
-  auto end = std::find(groups.rbegin(), groups.rend(), std::make_pair(0, std::string("ENDSEC")));
-  groups.insert(end.base() - 1, {{0, "XRECORD"}, {5, "60"}, {330, "C"}, {100, "AcDbXrecord"}, {280, "1"}, {1, "probe"}});
-  kxdump::ReadResult r = kxdump::readBytes(kernel, dxfText(groups));
-  OdDbObjectPtr object = r.db ? r.db->getOdDbObjectId(0x60).openObject() : OdDbObjectPtr();
-  auto* xrecord = dynamic_cast<OdDbXrecord*>(object.get());
-  return xrecord && !xrecord->rbChain().isNull();
-}
-
 std::string layerName(OdDbDatabase* db) {
   OdDbObjectPtr layer = db->getOdDbObjectId(0x11).openObject();
   auto* record = dynamic_cast<OdDbSymbolTableRecord*>(layer.get());
@@ -53,7 +41,6 @@ std::string layerName(OdDbDatabase* db) {
 using OldNamesRead = DxfReadTest;
 
 TEST_F(OldNamesRead, LongNameComesBackAndItsXrecordGoes) {
-  if (!xrecordsKeepFileData(kernel())) GTEST_SKIP() << "xrecords read from files keep no data yet";
   kxdump::ReadResult r = read(dxfText(drawingWithRoundTripData({{102, "EXTNAMES"}, {1, "WALLS"}, {2, "Walls"}})));
   ASSERT_FALSE(r.recovered) << r.normalError;
   EXPECT_EQ(layerName(r.db.get()), "Walls");
@@ -64,7 +51,6 @@ TEST_F(OldNamesRead, LongNameComesBackAndItsXrecordGoes) {
 }
 
 TEST_F(OldNamesRead, MalformedRoundTripDataWarnsAndTheReadGoesOn) {
-  if (!xrecordsKeepFileData(kernel())) GTEST_SKIP() << "xrecords read from files keep no data yet";
   kernel().host().m_warnings.clear();
   kxdump::ReadResult r = read(dxfText(drawingWithRoundTripData({{102, "EXTNAMES"}, {2, "Walls"}, {1, "other"}})));
   ASSERT_FALSE(r.recovered) << r.normalError;
