@@ -4,7 +4,6 @@
 #include "db/core/OdDbEntityOverrules.h"
 #include "platform/kernel/OdError.h"
 
-ODRX_NO_CONS_DEFINE_MEMBERS(OdDbPropertiesListOverrule, OdDbPropertiesOverrule)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbGeometryOverrule, OdRxOverrule)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbHighlightOverrule, OdRxOverrule)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbSubentityOverrule, OdRxOverrule)
@@ -34,7 +33,6 @@ void registerOnce(OdRxClass* desc, Init init) {
 }  // namespace
 
 void odDbRegisterEntityEditClasses() {
-  registerOnce(OdDbPropertiesListOverrule::desc(), &OdDbPropertiesListOverrule::rxInitClass);
   registerOnce(OdDbGeometryOverrule::desc(), &OdDbGeometryOverrule::rxInitClass);
   registerOnce(OdDbHighlightOverrule::desc(), &OdDbHighlightOverrule::rxInitClass);
   registerOnce(OdDbSubentityOverrule::desc(), &OdDbSubentityOverrule::rxInitClass);
@@ -49,8 +47,7 @@ void odDbUnregisterEntityEditClasses() {
   for (auto uninit : {&OdDbEntityIntersectionPE::rxUninitClass, &OdDbGripPointsPE::rxUninitClass,
                       &OdDbOsnapOverrule::rxUninitClass, &OdDbTransformOverrule::rxUninitClass,
                       &OdDbGripOverrule::rxUninitClass, &OdDbSubentityOverrule::rxUninitClass,
-                      &OdDbHighlightOverrule::rxUninitClass, &OdDbGeometryOverrule::rxUninitClass,
-                      &OdDbPropertiesListOverrule::rxUninitClass}) {
+                      &OdDbHighlightOverrule::rxUninitClass, &OdDbGeometryOverrule::rxUninitClass}) {
     try {
       uninit();
     } catch (const OdError&) {
@@ -83,7 +80,7 @@ OdResult OdDbEntity::explode(OdRxObjectPtrArray& pieces) const {
 }
 
 void OdDbEntity::list() const {
-  if (auto* o = overruleFor<OdDbPropertiesListOverrule>(this, OdRxOverrule::kProperties)) return o->list(this);
+  if (auto* o = overruleFor<OdDbPropertiesOverrule>(this, OdRxOverrule::kProperties)) return o->list(this);
   listProperties();
 }
 
@@ -381,7 +378,7 @@ void OdDbEntity::subentityOperationBDefault(const OdDbFullSubentPath&, OdRxObjec
 
 // ---- overrule operations: the entity's defaults unless a derived overrule replaces them ----------
 
-void OdDbPropertiesListOverrule::list(const OdDbEntity* entity) { entity->listProperties(); }
+void OdDbPropertiesOverrule::list(const OdDbEntity* entity) { entity->listProperties(); }
 
 OdResult OdDbGeometryOverrule::intersectWith(const OdDbEntity* entity, const OdDbEntity* other, OdDb::Intersect type,
                                              const OdGePlane& plane, OdGePoint3dArray& points, OdGsMarker a,

@@ -9,14 +9,6 @@
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdRxOverrule.h"
 
-// The properties overrule (kind 2) with the entity's list operation.
-class OdDbPropertiesListOverrule : public OdDbPropertiesOverrule {
- public:
-  ODRX_DECLARE_MEMBERS(OdDbPropertiesListOverrule);
-  bool isApplicable(const OdRxObject*) const override { return true; }
-  virtual void list(const OdDbEntity* entity);
-};
-
 class OdDbGeometryOverrule : public OdRxOverrule {
  public:
   ODRX_DECLARE_MEMBERS(OdDbGeometryOverrule);

@@ -11,6 +11,7 @@
 
 class OdDbDatabase;
 class OdDbObject;
+class OdDbEntity;
 
 class OdDbObjectReactor : public OdRxObject {
  public:
@@ -69,10 +70,12 @@ class OdDbObjectOverrule : public OdRxOverrule {
   virtual OdResult erase(OdDbObject* subject, bool erasing);
 };
 
+// The properties overrule (kind 2) with the entity's list operation.
 class OdDbPropertiesOverrule : public OdRxOverrule {
  public:
   ODRX_DECLARE_MEMBERS(OdDbPropertiesOverrule);
-  bool isApplicable(const OdRxObject*) const override { return false; }
+  bool isApplicable(const OdRxObject*) const override { return true; }
+  virtual void list(const OdDbEntity* entity);
 };
 
 // The first overrule of the kind's chain for the object's class that applies to it, or null.

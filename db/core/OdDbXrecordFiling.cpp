@@ -20,41 +20,6 @@ OdDbXrecordImpl* xrecordImpl(const OdDbXrecord* xrecord) {
   return static_cast<OdDbXrecordImpl*>(OdDbObjectImpl::getImpl(xrecord));
 }
 
-// The value kind of a data item. The shared table covers the extended-data codes; the ranges
-// below add the ones only xrecords use, so every code an xrecord may hold has a fixed form in
-// both file formats.
-OdDxfCode::Type itemType(int code) {
-  using namespace OdDxfCode;
-  if (code == 38 || code == 39) return kDouble;  // elevation and thickness stand alone
-  const Type shared = odDxfGroupCodeType(code);
-  if (shared != kInvalid) return shared;
-  if (code >= 101 && code <= 109) return kString;
-  if (code >= 110 && code <= 119) return kPoint;
-  if (code >= 120 && code <= 149) return kDouble;
-  if (code >= 160 && code <= 169) return kInteger64;
-  if (code >= 170 && code <= 179) return kInteger16;
-  if (code >= 210 && code <= 219) return kPoint;
-  if (code >= 220 && code <= 239) return kDouble;
-  if (code >= 270 && code <= 279) return kInteger16;
-  if (code >= 280 && code <= 289) return kInteger8;
-  if (code >= 290 && code <= 299) return kBool;
-  if (code >= 300 && code <= 309) return kString;
-  if (code >= 310 && code <= 319) return kBinaryChunk;
-  if (code >= 320 && code <= 329) return kHandle;
-  if (code >= 370 && code <= 389) return kInteger16;
-  if (code >= 390 && code <= 399) return kHardPointerId;
-  if (code >= 400 && code <= 409) return kInteger16;
-  if (code >= 410 && code <= 419) return kString;
-  if (code >= 420 && code <= 429) return kInteger32;
-  if (code >= 430 && code <= 439) return kString;
-  if (code >= 440 && code <= 459) return kInteger32;
-  if (code >= 460 && code <= 469) return kDouble;
-  if (code >= 470 && code <= 479) return kString;
-  if (code >= 480 && code <= 481) return kHardPointerId;
-  if (code == 999) return kString;
-  return kInvalid;
-}
-
 // The reference kind of an id code: 330s soft pointers, 340s hard pointers, 350s soft owners,
 // 360s hard owners.
 OdDb::ReferenceType referenceType(int code) {
@@ -203,7 +168,7 @@ OdDbObjectId resolveHandle(OdDbDwgFiler* filer, OdUInt64 handle) {
 void writeFileItem(ItemWriter& out, const OdResBuf& item) {
   using namespace OdDxfCode;
   const int code = item.restype();
-  const Type type = itemType(code);
+  const Type type = odDxfGroupCodeType(code);
   if (type == kBinaryChunk) {
     // The file counts a chunk in one byte: longer data goes as several items of the same code.
     const std::vector<OdUInt8> chunk = item.getBinaryChunk();
@@ -248,7 +213,7 @@ void writeFileItem(ItemWriter& out, const OdResBuf& item) {
 OdResBufPtr readFileItem(ItemReader& in, OdDbDwgFiler* filer) {
   using namespace OdDxfCode;
   const int code = OdInt16(in.u16());
-  const Type type = itemType(code);
+  const Type type = odDxfGroupCodeType(code);
   OdResBufPtr item = OdResBuf::newRb(code);
   switch (type) {
     case kBool: item->setInt64(in.u8() != 0 ? 1 : 0); break;
@@ -288,7 +253,7 @@ OdResBufPtr readFileItem(ItemReader& in, OdDbDwgFiler* filer) {
 void writeMemoryItem(OdDbDwgFiler* filer, const OdResBuf& item) {
   using namespace OdDxfCode;
   const int code = item.restype();
-  const Type type = itemType(code);
+  const Type type = odDxfGroupCodeType(code);
   filer->wrInt16(OdInt16(code));
   switch (type) {
     case kBool:
@@ -324,7 +289,7 @@ void writeMemoryItem(OdDbDwgFiler* filer, const OdResBuf& item) {
 OdResBufPtr readMemoryItem(OdDbDwgFiler* filer) {
   using namespace OdDxfCode;
   const int code = filer->rdInt16();
-  const Type type = itemType(code);
+  const Type type = odDxfGroupCodeType(code);
   OdResBufPtr item = OdResBuf::newRb(code);
   switch (type) {
     case kBool:
@@ -440,7 +405,7 @@ OdResult OdDbXrecord::readDxfFields(OdDbDxfFiler* filer) {
     const int code = filer->nextItem();
     if (code < 0) break;
     OdResBufPtr item = OdResBuf::newRb(code);
-    const Type type = itemType(code);
+    const Type type = odDxfGroupCodeType(code);
     switch (type) {
       case kBool: item->setInt64(filer->rdBool() ? 1 : 0); break;
       case kInteger8: item->setInt64(filer->rdInt8()); break;
@@ -471,7 +436,7 @@ void OdDbXrecord::writeDxfFields(OdDbDxfFiler* filer) const {
   using namespace OdDxfCode;
   for (const OdResBuf* item = impl->m_data.get(); item; item = item->next()) {
     const int code = item->restype();
-    const Type type = itemType(code);
+    const Type type = odDxfGroupCodeType(code);
     switch (type) {
       case kBool: filer->wrBool(code, item->getInt64() != 0); break;
       case kInteger8: filer->wrInt8(code, OdInt8(item->getInt64())); break;

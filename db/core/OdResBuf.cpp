@@ -22,6 +22,7 @@ OdDxfCode::Type odDxfGroupCodeType(int code) {
     case 5006: return kObjectId;
     default: break;
   }
+  if (code == 38 || code == 39) return kDouble;  // elevation and thickness stand alone
   if (code >= 0 && code <= 9) return kString;
   if (code >= 10 && code <= 39) return kPoint;
   if (code >= 40 && code <= 59) return kDouble;
@@ -29,6 +30,30 @@ OdDxfCode::Type odDxfGroupCodeType(int code) {
   if (code >= 90 && code <= 99) return kInteger32;
   if (code == 100 || code == 102 || code == 105) return kString;
   if (code >= 330 && code <= 369) return kObjectId;
+  if (code >= 101 && code <= 109) return kString;
+  if (code >= 110 && code <= 119) return kPoint;
+  if (code >= 120 && code <= 149) return kDouble;
+  if (code >= 160 && code <= 169) return kInteger64;
+  if (code >= 170 && code <= 179) return kInteger16;
+  if (code >= 210 && code <= 219) return kPoint;
+  if (code >= 220 && code <= 239) return kDouble;
+  if (code >= 270 && code <= 279) return kInteger16;
+  if (code >= 280 && code <= 289) return kInteger8;
+  if (code >= 290 && code <= 299) return kBool;
+  if (code >= 300 && code <= 309) return kString;
+  if (code >= 310 && code <= 319) return kBinaryChunk;
+  if (code >= 320 && code <= 329) return kHandle;
+  if (code >= 370 && code <= 389) return kInteger16;
+  if (code >= 390 && code <= 399) return kHardPointerId;
+  if (code >= 400 && code <= 409) return kInteger16;
+  if (code >= 410 && code <= 419) return kString;
+  if (code >= 420 && code <= 429) return kInteger32;
+  if (code >= 430 && code <= 439) return kString;
+  if (code >= 440 && code <= 459) return kInteger32;
+  if (code >= 460 && code <= 469) return kDouble;
+  if (code >= 470 && code <= 479) return kString;
+  if (code >= 480 && code <= 481) return kHardPointerId;
+  if (code == 999) return kString;
   return kInvalid;
 }
 

@@ -25,8 +25,8 @@ enum Type {
 };
 }  // namespace OdDxfCode
 
-// The value kind of a group code; the extended-data codes 1000 to 1071 and the object id 5006
-// are the ones extended data uses.
+// The value kind of a group code as a data item holds it (extended data, xrecords); 0 for a code
+// that cannot hold a value.
 OdDxfCode::Type odDxfGroupCodeType(int groupCode);
 
 class OdResBuf : public OdRxObject {
