@@ -29,6 +29,9 @@ class OdGsDevice : public OdRxObject {
   virtual void onSize(const OdGsDCRect& outputRect) = 0;
 
   virtual OdGsViewPtr createView() = 0;
+  // A view made for a client: devices that keep the client's record in their views override
+  // it; by default the record is dropped.
+  virtual OdGsViewPtr createViewFor(const OdGsClientViewInfo& /*info*/) { return createView(); }
   virtual void addView(OdGsView* view) = 0;
   virtual OdGsModel* createModel() = 0;
   virtual int numViews() const = 0;

@@ -1,25 +1,21 @@
 // Run-time class members of the graphics system's interfaces.
+#include "gs/OdGiContextualColors.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsModel.h"
+#include "gs/OdGsLayoutHelper.h"
 #include "gs/OdGsView.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsModel, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsView, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsDevice, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGsLayoutHelper, OdGsDevice)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGsModelLayoutHelper, OdGsLayoutHelper)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGsPaperLayoutHelper, OdGsLayoutHelper)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiContextualColors, OdRxObject)
 
-void odgsRegisterInterfaceClasses() {
-  OdGsModel::rxInitClass();
-  OdGsView::rxInitClass();
-  OdGsDevice::rxInitClass();
-}
-
-void odgsUnregisterInterfaceClasses() {
-  OdGsDevice::rxUninitClass();
-  OdGsView::rxUninitClass();
-  OdGsModel::rxUninitClass();
-}
 
 #include "gs/OdDbBaseDatabasePE.h"
+#include "platform/kernel/OdRxClass.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseDatabasePE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseLayerPE, OdRxObject)
@@ -27,6 +23,22 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseBlockRefPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseLayoutPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseMaterialPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdAbstractViewPE, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseBlockPE, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseVisualStylePE, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseSortEntsPE, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseLongTransactionPE, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseHatchPE, OdRxObject)
+
+OdGePoint3d OdAbstractViewPE::viewCenter(const OdRxObject* view) const { return target(view); }
+
+void OdAbstractViewPE::setView(OdRxObject* view, const OdRxObject* source) const {
+  OdAbstractViewPEPtr from = OdAbstractViewPEPtr(source->isA()->getX(OdAbstractViewPE::desc()));
+  if (from.isNull()) odThrowNotThatKindOfClass(source->isA(), OdAbstractViewPE::desc());
+  // The camera looks at the centre of the source's view (its target shifted by the view
+  // centre in the view plane), so that the same part of the drawing fills the view.
+  setCamera(view, from->viewCenter(source), from->direction(source), from->upVector(source), from->fieldWidth(source),
+            from->fieldHeight(source));
+}
 
 namespace {
 template <class T>
@@ -39,6 +51,26 @@ void uninitIfPresent() {
 }
 }  // namespace
 
+void odgsRegisterInterfaceClasses() {
+  initIfMissing<OdGsModel>();
+  initIfMissing<OdGsView>();
+  initIfMissing<OdGsDevice>();
+  initIfMissing<OdGsLayoutHelper>();
+  initIfMissing<OdGsModelLayoutHelper>();
+  initIfMissing<OdGsPaperLayoutHelper>();
+  initIfMissing<OdGiContextualColors>();
+}
+
+void odgsUnregisterInterfaceClasses() {
+  uninitIfPresent<OdGiContextualColors>();
+  uninitIfPresent<OdGsPaperLayoutHelper>();
+  uninitIfPresent<OdGsModelLayoutHelper>();
+  uninitIfPresent<OdGsLayoutHelper>();
+  uninitIfPresent<OdGsDevice>();
+  uninitIfPresent<OdGsView>();
+  uninitIfPresent<OdGsModel>();
+}
+
 void odgsRegisterDatabasePEClasses() {
   initIfMissing<OdDbBaseDatabasePE>();
   initIfMissing<OdDbBaseLayerPE>();
@@ -46,9 +78,19 @@ void odgsRegisterDatabasePEClasses() {
   initIfMissing<OdDbBaseLayoutPE>();
   initIfMissing<OdDbBaseMaterialPE>();
   initIfMissing<OdAbstractViewPE>();
+  initIfMissing<OdDbBaseBlockPE>();
+  initIfMissing<OdDbBaseVisualStylePE>();
+  initIfMissing<OdDbBaseSortEntsPE>();
+  initIfMissing<OdDbBaseLongTransactionPE>();
+  initIfMissing<OdDbBaseHatchPE>();
 }
 
 void odgsUnregisterDatabasePEClasses() {
+  uninitIfPresent<OdDbBaseHatchPE>();
+  uninitIfPresent<OdDbBaseLongTransactionPE>();
+  uninitIfPresent<OdDbBaseSortEntsPE>();
+  uninitIfPresent<OdDbBaseVisualStylePE>();
+  uninitIfPresent<OdDbBaseBlockPE>();
   uninitIfPresent<OdAbstractViewPE>();
   uninitIfPresent<OdDbBaseMaterialPE>();
   uninitIfPresent<OdDbBaseLayoutPE>();

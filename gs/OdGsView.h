@@ -2,6 +2,7 @@
 // rectangle on the device, and the models with the root drawables it shows.
 #pragma once
 
+#include "gs/OdGsClientViewInfo.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -57,5 +58,13 @@ class OdGsView : public OdRxObject {
 
   // The id of the viewport object the view was set up from; null when none.
   virtual OdDbStub* viewportObjectId() const { return nullptr; }
+  // What the view keeps of its client (a default record for views that keep none).
+  virtual void clientViewInfo(OdGsClientViewInfo& info) const { info = OdGsClientViewInfo(); }
+  // The view's state bits; bit 5 (0x20) tells a shaded view drawn for the sections of a model.
+  virtual OdUInt32 viewStateFlags() const { return 0; }
+  // A hidden view keeps its set-up but draws nothing. Views that cannot hide are always shown.
+  virtual void hide() {}
+  virtual void show() {}
+  virtual bool isVisible() const { return true; }
 };
 using OdGsViewPtr = OdSmartPtr<OdGsView>;

@@ -1,4 +1,4 @@
-// OdDb3PointAngularDimension: an angle given by its vertex and two points.
+// OdDb3PointAngularDimension: an angle at a centre between two points; the arc passes the defining point.
 #pragma once
 
 #include "db/annotation/OdDbDimension.h"
@@ -7,14 +7,21 @@ class OdDb3PointAngularDimensionImpl : public OdDbDimensionImpl {
  public:
   int dimensionKind() const override { return 5; }
 
-  OdGePoint3d m_centerPoint;
-  OdGePoint3d m_xLine1Point;
-  OdGePoint3d m_xLine2Point;
+  OdGePoint3d m_xLine1Point;  // 13
+  OdGePoint3d m_xLine2Point;  // 14
+  OdGePoint3d m_centerPoint;  // 15
 };
 
 class OdDb3PointAngularDimension : public OdDbDimension {
  public:
   ODRX_DECLARE_MEMBERS(OdDb3PointAngularDimension);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDb3PointAngularDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}

@@ -1,6 +1,73 @@
 #include "db/annotation/OdDbAlignedDimension.h"
 
 #include "db/core/OdDbClassMacros.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbAlignedDimension, OdDbDimension, OdDbAlignedDimensionImpl,
                           u"AcDbAlignedDimension")
+
+namespace {
+const OdChar* const kMarker = u"AcDbAlignedDimension";
+OdDbAlignedDimensionImpl* recordOf(const OdDbObject* d) { return static_cast<OdDbAlignedDimensionImpl*>(d->impl()); }
+}  // namespace
+
+void OdDbAlignedDimension::writeDwgFields(OdDbDwgFiler* filer) const {
+  OdDbDimension::writeDwgFields(filer);
+  const OdDbAlignedDimensionImpl* record = recordOf(this);
+  filer->wrPoint3d(record->m_xLine1Point);
+  filer->wrPoint3d(record->m_xLine2Point);
+  filer->wrPoint3d(record->m_definingPoint);
+  filer->wrDouble(record->m_obliqueAngle);
+}
+
+OdResult OdDbAlignedDimension::readDwgFields(OdDbDwgFiler* filer) {
+  const OdResult base = OdDbDimension::readDwgFields(filer);
+  if (base != eOk) return base;
+  OdDbAlignedDimensionImpl* record = recordOf(this);
+  record->m_xLine1Point = filer->rdPoint3d();
+  record->m_xLine2Point = filer->rdPoint3d();
+  record->m_definingPoint = filer->rdPoint3d();
+  record->m_obliqueAngle = filer->rdDouble();
+  return eOk;
+}
+
+void OdDbAlignedDimension::writeDxfFields(OdDbDxfFiler* filer) const {
+  OdDbDimension::writeDxfFields(filer);
+  const OdDbAlignedDimensionImpl* record = recordOf(this);
+  filer->wrSubclassMarker(OdString(kMarker));
+  filer->wrPoint3d(13, record->m_xLine1Point);
+  filer->wrPoint3d(14, record->m_xLine2Point);
+}
+
+OdResult OdDbAlignedDimension::readDxfFields(OdDbDxfFiler* filer) {
+  OdDbAlignedDimensionImpl* record = recordOf(this);
+  return readDxfWithKind(filer, kMarker, [&](int code) {
+    switch (code) {
+      case 13: record->m_xLine1Point = filer->rdPoint3d(); return true;
+      case 14: record->m_xLine2Point = filer->rdPoint3d(); return true;
+      case 52: record->m_obliqueAngle = toRadians(filer->rdDouble()); return true;
+      default: return false;
+    }
+  }, false);
+}
+
+void OdDbAlignedDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
+  OdDbDimension::writeDxfR12Fields(filer);
+  const OdDbAlignedDimensionImpl* record = recordOf(this);
+  writeR12Point(filer, 13, record->m_xLine1Point);
+  writeR12Point(filer, 14, record->m_xLine2Point);
+  if (record->m_obliqueAngle != 0.0) filer->wrDouble(52, toDegrees(record->m_obliqueAngle));
+}
+
+OdResult OdDbAlignedDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
+  OdDbAlignedDimensionImpl* record = recordOf(this);
+  return readDxfR12WithKind(filer, [&](int code) {
+    if (readR12Coordinate(filer, code, 13, record->m_xLine1Point)) return true;
+    if (readR12Coordinate(filer, code, 14, record->m_xLine2Point)) return true;
+    if (code == 50) return true;  // an aligned dimension has no rotation
+    if (code != 52) return false;
+    record->m_obliqueAngle = toRadians(filer->rdDouble());
+    return true;
+  });
+}

@@ -7,13 +7,20 @@ class OdDbAlignedDimensionImpl : public OdDbDimensionImpl {
  public:
   int dimensionKind() const override { return 1; }
 
-  OdGePoint3d m_xLine1Point;
-  OdGePoint3d m_xLine2Point;
+  OdGePoint3d m_xLine1Point;  // 13
+  OdGePoint3d m_xLine2Point;  // 14
 };
 
 class OdDbAlignedDimension : public OdDbDimension {
  public:
   ODRX_DECLARE_MEMBERS(OdDbAlignedDimension);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDbAlignedDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}

@@ -10,6 +10,7 @@
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbFcf.h"
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
@@ -19,11 +20,17 @@
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbContentHooks.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDimStyleAccess.h"
+#include "db/core/OdDbFieldHooks.h"
+#include "db/core/OdDbFileLoader.h"
 #include "db/core/OdDbDrawingClasses.h"
+#include "db/tables/OdDbLinetypeTableRecord.h"
 
 namespace {
 const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbScale", u"AcDbObject", u"SCALE", u"ObjectDBX Classes", 27, 0, 1153, 384},
+    {u"AcDbField", u"AcDbObject", u"FIELD", u"ObjectDBX Classes", 25, 0, 1152, 384},
 };
 
 void setUpStandardTextStyle(OdDbObject* record, int measurement) {
@@ -40,7 +47,22 @@ void setUpStandardTextStyle(OdDbObject* record, int measurement) {
 void setUpDimStyle(OdDbObject* record, int measurement, const OdDbObjectId& textStyleId) {
   OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecordPtr(record);
   style->setDefaults(measurement);
-  style->setDimtxsty(textStyleId);
+  // Straight into the variables: the default content is made before the text style table can
+  // be asked whether it holds the style.
+  OdDbDimStyleTableRecordImpl::getImpl(record)->m_vars.dimtxsty = textStyleId;
+}
+
+// The scale factor (paper units per drawing unit) of the current annotation scale, by which
+// linetypes are scaled in model space.
+bool currentAnnotationScaleFactor(OdDbDatabase* db, double& factor) {
+  OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(db);
+  if (scales.isNull()) return false;
+  OdDbAnnotationScalePtr current = scales->currentScale();
+  // A loaded drawing settles its current scale on first request.
+  if (current.isNull()) current = OdDbAnnotationScale::cast(db->modelAnnotationScale().get());
+  if (current.isNull() || current->drawingUnits() == 0.0) return false;
+  factor = current->scaleFactor();
+  return true;
 }
 }  // namespace
 
@@ -54,6 +76,7 @@ void odDbAnnotationInitClasses() {
   OdDbDimStyleTableRecord::rxInitClass();
   OdDbDimension::rxInitClass();
   OdDbFcf::rxInitClass();
+  OdDbField::rxInitClass();
   OdDbLeader::rxInitClass();
   OdDbMText::rxInitClass();
   OdDbOrdinateDimension::rxInitClass();
@@ -70,9 +93,17 @@ void odDbAnnotationInitClasses() {
   hooks.fillDefaultScaleList = &odFillDefaultScaleList;
   hooks.createObjectContextManager = &odCreateObjectContextManager;
   hooks.pickAnnotationScale = &odPickAnnotationScale;
+  odDbDimStyleVariablesReader() = &odDbReadDimStyleVariables;
+  odDbSetAnnotationScaleFactorFn(&currentAnnotationScaleFactor);
+  odDbInstallFieldHooks();
+  odDbReadPathHooks().fixScaleListAfterLoad = &odScaleListLoadFixup;
 }
 
 void odDbAnnotationUninitClasses() {
+  odDbSetAnnotationScaleFactorFn(nullptr);
+  odDbDimStyleVariablesReader() = nullptr;
+  odDbFieldHooks() = OdDbFieldHooks();
+  odDbReadPathHooks().fixScaleListAfterLoad = nullptr;
   odDbUnregisterAnnotationScaleClasses();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);
 }

@@ -1,5 +1,7 @@
 #include "db/annotation/OdDbAnnotationScales.h"
 
+#include <algorithm>
+
 #include "db/annotation/OdDbScale.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -11,6 +13,9 @@
 ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScale, OdRxObject, OdDbAnnotationScale)
 ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScaleCollection, OdRxObject, OdDbAnnotationScaleCollection)
 ODRX_CONS_DEFINE_MEMBERS(OdDbObjectContextManager, OdRxObject, OdDbObjectContextManager)
+ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScaleViewCollection, OdDbAnnotationScaleCollection,
+                         OdDbAnnotationScaleViewCollection)
+ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScaleCollectionIterator, OdRxObject, OdDbAnnotationScaleCollectionIterator)
 
 namespace {
 const OdChar* const kScalesName = u"ACDB_ANNOTATIONSCALES";
@@ -73,8 +78,24 @@ void OdDbAnnotationScaleCollection::addScale(OdDbAnnotationScale* scale) {
 OdResult OdDbObjectContextManager::registerContextCollection(const OdString& name,
                                                              OdRxObject* collection) {
   if (name.isEmpty() || !collection) return eInvalidInput;
-  m_collections[name] = collection;
+  m_collections.emplace(name, OdRxObjectPtr(collection));
   return eOk;
+}
+
+void OdDbAnnotationScaleCollectionIterator::start(const OdDbAnnotationScaleCollection& collection) {
+  m_scales.clear();
+  for (std::size_t i = 0; i < collection.size(); ++i) m_scales.push_back(collection.scaleAt(i));
+  std::sort(m_scales.begin(), m_scales.end(), [](const OdDbAnnotationScalePtr& a, const OdDbAnnotationScalePtr& b) {
+    return a->name().compare(b->name().c_str()) < 0;
+  });
+  m_position = 0;
+}
+
+OdDbAnnotationScaleCollectionIteratorPtr OdDbAnnotationScaleCollection::makeContextIterator() const {
+  OdDbAnnotationScaleCollectionIteratorPtr iterator =
+      OdRxObjectImpl<OdDbAnnotationScaleCollectionIterator>::createObject();
+  iterator->start(*this);
+  return iterator;
 }
 
 OdRxObjectPtr OdDbObjectContextManager::contextCollection(const OdString& name) const {
@@ -87,7 +108,7 @@ OdRxObjectPtr odCreateObjectContextManager(OdDbDatabase* /*db*/) {
   manager->registerContextCollection(
       kScalesName, OdRxObjectImpl<OdDbAnnotationScaleCollection>::createObject().get());
   manager->registerContextCollection(
-      kViewScalesName, OdRxObjectImpl<OdDbAnnotationScaleCollection>::createObject().get());
+      kViewScalesName, OdRxObjectImpl<OdDbAnnotationScaleViewCollection>::createObject().get());
   return OdRxObjectPtr(manager.get());
 }
 
@@ -138,6 +159,40 @@ void odFillDefaultScaleList(OdDbDatabase* db) {
   }
 }
 
+void odScaleListLoadFixup(OdDbDatabase* db) {
+  if (!db) return;
+  const OdDbObjectId listId = db->idOfScaleListDictionary(false);
+  if (listId.isErased()) return;
+  OdDbAnnotationScaleCollectionPtr scales = collectionOf(db, kScalesName);
+  OdDbAnnotationScaleCollectionPtr viewScales = collectionOf(db, kViewScalesName);
+  // The collections are built once, on a database whose collections are still empty.
+  if (scales.isNull() || scales->size() > 0) return;
+  OdDbObjectPtr object = listId.openObject();
+  OdDbDictionaryPtr list = OdDbDictionary::cast(object.get());
+  if (list.isNull()) throw OdError_NotThatKindOfClass();
+  auto addFor = [](OdDbAnnotationScaleCollection* collection, const OdDbScale* record) {
+    if (!collection) return;
+    const OdString name = record->scaleName();
+    // Among records named alike the first in the list keeps its context.
+    for (std::size_t i = 0; i < collection->size(); ++i)
+      if (collection->scaleAt(i)->name() == name) return;
+    OdDbAnnotationScalePtr context = OdRxObjectImpl<OdDbAnnotationScale>::createObject();
+    context->set(name, record->paperUnits(), record->drawingUnits(), record->isUnitScale());
+    collection->addScale(context.get());
+  };
+  for (const auto& [key, id] : list->entries()) {
+    OdDbScalePtr record = OdDbScale::cast(id.openObject().get());
+    if (record.isNull()) continue;  // entries of another kind get no context
+    addFor(scales.get(), record.get());
+    addFor(viewScales.get(), record.get());
+  }
+  if (list->numEntries() == 0) {
+    list.release();
+    object.release();
+    odFillDefaultScaleList(db);
+  }
+}
+
 OdRxObjectPtr odPickAnnotationScale(OdDbDatabase* db, const OdString& name) {
   OdDbAnnotationScaleCollectionPtr scales = collectionOf(db, kScalesName);
   if (scales.isNull()) return OdRxObjectPtr();
@@ -163,11 +218,15 @@ void odSetCANNOSCALEByName(OdDbDatabase* db, const OdResBuf* buffer) {
 void odDbRegisterAnnotationScaleClasses() {
   OdDbAnnotationScale::rxInitClass();
   OdDbAnnotationScaleCollection::rxInitClass();
+  OdDbAnnotationScaleViewCollection::rxInitClass();
+  OdDbAnnotationScaleCollectionIterator::rxInitClass();
   OdDbObjectContextManager::rxInitClass();
 }
 
 void odDbUnregisterAnnotationScaleClasses() {
   OdDbObjectContextManager::rxUninitClass();
+  OdDbAnnotationScaleCollectionIterator::rxUninitClass();
+  OdDbAnnotationScaleViewCollection::rxUninitClass();
   OdDbAnnotationScaleCollection::rxUninitClass();
   OdDbAnnotationScale::rxUninitClass();
 }

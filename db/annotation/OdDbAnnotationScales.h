@@ -23,6 +23,8 @@ class OdDbAnnotationScale : public OdRxObject {
   double paperUnits() const { return m_paperUnits; }
   double drawingUnits() const { return m_drawingUnits; }
   bool isUnitScale() const { return m_isUnitScale; }
+  // paper units / drawing units (0 without drawing units)
+  double scaleFactor() const { return m_drawingUnits != 0.0 ? m_paperUnits / m_drawingUnits : 0.0; }
   // drawing units / paper units
   double scale() const { return m_paperUnits != 0.0 ? m_drawingUnits / m_paperUnits : 0.0; }
   void set(const OdString& name, double paperUnits, double drawingUnits, bool isUnitScale) {
@@ -40,9 +42,42 @@ class OdDbAnnotationScale : public OdRxObject {
 };
 using OdDbAnnotationScalePtr = OdSmartPtr<OdDbAnnotationScale>;
 
+class OdDbAnnotationScaleCollection;
+
+// Walks the scales of a collection in name order (UTF-16 code unit by code unit). It holds the
+// collection's scales as they were when it was made.
+class OdDbAnnotationScaleCollectionIterator : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbAnnotationScaleCollectionIterator);
+  void start(const OdDbAnnotationScaleCollection& collection);
+  // Back to the smallest name; 0.
+  OdResult rewind() {
+    m_position = 0;
+    return eOk;
+  }
+  // False when already past the last scale; else moves on and answers true.
+  bool advance() {
+    if (atEnd()) return false;
+    ++m_position;
+    return true;
+  }
+  bool atEnd() const { return m_position >= m_scales.size(); }
+  // Null at the end.
+  OdSmartPtr<OdDbAnnotationScale> contextHere() const {
+    return atEnd() ? OdSmartPtr<OdDbAnnotationScale>() : m_scales[m_position];
+  }
+
+ private:
+  std::vector<OdSmartPtr<OdDbAnnotationScale>> m_scales;
+  std::size_t m_position = 0;
+};
+using OdDbAnnotationScaleCollectionIteratorPtr = OdSmartPtr<OdDbAnnotationScaleCollectionIterator>;
+
 class OdDbAnnotationScaleCollection : public OdRxObject {
  public:
   ODRX_DECLARE_MEMBERS(OdDbAnnotationScaleCollection);
+  // A new iterator standing on the smallest name.
+  OdDbAnnotationScaleCollectionIteratorPtr makeContextIterator() const;
   // The scale of that name (caseless), or null.
   OdDbAnnotationScalePtr getScale(const OdString& name) const;
   // Adds a scale (replacing one of the same name).
@@ -58,10 +93,17 @@ class OdDbAnnotationScaleCollection : public OdRxObject {
 };
 using OdDbAnnotationScaleCollectionPtr = OdSmartPtr<OdDbAnnotationScaleCollection>;
 
+// The collection of the annotation scales of views ("ACDB_ANNOTATIONSCALE_VIEW_COLLECTION").
+class OdDbAnnotationScaleViewCollection : public OdDbAnnotationScaleCollection {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbAnnotationScaleViewCollection);
+};
+
 class OdDbObjectContextManager : public OdRxObject {
  public:
   ODRX_DECLARE_MEMBERS(OdDbObjectContextManager);
-  // 5 ("Invalid input") for an empty name or a null collection; 0 otherwise.
+  // 5 ("Invalid input") for an empty name or a null collection; 0 otherwise. A name registered
+  // already keeps its first collection.
   OdResult registerContextCollection(const OdString& name, OdRxObject* collection);
   // The collection registered under the name, or null.
   OdRxObjectPtr contextCollection(const OdString& name) const;
@@ -89,6 +131,11 @@ extern const OdDbDefaultScale kDefaultScales[kDefaultScaleCount];
 // Makes "ACAD_SCALELIST" when missing; fills it, when empty, with the 33 default scales (keys
 // "A0" to "D2") and adds them to both collections; "1:1" becomes the current annotation scale.
 void odFillDefaultScaleList(OdDbDatabase* db);
+
+// After a load: builds both collections from the scale list, one context per distinct name
+// (the first record of a name wins); an empty list gets the default scales. Nothing when the
+// collections hold scales already.
+void odScaleListLoadFixup(OdDbDatabase* db);
 
 // The scale named `name` of the "ACDB_ANNOTATIONSCALES" collection, else "1:1", else the first;
 // it becomes the collection's current scale. Null when the collection has none.

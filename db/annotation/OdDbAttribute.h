@@ -7,10 +7,18 @@ class OdDbAttributeImpl : public OdDbTextImpl {
  public:
   // An attribute is multiline exactly when it holds its multiline text.
   bool isMultiline() const { return !m_mtext.isNull(); }
-  // The text version, then a multiline attribute moves its text to the new alignment point;
-  // `keepMTextLocation` leaves the multiline text where it is (its own reader places it).
-  void setTextPositionWcs(const OdGePoint3d& point, bool keepMTextLocation);
-  void setTextPositionWcs(const OdGePoint3d& point) override { setTextPositionWcs(point, false); }
+  // The text version, then the multiline texts follow: the one of the given scale record moves
+  // to that record's alignment point, and the attribute's own multiline text to the attribute's
+  // (unless `keepMTextLocation`, or the record is not the default one). A record that is not an
+  // attribute's raises OdError_NotThatKindOfClass after the position is set.
+  void setTextPositionWcs(const OdGePoint3d& point, OdDbObjectContextData* context, bool keepMTextLocation);
+  void setTextPositionWcs(const OdGePoint3d& point, OdDbObjectContextData* context) override {
+    setTextPositionWcs(point, context, false);
+  }
+  void setTextPositionWcs(const OdGePoint3d& point, bool keepMTextLocation) {
+    setTextPositionWcs(point, nullptr, keepMTextLocation);
+  }
+  void setTextPositionWcs(const OdGePoint3d& point) { setTextPositionWcs(point, nullptr, false); }
 
   OdString m_tag;
   OdRxObjectPtr m_mtext;

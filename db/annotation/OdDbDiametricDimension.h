@@ -1,4 +1,4 @@
-// OdDbDiametricDimension: the diameter of a circle or arc.
+// OdDbDiametricDimension: a diameter: from the far chord point (the defining point) to the chord point.
 #pragma once
 
 #include "db/annotation/OdDbDimension.h"
@@ -7,13 +7,20 @@ class OdDbDiametricDimensionImpl : public OdDbDimensionImpl {
  public:
   int dimensionKind() const override { return 3; }
 
-  OdGePoint3d m_chordPoint;
-  OdGePoint3d m_farChordPoint;
+  OdGePoint3d m_chordPoint;  // 15
+  double m_leaderLength = 0.0;  // 40
 };
 
 class OdDbDiametricDimension : public OdDbDimension {
  public:
   ODRX_DECLARE_MEMBERS(OdDbDiametricDimension);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDbDiametricDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}

@@ -3,9 +3,13 @@
 // angular 5, ordinate 6 (the DXF dimension types), arc length 8, large radial 9.
 #pragma once
 
+#include <functional>
+
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeScale3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
 class OdDbDimensionImpl : public OdDbEntityImpl {
@@ -14,12 +18,33 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
 
   virtual int dimensionKind() const { return 0; }
 
-  OdGePoint3d m_textPosition;
+  // Bits of the DXF flag word (group 70) above the kind code.
+  enum : OdUInt8 { kBlockReferencedOnce = 0x20, kOrdinateX = 0x40, kTextAtUserPosition = 0x80 };
+
+  OdGePoint3d m_textPosition;  // x, y in the dimension's plane; z is the elevation
   OdGePoint3d m_definingPoint;
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   OdDbObjectId m_dimStyleId;
   OdDbObjectId m_blockId;
   OdString m_dimensionText;
+  OdGePoint2d m_blockInsertionPoint;  // in the dimension's plane
+  OdUInt8 m_flags = 0;
+  OdInt16 m_textAttachment = 0;
+  OdInt16 m_lineSpacingStyle = 1;
+  double m_lineSpacingFactor = 1.0;
+  double m_measurement = 0.0;
+  bool m_flipArrow1 = false;
+  bool m_flipArrow2 = false;
+  // Angles in radians.
+  double m_blockRotation = 0.0;
+  double m_horizontalDirection = 0.0;
+  double m_obliqueAngle = 0.0;
+  double m_textRotation = 0.0;
+  OdUInt8 m_classVersion = 0;
+  // Kept only by DWG files: the scale of the dimension block's insert, and bit 0x40 of the
+  // record's flag byte.
+  OdGeScale3d m_blockScale = OdGeScale3d(1.0, 1.0, 1.0);
+  bool m_dwgFlag40 = false;
 };
 
 class OdDbDimension : public OdDbEntity {
@@ -28,8 +53,37 @@ class OdDbDimension : public OdDbEntity {
 
   // The kind code of the dimension record (see above).
   int dimensionKind() const;
+  OdDbObjectId dimensionBlockId() const;
+  OdDbObjectId dimensionStyle() const;
+  OdGePoint3d textPosition() const;
+  OdString dimensionText() const;
+
+  // The groups every dimension record shares (subclass "AcDbDimension"); the kinds add theirs.
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDbDimension(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+
+  // A kind's reader of one group: answers true when the group was its own.
+  using KindGroupReader = std::function<bool(int code)>;
+  // The shared groups, then, when the kind's marker follows, the kind's groups up to the next
+  // marker. Groups the kind does not take go to the entity's group reader when `othersToEntity`,
+  // else they are dropped.
+  OdResult readDxfWithKind(OdDbDxfFiler* filer, const OdChar* marker, const KindGroupReader& kindGroup,
+                           bool othersToEntity);
+  // The R12 record: the shared groups and the kind's, in any order.
+  OdResult readDxfR12WithKind(OdDbDxfFiler* filer, const KindGroupReader& kindGroup);
+  // Writes a point of an R12 record: files before AC1005 hold plane points only.
+  static void writeR12Point(OdDbDxfFiler* filer, int code, const OdGePoint3d& point, bool threeD = false);
+  // Angles go to DXF in degrees.
+  static double toDegrees(double radians);
+  static double toRadians(double degrees);
+  // A point read piecewise from an R12 record (x, y, z under code, code + 10, code + 20).
+  static bool readR12Coordinate(OdDbDxfFiler* filer, int code, int pointCode, OdGePoint3d& point);
 };
 using OdDbDimensionPtr = OdSmartPtr<OdDbDimension>;

@@ -1,6 +1,8 @@
 // OdDbMText: multiline text. Only its location, size and contents so far.
 #pragma once
 
+#include <vector>
+
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -16,6 +18,8 @@ class OdDbMTextImpl : public OdDbEntityImpl {
   double m_width = 0.0;
   OdString m_contents;
   OdDbObjectId m_styleId;
+  // The laid-out fragments of the last layout; emptied whenever the text moves or changes.
+  std::vector<OdRxObjectPtr> m_cachedLayout;
 };
 
 class OdDbMText : public OdDbEntity {

@@ -1,4 +1,4 @@
-// OdDbOrdinateDimension: the X or Y ordinate of a point.
+// OdDbOrdinateDimension: the X or Y distance of a feature from the origin (the defining point).
 #pragma once
 
 #include "db/annotation/OdDbDimension.h"
@@ -7,13 +7,20 @@ class OdDbOrdinateDimensionImpl : public OdDbDimensionImpl {
  public:
   int dimensionKind() const override { return 6; }
 
-  OdGePoint3d m_definingPointOrdinate;
-  OdGePoint3d m_leaderEndPoint;
+  OdGePoint3d m_definingPointOrdinate;  // 13, the feature location
+  OdGePoint3d m_leaderEndPoint;         // 14
 };
 
 class OdDbOrdinateDimension : public OdDbDimension {
  public:
   ODRX_DECLARE_MEMBERS(OdDbOrdinateDimension);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDbOrdinateDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}

@@ -1,4 +1,4 @@
-// OdDbRadialDimension: the radius of a circle or arc.
+// OdDbRadialDimension: a radius: from the centre (the defining point) to the chord point.
 #pragma once
 
 #include "db/annotation/OdDbDimension.h"
@@ -7,13 +7,20 @@ class OdDbRadialDimensionImpl : public OdDbDimensionImpl {
  public:
   int dimensionKind() const override { return 4; }
 
-  OdGePoint3d m_center;
-  OdGePoint3d m_chordPoint;
+  OdGePoint3d m_chordPoint;  // 15
+  double m_leaderLength = 0.0;  // 40
 };
 
 class OdDbRadialDimension : public OdDbDimension {
  public:
   ODRX_DECLARE_MEMBERS(OdDbRadialDimension);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDbRadialDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}

@@ -7,13 +7,21 @@ class OdDbRotatedDimensionImpl : public OdDbDimensionImpl {
  public:
   int dimensionKind() const override { return 0; }
 
-  OdGePoint3d m_xLine1Point;
-  OdGePoint3d m_xLine2Point;
+  OdGePoint3d m_xLine1Point;  // 13
+  OdGePoint3d m_xLine2Point;  // 14
+  double m_rotation = 0.0;    // radians
 };
 
 class OdDbRotatedDimension : public OdDbDimension {
  public:
   ODRX_DECLARE_MEMBERS(OdDbRotatedDimension);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDbRotatedDimension(OdDbObjectImpl* impl) : OdDbDimension(impl) {}

@@ -11,6 +11,7 @@ class OdDbScaleImpl : public OdDbObjectImpl {
   double m_paperUnits = 1.0;
   double m_drawingUnits = 1.0;
   bool m_isUnitScale = false;
+  bool m_temporary = false;  // only DWG records carry it (flag word 1)
 };
 
 class OdDbScale : public OdDbObject {
@@ -22,6 +23,14 @@ class OdDbScale : public OdDbObject {
   double drawingUnits() const;
   bool isUnitScale() const;
   void set(const OdString& name, double paperUnits, double drawingUnits, bool isUnitScale);
+  bool isTemporary() const;
+  // paper units / drawing units; 0 without drawing units.
+  double ratio() const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDbScale(OdDbObjectImpl* impl) : OdDbObject(impl) {}

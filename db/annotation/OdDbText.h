@@ -21,10 +21,15 @@ class OdDbTextImpl : public OdDbEntityImpl {
 
   // The position and the alignment point are kept in the text's own coordinate system when its
   // normal is not (0, 0, 1), with one elevation as their shared Z.
-  // Stores a world point as the position (its Z becomes the elevation).
-  virtual void setTextPositionWcs(const OdGePoint3d& point);
+  // Stores a world point as the position (its Z becomes the elevation). With the record of an
+  // annotation scale, that record takes the position; the text's own position follows only when
+  // the record is the default one.
+  virtual void setTextPositionWcs(const OdGePoint3d& point, OdDbObjectContextData* context);
+  void setTextPositionWcs(const OdGePoint3d& point) { setTextPositionWcs(point, nullptr); }
   OdGePoint3d positionWcs() const;
-  OdGePoint3d alignmentPointWcs() const;
+  // The alignment point in world coordinates: a record's own when one is given and it is not
+  // the default one, else the text's.
+  OdGePoint3d alignmentPointWcs(const OdDbObjectContextData* context = nullptr) const;
   double elevation() const { return m_position.z; }
 
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;

@@ -1,7 +1,10 @@
-// Position and alignment point of text and attributes in world coordinates.
+// Position and alignment point of text and attributes in world coordinates, with the records
+// that annotative text keeps per annotation scale.
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbText.h"
+#include "db/annotation/OdDbTextContextData.h"
+#include "platform/kernel/OdError.h"
 
 namespace {
 // From the text's own coordinate system to world coordinates (nothing for a world normal).
@@ -9,13 +12,20 @@ OdGePoint3d toWorld(const OdGeVector3d& normal, OdGePoint3d point) {
   if (!odDbIsWorldNormal(normal)) point.transformBy(OdGeMatrix3d::planeToWorld(normal));
   return point;
 }
+
+bool isNonDefault(const OdDbObjectContextData* context) { return context && !context->fetchIsDefault(); }
 }  // namespace
 
-void OdDbTextImpl::setTextPositionWcs(const OdGePoint3d& point) {
+void OdDbTextImpl::setTextPositionWcs(const OdGePoint3d& point, OdDbObjectContextData* context) {
   OdGePoint3d own = point;
   if (!odDbIsWorldNormal(m_normal)) own.transformBy(OdGeMatrix3d::worldToPlane(m_normal));
-  m_position.x = own.x;
-  m_position.y = own.y;
+  auto* textContext = dynamic_cast<OdDbTextObjectContextData*>(context);
+  if (textContext) textContext->setPosition(OdGePoint2d(own.x, own.y));
+  // A record of another scale keeps its position to itself.
+  if (!isNonDefault(context)) {
+    m_position.x = own.x;
+    m_position.y = own.y;
+  }
   // One elevation for both points.
   m_position.z = own.z;
   m_alignmentPoint.z = own.z;
@@ -25,14 +35,29 @@ OdGePoint3d OdDbTextImpl::positionWcs() const {
   return toWorld(m_normal, OdGePoint3d(m_position.x, m_position.y, elevation()));
 }
 
-OdGePoint3d OdDbTextImpl::alignmentPointWcs() const {
-  return toWorld(m_normal, OdGePoint3d(m_alignmentPoint.x, m_alignmentPoint.y, elevation()));
+OdGePoint3d OdDbTextImpl::alignmentPointWcs(const OdDbObjectContextData* context) const {
+  OdGePoint2d alignment(m_alignmentPoint.x, m_alignmentPoint.y);
+  if (isNonDefault(context)) {
+    if (const auto* textContext = dynamic_cast<const OdDbTextObjectContextData*>(context))
+      alignment = textContext->alignmentPoint();
+  }
+  return toWorld(m_normal, OdGePoint3d(alignment.x, alignment.y, elevation()));
 }
 
-void OdDbAttributeImpl::setTextPositionWcs(const OdGePoint3d& point, bool keepMTextLocation) {
-  OdDbTextImpl::setTextPositionWcs(point);
-  if (keepMTextLocation || !isMultiline()) return;
+void OdDbAttributeImpl::setTextPositionWcs(const OdGePoint3d& point, OdDbObjectContextData* context,
+                                           bool keepMTextLocation) {
+  OdDbObjectContextDataPtr keep(context);  // the record stays alive through both steps
+  OdDbTextImpl::setTextPositionWcs(point, context);
+  if (context) {
+    auto* attributeContext = dynamic_cast<OdDbMTextAttributeObjectContextData*>(context);
+    if (!attributeContext) throw OdError_NotThatKindOfClass();
+    if (OdDbMTextObjectContextDataPtr mtextContext = attributeContext->mtextContext())
+      mtextContext->storeLocation(alignmentPointWcs(context));
+  }
+  if (keepMTextLocation || !isMultiline() || isNonDefault(context)) return;
   OdDbMTextPtr mtext = OdDbMText::cast(m_mtext.get());
   if (mtext.isNull()) return;
-  static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(mtext.get()))->m_location = alignmentPointWcs();
+  auto* mtextImpl = static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(mtext.get()));
+  mtextImpl->m_cachedLayout.clear();
+  mtextImpl->m_location = alignmentPointWcs();
 }

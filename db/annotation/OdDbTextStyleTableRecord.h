@@ -11,6 +11,7 @@ class OdDbTextStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
   double m_oblique = 0.0;
   double m_priorSize = 0.2;
   OdUInt8 m_generationFlags = 0;  // 2 backward, 4 upside down
+  bool m_vertical = false;
   OdString m_fileName;
   OdString m_bigFontFileName;
 
@@ -39,6 +40,9 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
   void setIsUpsideDown(bool on);
   OdString fileName() const;
   void setFileName(const OdString& name);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
 
  protected:
   explicit OdDbTextStyleTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}

@@ -241,6 +241,11 @@ class OdDbDatabase : public OdDbObject {
   // Creation and update time in local time (universal when the C library cannot place them).
   OdTimeStamp getTDCREATE() const;
   OdTimeStamp getTDUPDATE() const;
+  // PROXYGRAPHICS: 1 when entities save their own proxy graphics, 0 when a placeholder box
+  // stands in for them. The setter takes 0 and 1 only (5 "Invalid input" otherwise); files
+  // set the value as read.
+  OdInt16 getPROXYGRAPHICS() const;
+  void setPROXYGRAPHICS(OdInt16 value);
 
   // The header's dimension variables (the current values new dimensions take).
   const OdDimensionInfo& dimensionVariables() const;

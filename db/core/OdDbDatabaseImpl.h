@@ -105,6 +105,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdInt32 m_annotativeCount = 0;
   bool m_beingLoaded = false;
   int m_multiThreadMode = 0;
+  // Depth of the transactions begun through the graphics system's database extension.
+  int m_transactionDepth = 0;
   int m_loadedVersion = 33;
   int m_loaderKind = -1;  // 1 DXF loader, 0 other loader, -1 none
   OdDbObjectId m_tableIds[kTableCount];
@@ -164,4 +166,10 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
     OdUInt64 handle = 0;  // the object's handle, when given by handle
   };
   std::vector<PendingHeaderRef> m_pendingHeaderNames;
+
+  // The anonymous block ("*U", numbered by the block table) that the external-reference graph
+  // keeps in the database; made and added to the block table when the stored id is null or
+  // erased.
+  OdDbObjectId xrefScratchBlockId();
+  OdDbObjectId m_xrefScratchBlockId;
 };

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "db/core/OdDbContainers.h"
 #include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
@@ -12,6 +13,7 @@
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
 #include "platform/kernel/OdRxModule.h"
@@ -108,6 +110,49 @@ void runClosingStep(OdDbAuditInfo* audit, OdDbDatabase* db, const OdChar* what, 
   }
 }
 
+// A scale list whose every entry names an object the file does not hold: writers of versions
+// without scale records keep the dictionary and drop the records. Kept, it would offer no scale
+// at all and be written back empty; erased, the scale list getter makes the default list, as it
+// does for an empty one.
+void eraseScaleListWithoutScales(OdDbDatabase* db, OdDbAuditInfo* audit) {
+  OdDbObjectId listId;
+  {
+    OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
+    const OdDbEntryDictionary* entries = odDbEntryDictionary(root.get());
+    if (!entries) return;
+    listId = entries->findIdByName(OdString(u"ACAD_SCALELIST"));
+  }
+  OdDbObjectPtr list = listId.openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* scales = odDbEntryDictionary(list.get());
+  if (!scales || scales->numEntries() == 0) return;
+  for (const auto& entry : scales->entries())
+    if (!entry.second.openObject(OdDb::kForRead).isNull()) return;
+  list.release();
+  OdDbObjectPtr erasing = listId.openObject(OdDb::kForWrite);
+  if (erasing.isNull()) return;
+  erasing->setErasedState(true);
+  const OdString text(u"ACAD_SCALELIST: every scale it names is missing");
+  if (audit) audit->printInfo(text + u" (Replaced by the default scales)");
+}
+
+// The named objects dictionary's entries that only the read uses. The core reaches no removal
+// of dictionary entries: their objects are erased, which the dictionary's walks and its file
+// output pass over (and a lookup by name answers as erased).
+void eraseConsumedEntries(OdDbDatabase* db) {
+  std::vector<OdDbObjectId> consumed;
+  {
+    OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
+    const OdDbEntryDictionary* entries = odDbEntryDictionary(root.get());
+    if (!entries) return;
+    for (const OdChar* name : {u"ACDB_RECOMPOSE_DATA", u"AcDsDecomposeData"})
+      consumed.push_back(entries->findIdByName(OdString(name)));
+  }
+  for (const OdDbObjectId& id : consumed) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    if (!object.isNull()) object->setErasedState(true);
+  }
+}
+
 }  // namespace
 
 bool OdDbDatabase::loadedFromDxf() const { return m_pDbImpl->m_loaderKind == 1; }
@@ -169,8 +214,21 @@ void OdDbDatabase::readFromStream(OdStreamBuf* stream, bool partialLoad, OdDbAud
     readDwgFileContents();
     if (hooks.addLayoutReactor) runClosingStep(auditInfo, this, u"Layouts", [&] { hooks.addLayoutReactor(this); });
   }
-  // 14. The scale list.
+  // 13. Text of files before AC1021 is 8-bit in the drawing's code page; a page the kernel has
+  // no table for is read as the system's page, and the host hears about it.
+  if (version < 27 && host) {
+    const int page = getDWGCODEPAGE();
+    if (page <= CP_UNDEFINED || page >= CP_CNT) {
+      const OdString name(odCodePageName(page));
+      host->warning(odFormatMessage(813, name.c_str()));
+    }
+  }
+  // 14. The scale list: a cached id that names nothing is forgotten, and a list whose entries
+  // all name objects the file does not hold is given up like an empty one (see below).
   runClosingStep(auditInfo, this, u"Scale list", [&] {
+    OdDbObjectId& cached = rec->m_caches[OdDbDatabaseImpl::kScaleListDict];
+    if (cached.isNullOrErased()) cached = OdDbObjectId();
+    eraseScaleListWithoutScales(this, auditInfo);
     idOfScaleListDictionary(true);
     if (hooks.fixScaleListAfterLoad) hooks.fixScaleListAfterLoad(this);
   });
@@ -206,6 +264,8 @@ void OdDbDatabase::readFromStream(OdStreamBuf* stream, bool partialLoad, OdDbAud
       throw OdError(eUnknownFileType);
   }
   if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
+  // 16. The entries the read consumed go: the recompose list and the decomposition data.
+  if (!partial) runClosingStep(auditInfo, this, u"Recompose data", [&] { eraseConsumedEntries(this); });
 
   // 17. Defaults every drawing has.
   runClosingStep(auditInfo, this, u"Materials", [&] { idOfMaterialDictionary(true); });
@@ -235,5 +295,7 @@ OdResult OdDbDatabase::readDwgFileContents() {
   if (version <= 23 && loader->kind() != OdDbFileLoader::kDxfLoader && hooks.rebuildEntityLists)
     hooks.rebuildEntityLists(this);
   if (hooks.restoreDynamicBlockNames) hooks.restoreDynamicBlockNames(this);
+  // A partial read leaves the consumed entries until its objects are all loaded.
+  if (loader->isPartial()) eraseConsumedEntries(this);
   return eOk;
 }

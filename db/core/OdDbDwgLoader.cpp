@@ -24,6 +24,9 @@ constexpr OdUInt32 kStubReferenced = 0x40;
 // object base looks the application's name up while it reads.
 constexpr OdUInt16 kTypeRegAppTable = 66;
 constexpr OdUInt16 kTypeRegApp = 67;
+constexpr OdUInt16 kTypeBlockBegin = 4;
+constexpr OdUInt16 kTypeBlockEnd = 5;
+constexpr OdUInt16 kTypeBlockTable = 48;
 // Proxy entities and objects: this program has no proxy classes yet.
 constexpr OdUInt16 kTypeProxyEntity = 498;
 constexpr OdUInt16 kTypeProxyObject = 499;
@@ -130,6 +133,7 @@ void OdDbDwgLoader::readBytes(std::vector<OdUInt8> bytes, const OdString& fileNa
   Plan plan;
   createObjects(*file, plan);
   readHeader(*file);
+  if (file->measurement() >= 0) m_db->setMEASUREMENT(OdInt16(file->measurement()));
   readObjects(*file, plan);
   // R13 and R14 name the dimension arrowhead blocks by text: they resolve once the blocks exist.
   if (m_stats.version < OdDb::vAC150) odDbResolveHeaderVariableNames(m_db);
@@ -247,13 +251,19 @@ void OdDbDwgLoader::readHeader(const DwgFile& file) {
 }
 
 void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
-  // Registered applications first (see kTypeRegApp), then the map's order.
+  // Registered applications first (see kTypeRegApp); then the block table, which names the
+  // model and paper space blocks, and the block begin and end markers, whose owner a paper or
+  // model space marker takes from there (a block record checks, as it reads, that its markers
+  // name it as owner: read after it, they would not yet); then the map's order.
   std::vector<std::size_t> order(plan.items.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_partition(order.begin(), order.end(), [&](std::size_t i) {
+  auto rank = [&](std::size_t i) {
     const OdUInt16 type = plan.items[i].raw.type;
-    return type == kTypeRegAppTable || type == kTypeRegApp;
-  });
+    if (type == kTypeRegAppTable || type == kTypeRegApp) return 0;
+    if (type == kTypeBlockTable) return 1;
+    return type == kTypeBlockBegin || type == kTypeBlockEnd ? 2 : 3;
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
   for (std::size_t index : order) {
     if (readObject(file, plan, index))
       ++m_stats.objectsRead;
@@ -328,6 +338,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
 
     const OdResult result = object->readDwgFields(&filer);
     if (result != eOk) dwgThrow(result, "the object's fields could not be read");
+    odDbComposeForLoad(object.get(), 0, version, m_audit);
     // A whole byte or more left over means the class read less than the record holds.
     if (filer.main().bitsLeft() >= 8) ++m_stats.objectsPartlyRead;
     return true;

@@ -7,6 +7,7 @@
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDxfLoaderContext.h"
 #include "db/core/OdDbDxfLoaderSteps.h"
+#include "db/core/OdDbFileLoader.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfFileScanner.h"
@@ -63,6 +64,7 @@ OdDbObjectPtr loadRecord(Context& cx, const OdDxfRecord& record, const OdDbObjec
   if (result != eOk && !(cx.r12 && result == eNotApplicable)) {
     cx.problem(result, recordLabel(record), odResultText(result), OdString(u"Object kept as read so far"));
   }
+  odDbComposeForLoad(object.get(), 1, cx.version, cx.audit);
   return object;
 }
 
@@ -214,7 +216,16 @@ class EntityLoader {
     if (!append || owner.isNull()) return;
     OdDbObjectPtr container = owner.openObject(OdDb::kForWrite);
     if (container.isNull()) return;
-    append(container.get(), entity);
+    if (!subEntity) {
+      append(container.get(), entity);
+      return;
+    }
+    // A record its complex entity refuses (a vertex after an INSERT) stays under it, off its list.
+    try {
+      append(container.get(), entity);
+    } catch (const OdError& e) {
+      m_cx.note(odDbGetObjectName(entity), e.description(), OdString(u"Not added to its owner's list"));
+    }
   }
 
   void attachBoundary(const OdDbObjectId& block, OdDbObject* boundary, bool end) {
@@ -324,6 +335,10 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   loadObjects(cx, contents.objects);
   progress.advance(contents.objects.size());
 
+  ensureStandardContent(cx);
+  m_keptHeader = applyHeader(cx, contents);
+  // Resolvers run once the header is in: some fall back on its current values (an R12
+  // dimension style without a text style takes TEXTSTYLE).
   cx.controller.runAll([&cx]() {
     try {
       throw;
@@ -331,9 +346,6 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
       cx.problem(e.code(), OdString(u"Load resolver"), e.description(), OdString(u"Ignored"));
     }
   });
-
-  ensureStandardContent(cx);
-  m_keptHeader = applyHeader(cx, contents);
   repairOwners(cx);
   finishSpaces(cx);
 }

@@ -467,7 +467,12 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
   const OdInt16 invisible = filer->rdInt16();
   record->m_flags = OdUInt8((invisible & 1) ? (record->m_flags | OdDbEntityImpl::kInvisible)
                                              : (record->m_flags & ~OdDbEntityImpl::kInvisible));
-  if (version > OdDb::vAC14) record->m_lineweightIndex = OdUInt8(filer->rdInt8());
+  if (version > OdDb::vAC14) {
+    // An index outside the table means "by layer", as the value it stands for does; kept raw, it
+    // would be written back as a different index.
+    const OdUInt8 index = odDbEntityIndexOfLineweight(odDbEntityLineweightOfIndex(OdUInt8(filer->rdInt8())));
+    record->m_lineweightIndex = index < 32 ? index : OdDbEntityImpl::kLineweightIndexByLayer;
+  }
 
   // References that do not resolve are repaired and reported.
   if (!layer.isNull() && layer.isLoadedOrLoadable()) {

@@ -7,6 +7,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbSaveSettings.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
@@ -112,7 +113,8 @@ bool OdDbEntityImpl::convertAnnotativeForSave(OdDbObject* object, int format, in
 
 void OdDbEntityImpl::convertForSaveVersion(OdDbObject* object, int format, int version, bool saveRoundTrip) {
   if (convertAnnotativeForSave(object, format, version)) return;
-  if (format != 0 || version <= OdDb::vAC09 || !saveRoundTrip) return;
+  // The caller may switch the round trip off; otherwise the host's SAVEROUNDTRIP decides.
+  if (format != 0 || version <= OdDb::vAC09 || !saveRoundTrip || !odDbSaveRoundTrip(object)) return;
 
   OdResBufPtr chain = object->xdataForApplication(kAcad);
   if (chain.isNull()) chain = OdResBuf::newRb(1001, OdString(kAcad));

@@ -25,6 +25,8 @@ void OdDbHostAppServices::warning(const OdString& message) const {
   std::fputc('\n', stderr);
 }
 
+void OdDbHostAppServices::warnError(const OdError& error) const { warning(error.description()); }
+
 OdDbDatabasePtr OdDbHostAppServices::newDatabase(bool defaultContent, int measurement) {
   OdRxClass* cls = databaseClass();
   if (!cls) throw OdError(eNotInitializedYet);

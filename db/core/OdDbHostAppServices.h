@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "db/core/OdDbPasswordCache.h"
+#include "platform/kernel/OdMutex.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
@@ -12,6 +14,9 @@
 
 class OdDbAuditInfo;
 class OdDbDatabase;
+class OdDbHostFont;
+class OdDbObject;
+class OdError;
 class OdStreamBuf;
 using OdDbDatabasePtr = OdSmartPtr<OdDbDatabase>;
 
@@ -95,11 +100,29 @@ class OdDbHostAppServices : public OdRxObject {
   // TrueType kinds (3, 4) and for "gdt"/"gdt.shx" as a kind-1 font, else the alternate font.
   virtual OdString alternateFontName() const { return getFONTALT(); }
   virtual OdString substituteFontName(const OdString& fontName, int fontKind) const;
+  // The font services' answers ("OdDbFontServices", see OdDbHostAppServicesFonts.h); without
+  // them false or empty text. The file of a text style's TrueType font:
+  virtual bool trueTypeFileFor(const OdDbObject* textStyle, OdString& fileName);
+  // The font mapper's name for a font; empty for TrueType fonts (kind 3).
+  virtual OdString mappedFontName(const OdString& fontName, int fontKind) const;
+  // A font that can draw `code`, which `font` lacks: Arial when it has the character, else what
+  // the font (or, for a font that accepts a substitute, Arial) proposes; empty text when none.
+  virtual OdString fontFileFor(const OdDbHostFont* font, OdUInt32 code, OdDbDatabase* database);
+  // The text shown in place of an object that cannot be shown.
+  virtual OdString unsupportedText() const { return OdString(u"*unsupported*"); }
+  // Warnings by message code and by error: their texts go to warning().
+  void warnCode(unsigned int code) const { warning(formatMessage(code)); }
+  void warnError(const OdError& error) const;
 
   // ---- passwords ----
   // Asks for the password of a protected drawing: true with the password, false for none. The
   // base has no one to ask.
   virtual bool promptPassword(const OdString& fileName, bool retry, OdString& password);
+  // The cache of passwords given for protected drawings, kept until the services end (one
+  // reference for the caller). The first call makes it through newPasswordCache; the making
+  // and the check run under the services' lock. NotThatKindOfClass when the made object is not
+  // a password cache.
+  OdDbPasswordCachePtr passwordCache();
 
   // ---- application variables ----
 #define ODDB_HOST_VAR(type, name, def)                   \
@@ -113,12 +136,18 @@ class OdDbHostAppServices : public OdRxObject {
   // The thumbnail size chosen by THUMBSIZE (0: 64 ... 8: 2560; above 8 or negative: 2560).
   void thumbnailPixelSize(int& width, int& height) const;
 
+ protected:
+  // The object passwordCache keeps; hosts with a cache of their own return theirs.
+  virtual OdRxObjectPtr newPasswordCache();
+
  private:
 #define ODDB_HOST_VAR(type, name, def) type m_##name = def;
 #include "db/core/OdDbHostAppServicesVariables.h"
 #undef ODDB_HOST_VAR
   bool m_recomputeDimBlocks = true;
   OdInt16 m_mtMode = 1;
+  OdMutex m_servicesLock;
+  OdDbPasswordCachePtr m_passwordCache;
 };
 using OdDbHostAppServicesPtr = OdSmartPtr<OdDbHostAppServices>;
 

@@ -532,9 +532,13 @@ void OdDbObjectImpl::createExtensionDictionary(OdDbObject* object) {
   if (!m_pStub) return;
   if (!m_xDictionaryId.isNull() && m_xDictionaryId.isErased()) {
     OdDbObjectPtr dictionary;
-    if (m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite, true) == eOk && dictionary)
+    if (m_xDictionaryId.tryOpenReferenced(dictionary, OdDb::kForWrite, true) == eOk && dictionary) {
       dictionary->setErasedState(false);
-    return;
+      return;
+    }
+    // The erased dictionary is gone for good (nothing kept it for undo): make a new one rather
+    // than leave the object with an id it can never use.
+    m_xDictionaryId = OdDbObjectId();
   }
   if (!m_xDictionaryId.isNull()) return;
   object->suppressUndoRecording(true);

@@ -110,6 +110,24 @@ class OdDbObject : public OdGiDrawable {
   // (with the dictionary when missing) when absent. An existing one takes the merge style.
   void xdictEntryForWrite(OdSmartPtr<OdDbXrecord>& out, const OdString& name, OdInt16 mergeStyle = 1);
 
+  // ---- fields: OdDbField objects stored by name ----
+  // With an id they live in the dictionary "ACAD_FIELD" of the extension dictionary; without
+  // one in memory, until the object becomes resident. Getters make the read check, setters the
+  // write check.
+  OdDbObjectId fieldDictionaryId() const;
+  OdDbObjectPtr openFieldDictionary(OdDb::OpenMode mode = OdDb::kForRead) const;
+  bool ownsFieldDictionary() const;
+  // The field stored under the name; the null id (null object) when absent.
+  OdDbObjectId fieldByName(const OdString& name) const;
+  OdDbObjectPtr openFieldByName(const OdString& name, OdDb::OpenMode mode = OdDb::kForRead) const;
+  // Stores the field under the name and answers its id (null while neither has an id): 122
+  // "No Database" without database, 5 "Invalid input" for a null field (thrown).
+  OdDbObjectId setField(const OdString& name, OdDbObject* field);
+  // Removes the field of that name and answers its id (null when absent).
+  OdDbObjectId removeField(const OdString& name);
+  // 5 for the null id, else 0.
+  OdResult removeField(const OdDbObjectId& fieldId);
+
   // ---- reactors ----
   void addTransientReactor(OdDbObjectReactor* reactor);
   void removeTransientReactor(OdDbObjectReactor* reactor);

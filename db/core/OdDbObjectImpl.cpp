@@ -59,10 +59,6 @@ OdDbXData& OdDbObjectImpl::xdataForWrite() {
   return *m_xdata;
 }
 
-void OdDbObjectImpl::moveFieldsIntoDatabase(OdDbObject* /*object*/) {
-  // Fields themselves arrive with the field classes; until then the in-memory dictionary holds
-  // nothing to move, and a resident object keeps no in-memory dictionary.
-  m_pFieldsDictionary.release();
-}
+// moveFieldsIntoDatabase lives with the field storage (OdDbFieldStorage.cpp).
 
 void OdDbObjectImpl::dropXdata() { m_xdata.reset(); }

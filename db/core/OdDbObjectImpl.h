@@ -92,6 +92,10 @@ class OdDbObjectImpl {
   virtual OdDbCloseWork* pendingCloseWork() { return nullptr; }
   // Group codes of the object part that the object part itself does not know; the base ignores.
   virtual OdResult dxfInUnknownGroup(OdDbDxfFiler* /*filer*/, int /*groupCode*/) { return eOk; }
+  // The object's after-load step, run once by the file loaders right after it has read its
+  // fields (format 0 DWG, any other DXF; the file's version; the recover read's audit report or
+  // null).
+  virtual void composeForLoad(OdDbObject* /*object*/, int /*format*/, int /*version*/, OdDbAuditInfo* /*audit*/) {}
 
   // Creates the extension dictionary of a resident object (un-erases an erased one).
   void createExtensionDictionary(OdDbObject* object);

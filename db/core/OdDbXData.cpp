@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "db/core/OdDbDatabaseLink.h"
+#include "platform/dxf/OdDxfText.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 
@@ -156,8 +157,9 @@ OdResBufPtr OdDbXData::itemsToChain(const OdUInt8* data, std::size_t size, int* 
       case 0:
         if (m_preR21) {
           const int len = get16(p);
-          rb = OdResBuf::newRb(code, OdString(odCodePageToUtf16(
-                                             std::string_view(reinterpret_cast<const char*>(p + 3), len), p[2])));
+          // Characters the page lacks are kept as "\U+XXXX" escapes in 8-bit texts.
+          rb = OdResBuf::newRb(code, OdString(odDxfReplaceEscapes(odCodePageToUtf16(
+                                             std::string_view(reinterpret_cast<const char*>(p + 3), len), p[2]))));
         } else {
           const int len = get16(p);
           std::u16string text(len, u'\0');

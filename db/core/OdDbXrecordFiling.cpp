@@ -8,6 +8,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbXrecord.h"
+#include "platform/dxf/OdDxfText.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -142,7 +143,8 @@ class ItemReader {
     std::string bytes(reinterpret_cast<const char*>(at), length);
     while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
     const int codePage = stored != 0 ? int(stored) : m_codePage;
-    return OdString(odCodePageToUtf16(bytes, codePage));
+    // Characters the page lacks are kept as "\U+XXXX" escapes in 8-bit texts.
+    return OdString(odDxfReplaceEscapes(odCodePageToUtf16(bytes, codePage)));
   }
 
  private:

@@ -36,6 +36,13 @@ void OdDimensionInfo::applyLegacyDimunit(int value) {
   dimfrac = kFrac[value - 1];
 }
 
+int OdDimensionInfo::legacyDimfit() const {
+  // Compared unsigned: negative values count as out of range.
+  if (OdUInt16(dimatfit) > 3 || OdUInt16(dimtmove) > 2) return 3;
+  static const int kByTmove[] = {0, 4, 5};
+  return dimtmove == 0 ? dimatfit : kByTmove[dimtmove];
+}
+
 int OdDimensionInfo::legacyDimunit() const {
   if (dimlunit < 1 || dimlunit > 6 || dimfrac < 0 || dimfrac > 2) return 2;
   static const int kPlain[] = {1, 2, 3, 4, 5, 8};

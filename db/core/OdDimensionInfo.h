@@ -116,6 +116,8 @@ class OdDimensionInfo {
   // replacements, without checks; values outside give DIMATFIT 3 / DIMTMOVE 0, resp. 2 / 2.
   void applyLegacyDimfit(int value);
   void applyLegacyDimunit(int value);
+  // DIMFIT as older files knew it, from DIMATFIT and DIMTMOVE (3 when either is out of range).
+  int legacyDimfit() const;
   // DIMUNIT as older files knew it, from DIMLUNIT and DIMFRAC (2 when either is out of range).
   int legacyDimunit() const;
 

@@ -13,7 +13,10 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 class OdDbDatabase;
+class OdGiContextualColors;
+class OdGsView;
 class OdStreamBuf;
+struct OdGsClientViewInfo;
 
 class OdGiContextForDbDatabase : public OdGiDefaultContext {
  public:
@@ -61,6 +64,7 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   bool flag0x10() const override { return (m_flags & kTtfPolyDraw) != 0; }
   void setFlag0x10(bool on) { setFlag(kTtfPolyDraw, on); }
   bool flag0x40() const { return (m_flags & kContextualColors) != 0; }
+  void setFlag0x40(bool on) { setFlag(kContextualColors, on); }
   bool flag0x80() const { return (m_flags & kFlag80) != 0; }
   bool flag0x100() const { return (m_flags & kFlag100) != 0; }
   bool flag0x200() const { return (m_flags & kFlag200) != 0; }
@@ -68,6 +72,16 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   int modeSelector() const;
   void setModeSelector(int mode);
   OdUInt32 flags() const { return m_flags; }
+
+  // ---- contextual colours of views (defined with the graphics adapters, db/graphics) ----
+  // Fills a view's client record: the viewport object, window 0 and, while flag 0x40 is set,
+  // a new contextual-colours object (made through its registered class; none without it).
+  void initViewportContext(OdDbStub* viewportObjectId, OdGsClientViewInfo& viewportContext) const;
+  // Gives the view's contextual colours the kind of the view (1 for a view marked dependent
+  // on its geometry, 0 for 2D drawing, 3 for a sectioned shaded view, else 2) and resets
+  // them when the kind changes. Only while flag 0x40 is set.
+  void updateContextualColors(OdGsView* view) const;
+  void notifyContextualColorsChanged(OdGiContextualColors* colors) const;
 
   OdUInt32 paletteBackground() const { return m_paletteBackground; }
   void setPaletteBackground(OdUInt32 color) { m_paletteBackground = color; }

@@ -1,19 +1,44 @@
-// OdDb2dPolyline: the old 2D polyline with vertex entities.
+// OdDb2dPolyline: the old 2D polyline with vertex entities, in the plane of its normal at its
+// elevation.
 #pragma once
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdEntitySeqEndContainer.h"
+#include "platform/ge/OdGeVector3d.h"
 
 class OdDb2dPolylineImpl : public OdDbEntityImpl {
  public:
-  OdDbObjectIdArray m_vertices;
-  OdInt16 m_polyType = 0;
+  // The vertices (and face records) in order, with the SEQEND that closes them.
+  OdEntitySeqEndContainer m_owned;
+  // 0x01 closed, 0x02 curve-fit, 0x04 spline-fit, 0x80 continuous linetype; other bits are kept.
+  OdUInt16 m_flags = 0;
+  OdInt16 m_curveType = 0;  // 5 quadratic, 6 cubic B-spline fit, else 0
   double m_elevation = 0.0;
+  OdGeVector3d m_normal = OdGeVector3d::kZAxis;
+  double m_thickness = 0.0;
+  // Widths of the vertices that give none of their own.
+  double m_defaultStartWidth = 0.0;
+  double m_defaultEndWidth = 0.0;
+
+  void setThickness(double thickness) override { m_thickness = thickness; }
 };
 
 class OdDb2dPolyline : public OdDbCurve {
  public:
   ODRX_DECLARE_MEMBERS(OdDb2dPolyline);
+
+  OdUInt16 polylineFlags() const;
+  double elevation() const;
+  double defaultStartWidth() const;
+  double defaultEndWidth() const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDb2dPolyline(OdDbObjectImpl* impl) : OdDbCurve(impl) {}

@@ -8,16 +8,34 @@
 
 class OdDb2dVertexImpl : public OdDbEntityImpl {
  public:
-  OdGePoint3d m_position;
+  OdGePoint3d m_position;  // x, y in the polyline's plane; every use takes the polyline's elevation
+  // Widths of the segment that starts here; a negative width stands for the polyline's default.
   double m_startWidth = 0.0;
   double m_endWidth = 0.0;
   double m_bulge = 0.0;
+  double m_tangent = 0.0;  // curve-fit tangent direction (flag 0x02)
+  OdInt32 m_identifier = 0;
+  // 0x01 curve-fit extra, 0x02 tangent used, 0x08 spline-fit, 0x10 spline frame; others kept.
   OdUInt8 m_vertexFlags = 0;
 };
 
 class OdDb2dVertex : public OdDbVertex {
  public:
   ODRX_DECLARE_MEMBERS(OdDb2dVertex);
+
+  OdGePoint3d position() const;
+  double startWidth() const;
+  double endWidth() const;
+  double bulge() const;
+
+  // Both DXF forms need the owning 2D polyline (its elevation and default widths): 132 "Owner
+  // not in Database" when it cannot be opened, the class error when the owner is another kind.
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDb2dVertex(OdDbObjectImpl* impl) : OdDbVertex(impl) {}

@@ -3,16 +3,31 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdEntitySeqEndContainer.h"
 
 class OdDb3dPolylineImpl : public OdDbEntityImpl {
  public:
-  OdDbObjectIdArray m_vertices;
+  // The vertices (and face records) in order, with the SEQEND that closes them.
+  OdEntitySeqEndContainer m_owned;
   OdInt32 m_extraWord = 0;
+  // 0x01 closed, 0x04 spline-fit; a DXF read keeps whatever its group 70 held (normally 0x08).
+  OdUInt16 m_flags = 0;
+  OdInt16 m_curveType = 0;  // 5 quadratic, 6 cubic B-spline fit, else 0
 };
 
 class OdDb3dPolyline : public OdDbCurve {
  public:
   ODRX_DECLARE_MEMBERS(OdDb3dPolyline);
+
+  OdUInt16 polylineFlags() const;
+  OdInt16 curveType() const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDb3dPolyline(OdDbObjectImpl* impl) : OdDbCurve(impl) {}

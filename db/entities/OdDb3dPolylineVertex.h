@@ -1,16 +1,38 @@
-// OdDb3dPolylineVertex: a vertex of a 3D polyline.
+// OdDb3dPolylineVertex: a vertex of a 3D polyline. Its record (a point and a flags byte) is also
+// the record of the polygon mesh and polyface mesh vertices.
 #pragma once
 
 #include "db/core/OdDbEntityImpl.h"
 #include "db/entities/OdDbVertex.h"
+#include "platform/ge/OdGePoint3d.h"
 
 class OdDb3dPolylineVertexImpl : public OdDbEntityImpl {
  public:
+  OdGePoint3d m_position;  // world coordinates
+  OdUInt8 m_flags = 0;     // 0x08 fit vertex, 0x10 control vertex, 0x20 plain 3D vertex, 0x40 mesh
+
+  // The groups after the vertex markers (shared by the three kinds that use this record).
+  void writeDwgVertexFields(OdDbDwgFiler* filer) const;
+  void readDwgVertexFields(OdDbDwgFiler* filer);
+  void writeDxfVertexFields(OdDbDxfFiler* filer) const;
+  void readDxfVertexFields(OdDbDxfFiler* filer);
+  void writeDxfR12VertexFields(OdDbDxfFiler* filer) const;
+  void readDxfR12VertexFields(OdDbEntity* vertex, OdDbDxfFiler* filer);
 };
 
 class OdDb3dPolylineVertex : public OdDbVertex {
  public:
   ODRX_DECLARE_MEMBERS(OdDb3dPolylineVertex);
+
+  OdGePoint3d position() const;
+  OdUInt8 vertexFlags() const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDb3dPolylineVertex(OdDbObjectImpl* impl) : OdDbVertex(impl) {}

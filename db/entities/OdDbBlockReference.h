@@ -59,6 +59,10 @@ class OdDbBlockReferenceImpl : public OdDbEntityImpl {
   virtual void setColumnSpacingR12(double /*spacing*/) {}
   virtual void setRowSpacingR12(double /*spacing*/) {}
 
+  // After a file read: the entity's round-trip data restored, the SEQEND settled, the per-scale
+  // data brought in line with the inserted block, and the reference registered with its block.
+  void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+
   OdEntitySeqEndContainer m_attributes;
   OdGePoint3d m_position;
   OdGeScale3d m_scale;

@@ -1,10 +1,12 @@
 // Drawing a block reference: its block under the insertion transform (clipped by its xclip
 // boundary), or the placeholder of an unresolved external reference, then its attributes.
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockRefDraw.h"
 #include "db/entities/OdDbBlockReference.h"
@@ -18,6 +20,20 @@
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kTol = 1e-10;
+
+// Transparency by alpha (method byte 2) with alpha 0: nothing of the frame shows.
+constexpr OdUInt32 kInvisibleFrameTransparency = 0x2000000;
+
+// The inverted clip as the geometry receives it next to the plain boundary.
+class InvertedClipBoundary : public OdGiAbstractClipBoundary {
+ public:
+  explicit InvertedClipBoundary(OdDbInvertedClipData data) : m_data(std::move(data)) {}
+  int type() const override { return 1; }
+  const OdDbInvertedClipData& data() const { return m_data; }
+
+ private:
+  OdDbInvertedClipData m_data;
+};
 
 // Undoes what the draw routine pushed onto the geometry, innermost first, when an exception
 // leaves it: otherwise the geometry's transform and clip stacks would stay unbalanced and every
@@ -123,18 +139,46 @@ OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport, cons
   return OdGeMatrix3d::rotation(-beta, OdGeVector3d::kZAxis, origin);
 }
 
-bool odDbBlockRefPushXclipBoundary(const OdDbBlockReference* ref, const OdGiCommonDraw* /*draw*/,
-                                   OdGiGeometry& /*geometry*/) {
-  if (!ref->isInDatabase()) return false;
-  OdDbObjectPtr xdict = ref->xdictionaryId().openObject(OdDb::kForRead);
-  OdDbEntryDictionary* entries = odDbEntryDictionary(xdict.get());
-  if (!entries) return false;
-  OdDbObjectPtr filters = entries->findIdByName(OdString(u"ACAD_FILTER")).openObject(OdDb::kForRead);
-  OdDbEntryDictionary* filterEntries = odDbEntryDictionary(filters.get());
-  if (!filterEntries) return false;
-  // The spatial filter that would fill the boundary belongs to the database services; until a
-  // reference can read one, the block is drawn unclipped, which is what a failed push does too.
-  return false;
+bool odDbBlockRefPushXclipBoundary(const OdDbBlockReference* ref, const OdGiCommonDraw* draw, OdGiGeometry& geometry) {
+  OdDbSpatialFilterPtr filter = odDbSpatialFilterOf(ref);
+  if (filter.isNull() || !filter->isEnabled()) return false;
+  const OdGiContext* context = draw ? draw->drawContext() : nullptr;
+  OdGiClipBoundary boundary;
+  bool enabled = true;
+  filter->clipBoundaryForDraw(boundary, enabled, context && context->plotOutputActive());
+
+  // The frame is always generated; where "XCLIPFRAME" hides it, it becomes invisible selection
+  // geometry (fully transparent), so it can still be picked.
+  OdGiSubEntityTraits* traits = draw ? &draw->entityTraits() : nullptr;
+  bool hideFrame = false;
+  OdUInt32 savedTransparency = 0;
+  if (!boundary.m_bDrawBoundary) {
+    boundary.m_bDrawBoundary = true;
+    if (traits && !traits->currentSelectionGeom()) {
+      hideFrame = true;
+      savedTransparency = traits->currentTransparency();
+      traits->assignSelectionGeom(true);
+      traits->assignTransparency(kInvisibleFrameTransparency);
+    }
+  }
+  auto restoreTraits = [&] {
+    if (!hideFrame) return;
+    traits->assignSelectionGeom(false);
+    traits->assignTransparency(savedTransparency);
+  };
+  try {
+    if (filter->isInverted()) {
+      InvertedClipBoundary inverted(filter->invertedClipData());
+      geometry.beginClipBoundaryWithAbsolute(&boundary, &inverted);
+    } else {
+      geometry.beginClipBoundary(&boundary);
+    }
+  } catch (const OdError&) {
+    restoreTraits();
+    return false;
+  }
+  restoreTraits();
+  return true;
 }
 
 OdUInt32 OdDbBlockReference::applyTraitsImpl(OdGiDrawableTraits* traits) const {

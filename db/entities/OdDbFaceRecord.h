@@ -6,11 +6,24 @@
 
 class OdDbFaceRecordImpl : public OdDbEntityImpl {
  public:
+  // 1-based vertex numbers of the owning mesh; negative hides the edge that starts there, 0 ends
+  // the face.
+  OdInt16 m_vertices[4] = {0, 0, 0, 0};
 };
 
 class OdDbFaceRecord : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbFaceRecord);
+
+  // Vertex number `index` (0 to 3) of the face.
+  OdInt16 vertexAt(int index) const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDbFaceRecord(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

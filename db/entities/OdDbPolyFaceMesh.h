@@ -3,17 +3,38 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdEntitySeqEndContainer.h"
 
 class OdDbPolyFaceMeshImpl : public OdDbEntityImpl {
  public:
-  OdDbObjectIdArray m_vertices;
+  // The vertices (and face records) in order, with the SEQEND that closes them.
+  OdEntitySeqEndContainer m_owned;
+  OdUInt16 m_flags = 0;  // written with the polyface flag 0x40 always
+  OdInt16 m_surfaceType = 0;
+  // Counts of the owned vertices and face records (never the file's own 71 and 72).
+  OdUInt16 m_vertexCount = 0;
+  OdUInt16 m_faceCount = 0;
 };
 
 class OdDbPolyFaceMesh : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbPolyFaceMesh);
 
+  OdUInt16 numVertices() const;
+  OdUInt16 numFaces() const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
+
  protected:
   explicit OdDbPolyFaceMesh(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
 };
 using OdDbPolyFaceMeshPtr = OdSmartPtr<OdDbPolyFaceMesh>;
+
+// A vertex or face record read from a file counts towards the polyface mesh that owns it (when
+// its owner is one), so that the counts follow the owned entities whatever the file claimed.
+void odDbPolyFaceMeshCountReadEntity(const OdDbEntity* subEntity, bool faceRecord);

@@ -1,5 +1,111 @@
 #include "db/entities/OdDbPolygonMesh.h"
 
 #include "db/core/OdDbClassMacros.h"
+#include "db/entities/OdDbPolylineOwnedList.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbPolygonMesh, OdDbEntity, OdDbPolygonMeshImpl, u"AcDbPolygonMesh")
+
+namespace {
+constexpr OdUInt16 kPolygonMeshFlag = 0x10;
+
+OdDbPolygonMeshImpl* recordOf(const OdDbObject* mesh) { return static_cast<OdDbPolygonMeshImpl*>(mesh->impl()); }
+
+void writeCounts(OdDbDxfFiler* filer, const OdDbPolygonMeshImpl* record) {
+  filer->wrInt16(70, OdInt16(record->m_flags | kPolygonMeshFlag));
+  if (record->m_mSize != 0) filer->wrInt16(71, record->m_mSize);
+  if (record->m_nSize != 0) filer->wrInt16(72, record->m_nSize);
+  if (record->m_mDensity != 0) filer->wrInt16(73, record->m_mDensity);
+  if (record->m_nDensity != 0) filer->wrInt16(74, record->m_nDensity);
+  if (record->m_surfaceType != 0) filer->wrInt16(75, record->m_surfaceType);
+}
+
+// The mesh's own groups; answers false for any other.
+bool readMeshGroup(OdDbDxfFiler* filer, OdDbPolygonMeshImpl* record, int code) {
+  switch (code) {
+    case 70: record->m_flags = OdUInt16(filer->rdInt16()); return true;
+    case 71: record->m_mSize = filer->rdInt16(); return true;
+    case 72: record->m_nSize = filer->rdInt16(); return true;
+    case 73: record->m_mDensity = filer->rdInt16(); return true;
+    case 74: record->m_nDensity = filer->rdInt16(); return true;
+    case 75: record->m_surfaceType = filer->rdInt16(); return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+void OdDbPolygonMesh::writeDwgFields(OdDbDwgFiler* filer) const {
+  OdDbEntity::writeDwgFields(filer);
+  OdDbPolygonMeshImpl* record = recordOf(this);
+  filer->wrInt16(OdInt16(record->m_flags));
+  filer->wrInt16(record->m_surfaceType);
+  filer->wrInt16(record->m_mSize);
+  filer->wrInt16(record->m_nSize);
+  filer->wrInt16(record->m_mDensity);
+  filer->wrInt16(record->m_nDensity);
+  odDbPolylineWriteOwnedIds(this, record->m_owned, filer);
+}
+
+OdResult OdDbPolygonMesh::readDwgFields(OdDbDwgFiler* filer) {
+  const OdResult base = OdDbEntity::readDwgFields(filer);
+  if (base != eOk) return base;
+  OdDbPolygonMeshImpl* record = recordOf(this);
+  record->m_flags = OdUInt16(filer->rdInt16());
+  record->m_surfaceType = filer->rdInt16();
+  record->m_mSize = filer->rdInt16();
+  record->m_nSize = filer->rdInt16();
+  record->m_mDensity = filer->rdInt16();
+  record->m_nDensity = filer->rdInt16();
+  record->m_owned.readDwgIds(filer);
+  return eOk;
+}
+
+void OdDbPolygonMesh::writeDxfFields(OdDbDxfFiler* filer) const {
+  OdDbEntity::writeDxfFields(filer);
+  filer->wrSubclassMarker(OdString(u"AcDbPolygonMesh"));
+  filer->wrInt16(66, 1);  // vertices follow
+  filer->wrPoint3d(10, OdGePoint3d());
+  writeCounts(filer, recordOf(this));
+}
+
+OdResult OdDbPolygonMesh::readDxfFields(OdDbDxfFiler* filer) {
+  const OdResult base = OdDbEntity::readDxfFields(filer);
+  if (base != eOk) return base;
+  if (!filer->atSubclassData(OdString(u"AcDbPolygonMesh"))) return eOk;
+  OdDbPolygonMeshImpl* record = recordOf(this);
+  while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100)
+    readMeshGroup(filer, record, filer->nextItem());  // 10, 40, 41, 210 and the rest are dropped
+  return eOk;
+}
+
+void OdDbPolygonMesh::writeDxfR12Fields(OdDbDxfFiler* filer) const {
+  OdDbEntity::writeDxfR12Fields(filer);
+  filer->wrInt16(66, 1);
+  if (filer->dwgVersion() > 11) filer->wrPoint3d(10, OdGePoint3d());
+  writeCounts(filer, recordOf(this));
+}
+
+OdResult OdDbPolygonMesh::readDxfR12Fields(OdDbDxfFiler* filer) {
+  assertWriteEnabled();
+  OdDbPolygonMeshImpl* record = recordOf(this);
+  std::vector<OdUInt8> graphics;
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    switch (code) {
+      case 10:
+      case 20:
+      case 30:
+      case 40:
+      case 41:
+      case 66:
+      case 210:
+      case 220:
+      case 230: break;
+      default:
+        if (!readMeshGroup(filer, record, code)) record->readDxfGroup(this, filer, code, graphics);
+        break;
+    }
+  }
+  return eOk;
+}

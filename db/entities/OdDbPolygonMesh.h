@@ -3,17 +3,31 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdEntitySeqEndContainer.h"
 
 class OdDbPolygonMeshImpl : public OdDbEntityImpl {
  public:
-  OdDbObjectIdArray m_vertices;
+  // The vertices (and face records) in order, with the SEQEND that closes them.
+  OdEntitySeqEndContainer m_owned;
+  // 0x01 closed in M, 0x20 closed in N, 0x04 smoothed; written with the mesh flag 0x10 always.
+  OdUInt16 m_flags = 0x10;
   OdInt16 m_mSize = 0;
   OdInt16 m_nSize = 0;
+  OdInt16 m_mDensity = 0;
+  OdInt16 m_nDensity = 0;
+  OdInt16 m_surfaceType = 0;  // 0 no smoothed surface
 };
 
 class OdDbPolygonMesh : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbPolygonMesh);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDbPolygonMesh(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

@@ -1,6 +1,60 @@
 #include "db/entities/OdDbPolygonMeshVertex.h"
 
 #include "db/core/OdDbClassMacros.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbPolygonMeshVertex, OdDbVertex, OdDbPolygonMeshVertexImpl,
                           u"AcDbPolygonMeshVertex")
+
+namespace {
+OdDb3dPolylineVertexImpl* recordOf(const OdDbObject* vertex) {
+  return static_cast<OdDb3dPolylineVertexImpl*>(vertex->impl());
+}
+}  // namespace
+
+OdGePoint3d OdDbPolygonMeshVertex::position() const {
+  assertReadEnabled();
+  return recordOf(this)->m_position;
+}
+
+OdUInt8 OdDbPolygonMeshVertex::vertexFlags() const {
+  assertReadEnabled();
+  return recordOf(this)->m_flags;
+}
+
+void OdDbPolygonMeshVertex::writeDwgFields(OdDbDwgFiler* filer) const {
+  OdDbEntity::writeDwgFields(filer);
+  recordOf(this)->writeDwgVertexFields(filer);
+}
+
+OdResult OdDbPolygonMeshVertex::readDwgFields(OdDbDwgFiler* filer) {
+  const OdResult base = OdDbEntity::readDwgFields(filer);
+  if (base != eOk) return base;
+  recordOf(this)->readDwgVertexFields(filer);
+  return eOk;
+}
+
+void OdDbPolygonMeshVertex::writeDxfFields(OdDbDxfFiler* filer) const {
+  writeDxfVertexFrame(filer, u"AcDbPolygonMeshVertex");
+  recordOf(this)->writeDxfVertexFields(filer);
+}
+
+OdResult OdDbPolygonMeshVertex::readDxfFields(OdDbDxfFiler* filer) {
+  bool atKindData = false;
+  const OdResult base = readDxfVertexFrame(filer, atKindData);
+  if (base != eOk) return base;
+  if (atKindData) recordOf(this)->readDxfVertexFields(filer);
+  return eOk;
+}
+
+void OdDbPolygonMeshVertex::writeDxfR12Fields(OdDbDxfFiler* filer) const {
+  OdDbEntity::writeDxfR12Fields(filer);
+  recordOf(this)->writeDxfR12VertexFields(filer);
+}
+
+OdResult OdDbPolygonMeshVertex::readDxfR12Fields(OdDbDxfFiler* filer) {
+  assertWriteEnabled();
+  recordOf(this)->readDxfR12VertexFields(this, filer);
+  return eOk;
+}

@@ -11,12 +11,22 @@
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
+#include "db/annotation/OdDbAnnotationScales.h"
+#include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbMInsertBlock.h"
+#include "db/graphics/OdDbAbstractViewPEImpl.h"
+#include "db/graphics/OdDbIdListIterator.h"
 #include "db/objects/OdDbMaterial.h"
 #include "db/objects/OdDbViewTableRecord.h"
+#include "db/objects/OdDbVisualStyle.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
+#include "db/tables/OdDbViewport.h"
+#include "db/tables/OdDbViewportTableRecord.h"
+#include "gs/OdGsRegistration.h"
 #include "gs/OdGsView.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
@@ -100,6 +110,9 @@ OdStaticRxObject<OdDbBaseLayerPEImpl> g_layerPE;
 OdStaticRxObject<OdDbBaseBlockRefPEImpl> g_blockRefPE;
 OdStaticRxObject<OdDbBaseLayoutPEImpl> g_layoutPE;
 OdStaticRxObject<OdDbBaseMaterialPEImpl> g_materialPE;
+OdStaticRxObject<OdDbBaseBlockPEImpl> g_blockPE;
+OdStaticRxObject<OdDbBaseVisualStylePEImpl> g_visualStylePE;
+OdStaticRxObject<OdDbBaseHatchPEImpl> g_hatchPE;
 }  // namespace
 
 // ---- database ----------------------------------------------------------------------------------
@@ -168,8 +181,17 @@ bool OdDbDatabasePE::fillLinetype(OdRxObject* database, OdDbStub* linetypeId, Od
   }
   const bool byLayer = OdDbObjectId(linetypeId) == db->idOfByLayerLinetype();
   const bool byBlock = OdDbObjectId(linetypeId) == db->idOfByBlockLinetype();
-  // The annotation-scale divisor waits for the annotation scales; the pattern goes out unscaled.
-  fillFromRecord(record, 1.0, description);
+  // With MSLTSCALE on in model space, patterns follow the current annotation scale: a dash is
+  // divided by the scale's factor (paper units per drawing unit), so that at 1:50 it is drawn
+  // 50 times longer. ByLayer and ByBlock stand for another linetype and are never scaled.
+  double divisor = 1.0;
+  if (!byLayer && !byBlock && db->getTILEMODE() && db->getMSLTSCALE()) {
+    OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(db);
+    OdDbAnnotationScalePtr current = scales.isNull() ? OdDbAnnotationScalePtr() : scales->currentScale();
+    const double factor = current.isNull() ? 1.0 : current->scaleFactor();
+    if (std::fabs(factor) > 1e-10) divisor = factor;
+  }
+  fillFromRecord(record, divisor, description);
   OdUInt32 flags = description.flags() & ~(OdGiLinetype::kByBlock | OdGiLinetype::kByLayer);
   if (byLayer)
     flags |= OdGiLinetype::kByLayer;
@@ -318,10 +340,9 @@ bool OdDbBaseLayoutPEImpl::drawingExtents(const OdRxObject* layout, OdGeExtents3
   if (db && object->getBlockTableRecordId() == db->idOfModelSpaceBlock()) {
     min = db->getEXTMIN();
     max = db->getEXTMAX();
-  } else if (db && object->getBlockTableRecordId() == db->idOfPaperSpaceBlock()) {
-    // Layouts keep no extents of their own yet; the current paper space has the header's.
-    min = db->getPEXTMIN();
-    max = db->getPEXTMAX();
+  } else {
+    min = object->storedExtMin();
+    max = object->storedExtMax();
   }
   extents.set(min, max);
   return validExtents(min, max);
@@ -341,6 +362,173 @@ bool OdDbBaseMaterialPEImpl::isDefaultMaterial(const OdRxObject* material) const
   return name.iCompare(u"ByBlock") == 0 || name.iCompare(u"ByLayer") == 0 || name.iCompare(u"Global") == 0;
 }
 
+// ---- layout: plot settings ---------------------------------------------------------------------
+
+bool OdDbBaseLayoutPEImpl::printsLineweights(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->printLineweights();
+}
+
+bool OdDbBaseLayoutPEImpl::showsPlotStyles(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->showPlotStyles();
+}
+
+OdString OdDbBaseLayoutPEImpl::paperName(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->getCanonicalMediaName();
+}
+
+void OdDbBaseLayoutPEImpl::paperSize(const OdRxObject* layout, double& width, double& height) const {
+  as<OdDbLayout>(layout)->paperSizeValues(width, height);
+}
+
+OdInt16 OdDbBaseLayoutPEImpl::plotRotation(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->plotRotation();
+}
+
+double OdDbBaseLayoutPEImpl::topMargin(const OdRxObject* layout) const { return as<OdDbLayout>(layout)->topMargin(); }
+
+double OdDbBaseLayoutPEImpl::rightMargin(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->rightMargin();
+}
+
+double OdDbBaseLayoutPEImpl::bottomMargin(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->bottomMargin();
+}
+
+double OdDbBaseLayoutPEImpl::leftMargin(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->leftMargin();
+}
+
+bool OdDbBaseLayoutPEImpl::lacksOverallViewport(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->overallViewportId().isErased();
+}
+
+OdResult OdDbBaseLayoutPEImpl::blockExtents(const OdRxObject* layout, OdGeExtents3d& extents) const {
+  OdDbObjectPtr object = openForRead(as<OdDbLayout>(layout)->getBlockTableRecordId());
+  auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get());
+  if (!block) {
+    extents = OdGeExtents3d();
+    return eInvalidExtents;
+  }
+  return block->geometricExtents(extents);
+}
+
+bool OdDbBaseLayoutPEImpl::usesStandardScale(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->hasStandardScaleFlag();
+}
+
+double OdDbBaseLayoutPEImpl::standardScaleFactor(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->getStdScale();
+}
+
+void OdDbBaseLayoutPEImpl::customScale(const OdRxObject* layout, double& numerator, double& denominator) const {
+  as<OdDbLayout>(layout)->getCustomPrintScale(numerator, denominator);
+}
+
+OdInt16 OdDbBaseLayoutPEImpl::plotType(const OdRxObject* layout) const { return as<OdDbLayout>(layout)->plotType(); }
+
+OdString OdDbBaseLayoutPEImpl::plotViewName(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->plotViewName();
+}
+
+void OdDbBaseLayoutPEImpl::plotWindow(const OdRxObject* layout, OdGePoint2d& min, OdGePoint2d& max) const {
+  as<OdDbLayout>(layout)->getPlotWindowArea(min.x, min.y, max.x, max.y);
+}
+
+void OdDbBaseLayoutPEImpl::plotOrigin(const OdRxObject* layout, double& x, double& y) const {
+  as<OdDbLayout>(layout)->getPlotOrigin(x, y);
+}
+
+OdInt16 OdDbBaseLayoutPEImpl::paperUnits(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->plotPaperUnits();
+}
+
+bool OdDbBaseLayoutPEImpl::scalesLinetypesInPaper(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->psLtScaleFlag();
+}
+
+// ---- block -------------------------------------------------------------------------------------
+
+bool OdDbBaseBlockPEImpl::hasReferenceList(const OdRxObject* block) const {
+  return as<OdDbBlockTableRecord>(block)->hasReferences();
+}
+
+bool OdDbBaseBlockPEImpl::isExternalReference(const OdRxObject* block) const {
+  return as<OdDbBlockTableRecord>(block)->isFromExternalReference();
+}
+
+OdRxObject* OdDbBaseBlockPEImpl::referencedDatabase(const OdRxObject* block) const {
+  const auto* record = as<OdDbBlockTableRecord>(block);
+  return record->isFromExternalReference() ? record->xrefDatabase() : nullptr;
+}
+
+OdDbStub* OdDbBaseBlockPEImpl::layoutIdOf(const OdRxObject* block) const {
+  return as<OdDbBlockTableRecord>(block)->getLayoutId().stub();
+}
+
+OdRxIteratorPtr OdDbBaseBlockRefPEImpl::makeAttributeIterator(const OdRxObject* blockReference, bool skipErased) const {
+  return OdDbIdListIterator::create(as<OdDbBlockReference>(blockReference)->attributeIds(), skipErased);
+}
+
+// ---- visual style ------------------------------------------------------------------------------
+
+OdString OdDbBaseVisualStylePEImpl::styleName(const OdRxObject* visualStyle) const {
+  const auto* style = asOrNull<OdDbVisualStyle>(visualStyle);
+  if (!style) return OdString();
+  style->assertReadEnabled();
+  OdDbObjectPtr owner = openForRead(style->owningObjectId());
+  const OdDbEntryDictionary* entries = odDbEntryDictionary(owner.get());
+  return entries ? entries->nameOfId(style->selfId()) : OdString();
+}
+
+bool OdDbBaseVisualStylePEImpl::isInternalUseOnly(const OdRxObject* visualStyle) const {
+  const auto* style = asOrNull<OdDbVisualStyle>(visualStyle);
+  return style && style->isInternalUseOnly();
+}
+
+// ---- hatch -------------------------------------------------------------------------------------
+
+namespace {
+// The hatch's fields, read-checked; null for a null object.
+const OdDbHatchImpl* hatchFields(const OdRxObject* hatch) {
+  const auto* object = asOrNull<OdDbHatch>(hatch);
+  if (!object) return nullptr;
+  object->assertReadEnabled();
+  return static_cast<const OdDbHatchImpl*>(OdDbObjectImpl::getImpl(object));
+}
+}  // namespace
+
+int OdDbBaseHatchPEImpl::loopCount(const OdRxObject* hatch) const {
+  const OdDbHatchImpl* fields = hatchFields(hatch);
+  return fields ? fields->m_loopCount : 0;
+}
+
+OdInt32 OdDbBaseHatchPEImpl::loopType(const OdRxObject* hatch, int index) const {
+  const OdDbHatchImpl* fields = hatchFields(hatch);
+  if (!fields) return 0;
+  if (index < 0 || index >= fields->m_loopCount) throw OdError(eInvalidIndex);
+  // The loops' own data is not kept by the hatch yet: every loop answers the default type.
+  return 0;
+}
+
+OdInt16 OdDbBaseHatchPEImpl::hatchStyle(const OdRxObject* hatch) const {
+  const OdDbHatchImpl* fields = hatchFields(hatch);
+  return fields ? fields->m_hatchStyle : 0;
+}
+
+bool OdDbBaseHatchPEImpl::isGradient(const OdRxObject* hatch) const {
+  const OdDbHatchImpl* fields = hatchFields(hatch);
+  return fields && fields->m_gradient != 0;
+}
+
+bool OdDbBaseHatchPEImpl::isSolidFill(const OdRxObject* hatch) const {
+  const OdDbHatchImpl* fields = hatchFields(hatch);
+  return fields && fields->m_solidFill != 0;
+}
+
+bool OdDbBaseHatchPEImpl::isHatch(const OdRxObject* object) const {
+  return object && OdDbHatch::desc() && object->isKindOf(OdDbHatch::desc());
+}
+
 // ---- attachment --------------------------------------------------------------------------------
 
 namespace {
@@ -356,11 +544,19 @@ std::vector<Attachment> attachments() {
       {&OdDbBlockReference::desc, &OdDbBaseBlockRefPE::desc, &g_blockRefPE},
       {&OdDbLayout::desc, &OdDbBaseLayoutPE::desc, &g_layoutPE},
       {&OdDbMaterial::desc, &OdDbBaseMaterialPE::desc, &g_materialPE},
+      {&OdDbBlockTableRecord::desc, &OdDbBaseBlockPE::desc, &g_blockPE},
+      {&OdDbVisualStyle::desc, &OdDbBaseVisualStylePE::desc, &g_visualStylePE},
+      {&OdDbHatch::desc, &OdDbBaseHatchPE::desc, &g_hatchPE},
+      {&OdDbViewportTableRecord::desc, &OdAbstractViewPE::desc, odDbViewportRecordViewPE()},
+      {&OdDbViewTableRecord::desc, &OdAbstractViewPE::desc, odDbViewRecordViewPE()},
+      {&OdDbViewport::desc, &OdAbstractViewPE::desc, odDbViewportEntityViewPE()},
+      {&OdGsView::desc, &OdAbstractViewPE::desc, odGsViewAbstractViewPE()},
   };
 }
 }  // namespace
 
 void odDbAttachGraphicsExtensions() {
+  odgsRegisterInterfaceClasses();
   odgsRegisterDatabasePEClasses();
   for (const Attachment& a : attachments())
     if (a.cls()) a.cls()->addX(a.protocol(), a.extension);
@@ -370,4 +566,5 @@ void odDbDetachGraphicsExtensions() {
   for (const Attachment& a : attachments())
     if (a.cls() && a.protocol()) a.cls()->delX(a.protocol());
   odgsUnregisterDatabasePEClasses();
+  odgsUnregisterInterfaceClasses();
 }

@@ -569,8 +569,10 @@ void odSaveProxyGraphics(const OdDbEntity* entity, std::vector<OdUInt8>& bytes, 
   OdGrDataSaver plain;
   OdGrDataSaver& saver = version < OdDb::vAC150 ? static_cast<OdGrDataSaver&>(old) : plain;
   OdDbSinkWorldDraw draw(saver, kOdGiSaveWorldDrawForProxy);
-  saver.prepareForEntity(entity->impl()->database(), version);
-  saver.drawEntity(entity);
+  OdDbDatabase* db = entity->impl()->database();
+  saver.prepareForEntity(db, version);
+  // With PROXYGRAPHICS off the drawing keeps only a placeholder box of each entity.
+  saver.drawEntity(entity, !db || db->getPROXYGRAPHICS() != 0);
   bytes = saver.blob();
 }
 

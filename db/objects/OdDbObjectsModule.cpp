@@ -1,13 +1,19 @@
 #include "db/objects/OdDbObjectsModule.h"
 
+#include <iterator>
+
 #include "db/annotation/OdDbAnnotationModule.h"
 #include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbDrawingClasses.h"
+#include "db/core/OdDbFileLoader.h"
 #include "db/entities/OdDbEntitiesModule.h"
 #include "db/entities/OdDbRasterImageDef.h"
+#include "db/entities/OdDbRasterImageDefReactor.h"
 #include "db/entities/OdDbRasterVariables.h"
+#include "db/objects/OdDbBlockRepresentationData.h"
+#include "db/objects/OdDbColor.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbGeoData.h"
 #include "db/objects/OdDbGroup.h"
@@ -20,6 +26,7 @@
 #include "db/objects/OdDbVbaProject.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/objects/OdDbVisualStyle.h"
+#include "db/objects/OdDbWipeoutVariables.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbTablesModule.h"
 
@@ -30,10 +37,19 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbVisualStyle", u"AcDbObject", u"VISUALSTYLE", u"ObjectDBX Classes", 26, 0, 4095, 384},
     {u"AcDbSun", u"AcDbObject", u"SUN", u"SCENEOE", 27, 1, 1153, 384},
     {u"AcDbGeoData", u"AcDbObject", u"GEODATA", u"ObjectDBX Classes", 27, 45, 4095, 384},
+    {u"AcDbColor", u"AcDbObject", u"DBCOLOR", u"ObjectDBX Classes", 23, 14, 0, 384},
     // The image classes live with the image entities but are registered here, with the other
     // late-registered object classes.
     {u"AcDbRasterImageDef", u"AcDbObject", u"IMAGEDEF", u"ISM", 21, 0, 0x8000, 384},
     {u"AcDbRasterVariables", u"AcDbObject", u"RASTERVARIABLES", u"ISM", 21, 0, 0x8000, 384},
+    {u"AcDbRasterImageDefReactor", u"AcDbObject", u"IMAGEDEF_REACTOR", u"ISM", 21, 0, 0x8001, 384},
+    // The purge preventer derives from the representation data: registered after it.
+    {u"AcDbBlockRepresentationData", u"AcDbObject", u"ACDB_BLOCKREPRESENTATION_DATA", u"ObjectDBX Classes", 25, 58,
+     1153, 384},
+    {u"AcDbDynamicBlockPurgePreventer", u"AcDbBlockRepresentationData", u"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION",
+     u"ObjectDBX Classes", 25, 61, 1153, 384},
+    {u"AcDbWipeoutVariables", u"AcDbObject", u"WIPEOUTVARIABLES",
+     u"WipeOut|AutoCAD Express Tool", 23, 0, 0, 384},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.
@@ -77,16 +93,24 @@ void odDbObjectsInitClasses() {
   OdDbVisualStyle::rxInitClass();
   OdDbSun::rxInitClass();
   OdDbGeoData::rxInitClass();
+  OdDbColor::rxInitClass();
   OdDbRasterImageDef::rxInitClass();
   OdDbRasterVariables::rxInitClass();
+  OdDbRasterImageDefReactor::rxInitClass();
+  OdDbBlockRepresentationData::rxInitClass();
+  OdDbDynamicBlockPurgePreventer::rxInitClass();
+  OdDbWipeoutVariables::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   OdDbContentHooks& hooks = odDbContentHooks();
   hooks.createDefaultMaterials = &odCreateDefaultMaterials;
   hooks.ensureVisualStyleDictionary = &odEnsureVisualStyleDictionary;
+  odDbReadPathHooks().setWipeoutFrameAfterRead = &odDbSetWipeoutFrameAfterRead;
 }
 
 void odDbObjectsUninitClasses() {
-  for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);
+  // Derived classes go before their parents.
+  for (auto row = std::rbegin(kExtraClasses); row != std::rend(kExtraClasses); ++row)
+    odDbUnregisterExtraClass(row->name);
 }
 
 void odDbAddAllClassProviders() {

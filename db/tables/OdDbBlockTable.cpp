@@ -221,6 +221,14 @@ void renumberAfterRead(OdDbDatabase* db, bool eraseUnreferenced) {
 }
 
 [[maybe_unused]] const bool g_readHookInstalled = (odDbReadPathHooks().renumberAnonymousRecords = &renumberAfterRead, true);
+
+// The older-version data of every record back into its fields, and the dynamic block names.
+void convertRecordsAfterRead(OdDbDatabase* db) {
+  odDbBlockTableConvertAfterLoad(db, db->dbImpl()->m_lastReadVersion, nullptr);
+}
+
+[[maybe_unused]] const bool g_recordHookInstalled =
+    (odDbReadPathHooks().restoreDynamicBlockNames = &convertRecordsAfterRead, true);
 }  // namespace
 
 // ---- filing -------------------------------------------------------------------------------------

@@ -507,6 +507,9 @@ bool OdDbBlockTableRecord::removeReferenceId(OdDbObject* record, const OdDbObjec
 
 bool OdDbBlockTableRecord::hasReferences() const {
   assertReadEnabled();
+  // Files up to version 21 carry no reference lists: references register themselves as they
+  // load, so a partly loaded drawing is loaded completely first.
+  if (OdDbDatabase* db = hostDatabase(); db && db->dbImpl()->m_lastReadVersion <= 21) db->readDwgFileContents();
   for (const OdDbObjectId& id : blockImpl()->m_referenceIds)
     if (!id.isErased()) return true;
   return false;
@@ -515,6 +518,8 @@ bool OdDbBlockTableRecord::hasReferences() const {
 void OdDbBlockTableRecord::getBlockReferenceIds(OdDbObjectIdArray& ids, bool directOnly, bool forceValidity) const {
   if (forceValidity && !hostDatabase()) throw OdError(eNoDatabase);
   assertReadEnabled();
+  // Every reference registers itself as it loads: a partly loaded drawing is completed first.
+  if (forceValidity) hostDatabase()->readDwgFileContents();
   ids.clear();
   if (directOnly) {
     for (const OdDbObjectId& id : blockImpl()->m_referenceIds)

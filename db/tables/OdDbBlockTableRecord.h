@@ -74,6 +74,24 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   // Holds an external database (reference counted; null releases).
   void setXrefDatabase(OdDbDatabase* database);
 
+  // ---- older file versions ----
+  // Before a save in `version` (format 0 DWG, else DXF; `saveKind` 1 and 2 are the conversions
+  // that drop the space records of R12 files): what the version cannot hold moves into extended
+  // data, extension-dictionary entries and the name. May erase `record` (R12 space records).
+  void convertForSaveVersion(OdDbObject* record, int format, int version, int saveKind = 0);
+  // After reading a file of `version`: the data back into the record's own fields.
+  void convertAfterLoad(OdDbObject* record, OdDbAuditInfo* auditInfo, int version);
+  // The "Edit" xrecord of "AcDbBlockTableRecordData": block scaling and explodable.
+  void readEditXrecord(OdDbObject* record);
+  void writeEditXrecord(OdDbObject* record);
+  // Insert units in the "ACAD" extended data after "DesignCenter Data" (0 when absent or
+  // malformed).
+  static OdInt16 readDesignCenterUnits(const OdDbObject* record);
+  void writeDesignCenterUnits(OdDbObject* record);
+  // The name a dynamic block had before an older version made it anonymous; `table` is the
+  // block table (opened by the caller).
+  void restoreDynamicBlockName(OdDbObject* record, const OdDbObject* table);
+
   OdDbObjectIdArray m_entities;                 // list order
   std::vector<OdDbObjectPtr> m_memoryEntities;  // entities of a record that is not resident
   OdUInt16 m_secondFlags = kNameNotGenerated;
@@ -237,6 +255,10 @@ class OdDbBlockEntityIterator : public OdRxObject {
 // the drawing of the record's path and attaches it (attachXrefDatabase), or answers why not.
 using OdDbXrefLoader = OdResult (*)(OdDbBlockTableRecord* record);
 void odDbSetXrefLoader(OdDbXrefLoader loader);
+
+// Every record of the database's block table after a read: the older-version data back into
+// the records (for the version read), then the dynamic block names restored.
+void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAuditInfo* auditInfo);
 
 // The written forms of the space block names by version: "$MODEL_SPACE" / "$PAPER_SPACE" up to
 // version 16, "*Model_Space" / "*Paper_Space" above.

@@ -242,6 +242,8 @@ OdResult OdDbLayerTableRecord::setPlotStyleName(const OdString& name) {
   assertWriteEnabled();
   OdDbDatabase* db = hostDatabase();
   if (!db) return eNoDatabase;
+  // Colour-dependent plot styles have no names to choose from.
+  if (db->getPSTYLEMODE()) return ePlotStyleInColorDependentMode;
   OdDbObjectId dictionaryId = db->idOfPlotStyleNameDictionary(false);
   if (dictionaryId.isNullOrErased()) return eInvalidDrawing;
   OdDbObjectPtr object = dictionaryId.openObject(OdDb::kForWrite);

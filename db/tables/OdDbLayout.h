@@ -1,14 +1,45 @@
-// OdDbLayout: a layout: its name, tab order and the block it shows.
+// OdDbLayout: a layout: its name, tab order, the block it shows, its limits and stored extents,
+// and the viewports of a paper layout. A paper layout keeps two lists of its viewport entities:
+// the viewport list in the order of the block (the first is the overall viewport, which shows
+// the sheet) and the activation list, the same ids with the current viewport first. The lists
+// are a cache of the block's content and are rebuilt when their lengths differ.
 #pragma once
 
 #include "db/tables/OdDbPlotSettings.h"
+#include "platform/ge/OdGeExtents3d.h"
+#include "platform/ge/OdGePoint2d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector3d.h"
+
+class OdDbViewport;
 
 class OdDbLayoutImpl : public OdDbPlotSettingsImpl {
  public:
+  // The layout's own flags (group 70 of the layout part).
+  static constexpr OdInt16 kPsLtScale = 0x1;
+  static constexpr OdInt16 kLimCheck = 0x2;
+
   OdString m_layoutName;
   int m_tabOrder = 0;
   OdDbObjectId m_blockId;
+  OdInt16 m_layoutFlags = kPsLtScale;
+  OdGePoint2d m_limMin;
+  OdGePoint2d m_limMax = OdGePoint2d(12.0, 9.0);
+  OdGePoint3d m_extMin = OdGePoint3d(1e20, 1e20, 1e20);
+  OdGePoint3d m_extMax = OdGePoint3d(-1e20, -1e20, -1e20);
+  OdGePoint3d m_insertionBase;
+  OdGePoint3d m_ucsOrigin;
+  OdGeVector3d m_ucsXAxis = OdGeVector3d::kXAxis;
+  OdGeVector3d m_ucsYAxis = OdGeVector3d::kYAxis;
+  double m_elevation = 0.0;
+  OdInt16 m_orthographicUcsType = 0;
+  OdDbObjectId m_namedUcsId;
+  OdDbObjectId m_baseUcsId;
   OdDbObjectIdArray m_viewportIds;
+  // The current viewport first; one null id until the block has been walked.
+  OdDbObjectIdArray m_activeViewportIds = {OdDbObjectId()};
+  // Set by a file read: the first walk of the block orders the lists as the file stored them.
+  bool m_sortOnRebuild = false;
 };
 
 class OdDbLayout : public OdDbPlotSettings {
@@ -16,13 +47,75 @@ class OdDbLayout : public OdDbPlotSettings {
   ODRX_DECLARE_MEMBERS(OdDbLayout);
 
   OdString getLayoutName() const;
+  OdString layoutNameText() const { return getLayoutName(); }
   void setLayoutName(const OdString& name);
   int getTabOrder() const;
   void setTabOrder(int order);
   OdDbObjectId getBlockTableRecordId() const;
+  OdDbObjectId blockRecordId() const { return getBlockTableRecordId(); }
   void setBlockTableRecordId(const OdDbObjectId& id);
+
+  // Paper-space linetype scaling (bit 0 of the layout's flags).
+  bool psLtScaleFlag() const;
+  void setPsLtScaleFlag(bool on);
+  OdGePoint2d getLimMin() const;
+  OdGePoint2d getLimMax() const;
+  void setLimits(const OdGePoint2d& min, const OdGePoint2d& max);
+  // The extents the layout stores (+1e20 and -1e20 until something sets them).
+  OdGePoint3d storedExtMin() const;
+  OdGePoint3d storedExtMax() const;
+  void setStoredExtents(const OdGePoint3d& min, const OdGePoint3d& max);
+
+  // True when the layout's block is its database's model-space block.
+  bool isModelLayout() const;
+
+  // ---- viewports ----
+  // Brings both lists in step with the block when their lengths differ (see the .cpp).
+  void syncViewportLists() const;
+  // Viewport list emptied, activation list one null id: the next query walks the block.
+  void resetViewportLists() const;
+  // Rebuilds both lists from the block's viewports as a file stores them: the viewport list by
+  // the numbers read (0 last), the activation list by the stacking values read (-1 last), with
+  // a single remembered current viewport moved to the front. No viewports: the lists stay.
+  void rebuildSortedViewportLists() const;
+  // Every viewport of the viewport list that is not null or erased, in order.
+  OdDbObjectIdArray collectViewportIds() const;
+  // The activation list without null and erased ids: the current viewport first.
+  OdDbObjectIdArray activationOrderIds() const;
+  // The first entry of the viewport list (the overall viewport), or the null id.
+  OdDbObjectId overallViewportId() const;
+  // Model layout: the "*Active" record of the viewport table; paper layout: the first
+  // viewport of the activation list that is not null or erased, or the null id.
+  OdDbObjectId currentViewportId() const;
+  // Moves the viewport to the front of the activation list; 5 "Invalid input" for a viewport
+  // that is not one of the layout's, NotThatKindOfClass for an id of another class.
+  void makeViewportCurrent(const OdDbObjectId& viewportId);
+  // The stacking value a viewport reports: its 1-based place among the shown viewports of its
+  // layout's activation list; 0 when it is not shown or has no layout; -1 when it comes after
+  // MAXACTVP shown viewports.
+  static OdInt16 viewportStatusValue(const OdDbViewport* viewport);
+  // Enters a viewport of the layout's block that the lists do not hold yet (run when a
+  // viewport entity is closed): appended to the viewport list, the current one kept first.
+  void registerViewport(const OdDbObjectId& viewportId) const;
+
+  // Model layout: the database limits; paper layout with fewer than two viewports: its own
+  // limits; otherwise the union of its shown floating viewports. An empty box falls back to A4
+  // (metric) or Letter paper. 35 "Invalid extents" (box empty) without a database.
+  OdResult geometricExtents(OdGeExtents3d& extents) const override;
+
+  // The plot settings, then the "AcDbLayout" groups. The viewport lists start over: the last
+  // active viewport (group 331) is kept first, the rest comes from the block at the first query.
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  // The plot settings, then the layout's fields in DWG order with its viewport list (in
+  // files after AC1015; older files keep only the last active viewport).
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
 
  protected:
   explicit OdDbLayout(OdDbObjectImpl* impl) : OdDbPlotSettings(impl) {}
 };
 using OdDbLayoutPtr = OdSmartPtr<OdDbLayout>;
+
+// The layout of a block record, or the null id when the record is not a layout's.
+OdDbObjectId odDbLayoutIdOfBlock(const OdDbObjectId& blockId);
+// The layout of the paper-space block record (the current paper layout), or the null id.
+OdDbObjectId odDbPaperSpaceLayoutId(OdDbDatabase* database);

@@ -8,6 +8,7 @@
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbStyleFiling.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
+#include "platform/dxf/OdDxfText.h"
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdCodePage.h"
@@ -81,7 +82,8 @@ OdString textFromArea(const std::vector<OdUInt8>& area, int position, int versio
   const auto* start = reinterpret_cast<const char*>(area.data()) + position;
   const std::size_t room = area.size() - std::size_t(position);
   const std::size_t length = strnlen(start, room);
-  return OdString(odCodePageToUtf16(std::string_view(start, length), codePage));
+  // Characters the page lacks are kept as "\U+XXXX" escapes in 8-bit texts.
+  return OdString(odDxfReplaceEscapes(odCodePageToUtf16(std::string_view(start, length), codePage)));
 }
 }  // namespace
 

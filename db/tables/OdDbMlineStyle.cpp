@@ -338,8 +338,9 @@ OdResult OdDbMlineStyle::readDxfFields(OdDbDxfFiler* filer) {
         s->repairName(this, filer->auditInfo());
         break;
       case 3: s->m_description = filer->rdString(); break;
-      case 51: s->m_startAngle = filer->rdDouble(); break;
-      case 52: s->m_endAngle = filer->rdDouble(); break;
+      // DXF keeps the angles in degrees; the style keeps radians, as DWG files do.
+      case 51: s->m_startAngle = filer->rdDouble() * kPi / 180.0; break;
+      case 52: s->m_endAngle = filer->rdDouble() * kPi / 180.0; break;
       case 70: s->m_flags = OdUInt16(filer->rdInt16()); break;
       case 62:
         filer->pushBackItem();
@@ -381,8 +382,8 @@ void OdDbMlineStyle::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrInt16(70, OdInt16(s->m_flags));
   filer->wrString(3, s->m_description);
   s->m_fillColor.writeDxfColor(filer, 0);
-  filer->wrDouble(51, s->m_startAngle);
-  filer->wrDouble(52, s->m_endAngle);
+  filer->wrDouble(51, s->m_startAngle * 180.0 / kPi);
+  filer->wrDouble(52, s->m_endAngle * 180.0 / kPi);
   filer->wrInt16(71, OdInt16(s->m_elements.size()));
   OdDbDatabase* db = databaseOf(filer, this);
   for (const OdDbMlineStyleImpl::Element& element : s->m_elements) {

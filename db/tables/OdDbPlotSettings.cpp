@@ -1,5 +1,221 @@
 #include "db/tables/OdDbPlotSettings.h"
 
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabase.h"
 
-ODDB_DEFINE_ABSTRACT_CLASS(OdDbPlotSettings, OdDbObject, u"AcDbPlotSettings")
+ODDB_DEFINE_DRAWING_CLASS(OdDbPlotSettings, OdDbObject, OdDbPlotSettingsImpl, u"AcDbPlotSettings")
+
+namespace {
+OdDbPlotSettingsImpl* settingsImpl(const OdDbObject* settings) {
+  return static_cast<OdDbPlotSettingsImpl*>(OdDbObjectImpl::getImpl(settings));
+}
+}  // namespace
+
+OdDbPlotSettingsImpl* odDbPlotSettingsForWrite(OdDbPlotSettings* settings) {
+  settings->assertWriteEnabled();
+  return settingsImpl(settings);
+}
+
+OdString OdDbPlotSettings::getPlotSettingsName() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_plotSettingsName;
+}
+
+void OdDbPlotSettings::getPlotPaperMargins(double& left, double& bottom, double& right, double& top) const {
+  assertReadEnabled();
+  const OdDbPlotSettingsImpl* impl = settingsImpl(this);
+  left = impl->m_leftMargin;
+  bottom = impl->m_bottomMargin;
+  right = impl->m_rightMargin;
+  top = impl->m_topMargin;
+}
+
+double OdDbPlotSettings::leftMargin() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_leftMargin;
+}
+
+double OdDbPlotSettings::bottomMargin() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_bottomMargin;
+}
+
+double OdDbPlotSettings::rightMargin() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_rightMargin;
+}
+
+double OdDbPlotSettings::topMargin() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_topMargin;
+}
+
+void OdDbPlotSettings::paperSizeValues(double& width, double& height) const {
+  assertReadEnabled();
+  width = settingsImpl(this)->m_paperWidth;
+  height = settingsImpl(this)->m_paperHeight;
+}
+
+OdString OdDbPlotSettings::getCanonicalMediaName() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_mediaName;
+}
+
+OdString OdDbPlotSettings::getPlotCfgName() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_plotDeviceName;
+}
+
+OdString OdDbPlotSettings::plotDeviceNameForDisplay() const {
+  assertReadEnabled();
+  const OdString& name = settingsImpl(this)->m_plotDeviceName;
+  return name.iCompare(u"none_device") == 0 ? OdString(u"None") : name;
+}
+
+void OdDbPlotSettings::getPlotOrigin(double& x, double& y) const {
+  assertReadEnabled();
+  x = settingsImpl(this)->m_plotOrigin.x;
+  y = settingsImpl(this)->m_plotOrigin.y;
+}
+
+OdInt16 OdDbPlotSettings::plotPaperUnits() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_plotPaperUnits;
+}
+
+OdInt16 OdDbPlotSettings::plotRotation() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_plotRotation;
+}
+
+OdInt16 OdDbPlotSettings::plotType() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_plotType;
+}
+
+OdInt16 OdDbPlotSettings::stdScaleType() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_standardScaleType;
+}
+
+OdInt16 OdDbPlotSettings::shadePlot() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_shadePlotMode;
+}
+
+OdInt16 OdDbPlotSettings::shadePlotResLevel() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_shadePlotResolutionLevel;
+}
+
+OdInt16 OdDbPlotSettings::shadePlotCustomDPI() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_shadePlotCustomDpi;
+}
+
+void OdDbPlotSettings::getPlotWindowArea(double& xMin, double& yMin, double& xMax, double& yMax) const {
+  assertReadEnabled();
+  const OdDbPlotSettingsImpl* impl = settingsImpl(this);
+  xMin = impl->m_plotWindowLowerLeft.x;
+  yMin = impl->m_plotWindowLowerLeft.y;
+  xMax = impl->m_plotWindowUpperRight.x;
+  yMax = impl->m_plotWindowUpperRight.y;
+}
+
+void OdDbPlotSettings::getCustomPrintScale(double& numerator, double& denominator) const {
+  assertReadEnabled();
+  numerator = settingsImpl(this)->m_customScaleNumerator;
+  denominator = settingsImpl(this)->m_customScaleDenominator;
+}
+
+double OdDbPlotSettings::getStdScale() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_standardScaleFactor;
+}
+
+OdString OdDbPlotSettings::getCurrentStyleSheet() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_currentStyleSheet;
+}
+
+void OdDbPlotSettings::getPaperImageOrigin(double& x, double& y) const {
+  assertReadEnabled();
+  x = settingsImpl(this)->m_paperImageOrigin.x;
+  y = settingsImpl(this)->m_paperImageOrigin.y;
+}
+
+OdDbObjectId OdDbPlotSettings::shadePlotId() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_shadePlotId;
+}
+
+OdDbObjectId OdDbPlotSettings::plotViewId() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_plotViewId;
+}
+
+OdString OdDbPlotSettings::plotViewName() const {
+  assertReadEnabled();
+  OdDbObjectPtr view;
+  const OdDbObjectId id = settingsImpl(this)->m_plotViewId;
+  if (id.isNull() || id.tryOpenReferenced(view, OdDb::kForRead, false) != eOk) return OdString();
+  const OdDbNamedRecord* named = odDbNamedRecord(view.get());
+  return named ? named->recordName() : OdString();
+}
+
+OdUInt16 OdDbPlotSettings::plotLayoutFlags() const {
+  assertReadEnabled();
+  return settingsImpl(this)->m_flags;
+}
+
+#define KX_PLOT_FLAG_GETTER(name, bit)        \
+  bool OdDbPlotSettings::name() const {       \
+    assertReadEnabled();                      \
+    return settingsImpl(this)->hasFlag(bit);  \
+  }
+KX_PLOT_FLAG_GETTER(showPlotStyles, OdDbPlotSettingsImpl::kShowPlotStyles)
+KX_PLOT_FLAG_GETTER(plotCentered, OdDbPlotSettingsImpl::kPlotCentered)
+KX_PLOT_FLAG_GETTER(plotHidden, OdDbPlotSettingsImpl::kPlotHidden)
+KX_PLOT_FLAG_GETTER(hasStandardScaleFlag, OdDbPlotSettingsImpl::kUseStandardScale)
+KX_PLOT_FLAG_GETTER(plotPlotStyles, OdDbPlotSettingsImpl::kPlotPlotStyles)
+KX_PLOT_FLAG_GETTER(scaleLineweights, OdDbPlotSettingsImpl::kScaleLineweights)
+KX_PLOT_FLAG_GETTER(printLineweights, OdDbPlotSettingsImpl::kPrintLineweights)
+KX_PLOT_FLAG_GETTER(drawViewportsFirst, OdDbPlotSettingsImpl::kDrawViewportsFirst)
+KX_PLOT_FLAG_GETTER(modelType, OdDbPlotSettingsImpl::kModelType)
+#undef KX_PLOT_FLAG_GETTER
+
+void OdDbPlotSettings::setPlotHidden(bool on) {
+  assertWriteEnabled();
+  settingsImpl(this)->setFlag(OdDbPlotSettingsImpl::kPlotHidden, on);
+}
+
+void OdDbPlotSettings::setModelType(bool on) {
+  assertWriteEnabled();
+  settingsImpl(this)->setFlag(OdDbPlotSettingsImpl::kModelType, on);
+}
+
+OdResult OdDbPlotSettings::setShadePlotMode(OdInt16 mode) {
+  if (mode == kVisualStyle || mode == kRenderPreset) return eInvalidInput;
+  assertWriteEnabled();
+  settingsImpl(this)->m_shadePlotMode = mode;
+  settingsImpl(this)->m_shadePlotId = OdDbObjectId();
+  return eOk;
+}
+
+OdResult OdDbPlotSettings::setShadePlotModeAndId(OdInt16 mode, const OdDbObjectId& id) {
+  assertWriteEnabled();
+  settingsImpl(this)->m_shadePlotMode = mode;
+  settingsImpl(this)->m_shadePlotId = (mode == kVisualStyle || mode == kRenderPreset) ? id : OdDbObjectId();
+  return eOk;
+}
+
+void OdDbPlotSettings::setPlotViewByName(OdDbDatabase* database, const OdString& name) {
+  OdDbObjectId viewId;
+  if (database) {
+    OdDbObjectPtr table = database->idOfViewTable().openReferencedOrThrow(OdDb::kForRead);
+    if (const OdDbRecordTable* views = odDbRecordTable(table.get())) viewId = views->recordId(name);
+  }
+  assertWriteEnabled();
+  settingsImpl(this)->m_plotViewId = viewId;
+}

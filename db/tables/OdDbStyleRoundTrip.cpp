@@ -1,16 +1,14 @@
 #include "db/tables/OdDbStyleRoundTrip.h"
 
-#include <atomic>
 #include <type_traits>
 #include <variant>
 
+#include "db/core/OdDbSaveSettings.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbDictionary.h"
 
 namespace OdDbRoundTrip {
 namespace {
-std::atomic<bool> g_enabled{true};
-
 // The xrecord's id in the extension dictionary, or null.
 OdDbObjectId xrecordId(const OdDbObject* object) {
   const OdDbObjectId dictionaryId = object->xdictionaryId();
@@ -46,8 +44,7 @@ OdResBufPtr copyChain(const OdResBuf* items) {
 }
 }  // namespace
 
-bool enabled(const OdDbObject* /*object*/) { return g_enabled.load(); }
-void setEnabled(bool on) { g_enabled.store(on); }
+bool enabled(const OdDbObject* object) { return odDbSaveRoundTrip(object); }
 
 OdResBuf* append(OdResBufPtr& head, const OdResBufPtr& item) {
   if (head.isNull()) {

@@ -14,9 +14,8 @@ inline constexpr const OdChar* kXrecordName = u"ACAD_XREC_ROUNDTRIP";
 inline constexpr int kDwg = 0;
 inline constexpr int kDxf = 1;
 
-// Whether round-trip data is written on save (the host's "SAVEROUNDTRIP" switch; on by default).
+// Whether round-trip data is written on save: the "SAVEROUNDTRIP" switch of the object's host.
 bool enabled(const OdDbObject* object);
-void setEnabled(bool on);
 
 // Appends `items` to the xrecord's data (xrecord and extension dictionary made when missing).
 void appendItems(OdDbObject* object, const OdResBuf* items);

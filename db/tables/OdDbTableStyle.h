@@ -35,6 +35,10 @@ class OdDbTableStyleImpl : public OdDbObjectImpl {
   void audit(OdDbObject* style, OdDbAuditInfo* auditInfo);
   void convertForSaveVersion(OdDbObject* style, int format, int version);
   void restoreFromRoundTrip(OdDbObject* style, int format, int version);
+  // Takes a parked cell style array back: ids 1, 2, 3 replace "_TITLE", "_HEADER", "_DATA",
+  // others are appended. The full form renames the three and, with `keepRowBasedText`, keeps
+  // their text style, height, alignment and colour as the file's row-based fields gave them.
+  void mergeCellStyleMap(const std::vector<OdTableCellStyleRecord>& parked, bool full, bool keepRowBasedText);
 
   OdString m_description;
   OdInt32 m_flowDirection = 0;

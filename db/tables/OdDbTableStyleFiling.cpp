@@ -9,7 +9,9 @@
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "db/tables/OdDbTableStyle.h"
+#include "db/tables/OdDbTableCellStyleMap.h"
 #include "db/tables/OdDbTableStyleCellDwg.h"
+#include "db/core/OdDbXrecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdError.h"
@@ -40,6 +42,41 @@ OdInt32 checkedFlowDirection(OdDbObject* style, OdDbFiler* filer, OdInt32 value)
     warn(databaseOf(filer, style), odDbGetObjectName(style) + u": " + found + u", " + fix);
   }
   return clamped;
+}
+
+// The database's list of objects to recompose after the next read ("ACDB_RECOMPOSE_DATA" of the
+// named objects dictionary, one 330 item per object).
+constexpr const OdChar* kRecomposeData = u"ACDB_RECOMPOSE_DATA";
+
+OdDbXrecordPtr recomposeList(OdDbDatabase* db, bool create) {
+  if (!db) return OdDbXrecordPtr();
+  OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(create ? OdDb::kForWrite : OdDb::kForRead);
+  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(root.get());
+  if (dictionary.isNull()) return OdDbXrecordPtr();
+  OdDbObjectPtr entry = dictionary->openEntryByName(kRecomposeData, create ? OdDb::kForWrite : OdDb::kForRead);
+  OdDbXrecordPtr list = OdDbXrecord::cast(entry.get());
+  if (list.isNull() && entry.isNull() && create) {
+    list = OdDbXrecord::createObject();
+    dictionary->setAt(kRecomposeData, list.get());
+  }
+  return list;
+}
+
+bool recomposeListHas(OdDbDatabase* db, const OdDbObjectId& id) {
+  OdDbXrecordPtr list = recomposeList(db, false);
+  if (list.isNull() || id.isNull()) return false;
+  for (OdResBufPtr item = list->rbChain(); !item.isNull(); item = item->next())
+    if (item->restype() == 330 && item->getObjectId() == id) return true;
+  return false;
+}
+
+void addToRecomposeList(OdDbDatabase* db, const OdDbObjectId& id) {
+  if (id.isNull() || recomposeListHas(db, id)) return;
+  OdDbXrecordPtr list = recomposeList(db, true);
+  if (list.isNull()) return;
+  OdResBufPtr chain = list->rbChain();
+  OdDbRoundTrip::append(chain, OdResBuf::newRb(330, id));
+  list->setFromRbChain(chain.get());
 }
 
 void setFlow(OdDbTableStyleImpl* s, OdInt32 direction) {
@@ -310,9 +347,19 @@ void OdDbTableStyleImpl::convertForSaveVersion(OdDbObject* style, int format, in
     }
     OdDbRoundTrip::replaceItems(style, items.get());
   }
-  // Parking the whole cell style array (a cell style map) and the table template needs the
-  // classes of the table data; until they exist the cell-style layout is not kept for older
-  // versions beyond the row-based fields.
+  if (version < 29 || !dwg) {
+    // The older form has no cell-style array: a copy of it is parked for the next read.
+    OdDbCellStyleMapPtr map = OdDbCellStyleMap::createObject();
+    map->setCellStyles(m_cellStyles);
+    if (style->xdictionaryId().isNullOrErased()) style->createExtensionDictionary();
+    OdDbDictionaryPtr xdict = OdDbDictionary::cast(style->xdictionaryId().openObject(OdDb::kForWrite).get());
+    if (xdict) {
+      xdict->storeEntry(kCellStyleMap2008, map.get());
+      addToRecomposeList(m_pDatabase, style->selfId());
+    }
+  }
+  // The table template belongs to the table classes, which do not exist here yet: a style
+  // holds no template to park.
 }
 
 void OdDbTableStyleImpl::upgradeRowBasedMargins(int format, int version) {
@@ -350,7 +397,47 @@ void OdDbTableStyleImpl::upgradeRowBasedMargins(int format, int version) {
   m_cellStyles[1].flags = 0x8000;
 }
 
+void OdDbTableStyleImpl::mergeCellStyleMap(const std::vector<OdTableCellStyleRecord>& parked, bool full,
+                                           bool keepRowBasedText) {
+  ensureThreeEntries(this);
+  m_cellStyles.resize(3);
+  for (const OdTableCellStyleRecord& record : parked) {
+    int slot = -1;
+    const OdChar* name = nullptr;
+    switch (record.cellStyleId) {
+      case 1: slot = 1, name = u"_TITLE"; break;
+      case 2: slot = 2, name = u"_HEADER"; break;
+      case 3: slot = 0, name = u"_DATA"; break;
+      default: m_cellStyles.push_back(record); continue;
+    }
+    OdTableCellStyleRecord& entry = m_cellStyles[std::size_t(slot)];
+    const OdTableContentFormatRecord rowBased = entry.content;
+    entry = record;
+    if (!full) continue;
+    entry.name = name;
+    if (keepRowBasedText) {
+      // The file's row-based fields are newer than the parked copy for what they carry.
+      entry.content.textStyleId = rowBased.textStyleId;
+      entry.content.textHeight = rowBased.textHeight;
+      entry.content.alignment = rowBased.alignment;
+      entry.content.textColor = rowBased.textColor;
+    }
+  }
+}
+
 void OdDbTableStyleImpl::restoreFromRoundTrip(OdDbObject* style, int format, int version) {
+  OdDbDictionaryPtr xdict;
+  if (!style->xdictionaryId().isNullOrErased())
+    xdict = OdDbDictionary::cast(style->xdictionaryId().openObject(OdDb::kForWrite).get());
+  if (xdict.isNull()) {
+    upgradeRowBasedMargins(format, version);
+    return;
+  }
+  xdict.release();  // the steps below open it as they need it
+  const bool listed = recomposeListHas(m_pDatabase, style->selfId());
+  const bool keepRowBasedText = version < 28 || format == OdDbRoundTrip::kDxf;
+  bool took2008 = false;
+
   std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(OdDbRoundTrip::readItems(style).get());
   std::size_t at = 0;
   while (at < items.size() && items[at]->restype() != 102) ++at;
@@ -369,9 +456,42 @@ void OdDbTableStyleImpl::restoreFromRoundTrip(OdDbObject* style, int format, int
       else content.unitType = items[i]->getInt32();
     }
     OdDbRoundTrip::storeOrErase(style, nullptr);
-  } else if (at < items.size() && items[at]->getString() == OdString(kCellStyleMap2008)) {
-    // The older form that points at a parked cell style map: nothing to merge it into yet.
-    (void)at;
+  } else if (at < items.size() && items[at]->getString() == OdString(kCellStyleMap2008) && listed) {
+    // The older form: the xrecord points at the parked maps.
+    took2008 = true;
+    for (std::size_t i = at + 1; i < items.size() && items[i]->restype() != 102; ++i) {
+      if (items[i]->restype() != 360) continue;
+      OdDbObjectPtr object = items[i]->getObjectId().openObject();
+      if (OdDbCellStyleMapPtr map = OdDbCellStyleMap::cast(object.get())) mergeCellStyleMap(map->cellStyles(), false, false);
+    }
+    OdDbRoundTrip::storeOrErase(style, nullptr);
   }
-  upgradeRowBasedMargins(format, version);
+
+  // The dictionary may have been erased when the xrecord was its last entry.
+  if (!style->xdictionaryId().isNullOrErased()) {
+    xdict = OdDbDictionary::cast(style->xdictionaryId().openObject(OdDb::kForWrite).get());
+    const OdDbObjectId mapId = xdict ? xdict->getAt(kCellStyleMap2008) : OdDbObjectId();
+    OdDbObjectPtr mapObject = mapId.isNullOrErased() ? OdDbObjectPtr() : mapId.openObject(OdDb::kForWrite);
+    if (OdDbCellStyleMapPtr map = OdDbCellStyleMap::cast(mapObject.get()); map && listed) {
+      took2008 = true;
+      mergeCellStyleMap(map->cellStyles(), true, keepRowBasedText);
+      xdict->remove(kCellStyleMap2008);
+      map->setErasedState(true);
+    }
+  } else {
+    xdict.release();
+  }
+
+  if (!took2008) {
+    upgradeRowBasedMargins(format, version);
+  } else if (keepRowBasedText) {
+    m_baseCellStyle.setMargin(1, m_verticalMargin);
+    m_baseCellStyle.setMargin(4, m_verticalMargin);
+    m_baseCellStyle.setMargin(2, m_horizontalMargin);
+    m_baseCellStyle.setMargin(8, m_horizontalMargin);
+    m_baseCellStyle.setMargin(16, 0.06);
+    m_baseCellStyle.setMargin(32, 0.06);
+  }
+  xdict.release();
+  style->eraseEmptyExtensionDictionary();
 }

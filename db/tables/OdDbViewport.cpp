@@ -1,5 +1,130 @@
 #include "db/tables/OdDbViewport.h"
 
+#include <algorithm>
+
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/tables/OdDbLayout.h"
+#include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbViewport, OdDbEntity, OdDbViewportImpl, u"AcDbViewport")
+
+namespace {
+OdDbViewportImpl* viewportImpl(const OdDbObject* viewport) {
+  return static_cast<OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport));
+}
+}  // namespace
+
+#define KX_VIEWPORT_FIELD(Type, getter, setter, field) \
+  Type OdDbViewport::getter() const {                  \
+    assertReadEnabled();                               \
+    return viewportImpl(this)->field;                  \
+  }                                                    \
+  void OdDbViewport::setter(const Type& value) {       \
+    assertWriteEnabled();                              \
+    viewportImpl(this)->field = value;                 \
+  }
+KX_VIEWPORT_FIELD(OdGePoint3d, centerPoint, setCenterPoint, m_centerPoint)
+KX_VIEWPORT_FIELD(OdGePoint2d, viewCenter, setViewCenter, m_viewCenter)
+KX_VIEWPORT_FIELD(OdGeVector3d, viewDirection, setViewDirection, m_viewDirection)
+KX_VIEWPORT_FIELD(OdGePoint3d, viewTargetPoint, setViewTargetPoint, m_viewTarget)
+#undef KX_VIEWPORT_FIELD
+
+double OdDbViewport::width() const {
+  assertReadEnabled();
+  return viewportImpl(this)->m_width;
+}
+
+void OdDbViewport::setWidth(double width) {
+  assertWriteEnabled();
+  viewportImpl(this)->m_width = width;
+}
+
+double OdDbViewport::height() const {
+  assertReadEnabled();
+  return viewportImpl(this)->m_height;
+}
+
+void OdDbViewport::setHeight(double height) {
+  assertWriteEnabled();
+  viewportImpl(this)->m_height = height;
+}
+
+OdInt16 OdDbViewport::number() const {
+  assertReadEnabled();
+  const OdDbObjectId self = selfId();
+  const OdDbObjectId layoutId = self.isNull() ? OdDbObjectId() : odDbLayoutIdOfBlock(owningObjectId());
+  OdDbObjectPtr object;
+  if (layoutId.isNull() || layoutId.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return -1;
+  const auto* layout = dynamic_cast<const OdDbLayout*>(object.get());
+  if (!layout) return -1;
+  const OdDbObjectIdArray ids = layout->collectViewportIds();
+  for (unsigned i = 0; i < ids.size(); ++i)
+    if (ids[i] == self) return OdInt16(std::min<unsigned>(i + 1, 0x7FFF));
+  return -1;
+}
+
+OdUInt32 OdDbViewport::statusFlags() const {
+  assertReadEnabled();
+  return viewportImpl(this)->m_status;
+}
+
+bool OdDbViewport::isOn() const {
+  assertReadEnabled();
+  return (viewportImpl(this)->m_status & OdDbViewportImpl::kOff) == 0;
+}
+
+void OdDbViewport::setOn(bool on) {
+  assertWriteEnabled();
+  OdUInt32& status = viewportImpl(this)->m_status;
+  status = on ? (status & ~OdDbViewportImpl::kOff) : (status | OdDbViewportImpl::kOff);
+}
+
+bool OdDbViewport::isDisplayed() const {
+  assertReadEnabled();
+  return (viewportImpl(this)->m_status & OdDbViewportImpl::kOff) == 0 && number() > 0;
+}
+
+double OdDbViewport::viewHeight() const {
+  assertReadEnabled();
+  return viewportImpl(this)->m_viewHeight;
+}
+
+void OdDbViewport::setViewHeight(double height) {
+  assertWriteEnabled();
+  viewportImpl(this)->m_viewHeight = height;
+}
+
+double OdDbViewport::lensLength() const {
+  assertReadEnabled();
+  return viewportImpl(this)->m_lensLength;
+}
+
+double OdDbViewport::twistAngle() const {
+  assertReadEnabled();
+  return viewportImpl(this)->m_twistAngle;
+}
+
+OdResult OdDbViewport::geometricExtents(OdGeExtents3d& extents) const {
+  assertReadEnabled();
+  const OdDbViewportImpl* impl = viewportImpl(this);
+  const OdGeVector3d half(impl->m_width / 2.0, impl->m_height / 2.0, 0.0);
+  extents.comparingSet(impl->m_centerPoint - half, impl->m_centerPoint + half);
+  return eOk;
+}
+
+void OdDbViewport::closeHook() {
+  OdDbEntity::closeHook();
+  OdDbDatabase* db = hostDatabase();
+  // A drawing being read enters its viewports in one walk at the first query instead.
+  if (!isOpenForWriteFlag() || !db || db->isBeingLoaded() || selfId().isNull()) return;
+  // The lists are only a cache: when they cannot be brought up to date here, the next query
+  // walks the block. A close never fails for it.
+  try {
+    OdDbObjectPtr layout;
+    const OdDbObjectId layoutId = odDbLayoutIdOfBlock(owningObjectId());
+    if (layoutId.isNull() || layoutId.tryOpenReferenced(layout, OdDb::kForRead, false) != eOk) return;
+    if (auto* object = dynamic_cast<OdDbLayout*>(layout.get())) object->registerViewport(selfId());
+  } catch (const OdError&) {
+  }
+}

@@ -1,19 +1,78 @@
-// OdDbViewport: a viewport entity of a paper layout. Only the entity base so far.
+// OdDbViewport: a viewport entity of a paper layout: a rectangle on the sheet (centre, width and
+// height in paper units) through which a view of model space is shown (target, direction, view
+// centre, view height, twist, lens). The first viewport of a layout is the overall one, which
+// shows the sheet itself.
 #pragma once
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "platform/ge/OdGeExtents3d.h"
+#include "platform/ge/OdGePoint2d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector3d.h"
 
 class OdDbViewportImpl : public OdDbEntityImpl {
  public:
+  // Status flags (group 90).
+  static constexpr OdUInt32 kUcsFollow = 0x8;
+  static constexpr OdUInt32 kOff = 0x20000;
+
+  OdGePoint3d m_centerPoint;
   double m_width = 0.0;
   double m_height = 0.0;
-  OdInt16 m_number = 0;
+  OdInt16 m_number = 0;  // group 69 as read; the number itself follows the layout
+  OdUInt32 m_status = 0;
+  OdGePoint2d m_viewCenter;
+  OdGeVector3d m_viewDirection = OdGeVector3d::kZAxis;
+  OdGePoint3d m_viewTarget;
+  double m_viewHeight = -1.0;
+  double m_lensLength = 50.0;
+  double m_twistAngle = 0.0;
+  // The stacking value (group 68) as read: 0 for a viewport that is off, -1 unknown.
+  OdInt16 m_stackingValue = -1;
+  OdUInt16 m_circleSides = 100;
+  OdDbObjectIdArray m_frozenLayers;
 };
 
 class OdDbViewport : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbViewport);
+
+  OdGePoint3d centerPoint() const;
+  void setCenterPoint(const OdGePoint3d& point);
+  double width() const;
+  void setWidth(double width);
+  double height() const;
+  void setHeight(double height);
+  // The 1-based position in its layout's viewport list (erased viewports not counted; the
+  // overall viewport is 1); -1 when the viewport is not in a layout's list.
+  OdInt16 number() const;
+  OdUInt32 statusFlags() const;
+  bool isOn() const;
+  void setOn(bool on);
+  // Shown on the sheet: switched on and in its layout's list.
+  bool isDisplayed() const;
+
+  OdGePoint2d viewCenter() const;
+  void setViewCenter(const OdGePoint2d& center);
+  OdGeVector3d viewDirection() const;
+  void setViewDirection(const OdGeVector3d& direction);
+  OdGePoint3d viewTargetPoint() const;
+  void setViewTargetPoint(const OdGePoint3d& target);
+  double viewHeight() const;
+  void setViewHeight(double height);
+  double lensLength() const;
+  double twistAngle() const;
+
+  // The rectangle on the sheet: centre +- half the width and height.
+  OdResult geometricExtents(OdGeExtents3d& extents) const override;
+  // The "AcDbViewport" groups that describe the viewport and its view; a viewport of a paper
+  // layout read with stacking value 0 is off.
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  // The fields in DWG order; files before AC1015 keep only the sheet rectangle here.
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  // A viewport closed after a change is entered in its layout's viewport lists.
+  void closeHook() override;
 
  protected:
   explicit OdDbViewport(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

@@ -16,10 +16,18 @@ class OdDbViewportTable : public OdDbAbstractViewTable {
  public:
   ODRX_DECLARE_MEMBERS(OdDbViewportTable);
 
-  // The record named "*Active", or the null id.
-  OdDbObjectId activeRecordId() const { return getAt(OdString(u"*Active")); }
+  // The first record in table order (erased ones skipped) named "*Active" in any letter case:
+  // the active viewport of model space. The null id when there is none.
+  OdDbObjectId activeRecordId() const;
+  // Makes a record of the table the active one: it changes places with the first record of
+  // the table order. 26 "Key not found" for an id the table does not hold; NotThatKindOfClass
+  // for a record that is not a viewport record. Needs the table open for write.
+  void makeRecordActive(const OdDbObjectId& recordId);
 
  protected:
   explicit OdDbViewportTable(OdDbObjectImpl* impl) : OdDbAbstractViewTable(impl) {}
 };
 using OdDbViewportTablePtr = OdSmartPtr<OdDbViewportTable>;
+
+// True for the name of the active viewport, "*Active", in any letter case.
+bool odIsActiveViewportName(const OdString& name);

@@ -3,6 +3,7 @@
 
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgError.h"
+#include "platform/dxf/OdDxfText.h"
 
 OdUInt64 DwgHandleRef::absolute(OdUInt64 ownerHandle) const {
   switch (code) {
@@ -298,7 +299,9 @@ OdString DwgBitReader::readText8() {
   readBytes(bytes.data(), length);
   // Writers pad some texts with a terminating zero; it is not part of the text.
   while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
-  return OdString(odCodePageToUtf16(bytes, m_codePage));
+  // Characters the code page cannot hold are kept as "\U+XXXX" and "\M+NXXXX" escapes, as
+  // in DXF files of the same versions; the database holds the characters themselves.
+  return OdString(odDxfReplaceEscapes(odCodePageToUtf16(bytes, m_codePage)));
 }
 
 OdString DwgBitReader::readTextUnicode() {

@@ -48,6 +48,20 @@ const DwgSection* DwgFile::section(const std::string& name) const {
   return nullptr;
 }
 
+int DwgFile::measurement() const {
+  // The section: the template's description (a 16-bit count of characters, then the characters,
+  // 8-bit before R2007 and 16-bit from it), then the measurement as a 16-bit value.
+  const DwgSection* found = section("AcDb:Template");
+  if (!found) return -1;
+  const std::vector<OdUInt8>& data = found->data;
+  if (data.size() < 2) return -1;
+  const std::size_t count = std::size_t(data[0] | (data[1] << 8));
+  const std::size_t at = 2 + count * (m_version.version >= OdDb::vAC21 ? 2 : 1);
+  if (at + 2 > data.size()) return -1;
+  const int value = OdInt16(OdUInt16(data[at] | (data[at + 1] << 8)));
+  return value == 0 || value == 1 ? value : -1;
+}
+
 const DwgClassRecord* DwgFile::findClass(OdUInt16 number) const {
   for (const DwgClassRecord& c : m_classes)
     if (c.number == number) return &c;

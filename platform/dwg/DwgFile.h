@@ -90,6 +90,11 @@ class DwgFile {
   const OdUInt8* headerData() const { return m_headerData; }
   std::size_t headerSize() const { return m_headerSize; }
 
+  // The drawing's units system (MEASUREMENT: 0 imperial, 1 metric), which the file keeps in its
+  // template section rather than among the header variables; -1 when the file has none or it
+  // does not read.
+  int measurement() const;
+
   const std::vector<DwgClassRecord>& classes() const { return m_classes; }
   const DwgClassRecord* findClass(OdUInt16 number) const;
 

@@ -115,7 +115,12 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   // OdDbDwgBitForms
   double rdRawDouble() override { return m_main.readRawDouble(); }
   double rdDoubleWithDefault(double defaultValue) override { return m_main.readBitDoubleWithDefault(defaultValue); }
-  OdGeVector3d rdNormal() override { return m_main.readExtrusion(); }
+  // A block reference keeps its normal as three bit doubles in every version, not in the
+  // one-bit extrusion form of the other entities.
+  OdGeVector3d rdNormal() override {
+    const OdGePoint3d p = m_main.readBitPoint3d();
+    return OdGeVector3d(p.x, p.y, p.z);
+  }
   void wrRawDouble(double) override { refuse(); }
   void wrDoubleWithDefault(double, double) override { refuse(); }
   void wrNormal(const OdGeVector3d&) override { refuse(); }
@@ -213,7 +218,7 @@ class OdDwgFileStreamWriter : public OdDwgStreamFilerBase, public OdDbDwgBitForm
   void wrDoubleWithDefault(double value, double defaultValue) override {
     m_main.writeBitDoubleWithDefault(value, defaultValue);
   }
-  void wrNormal(const OdGeVector3d& value) override { m_main.writeExtrusion(value); }
+  void wrNormal(const OdGeVector3d& value) override { m_main.writeBitPoint3d(OdGePoint3d(value.x, value.y, value.z)); }
 
   // OdDwgStreamForms
   double rdThickness() override { refuse(); }

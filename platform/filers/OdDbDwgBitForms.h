@@ -1,6 +1,6 @@
 // Forms that a value takes in the DWG bit stream besides the plain ones of OdDbDwgFiler: the raw
-// 64-bit double, the double stored relative to a default value, and the normal (extrusion) whose
-// encoding depends on the file version. A filer over the bit stream implements OdDbDwgBitForms
+// 64-bit double, the double stored relative to a default value, and the normal of a block
+// reference (three bit doubles, where other entities use the one-bit extrusion form). A filer over the bit stream implements OdDbDwgBitForms
 // next to OdDbDwgFiler; the free functions below use it when the filer has it and fall back to
 // the plain double or vector otherwise (in-memory copies keep the value exactly either way, so
 // the difference only shows in a file).

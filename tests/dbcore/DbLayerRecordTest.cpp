@@ -1,6 +1,7 @@
 // The layer record's accessors (state bits, lineweight table, defaults resolved through the
 // database, plot style by name) and the lookup of per-viewport overrides in its xrecords.
 #include "DbDatabaseTestSupport.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTable.h"
@@ -152,6 +153,10 @@ TEST_F(DbLayerRecordTest, PlotStyleByNameFindsOrMakesTheEntry) {
 
   OdDbLayerTableRecordPtr layer = addLayer(u"Styled");
   ASSERT_FALSE(m_db->idOfPlotStyleNameDictionary(false).isNull());
+  // Colour-dependent plot styles (PSTYLEMODE on) have no names to choose.
+  m_db->dbImpl()->m_header.pstylemode = true;
+  EXPECT_EQ(layer->setPlotStyleName(OdString(u"Normal")), ePlotStyleInColorDependentMode);
+  m_db->dbImpl()->m_header.pstylemode = false;
   EXPECT_EQ(layer->setPlotStyleName(OdString(u"Normal")), eOk);
   OdDbObjectId normal = layer->plotStyleNameId();
   ASSERT_FALSE(normal.isNull());

@@ -82,3 +82,18 @@ TEST_F(DbDatabaseTest, AuditClearsAnExtensionDictionaryNamingTheRoot) {
   EXPECT_EQ(audit.lines, 1);
   EXPECT_TRUE(object->impl()->m_xDictionaryId.isNull());
 }
+
+// An emptied extension dictionary is erased; asking for one again gives a live dictionary,
+// whether the erased one is still there to un-erase or gone for good.
+TEST_F(DbDatabaseTest, ExtensionDictionaryComesBackAfterItWasErased) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectPtr object = newXrecord();
+  db->addObjectWithOwner(object.get(), db->idOfNamedObjectsDictionary());
+  object->createExtensionDictionary();
+  ASSERT_TRUE(object->eraseEmptyExtensionDictionary());
+  ASSERT_TRUE(object->xdictionaryId().isErased());
+  object->createExtensionDictionary();
+  const OdDbObjectId xdict = object->xdictionaryId();
+  ASSERT_FALSE(xdict.isNullOrErased());
+  EXPECT_FALSE(xdict.openObject().isNull());
+}

@@ -27,6 +27,7 @@ class DimVarsNewDimension : public DbDatabaseTest {
  protected:
   void SetUp() override {
     DbDatabaseTest::SetUp();
+    m_installedReader = odDbDimStyleVariablesReader();
     odDbDimStyleVariablesReader() = &readStyle;
     m_db = newDatabase();
     // "Standard" holds what the header holds; its radial child "Standard$4" differs in two.
@@ -40,7 +41,7 @@ class DimVarsNewDimension : public DbDatabaseTest {
   }
   void TearDown() override {
     styleVariables().clear();
-    odDbDimStyleVariablesReader() = nullptr;
+    odDbDimStyleVariablesReader() = m_installedReader;
     m_db.release();
     DbDatabaseTest::TearDown();
   }
@@ -56,6 +57,7 @@ class DimVarsNewDimension : public DbDatabaseTest {
     styleVariables()[record.get()] = variables;
   }
 
+  OdDbDimStyleVariablesReader m_installedReader = nullptr;
   OdDbDatabasePtr m_db;
   OdDbObjectId m_parentId, m_childId;
 };

@@ -11,6 +11,7 @@
 #include "DbDump.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterVariables.h"
+#include "db/objects/OdDbBlockRepresentationData.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbVisualStyle.h"
@@ -83,6 +84,11 @@ TEST_F(DwgReadObjects, EachClassReadsFromDwgAsItsDxfTwinHoldsIt) {
       {"AcDbVisualStyle", "2010/Leader"},     {"AcDbVisualStyle", "2018/Leader"},
       {"AcDbRasterVariables", "2000/Leader"}, {"AcDbRasterVariables", "2018/Leader"},
       {"AcDbGeoData", "2010/gh209_1"},
+      {"AcDbRasterImageDefReactor", "2000/Leader"}, {"AcDbRasterImageDefReactor", "2018/Leader"},
+      {"AcDbWipeoutVariables", "2013/gh109_1"},
+      {"AcDbGroup", "2000/TS1"}, {"AcDbGroup", "2007/Leader"},
+      // Shape-file styles have no name: only their flag makes them writable.
+      {"AcDbTextStyleTableRecord", "2000/Leader"}, {"AcDbTextStyleTableRecord", "2007/Leader"},
   };
   // Left out of the comparison, checked on their own below: image definitions (the DXF twin
   // rounds the pixel size to 16 digits), suns (the one twin disagrees on the shadow kind) and
@@ -194,4 +200,40 @@ TEST_F(DwgReadObjects, SunOfAViewport) {
     EXPECT_GT(sun->intensity(), 0.0);
   }
   EXPECT_EQ(suns, 1);
+}
+
+// A purge preventer names the block whose extension dictionary holds it; the DXF form leaves the
+// block out and takes it from that ownership, so the DWG's own reference must agree with it.
+TEST_F(DwgReadObjects, PurgePreventersNameTheBlockThatHoldsThem) {
+  kxdump::ReadResult r = read("2018/Dynblocks.dwg");
+  ASSERT_FALSE(r.db.isNull());
+  std::size_t seen = 0;
+  for (const auto& entry : objectsOfClass(r.db.get(), "AcDbDynamicBlockPurgePreventer")) {
+    SCOPED_TRACE(entry.first);
+    OdDbObjectId id = r.db->getOdDbObjectId(std::stoull(entry.first, nullptr, 16));
+    OdDbObjectPtr object = id.safeOpenObject();
+    auto* preventer = OdDbDynamicBlockPurgePreventer::cast(object.get()).get();
+    ASSERT_NE(preventer, nullptr);
+    OdDbObjectPtr dictionary = id.stub()->owner().safeOpenObject();
+    EXPECT_EQ(preventer->blockId(), dictionary->selfId().stub()->owner());
+    EXPECT_EQ(preventer->dataVersion(), 1u);
+    ++seen;
+  }
+  EXPECT_GE(seen, 6u);
+}
+
+// The begin and end markers of every block, paper-space blocks included, are owned by their
+// block once read: no block finds its markers unowned while it reads.
+TEST_F(DwgReadObjects, BlockMarkersBelongToTheirBlocks) {
+  for (const char* drawing : {"2000/Leader.dwg", "2018/Text.dwg"}) {
+    SCOPED_TRACE(drawing);
+    m_kernel.host().m_warnings.clear();
+    kxdump::ReadResult r = read(drawing);
+    ASSERT_FALSE(r.db.isNull());
+    for (const std::string& warning : m_kernel.host().m_warnings)
+      EXPECT_EQ(warning.find("owner Id is invalid"), std::string::npos) << warning;
+    const std::string dump = kxdump::dump(r.db.get(), false);
+    for (const char* marker : {" AcDbBlockBegin owner ", " AcDbBlockEnd owner "})
+      EXPECT_EQ(dump.find(std::string(marker) + "0\n"), std::string::npos) << marker;
+  }
 }

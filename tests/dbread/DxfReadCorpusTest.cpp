@@ -6,12 +6,12 @@
 // hold (their dumps are equal).
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <set>
 
 #include "DxfReadTestSupport.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDxfLoader.h"
 #include "db/core/OdDbDxfLoaderContext.h"
 #include "platform/dxf/OdDxfFileScanner.h"
@@ -30,43 +30,31 @@ std::string upper(std::string s) {
 // The pre-R2.5 interchange format ("EXTENTS,1" lines) is not a group file: no loader takes it.
 bool isInterchangeFormat(const std::string& file) { return file.rfind("r1.4/", 0) == 0; }
 
-// Waiting on the entity classes' DXF output: without their subclass markers and flags a
-// POLYLINE or DIMENSION read back cannot tell its class (3D or 2D, aligned or rotated), so the
-// round trip compares objects by record name; set false once the classes write their groups.
-constexpr bool kWaitingOnEntityDxfOutput = true;
-
-// Waiting on the text style record's DXF output: it refuses to write a shape-file style, whose
-// name is empty, so a drawing read back has lost its shape-file styles. While it does, the round
-// trip leaves the unnamed entries of the STYLE table out of the comparison; set false once
-// shape-file styles are written.
-constexpr bool kWaitingOnShapeFileStyleOutput = false;
-
-std::string withoutUnnamedStyles(std::string dump) {
-  if (!kWaitingOnShapeFileStyleOutput) return dump;
-  const std::size_t line = dump.find("\ntable STYLE:");
-  if (line == std::string::npos) return dump;
-  const std::size_t end = dump.find('\n', line + 1);
-  std::string styles = dump.substr(line, end - line);
-  for (std::size_t at; (at = styles.find(" \"\"")) != std::string::npos;) styles.erase(at, 3);
-  return dump.replace(line, end - line, styles);
+// Reactors that point at objects the database holds no longer, or never held (records of
+// classes the read skips), are left out of a file: the writer keeps the "{ACAD_REACTORS" "}"
+// brackets with nothing inside, and the read back has no reactor list at all. That empty pair is
+// the trace of the skipped records, not a lost field: both dumps drop it.
+// `dropped` counts the pairs, which the test checks against the objects whose reactors all name
+// objects that cannot be opened.
+std::string withoutEmptyReactorLists(std::string dump, std::size_t& dropped) {
+  const std::string empty = "  102 \"{ACAD_REACTORS\"\n  102 \"}\"\n";
+  dropped = 0;
+  for (std::size_t at; (at = dump.find(empty)) != std::string::npos; ++dropped) dump.erase(at, empty.size());
+  return dump;
 }
 
-// Single drawings whose check waits on work outside the loader, with the reason.
-const std::map<std::string, std::string>& waitingChecks() {
-  static const std::map<std::string, std::string> waiting = {
-      {"RoundTripKeepsEveryField:r14/Leader.dxf",
-       "the empty ACAD_SCALELIST of an R14 file is kept by the first read and replaced by the second"},
-      {"RoundTripKeepsEveryField:sample_r14.dxf",
-       "the empty ACAD_SCALELIST of an R14 file is kept by the first read and replaced by the second"},
-  };
-  return waiting;
+std::size_t objectsWithOnlyLostReactors(OdDbDatabase* db) {
+  std::size_t count = 0;
+  for (OdDbStub* stub : db->dbImpl()->m_idMap->stubsInHandleOrder()) {
+    OdDbObjectPtr object = OdDbObjectId(stub).openObject(OdDb::kForRead);
+    if (object.isNull()) continue;
+    const OdDbObjectIdArray reactors = object->persistentReactorIds();
+    bool lost = !reactors.isEmpty();
+    for (const OdDbObjectId& id : reactors) lost = lost && id.openObject(OdDb::kForRead).isNull();
+    if (lost) ++count;
+  }
+  return count;
 }
-
-#define KX_SKIP_IF_WAITING(check)                                                     \
-  do {                                                                                \
-    auto found = waitingChecks().find(std::string(check) + ":" + GetParam());         \
-    if (found != waitingChecks().end()) GTEST_SKIP() << "waiting: " << found->second; \
-  } while (false)
 
 std::string normalisedBlock(const std::string& name) {
   const std::string u = upper(name);
@@ -134,7 +122,6 @@ TEST_P(DxfReadCorpus, LoadsNormallyOrInRecoverMode) {
 }
 
 TEST_P(DxfReadCorpus, TableRecordNamesEqualTheFile) {
-  KX_SKIP_IF_WAITING("TableRecordNamesEqualTheFile");
   if (isInterchangeFormat(GetParam())) {
     GTEST_SKIP() << "not a group file";
   }
@@ -221,7 +208,6 @@ TEST_P(DxfReadCorpus, ModelSpaceHoldsEveryEntityOfTheFile) {
 }
 
 TEST_P(DxfReadCorpus, RoundTripKeepsEveryField) {
-  KX_SKIP_IF_WAITING("RoundTripKeepsEveryField");
   if (isInterchangeFormat(GetParam())) {
     GTEST_SKIP() << "not a group file";
   }
@@ -232,11 +218,11 @@ TEST_P(DxfReadCorpus, RoundTripKeepsEveryField) {
   ASSERT_FALSE(second.recovered) << second.normalError;
   // The first line names the file version, which the writer raises to the current one.
   auto body = [](const std::string& dump) { return dump.substr(dump.find('\n') + 1); };
-  // Every field of every class once the classes read and write all their groups (set
-  // KX_DXF_ROUNDTRIP_FIELDS=1); until then the objects, owners, tables and blocks.
-  const bool fields = std::getenv("KX_DXF_ROUNDTRIP_FIELDS") != nullptr;
-  const std::string a = withoutUnnamedStyles(body(kxdump::dump(first.db.get(), fields, kWaitingOnEntityDxfOutput)));
-  const std::string b = withoutUnnamedStyles(body(kxdump::dump(second.db.get(), fields, kWaitingOnEntityDxfOutput)));
+  std::size_t droppedA = 0, droppedB = 0;
+  const std::string a = withoutEmptyReactorLists(body(kxdump::dump(first.db.get())), droppedA);
+  const std::string b = withoutEmptyReactorLists(body(kxdump::dump(second.db.get())), droppedB);
+  EXPECT_EQ(droppedA, objectsWithOnlyLostReactors(first.db.get()));
+  EXPECT_EQ(droppedB, objectsWithOnlyLostReactors(second.db.get()));
   if (a != b) {
     // Show the first difference only: the dumps are long.
     std::size_t at = 0;

@@ -138,7 +138,7 @@ ReadResult readFile(Kernel& kernel, const std::string& path) {
   return readBytes(kernel, text.str());
 }
 
-std::string dump(OdDbDatabase* db, bool fields, bool recordNames) {
+std::string dump(OdDbDatabase* db, bool fields) {
   std::ostringstream out;
   out << "version " << db->fileVersion() << " fromDxf " << db->loadedFromDxf() << "\n";
   for (int i = 0; fields && i < odDbHeaderVarCount(); ++i) {
@@ -157,9 +157,7 @@ std::string dump(OdDbDatabase* db, bool fields, bool recordNames) {
       out << hex(id.handle()) << " (cannot open)\n";
       continue;
     }
-    OdRxClass* saved = object->saveAsClass(object->isA());
-    const std::string kind = recordNames ? (saved ? saved->dxfName().toUtf8() : std::string("?")) : className(object.get());
-    out << hex(id.handle()) << " " << kind << " owner " << hex(id.stub()->owner().handle());
+    out << hex(id.handle()) << " " << className(object.get()) << " owner " << hex(id.stub()->owner().handle());
     if (object->isMarkedErased()) out << " erased";
     out << "\n";
     if (!fields) continue;

@@ -62,8 +62,7 @@ ReadResult readBytes(Kernel& kernel, const std::string& bytes);
 // and the entity count of every block (by owner).
 // `fields` false leaves out the groups and the header: what the loader itself decides (objects,
 // classes, owners, tables, blocks).
-// `recordNames` names each object by its DXF record name in place of its class.
-std::string dump(OdDbDatabase* db, bool fields = true, bool recordNames = false);
+std::string dump(OdDbDatabase* db, bool fields = true);
 
 // Writes the database as an ASCII DXF file of the current version: TABLES, BLOCKS (block
 // entities with their BLOCK and ENDBLK), ENTITIES (model and paper space), OBJECTS.

@@ -3,6 +3,7 @@
 //   kxdump FILE            the dump
 //   kxdump --dxf FILE      the database written back as DXF
 //   kxdump --audit FILE    how the read went (recover lines included)
+//   kxdump --again FILE    the dump of the database read back from its DXF (a round trip)
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -13,7 +14,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kxdump [--dxf|--audit] FILE\n");
+    std::fprintf(stderr, "usage: kxdump [--dxf|--audit|--again] FILE\n");
     return 2;
   }
   const std::string mode = argc > 2 ? argv[1] : "";
@@ -28,6 +29,16 @@ int main(int argc, char** argv) {
       for (const std::string& line : read.auditLines) std::cout << "audit: " << line << "\n";
       for (const std::string& line : kernel.host().m_warnings) std::cout << "warning: " << line << "\n";
       if (read.db.isNull()) return 1;
+      return 0;
+    }
+    if (mode == "--again") {
+      kxdump::ReadResult again = kxdump::readBytes(kernel, kxdump::writeDxf(read.db.get()));
+      if (again.db.isNull()) {
+        std::fprintf(stderr, "kxdump: the written DXF does not read back: %s\n", again.recoverError.c_str());
+        return 1;
+      }
+      if (again.recovered) std::cout << "read back in recover mode: " << again.normalError << "\n";
+      std::cout << kxdump::dump(again.db.get());
       return 0;
     }
     std::cout << (mode == "--dxf" ? kxdump::writeDxf(read.db.get()) : kxdump::dump(read.db.get()));

@@ -199,6 +199,15 @@ TEST(DwgBitStream, TextByVersionAndCodePage) {
   padded.writeBytes("ab\0", 3);
   DwgBitReader rp = readerOf(padded);
   EXPECT_EQ(rp.readText(), OdString(u"ab"));
+
+  // 8-bit texts keep what their code page lacks as escapes; the text read holds the characters.
+  DwgBitWriter escaped(OdDb::vAC15);
+  const char kEscaped[] = "\\A1;\\U+22052.5 \\M+5CEC4";
+  escaped.writeBitShort(OdInt16(sizeof kEscaped - 1));
+  escaped.writeBytes(kEscaped, sizeof kEscaped - 1);
+  DwgBitReader re = readerOf(escaped);
+  re.setCodePage(CP_ANSI_1252);
+  EXPECT_EQ(re.readText(), OdString(u"\\A1;\u22052.5 \u6587"));
 }
 
 TEST(DwgBitStream, HandleReferences) {

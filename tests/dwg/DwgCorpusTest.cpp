@@ -208,3 +208,21 @@ TEST(DwgCorpus, OlderDrawingsAreAnsweredAsUnsupported) {
   }
   EXPECT_EQ(older, 11);
 }
+
+// The units system lives in the template section: a 16-bit count, the description (8-bit
+// characters before R2007, 16-bit from it), then the value. The DXF twins name the same value.
+TEST(DwgCorpus, MeasurementComesFromTheTemplateSection) {
+  struct Case {
+    const char* drawing;
+    int measurement;
+  } const cases[] = {
+      {"2000/PolyLine2D.dwg", 1}, {"2000/Constraints.dwg", 0}, {"2004/Surface.dwg", 1},
+      {"2007/Line.dwg", 0},       {"sample_2018.dwg", 1},
+      {"2018/Leader.dwg", -1},  // an empty template section names no value
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    auto file = DwgFile::readFile((fs::path(KX_CORPUS_DIR) / "drawings" / c.drawing).string());
+    EXPECT_EQ(file->measurement(), c.measurement);
+  }
+}

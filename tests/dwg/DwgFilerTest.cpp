@@ -158,6 +158,8 @@ TEST(DwgFiler, TypedCallsTakeTheCompactForms) {
       {"flat point pair equal in y", OdDb::vAC15,
        [](auto& w) { odDwgWritePointPair(&w, OdGePoint3d(1, 1, 0), OdGePoint3d(1, 1, 0)); }, 1 + 64 + 2 + 64 + 2},
       {"double equal to its default", OdDb::vAC15, [](auto& w) { odDwgWrDoubleWithDefault(&w, 3.0, 3.0); }, 2},
+      // A block reference's normal is three bit doubles, never the one-bit default extrusion.
+      {"block reference normal (3BD)", OdDb::vAC15, [](auto& w) { odDwgWrNormal(&w, OdGeVector3d(0, 0, 1)); }, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

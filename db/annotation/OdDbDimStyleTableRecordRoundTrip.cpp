@@ -1,0 +1,177 @@
+// After a load: the variables that older file versions cannot hold come back from where their
+// writer left them (sections of the xrecord "ACAD_XREC_ROUNDTRIP", and the style's extended data
+// of R2000 and R2004 files), and the containers go.
+#include <vector>
+
+#include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/tables/OdDbStyleRoundTrip.h"
+
+namespace {
+// The id a handle item names in the record's database (ids read from files come as ids).
+OdDbObjectId idOfItem(const OdResBuf* item, OdDbDatabase* db) {
+  if (std::holds_alternative<OdDbObjectId>(item->value())) return item->getObjectId();
+  if (std::holds_alternative<OdDbHandle>(item->value()) && db) return db->getOdDbObjectId(item->getHandle().value());
+  return OdDbObjectId();
+}
+
+// One pair of a round-trip section: the variable of DXF code `code` takes the value item when its
+// group is the one the code travels in; false when it is not.
+bool takeSectionValue(OdDimensionInfo& v, int code, const OdResBuf* value, OdDbDatabase* db) {
+  const int group = value->restype();
+  auto int16 = [&](OdInt16& target) {
+    if (group != 70) return false;
+    target = value->getInt16();
+    return true;
+  };
+  auto real = [&](double& target) {
+    if (group != 40) return false;
+    target = value->getDouble();
+    return true;
+  };
+  auto id = [&](OdDbObjectId& target) {
+    if (group != 340) return false;
+    target = idOfItem(value, db);
+    return true;
+  };
+  auto text = [&](OdString& target) {
+    if (group != 0) return false;
+    target = value->getString();
+    return true;
+  };
+  switch (code) {
+    case 79: return int16(v.dimazin);
+    case 148: return real(v.dimaltrnd);
+    case 179: return int16(v.dimadec);
+    case 276: return int16(v.dimfrac);
+    case 277: return int16(v.dimlunit);
+    case 278: return int16(v.dimdsep);
+    case 279: return int16(v.dimtmove);
+    case 289: return int16(v.dimatfit);
+    case 341: return id(v.dimldrblk);
+    case 342: return id(v.dimblk);
+    case 343: return id(v.dimblk1);
+    case 344: return id(v.dimblk2);
+    case 371:
+    case 372: {
+      if (group != 70) return false;
+      (code == 371 ? v.dimlwd : v.dimlwe) = OdInt32(value->getInt16());  // sign-extended
+      return true;
+    }
+    case 294:
+      if (group != 70) return false;
+      v.dimtxtdirection = value->getInt16() == 1;
+      return true;
+    case 295: return real(v.dimaltmzf);
+    case 296: return text(v.dimaltmzs);
+    case 297: return real(v.dimmzf);
+    case 298: return text(v.dimmzs);
+    default: return false;
+  }
+}
+
+// Takes the dimension style sections out of the record's round-trip xrecord; answers whether an
+// "ACADR14ROUNDTRIP" section was among them.
+bool takeRoundTripSections(OdDbObject* record, OdDimensionInfo& v, OdDbDatabase* db) {
+  std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(OdDbRoundTrip::readItems(record).get());
+  if (items.empty()) return false;
+  bool r14Found = false;
+  bool changed = false;
+  std::vector<OdResBufPtr> kept;
+  for (std::size_t i = 0; i < items.size();) {
+    OdString name = items[i]->restype() == 102 ? items[i]->getString() : OdString();
+    name.makeUpper();
+    const bool r14 = name == OdString(u"ACADR14ROUNDTRIP");
+    if (!r14 && name != OdString(u"ACADR2010ROUNDTRIP")) {
+      kept.push_back(items[i++]);
+      continue;
+    }
+    r14Found |= r14;
+    changed = true;
+    std::size_t at = i + 1;
+    if (at < items.size() && items[at]->restype() == 1000) ++at;
+    if (at < items.size() && items[at]->restype() == 1002) ++at;
+    while (at + 1 < items.size() && items[at]->restype() == 1070) {
+      takeSectionValue(v, items[at]->getInt16(), items[at + 1].get(), db);
+      at += 2;
+    }
+    if (at < items.size() && items[at]->restype() == 1002) ++at;
+    i = at;
+  }
+  if (changed) OdDbRoundTrip::storeOrErase(record, OdDbRoundTrip::fromList(kept).get());
+  return r14Found;
+}
+
+// The value item behind key `key` when it directly follows the application's 1001 item and has
+// group `group`.
+const OdResBuf* conversionValue(const OdResBuf* chain, int key, int group) {
+  const OdResBuf* keyItem = chain ? chain->next() : nullptr;
+  if (!keyItem || keyItem->restype() != 1070 || keyItem->getInt32() != key) return nullptr;
+  const OdResBuf* value = keyItem->next();
+  return value && value->restype() == group ? value : nullptr;
+}
+
+// The extended style data of R2000 and R2004 files: each entry is read and removed.
+void takeExtendedStyleData(OdDbObject* record, OdDimensionInfo& v, OdDbDatabase* db) {
+  const OdString fill(u"ACAD_DSTYLE_DIMTEXT_FILL");
+  if (OdResBufPtr chain = record->xdataForApplication(fill)) {
+    for (const OdResBuf* item = chain->next(); item && item->next(); item = item->next()) {
+      if (item->restype() != 1070) continue;
+      const OdResBuf* value = item->next();
+      if (item->getInt32() == 376 && (value->restype() == 1070 || value->restype() == 1071)) {
+        v.dimtfill = value->getInt16();
+        item = value;
+      } else if (item->getInt32() == 377 && value->restype() == 1004) {
+        const std::vector<OdUInt8> bytes = value->getBinaryChunk();
+        if (bytes.size() >= 12) {
+          const OdUInt32 word = OdUInt32(bytes[8]) | (OdUInt32(bytes[9]) << 8) | (OdUInt32(bytes[10]) << 16) |
+                                (OdUInt32(bytes[11]) << 24);
+          v.dimtfillclr.setColor(word);
+        }
+        item = value;
+      }
+    }
+    OdDbRoundTrip::clearXdataOf(record, fill);
+  }
+  struct Entry {
+    const OdChar* app;
+    int key;
+    int group;
+  };
+  static const Entry kEntries[] = {
+      {u"ACAD_DSTYLE_DIMEXT_ENABLED", 383, 1070},       {u"ACAD_DSTYLE_DIMEXT_LENGTH", 378, 1040},
+      {u"ACAD_DSTYLE_DIMJOGGED_JOGANGLE_SYMBOL", 384, 1040}, {u"ACAD_DSTYLE_DIMARC_LENGTH_SYMBOL", 379, 1070},
+      {u"ACAD_DSTYLE_DIM_LINETYPE", 380, 1005},         {u"ACAD_DSTYLE_DIM_EXT1_LINETYPE", 381, 1005},
+      {u"ACAD_DSTYLE_DIM_EXT2_LINETYPE", 382, 1005},
+  };
+  for (const Entry& entry : kEntries) {
+    OdResBufPtr chain = record->xdataForApplication(entry.app);
+    if (!chain) continue;
+    if (const OdResBuf* value = conversionValue(chain.get(), entry.key, entry.group)) {
+      switch (entry.key) {
+        case 383: v.dimfxlon = value->getInt16() != 0; break;
+        case 378: v.dimfxl = value->getDouble(); break;
+        case 384: v.dimjogang = value->getDouble(); break;
+        case 379: v.dimarcsym = value->getInt16(); break;
+        case 380: v.dimltype = idOfItem(value, db); break;
+        case 381: v.dimltex1 = idOfItem(value, db); break;
+        case 382: v.dimltex2 = idOfItem(value, db); break;
+        default: break;
+      }
+    }
+    OdDbRoundTrip::clearXdataOf(record, entry.app);
+  }
+}
+}  // namespace
+
+void OdDbDimStyleTableRecordImpl::composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) {
+  OdDbSymbolTableRecordImpl::composeForLoad(object, format, version, audit);
+  OdDbDatabase* db = database();
+  OdDimensionInfo& v = m_vars;
+  // An extension dictionary that a DXF file defines later is not there yet: its sections are
+  // then left in place rather than guessed at.
+  const bool r14Section = !m_xDictionaryId.isErased() && takeRoundTripSections(object, v, db);
+  if (version <= 21 && !r14Section && m_xDictionaryId.isNull())
+    v.dimldrblk = v.dimblk.isNull() ? v.dimblk1 : v.dimblk;
+  if (version <= 25) takeExtendedStyleData(object, v, db);
+}

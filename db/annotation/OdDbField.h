@@ -1,0 +1,81 @@
+// OdDbField: an expression whose evaluated text stands in a text, attribute, multiline text or
+// table cell. The field keeps the value it last evaluated to and the text formatted from it, so
+// drawings show field values without evaluating anything. A field owns its child fields, to
+// which its code refers by index.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "db/annotation/OdValue.h"
+#include "db/core/OdDbObject.h"
+#include "db/core/OdDbObjectImpl.h"
+
+class OdDbFieldImpl : public OdDbObjectImpl {
+ public:
+  OdString m_evaluatorId;
+  OdString m_fieldCode;
+  OdDbObjectIdArray m_childIds;
+  OdDbObjectIdArray m_objectIds;
+  OdString m_formatString;  // files up to AC1018 only
+  OdInt32 m_evaluationOptions = 0;
+  OdInt32 m_filingOptions = 0;
+  OdInt32 m_fieldState = 4;
+  OdInt32 m_evaluationStatus = 1;
+  OdInt32 m_evaluationErrorCode = 0;
+  OdString m_evaluationErrorMessage;
+  OdValue m_value;
+  OdString m_valueKey = OdString(u"ACFD_FIELD_VALUE");
+  OdString m_valueString;
+  std::vector<std::pair<OdString, OdValue>> m_data;  // in insertion order
+};
+
+class OdDbField : public OdDbObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbField);
+
+  OdString evaluatorId() const;
+  void setEvaluatorId(const OdString& id);
+  OdString fieldCode() const;
+  void setFieldCode(const OdString& code);
+  // The text the last evaluation gave: what texts display.
+  OdString valueString() const;
+  void setValueString(const OdString& text);
+  // 4 "Not applicable" (value untouched) while the field has no typed value.
+  OdResult fetchValue(OdValue& value) const;
+  void setValue(const OdValue& value);
+  OdInt32 evaluationOptions() const;
+  // 4 "Not applicable" for 64 and above; the old value stays.
+  OdResult storeEvaluationOptions(OdInt32 options);
+  void storeFormat(const OdString& format);
+  OdString fetchFormat() const;
+
+  int countChildFields() const;
+  OdDbObjectId childIdAt(int index) const;
+  // The child opened in the mode; null for an index out of range or a null or erased id.
+  OdSmartPtr<OdDbField> openChildAt(int index, OdDb::OpenMode mode) const;
+  bool isTextFieldWithChildren() const;
+  // Child list maintenance for the object base's field operations (write check).
+  void appendChildId(const OdDbObjectId& id);
+  bool removeChildId(const OdDbObjectId& id);
+  const OdDbObjectIdArray& objectIds() const;
+  void appendObjectId(const OdDbObjectId& id);
+
+  // The value stored under the key (exact comparison), empty when there is none.
+  OdValue fetchData(const OdString& key) const;
+  // A typed value replaces the first entry of the key or is appended; an empty one removes it.
+  OdResult storeData(const OdString& key, const OdValue& value);
+  int dataCount() const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+
+ protected:
+  explicit OdDbField(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+};
+using OdDbFieldPtr = OdSmartPtr<OdDbField>;
+
+// The hooks through which the object base stores fields (installed at module start).
+void odDbInstallFieldHooks();

@@ -1,0 +1,96 @@
+// OdValue: one typed value (integer, real, text, date, point, object id) with its unit type,
+// format string and the text its last formatting gave, as fields and table cells keep it. It
+// reads and writes itself in the DWG field form and in the DXF group form ("ACVALUE_END").
+#pragma once
+
+#include <variant>
+#include <vector>
+
+#include "platform/filers/OdDbObjectId.h"
+#include "platform/ge/OdGePoint2d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/kernel/OdResult.h"
+#include "platform/kernel/OdString.h"
+
+class OdDbDwgFiler;
+class OdDbDxfFiler;
+
+class OdValue {
+ public:
+  enum DataType {
+    kUnknown = 0,
+    kLong = 1,
+    kDouble = 2,
+    kString = 4,
+    kDate = 8,
+    kPoint = 16,
+    k3dPoint = 32,
+    kObjectId = 64,
+    kGeneral = 512,
+  };
+  enum StateFlags { kNoValue = 1, kConstructed = 2, kFormatSet = 4 };
+  enum UnitType { kUnitless = 0, kAngle = 2 };
+
+  OdValue() = default;
+  explicit OdValue(const OdString& text) { setString(text); }
+  explicit OdValue(OdInt32 value) { setLong(value); }
+  explicit OdValue(double value) { setDouble(value); }
+
+  // Each setter stores the payload, sets the type and clears the no-value bit.
+  void setString(const OdString& text) { store(kString, text); }
+  void setLong(OdInt32 value) { store(kLong, value); }
+  void setDouble(double value) { store(kDouble, value); }
+  // Seconds since 1970-01-01 00:00:00 UTC.
+  void setDate(OdInt64 seconds) { store(kDate, seconds); }
+  void setPoint2d(const OdGePoint2d& point) { store(kPoint, point); }
+  void setPoint3d(const OdGePoint3d& point) { store(k3dPoint, point); }
+  void setObjectId(const OdDbObjectId& id) { store(kObjectId, id); }
+  void clearDataType() { m_dataType = kUnknown; }
+  void setUnitType(OdInt32 unitType) { m_unitType = unitType; }
+  void setFormatString(const OdString& format) {
+    m_formatString = format;
+    m_stateFlags |= kFormatSet;
+  }
+  void setFormattedText(const OdString& text) { m_formattedText = text; }
+
+  bool hasDataType() const { return m_dataType != kUnknown; }
+  OdInt32 dataType() const { return m_dataType; }
+  OdInt32 unitType() const { return m_unitType; }
+  OdInt32 stateFlags() const { return m_stateFlags; }
+  OdString formatString() const { return m_formatString; }
+  OdString formattedText() const { return m_formattedText; }
+  // The payload when the value has exactly that type; otherwise false (output untouched).
+  bool getString(OdString& out) const;
+  bool getLong(OdInt32& out) const;
+  bool getDouble(double& out) const;
+  bool getDate(OdInt64& out) const;
+  bool getPoint3d(OdGePoint3d& out) const;
+  bool getObjectId(OdDbObjectId& out) const;
+
+  // DWG: the R2007 form from version 26 on, the older form below.
+  OdResult readDwgFields(OdDbDwgFiler* filer);
+  void writeDwgFields(OdDbDwgFiler* filer) const;
+  // DXF: 68 "Invalid ResBuf" for a date chunk on a value of another type.
+  OdResult readDxfFields(OdDbDxfFiler* filer);
+  void writeDxfFields(OdDbDxfFiler* filer) const;
+
+ private:
+  using Payload = std::variant<std::monostate, OdInt32, double, OdString, OdInt64, OdGePoint2d, OdGePoint3d,
+                               OdDbObjectId, std::vector<OdUInt8>>;
+  template <class T>
+  void store(DataType type, const T& value) {
+    m_payload = value;
+    m_dataType = type;
+    m_stateFlags &= ~kNoValue;
+  }
+  void storeZeroOfType();
+  void readDwgValue(OdDbDwgFiler* filer, bool r2007Form);
+  void writeDwgValue(OdDbDwgFiler* filer, bool r2007Form) const;
+
+  Payload m_payload;
+  OdInt32 m_dataType = kUnknown;
+  OdInt32 m_unitType = kUnitless;
+  OdString m_formatString;
+  OdString m_formattedText;
+  OdInt32 m_stateFlags = kNoValue | kConstructed;
+};

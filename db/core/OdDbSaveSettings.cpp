@@ -1,0 +1,23 @@
+#include "db/core/OdDbSaveSettings.h"
+
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbObject.h"
+#include "platform/kernel/OdError.h"
+
+bool odDbSaveRoundTrip(const OdDbDatabase* database) {
+  const OdDbHostAppServices* host = database ? database->appServices() : nullptr;
+  return host ? host->getSAVEROUNDTRIP() != 0 : true;
+}
+
+bool odDbSaveRoundTrip(const OdDbObject* object) {
+  return odDbSaveRoundTrip(object ? object->hostDatabase() : nullptr);
+}
+
+OdInt16 OdDbDatabase::getPROXYGRAPHICS() const { return m_pDbImpl->m_header.proxygraphics; }
+
+void OdDbDatabase::setPROXYGRAPHICS(OdInt16 value) {
+  if (value != 0 && value != 1) throw OdError(eInvalidInput);
+  m_pDbImpl->m_header.proxygraphics = value;
+}

@@ -1,0 +1,67 @@
+#include "db/entities/OdDbPolylineOwnedList.h"
+
+#include <set>
+
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDb2dPolyline.h"
+#include "db/entities/OdDb3dPolyline.h"
+#include "db/entities/OdDbPolyFaceMesh.h"
+#include "db/entities/OdDbPolygonMesh.h"
+#include "db/entities/OdDbSequenceEnd.h"
+#include "platform/filers/OdDbDwgFiler.h"
+
+OdEntitySeqEndContainer* odDbPolylineOwnedList(const OdDbObject* polyline) {
+  if (!polyline) return nullptr;
+  OdDbObjectImpl* impl = polyline->impl();
+  if (polyline->isKindOf(OdDb2dPolyline::desc())) return &static_cast<OdDb2dPolylineImpl*>(impl)->m_owned;
+  if (polyline->isKindOf(OdDb3dPolyline::desc())) return &static_cast<OdDb3dPolylineImpl*>(impl)->m_owned;
+  if (polyline->isKindOf(OdDbPolygonMesh::desc())) return &static_cast<OdDbPolygonMeshImpl*>(impl)->m_owned;
+  if (polyline->isKindOf(OdDbPolyFaceMesh::desc())) return &static_cast<OdDbPolyFaceMeshImpl*>(impl)->m_owned;
+  return nullptr;
+}
+
+std::vector<OdDbObjectId> odDbPolylineOwnedIds(const OdDbObject* polyline) {
+  OdEntitySeqEndContainer* list = odDbPolylineOwnedList(polyline);
+  if (!list) return {};
+  odDbPolylineLoadChain(polyline, *list);
+  return list->ownedIds();
+}
+
+void odDbPolylineLoadChain(const OdDbObject* polyline, OdEntitySeqEndContainer& list) {
+  const OdDbObjectId first = list.firstId();
+  const OdDbObjectId last = list.lastId();
+  if (first.isNull()) return;
+  const OdDbObjectId seqEnd = list.seqEndId();
+  list.clear();
+  list.setSeqEndId(seqEnd);
+  // The list takes its entries through the owner; a polyline outside a database has no chain.
+  if (!polyline->isInDatabase()) return;
+  auto* owner = const_cast<OdDbObject*>(polyline);
+  std::set<OdDbObjectId> taken;
+  OdDbObjectId id = first;
+  while (!id.isNull() && id != seqEnd && taken.insert(id).second) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite, true);
+    auto* entity = dynamic_cast<OdDbEntity*>(object.get());
+    // Every vertex names its polyline as owner: a link to anything else is damage, and taking
+    // it would move an entity of another container into this list.
+    if (!entity || entity->owningObjectId() != polyline->selfId()) break;
+    list.addOwnedEntity(owner, entity);
+    if (id == last) break;
+    const auto* impl = static_cast<const OdDbEntityImpl*>(entity->impl());
+    id = impl->m_links ? impl->m_links->next : OdDbObjectId();
+  }
+}
+
+void odDbPolylineWriteOwnedIds(const OdDbObject* polyline, OdEntitySeqEndContainer& list, OdDbDwgFiler* filer) {
+  odDbPolylineLoadChain(polyline, list);
+  list.writeDwgIds(filer);
+}
+
+bool odDbPolylineAppendLoaded(OdDbObject* complexEntity, OdDbEntity* subEntity) {
+  OdEntitySeqEndContainer* list = odDbPolylineOwnedList(complexEntity);
+  if (!list) return false;
+  if (subEntity->isKindOf(OdDbSequenceEnd::desc())) list->setSeqEndId(subEntity->selfId());
+  else list->addOwnedEntity(complexEntity, subEntity);
+  return true;
+}

@@ -1,0 +1,72 @@
+// The view of a view, read and written alike through OdAbstractViewPE, for the objects that
+// have one: the model-space viewport records ("*Active"), the named views, the viewport
+// entities of paper layouts and the graphics system's views.
+#pragma once
+
+#include "gs/OdDbBaseDatabasePE.h"
+
+// Common answers of the database objects: the camera from the object, zooming refused (an
+// object's view is changed only through the graphics view).
+class OdDbAbstractViewPEBase : public OdAbstractViewPE {
+ public:
+  void zoomExtents(OdRxObject* view, const OdGeExtents3d& extents, double factor) const override;
+  // The up vector of a view looking along `direction` without twist.
+  static OdGeVector3d upVectorFor(const OdGeVector3d& direction);
+};
+
+class OdDbViewportRecordViewPE : public OdDbAbstractViewPEBase {
+ public:
+  OdGePoint3d target(const OdRxObject* view) const override;
+  OdGeVector3d direction(const OdRxObject* view) const override;
+  OdGeVector3d upVector(const OdRxObject* view) const override;
+  double fieldWidth(const OdRxObject* view) const override;
+  double fieldHeight(const OdRxObject* view) const override;
+  OdGePoint3d viewCenter(const OdRxObject* view) const override;
+  // Both queries: the model space's extents.
+  bool viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents, int which) const override;
+};
+
+class OdDbViewRecordViewPE : public OdDbAbstractViewPEBase {
+ public:
+  OdGePoint3d target(const OdRxObject* view) const override;
+  OdGeVector3d direction(const OdRxObject* view) const override;
+  OdGeVector3d upVector(const OdRxObject* view) const override;
+  double fieldWidth(const OdRxObject* view) const override;
+  double fieldHeight(const OdRxObject* view) const override;
+  OdGePoint3d viewCenter(const OdRxObject* view) const override;
+};
+
+class OdDbViewportEntityViewPE : public OdDbAbstractViewPEBase {
+ public:
+  OdGePoint3d target(const OdRxObject* view) const override;
+  OdGeVector3d direction(const OdRxObject* view) const override;
+  OdGeVector3d upVector(const OdRxObject* view) const override;
+  double fieldWidth(const OdRxObject* view) const override;
+  double fieldHeight(const OdRxObject* view) const override;
+  OdGePoint3d viewCenter(const OdRxObject* view) const override;
+  // The overall viewport shows its sheet (the layout block's extents), a floating one the model.
+  bool viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents, int which) const override;
+};
+
+class OdGsViewAbstractViewPE : public OdAbstractViewPE {
+ public:
+  OdGePoint3d target(const OdRxObject* view) const override;
+  OdGeVector3d direction(const OdRxObject* view) const override;
+  OdGeVector3d upVector(const OdRxObject* view) const override;
+  double fieldWidth(const OdRxObject* view) const override;
+  double fieldHeight(const OdRxObject* view) const override;
+  // The field becomes the extents' size in the view plane times the factor, widened on one
+  // axis to keep the view's aspect, centred on the extents.
+  void zoomExtents(OdRxObject* view, const OdGeExtents3d& extents, double factor) const override;
+  void setViewport(OdRxObject* view, const OdGePoint2d& lowerLeft, const OdGePoint2d& upperRight) const override;
+  void setCamera(OdRxObject* view, const OdGePoint3d& target, const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                 double fieldWidth, double fieldHeight) const override;
+};
+
+// The instances, attached by odDbAttachGraphicsExtensions.
+OdAbstractViewPE* odDbViewportRecordViewPE();
+OdAbstractViewPE* odDbViewRecordViewPE();
+OdAbstractViewPE* odDbViewportEntityViewPE();
+OdAbstractViewPE* odGsViewAbstractViewPE();
+// The view extension of an object, or null.
+OdAbstractViewPEPtr odAbstractViewPEOf(const OdRxObject* object);

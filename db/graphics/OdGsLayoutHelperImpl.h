@@ -1,0 +1,90 @@
+// The layout helpers: devices that wrap another device and show one layout of a drawing
+// through its views. Every device operation goes to the wrapped device; the helper adds the
+// layout, the active view and the viewport object each of its views was set up from.
+//
+// The set-up functions make the views of a layout: for the model layout one view per "*Active"
+// viewport record of the drawing, for a paper layout the overall view of the sheet and one view
+// per floating viewport (at most MAXACTVP shown views in all; a viewport that is off gets a
+// hidden view).
+#pragma once
+
+#include <vector>
+
+#include "gs/OdGsLayoutHelper.h"
+
+class OdGiContextForDbDatabase;
+
+template <class Base>
+class OdGsLayoutHelperBase : public Base {
+ public:
+  // ---- the wrapped device ----
+  OdRxObject* properties() override { return m_device->properties(); }
+  OdGiContext* userGiContext() const override { return m_device->userGiContext(); }
+  void setUserGiContext(OdGiContext* context) override { m_device->setUserGiContext(context); }
+  void invalidate() override { m_device->invalidate(); }
+  void update(OdGsDCRect* updatedRect = nullptr) override { m_device->update(updatedRect); }
+  void onSize(const OdGsDCRect& outputRect) override { m_device->onSize(outputRect); }
+  OdGsViewPtr createView() override { return m_device->createView(); }
+  OdGsViewPtr createViewFor(const OdGsClientViewInfo& info) override { return m_device->createViewFor(info); }
+  void addView(OdGsView* view) override { m_device->addView(view); }
+  OdGsModel* createModel() override { return m_device->createModel(); }
+  int numViews() const override { return m_device->numViews(); }
+  OdGsView* viewAt(int index) override { return m_device->viewAt(index); }
+  bool eraseView(OdGsView* view) override;
+  bool setBackgroundColor(OdUInt32 color) override { return m_device->setBackgroundColor(color); }
+  OdUInt32 getBackgroundColor() override { return m_device->getBackgroundColor(); }
+  void setLogicalPalette(const OdUInt32* palette, int numColors) override {
+    m_device->setLogicalPalette(palette, numColors);
+  }
+
+  // ---- the helper ----
+  OdGsDevice* underlyingDevice() const override { return m_device.get(); }
+  OdDbStub* layoutId() const override { return m_layoutId; }
+  OdGsView* activeView() const override;
+  void makeViewActive(OdGsView* view) override;
+  bool makeViewportActive(OdDbStub* viewportObjectId) override;
+
+  // Makes a view of the wrapped device for a viewport object, adds it and remembers its object.
+  OdGsView* appendViewFor(OdDbStub* viewportObjectId, OdUInt32 flags);
+  // The viewport object a view was set up from, or null.
+  OdDbStub* viewportObjectOf(const OdGsView* view) const;
+
+  void init(OdGsDevice* device, OdDbStub* layoutId) {
+    m_device = OdGsDevicePtr(device);
+    m_layoutId = layoutId;
+  }
+
+ protected:
+  int indexOf(const OdGsView* view) const;
+
+  OdGsDevicePtr m_device;
+  OdDbStub* m_layoutId = nullptr;
+  int m_activeIndex = -1;
+  std::vector<std::pair<const OdGsView*, OdDbStub*>> m_viewObjects;
+};
+
+class OdGsModelLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsModelLayoutHelper> {
+ public:
+  static OdSmartPtr<OdGsModelLayoutHelperImpl> createObject(OdGsDevice* device, OdDbStub* layoutId);
+};
+
+class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHelper> {
+ public:
+  static OdSmartPtr<OdGsPaperLayoutHelperImpl> createObject(OdGsDevice* device, OdDbStub* layoutId);
+  OdGsView* overallView() const override { return m_overallView; }
+  // 5 "Invalid input" for a view the wrapped device does not hold.
+  void setOverallView(OdGsView* view);
+
+ private:
+  OdGsView* m_overallView = nullptr;
+};
+
+// The helper of the active layout: the model layout with TILEMODE on, else the paper-space
+// block's layout. A drawing without a paper-space block answers the device itself when it is
+// a helper already (NotThatKindOfClass otherwise).
+OdGsLayoutHelperPtr odSetupLayoutViews(OdGsDevice* device, OdGiContextForDbDatabase* context);
+// The helper of the given layout.
+OdGsLayoutHelperPtr odSetupLayoutViewsForLayout(OdGsDevice* device, OdGiContextForDbDatabase* context,
+                                                OdDbStub* layoutId);
+OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDbDatabase* context);
+OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layoutId, OdGiContextForDbDatabase* context);

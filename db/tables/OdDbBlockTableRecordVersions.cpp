@@ -1,0 +1,312 @@
+// What block table records do for file versions older than the current one. Insert units,
+// explodability and block scaling became fields in version 26, the reference list in version 22;
+// before that they travel as extended data and extension-dictionary entries, and a named dynamic
+// block is saved as an anonymous "*U" block that remembers its name in extended data.
+#include <vector>
+
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "db/core/OdDbSpatialFilter.h"
+#include "db/core/OdDbXrecord.h"
+#include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbOldVersionNames.h"
+#include "db/tables/OdDbStyleRoundTrip.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+using Impl = OdDbBlockTableRecordImpl;
+
+constexpr const OdChar* kAcad = u"ACAD";
+constexpr const OdChar* kDesignCenter = u"DesignCenter Data";
+constexpr const OdChar* kRecordData = u"AcDbBlockTableRecordData";
+constexpr const OdChar* kEdit = u"Edit";
+constexpr const OdChar* kBlockReferences = u"ACAD_BLKREFS";
+constexpr const OdChar* kUnload = u"ACAD_UNLOAD";
+constexpr const OdChar* kTrueName = u"AcDbDynamicBlockTrueName";
+constexpr const OdChar* kTrueName2 = u"AcDbDynamicBlockTrueName2";
+
+// Versions of the file formats these conversions name.
+constexpr int kR12 = 16;        // AC1009
+constexpr int kR14 = 21;        // AC1014
+constexpr int kR2004 = 25;      // AC1018
+constexpr int kR2007 = 27;      // AC1021
+
+OdDbDictionaryPtr openDictionary(const OdDbObjectId& id, OdDb::OpenMode mode) {
+  if (id.isNullOrErased()) return OdDbDictionaryPtr();
+  OdDbObjectPtr object = id.openObject(mode);
+  return OdDbDictionary::cast(object.get());
+}
+
+// Erases the entry's object and removes the entry; answers whether there was one.
+bool eraseEntry(OdDbDictionary* dictionary, const OdString& key) {
+  const OdDbObjectId id = dictionary->getAt(key);
+  if (id.isNull()) return false;
+  if (OdDbObjectPtr object = id.openObject(OdDb::kForWrite)) object->setErasedState(true);
+  dictionary->remove(key);
+  return true;
+}
+
+// The first string of the dynamic block's true-name extended data, with the application that
+// holds it; empty when neither application is there.
+OdString trueNameXdata(const OdDbObject* record, OdString& application, OdResBufPtr& chain) {
+  for (const OdChar* name : {kTrueName, kTrueName2}) {
+    chain = record->xdataForApplication(name);
+    if (chain.isNull()) continue;
+    application = name;
+    for (OdResBuf* item = chain->next(); item; item = item->next())
+      if (item->restype() == 1000) return item->getString();
+    return OdString();
+  }
+  return OdString();
+}
+
+bool isSpaceRecord(const Impl* record) {
+  return odIsModelSpaceName(record->name()) || odIsPaperSpaceName(record->name());
+}
+
+// Clips of the block's references saved as ordinary ones become inverted again. A damaged
+// filter is left as read: one clip never ends the read.
+void restoreInvertedClips(const Impl* record) {
+  for (const OdDbObjectId& id : record->m_entities) {
+    OdDbObjectPtr entity = id.openObject();
+    if (entity.isNull() || entity->xdictionaryId().isNullOrErased()) continue;
+    try {
+      OdDbSpatialFilterPtr filter = odDbSpatialFilterOf(entity.get());
+      if (filter.isNull()) continue;
+      filter->upgradeToWrite();
+      OdDbSpatialFilterImpl* filterImpl = static_cast<OdDbSpatialFilterImpl*>(OdDbObjectImpl::getImpl(filter.get()));
+      filterImpl->convertAfterLoad(filter.get());
+    } catch (const OdError&) {
+    }
+  }
+}
+
+void convertEntitiesForSave(const Impl* record, int format, int version) {
+  for (const OdDbObjectId& id : record->m_entities) {
+    OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
+    if (!entity || !OdDbEntity::cast(entity.get())) continue;
+    OdDbEntityImpl::getImpl(entity.get())->convertForSaveVersion(entity.get(), format, version,
+                                                                  OdDbRoundTrip::enabled(entity.get()));
+  }
+}
+}  // namespace
+
+// ---- "Edit" xrecord ----
+
+void Impl::writeEditXrecord(OdDbObject* record) {
+  if (m_explodable != 0 && m_blockScaling == 0) return;
+  if (record->xdictionaryId().isNullOrErased()) record->createExtensionDictionary();
+  OdDbDictionaryPtr xdict = openDictionary(record->xdictionaryId(), OdDb::kForWrite);
+  if (!xdict) return;
+  OdDbDictionaryPtr data = openDictionary(xdict->getAt(kRecordData), OdDb::kForWrite);
+  if (!data) {
+    data = OdDbDictionary::createObject();
+    xdict->setAt(kRecordData, data.get());
+  }
+  OdDbXrecordPtr edit = OdDbXrecord::cast(data->openEntryByName(kEdit, OdDb::kForWrite).get());
+  if (!edit) {
+    edit = OdDbXrecord::createObject();
+    data->setAt(kEdit, edit.get());
+  }
+  OdResBufPtr chain = OdResBuf::newRb(1070, OdInt64(0));
+  chain->setNext(OdResBuf::newRb(1070, OdInt64(m_blockScaling)).get())
+      ->setNext(OdResBuf::newRb(1070, OdInt64(m_explodable)).get());
+  edit->setFromRbChain(chain.get());
+}
+
+void Impl::readEditXrecord(OdDbObject* record) {
+  OdDbDictionaryPtr xdict = openDictionary(record->xdictionaryId(), OdDb::kForRead);
+  if (!xdict) return;
+  OdDbDictionaryPtr data = openDictionary(xdict->getAt(kRecordData), OdDb::kForWrite);
+  if (!data) return;
+  OdDbXrecordPtr edit = OdDbXrecord::cast(data->openEntryByName(kEdit, OdDb::kForWrite).get());
+  if (!edit) return;
+  OdResBufPtr chain = edit->rbChain();
+  const OdResBuf* scaling = chain.isNull() ? nullptr : chain->next();
+  const OdResBuf* explodable = scaling ? scaling->next() : nullptr;
+  if (scaling) m_blockScaling = OdUInt8(scaling->getInt16());
+  if (explodable) m_explodable = explodable->getInt16() != 0 ? 1 : 0;
+  edit->setErasedState(true);
+  data->remove(kEdit);
+}
+
+// ---- "DesignCenter Data" ----
+
+OdInt16 Impl::readDesignCenterUnits(const OdDbObject* record) {
+  OdResBufPtr chain = record->xdataForApplication(kAcad);
+  for (const OdResBuf* item = chain.get(); item; item = item->next()) {
+    if (item->restype() != 1000 || item->getString() != OdString(kDesignCenter)) continue;
+    const OdResBuf* brace = item->next();
+    const OdResBuf* first = brace ? brace->next() : nullptr;
+    const OdResBuf* units = first ? first->next() : nullptr;
+    if (!brace || brace->restype() != 1002 || !first || first->restype() != 1070 || !units ||
+        units->restype() != 1070)
+      return 0;
+    return units->getInt16();
+  }
+  return 0;
+}
+
+void Impl::writeDesignCenterUnits(OdDbObject* record) {
+  OdResBufPtr chain = record->xdataForApplication(kAcad);
+  if (chain.isNull()) chain = OdResBuf::newRb(1001, OdString(kAcad));
+  OdResBuf* found = nullptr;
+  for (OdResBuf* item = chain.get(); item && !found; item = item->next())
+    if (item->restype() == 1000 && item->getString() == OdString(kDesignCenter)) found = item;
+  if (!found) {
+    chain->last()
+        ->setNext(OdResBuf::newRb(1000, OdString(kDesignCenter)).get())
+        ->setNext(OdResBuf::newRb(1002, OdString(u"{")).get())
+        ->setNext(OdResBuf::newRb(1070, OdInt64(1)).get())
+        ->setNext(OdResBuf::newRb(1070, OdInt64(m_insertUnits)).get())
+        ->setNext(OdResBuf::newRb(1002, OdString(u"}")).get());
+  } else {
+    OdResBuf* brace = found->next();
+    OdResBuf* first = brace && brace->restype() == 1002 ? brace->next() : nullptr;
+    OdResBuf* units = first && first->restype() == 1070 ? first->next() : nullptr;
+    if (units && units->restype() == 1070) units->setInt16(m_insertUnits);
+  }
+  record->setXData(chain.get());
+}
+
+// ---- dynamic block names ----
+
+void Impl::restoreDynamicBlockName(OdDbObject* record, const OdDbObject* tableObject) {
+  OdString application;
+  OdResBufPtr chain;
+  const OdString trueName = trueNameXdata(record, application, chain);
+  if (trueName.isEmpty() || trueName[0] == u'*') return;
+  const OdDbSymbolTable* table = OdDbSymbolTable::cast(tableObject).get();
+  if (table && table->has(trueName)) return;  // another record took the name meanwhile
+  setNameAndIndex(trueName);
+  setFlag(kAnonymous, false);
+}
+
+// ---- the two conversions ----
+
+void Impl::convertForSaveVersion(OdDbObject* record, int format, int version, int saveKind) {
+  OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record).get();
+  if (!block) return;
+  OdDbOldNames::convertRecordForSaveVersion(record, format, version, OdDbOldNames::ShortenMarks());
+  // R12 files have no space records of their own: their entities are written in the sections.
+  if (version <= kR12 && (saveKind == 1 || saveKind == 2) && isSpaceRecord(this)) {
+    record->setErasedState(true);
+    return;
+  }
+  block->openBlockBegin();
+  block->openBlockEnd();
+
+  if (version > kR12 && version <= kR2004 && !isAnonymous() && !isSpaceRecord(this) &&
+      OdDbRoundTrip::enabled(record)) {
+    writeEditXrecord(record);
+    if (m_insertUnits != 0) writeDesignCenterUnits(record);
+  }
+
+  if (version <= kR2007 && !isAnonymous()) {
+    OdString application;
+    OdResBufPtr chain;
+    trueNameXdata(record, application, chain);
+    if (!chain.isNull()) {
+      OdResBuf* first = nullptr;
+      for (OdResBuf* item = chain->next(); item && !first; item = item->next())
+        if (item->restype() == 1000) first = item;
+      if (first && first->getString() != name()) {
+        first->setString(name());
+        record->setXData(chain.get());
+      }
+      // The older version knows no dynamic blocks: the block is saved as an anonymous one.
+      assignName(OdString(u"*U"));
+      setFlag(kAnonymous, true);
+    }
+  }
+
+  if (flags() & kExternalReference) {
+    if ((m_secondFlags & kXrefUnloaded) && version <= kR14) {
+      // The marker's class belongs to the database services; without it nothing is stored.
+      OdDbObjectPtr marker = OdDbObject::cast(odrxCreateObject(OdString(u"AcDbIdBuffer")).get());
+      if (marker) {
+        if (record->xdictionaryId().isNullOrErased()) record->createExtensionDictionary();
+        if (OdDbDictionaryPtr xdict = openDictionary(record->xdictionaryId(), OdDb::kForWrite))
+          xdict->setAt(kUnload, marker.get());
+      }
+    }
+  }
+  if (!isXrefOrOverlay()) convertEntitiesForSave(this, format, version);
+}
+
+void Impl::convertAfterLoad(OdDbObject* record, OdDbAuditInfo* /*auditInfo*/, int version) {
+  OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record).get();
+  if (!block) return;
+  block->openBlockBegin();
+  block->openBlockEnd();
+
+  if (version <= kR12) {
+    const OdString current = name();
+    if (current.iCompare(odModelSpaceName(version)) == 0) {
+      setNameAndIndex(odModelSpaceName(33));
+    } else if (current.iCompare(odPaperSpaceName(version)) == 0) {
+      setNameAndIndex(odPaperSpaceName(33));
+    } else {
+      OdString base = current, full;
+      if (!odNormalizeBlockName(base, full, 33)) setNameAndIndex(OdString(u"*U"));
+    }
+  }
+
+  if (version <= kR14) {
+    if (OdDbDictionaryPtr xdict = openDictionary(record->xdictionaryId(), OdDb::kForWrite)) {
+      bool removed = eraseEntry(xdict.get(), kBlockReferences);
+      if ((flags() & kExternalReference) && eraseEntry(xdict.get(), kUnload)) {
+        removed = true;
+        setSecondFlag(kXrefUnloaded, true);
+      }
+      if (removed && xdict->numEntries() == 0) xdict->setErasedState(true);
+    }
+  }
+
+  if (version <= kR2004) {
+    readEditXrecord(record);
+    m_insertUnits = readDesignCenterUnits(record);
+  }
+
+  OdDbOldNames::restoreRecordLongName(record);
+  // The per-entity restore runs as each entity is read (its own after-load step).
+  record->eraseEmptyExtensionDictionary();
+
+  if (!m_layoutId.isNull()) {
+    OdDbObjectPtr layout = m_layoutId.openObject();
+    if (!OdDbLayout::cast(layout.get())) m_layoutId = OdDbObjectId();
+  }
+}
+
+void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAuditInfo* auditInfo) {
+  if (!database) return;
+  OdDbObjectPtr table = database->idOfBlockTable().openObject();
+  OdDbBlockTable* blocks = OdDbBlockTable::cast(table.get()).get();
+  if (!blocks) return;
+  for (OdDbSymbolTableIteratorPtr it = blocks->makeIterator(); !it->done(); it->step()) {
+    OdDbObjectPtr record = it->getRecordId().openObject(OdDb::kForWrite);
+    if (!OdDbBlockTableRecord::cast(record.get())) continue;
+    Impl* impl = Impl::getImpl(record.get());
+    // Damaged round-trip data of one block is reported and left as read; the drawing loads.
+    try {
+      if (version < 33) impl->convertAfterLoad(record.get(), auditInfo, version);
+      impl->restoreDynamicBlockName(record.get(), blocks);
+      restoreInvertedClips(impl);
+    } catch (const OdError& error) {
+      const OdString name = odDbGetObjectName(record.get());
+      if (auditInfo) {
+        auditInfo->printError(name, OdString(u"Block data of an older version"), error.description(),
+                              OdString(u"Skipped"));
+      } else if (OdDbHostAppServices* host = database->appServices()) {
+        host->warning(name + u": " + error.description());
+      }
+    }
+  }
+}

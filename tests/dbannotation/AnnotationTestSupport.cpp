@@ -1,0 +1,24 @@
+#include "AnnotationTestSupport.h"
+
+#include "db/core/OdDbDatabaseModule.h"
+#include "db/objects/OdDbObjectsModule.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxModule.h"
+
+namespace {
+const OdStaticModuleEntry kModules[] = {
+    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    ODRX_END_STATIC_MODULE_MAP(),
+};
+}  // namespace
+
+void AnnotationDbTest::SetUp() {
+  odInitialize(&m_services);
+  odrxInitStaticModuleMap(kModules);
+  ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
+}
+
+void AnnotationDbTest::TearDown() {
+  odrxUnloadModule(kOdDbModuleName);
+  odUninitialize();
+}

@@ -1,0 +1,330 @@
+// Fields: the field object's own data and file fields, its typed value, and the fields an object
+// stores by name (in its extension dictionary, or in memory while it has no id).
+#include <algorithm>
+
+#include "AnnotationTestSupport.h"
+#include "db/annotation/OdDbField.h"
+#include "db/core/OdDbContainers.h"
+#include "db/entities/OdDbLine.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+
+namespace {
+
+class CoreField : public AnnotationDbTest {
+ protected:
+  void SetUp() override {
+    AnnotationDbTest::SetUp();
+    m_db = newDatabase();
+  }
+  void TearDown() override {
+    m_db.release();
+    AnnotationDbTest::TearDown();
+  }
+
+  // A line in model space, open for write.
+  OdDbLinePtr addLine() {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->applyDatabaseCurrentProperties(m_db.get());
+    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+    space->appendOdDbEntity(line.get());
+    return line;
+  }
+  OdDbFieldPtr newField(const OdChar* code) {
+    OdDbFieldPtr field = OdDbField::createObject();
+    field->setFieldCode(code);
+    return field;
+  }
+  // The names in the extension dictionary of an object.
+  static std::vector<std::string> xdictNames(const OdDbObject* object) {
+    std::vector<std::string> names;
+    OdDbObjectPtr xdict = object->xdictionaryId().openObject();
+    if (OdDbEntryDictionary* entries = odDbEntryDictionary(xdict.get()))
+      for (const auto& [name, id] : entries->entries()) names.push_back(name.toUtf8());
+    return names;
+  }
+
+  OdDbDatabasePtr m_db;
+};
+
+TEST_F(CoreField, AResidentObjectKeepsItsFieldsInTheFieldDictionary) {
+  OdDbLinePtr line = addLine();
+  EXPECT_FALSE(line->ownsFieldDictionary());
+  const OdDbObjectId text = line->setField(u"TEXT", newField(u"%<\\AcVar Date>%").get());
+  ASSERT_FALSE(text.isNull());
+  EXPECT_EQ(xdictNames(line.get()), std::vector<std::string>{"ACAD_FIELD"});
+  EXPECT_TRUE(line->ownsFieldDictionary());
+  EXPECT_EQ(line->fieldByName(u"TEXT"), text);
+  EXPECT_TRUE(line->fieldByName(u"OTHER").isNull());
+  OdDbFieldPtr opened = OdDbField::cast(line->openFieldByName(u"TEXT").get());
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->fieldCode().toUtf8(), "%<\\AcVar Date>%");
+  EXPECT_EQ(opened->owningObjectId(), line->fieldDictionaryId());
+  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(line->openFieldDictionary().get());
+  ASSERT_TRUE(dictionary);
+  EXPECT_TRUE(dictionary->isTreatElementsAsHard());
+
+  // Removing: the null id is refused; the last field takes "ACAD_FIELD" with it.
+  const OdDbObjectId second = line->setField(u"SECOND", newField(u"x").get());
+  EXPECT_EQ(line->removeField(OdDbObjectId()), eInvalidInput);
+  EXPECT_EQ(line->removeField(u"TEXT"), text);
+  EXPECT_EQ(xdictNames(line.get()), std::vector<std::string>{"ACAD_FIELD"});
+  EXPECT_EQ(line->removeField(second), eOk);
+  EXPECT_TRUE(xdictNames(line.get()).empty());
+  EXPECT_FALSE(line->ownsFieldDictionary());
+  EXPECT_TRUE(line->removeField(u"TEXT").isNull());
+}
+
+TEST_F(CoreField, FieldsOfAnObjectWithoutIdMoveInWhenItBecomesResident) {
+  OdDbLinePtr line = OdDbLine::createObject();
+  EXPECT_TRUE(raises(eNoDatabase, [&] { line->setField(u"TEXT", newField(u"a").get()); }));
+  line->applyDatabaseCurrentProperties(m_db.get());
+  EXPECT_TRUE(raises(eInvalidInput, [&] { line->setField(u"TEXT", nullptr); }));
+  OdDbFieldPtr field = newField(u"kept");
+  EXPECT_TRUE(line->setField(u"TEXT", field.get()).isNull());
+  EXPECT_TRUE(line->ownsFieldDictionary());
+  EXPECT_EQ(line->openFieldByName(u"TEXT").get(), field.get());
+
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  space->appendOdDbEntity(line.get());
+  EXPECT_EQ(xdictNames(line.get()), std::vector<std::string>{"ACAD_FIELD"});
+  const OdDbObjectId moved = line->fieldByName(u"TEXT");
+  ASSERT_FALSE(moved.isNull());
+  EXPECT_EQ(moved, field->selfId());
+  EXPECT_EQ(field->owningObjectId(), line->fieldDictionaryId());
+}
+
+TEST_F(CoreField, AReplacementTakesTheFieldsItHeldInMemory) {
+  OdDbLinePtr giver = addLine();
+  const OdDbObjectId id = giver->selfId();
+  OdDbLinePtr receiver = OdDbLine::createObject();
+  receiver->applyDatabaseCurrentProperties(m_db.get());
+  OdDbFieldPtr field = newField(u"carried");
+  receiver->setField(u"TEXT", field.get());
+  giver->handOverIdentityAndGsNode(receiver.get(), true, false);
+  EXPECT_EQ(receiver->selfId(), id);
+  EXPECT_EQ(xdictNames(receiver.get()), std::vector<std::string>{"ACAD_FIELD"});
+  EXPECT_EQ(receiver->fieldByName(u"TEXT"), field->selfId());
+  EXPECT_FALSE(field->selfId().isNull());
+}
+
+TEST_F(CoreField, AFieldOwnsTheFieldsSetOnIt) {
+  OdDbLinePtr line = addLine();
+  line->setField(u"TEXT", newField(u"%<_FldIdx 0>%").get());
+  OdDbFieldPtr parent = OdDbField::cast(line->openFieldByName(u"TEXT", OdDb::kForWrite).get());
+  OdDbFieldPtr child = newField(u"%<\\AcVar Filename>%");
+  const OdDbObjectId childId = parent->setField(OdString(), child.get());
+  ASSERT_FALSE(childId.isNull());
+  EXPECT_EQ(parent->countChildFields(), 1);
+  EXPECT_EQ(child->owningObjectId(), parent->selfId());
+  EXPECT_TRUE(parent->ownsFieldDictionary() == false);
+  EXPECT_EQ(parent->removeField(childId), eOk);
+  EXPECT_EQ(parent->countChildFields(), 0);
+  EXPECT_TRUE(child->owningObjectId().isNull());
+}
+
+TEST_F(CoreField, ValueOptionsAndData) {
+  OdDbFieldPtr field = newField(u"x");
+  OdValue value;
+  EXPECT_EQ(field->fetchValue(value), eNotApplicable);  // never evaluated
+  field->setValue(OdValue(OdInt32(7)));
+  ASSERT_EQ(field->fetchValue(value), eOk);
+  OdInt32 number = 0;
+  EXPECT_TRUE(value.getLong(number));
+  EXPECT_EQ(number, 7);
+
+  EXPECT_EQ(field->storeEvaluationOptions(63), eOk);
+  EXPECT_EQ(field->storeEvaluationOptions(64), eNotApplicable);
+  EXPECT_EQ(field->evaluationOptions(), 63);
+
+  field->storeData(u"ObjectPropertyId", OdValue(OdString(u"a")));
+  field->storeData(u"Other", OdValue(1.5));
+  field->storeData(u"ObjectPropertyId", OdValue(OdString(u"b")));  // replaces in place
+  EXPECT_EQ(field->dataCount(), 2);
+  OdString text;
+  EXPECT_TRUE(field->fetchData(u"ObjectPropertyId").getString(text));
+  EXPECT_EQ(text.toUtf8(), "b");
+  field->storeData(u"ObjectPropertyId", OdValue());  // an empty value removes
+  EXPECT_EQ(field->dataCount(), 1);
+  EXPECT_FALSE(field->fetchData(u"ObjectPropertyId").hasDataType());
+}
+
+TEST_F(CoreField, LongCodesGoToDxfInPiecesAndComeBackWhole) {
+  OdString code;
+  for (int i = 0; i < 600; ++i) code += OdString(i % 2 ? u"a" : u"b");
+  OdDbFieldPtr field = newField(code.c_str());
+  field->setValueString(u"shown");
+  OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21);
+  field->writeDxfFields(filer.get());
+  std::vector<int> pieces;
+  std::vector<int> lengths;
+  for (const OdDbDxfGroup& group : filer->groups()) {
+    if ((group.code != 2 && group.code != 3) || !std::holds_alternative<OdString>(group.value)) continue;
+    pieces.push_back(group.code);
+    lengths.push_back(std::get<OdString>(group.value).getLength());
+  }
+  EXPECT_EQ(pieces, (std::vector<int>{3, 3, 2}));
+  EXPECT_EQ(lengths, (std::vector<int>{250, 250, 100}));
+
+  filer->rewind();
+  OdDbFieldPtr copy = OdDbField::createObject();
+  ASSERT_EQ(copy->readDxfFields(filer.get()), eOk);
+  EXPECT_EQ(copy->fieldCode(), code);
+  EXPECT_EQ(copy->valueString().toUtf8(), "shown");
+}
+
+TEST_F(CoreField, DxfChildCountBoundsTheChildren) {
+  OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21, m_db.get());
+  filer->add(100, OdString(u"AcDbField"));
+  filer->add(1, OdString(u"_text"));
+  filer->add(2, OdString(u"%<_FldIdx 0>%"));
+  filer->add(90, OdInt64(1));
+  filer->add(360, m_db->idOfLayerZero());
+  filer->add(360, m_db->idOfModelSpaceBlock());
+  filer->rewind();
+  OdDbFieldPtr field = OdDbField::createObject();
+  ASSERT_EQ(field->readDxfFields(filer.get()), eOk);
+  EXPECT_EQ(field->countChildFields(), 1);
+  EXPECT_EQ(field->childIdAt(0), m_db->idOfLayerZero());
+  EXPECT_TRUE(field->isTextFieldWithChildren());
+}
+
+TEST_F(CoreField, DwgFieldsRoundTripWithTheFormatOfOlderFiles) {
+  OdDbFieldPtr field = newField(u"%<\\AcVar Date \\f \"M/d/yyyy\">%");
+  field->setEvaluatorId(u"AcVar");
+  OdValue date;
+  date.setDate(1'700'000'000);
+  field->setValue(date);
+  field->storeFormat(u"M/d/yyyy");
+  field->setValueString(u"11/14/2023");
+  field->storeData(u"ACFD_FIELDTEXT_CHECKSUM", OdValue(12.5));
+  for (int version : {OdDb::vAC18, OdDb::vAC21, OdDb::vAC32}) {
+    SCOPED_TRACE(version);
+    OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    field->writeDwgFields(filer.get());
+    filer->rewind();
+    OdDbFieldPtr copy = OdDbField::createObject();
+    ASSERT_EQ(copy->readDwgFields(filer.get()), eOk);
+    EXPECT_EQ(copy->fieldCode(), field->fieldCode());
+    EXPECT_EQ(copy->evaluatorId().toUtf8(), "AcVar");
+    EXPECT_EQ(copy->valueString().toUtf8(), "11/14/2023");
+    OdValue value;
+    ASSERT_EQ(copy->fetchValue(value), eOk);
+    OdInt64 seconds = 0;
+    EXPECT_TRUE(value.getDate(seconds));
+    EXPECT_EQ(seconds, 1'700'000'000);
+    EXPECT_EQ(value.formatString().toUtf8(), "M/d/yyyy");
+    double checksum = 0;
+    EXPECT_TRUE(copy->fetchData(u"ACFD_FIELDTEXT_CHECKSUM").getDouble(checksum));
+    EXPECT_EQ(checksum, 12.5);
+  }
+}
+
+// ---- the typed value ---------------------------------------------------------------------------
+
+TEST_F(CoreField, ValuesOfEveryTypeRoundTripThroughDwgAndDxf) {
+  std::vector<OdValue> values(6);
+  values[0].setLong(-5);
+  values[1].setDouble(2.25);
+  values[2].setString(u"Ünïcode");
+  values[3].setDate(86400 * 365);
+  values[4].setPoint3d(OdGePoint3d(1, 2, 3));
+  values[5].setObjectId(m_db->idOfLayerZero());
+  values[1].setFormatString(u"%lu2");
+  for (int version : {OdDb::vAC18, OdDb::vAC21}) {
+    for (const OdValue& value : values) {
+      SCOPED_TRACE(testing::Message() << version << " type " << value.dataType());
+      OdDbMemoryDwgFilerPtr dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+      value.writeDwgFields(dwg.get());
+      dwg->rewind();
+      OdValue fromDwg;
+      ASSERT_EQ(fromDwg.readDwgFields(dwg.get()), eOk);
+      OdDbMemoryDxfFilerPtr dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+      value.writeDxfFields(dxf.get());
+      dxf->rewind();
+      OdValue fromDxf;
+      ASSERT_EQ(fromDxf.readDxfFields(dxf.get()), eOk);
+      for (const OdValue* read : {&fromDwg, &fromDxf}) {
+        EXPECT_EQ(read->dataType(), value.dataType());
+        OdString a, b;
+        EXPECT_EQ(value.getString(a), read->getString(b));
+        EXPECT_EQ(a, b);
+        OdInt32 la = 0, lb = 0;
+        value.getLong(la);
+        read->getLong(lb);
+        EXPECT_EQ(la, lb);
+        double da = 0, db = 0;
+        value.getDouble(da);
+        read->getDouble(db);
+        EXPECT_EQ(da, db);
+        OdInt64 ta = 0, tb = 0;
+        value.getDate(ta);
+        read->getDate(tb);
+        EXPECT_EQ(ta, tb);
+        OdGePoint3d pa, pb;
+        value.getPoint3d(pa);
+        read->getPoint3d(pb);
+        EXPECT_EQ(pa, pb);
+        OdDbObjectId ia, ib;
+        value.getObjectId(ia);
+        read->getObjectId(ib);
+        EXPECT_EQ(ia, ib);
+      }
+      if (version >= 26) {
+        EXPECT_EQ(fromDwg.formatString(), value.formatString());
+        EXPECT_EQ(fromDxf.formatString(), value.formatString());
+      }
+    }
+  }
+}
+
+TEST_F(CoreField, UnsetAndDateValuesInTheR2007Form) {
+  // An unset double carries no value data and reads back unset.
+  OdValue blank;
+  blank.setFormatString(u"%lu2");
+  OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC21);
+  blank.writeDwgFields(filer.get());
+  const std::size_t unsetItems = filer->log().size();
+  EXPECT_EQ(unsetItems, 5u);  // state, type, unit, format, text: no value
+  filer->rewind();
+  OdValue read;
+  read.readDwgFields(filer.get());
+  EXPECT_TRUE(read.stateFlags() & OdValue::kNoValue);
+
+  // A date is the 16-byte system-time record with day of week 0.
+  OdValue date;
+  date.setDate(1'700'000'000);  // 2023-11-14 22:13:20 UTC, a Tuesday
+  OdDbMemoryDwgFilerPtr dates = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC21);
+  date.writeDwgFields(dates.get());
+  std::vector<OdUInt8> record;
+  for (const auto& item : dates->log().items())
+    if (item.kind == OdDbDwgValueLog::Kind::kBytes) record = std::get<std::vector<OdUInt8>>(item.value);
+  ASSERT_EQ(record.size(), 16u);
+  EXPECT_EQ(record[0] | (record[1] << 8), 2023);
+  EXPECT_EQ(record[2], 11);
+  EXPECT_EQ(record[4], 0);  // day of week
+  EXPECT_EQ(record[6], 14);
+  EXPECT_EQ(record[8], 22);
+}
+
+TEST_F(CoreField, LongTextValuesGoToDxfInRunsOf250) {
+  OdString text;
+  for (int i = 0; i < 600; ++i) text += OdString(u"x");
+  OdValue value(text);
+  OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21);
+  value.writeDxfFields(filer.get());
+  std::vector<int> runs;
+  for (int code : filer->codes())
+    if (code == 1 || code == 2) runs.push_back(code);
+  EXPECT_EQ(runs, (std::vector<int>{2, 2, 1}));
+  filer->rewind();
+  OdValue read;
+  ASSERT_EQ(read.readDxfFields(filer.get()), eOk);
+  OdString back;
+  ASSERT_TRUE(read.getString(back));
+  EXPECT_EQ(back, text);
+}
+
+}  // namespace

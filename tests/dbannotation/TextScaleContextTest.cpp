@@ -1,0 +1,170 @@
+// The position of annotative text at other annotation scales, and the annotation scale that
+// scales linetypes in model space.
+#include <algorithm>
+#include <cmath>
+
+#include "AnnotationTestSupport.h"
+#include "db/annotation/OdDbAnnotationScales.h"
+#include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbTextContextData.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/tables/OdDbLinetypeTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
+
+namespace {
+
+void expectNear(const OdGePoint3d& a, const OdGePoint3d& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-9);
+  EXPECT_NEAR(a.y, b.y, 1e-9);
+  EXPECT_NEAR(a.z, b.z, 1e-9);
+}
+
+template <class Record>
+OdSmartPtr<Record> newRecord(bool isDefault) {
+  OdSmartPtr<Record> record = OdRxObjectImpl<Record>::createObject();
+  record->storeIsDefault(isDefault);
+  return record;
+}
+
+using CoreTextScaleContext = AnnotationDbTest;
+
+TEST_F(CoreTextScaleContext, ARecordOfAnotherScaleTakesThePositionAlone) {
+  OdDbTextPtr text = OdDbText::createObject();
+  auto* record = static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
+  record->setTextPositionWcs(OdGePoint3d(1, 1, 0));
+
+  OdDbTextObjectContextDataPtr other = newRecord<OdDbTextObjectContextData>(false);
+  record->setTextPositionWcs(OdGePoint3d(5, 6, 2), other.get());
+  EXPECT_EQ(other->position(), OdGePoint2d(5, 6));
+  expectNear(record->positionWcs(), OdGePoint3d(1, 1, 2));  // only the elevation is shared
+
+  OdDbTextObjectContextDataPtr own = newRecord<OdDbTextObjectContextData>(true);
+  record->setTextPositionWcs(OdGePoint3d(8, 9, 2), own.get());
+  EXPECT_EQ(own->position(), OdGePoint2d(8, 9));
+  expectNear(record->positionWcs(), OdGePoint3d(8, 9, 2));
+
+  // The alignment point: a record of another scale answers its own, the default one the text's.
+  record->m_alignmentPoint = OdGePoint3d(3, 4, 2);
+  other->setAlignmentPoint(OdGePoint2d(30, 40));
+  own->setAlignmentPoint(OdGePoint2d(-1, -1));
+  expectNear(record->alignmentPointWcs(other.get()), OdGePoint3d(30, 40, 2));
+  expectNear(record->alignmentPointWcs(own.get()), OdGePoint3d(3, 4, 2));
+
+  // A record is kept in the text's own system like the text.
+  record->m_normal = OdGeVector3d(0, 0, -1);
+  record->setTextPositionWcs(OdGePoint3d(5, 6, 2), other.get());
+  EXPECT_EQ(other->position(), OdGePoint2d(-5, 6));
+  expectNear(record->alignmentPointWcs(other.get()), OdGePoint3d(-30, 40, 2));
+}
+
+TEST_F(CoreTextScaleContext, AttributeRecordsMoveTheirMultilineText) {
+  OdDbAttributePtr attribute = OdDbAttribute::createObject();
+  auto* record = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(attribute.get()));
+  OdDbMTextPtr mtext = OdDbMText::createObject();
+  record->m_mtext = mtext;
+  auto* mtextRecord = static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(mtext.get()));
+  record->m_alignmentPoint = OdGePoint3d(1, 2, 0);
+
+  // A record of another scale: its multiline text record follows its alignment point, the
+  // attribute's own multiline text stays.
+  OdDbMTextAttributeObjectContextDataPtr other = newRecord<OdDbMTextAttributeObjectContextData>(false);
+  other->setAlignmentPoint(OdGePoint2d(10, 20));
+  OdDbMTextObjectContextDataPtr otherMText = OdRxObjectImpl<OdDbMTextObjectContextData>::createObject();
+  other->setMTextContext(otherMText.get());
+  mtextRecord->m_location = OdGePoint3d(-1, -1, -1);
+  record->setTextPositionWcs(OdGePoint3d(0, 0, 4), other.get());
+  expectNear(otherMText->fetchLocation(), OdGePoint3d(10, 20, 4));
+  expectNear(mtextRecord->m_location, OdGePoint3d(-1, -1, -1));
+
+  // The default record: the attribute's multiline text moves to the attribute's alignment point.
+  OdDbMTextAttributeObjectContextDataPtr own = newRecord<OdDbMTextAttributeObjectContextData>(true);
+  record->setTextPositionWcs(OdGePoint3d(0, 0, 4), own.get());
+  expectNear(mtextRecord->m_location, OdGePoint3d(1, 2, 4));
+
+  // A record that is not an attribute's is refused once the position is set.
+  OdDbTextObjectContextDataPtr plain = newRecord<OdDbTextObjectContextData>(true);
+  bool refused = false;
+  try {
+    record->setTextPositionWcs(OdGePoint3d(7, 7, 1), plain.get());
+  } catch (const OdError& error) {
+    refused = error.code() == eNotThatKindOfClass;
+  }
+  EXPECT_TRUE(refused);
+  expectNear(record->positionWcs(), OdGePoint3d(7, 7, 1));
+}
+
+TEST_F(CoreTextScaleContext, LinetypesInModelSpaceFollowTheCurrentAnnotationScale) {
+  OdDbDatabasePtr db = newDatabase();
+  db->dbImpl()->m_header.msltscale = true;
+  db->setTILEMODE(true);
+  OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(db.get());
+  ASSERT_TRUE(scales);
+  OdDbLinetypeTableRecordPtr dashed = OdDbLinetypeTableRecord::createObject();
+  dashed->setName(u"Dashed");
+  dashed->setNumDashes(2);
+  dashed->setDashLengthAt(0, 0.5);
+  dashed->setDashLengthAt(1, -0.25);
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->idOfLinetypeTable().openObject(OdDb::kForWrite).get());
+  const OdDbObjectId id = table->add(dashed.get());
+  dashed.release();
+  table.release();
+
+  struct Case {
+    const OdChar* scale;
+    double multiplier;
+  } cases[] = {{u"1:1", 1.0}, {u"2:1", 0.5}, {u"1:50", 50.0}};
+  for (const Case& c : cases) {
+    scales->setCurrentScale(scales->getScale(c.scale).get());
+    OdDbLinetypeTableRecordPtr record = OdDbLinetypeTableRecord::cast(id.openObject().get());
+    OdDbLinetypePattern pattern;
+    double multiplier = 1.0;
+    record->patternForLinetyper(pattern, multiplier);
+    EXPECT_NEAR(multiplier, c.multiplier, 1e-12) << OdString(c.scale).toUtf8();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoreTextScaleContext, TheManagerHoldsBothCollectionsAndKeepsTheFirstOfAName) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectContextManagerPtr manager = OdDbObjectContextManager::cast(db->objectContextManager().get());
+  ASSERT_TRUE(manager);
+  OdRxObjectPtr scales = manager->contextCollection(u"ACDB_ANNOTATIONSCALES");
+  OdRxObjectPtr views = manager->contextCollection(u"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION");
+  EXPECT_TRUE(OdDbAnnotationScaleCollection::cast(scales.get()));
+  EXPECT_FALSE(OdDbAnnotationScaleViewCollection::cast(scales.get()));
+  EXPECT_TRUE(OdDbAnnotationScaleViewCollection::cast(views.get()));
+  EXPECT_FALSE(manager->contextCollection(u"acdb_annotationscales"));
+
+  OdDbAnnotationScaleCollectionPtr other = OdRxObjectImpl<OdDbAnnotationScaleCollection>::createObject();
+  EXPECT_EQ(manager->registerContextCollection(u"ACDB_ANNOTATIONSCALES", other.get()), eOk);
+  EXPECT_EQ(manager->contextCollection(u"ACDB_ANNOTATIONSCALES").get(), scales.get());
+  EXPECT_EQ(manager->registerContextCollection(OdString(), other.get()), eInvalidInput);
+  EXPECT_EQ(manager->registerContextCollection(u"X", nullptr), eInvalidInput);
+}
+
+TEST_F(CoreTextScaleContext, IteratorsWalkTheScalesInNameOrder) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbAnnotationScaleCollectionIteratorPtr it = odDbAnnotationScales(db.get())->makeContextIterator();
+  std::vector<std::string> names;
+  for (; !it->atEnd(); it->advance()) names.push_back(it->contextHere()->name().toUtf8());
+  ASSERT_EQ(names.size(), 33u);
+  const std::vector<std::string> first(names.begin(), names.begin() + 4);
+  EXPECT_EQ(first, (std::vector<std::string>{"1\" = 1'-0\"", "1'-0\" = 1'-0\"", "1-1/2\" = 1'-0\"", "1/128\" = 1'-0\""}));
+  auto at = std::find(names.begin(), names.end(), "100:1");
+  ASSERT_NE(at, names.end());
+  const std::vector<std::string> later(at, at + 7);
+  EXPECT_EQ(later, (std::vector<std::string>{"100:1", "10:1", "1:1", "1:10", "1:100", "1:16", "1:2"}));
+  EXPECT_FALSE(it->advance());
+  EXPECT_FALSE(it->contextHere());
+
+  OdDbAnnotationScaleCollectionPtr empty = OdRxObjectImpl<OdDbAnnotationScaleCollection>::createObject();
+  OdDbAnnotationScaleCollectionIteratorPtr none = empty->makeContextIterator();
+  EXPECT_TRUE(none->atEnd());
+  EXPECT_FALSE(none->advance());
+}
+
+}  // namespace
