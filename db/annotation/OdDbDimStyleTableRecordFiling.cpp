@@ -422,6 +422,26 @@ class DefaultsWriter {
   OdDbDxfFiler* m_filer;
   bool m_all;
 };
+// The groups an R12 record holds, which later files of up to AC1018 write first as well.
+void writeR12Groups(OdDbDxfFiler* filer, const OdDimensionInfo& v) {
+  filer->wrString(3, v.dimpost);
+  filer->wrString(4, v.dimapost);
+  filer->wrString(5, odArrowBlockNameFromId(v.dimblk));
+  filer->wrString(6, odArrowBlockNameFromId(v.dimblk1));
+  filer->wrString(7, odArrowBlockNameFromId(v.dimblk2));
+  const double first[] = {v.dimscale, v.dimasz, v.dimexo, v.dimdli, v.dimexe, v.dimrnd, v.dimdle, v.dimtp, v.dimtm};
+  for (int i = 0; i < 9; ++i) filer->wrDouble(40 + i, first[i]);
+  const double second[] = {v.dimtxt, v.dimcen, v.dimtsz, v.dimaltf, v.dimlfac, v.dimtvp, v.dimtfac, v.dimgap};
+  for (int i = 0; i < 8; ++i) filer->wrDouble(140 + i, second[i]);
+  const int flags[] = {v.dimtol, v.dimlim, v.dimtih, v.dimtoh, v.dimse1, v.dimse2, v.dimtad, v.dimzin};
+  for (int i = 0; i < 8; ++i) filer->wrInt16(71 + i, OdInt16(flags[i]));
+  const int alt[] = {v.dimalt, v.dimaltd, v.dimtofl, v.dimsah, v.dimtix, v.dimsoxd};
+  for (int i = 0; i < 6; ++i) filer->wrInt16(170 + i, OdInt16(alt[i]));
+  filer->wrInt16(176, v.dimclrd.colorIndex());
+  filer->wrInt16(177, v.dimclre.colorIndex());
+  filer->wrInt16(178, v.dimclrt.colorIndex());
+}
+
 }  // namespace
 
 void OdDbDimStyleTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
@@ -430,22 +450,7 @@ void OdDbDimStyleTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   const OdDimensionInfo& v = styleImpl(this)->m_vars;
   const int version = filer->dwgVersion();
   if (version <= 21) {
-    filer->wrString(3, v.dimpost);
-    filer->wrString(4, v.dimapost);
-    filer->wrString(5, odArrowBlockNameFromId(v.dimblk));
-    filer->wrString(6, odArrowBlockNameFromId(v.dimblk1));
-    filer->wrString(7, odArrowBlockNameFromId(v.dimblk2));
-    const double first[] = {v.dimscale, v.dimasz, v.dimexo, v.dimdli, v.dimexe, v.dimrnd, v.dimdle, v.dimtp, v.dimtm};
-    for (int i = 0; i < 9; ++i) filer->wrDouble(40 + i, first[i]);
-    const double second[] = {v.dimtxt, v.dimcen, v.dimtsz, v.dimaltf, v.dimlfac, v.dimtvp, v.dimtfac, v.dimgap};
-    for (int i = 0; i < 8; ++i) filer->wrDouble(140 + i, second[i]);
-    const int flags[] = {v.dimtol, v.dimlim, v.dimtih, v.dimtoh, v.dimse1, v.dimse2, v.dimtad, v.dimzin};
-    for (int i = 0; i < 8; ++i) filer->wrInt16(71 + i, OdInt16(flags[i]));
-    const int alt[] = {v.dimalt, v.dimaltd, v.dimtofl, v.dimsah, v.dimtix, v.dimsoxd};
-    for (int i = 0; i < 6; ++i) filer->wrInt16(170 + i, OdInt16(alt[i]));
-    filer->wrInt16(176, v.dimclrd.colorIndex());
-    filer->wrInt16(177, v.dimclre.colorIndex());
-    filer->wrInt16(178, v.dimclrt.colorIndex());
+    writeR12Groups(filer, v);
     if (v.dimadec != 0) filer->wrInt16(179, v.dimadec);
     if (version > 16) {
       filer->wrInt16(270, OdInt16(v.legacyDimunit()));
@@ -706,20 +711,5 @@ void OdDbDimStyleTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbSymbolTableRecord::writeDxfR12Fields(filer);
   const OdDimensionInfo& v = styleImpl(this)->m_vars;
-  filer->wrString(3, v.dimpost);
-  filer->wrString(4, v.dimapost);
-  filer->wrString(5, odArrowBlockNameFromId(v.dimblk));
-  filer->wrString(6, odArrowBlockNameFromId(v.dimblk1));
-  filer->wrString(7, odArrowBlockNameFromId(v.dimblk2));
-  const double first[] = {v.dimscale, v.dimasz, v.dimexo, v.dimdli, v.dimexe, v.dimrnd, v.dimdle, v.dimtp, v.dimtm};
-  for (int i = 0; i < 9; ++i) filer->wrDouble(40 + i, first[i]);
-  const double second[] = {v.dimtxt, v.dimcen, v.dimtsz, v.dimaltf, v.dimlfac, v.dimtvp, v.dimtfac, v.dimgap};
-  for (int i = 0; i < 8; ++i) filer->wrDouble(140 + i, second[i]);
-  const int flags[] = {v.dimtol, v.dimlim, v.dimtih, v.dimtoh, v.dimse1, v.dimse2, v.dimtad, v.dimzin};
-  for (int i = 0; i < 8; ++i) filer->wrInt16(71 + i, OdInt16(flags[i]));
-  const int alt[] = {v.dimalt, v.dimaltd, v.dimtofl, v.dimsah, v.dimtix, v.dimsoxd};
-  for (int i = 0; i < 6; ++i) filer->wrInt16(170 + i, OdInt16(alt[i]));
-  filer->wrInt16(176, v.dimclrd.colorIndex());
-  filer->wrInt16(177, v.dimclre.colorIndex());
-  filer->wrInt16(178, v.dimclrt.colorIndex());
+  writeR12Groups(filer, v);
 }

@@ -85,5 +85,14 @@ class OdDbDimension : public OdDbEntity {
   static double toRadians(double degrees);
   // A point read piecewise from an R12 record (x, y, z under code, code + 10, code + 20).
   static bool readR12Coordinate(OdDbDxfFiler* filer, int code, int pointCode, OdGePoint3d& point);
+
+  // The radial and diametric kinds keep the same DXF groups: a chord point (15) and a leader
+  // length (40) after their own marker.
+  void writeChordDxfFields(OdDbDxfFiler* filer, const OdChar* marker, const OdGePoint3d& chordPoint,
+                           double leaderLength) const;
+  OdResult readChordDxfFields(OdDbDxfFiler* filer, const OdChar* marker, OdGePoint3d& chordPoint,
+                              double& leaderLength);
+  void writeChordDxfR12Fields(OdDbDxfFiler* filer, const OdGePoint3d& chordPoint, double leaderLength) const;
+  OdResult readChordDxfR12Fields(OdDbDxfFiler* filer, OdGePoint3d& chordPoint, double& leaderLength);
 };
 using OdDbDimensionPtr = OdSmartPtr<OdDbDimension>;

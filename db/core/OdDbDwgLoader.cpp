@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
 
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDrawingClasses.h"
+#include "db/core/OdDbDxfLoader.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHeaderVariables.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/OdDwgFileStream.h"
@@ -135,6 +139,7 @@ void OdDbDwgLoader::readBytes(std::vector<OdUInt8> bytes, const OdString& fileNa
   readHeader(*file);
   if (file->measurement() >= 0) m_db->setMEASUREMENT(OdInt16(file->measurement()));
   readObjects(*file, plan);
+  if (m_stats.version <= OdDb::vAC15) linkEntityChains(plan);
   // R13 and R14 name the dimension arrowhead blocks by text: they resolve once the blocks exist.
   if (m_stats.version < OdDb::vAC150) odDbResolveHeaderVariableNames(m_db);
   impl->m_fileVersion = impl->m_lastReadVersion = m_stats.version;
@@ -269,6 +274,60 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
       ++m_stats.objectsRead;
     else
       ++m_stats.objectsSkipped;
+  }
+}
+
+void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
+  // Files up to R2000 list no entities in a block record: each entity names its owner and its
+  // neighbours in the block. The lists are made from those chains, every entity of an owner
+  // taken once: chains in file order from each entity whose previous one is not the owner's,
+  // then whatever a broken or circular chain left out, in the order of the object map.
+  auto append = odDbDxfLoaderHooks().appendEntity;
+  const OdRxClassPtr blockRecordClass = odrxFindClass(OdString(u"AcDbBlockTableRecord"));
+  if (!append || blockRecordClass.isNull()) return;
+  std::map<OdUInt64, std::vector<OdDbObjectId>> byOwner;
+  std::map<OdUInt64, OdDbObjectId> owners;
+  std::map<OdUInt64, OdDbEntityLinks> links;
+  for (const Plan::Item& item : plan.items) {
+    if (!item.entity) continue;
+    OdDbObjectPtr object = item.id.openObject(OdDb::kForRead);
+    if (object.isNull()) continue;
+    const OdDbObjectId owner = object->owningObjectId();
+    if (owner.isNull()) continue;
+    byOwner[owner.handle()].push_back(item.id);
+    owners[owner.handle()] = owner;
+    const OdDbEntityImpl* impl = OdDbEntityImpl::getImpl(object.get());
+    if (impl->m_links) links[item.id.handle()] = *impl->m_links;
+  }
+  for (const auto& [ownerHandle, members] : byOwner) {
+    try {
+      // Only block records list their entities; complex entities keep their own chains.
+      OdDbObjectPtr container = owners[ownerHandle].openObject(OdDb::kForRead);
+      if (container.isNull() || !container->isKindOf(blockRecordClass.get())) continue;
+      container->upgradeToWrite();
+      std::map<OdUInt64, OdDbObjectId> memberIds;
+      for (const OdDbObjectId& id : members) memberIds[id.handle()] = id;
+      std::set<OdUInt64> taken;
+      auto take = [&](const OdDbObjectId& id) {
+        if (!taken.insert(id.handle()).second) return false;
+        OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
+        if (!entity.isNull()) append(container.get(), entity.get());
+        return true;
+      };
+      auto linkOf = [&](const OdDbObjectId& id) {
+        auto found = links.find(id.handle());
+        return found == links.end() ? OdDbEntityLinks{} : found->second;
+      };
+      for (const OdDbObjectId& start : members) {
+        const OdDbObjectId previous = linkOf(start).previous;
+        if (!previous.isNull() && memberIds.count(previous.handle())) continue;
+        for (OdDbObjectId id = start; !id.isNull() && memberIds.count(id.handle()) && take(id);)
+          id = linkOf(id).next;
+      }
+      for (const OdDbObjectId& id : members) take(id);
+    } catch (const OdError& e) {
+      report("entities of block " + hex(ownerHandle), e.description().toUtf8());
+    }
   }
 }
 

@@ -82,6 +82,7 @@ class OdDbDwgLoader {
   void readHeader(const DwgFile& file);
   void readObjects(const DwgFile& file, Plan& plan);
   bool readObject(const DwgFile& file, Plan& plan, std::size_t index);
+  void linkEntityChains(const Plan& plan);
   void report(const std::string& where, const std::string& what);
 
   OdDbDatabase* m_db;

@@ -109,6 +109,10 @@ class OdDbLayout : public OdDbPlotSettings {
   // The plot settings, then the layout's fields in DWG order with its viewport list (in
   // files after AC1015; older files keep only the last active viewport).
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  // The same fields written; a file gets the viewports the block holds now, the current one
+  // as the last active viewport.
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
 
  protected:
   explicit OdDbLayout(OdDbObjectImpl* impl) : OdDbPlotSettings(impl) {}

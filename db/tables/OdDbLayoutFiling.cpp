@@ -1,4 +1,4 @@
-// DXF input of layouts.
+// DXF and DWG fields of layouts.
 #include <algorithm>
 
 #include "db/core/OdDbDatabase.h"
@@ -134,4 +134,67 @@ OdResult OdDbLayout::readDwgFields(OdDbDwgFiler* filer) {
     s->m_activeViewportIds = {OdDbObjectId()};
   }
   return eOk;
+}
+
+void OdDbLayout::writeDxfFields(OdDbDxfFiler* filer) const {
+  OdDbPlotSettings::writeDxfFields(filer);
+  const auto* s = static_cast<const OdDbLayoutImpl*>(OdDbObjectImpl::getImpl(this));
+  filer->wrSubclassMarker(u"AcDbLayout");
+  filer->wrString(1, s->m_layoutName);
+  filer->wrInt16(70, s->m_layoutFlags);
+  filer->wrInt16(71, OdInt16(s->m_tabOrder));
+  filer->wrPoint2d(10, s->m_limMin);
+  filer->wrPoint2d(11, s->m_limMax);
+  filer->wrPoint3d(12, s->m_insertionBase);
+  filer->wrPoint3d(14, s->m_extMin);
+  filer->wrPoint3d(15, s->m_extMax);
+  filer->wrDouble(146, s->m_elevation);
+  filer->wrPoint3d(13, s->m_ucsOrigin);
+  filer->wrVector3d(16, s->m_ucsXAxis);
+  filer->wrVector3d(17, s->m_ucsYAxis);
+  filer->wrInt16(76, s->m_orthographicUcsType);
+  filer->wrObjectId(330, s->m_blockId);
+  if (const OdDbObjectId current = currentViewportId(); !current.isNull()) filer->wrObjectId(331, current);
+  if (!s->m_namedUcsId.isNull()) filer->wrObjectId(345, s->m_namedUcsId);
+  if (!s->m_baseUcsId.isNull()) filer->wrObjectId(346, s->m_baseUcsId);
+}
+
+void OdDbLayout::writeDwgFields(OdDbDwgFiler* filer) const {
+  OdDbPlotSettings::writeDwgFields(filer);
+  const auto* s = static_cast<const OdDbLayoutImpl*>(OdDbObjectImpl::getImpl(this));
+  const bool file = filer->filerType() == OdDb::kFileFiler;
+  if (filer->filerType() != OdDb::kIdXlateFiler) syncViewportLists();
+  filer->wrString(s->m_layoutName);
+  if (filer->filerType() == OdDb::kPurgeFiler)
+    filer->wrHardPointerId(s->m_blockId);
+  else
+    filer->wrSoftPointerId(s->m_blockId);
+  filer->wrInt32(s->m_tabOrder);
+  filer->wrInt16(s->m_layoutFlags);
+  if (file) filer->wrSoftPointerId(s->m_activeViewportIds.empty() ? OdDbObjectId() : s->m_activeViewportIds.front());
+  filer->wrPoint3d(s->m_insertionBase);
+  filer->wrPoint2d(s->m_limMin);
+  filer->wrPoint2d(s->m_limMax);
+  filer->wrPoint3d(s->m_ucsOrigin);
+  filer->wrVector3d(s->m_ucsXAxis);
+  filer->wrVector3d(s->m_ucsYAxis);
+  filer->wrDouble(s->m_elevation);
+  filer->wrInt16(s->m_orthographicUcsType);
+  filer->wrPoint3d(s->m_extMin);
+  filer->wrPoint3d(s->m_extMax);
+  filer->wrHardPointerId(s->m_baseUcsId);
+  filer->wrHardPointerId(s->m_namedUcsId);
+  if (filer->dwgVersion() <= OdDb::vAC15) return;
+  auto writeList = [&](const OdDbObjectIdArray& ids) {
+    filer->wrInt32(OdInt32(ids.size()));
+    for (const OdDbObjectId& id : ids) filer->wrSoftPointerId(id);
+  };
+  if (!file) {
+    writeList(s->m_viewportIds);
+    writeList(s->m_activeViewportIds);
+    return;
+  }
+  // A file holds only the viewports that still exist; the count goes before them, as the
+  // reader takes it.
+  writeList(collectViewportIds());
 }

@@ -123,6 +123,9 @@ class OdDbPlotSettings : public OdDbObject {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   // The fields in DWG order (the plot view by name up to AC1015, the shade plot from AC1018).
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  // The same fields written in the orders their readers take.
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
 
  protected:
   explicit OdDbPlotSettings(OdDbObjectImpl* impl) : OdDbObject(impl) {}

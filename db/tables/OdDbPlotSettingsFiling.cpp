@@ -1,8 +1,9 @@
-// DXF input of plot settings.
+// DXF and DWG fields of plot settings.
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbPlotSettings.h"
 #include "db/tables/OdDbStyleFiling.h"
+#include "db/tables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -118,4 +119,90 @@ OdResult OdDbPlotSettings::readDwgFields(OdDbDwgFiler* filer) {
   }
   if (version > OdDb::vAC18) s->m_shadePlotId = filer->rdSoftPointerId();
   return eOk;
+}
+
+void OdDbPlotSettings::writeDxfFields(OdDbDxfFiler* filer) const {
+  assertReadEnabled();
+  OdDbObject::writeDxfFields(filer);
+  const auto* s = static_cast<const OdDbPlotSettingsImpl*>(OdDbObjectImpl::getImpl(this));
+  const int version = filer->dwgVersion();
+  filer->wrSubclassMarker(u"AcDbPlotSettings");
+  filer->wrString(1, s->m_plotSettingsName);
+  filer->wrName(2, s->m_plotDeviceName);
+  filer->wrString(4, s->m_mediaName);
+  filer->wrName(6, odDbRecordNameOf(s->m_plotViewId));
+  filer->wrDouble(40, s->m_leftMargin);
+  filer->wrDouble(41, s->m_bottomMargin);
+  filer->wrDouble(42, s->m_rightMargin);
+  filer->wrDouble(43, s->m_topMargin);
+  filer->wrDouble(44, s->m_paperWidth);
+  filer->wrDouble(45, s->m_paperHeight);
+  filer->wrDouble(46, s->m_plotOrigin.x);
+  filer->wrDouble(47, s->m_plotOrigin.y);
+  filer->wrDouble(48, s->m_plotWindowLowerLeft.x);
+  filer->wrDouble(49, s->m_plotWindowLowerLeft.y);
+  filer->wrDouble(140, s->m_plotWindowUpperRight.x);
+  filer->wrDouble(141, s->m_plotWindowUpperRight.y);
+  filer->wrDouble(142, s->m_customScaleNumerator);
+  filer->wrDouble(143, s->m_customScaleDenominator);
+  filer->wrInt16(70, OdInt16(s->m_flags));
+  filer->wrInt16(72, s->m_plotPaperUnits);
+  filer->wrInt16(73, s->m_plotRotation);
+  filer->wrInt16(74, s->m_plotType);
+  filer->wrName(7, s->m_currentStyleSheet);
+  filer->wrInt16(75, s->m_standardScaleType);
+  if (version > OdDb::vAC15) {
+    filer->wrInt16(76, s->m_shadePlotMode);
+    filer->wrInt16(77, s->m_shadePlotResolutionLevel);
+    filer->wrInt16(78, s->m_shadePlotCustomDpi);
+  }
+  filer->wrDouble(147, s->m_standardScaleFactor);
+  filer->wrDouble(148, s->m_paperImageOrigin.x);
+  filer->wrDouble(149, s->m_paperImageOrigin.y);
+  if (version > OdDb::vAC18 && !s->m_shadePlotId.isNull()) filer->wrObjectId(333, s->m_shadePlotId);
+}
+
+void OdDbPlotSettings::writeDwgFields(OdDbDwgFiler* filer) const {
+  assertReadEnabled();
+  OdDbObject::writeDwgFields(filer);
+  const auto* s = static_cast<const OdDbPlotSettingsImpl*>(OdDbObjectImpl::getImpl(this));
+  const int version = filer->dwgVersion();
+  if (filer->filerType() != OdDb::kFileFiler) filer->wrString(s->m_mediaDisplayName);
+  filer->wrString(s->m_plotSettingsName);
+  filer->wrString(s->m_plotDeviceName);
+  filer->wrInt16(OdInt16(s->m_flags));
+  filer->wrDouble(s->m_leftMargin);
+  filer->wrDouble(s->m_bottomMargin);
+  filer->wrDouble(s->m_rightMargin);
+  filer->wrDouble(s->m_topMargin);
+  filer->wrDouble(s->m_paperWidth);
+  filer->wrDouble(s->m_paperHeight);
+  filer->wrString(s->m_mediaName);
+  filer->wrDouble(s->m_plotOrigin.x);
+  filer->wrDouble(s->m_plotOrigin.y);
+  filer->wrInt16(s->m_plotPaperUnits);
+  filer->wrInt16(s->m_plotRotation);
+  filer->wrInt16(s->m_plotType);
+  filer->wrDouble(s->m_plotWindowLowerLeft.x);
+  filer->wrDouble(s->m_plotWindowLowerLeft.y);
+  filer->wrDouble(s->m_plotWindowUpperRight.x);
+  filer->wrDouble(s->m_plotWindowUpperRight.y);
+  // Files up to AC1015 name the view; later ones point at it.
+  if (version <= OdDb::vAC15)
+    filer->wrString(odDbRecordNameOf(s->m_plotViewId));
+  else
+    filer->wrHardPointerId(s->m_plotViewId);
+  filer->wrDouble(s->m_customScaleNumerator);
+  filer->wrDouble(s->m_customScaleDenominator);
+  filer->wrString(s->m_currentStyleSheet);
+  filer->wrInt16(s->m_standardScaleType);
+  filer->wrDouble(s->m_standardScaleFactor);
+  filer->wrDouble(s->m_paperImageOrigin.x);
+  filer->wrDouble(s->m_paperImageOrigin.y);
+  if (version > OdDb::vAC15) {
+    filer->wrInt16(s->m_shadePlotMode);
+    filer->wrInt16(s->m_shadePlotResolutionLevel);
+    filer->wrInt16(s->m_shadePlotCustomDpi);
+  }
+  if (version > OdDb::vAC18) filer->wrSoftPointerId(s->m_shadePlotId);
 }

@@ -58,9 +58,7 @@ OdDbObjectId odCreatePaperLayout(OdDbDatabase* db, const OdDbObjectId& blockId, 
 
 void odSetUpActiveViewportDefaults(OdDbObject* viewportRecord, int measurement) {
   OdDbViewportTableRecordPtr vport = OdDbViewportTableRecordPtr(viewportRecord);
-  vport->setHeight(measurement ? 297.0 : 9.0);
-  vport->setGridIncrement(measurement ? 10.0 : 0.5);
-  vport->setSnapIncrement(measurement ? 10.0 : 0.5);
+  vport->applyMeasurementDefaults(measurement != 0);
 }
 
 namespace {

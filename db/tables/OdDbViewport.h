@@ -5,10 +5,12 @@
 #pragma once
 
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector2d.h"
 #include "platform/ge/OdGeVector3d.h"
 
 class OdDbViewportImpl : public OdDbEntityImpl {
@@ -32,6 +34,37 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   OdInt16 m_stackingValue = -1;
   OdUInt16 m_circleSides = 100;
   OdDbObjectIdArray m_frozenLayers;
+
+  // View, snap, grid, UCS and lighting settings kept for the files.
+  double m_frontClip = 0.0;
+  double m_backClip = 0.0;
+  double m_snapAngle = 0.0;
+  OdGePoint2d m_snapBase;
+  OdGeVector2d m_snapSpacing = OdGeVector2d(0.5, 0.5);
+  OdGeVector2d m_gridSpacing = OdGeVector2d(0.5, 0.5);
+  OdUInt16 m_gridMajor = 5;
+  OdDbObjectId m_clipEntityId;
+  OdDbObjectId m_namedUcsId;
+  OdDbObjectId m_baseUcsId;
+  OdString m_plotStyleSheet;
+  OdUInt8 m_renderMode = 0;
+  bool m_ucsIconAtOrigin = false;
+  bool m_ucsPerViewport = false;
+  OdGePoint3d m_ucsOrigin;
+  OdGeVector3d m_ucsXAxis = OdGeVector3d::kXAxis;
+  OdGeVector3d m_ucsYAxis = OdGeVector3d::kYAxis;
+  double m_elevation = 0.0;
+  OdInt16 m_orthographicUcsType = 0;
+  OdInt16 m_shadePlotMode = 0;
+  OdDbObjectId m_backgroundId;
+  OdDbObjectId m_visualStyleId;
+  OdDbObjectId m_shadePlotId;
+  bool m_defaultLightingOn = true;
+  OdUInt8 m_defaultLightingType = 1;
+  double m_brightness = 0.0;
+  double m_contrast = 0.0;
+  OdCmColor m_ambientColor;
+  OdDbObjectId m_sunId;
 };
 
 class OdDbViewport : public OdDbEntity {
@@ -71,6 +104,12 @@ class OdDbViewport : public OdDbEntity {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   // The fields in DWG order; files before AC1015 keep only the sheet rectangle here.
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  // The same fields written; the stacking value and number come from the layout.
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  // The R12 groups: the sheet rectangle, stacking value and number.
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
   // A viewport closed after a change is entered in its layout's viewport lists.
   void closeHook() override;
 

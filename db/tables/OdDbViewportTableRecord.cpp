@@ -1,8 +1,6 @@
 #include "db/tables/OdDbViewportTableRecord.h"
 
 #include "db/core/OdDbClassMacros.h"
-#include "db/tables/OdDbStyleFiling.h"
-#include "platform/filers/OdDbDxfFiler.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbViewportTableRecord, OdDbAbstractViewTableRecord,
                           OdDbViewportTableRecordImpl, u"AcDbViewportTableRecord")
@@ -15,22 +13,22 @@ OdDbViewportTableRecordImpl* vportImpl(const OdDbObject* record) {
 
 double OdDbViewportTableRecord::gridIncrement() const {
   assertReadEnabled();
-  return vportImpl(this)->m_gridSpacing;
+  return vportImpl(this)->m_gridSpacing.x;
 }
 
 double OdDbViewportTableRecord::snapIncrement() const {
   assertReadEnabled();
-  return vportImpl(this)->m_snapSpacing;
+  return vportImpl(this)->m_snapSpacing.x;
 }
 
 void OdDbViewportTableRecord::setGridIncrement(double spacing) {
   assertWriteEnabled();
-  vportImpl(this)->m_gridSpacing = spacing;
+  vportImpl(this)->m_gridSpacing = OdGeVector2d(spacing, spacing);
 }
 
 void OdDbViewportTableRecord::setSnapIncrement(double spacing) {
   assertWriteEnabled();
-  vportImpl(this)->m_snapSpacing = spacing;
+  vportImpl(this)->m_snapSpacing = OdGeVector2d(spacing, spacing);
 }
 
 OdGePoint2d OdDbViewportTableRecord::centerPoint() const {
@@ -87,33 +85,4 @@ void OdDbViewportTableRecord::setCircleSides(OdUInt16 percent) {
 void OdDbViewportTableRecord::applyMeasurementDefaults(bool metric) {
   assertWriteEnabled();
   vportImpl(this)->applyMeasurementDefaults(metric);
-}
-
-OdResult OdDbViewportTableRecord::readDxfFields(OdDbDxfFiler* filer) {
-  const OdResult base = OdDbAbstractViewTableRecord::readDxfFields(filer);
-  if (base != eOk) return base;
-  if (!filer->atSubclassData(u"AcDbViewportTableRecord")) return eOk;
-  OdDbViewportTableRecordImpl* record = vportImpl(this);
-  while (!OdDbStyleFiling::atSubclassEnd(filer)) {
-    switch (filer->nextItem()) {
-      case 2: record->assignName(filer->rdString()); break;
-      case 12: {
-        const OdGePoint2d center = filer->rdPoint2d();
-        record->m_centerX = center.x;
-        record->m_centerY = center.y;
-        break;
-      }
-      case 14: record->m_snapSpacing = filer->rdPoint2d().x; break;
-      case 15: record->m_gridSpacing = filer->rdPoint2d().x; break;
-      case 16: record->m_viewDirection = filer->rdVector3d(); break;
-      case 17: record->m_viewTarget = filer->rdPoint3d(); break;
-      case 40: record->m_viewHeight = filer->rdDouble(); break;
-      // The file keeps the aspect ratio; the height read before it gives the width.
-      case 41: record->m_viewWidth = filer->rdDouble() * record->m_viewHeight; break;
-      case 42: record->m_lensLength = filer->rdDouble(); break;
-      case 72: record->m_circleZoomPercent = OdUInt16(filer->rdInt16()); break;
-      default: break;  // groups the record does not keep
-    }
-  }
-  return eOk;
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "db/tables/OdDbAbstractViewTableRecord.h"
+#include "db/core/OdCmColor.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector2d.h"
 #include "platform/ge/OdGeVector3d.h"
 
 class OdDbViewportTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
@@ -13,23 +15,76 @@ class OdDbViewportTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
   // A new record shows the imperial default view.
   OdDbViewportTableRecordImpl() { applyMeasurementDefaults(false); }
   // The view of a new drawing's "*Active" record: centre, height and grid by measurement, the
-  // width from the default aspect ratio.
+  // width from the default aspect ratio. Corners' lower left, snap base and the grid display
+  // settings stay as they are.
   void applyMeasurementDefaults(bool metric) {
+    m_upperRight = OdGePoint2d(1.0, 1.0);
+    m_snapIsoPair = 0;
+    m_snapAngle = 0.0;
+    m_dxfStatusWord = m_dxfIdentifierWord = 0;
+    m_fastZoom = m_ucsIconOn = m_ucsIconAtOrigin = true;
+    m_gridOn = m_snapOn = m_isometricSnap = m_ucsIconBit2 = false;
+    m_ucsPerViewport = true;
+    m_ucsXAxis = OdGeVector3d::kXAxis;
+    m_ucsYAxis = OdGeVector3d::kYAxis;
     m_centerX = metric ? 344.1869158878504 : 10.42990654205607;
     m_centerY = metric ? 148.5 : 4.5;
-    m_gridSpacing = m_snapSpacing = metric ? 10.0 : 0.5;
+    const double spacing = metric ? 10.0 : 0.5;
+    m_gridSpacing = m_snapSpacing = OdGeVector2d(spacing, spacing);
     m_viewHeight = metric ? 297.0 : 9.0;
     m_viewWidth = m_viewHeight / 0.5068493151;
     m_lensLength = 50.0;
     m_viewDirection = OdGeVector3d::kZAxis;
     m_circleZoomPercent = 100;
+    m_ambientColor.setColorIndex(250);
   }
 
-  double m_gridSpacing = 0.5;
-  double m_snapSpacing = 0.5;
+  // View data shared with the view records.
   OdGePoint3d m_viewTarget;
   OdGeVector3d m_viewDirection = OdGeVector3d::kZAxis;
+  double m_frontClip = 0.0;
+  double m_backClip = 0.0;
+  double m_viewTwist = 0.0;
+  // Bit 1 perspective, 2 front clip, 4 back clip, 8 UCS follow, 16 front clip not at the eye.
+  OdUInt8 m_viewMode = 16;
+  OdUInt8 m_renderMode = 0;
+  OdGePoint3d m_ucsOrigin;
+  OdGeVector3d m_ucsXAxis = OdGeVector3d::kXAxis;
+  OdGeVector3d m_ucsYAxis = OdGeVector3d::kYAxis;
+  OdInt16 m_orthographicUcsType = 0;
+  double m_elevation = 0.0;
+  OdDbObjectId m_baseUcsId;
+  OdDbObjectId m_namedUcsId;
+  OdDbObjectId m_backgroundId;
+  OdDbObjectId m_visualStyleId;
+  OdDbObjectId m_sunId;
+  bool m_defaultLightingOn = true;
+  OdUInt8 m_defaultLightingType = 1;
+  double m_brightness = 0.0;
+  double m_contrast = 0.0;
+  OdCmColor m_ambientColor;
+  OdUInt16 m_gridMajor = 5;
+  bool m_ucsPerViewport = true;
+
+  // The record's own settings.
+  OdGePoint2d m_lowerLeft;
+  OdGePoint2d m_upperRight = OdGePoint2d(1.0, 1.0);
+  OdGePoint2d m_snapBase;
+  OdGeVector2d m_snapSpacing = OdGeVector2d(0.5, 0.5);
+  OdGeVector2d m_gridSpacing = OdGeVector2d(0.5, 0.5);
+  double m_snapAngle = 0.0;
+  OdInt16 m_dxfStatusWord = 0;      // group 68: read, never written
+  OdInt16 m_dxfIdentifierWord = 0;  // group 69: read, never written
   OdUInt16 m_circleZoomPercent = 100;  // group 72
+  OdUInt16 m_snapIsoPair = 0;
+  bool m_fastZoom = true;
+  bool m_ucsIconOn = true;
+  bool m_ucsIconAtOrigin = true;
+  bool m_gridOn = false;
+  bool m_snapOn = false;
+  bool m_isometricSnap = false;
+  bool m_ucsIconBit2 = false;
+  OdUInt16 m_gridDisplayFlags = 3;  // group 60
 };
 
 class OdDbViewportTableRecord : public OdDbAbstractViewTableRecord {
@@ -58,6 +113,14 @@ class OdDbViewportTableRecord : public OdDbAbstractViewTableRecord {
   // The "AcDbViewportTableRecord" groups that describe the view (the width comes as an aspect
   // ratio of the height before it).
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // The R12 groups: no UCS, lighting or grid display; the icon's third bit is not kept.
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
+  // The symbol record, the view (height, width, then the view data) and the record's own
+  // settings, by version; the corners are checked after every read.
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
 
  protected:
   explicit OdDbViewportTableRecord(OdDbObjectImpl* impl) : OdDbAbstractViewTableRecord(impl) {}

@@ -150,13 +150,13 @@ TEST_F(GspeLayoutReadTest, DwgAndDxfTwinsReadTheSameLayouts) {
       EXPECT_EQ(dwgFacts.flags, dxfFacts.flags);
       EXPECT_EQ(dwgFacts.plotType, dxfFacts.plotType);
       EXPECT_EQ(dwgFacts.stdScaleType, dxfFacts.stdScaleType);
-      // R2000 files keep no viewport list in the layout; its viewports are found in the
-      // layout's block, whose entities the DWG reader does not link yet for the paper-space
-      // blocks of layouts other than the current one.
-      if (dwg.parent_path().filename() == "2000") continue;
+      // R2000 files keep no viewport list in the layout: its viewports are found in the
+      // layout's block, whose entities come from the chain the entities carry.
       ASSERT_EQ(dwgFacts.viewports.size(), dxfFacts.viewports.size());
+      // The DXF twins of the R2000 drawings keep six decimals only.
+      const double dxfTolerance = dwg.parent_path().filename() == "2000" ? 1e-6 : 1e-9;
       for (size_t i = 0; i < dwgFacts.viewports.size(); ++i)
-        for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(dwgFacts.viewports[i][k], dxfFacts.viewports[i][k], 1e-9) << i << "/" << k;
+        for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(dwgFacts.viewports[i][k], dxfFacts.viewports[i][k], dxfTolerance) << i << "/" << k;
       viewports += dwgFacts.viewports.size();
     }
     ++compared;

@@ -145,6 +145,16 @@ const Known kKnownDifferences[] = {
      "0.785398"},
     {"*", "AcDbField 93",
      "evaluation flags of a field: the DWG reader of fields takes another value than the DXF holds (open)"},
+    // The view of the "*Active" viewport record is the editor window's at the save: the DXF was
+    // saved from a window of another size, so its centre, height and aspect ratio differ.
+    {"*", "AcDbViewportTableRecord 12,40,41", "the DXF was saved from a window of another size"},
+    {"2010/Leader", "AcDbViewportTableRecord 12,41", "the DXF was saved from a window of another width"},
+    {"2004/Surface 2018/LiveSection1", "AcDbViewportTableRecord 51",
+     "a view twist of rounding noise (below 1e-13) that the later save computed anew"},
+    {"2000/PolyLine2D", "AcDbViewportTableRecord 40,41", "this DXF keeps six decimals of the view size"},
+    {"2000/PolyLine2D", "AcDbViewport 12,40,41,45", "this DXF keeps six decimals of viewport sizes and views"},
+    {"2000/PolyLine2D", "AcDbViewport 40,41,45", "this DXF keeps six decimals of viewport sizes and views"},
+    {"2000/PolyLine2D", "AcDbLayout 143,147", "this DXF keeps six decimals of the plot scale"},
     // Anonymous blocks: the DWG keeps the numbers of deleted ones, the DXF writer renumbers.
     {"2013/gh109_1", "AcDbBlockTableRecord 2", "the DXF writer renumbers anonymous blocks (*D20 becomes *D12)"},
     {"2013/gh109_1", "table BLOCK_RECORD", "the DXF writer renumbers anonymous blocks"},
