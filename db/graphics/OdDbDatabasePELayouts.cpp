@@ -11,6 +11,7 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGraphicsPE.h"
+#include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -25,17 +26,7 @@
 #include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
-OdDbDatabase* asDatabase(const OdRxObject* object) {
-  if (!object || !object->isKindOf(OdDbDatabase::desc()))
-    odThrowNotThatKindOfClass(object ? object->isA() : nullptr, OdDbDatabase::desc());
-  return static_cast<OdDbDatabase*>(const_cast<OdRxObject*>(object));
-}
-
-OdDbObjectPtr openForRead(const OdDbObjectId& id) {
-  OdDbObjectPtr object;
-  if (id.isNull() || id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return OdDbObjectPtr();
-  return object;
-}
+using namespace OdDbGraphicsPEHelpers;
 
 OdDbObjectId activeViewportRecordId(OdDbDatabase* db) {
   OdDbObjectPtr object = openForRead(db->idOfViewportTable());

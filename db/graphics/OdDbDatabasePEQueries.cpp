@@ -10,6 +10,7 @@
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPE.h"
+#include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbIdListIterator.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbStub.h"
@@ -18,17 +19,7 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-OdDbDatabase* asDatabase(const OdRxObject* object) {
-  if (!object || !object->isKindOf(OdDbDatabase::desc()))
-    odThrowNotThatKindOfClass(object ? object->isA() : nullptr, OdDbDatabase::desc());
-  return static_cast<OdDbDatabase*>(const_cast<OdRxObject*>(object));
-}
-
-OdDbObjectPtr openForRead(const OdDbObjectId& id) {
-  OdDbObjectPtr object;
-  if (id.isNull() || id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return OdDbObjectPtr();
-  return object;
-}
+using namespace OdDbGraphicsPEHelpers;
 
 std::vector<OdDbObjectId> dictionaryEntryIds(const OdDbObjectId& dictionaryId) {
   std::vector<OdDbObjectId> ids;

@@ -16,6 +16,7 @@
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbMInsertBlock.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
+#include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbIdListIterator.h"
 #include "db/objects/OdDbMaterial.h"
 #include "db/objects/OdDbViewTableRecord.h"
@@ -34,24 +35,7 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-// The object as a T; another class raises NotThatKindOfClass.
-template <class T>
-T* as(const OdRxObject* object) {
-  if (!object || !object->isKindOf(T::desc())) odThrowNotThatKindOfClass(object ? object->isA() : nullptr, T::desc());
-  return static_cast<T*>(const_cast<OdRxObject*>(object));
-}
-
-// As `as`, but a null object answers null.
-template <class T>
-T* asOrNull(const OdRxObject* object) {
-  return object ? as<T>(object) : nullptr;
-}
-
-OdDbObjectPtr openForRead(const OdDbObjectId& id) {
-  OdDbObjectPtr object;
-  if (id.isNull() || id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return OdDbObjectPtr();
-  return object;
-}
+using namespace OdDbGraphicsPEHelpers;
 
 // The layouts of the database's "ACAD_LAYOUT" dictionary, by name.
 std::vector<std::pair<OdString, OdDbObjectId>> layoutsOf(OdDbDatabase* db) {

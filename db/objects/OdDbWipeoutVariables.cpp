@@ -32,7 +32,8 @@ void OdDbWipeoutVariables::setDisplayFrame(bool on, bool alsoSetHeader) {
 
 OdResult OdDbWipeoutVariables::readDwgFields(OdDbDwgFiler* filer) {
   assertWriteEnabled();
-  OdDbObject::readDwgFields(filer);
+  const OdResult base = OdDbObject::readDwgFields(filer);
+  if (base != eOk) return base;
   varsImpl(this)->m_displayFrame = filer->rdInt16();
   return eOk;
 }

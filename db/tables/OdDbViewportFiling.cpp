@@ -6,6 +6,7 @@
 #include "db/core/OdDbEntityImpl.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbStyleFiling.h"
+#include "db/tables/OdDbViewLightingFiling.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -150,11 +151,7 @@ OdResult OdDbViewport::readDwgFields(OdDbDwgFiler* filer) {
     s->m_backgroundId = filer->rdSoftPointerId();
     s->m_visualStyleId = filer->rdHardPointerId();
     s->m_shadePlotId = filer->rdSoftPointerId();
-    s->m_defaultLightingOn = filer->rdBool();
-    s->m_defaultLightingType = filer->rdUInt8();
-    s->m_brightness = filer->rdDouble();
-    s->m_contrast = filer->rdDouble();
-    s->m_ambientColor.readDwgColor(filer);
+    OdDbViewLightingFiling::readDwg(filer, *s);
     s->m_sunId = filer->rdHardOwnershipId();
   }
   return eOk;
@@ -221,11 +218,7 @@ void OdDbViewport::writeDwgFields(OdDbDwgFiler* filer) const {
     filer->wrSoftPointerId(s->m_backgroundId);
     filer->wrHardPointerId(s->m_visualStyleId);
     filer->wrSoftPointerId(s->m_shadePlotId);
-    filer->wrBool(s->m_defaultLightingOn);
-    filer->wrUInt8(s->m_defaultLightingType);
-    filer->wrDouble(s->m_brightness);
-    filer->wrDouble(s->m_contrast);
-    s->m_ambientColor.writeDwgColor(filer);
+    OdDbViewLightingFiling::writeDwg(filer, *s);
     filer->wrHardOwnershipId(s->m_sunId);
   } else if (version >= OdDb::vAC10 && filer->usesReferences() && !s->m_sunId.isNull()) {
     // Older files have no place for the sun; collecting filers still carry it along.
@@ -283,11 +276,7 @@ void OdDbViewport::writeDxfFields(OdDbDxfFiler* filer) const {
   if (!s->m_backgroundId.isNull()) filer->wrObjectId(332, s->m_backgroundId);
   if (!s->m_shadePlotId.isNull()) filer->wrObjectId(333, s->m_shadePlotId);
   if (!s->m_visualStyleId.isNull()) filer->wrObjectId(348, s->m_visualStyleId);
-  filer->wrBool(292, s->m_defaultLightingOn);
-  filer->wrInt8(282, OdInt8(s->m_defaultLightingType));
-  filer->wrDouble(141, s->m_brightness);
-  filer->wrDouble(142, s->m_contrast);
-  s->m_ambientColor.writeDxfColor(filer, 1);
+  OdDbViewLightingFiling::writeDxf(filer, *s);
   if (!s->m_sunId.isNull()) filer->wrObjectId(361, s->m_sunId);
 }
 

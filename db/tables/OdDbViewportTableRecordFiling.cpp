@@ -1,6 +1,7 @@
 // DXF and DWG fields of viewport table records.
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbStyleFiling.h"
+#include "db/tables/OdDbViewLightingFiling.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -62,11 +63,7 @@ void readViewData(OdDbDwgFiler* filer, OdDbViewportTableRecordImpl* s) {
   s->m_viewMode = mode;
   if (version > OdDb::vAC14) s->m_renderMode = validRenderMode(filer->rdUInt8());
   if (version >= OdDb::vAC1021Pre) {
-    s->m_defaultLightingOn = filer->rdBool();
-    s->m_defaultLightingType = filer->rdUInt8();
-    s->m_brightness = filer->rdDouble();
-    s->m_contrast = filer->rdDouble();
-    s->m_ambientColor.readDwgColor(filer);
+    OdDbViewLightingFiling::readDwg(filer, *s);
     s->m_backgroundId = filer->rdSoftPointerId();
     s->m_visualStyleId = filer->rdHardPointerId();
     s->m_sunId = filer->rdHardOwnershipId();
@@ -87,11 +84,7 @@ void writeViewData(OdDbDwgFiler* filer, const OdDbViewportTableRecordImpl* s) {
   for (OdUInt8 bit : {OdUInt8(1), OdUInt8(2), OdUInt8(4), kViewModeInvertedBit}) filer->wrBool((s->m_viewMode & bit) != 0);
   if (version > OdDb::vAC14) filer->wrUInt8(s->m_renderMode);
   if (version >= OdDb::vAC1021Pre) {
-    filer->wrBool(s->m_defaultLightingOn);
-    filer->wrUInt8(s->m_defaultLightingType);
-    filer->wrDouble(s->m_brightness);
-    filer->wrDouble(s->m_contrast);
-    s->m_ambientColor.writeDwgColor(filer);
+    OdDbViewLightingFiling::writeDwg(filer, *s);
     filer->wrSoftPointerId(s->m_backgroundId);
     filer->wrHardPointerId(s->m_visualStyleId);
     filer->wrHardOwnershipId(s->m_sunId);
@@ -175,6 +168,34 @@ void readGroup(OdDbDxfFiler* filer, OdDbViewportTableRecordImpl* s, int code, bo
     case 361: s->m_sunId = filer->rdObjectId(); break;
     default: break;  // groups the record does not keep
   }
+}
+// The view groups every VPORT record writes, R12 ones included; R12 files keep only the two
+// lower bits of the UCS icon word.
+void writeViewGroups(OdDbDxfFiler* filer, const OdDbViewportTableRecordImpl* s, bool iconBit2) {
+  filer->wrPoint2d(10, s->m_lowerLeft);
+  filer->wrPoint2d(11, s->m_upperRight);
+  filer->wrPoint2d(12, OdGePoint2d(s->m_centerX, s->m_centerY));
+  filer->wrPoint2d(13, s->m_snapBase);
+  filer->wrPoint2d(14, asPoint(s->m_snapSpacing));
+  filer->wrPoint2d(15, asPoint(s->m_gridSpacing));
+  filer->wrVector3d(16, s->m_viewDirection);
+  filer->wrPoint3d(17, s->m_viewTarget);
+  filer->wrDouble(40, s->m_viewHeight);
+  filer->wrDouble(41, s->m_viewHeight == 0.0 ? 0.0 : s->m_viewWidth / s->m_viewHeight);
+  filer->wrDouble(42, s->m_lensLength);
+  filer->wrDouble(43, s->m_frontClip);
+  filer->wrDouble(44, s->m_backClip);
+  filer->wrDouble(50, s->m_snapAngle);
+  filer->wrDouble(51, s->m_viewTwist);
+  filer->wrInt16(71, OdInt16(s->m_viewMode ^ kViewModeInvertedBit));
+  filer->wrInt16(72, OdInt16(s->m_circleZoomPercent));
+  filer->wrInt16(73, s->m_fastZoom ? 1 : 0);
+  const bool bit2 = iconBit2 && s->m_ucsIconBit2;
+  filer->wrInt16(74, OdInt16((s->m_ucsIconOn ? 1 : 0) | (s->m_ucsIconAtOrigin ? 2 : 0) | (bit2 ? 4 : 0)));
+  filer->wrInt16(75, s->m_snapOn ? 1 : 0);
+  filer->wrInt16(76, s->m_gridOn ? 1 : 0);
+  filer->wrInt16(77, s->m_isometricSnap ? 1 : 0);
+  filer->wrInt16(78, OdInt16(s->m_snapIsoPair));
 }
 }  // namespace
 
@@ -276,29 +297,7 @@ void OdDbViewportTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbAbstractViewTableRecord::writeDxfFields(filer);
   const OdDbViewportTableRecordImpl* s = vportImpl(this);
   const int version = filer->dwgVersion();
-  filer->wrPoint2d(10, s->m_lowerLeft);
-  filer->wrPoint2d(11, s->m_upperRight);
-  filer->wrPoint2d(12, OdGePoint2d(s->m_centerX, s->m_centerY));
-  filer->wrPoint2d(13, s->m_snapBase);
-  filer->wrPoint2d(14, asPoint(s->m_snapSpacing));
-  filer->wrPoint2d(15, asPoint(s->m_gridSpacing));
-  filer->wrVector3d(16, s->m_viewDirection);
-  filer->wrPoint3d(17, s->m_viewTarget);
-  filer->wrDouble(40, s->m_viewHeight);
-  filer->wrDouble(41, s->m_viewHeight == 0.0 ? 0.0 : s->m_viewWidth / s->m_viewHeight);
-  filer->wrDouble(42, s->m_lensLength);
-  filer->wrDouble(43, s->m_frontClip);
-  filer->wrDouble(44, s->m_backClip);
-  filer->wrDouble(50, s->m_snapAngle);
-  filer->wrDouble(51, s->m_viewTwist);
-  filer->wrInt16(71, OdInt16(s->m_viewMode ^ kViewModeInvertedBit));
-  filer->wrInt16(72, OdInt16(s->m_circleZoomPercent));
-  filer->wrInt16(73, s->m_fastZoom ? 1 : 0);
-  filer->wrInt16(74, OdInt16((s->m_ucsIconOn ? 1 : 0) | (s->m_ucsIconAtOrigin ? 2 : 0) | (s->m_ucsIconBit2 ? 4 : 0)));
-  filer->wrInt16(75, s->m_snapOn ? 1 : 0);
-  filer->wrInt16(76, s->m_gridOn ? 1 : 0);
-  filer->wrInt16(77, s->m_isometricSnap ? 1 : 0);
-  filer->wrInt16(78, OdInt16(s->m_snapIsoPair));
+  writeViewGroups(filer, s, true);
   if (version > OdDb::vAC14) {
     filer->wrInt8(281, OdInt8(s->m_renderMode));
     filer->wrInt16(65, s->m_ucsPerViewport ? 1 : 0);
@@ -315,11 +314,7 @@ void OdDbViewportTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
     if (!s->m_visualStyleId.isNull()) filer->wrObjectId(348, s->m_visualStyleId);
     filer->wrInt16(60, OdInt16(s->m_gridDisplayFlags));
     filer->wrInt16(61, OdInt16(s->m_gridMajor));
-    filer->wrBool(292, s->m_defaultLightingOn);
-    filer->wrInt8(282, OdInt8(s->m_defaultLightingType));
-    filer->wrDouble(141, s->m_brightness);
-    filer->wrDouble(142, s->m_contrast);
-    s->m_ambientColor.writeDxfColor(filer, 1);
+    OdDbViewLightingFiling::writeDxf(filer, *s);
     if (!s->m_sunId.isNull()) filer->wrObjectId(361, s->m_sunId);
   }
 }
@@ -337,27 +332,5 @@ OdResult OdDbViewportTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
 void OdDbViewportTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbAbstractViewTableRecord::writeDxfR12Fields(filer);
   const OdDbViewportTableRecordImpl* s = vportImpl(this);
-  filer->wrPoint2d(10, s->m_lowerLeft);
-  filer->wrPoint2d(11, s->m_upperRight);
-  filer->wrPoint2d(12, OdGePoint2d(s->m_centerX, s->m_centerY));
-  filer->wrPoint2d(13, s->m_snapBase);
-  filer->wrPoint2d(14, asPoint(s->m_snapSpacing));
-  filer->wrPoint2d(15, asPoint(s->m_gridSpacing));
-  filer->wrVector3d(16, s->m_viewDirection);
-  filer->wrPoint3d(17, s->m_viewTarget);
-  filer->wrDouble(40, s->m_viewHeight);
-  filer->wrDouble(41, s->m_viewHeight == 0.0 ? 0.0 : s->m_viewWidth / s->m_viewHeight);
-  filer->wrDouble(42, s->m_lensLength);
-  filer->wrDouble(43, s->m_frontClip);
-  filer->wrDouble(44, s->m_backClip);
-  filer->wrDouble(50, s->m_snapAngle);
-  filer->wrDouble(51, s->m_viewTwist);
-  filer->wrInt16(71, OdInt16(s->m_viewMode ^ kViewModeInvertedBit));
-  filer->wrInt16(72, OdInt16(s->m_circleZoomPercent));
-  filer->wrInt16(73, s->m_fastZoom ? 1 : 0);
-  filer->wrInt16(74, OdInt16((s->m_ucsIconOn ? 1 : 0) | (s->m_ucsIconAtOrigin ? 2 : 0)));
-  filer->wrInt16(75, s->m_snapOn ? 1 : 0);
-  filer->wrInt16(76, s->m_gridOn ? 1 : 0);
-  filer->wrInt16(77, s->m_isometricSnap ? 1 : 0);
-  filer->wrInt16(78, OdInt16(s->m_snapIsoPair));
+  writeViewGroups(filer, s, false);
 }

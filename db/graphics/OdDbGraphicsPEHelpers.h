@@ -1,0 +1,34 @@
+// What the graphics protocol extensions share: the argument checked as the class an operation
+// needs, and an object opened for read that answers null instead of raising.
+#pragma once
+
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbObject.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
+
+namespace OdDbGraphicsPEHelpers {
+
+// The object as a T; another class raises NotThatKindOfClass.
+template <class T>
+T* as(const OdRxObject* object) {
+  if (!object || !object->isKindOf(T::desc())) odThrowNotThatKindOfClass(object ? object->isA() : nullptr, T::desc());
+  return static_cast<T*>(const_cast<OdRxObject*>(object));
+}
+
+// As `as`, but a null object answers null.
+template <class T>
+T* asOrNull(const OdRxObject* object) {
+  return object ? as<T>(object) : nullptr;
+}
+
+inline OdDbDatabase* asDatabase(const OdRxObject* object) { return as<OdDbDatabase>(object); }
+
+// The object behind the id, or null for a null id or one that does not open.
+inline OdDbObjectPtr openForRead(const OdDbObjectId& id) {
+  OdDbObjectPtr object;
+  if (id.isNull() || id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return OdDbObjectPtr();
+  return object;
+}
+
+}  // namespace OdDbGraphicsPEHelpers
