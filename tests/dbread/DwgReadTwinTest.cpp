@@ -144,7 +144,8 @@ const Known kKnownDifferences[] = {
      "the DWG holds the alternate-units factor 25.4 and the jog angle in single precision; the DXF has 25.4 and "
      "0.785398"},
     {"*", "AcDbField 93",
-     "evaluation flags of a field: the DWG reader of fields takes another value than the DXF holds (open)"},
+     "state flags of an untyped field value: files before R2007 keep none in the DWG form, so the reader sets "
+     "its own, where the DXF holds the writer's"},
     // The view of the "*Active" viewport record is the editor window's at the save: the DXF was
     // saved from a window of another size, so its centre, height and aspect ratio differ.
     {"*", "AcDbViewportTableRecord 12,40,41", "the DXF was saved from a window of another size"},
@@ -161,7 +162,8 @@ const Known kKnownDifferences[] = {
     {"2013/gh109_1", "blocks",
      "the DXF writer renumbers anonymous blocks and gives two blocks an extension dictionary"},
     {"2010/gh209_1 2013/gh109_1", "AcDbBlockTableRecord 331",
-     "the block's list of references comes out in another order than the DXF's"},
+     "the same references in another order: the DWG read keeps the file's list, the DXF read the order in which "
+     "the references are read"},
     {"2000/PolyLine2D 2000/TS1", "blocks", "the DXF gives the model space an extension dictionary the DWG lacks"},
     {"2000/entities-2d 2000/entities-3d", "AcDbAlignedDimension 1",
      "the DWG's text override is one blank, which the other session's DXF does not carry"},
