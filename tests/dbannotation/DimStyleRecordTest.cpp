@@ -546,6 +546,10 @@ TEST(CoreDimStyleDxfLoad, R12StylesReadTheirGroups) {
   EXPECT_EQ(old->fetchDimtad(), 1);
   EXPECT_EQ(old->fetchDimpost().toUtf8(), "<> mm");
   EXPECT_EQ(old->fetchDimclrd().colorIndex(), 256);  // out of range: ByLayer
+  // An R12 style names no text style: it takes the drawing's current one ($TEXTSTYLE "Notes").
+  ASSERT_FALSE(r12.db->getTEXTSTYLE().isNull());
+  EXPECT_NE(r12.db->getTEXTSTYLE(), r12.db->idOfStandardTextStyle());
+  EXPECT_EQ(old->fetchDimtxsty(), r12.db->getTEXTSTYLE());
 }
 
 }  // namespace
