@@ -199,6 +199,21 @@ TEST_F(MLeaderStyleTest, RoundTripData) {
   EXPECT_TRUE(version.isNull() || version->next() == nullptr);
 }
 
+// The host's SAVEROUNDTRIP switch decides whether a save to an older version keeps what that
+// version cannot hold.
+TEST_F(MLeaderStyleTest, RoundTripDataOnlyWhileTheHostKeepsIt) {
+  OdDbMLeaderStylePtr style = OdDbMLeaderStyle::createObject();
+  style->addToDatabase(m_db.get(), u"Trip");
+  style->storeExtendLeaderToText(true);
+  OdDbMLeaderStyleImpl* impl = OdDbMLeaderStyleImpl::getImpl(style.get());
+  m_host.setSAVEROUNDTRIP(0);
+  impl->convertForSaveVersion(style.get(), OdDbRoundTrip::kDwg, 27);
+  EXPECT_TRUE(OdDbRoundTrip::readItems(style.get()).isNull());
+  m_host.setSAVEROUNDTRIP(1);
+  impl->convertForSaveVersion(style.get(), OdDbRoundTrip::kDwg, 27);
+  EXPECT_FALSE(OdDbRoundTrip::readItems(style.get()).isNull());
+}
+
 TEST_F(MLeaderStyleTest, AuditOfLeaderPoints) {
   OdDbMLeaderStylePtr style = OdDbMLeaderStyle::createObject();
   style->addToDatabase(m_db.get(), u"Audited");
