@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "db/core/OdDbDatabase.h"
+#include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -15,17 +16,11 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-template <class T>
-T* as(const OdRxObject* object) {
-  auto* typed = dynamic_cast<T*>(const_cast<OdRxObject*>(object));
-  if (!typed) odThrowNotThatKindOfClass(object ? object->isA() : nullptr, T::desc());
-  return typed;
-}
+using namespace OdDbGraphicsPEHelpers;
 
 // The geometric extents of a block's entities; false when it holds none.
 bool blockExtents(const OdDbObjectId& blockId, OdGeExtents3d& extents) {
-  OdDbObjectPtr object;
-  if (blockId.isNull() || blockId.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return false;
+  OdDbObjectPtr object = openForRead(blockId);
   auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get());
   return block && block->geometricExtents(extents) == eOk && extents.isValidExtents();
 }

@@ -394,6 +394,9 @@ void restoreDatabaseAfterLoad(OdDbDatabase* db, int version, OdDbAuditInfo* audi
     }
   };
   for (const OdDbObjectId& tableId : tableIds(db)) {
+    // Block records restore their names in their own after-load step, with the rest of what
+    // older versions keep for them.
+    if (tableId == db->idOfBlockTable()) continue;
     std::vector<OdDbObjectId> records;
     {
       OdDbObjectPtr tableObject = tableId.openObject();

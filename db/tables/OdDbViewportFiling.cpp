@@ -6,7 +6,7 @@
 #include "db/core/OdDbEntityImpl.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbStyleFiling.h"
-#include "db/tables/OdDbViewLightingFiling.h"
+#include "db/tables/OdDbViewSettingsFiling.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -14,8 +14,7 @@
 
 namespace {
 // Render modes run from 0 (2D wireframe) to 6; anything else is taken as the first.
-OdUInt8 validRenderMode(int mode) { return mode >= 0 && mode <= 6 ? OdUInt8(mode) : OdUInt8(0); }
-OdGeVector2d asVector(const OdGePoint2d& p) { return OdGeVector2d(p.x, p.y); }
+using namespace OdDbViewSettingsFiling;
 // A viewport that is off files -1 for its number, unless it is the overall one.
 OdInt16 numberIfOn(const OdDbViewport* viewport) {
   const OdInt16 number = viewport->number();
@@ -33,7 +32,9 @@ OdResult OdDbViewport::readDxfFields(OdDbDxfFiler* filer) {
   s->m_number = -1;
   s->m_stackingValue = -1;
   while (!OdDbStyleFiling::atSubclassEnd(filer)) {
-    switch (filer->nextItem()) {
+    const int code = filer->nextItem();
+    if (OdDbViewSettingsFiling::readDxfGroup(filer, code, *s)) continue;
+    switch (code) {
       case 1: s->m_plotStyleSheet = filer->rdString(); break;
       case 10: s->m_centerPoint = filer->rdPoint3d(); break;
       case 13: s->m_snapBase = filer->rdPoint2d(); break;
@@ -43,30 +44,11 @@ OdResult OdDbViewport::readDxfFields(OdDbDxfFiler* filer) {
       case 44: s->m_backClip = filer->rdDouble(); break;
       case 50: s->m_snapAngle = filer->rdDouble(); break;
       case 61: s->m_gridMajor = OdUInt16(filer->rdInt16()); break;
-      case 63:
-        filer->pushBackItem();
-        s->m_ambientColor.readDxfColor(filer, 1);
-        break;
       case 71: s->m_ucsPerViewport = filer->rdInt16() != 0; break;
       case 74: s->m_ucsIconAtOrigin = filer->rdInt16() != 0; break;
-      case 79: s->m_orthographicUcsType = filer->rdInt16(); break;
-      case 110: s->m_ucsOrigin = filer->rdPoint3d(); break;
-      case 111: s->m_ucsXAxis = filer->rdVector3d(); break;
-      case 112: s->m_ucsYAxis = filer->rdVector3d(); break;
-      case 141: s->m_brightness = filer->rdDouble(); break;
-      case 142: s->m_contrast = filer->rdDouble(); break;
-      case 146: s->m_elevation = filer->rdDouble(); break;
       case 170: s->m_shadePlotMode = filer->rdInt16(); break;
-      case 281: s->m_renderMode = validRenderMode(filer->rdInt8()); break;
-      case 282: s->m_defaultLightingType = OdUInt8(filer->rdInt8()); break;
-      case 292: s->m_defaultLightingOn = filer->rdBool(); break;
-      case 332: s->m_backgroundId = filer->rdObjectId(); break;
       case 333: s->m_shadePlotId = filer->rdObjectId(); break;
       case 340: s->m_clipEntityId = filer->rdObjectId(); break;
-      case 345: s->m_namedUcsId = filer->rdObjectId(); break;
-      case 346: s->m_baseUcsId = filer->rdObjectId(); break;
-      case 348: s->m_visualStyleId = filer->rdObjectId(); break;
-      case 361: s->m_sunId = filer->rdObjectId(); break;
       case 12: s->m_viewCenter = filer->rdPoint2d(); break;
       case 16: s->m_viewDirection = filer->rdVector3d(); break;
       case 17: s->m_viewTarget = filer->rdPoint3d(); break;
@@ -151,7 +133,7 @@ OdResult OdDbViewport::readDwgFields(OdDbDwgFiler* filer) {
     s->m_backgroundId = filer->rdSoftPointerId();
     s->m_visualStyleId = filer->rdHardPointerId();
     s->m_shadePlotId = filer->rdSoftPointerId();
-    OdDbViewLightingFiling::readDwg(filer, *s);
+    OdDbViewSettingsFiling::readDwg(filer, *s);
     s->m_sunId = filer->rdHardOwnershipId();
   }
   return eOk;
@@ -218,7 +200,7 @@ void OdDbViewport::writeDwgFields(OdDbDwgFiler* filer) const {
     filer->wrSoftPointerId(s->m_backgroundId);
     filer->wrHardPointerId(s->m_visualStyleId);
     filer->wrSoftPointerId(s->m_shadePlotId);
-    OdDbViewLightingFiling::writeDwg(filer, *s);
+    OdDbViewSettingsFiling::writeDwg(filer, *s);
     filer->wrHardOwnershipId(s->m_sunId);
   } else if (version >= OdDb::vAC10 && filer->usesReferences() && !s->m_sunId.isNull()) {
     // Older files have no place for the sun; collecting filers still carry it along.
@@ -276,7 +258,7 @@ void OdDbViewport::writeDxfFields(OdDbDxfFiler* filer) const {
   if (!s->m_backgroundId.isNull()) filer->wrObjectId(332, s->m_backgroundId);
   if (!s->m_shadePlotId.isNull()) filer->wrObjectId(333, s->m_shadePlotId);
   if (!s->m_visualStyleId.isNull()) filer->wrObjectId(348, s->m_visualStyleId);
-  OdDbViewLightingFiling::writeDxf(filer, *s);
+  OdDbViewSettingsFiling::writeDxf(filer, *s);
   if (!s->m_sunId.isNull()) filer->wrObjectId(361, s->m_sunId);
 }
 

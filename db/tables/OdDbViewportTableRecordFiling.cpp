@@ -1,13 +1,15 @@
 // DXF and DWG fields of viewport table records.
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbStyleFiling.h"
-#include "db/tables/OdDbViewLightingFiling.h"
+#include "db/tables/OdDbViewSettingsFiling.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
 namespace {
+using namespace OdDbViewSettingsFiling;
+
 OdDbViewportTableRecordImpl* vportImpl(const OdDbObject* record) {
   return static_cast<OdDbViewportTableRecordImpl*>(OdDbObjectImpl::getImpl(record));
 }
@@ -15,7 +17,6 @@ OdDbViewportTableRecordImpl* vportImpl(const OdDbObject* record) {
 constexpr OdUInt8 kUcsFollowBit = 8;
 constexpr OdUInt8 kViewModeInvertedBit = 16;
 // Render modes run from 0 (2D wireframe) to 6; anything else is taken as the first.
-OdUInt8 validRenderMode(int mode) { return mode >= 0 && mode <= 6 ? OdUInt8(mode) : OdUInt8(0); }
 
 bool inUnitRange(double value) { return value >= 0.0 && value <= 1.0; }
 
@@ -39,8 +40,6 @@ void validateCorners(OdDbViewportTableRecord* record, OdDbViewportTableRecordImp
   s->m_upperRight = OdGePoint2d(1.0, 1.0);
 }
 
-OdGeVector2d asVector(const OdGePoint2d& p) { return OdGeVector2d(p.x, p.y); }
-OdGePoint2d asPoint(const OdGeVector2d& v) { return OdGePoint2d(v.x, v.y); }
 
 // The view data shared with view records: its DWG order.
 void readViewData(OdDbDwgFiler* filer, OdDbViewportTableRecordImpl* s) {
@@ -63,7 +62,7 @@ void readViewData(OdDbDwgFiler* filer, OdDbViewportTableRecordImpl* s) {
   s->m_viewMode = mode;
   if (version > OdDb::vAC14) s->m_renderMode = validRenderMode(filer->rdUInt8());
   if (version >= OdDb::vAC1021Pre) {
-    OdDbViewLightingFiling::readDwg(filer, *s);
+    OdDbViewSettingsFiling::readDwg(filer, *s);
     s->m_backgroundId = filer->rdSoftPointerId();
     s->m_visualStyleId = filer->rdHardPointerId();
     s->m_sunId = filer->rdHardOwnershipId();
@@ -84,7 +83,7 @@ void writeViewData(OdDbDwgFiler* filer, const OdDbViewportTableRecordImpl* s) {
   for (OdUInt8 bit : {OdUInt8(1), OdUInt8(2), OdUInt8(4), kViewModeInvertedBit}) filer->wrBool((s->m_viewMode & bit) != 0);
   if (version > OdDb::vAC14) filer->wrUInt8(s->m_renderMode);
   if (version >= OdDb::vAC1021Pre) {
-    OdDbViewLightingFiling::writeDwg(filer, *s);
+    OdDbViewSettingsFiling::writeDwg(filer, *s);
     filer->wrSoftPointerId(s->m_backgroundId);
     filer->wrHardPointerId(s->m_visualStyleId);
     filer->wrHardOwnershipId(s->m_sunId);
@@ -104,6 +103,7 @@ void readGroup(OdDbDxfFiler* filer, OdDbViewportTableRecordImpl* s, int code, bo
       return;
     }
   }
+  if (OdDbViewSettingsFiling::readDxfGroup(filer, code, *s)) return;
   switch (code) {
     case 2: s->assignName(filer->rdString()); break;
     case 10: s->m_lowerLeft = filer->rdPoint2d(); break;
@@ -129,10 +129,6 @@ void readGroup(OdDbDxfFiler* filer, OdDbViewportTableRecordImpl* s, int code, bo
     case 51: s->m_viewTwist = filer->rdDouble(); break;
     case 60: s->m_gridDisplayFlags = OdUInt16(filer->rdInt16()); break;
     case 61: s->m_gridMajor = OdUInt16(filer->rdInt16()); break;
-    case 63:
-      filer->pushBackItem();
-      s->m_ambientColor.readDxfColor(filer, 1);
-      break;
     case 65: s->m_ucsPerViewport = filer->rdInt16() == 1; break;
     case 70: s->m_recordFlags = OdUInt8(filer->rdInt16()); break;
     case 68: s->m_dxfStatusWord = filer->rdInt16(); break;
@@ -151,21 +147,6 @@ void readGroup(OdDbDxfFiler* filer, OdDbViewportTableRecordImpl* s, int code, bo
     case 76: s->m_gridOn = filer->rdInt16() == 1; break;
     case 77: s->m_isometricSnap = filer->rdInt16() == 1; break;
     case 78: s->m_snapIsoPair = OdUInt16(filer->rdInt16()); break;
-    case 79: s->m_orthographicUcsType = filer->rdInt16(); break;
-    case 110: s->m_ucsOrigin = filer->rdPoint3d(); break;
-    case 111: s->m_ucsXAxis = filer->rdVector3d(); break;
-    case 112: s->m_ucsYAxis = filer->rdVector3d(); break;
-    case 141: s->m_brightness = filer->rdDouble(); break;
-    case 142: s->m_contrast = filer->rdDouble(); break;
-    case 146: s->m_elevation = filer->rdDouble(); break;
-    case 281: s->m_renderMode = validRenderMode(OdUInt8(filer->rdInt8())); break;
-    case 282: s->m_defaultLightingType = OdUInt8(filer->rdInt8()); break;
-    case 292: s->m_defaultLightingOn = filer->rdBool(); break;
-    case 332: s->m_backgroundId = filer->rdObjectId(); break;
-    case 345: s->m_namedUcsId = filer->rdObjectId(); break;
-    case 346: s->m_baseUcsId = filer->rdObjectId(); break;
-    case 348: s->m_visualStyleId = filer->rdObjectId(); break;
-    case 361: s->m_sunId = filer->rdObjectId(); break;
     default: break;  // groups the record does not keep
   }
 }
@@ -314,7 +295,7 @@ void OdDbViewportTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
     if (!s->m_visualStyleId.isNull()) filer->wrObjectId(348, s->m_visualStyleId);
     filer->wrInt16(60, OdInt16(s->m_gridDisplayFlags));
     filer->wrInt16(61, OdInt16(s->m_gridMajor));
-    OdDbViewLightingFiling::writeDxf(filer, *s);
+    OdDbViewSettingsFiling::writeDxf(filer, *s);
     if (!s->m_sunId.isNull()) filer->wrObjectId(361, s->m_sunId);
   }
 }
