@@ -1,5 +1,4 @@
 #include "app/CommandLine.h"
-
 #include <cctype>
 
 const char* const kUsageText =
@@ -34,13 +33,19 @@ Switch classify(const std::string& token) {
   if (token.size() < 2 || (token[0] != '/' && token[0] != '-')) return Switch::None;
   if (token.size() != 2) return token[0] == '-' ? Switch::Other : Switch::None;
   switch (std::toupper(static_cast<unsigned char>(token[1]))) {
-    case 'F': return Switch::Input;
-    case 'D': return Switch::Folder;
-    case 'O': return Switch::Output;
-    case 'C': return Switch::Configuration;
+    case 'F':
+      return Switch::Input;
+    case 'D':
+      return Switch::Folder;
+    case 'O':
+      return Switch::Output;
+    case 'C':
+      return Switch::Configuration;
     case '?':
-    case 'H': return Switch::Help;
-    default: return Switch::Other;
+    case 'H':
+      return Switch::Help;
+    default:
+      return Switch::Other;
   }
 }
 
@@ -68,8 +73,10 @@ CommandLineRequest parseCommandLine(const std::vector<std::string>& args) {
     request.sawSwitch = true;
     if (kind == Switch::Other) continue;  // unknown switches are ignored
     std::string value;
-    if (i + 1 < args.size()) value = args[++i];
-    else if (request.problem.empty()) request.problem = "switch " + token + " needs a value";
+    if (i + 1 < args.size())
+      value = args[++i];
+    else if (request.problem.empty())
+      request.problem = "switch " + token + " needs a value";
     switch (kind) {
       case Switch::Input:
         request.inputPath = value;
@@ -79,9 +86,14 @@ CommandLineRequest parseCommandLine(const std::vector<std::string>& args) {
         request.inputPath = value;
         request.folderMode = 1;
         break;
-      case Switch::Output: request.outputFolder = value; break;
-      case Switch::Configuration: request.configurationFile = value; break;
-      default: break;
+      case Switch::Output:
+        request.outputFolder = value;
+        break;
+      case Switch::Configuration:
+        request.configurationFile = value;
+        break;
+      default:
+        break;
     }
   }
   if (help) {
@@ -89,9 +101,12 @@ CommandLineRequest parseCommandLine(const std::vector<std::string>& args) {
     return request;
   }
   if (request.problem.empty()) {
-    if (request.inputPath.empty()) request.problem = "no input file (/F) or folder (/D)";
-    else if (request.outputFolder.empty()) request.problem = "no output folder (/O)";
-    else if (request.configurationFile.empty()) request.problem = "no configuration file (/C)";
+    if (request.inputPath.empty())
+      request.problem = "no input file (/F) or folder (/D)";
+    else if (request.outputFolder.empty())
+      request.problem = "no output folder (/O)";
+    else if (request.configurationFile.empty())
+      request.problem = "no configuration file (/C)";
   }
   request.kind = request.problem.empty() ? CommandLineRequest::Kind::Convert
                                          : CommandLineRequest::Kind::Invalid;

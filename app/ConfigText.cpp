@@ -1,5 +1,4 @@
 #include "app/ConfigText.h"
-
 #include <charconv>
 #include <cmath>
 

@@ -3,12 +3,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <locale>
 #include <functional>
+#include <locale>
 #include <string>
 #include <string_view>
 #include <system_error>
-
 #include "app/ConfigText.h"
 #include "app/IMGOpenDwg.h"
 #include "app/ProcessSettings.h"
@@ -147,35 +146,56 @@ bool CIMGOpenDwg::readConfiguration(const std::string& path) {
   auto readInput = [this](const std::string& line) {
     const KeyLine kv = splitKeyLine(line);
     if (!kv.hasKey) return;
-    if (kv.key == "ConvertType") ConvertType = parseInt(kv.value);
-    else if (kv.key == "SubFolder") SubFolder = parseInt(kv.value);
-    else if (kv.key == "ConverFolder") ConverFolder = withForwardSlashes(kv.value);
-    else if (kv.key == "DWG") DWG = parseInt(kv.value);
-    else if (kv.key == "DXF") DXF = parseInt(kv.value);
-    else if (kv.key == "DWF") DWF = parseInt(kv.value);
+    if (kv.key == "ConvertType")
+      ConvertType = parseInt(kv.value);
+    else if (kv.key == "SubFolder")
+      SubFolder = parseInt(kv.value);
+    else if (kv.key == "ConverFolder")
+      ConverFolder = withForwardSlashes(kv.value);
+    else if (kv.key == "DWG")
+      DWG = parseInt(kv.value);
+    else if (kv.key == "DXF")
+      DXF = parseInt(kv.value);
+    else if (kv.key == "DWF")
+      DWF = parseInt(kv.value);
   };
   auto readArea = [this](const std::string& line) {
     const KeyLine kv = splitKeyLine(line);
     if (!kv.hasKey) return;
-    if (kv.key == "AreaType") AreaType = parseInt(kv.value);
-    else if (kv.key == "SpaceType") SpaceType = parseInt(kv.value);
-    else if (kv.key == "SpaceName") SpaceName = std::string(kv.value);
-    else if (kv.key == "Arc Quality") ArcQuality = parseInt(kv.value);
-    else if (kv.key == "Boundary Quality") BoundaryQuality = parseInt(kv.value);
+    if (kv.key == "AreaType")
+      AreaType = parseInt(kv.value);
+    else if (kv.key == "SpaceType")
+      SpaceType = parseInt(kv.value);
+    else if (kv.key == "SpaceName")
+      SpaceName = std::string(kv.value);
+    else if (kv.key == "Arc Quality")
+      ArcQuality = parseInt(kv.value);
+    else if (kv.key == "Boundary Quality")
+      BoundaryQuality = parseInt(kv.value);
   };
   auto readOutputFormat = [this](const std::string& line) {
     const KeyLine kv = splitKeyLine(line);
     if (!kv.hasKey) return;
-    if (kv.key == "OutputType") OutputType = parseInt(kv.value);
-    else if (kv.key == "DPI") DPI = parseInt(kv.value);
-    else if (kv.key == "AreaWidth") AreaWidth = parseDouble(kv.value);
-    else if (kv.key == "AreaHeight") AreaHeight = parseDouble(kv.value);
-    else if (kv.key == "BackMode") ::BackMode = parseInt(kv.value);
-    else if (kv.key == "BackColor") setBackColor(parseInt(kv.value));
-    else if (kv.key == "OutOptions") OutOptions = parseInt(kv.value);
-    else if (kv.key == "OutPutPx") OutPutPx = parseInt(kv.value);
-    else if (kv.key == "OutPixWidth") OutPixWidth = parseInt(kv.value);
-    else if (kv.key == "OutPixHeight") OutPixHeight = parseInt(kv.value);
+    if (kv.key == "OutputType")
+      OutputType = parseInt(kv.value);
+    else if (kv.key == "DPI")
+      DPI = parseInt(kv.value);
+    else if (kv.key == "AreaWidth")
+      AreaWidth = parseDouble(kv.value);
+    else if (kv.key == "AreaHeight")
+      AreaHeight = parseDouble(kv.value);
+    else if (kv.key == "BackMode")
+      ::BackMode = parseInt(kv.value);
+    else if (kv.key == "BackColor")
+      setBackColor(parseInt(kv.value));
+    else if (kv.key == "OutOptions")
+      OutOptions = parseInt(kv.value);
+    else if (kv.key == "OutPutPx")
+      OutPutPx = parseInt(kv.value);
+    else if (kv.key == "OutPixWidth")
+      OutPixWidth = parseInt(kv.value);
+    else if (kv.key == "OutPixHeight")
+      OutPixHeight = parseInt(kv.value);
   };
   std::size_t penIndex = 0;
   auto readPenWidths = [this, &penIndex](const std::string& line) {
@@ -204,8 +224,10 @@ bool CIMGOpenDwg::readConfiguration(const std::string& path) {
   auto readOutputName = [this](const std::string& line) {
     const KeyLine kv = splitKeyLine(line);
     if (!kv.hasKey) return;
-    if (kv.key == "OutputFolder") OutputFolder = withForwardSlashes(kv.value);
-    else if (kv.key == "OutputFileType") OutputFileType = parseInt(kv.value);
+    if (kv.key == "OutputFolder")
+      OutputFolder = withForwardSlashes(kv.value);
+    else if (kv.key == "OutputFileType")
+      OutputFileType = parseInt(kv.value);
   };
 
   std::string line;

@@ -2,7 +2,6 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
-
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 #include <vector>
-
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/ProcessSettings.h"
@@ -80,8 +79,10 @@ ColorRef CIMGOpenDwg::outputColor() const {
 }
 
 void CIMGOpenDwg::keepMappedColor() {
-  if (BackMode == 0) currentColor = outputColor();
-  else if (BackMode != 1) currentColor = colorTable[0];
+  if (BackMode == 0)
+    currentColor = outputColor();
+  else if (BackMode != 1)
+    currentColor = colorTable[0];
 }
 
 double CIMGOpenDwg::penWidthMillimetres() const {
@@ -203,7 +204,8 @@ void CIMGOpenDwg::drawPolygonOutline(std::span<const DevicePoint> points) {
   if (sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
   const std::vector<PointI> pixels = pixelsOf(points);
-  for (std::size_t i = 1; i < pixels.size(); ++i) sharedGraphics->drawLine(pen, pixels[i - 1], pixels[i]);
+  for (std::size_t i = 1; i < pixels.size(); ++i)
+    sharedGraphics->drawLine(pen, pixels[i - 1], pixels[i]);
   sharedGraphics->drawLine(pen, pixels.back(), pixels.front());
 }
 

@@ -1,16 +1,13 @@
 #include "app/FileStreams.h"
-
-#include "platform/kernel/OdFileStreamBuf.h"
-
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include "platform/kernel/OdFileStreamBuf.h"
 
 // ---- OdBaseFileBuf ----
 
@@ -75,7 +72,9 @@ void OdBaseFileBuf::truncate() {
 
 OdUInt64 OdBaseFileBuf::seek(OdInt64 offset, int origin) {
   requireOpen();
-  const int whence = origin == kSeekFromCurrent ? SEEK_CUR : origin == kSeekFromEnd ? SEEK_END : SEEK_SET;
+  const int whence = origin == kSeekFromCurrent ? SEEK_CUR
+                     : origin == kSeekFromEnd   ? SEEK_END
+                                                : SEEK_SET;
   const off_t at = ::lseek(fd_, static_cast<off_t>(offset), whence);
   if (at < 0) raise(eFileInternalErr);
   return static_cast<OdUInt64>(at);
@@ -237,8 +236,8 @@ void OdRdFileBuf::openFile(const OdString& path, OdUInt32 share, OdUInt32 access
   if (::fstat(descriptor(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return;
   const auto size = static_cast<OdUInt64>(info.st_size);
   if (size > std::numeric_limits<std::size_t>::max()) return;
-  void* view = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE,
-                      descriptor(), 0);
+  void* view =
+      ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, descriptor(), 0);
   if (view == MAP_FAILED) return;
   view_ = static_cast<const OdUInt8*>(view);
   size_ = size;
@@ -275,10 +274,17 @@ OdUInt64 OdRdFileBuf::seek(OdInt64 offset, int origin) {
   const auto size = static_cast<long double>(size_);
   long double target = 0;
   switch (origin) {
-    case kSeekFromStart: target = static_cast<long double>(offset); break;
-    case kSeekFromCurrent: target = static_cast<long double>(position_) + offset; break;
-    case kSeekFromEnd: target = size + offset; break;
-    default: return position_;
+    case kSeekFromStart:
+      target = static_cast<long double>(offset);
+      break;
+    case kSeekFromCurrent:
+      target = static_cast<long double>(position_) + offset;
+      break;
+    case kSeekFromEnd:
+      target = size + offset;
+      break;
+    default:
+      return position_;
   }
   if (target < 0 || target > size) raise(eFileInternalErr);
   position_ = static_cast<OdUInt64>(target);

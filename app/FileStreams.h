@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstddef>
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
 #include "platform/kernel/OdStreamBuf.h"

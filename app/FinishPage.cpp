@@ -1,11 +1,9 @@
 #include "app/FinishPage.h"
-
 #include <algorithm>
 #include <cctype>
 #include <exception>
 #include <system_error>
 #include <utility>
-
 #include "app/AppMessages.h"
 #include "app/IMGOpenDwg.h"
 #include "app/ProcessSettings.h"
@@ -68,10 +66,7 @@ std::string withTrailingSlash(std::string folder) {
 
 CFinishPage::CFinishPage(CIMGOpenDwg& settings, DrawingConverter& converter, LogSink& log,
                          MessageHandler showMessage)
-    : settings_(settings),
-      converter_(converter),
-      log_(log),
-      showMessage_(std::move(showMessage)) {}
+    : settings_(settings), converter_(converter), log_(log), showMessage_(std::move(showMessage)) {}
 
 std::string CFinishPage::outputBaseName(const std::string& inputPath, const std::string& folder,
                                         const std::string& postfix) {
@@ -140,9 +135,12 @@ void CFinishPage::AddSubfolderFiles(const fs::path& folder, const std::string& f
   for (const fs::path& sub : listFolder(folder).folders) {
     const std::string name = sub.filename().string();
     std::string subText;
-    if (folderText.empty()) subText = name;
-    else if (folderText.back() == '/') subText = folderText + name;
-    else subText = folderText + "/" + name;
+    if (folderText.empty())
+      subText = name;
+    else if (folderText.back() == '/')
+      subText = folderText + name;
+    else
+      subText = folderText + "/" + name;
     if (settings_.DWG) AddFilesIn(".dwg", sub, subText);
     if (settings_.DXF) AddFilesIn(".dxf", sub, subText);
     if (settings_.DWF) AddFilesIn(".dwf", sub, subText);
@@ -153,8 +151,8 @@ void CFinishPage::AddSubfolderFiles(const fs::path& folder, const std::string& f
 BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
   BatchOutcome outcome;
   for (const std::string& path : fileList) {
-    statusLine = std::string(kx::msg::kConverting) + " " + path + "," + kx::msg::kPleaseWait +
-                 " ...";
+    statusLine =
+        std::string(kx::msg::kConverting) + " " + path + "," + kx::msg::kPleaseWait + " ...";
     std::string outputName = outputBaseName(path, outputFolder, postfixOfNames);
     AppendLog(std::string(kx::msg::kConvertFile) + " " + path + " => ...");
     const std::string failedLine =

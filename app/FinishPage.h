@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
 #include "app/DrawingConverter.h"
 #include "app/LogSink.h"
 

@@ -1,8 +1,6 @@
 #include "app/HostAppServices.h"
-
 #include <cstdio>
 #include <cstring>
-
 #include "db/core/OdDbDatabase.h"
 #include "platform/kernel/OdConsole.h"
 #include "platform/kernel/OdError.h"
@@ -43,11 +41,13 @@ void ExHostAppProgressMeter::advance() {
   }
 }
 
-OdDbDatabasePtr ExHostAppServices::loadDrawingFile(const OdString& fileName, bool allowCodePageConversion,
-                                                   bool partialLoad, OdUInt32 shareMode, const OdString& password) {
+OdDbDatabasePtr ExHostAppServices::loadDrawingFile(const OdString& fileName,
+                                                   bool allowCodePageConversion, bool partialLoad,
+                                                   OdUInt32 shareMode, const OdString& password) {
   OdRxSystemServices* services = odrxSystemServices();
   if (!services) throw OdError(eNotInitializedYet);
-  OdStreamBufPtr stream = services->createFile(fileName, Oda::kFileRead, shareMode, Oda::kOpenExisting);
+  OdStreamBufPtr stream =
+      services->createFile(fileName, Oda::kFileRead, shareMode, Oda::kOpenExisting);
   return readDrawingStream(stream.get(), allowCodePageConversion, partialLoad, password);
 }
 
@@ -57,11 +57,12 @@ int dwgVersionFromName(const char* name) {
     int number;
   };
   static const Entry kVersions[] = {
-      {"AC1.2", 0},   {"AC1.40", 0},  {"AC1.50", 0},  {"AC2.10", 5},  {"AC2.21", 6},  {"AC2.22", 7},
-      {"AC1001", 8},  {"AC1002", 9},  {"AC1003", 10}, {"AC1004", 11}, {"AC1005", 12}, {"AC1006", 13},
-      {"AC1007", 14}, {"AC1008", 15}, {"AC1009", 16}, {"AC1010", 17}, {"AC1011", 18}, {"AC1012", 19},
-      {"AC1013", 20}, {"AC1014", 21}, {"AC1500", 22}, {"AC1015", 23}, {"AC402b", 25}, {"AC1018", 25},
-      {"AC701a", 26}, {"AC1021", 27}, {"AC1024", 29}, {"AC1027", 31}, {"AC1032", 33},
+      {"AC1.2", 0},   {"AC1.40", 0},  {"AC1.50", 0},  {"AC2.10", 5},  {"AC2.21", 6},
+      {"AC2.22", 7},  {"AC1001", 8},  {"AC1002", 9},  {"AC1003", 10}, {"AC1004", 11},
+      {"AC1005", 12}, {"AC1006", 13}, {"AC1007", 14}, {"AC1008", 15}, {"AC1009", 16},
+      {"AC1010", 17}, {"AC1011", 18}, {"AC1012", 19}, {"AC1013", 20}, {"AC1014", 21},
+      {"AC1500", 22}, {"AC1015", 23}, {"AC402b", 25}, {"AC1018", 25}, {"AC701a", 26},
+      {"AC1021", 27}, {"AC1024", 29}, {"AC1027", 31}, {"AC1032", 33},
   };
   if (!name) return 32766;
   for (const Entry& e : kVersions)

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <string>
-
 #include "db/core/OdDbHostAppServices.h"
 
 // The console progress meter of the host services: a line when a task starts and stops, and one

@@ -1,9 +1,7 @@
 #include "app/IMGOpenDwg.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
 #include "app/ProcessSettings.h"
 
 int truncatedPixels(double v) {

@@ -6,7 +6,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
 #include "app/ColorTable.h"
 #include "app/DrawingConverter.h"
 #include "app/SystemServices.h"
@@ -38,31 +37,31 @@ class CIMGOpenDwg : public DrawingConverter {
   CIMGOpenDwg& operator=(const CIMGOpenDwg&) = delete;
 
   // ---- Settings (public: the pages and the configuration file fill them directly) ----
-  std::string nameSuffix;   // appended to the base name by the command-line folder batch
+  std::string nameSuffix;  // appended to the base name by the command-line folder batch
   // The system services handed to the kernel; they live as long as the record.
   OdStaticRxObject<ExSystemServices> services;
-  int AreaType = 0;         // 0 "Zoom Extents", 1 "Last saved view", 2 "Zoom All"
-  int SpaceType = 0;        // 0 model, 1 paper, 2 active, 3 by name, 4 all layouts
-  std::string SpaceName;    // layout name for SpaceType 3
+  int AreaType = 0;       // 0 "Zoom Extents", 1 "Last saved view", 2 "Zoom All"
+  int SpaceType = 0;      // 0 model, 1 paper, 2 active, 3 by name, 4 all layouts
+  std::string SpaceName;  // layout name for SpaceType 3
   std::uint32_t backgroundColor = 0xFF000000u;  // ARGB, opaque form of colorTable[BackColor]
   double pixelsPerMm = 0.0;
-  int ConvertType = 0;      // 1: ConverFolder names one drawing; 0: a folder
+  int ConvertType = 0;  // 1: ConverFolder names one drawing; 0: a folder
   int SubFolder = 1;
   std::string ConverFolder;
   int DWG = 1;
   int DXF = 0;
-  int OutOptions = 2;       // TIFF: 0 LZW, 1 CCITT Group 4, 2-5 the encoder's default
-  int OutputType = 2;       // 0 BMP, 1 JPEG, 2 GIF, 3 PNG, 4 TIFF, 5 WMF, 6 EMF
+  int OutOptions = 2;  // TIFF: 0 LZW, 1 CCITT Group 4, 2-5 the encoder's default
+  int OutputType = 2;  // 0 BMP, 1 JPEG, 2 GIF, 3 PNG, 4 TIFF, 5 WMF, 6 EMF
   int DPI = 100;
-  double AreaWidth = 297.0;   // millimetres
+  double AreaWidth = 297.0;  // millimetres
   double AreaHeight = 210.0;
   int OutPutPx = 0;         // 1: pixel size typed in; 0: from the millimetre size
   int UseDefaultWidth = 0;  // "Use Default Width": pens always take the lineweight
   int UseTrueType = 0;      // "Use True Type"
   std::string OutputFolder;
-  int OutputFileType = 0;   // 1: output name carries the "%dX%d" size postfix
-  int ArcQuality = 10;      // "Arc Quality"
-  int BoundaryQuality = 10; // "Boundary Quality"
+  int OutputFileType = 0;    // 1: output name carries the "%dX%d" size postfix
+  int ArcQuality = 10;       // "Arc Quality"
+  int BoundaryQuality = 10;  // "Boundary Quality"
   int finishPageReached = 0;
   int DWF = 0;
   std::vector<std::string> offLayers;
@@ -87,11 +86,10 @@ class CIMGOpenDwg : public DrawingConverter {
   void setColorOptions(int backColor, int backMode, double pixelsPerMillimetre);
   void setBackColor(int colorIndex);
   void getColorOptions(int& backColor, int& backMode) const;
-  void setOutputFormat(int outOptions, int outputType, int dpi, double areaWidth,
-                       double areaHeight, int outPutPx, int pixelWidth, int pixelHeight);
+  void setOutputFormat(int outOptions, int outputType, int dpi, double areaWidth, double areaHeight,
+                       int outPutPx, int pixelWidth, int pixelHeight);
   void getOutputFormat(int& outOptions, int& outputType, int& dpi, double& areaWidth,
-                       double& areaHeight, int& outPutPx, int& pixelWidth,
-                       int& pixelHeight) const;
+                       double& areaHeight, int& outPutPx, int& pixelWidth, int& pixelHeight) const;
   void pixelSize(int& width, int& height) const;
   void setPenWidth(int colorIndex, double widthMm);
   double penWidth(int colorIndex) const;
@@ -141,9 +139,9 @@ class CIMGOpenDwg : public DrawingConverter {
   int resetClip();
 
   // The pen rule.
-  ColorRef outputColor() const;           // the colour rule applied to currentColor
-  double penWidthMillimetres() const;     // pen-width table or lineweight
-  float rasterPenWidth() const;           // in pixels, unrounded
+  ColorRef outputColor() const;        // the colour rule applied to currentColor
+  double penWidthMillimetres() const;  // pen-width table or lineweight
+  float rasterPenWidth() const;        // in pixels, unrounded
   void penForCurrentColor(ColorRef& colour, int& width) const;  // metafile pens
 
   // Per-conversion metafile of WMF and EMF output; empty between conversions.

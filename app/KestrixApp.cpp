@@ -1,5 +1,4 @@
 #include "app/KestrixApp.h"
-
 #include "app/AppMessages.h"
 #include "app/CommandLine.h"
 #include "app/FinishPage.h"

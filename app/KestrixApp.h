@@ -6,7 +6,6 @@
 #include <iostream>
 #include <string>
 #include <vector>
-
 #include "app/DrawingConverter.h"
 #include "app/IMGOpenDwg.h"
 

@@ -1,7 +1,5 @@
 #include "app/MyServices.h"
-
 #include <cctype>
-
 #include "app/ProcessSettings.h"
 #include "platform/kernel/OdFileModes.h"
 
@@ -19,17 +17,19 @@ std::string rightTrimmed(std::string text) {
 
 }  // namespace
 
-OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database, FindFileHint hint) {
+OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database,
+                                FindFileHint hint) {
   OdString found = ExHostAppServices::searchFile(fileName, database, hint);
   if (!found.isEmpty()) return found;
-  if (hint != kFontFile && hint != kCompiledShapeFile && hint != kTrueTypeFontFile && hint != kPatternFile &&
-      hint != kFontMapFile) {
+  if (hint != kFontFile && hint != kCompiledShapeFile && hint != kTrueTypeFontFile &&
+      hint != kPatternFile && hint != kFontMapFile) {
     return found;
   }
   std::string work = fileName.toUtf8();
   for (char& c : work)
     if (c == '\\') c = '/';
-  const std::string ext = work.size() >= 4 ? upperAscii(work.substr(work.size() - 4)) : std::string();
+  const std::string ext =
+      work.size() >= 4 ? upperAscii(work.substr(work.size() - 4)) : std::string();
   if (ext == ".SHX") {
     const std::size_t slash = work.rfind('/');
     if (slash != std::string::npos) work = work.substr(slash + 1);
@@ -49,7 +49,8 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
   // A TrueType font may be kept as a collection of the same name.
   if (ext == ".TTF" && !lastCandidate.empty()) {
     std::string collection = lastCandidate;
-    for (std::size_t at; (at = collection.find(".ttf")) != std::string::npos;) collection.replace(at, 4, ".TTC");
+    for (std::size_t at; (at = collection.find(".ttf")) != std::string::npos;)
+      collection.replace(at, 4, ".TTC");
     const OdString hit = odDbExistingFileNoCase(OdString(collection.c_str()));
     if (!hit.isEmpty()) return hit;
   }

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
 #include "app/HostAppServices.h"
 #include "app/SystemServices.h"
 #include "platform/filers/OdDbAuditInfo.h"

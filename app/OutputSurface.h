@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/RasterSurface.h"
 

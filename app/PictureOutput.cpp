@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 #include <utility>
-
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/ProcessSettings.h"
@@ -28,8 +27,7 @@ bool isMetafileType(int outputType) { return outputType == 5 || outputType == 6;
 
 }  // namespace
 
-OutputSurface::OutputSurface(CIMGOpenDwg& converter,
-                             std::unique_ptr<kx::gfx::RasterSurface> bitmap)
+OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap)
     : converter_(&converter), bitmap_(std::move(bitmap)) {
   sharedGraphics = bitmap_.get();
 }
@@ -48,8 +46,8 @@ void CIMGOpenDwg::createBatchMetafile() {
   // Only a reference for the graphics device; a size that cannot be made leaves it empty and
   // each drawing then fails on its own size check.
   try {
-    batchMetafileDc = std::make_unique<kx::gfx::Metafile>(kx::gfx::MetafileFormat::Emf,
-                                                          OutPixWidth, OutPixHeight, DPI);
+    batchMetafileDc = std::make_unique<kx::gfx::Metafile>(kx::gfx::MetafileFormat::Emf, OutPixWidth,
+                                                          OutPixHeight, DPI);
   } catch (const GfxError&) {
     batchMetafileDc.reset();
   }
@@ -66,13 +64,13 @@ OutputSurface CIMGOpenDwg::makeOutputSurface() {
   if (isMetafileType(OutputType)) {
     // A metafile needs no bitmap: its records are the picture.
     metafileDc = std::make_unique<kx::gfx::Metafile>(
-        OutputType == 5 ? kx::gfx::MetafileFormat::Wmf : kx::gfx::MetafileFormat::Emf,
-        OutPixWidth, OutPixHeight, DPI);
+        OutputType == 5 ? kx::gfx::MetafileFormat::Wmf : kx::gfx::MetafileFormat::Emf, OutPixWidth,
+        OutPixHeight, DPI);
     return OutputSurface(*this, nullptr);
   }
   metafileDc.reset();
-  return OutputSurface(*this, std::make_unique<kx::gfx::RasterSurface>(
-                                  OutPixWidth, OutPixHeight, DPI, backgroundColor));
+  return OutputSurface(*this, std::make_unique<kx::gfx::RasterSurface>(OutPixWidth, OutPixHeight,
+                                                                       DPI, backgroundColor));
 }
 
 void CIMGOpenDwg::savePicture(OutputSurface& surface, std::string& outputName) {
@@ -102,12 +100,10 @@ void CIMGOpenDwg::savePicture(OutputSurface& surface, std::string& outputName) {
 
 void CIMGOpenDwg::saveTiffLzw(const kx::gfx::PixelView& pixels, const std::string& outputName) {
   if (OutOptions == 1) return saveTiffCcitt4(pixels, outputName);
-  kx::gfx::saveImage(pixels, kx::gfx::ImageFormat::Tiff, outputName,
-                     kx::gfx::TiffCompression::Lzw);
+  kx::gfx::saveImage(pixels, kx::gfx::ImageFormat::Tiff, outputName, kx::gfx::TiffCompression::Lzw);
 }
 
-void CIMGOpenDwg::saveTiffCcitt4(const kx::gfx::PixelView& pixels,
-                                 const std::string& outputName) {
+void CIMGOpenDwg::saveTiffCcitt4(const kx::gfx::PixelView& pixels, const std::string& outputName) {
   // CCITT Group 4 is a fax code: one bit per pixel, written in one go.
   kx::gfx::saveOneBitImage(kx::gfx::convertWB(pixels), kx::gfx::ImageFormat::Tiff, outputName,
                            kx::gfx::TiffCompression::CcittGroup4);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-
 #include "platform/kernel/OdRxModule.h"
 
 // Twenty modules and a closing row of nulls.

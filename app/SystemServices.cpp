@@ -1,12 +1,9 @@
 #include "app/SystemServices.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <cstdlib>
 #include <ctime>
-
 #include "app/FileStreams.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"

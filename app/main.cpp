@@ -3,7 +3,6 @@
 #include <iostream>
 #include <string>
 #include <vector>
-
 #include "app/KestrixApp.h"
 
 int main(int argc, char** argv) {

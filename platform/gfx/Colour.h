@@ -11,7 +11,7 @@ using Argb = std::uint32_t;
 using ColorRef = std::uint32_t;
 
 constexpr Argb makeArgb(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return (Argb{a} << 24) | (Argb{r} << 16) | (Argb{g} << 8) | Argb{b};
+  return (Argb{a} << 24) | (Argb{r} << 16) | (Argb{g} << 8) | Argb{b};
 }
 
 constexpr std::uint8_t alphaOf(Argb c) { return static_cast<std::uint8_t>(c >> 24); }
@@ -21,12 +21,12 @@ constexpr std::uint8_t blueOf(Argb c) { return static_cast<std::uint8_t>(c); }
 
 // The opaque surface colour of a colour-table entry (its high byte is ignored).
 constexpr Argb opaqueFromColorRef(ColorRef c) {
-    return makeArgb(0xFF, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
-                    static_cast<std::uint8_t>(c >> 16));
+  return makeArgb(0xFF, static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                  static_cast<std::uint8_t>(c >> 16));
 }
 
 constexpr ColorRef colorRefFromArgb(Argb c) {
-    return ColorRef{redOf(c)} | (ColorRef{greenOf(c)} << 8) | (ColorRef{blueOf(c)} << 16);
+  return ColorRef{redOf(c)} | (ColorRef{greenOf(c)} << 8) | (ColorRef{blueOf(c)} << 16);
 }
 
 }  // namespace kx::gfx

@@ -3,7 +3,6 @@
 // Internal to the graphics layer: FreeImage set-up, its error text and an owning handle.
 
 #include <FreeImage.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,7 +16,7 @@ void ensureFreeImage();
 std::string takeFreeImageMessage();
 
 struct FreeImageUnloader {
-    void operator()(FIBITMAP* dib) const { FreeImage_Unload(dib); }
+  void operator()(FIBITMAP* dib) const { FreeImage_Unload(dib); }
 };
 using Dib = std::unique_ptr<FIBITMAP, FreeImageUnloader>;
 

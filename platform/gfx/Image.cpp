@@ -1,11 +1,9 @@
 #include "platform/gfx/Image.h"
-
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
-
 #include "platform/gfx/FreeImageSupport.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureLimits.h"
@@ -14,131 +12,138 @@ namespace kx::gfx {
 namespace {
 
 std::uint32_t premultiply(Argb c) {
-    const std::uint32_t a = alphaOf(c);
-    if (a == 0xFF) return c;
-    const auto channel = [a](std::uint32_t v) { return (v * a + 127) / 255; };
-    return (a << 24) | (channel(redOf(c)) << 16) | (channel(greenOf(c)) << 8) | channel(blueOf(c));
+  const std::uint32_t a = alphaOf(c);
+  if (a == 0xFF) return c;
+  const auto channel = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+  return (a << 24) | (channel(redOf(c)) << 16) | (channel(greenOf(c)) << 8) | channel(blueOf(c));
 }
 
 // A file's own resolution, or the screen's 96 DPI when it states none or an absurd one (it
 // only matters for saving the picture again; drawing scales it to a rectangle anyway).
 double dpiOf(FIBITMAP* dib) {
-    const double dpi = FreeImage_GetDotsPerMeterX(dib) * 0.0254;
-    return dpi >= kMinDpi && dpi <= kMaxDpi ? dpi : 96.0;
+  const double dpi = FreeImage_GetDotsPerMeterX(dib) * 0.0254;
+  return dpi >= kMinDpi && dpi <= kMaxDpi ? dpi : 96.0;
 }
 
 std::string failure(const std::string& path, const std::string& reason) {
-    return "cannot read picture \"" + path + "\": " + reason;
+  return "cannot read picture \"" + path + "\": " + reason;
 }
 
 std::string damaged(const std::string& detail) {
-    return detail.empty() ? "the file is damaged" : "the file is damaged (" + detail + ")";
+  return detail.empty() ? "the file is damaged" : "the file is damaged (" + detail + ")";
 }
 
 // The size FreeImage will decode a GIF file at: its logical screen and its first image, each
 // of which can be up to 65535 pixels square whatever the file's length.
 std::pair<long long, long long> gifSize(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    const auto bad = [&path]() { return GfxError(failure(path, "the file is damaged (not a whole GIF header)")); };
-    if (!file) throw bad();
-    const auto read = [&](unsigned char* to, std::size_t n) {
-        if (std::fread(to, 1, n, file.get()) != n) throw bad();
-    };
-    const auto skip = [&](long n) {
-        if (std::fseek(file.get(), n, SEEK_CUR) != 0) throw bad();
-    };
-    unsigned char header[13];
-    read(header, sizeof header);
-    long long width = header[6] | header[7] << 8, height = header[8] | header[9] << 8;
-    if (header[10] & 0x80) skip(3L << ((header[10] & 7) + 1));  // global colour table
-    for (;;) {
-        unsigned char introducer = 0;
-        read(&introducer, 1);
-        if (introducer == 0x2C) {  // the first image
-            unsigned char descriptor[9];
-            read(descriptor, sizeof descriptor);
-            width = std::max<long long>(width, descriptor[4] | descriptor[5] << 8);
-            height = std::max<long long>(height, descriptor[6] | descriptor[7] << 8);
-            return {width, height};
-        }
-        if (introducer != 0x21) throw bad();  // only extensions may come before it
-        skip(1);                              // the extension's label
-        for (unsigned char blockSize = 0;;) {
-            read(&blockSize, 1);
-            if (blockSize == 0) break;
-            skip(blockSize);
-        }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                       &std::fclose);
+  const auto bad = [&path]() {
+    return GfxError(failure(path, "the file is damaged (not a whole GIF header)"));
+  };
+  if (!file) throw bad();
+  const auto read = [&](unsigned char* to, std::size_t n) {
+    if (std::fread(to, 1, n, file.get()) != n) throw bad();
+  };
+  const auto skip = [&](long n) {
+    if (std::fseek(file.get(), n, SEEK_CUR) != 0) throw bad();
+  };
+  unsigned char header[13];
+  read(header, sizeof header);
+  long long width = header[6] | header[7] << 8, height = header[8] | header[9] << 8;
+  if (header[10] & 0x80) skip(3L << ((header[10] & 7) + 1));  // global colour table
+  for (;;) {
+    unsigned char introducer = 0;
+    read(&introducer, 1);
+    if (introducer == 0x2C) {  // the first image
+      unsigned char descriptor[9];
+      read(descriptor, sizeof descriptor);
+      width = std::max<long long>(width, descriptor[4] | descriptor[5] << 8);
+      height = std::max<long long>(height, descriptor[6] | descriptor[7] << 8);
+      return {width, height};
     }
+    if (introducer != 0x21) throw bad();  // only extensions may come before it
+    skip(1);                              // the extension's label
+    for (unsigned char blockSize = 0;;) {
+      read(&blockSize, 1);
+      if (blockSize == 0) break;
+      skip(blockSize);
+    }
+  }
 }
 
 }  // namespace
 
 Image::Image(int width, int height, double dpi, std::vector<std::uint32_t> premultipliedPixels)
     : width_(width), height_(height), dpi_(dpi), pixels_(std::move(premultipliedPixels)) {
-    checkPictureSize(width, height, dpi);
-    if (pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-        throw GfxError("picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels given " +
-                       std::to_string(pixels_.size()) + " pixel values");
-    }
+  checkPictureSize(width, height, dpi);
+  if (pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    throw GfxError("picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels given " + std::to_string(pixels_.size()) + " pixel values");
+  }
 }
 
 Image Image::filled(int width, int height, double dpi, Argb colour) {
-    checkPictureSize(width, height, dpi);
-    return Image(width, height, dpi,
-                 std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                                            premultiply(colour)));
+  checkPictureSize(width, height, dpi);
+  return Image(
+      width, height, dpi,
+      std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                                 premultiply(colour)));
 }
 
 PixelView Image::view() const {
-    return PixelView{pixels_.data(), width_, height_, static_cast<std::size_t>(width_), dpi_};
+  return PixelView{pixels_.data(), width_, height_, static_cast<std::size_t>(width_), dpi_};
 }
 
 Image loadImage(const std::string& utf8Path) {
-    detail::ensureFreeImage();
-    detail::takeFreeImageMessage();
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(utf8Path.c_str(), 0);
-    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(utf8Path.c_str());
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
-        throw GfxError(failure(utf8Path, "not a picture file of a known format, or not readable"));
-    }
+  detail::ensureFreeImage();
+  detail::takeFreeImageMessage();
+  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(utf8Path.c_str(), 0);
+  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(utf8Path.c_str());
+  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
+    throw GfxError(failure(utf8Path, "not a picture file of a known format, or not readable"));
+  }
 
-    // Refuse an oversized picture from its header alone, before its pixels are decoded. FreeImage
-    // reads headers alone for most formats; GIF's size we read ourselves; a format whose size
-    // cannot be known first is not loaded at all (its decoder could allocate without bound).
-    if (FreeImage_FIFSupportsNoPixels(format)) {
-        detail::Dib header(FreeImage_Load(format, utf8Path.c_str(), FIF_LOAD_NOPIXELS));
-        if (!header) throw GfxError(failure(utf8Path, damaged(detail::takeFreeImageMessage())));
-        checkPictureSize(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), 96.0);
-    } else if (format == FIF_GIF) {
-        const auto [width, height] = gifSize(utf8Path);
-        checkPictureSize(width, height, 96.0);
-    } else {
-        throw GfxError(failure(utf8Path, std::string("pictures of the format ") + FreeImage_GetFormatFromFIF(format) +
-                                             " are not supported"));
-    }
-
-    detail::Dib loaded(FreeImage_Load(format, utf8Path.c_str(), 0));
-    if (!loaded) throw GfxError(failure(utf8Path, damaged(detail::takeFreeImageMessage())));
-    const long long width = FreeImage_GetWidth(loaded.get());
-    const long long height = FreeImage_GetHeight(loaded.get());
+  // Refuse an oversized picture from its header alone, before its pixels are decoded. FreeImage
+  // reads headers alone for most formats; GIF's size we read ourselves; a format whose size
+  // cannot be known first is not loaded at all (its decoder could allocate without bound).
+  if (FreeImage_FIFSupportsNoPixels(format)) {
+    detail::Dib header(FreeImage_Load(format, utf8Path.c_str(), FIF_LOAD_NOPIXELS));
+    if (!header) throw GfxError(failure(utf8Path, damaged(detail::takeFreeImageMessage())));
+    checkPictureSize(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), 96.0);
+  } else if (format == FIF_GIF) {
+    const auto [width, height] = gifSize(utf8Path);
     checkPictureSize(width, height, 96.0);
-    const double dpi = dpiOf(loaded.get());
+  } else {
+    throw GfxError(failure(utf8Path, std::string("pictures of the format ") +
+                                         FreeImage_GetFormatFromFIF(format) +
+                                         " are not supported"));
+  }
 
-    detail::Dib rgba(FreeImage_ConvertTo32Bits(loaded.get()));
-    if (!rgba) throw GfxError(failure(utf8Path, "its pixel type cannot be converted to 32 bits"));
-    loaded.reset();
+  detail::Dib loaded(FreeImage_Load(format, utf8Path.c_str(), 0));
+  if (!loaded) throw GfxError(failure(utf8Path, damaged(detail::takeFreeImageMessage())));
+  const long long width = FreeImage_GetWidth(loaded.get());
+  const long long height = FreeImage_GetHeight(loaded.get());
+  checkPictureSize(width, height, 96.0);
+  const double dpi = dpiOf(loaded.get());
 
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (long long y = 0; y < height; ++y) {
-        // FreeImage keeps the bottom row first.
-        const BYTE* line = FreeImage_GetScanLine(rgba.get(), static_cast<int>(height - 1 - y));
-        std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y * width);
-        for (long long x = 0; x < width; ++x) {
-            const BYTE* p = line + 4 * x;
-            out[x] = premultiply(makeArgb(p[FI_RGBA_ALPHA], p[FI_RGBA_RED], p[FI_RGBA_GREEN], p[FI_RGBA_BLUE]));
-        }
+  detail::Dib rgba(FreeImage_ConvertTo32Bits(loaded.get()));
+  if (!rgba) throw GfxError(failure(utf8Path, "its pixel type cannot be converted to 32 bits"));
+  loaded.reset();
+
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height));
+  for (long long y = 0; y < height; ++y) {
+    // FreeImage keeps the bottom row first.
+    const BYTE* line = FreeImage_GetScanLine(rgba.get(), static_cast<int>(height - 1 - y));
+    std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y * width);
+    for (long long x = 0; x < width; ++x) {
+      const BYTE* p = line + 4 * x;
+      out[x] = premultiply(
+          makeArgb(p[FI_RGBA_ALPHA], p[FI_RGBA_RED], p[FI_RGBA_GREEN], p[FI_RGBA_BLUE]));
     }
-    return Image(static_cast<int>(width), static_cast<int>(height), dpi, std::move(pixels));
+  }
+  return Image(static_cast<int>(width), static_cast<int>(height), dpi, std::move(pixels));
 }
 
 }  // namespace kx::gfx

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
 #include "platform/gfx/PixelView.h"
 
 namespace kx::gfx {
@@ -11,27 +10,30 @@ namespace kx::gfx {
 // A picture in memory: 32-bit premultiplied ARGB pixels, top row first, with its resolution.
 // Used for pictures loaded from files and drawn onto a surface, and as encoder input.
 class Image {
-public:
-    Image() = default;
-    // Throws GfxError for a refused size (see checkPictureSize) or a pixel count that does
-    // not match width × height.
-    Image(int width, int height, double dpi, std::vector<std::uint32_t> premultipliedPixels);
-    // An image of one colour (straight ARGB).
-    static Image filled(int width, int height, double dpi, Argb colour);
+ public:
+  Image() = default;
+  // Throws GfxError for a refused size (see checkPictureSize) or a pixel count that does
+  // not match width × height.
+  Image(int width, int height, double dpi, std::vector<std::uint32_t> premultipliedPixels);
+  // An image of one colour (straight ARGB).
+  static Image filled(int width, int height, double dpi, Argb colour);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    double dpi() const { return dpi_; }
-    bool empty() const { return pixels_.empty(); }
-    std::uint32_t pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
-    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
-    PixelView view() const;
+  int width() const { return width_; }
+  int height() const { return height_; }
+  double dpi() const { return dpi_; }
+  bool empty() const { return pixels_.empty(); }
+  std::uint32_t pixel(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
+  }
+  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  PixelView view() const;
 
-private:
-    int width_ = 0;
-    int height_ = 0;
-    double dpi_ = 96.0;
-    std::vector<std::uint32_t> pixels_;
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  double dpi_ = 96.0;
+  std::vector<std::uint32_t> pixels_;
 };
 
 // Loads a picture file of any format FreeImage reads (BMP, PNG, JPEG, GIF, TIFF, ...), the

@@ -1,9 +1,7 @@
 #include "platform/gfx/ImageEncoder.h"
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-
 #include "platform/gfx/AtomicFile.h"
 #include "platform/gfx/FreeImageSupport.h"
 #include "platform/gfx/GfxError.h"
@@ -15,199 +13,223 @@ namespace {
 using detail::Dib;
 
 const char* nameOf(ImageFormat format) {
-    switch (format) {
-        case ImageFormat::Bmp: return "BMP";
-        case ImageFormat::Jpeg: return "JPEG";
-        case ImageFormat::Gif: return "GIF";
-        case ImageFormat::Png: return "PNG";
-        case ImageFormat::Tiff: return "TIFF";
-    }
-    return "picture";
+  switch (format) {
+    case ImageFormat::Bmp:
+      return "BMP";
+    case ImageFormat::Jpeg:
+      return "JPEG";
+    case ImageFormat::Gif:
+      return "GIF";
+    case ImageFormat::Png:
+      return "PNG";
+    case ImageFormat::Tiff:
+      return "TIFF";
+  }
+  return "picture";
 }
 
 FREE_IMAGE_FORMAT freeImageFormatOf(ImageFormat format) {
-    switch (format) {
-        case ImageFormat::Bmp: return FIF_BMP;
-        case ImageFormat::Jpeg: return FIF_JPEG;
-        case ImageFormat::Gif: return FIF_GIF;
-        case ImageFormat::Png: return FIF_PNG;
-        case ImageFormat::Tiff: return FIF_TIFF;
-    }
-    return FIF_UNKNOWN;
+  switch (format) {
+    case ImageFormat::Bmp:
+      return FIF_BMP;
+    case ImageFormat::Jpeg:
+      return FIF_JPEG;
+    case ImageFormat::Gif:
+      return FIF_GIF;
+    case ImageFormat::Png:
+      return FIF_PNG;
+    case ImageFormat::Tiff:
+      return FIF_TIFF;
+  }
+  return FIF_UNKNOWN;
 }
 
 Dib allocate(int width, int height, int bitsPerPixel, double dpi) {
-    Dib dib(FreeImage_Allocate(width, height, bitsPerPixel));
-    if (!dib) {
-        throw GfxError("not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels");
-    }
-    const auto perMetre = static_cast<unsigned>(std::lround(dpi / 0.0254));
-    FreeImage_SetDotsPerMeterX(dib.get(), perMetre);
-    FreeImage_SetDotsPerMeterY(dib.get(), perMetre);
-    return dib;
+  Dib dib(FreeImage_Allocate(width, height, bitsPerPixel));
+  if (!dib) {
+    throw GfxError("not enough memory for a picture of " + std::to_string(width) + " x " +
+                   std::to_string(height) + " pixels");
+  }
+  const auto perMetre = static_cast<unsigned>(std::lround(dpi / 0.0254));
+  FreeImage_SetDotsPerMeterX(dib.get(), perMetre);
+  FreeImage_SetDotsPerMeterY(dib.get(), perMetre);
+  return dib;
 }
 
 bool isOpaque(const PixelView& picture) {
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if ((picture.at(x, y) >> 24) != 0xFF) return false;
-        }
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if ((picture.at(x, y) >> 24) != 0xFF) return false;
     }
-    return true;
+  }
+  return true;
 }
 
 // A 24-bit (or, with alpha, 32-bit) FreeImage picture of the pixels; FreeImage keeps rows
 // bottom first.
 Dib trueColourDib(const PixelView& picture, bool withAlpha) {
-    const int bytesPerPixel = withAlpha ? 4 : 3;
-    Dib dib = allocate(picture.width, picture.height, bytesPerPixel * 8, picture.dpi);
-    for (int y = 0; y < picture.height; ++y) {
-        BYTE* line = FreeImage_GetScanLine(dib.get(), picture.height - 1 - y);
-        for (int x = 0; x < picture.width; ++x) {
-            const Argb c = unpremultiply(picture.at(x, y));
-            BYTE* p = line + x * bytesPerPixel;
-            p[FI_RGBA_RED] = redOf(c);
-            p[FI_RGBA_GREEN] = greenOf(c);
-            p[FI_RGBA_BLUE] = blueOf(c);
-            if (withAlpha) p[FI_RGBA_ALPHA] = alphaOf(c);
-        }
+  const int bytesPerPixel = withAlpha ? 4 : 3;
+  Dib dib = allocate(picture.width, picture.height, bytesPerPixel * 8, picture.dpi);
+  for (int y = 0; y < picture.height; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib.get(), picture.height - 1 - y);
+    for (int x = 0; x < picture.width; ++x) {
+      const Argb c = unpremultiply(picture.at(x, y));
+      BYTE* p = line + x * bytesPerPixel;
+      p[FI_RGBA_RED] = redOf(c);
+      p[FI_RGBA_GREEN] = greenOf(c);
+      p[FI_RGBA_BLUE] = blueOf(c);
+      if (withAlpha) p[FI_RGBA_ALPHA] = alphaOf(c);
     }
-    return dib;
+  }
+  return dib;
 }
 
 // GIF holds at most 256 colours: an exact palette when the picture has no more, otherwise a
 // palette quantised from the picture (Wu's method).
 Dib paletteDib(const PixelView& picture) {
-    std::unordered_map<std::uint32_t, BYTE> indexOf;
-    std::vector<std::uint32_t> palette;
-    bool exact = true;
-    std::uint32_t lastPixel = ~picture.at(0, 0);
-    for (int y = 0; y < picture.height && exact; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            if (picture.at(x, y) == lastPixel) continue;
-            lastPixel = picture.at(x, y);
-            const std::uint32_t rgb = unpremultiply(lastPixel) & 0xFFFFFF;
-            if (indexOf.contains(rgb)) continue;
-            if (palette.size() == 256) {
-                exact = false;
-                break;
-            }
-            indexOf.emplace(rgb, static_cast<BYTE>(palette.size()));
-            palette.push_back(rgb);
-        }
+  std::unordered_map<std::uint32_t, BYTE> indexOf;
+  std::vector<std::uint32_t> palette;
+  bool exact = true;
+  std::uint32_t lastPixel = ~picture.at(0, 0);
+  for (int y = 0; y < picture.height && exact; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.at(x, y) == lastPixel) continue;
+      lastPixel = picture.at(x, y);
+      const std::uint32_t rgb = unpremultiply(lastPixel) & 0xFFFFFF;
+      if (indexOf.contains(rgb)) continue;
+      if (palette.size() == 256) {
+        exact = false;
+        break;
+      }
+      indexOf.emplace(rgb, static_cast<BYTE>(palette.size()));
+      palette.push_back(rgb);
     }
-    if (!exact) {
-        Dib full = trueColourDib(picture, false);
-        Dib quantised(FreeImage_ColorQuantize(full.get(), FIQ_WUQUANT));
-        if (!quantised) throw GfxError("cannot reduce the picture to 256 colours");
-        return quantised;
+  }
+  if (!exact) {
+    Dib full = trueColourDib(picture, false);
+    Dib quantised(FreeImage_ColorQuantize(full.get(), FIQ_WUQUANT));
+    if (!quantised) throw GfxError("cannot reduce the picture to 256 colours");
+    return quantised;
+  }
+  Dib dib = allocate(picture.width, picture.height, 8, picture.dpi);
+  RGBQUAD* entries = FreeImage_GetPalette(dib.get());
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    entries[i].rgbRed = static_cast<BYTE>(palette[i] >> 16);
+    entries[i].rgbGreen = static_cast<BYTE>(palette[i] >> 8);
+    entries[i].rgbBlue = static_cast<BYTE>(palette[i]);
+    entries[i].rgbReserved = 0;
+  }
+  // Drawings come in long runs of one colour: remember the last lookup.
+  lastPixel = picture.at(0, 0);
+  BYTE lastIndex = indexOf.at(unpremultiply(lastPixel) & 0xFFFFFF);
+  for (int y = 0; y < picture.height; ++y) {
+    BYTE* line = FreeImage_GetScanLine(dib.get(), picture.height - 1 - y);
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint32_t pixel = picture.at(x, y);
+      if (pixel != lastPixel) {
+        lastPixel = pixel;
+        lastIndex = indexOf.at(unpremultiply(pixel) & 0xFFFFFF);
+      }
+      line[x] = lastIndex;
     }
-    Dib dib = allocate(picture.width, picture.height, 8, picture.dpi);
-    RGBQUAD* entries = FreeImage_GetPalette(dib.get());
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        entries[i].rgbRed = static_cast<BYTE>(palette[i] >> 16);
-        entries[i].rgbGreen = static_cast<BYTE>(palette[i] >> 8);
-        entries[i].rgbBlue = static_cast<BYTE>(palette[i]);
-        entries[i].rgbReserved = 0;
-    }
-    // Drawings come in long runs of one colour: remember the last lookup.
-    lastPixel = picture.at(0, 0);
-    BYTE lastIndex = indexOf.at(unpremultiply(lastPixel) & 0xFFFFFF);
-    for (int y = 0; y < picture.height; ++y) {
-        BYTE* line = FreeImage_GetScanLine(dib.get(), picture.height - 1 - y);
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint32_t pixel = picture.at(x, y);
-            if (pixel != lastPixel) {
-                lastPixel = pixel;
-                lastIndex = indexOf.at(unpremultiply(pixel) & 0xFFFFFF);
-            }
-            line[x] = lastIndex;
-        }
-    }
-    return dib;
+  }
+  return dib;
 }
 
 Dib oneBitDib(const OneBitImage& picture) {
-    Dib dib = allocate(picture.width(), picture.height(), 1, picture.dpi());
-    RGBQUAD* entries = FreeImage_GetPalette(dib.get());
-    entries[0] = RGBQUAD{0, 0, 0, 0};
-    entries[1] = RGBQUAD{255, 255, 255, 0};
-    // Both keep eight pixels to a byte, leftmost in the high bit.
-    for (int y = 0; y < picture.height(); ++y) {
-        std::copy_n(picture.row(y), picture.bytesPerRow(), FreeImage_GetScanLine(dib.get(), picture.height() - 1 - y));
-    }
-    return dib;
+  Dib dib = allocate(picture.width(), picture.height(), 1, picture.dpi());
+  RGBQUAD* entries = FreeImage_GetPalette(dib.get());
+  entries[0] = RGBQUAD{0, 0, 0, 0};
+  entries[1] = RGBQUAD{255, 255, 255, 0};
+  // Both keep eight pixels to a byte, leftmost in the high bit.
+  for (int y = 0; y < picture.height(); ++y) {
+    std::copy_n(picture.row(y), picture.bytesPerRow(),
+                FreeImage_GetScanLine(dib.get(), picture.height() - 1 - y));
+  }
+  return dib;
 }
 
 void writeDib(FIBITMAP* dib, ImageFormat format, int flags, const std::string& path) {
-    detail::takeFreeImageMessage();
-    writeFileAtomically(path, std::string(nameOf(format)) + " picture", [&](std::FILE* file) {
-        FreeImageIO io = detail::streamIo();
-        if (FreeImage_SaveToHandle(freeImageFormatOf(format), dib, &io, detail::handleOf(file), flags)) return true;
-        const std::string message = detail::takeFreeImageMessage();
-        throw GfxError("cannot write " + std::string(nameOf(format)) + " picture \"" + path +
-                       "\": the encoder failed" + (message.empty() ? "" : " (" + message + ")"));
-    });
+  detail::takeFreeImageMessage();
+  writeFileAtomically(path, std::string(nameOf(format)) + " picture", [&](std::FILE* file) {
+    FreeImageIO io = detail::streamIo();
+    if (FreeImage_SaveToHandle(freeImageFormatOf(format), dib, &io, detail::handleOf(file), flags))
+      return true;
+    const std::string message = detail::takeFreeImageMessage();
+    throw GfxError("cannot write " + std::string(nameOf(format)) + " picture \"" + path +
+                   "\": the encoder failed" + (message.empty() ? "" : " (" + message + ")"));
+  });
 }
 
 }  // namespace
 
 std::optional<ImageFormat> encoderForMimeType(std::string_view mimeType) {
-    if (mimeType == "image/bmp") return ImageFormat::Bmp;
-    if (mimeType == "image/jpeg") return ImageFormat::Jpeg;
-    if (mimeType == "image/gif") return ImageFormat::Gif;
-    if (mimeType == "image/png") return ImageFormat::Png;
-    if (mimeType == "image/tiff") return ImageFormat::Tiff;
-    return std::nullopt;
+  if (mimeType == "image/bmp") return ImageFormat::Bmp;
+  if (mimeType == "image/jpeg") return ImageFormat::Jpeg;
+  if (mimeType == "image/gif") return ImageFormat::Gif;
+  if (mimeType == "image/png") return ImageFormat::Png;
+  if (mimeType == "image/tiff") return ImageFormat::Tiff;
+  return std::nullopt;
 }
 
 std::string_view extensionOf(ImageFormat format) {
-    switch (format) {
-        case ImageFormat::Bmp: return ".bmp";
-        case ImageFormat::Jpeg: return ".jpg";
-        case ImageFormat::Gif: return ".gif";
-        case ImageFormat::Png: return ".png";
-        case ImageFormat::Tiff: return ".tif";
-    }
-    return "";
+  switch (format) {
+    case ImageFormat::Bmp:
+      return ".bmp";
+    case ImageFormat::Jpeg:
+      return ".jpg";
+    case ImageFormat::Gif:
+      return ".gif";
+    case ImageFormat::Png:
+      return ".png";
+    case ImageFormat::Tiff:
+      return ".tif";
+  }
+  return "";
 }
 
 void saveImage(const PixelView& picture, ImageFormat format, const std::string& utf8Path,
                TiffCompression tiffCompression) {
-    if (picture.empty()) throw GfxError("cannot write \"" + utf8Path + "\": the picture is empty");
-    checkPictureSize(picture.width, picture.height, picture.dpi);
-    detail::ensureFreeImage();
-    switch (format) {
-        case ImageFormat::Bmp: writeDib(trueColourDib(picture, false).get(), format, BMP_DEFAULT, utf8Path); return;
-        case ImageFormat::Jpeg:
-            writeDib(trueColourDib(picture, false).get(), format, JPEG_QUALITYGOOD, utf8Path);
-            return;
-        case ImageFormat::Gif: writeDib(paletteDib(picture).get(), format, GIF_DEFAULT, utf8Path); return;
-        case ImageFormat::Png: writeDib(trueColourDib(picture, !isOpaque(picture)).get(), format, PNG_DEFAULT, utf8Path); return;
-        case ImageFormat::Tiff:
-            if (tiffCompression == TiffCompression::CcittGroup4) {
-                throw GfxError("cannot write \"" + utf8Path +
-                               "\": CCITT Group 4 compression needs a one-bit picture");
-            }
-            writeDib(trueColourDib(picture, !isOpaque(picture)).get(), format, TIFF_LZW, utf8Path);
-            return;
-    }
-    throw GfxError("cannot write \"" + utf8Path + "\": unknown picture format");
+  if (picture.empty()) throw GfxError("cannot write \"" + utf8Path + "\": the picture is empty");
+  checkPictureSize(picture.width, picture.height, picture.dpi);
+  detail::ensureFreeImage();
+  switch (format) {
+    case ImageFormat::Bmp:
+      writeDib(trueColourDib(picture, false).get(), format, BMP_DEFAULT, utf8Path);
+      return;
+    case ImageFormat::Jpeg:
+      writeDib(trueColourDib(picture, false).get(), format, JPEG_QUALITYGOOD, utf8Path);
+      return;
+    case ImageFormat::Gif:
+      writeDib(paletteDib(picture).get(), format, GIF_DEFAULT, utf8Path);
+      return;
+    case ImageFormat::Png:
+      writeDib(trueColourDib(picture, !isOpaque(picture)).get(), format, PNG_DEFAULT, utf8Path);
+      return;
+    case ImageFormat::Tiff:
+      if (tiffCompression == TiffCompression::CcittGroup4) {
+        throw GfxError("cannot write \"" + utf8Path +
+                       "\": CCITT Group 4 compression needs a one-bit picture");
+      }
+      writeDib(trueColourDib(picture, !isOpaque(picture)).get(), format, TIFF_LZW, utf8Path);
+      return;
+  }
+  throw GfxError("cannot write \"" + utf8Path + "\": unknown picture format");
 }
 
 void saveOneBitImage(const OneBitImage& picture, ImageFormat format, const std::string& utf8Path,
                      TiffCompression tiffCompression) {
-    if (picture.empty()) throw GfxError("cannot write \"" + utf8Path + "\": the picture is empty");
-    detail::ensureFreeImage();
-    if (format == ImageFormat::Bmp) {
-        writeDib(oneBitDib(picture).get(), format, BMP_DEFAULT, utf8Path);
-    } else if (format == ImageFormat::Tiff) {
-        const int flags = tiffCompression == TiffCompression::CcittGroup4 ? TIFF_CCITTFAX4 : TIFF_LZW;
-        writeDib(oneBitDib(picture).get(), format, flags, utf8Path);
-    } else {
-        throw GfxError("cannot write \"" + utf8Path + "\": a one-bit picture is written as BMP or TIFF only");
-    }
+  if (picture.empty()) throw GfxError("cannot write \"" + utf8Path + "\": the picture is empty");
+  detail::ensureFreeImage();
+  if (format == ImageFormat::Bmp) {
+    writeDib(oneBitDib(picture).get(), format, BMP_DEFAULT, utf8Path);
+  } else if (format == ImageFormat::Tiff) {
+    const int flags = tiffCompression == TiffCompression::CcittGroup4 ? TIFF_CCITTFAX4 : TIFF_LZW;
+    writeDib(oneBitDib(picture).get(), format, flags, utf8Path);
+  } else {
+    throw GfxError("cannot write \"" + utf8Path +
+                   "\": a one-bit picture is written as BMP or TIFF only");
+  }
 }
 
 }  // namespace kx::gfx

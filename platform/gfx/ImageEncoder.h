@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
 #include "platform/gfx/OneBitImage.h"
 #include "platform/gfx/PixelView.h"
 
@@ -19,8 +18,8 @@ std::optional<ImageFormat> encoderForMimeType(std::string_view mimeType);
 std::string_view extensionOf(ImageFormat format);
 
 enum class TiffCompression {
-    Lzw,          // the default
-    CcittGroup4,  // one-bit pictures only
+  Lzw,          // the default
+  CcittGroup4,  // one-bit pictures only
 };
 
 // How each format is written from a 32-bit picture, the resolution stored in every format

@@ -1,8 +1,6 @@
 #include "platform/gfx/MetafileRecords.h"
-
 #include <algorithm>
 #include <cmath>
-
 #include "platform/gfx/GfxError.h"
 
 namespace kx::gfx::detail::metafile {
@@ -47,15 +45,15 @@ constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 
 void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put16(out, static_cast<std::uint16_t>(v));
-    put16(out, static_cast<std::uint16_t>(v >> 16));
+  put16(out, static_cast<std::uint16_t>(v));
+  put16(out, static_cast<std::uint16_t>(v >> 16));
 }
 void set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 }  // namespace
@@ -66,240 +64,256 @@ void RecordStream::u32(std::uint32_t v) { put32(body_, v); }
 // A WMF record starts with its size and then its function; an EMF record with its type and
 // then its size. The size is filled in by endRecord.
 void RecordStream::beginRecord(std::uint32_t type) {
-    recordStart_ = body_.size();
-    if (wmf_) {
-        u32(0);
-        u16(static_cast<std::uint16_t>(type));
-    } else {
-        u32(type);
-        u32(0);
-    }
+  recordStart_ = body_.size();
+  if (wmf_) {
+    u32(0);
+    u16(static_cast<std::uint16_t>(type));
+  } else {
+    u32(type);
+    u32(0);
+  }
 }
 
 void RecordStream::endRecord() {
-    const std::size_t bytes = body_.size() - recordStart_;
-    if (bytes > 0xFFFFFFF0u) throw GfxError("metafile record too large");
-    // WMF counts its record sizes in 16-bit words, EMF in bytes.
-    const auto size = static_cast<std::uint32_t>(wmf_ ? bytes / 2 : bytes);
-    set32(body_, wmf_ ? recordStart_ : recordStart_ + 4, size);
-    if (wmf_) largestRecordWords_ = std::max(largestRecordWords_, size);
-    ++recordCount_;
+  const std::size_t bytes = body_.size() - recordStart_;
+  if (bytes > 0xFFFFFFF0u) throw GfxError("metafile record too large");
+  // WMF counts its record sizes in 16-bit words, EMF in bytes.
+  const auto size = static_cast<std::uint32_t>(wmf_ ? bytes / 2 : bytes);
+  set32(body_, wmf_ ? recordStart_ : recordStart_ + 4, size);
+  if (wmf_) largestRecordWords_ = std::max(largestRecordWords_, size);
+  ++recordCount_;
 }
 
 void RecordStream::pointYX(PointI p) {
-    i16(p.y);
-    i16(p.x);
+  i16(p.y);
+  i16(p.x);
 }
 
 void RecordStream::points(std::span<const PointI> pts) {
-    for (PointI p : pts) {
-        if (wmf_) {
-            i16(p.x);
-            i16(p.y);
-        } else {
-            i32(p.x);
-            i32(p.y);
-        }
+  for (PointI p : pts) {
+    if (wmf_) {
+      i16(p.x);
+      i16(p.y);
+    } else {
+      i32(p.x);
+      i32(p.y);
     }
+  }
 }
 
 void RecordStream::bounds(std::span<const PointI> pts) {
-    std::int32_t left = pts[0].x, top = pts[0].y, right = pts[0].x, bottom = pts[0].y;
-    for (PointI p : pts) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    i32(left);
-    i32(top);
-    i32(right);
-    i32(bottom);
+  std::int32_t left = pts[0].x, top = pts[0].y, right = pts[0].x, bottom = pts[0].y;
+  for (PointI p : pts) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  i32(left);
+  i32(top);
+  i32(right);
+  i32(bottom);
 }
 
 void RecordStream::pictureMapping(int width, int height) {
-    if (wmf_) {
-        beginRecord(kMetaSetMapMode), u16(kMmAnisotropic), endRecord();
-        beginRecord(kMetaSetWindowOrg), pointYX({0, 0}), endRecord();
-        beginRecord(kMetaSetWindowExt), pointYX({width, height}), endRecord();
-        return;
-    }
-    beginRecord(kEmrSetMapMode), u32(kMmAnisotropic), endRecord();
-    beginRecord(kEmrSetWindowOrgEx), i32(0), i32(0), endRecord();
-    beginRecord(kEmrSetWindowExtEx), i32(width), i32(height), endRecord();
-    beginRecord(kEmrSetViewportOrgEx), i32(0), i32(0), endRecord();
-    beginRecord(kEmrSetViewportExtEx), i32(width), i32(height), endRecord();
+  if (wmf_) {
+    beginRecord(kMetaSetMapMode), u16(kMmAnisotropic), endRecord();
+    beginRecord(kMetaSetWindowOrg), pointYX({0, 0}), endRecord();
+    beginRecord(kMetaSetWindowExt), pointYX({width, height}), endRecord();
+    return;
+  }
+  beginRecord(kEmrSetMapMode), u32(kMmAnisotropic), endRecord();
+  beginRecord(kEmrSetWindowOrgEx), i32(0), i32(0), endRecord();
+  beginRecord(kEmrSetWindowExtEx), i32(width), i32(height), endRecord();
+  beginRecord(kEmrSetViewportOrgEx), i32(0), i32(0), endRecord();
+  beginRecord(kEmrSetViewportExtEx), i32(width), i32(height), endRecord();
 }
 
-void RecordStream::createPen(std::uint32_t slot, std::uint16_t style, std::int32_t width, ColorRef colour) {
-    if (wmf_) {
-        // The slot is implicit in WMF: the player takes the lowest free one, as we did.
-        beginRecord(kMetaCreatePenIndirect);
-        u16(style);
-        i16(width);
-        i16(0);
-        u32(colour);
-    } else {
-        beginRecord(kEmrCreatePen);
-        u32(slot);
-        u32(style);
-        i32(width);
-        i32(0);
-        u32(colour);
-    }
-    endRecord();
+void RecordStream::createPen(std::uint32_t slot, std::uint16_t style, std::int32_t width,
+                             ColorRef colour) {
+  if (wmf_) {
+    // The slot is implicit in WMF: the player takes the lowest free one, as we did.
+    beginRecord(kMetaCreatePenIndirect);
+    u16(style);
+    i16(width);
+    i16(0);
+    u32(colour);
+  } else {
+    beginRecord(kEmrCreatePen);
+    u32(slot);
+    u32(style);
+    i32(width);
+    i32(0);
+    u32(colour);
+  }
+  endRecord();
 }
 
 void RecordStream::createBrush(std::uint32_t slot, std::uint16_t style, ColorRef colour) {
-    if (wmf_) {
-        beginRecord(kMetaCreateBrushIndirect);
-        u16(style);
-        u32(colour);
-        u16(0);  // hatch, unused by a solid brush
-    } else {
-        beginRecord(kEmrCreateBrushIndirect);
-        u32(slot);
-        u32(style);
-        u32(colour);
-        u32(0);
-    }
-    endRecord();
+  if (wmf_) {
+    beginRecord(kMetaCreateBrushIndirect);
+    u16(style);
+    u32(colour);
+    u16(0);  // hatch, unused by a solid brush
+  } else {
+    beginRecord(kEmrCreateBrushIndirect);
+    u32(slot);
+    u32(style);
+    u32(colour);
+    u32(0);
+  }
+  endRecord();
 }
 
 void RecordStream::selectObject(std::uint32_t slot) {
-    if (wmf_) beginRecord(kMetaSelectObject), u16(static_cast<std::uint16_t>(slot));
-    else beginRecord(kEmrSelectObject), u32(slot);
-    endRecord();
+  if (wmf_)
+    beginRecord(kMetaSelectObject), u16(static_cast<std::uint16_t>(slot));
+  else
+    beginRecord(kEmrSelectObject), u32(slot);
+  endRecord();
 }
 
 void RecordStream::deleteObject(std::uint32_t slot) {
-    if (wmf_) beginRecord(kMetaDeleteObject), u16(static_cast<std::uint16_t>(slot));
-    else beginRecord(kEmrDeleteObject), u32(slot);
-    endRecord();
+  if (wmf_)
+    beginRecord(kMetaDeleteObject), u16(static_cast<std::uint16_t>(slot));
+  else
+    beginRecord(kEmrDeleteObject), u32(slot);
+  endRecord();
 }
 
 void RecordStream::setPolyFillMode(std::uint16_t mode) {
-    if (wmf_) beginRecord(kMetaSetPolyFillMode), u16(mode);
-    else beginRecord(kEmrSetPolyFillMode), u32(mode);
-    endRecord();
+  if (wmf_)
+    beginRecord(kMetaSetPolyFillMode), u16(mode);
+  else
+    beginRecord(kEmrSetPolyFillMode), u32(mode);
+  endRecord();
 }
 
 void RecordStream::moveTo(PointI p) {
-    if (wmf_) beginRecord(kMetaMoveTo), pointYX(p);
-    else beginRecord(kEmrMoveToEx), i32(p.x), i32(p.y);
-    endRecord();
+  if (wmf_)
+    beginRecord(kMetaMoveTo), pointYX(p);
+  else
+    beginRecord(kEmrMoveToEx), i32(p.x), i32(p.y);
+  endRecord();
 }
 
 void RecordStream::lineTo(PointI p) {
-    if (wmf_) beginRecord(kMetaLineTo), pointYX(p);
-    else beginRecord(kEmrLineTo), i32(p.x), i32(p.y);
-    endRecord();
+  if (wmf_)
+    beginRecord(kMetaLineTo), pointYX(p);
+  else
+    beginRecord(kEmrLineTo), i32(p.x), i32(p.y);
+  endRecord();
 }
 
 void RecordStream::polyline(std::span<const PointI> pts) {
-    if (wmf_) {
-        beginRecord(kMetaPolyline);
-        u16(static_cast<std::uint16_t>(pts.size()));
-    } else {
-        beginRecord(kEmrPolyline);
-        bounds(pts);
-        u32(static_cast<std::uint32_t>(pts.size()));
-    }
-    points(pts);
-    endRecord();
+  if (wmf_) {
+    beginRecord(kMetaPolyline);
+    u16(static_cast<std::uint16_t>(pts.size()));
+  } else {
+    beginRecord(kEmrPolyline);
+    bounds(pts);
+    u32(static_cast<std::uint32_t>(pts.size()));
+  }
+  points(pts);
+  endRecord();
 }
 
 void RecordStream::polygon(std::span<const PointI> pts) {
-    if (wmf_) {
-        beginRecord(kMetaPolygon);
-        u16(static_cast<std::uint16_t>(pts.size()));
-    } else {
-        beginRecord(kEmrPolygon);
-        bounds(pts);
-        u32(static_cast<std::uint32_t>(pts.size()));
-    }
-    points(pts);
-    endRecord();
+  if (wmf_) {
+    beginRecord(kMetaPolygon);
+    u16(static_cast<std::uint16_t>(pts.size()));
+  } else {
+    beginRecord(kEmrPolygon);
+    bounds(pts);
+    u32(static_cast<std::uint32_t>(pts.size()));
+  }
+  points(pts);
+  endRecord();
 }
 
 void RecordStream::polyPolygon(std::span<const PointI> pts, std::span<const std::uint32_t> counts) {
-    if (wmf_) {
-        beginRecord(kMetaPolyPolygon);
-        u16(static_cast<std::uint16_t>(counts.size()));
-        for (std::uint32_t c : counts) u16(static_cast<std::uint16_t>(c));
-    } else {
-        beginRecord(kEmrPolyPolygon);
-        bounds(pts);
-        u32(static_cast<std::uint32_t>(counts.size()));
-        u32(static_cast<std::uint32_t>(pts.size()));
-        for (std::uint32_t c : counts) u32(c);
-    }
-    points(pts);
-    endRecord();
+  if (wmf_) {
+    beginRecord(kMetaPolyPolygon);
+    u16(static_cast<std::uint16_t>(counts.size()));
+    for (std::uint32_t c : counts) u16(static_cast<std::uint16_t>(c));
+  } else {
+    beginRecord(kEmrPolyPolygon);
+    bounds(pts);
+    u32(static_cast<std::uint32_t>(counts.size()));
+    u32(static_cast<std::uint32_t>(pts.size()));
+    for (std::uint32_t c : counts) u32(c);
+  }
+  points(pts);
+  endRecord();
 }
 
 std::vector<std::uint8_t> RecordStream::file(const FileFrame& frame) const {
-    std::vector<std::uint8_t> out;
-    if (wmf_) {
-        // Placeable header: the picture's bounding box in logical units (pixels) and the
-        // logical units per inch, so that a reader knows the picture's size.
-        const std::size_t checksumStart = out.size();
-        put32(out, kPlaceableKey);
-        put16(out, 0);  // HWmf
-        put16(out, 0);
-        put16(out, 0);
-        put16(out, static_cast<std::uint16_t>(frame.width));
-        put16(out, static_cast<std::uint16_t>(frame.height));
-        put16(out, static_cast<std::uint16_t>(std::lround(frame.dpi)));
-        put32(out, 0);  // reserved
-        std::uint16_t checksum = 0;
-        for (std::size_t i = checksumStart; i < out.size(); i += 2) checksum ^= static_cast<std::uint16_t>(out[i] | (out[i + 1] << 8));
-        put16(out, checksum);
+  std::vector<std::uint8_t> out;
+  if (wmf_) {
+    // Placeable header: the picture's bounding box in logical units (pixels) and the
+    // logical units per inch, so that a reader knows the picture's size.
+    const std::size_t checksumStart = out.size();
+    put32(out, kPlaceableKey);
+    put16(out, 0);  // HWmf
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, static_cast<std::uint16_t>(frame.width));
+    put16(out, static_cast<std::uint16_t>(frame.height));
+    put16(out, static_cast<std::uint16_t>(std::lround(frame.dpi)));
+    put32(out, 0);  // reserved
+    std::uint16_t checksum = 0;
+    for (std::size_t i = checksumStart; i < out.size(); i += 2)
+      checksum ^= static_cast<std::uint16_t>(out[i] | (out[i + 1] << 8));
+    put16(out, checksum);
 
-        const std::uint64_t words = 9 + body_.size() / 2 + 3;
-        if (words > 0xFFFFFFFFu) throw GfxError("WMF file too large");
-        put16(out, 1);       // memory metafile
-        put16(out, 9);       // header words
-        put16(out, 0x0300);  // version
-        put32(out, static_cast<std::uint32_t>(words));
-        put16(out, static_cast<std::uint16_t>(std::min<std::uint32_t>(frame.objectSlots, 0xFFFF)));
-        put32(out, largestRecordWords_);
-        put16(out, 0);  // members, unused
-        out.insert(out.end(), body_.begin(), body_.end());
-        put32(out, 3), put16(out, kMetaEof);
-        return out;
-    }
-
-    constexpr std::uint32_t kHeaderBytes = 108;
-    constexpr std::uint32_t kEofBytes = 20;
-    const std::uint64_t total = kHeaderBytes + body_.size() + kEofBytes;
-    if (total > 0xFFFFFFFFu) throw GfxError("EMF file too large");
-    // The reference device is one metre square at the picture's resolution, so a logical unit
-    // is a picture pixel to well within a thousandth.
-    const auto devicePixels = static_cast<std::uint32_t>(std::max(1L, std::lround(1000.0 * frame.dpi / 25.4)));
-    const auto toHundredthsMm = [&](int pixels) { return static_cast<std::uint32_t>(std::lround(pixels * 2540.0 / frame.dpi)); };
-
-    put32(out, kEmrHeader);
-    put32(out, kHeaderBytes);
-    put32(out, 0), put32(out, 0);  // bounds: the whole picture, inclusive
-    put32(out, static_cast<std::uint32_t>(frame.width - 1)), put32(out, static_cast<std::uint32_t>(frame.height - 1));
-    put32(out, 0), put32(out, 0);  // frame in hundredths of a millimetre
-    put32(out, toHundredthsMm(frame.width)), put32(out, toHundredthsMm(frame.height));
-    put32(out, kEmfSignature);
-    put32(out, 0x00010000);  // version
-    put32(out, static_cast<std::uint32_t>(total));
-    put32(out, recordCount_ + 2);
-    put16(out, static_cast<std::uint16_t>(std::clamp<std::uint32_t>(frame.objectSlots, 1, 0xFFFF)));
-    put16(out, 0);  // reserved
-    put32(out, 0), put32(out, 0);  // no description
-    put32(out, 0);                 // no palette
-    put32(out, devicePixels), put32(out, devicePixels);
-    put32(out, 1000), put32(out, 1000);      // reference device in millimetres
-    put32(out, 0), put32(out, 0), put32(out, 0);  // no pixel format, no OpenGL
-    put32(out, 1000000), put32(out, 1000000);  // reference device in micrometres
+    const std::uint64_t words = 9 + body_.size() / 2 + 3;
+    if (words > 0xFFFFFFFFu) throw GfxError("WMF file too large");
+    put16(out, 1);       // memory metafile
+    put16(out, 9);       // header words
+    put16(out, 0x0300);  // version
+    put32(out, static_cast<std::uint32_t>(words));
+    put16(out, static_cast<std::uint16_t>(std::min<std::uint32_t>(frame.objectSlots, 0xFFFF)));
+    put32(out, largestRecordWords_);
+    put16(out, 0);  // members, unused
     out.insert(out.end(), body_.begin(), body_.end());
-    put32(out, kEmrEof), put32(out, kEofBytes), put32(out, 0), put32(out, 16), put32(out, kEofBytes);
+    put32(out, 3), put16(out, kMetaEof);
     return out;
+  }
+
+  constexpr std::uint32_t kHeaderBytes = 108;
+  constexpr std::uint32_t kEofBytes = 20;
+  const std::uint64_t total = kHeaderBytes + body_.size() + kEofBytes;
+  if (total > 0xFFFFFFFFu) throw GfxError("EMF file too large");
+  // The reference device is one metre square at the picture's resolution, so a logical unit
+  // is a picture pixel to well within a thousandth.
+  const auto devicePixels =
+      static_cast<std::uint32_t>(std::max(1L, std::lround(1000.0 * frame.dpi / 25.4)));
+  const auto toHundredthsMm = [&](int pixels) {
+    return static_cast<std::uint32_t>(std::lround(pixels * 2540.0 / frame.dpi));
+  };
+
+  put32(out, kEmrHeader);
+  put32(out, kHeaderBytes);
+  put32(out, 0), put32(out, 0);  // bounds: the whole picture, inclusive
+  put32(out, static_cast<std::uint32_t>(frame.width - 1)),
+      put32(out, static_cast<std::uint32_t>(frame.height - 1));
+  put32(out, 0), put32(out, 0);  // frame in hundredths of a millimetre
+  put32(out, toHundredthsMm(frame.width)), put32(out, toHundredthsMm(frame.height));
+  put32(out, kEmfSignature);
+  put32(out, 0x00010000);  // version
+  put32(out, static_cast<std::uint32_t>(total));
+  put32(out, recordCount_ + 2);
+  put16(out, static_cast<std::uint16_t>(std::clamp<std::uint32_t>(frame.objectSlots, 1, 0xFFFF)));
+  put16(out, 0);                 // reserved
+  put32(out, 0), put32(out, 0);  // no description
+  put32(out, 0);                 // no palette
+  put32(out, devicePixels), put32(out, devicePixels);
+  put32(out, 1000), put32(out, 1000);           // reference device in millimetres
+  put32(out, 0), put32(out, 0), put32(out, 0);  // no pixel format, no OpenGL
+  put32(out, 1000000), put32(out, 1000000);     // reference device in micrometres
+  out.insert(out.end(), body_.begin(), body_.end());
+  put32(out, kEmrEof), put32(out, kEofBytes), put32(out, 0), put32(out, 16), put32(out, kEofBytes);
+  return out;
 }
 
 }  // namespace kx::gfx::detail::metafile

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
 #include "platform/gfx/PixelView.h"
 
 namespace kx::gfx {
@@ -12,34 +11,36 @@ namespace kx::gfx {
 // eight pixels to a byte with the leftmost pixel in the high bit, top row first, each row
 // starting on a byte.
 class OneBitImage {
-public:
-    OneBitImage() = default;
-    // All black. Throws GfxError for a refused size or resolution (checkPictureSize).
-    OneBitImage(int width, int height, double dpi);
+ public:
+  OneBitImage() = default;
+  // All black. Throws GfxError for a refused size or resolution (checkPictureSize).
+  OneBitImage(int width, int height, double dpi);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    double dpi() const { return dpi_; }
-    bool empty() const { return width_ == 0; }
-    std::size_t bytesPerRow() const { return bytesPerRow_; }
-    const std::vector<std::uint8_t>& bits() const { return bits_; }
-    const std::uint8_t* row(int y) const { return bits_.data() + static_cast<std::size_t>(y) * bytesPerRow_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  double dpi() const { return dpi_; }
+  bool empty() const { return width_ == 0; }
+  std::size_t bytesPerRow() const { return bytesPerRow_; }
+  const std::vector<std::uint8_t>& bits() const { return bits_; }
+  const std::uint8_t* row(int y) const {
+    return bits_.data() + static_cast<std::size_t>(y) * bytesPerRow_;
+  }
 
-    bool isWhite(int x, int y) const;
-    void setWhite(int x, int y, bool white);
+  bool isWhite(int x, int y) const;
+  void setWhite(int x, int y, bool white);
 
-private:
-    int width_ = 0;
-    int height_ = 0;
-    double dpi_ = 96.0;
-    std::size_t bytesPerRow_ = 0;
-    std::vector<std::uint8_t> bits_;
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  double dpi_ = 96.0;
+  std::size_t bytesPerRow_ = 0;
+  std::vector<std::uint8_t> bits_;
 };
 
 struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
 };
 
 // Black and white form of a picture: each pixel becomes the nearer of black and white by

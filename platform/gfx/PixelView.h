@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
 #include "platform/gfx/Colour.h"
 
 namespace kx::gfx {
@@ -10,14 +9,16 @@ namespace kx::gfx {
 // A read-only view of 32-bit pixels, top row first, each word 0xAARRGGBB with the colour
 // premultiplied by alpha (the layout of a Cairo ARGB32 surface). Opaque pixels are plain ARGB.
 struct PixelView {
-    const std::uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-    std::size_t strideWords = 0;  // words from one row to the next
-    double dpi = 96.0;
+  const std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  std::size_t strideWords = 0;  // words from one row to the next
+  double dpi = 96.0;
 
-    bool empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * strideWords + static_cast<std::size_t>(x)]; }
+  bool empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
+  std::uint32_t at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * strideWords + static_cast<std::size_t>(x)];
+  }
 };
 
 // The straight (not premultiplied) colour of a premultiplied pixel.

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <span>
-
 #include "platform/gfx/Colour.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
@@ -14,8 +13,8 @@ namespace kx::gfx {
 // A solid pen. The width is in pixels and is used as given; a width of one pixel or less
 // draws a line one pixel wide.
 struct Pen {
-    Argb colour = 0xFF000000;
-    float width = 1.0f;
+  Argb colour = 0xFF000000;
+  float width = 1.0f;
 };
 
 // A 32-bit ARGB picture of W × H pixels at a resolution, and the drawing operations the
@@ -29,56 +28,56 @@ struct Pen {
 //   one pixel or less is a Bresenham line; a wider line is a band of that width centred on the
 //   same centre line, with flat ends.
 class RasterSurface {
-public:
-    // Throws GfxError for a refused size or resolution (checkRasterSize) or when the surface
-    // cannot be allocated. The surface starts cleared to the given colour.
-    RasterSurface(int width, int height, double dpi, Argb clearColour = 0xFFFFFFFF);
-    ~RasterSurface();
-    RasterSurface(RasterSurface&&) noexcept;
-    RasterSurface& operator=(RasterSurface&&) noexcept;
-    RasterSurface(const RasterSurface&) = delete;
-    RasterSurface& operator=(const RasterSurface&) = delete;
+ public:
+  // Throws GfxError for a refused size or resolution (checkRasterSize) or when the surface
+  // cannot be allocated. The surface starts cleared to the given colour.
+  RasterSurface(int width, int height, double dpi, Argb clearColour = 0xFFFFFFFF);
+  ~RasterSurface();
+  RasterSurface(RasterSurface&&) noexcept;
+  RasterSurface& operator=(RasterSurface&&) noexcept;
+  RasterSurface(const RasterSurface&) = delete;
+  RasterSurface& operator=(const RasterSurface&) = delete;
 
-    int width() const;
-    int height() const;
-    double dpi() const;
+  int width() const;
+  int height() const;
+  double dpi() const;
 
-    // Sets every pixel to the colour (straight ARGB), whatever the clip.
-    void clear(Argb colour);
+  // Sets every pixel to the colour (straight ARGB), whatever the clip.
+  void clear(Argb colour);
 
-    void drawLine(const Pen& pen, PointI from, PointI to);
-    void drawLine(const Pen& pen, PointF from, PointF to);
-    // Lines from each point to the next; a single point draws nothing.
-    void drawPolyline(const Pen& pen, std::span<const PointI> points);
-    // As drawPolyline, then the closing line from the last point to the first.
-    void drawPolygonOutline(const Pen& pen, std::span<const PointI> points);
+  void drawLine(const Pen& pen, PointI from, PointI to);
+  void drawLine(const Pen& pen, PointF from, PointF to);
+  // Lines from each point to the next; a single point draws nothing.
+  void drawPolyline(const Pen& pen, std::span<const PointI> points);
+  // As drawPolyline, then the closing line from the last point to the first.
+  void drawPolygonOutline(const Pen& pen, std::span<const PointI> points);
 
-    // Fills the inside of the polygon (alternate rule), no outline. Fewer than three points
-    // fill nothing.
-    void fillPolygon(Argb colour, std::span<const PointI> points);
-    void fillPath(Argb colour, const Path& path);
+  // Fills the inside of the polygon (alternate rule), no outline. Fewer than three points
+  // fill nothing.
+  void fillPolygon(Argb colour, std::span<const PointI> points);
+  void fillPath(Argb colour, const Path& path);
 
-    // Draws the image scaled into the rectangle (bilinear), blended over the surface.
-    void drawImage(const Image& image, const RectF& destination);
-    void drawImage(const PixelView& image, const RectF& destination);
+  // Draws the image scaled into the rectangle (bilinear), blended over the surface.
+  void drawImage(const Image& image, const RectF& destination);
+  void drawImage(const PixelView& image, const RectF& destination);
 
-    // The clip: intersectClip narrows it to the inside of the path, replaceClip makes the
-    // path the clip, resetClip makes the whole surface drawable again. clip() and setClip()
-    // save and restore it as a value.
-    void intersectClip(const Path& path);
-    void replaceClip(const Path& path);
-    void resetClip();
-    const ClipRegion& clip() const;
-    void setClip(const ClipRegion& clip);
+  // The clip: intersectClip narrows it to the inside of the path, replaceClip makes the
+  // path the clip, resetClip makes the whole surface drawable again. clip() and setClip()
+  // save and restore it as a value.
+  void intersectClip(const Path& path);
+  void replaceClip(const Path& path);
+  void resetClip();
+  const ClipRegion& clip() const;
+  void setClip(const ClipRegion& clip);
 
-    // Straight ARGB of one pixel; throws std::out_of_range outside the surface.
-    Argb pixel(int x, int y) const;
-    // The pixels as they are now; valid until the next drawing call or the surface's end.
-    PixelView pixels() const;
+  // Straight ARGB of one pixel; throws std::out_of_range outside the surface.
+  Argb pixel(int x, int y) const;
+  // The pixels as they are now; valid until the next drawing call or the surface's end.
+  PixelView pixels() const;
 
-private:
-    struct State;
-    std::unique_ptr<State> state_;
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace kx::gfx
