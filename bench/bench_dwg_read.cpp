@@ -5,29 +5,29 @@
 // files whole into a database (classes, objects through their field input, header).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
 #include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbHostAppServices.h"
 #include "db/io/OdDbDwgLoader.h"
-#include "db/io/OdDbIoModule.h"
+#include "tests/support/QuietDatabaseHost.h"
+#include "db/core/OdDbHostAppServices.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
-#include "tests/support/QuietDatabaseHost.h"
 
 namespace {
 
 std::vector<OdUInt8> load(const std::string& name) {
   std::ifstream in(std::string(KX_CORPUS_DIR) + "/drawings/" + name, std::ios::binary);
-  return std::vector<OdUInt8>((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+  return std::vector<OdUInt8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void readToRawRecords(benchmark::State& state, const char* name) {
@@ -77,18 +77,13 @@ void loadDatabase(benchmark::State& state, const char* name) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(loadDatabase, r2018_Dynblocks, "2018/Dynblocks.dwg")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadDatabase, r2018_Dynblocks, "2018/Dynblocks.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2004_material, "2004/material.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2013_gh44, "2013/gh44-error.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2000_TS1, "2000/TS1.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2007_ATMOS, "2007/ATMOS-DC22S.dwg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readToRawRecords, r2018_Dynblocks, "2018/Dynblocks.dwg")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readToRawRecords, r2004_material, "2004/material.dwg")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readToRawRecords, r2013_gh44, "2013/gh44-error.dwg")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2018_Dynblocks, "2018/Dynblocks.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2004_material, "2004/material.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2013_gh44, "2013/gh44-error.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readToRawRecords, r2000_TS1, "2000/TS1.dwg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readToRawRecords, r2007_ATMOS, "2007/ATMOS-DC22S.dwg")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2007_ATMOS, "2007/ATMOS-DC22S.dwg")->Unit(benchmark::kMillisecond);

@@ -17,7 +17,6 @@
 #include "tests/support/QuietDatabaseHost.h"
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbHostAppServices.h"
-#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/kernel/OdError.h"
