@@ -43,8 +43,3 @@ class OdGiTranslationXform : public OdGiXformOptimizer {
   virtual void setDrawContext(OdGiConveyorContext* context) = 0;
 };
 using OdGiTranslationXformPtr = OdSmartPtr<OdGiTranslationXform>;
-
-// Registration of the three transform classes ("OdGiXform", then "OdGiXformOptimizer", then
-// "OdGiTranslationXform"); unregistration runs in reverse.
-void odgiRegisterXformClasses();
-void odgiUnregisterXformClasses();

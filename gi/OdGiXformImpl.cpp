@@ -12,18 +12,6 @@ ODRX_CONS_DEFINE_MEMBERS(OdGiXform, OdGiConveyorNode, OdGiXformImpl)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiXformOptimizer, OdGiConveyorNode)
 ODRX_CONS_DEFINE_MEMBERS(OdGiTranslationXform, OdGiXformOptimizer, OdGiTranslationXformImpl)
 
-void odgiRegisterXformClasses() {
-  OdGiXform::rxInitClass();
-  OdGiXformOptimizer::rxInitClass();
-  OdGiTranslationXform::rxInitClass();
-}
-
-void odgiUnregisterXformClasses() {
-  OdGiTranslationXform::rxUninitClass();
-  OdGiXformOptimizer::rxUninitClass();
-  OdGiXform::rxUninitClass();
-}
-
 namespace {
 
 constexpr double kClassTol = 1e-25;

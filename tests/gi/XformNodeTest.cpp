@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <numbers>
+#include "gi/OdGiModule.h"
 #include "gi/OdGiXformImpl.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/kernel/OdError.h"
@@ -36,14 +37,14 @@ class XformTest : public ::testing::Test {
   void SetUp() override {
     odInitialize(&m_services);
     odgiRegisterDrawableClasses();
-    odgiRegisterXformClasses();
+    odLoadGiModule();
     m_xform = OdGiXform::createObject();
     m_xform->outputSide().attachDestination(m_sink);
     m_xform->inputSide().attachSource(m_entry);
   }
   void TearDown() override {
     m_xform.release();
-    odgiUnregisterXformClasses();
+    odReleaseGiModule();
     odgiUnregisterDrawableClasses();
     odUninitialize();
   }
