@@ -9,6 +9,7 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiSimplifierTraitsScope.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "gi/OdGiSubEntityTraitsData.h"
 #include "platform/ge/OdGeInterval.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdError.h"
@@ -88,9 +89,13 @@ OdGeLine2d& OdGiGeometrySimplifier::cachedLine2d(int index) {
 
 // ---- fill and edge decisions ----
 
-OdUInt32 OdGiGeometrySimplifier::decisionDrawFlags() const { return m_traits ? m_traits->currentDrawFlags() : 0; }
+OdUInt32 OdGiGeometrySimplifier::decisionDrawFlags() const {
+  if (m_context) return m_context->effectiveTraits().drawFlags;
+  return m_traits ? m_traits->currentDrawFlags() : 0;
+}
 
 OdGiFillType OdGiGeometrySimplifier::decisionFillType() const {
+  if (m_context) return m_context->effectiveTraits().fillType;
   return m_traits ? m_traits->currentFillType() : kOdGiFillNever;
 }
 

@@ -9,7 +9,7 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiPolyline.h"
-#include "gi/OdGiRasterImageFrame.h"
+#include "gi/OdGiRasterImage.h"
 #include "gi/OdGiSimplifierTraitsScope.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gi/OdGiTextStyle.h"
@@ -19,6 +19,7 @@
 #include "platform/kernel/OdError.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiPolyline, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiRasterImage, OdRxObject)
 
 namespace {
 bool quickText(const OdGiGeometrySimplifier& s) {
@@ -199,10 +200,9 @@ void OdGiGeometrySimplifier::drawRasterImage(const OdGePoint3d& origin, const Od
                                              OdUInt32 numBoundPts, bool transparency, double brightness,
                                              double contrast, double fade) {
   if (!image) return;
-  const OdGiRasterImageFrame& frame = odGiRasterImageFrame(image);
-  if (frame.rowByteSize == 0) return;
+  if (image->rowByteSize() == 0) return;
   rasterImageOut(origin, u, v, image, transparency, brightness, contrast, fade);
-  const double w = frame.widthInPixels, h = frame.heightInPixels;
+  const double w = image->widthInPixels(), h = image->heightInPixels();
   auto toWorld = [&](double x, double y) { return origin + v * h + u * x - v * y; };
   OdGePoint3dArray points;
   bool crossing = false;
@@ -237,7 +237,7 @@ void OdGiGeometrySimplifier::drawRasterImage(const OdGePoint3d& origin, const Od
   OdGiTraitsScope scope(m_traits, m_context);
   if (m_traits) {
     OdCmEntityColor white;
-    white.setRGB(255, 255, 255);
+    white.setRgbBytes(255, 255, 255);
     if (m_traits->currentTrueColor() != white) scope.setTrueColor(white);
     scope.setFillType(kOdGiFillAlways, nullptr);
     if (m_traits->currentDrawFlags() & OdGiSimplifierDrawFlags::kSecondaryFill)
