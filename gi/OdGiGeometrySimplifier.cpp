@@ -437,6 +437,14 @@ void OdGiGeometrySimplifier::polygonFaceOut(OdInt32 count, const OdGePoint3d* po
     polylineOut(count, points);
     return;
   }
+  // The base face output makes a shell whose triangles come back here: a device that overrides
+  // neither this nor triangleFaceOut draws no faces, rather than recursing without end.
+  if (m_inBaseFaceOut) return;
+  struct Guard {
+    bool& flag;
+    explicit Guard(bool& f) : flag(f) { flag = true; }
+    ~Guard() { flag = false; }
+  } guard(m_inBaseFaceOut);
   OdGiFaceData faceData;
   if (normal) faceData.setNormals(normal);
   if (count <= 4) {

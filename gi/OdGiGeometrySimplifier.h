@@ -208,6 +208,7 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   void drawSampledCircle(const OdGeVector3d& normal, const OdGeVector3d* extrusion, bool needMoreThanTwo);
   void drawPrism(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d& extrusion);
 
+  bool m_inBaseFaceOut = false;
   std::unique_ptr<OdGeLineSeg2d> m_lineSeg2d;
   std::unique_ptr<OdGeLineSeg2d> m_lineSegPair[2];
   std::unique_ptr<OdGeLine2d> m_lines2d[4];

@@ -168,9 +168,9 @@ class AttributeApplier {
 
 // The records of one face: its outer loop and the holes after it. Answers the size in ints.
 OdInt32 faceExtent(const OdInt32* list, OdInt32 at, OdInt32 size) {
-  OdInt32 end = at + 1 + std::abs(list[at]);
-  while (end < size && list[end] < 0) end += 1 + std::abs(list[end]);
-  return std::min(end, size) - at;
+  long long end = at + 1 + std::llabs(static_cast<long long>(list[at]));
+  while (end < size && list[end] < 0) end += 1 + std::llabs(static_cast<long long>(list[end]));
+  return static_cast<OdInt32>(std::min<long long>(end, size) - at);
 }
 
 // A face list walked by whole faces, with bounds checks: a record that runs past the end stops
@@ -179,13 +179,14 @@ template <class Visit>
 void forEachFace(const OdInt32* list, OdInt32 size, Visit visit) {
   OdInt32 at = 0, face = 0;
   while (at < size) {
-    if (list[at] <= 0 || at + 1 + list[at] > size) {
-      if (list[at] == 0) {
+    const long long count = list[at];
+    if (count <= 0 || at + 1 + count > size) {
+      if (count == 0) {
         ++at;
         continue;
       }
-      if (list[at] > 0) return;
-      at += 1 + std::abs(list[at]);  // a hole without a face
+      if (count > 0 || at + 1 - count > size) return;
+      at += static_cast<OdInt32>(1 - count);  // a hole without a face
       continue;
     }
     const OdInt32 extent = faceExtent(list, at, size);
@@ -201,6 +202,13 @@ void OdGiGeometrySimplifier::drawShell(OdInt32 numVertices, const OdGePoint3d* v
                                        const OdInt32* faceList, const OdGiEdgeData* edgeData,
                                        const OdGiFaceData* faceData, const OdGiVertexData* vertexData) {
   if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
+  // Devices read vertices by these indices without checking them: refuse a bad list here.
+  for (long long at = 0; at < faceListSize;) {
+    const long long n = std::llabs(static_cast<long long>(faceList[at]));
+    for (long long k = 1; k <= n && at + k < faceListSize; ++k)
+      if (faceList[at + k] < 0 || faceList[at + k] >= numVertices) throw OdError_InvalidIndex();
+    at += 1 + n;
+  }
   bindVertexList(numVertices, vertexList, vertexData);
   bool edges = false, secondary = false;
   const bool fill = fillDecisionByDrawFlags(edges, &secondary);
