@@ -1,7 +1,9 @@
 #include "gi/OdGiModule.h"
 #include <vector>
+#include "gi/OdGiConveyorEmbranchment.h"
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiModelToViewProc.h"
+#include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"

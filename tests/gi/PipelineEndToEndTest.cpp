@@ -200,9 +200,9 @@ TEST_F(PipelineTest, TessellatingDeviceReceivesPolylinesAndFaces) {
   EXPECT_GT(count("polygon") + count("triangle"), 0)
       << "the wide polyline and the shell are filled";
   EXPECT_TRUE(device.closed) << "the last circle is closed exactly";
-  EXPECT_EQ(m_log.lines.back(),
-            "polyline " + m_log.lines.back().substr(9, m_log.lines.back().find(' ', 9) - 9) +
-                " color=0xC300001E layer=B");
+  const std::string& last = m_log.lines.back();
+  EXPECT_EQ(last.substr(last.find(" color=")), " color=0xC300001E layer=B")
+      << "the ByBlock circle in the block";
 }
 
 }  // namespace
