@@ -11,7 +11,7 @@
 
 using namespace OdGiMetafileRecords;
 
-ODRX_NO_CONS_DEFINE_MEMBERS(OdGiMetafiler, OdGiConveyorNode)
+ODRX_CONS_DEFINE_MEMBERS(OdGiMetafiler, OdGiConveyorNode, OdGiMetafilerImpl)
 
 // ---- traits recorder ----
 
@@ -211,7 +211,8 @@ void OdGiMetafilerImpl::recordResolvedTraits() {
 }
 
 bool OdGiMetafilerImpl::noteTraits(const OdGiSubEntityTraitsData& traits) {
-  if ((traits.drawFlags & 0x2) && m_hasPendingTraits) {
+  // Draw flag 0x2: an announcement that changes nothing lets a polyline run go on.
+  if (traits.drawFlags & 0x2) {
     const bool liveScale = OdGiGeometrySimplifier::m_context && (OdGiGeometrySimplifier::m_context->drawContextFlags() & 0x800);
     const OdGiSubEntityTraits* live = OdGiGeometrySimplifier::m_context ? &OdGiGeometrySimplifier::m_context->subEntityTraits() : nullptr;
     if (m_traitsRecorder.recorded() && m_traitsRecorder.compareWith(traits, live, liveScale) == 0)

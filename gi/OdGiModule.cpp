@@ -1,6 +1,9 @@
 #include "gi/OdGiModule.h"
 #include <vector>
 #include "gi/OdGiExtAccum.h"
+#include "gi/OdGiGeometryMetafile.h"
+#include "gi/OdGiGeometryRecorder.h"
+#include "gi/OdGiMetafiler.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiXform.h"
 #include "platform/kernel/OdError.h"
@@ -22,6 +25,7 @@ const std::vector<ModuleClass>& moduleClasses() {
   static const std::vector<ModuleClass> list = {
       entry<OdGiConveyorNode>(), entry<OdGiExtAccum>(),       entry<OdGiModelToViewProc>(),
       entry<OdGiXform>(),        entry<OdGiXformOptimizer>(), entry<OdGiTranslationXform>(),
+      entry<OdGiMetafiler>(),    entry<OdGiGeometryMetafile>(), entry<OdGiGeometryRecorderPlayer>(),
   };
   return list;
 }
