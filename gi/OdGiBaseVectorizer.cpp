@@ -405,6 +405,10 @@ bool OdGiBaseVectorizer::drawDrawable(OdUInt32, const OdGiDrawable* drawable) {
 
 void OdGiBaseVectorizer::drawNested(const OdGiDrawable* drawable) {
   if (!drawable || regenAborted() || m_modelToView->isEverythingClipped()) return;
+  if (++m_sent > m_budget) {  // drawables count too: a tree of empty blocks can be exponential
+    m_reports.budgetExhausted = true;
+    return;
+  }
   if (m_depth >= m_nestingLimit) {
     ++m_reports.nestingCuts;  // a block inserting itself, or nesting deeper than any real drawing
     return;

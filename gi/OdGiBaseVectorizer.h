@@ -7,7 +7,8 @@
 //
 // Drawings come from strangers, so drawing is bounded: nesting deeper than nestingLimit() is cut
 // and reported (a block that inserts itself), and a pass stops once primitiveBudget() primitives
-// were sent (a block graph whose expansion is exponential); limitReports() says what was cut.
+// and drawables were sent (a block graph whose expansion is exponential); limitReports() says
+// what was cut.
 #pragma once
 
 #include <cstdint>
