@@ -504,7 +504,7 @@ bool OdGiGeometryPlayer::playTraits(OdInt32 opcode) {
 
 // ---- the player object ----
 
-ODRX_NO_CONS_DEFINE_MEMBERS(OdGiGeometryRecorderPlayer, OdRxObject)
+ODRX_CONS_DEFINE_MEMBERS(OdGiGeometryRecorderPlayer, OdRxObject, OdGiGeometryRecorderPlayerImpl)
 
 OdGiGeometryRecorderPlayerPtr OdGiGeometryRecorderPlayerImpl::createObject() {
   return OdGiGeometryRecorderPlayerPtr(

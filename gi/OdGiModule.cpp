@@ -2,6 +2,9 @@
 #include <vector>
 #include "gi/OdGiConveyorEmbranchment.h"
 #include "gi/OdGiExtAccum.h"
+#include "gi/OdGiGeometryMetafile.h"
+#include "gi/OdGiGeometryRecorder.h"
+#include "gi/OdGiMetafiler.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
@@ -24,6 +27,7 @@ const std::vector<ModuleClass>& moduleClasses() {
   static const std::vector<ModuleClass> list = {
       entry<OdGiConveyorNode>(), entry<OdGiExtAccum>(),       entry<OdGiModelToViewProc>(),
       entry<OdGiXform>(),        entry<OdGiXformOptimizer>(), entry<OdGiTranslationXform>(),
+      entry<OdGiMetafiler>(),    entry<OdGiGeometryMetafile>(), entry<OdGiGeometryRecorderPlayer>(),
   };
   return list;
 }

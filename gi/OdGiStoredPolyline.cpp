@@ -3,7 +3,8 @@
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 
-OdGiRPlPlineProc::OdGiRPlPlineProc(const OdGiPolyline& source) {
+void OdGiRPlPlineProc::assignFrom(const OdGiPolyline& source) {
+  segments.clear();
   const unsigned n = source.numVerts();
   closed = source.isClosed();
   normalVector = source.normal();

@@ -20,7 +20,8 @@ class OdGiRPlPlineProc : public OdStaticRxObject<OdGiPolyline> {
 
   OdGiRPlPlineProc() = default;
   // Copies every answer of `source`.
-  explicit OdGiRPlPlineProc(const OdGiPolyline& source);
+  explicit OdGiRPlPlineProc(const OdGiPolyline& source) { assignFrom(source); }
+  void assignFrom(const OdGiPolyline& source);
 
   std::vector<Segment> segments;
   bool closed = false;
