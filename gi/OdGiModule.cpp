@@ -25,9 +25,17 @@ constexpr ModuleClass entry() {
 // Parents before children; the order the rest of the system relies on.
 const std::vector<ModuleClass>& moduleClasses() {
   static const std::vector<ModuleClass> list = {
-      entry<OdGiConveyorNode>(), entry<OdGiExtAccum>(),       entry<OdGiModelToViewProc>(),
-      entry<OdGiXform>(),        entry<OdGiXformOptimizer>(), entry<OdGiTranslationXform>(),
-      entry<OdGiMetafiler>(),    entry<OdGiGeometryMetafile>(), entry<OdGiGeometryRecorderPlayer>(),
+      entry<OdGiConveyorNode>(),
+      entry<OdGiConveyorEmbranchment>(),
+      entry<OdGiExtAccum>(),
+      entry<OdGiModelToViewProc>(),
+      entry<OdGiXform>(),
+      entry<OdGiXformOptimizer>(),
+      entry<OdGiTranslationXform>(),
+      entry<OdGiMetafiler>(),
+      entry<OdGiGeometryMetafile>(),
+      entry<OdGiGeometryRecorderPlayer>(),
+      entry<OdGiVariant>(),
   };
   return list;
 }

@@ -3,6 +3,7 @@
 #include "gi/OdGiModule.h"
 #include "gi/OdGiVariant.h"
 #include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
