@@ -5,6 +5,7 @@
 #include <numbers>
 #include "gi/OdGiConveyorEmbranchment.h"
 #include "gi/OdGiExtAccum.h"
+#include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiModule.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/kernel/OdError.h"
@@ -131,6 +132,48 @@ TEST_F(NodesTest, ModuleRefusesAReleaseWithoutALoad) {
   EXPECT_THROW(odReleaseGiModule(), OdError);
   EXPECT_THROW(OdGiExtAccum::createInstance(), OdError) << "the class is gone with the module";
   odLoadGiModule();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NodesTest, ModelToViewProcessorChainsTransformsAndScalesDeviations) {
+  OdGiModelToViewProcPtr proc = OdGiModelToViewProc::createObject();
+  KxDrawLog log;
+  KxLoggingGeometrySink sink(log);
+  OdGiConveyorEntryPoint model, eye;
+  proc->modelEntry().attachSource(model);
+  proc->eyeEntry().attachSource(eye);
+  proc->outputSide().attachDestination(sink);
+  proc->setWorldToEyeTransform(OdGeMatrix3d::translation(OdGeVector3d(0, 0, -1)));
+  proc->setEyeToOutputTransform(OdGeMatrix3d::scaling(10.0));
+  proc->pushModelTransform(OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0)));
+  const OdGePoint3d origin(0, 0, 0);
+  model.destinationSink().drawPolyline(1, &origin);
+  eye.destinationSink().drawPolyline(1, &origin);
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"drawPolyline 1 (10,0,-10)", "drawPolyline 1 (0,0,0)"}));
+  EXPECT_TRUE(
+      proc->eyeToWorldTransform().isEqualTo(OdGeMatrix3d::translation(OdGeVector3d(0, 0, 1))));
+  EXPECT_TRUE(
+      proc->worldToModelTransform().isEqualTo(OdGeMatrix3d::translation(OdGeVector3d(-1, 0, 0))));
+  proc->popModelTransform();
+  EXPECT_THROW(proc->popModelTransform(), OdError);
+
+  const double fixed[5] = {1, 2, 3, 4, 5};
+  proc->assignFixedDeviations(fixed);
+  EXPECT_EQ(proc->eyeDeviation().deviationFor(kOdGiMaxDevForBoundary, origin), 3.0);
+  proc->pushModelTransform(OdGeMatrix3d::scaling(2.0));
+  EXPECT_EQ(proc->modelDeviation().deviationFor(kOdGiMaxDevForBoundary, origin), 6.0);
+  EXPECT_THROW(proc->modelDeviation().deviationFor(OdGiDeviationType(5), origin), OdError);
+
+  EXPECT_FALSE(proc->isClipping());
+  OdGiClipBoundary boundary;
+  proc->pushClipBoundary(&boundary);
+  EXPECT_TRUE(proc->isClipping());
+  proc->popClipBoundary();
+  EXPECT_THROW(proc->popClipBoundary(), OdError);
 }
 
 }  // namespace
