@@ -112,6 +112,7 @@ TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadP
          const OdGePoint3d bad[2] = {{nan, 0, 0}, {5, 5, 5}};
          g.drawPolyline(2, bad);
          g.drawCircle(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d(0, 0, 0));
+         g.drawCircle(OdGePoint3d(nan, 0, 0), 1.0, OdGeVector3d::kZAxis);
        },
        {5, 5, 5},
        {5, 5, 5}},
