@@ -9,7 +9,6 @@
 
 #include <utility>
 #include <vector>
-
 #include "db/core/OdDbObject.h"
 #include "platform/kernel/OdString.h"
 
@@ -42,6 +41,14 @@ class OdDbNamedRecord {
   virtual void setRecordName(const OdString& name) = 0;
 };
 
+// A block record: the entities it owns.
+class OdDbEntityBlock {
+ public:
+  virtual ~OdDbEntityBlock() = default;
+  // Makes `entity` resident with the block as owner and appends it (write check).
+  virtual OdDbObjectId appendEntity(OdDbObject* entity) = 0;
+};
+
 // A dictionary: entries by name, in the order they were added.
 class OdDbEntryDictionary {
  public:
@@ -60,6 +67,19 @@ class OdDbEntryDictionary {
   // Dictionaries with a default entry store it here (no write check); others ignore it.
   virtual void setDefaultEntryId(const OdDbObjectId& /*id*/) {}
   virtual OdDbObjectId defaultEntryId() const { return OdDbObjectId(); }
+  // Removes the entry holding `id` (write check); nothing when none does.
+  virtual void removeEntry(const OdDbObjectId& id) = 0;
+  // Whether the dictionary owns its entries hard (write check).
+  virtual void setOwnsEntriesHard(bool hard) = 0;
+};
+
+// A field: the object whose own fields are its child fields, kept in its list rather than in a
+// field dictionary (write check).
+class OdDbChildFieldList {
+ public:
+  virtual ~OdDbChildFieldList() = default;
+  virtual void appendChildField(const OdDbObjectId& id) = 0;
+  virtual bool removeChildField(const OdDbObjectId& id) = 0;
 };
 
 inline OdDbRecordTable* odDbRecordTable(OdDbObject* object) {
@@ -70,4 +90,10 @@ inline OdDbNamedRecord* odDbNamedRecord(OdDbObject* object) {
 }
 inline OdDbEntryDictionary* odDbEntryDictionary(OdDbObject* object) {
   return dynamic_cast<OdDbEntryDictionary*>(object);
+}
+inline OdDbEntityBlock* odDbEntityBlock(OdDbObject* object) {
+  return dynamic_cast<OdDbEntityBlock*>(object);
+}
+inline OdDbChildFieldList* odDbChildFieldList(OdDbObject* object) {
+  return dynamic_cast<OdDbChildFieldList*>(object);
 }

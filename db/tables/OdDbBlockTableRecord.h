@@ -10,7 +10,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -63,7 +62,9 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   void renumberAnonymousName(const OdDbObject* table, int number);
   bool isAnonymous() const { return (flags() & kAnonymous) != 0; }
   bool isXrefOrOverlay() const { return (flags() & (kExternalReference | kOverlay)) != 0; }
-  void setSecondFlag(OdUInt16 bit, bool on) { m_secondFlags = on ? OdUInt16(m_secondFlags | bit) : OdUInt16(m_secondFlags & ~bit); }
+  void setSecondFlag(OdUInt16 bit, bool on) {
+    m_secondFlags = on ? OdUInt16(m_secondFlags | bit) : OdUInt16(m_secondFlags & ~bit);
+  }
 
   // Every entity that may be listed: entities, but no markers, sequence ends, vertices, face
   // records or attributes.
@@ -114,7 +115,7 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdUInt8 m_explodable = 1;
 };
 
-class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
+class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbEntityBlock {
  public:
   ODRX_DECLARE_MEMBERS(OdDbBlockTableRecord);
 
@@ -156,6 +157,7 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
   // that is not. Sets "has attribute definitions" for an attribute definition.
   OdDbObjectId appendOdDbEntity(OdDbObject* entity);
   OdDbObjectId addEntity(OdDbObject* entity) { return appendOdDbEntity(entity); }
+  OdDbObjectId appendEntity(OdDbObject* entity) override { return appendOdDbEntity(entity); }
   // Moves entities from their blocks into this one; nothing moves on a failure.
   OdResult assumeOwnershipOf(const OdDbObjectIdArray& ids);
   // The markers opened in `mode`, made when missing (null for a record without database).
@@ -165,19 +167,22 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
   OdDbObjectId blockEndId() const;
   // Walks the entities: an xref with its drawing walks that drawing's model space; in draw
   // order when asked and the block has an "ACAD_SORTENTS" table.
-  OdDbBlockEntityIteratorPtr newIterator(bool fromStart = true, bool skipErased = true, bool inDrawOrder = false) const;
+  OdDbBlockEntityIteratorPtr newIterator(bool fromStart = true, bool skipErased = true,
+                                         bool inDrawOrder = false) const;
   // The block's draw-order table (an object with OdDbDrawOrderTable), made when asked.
   OdDbObjectPtr getSortentsTable(bool create = false);
   OdResult geometricExtents(OdGeExtents3d& extents) const override;
 
   // ---- references ----
   static bool addReferenceId(OdDbObject* record, const OdDbObjectId& referenceId);
-  static bool addReferenceIdIfMissing(const OdDbObjectId& recordId, const OdDbObjectId& referenceId);
+  static bool addReferenceIdIfMissing(const OdDbObjectId& recordId,
+                                      const OdDbObjectId& referenceId);
   static bool removeReferenceId(OdDbObject* record, const OdDbObjectId& referenceId);
   bool hasReferences() const;
   // Direct references, or (directOnly false) also those inside blocks that insert it, breadth
   // first. 122 without database when validity is forced.
-  void getBlockReferenceIds(OdDbObjectIdArray& ids, bool directOnly = true, bool forceValidity = false) const;
+  void getBlockReferenceIds(OdDbObjectIdArray& ids, bool directOnly = true,
+                            bool forceValidity = false) const;
   OdDbObjectIdArray nestedXrefIds() const;
   void appendNestedXrefId(const OdDbObjectId& id);
   void removeNestedXrefId(const OdDbObjectId& id);
@@ -188,7 +193,10 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
-  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override { (void)filer; return eNotApplicable; }
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override {
+    (void)filer;
+    return eNotApplicable;
+  }
   void closeHook() override;
   // Markers, the attribute-definition flag, the draw-order entry and the anonymous flag.
   void auditObject(OdDbAuditInfo* auditInfo) override;
@@ -199,13 +207,15 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
   // Walks the entities in draw order (not for explode) and hands each to the geometry; a block
   // met again inside its own drawing draws nothing. An unresolved xref is loaded once first.
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
-  // Runs the external-reference loader once for an xref that is neither resolved, unloaded nor
-  // failed before; 0 for every other record.
+  // Loads the drawing of an xref that is neither resolved, unloaded nor failed before: 3 "Not
+  // implemented yet" while external drawings are not loaded; 0 for every other record.
   OdResult resolveXrefOnce();
 
  protected:
   explicit OdDbBlockTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
-  OdDbBlockTableRecordImpl* blockImpl() const { return static_cast<OdDbBlockTableRecordImpl*>(impl()); }
+  OdDbBlockTableRecordImpl* blockImpl() const {
+    return static_cast<OdDbBlockTableRecordImpl*>(impl());
+  }
   OdDbObjectPtr openMarker(OdDbObjectId& slot, const OdChar* className, OdDb::OpenMode mode);
 };
 using OdDbBlockTableRecordPtr = OdSmartPtr<OdDbBlockTableRecord>;
@@ -228,7 +238,8 @@ class OdDbDrawOrderTable {
 class OdDbBlockEntityIterator : public OdRxObject {
  public:
   ODRX_DECLARE_MEMBERS(OdDbBlockEntityIterator);
-  static OdDbBlockEntityIteratorPtr create(OdDbObjectIdArray ids, std::vector<OdDbObjectPtr> memoryEntities,
+  static OdDbBlockEntityIteratorPtr create(OdDbObjectIdArray ids,
+                                           std::vector<OdDbObjectPtr> memoryEntities,
                                            bool fromStart, bool skipErased);
 
   void start(bool fromStart = true, bool skipErased = true);
@@ -250,11 +261,6 @@ class OdDbBlockEntityIterator : public OdRxObject {
   OdUInt32 m_index = 0;
   bool m_skipErased = true;
 };
-
-// The loader of external references (the database services install it): it finds and reads
-// the drawing of the record's path and attaches it (attachXrefDatabase), or answers why not.
-using OdDbXrefLoader = OdResult (*)(OdDbBlockTableRecord* record);
-void odDbSetXrefLoader(OdDbXrefLoader loader);
 
 // Every record of the database's block table after a read: the older-version data back into
 // the records (for the version read), then the dynamic block names restored.
