@@ -34,6 +34,10 @@ OdGeExtents3d odGiEllipArcExtents(const OdGeEllipArc3d& arc) {
 
 namespace {
 
+bool finite(const OdGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAccum>,
                          public OdGiConveyorGeometry {
  public:
@@ -98,7 +102,7 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
   }
   void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d& n,
                   const OdGeVector3d* ext) override {
-    if (n.isZeroLength() || !std::isfinite(r)) return;
+    if (n.isZeroLength() || !std::isfinite(r) || !finite(c)) return;
     OdGeCircArc3d full;
     full.set(c, n, std::fabs(r));
     unite(odGiEllipArcExtents(OdGeEllipArc3d(full)), ext);
@@ -119,7 +123,7 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
   }
   void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n, const OdGeVector3d& s,
                        double sweep, OdGiArcType type, const OdGeVector3d* ext) override {
-    if (n.isZeroLength() || !std::isfinite(r) || !std::isfinite(sweep)) return;
+    if (n.isZeroLength() || !std::isfinite(r) || !std::isfinite(sweep) || !finite(c)) return;
     OdGeCircArc3d arc;
     arc.set(c, n, s, std::fabs(r), std::min(0.0, sweep), std::max(0.0, sweep));
     OdGeExtents3d box = odGiEllipArcExtents(OdGeEllipArc3d(arc));

@@ -1,10 +1,12 @@
 #include "gi/OdGiModule.h"
 #include <vector>
+#include "gi/OdGiConveyorEmbranchment.h"
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiGeometryMetafile.h"
 #include "gi/OdGiGeometryRecorder.h"
 #include "gi/OdGiMetafiler.h"
 #include "gi/OdGiModelToViewProc.h"
+#include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -23,9 +25,17 @@ constexpr ModuleClass entry() {
 // Parents before children; the order the rest of the system relies on.
 const std::vector<ModuleClass>& moduleClasses() {
   static const std::vector<ModuleClass> list = {
-      entry<OdGiConveyorNode>(), entry<OdGiExtAccum>(),       entry<OdGiModelToViewProc>(),
-      entry<OdGiXform>(),        entry<OdGiXformOptimizer>(), entry<OdGiTranslationXform>(),
-      entry<OdGiMetafiler>(),    entry<OdGiGeometryMetafile>(), entry<OdGiGeometryRecorderPlayer>(),
+      entry<OdGiConveyorNode>(),
+      entry<OdGiConveyorEmbranchment>(),
+      entry<OdGiExtAccum>(),
+      entry<OdGiModelToViewProc>(),
+      entry<OdGiXform>(),
+      entry<OdGiXformOptimizer>(),
+      entry<OdGiTranslationXform>(),
+      entry<OdGiMetafiler>(),
+      entry<OdGiGeometryMetafile>(),
+      entry<OdGiGeometryRecorderPlayer>(),
+      entry<OdGiVariant>(),
   };
   return list;
 }

@@ -21,6 +21,10 @@ double globalTol() { return OdGeContext::gTol.equalVector(); }
 
 bool near(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
 
+bool finite(const OdGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 bool sameOrOpposite(const OdGeVector3d& a, const OdGeVector3d& b) {
   return (near(a.x, b.x, kClassTol) && near(a.y, b.y, kClassTol) && near(a.z, b.z, kClassTol)) ||
          (near(a.x, -b.x, kClassTol) && near(a.y, -b.y, kClassTol) && near(a.z, -b.z, kClassTol));
@@ -306,7 +310,7 @@ void OdGiXformImpl::drawCircle(const OdGePoint3d& c, double r, const OdGeVector3
     destination().drawPolyline(1, &centre, nullptr, nullptr, -1);
     return;
   }
-  if (n.isZeroLength() || !std::isfinite(r)) return;  // no plane to draw in
+  if (n.isZeroLength() || !std::isfinite(r) || !finite(c)) return;  // no plane or place to draw in
   OdGeCircArc3d full;
   full.set(c, n, r);
   if (m_projective) {
@@ -359,7 +363,7 @@ void OdGiXformImpl::drawCircularArc(const OdGePoint3d& c, double r, const OdGeVe
     destination().drawCircularArc(point(c), r * m_scale, nrm, start, sweep, type, extrusion(ext));
     return;
   }
-  if (n.isZeroLength() || !std::isfinite(r) || !std::isfinite(sweep)) return;
+  if (n.isZeroLength() || !std::isfinite(r) || !std::isfinite(sweep) || !finite(c)) return;
   OdGeCircArc3d arc;
   arc.set(c, n, s, r, 0.0, sweep);
   if (m_projective) {

@@ -2,6 +2,8 @@
 // kind does to points, curves, shells and boundary information.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numbers>
 #include "gi/OdGiModule.h"
 #include "gi/OdGiXformImpl.h"
@@ -216,6 +218,36 @@ TEST(TranslationXform, AloneAddsItsVectorWhileActive) {
     EXPECT_EQ(log.lines, std::vector<std::string>{"drawPolyline 1 (1,1,3)"});
   }
   odUninitialize();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XformTest, DegenerateCurvesNeverThrowUnderAnyKind) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  OdGeMatrix3d projective;
+  projective(3, 2) = 0.01;
+  const OdGeMatrix3d matrices[] = {
+      axes(OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0), OdGeVector3d::kZAxis),
+      axes(OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, OdGeVector3d(0, 0, 0)), projective};
+  const OdGePoint3d o(0, 0, 0), x(1, 0, 0), bad(nan, 0, 0);
+  const OdGeVector3d z = OdGeVector3d::kZAxis, zero(0, 0, 0), right = OdGeVector3d::kXAxis;
+  const std::vector<std::function<void()>> draws = {
+      [&] { in().drawCircularArc(o, 0.0, z, right, 1.0); },
+      [&] { in().drawCircularArc(o, 1.0, z, right, -1.0); },
+      [&] { in().drawCircularArc(o, 1.0, z, z, 1.0); },
+      [&] { in().drawCircularArc(o, 1.0, zero, right, 1.0); },
+      [&] { in().drawCircle(bad, 1.0, z); },
+      [&] { in().drawCircle(o, nan, z); },
+      [&] { in().drawCircularArc3pt(o, o, x, kOdGiArcChord); },
+      [&] { in().drawCircle3pt(o, o, o); },
+  };
+  for (const OdGeMatrix3d& m : matrices) {
+    m_xform->assignTransform(m);
+    for (size_t i = 0; i < draws.size(); ++i)
+      EXPECT_NO_THROW(draws[i]()) << "kind " << impl().kind() << " case " << i;
+  }
 }
 
 }  // namespace
