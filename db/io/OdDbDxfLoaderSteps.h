@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "db/core/OdDbDxfLoaderContext.h"
+#include "db/io/OdDbDxfLoaderContext.h"
 
 class OdDbHostAppProgressMeter;
 

@@ -1,14 +1,18 @@
-#include "db/core/OdDbDxfLoader.h"
+#include "db/io/OdDbDxfLoader.h"
 
 #include <algorithm>
 #include <string>
 
+#include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
-#include "db/core/OdDbDxfLoaderContext.h"
-#include "db/core/OdDbDxfLoaderSteps.h"
-#include "db/core/OdDbFileLoader.h"
+#include "db/io/OdDbDxfLoaderContext.h"
+#include "db/io/OdDbDxfLoaderSteps.h"
+#include "db/io/OdDbFileLoader.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/entities/OdDbVertex.h"
+#include "db/tables/OdDbBlockTableRecordLoad.h"
+#include "db/tables/OdDbTextStyleTable.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/dxf/OdDxfVersion.h"
@@ -114,8 +118,7 @@ void loadTables(Context& cx, const std::vector<OdDxfRecord>& records) {
     OdDbObjectPtr object = loadRecord(cx, record, tableId);
     if (object.isNull()) continue;
     const OdString name = ensureRecordName(cx, object.get(), record);
-    if (type == OdString(u"STYLE") && odDbDxfLoaderHooks().setTextStyleFlags)
-      odDbDxfLoaderHooks().setTextStyleFlags(object.get(), int(recordInt(record, 70)));
+    if (type == OdString(u"STYLE")) odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
     addRecordToTable(cx, tableId, object.get(), record);
     if (type == OdString(u"BLOCK_RECORD")) noteBlock(cx, name, object->selfId());
   }
@@ -212,8 +215,8 @@ class EntityLoader {
   }
 
   void appendTo(const OdDbObjectId& owner, OdDbObject* entity, bool subEntity) {
-    auto append = subEntity ? odDbDxfLoaderHooks().appendSubEntity : odDbDxfLoaderHooks().appendEntity;
-    if (!append || owner.isNull()) return;
+    auto append = subEntity ? &odDbAppendLoadedSubEntity : &odDbBlockRecordAppendLoadedEntity;
+    if (owner.isNull()) return;
     OdDbObjectPtr container = owner.openObject(OdDb::kForWrite);
     if (container.isNull()) return;
     if (!subEntity) {
@@ -229,10 +232,8 @@ class EntityLoader {
   }
 
   void attachBoundary(const OdDbObjectId& block, OdDbObject* boundary, bool end) {
-    auto attach = odDbDxfLoaderHooks().setBlockBoundary;
-    if (!attach) return;
     OdDbObjectPtr record = block.openObject(OdDb::kForWrite);
-    if (!record.isNull()) attach(record.get(), boundary, end);
+    if (!record.isNull()) odDbBlockRecordSetBoundary(record.get(), boundary, end);
   }
 
   Context& m_cx;

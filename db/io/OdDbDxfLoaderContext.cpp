@@ -1,4 +1,4 @@
-#include "db/core/OdDbDxfLoaderContext.h"
+#include "db/io/OdDbDxfLoaderContext.h"
 
 #include <string>
 
