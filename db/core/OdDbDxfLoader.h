@@ -19,7 +19,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
 #include "db/core/OdDbFileLoader.h"
 #include "platform/dxf/OdDxfFileContents.h"
 #include "platform/filers/OdDbObjectId.h"
