@@ -1,6 +1,6 @@
 #include "db/core/OdDbDxfLoaderSteps.h"
+#include <algorithm>
 #include <string>
-#include <unordered_map>
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbCoreHelpers.h"
@@ -305,33 +305,38 @@ void ensureStandardContent(Context& cx) {
 void repairOwners(Context& cx) {
   OdDbIdMap* map = cx.rec->m_idMap.get();
   const std::vector<OdDbStub*> stubs = map->stubsInHandleOrder();
-  // 0 not seen, 1 on the walk in progress, 2 settled.
-  std::unordered_map<const OdDbStub*, int> state;
-  state.reserve(stubs.size());
+  // 0 not seen, 1 on the walk in progress, 2 settled; by the stub's place in handle order.
+  std::vector<OdUInt8> state(stubs.size(), 0);
+  const auto indexOf = [&stubs](const OdDbStub* s) {
+    auto at = std::lower_bound(stubs.begin(), stubs.end(), s->handle(),
+                               [](const OdDbStub* a, OdUInt64 h) { return a->handle() < h; });
+    return at != stubs.end() && *at == s ? std::size_t(at - stubs.begin()) : stubs.size();
+  };
   std::size_t dangling = 0;
-  std::vector<OdDbStub*> walk;
-  for (OdDbStub* start : stubs) {
-    if (!start->objectRaw()) {
+  std::vector<std::size_t> walk;
+  for (std::size_t start = 0; start < stubs.size(); ++start) {
+    if (!stubs[start]->objectRaw()) {
       ++dangling;
       continue;
     }
     walk.clear();
-    OdDbStub* s = start;
-    while (s && state[s] == 0) {
-      state[s] = 1;
-      walk.push_back(s);
+    std::size_t i = start;
+    while (i < stubs.size() && state[i] == 0) {
+      state[i] = 1;
+      walk.push_back(i);
+      OdDbStub* s = stubs[i];
       OdDbStub* owner = s->owner().stub();
-      if (owner && owner == s) owner = nullptr;
-      if (owner && state[owner] == 1) {
+      std::size_t next = owner && owner != s ? indexOf(owner) : stubs.size();
+      if (next < stubs.size() && state[next] == 1) {
         // The chain comes back to itself: the object that closes the loop loses its owner.
         cx.problem(eBadDxfSequence, OdString(u"Object ") + OdDbHandle(s->handle()).ascii(),
                    OdString(u"Owners form a cycle"), OdString(u"Owner cleared"));
         s->setOwner(OdDbObjectId());
-        owner = nullptr;
+        next = stubs.size();
       }
-      s = owner;
+      i = next;
     }
-    for (OdDbStub* done : walk) state[done] = 2;
+    for (std::size_t done : walk) state[done] = 2;
   }
   if (dangling && cx.audit) {
     OdString text(std::to_string(dangling));
