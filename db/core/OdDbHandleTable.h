@@ -1,7 +1,7 @@
-// The stubs of a database indexed by handle: an open-addressing table of stub pointers, keyed by
-// the handle each stub carries. Loads look a handle up for every reference they read, so the
-// lookup is one hash and a short probe, and the table costs one pointer per slot. Handles are
-// never removed while the database lives.
+// The stubs of a database indexed by handle: an open-addressing table of handles and stub
+// pointers. Loads look a handle up for every reference they read, so the lookup is one hash and a
+// short probe within the table (the handle is kept beside the pointer: no stub is visited on the
+// way). Handles are never removed while the database lives.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +18,8 @@ class OdDbHandleTable {
   // Every stub, in no particular order.
   template <class Visit>
   void forEach(Visit visit) const {
-    for (OdDbStub* stub : m_slots)
-      if (stub) visit(stub);
+    for (const Slot& slot : m_slots)
+      if (slot.stub) visit(slot.stub);
   }
   // Every stub, ordered by handle.
   std::vector<OdDbStub*> inHandleOrder() const;
@@ -28,7 +28,11 @@ class OdDbHandleTable {
   std::size_t slotOf(OdUInt64 handle) const;
   void grow();
 
-  std::vector<OdDbStub*> m_slots;  // a power of two in size, at most half full
+  struct Slot {
+    OdUInt64 handle = 0;
+    OdDbStub* stub = nullptr;
+  };
+  std::vector<Slot> m_slots;  // a power of two in size, at most half full
   std::size_t m_count = 0;
   unsigned m_shift = 64;
 };
