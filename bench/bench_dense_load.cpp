@@ -142,6 +142,15 @@ void line(DxfWriter& w, unsigned long long owner, long i) {
   w.real(31, 0.0);
 }
 
+void tableHead(DxfWriter& w, const char* name, unsigned long long handle, long records) {
+  w.text(0, "TABLE");
+  w.text(2, name);
+  w.handle(5, handle);
+  w.handle(330, 0);
+  w.text(100, "AcDbSymbolTable");
+  w.integer(70, records);
+}
+
 void blockRecord(DxfWriter& w, unsigned long long h, const std::string& name) {
   w.text(0, "BLOCK_RECORD");
   w.handle(5, h);
@@ -181,12 +190,7 @@ void writeDrawing(const fs::path& path, long blocks, Body body, BlockBody blockB
   w.text(0, "ENDSEC");
   w.text(0, "SECTION");
   w.text(2, "TABLES");
-  w.text(0, "TABLE");
-  w.text(2, "LAYER");
-  w.handle(5, kLayerTable);
-  w.handle(330, 0);
-  w.text(100, "AcDbSymbolTable");
-  w.integer(70, kLayers + 1);
+  tableHead(w, "LAYER", kLayerTable, kLayers + 1);
   for (int i = -1; i < kLayers; ++i) {
     w.text(0, "LAYER");
     w.handle(5, w.next());
@@ -199,12 +203,7 @@ void writeDrawing(const fs::path& path, long blocks, Body body, BlockBody blockB
     w.text(6, "Continuous");
   }
   w.text(0, "ENDTAB");
-  w.text(0, "TABLE");
-  w.text(2, "BLOCK_RECORD");
-  w.handle(5, kBlockTable);
-  w.handle(330, 0);
-  w.text(100, "AcDbSymbolTable");
-  w.integer(70, blocks + 2);
+  tableHead(w, "BLOCK_RECORD", kBlockTable, blocks + 2);
   blockRecord(w, kModelRecord, "*Model_Space");
   blockRecord(w, kPaperRecord, "*Paper_Space");
   std::vector<unsigned long long> records;
