@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDwgLoader.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/io/OdDbDwgLoader.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"

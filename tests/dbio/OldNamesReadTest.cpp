@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "DxfReadTestSupport.h"
-#include "db/core/OdDbFileLoader.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
+#include "db/tables/OdDbOldVersionNames.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 
 using namespace dxfread;
@@ -73,7 +73,7 @@ TEST_F(OldNamesRead, RestoreStepOverAReadDrawing) {
     data->setNext(OdResBuf::newRb(1, OdString(u"WALLS")).get())->setNext(OdResBuf::newRb(2, OdString(u"Walls")).get());
     xrecord->setFromRbChain(data.get());
   }
-  odDbReadPathHooks().restoreOldVersionNames(r.db.get(), 23, nullptr);
+  OdDbOldNames::restoreDatabaseAfterLoad(r.db.get(), 23, nullptr);
   EXPECT_EQ(layerName(r.db.get()), "Walls");
   EXPECT_TRUE(r.db->getOdDbObjectId(0x51).isErased());
   EXPECT_TRUE(r.db->getOdDbObjectId(0x50).isErased());

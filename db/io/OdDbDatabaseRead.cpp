@@ -1,17 +1,23 @@
 // Reading a drawing into a database: the order of the steps around the file loader, the
 // decisions between normal, partial and recover reads, and the completion of the database
-// afterwards (repairs, defaults, the closing passes of the classes above the core).
+// afterwards (repairs, defaults, the closing passes of the tables, entities and objects).
+#include "db/io/OdDbDatabaseRead.h"
 #include <map>
 #include <mutex>
-
+#include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbFileLoader.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObjectReactor.h"
+#include "db/entities/OdDbBlockReferenceRecompose.h"
+#include "db/io/OdDbFileLoader.h"
+#include "db/objects/OdDbWipeoutVariables.h"
+#include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbOldVersionNames.h"
+#include "db/tables/OdDbStandardContent.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
@@ -19,11 +25,6 @@
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
-
-OdDbReadPathHooks& odDbReadPathHooks() {
-  static OdDbReadPathHooks hooks;
-  return hooks;
-}
 
 namespace {
 
@@ -95,8 +96,8 @@ class ReadScope {
   OdDbHostAppProgressMeter* m_meter = nullptr;
 };
 
-// A step of a class above the core: it may fail on a damaged drawing, which then keeps what it
-// has. With audit information the failure is reported there.
+// A closing step of the tables, entities or objects: it may fail on a damaged drawing, which then
+// keeps what it has. With audit information the failure is reported there.
 template <class Step>
 void runClosingStep(OdDbAuditInfo* audit, OdDbDatabase* db, const OdChar* what, Step step) {
   try {
@@ -105,8 +106,10 @@ void runClosingStep(OdDbAuditInfo* audit, OdDbDatabase* db, const OdChar* what, 
     OdString text(what);
     text += u": ";
     text += e.description();
-    if (audit) audit->printInfo(text);
-    else if (OdDbHostAppServices* host = db->appServices()) host->warning(text);
+    if (audit)
+      audit->printInfo(text);
+    else if (OdDbHostAppServices* host = db->appServices())
+      host->warning(text);
   }
 }
 
@@ -153,16 +156,20 @@ void eraseConsumedEntries(OdDbDatabase* db) {
   }
 }
 
+// Files before AC1021 maintenance release 15 knew no MSLTSCALE: their model space linetypes are
+// not scaled by the annotation scale.
+void clearMsltscaleOfOlderFiles(OdDbDatabase* db, int version, int maintenance) {
+  if (version < 27 || (version == 27 && maintenance < 15)) db->setMSLTSCALE(false);
+}
+
 }  // namespace
 
-bool OdDbDatabase::loadedFromDxf() const { return m_pDbImpl->m_loaderKind == 1; }
-
-void OdDbDatabase::readFromStream(OdStreamBuf* stream, bool partialLoad, OdDbAuditInfo* auditInfo,
-                                  const OdString& password, bool /*allowCodePageConversion*/) {
+void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
+                        OdDbAuditInfo* auditInfo, const OdString& password,
+                        bool /*allowCodePageConversion*/) {
   if (!stream) throw OdError(eNullObjectPointer);
-  OdDbDatabaseImpl* rec = m_pDbImpl;
-  OdDbHostAppServices* host = appServices();
-  const OdDbReadPathHooks& hooks = odDbReadPathHooks();
+  OdDbDatabaseImpl* rec = db->dbImpl();
+  OdDbHostAppServices* host = db->appServices();
 
   // 1. Dimension blocks are recomputed by their module when the host asks for it.
   if (host && host->getRecomputeDimBlocksRequired()) {
@@ -172,52 +179,50 @@ void OdDbDatabase::readFromStream(OdStreamBuf* stream, bool partialLoad, OdDbAud
     }
   }
   // 2-3. The read state; a database made without content gets the system's code page.
-  setBeingLoaded(true, fileVersion(), -1);
-  ReadScope scope(this, host);
+  db->setBeingLoaded(true, db->fileVersion(), -1);
+  ReadScope scope(db, host);
   rec->m_fileName = stream->fileName();
-  if (idOfBlockTable().isNull()) {
-    setINSUNITS(0);
+  if (db->idOfBlockTable().isNull()) {
+    db->setINSUNITS(0);
     OdRxSystemServices* services = odrxSystemServices();
-    setDWGCODEPAGE(services ? services->systemCodePage() : kOdSystemCodePage);
+    db->setDWGCODEPAGE(services ? services->systemCodePage() : kOdSystemCodePage);
   }
 
   // 4-5. The loader, partial or full, threads.
   OdDbFileLoaderPtr loader = odDbCreateFileLoader(stream, auditInfo);
   loader->setPassword(password);
   const OdDbFileLoader::Kind kind = loader->kind();
-  const bool partial = partialLoad && !auditInfo && kind == OdDbFileLoader::kDwgLoader && loader->supportsPartialLoad();
+  const bool partial = partialLoad && !auditInfo && kind == OdDbFileLoader::kDwgLoader &&
+                       loader->supportsPartialLoad();
   loader->setPartial(partial);
   if (!partial && !auditInfo && isDwgKind(kind) && loader->version() > 24 && host) {
     const int threads = host->numThreads(2);
     if (threads > 1) {
       loader->setThreadCount(threads);
-      setMultiThreadMode(2);
+      db->setMultiThreadMode(2);
     }
   }
 
   // 6-7. The main step; the loader stays attached until the contents are complete.
-  loader->readDatabase(this, scope.meter());
-  pendingLoaders().attach(this, loader);
+  loader->readDatabase(db, scope.meter());
+  pendingLoaders().attach(db, loader);
   int maintenance = 0;
   const int version = loader->version(&maintenance);
   rec->m_loaderKind = kind == OdDbFileLoader::kDxfLoader ? 1 : 0;
 
   // 9. Round-trip header variables of R13-and-later DWG files.
-  if (kind == OdDbFileLoader::kDwgLoader && hooks.resolveDwgHeaderRoundTrip) {
+  if (kind == OdDbFileLoader::kDwgLoader) {
     OdDbHostAppProgressMeter* meter = scope.meter();
     if (meter) meter->start(odFormatMessage(836));
-    runClosingStep(auditInfo, this, u"Header round trip", [&] { hooks.resolveDwgHeaderRoundTrip(this, version, maintenance); });
+    clearMsltscaleOfOlderFiles(db, version, maintenance);
     if (meter) meter->stop();
   }
   // 10. A full read completes its contents now.
-  if (!partial) {
-    readDwgFileContents();
-    if (hooks.addLayoutReactor) runClosingStep(auditInfo, this, u"Layouts", [&] { hooks.addLayoutReactor(this); });
-  }
+  if (!partial) db->readDwgFileContents();
   // 13. Text of files before AC1021 is 8-bit in the drawing's code page; a page the kernel has
   // no table for is read as the system's page, and the host hears about it.
   if (version < 27 && host) {
-    const int page = getDWGCODEPAGE();
+    const int page = db->getDWGCODEPAGE();
     if (page <= CP_UNDEFINED || page >= CP_CNT) {
       const OdString name(odCodePageName(page));
       host->warning(odFormatMessage(813, name.c_str()));
@@ -225,77 +230,68 @@ void OdDbDatabase::readFromStream(OdStreamBuf* stream, bool partialLoad, OdDbAud
   }
   // 14. The scale list: a cached id that names nothing is forgotten, and a list whose entries
   // all name objects the file does not hold is given up like an empty one (see below).
-  runClosingStep(auditInfo, this, u"Scale list", [&] {
+  runClosingStep(auditInfo, db, u"Scale list", [&] {
     OdDbObjectId& cached = rec->m_caches[OdDbDatabaseImpl::kScaleListDict];
     if (cached.isNullOrErased()) cached = OdDbObjectId();
-    eraseScaleListWithoutScales(this, auditInfo);
-    idOfScaleListDictionary(true);
-    if (hooks.fixScaleListAfterLoad) hooks.fixScaleListAfterLoad(this);
+    eraseScaleListWithoutScales(db, auditInfo);
+    db->idOfScaleListDictionary(true);
+    odScaleListLoadFixup(db);
   });
 
   // Names that an old file version had to shorten, back from their round-trip data.
-  if (hooks.restoreOldVersionNames)
-    runClosingStep(auditInfo, this, u"Old version names", [&] { hooks.restoreOldVersionNames(this, version, auditInfo); });
+  runClosingStep(auditInfo, db, u"Old version names",
+                 [&] { OdDbOldNames::restoreDatabaseAfterLoad(db, version, auditInfo); });
 
   // 15. The closing steps of each kind of loader.
   switch (kind) {
     case OdDbFileLoader::kDwgLoader:
     case OdDbFileLoader::kDwgRecoverLoader:
-      if (loader->ranMultithreaded()) {
-        if (hooks.roundTripConversion) runClosingStep(auditInfo, this, u"Round trip", [&] { hooks.roundTripConversion(this, 33); });
-        if (hooks.recomposeAfterRead) runClosingStep(auditInfo, this, u"Recompose", [&] { hooks.recomposeAfterRead(this); });
-        if (hooks.renumberAnonymousRecords)
-          runClosingStep(auditInfo, this, u"Anonymous blocks", [&] { hooks.renumberAnonymousRecords(this, version > 16); });
-      } else if (hooks.recomposeAfterRead) {
-        runClosingStep(auditInfo, this, u"Recompose", [&] { hooks.recomposeAfterRead(this); });
-      }
-      if (hooks.fixLayoutsAfterLoad) runClosingStep(auditInfo, this, u"Layouts", [&] { hooks.fixLayoutsAfterLoad(this); });
+      runClosingStep(auditInfo, db, u"Recompose", [&] { odRecomposeAfterRead(db); });
+      if (loader->ranMultithreaded())
+        runClosingStep(auditInfo, db, u"Anonymous blocks",
+                       [&] { odDbRenumberAnonymousBlocksAfterRead(db, version > 16); });
       break;
     case OdDbFileLoader::kDxfLoader:
-      if (hooks.afterDxfRead) runClosingStep(auditInfo, this, u"DXF version steps", [&] { hooks.afterDxfRead(this, version, maintenance); });
-      if (hooks.roundTripConversion) runClosingStep(auditInfo, this, u"Round trip", [&] { hooks.roundTripConversion(this, 33); });
-      if (hooks.recomposeAfterRead) runClosingStep(auditInfo, this, u"Recompose", [&] { hooks.recomposeAfterRead(this); });
+      clearMsltscaleOfOlderFiles(db, version, maintenance);
+      runClosingStep(auditInfo, db, u"Recompose", [&] { odRecomposeAfterRead(db); });
       break;
     case OdDbFileLoader::kDwgR12Loader:
     case OdDbFileLoader::kDwgR12RecoverLoader:
-      if (hooks.roundTripConversion) runClosingStep(auditInfo, this, u"Round trip", [&] { hooks.roundTripConversion(this, 33); });
       break;
     default:
       throw OdError(eUnknownFileType);
   }
   if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
   // 16. The entries the read consumed go: the recompose list and the decomposition data.
-  if (!partial) runClosingStep(auditInfo, this, u"Recompose data", [&] { eraseConsumedEntries(this); });
+  if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });
 
   // 17. Defaults every drawing has.
-  runClosingStep(auditInfo, this, u"Materials", [&] { idOfMaterialDictionary(true); });
-  runClosingStep(auditInfo, this, u"Visual styles", [&] { idOfVisualStyleDictionary(true); });
-  const OdDbContentHooks& content = odDbContentHooks();
-  if (content.ensureStandardTableStyle)
-    runClosingStep(auditInfo, this, u"Table style", [&] { content.ensureStandardTableStyle(this); });
-  if (content.ensureCurrentMLeaderStyle)
-    runClosingStep(auditInfo, this, u"Multileader style", [&] { content.ensureCurrentMLeaderStyle(this); });
+  runClosingStep(auditInfo, db, u"Materials", [&] { db->idOfMaterialDictionary(true); });
+  runClosingStep(auditInfo, db, u"Visual styles", [&] { db->idOfVisualStyleDictionary(true); });
+  runClosingStep(auditInfo, db, u"Table style", [&] { odEnsureStandardTableStyle(db); });
+  runClosingStep(auditInfo, db, u"Multileader style", [&] { odEnsureCurrentMLeaderStyle(db); });
   // 18. Wipeout frames of older files.
-  if (version < 30 && hooks.setWipeoutFrameAfterRead)
-    runClosingStep(auditInfo, this, u"Wipeout frame", [&] { hooks.setWipeoutFrameAfterRead(this); });
+  if (version < 30)
+    runClosingStep(auditInfo, db, u"Wipeout frame", [&] { odDbSetWipeoutFrameAfterRead(db); });
   // 19. A partial read keeps its loader attached.
-  if (!partial) pendingLoaders().detach(this);
+  if (!partial) pendingLoaders().detach(db);
 }
 
-OdResult OdDbDatabase::readDwgFileContents() {
-  OdDbFileLoaderPtr loader = pendingLoaders().find(this);
+OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
+  OdDbFileLoaderPtr loader = pendingLoaders().find(db);
   if (!loader) return eOk;
-  OdDbCore::SuppressUndo quiet(m_pDbImpl, true);
-  const OdDbReadPathHooks& hooks = odDbReadPathHooks();
+  OdDbCore::SuppressUndo quiet(db->dbImpl(), true);
   const int version = loader->version();
   loader->loadPendingObjects();
-  if (!loader->ranMultithreaded() && hooks.renumberAnonymousRecords)
-    hooks.renumberAnonymousRecords(this, !loadedFromDxf() && version > 16);
-  pendingLoaders().detach(this);
-  if (version <= 23 && loader->kind() != OdDbFileLoader::kDxfLoader && hooks.rebuildEntityLists)
-    hooks.rebuildEntityLists(this);
-  if (hooks.restoreDynamicBlockNames) hooks.restoreDynamicBlockNames(this);
+  if (!loader->ranMultithreaded())
+    odDbRenumberAnonymousBlocksAfterRead(db, !db->loadedFromDxf() && version > 16);
+  pendingLoaders().detach(db);
+  // The entity lists of files up to R2000 are made from their next-entity links by the DWG
+  // loader itself, while its table of loaded objects is at hand.
+  // The older-version data of every block record back into its fields, and the dynamic block
+  // names.
+  odDbBlockTableConvertAfterLoad(db, db->dbImpl()->m_lastReadVersion, nullptr);
   // A partial read leaves the consumed entries until its objects are all loaded.
-  if (loader->isPartial()) eraseConsumedEntries(this);
+  if (loader->isPartial()) eraseConsumedEntries(db);
   return eOk;
 }

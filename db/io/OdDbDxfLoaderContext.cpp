@@ -1,4 +1,4 @@
-#include "db/core/OdDbDxfLoaderContext.h"
+#include "db/io/OdDbDxfLoaderContext.h"
 #include <algorithm>
 #include <string>
 #include "db/core/OdDbDrawingClasses.h"

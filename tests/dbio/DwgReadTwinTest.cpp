@@ -12,7 +12,7 @@
 
 #include "DbDump.h"
 #include "DwgReadTwinCompare.h"
-#include "db/core/OdDbDwgLoader.h"
+#include "db/io/OdDbDwgLoader.h"
 
 namespace fs = std::filesystem;
 

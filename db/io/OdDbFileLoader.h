@@ -1,7 +1,7 @@
 // The seam between the read path and the file loaders. The read path (OdDbDatabase::
 // readFromStream) does not know file formats: it asks odDbCreateFileLoader for a loader, which
-// looks at the first bytes of the stream and lets each registered probe decide. The DXF loader
-// is registered by the core itself; the DWG loaders register their probes the same way.
+// looks at the first bytes of the stream and lets each registered probe decide. The DXF probe
+// is always asked last; the DWG loaders register their probes at module start.
 //
 // A loader reads the drawing into a database that has no content yet and stays attached to it
 // until OdDbDatabase::readDwgFileContents completes the read (at once after a full read, later
@@ -78,40 +78,3 @@ void odDbUnregisterFileLoader(OdDbFileLoaderProbe probe);
 // The loader for the stream's content (the stream is left at its start); 58 "Unknown file type"
 // when no probe accepts it. With an audit report the probes choose their recover variants.
 OdDbFileLoaderPtr odDbCreateFileLoader(OdStreamBuf* stream, OdDbAuditInfo* auditInfo);
-
-class OdDbDatabase;
-// Steps of the read path that belong to the classes above the core (round-trip readers, block
-// renumbering, recomposition, layouts). A library fills its members when its classes are bound;
-// the read path skips a member that is null.
-struct OdDbReadPathHooks {
-  // The round-trip header variables of an R13-and-later DWG file (version, maintenance).
-  void (*resolveDwgHeaderRoundTrip)(OdDbDatabase* db, int version, int maintenance) = nullptr;
-  // A DXF file's own version steps ("MSLTSCALE" for older files, the variable dictionary).
-  void (*afterDxfRead)(OdDbDatabase* db, int version, int maintenance) = nullptr;
-  // The round-trip conversion of every object to the current version.
-  void (*roundTripConversion)(OdDbDatabase* db, int toVersion) = nullptr;
-  // Undoes the annotative decomposition listed in "ACDB_RECOMPOSE_DATA".
-  void (*recomposeAfterRead)(OdDbDatabase* db) = nullptr;
-  // The block table's after-reading pass.
-  void (*renumberAnonymousRecords)(OdDbDatabase* db, bool eraseUnreferenced) = nullptr;
-  // Entity lists of files up to version 23 rebuilt from their next-entity links.
-  void (*rebuildEntityLists)(OdDbDatabase* db) = nullptr;
-  // Every block record's dynamic block name restored.
-  void (*restoreDynamicBlockNames)(OdDbDatabase* db) = nullptr;
-  // Layouts and the scale list fixed up, the layout reactor attached.
-  void (*fixLayoutsAfterLoad)(OdDbDatabase* db) = nullptr;
-  void (*addLayoutReactor)(OdDbDatabase* db) = nullptr;
-  void (*fixScaleListAfterLoad)(OdDbDatabase* db) = nullptr;
-  // "WIPEOUTFRAME" from the wipeout variables of files before version 30.
-  void (*setWipeoutFrameAfterRead)(OdDbDatabase* db) = nullptr;
-  // Record names and dictionary keys shortened for an old file version, restored from their
-  // round-trip data. Malformed data is reported (audit or host warning) and skipped inside.
-  void (*restoreOldVersionNames)(OdDbDatabase* db, int version, OdDbAuditInfo* audit) = nullptr;
-};
-OdDbReadPathHooks& odDbReadPathHooks();
-
-class OdDbObject;
-// Runs the object's after-load step (OdDbObjectImpl::composeForLoad): the loaders call it once
-// for every object, right after it has read its fields. Format 0 is DWG, any other DXF. A step
-// that fails is reported (audit line or host warning) and the read goes on.
-void odDbComposeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit);

@@ -2,10 +2,16 @@
 // handle when it is added, so the order decides the handles of a new drawing (layer "0" at 0x10,
 // "Standard" at 0x11, "ACAD" at 0x12, the special linetypes at 0x14 and 0x15, "Continuous" at
 // 0x16; no object at 4 or 0x13, which HANDSEED skips).
-#include "db/core/OdDbContentHooks.h"
+#include "db/io/OdDbDefaultContent.h"
+#include "db/annotation/OdDbAnnotationModule.h"
+#include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/objects/OdDbObjectsModule.h"
+#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/tables/OdDbLinetypeTableRecord.h"
+#include "db/tables/OdDbStandardContent.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
@@ -47,9 +53,8 @@ void renameRecord(const OdDbObjectId& id, const OdChar* name) {
 }
 }  // namespace
 
-void OdDbDatabase::createDefaultContent(int measurement) {
-  Impl* rec = m_pDbImpl;
-  OdDbContentHooks& hooks = odDbContentHooks();
+void odDbCreateDefaultContent(OdDbDatabase* db, int measurement) {
+  Impl* rec = db->dbImpl();
   const bool loading = rec->m_beingLoaded;
   struct MakingDefaultContent {
     Impl* rec;
@@ -74,12 +79,12 @@ void OdDbDatabase::createDefaultContent(int measurement) {
   // The ten tables and the root dictionary, owned by no one.
   for (int table = 0; table < Impl::kTableCount; ++table) {
     OdDbObjectPtr made = newObjectOfClass(kTableClasses[table]);
-    rec->m_tableIds[table] = addObjectWithOwner(made.get(), OdDbObjectId());
-    if (table == Impl::kTextStyleTable && nextFreeHandle() == 4) setHandseed(5);
+    rec->m_tableIds[table] = db->addObjectWithOwner(made.get(), OdDbObjectId());
+    if (table == Impl::kTextStyleTable && db->nextFreeHandle() == 4) db->setHandseed(5);
   }
   {
     OdDbObjectPtr root = newObjectOfClass(u"AcDbDictionary");
-    rec->m_rootDictionaryId = addObjectWithOwner(root.get(), OdDbObjectId());
+    rec->m_rootDictionaryId = db->addObjectWithOwner(root.get(), OdDbObjectId());
   }
   rec->m_caches[Impl::kGroupDict] = addDictionary(rec->m_rootDictionaryId, u"ACAD_GROUP");
   const OdDbObjectId plotStyles =
@@ -99,39 +104,38 @@ void OdDbDatabase::createDefaultContent(int measurement) {
     {
       OdDbObjectPtr layer = newObjectOfClass(u"AcDbLayerTableRecord");
       asNamedRecord(layer.get())->setRecordName(u"0");
-      odDbRequireHook(hooks.setLayerPlotStyleName)(layer.get(), normalId);
-      OdDbObjectPtr table = idOfLayerTable().openReferencedOrThrow(OdDb::kForWrite);
+      OdDbLayerTableRecordPtr(layer)->setPlotStyleName(normalId);
+      OdDbObjectPtr table = db->idOfLayerTable().openReferencedOrThrow(OdDb::kForWrite);
       layerZero = asTable(table.get())->addRecord(layer.get());
       rec->m_caches[Impl::kLayerZero] = layerZero;
     }
     {
       OdDbObjectPtr style = newObjectOfClass(u"AcDbTextStyleTableRecord");
       asNamedRecord(style.get())->setRecordName(u"Standard");
-      odDbRequireHook(hooks.setUpStandardTextStyle)(style.get(), measurement);
-      OdDbObjectPtr table = idOfTextStyleTable().openReferencedOrThrow(OdDb::kForWrite);
+      odSetUpStandardTextStyle(style.get(), measurement);
+      OdDbObjectPtr table = db->idOfTextStyleTable().openReferencedOrThrow(OdDb::kForWrite);
       standardText = asTable(table.get())->addRecord(style.get());
     }
-    addRegisteredApplication(u"ACAD");
-    if (nextFreeHandle() == 0x13) setHandseed(0x14);
+    db->addRegisteredApplication(u"ACAD");
+    if (db->nextFreeHandle() == 0x13) db->setHandseed(0x14);
   }
 
   rec->m_caches[Impl::kByBlock] =
-      addNamedRecord(idOfLinetypeTable(), u"AcDbLinetypeTableRecord", u"ByBlock");
+      addNamedRecord(db->idOfLinetypeTable(), u"AcDbLinetypeTableRecord", u"ByBlock");
   rec->m_caches[Impl::kByLayer] =
-      addNamedRecord(idOfLinetypeTable(), u"AcDbLinetypeTableRecord", u"ByLayer");
+      addNamedRecord(db->idOfLinetypeTable(), u"AcDbLinetypeTableRecord", u"ByLayer");
   if (!skipStandard) {
     OdDbObjectPtr linetype = newObjectOfClass(u"AcDbLinetypeTableRecord");
     asNamedRecord(linetype.get())->setRecordName(u"Continuous");
-    odDbRequireHook(hooks.setLinetypeComments)(linetype.get(), u"Solid line");
-    OdDbObjectPtr table = idOfLinetypeTable().openReferencedOrThrow(OdDb::kForWrite);
+    OdDbLinetypeTableRecordPtr(linetype)->setComments(u"Solid line");
+    OdDbObjectPtr table = db->idOfLinetypeTable().openReferencedOrThrow(OdDb::kForWrite);
     rec->m_caches[Impl::kContinuous] = asTable(table.get())->addRecord(linetype.get());
   }
 
   const OdDbObjectId mlineStyles = addDictionary(rec->m_rootDictionaryId, u"ACAD_MLINESTYLE");
   rec->m_caches[Impl::kMlineStyleDict] = mlineStyles;
   {
-    OdDbObjectPtr style =
-        odDbRequireHook(hooks.createStandardMlineStyle)(rec->m_caches[Impl::kByLayer]);
+    OdDbObjectPtr style = odCreateStandardMlineStyle(rec->m_caches[Impl::kByLayer]);
     OdDbObjectPtr dict = mlineStyles.openReferencedOrThrow(OdDb::kForWrite);
     rec->m_header.cmlstyle = asDictionary(dict.get())->storeEntry(u"Standard", style.get());
   }
@@ -143,53 +147,53 @@ void OdDbDatabase::createDefaultContent(int measurement) {
   // Files of R12 and older name the space blocks "$PAPER_SPACE" and "$MODEL_SPACE"; the table
   // learns them as the space blocks under their usual names first.
   const OdDbObjectId paperBlock =
-      addNamedRecord(idOfBlockTable(), u"AcDbBlockTableRecord", u"*Paper_Space");
+      addNamedRecord(db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Paper_Space");
   if (version < 17) renameRecord(paperBlock, u"$PAPER_SPACE");
-  odDbRequireHook(hooks.createPaperLayout)(this, idOfPaperSpaceBlock(), 1);
+  odCreatePaperLayout(db, db->idOfPaperSpaceBlock(), 1);
   const OdDbObjectId modelBlock =
-      addNamedRecord(idOfBlockTable(), u"AcDbBlockTableRecord", u"*Model_Space");
+      addNamedRecord(db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Model_Space");
   if (version < 17) renameRecord(modelBlock, u"$MODEL_SPACE");
   rec->m_caches[Impl::kModelSpace] = OdDbObjectId();
-  odDbRequireHook(hooks.createModelLayout)(this, idOfModelSpaceBlock());
+  odCreateModelLayout(db, db->idOfModelSpaceBlock());
 
   OdDbObjectId dimStyle;
   if (!loading) {
     const OdDbObjectId secondPaper =
-        addNamedRecord(idOfBlockTable(), u"AcDbBlockTableRecord", u"*Paper_Space");
-    odDbRequireHook(hooks.createPaperLayout)(this, secondPaper, 2);
+        addNamedRecord(db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Paper_Space");
+    odCreatePaperLayout(db, secondPaper, 2);
     OdDbObjectPtr style = newObjectOfClass(u"AcDbDimStyleTableRecord");
     asNamedRecord(style.get())->setRecordName(measurement ? u"ISO-25" : u"Standard");
-    odDbRequireHook(hooks.setUpDimStyle)(style.get(), measurement, standardText);
-    OdDbObjectPtr table = idOfDimStyleTable().openReferencedOrThrow(OdDb::kForWrite);
+    odSetUpDefaultDimStyle(style.get(), measurement, standardText);
+    OdDbObjectPtr table = db->idOfDimStyleTable().openReferencedOrThrow(OdDb::kForWrite);
     dimStyle = asTable(table.get())->addRecord(style.get());
   }
 
   // One handle is left out after the content a file read may replace.
-  setHandseed(nextFreeHandle() + 1);
+  db->setHandseed(db->nextFreeHandle() + 1);
 
   if (!loading) {
     OdDbObjectPtr viewport = newObjectOfClass(u"AcDbViewportTableRecord");
     asNamedRecord(viewport.get())->setRecordName(u"*Active");
-    odDbRequireHook(hooks.setUpActiveViewport)(viewport.get(), measurement);
+    odSetUpActiveViewportDefaults(viewport.get(), measurement);
     {
-      OdDbObjectPtr table = idOfViewportTable().openReferencedOrThrow(OdDb::kForWrite);
+      OdDbObjectPtr table = db->idOfViewportTable().openReferencedOrThrow(OdDb::kForWrite);
       asTable(table.get())->addRecord(viewport.get());
     }
-    odDbRequireHook(hooks.ensureVisualStyleDictionary)(this);
-    odDbRequireHook(hooks.createDefaultMaterials)(this);
-    odDbRequireHook(hooks.fillDefaultScaleList)(this);
-    odDbRequireHook(hooks.ensureStandardTableStyle)(this);
-    odDbRequireHook(hooks.ensureCurrentMLeaderStyle)(this);
+    odEnsureVisualStyleDictionary(db);
+    odCreateDefaultMaterials(db);
+    odFillDefaultScaleList(db);
+    odEnsureStandardTableStyle(db);
+    odEnsureCurrentMLeaderStyle(db);
   }
 
   if (!skipStandard) {
-    setCLAYER(layerZero);
-    setTEXTSTYLE(standardText);
-    setDIMTXSTY(standardText);
+    db->setCLAYER(layerZero);
+    db->setTEXTSTYLE(standardText);
+    db->setDIMTXSTY(standardText);
   }
   rec->m_header.celtype = rec->m_caches[Impl::kByLayer];
   rec->m_header.dimstyle = dimStyle;
-  initTimeStamps();
+  db->initTimeStamps();
   if (rec->m_undoSuppression > 0) --rec->m_undoSuppression;
-  rec->m_currentSpaceBlockId = idOfModelSpaceBlock();
+  rec->m_currentSpaceBlockId = db->idOfModelSpaceBlock();
 }

@@ -19,7 +19,8 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "db/core/OdDbFileLoader.h"
+
+#include "db/io/OdDbFileLoader.h"
 #include "platform/dxf/OdDxfFileContents.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdStreamBuf.h"
@@ -28,24 +29,6 @@ class OdDbObject;
 
 // Stub flag of an id that was referenced while a drawing was read.
 inline constexpr OdUInt32 kOdDbStubReferenced = 0x40;
-
-// What the loader asks of classes that live above the core. A library fills its members when
-// its classes are bound; a missing member makes the loader leave that part to the owner's own
-// fields (the stub still names the owner).
-struct OdDbDxfLoaderHooks {
-  // Appends a resident entity to the entity list of its block table record. Both are open for
-  // write.
-  void (*appendEntity)(OdDbObject* blockRecord, OdDbObject* entity) = nullptr;
-  // Appends a vertex, attribute or SEQEND to the complex entity (polyline, insert) that owns it.
-  // Both are open for write.
-  void (*appendSubEntity)(OdDbObject* complexEntity, OdDbObject* subEntity) = nullptr;
-  // Gives a block table record its BLOCK (end = false) or ENDBLK (end = true) entity.
-  void (*setBlockBoundary)(OdDbObject* blockRecord, OdDbObject* boundary, bool end) = nullptr;
-  // Gives a text style record the flags of its group 70 (the shape-file bit decides how the
-  // style joins its table), before it is added to the table.
-  void (*setTextStyleFlags)(OdDbObject* styleRecord, int flags) = nullptr;
-};
-OdDbDxfLoaderHooks& odDbDxfLoaderHooks();
 
 // Binds a new object to the stub of `handle` (a stub made earlier by a forward reference is
 // taken over; 0 takes the next free handle) with `owner`, as addObjectWithOwner does. 15

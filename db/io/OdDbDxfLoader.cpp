@@ -1,13 +1,17 @@
-#include "db/core/OdDbDxfLoader.h"
+#include "db/io/OdDbDxfLoader.h"
 #include <algorithm>
 #include <optional>
 #include <string>
+#include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
-#include "db/core/OdDbDxfLoaderContext.h"
-#include "db/core/OdDbDxfLoaderSteps.h"
-#include "db/core/OdDbFileLoader.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/entities/OdDbVertex.h"
+#include "db/io/OdDbDxfLoaderContext.h"
+#include "db/io/OdDbDxfLoaderSteps.h"
+#include "db/io/OdDbFileLoader.h"
+#include "db/tables/OdDbBlockTableRecordLoad.h"
+#include "db/tables/OdDbTextStyleTable.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/dxf/OdDxfVersion.h"
@@ -135,8 +139,7 @@ class TableLoader {
     OdDbObjectPtr object = m_reader.read(record, m_tableId);
     if (object.isNull()) return;
     const OdString name = ensureRecordName(cx, object.get(), record);
-    if (type == u"STYLE" && odDbDxfLoaderHooks().setTextStyleFlags)
-      odDbDxfLoaderHooks().setTextStyleFlags(object.get(), int(recordInt(record, 70)));
+    if (type == u"STYLE") odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
     addRecordToTable(cx, m_tableId, object.get(), record);
     if (type == u"BLOCK_RECORD") noteBlock(cx, name, object->selfId());
   }
@@ -249,9 +252,8 @@ class EntityLoader {
   }
 
   void appendTo(const OdDbObjectId& owner, OdDbObject* entity, bool subEntity) {
-    auto append =
-        subEntity ? odDbDxfLoaderHooks().appendSubEntity : odDbDxfLoaderHooks().appendEntity;
-    if (!append || owner.isNull()) return;
+    auto append = subEntity ? &odDbAppendLoadedSubEntity : &odDbBlockRecordAppendLoadedEntity;
+    if (owner.isNull()) return;
     OdDbObjectPtr container = owner.openObject(OdDb::kForWrite);
     if (container.isNull()) return;
     if (!subEntity) {
@@ -268,10 +270,8 @@ class EntityLoader {
   }
 
   void attachBoundary(const OdDbObjectId& block, OdDbObject* boundary, bool end) {
-    auto attach = odDbDxfLoaderHooks().setBlockBoundary;
-    if (!attach) return;
     OdDbObjectPtr record = block.openObject(OdDb::kForWrite);
-    if (!record.isNull()) attach(record.get(), boundary, end);
+    if (!record.isNull()) odDbBlockRecordSetBoundary(record.get(), boundary, end);
   }
 
   Context& m_cx;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "DbDump.h"
-#include "db/core/OdDbDwgLoader.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
+#include "db/io/OdDbDwgLoader.h"
 
 namespace {
 

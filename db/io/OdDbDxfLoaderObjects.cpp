@@ -1,14 +1,8 @@
-// Binding loaded objects to the stubs of their file handles, and the hooks through which the
-// loader reaches containers that live above the core.
+// Binding loaded objects to the stubs of their file handles.
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbDxfLoader.h"
+#include "db/io/OdDbDxfLoader.h"
 #include "platform/kernel/OdError.h"
-
-OdDbDxfLoaderHooks& odDbDxfLoaderHooks() {
-  static OdDbDxfLoaderHooks hooks;
-  return hooks;
-}
 
 OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, OdUInt64 handle,
                                   const OdDbObjectId& owner) {

@@ -1,8 +1,8 @@
-#include "db/core/OdDbDxfLoaderSteps.h"
+#include "db/io/OdDbDxfLoaderSteps.h"
 #include <algorithm>
 #include <string>
+#include "db/annotation/OdDbAnnotationModule.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -266,7 +266,6 @@ void ensureStandardContent(Context& cx) {
       {Impl::kRegAppTable, u"AcDbRegAppTableRecord", u"ACAD", false},
       {Impl::kDimStyleTable, u"AcDbDimStyleTableRecord", u"Standard", false},
   };
-  const OdDbContentHooks& hooks = odDbContentHooks();
   const int measurement = cx.db->getMEASUREMENT();
   for (const StandardRecord& r : kRecords) {
     const OdDbObjectId tableId = rec->m_tableIds[r.table];
@@ -279,10 +278,9 @@ void ensureStandardContent(Context& cx) {
       const OdDbObjectId id = makeRecord(cx, tableId, r.recordClass, OdString(r.name));
       OdDbObjectPtr made = id.openObject(OdDb::kForWrite);
       if (made.isNull()) continue;
-      if (r.table == Impl::kTextStyleTable && hooks.setUpStandardTextStyle)
-        hooks.setUpStandardTextStyle(made.get(), measurement);
-      if (r.table == Impl::kDimStyleTable && hooks.setUpDimStyle)
-        hooks.setUpDimStyle(made.get(), measurement, cx.db->idOfStandardTextStyle());
+      if (r.table == Impl::kTextStyleTable) odSetUpStandardTextStyle(made.get(), measurement);
+      if (r.table == Impl::kDimStyleTable)
+        odSetUpDefaultDimStyle(made.get(), measurement, cx.db->idOfStandardTextStyle());
     } catch (const OdError& e) {
       cx.note(OdString(u"Symbol table"), e.description(), OdString(u"Record not created"));
     }

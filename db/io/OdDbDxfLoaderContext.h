@@ -9,7 +9,7 @@
 #include <vector>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbDxfLoader.h"
+#include "db/io/OdDbDxfLoader.h"
 #include "platform/dxf/OdDxfFileContents.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"

@@ -1,14 +1,17 @@
-#include "db/core/OdDbDwgLoader.h"
+#include "db/io/OdDbDwgLoader.h"
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
+#include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDrawingClasses.h"
-#include "db/core/OdDbDxfLoader.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHeaderVariables.h"
+#include "db/io/OdDbDxfLoader.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbBlockTableRecordLoad.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -285,9 +288,8 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
   // neighbours in the block. The lists are made from those chains, every entity of an owner
   // taken once: chains in file order from each entity whose previous one is not the owner's,
   // then whatever a broken or circular chain left out, in the order of the object map.
-  auto append = odDbDxfLoaderHooks().appendEntity;
-  const OdRxClassPtr blockRecordClass = odrxFindClass(OdString(u"AcDbBlockTableRecord"));
-  if (!append || blockRecordClass.isNull()) return;
+  OdRxClass* const blockRecordClass = OdDbBlockTableRecord::desc();
+  if (!blockRecordClass) throw OdError(eNotInitializedYet);
   std::map<OdUInt64, std::vector<OdDbObjectId>> byOwner;
   std::map<OdUInt64, OdDbObjectId> owners;
   std::map<OdUInt64, OdDbEntityLinks> links;
@@ -306,7 +308,7 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
     try {
       // Only block records list their entities; complex entities keep their own chains.
       OdDbObjectPtr container = owners[ownerHandle].openObject(OdDb::kForRead);
-      if (container.isNull() || !container->isKindOf(blockRecordClass.get())) continue;
+      if (container.isNull() || !container->isKindOf(blockRecordClass)) continue;
       container->upgradeToWrite();
       std::map<OdUInt64, OdDbObjectId> memberIds;
       for (const OdDbObjectId& id : members) memberIds[id.handle()] = id;
@@ -314,7 +316,7 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
       auto take = [&](const OdDbObjectId& id) {
         if (!taken.insert(id.handle()).second) return false;
         OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
-        if (!entity.isNull()) append(container.get(), entity.get());
+        if (!entity.isNull()) odDbBlockRecordAppendLoadedEntity(container.get(), entity.get());
         return true;
       };
       auto linkOf = [&](const OdDbObjectId& id) {

@@ -36,6 +36,24 @@ TEST_F(DxfReadClosingSteps, CodePageWithoutATableIsReported) {
   }
 }
 
+// A DXF file keeps MSLTSCALE in its variable dictionary from AC1021 on; older files knew no such
+// variable, and the read clears it whatever the default says.
+TEST_F(DxfReadClosingSteps, MsltscaleIsClearedForOlderVersionsOnly) {
+  const struct {
+    const char* version;
+    bool msltscale;
+  } cases[] = {
+      {"AC1009", false}, {"AC1015", false}, {"AC1018", false}, {"AC1024", true}, {"AC1032", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    Groups groups = smallDrawing();
+    groups[3].second = c.version;
+    kxdump::ReadResult r = read(dxfText(groups));
+    ASSERT_FALSE(r.db.isNull()) << r.recoverError;
+    EXPECT_EQ(r.db->getMSLTSCALE(), c.msltscale);
+  }
+}
+
 // The R14 file keeps an "ACAD_SCALELIST" whose entries name SCALE records it does not hold.
 TEST_F(DxfReadClosingSteps, ScaleListOfMissingScalesIsReplacedByTheDefaults) {
   kxdump::ReadResult r = kxdump::readFile(kernel(), corpusPath("r14/Leader.dxf"));

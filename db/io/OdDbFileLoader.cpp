@@ -1,4 +1,4 @@
-#include "db/core/OdDbFileLoader.h"
+#include "db/io/OdDbFileLoader.h"
 
 #include <algorithm>
 #include <exception>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDxfLoader.h"
+#include "db/io/OdDbDxfLoader.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
@@ -62,28 +62,4 @@ OdDbFileLoaderPtr odDbCreateFileLoader(OdStreamBuf* stream, OdDbAuditInfo* audit
     }
   }
   throw OdError(eUnknownFileType);
-}
-
-namespace {
-// One object's completion never ends the read: the object stays as its fields left it.
-void reportComposeFailure(OdDbObject* object, OdDbAuditInfo* audit, const OdString& what) {
-  const OdString name = odDbGetObjectName(object);
-  if (audit) {
-    audit->printError(name, what, OdString(u"Load completion failed"), OdString(u"Kept as read"));
-    audit->errorsFound(1);
-  } else if (OdDbDatabase* db = object->hostDatabase(); db && db->appServices()) {
-    db->appServices()->warning(name + u": " + what);
-  }
-}
-}  // namespace
-
-void odDbComposeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) {
-  if (!object) return;
-  try {
-    OdDbObjectImpl::getImpl(object)->composeForLoad(object, format, version, audit);
-  } catch (const OdError& e) {
-    reportComposeFailure(object, audit, e.description());
-  } catch (const std::exception& e) {
-    reportComposeFailure(object, audit, OdString::fromUtf8(e.what()));
-  }
 }

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbFileLoader.h"
+#include "db/io/OdDbFileLoader.h"
 #include "platform/dwg/DwgError.h"
 #include "platform/kernel/OdStreamBuf.h"
 

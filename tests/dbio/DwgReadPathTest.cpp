@@ -71,3 +71,23 @@ TEST_F(DwgReadPath, ProtectedDrawingAsksForThePasswordThenFailsClearly) {
   }
   EXPECT_EQ(host.prompts, 1);
 }
+
+// Files before AC1021 maintenance release 15 knew no MSLTSCALE: their model space linetypes
+// must not follow the annotation scale, whatever the variable's default.
+TEST_F(DwgReadPath, MsltscaleIsClearedForOlderVersionsOnly) {
+  const struct {
+    const char* file;
+    bool msltscale;
+  } cases[] = {{"2000/Arc.dwg", false},
+               {"2004/Arc.dwg", false},
+               {"2007/Arc.dwg", true},
+               {"2018/Arc.dwg", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto bytes = fileBytes(corpusPath(c.file));
+    if (bytes.empty()) GTEST_SKIP() << "corpus absent";
+    OdDbDatabasePtr db = m_host.readDrawingStream(streamOf(bytes).get(), false, false, OdString());
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(db->getMSLTSCALE(), c.msltscale);
+  }
+}

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "db/core/OdDbDatabaseModule.h"
+#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgVersion.h"
 #include "platform/kernel/OdKernel.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <vector>
-#include "db/core/OdDbDxfLoaderContext.h"
+#include "db/io/OdDbDxfLoaderContext.h"
 #include "platform/kernel/OdStreamBuf.h"
 
 class OdDbHostAppProgressMeter;
