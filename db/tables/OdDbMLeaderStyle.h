@@ -27,11 +27,6 @@ class OdDbMLeaderStyleImpl : public OdDbObjectImpl {
   void convertForSaveVersion(OdDbObject* style, int format, int version);
   // After a read or a save: the round-trip data back into the fields, then removed.
   void restoreFromRoundTrip(OdDbObject* style, int format, int version);
-  // The style's once-per-load conversion: its round-trip restore.
-  void convertAfterLoad(OdDbObject* style, int format, int version) override {
-    OdDbObjectImpl::convertAfterLoad(style, format, version);
-    restoreFromRoundTrip(style, format, version);
-  }
 
   OdInt16 m_contentType = 2;
   OdInt16 m_drawMLeaderOrder = 1;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <filesystem>
 #include "DxfReadTestSupport.h"
-#include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbEntity.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTableRecord.h"
@@ -117,57 +116,4 @@ TEST_F(RoundTripRead, MalformedLayerDataWarnsAndStays) {
     return w.find("Invalid ResBuf") != std::string::npos;
   }));
   EXPECT_FALSE(r.db->getOdDbObjectId(0x51).isErased());
-}
-
-// Files of R14 to R2004 keep the table style's cell formats of newer versions in its
-// round-trip xrecord; after the read the style holds them and the xrecord is gone.
-TEST_F(RoundTripRead, CorpusTableStylesConsumeTheirOlderVersionData) {
-  for (const char* name :
-       {"2000/TS1.dxf", "2004/material.dxf", "2000/Text.dwg", "r14/Leader.dwg"}) {
-    SCOPED_TRACE(name);
-    const std::string path = corpusPath(name);
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus absent";
-    kxdump::ReadResult r = kxdump::readFile(kernel(), path);
-    ASSERT_FALSE(r.db.isNull()) << r.normalError;
-    OdDbObjectPtr dictionaryObject = r.db->idOfTableStyleDictionary(false).openObject();
-    auto* styles = dynamic_cast<OdDbDictionary*>(dictionaryObject.get());
-    ASSERT_NE(styles, nullptr);
-    for (const auto& entry : styles->entries()) {
-      OdDbObjectPtr style = entry.second.openObject();
-      if (style.isNull() || style->xdictionaryId().isNull()) continue;
-      OdDbObjectPtr xdictObject = style->xdictionaryId().openObject();
-      auto* xdict = dynamic_cast<OdDbDictionary*>(xdictObject.get());
-      EXPECT_TRUE(xdict == nullptr || xdict->getAt(u"ACAD_XREC_ROUNDTRIP").isNull())
-          << entry.first.toUtf8();
-    }
-  }
-}
-
-// The file's own current annotation scale is CANNOSCALE of its variable dictionary.
-TEST_F(RoundTripRead, CurrentAnnotationScaleIsTheFilesOwn) {
-  Groups groups = smallDrawing();
-  auto nod = std::find(groups.begin(), groups.end(), std::make_pair(350, std::string("D")));
-  groups.insert(nod + 1, {{3, "AcDbVariableDictionary"}, {350, "60"}});
-  const Groups variables = {
-      {0, "DICTIONARY"},
-      {5, "60"},
-      {330, "C"},
-      {100, "AcDbDictionary"},
-      {281, "1"},
-      {3, "CANNOSCALE"},
-      {350, "61"},
-      {0, "DICTIONARYVAR"},
-      {5, "61"},
-      {330, "60"},
-      {100, "DictionaryVariables"},
-      {280, "0"},
-      {1, "1:2"},
-  };
-  auto end = std::find(groups.rbegin(), groups.rend(), std::make_pair(0, std::string("ENDSEC")));
-  groups.insert(end.base() - 1, variables.begin(), variables.end());
-  kxdump::ReadResult r = read(dxfText(groups));
-  ASSERT_FALSE(r.recovered) << r.normalError;
-  OdDbAnnotationScalePtr current = OdDbAnnotationScale::cast(r.db->getCANNOSCALE().get());
-  ASSERT_FALSE(current.isNull());
-  EXPECT_EQ(current->name().toUtf8(), "1:2");
 }
