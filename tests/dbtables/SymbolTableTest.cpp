@@ -1,6 +1,7 @@
 // Symbol tables and records: the name index with erased records, duplicate names, the DWG item
 // list with empty items, iteration, name checks and the whole-table DXF reader.
 #include "TablesTestSupport.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "db/tables/OdDbTextStyleTable.h"
@@ -173,6 +174,27 @@ TEST_F(SymbolTableTest, NameCheckAcceptsSpaceAndBarOnlyBetweenCharacters) {
     EXPECT_EQ(OdDbSymbolTableRecordImpl::verifyNameCharacters(OdString(c.name), c.anonymous),
               c.answer)
         << OdString(c.name).toUtf8() << " anonymous " << c.anonymous;
+}
+
+// A record that depends on an external reference stays after a DWG read only while the
+// drawing's VISRETAIN is on.
+TEST_F(SymbolTableTest, DependentRecordsFollowVisRetain) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectPtr source = addLayer(db.get(), u"SITE|Trees").openObject(OdDb::kForWrite);
+  OdDbSymbolTableRecordImpl::getImpl(source.get())->setFlags(0x10);
+  for (const bool visRetain : {true, false}) {
+    OdDbDatabaseImpl::getImpl(db.get())->m_header.visretain = visRetain;
+    auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC18, db.get());
+    OdDbSymbolTableRecord::cast(source.get())->OdDbSymbolTableRecord::writeDwgFields(filer.get());
+    filer->rewind();
+    OdDbObjectPtr copy =
+        addLayer(db.get(), visRetain ? u"Kept" : u"Dropped").openObject(OdDb::kForWrite);
+    EXPECT_EQ(
+        OdDbSymbolTableRecord::cast(copy.get())->OdDbSymbolTableRecord::readDwgFields(filer.get()),
+        visRetain ? eOk : eWasErased)
+        << visRetain;
+    EXPECT_EQ(copy->isMarkedErased(), !visRetain);
+  }
 }
 
 TEST_F(SymbolTableTest, RecordDwgFlagsByVersion) {
