@@ -7,20 +7,8 @@
 #include "platform/filers/OdDbFiler.h"
 
 namespace {
-class RoundTripTest : public DbDatabaseTest {
+class RoundTripTest : public DbLineTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-    m_line = OdDbLine::createObject();
-    m_db->addObjectWithOwner(m_line.get(), m_db->idOfModelSpaceBlock());
-  }
-  void TearDown() override {
-    m_line.release();
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
-  OdDbEntityImpl* record() { return OdDbEntityImpl::getImpl(m_line.get()); }
   // The "ACAD" items after the application name, as (code, text or number) pairs.
   std::vector<std::pair<int, std::string>> acadItems() {
     std::vector<std::pair<int, std::string>> items;
@@ -41,9 +29,6 @@ class RoundTripTest : public DbDatabaseTest {
   void convert(int version, int format = 0) {
     record()->convertForSaveVersion(m_line.get(), format, version);
   }
-
-  OdDbDatabasePtr m_db;
-  OdDbLinePtr m_line;
 };
 
 class RecordingAudit : public OdDbAuditInfo {

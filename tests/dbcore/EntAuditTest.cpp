@@ -1,31 +1,13 @@
 // The audit of an entity's common properties: each reference that does not lead to an object of
 // the right kind is reported once and, when the audit fixes, replaced by the database's default.
-// Also the plot-style and name rules that depend on the database's settings.
+// Also the plot-style rule that follows the database's colour-dependent mode.
 #include <functional>
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDbLine.h"
 
-namespace {
-class EntAuditTest : public DbDatabaseTest {
- protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-    m_line = OdDbLine::createObject();
-    m_db->addObjectWithOwner(m_line.get(), m_db->idOfModelSpaceBlock());
-  }
-  void TearDown() override {
-    m_line.release();
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
-  OdDbEntityImpl* record() { return OdDbEntityImpl::getImpl(m_line.get()); }
-  OdDbDatabasePtr m_db;
-  OdDbLinePtr m_line;
-};
-}  // namespace
+using EntAuditTest = DbLineTest;
 
 TEST_F(EntAuditTest, EachBrokenPropertyIsReportedAndFixed) {
   const OdDbObjectId layerZero = m_db->idOfLayerZero();
