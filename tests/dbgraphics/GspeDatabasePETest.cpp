@@ -1,28 +1,27 @@
 // The database extension's layouts, devices and views: zoom to extents through the layout
 // helpers, named views per layout, layout palettes and lineweight tables, the linetype
 // description under an annotation scale, transactions, iterators and the object extensions.
-#include "DbGraphicsTestSupport.h"
-
 #include <algorithm>
+#include "DbGraphicsTestSupport.h"
 #include "GspeRecordingDevice.h"
-
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/objects/OdDbViewTableRecord.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/graphics/OdDbLayoutPalette.h"
+#include "db/objects/OdDbViewTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
-#include "platform/kernel/OdError.h"
 #include "gi/OdPsPlotStyles.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxModule.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -331,12 +330,14 @@ class CountingServices : public OdPsPlotStyleServices {
 };
 
 TEST_F(GspeDatabasePETest, LayoutPlotStyleTableOnlyWhenPlottingWithStyles) {
+  KX_SKIP_WITHOUT_CORPUS();
   static const OdStaticModuleEntry modules[] = {
       ODRX_STATIC_MODULE_ENTRY("PlotStyleServices", CountingServices),
       ODRX_END_STATIC_MODULE_MAP(),
   };
   odrxInitStaticModuleMap(modules);
-  const OdString sheet = OdString::fromUtf8(KX_CORPUS_DIR "/plotstyles/ctbtest.ctb");
+  const OdString sheet =
+      OdString::fromUtf8(kxtest::corpusFile("plotstyles/ctbtest.ctb").string().c_str());
   struct Case {
     bool plotting, plotStyles;
     const char16_t* sheetName;

@@ -1,13 +1,11 @@
 // Layouts read from a drawing file: their names, blocks and plot settings reach the graphics
 // extensions, and the active layout gets its views.
-#include "DbGraphicsTestSupport.h"
-
-#include <filesystem>
 #include <array>
+#include <filesystem>
 #include <map>
 #include <string>
+#include "DbGraphicsTestSupport.h"
 #include "GspeRecordingDevice.h"
-
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -16,14 +14,17 @@
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
 class GspeLayoutReadTest : public DbGraphicsTest {};
 
 TEST_F(GspeLayoutReadTest, SampleDrawingLayouts) {
+  KX_SKIP_WITHOUT_CORPUS();
   OdDbDatabasePtr db = newDatabase(false);
-  OdStreamBufPtr file = odrxSystemServices()->createFile(OdString::fromUtf8(KX_CORPUS_DIR "/drawings/sample_2018.dxf"));
+  OdStreamBufPtr file = odrxSystemServices()->createFile(
+      OdString::fromUtf8(kxtest::corpusDrawing("sample_2018.dxf").string().c_str()));
   db->readFromStream(file.get());
   auto pe = OdDbBaseDatabasePEPtr(db->isA()->getX(OdDbBaseDatabasePE::desc()));
 
@@ -109,9 +110,10 @@ std::map<std::string, LayoutFacts> layoutFacts(OdDbDatabase* db) {
 }  // namespace
 
 TEST_F(GspeLayoutReadTest, DwgAndDxfTwinsReadTheSameLayouts) {
+  KX_SKIP_WITHOUT_CORPUS();
   namespace fs = std::filesystem;
   std::vector<fs::path> twins;
-  for (const auto& entry : fs::recursive_directory_iterator(fs::path(KX_CORPUS_DIR) / "drawings"))
+  for (const auto& entry : fs::recursive_directory_iterator(kxtest::corpusDrawingsDir()))
     if (entry.path().extension() == ".dwg" && fs::exists(fs::path(entry.path()).replace_extension(".dxf")))
       twins.push_back(entry.path());
   ASSERT_FALSE(twins.empty());

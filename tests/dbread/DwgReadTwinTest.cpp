@@ -3,16 +3,15 @@
 // blocks agree, apart from the differences listed below with their reasons. A difference
 // missing from the list fails; KX_TWIN_DIFF=1 prints every difference met.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
-
 #include "DbDump.h"
 #include "DwgReadTwinCompare.h"
 #include "db/core/OdDbDwgLoader.h"
+#include "tests/support/Corpus.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +25,7 @@ struct Twin {
 
 std::vector<Twin> corpusTwins() {
   std::vector<Twin> twins;
-  const fs::path root = fs::path(KX_CORPUS_DIR) / "drawings";
+  const fs::path root = kxtest::corpusDrawingsDir();
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".dwg") continue;
     // Only R13 and later: the older format is not read yet.
@@ -192,6 +191,7 @@ const Known* knownDifference(const std::string& name, const std::string& key) {
 }  // namespace
 
 TEST(DwgReadTwins, EveryObjectHeaderVariableAndTableAgreesWithTheDxfTwin) {
+  KX_SKIP_WITHOUT_CORPUS();
   kxdump::Kernel kernel;
   odDbRegisterDwgLoaders();
   const auto twins = corpusTwins();

@@ -2,7 +2,6 @@
 // values as its DXF twin: both reads are dumped and compared per handle, and the polylines of
 // both reads own the same vertices in the same order.
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -11,9 +10,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
 #include "DbDump.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -105,9 +104,10 @@ std::vector<OdUInt64> ownedHandles(OdDbDatabase* db, OdUInt64 handle) {
 }
 
 TEST(Rt2DwgTwinFieldsTest, PolylinesAndDimensionsReadAlikeFromBothFiles) {
+  KX_SKIP_WITHOUT_CORPUS();
   for (const Twin& twin : kTwins) {
     SCOPED_TRACE(std::string(twin.dwg) + " " + twin.why);
-    const std::string base = std::string(KX_CORPUS_DIR) + "/drawings/";
+    const std::string base = kxtest::corpusDrawingsDir().string() + "/";
     kxdump::Kernel kernel;
     kxdump::ReadResult dwg = kxdump::readFile(kernel, base + twin.dwg);
     kxdump::ReadResult dxf = kxdump::readFile(kernel, base + twin.dxf);

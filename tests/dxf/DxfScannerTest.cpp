@@ -1,10 +1,10 @@
 // Section scanning: what the sections hold, and the errors of cut, garbled and hostile files in
 // strict and in recovering scans.
 #include <gtest/gtest.h>
-
 #include "DxfTestUtil.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/filers/OdDbFiler.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ TEST(DxfScanner, SectionsOfTheFixture) {
 }
 
 TEST(DxfScanner, R12FilesKeepTheirSpaceBlocks) {
-  const std::string data = readTestFile(std::string(KX_CORPUS_DIR) + "/drawings/r12/Leader.dxf");
-  if (data.empty()) GTEST_SKIP() << "no corpus";
+  KX_SKIP_WITHOUT_CORPUS();
+  const std::string data = readTestFile(kxtest::corpusDrawing("r12/Leader.dxf").string());
   const OdDxfFileContents c = scan(data);
   EXPECT_EQ(c.version, OdDb::vAC09);
   EXPECT_TRUE(c.isR12OrOlder());
@@ -84,9 +84,9 @@ TEST(DxfScanner, EveryCutOfTheFileFailsCleanly) {
 }
 
 TEST(DxfScanner, CutsAtSectionBoundariesOfCorpusFiles) {
+  KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : {"/drawings/sample_2018.dxf", "/drawings/r12/Leader.dxf", "/drawings/2000/TS1.dxf"}) {
-    const std::string data = readTestFile(std::string(KX_CORPUS_DIR) + name);
-    if (data.empty()) GTEST_SKIP() << "no corpus";
+    const std::string data = readTestFile(kxtest::corpusRoot().string() + name);
     SCOPED_TRACE(name);
     const OdDxfFileContents whole = scan(data);
     for (const char* mark : {"\nSECTION", "\nENDSEC"}) {
