@@ -11,6 +11,7 @@
 #include "app/ConfigText.h"
 #include "app/IMGOpenDwg.h"
 #include "app/ProcessSettings.h"
+#include "app/SettingsFileCheck.h"
 
 using namespace kx::config;
 
@@ -138,8 +139,8 @@ bool CIMGOpenDwg::writeConfiguration(const std::string& path) const {
 }
 
 bool CIMGOpenDwg::readConfiguration(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;  // opens, but reads nothing
+  // A folder, a device or a binary file is no settings file; reading one could never end.
+  if (checkSettingsFile(path) != SettingsFileState::Usable) return false;
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
 
