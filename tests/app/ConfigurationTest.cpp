@@ -108,6 +108,21 @@ TEST_F(ConfigurationTest, DefaultsReadBackWithTheRecomputedPixelSize) {
   EXPECT_NEAR(read.pixelsPerMm, 3.9344, 1e-4);
 }
 
+// The commented example shipped beside the program holds exactly the defaults: reading it over
+// a record with every setting changed gives the default record back, comments and all.
+TEST_F(ConfigurationTest, ShippedExampleHoldsTheDefaults) {
+  CIMGOpenDwg defaults;
+  defaults.deriveOutputSize();
+  const Snapshot expected = Snapshot::of(defaults);
+
+  kxtest::resetProcessSettings();
+  CIMGOpenDwg read;
+  fillNonDefault(read);
+  ASSERT_TRUE(read.readConfiguration(KX_TEST_DATA_DIR "/../../../examples/default.kxc"));
+  EXPECT_TRUE(Snapshot::of(read) == expected);
+  EXPECT_EQ(OutPixWidth, 1168);
+}
+
 TEST_F(ConfigurationTest, FrenchLocaleChangesNoNumber) {
   if (std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr) {
     GTEST_SKIP() << "the locale fr_FR.UTF-8 is not installed";
