@@ -1,4 +1,4 @@
-// The program's colour and pen tables, indexed by AutoCAD colour index.
+// The program's colour and pen tables, indexed by the drawing colour index (0-255).
 #pragma once
 
 #include <array>

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 #include "DbGraphicsTestSupport.h"
-#include "GspeRecordingDevice.h"
+#include "RecordingLayoutDevice.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -18,9 +18,9 @@
 
 namespace {
 
-class GspeLayoutReadTest : public DbGraphicsTest {};
+class LayoutReadTest : public DbGraphicsTest {};
 
-TEST_F(GspeLayoutReadTest, SampleDrawingLayouts) {
+TEST_F(LayoutReadTest, SampleDrawingLayouts) {
   KX_SKIP_WITHOUT_CORPUS();
   OdDbDatabasePtr db = newDatabase(false);
   OdStreamBufPtr file = odrxSystemServices()->createFile(
@@ -40,15 +40,18 @@ TEST_F(GspeLayoutReadTest, SampleDrawingLayouts) {
     EXPECT_EQ(layoutPE->isModelLayout(object.get()), c.model);
     // Each layout names the block it shows, and that block names the layout back.
     OdDbObjectPtr block = OdDbObjectId(layoutPE->blockRecordId(object.get())).openObject();
-    EXPECT_EQ(OdDbBlockTableRecordPtr(block)->getLayoutId().stub(), pe->layoutIdByName(db.get(), c.name));
+    EXPECT_EQ(OdDbBlockTableRecordPtr(block)->getLayoutId().stub(),
+              pe->layoutIdByName(db.get(), c.name));
   }
-  OdDbLayoutPtr layout1 = OdDbLayoutPtr(OdDbObjectId(pe->layoutIdByName(db.get(), u"Layout1")).openObject());
+  OdDbLayoutPtr layout1 =
+      OdDbLayoutPtr(OdDbObjectId(pe->layoutIdByName(db.get(), u"Layout1")).openObject());
   EXPECT_EQ(layout1->getLimMax(), OdGePoint2d(12.0, 9.0));
   EXPECT_EQ(layout1->stdScaleType(), 16);  // group 75 of the file
   EXPECT_EQ(layout1->shadePlotCustomDPI(), 300);
 
   // The active viewport record keeps the file's view, and the model view shows it.
-  const OdDbObjectId active = OdDbViewportTablePtr(db->idOfViewportTable().openObject())->activeRecordId();
+  const OdDbObjectId active =
+      OdDbViewportTablePtr(db->idOfViewportTable().openObject())->activeRecordId();
   OdDbViewportTableRecordPtr record = OdDbViewportTableRecordPtr(active.openObject());
   EXPECT_NEAR(record->centerPoint().x, 84.69406211131033, 1e-9);
   EXPECT_NEAR(record->height(), 434.0388777361952, 1e-9);
@@ -100,8 +103,9 @@ std::map<std::string, LayoutFacts> layoutFacts(OdDbDatabase* db) {
     f.stdScaleType = layout->stdScaleType();
     for (const OdDbObjectId& id : layout->collectViewportIds()) {
       OdDbViewportPtr viewport = OdDbViewportPtr(id.openObject());
-      f.viewports.push_back({viewport->centerPoint().x, viewport->centerPoint().y, viewport->width(),
-                             viewport->height(), viewport->viewHeight(), viewport->viewTargetPoint().x});
+      f.viewports.push_back({viewport->centerPoint().x, viewport->centerPoint().y,
+                             viewport->width(), viewport->height(), viewport->viewHeight(),
+                             viewport->viewTargetPoint().x});
     }
   }
   return facts;
@@ -109,12 +113,13 @@ std::map<std::string, LayoutFacts> layoutFacts(OdDbDatabase* db) {
 
 }  // namespace
 
-TEST_F(GspeLayoutReadTest, DwgAndDxfTwinsReadTheSameLayouts) {
+TEST_F(LayoutReadTest, DwgAndDxfTwinsReadTheSameLayouts) {
   KX_SKIP_WITHOUT_CORPUS();
   namespace fs = std::filesystem;
   std::vector<fs::path> twins;
   for (const auto& entry : fs::recursive_directory_iterator(kxtest::corpusDrawingsDir()))
-    if (entry.path().extension() == ".dwg" && fs::exists(fs::path(entry.path()).replace_extension(".dxf")))
+    if (entry.path().extension() == ".dwg" &&
+        fs::exists(fs::path(entry.path()).replace_extension(".dxf")))
       twins.push_back(entry.path());
   ASSERT_FALSE(twins.empty());
   int compared = 0;
@@ -129,7 +134,8 @@ TEST_F(GspeLayoutReadTest, DwgAndDxfTwinsReadTheSameLayouts) {
     for (const fs::path& path : {dwg, fs::path(dwg).replace_extension(".dxf")}) {
       OdDbDatabasePtr db = newDatabase(false);
       try {
-        OdStreamBufPtr file = odrxSystemServices()->createFile(OdString::fromUtf8(path.string().c_str()));
+        OdStreamBufPtr file =
+            odrxSystemServices()->createFile(OdString::fromUtf8(path.string().c_str()));
         db->readFromStream(file.get());
       } catch (const OdError&) {
         break;  // drawings this program cannot read yet are compared elsewhere
@@ -158,7 +164,9 @@ TEST_F(GspeLayoutReadTest, DwgAndDxfTwinsReadTheSameLayouts) {
       // The DXF twins of the R2000 drawings keep six decimals only.
       const double dxfTolerance = dwg.parent_path().filename() == "2000" ? 1e-6 : 1e-9;
       for (size_t i = 0; i < dwgFacts.viewports.size(); ++i)
-        for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(dwgFacts.viewports[i][k], dxfFacts.viewports[i][k], dxfTolerance) << i << "/" << k;
+        for (size_t k = 0; k < 6; ++k)
+          EXPECT_NEAR(dwgFacts.viewports[i][k], dxfFacts.viewports[i][k], dxfTolerance)
+              << i << "/" << k;
       viewports += dwgFacts.viewports.size();
     }
     ++compared;
