@@ -104,8 +104,8 @@ bool CIMGOpenDwg::writeConfiguration(const std::string& path) const {
   w.value("DPI ", DPI);
   w.decimal("AreaWidth ", AreaWidth);
   w.decimal("AreaHeight ", AreaHeight);
-  w.value("BackMode ", ::BackMode);
-  w.value("BackColor ", ::BackColor);
+  w.value("BackMode ", BackMode);
+  w.value("BackColor ", BackColor);
   w.value("OutOptions ", OutOptions);
   w.value("OutPutPx ", OutPutPx);
   w.value("OutPixWidth ", OutPixWidth);
@@ -186,7 +186,7 @@ bool CIMGOpenDwg::readConfiguration(const std::string& path) {
     else if (kv.key == "AreaHeight")
       AreaHeight = parseDouble(kv.value);
     else if (kv.key == "BackMode")
-      ::BackMode = parseInt(kv.value);
+      BackMode = parseInt(kv.value);
     else if (kv.key == "BackColor")
       setBackColor(parseInt(kv.value));
     else if (kv.key == "OutOptions")

@@ -16,7 +16,6 @@ namespace {
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kxtest::resetProcessSettings();
     a = dir.write("in/a.dwg");
     b = dir.write("in/b.dwg");
     dir.write("in/sub/c.dwg");
@@ -26,7 +25,6 @@ class CommandLineTest : public ::testing::Test {
     // Pictures in GIF; the subfolders walked.
     cfg = dir.write("c.kxc", "Begin InPutPage\nSubFolder :1\nDWG :1\nEnd InPutPage\n");
   }
-  void TearDown() override { kxtest::resetProcessSettings(); }
 
   kxtest::TempDir dir;
   std::string a, b, bad, folder, out, cfg;
@@ -172,8 +170,8 @@ TEST_F(CommandLineTest, MissingConfigurationFileLeavesTheDefaultPicture) {
   CMyCommandlineInfo info;
   app.HandleCommandLine(info, {"/F", a, "/O", out, "/C", dir.str() + "/none.kxc"});
   EXPECT_EQ(app.exitStatus(), 0);
-  EXPECT_EQ(OutPixWidth, 1168);
-  EXPECT_EQ(OutPixHeight, 826);
+  EXPECT_EQ(app.converter.OutPixWidth, 1168);
+  EXPECT_EQ(app.converter.OutPixHeight, 826);
   EXPECT_NE(err.str().find("none.kxc"), std::string::npos);
 }
 
