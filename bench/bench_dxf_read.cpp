@@ -10,13 +10,13 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "app/SystemServices.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/kernel/OdError.h"
-#include "platform/kernel/OdFileStreamBuf.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxModule.h"
@@ -92,8 +92,10 @@ void BM_DxfScanFileStream(benchmark::State& state) {
   }
   const fs::path& path = files.front();
   const auto size = fs::file_size(path);
+  // The program's own file streams (a mapped read), as its converter opens a drawing.
+  OdStaticRxObject<ExSystemServices> services;
   for (auto _ : state) {
-    auto stream = OdFileStreamBuf::createNew(OdString(path.string()), Oda::kFileRead);
+    OdStreamBufPtr stream = services.createFile(OdString(path.string()), Oda::kFileRead);
     const OdDxfFileContents contents = odDxfScanStream(stream.get());
     benchmark::DoNotOptimize(contents.entities.size());
   }
