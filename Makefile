@@ -10,16 +10,20 @@ export CCACHE_NOHASHDIR := 1
 KESTRIX_CORPUS ?= $(abspath $(CURDIR)/../shared/corpus)
 export KESTRIX_CORPUS
 
-.PHONY: setup build test demo bench fuzz clean
+.PHONY: setup check-layering build test demo bench fuzz clean
 
 setup:
 	@scripts/setup
+
+# Every library includes only what its CMakeLists.txt declares, and nothing above it.
+check-layering:
+	@scripts/check-layering
 
 build: setup
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+test: check-layering build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS); status=$$?; \
 	  [ -d "$(KESTRIX_CORPUS)/drawings" ] || \
 	    echo "No corpus at $(KESTRIX_CORPUS): the tests that read real drawings were skipped (set KESTRIX_CORPUS for the full run)."; \

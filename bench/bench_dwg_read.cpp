@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 #include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbDwgLoader.h"
+#include "db/io/OdDbDwgLoader.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgFile.h"
