@@ -6,6 +6,9 @@ CMAKE_FLAGS ?=
 # ccache hits across checkouts in other folders (CI clones anew each run).
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# The real drawings the deeper tests read; without them those tests skip (see README).
+KESTRIX_CORPUS ?= $(abspath $(CURDIR)/../shared/corpus)
+export KESTRIX_CORPUS
 
 .PHONY: setup check-layering build test demo bench fuzz clean
 
@@ -21,7 +24,10 @@ build: setup
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: check-layering build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS); status=$$?; \
+	  [ -d "$(KESTRIX_CORPUS)/drawings" ] || \
+	    echo "No corpus at $(KESTRIX_CORPUS): the tests that read real drawings were skipped (set KESTRIX_CORPUS for the full run)."; \
+	  exit $$status
 
 demo: build
 	$(BUILD_DIR)/app/kestrix '/?'

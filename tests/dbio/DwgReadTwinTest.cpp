@@ -11,6 +11,7 @@
 #include "DbDump.h"
 #include "DwgReadTwinCompare.h"
 #include "db/io/OdDbDwgLoader.h"
+#include "tests/support/Corpus.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +25,7 @@ struct Twin {
 
 std::vector<Twin> corpusTwins() {
   std::vector<Twin> twins;
-  const fs::path root = fs::path(KX_CORPUS_DIR) / "drawings";
+  const fs::path root = kxtest::corpusDrawingsDir();
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".dwg") continue;
     // Only R13 and later: the older format is not read yet.
@@ -232,6 +233,7 @@ const Known* knownDifference(const std::string& name, const std::string& key) {
 }  // namespace
 
 TEST(DwgReadTwins, EveryObjectHeaderVariableAndTableAgreesWithTheDxfTwin) {
+  KX_SKIP_WITHOUT_CORPUS();
   kxdump::Kernel kernel;
   odDbRegisterDwgLoaders();
   const auto twins = corpusTwins();

@@ -2,8 +2,8 @@
 // carrying absurd counts, ends in a clear error of the normal read and a recovered database,
 // never a crash, a hang or a huge allocation.
 #include <string>
-
 #include "DxfReadTestSupport.h"
+#include "tests/support/Corpus.h"
 
 using namespace dxfread;
 
@@ -14,9 +14,9 @@ class HostileDxfLoad : public DxfReadTest {};
 // Every way the drawing can stop early at a section boundary, for a drawing of each kind (R12,
 // R2000 with CLASSES, R2018 with every section).
 TEST_F(HostileDxfLoad, CutAtEverySectionBoundaryRecovers) {
+  KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : {"r12/Leader.dxf", "2000/TS1.dxf", "sample_2018.dxf"}) {
     const std::string data = fileBytes(corpusPath(name));
-    if (data.empty()) GTEST_SKIP() << "no corpus";
     SCOPED_TRACE(name);
     int cuts = 0;
     for (const char* mark : {"\nSECTION", "\nENDSEC"}) {

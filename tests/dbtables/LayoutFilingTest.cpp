@@ -71,7 +71,7 @@ class AuditController : public OdDbFilerController {
   OdDbAuditInfo* m_audit;
 };
 
-class Gspe2LayoutFiling : public TablesDbTest {
+class LayoutFiling : public TablesDbTest {
  protected:
   void SetUp() override {
     TablesDbTest::SetUp();
@@ -267,7 +267,7 @@ class Gspe2LayoutFiling : public TablesDbTest {
 
 // Each class read back from its own DWG fields shows the same DXF groups, version by version
 // (both forms leave out the same fields of the older versions), and through a copy.
-TEST_F(Gspe2LayoutFiling, DwgFieldsReadBackEqualInEveryVersionAndCopy) {
+TEST_F(LayoutFiling, DwgFieldsReadBackEqualInEveryVersionAndCopy) {
   for (const Kind& kind : kinds()) {
     for (int version : kVersions) {
       SCOPED_TRACE(std::string(kind.name) + " version " + std::to_string(version));
@@ -290,7 +290,7 @@ TEST_F(Gspe2LayoutFiling, DwgFieldsReadBackEqualInEveryVersionAndCopy) {
   }
 }
 
-TEST_F(Gspe2LayoutFiling, DxfGroupsReadBackEqual) {
+TEST_F(LayoutFiling, DxfGroupsReadBackEqual) {
   for (const Kind& kind : kinds()) {
     for (int version : {int(OdDb::vAC15), int(OdDb::vAC32)}) {
       SCOPED_TRACE(std::string(kind.name) + " version " + std::to_string(version));
@@ -304,7 +304,7 @@ TEST_F(Gspe2LayoutFiling, DxfGroupsReadBackEqual) {
 }
 
 // What each version's DWG form leaves out comes back as the reader's default.
-TEST_F(Gspe2LayoutFiling, OlderVersionsKeepFewerFields) {
+TEST_F(LayoutFiling, OlderVersionsKeepFewerFields) {
   // Plot settings: no shade plot before R2004 (read as 0, 2 and 300).
   OdDbLayoutPtr layout = filledLayout();
   OdDbLayoutPtr layoutBack = OdDbLayout::createObject();
@@ -342,7 +342,7 @@ TEST_F(Gspe2LayoutFiling, OlderVersionsKeepFewerFields) {
 
 // A frozen layer that no longer exists is left out of a file, and the count with it; a copy
 // keeps the list as it is.
-TEST_F(Gspe2LayoutFiling, ErasedFrozenLayersAreNotFiled) {
+TEST_F(LayoutFiling, ErasedFrozenLayersAreNotFiled) {
   OdDbViewportPtr viewport = filledViewport();
   OdDbObjectId erased =
       OdDbObjectId(m_db->getOdDbObjectId(0xFFFFFF));  // no object: reads as erased
@@ -353,7 +353,7 @@ TEST_F(Gspe2LayoutFiling, ErasedFrozenLayersAreNotFiled) {
   EXPECT_EQ(countOf(codesOf(viewport.get(), OdDb::vAC32, m_db.get()), 331), 1);
 }
 
-TEST_F(Gspe2LayoutFiling, DxfOutputVersionRulesAndLeftOutIds) {
+TEST_F(LayoutFiling, DxfOutputVersionRulesAndLeftOutIds) {
   // A layout names its block even when there is none, and leaves out the null UCS ids and an
   // absent current viewport.
   OdDbLayoutPtr layout = OdDbLayout::createObject();
@@ -389,7 +389,7 @@ TEST_F(Gspe2LayoutFiling, DxfOutputVersionRulesAndLeftOutIds) {
 
 // DXF input: 74 sets the three icon bits, 41 before 40 takes the height already held, render
 // modes above 6 become 0.
-TEST_F(Gspe2LayoutFiling, ViewportRecordDxfInput) {
+TEST_F(LayoutFiling, ViewportRecordDxfInput) {
   OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
   auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
   dxf->wrString(100, u"AcDbSymbolTableRecord");
@@ -412,7 +412,7 @@ TEST_F(Gspe2LayoutFiling, ViewportRecordDxfInput) {
 
 // Corners outside the unit square or out of order are reset to the whole window after a read,
 // with one fixed error when the read carries an audit report.
-TEST_F(Gspe2LayoutFiling, ViewportRecordCornersAreCheckedAfterEveryRead) {
+TEST_F(LayoutFiling, ViewportRecordCornersAreCheckedAfterEveryRead) {
   struct Case {
     OdGePoint2d lowerLeft, upperRight;
     bool reset;
@@ -452,7 +452,7 @@ TEST_F(Gspe2LayoutFiling, ViewportRecordCornersAreCheckedAfterEveryRead) {
 }
 
 // The "*Active" record of a new drawing follows its measurement.
-TEST_F(Gspe2LayoutFiling, ActiveViewportDefaultsFollowTheMeasurement) {
+TEST_F(LayoutFiling, ActiveViewportDefaultsFollowTheMeasurement) {
   struct Case {
     int measurement;
     double height, spacing, centerX;
@@ -482,7 +482,7 @@ namespace {
 
 // The R12 forms: the viewport record loses the third icon bit and its UCS keeps to the view;
 // the viewport keeps its rectangle.
-TEST_F(Gspe2LayoutFiling, R12FormsReadBackWhatTheyWrite) {
+TEST_F(LayoutFiling, R12FormsReadBackWhatTheyWrite) {
   OdDbViewportTableRecordPtr record = filledRecord();
   implOf<OdDbViewportTableRecordImpl>(record.get())->m_ucsPerViewport = true;
   auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC09, m_db.get());
