@@ -34,7 +34,12 @@ OdDbObjectPtr loadRecord(Context& cx, const OdDxfRecord& record, const OdDbObjec
     cx.skip(record.type(), record.where);
     return OdDbObjectPtr();
   }
-  const OdUInt64 handle = recordHandle(record);
+  OdUInt64 handle = recordHandle(record);
+  if (handle >= OdDbIdMap::kHandleCeiling) {
+    cx.problem(eDwgNeedsRecovery, recordLabel(record),
+               OdString(u"Handle at the top of the handle range"), OdString(u"New handle"));
+    handle = 0;
+  }
   OdDbObjectId id;
   try {
     id = odDbAddObjectForLoad(cx.db, object.get(), handle, owner);
@@ -272,7 +277,8 @@ void reportScanIssues(Context& cx, const OdDxfFileContents& contents) {
 OdUInt64 largestHandle(const OdDxfFileContents& contents) {
   OdUInt64 largest = 0;
   for (const auto* section : {&contents.tables, &contents.blocks, &contents.entities, &contents.objects})
-    for (const OdDxfRecord& r : *section) largest = std::max(largest, recordHandle(r));
+    for (const OdDxfRecord& r : *section)
+      if (recordHandle(r) < OdDbIdMap::kHandleCeiling) largest = std::max(largest, recordHandle(r));
   return largest;
 }
 
@@ -313,7 +319,14 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   if (largest >= map->nextHandle()) map->setNextHandle(largest + 1);
   if (const OdDxfHeaderVariable* seed = contents.headerVariable(OdString(u"$HANDSEED"))) {
     if (const OdDxfGroup* g = seed->find(5)) {
-      if (const auto* h = std::get_if<OdDbHandle>(&g->value)) database->setHandseed(h->value());
+      if (const auto* h = std::get_if<OdDbHandle>(&g->value)) {
+        // A seed at the top would leave no handle for the objects the read itself adds.
+        if (h->value() < OdDbIdMap::kHandleCeiling)
+          database->setHandseed(h->value());
+        else
+          cx.problem(eDwgNeedsRecovery, OdString(u"$HANDSEED"),
+                     OdString(u"Handle at the top of the handle range"), OdString(u"Ignored"));
+      }
     }
   }
   const OdInt64 steps = OdInt64(contents.tables.size() + contents.blocks.size() + contents.entities.size() +
@@ -350,6 +363,21 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   finishSpaces(cx);
 }
 
+namespace {
+// The oldest DXF files have no group codes: each entry is a line "NAME,count" followed by its
+// values. Told apart here so that they are refused as what they are, not as unknown files.
+bool isPreGroupCodeDxf(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() &&
+         ((line[i] >= 'A' && line[i] <= 'Z') || line[i] == '$' || line[i] == '_'))
+    ++i;
+  if (i == 0 || i == line.size() || line[i] != ',') return false;
+  const std::size_t digitsFrom = ++i;
+  while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+  return i > digitsFrom && i < line.size() && (line[i] == '\r' || line[i] == '\n');
+}
+}  // namespace
+
 OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdStreamBuf* stream, bool) {
   if (!head || !stream) return nullptr;
   const std::string_view bytes(reinterpret_cast<const char*>(head), size);
@@ -358,6 +386,9 @@ OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdSt
   std::size_t i = 0;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
   while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  if (isPreGroupCodeDxf(bytes.substr(i)))
+    throw OdError(eInvalidDwgVersion,
+                  OdString(u"unsupported old DXF format: files without group codes are not read"));
   if (i < bytes.size() && bytes[i] == '-') ++i;
   std::size_t digits = 0;
   while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
