@@ -179,6 +179,12 @@ class EntityLoader {
     const OdString& type = record.type();
     const OdUInt64 ownerHandle = recordOwnerHandle(record);
     OdDbObjectId owner = ownerHandle ? m_cx.idOfHandle(ownerHandle) : defaultOwner;
+    if (!isSubEntity(type) && owner != defaultOwner && !(owner.stub() && owner.stub()->objectRaw())) {
+      // The owner the file names was never read (a damaged block table whose spaces were made
+      // anew): the entity belongs where its section puts it.
+      m_cx.note(recordLabel(record), OdString(u"Owner not found"), OdString(u"Placed in its section's block"));
+      owner = defaultOwner;
+    }
     if (isSubEntity(type)) {
       // A file that names the parent by handle needs no 66 flag to place its sub-entities.
       if (m_complex.isNull() && ownerHandle && owner.stub() && owner.stub()->objectRaw() &&

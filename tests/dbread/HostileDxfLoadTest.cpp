@@ -1,6 +1,7 @@
 // Damaged DXF drawings loaded whole into a database: a drawing cut at any section boundary, or
 // carrying absurd counts, ends in a clear error of the normal read and a recovered database,
 // never a crash, a hang or a huge allocation.
+#include <algorithm>
 #include <string>
 
 #include "DxfReadTestSupport.h"
@@ -187,6 +188,28 @@ TEST_F(HostileDxfLoad, DeepAndDoublingBlockNestingStaysBounded) {
     OdGeExtents3d box;
     EXPECT_NE(extentsOfTheInsert(r.db.get(), box), eNullObjectPointer);
   }
+}
+
+// A damaged block table (its records read as outside any table) is made anew in a recover
+// read; the entities that name the old model-space record as their owner still land in model
+// space, and a paper-space entity in paper space.
+TEST_F(HostileDxfLoad, EntitiesOfARebuiltBlockTableLandInTheirSpaces) {
+  Groups groups = smallDrawing();
+  const Groups tableStart = {{0, "TABLE"}, {2, "BLOCK_RECORD"}, {5, "1"}, {330, "0"}, {100, "AcDbSymbolTable"}, {70, "2"}};
+  auto at = std::search(groups.begin(), groups.end(), tableStart.begin(), tableStart.end());
+  ASSERT_NE(at, groups.end());
+  groups.erase(at, at + std::ptrdiff_t(tableStart.size()));
+  // The circle goes to paper space (67), still naming the old model-space record.
+  for (auto it = groups.begin(); it != groups.end(); ++it)
+    if (it->first == 5 && it->second == "31") {
+      groups.insert(it + 3, {67, "1"});
+      break;
+    }
+  kxdump::ReadResult r = read(dxfText(groups));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError << " / " << r.recoverError;
+  EXPECT_TRUE(r.recovered);
+  EXPECT_EQ(entitiesOf(r.db->idOfModelSpaceBlock()), 1);
+  EXPECT_EQ(entitiesOf(r.db->idOfPaperSpaceBlock()), 1);
 }
 
 }  // namespace
