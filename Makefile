@@ -13,16 +13,20 @@ CMAKE_FLAGS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: setup build test test-asan demo bench fuzz fuzz-seeds clean
+.PHONY: setup check-layering build test test-asan demo bench fuzz fuzz-seeds clean
 
 setup:
 	@scripts/setup
+
+# Every library includes only what its CMakeLists.txt declares, and nothing above it.
+check-layering:
+	@scripts/check-layering
 
 build: setup
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+test: check-layering build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 # The whole suite once more, built with the address and undefined-behaviour sanitizers.

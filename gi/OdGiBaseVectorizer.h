@@ -1,0 +1,310 @@
+// The object a drawable draws into. It is at once the world and viewport draw objects, their
+// geometry, the traits sink, the conveyor context the nodes consult and a deviation. It keeps
+// the traits a drawable sets and resolves them (ByLayer, ByBlock, layer "0", off and frozen
+// layers) on demand, keeps the stack of drawables being drawn, and sends every primitive into a
+// small conveyor it owns: a model-to-view processor for model and eye coordinates and a transform
+// node for device coordinates, both ending at finalOutput() where a device attaches its sink.
+//
+// Drawings come from strangers, so drawing is bounded: nesting deeper than nestingLimit() is cut
+// and reported (a block that inserts itself), and a pass stops once primitiveBudget() primitives
+// and drawables were sent (a block graph whose expansion is exponential); limitReports() says
+// what was cut.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiConveyorNode.h"
+#include "gi/OdGiDrawable.h"
+#include "gi/OdGiLayerTraitsTaker.h"
+#include "gi/OdGiModelToViewProc.h"
+#include "gi/OdGiSubEntityTraitsData.h"
+#include "gi/OdGiTextStyle.h"
+#include "gi/OdGiXform.h"
+#include "platform/ge/OdGeVector3d.h"
+
+class OdGiBaseVectorizer : public OdGiWorldDraw,
+                           public OdGiWorldGeometry,
+                           public OdGiSubEntityTraits,
+                           public OdGiViewportDraw,
+                           public OdGiViewportGeometry,
+                           public OdGiConveyorContext,
+                           public OdGiDeviation {
+ public:
+  // Bits of the mode word.
+  enum ModeFlags : OdUInt32 {
+    kNoViewportDraw = 0x1,      // drawDrawable never asks drawInViewport
+    kDrawInvisible = 0x2,       // invisible drawables and clip outlines are drawn
+    kDrawLayerOff = 0x4,        // geometry on layers that are off is drawn
+    kDrawLayerFrozen = 0x8,     // geometry on frozen or hidden layers is drawn
+    kNestedOfCompound = 0x10,   // drawing the children of a drawable with all of 0x85
+    kStrictLayerOff = 0x20,     // 0x85 drawables are not excused from the layer-off test
+    kAttributesSegment = 0x40,  // every nested drawable gets the next selection marker
+    kLayerOverrides = 0x80,     // colour, lineweight, plot style, transparency from the layer
+  };
+  // What drawing was cut short by the limits.
+  struct LimitReports {
+    OdUInt64 nestingCuts = 0;      // drawables not drawn because they were nested too deep
+    bool budgetExhausted = false;  // the pass stopped at the primitive budget
+  };
+
+  // 255 "Not initialized yet" when the model-to-view or transform classes are not registered.
+  OdGiBaseVectorizer();
+  ~OdGiBaseVectorizer() override;
+  OdGiBaseVectorizer(const OdGiBaseVectorizer&) = delete;
+  OdGiBaseVectorizer& operator=(const OdGiBaseVectorizer&) = delete;
+
+  // Reference counting is the owner's: a vectorizer lives as long as the view or tool that
+  // embeds it.
+  void addRef() override {}
+  void release() override {}
+  long numRefs() const override { return 1; }
+  OdRxClass* isA() const override;
+  OdRxObject* queryX(const OdRxClass* cls) const override;
+
+  // ---- own operations ----
+  virtual OdGiContext* attachContext(OdGiContext* context);
+  virtual OdDbStub* refreshLayerTraits(OdDbStub* layerId);
+  const OdGiLayerTraitsData& currentLayerTraitsData() const { return m_layerTaker.data(); }
+  virtual bool isLayerVisible(OdDbStub* layerId) const;
+  void setTraitsChanged(OdUInt32 bits, bool on);
+  void markAllTraitsChanged() { m_changed = kAllChanged; }
+  // Resolves `traits` in place against the layer and the ByBlock record (null outside blocks).
+  virtual void affectTraits(const OdGiSubEntityTraitsData* byBlock,
+                            OdGiSubEntityTraitsData& traits);
+  virtual double pixelDensity() const { return 0.0; }
+  OdInt32 switchSelectionMarker(OdInt32 marker);
+  OdGiConveyorOutput& finalOutput() { return m_outputConnector; }
+  virtual void beginViewVectorization();
+  virtual void endViewVectorization();
+  virtual OdUInt32 applyDrawableTraits(const OdGiDrawable* drawable);
+  virtual bool drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable);
+
+  void changeVectorizerFlags(OdUInt32 bits, bool on) {
+    m_drawContextFlags = on ? m_drawContextFlags | bits : m_drawContextFlags & ~bits;
+  }
+  void setOutputTransform(const OdGeMatrix3d& matrix);
+  OdGeMatrix3d outputTransform() const { return m_modelToView->eyeToOutputTransform(); }
+  bool isClipping() const { return m_modelToView->isClipping(); }
+  OdInt32 currentSelectionMarker() const { return m_marker; }
+  bool isDrawableVisible(OdUInt32 drawableFlags);
+  OdUInt32 modeFlags() const { return m_mode; }
+  void setModeFlags(OdUInt32 bits, bool on) { m_mode = on ? m_mode | bits : m_mode & ~bits; }
+  OdGiModelToViewProc& modelToViewProc() const { return *m_modelToView; }
+  // The set traits (as the drawable set them, unresolved).
+  const OdGiSubEntityTraitsData& setTraits() const { return m_traits; }
+
+  // Limits against hostile drawings.
+  void setNestingLimit(int depth) { m_nestingLimit = depth; }
+  int nestingLimit() const { return m_nestingLimit; }
+  void setPrimitiveBudget(OdUInt64 budget) { m_budget = budget; }
+  OdUInt64 primitiveBudget() const { return m_budget; }
+  OdUInt64 primitivesSent() const { return m_sent; }
+  const LimitReports& limitReports() const { return m_reports; }
+  // The reports as the messages a caller shows; empty when nothing was cut.
+  std::vector<std::string> limitMessages() const;
+
+  // ---- OdGiCommonDraw / OdGiWorldDraw / OdGiViewportDraw ----
+  OdGiRegenType regenerationKind() const override { return kOdGiStandardDisplay; }
+  bool regenAborted() const override;
+  OdGiSubEntityTraits& entityTraits() const override;
+  OdGiGeometry& plainGeometry() const override;
+  bool draggingNow() const override { return false; }
+  double deviationFor(OdGiDeviationType, const OdGePoint3d&) const override { return 0.0; }
+  OdUInt32 isolineCount() const override;
+  OdGiContext* drawContext() const override { return m_context; }
+  const OdGiDrawableDesc* currentDrawablePath() const override;
+  OdGiWorldGeometry& worldGeometry() const override;
+  OdGiViewport& viewportInfo() const override;
+  OdGiViewportGeometry& viewportGeometry() const override;
+  OdUInt32 drawSequence() const override { return 0; }
+  bool idStillValid(OdUInt32) const override { return false; }
+  OdDbStub* viewportEntityId() const override { return nullptr; }
+
+  // ---- OdGiSubEntityTraits ----
+  void assignColorIndex(OdUInt16 colorIndex) override;
+  void assignTrueColor(const OdCmEntityColor& color) override;
+  void assignLayer(OdDbStub* layerId) override;
+  void assignLineType(OdDbStub* linetypeId) override;
+  void assignSelectionMarker(OdInt32 marker) override;
+  void assignFillType(OdGiFillType fillType) override;
+  void assignLineWeight(OdInt32 lineweight) override;
+  void assignLineTypeScale(double scale) override;
+  void assignThickness(double thickness) override;
+  void assignPlotStyleName(int kind, OdDbStub* plotStyleId) override;
+  void assignMaterial(OdDbStub* materialId) override;
+  void assignMapper(const OdGiMapper* mapper) override;
+  void assignVisualStyle(OdDbStub* visualStyleId) override;
+  void assignTransparency(OdUInt32 transparency) override;
+  void assignDrawFlags(OdUInt32 drawFlags) override;
+  void assignSelectionGeom(bool selectionGeom) override;
+  void assignShadowFlags(OdUInt32 shadowFlags) override;
+  void assignSectionable(bool sectionable) override;
+  void assignSelectionFlags(OdUInt8 selectionFlags) override;
+  void assignSecondaryTrueColor(const OdCmEntityColor& color) override;
+  void assignLineStyleModifiers(const OdGiLineStyleModifiers* modifiers) override;
+  void assignFill(const OdGiFill* fill) override;
+  OdUInt16 currentColorIndex() const override;
+  OdCmEntityColor currentTrueColor() const override { return m_traits.color; }
+  OdDbStub* currentLayer() const override { return m_traits.layer; }
+  OdDbStub* currentLineType() const override { return m_traits.lineType; }
+  OdGiFillType currentFillType() const override { return m_traits.fillType; }
+  OdInt32 currentLineWeight() const override { return m_traits.lineWeight; }
+  double currentLineTypeScale() const override { return m_traits.lineTypeScale; }
+  double currentThickness() const override { return m_traits.thickness; }
+  int currentPlotStyleNameType() const override { return m_traits.plotStyleNameType; }
+  OdDbStub* currentPlotStyleNameId() const override { return m_traits.plotStyleNameId; }
+  OdDbStub* currentMaterial() const override { return m_traits.material; }
+  const OdGiMapper* currentMapper() const override { return m_traits.mapperPtr(); }
+  OdDbStub* currentVisualStyle() const override { return m_traits.visualStyle; }
+  OdUInt32 currentTransparency() const override { return m_traits.transparency; }
+  OdUInt32 currentDrawFlags() const override { return m_traits.drawFlags; }
+  bool currentSelectionGeom() const override { return m_traits.selectionGeom(); }
+  OdUInt32 currentShadowFlags() const override { return m_traits.shadowFlags; }
+  bool currentSectionable() const override { return m_traits.sectionable(); }
+  OdUInt8 currentSelectionFlags() const override { return m_traits.selectionFlags(); }
+  OdCmEntityColor currentSecondaryTrueColor() const override { return m_traits.secondaryColor; }
+  const OdGiLineStyleModifiers* currentLineStyleModifiers() const override {
+    return m_traits.lineStyleModifiersPtr();
+  }
+  const OdGiFill* currentFill() const override { return m_traits.fill.get(); }
+
+  // ---- OdGiGeometry (world and viewport) ----
+  OdGeMatrix3d modelToWorldMatrix() const override;
+  OdGeMatrix3d worldToModelMatrix() const override;
+  void beginModelTransform(const OdGeMatrix3d& xform) override;
+  void beginModelTransformByNormal(const OdGeVector3d& normal) override;
+  void endModelTransform() override;
+  void drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3) override;
+  void drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) override;
+  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
+                          const OdGePoint3d& end, OdGiArcType arcType) override;
+  void drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+                       const OdGeVector3d& startVector, double sweepAngle,
+                       OdGiArcType arcType) override;
+  void drawPolyline(OdInt32 numVertices, const OdGePoint3d* vertexList, const OdGeVector3d* normal,
+                    OdInt32 baseSubEntMarker) override;
+  void drawPolygonWithNormal(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                             const OdGeVector3d* normal) override;
+  void drawPolygon(OdInt32 numVertices, const OdGePoint3d* vertexList) override;
+  void drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex, OdUInt32 numSegs) override;
+  void drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
+                const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
+                const OdGiVertexData* vertexData) override;
+  void drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                 const OdInt32* faceList, const OdGiEdgeData* edgeData,
+                 const OdGiFaceData* faceData, const OdGiVertexData* vertexData) override;
+  void drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
+                const OdGiTextStyle* textStyle) override;
+  void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                      const OdGeVector3d& direction, double height, double width, double oblique,
+                      const OdString& msg) override;
+  void drawXline(const OdGePoint3d& firstPoint, const OdGePoint3d& secondPoint) override;
+  void drawRay(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint) override;
+  void drawNurbs(const OdGeNurbCurve3d& nurbsCurve) override;
+  void drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d* endPointOverrides,
+                    OdGiArcType arcType) override;
+  void drawNested(const OdGiDrawable* drawable) override;
+  void beginClipBoundary(OdGiClipBoundary* boundary) override;
+  void beginClipBoundaryWithAbsolute(OdGiClipBoundary* boundary,
+                                     OdGiAbstractClipBoundary* absBoundary) override;
+  void endClipBoundary() override;
+  void drawWorldLine(const OdGePoint3d points[2]) override;
+  void drawImage(const OdGiBgraImageData& img, const OdGePoint3d& origin, const OdGeVector3d& uVec,
+                 const OdGeVector3d& vVec, int transparencyMode) override;
+  void drawEdge(const OdArray<OdGeCurve2d*>& edges) override;
+  void drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                     const OdCmEntityColor* pColors, const OdUInt32* pTransparency,
+                     const OdGeVector3d* pNormals, const OdInt32* pSubEntMarkers,
+                     OdInt32 pointSize) override;
+  void drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint,
+                     const OdGeVector3d& dirToNextPoint) override;
+  void declareExtents(const OdGePoint3d*) override {}
+  void openAttributesSegment() override;
+  void drawPolylineEye(OdUInt32 numVertices, const OdGePoint3d* vertexList) override;
+  void drawPolygonEye(OdUInt32 numVertices, const OdGePoint3d* vertexList) override;
+  void drawPolylineDc(OdUInt32 numVertices, const OdGePoint3d* vertexList) override;
+  void drawPolygonDc(OdUInt32 numVertices, const OdGePoint3d* vertexList) override;
+  void drawRasterImageDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                         const OdGiRasterImage* image, const OdGePoint2d* uvBoundary,
+                         OdUInt32 numBoundPts, bool transparency, double brightness,
+                         double contrast, double fade) override;
+  void drawMetafileDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                      const OdGiMetafile* metafile, bool dcAligned, bool allowClipping) override;
+
+  // ---- OdGiConveyorContext ----
+  OdGiContext& giContext() const override { return *m_context; }
+  OdGiSubEntityTraits& subEntityTraits() const override;
+  const OdGiSubEntityTraitsData& effectiveTraits() const override;
+  const OdGiSubEntityTraitsData& setEffectiveTraits(const OdGiSubEntityTraitsData& traits,
+                                                    const OdGeVector3d* fillNormal) override;
+  bool effectivelyVisible() const override;
+  const OdGiDrawableDesc* currentDrawableDesc() const override { return m_descHead; }
+  const OdGiDrawable* currentDrawable() const override {
+    return m_descHead ? m_descHead->pTransientDrawable : nullptr;
+  }
+  OdGiViewport& giViewport() const override;
+  const OdGsView* gsView() const override { return nullptr; }
+  void onTraitsModified() override {}
+  const OdGiDeviation& worldDeviation() const override { return *this; }
+  const OdGiDeviation& modelDeviation() const override { return m_modelToView->modelDeviation(); }
+  const OdGiDeviation& eyeDeviation() const override { return m_modelToView->eyeDeviation(); }
+  OdUInt32 drawContextFlags() const override { return m_drawContextFlags; }
+
+ protected:
+  // Where model-space primitives go (the model input connector's destination).
+  OdGiConveyorGeometry& modelInput() const { return m_modelConnector.geometry(); }
+  OdGiConveyorGeometry& eyeInput() const { return m_eyeConnector.geometry(); }
+  OdGiConveyorGeometry& deviceInput() const { return m_entryPoint.geometry(); }
+  // The common prologue of a primitive: false when it is not to be drawn.
+  bool prologue();
+  // The thickness extrusion along a normal, or null.
+  const OdGeVector3d* extrusionFromNormal(const OdGeVector3d& normal);
+  const OdGeVector3d* extrusionFromPoints(const OdGePoint3d& p1, const OdGePoint3d& p2,
+                                          const OdGePoint3d& p3);
+  void traitChanged(OdUInt32 bit) { m_changed |= bit; }
+  OdGiSubEntityTraitsData& traitsRecord() { return m_traits; }
+  const OdGiSubEntityTraitsData* byBlockTraits() const { return m_byBlock; }
+  void noteNestingCut() { ++m_reports.nestingCuts; }
+
+ private:
+  void refreshEffectiveTraits() const;
+  void applyLayerFlags(OdGiSubEntityTraitsData& traits);
+  void sendText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
+                double height, double width, double oblique, bool backward, bool upsideDown);
+  void drawClipOutline(const OdGiClipBoundary& boundary);
+  void pushClip(OdGiClipBoundary* boundary, OdGiAbstractClipBoundary* absolute);
+  void drawNestedBody(const OdGiDrawable* drawable, OdGiDrawableDesc& desc);
+
+  OdGiSubEntityTraitsData m_traits;
+  OdGiContext* m_context;
+  mutable OdGiSubEntityTraitsData m_effective;
+  mutable OdUInt32 m_changed = kAllChanged;
+  OdDbStub* m_lastLayer = nullptr;
+  OdDbStub* m_loadedLayer = nullptr;
+  OdGiLayerTraitsTaker m_layerTaker;
+  OdInt32 m_marker = 0;
+  OdInt32 m_previousMarker = 0;
+  OdGiConveyorEntryPoint m_entryPoint;
+  OdGiTextStyle m_textStyle;
+  OdGeVector3d m_extrusion;
+  OdGiXformPtr m_outputXform;
+  bool m_resetTraitsPending = true;
+  OdGiConveyorConnector m_eyeConnector;
+  OdGiConveyorConnector m_modelConnector;
+  OdGiModelToViewProcPtr m_modelToView;
+  OdGiConveyorConnector m_outputConnector;
+  OdGiDrawableDesc* m_descHead = nullptr;
+  OdUInt32 m_drawableFlags = 0;
+  OdUInt32 m_mode = kNoViewportDraw;
+  OdUInt32 m_drawContextFlags = 0;
+  const OdGiSubEntityTraitsData* m_byBlock = nullptr;
+  int m_depth = 0;
+  int m_nestingLimit = 64;
+  OdUInt64 m_budget = 50'000'000;
+  OdUInt64 m_sent = 0;
+  LimitReports m_reports;
+};

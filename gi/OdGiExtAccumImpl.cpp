@@ -1,0 +1,252 @@
+#include <cmath>
+#include <numbers>
+#include "gi/OdGiContext.h"
+#include "gi/OdGiExtAccum.h"
+#include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGeCircArc3d.h"
+#include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+OdGeExtents3d odGiEllipArcExtents(const OdGeEllipArc3d& arc) {
+  OdGeExtents3d box;
+  const double t0 = arc.startAng(), t1 = arc.endAng();
+  if (!std::isfinite(t0) || !std::isfinite(t1) || t1 < t0) return box;
+  box.addPoint(arc.evalPoint(t0));
+  box.addPoint(arc.evalPoint(t1));
+  const OdGeVector3d a = arc.majorAxis() * arc.majorRadius();
+  const OdGeVector3d b = arc.minorAxis() * arc.minorRadius();
+  const double as[3] = {a.x, a.y, a.z}, bs[3] = {b.x, b.y, b.z};
+  for (int i = 0; i < 3; ++i) {
+    // a_i cos t + b_i sin t is extreme where tan t = b_i / a_i, twice a turn.
+    const double base = std::atan2(bs[i], as[i]);
+    for (int k = 0; k < 2; ++k) {
+      double t = base + k * std::numbers::pi;
+      t += std::ceil((t0 - t) / (2 * std::numbers::pi)) * 2 *
+           std::numbers::pi;  // first at or after t0
+      for (; t <= t1; t += 2 * std::numbers::pi) box.addPoint(arc.evalPoint(t));
+    }
+  }
+  return box;
+}
+
+namespace {
+
+bool finite(const OdGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAccum>,
+                         public OdGiConveyorGeometry {
+ public:
+  void attachConveyorContext(OdGiConveyorContext* context) override {
+    OdGiConveyorNodeImpl::attachConveyorContext(context);
+  }
+  OdGiConveyorGeometry& geometry() override { return *this; }
+  bool getExtents(OdGeExtents3d& extents) const override {
+    if (!m_box.isValidExtents()) return false;
+    extents = m_box;
+    return true;
+  }
+  void setExtents(const OdGeExtents3d& extents) override { m_box = extents; }
+  void addExtents(const OdGeExtents3d& extents) override {
+    if (extents.isValidExtents()) m_box.addExt(extents);
+  }
+  void resetExtents() override { m_box = OdGeExtents3d(); }
+
+  void plineProc(const OdGiPolyline&, const OdGeMatrix3d*, OdUInt32, OdUInt32) override {
+    // Lightweight polylines are broken into segments by the simplifier before they get here.
+  }
+  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d*, const OdGeVector3d* ext,
+                    OdInt32) override {
+    addPoints(n, pts, ext);
+  }
+  void drawPolygon(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d*,
+                   const OdGeVector3d* ext) override {
+    addPoints(n, pts, ext);
+  }
+  void drawXline2pt(const OdGePoint3d&, const OdGePoint3d&) override {}
+  void drawRay2pt(const OdGePoint3d&, const OdGePoint3d&) override {}
+  void drawMesh(OdInt32 rows, OdInt32 cols, const OdGePoint3d* pts, const OdGiEdgeData*,
+                const OdGiFaceData*, const OdGiVertexData*) override {
+    if (rows > 0 && cols > 0) addPoints(rows * cols, pts, nullptr);
+  }
+  void drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
+                 const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) override {
+    if (n <= 0 || !pts) return;
+    OdGeExtents3d box;
+    box.addPoint(pts[0]);
+    for (OdInt32 at = 0; faces && at < fs;) {
+      const OdInt32 count = faces[at++];
+      const OdInt32 size = count > 0 ? count : -count;
+      for (OdInt32 i = 0; i < size && at < fs; ++i, ++at)
+        if (count > 0 && faces[at] >= 0 && faces[at] < n) box.addPoint(pts[faces[at]]);
+    }
+    unite(box, nullptr);
+  }
+  void drawCircle3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
+                     const OdGeVector3d* ext) override {
+    OdGeCircArc3d circle;
+    OdGe::ErrorCondition status = OdGe::kOk;
+    circle.set(a, b, c, status);
+    if (status != OdGe::kOk) {
+      const OdGePoint3d pts[3] = {a, b, c};
+      addPoints(3, pts, ext);
+      return;
+    }
+    OdGeCircArc3d full;
+    full.set(circle.center(), circle.normal(), circle.radius());
+    unite(odGiEllipArcExtents(OdGeEllipArc3d(full)), ext);
+  }
+  void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d& n,
+                  const OdGeVector3d* ext) override {
+    if (n.isZeroLength() || !std::isfinite(r) || !finite(c)) return;
+    OdGeCircArc3d full;
+    full.set(c, n, std::fabs(r));
+    unite(odGiEllipArcExtents(OdGeEllipArc3d(full)), ext);
+  }
+  void drawCircularArc3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
+                          OdGiArcType type, const OdGeVector3d* ext) override {
+    OdGeCircArc3d arc;
+    OdGe::ErrorCondition status = OdGe::kOk;
+    arc.set(a, b, c, status);
+    if (status != OdGe::kOk) {
+      const OdGePoint3d pts[3] = {a, b, c};
+      addPoints(3, pts, ext);
+      return;
+    }
+    OdGeExtents3d box = odGiEllipArcExtents(OdGeEllipArc3d(arc));
+    if (type == kOdGiArcSector) box.addPoint(arc.center());
+    unite(box, ext);
+  }
+  void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n, const OdGeVector3d& s,
+                       double sweep, OdGiArcType type, const OdGeVector3d* ext) override {
+    if (n.isZeroLength() || !std::isfinite(r) || !std::isfinite(sweep) || !finite(c)) return;
+    OdGeCircArc3d arc;
+    arc.set(c, n, s, std::fabs(r), std::min(0.0, sweep), std::max(0.0, sweep));
+    OdGeExtents3d box = odGiEllipArcExtents(OdGeEllipArc3d(arc));
+    if (type == kOdGiArcSector) box.addPoint(c);
+    unite(box, ext);
+  }
+  void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
+                    const OdGeVector3d* ext) override {
+    OdGeExtents3d box = odGiEllipArcExtents(arc);
+    if (ends) {
+      box.addPoint(ends[0]);
+      box.addPoint(ends[1]);
+    }
+    if (type == kOdGiArcSector) box.addPoint(arc.center());
+    unite(box, ext);
+  }
+  void drawNurbs(const OdGeNurbCurve3d& curve) override {
+    OdGeInterval range;
+    curve.getInterval(range);
+    OdGePoint3dArray samples;
+    const double size =
+        curve.evalPoint(range.lowerBound()).distanceTo(curve.evalPoint(range.upperBound()));
+    curve.getSamplePoints(range.lowerBound(), range.upperBound(), std::max(size * 1e-4, 1e-9),
+                          samples);
+    addPoints(OdInt32(samples.size()), samples.getPtr(), nullptr);
+  }
+  void drawText(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,
+                const OdChar* msg, OdInt32 len, bool raw, const OdGiTextStyle* style,
+                const OdGeVector3d* ext) override {
+    if (!msg || !style) return;
+    OdGePoint3d lo, hi;
+    OdGiContext& context =
+        conveyorContext() ? conveyorContext()->giContext() : *odGiDefaultContextObject();
+    context.textExtentsBox(*style, msg, len, raw ? 4 : 0, lo, hi);
+    if (lo.isEqualTo(hi)) return;
+    OdGeExtents3d box(lo, hi);
+    if (ext) box.sweepByVector(*ext);
+    OdGeMatrix3d frame;
+    frame.setCoordSystem(p, u, v, OdGeVector3d(0, 0, 0));
+    box.transformBy(frame);
+    unite(box, nullptr);
+  }
+  void drawTextWithExtents(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,
+                           const OdChar* msg, OdInt32 len, bool raw, const OdGiTextStyle* style,
+                           const OdGeVector3d* ext, const void*) override {
+    drawText(p, u, v, msg, len, raw, style, ext);
+  }
+  void drawShape(const OdGePoint3d& p, const OdGeVector3d&, const OdGeVector3d&, int,
+                 const OdGiTextStyle*, const OdGeVector3d* ext) override {
+    addPoints(1, &p, ext);  // shape boxes come with the font services
+  }
+  void drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,
+                       const OdGiRasterImage*, const OdGePoint2d* bnd, OdUInt32 nb, bool, double,
+                       double, double) override {
+    // Without the image's pixel size the frame of one pixel per vector stands for it.
+    const OdGePoint3d corners[4] = {o, o + u, o + v, o + u + v};
+    addPoints(4, corners, nullptr);
+    (void)bnd;
+    (void)nb;
+  }
+  void drawMetafile(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&,
+                    const OdGiMetafile*, bool, bool) override {}
+  void drawXline(const OdGePoint3d&, const OdGeVector3d&) override {}
+  void drawRay(const OdGePoint3d&, const OdGeVector3d&) override {}
+  void passExtents(const OdGePoint3d* extents, bool) override {
+    if (!extents) return;
+    m_box.addPoint(extents[0]);
+    m_box.addPoint(extents[1]);
+  }
+  int ttfCharSupportFlags() const override { return 0; }
+  bool drawTtfChar(OdChar, const OdGePoint3d&, const OdGeBoundBlock3d*) override { return false; }
+  void drawTtfPolygons(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
+                       const void*, const OdGiFaceData* f) override {
+    drawShell(n, pts, fs, faces, nullptr, f, nullptr);
+  }
+  void passBoundaryInfo(OdGeBoundBlock3d&, OdUInt32&) override {}
+  void drawPolypoint(OdInt32 n, const OdGePoint3d* pts, const OdCmEntityColor*, const OdUInt32*,
+                     const OdGeVector3d*, const OdGeVector3d* exts, const OdInt32*,
+                     OdInt32) override {
+    if (n <= 0 || !pts) return;
+    for (OdInt32 i = 0; i < n; ++i) {
+      addPoint(pts[i]);
+      if (exts) addPoint(pts[i] + exts[i]);
+    }
+  }
+  void drawRowOfDots(OdInt32 n, const OdGePoint3d& start, const OdGeVector3d& step) override {
+    if (n <= 0) return;
+    addPoint(start);
+    addPoint(start + step * double(n - 1));
+  }
+  void edgeProc(const OdArray<OdGeCurve2d*>&, const OdGeMatrix3d*) override {}
+
+ private:
+  void addPoint(const OdGePoint3d& p) {
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) m_box.addPoint(p);
+  }
+  void addPoints(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* ext) {
+    if (n <= 0 || !pts) return;
+    OdGeExtents3d box;
+    for (OdInt32 i = 0; i < n; ++i)
+      if (std::isfinite(pts[i].x) && std::isfinite(pts[i].y) && std::isfinite(pts[i].z))
+        box.addPoint(pts[i]);
+    unite(box, ext);
+  }
+  // Non-finite coordinates never widen the box: one bad point must not make it infinite.
+  void unite(OdGeExtents3d box, const OdGeVector3d* ext) {
+    if (!box.isValidExtents()) return;
+    if (ext) box.sweepByVector(*ext);
+    const OdGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+    if (!std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) return;
+    m_box.addExt(box);
+  }
+
+  OdGeExtents3d m_box;
+};
+
+}  // namespace
+
+ODRX_CONS_DEFINE_MEMBERS(OdGiExtAccum, OdGiConveyorNode, OdGiExtAccumImpl)
+
+OdGiExtAccumPtr OdGiExtAccum::createInstance() {
+  OdRxObjectPtr made = OdRxMembers::create(desc());
+  OdGiExtAccumPtr node = OdGiExtAccum::cast(made.get());
+  if (node.isNull()) throw OdError_NotThatKindOfClass();
+  return node;
+}

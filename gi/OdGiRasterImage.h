@@ -1,0 +1,54 @@
+// A picture as it travels through the geometry interface: its size, pixel format, palette and
+// rows of pixels. Reference counted.
+#pragma once
+
+#include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdRxMembers.h"
+#include "platform/kernel/OdSmartPtr.h"
+#include "platform/kernel/OdString.h"
+
+// Shift and bit count of each component of one pixel (or palette entry), and its size.
+struct OdGiPixelLayout {
+  OdUInt8 redShift = 0, redBits = 0, greenShift = 0, greenBits = 0, blueShift = 0, blueBits = 0, alphaShift = 0,
+          alphaBits = 0, bitsPerPixel = 0;
+};
+
+class OdGiRasterImage : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdGiRasterImage);
+
+  virtual OdUInt32 widthInPixels() const = 0;
+  virtual OdUInt32 heightInPixels() const = 0;
+  // Unit code (0 none) and pixels per unit.
+  virtual int nativeResolution(double& xPerUnit, double& yPerUnit) const {
+    xPerUnit = yPerUnit = 0.0;
+    return 0;
+  }
+  virtual OdUInt32 bitsPerPixel() const = 0;
+  virtual OdUInt32 paletteColorCount() const = 0;
+  virtual int transparentIndex() const { return -1; }
+  // Red in the low byte, then green, blue, alpha.
+  virtual OdUInt32 paletteColor(OdUInt32 index) const = 0;
+  virtual OdUInt32 paletteByteSize() const = 0;
+  virtual void copyPalette(OdUInt8* bytes) const = 0;
+  // Width times depth in bytes (a started byte counts), rounded up to the row alignment.
+  virtual OdUInt32 rowByteSize() const {
+    const unsigned long long bits = static_cast<unsigned long long>(widthInPixels()) * bitsPerPixel();
+    unsigned long long bytes = bits / 8 + (bits % 8 ? 1 : 0);
+    const OdUInt32 align = rowAlignment() ? rowAlignment() : 1;
+    if (bytes % align) bytes += align - bytes % align;
+    return bytes > 0xFFFFFFFFull ? 0 : static_cast<OdUInt32>(bytes);
+  }
+  virtual void copyRows(OdUInt8* bytes, OdUInt32 firstRow, OdUInt32 rowCount = 1) const = 0;
+  // The rows as one block, or null when they are not held so.
+  virtual const OdUInt8* rowData() const = 0;
+  virtual OdGiPixelLayout pixelLayout() const = 0;
+  virtual OdUInt32 rowAlignment() const = 0;
+  virtual int sourceKind() const { return -1; }
+  virtual const OdString& sourcePath() const {
+    static const OdString empty;
+    return empty;
+  }
+  virtual int alphaMode() const { return -1; }
+};
+using OdGiRasterImagePtr = OdSmartPtr<OdGiRasterImage>;

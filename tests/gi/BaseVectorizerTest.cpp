@@ -1,0 +1,286 @@
+// The base vectorizer: traits resolution (ByLayer, ByBlock, layer "0", off and frozen layers),
+// nesting, the limits that keep hostile drawings bounded, and what the geometry operations send
+// down the conveyor.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <numbers>
+#include "gi/OdGiBaseVectorizer.h"
+#include "gi/OdGiExtCalc.h"
+#include "gi/OdGiModule.h"
+#include "platform/ge/OdGeExtents3d.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/GiTestDrawables.h"
+#include "tests/support/LoggingGeometrySink.h"
+
+namespace {
+
+const OdGePoint3d kLine[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0)};
+void drawLine(OdGiWorldDraw& wd) { wd.worldGeometry().drawPolyline(2, kLine); }
+
+class VectorizerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    odInitialize(&m_services);
+    odgiRegisterDrawableClasses();
+    odLoadGiModule();
+    m_vectorizer = std::make_unique<OdGiBaseVectorizer>();
+    m_vectorizer->attachContext(&m_drawing.context);
+    m_sink = std::make_unique<KxLoggingGeometrySink>(m_log, m_vectorizer.get());
+    m_vectorizer->finalOutput().attachDestination(*m_sink);
+    m_vectorizer->beginViewVectorization();
+  }
+  void TearDown() override {
+    m_vectorizer->endViewVectorization();
+    m_sink.reset();
+    m_vectorizer.reset();
+    odReleaseGiModule();
+    odgiUnregisterDrawableClasses();
+    odUninitialize();
+  }
+  void draw(const OdGiDrawable& drawable) { m_vectorizer->drawNested(&drawable); }
+  KxTestEntity& lineOn(OdDbStub* layer) {
+    KxTestEntity& e = m_drawing.entity();
+    e.layer = layer;
+    e.draw = drawLine;
+    return e;
+  }
+
+  OdStaticRxObject<OdPlainSystemServices> m_services;
+  KxDrawLog m_log;
+  KxTestDrawing m_drawing;
+  std::unique_ptr<OdGiBaseVectorizer> m_vectorizer;
+  std::unique_ptr<KxLoggingGeometrySink> m_sink;
+};
+
+TEST_F(VectorizerTest, ResolvesByLayerAndByBlockOutsideBlocks) {
+  OdDbStub* red = m_drawing.layer(m_log, "red", 1).id;
+  KxTestEntity& byLayer = lineOn(red);  // colour ByLayer, lineweight ByLayer (25)
+  KxTestEntity& aci256 = lineOn(red);
+  aci256.color.setColorIndex(256);
+  aci256.lineweight = -3;
+  KxTestEntity& byBlock = lineOn(red);
+  byBlock.color.setColorIndex(0);
+  byBlock.lineweight = -2;
+  KxTestEntity& missingLayer = lineOn(m_drawing.newId(&m_log, "gone"));
+  for (const KxTestEntity* e : {&byLayer, &aci256, &byBlock, &missingLayer}) draw(*e);
+  EXPECT_EQ(
+      m_log.lines,
+      (std::vector<std::string>{
+          "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC3000001 layer=red lt=null lw=25 flags=0",
+          "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC3000001 layer=red lt=null lw=25 flags=0",
+          "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC3000007 layer=red lt=null lw=25 flags=0",
+          "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC3000007 layer=gone lt=null lw=25 flags=0",
+      }))
+      << "a layer that cannot be opened draws with the default layer record";
+}
+
+TEST_F(VectorizerTest, BlockContentsResolveThroughNesting) {
+  OdDbStub* zero = m_drawing.layer(m_log, "0", 7, 0x40000 | OdGiLayerTraits::kByBlock).id;
+  OdDbStub* green = m_drawing.layer(m_log, "green", 3).id;
+  OdDbStub* blue = m_drawing.layer(m_log, "blue", 5).id;
+  KxTestEntity& onZero = lineOn(zero);  // ByLayer on "0": takes the reference's layer
+  KxTestEntity& byBlock = lineOn(green);
+  byBlock.color.setColorIndex(0);
+  byBlock.lineweight = -2;
+  KxTestBlockRef& inner = m_drawing.blockRef();  // ByBlock itself: passes the outer values on
+  inner.layer = zero;
+  inner.color.setColorIndex(0);
+  inner.lineweight = -2;
+  inner.children = {&byBlock};
+  KxTestBlockRef& outer = m_drawing.blockRef();
+  outer.layer = blue;
+  outer.color.setColorIndex(30);
+  outer.lineweight = 50;
+  outer.children = {&onZero, &inner};
+  KxTestEntity& after = lineOn(green);
+  after.color.setColorIndex(0);  // ByBlock again, but outside any block now
+  draw(outer);
+  draw(after);
+  EXPECT_EQ(
+      m_log.lines,
+      (std::vector<std::string>{
+          "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC3000005 layer=blue lt=null lw=25 flags=0",
+          "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC300001E layer=green lt=null lw=50 flags=0",
+          "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC3000007 layer=green lt=null lw=25 flags=0",
+      }));
+  EXPECT_EQ(m_vectorizer->setTraits().layer, green)
+      << "the block's traits were restored and the next drawable reset";
+}
+
+TEST_F(VectorizerTest, OffLayersHideEntitiesButTheirBlocksAreTraversedAndFrozenLayersNeverDraw) {
+  OdDbStub* off = m_drawing.layer(m_log, "off", 1, 0x40000 | OdGiLayerTraits::kOff).id;
+  OdDbStub* frozen = m_drawing.layer(m_log, "frozen", 2, 0x40000 | OdGiLayerTraits::kFrozen).id;
+  OdDbStub* shown = m_drawing.layer(m_log, "shown", 3).id;
+  KxTestEntity& hidden = lineOn(off);
+  KxTestEntity& visible = lineOn(shown);
+  KxTestBlockRef& offBlock = m_drawing.blockRef();
+  offBlock.layer = off;
+  offBlock.children = {&hidden, &visible};
+  KxTestBlockRef& frozenBlock = m_drawing.blockRef();
+  frozenBlock.layer = frozen;
+  frozenBlock.children = {&visible};
+  draw(hidden);
+  draw(lineOn(frozen));
+  draw(offBlock);
+  draw(frozenBlock);
+  EXPECT_EQ(
+      m_log.lines,
+      std::vector<std::string>{
+          "drawPolyline 2 (0,0,0) (1,0,0) | color=0xC3000003 layer=shown lt=null lw=25 flags=0"});
+  m_log.lines.clear();
+  m_vectorizer->setModeFlags(OdGiBaseVectorizer::kDrawLayerOff, true);
+  draw(hidden);
+  EXPECT_EQ(m_log.lines.size(), 1u);
+}
+
+TEST_F(VectorizerTest, SelfInsertingBlockIsCutAtTheNestingLimitAndReported) {
+  KxTestBlockRef& block = m_drawing.blockRef();
+  block.draw = drawLine;
+  block.children = {&block, &lineOn(nullptr)};
+  m_vectorizer->setNestingLimit(10);
+  draw(block);
+  EXPECT_EQ(m_log.lines.size(), 9u) << "one line per level below the top";
+  EXPECT_EQ(m_vectorizer->limitReports().nestingCuts, 2u)
+      << "the block and the line below the limit";
+  ASSERT_EQ(m_vectorizer->limitMessages().size(), 1u);
+  EXPECT_NE(m_vectorizer->limitMessages()[0].find("10 levels"), std::string::npos);
+}
+
+TEST_F(VectorizerTest, ExponentialBlockGraphsAreCutByTheBudget) {
+  // Each block inserts the next twice, 30 levels deep: 2^30 leaves unless something stops it,
+  // whether the leaves draw lines or nothing at all.
+  for (bool emptyLeaves : {false, true}) {
+    KxTestEntity& leaf = emptyLeaves ? m_drawing.entity() : lineOn(nullptr);
+    const OdGiDrawable* below = &leaf;
+    for (int i = 0; i < 30; ++i) {
+      KxTestBlockRef& block = m_drawing.blockRef();
+      block.children = {below, below};
+      below = &block;
+    }
+    m_vectorizer->beginViewVectorization();  // every pass starts with a fresh budget
+    EXPECT_FALSE(m_vectorizer->regenAborted());
+    m_vectorizer->setPrimitiveBudget(5000);
+    m_log.lines.clear();
+    draw(*below);
+    EXPECT_TRUE(m_vectorizer->limitReports().budgetExhausted);
+    EXPECT_LE(m_vectorizer->primitivesSent(), 5001u);
+    EXPECT_EQ(m_log.lines.empty(), emptyLeaves);
+    EXPECT_EQ(m_vectorizer->limitMessages().size(), 1u);
+  }
+}
+
+TEST_F(VectorizerTest, GeometryOperationsSendTheirPrimitives) {
+  KxTestEntity& e = lineOn(nullptr);
+  e.thickness = 2.0;
+  e.draw = [](OdGiWorldDraw& wd) {
+    OdGiWorldGeometry& g = wd.worldGeometry();
+    g.drawCircle(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d(0, 0, 10));
+    g.drawXline(OdGePoint3d(1, 1, 0), OdGePoint3d(3, 1, 0));
+    g.drawPolyline(0, kLine);                                        // nothing for no points
+    g.drawMesh(0, 5, kLine);                                         // nothing for no rows
+    g.drawCircle(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d(0, 0, 0));  // no normal: no extrusion
+  };
+  m_sink->setShowTraits(false);
+  draw(e);
+  KxTestEntity& thin = lineOn(nullptr);
+  thin.thickness = 5e-11;
+  thin.draw = [](OdGiWorldDraw& wd) {
+    wd.worldGeometry().drawCircle(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d::kZAxis);
+  };
+  draw(thin);
+  EXPECT_EQ(m_log.lines,
+            (std::vector<std::string>{
+                "drawCircle (0,0,0) r=1 n=(0,0,10) ext=(0,0,2)", "drawXline (1,1,0) (2,0,0)",
+                "drawCircle (0,0,0) r=1 n=(0,0,0)", "drawCircle (0,0,0) r=1 n=(0,0,1)"}));
+}
+
+TEST_F(VectorizerTest, MarkedPolylinesSplitIntoSegmentsWhenAsked) {
+  KxTestEntity& e = lineOn(nullptr);
+  e.draw = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d pts[4] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    wd.worldGeometry().drawPolyline(4, pts, nullptr, 5);
+  };
+  m_sink->setShowTraits(false);
+  draw(e);
+  m_vectorizer->changeVectorizerFlags(0x100, true);
+  draw(e);
+  EXPECT_EQ(m_log.lines, (std::vector<std::string>{
+                             "drawPolyline 4 (0,0,0) (1,0,0) (2,0,0) (3,0,0) marker=5",
+                             "drawPolyline 2 (0,0,0) (1,0,0)", "drawPolyline 2 (1,0,0) (2,0,0)",
+                             "drawPolyline 2 (2,0,0) (3,0,0)"}));
+}
+
+TEST_F(VectorizerTest, TextBasisFromStyle) {
+  struct Case {
+    double height, width, oblique;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {2.0, 0.5, 0.0, "drawText (0,0,0) u=(1,0,0) v=(0,2,0) \"A\""},
+      {0.0, 3.0, 0.0, "drawText (0,0,0) u=(1.1e-10,0,0) v=(0,1.1e-10,0) \"A\""},
+      {1.0, 1.0, std::numbers::pi / 2, "drawText (0,0,0) u=(1,0,0) v=(0,1,0) \"A\""},
+      {1.0, 1.0, -10 * std::numbers::pi / 180,
+       "drawText (0,0,0) u=(1,0,0) v=(-0.176327,1,0) \"A\""},
+  };
+  m_sink->setShowTraits(false);
+  for (const Case& c : cases) {
+    KxTestEntity& e = lineOn(nullptr);
+    e.draw = [&c](OdGiWorldDraw& wd) {
+      OdGiTextStyle style;
+      style.setTextSize(c.height);
+      style.assignXScale(c.width);
+      style.assignObliqueAngle(c.oblique);
+      const OdChar text[] = u"A";
+      wd.worldGeometry().drawText(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis,
+                                  text, 1, false, &style);
+    };
+    m_log.lines.clear();
+    draw(e);
+    ASSERT_EQ(m_log.lines.size(), 1u);
+    EXPECT_EQ(m_log.lines[0], c.expected);
+  }
+}
+
+TEST(ExtentsCalculator, MeasuresDeclaredBoxesExactCurvesAndEverythingOnHiddenLayers) {
+  OdStaticRxObject<OdPlainSystemServices> services;
+  odInitialize(&services);
+  odgiRegisterDrawableClasses();
+  odLoadGiModule();
+  {
+    KxDrawLog log;
+    KxTestDrawing drawing;
+    OdDbStub* off = drawing.layer(log, "off", 1, 0x40000 | OdGiLayerTraits::kOff).id;
+    KxTestEntity& circle = drawing.entity();
+    circle.layer = off;
+    circle.draw = [](OdGiWorldDraw& wd) {
+      wd.worldGeometry().drawCircle(OdGePoint3d(10, 0, 0), 2.0, OdGeVector3d::kZAxis);
+    };
+    KxTestEntity& declared = drawing.entity();
+    declared.draw = [](OdGiWorldDraw& wd) {
+      const OdGePoint3d box[2] = {OdGePoint3d(-1, -1, 0), OdGePoint3d(0, 0, 0)};
+      wd.worldGeometry().declareExtents(box);
+      wd.worldGeometry().drawCircle(OdGePoint3d(0, 0, 0), 100.0, OdGeVector3d::kZAxis);  // dropped
+    };
+    KxTestBlockRef& block = drawing.blockRef();
+    block.transform = OdGeMatrix3d::translation(OdGeVector3d(0, 0, 5));
+    block.children = {&declared, &circle, &block};  // and it inserts itself
+
+    OdGiExtCalc calc;
+    calc.attachContext(&drawing.context);
+    OdGeExtents3d box;
+    EXPECT_FALSE(calc.getExtents(box)) << "nothing measured yet";
+    calc.drawNested(&block);
+    ASSERT_TRUE(calc.getExtents(box));
+    EXPECT_TRUE(box.minPoint().isEqualTo(OdGePoint3d(-1, -2, 5)));
+    // The children of the first 63 levels are measured, each level 5 higher.
+    EXPECT_TRUE(box.maxPoint().isEqualTo(OdGePoint3d(12, 2, 5 * (calc.nestingLimit() - 1))))
+        << box.maxPoint().x << " " << box.maxPoint().y << " " << box.maxPoint().z;
+    EXPECT_EQ(calc.limitReports().nestingCuts, 3u);
+  }
+  odReleaseGiModule();
+  odgiUnregisterDrawableClasses();
+  odUninitialize();
+}
+
+}  // namespace

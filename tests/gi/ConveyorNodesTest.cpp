@@ -1,0 +1,180 @@
+// The embranchment's routing and duplication, and the extents accumulator's boxes.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include "gi/OdGiConveyorEmbranchment.h"
+#include "gi/OdGiExtAccum.h"
+#include "gi/OdGiModelToViewProc.h"
+#include "gi/OdGiModule.h"
+#include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/LoggingGeometrySink.h"
+
+namespace {
+
+class NodesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    odInitialize(&m_services);
+    odLoadGiModule();
+  }
+  void TearDown() override {
+    odReleaseGiModule();
+    odUninitialize();
+  }
+  OdStaticRxObject<OdPlainSystemServices> m_services;
+};
+
+TEST_F(NodesTest, EmbranchmentRoutesToTheOnlySinkAndDuplicatesInOrder) {
+  KxDrawLog firstLog, secondLog, order;
+  KxLoggingGeometrySink first(order), second(secondLog);
+  OdGiConveyorEmbranchmentPtr split = OdGiConveyorEmbranchment::createObject();
+  OdGiConveyorEntryPoint entry;
+  split->inputSide().attachSource(entry);
+  split->outputSide().attachDestination(first);
+  EXPECT_EQ(&entry.destinationSink(), &first) << "only the first destination: straight to it";
+  split->outputSide().attachDestination(OdGiEmptyGeometry::kind());
+  split->secondOutput().attachDestination(second);
+  EXPECT_EQ(&entry.destinationSink(), &second) << "only the second destination: straight to it";
+  KxLoggingGeometrySink orderedSecond(order);
+  split->outputSide().attachDestination(first);
+  split->secondOutput().attachDestination(orderedSecond);
+  const OdGePoint3d dot(1, 2, 3);
+  entry.destinationSink().drawPolyline(1, &dot);
+  entry.destinationSink().drawCircle(dot, 1.0, OdGeVector3d::kZAxis);
+  EXPECT_EQ(order.lines.size(), 4u);
+  EXPECT_EQ(order.lines[0], order.lines[1]);
+  EXPECT_EQ(order.names(),
+            (std::vector<std::string>{"drawPolyline", "drawPolyline", "drawCircle", "drawCircle"}));
+  split->secondOutput().attachDestination(OdGiEmptyGeometry::kind());
+  EXPECT_EQ(&entry.destinationSink(), &first);
+}
+
+TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadPoints) {
+  OdGiExtAccumPtr accum = OdGiExtAccum::createInstance();
+  OdGiConveyorGeometry& g = accum->geometry();
+  OdGeExtents3d box;
+  EXPECT_FALSE(accum->getExtents(box));
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    OdGePoint3d min, max;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"circle",
+       [&] { g.drawCircle(OdGePoint3d(1, 1, 0), 2.0, OdGeVector3d::kZAxis); },
+       {-1, -1, 0},
+       {3, 3, 0}},
+      {"quarter arc",
+       [&] {
+         g.drawCircularArc(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis,
+                           std::numbers::pi / 2);
+       },
+       {0, 0, 0},
+       {1, 1, 0}},
+      {"sector",
+       [&] {
+         g.drawCircularArc(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d::kZAxis, OdGeVector3d(0, 1, 0),
+                           std::numbers::pi / 4, kOdGiArcSector);
+       },
+       {-std::sqrt(0.5), 0, 0},
+       {0, 1, 0}},
+      {"rotated ellipse",
+       [&] {
+         g.drawEllipArc(OdGeEllipArc3d(OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0),
+                                       OdGeVector3d(-1, 0, 0), 3, 1));
+       },
+       {-1, -3, 0},
+       {1, 3, 0}},
+      {"extruded line",
+       [&] {
+         const OdGePoint3d line[2] = {{0, 0, 0}, {1, 0, 0}};
+         const OdGeVector3d up(0, 0, 2);
+         g.drawPolyline(2, line, nullptr, &up);
+       },
+       {0, 0, 0},
+       {1, 0, 2}},
+      {"shell skips holes and bad indices",
+       [&] {
+         const OdGePoint3d pts[4] = {{0, 0, 0}, {1, 1, 0}, {9, 9, 9}, {2, 0, 0}};
+         const OdInt32 faces[] = {3, 0, 1, 3, -1, 2, 2, 7, -5};
+         g.drawShell(4, pts, 9, faces);
+       },
+       {0, 0, 0},
+       {2, 1, 0}},
+      {"xline and NaN add nothing",
+       [&] {
+         g.drawXline(OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0));
+         const OdGePoint3d bad[2] = {{nan, 0, 0}, {5, 5, 5}};
+         g.drawPolyline(2, bad);
+         g.drawCircle(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d(0, 0, 0));
+         g.drawCircle(OdGePoint3d(nan, 0, 0), 1.0, OdGeVector3d::kZAxis);
+       },
+       {5, 5, 5},
+       {5, 5, 5}},
+  };
+  for (const Case& c : cases) {
+    accum->resetExtents();
+    c.draw();
+    ASSERT_TRUE(accum->getExtents(box)) << c.name;
+    EXPECT_TRUE(box.minPoint().isEqualTo(c.min))
+        << c.name << " min " << box.minPoint().x << "," << box.minPoint().y;
+    EXPECT_TRUE(box.maxPoint().isEqualTo(c.max))
+        << c.name << " max " << box.maxPoint().x << "," << box.maxPoint().y;
+  }
+}
+
+TEST_F(NodesTest, ModuleRefusesAReleaseWithoutALoad) {
+  odReleaseGiModule();
+  EXPECT_THROW(odReleaseGiModule(), OdError);
+  EXPECT_THROW(OdGiExtAccum::createInstance(), OdError) << "the class is gone with the module";
+  odLoadGiModule();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NodesTest, ModelToViewProcessorChainsTransformsAndScalesDeviations) {
+  OdGiModelToViewProcPtr proc = OdGiModelToViewProc::createObject();
+  KxDrawLog log;
+  KxLoggingGeometrySink sink(log);
+  OdGiConveyorEntryPoint model, eye;
+  proc->modelEntry().attachSource(model);
+  proc->eyeEntry().attachSource(eye);
+  proc->outputSide().attachDestination(sink);
+  proc->setWorldToEyeTransform(OdGeMatrix3d::translation(OdGeVector3d(0, 0, -1)));
+  proc->setEyeToOutputTransform(OdGeMatrix3d::scaling(10.0));
+  proc->pushModelTransform(OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0)));
+  const OdGePoint3d origin(0, 0, 0);
+  model.destinationSink().drawPolyline(1, &origin);
+  eye.destinationSink().drawPolyline(1, &origin);
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"drawPolyline 1 (10,0,-10)", "drawPolyline 1 (0,0,0)"}));
+  EXPECT_TRUE(
+      proc->eyeToWorldTransform().isEqualTo(OdGeMatrix3d::translation(OdGeVector3d(0, 0, 1))));
+  EXPECT_TRUE(
+      proc->worldToModelTransform().isEqualTo(OdGeMatrix3d::translation(OdGeVector3d(-1, 0, 0))));
+  proc->popModelTransform();
+  EXPECT_THROW(proc->popModelTransform(), OdError);
+
+  const double fixed[5] = {1, 2, 3, 4, 5};
+  proc->assignFixedDeviations(fixed);
+  EXPECT_EQ(proc->eyeDeviation().deviationFor(kOdGiMaxDevForBoundary, origin), 3.0);
+  proc->pushModelTransform(OdGeMatrix3d::scaling(2.0));
+  EXPECT_EQ(proc->modelDeviation().deviationFor(kOdGiMaxDevForBoundary, origin), 6.0);
+  EXPECT_THROW(proc->modelDeviation().deviationFor(OdGiDeviationType(5), origin), OdError);
+
+  EXPECT_FALSE(proc->isClipping());
+  OdGiClipBoundary boundary;
+  proc->pushClipBoundary(&boundary);
+  EXPECT_TRUE(proc->isClipping());
+  proc->popClipBoundary();
+  EXPECT_THROW(proc->popClipBoundary(), OdError);
+}
+
+}  // namespace

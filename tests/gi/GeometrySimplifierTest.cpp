@@ -1,0 +1,557 @@
+// The simplifier's reduction of curves, polylines, polygons, meshes, shells, wide polylines,
+// text and raster frames to its outputs, seen through a probe that records polylines and
+// triangles.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/OdGiPolyline.h"
+#include "gi/OdGiRasterImage.h"
+#include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGeArcStep.h"
+#include "platform/ge/OdGeKnotVector.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/kernel/OdError.h"
+#include "tests/support/TraitsConveyorContext.h"
+
+namespace {
+
+using Points = std::vector<OdGePoint3d>;
+
+class Probe : public OdGiGeometrySimplifier {
+ public:
+  struct Polyline {
+    Points points;
+    OdInt32 marker;
+    OdUInt32 drawFlags;
+  };
+  std::vector<Polyline> polylines;
+  std::vector<Points> triangles;
+  std::vector<std::vector<OdInt32>> triangleIndices;
+  std::vector<OdCmEntityColor> triangleColors;
+
+  void polylineOut(OdInt32 count, const OdGePoint3d* points) override {
+    polylines.push_back({Points(points, points + count), outputMarker(),
+                         traitsSink() ? traitsSink()->currentDrawFlags() : 0});
+  }
+  void triangleFaceOut(const OdInt32* indices, const OdGeVector3d*) override {
+    triangles.push_back({vertexList()[indices[0]], vertexList()[indices[1]], vertexList()[indices[2]]});
+    triangleIndices.push_back({indices[0], indices[1], indices[2]});
+    if (traitsSink()) triangleColors.push_back(traitsSink()->currentTrueColor());
+  }
+  double triangleArea() const {
+    double area = 0.0;
+    for (const Points& t : triangles) area += 0.5 * (t[1] - t[0]).crossProduct(t[2] - t[0]).length();
+    return area;
+  }
+};
+
+class TestGiContext : public OdStaticRxObject<OdGiContext> {
+ public:
+  bool fillMode = true, quickText = false, textFill = true;
+  std::vector<std::string> calls;
+  OdGiConveyorContext* context = nullptr;
+  bool fillModeEnabled() const override { return fillMode; }
+  bool quickTextEnabled() const override { return quickText; }
+  bool textFillEnabled() const override { return textFill; }
+  void renderText(OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, const OdChar*,
+                  OdInt32, bool, const OdGiTextStyle*, const OdGeVector3d*) override {
+    const OdGiSubEntityTraitsData& t = context->effectiveTraits();
+    calls.push_back("renderText fill=" + std::to_string(int(t.fillType)) + " flags=" + KxDrawLog::hex(t.drawFlags));
+  }
+};
+
+struct Fixture : ::testing::Test {
+  KxTraitsConveyorContext context;
+  TestGiContext gi;
+  Probe probe;
+  void SetUp() override {
+    gi.context = &context;
+    context.gi = &gi;
+    probe.attachConveyorContext(&context);
+    probe.useFixedDeviations({0.01, 0.01, 0.0, 0.0, 0.0});
+  }
+  void fill(bool on) { context.traits.data.fillType = on ? kOdGiFillAlways : kOdGiFillNever; }
+};
+
+const OdGeVector3d kZ(0, 0, 1);
+
+// ---- circles, arcs, ellipses, NURBS ----
+
+TEST_F(Fixture, FullCircleClosesBitExactlyWithTheArcStepCount) {
+  for (double radius : {1.0, 3.7, 1e-3}) {
+    probe.polylines.clear();
+    probe.drawCircle(OdGePoint3d(0.1, 0.2, 0.3), radius, OdGeVector3d(0.3, 0.4, 1.0));
+    ASSERT_EQ(probe.polylines.size(), 1u);
+    const Points& p = probe.polylines[0].points;
+    EXPECT_EQ(int(p.size()), odGeArcSegmentCount(2 * M_PI, 0.01, radius) + 1);
+    EXPECT_EQ(std::memcmp(&p.front(), &p.back(), sizeof(OdGePoint3d)), 0);
+  }
+}
+
+TEST_F(Fixture, FillModeOffStillFillsCirclesButNotPolygons) {
+  gi.fillMode = false;
+  probe.attachConveyorContext(&context);
+  fill(true);
+  probe.drawCircle(OdGePoint3d(), 1.0, kZ);
+  EXPECT_FALSE(probe.triangles.empty());
+  EXPECT_TRUE(probe.polylines.empty());
+  EXPECT_EQ(context.traits.data.drawFlags, 0u) << "the temporary flag is taken back";
+
+  probe.triangles.clear();
+  const OdGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  probe.drawPolygon(4, square);
+  EXPECT_TRUE(probe.triangles.empty());
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_EQ(probe.polylines[0].points.size(), 5u) << "the closed outline";
+}
+
+TEST_F(Fixture, ArcsReduceByRadiusAndArcType) {
+  // Radius within the deviation: one chord.
+  probe.drawCircularArc(OdGePoint3d(), 0.005, kZ, OdGeVector3d(1, 0, 0), M_PI);
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_EQ(probe.polylines[0].points.size(), 2u);
+  EXPECT_TRUE(probe.polylines[0].points[1].isEqualTo(OdGePoint3d(-0.005, 0, 0)));
+
+  // An unfilled sector: the samples, the centre, the first sample again.
+  probe.polylines.clear();
+  probe.drawCircularArc(OdGePoint3d(5, 0, 0), 1.0, kZ, OdGeVector3d(1, 0, 0), M_PI / 2, kOdGiArcSector);
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  const Points& sector = probe.polylines[0].points;
+  EXPECT_TRUE(sector[sector.size() - 2].isEqualTo(OdGePoint3d(5, 0, 0)));
+  EXPECT_TRUE(sector.back().isEqualTo(sector.front()));
+
+  // A negative sweep runs clockwise.
+  probe.polylines.clear();
+  probe.drawCircularArc(OdGePoint3d(), 1.0, kZ, OdGeVector3d(1, 0, 0), -M_PI / 2);
+  EXPECT_TRUE(probe.polylines[0].points.back().isEqualTo(OdGePoint3d(0, -1, 0)));
+
+  // Unknown arc types draw nothing.
+  probe.polylines.clear();
+  probe.drawCircularArc(OdGePoint3d(), 1.0, kZ, OdGeVector3d(1, 0, 0), 1.0, OdGiArcType(7));
+  EXPECT_TRUE(probe.polylines.empty());
+}
+
+TEST_F(Fixture, ThreePointArcsKeepTheirEndsAndCollinearPointsStayAPolyline) {
+  const OdGePoint3d a(1, 0, 0), b(0.7071067811865476, 0.7071067811865476, 0), c(0, 1, 0);
+  probe.drawCircularArc3pt(a, b, c);
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_EQ(std::memcmp(&probe.polylines[0].points.front(), &a, sizeof a), 0);
+  EXPECT_EQ(std::memcmp(&probe.polylines[0].points.back(), &c, sizeof c), 0);
+
+  probe.polylines.clear();
+  probe.drawCircle3pt(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0), OdGePoint3d(2, 0, 0));
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_EQ(probe.polylines[0].points.size(), 3u);
+}
+
+TEST_F(Fixture, FlatClosedEllipseIsAnOpenPolylineEvenWhenFilled) {
+  fill(true);
+  probe.drawEllipArc(OdGeEllipArc3d(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), 2.0, 0.0));
+  EXPECT_TRUE(probe.triangles.empty());
+  ASSERT_EQ(probe.polylines.size(), 1u);
+
+  probe.polylines.clear();
+  probe.drawEllipArc(OdGeEllipArc3d(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), 2.0, 1.0));
+  EXPECT_NEAR(probe.triangleArea(), M_PI * 2.0, 0.05);
+}
+
+TEST_F(Fixture, NurbsUseTheTwoDimensionalDeviationUnlessTheCurveIsLarge) {
+  OdGePoint3dArray control = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}};
+  const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+  const OdGeNurbCurve3d curve(3, OdGeKnotVector().set(8, knots), control);
+  auto samplesWith = [&](double deviation) {
+    OdGePoint3dArray points;
+    curve.appendSamplePoints(curve.startParam(), curve.endParam(), deviation, points);
+    return points.size();
+  };
+  probe.drawNurbs(curve);
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_EQ(probe.polylines[0].points.size(), samplesWith(0.01 * 0.007));
+
+  // A curve 10^4 wide: 1e-5 of its box beats 0.007 of the deviation.
+  for (OdGePoint3d& p : control) p.x *= 1e4;
+  const OdGeNurbCurve3d wide(3, OdGeKnotVector().set(8, knots), control);
+  probe.polylines.clear();
+  probe.drawNurbs(wide);
+  OdGePoint3dArray expected;
+  wide.appendSamplePoints(wide.startParam(), wide.endParam(), 4e4 * 1e-5, expected);
+  EXPECT_EQ(probe.polylines[0].points.size(), expected.size());
+
+  probe.polylines.clear();
+  probe.drawNurbs(OdGeNurbCurve3d());
+  EXPECT_TRUE(probe.polylines.empty());
+}
+
+TEST_F(Fixture, DegenerateCurvesDrawNothingAndNeverThrow) {
+  const double nan = std::nan("");
+  EXPECT_NO_THROW(probe.drawCircle(OdGePoint3d(), 1.0, OdGeVector3d()));
+  EXPECT_NO_THROW(probe.drawCircle(OdGePoint3d(nan, 0, 0), 1.0, kZ));
+  EXPECT_NO_THROW(probe.drawCircularArc(OdGePoint3d(), INFINITY, kZ, OdGeVector3d(1, 0, 0), 1.0));
+  EXPECT_NO_THROW(probe.drawCircle(OdGePoint3d(), 0.0, kZ));
+  EXPECT_TRUE(probe.triangles.empty());
+  for (const Probe::Polyline& p : probe.polylines)
+    for (const OdGePoint3d& q : p.points) EXPECT_TRUE(std::isfinite(q.x));
+}
+
+TEST_F(Fixture, DeviationKindsBeyondTheFixedArrayAreRefused) {
+  probe.useFixedDeviations({0.1});
+  EXPECT_THROW(probe.drawEllipArc(OdGeEllipArc3d()), OdError_InvalidIndex);
+}
+
+// ---- polylines, polygons, meshes, shells ----
+
+TEST_F(Fixture, PolylineExtrusionBecomesSegmentOrMesh) {
+  const OdGePoint3d pts[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  const OdGeVector3d none, up(0, 0, 2);
+  probe.drawPolyline(3, pts, nullptr, &none, 5);
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_EQ(probe.polylines[0].points.size(), 3u);
+  EXPECT_EQ(probe.polylines[0].marker, 5);
+
+  probe.polylines.clear();
+  probe.drawPolyline(1, pts, nullptr, &up);
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_TRUE(probe.polylines[0].points[1].isEqualTo(OdGePoint3d(0, 0, 2)));
+
+  // Three points: a 3 x 2 mesh; its wireframe is two segments down from each of the first two
+  // rows and every row as a polyline.
+  probe.polylines.clear();
+  probe.drawPolyline(3, pts, nullptr, &up);
+  EXPECT_EQ(probe.polylines.size(), 7u);
+}
+
+TEST_F(Fixture, PolygonWithThicknessIsAClosedPrism) {
+  fill(true);
+  const OdGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const OdGeVector3d up(0, 0, 1);
+  probe.drawPolygon(4, square, nullptr, &up);
+  // Two caps and four sides of one unit square each.
+  EXPECT_NEAR(probe.triangleArea(), 6.0, 1e-12);
+  EXPECT_EQ(probe.triangles.size(), 12u);
+}
+
+TEST_F(Fixture, ShellFacesAreSplitConvexOrTessellated) {
+  fill(true);
+  const OdGePoint3d convex[4] = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}};
+  const OdInt32 quad[5] = {4, 0, 1, 2, 3};
+  probe.drawShell(4, convex, 5, quad);
+  ASSERT_EQ(probe.triangleIndices.size(), 2u);
+  EXPECT_EQ(probe.triangleIndices[0], (std::vector<OdInt32>{0, 1, 2}));
+  EXPECT_EQ(probe.triangleIndices[1], (std::vector<OdInt32>{0, 2, 3}));
+
+  // A dart: the P0-P2 diagonal lies outside, so the tessellator decides.
+  probe.triangles.clear();
+  const OdGePoint3d dart[4] = {{0, 0, 0}, {2, 1, 0}, {0, 2, 0}, {4, 1, 0}};
+  const OdInt32 dartFace[5] = {4, 0, 3, 2, 1};
+  probe.drawShell(4, dart, 5, dartFace);
+  EXPECT_NEAR(probe.triangleArea(), 2.0, 1e-12);
+
+  // A square with a square hole.
+  probe.triangles.clear();
+  const OdGePoint3d ring[8] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}};
+  const OdInt32 holed[10] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+  probe.drawShell(8, ring, 10, holed);
+  EXPECT_NEAR(probe.triangleArea(), 12.0, 1e-12);
+}
+
+TEST_F(Fixture, HiddenFacesDrawNothingButKeepEdgeNumbers) {
+  const OdGePoint3d pts[6] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {5, 0, 0}, {6, 0, 0}, {6, 1, 0}};
+  const OdInt32 faces[8] = {3, 0, 1, 2, 3, 3, 4, 5};
+  const OdUInt8 faceVisibility[2] = {0, 1};
+  // Edges 0-2 belong to the hidden face; edge 3 is hidden on its own.
+  const OdUInt8 edgeVisibility[6] = {1, 1, 1, 0, 1, 1};
+  OdGiFaceData faceData;
+  faceData.setVisibility(faceVisibility);
+  OdGiEdgeData edgeData;
+  edgeData.setVisibility(edgeVisibility);
+  fill(true);
+  context.traits.data.drawFlags = 0;
+  probe.setRenderMode(5);  // faces and edges
+  probe.drawShell(6, pts, 8, faces, &edgeData, &faceData);
+  ASSERT_EQ(probe.triangles.size(), 1u);
+  EXPECT_TRUE(probe.triangles[0][0].isEqualTo(OdGePoint3d(5, 0, 0)));
+  ASSERT_EQ(probe.polylines.size(), 2u);
+  EXPECT_TRUE(probe.polylines[0].points[0].isEqualTo(OdGePoint3d(6, 0, 0)));
+}
+
+TEST_F(Fixture, FaceColoursAreAppliedAndPutBack) {
+  fill(true);
+  OdCmEntityColor red, green, original;
+  red.setRgbBytes(255, 0, 0);
+  green.setRgbBytes(0, 255, 0);
+  original = context.traits.data.color;
+  const OdCmEntityColor colours[2] = {red, green};
+  OdGiFaceData faceData;
+  faceData.setTrueColors(colours);
+  const OdGePoint3d pts[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const OdInt32 faces[8] = {3, 0, 1, 2, 3, 0, 2, 3};
+  probe.drawShell(4, pts, 8, faces, nullptr, &faceData);
+  ASSERT_EQ(probe.triangleColors.size(), 2u);
+  EXPECT_EQ(probe.triangleColors[0], red);
+  EXPECT_EQ(probe.triangleColors[1], green);
+  EXPECT_EQ(context.traits.data.color, original);
+}
+
+TEST_F(Fixture, MeshOfOneRowIsOnePolyline) {
+  const OdGePoint3d row[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  probe.drawMesh(1, 3, row);
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_EQ(probe.polylines[0].points.size(), 3u);
+  probe.drawMesh(0, 3, row);
+  probe.drawMesh(-2, 3, row);
+  EXPECT_EQ(probe.polylines.size(), 1u);
+}
+
+TEST_F(Fixture, IndexedOutputsRefuseIndicesOutsideTheBoundVertices) {
+  const OdGePoint3d pts[2] = {{0, 0, 0}, {1, 0, 0}};
+  probe.bindVertexList(2, pts);
+  const OdInt32 bad[2] = {0, 2};
+  try {
+    probe.indexedPolylineOut(2, bad);
+    FAIL();
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eInvalidIndex);
+  }
+  const OdInt32 shellFaces[4] = {3, 0, 1, 9};
+  fill(true);
+  EXPECT_THROW(probe.drawShell(2, pts, 4, shellFaces), OdError);
+}
+
+TEST_F(Fixture, FaceListsThatRunPastTheirEndStopTheWalk) {
+  fill(true);
+  const OdGePoint3d pts[3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  const OdInt32 faces[6] = {3, 0, 1, 2, 40, 0};
+  probe.drawShell(3, pts, 6, faces);
+  EXPECT_EQ(probe.triangles.size(), 1u);
+}
+
+TEST_F(Fixture, AbortStopsAShellBetweenFaces) {
+  fill(true);
+  const OdGePoint3d pts[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const OdInt32 faces[8] = {3, 0, 1, 2, 3, 0, 2, 3};
+  context.abortAfterPolls = 1;
+  probe.drawShell(4, pts, 8, faces);
+  EXPECT_EQ(probe.triangles.size(), 1u);
+}
+
+// ---- wide polylines ----
+
+class TestPline : public OdStaticRxObject<OdGiPolyline> {
+ public:
+  struct Vertex {
+    OdGePoint2d point;
+    double bulge = 0.0, startWidth = 0.0, endWidth = 0.0;
+  };
+  std::vector<Vertex> vertices;
+  bool closed = false;
+  double constantWidth = 0.0, thick = 0.0;
+
+  unsigned numVerts() const override { return unsigned(vertices.size()); }
+  bool isClosed() const override { return closed; }
+  OdGeVector3d normal() const override { return OdGeVector3d(0, 0, 1); }
+  double thickness() const override { return thick; }
+  double getConstantWidth() const override { return constantWidth; }
+  bool hasWidth() const override {
+    for (const Vertex& v : vertices)
+      if (v.startWidth != 0.0 || v.endWidth != 0.0) return true;
+    return false;
+  }
+  double elevation() const override { return 0.0; }
+  SegType segType(unsigned i) const override {
+    if (i >= vertices.size()) return kEmpty;
+    if (!closed && i + 1 == vertices.size()) return kPoint;
+    const Vertex &a = vertices[i], &b = vertices[(i + 1) % vertices.size()];
+    if (a.point.isEqualTo(b.point)) return kCoincident;
+    return a.bulge != 0.0 ? kArc : kLine;
+  }
+  void getLineSegAt(unsigned i, OdGeLineSeg3d& line) const override {
+    const OdGePoint2d a = vertices[i].point, b = vertices[(i + 1) % vertices.size()].point;
+    line.set(OdGePoint3d(a.x, a.y, 0), OdGePoint3d(b.x, b.y, 0));
+  }
+  void getLineSegAt(unsigned i, OdGeLineSeg2d& line) const override {
+    line.set(vertices[i].point, vertices[(i + 1) % vertices.size()].point);
+  }
+  void getArcSegAt(unsigned i, OdGeCircArc3d& arc) const override {
+    OdGeCircArc2d a;
+    getArcSegAt(i, a);
+    const OdGePoint2d s = a.startPoint(), e = a.endPoint(), m = a.evalPoint(0.5 * (a.startAng() + a.endAng()));
+    arc.set(OdGePoint3d(s.x, s.y, 0), OdGePoint3d(m.x, m.y, 0), OdGePoint3d(e.x, e.y, 0));
+  }
+  void getArcSegAt(unsigned i, OdGeCircArc2d& arc) const override {
+    arc.set(vertices[i].point, vertices[(i + 1) % vertices.size()].point, vertices[i].bulge);
+  }
+  void getPointAt(unsigned i, OdGePoint2d& p) const override { p = vertices[i].point; }
+  double getBulgeAt(unsigned i) const override { return vertices[i].bulge; }
+  void getWidthsAt(unsigned i, double& s, double& e) const override {
+    s = vertices[i].startWidth;
+    e = vertices[i].endWidth;
+  }
+};
+
+TEST_F(Fixture, ZeroWidthRunsBecomeOnePolyline) {
+  TestPline pline;
+  pline.vertices = {{{0, 0}}, {{1, 0}}, {{1, 1}}, {{0, 1}}};
+  probe.plineProc(pline);
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_EQ(probe.polylines[0].points.size(), 4u) << "open: three segments";
+
+  probe.polylines.clear();
+  pline.closed = true;
+  probe.plineProc(pline);
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_EQ(probe.polylines[0].points.size(), 5u) << "closed: four segments";
+}
+
+TEST_F(Fixture, OneVertexWithThicknessIsASegmentAlongTheExtrusion) {
+  TestPline pline;
+  pline.vertices = {{{2, 3}}};
+  pline.thick = 4.0;
+  probe.plineProc(pline);
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_TRUE(probe.polylines[0].points[1].isEqualTo(OdGePoint3d(2, 3, 4)));
+}
+
+TEST_F(Fixture, WideSegmentsAreMitredQuads) {
+  fill(true);
+  TestPline pline;
+  pline.constantWidth = 0.2;
+  pline.vertices = {{{0, 0}}, {{2, 0}}, {{2, 2}}};
+  probe.plineProc(pline);
+  // Two quads of 2 x 0.2 each, mitred at the corner: their areas add up to the L's area.
+  EXPECT_EQ(probe.triangles.size(), 4u);
+  EXPECT_NEAR(probe.triangleArea(), 2 * 2.0 * 0.2, 1e-12);
+  bool mitre = false;
+  for (const Points& t : probe.triangles)
+    for (const OdGePoint3d& p : t) mitre |= p.isEqualTo(OdGePoint3d(2.1, -0.1, 0));
+  EXPECT_TRUE(mitre);
+}
+
+TEST_F(Fixture, CrossingWidthsDrawABowTie) {
+  fill(true);
+  TestPline pline;
+  pline.vertices = {{{0, 0}, 0.0, -1.0, 1.0}, {{2, 0}}};
+  probe.plineProc(pline);
+  ASSERT_EQ(probe.triangles.size(), 2u);
+  EXPECT_NEAR(probe.triangleArea(), 1.0, 1e-12);
+}
+
+TEST_F(Fixture, MarkedSegmentsCarryTheirOwnMarkers) {
+  context.contextFlags = 0x40;
+  TestPline pline;
+  pline.vertices = {{{0, 0}}, {{1, 0}}, {{1, 1}}};
+  std::vector<OdInt32> seen;
+  probe.plineProc(pline);
+  EXPECT_EQ(context.traits.lastMarker, 2);
+  ASSERT_EQ(probe.polylines.size(), 2u);
+  EXPECT_EQ(probe.polylines[0].marker, 1);
+}
+
+TEST_F(Fixture, WideArcIsAChainOfQuadsWithinItsDiameter) {
+  fill(true);
+  TestPline pline;
+  pline.constantWidth = 5.0;  // wider than the diameter 2
+  pline.vertices = {{{1, 0}, 1.0}, {{-1, 0}}};
+  probe.plineProc(pline);
+  // A half disc of radius 2 (the inner side collapses onto the centre), sampled as the arc of
+  // radius 1 is.
+  const int n = odGeArcSegmentCount(M_PI, 0.01, 1.0);
+  EXPECT_NEAR(probe.triangleArea(), 0.5 * 4 * n * std::sin(M_PI / n), 1e-9);
+}
+
+// ---- text and raster frames ----
+
+TEST_F(Fixture, QuickTextIsAnUnfilledBox) {
+  gi.quickText = true;
+  fill(true);
+  const OdGePoint3d box[2] = {{0, 0, 0}, {3, 1, 0}};
+  OdGiTextStyle style;
+  const OdChar text[] = {u'a', u'b', u'c', 0};
+  probe.drawTextWithExtents(OdGePoint3d(1, 1, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), text, 3, false,
+                            &style, nullptr, box);
+  ASSERT_EQ(probe.polylines.size(), 1u);
+  EXPECT_EQ(probe.polylines[0].points.size(), 5u);
+  EXPECT_TRUE(probe.polylines[0].points[2].isEqualTo(OdGePoint3d(4, 2, 0)));
+  EXPECT_EQ(context.traits.data.fillType, kOdGiFillAlways);
+}
+
+TEST_F(Fixture, OutlineTextFollowsTheTextFillSettingAndIsPutBack) {
+  OdGiTextStyle style;
+  const OdChar text[] = {u'x', 0};
+  for (bool textFill : {true, false}) {
+    gi.calls.clear();
+    gi.textFill = textFill;
+    probe.drawText(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), text, 1, false, &style);
+    ASSERT_EQ(gi.calls.size(), 1u);
+    EXPECT_EQ(gi.calls[0], std::string("renderText fill=") + (textFill ? "1" : "2") + " flags=0x100000");
+    EXPECT_EQ(context.traits.data.drawFlags, 0u);
+    EXPECT_EQ(probe.options() & OdGiGeometrySimplifier::kTextRendering, 0u);
+  }
+  style.assignFontFileName("txt.shx");
+  fill(true);
+  gi.calls.clear();
+  probe.drawText(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), text, 1, false, &style);
+  EXPECT_EQ(gi.calls[0], "renderText fill=2 flags=0x0");
+  EXPECT_EQ(context.traits.data.fillType, kOdGiFillAlways);
+}
+
+class TestImage : public OdStaticRxObject<OdGiRasterImage> {
+ public:
+  OdUInt32 widthInPixels() const override { return 4; }
+  OdUInt32 heightInPixels() const override { return 2; }
+  OdUInt32 bitsPerPixel() const override { return 24; }
+  OdUInt32 paletteColorCount() const override { return 0; }
+  OdUInt32 paletteColor(OdUInt32) const override { return 0; }
+  OdUInt32 paletteByteSize() const override { return 0; }
+  void copyPalette(OdUInt8*) const override {}
+  void copyRows(OdUInt8*, OdUInt32, OdUInt32) const override {}
+  const OdUInt8* rowData() const override { return nullptr; }
+  OdGiPixelLayout pixelLayout() const override { return {}; }
+  OdUInt32 rowAlignment() const override { return 4; }
+};
+
+TEST_F(Fixture, RasterFrameCoversThePixelsInWhiteAndPutsTraitsBack) {
+  TestImage image;
+  OdCmEntityColor before;
+  before.setColorIndex(3);
+  context.traits.data.color = before;
+  context.traits.data.drawFlags = OdGiSimplifierDrawFlags::kSecondaryFill;
+  struct FrameProbe : Probe {
+    std::vector<std::string> hooks;
+    void rasterImageOut(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, const OdGiRasterImage*, bool,
+                        double, double, double) override {
+      hooks.push_back("out");
+    }
+    void rasterImageDone() override { hooks.push_back("done"); }
+  } frame;
+  frame.attachConveyorContext(&context);
+  frame.drawRasterImage(OdGePoint3d(10, 10, 0), OdGeVector3d(0.5, 0, 0), OdGeVector3d(0, 0.5, 0), &image, nullptr, 0);
+  EXPECT_EQ(frame.hooks, (std::vector<std::string>{"out", "done"}));
+  EXPECT_NEAR(frame.triangleArea(), 4 * 0.5 * 2 * 0.5, 1e-12);
+  for (const OdCmEntityColor& c : frame.triangleColors) EXPECT_EQ(c.color(), 0xC2FFFFFFu);
+  EXPECT_EQ(context.traits.data.color, before);
+  EXPECT_EQ(context.traits.data.drawFlags, OdGiSimplifierDrawFlags::kSecondaryFill);
+}
+
+TEST_F(Fixture, TrueTypeContoursFlattenCubicsAndFollowTheirIndexOrder) {
+  fill(true);
+  // A square whose top side is a cubic with collinear control points: turning below the
+  // threshold, so two segments (one intermediate point).
+  const OdGePoint3d pts[6] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {3, 4, 0}, {1, 4, 0}, {0, 4, 0}};
+  const OdUInt8 flags[6] = {6, 6, 6, 4, 4, 4 | 1};
+  const OdInt32 faces[7] = {6, 0, 1, 2, 3, 4, 5};
+  probe.drawTtfPolygons(6, pts, 7, faces, flags, nullptr);
+  EXPECT_NEAR(probe.triangleArea(), 16.0, 1e-9);
+  std::size_t points = 0;
+  for (const auto& t : probe.triangleIndices)
+    for (OdInt32 i : t) points = std::max(points, std::size_t(i) + 1);
+  EXPECT_EQ(points, 5u) << "0, 1, 2, the cubic's midpoint, its end";
+
+  const OdInt32 bad[4] = {3, 0, 1, 9};
+  EXPECT_THROW(probe.drawTtfPolygons(6, pts, 4, bad, flags, nullptr), OdError_InvalidIndex);
+}
+
+}  // namespace

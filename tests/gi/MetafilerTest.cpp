@@ -1,0 +1,266 @@
+// Recording into a geometry metafile: which records the metafiler makes from runs of
+// primitives and trait changes, and that playing them repeats the calls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "gi/OdGiMetafileRecords.h"
+#include "gi/OdGiMetafiler.h"
+#include "gi/OdGiModule.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxSystemServices.h"
+#include "platform/ge/OdGeKnotVector.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
+#include "tests/support/LoggingGeometrySink.h"
+#include "tests/support/TraitsConveyorContext.h"
+
+namespace {
+
+using namespace OdGiMetafileRecords;
+
+// The kernel and the pipeline's classes for the duration of a test.
+struct GiModuleScope {
+  OdStaticRxObject<OdPlainSystemServices> services;
+  GiModuleScope() {
+    odInitialize(&services);
+    odLoadGiModule();
+  }
+  ~GiModuleScope() {
+    odReleaseGiModule();
+    odUninitialize();
+  }
+};
+
+struct Metafiler : ::testing::Test {
+  GiModuleScope module;
+  KxTraitsConveyorContext context;
+  OdGiMetafilerPtr metafilerPtr = OdGiMetafiler::createObject();
+  OdGiMetafilerImpl& metafiler = static_cast<OdGiMetafilerImpl&>(*metafilerPtr);
+  OdGiGeometryMetafilePtr metafile = OdGiGeometryMetafile::createObject();
+  const OdGePoint3d line[2] = {{0, 0, 0}, {1, 0, 0}};
+  const OdGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const OdInt32 quad[5] = {4, 0, 1, 2, 3};
+
+  void SetUp() override {
+    metafiler.attachConveyorContext(&context);
+    metafiler.useFixedDeviations({0.01, 0.01, 0, 0, 0});
+    metafiler.startMetafile(metafile.get());
+  }
+  // The record kinds in order, with the trait kind and notification of single-trait records.
+  std::vector<std::string> kinds() {
+    metafiler.flushBuffers(false);
+    std::vector<std::string> out;
+    for (const Record* r = metafile->firstRecord(); r; r = r->next()) {
+      if (const auto* t = dynamic_cast<const RecTrait*>(r))
+        out.push_back("trait" + std::to_string(int(t->kind)) + (t->notify ? "!" : ""));
+      else if (dynamic_cast<const RecTraits*>(r))
+        out.push_back("traits");
+      else if (const auto* p = dynamic_cast<const RecPolylineArray*>(r))
+        out.push_back("plines" + std::to_string(p->counts.size()));
+      else if (const auto* s = dynamic_cast<const RecShellArray*>(r))
+        out.push_back("shells" + std::to_string(s->entries.size()));
+      else if (dynamic_cast<const RecShell*>(r))
+        out.push_back("shell");
+      else if (dynamic_cast<const RecCircle*>(r))
+        out.push_back("circle");
+      else if (dynamic_cast<const RecRasterImage*>(r))
+        out.push_back("image");
+      else
+        out.push_back("other");
+    }
+    return out;
+  }
+  std::vector<std::string> play() {
+    KxDrawLog log;
+    KxLoggingGeometrySink sink(log);
+    metafile->playAll(sink, context);
+    return log.lines;
+  }
+};
+
+TEST_F(Metafiler, RunsOfPolylinesShareOneRecordUntilSomethingDiffers) {
+  metafiler.drawPolyline(2, line);
+  metafiler.drawPolyline(2, square);
+  metafiler.drawPolyline(2, line, nullptr, nullptr, 5);
+  metafiler.drawCircle(OdGePoint3d(), 1.0, OdGeVector3d::kZAxis);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"plines2", "plines0", "circle"}));
+  const std::vector<std::string> expected = {"drawPolyline 2 (0,0,0) (1,0,0)", "drawPolyline 2 (0,0,0) (1,0,0)",
+                                             "drawPolyline 2 (0,0,0) (1,0,0) marker=5",
+                                             "drawCircle (0,0,0) r=1 n=(0,0,1)"};
+  EXPECT_EQ(play(), expected);
+  EXPECT_EQ(play(), expected) << "playing does not change the records";
+}
+
+TEST_F(Metafiler, TraitsAreRecordedAsTheFewestChanges) {
+  OdGiSubEntityTraitsData traits;
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  // Unchanged traits: nothing; colour alone: one notifying colour record.
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  traits.color.setColorIndex(1);
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  // Layer and colour together: the layer record carries the colour.
+  traits.color.setColorIndex(2);
+  traits.layer = reinterpret_cast<OdDbStub*>(0x10);
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  // Thickness alone is never recorded.
+  traits.thickness = 3.0;
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  // Each announcement ends the polyline run before it.
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"traits", "plines0", "plines0", "trait0!", "plines0", "trait1!",
+                                               "plines0", "plines0"}));
+
+  // Eight changes: eight records, the last notifying; nine: one full record.
+  OdGiSubEntityTraitsData many = traits;
+  many.color.setColorIndex(3);
+  many.fillType = kOdGiFillAlways;
+  many.lineWeight = 50;
+  many.material = reinterpret_cast<OdDbStub*>(0x20);
+  many.visualStyle = reinterpret_cast<OdDbStub*>(0x30);
+  many.transparency = 0x02000080;
+  many.drawFlags = 0x4;
+  many.shadowFlags = 1;
+  metafiler.noteTraits(many);
+  metafiler.drawPolyline(2, line);
+  const std::vector<std::string> eight = kinds();
+  EXPECT_EQ(std::vector<std::string>(eight.end() - 9, eight.end()),
+            (std::vector<std::string>{"trait0", "trait3", "trait4", "trait6", "trait8", "trait9", "trait10",
+                                      "trait12!", "plines0"}));
+  many.secondaryColor.setColorIndex(9);
+  many.color.setColorIndex(4);
+  many.fillType = kOdGiFillNever;
+  many.lineWeight = 25;
+  many.material = nullptr;
+  many.visualStyle = nullptr;
+  many.transparency = 0x020000FF;
+  many.drawFlags = 0;
+  many.shadowFlags = 0;
+  metafiler.noteTraits(many);
+  metafiler.drawPolyline(2, line);
+  const std::vector<std::string> nine = kinds();
+  EXPECT_EQ(nine[nine.size() - 2], "traits");
+
+  // Replaying sets the traits on the player's context.
+  KxTraitsConveyorContext target;
+  KxDrawLog log;
+  KxLoggingGeometrySink sink(log);
+  metafile->playAll(sink, target);
+  EXPECT_EQ(target.traits.data.color, many.color);
+  EXPECT_EQ(target.traits.data.layer, many.layer);
+  EXPECT_EQ(target.traits.data.lineWeight, 25);
+}
+
+TEST_F(Metafiler, DrawFlagTwoLetsUnchangedTraitsKeepAPolylineRun) {
+  OdGiSubEntityTraitsData traits;
+  traits.drawFlags = 0x2;
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"traits", "plines2"}));
+
+  metafile->deleteAllRecords();
+  metafiler.startMetafile(metafile.get());
+  traits.drawFlags = 0;
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"traits", "plines0", "plines0"}));
+}
+
+TEST_F(Metafiler, PlainShellsShareOneArrayAndAttributedShellsForceTraitsAgain) {
+  const OdUInt8 flags[4] = {6, 6, 6, 7};
+  metafiler.drawShell(4, square, 5, quad);
+  metafiler.drawTtfPolygons(4, square, 5, quad, flags, nullptr);
+  metafiler.drawShell(4, square, 5, quad);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"shells3"}));
+  const std::vector<std::string> played = play();
+  ASSERT_EQ(played.size(), 3u);
+  EXPECT_EQ(played[1].rfind("drawTtfPolygons 4", 0), 0u);
+
+  // Face colours: a shell of its own, and the colour is recorded again at the next change even
+  // though it equals the one recorded last.
+  OdGiSubEntityTraitsData traits;
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  OdCmEntityColor colours[1];
+  colours[0].setColorIndex(5);
+  OdGiFaceData faces;
+  faces.setTrueColors(colours);
+  metafiler.drawShell(4, square, 5, quad, nullptr, &faces);
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);
+  const std::vector<std::string> all = kinds();
+  EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()),
+            (std::vector<std::string>{"shell", "trait0!", "plines0"}));
+}
+
+TEST_F(Metafiler, CurvesWithoutRecordsAndImageBoundaries) {
+  OdGePoint3dArray control = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}};
+  const double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+  metafiler.drawXline(OdGePoint3d(), OdGeVector3d::kXAxis);
+  metafiler.drawRay(OdGePoint3d(), OdGeVector3d::kXAxis);
+  metafiler.drawNurbs(OdGeNurbCurve3d(3, OdGeKnotVector().set(8, knots), control));
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"plines0"}));
+
+  struct Image : OdStaticRxObject<OdGiRasterImage> {
+    OdUInt32 widthInPixels() const override { return 8; }
+    OdUInt32 heightInPixels() const override { return 4; }
+    OdUInt32 bitsPerPixel() const override { return 1; }
+    OdUInt32 paletteColorCount() const override { return 2; }
+    OdUInt32 paletteColor(OdUInt32) const override { return 0; }
+    OdUInt32 paletteByteSize() const override { return 8; }
+    void copyPalette(OdUInt8*) const override {}
+    void copyRows(OdUInt8*, OdUInt32, OdUInt32) const override {}
+    const OdUInt8* rowData() const override { return nullptr; }
+    OdGiPixelLayout pixelLayout() const override { return {}; }
+    OdUInt32 rowAlignment() const override { return 1; }
+  } image;
+  const OdGePoint2d corners[2] = {{1, 1}, {3, 2}};
+  metafiler.drawRasterImage(OdGePoint3d(), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, &image, corners, 2, false,
+                            70.0);
+  const auto* record = dynamic_cast<const RecRasterImage*>(metafile->firstRecord()->next());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->boundary.size(), 4u);
+  EXPECT_TRUE(record->boundary[1].isEqualTo(OdGePoint2d(1, 2)));
+  const std::vector<std::string> played = play();
+  EXPECT_EQ(played.back(), "drawRasterImage (0,0,0) u=(1,0,0) v=(0,1,0) boundary=4");
+  metafile->deleteAllRecords();  // the record holds the image, which lives on this stack
+}
+
+TEST_F(Metafiler, PendingTraitsWaitForGeometryUnlessForced) {
+  OdGiSubEntityTraitsData traits;
+  metafiler.noteTraits(traits);
+  metafiler.flushBuffers(false);
+  EXPECT_EQ(metafile->firstRecord(), nullptr);
+  metafiler.flushBuffers(true);
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"traits"}));
+
+  // Not recording: traits are not kept, primitives leave nothing.
+  metafiler.startMetafile(nullptr);
+  EXPECT_FALSE(metafiler.noteTraits(traits));
+}
+
+TEST(GeometryMetafile, EmptyMetafilePlaysNothingAndCountsNothing) {
+  GiModuleScope module;
+  OdGiGeometryMetafilePtr metafile = OdGiGeometryMetafile::createObject();
+  KxTraitsConveyorContext context;
+  KxDrawLog log;
+  KxLoggingGeometrySink sink(log);
+  metafile->playAll(sink, context);
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(metafile->memoryUsage(), 0u);
+  auto* polyline = new RecPolylineArray;
+  polyline->points = {OdGePoint3d(), OdGePoint3d(1, 0, 0)};
+  metafile->setFirstRecord(polyline);
+  EXPECT_EQ(metafile->memoryUsage(), 68u + 48);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The transform node: classification of its matrix, the routing that follows it, and what each
+// kind does to points, curves, shells and boundary information.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <numbers>
+#include "gi/OdGiModule.h"
+#include "gi/OdGiXformImpl.h"
+#include "platform/ge/OdGeBoundBlock3d.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/LoggingGeometrySink.h"
+
+namespace {
+
+// Keeps the last elliptical arc and polyline, for checks within a tolerance.
+class CapturingSink : public KxLoggingGeometrySink {
+ public:
+  using KxLoggingGeometrySink::KxLoggingGeometrySink;
+  void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
+                    const OdGeVector3d* extrusion) override {
+    lastArc = arc;
+    lastEnds.assign(ends, ends + (ends ? 2 : 0));
+    KxLoggingGeometrySink::drawEllipArc(arc, ends, type, extrusion);
+  }
+  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
+                    const OdGeVector3d* extrusion, OdInt32 marker) override {
+    lastPoints.assign(pts, pts + n);
+    KxLoggingGeometrySink::drawPolyline(n, pts, normal, extrusion, marker);
+  }
+  OdGeEllipArc3d lastArc;
+  std::vector<OdGePoint3d> lastEnds, lastPoints;
+};
+
+class XformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    odInitialize(&m_services);
+    odgiRegisterDrawableClasses();
+    odLoadGiModule();
+    m_xform = OdGiXform::createObject();
+    m_xform->outputSide().attachDestination(m_sink);
+    m_xform->inputSide().attachSource(m_entry);
+  }
+  void TearDown() override {
+    m_xform.release();
+    odReleaseGiModule();
+    odgiUnregisterDrawableClasses();
+    odUninitialize();
+  }
+  OdGiXformImpl& impl() { return static_cast<OdGiXformImpl&>(*m_xform.get()); }
+  OdGiConveyorGeometry& in() { return m_entry.destinationSink(); }
+  static OdGeMatrix3d axes(const OdGeVector3d& x, const OdGeVector3d& y, const OdGeVector3d& z) {
+    OdGeMatrix3d m;
+    m.setCoordSystem(OdGePoint3d::kOrigin, x, y, z);
+    return m;
+  }
+
+  OdStaticRxObject<OdPlainSystemServices> m_services;
+  KxDrawLog m_log;
+  CapturingSink m_sink{m_log};
+  OdGiConveyorEntryPoint m_entry;
+  OdGiXformPtr m_xform;
+};
+
+TEST_F(XformTest, ClassifiesMatrices) {
+  struct Case {
+    const char* name;
+    OdGeMatrix3d matrix;
+    int kind;
+    bool mirrored;
+  };
+  OdGeMatrix3d nearIdentity;
+  nearIdentity(0, 1) = 1e-26;
+  OdGeMatrix3d rotated = OdGeMatrix3d::rotation(std::numbers::pi / 2, OdGeVector3d::kZAxis);
+  OdGeMatrix3d projective;
+  projective(3, 2) = 0.5;
+  const Case cases[] = {
+      {"identity within 1e-25", nearIdentity, 0, false},
+      {"translation", OdGeMatrix3d::translation(OdGeVector3d(1, 2, 3)), 5, false},
+      {"uniform scale and rotation", OdGeMatrix3d::scaling(2.0) * rotated, 1, false},
+      {"mirror", axes(OdGeVector3d(-1, 0, 0), OdGeVector3d::kYAxis, OdGeVector3d::kZAxis), 1, true},
+      {"unequal axes", axes(OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0), OdGeVector3d::kZAxis), 2,
+       false},
+      {"skew", axes(OdGeVector3d(1, 0, 0), OdGeVector3d(1, 1, 0), OdGeVector3d::kZAxis), 3, false},
+      {"zero z axis", axes(OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, OdGeVector3d(0, 0, 0)), 4,
+       false},
+      {"parallel axes", axes(OdGeVector3d::kXAxis, OdGeVector3d(-2, 0, 0), OdGeVector3d::kZAxis), 4,
+       false},
+      {"axis 1 + 2e-10",
+       axes(OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, OdGeVector3d(0, 0, 1 + 2e-10)), 2, false},
+      {"axis 1 + 5e-11",
+       axes(OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, OdGeVector3d(0, 0, 1 + 5e-11)), 1, false},
+      {"projective", projective, 1, false},
+  };
+  for (const Case& c : cases) {
+    m_xform->assignTransform(c.matrix);
+    EXPECT_EQ(impl().kind(), c.kind) << c.name;
+    EXPECT_EQ(impl().isMirrored(), c.mirrored) << c.name;
+  }
+  m_xform->assignTransform(
+      axes(OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, OdGeVector3d(0, 0, 1 + 5e-11)));
+  EXPECT_DOUBLE_EQ(impl().scale(), 1 + 5e-11);
+  m_xform->assignTransform(projective);
+  EXPECT_TRUE(impl().isProjective());
+}
+
+TEST_F(XformTest, RoutingFollowsTheKind) {
+  OdGiConveyorGeometry* node = &impl();
+  EXPECT_EQ(&in(), &m_sink);  // a new node is an identity: out of the conveyor
+  m_xform->assignTransform(OdGeMatrix3d::rotation(1.0, OdGeVector3d::kZAxis));
+  EXPECT_EQ(&in(), node);
+  m_xform->assignTransform(OdGeMatrix3d());
+  EXPECT_EQ(&in(), &m_sink);
+  m_xform->assignTransform(OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0)));
+  OdGiConveyorGeometry* translator = &in();
+  EXPECT_NE(translator, node);
+  EXPECT_NE(translator, static_cast<OdGiConveyorGeometry*>(&m_sink));
+  const OdGePoint3d line[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0)};
+  in().drawPolyline(2, line);
+  m_xform->assignTransform(OdGeMatrix3d::scaling(2.0));
+  EXPECT_EQ(&in(), node);
+  in().drawPolyline(2, line);
+  m_xform->assignTransform(OdGeMatrix3d::translation(OdGeVector3d(0, 7, 0)));
+  EXPECT_EQ(&in(), translator);  // the translation node is kept and reused
+  in().drawPolyline(2, line);
+  EXPECT_EQ(m_log.lines, (std::vector<std::string>{"drawPolyline 2 (5,0,0) (6,1,0)",
+                                                   "drawPolyline 2 (0,0,0) (2,2,0)",
+                                                   "drawPolyline 2 (0,7,0) (1,8,0)"}));
+}
+
+TEST_F(XformTest, CirclesStayCirclesUnderSimilarityAndBecomeEllipsesOtherwise) {
+  m_xform->assignTransform(
+      axes(OdGeVector3d(0, 2, 0), OdGeVector3d(-2, 0, 0), OdGeVector3d(0, 0, 2)));
+  EXPECT_EQ(impl().kind(), 1);
+  in().drawCircle(OdGePoint3d(1, 0, 0), 1.0, OdGeVector3d::kZAxis);
+  EXPECT_EQ(m_log.lines.back(), "drawCircle (0,2,0) r=2 n=(0,0,1)");
+
+  m_xform->assignTransform(
+      axes(OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0), OdGeVector3d::kZAxis));
+  in().drawCircle(OdGePoint3d(1, 0, 0), 1.0, OdGeVector3d::kZAxis);
+  ASSERT_EQ(m_sink.lastEnds.size(), 2u);
+  EXPECT_NEAR(m_sink.lastArc.majorRadius(), 3.0, 1e-12);
+  EXPECT_NEAR(m_sink.lastArc.minorRadius(), 2.0, 1e-12);
+  EXPECT_TRUE(m_sink.lastArc.isClosed());
+  EXPECT_TRUE(m_sink.lastEnds[0].isEqualTo(m_sink.lastArc.startPoint()));
+  EXPECT_TRUE(m_sink.lastEnds[1].isEqualTo(m_sink.lastArc.startPoint()));
+  EXPECT_TRUE(m_sink.lastEnds[0].isEqualTo(OdGePoint3d(4, 0, 0)));
+  EXPECT_NE(m_log.lines.back().find(" type=2"), std::string::npos);
+
+  m_log.lines.clear();
+  in().drawCircle(OdGePoint3d(1, 0, 0), 0.0, OdGeVector3d::kZAxis);   // degenerate: a point
+  in().drawCircle(OdGePoint3d(1, 0, 0), 1.0, OdGeVector3d(0, 0, 0));  // no plane: nothing
+  in().drawCircle3pt(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0),
+                     OdGePoint3d(2, 0, 0));  // collinear
+  EXPECT_EQ(m_log.lines, (std::vector<std::string>{"drawPolyline 1 (2,0,0)",
+                                                   "drawPolyline 3 (0,0,0) (2,0,0) (4,0,0)"}));
+}
+
+TEST_F(XformTest, MirrorReversesArcsAndShellLoops) {
+  m_xform->assignTransform(
+      axes(OdGeVector3d(-1, 0, 0), OdGeVector3d::kYAxis, OdGeVector3d::kZAxis));
+  in().drawCircularArc(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, 1.5);
+  const OdGePoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const OdInt32 faces[] = {4, 0, 1, 2, 3, -3, 0, 1, 2};
+  in().drawShell(4, square, 9, faces);
+  EXPECT_EQ(m_log.lines[0],
+            "drawCircularArc (0,0,0) r=1 n=(0,0,-1) start=(-1,0,0) sweep=1.5 type=0");
+  EXPECT_EQ(m_log.lines[1].substr(m_log.lines[1].find("faces=")), "faces=4,0,3,2,1,-3,0,2,1");
+  const OdInt32 broken[] = {4, 0, 1};
+  EXPECT_THROW(in().drawShell(4, square, 3, broken), OdError);
+}
+
+TEST_F(XformTest, BoundaryInfoFlagsAndFlatten) {
+  OdGeBoundBlock3d box(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 1));
+  OdUInt32 flags = 0;
+  m_xform->assignTransform(axes(OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, OdGeVector3d(0, 0, 0)));
+  in().passBoundaryInfo(box, flags);
+  EXPECT_EQ(flags, 0x7u);
+  m_log.lines.clear();
+  m_xform->assignTransform(OdGeMatrix3d::rotation(0.3, OdGeVector3d::kXAxis));
+  m_xform->setFlatten(true);
+  const OdGePoint3d line[2] = {OdGePoint3d(0, 0, 5), OdGePoint3d(1, 1, 1)};
+  in().drawPolyline(2, line);
+  EXPECT_NE(m_log.lines[0].find(",0) "), std::string::npos);
+  EXPECT_EQ(m_log.lines[0].substr(m_log.lines[0].size() - 3), ",0)");
+}
+
+TEST_F(XformTest, ProjectiveCurvesAreSampledAndClosed) {
+  OdGeMatrix3d projective;
+  projective(3, 2) = 0.01;
+  m_xform->assignTransform(projective);
+  in().drawCircle(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d::kZAxis);
+  ASSERT_EQ(m_log.names(), std::vector<std::string>{"drawPolyline"});
+  ASSERT_GT(m_sink.lastPoints.size(), 8u);
+  EXPECT_EQ(m_sink.lastPoints.front(), m_sink.lastPoints.back())
+      << "the first sample is appended again";
+}
+
+TEST(TranslationXform, AloneAddsItsVectorWhileActive) {
+  OdStaticRxObject<OdPlainSystemServices> services;
+  odInitialize(&services);
+  {
+    KxDrawLog log;
+    KxLoggingGeometrySink sink(log);
+    OdStaticRxObject<OdGiTranslationXformImpl> node;
+    OdGiConveyorEntryPoint entry;
+    node.inputSide().attachSource(entry);
+    node.outputSide().attachDestination(sink);
+    EXPECT_EQ(&entry.destinationSink(), &sink);  // zero translation: bypassed
+    node.setTranslation(OdGeVector3d(0, 0, 2));
+    const OdGePoint3d dot(1, 1, 1);
+    entry.destinationSink().drawPolyline(1, &dot);
+    node.setTranslation(OdGeVector3d(0, 0, 1e-11));
+    EXPECT_EQ(&entry.destinationSink(), &sink);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"drawPolyline 1 (1,1,3)"});
+  }
+  odUninitialize();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XformTest, DegenerateCurvesNeverThrowUnderAnyKind) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  OdGeMatrix3d projective;
+  projective(3, 2) = 0.01;
+  const OdGeMatrix3d matrices[] = {
+      axes(OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0), OdGeVector3d::kZAxis),
+      axes(OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, OdGeVector3d(0, 0, 0)), projective};
+  const OdGePoint3d o(0, 0, 0), x(1, 0, 0), bad(nan, 0, 0);
+  const OdGeVector3d z = OdGeVector3d::kZAxis, zero(0, 0, 0), right = OdGeVector3d::kXAxis;
+  const std::vector<std::function<void()>> draws = {
+      [&] { in().drawCircularArc(o, 0.0, z, right, 1.0); },
+      [&] { in().drawCircularArc(o, 1.0, z, right, -1.0); },
+      [&] { in().drawCircularArc(o, 1.0, z, z, 1.0); },
+      [&] { in().drawCircularArc(o, 1.0, zero, right, 1.0); },
+      [&] { in().drawCircle(bad, 1.0, z); },
+      [&] { in().drawCircle(o, nan, z); },
+      [&] { in().drawCircularArc3pt(o, o, x, kOdGiArcChord); },
+      [&] { in().drawCircle3pt(o, o, o); },
+  };
+  for (const OdGeMatrix3d& m : matrices) {
+    m_xform->assignTransform(m);
+    for (size_t i = 0; i < draws.size(); ++i)
+      EXPECT_NO_THROW(draws[i]()) << "kind " << impl().kind() << " case " << i;
+  }
+}
+
+}  // namespace
