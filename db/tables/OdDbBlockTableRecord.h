@@ -18,6 +18,8 @@ class OdDbDatabase;
 class OdDbBlockEntityIterator;
 using OdDbBlockEntityIteratorPtr = OdSmartPtr<OdDbBlockEntityIterator>;
 
+class OdDbBlockNestingWalk;
+
 class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
  public:
   // Record flags (group 70).
@@ -72,6 +74,8 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   // The record's extents (block coordinates relative to the origin): 35 when none, and for the
   // inner visit of a block that contains itself.
   OdResult computeExtents(OdGeExtents3d& extents) const;
+  // The extents of the block's own entities, measured anew.
+  OdResult measureEntities(OdGeExtents3d& extents, OdDbBlockNestingWalk& walk) const;
   // Holds an external database (reference counted; null releases).
   void setXrefDatabase(OdDbDatabase* database);
 

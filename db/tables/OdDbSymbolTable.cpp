@@ -47,6 +47,16 @@ const OdChar* recordClassOfTable(const OdString& dxfName) {
     if (dxfName == row.table) return row.record;
   return nullptr;
 }
+
+// The name a table goes by in a DXF file. The view and VX tables answer the records' base name
+// as their record name; a file needs the name a reader places the table by.
+OdString tableNameInFile(const OdDbSymbolTable* table, const OdString& recordName) {
+  if (recordName != u"SYMBOL_TABLE_RECORD") return recordName;
+  const OdString cls = table->isA() ? table->isA()->name() : OdString();
+  if (cls == u"AcDbViewTable") return OdString(u"VIEW");
+  if (cls == u"AcDbVXTable") return OdString(u"VX_TABLE_RECORD");
+  return recordName;
+}
 }  // namespace
 
 OdString odDbRecordNameOf(const OdDbObjectId& id) {
@@ -368,7 +378,7 @@ OdResult OdDbSymbolTable::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbSymbolTable::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   const OdDbSymbolTableImpl* table = tableImpl();
-  filer->wrName(2, table->recordDxfName());
+  filer->wrName(2, tableNameInFile(this, table->recordDxfName()));
   OdDbObject::writeDxfFields(filer);
   filer->wrSubclassMarker(u"AcDbSymbolTable");
   const OdUInt32 count = filer->filerType() == OdDb::kFileFiler
@@ -383,7 +393,7 @@ OdResult OdDbSymbolTable::readDxfR12Fields(OdDbDxfFiler* filer) {
 }
 
 void OdDbSymbolTable::writeDxfR12Fields(OdDbDxfFiler* filer) const {
-  filer->wrName(2, tableImpl()->recordDxfName());
+  filer->wrName(2, tableNameInFile(this, tableImpl()->recordDxfName()));
   filer->wrInt16(70, OdInt16(tableImpl()->m_sortedIndex.size()));
 }
 

@@ -342,3 +342,27 @@ TEST_F(SymbolTableTest, DictionaryAuditResetsABadMergeStyle) {
   root->auditObject(&fix);
   EXPECT_EQ(OdDbDictionaryImpl::getImpl(root.get())->m_mergeStyle, 1);
 }
+
+// Each table's DXF record names the table once, by its own name: the loader places a table by
+// that first group 2.
+TEST_F(SymbolTableTest, EachTableWritesItsOwnNameOnce) {
+  OdDbDatabasePtr db = newDatabase();
+  const std::pair<const char*, OdDbObjectId> tables[] = {
+      {"VPORT", db->idOfViewportTable()},     {"LTYPE", db->idOfLinetypeTable()},
+      {"LAYER", db->idOfLayerTable()},        {"STYLE", db->idOfTextStyleTable()},
+      {"VIEW", db->idOfViewTable()},          {"UCS", db->idOfUCSTable()},
+      {"APPID", db->idOfRegAppTable()},       {"DIMSTYLE", db->idOfDimStyleTable()},
+      {"BLOCK_RECORD", db->idOfBlockTable()}, {"VX_TABLE_RECORD", db->idOfVXTable()},
+  };
+  for (const auto& [name, id] : tables) {
+    SCOPED_TRACE(name);
+    OdDbObjectPtr table = id.openObject();
+    ASSERT_FALSE(table.isNull());
+    auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, db.get());
+    table->writeDxfRecord(filer.get());
+    std::vector<std::string> names;
+    for (const OdDbDxfGroup& g : filer->groups())
+      if (g.code == 2) names.push_back(u8(std::get<OdString>(g.value)));
+    EXPECT_EQ(names, std::vector<std::string>{name});
+  }
+}

@@ -209,12 +209,27 @@ TEST(DwgDecompression, R2004Forms) {
   }
 }
 
-TEST(DwgHostileInput, DamagedR2007HeaderFailsItsReedSolomonCheck) {
+// The R2007 header's (255,239) code repairs up to eight damaged bytes in each block (the three
+// blocks are interleaved: byte j of block b lies at j * 3 + b); a ninth is beyond it.
+TEST(DwgHostileInput, DamagedR2007HeaderIsRepairedUpToWhatItsCodeCorrects) {
   KX_SKIP_WITHOUT_CORPUS();
-  std::vector<OdUInt8> bytes = corpusBytes("2007/Line.dwg");
-  bytes[0x80 + 100] ^= 0x01;
+  const std::vector<OdUInt8> original = corpusBytes("2007/Line.dwg");
+  auto damage = [&](int perBlock, bool parityToo) {
+    std::vector<OdUInt8> bytes = original;
+    for (std::size_t block = 0; block < 3; ++block)
+      for (int n = 0; n < perBlock; ++n) {
+        // Spread over the data, or over the last data bytes and the first parity bytes.
+        const std::size_t j = parityToo ? std::size_t(236 + n) : std::size_t(n) * 17 + 3;
+        bytes[0x80 + j * 3 + block] ^= OdUInt8(0x5A + n);
+      }
+    return bytes;
+  };
+  for (const auto& [perBlock, parityToo] : {std::pair{1, false}, std::pair{8, false}, std::pair{8, true}}) {
+    SCOPED_TRACE(perBlock);
+    EXPECT_NO_THROW(DwgFile::read(damage(perBlock, parityToo)));
+  }
   try {
-    DwgFile::read(bytes);
+    DwgFile::read(damage(9, false));
     FAIL();
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eDwgNeedsRecovery);
