@@ -11,6 +11,10 @@
 #include "gi/OdGiFill.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiLayerTraits.h"
+#include "gi/OdGiMaterialTextures.h"
+#include "gi/OdGiMetafile.h"
+#include "gi/OdGiRasterProcessing.h"
+#include "gi/OdGiToneOperatorParameters.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -64,15 +68,44 @@ template <class T>
 constexpr GiClass entry() {
   return {&T::desc, &T::rxInitClass, &T::rxUninitClass};
 }
-// Parents before children.
+// Parents before children, in the order the rest of the system registers around.
 const std::vector<GiClass>& giClasses() {
   static const std::vector<GiClass> list = {
-      entry<OdGiCommonDraw>(),      entry<OdGiWorldDraw>(),        entry<OdGiViewportDraw>(),
-      entry<OdGiGeometry>(),        entry<OdGiViewportGeometry>(), entry<OdGiWorldGeometry>(),
-      entry<OdGiDrawableTraits>(),  entry<OdGiSubEntityTraits>(),  entry<OdGiLayerTraits>(),
-      entry<OdGiViewport>(),        entry<OdGiFill>(),             entry<OdGiContext>(),
-      entry<OdGiDrawable>(),        entry<OdGiDrawableOverrule>(), entry<OdGiDefaultContext>(),
-      entry<OdPsPlotStyle>(),       entry<OdPsPlotStyleTable>(),   entry<OdPsPlotStyleServices>(),
+      entry<OdGiMetafile>(),
+      entry<OdGiRasterImage>(),
+      entry<OdGiRasterImageParam>(),
+      entry<OdRasterConvertPE>(),
+      entry<OdRasterProcessingServices>(),
+      entry<OdRxRasterServices>(),
+      entry<OdGiCommonDraw>(),
+      entry<OdGiWorldDraw>(),
+      entry<OdGiViewportDraw>(),
+      entry<OdGiGeometry>(),
+      entry<OdGiViewportGeometry>(),
+      entry<OdGiWorldGeometry>(),
+      entry<OdGiDrawableTraits>(),
+      entry<OdGiSubEntityTraits>(),
+      entry<OdGiLayerTraits>(),
+      entry<OdGiViewport>(),
+      entry<OdGiMaterialTexture>(),
+      entry<OdGiProceduralTexture>(),
+      entry<OdGiImageTexture>(),
+      entry<OdGiFill>(),
+      entry<OdGiImageFileTexture>(),
+      entry<OdGiWoodTexture>(),
+      entry<OdGiMarbleTexture>(),
+      entry<OdGiToneOperatorParameters>(),
+      entry<OdGiPhotographicExposureParameters>(),
+      entry<OdGiRasterImageTexture>(),
+      entry<OdGiGenericTexture>(),
+      entry<OdGiHatchPattern>(),
+      entry<OdGiContext>(),
+      entry<OdGiDrawable>(),
+      entry<OdGiDrawableOverrule>(),
+      entry<OdGiDefaultContext>(),
+      entry<OdPsPlotStyle>(),
+      entry<OdPsPlotStyleTable>(),
+      entry<OdPsPlotStyleServices>(),
   };
   return list;
 }
