@@ -1,8 +1,6 @@
 #include "gi/OdGiFill.h"
-
 #include <cmath>
 #include <cstring>
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -72,7 +70,8 @@ bool OdGiHatchPattern::operator==(const OdGiFill& other) const {
   for (unsigned i = 0; i < m_lines.length(); ++i) {
     const OdHatchPatternLine &a = m_lines[i], &b = that.m_lines[i];
     if (!near(a.angle, b.angle) || !near(a.baseX, b.baseX) || !near(a.baseY, b.baseY) ||
-        !near(a.offsetX, b.offsetX) || !near(a.offsetY, b.offsetY) || a.dashes.length() != b.dashes.length())
+        !near(a.offsetX, b.offsetX) || !near(a.offsetY, b.offsetY) ||
+        a.dashes.length() != b.dashes.length())
       return false;
     for (unsigned d = 0; d < a.dashes.length(); ++d)
       if (!near(a.dashes[d], b.dashes[d])) return false;
@@ -111,7 +110,8 @@ size_t OdGiHatchPattern::loadFromBytes(const OdUInt8* bytes, size_t size) {
   m_flag = flag;
   m_lines.resize(unsigned(count));
   for (OdHatchPatternLine& line : m_lines) {
-    for (double* v : {&line.angle, &line.baseX, &line.baseY, &line.offsetX, &line.offsetY}) *v = in.get<double>();
+    for (double* v : {&line.angle, &line.baseX, &line.baseY, &line.offsetX, &line.offsetY})
+      *v = in.get<double>();
     const OdInt32 dashes = in.get<OdInt32>();
     if (dashes < 0 || size_t(dashes) > (size - in.position()) / 8) throw OdError(eInvalidInput);
     line.dashes.resize(unsigned(dashes));

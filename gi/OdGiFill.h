@@ -3,10 +3,9 @@
 #pragma once
 
 #include <cstddef>
-
 #include "platform/kernel/OdArray.h"
-#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdRxMembers.h"
+#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdGiFill : public OdRxObject {

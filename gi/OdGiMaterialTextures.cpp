@@ -1,5 +1,4 @@
 #include "gi/OdGiMaterialTextures.h"
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -57,12 +56,17 @@ bool OdGiMarbleTexture::isEqualTo(const OdGiMaterialTexture* other) const {
   const auto* that = sameClass(*this, other);
   return that && sameValues(*that);
 }
-void OdGiMarbleTexture::copyFrom(const OdRxObject* source) { copyValues(sourceOfSameClass(*this, source)); }
+void OdGiMarbleTexture::copyFrom(const OdRxObject* source) {
+  copyValues(sourceOfSameClass(*this, source));
+}
 
 void OdGiGenericTexture::setVariantData(const OdGiVariant* variant) {
-  if (!variant) m_variant = nullptr;
-  else if (m_variant.get()) m_variant->assignFrom(*variant);
-  else m_variant = OdGiVariant::createObject(*variant);
+  if (!variant)
+    m_variant = nullptr;
+  else if (m_variant.get())
+    m_variant->assignFrom(*variant);
+  else
+    m_variant = OdGiVariant::createObject(*variant);
 }
 OdGiVariantPtr OdGiGenericTexture::variantData() const {
   return m_variant.get() ? OdGiVariant::createObject(*m_variant) : OdGiVariant::createObject();

@@ -1,8 +1,6 @@
 #include "gi/OdGiRasterImages.h"
-
 #include <algorithm>
 #include <cstring>
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -12,12 +10,14 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGiRasterImageParam, OdGiRasterImage)
 namespace {
 template <class T, class... Args>
 OdGiRasterImagePtr make(Args&&... args) {
-  return OdGiRasterImagePtr(static_cast<OdGiRasterImage*>(new OdRxObjectImpl<T>(std::forward<Args>(args)...)),
-                            kOdRxObjAttach);
+  return OdGiRasterImagePtr(
+      static_cast<OdGiRasterImage*>(new OdRxObjectImpl<T>(std::forward<Args>(args)...)),
+      kOdRxObjAttach);
 }
 template <class T, class... Args>
 OdRxObjectPtr makeObject(Args&&... args) {
-  return OdRxObjectPtr(static_cast<OdRxObject*>(new OdRxObjectImpl<T>(std::forward<Args>(args)...)), kOdRxObjAttach);
+  return OdRxObjectPtr(static_cast<OdRxObject*>(new OdRxObjectImpl<T>(std::forward<Args>(args)...)),
+                       kOdRxObjAttach);
 }
 // The low `bits` bits of `value`, computed on eight bits.
 OdUInt8 component(OdUInt32 word, OdUInt8 shift, OdUInt8 bits) {
@@ -38,14 +38,17 @@ OdUInt32 odGiRowBytes(OdUInt32 width, OdUInt32 bitsPerPixel, OdUInt32 alignment)
   return bytes > 0xFFFFFFFFull ? 0 : static_cast<OdUInt32>(bytes);
 }
 
-OdUInt32 odScanLineBytes(OdUInt32 width, OdUInt32 bitsPerPixel) { return odGiRowBytes(width, bitsPerPixel, 4); }
+OdUInt32 odScanLineBytes(OdUInt32 width, OdUInt32 bitsPerPixel) {
+  return odGiRowBytes(width, bitsPerPixel, 4);
+}
 
 OdGiPixelLayout odGiBgrLayout() { return {16, 8, 8, 8, 0, 8, 0, 0, 24}; }
 OdGiPixelLayout odGiBgraLayout() { return {16, 8, 8, 8, 0, 8, 24, 8, 32}; }
 
 // ---- the interface's own operations -------------------------------------------------------------
 
-OdGiRasterImagePtr OdGiRasterImage::cropped(OdUInt32 x, OdUInt32 y, OdUInt32 width, OdUInt32 height) const {
+OdGiRasterImagePtr OdGiRasterImage::cropped(OdUInt32 x, OdUInt32 y, OdUInt32 width,
+                                            OdUInt32 height) const {
   return odGiCropRasterImage(this, x, y, width, height);
 }
 
@@ -54,7 +57,8 @@ OdGiRasterImagePtr OdGiRasterImage::withSource(int kind, const OdString* path) c
   OdGiRasterImageParamPtr param = OdGiRasterImageParam::cast(this);
   if (param.get()) {
     const OdUInt32 bits = param->settableParams();
-    if ((bits & OdGiRasterImageParam::kSourceKind) && (!path || (bits & OdGiRasterImageParam::kSourcePath))) {
+    if ((bits & OdGiRasterImageParam::kSourceKind) &&
+        (!path || (bits & OdGiRasterImageParam::kSourcePath))) {
       param->setSourceKind(kind);
       if (path) param->setSourcePath(*path);
       return OdGiRasterImagePtr(this);
@@ -71,7 +75,8 @@ void OdGiRasterImageDesc::copyFieldsFrom(const OdGiRasterImageDesc& other) {
   m_unit = other.m_unit, m_xPerUnit = other.m_xPerUnit, m_yPerUnit = other.m_yPerUnit;
   m_borrowedPalette = other.m_borrowedPalette;
   m_ownedPalette = other.m_ownedPalette;  // an owned palette is copied again, a borrowed one shared
-  m_sourceKind = other.m_sourceKind, m_alphaMode = other.m_alphaMode, m_sourcePath = other.m_sourcePath;
+  m_sourceKind = other.m_sourceKind, m_alphaMode = other.m_alphaMode,
+  m_sourcePath = other.m_sourcePath;
 }
 
 int OdGiRasterImageDesc::nativeResolution(double& xPerUnit, double& yPerUnit) const {
@@ -94,19 +99,24 @@ void OdGiRasterImageDesc::copyPalette(OdUInt8* bytes) const {
 
 // An index past the palette reads as 0 rather than past its bytes.
 OdUInt32 OdGiRasterImageDesc::paletteColor(OdUInt32 index) const {
-  const unsigned long long offset = static_cast<unsigned long long>(index) * m_layout.bitsPerPixel / 8;
+  const unsigned long long offset =
+      static_cast<unsigned long long>(index) * m_layout.bitsPerPixel / 8;
   const OdUInt8* bytes = palette();
   if (!bytes || offset >= paletteByteSize()) return 0;
   OdUInt8 raw[4] = {};
   std::memcpy(raw, bytes + offset, std::min<unsigned long long>(4, paletteByteSize() - offset));
-  const OdUInt32 word = raw[0] | OdUInt32(raw[1]) << 8 | OdUInt32(raw[2]) << 16 | OdUInt32(raw[3]) << 24;
+  const OdUInt32 word =
+      raw[0] | OdUInt32(raw[1]) << 8 | OdUInt32(raw[2]) << 16 | OdUInt32(raw[3]) << 24;
   const OdGiPixelLayout& l = m_layout;
   return OdUInt32(component(word, l.alphaShift, l.alphaBits)) << 24 |
          OdUInt32(component(word, l.blueShift, l.blueBits)) << 16 |
-         OdUInt32(component(word, l.greenShift, l.greenBits)) << 8 | component(word, l.redShift, l.redBits);
+         OdUInt32(component(word, l.greenShift, l.greenBits)) << 8 |
+         component(word, l.redShift, l.redBits);
 }
 
-void OdGiRasterImageDesc::copyRows(OdUInt8*, OdUInt32, OdUInt32) const { throw OdError(eNotApplicable); }
+void OdGiRasterImageDesc::copyRows(OdUInt8*, OdUInt32, OdUInt32) const {
+  throw OdError(eNotApplicable);
+}
 
 OdRxObjectPtr OdGiRasterImageDesc::clone() const {
   auto* copy = new OdRxObjectImpl<OdGiRasterImageDesc>();
@@ -131,8 +141,10 @@ void OdGiRasterImageDesc::assignPalette(OdUInt32 sizeWithMark, const OdUInt8* by
   m_borrowedPalette = nullptr;
   m_paletteSize = sizeWithMark;
   if ((sizeWithMark & 3u) == 1u) {
-    if (bytes) m_ownedPalette.assign(bytes, bytes + (sizeWithMark - 1));
-    else m_ownedPalette.assign(sizeWithMark - 1, 0);
+    if (bytes)
+      m_ownedPalette.assign(bytes, bytes + (sizeWithMark - 1));
+    else
+      m_ownedPalette.assign(sizeWithMark - 1, 0);
   } else {
     m_borrowedPalette = bytes;
   }
@@ -163,17 +175,21 @@ void OdGiRasterImageDesc::copyDescriptionFrom(const OdGiRasterImage& image) {
 
 void OdGiRasterImageBGRA32::copyRows(OdUInt8* bytes, OdUInt32 firstRow, OdUInt32 rowCount) const {
   if (rowCount == 0) return;
-  if (!m_data || !m_data->pixels || firstRow >= heightInPixels() || rowCount > heightInPixels() - firstRow)
+  if (!m_data || !m_data->pixels || firstRow >= heightInPixels() ||
+      rowCount > heightInPixels() - firstRow)
     throw OdError(eInvalidIndex);
   const size_t row = rowByteSize();
-  std::memcpy(bytes, reinterpret_cast<const OdUInt8*>(m_data->pixels) + row * firstRow, row * rowCount);
+  std::memcpy(bytes, reinterpret_cast<const OdUInt8*>(m_data->pixels) + row * firstRow,
+              row * rowCount);
 }
 
 const OdUInt8* OdGiRasterImageBGRA32::rowData() const {
   return m_data ? reinterpret_cast<const OdUInt8*>(m_data->pixels) : nullptr;
 }
 
-OdRxObjectPtr OdGiRasterImageBGRA32::clone() const { return makeObject<OdGiRasterImageBGRA32>(m_data, m_alphaMode); }
+OdRxObjectPtr OdGiRasterImageBGRA32::clone() const {
+  return makeObject<OdGiRasterImageBGRA32>(m_data, m_alphaMode);
+}
 
 // ---- forwarding wrapper -------------------------------------------------------------------------
 
@@ -215,22 +231,28 @@ OdRxObjectPtr OdGiRasterImageWrapper::clone() const {
   return makeObject<OdGiRasterImageWrapper>(cloneOfWrapped().get());
 }
 
-// ---- bitonal recolouring -------------------------------------------------------------------------
+// ---- bitonal recolouring
+// -------------------------------------------------------------------------
 
-void OdGiBitonalRasterTransformer::setBitonalSource(const OdGiRasterImage* image, OdUInt32 foreground,
-                                                    OdUInt32 background, bool backgroundTransparent) {
+void OdGiBitonalRasterTransformer::setBitonalSource(const OdGiRasterImage* image,
+                                                    OdUInt32 foreground, OdUInt32 background,
+                                                    bool backgroundTransparent) {
   if (image != wrappedImage()) setWrappedImage(image);
   if (!image || image->paletteColorCount() != 2) throw OdError(eNotApplicable);
-  const int brighter = brightnessOf(image->paletteColor(0)) > brightnessOf(image->paletteColor(1)) ? 0 : 1;
+  const int brighter =
+      brightnessOf(image->paletteColor(0)) > brightnessOf(image->paletteColor(1)) ? 0 : 1;
   auto store = [](OdUInt8* entry, OdUInt32 word) {
-    entry[0] = OdUInt8(word >> 16), entry[1] = OdUInt8(word >> 8), entry[2] = OdUInt8(word), entry[3] = 0;
+    entry[0] = OdUInt8(word >> 16), entry[1] = OdUInt8(word >> 8), entry[2] = OdUInt8(word),
+    entry[3] = 0;
   };
   store(m_entries[brighter], background);
   store(m_entries[1 - brighter], foreground);
   if (backgroundTransparent) m_transparentIndex = brighter;
 }
 
-void OdGiBitonalRasterTransformer::copyPalette(OdUInt8* bytes) const { std::memcpy(bytes, m_entries, 8); }
+void OdGiBitonalRasterTransformer::copyPalette(OdUInt8* bytes) const {
+  std::memcpy(bytes, m_entries, 8);
+}
 
 OdUInt32 OdGiBitonalRasterTransformer::paletteColor(OdUInt32 index) const {
   if (index > 1) return 0;
@@ -249,8 +271,8 @@ OdRxObjectPtr OdGiBitonalRasterTransformer::clone() const {
 
 // ---- crop ---------------------------------------------------------------------------------------
 
-OdGiRasterImageCropWrapper::OdGiRasterImageCropWrapper(const OdGiRasterImage* image, OdUInt32 x, OdUInt32 y,
-                                                       OdUInt32 width, OdUInt32 height)
+OdGiRasterImageCropWrapper::OdGiRasterImageCropWrapper(const OdGiRasterImage* image, OdUInt32 x,
+                                                       OdUInt32 y, OdUInt32 width, OdUInt32 height)
     : OdGiRasterImageWrapper(image) {
   const OdUInt32 w = image->widthInPixels(), h = image->heightInPixels();
   m_x = std::min(x, w);
@@ -281,16 +303,21 @@ void OdGiRasterImageCropWrapper::copyRows(OdUInt8* bytes, OdUInt32 first, OdUInt
       dst[j] = OdUInt8(work[k + j] << s);
       if (j >= 1) dst[j - 1] |= OdUInt8(work[k + j] >> (8 - s));
     }
+    // The last byte's low bits come from the source byte after the copied span, when the row
+    // has one; without this a crop at an odd bit loses the right end of every row.
+    if (L && k + L < S) dst[L - 1] |= OdUInt8(work[k + L] >> (8 - s));
   }
 }
 
 const OdUInt8* OdGiRasterImageCropWrapper::rowData() const {
   const OdGiRasterImage& source = wrapped();
-  return m_width == source.widthInPixels() && m_height == source.heightInPixels() ? source.rowData() : nullptr;
+  return m_width == source.widthInPixels() && m_height == source.heightInPixels() ? source.rowData()
+                                                                                  : nullptr;
 }
 
 OdRxObjectPtr OdGiRasterImageCropWrapper::clone() const {
-  return makeObject<OdGiRasterImageCropWrapper>(cloneOfWrapped().get(), m_x, m_y, m_width, m_height);
+  return makeObject<OdGiRasterImageCropWrapper>(cloneOfWrapped().get(), m_x, m_y, m_width,
+                                                m_height);
 }
 
 // ---- source tags --------------------------------------------------------------------------------
@@ -306,7 +333,8 @@ OdUInt32 OdGiRasterImageSourceWithFileNameWrapper::settableParams() const {
   return OdGiRasterImageSourceWrapper::settableParams() | kSourcePath;
 }
 OdRxObjectPtr OdGiRasterImageSourceWithFileNameWrapper::clone() const {
-  return makeObject<OdGiRasterImageSourceWithFileNameWrapper>(cloneOfWrapped().get(), sourceKind(), m_path);
+  return makeObject<OdGiRasterImageSourceWithFileNameWrapper>(cloneOfWrapped().get(), sourceKind(),
+                                                              m_path);
 }
 
 // ---- makers -------------------------------------------------------------------------------------
@@ -331,8 +359,8 @@ OdGiRasterImagePtr odGiMakeBgra32Image(const OdGiBgraImageData* data, int alphaM
   return make<OdGiRasterImageBGRA32>(data, alphaMode);
 }
 
-OdGiRasterImagePtr odGiCropRasterImage(const OdGiRasterImage* image, OdUInt32 x, OdUInt32 y, OdUInt32 width,
-                                       OdUInt32 height) {
+OdGiRasterImagePtr odGiCropRasterImage(const OdGiRasterImage* image, OdUInt32 x, OdUInt32 y,
+                                       OdUInt32 width, OdUInt32 height) {
   if (!image) throw OdError(eNullObjectPointer);
   return make<OdGiRasterImageCropWrapper>(image, x, y, width, height);
 }
@@ -342,7 +370,8 @@ OdGiRasterImagePtr odGiSourceWrapperFor(const OdGiRasterImage* image, int kind) 
   return make<OdGiRasterImageSourceWrapper>(image, kind);
 }
 
-OdGiRasterImagePtr odGiSourceWithPathWrapperFor(const OdGiRasterImage* image, int kind, const OdString& path) {
+OdGiRasterImagePtr odGiSourceWithPathWrapperFor(const OdGiRasterImage* image, int kind,
+                                                const OdString& path) {
   if (!image) throw OdError(eNullObjectPointer);
   return make<OdGiRasterImageSourceWithFileNameWrapper>(image, kind, path);
 }

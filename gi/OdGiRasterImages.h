@@ -5,7 +5,6 @@
 #pragma once
 
 #include <vector>
-
 #include "gi/OdGiRasterImage.h"
 
 // Bytes of a row of `width` pixels at `bitsPerPixel`, rounded up to four bytes.
@@ -57,7 +56,9 @@ class OdGiRasterImageDesc : public OdGiRasterImageParam {
   void copyDescriptionFrom(const OdGiRasterImage& image);
 
  private:
-  const OdUInt8* palette() const { return m_ownedPalette.empty() ? m_borrowedPalette : m_ownedPalette.data(); }
+  const OdUInt8* palette() const {
+    return m_ownedPalette.empty() ? m_borrowedPalette : m_ownedPalette.data();
+  }
 
   OdUInt32 m_width = 0, m_height = 0, m_depth = 0, m_paletteSize = 0, m_alignment = 1;
   OdGiPixelLayout m_layout;
@@ -78,7 +79,8 @@ class OdGiBgraImageData {
 
 class OdGiRasterImageBGRA32 : public OdGiRasterImageParam {
  public:
-  OdGiRasterImageBGRA32(const OdGiBgraImageData* data, int alphaMode) : m_data(data), m_alphaMode(alphaMode) {}
+  OdGiRasterImageBGRA32(const OdGiBgraImageData* data, int alphaMode)
+      : m_data(data), m_alphaMode(alphaMode) {}
 
   OdUInt32 widthInPixels() const override { return m_data ? m_data->width : 0; }
   OdUInt32 heightInPixels() const override { return m_data ? m_data->height : 0; }
@@ -112,12 +114,16 @@ class OdGiRasterImageWrapper : public OdGiRasterImageParam {
   OdGiRasterImageWrapper() = default;
   explicit OdGiRasterImageWrapper(const OdGiRasterImage* wrapped) { setWrappedImage(wrapped); }
 
-  void setWrappedImage(const OdGiRasterImage* image) { m_wrapped = const_cast<OdGiRasterImage*>(image); }
+  void setWrappedImage(const OdGiRasterImage* image) {
+    m_wrapped = const_cast<OdGiRasterImage*>(image);
+  }
   const OdGiRasterImage* wrappedImage() const { return m_wrapped.get(); }
 
   OdUInt32 widthInPixels() const override { return wrapped().widthInPixels(); }
   OdUInt32 heightInPixels() const override { return wrapped().heightInPixels(); }
-  int nativeResolution(double& x, double& y) const override { return wrapped().nativeResolution(x, y); }
+  int nativeResolution(double& x, double& y) const override {
+    return wrapped().nativeResolution(x, y);
+  }
   OdUInt32 bitsPerPixel() const override { return wrapped().bitsPerPixel(); }
   OdUInt32 paletteColorCount() const override { return wrapped().paletteColorCount(); }
   int transparentIndex() const override { return wrapped().transparentIndex(); }
@@ -175,11 +181,14 @@ class OdGiBitonalRasterTransformer : public OdGiRasterImageWrapper {
 // A rectangle of the wrapped image.
 class OdGiRasterImageCropWrapper : public OdGiRasterImageWrapper {
  public:
-  OdGiRasterImageCropWrapper(const OdGiRasterImage* image, OdUInt32 x, OdUInt32 y, OdUInt32 width, OdUInt32 height);
+  OdGiRasterImageCropWrapper(const OdGiRasterImage* image, OdUInt32 x, OdUInt32 y, OdUInt32 width,
+                             OdUInt32 height);
 
   OdUInt32 widthInPixels() const override { return m_width; }
   OdUInt32 heightInPixels() const override { return m_height; }
-  OdUInt32 rowByteSize() const override { return odGiRowBytes(m_width, bitsPerPixel(), rowAlignment()); }
+  OdUInt32 rowByteSize() const override {
+    return odGiRowBytes(m_width, bitsPerPixel(), rowAlignment());
+  }
   void copyRows(OdUInt8* bytes, OdUInt32 first, OdUInt32 count = 1) const override;
   const OdUInt8* rowData() const override;
   OdRxObjectPtr clone() const override;
@@ -194,7 +203,8 @@ class OdGiRasterImageCropWrapper : public OdGiRasterImageWrapper {
 // An image tagged with a source kind.
 class OdGiRasterImageSourceWrapper : public OdGiRasterImageWrapper {
  public:
-  OdGiRasterImageSourceWrapper(const OdGiRasterImage* image, int kind) : OdGiRasterImageWrapper(image), m_kind(kind) {}
+  OdGiRasterImageSourceWrapper(const OdGiRasterImage* image, int kind)
+      : OdGiRasterImageWrapper(image), m_kind(kind) {}
   int sourceKind() const override { return m_kind; }
   void setSourceKind(int kind) override { m_kind = kind; }
   OdUInt32 settableParams() const override;
@@ -207,7 +217,8 @@ class OdGiRasterImageSourceWrapper : public OdGiRasterImageWrapper {
 // An image tagged with a source kind and path.
 class OdGiRasterImageSourceWithFileNameWrapper : public OdGiRasterImageSourceWrapper {
  public:
-  OdGiRasterImageSourceWithFileNameWrapper(const OdGiRasterImage* image, int kind, const OdString& path)
+  OdGiRasterImageSourceWithFileNameWrapper(const OdGiRasterImage* image, int kind,
+                                           const OdString& path)
       : OdGiRasterImageSourceWrapper(image, kind), m_path(path) {}
   const OdString& sourcePath() const override { return m_path; }
   void setSourcePath(const OdString& path) override { m_path = path; }
@@ -222,7 +233,8 @@ OdGiRasterImagePtr odGiMakeRasterImage(OdUInt32 width, OdUInt32 height, int unit
                                        double yPerUnit);
 OdGiRasterImagePtr odGiRasterImageDescFrom(const OdGiRasterImage& image);
 OdGiRasterImagePtr odGiMakeBgra32Image(const OdGiBgraImageData* data, int alphaMode);
-OdGiRasterImagePtr odGiCropRasterImage(const OdGiRasterImage* image, OdUInt32 x, OdUInt32 y, OdUInt32 width,
-                                       OdUInt32 height);
+OdGiRasterImagePtr odGiCropRasterImage(const OdGiRasterImage* image, OdUInt32 x, OdUInt32 y,
+                                       OdUInt32 width, OdUInt32 height);
 OdGiRasterImagePtr odGiSourceWrapperFor(const OdGiRasterImage* image, int kind);
-OdGiRasterImagePtr odGiSourceWithPathWrapperFor(const OdGiRasterImage* image, int kind, const OdString& path);
+OdGiRasterImagePtr odGiSourceWithPathWrapperFor(const OdGiRasterImage* image, int kind,
+                                                const OdString& path);

@@ -1,7 +1,5 @@
 #include "gi/OdGiRasterProcessing.h"
-
 #include <algorithm>
-
 #include "gi/OdGiMetafile.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -18,8 +16,9 @@ bool OdRxRasterServices::isFormatSupported(OdUInt32 formatId) const {
 
 OdGiRasterImagePtr odGiRasterProcessorConvert(const OdGiRasterImage* source, bool convertPalette,
                                               double brightness, double contrast, double fade,
-                                              OdUInt32 background, bool flipX, bool flipY, bool rotate90,
-                                              const OdGiRasterImage* destination, bool transparency) {
+                                              OdUInt32 background, bool flipX, bool flipY,
+                                              bool rotate90, const OdGiRasterImage* destination,
+                                              bool transparency) {
   if (!source) throw OdError(eNullObjectPointer);
   // The module stays loaded under the linker; only the converter it attaches matters here.
   try {
@@ -27,14 +26,16 @@ OdGiRasterImagePtr odGiRasterProcessorConvert(const OdGiRasterImage* source, boo
   } catch (const OdError&) {
     // A processor that fails to start is the same as none: the query below reports it.
   }
-  OdRxObject* found = OdRasterConvertPE::desc() ? source->queryX(OdRasterConvertPE::desc()) : nullptr;
+  OdRxObject* found =
+      OdRasterConvertPE::desc() ? source->queryX(OdRasterConvertPE::desc()) : nullptr;
   if (!found) {
     const OdRxClass* own = source->isA();
-    throw OdError_NotThatKindOfClass(own ? own->name() : OdString(u"OdGiRasterImage"), u"OdRasterConvertPE");
+    throw OdError_NotThatKindOfClass(own ? own->name() : OdString(u"OdGiRasterImage"),
+                                     u"OdRasterConvertPE");
   }
   OdSmartPtr<OdRasterConvertPE> converter(static_cast<OdRasterConvertPE*>(found), kOdRxObjAttach);
   OdGiRasterImagePtr result;
-  converter->convertImage(result, source, convertPalette, brightness, contrast, fade, background, flipX, flipY,
-                          rotate90, destination, transparency);
+  converter->convertImage(result, source, convertPalette, brightness, contrast, fade, background,
+                          flipX, flipY, rotate90, destination, transparency);
   return result;
 }

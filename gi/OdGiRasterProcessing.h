@@ -12,9 +12,10 @@
 class OdRasterConvertPE : public OdRxObject {
  public:
   ODRX_DECLARE_MEMBERS(OdRasterConvertPE);
-  virtual void convertImage(OdGiRasterImagePtr& result, const OdGiRasterImage* source, bool convertPalette,
-                            double brightness, double contrast, double fade, OdUInt32 background, bool flipX,
-                            bool flipY, bool rotate90, const OdGiRasterImage* destination, bool transparency) = 0;
+  virtual void convertImage(OdGiRasterImagePtr& result, const OdGiRasterImage* source,
+                            bool convertPalette, double brightness, double contrast, double fade,
+                            OdUInt32 background, bool flipX, bool flipY, bool rotate90,
+                            const OdGiRasterImage* destination, bool transparency) = 0;
 };
 
 class OdRasterProcessingServices : public OdRxModule {
@@ -33,5 +34,6 @@ class OdRxRasterServices : public OdRxModule {
 // converter it attached. OdError_NotThatKindOfClass when there is none; nothing is converted.
 OdGiRasterImagePtr odGiRasterProcessorConvert(const OdGiRasterImage* source, bool convertPalette,
                                               double brightness, double contrast, double fade,
-                                              OdUInt32 background, bool flipX, bool flipY, bool rotate90,
-                                              const OdGiRasterImage* destination, bool transparency);
+                                              OdUInt32 background, bool flipX, bool flipY,
+                                              bool rotate90, const OdGiRasterImage* destination,
+                                              bool transparency);

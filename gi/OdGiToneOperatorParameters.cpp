@@ -1,5 +1,4 @@
 #include "gi/OdGiToneOperatorParameters.h"
-
 #include <algorithm>
 
 ODRX_CONS_DEFINE_MEMBERS(OdGiToneOperatorParameters, OdRxObject, OdGiToneOperatorParameters)
@@ -15,10 +14,11 @@ struct ExposureTable {
   float brightness[55];
   ExposureTable() {
     for (int i = 0; i < 27; ++i) brightness[i] = 200.0f - float(i) * 100.0f / 27.0f;
-    static const float tail[28] = {88.465996f, 75.674675f, 68.44148f,  62.788857f, 57.987423f, 53.739674f, 49.88927f,
-                                   46.34199f,  43.035843f, 39.927452f, 36.985085f, 34.184677f, 31.50747f,  28.938505f,
-                                   26.465631f, 24.078806f, 21.769629f, 19.530981f, 17.35677f,  15.24173f,  13.18128f,
-                                   11.171399f, 9.208537f,  7.289541f,  5.411595f,  3.572172f,  1.768994f,  0.0f};
+    static const float tail[28] = {
+        88.465996f, 75.674675f, 68.44148f,  62.788857f, 57.987423f, 53.739674f, 49.88927f,
+        46.34199f,  43.035843f, 39.927452f, 36.985085f, 34.184677f, 31.50747f,  28.938505f,
+        26.465631f, 24.078806f, 21.769629f, 19.530981f, 17.35677f,  15.24173f,  13.18128f,
+        11.171399f, 9.208537f,  7.289541f,  5.411595f,  3.572172f,  1.768994f,  0.0f};
     std::copy(tail, tail + 28, brightness + 27);
   }
   static double exposure(int k) { return -6.0 + 0.5 * k; }
@@ -32,7 +32,8 @@ double odGiBrightnessToExposure(double brightness) {
     const float hi = table.brightness[k], lo = table.brightness[k + 1];
     if (lo <= b && b <= hi) {
       const float t = float((b - lo) / (hi - lo));
-      return ExposureTable::exposure(k + 1) + t * (ExposureTable::exposure(k) - ExposureTable::exposure(k + 1));
+      return ExposureTable::exposure(k + 1) +
+             t * (ExposureTable::exposure(k) - ExposureTable::exposure(k + 1));
     }
   }
   return 8.8;
@@ -61,8 +62,9 @@ bool OdGiToneOperatorParameters::setModeCode(OdUInt32 v) {
 
 bool OdGiToneOperatorParameters::operator==(const OdGiToneOperatorParameters& o) const {
   return m_first == o.m_first && m_second == o.m_second && m_third == o.m_third &&
-         m_reference.color() == o.m_reference.color() && m_fourth == o.m_fourth && m_brightness == o.m_brightness &&
-         m_secondLevel == o.m_secondLevel && m_thirdLevel == o.m_thirdLevel && m_mode == o.m_mode;
+         m_reference.color() == o.m_reference.color() && m_fourth == o.m_fourth &&
+         m_brightness == o.m_brightness && m_secondLevel == o.m_secondLevel &&
+         m_thirdLevel == o.m_thirdLevel && m_mode == o.m_mode;
 }
 
 void OdGiToneOperatorParameters::assignValues(const OdGiToneOperatorParameters& o) {
@@ -86,8 +88,10 @@ bool OdGiPhotographicExposureParameters::setBrightness(double v) {
   return setExposure(odGiBrightnessToExposure(v));
 }
 
-bool OdGiPhotographicExposureParameters::operator==(const OdGiPhotographicExposureParameters& o) const {
-  return OdGiToneOperatorParameters::operator==(o) && m_exposure == o.m_exposure && m_temperature == o.m_temperature;
+bool OdGiPhotographicExposureParameters::operator==(
+    const OdGiPhotographicExposureParameters& o) const {
+  return OdGiToneOperatorParameters::operator==(o) && m_exposure == o.m_exposure &&
+         m_temperature == o.m_temperature;
 }
 void OdGiPhotographicExposureParameters::assignValues(const OdGiPhotographicExposureParameters& o) {
   OdGiToneOperatorParameters::assignValues(o);
