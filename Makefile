@@ -7,16 +7,20 @@ CMAKE_FLAGS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: setup build test demo bench fuzz clean
+.PHONY: setup check-layering build test demo bench fuzz clean
 
 setup:
 	@scripts/setup
+
+# Every library includes only what its CMakeLists.txt declares, and nothing above it.
+check-layering:
+	@scripts/check-layering
 
 build: setup
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+test: check-layering build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 demo: build

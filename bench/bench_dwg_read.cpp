@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "db/core/OdDbDatabaseModule.h"
-#include "db/core/OdDbDwgLoader.h"
+#include "db/io/OdDbDwgLoader.h"
 #include "tests/support/QuietDatabaseHost.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/objects/OdDbObjectsModule.h"

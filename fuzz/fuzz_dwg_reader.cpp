@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/support/QuietDatabaseHost.h"
-#include "db/core/OdDbDwgLoader.h"
+#include "db/io/OdDbDwgLoader.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/filers/OdDbAuditInfo.h"

@@ -1,9 +1,8 @@
 #include "db/annotation/OdDbAnnotationModule.h"
-
-#include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDb2LineAngularDimension.h"
 #include "db/annotation/OdDb3PointAngularDimension.h"
 #include "db/annotation/OdDbAlignedDimension.h"
+#include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbDiametricDimension.h"
@@ -19,12 +18,10 @@
 #include "db/annotation/OdDbScale.h"
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDimStyleAccess.h"
-#include "db/core/OdDbFieldHooks.h"
-#include "db/core/OdDbFileLoader.h"
 #include "db/core/OdDbDrawingClasses.h"
+#include "db/core/OdDbFieldHooks.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 
 namespace {
@@ -33,7 +30,9 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbField", u"AcDbObject", u"FIELD", u"ObjectDBX Classes", 25, 0, 1152, 384},
 };
 
-void setUpStandardTextStyle(OdDbObject* record, int measurement) {
+}  // namespace
+
+void odSetUpStandardTextStyle(OdDbObject* record, int measurement) {
   OdDbTextStyleTableRecordPtr style = OdDbTextStyleTableRecordPtr(record);
   style->setXScale(1.0);
   style->setObliquingAngle(0.0);
@@ -44,7 +43,7 @@ void setUpStandardTextStyle(OdDbObject* record, int measurement) {
   style->setFileName(u"txt");
 }
 
-void setUpDimStyle(OdDbObject* record, int measurement, const OdDbObjectId& textStyleId) {
+void odSetUpDefaultDimStyle(OdDbObject* record, int measurement, const OdDbObjectId& textStyleId) {
   OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecordPtr(record);
   style->setDefaults(measurement);
   // Straight into the variables: the default content is made before the text style table can
@@ -52,6 +51,7 @@ void setUpDimStyle(OdDbObject* record, int measurement, const OdDbObjectId& text
   OdDbDimStyleTableRecordImpl::getImpl(record)->m_vars.dimtxsty = textStyleId;
 }
 
+namespace {
 // The scale factor (paper units per drawing unit) of the current annotation scale, by which
 // linetypes are scaled in model space.
 bool currentAnnotationScaleFactor(OdDbDatabase* db, double& factor) {
@@ -87,23 +87,15 @@ void odDbAnnotationInitClasses() {
   OdDbTextStyleTableRecord::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbRegisterAnnotationScaleClasses();
-  OdDbContentHooks& hooks = odDbContentHooks();
-  hooks.setUpStandardTextStyle = &setUpStandardTextStyle;
-  hooks.setUpDimStyle = &setUpDimStyle;
-  hooks.fillDefaultScaleList = &odFillDefaultScaleList;
-  hooks.createObjectContextManager = &odCreateObjectContextManager;
-  hooks.pickAnnotationScale = &odPickAnnotationScale;
   odDbDimStyleVariablesReader() = &odDbReadDimStyleVariables;
   odDbSetAnnotationScaleFactorFn(&currentAnnotationScaleFactor);
   odDbInstallFieldHooks();
-  odDbReadPathHooks().fixScaleListAfterLoad = &odScaleListLoadFixup;
 }
 
 void odDbAnnotationUninitClasses() {
   odDbSetAnnotationScaleFactorFn(nullptr);
   odDbDimStyleVariablesReader() = nullptr;
   odDbFieldHooks() = OdDbFieldHooks();
-  odDbReadPathHooks().fixScaleListAfterLoad = nullptr;
   odDbUnregisterAnnotationScaleClasses();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);
 }

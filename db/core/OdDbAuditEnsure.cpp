@@ -1,8 +1,8 @@
 #include "db/core/OdDbAuditEnsure.h"
 
-#include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseExtensions.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 
@@ -41,6 +41,6 @@ OdDbObjectId odEnsureLinetypeRecord(OdDbAuditInfo* auditInfo, OdDbObject* linety
   OdDbRecordTable* table = OdDbCore::asTable(linetypeTable);
   OdDbObjectPtr record = OdDbCore::newObjectOfClass(u"AcDbLinetypeTableRecord");
   OdDbCore::asNamedRecord(record.get())->setRecordName(name);
-  odDbRequireHook(odDbContentHooks().setLinetypeComments)(record.get(), description);
+  odDbDefaultContent().setLinetypeComments(record.get(), description);
   return table->addRecord(record.get());
 }

@@ -1,8 +1,6 @@
 #include "db/core/OdDbDatabase.h"
-
 #include <new>
-
-#include "db/core/OdDbContentHooks.h"
+#include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbObjectReactor.h"
@@ -61,10 +59,13 @@ OdDbDatabase::OdDbDatabase() : OdDbObject(new OdDbDatabaseImpl()), m_pDbImpl(nul
   rec->m_partialUndoMark = -1;
   own->setObjectRaw(static_cast<OdDbObject*>(this));
   own->setFlags(OdDbStubFlags::kDatabaseStub);
-  // The annotation-scale collections, when the annotation library is present.
-  if (auto makeManager = odDbContentHooks().createObjectContextManager)
-    rec->m_objectContextManager = makeManager(this);
+  // The annotation-scale collections, when the default content is attached (a bare core has no
+  // annotation scales to collect).
+  if (OdDbDefaultContentPE* content = odDbDefaultContentIfAttached())
+    rec->m_objectContextManager = content->createObjectContextManager(this);
 }
+
+bool OdDbDatabase::loadedFromDxf() const { return m_pDbImpl->m_loaderKind == 1; }
 
 OdDbDatabase::~OdDbDatabase() {
   // Objects go while the database is still whole: they may tell its reactors goodbye.
@@ -268,6 +269,7 @@ bool OdDbDatabase::isBeingLoaded() const { return m_pDbImpl->m_beingLoaded; }
 
 void OdDbDatabase::setBeingLoaded(bool loading, int version, int loaderKind) {
   m_pDbImpl->m_beingLoaded = loading;
+  m_pDbImpl->m_loadLayerNames.clear();
   if (loading) {
     m_pDbImpl->m_loadedVersion = version;
     m_pDbImpl->m_loaderKind = loaderKind;

@@ -222,6 +222,7 @@ class OdDbDatabase : public OdDbObject {
   OdDbObjectId getCMATERIAL() const;
   bool getPSTYLEMODE() const;
   bool getMSLTSCALE() const;
+  void setMSLTSCALE(bool value);
   bool getVISRETAIN() const;
   bool getLWDISPLAY() const;
   bool getFILLMODE() const;

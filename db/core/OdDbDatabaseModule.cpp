@@ -6,8 +6,8 @@
 
 #include "db/core/OdDbClassBinding.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDrawingClasses.h"
-#include "db/core/OdDbDwgLoader.h"
 #include "db/core/OdDbEntityOverrules.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbObject.h"
@@ -68,7 +68,7 @@ void OdDwgModule::initApp() {
   OdDbXrecord::rxInitClass();
   registerDrawingClasses(this);
   odDbRegisterEntityEditClasses();
-  odDbRegisterDwgLoaders();
+  odDbRegisterDatabaseExtensionClasses();
   for (const Provider& provider : providers())
     if (provider.first) provider.first();
 }
@@ -76,6 +76,7 @@ void OdDwgModule::initApp() {
 void OdDwgModule::uninitApp() {
   for (auto it = providers().rbegin(); it != providers().rend(); ++it)
     if (it->second) it->second();
+  odDbUnregisterDatabaseExtensionClasses();
   odDbUnregisterEntityEditClasses();
   unregisterDrawingClasses();
   if (g_ownsEventObject) {

@@ -1,8 +1,8 @@
 // The header values kept so far, with the checks of the object-valued ones: a new id must be a
 // record of the right table, or an entry of the right dictionary, of this database.
-#include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbIdVariableCheck.h"
 #include "platform/kernel/OdError.h"
@@ -114,14 +114,14 @@ OdRxObjectPtr OdDbDatabase::getCANNOSCALE() {
 OdRxObjectPtr OdDbDatabase::modelAnnotationScale() {
   Impl* rec = m_pDbImpl;
   if (!rec->m_currentAnnotationScale.isNull()) return rec->m_currentAnnotationScale;
-  const OdDbContentHooks& hooks = odDbContentHooks();
+  OdDbDefaultContentPE* content = odDbDefaultContentIfAttached();
+  if (!content) return rec->m_currentAnnotationScale;  // a bare core keeps no scales
   // Ensuring the scale list fills an empty one, which makes "1:1" current on its way.
-  if (!rec->m_rootDictionaryId.isNull() && hooks.fillDefaultScaleList)
-    idOfScaleListDictionary(true);
-  if (rec->m_currentAnnotationScale.isNull() && hooks.pickAnnotationScale) {
+  if (!rec->m_rootDictionaryId.isNull()) idOfScaleListDictionary(true);
+  if (rec->m_currentAnnotationScale.isNull()) {
     // The variable dictionary's CANNOSCALE names the scale once dictionary variables are kept;
     // until then the collection's "1:1" or first scale is taken.
-    OdRxObjectPtr scale = hooks.pickAnnotationScale(this, OdString());
+    OdRxObjectPtr scale = content->pickAnnotationScale(this, OdString());
     if (!scale.isNull()) rec->m_currentAnnotationScale = scale;
   }
   return rec->m_currentAnnotationScale;

@@ -44,6 +44,7 @@ ODDB_HEADER_GET(OdInt16, CSHADOW, cshadow)
 ODDB_HEADER_GET(OdDbObjectId, CMATERIAL, cmaterial)
 ODDB_HEADER_GET(bool, PSTYLEMODE, pstylemode)
 ODDB_HEADER_GET(bool, MSLTSCALE, msltscale)
+void OdDbDatabase::setMSLTSCALE(bool value) { m_pDbImpl->m_header.msltscale = value; }
 ODDB_HEADER_GET(bool, VISRETAIN, visretain)
 ODDB_HEADER_GET(bool, LWDISPLAY, lwdisplay)
 ODDB_HEADER_GET(bool, FILLMODE, fillmode)

@@ -1,8 +1,8 @@
 #include "db/core/OdDbRootDictionaryAudit.h"
 
-#include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdMessageTable.h"
@@ -86,7 +86,7 @@ void odAuditRootDictionaries(OdDbDatabase* db, OdDbAuditInfo* auditInfo, bool fi
     report(db, auditInfo, OdString(u"ACAD_MLINESTYLE"), message(db, 476));
     if (fix) {
       OdDbObjectPtr style =
-          odDbRequireHook(odDbContentHooks().createStandardMlineStyle)(db->idOfByLayerLinetype());
+          odDbDefaultContent().createStandardMlineStyle(db->idOfByLayerLinetype());
       OdDbObjectPtr dict = mlineDictId.openReferencedOrThrow(OdDb::kForWrite);
       // Storing under the name replaces an entry of another class.
       standardId = OdDbCore::asDictionary(dict.get())->storeEntry(u"Standard", style.get());

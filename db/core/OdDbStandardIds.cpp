@@ -2,8 +2,8 @@
 // id is null or erased; the dictionary getters can make a missing dictionary on demand.
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
-#include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "platform/kernel/OdError.h"
 
@@ -93,14 +93,14 @@ OdDbObjectId dictionaryId(OdDbDatabase* db, Impl::Cache slot, const OdChar* key,
       break;
     }
     case Content::kMlineStyles: {
-      OdDbObjectPtr style = odDbRequireHook(odDbContentHooks().createStandardMlineStyle)(
-          rec->m_caches[Impl::kByLayer]);
+      OdDbObjectPtr style =
+          odDbDefaultContent().createStandardMlineStyle(rec->m_caches[Impl::kByLayer]);
       asDictionary(made)->storeEntry(u"Standard", style.get());
       break;
     }
     case Content::kScales:
       made.release();
-      odDbRequireHook(odDbContentHooks().fillDefaultScaleList)(db);
+      odDbDefaultContent().fillDefaultScaleList(db);
       break;
     case Content::kNone:
       break;
@@ -220,7 +220,7 @@ OdDbObjectId OdDbDatabase::idOfMaterialDictionary(bool create) {
   OdDbObjectId found = asDictionary(root)->findIdByName(u"ACAD_MATERIAL");
   root.release();
   if (create && found.isNullOrErased()) {
-    odDbRequireHook(odDbContentHooks().createDefaultMaterials)(this);
+    odDbDefaultContent().createDefaultMaterials(this);
     return idOfMaterialDictionary(false);
   }
   return found;
@@ -231,7 +231,7 @@ OdDbObjectId OdDbDatabase::idOfVisualStyleDictionary(bool create) {
   OdDbObjectId found = asDictionary(root)->findIdByName(u"ACAD_VISUALSTYLE");
   root.release();
   if (create && found.isNullOrErased()) {
-    odDbRequireHook(odDbContentHooks().ensureVisualStyleDictionary)(this);
+    odDbDefaultContent().ensureVisualStyleDictionary(this);
     return idOfVisualStyleDictionary(false);
   }
   return found;

@@ -18,7 +18,6 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbBlockReference, OdDbEntity, OdDbBlockReferenceImpl
 namespace {
 // Every read recomposes what a save for an older version decomposed; the read path finds that
 // step once the block reference is part of the program.
-[[maybe_unused]] const bool g_readHooksInstalled = (odDbBlockRefInstallReadHooks(), true);
 }  // namespace
 
 double odDbBlockRefNormalizedAngle(double angle) {

@@ -1,8 +1,6 @@
 #include "db/entities/OdDbBlockReferenceRecompose.h"
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbFileLoader.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbSequenceEnd.h"
@@ -36,7 +34,8 @@ void odRecomposeAfterRead(OdDbDatabase* db) {
   OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
   OdDbEntryDictionary* entries = odDbEntryDictionary(root.get());
   if (!entries) return;
-  OdDbObjectPtr listObject = entries->findIdByName(OdString(u"ACDB_RECOMPOSE_DATA")).openObject(OdDb::kForRead);
+  OdDbObjectPtr listObject =
+      entries->findIdByName(OdString(u"ACDB_RECOMPOSE_DATA")).openObject(OdDb::kForRead);
   if (listObject.isNull()) return;
   OdDbXrecordPtr list = OdDbXrecord::cast(listObject.get());
   if (list.isNull()) throw OdError_NotThatKindOfClass();
@@ -53,6 +52,3 @@ void odRecomposeAfterRead(OdDbDatabase* db) {
     }
   }
 }
-
-void odDbBlockRefInstallReadHooks() { odDbReadPathHooks().recomposeAfterRead = &odRecomposeAfterRead; }
-

@@ -14,6 +14,3 @@ void odRecomposeAfterRead(OdDbDatabase* db);
 // The recompose step of a block reference: the entity's, then the SEQEND entity follows the
 // reference's layer.
 void odDbBlockRefRecomposeAnnotative(OdDbBlockReference* ref);
-
-// Installs odRecomposeAfterRead as the read path's recompose step.
-void odDbBlockRefInstallReadHooks();

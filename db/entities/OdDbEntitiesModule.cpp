@@ -1,6 +1,5 @@
 #include "db/entities/OdDbEntitiesModule.h"
 
-#include "db/core/OdDbDxfLoader.h"
 
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb2dVertex.h"
@@ -76,9 +75,6 @@ void odDbEntitiesInitClasses() {
   OdDbTrace::rxInitClass();
   OdDbVertex::rxInitClass();
   OdDbXline::rxInitClass();
-  // Installed here rather than by a static initializer: the linker may drop an object file
-  // that nothing refers to, and with it the loader's way to fill complex entities.
-  odDbDxfLoaderHooks().appendSubEntity = &odDbAppendLoadedSubEntity;
 }
 
 // The drawing classes' holders are cleared when the classes are unregistered; nothing else to do.

@@ -3,11 +3,9 @@
 #include <iterator>
 
 #include "db/annotation/OdDbAnnotationModule.h"
-#include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbDrawingClasses.h"
-#include "db/core/OdDbFileLoader.h"
 #include "db/entities/OdDbEntitiesModule.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterImageDefReactor.h"
@@ -101,10 +99,6 @@ void odDbObjectsInitClasses() {
   OdDbDynamicBlockPurgePreventer::rxInitClass();
   OdDbWipeoutVariables::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
-  OdDbContentHooks& hooks = odDbContentHooks();
-  hooks.createDefaultMaterials = &odCreateDefaultMaterials;
-  hooks.ensureVisualStyleDictionary = &odEnsureVisualStyleDictionary;
-  odDbReadPathHooks().setWipeoutFrameAfterRead = &odDbSetWipeoutFrameAfterRead;
 }
 
 void odDbObjectsUninitClasses() {
@@ -118,9 +112,4 @@ void odDbAddAllClassProviders() {
   odDbAddClassProvider(&odDbEntitiesInitClasses, &odDbEntitiesUninitClasses);
   odDbAddClassProvider(&odDbAnnotationInitClasses, &odDbAnnotationUninitClasses);
   odDbAddClassProvider(&odDbObjectsInitClasses, &odDbObjectsUninitClasses);
-}
-
-OdRxModule* odDbCreateDatabaseModule(const OdString& moduleName) {
-  odDbAddAllClassProviders();
-  return odDbCreateCoreModule(moduleName);
 }

@@ -1,9 +1,7 @@
 #include "db/tables/OdDbBlockTable.h"
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbFileLoader.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -21,15 +19,18 @@ const OdChar* const kPaperSpaceName = u"*Paper_Space";
 constexpr OdUInt32 kStubReferenced = 0x40;  // marked while a drawing was read
 
 OdDbBlockTableRecordImpl* blockRecordImpl(OdDbObject* record) {
-  return dynamic_cast<OdDbBlockTableRecord*>(record) ? OdDbBlockTableRecordImpl::getImpl(record) : nullptr;
+  return dynamic_cast<OdDbBlockTableRecord*>(record) ? OdDbBlockTableRecordImpl::getImpl(record)
+                                                     : nullptr;
 }
 
 // Iterates model space (position 0), paper space (1), then the item list (2 and on); before the
 // start is done when walking backwards. "Forward" follows the direction the walk started in.
 class OdDbBlockTableIterator : public OdDbSymbolTableIterator {
  public:
-  static OdDbSymbolTableIteratorPtr createFor(const OdDbBlockTable* table, bool atBeginning, bool skipErased) {
-    OdSmartPtr<OdDbBlockTableIterator> iterator(new OdRxObjectImpl<OdDbBlockTableIterator>(), kOdRxObjAttach);
+  static OdDbSymbolTableIteratorPtr createFor(const OdDbBlockTable* table, bool atBeginning,
+                                              bool skipErased) {
+    OdSmartPtr<OdDbBlockTableIterator> iterator(new OdRxObjectImpl<OdDbBlockTableIterator>(),
+                                                kOdRxObjAttach);
     iterator->m_table = const_cast<OdDbBlockTable*>(table);
     iterator->m_blockTable = static_cast<OdDbBlockTableImpl*>(OdDbObjectImpl::getImpl(table));
     iterator->m_items = &iterator->m_blockTable->m_items;
@@ -43,7 +44,9 @@ class OdDbBlockTableIterator : public OdDbSymbolTableIterator {
     m_position = atBeginning ? 0 : OdInt64(m_items->size()) + 1;
     settle(m_direction);
   }
-  bool done() const override { return m_position < 0 || m_position >= OdInt64(m_items->size()) + 2; }
+  bool done() const override {
+    return m_position < 0 || m_position >= OdInt64(m_items->size()) + 2;
+  }
   OdDbObjectId getRecordId() const override {
     if (done()) throw OdError_InvalidIndex();
     if (m_position == 0) return m_blockTable->m_modelSpaceId;
@@ -68,7 +71,8 @@ class OdDbBlockTableIterator : public OdDbSymbolTableIterator {
  private:
   // Passes over empty and (when asked) erased items of the list.
   void settle(int direction) {
-    while (m_position >= 2 && !done() && skippable(OdUInt32(m_position - 2))) m_position += direction;
+    while (m_position >= 2 && !done() && skippable(OdUInt32(m_position - 2)))
+      m_position += direction;
   }
 
   OdDbBlockTableImpl* m_blockTable = nullptr;
@@ -95,22 +99,28 @@ OdDbObjectId OdDbBlockTable::specialRecordId(Special which) const {
 
 OdDbObjectId OdDbBlockTable::findIdByName(const OdString& name, bool getErased) const {
   assertReadEnabled();
-  for (const OdDbObjectId& special : {blockTableImpl()->m_modelSpaceId, blockTableImpl()->m_paperSpaceId}) {
+  for (const OdDbObjectId& special :
+       {blockTableImpl()->m_modelSpaceId, blockTableImpl()->m_paperSpaceId}) {
     if (special.isNull() || odDbRecordNameOf(special).iCompare(name) != 0) continue;
     if (getErased || !special.isErased()) return special;
   }
   return OdDbSymbolTable::findIdByName(name, getErased);
 }
 
-OdDbObjectPtr OdDbBlockTable::openRecordByName(const OdString& name, OdDb::OpenMode mode, bool openErased) const {
+OdDbObjectPtr OdDbBlockTable::openRecordByName(const OdString& name, OdDb::OpenMode mode,
+                                               bool openErased) const {
   assertReadEnabled();
   OdDbObjectId id;
-  if (name.iCompare(kModelSpaceName) == 0) id = blockTableImpl()->m_modelSpaceId;
-  else if (name.iCompare(kPaperSpaceName) == 0) id = blockTableImpl()->m_paperSpaceId;
-  else id = OdDbSymbolTable::findIdByName(name, openErased);
+  if (name.iCompare(kModelSpaceName) == 0)
+    id = blockTableImpl()->m_modelSpaceId;
+  else if (name.iCompare(kPaperSpaceName) == 0)
+    id = blockTableImpl()->m_paperSpaceId;
+  else
+    id = OdDbSymbolTable::findIdByName(name, openErased);
   if (id.isNull()) return OdDbObjectPtr();
   OdDbObjectPtr record = id.openObject(mode, openErased);
-  if (!record.isNull() && !dynamic_cast<OdDbSymbolTableRecord*>(record.get())) throw OdError_NotThatKindOfClass();
+  if (!record.isNull() && !dynamic_cast<OdDbSymbolTableRecord*>(record.get()))
+    throw OdError_NotThatKindOfClass();
   return record;
 }
 
@@ -157,9 +167,12 @@ OdDbObjectId OdDbBlockTable::addRecord(OdDbObject* record) {
       if (model || paper) {
         OdDbDatabase* db = hostDatabase();
         OdDbObjectId id = record->selfId();
-        if (!id.isNull()) record->assignOwner(selfId());
-        else if (db) id = db->addObjectWithOwner(record, selfId());
-        else throw OdError(eNoDatabase);
+        if (!id.isNull())
+          record->assignOwner(selfId());
+        else if (db)
+          id = db->addObjectWithOwner(record, selfId());
+        else
+          throw OdError(eNoDatabase);
         if (model) {
           table->m_modelSpaceId = id;
           db->dbImpl()->m_caches[OdDbDatabaseImpl::kModelSpace] = id;
@@ -205,31 +218,20 @@ void OdDbBlockTable::renumberAnonymousRecords(bool eraseUnreferenced) {
     OdDbBlockTableRecordImpl* block = blockRecordImpl(record.get());
     if (!block) continue;
     block->renumberAnonymousName(this, int(k));
-    if (eraseUnreferenced && block->isAnonymous() && id.stub() && !id.stub()->hasFlag(kStubReferenced) &&
-        !id.isErased())
+    if (eraseUnreferenced && block->isAnonymous() && id.stub() &&
+        !id.stub()->hasFlag(kStubReferenced) && !id.isErased())
       record->setErasedState(true);
   }
   table->m_sorted = false;
 }
 
-namespace {
-// The read path's after-reading pass: anonymous blocks are numbered by their position once every
-// record of the file is in the table, so a DWG and a DXF of one drawing give the same names.
-void renumberAfterRead(OdDbDatabase* db, bool eraseUnreferenced) {
+// Anonymous blocks are numbered by their position once every record of the file is in the
+// table, so a DWG and a DXF of one drawing give the same names.
+void odDbRenumberAnonymousBlocksAfterRead(OdDbDatabase* db, bool eraseUnreferenced) {
   OdDbObjectPtr object = db->idOfBlockTable().openObject(OdDb::kForWrite);
-  if (auto* table = dynamic_cast<OdDbBlockTable*>(object.get())) table->renumberAnonymousRecords(eraseUnreferenced);
+  if (auto* table = dynamic_cast<OdDbBlockTable*>(object.get()))
+    table->renumberAnonymousRecords(eraseUnreferenced);
 }
-
-[[maybe_unused]] const bool g_readHookInstalled = (odDbReadPathHooks().renumberAnonymousRecords = &renumberAfterRead, true);
-
-// The older-version data of every record back into its fields, and the dynamic block names.
-void convertRecordsAfterRead(OdDbDatabase* db) {
-  odDbBlockTableConvertAfterLoad(db, db->dbImpl()->m_lastReadVersion, nullptr);
-}
-
-[[maybe_unused]] const bool g_recordHookInstalled =
-    (odDbReadPathHooks().restoreDynamicBlockNames = &convertRecordsAfterRead, true);
-}  // namespace
 
 // ---- filing -------------------------------------------------------------------------------------
 
@@ -269,24 +271,29 @@ OdResult OdDbBlockTable::readDxf(OdDbDxfFiler* filer) {
       // Every empty name gets a name of its own: the same generated name twice would drop the
       // second block as a duplicate.
       OdDbDatabase* db = hostDatabase();
-      OdString prefix = db && db->appServices() ? db->appServices()->formatMessage(494) : OdString();
+      OdString prefix =
+          db && db->appServices() ? db->appServices()->formatMessage(494) : OdString();
       if (prefix.isEmpty()) prefix = odFormatMessage(494);
       do {
         name.format(u"%ls_%d", prefix.c_str(), generated++);
       } while (!OdDbSymbolTable::findIdByName(name, true).isNull());
       block->assignName(name);
       if (OdDbAuditInfo* audit = filer->auditInfo()) {
-        audit->printError(odDbGetObjectName(record.get()), odFormatMessage(628), odFormatMessage(508), name);
+        audit->printError(odDbGetObjectName(record.get()), odFormatMessage(628),
+                          odFormatMessage(508), name);
         audit->errorsFound(1);
         audit->errorsFixed(1);
       } else if (db && db->appServices()) {
-        db->appServices()->warning(odDbGetObjectName(record.get()) + u": " + odFormatMessage(628) + u" - " + name);
+        db->appServices()->warning(odDbGetObjectName(record.get()) + u": " + odFormatMessage(628) +
+                                   u" - " + name);
       }
     }
     if (odIsModelSpaceName(name, version) || odIsPaperSpaceName(name, version)) {
       addRecord(record.get());
     } else if (!openRecordByName(name, OdDb::kForRead, false).isNull()) {
-      reportIgnoredRecord(filer, record.get(), OdString().format(u"Duplicate record name \"%ls\"", name.c_str()), odFormatMessage(657));
+      reportIgnoredRecord(filer, record.get(),
+                          OdString().format(u"Duplicate record name \"%ls\"", name.c_str()),
+                          odFormatMessage(657));
     } else {
       OdDbSymbolTable::addRecord(record.get());
     }

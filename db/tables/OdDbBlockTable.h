@@ -53,3 +53,8 @@ class OdDbBlockTable : public OdDbSymbolTable {
   OdDbBlockTableImpl* blockTableImpl() const { return static_cast<OdDbBlockTableImpl*>(impl()); }
 };
 using OdDbBlockTablePtr = OdSmartPtr<OdDbBlockTable>;
+
+class OdDbDatabase;
+// The after-reading pass of the block table: anonymous records renumbered by position, those no
+// object referred to while reading erased when asked.
+void odDbRenumberAnonymousBlocksAfterRead(OdDbDatabase* db, bool eraseUnreferenced);

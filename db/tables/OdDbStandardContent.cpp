@@ -169,18 +169,3 @@ void odEnsureCurrentMLeaderStyle(OdDbDatabase* db, OdDbAuditInfo* auditInfo) {
   }
   style->setDefaultsFromDatabase(db);
 }
-
-void odDbTablesSetContentHooks(OdDbContentHooks& hooks) {
-  hooks.setLinetypeComments = [](OdDbObject* record, const OdString& text) {
-    OdDbLinetypeTableRecordPtr(record)->setComments(text);
-  };
-  hooks.setLayerPlotStyleName = [](OdDbObject* layer, const OdDbObjectId& plotStyleId) {
-    OdDbLayerTableRecordPtr(layer)->setPlotStyleName(plotStyleId);
-  };
-  hooks.createStandardMlineStyle = &odCreateStandardMlineStyle;
-  hooks.createModelLayout = &odCreateModelLayout;
-  hooks.createPaperLayout = &odCreatePaperLayout;
-  hooks.setUpActiveViewport = &odSetUpActiveViewportDefaults;
-  hooks.ensureStandardTableStyle = &odEnsureStandardTableStyle;
-  hooks.ensureCurrentMLeaderStyle = [](OdDbDatabase* db) { odEnsureCurrentMLeaderStyle(db, nullptr); };
-}

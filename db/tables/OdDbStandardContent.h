@@ -3,7 +3,7 @@
 // multileader style, and the small setters the core applies to layers and linetypes.
 #pragma once
 
-#include "db/core/OdDbContentHooks.h"
+#include "db/core/OdDbObject.h"
 
 class OdDbAuditInfo;
 class OdDbDatabase;
@@ -23,5 +23,3 @@ void odEnsureStandardTableStyle(OdDbDatabase* db);
 // an object of another class under that id is replaced by a new "Standard" style that takes its
 // id (one error found and fixed).
 void odEnsureCurrentMLeaderStyle(OdDbDatabase* db, OdDbAuditInfo* auditInfo = nullptr);
-
-void odDbTablesSetContentHooks(OdDbContentHooks& hooks);

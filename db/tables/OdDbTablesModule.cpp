@@ -1,16 +1,12 @@
 #include "db/tables/OdDbTablesModule.h"
-
 #include "db/core/OdDbClassBinding.h"
-#include "db/core/OdDbContentHooks.h"
 #include "db/core/OdDbDrawingClasses.h"
-#include "db/core/OdDbDxfLoader.h"
-#include "db/core/OdDbFileLoader.h"
 #include "db/core/OdDbEntityExplode.h"
-#include "db/tables/OdDbBlockTableRecordLoad.h"
 #include "db/tables/OdDbAbstractViewTable.h"
 #include "db/tables/OdDbAbstractViewTableRecord.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbBlockTableRecordLoad.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbDimStyleTable.h"
 #include "db/tables/OdDbLayerTable.h"
@@ -79,13 +75,7 @@ void odDbTablesInitClasses() {
   OdDbLinetypeTableIterator::rxInitClass();
   OdDbBlockEntityIterator::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
-  odDbTablesSetContentHooks(odDbContentHooks());
-  // The core reads files and explodes entities; blocks are ours, so we tell it how to fill them.
-  OdDbDxfLoaderHooks& loader = odDbDxfLoaderHooks();
-  loader.appendEntity = &odDbBlockRecordAppendLoadedEntity;
-  loader.setBlockBoundary = &odDbBlockRecordSetBoundary;
-  // Every read gives back the names an old file version had to shorten.
-  odDbReadPathHooks().restoreOldVersionNames = &OdDbOldNames::restoreDatabaseAfterLoad;
+  // The core explodes entities; blocks are ours, so we tell it how to fill them.
   odDbSetBlockAppender([](OdDbObject* block, OdDbEntity* entity) {
     OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(block);
     return record ? record->appendOdDbEntity(entity) : OdDbObjectId();

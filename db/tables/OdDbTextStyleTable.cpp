@@ -2,7 +2,6 @@
 
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDxfLoader.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -19,16 +18,14 @@ bool isTextStyleRecord(const OdDbObject* record) {
   return !style.isNull() && record->isA()->isDerivedFrom(style.get());
 }
 
+}  // namespace
+
 // The style's own fields do not read group 70 from a DXF file yet: the loader hands the
 // shape-file bit over, so such a style joins its table as one.
-void takeStyleFlagsFromFile(OdDbObject* record, int flags) {
+void odDbTakeTextStyleFlagsFromFile(OdDbObject* record, int flags) {
   if (!isTextStyleRecord(record)) return;
   OdDbSymbolTableRecordImpl::getImpl(record)->setFlag(kShapeFile, (flags & kShapeFile) != 0);
 }
-
-[[maybe_unused]] const bool g_loaderHookInstalled =
-    (odDbDxfLoaderHooks().setTextStyleFlags = &takeStyleFlagsFromFile, true);
-}  // namespace
 
 bool odDbIsShapeFileStyle(const OdDbObject* record) {
   return isTextStyleRecord(record) && (OdDbSymbolTableRecordImpl::getImpl(record)->flags() & kShapeFile) != 0;

@@ -6,6 +6,9 @@
 
 // True for a text style record that describes a shape file (record flag 0x01).
 bool odDbIsShapeFileStyle(const OdDbObject* record);
+// A DXF record's group 70 given to a text style record before it joins its table (other records
+// are left alone), so shape-file styles are recognised.
+void odDbTakeTextStyleFlagsFromFile(OdDbObject* record, int flags);
 
 class OdDbTextStyleTableImpl : public OdDbSymbolTableImpl {
  public:

@@ -2,6 +2,7 @@
 
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseModule.h"
+#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"

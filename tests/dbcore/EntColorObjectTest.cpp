@@ -6,9 +6,9 @@
 
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbColorObject.h"
+#include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbEntity.h"
-#include "db/core/OdDbFileLoader.h"
 #include "db/core/OdResBuf.h"
 #include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbColor.h"

@@ -4,7 +4,6 @@
 
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbFileLoader.h"
 #include "db/entities/OdDbBlockReferenceRecompose.h"
 #include "db/entities/OdDbMInsertBlock.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
@@ -252,9 +251,7 @@ TEST_F(BlockRefTest, BlockRefR12NamesAreBoundAtTheEndOfTheLoad) {
   EXPECT_EQ(audit.numFixes(), 2);
 }
 
-TEST_F(BlockRefTest, BlockRefRecomposeRunsOnEveryRead) {
-  // The read path finds the pass; a drawing without the recompose list is left as it is.
-  EXPECT_EQ(odDbReadPathHooks().recomposeAfterRead, &odRecomposeAfterRead);
+TEST_F(BlockRefTest, BlockRefRecomposeLeavesDrawingWithoutListAlone) {
   const OdUInt64 before = m_db->nextFreeHandle();
   odRecomposeAfterRead(m_db.get());
   EXPECT_EQ(m_db->nextFreeHandle(), before);

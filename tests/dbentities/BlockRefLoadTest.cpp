@@ -8,7 +8,7 @@
 
 #include "../support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
-#include "db/core/OdDbFileLoader.h"
+#include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbSequenceEnd.h"
 #include "db/tables/OdDbBlockTableRecord.h"

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "db/core/OdDbContainers.h"
+#include "db/io/OdDbIoModule.h"
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/entities/OdDbLine.h"

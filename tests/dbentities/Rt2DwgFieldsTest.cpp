@@ -30,6 +30,7 @@
 #include "db/entities/OdDbPolygonMeshVertex.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "db/entities/OdDbSequenceEnd.h"
+#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"

@@ -8,6 +8,7 @@
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/graphics/OdDbGraphicsPE.h"
+#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"

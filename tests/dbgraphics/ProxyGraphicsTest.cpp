@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "db/core/OdDbDatabaseModule.h"
+#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/core/OdDbEntity.h"
 #include "db/graphics/OdGrDataSaver.h"

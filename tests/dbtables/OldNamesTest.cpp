@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "TablesTestSupport.h"
-#include "db/core/OdDbFileLoader.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTable.h"
@@ -168,7 +167,7 @@ TEST_F(OldNamesTest, OldNamesLayerRoundTripThroughFiler) {
   for (const OdDbObjectId& id : {longId, wallsId}) reloadThroughFiler(id, 21);
   EXPECT_EQ(layerName(longId), u8(kFortyShort));
 
-  odDbReadPathHooks().restoreOldVersionNames(m_db.get(), 21, nullptr);
+  OdDbOldNames::restoreDatabaseAfterLoad(m_db.get(), 21, nullptr);
   EXPECT_EQ(layerName(longId), u8(kForty));
   EXPECT_EQ(layerName(wallsId), "Walls");
   // The names' xrecord and the emptied extension dictionary are gone; other data stays.
@@ -193,7 +192,7 @@ TEST_F(OldNamesTest, OldNamesWithoutSaveRoundTripOrForNewerFiles) {
   convertDatabaseForSaveVersion(m_db.get(), OdDbRoundTrip::kDwg, 21);
   EXPECT_EQ(layerName(newer), u8(kFortyShort));
   EXPECT_TRUE(roundTripXrecordId(newer).isNull());
-  odDbReadPathHooks().restoreOldVersionNames(m_db.get(), 21, nullptr);
+  OdDbOldNames::restoreDatabaseAfterLoad(m_db.get(), 21, nullptr);
   EXPECT_EQ(layerName(newer), u8(kFortyShort));
 
   // DXF and R12 saves convert too, but keep no names.
@@ -230,7 +229,7 @@ TEST_F(OldNamesTest, OldNamesDictionaryKeysAndHardOwnershipRoundTrip) {
   reloadThroughFiler(id, 19);
   EXPECT_EQ(OdDbDictionary::cast(id.openObject().get())->numEntries(), 3u);
 
-  odDbReadPathHooks().restoreOldVersionNames(m_db.get(), 19, nullptr);
+  OdDbOldNames::restoreDatabaseAfterLoad(m_db.get(), 19, nullptr);
   OdDbDictionaryPtr loaded = OdDbDictionary::cast(id.openObject().get());
   EXPECT_EQ(u8(loaded->nameAt(loaded->getAt(u"Layout1"))), "Layout1");
   EXPECT_TRUE(loaded->has(prefix + u"TwoMoreTwoMore"));
@@ -263,7 +262,7 @@ TEST_F(OldNamesTest, OldNamesMalformedDataIsReportedAndSkipped) {
 
   // With an audit report: one line each, and the read goes on to the good record.
   TablesAudit audit;
-  odDbReadPathHooks().restoreOldVersionNames(m_db.get(), 18, &audit);
+  OdDbOldNames::restoreDatabaseAfterLoad(m_db.get(), 18, &audit);
   EXPECT_EQ(audit.lines.size(), 2u);
   EXPECT_EQ(layerName(broken), "BROKEN");
   EXPECT_EQ(layerName(fine), u8(kForty));
@@ -278,13 +277,9 @@ TEST_F(OldNamesTest, OldNamesMalformedDataIsReportedAndSkipped) {
     OdDbRoundTrip::append(items, OdResBuf::newRb(1, OdString(u"BROKEN")));
     OdDbRoundTrip::replaceItems(layer.get(), items.get());
   }
-  EXPECT_NO_THROW(odDbReadPathHooks().restoreOldVersionNames(m_db.get(), 21, nullptr));
+  EXPECT_NO_THROW(OdDbOldNames::restoreDatabaseAfterLoad(m_db.get(), 21, nullptr));
   ASSERT_EQ(m_host.warnings.size(), 1u);
   EXPECT_NE(m_host.warnings[0].find("Invalid ResBuf"), std::string::npos) << m_host.warnings[0];
   EXPECT_TRUE(roundTripXrecordId(broken).isNull());
-}
-
-TEST_F(OldNamesTest, OldNamesRestoreIsAStepOfEveryRead) {
-  EXPECT_EQ(odDbReadPathHooks().restoreOldVersionNames, &OdDbOldNames::restoreDatabaseAfterLoad);
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "StylesTestSupport.h"
 
 #include "db/core/OdDbDatabaseModule.h"
+#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"

@@ -11,6 +11,7 @@
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbHeaderVariables.h"
+#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dxf/OdDbDxfOutFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"

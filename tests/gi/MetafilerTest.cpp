@@ -12,6 +12,7 @@
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/LoggingGeometrySink.h"
+#include "tests/support/TestRasterImage.h"
 #include "tests/support/TraitsConveyorContext.h"
 
 namespace {
@@ -208,19 +209,7 @@ TEST_F(Metafiler, CurvesWithoutRecordsAndImageBoundaries) {
   metafiler.drawNurbs(OdGeNurbCurve3d(3, OdGeKnotVector().set(8, knots), control));
   EXPECT_EQ(kinds(), (std::vector<std::string>{"plines0"}));
 
-  struct Image : OdStaticRxObject<OdGiRasterImage> {
-    OdUInt32 widthInPixels() const override { return 8; }
-    OdUInt32 heightInPixels() const override { return 4; }
-    OdUInt32 bitsPerPixel() const override { return 1; }
-    OdUInt32 paletteColorCount() const override { return 2; }
-    OdUInt32 paletteColor(OdUInt32) const override { return 0; }
-    OdUInt32 paletteByteSize() const override { return 8; }
-    void copyPalette(OdUInt8*) const override {}
-    void copyRows(OdUInt8*, OdUInt32, OdUInt32) const override {}
-    const OdUInt8* rowData() const override { return nullptr; }
-    OdGiPixelLayout pixelLayout() const override { return {}; }
-    OdUInt32 rowAlignment() const override { return 1; }
-  } image;
+  KxTestRasterImage image(8, 4, 1);
   const OdGePoint2d corners[2] = {{1, 1}, {3, 2}};
   metafiler.drawRasterImage(OdGePoint3d(), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, &image,
                             corners, 2, false, 70.0);

@@ -1,0 +1,297 @@
+// Reading a drawing into a database: the order of the steps around the file loader, the
+// decisions between normal, partial and recover reads, and the completion of the database
+// afterwards (repairs, defaults, the closing passes of the tables, entities and objects).
+#include "db/io/OdDbDatabaseRead.h"
+#include <map>
+#include <mutex>
+#include "db/annotation/OdDbAnnotationScales.h"
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbCoreHelpers.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbObjectReactor.h"
+#include "db/entities/OdDbBlockReferenceRecompose.h"
+#include "db/io/OdDbFileLoader.h"
+#include "db/objects/OdDbWipeoutVariables.h"
+#include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbOldVersionNames.h"
+#include "db/tables/OdDbStandardContent.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMessageTable.h"
+#include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxSystemServices.h"
+
+namespace {
+
+// The loader attached to a database between its read and the completion of its contents. The
+// database record keeps no slot for it, so the read path keeps the attachment here and drops it
+// when the database says goodbye.
+class PendingLoaders : public OdDbDatabaseReactor {
+ public:
+  void attach(OdDbDatabase* db, OdDbFileLoaderPtr loader) {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_loaders[db] = std::move(loader);
+    }
+    db->addReactor(this);
+  }
+  OdDbFileLoaderPtr find(const OdDbDatabase* db) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_loaders.find(db);
+    return it == m_loaders.end() ? nullptr : it->second;
+  }
+  void detach(OdDbDatabase* db) {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_loaders.erase(db);
+    }
+    db->removeReactor(this);
+  }
+  void goodbye(const OdDbDatabase* db) override {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_loaders.erase(db);
+  }
+
+ private:
+  std::mutex m_lock;
+  std::map<const OdDbDatabase*, OdDbFileLoaderPtr> m_loaders;
+};
+
+PendingLoaders& pendingLoaders() {
+  static OdStaticRxObject<PendingLoaders> loaders;
+  return loaders;
+}
+
+bool isDwgKind(OdDbFileLoader::Kind kind) {
+  return kind == OdDbFileLoader::kDwgLoader || kind == OdDbFileLoader::kDwgRecoverLoader;
+}
+
+// Ends the read state whatever way the read leaves: the being-loaded flag, the meter, the
+// multithreaded mode, the undo suppression.
+class ReadScope {
+ public:
+  ReadScope(OdDbDatabase* db, OdDbHostAppServices* host)
+      : m_db(db), m_host(host), m_quiet(db->dbImpl(), true) {}
+  ~ReadScope() {
+    if (m_meter && m_host) m_host->releaseProgressMeter(m_meter);
+    m_db->setMultiThreadMode(0);
+    m_db->setBeingLoaded(false);
+  }
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+  OdDbHostAppProgressMeter* meter() {
+    if (!m_meter && m_host) m_meter = m_host->newProgressMeter();
+    return m_meter;
+  }
+
+ private:
+  OdDbDatabase* m_db;
+  OdDbHostAppServices* m_host;
+  OdDbCore::SuppressUndo m_quiet;
+  OdDbHostAppProgressMeter* m_meter = nullptr;
+};
+
+// A closing step of the tables, entities or objects: it may fail on a damaged drawing, which then
+// keeps what it has. With audit information the failure is reported there.
+template <class Step>
+void runClosingStep(OdDbAuditInfo* audit, OdDbDatabase* db, const OdChar* what, Step step) {
+  try {
+    step();
+  } catch (const OdError& e) {
+    OdString text(what);
+    text += u": ";
+    text += e.description();
+    if (audit)
+      audit->printInfo(text);
+    else if (OdDbHostAppServices* host = db->appServices())
+      host->warning(text);
+  }
+}
+
+// A scale list whose every entry names an object the file does not hold: writers of versions
+// without scale records keep the dictionary and drop the records. Kept, it would offer no scale
+// at all and be written back empty; erased, the scale list getter makes the default list, as it
+// does for an empty one.
+void eraseScaleListWithoutScales(OdDbDatabase* db, OdDbAuditInfo* audit) {
+  OdDbObjectId listId;
+  {
+    OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
+    const OdDbEntryDictionary* entries = odDbEntryDictionary(root.get());
+    if (!entries) return;
+    listId = entries->findIdByName(OdString(u"ACAD_SCALELIST"));
+  }
+  OdDbObjectPtr list = listId.openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* scales = odDbEntryDictionary(list.get());
+  if (!scales || scales->numEntries() == 0) return;
+  for (const auto& entry : scales->entries())
+    if (!entry.second.openObject(OdDb::kForRead).isNull()) return;
+  list.release();
+  OdDbObjectPtr erasing = listId.openObject(OdDb::kForWrite);
+  if (erasing.isNull()) return;
+  erasing->setErasedState(true);
+  const OdString text(u"ACAD_SCALELIST: every scale it names is missing");
+  if (audit) audit->printInfo(text + u" (Replaced by the default scales)");
+}
+
+// The named objects dictionary's entries that only the read uses. The core reaches no removal
+// of dictionary entries: their objects are erased, which the dictionary's walks and its file
+// output pass over (and a lookup by name answers as erased).
+void eraseConsumedEntries(OdDbDatabase* db) {
+  std::vector<OdDbObjectId> consumed;
+  {
+    OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
+    const OdDbEntryDictionary* entries = odDbEntryDictionary(root.get());
+    if (!entries) return;
+    for (const OdChar* name : {u"ACDB_RECOMPOSE_DATA", u"AcDsDecomposeData"})
+      consumed.push_back(entries->findIdByName(OdString(name)));
+  }
+  for (const OdDbObjectId& id : consumed) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    if (!object.isNull()) object->setErasedState(true);
+  }
+}
+
+// Files before AC1021 maintenance release 15 knew no MSLTSCALE: their model space linetypes are
+// not scaled by the annotation scale.
+void clearMsltscaleOfOlderFiles(OdDbDatabase* db, int version, int maintenance) {
+  if (version < 27 || (version == 27 && maintenance < 15)) db->setMSLTSCALE(false);
+}
+
+}  // namespace
+
+void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
+                        OdDbAuditInfo* auditInfo, const OdString& password,
+                        bool /*allowCodePageConversion*/) {
+  if (!stream) throw OdError(eNullObjectPointer);
+  OdDbDatabaseImpl* rec = db->dbImpl();
+  OdDbHostAppServices* host = db->appServices();
+
+  // 1. Dimension blocks are recomputed by their module when the host asks for it.
+  if (host && host->getRecomputeDimBlocksRequired()) {
+    try {
+      odrxLoadModule(OdString(u"RecomputeDimBlock"), true);
+    } catch (const OdError&) {
+    }
+  }
+  // 2-3. The read state; a database made without content gets the system's code page.
+  db->setBeingLoaded(true, db->fileVersion(), -1);
+  ReadScope scope(db, host);
+  rec->m_fileName = stream->fileName();
+  if (db->idOfBlockTable().isNull()) {
+    db->setINSUNITS(0);
+    OdRxSystemServices* services = odrxSystemServices();
+    db->setDWGCODEPAGE(services ? services->systemCodePage() : kOdSystemCodePage);
+  }
+
+  // 4-5. The loader, partial or full, threads.
+  OdDbFileLoaderPtr loader = odDbCreateFileLoader(stream, auditInfo);
+  loader->setPassword(password);
+  const OdDbFileLoader::Kind kind = loader->kind();
+  const bool partial = partialLoad && !auditInfo && kind == OdDbFileLoader::kDwgLoader &&
+                       loader->supportsPartialLoad();
+  loader->setPartial(partial);
+  if (!partial && !auditInfo && isDwgKind(kind) && loader->version() > 24 && host) {
+    const int threads = host->numThreads(2);
+    if (threads > 1) {
+      loader->setThreadCount(threads);
+      db->setMultiThreadMode(2);
+    }
+  }
+
+  // 6-7. The main step; the loader stays attached until the contents are complete.
+  loader->readDatabase(db, scope.meter());
+  pendingLoaders().attach(db, loader);
+  int maintenance = 0;
+  const int version = loader->version(&maintenance);
+  rec->m_loaderKind = kind == OdDbFileLoader::kDxfLoader ? 1 : 0;
+
+  // 9. Round-trip header variables of R13-and-later DWG files.
+  if (kind == OdDbFileLoader::kDwgLoader) {
+    OdDbHostAppProgressMeter* meter = scope.meter();
+    if (meter) meter->start(odFormatMessage(836));
+    clearMsltscaleOfOlderFiles(db, version, maintenance);
+    if (meter) meter->stop();
+  }
+  // 10. A full read completes its contents now.
+  if (!partial) db->readDwgFileContents();
+  // 13. Text of files before AC1021 is 8-bit in the drawing's code page; a page the kernel has
+  // no table for is read as the system's page, and the host hears about it.
+  if (version < 27 && host) {
+    const int page = db->getDWGCODEPAGE();
+    if (page <= CP_UNDEFINED || page >= CP_CNT) {
+      const OdString name(odCodePageName(page));
+      host->warning(odFormatMessage(813, name.c_str()));
+    }
+  }
+  // 14. The scale list: a cached id that names nothing is forgotten, and a list whose entries
+  // all name objects the file does not hold is given up like an empty one (see below).
+  runClosingStep(auditInfo, db, u"Scale list", [&] {
+    OdDbObjectId& cached = rec->m_caches[OdDbDatabaseImpl::kScaleListDict];
+    if (cached.isNullOrErased()) cached = OdDbObjectId();
+    eraseScaleListWithoutScales(db, auditInfo);
+    db->idOfScaleListDictionary(true);
+    odScaleListLoadFixup(db);
+  });
+
+  // Names that an old file version had to shorten, back from their round-trip data.
+  runClosingStep(auditInfo, db, u"Old version names",
+                 [&] { OdDbOldNames::restoreDatabaseAfterLoad(db, version, auditInfo); });
+
+  // 15. The closing steps of each kind of loader.
+  switch (kind) {
+    case OdDbFileLoader::kDwgLoader:
+    case OdDbFileLoader::kDwgRecoverLoader:
+      runClosingStep(auditInfo, db, u"Recompose", [&] { odRecomposeAfterRead(db); });
+      if (loader->ranMultithreaded())
+        runClosingStep(auditInfo, db, u"Anonymous blocks",
+                       [&] { odDbRenumberAnonymousBlocksAfterRead(db, version > 16); });
+      break;
+    case OdDbFileLoader::kDxfLoader:
+      clearMsltscaleOfOlderFiles(db, version, maintenance);
+      runClosingStep(auditInfo, db, u"Recompose", [&] { odRecomposeAfterRead(db); });
+      break;
+    case OdDbFileLoader::kDwgR12Loader:
+    case OdDbFileLoader::kDwgR12RecoverLoader:
+      break;
+    default:
+      throw OdError(eUnknownFileType);
+  }
+  if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
+  // 16. The entries the read consumed go: the recompose list and the decomposition data.
+  if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });
+
+  // 17. Defaults every drawing has.
+  runClosingStep(auditInfo, db, u"Materials", [&] { db->idOfMaterialDictionary(true); });
+  runClosingStep(auditInfo, db, u"Visual styles", [&] { db->idOfVisualStyleDictionary(true); });
+  runClosingStep(auditInfo, db, u"Table style", [&] { odEnsureStandardTableStyle(db); });
+  runClosingStep(auditInfo, db, u"Multileader style", [&] { odEnsureCurrentMLeaderStyle(db); });
+  // 18. Wipeout frames of older files.
+  if (version < 30)
+    runClosingStep(auditInfo, db, u"Wipeout frame", [&] { odDbSetWipeoutFrameAfterRead(db); });
+  // 19. A partial read keeps its loader attached.
+  if (!partial) pendingLoaders().detach(db);
+}
+
+OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
+  OdDbFileLoaderPtr loader = pendingLoaders().find(db);
+  if (!loader) return eOk;
+  OdDbCore::SuppressUndo quiet(db->dbImpl(), true);
+  const int version = loader->version();
+  loader->loadPendingObjects();
+  if (!loader->ranMultithreaded())
+    odDbRenumberAnonymousBlocksAfterRead(db, !db->loadedFromDxf() && version > 16);
+  pendingLoaders().detach(db);
+  // The entity lists of files up to R2000 are made from their next-entity links by the DWG
+  // loader itself, while its table of loaded objects is at hand.
+  // The older-version data of every block record back into its fields, and the dynamic block
+  // names.
+  odDbBlockTableConvertAfterLoad(db, db->dbImpl()->m_lastReadVersion, nullptr);
+  // A partial read leaves the consumed entries until its objects are all loaded.
+  if (loader->isPartial()) eraseConsumedEntries(db);
+  return eOk;
+}

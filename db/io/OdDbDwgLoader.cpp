@@ -1,0 +1,464 @@
+#include "db/io/OdDbDwgLoader.h"
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include "db/core/OdDbComposeForLoad.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdDbHeaderVariables.h"
+#include "db/io/OdDbDxfLoader.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbBlockTableRecordLoad.h"
+#include "platform/dwg/DwgFile.h"
+#include "platform/dwg/OdDwgFileStream.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/kernel/OdProxyClass.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+// A referenced stub: the block table's after-reading pass erases anonymous blocks that no
+// reference reached, so every stub a record names is marked.
+constexpr OdUInt32 kStubReferenced = 0x40;
+
+// The fixed object types of the registered-application table and its records: they are read
+// before every other object, because extended data names its application by handle and the
+// object base looks the application's name up while it reads.
+constexpr OdUInt16 kTypeRegAppTable = 66;
+constexpr OdUInt16 kTypeRegApp = 67;
+constexpr OdUInt16 kTypeBlockBegin = 4;
+constexpr OdUInt16 kTypeBlockEnd = 5;
+constexpr OdUInt16 kTypeBlockTable = 48;
+// Proxy entities and objects: this program has no proxy classes yet.
+constexpr OdUInt16 kTypeProxyEntity = 498;
+constexpr OdUInt16 kTypeProxyObject = 499;
+
+std::string hex(OdUInt64 value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+  return text;
+}
+
+std::string errorText(const std::exception& e) { return e.what(); }
+
+class IdMapResolver : public DwgIdResolver {
+ public:
+  explicit IdMapResolver(OdDbIdMap* map) : m_map(map) {}
+  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
+    OdDbStub* stub = m_map->findOrInsert(handle);
+    if (stub) stub->setFlags(kStubReferenced);
+    return OdDbObjectId(stub);
+  }
+
+ private:
+  OdDbIdMap* m_map;
+};
+
+// The audit information of a recover read, as the objects' own field code reaches it.
+class LoaderController : public OdDbFilerController {
+ public:
+  explicit LoaderController(OdDbAuditInfo* audit) : m_audit(audit) {}
+  OdDbAuditInfo* auditInfo() const override { return m_audit; }
+
+ private:
+  OdDbAuditInfo* m_audit;
+};
+
+}  // namespace
+
+// The objects of the map, framed, with the class each is made of.
+struct OdDbDwgLoader::Plan {
+  struct Item {
+    DwgRawObject raw;
+    OdDbObjectId id;
+    bool entity = false;
+  };
+  std::vector<Item> items;
+};
+
+OdDbDwgLoader::OdDbDwgLoader(OdDbDatabase* db, OdDbAuditInfo* audit) : m_db(db), m_audit(audit) {}
+OdDbDwgLoader::~OdDbDwgLoader() = default;
+
+bool OdDbDwgLoader::isDwgFile(const OdUInt8* data, std::size_t size) {
+  return dwgIdentify(data, size).layout != DwgLayout::kUnknown;
+}
+
+void OdDbDwgLoader::report(const std::string& where, const std::string& what) {
+  m_stats.issues.push_back({where, what});
+  if (m_audit) {
+    m_audit->errorsFound(1);
+    m_audit->errorsFixed(1);
+    m_audit->printError(OdString(where), OdString(what), OdString(u"Invalid"),
+                        OdString(u"Removed"));
+  } else if (OdDbHostAppServices* host = m_db->appServices()) {
+    host->warning(OdString(where + ": " + what));
+  }
+}
+
+void OdDbDwgLoader::read(OdStreamBuf* stream, const OdString& password) {
+  if (!stream) throw OdError(eNullObjectPointer);
+  stream->rewind();
+  const OdUInt64 length = stream->length();
+  if (length > kDwgMaxAllocation)
+    dwgThrow(eDwgNeedsRecovery, "the file is larger than a drawing can be");
+  std::vector<OdUInt8> bytes(static_cast<std::size_t>(length));
+  if (!bytes.empty()) stream->getBytes(bytes.data(), OdUInt32(bytes.size()));
+  readBytes(std::move(bytes), stream->fileName(), password);
+}
+
+void OdDbDwgLoader::readBytes(std::vector<OdUInt8> bytes, const OdString& fileName,
+                              const OdString& password) {
+  DwgReadOptions options;
+  options.recover = m_audit != nullptr;
+  options.fileName = fileName.toUtf8();
+  std::unique_ptr<DwgFile> file;
+  try {
+    file = DwgFile::read(std::move(bytes), options);
+  } catch (const OdError& e) {
+    if (e.code() != eInvalidPassword) throw;
+    // The host is asked for the password as for any protected drawing. The sections are
+    // encrypted with the Windows cryptographic provider's key derivation, which this system does
+    // not have, so whatever the answer, the drawing cannot be opened: say so plainly.
+    OdString given = password;
+    if (given.isEmpty())
+      if (OdDbHostAppServices* host = m_db->appServices())
+        host->promptPassword(fileName, false, given);
+    throw OdError(eInvalidPassword, OdString(u"The drawing is password-protected; encrypted "
+                                             u"drawings cannot be read on this system"));
+  }
+
+  m_stats.version = file->version().version;
+  m_stats.maintenance = file->version().maintenance;
+  for (const DwgIssue& issue : file->issues()) report(issue.where, issue.what);
+
+  OdDbDatabaseImpl* impl = m_db->dbImpl();
+  const bool wasLoading = m_db->isBeingLoaded();
+  if (!wasLoading) m_db->setBeingLoaded(true, m_stats.version, 0);
+  if (file->codePage() != 0) m_db->setDWGCODEPAGE(OdCodePageId(file->codePage()));
+  loadClasses(*file);
+  Plan plan;
+  createObjects(*file, plan);
+  readHeader(*file);
+  if (file->measurement() >= 0) m_db->setMEASUREMENT(OdInt16(file->measurement()));
+  readObjects(*file, plan);
+  if (m_stats.version <= OdDb::vAC15) linkEntityChains(plan);
+  // R13 and R14 name the dimension arrowhead blocks by text: they resolve once the blocks exist.
+  if (m_stats.version < OdDb::vAC150) odDbResolveHeaderVariableNames(m_db);
+  impl->m_fileVersion = impl->m_lastReadVersion = m_stats.version;
+  impl->m_maintenanceVersion = impl->m_lastReadMaintenance = m_stats.maintenance;
+  if (!wasLoading) m_db->setBeingLoaded(false, m_stats.version, 0);
+}
+
+void OdDbDwgLoader::loadClasses(const DwgFile& file) {
+  for (const DwgClassRecord& record : file.classes()) {
+    try {
+      OdRxClassPtr cls = odrxFindClass(record.cppName);
+      if (cls.isNull()) {
+        // A class this program does not know keeps its number and its numbers from the file,
+        // so that later classes keep theirs; its objects are left out.
+        auto proxy = OdRxObjectImpl<OdProxyClass>::createObject();
+        OdRxClass* parent = record.isEntity ? OdDbEntity::desc() : OdDbObject::desc();
+        proxy->init(nullptr, parent, nullptr, record.cppName, record.dxfName, record.appName, 0,
+                    m_stats.version, 0, record.proxyFlags, 0);
+        cls = proxy;
+      }
+      m_db->addClassAtNumber(record.number, cls.get());
+    } catch (const OdError& e) {
+      report("class " + record.cppName.toUtf8(), errorText(e));
+    }
+  }
+}
+
+void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
+  const auto& map = file.objectMap();
+  m_stats.objectsInMap = map.size();
+  plan.items.reserve(map.size());
+  OdDbDwgClassMap& classMap = odDbDwgClassMap();
+  for (const DwgObjectLocation& location : map) {
+    try {
+      Plan::Item item;
+      item.raw = file.frameObject(location);
+      if (item.raw.storedHandle != location.handle)
+        dwgThrowCorrupt("the record names handle " + hex(item.raw.storedHandle));
+      const OdUInt16 type = item.raw.type;
+      OdRxClass* cls = nullptr;
+      if (type == kTypeProxyEntity || type == kTypeProxyObject) {
+        dwgThrow(eNotImplementedYet, "proxy objects are not read");
+      } else if (type < 500) {
+        cls = classMap.registeredClass(type);
+        if (!cls) dwgThrowCorrupt("unknown object type " + std::to_string(type));
+      } else {
+        cls = m_db->classAt(type - 500);
+        if (!cls)
+          dwgThrowCorrupt("object type " + std::to_string(type) + " is not in the classes section");
+      }
+      OdDbObjectPtr object = OdDbObject::cast(cls->create().get());
+      if (object.isNull())
+        dwgThrow(eNotImplementedYet, "class " + cls->name().toUtf8() + " cannot be read");
+      item.entity = cls->isDerivedFrom(OdDbEntity::desc());
+      item.id = m_db->addObjectWithOwner(object.get(), OdDbObjectId(), location.handle);
+      if (item.id.isNull()) dwgThrowCorrupt("the object could not be added");
+      plan.items.push_back(item);
+    } catch (const OdError& e) {
+      ++m_stats.objectsSkipped;
+      report("object " + hex(location.handle), errorText(e));
+    }
+  }
+}
+
+void OdDbDwgLoader::readHeader(const DwgFile& file) {
+  if (!file.headerData()) return;
+  const int version = file.version().version;
+  IdMapResolver resolver(m_db->dbImpl()->idMap());
+  LoaderController controller(m_audit);
+  OdStaticRxObject<OdDwgFileStream> filer;
+  filer.setDatabase(m_db);
+  filer.setController(&controller);
+  filer.setResolver(&resolver);
+  try {
+    DwgBitReader main(file.headerData(), file.headerSize(), version, "header variables");
+    main.setCodePage(file.codePage());
+    if (version >= OdDb::vAC21) {
+      // From R2007 on the header keeps its texts and handles in streams of their own, as an
+      // object does; its first word is the size of the data and texts in bits.
+      const OdUInt64 endBit = OdUInt32(main.readRawLong());
+      DwgBitReader handles = main;
+      handles.setBitPosition(endBit);
+      DwgStringStream stream;
+      DwgBitReader probe(file.headerData(), file.headerSize(), version, "header variables");
+      const bool hasStrings = dwgFindStringStream(probe, endBit, stream);
+      std::optional<DwgBitReader> strings;
+      if (hasStrings) {
+        strings = probe;
+        strings->setCodePage(file.codePage());
+        strings->setBitLimit(stream.end);
+        strings->setBitPosition(stream.start);
+      }
+      main.setBitLimit(hasStrings ? stream.start : endBit - 1);
+      filer.setStreams(main, strings, handles, !hasStrings);
+    } else {
+      filer.setStreams(main, std::nullopt, std::nullopt);
+    }
+    filer.setVersion(version, file.version().maintenance);
+    OdDbDatabaseImpl* impl = m_db->dbImpl();
+    const OdResult result = impl->readDwgHeader(&filer);
+    if (result != eOk) dwgThrow(result, "the header variables could not be read");
+    m_stats.headerRead = true;
+    // The short trailing part after the variables is discarded; some files end their data
+    // before it, which is no damage.
+    try {
+      impl->readHeaderExtension(&filer);
+    } catch (const OdError& e) {
+      if (e.code() != eEndOfFile) throw;
+    }
+  } catch (const OdError& e) {
+    if (!m_audit) throw;
+    report("header variables", errorText(e));
+  }
+}
+
+void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
+  // Registered applications first (see kTypeRegApp); then the block table, which names the
+  // model and paper space blocks, and the block begin and end markers, whose owner a paper or
+  // model space marker takes from there (a block record checks, as it reads, that its markers
+  // name it as owner: read after it, they would not yet); then the map's order.
+  std::vector<std::size_t> order(plan.items.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto rank = [&](std::size_t i) {
+    const OdUInt16 type = plan.items[i].raw.type;
+    if (type == kTypeRegAppTable || type == kTypeRegApp) return 0;
+    if (type == kTypeBlockTable) return 1;
+    return type == kTypeBlockBegin || type == kTypeBlockEnd ? 2 : 3;
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+  for (std::size_t index : order) {
+    if (readObject(file, plan, index))
+      ++m_stats.objectsRead;
+    else
+      ++m_stats.objectsSkipped;
+  }
+}
+
+void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
+  // Files up to R2000 list no entities in a block record: each entity names its owner and its
+  // neighbours in the block. The lists are made from those chains, every entity of an owner
+  // taken once: chains in file order from each entity whose previous one is not the owner's,
+  // then whatever a broken or circular chain left out, in the order of the object map.
+  OdRxClass* const blockRecordClass = OdDbBlockTableRecord::desc();
+  if (!blockRecordClass) throw OdError(eNotInitializedYet);
+  std::map<OdUInt64, std::vector<OdDbObjectId>> byOwner;
+  std::map<OdUInt64, OdDbObjectId> owners;
+  std::map<OdUInt64, OdDbEntityLinks> links;
+  for (const Plan::Item& item : plan.items) {
+    if (!item.entity) continue;
+    OdDbObjectPtr object = item.id.openObject(OdDb::kForRead);
+    if (object.isNull()) continue;
+    const OdDbObjectId owner = object->owningObjectId();
+    if (owner.isNull()) continue;
+    byOwner[owner.handle()].push_back(item.id);
+    owners[owner.handle()] = owner;
+    const OdDbEntityImpl* impl = OdDbEntityImpl::getImpl(object.get());
+    if (impl->m_links) links[item.id.handle()] = *impl->m_links;
+  }
+  for (const auto& [ownerHandle, members] : byOwner) {
+    try {
+      // Only block records list their entities; complex entities keep their own chains.
+      OdDbObjectPtr container = owners[ownerHandle].openObject(OdDb::kForRead);
+      if (container.isNull() || !container->isKindOf(blockRecordClass)) continue;
+      container->upgradeToWrite();
+      std::map<OdUInt64, OdDbObjectId> memberIds;
+      for (const OdDbObjectId& id : members) memberIds[id.handle()] = id;
+      std::set<OdUInt64> taken;
+      auto take = [&](const OdDbObjectId& id) {
+        if (!taken.insert(id.handle()).second) return false;
+        OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
+        if (!entity.isNull()) odDbBlockRecordAppendLoadedEntity(container.get(), entity.get());
+        return true;
+      };
+      auto linkOf = [&](const OdDbObjectId& id) {
+        auto found = links.find(id.handle());
+        return found == links.end() ? OdDbEntityLinks{} : found->second;
+      };
+      for (const OdDbObjectId& start : members) {
+        const OdDbObjectId previous = linkOf(start).previous;
+        if (!previous.isNull() && memberIds.count(previous.handle())) continue;
+        for (OdDbObjectId id = start; !id.isNull() && memberIds.count(id.handle()) && take(id);)
+          id = linkOf(id).next;
+      }
+      for (const OdDbObjectId& id : members) take(id);
+    } catch (const OdError& e) {
+      report("entities of block " + hex(ownerHandle), e.description().toUtf8());
+    }
+  }
+}
+
+bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t index) {
+  Plan::Item& item = plan.items[index];
+  const DwgRawObject& raw = item.raw;
+  const int version = file.version().version;
+  // The object's label is formatted only for an error: every object of the drawing passes here.
+  OdDbObject* opened = nullptr;
+  const auto where = [&raw, &opened] {
+    std::string text = "object " + hex(raw.handle);
+    if (opened && opened->isA()) text += " (" + opened->isA()->name().toUtf8() + ")";
+    return text;
+  };
+  IdMapResolver resolver(m_db->dbImpl()->idMap());
+  LoaderController controller(m_audit);
+  OdStaticRxObject<OdDwgFileStream> filer;
+  filer.setDatabase(m_db);
+  filer.setController(&controller);
+  filer.setResolver(&resolver);
+  filer.setObjectHandle(raw.handle);
+  try {
+    OdDbObjectPtr object = item.id.openObject(OdDb::kForWrite);
+    if (object.isNull()) dwgThrow(eNotOpenForWrite, "the object could not be opened");
+    opened = object.get();
+
+    DwgBitReader main = file.objectReader(raw);
+    main.readObjectType();
+    if (version >= OdDb::vAC15 && version < OdDb::vAC24) main.readRawLong();
+    main.readHandle();
+    std::optional<DwgBitReader> strings;
+    bool noStrings = false;
+    if (version >= OdDb::vAC21) {
+      if (raw.hasStringStream) {
+        strings = file.objectReader(raw);
+        strings->setBitLimit(raw.stringEnd);
+        strings->setBitPosition(raw.stringStart);
+        main.setBitLimit(raw.stringStart);
+      } else {
+        noStrings = true;
+        main.setBitLimit(raw.handleStreamStart - 1);
+      }
+    } else if (version >= OdDb::vAC15) {
+      main.setBitLimit(raw.handleStreamStart);
+    }
+    filer.setStreams(main, strings, std::nullopt, noStrings);
+    filer.setVersion(version, file.version().maintenance);
+
+    // Extended data names its applications inline.
+    filer.setIdsInline(true);
+    object->readXDataDwg(&filer);
+    filer.setIdsInline(false);
+
+    DwgBitReader& data = filer.main();
+    if (item.entity && data.readBit()) {
+      // The entity's own graphics (proxy graphics) are not kept: they are drawn from the
+      // entity's data.
+      const OdUInt64 size =
+          version >= OdDb::vAC24 ? data.readBitLongLong() : OdUInt32(data.readRawLong());
+      if (size > data.bitsLeft() / 8)
+        dwgThrowEnd("read past the end of " + where() + " (graphics)");
+      data.setBitPosition(data.bitPosition() + size * 8);
+    }
+    OdUInt64 handleStart = raw.handleStreamStart;
+    if (version < OdDb::vAC15) {
+      // R13 and R14 say where the handles start only here.
+      handleStart = OdUInt32(data.readRawLong());
+      if (handleStart > raw.bitSize() || handleStart < data.bitPosition())
+        dwgThrowCorrupt(where() + ": data size beyond the record");
+      data.setBitLimit(handleStart);
+    }
+    DwgBitReader handles = file.objectReader(raw);
+    handles.setBitPosition(handleStart);
+    filer.setHandleStream(handles);
+
+    const OdResult result = object->readDwgFields(&filer);
+    if (result != eOk) dwgThrow(result, "the object's fields could not be read");
+    odDbComposeForLoad(object.get(), 0, version, m_audit);
+    // A whole byte or more left over means the class read less than the record holds.
+    if (filer.main().bitsLeft() >= 8) ++m_stats.objectsPartlyRead;
+    return true;
+  } catch (const std::exception& e) {
+    report(where(), errorText(e));
+  }
+  // Leave the object out: its stub stays, empty, as for a reference to a missing object.
+  if (OdDbStub* stub = item.id.stub()) stub->detachObject();
+  return false;
+}
+
+// ---- the read path's view ----------------------------------------------------------------------
+
+OdDbDwgFileLoader::OdDbDwgFileLoader(OdStreamBuf* stream, bool recover, bool oldFormat)
+    : m_stream(stream), m_recover(recover), m_oldFormat(oldFormat) {}
+
+OdDbFileLoader::Kind OdDbDwgFileLoader::kind() const {
+  if (m_oldFormat) return m_recover ? kDwgR12RecoverLoader : kDwgR12Loader;
+  return m_recover ? kDwgRecoverLoader : kDwgLoader;
+}
+
+void OdDbDwgFileLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMeter*) {
+  OdDbDwgLoader loader(database, m_recover ? auditInfo() : nullptr);
+  try {
+    loader.read(m_stream.get(), password());
+  } catch (...) {
+    m_stats = loader.stats();
+    throw;
+  }
+  m_stats = loader.stats();
+}
+
+int OdDbDwgFileLoader::version(int* maintenance) const {
+  if (maintenance) *maintenance = m_stats.maintenance;
+  return m_stats.version;
+}
+
+namespace {
+
+OdDbFileLoaderPtr probeDwg(const OdUInt8* head, std::size_t size, OdStreamBuf* stream,
+                           bool recover) {
+  const DwgLayout layout = dwgIdentify(head, size).layout;
+  if (layout == DwgLayout::kUnknown) return nullptr;
+  // The older format is taken too, so that it fails with its own clear error rather than as
+  // an unknown file.
+  return std::make_shared<OdDbDwgFileLoader>(stream, recover, layout == DwgLayout::kPreR13);
+}
+
+}  // namespace
+
+void odDbRegisterDwgLoaders() { odDbRegisterFileLoader(&probeDwg); }

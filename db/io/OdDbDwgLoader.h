@@ -1,0 +1,91 @@
+// The DWG loader: reads a DWG drawing (R13 to 2018) into an empty database.
+//
+// The file machinery (platform/dwg) checks and frames the file; this loader turns it into
+// database objects: the classes section into the database's class list, every object of the
+// object map made through the pseudo-constructor of its class, added with its handle, then read
+// through the DWG filer (extended data first, then the object's own fields), and the header
+// variables. References resolve through the database's id map; a handle that names no object
+// gets an empty stub (a dangling reference reads as erased).
+//
+// One bad object never ends the drawing: it is left out and reported, into the audit
+// information on a recover read (which also steps over damaged sections), as a warning through
+// the host services otherwise. Without audit information a structural error of the file fails
+// the read with the file machinery's error.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "db/core/OdDbDatabase.h"
+#include "db/io/OdDbFileLoader.h"
+#include "platform/dwg/DwgError.h"
+#include "platform/kernel/OdStreamBuf.h"
+
+class OdDbAuditInfo;
+class DwgFile;
+class OdDwgFileStream;
+
+// What one read did, for tests and the audit summary.
+struct OdDbDwgLoadStats {
+  int version = 0;            // the kernel's format number
+  int maintenance = 0;
+  std::size_t objectsInMap = 0;
+  std::size_t objectsRead = 0;      // added and read without error
+  std::size_t objectsSkipped = 0;   // left out (bad record, unknown class, failed read)
+  std::size_t objectsPartlyRead = 0;  // read without error but leaving data unread
+  bool headerRead = false;
+  std::vector<DwgIssue> issues;     // every problem met, in order
+};
+
+// The DWG loaders as the read path sees them (OdDbFileLoader): R13 to 2018, normal or recover,
+// and the older format, which is refused with a clear "unsupported DWG version" error.
+class OdDbDwgFileLoader : public OdDbFileLoader {
+ public:
+  OdDbDwgFileLoader(OdStreamBuf* stream, bool recover, bool oldFormat);
+  Kind kind() const override;
+  void readDatabase(OdDbDatabase* database, OdDbHostAppProgressMeter* meter) override;
+  int version(int* maintenance = nullptr) const override;
+  const OdDbDwgLoadStats& stats() const { return m_stats; }
+
+ private:
+  OdStreamBufPtr m_stream;
+  bool m_recover;
+  bool m_oldFormat;
+  OdDbDwgLoadStats m_stats;
+};
+
+// Registers the DWG loaders' probe with the read path (once; later calls do nothing).
+void odDbRegisterDwgLoaders();
+
+class OdDbDwgLoader {
+ public:
+  // `audit` null: a normal read; otherwise a recover read reporting into it.
+  OdDbDwgLoader(OdDbDatabase* db, OdDbAuditInfo* audit = nullptr);
+  ~OdDbDwgLoader();
+
+  // True when the bytes start with the version string of a DWG file (any version).
+  static bool isDwgFile(const OdUInt8* data, std::size_t size);
+
+  // Reads the whole drawing. Raises OdError on a structural failure (normal read) or when
+  // nothing can be read at all (recover read). The database must be empty (no tables).
+  void read(OdStreamBuf* stream, const OdString& password = OdString());
+  void readBytes(std::vector<OdUInt8> bytes, const OdString& fileName = OdString(),
+                 const OdString& password = OdString());
+
+  const OdDbDwgLoadStats& stats() const { return m_stats; }
+
+ private:
+  struct Plan;
+  void loadClasses(const DwgFile& file);
+  void createObjects(const DwgFile& file, Plan& plan);
+  void readHeader(const DwgFile& file);
+  void readObjects(const DwgFile& file, Plan& plan);
+  bool readObject(const DwgFile& file, Plan& plan, std::size_t index);
+  void linkEntityChains(const Plan& plan);
+  void report(const std::string& where, const std::string& what);
+
+  OdDbDatabase* m_db;
+  OdDbAuditInfo* m_audit;
+  OdDbDwgLoadStats m_stats;
+};

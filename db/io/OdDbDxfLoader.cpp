@@ -1,0 +1,497 @@
+#include "db/io/OdDbDxfLoader.h"
+#include <algorithm>
+#include <optional>
+#include <string>
+#include "db/core/OdDbComposeForLoad.h"
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbCoreHelpers.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/entities/OdDbVertex.h"
+#include "db/io/OdDbDxfLoaderContext.h"
+#include "db/io/OdDbDxfLoaderSteps.h"
+#include "db/io/OdDbFileLoader.h"
+#include "db/tables/OdDbBlockTableRecordLoad.h"
+#include "db/tables/OdDbTextStyleTable.h"
+#include "platform/dxf/OdDbDxfInFiler.h"
+#include "platform/dxf/OdDxfFileScanner.h"
+#include "platform/dxf/OdDxfVersion.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMessageTable.h"
+#include "platform/kernel/OdRxSystemServices.h"
+
+using namespace OdDbDxfLoad;
+
+namespace {
+
+// Reads records into new objects of their classes, bound to the records' handles, through one
+// filer for the whole load.
+class RecordReader {
+ public:
+  explicit RecordReader(Context& cx) : m_cx(cx) {
+    static const std::vector<OdDxfGroup> kNoGroups;
+    m_filer = OdDbDxfInFiler::createOnGroups(kNoGroups, cx.version, cx.db);
+    m_filer->setDwgVersion(cx.version, cx.maintenance);
+    m_filer->setController(&cx.controller);
+    m_filer->setHandleResolver(
+        [&cx](const OdDbHandle& h, int) { return cx.idOfHandle(h.value()); });
+  }
+
+  // Answers the object (still referenced by the caller) or null when the record made none.
+  OdDbObjectPtr read(const OdDxfRecord& record, const OdDbObjectId& owner,
+                     const OdString& tableName = OdString(), int parentPolylineFlags = 0) {
+    Context& cx = m_cx;
+    OdRxClass* cls = cx.classOfRecord(record, tableName, parentPolylineFlags);
+    if (!cls) {
+      cx.skip(record.type().isEmpty() ? OdString(u"(no name)") : record.type(), record.where);
+      return OdDbObjectPtr();
+    }
+    OdDbObjectPtr object = OdDbObjectPtr(cls->create());
+    if (object.isNull()) {
+      cx.skip(record.type(), record.where);
+      return OdDbObjectPtr();
+    }
+    const OdUInt64 handle = recordHandle(record);
+    try {
+      odDbAddObjectForLoad(cx.db, object.get(), handle, owner);
+    } catch (const OdError& e) {
+      if (e.code() != eHandleExists) throw;
+      cx.problem(eHandleExists, recordLabel(record), OdString(u"Handle already in use"),
+                 OdString(u"New handle"));
+      odDbAddObjectForLoad(cx.db, object.get(), cx.handleForNewObject(), owner);
+    }
+
+    m_filer->restartOnGroups(record.groups);
+    m_filer->nextItem();  // the record's group 0
+    OdResult result = eOk;
+    try {
+      result = object->readDxfRecord(m_filer.get());
+    } catch (const OdError& e) {
+      cx.problem(e.code(), recordLabel(record), e.description(),
+                 OdString(u"Object kept as read so far"));
+    }
+    // An R12 record of a class without an R12 reader keeps its defaults: that is no error.
+    if (result == eMakeMeProxy) {
+      cx.skip(record.type(), record.where);
+      object->setErasedState(true);
+      return OdDbObjectPtr();
+    }
+    if (result != eOk && !(cx.r12 && result == eNotApplicable)) {
+      cx.problem(result, recordLabel(record), odResultText(result),
+                 OdString(u"Object kept as read so far"));
+    }
+    odDbComposeForLoad(object.get(), 1, cx.version, cx.audit);
+    return object;
+  }
+
+ private:
+  Context& m_cx;
+  OdDbDxfInFilerPtr m_filer;
+};
+
+// The name the record's own fields gave it, or the file's group 2 when they gave none (a class
+// whose reader does not read names yet still joins its table under its name).
+OdString ensureRecordName(Context& cx, OdDbObject* object, const OdDxfRecord& record) {
+  OdDbNamedRecord* named = odDbNamedRecord(object);
+  if (!named) return OdString();
+  OdString name = named->recordName();
+  if (name.isEmpty() && !record.name().isEmpty()) {
+    name = record.type() == u"BLOCK_RECORD" ? normalisedBlockName(record.name()) : record.name();
+    try {
+      named->setRecordName(name);
+    } catch (const OdError& e) {
+      cx.problem(e.code(), recordLabel(record), e.description() + u" \"" + name + u"\"",
+                 OdString(u"Name not set"));
+    }
+  }
+  return name;
+}
+
+// ---- TABLES ----
+
+class TableLoader {
+ public:
+  TableLoader(Context& cx, RecordReader& reader) : m_cx(cx), m_reader(reader) {}
+
+  void take(const OdDxfRecord& record) {
+    Context& cx = m_cx;
+    const OdString& type = record.type();
+    if (type == u"TABLE") {
+      m_tableName = record.name();
+      m_tableId = tableIdByName(cx, m_tableName);
+      if (!m_tableId.isNull()) return;  // a second TABLE of one name adds to the first
+      OdDbObjectPtr table =
+          m_reader.read(record, cx.idOfHandle(recordOwnerHandle(record)), m_tableName);
+      if (table.isNull()) return;
+      m_tableId = table->selfId();
+      setTableIdByName(cx, m_tableName, m_tableId);
+      return;
+    }
+    if (type == u"ENDTAB") {
+      m_tableId = OdDbObjectId();
+      m_tableName = OdString();
+      return;
+    }
+    if (m_tableId.isNull()) {
+      cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"Record outside a table"),
+                 OdString(u"Skipped"));
+      return;
+    }
+    OdDbObjectPtr object = m_reader.read(record, m_tableId);
+    if (object.isNull()) return;
+    const OdString name = ensureRecordName(cx, object.get(), record);
+    if (type == u"STYLE") odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
+    addRecordToTable(cx, m_tableId, object.get(), record);
+    if (type == u"BLOCK_RECORD") noteBlock(cx, name, object->selfId());
+  }
+
+  // A new TABLES section starts outside any table.
+  void endSection() {
+    m_tableId = OdDbObjectId();
+    m_tableName = OdString();
+  }
+
+ private:
+  Context& m_cx;
+  RecordReader& m_reader;
+  OdDbObjectId m_tableId;
+  OdString m_tableName;
+};
+
+// ---- BLOCKS and ENTITIES ----
+
+class EntityLoader {
+ public:
+  EntityLoader(Context& cx, RecordReader& reader) : m_cx(cx), m_reader(reader) {}
+
+  void takeBlockRecord(const OdDxfRecord& record) {
+    const OdString& type = record.type();
+    if (type == u"BLOCK") {
+      closeComplex(record);
+      m_block = blockForBegin(m_cx, record);
+      OdDbObjectPtr begin = m_reader.read(record, m_block);
+      if (!begin.isNull()) attachBoundary(m_block, begin.get(), false);
+      return;
+    }
+    if (type == u"ENDBLK") {
+      closeComplex(record);
+      if (m_block.isNull()) {
+        m_cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"ENDBLK without BLOCK"),
+                     OdString(u"Skipped"));
+        return;
+      }
+      OdDbObjectPtr end = m_reader.read(record, m_block);
+      if (!end.isNull()) attachBoundary(m_block, end.get(), true);
+      m_block = OdDbObjectId();
+      return;
+    }
+    if (m_block.isNull()) {
+      m_cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"Entity outside a block"),
+                   OdString(u"Skipped"));
+      return;
+    }
+    loadEntity(record, m_block);
+  }
+
+  void takeEntity(const OdDxfRecord& record) {
+    const OdDbObjectId space = recordInt(record, 67) ? m_cx.paperSpace : m_cx.modelSpace;
+    loadEntity(record, space);
+  }
+
+  // The end of a BLOCKS or ENTITIES section closes an open complex entity and an open block.
+  void endSection() {
+    closeComplex(OdDxfRecord());
+    m_block = OdDbObjectId();
+  }
+
+ private:
+  static bool isSubEntity(const OdString& type) {
+    return type == u"VERTEX" || type == u"ATTRIB" || type == u"SEQEND";
+  }
+
+  void loadEntity(const OdDxfRecord& record, const OdDbObjectId& defaultOwner) {
+    const OdString& type = record.type();
+    const OdUInt64 ownerHandle = recordOwnerHandle(record);
+    OdDbObjectId owner = ownerHandle ? m_cx.idOfHandle(ownerHandle) : defaultOwner;
+    if (isSubEntity(type)) {
+      // A file that names the parent by handle needs no 66 flag to place its sub-entities.
+      if (m_complex.isNull() && ownerHandle && owner.stub() && owner.stub()->objectRaw() &&
+          owner != m_cx.modelSpace && owner != m_cx.paperSpace && owner != defaultOwner) {
+        m_complex = owner;
+      }
+      if (m_complex.isNull()) {
+        m_cx.problem(eBadDxfSequence, recordLabel(record),
+                     OdString(u"Sub-entity without its parent"), OdString(u"Skipped"));
+        return;
+      }
+      owner = m_complex;
+    } else {
+      closeComplex(record);
+    }
+    OdDbObjectPtr entity = m_reader.read(record, owner, OdString(), m_complexFlags);
+    if (type == u"SEQEND") {
+      if (!entity.isNull()) appendTo(owner, entity.get(), true);
+      m_complex = OdDbObjectId();
+      return;
+    }
+    if (entity.isNull()) return;
+    appendTo(owner, entity.get(), isSubEntity(type));
+    // Vertices follow every POLYLINE; attributes follow an INSERT only when 66 says so.
+    if (type == u"POLYLINE" || (type == u"INSERT" && recordInt(record, 66) != 0)) {
+      m_complex = entity->selfId();
+      m_complexFlags = int(recordInt(record, 70));
+    }
+  }
+
+  // A complex entity whose SEQEND never came: reported, and its list ends here.
+  void closeComplex(const OdDxfRecord& next) {
+    if (m_complex.isNull()) return;
+    m_complex = OdDbObjectId();
+    m_cx.problem(eBadDxfSequence,
+                 next.groups.empty() ? OdString(u"End of section") : recordLabel(next),
+                 OdString(u"SEQEND missing"), OdString(u"List closed"));
+  }
+
+  void appendTo(const OdDbObjectId& owner, OdDbObject* entity, bool subEntity) {
+    auto append = subEntity ? &odDbAppendLoadedSubEntity : &odDbBlockRecordAppendLoadedEntity;
+    if (owner.isNull()) return;
+    OdDbObjectPtr container = owner.openObject(OdDb::kForWrite);
+    if (container.isNull()) return;
+    if (!subEntity) {
+      append(container.get(), entity);
+      return;
+    }
+    // A record its complex entity refuses (a vertex after an INSERT) stays under it, off its list.
+    try {
+      append(container.get(), entity);
+    } catch (const OdError& e) {
+      m_cx.note(odDbGetObjectName(entity), e.description(),
+                OdString(u"Not added to its owner's list"));
+    }
+  }
+
+  void attachBoundary(const OdDbObjectId& block, OdDbObject* boundary, bool end) {
+    OdDbObjectPtr record = block.openObject(OdDb::kForWrite);
+    if (!record.isNull()) odDbBlockRecordSetBoundary(record.get(), boundary, end);
+  }
+
+  Context& m_cx;
+  RecordReader& m_reader;
+  OdDbObjectId m_block;
+  OdDbObjectId m_complex;
+  int m_complexFlags = 0;
+};
+
+// ---- OBJECTS ----
+
+void loadObject(Context& cx, RecordReader& reader, const OdDxfRecord& record) {
+  const OdUInt64 ownerHandle = recordOwnerHandle(record);
+  OdDbObjectPtr object = reader.read(record, cx.idOfHandle(ownerHandle));
+  if (object.isNull()) return;
+  // The first owner-less dictionary is the named objects dictionary.
+  if (cx.rec->m_rootDictionaryId.isNull() && ownerHandle == 0 && odDbEntryDictionary(object.get()))
+    cx.rec->m_rootDictionaryId = object->selfId();
+}
+
+// ---- the load as the scan goes ----
+
+// Loads every record as soon as the scan has read it; the scan keeps only the header variables
+// and classes. What must be known before the first record (the version, the classes, the early
+// header variables) is taken from what the scan has read when the first record comes.
+class StreamingLoad : public OdDxfRecordSink {
+ public:
+  StreamingLoad(OdDbDatabase* database, OdDbAuditInfo* audit,
+                std::map<OdString, std::size_t>& skipped, OdStreamBuf* stream,
+                OdDbHostAppProgressMeter* meter)
+      : m_database(database),
+        m_audit(audit),
+        m_skipped(skipped),
+        m_stream(stream),
+        m_meter(meter) {}
+
+  void record(OdDxfRecordSection section, const OdDxfRecord& record,
+              const OdDxfFileContents& soFar) override {
+    if (!m_cx) begin(soFar);
+    reportNewIssues(soFar);
+    if (section != m_section || !m_inSection) switchTo(section);
+    switch (section) {
+      case OdDxfRecordSection::kTables:
+        m_tables->take(record);
+        break;
+      case OdDxfRecordSection::kBlocks:
+        m_entities->takeBlockRecord(record);
+        break;
+      case OdDxfRecordSection::kEntities:
+        m_entities->takeEntity(record);
+        break;
+      case OdDxfRecordSection::kObjects:
+        loadObject(*m_cx, *m_reader, record);
+        break;
+    }
+    m_progress->atByte(m_stream->tell());
+  }
+
+  // After the scan: the sections left open are closed.
+  void finish(const OdDxfFileContents& contents) {
+    if (!m_cx) {
+      if (contents.sectionNames.empty() && contents.header.empty()) {
+        reportNewIssues(contents);
+        // Nothing of a drawing was found: even a recover read has nothing to build on.
+        throw OdError(eDwgNeedsRecovery, OdString(u"No DXF section found"));
+      }
+      begin(contents);
+    }
+    reportNewIssues(contents);
+    leaveSection();
+    if (!m_blockTableChecked) ensureBlockTable(*m_cx);
+    m_cx->endOfRecords();
+  }
+
+  Context& context() { return *m_cx; }
+  int version() const { return m_version; }
+  int maintenance() const { return m_maintenance; }
+
+ private:
+  void begin(const OdDxfFileContents& soFar) {
+    // Files that do not name their version: without subclass markers they follow the R12 rules.
+    m_version = soFar.version >= 0
+                    ? soFar.version
+                    : (soFar.isR12OrOlder() ? int(OdDb::vAC09) : int(OdDb::kDHL_CURRENT));
+    m_maintenance = soFar.maintenanceVersion;
+    const int rulesVersion =
+        std::max(std::min(std::max(m_version, 0), int(OdDb::kDHL_CURRENT)), int(OdDb::vAC09));
+    m_database->setBeingLoaded(true, rulesVersion, 1);
+    m_cx.emplace(m_database, m_audit, rulesVersion, m_maintenance, m_skipped);
+    Context& cx = *m_cx;
+    if (const OdDxfHeaderVariable* seed = soFar.headerVariable(OdString(u"$HANDSEED"))) {
+      if (const OdDxfGroup* g = seed->find(5)) {
+        if (const auto* h = std::get_if<OdDbHandle>(&g->value)) {
+          m_database->setHandseed(h->value());
+          cx.setHandleSeed(h->value());
+        }
+      }
+    }
+    m_progress.emplace(m_meter, m_stream);
+    for (const OdDxfClassRecord& cls : soFar.classes) cx.addFileClass(cls);
+    applyEarlyHeader(cx, soFar);
+    m_reader.emplace(cx);
+    m_tables.emplace(cx, *m_reader);
+    m_entities.emplace(cx, *m_reader);
+  }
+
+  void switchTo(OdDxfRecordSection section) {
+    leaveSection();
+    m_section = section;
+    m_inSection = true;
+    // Blocks and entities go into block records: the block table and the spaces must be there.
+    if (!m_blockTableChecked &&
+        (section == OdDxfRecordSection::kBlocks || section == OdDxfRecordSection::kEntities)) {
+      m_blockTableChecked = true;
+      ensureBlockTable(*m_cx);
+    }
+  }
+
+  void leaveSection() {
+    if (!m_inSection) return;
+    m_inSection = false;
+    if (m_section == OdDxfRecordSection::kTables) m_tables->endSection();
+    if (m_section == OdDxfRecordSection::kBlocks || m_section == OdDxfRecordSection::kEntities)
+      m_entities->endSection();
+  }
+
+  void reportNewIssues(const OdDxfFileContents& contents) {
+    if (!m_cx) return;
+    for (; m_issuesReported < contents.issues.size(); ++m_issuesReported) {
+      const OdDxfIssue& issue = contents.issues[m_issuesReported];
+      OdString where(u"Line or offset ");
+      where += OdString(std::to_string(issue.where));
+      m_cx->problem(issue.code, where, issue.message, OdString(u"Skipped"));
+    }
+  }
+
+  OdDbDatabase* m_database;
+  OdDbAuditInfo* m_audit;
+  std::map<OdString, std::size_t>& m_skipped;
+  OdStreamBuf* m_stream;
+  OdDbHostAppProgressMeter* m_meter;
+  int m_version = -1;
+  int m_maintenance = 0;
+  std::optional<Context> m_cx;
+  std::optional<Progress> m_progress;
+  std::optional<RecordReader> m_reader;
+  std::optional<TableLoader> m_tables;
+  std::optional<EntityLoader> m_entities;
+  OdDxfRecordSection m_section = OdDxfRecordSection::kTables;
+  bool m_inSection = false;
+  bool m_blockTableChecked = false;
+  std::size_t m_issuesReported = 0;
+};
+
+}  // namespace
+
+OdDbDxfLoader::~OdDbDxfLoader() = default;
+
+int OdDbDxfLoader::version(int* maintenance) const {
+  if (maintenance) *maintenance = m_maintenance;
+  return m_version;
+}
+
+void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMeter* meter) {
+  if (!database) throw OdError(eNullObjectPointer);
+  if (!m_stream) throw OdError(eNullObjectPointer);
+
+  OdDxfScanOptions options;
+  options.recover = m_auditInfo != nullptr;
+  if (OdRxSystemServices* services = odrxSystemServices())
+    options.defaultCodePage = services->systemCodePage();
+  StreamingLoad load(database, m_auditInfo, m_skipped, m_stream, meter);
+  OdDxfGroupReader reader(m_stream);
+  const OdDxfFileContents contents = odDxfScan(reader, options, &load);
+  load.finish(contents);
+  m_version = load.version();
+  m_maintenance = load.maintenance();
+  Context& cx = load.context();
+  if (contents.issueCount > contents.issues.size()) {
+    OdString more(std::to_string(contents.issueCount - contents.issues.size()));
+    more += u" more problems of the file";
+    cx.problem(eBadDxfSequence, OdString(u"File"), more, OdString(u"Skipped"));
+  }
+
+  ensureStandardContent(cx);
+  m_keptHeader = applyHeader(cx, contents);
+  // Resolvers run once the header is in: some fall back on its current values (an R12
+  // dimension style without a text style takes TEXTSTYLE).
+  cx.controller.runAll([&cx]() {
+    try {
+      throw;
+    } catch (const OdError& e) {
+      cx.problem(e.code(), OdString(u"Load resolver"), e.description(), OdString(u"Ignored"));
+    }
+  });
+  repairOwners(cx);
+  finishSpaces(cx);
+}
+
+OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdStreamBuf* stream,
+                                     bool) {
+  if (!head || !stream) return nullptr;
+  const std::string_view bytes(reinterpret_cast<const char*>(head), size);
+  constexpr std::string_view kSentinel("AutoCAD Binary DXF");
+  if (bytes.substr(0, kSentinel.size()) == kSentinel)
+    return std::make_shared<OdDbDxfLoader>(stream);
+  std::size_t i = 0;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
+  while (i < bytes.size() &&
+         (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+    ++i;
+  if (i < bytes.size() && bytes[i] == '-') ++i;
+  std::size_t digits = 0;
+  while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
+    ++i;
+    ++digits;
+  }
+  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
+  // A group code line: digits and then the end of the line (or of what the probe saw).
+  const bool codeLine =
+      digits > 0 && digits <= 6 && (i == bytes.size() || bytes[i] == '\r' || bytes[i] == '\n');
+  return codeLine ? std::make_shared<OdDbDxfLoader>(stream) : nullptr;
+}

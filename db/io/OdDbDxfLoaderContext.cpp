@@ -1,0 +1,255 @@
+#include "db/io/OdDbDxfLoaderContext.h"
+#include <algorithm>
+#include <string>
+#include "db/core/OdDbDrawingClasses.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbObject.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMessageTable.h"
+#include "platform/kernel/OdRxDictionary.h"
+
+namespace OdDbDxfLoad {
+
+namespace {
+// Table names (group 2 of a TABLE record) and the classes of the tables.
+struct TableName {
+  const OdChar* name;
+  const OdChar* tableClass;
+};
+constexpr TableName kTables[] = {
+    {u"BLOCK_RECORD", u"AcDbBlockTable"}, {u"LAYER", u"AcDbLayerTable"},
+    {u"STYLE", u"AcDbTextStyleTable"},    {u"LTYPE", u"AcDbLinetypeTable"},
+    {u"VIEW", u"AcDbViewTable"},          {u"UCS", u"AcDbUCSTable"},
+    {u"VPORT", u"AcDbViewportTable"},     {u"APPID", u"AcDbRegAppTable"},
+    {u"DIMSTYLE", u"AcDbDimStyleTable"},  {u"VX_TABLE_RECORD", u"AcDbVXTable"},
+};
+
+bool hasConstructor(const OdRxClass* cls) { return cls && cls->constructor() != nullptr; }
+
+OdRxClass* registeredByName(const OdChar* name) {
+  OdRxClassPtr cls = odrxFindClass(OdString(name));
+  return hasConstructor(cls.get()) ? cls.get() : nullptr;
+}
+
+// R12 files carry no subclass markers: the flags of a POLYLINE (and of its VERTEX records) and
+// the type of a DIMENSION tell the class.
+const OdChar* polylineClass(OdInt64 flags) {
+  if (flags & 8) return u"AcDb3dPolyline";
+  if (flags & 16) return u"AcDbPolygonMesh";
+  if (flags & 64) return u"AcDbPolyFaceMesh";
+  return u"AcDb2dPolyline";
+}
+
+const OdChar* vertexClass(OdInt64 vertexFlags, OdInt64 polylineFlags) {
+  if (polylineFlags & 8 || vertexFlags & 32) return u"AcDb3dPolylineVertex";
+  if (polylineFlags & 16) return u"AcDbPolygonMeshVertex";
+  if (polylineFlags & 64 || vertexFlags & 128) {
+    return (vertexFlags & 64) ? u"AcDbPolyFaceMeshVertex" : u"AcDbFaceRecord";
+  }
+  return u"AcDb2dVertex";
+}
+
+const OdChar* dimensionClass(OdInt64 flags) {
+  switch (flags & 7) {
+    case 1:
+      return u"AcDbAlignedDimension";
+    case 2:
+      return u"AcDb2LineAngularDimension";
+    case 3:
+      return u"AcDbDiametricDimension";
+    case 4:
+      return u"AcDbRadialDimension";
+    case 5:
+      return u"AcDb3PointAngularDimension";
+    case 6:
+      return u"AcDbOrdinateDimension";
+    default:
+      return u"AcDbRotatedDimension";
+  }
+}
+}  // namespace
+
+Context::Context(OdDbDatabase* database, OdDbAuditInfo* auditInfo, int fileVersion, int maint,
+                 std::map<OdString, std::size_t>& skippedRecords)
+    : db(database),
+      rec(database->dbImpl()),
+      audit(auditInfo),
+      version(fileVersion),
+      maintenance(maint),
+      r12(fileVersion <= 16),
+      controller(auditInfo),
+      skipped(skippedRecords) {
+  collectRegisteredClasses();
+}
+
+void Context::collectRegisteredClasses() {
+  OdRxDictionaryPtr classes = odrxClassDictionary();
+  if (classes.isNull()) return;
+  OdRxClass* objectClass = OdDbObject::desc();
+  for (OdRxDictionaryIteratorPtr it = classes->newIterator(OdRx::kDictCollated); !it->done();
+       it->next()) {
+    OdRxClassPtr cls = OdRxClassPtr(it->object());
+    if (cls.isNull() || !hasConstructor(cls.get()) || cls->dxfName().isEmpty()) continue;
+    if (objectClass && !cls->isDerivedFrom(objectClass)) continue;
+    m_byDxfName[cls->dxfName()].push_back(cls.get());
+  }
+}
+
+void Context::addFileClass(const OdDxfClassRecord& record) {
+  if (record.dxfName.isEmpty()) return;
+  OdRxClassPtr cls = odrxFindClass(record.cppName);
+  if (hasConstructor(cls.get())) {
+    // Classes with a fixed object type are built in: the class list never holds them.
+    bool builtIn = false;
+    for (int type = 0; type < OdDbDwgClassMap::kSize && !builtIn; ++type)
+      builtIn = odDbDwgClassMap().entry(type) == cls.get();
+    if (!builtIn) db->addClassToDictionary(cls.get());
+    auto& list = m_byDxfName[record.dxfName];
+    bool known = false;
+    for (OdRxClass* c : list) known = known || c == cls.get();
+    if (!known) list.insert(list.begin(), cls.get());
+  }
+}
+
+OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tableName,
+                                  int parentPolylineFlags) const {
+  const OdString& type = record.type();
+  if (type == u"TABLE") {
+    for (const TableName& t : kTables)
+      if (tableName.iCompare(t.name) == 0) return registeredByName(t.tableClass);
+    return nullptr;
+  }
+  auto found = m_byDxfName.find(type);
+  if (found == m_byDxfName.end() || found->second.empty()) return nullptr;
+  const std::vector<OdRxClass*>& candidates = found->second;
+  if (candidates.size() == 1) return candidates.front();
+
+  // Several classes share the name: the last subclass marker that names one of them decides
+  // (a rotated dimension carries "AcDbAlignedDimension" before "AcDbRotatedDimension").
+  for (auto g = record.groups.rbegin(); g != record.groups.rend(); ++g) {
+    if (g->code != 100) continue;
+    for (OdRxClass* c : candidates)
+      if (c->name() == g->text()) return c;
+  }
+  const OdChar* byFlags = nullptr;
+  if (type == u"POLYLINE")
+    byFlags = polylineClass(recordInt(record, 70));
+  else if (type == u"VERTEX")
+    byFlags = vertexClass(recordInt(record, 70), parentPolylineFlags);
+  else if (type == u"DIMENSION")
+    byFlags = dimensionClass(recordInt(record, 70));
+  else if (type == u"INSERT")
+    byFlags = (recordInt(record, 70, 1) > 1 || recordInt(record, 71, 1) > 1)
+                  ? u"AcDbMInsertBlock"
+                  : u"AcDbBlockReference";
+  if (byFlags) {
+    for (OdRxClass* c : candidates)
+      if (c->name() == OdString(byFlags)) return c;
+  }
+  return candidates.front();
+}
+
+OdUInt64 Context::handleForNewObject() const {
+  if (m_recordsDone) return 0;
+  return std::max(rec->m_idMap->nextHandle(), m_handleSeed);
+}
+
+OdDbObjectId Context::idOfHandle(OdUInt64 handle) {
+  if (!handle) return OdDbObjectId();
+  OdDbStub* stub = rec->m_idMap->findOrInsert(handle);
+  if (stub) stub->setFlags(kOdDbStubReferenced);
+  return OdDbObjectId(stub);
+}
+
+void Context::problem(OdResult code, const OdString& object, const OdString& text,
+                      const OdString& fix) {
+  if (!audit) {
+    OdString message = text;
+    if (!object.isEmpty()) message = object + u": " + text;
+    throw OdError(code, message);
+  }
+  audit->errorsFound(1);
+  audit->printError(object, text, odResultText(code), fix);
+  audit->errorsFixed(1);
+}
+
+void Context::note(const OdString& object, const OdString& text, const OdString& fix) {
+  if (audit) {
+    audit->printInfo(object + u": " + text +
+                     (fix.isEmpty() ? OdString() : OdString(u" (") + fix + u")"));
+    return;
+  }
+  if (OdDbHostAppServices* host = db->appServices()) host->warning(object + u": " + text);
+}
+
+void Context::skip(const OdString& recordName, OdUInt64 where) {
+  const std::size_t count = ++skipped[recordName];
+  if (count > 1) return;
+  OdString object(u"Record \"");
+  object += recordName;
+  object += u"\" at ";
+  object += OdString(std::to_string(where));
+  note(object, OdString(u"no class reads this record"), OdString(u"Skipped"));
+}
+
+OdUInt64 recordHandle(const OdDxfRecord& record) {
+  const bool dimStyle = record.type() == u"DIMSTYLE";
+  const OdDxfGroup* primary = record.find(dimStyle ? 105 : 5);
+  const OdDxfGroup* group = primary ? primary : record.find(dimStyle ? 5 : 105);
+  if (!group) return 0;
+  if (const auto* h = std::get_if<OdDbHandle>(&group->value)) return h->value();
+  return 0;
+}
+
+OdUInt64 recordOwnerHandle(const OdDxfRecord& record) {
+  int depth = 0;
+  for (const OdDxfGroup& g : record.groups) {
+    if (g.code == 102) {
+      const OdString& text = g.text();
+      if (!text.isEmpty() && text[0] == u'{')
+        ++depth;
+      else if (!text.isEmpty() && text[0] == u'}' && depth > 0)
+        --depth;
+      continue;
+    }
+    if (g.code == 1001) break;  // extended data holds no owner
+    if (g.code == 330 && depth == 0) {
+      if (const auto* h = std::get_if<OdDbHandle>(&g.value)) return h->value();
+      return 0;
+    }
+  }
+  return 0;
+}
+
+OdInt64 recordInt(const OdDxfRecord& record, int code, OdInt64 fallback) {
+  const OdDxfGroup* g = record.find(code);
+  if (!g) return fallback;
+  if (const auto* i = std::get_if<OdInt64>(&g->value)) return *i;
+  if (const auto* b = std::get_if<bool>(&g->value)) return *b ? 1 : 0;
+  return fallback;
+}
+
+OdString recordLabel(const OdDxfRecord& record) {
+  OdString label = record.type();
+  label += u" at ";
+  label += OdString(std::to_string(record.where));
+  if (const OdUInt64 handle = recordHandle(record)) {
+    label += u" (handle ";
+    label += OdDbHandle(handle).ascii();
+    label += u")";
+  }
+  return label;
+}
+
+OdString normalisedBlockName(const OdString& name) {
+  switch (odDxfBlockSpace(name)) {
+    case OdDxfBlockSpace::kModelSpace:
+      return OdString(u"*Model_Space");
+    case OdDxfBlockSpace::kPaperSpace:
+      return OdString(u"*Paper_Space");
+    default:
+      return name;
+  }
+}
+
+}  // namespace OdDbDxfLoad

@@ -1,0 +1,88 @@
+// The state of one DXF load, shared by the loader's files: the database, the mode (normal or
+// recover), the classes by record name, the blocks and spaces met so far, and the problem
+// reporting that fails a normal read or writes an audit line in a recover read.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <unordered_map>
+#include <vector>
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/io/OdDbDxfLoader.h"
+#include "platform/dxf/OdDxfFileContents.h"
+#include "platform/dxf/OdDxfLoadResolver.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/kernel/OdRxClass.h"
+
+namespace OdDbDxfLoad {
+
+class Context {
+ public:
+  Context(OdDbDatabase* db, OdDbAuditInfo* audit, int version, int maintenance,
+          std::map<OdString, std::size_t>& skipped);
+
+  OdDbDatabase* db;
+  OdDbDatabaseImpl* rec;
+  OdDbAuditInfo* audit;
+  int version;
+  int maintenance;
+  bool r12;
+  OdDxfLoaderController controller;
+  std::map<OdString, std::size_t>& skipped;
+
+  // Block table records by name (caseless; R12 space names mapped to the R13 ones).
+  std::map<OdString, OdDbObjectId, OdStringLessNoCase> blocks;
+  OdDbObjectId modelSpace;
+  OdDbObjectId paperSpace;
+
+  bool recovering() const { return audit != nullptr; }
+
+  // A structural problem: normal mode throws OdError(code) with the text; recover mode writes
+  // an audit line (counted found and fixed) and answers, so the caller repairs and goes on.
+  void problem(OdResult code, const OdString& object, const OdString& text, const OdString& fix);
+  // Something the load went past without harm: an audit line in recover mode, a host warning
+  // otherwise. Never fails.
+  void note(const OdString& object, const OdString& text, const OdString& fix);
+  // A record name that makes no object (counted; reported once per name).
+  void skip(const OdString& recordName, OdUInt64 where);
+
+  // The class of a record: by its name and, where one name stands for several classes, by its
+  // subclass markers or (R12) its flags. Null when no class with a constructor answers.
+  OdRxClass* classOfRecord(const OdDxfRecord& record, const OdString& tableName = OdString(),
+                           int parentPolylineFlags = 0) const;
+  // Names from the CLASSES section: record name -> class (registered under its C++ name).
+  void addFileClass(const OdDxfClassRecord& cls);
+
+  // The handle for an object the loader makes itself (a block record an R12 file lacks). While
+  // records are still coming it is at or above the file's $HANDSEED, so that no later record's
+  // handle is taken; after the last record, 0 (the next free handle).
+  OdUInt64 handleForNewObject() const;
+  void setHandleSeed(OdUInt64 seed) { m_handleSeed = seed; }
+  void endOfRecords() { m_recordsDone = true; }
+
+  // The id of a handle through the id map (the stub is made when missing and marked
+  // referenced); the null id for handle 0.
+  OdDbObjectId idOfHandle(OdUInt64 handle);
+
+ private:
+  void collectRegisteredClasses();
+  std::unordered_map<OdString, std::vector<OdRxClass*>> m_byDxfName;
+  std::map<OdString, std::size_t> m_reportedSkips;
+  OdUInt64 m_handleSeed = 0;
+  bool m_recordsDone = false;
+};
+
+// The handle of a record (group 5, or 105 for dimension styles), 0 when it has none.
+OdUInt64 recordHandle(const OdDxfRecord& record);
+// The owner handle of a record: the first 330 outside the 102 brace groups; 0 when none.
+OdUInt64 recordOwnerHandle(const OdDxfRecord& record);
+// An integer group of the record (first occurrence), or `fallback`.
+OdInt64 recordInt(const OdDxfRecord& record, int code, OdInt64 fallback = 0);
+// "TEXT at line 120" for messages.
+OdString recordLabel(const OdDxfRecord& record);
+
+// The R13 name of a block whose R12 file name is "$MODEL_SPACE" or "$PAPER_SPACE".
+OdString normalisedBlockName(const OdString& name);
+
+}  // namespace OdDbDxfLoad

@@ -1,0 +1,32 @@
+// Binding loaded objects to the stubs of their file handles.
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/io/OdDbDxfLoader.h"
+#include "platform/kernel/OdError.h"
+
+OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, OdUInt64 handle,
+                                  const OdDbObjectId& owner) {
+  if (!database || !object) throw OdError(eNullObjectPointer);
+  OdDbObjectImpl* rec = OdDbObjectImpl::getImpl(object);
+  if (rec->m_pStub) return OdDbObjectId();
+  OdDbDatabaseImpl* db = database->dbImpl();
+  // A forward reference may have made the stub already; it is taken over as long as no object
+  // holds it. Handle 0 is the database's own and never names an object.
+  OdDbStub* stub =
+      handle ? db->m_idMap->findOrInsert(handle) : db->m_idMap->insert(database->nextFreeHandle());
+  if (!stub || stub->objectRaw()) throw OdError(eHandleExists);
+  stub->setObjectPointer(object);
+  stub->setOwner(owner);
+  database->recordClassOfObject(object);
+  // Objects read from R12 and older files keep their original form until converted.
+  if (!(db->m_beingLoaded && db->m_loadedVersion <= 16)) stub->setFlags(OdDbStubFlags::kConverted);
+  rec->moveFieldsIntoDatabase(object);
+  OdDbObject::assertWriteAndRecordUndo(object, false, true);
+  rec->m_fullUndoMark = db->m_undoStep;
+  object->assignOwner(owner);
+  return OdDbObjectId(stub);
+}
+
+void odDbMarkReferenced(const OdDbObjectId& id) {
+  if (OdDbStub* stub = id.stub()) stub->setFlags(kOdDbStubReferenced);
+}

@@ -1,0 +1,378 @@
+#include "db/io/OdDbDxfLoaderSteps.h"
+#include <algorithm>
+#include <string>
+#include "db/annotation/OdDbAnnotationModule.h"
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbCoreHelpers.h"
+#include "db/core/OdDbHeaderVariables.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "platform/dxf/OdDbDxfInFiler.h"
+#include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMessageTable.h"
+
+namespace OdDbDxfLoad {
+
+namespace {
+using Impl = OdDbDatabaseImpl;
+
+struct TableSlot {
+  const OdChar* dxfName;
+  Impl::Table slot;
+  const OdChar* tableClass;
+};
+constexpr TableSlot kTableSlots[] = {
+    {u"BLOCK_RECORD", Impl::kBlockTable, u"AcDbBlockTable"},
+    {u"LAYER", Impl::kLayerTable, u"AcDbLayerTable"},
+    {u"STYLE", Impl::kTextStyleTable, u"AcDbTextStyleTable"},
+    {u"LTYPE", Impl::kLinetypeTable, u"AcDbLinetypeTable"},
+    {u"VIEW", Impl::kViewTable, u"AcDbViewTable"},
+    {u"UCS", Impl::kUCSTable, u"AcDbUCSTable"},
+    {u"VPORT", Impl::kViewportTable, u"AcDbViewportTable"},
+    {u"APPID", Impl::kRegAppTable, u"AcDbRegAppTable"},
+    {u"DIMSTYLE", Impl::kDimStyleTable, u"AcDbDimStyleTable"},
+    {u"VX_TABLE_RECORD", Impl::kVXTable, u"AcDbVXTable"},
+};
+
+const TableSlot* slotOf(const OdString& name) {
+  for (const TableSlot& t : kTableSlots)
+    if (name.iCompare(t.dxfName) == 0) return &t;
+  return nullptr;
+}
+
+// A repair of something the file lacks: an audit error (found and fixed) in recover mode, a
+// host warning otherwise; never fails the read.
+void repaired(Context& cx, const OdString& object, const OdString& text, const OdString& fix) {
+  if (cx.audit) {
+    cx.audit->errorsFound(1);
+    cx.audit->printError(object, text, OdString(u"Missing"), fix);
+    cx.audit->errorsFixed(1);
+  } else {
+    cx.note(object, text, fix);
+  }
+}
+
+// A new object of a registered class made resident without owner (tables, the root
+// dictionary); null when the class is not there.
+OdDbObjectId makeOwnerless(Context& cx, const OdChar* className) {
+  OdRxObjectPtr made = odrxCreateObject(OdString(className));
+  OdDbObjectPtr object = OdDbObjectPtr(made);
+  if (object.isNull()) return OdDbObjectId();
+  return odDbAddObjectForLoad(cx.db, object.get(), cx.handleForNewObject(), OdDbObjectId());
+}
+
+// A new record of `recordClass` named `name` in the table; null when either is missing.
+OdDbObjectId makeRecord(Context&, const OdDbObjectId& tableId, const OdChar* recordClass,
+                        const OdString& name) {
+  OdDbObjectPtr table = tableId.openObject(OdDb::kForWrite);
+  OdDbRecordTable* records = odDbRecordTable(table.get());
+  if (!records) return OdDbObjectId();
+  OdDbObjectPtr record = OdDbObjectPtr(odrxCreateObject(OdString(recordClass)));
+  OdDbNamedRecord* named = odDbNamedRecord(record.get());
+  if (!named) return OdDbObjectId();
+  named->setRecordName(name);
+  return records->addRecord(record.get());
+}
+
+OdDbObjectId findRecord(const OdDbObjectId& tableId, const OdString& name) {
+  OdDbObjectPtr table = tableId.openObject(OdDb::kForRead);
+  OdDbRecordTable* records = odDbRecordTable(table.get());
+  return records ? records->recordId(name) : OdDbObjectId();
+}
+
+// A block record the file names only through its BLOCK (R12) or not at all: the record reads
+// its name from groups as a block record of the file would carry them, so names that only files
+// may give ("*D2", "*U3") are taken the way the record takes them from a file.
+OdDbObjectId makeBlock(Context& cx, const OdString& name) {
+  const OdDbObjectId tableId = cx.rec->m_tableIds[Impl::kBlockTable];
+  OdDbObjectPtr record = OdDbObjectPtr(odrxCreateObject(OdString(u"AcDbBlockTableRecord")));
+  if (record.isNull() || tableId.isNull()) return OdDbObjectId();
+  const OdDbObjectId id =
+      odDbAddObjectForLoad(cx.db, record.get(), cx.handleForNewObject(), tableId);
+  const std::vector<OdDxfGroup> groups = {
+      OdDxfGroup(0, OdString(u"BLOCK_RECORD")), OdDxfGroup(100, OdString(u"AcDbSymbolTableRecord")),
+      OdDxfGroup(100, OdString(u"AcDbBlockTableRecord")), OdDxfGroup(2, name)};
+  OdDxfRecord file;
+  file.groups = groups;
+  try {
+    auto filer = OdDbDxfInFiler::createOnGroups(groups, OdDb::vAC15, cx.db);
+    filer->setController(&cx.controller);
+    filer->nextItem();
+    record->readDxfRecord(filer.get());
+    OdDbNamedRecord* named = odDbNamedRecord(record.get());
+    if (named && named->recordName().isEmpty()) named->setRecordName(name);
+  } catch (const OdError& e) {
+    cx.problem(e.code(), OdString(u"Block \"") + name + u"\"", e.description(),
+               OdString(u"Block left out"));
+    record->setErasedState(true);
+    return OdDbObjectId();
+  }
+  addRecordToTable(cx, tableId, record.get(), file);
+  noteBlock(cx, name, id);
+  return id;
+}
+
+OdString headerText(const OdDxfHeaderVariable& v) {
+  for (const OdDxfGroup& g : v.groups)
+    if (std::holds_alternative<OdString>(g.value)) return g.text();
+  return OdString();
+}
+
+}  // namespace
+
+OdDbObjectId tableIdByName(Context& cx, const OdString& tableName) {
+  const TableSlot* slot = slotOf(tableName);
+  return slot ? cx.rec->m_tableIds[slot->slot] : OdDbObjectId();
+}
+
+void setTableIdByName(Context& cx, const OdString& tableName, const OdDbObjectId& id) {
+  if (const TableSlot* slot = slotOf(tableName)) cx.rec->m_tableIds[slot->slot] = id;
+}
+
+void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* record,
+                      const OdDxfRecord& file) {
+  OdDbObjectPtr table = tableId.openObject(OdDb::kForWrite);
+  OdDbRecordTable* records = odDbRecordTable(table.get());
+  if (!records) return;
+  try {
+    records->addRecord(record);
+  } catch (const OdError& e) {
+    // The table refusing a record (a name it does not take) is no fault of the file's structure:
+    // the record stays out of its table and the read goes on.
+    repaired(cx, recordLabel(file), e.description(), OdString(u"Record left out of its table"));
+  }
+}
+
+void noteBlock(Context& cx, const OdString& name, const OdDbObjectId& id) {
+  if (name.isEmpty() || id.isNull()) return;
+  const OdString key = normalisedBlockName(name);
+  cx.blocks.emplace(key, id);
+  switch (odDxfBlockSpace(key)) {
+    case OdDxfBlockSpace::kModelSpace:
+      if (cx.modelSpace.isNull()) cx.modelSpace = id;
+      break;
+    case OdDxfBlockSpace::kPaperSpace:
+      if (cx.paperSpace.isNull()) cx.paperSpace = id;
+      break;
+    default:
+      break;
+  }
+}
+
+void ensureBlockTable(Context& cx) {
+  OdDbObjectId& table = cx.rec->m_tableIds[Impl::kBlockTable];
+  if (table.isNull()) {
+    // R12 files keep their blocks in the BLOCKS section only.
+    if (!cx.r12)
+      repaired(cx, OdString(u"Database"), OdString(u"Block table missing"), OdString(u"Created"));
+    table = makeOwnerless(cx, u"AcDbBlockTable");
+    if (table.isNull()) throw OdError(eNotInitializedYet);
+  }
+  if (cx.modelSpace.isNull()) {
+    if (!cx.r12)
+      repaired(cx, OdString(u"Block table"), OdString(u"*Model_Space missing"),
+               OdString(u"Created"));
+    makeBlock(cx, OdString(u"*Model_Space"));
+  }
+  if (cx.paperSpace.isNull()) {
+    if (!cx.r12)
+      repaired(cx, OdString(u"Block table"), OdString(u"*Paper_Space missing"),
+               OdString(u"Created"));
+    makeBlock(cx, OdString(u"*Paper_Space"));
+  }
+}
+
+OdDbObjectId blockForBegin(Context& cx, const OdDxfRecord& begin) {
+  if (const OdUInt64 owner = recordOwnerHandle(begin)) {
+    const OdDbObjectId id = cx.idOfHandle(owner);
+    if (id.stub() && id.stub()->objectRaw()) return id;
+  }
+  const OdString name = normalisedBlockName(begin.name());
+  if (name.isEmpty()) {
+    cx.problem(eBadDxfSequence, recordLabel(begin), OdString(u"Block without a name"),
+               OdString(u"Skipped"));
+    return OdDbObjectId();
+  }
+  auto found = cx.blocks.find(name);
+  if (found != cx.blocks.end()) return found->second;
+  // R12 blocks have no record of their own: the BLOCK makes it.
+  if (!cx.r12)
+    repaired(cx, recordLabel(begin), OdString(u"Block record missing"), OdString(u"Created"));
+  return makeBlock(cx, name);
+}
+
+void applyEarlyHeader(Context& cx, const OdDxfFileContents& contents) {
+  if (const OdDxfHeaderVariable* v = contents.headerVariable(OdString(u"$DWGCODEPAGE"))) {
+    const std::string name = headerText(*v).toUtf8();
+    const OdCodePageId page = odCodePageFromName(name);
+    if (page != CP_UNDEFINED) cx.db->setDWGCODEPAGE(page);
+  } else if (contents.codePage > 0) {
+    cx.db->setDWGCODEPAGE(OdCodePageId(contents.codePage));
+  }
+}
+
+std::vector<OdDxfHeaderVariable> applyHeader(Context& cx, const OdDxfFileContents& contents) {
+  std::vector<OdDxfHeaderVariable> kept;
+  OdDbDatabase* db = cx.db;
+  for (const OdDxfHeaderVariable& v : contents.header) {
+    OdResult result = eOk;
+    try {
+      result = odDbSetHeaderVariableFromDxf(db, v);
+    } catch (const OdError& e) {
+      result = e.code();
+    }
+    if (result == eOk) continue;
+    // A variable the database does not keep, or a value that does not fit it, is kept as read;
+    // the header never fails the read.
+    if (result != eKeyNotFound) {
+      cx.note(OdString(u"Header variable ") + v.name, odResultText(result),
+              OdString(u"Kept as read"));
+    }
+    kept.push_back(v);
+  }
+  // Variables that name records ($CLAYER "Walls") find them now that the tables are read.
+  try {
+    odDbResolveHeaderVariableNames(db);
+  } catch (const OdError& e) {
+    cx.note(OdString(u"Header"), e.description(), OdString(u"Names left unresolved"));
+  }
+  return kept;
+}
+
+void ensureStandardContent(Context& cx) {
+  Impl* rec = cx.rec;
+  for (const TableSlot& t : kTableSlots) {
+    if (!rec->m_tableIds[t.slot].isNull()) continue;
+    // DXF files never hold the VX table; R12 files may leave out tables they do not use.
+    if (t.slot != Impl::kVXTable && !cx.r12) {
+      repaired(cx, OdString(u"Database"), OdString(u"Symbol table ") + t.dxfName + u" missing",
+               OdString(u"Created"));
+    }
+    rec->m_tableIds[t.slot] = makeOwnerless(cx, t.tableClass);
+  }
+
+  struct StandardRecord {
+    Impl::Table table;
+    const OdChar* recordClass;
+    const OdChar* name;
+    bool inR12;  // R12 files are expected to have it
+  };
+  static const StandardRecord kRecords[] = {
+      {Impl::kLayerTable, u"AcDbLayerTableRecord", u"0", true},
+      {Impl::kLinetypeTable, u"AcDbLinetypeTableRecord", u"ByBlock", false},
+      {Impl::kLinetypeTable, u"AcDbLinetypeTableRecord", u"ByLayer", false},
+      {Impl::kLinetypeTable, u"AcDbLinetypeTableRecord", u"Continuous", false},
+      {Impl::kTextStyleTable, u"AcDbTextStyleTableRecord", u"Standard", false},
+      {Impl::kRegAppTable, u"AcDbRegAppTableRecord", u"ACAD", false},
+      {Impl::kDimStyleTable, u"AcDbDimStyleTableRecord", u"Standard", false},
+  };
+  const int measurement = cx.db->getMEASUREMENT();
+  for (const StandardRecord& r : kRecords) {
+    const OdDbObjectId tableId = rec->m_tableIds[r.table];
+    if (tableId.isNull() || !findRecord(tableId, OdString(r.name)).isNull()) continue;
+    if (!cx.r12 || r.inR12) {
+      repaired(cx, OdString(u"Symbol table"), OdString(u"Record \"") + r.name + u"\" missing",
+               OdString(u"Created"));
+    }
+    try {
+      const OdDbObjectId id = makeRecord(cx, tableId, r.recordClass, OdString(r.name));
+      OdDbObjectPtr made = id.openObject(OdDb::kForWrite);
+      if (made.isNull()) continue;
+      if (r.table == Impl::kTextStyleTable) odSetUpStandardTextStyle(made.get(), measurement);
+      if (r.table == Impl::kDimStyleTable)
+        odSetUpDefaultDimStyle(made.get(), measurement, cx.db->idOfStandardTextStyle());
+    } catch (const OdError& e) {
+      cx.note(OdString(u"Symbol table"), e.description(), OdString(u"Record not created"));
+    }
+  }
+
+  if (rec->m_rootDictionaryId.isNull()) {
+    if (!cx.r12)
+      repaired(cx, OdString(u"Database"), OdString(u"Named objects dictionary missing"),
+               OdString(u"Created"));
+    rec->m_rootDictionaryId = makeOwnerless(cx, u"AcDbDictionary");
+  }
+  // Dictionaries every drawing has; their makers belong to the classes above the core.
+  try {
+    cx.db->idOfGroupDictionary(true);
+    cx.db->idOfMlineStyleDictionary(true);
+  } catch (const OdError&) {
+  }
+}
+
+void repairOwners(Context& cx) {
+  OdDbIdMap* map = cx.rec->m_idMap.get();
+  const std::vector<OdDbStub*> stubs = map->stubsInHandleOrder();
+  // 0 not seen, 1 on the walk in progress, 2 settled; by the stub's place in handle order.
+  std::vector<OdUInt8> state(stubs.size(), 0);
+  const auto indexOf = [&stubs](const OdDbStub* s) {
+    auto at = std::lower_bound(stubs.begin(), stubs.end(), s->handle(),
+                               [](const OdDbStub* a, OdUInt64 h) { return a->handle() < h; });
+    return at != stubs.end() && *at == s ? std::size_t(at - stubs.begin()) : stubs.size();
+  };
+  std::size_t dangling = 0;
+  std::vector<std::size_t> walk;
+  for (std::size_t start = 0; start < stubs.size(); ++start) {
+    if (!stubs[start]->objectRaw()) {
+      ++dangling;
+      continue;
+    }
+    walk.clear();
+    std::size_t i = start;
+    while (i < stubs.size() && state[i] == 0) {
+      state[i] = 1;
+      walk.push_back(i);
+      OdDbStub* s = stubs[i];
+      OdDbStub* owner = s->owner().stub();
+      std::size_t next = owner && owner != s ? indexOf(owner) : stubs.size();
+      if (next < stubs.size() && state[next] == 1) {
+        // The chain comes back to itself: the object that closes the loop loses its owner.
+        cx.problem(eBadDxfSequence, OdString(u"Object ") + OdDbHandle(s->handle()).ascii(),
+                   OdString(u"Owners form a cycle"), OdString(u"Owner cleared"));
+        s->setOwner(OdDbObjectId());
+        next = stubs.size();
+      }
+      i = next;
+    }
+    for (std::size_t done : walk) state[done] = 2;
+  }
+  if (dangling && cx.audit) {
+    OdString text(std::to_string(dangling));
+    text += u" handles are referenced but name no object";
+    cx.audit->printInfo(text);
+  }
+}
+
+void finishSpaces(Context& cx) {
+  Impl* rec = cx.rec;
+  if (cx.modelSpace.isNull()) cx.modelSpace = cx.db->idOfModelSpaceBlock();
+  rec->m_caches[Impl::kModelSpace] = cx.modelSpace;
+  const bool tile = cx.db->getTILEMODE();
+  rec->m_currentSpaceBlockId = (tile || cx.paperSpace.isNull()) ? cx.modelSpace : cx.paperSpace;
+}
+
+Progress::Progress(OdDbHostAppProgressMeter* meter, OdStreamBuf* stream) : m_meter(meter) {
+  if (!m_meter) return;
+  // The records are read as they are scanned: the meter follows the bytes read.
+  const OdUInt64 length = stream ? stream->length() : 0;
+  m_steps = OdInt64(std::min<OdUInt64>(length / kBytesPerStep + 1, 0x7fffffff));
+  m_meter->setLimit(int(m_steps));
+  m_meter->start(OdString(u"Loading DXF file"));
+}
+
+Progress::~Progress() {
+  if (!m_meter) return;
+  while (m_done < m_steps) {
+    m_meter->advance();
+    ++m_done;
+  }
+  m_meter->stop();
+}
+
+void Progress::atByte(OdUInt64 position) {
+  if (!m_meter) return;
+  const OdInt64 reached = std::min<OdInt64>(OdInt64(position / kBytesPerStep), m_steps);
+  for (; m_done < reached; ++m_done) m_meter->advance();
+}
+
+}  // namespace OdDbDxfLoad

@@ -1,0 +1,93 @@
+// DWG drawings through the read path: the host services' read and salvage find the DWG loader
+// by the file's first bytes, older versions fail with their own error, and a protected drawing
+// asks the host for its password once before failing with a clear message.
+#include "DwgReadSupport.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMemoryStream.h"
+
+namespace {
+
+OdStreamBufPtr streamOf(const std::vector<OdUInt8>& bytes) {
+  auto stream = OdMemoryStream::createNew();
+  if (!bytes.empty()) stream->putBytes(bytes.data(), OdUInt32(bytes.size()));
+  stream->rewind();
+  return stream;
+}
+
+class PasswordHost : public DwgReadHost {
+ public:
+  bool promptPassword(const OdString&, bool, OdString& password) override {
+    ++prompts;
+    password = OdString(u"secret");
+    return true;
+  }
+  int prompts = 0;
+};
+
+}  // namespace
+
+class DwgReadPath : public DwgReadTest {
+ protected:
+  void SetUp() override {
+    DwgReadTest::SetUp();
+    odDbRegisterDwgLoaders();
+  }
+};
+
+TEST_F(DwgReadPath, HostReadAndSalvageUseTheDwgLoader) {
+  const auto bytes = fileBytes(corpusPath("2000/Arc.dwg"));
+  OdDbDatabasePtr db = m_host.readDrawingStream(streamOf(bytes).get(), false, false, OdString());
+  ASSERT_FALSE(db.isNull());
+  EXPECT_FALSE(db->loadedFromDxf());
+  EXPECT_FALSE(db->idOfBlockTable().isNull());
+
+  DwgReadAudit audit;
+  OdDbDatabasePtr salvaged = m_host.salvageDrawingFile(streamOf(bytes).get(), &audit, OdString());
+  ASSERT_FALSE(salvaged.isNull());
+  EXPECT_FALSE(salvaged->idOfBlockTable().isNull());
+}
+
+TEST_F(DwgReadPath, OlderVersionsFailWithUnsupportedVersionNotUnknownFile) {
+  const auto old = dwgCorpusPreR13();
+  ASSERT_FALSE(old.empty());
+  try {
+    m_host.readDrawingStream(streamOf(fileBytes(corpusPath(old.front()))).get(), false, false, OdString());
+    FAIL() << "an old drawing was read";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eInvalidDwgVersion);
+  }
+}
+
+TEST_F(DwgReadPath, ProtectedDrawingAsksForThePasswordThenFailsClearly) {
+  OdStaticRxObject<PasswordHost> host;
+  std::vector<OdUInt8> bytes = fileBytes(corpusPath("2004/Arc.dwg"));
+  bytes[0x18] |= 0x01;  // the security flags: sections encrypted
+  try {
+    host.readDrawingStream(streamOf(bytes).get(), false, false, OdString());
+    FAIL() << "a protected drawing was read";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eInvalidPassword);
+    EXPECT_NE(std::string(e.what()).find("password-protected"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(host.prompts, 1);
+}
+
+// Files before AC1021 maintenance release 15 knew no MSLTSCALE: their model space linetypes
+// must not follow the annotation scale, whatever the variable's default.
+TEST_F(DwgReadPath, MsltscaleIsClearedForOlderVersionsOnly) {
+  const struct {
+    const char* file;
+    bool msltscale;
+  } cases[] = {{"2000/Arc.dwg", false},
+               {"2004/Arc.dwg", false},
+               {"2007/Arc.dwg", true},
+               {"2018/Arc.dwg", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto bytes = fileBytes(corpusPath(c.file));
+    if (bytes.empty()) GTEST_SKIP() << "corpus absent";
+    OdDbDatabasePtr db = m_host.readDrawingStream(streamOf(bytes).get(), false, false, OdString());
+    ASSERT_FALSE(db.isNull());
+    EXPECT_EQ(db->getMSLTSCALE(), c.msltscale);
+  }
+}

@@ -1,0 +1,244 @@
+// Every DXF drawing of the corpus through the database: it loads (normally or in recover mode)
+// without a crash; the layer, linetype, text style and block names equal the file's own table
+// records (generated block names numbered by their position, as every read renumbers them);
+// model space holds as many entities of each built kind as the ENTITIES section has
+// records of it; a round trip DXF -> database -> DXF -> database keeps every field the classes
+// hold (their dumps are equal).
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "DxfReadTestSupport.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/io/OdDbDxfLoader.h"
+#include "db/io/OdDbDxfLoaderContext.h"
+#include "platform/dxf/OdDxfFileScanner.h"
+#include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxDictionary.h"
+
+using namespace dxfread;
+
+namespace {
+
+std::string upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return s;
+}
+
+// The pre-R2.5 interchange format ("EXTENTS,1" lines) is not a group file: no loader takes it.
+bool isInterchangeFormat(const std::string& file) { return file.rfind("r1.4/", 0) == 0; }
+
+// Reactors that point at objects the database holds no longer, or never held (records of
+// classes the read skips), are left out of a file: the writer keeps the "{ACAD_REACTORS" "}"
+// brackets with nothing inside, and the read back has no reactor list at all. That empty pair is
+// the trace of the skipped records, not a lost field: both dumps drop it.
+// `dropped` counts the pairs, which the test checks against the objects whose reactors all name
+// objects that cannot be opened.
+std::string withoutEmptyReactorLists(std::string dump, std::size_t& dropped) {
+  const std::string empty = "  102 \"{ACAD_REACTORS\"\n  102 \"}\"\n";
+  dropped = 0;
+  for (std::size_t at; (at = dump.find(empty)) != std::string::npos; ++dropped) dump.erase(at, empty.size());
+  return dump;
+}
+
+std::size_t objectsWithOnlyLostReactors(OdDbDatabase* db) {
+  std::size_t count = 0;
+  for (OdDbStub* stub : db->dbImpl()->m_idMap->stubsInHandleOrder()) {
+    OdDbObjectPtr object = OdDbObjectId(stub).openObject(OdDb::kForRead);
+    if (object.isNull()) continue;
+    const OdDbObjectIdArray reactors = object->persistentReactorIds();
+    bool lost = !reactors.isEmpty();
+    for (const OdDbObjectId& id : reactors) lost = lost && id.openObject(OdDb::kForRead).isNull();
+    if (lost) ++count;
+  }
+  return count;
+}
+
+std::string normalisedBlock(const std::string& name) {
+  const std::string u = upper(name);
+  if (u == "$MODEL_SPACE" || u == "*MODEL_SPACE") return "*MODEL_SPACE";
+  if (u == "$PAPER_SPACE" || u == "*PAPER_SPACE") return "*PAPER_SPACE";
+  return u;
+}
+
+// The names the file's blocks have once read: a generated name keeps its prefix ("*U",
+// "*Paper_Space") and takes its position among the table's ordinary records as its number, so
+// "*U3" read as the second ordinary block becomes "*U1".
+std::vector<std::string> namesAfterRenumbering(const std::vector<OdString>& fileNames) {
+  std::vector<std::string> names;
+  int position = 0;
+  for (const OdString& n : fileNames) {
+    std::string name = normalisedBlock(n.toUtf8());
+    if (name == "*MODEL_SPACE" || name == "*PAPER_SPACE") {
+      names.push_back(name);
+      continue;
+    }
+    const int k = position++;
+    if (name.size() < 2 || name[0] != '*') {
+      names.push_back(name);
+      continue;
+    }
+    std::string prefix = name.rfind("*PAPER_SPACE", 0) == 0 ? std::string("*PAPER_SPACE") : name.substr(0, 2);
+    names.push_back(prefix + std::to_string(k));
+  }
+  return names;
+}
+
+// Records the loader adds when a file lacks them.
+const std::set<std::string>& standardNames() {
+  static const std::set<std::string> names = {"0", "BYBLOCK", "BYLAYER", "CONTINUOUS", "STANDARD",
+                                              "*MODEL_SPACE", "*PAPER_SPACE"};
+  return names;
+}
+
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = info.param;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class DxfReadCorpus : public DxfReadTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  std::string path() const { return corpusPath(GetParam()); }
+};
+
+TEST_P(DxfReadCorpus, LoadsNormallyOrInRecoverMode) {
+  kxdump::ReadResult r = kxdump::readFile(kernel(), path());
+  if (isInterchangeFormat(GetParam())) {
+    EXPECT_TRUE(r.db.isNull());
+    EXPECT_FALSE(r.recoverError.empty());
+    return;
+  }
+  ASSERT_FALSE(r.db.isNull()) << "normal: " << r.normalError << "\nrecover: " << r.recoverError;
+  EXPECT_FALSE(r.db->isBeingLoaded());
+  if (r.recovered) {
+    // The list of drawings that need recover mode, and why (the error of the normal read).
+    std::cout << "[ recover  ] " << GetParam() << ": " << r.normalError << "\n";
+    RecordProperty("needs_recover", r.normalError);
+  }
+}
+
+TEST_P(DxfReadCorpus, TableRecordNamesEqualTheFile) {
+  if (isInterchangeFormat(GetParam())) {
+    GTEST_SKIP() << "not a group file";
+  }
+  const std::string bytes = fileBytes(path());
+  OdDxfScanOptions options;
+  options.recover = true;
+  const OdDxfFileContents contents = odDxfScanMemory(bytes.data(), bytes.size(), options);
+  kxdump::ReadResult r = kxdump::readBytes(kernel(), bytes);
+  ASSERT_FALSE(r.db.isNull()) << r.recoverError;
+
+  for (const char* table : {"LAYER", "LTYPE", "STYLE", "BLOCK_RECORD"}) {
+    SCOPED_TRACE(table);
+    std::multiset<std::string> fromFile, read;
+    const bool blocks = std::string(table) == "BLOCK_RECORD";
+    // R12 files have no block records: their blocks are named by the BLOCKS section.
+    const std::vector<OdString> names = blocks && contents.isR12OrOlder() ? contents.blockNames()
+                                                                          : contents.tableRecordNames(OdString(table));
+    if (blocks) {
+      for (const std::string& n : namesAfterRenumbering(names)) fromFile.insert(n);
+    } else {
+      for (const OdString& n : names) fromFile.insert(upper(n.toUtf8()));
+    }
+    for (const std::string& n : kxdump::tableRecordNames(r.db.get(), table))
+      read.insert(blocks ? normalisedBlock(n) : upper(n));
+    // Text styles of shape files may have no name; they are no table names to compare.
+    fromFile.erase("");
+    read.erase("");
+    for (const std::string& n : fromFile) EXPECT_EQ(read.count(n), fromFile.count(n)) << "record " << n;
+    for (const std::string& n : read) {
+      if (!fromFile.count(n)) {
+        EXPECT_TRUE(standardNames().count(n)) << "record not in the file: " << n;
+      }
+    }
+  }
+}
+
+TEST_P(DxfReadCorpus, ModelSpaceHoldsEveryEntityOfTheFile) {
+  if (isInterchangeFormat(GetParam())) {
+    GTEST_SKIP() << "not a group file";
+  }
+  const std::string bytes = fileBytes(path());
+  OdDxfScanOptions options;
+  options.recover = true;
+  const OdDxfFileContents contents = odDxfScanMemory(bytes.data(), bytes.size(), options);
+  kxdump::ReadResult r = kxdump::readBytes(kernel(), bytes);
+  ASSERT_FALSE(r.db.isNull()) << r.recoverError;
+
+  // The model-space block's handle in the file, when the file has block records.
+  OdUInt64 modelHandle = 0;
+  for (const OdDxfRecord& rec : contents.tables) {
+    if (rec.type() == OdString(u"BLOCK_RECORD") && odDxfBlockSpace(rec.name()) == OdDxfBlockSpace::kModelSpace) {
+      if (const OdDxfGroup* h = rec.find(5))
+        if (const auto* v = std::get_if<OdDbHandle>(&h->value)) {
+          modelHandle = v->value();
+        }
+    }
+  }
+  std::map<std::string, std::size_t> expected;
+  std::map<std::string, bool> builtKinds;
+  for (const OdDxfRecord& rec : contents.entities) {
+    const std::string type = rec.type().toUtf8();
+    if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB") continue;
+    // The owner is the first 330 outside the 102 groups (hatches refer to boundary objects by 330
+    // further on).
+    const OdUInt64 owner = OdDbDxfLoad::recordOwnerHandle(rec);
+    const OdDxfGroup* space = rec.find(67);
+    const bool paper = space && std::get_if<OdInt64>(&space->value) && *std::get_if<OdInt64>(&space->value) != 0;
+    if (owner && modelHandle ? owner != modelHandle : paper) continue;
+    // Only kinds a class is built for count.
+    auto known = builtKinds.find(type);
+    if (known == builtKinds.end()) {
+      bool built = false;
+      for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator(); !it->done() && !built; it->next()) {
+        OdRxClassPtr cls = OdRxClassPtr(it->object());
+        built = !cls.isNull() && cls->constructor() && cls->dxfName() == rec.type();
+      }
+      known = builtKinds.emplace(type, built).first;
+    }
+    if (known->second) ++expected[type];
+  }
+  std::map<std::string, std::size_t> read;
+  for (const auto& [name, count] : kxdump::modelSpaceCounts(r.db.get())) read[name] = count;
+  for (const auto& [name, count] : expected) EXPECT_EQ(read[name], count) << name;
+}
+
+TEST_P(DxfReadCorpus, RoundTripKeepsEveryField) {
+  if (isInterchangeFormat(GetParam())) {
+    GTEST_SKIP() << "not a group file";
+  }
+  kxdump::ReadResult first = kxdump::readFile(kernel(), path());
+  ASSERT_FALSE(first.db.isNull()) << first.recoverError;
+  const std::string written = kxdump::writeDxf(first.db.get());
+  kxdump::ReadResult second = kxdump::readBytes(kernel(), written);
+  ASSERT_FALSE(second.recovered) << second.normalError;
+  // The first line names the file version, which the writer raises to the current one.
+  // MSLTSCALE is no field of the file: the read clears it for versions before AC1021 (maintenance
+  // 15), and a newer file keeps it in the variable dictionary, whose reader is not built yet.
+  auto body = [](const std::string& dump) {
+    std::string rest = dump.substr(dump.find('\n') + 1);
+    const std::size_t at = rest.find("\n$MSLTSCALE ");
+    if (at != std::string::npos) rest.erase(at, rest.find('\n', at + 1) - at);
+    return rest;
+  };
+  std::size_t droppedA = 0, droppedB = 0;
+  const std::string a = withoutEmptyReactorLists(body(kxdump::dump(first.db.get())), droppedA);
+  const std::string b = withoutEmptyReactorLists(body(kxdump::dump(second.db.get())), droppedB);
+  EXPECT_EQ(droppedA, objectsWithOnlyLostReactors(first.db.get()));
+  EXPECT_EQ(droppedB, objectsWithOnlyLostReactors(second.db.get()));
+  if (a != b) {
+    // Show the first difference only: the dumps are long.
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const std::size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at);
+    ADD_FAILURE() << "dumps differ at\n" << a.substr(from, 300) << "\n---- read back:\n" << b.substr(from, 300);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, DxfReadCorpus, ::testing::ValuesIn(corpusDxfFiles()), testName);
+
+}  // namespace
