@@ -7,6 +7,12 @@ ODRX_CONS_DEFINE_MEMBERS(OdGiPhotographicExposureParameters, OdGiToneOperatorPar
 
 namespace {
 bool within(double v, double low, double high) { return v >= low && v <= high; }
+// Stores `v` when it lies in the range; the answer of every ranged setter.
+bool setWithin(double& field, double v, double low, double high) {
+  if (!within(v, low, high)) return false;
+  field = v;
+  return true;
+}
 
 // Brightness at exposures -6.0 to 21.0 in steps of 0.5: a straight line down to 7.0, then a
 // measured curve.
@@ -40,19 +46,13 @@ double odGiBrightnessToExposure(double brightness) {
 }
 
 bool OdGiToneOperatorParameters::setBrightness(double v) {
-  if (!within(v, 0.0, 200.0)) return false;
-  m_brightness = v;
-  return true;
+  return setWithin(m_brightness, v, 0.0, 200.0);
 }
 bool OdGiToneOperatorParameters::setSecondLevel(double v) {
-  if (!within(v, 0.0, 100.0)) return false;
-  m_secondLevel = v;
-  return true;
+  return setWithin(m_secondLevel, v, 0.0, 100.0);
 }
 bool OdGiToneOperatorParameters::setThirdLevel(double v) {
-  if (!within(v, 0.01, 20.0)) return false;
-  m_thirdLevel = v;
-  return true;
+  return setWithin(m_thirdLevel, v, 0.01, 20.0);
 }
 bool OdGiToneOperatorParameters::setModeCode(OdUInt32 v) {
   if (v > 2) return false;
@@ -74,14 +74,10 @@ void OdGiToneOperatorParameters::assignValues(const OdGiToneOperatorParameters& 
 }
 
 bool OdGiPhotographicExposureParameters::setExposure(double v) {
-  if (!within(v, -6.0, 21.0)) return false;
-  m_exposure = v;
-  return true;
+  return setWithin(m_exposure, v, -6.0, 21.0);
 }
 bool OdGiPhotographicExposureParameters::setColorTemperature(double v) {
-  if (!within(v, 1000.0, 20000.0)) return false;
-  m_temperature = v;
-  return true;
+  return setWithin(m_temperature, v, 1000.0, 20000.0);
 }
 bool OdGiPhotographicExposureParameters::setBrightness(double v) {
   if (!OdGiToneOperatorParameters::setBrightness(v)) return false;
