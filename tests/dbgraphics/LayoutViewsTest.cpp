@@ -2,7 +2,7 @@
 // overall view and one view per shown floating viewport for a paper layout (at most MAXACTVP
 // views in all), and the contextual colours the drawing context gives each view.
 #include "DbGraphicsTestSupport.h"
-#include "GspeRecordingDevice.h"
+#include "RecordingLayoutDevice.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-class GspeLayoutViewsTest : public DbGraphicsTest {
+class LayoutViewsTest : public DbGraphicsTest {
  protected:
   void SetUp() override {
     DbGraphicsTest::SetUp();
@@ -59,7 +59,7 @@ class GspeLayoutViewsTest : public DbGraphicsTest {
   OdStaticRxObject<OdGiContextForDbDatabase> context;
 };
 
-TEST_F(GspeLayoutViewsTest, ModelLayoutGetsOneViewPerActiveRecord) {
+TEST_F(LayoutViewsTest, ModelLayoutGetsOneViewPerActiveRecord) {
   const OdDbObjectId first =
       OdDbViewportTablePtr(db->idOfViewportTable().openObject())->activeRecordId();
   const OdDbObjectId second = addActiveRecord(u"*ACTIVE");
@@ -103,7 +103,7 @@ TEST_F(GspeLayoutViewsTest, ModelLayoutGetsOneViewPerActiveRecord) {
   EXPECT_EQ(plotDevice.recordingView(0)->upperRight, OdGePoint2d(1, 1));
 }
 
-TEST_F(GspeLayoutViewsTest, PaperLayoutWithoutOverallViewportGetsOne) {
+TEST_F(LayoutViewsTest, PaperLayoutWithoutOverallViewportGetsOne) {
   db->setTILEMODE(false);
   RecordingDevice device;
   OdSmartPtr<OdGsDevice> result = pe->setupActiveLayoutDevice(&device, &context);
@@ -125,7 +125,7 @@ TEST_F(GspeLayoutViewsTest, PaperLayoutWithoutOverallViewportGetsOne) {
                                         drawableOf(db->idOfPaperSpaceBlock())}));
 }
 
-TEST_F(GspeLayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
+TEST_F(LayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
   db->setTILEMODE(false);
   addViewport(OdGePoint3d(5, 4, 0), 10, 8);
   const OdDbObjectId shown = addViewport(OdGePoint3d(2.5, 2, 0), 5, 4);
@@ -160,7 +160,7 @@ TEST_F(GspeLayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
   EXPECT_EQ(device.recordingView(1)->upperRight, OdGePoint2d(0.5, 0.5));
 }
 
-TEST_F(GspeLayoutViewsTest, SetUpForAGivenLayoutAndZoom) {
+TEST_F(LayoutViewsTest, SetUpForAGivenLayoutAndZoom) {
   RecordingDevice device;
   OdSmartPtr<OdGsDevice> paper =
       pe->setupLayoutDevice(&device, &context, odDbPaperSpaceLayoutId(db.get()).stub());
@@ -184,7 +184,7 @@ TEST_F(GspeLayoutViewsTest, SetUpForAGivenLayoutAndZoom) {
   EXPECT_THROW(pe->setupActiveLayoutDevice(&device, &plain), OdError);
 }
 
-TEST_F(GspeLayoutViewsTest, PlotViewsPlaceTheAreaOnThePrintablePaper) {
+TEST_F(LayoutViewsTest, PlotViewsPlaceTheAreaOnThePrintablePaper) {
   db->setTILEMODE(false);
   addViewport(OdGePoint3d(148.5, 105, 0), 297, 210);
   struct Case {
@@ -251,7 +251,7 @@ class RecordingColors : public OdStaticRxObject<OdGiContextualColors> {
   int resets = 0;
 };
 
-TEST_F(GspeLayoutViewsTest, ContextualColoursFollowTheViewKind) {
+TEST_F(LayoutViewsTest, ContextualColoursFollowTheViewKind) {
   RecordingColors colors;
   RecordingView view;
   view.info.contextColors = OdRxObjectPtr(&colors);
