@@ -1,8 +1,8 @@
 // Run-time class members of the graphics system's interfaces.
 #include "gs/OdGiContextualColors.h"
 #include "gs/OdGsDevice.h"
-#include "gs/OdGsModel.h"
 #include "gs/OdGsLayoutHelper.h"
+#include "gs/OdGsModel.h"
 #include "gs/OdGsView.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsModel, OdRxObject)
@@ -12,7 +12,6 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGsLayoutHelper, OdGsDevice)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsModelLayoutHelper, OdGsLayoutHelper)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsPaperLayoutHelper, OdGsLayoutHelper)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiContextualColors, OdRxObject)
-
 
 #include "gs/OdDbBaseDatabasePE.h"
 #include "platform/kernel/OdRxClass.h"
@@ -36,8 +35,8 @@ void OdAbstractViewPE::setView(OdRxObject* view, const OdRxObject* source) const
   if (from.isNull()) odThrowNotThatKindOfClass(source->isA(), OdAbstractViewPE::desc());
   // The camera looks at the centre of the source's view (its target shifted by the view
   // centre in the view plane), so that the same part of the drawing fills the view.
-  setCamera(view, from->viewCenter(source), from->direction(source), from->upVector(source), from->fieldWidth(source),
-            from->fieldHeight(source));
+  setCamera(view, from->viewCenter(source), from->direction(source), from->upVector(source),
+            from->fieldWidth(source), from->fieldHeight(source));
 }
 
 namespace {
@@ -59,9 +58,13 @@ void odgsRegisterInterfaceClasses() {
   initIfMissing<OdGsModelLayoutHelper>();
   initIfMissing<OdGsPaperLayoutHelper>();
   initIfMissing<OdGiContextualColors>();
+  initIfMissing<OdGiContextualColorsImpl>();
+  initIfMissing<OdGiContextualColorsRedir>();
 }
 
 void odgsUnregisterInterfaceClasses() {
+  uninitIfPresent<OdGiContextualColorsRedir>();
+  uninitIfPresent<OdGiContextualColorsImpl>();
   uninitIfPresent<OdGiContextualColors>();
   uninitIfPresent<OdGsPaperLayoutHelper>();
   uninitIfPresent<OdGsModelLayoutHelper>();
