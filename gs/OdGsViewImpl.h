@@ -232,6 +232,10 @@ class OdGsViewImpl : public OdGsView {
   // The model id tables that hold this view; each is told when the view dies.
   void addLocalIdTable(OdGsBaseModelLocalIds* table);
 
+ protected:
+  // A completed drawing pass leaves the view up to date.
+  void markValid() { m_flags &= ~(kInvalid | kModelsChanged); }
+
  private:
   void viewChanged();
   void moveAndRefit(const OdGeVector3d& delta, double newWidth, double newHeight);
