@@ -4,8 +4,8 @@
 // registered as "OdGiContextualColorsImpl"; without it views keep no contextual colours.
 #pragma once
 
-#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdGiContextualColors : public OdRxObject {

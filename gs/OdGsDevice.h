@@ -3,8 +3,8 @@
 #pragma once
 
 #include "gs/OdGsView.h"
-#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdGiContext;

@@ -2,8 +2,8 @@
 // tells the model about added, modified and erased drawables so that only those are drawn again.
 #pragma once
 
-#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdGiDrawable;
@@ -13,14 +13,7 @@ class OdGsModel : public OdRxObject {
   ODRX_DECLARE_MEMBERS(OdGsModel);
 
   // How a model's content is drawn relative to the others.
-  enum RenderType {
-    kMain = 0,
-    kSprite = 1,
-    kDirect = 2,
-    kHighlighted = 3,
-    kHighlightedTop = 4,
-    kDirectTopmost = 5
-  };
+  enum RenderType { kMain = 0, kSprite = 1, kDirect = 2, kHighlighted = 3, kHighlightedTop = 4, kDirectTopmost = 5 };
 
   virtual void onAdded(OdGiDrawable* added, OdGiDrawable* parent) = 0;
   virtual void onModified(OdGiDrawable* modified, OdGiDrawable* parent) = 0;

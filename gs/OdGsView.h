@@ -7,8 +7,8 @@
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
-#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdDbStub;
@@ -37,9 +37,8 @@ class OdGsView : public OdRxObject {
   virtual void setViewport(const OdGePoint2d& lowerLeft, const OdGePoint2d& upperRight) = 0;
   virtual void viewport(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const = 0;
 
-  virtual void setView(const OdGePoint3d& position, const OdGePoint3d& target,
-                       const OdGeVector3d& upVector, double fieldWidth, double fieldHeight,
-                       Projection projection = kParallel) = 0;
+  virtual void setView(const OdGePoint3d& position, const OdGePoint3d& target, const OdGeVector3d& upVector,
+                       double fieldWidth, double fieldHeight, Projection projection = kParallel) = 0;
   virtual OdGePoint3d position() const = 0;
   virtual OdGePoint3d target() const = 0;
   virtual OdGeVector3d upVector() const = 0;
