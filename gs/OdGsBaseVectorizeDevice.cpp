@@ -36,14 +36,72 @@ void OdGsBaseVectorizeDevice::giveBackViewId(int id) {
     m_freeViewIds.push_back(id);
 }
 
+void odgsAddInvalidRect(std::vector<OdGsDCRect>& list, const OdGsDCRect& rect) {
+  if (list.empty()) {
+    list.push_back(rect);
+    return;
+  }
+  const long gap = 9;
+  OdGsDCRect c = rect;
+  for (;;) {
+    std::size_t target = list.size();
+    bool removed = false;
+    for (std::size_t i = 0; i < list.size();) {
+      const OdGsDCRect& e = list[i];
+      const bool nearX = c.left - e.right <= gap && e.left - c.right <= gap;
+      const bool nearY = c.bottom - e.top <= gap && e.bottom - c.top <= gap;
+      if (!nearX && !nearY) {
+        ++i;
+        continue;
+      }
+      c.left = std::min(c.left, e.left);
+      c.right = std::max(c.right, e.right);
+      c.bottom = std::min(c.bottom, e.bottom);
+      c.top = std::max(c.top, e.top);
+      if (target == list.size()) {
+        target = i;
+        ++i;
+      } else {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        removed = true;
+        if (i < target) --target;
+      }
+      list[target] = c;
+    }
+    if (target == list.size()) {
+      list.push_back(rect);
+      return;
+    }
+    if (!removed) return;
+  }
+}
+
 void OdGsBaseVectorizeDevice::invalidate() {
-  m_invalidRects.clear();
+  if (isWhollyInvalid()) return;
   m_flags |= kWhollyInvalid;
+  m_invalidRects.clear();
+  for (const auto& view : m_views) view->markInvalid();
 }
 
 void OdGsBaseVectorizeDevice::invalidateRect(const OdGsDCRect& rect) {
   if (isWhollyInvalid()) return;
-  m_invalidRects.push_back(normalised(rect));
+  if (!m_compositeClient) {
+    invalidate();
+    return;
+  }
+  const OdGsDCRect r = normalised(rect);
+  const OdGsDCRect d = normalised(m_deviceRect);
+  OdGsDCRect cut;
+  cut.left = std::max(r.left, d.left);
+  cut.right = std::min(r.right, d.right);
+  cut.bottom = std::max(r.bottom, d.bottom);
+  cut.top = std::min(r.top, d.top);
+  if (cut.left > cut.right || cut.bottom > cut.top) return;
+  if (cut.left == d.left && cut.right == d.right && cut.bottom == d.bottom && cut.top == d.top) {
+    invalidate();
+    return;
+  }
+  odgsAddInvalidRect(m_invalidRects, cut);
 }
 
 bool OdGsBaseVectorizeDevice::hasInvalidRectMeeting(const OdGsDCRect& rect) const {
@@ -68,11 +126,19 @@ void OdGsBaseVectorizeDevice::update(OdGsDCRect* /*updatedRect*/) {
 
 void OdGsBaseVectorizeDevice::onSize(const OdGsDCRect& outputRect) {
   m_deviceRect = outputRect;
+  // Wholly invalid first, so that the views' own invalidations add no rectangles.
+  m_flags |= kWhollyInvalid;
+  m_invalidRects.clear();
   for (const auto& view : m_views) {
     view->setScreenRect(outputRect);
     view->setInvertedAxes(outputRect.right < outputRect.left, outputRect.top < outputRect.bottom);
+    view->markInvalid();
   }
-  invalidate();
+}
+
+void OdGsBaseVectorizeDevice::markUpToDate() {
+  m_invalidRects.clear();
+  m_flags &= ~kWhollyInvalid;
 }
 
 OdGsViewImplPtr OdGsBaseVectorizeDevice::makeView() {

@@ -24,6 +24,10 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
 
   // Invalid state.
   bool isWhollyInvalid() const { return (m_flags & kWhollyInvalid) != 0; }
+  // A device that is not a composite client redraws every touched overlay whole, so a rectangle
+  // on it invalidates everything; a composite client keeps the merged rectangles.
+  bool isCompositeClient() const { return m_compositeClient; }
+  void setCompositeClient(bool composite) { m_compositeClient = composite; }
   virtual void invalidateRect(const OdGsDCRect& rect);
   void invalidate() override;
   const std::vector<OdGsDCRect>& invalidRects() const { return m_invalidRects; }
@@ -52,6 +56,8 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   const std::vector<OdUInt32>& logicalPalette() const { return m_palette; }
 
  protected:
+  // A completed update leaves nothing to redraw.
+  void markUpToDate();
   // The view object a device of this kind shows; a plain view by default.
   virtual OdGsViewImplPtr makeView();
 
@@ -65,5 +71,10 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   OdGiContext* m_context = nullptr;
   OdUInt32 m_flags = kWhollyInvalid;
   std::vector<OdGsDCRect> m_invalidRects;
+  bool m_compositeClient = false;
 };
+
+// Adds an invalid rectangle to a list, merging it with every rectangle that lies within 9 device
+// units of it on either axis, so that the list stays short.
+void odgsAddInvalidRect(std::vector<OdGsDCRect>& list, const OdGsDCRect& rect);
 using OdGsBaseVectorizeDevicePtr = OdSmartPtr<OdGsBaseVectorizeDevice>;

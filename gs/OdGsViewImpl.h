@@ -172,6 +172,8 @@ class OdGsViewImpl : public OdGsView {
 
   // Validity.
   void invalidate() override;
+  // Sets the invalid bit alone; the device uses it when it is itself wholly invalid.
+  void markInvalid() { m_flags |= kInvalid; }
   void invalidateRect(const OdGsDCRect& rect);
   virtual bool isValid() const;
 

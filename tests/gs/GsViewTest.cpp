@@ -354,3 +354,69 @@ TEST_F(GsViewTest, CopyParametersNeedsAGraphicsView) {
 }
 
 }  // namespace
+
+namespace {
+
+class CompositeDevice : public OdGsBaseVectorizeDevice {
+ public:
+  CompositeDevice() { setCompositeClient(true); }
+  void drawn() { markUpToDate(); }
+};
+
+TEST(InvalidRects, NearbyRectanglesMerge) {
+  auto rect = [](long x0, long y0, long x1, long y1) {
+    OdGsDCRect r;
+    r.left = x0;
+    r.bottom = y0;
+    r.right = x1;
+    r.top = y1;
+    return r;
+  };
+  auto same = [](const OdGsDCRect& a, const OdGsDCRect& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
+  };
+  std::vector<OdGsDCRect> list;
+  odgsAddInvalidRect(list, rect(0, 0, 10, 10));
+  odgsAddInvalidRect(list, rect(15, 500, 25, 510));
+  ASSERT_EQ(list.size(), 1u) << "x ranges 5 apart are near";
+  EXPECT_TRUE(same(list[0], rect(0, 0, 25, 510)));
+
+  list.clear();
+  odgsAddInvalidRect(list, rect(0, 0, 10, 10));
+  odgsAddInvalidRect(list, rect(30, 30, 40, 40));
+  EXPECT_EQ(list.size(), 2u);
+  odgsAddInvalidRect(list, rect(12, 12, 28, 28));
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_TRUE(same(list[0], rect(0, 0, 40, 40)));
+}
+
+TEST_F(GsViewTest, DeviceInvalidationByRectangle) {
+  auto device = OdRxObjectImpl<CompositeDevice>::createObject();
+  OdGsDCRect whole;
+  whole.right = 800;
+  whole.top = 600;
+  device->onSize(whole);
+  OdGsViewPtr view = device->createView();
+  device->addView(view.get());
+  EXPECT_TRUE(device->isWhollyInvalid()) << "a fresh device is invalid";
+  EXPECT_FALSE(static_cast<OdGsViewImpl*>(view.get())->isValid());
+
+  device->drawn();
+  OdGsDCRect outside;
+  outside.left = 900;
+  outside.right = 950;
+  outside.top = 10;
+  device->invalidateRect(outside);
+  EXPECT_TRUE(device->invalidRects().empty());
+  EXPECT_FALSE(device->isWhollyInvalid());
+  OdGsDCRect part;
+  part.right = 50;
+  part.top = 50;
+  device->invalidateRect(part);
+  EXPECT_EQ(device->invalidRects().size(), 1u);
+  device->invalidateRect(whole);
+  EXPECT_TRUE(device->isWhollyInvalid()) << "the whole device rectangle invalidates everything";
+  EXPECT_TRUE(device->invalidRects().empty());
+}
+
+}  // namespace
