@@ -1,7 +1,5 @@
 #include "db/core/OdDbDatabase.h"
-
 #include <new>
-
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDrawingClasses.h"
@@ -271,6 +269,7 @@ bool OdDbDatabase::isBeingLoaded() const { return m_pDbImpl->m_beingLoaded; }
 
 void OdDbDatabase::setBeingLoaded(bool loading, int version, int loaderKind) {
   m_pDbImpl->m_beingLoaded = loading;
+  m_pDbImpl->m_loadLayerNames.clear();
   if (loading) {
     m_pDbImpl->m_loadedVersion = version;
     m_pDbImpl->m_loaderKind = loaderKind;
