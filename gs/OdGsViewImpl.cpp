@@ -403,27 +403,46 @@ bool OdGsViewImpl::setRenderMode(int mode) {
 bool OdGsViewImpl::add(OdGiDrawable* sceneGraph, OdGsModel* model) {
   if (!sceneGraph) throw OdError(eNullObjectPointer);
   m_roots.push_back({sceneGraph, model});
+  if (model) ++m_modelledRootCount;
   invalidate();
   return true;
 }
 
 bool OdGsViewImpl::erase(OdGiDrawable* sceneGraph) {
   if (!sceneGraph) throw OdError(eNullObjectPointer);
-  const auto found = std::find_if(m_roots.begin(), m_roots.end(),
-                                  [&](const RootEntry& e) { return e.drawable == sceneGraph; });
-  if (found == m_roots.end()) return false;
-  m_roots.erase(found);
-  invalidate();
-  return true;
+  // From the last: the entry added most recently goes first.
+  for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it) {
+    if (it->drawable != sceneGraph) continue;
+    if (it->model) --m_modelledRootCount;
+    m_roots.erase(std::next(it).base());
+    invalidate();
+    return true;
+  }
+  return false;
 }
 
 void OdGsViewImpl::eraseAll() {
-  if (m_roots.empty()) return;
+  m_modelledRootCount = 0;
   m_roots.clear();
   invalidate();
 }
 
+OdGsModel* OdGsViewImpl::modelOf(const OdGiDrawable* drawable) const {
+  for (const RootEntry& entry : m_roots)
+    if (entry.drawable == drawable) return entry.model;
+  return nullptr;
+}
+
+std::vector<OdGsModel*> OdGsViewImpl::models() const {
+  std::vector<OdGsModel*> out;
+  for (const RootEntry& entry : m_roots)
+    if (entry.model && std::find(out.begin(), out.end(), entry.model) == out.end())
+      out.push_back(entry.model);
+  return out;
+}
+
 void OdGsViewImpl::freezeLayer(OdDbStub* layer) {
+  if (!layer) return;
   const auto at = std::lower_bound(m_frozenLayers.begin(), m_frozenLayers.end(), layer);
   if (at != m_frozenLayers.end() && *at == layer) return;
   m_frozenLayers.insert(at, layer);
@@ -432,15 +451,34 @@ void OdGsViewImpl::freezeLayer(OdDbStub* layer) {
 
 void OdGsViewImpl::thawLayer(OdDbStub* layer) {
   const auto at = std::lower_bound(m_frozenLayers.begin(), m_frozenLayers.end(), layer);
-  if (at == m_frozenLayers.end() || *at != layer) return;
-  m_frozenLayers.erase(at);
+  if (at != m_frozenLayers.end() && *at == layer) m_frozenLayers.erase(at);
   m_flags |= kModelsChanged;
 }
 
 void OdGsViewImpl::clearFrozenLayers() {
-  if (m_frozenLayers.empty()) return;
   m_frozenLayers.clear();
   m_flags |= kModelsChanged;
+}
+
+bool OdGsViewImpl::isLayerVisibleInView(OdDbStub* layer) const {
+  return !layer || !std::binary_search(m_frozenLayers.begin(), m_frozenLayers.end(), layer);
+}
+
+void OdGsViewImpl::mergeFrozenLayers() {
+  if (m_modelledRootCount == 0) {
+    m_appliedFrozenLayers = m_frozenLayers;
+    return;
+  }
+  if (m_appliedFrozenLayers == m_frozenLayers) {
+    if ((m_flags & kInvalid) == 0) m_flags &= ~kModelsChanged;
+    return;
+  }
+  m_changedFrozenLayers.clear();
+  std::set_symmetric_difference(m_appliedFrozenLayers.begin(), m_appliedFrozenLayers.end(),
+                                m_frozenLayers.begin(), m_frozenLayers.end(),
+                                std::back_inserter(m_changedFrozenLayers));
+  invalidate();
+  m_appliedFrozenLayers = m_frozenLayers;
 }
 
 // --- validity ---

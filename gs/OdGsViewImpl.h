@@ -169,6 +169,11 @@ class OdGsViewImpl : public OdGsView {
   bool erase(OdGiDrawable* sceneGraph) override;
   void eraseAll() override;
   const std::vector<RootEntry>& rootDrawables() const { return m_roots; }
+  int modelledRootCount() const { return m_modelledRootCount; }
+  // The model of the first root that is the drawable; null when it is no root.
+  OdGsModel* modelOf(const OdGiDrawable* drawable) const;
+  // The distinct models of the roots, in order of first appearance.
+  std::vector<OdGsModel*> models() const;
 
   // Validity.
   void invalidate() override;
@@ -186,6 +191,11 @@ class OdGsViewImpl : public OdGsView {
   void thawLayer(OdDbStub* layer);
   void clearFrozenLayers();
   const std::vector<OdDbStub*>& frozenLayers() const { return m_frozenLayers; }
+  bool isLayerVisibleInView(OdDbStub* layer) const;
+  // Takes the frozen-layer edits since the last merge: the layers whose state changed are listed
+  // and the view is invalidated; with no change the models need nothing.
+  void mergeFrozenLayers();
+  const std::vector<OdDbStub*>& changedFrozenLayers() const { return m_changedFrozenLayers; }
 
   // Transforms derived from the parameters.
   int viewRotation() const;
@@ -284,6 +294,9 @@ class OdGsViewImpl : public OdGsView {
   int m_renderMode = 0;
   std::vector<RootEntry> m_roots;
   std::vector<OdDbStub*> m_frozenLayers;
+  std::vector<OdDbStub*> m_appliedFrozenLayers;
+  std::vector<OdDbStub*> m_changedFrozenLayers;
+  int m_modelledRootCount = 0;
   bool m_hasUpdateRateLimit = false;
   double m_updateRateLimit = 1.0;
 };

@@ -420,3 +420,51 @@ TEST_F(GsViewTest, DeviceInvalidationByRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+OdDbStub* layer(std::uintptr_t n) { return reinterpret_cast<OdDbStub*>(n); }
+
+TEST_F(GsViewTest, RootsAndFrozenLayers) {
+  auto v = newView();
+  auto* drawable = reinterpret_cast<OdGiDrawable*>(0x100);
+  auto* model = reinterpret_cast<OdGsModel*>(0x200);  // only compared, never called
+  v->add(drawable, nullptr);
+  v->add(drawable, model);
+  EXPECT_EQ(v->rootDrawables().size(), 2u) << "the same drawable twice makes two entries";
+  EXPECT_EQ(v->models(), std::vector<OdGsModel*>{model});
+  EXPECT_EQ(v->modelOf(reinterpret_cast<OdGiDrawable*>(0x300)), nullptr);
+  EXPECT_TRUE(v->erase(drawable));
+  ASSERT_EQ(v->rootDrawables().size(), 1u);
+  EXPECT_EQ(v->rootDrawables()[0].model, nullptr) << "the last entry goes first";
+  EXPECT_EQ(v->modelledRootCount(), 0);
+
+  v->freezeLayer(layer(9));
+  v->freezeLayer(layer(9));
+  v->freezeLayer(nullptr);
+  EXPECT_EQ(v->frozenLayers(), std::vector<OdDbStub*>{layer(9)});
+  EXPECT_FALSE(v->isLayerVisibleInView(layer(9)));
+  EXPECT_TRUE(v->isLayerVisibleInView(nullptr));
+  v->mergeFrozenLayers();
+  EXPECT_TRUE(v->changedFrozenLayers().empty()) << "without modelled roots nobody is told";
+
+  v->add(drawable, model);
+  v->clearFrozenLayers();
+  v->freezeLayer(layer(5));
+  v->freezeLayer(layer(9));
+  v->mergeFrozenLayers();  // {5, 9} applied
+  v->drawn();
+  v->thawLayer(layer(5));
+  v->freezeLayer(layer(12));
+  v->freezeLayer(layer(3));
+  EXPECT_FALSE(v->isValid());
+  v->mergeFrozenLayers();
+  EXPECT_EQ(v->changedFrozenLayers(), (std::vector<OdDbStub*>{layer(3), layer(5), layer(12)}));
+  v->drawn();
+  v->thawLayer(layer(77));
+  EXPECT_FALSE(v->isValid()) << "thawing a layer that was not frozen still flags the models";
+  v->mergeFrozenLayers();
+  EXPECT_TRUE(v->isValid()) << "nothing changed after all";
+}
+
+}  // namespace
