@@ -2,19 +2,12 @@
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include <algorithm>
 #include <cstring>
+#include "gs/OdGsDCGeometry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsBaseVectorizeDevice, OdGsDevice)
-
-namespace {
-OdGsDCRect normalised(OdGsDCRect r) {
-  if (r.left > r.right) std::swap(r.left, r.right);
-  if (r.bottom > r.top) std::swap(r.bottom, r.top);
-  return r;
-}
-}  // namespace
 
 OdGsBaseVectorizeDevice::~OdGsBaseVectorizeDevice() {
   // Views that outlive the device (held elsewhere) must not hand their ids back to it.
@@ -89,8 +82,8 @@ void OdGsBaseVectorizeDevice::invalidateRect(const OdGsDCRect& rect) {
     invalidate();
     return;
   }
-  const OdGsDCRect r = normalised(rect);
-  const OdGsDCRect d = normalised(m_deviceRect);
+  const OdGsDCRect r = odgsNormalised(rect);
+  const OdGsDCRect d = odgsNormalised(m_deviceRect);
   OdGsDCRect cut;
   cut.left = std::max(r.left, d.left);
   cut.right = std::min(r.right, d.right);
@@ -105,7 +98,7 @@ void OdGsBaseVectorizeDevice::invalidateRect(const OdGsDCRect& rect) {
 }
 
 bool OdGsBaseVectorizeDevice::hasInvalidRectMeeting(const OdGsDCRect& rect) const {
-  const OdGsDCRect r = normalised(rect);
+  const OdGsDCRect r = odgsNormalised(rect);
   return std::any_of(m_invalidRects.begin(), m_invalidRects.end(), [&](const OdGsDCRect& i) {
     return i.left <= r.right && r.left <= i.right && i.bottom <= r.top && r.bottom <= i.top;
   });

@@ -7,6 +7,7 @@
 #include "gi/OdGiContext.h"
 #include "gs/OdGsBaseModelLocalIds.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsDCGeometry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -16,16 +17,6 @@ namespace {
 constexpr double kTol = 1e-10;  // the geometry library's default equal-point tolerance
 
 bool differs(double a, double b, double tol = kTol) { return std::fabs(a - b) > tol; }
-
-// Half away from zero, clamped to the signed 32-bit range.
-long roundClamped(double value) {
-  const double r = std::round(value);
-  if (!(r >= static_cast<double>(std::numeric_limits<OdInt32>::min())))
-    return std::numeric_limits<OdInt32>::min();
-  if (r > static_cast<double>(std::numeric_limits<OdInt32>::max()))
-    return std::numeric_limits<OdInt32>::max();
-  return static_cast<long>(r);
-}
 
 constexpr int kStandardLineweights[24] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                           53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
@@ -140,10 +131,10 @@ void OdGsViewImpl::screenRect(double& minX, double& minY, double& maxX, double& 
 
 OdGsDCRect OdGsViewImpl::screenRectInt() const {
   OdGsDCRect r;
-  r.left = roundClamped(m_screenRect[0]);
-  r.bottom = roundClamped(m_screenRect[1]);
-  r.right = roundClamped(m_screenRect[2]);
-  r.top = roundClamped(m_screenRect[3]);
+  r.left = odgsToDevicePixel(m_screenRect[0]);
+  r.bottom = odgsToDevicePixel(m_screenRect[1]);
+  r.right = odgsToDevicePixel(m_screenRect[2]);
+  r.top = odgsToDevicePixel(m_screenRect[3]);
   return r;
 }
 
@@ -491,12 +482,8 @@ void OdGsViewImpl::invalidate() {
 
 void OdGsViewImpl::invalidateRect(const OdGsDCRect& rect) {
   if (m_flags & kInvalid) return;
-  OdGsDCRect r = rect;
-  if (r.left > r.right) std::swap(r.left, r.right);
-  if (r.bottom > r.top) std::swap(r.bottom, r.top);
-  OdGsDCRect own = screenRectInt();
-  if (own.left > own.right) std::swap(own.left, own.right);
-  if (own.bottom > own.top) std::swap(own.bottom, own.top);
+  OdGsDCRect r = odgsNormalised(rect);
+  const OdGsDCRect own = odgsNormalised(screenRectInt());
   r.left = std::max(r.left, own.left);
   r.right = std::min(r.right, own.right);
   r.bottom = std::max(r.bottom, own.bottom);
@@ -512,10 +499,7 @@ bool OdGsViewImpl::isValid() const {
   if (m_flags & (kInvalid | kModelsChanged)) return false;
   if (!m_device) return true;
   if (m_device->isWhollyInvalid()) return false;
-  OdGsDCRect own = screenRectInt();
-  if (own.left > own.right) std::swap(own.left, own.right);
-  if (own.bottom > own.top) std::swap(own.bottom, own.top);
-  return !m_device->hasInvalidRectMeeting(own);
+  return !m_device->hasInvalidRectMeeting(odgsNormalised(screenRectInt()));
 }
 
 // --- copies ---

@@ -5,6 +5,7 @@
 #include <limits>
 #include "gi/OdGiContext.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsDCGeometry.h"
 #include "gs/OdGsViewImpl.h"
 
 namespace {
@@ -33,15 +34,6 @@ OdGeMatrix3d rotationMatrix(int degrees) {
   m[1][0] = s;
   m[1][1] = c;
   return m;
-}
-
-long toLongClamped(double value) {
-  const double r = std::round(value);
-  if (!(r >= static_cast<double>(std::numeric_limits<OdInt32>::min())))
-    return std::numeric_limits<OdInt32>::min();
-  if (r > static_cast<double>(std::numeric_limits<OdInt32>::max()))
-    return std::numeric_limits<OdInt32>::max();
-  return static_cast<long>(r);
 }
 
 // The largest power of two not above the value.
@@ -223,10 +215,10 @@ OdGsDCRect OdGsViewImpl::viewPixelRect() const {
   OdGePoint2d b;
   viewScreenCorners(a, b);
   OdGsDCRect r;
-  r.left = toLongClamped(std::floor(std::min(a.x, b.x)));
-  r.bottom = toLongClamped(std::floor(std::min(a.y, b.y)));
-  r.right = toLongClamped(std::ceil(std::max(a.x, b.x)));
-  r.top = toLongClamped(std::ceil(std::max(a.y, b.y)));
+  r.left = odgsToDevicePixel(std::floor(std::min(a.x, b.x)));
+  r.bottom = odgsToDevicePixel(std::floor(std::min(a.y, b.y)));
+  r.right = odgsToDevicePixel(std::ceil(std::max(a.x, b.x)));
+  r.top = odgsToDevicePixel(std::ceil(std::max(a.y, b.y)));
   return r;
 }
 
@@ -234,17 +226,15 @@ void OdGsViewImpl::screenRectRounded(OdGsDCPoint& first, OdGsDCPoint& second) co
   OdGePoint2d a;
   OdGePoint2d b;
   viewScreenCorners(a, b);
-  first = {toLongClamped(a.x), toLongClamped(a.y)};
-  second = {toLongClamped(b.x), toLongClamped(b.y)};
+  first = {odgsToDevicePixel(a.x), odgsToDevicePixel(a.y)};
+  second = {odgsToDevicePixel(b.x), odgsToDevicePixel(b.y)};
 }
 
 bool OdGsViewImpl::hasVisibleArea() const {
   if (m_screenRect[0] == m_screenRect[2] || m_screenRect[1] == m_screenRect[3]) return false;
   if (!m_device) return true;
   const OdGsDCRect view = viewPixelRect();
-  OdGsDCRect dev = m_device->deviceRect();
-  if (dev.left > dev.right) std::swap(dev.left, dev.right);
-  if (dev.bottom > dev.top) std::swap(dev.bottom, dev.top);
+  const OdGsDCRect dev = odgsNormalised(m_device->deviceRect());
   return std::max(view.left, dev.left) < std::min(view.right, dev.right) &&
          std::max(view.bottom, dev.bottom) < std::min(view.top, dev.top);
 }

@@ -1,6 +1,7 @@
 // The graphics view: parameters, derived transforms, camera movements, ids.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "GsTestEnvironment.h"
 #include "gi/OdGiContext.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsRegistration.h"
@@ -40,18 +41,7 @@ OdSmartPtr<TestView> planView(double fieldW = 10.0, double fieldH = 10.0) {
   return v;
 }
 
-class GsViewTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    odInitialize(&m_services);
-    odgsRegisterInterfaceClasses();
-  }
-  void TearDown() override {
-    odgsUnregisterInterfaceClasses();
-    odUninitialize();
-  }
-  OdStaticRxObject<OdPlainSystemServices> m_services;
-};
+using GsViewTest = GsTestEnvironment;
 
 TEST_F(GsViewTest, FreshViewHasTheDocumentedDefaults) {
   auto v = newView();

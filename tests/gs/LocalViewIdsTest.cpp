@@ -1,5 +1,6 @@
 // The model's local view ids: sharing, recycling and forgetting dead views.
 #include <gtest/gtest.h>
+#include "GsTestEnvironment.h"
 #include "gs/OdGsBaseModelLocalIds.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsRegistration.h"
@@ -9,18 +10,7 @@
 
 namespace {
 
-class LocalViewIdsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    odInitialize(&m_services);
-    odgsRegisterInterfaceClasses();
-  }
-  void TearDown() override {
-    odgsUnregisterInterfaceClasses();
-    odUninitialize();
-  }
-  OdStaticRxObject<OdPlainSystemServices> m_services;
-};
+using LocalViewIdsTest = GsTestEnvironment;
 
 OdGsViewImplPtr looseView() { return OdRxObjectImpl<OdGsViewImpl>::createObject(); }
 
