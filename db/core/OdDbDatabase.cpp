@@ -132,7 +132,10 @@ OdDbObjectId OdDbDatabase::getOdDbObjectId(OdUInt64 handle) const {
 
 OdUInt64 OdDbDatabase::nextFreeHandle() const {
   const OdUInt64 next = m_pDbImpl->m_idMap->nextHandle();
-  return m_pDbImpl->m_handseed > next ? m_pDbImpl->m_handseed : next;
+  // A seed read from a damaged file may stand at the top of the range, where nothing follows.
+  const OdUInt64 seed =
+      m_pDbImpl->m_handseed < OdDbIdMap::kHandleCeiling ? m_pDbImpl->m_handseed : 0;
+  return seed > next ? seed : next;
 }
 
 OdUInt64 OdDbDatabase::handseed() const { return m_pDbImpl->m_handseed; }

@@ -381,12 +381,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
         record->m_links = std::make_shared<OdDbEntityLinks>(OdDbEntityLinks{previous, next});
     }
     if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
-      const OdInt32 size = filer->rdInt32();
-      if (size < 0) throw OdError(eDwgObjectImproperlyRead);
-      std::vector<OdUInt8> bytes;
-      bytes.resize(static_cast<std::size_t>(size));
-      if (size > 0) filer->rdBytes(bytes.data(), OdUInt32(size));
-      record->m_graphicsData = std::move(bytes);
+      record->m_graphicsData = filer->rdCountedBytes(filer->rdInt32());
     }
     filer->rdBool();  // the per-scale records travel with their own objects
     return eOk;

@@ -41,6 +41,10 @@ class OdDbIdMap {
   // The stub of the handle, made when missing (null for handle 0).
   OdDbStub* findOrInsert(OdUInt64 handle);
 
+  // Handles from here to the top leave no room for the objects a drawing adds after its read:
+  // they never move the next handle, which so never wraps to 0.
+  static constexpr OdUInt64 kHandleCeiling = ~OdUInt64(0) - 0xFFFFFFFFu;
+
   // The next handle the map would give (1 at construction); never goes down.
   OdUInt64 nextHandle() const { return m_nextHandle; }
   void setNextHandle(OdUInt64 handle) { m_nextHandle = handle; }

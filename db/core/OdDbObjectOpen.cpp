@@ -258,7 +258,7 @@ OdDbStub* OdDbIdMap::insert(OdUInt64 handle) {
   if (handle == 0 || m_stubs.find(handle)) return nullptr;
   OdDbStub* stub = m_factory->createStub(m_database, m_link, handle);
   m_stubs.add(stub);
-  if (handle >= m_nextHandle) m_nextHandle = handle + 1;
+  if (handle >= m_nextHandle && handle < kHandleCeiling) m_nextHandle = handle + 1;
   return stub;
 }
 

@@ -50,7 +50,13 @@ class RecordReader {
       cx.skip(record.type(), record.where);
       return OdDbObjectPtr();
     }
-    const OdUInt64 handle = recordHandle(record);
+    OdUInt64 handle = recordHandle(record);
+    if (handle >= OdDbIdMap::kHandleCeiling) {
+      // A handle at the top would leave the counter nowhere to go: a recover read renumbers it.
+      cx.problem(eDwgNeedsRecovery, recordLabel(record),
+                 OdString(u"Handle at the top of the handle range"), OdString(u"New handle"));
+      handle = cx.handleForNewObject();
+    }
     try {
       odDbAddObjectForLoad(cx.db, object.get(), handle, owner);
     } catch (const OdError& e) {
@@ -212,6 +218,14 @@ class EntityLoader {
     const OdString& type = record.type();
     const OdUInt64 ownerHandle = recordOwnerHandle(record);
     OdDbObjectId owner = ownerHandle ? m_cx.idOfHandle(ownerHandle) : defaultOwner;
+    if (!isSubEntity(type) && owner != defaultOwner &&
+        !(owner.stub() && owner.stub()->objectRaw())) {
+      // The owner the file names was never read (a damaged block table whose spaces were made
+      // anew): the entity belongs where its section puts it.
+      m_cx.note(recordLabel(record), OdString(u"Owner not found"),
+                OdString(u"Placed in its section's block"));
+      owner = defaultOwner;
+    }
     if (isSubEntity(type)) {
       // A file that names the parent by handle needs no 66 flag to place its sub-entities.
       if (m_complex.isNull() && ownerHandle && owner.stub() && owner.stub()->objectRaw() &&
@@ -365,8 +379,14 @@ class StreamingLoad : public OdDxfRecordSink {
     if (const OdDxfHeaderVariable* seed = soFar.headerVariable(OdString(u"$HANDSEED"))) {
       if (const OdDxfGroup* g = seed->find(5)) {
         if (const auto* h = std::get_if<OdDbHandle>(&g->value)) {
-          m_database->setHandseed(h->value());
-          cx.setHandleSeed(h->value());
+          // A seed at the top would leave no handle for the objects the read itself adds.
+          if (h->value() < OdDbIdMap::kHandleCeiling) {
+            m_database->setHandseed(h->value());
+            cx.setHandleSeed(h->value());
+          } else {
+            cx.problem(eDwgNeedsRecovery, OdString(u"$HANDSEED"),
+                       OdString(u"Handle at the top of the handle range"), OdString(u"Ignored"));
+          }
         }
       }
     }
@@ -471,6 +491,21 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   finishSpaces(cx);
 }
 
+namespace {
+// The oldest DXF files have no group codes: each entry is a line "NAME,count" followed by its
+// values. Told apart here so that they are refused as what they are, not as unknown files.
+bool isPreGroupCodeDxf(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() &&
+         ((line[i] >= 'A' && line[i] <= 'Z') || line[i] == '$' || line[i] == '_'))
+    ++i;
+  if (i == 0 || i == line.size() || line[i] != ',') return false;
+  const std::size_t digitsFrom = ++i;
+  while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+  return i > digitsFrom && i < line.size() && (line[i] == '\r' || line[i] == '\n');
+}
+}  // namespace
+
 OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdStreamBuf* stream,
                                      bool) {
   if (!head || !stream) return nullptr;
@@ -483,6 +518,9 @@ OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdSt
   while (i < bytes.size() &&
          (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
     ++i;
+  if (isPreGroupCodeDxf(bytes.substr(i)))
+    throw OdError(eInvalidDwgVersion,
+                  OdString(u"unsupported old DXF format: files without group codes are not read"));
   if (i < bytes.size() && bytes[i] == '-') ++i;
   std::size_t digits = 0;
   while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {

@@ -1,7 +1,7 @@
 // Reads DXF groups one at a time from ASCII or binary DXF data.
 //
 // ASCII: a group is a code line and a value line (LF or CRLF, blanks around the code allowed).
-// Binary: the "AutoCAD Binary DXF" sentinel, then codes of one byte (before R13; 255 announces a
+// Binary: the sentinel line kBinarySentinel, then codes of one byte (before R13; 255 announces a
 // two-byte code) or two bytes, each followed by its value in the binary form of its code's type.
 // The value type comes from the code alone (OdDxfGroup.h). Text is decoded with the file's code
 // page, or as UTF-8 from AC1021 on; the section scanner tells the reader both as soon as the

@@ -217,8 +217,9 @@ TEST_F(DxfReadLoader, UnknownRecordsAreSkippedWithoutFailingTheRead) {
 }
 
 TEST_F(DxfReadLoader, ContentNoLoaderAcceptsIsAnUnknownFileType) {
+  // ("EXTENTS,1" opens a DXF file of the format before group codes: refused as that instead.)
   for (const std::string& text :
-       {std::string(), std::string("EXTENTS,1\n"), std::string("\x01\x02garbage")}) {
+       {std::string(), std::string("EXTENTS\n"), std::string("\x01\x02garbage")}) {
     kxdump::ReadResult r = read(text);
     EXPECT_TRUE(r.recovered);
     EXPECT_TRUE(r.db.isNull());

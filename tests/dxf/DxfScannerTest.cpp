@@ -4,6 +4,7 @@
 #include "DxfTestUtil.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/filers/OdDbFiler.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ TEST(DxfScanner, SectionsOfTheFixture) {
 }
 
 TEST(DxfScanner, R12FilesKeepTheirSpaceBlocks) {
-  const std::string data = readTestFile(std::string(KX_CORPUS_DIR) + "/drawings/r12/Leader.dxf");
-  if (data.empty()) GTEST_SKIP() << "no corpus";
+  KX_SKIP_WITHOUT_CORPUS();
+  const std::string data = readTestFile(kxtest::corpusDrawing("r12/Leader.dxf").string());
   const OdDxfFileContents c = scan(data);
   EXPECT_EQ(c.version, OdDb::vAC09);
   EXPECT_TRUE(c.isR12OrOlder());
@@ -88,10 +89,9 @@ TEST(DxfScanner, EveryCutOfTheFileFailsCleanly) {
 }
 
 TEST(DxfScanner, CutsAtSectionBoundariesOfCorpusFiles) {
-  for (const char* name :
-       {"/drawings/sample_2018.dxf", "/drawings/r12/Leader.dxf", "/drawings/2000/TS1.dxf"}) {
-    const std::string data = readTestFile(std::string(KX_CORPUS_DIR) + name);
-    if (data.empty()) GTEST_SKIP() << "no corpus";
+  KX_SKIP_WITHOUT_CORPUS();
+  for (const char* name : {"/drawings/sample_2018.dxf", "/drawings/r12/Leader.dxf", "/drawings/2000/TS1.dxf"}) {
+    const std::string data = readTestFile(kxtest::corpusRoot().string() + name);
     SCOPED_TRACE(name);
     const OdDxfFileContents whole = scan(data);
     for (const char* mark : {"\nSECTION", "\nENDSEC"}) {
