@@ -1,9 +1,12 @@
 // Run-time class members of the graphics system's interfaces.
 #include "gs/OdGiContextualColors.h"
+#include "gs/OdGsBaseModelLocalIds.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsLayoutHelper.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsView.h"
+#include "gs/OdGsViewImpl.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsModel, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsView, OdRxObject)
@@ -60,9 +63,15 @@ void odgsRegisterInterfaceClasses() {
   initIfMissing<OdGiContextualColors>();
   initIfMissing<OdGiContextualColorsImpl>();
   initIfMissing<OdGiContextualColorsRedir>();
+  initIfMissing<OdGsViewImpl>();
+  initIfMissing<OdGsBaseVectorizeDevice>();
+  initIfMissing<OdGsBaseModelLocalIds>();
 }
 
 void odgsUnregisterInterfaceClasses() {
+  uninitIfPresent<OdGsBaseModelLocalIds>();
+  uninitIfPresent<OdGsBaseVectorizeDevice>();
+  uninitIfPresent<OdGsViewImpl>();
   uninitIfPresent<OdGiContextualColorsRedir>();
   uninitIfPresent<OdGiContextualColorsImpl>();
   uninitIfPresent<OdGiContextualColors>();
