@@ -82,6 +82,27 @@ class OdDbChildFieldList {
   virtual bool removeChildField(const OdDbObjectId& id) = 0;
 };
 
+// A header variable kept as a named entry of "AcDbVariableDictionary": its value as text.
+class OdDbVariableEntry {
+ public:
+  virtual ~OdDbVariableEntry() = default;
+  virtual OdString variableText() const = 0;
+};
+
+// A block record that a layout draws (model and paper space): the layout's id, or null.
+class OdDbLayoutBlock {
+ public:
+  virtual ~OdDbLayoutBlock() = default;
+  virtual OdDbObjectId layoutObjectId() const = 0;
+};
+
+// A layout: the overall viewport of its paper space (the first of its viewports), or null.
+class OdDbLayoutViewports {
+ public:
+  virtual ~OdDbLayoutViewports() = default;
+  virtual OdDbObjectId overallViewportObjectId() const = 0;
+};
+
 inline OdDbRecordTable* odDbRecordTable(OdDbObject* object) {
   return dynamic_cast<OdDbRecordTable*>(object);
 }
@@ -96,4 +117,13 @@ inline OdDbEntityBlock* odDbEntityBlock(OdDbObject* object) {
 }
 inline OdDbChildFieldList* odDbChildFieldList(OdDbObject* object) {
   return dynamic_cast<OdDbChildFieldList*>(object);
+}
+inline const OdDbVariableEntry* odDbVariableEntry(const OdDbObject* object) {
+  return dynamic_cast<const OdDbVariableEntry*>(object);
+}
+inline const OdDbLayoutBlock* odDbLayoutBlock(const OdDbObject* object) {
+  return dynamic_cast<const OdDbLayoutBlock*>(object);
+}
+inline const OdDbLayoutViewports* odDbLayoutViewports(const OdDbObject* object) {
+  return dynamic_cast<const OdDbLayoutViewports*>(object);
 }

@@ -4,6 +4,7 @@
 // given explicitly.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -109,6 +110,8 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   }
   void mark(OdUInt8 bits) { m_setMarks = OdUInt8(m_setMarks | bits); }
   bool isMarked(OdUInt8 bits) const { return (m_setMarks & bits) != 0; }
+  // With `propagate`, a complex entity's owned entities (its container) take the same value.
+  void propagateToOwned(bool propagate, const std::function<void(OdDbEntity*)>& apply);
 
   OdDbObjectId m_plotStyleNameId;
   OdDbObjectId m_linetypeId;
@@ -161,8 +164,11 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   void convertForSaveVersion(OdDbObject* object, int format, int version,
                              bool saveRoundTrip = true);
   // After reading: takes the marked values back and removes them. Damaged items are reported
-  // (audit line or warning) and skipped.
-  void restoreFromRoundTripXdata(OdDbObject* object, OdDbFiler* filer, int version);
+  // (audit line of a recover read, else a warning) and skipped.
+  virtual void restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit, int version);
+  // Every entity's after-load step starts with its round-trip restore; classes with more to do
+  // after a read run this first.
+  void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
   // True when the entity was replaced by a decomposition for the older version.
   bool convertAnnotativeForSave(OdDbObject* object, int format, int version);
 

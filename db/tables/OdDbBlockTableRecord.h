@@ -18,6 +18,8 @@ class OdDbDatabase;
 class OdDbBlockEntityIterator;
 using OdDbBlockEntityIteratorPtr = OdSmartPtr<OdDbBlockEntityIterator>;
 
+class OdDbBlockNestingWalk;
+
 class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
  public:
   // Record flags (group 70).
@@ -72,6 +74,8 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   // The record's extents (block coordinates relative to the origin): 35 when none, and for the
   // inner visit of a block that contains itself.
   OdResult computeExtents(OdGeExtents3d& extents) const;
+  // The extents of the block's own entities, measured anew.
+  OdResult measureEntities(OdGeExtents3d& extents, OdDbBlockNestingWalk& walk) const;
   // Holds an external database (reference counted; null releases).
   void setXrefDatabase(OdDbDatabase* database);
 
@@ -81,7 +85,7 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   // data, extension-dictionary entries and the name. May erase `record` (R12 space records).
   void convertForSaveVersion(OdDbObject* record, int format, int version, int saveKind = 0);
   // After reading a file of `version`: the data back into the record's own fields.
-  void convertAfterLoad(OdDbObject* record, OdDbAuditInfo* auditInfo, int version);
+  void convertAfterLoad(OdDbObject* record, int format, int version) override;
   // The "Edit" xrecord of "AcDbBlockTableRecordData": block scaling and explodable.
   void readEditXrecord(OdDbObject* record);
   void writeEditXrecord(OdDbObject* record);
@@ -115,8 +119,9 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdUInt8 m_explodable = 1;
 };
 
-class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbEntityBlock {
+class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBlock, public OdDbEntityBlock {
  public:
+  OdDbObjectId layoutObjectId() const override { return getLayoutId(); }
   ODRX_DECLARE_MEMBERS(OdDbBlockTableRecord);
 
   // ---- read check ----
