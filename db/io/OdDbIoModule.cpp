@@ -61,8 +61,21 @@ void odDbIoUninitClasses() {
   OdDbDatabase::desc()->delX(OdDbDatabaseReadPE::desc());
 }
 
+namespace {
+// The drawing-database module: the object model, then the read path that needs its classes.
+class OdDbDatabaseModule : public OdRxModule {
+ public:
+  void initApp() override {
+    odDbObjectModelInitClasses(this);
+    odDbIoInitClasses();
+  }
+  void uninitApp() override {
+    odDbIoUninitClasses();
+    odDbObjectModelUninitClasses();
+  }
+};
+}  // namespace
+
 OdRxModule* odDbCreateDatabaseModule(const OdString& moduleName) {
-  odDbAddAllClassProviders();
-  odDbAddClassProvider(&odDbIoInitClasses, &odDbIoUninitClasses);
-  return odDbCreateCoreModule(moduleName);
+  return OdRxStaticModule<OdDbDatabaseModule>::create(moduleName);
 }

@@ -4,8 +4,12 @@
 void odDbObjectsInitClasses();
 void odDbObjectsUninitClasses();
 
-// Adds the tables, entities, annotation and objects libraries to the database module's start.
-void odDbAddAllClassProviders();
+class OdRxModule;
+// The whole object model under `module`: the core first, then the tables, entities, annotation
+// and objects libraries, each after the libraries its classes derive from.
+void odDbObjectModelInitClasses(OdRxModule* module);
+// Stops the libraries of `odDbObjectModelInitClasses` in reverse order, the core last.
+void odDbObjectModelUninitClasses();
 
 class OdDbDatabase;
 // "ACAD_MATERIAL" with the materials "ByLayer", "ByBlock" and "Global" (made when missing).
