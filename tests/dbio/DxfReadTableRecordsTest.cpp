@@ -1,14 +1,16 @@
 // Table records through a DXF read: generated block names keep their prefix and are numbered by
 // their position once the read is over; numbered layout blocks never take the active layout's
 // place; R12 inserts of anonymous blocks find the block their BLOCK made; shape-file text styles
-// (no name of their own) join their table.
+// (no name of their own) join their table; records a table refuses (duplicate or empty names,
+// R12 duplicates that replace, dependent records without VISRETAIN) are settled as files expect.
 #include <algorithm>
-
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
 
 using namespace dxfread;
 
@@ -19,7 +21,7 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 }
 
 Groups blockRecord(const std::string& handle, const std::string& name) {
-  return {{0, "BLOCK_RECORD"}, {5, handle}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+  return {{0, "BLOCK_RECORD"},           {5, handle}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
           {100, "AcDbBlockTableRecord"}, {2, name}};
 }
 
@@ -64,25 +66,24 @@ TEST_F(DxfReadBlockNames, GeneratedNamesAreNumberedByPositionAndKeepTheActiveLay
   // Written and read again, every name stays.
   kxdump::ReadResult again = read(kxdump::writeDxf(db));
   ASSERT_FALSE(again.recovered) << again.normalError;
-  EXPECT_EQ(kxdump::tableRecordNames(again.db.get(), "BLOCK_RECORD"), kxdump::tableRecordNames(db, "BLOCK_RECORD"));
+  EXPECT_EQ(kxdump::tableRecordNames(again.db.get(), "BLOCK_RECORD"),
+            kxdump::tableRecordNames(db, "BLOCK_RECORD"));
 }
 
 TEST_F(DxfReadBlockNames, R12InsertsOfAnonymousBlocksFindTheirBlocks) {
   const Groups r12 = {
-      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "BLOCKS"},
-      {0, "BLOCK"}, {8, "0"}, {2, "*U3"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, "*U3"},
-      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"},
-      {0, "ENDBLK"}, {8, "0"},
-      {0, "BLOCK"}, {8, "0"}, {2, "*U5"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, "*U5"},
-      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "2.0"}, {21, "2.0"},
-      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "3.0"}, {21, "3.0"},
-      {0, "ENDBLK"}, {8, "0"},
-      {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "ENTITIES"},
-      {0, "INSERT"}, {8, "0"}, {2, "*U5"}, {10, "5.0"}, {20, "5.0"},
-      {0, "INSERT"}, {8, "0"}, {2, "*U3"}, {10, "1.0"}, {20, "1.0"},
-      {0, "ENDSEC"}, {0, "EOF"},
+      {0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "BLOCKS"},  {0, "BLOCK"},    {8, "0"},      {2, "*U3"},
+      {70, "1"},      {10, "0.0"},    {20, "0.0"},     {30, "0.0"},   {3, "*U3"},
+      {0, "LINE"},    {8, "0"},       {10, "0.0"},     {20, "0.0"},   {11, "1.0"},
+      {21, "1.0"},    {0, "ENDBLK"},  {8, "0"},        {0, "BLOCK"},  {8, "0"},
+      {2, "*U5"},     {70, "1"},      {10, "0.0"},     {20, "0.0"},   {30, "0.0"},
+      {3, "*U5"},     {0, "LINE"},    {8, "0"},        {10, "0.0"},   {20, "0.0"},
+      {11, "2.0"},    {21, "2.0"},    {0, "LINE"},     {8, "0"},      {10, "0.0"},
+      {20, "0.0"},    {11, "3.0"},    {21, "3.0"},     {0, "ENDBLK"}, {8, "0"},
+      {0, "ENDSEC"},  {0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {8, "0"},
+      {2, "*U5"},     {10, "5.0"},    {20, "5.0"},     {0, "INSERT"}, {8, "0"},
+      {2, "*U3"},     {10, "1.0"},    {20, "1.0"},     {0, "ENDSEC"}, {0, "EOF"},
   };
   kernel().host().m_warnings.clear();
   kxdump::ReadResult r = read(dxfText(r12));
@@ -115,15 +116,43 @@ TEST_F(DxfReadBlockNames, R12InsertsOfAnonymousBlocksFindTheirBlocks) {
 
 TEST_F(DxfReadTextStyles, ShapeFileStylesWithoutNameJoinTheirTable) {
   Groups groups = smallDrawing();
-  const Groups styles = {
-      {0, "TABLE"}, {2, "STYLE"}, {5, "3"}, {330, "0"}, {100, "AcDbSymbolTable"}, {70, "3"},
-      {0, "STYLE"}, {5, "50"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
-      {2, "Standard"}, {70, "0"}, {40, "0.0"}, {41, "1.0"}, {3, "txt"},
-      {0, "STYLE"}, {5, "51"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
-      {2, ""}, {70, "1"}, {40, "0.0"}, {41, "1.0"}, {3, "ltypeshp.shx"},
-      {0, "STYLE"}, {5, "52"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
-      {2, ""}, {70, "1"}, {40, "0.0"}, {41, "1.0"}, {3, "gdt.shx"},
-      {0, "ENDTAB"}};
+  const Groups styles = {{0, "TABLE"},
+                         {2, "STYLE"},
+                         {5, "3"},
+                         {330, "0"},
+                         {100, "AcDbSymbolTable"},
+                         {70, "3"},
+                         {0, "STYLE"},
+                         {5, "50"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, "Standard"},
+                         {70, "0"},
+                         {40, "0.0"},
+                         {41, "1.0"},
+                         {3, "txt"},
+                         {0, "STYLE"},
+                         {5, "51"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, ""},
+                         {70, "1"},
+                         {40, "0.0"},
+                         {41, "1.0"},
+                         {3, "ltypeshp.shx"},
+                         {0, "STYLE"},
+                         {5, "52"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, ""},
+                         {70, "1"},
+                         {40, "0.0"},
+                         {41, "1.0"},
+                         {3, "gdt.shx"},
+                         {0, "ENDTAB"}};
   auto at = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("TABLES")));
   groups.insert(at + 1, styles.begin(), styles.end());
   kernel().host().m_warnings.clear();
@@ -139,6 +168,119 @@ TEST_F(DxfReadTextStyles, ShapeFileStylesWithoutNameJoinTheirTable) {
   ASSERT_NE(table, nullptr);
   const std::vector<OdDbObjectId> ids = table->recordIds();
   for (OdUInt64 handle : {0x51u, 0x52u})
-    EXPECT_NE(std::find(ids.begin(), ids.end(), db->getOdDbObjectId(handle)), ids.end()) << std::hex << handle;
+    EXPECT_NE(std::find(ids.begin(), ids.end(), db->getOdDbObjectId(handle)), ids.end())
+        << std::hex << handle;
   EXPECT_EQ(table->findIdByName(u"Standard").handle(), 0x50u);
+}
+
+// ---- records a table refuses ----
+
+namespace {
+Groups layerRecord(const std::string& handle, const std::string& name, int flags, int color) {
+  return {{0, "LAYER"},
+          {5, handle},
+          {330, "2"},
+          {100, "AcDbSymbolTableRecord"},
+          {100, "AcDbLayerTableRecord"},
+          {2, name},
+          {70, std::to_string(flags)},
+          {62, std::to_string(color)},
+          {6, "Continuous"}};
+}
+
+// The small drawing with `records` added to the table `table` and `header` to its header.
+Groups smallDrawingWith(const std::string& table, const Groups& records,
+                        const Groups& header = {}) {
+  Groups groups = smallDrawing();
+  auto tableAt = std::find(groups.begin(), groups.end(), std::make_pair(2, table));
+  auto end = std::find(tableAt, groups.end(), std::make_pair(0, std::string("ENDTAB")));
+  groups.insert(end, records.begin(), records.end());
+  auto headerEnd =
+      std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("ENDSEC")));
+  groups.insert(headerEnd, header.begin(), header.end());
+  return groups;
+}
+
+bool anyWarningHas(const std::vector<std::string>& warnings, const std::string& text) {
+  return std::any_of(warnings.begin(), warnings.end(),
+                     [&](const std::string& w) { return w.find(text) != std::string::npos; });
+}
+
+int layerColorIndex(OdDbDatabase* db, const OdString& name) {
+  OdDbObjectPtr object = db->idOfLayerTable().openObject(OdDb::kForRead);
+  auto* table = dynamic_cast<OdDbSymbolTable*>(object.get());
+  if (!table) return -1;
+  OdDbObjectPtr record = table->findIdByName(name).openObject(OdDb::kForRead);
+  auto* layer = dynamic_cast<OdDbLayerTableRecord*>(record.get());
+  return layer ? layer->color().colorIndex() : -1;
+}
+}  // namespace
+
+using DxfReadRefusedRecords = DxfReadTest;
+
+TEST_F(DxfReadRefusedRecords, DuplicateAndEmptyNamesAreReportedAndLeftOut) {
+  Groups layers = layerRecord("12", "Doors", 0, 1);
+  for (const Groups& more : {layerRecord("13", "DOORS", 0, 3), layerRecord("14", "", 0, 4)})
+    layers.insert(layers.end(), more.begin(), more.end());
+  kernel().host().m_warnings.clear();
+  kxdump::ReadResult r = read(dxfText(smallDrawingWith("LAYER", layers)));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  const std::vector<std::string> expected = {"0", "Walls", "Doors"};
+  EXPECT_EQ(kxdump::tableRecordNames(r.db.get(), "LAYER"), expected);
+  EXPECT_EQ(layerColorIndex(r.db.get(), u"Doors"), 1);
+  const auto& warnings = kernel().host().m_warnings;
+  EXPECT_TRUE(anyWarningHas(warnings, ": Duplicate record name \"DOORS\" - Ignored"));
+  EXPECT_TRUE(anyWarningHas(warnings, ": Record name is empty - Ignored"));
+}
+
+TEST_F(DxfReadRefusedRecords, R12DuplicateNameReplacesTheEarlierRecord) {
+  const Groups r12 = {
+      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"},   {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},    {2, "LAYER"},    {70, "3"},
+      {0, "LAYER"},   {2, "0"},      {70, "0"},       {62, "7"},       {6, "CONTINUOUS"},
+      {0, "LAYER"},   {2, "Doors"},  {70, "0"},       {62, "1"},       {6, "CONTINUOUS"},
+      {0, "LAYER"},   {2, "DOORS"},  {70, "0"},       {62, "3"},       {6, "CONTINUOUS"},
+      {0, "ENDTAB"},  {0, "ENDSEC"}, {0, "SECTION"},  {2, "ENTITIES"}, {0, "ENDSEC"},
+      {0, "EOF"},
+  };
+  kernel().host().m_warnings.clear();
+  kxdump::ReadResult r = read(dxfText(r12));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  const auto names = kxdump::tableRecordNames(r.db.get(), "LAYER");
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& n) {
+                            return OdString(OdString::fromUtf8(n)).iCompare(u"doors") == 0;
+                          }),
+            1);
+  EXPECT_EQ(layerColorIndex(r.db.get(), u"Doors"), 3);
+  EXPECT_FALSE(anyWarningHas(kernel().host().m_warnings, "Duplicate record name"));
+}
+
+TEST_F(DxfReadRefusedRecords, XrefDependentRecordsStayOnlyWithVisRetain) {
+  const Groups dependent = layerRecord("15", "Site|Walls", 48, 2);
+  for (bool visRetain : {true, false}) {
+    SCOPED_TRACE(visRetain);
+    const Groups header = {{9, "$VISRETAIN"}, {70, visRetain ? "1" : "0"}};
+    kxdump::ReadResult r = read(dxfText(smallDrawingWith("LAYER", dependent, header)));
+    ASSERT_FALSE(r.recovered) << r.normalError;
+    EXPECT_EQ(contains(kxdump::tableRecordNames(r.db.get(), "LAYER"), "Site|Walls"), visRetain);
+  }
+}
+
+TEST_F(DxfReadRefusedRecords, EmptyBlockNamesAreGeneratedAndDuplicateBlocksIgnored) {
+  Groups blocks = blockRecord("42", "");
+  for (const Groups& more :
+       {blockRecord("43", ""), blockRecord("44", "Door"), blockRecord("45", "DOOR")})
+    blocks.insert(blocks.end(), more.begin(), more.end());
+  kernel().host().m_warnings.clear();
+  kxdump::ReadResult r = read(dxfText(smallDrawingWith("BLOCK_RECORD", blocks)));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  const auto names = kxdump::tableRecordNames(r.db.get(), "BLOCK_RECORD");
+  EXPECT_TRUE(contains(names, "$TD_AUDIT_GENERATED_0"));
+  EXPECT_TRUE(contains(names, "$TD_AUDIT_GENERATED_1"));
+  EXPECT_TRUE(contains(names, "Door"));
+  EXPECT_FALSE(contains(names, "DOOR"));
+  const auto& warnings = kernel().host().m_warnings;
+  EXPECT_TRUE(anyWarningHas(warnings, ": Record name is empty - $TD_AUDIT_GENERATED_0"));
+  EXPECT_TRUE(anyWarningHas(warnings, ": Duplicate record name \"DOOR\" - Ignored"));
 }

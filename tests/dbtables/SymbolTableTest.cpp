@@ -215,29 +215,6 @@ TEST_F(SymbolTableTest, RecordDwgFlagsByVersion) {
   }
 }
 
-TEST_F(SymbolTableTest, WholeTableDxfReportsDuplicateAndEmptyNamesAndGoesOn) {
-  OdDbDatabasePtr db = newDatabase();
-  TablesDxfController controller;
-  controller.objects = {
-      newRecord(u"AcDbLayerTableRecord", u"Doors"), newRecord(u"AcDbLayerTableRecord", u"DOORS"),
-      newRecord(u"AcDbLayerTableRecord", OdString()), newRecord(u"AcDbLayerTableRecord", u"Roof")};
-  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC15, db.get());
-  filer->setController(&controller);
-  filer->add(100, OdString(u"AcDbSymbolTable"));
-  filer->add(70, OdInt64(4));
-  for (int i = 0; i < 4; ++i) filer->add(0, OdString(u"LAYER"));
-  filer->add(0, OdString(u"ENDTAB"));
-  filer->rewind();
-  OdDbSymbolTablePtr table = openTable(db->idOfLayerTable());
-  const std::size_t before = table->recordIds().size();
-  ASSERT_EQ(table->readDxf(filer.get()), eOk);
-  EXPECT_EQ(table->recordIds().size(), before + 2);
-  ASSERT_EQ(m_host.warnings.size(), 2u);
-  EXPECT_NE(m_host.warnings[0].find(": Duplicate record name \"DOORS\" - Ignored"),
-            std::string::npos);
-  EXPECT_NE(m_host.warnings[1].find(": Record name is empty - Ignored"), std::string::npos);
-}
-
 TEST_F(SymbolTableTest, TablePartOfDxfCountsTheRecordsWritten) {
   OdDbDatabasePtr db = newDatabase();
   OdDbSymbolTablePtr table = openTable(db->idOfLayerTable(), OdDb::kForRead);
