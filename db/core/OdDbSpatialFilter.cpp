@@ -154,7 +154,7 @@ void OdDbSpatialFilter::clipBoundaryForDraw(OdGiClipBoundary& boundary, bool& en
   boundary.m_bClippingBack = impl->m_backClip;
   bool drawFrame = false;
   if (OdDbDatabase* db = hostDatabase()) {
-    const OdInt16 frame = db->dbImpl()->m_header.xclipframe;
+    const OdInt16 frame = OdDbDatabaseImpl::getImpl(db)->m_header.xclipframe;
     drawFrame = forPlot ? frame == 1 : frame != 0;
   }
   boundary.m_bDrawBoundary = drawFrame;

@@ -54,7 +54,7 @@ void renameRecord(const OdDbObjectId& id, const OdChar* name) {
 }  // namespace
 
 void odDbCreateDefaultContent(OdDbDatabase* db, int measurement) {
-  Impl* rec = db->dbImpl();
+  Impl* rec = OdDbDatabaseImpl::getImpl(db);
   const bool loading = rec->m_beingLoaded;
   struct MakingDefaultContent {
     Impl* rec;

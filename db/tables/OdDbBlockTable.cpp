@@ -175,7 +175,7 @@ OdDbObjectId OdDbBlockTable::addRecord(OdDbObject* record) {
           throw OdError(eNoDatabase);
         if (model) {
           table->m_modelSpaceId = id;
-          db->dbImpl()->m_caches[OdDbDatabaseImpl::kModelSpace] = id;
+          OdDbDatabaseImpl::getImpl(db)->m_caches[OdDbDatabaseImpl::kModelSpace] = id;
         } else {
           table->m_paperSpaceId = id;
         }

@@ -96,7 +96,7 @@ TEST_F(CoreTextScaleContext, AttributeRecordsMoveTheirMultilineText) {
 
 TEST_F(CoreTextScaleContext, LinetypesInModelSpaceFollowTheCurrentAnnotationScale) {
   OdDbDatabasePtr db = newDatabase();
-  db->dbImpl()->m_header.msltscale = true;
+  OdDbDatabaseImpl::getImpl(db)->m_header.msltscale = true;
   db->setTILEMODE(true);
   OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(db.get());
   ASSERT_TRUE(scales);

@@ -150,7 +150,7 @@ TEST_F(BlockRefTest, BlkClippedReferenceDrawsInsideItsBoundary) {
   };
   for (const Case& c : {Case{0, true, 1, true}, Case{1, true, 1, false}, Case{2, true, 1, false},
                         Case{0, false, 0, false}}) {
-    m_db->dbImpl()->m_header.xclipframe = c.xclipframe;
+    OdDbDatabaseImpl::getImpl(m_db)->m_header.xclipframe = c.xclipframe;
     {
       OdDbSpatialFilterPtr writable =
           OdDbSpatialFilter::cast(filter->selfId().openObject(OdDb::kForWrite).get());

@@ -58,8 +58,8 @@ TEST_F(EntDrawDatabase, EntitiesMadeThroughTheApiDrawWithTheirTraitsInOrder) {
   OdCmColor red;
   red.setColorIndex(1);
   m_db->setCECOLOR(red);
-  m_db->dbImpl()->m_header.celweight = 50;
-  m_db->dbImpl()->m_header.celtscale = 2.0;
+  OdDbDatabaseImpl::getImpl(m_db)->m_header.celweight = 50;
+  OdDbDatabaseImpl::getImpl(m_db)->m_header.celtscale = 2.0;
   const OdDbObjectId walls = addLayer(u"Walls");
 
   OdDbLinePtr line = OdDbLine::createObject();

@@ -141,7 +141,7 @@ TEST_F(LayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
       {1, {}},
   };
   for (const Case& c : cases) {
-    db->dbImpl()->m_header.maxactvp = c.maxActive;
+    OdDbDatabaseImpl::getImpl(db)->m_header.maxactvp = c.maxActive;
     RecordingDevice device;
     pe->setupActiveLayoutDevice(&device, &context);
     ASSERT_EQ(device.numViews(), int(1 + c.floating.size())) << c.maxActive;
@@ -153,7 +153,7 @@ TEST_F(LayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
     }
   }
   // The floating view sits where its viewport lies on the sheet: the lower-left quarter.
-  db->dbImpl()->m_header.maxactvp = 64;
+  OdDbDatabaseImpl::getImpl(db)->m_header.maxactvp = 64;
   RecordingDevice device;
   pe->setupActiveLayoutDevice(&device, &context);
   EXPECT_EQ(device.recordingView(1)->lowerLeft, OdGePoint2d(0, 0));

@@ -99,7 +99,7 @@ TEST_F(DxfReadBlockNames, R12InsertsOfAnonymousBlocksFindTheirBlocks) {
 
   // Each insert refers to the block holding the entities its BLOCK gave.
   std::vector<std::pair<std::string, int>> inserted;
-  for (OdDbStub* stub : db->dbImpl()->m_idMap->stubsInHandleOrder()) {
+  for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(db)->m_idMap->stubsInHandleOrder()) {
     OdDbObjectPtr object = OdDbObjectId(stub).openObject(OdDb::kForRead, true);
     auto* insert = dynamic_cast<OdDbBlockReference*>(object.get());
     if (!insert) continue;

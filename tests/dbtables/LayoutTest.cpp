@@ -175,7 +175,7 @@ TEST_F(LayoutTest, StatusValuesCountShownViewportsUpToTheLimit) {
     OdInt16 overall, second, off, fourth;
   } cases[] = {{64, 1, 2, 0, 3}, {3, 1, 2, 0, 3}, {2, 1, 2, 0, -1}};
   for (const Case& c : cases) {
-    db->dbImpl()->m_header.maxactvp = c.maxActive;
+    OdDbDatabaseImpl::getImpl(db)->m_header.maxactvp = c.maxActive;
     EXPECT_EQ(statusOf(overall), c.overall) << c.maxActive;
     EXPECT_EQ(statusOf(second), c.second);
     EXPECT_EQ(statusOf(off), c.off);

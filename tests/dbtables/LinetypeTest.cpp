@@ -103,7 +103,7 @@ TEST_F(LinetypeTest, LinetypeRecordWhatALinetyperReceives) {
   half->set(u"KX 1:2", 1.0, 2.0, false);
   scales->addScale(half.get());
   scales->setCurrentScale(half.get());
-  m_db->dbImpl()->m_header.msltscale = true;
+  OdDbDatabaseImpl::getImpl(m_db)->m_header.msltscale = true;
   scale = 1.0;
   dashed->patternForLinetyper(pattern, scale);
   EXPECT_DOUBLE_EQ(scale, 2.0);
