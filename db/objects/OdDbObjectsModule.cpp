@@ -10,6 +10,7 @@
 #include "db/entities/OdDbRasterVariables.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
 #include "db/objects/OdDbColor.h"
+#include "db/objects/OdDbDefaultContent.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbGeoData.h"
 #include "db/objects/OdDbGroup.h"
@@ -111,12 +112,26 @@ void odDbObjectModelInitClasses(OdRxModule* module) {
   odDbEntitiesInitClasses();
   odDbAnnotationInitClasses();
   odDbObjectsInitClasses();
+  odDbAttachDefaultContent();
 }
 
 void odDbObjectModelUninitClasses() {
+  odDbDetachDefaultContent();
   odDbObjectsUninitClasses();
   odDbAnnotationUninitClasses();
   odDbEntitiesUninitClasses();
   odDbTablesUninitClasses();
   odDbCoreUninitClasses();
+}
+
+namespace {
+class OdDbObjectModelModule : public OdRxModule {
+ public:
+  void initApp() override { odDbObjectModelInitClasses(this); }
+  void uninitApp() override { odDbObjectModelUninitClasses(); }
+};
+}  // namespace
+
+OdRxModule* odDbCreateObjectModelModule(const OdString& moduleName) {
+  return OdRxStaticModule<OdDbObjectModelModule>::create(moduleName);
 }
