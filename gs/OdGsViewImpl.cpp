@@ -393,7 +393,7 @@ bool OdGsViewImpl::setRenderMode(int mode) {
 
 bool OdGsViewImpl::add(OdGiDrawable* sceneGraph, OdGsModel* model) {
   if (!sceneGraph) throw OdError(eNullObjectPointer);
-  m_roots.push_back({sceneGraph, model});
+  m_roots.push_back({sceneGraph, model, {}});
   if (model) ++m_modelledRootCount;
   invalidate();
   return true;
