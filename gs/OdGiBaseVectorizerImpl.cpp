@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include "gi/OdGiContext.h"
+#include "gs/OdGiLayerTraitsTakerView.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdError.h"
@@ -160,6 +161,21 @@ bool OdGiBaseVectorizerImpl::isLayerVisible(OdDbStub* layerId) const {
   else
     m_used |= kUsedHiddenLayer;
   return shown;
+}
+
+OdDbStub* OdGiBaseVectorizerImpl::refreshLayerTraits(OdDbStub* layerId) {
+  if (!m_view) return OdGiBaseVectorizer::refreshLayerTraits(layerId);
+  OdGiDrawablePtr layer = layerId ? drawContext()->openDrawable(layerId) : OdGiDrawablePtr();
+  if (layer.isNull()) {
+    layerTraitsRecord() = OdGiLayerTraitsData();
+    return nullptr;
+  }
+  OdGiLayerTraitsTakerView taker(*m_view, *drawContext());
+  taker.collect(*layer);
+  layerTraitsRecord() = taker.data();
+  // Traits that differ per viewport make what is drawn on the layer depend on the viewport.
+  if (taker.usedViewportTraits()) noteUsed(kUsedViewportEntity);
+  return layer->objectIdOf();
 }
 
 // ---- passes ------------------------------------------------------------------------------------

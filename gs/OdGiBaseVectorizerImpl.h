@@ -113,6 +113,8 @@ class OdGiBaseVectorizerImpl : public OdGiViewport, public OdGiBaseVectorizer {
   void affectTraits(const OdGiSubEntityTraitsData* byBlock,
                     OdGiSubEntityTraitsData& traits) override;
   bool isLayerVisible(OdDbStub* layerId) const override;
+  // Layers load as the view shows them, with the overrides of the view's viewport.
+  OdDbStub* refreshLayerTraits(OdDbStub* layerId) override;
   OdGeMatrix3d modelToWorldMatrix() const override;
   OdGeMatrix3d worldToModelMatrix() const override;
   void beginModelTransform(const OdGeMatrix3d& xform) override;

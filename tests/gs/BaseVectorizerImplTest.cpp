@@ -220,6 +220,41 @@ TEST_F(ImplTest, NestedLineweightOverridesInheritTheOuterScale) {
   EXPECT_EQ(m_vectorizer->activeLineweightOverride(), nullptr);
 }
 
+// A layer whose colour differs in one viewport.
+class ViewportLayer : public KxTestLayer {
+ public:
+  OdDbStub* overriddenIn = nullptr;
+  bool drawInWorldImpl(OdGiWorldDraw*) const override { return false; }
+  void drawInViewportImpl(OdGiViewportDraw* vd) const override {
+    if (vd->viewportEntityId() == overriddenIn) vd->entityTraits().assignColorIndex(1);
+  }
+};
+
+TEST_F(ImplTest, LayersTakeTheOverridesOfTheViewsViewport) {
+  OdStaticRxObject<ViewportLayer> layer;
+  layer.id = m_drawing.newId(&m_log, "L");
+  layer.color.setColorIndex(5);
+  layer.overriddenIn = m_drawing.newId();
+  m_drawing.context.drawables[layer.id] = &layer;
+  m_sink->setShowTraits(false);
+  for (OdDbStub* viewport : {layer.overriddenIn, m_drawing.newId()}) {
+    OdGsClientViewInfo info;
+    info.viewportObjectId = viewport;
+    m_view->attachToDevice(nullptr, &info);
+    begin();
+    m_vectorizer->setUsedViewDataFlags(0);
+    KxTestEntity& e = m_drawing.entity();
+    e.layer = layer.id;
+    e.draw = [&](OdGiWorldDraw&) {
+      m_log.add(KxDrawLog::hex(m_vectorizer->effectiveTraits().color.color()));
+    };
+    m_vectorizer->drawNested(&e);
+    EXPECT_EQ(m_vectorizer->usedViewDataFlags() & 0x1u, 0x1u) << "drawn on a per-viewport layer";
+    m_vectorizer->endViewVectorization();
+  }
+  EXPECT_EQ(m_log.lines, (std::vector<std::string>{"0xC3000001", "0xC3000005"}));
+}
+
 TEST(PlotStyleColours, ScreeningGreyScaleAndTheBackground) {
   OdGsPlotColorEnvironment white;
   white.background = 0xFFFFFF;
