@@ -184,7 +184,8 @@ void OdGiBaseVectorizerImpl::beginViewVectorization() {
   OdGsViewImpl& v = viewRef();
   OdGiContext* context = v.userGiContext();
   if (!context && v.baseDevice()) context = v.baseDevice()->userGiContext();
-  attachContext(context);
+  // A view without a context of its own draws with the one the vectorizer was given.
+  if (context) attachContext(context);
   OdGiBaseVectorizer::beginViewVectorization();
   modelToViewProc().setEyeCoordinateSystem(v.target(), v.eyeXAxis(), v.upVector(), v.eyeVector());
   m_implFlags &= ~kModelToDeviceValid;

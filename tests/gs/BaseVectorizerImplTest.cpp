@@ -26,10 +26,10 @@ class ImplTest : public GsVectorizerEnvironment {
     m_view.release();
     GsVectorizerEnvironment::TearDown();
   }
-  void begin() {
+  void begin(OdGiContext* context = nullptr) {
     m_vectorizer->attachView(m_view.get());
+    m_vectorizer->attachContext(context ? context : &m_drawing.context);
     m_vectorizer->beginViewVectorization();
-    m_vectorizer->attachContext(&m_drawing.context);
   }
   // Draws one entity whose drawing runs `draw` with the vectorizer at hand.
   void drawEntity(const std::function<void(OdGiWorldDraw&)>& draw) {
@@ -218,6 +218,51 @@ TEST_F(ImplTest, NestedLineweightOverridesInheritTheOuterScale) {
   m_vectorizer->endLineweightOverride();
   m_vectorizer->endLineweightOverride();  // one too many leaves the stack empty
   EXPECT_EQ(m_vectorizer->activeLineweightOverride(), nullptr);
+}
+
+// A drawing context with plot styles: colour-dependent (kind 1) or named (kind 2); each style
+// screens by its key, so the fetched record shows which key was asked.
+class PlotStyleContext : public KxTestContext {
+ public:
+  int kind = 1;
+  mutable std::vector<std::string> asked;
+  int plotStyleKind() const override { return kind; }
+  void plotStyleForColorIndex(int index, OdPsPlotStyleData& data) const override {
+    asked.push_back("colour " + std::to_string(index));
+    data.screening = OdInt16(index);
+  }
+  void plotStyleForNameId(OdDbStub*, OdPsPlotStyleData& data) const override {
+    asked.push_back("name");
+    data.screening = 42;
+  }
+};
+
+TEST_F(ImplTest, PlotStylesAreFetchedOnlyWhenTheirKeyChanges) {
+  PlotStyleContext context;
+  OdDbStub* style = m_drawing.newId();
+  const OdGePoint3d line[2] = {{0, 0, 0}, {1, 0, 0}};
+  for (int kind : {1, 2}) {
+    context.kind = kind;
+    context.asked.clear();
+    begin(&context);
+    std::vector<int> screening;
+    drawEntity([&](OdGiWorldDraw& wd) {
+      for (OdInt16 colour : {3, 3, 5}) {
+        wd.entityTraits().assignColorIndex(OdUInt16(colour));
+        wd.entityTraits().assignPlotStyleName(kOdGiPsById, style);
+        wd.worldGeometry().drawPolyline(2, line);
+        screening.push_back(m_vectorizer->plotStyle().screening);
+      }
+    });
+    m_vectorizer->endViewVectorization();
+    if (kind == 1) {
+      EXPECT_EQ(context.asked, (std::vector<std::string>{"colour 3", "colour 5"}));
+      EXPECT_EQ(screening, (std::vector<int>{3, 3, 5}));
+    } else {
+      EXPECT_EQ(context.asked, (std::vector<std::string>{"name"}));
+      EXPECT_EQ(screening, (std::vector<int>{42, 42, 42}));
+    }
+  }
 }
 
 // A layer whose colour differs in one viewport.
