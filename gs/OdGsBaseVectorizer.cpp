@@ -119,8 +119,10 @@ void OdGsBaseVectorizer::runViewUpdate() {
   drawViewportFrame();
 }
 
-void OdGsBaseVectorizer::regenerateView(bool forCache) {
-  if (regenAborted()) return;
+// Each root drawable is drawn as part of its model, with nothing recorded or played from an
+// earlier one; the model in force before comes back at the end.
+void OdGsBaseVectorizer::forEachRootEntry(
+    const std::function<bool(OdGsViewImpl::RootEntry&)>& visit) {
   OdGsViewImpl& v = viewRef();
   OdGsModel* const previousModel = m_currentModel;
   OnScopeExit restoreModel{[this, previousModel] { setCurrentModel(previousModel); }};
@@ -128,31 +130,30 @@ void OdGsBaseVectorizer::regenerateView(bool forCache) {
     OdGsViewImpl::RootEntry& entry = v.rootEntries()[i];
     setCurrentModel(entry.model);
     setModeFlags(kCacheMode, false);
+    if (!visit(entry)) break;
+  }
+}
+
+void OdGsBaseVectorizer::regenerateView(bool forCache) {
+  if (regenAborted()) return;
+  forEachRootEntry([this, forCache](OdGsViewImpl::RootEntry& entry) {
     entry.rootMetafile = newRootMetafile();
     // Only recorded geometry is kept; without a metafile the drawable is drawn at display.
     if (!entry.rootMetafile.isNull() && forCache && entry.drawable) {
       setModeFlags(0x4, false);
       OdGiGeometryMetafilePtr metafile = entry.rootMetafile;
       beginRootMetafile(metafile.get());
-      {
-        OnScopeExit end{[this, &metafile] { endRootMetafile(metafile.get()); }};
-        drawNested(entry.drawable);
-      }
+      OnScopeExit end{[this, &metafile] { endRootMetafile(metafile.get()); }};
+      drawNested(entry.drawable);
     } else {
       entry.rootMetafile.release();
     }
-    if (regenAborted()) break;
-  }
+    return !regenAborted();
+  });
 }
 
 void OdGsBaseVectorizer::displayRootDrawables(bool /*regenerate*/) {
-  OdGsViewImpl& v = viewRef();
-  OdGsModel* const previousModel = m_currentModel;
-  OnScopeExit restoreModel{[this, previousModel] { setCurrentModel(previousModel); }};
-  for (std::size_t i = 0; i < v.rootEntries().size(); ++i) {
-    OdGsViewImpl::RootEntry& entry = v.rootEntries()[i];
-    setCurrentModel(entry.model);
-    setModeFlags(kCacheMode, false);
+  forEachRootEntry([this](OdGsViewImpl::RootEntry& entry) {
     if (!entry.rootMetafile.isNull()) {
       const OdGiGeometryMetafilePtr metafile = entry.rootMetafile;
       entry.rootMetafile.release();
@@ -160,7 +161,8 @@ void OdGsBaseVectorizer::displayRootDrawables(bool /*regenerate*/) {
     } else if (entry.drawable) {
       drawNested(entry.drawable);
     }
-  }
+    return true;
+  });
 }
 
 void OdGsBaseVectorizer::drawViewportFrame() {

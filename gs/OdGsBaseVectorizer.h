@@ -6,8 +6,10 @@
 // records a root drawable once and plays it later.
 #pragma once
 
+#include <functional>
 #include "gi/OdGiGeometryMetafile.h"
 #include "gs/OdGiBaseVectorizerImpl.h"
+#include "gs/OdGsViewImpl.h"
 
 class OdGsModel;
 
@@ -72,6 +74,8 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
 
  private:
   void setOutputOff(bool off);
+  // Visits the view's root entries in order until the visit answers false.
+  void forEachRootEntry(const std::function<bool(OdGsViewImpl::RootEntry&)>& visit);
 
   OdGsViewImpl* m_boundView = nullptr;
   OdGsModel* m_currentModel = nullptr;
