@@ -264,6 +264,15 @@ TEST_F(ViewUpdateTest, TheFrameOutlinesTheClipRegionAndPutsTheLineweightsBack) {
   }
 }
 
+TEST_F(ViewUpdateTest, AViewMadeThroughItsClassDrawsItself) {
+  OdSmartPtr<OdGsViewImpl> view = OdGsViewImpl::createObject();
+  ASSERT_FALSE(view.isNull());
+  auto* drawing = dynamic_cast<OdGsBaseVectorizeView*>(view.get());
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(drawing->vectorizerCapacity(), 1);
+  EXPECT_NE(drawing->acquireVectorizer(true), nullptr);
+}
+
 TEST_F(ViewUpdateTest, NeverAbortModeOutlastsTheContext) {
   OdSmartPtr<OdGsBaseVectorizeDevice> device;
   auto& view = setUp<OdGsBaseViewVectorizer>(device);
