@@ -183,6 +183,26 @@ TEST_F(ViewUpdateTest, AnAbortedUpdateLeavesTheViewInvalidAndNeedingRegeneration
   EXPECT_TRUE(view.isValid());
 }
 
+TEST_F(ViewUpdateTest, LayersFrozenInTheViewHideTheirGeometry) {
+  OdSmartPtr<OdGsBaseVectorizeDevice> device;
+  auto& view = setUp<OdGsBaseViewVectorizer>(device);
+  m_sink.setShowTraits(false);
+  OdDbStub* shown = m_drawing.layer(m_log, "shown", 1).id;
+  OdDbStub* frozen = m_drawing.layer(m_log, "frozen", 2).id;
+  for (OdDbStub* layer : {frozen, shown}) {
+    KxTestEntity& e = counted([](OdGiWorldDraw& wd) {
+      const OdGePoint3d line[2] = {{0, 0, 0}, {1, 0, 0}};
+      wd.worldGeometry().drawPolyline(2, line);
+    });
+    e.layer = layer;
+    view.add(&e, nullptr);
+  }
+  m_context.drawables = m_drawing.context.drawables;
+  view.freezeLayer(frozen);
+  device->update();
+  EXPECT_EQ(m_log.lines, std::vector<std::string>{"drawPolyline 2 (400,200,0) (440,200,0)"});
+}
+
 TEST_F(ViewUpdateTest, RootsOfOneRenderTypeSwitchItOnce) {
   OdSmartPtr<OdGsBaseVectorizeDevice> device;
   auto& view = setUp<OdGsBaseViewVectorizer>(device);
