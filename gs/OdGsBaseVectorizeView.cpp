@@ -1,4 +1,5 @@
 #include "gs/OdGsBaseVectorizeView.h"
+#include <cmath>
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "platform/kernel/OdError.h"
 
@@ -69,6 +70,24 @@ void OdGsBaseVectorizeView::screenPass() {
   pass->beforeDisplay();
   pass->displayRootDrawables(false);
   pass->drawViewportFrame();
+}
+
+bool OdGsBaseVectorizeView::eyeExtents(OdGeBoundBlock3d& box) {
+  OdGsBaseVectorizer* vectorizer = acquireVectorizer(false);
+  if (!vectorizer) throw OdError(eNullObjectPointer);
+  struct GiveBack {
+    OdGsBaseVectorizeView& view;
+    OdGsBaseVectorizer* vectorizer;
+    ~GiveBack() { view.releaseVectorizer(vectorizer); }
+  } giveBack{*this, vectorizer};
+  OdGeExtents3d world;
+  if (!vectorizer->measureRootExtents(world)) return false;
+  // The box's edges keep their lengths through the eye's rotation.
+  const OdGeVector3d edges = world.maxPoint() - world.minPoint();
+  if (!(std::fabs(edges.x) + std::fabs(edges.y) + std::fabs(edges.z) > 1e-10)) return false;
+  box.set(world.minPoint(), world.maxPoint());
+  box.transformBy(worldToEyeMatrix());
+  return true;
 }
 
 OdRxObject* OdGsBaseViewVectorizer::queryX(const OdRxClass* cls) const {

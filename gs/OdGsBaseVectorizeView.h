@@ -6,6 +6,7 @@
 #include "gi/OdGiContext.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGeBoundBlock3d.h"
 
 class OdGsBaseVectorizeView : public OdGsViewImpl {
  public:
@@ -21,6 +22,10 @@ class OdGsBaseVectorizeView : public OdGsViewImpl {
   // The composite halves: recording, then display and frame.
   virtual void geometryPass();
   virtual void screenPass();
+
+  // The extents of the view's main picture in eye coordinates (world extents turned into the
+  // eye); false, `box` untouched, when they are empty or of no size.
+  virtual bool eyeExtents(OdGeBoundBlock3d& box);
 
   virtual int vectorizerCapacity() const = 0;
   // A vectorizer bound to this view, ready for a pass; never null.

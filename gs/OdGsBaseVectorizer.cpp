@@ -1,6 +1,7 @@
 #include "gs/OdGsBaseVectorizer.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiEmptyGeometry.h"
+#include "gi/OdGiExtAccum.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdError.h"
@@ -163,6 +164,33 @@ void OdGsBaseVectorizer::displayRootDrawables(bool /*regenerate*/) {
     }
     return true;
   });
+}
+
+bool OdGsBaseVectorizer::measureRootExtents(OdGeExtents3d& extents) {
+  OdGiExtAccumPtr accumulator = OdGiExtAccum::createInstance();
+  accumulator->attachConveyorContext(this);
+  OdGiConveyorGeometry& destination = finalOutput().destinationSink();
+  const OdUInt32 savedMode = modeFlags();
+  OnScopeExit restore{[this, &destination, savedMode] {
+    finalOutput().attachDestination(destination);
+    setModeFlags(~0u, false);
+    setModeFlags(savedMode, true);
+  }};
+  finalOutput().attachDestination(accumulator->geometry());
+  setModeFlags(~0u, false);
+  setModeFlags(kExtentsMode | 0x4, true);
+  beginViewVectorization();
+  const OdGeMatrix3d savedOutput = outputTransform();
+  OnScopeExit endPass{[this, &savedOutput] {
+    setOutputTransform(savedOutput);
+    endViewVectorization();
+  }};
+  setOutputTransform(viewRef().eyeToWorldMatrix());  // extents gather in world coordinates
+  forEachRootEntry([this](OdGsViewImpl::RootEntry& entry) {
+    if (entry.drawable && m_renderType == 0) drawNested(entry.drawable);
+    return !regenAborted();
+  });
+  return accumulator->getExtents(extents);
 }
 
 void OdGsBaseVectorizer::drawViewportFrame() {

@@ -10,6 +10,7 @@
 #include "gi/OdGiGeometryMetafile.h"
 #include "gs/OdGiBaseVectorizerImpl.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGeExtents3d.h"
 
 class OdGsModel;
 
@@ -40,6 +41,10 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // Plays what regeneration recorded, or draws the drawable itself.
   virtual void displayRootDrawables(bool regenerate);
   virtual void drawViewportFrame();
+  // The world extents of the root drawables, measured with every output discarded; entries of
+  // models drawn on top of the main picture (render type other than the main one) do not count.
+  // False, `extents` untouched, when nothing was measured.
+  bool measureRootExtents(OdGeExtents3d& extents);
   // Called between regeneration and display.
   virtual void beforeDisplay() {}
 

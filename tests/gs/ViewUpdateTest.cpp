@@ -8,6 +8,7 @@
 #include "gs/OdGsBaseVectorizeView.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
 #include "gs/OdGsModel.h"
+#include "platform/ge/OdGeBoundBlock3d.h"
 
 namespace {
 
@@ -282,6 +283,41 @@ TEST_F(ViewUpdateTest, TheFrameOutlinesTheClipRegionAndPutsTheLineweightsBack) {
     }
     m_context.plotting = false;
   }
+}
+
+TEST_F(ViewUpdateTest, EyeExtentsMeasureTheMainPictureAndDrawNothing) {
+  OdSmartPtr<OdGsBaseVectorizeDevice> device;
+  auto& view = setUp<OdGsBaseViewVectorizer>(device);
+  view.setView(OdGePoint3d(10, 0, 10), OdGePoint3d(10, 0, 0), OdGeVector3d(0, 1, 0), 10, 10);
+  OdGeBoundBlock3d box(OdGePoint3d(-1, -1, -1), OdGePoint3d(1, 1, 1));
+  EXPECT_FALSE(view.eyeExtents(box)) << "an empty view";
+  view.add(&counted([](OdGiWorldDraw&) {}), &m_model);
+  EXPECT_FALSE(view.eyeExtents(box)) << "drawables without geometry";
+  OdGePoint3d low, high;
+  box.getMinMaxPoints(low, high);
+  EXPECT_EQ(low, OdGePoint3d(-1, -1, -1)) << "left as it was";
+
+  addScene(view);
+  OdStaticRxObject<TestModel> sprites;
+  sprites.type = OdGsModel::kSprite;
+  view.add(&counted([](OdGiWorldDraw& wd) {
+    const OdGePoint3d far[2] = {{100, 100, 0}, {200, 200, 0}};
+    wd.worldGeometry().drawPolyline(2, far);
+  }),
+           &sprites);
+  OdDbStub* off = m_drawing.layer(m_log, "off", 1, 0x40000 | OdGiLayerTraits::kOff).id;
+  m_context.drawables = m_drawing.context.drawables;
+  KxTestEntity& onOffLayer = counted([](OdGiWorldDraw& wd) {
+    const OdGePoint3d below[2] = {{0, -8, 0}, {1, -8, 0}};
+    wd.worldGeometry().drawPolyline(2, below);
+  });
+  onOffLayer.layer = off;
+  view.add(&onOffLayer, &m_model);
+  ASSERT_TRUE(view.eyeExtents(box));
+  box.getMinMaxPoints(low, high);
+  EXPECT_EQ(low, OdGePoint3d(-15, -8, 0)) << "in eye coordinates, layers that are off included";
+  EXPECT_EQ(high, OdGePoint3d(-5, 5, 0)) << "models above the main picture left out";
+  EXPECT_TRUE(m_log.lines.empty()) << "measuring draws nothing";
 }
 
 TEST_F(ViewUpdateTest, AViewMadeThroughItsClassDrawsItself) {
