@@ -9,6 +9,7 @@
 #include "gs/OdGsMetafileViewVectorizer.h"
 #include "gs/OdGsModel.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
+#include "platform/kernel/OdError.h"
 
 namespace {
 
@@ -164,6 +165,28 @@ TEST_F(ViewUpdateTest, WithoutRecordingTheScreenPassDrawsTheDrawables) {
   device->updateScreen();
   EXPECT_EQ(m_drawCalls, 2);
   EXPECT_EQ(m_log.lines, kScene);
+}
+
+TEST_F(ViewUpdateTest, ADrawableThatThrowsLeavesTheViewReadyForTheNextUpdate) {
+  OdSmartPtr<OdGsBaseVectorizeDevice> device;
+  auto& view = setUp<OdGsMetafileViewVectorizer>(device);
+  device->setCompositeClient(true);
+  bool fail = true;
+  view.add(&counted([&](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{0, 0, 0}, {1, 0, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+    if (fail) throw OdError(eInvalidInput);
+  }),
+           nullptr);
+  EXPECT_THROW(device->update(), OdError) << "the failure reaches the caller";
+  EXPECT_FALSE(view.isValid());
+  EXPECT_FALSE(view.isRecording()) << "the recording ended with the pass";
+  fail = false;
+  m_sink.setShowTraits(false);
+  device->update();
+  EXPECT_EQ(m_log.lines, std::vector<std::string>{"drawPolyline 2 (400,200,0) (440,200,0)"})
+      << "the device gets its output back";
+  EXPECT_TRUE(view.isValid());
 }
 
 TEST_F(ViewUpdateTest, AnAbortedUpdateLeavesTheViewInvalidAndNeedingRegeneration) {
