@@ -125,12 +125,9 @@ void OdGiBaseVectorizerImpl::viewportDcCorners(OdGePoint2d& lowerLeft,
 }
 void OdGiBaseVectorizerImpl::fieldCorners(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const {
   noteUsed(kUsedPixelSize);
-  const OdGsViewImpl& v = viewRef();
-  const OdGePoint3d target = v.worldToEyeMatrix() * v.target();
-  const double halfWidth = v.fieldWidth() / 2, halfHeight = v.fieldHeight() / 2;
-  lowerLeft.set(target.x - halfWidth, target.y - halfHeight);
-  upperRight.set(target.x + halfWidth, target.y + halfHeight);
+  viewRef().eyeViewportCorners(lowerLeft, upperRight);
 }
+
 bool OdGiBaseVectorizerImpl::frontAndBackClipValues(bool& clipFront, bool& clipBack, double& front,
                                                     double& back) const {
   noteUsed(kUsedClipping);
