@@ -186,18 +186,15 @@ void OdGiBaseVectorizerImpl::beginViewVectorization() {
   OdGiBaseVectorizer::beginViewVectorization();
   modelToViewProc().setEyeCoordinateSystem(v.target(), v.eyeXAxis(), v.upVector(), v.eyeVector());
   m_implFlags &= ~kModelToDeviceValid;
-  m_implFlags |= kLinetypeInCore;
   if (v.modelledRootCount() > 0 || v.isPerspective()) {
     // Cached drawables are drawn once for many zooms: their tolerance follows each point.
     if (v.modelledRootCount() > 0) v.recomputeDeviations();
     modelToViewProc().assignDeviation(this);
-    m_implFlags |= kDeviationsPerPoint;
   } else {
     double deviations[5];
     for (int kind = 0; kind < 5; ++kind)
       deviations[kind] = v.computeDeviation(kind, OdGePoint3d::kOrigin);
     modelToViewProc().assignFixedDeviations(deviations);
-    m_implFlags &= ~kDeviationsPerPoint;
   }
   m_plotStyleKind = drawContext()->plotStyleKind();
   changeVectorizerFlags(0x30, true);
@@ -246,13 +243,10 @@ void OdGiBaseVectorizerImpl::affectTraits(const OdGiSubEntityTraitsData* byBlock
     traits.fillType = facing ? kOdGiFillAlways : kOdGiFillNever;
   }
   const double scale = traits.lineTypeScale * drawContext()->headerLinetypeScale();
-  if (std::fabs(scale) <= kZero || !hasActiveLinetyper()) {
+  if (std::fabs(scale) <= kZero || !hasActiveLinetyper())
     traits.lineType = nullptr;
-    m_implFlags |= kLinetypeInCore;
-  } else {
+  else
     traits.lineTypeScale = scale * linetypeScaleMultiplier();
-    m_implFlags &= ~kLinetypeInCore;
-  }
   if (traits.color.isByPen()) {
     const int index = int(traits.color.color() & 0xFFFF);
     if (index != 0 && m_view && m_view->renderMode() == 0) {

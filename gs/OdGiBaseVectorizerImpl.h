@@ -149,10 +149,8 @@ class OdGiBaseVectorizerImpl : public OdGiViewport, public OdGiBaseVectorizer {
   enum ImplFlags : OdUInt32 {
     kModelToDeviceValid = 0x1,
     kFillPlaneSet = 0x2,
-    kLinetypeInCore = 0x4,
-    kDeviationsPerPoint = 0x8,
-    kOverrideScale = 0x10,
-    kOverrideStyles = 0x20,
+    kOverrideScale = 0x4,
+    kOverrideStyles = 0x8,
   };
   void noteModelTransformQuery() const;
   void applyOverrideBits(const LineweightOverride& record);
