@@ -343,6 +343,22 @@ TEST_F(ViewUpdateTest, EyeExtentsMeasureTheMainPictureAndDrawNothing) {
   EXPECT_TRUE(m_log.lines.empty()) << "measuring draws nothing";
 }
 
+TEST_F(ViewUpdateTest, AViewsOwnContextIsUsedAndSettingItAlwaysInvalidates) {
+  AbortingContext own;  // outlives the view that holds it
+  OdSmartPtr<OdGsBaseVectorizeDevice> device;
+  auto& view = setUp<OdGsBaseViewVectorizer>(device);
+  addScene(view);
+  device->update();
+  ASSERT_TRUE(view.isValid());
+  own.defaultLineweight = 50;
+  view.setUserGiContext(&own);
+  EXPECT_EQ(view.userGiContext(), &own);
+  device->update();
+  EXPECT_NE(m_log.lines.back().find("lw=50"), std::string::npos) << "drawn with the view's context";
+  view.setUserGiContext(&own);
+  EXPECT_FALSE(view.isValid()) << "the same context again still invalidates";
+}
+
 TEST_F(ViewUpdateTest, AViewMadeThroughItsClassDrawsItself) {
   OdSmartPtr<OdGsViewImpl> view = OdGsViewImpl::createObject();
   ASSERT_FALSE(view.isNull());
