@@ -465,6 +465,11 @@ void OdGiBaseVectorizerImpl::drawRay(const OdGePoint3d& base, const OdGePoint3d&
   sendInfiniteLine(base, through - base, true);
 }
 
+void OdGiBaseVectorizerImpl::declareExtents(const OdGePoint3d* extents) {
+  if (!extents || !prologue()) return;
+  modelInput().passExtents(extents, true);
+}
+
 // A device cannot draw an endless line: it gets the piece inside the view's field and clips.
 void OdGiBaseVectorizerImpl::sendInfiniteLine(const OdGePoint3d& base,
                                               const OdGeVector3d& direction, bool isRay) {

@@ -128,6 +128,8 @@ class OdGiBaseVectorizerImpl : public OdGiViewport, public OdGiBaseVectorizer {
                  const OdGiFaceData* faceData, const OdGiVertexData* vertexData) override;
   void drawXline(const OdGePoint3d& firstPoint, const OdGePoint3d& secondPoint) override;
   void drawRay(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint) override;
+  // Declared extents travel down the conveyor as they are; they count where extents are measured.
+  void declareExtents(const OdGePoint3d* extents) override;
   void assignFillType(OdGiFillType fillType) override;
   void assignFillPlane(const OdGeVector3d* normal) override;
   bool currentFillPlane(OdGeVector3d& normal) const override;

@@ -343,6 +343,22 @@ TEST_F(ViewUpdateTest, EyeExtentsMeasureTheMainPictureAndDrawNothing) {
   EXPECT_TRUE(m_log.lines.empty()) << "measuring draws nothing";
 }
 
+TEST_F(ViewUpdateTest, DeclaredExtentsCountAsMeasured) {
+  OdSmartPtr<OdGsBaseVectorizeDevice> device;
+  auto& view = setUp<OdGsBaseViewVectorizer>(device);
+  view.add(&counted([](OdGiWorldDraw& wd) {
+    const OdGePoint3d corners[2] = {{2, 2, 0}, {3, 4, 0}};
+    wd.worldGeometry().declareExtents(corners);
+  }),
+           nullptr);
+  OdGeBoundBlock3d box;
+  ASSERT_TRUE(view.eyeExtents(box));
+  OdGePoint3d low, high;
+  box.getMinMaxPoints(low, high);
+  EXPECT_EQ(low, OdGePoint3d(2, 2, 0));
+  EXPECT_EQ(high, OdGePoint3d(3, 4, 0));
+}
+
 TEST_F(ViewUpdateTest, AViewsOwnContextIsUsedAndSettingItAlwaysInvalidates) {
   AbortingContext own;  // outlives the view that holds it
   OdSmartPtr<OdGsBaseVectorizeDevice> device;
