@@ -66,8 +66,6 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   int renderType() const { return m_renderType; }
   virtual void setExtraTransform(const OdGeMatrix3d& /*matrix*/) {}
   virtual OdGeMatrix3d extraTransform() const { return OdGeMatrix3d(); }
-  // Where recorded geometry enters the conveyor.
-  OdGiConveyorOutput& recordingOutput() { return finalOutput(); }
 
   // ---- overrides ----
   void beginViewVectorization() override;

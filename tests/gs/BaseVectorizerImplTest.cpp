@@ -190,6 +190,18 @@ TEST_F(ImplTest, ConstructionLinesAndRaysAreClippedToTheField) {
   EXPECT_EQ(m_vectorizer->usedViewDataFlags() & 0x408008u, 0x408008u);
 }
 
+TEST_F(ImplTest, ModelToDeviceFollowsTheModelTransform) {
+  begin();
+  const OdGePoint3d origin = m_vectorizer->modelToDeviceTransform() * OdGePoint3d::kOrigin;
+  EXPECT_EQ(origin, OdGePoint3d(400, 200, 0)) << "the world origin at the rectangle's centre";
+  m_vectorizer->beginModelTransform(OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0)));
+  EXPECT_EQ(m_vectorizer->modelToDeviceTransform() * OdGePoint3d::kOrigin,
+            OdGePoint3d(440, 200, 0));
+  m_vectorizer->endModelTransform();
+  EXPECT_EQ(m_vectorizer->modelToDeviceTransform() * OdGePoint3d::kOrigin, origin);
+  EXPECT_EQ(m_vectorizer->usedViewDataFlags(), 0u) << "the device transform is not view data";
+}
+
 TEST_F(ImplTest, EmptyMeshesDrawAndRecordNothing) {
   begin();
   m_vectorizer->setUsedViewDataFlags(0);
