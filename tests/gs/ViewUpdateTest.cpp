@@ -155,6 +155,30 @@ TEST_F(ViewUpdateTest, ACompositeDeviceRecordsInTheGeometryPassAndPlaysInTheScre
   EXPECT_TRUE(view.rootDrawables()[0].rootMetafile.isNull()) << "a played metafile is let go";
 }
 
+TEST_F(ViewUpdateTest, HiddenViewsAndViewsWithoutAreaAreNotDrawn) {
+  for (bool composite : {false, true}) {
+    OdSmartPtr<OdGsBaseVectorizeDevice> device;
+    auto& first = setUp<OdGsBaseViewVectorizer>(device);
+    device->setCompositeClient(composite);
+    OdGsViewPtr made = device->createView();
+    auto& second = static_cast<LoggingView<OdGsBaseViewVectorizer>&>(*made);
+    device->addView(&second);
+    second.connect(m_sink);
+    m_drawCalls = 0;
+    addScene(first);
+    addScene(second);
+    first.hide();
+    device->update();
+    EXPECT_EQ(m_drawCalls, 2) << "only the shown view, composite " << composite;
+    first.show();
+    first.setViewport(OdGePoint2d(0.5, 0.5), OdGePoint2d(0.5, 0.5));
+    first.invalidate();
+    second.invalidate();
+    device->update();
+    EXPECT_EQ(m_drawCalls, 4) << "a view without area is not drawn, composite " << composite;
+  }
+}
+
 TEST_F(ViewUpdateTest, WithoutRecordingTheScreenPassDrawsTheDrawables) {
   OdSmartPtr<OdGsBaseVectorizeDevice> device;
   auto& view = setUp<OdGsBaseViewVectorizer>(device);
