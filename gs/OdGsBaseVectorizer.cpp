@@ -37,7 +37,7 @@ void OdGsBaseVectorizer::beginViewVectorization() {
 }
 
 void OdGsBaseVectorizer::endViewVectorization() {
-  setOutputOff(false);
+  stopDiscarding();
   OdGiBaseVectorizerImpl::endViewVectorization();
 }
 
@@ -55,11 +55,13 @@ void OdGsBaseVectorizer::setCurrentModel(OdGsModel* model) {
   if (type != m_renderType) setRenderType(type);
 }
 
-// Geometry marked for selection only must not reach the picture: the output is parked on the
-// discarding sink until the traits allow drawing again or the drawable ends.
+// Geometry marked for selection only must not reach the picture, and geometry whose draw flags
+// keep it out of extents must not reach an extents measurement: the output is parked on the
+// discarding sink until the traits allow it again or the drawable ends.
 void OdGsBaseVectorizer::onTraitsModified() {
   OdGiBaseVectorizerImpl::onTraitsModified();
-  const OdUInt16 selection = effectiveTraits().selectionWord;
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  const OdUInt16 selection = traits.selectionWord;
   OdUInt32 mask = 15;
   if (selection & 0x103) {
     mask = (selection & OdGiSubEntityTraitsData::kSelectionGeom) ? 10 : 15;
@@ -67,19 +69,27 @@ void OdGsBaseVectorizer::onTraitsModified() {
     if (selection & 0x2) mask &= ~0x1u;
   }
   if (modeFlags() & kHighlighted) mask >>= 2;
-  setOutputOff((mask & 0x1) == 0);
+  setModeFlags(kOutputOff, (mask & 0x1) == 0);
+  discardOutput(kSelectionOnly, (mask & 0x1) == 0);
+  if (modeFlags() & kRegeneratingRoots)
+    discardOutput(kOutsideExtents, (traits.drawFlags & kDrawFlagNoExtents) != 0);
 }
 
-void OdGsBaseVectorizer::setOutputOff(bool off) {
-  if (off == ((modeFlags() & kOutputOff) != 0)) return;
-  setModeFlags(kOutputOff, off);
-  if (off) {
+void OdGsBaseVectorizer::discardOutput(OdUInt32 reason, bool on) {
+  const OdUInt32 before = m_discardReasons;
+  m_discardReasons = on ? before | reason : before & ~reason;
+  if (!before && m_discardReasons) {
     m_parkedDestination = &finalOutput().destinationSink();
     finalOutput().attachDestination(OdGiEmptyGeometry::kind());
-  } else if (m_parkedDestination) {
+  } else if (before && !m_discardReasons && m_parkedDestination) {
     finalOutput().attachDestination(*m_parkedDestination);
     m_parkedDestination = nullptr;
   }
+}
+
+void OdGsBaseVectorizer::stopDiscarding() {
+  setModeFlags(kOutputOff, false);
+  discardOutput(kSelectionOnly | kOutsideExtents, false);
 }
 
 bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable) {
@@ -94,7 +104,7 @@ bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable
                                                     drawableFlags | (nested ? 0x1000000 : 0)))
       return true;
   }
-  OnScopeExit restore{[this] { setOutputOff(false); }};
+  OnScopeExit restore{[this] { stopDiscarding(); }};
   return OdGiBaseVectorizerImpl::drawDrawable(drawableFlags, drawable);
 }
 
@@ -178,7 +188,7 @@ bool OdGsBaseVectorizer::measureRootExtents(OdGeExtents3d& extents) {
   }};
   finalOutput().attachDestination(accumulator->geometry());
   setModeFlags(~0u, false);
-  setModeFlags(kExtentsMode | 0x4, true);
+  setModeFlags(kExtentsMode | kRegeneratingRoots | 0x4, true);
   beginViewVectorization();
   const OdGeMatrix3d savedOutput = outputTransform();
   OnScopeExit endPass{[this, &savedOutput] {

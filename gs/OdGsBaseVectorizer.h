@@ -76,7 +76,12 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   bool drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable) override;
 
  private:
-  void setOutputOff(bool off);
+  enum DiscardReasons : OdUInt32 { kSelectionOnly = 0x1, kOutsideExtents = 0x2 };
+  // The draw flag of geometry that does not count in extents.
+  static constexpr OdUInt32 kDrawFlagNoExtents = 0x200000;
+  // The output goes to the discarding sink while any reason holds.
+  void discardOutput(OdUInt32 reason, bool on);
+  void stopDiscarding();
   // Visits the view's root entries in order until the visit answers false.
   void forEachRootEntry(const std::function<bool(OdGsViewImpl::RootEntry&)>& visit);
 
@@ -86,4 +91,5 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   int m_playKind = 0;
   OdUInt32 m_viewportClassification = 0;
   OdGiConveyorGeometry* m_parkedDestination = nullptr;
+  OdUInt32 m_discardReasons = 0;
 };

@@ -367,12 +367,18 @@ TEST_F(ViewUpdateTest, EyeExtentsMeasureTheMainPictureAndDrawNothing) {
   EXPECT_TRUE(m_log.lines.empty()) << "measuring draws nothing";
 }
 
-TEST_F(ViewUpdateTest, DeclaredExtentsCountAsMeasured) {
+TEST_F(ViewUpdateTest, DeclaredExtentsCountAndFlaggedGeometryDoesNot) {
   OdSmartPtr<OdGsBaseVectorizeDevice> device;
   auto& view = setUp<OdGsBaseViewVectorizer>(device);
   view.add(&counted([](OdGiWorldDraw& wd) {
     const OdGePoint3d corners[2] = {{2, 2, 0}, {3, 4, 0}};
     wd.worldGeometry().declareExtents(corners);
+  }),
+           nullptr);
+  view.add(&counted([](OdGiWorldDraw& wd) {
+    const OdGePoint3d far[2] = {{100, 100, 0}, {200, 200, 0}};
+    wd.entityTraits().assignDrawFlags(0x200000);  // drawn, but not measured
+    wd.worldGeometry().drawPolyline(2, far);
   }),
            nullptr);
   OdGeBoundBlock3d box;
@@ -381,6 +387,9 @@ TEST_F(ViewUpdateTest, DeclaredExtentsCountAsMeasured) {
   box.getMinMaxPoints(low, high);
   EXPECT_EQ(low, OdGePoint3d(2, 2, 0));
   EXPECT_EQ(high, OdGePoint3d(3, 4, 0));
+  m_sink.setShowTraits(false);
+  device->update();
+  EXPECT_EQ(m_log.lines.size(), 2u) << "the extents and the line reach the device";
 }
 
 TEST_F(ViewUpdateTest, AViewsOwnContextIsUsedAndSettingItAlwaysInvalidates) {
