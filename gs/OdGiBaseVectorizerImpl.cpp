@@ -405,6 +405,7 @@ int OdGiBaseVectorizerImpl::lineweightToPixels(int weight) const {
   const LineweightOverride* top = activeLineweightOverride();
   if (!top) return 0;
   const double pixels = top->pixelScale * weight;
+  if (std::isnan(pixels)) return 0;
   const double rounded = pixels < 0 ? std::ceil(pixels - 0.5) : std::floor(pixels + 0.5);
   if (!(rounded > std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
   if (!(rounded < std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
