@@ -180,7 +180,6 @@ OdDbStub* OdGiBaseVectorizerImpl::refreshLayerTraits(OdDbStub* layerId) {
 void OdGiBaseVectorizerImpl::beginViewVectorization() {
   OdGsViewImpl& v = viewRef();
   OdGiContext* context = v.userGiContext();
-  if (!context && v.baseDevice()) context = v.baseDevice()->userGiContext();
   // A view without a context of its own draws with the one the vectorizer was given.
   if (context) attachContext(context);
   OdGiBaseVectorizer::beginViewVectorization();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include "gi/OdGiContext.h"
-#include "gs/OdGsBaseVectorizeView.h"
 #include "gs/OdGsDCGeometry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -115,13 +114,6 @@ OdGsViewImpl* OdGsBaseVectorizeDevice::firstViewWithClientFlag2() const {
 
 namespace {
 
-// Views draw through a vectorizer; a view that cannot must not pass for a drawn picture.
-OdGsBaseVectorizeView& drawingView(OdGsViewImpl& view) {
-  auto* drawing = dynamic_cast<OdGsBaseVectorizeView*>(&view);
-  if (!drawing) throw OdError(eNotImplementedYet);
-  return *drawing;
-}
-
 bool wantsDrawing(const OdGsViewImpl& view) {
   return view.isVisible() && view.hasVisibleArea() && !view.isValid();
 }
@@ -136,7 +128,7 @@ void OdGsBaseVectorizeDevice::update(OdGsDCRect* updatedRect) {
   if (!m_compositeClient) {
     for (const auto& view : m_views) {
       if (regenAborted()) break;
-      if (wantsDrawing(*view)) drawingView(*view).update();
+      if (wantsDrawing(*view)) view->update();
     }
   } else {
     updateGeometry();
@@ -167,14 +159,14 @@ void OdGsBaseVectorizeDevice::updateGeometry() {
     if (view->isVisible()) view->mergeFrozenLayers();
     if (!view->isValid()) pending.push_back(view.get());
   }
-  for (OdGsViewImpl* view : pending) drawingView(*view).geometryPass();
+  for (OdGsViewImpl* view : pending) view->geometryPass();
 }
 
 void OdGsBaseVectorizeDevice::updateScreen() {
   for (const auto& view : m_views) {
     if (regenAborted()) break;
     if (view->isValid()) continue;
-    if (view->isVisible() && view->hasVisibleArea()) drawingView(*view).screenPass();
+    if (view->isVisible() && view->hasVisibleArea()) view->screenPass();
     view->setPassOutcome(regenAborted(), regenAborted());
   }
 }

@@ -39,8 +39,7 @@ OdGsBaseVectorizeView::~OdGsBaseVectorizeView() { eraseAll(); }
 
 OdGiContext* OdGsBaseVectorizeView::userGiContext() const {
   if (!m_context.isNull()) return m_context.get();
-  if (baseDevice() && baseDevice()->userGiContext()) return baseDevice()->userGiContext();
-  return nullptr;
+  return OdGsViewImpl::userGiContext();
 }
 
 void OdGsBaseVectorizeView::setUserGiContext(OdGiContext* context) {

@@ -15,13 +15,13 @@ class OdGsBaseVectorizeView : public OdGsViewImpl {
   // The view's own drawing context when set, else the one its vectorizer draws with.
   OdGiContext* userGiContext() const override;
   // Invalidates the view even when the context is the one it has.
-  void setUserGiContext(OdGiContext* context);
+  void setUserGiContext(OdGiContext* context) override;
 
   // Brings the view up to date in one pass: regeneration, display, frame.
-  virtual void update();
+  void update() override;
   // The composite halves: recording, then display and frame.
-  virtual void geometryPass();
-  virtual void screenPass();
+  void geometryPass() override;
+  void screenPass() override;
 
   // The extents of the view's main picture in eye coordinates (world extents turned into the
   // eye); false, `box` untouched, when they are empty or of no size.

@@ -38,6 +38,14 @@ OdGsViewImpl::~OdGsViewImpl() {
 
 OdGsDevice* OdGsViewImpl::device() const { return m_device; }
 
+OdGiContext* OdGsViewImpl::userGiContext() const {
+  return m_device ? m_device->userGiContext() : nullptr;
+}
+
+void OdGsViewImpl::update() { throw OdError(eNotImplementedYet); }
+void OdGsViewImpl::geometryPass() { throw OdError(eNotImplementedYet); }
+void OdGsViewImpl::screenPass() { throw OdError(eNotImplementedYet); }
+
 void OdGsViewImpl::attachToDevice(OdGsBaseVectorizeDevice* device, const OdGsClientViewInfo* info) {
   m_device = device;
   if (info && (info->viewportFlags & OdGsClientViewInfo::kSetViewportId) != 0)

@@ -67,8 +67,17 @@ class OdGsViewImpl : public OdGsView {
   OdUInt32 flags() const { return m_flags; }
   int viewId() const { return m_viewId; }
   int regenerationKind() const { return m_regenerationKind; }
-  // The drawing context of the view's device; the vectorizing view supplies it.
-  virtual OdGiContext* userGiContext() const { return nullptr; }
+  // The drawing context: the device's, unless a vectorizing view keeps its own.
+  virtual OdGiContext* userGiContext() const;
+  // A view that keeps no context of its own only redraws with the device's new one.
+  virtual void setUserGiContext(OdGiContext* /*context*/) { invalidate(); }
+
+  // Drawing: a vectorizing view refreshes itself end to end (update) or in the two halves a
+  // composite device runs separately. A plain view has no vectorizer: each raises
+  // 3 "Not implemented yet" so that nothing passes for a drawn picture.
+  virtual void update();
+  virtual void geometryPass();
+  virtual void screenPass();
 
   // Device and client.
   OdGsDevice* device() const override;
