@@ -1,12 +1,12 @@
 // Symbol tables and records: the name index with erased records, duplicate names, the DWG item
 // list with empty items, iteration, name checks and the whole-table DXF reader.
 #include "TablesTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "db/tables/OdDbTextStyleTable.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "tests/support/HeaderVariable.h"
 
 namespace {
 class SymbolTableTest : public TablesDbTest {
@@ -183,7 +183,7 @@ TEST_F(SymbolTableTest, DependentRecordsFollowVisRetain) {
   OdDbObjectPtr source = addLayer(db.get(), u"SITE|Trees").openObject(OdDb::kForWrite);
   OdDbSymbolTableRecordImpl::getImpl(source.get())->setFlags(0x10);
   for (const bool visRetain : {true, false}) {
-    OdDbDatabaseImpl::getImpl(db.get())->m_header.visretain = visRetain;
+    ASSERT_EQ(kxSetHeaderVariable(db.get(), u"$VISRETAIN", 70, OdInt64(visRetain ? 1 : 0)), eOk);
     auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC18, db.get());
     OdDbSymbolTableRecord::cast(source.get())->OdDbSymbolTableRecord::writeDwgFields(filer.get());
     filer->rewind();
