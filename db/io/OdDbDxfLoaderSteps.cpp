@@ -77,26 +77,51 @@ void nameUnnamedBlock(Context& cx, OdDbRecordTable* records, OdDbObject* record)
   }
 }
 
+// An R12 file's later record of a name takes the earlier one's place: the later record joins the
+// table in its stead (R12 records have no handles of their own, so nothing refers to the earlier
+// record's id). A record that may not be erased (layer "0", the current layer) reads the later
+// record's groups instead; its contents are not copied over, since in the middle of a load a copy
+// would resolve references (a layer's linetype and material) that may not exist yet. False when
+// neither works.
+bool replaceEarlierRecord(Context& cx, OdDbRecordTable* records, OdDbObject* record,
+                          const OdString& name, const OdDxfRecord& file) {
+  OdDbObjectPtr existing = records->recordId(name).openObject(OdDb::kForWrite);
+  if (existing.isNull()) return false;
+  if (existing->setErasedState(true) == eOk) {
+    try {
+      records->addRecord(record);
+      return true;
+    } catch (const OdError&) {
+      existing->setErasedState(false);
+      return false;
+    }
+  }
+  auto filer = OdDbDxfInFiler::createOnGroups(file.groups, cx.version, cx.db);
+  filer->setDwgVersion(cx.version, cx.maintenance);
+  filer->setController(&cx.controller);
+  filer->nextItem();  // the record's group 0
+  try {
+    const OdResult result = existing->readDxfRecord(filer.get());
+    if (result != eOk && result != eNotApplicable) return false;
+  } catch (const OdError&) {
+    return false;
+  }
+  record->setErasedState(true);
+  return true;
+}
+
 // The rules files expect for names a table refuses: in R12 files a later record of a name
 // replaces the earlier one; otherwise a duplicate or empty name leaves the record out, reported
 // as ignored. False for any other refusal.
-bool takeRefusedName(Context& cx, OdDbRecordTable* records, OdDbObject* record, OdResult code) {
+bool takeRefusedName(Context& cx, OdDbRecordTable* records, OdDbObject* record, OdResult code,
+                     const OdDxfRecord& file) {
   if (code != eDuplicateRecordName && code != eEmptyRecordName) return false;
   const OdDbNamedRecord* named = odDbNamedRecord(record);
   const OdString name = named ? named->recordName() : OdString();
   const bool block = dynamic_cast<OdDbBlockTableRecord*>(record) != nullptr;
-  if (code == eDuplicateRecordName && cx.version < OdDb::vAC10 && !block) {
-    // The later record takes the earlier one's place. Its contents are not copied over: in the
-    // middle of a load the copy would resolve references (the linetype of a layer) that do not
-    // exist yet. R12 records have no handles of their own and are found by name, so nothing
-    // refers to the earlier record's id.
-    OdDbObjectPtr existing = records->recordId(name).openObject(OdDb::kForWrite);
-    if (!existing.isNull()) {
-      existing->setErasedState(true);
-      records->addRecord(record);
-      return true;
-    }
-  }
+  if (code == eDuplicateRecordName && cx.version < OdDb::vAC10 && !block &&
+      replaceEarlierRecord(cx, records, record, name, file))
+    return true;
   const OdString message = code == eEmptyRecordName
                                ? OdString(u"Record name is empty")
                                : OdString().format(u"Duplicate record name \"%ls\"", name.c_str());
@@ -204,7 +229,7 @@ void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* reco
   try {
     records->addRecord(record);
   } catch (const OdError& e) {
-    if (takeRefusedName(cx, records, record, e.code())) return;
+    if (takeRefusedName(cx, records, record, e.code(), file)) return;
     // The table refusing a record (a name it does not take) is no fault of the file's structure:
     // the record stays out of its table and the read goes on.
     repaired(cx, recordLabel(file), e.description(), OdString(u"Record left out of its table"));

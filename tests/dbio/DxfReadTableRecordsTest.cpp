@@ -21,7 +21,7 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 }
 
 Groups blockRecord(const std::string& handle, const std::string& name) {
-  return {{0, "BLOCK_RECORD"}, {5, handle}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+  return {{0, "BLOCK_RECORD"},           {5, handle}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
           {100, "AcDbBlockTableRecord"}, {2, name}};
 }
 
@@ -66,25 +66,24 @@ TEST_F(DxfReadBlockNames, GeneratedNamesAreNumberedByPositionAndKeepTheActiveLay
   // Written and read again, every name stays.
   kxdump::ReadResult again = read(kxdump::writeDxf(db));
   ASSERT_FALSE(again.recovered) << again.normalError;
-  EXPECT_EQ(kxdump::tableRecordNames(again.db.get(), "BLOCK_RECORD"), kxdump::tableRecordNames(db, "BLOCK_RECORD"));
+  EXPECT_EQ(kxdump::tableRecordNames(again.db.get(), "BLOCK_RECORD"),
+            kxdump::tableRecordNames(db, "BLOCK_RECORD"));
 }
 
 TEST_F(DxfReadBlockNames, R12InsertsOfAnonymousBlocksFindTheirBlocks) {
   const Groups r12 = {
-      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "BLOCKS"},
-      {0, "BLOCK"}, {8, "0"}, {2, "*U3"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, "*U3"},
-      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"},
-      {0, "ENDBLK"}, {8, "0"},
-      {0, "BLOCK"}, {8, "0"}, {2, "*U5"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, "*U5"},
-      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "2.0"}, {21, "2.0"},
-      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "3.0"}, {21, "3.0"},
-      {0, "ENDBLK"}, {8, "0"},
-      {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "ENTITIES"},
-      {0, "INSERT"}, {8, "0"}, {2, "*U5"}, {10, "5.0"}, {20, "5.0"},
-      {0, "INSERT"}, {8, "0"}, {2, "*U3"}, {10, "1.0"}, {20, "1.0"},
-      {0, "ENDSEC"}, {0, "EOF"},
+      {0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "BLOCKS"},  {0, "BLOCK"},    {8, "0"},      {2, "*U3"},
+      {70, "1"},      {10, "0.0"},    {20, "0.0"},     {30, "0.0"},   {3, "*U3"},
+      {0, "LINE"},    {8, "0"},       {10, "0.0"},     {20, "0.0"},   {11, "1.0"},
+      {21, "1.0"},    {0, "ENDBLK"},  {8, "0"},        {0, "BLOCK"},  {8, "0"},
+      {2, "*U5"},     {70, "1"},      {10, "0.0"},     {20, "0.0"},   {30, "0.0"},
+      {3, "*U5"},     {0, "LINE"},    {8, "0"},        {10, "0.0"},   {20, "0.0"},
+      {11, "2.0"},    {21, "2.0"},    {0, "LINE"},     {8, "0"},      {10, "0.0"},
+      {20, "0.0"},    {11, "3.0"},    {21, "3.0"},     {0, "ENDBLK"}, {8, "0"},
+      {0, "ENDSEC"},  {0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {8, "0"},
+      {2, "*U5"},     {10, "5.0"},    {20, "5.0"},     {0, "INSERT"}, {8, "0"},
+      {2, "*U3"},     {10, "1.0"},    {20, "1.0"},     {0, "ENDSEC"}, {0, "EOF"},
   };
   kernel().host().m_warnings.clear();
   kxdump::ReadResult r = read(dxfText(r12));
@@ -117,15 +116,43 @@ TEST_F(DxfReadBlockNames, R12InsertsOfAnonymousBlocksFindTheirBlocks) {
 
 TEST_F(DxfReadTextStyles, ShapeFileStylesWithoutNameJoinTheirTable) {
   Groups groups = smallDrawing();
-  const Groups styles = {
-      {0, "TABLE"}, {2, "STYLE"}, {5, "3"}, {330, "0"}, {100, "AcDbSymbolTable"}, {70, "3"},
-      {0, "STYLE"}, {5, "50"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
-      {2, "Standard"}, {70, "0"}, {40, "0.0"}, {41, "1.0"}, {3, "txt"},
-      {0, "STYLE"}, {5, "51"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
-      {2, ""}, {70, "1"}, {40, "0.0"}, {41, "1.0"}, {3, "ltypeshp.shx"},
-      {0, "STYLE"}, {5, "52"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
-      {2, ""}, {70, "1"}, {40, "0.0"}, {41, "1.0"}, {3, "gdt.shx"},
-      {0, "ENDTAB"}};
+  const Groups styles = {{0, "TABLE"},
+                         {2, "STYLE"},
+                         {5, "3"},
+                         {330, "0"},
+                         {100, "AcDbSymbolTable"},
+                         {70, "3"},
+                         {0, "STYLE"},
+                         {5, "50"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, "Standard"},
+                         {70, "0"},
+                         {40, "0.0"},
+                         {41, "1.0"},
+                         {3, "txt"},
+                         {0, "STYLE"},
+                         {5, "51"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, ""},
+                         {70, "1"},
+                         {40, "0.0"},
+                         {41, "1.0"},
+                         {3, "ltypeshp.shx"},
+                         {0, "STYLE"},
+                         {5, "52"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, ""},
+                         {70, "1"},
+                         {40, "0.0"},
+                         {41, "1.0"},
+                         {3, "gdt.shx"},
+                         {0, "ENDTAB"}};
   auto at = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("TABLES")));
   groups.insert(at + 1, styles.begin(), styles.end());
   kernel().host().m_warnings.clear();
@@ -141,7 +168,8 @@ TEST_F(DxfReadTextStyles, ShapeFileStylesWithoutNameJoinTheirTable) {
   ASSERT_NE(table, nullptr);
   const std::vector<OdDbObjectId> ids = table->recordIds();
   for (OdUInt64 handle : {0x51u, 0x52u})
-    EXPECT_NE(std::find(ids.begin(), ids.end(), db->getOdDbObjectId(handle)), ids.end()) << std::hex << handle;
+    EXPECT_NE(std::find(ids.begin(), ids.end(), db->getOdDbObjectId(handle)), ids.end())
+        << std::hex << handle;
   EXPECT_EQ(table->findIdByName(u"Standard").handle(), 0x50u);
 }
 
@@ -206,15 +234,23 @@ TEST_F(DxfReadRefusedRecords, DuplicateAndEmptyNamesAreReportedAndLeftOut) {
 }
 
 TEST_F(DxfReadRefusedRecords, R12DuplicateNameReplacesTheEarlierRecord) {
+  // clang-format off
   const Groups r12 = {
-      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"},   {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"},    {2, "LAYER"},    {70, "3"},
-      {0, "LAYER"},   {2, "0"},      {70, "0"},       {62, "7"},       {6, "CONTINUOUS"},
-      {0, "LAYER"},   {2, "Doors"},  {70, "0"},       {62, "1"},       {6, "CONTINUOUS"},
-      {0, "LAYER"},   {2, "DOORS"},  {70, "0"},       {62, "3"},       {6, "CONTINUOUS"},
-      {0, "ENDTAB"},  {0, "ENDSEC"}, {0, "SECTION"},  {2, "ENTITIES"}, {0, "ENDSEC"},
-      {0, "EOF"},
+      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "TABLES"},
+      {0, "TABLE"}, {2, "LTYPE"}, {70, "1"},
+      {0, "LTYPE"}, {2, "CONTINUOUS"}, {70, "0"}, {3, "Solid line"}, {72, "65"}, {73, "0"}, {40, "0.0"},
+      {0, "ENDTAB"},
+      {0, "TABLE"}, {2, "LAYER"}, {70, "4"},
+      {0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"},
+      {0, "LAYER"}, {2, "Doors"}, {70, "0"}, {62, "1"}, {6, "CONTINUOUS"},
+      {0, "LAYER"}, {2, "DOORS"}, {70, "0"}, {62, "3"}, {6, "CONTINUOUS"},
+      // Layer "0" may not be erased: it takes the later record's contents instead.
+      {0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "5"}, {6, "CONTINUOUS"},
+      {0, "ENDTAB"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"},
   };
+  // clang-format on
   kernel().host().m_warnings.clear();
   kxdump::ReadResult r = read(dxfText(r12));
   ASSERT_FALSE(r.recovered) << r.normalError;
@@ -225,6 +261,7 @@ TEST_F(DxfReadRefusedRecords, R12DuplicateNameReplacesTheEarlierRecord) {
                           }),
             1);
   EXPECT_EQ(layerColorIndex(r.db.get(), u"Doors"), 3);
+  EXPECT_EQ(layerColorIndex(r.db.get(), u"0"), 5);
   EXPECT_FALSE(anyWarningHas(kernel().host().m_warnings, "Duplicate record name"));
 }
 
