@@ -1,10 +1,10 @@
 // Table records through a DXF read: generated block names keep their prefix and are numbered by
 // their position once the read is over; numbered layout blocks never take the active layout's
 // place; R12 inserts of anonymous blocks find the block their BLOCK made; shape-file text styles
-// (no name of their own) join their table; records a table refuses (duplicate or empty names,
-// R12 duplicates that replace, dependent records without VISRETAIN) are settled as files expect.
+// (no name of their own) join their table, and every style keeps the fields of its record.
 #include <algorithm>
 #include "DxfReadTestSupport.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -171,6 +171,66 @@ TEST_F(DxfReadTextStyles, ShapeFileStylesWithoutNameJoinTheirTable) {
     EXPECT_NE(std::find(ids.begin(), ids.end(), db->getOdDbObjectId(handle)), ids.end())
         << std::hex << handle;
   EXPECT_EQ(table->findIdByName(u"Standard").handle(), 0x50u);
+}
+
+// The style's own fields come from the file, through the width and slant rules, and the current
+// style's last height used becomes TEXTSIZE at the end of the read; a DXF written from the
+// database and read again holds the same style.
+TEST_F(DxfReadTextStyles, StyleFieldsComeFromTheFileAndSurviveAWrite) {
+  Groups groups = smallDrawing();
+  groups.insert(groups.begin() + 4,
+                {{9, "$TEXTSTYLE"}, {7, "Slanted"}, {9, "$TEXTSIZE"}, {40, "0.2"}});
+  const Groups styles = {{0, "TABLE"},
+                         {2, "STYLE"},
+                         {5, "3"},
+                         {330, "0"},
+                         {100, "AcDbSymbolTable"},
+                         {70, "2"},
+                         {0, "STYLE"},
+                         {5, "50"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, "Slanted"},
+                         {70, "4"},
+                         {40, "2.0"},
+                         {41, "-2.0"},
+                         {50, "6.0"},
+                         {71, "6"},
+                         {42, "2.5"},
+                         {3, "romans.shx"},
+                         {4, "bigfont.shx"},
+                         {0, "STYLE"},
+                         {5, "51"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, "Steep"},
+                         {70, "0"},
+                         {41, "0.8"},
+                         {50, "1.6"},
+                         {0, "ENDTAB"}};
+  auto at = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("TABLES")));
+  groups.insert(at + 1, styles.begin(), styles.end());
+  kxdump::ReadResult first = read(dxfText(groups));
+  ASSERT_FALSE(first.recovered) << first.normalError;
+  kxdump::ReadResult again = read(kxdump::writeDxf(first.db.get()));
+  ASSERT_FALSE(again.recovered) << again.normalError;
+  for (OdDbDatabase* db : {first.db.get(), again.db.get()}) {
+    OdDbTextStyleTableRecordPtr slanted(db->getOdDbObjectId(0x50).openObject(OdDb::kForRead));
+    EXPECT_DOUBLE_EQ(slanted->textSize(), 2.0);
+    EXPECT_DOUBLE_EQ(slanted->xScale(), 1.0);          // -2 is no width
+    EXPECT_DOUBLE_EQ(slanted->obliquingAngle(), 6.0);  // beyond 275 degrees: kept
+    EXPECT_TRUE(slanted->isBackwards());
+    EXPECT_TRUE(slanted->isUpsideDown());
+    EXPECT_DOUBLE_EQ(slanted->priorSize(), 2.5);
+    EXPECT_EQ(slanted->fileName(), OdString(u"romans.shx"));
+    EXPECT_EQ(OdDbSymbolTableRecordImpl::getImpl(slanted.get())->flags() & 0x05, 0x04);  // vertical
+    OdDbTextStyleTableRecordPtr steep(db->getOdDbObjectId(0x51).openObject(OdDb::kForRead));
+    EXPECT_DOUBLE_EQ(steep->xScale(), 0.8);
+    EXPECT_DOUBLE_EQ(steep->obliquingAngle(), 0.0);  // 1.6 lies beyond 85 degrees
+    EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), 2.5);
+  }
 }
 
 // ---- records a table refuses ----
