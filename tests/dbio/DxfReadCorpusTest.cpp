@@ -217,14 +217,7 @@ TEST_P(DxfReadCorpus, RoundTripKeepsEveryField) {
   kxdump::ReadResult second = kxdump::readBytes(kernel(), written);
   ASSERT_FALSE(second.recovered) << second.normalError;
   // The first line names the file version, which the writer raises to the current one.
-  // MSLTSCALE is no field of the file: the read clears it for versions before AC1021 (maintenance
-  // 15), and a newer file keeps it in the variable dictionary, whose reader is not built yet.
-  auto body = [](const std::string& dump) {
-    std::string rest = dump.substr(dump.find('\n') + 1);
-    const std::size_t at = rest.find("\n$MSLTSCALE ");
-    if (at != std::string::npos) rest.erase(at, rest.find('\n', at + 1) - at);
-    return rest;
-  };
+  auto body = [](const std::string& dump) { return dump.substr(dump.find('\n') + 1); };
   std::size_t droppedA = 0, droppedB = 0;
   const std::string a = withoutEmptyReactorLists(body(kxdump::dump(first.db.get())), droppedA);
   const std::string b = withoutEmptyReactorLists(body(kxdump::dump(second.db.get())), droppedB);
