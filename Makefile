@@ -2,12 +2,21 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# Inputs longer than this are not tried: small inputs mutate and run many times faster.
+FUZZ_MAX_LEN_DXF ?= 16384
+FUZZ_MAX_LEN_DWG ?= 65536
+FUZZ_MAX_LEN_OTHER ?= 4096
+# The drawings the fuzzers' seeds are cut from (read in place).
+CORPUS_DRAWINGS ?= $(CURDIR)/../shared/corpus/drawings
 CMAKE_FLAGS ?=
 # ccache hits across checkouts in other folders (CI clones anew each run).
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# The real drawings the deeper tests read; without them those tests skip (see README).
+KESTRIX_CORPUS ?= $(abspath $(CURDIR)/../shared/corpus)
+export KESTRIX_CORPUS
 
-.PHONY: setup check-layering build test demo bench fuzz clean
+.PHONY: setup check-layering build test test-asan demo bench fuzz fuzz-seeds clean
 
 setup:
 	@scripts/setup
@@ -21,7 +30,17 @@ build: setup
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: check-layering build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS); status=$$?; \
+	  [ -d "$(KESTRIX_CORPUS)/drawings" ] || \
+	    echo "No corpus at $(KESTRIX_CORPUS): the tests that read real drawings were skipped (set KESTRIX_CORPUS for the full run)."; \
+	  exit $$status
+
+# The whole suite once more, built with the address and undefined-behaviour sanitizers.
+test-asan: setup
+	cmake -S . -B build-asan -G Ninja -DKESTRIX_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build build-asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 demo: build
 	$(BUILD_DIR)/app/kestrix '/?'
@@ -31,19 +50,28 @@ bench: setup
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
+fuzz-seeds:
+	FUZZ_MAX_LEN_DXF=$(FUZZ_MAX_LEN_DXF) FUZZ_MAX_LEN_DWG=$(FUZZ_MAX_LEN_DWG) \
+	  fuzz/prepare-seeds $(CORPUS_DRAWINGS) build-fuzz/seeds
+
 fuzz: setup
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKESTRIX_TESTS=OFF -DKESTRIX_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-seeds
 	@mkdir -p build-fuzz/findings
 	@for f in build-fuzz/fuzz/fuzz_*; do \
 	  [ -x "$$f" ] || continue; \
-	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
-	  log=build-fuzz/findings/$$(basename $$f).log; \
+	  name=$$(basename $$f); \
+	  case $$name in *_dxf_*) len=$(FUZZ_MAX_LEN_DXF);; *_dwg_*) len=$(FUZZ_MAX_LEN_DWG);; *) len=$(FUZZ_MAX_LEN_OTHER);; esac; \
+	  mkdir -p build-fuzz/corpus/$$name build-fuzz/seeds/$$name; \
+	  echo "== $$f ($(FUZZ_SECONDS) s, inputs up to $$len bytes)"; \
+	  log=build-fuzz/findings/$$name.log; \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/findings/ \
+	  "$$f" build-fuzz/corpus/$$name build-fuzz/seeds/$$name -max_len=$$len \
+	        -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/findings/ \
 	        -print_final_stats=1 >$$log 2>&1; rc=$$?; tail -n 12 $$log; [ $$rc -eq 0 ] || exit 1; \
 	done
 
 clean:
-	rm -rf $(BUILD_DIR) build-bench build-fuzz
+	rm -rf $(BUILD_DIR) build-asan build-bench build-fuzz

@@ -68,13 +68,3 @@ const std::array<ColorRef, kColorTableSize> colorTable = {
     0x000A0026, 0x00181326, 0x00545454, 0x00767676,
     0x00989898, 0x00BBBBBB, 0x00DDDDDD, 0x00FFFFFF,  // 248-255
 };
-
-namespace {
-std::array<double, kColorTableSize> defaultPenWidths() {
-  std::array<double, kColorTableSize> widths{};
-  widths.fill(kDefaultPenWidthMm);
-  return widths;
-}
-}  // namespace
-
-std::array<double, kColorTableSize> penWidthTable = defaultPenWidths();

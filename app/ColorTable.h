@@ -1,4 +1,4 @@
-// The program's colour and pen tables, indexed by AutoCAD colour index.
+// The program's colour table and pen-width defaults, indexed by the drawing colour index (0-255).
 #pragma once
 
 #include <array>
@@ -14,10 +14,14 @@ constexpr int kColorTableSize = 256;
 // compare entity colours against this table to decide between pen-table and lineweight widths.
 extern const std::array<ColorRef, kColorTableSize> colorTable;
 
-// Pen width in millimetres per colour index; 0.02 for every entry at start.
-extern std::array<double, kColorTableSize> penWidthTable;
-
 constexpr double kDefaultPenWidthMm = 0.02;
+
+// The pen-width table a new settings record starts with: 0.02 mm for every colour index.
+inline std::array<double, kColorTableSize> defaultPenWidths() {
+  std::array<double, kColorTableSize> widths{};
+  widths.fill(kDefaultPenWidthMm);
+  return widths;
+}
 
 // The opaque 0xAARRGGBB form of a colour word, as raster surfaces take it.
 inline constexpr std::uint32_t opaqueArgb(ColorRef c) {

@@ -71,7 +71,11 @@ CommandLineRequest parseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     request.sawSwitch = true;
-    if (kind == Switch::Other) continue;  // unknown switches are ignored
+    if (kind == Switch::Other) {
+      // A mistyped switch would otherwise change what is converted without a word.
+      if (request.problem.empty()) request.problem = "unknown switch '" + token + "'";
+      continue;
+    }
     std::string value;
     if (i + 1 < args.size())
       value = args[++i];

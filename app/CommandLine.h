@@ -9,7 +9,7 @@ struct CommandLineRequest {
   enum class Kind {
     Empty,    // nothing after the program's name: the wizard's turn
     Help,     // the usage text was asked for
-    Invalid,  // a value is missing or a token is not a switch
+    Invalid,  // a value is missing, a token is not a switch or a switch is unknown
     Convert,  // input, output folder and configuration file are all there
   };
   Kind kind = Kind::Empty;

@@ -11,6 +11,7 @@
 #include "app/ConfigText.h"
 #include "app/IMGOpenDwg.h"
 #include "app/ProcessSettings.h"
+#include "app/SettingsFileCheck.h"
 
 using namespace kx::config;
 
@@ -103,8 +104,8 @@ bool CIMGOpenDwg::writeConfiguration(const std::string& path) const {
   w.value("DPI ", DPI);
   w.decimal("AreaWidth ", AreaWidth);
   w.decimal("AreaHeight ", AreaHeight);
-  w.value("BackMode ", ::BackMode);
-  w.value("BackColor ", ::BackColor);
+  w.value("BackMode ", BackMode);
+  w.value("BackColor ", BackColor);
   w.value("OutOptions ", OutOptions);
   w.value("OutPutPx ", OutPutPx);
   w.value("OutPixWidth ", OutPixWidth);
@@ -138,8 +139,8 @@ bool CIMGOpenDwg::writeConfiguration(const std::string& path) const {
 }
 
 bool CIMGOpenDwg::readConfiguration(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return false;  // opens, but reads nothing
+  // A folder, a device or a binary file is no settings file; reading one could never end.
+  if (checkSettingsFile(path) != SettingsFileState::Usable) return false;
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
 
@@ -185,7 +186,7 @@ bool CIMGOpenDwg::readConfiguration(const std::string& path) {
     else if (kv.key == "AreaHeight")
       AreaHeight = parseDouble(kv.value);
     else if (kv.key == "BackMode")
-      ::BackMode = parseInt(kv.value);
+      BackMode = parseInt(kv.value);
     else if (kv.key == "BackColor")
       setBackColor(parseInt(kv.value));
     else if (kv.key == "OutOptions")

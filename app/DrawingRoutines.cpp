@@ -17,23 +17,25 @@ namespace {
 bool metafileOutput(int outputType) { return outputType == 5 || outputType == 6; }
 
 // Device y grows upwards, picture y downwards from the top edge.
-PointI pixelOf(double x, double y) {
-  return {truncatedPixels(x + 0.5), truncatedPixels(OutPixHeight - y + 0.5)};
+PointI pixelOf(int height, double x, double y) {
+  return {truncatedPixels(x + 0.5), truncatedPixels(height - y + 0.5)};
 }
-PointI pixelOf(const DevicePoint& p) { return pixelOf(p.x, p.y); }
-PointI pixelOf(const DevicePointI& p) {
-  return pixelOf(static_cast<double>(p.x), static_cast<double>(p.y));
+PointI pixelOf(int height, const DevicePoint& p) { return pixelOf(height, p.x, p.y); }
+PointI pixelOf(int height, const DevicePointI& p) {
+  return pixelOf(height, static_cast<double>(p.x), static_cast<double>(p.y));
 }
 
 template <typename Point>
-std::vector<PointI> pixelsOf(std::span<const Point> points) {
+std::vector<PointI> pixelsOf(int height, std::span<const Point> points) {
   std::vector<PointI> pixels;
   pixels.reserve(points.size());
-  for (const Point& p : points) pixels.push_back(pixelOf(p));
+  for (const Point& p : points) pixels.push_back(pixelOf(height, p));
   return pixels;
 }
 
-ColorRef backgroundColorRef() { return colorTable[static_cast<std::size_t>(BackColor)]; }
+ColorRef backgroundColorRef(int backColor) {
+  return colorTable[static_cast<std::size_t>(backColor)];
+}
 
 // A pen or brush selected into the metafile for one primitive, then deselected and deleted.
 class SelectedObject {
@@ -66,7 +68,7 @@ void outlineClosed(kx::gfx::Metafile& metafile, const std::vector<PointI>& pixel
 ColorRef CIMGOpenDwg::outputColor() const {
   ColorRef c = currentColor & 0x00FFFFFFu;
   // A colour equal to the background would vanish: black instead, or white on black.
-  if (c == backgroundColorRef()) c = BackColor == 0 ? colorTable[7] : colorTable[0];
+  if (c == backgroundColorRef(BackColor)) c = BackColor == 0 ? colorTable[7] : colorTable[0];
   if (BackMode == 0) return c;
   if (BackMode == 1) {
     const double r = c & 0xFF;
@@ -99,13 +101,13 @@ double CIMGOpenDwg::penWidthMillimetres() const {
 }
 
 float CIMGOpenDwg::rasterPenWidth() const {
-  const double width = ::pixelsPerMm * penWidthMillimetres();
+  const double width = pixelsPerMm * penWidthMillimetres();
   return std::isfinite(width) ? static_cast<float>(width) : 0.0f;
 }
 
 void CIMGOpenDwg::penForCurrentColor(ColorRef& colour, int& width) const {
   colour = outputColor();
-  width = std::max(1, truncatedPixels(penWidthMillimetres() * ::pixelsPerMm));
+  width = std::max(1, truncatedPixels(penWidthMillimetres() * pixelsPerMm));
 }
 
 // ---- Lines ----
@@ -114,7 +116,7 @@ void CIMGOpenDwg::drawPolyline(std::span<const DevicePoint> points) {
   if (metafileOutput(OutputType)) return drawPolylineMetafile(points);
   if (sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
-  PointI last = pixelOf(points[0]);
+  PointI last = pixelOf(OutPixHeight, points[0]);
   if (points.size() == 1) {
     // A point: four tiny strokes around its pixel make a dot of the pen's width.
     const PointF p{static_cast<double>(last.x), static_cast<double>(last.y)};
@@ -125,7 +127,7 @@ void CIMGOpenDwg::drawPolyline(std::span<const DevicePoint> points) {
     return;
   }
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const PointI next = pixelOf(points[i]);
+    const PointI next = pixelOf(OutPixHeight, points[i]);
     if (next == last) continue;
     sharedGraphics->drawLine(pen, last, next);
     last = next;
@@ -136,8 +138,8 @@ void CIMGOpenDwg::drawPolylineMetafile(std::span<const DevicePoint> points) {
   if (!metafileDc) return;
   std::vector<std::pair<PointI, PointI>> steps;
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const PointI from = pixelOf(points[i - 1]);
-    const PointI to = pixelOf(points[i]);
+    const PointI from = pixelOf(OutPixHeight, points[i - 1]);
+    const PointI to = pixelOf(OutPixHeight, points[i]);
     if (to != from) steps.emplace_back(from, to);
   }
   if (steps.empty()) return;  // a point, or a polyline within one pixel: nothing to record
@@ -152,8 +154,8 @@ void CIMGOpenDwg::drawPolylineMetafile(std::span<const DevicePoint> points) {
 }
 
 namespace {
-PointI topPixelOf(const DevicePoint& p, const DevicePoint& extrusion) {
-  return pixelOf(p.x + extrusion.x, p.y + extrusion.y);
+PointI topPixelOf(int height, const DevicePoint& p, const DevicePoint& extrusion) {
+  return pixelOf(height, p.x + extrusion.x, p.y + extrusion.y);
 }
 }  // namespace
 
@@ -162,12 +164,12 @@ void CIMGOpenDwg::drawExtrudedPolyline(std::span<const DevicePoint> points,
   if (metafileOutput(OutputType)) return drawExtrudedPolylineMetafile(points, extrusion);
   if (sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
-  PointI base = pixelOf(points[0]);
-  PointI top = topPixelOf(points[0], extrusion);
+  PointI base = pixelOf(OutPixHeight, points[0]);
+  PointI top = topPixelOf(OutPixHeight, points[0], extrusion);
   sharedGraphics->drawLine(pen, base, top);
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const PointI nextBase = pixelOf(points[i]);
-    const PointI nextTop = topPixelOf(points[i], extrusion);
+    const PointI nextBase = pixelOf(OutPixHeight, points[i]);
+    const PointI nextTop = topPixelOf(OutPixHeight, points[i], extrusion);
     sharedGraphics->drawLine(pen, base, nextBase);
     sharedGraphics->drawLine(pen, nextBase, nextTop);
     sharedGraphics->drawLine(pen, nextTop, top);
@@ -183,13 +185,13 @@ void CIMGOpenDwg::drawExtrudedPolylineMetafile(std::span<const DevicePoint> poin
   int width = 1;
   penForCurrentColor(colour, width);
   SelectedObject pen(*metafileDc, metafileDc->createSolidPen(width, colour));
-  PointI base = pixelOf(points[0]);
-  PointI top = topPixelOf(points[0], extrusion);
+  PointI base = pixelOf(OutPixHeight, points[0]);
+  PointI top = topPixelOf(OutPixHeight, points[0], extrusion);
   metafileDc->moveTo(base);
   metafileDc->lineTo(top);
   for (std::size_t i = 1; i < points.size(); ++i) {
-    const PointI nextBase = pixelOf(points[i]);
-    const PointI nextTop = topPixelOf(points[i], extrusion);
+    const PointI nextBase = pixelOf(OutPixHeight, points[i]);
+    const PointI nextTop = topPixelOf(OutPixHeight, points[i], extrusion);
     metafileDc->moveTo(base);
     metafileDc->lineTo(nextBase);
     metafileDc->lineTo(nextTop);
@@ -203,7 +205,7 @@ void CIMGOpenDwg::drawPolygonOutline(std::span<const DevicePoint> points) {
   if (metafileOutput(OutputType)) return drawPolygonOutlineMetafile(points);
   if (sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
-  const std::vector<PointI> pixels = pixelsOf(points);
+  const std::vector<PointI> pixels = pixelsOf(OutPixHeight, points);
   for (std::size_t i = 1; i < pixels.size(); ++i)
     sharedGraphics->drawLine(pen, pixels[i - 1], pixels[i]);
   sharedGraphics->drawLine(pen, pixels.back(), pixels.front());
@@ -215,7 +217,7 @@ void CIMGOpenDwg::drawPolygonOutlineMetafile(std::span<const DevicePoint> points
   int width = 1;
   penForCurrentColor(colour, width);
   SelectedObject pen(*metafileDc, metafileDc->createSolidPen(width, colour));
-  outlineClosed(*metafileDc, pixelsOf(points));
+  outlineClosed(*metafileDc, pixelsOf(OutPixHeight, points));
 }
 
 // ---- Fills ----
@@ -247,37 +249,38 @@ void CIMGOpenDwg::fillMetafilePolygon(const std::vector<PointI>& pixels) {
 void CIMGOpenDwg::fillPolygon(std::span<const DevicePoint> points) {
   if (metafileOutput(OutputType)) return fillPolygonMetafile(points);
   if (sharedGraphics == nullptr || points.size() < 3) return;
-  fillRasterPolygon(pixelsOf(points));
+  fillRasterPolygon(pixelsOf(OutPixHeight, points));
 }
 
 void CIMGOpenDwg::fillPolygonMetafile(std::span<const DevicePoint> points) {
   if (!metafileDc || points.size() < 3) return;
-  fillMetafilePolygon(pixelsOf(points));
+  fillMetafilePolygon(pixelsOf(OutPixHeight, points));
 }
 
 void CIMGOpenDwg::fillDevicePolygon(std::span<const DevicePointI> points) {
   if (metafileOutput(OutputType)) return fillDevicePolygonMetafile(points);
   if (sharedGraphics == nullptr || points.size() < 3) return;
-  fillRasterPolygon(pixelsOf(points));
+  fillRasterPolygon(pixelsOf(OutPixHeight, points));
 }
 
 void CIMGOpenDwg::fillDevicePolygonMetafile(std::span<const DevicePointI> points) {
   if (!metafileDc || points.size() < 3) return;
-  fillMetafilePolygon(pixelsOf(points));
+  fillMetafilePolygon(pixelsOf(OutPixHeight, points));
 }
 
 void CIMGOpenDwg::fillBackgroundPolygon(std::span<const DevicePoint> points) {
   if (metafileOutput(OutputType)) return fillBackgroundPolygonMetafile(points);
   if (sharedGraphics == nullptr || points.size() < 3) return;
   // Masks take the background colour in every colour mode.
-  currentColor = backgroundColorRef();
-  sharedGraphics->fillPolygon(kx::gfx::opaqueFromColorRef(currentColor), pixelsOf(points));
+  currentColor = backgroundColorRef(BackColor);
+  sharedGraphics->fillPolygon(kx::gfx::opaqueFromColorRef(currentColor),
+                              pixelsOf(OutPixHeight, points));
 }
 
 void CIMGOpenDwg::fillBackgroundPolygonMetafile(std::span<const DevicePoint> points) {
   if (!metafileDc || points.size() < 3) return;
-  const ColorRef colour = backgroundColorRef();
-  const std::vector<PointI> pixels = pixelsOf(points);
+  const ColorRef colour = backgroundColorRef(BackColor);
+  const std::vector<PointI> pixels = pixelsOf(OutPixHeight, points);
   SelectedObject pen(*metafileDc, metafileDc->createSolidPen(1, colour));
   outlineClosed(*metafileDc, pixels);
   const kx::gfx::GdiObject brush = metafileDc->createSolidBrush(colour);
@@ -303,7 +306,7 @@ void CIMGOpenDwg::clipToPolygons(std::span<const DevicePointI> points,
     if (count < 0 || static_cast<std::size_t>(count) > points.size() - first) break;
     const auto loop = points.subspan(first, static_cast<std::size_t>(count));
     first += loop.size();
-    if (loop.size() > 2) path.addPolygon(pixelsOf(loop));
+    if (loop.size() > 2) path.addPolygon(pixelsOf(OutPixHeight, loop));
   }
   sharedGraphics->intersectClip(path);
 }

@@ -328,7 +328,7 @@ void OdRdFileBuf::copyDataTo(OdStreamBuf* dest, OdUInt64 start, OdUInt64 end) {
     dest->putBytes(view_ + at, n);
     at += n;
   }
-  position_ = end;  // as every stream: the position ends at the range's end
+  // Unlike an unmapped stream, a mapped copy reads nothing through the position, so it stays.
 }
 
 // ---- ErrorCtx ----

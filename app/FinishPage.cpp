@@ -176,8 +176,8 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
       AppendLog(" \tfile " + outputName);
     } else {
       ++outcome.failed;
-      AppendLog(failedLine);
-      if (!reason.empty()) AppendLog(" \t" + reason);
+      log_.appendFailure(failedLine);
+      if (!reason.empty()) log_.appendFailure(" \t" + reason);
     }
     if (!raised) {
       const std::string missing = converter_.missingFonts();

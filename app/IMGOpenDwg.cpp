@@ -70,21 +70,20 @@ void CIMGOpenDwg::getQualities(int& arcQuality, int& boundaryQuality) const {
 }
 
 void CIMGOpenDwg::setColorOptions(int backColor, int backMode, double pixelsPerMillimetre) {
-  ::BackColor = validBackColor(backColor);
-  ::BackMode = backMode;
+  BackColor = validBackColor(backColor);
+  BackMode = backMode;
   pixelsPerMm = pixelsPerMillimetre;
-  ::pixelsPerMm = pixelsPerMillimetre;
   setBackColor(backColor);
 }
 
 void CIMGOpenDwg::setBackColor(int colorIndex) {
-  ::BackColor = validBackColor(colorIndex);
-  backgroundColor = opaqueArgb(colorTable[static_cast<std::size_t>(::BackColor)]);
+  BackColor = validBackColor(colorIndex);
+  backgroundColor = opaqueArgb(colorTable[static_cast<std::size_t>(BackColor)]);
 }
 
 void CIMGOpenDwg::getColorOptions(int& backColor, int& backMode) const {
-  backColor = ::BackColor;
-  backMode = ::BackMode;
+  backColor = BackColor;
+  backMode = BackMode;
 }
 
 void CIMGOpenDwg::pixelSizeFromArea() {
@@ -94,7 +93,6 @@ void CIMGOpenDwg::pixelSizeFromArea() {
 
 void CIMGOpenDwg::deriveOutputSize() {
   pixelsPerMm = DPI / kMillimetresPerInch;
-  ::pixelsPerMm = pixelsPerMm;
   if (OutPutPx == 0) pixelSizeFromArea();
 }
 

@@ -1,6 +1,7 @@
 // CIMGOpenDwg: the program's settings record and its per-drawing converter in one object.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -44,7 +45,16 @@ class CIMGOpenDwg : public DrawingConverter {
   int SpaceType = 0;      // 0 model, 1 paper, 2 active, 3 by name, 4 all layouts
   std::string SpaceName;  // layout name for SpaceType 3
   std::uint32_t backgroundColor = 0xFF000000u;  // ARGB, opaque form of colorTable[BackColor]
+  // Output pixels per millimetre; 0 until a resolution is set (the drawing routines then draw
+  // pens one pixel wide).
   double pixelsPerMm = 0.0;
+  int OutPixWidth = 0;  // output size in pixels
+  int OutPixHeight = 0;
+  int BackColor = 0;                     // background colour index into colorTable, kept within 0-7
+  int BackMode = 0;                      // 0 "256 Colors/True Colors", 1 "256Gray", 2 "White/Black"
+  std::vector<std::string> fontFolders;  // SHX font folders, in search order
+  // Pen width in millimetres per colour index.
+  std::array<double, kColorTableSize> penWidthTable = defaultPenWidths();
   int ConvertType = 0;  // 1: ConverFolder names one drawing; 0: a folder
   int SubFolder = 1;
   std::string ConverFolder;
@@ -101,7 +111,7 @@ class CIMGOpenDwg : public DrawingConverter {
   void getOutputName(std::string& outputFolder, int& outputFileType) const;
   void markFinishPageReached();
 
-  // pixelsPerMm (member and global) from DPI, and the pixel size from the millimetre size
+  // pixelsPerMm from DPI, and the pixel size from the millimetre size
   // unless it is typed in: what reading an output-format section ends with.
   void deriveOutputSize();
 

@@ -1,10 +1,27 @@
 #include "app/KestrixApp.h"
+#include <filesystem>
+#include <system_error>
 #include "app/AppMessages.h"
 #include "app/CommandLine.h"
 #include "app/FinishPage.h"
 #include "app/LogSink.h"
+#include "app/SettingsFileCheck.h"
 #include "app/StaticModules.h"
 #include "platform/kernel/OdKernel.h"
+
+namespace {
+
+// What makes the paths of a complete command line unusable, before anything is read.
+std::string commandLineInputProblem(const CommandLineRequest& request) {
+  std::error_code error;
+  if (request.folderMode == 0 && std::filesystem::is_directory(request.inputPath, error))
+    return request.inputPath + " is a directory; /D converts the drawings of a folder";
+  using namespace kx::config;
+  const SettingsFileState state = checkSettingsFile(request.configurationFile);
+  return settingsFileProblem(request.configurationFile, state);
+}
+
+}  // namespace
 
 CKestrixApp::CKestrixApp(std::ostream& out, std::ostream& err)
     : out_(out), err_(err), drawingConverter_(&converter) {}
@@ -68,6 +85,12 @@ int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
       break;
   }
 
+  if (const std::string problem = commandLineInputProblem(request); !problem.empty()) {
+    err_ << kx::msg::kInvalidParameter << '\n' << "kestrix: " << problem << '\n';
+    exitStatus_ = kExitUsage;
+    return 1;
+  }
+
   // Without a wizard page nothing has turned the default 297 x 210 mm at 100 DPI into pixels
   // yet; a configuration file without an output-format section would otherwise leave a
   // 0 x 0 picture that fails every drawing.
@@ -75,7 +98,7 @@ int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
   // The switches win over the configuration file: input, output and the single-file choice
   // always come from the command line.
   if (!converter.readConfiguration(request.configurationFile)) {
-    err_ << "kestrix: cannot read configuration file " << request.configurationFile
+    err_ << "kestrix: no settings file " << request.configurationFile
          << "; using the default settings\n";
   }
   converter.ConverFolder = request.inputPath;
@@ -83,7 +106,7 @@ int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
   converter.ConvertType = request.folderMode == 0 ? 1 : 0;
   commandLineMode = 1;
 
-  StreamLogSink log(out_);
+  StreamLogSink log(out_, err_);
   CFinishPage finishPage(converter, *drawingConverter_, log,
                          [this](const std::string& message) { err_ << message << '\n'; });
   const BatchOutcome outcome = finishPage.RunBatchWithoutUi();

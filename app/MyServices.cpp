@@ -36,7 +36,8 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
   }
   if (ext != ".SHX" && ext != ".PAT" && ext != ".TTF" && ext != ".TTC") work += ".shx";
 
-  const std::vector<std::string>& folders = m_fontFolders ? *m_fontFolders : fontFolders;
+  static const std::vector<std::string> kNoFolders;
+  const std::vector<std::string>& folders = m_fontFolders ? *m_fontFolders : kNoFolders;
   std::string lastCandidate;
   for (const std::string& entry : folders) {
     std::string folder = rightTrimmed(entry);

@@ -22,7 +22,8 @@ class MyServices : public ExSystemServices, public ExHostAppServices {
 
   using PasswordPrompt = std::function<bool(const std::string& fileName, OdString& password)>;
   void setPasswordPrompt(PasswordPrompt prompt) { m_prompt = std::move(prompt); }
-  // The font folders searched after the base search (the settings' list by default).
+  // The font folders searched after the base search: the settings record's list, which
+  // outlives the services (none until it is set).
   void setFontFolders(const std::vector<std::string>* folders) { m_fontFolders = folders; }
 
   std::string missingFonts;

@@ -5,16 +5,13 @@
 // files whole into a database (classes, objects through their field input, header).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
-
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/io/OdDbDwgLoader.h"
-#include "tests/support/QuietDatabaseHost.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgFile.h"
@@ -22,18 +19,20 @@
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/QuietDatabaseHost.h"
 
 namespace {
 
 std::vector<OdUInt8> load(const std::string& name) {
-  std::ifstream in(std::string(KX_CORPUS_DIR) + "/drawings/" + name, std::ios::binary);
+  std::ifstream in(kxtest::corpusDrawing(name).string(), std::ios::binary);
   return std::vector<OdUInt8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 void readToRawRecords(benchmark::State& state, const char* name) {
   const std::vector<OdUInt8> bytes = load(name);
   if (bytes.empty()) {
-    state.SkipWithError("corpus file missing");
+    state.SkipWithError((name + std::string(" is missing: ") + kxtest::noCorpusMessage()).c_str());
     return;
   }
   std::size_t objects = 0;
@@ -57,7 +56,7 @@ void readToRawRecords(benchmark::State& state, const char* name) {
 void loadDatabase(benchmark::State& state, const char* name) {
   const std::vector<OdUInt8> bytes = load(name);
   if (bytes.empty()) {
-    state.SkipWithError("corpus file missing");
+    state.SkipWithError((name + std::string(" is missing: ") + kxtest::noCorpusMessage()).c_str());
     return;
   }
   std::size_t read = 0;

@@ -3,29 +3,27 @@
 // objects, references, repairs). Bytes per second give the time per megabyte; the peak resident
 // size after the runs is reported as a counter.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
+#include "app/SystemServices.h"
 #include "db/core/OdDbDatabase.h"
-#include "tests/support/QuietDatabaseHost.h"
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/kernel/OdError.h"
-#include "platform/kernel/OdFileStreamBuf.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/QuietDatabaseHost.h"
 
 namespace {
 
@@ -35,8 +33,8 @@ namespace fs = std::filesystem;
 const std::vector<fs::path>& largestFiles() {
   static const std::vector<fs::path> files = [] {
     std::vector<fs::path> all;
-    const fs::path root = fs::path(KX_CORPUS_DIR) / "drawings";
-    if (fs::exists(root)) {
+    const fs::path root = kxtest::corpusDrawingsDir();
+    if (kxtest::haveCorpus()) {
       for (const auto& e : fs::recursive_directory_iterator(root)) {
         if (e.is_regular_file() && e.path().extension() == ".dxf") all.push_back(e.path());
       }
@@ -68,7 +66,7 @@ std::size_t recordCount(const OdDxfFileContents& c) {
 void BM_DxfScanMemory(benchmark::State& state) {
   const auto& files = largestFiles();
   if (std::size_t(state.range(0)) >= files.size()) {
-    state.SkipWithError("no corpus");
+    state.SkipWithError(kxtest::noCorpusMessage().c_str());
     return;
   }
   const fs::path& path = files[std::size_t(state.range(0))];
@@ -89,13 +87,15 @@ BENCHMARK(BM_DxfScanMemory)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_DxfScanFileStream(benchmark::State& state) {
   const auto& files = largestFiles();
   if (files.empty()) {
-    state.SkipWithError("no corpus");
+    state.SkipWithError(kxtest::noCorpusMessage().c_str());
     return;
   }
   const fs::path& path = files.front();
   const auto size = fs::file_size(path);
+  // The program's own file streams (a mapped read), as its converter opens a drawing.
+  OdStaticRxObject<ExSystemServices> services;
   for (auto _ : state) {
-    auto stream = OdFileStreamBuf::createNew(OdString(path.string()), Oda::kFileRead);
+    OdStreamBufPtr stream = services.createFile(OdString(path.string()), Oda::kFileRead);
     const OdDxfFileContents contents = odDxfScanStream(stream.get());
     benchmark::DoNotOptimize(contents.entities.size());
   }
@@ -110,7 +110,7 @@ void BM_DxfLoadDatabase(benchmark::State& state) {
   const auto& files = largestFiles();
   kxsupport::QuietHost* host = &kxsupport::host();
   if (std::size_t(state.range(0)) >= files.size() || !host) {
-    state.SkipWithError("no corpus or no database module");
+    state.SkipWithError((kxtest::noCorpusMessage() + " or no database module").c_str());
     return;
   }
   const fs::path& path = files[std::size_t(state.range(0))];

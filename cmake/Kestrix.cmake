@@ -1,5 +1,8 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# Where the tests and benchmarks look for the corpus when KESTRIX_CORPUS is not set.
+get_filename_component(KX_DEFAULT_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
+
 # kx_library(NAME [DEPS lib...] [SYSTEM pkg-target...])
 # One static library per folder: every .cpp of the folder (and its subfolders) is a source.
 # Headers are included from the repository root, e.g. "platform/kernel/OdString.h".
@@ -19,7 +22,8 @@ endfunction()
 
 # kx_test(NAME DEPS lib...)
 # One test program per tests/<area> folder from every *.cpp there, registered with ctest.
-# The corpus of real drawings is found at KX_CORPUS_DIR (../shared/corpus beside the checkout).
+# The corpus of real drawings is found through tests/support/Corpus.h: $KESTRIX_CORPUS, else
+# KX_DEFAULT_CORPUS_DIR (../shared/corpus beside the checkout).
 function(kx_test name)
   cmake_parse_arguments(KX "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -34,7 +38,7 @@ function(kx_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${KX_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
-    KX_CORPUS_DIR="${PROJECT_SOURCE_DIR}/../shared/corpus"
+    KX_DEFAULT_CORPUS_DIR="${KX_DEFAULT_CORPUS_DIR}"
     KX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")

@@ -3,7 +3,7 @@
 // missing. A normal read either succeeds or fails with an OdError; a recover read of the same
 // bytes must do no worse. No other exception, no sanitizer report, no hang.
 //
-// Seed it with the corpus drawings: fuzz_dxf_load ../shared/corpus/drawings
+// Seeds: `make fuzz-seeds` (the corpus drawings cut to the fuzzer's -max_len).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

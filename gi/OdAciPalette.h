@@ -1,4 +1,4 @@
-// The 256-entry AutoCAD Color Index palette, the conversion of an index to RGB and the search
+// The 256-entry palette of drawing colour indices, the conversion of an index to RGB and the search
 // for the palette index nearest to an RGB colour.
 #pragma once
 

@@ -1,13 +1,13 @@
 // The metafile container and the playing of the records that are more than one call.
 #include "gi/OdGiGeometryMetafile.h"
-
 #include "gi/OdGiMetafileRecords.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdGiGeometryMetafile, OdRxObject, OdGiGeometryMetafile)
 
-void OdGiGeometryMetafile::playAll(OdGiConveyorGeometry& destination, OdGiConveyorContext& context) const {
+void OdGiGeometryMetafile::playAll(OdGiConveyorGeometry& destination,
+                                   OdGiConveyorContext& context) const {
   for (const Record* record = m_first; record;) {
     const Record* next = record->next();
     record->playInto(destination, context);
@@ -28,7 +28,8 @@ void OdGiGeometryMetafile::deleteAllRecords() {
 
 OdUInt64 OdGiGeometryMetafile::memoryUsage() const {
   OdUInt64 total = 0;
-  for (const Record* record = m_first; record; record = record->next()) total += record->memoryUsage();
+  for (const Record* record = m_first; record; record = record->next())
+    total += record->memoryUsage();
   return total;
 }
 
@@ -56,12 +57,12 @@ void RecShellArray::playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) cons
       normal += static_cast<std::size_t>(e.normalCount);
     }
     if (e.flagCount > 0) {
-      d.drawTtfPolygons(e.vertexCount, vertices.data() + vertex, e.faceListSize, faceLists.data() + face,
-                        flags.data() + flag, &faceData);
+      d.drawTtfPolygons(e.vertexCount, vertices.data() + vertex, e.faceListSize,
+                        faceLists.data() + face, flags.data() + flag, &faceData);
       flag += static_cast<std::size_t>(e.flagCount);
     } else {
-      d.drawShell(e.vertexCount, vertices.data() + vertex, e.faceListSize, faceLists.data() + face, nullptr,
-                  &faceData, nullptr);
+      d.drawShell(e.vertexCount, vertices.data() + vertex, e.faceListSize, faceLists.data() + face,
+                  nullptr, &faceData, nullptr);
     }
     vertex += static_cast<std::size_t>(e.vertexCount);
     face += static_cast<std::size_t>(e.faceListSize);
@@ -71,15 +72,16 @@ void RecShellArray::playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) cons
 OdUInt64 RecShellArray::memoryUsage() const {
   OdUInt64 total = 56 + 16 * entries.size();
   for (const Entry& e : entries)
-    total += 24 * OdUInt64(e.vertexCount) + 24 * OdUInt64(e.normalCount) + 4 * OdUInt64(e.faceListSize) +
-             OdUInt64(e.flagCount);
+    total += 24 * OdUInt64(e.vertexCount) + 24 * OdUInt64(e.normalCount) +
+             4 * OdUInt64(e.faceListSize) + OdUInt64(e.flagCount);
   return total;
 }
 
 void RecPolypoint::playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const {
   auto or_null = [](const auto& v) { return v.empty() ? nullptr : v.data(); };
-  d.drawPolypoint(static_cast<OdInt32>(points.size()), points.data(), or_null(colors), or_null(transparency),
-                  or_null(normals), or_null(extrusions), or_null(markers), pointSize);
+  d.drawPolypoint(static_cast<OdInt32>(points.size()), points.data(), or_null(colors),
+                  or_null(transparency), or_null(normals), or_null(extrusions), or_null(markers),
+                  pointSize);
 }
 
 void RecTraits::playInto(OdGiConveyorGeometry&, OdGiConveyorContext& context) const {

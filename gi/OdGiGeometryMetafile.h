@@ -16,7 +16,8 @@ class OdGiGeometryMetafile : public OdRxObject {
   class Record {
    public:
     virtual ~Record() = default;
-    virtual void playInto(OdGiConveyorGeometry& destination, OdGiConveyorContext& context) const = 0;
+    virtual void playInto(OdGiConveyorGeometry& destination,
+                          OdGiConveyorContext& context) const = 0;
     // The program's accounting of the record's memory (compared and summed, not exact).
     virtual OdUInt64 memoryUsage() const { return 8; }
     Record* next() const { return m_next; }

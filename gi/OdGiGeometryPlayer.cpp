@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
-
 #include "gi/OdGiGeometryRecorder.h"
 #include "gi/OdGiStoredPolyline.h"
 #include "platform/ge/OdGeEllipArc3d.h"
@@ -28,14 +27,16 @@ class FieldReader {
   }
   template <class T>
   std::vector<T> getArray(long long count) {
-    if (count < 0 || static_cast<unsigned long long>(count) * sizeof(T) > left()) throw OdError(eInvalidInput);
+    if (count < 0 || static_cast<unsigned long long>(count) * sizeof(T) > left())
+      throw OdError(eInvalidInput);
     std::vector<T> values(static_cast<std::size_t>(count));
     if (count > 0) read(values.data(), sizeof(T) * values.size());
     return values;
   }
   OdGeVector3d* optionalVector(OdGeVector3d& storage) {
     storage = get<OdGeVector3d>();
-    const bool zero = std::fabs(storage.x) <= 1e-10 && std::fabs(storage.y) <= 1e-10 && std::fabs(storage.z) <= 1e-10;
+    const bool zero = std::fabs(storage.x) <= 1e-10 && std::fabs(storage.y) <= 1e-10 &&
+                      std::fabs(storage.z) <= 1e-10;
     return zero ? nullptr : &storage;
   }
   template <class T>
@@ -186,7 +187,8 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       const auto start = r.get<OdGeVector3d>();
       const auto sweep = r.get<double>();
       const auto type = OdGiArcType(r.get<OdUInt16>());
-      d.drawCircularArc(center, radius, normal, start, sweep, type, r.optionalVector(extrusionStorage));
+      d.drawCircularArc(center, radius, normal, start, sweep, type,
+                        r.optionalVector(extrusionStorage));
       return;
     }
     case op::kCircularArc3pt: {
@@ -201,7 +203,8 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       if (flags & 0x1) normalStorage = r.get<OdGeVector3d>();
       if (flags & 0x2) extrusionStorage = r.get<OdGeVector3d>();
       const OdInt32 marker = (flags & 0x4) ? static_cast<OdInt32>(r.get<std::int64_t>()) : -1;
-      d.drawPolyline(static_cast<OdInt32>(p.size()), p.data(), (flags & 0x1) ? &normalStorage : nullptr,
+      d.drawPolyline(static_cast<OdInt32>(p.size()), p.data(),
+                     (flags & 0x1) ? &normalStorage : nullptr,
                      (flags & 0x2) ? &extrusionStorage : nullptr, marker);
       return;
     }
@@ -221,7 +224,8 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       if (hasXform) xform = r.get<OdGeMatrix3d>();
       const OdInt32 first = r.get<OdInt32>();
       const OdInt32 bound = r.get<OdInt32>();
-      d.plineProc(pline, hasXform ? &xform : nullptr, static_cast<OdUInt32>(first), static_cast<OdUInt32>(bound));
+      d.plineProc(pline, hasXform ? &xform : nullptr, static_cast<OdUInt32>(first),
+                  static_cast<OdUInt32>(bound));
       return;
     }
     case op::kPolygon: {
@@ -229,14 +233,16 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       const OdUInt8 flags = r.get<OdUInt8>();
       if (flags & 0x1) normalStorage = r.get<OdGeVector3d>();
       if (flags & 0x2) extrusionStorage = r.get<OdGeVector3d>();
-      d.drawPolygon(static_cast<OdInt32>(p.size()), p.data(), (flags & 0x1) ? &normalStorage : nullptr,
+      d.drawPolygon(static_cast<OdInt32>(p.size()), p.data(),
+                    (flags & 0x1) ? &normalStorage : nullptr,
                     (flags & 0x2) ? &extrusionStorage : nullptr);
       return;
     }
     case op::kMesh: {
       const OdInt32 rows = r.get<OdInt32>(), columns = r.get<OdInt32>();
       if (rows < 0 || columns < 0) throw OdError(eInvalidInput);
-      const std::vector<OdGePoint3d> p = r.getArray<OdGePoint3d>(static_cast<long long>(rows) * columns);
+      const std::vector<OdGePoint3d> p =
+          r.getArray<OdGePoint3d>(static_cast<long long>(rows) * columns);
       EdgeBlock edges;
       FaceBlock faces;
       VertexBlock vertices;
@@ -255,8 +261,8 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       edges.read(r);
       faces.read(r);
       vertices.read(r);
-      d.drawShell(static_cast<OdInt32>(p.size()), p.data(), static_cast<OdInt32>(list.size()), list.data(),
-                  edges.get(), faces.get(), vertices.get());
+      d.drawShell(static_cast<OdInt32>(p.size()), p.data(), static_cast<OdInt32>(list.size()),
+                  list.data(), edges.get(), faces.get(), vertices.get());
       return;
     }
     case op::kText:
@@ -277,14 +283,16 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       std::vector<OdGePoint3d> box;
       if (flags & 0x2) box = r.getArray<OdGePoint3d>(2);
       d.drawTextWithExtents(position, puv[1], puv[2], text.chars.data(), text.length, raw, style,
-                            (flags & 0x1) ? &extrusionStorage : nullptr, box.empty() ? nullptr : box.data());
+                            (flags & 0x1) ? &extrusionStorage : nullptr,
+                            box.empty() ? nullptr : box.data());
       return;
     }
     case op::kShape: {
       const std::vector<OdGeVector3d> puv = r.getArray<OdGeVector3d>(3);
       const OdInt32 shape = r.get<OdInt32>();
       const auto* style = r.ref<const OdGiTextStyle>();
-      d.drawShape(OdGePoint3d::kOrigin + puv[0], puv[1], puv[2], shape, style, r.optionalVector(extrusionStorage));
+      d.drawShape(OdGePoint3d::kOrigin + puv[0], puv[1], puv[2], shape, style,
+                  r.optionalVector(extrusionStorage));
       return;
     }
     case op::kNurbs: {
@@ -314,8 +322,10 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       const double majorRadius = major.length(), minorRadius = minor.length();
       const OdGeVector3d majorAxis = majorRadius > 0.0 ? major / majorRadius : OdGeVector3d::kXAxis;
       OdGeVector3d minorAxis = minorRadius > 0.0 ? minor / minorRadius : majorAxis.perpVector();
-      const OdGeEllipArc3d arc(center, majorAxis, minorAxis, majorRadius, minorRadius, start, endAngle);
-      d.drawEllipArc(arc, ends.empty() ? nullptr : ends.data(), type, (flags & 0x1) ? &extrusionStorage : nullptr);
+      const OdGeEllipArc3d arc(center, majorAxis, minorAxis, majorRadius, minorRadius, start,
+                               endAngle);
+      d.drawEllipArc(arc, ends.empty() ? nullptr : ends.data(), type,
+                     (flags & 0x1) ? &extrusionStorage : nullptr);
       return;
     }
     case op::kRasterImage: {
@@ -325,8 +335,9 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       const bool transparency = r.get<OdUInt8>() != 0;
       const double brightness = r.get<double>(), contrast = r.get<double>(), fade = r.get<double>();
       d.drawRasterImage(OdGePoint3d::kOrigin + ouv[0], ouv[1], ouv[2], image,
-                        boundary.empty() ? nullptr : boundary.data(), static_cast<OdUInt32>(boundary.size()),
-                        transparency, brightness, contrast, fade);
+                        boundary.empty() ? nullptr : boundary.data(),
+                        static_cast<OdUInt32>(boundary.size()), transparency, brightness, contrast,
+                        fade);
       return;
     }
     case op::kMetafile: {
@@ -371,9 +382,10 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       if (flags & 0x8) extrusions = r.getArray<OdGeVector3d>(n);
       if (flags & 0x10) markers = r.getArray<OdInt32>(n);
       d.drawPolypoint(n, points.data(), (flags & 0x1) ? colors.data() : nullptr,
-                      (flags & 0x2) ? transparency.data() : nullptr, (flags & 0x4) ? normals.data() : nullptr,
-                      (flags & 0x8) ? extrusions.data() : nullptr, (flags & 0x10) ? markers.data() : nullptr,
-                      pointSize);
+                      (flags & 0x2) ? transparency.data() : nullptr,
+                      (flags & 0x4) ? normals.data() : nullptr,
+                      (flags & 0x8) ? extrusions.data() : nullptr,
+                      (flags & 0x10) ? markers.data() : nullptr, pointSize);
       return;
     }
     case op::kRowOfDots: {
@@ -390,7 +402,8 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       const std::vector<OdUInt8> flags = r.getArray<OdUInt8>(n);
       FaceBlock faces;
       faces.read(r);
-      d.drawTtfPolygons(n, p.data(), static_cast<OdInt32>(list.size()), list.data(), flags.data(), faces.get());
+      d.drawTtfPolygons(n, p.data(), static_cast<OdInt32>(list.size()), list.data(), flags.data(),
+                        faces.get());
       return;
     }
     case op::kEdge: {
@@ -507,8 +520,9 @@ bool OdGiGeometryPlayer::playTraits(OdInt32 opcode) {
 ODRX_CONS_DEFINE_MEMBERS(OdGiGeometryRecorderPlayer, OdRxObject, OdGiGeometryRecorderPlayerImpl)
 
 OdGiGeometryRecorderPlayerPtr OdGiGeometryRecorderPlayerImpl::createObject() {
-  return OdGiGeometryRecorderPlayerPtr(
-      static_cast<OdGiGeometryRecorderPlayer*>(new OdRxObjectImpl<OdGiGeometryRecorderPlayerImpl>()), kOdRxObjAttach);
+  return OdGiGeometryRecorderPlayerPtr(static_cast<OdGiGeometryRecorderPlayer*>(
+                                           new OdRxObjectImpl<OdGiGeometryRecorderPlayerImpl>()),
+                                       kOdRxObjAttach);
 }
 
 void OdGiGeometryRecorderPlayerImpl::replay(OdGiConveyorGeometry& destination) {

@@ -1,15 +1,14 @@
 // Writing the records of a geometry recording.
 #include "gi/OdGiGeometryRecorder.h"
-
 #include <bit>
 #include <cmath>
-
 #include "gi/OdGiPolyline.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdError.h"
 
-static_assert(std::endian::native == std::endian::little, "records are written in host order, which must be little-endian");
+static_assert(std::endian::native == std::endian::little,
+              "records are written in host order, which must be little-endian");
 static_assert(sizeof(OdGePoint3d) == 24 && sizeof(OdGeVector3d) == 24 && sizeof(OdGePoint2d) == 16,
               "points are written as their doubles");
 static_assert(sizeof(OdCmEntityColor) == 4, "a colour is its 32-bit word");
@@ -45,9 +44,10 @@ void OdGiGeometryRecorder::putEdgeBlock(OdInt32 count, const OdGiEdgeData* d) {
     return;
   }
   put<OdInt32>(count);
-  const OdUInt16 flags = OdUInt16((d->colors() ? 0x1 : 0) | (d->trueColors() ? 0x2 : 0) | (d->layerIds() ? 0x4 : 0) |
-                                  (d->linetypeIds() ? 0x8 : 0) | (d->selectionMarkers() ? 0x10 : 0) |
-                                  (d->visibility() ? 0x20 : 0));
+  const OdUInt16 flags =
+      OdUInt16((d->colors() ? 0x1 : 0) | (d->trueColors() ? 0x2 : 0) | (d->layerIds() ? 0x4 : 0) |
+               (d->linetypeIds() ? 0x8 : 0) | (d->selectionMarkers() ? 0x10 : 0) |
+               (d->visibility() ? 0x20 : 0));
   put(flags);
   const std::size_t n = std::size_t(count);
   if (d->colors()) putBlock(d->colors(), 2 * n);
@@ -64,10 +64,10 @@ void OdGiGeometryRecorder::putFaceBlock(OdInt32 count, const OdGiFaceData* d) {
     return;
   }
   put<OdInt32>(count);
-  const OdUInt16 flags = OdUInt16((d->colors() ? 0x1 : 0) | (d->trueColors() ? 0x2 : 0) | (d->layerIds() ? 0x4 : 0) |
-                                  (d->selectionMarkers() ? 0x8 : 0) | (d->normals() ? 0x10 : 0) |
-                                  (d->visibility() ? 0x20 : 0) | (d->materials() ? 0x40 : 0) |
-                                  (d->mappers() ? 0x80 : 0) | (d->transparency() ? 0x100 : 0));
+  const OdUInt16 flags = OdUInt16(
+      (d->colors() ? 0x1 : 0) | (d->trueColors() ? 0x2 : 0) | (d->layerIds() ? 0x4 : 0) |
+      (d->selectionMarkers() ? 0x8 : 0) | (d->normals() ? 0x10 : 0) | (d->visibility() ? 0x20 : 0) |
+      (d->materials() ? 0x40 : 0) | (d->mappers() ? 0x80 : 0) | (d->transparency() ? 0x100 : 0));
   put(flags);
   const std::size_t n = std::size_t(count);
   if (d->colors()) putBlock(d->colors(), 2 * n);
@@ -87,8 +87,8 @@ void OdGiGeometryRecorder::putVertexBlock(OdInt32 count, const OdGiVertexData* d
     return;
   }
   put<OdInt32>(count);
-  const OdUInt16 flags =
-      OdUInt16((d->normals() ? 0x1 : 0) | (d->trueColors() ? 0x2 : 0) | (d->mappingCoords() ? 0x4 : 0));
+  const OdUInt16 flags = OdUInt16((d->normals() ? 0x1 : 0) | (d->trueColors() ? 0x2 : 0) |
+                                  (d->mappingCoords() ? 0x4 : 0));
   put(flags);
   put(static_cast<OdInt16>(d->orientationFlag()));
   const std::size_t n = std::size_t(count);
@@ -97,8 +97,8 @@ void OdGiGeometryRecorder::putVertexBlock(OdInt32 count, const OdGiVertexData* d
   if (d->mappingCoords()) putBlock(d->mappingCoords(), 24 * n);
 }
 
-void OdGiGeometryRecorder::plineProc(const OdGiPolyline& pline, const OdGeMatrix3d* xform, OdUInt32 firstSegment,
-                                     OdUInt32 numSegments) {
+void OdGiGeometryRecorder::plineProc(const OdGiPolyline& pline, const OdGeMatrix3d* xform,
+                                     OdUInt32 firstSegment, OdUInt32 numSegments) {
   put<OdInt32>(op::kPline);
   const OdUInt32 n = pline.numVerts();
   put<OdUInt8>(pline.isClosed());
@@ -145,20 +145,22 @@ void OdGiGeometryRecorder::plineProc(const OdGiPolyline& pline, const OdGeMatrix
   put<OdInt32>(static_cast<OdInt32>(numSegments));
 }
 
-void OdGiGeometryRecorder::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal,
-                                        const OdGeVector3d* extrusion, OdInt32 baseSubEntMarker) {
+void OdGiGeometryRecorder::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                        const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                                        OdInt32 baseSubEntMarker) {
   if (numPoints < 0 || (numPoints > 0 && !vertexList)) return;
   put<OdInt32>(op::kPolyline);
   put<OdInt32>(numPoints);
   putPoints(numPoints, vertexList);
-  put<OdUInt16>(OdUInt16((normal ? 0x1 : 0) | (extrusion ? 0x2 : 0) | (baseSubEntMarker != -1 ? 0x4 : 0)));
+  put<OdUInt16>(
+      OdUInt16((normal ? 0x1 : 0) | (extrusion ? 0x2 : 0) | (baseSubEntMarker != -1 ? 0x4 : 0)));
   if (normal) put(*normal);
   if (extrusion) put(*extrusion);
   if (baseSubEntMarker != -1) putMarker(baseSubEntMarker);
 }
 
-void OdGiGeometryRecorder::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal,
-                                       const OdGeVector3d* extrusion) {
+void OdGiGeometryRecorder::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                       const OdGeVector3d* normal, const OdGeVector3d* extrusion) {
   if (numPoints < 0 || (numPoints > 0 && !vertexList)) return;
   put<OdInt32>(op::kPolygon);
   put<OdInt32>(numPoints);
@@ -174,7 +176,8 @@ void OdGiGeometryRecorder::drawXline2pt(const OdGePoint3d& first, const OdGePoin
   put(second);
 }
 
-void OdGiGeometryRecorder::drawRay2pt(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint) {
+void OdGiGeometryRecorder::drawRay2pt(const OdGePoint3d& basePoint,
+                                      const OdGePoint3d& throughPoint) {
   put<OdInt32>(op::kRay2pt);
   put(basePoint);
   put(throughPoint);
@@ -196,38 +199,27 @@ void OdGiGeometryRecorder::drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoi
   putVertexBlock(rows * columns, vertexData);
 }
 
-namespace {
-// Edges (all loop sides) and faces (loops of positive size) of a face list.
-void countShell(OdInt32 size, const OdInt32* list, OdInt32& edges, OdInt32& faces) {
-  edges = faces = 0;
-  for (long long at = 0; at < size;) {
-    const long long s = list[at];
-    const long long n = s < 0 ? -s : s;
-    if (s > 0) ++faces;
-    edges += static_cast<OdInt32>(std::min<long long>(n, size - at - 1));
-    at += 1 + n;
-  }
-}
-}  // namespace
-
-void OdGiGeometryRecorder::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
-                                     const OdInt32* faceList, const OdGiEdgeData* edgeData,
-                                     const OdGiFaceData* faceData, const OdGiVertexData* vertexData) {
-  if (numVertices < 0 || faceListSize < 0 || (numVertices > 0 && !vertexList) || (faceListSize > 0 && !faceList)) return;
+void OdGiGeometryRecorder::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                     OdInt32 faceListSize, const OdInt32* faceList,
+                                     const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
+                                     const OdGiVertexData* vertexData) {
+  if (numVertices < 0 || faceListSize < 0 || (numVertices > 0 && !vertexList) ||
+      (faceListSize > 0 && !faceList))
+    return;
   put<OdInt32>(op::kShell);
   put(numVertices);
   putPoints(numVertices, vertexList);
   put(faceListSize);
   putBlock(faceList, 4u * std::size_t(faceListSize));
   OdInt32 edges = 0, faces = 0;
-  if (edgeData || faceData) countShell(faceListSize, faceList, edges, faces);
+  if (edgeData || faceData) odGiFaceListCounts(faceListSize, faceList, edges, faces);
   putEdgeBlock(edges, edgeData);
   putFaceBlock(faces, faceData);
   putVertexBlock(numVertices, vertexData);
 }
 
-void OdGiGeometryRecorder::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3,
-                                         const OdGeVector3d* extrusion) {
+void OdGiGeometryRecorder::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2,
+                                         const OdGePoint3d& p3, const OdGeVector3d* extrusion) {
   put<OdInt32>(op::kCircle3pt);
   put(p1);
   put(p2);
@@ -235,8 +227,8 @@ void OdGiGeometryRecorder::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3
   putExtrusion(extrusion);
 }
 
-void OdGiGeometryRecorder::drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                                      const OdGeVector3d* extrusion) {
+void OdGiGeometryRecorder::drawCircle(const OdGePoint3d& center, double radius,
+                                      const OdGeVector3d& normal, const OdGeVector3d* extrusion) {
   put<OdInt32>(op::kCircle);
   put(center);
   put(radius);
@@ -255,9 +247,10 @@ void OdGiGeometryRecorder::drawCircularArc3pt(const OdGePoint3d& start, const Od
   putExtrusion(extrusion);
 }
 
-void OdGiGeometryRecorder::drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                                           const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType,
-                                           const OdGeVector3d* extrusion) {
+void OdGiGeometryRecorder::drawCircularArc(const OdGePoint3d& center, double radius,
+                                           const OdGeVector3d& normal,
+                                           const OdGeVector3d& startVector, double sweepAngle,
+                                           OdGiArcType arcType, const OdGeVector3d* extrusion) {
   put<OdInt32>(op::kCircularArc);
   put(center);
   put(radius);
@@ -268,8 +261,9 @@ void OdGiGeometryRecorder::drawCircularArc(const OdGePoint3d& center, double rad
   putExtrusion(extrusion);
 }
 
-void OdGiGeometryRecorder::drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* endPointOverrides,
-                                        OdGiArcType arcType, const OdGeVector3d* extrusion) {
+void OdGiGeometryRecorder::drawEllipArc(const OdGeEllipArc3d& arc,
+                                        const OdGePoint3d* endPointOverrides, OdGiArcType arcType,
+                                        const OdGeVector3d* extrusion) {
   put<OdInt32>(op::kEllipArc);
   put(arc.center());
   put(arc.majorAxis() * arc.majorRadius());
@@ -299,8 +293,9 @@ void OdGiGeometryRecorder::drawNurbs(const OdGeNurbCurve3d& curve) {
   for (OdInt32 i = 0; i < weights; ++i) put(curve.weightAt(i));
 }
 
-void OdGiGeometryRecorder::drawText(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
-                                    const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
+void OdGiGeometryRecorder::drawText(const OdGePoint3d& position, const OdGeVector3d& u,
+                                    const OdGeVector3d& v, const OdChar* msg, OdInt32 length,
+                                    bool raw, const OdGiTextStyle* style,
                                     const OdGeVector3d* extrusion) {
   put<OdInt32>(op::kText);
   put(position);
@@ -313,8 +308,9 @@ void OdGiGeometryRecorder::drawText(const OdGePoint3d& position, const OdGeVecto
 }
 
 void OdGiGeometryRecorder::drawTextWithExtents(const OdGePoint3d& position, const OdGeVector3d& u,
-                                               const OdGeVector3d& v, const OdChar* msg, OdInt32 length, bool raw,
-                                               const OdGiTextStyle* style, const OdGeVector3d* extrusion,
+                                               const OdGeVector3d& v, const OdChar* msg,
+                                               OdInt32 length, bool raw, const OdGiTextStyle* style,
+                                               const OdGeVector3d* extrusion,
                                                const void* passedOn) {
   put<OdInt32>(op::kTextWithExtents);
   put(position);
@@ -328,8 +324,9 @@ void OdGiGeometryRecorder::drawTextWithExtents(const OdGePoint3d& position, cons
   if (passedOn) putPoints(2, static_cast<const OdGePoint3d*>(passedOn));
 }
 
-void OdGiGeometryRecorder::drawShape(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
-                                     int shapeNumber, const OdGiTextStyle* style, const OdGeVector3d* extrusion) {
+void OdGiGeometryRecorder::drawShape(const OdGePoint3d& position, const OdGeVector3d& u,
+                                     const OdGeVector3d& v, int shapeNumber,
+                                     const OdGiTextStyle* style, const OdGeVector3d* extrusion) {
   put<OdInt32>(op::kShape);
   put(position);
   put(u);
@@ -339,10 +336,11 @@ void OdGiGeometryRecorder::drawShape(const OdGePoint3d& position, const OdGeVect
   putExtrusion(extrusion);
 }
 
-void OdGiGeometryRecorder::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                                           const OdGiRasterImage* image, const OdGePoint2d* uvBoundary,
-                                           OdUInt32 numBoundPts, bool transparency, double brightness,
-                                           double contrast, double fade) {
+void OdGiGeometryRecorder::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u,
+                                           const OdGeVector3d& v, const OdGiRasterImage* image,
+                                           const OdGePoint2d* uvBoundary, OdUInt32 numBoundPts,
+                                           bool transparency, double brightness, double contrast,
+                                           double fade) {
   if (!uvBoundary) numBoundPts = 0;
   put<OdInt32>(op::kRasterImage);
   put(origin);
@@ -357,8 +355,9 @@ void OdGiGeometryRecorder::drawRasterImage(const OdGePoint3d& origin, const OdGe
   put(fade);
 }
 
-void OdGiGeometryRecorder::drawMetafile(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                                        const OdGiMetafile* metafile, bool dcAligned, bool allowClipping) {
+void OdGiGeometryRecorder::drawMetafile(const OdGePoint3d& origin, const OdGeVector3d& u,
+                                        const OdGeVector3d& v, const OdGiMetafile* metafile,
+                                        bool dcAligned, bool allowClipping) {
   put<OdInt32>(op::kMetafile);
   put(origin);
   put(u);
@@ -392,10 +391,12 @@ void OdGiGeometryRecorder::passExtents(const OdGePoint3d* extents, bool valid) {
   put<OdUInt8>(valid);
 }
 
-void OdGiGeometryRecorder::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
-                                           const OdInt32* faceList, const void* passedOn,
-                                           const OdGiFaceData* faceData) {
-  if (numVertices < 0 || faceListSize < 0 || (numVertices > 0 && !vertexList) || (faceListSize > 0 && !faceList)) return;
+void OdGiGeometryRecorder::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                           OdInt32 faceListSize, const OdInt32* faceList,
+                                           const void* passedOn, const OdGiFaceData* faceData) {
+  if (numVertices < 0 || faceListSize < 0 || (numVertices > 0 && !vertexList) ||
+      (faceListSize > 0 && !faceList))
+    return;
   put<OdInt32>(op::kTtfPolygons);
   put(numVertices);
   putPoints(numVertices, vertexList);
@@ -408,13 +409,14 @@ void OdGiGeometryRecorder::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3
     for (OdInt32 i = 0; i < numVertices; ++i) put<OdUInt8>(6);
   }
   OdInt32 edges = 0, faces = 0;
-  if (faceData) countShell(faceListSize, faceList, edges, faces);
+  if (faceData) odGiFaceListCounts(faceListSize, faceList, edges, faces);
   putFaceBlock(faces, faceData);
 }
 
 void OdGiGeometryRecorder::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
-                                         const OdCmEntityColor* colors, const OdUInt32* transparency,
-                                         const OdGeVector3d* normals, const OdGeVector3d* extrusions,
+                                         const OdCmEntityColor* colors,
+                                         const OdUInt32* transparency, const OdGeVector3d* normals,
+                                         const OdGeVector3d* extrusions,
                                          const OdInt32* subEntMarkers, OdInt32 pointSize) {
   if (numPoints < 0 || (numPoints > 0 && !vertexList)) return;
   put<OdInt32>(op::kPolypoint);
@@ -431,7 +433,8 @@ void OdGiGeometryRecorder::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* v
   if (subEntMarkers) putBlock(subEntMarkers, 4 * n);
 }
 
-void OdGiGeometryRecorder::drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint, const OdGeVector3d& step) {
+void OdGiGeometryRecorder::drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint,
+                                         const OdGeVector3d& step) {
   put<OdInt32>(op::kRowOfDots);
   put(numPoints);
   put(startPoint);

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include "gi/OdGiConveyorGeometry.h"
 #include "gi/OdGiShellData.h"
 #include "gi/OdGiSubEntityTraitsData.h"
@@ -81,46 +80,56 @@ class OdGiGeometryRecorder : public OdGiConveyorGeometry {
   void restart() { m_stream.rewind(); }
   OdUInt64 recordedSize() { return m_stream.tell(); }
 
-  void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform = nullptr, OdUInt32 firstSegment = 0,
-                 OdUInt32 numSegments = 0) override;
-  void drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal = nullptr,
-                    const OdGeVector3d* extrusion = nullptr, OdInt32 baseSubEntMarker = -1) override;
-  void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal = nullptr,
+  void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform = nullptr,
+                 OdUInt32 firstSegment = 0, OdUInt32 numSegments = 0) override;
+  void drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                    const OdGeVector3d* normal = nullptr, const OdGeVector3d* extrusion = nullptr,
+                    OdInt32 baseSubEntMarker = -1) override;
+  void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                   const OdGeVector3d* normal = nullptr,
                    const OdGeVector3d* extrusion = nullptr) override;
   void drawXline2pt(const OdGePoint3d& first, const OdGePoint3d& second) override;
   void drawRay2pt(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint) override;
   void drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
                 const OdGiEdgeData* edgeData = nullptr, const OdGiFaceData* faceData = nullptr,
                 const OdGiVertexData* vertexData = nullptr) override;
-  void drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize, const OdInt32* faceList,
-                 const OdGiEdgeData* edgeData = nullptr, const OdGiFaceData* faceData = nullptr,
+  void drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                 const OdInt32* faceList, const OdGiEdgeData* edgeData = nullptr,
+                 const OdGiFaceData* faceData = nullptr,
                  const OdGiVertexData* vertexData = nullptr) override;
   void drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3,
                      const OdGeVector3d* extrusion = nullptr) override;
   void drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                   const OdGeVector3d* extrusion = nullptr) override;
-  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
-                          OdGiArcType arcType = kOdGiArcSimple, const OdGeVector3d* extrusion = nullptr) override;
+  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
+                          const OdGePoint3d& end, OdGiArcType arcType = kOdGiArcSimple,
+                          const OdGeVector3d* extrusion = nullptr) override;
   void drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                       const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType = kOdGiArcSimple,
+                       const OdGeVector3d& startVector, double sweepAngle,
+                       OdGiArcType arcType = kOdGiArcSimple,
                        const OdGeVector3d* extrusion = nullptr) override;
   void drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d* endPointOverrides = nullptr,
-                    OdGiArcType arcType = kOdGiArcSimple, const OdGeVector3d* extrusion = nullptr) override;
+                    OdGiArcType arcType = kOdGiArcSimple,
+                    const OdGeVector3d* extrusion = nullptr) override;
   void drawNurbs(const OdGeNurbCurve3d& nurbsCurve) override;
-  void drawText(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v, const OdChar* msg,
-                OdInt32 length, bool raw, const OdGiTextStyle* style, const OdGeVector3d* extrusion = nullptr) override;
+  void drawText(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
+                const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
+                const OdGeVector3d* extrusion = nullptr) override;
   // `passedOn` is the extents box (two points) or null.
-  void drawTextWithExtents(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
-                           const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
-                           const OdGeVector3d* extrusion, const void* passedOn) override;
-  void drawShape(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v, int shapeNumber,
-                 const OdGiTextStyle* style, const OdGeVector3d* extrusion = nullptr) override;
+  void drawTextWithExtents(const OdGePoint3d& position, const OdGeVector3d& u,
+                           const OdGeVector3d& v, const OdChar* msg, OdInt32 length, bool raw,
+                           const OdGiTextStyle* style, const OdGeVector3d* extrusion,
+                           const void* passedOn) override;
+  void drawShape(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
+                 int shapeNumber, const OdGiTextStyle* style,
+                 const OdGeVector3d* extrusion = nullptr) override;
   void drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                       const OdGiRasterImage* image, const OdGePoint2d* uvBoundary, OdUInt32 numBoundPts,
-                       bool transparency = false, double brightness = 50.0, double contrast = 50.0,
-                       double fade = 0.0) override;
+                       const OdGiRasterImage* image, const OdGePoint2d* uvBoundary,
+                       OdUInt32 numBoundPts, bool transparency = false, double brightness = 50.0,
+                       double contrast = 50.0, double fade = 0.0) override;
   void drawMetafile(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                    const OdGiMetafile* metafile, bool dcAligned = true, bool allowClipping = false) override;
+                    const OdGiMetafile* metafile, bool dcAligned = true,
+                    bool allowClipping = false) override;
   void drawXline(const OdGePoint3d& basePoint, const OdGeVector3d& direction) override;
   void drawRay(const OdGePoint3d& basePoint, const OdGeVector3d& direction) override;
   void passExtents(const OdGePoint3d* extents, bool valid) override;
@@ -128,12 +137,15 @@ class OdGiGeometryRecorder : public OdGiConveyorGeometry {
   bool drawTtfChar(OdChar, const OdGePoint3d&, const OdGeBoundBlock3d*) override { return false; }
   // `passedOn` is one byte per vertex.
   void drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
-                       const OdInt32* faceList, const void* passedOn, const OdGiFaceData* faceData) override;
+                       const OdInt32* faceList, const void* passedOn,
+                       const OdGiFaceData* faceData) override;
   void passBoundaryInfo(OdGeBoundBlock3d&, OdUInt32&) override {}
-  void drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdCmEntityColor* colors,
-                     const OdUInt32* transparency, const OdGeVector3d* normals, const OdGeVector3d* extrusions,
+  void drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                     const OdCmEntityColor* colors, const OdUInt32* transparency,
+                     const OdGeVector3d* normals, const OdGeVector3d* extrusions,
                      const OdInt32* subEntMarkers, OdInt32 pointSize) override;
-  void drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint, const OdGeVector3d& step) override;
+  void drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint,
+                     const OdGeVector3d& step) override;
   void edgeProc(const OdArray<OdGeCurve2d*>& edges, const OdGeMatrix3d* xform = nullptr) override;
 
  protected:
@@ -143,7 +155,9 @@ class OdGiGeometryRecorder : public OdGiConveyorGeometry {
   }
   void putBlock(const void* data, std::size_t bytes);
   void putRef(const void* object) { put(reinterpret_cast<std::uint64_t>(object)); }
-  void putPoints(OdInt32 count, const OdGePoint3d* points) { putBlock(points, sizeof(OdGePoint3d) * std::size_t(count)); }
+  void putPoints(OdInt32 count, const OdGePoint3d* points) {
+    putBlock(points, sizeof(OdGePoint3d) * std::size_t(count));
+  }
   void putExtrusion(const OdGeVector3d* extrusion) { put(extrusion ? *extrusion : OdGeVector3d()); }
   void putMarker(OdInt32 marker) { put(static_cast<std::int64_t>(marker)); }
   void putEdgeBlock(OdInt32 count, const OdGiEdgeData* data);
@@ -206,7 +220,9 @@ class OdGiGeometryRecorderTraits : public OdGiGeometryRecorder,
                                    public OdStaticRxObject<OdGiSubEntityTraits>,
                                    public OdGiConveyorContext {
  public:
-  explicit OdGiGeometryRecorderTraits(OdGiConveyorContext* context = nullptr) { setConveyorContext(context); }
+  explicit OdGiGeometryRecorderTraits(OdGiConveyorContext* context = nullptr) {
+    setConveyorContext(context);
+  }
   // Wraps another context (a null one keeps the wrapped traits); forgets which traits were set.
   void setConveyorContext(OdGiConveyorContext* context);
   OdUInt32 changedMask() const { return m_changed; }
@@ -265,8 +281,8 @@ class OdGiGeometryRecorderTraits : public OdGiGeometryRecorder,
   OdGiContext& giContext() const override;
   OdGiSubEntityTraits& subEntityTraits() const override;
   const OdGiSubEntityTraitsData& effectiveTraits() const override;
-  const OdGiSubEntityTraitsData& setEffectiveTraits(const OdGiSubEntityTraitsData& traits,
-                                                    const OdGeVector3d* fillNormal = nullptr) override;
+  const OdGiSubEntityTraitsData& setEffectiveTraits(
+      const OdGiSubEntityTraitsData& traits, const OdGeVector3d* fillNormal = nullptr) override;
   bool effectivelyVisible() const override;
   const OdGiDrawableDesc* currentDrawableDesc() const override;
   const OdGiDrawable* currentDrawable() const override;

@@ -122,8 +122,9 @@ void OdGiGeometryRecorderTraits::assignDrawFlags(OdUInt32 drawFlags) {
 void OdGiGeometryRecorderTraits::assignSelectionGeom(bool selectionGeom) {
   put<OdInt32>(op::kSelectionGeom);
   put<OdUInt8>(selectionGeom);
-  m_set.selectionWord = OdUInt16(selectionGeom ? m_set.selectionWord | OdGiSubEntityTraitsData::kSelectionGeom
-                                               : m_set.selectionWord & ~OdGiSubEntityTraitsData::kSelectionGeom);
+  m_set.selectionWord =
+      OdUInt16(selectionGeom ? m_set.selectionWord | OdGiSubEntityTraitsData::kSelectionGeom
+                             : m_set.selectionWord & ~OdGiSubEntityTraitsData::kSelectionGeom);
   m_changed |= CF::kSelectionGeomChanged;
 }
 void OdGiGeometryRecorderTraits::assignShadowFlags(OdUInt32 shadowFlags) {
@@ -135,8 +136,9 @@ void OdGiGeometryRecorderTraits::assignShadowFlags(OdUInt32 shadowFlags) {
 void OdGiGeometryRecorderTraits::assignSectionable(bool sectionable) {
   put<OdInt32>(op::kSectionable);
   put<OdUInt8>(sectionable);
-  m_set.selectionWord = OdUInt16(sectionable ? m_set.selectionWord | OdGiSubEntityTraitsData::kSectionable
-                                             : m_set.selectionWord & ~OdGiSubEntityTraitsData::kSectionable);
+  m_set.selectionWord =
+      OdUInt16(sectionable ? m_set.selectionWord | OdGiSubEntityTraitsData::kSectionable
+                           : m_set.selectionWord & ~OdGiSubEntityTraitsData::kSectionable);
   m_changed |= CF::kSectionableChanged;
 }
 void OdGiGeometryRecorderTraits::assignSelectionFlags(OdUInt8 selectionFlags) {
@@ -170,7 +172,8 @@ void OdGiGeometryRecorderTraits::assignFill(const OdGiFill* fill) {
 // ---- getters ----
 
 #define KX_SET_OR_WRAPPED(bit, setValue, wrappedCall) \
-  return isSet(bit) ? (setValue) : (m_wrappedTraits ? m_wrappedTraits->wrappedCall : decltype(setValue)())
+  return isSet(bit) ? (setValue)                      \
+                    : (m_wrappedTraits ? m_wrappedTraits->wrappedCall : decltype(setValue)())
 
 OdUInt16 OdGiGeometryRecorderTraits::currentColorIndex() const {
   KX_SET_OR_WRAPPED(CF::kColorChanged, OdUInt16(m_set.color.colorIndex()), currentColorIndex());
@@ -185,8 +188,9 @@ OdDbStub* OdGiGeometryRecorderTraits::currentLineType() const {
   KX_SET_OR_WRAPPED(CF::kLineTypeChanged, m_set.lineType, currentLineType());
 }
 OdGiFillType OdGiGeometryRecorderTraits::currentFillType() const {
-  return isSet(CF::kFillTypeChanged) ? m_set.fillType
-                                     : (m_wrappedTraits ? m_wrappedTraits->currentFillType() : kOdGiFillNever);
+  return isSet(CF::kFillTypeChanged)
+             ? m_set.fillType
+             : (m_wrappedTraits ? m_wrappedTraits->currentFillType() : kOdGiFillNever);
 }
 bool OdGiGeometryRecorderTraits::currentFillPlane(OdGeVector3d& normal) const {
   return m_wrappedTraits && m_wrappedTraits->currentFillPlane(normal);
@@ -195,8 +199,9 @@ OdInt32 OdGiGeometryRecorderTraits::currentLineWeight() const {
   KX_SET_OR_WRAPPED(CF::kLineWeightChanged, m_set.lineWeight, currentLineWeight());
 }
 double OdGiGeometryRecorderTraits::currentLineTypeScale() const {
-  return isSet(CF::kLineTypeScaleChanged) ? m_set.lineTypeScale
-                                          : (m_wrappedTraits ? m_wrappedTraits->currentLineTypeScale() : 1.0);
+  return isSet(CF::kLineTypeScaleChanged)
+             ? m_set.lineTypeScale
+             : (m_wrappedTraits ? m_wrappedTraits->currentLineTypeScale() : 1.0);
 }
 double OdGiGeometryRecorderTraits::currentThickness() const {
   KX_SET_OR_WRAPPED(CF::kThicknessChanged, m_set.thickness, currentThickness());
@@ -238,7 +243,8 @@ OdCmEntityColor OdGiGeometryRecorderTraits::currentSecondaryTrueColor() const {
   KX_SET_OR_WRAPPED(CF::kSecColorChanged, m_set.secondaryColor, currentSecondaryTrueColor());
 }
 const OdGiLineStyleModifiers* OdGiGeometryRecorderTraits::currentLineStyleModifiers() const {
-  KX_SET_OR_WRAPPED(CF::kLSModifiersChanged, m_set.lineStyleModifiersPtr(), currentLineStyleModifiers());
+  KX_SET_OR_WRAPPED(CF::kLSModifiersChanged, m_set.lineStyleModifiersPtr(),
+                    currentLineStyleModifiers());
 }
 const OdGiFill* OdGiGeometryRecorderTraits::currentFill() const {
   KX_SET_OR_WRAPPED(CF::kFillChanged, m_set.fill.get(), currentFill());
@@ -252,16 +258,22 @@ OdGiContext& OdGiGeometryRecorderTraits::giContext() const { return context().gi
 OdGiSubEntityTraits& OdGiGeometryRecorderTraits::subEntityTraits() const {
   return const_cast<OdGiGeometryRecorderTraits&>(*this);
 }
-const OdGiSubEntityTraitsData& OdGiGeometryRecorderTraits::effectiveTraits() const { return context().effectiveTraits(); }
-const OdGiSubEntityTraitsData& OdGiGeometryRecorderTraits::setEffectiveTraits(const OdGiSubEntityTraitsData& traits,
-                                                                              const OdGeVector3d* fillNormal) {
+const OdGiSubEntityTraitsData& OdGiGeometryRecorderTraits::effectiveTraits() const {
+  return context().effectiveTraits();
+}
+const OdGiSubEntityTraitsData& OdGiGeometryRecorderTraits::setEffectiveTraits(
+    const OdGiSubEntityTraitsData& traits, const OdGeVector3d* fillNormal) {
   return context().setEffectiveTraits(traits, fillNormal);
 }
-bool OdGiGeometryRecorderTraits::effectivelyVisible() const { return context().effectivelyVisible(); }
+bool OdGiGeometryRecorderTraits::effectivelyVisible() const {
+  return context().effectivelyVisible();
+}
 const OdGiDrawableDesc* OdGiGeometryRecorderTraits::currentDrawableDesc() const {
   return context().currentDrawableDesc();
 }
-const OdGiDrawable* OdGiGeometryRecorderTraits::currentDrawable() const { return context().currentDrawable(); }
+const OdGiDrawable* OdGiGeometryRecorderTraits::currentDrawable() const {
+  return context().currentDrawable();
+}
 OdGiViewport& OdGiGeometryRecorderTraits::giViewport() const { return context().giViewport(); }
 const OdGsView* OdGiGeometryRecorderTraits::gsView() const { return context().gsView(); }
 void OdGiGeometryRecorderTraits::onTraitsModified() { put<OdInt32>(op::kTraitsModified); }
@@ -269,11 +281,21 @@ bool OdGiGeometryRecorderTraits::regenAborted() const { return context().regenAb
 const OdGiDrawableDesc* OdGiGeometryRecorderTraits::currentDrawablePath() const {
   return context().currentDrawablePath();
 }
-const OdGiDeviation& OdGiGeometryRecorderTraits::worldDeviation() const { return context().worldDeviation(); }
-const OdGiDeviation& OdGiGeometryRecorderTraits::modelDeviation() const { return context().modelDeviation(); }
-const OdGiDeviation& OdGiGeometryRecorderTraits::eyeDeviation() const { return context().eyeDeviation(); }
-OdGeMatrix3d OdGiGeometryRecorderTraits::modelToWorldMatrix() const { return context().modelToWorldMatrix(); }
-OdGeMatrix3d OdGiGeometryRecorderTraits::worldToModelMatrix() const { return context().worldToModelMatrix(); }
+const OdGiDeviation& OdGiGeometryRecorderTraits::worldDeviation() const {
+  return context().worldDeviation();
+}
+const OdGiDeviation& OdGiGeometryRecorderTraits::modelDeviation() const {
+  return context().modelDeviation();
+}
+const OdGiDeviation& OdGiGeometryRecorderTraits::eyeDeviation() const {
+  return context().eyeDeviation();
+}
+OdGeMatrix3d OdGiGeometryRecorderTraits::modelToWorldMatrix() const {
+  return context().modelToWorldMatrix();
+}
+OdGeMatrix3d OdGiGeometryRecorderTraits::worldToModelMatrix() const {
+  return context().worldToModelMatrix();
+}
 OdUInt32 OdGiGeometryRecorderTraits::drawContextFlags() const {
   return m_wrappedContext ? m_wrappedContext->drawContextFlags() : 0;
 }

@@ -2,10 +2,8 @@
 // OdGiSimplifierShells.cpp, wide polylines in OdGiSimplifierPline.cpp, text and raster frames
 // in OdGiSimplifierText.cpp.
 #include "gi/OdGiGeometrySimplifier.h"
-
 #include <algorithm>
 #include <cmath>
-
 #include "gi/OdGiContext.h"
 #include "gi/OdGiSimplifierTraitsScope.h"
 #include "gi/OdGiSubEntityTraits.h"
@@ -39,7 +37,8 @@ void OdGiGeometrySimplifier::useFixedDeviations(const OdArray<double>& deviation
   m_deviationSource = nullptr;
 }
 
-double OdGiGeometrySimplifier::deviationFor(OdGiDeviationType kind, const OdGePoint3d& point) const {
+double OdGiGeometrySimplifier::deviationFor(OdGiDeviationType kind,
+                                            const OdGePoint3d& point) const {
   if (m_deviationSource) return m_deviationSource->deviationFor(kind, point);
   if (static_cast<unsigned>(kind) >= m_fixedDeviations.size()) throw OdError_InvalidIndex();
   return m_fixedDeviations[kind];
@@ -58,7 +57,9 @@ void OdGiGeometrySimplifier::notifyTraits() const {
   if (m_context) m_context->onTraitsModified();
 }
 
-OdUInt32 OdGiGeometrySimplifier::drawContextFlags() const { return m_context ? m_context->drawContextFlags() : 0; }
+OdUInt32 OdGiGeometrySimplifier::drawContextFlags() const {
+  return m_context ? m_context->drawContextFlags() : 0;
+}
 
 void OdGiGeometrySimplifier::checkIndex(OdInt32 index) const {
   if (index < 0 || index >= m_vertexCount) throw OdError(eInvalidIndex);
@@ -77,7 +78,8 @@ OdGeCircArc2d& OdGiGeometrySimplifier::cachedCircArc2d() {
   return *m_circArc2d;
 }
 OdGeLineSeg2d& OdGiGeometrySimplifier::cachedLineSeg2d(int index) {
-  std::unique_ptr<OdGeLineSeg2d>& slot = index <= 0 ? m_lineSeg2d : m_lineSegPair[std::min(index, 2) - 1];
+  std::unique_ptr<OdGeLineSeg2d>& slot =
+      index <= 0 ? m_lineSeg2d : m_lineSegPair[std::min(index, 2) - 1];
   if (!slot) slot = std::make_unique<OdGeLineSeg2d>();
   return *slot;
 }
@@ -175,8 +177,12 @@ bool OdGiGeometrySimplifier::fillModeQuery() const {
   bool edges = false;
   return fillDecisionByFillType(edges);
 }
-bool OdGiGeometrySimplifier::fillModeWithEdges(bool& edges) const { return fillDecisionByFillType(edges); }
-bool OdGiGeometrySimplifier::shellFillWithEdges(bool& edges) const { return fillDecisionByDrawFlags(edges); }
+bool OdGiGeometrySimplifier::fillModeWithEdges(bool& edges) const {
+  return fillDecisionByFillType(edges);
+}
+bool OdGiGeometrySimplifier::shellFillWithEdges(bool& edges) const {
+  return fillDecisionByDrawFlags(edges);
+}
 
 // ---- curves ----
 
@@ -190,11 +196,16 @@ void sampleWholeCurve(const OdGeCurve3d& curve, double deviation, OdGePoint3dArr
 
 bool usable(const OdGeVector3d* extrusion) { return extrusion && !extrusion->isZeroLength(); }
 
-bool finite(const OdGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-bool finite(const OdGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const OdGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+bool finite(const OdGeVector3d& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
-void OdGiGeometrySimplifier::drawSampledCircle(const OdGeVector3d& normal, const OdGeVector3d* extrusion,
+void OdGiGeometrySimplifier::drawSampledCircle(const OdGeVector3d& normal,
+                                               const OdGeVector3d* extrusion,
                                                bool needMoreThanTwo) {
   // A closed outline must close exactly, whatever the last sine and cosine gave.
   if (m_curvePoints.size() > 1) m_curvePoints.last() = m_curvePoints.first();
@@ -207,8 +218,8 @@ void OdGiGeometrySimplifier::drawSampledCircle(const OdGeVector3d& normal, const
     drawPolyline(count, m_curvePoints.getPtr(), &normal, extrusion, -1);
 }
 
-void OdGiGeometrySimplifier::drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                                        const OdGeVector3d* extrusion) {
+void OdGiGeometrySimplifier::drawCircle(const OdGePoint3d& center, double radius,
+                                        const OdGeVector3d& normal, const OdGeVector3d* extrusion) {
   // A zero or non-finite normal has no plane to draw in.
   if (normal.isZeroLength() || !finite(normal) || !finite(center) || !std::isfinite(radius)) return;
   OdGeCircArc3d& arc = cachedCircArc();
@@ -219,8 +230,8 @@ void OdGiGeometrySimplifier::drawCircle(const OdGePoint3d& center, double radius
   drawSampledCircle(arc.normal(), extrusion, true);
 }
 
-void OdGiGeometrySimplifier::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3,
-                                           const OdGeVector3d* extrusion) {
+void OdGiGeometrySimplifier::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2,
+                                           const OdGePoint3d& p3, const OdGeVector3d* extrusion) {
   OdGeCircArc3d& arc = cachedCircArc();
   try {
     arc.set(p1, p2, p3);
@@ -235,9 +246,10 @@ void OdGiGeometrySimplifier::drawCircle3pt(const OdGePoint3d& p1, const OdGePoin
   drawSampledCircle(arc.normal(), extrusion, false);
 }
 
-void OdGiGeometrySimplifier::drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                                             const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType,
-                                             const OdGeVector3d* extrusion) {
+void OdGiGeometrySimplifier::drawCircularArc(const OdGePoint3d& center, double radius,
+                                             const OdGeVector3d& normal,
+                                             const OdGeVector3d& startVector, double sweepAngle,
+                                             OdGiArcType arcType, const OdGeVector3d* extrusion) {
   if (normal.isZeroLength() || !finite(normal) || !finite(center) || !finite(startVector) ||
       !std::isfinite(radius) || !std::isfinite(sweepAngle))
     return;
@@ -280,8 +292,9 @@ void OdGiGeometrySimplifier::drawCircularArc3pt(const OdGePoint3d& start, const 
   closeArcByType(arcType, arc.center(), m_curvePoints, &normal, extrusion);
 }
 
-void OdGiGeometrySimplifier::closeArcByType(OdGiArcType arcType, const OdGePoint3d& center, OdGePoint3dArray& samples,
-                                            const OdGeVector3d* normal, const OdGeVector3d* extrusion) {
+void OdGiGeometrySimplifier::closeArcByType(OdGiArcType arcType, const OdGePoint3d& center,
+                                            OdGePoint3dArray& samples, const OdGeVector3d* normal,
+                                            const OdGeVector3d* extrusion) {
   OdGiTraitsScope scope(m_traits, m_context);
   if (m_options & kFillModeOff) scope.addDrawFlags(df::kFillDespiteFillMode);
   switch (arcType) {
@@ -296,7 +309,8 @@ void OdGiGeometrySimplifier::closeArcByType(OdGiArcType arcType, const OdGePoint
         drawPolygon(static_cast<OdInt32>(samples.size()), samples.getPtr(), normal, extrusion);
         return;
       }
-      if (samples.size() > 2 && !samples.last().isEqualTo(samples.first())) samples.append(OdGePoint3d(samples.first()));
+      if (samples.size() > 2 && !samples.last().isEqualTo(samples.first()))
+        samples.append(OdGePoint3d(samples.first()));
       drawPolyline(static_cast<OdInt32>(samples.size()), samples.getPtr(), normal, extrusion, -1);
       return;
     default:
@@ -304,9 +318,11 @@ void OdGiGeometrySimplifier::closeArcByType(OdGiArcType arcType, const OdGePoint
   }
 }
 
-void OdGiGeometrySimplifier::drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d* endPointOverrides,
-                                          OdGiArcType arcType, const OdGeVector3d* extrusion) {
-  if (!finite(ellipArc.center()) || !std::isfinite(ellipArc.majorRadius()) || !std::isfinite(ellipArc.minorRadius()))
+void OdGiGeometrySimplifier::drawEllipArc(const OdGeEllipArc3d& ellipArc,
+                                          const OdGePoint3d* endPointOverrides, OdGiArcType arcType,
+                                          const OdGeVector3d* extrusion) {
+  if (!finite(ellipArc.center()) || !std::isfinite(ellipArc.majorRadius()) ||
+      !std::isfinite(ellipArc.minorRadius()))
     return;
   const double deviation = deviationFor(kOdGiMaxDevForCurve, ellipArc.center());
   sampleWholeCurve(ellipArc, deviation, m_curvePoints);
@@ -314,6 +330,10 @@ void OdGiGeometrySimplifier::drawEllipArc(const OdGeEllipArc3d& ellipArc, const 
   if (endPointOverrides) {
     m_curvePoints.first() = endPointOverrides[0];
     m_curvePoints.last() = endPointOverrides[1];
+  } else if (std::fabs(ellipArc.endAng() - ellipArc.startAng()) >= 2.0 * M_PI - 1e-12 &&
+             m_curvePoints.size() > 1) {
+    // A full ellipse closes exactly, as a full circle does: no hairline gap, no sliver.
+    m_curvePoints.last() = m_curvePoints.first();
   }
   const bool hasArea = ellipArc.majorRadius() > 0.0 && ellipArc.minorRadius() > 0.0;
   const OdGeVector3d normal = ellipArc.normal();
@@ -353,15 +373,18 @@ void OdGiGeometrySimplifier::drawNurbs(const OdGeNurbCurve3d& nurbsCurve) {
     if (side * 1e-5 > deviation + 1e-10) deviation = side * 1e-5;
   }
   m_curvePoints.clear();
-  nurbsCurve.appendSamplePoints(nurbsCurve.startParam(), nurbsCurve.endParam(), deviation, m_curvePoints);
+  nurbsCurve.appendSamplePoints(nurbsCurve.startParam(), nurbsCurve.endParam(), deviation,
+                                m_curvePoints);
   if (!m_curvePoints.empty())
-    drawPolyline(static_cast<OdInt32>(m_curvePoints.size()), m_curvePoints.getPtr(), nullptr, nullptr, -1);
+    drawPolyline(static_cast<OdInt32>(m_curvePoints.size()), m_curvePoints.getPtr(), nullptr,
+                 nullptr, -1);
 }
 
 // ---- polylines and polygons ----
 
-void OdGiGeometrySimplifier::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d*,
-                                          const OdGeVector3d* extrusion, OdInt32 baseSubEntMarker) {
+void OdGiGeometrySimplifier::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                          const OdGeVector3d*, const OdGeVector3d* extrusion,
+                                          OdInt32 baseSubEntMarker) {
   if (numPoints <= 0 || !vertexList) return;
   if (!usable(extrusion)) {
     const OdInt32 saved = m_outputMarker;
@@ -389,7 +412,8 @@ void OdGiGeometrySimplifier::drawPolyline(OdInt32 numPoints, const OdGePoint3d* 
   drawMesh(numPoints, 2, grid.getPtr());
 }
 
-void OdGiGeometrySimplifier::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal,
+void OdGiGeometrySimplifier::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                         const OdGeVector3d* normal,
                                          const OdGeVector3d* extrusion) {
   if (numPoints <= 0 || !vertexList) return;
   OdGiTraitsScope scope(m_traits, m_context);
@@ -398,7 +422,8 @@ void OdGiGeometrySimplifier::drawPolygon(OdInt32 numPoints, const OdGePoint3d* v
     drawPrism(numPoints, vertexList, *extrusion);
     return;
   }
-  if (m_traits && (m_traits->currentDrawFlags() & df::kSecondaryFill) && fillModeQuery() && m_renderMode != 2) {
+  if (m_traits && (m_traits->currentDrawFlags() & df::kSecondaryFill) && fillModeQuery() &&
+      m_renderMode != 2) {
     OdGePoint3dArray outline(static_cast<unsigned>(numPoints) + 1);
     outline.resize(static_cast<unsigned>(numPoints));
     std::copy(vertexList, vertexList + numPoints, outline.begin());
@@ -414,7 +439,8 @@ void OdGiGeometrySimplifier::drawPolygon(OdInt32 numPoints, const OdGePoint3d* v
   polygonFaceOut(numPoints, vertexList, normal);
 }
 
-void OdGiGeometrySimplifier::drawPrism(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d& extrusion) {
+void OdGiGeometrySimplifier::drawPrism(OdInt32 count, const OdGePoint3d* points,
+                                       const OdGeVector3d& extrusion) {
   OdGePoint3dArray vertices(static_cast<unsigned>(count) * 2);
   for (OdInt32 i = 0; i < count; ++i) vertices.append(points[i] + extrusion);
   for (OdInt32 i = 0; i < count; ++i) vertices.append(points[i]);
@@ -432,7 +458,8 @@ void OdGiGeometrySimplifier::drawPrism(OdInt32 count, const OdGePoint3d* points,
 
 void OdGiGeometrySimplifier::polylineOut(OdInt32, const OdGePoint3d*) {}
 
-void OdGiGeometrySimplifier::polygonFaceOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal) {
+void OdGiGeometrySimplifier::polygonFaceOut(OdInt32 count, const OdGePoint3d* points,
+                                            const OdGeVector3d* normal) {
   if (count < 3) {
     polylineOut(count, points);
     return;
@@ -470,11 +497,13 @@ void OdGiGeometrySimplifier::indexedPolylineOut(OdInt32 count, const OdInt32* in
 
 void OdGiGeometrySimplifier::triangleFaceOut(const OdInt32* indices, const OdGeVector3d* normal) {
   for (int i = 0; i < 3; ++i) checkIndex(indices[i]);
-  const OdGePoint3d points[3] = {m_vertices[indices[0]], m_vertices[indices[1]], m_vertices[indices[2]]};
+  const OdGePoint3d points[3] = {m_vertices[indices[0]], m_vertices[indices[1]],
+                                 m_vertices[indices[2]]};
   polygonFaceOut(3, points, normal);
 }
 
-void OdGiGeometrySimplifier::indexedPolygonOut(const OdInt32* faceRecord, const OdInt32*, const OdGeVector3d* normal) {
+void OdGiGeometrySimplifier::indexedPolygonOut(const OdInt32* faceRecord, const OdInt32*,
+                                               const OdGeVector3d* normal) {
   const OdInt32 count = std::abs(faceRecord[0]);
   m_gatheredPoints.resize(static_cast<unsigned>(count));
   OdGePoint3d* out = m_gatheredPoints.asArrayPtr();
@@ -490,8 +519,10 @@ void OdGiGeometrySimplifier::indexedPolygonOut(const OdInt32* faceRecord, const 
 // ---- point sets ----
 
 void OdGiGeometrySimplifier::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
-                                           const OdCmEntityColor* colors, const OdUInt32* transparency,
-                                           const OdGeVector3d* normals, const OdGeVector3d* extrusions,
+                                           const OdCmEntityColor* colors,
+                                           const OdUInt32* transparency,
+                                           const OdGeVector3d* normals,
+                                           const OdGeVector3d* extrusions,
                                            const OdInt32* subEntMarkers, OdInt32) {
   if (!vertexList) return;
   for (OdInt32 i = 0; i < numPoints; ++i) {
@@ -506,11 +537,13 @@ void OdGiGeometrySimplifier::drawPolypoint(OdInt32 numPoints, const OdGePoint3d*
       marker = subEntMarkers[i];
     }
     const OdGePoint3d pair[2] = {vertexList[i], vertexList[i]};
-    drawPolyline(2, pair, normals ? &normals[i] : nullptr, extrusions ? &extrusions[i] : nullptr, marker);
+    drawPolyline(2, pair, normals ? &normals[i] : nullptr, extrusions ? &extrusions[i] : nullptr,
+                 marker);
   }
 }
 
-void OdGiGeometrySimplifier::drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint, const OdGeVector3d& step) {
+void OdGiGeometrySimplifier::drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint,
+                                           const OdGeVector3d& step) {
   for (OdInt32 i = 0; i < numPoints; ++i) {
     const OdGePoint3d dot = startPoint + step * double(i);
     const OdGePoint3d pair[2] = {dot, dot};

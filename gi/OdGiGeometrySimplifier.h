@@ -11,14 +11,13 @@
 
 #include <memory>
 #include <vector>
-
 #include "gi/OdGiConveyorGeometry.h"
 #include "gi/OdGiShellData.h"
 #include "platform/ge/OdGeCircArc2d.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
-#include "platform/ge/OdGeLinearEnt2d.h"
 #include "platform/ge/OdGeLineSeg2d.h"
+#include "platform/ge/OdGeLinearEnt2d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/kernel/OdArray.h"
 
@@ -66,7 +65,8 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   // Selection marker of the polyline being output (valid inside polylineOut).
   OdInt32 outputMarker() const { return m_outputMarker; }
 
-  void bindVertexList(OdInt32 count, const OdGePoint3d* vertices, const OdGiVertexData* vertexData = nullptr);
+  void bindVertexList(OdInt32 count, const OdGePoint3d* vertices,
+                      const OdGiVertexData* vertexData = nullptr);
   const OdGePoint3d* vertexList() const { return m_vertices; }
   OdInt32 vertexCount() const { return m_vertexCount; }
 
@@ -82,46 +82,55 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   OdGeLine2d& cachedLine2d(int index);
 
   // The conveyor primitive set.
-  void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform = nullptr, OdUInt32 firstSegment = 0,
-                 OdUInt32 numSegments = 0) override;
-  void drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal = nullptr,
-                    const OdGeVector3d* extrusion = nullptr, OdInt32 baseSubEntMarker = -1) override;
-  void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal = nullptr,
+  void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform = nullptr,
+                 OdUInt32 firstSegment = 0, OdUInt32 numSegments = 0) override;
+  void drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                    const OdGeVector3d* normal = nullptr, const OdGeVector3d* extrusion = nullptr,
+                    OdInt32 baseSubEntMarker = -1) override;
+  void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                   const OdGeVector3d* normal = nullptr,
                    const OdGeVector3d* extrusion = nullptr) override;
   void drawXline2pt(const OdGePoint3d&, const OdGePoint3d&) override {}
   void drawRay2pt(const OdGePoint3d&, const OdGePoint3d&) override {}
   void drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
                 const OdGiEdgeData* edgeData = nullptr, const OdGiFaceData* faceData = nullptr,
                 const OdGiVertexData* vertexData = nullptr) override;
-  void drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize, const OdInt32* faceList,
-                 const OdGiEdgeData* edgeData = nullptr, const OdGiFaceData* faceData = nullptr,
+  void drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                 const OdInt32* faceList, const OdGiEdgeData* edgeData = nullptr,
+                 const OdGiFaceData* faceData = nullptr,
                  const OdGiVertexData* vertexData = nullptr) override;
   void drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3,
                      const OdGeVector3d* extrusion = nullptr) override;
   void drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                   const OdGeVector3d* extrusion = nullptr) override;
-  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
-                          OdGiArcType arcType = kOdGiArcSimple, const OdGeVector3d* extrusion = nullptr) override;
+  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
+                          const OdGePoint3d& end, OdGiArcType arcType = kOdGiArcSimple,
+                          const OdGeVector3d* extrusion = nullptr) override;
   void drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                       const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType = kOdGiArcSimple,
+                       const OdGeVector3d& startVector, double sweepAngle,
+                       OdGiArcType arcType = kOdGiArcSimple,
                        const OdGeVector3d* extrusion = nullptr) override;
   void drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d* endPointOverrides = nullptr,
-                    OdGiArcType arcType = kOdGiArcSimple, const OdGeVector3d* extrusion = nullptr) override;
+                    OdGiArcType arcType = kOdGiArcSimple,
+                    const OdGeVector3d* extrusion = nullptr) override;
   void drawNurbs(const OdGeNurbCurve3d& nurbsCurve) override;
-  void drawText(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v, const OdChar* msg,
-                OdInt32 length, bool raw, const OdGiTextStyle* style, const OdGeVector3d* extrusion = nullptr) override;
+  void drawText(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
+                const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
+                const OdGeVector3d* extrusion = nullptr) override;
   // `passedOn` is the text box: two points (minimum, maximum) in text units, or null.
-  void drawTextWithExtents(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
-                           const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
-                           const OdGeVector3d* extrusion, const void* passedOn) override;
-  void drawShape(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v, int shapeNumber,
-                 const OdGiTextStyle* style, const OdGeVector3d* extrusion = nullptr) override;
+  void drawTextWithExtents(const OdGePoint3d& position, const OdGeVector3d& u,
+                           const OdGeVector3d& v, const OdChar* msg, OdInt32 length, bool raw,
+                           const OdGiTextStyle* style, const OdGeVector3d* extrusion,
+                           const void* passedOn) override;
+  void drawShape(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
+                 int shapeNumber, const OdGiTextStyle* style,
+                 const OdGeVector3d* extrusion = nullptr) override;
   void drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                       const OdGiRasterImage* image, const OdGePoint2d* uvBoundary, OdUInt32 numBoundPts,
-                       bool transparency = false, double brightness = 50.0, double contrast = 50.0,
-                       double fade = 0.0) override;
-  void drawMetafile(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, const OdGiMetafile*,
-                    bool = true, bool = false) override {}
+                       const OdGiRasterImage* image, const OdGePoint2d* uvBoundary,
+                       OdUInt32 numBoundPts, bool transparency = false, double brightness = 50.0,
+                       double contrast = 50.0, double fade = 0.0) override;
+  void drawMetafile(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&,
+                    const OdGiMetafile*, bool = true, bool = false) override {}
   void drawXline(const OdGePoint3d& basePoint, const OdGeVector3d& direction) override {
     drawXline2pt(basePoint, basePoint + direction);
   }
@@ -134,46 +143,56 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   // `passedOn` is one flag byte per point: on-curve (6, or bit 0x2), cubic point (bit 0x4),
   // last of its contour (bit 0x1).
   void drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
-                       const OdInt32* faceList, const void* passedOn, const OdGiFaceData* faceData) override;
+                       const OdInt32* faceList, const void* passedOn,
+                       const OdGiFaceData* faceData) override;
   void passBoundaryInfo(OdGeBoundBlock3d&, OdUInt32&) override {}
-  void drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdCmEntityColor* colors,
-                     const OdUInt32* transparency, const OdGeVector3d* normals, const OdGeVector3d* extrusions,
+  void drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                     const OdCmEntityColor* colors, const OdUInt32* transparency,
+                     const OdGeVector3d* normals, const OdGeVector3d* extrusions,
                      const OdInt32* subEntMarkers, OdInt32 pointSize) override;
-  void drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint, const OdGeVector3d& step) override;
+  void drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint,
+                     const OdGeVector3d& step) override;
   void edgeProc(const OdArray<OdGeCurve2d*>& edges, const OdGeMatrix3d* xform = nullptr) override;
 
   // The simplifier's own outputs; a device overrides these.
   virtual int spareQuery(int, int, int, int) { return 0; }
   // True when arcs are to be passed on whole (draw-context flag 0x200).
-  virtual bool keepsArcs(OdUInt32 drawContextFlags) const { return (drawContextFlags & 0x200) != 0; }
+  virtual bool keepsArcs(OdUInt32 drawContextFlags) const {
+    return (drawContextFlags & 0x200) != 0;
+  }
   // OdError 28 for an index not below the bound vertex count.
   virtual void indexedPolylineOut(OdInt32 count, const OdInt32* indices);
   virtual void polylineOut(OdInt32 count, const OdGePoint3d* points);
-  virtual void polygonFaceOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal = nullptr);
-  virtual void meshEdgesOut(OdInt32 rows, OdInt32 columns, const OdGiEdgeData* edgeData, const OdGiFaceData* faceData);
+  virtual void polygonFaceOut(OdInt32 count, const OdGePoint3d* points,
+                              const OdGeVector3d* normal = nullptr);
+  virtual void meshEdgesOut(OdInt32 rows, OdInt32 columns, const OdGiEdgeData* edgeData,
+                            const OdGiFaceData* faceData);
   virtual void meshFacesOut(OdInt32 rows, OdInt32 columns, const OdGiFaceData* faceData);
   virtual void meshQuadOut(OdInt32 a, OdInt32 b, OdInt32 c, OdInt32 d, const OdGeVector3d* normal);
-  virtual void shellEdgesOut(OdInt32 faceListSize, const OdInt32* faceList, const OdGiEdgeData* edgeData,
-                             const OdGiFaceData* faceData);
-  virtual void shellFacesOut(OdInt32 faceListSize, const OdInt32* faceList, const OdGiEdgeData* edgeData,
-                             const OdGiFaceData* faceData);
+  virtual void shellEdgesOut(OdInt32 faceListSize, const OdInt32* faceList,
+                             const OdGiEdgeData* edgeData, const OdGiFaceData* faceData);
+  virtual void shellFacesOut(OdInt32 faceListSize, const OdInt32* faceList,
+                             const OdGiEdgeData* edgeData, const OdGiFaceData* faceData);
   // One face: its outer loop record and the hole records after it.
-  virtual void shellFaceOut(OdInt32 faceListSize, const OdInt32* faceList, const OdGeVector3d* normal);
+  virtual void shellFaceOut(OdInt32 faceListSize, const OdInt32* faceList,
+                            const OdGeVector3d* normal);
   virtual void triangleFaceOut(const OdInt32* indices, const OdGeVector3d* normal);
-  virtual void splitShellFacesOut(OdInt32 faceListSize, const OdInt32* faceList, const OdGiFaceData* faceData,
-                                  OdInt32 largestFace);
+  virtual void splitShellFacesOut(OdInt32 faceListSize, const OdInt32* faceList,
+                                  const OdGiFaceData* faceData, OdInt32 largestFace);
   // `faceRecord` is a count followed by the vertex indices; `edgeNumbers` the shell edge of
   // each side (-1 for none).
-  virtual void indexedPolygonOut(const OdInt32* faceRecord, const OdInt32* edgeNumbers, const OdGeVector3d* normal);
+  virtual void indexedPolygonOut(const OdInt32* faceRecord, const OdInt32* edgeNumbers,
+                                 const OdGeVector3d* normal);
   // True when the device drew the wide arc itself.
   virtual bool wideArcOut(const OdGeEllipArc3d&, double) { return false; }
-  virtual void rasterImageOut(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, const OdGiRasterImage*,
-                              bool, double, double, double) {}
+  virtual void rasterImageOut(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&,
+                              const OdGiRasterImage*, bool, double, double, double) {}
   virtual void rasterImageDone() {}
   // Draws the strokes of a patterned fill over the faces of a shell. The stroke generator
   // comes with the hatch entities; until it is there the pattern draws no strokes.
-  virtual void generateShellFill(const OdGiFill* pattern, const OdGePoint3d* vertices, OdInt32 faceListSize,
-                                 const OdInt32* faceList, const OdGiFaceData* faceData);
+  virtual void generateShellFill(const OdGiFill* pattern, const OdGePoint3d* vertices,
+                                 OdInt32 faceListSize, const OdInt32* faceList,
+                                 const OdGiFaceData* faceData);
 
  protected:
   // Fill type and draw flags the decisions read: the traits sink's current ones.
@@ -205,7 +224,8 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   int m_renderMode = 0;
 
  private:
-  void drawSampledCircle(const OdGeVector3d& normal, const OdGeVector3d* extrusion, bool needMoreThanTwo);
+  void drawSampledCircle(const OdGeVector3d& normal, const OdGeVector3d* extrusion,
+                         bool needMoreThanTwo);
   void drawPrism(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d& extrusion);
 
   bool m_inBaseFaceOut = false;

@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
 #include "gi/OdGiGeometryMetafile.h"
 #include "gi/OdGiRasterImage.h"
 #include "gi/OdGiShellDataCopy.h"
@@ -87,7 +86,8 @@ struct RecPolygon : RecExtruded {
   std::vector<OdGePoint3d> points;
   std::optional<OdGeVector3d> normal;
   void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override {
-    d.drawPolygon(static_cast<OdInt32>(points.size()), points.data(), normal ? &*normal : nullptr, extrusion());
+    d.drawPolygon(static_cast<OdInt32>(points.size()), points.data(), normal ? &*normal : nullptr,
+                  extrusion());
   }
   OdUInt64 memoryUsage() const override { return 64 + 24 * points.size(); }
 };
@@ -118,11 +118,13 @@ struct RecMesh : Record {
   std::vector<OdGePoint3d> vertices;
   OdGiShellDataCopy attributes;
   void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override {
-    d.drawMesh(rows, columns, vertices.data(), attributes.edges(), attributes.faces(), attributes.vertices());
+    d.drawMesh(rows, columns, vertices.data(), attributes.edges(), attributes.faces(),
+               attributes.vertices());
   }
   OdUInt64 memoryUsage() const override {
     const OdUInt64 r = OdUInt64(rows), c = OdUInt64(columns);
-    const OdUInt64 e = r * (c ? c - 1 : 0) + c * (r ? r - 1 : 0), f = (r ? r - 1 : 0) * (c ? c - 1 : 0);
+    const OdUInt64 e = r * (c ? c - 1 : 0) + c * (r ? r - 1 : 0),
+                   f = (r ? r - 1 : 0) * (c ? c - 1 : 0);
     return 92 + 24 * e + 44 * f + 40 * r * c;
   }
 };
@@ -133,11 +135,13 @@ struct RecShell : Record {
   OdGiShellDataCopy attributes;
   OdInt32 edges = 0, faces = 0;
   void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override {
-    d.drawShell(static_cast<OdInt32>(vertices.size()), vertices.data(), static_cast<OdInt32>(faceList.size()),
-                faceList.data(), attributes.edges(), attributes.faces(), attributes.vertices());
+    d.drawShell(static_cast<OdInt32>(vertices.size()), vertices.data(),
+                static_cast<OdInt32>(faceList.size()), faceList.data(), attributes.edges(),
+                attributes.faces(), attributes.vertices());
   }
   OdUInt64 memoryUsage() const override {
-    return 100 + 40 * vertices.size() + 4 * faceList.size() + 44 * OdUInt64(faces) + 24 * OdUInt64(edges);
+    return 100 + 40 * vertices.size() + 4 * faceList.size() + 44 * OdUInt64(faces) +
+           24 * OdUInt64(edges);
   }
 };
 
@@ -175,7 +179,9 @@ struct RecRowOfDots : Record {
   OdInt32 count = 0;
   OdGePoint3d start;
   OdGeVector3d step;
-  void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override { d.drawRowOfDots(count, start, step); }
+  void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override {
+    d.drawRowOfDots(count, start, step);
+  }
   OdUInt64 memoryUsage() const override { return 64; }
 };
 
@@ -187,8 +193,8 @@ struct RecRasterImage : Record {
   bool transparency = false;
   // Adjustments were applied to the stored image when it was recorded: playback asks for none.
   void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override {
-    d.drawRasterImage(origin, u, v, image.get(), boundary.data(), static_cast<OdUInt32>(boundary.size()),
-                      transparency, 50.0, 50.0, 0.0);
+    d.drawRasterImage(origin, u, v, image.get(), boundary.data(),
+                      static_cast<OdUInt32>(boundary.size()), transparency, 50.0, 50.0, 0.0);
   }
   OdUInt64 memoryUsage() const override { return 96; }
 };
@@ -226,7 +232,7 @@ struct RecTraits : Record {
 // One trait. The notifying form calls onTraitsModified after setting.
 enum class TraitKind {
   kTrueColor,
-  kLayer,  // with its colour
+  kLayer,     // with its colour
   kLineType,  // with its scale
   kFillType,
   kLineWeight,

@@ -1,9 +1,7 @@
 // Recording primitives and trait changes into a geometry metafile.
 #include "gi/OdGiMetafiler.h"
-
 #include <bit>
 #include <cmath>
-
 #include "gi/OdGiMetafileRecords.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/kernel/OdError.h"
@@ -26,8 +24,8 @@ bool modifiersDiffer(const OdGiLineStyleModifiers* a, const OdGiLineStyleModifie
 }
 }  // namespace
 
-OdUInt32 OdGiTraitsRecorder::compareWith(const OdGiSubEntityTraitsData& t, const OdGiSubEntityTraits* live,
-                                         bool liveScale) {
+OdUInt32 OdGiTraitsRecorder::compareWith(const OdGiSubEntityTraitsData& t,
+                                         const OdGiSubEntityTraits* live, bool liveScale) {
   const OdGiSubEntityTraitsData& l = m_last;
   OdUInt32 mask = m_forced;
   if (l.color != t.color) mask |= 0x1;
@@ -36,7 +34,8 @@ OdUInt32 OdGiTraitsRecorder::compareWith(const OdGiSubEntityTraitsData& t, const
   const double scale = liveScale && live ? live->currentLineTypeScale() : t.lineTypeScale;
   if (l.lineType != t.lineType || l.lineTypeScale != scale) mask |= 0x8;
   if (l.lineWeight != t.lineWeight) mask |= 0x10;
-  if (l.plotStyleNameType != t.plotStyleNameType || l.plotStyleNameId != t.plotStyleNameId) mask |= 0x20;
+  if (l.plotStyleNameType != t.plotStyleNameType || l.plotStyleNameId != t.plotStyleNameId)
+    mask |= 0x20;
   if (l.material != t.material) mask |= 0x40;
   if (mapperDiffers(l.mapperPtr(), t.mapperPtr())) mask |= 0x80;
   if (l.visualStyle != t.visualStyle) mask |= 0x100;
@@ -49,19 +48,21 @@ OdUInt32 OdGiTraitsRecorder::compareWith(const OdGiSubEntityTraitsData& t, const
   if (l.secondaryColor != t.secondaryColor) mask |= 0x10000;
   if (modifiersDiffer(l.lineStyleModifiersPtr(), t.lineStyleModifiersPtr())) mask |= 0x20000;
   if (l.fill.get() != t.fill.get()) mask |= 0x40000;
-  if (live) {
-    OdGeVector3d plane;
-    const bool has = live->currentFillPlane(plane);
-    if (has != m_hasFillPlane || (has && plane != m_fillPlane)) {
-      m_hasFillPlane = has;
-      m_fillPlane = plane;
-      mask |= kFillPlaneBit;
-    }
-  }
+  if (live && takeFillPlane(*live)) mask |= kFillPlaneBit;
   return mask;
 }
 
-OdUInt32 OdGiTraitsRecorder::attributeMask(const OdGiEdgeData* e, const OdGiFaceData* f, const OdGiVertexData* v) {
+bool OdGiTraitsRecorder::takeFillPlane(const OdGiSubEntityTraits& live) {
+  OdGeVector3d plane;
+  const bool has = live.currentFillPlane(plane);
+  if (has == m_hasFillPlane && (!has || plane == m_fillPlane)) return false;
+  m_hasFillPlane = has;
+  m_fillPlane = plane;
+  return true;
+}
+
+OdUInt32 OdGiTraitsRecorder::attributeMask(const OdGiEdgeData* e, const OdGiFaceData* f,
+                                           const OdGiVertexData* v) {
   OdUInt32 mask = 0;
   if (e) {
     if (e->colors() || e->trueColors()) mask |= 0x1;
@@ -88,16 +89,7 @@ bool OdGiTraitsRecorder::recordChanges(Append append, const OdGiSubEntityTraitsD
     mask = compareWith(traits, live, liveScale);
     if (mask == 0) return false;
   } else {
-    mask = 0;
-    if (live) {
-      OdGeVector3d plane;
-      const bool has = live->currentFillPlane(plane);
-      if (has != m_hasFillPlane || (has && plane != m_fillPlane)) {
-        m_hasFillPlane = has;
-        m_fillPlane = plane;
-        mask = kFillPlaneBit;
-      }
-    }
+    mask = live && takeFillPlane(*live) ? OdUInt32(kFillPlaneBit) : 0u;
   }
   auto fillPlaneRecord = [&]() {
     auto* record = new RecTrait;
@@ -108,12 +100,25 @@ bool OdGiTraitsRecorder::recordChanges(Append append, const OdGiSubEntityTraitsD
   const int n = std::popcount(mask);
   if (m_recorded && n < 9) {
     const OdUInt32 traitBits = mask & ~kFillPlaneBit;
-    static const TraitKind kinds[19] = {
-        TraitKind::kTrueColor,     TraitKind::kFillType,       TraitKind::kLayer,        TraitKind::kLineType,
-        TraitKind::kLineWeight,    TraitKind::kPlotStyle,      TraitKind::kMaterial,     TraitKind::kMapper,
-        TraitKind::kVisualStyle,   TraitKind::kTransparency,   TraitKind::kDrawFlags,    TraitKind::kSelectionGeom,
-        TraitKind::kShadowFlags,   TraitKind::kSectionable,    TraitKind::kSelectionFlags, TraitKind::kFillPlane,
-        TraitKind::kSecondaryTrueColor, TraitKind::kLineStyleModifiers, TraitKind::kFill};
+    static const TraitKind kinds[19] = {TraitKind::kTrueColor,
+                                        TraitKind::kFillType,
+                                        TraitKind::kLayer,
+                                        TraitKind::kLineType,
+                                        TraitKind::kLineWeight,
+                                        TraitKind::kPlotStyle,
+                                        TraitKind::kMaterial,
+                                        TraitKind::kMapper,
+                                        TraitKind::kVisualStyle,
+                                        TraitKind::kTransparency,
+                                        TraitKind::kDrawFlags,
+                                        TraitKind::kSelectionGeom,
+                                        TraitKind::kShadowFlags,
+                                        TraitKind::kSectionable,
+                                        TraitKind::kSelectionFlags,
+                                        TraitKind::kFillPlane,
+                                        TraitKind::kSecondaryTrueColor,
+                                        TraitKind::kLineStyleModifiers,
+                                        TraitKind::kFill};
     const int lastBit = traitBits ? 31 - std::countl_zero(traitBits) : -1;
     for (int bit = 0; bit < 19; ++bit) {
       if (!(traitBits & (1u << bit))) continue;
@@ -122,11 +127,16 @@ bool OdGiTraitsRecorder::recordChanges(Append append, const OdGiSubEntityTraitsD
       // Only the last record of the group notifies, and none when the fill plane follows.
       record->notify = bit == lastBit && !(mask & kFillPlaneBit);
       record->value = traits;
-      if (record->kind == TraitKind::kLineType && liveScale) record->value.lineTypeScale = live->currentLineTypeScale();
+      if (record->kind == TraitKind::kLineType && liveScale)
+        record->value.lineTypeScale = live->currentLineTypeScale();
       append(record);
       switch (record->kind) {
-        case TraitKind::kTrueColor: m_last.color = traits.color; break;
-        case TraitKind::kFillType: m_last.fillType = traits.fillType; break;
+        case TraitKind::kTrueColor:
+          m_last.color = traits.color;
+          break;
+        case TraitKind::kFillType:
+          m_last.fillType = traits.fillType;
+          break;
         case TraitKind::kLayer:
           m_last.layer = traits.layer;
           m_last.color = traits.color;
@@ -135,24 +145,47 @@ bool OdGiTraitsRecorder::recordChanges(Append append, const OdGiSubEntityTraitsD
           m_last.lineType = traits.lineType;
           m_last.lineTypeScale = record->value.lineTypeScale;
           break;
-        case TraitKind::kLineWeight: m_last.lineWeight = traits.lineWeight; break;
+        case TraitKind::kLineWeight:
+          m_last.lineWeight = traits.lineWeight;
+          break;
         case TraitKind::kPlotStyle:
           m_last.plotStyleNameType = traits.plotStyleNameType;
           m_last.plotStyleNameId = traits.plotStyleNameId;
           break;
-        case TraitKind::kMaterial: m_last.material = traits.material; break;
-        case TraitKind::kMapper: m_last.mapper = traits.mapper; break;
-        case TraitKind::kVisualStyle: m_last.visualStyle = traits.visualStyle; break;
-        case TraitKind::kTransparency: m_last.transparency = traits.transparency; break;
-        case TraitKind::kDrawFlags: m_last.drawFlags = traits.drawFlags; break;
+        case TraitKind::kMaterial:
+          m_last.material = traits.material;
+          break;
+        case TraitKind::kMapper:
+          m_last.mapper = traits.mapper;
+          break;
+        case TraitKind::kVisualStyle:
+          m_last.visualStyle = traits.visualStyle;
+          break;
+        case TraitKind::kTransparency:
+          m_last.transparency = traits.transparency;
+          break;
+        case TraitKind::kDrawFlags:
+          m_last.drawFlags = traits.drawFlags;
+          break;
         case TraitKind::kSelectionGeom:
         case TraitKind::kSectionable:
-        case TraitKind::kSelectionFlags: m_last.selectionWord = traits.selectionWord; break;
-        case TraitKind::kShadowFlags: m_last.shadowFlags = traits.shadowFlags; break;
-        case TraitKind::kSecondaryTrueColor: m_last.secondaryColor = traits.secondaryColor; break;
-        case TraitKind::kLineStyleModifiers: m_last.lineStyleModifiers = traits.lineStyleModifiers; break;
-        case TraitKind::kFill: m_last.fill = traits.fill; break;
-        case TraitKind::kFillPlane: break;
+        case TraitKind::kSelectionFlags:
+          m_last.selectionWord = traits.selectionWord;
+          break;
+        case TraitKind::kShadowFlags:
+          m_last.shadowFlags = traits.shadowFlags;
+          break;
+        case TraitKind::kSecondaryTrueColor:
+          m_last.secondaryColor = traits.secondaryColor;
+          break;
+        case TraitKind::kLineStyleModifiers:
+          m_last.lineStyleModifiers = traits.lineStyleModifiers;
+          break;
+        case TraitKind::kFill:
+          m_last.fill = traits.fill;
+          break;
+        case TraitKind::kFillPlane:
+          break;
       }
     }
     if ((mask & kFillPlaneBit) && live) fillPlaneRecord();
@@ -176,7 +209,8 @@ bool OdGiTraitsRecorder::recordChanges(Append append, const OdGiSubEntityTraitsD
 // ---- the metafiler ----
 
 OdGiMetafilerPtr OdGiMetafilerImpl::createObject() {
-  return OdGiMetafilerPtr(static_cast<OdGiMetafiler*>(new OdRxObjectImpl<OdGiMetafilerImpl>()), kOdRxObjAttach);
+  return OdGiMetafilerPtr(static_cast<OdGiMetafiler*>(new OdRxObjectImpl<OdGiMetafilerImpl>()),
+                          kOdRxObjAttach);
 }
 
 void OdGiMetafilerImpl::startMetafile(OdGiGeometryMetafile* metafile) {
@@ -207,14 +241,18 @@ void OdGiMetafilerImpl::appendRecord(OdGiGeometryMetafile::Record* record) {
 }
 
 void OdGiMetafilerImpl::recordResolvedTraits() {
-  if (OdGiGeometrySimplifier::m_context) noteTraits(OdGiGeometrySimplifier::m_context->effectiveTraits());
+  if (OdGiGeometrySimplifier::m_context)
+    noteTraits(OdGiGeometrySimplifier::m_context->effectiveTraits());
 }
 
 bool OdGiMetafilerImpl::noteTraits(const OdGiSubEntityTraitsData& traits) {
   // Draw flag 0x2: an announcement that changes nothing lets a polyline run go on.
   if (traits.drawFlags & 0x2) {
-    const bool liveScale = OdGiGeometrySimplifier::m_context && (OdGiGeometrySimplifier::m_context->drawContextFlags() & 0x800);
-    const OdGiSubEntityTraits* live = OdGiGeometrySimplifier::m_context ? &OdGiGeometrySimplifier::m_context->subEntityTraits() : nullptr;
+    const bool liveScale = OdGiGeometrySimplifier::m_context &&
+                           (OdGiGeometrySimplifier::m_context->drawContextFlags() & 0x800);
+    const OdGiSubEntityTraits* live = OdGiGeometrySimplifier::m_context
+                                          ? &OdGiGeometrySimplifier::m_context->subEntityTraits()
+                                          : nullptr;
     if (m_traitsRecorder.recorded() && m_traitsRecorder.compareWith(traits, live, liveScale) == 0)
       flushPending(kFlushShells);
     else
@@ -237,9 +275,12 @@ void OdGiMetafilerImpl::flushPending(int mask) {
   if ((mask & kFlushTraits) && m_hasPendingTraits) {
     m_hasPendingTraits = false;
     if (m_metafile) {
-      m_traitsRecorder.recordChanges([this](OdGiGeometryMetafile::Record* r) { appendRecord(r); }, m_pendingTraits,
-                                     OdGiGeometrySimplifier::m_context ? &OdGiGeometrySimplifier::m_context->subEntityTraits() : nullptr,
-                                     OdGiGeometrySimplifier::m_context ? OdGiGeometrySimplifier::m_context->drawContextFlags() : 0);
+      m_traitsRecorder.recordChanges(
+          [this](OdGiGeometryMetafile::Record* r) { appendRecord(r); }, m_pendingTraits,
+          OdGiGeometrySimplifier::m_context ? &OdGiGeometrySimplifier::m_context->subEntityTraits()
+                                            : nullptr,
+          OdGiGeometrySimplifier::m_context ? OdGiGeometrySimplifier::m_context->drawContextFlags()
+                                            : 0);
     }
   }
   if ((mask & kFlushPolylines) && !m_plines.counts.empty()) flushPolylineBuffer();
@@ -265,9 +306,11 @@ void OdGiMetafilerImpl::flushShellBuffer() {
   for (const auto& e : buffer.entries) record->entries.push_back({e[0], e[1], e[2], e[3]});
   if (m_extentsMode != 0) {
     for (const OdGePoint3d& p : buffer.vertices) {
-      record->extentsMin.set(std::min(record->extentsMin.x, p.x), std::min(record->extentsMin.y, p.y),
+      record->extentsMin.set(std::min(record->extentsMin.x, p.x),
+                             std::min(record->extentsMin.y, p.y),
                              std::min(record->extentsMin.z, p.z));
-      record->extentsMax.set(std::max(record->extentsMax.x, p.x), std::max(record->extentsMax.y, p.y),
+      record->extentsMax.set(std::max(record->extentsMax.x, p.x),
+                             std::max(record->extentsMax.y, p.y),
                              std::max(record->extentsMax.z, p.z));
     }
   }
@@ -279,15 +322,18 @@ void OdGiMetafilerImpl::flushShellBuffer() {
   appendRecord(record);
 }
 
-bool OdGiMetafilerImpl::offerPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal,
-                                      const OdGeVector3d* extrusion, OdInt32 marker) {
+bool OdGiMetafilerImpl::offerPolyline(OdInt32 count, const OdGePoint3d* points,
+                                      const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                                      OdInt32 marker) {
   auto close = [](const OdGeVector3d& a, const OdGeVector3d& b) {
-    return std::fabs(a.x - b.x) <= 1e-10 && std::fabs(a.y - b.y) <= 1e-10 && std::fabs(a.z - b.z) <= 1e-10;
+    return std::fabs(a.x - b.x) <= 1e-10 && std::fabs(a.y - b.y) <= 1e-10 &&
+           std::fabs(a.z - b.z) <= 1e-10;
   };
   PolylineBuffer& b = m_plines;
   if (!b.counts.empty()) {
     if ((normal != nullptr) != b.hasNormal || (normal && !close(*normal, b.normal))) return false;
-    if ((extrusion != nullptr) != b.hasExtrusion || (extrusion && !close(*extrusion, b.extrusion))) return false;
+    if ((extrusion != nullptr) != b.hasExtrusion || (extrusion && !close(*extrusion, b.extrusion)))
+      return false;
     if (marker != b.marker) return false;
   } else {
     b.hasNormal = normal != nullptr;
@@ -301,8 +347,9 @@ bool OdGiMetafilerImpl::offerPolyline(OdInt32 count, const OdGePoint3d* points, 
   return true;
 }
 
-void OdGiMetafilerImpl::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal,
-                                     const OdGeVector3d* extrusion, OdInt32 baseSubEntMarker) {
+void OdGiMetafilerImpl::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                     const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                                     OdInt32 baseSubEntMarker) {
   if (numPoints <= 0 || !vertexList) return;
   flushPending(kFlushTraits | kFlushShells);
   if (!offerPolyline(numPoints, vertexList, normal, extrusion, baseSubEntMarker)) {
@@ -311,9 +358,10 @@ void OdGiMetafilerImpl::drawPolyline(OdInt32 numPoints, const OdGePoint3d* verte
   }
 }
 
-void OdGiMetafilerImpl::plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform, OdUInt32 firstSegment,
-                                  OdUInt32 numSegments) {
-  if (!OdGiGeometrySimplifier::m_context || !(OdGiGeometrySimplifier::m_context->drawContextFlags() & 0x800)) {
+void OdGiMetafilerImpl::plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform,
+                                  OdUInt32 firstSegment, OdUInt32 numSegments) {
+  if (!OdGiGeometrySimplifier::m_context ||
+      !(OdGiGeometrySimplifier::m_context->drawContextFlags() & 0x800)) {
     OdGiGeometrySimplifier::plineProc(polyline, xform, firstSegment, numSegments);
     return;
   }
@@ -326,8 +374,8 @@ void OdGiMetafilerImpl::plineProc(const OdGiPolyline& polyline, const OdGeMatrix
   appendRecord(record);
 }
 
-void OdGiMetafilerImpl::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal,
-                                    const OdGeVector3d* extrusion) {
+void OdGiMetafilerImpl::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                    const OdGeVector3d* normal, const OdGeVector3d* extrusion) {
   if (numPoints <= 0 || !vertexList) return;
   flushPending(kFlushAll);
   auto* record = new RecPolygon;
@@ -353,7 +401,9 @@ void OdGiMetafilerImpl::captureAttributes(const OdGiEdgeData* edges, const OdGiF
 void OdGiMetafilerImpl::drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* vertexList,
                                  const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
                                  const OdGiVertexData* vertexData) {
-  if (rows <= 0 || columns <= 0 || !vertexList || static_cast<long long>(rows) * columns > 0x7FFFFFFF) return;
+  if (rows <= 0 || columns <= 0 || !vertexList ||
+      static_cast<long long>(rows) * columns > 0x7FFFFFFF)
+    return;
   captureAttributes(edgeData, faceData, vertexData);
   flushPending(kFlushAll);
   auto* record = new RecMesh;
@@ -366,25 +416,14 @@ void OdGiMetafilerImpl::drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3
   appendRecord(record);
 }
 
-namespace {
-void countLoops(OdInt32 size, const OdInt32* list, OdInt32& edges, OdInt32& faces) {
-  edges = faces = 0;
-  for (long long at = 0; at < size;) {
-    const long long s = list[at];
-    const long long n = s < 0 ? -s : s;
-    if (s > 0) ++faces;
-    edges += static_cast<OdInt32>(std::min<long long>(n, size - at - 1));
-    at += 1 + n;
-  }
-}
-}  // namespace
-
-bool OdGiMetafilerImpl::offerShell(OdInt32 numVertices, const OdGePoint3d* vertices, OdInt32 faceListSize,
-                                   const OdInt32* faceList, const OdGiEdgeData* edges, const OdGiFaceData* faces,
+bool OdGiMetafilerImpl::offerShell(OdInt32 numVertices, const OdGePoint3d* vertices,
+                                   OdInt32 faceListSize, const OdInt32* faceList,
+                                   const OdGiEdgeData* edges, const OdGiFaceData* faces,
                                    const OdGiVertexData* vertexData, const OdUInt8* flags) {
   if (edges || vertexData) return false;
-  if (faces && (faces->colors() || faces->trueColors() || faces->layerIds() || faces->selectionMarkers() ||
-                faces->visibility() || faces->materials() || faces->mappers() || faces->transparency()))
+  if (faces &&
+      (faces->colors() || faces->trueColors() || faces->layerIds() || faces->selectionMarkers() ||
+       faces->visibility() || faces->materials() || faces->mappers() || faces->transparency()))
     return false;
   ShellBuffer& b = m_shells;
   b.vertices.insert(b.vertices.end(), vertices, vertices + numVertices);
@@ -392,7 +431,7 @@ bool OdGiMetafilerImpl::offerShell(OdInt32 numVertices, const OdGePoint3d* verti
   OdInt32 normals = 0;
   if (faces && faces->normals()) {
     OdInt32 edgeCount = 0;
-    countLoops(faceListSize, faceList, edgeCount, normals);
+    odGiFaceListCounts(faceListSize, faceList, edgeCount, normals);
     b.normals.insert(b.normals.end(), faces->normals(), faces->normals() + normals);
   }
   OdInt32 flagCount = 0;
@@ -404,26 +443,30 @@ bool OdGiMetafilerImpl::offerShell(OdInt32 numVertices, const OdGePoint3d* verti
   return true;
 }
 
-void OdGiMetafilerImpl::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
-                                  const OdInt32* faceList, const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
+void OdGiMetafilerImpl::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                  OdInt32 faceListSize, const OdInt32* faceList,
+                                  const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
                                   const OdGiVertexData* vertexData) {
   if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
   captureAttributes(edgeData, faceData, vertexData);
   flushPending(kFlushTraits | kFlushPolylines);
-  if (offerShell(numVertices, vertexList, faceListSize, faceList, edgeData, faceData, vertexData, nullptr)) return;
+  if (offerShell(numVertices, vertexList, faceListSize, faceList, edgeData, faceData, vertexData,
+                 nullptr))
+    return;
   flushPending(kFlushShells);
   auto* record = new RecShell;
   record->vertices.assign(vertexList, vertexList + numVertices);
   record->faceList.assign(faceList, faceList + faceListSize);
-  countLoops(faceListSize, faceList, record->edges, record->faces);
+  odGiFaceListCounts(faceListSize, faceList, record->edges, record->faces);
   record->attributes.copyEdges(record->edges, edgeData);
   record->attributes.copyFaces(record->faces, faceData);
   record->attributes.copyVertices(numVertices, vertexData);
   appendRecord(record);
 }
 
-void OdGiMetafilerImpl::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
-                                        const OdInt32* faceList, const void* passedOn, const OdGiFaceData* faceData) {
+void OdGiMetafilerImpl::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                        OdInt32 faceListSize, const OdInt32* faceList,
+                                        const void* passedOn, const OdGiFaceData* faceData) {
   if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
   captureAttributes(nullptr, faceData, nullptr);
   flushPending(kFlushTraits | kFlushPolylines);
@@ -433,18 +476,20 @@ void OdGiMetafilerImpl::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* 
     onCurve.assign(static_cast<std::size_t>(numVertices), 6);
     flags = onCurve.data();
   }
-  if (offerShell(numVertices, vertexList, faceListSize, faceList, nullptr, faceData, nullptr, flags)) return;
+  if (offerShell(numVertices, vertexList, faceListSize, faceList, nullptr, faceData, nullptr,
+                 flags))
+    return;
   flushPending(kFlushShells);
   auto* record = new RecShell;
   record->vertices.assign(vertexList, vertexList + numVertices);
   record->faceList.assign(faceList, faceList + faceListSize);
-  countLoops(faceListSize, faceList, record->edges, record->faces);
+  odGiFaceListCounts(faceListSize, faceList, record->edges, record->faces);
   record->attributes.copyFaces(record->faces, faceData);
   appendRecord(record);
 }
 
-void OdGiMetafilerImpl::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3,
-                                      const OdGeVector3d* extrusion) {
+void OdGiMetafilerImpl::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2,
+                                      const OdGePoint3d& p3, const OdGeVector3d* extrusion) {
   flushPending(kFlushAll);
   auto* record = new RecCircle3pt;
   record->points[0] = p1;
@@ -454,8 +499,8 @@ void OdGiMetafilerImpl::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& 
   appendRecord(record);
 }
 
-void OdGiMetafilerImpl::drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                                   const OdGeVector3d* extrusion) {
+void OdGiMetafilerImpl::drawCircle(const OdGePoint3d& center, double radius,
+                                   const OdGeVector3d& normal, const OdGeVector3d* extrusion) {
   flushPending(kFlushAll);
   auto* record = new RecCircle;
   record->center = center;
@@ -465,8 +510,9 @@ void OdGiMetafilerImpl::drawCircle(const OdGePoint3d& center, double radius, con
   appendRecord(record);
 }
 
-void OdGiMetafilerImpl::drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
-                                           OdGiArcType arcType, const OdGeVector3d* extrusion) {
+void OdGiMetafilerImpl::drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
+                                           const OdGePoint3d& end, OdGiArcType arcType,
+                                           const OdGeVector3d* extrusion) {
   flushPending(kFlushAll);
   auto* record = new RecCircularArc3pt;
   record->points[0] = start;
@@ -477,8 +523,9 @@ void OdGiMetafilerImpl::drawCircularArc3pt(const OdGePoint3d& start, const OdGeP
   appendRecord(record);
 }
 
-void OdGiMetafilerImpl::drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                                        const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType,
+void OdGiMetafilerImpl::drawCircularArc(const OdGePoint3d& center, double radius,
+                                        const OdGeVector3d& normal, const OdGeVector3d& startVector,
+                                        double sweepAngle, OdGiArcType arcType,
                                         const OdGeVector3d* extrusion) {
   flushPending(kFlushAll);
   auto* record = new RecCircularArc;
@@ -492,8 +539,9 @@ void OdGiMetafilerImpl::drawCircularArc(const OdGePoint3d& center, double radius
   appendRecord(record);
 }
 
-void OdGiMetafilerImpl::drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d* endPointOverrides,
-                                     OdGiArcType arcType, const OdGeVector3d* extrusion) {
+void OdGiMetafilerImpl::drawEllipArc(const OdGeEllipArc3d& ellipArc,
+                                     const OdGePoint3d* endPointOverrides, OdGiArcType arcType,
+                                     const OdGeVector3d* extrusion) {
   flushPending(kFlushAll);
   auto* record = new RecEllipArc;
   record->arc = ellipArc;
@@ -507,9 +555,10 @@ void OdGiMetafilerImpl::drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGeP
   appendRecord(record);
 }
 
-void OdGiMetafilerImpl::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                                        const OdGiRasterImage* image, const OdGePoint2d* uvBoundary,
-                                        OdUInt32 numBoundPts, bool transparency, double, double, double) {
+void OdGiMetafilerImpl::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u,
+                                        const OdGeVector3d& v, const OdGiRasterImage* image,
+                                        const OdGePoint2d* uvBoundary, OdUInt32 numBoundPts,
+                                        bool transparency, double, double, double) {
   if (!image) return;
   flushPending(kFlushAll);
   auto* record = new RecRasterImage;
@@ -530,8 +579,9 @@ void OdGiMetafilerImpl::drawRasterImage(const OdGePoint3d& origin, const OdGeVec
   appendRecord(record);
 }
 
-void OdGiMetafilerImpl::drawMetafile(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                                     const OdGiMetafile* metafile, bool dcAligned, bool allowClipping) {
+void OdGiMetafilerImpl::drawMetafile(const OdGePoint3d& origin, const OdGeVector3d& u,
+                                     const OdGeVector3d& v, const OdGiMetafile* metafile,
+                                     bool dcAligned, bool allowClipping) {
   flushPending(kFlushAll);
   auto* record = new RecMetafile;
   record->origin = origin;
@@ -543,10 +593,10 @@ void OdGiMetafilerImpl::drawMetafile(const OdGePoint3d& origin, const OdGeVector
   appendRecord(record);
 }
 
-void OdGiMetafilerImpl::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdCmEntityColor* colors,
-                                      const OdUInt32* transparency, const OdGeVector3d* normals,
-                                      const OdGeVector3d* extrusions, const OdInt32* subEntMarkers,
-                                      OdInt32 pointSize) {
+void OdGiMetafilerImpl::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                      const OdCmEntityColor* colors, const OdUInt32* transparency,
+                                      const OdGeVector3d* normals, const OdGeVector3d* extrusions,
+                                      const OdInt32* subEntMarkers, OdInt32 pointSize) {
   if (numPoints <= 0 || !vertexList) return;
   flushPending(kFlushAll);
   auto* record = new RecPolypoint;
@@ -561,7 +611,8 @@ void OdGiMetafilerImpl::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vert
   appendRecord(record);
 }
 
-void OdGiMetafilerImpl::drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint, const OdGeVector3d& step) {
+void OdGiMetafilerImpl::drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint,
+                                      const OdGeVector3d& step) {
   flushPending(kFlushAll);
   auto* record = new RecRowOfDots;
   record->count = numPoints;

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <vector>
-
 #include "gi/OdGiConveyorNode.h"
 #include "gi/OdGiGeometryMetafile.h"
 #include "gi/OdGiGeometrySimplifier.h"
@@ -49,13 +48,15 @@ class OdGiTraitsRecorder {
  public:
   enum : OdUInt32 { kFillPlaneBit = 0x8000 };
   // `liveScale`: the linetype scale compared and recorded is the live sink's.
-  OdUInt32 compareWith(const OdGiSubEntityTraitsData& traits, const OdGiSubEntityTraits* live, bool liveScale);
+  OdUInt32 compareWith(const OdGiSubEntityTraitsData& traits, const OdGiSubEntityTraits* live,
+                       bool liveScale);
   // Appends records through `append`; true when any was appended.
   template <class Append>
-  bool recordChanges(Append append, const OdGiSubEntityTraitsData& traits, const OdGiSubEntityTraits* live,
-                     OdUInt32 drawContextFlags);
+  bool recordChanges(Append append, const OdGiSubEntityTraitsData& traits,
+                     const OdGiSubEntityTraits* live, OdUInt32 drawContextFlags);
   // Traits that per-component attributes of a mesh, shell or outline polygons will change.
-  static OdUInt32 attributeMask(const OdGiEdgeData* edges, const OdGiFaceData* faces, const OdGiVertexData* vertices);
+  static OdUInt32 attributeMask(const OdGiEdgeData* edges, const OdGiFaceData* faces,
+                                const OdGiVertexData* vertices);
   void setForcedChanges(OdUInt32 mask) { m_forced = mask; }
   OdUInt32 forcedChanges() const { return m_forced; }
   bool recorded() const { return m_recorded; }
@@ -65,6 +66,9 @@ class OdGiTraitsRecorder {
   }
 
  private:
+  // Takes the live sink's fill plane as the recorded one; true when it differs.
+  bool takeFillPlane(const OdGiSubEntityTraits& live);
+
   OdGiSubEntityTraitsData m_last;
   OdUInt32 m_forced = 0;
   bool m_recorded = false;
@@ -80,7 +84,9 @@ class OdGiMetafilerImpl : public OdGiConveyorNodeImpl<OdGiMetafilerImpl, OdGiMet
   void startMetafile(OdGiGeometryMetafile* metafile) override;
   OdGiGeometryMetafile* currentMetafile() const override { return m_metafile.get(); }
   void continueMetafile(OdGiGeometryMetafile* metafile) override;
-  void setDeviationSource(const OdGiDeviation* source) override { OdGiGeometrySimplifier::setDeviationSource(source); }
+  void setDeviationSource(const OdGiDeviation* source) override {
+    OdGiGeometrySimplifier::setDeviationSource(source);
+  }
   void useFixedDeviations(const OdArray<double>& deviations) override {
     OdGiGeometrySimplifier::useFixedDeviations(deviations);
   }
@@ -96,41 +102,51 @@ class OdGiMetafilerImpl : public OdGiConveyorNodeImpl<OdGiMetafilerImpl, OdGiMet
   void appendRecord(OdGiGeometryMetafile::Record* record) override;
 
   // The geometry side.
-  void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform = nullptr, OdUInt32 firstSegment = 0,
-                 OdUInt32 numSegments = 0) override;
-  void drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal = nullptr,
-                    const OdGeVector3d* extrusion = nullptr, OdInt32 baseSubEntMarker = -1) override;
-  void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* normal = nullptr,
+  void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform = nullptr,
+                 OdUInt32 firstSegment = 0, OdUInt32 numSegments = 0) override;
+  void drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                    const OdGeVector3d* normal = nullptr, const OdGeVector3d* extrusion = nullptr,
+                    OdInt32 baseSubEntMarker = -1) override;
+  void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                   const OdGeVector3d* normal = nullptr,
                    const OdGeVector3d* extrusion = nullptr) override;
   void drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
                 const OdGiEdgeData* edgeData = nullptr, const OdGiFaceData* faceData = nullptr,
                 const OdGiVertexData* vertexData = nullptr) override;
-  void drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize, const OdInt32* faceList,
-                 const OdGiEdgeData* edgeData = nullptr, const OdGiFaceData* faceData = nullptr,
+  void drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                 const OdInt32* faceList, const OdGiEdgeData* edgeData = nullptr,
+                 const OdGiFaceData* faceData = nullptr,
                  const OdGiVertexData* vertexData = nullptr) override;
   void drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3,
                      const OdGeVector3d* extrusion = nullptr) override;
   void drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                   const OdGeVector3d* extrusion = nullptr) override;
-  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
-                          OdGiArcType arcType = kOdGiArcSimple, const OdGeVector3d* extrusion = nullptr) override;
+  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
+                          const OdGePoint3d& end, OdGiArcType arcType = kOdGiArcSimple,
+                          const OdGeVector3d* extrusion = nullptr) override;
   void drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                       const OdGeVector3d& startVector, double sweepAngle, OdGiArcType arcType = kOdGiArcSimple,
+                       const OdGeVector3d& startVector, double sweepAngle,
+                       OdGiArcType arcType = kOdGiArcSimple,
                        const OdGeVector3d* extrusion = nullptr) override;
   void drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d* endPointOverrides = nullptr,
-                    OdGiArcType arcType = kOdGiArcSimple, const OdGeVector3d* extrusion = nullptr) override;
+                    OdGiArcType arcType = kOdGiArcSimple,
+                    const OdGeVector3d* extrusion = nullptr) override;
   void drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                       const OdGiRasterImage* image, const OdGePoint2d* uvBoundary, OdUInt32 numBoundPts,
-                       bool transparency = false, double brightness = 50.0, double contrast = 50.0,
-                       double fade = 0.0) override;
+                       const OdGiRasterImage* image, const OdGePoint2d* uvBoundary,
+                       OdUInt32 numBoundPts, bool transparency = false, double brightness = 50.0,
+                       double contrast = 50.0, double fade = 0.0) override;
   void drawMetafile(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                    const OdGiMetafile* metafile, bool dcAligned = true, bool allowClipping = false) override;
+                    const OdGiMetafile* metafile, bool dcAligned = true,
+                    bool allowClipping = false) override;
   void drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
-                       const OdInt32* faceList, const void* passedOn, const OdGiFaceData* faceData) override;
-  void drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdCmEntityColor* colors,
-                     const OdUInt32* transparency, const OdGeVector3d* normals, const OdGeVector3d* extrusions,
+                       const OdInt32* faceList, const void* passedOn,
+                       const OdGiFaceData* faceData) override;
+  void drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                     const OdCmEntityColor* colors, const OdUInt32* transparency,
+                     const OdGeVector3d* normals, const OdGeVector3d* extrusions,
                      const OdInt32* subEntMarkers, OdInt32 pointSize) override;
-  void drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint, const OdGeVector3d& step) override;
+  void drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint,
+                     const OdGeVector3d& step) override;
   void edgeProc(const OdArray<OdGeCurve2d*>& edges, const OdGeMatrix3d* xform = nullptr) override;
 
  private:
@@ -140,10 +156,11 @@ class OdGiMetafilerImpl : public OdGiConveyorNodeImpl<OdGiMetafilerImpl, OdGiMet
   void flushShellBuffer();
   bool offerPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal,
                      const OdGeVector3d* extrusion, OdInt32 marker);
-  bool offerShell(OdInt32 numVertices, const OdGePoint3d* vertices, OdInt32 faceListSize, const OdInt32* faceList,
-                  const OdGiEdgeData* edges, const OdGiFaceData* faces, const OdGiVertexData* vertexData,
-                  const OdUInt8* flags);
-  void captureAttributes(const OdGiEdgeData* edges, const OdGiFaceData* faces, const OdGiVertexData* vertices);
+  bool offerShell(OdInt32 numVertices, const OdGePoint3d* vertices, OdInt32 faceListSize,
+                  const OdInt32* faceList, const OdGiEdgeData* edges, const OdGiFaceData* faces,
+                  const OdGiVertexData* vertexData, const OdUInt8* flags);
+  void captureAttributes(const OdGiEdgeData* edges, const OdGiFaceData* faces,
+                         const OdGiVertexData* vertices);
 
   OdGiGeometryMetafilePtr m_metafile;
   OdGiTraitsRecorder m_traitsRecorder;

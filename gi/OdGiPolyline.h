@@ -10,8 +10,8 @@
 #include "platform/ge/OdGeLineSeg3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGeVector3d.h"
-#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdRxMembers.h"
+#include "platform/kernel/OdRxObject.h"
 
 class OdGiPolyline : public OdRxObject {
  public:

@@ -2,15 +2,15 @@
 // rows of pixels. Reference counted.
 #pragma once
 
-#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdRxMembers.h"
+#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
 
 // Shift and bit count of each component of one pixel (or palette entry), and its size.
 struct OdGiPixelLayout {
-  OdUInt8 redShift = 0, redBits = 0, greenShift = 0, greenBits = 0, blueShift = 0, blueBits = 0, alphaShift = 0,
-          alphaBits = 0, bitsPerPixel = 0;
+  OdUInt8 redShift = 0, redBits = 0, greenShift = 0, greenBits = 0, blueShift = 0, blueBits = 0,
+          alphaShift = 0, alphaBits = 0, bitsPerPixel = 0;
 };
 
 class OdGiRasterImage : public OdRxObject {
@@ -33,7 +33,8 @@ class OdGiRasterImage : public OdRxObject {
   virtual void copyPalette(OdUInt8* bytes) const = 0;
   // Width times depth in bytes (a started byte counts), rounded up to the row alignment.
   virtual OdUInt32 rowByteSize() const {
-    const unsigned long long bits = static_cast<unsigned long long>(widthInPixels()) * bitsPerPixel();
+    const unsigned long long bits =
+        static_cast<unsigned long long>(widthInPixels()) * bitsPerPixel();
     unsigned long long bytes = bits / 8 + (bits % 8 ? 1 : 0);
     const OdUInt32 align = rowAlignment() ? rowAlignment() : 1;
     if (bytes % align) bytes += align - bytes % align;

@@ -8,6 +8,7 @@
 // r * (columns - 1) + c, the edge (r, c)-(r + 1, c) is rows * (columns - 1) + c * (rows - 1) + r.
 #pragma once
 
+#include <algorithm>
 #include "gi/OdCmEntityColor.h"
 #include "gi/OdGiMapper.h"
 #include "platform/ge/OdGePoint2d.h"
@@ -110,3 +111,16 @@ class OdGiVertexData {
   const OdGePoint3d* m_mappingCoords = nullptr;
 };
 using OdGiVertexAttributes = OdGiVertexData;
+
+// The edges (sides of every loop) and faces (loops of positive size) of a face list. A record
+// that runs past the end counts only the entries that are there.
+inline void odGiFaceListCounts(OdInt32 size, const OdInt32* list, OdInt32& edges, OdInt32& faces) {
+  edges = faces = 0;
+  for (long long at = 0; at < size;) {
+    const long long s = list[at];
+    const long long n = s < 0 ? -s : s;
+    if (s > 0) ++faces;
+    edges += static_cast<OdInt32>(std::min<long long>(n, size - at - 1));
+    at += 1 + n;
+  }
+}

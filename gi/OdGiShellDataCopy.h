@@ -4,7 +4,6 @@
 #pragma once
 
 #include <vector>
-
 #include "gi/OdGiShellData.h"
 
 class OdGiShellDataCopy {

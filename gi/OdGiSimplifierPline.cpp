@@ -3,7 +3,6 @@
 // for a device that takes them), and a thickness turns the pieces into meshes and prisms.
 #include <algorithm>
 #include <cmath>
-
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiPline.h"
@@ -16,7 +15,9 @@
 namespace {
 constexpr double kWidthTol = 1e-10;
 
-bool zeroWidth(double start, double end) { return std::fabs(start) <= kWidthTol && std::fabs(end) <= kWidthTol; }
+bool zeroWidth(double start, double end) {
+  return std::fabs(start) <= kWidthTol && std::fabs(end) <= kWidthTol;
+}
 
 void segmentWidths(const OdGiPolyline& pline, unsigned index, double& start, double& end) {
   if (std::fabs(pline.getConstantWidth()) > kWidthTol || !pline.hasWidth()) {
@@ -37,28 +38,30 @@ bool between(const OdGePoint2d& p, const OdGePoint3d& a, const OdGePoint3d& e) {
 // Shared tests of the arc joins: the radial line through the arc's end meets the lines of the
 // straight segment's sides at P and Q close enough to the vertex v.
 bool radialJoin(OdGiGeometrySimplifier& s, const OdGePoint2d& center, const OdGePoint2d& through,
-                const OdGePoint3d* corners, const OdGePoint2d& v, double w, OdGePoint2d& p, OdGePoint2d& q) {
+                const OdGePoint3d* corners, const OdGePoint2d& v, double w, OdGePoint2d& p,
+                OdGePoint2d& q) {
   if (center.isEqualTo(through)) return false;
   OdGeLine2d& radial = s.cachedLine2d(0);
   radial.set(center, through);
   OdGeLine2d& side03 = s.cachedLine2d(1);
   OdGeLine2d& side12 = s.cachedLine2d(2);
-  const OdGePoint2d c0 = corners[0].convert2d(), c1 = corners[1].convert2d(), c2 = corners[2].convert2d(),
-                    c3 = corners[3].convert2d();
+  const OdGePoint2d c0 = corners[0].convert2d(), c1 = corners[1].convert2d(),
+                    c2 = corners[2].convert2d(), c3 = corners[3].convert2d();
   if (c0.isEqualTo(c3) || c1.isEqualTo(c2)) return false;
   side03.set(c0, c3);
   side12.set(c1, c2);
   if (!radial.intersectWith(side03, p) || !radial.intersectWith(side12, q)) return false;
   const OdGePoint2d m((p.x + q.x) * 0.5, (p.y + q.y) * 0.5);
   const double slack = m.asVector().length() * 1e-16;
-  if (p.distanceTo(v) + slack > 2.0 * w || q.distanceTo(v) + slack > 2.0 * w || w * 0.25 < m.distanceTo(v) + slack)
+  if (p.distanceTo(v) + slack > 2.0 * w || q.distanceTo(v) + slack > 2.0 * w ||
+      w * 0.25 < m.distanceTo(v) + slack)
     return false;
   return between(p, corners[0], corners[3]) || between(q, corners[1], corners[2]);
 }
 }  // namespace
 
-void odGiPlineSegmentCorners(const OdGeLineSeg2d& segment, double startWidth, double endWidth, double elevation,
-                             OdGePoint3d* corners) {
+void odGiPlineSegmentCorners(const OdGeLineSeg2d& segment, double startWidth, double endWidth,
+                             double elevation, OdGePoint3d* corners) {
   if (zeroWidth(startWidth, endWidth)) {
     for (int i = 0; i < 4; ++i) corners[i] = OdGePoint3d::kOrigin;
     return;
@@ -73,8 +76,8 @@ void odGiPlineSegmentCorners(const OdGeLineSeg2d& segment, double startWidth, do
   corners[3] = at(end - n * (endWidth / 2.0));
 }
 
-bool odGiPlineLineLineJoin(OdGiGeometrySimplifier& s, const OdGiPolyline& pline, unsigned b, unsigned c,
-                           OdGePoint3d* corners) {
+bool odGiPlineLineLineJoin(OdGiGeometrySimplifier& s, const OdGiPolyline& pline, unsigned b,
+                           unsigned c, OdGePoint3d* corners) {
   double sb, eb, sc, ec;
   segmentWidths(pline, b, sb, eb);
   segmentWidths(pline, c, sc, ec);
@@ -87,7 +90,8 @@ bool odGiPlineLineLineJoin(OdGiGeometrySimplifier& s, const OdGiPolyline& pline,
   odGiPlineSegmentCorners(segC, sc, ec, z, cornersC);
   odGiPlineSegmentCorners(segB, sb, eb, z, corners);
   if (zeroWidth(sb, eb) || zeroWidth(sc, ec) || std::fabs(sc) <= kWidthTol) return false;
-  const OdGeVector2d dirB = segB.endPoint() - segB.startPoint(), dirC = segC.endPoint() - segC.startPoint();
+  const OdGeVector2d dirB = segB.endPoint() - segB.startPoint(),
+                     dirC = segC.endPoint() - segC.startPoint();
   if (dirB.length() == 0.0 || dirC.length() == 0.0) return false;
   const double alpha = dirB.angleTo(-dirC);
   if (std::fabs(M_PI - alpha) <= 0.01) return false;
@@ -110,8 +114,8 @@ bool odGiPlineLineLineJoin(OdGiGeometrySimplifier& s, const OdGiPolyline& pline,
   OdGeLine2d& b12 = s.cachedLine2d(1);
   OdGeLine2d& c03 = s.cachedLine2d(2);
   OdGeLine2d& c12 = s.cachedLine2d(3);
-  if (corners[0].isEqualTo(corners[3]) || corners[1].isEqualTo(corners[2]) || cornersC[0].isEqualTo(cornersC[3]) ||
-      cornersC[1].isEqualTo(cornersC[2]))
+  if (corners[0].isEqualTo(corners[3]) || corners[1].isEqualTo(corners[2]) ||
+      cornersC[0].isEqualTo(cornersC[3]) || cornersC[1].isEqualTo(cornersC[2]))
     return false;
   b03.set(corners[0].convert2d(), corners[3].convert2d());
   b12.set(corners[1].convert2d(), corners[2].convert2d());
@@ -125,28 +129,33 @@ bool odGiPlineLineLineJoin(OdGiGeometrySimplifier& s, const OdGiPolyline& pline,
   return true;
 }
 
-bool odGiPlineArcLineJoin(OdGiGeometrySimplifier& s, const OdGiPolyline& pline, const OdGeCircArc2d& arcB,
-                          unsigned b, unsigned c, OdGePoint3d* startCorners) {
+bool odGiPlineArcLineJoin(OdGiGeometrySimplifier& s, const OdGiPolyline& pline,
+                          const OdGeCircArc2d& arcB, unsigned b, unsigned c,
+                          OdGePoint3d* startCorners) {
   double sb, eb, sc, ec;
   segmentWidths(pline, b, sb, eb);
   segmentWidths(pline, c, sc, ec);
   sb = std::max(sb, 0.0);
   eb = std::max(eb, 0.0);
-  if (std::fabs(sc) <= kWidthTol || std::fabs(sc - ec) > kWidthTol || std::fabs(sb - eb) > kWidthTol) return false;
+  if (std::fabs(sc) <= kWidthTol || std::fabs(sc - ec) > kWidthTol ||
+      std::fabs(sb - eb) > kWidthTol)
+    return false;
   OdGeLineSeg2d& segC = s.cachedLineSeg2d(2);
   pline.getLineSegAt(c, segC);
   OdGePoint3d corners[5];
   const double z = pline.elevation();
   odGiPlineSegmentCorners(segC, sc, ec, z, corners);
   OdGePoint2d p, q;
-  if (!radialJoin(s, arcB.center(), arcB.endPoint(), corners, segC.startPoint(), std::max(eb, sc), p, q)) return false;
+  if (!radialJoin(s, arcB.center(), arcB.endPoint(), corners, segC.startPoint(), std::max(eb, sc),
+                  p, q))
+    return false;
   startCorners[0] = OdGePoint3d(p.x, p.y, z);
   startCorners[1] = OdGePoint3d(q.x, q.y, z);
   return true;
 }
 
-bool odGiPlineLineArcJoin(OdGiGeometrySimplifier& s, const OdGiPolyline& pline, unsigned b, unsigned c,
-                          OdGePoint3d* corners) {
+bool odGiPlineLineArcJoin(OdGiGeometrySimplifier& s, const OdGiPolyline& pline, unsigned b,
+                          unsigned c, OdGePoint3d* corners) {
   double sb, eb, sc, ec;
   segmentWidths(pline, b, sb, eb);
   segmentWidths(pline, c, sc, ec);
@@ -156,18 +165,22 @@ bool odGiPlineLineArcJoin(OdGiGeometrySimplifier& s, const OdGiPolyline& pline, 
   pline.getLineSegAt(b, segB);
   const double z = pline.elevation();
   odGiPlineSegmentCorners(segB, sb, eb, z, corners);
-  if (std::fabs(sb - eb) > kWidthTol || std::fabs(sc - ec) > kWidthTol || std::fabs(eb) <= kWidthTol) return false;
+  if (std::fabs(sb - eb) > kWidthTol || std::fabs(sc - ec) > kWidthTol ||
+      std::fabs(eb) <= kWidthTol)
+    return false;
   OdGeCircArc2d& arcC = s.cachedCircArc2d();
   pline.getArcSegAt(c, arcC);
   OdGePoint2d p, q;
-  if (!radialJoin(s, arcC.center(), arcC.startPoint(), corners, segB.endPoint(), std::max(sc, eb), p, q)) return false;
+  if (!radialJoin(s, arcC.center(), arcC.startPoint(), corners, segB.endPoint(), std::max(sc, eb),
+                  p, q))
+    return false;
   corners[2] = OdGePoint3d(q.x, q.y, z);
   corners[3] = OdGePoint3d(p.x, p.y, z);
   return true;
 }
 
-void odGiWidenArcPoints(OdGePoint3dArray& samples, double startWidth, double endWidth, double radius,
-                        const OdGePoint3d& center) {
+void odGiWidenArcPoints(OdGePoint3dArray& samples, double startWidth, double endWidth,
+                        double radius, const OdGePoint3d& center) {
   const unsigned n = samples.size();
   if (n == 0 || radius == 0.0) return;
   const double base = startWidth * 0.5 / radius;
@@ -212,7 +225,8 @@ class PlineDrawer {
     m_savedFillType = s.traitsSink() ? s.traitsSink()->currentFillType() : kOdGiFillNever;
     m_savedPlane = m_traitsScope.savedFillPlane();
     const OdUInt32 flags = s.conveyorContext() ? s.conveyorContext()->drawContextFlags() : 0;
-    m_marked = (flags & 0x40) && !(s.conveyorContext() && s.conveyorContext()->giContext().plotOutputActive());
+    m_marked = (flags & 0x40) &&
+               !(s.conveyorContext() && s.conveyorContext()->giContext().plotOutputActive());
     m_notify = m_marked && (flags & 0x80);
     m_thickMesh = m_marked && m_hasExtrusion && !m_extrusion.isZeroLength() && s.renderMode() > 2;
     m_keepsArcs = s.keepsArcs(flags);
@@ -221,12 +235,15 @@ class PlineDrawer {
   void draw(unsigned first, unsigned end);
 
  private:
-  OdGePoint3d map(const OdGePoint2d& p) const { return m_plane * OdGePoint3d(p.x, p.y, m_pline.elevation()); }
+  OdGePoint3d map(const OdGePoint2d& p) const {
+    return m_plane * OdGePoint3d(p.x, p.y, m_pline.elevation());
+  }
   const OdGeVector3d* normal() const { return m_hasNormal ? &m_normal : nullptr; }
   const OdGeVector3d* extrusion() const { return m_hasExtrusion ? &m_extrusion : nullptr; }
   void flushPolyline(OdInt32 marker) {
     if (m_buffer.empty()) return;
-    m_s.drawPolyline(static_cast<OdInt32>(m_buffer.size()), m_buffer.getPtr(), normal(), extrusion(), marker);
+    m_s.drawPolyline(static_cast<OdInt32>(m_buffer.size()), m_buffer.getPtr(), normal(),
+                     extrusion(), marker);
     m_buffer.clear();
   }
   void flushThickMesh(OdInt32 marker);
@@ -237,11 +254,13 @@ class PlineDrawer {
   }
   bool aborted() const { return m_s.conveyorContext() && m_s.conveyorContext()->regenAborted(); }
   void noFill() {
-    if (m_s.traitsSink() && m_savedFillType == kOdGiFillAlways && (m_s.renderMode() <= 1 || !m_hasExtrusion))
+    if (m_s.traitsSink() && m_savedFillType == kOdGiFillAlways &&
+        (m_s.renderMode() <= 1 || !m_hasExtrusion))
       m_traitsScope.setFillType(kOdGiFillNever, nullptr);
   }
   void restoreFill() {
-    if (m_s.traitsSink() && m_savedFillType == kOdGiFillAlways) m_traitsScope.setFillType(kOdGiFillAlways, m_savedPlane);
+    if (m_s.traitsSink() && m_savedFillType == kOdGiFillAlways)
+      m_traitsScope.setFillType(kOdGiFillAlways, m_savedPlane);
   }
   void append(const OdGePoint3d& p) { m_buffer.append(p); }
   bool straight(unsigned i, unsigned first, unsigned end);
@@ -256,7 +275,8 @@ class PlineDrawer {
   bool m_hasExtrusion = false, m_hasNormal = false;
   OdGiFillType m_savedFillType;
   const OdGeVector3d* m_savedPlane = nullptr;
-  bool m_marked = false, m_notify = false, m_thickMesh = false, m_keepsArcs = false, m_skipDuplicates = false;
+  bool m_marked = false, m_notify = false, m_thickMesh = false, m_keepsArcs = false,
+       m_skipDuplicates = false;
   OdGePoint3dArray m_buffer;
   OdInt32 m_baseMarker = 0;
   OdGePoint3d m_held[2];
@@ -404,8 +424,9 @@ bool PlineDrawer::straight(unsigned i, unsigned first, unsigned end) {
       m_corners[4] = crossing;
       if (m_hasExtrusion) {
         for (int c = 0; c < 5; ++c) m_corners[5 + c] = m_corners[c] + m_extrusion;
-        static const OdInt32 prism[46] = {3, 0, 4, 1, 3, 4, 2, 3, 4, 0, 1, 6, 5, 4, 1, 4, 9, 6, 4, 4, 0, 5, 9,
-                                          3, 5, 6, 9, 4, 4, 3, 8, 9, 4, 3, 2, 7, 8, 4, 2, 4, 9, 7, 3, 9, 7, 8};
+        static const OdInt32 prism[46] = {3, 0, 4, 1, 3, 4, 2, 3, 4, 0, 1, 6, 5, 4, 1, 4,
+                                          9, 6, 4, 4, 0, 5, 9, 3, 5, 6, 9, 4, 4, 3, 8, 9,
+                                          4, 3, 2, 7, 8, 4, 2, 4, 9, 7, 3, 9, 7, 8};
         m_s.drawShell(10, m_corners, 46, prism);
       } else {
         static const OdInt32 bowTie[8] = {3, 0, 4, 1, 3, 4, 2, 3};
@@ -459,7 +480,8 @@ bool PlineDrawer::arc(unsigned i, unsigned end) {
         double sweep = ellipse.endAng() - ellipse.startAng();
         if (sweep < -1e-10) sweep += 2.0 * M_PI;
         m_s.drawCircularArc(ellipse.center(), ellipse.majorRadius(), ellipse.normal(),
-                            ellipse.startPoint() - ellipse.center(), sweep, kOdGiArcSimple, extrusion());
+                            ellipse.startPoint() - ellipse.center(), sweep, kOdGiArcSimple,
+                            extrusion());
       } else {
         m_s.drawEllipArc(ellipse, nullptr, kOdGiArcSimple, extrusion());
       }
@@ -489,7 +511,8 @@ bool PlineDrawer::arc(unsigned i, unsigned end) {
         if (m_xform->isUniScaledOrtho(OdGeTol(1e-10))) {
           width *= m_xform->scale();
         } else if (std::fabs(x.dotProduct(y)) <= 1e-10 && z.isZeroLength() &&
-                   std::fabs(x.length() - y.length()) <= 1e-10 && x.crossProduct(y).isParallelTo(ellipse.normal())) {
+                   std::fabs(x.length() - y.length()) <= 1e-10 &&
+                   x.crossProduct(y).isParallelTo(ellipse.normal())) {
           width *= x.length();
         } else {
           offer = false;
@@ -501,7 +524,8 @@ bool PlineDrawer::arc(unsigned i, unsigned end) {
       const unsigned n = samples.size();
       odGiWidenArcPoints(samples, s, e, arcRadius, ellipse.center());
       for (unsigned k = 0; k + 1 < n; ++k) {
-        const OdGePoint3d quad[4] = {samples[k], samples[k + 1], samples[2 * n - 2 - k], samples[2 * n - 1 - k]};
+        const OdGePoint3d quad[4] = {samples[k], samples[k + 1], samples[2 * n - 2 - k],
+                                     samples[2 * n - 1 - k]};
         m_s.drawPolygon(4, quad, normal(), extrusion());
       }
     }
@@ -522,8 +546,8 @@ bool PlineDrawer::arc(unsigned i, unsigned end) {
 
 }  // namespace
 
-void OdGiGeometrySimplifier::plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform, OdUInt32 firstSegment,
-                                       OdUInt32 numSegments) {
+void OdGiGeometrySimplifier::plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform,
+                                       OdUInt32 firstSegment, OdUInt32 numSegments) {
   const unsigned count = polyline.numVerts();
   unsigned end = numSegments;
   if (end == 0) {
@@ -535,8 +559,8 @@ void OdGiGeometrySimplifier::plineProc(const OdGiPolyline& polyline, const OdGeM
   if (numSegments == 0 && count == 1) {
     OdGePoint2d p;
     polyline.getPointAt(0, p);
-    OdGeMatrix3d plane = OdGeMatrix3d::planeToWorld(polyline.normal().isZeroLength() ? OdGeVector3d::kZAxis
-                                                                                        : polyline.normal());
+    OdGeMatrix3d plane = OdGeMatrix3d::planeToWorld(
+        polyline.normal().isZeroLength() ? OdGeVector3d::kZAxis : polyline.normal());
     if (xform) plane = *xform * plane;
     const OdGePoint3d point = plane * OdGePoint3d(p.x, p.y, polyline.elevation());
     OdGeVector3d extrusion = polyline.normal() * polyline.thickness();

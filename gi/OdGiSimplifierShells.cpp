@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
 #include "gi/OdGiContext.h"
 #include "gi/OdGiFill.h"
 #include "gi/OdGiGeometrySimplifier.h"
@@ -19,21 +18,22 @@ namespace {
 // replaced so that the generator can put the traits back when it ends.
 class AttributeApplier {
  public:
-  AttributeApplier(OdGiSubEntityTraits* traits, OdGiConveyorContext* context) : m_traits(traits), m_context(context) {}
+  AttributeApplier(OdGiSubEntityTraits* traits, OdGiConveyorContext* context)
+      : m_traits(traits), m_context(context) {}
   ~AttributeApplier() { restore(); }
 
   void setFaces(const OdGiFaceData* data, bool withMaterials) {
     m_face = data;
     m_faceMaterials = withMaterials;
-    m_active = data && (data->colors() || data->trueColors() || data->layerIds() || data->selectionMarkers() ||
-                        data->visibility() || data->transparency() ||
+    m_active = data && (data->colors() || data->trueColors() || data->layerIds() ||
+                        data->selectionMarkers() || data->visibility() || data->transparency() ||
                         (withMaterials && (data->materials() || data->mappers())));
     saveOnce();
   }
   void setEdges(const OdGiEdgeData* data) {
     m_edge = data;
-    m_active = data && (data->colors() || data->trueColors() || data->layerIds() || data->linetypeIds() ||
-                        data->selectionMarkers() || data->visibility());
+    m_active = data && (data->colors() || data->trueColors() || data->layerIds() ||
+                        data->linetypeIds() || data->selectionMarkers() || data->visibility());
     saveOnce();
   }
   bool active() const { return m_active; }
@@ -198,9 +198,10 @@ void forEachFace(const OdInt32* list, OdInt32 size, Visit visit) {
 
 }  // namespace
 
-void OdGiGeometrySimplifier::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
-                                       const OdInt32* faceList, const OdGiEdgeData* edgeData,
-                                       const OdGiFaceData* faceData, const OdGiVertexData* vertexData) {
+void OdGiGeometrySimplifier::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                       OdInt32 faceListSize, const OdInt32* faceList,
+                                       const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
+                                       const OdGiVertexData* vertexData) {
   if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
   // Devices read vertices by these indices without checking them: refuse a bad list here.
   for (long long at = 0; at < faceListSize;) {
@@ -229,11 +230,11 @@ void OdGiGeometrySimplifier::drawShell(OdInt32 numVertices, const OdGePoint3d* v
   if (edges) shellEdgesOut(faceListSize, faceList, edgeData, faceData);
 }
 
-void OdGiGeometrySimplifier::generateShellFill(const OdGiFill*, const OdGePoint3d*, OdInt32, const OdInt32*,
-                                               const OdGiFaceData*) {}
+void OdGiGeometrySimplifier::generateShellFill(const OdGiFill*, const OdGePoint3d*, OdInt32,
+                                               const OdInt32*, const OdGiFaceData*) {}
 
-void OdGiGeometrySimplifier::shellFacesOut(OdInt32 faceListSize, const OdInt32* faceList, const OdGiEdgeData*,
-                                           const OdGiFaceData* faceData) {
+void OdGiGeometrySimplifier::shellFacesOut(OdInt32 faceListSize, const OdInt32* faceList,
+                                           const OdGiEdgeData*, const OdGiFaceData* faceData) {
   if (!m_traits && m_context) m_traits = &m_context->subEntityTraits();
   AttributeApplier applier(m_traits, m_context);
   applier.setFaces(faceData, true);
@@ -251,7 +252,8 @@ OdGeVector3d OdGiGeometrySimplifier::fanNormal(OdInt32 count, const OdInt32* ind
   for (OdInt32 i = 0; i < count; ++i) checkIndex(indices[i]);
   const OdGePoint3d& p0 = m_vertices[indices[0]];
   for (OdInt32 k = 1; k + 1 < count; ++k) {
-    const OdGeVector3d c = (m_vertices[indices[k + 1]] - p0).crossProduct(m_vertices[indices[k]] - p0);
+    const OdGeVector3d c =
+        (m_vertices[indices[k + 1]] - p0).crossProduct(m_vertices[indices[k]] - p0);
     if (c.dotProduct(first) >= 0.0)
       first += c;
     else
@@ -263,7 +265,8 @@ OdGeVector3d OdGiGeometrySimplifier::fanNormal(OdInt32 count, const OdInt32* ind
   return length > 0.0 && std::isfinite(length) ? total / length : OdGeVector3d();
 }
 
-void OdGiGeometrySimplifier::shellFaceOut(OdInt32 faceListSize, const OdInt32* faceList, const OdGeVector3d* normal) {
+void OdGiGeometrySimplifier::shellFaceOut(OdInt32 faceListSize, const OdInt32* faceList,
+                                          const OdGeVector3d* normal) {
   const OdInt32 count = faceList[0];
   if (count < 3) {
     // Two vertices make a line; fewer nothing.
@@ -302,8 +305,8 @@ void OdGiGeometrySimplifier::shellFaceOut(OdInt32 faceListSize, const OdInt32* f
         const double t1 = (p1 - p0).dotProduct(d), t3 = (p3 - p0).dotProduct(d);
         const bool opposite = (s1 > tol && s3 < -tol) || (s1 < -tol && s3 > tol);
         const double cross = t1 + (t3 - t1) * (s1 / (s1 - s3));
-        if (opposite && std::min(t1, t3) <= diagonal + tol && std::max(t1, t3) >= -tol && cross >= -tol &&
-            cross <= diagonal + tol) {
+        if (opposite && std::min(t1, t3) <= diagonal + tol && std::max(t1, t3) >= -tol &&
+            cross >= -tol && cross <= diagonal + tol) {
           const OdInt32 first[3] = {faceList[1], faceList[2], faceList[3]};
           const OdInt32 second[3] = {faceList[1], faceList[3], faceList[4]};
           triangleFaceOut(first, output);
@@ -320,7 +323,8 @@ void OdGiGeometrySimplifier::shellFaceOut(OdInt32 faceListSize, const OdInt32* f
   OdGePoint2d* plane = m_planePoints.asArrayPtr();
   double depth = 0.0;
   bool haveDepth = false;
-  OdGeTess2 tess(static_cast<unsigned>(3 * faceListSize - 3), static_cast<unsigned>(2 * faceListSize - 2));
+  OdGeTess2 tess(static_cast<unsigned>(3 * faceListSize - 3),
+                 static_cast<unsigned>(2 * faceListSize - 2));
   for (OdInt32 at = 0; at < faceListSize;) {
     const OdInt32 n = std::abs(faceList[at]);
     if (at + 1 + n > faceListSize) break;
@@ -350,16 +354,19 @@ void OdGiGeometrySimplifier::shellFaceOut(OdInt32 faceListSize, const OdInt32* f
     OdGePoint3d points[3];
     for (int k = 0; k < 3; ++k) {
       const OdGePoint2d q = tess.point(indices[k]);
-      points[k] = indices[k] < m_vertexCount ? m_vertices[indices[k]] : toWorld * OdGePoint3d(q.x, q.y, depth);
+      points[k] = indices[k] < m_vertexCount ? m_vertices[indices[k]]
+                                             : toWorld * OdGePoint3d(q.x, q.y, depth);
     }
     polygonFaceOut(3, points, output);
   }
 }
 
 void OdGiGeometrySimplifier::shellEdgesOut(OdInt32 faceListSize, const OdInt32* faceList,
-                                           const OdGiEdgeData* edgeData, const OdGiFaceData* faceData) {
+                                           const OdGiEdgeData* edgeData,
+                                           const OdGiFaceData* faceData) {
   OdGiTraitsScope lineweight(m_traits, m_context);
-  if (m_renderMode == 0 && m_traits && (m_traits->currentDrawFlags() & OdGiSimplifierDrawFlags::kFillByFillType) &&
+  if (m_renderMode == 0 && m_traits &&
+      (m_traits->currentDrawFlags() & OdGiSimplifierDrawFlags::kFillByFillType) &&
       m_traits->currentLineWeight() != 0)
     lineweight.setLineWeight(0);
   AttributeApplier faces(m_traits, m_context);
@@ -408,7 +415,8 @@ void OdGiGeometrySimplifier::splitShellFacesOut(OdInt32 faceListSize, const OdIn
       if (faceData->colors()) m_traits->assignColorIndex(faceData->colors()[face]);
       if (faceData->trueColors()) m_traits->assignTrueColor(faceData->trueColors()[face]);
       if (faceData->layerIds()) m_traits->assignLayer(faceData->layerIds()[face]);
-      if (faceData->selectionMarkers()) m_traits->assignSelectionMarker(faceData->selectionMarkers()[face]);
+      if (faceData->selectionMarkers())
+        m_traits->assignSelectionMarker(faceData->selectionMarkers()[face]);
       if (faceData->visibility())
         m_traits->assignFillType(faceData->visibility()[face] ? kOdGiFillAlways : kOdGiFillNever);
       if (faceData->materials()) m_traits->assignMaterial(faceData->materials()[face]);
@@ -426,15 +434,17 @@ void OdGiGeometrySimplifier::splitShellFacesOut(OdInt32 faceListSize, const OdIn
       for (OdInt32 k = 0; k < n; ++k) edgeNumbers[static_cast<size_t>(k)] = edgeBase + k;
       indexedPolygonOut(faceList + at, edgeNumbers.data(), nullptr);
     }
-    for (OdInt32 r = at; r < at + extent; r += 1 + std::abs(faceList[r])) edgeBase += std::abs(faceList[r]);
+    for (OdInt32 r = at; r < at + extent; r += 1 + std::abs(faceList[r]))
+      edgeBase += std::abs(faceList[r]);
     return true;
   });
 }
 
 // ---- meshes ----
 
-void OdGiGeometrySimplifier::drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
-                                      const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
+void OdGiGeometrySimplifier::drawMesh(OdInt32 numRows, OdInt32 numColumns,
+                                      const OdGePoint3d* vertexList, const OdGiEdgeData* edgeData,
+                                      const OdGiFaceData* faceData,
                                       const OdGiVertexData* vertexData) {
   if (numRows <= 0 || numColumns <= 0 || !vertexList) return;
   const long long total = static_cast<long long>(numRows) * numColumns;
@@ -442,8 +452,8 @@ void OdGiGeometrySimplifier::drawMesh(OdInt32 numRows, OdInt32 numColumns, const
   const OdInt32 count = static_cast<OdInt32>(total);
   std::vector<OdGeVector3d> smooth;
   OdGiVertexData computed;
-  if ((m_renderMode == 4 || m_renderMode == 6) && (!vertexData || !vertexData->normals()) && numRows > 1 &&
-      numColumns > 1) {
+  if ((m_renderMode == 4 || m_renderMode == 6) && (!vertexData || !vertexData->normals()) &&
+      numRows > 1 && numColumns > 1) {
     smooth.assign(static_cast<size_t>(count), OdGeVector3d());
     auto v = [&](OdInt32 r, OdInt32 c) { return vertexList[r * numColumns + c]; };
     auto unit = [](OdGeVector3d x) {
@@ -456,7 +466,9 @@ void OdGiGeometrySimplifier::drawMesh(OdInt32 numRows, OdInt32 numColumns, const
       closedColumns = v(r, 0).isEqualTo(v(r, numColumns - 1), OdGeTol(tol));
     for (OdInt32 c = 0; c < numColumns && closedRows; ++c)
       closedRows = v(0, c).isEqualTo(v(numRows - 1, c), OdGeTol(tol));
-    auto add = [&](OdInt32 r, OdInt32 c, const OdGeVector3d& n) { smooth[static_cast<size_t>(r * numColumns + c)] += n; };
+    auto add = [&](OdInt32 r, OdInt32 c, const OdGeVector3d& n) {
+      smooth[static_cast<size_t>(r * numColumns + c)] += n;
+    };
     for (OdInt32 r = 0; r + 1 < numRows; ++r) {
       for (OdInt32 c = 0; c + 1 < numColumns; ++c) {
         const OdGeVector3d n =
@@ -489,7 +501,8 @@ void OdGiGeometrySimplifier::drawMesh(OdInt32 numRows, OdInt32 numColumns, const
   if (edges) meshEdgesOut(numRows, numColumns, edgeData, faceData);
 }
 
-void OdGiGeometrySimplifier::meshFacesOut(OdInt32 rows, OdInt32 columns, const OdGiFaceData* faceData) {
+void OdGiGeometrySimplifier::meshFacesOut(OdInt32 rows, OdInt32 columns,
+                                          const OdGiFaceData* faceData) {
   AttributeApplier applier(m_traits, m_context);
   applier.setFaces(faceData, true);
   const OdGeVector3d* normals = faceData ? faceData->normals() : nullptr;
@@ -504,18 +517,21 @@ void OdGiGeometrySimplifier::meshFacesOut(OdInt32 rows, OdInt32 columns, const O
   }
 }
 
-void OdGiGeometrySimplifier::meshQuadOut(OdInt32 a, OdInt32 b, OdInt32 c, OdInt32 d, const OdGeVector3d* normal) {
+void OdGiGeometrySimplifier::meshQuadOut(OdInt32 a, OdInt32 b, OdInt32 c, OdInt32 d,
+                                         const OdGeVector3d* normal) {
   const OdInt32 first[3] = {a, b, c};
   const OdInt32 second[3] = {d, c, b};
   triangleFaceOut(first, normal);
   triangleFaceOut(second, normal);
 }
 
-void OdGiGeometrySimplifier::meshEdgesOut(OdInt32 rows, OdInt32 columns, const OdGiEdgeData* edgeData,
+void OdGiGeometrySimplifier::meshEdgesOut(OdInt32 rows, OdInt32 columns,
+                                          const OdGiEdgeData* edgeData,
                                           const OdGiFaceData* faceData) {
   if (rows < 1 || columns < 1) return;
   OdGiTraitsScope lineweight(m_traits, m_context);
-  if (m_renderMode == 0 && m_traits && (m_traits->currentDrawFlags() & OdGiSimplifierDrawFlags::kFillByFillType) &&
+  if (m_renderMode == 0 && m_traits &&
+      (m_traits->currentDrawFlags() & OdGiSimplifierDrawFlags::kFillByFillType) &&
       m_traits->currentLineWeight() != 0)
     lineweight.setLineWeight(0);
   auto at = [columns](OdInt32 r, OdInt32 c) { return r * columns + c; };
@@ -536,11 +552,13 @@ void OdGiGeometrySimplifier::meshEdgesOut(OdInt32 rows, OdInt32 columns, const O
         if (edges.applyEdge(down(r, c))) segment(at(r, c), at(r + 1, c));
       }
       if (regenAborted()) return;
-      if (edges.applyEdge(down(r, columns - 1))) segment(at(r, columns - 1), at(r + 1, columns - 1));
+      if (edges.applyEdge(down(r, columns - 1)))
+        segment(at(r, columns - 1), at(r + 1, columns - 1));
     }
     for (OdInt32 c = 0; c + 1 < columns; ++c) {
       if (regenAborted()) return;
-      if (edges.applyEdge((rows - 1) * (columns - 1) + c)) segment(at(rows - 1, c), at(rows - 1, c + 1));
+      if (edges.applyEdge((rows - 1) * (columns - 1) + c))
+        segment(at(rows - 1, c), at(rows - 1, c + 1));
     }
     return;
   }
@@ -552,7 +570,8 @@ void OdGiGeometrySimplifier::meshEdgesOut(OdInt32 rows, OdInt32 columns, const O
       for (OdInt32 c = 0; c + 1 < columns; ++c, ++face) {
         if (regenAborted()) return;
         if (!faces.applyFace(face)) continue;
-        const OdInt32 outline[5] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c), at(r, c)};
+        const OdInt32 outline[5] = {at(r, c), at(r, c + 1), at(r + 1, c + 1), at(r + 1, c),
+                                    at(r, c)};
         indexedPolylineOut(5, outline);
       }
     }

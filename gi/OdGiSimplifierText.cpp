@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiPolyline.h"
@@ -23,13 +22,15 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGiRasterImage, OdRxObject)
 
 namespace {
 bool quickText(const OdGiGeometrySimplifier& s) {
-  return s.renderMode() == 0 && s.conveyorContext() && s.conveyorContext()->giContext().quickTextEnabled();
+  return s.renderMode() == 0 && s.conveyorContext() &&
+         s.conveyorContext()->giContext().quickTextEnabled();
 }
 bool shxStyle(const OdGiTextStyle* style) { return style && style->isShxFont(); }
 }  // namespace
 
-void OdGiGeometrySimplifier::drawText(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
-                                      const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
+void OdGiGeometrySimplifier::drawText(const OdGePoint3d& position, const OdGeVector3d& u,
+                                      const OdGeVector3d& v, const OdChar* msg, OdInt32 length,
+                                      bool raw, const OdGiTextStyle* style,
                                       const OdGeVector3d* extrusion) {
   if (m_context) m_context->onTextProcessing(position, u, v);
   if (quickText(*this)) {
@@ -48,8 +49,7 @@ void OdGiGeometrySimplifier::drawText(const OdGePoint3d& position, const OdGeVec
   m_options |= kTextRendering;
   try {
     if (m_traits) {
-      scope.setFillType(gi && gi->textFillEnabled() ? kOdGiFillAlways : kOdGiFillNever,
-                        nullptr);
+      scope.setFillType(gi && gi->textFillEnabled() ? kOdGiFillAlways : kOdGiFillNever, nullptr);
       scope.addDrawFlags(OdGiSimplifierDrawFlags::kFillByFillType);
     }
     if (gi) gi->renderText(this, position, u, v, msg, length, raw, style, extrusion);
@@ -61,8 +61,10 @@ void OdGiGeometrySimplifier::drawText(const OdGePoint3d& position, const OdGeVec
 }
 
 void OdGiGeometrySimplifier::drawTextWithExtents(const OdGePoint3d& position, const OdGeVector3d& u,
-                                                 const OdGeVector3d& v, const OdChar* msg, OdInt32 length, bool raw,
-                                                 const OdGiTextStyle* style, const OdGeVector3d* extrusion,
+                                                 const OdGeVector3d& v, const OdChar* msg,
+                                                 OdInt32 length, bool raw,
+                                                 const OdGiTextStyle* style,
+                                                 const OdGeVector3d* extrusion,
                                                  const void* passedOn) {
   if (!quickText(*this)) {
     drawText(position, u, v, msg, length, raw, style, extrusion);
@@ -84,19 +86,22 @@ void OdGiGeometrySimplifier::drawTextWithExtents(const OdGePoint3d& position, co
   drawPolygon(4, box, nullptr, shxStyle(style) ? extrusion : nullptr);
 }
 
-void OdGiGeometrySimplifier::drawShape(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
-                                       int shapeNumber, const OdGiTextStyle* style, const OdGeVector3d* extrusion) {
+void OdGiGeometrySimplifier::drawShape(const OdGePoint3d& position, const OdGeVector3d& u,
+                                       const OdGeVector3d& v, int shapeNumber,
+                                       const OdGiTextStyle* style, const OdGeVector3d* extrusion) {
   if (m_context) m_context->onTextProcessing(position, u, v);
   OdGiTraitsScope scope(m_traits, m_context);
   if (m_traits && !extrusion) scope.setFillType(kOdGiFillNever, nullptr);
-  if (m_context) m_context->giContext().renderShape(this, position, u, v, shapeNumber, style, extrusion);
+  if (m_context)
+    m_context->giContext().renderShape(this, position, u, v, shapeNumber, style, extrusion);
 }
 
 // ---- TrueType outlines ----
 
 namespace {
 bool samePoint(const OdGePoint3d& a, const OdGePoint3d& b) {
-  return std::fabs(a.x - b.x) <= 1e-10 && std::fabs(a.y - b.y) <= 1e-10 && std::fabs(a.z - b.z) <= 1e-10;
+  return std::fabs(a.x - b.x) <= 1e-10 && std::fabs(a.y - b.y) <= 1e-10 &&
+         std::fabs(a.z - b.z) <= 1e-10;
 }
 
 // Segments of a cubic: the arc step rule with the control polygon's turning in place of the
@@ -124,8 +129,8 @@ OdGePoint3d bezier(const OdGePoint3d* b, double t) {
 }  // namespace
 
 void OdGiGeometrySimplifier::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList,
-                                             OdInt32 faceListSize, const OdInt32* faceList, const void* passedOn,
-                                             const OdGiFaceData* faceData) {
+                                             OdInt32 faceListSize, const OdInt32* faceList,
+                                             const void* passedOn, const OdGiFaceData* faceData) {
   if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
   const OdUInt8* flags = static_cast<const OdUInt8*>(passedOn);
   const double deviation = deviationFor(kOdGiMaxDevForCurve, vertexList[0]);
@@ -159,8 +164,8 @@ void OdGiGeometrySimplifier::drawTtfPolygons(OdInt32 numVertices, const OdGePoin
           pending[held++] = vertexList[index];
           if (held == 3) {
             held = 0;
-            const OdGePoint3d b[4] = {contour.empty() ? pending[0] : contour.back(), pending[0], pending[1],
-                                      pending[2]};
+            const OdGePoint3d b[4] = {contour.empty() ? pending[0] : contour.back(), pending[0],
+                                      pending[1], pending[2]};
             const int segments = cubicSegments(b, deviation);
             for (int j = 1; j < segments; ++j) take(bezier(b, double(j) / segments));
             take(b[3]);
@@ -189,16 +194,17 @@ void OdGiGeometrySimplifier::drawTtfPolygons(OdInt32 numVertices, const OdGePoin
   if (faces.empty()) return;
   // drawShell binds the points; keep our own copy so that nested tessellation cannot move them.
   const OdGePoint3dArray points = m_curvePoints;
-  drawShell(static_cast<OdInt32>(points.size()), points.getPtr(), static_cast<OdInt32>(faces.size()), faces.getPtr(),
-            nullptr, faceData, nullptr);
+  drawShell(static_cast<OdInt32>(points.size()), points.getPtr(),
+            static_cast<OdInt32>(faces.size()), faces.getPtr(), nullptr, faceData, nullptr);
 }
 
 // ---- raster frames ----
 
-void OdGiGeometrySimplifier::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                                             const OdGiRasterImage* image, const OdGePoint2d* uvBoundary,
-                                             OdUInt32 numBoundPts, bool transparency, double brightness,
-                                             double contrast, double fade) {
+void OdGiGeometrySimplifier::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u,
+                                             const OdGeVector3d& v, const OdGiRasterImage* image,
+                                             const OdGePoint2d* uvBoundary, OdUInt32 numBoundPts,
+                                             bool transparency, double brightness, double contrast,
+                                             double fade) {
   if (!image) return;
   if (image->rowByteSize() == 0) return;
   rasterImageOut(origin, u, v, image, transparency, brightness, contrast, fade);
@@ -225,13 +231,16 @@ void OdGiGeometrySimplifier::drawRasterImage(const OdGePoint3d& origin, const Od
     for (OdUInt32 i = 0; i + 1 < n && !crossing; ++i) {
       for (OdUInt32 j = i + 2; j + 1 < n && !crossing; ++j) {
         if (i == 0 && j + 2 == n) continue;
-        OdGeLineSeg3d a(OdGePoint3d(uvBoundary[i].x, uvBoundary[i].y, 0), OdGePoint3d(uvBoundary[i + 1].x, uvBoundary[i + 1].y, 0));
-        OdGeLineSeg3d b(OdGePoint3d(uvBoundary[j].x, uvBoundary[j].y, 0), OdGePoint3d(uvBoundary[j + 1].x, uvBoundary[j + 1].y, 0));
+        OdGeLineSeg3d a(OdGePoint3d(uvBoundary[i].x, uvBoundary[i].y, 0),
+                        OdGePoint3d(uvBoundary[i + 1].x, uvBoundary[i + 1].y, 0));
+        OdGeLineSeg3d b(OdGePoint3d(uvBoundary[j].x, uvBoundary[j].y, 0),
+                        OdGePoint3d(uvBoundary[j + 1].x, uvBoundary[j + 1].y, 0));
         OdGePoint3d x;
         crossing = a.intersectWith(b, x);
       }
     }
-    for (OdUInt32 i = n; i-- > 0;) points.append(toWorld(uvBoundary[i].x + 0.5, uvBoundary[i].y + 0.5));
+    for (OdUInt32 i = n; i-- > 0;)
+      points.append(toWorld(uvBoundary[i].x + 0.5, uvBoundary[i].y + 0.5));
   }
 
   OdGiTraitsScope scope(m_traits, m_context);
@@ -270,8 +279,9 @@ void OdGiGeometrySimplifier::drawRasterImage(const OdGePoint3d& origin, const Od
         std::vector<OdGeVector3d> normals(faceList.size() / 4 + 1, normal);
         OdGiFaceData faceData;
         faceData.setNormals(normals.data());
-        drawShell(static_cast<OdInt32>(world.size()), world.getPtr(), static_cast<OdInt32>(faceList.size()),
-                  faceList.getPtr(), nullptr, &faceData, nullptr);
+        drawShell(static_cast<OdInt32>(world.size()), world.getPtr(),
+                  static_cast<OdInt32>(faceList.size()), faceList.getPtr(), nullptr, &faceData,
+                  nullptr);
       }
     }
   } catch (...) {

@@ -9,7 +9,8 @@
 
 class OdGiTraitsScope {
  public:
-  OdGiTraitsScope(OdGiSubEntityTraits* traits, OdGiConveyorContext* context) : m_traits(traits), m_context(context) {}
+  OdGiTraitsScope(OdGiSubEntityTraits* traits, OdGiConveyorContext* context)
+      : m_traits(traits), m_context(context) {}
   ~OdGiTraitsScope() { restore(); }
   OdGiTraitsScope(const OdGiTraitsScope&) = delete;
   OdGiTraitsScope& operator=(const OdGiTraitsScope&) = delete;

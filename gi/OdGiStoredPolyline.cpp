@@ -1,5 +1,4 @@
 #include "gi/OdGiStoredPolyline.h"
-
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 
@@ -86,7 +85,9 @@ void OdGiRPlPlineProc::getArcSegAt(unsigned int index, OdGeCircArc3d& arc) const
   arc.set(center, n, ref, flat.radius(), flat.startAng(), flat.endAng());
 }
 
-void OdGiRPlPlineProc::getPointAt(unsigned int index, OdGePoint2d& point) const { point = at(index).start; }
+void OdGiRPlPlineProc::getPointAt(unsigned int index, OdGePoint2d& point) const {
+  point = at(index).start;
+}
 
 double OdGiRPlPlineProc::getBulgeAt(unsigned int index) const { return at(index).bulge; }
 

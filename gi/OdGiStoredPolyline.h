@@ -5,7 +5,6 @@
 #pragma once
 
 #include <vector>
-
 #include "gi/OdGiPolyline.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 

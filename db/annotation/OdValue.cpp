@@ -12,21 +12,6 @@
 namespace {
 constexpr int kR2007 = 26;  // the version from which values carry their state, unit and texts
 
-// Bytes whose count comes from the file: the buffer grows only as far as bytes arrive, so a
-// damaged count cannot make it allocate more than the data holds.
-std::vector<OdUInt8> readCountedBytes(OdDbDwgFiler* filer, OdInt32 count) {
-  if (count < 0) throw OdError(eDwgObjectImproperlyRead);
-  std::vector<OdUInt8> bytes;
-  constexpr OdInt32 kChunk = 4096;
-  for (OdInt32 done = 0; done < count;) {
-    const OdInt32 step = std::min(kChunk, count - done);
-    bytes.resize(std::size_t(done + step));
-    filer->rdBytes(bytes.data() + done, OdUInt32(step));
-    done += step;
-  }
-  return bytes;
-}
-
 int codePageOf(const OdDbDwgFiler* filer) {
   OdDbDatabase* db = filer->database();
   const int codePage = db ? int(db->getDWGCODEPAGE()) : int(CP_UNDEFINED);
@@ -173,7 +158,7 @@ void OdValue::readDwgValue(OdDbDwgFiler* filer, bool r2007Form) {
     case kDouble: m_payload = filer->rdDouble(); break;
     case kString:
     case kGeneral: {
-      const std::vector<OdUInt8> bytes = readCountedBytes(filer, filer->rdInt32());
+      const std::vector<OdUInt8> bytes = filer->rdCountedBytes(filer->rdInt32());
       std::u16string text;
       if (r2007Form || filer->filerType() != OdDb::kFileFiler) {
         const std::size_t units = bytes.size() / 2;
@@ -189,17 +174,17 @@ void OdValue::readDwgValue(OdDbDwgFiler* filer, bool r2007Form) {
       break;
     }
     case kDate: {
-      const std::vector<OdUInt8> bytes = readCountedBytes(filer, filer->rdInt32());
+      const std::vector<OdUInt8> bytes = filer->rdCountedBytes(filer->rdInt32());
       m_payload = bytes.empty() ? OdInt64(0) : dateFromBytes(bytes, r2007Form);
       break;
     }
     case kPoint: {
-      const std::vector<OdUInt8> bytes = readCountedBytes(filer, filer->rdInt32());
+      const std::vector<OdUInt8> bytes = filer->rdCountedBytes(filer->rdInt32());
       m_payload = OdGePoint2d(doubleAt(bytes, 0), doubleAt(bytes, 1));
       break;
     }
     case k3dPoint: {
-      const std::vector<OdUInt8> bytes = readCountedBytes(filer, filer->rdInt32());
+      const std::vector<OdUInt8> bytes = filer->rdCountedBytes(filer->rdInt32());
       m_payload = OdGePoint3d(doubleAt(bytes, 0), doubleAt(bytes, 1), doubleAt(bytes, 2));
       break;
     }

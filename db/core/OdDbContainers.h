@@ -9,7 +9,6 @@
 
 #include <utility>
 #include <vector>
-
 #include "db/core/OdDbObject.h"
 #include "platform/kernel/OdString.h"
 
@@ -62,6 +61,27 @@ class OdDbEntryDictionary {
   virtual OdDbObjectId defaultEntryId() const { return OdDbObjectId(); }
 };
 
+// A header variable kept as a named entry of "AcDbVariableDictionary": its value as text.
+class OdDbVariableEntry {
+ public:
+  virtual ~OdDbVariableEntry() = default;
+  virtual OdString variableText() const = 0;
+};
+
+// A block record that a layout draws (model and paper space): the layout's id, or null.
+class OdDbLayoutBlock {
+ public:
+  virtual ~OdDbLayoutBlock() = default;
+  virtual OdDbObjectId layoutObjectId() const = 0;
+};
+
+// A layout: the overall viewport of its paper space (the first of its viewports), or null.
+class OdDbLayoutViewports {
+ public:
+  virtual ~OdDbLayoutViewports() = default;
+  virtual OdDbObjectId overallViewportObjectId() const = 0;
+};
+
 inline OdDbRecordTable* odDbRecordTable(OdDbObject* object) {
   return dynamic_cast<OdDbRecordTable*>(object);
 }
@@ -70,4 +90,13 @@ inline OdDbNamedRecord* odDbNamedRecord(OdDbObject* object) {
 }
 inline OdDbEntryDictionary* odDbEntryDictionary(OdDbObject* object) {
   return dynamic_cast<OdDbEntryDictionary*>(object);
+}
+inline const OdDbVariableEntry* odDbVariableEntry(const OdDbObject* object) {
+  return dynamic_cast<const OdDbVariableEntry*>(object);
+}
+inline const OdDbLayoutBlock* odDbLayoutBlock(const OdDbObject* object) {
+  return dynamic_cast<const OdDbLayoutBlock*>(object);
+}
+inline const OdDbLayoutViewports* odDbLayoutViewports(const OdDbObject* object) {
+  return dynamic_cast<const OdDbLayoutViewports*>(object);
 }

@@ -1,7 +1,5 @@
 #include "db/core/OdDbDatabase.h"
-
 #include <new>
-
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDrawingClasses.h"
@@ -134,7 +132,10 @@ OdDbObjectId OdDbDatabase::getOdDbObjectId(OdUInt64 handle) const {
 
 OdUInt64 OdDbDatabase::nextFreeHandle() const {
   const OdUInt64 next = m_pDbImpl->m_idMap->nextHandle();
-  return m_pDbImpl->m_handseed > next ? m_pDbImpl->m_handseed : next;
+  // A seed read from a damaged file may stand at the top of the range, where nothing follows.
+  const OdUInt64 seed =
+      m_pDbImpl->m_handseed < OdDbIdMap::kHandleCeiling ? m_pDbImpl->m_handseed : 0;
+  return seed > next ? seed : next;
 }
 
 OdUInt64 OdDbDatabase::handseed() const { return m_pDbImpl->m_handseed; }
@@ -271,6 +272,7 @@ bool OdDbDatabase::isBeingLoaded() const { return m_pDbImpl->m_beingLoaded; }
 
 void OdDbDatabase::setBeingLoaded(bool loading, int version, int loaderKind) {
   m_pDbImpl->m_beingLoaded = loading;
+  m_pDbImpl->m_loadLayerNames.clear();
   if (loading) {
     m_pDbImpl->m_loadedVersion = version;
     m_pDbImpl->m_loaderKind = loaderKind;

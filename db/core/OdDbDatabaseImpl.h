@@ -5,9 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
-
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbIdMap.h"
@@ -104,6 +104,10 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdRxObjectPtr m_currentAnnotationScale;
   OdInt32 m_annotativeCount = 0;
   bool m_beingLoaded = false;
+  // Layers found by name while the database is being loaded: entities name their layer one by
+  // one, and a load meets the same few names again and again. Only finds are kept (a name not
+  // found yet may be added later); emptied when a load starts or ends.
+  std::unordered_map<OdString, OdDbObjectId> m_loadLayerNames;
   int m_multiThreadMode = 0;
   // Depth of the transactions begun through the graphics system's database extension.
   int m_transactionDepth = 0;
@@ -130,7 +134,9 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   bool m_makingDefaultContent = false;
   int multiThreadedMode() const { return m_multiThreadMode; }
   // Bit 0x2 of the change-state word: undo is recorded only while it is set.
-  void setUndoRecordingFlag(bool on) { m_changeState = on ? (m_changeState | 0x2u) : (m_changeState & ~0x2u); }
+  void setUndoRecordingFlag(bool on) {
+    m_changeState = on ? (m_changeState | 0x2u) : (m_changeState & ~0x2u);
+  }
 
   // File version and maintenance version of the drawing (33 and 4 for a new one), and those of
   // the file it was last read from.
@@ -150,7 +156,7 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
     double reals[4] = {412148564080.0, 1.0, 1.0, 1.0};
     OdString texts[4] = {OdString(u"m"), OdString(), OdString(), OdString()};
     OdInt32 longs[2] = {0, 0};
-    OdInt16 oldShort = 0;  // files before AC1500
+    OdInt16 oldShort = 0;                      // files before AC1500
     OdDbObjectId currentViewportEntityHeader;  // files before AC1018
     OdDbObjectId modelOrthoRefUcs;
     OdDbObjectId paperOrthoRefUcs;
@@ -163,8 +169,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // Object-valued header variables that a file names (or gives by handle) before their objects
   // are read; odDbResolveHeaderVariableNames sets them once the tables and objects exist.
   struct PendingHeaderRef {
-    OdString variable;  // "CLAYER", "DIMBLK", ...
-    OdString name;      // the record or entry name, when given by name
+    OdString variable;    // "CLAYER", "DIMBLK", ...
+    OdString name;        // the record or entry name, when given by name
     OdUInt64 handle = 0;  // the object's handle, when given by handle
   };
   std::vector<PendingHeaderRef> m_pendingHeaderNames;

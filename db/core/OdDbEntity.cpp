@@ -1,5 +1,4 @@
 #include "db/core/OdDbEntity.h"
-
 #include "db/core/OdDbClassBinding.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDrawingClasses.h"
@@ -39,17 +38,21 @@ bool isHiddenLayer(const OdDbObjectId& layerId) {
 void OdDbEntity::setLayer(const OdDbObjectId& layerId) {
   assertWriteEnabled();
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
-  if (isHiddenLayer(layerId) || isHiddenLayer(record->m_layerId)) throw OdError(eHiddenLayerNotAllowed);
+  if (isHiddenLayer(layerId) || isHiddenLayer(record->m_layerId))
+    throw OdError(eHiddenLayerNotAllowed);
   record->m_layerId = layerId;
   if (!record->m_pDatabase && !layerId.isNull()) record->m_pDatabase = layerId.databaseOfStub();
 }
 
-OdResult OdDbEntity::setLayerId(const OdDbObjectId& layerId, bool, bool allowHidden) {
+OdResult OdDbEntity::setLayerId(const OdDbObjectId& layerId, bool propagate, bool allowHidden) {
   assertWriteEnabled();
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
-  if (!allowHidden && (isHiddenLayer(layerId) || isHiddenLayer(record->m_layerId))) return eHiddenLayerNotAllowed;
+  if (!allowHidden && (isHiddenLayer(layerId) || isHiddenLayer(record->m_layerId)))
+    return eHiddenLayerNotAllowed;
   record->m_layerId = layerId;
   if (!record->m_pDatabase && !layerId.isNull()) record->m_pDatabase = layerId.databaseOfStub();
+  record->propagateToOwned(
+      propagate, [&](OdDbEntity* owned) { owned->setLayerId(layerId, true, allowHidden); });
   return eOk;
 }
 

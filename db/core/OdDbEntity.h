@@ -7,8 +7,8 @@
 #include "db/core/OdDbEntityEditTypes.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbObject.h"
-#include "platform/kernel/OdResult.h"
 #include "platform/ge/OdGeVector3d.h"
+#include "platform/kernel/OdResult.h"
 
 class OdGePlane;
 class OdDbEntity;
@@ -65,7 +65,8 @@ class OdDbEntity : public OdDbObject {
   // 0 by layer, 1 by block, 2 dictionary default, 3 by id (the id comes back through `id`).
   OdInt8 plotStyleNameType(OdDbObjectId* id = nullptr) const;
   // Stores the type, and the id only for type 3; any type outside 0..3 answers 5.
-  OdResult setPlotStyleNameType(OdInt8 type, const OdDbObjectId& id = OdDbObjectId(), bool propagate = true);
+  OdResult setPlotStyleNameType(OdInt8 type, const OdDbObjectId& id = OdDbObjectId(),
+                                bool propagate = true);
 
   // A null material reads, by the material kind, as nothing (no database) or stays null.
   OdDbObjectId materialId() const;
@@ -92,7 +93,8 @@ class OdDbEntity : public OdDbObject {
 
   // ---- properties by name, database current values ----
   // 122 without database, 26 when the layer table has no such name; else setLayerId.
-  OdResult setLayerByName(const OdString& layerName, bool propagate = true, bool allowHidden = false);
+  OdResult setLayerByName(const OdString& layerName, bool propagate = true,
+                          bool allowHidden = false);
   // Throw 122 without database, 37 "Invalid Symbol Table name" for a name that is not there.
   void setLinetypeByName(const OdString& linetypeName, bool propagate = true);
   void setMaterialByName(const OdString& materialName, bool propagate = true);
@@ -110,6 +112,9 @@ class OdDbEntity : public OdDbObject {
   void applyDatabaseCurrentProperties(OdDbDatabase* database = nullptr, bool propagate = true);
   // Called last by applyDatabaseCurrentProperties; classes add their own current values.
   virtual void applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate);
+  // The object part, then the common properties: plot style, colour, linetype scale, linetype,
+  // layer and material; each error is reported and, when the audit fixes, repaired.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
 
   // ---- file fields of the entity part ----
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
@@ -136,8 +141,8 @@ class OdDbEntity : public OdDbObject {
   void list() const;
   void highlight(bool on = true, const OdDbFullSubentPath* path = nullptr, bool all = false) const;
   OdResult getOsnapPointsA(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
-                           const OdGePoint3d& lastPoint, const OdGeMatrix3d& viewXform, OdGePoint3dArray& snapPoints,
-                           OdIntArray& geometryIds) const;
+                           const OdGePoint3d& lastPoint, const OdGeMatrix3d& viewXform,
+                           OdGePoint3dArray& snapPoints, OdIntArray& geometryIds) const;
   OdResult getOsnapPointsB(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
                            const OdGePoint3d& lastPoint, const OdGeMatrix3d& viewXform,
                            OdGePoint3dArray& snapPoints) const;
@@ -153,19 +158,22 @@ class OdDbEntity : public OdDbObject {
   bool cloneForDragging();
   bool hideForDragging() const;
   OdResult getCompoundObjectTransform(OdGeMatrix3d& xform) const;
-  OdResult intersectWithA(const OdDbEntity* other, OdDb::Intersect type, const OdGePlane& projectionPlane,
-                          OdGePoint3dArray& points, OdGsMarker thisMarker = 0, OdGsMarker otherMarker = 0) const;
+  OdResult intersectWithA(const OdDbEntity* other, OdDb::Intersect type,
+                          const OdGePlane& projectionPlane, OdGePoint3dArray& points,
+                          OdGsMarker thisMarker = 0, OdGsMarker otherMarker = 0) const;
   OdResult intersectWithB(const OdDbEntity* other, OdDb::Intersect type, OdGePoint3dArray& points,
                           OdGsMarker thisMarker = 0, OdGsMarker otherMarker = 0) const;
-  OdResult getSubentPathsAtGsMarker(OdDb::SubentType type, OdGsMarker marker, const OdGePoint3d& pickPoint,
-                                    const OdGeMatrix3d& viewXform, OdDbFullSubentPathArray& paths,
+  OdResult getSubentPathsAtGsMarker(OdDb::SubentType type, OdGsMarker marker,
+                                    const OdGePoint3d& pickPoint, const OdGeMatrix3d& viewXform,
+                                    OdDbFullSubentPathArray& paths,
                                     const OdDbObjectIdArray* insertStack = nullptr) const;
   OdResult getGsMarkersAtSubentPath(const OdDbFullSubentPath& path, OdGsMarkerArray& markers) const;
   OdResult getGripPointsAtSubentPath(const OdDbFullSubentPath& path, OdDbGripDataPtrArray& grips,
-                                     double viewUnitSize, int gripSize, const OdGeVector3d& viewDirection,
-                                     OdUInt32 flags) const;
-  OdResult moveGripPointsAtSubentPaths(const OdDbFullSubentPathArray& paths, const OdDbVoidPtrArray& appData,
-                                       const OdGeVector3d& offset, OdUInt32 flags);
+                                     double viewUnitSize, int gripSize,
+                                     const OdGeVector3d& viewDirection, OdUInt32 flags) const;
+  OdResult moveGripPointsAtSubentPaths(const OdDbFullSubentPathArray& paths,
+                                       const OdDbVoidPtrArray& appData, const OdGeVector3d& offset,
+                                       OdUInt32 flags);
   OdResult addSubentPaths(const OdDbFullSubentPathArray& paths);
   OdResult deleteSubentPaths(const OdDbFullSubentPathArray& paths);
   OdDbEntityPtr subentityObject(const OdDbFullSubentPath& path) const;
@@ -175,7 +183,8 @@ class OdDbEntity : public OdDbObject {
   void subentityOperationB(const OdDbFullSubentPath& path, OdRxObject* data);
   // Explodes the entity and appends the pieces (each given the entity's extended data) to the
   // owner block; their ids go to `outIds`. On an error nothing is appended.
-  virtual OdResult explodeIntoOwner(OdDbObject* ownerBlock, OdDbObjectIdArray* outIds = nullptr) const;
+  virtual OdResult explodeIntoOwner(OdDbObject* ownerBlock,
+                                    OdDbObjectIdArray* outIds = nullptr) const;
   // What the entity draws into its proxy graphics for a file version; the base draws its world
   // graphics.
   virtual void drawForProxy(OdGiWorldDraw* worldDraw, int version) const;
@@ -196,43 +205,57 @@ class OdDbEntity : public OdDbObject {
   virtual bool cloneForDraggingDefault();
   virtual bool hideForDraggingDefault() const;
   virtual void gripStatusDefault(int status);
-  virtual OdResult getOsnapPointsADefault(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
-                                          const OdGePoint3d& lastPoint, const OdGeMatrix3d& viewXform,
-                                          OdGePoint3dArray& snapPoints, OdIntArray& geometryIds) const;
-  virtual OdResult getOsnapPointsBDefault(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
-                                          const OdGePoint3d& lastPoint, const OdGeMatrix3d& viewXform,
+  virtual OdResult getOsnapPointsADefault(OdDb::OsnapMode mode, OdGsMarker marker,
+                                          const OdGePoint3d& pickPoint,
+                                          const OdGePoint3d& lastPoint,
+                                          const OdGeMatrix3d& viewXform,
+                                          OdGePoint3dArray& snapPoints,
+                                          OdIntArray& geometryIds) const;
+  virtual OdResult getOsnapPointsBDefault(OdDb::OsnapMode mode, OdGsMarker marker,
+                                          const OdGePoint3d& pickPoint,
+                                          const OdGePoint3d& lastPoint,
+                                          const OdGeMatrix3d& viewXform,
                                           OdGePoint3dArray& snapPoints) const;
   virtual bool isContentSnappableDefault() const;
-  virtual OdResult getGripDataDefault(OdDbGripDataPtrArray& grips, double viewUnitSize, int gripSize,
-                                      const OdGeVector3d& viewDirection, int flags) const;
+  virtual OdResult getGripDataDefault(OdDbGripDataPtrArray& grips, double viewUnitSize,
+                                      int gripSize, const OdGeVector3d& viewDirection,
+                                      int flags) const;
   virtual OdResult getGripPointsDefault(OdGePoint3dArray& points) const;
-  virtual OdResult moveGripDataDefault(const OdDbVoidPtrArray& grips, const OdGeVector3d& offset, int flags);
+  virtual OdResult moveGripDataDefault(const OdDbVoidPtrArray& grips, const OdGeVector3d& offset,
+                                       int flags);
   virtual OdResult moveGripPointsAtDefault(const OdIntArray& indices, const OdGeVector3d& offset);
   virtual OdResult getStretchPointsDefault(OdGePoint3dArray& points) const;
-  virtual OdResult moveStretchPointsAtDefault(const OdIntArray& indices, const OdGeVector3d& offset);
+  virtual OdResult moveStretchPointsAtDefault(const OdIntArray& indices,
+                                              const OdGeVector3d& offset);
   virtual OdResult intersectWithADefault(const OdDbEntity* other, OdDb::Intersect type,
                                          const OdGePlane& projectionPlane, OdGePoint3dArray& points,
                                          OdGsMarker thisMarker, OdGsMarker otherMarker) const;
-  virtual OdResult intersectWithBDefault(const OdDbEntity* other, OdDb::Intersect type, OdGePoint3dArray& points,
-                                         OdGsMarker thisMarker, OdGsMarker otherMarker) const;
+  virtual OdResult intersectWithBDefault(const OdDbEntity* other, OdDb::Intersect type,
+                                         OdGePoint3dArray& points, OdGsMarker thisMarker,
+                                         OdGsMarker otherMarker) const;
   virtual void highlightInGs(bool on, const OdDbFullSubentPath* path, bool all) const;
   // 0 with valid extents of the entity's graphics, 212 "Null extents" otherwise.
   virtual OdResult computeGeometricExtents(OdGeExtents3d& extents) const;
   virtual OdResult addSubentPathsDefault(const OdDbFullSubentPathArray& paths);
   virtual OdResult deleteSubentPathsDefault(const OdDbFullSubentPathArray& paths);
   virtual OdResult moveGripPointsAtSubentPathsDefault(const OdDbFullSubentPathArray& paths,
-                                                      const OdDbVoidPtrArray& appData, const OdGeVector3d& offset,
-                                                      OdUInt32 flags);
-  virtual OdResult getGripPointsAtSubentPathDefault(const OdDbFullSubentPath& path, OdDbGripDataPtrArray& grips,
+                                                      const OdDbVoidPtrArray& appData,
+                                                      const OdGeVector3d& offset, OdUInt32 flags);
+  virtual OdResult getGripPointsAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                                    OdDbGripDataPtrArray& grips,
                                                     double viewUnitSize, int gripSize,
-                                                    const OdGeVector3d& viewDirection, OdUInt32 flags) const;
+                                                    const OdGeVector3d& viewDirection,
+                                                    OdUInt32 flags) const;
   virtual OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
-                                                   const OdGePoint3d& pickPoint, const OdGeMatrix3d& viewXform,
+                                                   const OdGePoint3d& pickPoint,
+                                                   const OdGeMatrix3d& viewXform,
                                                    OdDbFullSubentPathArray& paths,
                                                    const OdDbObjectIdArray* insertStack) const;
-  virtual OdResult getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path, OdGsMarkerArray& markers) const;
+  virtual OdResult getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                                   OdGsMarkerArray& markers) const;
   virtual OdDbEntityPtr subentityObjectDefault(const OdDbFullSubentPath& path) const;
-  virtual OdResult transformSubentPathsByDefault(const OdDbFullSubentPathArray& paths, const OdGeMatrix3d& xform);
+  virtual OdResult transformSubentPathsByDefault(const OdDbFullSubentPathArray& paths,
+                                                 const OdGeMatrix3d& xform);
   virtual OdResult subentityOperationCDefault(const OdDbFullSubentPath& path, OdRxObject* data);
   virtual OdResult subentityOperationADefault(const OdDbFullSubentPath& path, OdRxObject* data);
   virtual void subentityOperationBDefault(const OdDbFullSubentPath& path, OdRxObject* data);
@@ -279,7 +302,8 @@ void odSetAnnotativeXData(OdDbObject* object, const OdString& appName);
 // Puts an annotative entity on the per-scale layer "<layer> @ <scale>" that represents it in
 // files without annotation scaling; the layer is made when missing. `drawingPerPaper` is the
 // scale's drawing units per paper unit (100 for 1:100), which names the layer.
-void odDecomposeToScaleLayer(OdDbEntity* entity, const OdDbObjectId& scaleId, double drawingPerPaper);
+void odDecomposeToScaleLayer(OdDbEntity* entity, const OdDbObjectId& scaleId,
+                             double drawingPerPaper);
 
 class OdDbCurve : public OdDbEntity {
  public:

@@ -21,7 +21,9 @@ OdDbObjectId entryOf(const OdDbObjectId& dictionaryId, const OdString& name) {
   return entries ? entries->findIdByName(name) : OdDbObjectId();
 }
 
-OdDbDatabase* databaseOf(const OdDbEntity* entity) { return OdDbEntityImpl::getImpl(entity)->m_pDatabase; }
+OdDbDatabase* databaseOf(const OdDbEntity* entity) {
+  return OdDbEntityImpl::getImpl(entity)->m_pDatabase;
+}
 }  // namespace
 
 OdResult OdDbEntity::setLayerByName(const OdString& layerName, bool propagate, bool allowHidden) {
@@ -54,8 +56,10 @@ OdResult OdDbEntity::setPlotStyleNameByName(const OdString& plotStyleName, bool 
   if (odDbEntityCurrentValues(db).colorDependentPlotStyles) return ePlotStyleInColorDependentMode;
   const OdDbObjectId found = entryOf(db->idOfPlotStyleNameDictionary(true), plotStyleName);
   if (!found.isNull()) return setPlotStyleNameType(3, found, propagate);
-  if (plotStyleName.iCompare(u"ByLayer") == 0) return setPlotStyleNameType(0, OdDbObjectId(), propagate);
-  if (plotStyleName.iCompare(u"ByBlock") == 0) return setPlotStyleNameType(1, OdDbObjectId(), propagate);
+  if (plotStyleName.iCompare(u"ByLayer") == 0)
+    return setPlotStyleNameType(0, OdDbObjectId(), propagate);
+  if (plotStyleName.iCompare(u"ByBlock") == 0)
+    return setPlotStyleNameType(1, OdDbObjectId(), propagate);
   OdDbObjectId added;
   const OdResult result = odPlotStyleNameIdFor(db, plotStyleName, added);
   if (result != eOk) return result;
@@ -94,7 +98,8 @@ void OdDbEntity::applyDatabaseCurrentProperties(OdDbDatabase* database, bool pro
   record->m_pDatabase = db;
   const OdDbEntityCurrentValues current = odDbEntityCurrentValues(db);
 
-  if (record->m_layerId.isNull()) record->m_layerId = current.layer.isNull() ? db->idOfLayerZero() : current.layer;
+  if (record->m_layerId.isNull())
+    record->m_layerId = current.layer.isNull() ? db->idOfLayerZero() : current.layer;
   if (record->m_linetypeId.isNull())
     record->m_linetypeId = current.linetype.isNull() ? db->idOfByLayerLinetype() : current.linetype;
   if (record->m_materialId.isNull() && !current.material.isNull()) {
@@ -103,7 +108,8 @@ void OdDbEntity::applyDatabaseCurrentProperties(OdDbDatabase* database, bool pro
   }
 
   if (!record->isMarked(OdDbEntityImpl::kColorSet)) setColor(current.color, false);
-  if (!record->isMarked(OdDbEntityImpl::kLinetypeScaleSet)) record->m_linetypeScale = current.linetypeScale;
+  if (!record->isMarked(OdDbEntityImpl::kLinetypeScaleSet))
+    record->m_linetypeScale = current.linetypeScale;
   if (!record->isMarked(OdDbEntityImpl::kLineweightSet)) {
     const OdUInt8 index = odDbEntityIndexOfLineweight(current.lineweight);
     record->m_lineweightIndex = index == 255 ? OdDbEntityImpl::kLineweightIndexByLayer : index;
@@ -114,13 +120,18 @@ void OdDbEntity::applyDatabaseCurrentProperties(OdDbDatabase* database, bool pro
   }
   if (record->m_plotStyleNameId.isNull()) record->m_plotStyleNameId = current.plotStyleId;
 
-  record->m_flags = OdUInt8((record->m_flags & ~(OdDbEntityImpl::kInvisible | 0x03)) | (current.shadowMode & 0x03));
+  record->m_flags = OdUInt8((record->m_flags & ~(OdDbEntityImpl::kInvisible | 0x03)) |
+                            (current.shadowMode & 0x03));
   if (!record->isMarked(OdDbEntityImpl::kThicknessSet)) record->setThickness(current.thickness);
-  if (!record->isMarked(OdDbEntityImpl::kTransparencySet)) record->m_transparency = current.transparency;
+  if (!record->isMarked(OdDbEntityImpl::kTransparencySet))
+    record->m_transparency = current.transparency;
+  record->propagateToOwned(
+      propagate, [&](OdDbEntity* owned) { owned->applyDatabaseCurrentProperties(db, true); });
   applyDatabaseDefaultsHook(db, propagate);
 }
 
-// ---- colour objects -------------------------------------------------------------------------------
+// ---- colour objects
+// -------------------------------------------------------------------------------
 
 OdDbObjectId odFindOrAddColorObject(OdDbDatabase* database, const OdString& key, OdUInt32 colorWord,
                                     bool createDictionary) {
@@ -160,7 +171,8 @@ OdString odPlotStyleNameText(OdDbDatabase* database, const OdDbObjectId& id, int
 
 OdResult odPlotStyleNameIdFor(OdDbDatabase* database, const OdString& name, OdDbObjectId& id) {
   if (!database) return eNoDatabase;
-  if (odDbEntityCurrentValues(database).colorDependentPlotStyles) return ePlotStyleInColorDependentMode;
+  if (odDbEntityCurrentValues(database).colorDependentPlotStyles)
+    return ePlotStyleInColorDependentMode;
   OdDbObjectPtr dict = database->idOfPlotStyleNameDictionary(true).openObject();
   OdDbEntryDictionary* entries = odDbEntryDictionary(dict.get());
   if (!entries) return eInvalidDrawing;

@@ -1,13 +1,12 @@
 // The entity's drawing entry: the traits step, the world and viewport draws, visibility with its
 // overrule, the transient hidden mark and their partial-undo records.
 #include "db/core/OdDbEntityDraw.h"
-
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbEntity.h"
-#include "db/core/OdResBuf.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "db/core/OdResBuf.h"
 #include "gi/OdGiMapper.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdError.h"
@@ -30,12 +29,14 @@ OdDbEntityImpl* recordOf(const OdDbEntity* entity) { return OdDbEntityImpl::getI
 OdDbVisibilityOverrule* visibilityOverrule(const OdDbEntity* entity) {
   if (!OdDbVisibilityOverrule::desc()) return nullptr;
   OdRxOverrule* found = OdRxOverrule::findApplicable(entity, OdRxOverrule::kVisibility);
-  return found && found->isKindOf(OdDbVisibilityOverrule::desc()) ? static_cast<OdDbVisibilityOverrule*>(found)
-                                                                   : nullptr;
+  return found && found->isKindOf(OdDbVisibilityOverrule::desc())
+             ? static_cast<OdDbVisibilityOverrule*>(found)
+             : nullptr;
 }
 
 int visibilityThroughOverrule(const OdDbEntity* entity) {
-  if (OdDbVisibilityOverrule* overrule = visibilityOverrule(entity)) return overrule->visibility(entity);
+  if (OdDbVisibilityOverrule* overrule = visibilityOverrule(entity))
+    return overrule->visibility(entity);
   return entity->visibilityValue();
 }
 
@@ -47,19 +48,21 @@ OdSmartPtr<Extension> extensionOf(const OdDbEntity* entity) {
 
 // The DGN line-style modifiers step: keeps flags bits 6 (evaluated) and 7 (apply) up to date and
 // lets an attached extension apply the modifiers.
-void applyDgnModifiers(const OdDbEntity* entity, OdDbEntityImpl* record, OdGiSubEntityTraits* traits) {
+void applyDgnModifiers(const OdDbEntity* entity, OdDbEntityImpl* record,
+                       OdGiSubEntityTraits* traits) {
   OdUInt8& flags = record->m_flags;
   if (!(flags & kDgnModifiersEvaluated)) {
     flags = OdUInt8(flags & ~kDgnModifiersApply);
     if (record->xdata()) {
-      if (auto extension = extensionOf<OdDbDgnLSModifiersPE>(entity); !extension.isNull() &&
-                                                                       extension->apply(entity, traits))
+      if (auto extension = extensionOf<OdDbDgnLSModifiersPE>(entity);
+          !extension.isNull() && extension->apply(entity, traits))
         flags = OdUInt8(flags | kDgnModifiersApply);
     }
     flags = OdUInt8(flags | kDgnModifiersEvaluated);
   } else if (flags & kDgnModifiersApply) {
     auto extension = extensionOf<OdDbDgnLSModifiersPE>(entity);
-    if (!extension.isNull() && !extension->apply(entity, traits)) flags = OdUInt8(flags & ~kDgnModifiersApply);
+    if (!extension.isNull() && !extension->apply(entity, traits))
+      flags = OdUInt8(flags & ~kDgnModifiersApply);
   }
 }
 
@@ -89,7 +92,8 @@ bool materialMapperOf(const OdDbEntity* entity, OdGiMapper& mapper) {
   mapper.setVTiling(OdGiMapper::Tiling(values[1]));
   mapper.setAutoTransform(OdGiMapper::AutoTransform(values[2]));
   OdGeMatrix3d transform;
-  transform.setCoordSystem(points[0], points[1] - points[0], points[2] - points[0], points[3] - points[0]);
+  transform.setCoordSystem(points[0], points[1] - points[0], points[2] - points[0],
+                           points[3] - points[0]);
   mapper.setTransform(transform);
   OdResBufPtr second = entity->xdataForApplication(u"ACAD_MATERIAL_MAPPER_2");
   if (!second.isNull()) {
@@ -109,7 +113,8 @@ OdDbObjectId resolvedPlotStyleId(const OdDbEntityImpl* record) {
   if (!record->m_plotStyleNameId.isNull() || !record->m_pDatabase) return record->m_plotStyleNameId;
   const OdDbObjectId dictionaryId = record->m_pDatabase->idOfPlotStyleNameDictionary(false);
   OdDbObjectPtr dictionary;
-  if (dictionaryId.isNull() || dictionaryId.tryOpenReferenced(dictionary, OdDb::kForRead, false) != eOk)
+  if (dictionaryId.isNull() ||
+      dictionaryId.tryOpenReferenced(dictionary, OdDb::kForRead, false) != eOk)
     return OdDbObjectId();
   const OdDbEntryDictionary* entries = odDbEntryDictionary(dictionary.get());
   return entries ? entries->defaultEntryId() : OdDbObjectId();
@@ -120,15 +125,17 @@ OdDbObjectId resolvedPlotStyleId(const OdDbEntityImpl* record) {
 
 OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
   OdUInt32 result = OdGiDrawable::kDrawableIsAnEntity;
-  OdGiSubEntityTraitsPtr sink =
-      traits && OdGiSubEntityTraits::desc() ? OdGiSubEntityTraits::cast(traits) : OdGiSubEntityTraitsPtr();
+  OdGiSubEntityTraitsPtr sink = traits && OdGiSubEntityTraits::desc()
+                                    ? OdGiSubEntityTraits::cast(traits)
+                                    : OdGiSubEntityTraitsPtr();
   if (!sink.isNull()) {
     assertReadEnabled();
     OdDbEntityImpl* record = recordOf(this);
     const int wanted = sink->traitsModeValue();
     sink->assignLayer(layerId().stub());
     OdCmEntityColor color;
-    color.setColor(record->m_color);  // by-layer and by-block go on as they are, resolved by the sink
+    color.setColor(
+        record->m_color);  // by-layer and by-block go on as they are, resolved by the sink
     sink->assignTrueColor(color);
     sink->assignLineType(linetypeId().stub());
     sink->assignLineTypeScale(record->m_linetypeScale);
@@ -166,7 +173,9 @@ OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
   return result;
 }
 
-OdUInt32 OdDbEntity::applyTraitsImpl(OdGiDrawableTraits* traits) const { return setAttributesForDraw(traits); }
+OdUInt32 OdDbEntity::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  return setAttributesForDraw(traits);
+}
 
 bool OdDbEntity::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   if (auto extension = extensionOf<OdDbEntityWithGrDataPE>(this); !extension.isNull())
@@ -190,7 +199,10 @@ OdResult OdDbEntity::setVisibility(int visibility, bool propagate) {
 int OdDbEntity::visibilityValue() const {
   assertReadEnabled();
   const OdDbEntityImpl* record = recordOf(this);
-  return ((record->m_flags & OdDbEntityImpl::kInvisible) || record->isMarked(OdDbEntityImpl::kHiddenMark)) ? 1 : 0;
+  return ((record->m_flags & OdDbEntityImpl::kInvisible) ||
+          record->isMarked(OdDbEntityImpl::kHiddenMark))
+             ? 1
+             : 0;
 }
 
 OdResult OdDbEntity::setVisibilityValue(int visibility, bool propagate) {
@@ -208,6 +220,8 @@ OdResult OdDbEntity::setVisibilityValue(int visibility, bool propagate) {
     record->m_flags = OdUInt8(record->m_flags | OdDbEntityImpl::kInvisible);
   else
     record->m_flags = OdUInt8(record->m_flags & ~OdDbEntityImpl::kInvisible);
+  record->propagateToOwned(propagate,
+                           [&](OdDbEntity* owned) { owned->setVisibility(visibility, true); });
   return eOk;
 }
 
@@ -226,7 +240,9 @@ void OdDbEntity::setTransientHidden(bool hidden) {
     record->m_setMarks = OdUInt8(record->m_setMarks & ~OdDbEntityImpl::kHiddenMark);
 }
 
-bool OdDbEntity::isTransientHidden() const { return recordOf(this)->isMarked(OdDbEntityImpl::kHiddenMark); }
+bool OdDbEntity::isTransientHidden() const {
+  return recordOf(this)->isMarked(OdDbEntityImpl::kHiddenMark);
+}
 
 OdResult OdDbEntity::applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* cls) {
   if (cls != OdDbEntity::desc()) return OdDbObject::applyPartialUndo(undoFiler, cls);
@@ -258,7 +274,8 @@ int OdDbVisibilityOverrule::visibility(const OdDbEntity* entity) {
 OdResult OdDbVisibilityOverrule::setVisibility(OdDbEntity* entity, int visibility, bool propagate) {
   for (OdRxOverrule* next = this->next(); next; next = next->next())
     if (next->isApplicable(entity) && next->isKindOf(OdDbVisibilityOverrule::desc()))
-      return static_cast<OdDbVisibilityOverrule*>(next)->setVisibility(entity, visibility, propagate);
+      return static_cast<OdDbVisibilityOverrule*>(next)->setVisibility(entity, visibility,
+                                                                       propagate);
   return entity->setVisibilityValue(visibility, propagate);
 }
 
@@ -286,5 +303,6 @@ void uninitDrawClasses() {
   odDbUnregisterEntityDrawClasses();
 }
 // The database module starts and stops these classes with the drawing classes.
-[[maybe_unused]] const bool g_drawClassesProvided = (odDbAddClassProvider(&initDrawClasses, &uninitDrawClasses), true);
+[[maybe_unused]] const bool g_drawClassesProvided =
+    (odDbAddClassProvider(&initDrawClasses, &uninitDrawClasses), true);
 }  // namespace

@@ -3,10 +3,10 @@
 // by file version, plus the in-memory form of copies, undo and cloning. References a DXF file
 // names but cannot resolve while it loads are repaired afterwards by load resolvers.
 #include <set>
-
 #include "db/core/OdDbColorObject.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDxfLoadResolver.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbIdMap.h"
@@ -52,8 +52,8 @@ OdString recordNameOf(const OdDbObjectId& id) {
 
 // One repair report of a reference read from a file: an audit line on a recover, otherwise a
 // warning to the host services.
-void reportBadReference(const OdDbEntity* entity, OdDbFiler* filer, const OdString& value, const OdString& fix,
-                        const OdChar* warningText) {
+void reportBadReference(const OdDbEntity* entity, OdDbFiler* filer, const OdString& value,
+                        const OdString& fix, const OdChar* warningText) {
   if (OdDbAuditInfo* audit = filer->auditInfo()) {
     audit->printError(odDbGetObjectName(entity), value, OdString(u"Invalid"), fix);
     audit->errorsFound(1);
@@ -105,7 +105,8 @@ void readReactorsAndXDictionary(OdDbEntityImpl* record, OdDbDwgFiler* filer) {
     const OdUInt32 batch = remaining < kReactorBatch ? remaining : kReactorBatch;
     for (OdUInt32 i = 0; i < batch; ++i) {
       const OdDbObjectId id = filer->rdSoftPointerId();
-      if (!id.isNull() && !record->m_persistentReactors.contains(id)) record->m_persistentReactors.append(id);
+      if (!id.isNull() && !record->m_persistentReactors.contains(id))
+        record->m_persistentReactors.append(id);
     }
     remaining -= batch;
   }
@@ -115,7 +116,8 @@ void readReactorsAndXDictionary(OdDbEntityImpl* record, OdDbDwgFiler* filer) {
     const OdDbObjectId xdict = filer->rdHardOwnershipId();
     if (record->m_pStub) record->m_xDictionaryId = xdict;
   }
-  if (filer->dwgVersion() >= OdDb::vAC27First) record->setFlags(OdDbStatus::kPersistent20, filer->rdBool());
+  if (filer->dwgVersion() >= OdDb::vAC27First)
+    record->setFlags(OdDbStatus::kPersistent20, filer->rdBool());
 }
 
 bool isBlockRecord(const OdDbObject* object) {
@@ -157,16 +159,26 @@ bool ownedByPaperSpace(const OdDbEntityImpl* record) {
 
 OdString dxfLinetypeName(const OdDbDatabase* db, const OdDbObjectId& id, int version) {
   const bool upper = version <= OdDb::vAC14;
-  if (db && id == db->idOfContinuousLinetype()) return upper ? OdString(u"CONTINUOUS") : OdString(u"Continuous");
-  if (db && id == db->idOfByBlockLinetype()) return upper ? OdString(u"BYBLOCK") : OdString(u"ByBlock");
+  if (db && id == db->idOfContinuousLinetype())
+    return upper ? OdString(u"CONTINUOUS") : OdString(u"Continuous");
+  if (db && id == db->idOfByBlockLinetype())
+    return upper ? OdString(u"BYBLOCK") : OdString(u"ByBlock");
   return recordNameOf(id);
 }
 
 OdDbObjectId layerTableRecord(OdDbDatabase* db, const OdString& name) {
   if (!db || db->idOfLayerTable().isNull()) return OdDbObjectId();
+  OdDbDatabaseImpl* impl = db->dbImpl();
+  const bool loading = impl->m_beingLoaded;
+  if (loading) {
+    auto found = impl->m_loadLayerNames.find(name);
+    if (found != impl->m_loadLayerNames.end() && !found->second.isErased()) return found->second;
+  }
   OdDbObjectPtr table = db->idOfLayerTable().openObject(OdDb::kForRead);
   const OdDbRecordTable* records = odDbRecordTable(table.get());
-  return records ? records->recordId(name) : OdDbObjectId();
+  const OdDbObjectId id = records ? records->recordId(name) : OdDbObjectId();
+  if (loading && !id.isNull()) impl->m_loadLayerNames[name] = id;
+  return id;
 }
 }  // namespace
 
@@ -236,12 +248,13 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
   if (version <= OdDb::vAC15) {
     if (db && record->m_pStub) {
       // The links are consumed: a second save works them out from scratch.
-      std::shared_ptr<OdDbEntityLinks> links = std::move(const_cast<OdDbEntityImpl*>(record)->m_links);
+      std::shared_ptr<OdDbEntityLinks> links =
+          std::move(const_cast<OdDbEntityImpl*>(record)->m_links);
       const OdUInt64 handle = record->m_pStub->handle();
       const OdDbObjectId previous = links ? links->previous : OdDbObjectId();
       const OdDbObjectId next = links ? links->next : OdDbObjectId();
-      const bool noLinks = !previous.isNull() && !next.isNull() && previous.handle() == handle - 1 &&
-                           next.handle() == handle + 1;
+      const bool noLinks = !previous.isNull() && !next.isNull() &&
+                           previous.handle() == handle - 1 && next.handle() == handle + 1;
       filer->wrBool(noLinks);
       if (!noLinks) {
         filer->wrSoftPointerId(previous);
@@ -260,12 +273,16 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
     const bool hasTransparency = (record->m_transparency >> 24) != 0;
     if (hasTransparency) word |= 0x2000;
     const OdUInt8 method = OdUInt8(record->m_color >> 24);
-    if (!record->m_colorObjectId.isNullOrErased()) word |= 0xC000;
-    else if (method == 0xC2 || method == 0xC4) word |= 0x8000;
+    if (!record->m_colorObjectId.isNullOrErased())
+      word |= 0xC000;
+    else if (method == 0xC2 || method == 0xC4)
+      word |= 0x8000;
     filer->wrInt16(OdInt16(word));
     if (word & 0x8000) {
-      if (word & 0x4000) filer->wrHardPointerId(record->m_colorObjectId);
-      else filer->wrInt32(OdInt32(record->m_color));
+      if (word & 0x4000)
+        filer->wrHardPointerId(record->m_colorObjectId);
+      else
+        filer->wrInt32(OdInt32(record->m_color));
     }
     if (hasTransparency) filer->wrInt32(OdInt32(record->m_transparency));
   }
@@ -278,9 +295,12 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
   }
 
   filer->wrHardPointerId(layerId());
-  if (isLinetypeByLayer(db, linetype)) writeTwoBools(filer, 0);
-  else if (db && linetype == db->idOfByBlockLinetype()) writeTwoBools(filer, 1);
-  else if (db && linetype == db->idOfContinuousLinetype()) writeTwoBools(filer, 2);
+  if (isLinetypeByLayer(db, linetype))
+    writeTwoBools(filer, 0);
+  else if (db && linetype == db->idOfByBlockLinetype())
+    writeTwoBools(filer, 1);
+  else if (db && linetype == db->idOfContinuousLinetype())
+    writeTwoBools(filer, 2);
   else {
     writeTwoBools(filer, 3);
     filer->wrHardPointerId(linetype);
@@ -295,21 +315,29 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
 
   // Plot style: type 0 -> (F,F), 2 -> (F,T), 1 -> (T,F), 3 -> (T,T) + pointer.
   switch (record->m_plotStyleNameType < 0 ? 0 : record->m_plotStyleNameType) {
-    case 0: writeTwoBools(filer, 0); break;
-    case 1: writeTwoBools(filer, 2); break;
-    case 2: writeTwoBools(filer, 1); break;
+    case 0:
+      writeTwoBools(filer, 0);
+      break;
+    case 1:
+      writeTwoBools(filer, 2);
+      break;
+    case 2:
+      writeTwoBools(filer, 1);
+      break;
     case 3: {
       OdDbObjectId id;
       plotStyleNameType(&id);
       if (id.isNull() && db) {
         OdDbObjectPtr dict = db->idOfPlotStyleNameDictionary(false).openObject();
-        if (const OdDbEntryDictionary* entries = odDbEntryDictionary(dict.get())) id = entries->defaultEntryId();
+        if (const OdDbEntryDictionary* entries = odDbEntryDictionary(dict.get()))
+          id = entries->defaultEntryId();
       }
       writeTwoBools(filer, 3);
       filer->wrHardPointerId(id);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 
   if (version >= kFirstVisualStyleVersion) {
@@ -353,12 +381,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
         record->m_links = std::make_shared<OdDbEntityLinks>(OdDbEntityLinks{previous, next});
     }
     if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
-      const OdInt32 size = filer->rdInt32();
-      if (size < 0) throw OdError(eDwgObjectImproperlyRead);
-      std::vector<OdUInt8> bytes;
-      bytes.resize(static_cast<std::size_t>(size));
-      if (size > 0) filer->rdBytes(bytes.data(), OdUInt32(size));
-      record->m_graphicsData = std::move(bytes);
+      record->m_graphicsData = filer->rdCountedBytes(filer->rdInt32());
     }
     filer->rdBool();  // the per-scale records travel with their own objects
     return eOk;
@@ -438,9 +461,15 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
   if (version > OdDb::vAC14) {
     layer = filer->rdHardPointerId();
     switch (readTwoBools(filer)) {
-      case 0: linetype = db ? db->idOfByLayerLinetype() : OdDbObjectId(); break;
-      case 1: linetype = db ? db->idOfByBlockLinetype() : OdDbObjectId(); break;
-      case 2: linetype = db ? db->idOfContinuousLinetype() : OdDbObjectId(); break;
+      case 0:
+        linetype = db ? db->idOfByLayerLinetype() : OdDbObjectId();
+        break;
+      case 1:
+        linetype = db ? db->idOfByBlockLinetype() : OdDbObjectId();
+        break;
+      case 2:
+        linetype = db ? db->idOfContinuousLinetype() : OdDbObjectId();
+        break;
       default:
         linetype = filer->rdHardPointerId();
         linetypeRead = true;
@@ -453,24 +482,35 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
       record->m_flags = OdUInt8((record->m_flags & ~0x03) | (filer->rdUInt8() & 0x03));
     }
     switch (readTwoBools(filer)) {
-      case 0: record->m_plotStyleNameType = 0; break;
-      case 1: record->m_plotStyleNameType = 2; break;
-      case 2: record->m_plotStyleNameType = 1; break;
-      default: record->m_plotStyleNameType = 3; break;
+      case 0:
+        record->m_plotStyleNameType = 0;
+        break;
+      case 1:
+        record->m_plotStyleNameType = 2;
+        break;
+      case 2:
+        record->m_plotStyleNameType = 1;
+        break;
+      default:
+        record->m_plotStyleNameType = 3;
+        break;
     }
-    record->m_plotStyleNameId = record->m_plotStyleNameType == 3 ? filer->rdHardPointerId() : OdDbObjectId();
+    record->m_plotStyleNameId =
+        record->m_plotStyleNameType == 3 ? filer->rdHardPointerId() : OdDbObjectId();
     record->mark(OdDbEntityImpl::kPlotStyleSet);
     if (version >= kFirstVisualStyleVersion) {
-      for (OdDbObjectId& id : record->m_visualStyleIds) id = filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId();
+      for (OdDbObjectId& id : record->m_visualStyleIds)
+        id = filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId();
     }
   }
   const OdInt16 invisible = filer->rdInt16();
   record->m_flags = OdUInt8((invisible & 1) ? (record->m_flags | OdDbEntityImpl::kInvisible)
-                                             : (record->m_flags & ~OdDbEntityImpl::kInvisible));
+                                            : (record->m_flags & ~OdDbEntityImpl::kInvisible));
   if (version > OdDb::vAC14) {
     // An index outside the table means "by layer", as the value it stands for does; kept raw, it
     // would be written back as a different index.
-    const OdUInt8 index = odDbEntityIndexOfLineweight(odDbEntityLineweightOfIndex(OdUInt8(filer->rdInt8())));
+    const OdUInt8 index =
+        odDbEntityIndexOfLineweight(odDbEntityLineweightOfIndex(OdUInt8(filer->rdInt8())));
     record->m_lineweightIndex = index < 32 ? index : OdDbEntityImpl::kLineweightIndexByLayer;
   }
 
@@ -480,8 +520,10 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
   } else {
     record->m_layerId = OdDbObjectId();
     if (db) {
-      reportBadReference(this, filer, OdString().format(u"Layer Id %ls", handleText(record).c_str()),
-                         OdString().format(u"Set to default Layer \"%ls\"", recordNameOf(db->idOfLayerZero()).c_str()),
+      reportBadReference(this, filer,
+                         OdString().format(u"Layer Id %ls", handleText(record).c_str()),
+                         OdString().format(u"Set to default Layer \"%ls\"",
+                                           recordNameOf(db->idOfLayerZero()).c_str()),
                          u"Invalid Layer");
     }
   }
@@ -490,7 +532,8 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
   } else if (!linetype.isNullOrErased() && linetype.isLoadedOrLoadable()) {
     record->m_linetypeId = linetype;
   } else if (db) {
-    reportBadReference(this, filer, OdString().format(u"LineType Id %ls", handleText(record).c_str()),
+    reportBadReference(this, filer,
+                       OdString().format(u"LineType Id %ls", handleText(record).c_str()),
                        OdString(u"Set to default LineType \"ByLayer\""), u"Undefined LineType");
     record->m_linetypeId = db->idOfByLayerLinetype();
   }
@@ -553,7 +596,8 @@ void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
     if (type == 3) {
       if (plotStyle.isNull() && db) {
         OdDbObjectPtr dict = db->idOfPlotStyleNameDictionary(false).openObject();
-        if (const OdDbEntryDictionary* entries = odDbEntryDictionary(dict.get())) plotStyle = entries->defaultEntryId();
+        if (const OdDbEntryDictionary* entries = odDbEntryDictionary(dict.get()))
+          plotStyle = entries->defaultEntryId();
       }
       filer->wrObjectId(390, plotStyle);
     } else if (type == 1 || type == 2) {
@@ -574,7 +618,8 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
   if (filer->filerType() == OdDb::kFileFiler) {
     record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
     // Group 67 says paper space; without it the entity is in model space.
-    if (OdDbDatabase* db = record->m_pDatabase; db && !ownerOf(record).isNull() && ownerOf(record) == db->idOfPaperSpaceBlock())
+    if (OdDbDatabase* db = record->m_pDatabase;
+        db && !ownerOf(record).isNull() && ownerOf(record) == db->idOfPaperSpaceBlock())
       setOwner(record, db->idOfModelSpaceBlock());
   }
   std::vector<OdUInt8> graphics;
@@ -587,10 +632,13 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
   return eOk;
 }
 
-void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int code, std::vector<OdUInt8>& graphics) {
+void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int code,
+                                  std::vector<OdUInt8>& graphics) {
   OdDbDatabase* db = m_pDatabase;
   switch (code) {
-    case 6: setLinetypeByNameForLoad(entity, filer->rdString(), filer->auditInfo()); break;
+    case 6:
+      setLinetypeByNameForLoad(entity, filer->rdString(), filer->auditInfo());
+      break;
     case 8: {
       const OdString name = filer->rdString();
       if (name.isEmpty()) {
@@ -612,11 +660,17 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       }
       break;
     }
-    case 39: setThickness(filer->rdDouble()); break;
-    case 48: m_linetypeScale = filer->rdDouble(); break;
+    case 39:
+      setThickness(filer->rdDouble());
+      break;
+    case 48:
+      m_linetypeScale = filer->rdDouble();
+      break;
     case 60:
-      if (filer->rdInt16() != 0) m_flags |= kInvisible;
-      else m_flags = OdUInt8(m_flags & ~kInvisible);
+      if (filer->rdInt16() != 0)
+        m_flags |= kInvisible;
+      else
+        m_flags = OdUInt8(m_flags & ~kInvisible);
       break;
     case 62:
     case 420:
@@ -642,20 +696,29 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       const bool paper = filer->rdInt16() != 0;
       if (!db || !m_pStub) break;
       const OdDbObjectId owner = m_pStub->owner();
-      if (paper && !owner.isNull() && owner == db->idOfModelSpaceBlock()) m_pStub->setOwner(db->idOfPaperSpaceBlock());
+      if (paper && !owner.isNull() && owner == db->idOfModelSpaceBlock())
+        m_pStub->setOwner(db->idOfPaperSpaceBlock());
       else if (!paper && !owner.isNull() && owner == db->idOfPaperSpaceBlock())
         m_pStub->setOwner(db->idOfModelSpaceBlock());
       break;
     }
-    case 284: m_flags = OdUInt8((m_flags & ~0x03) | (OdUInt8(filer->rdInt8()) & 0x03)); break;
+    case 284:
+      m_flags = OdUInt8((m_flags & ~0x03) | (OdUInt8(filer->rdInt8()) & 0x03));
+      break;
     case 310: {
       const std::vector<OdUInt8> chunk = filer->rdBinaryChunk();
       graphics.insert(graphics.end(), chunk.begin(), chunk.end());
       break;
     }
-    case 347: entity->setMaterialId(filer->rdObjectId(), true); break;
-    case 348: m_visualStyleIds[0] = filer->rdObjectId(); break;
-    case 370: m_lineweightIndex = odDbEntityIndexOfLineweight(filer->rdInt16()); break;
+    case 347:
+      entity->setMaterialId(filer->rdObjectId(), true);
+      break;
+    case 348:
+      m_visualStyleIds[0] = filer->rdObjectId();
+      break;
+    case 370:
+      m_lineweightIndex = odDbEntityIndexOfLineweight(filer->rdInt16());
+      break;
     case 380:
       m_plotStyleNameType = OdInt8(filer->rdInt16());
       mark(kPlotStyleSet);
@@ -665,14 +728,20 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       m_plotStyleNameType = 3;
       mark(kPlotStyleSet);
       break;
-    case 440: m_transparency = OdUInt32(filer->rdInt32()); break;
+    case 440:
+      m_transparency = OdUInt32(filer->rdInt32());
+      break;
     case 480:
-    case 481: filer->rdString(); break;
-    default: break;
+    case 481:
+      filer->rdString();
+      break;
+    default:
+      break;
   }
 }
 
-void OdDbEntityImpl::setLinetypeByNameForLoad(OdDbEntity* entity, const OdString& name, OdDbAuditInfo* auditInfo) {
+void OdDbEntityImpl::setLinetypeByNameForLoad(OdDbEntity* entity, const OdString& name,
+                                              OdDbAuditInfo* auditInfo) {
   OdDbDatabase* db = m_pDatabase;
   if (!db) throw OdError(eNoDatabase);
   OdDbObjectId id;
@@ -682,7 +751,8 @@ void OdDbEntityImpl::setLinetypeByNameForLoad(OdDbEntity* entity, const OdString
   if (id.isNull()) {
     id = db->idOfByLayerLinetype();
     if (auditInfo) {
-      auditInfo->printError(odDbGetObjectName(entity), OdString().format(u"LineType name \"%ls\"", name.c_str()),
+      auditInfo->printError(odDbGetObjectName(entity),
+                            OdString().format(u"LineType name \"%ls\"", name.c_str()),
                             OdString(u"Invalid"), OdString(u"Set to default LineType \"ByLayer\""));
       auditInfo->errorsFound(1);
       auditInfo->errorsFixed(1);
@@ -730,10 +800,12 @@ void ColorNameDxfLoadResolver::resolve(OdDbDxfFiler*) {
   if (!entity) return;
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(entity);
   if (m_key.find(u'$') < 0) return;
-  const OdDbObjectId colorId = odFindOrAddColorObject(m_database ? m_database : record->m_pDatabase, m_key, record->m_color);
+  const OdDbObjectId colorId =
+      odFindOrAddColorObject(m_database ? m_database : record->m_pDatabase, m_key, record->m_color);
   OdDbObjectPtr colorObject = colorId.openObject();
   const OdDbColorObject* named = odDbColorObject(colorObject.get());
-  record->m_colorObjectId = named && named->cmColor().color() == record->m_color ? colorId : OdDbObjectId();
+  record->m_colorObjectId =
+      named && named->cmColor().color() == record->m_color ? colorId : OdDbObjectId();
 }
 
 void MissingLayerReferenceResolver::resolve(OdDbDxfFiler*) {
@@ -753,7 +825,8 @@ void MissingLayerReferenceResolver::resolve(OdDbDxfFiler*) {
     } catch (const OdError&) {
       // A name the layer record refuses stays unresolved: the entity keeps layer "0".
       if (db->appServices())
-        db->appServices()->warning(OdString().format(u"Layer \"%ls\" not created: invalid name", m_layerName.c_str()));
+        db->appServices()->warning(
+            OdString().format(u"Layer \"%ls\" not created: invalid name", m_layerName.c_str()));
       return;
     }
     table->upgradeToWrite();

@@ -4,10 +4,10 @@
 // given explicitly.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
-
 #include "db/core/OdDbObjectImpl.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
@@ -47,7 +47,8 @@ class OdDbContextDataSet {
   // The record flagged default, else the first; null for an empty or missing collection.
   OdDbObjectContextData* defaultContext(const OdString& collectionName) const;
   // The first record of that scale, or null.
-  OdDbObjectContextData* contextForScale(const OdString& collectionName, const OdRxObject* scale) const;
+  OdDbObjectContextData* contextForScale(const OdString& collectionName,
+                                         const OdRxObject* scale) const;
 
  private:
   std::vector<OdRxObjectPtr> m_items;
@@ -104,9 +105,13 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   static constexpr OdUInt8 kLineweightIndexByLayer = 29;
 
   OdUInt8 materialKind() const { return OdUInt8((m_flags & kMaterialKindMask) >> 3); }
-  void setMaterialKind(OdUInt8 kind) { m_flags = OdUInt8((m_flags & ~kMaterialKindMask) | ((kind & 3) << 3)); }
+  void setMaterialKind(OdUInt8 kind) {
+    m_flags = OdUInt8((m_flags & ~kMaterialKindMask) | ((kind & 3) << 3));
+  }
   void mark(OdUInt8 bits) { m_setMarks = OdUInt8(m_setMarks | bits); }
   bool isMarked(OdUInt8 bits) const { return (m_setMarks & bits) != 0; }
+  // With `propagate`, a complex entity's owned entities (its container) take the same value.
+  void propagateToOwned(bool propagate, const std::function<void(OdDbEntity*)>& apply);
 
   OdDbObjectId m_plotStyleNameId;
   OdDbObjectId m_linetypeId;
@@ -128,12 +133,15 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   // The thickness of classes that have one; the base has none.
   virtual void setThickness(double /*thickness*/) {}
   // Makes the entity take the geometry of one of its per-scale records; the base has none.
-  virtual OdResult applyContextData(OdDbObject* /*entity*/, OdDbObjectContextData* /*context*/) { return eOk; }
+  virtual OdResult applyContextData(OdDbObject* /*entity*/, OdDbObjectContextData* /*context*/) {
+    return eOk;
+  }
 
   // ---- file fields ----
   // One group of the entity part of a DXF record (shared by the DXF and R12 readers); chunks of
   // group 310 are appended to `graphics`.
-  void readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int groupCode, std::vector<OdUInt8>& graphics);
+  void readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int groupCode,
+                    std::vector<OdUInt8>& graphics);
   // The linetype of that name, or ByLayer (with an audit line) when the table has none. Throws
   // 122 without database.
   void setLinetypeByNameForLoad(OdDbEntity* entity, const OdString& name, OdDbAuditInfo* auditInfo);
@@ -153,10 +161,14 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   // Before saving in `version` (format 0 DWG, else DXF): what the version cannot hold is kept as
   // "ACAD" extended data behind marker strings (only DWG above R12, and only with round-trip
   // saving on). Mutates the entity: for the save path only.
-  void convertForSaveVersion(OdDbObject* object, int format, int version, bool saveRoundTrip = true);
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true);
   // After reading: takes the marked values back and removes them. Damaged items are reported
-  // (audit line or warning) and skipped.
-  void restoreFromRoundTripXdata(OdDbObject* object, OdDbFiler* filer, int version);
+  // (audit line of a recover read, else a warning) and skipped.
+  virtual void restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit, int version);
+  // Every entity's after-load step starts with its round-trip restore; classes with more to do
+  // after a read run this first.
+  void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
   // True when the entity was replaced by a decomposition for the older version.
   bool convertAnnotativeForSave(OdDbObject* object, int format, int version);
   // The proxy graphics of the entity for a file version (empty when no writer is installed).
@@ -170,7 +182,8 @@ class OdDbEntityImpl : public OdDbObjectImpl {
 // -3 default). An index above 31 reads as -1.
 int odDbEntityLineweightOfIndex(unsigned index);
 // The proxy-graphics writer lives with the database-to-graphics adapters, which install it.
-using OdDbProxyGraphicsSaver = void (*)(const OdDbEntity* entity, std::vector<OdUInt8>& bytes, int version);
+using OdDbProxyGraphicsSaver = void (*)(const OdDbEntity* entity, std::vector<OdUInt8>& bytes,
+                                        int version);
 void odDbSetProxyGraphicsSaver(OdDbProxyGraphicsSaver saver);
 // The first index of a lineweight (index 28 counting as 0, so -1 gives 29); 255 when the value is
 // not a lineweight.

@@ -4,12 +4,14 @@
 #include "db/core/OdDbColorObject.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdEntityContainer.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
 // Lineweights by file index; indices 28 and 29 are by layer, 30 by block, 31 default.
-constexpr int kLineweights[32] = {0,   5,   9,   13,  15,  18,  20,  25,  30, 35, 40, 50, 53, 60, 70, 80,
-                                  90,  100, 106, 120, 140, 158, 200, 211, 0,  0,  0,  0,  -1, -1, -2, -3};
+constexpr int kLineweights[32] = {0,   5,   9,  13, 15, 18, 20,  25,  30,  35,  40,
+                                  50,  53,  60, 70, 80, 90, 100, 106, 120, 140, 158,
+                                  200, 211, 0,  0,  0,  0,  -1,  -1,  -2,  -3};
 
 const OdDbEntityImpl* readRecord(const OdDbEntity* entity) {
   entity->assertReadEnabled();
@@ -26,6 +28,12 @@ void storeBack(const OdDbEntityImpl* record, OdDbObjectId& field, const OdDbObje
   if (!found.isNull() && found.databaseOfStub() == record->m_pDatabase) field = found;
 }
 }  // namespace
+
+void OdDbEntityImpl::propagateToOwned(bool propagate,
+                                      const std::function<void(OdDbEntity*)>& apply) {
+  if (!propagate) return;
+  if (OdEntityContainer* owned = entityContainer()) owned->forEachOwnedEntity(apply);
+}
 
 int odDbEntityLineweightOfIndex(unsigned index) { return index < 32 ? kLineweights[index] : -1; }
 
@@ -52,23 +60,29 @@ OdDbObjectId OdDbEntity::linetypeId() const {
   if (record->m_linetypeId.isNull() && record->m_pDatabase) {
     auto* self = const_cast<OdDbEntityImpl*>(record);
     storeBack(record, self->m_linetypeId, record->m_pDatabase->idOfByLayerLinetype());
-    return record->m_linetypeId.isNull() ? record->m_pDatabase->idOfByLayerLinetype() : record->m_linetypeId;
+    return record->m_linetypeId.isNull() ? record->m_pDatabase->idOfByLayerLinetype()
+                                         : record->m_linetypeId;
   }
   return record->m_linetypeId;
 }
 
-void OdDbEntity::setLinetypeId(const OdDbObjectId& linetypeId, bool) {
+void OdDbEntity::setLinetypeId(const OdDbObjectId& linetypeId, bool propagate) {
   OdDbEntityImpl* record = writeRecord(this);
   record->m_linetypeId = linetypeId;
-  if (!record->m_pDatabase && !linetypeId.isNull()) record->m_pDatabase = linetypeId.databaseOfStub();
+  if (!record->m_pDatabase && !linetypeId.isNull())
+    record->m_pDatabase = linetypeId.databaseOfStub();
+  record->propagateToOwned(propagate,
+                           [&](OdDbEntity* owned) { owned->setLinetypeId(linetypeId, true); });
 }
 
 double OdDbEntity::linetypeScale() const { return readRecord(this)->m_linetypeScale; }
 
-void OdDbEntity::setLinetypeScale(double scale, bool) {
+void OdDbEntity::setLinetypeScale(double scale, bool propagate) {
   OdDbEntityImpl* record = writeRecord(this);
   record->mark(OdDbEntityImpl::kLinetypeScaleSet);
   record->m_linetypeScale = scale;
+  record->propagateToOwned(propagate,
+                           [&](OdDbEntity* owned) { owned->setLinetypeScale(scale, true); });
 }
 
 OdUInt32 OdDbEntity::colorWord() const { return readRecord(this)->m_color; }
@@ -104,7 +118,7 @@ OdCmColor OdDbEntity::color() const {
   return result;
 }
 
-void OdDbEntity::setColor(const OdCmColor& color, bool) {
+void OdDbEntity::setColor(const OdCmColor& color, bool propagate) {
   // Validated before anything is stored: a bad word throws here.
   const OdUInt32 word = color.entityColor().color();
   OdDbEntityImpl* record = writeRecord(this);
@@ -115,12 +129,14 @@ void OdDbEntity::setColor(const OdCmColor& color, bool) {
   if (!color.colorName().isEmpty() && record->m_pDatabase) {
     const OdDbObjectId id = odFindOrAddColorObject(record->m_pDatabase, color.namesKey(), word);
     OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-    if (const OdDbColorObject* colorObject = odDbColorObject(object.get()); colorObject && colorObject->cmColor().color() == word)
+    if (const OdDbColorObject* colorObject = odDbColorObject(object.get());
+        colorObject && colorObject->cmColor().color() == word)
       record->m_colorObjectId = id;
   }
+  record->propagateToOwned(propagate, [&](OdDbEntity* owned) { owned->setColor(color, true); });
 }
 
-void OdDbEntity::setColorIndex(OdUInt16 index, bool) {
+void OdDbEntity::setColorIndex(OdUInt16 index, bool propagate) {
   OdUInt32 word = OdDbColorWord::kByLayer;
   if (index > 257) throw OdError(eInvalidInput);
   OdCmEntityColor::assignColorIndex(word, OdInt16(index));
@@ -128,9 +144,11 @@ void OdDbEntity::setColorIndex(OdUInt16 index, bool) {
   record->mark(OdDbEntityImpl::kColorSet);
   record->m_color = word;
   record->m_colorObjectId = OdDbObjectId();
+  record->propagateToOwned(propagate,
+                           [&](OdDbEntity* owned) { owned->setColorIndex(index, true); });
 }
 
-void OdDbEntity::setColorId(const OdDbObjectId& colorId, bool) {
+void OdDbEntity::setColorId(const OdDbObjectId& colorId, bool propagate) {
   assertWriteEnabled();
   // Everything is checked before the record changes, so a refused id leaves the entity as it was.
   OdUInt32 word = OdDbEntityImpl::getImpl(this)->m_color;
@@ -145,27 +163,34 @@ void OdDbEntity::setColorId(const OdDbObjectId& colorId, bool) {
   record->mark(OdDbEntityImpl::kColorSet);
   record->m_colorObjectId = colorId;
   record->m_color = word;
+  record->propagateToOwned(propagate, [&](OdDbEntity* owned) { owned->setColorId(colorId, true); });
 }
 
 OdDbObjectId OdDbEntity::colorId() const { return readRecord(this)->m_colorObjectId; }
 
 OdUInt32 OdDbEntity::transparency() const { return readRecord(this)->m_transparency; }
 
-void OdDbEntity::setTransparency(OdUInt32 transparency, bool) {
+void OdDbEntity::setTransparency(OdUInt32 transparency, bool propagate) {
   OdDbEntityImpl* record = writeRecord(this);
   record->mark(OdDbEntityImpl::kTransparencySet);
   record->m_transparency = transparency;
+  record->propagateToOwned(propagate,
+                           [&](OdDbEntity* owned) { owned->setTransparency(transparency, true); });
 }
 
-int OdDbEntity::lineWeight() const { return odDbEntityLineweightOfIndex(readRecord(this)->m_lineweightIndex); }
+int OdDbEntity::lineWeight() const {
+  return odDbEntityLineweightOfIndex(readRecord(this)->m_lineweightIndex);
+}
 
-void OdDbEntity::setLineweight(int lineweight, bool) {
+void OdDbEntity::setLineweight(int lineweight, bool propagate) {
   // A value outside the table would be stored as an index that reads back as something else.
   const OdUInt8 index = odDbEntityIndexOfLineweight(lineweight);
   if (index == 255) throw OdError(eInvalidInput);
   OdDbEntityImpl* record = writeRecord(this);
   record->mark(OdDbEntityImpl::kLineweightSet);
   record->m_lineweightIndex = index;
+  record->propagateToOwned(propagate,
+                           [&](OdDbEntity* owned) { owned->setLineweight(lineweight, true); });
 }
 
 OdInt8 OdDbEntity::plotStyleNameType(OdDbObjectId* id) const {
@@ -175,23 +200,32 @@ OdInt8 OdDbEntity::plotStyleNameType(OdDbObjectId* id) const {
   return type;
 }
 
-OdResult OdDbEntity::setPlotStyleNameType(OdInt8 type, const OdDbObjectId& id, bool) {
+OdResult OdDbEntity::setPlotStyleNameType(OdInt8 type, const OdDbObjectId& id, bool propagate) {
   if (type < 0 || type > 3) return eInvalidInput;
+  // Colour-dependent plot styles follow the colour: an entity has no plot style name of its own.
+  if (const OdDbDatabase* db = OdDbEntityImpl::getImpl(this)->m_pDatabase;
+      db && db->getPSTYLEMODE())
+    return ePlotStyleInColorDependentMode;
   OdDbEntityImpl* record = writeRecord(this);
   record->m_plotStyleNameType = type;
   if (type == 3) record->m_plotStyleNameId = id;
   record->mark(OdDbEntityImpl::kPlotStyleSet);
+  record->propagateToOwned(propagate,
+                           [&](OdDbEntity* owned) { owned->setPlotStyleNameType(type, id, true); });
   return eOk;
 }
 
 OdDbObjectId OdDbEntity::materialId() const { return readRecord(this)->m_materialId; }
 OdUInt8 OdDbEntity::materialKind() const { return readRecord(this)->materialKind(); }
 
-void OdDbEntity::setMaterialId(const OdDbObjectId& materialId, bool) {
+void OdDbEntity::setMaterialId(const OdDbObjectId& materialId, bool propagate) {
   OdDbEntityImpl* record = writeRecord(this);
   record->m_materialId = materialId;
   record->setMaterialKind(materialId.isNull() ? 0 : 3);
-  if (!record->m_pDatabase && !materialId.isNull()) record->m_pDatabase = materialId.databaseOfStub();
+  if (!record->m_pDatabase && !materialId.isNull())
+    record->m_pDatabase = materialId.databaseOfStub();
+  record->propagateToOwned(propagate,
+                           [&](OdDbEntity* owned) { owned->setMaterialId(materialId, true); });
 }
 
 OdDbObjectId OdDbEntity::visualStyleId(unsigned index) const {
@@ -199,31 +233,39 @@ OdDbObjectId OdDbEntity::visualStyleId(unsigned index) const {
   return index < 3 ? record->m_visualStyleIds[index] : OdDbObjectId();
 }
 
-OdResult OdDbEntity::setVisualStyleId(const OdDbObjectId& id, unsigned index, bool) {
+OdResult OdDbEntity::setVisualStyleId(const OdDbObjectId& id, unsigned index, bool propagate) {
   if (index > 2) return eInvalidIndex;
-  writeRecord(this)->m_visualStyleIds[index] = id;
+  OdDbEntityImpl* record = writeRecord(this);
+  record->m_visualStyleIds[index] = id;
+  record->propagateToOwned(propagate,
+                           [&](OdDbEntity* owned) { owned->setVisualStyleId(id, index, true); });
   return eOk;
 }
 
-
-bool OdDbEntity::castsShadows() const { return !(readRecord(this)->m_flags & OdDbEntityImpl::kNoCastShadows); }
+bool OdDbEntity::castsShadows() const {
+  return !(readRecord(this)->m_flags & OdDbEntityImpl::kNoCastShadows);
+}
 bool OdDbEntity::receivesShadows() const {
   return !(readRecord(this)->m_flags & OdDbEntityImpl::kNoReceiveShadows);
 }
 
 void OdDbEntity::setCastsShadows(bool casts) {
   OdDbEntityImpl* record = writeRecord(this);
-  if (casts) record->m_flags = OdUInt8(record->m_flags & ~OdDbEntityImpl::kNoCastShadows);
-  else record->m_flags |= OdDbEntityImpl::kNoCastShadows;
+  if (casts)
+    record->m_flags = OdUInt8(record->m_flags & ~OdDbEntityImpl::kNoCastShadows);
+  else
+    record->m_flags |= OdDbEntityImpl::kNoCastShadows;
 }
 
 void OdDbEntity::setReceivesShadows(bool receives) {
   OdDbEntityImpl* record = writeRecord(this);
-  if (receives) record->m_flags = OdUInt8(record->m_flags & ~OdDbEntityImpl::kNoReceiveShadows);
-  else record->m_flags |= OdDbEntityImpl::kNoReceiveShadows;
+  if (receives)
+    record->m_flags = OdUInt8(record->m_flags & ~OdDbEntityImpl::kNoReceiveShadows);
+  else
+    record->m_flags |= OdDbEntityImpl::kNoReceiveShadows;
 }
 
-void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool) {
+void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool propagate) {
   if (!other) throw OdError(eNullObjectPointer);
   const OdDbEntityImpl* source = readRecord(other);
   if (source == OdDbEntityImpl::getImpl(this)) return;
@@ -238,8 +280,11 @@ void OdDbEntity::setPropertiesFrom(const OdDbEntity* other, bool) {
   record->m_lineweightIndex = source->m_lineweightIndex;
   record->m_linetypeId = source->m_linetypeId;
   record->m_plotStyleNameId = source->m_plotStyleNameId;
-  record->m_plotStyleNameType = source->m_plotStyleNameType < 0 ? OdInt8(0) : source->m_plotStyleNameType;
+  record->m_plotStyleNameType =
+      source->m_plotStyleNameType < 0 ? OdInt8(0) : source->m_plotStyleNameType;
   record->m_flags = OdUInt8((record->m_flags & ~0x1F) | (source->m_flags & 0x1F));
   record->m_materialId = source->m_materialId;
   record->mark(OdDbEntityImpl::kPlotStyleSet);
+  record->propagateToOwned(propagate,
+                           [&](OdDbEntity* owned) { owned->setPropertiesFrom(other, true); });
 }

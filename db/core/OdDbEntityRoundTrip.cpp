@@ -16,7 +16,9 @@ namespace {
 const OdChar kAcad[] = u"ACAD";
 const OdChar kNoName[] = u"$$NoName$$";
 
-OdResBufPtr handleItem(const OdDbObjectId& id) { return OdResBuf::newRb(1005, OdDbHandle(id.handle())); }
+OdResBufPtr handleItem(const OdDbObjectId& id) {
+  return OdResBuf::newRb(1005, OdDbHandle(id.handle()));
+}
 
 // Inserts `items` (a chain) directly after the 1001 head of `chain`.
 void insertAfterHead(OdResBuf* head, OdResBufPtr items) {
@@ -30,8 +32,10 @@ OdResBufPtr chainOf(std::initializer_list<OdResBufPtr> items) {
   OdResBufPtr head;
   OdResBuf* tail = nullptr;
   for (const OdResBufPtr& item : items) {
-    if (!tail) head = item;
-    else tail->setNext(item.get());
+    if (!tail)
+      head = item;
+    else
+      tail->setNext(item.get());
     tail = item.get();
   }
   return head;
@@ -44,7 +48,8 @@ struct AcadChain {
 
   // Takes the items of a chain of its own (extended data is handed out as a fresh chain).
   explicit AcadChain(OdResBuf* chain) {
-    for (OdResBuf* item = chain ? chain->next() : nullptr; item; item = item->next()) items.push_back(OdResBufPtr(item));
+    for (OdResBuf* item = chain ? chain->next() : nullptr; item; item = item->next())
+      items.push_back(OdResBufPtr(item));
   }
   // The position of the first 1000 item equal to `marker` (ignoring case), or npos.
   std::size_t find(const OdChar* marker) const {
@@ -68,16 +73,17 @@ struct AcadChain {
 };
 
 // A damaged round-trip item: an audit line on a recover, otherwise a warning.
-void reportDamaged(const OdDbObject* object, OdDbFiler* filer, const OdString& marker) {
+void reportDamaged(const OdDbObject* object, OdDbAuditInfo* audit, const OdString& marker) {
   const OdString value = OdString().format(u"Round-trip data \"%ls\"", marker.c_str());
-  if (OdDbAuditInfo* audit = filer ? filer->auditInfo() : nullptr) {
+  if (audit) {
     audit->printError(odDbGetObjectName(object), value, OdString(u"Invalid"), OdString(u"Ignored"));
     audit->errorsFound(1);
     audit->errorsFixed(1);
     return;
   }
   OdDbDatabase* db = object->impl()->database();
-  if (db && db->appServices()) db->appServices()->warning(odDbGetObjectName(object) + u": " + value);
+  if (db && db->appServices())
+    db->appServices()->warning(odDbGetObjectName(object) + u": " + value);
 }
 
 OdDbObjectId byLayerMaterial(OdDbDatabase* db) {
@@ -111,7 +117,8 @@ bool OdDbEntityImpl::convertAnnotativeForSave(OdDbObject* object, int format, in
   return false;
 }
 
-void OdDbEntityImpl::convertForSaveVersion(OdDbObject* object, int format, int version, bool saveRoundTrip) {
+void OdDbEntityImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
+                                           bool saveRoundTrip) {
   if (convertAnnotativeForSave(object, format, version)) return;
   // The caller may switch the round trip off; otherwise the host's SAVEROUNDTRIP decides.
   if (format != 0 || version <= OdDb::vAC09 || !saveRoundTrip || !odDbSaveRoundTrip(object)) return;
@@ -148,13 +155,15 @@ void OdDbEntityImpl::convertForSaveVersion(OdDbObject* object, int format, int v
     if (!material.isNull() && material != byLayerMaterial(m_pDatabase))
       insert(chainOf({OdResBuf::newRb(1000, OdString(u"RTMaterial")), handleItem(material)}));
     if (m_flags & 0x03)
-      insert(chainOf({OdResBuf::newRb(1000, OdString(u"RTShadowFlags")), OdResBuf::newRb(1070, OdInt64(m_flags & 0x03))}));
+      insert(chainOf({OdResBuf::newRb(1000, OdString(u"RTShadowFlags")),
+                      OdResBuf::newRb(1070, OdInt64(m_flags & 0x03))}));
   }
   if (version < 28) {
     const OdChar* const markers[] = {u"RTVisualStyle", u"RTFaceStyle", u"RTEdgeStyle"};
     for (int kind = 0; kind < 3; ++kind)
       if (!m_visualStyleIds[kind].isNull())
-        insert(chainOf({OdResBuf::newRb(1000, OdString(markers[kind])), handleItem(m_visualStyleIds[kind])}));
+        insert(chainOf(
+            {OdResBuf::newRb(1000, OdString(markers[kind])), handleItem(m_visualStyleIds[kind])}));
   }
   if (added) {
     if (OdDbDatabase* db = m_pDatabase) db->addRegisteredApplication(kAcad);
@@ -163,14 +172,21 @@ void OdDbEntityImpl::convertForSaveVersion(OdDbObject* object, int format, int v
   setFlags(OdDbStatus::kGraphicsModified, false);
 }
 
-void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbFiler* filer, int /*version*/) {
+void OdDbEntityImpl::composeForLoad(OdDbObject* object, int format, int version,
+                                    OdDbAuditInfo* audit) {
+  OdDbObjectImpl::composeForLoad(object, format, version, audit);
+  restoreFromRoundTripXdata(object, audit, version);
+}
+
+void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit,
+                                               int /*version*/) {
   OdDbDatabase* db = m_pDatabase;
   if (!m_colorObjectId.isNull()) {
     OdDbObjectPtr colorObject = m_colorObjectId.openObject();
     if (const OdDbColorObject* named = odDbColorObject(colorObject.get())) {
       m_color = named->cmColor().color();
     } else if (colorObject) {
-      reportDamaged(object, filer, OdString(u"Color object"));
+      reportDamaged(object, audit, OdString(u"Color object"));
       m_colorObjectId = OdDbObjectId();
     }
   }
@@ -188,7 +204,7 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbFiler* fi
       m_lineweightIndex = OdUInt8(value->getInt16() - 128);
       chain.erase(at, 2);
     } else {
-      reportDamaged(object, filer, OdString(u"RTLwPs"));
+      reportDamaged(object, audit, OdString(u"RTLwPs"));
       chain.erase(at, 1);
     }
   }
@@ -196,8 +212,8 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbFiler* fi
   if (chain.find(u"HATCH") == std::string::npos) {
     if (std::size_t at = chain.find(u"ASC_BOUNDS"); at != std::string::npos) {
       std::size_t end = at + 1;
-      while (end < chain.items.size() &&
-             !(chain.items[end]->restype() == 1002 && chain.items[end]->getString() == OdString(u"}"))) {
+      while (end < chain.items.size() && !(chain.items[end]->restype() == 1002 &&
+                                           chain.items[end]->getString() == OdString(u"}"))) {
         if (chain.items[end]->restype() == 1005) {
           const OdDbObjectId id = idOfHandle(db, chain.items[end].get());
           if (!id.isNull() && !m_persistentReactors.contains(id)) m_persistentReactors.append(id);
@@ -213,18 +229,23 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbFiler* fi
     const OdResBuf* word = chain.at(at + 2);
     if (!flags || flags->restype() != 1070 || !word || word->restype() != 1071) {
       // Damaged true-colour data: the index colour the file holds stays.
-      reportDamaged(object, filer, OdString(u"RTTcAl"));
+      reportDamaged(object, audit, OdString(u"RTTcAl"));
       chain.erase(at, 1);
     } else {
       const OdResBuf* name = chain.at(at + 3);
-      const bool hasName = name && name->restype() == 1000 && name->getString() != OdString(kNoName);
+      const bool hasName =
+          name && name->restype() == 1000 && name->getString() != OdString(kNoName);
       const OdUInt16 flagWord = OdUInt16(flags->getInt16());
       const OdUInt32 colorWord = OdUInt32(word->getInt32());
       // Only when no older program changed the colour meanwhile.
-      if (OdCmEntityColor::toColorIndex(m_color) == (flagWord & 0xFF) && (colorWord >> 24) == OdCmEntityColor::kByColor) {
+      if (OdCmEntityColor::toColorIndex(m_color) == (flagWord & 0xFF) &&
+          (colorWord >> 24) == OdCmEntityColor::kByColor) {
         m_color = colorWord;
+        // While a file loads, its colour dictionary may not have been read yet: a second one is
+        // never made then, and the colour keeps its word without its book entry.
         if ((flagWord & 0x4000) && hasName && db)
-          m_colorObjectId = odFindOrAddColorObject(db, name->getString(), colorWord);
+          m_colorObjectId =
+              odFindOrAddColorObject(db, name->getString(), colorWord, !db->isBeingLoaded());
       }
       chain.erase(at, name && name->restype() == 1000 ? 4 : 3);
     }
@@ -238,7 +259,7 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbFiler* fi
       apply(idOfHandle(db, value));
       chain.erase(at, 2);
     } else {
-      reportDamaged(object, filer, OdString(marker));
+      reportDamaged(object, audit, OdString(marker));
       chain.erase(at, 1);
     }
   };
@@ -252,7 +273,7 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbFiler* fi
       m_flags = OdUInt8((m_flags & ~0x03) | (value->getInt16() & 0x03));
       chain.erase(at, 2);
     } else {
-      reportDamaged(object, filer, OdString(u"RTShadowFlags"));
+      reportDamaged(object, audit, OdString(u"RTShadowFlags"));
       chain.erase(at, 1);
     }
   }

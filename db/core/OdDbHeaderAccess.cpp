@@ -1,5 +1,6 @@
 // The header values kept so far, with the checks of the object-valued ones: a new id must be a
 // record of the right table, or an entry of the right dictionary, of this database.
+#include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseExtensions.h"
@@ -13,6 +14,21 @@ using Impl = OdDbDatabaseImpl;
 // Checks the id as the variable asks (see OdDbIdVariableCheck.h).
 void checkIdVariable(OdDbDatabase* db, const OdChar* name, const OdDbObjectId& id) {
   odCheckIdVariable(odIdVariableCheck{OdString(name), db, id});
+}
+
+// The value of "CANNOSCALE" in the named objects dictionary's "AcDbVariableDictionary", or an empty
+// text.
+OdString savedAnnotationScaleName(OdDbDatabase* db) {
+  OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* rootEntries = odDbEntryDictionary(root.get());
+  if (!rootEntries) return OdString();
+  OdDbObjectPtr variables =
+      rootEntries->findIdByName(u"AcDbVariableDictionary").openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* entries = odDbEntryDictionary(variables.get());
+  if (!entries) return OdString();
+  OdDbObjectPtr variable = entries->findIdByName(u"CANNOSCALE").openObject(OdDb::kForRead);
+  const OdDbVariableEntry* entry = odDbVariableEntry(variable.get());
+  return entry ? entry->variableText() : OdString();
 }
 }  // namespace
 
@@ -86,8 +102,12 @@ void OdDbDatabase::setCMLEADERSTYLE(const OdDbObjectId& id) {
   m_pDbImpl->m_header.cmleaderstyle = id;
 }
 
-OdUInt8 OdDbDatabase::getANNOTATIVEDWG() const { return OdUInt8(m_pDbImpl->m_header.annotativedwg); }
-void OdDbDatabase::setANNOTATIVEDWG(OdUInt8 value) { m_pDbImpl->m_header.annotativedwg = value ? 1 : 0; }
+OdUInt8 OdDbDatabase::getANNOTATIVEDWG() const {
+  return OdUInt8(m_pDbImpl->m_header.annotativedwg);
+}
+void OdDbDatabase::setANNOTATIVEDWG(OdUInt8 value) {
+  m_pDbImpl->m_header.annotativedwg = value ? 1 : 0;
+}
 
 OdTimeStamp OdDbDatabase::getTDUCREATE() const { return m_pDbImpl->m_header.tducreate; }
 OdTimeStamp OdDbDatabase::getTDUUPDATE() const { return m_pDbImpl->m_header.tduupdate; }
@@ -119,9 +139,9 @@ OdRxObjectPtr OdDbDatabase::modelAnnotationScale() {
   // Ensuring the scale list fills an empty one, which makes "1:1" current on its way.
   if (!rec->m_rootDictionaryId.isNull()) idOfScaleListDictionary(true);
   if (rec->m_currentAnnotationScale.isNull()) {
-    // The variable dictionary's CANNOSCALE names the scale once dictionary variables are kept;
-    // until then the collection's "1:1" or first scale is taken.
-    OdRxObjectPtr scale = content->pickAnnotationScale(this, OdString());
+    // The file's own current scale is named by CANNOSCALE of the variable dictionary; without
+    // it the collection's "1:1" or first scale is taken.
+    OdRxObjectPtr scale = content->pickAnnotationScale(this, savedAnnotationScaleName(this));
     if (!scale.isNull()) rec->m_currentAnnotationScale = scale;
   }
   return rec->m_currentAnnotationScale;
@@ -137,7 +157,15 @@ void OdDbDatabase::setCANNOSCALE(OdRxObject* scale) {
 OdDbObjectId OdDbDatabase::currentSpaceBlockId() const { return m_pDbImpl->m_currentSpaceBlockId; }
 
 OdDbObjectId OdDbDatabase::activeViewportId() const {
-  if (!getTILEMODE()) return OdDbObjectId();
+  if (!getTILEMODE()) {
+    // Paper space: the overall viewport of its layout.
+    OdDbObjectPtr block = idOfPaperSpaceBlock().openObject(OdDb::kForRead);
+    const OdDbLayoutBlock* space = odDbLayoutBlock(block.get());
+    OdDbObjectPtr layout =
+        space ? space->layoutObjectId().openObject(OdDb::kForRead) : OdDbObjectPtr();
+    const OdDbLayoutViewports* viewports = odDbLayoutViewports(layout.get());
+    return viewports ? viewports->overallViewportObjectId() : OdDbObjectId();
+  }
   OdDbObjectPtr table = idOfViewportTable().openObject(OdDb::kForRead);
   OdDbRecordTable* records = OdDbCore::asTable(table.get());
   return records ? records->recordId(u"*Active") : OdDbObjectId();

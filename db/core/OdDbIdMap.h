@@ -2,9 +2,8 @@
 // factory that makes and frees stubs. The map owns its stubs and frees them when it goes.
 #pragma once
 
-#include <map>
 #include <vector>
-
+#include "db/core/OdDbHandleTable.h"
 #include "platform/filers/OdDbStub.h"
 
 // Makes and frees stubs. One process-wide factory is in use (odDbStubFactory).
@@ -28,7 +27,8 @@ OdDbStubFactory* odDbStubFactory();
 
 class OdDbIdMap {
  public:
-  OdDbIdMap(OdDbDatabase* database, OdDbDatabaseLink* link, OdDbStubFactory* factory = odDbStubFactory());
+  OdDbIdMap(OdDbDatabase* database, OdDbDatabaseLink* link,
+            OdDbStubFactory* factory = odDbStubFactory());
   // Frees every stub through the factory: objects held only by their stubs are destroyed.
   ~OdDbIdMap();
   OdDbIdMap(const OdDbIdMap&) = delete;
@@ -40,6 +40,10 @@ class OdDbIdMap {
   OdDbStub* insert(OdUInt64 handle);
   // The stub of the handle, made when missing (null for handle 0).
   OdDbStub* findOrInsert(OdUInt64 handle);
+
+  // Handles from here to the top leave no room for the objects a drawing adds after its read:
+  // they never move the next handle, which so never wraps to 0.
+  static constexpr OdUInt64 kHandleCeiling = ~OdUInt64(0) - 0xFFFFFFFFu;
 
   // The next handle the map would give (1 at construction); never goes down.
   OdUInt64 nextHandle() const { return m_nextHandle; }
@@ -58,7 +62,7 @@ class OdDbIdMap {
   OdDbDatabase* m_database;
   OdDbDatabaseLink* m_link;
   OdDbStubFactory* m_factory;
-  std::map<OdUInt64, OdDbStub*> m_stubs;
+  OdDbHandleTable m_stubs;
   OdDbStub* m_ownStub = nullptr;
   OdUInt64 m_nextHandle = 1;
 };

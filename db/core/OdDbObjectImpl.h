@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <memory>
-
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdResBuf.h"
 #include "gs/OdGsCache.h"
@@ -29,9 +28,9 @@ using OdDbObjectIdArray = OdArray<OdDbObjectId>;
 // Status flag bits of the record.
 namespace OdDbStatus {
 constexpr OdUInt32 kBit1 = 0x1;
-constexpr OdUInt32 kBit2 = 0x2;               // owned references are not re-pointed at an id swap
+constexpr OdUInt32 kBit2 = 0x2;  // owned references are not re-pointed at an id swap
 constexpr OdUInt32 kConstruction8 = 0x8;
-constexpr OdUInt32 kPersistent20 = 0x20;      // carried in DWG files of version 30 and above
+constexpr OdUInt32 kPersistent20 = 0x20;  // carried in DWG files of version 30 and above
 constexpr OdUInt32 kReportsClassVersion = 0x40;
 constexpr OdUInt32 kGraphicsModified = 0x80;
 constexpr OdUInt32 kXDataModified = 0x100;
@@ -45,9 +44,9 @@ constexpr OdUInt32 kErasedAtOpen = 0x8000;
 constexpr OdUInt32 kUndoRecorded = 0x10000;
 constexpr OdUInt32 kModified = 0x20000;
 constexpr OdUInt32 kAppendState = 0x40000;
-constexpr OdUInt32 kOpenMask = 0x7ff80;       // every bit of one open, cleared at close
-constexpr OdUInt32 kConstruction = 0x25208;   // new, modified, open for read and write
-constexpr OdUInt32 kDropClear = 0x5adf7;      // bits an immediately dropped object loses
+constexpr OdUInt32 kOpenMask = 0x7ff80;      // every bit of one open, cleared at close
+constexpr OdUInt32 kConstruction = 0x25208;  // new, modified, open for read and write
+constexpr OdUInt32 kDropClear = 0x5adf7;     // bits an immediately dropped object loses
 }  // namespace OdDbStatus
 
 // Work that an implementation leaves for the close hook.
@@ -85,8 +84,8 @@ class OdDbObjectImpl {
   virtual OdResBufPtr buildXdataChain(const OdString& appName) const;
   // Replaces the groups named in the chain and sets 0x100 (68 for a chain not starting with an
   // application).
-  virtual void setXdataFromChain(const OdResBuf* chain, bool keepRawLayerHandles, OdUInt32 sizeLimit,
-                                 bool allow5006);
+  virtual void setXdataFromChain(const OdResBuf* chain, bool keepRawLayerHandles,
+                                 OdUInt32 sizeLimit, bool allow5006);
   // Records of owners react to a change of an owned object.
   virtual void subObjectModified(OdDbObject* /*object*/, const OdDbObject* /*subObject*/) {}
   virtual OdDbCloseWork* pendingCloseWork() { return nullptr; }
@@ -95,7 +94,13 @@ class OdDbObjectImpl {
   // The object's after-load step, run once by the file loaders right after it has read its
   // fields (format 0 DWG, any other DXF; the file's version; the recover read's audit report or
   // null).
-  virtual void composeForLoad(OdDbObject* /*object*/, int /*format*/, int /*version*/, OdDbAuditInfo* /*audit*/) {}
+  virtual void composeForLoad(OdDbObject* /*object*/, int /*format*/, int /*version*/,
+                              OdDbAuditInfo* /*audit*/) {}
+  // The object's once-per-load conversion, run by the read's closing steps once every object of
+  // the file is in the database: data an older version keeps elsewhere (extension-dictionary
+  // xrecords, parked objects) comes back into the object's own fields. Format 0 is DWG, any
+  // other DXF. Damaged data throws; the caller reports it and the read goes on.
+  virtual void convertAfterLoad(OdDbObject* /*object*/, int /*format*/, int /*version*/) {}
 
   // Creates the extension dictionary of a resident object (un-erases an erased one).
   void createExtensionDictionary(OdDbObject* object);

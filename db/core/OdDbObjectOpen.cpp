@@ -35,8 +35,10 @@ OdResult plainOpen(OdDbStub* stub, OdDbObjectPtr& out, OdDb::OpenMode mode, bool
     impl->setFlags(kErasedAtOpen, stub->hasFlag(kErasedMask));
   } else if (mode != OdDb::kForRead) {
     OdResult refusal = eOk;
-    if (impl->isSet(kNotifying)) refusal = eWasNotifying;
-    else if (impl->isSet(kOpenForUndo) && !impl->isSet(kUndoRecorded)) refusal = eWasOpenForUndo;
+    if (impl->isSet(kNotifying))
+      refusal = eWasNotifying;
+    else if (impl->isSet(kOpenForUndo) && !impl->isSet(kUndoRecorded))
+      refusal = eWasOpenForUndo;
     if (refusal != eOk) {
       out.release();
       return refusal;
@@ -46,8 +48,10 @@ OdResult plainOpen(OdDbStub* stub, OdDbObjectPtr& out, OdDb::OpenMode mode, bool
 
   OdResult answer;
   OdRxOverrule* overrule = odFindApplicableOverrule(object, OdRxOverrule::kObject);
-  if (auto* objectOverrule = dynamic_cast<OdDbObjectOverrule*>(overrule)) answer = objectOverrule->open(object, mode);
-  else answer = object->openHook(mode);
+  if (auto* objectOverrule = dynamic_cast<OdDbObjectOverrule*>(overrule))
+    answer = objectOverrule->open(object, mode);
+  else
+    answer = object->openHook(mode);
   if (answer != eOk) {
     // A refused open leaves the record exactly as it was, including an earlier open mode.
     impl->m_flags = flagsBefore;
@@ -72,8 +76,10 @@ OdResult lockedOpen(OdDbStub* stub, OdDbDatabaseLink* link, OdDbObjectPtr& out, 
   const bool wasClosed = before && before->impl()->currentOpenMode() == -1;
   const OdResult result = plainOpen(stub, out, mode, openErased);
   if (result == eOk) {
-    if (mode == OdDb::kForRead && wasClosed && !stub->hasFlag(kPinned)) stub->pin();
-    else if (mode != OdDb::kForRead && stub->hasFlag(kPinned)) stub->unpin();
+    if (mode == OdDb::kForRead && wasClosed && !stub->hasFlag(kPinned))
+      stub->pin();
+    else if (mode != OdDb::kForRead && stub->hasFlag(kPinned))
+      stub->unpin();
   }
   return result;
 }
@@ -81,7 +87,8 @@ OdResult lockedOpen(OdDbStub* stub, OdDbDatabaseLink* link, OdDbObjectPtr& out, 
 
 bool odDbNeedsObjectLock(const OdDbStub* stub) {
   OdDbDatabaseLink* link = stub ? stub->link() : nullptr;
-  return link && link->multiThreadMode() == 1 && !stub->hasFlag(kNoLock) && odThreadsCounter().count() > 1;
+  return link && link->multiThreadMode() == 1 && !stub->hasFlag(kNoLock) &&
+         odThreadsCounter().count() > 1;
 }
 
 void odErrorWithObjectId(OdResult code, const OdDbObjectId& id, const OdString& name) {
@@ -97,7 +104,8 @@ bool OdDbObjectId::isLoadedOrLoadable() const {
   return link && link->readsObjectsOnDemand() && m_id->hasFlag(kLoadable);
 }
 
-OdResult OdDbObjectId::tryOpenReferenced(OdDbObjectPtr& out, OdDb::OpenMode mode, bool openErased) const {
+OdResult OdDbObjectId::tryOpenReferenced(OdDbObjectPtr& out, OdDb::OpenMode mode,
+                                         bool openErased) const {
   out.release();
   OdDbStub* stub = m_id;
   // Follow redirections to a stub that stands for itself.
@@ -212,7 +220,8 @@ void OdDbStub::unpin() {
 
 // ---- stub factory and id map ------------------------------------------------------------------
 
-OdDbStub* OdDbStubExtFactory::createStub(OdDbDatabase* database, OdDbDatabaseLink* link, OdUInt64 handle) {
+OdDbStub* OdDbStubExtFactory::createStub(OdDbDatabase* database, OdDbDatabaseLink* link,
+                                         OdUInt64 handle) {
   return new OdDbStub(database, link, handle);
 }
 
@@ -232,26 +241,24 @@ OdDbIdMap::OdDbIdMap(OdDbDatabase* database, OdDbDatabaseLink* link, OdDbStubFac
 
 OdDbIdMap::~OdDbIdMap() {
   // Objects may hold ids of one another; detach every object first so that no destructor meets
-  // a freed stub, then free the stubs.
-  for (auto& [handle, stub] : m_stubs) stub->detachObject();
-  for (auto& [handle, stub] : m_stubs) m_factory->freeStub(stub);
-  m_stubs.clear();
+  // a freed stub, then free the stubs. Handle order keeps the destructors' order the same from
+  // one run to the next.
+  const std::vector<OdDbStub*> stubs = m_stubs.inHandleOrder();
+  for (OdDbStub* stub : stubs) stub->detachObject();
+  for (OdDbStub* stub : stubs) m_factory->freeStub(stub);
   if (m_ownStub) {
     m_ownStub->detachObjectRaw();  // the database owns this map: no reference to drop
     m_factory->freeStub(m_ownStub);
   }
 }
 
-OdDbStub* OdDbIdMap::find(OdUInt64 handle) const {
-  auto it = m_stubs.find(handle);
-  return it == m_stubs.end() ? nullptr : it->second;
-}
+OdDbStub* OdDbIdMap::find(OdUInt64 handle) const { return handle ? m_stubs.find(handle) : nullptr; }
 
 OdDbStub* OdDbIdMap::insert(OdUInt64 handle) {
-  if (handle == 0 || m_stubs.count(handle)) return nullptr;
+  if (handle == 0 || m_stubs.find(handle)) return nullptr;
   OdDbStub* stub = m_factory->createStub(m_database, m_link, handle);
-  m_stubs.emplace(handle, stub);
-  if (handle >= m_nextHandle) m_nextHandle = handle + 1;
+  m_stubs.add(stub);
+  if (handle >= m_nextHandle && handle < kHandleCeiling) m_nextHandle = handle + 1;
   return stub;
 }
 
@@ -268,9 +275,4 @@ OdDbStub* OdDbIdMap::databaseStub() {
   return m_ownStub;
 }
 
-std::vector<OdDbStub*> OdDbIdMap::stubsInHandleOrder() const {
-  std::vector<OdDbStub*> result;
-  result.reserve(m_stubs.size());
-  for (const auto& [handle, stub] : m_stubs) result.push_back(stub);
-  return result;
-}
+std::vector<OdDbStub*> OdDbIdMap::stubsInHandleOrder() const { return m_stubs.inHandleOrder(); }

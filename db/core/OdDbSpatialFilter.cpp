@@ -1,9 +1,7 @@
 #include "db/core/OdDbSpatialFilter.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
@@ -18,7 +16,8 @@
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbFilter, OdDbObject, OdDbFilterImpl, u"AcDbFilter")
-ODDB_DEFINE_DRAWING_CLASS(OdDbSpatialFilter, OdDbFilter, OdDbSpatialFilterImpl, u"AcDbSpatialFilter")
+ODDB_DEFINE_DRAWING_CLASS(OdDbSpatialFilter, OdDbFilter, OdDbSpatialFilterImpl,
+                          u"AcDbSpatialFilter")
 
 namespace {
 using Impl = OdDbSpatialFilterImpl;
@@ -36,12 +35,14 @@ void initFilterClasses() {
 }
 
 void uninitFilterClasses() {
-  for (auto it = std::rbegin(kFilterClasses); it != std::rend(kFilterClasses); ++it) odDbUnregisterExtraClass(it->name);
+  for (auto it = std::rbegin(kFilterClasses); it != std::rend(kFilterClasses); ++it)
+    odDbUnregisterExtraClass(it->name);
   OdDbSpatialFilter::rxUninitClass();
   OdDbFilter::rxUninitClass();
 }
 
-[[maybe_unused]] const bool g_classesProvided = (odDbAddClassProvider(&initFilterClasses, &uninitFilterClasses), true);
+[[maybe_unused]] const bool g_classesProvided =
+    (odDbAddClassProvider(&initFilterClasses, &uninitFilterClasses), true);
 
 bool hasDegenerateAxis(const OdGeMatrix3d& m) {
   for (const OdGeVector3d& axis : {m.getCsXAxis(), m.getCsYAxis(), m.getCsZAxis()})
@@ -112,8 +113,9 @@ void OdDbSpatialFilter::setInverseBlockMatrix(const OdGeMatrix3d& xform) {
   filterImpl()->m_inverseBlockMatrix = xform;
 }
 
-void OdDbSpatialFilter::setDefinition(const OdGePoint2dArray& points, const OdGeMatrix3d& clipMatrix,
-                                      double frontDistance, double backDistance, bool enabled) {
+void OdDbSpatialFilter::setDefinition(const OdGePoint2dArray& points,
+                                      const OdGeMatrix3d& clipMatrix, double frontDistance,
+                                      double backDistance, bool enabled) {
   assertWriteEnabled();
   Impl* impl = filterImpl();
   impl->m_boundary = points;
@@ -130,15 +132,17 @@ void OdDbSpatialFilter::setDefinition(const OdGePoint2dArray& points, const OdGe
   impl->m_derivedBoundary.clear();
 }
 
-void OdDbSpatialFilter::setDefinitionByPlane(const OdGePoint2dArray& points, const OdGeVector3d& normal,
-                                             double elevation, double frontDistance, double backDistance,
+void OdDbSpatialFilter::setDefinitionByPlane(const OdGePoint2dArray& points,
+                                             const OdGeVector3d& normal, double elevation,
+                                             double frontDistance, double backDistance,
                                              bool enabled) {
-  const OdGeMatrix3d clip =
-      OdGeMatrix3d::translation(OdGeVector3d(0.0, 0.0, -elevation)) * OdGeMatrix3d::worldToPlane(normal);
+  const OdGeMatrix3d clip = OdGeMatrix3d::translation(OdGeVector3d(0.0, 0.0, -elevation)) *
+                            OdGeMatrix3d::worldToPlane(normal);
   setDefinition(points, clip, frontDistance, backDistance, enabled);
 }
 
-void OdDbSpatialFilter::clipBoundaryForDraw(OdGiClipBoundary& boundary, bool& enabled, bool forPlot) const {
+void OdDbSpatialFilter::clipBoundaryForDraw(OdGiClipBoundary& boundary, bool& enabled,
+                                            bool forPlot) const {
   assertReadEnabled();
   const Impl* impl = filterImpl();
   boundary.m_vNormal = impl->m_normal;
@@ -298,22 +302,38 @@ OdResult OdDbSpatialFilter::readDxfFields(OdDbDxfFiler* filer) {
         boundaryCount = std::max<OdInt32>(0, filer->rdInt16());
         pointIndex = 0;
         break;
-      case 10: storePoint(impl->m_boundary, boundaryCount, filer->rdPoint2d()); break;
+      case 10:
+        storePoint(impl->m_boundary, boundaryCount, filer->rdPoint2d());
+        break;
       case 170:
         derivedCount = std::max<OdInt32>(0, filer->rdInt16());
         pointIndex = 0;
         break;
-      case 12: storePoint(impl->m_derivedBoundary, derivedCount, filer->rdPoint2d()); break;
-      case 11: impl->m_origin = filer->rdPoint3d(); break;
-      case 210: impl->m_normal = filer->rdVector3d(); break;
-      case 71: impl->m_enabled = filer->rdInt16() != 0; break;
-      case 72: impl->m_frontClip = filer->rdInt16() != 0; break;
+      case 12:
+        storePoint(impl->m_derivedBoundary, derivedCount, filer->rdPoint2d());
+        break;
+      case 11:
+        impl->m_origin = filer->rdPoint3d();
+        break;
+      case 210:
+        impl->m_normal = filer->rdVector3d();
+        break;
+      case 71:
+        impl->m_enabled = filer->rdInt16() != 0;
+        break;
+      case 72:
+        impl->m_frontClip = filer->rdInt16() != 0;
+        break;
       case 73:
         impl->m_backClip = filer->rdInt16() != 0;
         seen40or73 = true;
         break;
-      case 41: impl->m_backDistance = filer->rdDouble(); break;
-      case 280: impl->m_inverted = filer->rdInt8() != 0; break;
+      case 41:
+        impl->m_backDistance = filer->rdDouble();
+        break;
+      case 280:
+        impl->m_inverted = filer->rdInt8() != 0;
+        break;
       case 40: {
         if (!seen40or73) {
           impl->m_frontDistance = filer->rdDouble();
@@ -338,7 +358,8 @@ OdResult OdDbSpatialFilter::readDxfFields(OdDbDxfFiler* filer) {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   if (!impl->m_frontClip) impl->m_frontDistance = kOdDbSpatialFilterNoClip;
@@ -374,7 +395,6 @@ void OdDbSpatialFilter::writeDxfFields(OdDbDxfFiler* filer) const {
   }
 }
 
-
 // ---- the slit polygon of an inverted clip ----
 
 namespace {
@@ -389,8 +409,8 @@ double distanceToLine(const OdGePoint2d& p, const OdGePoint2d& a, const OdGePoin
 }
 
 // The point where the infinite line through `origin` along `direction` meets segment a-b.
-bool lineMeetsSegment(const OdGePoint2d& origin, const OdGeVector2d& direction, const OdGePoint2d& a,
-                      const OdGePoint2d& b, OdGePoint2d& at) {
+bool lineMeetsSegment(const OdGePoint2d& origin, const OdGeVector2d& direction,
+                      const OdGePoint2d& a, const OdGePoint2d& b, OdGePoint2d& at) {
   const OdGeVector2d edge = b - a;
   const double denominator = cross(direction, edge);
   if (std::fabs(denominator) < 1e-300) return false;
@@ -400,10 +420,12 @@ bool lineMeetsSegment(const OdGePoint2d& origin, const OdGeVector2d& direction, 
   return true;
 }
 
-bool segmentsCross(const OdGePoint2d& a, const OdGePoint2d& b, const OdGePoint2d& c, const OdGePoint2d& d) {
+bool segmentsCross(const OdGePoint2d& a, const OdGePoint2d& b, const OdGePoint2d& c,
+                   const OdGePoint2d& d) {
   const double d1 = cross(b - a, c - a), d2 = cross(b - a, d - a);
   const double d3 = cross(d - c, a - c), d4 = cross(d - c, b - c);
-  return ((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) && ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0));
+  return ((d1 > 0.0 && d2 < 0.0) || (d1 < 0.0 && d2 > 0.0)) &&
+         ((d3 > 0.0 && d4 < 0.0) || (d3 < 0.0 && d4 > 0.0));
 }
 
 bool isSimple(const std::vector<OdGePoint2d>& ring) {
@@ -417,8 +439,8 @@ bool isSimple(const std::vector<OdGePoint2d>& ring) {
 }
 }  // namespace
 
-bool odDbSlitPolygon(const OdGePoint2dArray& boundary, const OdGePoint2d& frameMin, const OdGePoint2d& frameMax,
-                     OdGePoint2dArray& polygon) {
+bool odDbSlitPolygon(const OdGePoint2dArray& boundary, const OdGePoint2d& frameMin,
+                     const OdGePoint2d& frameMax, OdGePoint2dArray& polygon) {
   std::vector<OdGePoint2d> pts;
   if (boundary.isEmpty()) throw OdError(eInvalidIndex);
   if (boundary.size() == 2) {
@@ -428,8 +450,9 @@ bool odDbSlitPolygon(const OdGePoint2dArray& boundary, const OdGePoint2d& frameM
     pts.assign(boundary.begin(), boundary.end());
   }
   const int n = int(pts.size());
-  const OdGePoint2d c[4] = {OdGePoint2d(frameMin.x, frameMin.y), OdGePoint2d(frameMin.x, frameMax.y),
-                            OdGePoint2d(frameMax.x, frameMax.y), OdGePoint2d(frameMax.x, frameMin.y)};
+  const OdGePoint2d c[4] = {
+      OdGePoint2d(frameMin.x, frameMin.y), OdGePoint2d(frameMin.x, frameMax.y),
+      OdGePoint2d(frameMax.x, frameMax.y), OdGePoint2d(frameMax.x, frameMin.y)};
   auto corner = [&c](int k) { return c[((k % 4) + 4) % 4]; };
 
   // The vertex nearest to a frame side; the first minimum wins.
@@ -458,7 +481,9 @@ bool odDbSlitPolygon(const OdGePoint2dArray& boundary, const OdGePoint2d& frameM
     const OdGeVector2d o = d * side;
     for (int i = 0; i < n; ++i) {
       OdGePoint2d at;
-      if (!lineMeetsSegment(V + o, slitDirection, pts[std::size_t(i)], pts[std::size_t((i + 1) % n)], at)) continue;
+      if (!lineMeetsSegment(V + o, slitDirection, pts[std::size_t(i)],
+                            pts[std::size_t((i + 1) % n)], at))
+        continue;
       const double distance = (at - V).length();
       if (j < 0 || distance < nearest) nearest = distance, j = i, P = at, offset = o;
     }
@@ -497,7 +522,8 @@ bool odDbSlitPolygon(const OdGePoint2dArray& boundary, const OdGePoint2d& frameM
   const OdGePoint2d s1 = out[firstCorner - 1], s2 = out[firstCorner + 4];
   if ((out[firstCorner + 3] - out[firstCorner]).length() <
       (s1 - out[firstCorner]).length() + (out[firstCorner + 3] - s2).length())
-    std::reverse(out.begin() + std::ptrdiff_t(firstCorner), out.begin() + std::ptrdiff_t(firstCorner + 4));
+    std::reverse(out.begin() + std::ptrdiff_t(firstCorner),
+                 out.begin() + std::ptrdiff_t(firstCorner + 4));
   for (int i = hi + 1; i < n; ++i) out.push_back(pts[std::size_t(i)]);
 
   std::vector<OdGePoint2d> ring = out;
@@ -530,7 +556,8 @@ void OdDbSpatialFilterImpl::convertForSaveVersion(OdDbObject* filter, int versio
   OdResBufPtr chain = OdResBuf::newRb(102, OdString(kInvertedMarker));
   OdResBuf* tail = chain.get();
   auto appendPoints = [&tail](const OdGePoint2dArray& points) {
-    for (const OdGePoint2d& p : points) tail = tail->setNext(OdResBuf::newRb(10, OdGePoint3d(p.x, p.y, 0.0)).get());
+    for (const OdGePoint2d& p : points)
+      tail = tail->setNext(OdResBuf::newRb(10, OdGePoint3d(p.x, p.y, 0.0)).get());
   };
   appendPoints(m_boundary);
   tail = tail->setNext(OdResBuf::newRb(102, OdString(kCompareMarker)).get());
@@ -543,14 +570,15 @@ void OdDbSpatialFilterImpl::convertForSaveVersion(OdDbObject* filter, int versio
   m_boundary = derived;
 }
 
-void OdDbSpatialFilterImpl::convertAfterLoad(OdDbObject* filter) {
+void OdDbSpatialFilterImpl::restoreInvertedClip(OdDbObject* filter) {
   const OdDbObjectId xrecordId = roundTripXrecordId(filter);
   if (xrecordId.isNullOrErased()) return;
   OdDbObjectPtr object = xrecordId.openObject(OdDb::kForWrite);
   OdDbXrecordPtr xrecord = OdDbXrecord::cast(object.get());
   if (xrecord.isNull()) return;
   OdResBufPtr chain = xrecord->rbChain();
-  if (!chain.isNull() && chain->restype() == 102 && chain->getString() == OdString(kInvertedMarker)) {
+  if (!chain.isNull() && chain->restype() == 102 &&
+      chain->getString() == OdString(kInvertedMarker)) {
     OdGePoint2dArray own, compare;
     bool inCompare = false;
     for (const OdResBuf* item = chain->next(); item; item = item->next()) {
@@ -563,14 +591,16 @@ void OdDbSpatialFilterImpl::convertAfterLoad(OdDbObject* filter) {
       }
     }
     bool matches = inCompare && compare.size() == m_boundary.size();
-    for (std::size_t i = 0; matches && i < compare.size(); ++i) matches = compare[i].isEqualTo(m_boundary[i]);
+    for (std::size_t i = 0; matches && i < compare.size(); ++i)
+      matches = compare[i].isEqualTo(m_boundary[i]);
     if (matches && !own.isEmpty()) {
       filter->assertWriteEnabled();
       m_inverted = true;
       m_derivedBoundary = m_boundary;
       m_boundary = own;
       bool same = m_derivedBoundary.size() == m_boundary.size();
-      for (std::size_t i = 0; same && i < own.size(); ++i) same = m_derivedBoundary[i].isEqualTo(m_boundary[i]);
+      for (std::size_t i = 0; same && i < own.size(); ++i)
+        same = m_derivedBoundary[i].isEqualTo(m_boundary[i]);
       if (same) m_derivedBoundary.clear();
       m_extentsValid = false;
     }
@@ -591,7 +621,8 @@ void OdDbSpatialFilterImpl::convertAfterLoad(OdDbObject* filter) {
 // ---- lookup ----
 
 OdDbSpatialFilterPtr odDbSpatialFilterOf(const OdDbObject* reference) {
-  if (!reference || !reference->isInDatabase() || reference->xdictionaryId().isNullOrErased()) return OdDbSpatialFilterPtr();
+  if (!reference || !reference->isInDatabase() || reference->xdictionaryId().isNullOrErased())
+    return OdDbSpatialFilterPtr();
   OdDbObjectPtr xdict = reference->xdictionaryId().openObject();
   const OdDbEntryDictionary* entries = odDbEntryDictionary(xdict.get());
   if (!entries) return OdDbSpatialFilterPtr();

@@ -50,7 +50,7 @@ class OdDbSpatialFilterImpl : public OdDbFilterImpl {
   // derived polygon as an ordinary clip; after a read that xrecord, when its compare points
   // still match the boundary, makes it inverted again. The xrecord goes either way.
   void convertForSaveVersion(OdDbObject* filter, int version);
-  void convertAfterLoad(OdDbObject* filter);
+  void restoreInvertedClip(OdDbObject* filter);
 };
 
 // What an inverted clip hands the geometry besides the plain boundary.
@@ -71,11 +71,12 @@ class OdDbSpatialFilter : public OdDbFilter {
   bool isInverted() const;
   // The boundary with its clip matrix; a distance of 1e300 means no plane on that side. The
   // origin and normal come from the inverse of the clip matrix.
-  void setDefinition(const OdGePoint2dArray& points, const OdGeMatrix3d& clipMatrix, double frontDistance,
-                     double backDistance, bool enabled);
+  void setDefinition(const OdGePoint2dArray& points, const OdGeMatrix3d& clipMatrix,
+                     double frontDistance, double backDistance, bool enabled);
   // The same with the clip plane given by its normal (arbitrary-axis rule) and elevation.
-  void setDefinitionByPlane(const OdGePoint2dArray& points, const OdGeVector3d& normal, double elevation,
-                            double frontDistance, double backDistance, bool enabled);
+  void setDefinitionByPlane(const OdGePoint2dArray& points, const OdGeVector3d& normal,
+                            double elevation, double frontDistance, double backDistance,
+                            bool enabled);
   OdGePoint2dArray boundary() const;
   OdGeMatrix3d clipMatrix() const;
   OdGeMatrix3d inverseBlockMatrix() const;
@@ -107,8 +108,8 @@ using OdDbSpatialFilterPtr = OdSmartPtr<OdDbSpatialFilter>;
 // `frameMin`-`frameMax`, as one polygon: a slit 0.00004 wide runs from the boundary vertex
 // nearest to a frame side to that side. False when the result crosses itself or has fewer than
 // three points; 28 "Invalid index" for an empty boundary.
-bool odDbSlitPolygon(const OdGePoint2dArray& boundary, const OdGePoint2d& frameMin, const OdGePoint2d& frameMax,
-                     OdGePoint2dArray& polygon);
+bool odDbSlitPolygon(const OdGePoint2dArray& boundary, const OdGePoint2d& frameMin,
+                     const OdGePoint2d& frameMax, OdGePoint2dArray& polygon);
 
 // The enabled spatial filter of a block reference ("ACAD_FILTER" / "SPATIAL" of its extension
 // dictionary), or null. An "ACAD_FILTER" entry that is not a dictionary, or a "SPATIAL" entry

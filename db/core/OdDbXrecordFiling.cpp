@@ -9,7 +9,6 @@
 #include "db/core/OdDbIdMap.h"
 #include "db/core/OdDbXrecord.h"
 #include "platform/dxf/OdDxfText.h"
-#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdCodePage.h"
@@ -303,11 +302,7 @@ OdResBufPtr readMemoryItem(OdDbDwgFiler* filer) {
     case kAngle: item->setDouble(filer->rdDouble()); break;
     case kPoint: item->setPoint3d(filer->rdPoint3d()); break;
     case kBinaryChunk: {
-      const OdInt32 size = filer->rdInt32();
-      if (size < 0) throw OdError(eDwgObjectImproperlyRead);
-      std::vector<OdUInt8> chunk(std::size_t(size), 0);
-      filer->rdBytes(chunk.data(), OdUInt32(size));
-      item->setBinaryChunk(chunk);
+      item->setBinaryChunk(filer->rdCountedBytes(filer->rdInt32()));
       break;
     }
     case kHandle: item->setHandle(filer->rdDbHandle()); break;
@@ -349,14 +344,7 @@ OdResult OdDbXrecord::readDwgFields(OdDbDwgFiler* filer) {
   OdResBufPtr head;
   OdResBuf* tail = nullptr;
   if (filer->filerType() == OdDb::kFileFiler) {
-    const OdInt32 size = filer->rdInt32();
-    if (size < 0) throw OdError(eDwgObjectImproperlyRead);
-    // The count comes from the file: it may not promise more than the record holds.
-    if (auto* stream = dynamic_cast<OdDwgFileStream*>(filer)) {
-      if (OdUInt64(size) * 8 > stream->main().bitsLeft()) throw OdError(eDwgObjectImproperlyRead);
-    }
-    std::vector<OdUInt8> block(std::size_t(size), 0);
-    if (size > 0) filer->rdBytes(block.data(), OdUInt32(size));
+    const std::vector<OdUInt8> block = filer->rdCountedBytes(filer->rdInt32());
     ItemReader in(block, version >= OdDb::vAC21, drawingCodePage(filer->database()));
     while (!in.atEnd()) append(head, tail, readFileItem(in, filer));
   } else {

@@ -11,6 +11,7 @@ class OdDb2dPolylineImpl : public OdDbEntityImpl {
  public:
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
+  OdEntityContainer* entityContainer() override { return &m_owned; }
   // 0x01 closed, 0x02 curve-fit, 0x04 spline-fit, 0x80 continuous linetype; other bits are kept.
   OdUInt16 m_flags = 0;
   OdInt16 m_curveType = 0;  // 5 quadratic, 6 cubic B-spline fit, else 0

@@ -9,6 +9,7 @@ class OdDb3dPolylineImpl : public OdDbEntityImpl {
  public:
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
+  OdEntityContainer* entityContainer() override { return &m_owned; }
   OdInt32 m_extraWord = 0;
   // 0x01 closed, 0x04 spline-fit; a DXF read keeps whatever its group 70 held (normally 0x08).
   OdUInt16 m_flags = 0;

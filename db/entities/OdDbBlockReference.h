@@ -5,7 +5,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
@@ -64,6 +63,7 @@ class OdDbBlockReferenceImpl : public OdDbEntityImpl {
   void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
 
   OdEntitySeqEndContainer m_attributes;
+  OdEntityContainer* entityContainer() override { return &m_attributes; }
   OdGePoint3d m_position;
   OdGeScale3d m_scale;
   double m_rotation = 0.0;

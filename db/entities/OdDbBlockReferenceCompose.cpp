@@ -19,9 +19,10 @@ bool registerWithBlock(OdDbObject* reference, const OdDbObjectId& blockId) {
 
 }  // namespace
 
-void OdDbBlockReferenceImpl::composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) {
+void OdDbBlockReferenceImpl::composeForLoad(OdDbObject* object, int format, int version,
+                                            OdDbAuditInfo* audit) {
   // What older versions keep in "ACAD" extended data comes back into the entity's own fields.
-  restoreFromRoundTripXdata(object, nullptr, version);
+  OdDbEntityImpl::composeForLoad(object, format, version, audit);
 
   // The attributes and the SEQEND run their own step as the loader meets them; a SEQEND that is
   // already there is closed once more so that it settles against its owner.
@@ -37,7 +38,8 @@ void OdDbBlockReferenceImpl::composeForLoad(OdDbObject* object, int format, int 
     const bool annotativeBlock = !record.isNull() && OdDbBlockRefRecord::isAnnotative(record.get());
     if (!annotativeBlock) {
       // The block lost its annotative state: the reference keeps its look at the current scale.
-      if (OdDbObjectContextData* current = currentScaleContextData()) applyContextData(object, current);
+      if (OdDbObjectContextData* current = currentScaleContextData())
+        applyContextData(object, current);
     } else if (contexts->defaultContext(kOdDbAnnotationScalesCollection)) {
       syncDefaultContextData(object, format != 0);
     }

@@ -9,6 +9,7 @@ class OdDbPolyFaceMeshImpl : public OdDbEntityImpl {
  public:
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
+  OdEntityContainer* entityContainer() override { return &m_owned; }
   OdUInt16 m_flags = 0;  // written with the polyface flag 0x40 always
   OdInt16 m_surfaceType = 0;
   // Counts of the owned vertices and face records (never the file's own 71 and 72).

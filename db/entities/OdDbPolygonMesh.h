@@ -9,6 +9,7 @@ class OdDbPolygonMeshImpl : public OdDbEntityImpl {
  public:
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
+  OdEntityContainer* entityContainer() override { return &m_owned; }
   // 0x01 closed in M, 0x20 closed in N, 0x04 smoothed; written with the mesh flag 0x10 always.
   OdUInt16 m_flags = 0x10;
   OdInt16 m_mSize = 0;

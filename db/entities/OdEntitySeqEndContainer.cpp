@@ -1,6 +1,6 @@
 #include "db/entities/OdEntitySeqEndContainer.h"
-
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntity.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdError.h"
 
@@ -11,6 +11,16 @@ std::vector<OdDbObjectId> OdEntitySeqEndContainer::liveIds() const {
   return ids;
 }
 
+void OdEntitySeqEndContainer::forEachOwnedEntity(
+    const std::function<void(OdDbEntity*)>& apply) const {
+  for (const OdDbObjectId& id : liveIds()) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    if (auto* entity = dynamic_cast<OdDbEntity*>(object.get())) apply(entity);
+  }
+  for (const OdDbObjectPtr& held : m_held)
+    if (auto* entity = dynamic_cast<OdDbEntity*>(held.get())) apply(entity);
+}
+
 OdDbObjectId OdEntitySeqEndContainer::addOwnedEntity(OdDbObject* owner, OdDbObject* entity) {
   if (!entity) throw OdError(eNullObjectPointer);
   OdDbDatabase* db = owner->isInDatabase() ? owner->hostDatabase() : nullptr;
@@ -18,7 +28,8 @@ OdDbObjectId OdEntitySeqEndContainer::addOwnedEntity(OdDbObject* owner, OdDbObje
     m_held.push_back(OdDbObjectPtr(entity));
     return OdDbObjectId();
   }
-  OdDbObjectId id = entity->isInDatabase() ? entity->selfId() : db->addObjectWithOwner(entity, owner->selfId());
+  OdDbObjectId id =
+      entity->isInDatabase() ? entity->selfId() : db->addObjectWithOwner(entity, owner->selfId());
   if (entity->isInDatabase()) entity->assignOwner(owner->selfId());
   m_ids.push_back(id);
   return id;

@@ -5,14 +5,16 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdDbObject.h"
+#include "db/core/OdEntityContainer.h"
 #include "platform/filers/OdDbObjectId.h"
 
 class OdDbDwgFiler;
 
-class OdEntitySeqEndContainer {
+class OdEntitySeqEndContainer : public OdEntityContainer {
  public:
+  // The owned entities, database-resident or held by a free-standing owner.
+  void forEachOwnedEntity(const std::function<void(OdDbEntity*)>& apply) const override;
   // The owned ids in order (erased ones included).
   const std::vector<OdDbObjectId>& ownedIds() const { return m_ids; }
   OdDbObjectId seqEndId() const { return m_seqEndId; }

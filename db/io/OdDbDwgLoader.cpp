@@ -1,17 +1,15 @@
 #include "db/io/OdDbDwgLoader.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
-
 #include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDrawingClasses.h"
-#include "db/io/OdDbDxfLoader.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHeaderVariables.h"
+#include "db/io/OdDbDxfLoader.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbBlockTableRecordLoad.h"
 #include "platform/dwg/DwgFile.h"
@@ -93,7 +91,8 @@ void OdDbDwgLoader::report(const std::string& where, const std::string& what) {
   if (m_audit) {
     m_audit->errorsFound(1);
     m_audit->errorsFixed(1);
-    m_audit->printError(OdString(where), OdString(what), OdString(u"Invalid"), OdString(u"Removed"));
+    m_audit->printError(OdString(where), OdString(what), OdString(u"Invalid"),
+                        OdString(u"Removed"));
   } else if (OdDbHostAppServices* host = m_db->appServices()) {
     host->warning(OdString(where + ": " + what));
   }
@@ -103,13 +102,15 @@ void OdDbDwgLoader::read(OdStreamBuf* stream, const OdString& password) {
   if (!stream) throw OdError(eNullObjectPointer);
   stream->rewind();
   const OdUInt64 length = stream->length();
-  if (length > kDwgMaxAllocation) dwgThrow(eDwgNeedsRecovery, "the file is larger than a drawing can be");
+  if (length > kDwgMaxAllocation)
+    dwgThrow(eDwgNeedsRecovery, "the file is larger than a drawing can be");
   std::vector<OdUInt8> bytes(static_cast<std::size_t>(length));
   if (!bytes.empty()) stream->getBytes(bytes.data(), OdUInt32(bytes.size()));
   readBytes(std::move(bytes), stream->fileName(), password);
 }
 
-void OdDbDwgLoader::readBytes(std::vector<OdUInt8> bytes, const OdString& fileName, const OdString& password) {
+void OdDbDwgLoader::readBytes(std::vector<OdUInt8> bytes, const OdString& fileName,
+                              const OdString& password) {
   DwgReadOptions options;
   options.recover = m_audit != nullptr;
   options.fileName = fileName.toUtf8();
@@ -123,9 +124,10 @@ void OdDbDwgLoader::readBytes(std::vector<OdUInt8> bytes, const OdString& fileNa
     // not have, so whatever the answer, the drawing cannot be opened: say so plainly.
     OdString given = password;
     if (given.isEmpty())
-      if (OdDbHostAppServices* host = m_db->appServices()) host->promptPassword(fileName, false, given);
-    throw OdError(eInvalidPassword,
-                  OdString(u"The drawing is password-protected; encrypted drawings cannot be read on this system"));
+      if (OdDbHostAppServices* host = m_db->appServices())
+        host->promptPassword(fileName, false, given);
+    throw OdError(eInvalidPassword, OdString(u"The drawing is password-protected; encrypted "
+                                             u"drawings cannot be read on this system"));
   }
 
   m_stats.version = file->version().version;
@@ -176,7 +178,6 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
   plan.items.reserve(map.size());
   OdDbDwgClassMap& classMap = odDbDwgClassMap();
   for (const DwgObjectLocation& location : map) {
-    const std::string where = "object " + hex(location.handle);
     try {
       Plan::Item item;
       item.raw = file.frameObject(location);
@@ -191,7 +192,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
         if (!cls) dwgThrowCorrupt("unknown object type " + std::to_string(type));
       } else {
         cls = m_db->classAt(type - 500);
-        if (!cls) dwgThrowCorrupt("object type " + std::to_string(type) + " is not in the classes section");
+        if (!cls)
+          dwgThrowCorrupt("object type " + std::to_string(type) + " is not in the classes section");
       }
       OdDbObjectPtr object = OdDbObject::cast(cls->create().get());
       if (object.isNull())
@@ -202,7 +204,7 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       plan.items.push_back(item);
     } catch (const OdError& e) {
       ++m_stats.objectsSkipped;
-      report(where, errorText(e));
+      report("object " + hex(location.handle), errorText(e));
     }
   }
 }
@@ -271,7 +273,8 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
     if (type == kTypeBlockTable) return 1;
     return type == kTypeBlockBegin || type == kTypeBlockEnd ? 2 : 3;
   };
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
   for (std::size_t index : order) {
     if (readObject(file, plan, index))
       ++m_stats.objectsRead;
@@ -337,7 +340,13 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
   Plan::Item& item = plan.items[index];
   const DwgRawObject& raw = item.raw;
   const int version = file.version().version;
-  std::string where = "object " + hex(raw.handle);
+  // The object's label is formatted only for an error: every object of the drawing passes here.
+  OdDbObject* opened = nullptr;
+  const auto where = [&raw, &opened] {
+    std::string text = "object " + hex(raw.handle);
+    if (opened && opened->isA()) text += " (" + opened->isA()->name().toUtf8() + ")";
+    return text;
+  };
   IdMapResolver resolver(m_db->dbImpl()->idMap());
   LoaderController controller(m_audit);
   OdStaticRxObject<OdDwgFileStream> filer;
@@ -348,7 +357,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
   try {
     OdDbObjectPtr object = item.id.openObject(OdDb::kForWrite);
     if (object.isNull()) dwgThrow(eNotOpenForWrite, "the object could not be opened");
-    if (object->isA()) where += " (" + object->isA()->name().toUtf8() + ")";
+    opened = object.get();
 
     DwgBitReader main = file.objectReader(raw);
     main.readObjectType();
@@ -381,8 +390,10 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     if (item.entity && data.readBit()) {
       // The entity's own graphics (proxy graphics) are not kept: they are drawn from the
       // entity's data.
-      const OdUInt64 size = version >= OdDb::vAC24 ? data.readBitLongLong() : OdUInt32(data.readRawLong());
-      if (size > data.bitsLeft() / 8) dwgThrowEnd("read past the end of " + where + " (graphics)");
+      const OdUInt64 size =
+          version >= OdDb::vAC24 ? data.readBitLongLong() : OdUInt32(data.readRawLong());
+      if (size > data.bitsLeft() / 8)
+        dwgThrowEnd("read past the end of " + where() + " (graphics)");
       data.setBitPosition(data.bitPosition() + size * 8);
     }
     OdUInt64 handleStart = raw.handleStreamStart;
@@ -390,7 +401,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
       // R13 and R14 say where the handles start only here.
       handleStart = OdUInt32(data.readRawLong());
       if (handleStart > raw.bitSize() || handleStart < data.bitPosition())
-        dwgThrowCorrupt(where + ": data size beyond the record");
+        dwgThrowCorrupt(where() + ": data size beyond the record");
       data.setBitLimit(handleStart);
     }
     DwgBitReader handles = file.objectReader(raw);
@@ -404,7 +415,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     if (filer.main().bitsLeft() >= 8) ++m_stats.objectsPartlyRead;
     return true;
   } catch (const std::exception& e) {
-    report(where, errorText(e));
+    report(where(), errorText(e));
   }
   // Leave the object out: its stub stays, empty, as for a reference to a missing object.
   if (OdDbStub* stub = item.id.stub()) stub->detachObject();
@@ -439,7 +450,8 @@ int OdDbDwgFileLoader::version(int* maintenance) const {
 
 namespace {
 
-OdDbFileLoaderPtr probeDwg(const OdUInt8* head, std::size_t size, OdStreamBuf* stream, bool recover) {
+OdDbFileLoaderPtr probeDwg(const OdUInt8* head, std::size_t size, OdStreamBuf* stream,
+                           bool recover) {
   const DwgLayout layout = dwgIdentify(head, size).layout;
   if (layout == DwgLayout::kUnknown) return nullptr;
   // The older format is taken too, so that it fails with its own clear error rather than as

@@ -1,16 +1,15 @@
 #include "db/io/OdDbDxfLoader.h"
-
 #include <algorithm>
+#include <optional>
 #include <string>
-
 #include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/entities/OdDbVertex.h"
 #include "db/io/OdDbDxfLoaderContext.h"
 #include "db/io/OdDbDxfLoaderSteps.h"
 #include "db/io/OdDbFileLoader.h"
-#include "db/core/OdDbHostAppServices.h"
-#include "db/entities/OdDbVertex.h"
 #include "db/tables/OdDbBlockTableRecordLoad.h"
 #include "db/tables/OdDbTextStyleTable.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
@@ -24,53 +23,76 @@ using namespace OdDbDxfLoad;
 
 namespace {
 
-// Reads one record into a new object of its class, bound to the record's handle. Answers the
-// object (still referenced by the caller) or null when the record made none.
-OdDbObjectPtr loadRecord(Context& cx, const OdDxfRecord& record, const OdDbObjectId& owner,
-                         const OdString& tableName = OdString(), int parentPolylineFlags = 0) {
-  OdRxClass* cls = cx.classOfRecord(record, tableName, parentPolylineFlags);
-  if (!cls) {
-    cx.skip(record.type().isEmpty() ? OdString(u"(no name)") : record.type(), record.where);
-    return OdDbObjectPtr();
-  }
-  OdDbObjectPtr object = OdDbObjectPtr(cls->create());
-  if (object.isNull()) {
-    cx.skip(record.type(), record.where);
-    return OdDbObjectPtr();
-  }
-  const OdUInt64 handle = recordHandle(record);
-  OdDbObjectId id;
-  try {
-    id = odDbAddObjectForLoad(cx.db, object.get(), handle, owner);
-  } catch (const OdError& e) {
-    if (e.code() != eHandleExists) throw;
-    cx.problem(eHandleExists, recordLabel(record), OdString(u"Handle already in use"), OdString(u"New handle"));
-    id = odDbAddObjectForLoad(cx.db, object.get(), 0, owner);
+// Reads records into new objects of their classes, bound to the records' handles, through one
+// filer for the whole load.
+class RecordReader {
+ public:
+  explicit RecordReader(Context& cx) : m_cx(cx) {
+    static const std::vector<OdDxfGroup> kNoGroups;
+    m_filer = OdDbDxfInFiler::createOnGroups(kNoGroups, cx.version, cx.db);
+    m_filer->setDwgVersion(cx.version, cx.maintenance);
+    m_filer->setController(&cx.controller);
+    m_filer->setHandleResolver(
+        [&cx](const OdDbHandle& h, int) { return cx.idOfHandle(h.value()); });
   }
 
-  auto filer = OdDbDxfInFiler::createOnGroups(record.groups, cx.version, cx.db);
-  filer->setDwgVersion(cx.version, cx.maintenance);
-  filer->setController(&cx.controller);
-  filer->setHandleResolver([&cx](const OdDbHandle& h, int) { return cx.idOfHandle(h.value()); });
-  filer->nextItem();  // the record's group 0
-  OdResult result = eOk;
-  try {
-    result = object->readDxfRecord(filer.get());
-  } catch (const OdError& e) {
-    cx.problem(e.code(), recordLabel(record), e.description(), OdString(u"Object kept as read so far"));
+  // Answers the object (still referenced by the caller) or null when the record made none.
+  OdDbObjectPtr read(const OdDxfRecord& record, const OdDbObjectId& owner,
+                     const OdString& tableName = OdString(), int parentPolylineFlags = 0) {
+    Context& cx = m_cx;
+    OdRxClass* cls = cx.classOfRecord(record, tableName, parentPolylineFlags);
+    if (!cls) {
+      cx.skip(record.type().isEmpty() ? OdString(u"(no name)") : record.type(), record.where);
+      return OdDbObjectPtr();
+    }
+    OdDbObjectPtr object = OdDbObjectPtr(cls->create());
+    if (object.isNull()) {
+      cx.skip(record.type(), record.where);
+      return OdDbObjectPtr();
+    }
+    OdUInt64 handle = recordHandle(record);
+    if (handle >= OdDbIdMap::kHandleCeiling) {
+      // A handle at the top would leave the counter nowhere to go: a recover read renumbers it.
+      cx.problem(eDwgNeedsRecovery, recordLabel(record),
+                 OdString(u"Handle at the top of the handle range"), OdString(u"New handle"));
+      handle = cx.handleForNewObject();
+    }
+    try {
+      odDbAddObjectForLoad(cx.db, object.get(), handle, owner);
+    } catch (const OdError& e) {
+      if (e.code() != eHandleExists) throw;
+      cx.problem(eHandleExists, recordLabel(record), OdString(u"Handle already in use"),
+                 OdString(u"New handle"));
+      odDbAddObjectForLoad(cx.db, object.get(), cx.handleForNewObject(), owner);
+    }
+
+    m_filer->restartOnGroups(record.groups);
+    m_filer->nextItem();  // the record's group 0
+    OdResult result = eOk;
+    try {
+      result = object->readDxfRecord(m_filer.get());
+    } catch (const OdError& e) {
+      cx.problem(e.code(), recordLabel(record), e.description(),
+                 OdString(u"Object kept as read so far"));
+    }
+    // An R12 record of a class without an R12 reader keeps its defaults: that is no error.
+    if (result == eMakeMeProxy) {
+      cx.skip(record.type(), record.where);
+      object->setErasedState(true);
+      return OdDbObjectPtr();
+    }
+    if (result != eOk && !(cx.r12 && result == eNotApplicable)) {
+      cx.problem(result, recordLabel(record), odResultText(result),
+                 OdString(u"Object kept as read so far"));
+    }
+    odDbComposeForLoad(object.get(), 1, cx.version, cx.audit);
+    return object;
   }
-  // An R12 record of a class without an R12 reader keeps its defaults: that is no error.
-  if (result == eMakeMeProxy) {
-    cx.skip(record.type(), record.where);
-    object->setErasedState(true);
-    return OdDbObjectPtr();
-  }
-  if (result != eOk && !(cx.r12 && result == eNotApplicable)) {
-    cx.problem(result, recordLabel(record), odResultText(result), OdString(u"Object kept as read so far"));
-  }
-  odDbComposeForLoad(object.get(), 1, cx.version, cx.audit);
-  return object;
-}
+
+ private:
+  Context& m_cx;
+  OdDbDxfInFilerPtr m_filer;
+};
 
 // The name the record's own fields gave it, or the file's group 2 when they gave none (a class
 // whose reader does not read names yet still joins its table under its name).
@@ -79,11 +101,12 @@ OdString ensureRecordName(Context& cx, OdDbObject* object, const OdDxfRecord& re
   if (!named) return OdString();
   OdString name = named->recordName();
   if (name.isEmpty() && !record.name().isEmpty()) {
-    name = record.type() == OdString(u"BLOCK_RECORD") ? normalisedBlockName(record.name()) : record.name();
+    name = record.type() == u"BLOCK_RECORD" ? normalisedBlockName(record.name()) : record.name();
     try {
       named->setRecordName(name);
     } catch (const OdError& e) {
-      cx.problem(e.code(), recordLabel(record), e.description() + u" \"" + name + u"\"", OdString(u"Name not set"));
+      cx.problem(e.code(), recordLabel(record), e.description() + u" \"" + name + u"\"",
+                 OdString(u"Name not set"));
     }
   }
   return name;
@@ -91,92 +114,118 @@ OdString ensureRecordName(Context& cx, OdDbObject* object, const OdDxfRecord& re
 
 // ---- TABLES ----
 
-void loadTables(Context& cx, const std::vector<OdDxfRecord>& records) {
-  OdDbObjectId tableId;
-  OdString tableName;
-  for (const OdDxfRecord& record : records) {
+class TableLoader {
+ public:
+  TableLoader(Context& cx, RecordReader& reader) : m_cx(cx), m_reader(reader) {}
+
+  void take(const OdDxfRecord& record) {
+    Context& cx = m_cx;
     const OdString& type = record.type();
-    if (type == OdString(u"TABLE")) {
-      tableName = record.name();
-      tableId = tableIdByName(cx, tableName);
-      if (!tableId.isNull()) continue;  // a second TABLE of one name adds to the first
-      OdDbObjectPtr table = loadRecord(cx, record, cx.idOfHandle(recordOwnerHandle(record)), tableName);
-      if (table.isNull()) continue;
-      tableId = table->selfId();
-      setTableIdByName(cx, tableName, tableId);
-      continue;
+    if (type == u"TABLE") {
+      m_tableName = record.name();
+      m_tableId = tableIdByName(cx, m_tableName);
+      if (!m_tableId.isNull()) return;  // a second TABLE of one name adds to the first
+      OdDbObjectPtr table =
+          m_reader.read(record, cx.idOfHandle(recordOwnerHandle(record)), m_tableName);
+      if (table.isNull()) return;
+      m_tableId = table->selfId();
+      setTableIdByName(cx, m_tableName, m_tableId);
+      return;
     }
-    if (type == OdString(u"ENDTAB")) {
-      tableId = OdDbObjectId();
-      tableName = OdString();
-      continue;
+    if (type == u"ENDTAB") {
+      m_tableId = OdDbObjectId();
+      m_tableName = OdString();
+      return;
     }
-    if (tableId.isNull()) {
-      cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"Record outside a table"), OdString(u"Skipped"));
-      continue;
+    if (m_tableId.isNull()) {
+      cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"Record outside a table"),
+                 OdString(u"Skipped"));
+      return;
     }
-    OdDbObjectPtr object = loadRecord(cx, record, tableId);
-    if (object.isNull()) continue;
+    OdDbObjectPtr object = m_reader.read(record, m_tableId);
+    if (object.isNull()) return;
     const OdString name = ensureRecordName(cx, object.get(), record);
-    if (type == OdString(u"STYLE")) odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
-    addRecordToTable(cx, tableId, object.get(), record);
-    if (type == OdString(u"BLOCK_RECORD")) noteBlock(cx, name, object->selfId());
+    if (type == u"STYLE") odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
+    addRecordToTable(cx, m_tableId, object.get(), record);
+    if (type == u"BLOCK_RECORD") noteBlock(cx, name, object->selfId());
   }
-}
+
+  // A new TABLES section starts outside any table.
+  void endSection() {
+    m_tableId = OdDbObjectId();
+    m_tableName = OdString();
+  }
+
+ private:
+  Context& m_cx;
+  RecordReader& m_reader;
+  OdDbObjectId m_tableId;
+  OdString m_tableName;
+};
 
 // ---- BLOCKS and ENTITIES ----
 
 class EntityLoader {
  public:
-  explicit EntityLoader(Context& cx) : m_cx(cx) {}
+  EntityLoader(Context& cx, RecordReader& reader) : m_cx(cx), m_reader(reader) {}
 
-  void loadBlocks(const std::vector<OdDxfRecord>& records) {
-    for (const OdDxfRecord& record : records) {
-      const OdString& type = record.type();
-      if (type == OdString(u"BLOCK")) {
-        closeComplex(record);
-        m_block = blockForBegin(m_cx, record);
-        OdDbObjectPtr begin = loadRecord(m_cx, record, m_block);
-        if (!begin.isNull()) attachBoundary(m_block, begin.get(), false);
-        continue;
-      }
-      if (type == OdString(u"ENDBLK")) {
-        closeComplex(record);
-        if (m_block.isNull()) {
-          m_cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"ENDBLK without BLOCK"), OdString(u"Skipped"));
-          continue;
-        }
-        OdDbObjectPtr end = loadRecord(m_cx, record, m_block);
-        if (!end.isNull()) attachBoundary(m_block, end.get(), true);
-        m_block = OdDbObjectId();
-        continue;
-      }
-      if (m_block.isNull()) {
-        m_cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"Entity outside a block"), OdString(u"Skipped"));
-        continue;
-      }
-      loadEntity(record, m_block);
+  void takeBlockRecord(const OdDxfRecord& record) {
+    const OdString& type = record.type();
+    if (type == u"BLOCK") {
+      closeComplex(record);
+      m_block = blockForBegin(m_cx, record);
+      OdDbObjectPtr begin = m_reader.read(record, m_block);
+      if (!begin.isNull()) attachBoundary(m_block, begin.get(), false);
+      return;
     }
-    closeComplex(OdDxfRecord());
+    if (type == u"ENDBLK") {
+      closeComplex(record);
+      if (m_block.isNull()) {
+        m_cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"ENDBLK without BLOCK"),
+                     OdString(u"Skipped"));
+        return;
+      }
+      OdDbObjectPtr end = m_reader.read(record, m_block);
+      if (!end.isNull()) attachBoundary(m_block, end.get(), true);
+      m_block = OdDbObjectId();
+      return;
+    }
+    if (m_block.isNull()) {
+      m_cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"Entity outside a block"),
+                   OdString(u"Skipped"));
+      return;
+    }
+    loadEntity(record, m_block);
   }
 
-  void loadEntities(const std::vector<OdDxfRecord>& records) {
-    for (const OdDxfRecord& record : records) {
-      const OdDbObjectId space = recordInt(record, 67) ? m_cx.paperSpace : m_cx.modelSpace;
-      loadEntity(record, space);
-    }
+  void takeEntity(const OdDxfRecord& record) {
+    const OdDbObjectId space = recordInt(record, 67) ? m_cx.paperSpace : m_cx.modelSpace;
+    loadEntity(record, space);
+  }
+
+  // The end of a BLOCKS or ENTITIES section closes an open complex entity and an open block.
+  void endSection() {
     closeComplex(OdDxfRecord());
+    m_block = OdDbObjectId();
   }
 
  private:
   static bool isSubEntity(const OdString& type) {
-    return type == OdString(u"VERTEX") || type == OdString(u"ATTRIB") || type == OdString(u"SEQEND");
+    return type == u"VERTEX" || type == u"ATTRIB" || type == u"SEQEND";
   }
 
   void loadEntity(const OdDxfRecord& record, const OdDbObjectId& defaultOwner) {
     const OdString& type = record.type();
     const OdUInt64 ownerHandle = recordOwnerHandle(record);
     OdDbObjectId owner = ownerHandle ? m_cx.idOfHandle(ownerHandle) : defaultOwner;
+    if (!isSubEntity(type) && owner != defaultOwner &&
+        !(owner.stub() && owner.stub()->objectRaw())) {
+      // The owner the file names was never read (a damaged block table whose spaces were made
+      // anew): the entity belongs where its section puts it.
+      m_cx.note(recordLabel(record), OdString(u"Owner not found"),
+                OdString(u"Placed in its section's block"));
+      owner = defaultOwner;
+    }
     if (isSubEntity(type)) {
       // A file that names the parent by handle needs no 66 flag to place its sub-entities.
       if (m_complex.isNull() && ownerHandle && owner.stub() && owner.stub()->objectRaw() &&
@@ -184,15 +233,16 @@ class EntityLoader {
         m_complex = owner;
       }
       if (m_complex.isNull()) {
-        m_cx.problem(eBadDxfSequence, recordLabel(record), OdString(u"Sub-entity without its parent"), OdString(u"Skipped"));
+        m_cx.problem(eBadDxfSequence, recordLabel(record),
+                     OdString(u"Sub-entity without its parent"), OdString(u"Skipped"));
         return;
       }
       owner = m_complex;
     } else {
       closeComplex(record);
     }
-    OdDbObjectPtr entity = loadRecord(m_cx, record, owner, OdString(), m_complexFlags);
-    if (type == OdString(u"SEQEND")) {
+    OdDbObjectPtr entity = m_reader.read(record, owner, OdString(), m_complexFlags);
+    if (type == u"SEQEND") {
       if (!entity.isNull()) appendTo(owner, entity.get(), true);
       m_complex = OdDbObjectId();
       return;
@@ -200,7 +250,7 @@ class EntityLoader {
     if (entity.isNull()) return;
     appendTo(owner, entity.get(), isSubEntity(type));
     // Vertices follow every POLYLINE; attributes follow an INSERT only when 66 says so.
-    if (type == OdString(u"POLYLINE") || (type == OdString(u"INSERT") && recordInt(record, 66) != 0)) {
+    if (type == u"POLYLINE" || (type == u"INSERT" && recordInt(record, 66) != 0)) {
       m_complex = entity->selfId();
       m_complexFlags = int(recordInt(record, 70));
     }
@@ -210,7 +260,8 @@ class EntityLoader {
   void closeComplex(const OdDxfRecord& next) {
     if (m_complex.isNull()) return;
     m_complex = OdDbObjectId();
-    m_cx.problem(eBadDxfSequence, next.groups.empty() ? OdString(u"End of section") : recordLabel(next),
+    m_cx.problem(eBadDxfSequence,
+                 next.groups.empty() ? OdString(u"End of section") : recordLabel(next),
                  OdString(u"SEQEND missing"), OdString(u"List closed"));
   }
 
@@ -227,7 +278,8 @@ class EntityLoader {
     try {
       append(container.get(), entity);
     } catch (const OdError& e) {
-      m_cx.note(odDbGetObjectName(entity), e.description(), OdString(u"Not added to its owner's list"));
+      m_cx.note(odDbGetObjectName(entity), e.description(),
+                OdString(u"Not added to its owner's list"));
     }
   }
 
@@ -237,6 +289,7 @@ class EntityLoader {
   }
 
   Context& m_cx;
+  RecordReader& m_reader;
   OdDbObjectId m_block;
   OdDbObjectId m_complex;
   int m_complexFlags = 0;
@@ -244,38 +297,154 @@ class EntityLoader {
 
 // ---- OBJECTS ----
 
-void loadObjects(Context& cx, const std::vector<OdDxfRecord>& records) {
-  for (const OdDxfRecord& record : records) {
-    const OdUInt64 ownerHandle = recordOwnerHandle(record);
-    OdDbObjectPtr object = loadRecord(cx, record, cx.idOfHandle(ownerHandle));
-    if (object.isNull()) continue;
-    // The first owner-less dictionary is the named objects dictionary.
-    if (cx.rec->m_rootDictionaryId.isNull() && ownerHandle == 0 && odDbEntryDictionary(object.get()))
-      cx.rec->m_rootDictionaryId = object->selfId();
-  }
+void loadObject(Context& cx, RecordReader& reader, const OdDxfRecord& record) {
+  const OdUInt64 ownerHandle = recordOwnerHandle(record);
+  OdDbObjectPtr object = reader.read(record, cx.idOfHandle(ownerHandle));
+  if (object.isNull()) return;
+  // The first owner-less dictionary is the named objects dictionary.
+  if (cx.rec->m_rootDictionaryId.isNull() && ownerHandle == 0 && odDbEntryDictionary(object.get()))
+    cx.rec->m_rootDictionaryId = object->selfId();
 }
 
-void reportScanIssues(Context& cx, const OdDxfFileContents& contents) {
-  for (const OdDxfIssue& issue : contents.issues) {
-    OdString where(u"Line or offset ");
-    where += OdString(std::to_string(issue.where));
-    cx.problem(issue.code, where, issue.message, OdString(u"Skipped"));
-  }
-  if (contents.issueCount > contents.issues.size()) {
-    OdString more(std::to_string(contents.issueCount - contents.issues.size()));
-    more += u" more problems of the file";
-    cx.problem(eBadDxfSequence, OdString(u"File"), more, OdString(u"Skipped"));
-  }
-}
+// ---- the load as the scan goes ----
 
-// The largest handle the file gives any record, so that objects the loader makes get handles
-// no later record claims.
-OdUInt64 largestHandle(const OdDxfFileContents& contents) {
-  OdUInt64 largest = 0;
-  for (const auto* section : {&contents.tables, &contents.blocks, &contents.entities, &contents.objects})
-    for (const OdDxfRecord& r : *section) largest = std::max(largest, recordHandle(r));
-  return largest;
-}
+// Loads every record as soon as the scan has read it; the scan keeps only the header variables
+// and classes. What must be known before the first record (the version, the classes, the early
+// header variables) is taken from what the scan has read when the first record comes.
+class StreamingLoad : public OdDxfRecordSink {
+ public:
+  StreamingLoad(OdDbDatabase* database, OdDbAuditInfo* audit,
+                std::map<OdString, std::size_t>& skipped, OdStreamBuf* stream,
+                OdDbHostAppProgressMeter* meter)
+      : m_database(database),
+        m_audit(audit),
+        m_skipped(skipped),
+        m_stream(stream),
+        m_meter(meter) {}
+
+  void record(OdDxfRecordSection section, const OdDxfRecord& record,
+              const OdDxfFileContents& soFar) override {
+    if (!m_cx) begin(soFar);
+    reportNewIssues(soFar);
+    if (section != m_section || !m_inSection) switchTo(section);
+    switch (section) {
+      case OdDxfRecordSection::kTables:
+        m_tables->take(record);
+        break;
+      case OdDxfRecordSection::kBlocks:
+        m_entities->takeBlockRecord(record);
+        break;
+      case OdDxfRecordSection::kEntities:
+        m_entities->takeEntity(record);
+        break;
+      case OdDxfRecordSection::kObjects:
+        loadObject(*m_cx, *m_reader, record);
+        break;
+    }
+    m_progress->atByte(m_stream->tell());
+  }
+
+  // After the scan: the sections left open are closed.
+  void finish(const OdDxfFileContents& contents) {
+    if (!m_cx) {
+      if (contents.sectionNames.empty() && contents.header.empty()) {
+        reportNewIssues(contents);
+        // Nothing of a drawing was found: even a recover read has nothing to build on.
+        throw OdError(eDwgNeedsRecovery, OdString(u"No DXF section found"));
+      }
+      begin(contents);
+    }
+    reportNewIssues(contents);
+    leaveSection();
+    if (!m_blockTableChecked) ensureBlockTable(*m_cx);
+    m_cx->endOfRecords();
+  }
+
+  Context& context() { return *m_cx; }
+  int version() const { return m_version; }
+  int maintenance() const { return m_maintenance; }
+
+ private:
+  void begin(const OdDxfFileContents& soFar) {
+    // Files that do not name their version: without subclass markers they follow the R12 rules.
+    m_version = soFar.version >= 0
+                    ? soFar.version
+                    : (soFar.isR12OrOlder() ? int(OdDb::vAC09) : int(OdDb::kDHL_CURRENT));
+    m_maintenance = soFar.maintenanceVersion;
+    const int rulesVersion =
+        std::max(std::min(std::max(m_version, 0), int(OdDb::kDHL_CURRENT)), int(OdDb::vAC09));
+    m_database->setBeingLoaded(true, rulesVersion, 1);
+    m_cx.emplace(m_database, m_audit, rulesVersion, m_maintenance, m_skipped);
+    Context& cx = *m_cx;
+    if (const OdDxfHeaderVariable* seed = soFar.headerVariable(OdString(u"$HANDSEED"))) {
+      if (const OdDxfGroup* g = seed->find(5)) {
+        if (const auto* h = std::get_if<OdDbHandle>(&g->value)) {
+          // A seed at the top would leave no handle for the objects the read itself adds.
+          if (h->value() < OdDbIdMap::kHandleCeiling) {
+            m_database->setHandseed(h->value());
+            cx.setHandleSeed(h->value());
+          } else {
+            cx.problem(eDwgNeedsRecovery, OdString(u"$HANDSEED"),
+                       OdString(u"Handle at the top of the handle range"), OdString(u"Ignored"));
+          }
+        }
+      }
+    }
+    m_progress.emplace(m_meter, m_stream);
+    for (const OdDxfClassRecord& cls : soFar.classes) cx.addFileClass(cls);
+    applyEarlyHeader(cx, soFar);
+    m_reader.emplace(cx);
+    m_tables.emplace(cx, *m_reader);
+    m_entities.emplace(cx, *m_reader);
+  }
+
+  void switchTo(OdDxfRecordSection section) {
+    leaveSection();
+    m_section = section;
+    m_inSection = true;
+    // Blocks and entities go into block records: the block table and the spaces must be there.
+    if (!m_blockTableChecked &&
+        (section == OdDxfRecordSection::kBlocks || section == OdDxfRecordSection::kEntities)) {
+      m_blockTableChecked = true;
+      ensureBlockTable(*m_cx);
+    }
+  }
+
+  void leaveSection() {
+    if (!m_inSection) return;
+    m_inSection = false;
+    if (m_section == OdDxfRecordSection::kTables) m_tables->endSection();
+    if (m_section == OdDxfRecordSection::kBlocks || m_section == OdDxfRecordSection::kEntities)
+      m_entities->endSection();
+  }
+
+  void reportNewIssues(const OdDxfFileContents& contents) {
+    if (!m_cx) return;
+    for (; m_issuesReported < contents.issues.size(); ++m_issuesReported) {
+      const OdDxfIssue& issue = contents.issues[m_issuesReported];
+      OdString where(u"Line or offset ");
+      where += OdString(std::to_string(issue.where));
+      m_cx->problem(issue.code, where, issue.message, OdString(u"Skipped"));
+    }
+  }
+
+  OdDbDatabase* m_database;
+  OdDbAuditInfo* m_audit;
+  std::map<OdString, std::size_t>& m_skipped;
+  OdStreamBuf* m_stream;
+  OdDbHostAppProgressMeter* m_meter;
+  int m_version = -1;
+  int m_maintenance = 0;
+  std::optional<Context> m_cx;
+  std::optional<Progress> m_progress;
+  std::optional<RecordReader> m_reader;
+  std::optional<TableLoader> m_tables;
+  std::optional<EntityLoader> m_entities;
+  OdDxfRecordSection m_section = OdDxfRecordSection::kTables;
+  bool m_inSection = false;
+  bool m_blockTableChecked = false;
+  std::size_t m_issuesReported = 0;
+};
 
 }  // namespace
 
@@ -292,49 +461,20 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
 
   OdDxfScanOptions options;
   options.recover = m_auditInfo != nullptr;
-  if (OdRxSystemServices* services = odrxSystemServices()) options.defaultCodePage = services->systemCodePage();
-  const OdDxfFileContents contents = odDxfScanStream(m_stream, options);
-
-  // Files that do not name their version: without subclass markers they follow the R12 rules.
-  m_version = contents.version >= 0 ? contents.version
-                                    : (contents.isR12OrOlder() ? int(OdDb::vAC09) : int(OdDb::kDHL_CURRENT));
-  m_maintenance = contents.maintenanceVersion;
-  const int rulesVersion = std::min(std::max(m_version, 0), int(OdDb::kDHL_CURRENT));
-  database->setBeingLoaded(true, std::max(rulesVersion, int(OdDb::vAC09)), 1);
-
-  Context cx(database, m_auditInfo, std::max(rulesVersion, int(OdDb::vAC09)), m_maintenance, m_skipped);
-  reportScanIssues(cx, contents);
-  if (contents.sectionNames.empty() && contents.header.empty()) {
-    // Nothing of a drawing was found: even a recover read has nothing to build on.
-    throw OdError(eDwgNeedsRecovery, OdString(u"No DXF section found"));
+  if (OdRxSystemServices* services = odrxSystemServices())
+    options.defaultCodePage = services->systemCodePage();
+  StreamingLoad load(database, m_auditInfo, m_skipped, m_stream, meter);
+  OdDxfGroupReader reader(m_stream);
+  const OdDxfFileContents contents = odDxfScan(reader, options, &load);
+  load.finish(contents);
+  m_version = load.version();
+  m_maintenance = load.maintenance();
+  Context& cx = load.context();
+  if (contents.issueCount > contents.issues.size()) {
+    OdString more(std::to_string(contents.issueCount - contents.issues.size()));
+    more += u" more problems of the file";
+    cx.problem(eBadDxfSequence, OdString(u"File"), more, OdString(u"Skipped"));
   }
-
-  OdDbIdMap* map = cx.rec->m_idMap.get();
-  const OdUInt64 largest = largestHandle(contents);
-  if (largest >= map->nextHandle()) map->setNextHandle(largest + 1);
-  if (const OdDxfHeaderVariable* seed = contents.headerVariable(OdString(u"$HANDSEED"))) {
-    if (const OdDxfGroup* g = seed->find(5)) {
-      if (const auto* h = std::get_if<OdDbHandle>(&g->value)) database->setHandseed(h->value());
-    }
-  }
-  const OdInt64 steps = OdInt64(contents.tables.size() + contents.blocks.size() + contents.entities.size() +
-                                contents.objects.size());
-  Progress progress(meter, steps);
-
-  for (const OdDxfClassRecord& cls : contents.classes) cx.addFileClass(cls);
-  applyEarlyHeader(cx, contents);
-
-  loadTables(cx, contents.tables);
-  progress.advance(contents.tables.size());
-  ensureBlockTable(cx);
-
-  EntityLoader entities(cx);
-  entities.loadBlocks(contents.blocks);
-  progress.advance(contents.blocks.size());
-  entities.loadEntities(contents.entities);
-  progress.advance(contents.entities.size());
-  loadObjects(cx, contents.objects);
-  progress.advance(contents.objects.size());
 
   ensureStandardContent(cx);
   m_keptHeader = applyHeader(cx, contents);
@@ -351,14 +491,36 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   finishSpaces(cx);
 }
 
-OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdStreamBuf* stream, bool) {
+namespace {
+// The oldest DXF files have no group codes: each entry is a line "NAME,count" followed by its
+// values. Told apart here so that they are refused as what they are, not as unknown files.
+bool isPreGroupCodeDxf(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() &&
+         ((line[i] >= 'A' && line[i] <= 'Z') || line[i] == '$' || line[i] == '_'))
+    ++i;
+  if (i == 0 || i == line.size() || line[i] != ',') return false;
+  const std::size_t digitsFrom = ++i;
+  while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+  return i > digitsFrom && i < line.size() && (line[i] == '\r' || line[i] == '\n');
+}
+}  // namespace
+
+OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdStreamBuf* stream,
+                                     bool) {
   if (!head || !stream) return nullptr;
   const std::string_view bytes(reinterpret_cast<const char*>(head), size);
   constexpr std::string_view kSentinel("AutoCAD Binary DXF");
-  if (bytes.substr(0, kSentinel.size()) == kSentinel) return std::make_shared<OdDbDxfLoader>(stream);
+  if (bytes.substr(0, kSentinel.size()) == kSentinel)
+    return std::make_shared<OdDbDxfLoader>(stream);
   std::size_t i = 0;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
-  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) ++i;
+  while (i < bytes.size() &&
+         (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
+    ++i;
+  if (isPreGroupCodeDxf(bytes.substr(i)))
+    throw OdError(eInvalidDwgVersion,
+                  OdString(u"unsupported old DXF format: files without group codes are not read"));
   if (i < bytes.size() && bytes[i] == '-') ++i;
   std::size_t digits = 0;
   while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
@@ -367,6 +529,7 @@ OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdSt
   }
   while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
   // A group code line: digits and then the end of the line (or of what the probe saw).
-  const bool codeLine = digits > 0 && digits <= 6 && (i == bytes.size() || bytes[i] == '\r' || bytes[i] == '\n');
+  const bool codeLine =
+      digits > 0 && digits <= 6 && (i == bytes.size() || bytes[i] == '\r' || bytes[i] == '\n');
   return codeLine ? std::make_shared<OdDbDxfLoader>(stream) : nullptr;
 }

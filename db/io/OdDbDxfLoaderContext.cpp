@@ -1,7 +1,6 @@
 #include "db/io/OdDbDxfLoaderContext.h"
-
+#include <algorithm>
 #include <string>
-
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObject.h"
@@ -52,13 +51,20 @@ const OdChar* vertexClass(OdInt64 vertexFlags, OdInt64 polylineFlags) {
 
 const OdChar* dimensionClass(OdInt64 flags) {
   switch (flags & 7) {
-    case 1: return u"AcDbAlignedDimension";
-    case 2: return u"AcDb2LineAngularDimension";
-    case 3: return u"AcDbDiametricDimension";
-    case 4: return u"AcDbRadialDimension";
-    case 5: return u"AcDb3PointAngularDimension";
-    case 6: return u"AcDbOrdinateDimension";
-    default: return u"AcDbRotatedDimension";
+    case 1:
+      return u"AcDbAlignedDimension";
+    case 2:
+      return u"AcDb2LineAngularDimension";
+    case 3:
+      return u"AcDbDiametricDimension";
+    case 4:
+      return u"AcDbRadialDimension";
+    case 5:
+      return u"AcDb3PointAngularDimension";
+    case 6:
+      return u"AcDbOrdinateDimension";
+    default:
+      return u"AcDbRotatedDimension";
   }
 }
 }  // namespace
@@ -80,7 +86,8 @@ void Context::collectRegisteredClasses() {
   OdRxDictionaryPtr classes = odrxClassDictionary();
   if (classes.isNull()) return;
   OdRxClass* objectClass = OdDbObject::desc();
-  for (OdRxDictionaryIteratorPtr it = classes->newIterator(OdRx::kDictCollated); !it->done(); it->next()) {
+  for (OdRxDictionaryIteratorPtr it = classes->newIterator(OdRx::kDictCollated); !it->done();
+       it->next()) {
     OdRxClassPtr cls = OdRxClassPtr(it->object());
     if (cls.isNull() || !hasConstructor(cls.get()) || cls->dxfName().isEmpty()) continue;
     if (objectClass && !cls->isDerivedFrom(objectClass)) continue;
@@ -107,7 +114,7 @@ void Context::addFileClass(const OdDxfClassRecord& record) {
 OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tableName,
                                   int parentPolylineFlags) const {
   const OdString& type = record.type();
-  if (type == OdString(u"TABLE")) {
+  if (type == u"TABLE") {
     for (const TableName& t : kTables)
       if (tableName.iCompare(t.name) == 0) return registeredByName(t.tableClass);
     return nullptr;
@@ -125,16 +132,26 @@ OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tab
       if (c->name() == g->text()) return c;
   }
   const OdChar* byFlags = nullptr;
-  if (type == OdString(u"POLYLINE")) byFlags = polylineClass(recordInt(record, 70));
-  else if (type == OdString(u"VERTEX")) byFlags = vertexClass(recordInt(record, 70), parentPolylineFlags);
-  else if (type == OdString(u"DIMENSION")) byFlags = dimensionClass(recordInt(record, 70));
-  else if (type == OdString(u"INSERT"))
-    byFlags = (recordInt(record, 70, 1) > 1 || recordInt(record, 71, 1) > 1) ? u"AcDbMInsertBlock" : u"AcDbBlockReference";
+  if (type == u"POLYLINE")
+    byFlags = polylineClass(recordInt(record, 70));
+  else if (type == u"VERTEX")
+    byFlags = vertexClass(recordInt(record, 70), parentPolylineFlags);
+  else if (type == u"DIMENSION")
+    byFlags = dimensionClass(recordInt(record, 70));
+  else if (type == u"INSERT")
+    byFlags = (recordInt(record, 70, 1) > 1 || recordInt(record, 71, 1) > 1)
+                  ? u"AcDbMInsertBlock"
+                  : u"AcDbBlockReference";
   if (byFlags) {
     for (OdRxClass* c : candidates)
       if (c->name() == OdString(byFlags)) return c;
   }
   return candidates.front();
+}
+
+OdUInt64 Context::handleForNewObject() const {
+  if (m_recordsDone) return 0;
+  return std::max(rec->m_idMap->nextHandle(), m_handleSeed);
 }
 
 OdDbObjectId Context::idOfHandle(OdUInt64 handle) {
@@ -144,7 +161,8 @@ OdDbObjectId Context::idOfHandle(OdUInt64 handle) {
   return OdDbObjectId(stub);
 }
 
-void Context::problem(OdResult code, const OdString& object, const OdString& text, const OdString& fix) {
+void Context::problem(OdResult code, const OdString& object, const OdString& text,
+                      const OdString& fix) {
   if (!audit) {
     OdString message = text;
     if (!object.isEmpty()) message = object + u": " + text;
@@ -157,7 +175,8 @@ void Context::problem(OdResult code, const OdString& object, const OdString& tex
 
 void Context::note(const OdString& object, const OdString& text, const OdString& fix) {
   if (audit) {
-    audit->printInfo(object + u": " + text + (fix.isEmpty() ? OdString() : OdString(u" (") + fix + u")"));
+    audit->printInfo(object + u": " + text +
+                     (fix.isEmpty() ? OdString() : OdString(u" (") + fix + u")"));
     return;
   }
   if (OdDbHostAppServices* host = db->appServices()) host->warning(object + u": " + text);
@@ -174,7 +193,7 @@ void Context::skip(const OdString& recordName, OdUInt64 where) {
 }
 
 OdUInt64 recordHandle(const OdDxfRecord& record) {
-  const bool dimStyle = record.type() == OdString(u"DIMSTYLE");
+  const bool dimStyle = record.type() == u"DIMSTYLE";
   const OdDxfGroup* primary = record.find(dimStyle ? 105 : 5);
   const OdDxfGroup* group = primary ? primary : record.find(dimStyle ? 5 : 105);
   if (!group) return 0;
@@ -187,8 +206,10 @@ OdUInt64 recordOwnerHandle(const OdDxfRecord& record) {
   for (const OdDxfGroup& g : record.groups) {
     if (g.code == 102) {
       const OdString& text = g.text();
-      if (!text.isEmpty() && text[0] == u'{') ++depth;
-      else if (!text.isEmpty() && text[0] == u'}' && depth > 0) --depth;
+      if (!text.isEmpty() && text[0] == u'{')
+        ++depth;
+      else if (!text.isEmpty() && text[0] == u'}' && depth > 0)
+        --depth;
       continue;
     }
     if (g.code == 1001) break;  // extended data holds no owner
@@ -222,9 +243,12 @@ OdString recordLabel(const OdDxfRecord& record) {
 
 OdString normalisedBlockName(const OdString& name) {
   switch (odDxfBlockSpace(name)) {
-    case OdDxfBlockSpace::kModelSpace: return OdString(u"*Model_Space");
-    case OdDxfBlockSpace::kPaperSpace: return OdString(u"*Paper_Space");
-    default: return name;
+    case OdDxfBlockSpace::kModelSpace:
+      return OdString(u"*Model_Space");
+    case OdDxfBlockSpace::kPaperSpace:
+      return OdString(u"*Paper_Space");
+    default:
+      return name;
   }
 }
 

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <map>
+#include <unordered_map>
 #include <vector>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/io/OdDbDxfLoader.h"
@@ -54,14 +54,23 @@ class Context {
   // Names from the CLASSES section: record name -> class (registered under its C++ name).
   void addFileClass(const OdDxfClassRecord& cls);
 
+  // The handle for an object the loader makes itself (a block record an R12 file lacks). While
+  // records are still coming it is at or above the file's $HANDSEED, so that no later record's
+  // handle is taken; after the last record, 0 (the next free handle).
+  OdUInt64 handleForNewObject() const;
+  void setHandleSeed(OdUInt64 seed) { m_handleSeed = seed; }
+  void endOfRecords() { m_recordsDone = true; }
+
   // The id of a handle through the id map (the stub is made when missing and marked
   // referenced); the null id for handle 0.
   OdDbObjectId idOfHandle(OdUInt64 handle);
 
  private:
   void collectRegisteredClasses();
-  std::map<OdString, std::vector<OdRxClass*>> m_byDxfName;
+  std::unordered_map<OdString, std::vector<OdRxClass*>> m_byDxfName;
   std::map<OdString, std::size_t> m_reportedSkips;
+  OdUInt64 m_handleSeed = 0;
+  bool m_recordsDone = false;
 };
 
 // The handle of a record (group 5, or 105 for dimension styles), 0 when it has none.

@@ -12,7 +12,8 @@ OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, Od
   OdDbDatabaseImpl* db = database->dbImpl();
   // A forward reference may have made the stub already; it is taken over as long as no object
   // holds it. Handle 0 is the database's own and never names an object.
-  OdDbStub* stub = handle ? db->m_idMap->findOrInsert(handle) : db->m_idMap->insert(database->nextFreeHandle());
+  OdDbStub* stub =
+      handle ? db->m_idMap->findOrInsert(handle) : db->m_idMap->insert(database->nextFreeHandle());
   if (!stub || stub->objectRaw()) throw OdError(eHandleExists);
   stub->setObjectPointer(object);
   stub->setOwner(owner);

@@ -1,10 +1,8 @@
 #include "db/io/OdDbDxfLoaderSteps.h"
-
+#include <algorithm>
 #include <string>
-#include <unordered_map>
-
-#include "db/core/OdDbContainers.h"
 #include "db/annotation/OdDbAnnotationModule.h"
+#include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -60,7 +58,7 @@ OdDbObjectId makeOwnerless(Context& cx, const OdChar* className) {
   OdRxObjectPtr made = odrxCreateObject(OdString(className));
   OdDbObjectPtr object = OdDbObjectPtr(made);
   if (object.isNull()) return OdDbObjectId();
-  return odDbAddObjectForLoad(cx.db, object.get(), 0, OdDbObjectId());
+  return odDbAddObjectForLoad(cx.db, object.get(), cx.handleForNewObject(), OdDbObjectId());
 }
 
 // A new record of `recordClass` named `name` in the table; null when either is missing.
@@ -89,7 +87,8 @@ OdDbObjectId makeBlock(Context& cx, const OdString& name) {
   const OdDbObjectId tableId = cx.rec->m_tableIds[Impl::kBlockTable];
   OdDbObjectPtr record = OdDbObjectPtr(odrxCreateObject(OdString(u"AcDbBlockTableRecord")));
   if (record.isNull() || tableId.isNull()) return OdDbObjectId();
-  const OdDbObjectId id = odDbAddObjectForLoad(cx.db, record.get(), 0, tableId);
+  const OdDbObjectId id =
+      odDbAddObjectForLoad(cx.db, record.get(), cx.handleForNewObject(), tableId);
   const std::vector<OdDxfGroup> groups = {
       OdDxfGroup(0, OdString(u"BLOCK_RECORD")), OdDxfGroup(100, OdString(u"AcDbSymbolTableRecord")),
       OdDxfGroup(100, OdString(u"AcDbBlockTableRecord")), OdDxfGroup(2, name)};
@@ -103,7 +102,8 @@ OdDbObjectId makeBlock(Context& cx, const OdString& name) {
     OdDbNamedRecord* named = odDbNamedRecord(record.get());
     if (named && named->recordName().isEmpty()) named->setRecordName(name);
   } catch (const OdError& e) {
-    cx.problem(e.code(), OdString(u"Block \"") + name + u"\"", e.description(), OdString(u"Block left out"));
+    cx.problem(e.code(), OdString(u"Block \"") + name + u"\"", e.description(),
+               OdString(u"Block left out"));
     record->setErasedState(true);
     return OdDbObjectId();
   }
@@ -129,7 +129,8 @@ void setTableIdByName(Context& cx, const OdString& tableName, const OdDbObjectId
   if (const TableSlot* slot = slotOf(tableName)) cx.rec->m_tableIds[slot->slot] = id;
 }
 
-void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* record, const OdDxfRecord& file) {
+void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* record,
+                      const OdDxfRecord& file) {
   OdDbObjectPtr table = tableId.openObject(OdDb::kForWrite);
   OdDbRecordTable* records = odDbRecordTable(table.get());
   if (!records) return;
@@ -153,7 +154,8 @@ void noteBlock(Context& cx, const OdString& name, const OdDbObjectId& id) {
     case OdDxfBlockSpace::kPaperSpace:
       if (cx.paperSpace.isNull()) cx.paperSpace = id;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -161,16 +163,21 @@ void ensureBlockTable(Context& cx) {
   OdDbObjectId& table = cx.rec->m_tableIds[Impl::kBlockTable];
   if (table.isNull()) {
     // R12 files keep their blocks in the BLOCKS section only.
-    if (!cx.r12) repaired(cx, OdString(u"Database"), OdString(u"Block table missing"), OdString(u"Created"));
+    if (!cx.r12)
+      repaired(cx, OdString(u"Database"), OdString(u"Block table missing"), OdString(u"Created"));
     table = makeOwnerless(cx, u"AcDbBlockTable");
     if (table.isNull()) throw OdError(eNotInitializedYet);
   }
   if (cx.modelSpace.isNull()) {
-    if (!cx.r12) repaired(cx, OdString(u"Block table"), OdString(u"*Model_Space missing"), OdString(u"Created"));
+    if (!cx.r12)
+      repaired(cx, OdString(u"Block table"), OdString(u"*Model_Space missing"),
+               OdString(u"Created"));
     makeBlock(cx, OdString(u"*Model_Space"));
   }
   if (cx.paperSpace.isNull()) {
-    if (!cx.r12) repaired(cx, OdString(u"Block table"), OdString(u"*Paper_Space missing"), OdString(u"Created"));
+    if (!cx.r12)
+      repaired(cx, OdString(u"Block table"), OdString(u"*Paper_Space missing"),
+               OdString(u"Created"));
     makeBlock(cx, OdString(u"*Paper_Space"));
   }
 }
@@ -182,13 +189,15 @@ OdDbObjectId blockForBegin(Context& cx, const OdDxfRecord& begin) {
   }
   const OdString name = normalisedBlockName(begin.name());
   if (name.isEmpty()) {
-    cx.problem(eBadDxfSequence, recordLabel(begin), OdString(u"Block without a name"), OdString(u"Skipped"));
+    cx.problem(eBadDxfSequence, recordLabel(begin), OdString(u"Block without a name"),
+               OdString(u"Skipped"));
     return OdDbObjectId();
   }
   auto found = cx.blocks.find(name);
   if (found != cx.blocks.end()) return found->second;
   // R12 blocks have no record of their own: the BLOCK makes it.
-  if (!cx.r12) repaired(cx, recordLabel(begin), OdString(u"Block record missing"), OdString(u"Created"));
+  if (!cx.r12)
+    repaired(cx, recordLabel(begin), OdString(u"Block record missing"), OdString(u"Created"));
   return makeBlock(cx, name);
 }
 
@@ -216,7 +225,8 @@ std::vector<OdDxfHeaderVariable> applyHeader(Context& cx, const OdDxfFileContent
     // A variable the database does not keep, or a value that does not fit it, is kept as read;
     // the header never fails the read.
     if (result != eKeyNotFound) {
-      cx.note(OdString(u"Header variable ") + v.name, odResultText(result), OdString(u"Kept as read"));
+      cx.note(OdString(u"Header variable ") + v.name, odResultText(result),
+              OdString(u"Kept as read"));
     }
     kept.push_back(v);
   }
@@ -235,7 +245,8 @@ void ensureStandardContent(Context& cx) {
     if (!rec->m_tableIds[t.slot].isNull()) continue;
     // DXF files never hold the VX table; R12 files may leave out tables they do not use.
     if (t.slot != Impl::kVXTable && !cx.r12) {
-      repaired(cx, OdString(u"Database"), OdString(u"Symbol table ") + t.dxfName + u" missing", OdString(u"Created"));
+      repaired(cx, OdString(u"Database"), OdString(u"Symbol table ") + t.dxfName + u" missing",
+               OdString(u"Created"));
     }
     rec->m_tableIds[t.slot] = makeOwnerless(cx, t.tableClass);
   }
@@ -260,7 +271,8 @@ void ensureStandardContent(Context& cx) {
     const OdDbObjectId tableId = rec->m_tableIds[r.table];
     if (tableId.isNull() || !findRecord(tableId, OdString(r.name)).isNull()) continue;
     if (!cx.r12 || r.inR12) {
-      repaired(cx, OdString(u"Symbol table"), OdString(u"Record \"") + r.name + u"\" missing", OdString(u"Created"));
+      repaired(cx, OdString(u"Symbol table"), OdString(u"Record \"") + r.name + u"\" missing",
+               OdString(u"Created"));
     }
     try {
       const OdDbObjectId id = makeRecord(cx, tableId, r.recordClass, OdString(r.name));
@@ -275,7 +287,9 @@ void ensureStandardContent(Context& cx) {
   }
 
   if (rec->m_rootDictionaryId.isNull()) {
-    if (!cx.r12) repaired(cx, OdString(u"Database"), OdString(u"Named objects dictionary missing"), OdString(u"Created"));
+    if (!cx.r12)
+      repaired(cx, OdString(u"Database"), OdString(u"Named objects dictionary missing"),
+               OdString(u"Created"));
     rec->m_rootDictionaryId = makeOwnerless(cx, u"AcDbDictionary");
   }
   // Dictionaries every drawing has; their makers belong to the classes above the core.
@@ -289,33 +303,38 @@ void ensureStandardContent(Context& cx) {
 void repairOwners(Context& cx) {
   OdDbIdMap* map = cx.rec->m_idMap.get();
   const std::vector<OdDbStub*> stubs = map->stubsInHandleOrder();
-  // 0 not seen, 1 on the walk in progress, 2 settled.
-  std::unordered_map<const OdDbStub*, int> state;
-  state.reserve(stubs.size());
+  // 0 not seen, 1 on the walk in progress, 2 settled; by the stub's place in handle order.
+  std::vector<OdUInt8> state(stubs.size(), 0);
+  const auto indexOf = [&stubs](const OdDbStub* s) {
+    auto at = std::lower_bound(stubs.begin(), stubs.end(), s->handle(),
+                               [](const OdDbStub* a, OdUInt64 h) { return a->handle() < h; });
+    return at != stubs.end() && *at == s ? std::size_t(at - stubs.begin()) : stubs.size();
+  };
   std::size_t dangling = 0;
-  std::vector<OdDbStub*> walk;
-  for (OdDbStub* start : stubs) {
-    if (!start->objectRaw()) {
+  std::vector<std::size_t> walk;
+  for (std::size_t start = 0; start < stubs.size(); ++start) {
+    if (!stubs[start]->objectRaw()) {
       ++dangling;
       continue;
     }
     walk.clear();
-    OdDbStub* s = start;
-    while (s && state[s] == 0) {
-      state[s] = 1;
-      walk.push_back(s);
+    std::size_t i = start;
+    while (i < stubs.size() && state[i] == 0) {
+      state[i] = 1;
+      walk.push_back(i);
+      OdDbStub* s = stubs[i];
       OdDbStub* owner = s->owner().stub();
-      if (owner && owner == s) owner = nullptr;
-      if (owner && state[owner] == 1) {
+      std::size_t next = owner && owner != s ? indexOf(owner) : stubs.size();
+      if (next < stubs.size() && state[next] == 1) {
         // The chain comes back to itself: the object that closes the loop loses its owner.
         cx.problem(eBadDxfSequence, OdString(u"Object ") + OdDbHandle(s->handle()).ascii(),
                    OdString(u"Owners form a cycle"), OdString(u"Owner cleared"));
         s->setOwner(OdDbObjectId());
-        owner = nullptr;
+        next = stubs.size();
       }
-      s = owner;
+      i = next;
     }
-    for (OdDbStub* done : walk) state[done] = 2;
+    for (std::size_t done : walk) state[done] = 2;
   }
   if (dangling && cx.audit) {
     OdString text(std::to_string(dangling));
@@ -332,19 +351,28 @@ void finishSpaces(Context& cx) {
   rec->m_currentSpaceBlockId = (tile || cx.paperSpace.isNull()) ? cx.modelSpace : cx.paperSpace;
 }
 
-Progress::Progress(OdDbHostAppProgressMeter* meter, OdInt64 steps) : m_meter(meter) {
+Progress::Progress(OdDbHostAppProgressMeter* meter, OdStreamBuf* stream) : m_meter(meter) {
   if (!m_meter) return;
-  m_meter->setLimit(int(std::min<OdInt64>(steps, 0x7fffffff)));
+  // The records are read as they are scanned: the meter follows the bytes read.
+  const OdUInt64 length = stream ? stream->length() : 0;
+  m_steps = OdInt64(std::min<OdUInt64>(length / kBytesPerStep + 1, 0x7fffffff));
+  m_meter->setLimit(int(m_steps));
   m_meter->start(OdString(u"Loading DXF file"));
 }
 
 Progress::~Progress() {
-  if (m_meter) m_meter->stop();
+  if (!m_meter) return;
+  while (m_done < m_steps) {
+    m_meter->advance();
+    ++m_done;
+  }
+  m_meter->stop();
 }
 
-void Progress::advance(std::size_t steps) {
+void Progress::atByte(OdUInt64 position) {
   if (!m_meter) return;
-  for (std::size_t i = 0; i < steps; ++i) m_meter->advance();
+  const OdInt64 reached = std::min<OdInt64>(OdInt64(position / kBytesPerStep), m_steps);
+  for (; m_done < reached; ++m_done) m_meter->advance();
 }
 
 }  // namespace OdDbDxfLoad

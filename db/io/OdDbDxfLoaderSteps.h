@@ -3,8 +3,8 @@
 #pragma once
 
 #include <vector>
-
 #include "db/io/OdDbDxfLoaderContext.h"
+#include "platform/kernel/OdStreamBuf.h"
 
 class OdDbHostAppProgressMeter;
 
@@ -16,7 +16,8 @@ OdDbObjectId tableIdByName(Context& cx, const OdString& tableName);
 void setTableIdByName(Context& cx, const OdString& tableName, const OdDbObjectId& id);
 // Enters a loaded record into its table (opened for write); a refusal (duplicate name, ...) is a
 // problem of the record.
-void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* record, const OdDxfRecord& file);
+void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* record,
+                      const OdDxfRecord& file);
 // Remembers a block record by name; the space blocks also as model and paper space.
 void noteBlock(Context& cx, const OdString& name, const OdDbObjectId& id);
 // The block table, made (with the two space blocks) when the file has none: R12 files.
@@ -35,17 +36,20 @@ void repairOwners(Context& cx);
 // The model-space cache and the current space.
 void finishSpaces(Context& cx);
 
-// The host's progress meter over the records (none: nothing).
+// The host's progress meter over the bytes of the file (none: nothing).
 class Progress {
  public:
-  Progress(OdDbHostAppProgressMeter* meter, OdInt64 steps);
+  Progress(OdDbHostAppProgressMeter* meter, OdStreamBuf* stream);
   ~Progress();
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
-  void advance(std::size_t steps);
+  void atByte(OdUInt64 position);
 
  private:
+  static constexpr OdUInt64 kBytesPerStep = 64 * 1024;
   OdDbHostAppProgressMeter* m_meter;
+  OdInt64 m_steps = 0;
+  OdInt64 m_done = 0;
 };
 
 }  // namespace OdDbDxfLoad

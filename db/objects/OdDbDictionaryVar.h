@@ -3,6 +3,7 @@
 // text and a small schema number that is carried along unread.
 #pragma once
 
+#include "db/core/OdDbContainers.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 
@@ -12,8 +13,9 @@ class OdDbDictionaryVarImpl : public OdDbObjectImpl {
   OdString m_value;
 };
 
-class OdDbDictionaryVar : public OdDbObject {
+class OdDbDictionaryVar : public OdDbObject, public OdDbVariableEntry {
  public:
+  OdString variableText() const override { return value(); }
   ODRX_DECLARE_MEMBERS(OdDbDictionaryVar);
 
   OdUInt8 schema() const;

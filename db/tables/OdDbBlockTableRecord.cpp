@@ -1,12 +1,14 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbEntity.h"
+#include "db/tables/OdDbBlockNestingWalk.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "platform/kernel/OdError.h"
 
@@ -193,11 +195,44 @@ bool OdDbBlockTableRecordImpl::acceptsEntityClass(const OdRxClass* cls) {
   return true;
 }
 
+namespace {
+// The extents each block reached within one walk: a block inserted many times over, at any
+// depth, is measured once per walk rather than once per path to it.
+struct KnownExtents {
+  OdResult result = eOk;
+  OdGeExtents3d extents;
+};
+struct ExtentsOfWalk {
+  std::uint64_t walk = 0;
+  std::unordered_map<const OdDbStub*, KnownExtents> blocks;
+};
+thread_local ExtentsOfWalk t_extents;
+}  // namespace
+
 OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const {
-  auto* self = const_cast<OdDbBlockTableRecordImpl*>(this);
   // A block that contains itself is met again while its extents are being computed.
   if (m_secondFlags & kComputingExtents) return eInvalidExtents;
-  SecondFlagScope busy(self, kComputingExtents);
+  OdDbBlockNestingWalk walk(m_pDatabase);
+  if (!walk.mayEnter()) return eInvalidExtents;
+  if (t_extents.walk != OdDbBlockNestingWalk::currentWalk()) {
+    t_extents.blocks.clear();
+    t_extents.walk = OdDbBlockNestingWalk::currentWalk();
+  }
+  const OdDbStub* key = stub();
+  if (key) {
+    if (auto known = t_extents.blocks.find(key); known != t_extents.blocks.end()) {
+      extents = known->second.extents;
+      return known->second.result;
+    }
+  }
+  const OdResult result = measureEntities(extents, walk);
+  if (key) t_extents.blocks[key] = KnownExtents{result, extents};
+  return result;
+}
+
+OdResult OdDbBlockTableRecordImpl::measureEntities(OdGeExtents3d& extents,
+                                                   OdDbBlockNestingWalk& walk) const {
+  SecondFlagScope busy(const_cast<OdDbBlockTableRecordImpl*>(this), kComputingExtents);
   OdGeExtents3d box;
   bool any = false;
   auto addEntity = [&](const OdDbObject* entity) {
@@ -210,10 +245,14 @@ OdResult OdDbBlockTableRecordImpl::computeExtents(OdGeExtents3d& extents) const 
   const OdDbObjectIdArray ids = m_entities;
   for (const OdDbObjectId& id : ids) {
     if (id.isErased()) continue;
+    if (!walk.spend()) break;
     OdDbObjectPtr entity = id.openObject();
     addEntity(entity.get());
   }
-  for (const OdDbObjectPtr& entity : m_memoryEntities) addEntity(entity.get());
+  for (const OdDbObjectPtr& entity : m_memoryEntities) {
+    if (!walk.spend()) break;
+    addEntity(entity.get());
+  }
   extents = box;
   if (!any) return eInvalidExtents;
   if (!m_origin.isEqualTo(OdGePoint3d::kOrigin)) extents.translate(-m_origin.asVector());

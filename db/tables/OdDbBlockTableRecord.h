@@ -10,7 +10,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -18,6 +17,8 @@
 class OdDbDatabase;
 class OdDbBlockEntityIterator;
 using OdDbBlockEntityIteratorPtr = OdSmartPtr<OdDbBlockEntityIterator>;
+
+class OdDbBlockNestingWalk;
 
 class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
  public:
@@ -63,7 +64,9 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   void renumberAnonymousName(const OdDbObject* table, int number);
   bool isAnonymous() const { return (flags() & kAnonymous) != 0; }
   bool isXrefOrOverlay() const { return (flags() & (kExternalReference | kOverlay)) != 0; }
-  void setSecondFlag(OdUInt16 bit, bool on) { m_secondFlags = on ? OdUInt16(m_secondFlags | bit) : OdUInt16(m_secondFlags & ~bit); }
+  void setSecondFlag(OdUInt16 bit, bool on) {
+    m_secondFlags = on ? OdUInt16(m_secondFlags | bit) : OdUInt16(m_secondFlags & ~bit);
+  }
 
   // Every entity that may be listed: entities, but no markers, sequence ends, vertices, face
   // records or attributes.
@@ -71,6 +74,8 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   // The record's extents (block coordinates relative to the origin): 35 when none, and for the
   // inner visit of a block that contains itself.
   OdResult computeExtents(OdGeExtents3d& extents) const;
+  // The extents of the block's own entities, measured anew.
+  OdResult measureEntities(OdGeExtents3d& extents, OdDbBlockNestingWalk& walk) const;
   // Holds an external database (reference counted; null releases).
   void setXrefDatabase(OdDbDatabase* database);
 
@@ -80,7 +85,7 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   // data, extension-dictionary entries and the name. May erase `record` (R12 space records).
   void convertForSaveVersion(OdDbObject* record, int format, int version, int saveKind = 0);
   // After reading a file of `version`: the data back into the record's own fields.
-  void convertAfterLoad(OdDbObject* record, OdDbAuditInfo* auditInfo, int version);
+  void convertAfterLoad(OdDbObject* record, int format, int version) override;
   // The "Edit" xrecord of "AcDbBlockTableRecordData": block scaling and explodable.
   void readEditXrecord(OdDbObject* record);
   void writeEditXrecord(OdDbObject* record);
@@ -114,8 +119,9 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdUInt8 m_explodable = 1;
 };
 
-class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
+class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBlock {
  public:
+  OdDbObjectId layoutObjectId() const override { return getLayoutId(); }
   ODRX_DECLARE_MEMBERS(OdDbBlockTableRecord);
 
   // ---- read check ----
@@ -165,19 +171,22 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
   OdDbObjectId blockEndId() const;
   // Walks the entities: an xref with its drawing walks that drawing's model space; in draw
   // order when asked and the block has an "ACAD_SORTENTS" table.
-  OdDbBlockEntityIteratorPtr newIterator(bool fromStart = true, bool skipErased = true, bool inDrawOrder = false) const;
+  OdDbBlockEntityIteratorPtr newIterator(bool fromStart = true, bool skipErased = true,
+                                         bool inDrawOrder = false) const;
   // The block's draw-order table (an object with OdDbDrawOrderTable), made when asked.
   OdDbObjectPtr getSortentsTable(bool create = false);
   OdResult geometricExtents(OdGeExtents3d& extents) const override;
 
   // ---- references ----
   static bool addReferenceId(OdDbObject* record, const OdDbObjectId& referenceId);
-  static bool addReferenceIdIfMissing(const OdDbObjectId& recordId, const OdDbObjectId& referenceId);
+  static bool addReferenceIdIfMissing(const OdDbObjectId& recordId,
+                                      const OdDbObjectId& referenceId);
   static bool removeReferenceId(OdDbObject* record, const OdDbObjectId& referenceId);
   bool hasReferences() const;
   // Direct references, or (directOnly false) also those inside blocks that insert it, breadth
   // first. 122 without database when validity is forced.
-  void getBlockReferenceIds(OdDbObjectIdArray& ids, bool directOnly = true, bool forceValidity = false) const;
+  void getBlockReferenceIds(OdDbObjectIdArray& ids, bool directOnly = true,
+                            bool forceValidity = false) const;
   OdDbObjectIdArray nestedXrefIds() const;
   void appendNestedXrefId(const OdDbObjectId& id);
   void removeNestedXrefId(const OdDbObjectId& id);
@@ -188,7 +197,10 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
-  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override { (void)filer; return eNotApplicable; }
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override {
+    (void)filer;
+    return eNotApplicable;
+  }
   void closeHook() override;
   // Markers, the attribute-definition flag, the draw-order entry and the anonymous flag.
   void auditObject(OdDbAuditInfo* auditInfo) override;
@@ -205,7 +217,9 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord {
 
  protected:
   explicit OdDbBlockTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
-  OdDbBlockTableRecordImpl* blockImpl() const { return static_cast<OdDbBlockTableRecordImpl*>(impl()); }
+  OdDbBlockTableRecordImpl* blockImpl() const {
+    return static_cast<OdDbBlockTableRecordImpl*>(impl());
+  }
   OdDbObjectPtr openMarker(OdDbObjectId& slot, const OdChar* className, OdDb::OpenMode mode);
 };
 using OdDbBlockTableRecordPtr = OdSmartPtr<OdDbBlockTableRecord>;
@@ -228,7 +242,8 @@ class OdDbDrawOrderTable {
 class OdDbBlockEntityIterator : public OdRxObject {
  public:
   ODRX_DECLARE_MEMBERS(OdDbBlockEntityIterator);
-  static OdDbBlockEntityIteratorPtr create(OdDbObjectIdArray ids, std::vector<OdDbObjectPtr> memoryEntities,
+  static OdDbBlockEntityIteratorPtr create(OdDbObjectIdArray ids,
+                                           std::vector<OdDbObjectPtr> memoryEntities,
                                            bool fromStart, bool skipErased);
 
   void start(bool fromStart = true, bool skipErased = true);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "db/core/OdDbDatabase.h"
+#include "db/tables/OdDbBlockNestingWalk.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
@@ -82,6 +83,9 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     guard.emplace(record);
   }
 
+  OdDbBlockNestingWalk walk(db);
+  if (!walk.mayEnter()) return true;
+
   const_cast<OdDbBlockTableRecord*>(this)->resolveXrefOnce();
   const bool inDrawOrder = db && worldDraw->regenerationKind() != kOdGiForExplode;
   OdDbBlockEntityIteratorPtr it = newIterator(true, true, inDrawOrder);
@@ -94,6 +98,7 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
         if (target) target->setFlags(OdDbStubFlags::kNoLock, true);
       }
     }
+    if (!walk.spend()) break;
     OdDbObjectPtr entity = it->entity(OdDb::kForRead, false);
     if (entity.isNull()) continue;
     if (!resident && isAttributeDefinition(entity.get())) continue;

@@ -190,10 +190,7 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
     }
     record->m_layoutId = filer->rdHardPointerId();
     record->m_description = filer->rdString();
-    const OdInt32 size = filer->rdInt32();
-    if (size < 0) throw OdError(eDwgObjectImproperlyRead);
-    record->m_preview.assign(std::size_t(size), 0);
-    if (size) filer->rdBytes(record->m_preview.data(), OdUInt32(size));
+    record->m_preview = filer->rdCountedBytes(filer->rdInt32());
   }
   if (version > 25) {
     record->m_insertUnits = filer->rdInt16();

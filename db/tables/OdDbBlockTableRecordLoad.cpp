@@ -1,15 +1,20 @@
 #include "db/tables/OdDbBlockTableRecordLoad.h"
-
 #include "db/tables/OdDbBlockTableRecord.h"
 
 void odDbBlockRecordAppendLoadedEntity(OdDbObject* blockRecord, OdDbObject* entity) {
-  if (!dynamic_cast<OdDbBlockTableRecord*>(blockRecord) || !entity || entity->selfId().isNull()) return;
+  if (!dynamic_cast<OdDbBlockTableRecord*>(blockRecord) || !entity || entity->selfId().isNull())
+    return;
   OdDbBlockTableRecordImpl* record = OdDbBlockTableRecordImpl::getImpl(blockRecord);
   record->m_entities.append(entity->selfId());
   record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
-  OdRxClassPtr definition = odrxFindClass(OdString(u"AcDbAttributeDefinition"));
-  if (definition && entity->isKindOf(definition.get()))
-    record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, true);
+  // Every loaded entity passes here: its class chain is walked by name, with no lookup in the
+  // class dictionary.
+  for (const OdRxClass* cls = entity->isA(); cls; cls = cls->parent()) {
+    if (cls->name() == u"AcDbAttributeDefinition") {
+      record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, true);
+      break;
+    }
+  }
 }
 
 void odDbBlockRecordSetBoundary(OdDbObject* blockRecord, OdDbObject* boundary, bool end) {

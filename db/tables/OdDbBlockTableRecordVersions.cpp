@@ -3,13 +3,11 @@
 // before that they travel as extended data and extension-dictionary entries, and a named dynamic
 // block is saved as an anonymous "*U" block that remembers its name in extended data.
 #include <vector>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHostAppServices.h"
-#include "platform/filers/OdDbAuditInfo.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -18,6 +16,7 @@
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbOldVersionNames.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -33,10 +32,10 @@ constexpr const OdChar* kTrueName = u"AcDbDynamicBlockTrueName";
 constexpr const OdChar* kTrueName2 = u"AcDbDynamicBlockTrueName2";
 
 // Versions of the file formats these conversions name.
-constexpr int kR12 = 16;        // AC1009
-constexpr int kR14 = 21;        // AC1014
-constexpr int kR2004 = 25;      // AC1018
-constexpr int kR2007 = 27;      // AC1021
+constexpr int kR12 = 16;    // AC1009
+constexpr int kR14 = 21;    // AC1014
+constexpr int kR2004 = 25;  // AC1018
+constexpr int kR2007 = 27;  // AC1021
 
 OdDbDictionaryPtr openDictionary(const OdDbObjectId& id, OdDb::OpenMode mode) {
   if (id.isNullOrErased()) return OdDbDictionaryPtr();
@@ -81,8 +80,9 @@ void restoreInvertedClips(const Impl* record) {
       OdDbSpatialFilterPtr filter = odDbSpatialFilterOf(entity.get());
       if (filter.isNull()) continue;
       filter->upgradeToWrite();
-      OdDbSpatialFilterImpl* filterImpl = static_cast<OdDbSpatialFilterImpl*>(OdDbObjectImpl::getImpl(filter.get()));
-      filterImpl->convertAfterLoad(filter.get());
+      OdDbSpatialFilterImpl* filterImpl =
+          static_cast<OdDbSpatialFilterImpl*>(OdDbObjectImpl::getImpl(filter.get()));
+      filterImpl->restoreInvertedClip(filter.get());
     } catch (const OdError&) {
     }
   }
@@ -92,8 +92,9 @@ void convertEntitiesForSave(const Impl* record, int format, int version) {
   for (const OdDbObjectId& id : record->m_entities) {
     OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
     if (!entity || !OdDbEntity::cast(entity.get())) continue;
-    OdDbEntityImpl::getImpl(entity.get())->convertForSaveVersion(entity.get(), format, version,
-                                                                  OdDbRoundTrip::enabled(entity.get()));
+    OdDbEntityImpl::getImpl(entity.get())
+        ->convertForSaveVersion(entity.get(), format, version,
+                                OdDbRoundTrip::enabled(entity.get()));
   }
 }
 }  // namespace
@@ -241,7 +242,7 @@ void Impl::convertForSaveVersion(OdDbObject* record, int format, int version, in
   if (!isXrefOrOverlay()) convertEntitiesForSave(this, format, version);
 }
 
-void Impl::convertAfterLoad(OdDbObject* record, OdDbAuditInfo* /*auditInfo*/, int version) {
+void Impl::convertAfterLoad(OdDbObject* record, int format, int version) {
   OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record).get();
   if (!block) return;
   block->openBlockBegin();
@@ -275,7 +276,7 @@ void Impl::convertAfterLoad(OdDbObject* record, OdDbAuditInfo* /*auditInfo*/, in
     m_insertUnits = readDesignCenterUnits(record);
   }
 
-  OdDbOldNames::restoreRecordLongName(record);
+  OdDbSymbolTableRecordImpl::convertAfterLoad(record, format, version);
   // The per-entity restore runs as each entity is read (its own after-load step).
   record->eraseEmptyExtensionDictionary();
 
@@ -296,14 +297,15 @@ void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAud
     Impl* impl = Impl::getImpl(record.get());
     // Damaged round-trip data of one block is reported and left as read; the drawing loads.
     try {
-      if (version < 33) impl->convertAfterLoad(record.get(), auditInfo, version);
+      if (version < 33)
+        impl->convertAfterLoad(record.get(), database->loadedFromDxf() ? 1 : 0, version);
       impl->restoreDynamicBlockName(record.get(), blocks);
       restoreInvertedClips(impl);
     } catch (const OdError& error) {
       const OdString name = odDbGetObjectName(record.get());
       if (auditInfo) {
-        auditInfo->printError(name, OdString(u"Block data of an older version"), error.description(),
-                              OdString(u"Skipped"));
+        auditInfo->printError(name, OdString(u"Block data of an older version"),
+                              error.description(), OdString(u"Skipped"));
       } else if (OdDbHostAppServices* host = database->appServices()) {
         host->warning(name + u": " + error.description());
       }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
@@ -33,12 +32,14 @@ class OdDbLayerTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdDbObjectId resolvedPlotStyleNameId();
   // The transparency word: the cached one, else the "AcCmTransparency" extended data.
   OdUInt32 transparencyWord(const OdDbObject* layer);
-  bool isPlottableForOutput() const { return m_plottable != 0 && m_name.iCompare(u"Defpoints") != 0; }
+  bool isPlottableForOutput() const {
+    return m_plottable != 0 && m_name.iCompare(u"Defpoints") != 0;
+  }
 
   // File-format helpers (layer file fields).
   void auditLayer(OdDbObject* layer, OdDbAuditInfo* auditInfo);
   void convertForSave(OdDbObject* layer, int format, int version);
-  void convertAfterLoad(OdDbObject* layer, int format, int version);
+  void convertAfterLoad(OdDbObject* layer, int format, int version) override;
 
   OdDbObjectId m_plotStyleNameId;
   OdDbObjectId m_linetypeId;
@@ -158,7 +159,8 @@ class OdDbLayerTableRecord : public OdDbSymbolTableRecord {
   OdCmColor colorForViewport(const OdDbObjectId& viewportId, bool* found = nullptr) const;
   OdDbObjectId linetypeIdForViewport(const OdDbObjectId& viewportId, bool* found = nullptr) const;
   int lineweightForViewport(const OdDbObjectId& viewportId, bool* found = nullptr) const;
-  OdDbObjectId plotStyleNameIdForViewport(const OdDbObjectId& viewportId, bool* found = nullptr) const;
+  OdDbObjectId plotStyleNameIdForViewport(const OdDbObjectId& viewportId,
+                                          bool* found = nullptr) const;
   OdString plotStyleNameForViewport(const OdDbObjectId& viewportId, bool* found = nullptr) const;
   OdUInt32 transparencyForViewport(const OdDbObjectId& viewportId, bool* found = nullptr) const;
   // Whether any of the five override xrecords has an entry for the viewport.
@@ -188,7 +190,9 @@ class OdDbLayerTableRecord : public OdDbSymbolTableRecord {
 
   // The drawable protocol: traits and state bits, world draw (true without overrides), and the
   // viewport's effective traits.
-  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override { return setAttributesForDraw(traits); }
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override {
+    return setAttributesForDraw(traits);
+  }
   bool drawInWorldImpl(OdGiWorldDraw* /*worldDraw*/) const override { return drawInWorld(); }
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
 

@@ -19,7 +19,9 @@ using namespace OdDbStyleFiling;
 OdUInt8 odDbIndexOfLineweight(int lineweight);
 
 namespace {
-OdDbLayerTableRecordImpl* layerImpl(const OdDbObject* layer) { return OdDbLayerTableRecordImpl::getImpl(layer); }
+OdDbLayerTableRecordImpl* layerImpl(const OdDbObject* layer) {
+  return OdDbLayerTableRecordImpl::getImpl(layer);
+}
 
 // The linetype of that name in the database's linetype table; `opened` false when the table
 // cannot be opened (yet).
@@ -27,7 +29,8 @@ OdDbObjectId linetypeByName(OdDbDatabase* db, const OdString& name, bool& opened
   opened = false;
   if (!db) return OdDbObjectId();
   OdDbObjectPtr object;
-  if (db->idOfLinetypeTable().tryOpenReferenced(object, OdDb::kForRead) != eOk) return OdDbObjectId();
+  if (db->idOfLinetypeTable().tryOpenReferenced(object, OdDb::kForRead) != eOk)
+    return OdDbObjectId();
   OdDbLinetypeTable* table = OdDbLinetypeTable::cast(object.get()).get();
   if (!table) return OdDbObjectId();
   opened = true;
@@ -63,7 +66,8 @@ void resolveLinetypeName(OdDbLayerTableRecord* layer, OdDbDxfFiler* filer, const
     return;
   }
   if (!dynamic_cast<OdDxfLoaderController*>(filer->controller())) return;
-  OdSmartPtr<LinetypeDxfLoadResolver> resolver = OdRxObjectImpl<LinetypeDxfLoadResolver>::createObject();
+  OdSmartPtr<LinetypeDxfLoadResolver> resolver =
+      OdRxObjectImpl<LinetypeDxfLoadResolver>::createObject();
   resolver->set(layer->selfId(), name);
   odRegisterDxfLoadResolver(resolver.get(), filer);
 }
@@ -108,7 +112,8 @@ OdResult OdDbLayerTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   }
   record->m_color.readDwgColor(filer);
   // A layer cannot take its colour from a block.
-  if (record->m_color.isByBlockMethod() || (record->m_color.isByACI() && record->m_color.colorIndex() == 0)) {
+  if (record->m_color.isByBlockMethod() ||
+      (record->m_color.isByACI() && record->m_color.colorIndex() == 0)) {
     record->m_color = OdCmColor();
     record->m_color.setColorIndex(7);
   }
@@ -139,7 +144,8 @@ void OdDbLayerTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbLayerTableRecordImpl* record = layerImpl(this);
   const int version = filer->dwgVersion();
   const bool frozen = (record->m_recordFlags & OdDbLayerTableRecordImpl::kFrozenBit) != 0;
-  const bool newViewports = (record->m_recordFlags & OdDbLayerTableRecordImpl::kFrozenInNewViewportsBit) != 0;
+  const bool newViewports =
+      (record->m_recordFlags & OdDbLayerTableRecordImpl::kFrozenInNewViewportsBit) != 0;
   const bool locked = (record->m_recordFlags & OdDbLayerTableRecordImpl::kLockedBit) != 0;
   if (version <= 21) {
     filer->wrBool(frozen);
@@ -172,18 +178,41 @@ OdResult OdDbLayerTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   OdDbLayerTableRecordImpl* record = layerImpl(this);
   while (!atSubclassEnd(filer)) {
     switch (filer->nextItem()) {
-      case 2: record->m_name = filer->rdString(); break;
-      case 70: record->m_recordFlags = OdUInt8(filer->rdInt16()); break;
-      case 62: readSignedColor(this, filer); break;
-      case 420: record->m_color.setColor(0xC2000000u | (OdUInt32(filer->rdInt32()) & 0xFFFFFFu)); break;
-      case 430: record->m_color.setNamesFromKey(filer->rdString()); break;
-      case 290: record->m_plottable = filer->rdBool() ? 1 : 0; break;
-      case 347: record->m_materialId = filer->rdObjectId(); break;
-      case 348: record->m_extraHardPointerId = filer->rdObjectId(); break;
-      case 370: record->m_lineweightIndex = odDbIndexOfLineweight(filer->rdInt16()); break;
-      case 390: record->m_plotStyleNameId = filer->rdObjectId(); break;
-      case 6: resolveLinetypeName(this, filer, filer->rdString()); break;
-      default: break;
+      case 2:
+        record->m_name = filer->rdString();
+        break;
+      case 70:
+        record->m_recordFlags = OdUInt8(filer->rdInt16());
+        break;
+      case 62:
+        readSignedColor(this, filer);
+        break;
+      case 420:
+        record->m_color.setColor(0xC2000000u | (OdUInt32(filer->rdInt32()) & 0xFFFFFFu));
+        break;
+      case 430:
+        record->m_color.setNamesFromKey(filer->rdString());
+        break;
+      case 290:
+        record->m_plottable = filer->rdBool() ? 1 : 0;
+        break;
+      case 347:
+        record->m_materialId = filer->rdObjectId();
+        break;
+      case 348:
+        record->m_extraHardPointerId = filer->rdObjectId();
+        break;
+      case 370:
+        record->m_lineweightIndex = odDbIndexOfLineweight(filer->rdInt16());
+        break;
+      case 390:
+        record->m_plotStyleNameId = filer->rdObjectId();
+        break;
+      case 6:
+        resolveLinetypeName(this, filer, filer->rdString());
+        break;
+      default:
+        break;
     }
   }
   return eOk;
@@ -214,15 +243,22 @@ OdResult OdDbLayerTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
   OdDbLayerTableRecordImpl* record = layerImpl(this);
   while (!filer->atEndOfObject()) {
     switch (filer->nextItem()) {
-      case 2: record->m_name = filer->rdString(); break;
+      case 2:
+        record->m_name = filer->rdString();
+        break;
       case 6: {
         bool opened = false;
         record->m_linetypeId = linetypeByName(filer->database(), filer->rdString(), opened);
         break;
       }
-      case 62: readSignedColor(this, filer); break;
-      case 70: record->m_recordFlags = OdUInt8(filer->rdInt16()); break;
-      default: break;
+      case 62:
+        readSignedColor(this, filer);
+        break;
+      case 70:
+        record->m_recordFlags = OdUInt8(filer->rdInt16());
+        break;
+      default:
+        break;
     }
   }
   return eOk;
@@ -259,7 +295,8 @@ void OdDbLayerTableRecordImpl::auditLayer(OdDbObject* layer, OdDbAuditInfo* audi
   } else if (method != OdCmEntityColor::kByColor && method != OdCmEntityColor::kByACI &&
              method != OdCmEntityColor::kForeground) {
     value.format(u"Color method %d", int(method));
-    rule = u"Not ByLayer, ByBlock, ByPen, Foreground, LayerOff, LayerFrozen, None, ByColor, or ByACI";
+    rule =
+        u"Not ByLayer, ByBlock, ByPen, Foreground, LayerOff, LayerFrozen, None, ByColor, or ByACI";
     fixText = u"Set to ByACI";
     badColor = true;
   }
@@ -278,7 +315,8 @@ void OdDbLayerTableRecordImpl::auditLayer(OdDbObject* layer, OdDbAuditInfo* audi
     if (valid) {
       OdDbObjectPtr object;
       valid = linetype.tryOpenReferenced(object, OdDb::kForRead) == eOk && object.get() &&
-              OdDbSymbolTableRecord::cast(object.get()) && object->isA()->isDerivedFrom(OdDbObject::desc()) &&
+              OdDbSymbolTableRecord::cast(object.get()) &&
+              object->isA()->isDerivedFrom(OdDbObject::desc()) &&
               object->isA()->name() == OdString(u"AcDbLinetypeTableRecord");
       if (valid && !(m_recordFlags & kXrefDependent)) {
         const auto* target = OdDbSymbolTableRecordImpl::getImpl(object.get());
@@ -296,10 +334,12 @@ void OdDbLayerTableRecordImpl::auditLayer(OdDbObject* layer, OdDbAuditInfo* audi
     if (!m_plotStyleNameId.isNull()) {
       OdDbObjectPtr dictionaryObject = db->idOfPlotStyleNameDictionary(false).openObject();
       OdDbDictionary* dictionary = OdDbDictionary::cast(dictionaryObject.get()).get();
-      const bool entryValid = !m_plotStyleNameId.isErased() && dictionary && dictionary->has(m_plotStyleNameId);
+      const bool entryValid =
+          !m_plotStyleNameId.isErased() && dictionary && dictionary->has(m_plotStyleNameId);
       if (!entryValid) {
         ++errors;
-        value.format(u"PlotStyleName Id %ls", OdDbHandle(m_plotStyleNameId.handle()).ascii().c_str());
+        value.format(u"PlotStyleName Id %ls",
+                     OdDbHandle(m_plotStyleNameId.handle()).ascii().c_str());
         auditInfo->printError(name, value, u"Invalid", u"Set to Null");
         if (fix) m_plotStyleNameId = OdDbObjectId();
       }
@@ -308,13 +348,15 @@ void OdDbLayerTableRecordImpl::auditLayer(OdDbObject* layer, OdDbAuditInfo* audi
     if (!m_materialId.isNull()) {
       OdDbObjectPtr dictionaryObject = db->idOfMaterialDictionary(false).openObject();
       OdDbDictionary* dictionary = OdDbDictionary::cast(dictionaryObject.get()).get();
-      const bool materialValid = !m_materialId.isErased() && dictionary && dictionary->has(m_materialId);
+      const bool materialValid =
+          !m_materialId.isErased() && dictionary && dictionary->has(m_materialId);
       if (!materialValid) {
         ++errors;
         OdDbObjectId global;
         if (dictionary) global = dictionary->getAt(u"Global");
         value.format(u"Material Id %ls", OdDbHandle(m_materialId.handle()).ascii().c_str());
-        auditInfo->printError(name, value, u"Invalid", global.isNullOrErased() ? u"Set to Null" : u"Set to Global");
+        auditInfo->printError(name, value, u"Invalid",
+                              global.isNullOrErased() ? u"Set to Null" : u"Set to Global");
         if (fix) m_materialId = global.isNullOrErased() ? OdDbObjectId() : global;
       }
     }
@@ -365,29 +407,36 @@ void OdDbLayerTableRecordImpl::convertForSave(OdDbObject* layer, int format, int
       OdDbRoundTrip::append(items, value);
     };
     if (version <= 21) {
-      if (m_lineweightIndex != 31) pair(u"LINEWEIGHT", OdResBuf::newRb(280, OdInt64(m_lineweightIndex)));
+      if (m_lineweightIndex != 31)
+        pair(u"LINEWEIGHT", OdResBuf::newRb(280, OdInt64(m_lineweightIndex)));
       const OdString styleName = record->plotStyleName();
-      if (styleName.iCompare(u"Normal") != 0) pair(u"PLOTSTYLENAMESTR", OdResBuf::newRb(1, styleName));
+      if (styleName.iCompare(u"Normal") != 0)
+        pair(u"PLOTSTYLENAMESTR", OdResBuf::newRb(1, styleName));
       if (!isPlottableForOutput()) pair(u"PLOTBIT", OdResBuf::newRb(280, OdInt64(0)));
     }
     if (version <= 23 && m_color.isByColor()) {
       pair(u"COLORACI", OdResBuf::newRb(70, OdInt64(m_color.colorIndex())));
       pair(u"COLORTRUE", OdResBuf::newRb(90, OdInt64(OdInt32(m_color.color()))));
-      if (!m_color.colorName().isEmpty()) pair(u"COLORNAME", OdResBuf::newRb(1, m_color.colorName()));
+      if (!m_color.colorName().isEmpty())
+        pair(u"COLORNAME", OdResBuf::newRb(1, m_color.colorName()));
     }
-    if (version <= 25 && !m_materialId.isNull()) pair(u"MATERIAL", OdResBuf::newRb(340, m_materialId));
+    if (version <= 25 && !m_materialId.isNull())
+      pair(u"MATERIAL", OdResBuf::newRb(340, m_materialId));
     OdDbRoundTrip::appendItems(layer, items.get());
   }
   if (format != OdDbRoundTrip::kDwg && version <= 21)
     OdDbRoundTrip::clearXdataOf(layer, u"ACAD_EXEMPT_FROM_CAD_STANDARDS");
 }
 
-void OdDbLayerTableRecordImpl::convertAfterLoad(OdDbObject* layer, int /*format*/, int /*version*/) {
+void OdDbLayerTableRecordImpl::convertAfterLoad(OdDbObject* layer, int format, int version) {
+  OdDbSymbolTableRecordImpl::convertAfterLoad(layer, format, version);
   OdDbLayerTableRecord* record = OdDbLayerTableRecord::cast(layer).get();
+  if (!record) return;
   if (m_name == OdString(u"*LayerNameForDynamicConstraint")) m_name = u"*ADSK_CONSTRAINTS";
   if (m_name == OdString(kSystemLights) || m_name == OdString(u"ADSK_CONSTRAINTS")) {
     m_name = u"*" + m_name;
-    if (!record->xdataForApplication(u"AcAecLayerStandard").isNull()) record->setDescription(OdString());
+    if (!record->xdataForApplication(u"AcAecLayerStandard").isNull())
+      record->setDescription(OdString());
     setFlag(OdUInt8(kFrozenBit), false);
     setFlag(OdUInt8(kLockedBit), false);
   }
@@ -402,9 +451,9 @@ void OdDbLayerTableRecordImpl::convertAfterLoad(OdDbObject* layer, int /*format*
     const OdChar* key;
     int code;
   };
-  static constexpr Known kKnown[] = {{u"LINEWEIGHT", 280}, {u"PLOTSTYLENAMESTR", 1}, {u"PLOTBIT", 280},
-                                     {u"COLORACI", 70},    {u"COLORTRUE", 90},      {u"COLORNAME", 1},
-                                     {u"MATERIAL", 340}};
+  static constexpr Known kKnown[] = {
+      {u"LINEWEIGHT", 280}, {u"PLOTSTYLENAMESTR", 1}, {u"PLOTBIT", 280}, {u"COLORACI", 70},
+      {u"COLORTRUE", 90},   {u"COLORNAME", 1},        {u"MATERIAL", 340}};
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Known* known = nullptr;
     if (items[i]->restype() == 102)
@@ -414,7 +463,8 @@ void OdDbLayerTableRecordImpl::convertAfterLoad(OdDbObject* layer, int /*format*
       rest.push_back(items[i]);
       continue;
     }
-    if (i + 1 >= items.size() || items[i + 1]->restype() != known->code) throw OdError(eInvalidResBuf);
+    if (i + 1 >= items.size() || items[i + 1]->restype() != known->code)
+      throw OdError(eInvalidResBuf);
     const OdResBuf* value = items[++i].get();
     const OdString key = known->key;
     if (key == OdString(u"LINEWEIGHT")) {

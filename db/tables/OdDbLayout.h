@@ -5,6 +5,7 @@
 // are a cache of the block's content and are rebuilt when their lengths differ.
 #pragma once
 
+#include "db/core/OdDbContainers.h"
 #include "db/tables/OdDbPlotSettings.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint2d.h"
@@ -42,8 +43,9 @@ class OdDbLayoutImpl : public OdDbPlotSettingsImpl {
   bool m_sortOnRebuild = false;
 };
 
-class OdDbLayout : public OdDbPlotSettings {
+class OdDbLayout : public OdDbPlotSettings, public OdDbLayoutViewports {
  public:
+  OdDbObjectId overallViewportObjectId() const override { return overallViewportId(); }
   ODRX_DECLARE_MEMBERS(OdDbLayout);
 
   OdString getLayoutName() const;

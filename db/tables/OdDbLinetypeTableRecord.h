@@ -4,7 +4,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "platform/ge/OdGeVector2d.h"
 
@@ -63,7 +62,7 @@ class OdDbLinetypeTableRecordImpl : public OdDbSymbolTableRecordImpl, public OdD
   // up to AC1024 keeps the upright element flag (8) in round-trip data and clears it.
   void convertForSave(OdDbObject* record, int format, int version);
   // After a read: the upright flags come back from the round-trip data, which is removed.
-  void convertAfterLoad(OdDbObject* record, int format, int version);
+  void convertAfterLoad(OdDbObject* record, int format, int version) override;
 };
 
 class OdGiDrawableTraits;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbStyleFiling.h"
@@ -36,8 +35,8 @@ int codePageOf(OdDbDatabase* db) {
 // Lays the texts of the text elements into the area in element order; answers each element's
 // position (byte offset for 8-bit text, 16-bit units for UTF-16). A text that does not fit is not
 // stored and gets the position of the free space.
-std::vector<OdInt16> layTexts(const std::vector<OdDbLinetypeDash>& dashes, int version, int codePage,
-                              std::vector<OdUInt8>& area) {
+std::vector<OdInt16> layTexts(const std::vector<OdDbLinetypeDash>& dashes, int version,
+                              int codePage, std::vector<OdUInt8>& area) {
   area.assign(textAreaSize(version), 0);
   std::vector<OdInt16> positions(dashes.size(), 0);
   std::size_t free = 0;
@@ -83,7 +82,8 @@ OdString textFromArea(const std::vector<OdUInt8>& area, int position, int versio
   const std::size_t room = area.size() - std::size_t(position);
   const std::size_t length = strnlen(start, room);
   // Characters the page lacks are kept as "\U+XXXX" escapes in 8-bit texts.
-  return OdString(odDxfReplaceEscapes(odCodePageToUtf16(std::string_view(start, length), codePage)));
+  return OdString(
+      odDxfReplaceEscapes(odCodePageToUtf16(std::string_view(start, length), codePage)));
 }
 }  // namespace
 
@@ -121,8 +121,10 @@ OdResult OdDbLinetypeTableRecord::readDwgFields(OdDbDwgFiler* filer) {
         dash.shapeScale = filer->rdDouble();
         dash.rotation = filer->rdDouble();
         dash.styleId = filer->rdHardPointerId();
-        if (dash.flags & OdDbLinetypeDash::kShape) dash.shapeNumber = filer->rdInt16();
-        else dash.text = filer->rdString();
+        if (dash.flags & OdDbLinetypeDash::kShape)
+          dash.shapeNumber = filer->rdInt16();
+        else
+          dash.text = filer->rdString();
       }
     }
   }
@@ -154,7 +156,8 @@ void OdDbLinetypeTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   bool anyText = false;
   if (file) {
     positions = layTexts(dashes, version, codePageOf(databaseOf(filer, this)), area);
-    for (const OdDbLinetypeDash& dash : dashes) anyText |= (dash.flags & OdDbLinetypeDash::kText) != 0;
+    for (const OdDbLinetypeDash& dash : dashes)
+      anyText |= (dash.flags & OdDbLinetypeDash::kText) != 0;
   }
   for (std::size_t i = 0; i < dashes.size(); ++i) {
     const OdDbLinetypeDash& dash = dashes[i];
@@ -175,12 +178,15 @@ void OdDbLinetypeTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
         filer->wrDouble(dash.shapeScale);
         filer->wrDouble(dash.rotation);
         filer->wrHardPointerId(dash.styleId);
-        if (dash.flags & OdDbLinetypeDash::kShape) filer->wrInt16(dash.shapeNumber);
-        else filer->wrString(dash.text);
+        if (dash.flags & OdDbLinetypeDash::kShape)
+          filer->wrInt16(dash.shapeNumber);
+        else
+          filer->wrString(dash.text);
       }
     }
   }
-  if (file && (!wideTextArea(version) || anyText)) filer->wrBytes(area.data(), OdUInt32(area.size()));
+  if (file && (!wideTextArea(version) || anyText))
+    filer->wrBytes(area.data(), OdUInt32(area.size()));
 }
 
 // ---- DXF -------------------------------------------------------------------------------------
@@ -199,12 +205,25 @@ OdResult OdDbLinetypeTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   };
   while (!atSubclassEnd(filer)) {
     switch (filer->nextItem()) {
-      case 2: record->m_name = filer->rdString(); break;
-      case 3: record->m_comments = filer->rdString(); break;
-      case 70: record->m_recordFlags = OdUInt8(filer->rdInt16()); break;
-      case 72: record->m_alignment = OdUInt8(filer->rdInt16()); break;
-      case 73: record->m_dashes.assign(std::size_t(std::max<int>(0, filer->rdInt16())), OdDbLinetypeDash()); break;
-      case 40: record->setPatternLength(filer->rdDouble()); break;
+      case 2:
+        record->m_name = filer->rdString();
+        break;
+      case 3:
+        record->m_comments = filer->rdString();
+        break;
+      case 70:
+        record->m_recordFlags = OdUInt8(filer->rdInt16());
+        break;
+      case 72:
+        record->m_alignment = OdUInt8(filer->rdInt16());
+        break;
+      case 73:
+        record->m_dashes.assign(std::size_t(std::max<int>(0, filer->rdInt16())),
+                                OdDbLinetypeDash());
+        break;
+      case 40:
+        record->setPatternLength(filer->rdDouble());
+        break;
       case 49:
         storeCurrent();
         current = OdDbLinetypeDash();
@@ -212,15 +231,32 @@ OdResult OdDbLinetypeTableRecord::readDxfFields(OdDbDxfFiler* filer) {
         ++index;
         if (index >= int(record->m_dashes.size())) throw OdError(eInvalidIndex);
         break;
-      case 74: current.flags = OdUInt16(filer->rdInt16()); break;
-      case 75: current.shapeNumber = filer->rdInt16(); break;
-      case 340: current.styleId = filer->rdObjectId(); break;
-      case 46: current.shapeScale = filer->rdDouble(); break;
-      case 50: current.rotation = filer->rdDouble(); break;
-      case 44: current.offset.x = filer->rdDouble(); break;
-      case 45: current.offset.y = filer->rdDouble(); break;
-      case 9: current.text = filer->rdString(); break;
-      default: break;
+      case 74:
+        current.flags = OdUInt16(filer->rdInt16());
+        break;
+      case 75:
+        current.shapeNumber = filer->rdInt16();
+        break;
+      case 340:
+        current.styleId = filer->rdObjectId();
+        break;
+      case 46:
+        current.shapeScale = filer->rdDouble();
+        break;
+      case 50:
+        current.rotation = filer->rdDouble();
+        break;
+      case 44:
+        current.offset.x = filer->rdDouble();
+        break;
+      case 45:
+        current.offset.y = filer->rdDouble();
+        break;
+      case 9:
+        current.text = filer->rdString();
+        break;
+      default:
+        break;
     }
   }
   storeCurrent();
@@ -265,14 +301,30 @@ OdResult OdDbLinetypeTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
   std::size_t next = 0;
   while (!filer->atEndOfObject()) {
     switch (filer->nextItem()) {
-      case 2: record->m_name = filer->rdString(); break;
-      case 3: record->m_comments = filer->rdString(); break;
-      case 40: record->setPatternLength(filer->rdDouble()); break;
-      case 49: record->resetElementAt(next++, filer->rdDouble()); break;
-      case 70: record->m_recordFlags = OdUInt8(filer->rdInt16()); break;
-      case 72: record->m_alignment = OdUInt8(filer->rdInt16()); break;
-      case 73: record->m_dashes.assign(std::size_t(std::max<int>(0, filer->rdInt16())), OdDbLinetypeDash()); break;
-      default: break;
+      case 2:
+        record->m_name = filer->rdString();
+        break;
+      case 3:
+        record->m_comments = filer->rdString();
+        break;
+      case 40:
+        record->setPatternLength(filer->rdDouble());
+        break;
+      case 49:
+        record->resetElementAt(next++, filer->rdDouble());
+        break;
+      case 70:
+        record->m_recordFlags = OdUInt8(filer->rdInt16());
+        break;
+      case 72:
+        record->m_alignment = OdUInt8(filer->rdInt16());
+        break;
+      case 73:
+        record->m_dashes.assign(std::size_t(std::max<int>(0, filer->rdInt16())),
+                                OdDbLinetypeDash());
+        break;
+      default:
+        break;
     }
   }
   return eOk;
@@ -291,8 +343,9 @@ void OdDbLinetypeTableRecordImpl::convertForSave(OdDbObject* record, int format,
   if (format == OdDbRoundTrip::kDwg) return;
   if (version <= 21) OdDbRoundTrip::clearXdataOf(record, u"ACAD_EXEMPT_FROM_CAD_STANDARDS");
   if (version > 30) return;
-  const bool anyUpright = std::any_of(m_dashes.begin(), m_dashes.end(),
-                                      [](const OdDbLinetypeDash& d) { return (d.flags & OdDbLinetypeDash::kUpright) != 0; });
+  const bool anyUpright = std::any_of(
+      m_dashes.begin(), m_dashes.end(),
+      [](const OdDbLinetypeDash& d) { return (d.flags & OdDbLinetypeDash::kUpright) != 0; });
   if (!anyUpright) return;
   // Word 0 counts the words; then one word of flags per element, little-endian.
   std::vector<OdUInt8> chunk;
@@ -309,7 +362,8 @@ void OdDbLinetypeTableRecordImpl::convertForSave(OdDbObject* record, int format,
   for (OdDbLinetypeDash& dash : m_dashes) dash.flags &= OdUInt16(~OdDbLinetypeDash::kUpright);
 }
 
-void OdDbLinetypeTableRecordImpl::convertAfterLoad(OdDbObject* record, int /*format*/, int /*version*/) {
+void OdDbLinetypeTableRecordImpl::convertAfterLoad(OdDbObject* record, int format, int version) {
+  OdDbSymbolTableRecordImpl::convertAfterLoad(record, format, version);
   std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(OdDbRoundTrip::readItems(record).get());
   for (std::size_t i = 0; i + 1 < items.size(); ++i) {
     if (items[i]->restype() != 102 || items[i]->getString() != OdString(kRoundTripKey) ||

@@ -95,8 +95,8 @@ class OdDbMLeaderStyle : public OdDbObject {
   virtual void storeBitFlags(OdUInt32 flags);
 
   // ---- properties (getters: read check; setters: write check and the changed flag) ----
-#define ODDB_MLEADERSTYLE_PROPERTY(Type, Name)  \
-  Type fetch##Name() const;                     \
+#define ODDB_MLEADERSTYLE_PROPERTY(Type, Name) \
+  Type fetch##Name() const;                    \
   void store##Name(const Type& value);
   ODDB_MLEADERSTYLE_PROPERTY(OdInt16, ContentType)
   ODDB_MLEADERSTYLE_PROPERTY(OdInt16, DrawMLeaderOrderType)
@@ -173,4 +173,5 @@ OdString odDbStyleNameInOwner(const OdDbObject* style);
 // Renames `style`'s entry in its owning dictionary after the checks of the named styles.
 void odDbRenameStyleInOwner(OdDbObject* style, const OdString& name);
 // Stores a free-standing style in the dictionary `dictionaryId` (see addToDatabase).
-OdDbObjectId odDbAddStyleToDictionary(OdDbObject* style, const OdDbObjectId& dictionaryId, const OdString& name);
+OdDbObjectId odDbAddStyleToDictionary(OdDbObject* style, const OdDbObjectId& dictionaryId,
+                                      const OdString& name);

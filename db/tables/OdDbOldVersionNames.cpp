@@ -1,9 +1,8 @@
 #include "db/tables/OdDbOldVersionNames.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-
+#include <set>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbXrecord.h"
@@ -67,9 +66,9 @@ OdDbSymbolTablePtr ownerTable(const OdDbObject* record, OdDb::OpenMode mode) {
 }
 
 std::vector<OdDbObjectId> tableIds(OdDbDatabase* db) {
-  return {db->idOfBlockTable(),    db->idOfLayerTable(),    db->idOfTextStyleTable(),
-          db->idOfLinetypeTable(), db->idOfViewTable(),     db->idOfUCSTable(),
-          db->idOfViewportTable(), db->idOfRegAppTable(),   db->idOfDimStyleTable()};
+  return {db->idOfBlockTable(),    db->idOfLayerTable(),  db->idOfTextStyleTable(),
+          db->idOfLinetypeTable(), db->idOfViewTable(),   db->idOfUCSTable(),
+          db->idOfViewportTable(), db->idOfRegAppTable(), db->idOfDimStyleTable()};
 }
 
 // Every dictionary reached from the named objects dictionary (entries that are dictionaries)
@@ -98,17 +97,21 @@ std::vector<OdDbObjectId> dictionaryIds(OdDbDatabase* db) {
     for (const auto& entry : dictionary->entries()) {
       OdDbObjectPtr child = entry.second.openObject();
       if (child.isNull()) continue;
-      if (OdDbDictionary::cast(child.get())) pending.push_back(entry.second);
-      else pending.push_back(child->xdictionaryId());
+      if (OdDbDictionary::cast(child.get()))
+        pending.push_back(entry.second);
+      else
+        pending.push_back(child->xdictionaryId());
     }
   }
   return found;
 }
 
-void report(OdDbDatabase* db, OdDbAuditInfo* audit, const OdDbObject* object, const OdError& error) {
+void report(OdDbDatabase* db, OdDbAuditInfo* audit, const OdDbObject* object,
+            const OdError& error) {
   const OdString name = odDbGetObjectName(object);
   if (audit) {
-    audit->printError(name, OdString(OdDbRoundTrip::kXrecordName), error.description(), OdString(u"Skipped"));
+    audit->printError(name, OdString(OdDbRoundTrip::kXrecordName), error.description(),
+                      OdString(u"Skipped"));
     return;
   }
   if (OdDbHostAppServices* host = db->appServices()) {
@@ -139,11 +142,13 @@ OdString withCounter(const OdString& name, const OdString& counter) {
   return name.left(name.length() - counter.length()) + counter;
 }
 
-OdString shortenedName(const OdString& name, bool ownMark, const OdString* xrefBlockName, bool xrefBlockMark) {
+OdString shortenedName(const OdString& name, bool ownMark, const OdString* xrefBlockName,
+                       bool xrefBlockMark) {
   const int bar = name.find(u'|');
   if (bar < 1) return name.left(ownMark ? 4 : 26);
   if (bar <= 4) return name.left(31);
-  const OdString prefix = xrefBlockName ? xrefBlockName->left(xrefBlockMark ? 4 : 26) : name.left(4);
+  const OdString prefix =
+      xrefBlockName ? xrefBlockName->left(xrefBlockMark ? 4 : 26) : name.left(4);
   const int room = 30 - prefix.length();
   const OdString tail = name.mid(bar + 1).left(room <= 25 ? room : 26);
   return prefix + u"|" + tail;
@@ -154,10 +159,12 @@ OdString oldRulesName(const OdString& name, int codePage) {
   for (int i = 0; i < result.length(); ++i) {
     const OdChar ch = result[i];
     if (i == 0 && ch == u'*') continue;
-    const bool asciiWord = (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') ||
-                           ch == u'$' || ch == u'-' || ch == u'_' || ch == u'|';
+    const bool asciiWord = (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') ||
+                           (ch >= u'a' && ch <= u'z') || ch == u'$' || ch == u'-' || ch == u'_' ||
+                           ch == u'|';
     // Characters beyond ASCII stay when the drawing's code page has them (its letters).
-    const bool kept = ch < 0x80 ? asciiWord : odIsRepresentable(std::u16string_view(&ch, 1), codePage);
+    const bool kept =
+        ch < 0x80 ? asciiWord : odIsRepresentable(std::u16string_view(&ch, 1), codePage);
     if (!kept) result.setAt(i, u'_');
   }
   return upper(result);
@@ -170,7 +177,8 @@ OdString oldDictionaryKey(const OdString& key) {
   return candidate;
 }
 
-std::vector<std::pair<OdString, OdString>> oldDictionaryKeyPairs(const std::vector<OdString>& keys) {
+std::vector<std::pair<OdString, OdString>> oldDictionaryKeyPairs(
+    const std::vector<OdString>& keys) {
   std::vector<std::pair<OdString, OdString>> pairs;
   std::set<std::u16string> chosen;
   for (const OdString& key : keys) {
@@ -197,13 +205,14 @@ void collectLongNamedXrefBlocks(const OdDbObject* tableObject, ShortenMarks& mar
     OdDbObjectPtr record = id.openObject();
     if (record.isNull()) continue;
     const OdDbSymbolTableRecordImpl* impl = OdDbSymbolTableRecordImpl::getImpl(record.get());
-    if ((impl->flags() & OdDbSymbolTableRecordImpl::kXrefDependent) != 0 && impl->name().length() >= 32 &&
-        !impl->m_xrefBlockId.isNull())
+    if ((impl->flags() & OdDbSymbolTableRecordImpl::kXrefDependent) != 0 &&
+        impl->name().length() >= 32 && !impl->m_xrefBlockId.isNull())
       marks.insert(impl->m_xrefBlockId);
   }
 }
 
-bool convertRecordForSaveVersion(OdDbObject* recordObject, int format, int version, const ShortenMarks& marks) {
+bool convertRecordForSaveVersion(OdDbObject* recordObject, int format, int version,
+                                 const ShortenMarks& marks) {
   if (version > kLastOldNameVersion) return false;
   OdDbSymbolTableRecord* record = OdDbSymbolTableRecord::cast(recordObject).get();
   if (!record) return false;
@@ -221,12 +230,13 @@ bool convertRecordForSaveVersion(OdDbObject* recordObject, int format, int versi
   OdDbDatabase* db = record->hostDatabase();
   const int codePage = db ? int(db->getDWGCODEPAGE()) : int(kOdSystemCodePage);
   OdString shortName = oldRulesName(
-      shortenedName(longName, marks.count(record->selfId()) != 0, haveXrefName ? &xrefName : nullptr,
-                    marks.count(impl->m_xrefBlockId) != 0),
+      shortenedName(longName, marks.count(record->selfId()) != 0,
+                    haveXrefName ? &xrefName : nullptr, marks.count(impl->m_xrefBlockId) != 0),
       codePage);
 
   OdDbSymbolTablePtr table = ownerTable(record, OdDb::kForRead);
-  if (shortName.compare(upper(longName)) != 0) shortName = makeUniqueInTable(table.get(), shortName);
+  if (shortName.compare(upper(longName)) != 0)
+    shortName = makeUniqueInTable(table.get(), shortName);
   if (shortName.compare(longName) == 0) return false;
   try {
     record->setName(shortName);
@@ -253,7 +263,8 @@ void convertDictionaryForSaveVersion(OdDbObject* dictionaryObject, int format, i
     impl->ensureSorted();
     std::vector<OdString> keys;
     for (OdUInt32 item : impl->m_sortedIndex)
-      if (item < impl->m_items.size() && !impl->m_items[item].id.isErased()) keys.push_back(impl->m_items[item].key);
+      if (item < impl->m_items.size() && !impl->m_items[item].id.isErased())
+        keys.push_back(impl->m_items[item].key);
     const auto pairs = oldDictionaryKeyPairs(keys);
     if (!pairs.empty() && format == OdDbRoundTrip::kDwg && saveRoundTripOn(dictionary)) {
       OdResBufPtr head = OdResBuf::newRb(102, OdString(kExtNames));
@@ -266,7 +277,8 @@ void convertDictionaryForSaveVersion(OdDbObject* dictionaryObject, int format, i
     for (const auto& pair : pairs) dictionary->renameEntry(pair.second, pair.first);
   }
   if (version <= 19) {
-    std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(dictionary->xdataForApplication(u"ACAD").get());
+    std::vector<OdResBufPtr> items =
+        OdDbRoundTrip::toList(dictionary->xdataForApplication(u"ACAD").get());
     const bool present = std::any_of(items.begin(), items.end(), [](const OdResBufPtr& item) {
       return item->restype() == 1000 && item->getString().compare(kTreatAsHard) == 0;
     });
@@ -292,11 +304,13 @@ void convertDatabaseForSaveVersion(OdDbDatabase* db, int format, int version) {
     if (!table) continue;
     for (const OdDbObjectId& id : table->recordIds(true)) {
       if (id.databaseOfStub() != db) continue;
-      if (OdDbObjectPtr record = id.openObject(OdDb::kForWrite)) convertRecordForSaveVersion(record.get(), format, version, marks);
+      if (OdDbObjectPtr record = id.openObject(OdDb::kForWrite))
+        convertRecordForSaveVersion(record.get(), format, version, marks);
     }
   }
   for (const OdDbObjectId& id : dictionaryIds(db))
-    if (OdDbObjectPtr dictionary = id.openObject(OdDb::kForWrite)) convertDictionaryForSaveVersion(dictionary.get(), format, version);
+    if (OdDbObjectPtr dictionary = id.openObject(OdDb::kForWrite))
+      convertDictionaryForSaveVersion(dictionary.get(), format, version);
 }
 
 // ---- load half ----
@@ -305,10 +319,12 @@ void restoreRecordLongName(OdDbObject* recordObject) {
   OdDbSymbolTableRecord* record = OdDbSymbolTableRecord::cast(recordObject).get();
   if (!record || record->xdictionaryId().isNull()) return;
   std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(OdDbRoundTrip::readItems(record).get());
-  const auto start = std::find_if(items.begin(), items.end(), [](const OdResBufPtr& item) { return isExtNames(*item); });
+  const auto start = std::find_if(items.begin(), items.end(),
+                                  [](const OdResBufPtr& item) { return isExtNames(*item); });
   if (start == items.end()) return;
   const std::size_t at = std::size_t(start - items.begin());
-  const bool wellFormed = at + 2 < items.size() && items[at + 1]->restype() == 1 && items[at + 2]->restype() == 2;
+  const bool wellFormed =
+      at + 2 < items.size() && items[at + 1]->restype() == 1 && items[at + 2]->restype() == 2;
   if (!wellFormed) {
     // The marker and a lone short name go; the rest of the data stays.
     const std::size_t count = (at + 1 < items.size() && items[at + 1]->restype() == 1) ? 2 : 1;
@@ -323,9 +339,12 @@ void restoreRecordLongName(OdDbObject* recordObject) {
 
   OdDbSymbolTableRecordImpl* impl = OdDbSymbolTableRecordImpl::getImpl(record);
   if (impl->name().compare(shortName) != 0 || longName.isEmpty()) return;
-  if (OdDbBlockTableRecord::cast(record)) record->setName(longName);
-  else impl->assignName(longName);
-  if (OdDbSymbolTablePtr table = ownerTable(record, OdDb::kForWrite)) OdDbSymbolTableImpl::getImpl(table.get())->m_sorted = false;
+  if (OdDbBlockTableRecord::cast(record))
+    record->setName(longName);
+  else
+    impl->assignName(longName);
+  if (OdDbSymbolTablePtr table = ownerTable(record, OdDb::kForWrite))
+    OdDbSymbolTableImpl::getImpl(table.get())->m_sorted = false;
 }
 
 void restoreDictionaryAfterLoad(OdDbObject* dictionaryObject, int version) {
@@ -334,8 +353,10 @@ void restoreDictionaryAfterLoad(OdDbObject* dictionaryObject, int version) {
   bool malformed = false;
   std::vector<std::pair<OdString, OdString>> pairs;  // (short, long)
   if (!dictionary->xdictionaryId().isNull()) {
-    std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(OdDbRoundTrip::readItems(dictionary).get());
-    const auto start = std::find_if(items.begin(), items.end(), [](const OdResBufPtr& item) { return isExtNames(*item); });
+    std::vector<OdResBufPtr> items =
+        OdDbRoundTrip::toList(OdDbRoundTrip::readItems(dictionary).get());
+    const auto start = std::find_if(items.begin(), items.end(),
+                                    [](const OdResBufPtr& item) { return isExtNames(*item); });
     if (start != items.end()) {
       const std::size_t at = std::size_t(start - items.begin());
       std::size_t end = at + 1;
@@ -355,16 +376,20 @@ void restoreDictionaryAfterLoad(OdDbObject* dictionaryObject, int version) {
   for (const auto& pair : pairs) dictionary->renameEntry(pair.first, pair.second);
 
   if (version >= 17 && version <= 19) {
-    std::vector<OdResBufPtr> xdata = OdDbRoundTrip::toList(dictionary->xdataForApplication(u"ACAD").get());
+    std::vector<OdResBufPtr> xdata =
+        OdDbRoundTrip::toList(dictionary->xdataForApplication(u"ACAD").get());
     const auto flag = std::find_if(xdata.begin(), xdata.end(), [](const OdResBufPtr& item) {
       return item->restype() == 1000 && item->getString().compare(kTreatAsHard) == 0;
     });
     if (flag != xdata.end()) {
       const std::size_t at = std::size_t(flag - xdata.begin());
       const bool valid = at + 1 < xdata.size() && xdata[at + 1]->restype() == 1070;
-      if (valid) dictionary->setHardOwnership(xdata[at + 1]->getInt16() != 0);
-      else malformed = true;
-      xdata.erase(xdata.begin() + std::ptrdiff_t(at), xdata.begin() + std::ptrdiff_t(at + (valid ? 2 : 1)));
+      if (valid)
+        dictionary->setHardOwnership(xdata[at + 1]->getInt16() != 0);
+      else
+        malformed = true;
+      xdata.erase(xdata.begin() + std::ptrdiff_t(at),
+                  xdata.begin() + std::ptrdiff_t(at + (valid ? 2 : 1)));
       dictionary->setXData(OdDbRoundTrip::fromList(xdata).get());
     }
   }
@@ -373,29 +398,29 @@ void restoreDictionaryAfterLoad(OdDbObject* dictionaryObject, int version) {
 
 void restoreDatabaseAfterLoad(OdDbDatabase* db, int version, OdDbAuditInfo* audit) {
   if (!db) return;
+  const int format = db->loadedFromDxf() ? OdDbRoundTrip::kDxf : OdDbRoundTrip::kDwg;
   const bool hardFlagVersion = version >= 17 && version <= 19;
-  auto guarded = [&](const OdDbObjectId& id, const std::function<void(OdDbObject*)>& step) {
-    // Only objects that can hold round-trip data are opened for write: the pass runs on every
-    // read and must leave the rest of the drawing untouched.
-    {
-      OdDbObjectPtr reading = id.openObject();
-      if (reading.isNull()) return;
-      const bool mayHoldData = !reading->xdictionaryId().isNull() ||
-                               (hardFlagVersion && OdDbDictionary::cast(reading.get()) &&
-                                !reading->xdataForApplication(u"ACAD").isNull());
-      if (!mayHoldData) return;
-    }
-    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-    if (object.isNull()) return;
+  auto guarded = [&](OdDbObject* object, const std::function<void(OdDbObject*)>& step) {
     try {
-      step(object.get());
+      step(object);
     } catch (const OdError& error) {
-      report(db, audit, object.get(), error);
+      report(db, audit, object, error);
     }
   };
+  // Each object converts once, also when two dictionaries list it.
+  std::set<OdDbObjectId> converted;
+  auto convertOnce = [&](const OdDbObjectId& id) {
+    if (id.isNullOrErased() || !converted.insert(id).second) return;
+    OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+    if (object.isNull()) return;
+    guarded(object.get(), [&](OdDbObject* opened) {
+      OdDbObjectImpl::getImpl(opened)->convertAfterLoad(opened, format, version);
+    });
+  };
+
   for (const OdDbObjectId& tableId : tableIds(db)) {
-    // Block records restore their names in their own after-load step, with the rest of what
-    // older versions keep for them.
+    // Block records convert in their own after-load step, with the rest of what older versions
+    // keep for them.
     if (tableId == db->idOfBlockTable()) continue;
     std::vector<OdDbObjectId> records;
     {
@@ -404,9 +429,35 @@ void restoreDatabaseAfterLoad(OdDbDatabase* db, int version, OdDbAuditInfo* audi
       if (!table) continue;
       records = table->recordIds(true);
     }
-    for (const OdDbObjectId& id : records) guarded(id, [](OdDbObject* record) { restoreRecordLongName(record); });
+    for (const OdDbObjectId& id : records) convertOnce(id);
   }
-  for (const OdDbObjectId& id : dictionaryIds(db))
-    guarded(id, [version](OdDbObject* dictionary) { restoreDictionaryAfterLoad(dictionary, version); });
+  for (const OdDbObjectId& id : dictionaryIds(db)) {
+    std::vector<OdDbObjectId> entries;
+    {
+      OdDbObjectPtr reading = id.openObject();
+      const OdDbDictionary* dictionary = OdDbDictionary::cast(reading.get()).get();
+      if (!dictionary) continue;
+      // Only dictionaries that can hold round-trip data are opened for write here.
+      const bool mayHoldData =
+          !dictionary->xdictionaryId().isNull() ||
+          (hardFlagVersion && !dictionary->xdataForApplication(u"ACAD").isNull());
+      if (mayHoldData) {
+        reading.release();
+        if (OdDbObjectPtr writing = id.openObject(OdDb::kForWrite))
+          guarded(writing.get(), [version](OdDbObject* dictionary) {
+            restoreDictionaryAfterLoad(dictionary, version);
+          });
+        reading = id.openObject();
+        dictionary = OdDbDictionary::cast(reading.get()).get();
+        if (!dictionary) continue;
+      }
+      // Dictionaries among the entries have their own turn in this walk.
+      for (const auto& entry : dictionary->entries()) {
+        OdDbObjectPtr child = entry.second.openObject();
+        if (!child.isNull() && !OdDbDictionary::cast(child.get())) entries.push_back(entry.second);
+      }
+    }
+    for (const OdDbObjectId& entry : entries) convertOnce(entry);
+  }
 }
 }  // namespace OdDbOldNames

@@ -10,7 +10,6 @@
 #include <set>
 #include <utility>
 #include <vector>
-
 #include "db/core/OdDbObject.h"
 #include "platform/kernel/OdString.h"
 
@@ -35,7 +34,8 @@ OdString counterText(OdUInt64 n);
 OdString withCounter(const OdString& name, const OdString& counter);
 // Step one of the name conversion: the shortened name. `xrefBlockName` is the name of the block
 // the record depends on (null when it cannot be opened).
-OdString shortenedName(const OdString& name, bool ownMark, const OdString* xrefBlockName, bool xrefBlockMark);
+OdString shortenedName(const OdString& name, bool ownMark, const OdString* xrefBlockName,
+                       bool xrefBlockMark);
 // Step two: a leading "*" kept, characters outside letters, digits, "$", "-", "_", "|" or the code
 // page become "_", then upper case.
 OdString oldRulesName(const OdString& name, int codePage);
@@ -51,7 +51,8 @@ std::vector<std::pair<OdString, OdString>> oldDictionaryKeyPairs(const std::vect
 void collectLongNamedXrefBlocks(const OdDbObject* table, ShortenMarks& marks);
 // A record's name for `version`; answers whether it was renamed. Round-trip data for format 0,
 // versions above 16 and SAVEROUNDTRIP on.
-bool convertRecordForSaveVersion(OdDbObject* record, int format, int version, const ShortenMarks& marks);
+bool convertRecordForSaveVersion(OdDbObject* record, int format, int version,
+                                 const ShortenMarks& marks);
 void convertDictionaryForSaveVersion(OdDbObject* dictionary, int format, int version);
 // The whole database: marks, then the records of every table but the block and viewport
 // tables (they convert their own), then every dictionary reached from the named objects
@@ -64,7 +65,10 @@ void convertDatabaseForSaveVersion(OdDbDatabase* db, int format, int version);
 void restoreRecordLongName(OdDbObject* record);
 // Keys and, for versions 17-19, the hard-ownership flag back; 68 for malformed data.
 void restoreDictionaryAfterLoad(OdDbObject* dictionary, int version);
-// Every record and dictionary of the database. An object whose data is malformed is reported
-// (audit line with an audit, else a host warning) and skipped; nothing is thrown.
+// The read's closing pass over the records of every table but the block table (which converts
+// its own) and every dictionary with its entries: dictionary keys and flags come back, and each
+// record and entry gets its once-per-load conversion (OdDbObjectImpl::convertAfterLoad) once.
+// An object whose data is malformed is reported (audit line with an audit, else a host warning)
+// and skipped; nothing is thrown.
 void restoreDatabaseAfterLoad(OdDbDatabase* db, int version, OdDbAuditInfo* audit);
 }  // namespace OdDbOldNames

@@ -1,7 +1,5 @@
 #include "db/tables/OdDbSymbolTable.h"
-
 #include <algorithm>
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
@@ -19,7 +17,9 @@ namespace {
 bool isLiveItem(const OdDbObjectId& id) { return !id.isNull() && !id.isErased(); }
 
 const OdDbSymbolTableRecordImpl* recordImplOf(const OdDbObject* object) {
-  return dynamic_cast<const OdDbSymbolTableRecord*>(object) ? OdDbSymbolTableRecordImpl::getImpl(object) : nullptr;
+  return dynamic_cast<const OdDbSymbolTableRecord*>(object)
+             ? OdDbSymbolTableRecordImpl::getImpl(object)
+             : nullptr;
 }
 
 bool isXrefDependentRecord(const OdDbObject* object) {
@@ -33,15 +33,29 @@ const OdChar* recordClassOfTable(const OdString& dxfName) {
     const OdChar* table;
     const OdChar* record;
   } kRows[] = {
-      {u"BLOCK_RECORD", u"AcDbBlockTableRecord"}, {u"LAYER", u"AcDbLayerTableRecord"},
-      {u"LTYPE", u"AcDbLinetypeTableRecord"},     {u"STYLE", u"AcDbTextStyleTableRecord"},
-      {u"DIMSTYLE", u"AcDbDimStyleTableRecord"},  {u"APPID", u"AcDbRegAppTableRecord"},
-      {u"UCS", u"AcDbUCSTableRecord"},            {u"VIEW", u"AcDbViewTableRecord"},
+      {u"BLOCK_RECORD", u"AcDbBlockTableRecord"},
+      {u"LAYER", u"AcDbLayerTableRecord"},
+      {u"LTYPE", u"AcDbLinetypeTableRecord"},
+      {u"STYLE", u"AcDbTextStyleTableRecord"},
+      {u"DIMSTYLE", u"AcDbDimStyleTableRecord"},
+      {u"APPID", u"AcDbRegAppTableRecord"},
+      {u"UCS", u"AcDbUCSTableRecord"},
+      {u"VIEW", u"AcDbViewTableRecord"},
       {u"VPORT", u"AcDbViewportTableRecord"},
   };
   for (const auto& row : kRows)
     if (dxfName == row.table) return row.record;
   return nullptr;
+}
+
+// The name a table goes by in a DXF file. The view and VX tables answer the records' base name
+// as their record name; a file needs the name a reader places the table by.
+OdString tableNameInFile(const OdDbSymbolTable* table, const OdString& recordName) {
+  if (recordName != u"SYMBOL_TABLE_RECORD") return recordName;
+  const OdString cls = table->isA() ? table->isA()->name() : OdString();
+  if (cls == u"AcDbViewTable") return OdString(u"VIEW");
+  if (cls == u"AcDbVXTable") return OdString(u"VX_TABLE_RECORD");
+  return recordName;
 }
 }  // namespace
 
@@ -51,9 +65,8 @@ OdString odDbRecordNameOf(const OdDbObjectId& id) {
   return named ? named->recordName() : OdString();
 }
 
-// The header variables arrive with the header's own work; until then records dependent on
-// external references are kept, which is VISRETAIN's default.
-bool odDbVisRetain(const OdDbDatabase* /*db*/) { return true; }
+// Without a database, records dependent on external references are kept (VISRETAIN's default).
+bool odDbVisRetain(const OdDbDatabase* db) { return db ? db->getVISRETAIN() : true; }
 
 // ---- the name index -----------------------------------------------------------------------------
 
@@ -72,7 +85,9 @@ OdDbObjectId OdDbSymbolTableImpl::idAtIndex(OdUInt32 index) const {
   return m_items[index];
 }
 
-OdString OdDbSymbolTableImpl::nameAtIndex(OdUInt32 index) const { return odDbRecordNameOf(idAtIndex(index)); }
+OdString OdDbSymbolTableImpl::nameAtIndex(OdUInt32 index) const {
+  return odDbRecordNameOf(idAtIndex(index));
+}
 
 void OdDbSymbolTableImpl::ensureSorted() {
   if (m_sorted) return;
@@ -88,20 +103,24 @@ void OdDbSymbolTableImpl::ensureSorted() {
 
 bool OdDbSymbolTableImpl::findByName(const OdString& name, OdUInt32& position) {
   ensureSorted();
-  auto it = std::lower_bound(m_sortedIndex.begin(), m_sortedIndex.end(), name,
-                             [this](OdUInt32 item, const OdString& key) { return nameAtIndex(item).iCompare(key) < 0; });
+  auto it = std::lower_bound(
+      m_sortedIndex.begin(), m_sortedIndex.end(), name,
+      [this](OdUInt32 item, const OdString& key) { return nameAtIndex(item).iCompare(key) < 0; });
   position = OdUInt32(it - m_sortedIndex.begin());
   return it != m_sortedIndex.end() && name.iCompare(nameAtIndex(*it)) >= 0;
 }
 
-bool OdDbSymbolTableImpl::findLiveByName(const OdString& name, OdUInt32& position, bool keepErased) {
+bool OdDbSymbolTableImpl::findLiveByName(const OdString& name, OdUInt32& position,
+                                         bool keepErased) {
   if (!findByName(name, position)) return false;
   const OdUInt32 first = position;
   while (position < m_sortedIndex.size()) {
     const OdDbObjectId& id = m_items[m_sortedIndex[position]];
     if (isLiveItem(id) && id.isLoadedOrLoadable()) return true;
     ++position;
-    if (position >= m_sortedIndex.size() || nameAtIndex(m_sortedIndex[position]).iCompare(name) != 0) break;
+    if (position >= m_sortedIndex.size() ||
+        nameAtIndex(m_sortedIndex[position]).iCompare(name) != 0)
+      break;
   }
   if (keepErased) {
     position = first;
@@ -112,7 +131,8 @@ bool OdDbSymbolTableImpl::findLiveByName(const OdString& name, OdUInt32& positio
 
 OdDbObjectId OdDbSymbolTableImpl::findIdOfName(const OdString& name, bool keepErased) {
   OdUInt32 position = 0;
-  return findLiveByName(name, position, keepErased) ? m_items[m_sortedIndex[position]] : OdDbObjectId();
+  return findLiveByName(name, position, keepErased) ? m_items[m_sortedIndex[position]]
+                                                    : OdDbObjectId();
 }
 
 OdUInt32 OdDbSymbolTableImpl::insertIdAt(OdUInt32 position, const OdDbObjectId& id) {
@@ -141,12 +161,14 @@ bool OdDbSymbolTableImpl::findSortedEntryOfId(const OdDbObjectId& id, OdUInt32& 
   return false;
 }
 
-OdResult OdDbSymbolTableImpl::renameInIndex(const OdString& oldName, const OdString& newName, const OdDbObjectId& id) {
+OdResult OdDbSymbolTableImpl::renameInIndex(const OdString& oldName, const OdString& newName,
+                                            const OdDbObjectId& id) {
   OdUInt32 position = 0;
   if (!findByName(oldName, position)) return eKeyNotFound;
   while (position < m_sortedIndex.size() && !(m_items[m_sortedIndex[position]] == id)) {
     ++position;
-    if (position >= m_sortedIndex.size() || nameAtIndex(m_sortedIndex[position]).iCompare(oldName) != 0)
+    if (position >= m_sortedIndex.size() ||
+        nameAtIndex(m_sortedIndex[position]).iCompare(oldName) != 0)
       return eKeyNotFound;
   }
   if (position >= m_sortedIndex.size()) return eKeyNotFound;
@@ -161,10 +183,12 @@ OdResult OdDbSymbolTableImpl::renameInIndex(const OdString& oldName, const OdStr
       return eDuplicateRecordName;
     }
   }
-  m_sortedIndex.insert(m_sortedIndex.begin() + std::min<OdUInt32>(target, OdUInt32(m_sortedIndex.size())), item);
+  m_sortedIndex.insert(
+      m_sortedIndex.begin() + std::min<OdUInt32>(target, OdUInt32(m_sortedIndex.size())), item);
   OdDbObjectPtr record = id.openObject(OdDb::kForWrite, true);
   if (OdDbSymbolTableRecordImpl* recordImpl =
-          record.isNull() ? nullptr : const_cast<OdDbSymbolTableRecordImpl*>(recordImplOf(record.get())))
+          record.isNull() ? nullptr
+                          : const_cast<OdDbSymbolTableRecordImpl*>(recordImplOf(record.get())))
     recordImpl->assignName(newName);
   return eOk;
 }
@@ -185,7 +209,8 @@ void OdDbSymbolTableImpl::reinsertRecord(const OdDbObjectId& id) {
 void OdDbSymbolTableImpl::clearItem(OdUInt32 index) {
   if (index >= m_items.size()) throw OdError_InvalidIndex();
   m_items[index] = OdDbObjectId();
-  m_sortedIndex.erase(std::remove(m_sortedIndex.begin(), m_sortedIndex.end(), index), m_sortedIndex.end());
+  m_sortedIndex.erase(std::remove(m_sortedIndex.begin(), m_sortedIndex.end(), index),
+                      m_sortedIndex.end());
 }
 
 OdUInt32 OdDbSymbolTableImpl::countRecordsForDxf(bool visRetain) const {
@@ -210,7 +235,8 @@ OdDbObjectId OdDbSymbolTable::findIdByName(const OdString& name, bool getErased)
   return tableImpl()->findIdOfName(name, getErased);
 }
 
-OdDbObjectPtr OdDbSymbolTable::openRecordByName(const OdString& name, OdDb::OpenMode mode, bool openErased) const {
+OdDbObjectPtr OdDbSymbolTable::openRecordByName(const OdString& name, OdDb::OpenMode mode,
+                                                bool openErased) const {
   const OdDbObjectId id = findIdByName(name, openErased);
   if (id.isNull()) return OdDbObjectPtr();
   return id.openObject(mode, openErased);
@@ -226,7 +252,9 @@ bool OdDbSymbolTable::containsId(const OdDbObjectId& id) const {
   return false;
 }
 
-bool OdDbSymbolTable::containsName(const OdString& name) const { return !findIdByName(name, false).isNull(); }
+bool OdDbSymbolTable::containsName(const OdString& name) const {
+  return !findIdByName(name, false).isNull();
+}
 
 OdDbSymbolTableIteratorPtr OdDbSymbolTable::makeIterator(bool atBeginning, bool skipErased) const {
   assertReadEnabled();
@@ -296,8 +324,10 @@ OdResult OdDbSymbolTable::readDwgFields(OdDbDwgFiler* filer) {
   table->m_items.reserve(std::min<OdInt32>(count, 4096));
   for (OdInt32 i = 0; i < count; ++i) {
     const OdDbObjectId id = filer->rdSoftOwnershipId();
-    if (!id.isNull()) table->appendUnsorted(id);
-    else table->m_items.push_back(id);
+    if (!id.isNull())
+      table->appendUnsorted(id);
+    else
+      table->m_items.push_back(id);
   }
   if (filer->filerType() == OdDb::kFileFiler) {
     while (!table->m_items.empty() && table->m_items.back().isNull()) table->m_items.pop_back();
@@ -327,7 +357,8 @@ void OdDbSymbolTable::writeDwgFields(OdDbDwgFiler* filer) const {
       OdDbObjectPtr record = id.openObject();
       if (!record.isNull() && !dynamic_cast<OdDbSymbolTableRecord*>(record.get()))
         throw OdError_NotThatKindOfClass();
-      const bool write = !record.isNull() && !isXrefDependentRecord(record.get()) && record->hostDatabase() == db;
+      const bool write =
+          !record.isNull() && !isXrefDependentRecord(record.get()) && record->hostDatabase() == db;
       filer->wrSoftOwnershipId(write ? id : OdDbObjectId());
     }
   }
@@ -347,11 +378,12 @@ OdResult OdDbSymbolTable::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbSymbolTable::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   const OdDbSymbolTableImpl* table = tableImpl();
-  filer->wrName(2, table->recordDxfName());
+  filer->wrName(2, tableNameInFile(this, table->recordDxfName()));
   OdDbObject::writeDxfFields(filer);
   filer->wrSubclassMarker(u"AcDbSymbolTable");
-  const OdUInt32 count = filer->filerType() == OdDb::kFileFiler ? table->countRecordsForDxf(odDbVisRetain(hostDatabase()))
-                                                                : OdUInt32(table->m_items.size());
+  const OdUInt32 count = filer->filerType() == OdDb::kFileFiler
+                             ? table->countRecordsForDxf(odDbVisRetain(hostDatabase()))
+                             : OdUInt32(table->m_items.size());
   filer->wrInt16(70, OdInt16(count));
 }
 
@@ -361,7 +393,7 @@ OdResult OdDbSymbolTable::readDxfR12Fields(OdDbDxfFiler* filer) {
 }
 
 void OdDbSymbolTable::writeDxfR12Fields(OdDbDxfFiler* filer) const {
-  filer->wrName(2, tableImpl()->recordDxfName());
+  filer->wrName(2, tableNameInFile(this, tableImpl()->recordDxfName()));
   filer->wrInt16(70, OdInt16(tableImpl()->m_sortedIndex.size()));
 }
 
@@ -379,8 +411,8 @@ void OdDbSymbolTable::writeDxf(OdDbDxfFiler* filer) const {
   filer->wrString(0, OdString(u"ENDTAB"));
 }
 
-void OdDbSymbolTable::reportIgnoredRecord(OdDbDxfFiler* filer, const OdDbObject* record, const OdString& message,
-                                          const OdString& fix) const {
+void OdDbSymbolTable::reportIgnoredRecord(OdDbDxfFiler* filer, const OdDbObject* record,
+                                          const OdString& message, const OdString& fix) const {
   if (OdDbAuditInfo* audit = filer->auditInfo()) {
     audit->printError(odDbGetObjectName(record), odFormatMessage(508), message, fix);
     audit->errorsFound(1);
@@ -419,9 +451,10 @@ OdResult OdDbSymbolTable::readDxf(OdDbDxfFiler* filer) {
         if (!existing.isNull()) existing->copyFrom(record.get());
         record->setErasedState(true);
       } else if (error.code() == eDuplicateRecordName || error.code() == eEmptyRecordName) {
-        const OdString message = error.code() == eEmptyRecordName
-                                     ? OdString(u"Record name is empty")
-                                     : OdString().format(u"Duplicate record name \"%ls\"", name.c_str());
+        const OdString message =
+            error.code() == eEmptyRecordName
+                ? OdString(u"Record name is empty")
+                : OdString().format(u"Duplicate record name \"%ls\"", name.c_str());
         reportIgnoredRecord(filer, record.get(), message, odFormatMessage(657));
       } else {
         throw;
@@ -433,9 +466,10 @@ OdResult OdDbSymbolTable::readDxf(OdDbDxfFiler* filer) {
 
 // ---- iterator -----------------------------------------------------------------------------------
 
-OdDbSymbolTableIteratorPtr OdDbSymbolTableIterator::createFor(const OdDbSymbolTable* table, bool atBeginning,
-                                                              bool skipErased) {
-  OdSmartPtr<OdDbSymbolTableIterator> iterator(new OdRxObjectImpl<OdDbSymbolTableIterator>(), kOdRxObjAttach);
+OdDbSymbolTableIteratorPtr OdDbSymbolTableIterator::createFor(const OdDbSymbolTable* table,
+                                                              bool atBeginning, bool skipErased) {
+  OdSmartPtr<OdDbSymbolTableIterator> iterator(new OdRxObjectImpl<OdDbSymbolTableIterator>(),
+                                               kOdRxObjAttach);
   iterator->m_table = const_cast<OdDbSymbolTable*>(table);
   iterator->m_items = &OdDbSymbolTableImpl::getImpl(table)->m_items;
   iterator->start(atBeginning, skipErased);
@@ -472,7 +506,8 @@ OdDbObjectId OdDbSymbolTableIterator::getRecordId() const {
 
 OdDbObjectPtr OdDbSymbolTableIterator::getRecord(OdDb::OpenMode mode, bool openErased) const {
   OdDbObjectPtr record = getRecordId().openObject(mode, openErased);
-  if (!record.isNull() && !dynamic_cast<OdDbSymbolTableRecord*>(record.get())) throw OdError_NotThatKindOfClass();
+  if (!record.isNull() && !dynamic_cast<OdDbSymbolTableRecord*>(record.get()))
+    throw OdError_NotThatKindOfClass();
   return record;
 }
 

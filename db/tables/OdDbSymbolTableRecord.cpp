@@ -1,11 +1,10 @@
 #include "db/tables/OdDbSymbolTableRecord.h"
-
 #include <algorithm>
 #include <iterator>
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbXData.h"
+#include "db/tables/OdDbOldVersionNames.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -36,8 +35,9 @@ static_assert(std::size(kAcceptedRanges) == 55);
 
 bool isAcceptedCharacter(char16_t c) {
   const CharRange* end = std::end(kAcceptedRanges);
-  const CharRange* it = std::upper_bound(std::begin(kAcceptedRanges), end, c,
-                                         [](char16_t value, const CharRange& r) { return value < r.first; });
+  const CharRange* it =
+      std::upper_bound(std::begin(kAcceptedRanges), end, c,
+                       [](char16_t value, const CharRange& r) { return value < r.first; });
   if (it == std::begin(kAcceptedRanges)) return false;
   --it;
   return c <= it->last;
@@ -102,20 +102,27 @@ void OdDbSymbolTableRecordImpl::setNameAndIndex(const OdString& newName) {
   }
   if (newName.isEmpty()) throw OdError(eEmptyRecordName);
   OdDbObjectPtr table = stub()->owner().openObject(OdDb::kForWrite, true);
-  OdDbSymbolTable* symbolTable = table.isNull() ? nullptr : OdDbSymbolTable::cast(table.get()).get();
+  OdDbSymbolTable* symbolTable =
+      table.isNull() ? nullptr : OdDbSymbolTable::cast(table.get()).get();
   if (!symbolTable) {
     assignName(newName);
     return;
   }
-  const OdResult result = OdDbSymbolTableImpl::getImpl(symbolTable)->renameInIndex(name(), newName, objectId());
+  const OdResult result =
+      OdDbSymbolTableImpl::getImpl(symbolTable)->renameInIndex(name(), newName, objectId());
   switch (result) {
-    case eOk: return;
-    case eKeyNotFound: assignName(newName); return;
+    case eOk:
+      return;
+    case eKeyNotFound:
+      assignName(newName);
+      return;
     case eDuplicateRecordName: {
-      const OdDbObjectId clash = OdDbSymbolTableImpl::getImpl(symbolTable)->findIdOfName(newName, false);
+      const OdDbObjectId clash =
+          OdDbSymbolTableImpl::getImpl(symbolTable)->findIdOfName(newName, false);
       throw OdError_DuplicateRecordName(clash.handle());
     }
-    default: throw OdError(result);
+    default:
+      throw OdError(result);
   }
 }
 
@@ -128,8 +135,15 @@ OdString OdDbSymbolTableRecord::getName() const {
 
 void OdDbSymbolTableRecord::setName(const OdString& name) {
   assertWriteEnabled();
-  // System records carry "*" names ("*Active" viewports, the space blocks): a leading "*" is
-  // let through here and left to the records' own name checks.
+  // Block records answer for "*" names themselves (anonymous and space blocks).
+  if (recordImpl()->verifyName(name, false) != -1) throw OdError(eInvalidSymbolTableName);
+  recordImpl()->setNameAndIndex(name);
+}
+
+void OdDbSymbolTableRecord::setRecordName(const OdString& name) {
+  assertWriteEnabled();
+  // The loaders and the default contents also name system records ("*Active" viewports, hidden
+  // layers), which the public setter refuses.
   if (recordImpl()->verifyName(name, true) != -1) throw OdError(eInvalidSymbolTableName);
   recordImpl()->setNameAndIndex(name);
 }
@@ -152,7 +166,8 @@ OdDbObjectId OdDbSymbolTableRecord::xrefBlockId() const {
 OdResult OdDbSymbolTableRecord::eraseHook(bool erasing) {
   if (erasing) return eOk;
   OdDbObjectPtr table = owningObjectId().openObject(OdDb::kForRead, true);
-  OdDbSymbolTable* symbolTable = table.isNull() ? nullptr : OdDbSymbolTable::cast(table.get()).get();
+  OdDbSymbolTable* symbolTable =
+      table.isNull() ? nullptr : OdDbSymbolTable::cast(table.get()).get();
   if (!symbolTable) return eOk;
   OdDbSymbolTableImpl* tableImpl = OdDbSymbolTableImpl::getImpl(symbolTable);
   if (!tableImpl->takesPartInNameCheck(this)) return eOk;
@@ -241,4 +256,13 @@ void OdDbSymbolTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   const OdDbSymbolTableRecordImpl* record = recordImpl();
   filer->wrName(2, record->nameForFile());
   filer->wrInt16(70, OdInt16(record->flags() & ~OdDbSymbolTableRecordImpl::kReferenced));
+}
+
+void OdDbSymbolTableRecordImpl::convertAfterLoad(OdDbObject* record, int format, int version) {
+  OdDbObjectImpl::convertAfterLoad(record, format, version);
+  restoreLongNameFromRoundTrip(record);
+}
+
+void OdDbSymbolTableRecordImpl::restoreLongNameFromRoundTrip(OdDbObject* record) {
+  OdDbOldNames::restoreRecordLongName(record);
 }

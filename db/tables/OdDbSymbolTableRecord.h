@@ -37,7 +37,9 @@ class OdDbSymbolTableRecordImpl : public OdDbObjectImpl {
   virtual OdString nameForFile() const { return name(); }
   virtual OdUInt8 flags() const { return OdUInt8(m_recordFlags); }
   virtual void setFlags(OdUInt8 flags) { m_recordFlags = flags; }
-  void setFlag(OdUInt8 bit, bool on) { setFlags(on ? OdUInt8(flags() | bit) : OdUInt8(flags() & ~bit)); }
+  void setFlag(OdUInt8 bit, bool on) {
+    setFlags(on ? OdUInt8(flags() | bit) : OdUInt8(flags() & ~bit));
+  }
   // Stores the block the record depends on and sets bit 0x10 with it.
   void setXrefBlockId(const OdDbObjectId& id);
   // Takes the block id from the part of the name before "|" (live blocks of `blockTable`).
@@ -58,6 +60,10 @@ class OdDbSymbolTableRecordImpl : public OdDbObjectImpl {
   bool permitsImmediateDrop() const override { return false; }
   // Extended data is kept from version 17 on for records.
   bool hasXdataForVersion(int version) const override;
+  // Every record's once-per-load conversion starts here: a name an old file version had to
+  // shorten comes back from its round-trip data.
+  void convertAfterLoad(OdDbObject* record, int format, int version) override;
+  void restoreLongNameFromRoundTrip(OdDbObject* record);
 
   OdString m_name;
   OdUInt16 m_recordFlags = 0;  // the flag byte (16 bits wide for the derived records' use)
@@ -78,7 +84,7 @@ class OdDbSymbolTableRecord : public OdDbObject, public OdDbNamedRecord {
   OdDbObjectId xrefBlockId() const;
 
   OdString recordName() const override { return getName(); }
-  void setRecordName(const OdString& name) override { setName(name); }
+  void setRecordName(const OdString& name) override;
 
   // Un-erasing is refused (104) while the table holds a live record of the same name.
   OdResult eraseHook(bool erasing) override;
@@ -91,6 +97,8 @@ class OdDbSymbolTableRecord : public OdDbObject, public OdDbNamedRecord {
 
  protected:
   explicit OdDbSymbolTableRecord(OdDbObjectImpl* impl) : OdDbObject(impl) {}
-  OdDbSymbolTableRecordImpl* recordImpl() const { return static_cast<OdDbSymbolTableRecordImpl*>(impl()); }
+  OdDbSymbolTableRecordImpl* recordImpl() const {
+    return static_cast<OdDbSymbolTableRecordImpl*>(impl());
+  }
 };
 using OdDbSymbolTableRecordPtr = OdSmartPtr<OdDbSymbolTableRecord>;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "db/tables/OdDbTableCellStyle.h"
@@ -38,7 +37,8 @@ class OdDbTableStyleImpl : public OdDbObjectImpl {
   // Takes a parked cell style array back: ids 1, 2, 3 replace "_TITLE", "_HEADER", "_DATA",
   // others are appended. The full form renames the three and, with `keepRowBasedText`, keeps
   // their text style, height, alignment and colour as the file's row-based fields gave them.
-  void mergeCellStyleMap(const std::vector<OdTableCellStyleRecord>& parked, bool full, bool keepRowBasedText);
+  void mergeCellStyleMap(const std::vector<OdTableCellStyleRecord>& parked, bool full,
+                         bool keepRowBasedText);
 
   OdString m_description;
   OdInt32 m_flowDirection = 0;

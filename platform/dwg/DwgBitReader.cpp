@@ -1,26 +1,55 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-
 #include "platform/dwg/DwgBitStream.h"
 #include "platform/dwg/DwgError.h"
 #include "platform/dxf/OdDxfText.h"
 
 OdUInt64 DwgHandleRef::absolute(OdUInt64 ownerHandle) const {
   switch (code) {
-    case 0x0: case 0x1: case 0x2: case 0x3: case 0x4: case 0x5: return value;
-    case 0x6: return ownerHandle + 1;
-    case 0x8: return ownerHandle - 1;
-    case 0xA: return ownerHandle + value;
-    case 0xC: return ownerHandle - value;
-    default: dwgThrowCorrupt("handle reference with unknown code " + std::to_string(code));
+    case 0x0:
+    case 0x1:
+    case 0x2:
+    case 0x3:
+    case 0x4:
+    case 0x5:
+      return value;
+    case 0x6:
+      return ownerHandle + 1;
+    case 0x8:
+      return ownerHandle - 1;
+    case 0xA:
+      return ownerHandle + value;
+    case 0xC:
+      return ownerHandle - value;
+    default:
+      dwgThrowCorrupt("handle reference with unknown code " + std::to_string(code));
   }
 }
 
 DwgBitReader::DwgBitReader(const OdUInt8* data, std::size_t byteSize, int version, std::string what)
-    : m_data(data), m_size(data ? byteSize : 0), m_limit(OdUInt64(data ? byteSize : 0) * 8),
-      m_version(version), m_what(std::move(what)) {}
+    : m_data(data),
+      m_size(data ? byteSize : 0),
+      m_limit(OdUInt64(data ? byteSize : 0) * 8),
+      m_version(version),
+      m_what(std::move(what)) {}
 
-void DwgBitReader::throwEnd() const { dwgThrowEnd("read past the end of " + m_what); }
+DwgBitReader DwgBitReader::forObject(const OdUInt8* data, std::size_t byteSize, int version,
+                                     OdUInt64 handle) {
+  DwgBitReader reader(data, byteSize, version, std::string());
+  reader.m_objectLabel = true;
+  reader.m_objectHandle = handle;
+  return reader;
+}
+
+std::string DwgBitReader::what() const {
+  if (!m_objectLabel) return m_what;
+  char text[32];
+  std::snprintf(text, sizeof text, "object %llX", static_cast<unsigned long long>(m_objectHandle));
+  return text;
+}
+
+void DwgBitReader::throwEnd() const { dwgThrowEnd("read past the end of " + what()); }
 
 void DwgBitReader::require(OdUInt64 bits) const {
   if (bits > m_limit - m_pos) throwEnd();
@@ -123,19 +152,27 @@ void DwgBitReader::readBytes(void* buffer, std::size_t count) {
 
 OdInt16 DwgBitReader::readBitShort() {
   switch (readBitPair()) {
-    case 0: return readRawShort();
-    case 1: return OdInt16(readRawChar());
-    case 2: return 0;
-    default: return 256;
+    case 0:
+      return readRawShort();
+    case 1:
+      return OdInt16(readRawChar());
+    case 2:
+      return 0;
+    default:
+      return 256;
   }
 }
 
 OdInt32 DwgBitReader::readBitLong() {
   switch (readBitPair()) {
-    case 0: return readRawLong();
-    case 1: return OdInt32(readRawChar());
-    case 2: return 0;
-    default: dwgThrowCorrupt("bit long with the unused code 3 in " + m_what);
+    case 0:
+      return readRawLong();
+    case 1:
+      return OdInt32(readRawChar());
+    case 2:
+      return 0;
+    default:
+      dwgThrowCorrupt("bit long with the unused code 3 in " + what());
   }
 }
 
@@ -148,10 +185,14 @@ OdUInt64 DwgBitReader::readBitLongLong() {
 
 double DwgBitReader::readBitDouble() {
   switch (readBitPair()) {
-    case 0: return readRawDouble();
-    case 1: return 1.0;
-    case 2: return 0.0;
-    default: dwgThrowCorrupt("bit double with the unused code 3 in " + m_what);
+    case 0:
+      return readRawDouble();
+    case 1:
+      return 1.0;
+    case 2:
+      return 0.0;
+    default:
+      dwgThrowCorrupt("bit double with the unused code 3 in " + what());
   }
 }
 
@@ -159,7 +200,8 @@ double DwgBitReader::readBitDoubleWithDefault(double defaultValue) {
   OdUInt8 bytes[8];
   std::memcpy(bytes, &defaultValue, 8);
   switch (readBitPair()) {
-    case 0: return defaultValue;
+    case 0:
+      return defaultValue;
     case 1:  // the low four bytes patched
       readBytes(bytes, 4);
       break;
@@ -167,7 +209,8 @@ double DwgBitReader::readBitDoubleWithDefault(double defaultValue) {
       readBytes(bytes + 4, 2);
       readBytes(bytes, 4);
       break;
-    default: return readRawDouble();
+    default:
+      return readRawDouble();
   }
   double value;
   std::memcpy(&value, bytes, 8);
@@ -180,7 +223,7 @@ OdUInt64 DwgBitReader::readModularChar() {
     const OdUInt8 byte = readRawChar();
     if (shift < 64) value |= OdUInt64(byte & 0x7F) << shift;
     if ((byte & 0x80) == 0) break;
-    if (shift > 63) dwgThrowCorrupt("modular char longer than 64 bits in " + m_what);
+    if (shift > 63) dwgThrowCorrupt("modular char longer than 64 bits in " + what());
   }
   return value;
 }
@@ -196,7 +239,7 @@ OdInt64 DwgBitReader::readSignedModularChar() {
       return OdInt64((byte & 0x40) ? OdUInt64(0) - value : value);
     }
     if (shift < 64) value |= OdUInt64(byte & 0x7F) << shift;
-    if (shift > 63) dwgThrowCorrupt("modular char longer than 64 bits in " + m_what);
+    if (shift > 63) dwgThrowCorrupt("modular char longer than 64 bits in " + what());
   }
 }
 
@@ -206,18 +249,21 @@ OdUInt32 DwgBitReader::readModularShort() {
     const OdUInt16 word = OdUInt16(readRawShort());
     value |= OdUInt64(word & 0x7FFF) << shift;
     if ((word & 0x8000) == 0) break;
-    if (shift >= 30) dwgThrowCorrupt("modular short longer than 32 bits in " + m_what);
+    if (shift >= 30) dwgThrowCorrupt("modular short longer than 32 bits in " + what());
   }
-  if (value > 0xFFFFFFFFull) dwgThrowCorrupt("modular short longer than 32 bits in " + m_what);
+  if (value > 0xFFFFFFFFull) dwgThrowCorrupt("modular short longer than 32 bits in " + what());
   return OdUInt32(value);
 }
 
 OdUInt16 DwgBitReader::readObjectType() {
   if (m_version < OdDb::vAC24) return OdUInt16(readBitShort());
   switch (readBitPair()) {
-    case 0: return readRawChar();
-    case 1: return OdUInt16(0x1F0 + readRawChar());
-    default: return OdUInt16(readRawShort());
+    case 0:
+      return readRawChar();
+    case 1:
+      return OdUInt16(0x1F0 + readRawChar());
+    default:
+      return OdUInt16(readRawShort());
   }
 }
 
@@ -291,7 +337,9 @@ DwgColor DwgBitReader::readEnColor() {
   return color;
 }
 
-OdString DwgBitReader::readText() { return m_version >= OdDb::vAC21 ? readTextUnicode() : readText8(); }
+OdString DwgBitReader::readText() {
+  return m_version >= OdDb::vAC21 ? readTextUnicode() : readText8();
+}
 
 OdString DwgBitReader::readText8() {
   const OdUInt16 length = OdUInt16(readBitShort());
@@ -318,7 +366,7 @@ DwgHandleRef DwgBitReader::readHandle() {
   const OdUInt8 head = readRawChar();
   ref.code = head >> 4;
   const unsigned counter = head & 0x0F;
-  if (counter > 8) dwgThrowCorrupt("handle of " + std::to_string(counter) + " bytes in " + m_what);
+  if (counter > 8) dwgThrowCorrupt("handle of " + std::to_string(counter) + " bytes in " + what());
   for (unsigned i = 0; i < counter; ++i) ref.value = (ref.value << 8) | readRawChar();
   return ref;
 }

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <string>
 #include <vector>
-
 #include "platform/filers/OdDbFiler.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -36,8 +35,8 @@ struct DwgHandleRef {
 struct DwgColor {
   OdInt16 index = 0;
   bool hasRgb = false;
-  OdUInt32 rgb = 0;             // method byte in the top 8 bits
-  OdUInt8 nameFlags = 0;        // 1: colour name follows, 2: book name follows
+  OdUInt32 rgb = 0;       // method byte in the top 8 bits
+  OdUInt8 nameFlags = 0;  // 1: colour name follows, 2: book name follows
   OdString colorName;
   OdString bookName;
   bool hasTransparency = false;
@@ -64,9 +63,17 @@ class DwgBitReader {
   void setVersion(int version) { m_version = version; }
   int codePage() const { return m_codePage; }
   void setCodePage(int codePage) { m_codePage = codePage; }
+  // A reader of one object's record; its error texts name the object by handle. The label is
+  // only formatted when an error needs it: every object of a drawing gets a reader.
+  static DwgBitReader forObject(const OdUInt8* data, std::size_t byteSize, int version,
+                                OdUInt64 handle);
+
   // What the reader reads, for error texts.
-  const std::string& what() const { return m_what; }
-  void setWhat(std::string what) { m_what = std::move(what); }
+  std::string what() const;
+  void setWhat(std::string what) {
+    m_what = std::move(what);
+    m_objectLabel = false;
+  }
 
   const OdUInt8* data() const { return m_data; }
   OdUInt64 bitPosition() const { return m_pos; }
@@ -82,37 +89,37 @@ class DwgBitReader {
 
   // Raw forms.
   OdUInt64 readBits(unsigned count);  // up to 64 bits, first bit most significant
-  bool readBit();                                   // B
-  OdUInt8 readBitPair();                            // BB
-  OdUInt8 readTripleBit();                          // 3B: 0, 2, 6 or 7
-  OdUInt8 readRawChar();                            // RC
-  OdInt16 readRawShort();                           // RS
-  OdInt32 readRawLong();                            // RL
-  OdUInt64 readRawLongLong();                       // 8 bytes
-  double readRawDouble();                           // RD
+  bool readBit();                     // B
+  OdUInt8 readBitPair();              // BB
+  OdUInt8 readTripleBit();            // 3B: 0, 2, 6 or 7
+  OdUInt8 readRawChar();              // RC
+  OdInt16 readRawShort();             // RS
+  OdInt32 readRawLong();              // RL
+  OdUInt64 readRawLongLong();         // 8 bytes
+  double readRawDouble();             // RD
   void readBytes(void* buffer, std::size_t count);
   // Compressed forms.
-  OdInt16 readBitShort();                           // BS
-  OdInt32 readBitLong();                            // BL
-  OdUInt64 readBitLongLong();                       // BLL
-  double readBitDouble();                           // BD
+  OdInt16 readBitShort();                                // BS
+  OdInt32 readBitLong();                                 // BL
+  OdUInt64 readBitLongLong();                            // BLL
+  double readBitDouble();                                // BD
   double readBitDoubleWithDefault(double defaultValue);  // DD
-  OdUInt64 readModularChar();                       // MC, unsigned
-  OdInt64 readSignedModularChar();                  // MC, sign in the last byte
-  OdUInt32 readModularShort();                      // MS
-  OdUInt16 readObjectType();                        // OT (R2010+); BS before
-  OdGePoint2d readRawPoint2d();                     // 2RD
-  OdGePoint3d readRawPoint3d();                     // 3RD
-  OdGePoint2d readBitPoint2d();                     // 2BD
-  OdGePoint3d readBitPoint3d();                     // 3BD
-  double readThickness();                           // BT
-  OdGeVector3d readExtrusion();                     // BE
-  DwgColor readCmColor();                           // CMC
-  DwgColor readEnColor();                           // ENC
-  OdString readText();                              // TV, by version
-  OdString readText8();                             // 8-bit text in the code page
-  OdString readTextUnicode();                       // UTF-16 text
-  DwgHandleRef readHandle();                        // H
+  OdUInt64 readModularChar();                            // MC, unsigned
+  OdInt64 readSignedModularChar();                       // MC, sign in the last byte
+  OdUInt32 readModularShort();                           // MS
+  OdUInt16 readObjectType();                             // OT (R2010+); BS before
+  OdGePoint2d readRawPoint2d();                          // 2RD
+  OdGePoint3d readRawPoint3d();                          // 3RD
+  OdGePoint2d readBitPoint2d();                          // 2BD
+  OdGePoint3d readBitPoint3d();                          // 3BD
+  double readThickness();                                // BT
+  OdGeVector3d readExtrusion();                          // BE
+  DwgColor readCmColor();                                // CMC
+  DwgColor readEnColor();                                // ENC
+  OdString readText();                                   // TV, by version
+  OdString readText8();                                  // 8-bit text in the code page
+  OdString readTextUnicode();                            // UTF-16 text
+  DwgHandleRef readHandle();                             // H
   // True when the next 16 bytes are the sentinel (they are consumed either way).
   bool readSentinel(const DwgSentinel sentinel);
 
@@ -126,6 +133,8 @@ class DwgBitReader {
   int m_version = OdDb::vAC15;
   int m_codePage = kOdSystemCodePage;
   std::string m_what = "data";
+  bool m_objectLabel = false;  // what() is "object <handle>"
+  OdUInt64 m_objectHandle = 0;
 };
 
 // The writer of the same forms, for tests that build DWG data.

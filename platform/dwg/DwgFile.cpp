@@ -1,9 +1,7 @@
 #include "platform/dwg/DwgFile.h"
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-
 #include "platform/dwg/DwgCrc.h"
 #include "platform/dwg/DwgFileLoader.h"
 
@@ -36,7 +34,8 @@ std::unique_ptr<DwgFile> DwgFile::read(std::vector<OdUInt8> bytes, const DwgRead
 std::unique_ptr<DwgFile> DwgFile::readFile(const std::string& path, DwgReadOptions options) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw OdError_CantOpenFile(OdString(path));
-  std::vector<OdUInt8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<OdUInt8> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   if (in.bad()) throw OdError_CantOpenFile(OdString(path));
   if (options.fileName.empty()) options.fileName = path;
   return read(std::move(bytes), options);
@@ -75,7 +74,9 @@ const std::vector<OdUInt8>& DwgFile::objectData() const {
   return objects ? objects->data : kNone;
 }
 
-void DwgFile::addIssue(const std::string& where, const std::string& what) { m_issues.push_back({where, what}); }
+void DwgFile::addIssue(const std::string& where, const std::string& what) {
+  m_issues.push_back({where, what});
+}
 
 namespace {
 
@@ -89,35 +90,39 @@ std::string hex(OdUInt64 value) {
 
 DwgRawObject DwgFile::frameObject(const DwgObjectLocation& location) const {
   const std::vector<OdUInt8>& bytes = objectData();
-  const std::string what = "object " + hex(location.handle);
+  // Formatted only for an error: every object of the drawing passes here.
+  const auto what = [&location] { return "object " + hex(location.handle); };
   DwgRawObject object;
   object.handle = location.handle;
   object.offset = location.offset;
-  if (location.offset >= bytes.size()) dwgThrowCorrupt(what + ": offset beyond the object data");
+  if (location.offset >= bytes.size()) dwgThrowCorrupt(what() + ": offset beyond the object data");
 
-  DwgBitReader head(bytes.data() + location.offset, bytes.size() - location.offset, m_version.version, what);
+  DwgBitReader head =
+      DwgBitReader::forObject(bytes.data() + location.offset, bytes.size() - location.offset,
+                              m_version.version, location.handle);
   object.size = head.readModularShort();
   OdUInt64 handleBits = 0;
   if (m_version.version >= OdDb::vAC24) handleBits = head.readModularChar();
   const OdUInt64 headBytes = head.bitPosition() / 8;
   object.dataOffset = location.offset + headBytes;
-  if (object.size == 0) dwgThrowCorrupt(what + ": empty record");
-  if (OdUInt64(object.size) + 2 > bytes.size() - object.dataOffset) dwgThrowEnd(what + ": record runs past the data");
+  if (object.size == 0) dwgThrowCorrupt(what() + ": empty record");
+  if (OdUInt64(object.size) + 2 > bytes.size() - object.dataOffset)
+    dwgThrowEnd(what() + ": record runs past the data");
   const OdUInt8* start = bytes.data() + location.offset;
   const OdUInt16 crc = dwgCrc16(kDwgCrcSeed, start, std::size_t(headBytes + object.size));
   const OdUInt8* crcAt = bytes.data() + object.dataOffset + object.size;
   const OdUInt16 stored = OdUInt16(crcAt[0] | (crcAt[1] << 8));
-  if (crc != stored) dwgThrowCorrupt(what + ": CRC mismatch");
+  if (crc != stored) dwgThrowCorrupt(what() + ": CRC mismatch");
 
   DwgBitReader data = objectReader(object);
   object.type = data.readObjectType();
   OdUInt64 mainBits = object.bitSize();
   if (m_version.version >= OdDb::vAC24) {
-    if (handleBits > mainBits) dwgThrowCorrupt(what + ": handle stream larger than the record");
+    if (handleBits > mainBits) dwgThrowCorrupt(what() + ": handle stream larger than the record");
     mainBits -= handleBits;
   } else if (m_version.version >= OdDb::vAC15) {
     mainBits = OdUInt32(data.readRawLong());
-    if (mainBits > object.bitSize()) dwgThrowCorrupt(what + ": data size beyond the record");
+    if (mainBits > object.bitSize()) dwgThrowCorrupt(what() + ": data size beyond the record");
   }
   object.handleStreamStart = mainBits;
   object.storedHandle = data.readHandle().value;
@@ -135,8 +140,8 @@ DwgRawObject DwgFile::frameObject(const DwgObjectLocation& location) const {
 
 DwgBitReader DwgFile::objectReader(const DwgRawObject& object) const {
   const std::vector<OdUInt8>& bytes = objectData();
-  DwgBitReader reader(bytes.data() + object.dataOffset, object.size, m_version.version,
-                      "object " + hex(object.handle));
+  DwgBitReader reader = DwgBitReader::forObject(bytes.data() + object.dataOffset, object.size,
+                                                m_version.version, object.handle);
   reader.setCodePage(m_codePage);
   return reader;
 }

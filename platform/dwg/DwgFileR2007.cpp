@@ -37,9 +37,10 @@ void decodePage(const std::vector<OdUInt8>& file, OdUInt64 address, OdUInt64 dat
   if (address > file.size() || stored > file.size() - address) dwgThrowEnd(what + ": page runs past the end of the file");
   // The system pages' parity checks out against the code; the data pages' parity follows a
   // rule not known here, so they rely on the CRCs of what they hold (sections, objects).
-  if (k == kSystemK && !dwgReedSolomonCheck(file.data() + address, std::size_t(blocks), k))
+  std::vector<OdUInt8> interleaved(file.begin() + std::ptrdiff_t(address), file.begin() + std::ptrdiff_t(address + stored));
+  if (k == kSystemK && !dwgReedSolomonCorrect(interleaved.data(), std::size_t(blocks), k))
     dwgThrowCorrupt(what + ": Reed-Solomon check failed (damaged page)");
-  const std::vector<OdUInt8> data = dwgReedSolomonDeinterleave(file.data() + address, std::size_t(blocks), k);
+  const std::vector<OdUInt8> data = dwgReedSolomonDeinterleave(interleaved.data(), std::size_t(blocks), k);
   if (outAt > out.size() || uncompressedSize > out.size() - outAt) dwgThrowCorrupt(what + ": page beyond its section");
   if (compressedSize < uncompressedSize) {
     if (compressedSize > data.size()) dwgThrowCorrupt(what + ": compressed size beyond the page");
@@ -66,9 +67,11 @@ void DwgFileLoader::loadR2007() {
 
   // File header: three coded blocks at 0x80; after a 32-byte head of CRCs and sizes comes the
   // (usually compressed) header proper of 0x110 bytes.
-  if (!dwgReedSolomonCheck(file.data() + 0x80, 3, kSystemK))
+  // Up to eight damaged bytes in each of its blocks are repaired by the code itself.
+  std::vector<OdUInt8> headerBlocks(file.begin() + 0x80, file.begin() + 0x80 + 3 * 255);
+  if (!dwgReedSolomonCorrect(headerBlocks.data(), 3, kSystemK))
     dwgThrowCorrupt("file header: Reed-Solomon check failed (damaged header)");
-  const std::vector<OdUInt8> coded = dwgReedSolomonDeinterleave(file.data() + 0x80, 3, kSystemK);
+  const std::vector<OdUInt8> coded = dwgReedSolomonDeinterleave(headerBlocks.data(), 3, kSystemK);
   const OdInt32 compressedLength = OdInt32(coded[24] | (coded[25] << 8) | (coded[26] << 16) | (coded[27] << 24));
   std::vector<OdUInt8> header(0x110);
   if (compressedLength < 0) {

@@ -11,6 +11,9 @@
 
 // The data bytes of `blockCount` interleaved blocks at `in` (blockCount * 255 bytes).
 std::vector<OdUInt8> dwgReedSolomonDeinterleave(const OdUInt8* in, std::size_t blockCount, std::size_t k);
-// True when every interleaved block at `in` is a code word (all syndromes zero). Errors are
-// detected, not corrected: a damaged page is reported rather than repaired.
+// True when every interleaved block at `in` is a code word (all syndromes zero).
 bool dwgReedSolomonCheck(const OdUInt8* in, std::size_t blockCount, std::size_t k);
+// Corrects the interleaved blocks in place: up to (255 - k) / 2 damaged bytes per block are
+// found and repaired (Berlekamp-Massey, Chien search, Forney). False when a block has more than
+// the code can correct; the bytes of such a block are left as they were.
+bool dwgReedSolomonCorrect(OdUInt8* in, std::size_t blockCount, std::size_t k);

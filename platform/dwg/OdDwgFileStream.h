@@ -71,6 +71,7 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   const DwgBitReader& main() const { return m_main; }
   const DwgBitReader* handles() const { return m_handles ? &*m_handles : nullptr; }
 
+  OdUInt64 bytesLeft() const override { return m_main.bitsLeft() / 8; }
   bool rdBool() override { return m_main.readBit(); }
   OdInt8 rdInt8() override { return OdInt8(m_main.readRawChar()); }
   OdUInt8 rdUInt8() override { return m_main.readRawChar(); }

@@ -1,14 +1,12 @@
 #include "platform/dxf/OdDbDxfInFiler.h"
-
 #include <cmath>
 #include <string>
-
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 OdSmartPtr<OdDbDxfInFiler> OdDbDxfInFiler::createOnReader(OdDxfGroupReader& reader, int version,
-                                                         OdDbDatabase* database) {
+                                                          OdDbDatabase* database) {
   auto filer = OdRxObjectImpl<OdDbDxfInFiler>::createObject();
   filer->m_reader = &reader;
   filer->m_version = version;
@@ -16,13 +14,23 @@ OdSmartPtr<OdDbDxfInFiler> OdDbDxfInFiler::createOnReader(OdDxfGroupReader& read
   return filer;
 }
 
-OdSmartPtr<OdDbDxfInFiler> OdDbDxfInFiler::createOnGroups(const std::vector<OdDxfGroup>& groups, int version,
-                                                         OdDbDatabase* database) {
+OdSmartPtr<OdDbDxfInFiler> OdDbDxfInFiler::createOnGroups(const std::vector<OdDxfGroup>& groups,
+                                                          int version, OdDbDatabase* database) {
   auto filer = OdRxObjectImpl<OdDbDxfInFiler>::createObject();
   filer->m_groups = &groups;
   filer->m_version = version;
   filer->m_database = database;
   return filer;
+}
+
+void OdDbDxfInFiler::restartOnGroups(const std::vector<OdDxfGroup>& groups) {
+  m_reader = nullptr;
+  m_groups = &groups;
+  m_nextIndex = 0;
+  m_pending.clear();
+  m_current = OdDxfGroup();
+  m_hasCurrent = false;
+  m_headerVariable = OdString();
 }
 
 int OdDbDxfInFiler::dwgVersion(int* maintReleaseVer) const {
@@ -51,9 +59,12 @@ bool OdDbDxfInFiler::readFromSource(OdDxfGroup& group) {
     if (group.code == 999) continue;
     if (m_reader) {
       // Text after $ACADVER and $DWGCODEPAGE must be decoded the way they say.
-      if (group.code == 9) m_headerVariable = group.text();
-      else if (group.code == 0) m_headerVariable = OdString();
-      else if (!m_headerVariable.isEmpty()) odDxfApplyHeaderVariable(*m_reader, m_headerVariable, group);
+      if (group.code == 9)
+        m_headerVariable = group.text();
+      else if (group.code == 0)
+        m_headerVariable = OdString();
+      else if (!m_headerVariable.isEmpty())
+        odDxfApplyHeaderVariable(*m_reader, m_headerVariable, group);
     }
     return true;
   }

@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <vector>
-
 #include "platform/dxf/OdDxfGroup.h"
 #include "platform/dxf/OdDxfGroupReader.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -21,11 +20,15 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
 
   // Both sources must outlive the filer. Reading from a reader follows the header variables the
   // filer passes ($ACADVER, $DWGCODEPAGE) into the reader, as the section scanner does.
-  static OdSmartPtr<OdDbDxfInFiler> createOnReader(OdDxfGroupReader& reader, int version = OdDb::kDHL_CURRENT,
+  static OdSmartPtr<OdDbDxfInFiler> createOnReader(OdDxfGroupReader& reader,
+                                                   int version = OdDb::kDHL_CURRENT,
                                                    OdDbDatabase* database = nullptr);
   static OdSmartPtr<OdDbDxfInFiler> createOnGroups(const std::vector<OdDxfGroup>& groups,
                                                    int version = OdDb::kDHL_CURRENT,
                                                    OdDbDatabase* database = nullptr);
+
+  // Starts over on the groups of another record: one filer serves a whole load.
+  void restartOnGroups(const std::vector<OdDxfGroup>& groups);
 
   void setDwgVersion(int version, int maintenanceVersion = 0) {
     m_version = version;

@@ -1,5 +1,4 @@
 #include "platform/dxf/OdDxfByteSource.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -8,7 +7,9 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 }
 
 OdDxfByteSource::OdDxfByteSource(const void* data, std::size_t size)
-    : m_begin(static_cast<const OdUInt8*>(data)), m_cur(m_begin), m_end(m_begin + (data ? size : 0)) {}
+    : m_begin(static_cast<const OdUInt8*>(data)),
+      m_cur(m_begin),
+      m_end(m_begin + (data ? size : 0)) {}
 
 OdDxfByteSource::OdDxfByteSource(OdStreamBuf* stream) : m_stream(stream) {
   if (stream) {
@@ -23,17 +24,21 @@ bool OdDxfByteSource::ensure(std::size_t count) {
   if (have >= count) return true;
   if (!m_stream || m_streamLeft == 0) return false;
   // Keep the unread tail, then append the next block of the stream after it.
-  std::vector<OdUInt8> next;
-  const std::size_t take = std::size_t(std::min<OdUInt64>(m_streamLeft, std::max(kBlockSize, count)));
-  next.resize(have + take);
-  if (have) std::memcpy(next.data(), m_cur, have);
-  m_stream->getBytes(next.data() + have, OdUInt32(take));
+  const std::size_t take =
+      std::size_t(std::min<OdUInt64>(m_streamLeft, std::max(kBlockSize, count)));
+  if (m_spare.capacity < have + take) {
+    m_spare.bytes = std::make_unique_for_overwrite<OdUInt8[]>(have + take);
+    m_spare.capacity = have + take;
+  }
+  OdUInt8* next = m_spare.bytes.get();
+  if (have) std::memmove(next, m_cur, have);
+  m_stream->getBytes(next + have, OdUInt32(take));
   m_streamLeft -= take;
   m_consumed += OdUInt64(m_cur - m_begin);
-  m_block.swap(next);
-  m_begin = m_block.data();
+  std::swap(m_block, m_spare);
+  m_begin = next;
   m_cur = m_begin;
-  m_end = m_begin + m_block.size();
+  m_end = m_begin + have + take;
   return std::size_t(m_end - m_cur) >= count;
 }
 

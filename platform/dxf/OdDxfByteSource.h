@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
-
 #include "platform/kernel/OdStreamBuf.h"
 #include "platform/kernel/OdTypes.h"
 
@@ -51,7 +51,14 @@ class OdDxfByteSource {
 
   OdStreamBuf* m_stream = nullptr;
   OdUInt64 m_streamLeft = 0;  // bytes of the stream not yet taken into the window
-  std::vector<OdUInt8> m_block;
+  // The window and the buffer the next refill is built in; they swap at every refill, so a
+  // whole file goes through two buffers that are never cleared.
+  struct Buffer {
+    std::unique_ptr<OdUInt8[]> bytes;
+    std::size_t capacity = 0;
+  };
+  Buffer m_block;
+  Buffer m_spare;
   const OdUInt8* m_begin = nullptr;  // window of unread bytes
   const OdUInt8* m_cur = nullptr;
   const OdUInt8* m_end = nullptr;

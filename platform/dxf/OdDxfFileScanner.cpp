@@ -1,9 +1,7 @@
 #include "platform/dxf/OdDxfFileScanner.h"
-
+#include <string>
 #include "platform/dxf/OdDxfReadError.h"
 #include "platform/dxf/OdDxfVersion.h"
-
-#include <string>
 
 namespace {
 
@@ -11,7 +9,8 @@ enum class State { kOutside, kSectionName, kHeader, kClasses, kRecords, kSkip, k
 
 class Scanner {
  public:
-  Scanner(OdDxfGroupReader& reader, const OdDxfScanOptions& options) : m_reader(reader), m_options(options) {}
+  Scanner(OdDxfGroupReader& reader, const OdDxfScanOptions& options, OdDxfRecordSink* sink)
+      : m_reader(reader), m_options(options), m_sink(sink) {}
 
   OdDxfFileContents run() {
     m_reader.setLineCap(m_options.lineCap);
@@ -26,10 +25,14 @@ class Scanner {
         // Every failed read has consumed input, so going on always makes progress.
         if (!m_options.recover) throw;
         note(e);
-        if (e.code() == eEndOfFile) break;  // keep what was read before the early end
+        if (e.code() == eEndOfFile) {
+          flushRecord();  // keep what was read before the early end
+          break;
+        }
         continue;
       }
       if (!more) {
+        flushRecord();
         endOfData();
         break;
       }
@@ -45,7 +48,9 @@ class Scanner {
   }
 
  private:
-  [[noreturn]] void sequenceError(const OdString& detail) { m_reader.fail(eBadDxfSequence, detail); }
+  [[noreturn]] void sequenceError(const OdString& detail) {
+    m_reader.fail(eBadDxfSequence, detail);
+  }
 
   void note(const OdDxfReadError& e) {
     ++m_contents.issueCount;
@@ -67,8 +72,8 @@ class Scanner {
   }
 
   static OdString shown(const OdDxfGroup& g) {
-    return OdString("group ") + OdString(std::to_string(g.code)) + OdString(" \"") + odDxfValueText(g.value).left(40) +
-           OdString("\"");
+    return OdString("group ") + OdString(std::to_string(g.code)) + OdString(" \"") +
+           odDxfValueText(g.value).left(40) + OdString("\"");
   }
 
   void take(OdDxfGroup& g) {
@@ -97,6 +102,8 @@ class Scanner {
         break;
     }
     if (g.code == 0) {
+      flushRecord();
+      m_reader.setWideCountCode(-1);
       const OdString& type = g.text();
       if (type == u"ENDSEC") {
         m_state = State::kOutside;
@@ -113,14 +120,22 @@ class Scanner {
       }
     }
     switch (m_state) {
-      case State::kHeader: takeHeader(g); return;
-      case State::kClasses: takeClass(g); return;
-      case State::kRecords: takeRecord(g); return;
-      default: return;  // kSkip
+      case State::kHeader:
+        takeHeader(g);
+        return;
+      case State::kClasses:
+        takeClass(g);
+        return;
+      case State::kRecords:
+        takeRecord(g);
+        return;
+      default:
+        return;  // kSkip
     }
   }
 
   void openSection(const OdString& name) {
+    flushRecord();
     m_section = name;
     m_contents.sectionNames.push_back(name);
     m_variable = nullptr;
@@ -133,10 +148,32 @@ class Scanner {
       m_state = State::kClasses;
     } else if (auto* records = const_cast<std::vector<OdDxfRecord>*>(m_contents.records(name))) {
       m_records = records;
+      m_recordSection = sectionOf(records);
       m_state = State::kRecords;
     } else {
       m_state = State::kSkip;  // THUMBNAILIMAGE, ACDSDATA and sections unknown to this reader
     }
+  }
+
+  OdDxfRecordSection sectionOf(const std::vector<OdDxfRecord>* records) const {
+    if (records == &m_contents.tables) return OdDxfRecordSection::kTables;
+    if (records == &m_contents.blocks) return OdDxfRecordSection::kBlocks;
+    if (records == &m_contents.entities) return OdDxfRecordSection::kEntities;
+    return OdDxfRecordSection::kObjects;
+  }
+
+  // Hands the record read so far to the sink, or keeps it in its section's list.
+  void flushRecord() {
+    if (!m_inRecord) return;
+    m_inRecord = false;
+    if (!m_sink) {
+      m_records->push_back(std::move(m_current));
+      m_current = OdDxfRecord();
+      return;
+    }
+    m_contents.version = m_reader.version();
+    m_sink->record(m_recordSection, m_current, m_contents);
+    m_current.groups.clear();  // its room serves the next record
   }
 
   void takeHeader(OdDxfGroup& g) {
@@ -172,27 +209,50 @@ class Scanner {
     const auto* i = std::get_if<OdInt64>(&g.value);
     const auto* b = std::get_if<bool>(&g.value);
     switch (g.code) {
-      case 1: m_class->dxfName = g.text(); break;
-      case 2: m_class->cppName = g.text(); break;
-      case 3: m_class->appName = g.text(); break;
-      case 90: if (i) m_class->proxyFlags = OdInt32(*i); break;
-      case 91: if (i) m_class->instanceCount = OdInt32(*i); break;
-      case 280: if (i) m_class->wasAProxy = *i != 0; else if (b) m_class->wasAProxy = *b; break;
-      case 281: if (i) m_class->isAnEntity = *i != 0; else if (b) m_class->isAnEntity = *b; break;
-      default: break;  // fields of later releases
+      case 1:
+        m_class->dxfName = g.text();
+        break;
+      case 2:
+        m_class->cppName = g.text();
+        break;
+      case 3:
+        m_class->appName = g.text();
+        break;
+      case 90:
+        if (i) m_class->proxyFlags = OdInt32(*i);
+        break;
+      case 91:
+        if (i) m_class->instanceCount = OdInt32(*i);
+        break;
+      case 280:
+        if (i)
+          m_class->wasAProxy = *i != 0;
+        else if (b)
+          m_class->wasAProxy = *b;
+        break;
+      case 281:
+        if (i)
+          m_class->isAnEntity = *i != 0;
+        else if (b)
+          m_class->isAnEntity = *b;
+        break;
+      default:
+        break;  // fields of later releases
     }
   }
 
   void takeRecord(OdDxfGroup& g) {
     if (g.code == 0) {
-      m_records->emplace_back();
-      m_records->back().where = m_reader.groupStart();
-      m_records->back().groups.push_back(std::move(g));
+      // A table's record count is a hint only: it may pass what its 16-bit group holds.
+      m_reader.setWideCountCode(
+          m_recordSection == OdDxfRecordSection::kTables && g.text() == u"TABLE" ? 70 : -1);
+      m_current.where = m_reader.groupStart();
+      m_current.groups.push_back(std::move(g));
       m_inRecord = true;
       return;
     }
-    if (m_records->empty() || !m_inRecord) sequenceError(shown(g) + OdString(" before the first record of ") + m_section);
-    m_records->back().groups.push_back(std::move(g));
+    if (!m_inRecord) sequenceError(shown(g) + OdString(" before the first record of ") + m_section);
+    m_current.groups.push_back(std::move(g));
   }
 
   OdDxfGroupReader& m_reader;
@@ -202,13 +262,17 @@ class Scanner {
   OdString m_section;
   OdDxfHeaderVariable* m_variable = nullptr;
   OdDxfClassRecord* m_class = nullptr;
+  OdDxfRecordSink* m_sink;
   std::vector<OdDxfRecord>* m_records = nullptr;
+  OdDxfRecordSection m_recordSection = OdDxfRecordSection::kTables;
+  OdDxfRecord m_current;  // the record being read
   bool m_inRecord = false;
 };
 
 }  // namespace
 
-void odDxfApplyHeaderVariable(OdDxfGroupReader& reader, const OdString& name, const OdDxfGroup& group) {
+void odDxfApplyHeaderVariable(OdDxfGroupReader& reader, const OdString& name,
+                              const OdDxfGroup& group) {
   if (name == u"$ACADVER" && group.code == 1) {
     const int version = odDxfVersionFromAcadVer(group.text());
     if (version >= 0) reader.setVersion(version);
@@ -218,11 +282,13 @@ void odDxfApplyHeaderVariable(OdDxfGroupReader& reader, const OdString& name, co
   }
 }
 
-OdDxfFileContents odDxfScan(OdDxfGroupReader& reader, const OdDxfScanOptions& options) {
-  return Scanner(reader, options).run();
+OdDxfFileContents odDxfScan(OdDxfGroupReader& reader, const OdDxfScanOptions& options,
+                            OdDxfRecordSink* sink) {
+  return Scanner(reader, options, sink).run();
 }
 
-OdDxfFileContents odDxfScanMemory(const void* data, std::size_t size, const OdDxfScanOptions& options) {
+OdDxfFileContents odDxfScanMemory(const void* data, std::size_t size,
+                                  const OdDxfScanOptions& options) {
   OdDxfGroupReader reader(data, size);
   return odDxfScan(reader, options);
 }

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstddef>
-
 #include "platform/dxf/OdDxfFileContents.h"
 #include "platform/dxf/OdDxfGroupReader.h"
 
@@ -20,11 +19,30 @@ struct OdDxfScanOptions {
   int defaultCodePage = kOdSystemCodePage;
 };
 
-// Scans from the reader's position to group 0 "EOF".
-OdDxfFileContents odDxfScan(OdDxfGroupReader& reader, const OdDxfScanOptions& options = {});
-OdDxfFileContents odDxfScanMemory(const void* data, std::size_t size, const OdDxfScanOptions& options = {});
+// The sections whose records a scan hands out one by one.
+enum class OdDxfRecordSection { kTables, kBlocks, kEntities, kObjects };
+
+// Takes each record of TABLES, BLOCKS, ENTITIES and OBJECTS as soon as its last group is read, so
+// that a large file never has all its groups in memory at once. The record's groups are reused
+// for the next record once the call returns. What the scan has read before (header variables,
+// classes, the version and code page the header named) is in `soFar`; the record lists there
+// stay empty. An error the sink throws ends the scan.
+class OdDxfRecordSink {
+ public:
+  virtual ~OdDxfRecordSink() = default;
+  virtual void record(OdDxfRecordSection section, const OdDxfRecord& record,
+                      const OdDxfFileContents& soFar) = 0;
+};
+
+// Scans from the reader's position to group 0 "EOF". With a sink, the records go to the sink
+// and the contents keep everything else.
+OdDxfFileContents odDxfScan(OdDxfGroupReader& reader, const OdDxfScanOptions& options = {},
+                            OdDxfRecordSink* sink = nullptr);
+OdDxfFileContents odDxfScanMemory(const void* data, std::size_t size,
+                                  const OdDxfScanOptions& options = {});
 OdDxfFileContents odDxfScanStream(OdStreamBuf* stream, const OdDxfScanOptions& options = {});
 
 // Sets the reader's version and code page from a header variable as the scan meets it; the
 // streaming filer uses the same rule.
-void odDxfApplyHeaderVariable(OdDxfGroupReader& reader, const OdString& name, const OdDxfGroup& group);
+void odDxfApplyHeaderVariable(OdDxfGroupReader& reader, const OdString& name,
+                              const OdDxfGroup& group);

@@ -1,9 +1,7 @@
 #include "platform/dxf/OdDxfGroupReader.h"
-
 #include <cmath>
 #include <cstring>
 #include <limits>
-
 #include "platform/dxf/OdDxfReadError.h"
 #include "platform/dxf/OdDxfText.h"
 #include "platform/dxf/OdDxfVersion.h"
@@ -49,9 +47,12 @@ bool parseCode(std::string_view text, int& code) {
 // signed maximum.
 bool inRange(OdDxfValueType type, OdInt64 v) {
   switch (type) {
-    case OdDxfValueType::kInt16: return v >= -32768 && v <= 65535;
-    case OdDxfValueType::kInt32: return v >= std::numeric_limits<OdInt32>::min() && v <= 0xFFFFFFFFLL;
-    default: return true;
+    case OdDxfValueType::kInt16:
+      return v >= -32768 && v <= 65535;
+    case OdDxfValueType::kInt32:
+      return v >= std::numeric_limits<OdInt32>::min() && v <= 0xFFFFFFFFLL;
+    default:
+      return true;
   }
 }
 
@@ -73,10 +74,14 @@ bool parseHex(std::string_view text, std::vector<OdUInt8>& out) {
     for (std::size_t k = 0; k < 2; ++k) {
       const char c = text[i + k];
       int d;
-      if (c >= '0' && c <= '9') d = c - '0';
-      else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-      else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      else return false;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+      else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else
+        return false;
       v = v * 16 + d;
     }
     out[i / 2] = OdUInt8(v);
@@ -106,7 +111,9 @@ T littleEndian(const OdUInt8* b) {
 
 }  // namespace
 
-OdDxfGroupReader::OdDxfGroupReader(const void* data, std::size_t size) : m_source(data, size) { detectFormat(); }
+OdDxfGroupReader::OdDxfGroupReader(const void* data, std::size_t size) : m_source(data, size) {
+  detectFormat();
+}
 
 OdDxfGroupReader::OdDxfGroupReader(OdStreamBuf* stream) : m_source(stream) { detectFormat(); }
 
@@ -146,13 +153,27 @@ void OdDxfGroupReader::failValue(int code, OdDxfValueType type, std::string_view
   fail(eInvalidGroupCode, detail);
 }
 
-bool OdDxfGroupReader::textIsUtf8() const { return m_utf8Marked || odDxfVersionUsesUtf8(m_version); }
-
-OdString OdDxfGroupReader::decode(std::string_view bytes) const {
-  return odDxfDecodeText(bytes, textIsUtf8(), m_codePage);
+bool OdDxfGroupReader::textIsUtf8() const {
+  return m_utf8Marked || odDxfVersionUsesUtf8(m_version);
 }
 
-bool OdDxfGroupReader::next(OdDxfGroup& group) { return m_binary ? nextBinary(group) : nextAscii(group); }
+OdString OdDxfGroupReader::decode(std::string_view bytes) const {
+  const bool utf8 = textIsUtf8();
+  if (bytes.size() > kSharedTextLength) return odDxfDecodeText(bytes, utf8, m_codePage);
+  if (utf8 != m_sharedUtf8 || m_codePage != m_sharedCodePage) {
+    m_sharedTexts.clear();
+    m_sharedUtf8 = utf8;
+    m_sharedCodePage = m_codePage;
+  }
+  if (auto found = m_sharedTexts.find(bytes); found != m_sharedTexts.end()) return found->second;
+  OdString text = odDxfDecodeText(bytes, utf8, m_codePage);
+  if (m_sharedTexts.size() < kSharedTextCount) m_sharedTexts.emplace(std::string(bytes), text);
+  return text;
+}
+
+bool OdDxfGroupReader::next(OdDxfGroup& group) {
+  return m_binary ? nextBinary(group) : nextAscii(group);
+}
 
 bool OdDxfGroupReader::readLine(std::string& out) {
   switch (m_source.readLine(out, m_lineCap)) {
@@ -179,7 +200,8 @@ bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
     std::string rest;
     while (readLine(rest)) {
       if (!isEmptyLine(rest)) {
-        throw OdDxfReadError(eInvalidGroupCode, blankLine, false, OdString("an empty line where a group code must be"));
+        throw OdDxfReadError(eInvalidGroupCode, blankLine, false,
+                             OdString("an empty line where a group code must be"));
       }
     }
     return false;
@@ -189,14 +211,16 @@ bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
   const OdDxfValueType type = parsed ? odDxfValueType(code) : OdDxfValueType::kInvalid;
   if (type == OdDxfValueType::kInvalid) {
     // The value line goes with the bad code, so that a recovering reader stays on pairs.
-    const OdString detail = parsed ? OdString("group code ") + codeText(code) + OdString(" does not exist")
-                                   : quoted(m_codeLine) + OdString(" is not a group code");
+    const OdString detail =
+        parsed ? OdString("group code ") + codeText(code) + OdString(" does not exist")
+               : quoted(m_codeLine) + OdString(" is not a group code");
     readLine(m_valueLine);
     fail(eInvalidGroupCode, detail);
   }
   if (!readLine(m_valueLine)) {
-    throw OdDxfReadError(eEndOfFile, m_groupStart, false,
-                         OdString("the data ends before the value of group code ") + codeText(code));
+    throw OdDxfReadError(
+        eEndOfFile, m_groupStart, false,
+        OdString("the data ends before the value of group code ") + codeText(code));
   }
   group.code = code;
   parseAsciiValue(type, code, m_valueLine, group.value);
@@ -224,17 +248,27 @@ void OdDxfGroupReader::parseAsciiValue(OdDxfValueType type, int code, std::strin
       if (!odParseInt(t, v)) {
         // Some writers put integral reals into integer groups ("1.0").
         double d = 0.0;
-        if (!odParseDouble(t, d) || !std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 9.0e15) {
+        if (!odParseDouble(t, d) || !std::isfinite(d) || d != std::floor(d) ||
+            std::fabs(d) > 9.0e15) {
           failValue(code, type, text);
         }
         v = OdInt64(d);
       }
+      if (code == m_wideCountCode && type == OdDxfValueType::kInt16) {
+        if (!inRange(OdDxfValueType::kInt32, v)) failValue(code, type, text);
+        value = OdInt64(static_cast<OdInt32>(v));
+        return;
+      }
       if (!inRange(type, v)) failValue(code, type, text);
       // Values above the signed maximum keep their bit pattern, as binary files store them.
-      if (type == OdDxfValueType::kBool) value = v != 0;
-      else if (type == OdDxfValueType::kInt16) value = OdInt64(static_cast<OdInt16>(v));
-      else if (type == OdDxfValueType::kInt32) value = OdInt64(static_cast<OdInt32>(v));
-      else value = v;
+      if (type == OdDxfValueType::kBool)
+        value = v != 0;
+      else if (type == OdDxfValueType::kInt16)
+        value = OdInt64(static_cast<OdInt16>(v));
+      else if (type == OdDxfValueType::kInt32)
+        value = OdInt64(static_cast<OdInt32>(v));
+      else
+        value = v;
       return;
     }
     case OdDxfValueType::kHandle: {
@@ -275,16 +309,20 @@ bool OdDxfGroupReader::nextBinary(OdDxfGroup& group) {
     }
   }
   const OdDxfValueType type = odDxfValueType(code);
-  if (type == OdDxfValueType::kInvalid) fail(eInvalidGroupCode, OdString("group code ") + codeText(code) + OdString(" does not exist"));
+  if (type == OdDxfValueType::kInvalid)
+    fail(eInvalidGroupCode, OdString("group code ") + codeText(code) + OdString(" does not exist"));
   group.code = code;
   switch (type) {
     case OdDxfValueType::kString:
     case OdDxfValueType::kHandle: {
       switch (m_source.readZeroTerminated(m_valueLine, m_lineCap)) {
-        case OdDxfByteSource::Result::kOk: break;
-        case OdDxfByteSource::Result::kEnd: fail(eEndOfFile, OdString("the data ends inside a string"));
+        case OdDxfByteSource::Result::kOk:
+          break;
+        case OdDxfByteSource::Result::kEnd:
+          fail(eEndOfFile, OdString("the data ends inside a string"));
         case OdDxfByteSource::Result::kTooLong:
-          fail(eStringTooLong, OdString("a string is longer than " + std::to_string(m_lineCap) + " bytes"));
+          fail(eStringTooLong,
+               OdString("a string is longer than " + std::to_string(m_lineCap) + " bytes"));
       }
       if (type == OdDxfValueType::kString) {
         group.value = decode(m_valueLine);
@@ -300,7 +338,9 @@ bool OdDxfGroupReader::nextBinary(OdDxfGroup& group) {
       const OdUInt64 bits = littleEndian<OdUInt64>(b);
       double d;
       std::memcpy(&d, &bits, sizeof d);
-      if (!std::isfinite(d)) fail(eInvalidGroupCode, OdString("a real that is not finite (group code ") + codeText(code) + OdString(")"));
+      if (!std::isfinite(d))
+        fail(eInvalidGroupCode,
+             OdString("a real that is not finite (group code ") + codeText(code) + OdString(")"));
       group.value = d;
       return true;
     }

@@ -1,7 +1,7 @@
 // Reads DXF groups one at a time from ASCII or binary DXF data.
 //
 // ASCII: a group is a code line and a value line (LF or CRLF, blanks around the code allowed).
-// Binary: the "AutoCAD Binary DXF" sentinel, then codes of one byte (before R13; 255 announces a
+// Binary: the sentinel line kBinarySentinel, then codes of one byte (before R13; 255 announces a
 // two-byte code) or two bytes, each followed by its value in the binary form of its code's type.
 // The value type comes from the code alone (OdDxfGroup.h). Text is decoded with the file's code
 // page, or as UTF-8 from AC1021 on; the section scanner tells the reader both as soon as the
@@ -12,9 +12,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
-
+#include <string_view>
+#include <unordered_map>
 #include "platform/dxf/OdDxfByteSource.h"
 #include "platform/dxf/OdDxfGroup.h"
 #include "platform/kernel/OdCodePage.h"
@@ -23,7 +25,8 @@
 class OdDxfGroupReader {
  public:
   // The 22 bytes that start every binary DXF file.
-  static constexpr char kBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";  // plus its terminating zero
+  static constexpr char kBinarySentinel[] =
+      "AutoCAD Binary DXF\r\n\x1a";  // plus its terminating zero
   static constexpr std::size_t kBinarySentinelSize = 22;
   // Real files keep lines short (values up to a few hundred bytes); the cap only stops hostile
   // data from making one line take all memory.
@@ -46,6 +49,9 @@ class OdDxfGroupReader {
   void setCodePage(int codePage) { m_codePage = codePage; }
   int codePage() const { return m_codePage; }
   void setLineCap(std::size_t cap) { m_lineCap = cap; }
+  // A 16-bit group code whose value may be any 32-bit integer in text files until set back to
+  // -1: a TABLE record's group 70 counts its records, and writers put counts past 65,535 there.
+  void setWideCountCode(int code) { m_wideCountCode = code; }
 
   // Reads the next group: false at the end of the data (trailing blank lines and a DOS end-of-file
   // mark included). Throws OdDxfReadError for anything malformed.
@@ -65,7 +71,8 @@ class OdDxfGroupReader {
   bool readLine(std::string& out);
   bool textIsUtf8() const;
   OdString decode(std::string_view bytes) const;
-  void parseAsciiValue(OdDxfValueType type, int code, std::string_view text, OdDxfGroup::Value& value) const;
+  void parseAsciiValue(OdDxfValueType type, int code, std::string_view text,
+                       OdDxfGroup::Value& value) const;
   [[noreturn]] void failValue(int code, OdDxfValueType type, std::string_view text) const;
 
   OdDxfByteSource m_source;
@@ -75,8 +82,23 @@ class OdDxfGroupReader {
   int m_version = -1;
   int m_codePage = kOdSystemCodePage;
   std::size_t m_lineCap = kDefaultLineCap;
+  int m_wideCountCode = -1;
   OdUInt64 m_line = 0;  // lines consumed (ASCII)
   OdUInt64 m_groupStart = 0;
   std::string m_codeLine;
   std::string m_valueLine;
+
+  // Short texts repeat all through a file (layer names, record names, subclass markers): they
+  // share one string. The cache is bounded, and emptied when the decoding rules change.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept {
+      return std::hash<std::string_view>()(s);
+    }
+  };
+  static constexpr std::size_t kSharedTextLength = 48;
+  static constexpr std::size_t kSharedTextCount = 4096;
+  mutable std::unordered_map<std::string, OdString, TextHash, std::equal_to<>> m_sharedTexts;
+  mutable bool m_sharedUtf8 = false;
+  mutable int m_sharedCodePage = -1;
 };

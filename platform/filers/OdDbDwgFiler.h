@@ -3,6 +3,8 @@
 // filers see them through addReference. Reads past the data raise OdError_EndOfFile.
 #pragma once
 
+#include <vector>
+
 #include "platform/filers/OdDbFiler.h"
 #include "platform/filers/OdDbHandle.h"
 #include "platform/filers/OdDbObjectId.h"
@@ -25,6 +27,12 @@ class OdDbDwgFiler : public OdDbFiler {
   // Position in the filer's data, for filers that can move (0 otherwise).
   virtual void seek(OdInt64 offset, int origin);
   virtual OdUInt64 tell() const;
+  // The bytes still there to read; a filer that cannot tell answers the largest value.
+  virtual OdUInt64 bytesLeft() const;
+  // Bytes whose count the data itself gives. A negative count, or one beyond what is left, is
+  // refused (eDwgObjectImproperlyRead) before anything is allocated: every count of bytes read
+  // from a drawing goes through here.
+  std::vector<OdUInt8> rdCountedBytes(OdInt64 count);
 
   virtual bool rdBool() = 0;
   virtual OdInt8 rdInt8() = 0;

@@ -17,6 +17,15 @@ int OdDbFiler::dwgVersion(int* maintReleaseVer) const {
 
 void OdDbDwgFiler::seek(OdInt64, int) { throw OdError(eNotImplementedYet); }
 OdUInt64 OdDbDwgFiler::tell() const { return 0; }
+OdUInt64 OdDbDwgFiler::bytesLeft() const { return ~OdUInt64(0); }
+
+std::vector<OdUInt8> OdDbDwgFiler::rdCountedBytes(OdInt64 count) {
+  if (count < 0 || OdUInt64(count) > bytesLeft() || OdUInt64(count) > 0xFFFFFFFFu)
+    throw OdError(eDwgObjectImproperlyRead);
+  std::vector<OdUInt8> bytes(std::size_t(count), 0);
+  if (count > 0) rdBytes(bytes.data(), OdUInt32(count));
+  return bytes;
+}
 
 OdRxClass* OdDbDwgFiler::rdClass() {
   const OdString name = rdString();

@@ -13,7 +13,7 @@
 #include "platform/kernel/OdFileModes.h"
 #include "platform/kernel/OdStreamBuf.h"
 
-// Opens `path` as Oda's access and creation disposition ask and answers the descriptor, which
+// Opens `path` as the access and creation disposition ask and answers the descriptor, which
 // the caller closes. Folders and unknown dispositions are refused with OdError_CantOpenFile; an
 // empty path raises eNoFileName.
 int odOpenFileDescriptor(const OdString& path, OdUInt32 access, OdUInt32 disposition);

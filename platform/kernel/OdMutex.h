@@ -1,6 +1,6 @@
 // Locks and atomic counters of the kernel.
 //
-// OdMutex is recursive because the Parts re-enter guarded code from callbacks (a reactor that
+// OdMutex is recursive because the database re-enters guarded code from callbacks (a reactor that
 // calls back into the object that is notifying it). OdMutexAutoLock holds a mutex for a scope.
 #pragma once
 

@@ -1,5 +1,5 @@
-// Shared helpers of the application tests: process-wide settings put back to their start
-// values, a temporary folder, and a stand-in for the per-drawing conversion.
+// Shared helpers of the application tests: a temporary folder and a stand-in for the per-drawing
+// conversion.
 #pragma once
 
 #include <cstdlib>
@@ -10,22 +10,9 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "app/ColorTable.h"
 #include "app/DrawingConverter.h"
-#include "app/ProcessSettings.h"
 
 namespace kxtest {
-
-inline void resetProcessSettings() {
-  OutPixWidth = 0;
-  OutPixHeight = 0;
-  BackColor = 0;
-  BackMode = 0;
-  pixelsPerMm = 11.81;
-  fontFolders.clear();
-  penWidthTable.fill(kDefaultPenWidthMm);
-}
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {

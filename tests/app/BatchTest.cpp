@@ -13,7 +13,6 @@ namespace {
 class BatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kxtest::resetProcessSettings();
     // b.dxf, a.dwg, A2.DWG, notes.txt, s/c.dwg, s/t/d.dwf, r/e.dxf, and a link to the top.
     dir.write("b.dxf");
     dir.write("a.dwg");
@@ -27,7 +26,6 @@ class BatchTest : public ::testing::Test {
     settings.ConvertType = 0;
     settings.OutputFolder = "/pictures";
   }
-  void TearDown() override { kxtest::resetProcessSettings(); }
 
   CFinishPage page(LogSink& log) {
     return CFinishPage(settings, converter, log,
@@ -86,8 +84,8 @@ TEST_F(BatchTest, OutputNamesWithTheSizePostfix) {
 TEST_F(BatchTest, WizardBatchLogsEachDrawingAndGoesOnAfterFailures) {
   settings.DXF = 1;
   settings.OutputFileType = 1;
-  OutPixWidth = 1168;
-  OutPixHeight = 826;
+  settings.OutPixWidth = 1168;
+  settings.OutPixHeight = 826;
   converter.failing.insert(in("a.dwg"));
   converter.throwing.insert(in("b.dxf"));
   ListLogSink log;
@@ -148,8 +146,8 @@ TEST_F(BatchTest, UnreadableFolderIsReported) {
 
 TEST_F(BatchTest, CommandLineSingleFileHasNoPostfixButFolderBatchHas) {
   settings.OutputFileType = 1;
-  OutPixWidth = 100;
-  OutPixHeight = 50;
+  settings.OutPixWidth = 100;
+  settings.OutPixHeight = 50;
   settings.OutputFolder = "/pictures/";
 
   settings.ConvertType = 1;

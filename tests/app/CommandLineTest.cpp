@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
-
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
 #include "app/CommandLine.h"
 #include "app/KestrixApp.h"
 #include "tests/app/AppTestSupport.h"
@@ -17,7 +16,6 @@ namespace {
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kxtest::resetProcessSettings();
     a = dir.write("in/a.dwg");
     b = dir.write("in/b.dwg");
     dir.write("in/sub/c.dwg");
@@ -27,7 +25,6 @@ class CommandLineTest : public ::testing::Test {
     // Pictures in GIF; the subfolders walked.
     cfg = dir.write("c.kxc", "Begin InPutPage\nSubFolder :1\nDWG :1\nEnd InPutPage\n");
   }
-  void TearDown() override { kxtest::resetProcessSettings(); }
 
   kxtest::TempDir dir;
   std::string a, b, bad, folder, out, cfg;
@@ -75,7 +72,10 @@ TEST_F(CommandLineTest, CommandLinesAndTheirOutcome) {
       {"switch order free", {"/C", cfg, "/O", out, "/F", a}, 1, 0, {a}},
       {"a folder", {"/D", folder, "/O", out, "/C", cfg}, 1, 0, {a, bad, b, sub}},
       {"later input decides: file", {"/D", folder, "/F", b, "/O", out, "/C", cfg}, 1, 0, {b}},
-      {"later input decides: folder", {"/F", b, "/D", folder, "/O", out, "/C", cfg}, 1, 0,
+      {"later input decides: folder",
+       {"/F", b, "/D", folder, "/O", out, "/C", cfg},
+       1,
+       0,
        {a, bad, b, sub}},
       {"help wins over everything", {"/F", a, "/O", out, "/C", cfg, "/?"}, 1, 0, {}},
       {"-h", {"-h"}, 1, 0, {}},
@@ -85,9 +85,13 @@ TEST_F(CommandLineTest, CommandLinesAndTheirOutcome) {
       {"no output folder", {"/F", a, "/C", cfg}, 1, 2, {}},
       {"a drawing name alone", {a}, 1, 2, {}},
       {"stray token among switches", {"/F", a, "/O", out, "/C", cfg, "extra"}, 1, 2, {}},
-      {"unknown switch is ignored", {"-x", "/F", a, "/O", out, "/C", cfg}, 1, 0, {a}},
+      {"unknown switch", {"-x", "/F", a, "/O", out, "/C", cfg}, 1, 2, {}},
+      {"a folder given as a drawing", {"/F", folder, "/O", out, "/C", cfg}, 1, 2, {}},
       {"a failing drawing", {"/F", bad, "/O", out, "/C", cfg}, 1, 1, {bad}},
-      {"a folder with a failing drawing", {"/D", folder, "/O", out, "/C", cfg}, 1, 1,
+      {"a folder with a failing drawing",
+       {"/D", folder, "/O", out, "/C", cfg},
+       1,
+       1,
        {a, bad, b, sub}},
       {"an empty folder", {"/D", dir.str() + "/out", "/O", out, "/C", cfg}, 1, 1, {}},
   };
@@ -101,6 +105,30 @@ TEST_F(CommandLineTest, CommandLinesAndTheirOutcome) {
     if (c.exitStatus == 2) {
       EXPECT_EQ(outcome.err.rfind("Invalid command's parameter\n", 0), 0u) << c.what;
     }
+  }
+}
+
+TEST_F(CommandLineTest, UsageErrorsNameWhatIsWrong) {
+  std::filesystem::create_directory(out);
+  const std::string binary = dir.write("picture.kxc", std::string("GIF89a\0\0\x01", 9));
+  const std::string huge = dir.write("huge.kxc", std::string(1024 * 1024 + 1, ' '));
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"/F", a, "/Q", "/O", out, "/C", cfg}, "unknown switch '/Q'"},
+      {{"/F", folder, "/O", out, "/C", cfg}, "is a directory; /D converts"},
+      {{"/F", a, "/O", out, "/C", folder}, "the settings file " + folder + " is a directory"},
+      {{"/F", a, "/O", out, "/C", "/dev/zero"}, "/dev/zero is not a regular file"},
+      {{"/F", a, "/O", out, "/C", binary}, "holds binary data"},
+      {{"/F", a, "/O", out, "/C", huge}, "larger than 1 MB"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = run(c.args);
+    EXPECT_EQ(outcome.exitStatus, 2) << c.says;
+    EXPECT_TRUE(outcome.converted.empty()) << c.says;
+    EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "") << c.says;
   }
 }
 
@@ -142,8 +170,8 @@ TEST_F(CommandLineTest, MissingConfigurationFileLeavesTheDefaultPicture) {
   CMyCommandlineInfo info;
   app.HandleCommandLine(info, {"/F", a, "/O", out, "/C", dir.str() + "/none.kxc"});
   EXPECT_EQ(app.exitStatus(), 0);
-  EXPECT_EQ(OutPixWidth, 1168);
-  EXPECT_EQ(OutPixHeight, 826);
+  EXPECT_EQ(app.converter.OutPixWidth, 1168);
+  EXPECT_EQ(app.converter.OutPixHeight, 826);
   EXPECT_NE(err.str().find("none.kxc"), std::string::npos);
 }
 
@@ -152,6 +180,7 @@ TEST_F(CommandLineTest, MissingConfigurationFileLeavesTheDefaultPicture) {
 struct ProgramRun {
   int exitStatus = -1;
   std::string output;
+  std::string errors;
 };
 
 ProgramRun runProgram(const std::string& arguments, const std::string& workingFolder) {
@@ -165,6 +194,8 @@ ProgramRun runProgram(const std::string& arguments, const std::string& workingFo
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
   const int status = ::pclose(pipe);
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream errors(workingFolder + "/stderr.txt", std::ios::binary);
+  result.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
   return result;
 }
 
@@ -179,15 +210,16 @@ TEST_F(CommandLineTest, ProgramPrintsTheUsage) {
 TEST_F(CommandLineTest, ProgramReportsADrawingItCannotConvert) {
   const ProgramRun run = runProgram("-F missing.dwg -O out -C c.kxc", dir.str());
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(run.output.find("Convert file missing.dwg => ...\n"), std::string::npos);
-  EXPECT_NE(run.output.find("Convert file missing.dwg failed!\n"), std::string::npos);
-  EXPECT_EQ(run.output.find("\tfile "), std::string::npos);
+  // The log of the batch on stdout, the drawing's failure and its reason on stderr.
+  EXPECT_EQ(run.output, "Convert file missing.dwg => ...\n");
+  EXPECT_EQ(run.errors.rfind("Convert file missing.dwg failed!\n \t", 0), 0u) << run.errors;
 }
 
 TEST_F(CommandLineTest, ProgramRefusesAnIncompleteCommandLine) {
   const ProgramRun run = runProgram("-F missing.dwg", dir.str());
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.errors.find("no output folder (/O)"), std::string::npos) << run.errors;
 }
 
 }  // namespace

@@ -25,11 +25,33 @@ struct Snapshot {
   std::array<double, 256> pens;
 
   static Snapshot of(const CIMGOpenDwg& r) {
-    return {r.ConvertType, r.SubFolder, r.DWG, r.DXF, r.DWF, r.AreaType, r.SpaceType,
-            r.ArcQuality, r.BoundaryQuality, r.OutputType, r.DPI, ::BackMode, ::BackColor,
-            r.OutOptions, r.OutPutPx, ::OutPixWidth, ::OutPixHeight, r.UseDefaultWidth,
-            r.UseTrueType, r.OutputFileType, r.AreaWidth, r.AreaHeight, r.ConverFolder,
-            r.SpaceName, r.OutputFolder, ::fontFolders, penWidthTable};
+    return {r.ConvertType,
+            r.SubFolder,
+            r.DWG,
+            r.DXF,
+            r.DWF,
+            r.AreaType,
+            r.SpaceType,
+            r.ArcQuality,
+            r.BoundaryQuality,
+            r.OutputType,
+            r.DPI,
+            r.BackMode,
+            r.BackColor,
+            r.OutOptions,
+            r.OutPutPx,
+            r.OutPixWidth,
+            r.OutPixHeight,
+            r.UseDefaultWidth,
+            r.UseTrueType,
+            r.OutputFileType,
+            r.AreaWidth,
+            r.AreaHeight,
+            r.ConverFolder,
+            r.SpaceName,
+            r.OutputFolder,
+            r.fontFolders,
+            r.penWidthTable};
   }
   auto tie() const {
     return std::tie(ConvertType, SubFolder, DWG, DXF, DWF, AreaType, SpaceType, ArcQuality,
@@ -50,11 +72,7 @@ std::string readFile(const std::string& path) {
 
 class ConfigurationTest : public ::testing::Test {
  protected:
-  void SetUp() override { kxtest::resetProcessSettings(); }
-  void TearDown() override {
-    std::setlocale(LC_ALL, "C");
-    kxtest::resetProcessSettings();
-  }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
 
   // A record with every setting away from its default.
   static void fillNonDefault(CIMGOpenDwg& r) {
@@ -80,12 +98,11 @@ TEST_F(ConfigurationTest, WrittenAndReadBackIsEqual) {
   ASSERT_TRUE(written.writeConfiguration(path));
   const Snapshot expected = Snapshot::of(written);
 
-  kxtest::resetProcessSettings();
   CIMGOpenDwg read;
   ASSERT_TRUE(read.readConfiguration(path));
   EXPECT_TRUE(Snapshot::of(read) == expected);
-  EXPECT_EQ(OutPixWidth, 3308);  // 420.5 mm at 200 DPI, recomputed on reading
-  EXPECT_EQ(OutPixHeight, 2339);
+  EXPECT_EQ(read.OutPixWidth, 3308);  // 420.5 mm at 200 DPI, recomputed on reading
+  EXPECT_EQ(read.OutPixHeight, 2339);
   EXPECT_EQ(read.backgroundColor, 0xFFFFFFFFu);
 }
 
@@ -103,9 +120,23 @@ TEST_F(ConfigurationTest, DefaultsReadBackWithTheRecomputedPixelSize) {
 
   CIMGOpenDwg read;
   ASSERT_TRUE(read.readConfiguration(path));
-  EXPECT_EQ(OutPixWidth, 1168);
-  EXPECT_EQ(OutPixHeight, 826);
+  EXPECT_EQ(read.OutPixWidth, 1168);
+  EXPECT_EQ(read.OutPixHeight, 826);
   EXPECT_NEAR(read.pixelsPerMm, 3.9344, 1e-4);
+}
+
+// The commented example shipped beside the program holds exactly the defaults: reading it over
+// a record with every setting changed gives the default record back, comments and all.
+TEST_F(ConfigurationTest, ShippedExampleHoldsTheDefaults) {
+  CIMGOpenDwg defaults;
+  defaults.deriveOutputSize();
+  const Snapshot expected = Snapshot::of(defaults);
+
+  CIMGOpenDwg read;
+  fillNonDefault(read);
+  ASSERT_TRUE(read.readConfiguration(KX_TEST_DATA_DIR "/../../../examples/default.kxc"));
+  EXPECT_TRUE(Snapshot::of(read) == expected);
+  EXPECT_EQ(read.OutPixWidth, 1168);
 }
 
 TEST_F(ConfigurationTest, FrenchLocaleChangesNoNumber) {
@@ -120,7 +151,6 @@ TEST_F(ConfigurationTest, FrenchLocaleChangesNoNumber) {
   const Snapshot expected = Snapshot::of(written);
   EXPECT_NE(readFile(path).find("AreaWidth :420.5000\r\n"), std::string::npos);
 
-  kxtest::resetProcessSettings();
   CIMGOpenDwg read;
   ASSERT_TRUE(read.readConfiguration(path));
   EXPECT_TRUE(Snapshot::of(read) == expected);
@@ -163,7 +193,6 @@ TEST_F(ConfigurationTest, LineFeedOnlyFileReadsTheSame) {
   std::ofstream(lf, std::ios::binary) << unix;
   const Snapshot expected = Snapshot::of(written);
 
-  kxtest::resetProcessSettings();
   CIMGOpenDwg read;
   ASSERT_TRUE(read.readConfiguration(lf));
   EXPECT_TRUE(Snapshot::of(read) == expected);
@@ -173,7 +202,7 @@ TEST_F(ConfigurationTest, LineFeedOnlyFileReadsTheSame) {
 // between them, Windows folders, fewer pen values than entries, the pixel size typed in.
 TEST_F(ConfigurationTest, WindowsFileInTheDocumentedFormat) {
   CIMGOpenDwg read;
-  penWidthTable.fill(0.7);
+  read.penWidthTable.fill(0.7);
   ASSERT_TRUE(read.readConfiguration(KX_TEST_DATA_DIR "/windows.kxc"));
   EXPECT_EQ(read.ConvertType, 0);
   EXPECT_EQ(read.SubFolder, 1);
@@ -187,20 +216,20 @@ TEST_F(ConfigurationTest, WindowsFileInTheDocumentedFormat) {
   EXPECT_EQ(read.OutputType, 4);
   EXPECT_EQ(read.DPI, 300);
   EXPECT_DOUBLE_EQ(read.AreaWidth, 210.0);
-  EXPECT_EQ(BackMode, 2);
-  EXPECT_EQ(BackColor, 7);
+  EXPECT_EQ(read.BackMode, 2);
+  EXPECT_EQ(read.BackColor, 7);
   EXPECT_EQ(read.OutOptions, 1);
   EXPECT_EQ(read.OutPutPx, 1);
-  EXPECT_EQ(OutPixWidth, 2480);  // typed in: not recomputed
-  EXPECT_EQ(OutPixHeight, 3508);
-  EXPECT_NEAR(pixelsPerMm, 300 / kMillimetresPerInch, 1e-12);
+  EXPECT_EQ(read.OutPixWidth, 2480);  // typed in: not recomputed
+  EXPECT_EQ(read.OutPixHeight, 3508);
+  EXPECT_NEAR(read.pixelsPerMm, 300 / kMillimetresPerInch, 1e-12);
   EXPECT_EQ(read.UseDefaultWidth, 1);
-  EXPECT_DOUBLE_EQ(penWidthTable[0], 0.25);
-  EXPECT_DOUBLE_EQ(penWidthTable[1], 0.35);
-  EXPECT_DOUBLE_EQ(penWidthTable[17], 0.5);   // second line goes on from entry 16
-  EXPECT_DOUBLE_EQ(penWidthTable[18], 0.7);   // no value: keeps what it had
+  EXPECT_DOUBLE_EQ(read.penWidthTable[0], 0.25);
+  EXPECT_DOUBLE_EQ(read.penWidthTable[1], 0.35);
+  EXPECT_DOUBLE_EQ(read.penWidthTable[17], 0.5);  // second line goes on from entry 16
+  EXPECT_DOUBLE_EQ(read.penWidthTable[18], 0.7);  // no value: keeps what it had
   EXPECT_EQ(read.UseTrueType, 0);
-  EXPECT_EQ(fontFolders, (std::vector<std::string>{"C:/Fonts/SHX", "", "D:/more fonts"}));
+  EXPECT_EQ(read.fontFolders, (std::vector<std::string>{"C:/Fonts/SHX", "", "D:/more fonts"}));
   EXPECT_EQ(read.OutputFolder, "C:/Pictures/");
   EXPECT_EQ(read.OutputFileType, 1);
 }
@@ -235,7 +264,7 @@ TEST_F(ConfigurationTest, LineBreaksInValuesAreDroppedOnWriting) {
   ASSERT_TRUE(read.readConfiguration(path));
   EXPECT_EQ(read.SpaceName, "twolines");
   EXPECT_EQ(read.DPI, 100);
-  EXPECT_EQ(fontFolders, (std::vector<std::string>{"/aDPI :5"}));
+  EXPECT_EQ(read.fontFolders, (std::vector<std::string>{"/aDPI :5"}));
 }
 
 TEST_F(ConfigurationTest, PenSectionStopsAfterTheLastEntry) {
@@ -249,7 +278,7 @@ TEST_F(ConfigurationTest, PenSectionStopsAfterTheLastEntry) {
   const std::string path = dir.write("p.kxc", text);
   CIMGOpenDwg read;
   ASSERT_TRUE(read.readConfiguration(path));
-  for (double width : penWidthTable) EXPECT_DOUBLE_EQ(width, 1.5);
+  for (double width : read.penWidthTable) EXPECT_DOUBLE_EQ(width, 1.5);
 }
 
 TEST_F(ConfigurationTest, OddValuesAreReadSafely) {
@@ -261,9 +290,9 @@ TEST_F(ConfigurationTest, OddValuesAreReadSafely) {
   CIMGOpenDwg read;
   ASSERT_TRUE(read.readConfiguration(path));
   EXPECT_EQ(read.DPI, 0);          // no number reads as 0
-  EXPECT_EQ(BackColor, 7);         // nearest valid background
+  EXPECT_EQ(read.BackColor, 7);    // nearest valid background
   EXPECT_EQ(read.OutputType, 3);   // digits up to the first other character
-  EXPECT_EQ(OutPixWidth, 0);       // DPI 0 gives no pixels, without overflow
+  EXPECT_EQ(read.OutPixWidth, 0);  // DPI 0 gives no pixels, without overflow
 }
 
 TEST_F(ConfigurationTest, MissingFileChangesNothing) {

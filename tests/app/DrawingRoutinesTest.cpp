@@ -18,14 +18,8 @@ constexpr std::uint32_t kRed = 0xFFFF0000u;
 // A 20 × 20 picture at 100 DPI on a white background, pens 0.02 mm (one pixel).
 class DrawingRoutinesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    kxtest::resetProcessSettings();
-    useOutput(3, 7, 0);
-  }
-  void TearDown() override {
-    surface.reset();
-    kxtest::resetProcessSettings();
-  }
+  void SetUp() override { useOutput(3, 7, 0); }
+  void TearDown() override { surface.reset(); }
 
   void useOutput(int outputType, int backColor, int backMode) {
     surface.reset();
@@ -98,7 +92,7 @@ TEST_F(DrawingRoutinesTest, LinesAreDrawnInTheMappedColour) {
 }
 
 TEST_F(DrawingRoutinesTest, WidthFromThePenTableOrTheLineweight) {
-  penWidthTable[1] = 5.0 / converter.pixelsPerMm;  // five pixels
+  converter.penWidthTable[1] = 5.0 / converter.pixelsPerMm;  // five pixels
   converter.currentLineweight = static_cast<std::int32_t>(300 / converter.pixelsPerMm);
 
   useColorIndex(1);  // a table colour: the pen table decides
@@ -129,7 +123,7 @@ TEST_F(DrawingRoutinesTest, MetafilePensAreAtLeastOnePixel) {
   converter.penForCurrentColor(colour, width);  // 0.02 mm at 100 DPI
   EXPECT_EQ(width, 1);
   EXPECT_EQ(colour, colorTable[3]);
-  penWidthTable[3] = 1.0;  // 3.93 pixels, truncated
+  converter.penWidthTable[3] = 1.0;  // 3.93 pixels, truncated
   converter.penForCurrentColor(colour, width);
   EXPECT_EQ(width, 3);
   converter.currentColor = 0x123456;
@@ -178,7 +172,7 @@ TEST_F(DrawingRoutinesTest, FillsOfFewerThanThreePointsDrawNothing) {
 TEST_F(DrawingRoutinesTest, FillKeepsTheMappedColourForTheWidthRule) {
   useOutput(3, 7, 2);
   useColorIndex(1);
-  penWidthTable[1] = 2.0;
+  converter.penWidthTable[1] = 2.0;
   converter.currentLineweight = 25;
   const std::vector<DevicePoint> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
   converter.fillPolygon(square);

@@ -55,9 +55,6 @@ std::map<int, std::uint32_t> tiffTags(const std::vector<std::uint8_t>& b) {
 
 class PictureOutputTest : public ::testing::Test {
  protected:
-  void SetUp() override { kxtest::resetProcessSettings(); }
-  void TearDown() override { kxtest::resetProcessSettings(); }
-
   // Settings for a 40 × 30 picture at 200 DPI with a red diagonal on white.
   void configure(int outputType, int backMode, int outOptions = 0) {
     converter.setColorOptions(7, backMode, 200 / kMillimetresPerInch);

@@ -11,7 +11,6 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { kxtest::resetProcessSettings(); }
 };
 
 TEST_F(SettingsTest, DefaultsOfTheRecord) {
@@ -31,7 +30,7 @@ TEST_F(SettingsTest, DefaultsOfTheRecord) {
   EXPECT_EQ(record.OutputFileType, 0);
   EXPECT_EQ(record.backgroundColor, 0xFF000000u);
   EXPECT_DOUBLE_EQ(record.pixelsPerMm, 0.0);
-  for (double width : penWidthTable) EXPECT_DOUBLE_EQ(width, 0.02);
+  for (double width : record.penWidthTable) EXPECT_DOUBLE_EQ(width, 0.02);
 }
 
 TEST_F(SettingsTest, ColorTableHoldsTheProgramsOwnValues) {
@@ -69,15 +68,15 @@ TEST_F(SettingsTest, PixelSizeFromMillimetresIsTruncated) {
 TEST_F(SettingsTest, PixelSizeBeforeAnyResolutionIsZero) {
   CIMGOpenDwg record;
   record.setOutputFormat(2, 2, 100, 297.0, 210.0, 0, 0, 0);
-  EXPECT_EQ(OutPixWidth, 0);
-  EXPECT_EQ(OutPixHeight, 0);
+  EXPECT_EQ(record.OutPixWidth, 0);
+  EXPECT_EQ(record.OutPixHeight, 0);
 }
 
 TEST_F(SettingsTest, HugeMillimetreSizeSaturatesInsteadOfOverflowing) {
   CIMGOpenDwg record;
   record.setColorOptions(0, 0, 1e6);
   record.setOutputFormat(2, 2, 100, 1e300, 210.0, 0, 0, 0);
-  EXPECT_EQ(OutPixWidth, std::numeric_limits<int>::max());
+  EXPECT_EQ(record.OutPixWidth, std::numeric_limits<int>::max());
   EXPECT_EQ(truncatedPixels(std::nan("")), 0);
   EXPECT_EQ(truncatedPixels(-3.9), -3);
 }
@@ -95,13 +94,28 @@ TEST_F(SettingsTest, BackgroundColourIsTheOpaqueTableEntry) {
 TEST_F(SettingsTest, BackColorOutsideTheListTakesTheNearestEntry) {
   CIMGOpenDwg record;
   record.setBackColor(300);
-  EXPECT_EQ(BackColor, 7);
+  EXPECT_EQ(record.BackColor, 7);
   EXPECT_EQ(record.backgroundColor, 0xFFFFFFFFu);
   record.setColorOptions(-4, 1, 2.0);
-  EXPECT_EQ(BackColor, 0);
-  EXPECT_EQ(BackMode, 1);
-  EXPECT_DOUBLE_EQ(pixelsPerMm, 2.0);
+  EXPECT_EQ(record.BackColor, 0);
+  EXPECT_EQ(record.BackMode, 1);
   EXPECT_DOUBLE_EQ(record.pixelsPerMm, 2.0);
+}
+
+// Every setting lives in its record: changing one record leaves another as it was.
+TEST_F(SettingsTest, RecordsShareNoSettings) {
+  CIMGOpenDwg changed;
+  changed.setColorOptions(7, 2, 2.0);
+  changed.setOutputFormat(2, 2, 100, 297.0, 210.0, 1, 640, 480);
+  changed.setPenWidth(5, 1.5);
+  changed.setFontSettings({"/fonts"}, 1);
+  const CIMGOpenDwg other;
+  EXPECT_EQ(other.BackColor, 0);
+  EXPECT_EQ(other.BackMode, 0);
+  EXPECT_EQ(other.OutPixWidth, 0);
+  EXPECT_DOUBLE_EQ(other.penWidth(5), 0.02);
+  EXPECT_TRUE(other.fontFolders.empty());
+  EXPECT_EQ(changed.OutPixWidth, 640);
 }
 
 TEST_F(SettingsTest, PenWidthsOutsideTheTableAreIgnored) {
@@ -111,8 +125,8 @@ TEST_F(SettingsTest, PenWidthsOutsideTheTableAreIgnored) {
   record.setPenWidth(-1, 9.0);
   EXPECT_DOUBLE_EQ(record.penWidth(3), 0.5);
   EXPECT_DOUBLE_EQ(record.penWidth(256), 0.0);
-  EXPECT_DOUBLE_EQ(penWidthTable[255], 0.02);
-  EXPECT_DOUBLE_EQ(penWidthTable[0], 0.02);
+  EXPECT_DOUBLE_EQ(record.penWidthTable[255], 0.02);
+  EXPECT_DOUBLE_EQ(record.penWidthTable[0], 0.02);
 }
 
 TEST_F(SettingsTest, OffLayersKeepBlanksAndSkipEmptyLines) {

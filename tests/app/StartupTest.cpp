@@ -14,7 +14,6 @@
 namespace {
 
 TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
-  kxtest::resetProcessSettings();
   std::ostringstream out;
   std::ostringstream err;
   {

@@ -74,10 +74,14 @@ TEST_F(SystemServicesTest, MappedReadStream) {
   // The mapped bytes copied to a write stream.
   OdStreamBufPtr copy = services.createFile(path("copy.bin"), Oda::kFileWrite,
                                             Oda::kShareDenyNo, Oda::kCreateAlways);
+  stream->seek(8, OdStreamBuf::kSeekFromStart);
   stream->copyDataTo(copy.get(), 2, 6);
+  EXPECT_EQ(stream->tell(), 8u);   // a mapped copy leaves the position alone
+  stream->copyDataTo(copy.get());  // 0, 0: from the position to the end
+  EXPECT_EQ(stream->tell(), 8u);
   EXPECT_EQ(codeOf([&] { stream->copyDataTo(nullptr, 0, 1); }), eNullObjectPointer);
   copy.release();
-  EXPECT_EQ(services.getFileSize(path("copy.bin")), 4);
+  EXPECT_EQ(services.getFileSize(path("copy.bin")), 6);
 }
 
 TEST_F(SystemServicesTest, UnmappedReadStreams) {

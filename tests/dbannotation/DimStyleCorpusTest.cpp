@@ -1,13 +1,12 @@
 // The dimension styles of a drawing read the same from its DWG file and its DXF twin.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
-
 #include "DbDump.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/core/OdDbContainers.h"
+#include "tests/support/Corpus.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +39,7 @@ std::string valueText(const OdDimensionInfo& info, int index) {
 
 std::vector<std::pair<std::string, std::string>> twinsWithDimStyles() {
   std::vector<std::pair<std::string, std::string>> twins;
-  const fs::path root = fs::path(KX_CORPUS_DIR) / "drawings";
+  const fs::path root = kxtest::corpusDrawingsDir();
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".dwg") continue;
     const std::string folder = entry.path().parent_path().filename().string();
@@ -57,6 +56,7 @@ std::vector<std::pair<std::string, std::string>> twinsWithDimStyles() {
 }
 
 TEST(CoreDimStyleCorpus, DwgAndDxfTwinsReadTheSameVariables) {
+  KX_SKIP_WITHOUT_CORPUS();
   const auto twins = twinsWithDimStyles();
   ASSERT_FALSE(twins.empty());
   kxdump::Kernel kernel;
@@ -81,10 +81,12 @@ TEST(CoreDimStyleCorpus, DwgAndDxfTwinsReadTheSameVariables) {
 }
 
 TEST(CoreDimStyleCorpus, MetricStyleOfTheSampleDrawing) {
+  KX_SKIP_WITHOUT_CORPUS();
   kxdump::Kernel kernel;
   for (const char* file : {"sample_2018.dxf", "sample_2018.dwg"}) {
     SCOPED_TRACE(file);
-    kxdump::ReadResult read = kxdump::readFile(kernel, (fs::path(KX_CORPUS_DIR) / "drawings" / file).string());
+    kxdump::ReadResult read =
+        kxdump::readFile(kernel, (kxtest::corpusDrawingsDir() / file).string());
     ASSERT_TRUE(read.db);
     const auto styles = dimStyles(read.db.get());
     auto iso = styles.find("ISO-25");

@@ -1,15 +1,14 @@
 // After a drawing is read, its scale list fills the annotation scale collections.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
-
 #include "DbDump.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbScale.h"
 #include "db/core/OdDbDatabase.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -20,8 +19,9 @@ std::vector<std::string> scaleNames(const OdDbAnnotationScaleCollectionPtr& coll
 }
 
 TEST(CoreScaleListLoad, ALoadedDrawingGetsOneContextPerScaleOfItsList) {
+  KX_SKIP_WITHOUT_CORPUS();
   kxdump::Kernel kernel;
-  const std::string path = (std::filesystem::path(KX_CORPUS_DIR) / "drawings" / "sample_2018.dxf").string();
+  const std::string path = (kxtest::corpusDrawingsDir() / "sample_2018.dxf").string();
   kxdump::ReadResult read = kxdump::readFile(kernel, path);
   ASSERT_TRUE(read.db);
   OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(read.db.get());

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntity.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/entities/OdDbLine.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -25,6 +25,26 @@ class DbDatabaseTest : public ::testing::Test {
   OdStaticRxObject<OdDbHostAppServices> m_host;
 };
 
+// A line in model space of a new database, for the entity base's own operations.
+class DbLineTest : public DbDatabaseTest {
+ protected:
+  void SetUp() override {
+    DbDatabaseTest::SetUp();
+    m_db = newDatabase();
+    m_line = OdDbLine::createObject();
+    m_db->addObjectWithOwner(m_line.get(), m_db->idOfModelSpaceBlock());
+  }
+  void TearDown() override {
+    m_line.release();
+    m_db.release();
+    DbDatabaseTest::TearDown();
+  }
+  OdDbEntityImpl* record() { return OdDbEntityImpl::getImpl(m_line.get()); }
+
+  OdDbDatabasePtr m_db;
+  OdDbLinePtr m_line;
+};
+
 // UTF-8 of a kernel string, for readable assertions.
 std::string utf8(const OdString& text);
 // The registered class name of the object at a handle ("" when none).
@@ -37,7 +57,8 @@ class AuditLog : public OdDbAuditInfo {
  public:
   void printError(const OdString& name, const OdString& value, const OdString& validation,
                   const OdString& defaultValue) override {
-    lines.push_back(utf8(name) + "|" + utf8(value) + "|" + utf8(validation) + "|" + utf8(defaultValue));
+    lines.push_back(utf8(name) + "|" + utf8(value) + "|" + utf8(validation) + "|" +
+                    utf8(defaultValue));
   }
   std::vector<std::string> lines;
 };

@@ -1,7 +1,6 @@
 // The common properties of an entity: defaults in a database, the checks of the setters (a refused
 // call changes nothing), the lineweight table and the write check.
 #include <functional>
-
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDbLine.h"
@@ -52,8 +51,8 @@ TEST_F(DbDatabaseTest, LineweightTableBothWays) {
     int lineweight;
     unsigned index;
   };
-  const Case cases[] = {{0, 0}, {5, 1}, {25, 7}, {53, 12}, {106, 18}, {211, 23},
-                        {-1, 29}, {-2, 30}, {-3, 31}};
+  const Case cases[] = {{0, 0},    {5, 1},   {25, 7},  {53, 12}, {106, 18},
+                        {211, 23}, {-1, 29}, {-2, 30}, {-3, 31}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lineweight);
     EXPECT_EQ(odDbEntityIndexOfLineweight(c.lineweight), c.index);
@@ -79,10 +78,12 @@ TEST_F(DbDatabaseTest, RefusedSettersLeaveTheEntityUnchanged) {
     OdResult expected;
   };
   const Case cases[] = {
-      {"colour index 258", [&] { return codeOf([&] { line->setColorIndex(258); }); }, eInvalidInput},
+      {"colour index 258", [&] { return codeOf([&] { line->setColorIndex(258); }); },
+       eInvalidInput},
       {"lineweight 17", [&] { return codeOf([&] { line->setLineweight(17); }); }, eInvalidInput},
       {"plot style type 4", [&] { return line->setPlotStyleNameType(4); }, eInvalidInput},
-      {"visual style index 3", [&] { return line->setVisualStyleId(OdDbObjectId(), 3); }, eInvalidIndex},
+      {"visual style index 3", [&] { return line->setVisualStyleId(OdDbObjectId(), 3); },
+       eInvalidIndex},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,8 +127,8 @@ TEST_F(DbDatabaseTest, SettersStoreAndMarkWhatWasGiven) {
   EXPECT_EQ(line->linetypeScale(), -2.0);
   EXPECT_EQ(line->lineweight(), -2);
   EXPECT_EQ(record->m_setMarks, OdDbEntityImpl::kColorSet | OdDbEntityImpl::kTransparencySet |
-                                    OdDbEntityImpl::kLinetypeScaleSet | OdDbEntityImpl::kLineweightSet |
-                                    OdDbEntityImpl::kPlotStyleSet);
+                                    OdDbEntityImpl::kLinetypeScaleSet |
+                                    OdDbEntityImpl::kLineweightSet | OdDbEntityImpl::kPlotStyleSet);
 
   // The material kind follows the id; a property id gives a loose entity its database.
   line->setMaterialId(db->idOfLayerZero());
@@ -169,7 +170,7 @@ TEST_F(DbDatabaseTest, SetLayerIdAnswersHiddenLayerUnlessAllowed) {
   {
     OdDbObjectPtr table = db->idOfLayerTable().openObject(OdDb::kForWrite);
     OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
-    layer->setName(u"*Hidden");
+    layer->setRecordName(u"*Hidden");  // as a file names it: the public setter refuses "*"
     hidden = OdDbLayerTable::cast(table.get())->add(layer.get());
   }
   OdDbLinePtr line = OdDbLine::createObject();

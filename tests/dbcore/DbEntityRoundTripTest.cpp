@@ -4,23 +4,11 @@
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDbLine.h"
 #include "platform/filers/OdDbAuditInfo.h"
-#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbFiler.h"
 
 namespace {
-class RoundTripTest : public DbDatabaseTest {
+class RoundTripTest : public DbLineTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-    m_line = OdDbLine::createObject();
-    m_db->addObjectWithOwner(m_line.get(), m_db->idOfModelSpaceBlock());
-  }
-  void TearDown() override {
-    m_line.release();
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
-  OdDbEntityImpl* record() { return OdDbEntityImpl::getImpl(m_line.get()); }
   // The "ACAD" items after the application name, as (code, text or number) pairs.
   std::vector<std::pair<int, std::string>> acadItems() {
     std::vector<std::pair<int, std::string>> items;
@@ -28,37 +16,36 @@ class RoundTripTest : public DbDatabaseTest {
     for (const OdResBuf* item = chain.get() ? chain->next() : nullptr; item; item = item->next()) {
       const int code = item->restype();
       std::string value;
-      if (code == 1000) value = item->getString().toUtf8();
-      else if (code == 1070 || code == 1071) value = std::to_string(item->getInt64());
-      else value = item->getHandle().ascii().toUtf8();
+      if (code == 1000)
+        value = item->getString().toUtf8();
+      else if (code == 1070 || code == 1071)
+        value = std::to_string(item->getInt64());
+      else
+        value = item->getHandle().ascii().toUtf8();
       items.emplace_back(code, value);
     }
     return items;
   }
-  void convert(int version, int format = 0) { record()->convertForSaveVersion(m_line.get(), format, version); }
-
-  OdDbDatabasePtr m_db;
-  OdDbLinePtr m_line;
+  void convert(int version, int format = 0) {
+    record()->convertForSaveVersion(m_line.get(), format, version);
+  }
 };
 
 class RecordingAudit : public OdDbAuditInfo {
  public:
   std::vector<std::string> values;
-  void printError(const OdString&, const OdString& value, const OdString&, const OdString&) override {
+  void printError(const OdString&, const OdString& value, const OdString&,
+                  const OdString&) override {
     values.push_back(value.toUtf8());
   }
-};
-class AuditController : public OdDbFilerController {
- public:
-  RecordingAudit audit;
-  OdDbAuditInfo* auditInfo() const override { return const_cast<RecordingAudit*>(&audit); }
 };
 }  // namespace
 
 TEST_F(RoundTripTest, LineweightTravelsForAC1014AndComesBack) {
   m_line->setLineweight(60);  // index 13
   convert(OdDb::vAC14);
-  EXPECT_EQ(acadItems(), (std::vector<std::pair<int, std::string>>{{1000, "RTLwPs"}, {1070, "141"}}));
+  EXPECT_EQ(acadItems(),
+            (std::vector<std::pair<int, std::string>>{{1000, "RTLwPs"}, {1070, "141"}}));
 
   record()->m_lineweightIndex = OdDbEntityImpl::kLineweightIndexByLayer;  // what the old file holds
   record()->restoreFromRoundTripXdata(m_line.get(), nullptr, OdDb::vAC14);
@@ -111,7 +98,8 @@ TEST_F(RoundTripTest, WhichVersionsAndFormatsGetItems) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version * 10 + c.format);
-    if (!m_line->xdataForApplication(u"ACAD").isNull()) m_line->setXData(OdResBuf::newRb(1001, OdString(u"ACAD")).get());
+    if (!m_line->xdataForApplication(u"ACAD").isNull())
+      m_line->setXData(OdResBuf::newRb(1001, OdString(u"ACAD")).get());
     convert(c.version, c.format);
     std::vector<std::string> markers;
     for (const auto& item : acadItems())
@@ -131,11 +119,9 @@ TEST_F(RoundTripTest, DamagedItemsAreReportedAndSkipped) {
   m_line->setXData(chain.get());
   m_line->setColorIndex(2);
 
-  auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC15, m_db.get());
-  AuditController controller;
-  filer->setController(&controller);
-  EXPECT_NO_THROW(record()->restoreFromRoundTripXdata(m_line.get(), filer.get(), OdDb::vAC15));
-  EXPECT_EQ(controller.audit.values.size(), 3u);
+  RecordingAudit audit;
+  EXPECT_NO_THROW(record()->restoreFromRoundTripXdata(m_line.get(), &audit, OdDb::vAC15));
+  EXPECT_EQ(audit.values.size(), 3u);
   EXPECT_EQ(m_line->colorIndex(), 2);
   // Only the unrelated text is left.
   const auto left = acadItems();

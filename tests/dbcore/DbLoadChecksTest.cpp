@@ -3,20 +3,19 @@
 // the hidden-record test.
 #include <cmath>
 #include <vector>
-
 #include "DbDatabaseTestSupport.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbText.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbPlanarPart.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbLayerTable.h"
-#include "platform/kernel/OdError.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/kernel/OdError.h"
 
 namespace {
 OdDbTextImpl* textImpl(OdDbObject* text) {
@@ -51,7 +50,8 @@ TEST(DbPlanarPartTest, UniformScaleScalesThicknessAndKeepsAUnitNormal) {
   // A tilted normal turned by a quarter about X stays a unit vector, thickness unchanged.
   normal = OdGeVector3d(0, 0.6, 0.8);
   thickness = 2.0;
-  odDbTransformPlanarPart(normal, thickness, OdGeMatrix3d::rotation(M_PI / 2, OdGeVector3d(1, 0, 0)));
+  odDbTransformPlanarPart(normal, thickness,
+                          OdGeMatrix3d::rotation(M_PI / 2, OdGeVector3d(1, 0, 0)));
   EXPECT_NEAR(thickness, 2.0, 1e-12);
   EXPECT_NEAR(normal.x, 0.0, 1e-12);
   EXPECT_NEAR(normal.y, -0.8, 1e-12);
@@ -116,7 +116,8 @@ TEST_F(DbDatabaseTest, LayerColourRepairKeepsValidIndicesAndFixesOthers) {
   db->setAppServices(&host);
   OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
   layer->setName(u"Read");
-  OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, db.get());
+  OdDbMemoryDwgFilerPtr filer =
+      OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, db.get());
 
   for (OdInt16 valid : {1, 7, 255}) {
     OdInt16 index = valid;
@@ -156,7 +157,8 @@ TEST(DbSymbolRecordTest, OnlyALeadingAsteriskHidesARecord) {
   struct Case {
     const OdChar* name;
     bool hidden;
-  } cases[] = {{u"*Model_Space", true}, {u"*", true}, {u"A*B", false}, {u"", false}, {u"Walls", false}};
+  } cases[] = {
+      {u"*Model_Space", true}, {u"*", true}, {u"A*B", false}, {u"", false}, {u"Walls", false}};
   for (const Case& c : cases) {
     OdDbLayerTableRecordImpl record;
     record.m_name = c.name;
@@ -173,9 +175,9 @@ TEST_F(DbDatabaseTest, StylesAreAnnotativeOnlyWithASetFlagInTheirMark) {
   };
   auto annotativeData = [&](OdInt64 flag) {
     return mark({OdResBuf::newRb(1001, OdString(u"AcadAnnotative")),
-                 OdResBuf::newRb(1000, OdString(u"AnnotativeData")), OdResBuf::newRb(1002, OdString(u"{")),
-                 OdResBuf::newRb(1070, OdInt64(1)), OdResBuf::newRb(1070, flag),
-                 OdResBuf::newRb(1002, OdString(u"}"))});
+                 OdResBuf::newRb(1000, OdString(u"AnnotativeData")),
+                 OdResBuf::newRb(1002, OdString(u"{")), OdResBuf::newRb(1070, OdInt64(1)),
+                 OdResBuf::newRb(1070, flag), OdResBuf::newRb(1002, OdString(u"}"))});
   };
   OdDbTextStyleTableRecordPtr text =
       OdDbTextStyleTableRecordPtr(db->idOfStandardTextStyle().openObject(OdDb::kForWrite));
@@ -205,7 +207,7 @@ TEST_F(DbDatabaseTest, EntitiesStayOffHiddenLayers) {
   OdDbObjectPtr table = db->idOfLayerTable().openObject(OdDb::kForWrite);
   auto addLayer = [&](const OdChar* name) {
     OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
-    layer->setName(name);
+    layer->setRecordName(name);  // hidden layers come from files
     return OdDbLayerTable::cast(table.get())->add(layer.get());
   };
   const OdDbObjectId hidden = addLayer(u"*Hidden");

@@ -1,16 +1,16 @@
 // The ids of a database's standard objects with their caches, the checks of the object-valued
 // header variables, their name conversions, and the child dimension styles.
 #include <cmath>
-
 #include "DbDatabaseTestSupport.h"
+#include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbRadialDimension.h"
 #include "db/annotation/OdDbRotatedDimension.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbIdVariableCheck.h"
 #include "db/core/OdDbValueConversions.h"
-#include "db/annotation/OdDbAnnotationScales.h"
 #include "db/entities/OdDbLine.h"
+#include "db/objects/OdDbDictionaryVar.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbDimStyleTable.h"
@@ -171,6 +171,23 @@ TEST_F(DbDatabaseTest, MultilineStyleAndAnnotationScaleNamesResolve) {
       OdError_InvalidSysvarValue);
   EXPECT_EQ(utf8(OdDbAnnotationScale::cast(db->getCANNOSCALE().get())->name()), "1:50");
   odSetCANNOSCALEByName(nullptr, nullptr);  // no database: nothing
+}
+
+// A drawing's own current scale is named by CANNOSCALE of its variable dictionary.
+TEST_F(DbDatabaseTest, ModelAnnotationScaleIsTheOneTheVariableDictionaryNames) {
+  OdDbDatabasePtr db = newDatabase();
+  {
+    OdDbDictionaryPtr nod =
+        OdDbDictionary::cast(db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite).get());
+    OdDbDictionaryPtr variables = OdDbDictionary::createObject();
+    nod->setAt(u"AcDbVariableDictionary", variables.get());
+    OdDbDictionaryVarPtr scale = OdDbDictionaryVar::createObject();
+    scale->setValue(u"1:2");
+    variables->setAt(u"CANNOSCALE", scale.get());
+  }
+  OdDbDatabaseImpl::getImpl(db.get())->m_currentAnnotationScale =
+      OdRxObjectPtr();  // as after a read
+  EXPECT_EQ(utf8(OdDbAnnotationScale::cast(db->modelAnnotationScale().get())->name()), "1:2");
 }
 
 TEST_F(DbDatabaseTest, NamesAndIdsConvertBothWays) {

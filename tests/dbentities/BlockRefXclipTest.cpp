@@ -1,7 +1,6 @@
 // Clipped block references: the spatial filter's definition, extents and file fields, and the
 // reference drawing its block inside the filter's boundary.
 #include <cmath>
-
 #include "../support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -23,7 +22,8 @@ OdGePoint2dArray points(std::initializer_list<OdGePoint2d> list) {
 // Stores `filter` as the reference's "ACAD_FILTER" / "SPATIAL" entry.
 void attachFilter(OdDbBlockReference* ref, OdDbObject* filter) {
   ref->createExtensionDictionary();
-  OdDbDictionaryPtr xdict = OdDbDictionary::cast(ref->xdictionaryId().openObject(OdDb::kForWrite).get());
+  OdDbDictionaryPtr xdict =
+      OdDbDictionary::cast(ref->xdictionaryId().openObject(OdDb::kForWrite).get());
   OdDbDictionaryPtr filters = OdDbDictionary::createObject();
   xdict->setAt(u"ACAD_FILTER", filters.get());
   filters->setAt(u"SPATIAL", filter);
@@ -55,8 +55,8 @@ TEST_F(BlockRefTest, BlkSpatialFilterDefinitionAndExtents) {
   }());
 
   // The plane at elevation 2 with normal z: clip space is reference space moved down by 2.
-  filter->setDefinitionByPlane(points({{0, 0}, {10, 5}}), OdGeVector3d::kZAxis, 2.0, kOdDbSpatialFilterNoClip, -1.0,
-                               true);
+  filter->setDefinitionByPlane(points({{0, 0}, {10, 5}}), OdGeVector3d::kZAxis, 2.0,
+                               kOdDbSpatialFilterNoClip, -1.0, true);
   EXPECT_TRUE(filter->isEnabled());
   EXPECT_TRUE(filter->clipMatrix().isEqualTo(OdGeMatrix3d::translation(OdGeVector3d(0, 0, -2))));
   EXPECT_DOUBLE_EQ(filter->invertedClipData().elevation, 2.0);
@@ -78,14 +78,16 @@ TEST_F(BlockRefTest, BlkSpatialFilterDefinitionAndExtents) {
   // A degenerate clip matrix is handed to the geometry as the identity.
   OdGeMatrix3d flat;
   flat.entry[2][2] = 0.0;
-  filter->setDefinition(points({{0, 0}, {1, 1}}), flat, kOdDbSpatialFilterNoClip, kOdDbSpatialFilterNoClip, true);
+  filter->setDefinition(points({{0, 0}, {1, 1}}), flat, kOdDbSpatialFilterNoClip,
+                        kOdDbSpatialFilterNoClip, true);
   filter->clipBoundaryForDraw(boundary, enabled, false);
   EXPECT_TRUE(boundary.m_xToClipSpace.isIdentity());
 }
 
 TEST_F(BlockRefTest, BlkSpatialFilterFileFieldsRoundTrip) {
   OdDbSpatialFilterPtr filter = OdDbSpatialFilter::createObject();
-  filter->setDefinitionByPlane(points({{0, 0}, {4, 0}, {4, 3}}), OdGeVector3d(0, 1, 0), 1.5, 7.0, -7.0, false);
+  filter->setDefinitionByPlane(points({{0, 0}, {4, 0}, {4, 3}}), OdGeVector3d(0, 1, 0), 1.5, 7.0,
+                               -7.0, false);
   OdGeMatrix3d inverseBlock = OdGeMatrix3d::translation(OdGeVector3d(-5, -6, 0));
   filter->setInverseBlockMatrix(inverseBlock);
   auto same = [&](OdDbSpatialFilter* copy) {
@@ -98,7 +100,8 @@ TEST_F(BlockRefTest, BlkSpatialFilterFileFieldsRoundTrip) {
     EXPECT_EQ(copy->boundaryExtents().maxPoint().z, 7.0);
   };
 
-  OdDbMemoryDwgFilerPtr dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
+  OdDbMemoryDwgFilerPtr dwg =
+      OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
   filter->writeDwgFields(dwg.get());
   dwg->rewind();
   OdDbSpatialFilterPtr fromDwg = OdDbSpatialFilter::createObject();
@@ -135,8 +138,8 @@ TEST_F(BlockRefTest, BlkClippedReferenceDrawsInsideItsBoundary) {
   addLine(block, OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0));
   OdDbBlockReferencePtr ref = addReference(block);
   OdDbSpatialFilterPtr filter = OdDbSpatialFilter::createObject();
-  filter->setDefinitionByPlane(points({{0, -1}, {10, 1}}), OdGeVector3d::kZAxis, 0.0, kOdDbSpatialFilterNoClip,
-                               kOdDbSpatialFilterNoClip, true);
+  filter->setDefinitionByPlane(points({{0, -1}, {10, 1}}), OdGeVector3d::kZAxis, 0.0,
+                               kOdDbSpatialFilterNoClip, kOdDbSpatialFilterNoClip, true);
   attachFilter(ref.get(), filter.get());
 
   struct Case {
@@ -149,9 +152,10 @@ TEST_F(BlockRefTest, BlkClippedReferenceDrawsInsideItsBoundary) {
                         Case{0, false, 0, false}}) {
     m_db->dbImpl()->m_header.xclipframe = c.xclipframe;
     {
-      OdDbSpatialFilterPtr writable = OdDbSpatialFilter::cast(filter->selfId().openObject(OdDb::kForWrite).get());
-      writable->setDefinition(writable->boundary(), writable->clipMatrix(), kOdDbSpatialFilterNoClip,
-                              kOdDbSpatialFilterNoClip, c.enabled);
+      OdDbSpatialFilterPtr writable =
+          OdDbSpatialFilter::cast(filter->selfId().openObject(OdDb::kForWrite).get());
+      writable->setDefinition(writable->boundary(), writable->clipMatrix(),
+                              kOdDbSpatialFilterNoClip, kOdDbSpatialFilterNoClip, c.enabled);
     }
     KxDrawLog log;
     KxRecordingWorldDraw draw(log);
@@ -160,7 +164,8 @@ TEST_F(BlockRefTest, BlkClippedReferenceDrawsInsideItsBoundary) {
     EXPECT_EQ(count(log, "endClipBoundary"), c.clips) << c.xclipframe;
     EXPECT_EQ(count(log, "beginModelTransform"), count(log, "endModelTransform"));
     const std::vector<std::string> transparencies = log.only({"assignTransparency"});
-    const bool hidden = !transparencies.empty() && transparencies.front() == "assignTransparency 0x2000000";
+    const bool hidden =
+        !transparencies.empty() && transparencies.front() == "assignTransparency 0x2000000";
     EXPECT_EQ(hidden, c.hiddenFrame) << c.xclipframe;
   }
 }
@@ -179,7 +184,8 @@ TEST_F(BlockRefTest, BlkFilterEntryOfTheWrongClassStopsTheDraw) {
 TEST_F(BlockRefTest, BlkInvertedClipCutsTheBoundaryOutOfTheFrame) {
   // The square (2,2)-(4,4) inside the frame (0,0)-(10,10).
   OdGePoint2dArray polygon;
-  ASSERT_TRUE(odDbSlitPolygon(points({{2, 2}, {4, 4}}), OdGePoint2d(0, 0), OdGePoint2d(10, 10), polygon));
+  ASSERT_TRUE(
+      odDbSlitPolygon(points({{2, 2}, {4, 4}}), OdGePoint2d(0, 0), OdGePoint2d(10, 10), polygon));
   ASSERT_EQ(polygon.size(), 11u);
   double twiceArea = 0.0;
   for (std::size_t i = 0; i < polygon.size(); ++i) {
@@ -190,11 +196,13 @@ TEST_F(BlockRefTest, BlkInvertedClipCutsTheBoundaryOutOfTheFrame) {
   // The frame less the square, less the slit (2 long, 0.00004 wide).
   EXPECT_NEAR(std::fabs(twiceArea) / 2.0, 96.0 - 2 * 0.00004, 1e-6);
   int corners = 0;
-  for (const OdGePoint2d& corner : {OdGePoint2d(0, 0), OdGePoint2d(0, 10), OdGePoint2d(10, 10), OdGePoint2d(10, 0)})
+  for (const OdGePoint2d& corner :
+       {OdGePoint2d(0, 0), OdGePoint2d(0, 10), OdGePoint2d(10, 10), OdGePoint2d(10, 0)})
     for (const OdGePoint2d& p : polygon) corners += p == corner ? 1 : 0;
   EXPECT_EQ(corners, 4);
 
-  EXPECT_THROW(odDbSlitPolygon(OdGePoint2dArray(), OdGePoint2d(0, 0), OdGePoint2d(1, 1), polygon), OdError);
+  EXPECT_THROW(odDbSlitPolygon(OdGePoint2dArray(), OdGePoint2d(0, 0), OdGePoint2d(1, 1), polygon),
+               OdError);
 
   // A reference with an inverted clip hands the geometry the slit polygon, framed by its block's
   // extents (grown by 5%).
@@ -202,13 +210,14 @@ TEST_F(BlockRefTest, BlkInvertedClipCutsTheBoundaryOutOfTheFrame) {
   {
     OdSmartPtr<BoxEntity> box(new BoxEntity(), kOdRxObjAttach);
     box->box.set(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 10, 0));
-    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr record =
+        OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite).get());
     record->appendOdDbEntity(box.get());
   }
   OdDbBlockReferencePtr ref = addReference(block);
   OdDbSpatialFilterPtr filter = OdDbSpatialFilter::createObject();
-  filter->setDefinitionByPlane(points({{2, 2}, {4, 4}}), OdGeVector3d::kZAxis, 0.0, kOdDbSpatialFilterNoClip,
-                               kOdDbSpatialFilterNoClip, true);
+  filter->setDefinitionByPlane(points({{2, 2}, {4, 4}}), OdGeVector3d::kZAxis, 0.0,
+                               kOdDbSpatialFilterNoClip, kOdDbSpatialFilterNoClip, true);
   static_cast<OdDbSpatialFilterImpl*>(OdDbObjectImpl::getImpl(filter.get()))->m_inverted = true;
   attachFilter(ref.get(), filter.get());
   const OdDbObjectId refId = ref->selfId();
@@ -230,13 +239,14 @@ TEST_F(BlockRefTest, BlkInvertedClipSurvivesAFileAsAnOrdinaryOne) {
   {
     OdSmartPtr<BoxEntity> box(new BoxEntity(), kOdRxObjAttach);
     box->box.set(OdGePoint3d(0, 0, 0), OdGePoint3d(10, 10, 0));
-    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr record =
+        OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite).get());
     record->appendOdDbEntity(box.get());
   }
   OdDbBlockReferencePtr ref = addReference(block);
   OdDbSpatialFilterPtr filter = OdDbSpatialFilter::createObject();
-  filter->setDefinitionByPlane(points({{2, 2}, {4, 4}}), OdGeVector3d::kZAxis, 0.0, kOdDbSpatialFilterNoClip,
-                               kOdDbSpatialFilterNoClip, true);
+  filter->setDefinitionByPlane(points({{2, 2}, {4, 4}}), OdGeVector3d::kZAxis, 0.0,
+                               kOdDbSpatialFilterNoClip, kOdDbSpatialFilterNoClip, true);
   auto* impl = static_cast<OdDbSpatialFilterImpl*>(OdDbObjectImpl::getImpl(filter.get()));
   impl->m_inverted = true;
   attachFilter(ref.get(), filter.get());
@@ -251,7 +261,7 @@ TEST_F(BlockRefTest, BlkInvertedClipSurvivesAFileAsAnOrdinaryOne) {
   // What a read of that file gives: the flag is gone, the derived polygon is the boundary.
   impl->m_inverted = false;
   impl->m_derivedBoundary.clear();
-  impl->convertAfterLoad(filter.get());
+  impl->restoreInvertedClip(filter.get());
   EXPECT_TRUE(filter->isInverted());
   ASSERT_EQ(filter->boundary().size(), 2u);
   EXPECT_EQ(filter->boundary()[1], OdGePoint2d(4, 4));
@@ -260,8 +270,8 @@ TEST_F(BlockRefTest, BlkInvertedClipSurvivesAFileAsAnOrdinaryOne) {
 
   // A file whose clip was edited by a program that ignores the xrecord keeps the ordinary clip.
   OdDbSpatialFilterPtr edited = OdDbSpatialFilter::createObject();
-  edited->setDefinitionByPlane(points({{0, 0}, {1, 1}}), OdGeVector3d::kZAxis, 0.0, kOdDbSpatialFilterNoClip,
-                               kOdDbSpatialFilterNoClip, true);
+  edited->setDefinitionByPlane(points({{0, 0}, {1, 1}}), OdGeVector3d::kZAxis, 0.0,
+                               kOdDbSpatialFilterNoClip, kOdDbSpatialFilterNoClip, true);
   m_db->addObjectWithOwner(edited.get());
   OdDbXrecordPtr stale;
   edited->xdictEntryForWrite(stale, u"ACAD_XREC_ROUNDTRIP");
@@ -271,7 +281,8 @@ TEST_F(BlockRefTest, BlkInvertedClipSurvivesAFileAsAnOrdinaryOne) {
       ->setNext(OdResBuf::newRb(10, OdGePoint3d(9, 9, 0)).get());
   stale->setFromRbChain(chain.get());
   stale.release();
-  static_cast<OdDbSpatialFilterImpl*>(OdDbObjectImpl::getImpl(edited.get()))->convertAfterLoad(edited.get());
+  static_cast<OdDbSpatialFilterImpl*>(OdDbObjectImpl::getImpl(edited.get()))
+      ->restoreInvertedClip(edited.get());
   EXPECT_FALSE(edited->isInverted());
   EXPECT_EQ(edited->boundary().size(), 2u);
   EXPECT_TRUE(edited->xdictionaryId().isNullOrErased());

@@ -2,8 +2,8 @@
 // list below) in recover mode, without a crash or an escaping exception.
 #include <cstdlib>
 #include <map>
-
 #include "DwgReadSupport.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -50,6 +50,7 @@ class DwgReadCorpus : public DwgReadTest {
 };
 
 TEST_F(DwgReadCorpus, EveryDrawingLoadsNormallyOrInRecoverMode) {
+  KX_SKIP_WITHOUT_CORPUS();
   const auto files = dwgCorpusR13AndLater();
   ASSERT_EQ(files.size(), 122u);
   for (const std::string& name : files) {

@@ -1,10 +1,10 @@
 // Damaged and unsupported DWG input loaded whole into a database: every case ends in a clear
 // OdError or a (recovered) database, never a crash, a hang or an escaping foreign exception.
 #include <random>
-
 #include "DwgReadSupport.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/kernel/OdError.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -33,6 +33,7 @@ class DwgReadHostile : public DwgReadTest {};
 // Cut at many places through the file, each R13–2018 layout: a normal read fails cleanly or
 // succeeds, a recover read never fails with anything but a file error.
 TEST_F(DwgReadHostile, TruncatedDrawingsFailCleanly) {
+  KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : {"2000/Arc.dwg", "2004/Arc.dwg", "2007/Arc.dwg", "2018/Arc.dwg", "r14/v.dwg"}) {
     SCOPED_TRACE(name);
     const std::vector<OdUInt8> whole = fileBytes(corpusPath(name));
@@ -51,6 +52,7 @@ TEST_F(DwgReadHostile, TruncatedDrawingsFailCleanly) {
 // Random bytes flipped in the object data: bad objects are left out with a report, the rest of
 // the drawing loads.
 TEST_F(DwgReadHostile, FlippedBytesLeaveOutObjectsNotTheDrawing) {
+  KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : {"2000/Arc.dwg", "2018/Arc.dwg", "2007/Arc.dwg"}) {
     SCOPED_TRACE(name);
     const std::vector<OdUInt8> whole = fileBytes(corpusPath(name));
@@ -68,6 +70,7 @@ TEST_F(DwgReadHostile, FlippedBytesLeaveOutObjectsNotTheDrawing) {
 // An object whose record is damaged (its CRC no longer matches) is reported and left out;
 // the other objects are read.
 TEST_F(DwgReadHostile, OneBadObjectIsReportedAndLeftOut) {
+  KX_SKIP_WITHOUT_CORPUS();
   std::vector<OdUInt8> bytes = fileBytes(corpusPath("2000/Arc.dwg"));
   auto file = DwgFile::read(bytes);
   ASSERT_GT(file->objectMap().size(), 10u);
@@ -90,6 +93,7 @@ TEST_F(DwgReadHostile, OneBadObjectIsReportedAndLeftOut) {
 // Drawings older than R13 fail with a clear "unsupported version" error; text that is no DWG
 // at all with "unknown file type".
 TEST_F(DwgReadHostile, OldVersionsAreUnsupportedAndNonDwgIsUnknown) {
+  KX_SKIP_WITHOUT_CORPUS();
   const auto old = dwgCorpusPreR13();
   ASSERT_FALSE(old.empty());
   for (const std::string& name : old) {

@@ -3,11 +3,9 @@
 // gives. The DWG and DXF readers are written separately, so a field read in the wrong order or
 // form on either side shows as a difference. A few values are checked by hand as well.
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <map>
 #include <sstream>
-
 #include "DbDump.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterVariables.h"
@@ -16,10 +14,13 @@
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/tables/OdDbDictionary.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
-std::string corpusFile(const std::string& relative) { return std::string(KX_CORPUS_DIR) + "/drawings/" + relative; }
+std::string corpusFile(const std::string& relative) {
+  return kxtest::corpusDrawing(relative).string();
+}
 
 // The dump of every object of one class, by handle: the class's own groups, from its first
 // subclass marker on (the object part names handles that the two files of a twin may give
@@ -68,6 +69,7 @@ struct ClassCase {
 
 class DwgReadObjects : public ::testing::Test {
  protected:
+  void SetUp() override { KX_SKIP_WITHOUT_CORPUS(); }
   kxdump::ReadResult read(const std::string& relative) {
     kxdump::ReadResult result = kxdump::readFile(m_kernel, corpusFile(relative));
     EXPECT_FALSE(result.db.isNull()) << relative << ": " << result.normalError;

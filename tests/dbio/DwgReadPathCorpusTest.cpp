@@ -2,11 +2,12 @@
 // the steps after it: anonymous names, block data of older versions, long names), normally or
 // in recover mode. The loader alone may succeed where a later step fails the drawing.
 #include <gtest/gtest.h>
-
 #include "DbDump.h"
 #include "DwgReadSupport.h"
+#include "tests/support/Corpus.h"
 
 TEST(DwgReadPathCorpus, EveryDrawingOpensThroughTheReadPath) {
+  KX_SKIP_WITHOUT_CORPUS();
   kxdump::Kernel kernel;
   odDbRegisterDwgLoaders();
   const auto files = dwgCorpusR13AndLater();

@@ -4,6 +4,7 @@
 #include "DwgReadSupport.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ class DwgReadPath : public DwgReadTest {
 };
 
 TEST_F(DwgReadPath, HostReadAndSalvageUseTheDwgLoader) {
+  KX_SKIP_WITHOUT_CORPUS();
   const auto bytes = fileBytes(corpusPath("2000/Arc.dwg"));
   OdDbDatabasePtr db = m_host.readDrawingStream(streamOf(bytes).get(), false, false, OdString());
   ASSERT_FALSE(db.isNull());
@@ -48,6 +50,7 @@ TEST_F(DwgReadPath, HostReadAndSalvageUseTheDwgLoader) {
 }
 
 TEST_F(DwgReadPath, OlderVersionsFailWithUnsupportedVersionNotUnknownFile) {
+  KX_SKIP_WITHOUT_CORPUS();
   const auto old = dwgCorpusPreR13();
   ASSERT_FALSE(old.empty());
   try {
@@ -59,6 +62,7 @@ TEST_F(DwgReadPath, OlderVersionsFailWithUnsupportedVersionNotUnknownFile) {
 }
 
 TEST_F(DwgReadPath, ProtectedDrawingAsksForThePasswordThenFailsClearly) {
+  KX_SKIP_WITHOUT_CORPUS();
   OdStaticRxObject<PasswordHost> host;
   std::vector<OdUInt8> bytes = fileBytes(corpusPath("2004/Arc.dwg"));
   bytes[0x18] |= 0x01;  // the security flags: sections encrypted

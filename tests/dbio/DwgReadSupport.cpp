@@ -1,15 +1,14 @@
 #include "DwgReadSupport.h"
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgVersion.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
+#include "tests/support/Corpus.h"
 
 namespace fs = std::filesystem;
 
@@ -21,7 +20,8 @@ const OdStaticModuleEntry kModules[] = {
 
 std::vector<std::string> corpusDwg(bool modern) {
   std::vector<std::string> files;
-  const fs::path root = fs::path(KX_CORPUS_DIR) / "drawings";
+  const fs::path root = kxtest::corpusDrawingsDir();
+  if (!kxtest::haveCorpus()) return files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
     std::string ext = entry.path().extension().string();
@@ -58,7 +58,7 @@ OdDbDatabasePtr DwgReadTest::emptyDatabase() { return m_host.newDatabase(false);
 std::vector<std::string> dwgCorpusR13AndLater() { return corpusDwg(true); }
 std::vector<std::string> dwgCorpusPreR13() { return corpusDwg(false); }
 
-fs::path corpusPath(const std::string& relative) { return fs::path(KX_CORPUS_DIR) / "drawings" / relative; }
+fs::path corpusPath(const std::string& relative) { return kxtest::corpusDrawingsDir() / relative; }
 
 std::vector<OdUInt8> fileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

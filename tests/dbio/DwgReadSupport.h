@@ -4,17 +4,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/Corpus.h"
 
 class DwgReadHost : public OdDbHostAppServices {
  public:

@@ -3,17 +3,18 @@
 // field order shows as a failed read or as garbage names and heights.
 #include <map>
 #include <memory>
-
 #include "DwgReadSupport.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbTableStyle.h"
 #include "db/tables/OdDbTableStyleCellDwg.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbStub.h"
+#include "tests/support/Corpus.h"
 
 class DwgReadTableStyle : public DwgReadTest {};
 
 TEST_F(DwgReadTableStyle, CellStyleLayoutReadsFromEveryVersionThatUsesIt) {
+  KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : {"2010/Line.dwg", "2013/Arc.dwg", "2018/Arc.dwg"}) {
     SCOPED_TRACE(name);
     OdDbDatabasePtr db = emptyDatabase();

@@ -3,15 +3,16 @@
 // name it as their owner, in the paper-space blocks of layouts that are not current too.
 #include <map>
 #include <set>
-
 #include "DwgReadSupport.h"
 #include "db/core/OdDbEntity.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
+#include "tests/support/Corpus.h"
 
 class DwgReadTwinBlockChain : public DwgReadTest {};
 
 TEST_F(DwgReadTwinBlockChain, EveryBlockListsTheEntitiesItOwns) {
+  KX_SKIP_WITHOUT_CORPUS();
   std::size_t files = 0;
   std::size_t paperBlocksWithEntities = 0;
   for (const std::string& name : dwgCorpusR13AndLater()) {

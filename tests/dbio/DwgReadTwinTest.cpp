@@ -3,16 +3,15 @@
 // blocks agree, apart from the differences listed below with their reasons. A difference
 // missing from the list fails; KX_TWIN_DIFF=1 prints every difference met.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
-
 #include "DbDump.h"
 #include "DwgReadTwinCompare.h"
 #include "db/io/OdDbDwgLoader.h"
+#include "tests/support/Corpus.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +25,7 @@ struct Twin {
 
 std::vector<Twin> corpusTwins() {
   std::vector<Twin> twins;
-  const fs::path root = fs::path(KX_CORPUS_DIR) / "drawings";
+  const fs::path root = kxtest::corpusDrawingsDir();
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".dwg") continue;
     // Only R13 and later: the older format is not read yet.
@@ -40,7 +39,8 @@ std::vector<Twin> corpusTwins() {
     name.replace_extension();
     twins.push_back({entry.path().string(), dxf.string(), name.string()});
   }
-  std::sort(twins.begin(), twins.end(), [](const Twin& a, const Twin& b) { return a.name < b.name; });
+  std::sort(twins.begin(), twins.end(),
+            [](const Twin& a, const Twin& b) { return a.name < b.name; });
   return twins;
 }
 
@@ -71,33 +71,45 @@ const Known kKnownDifferences[] = {
     {"*", "$TDUSRTIMER", "the DXF was saved later: the user timer ran on"},
     {"*", "$EXTMIN", "the DXF writer recomputed the extents from its own entity bounds"},
     {"*", "$EXTMAX", "the DXF writer recomputed the extents from its own entity bounds"},
-    {"*", "$XCLIPFRAME", "DXF files up to AC1024 keep it as a flag (group 290) and the writer put 0 for the DWG's 2"},
-    {"*", "$INTERFEREOBJVS", "the DWG holds no interference visual style; the DXF writer filled in its default"},
-    {"*", "$INTERFEREVPVS", "the DWG holds no interference visual style; the DXF writer filled in its default"},
+    {"*", "$XCLIPFRAME",
+     "DXF files up to AC1024 keep it as a flag (group 290) and the writer put 0 for the DWG's 2"},
+    {"*", "$INTERFEREOBJVS",
+     "the DWG holds no interference visual style; the DXF writer filled in its default"},
+    {"*", "$INTERFEREVPVS",
+     "the DWG holds no interference visual style; the DXF writer filled in its default"},
     {"2010/gh209_1 2013/gh109_1", "$DWGCODEPAGE",
      "the UTF-8 DXF files of these versions name the writer's own code page, not the drawing's"},
     {"2010/gh209_1", "$CMLEADERSTYLE", "the DXF writer made the current multileader style anew"},
     {"2000/entities-2d 2000/entities-3d", "$MAXACTVP",
      "written in another session than the DXF (see the renumbered twins): 66 where the DXF has 64"},
-    {"2000/entities-2d 2000/entities-3d", "$SHADEDIF", "written in another session: 72 where the DXF has 70"},
-    {"2000/entities-2d 2000/entities-3d", "$TSTACKSIZE", "written in another session: 72 where the DXF has 70"},
+    {"2000/entities-2d 2000/entities-3d", "$SHADEDIF",
+     "written in another session: 72 where the DXF has 70"},
+    {"2000/entities-2d 2000/entities-3d", "$TSTACKSIZE",
+     "written in another session: 72 where the DXF has 70"},
     // Objects the authoring program makes anew on every save, with new handles and contents of
     // that save (thumbnails, data-store schemas keyed by session numbers, round-trip records of
     // newer properties), or keeps only in one of the two formats.
     {"*", "dwg only AcDbXrecord", "save-time data the DXF writer did not write or wrote elsewhere"},
-    {"*", "dwg only AcDbDictionary", "save-time data the DXF writer did not write or wrote elsewhere"},
+    {"*", "dwg only AcDbDictionary",
+     "save-time data the DXF writer did not write or wrote elsewhere"},
     {"*", "dxf only AcDbXrecord", "save-time data the DXF writer made anew"},
     {"*", "dxf only AcDbDictionary", "save-time data the DXF writer made anew"},
     {"*", "dxf only AcDbDictionaryVar", "variables the later DXF writer adds"},
     {"*", "dxf only AcDbVisualStyle", "visual styles the later DXF writer adds"},
-    {"*", "dwg only AcDbCellStyleMap", "round-trip cell styles of a table style, made anew by every save"},
-    {"*", "dxf only AcDbCellStyleMap", "round-trip cell styles of a table style, made anew by every save"},
+    {"*", "dwg only AcDbCellStyleMap",
+     "round-trip cell styles of a table style, made anew by every save"},
+    {"*", "dxf only AcDbCellStyleMap",
+     "round-trip cell styles of a table style, made anew by every save"},
     {"*", "dxf only AcDbVXTable", "DXF files carry no VX table: the DXF loader makes one"},
     {"*", "dxf only AcDbRegAppTableRecord", "applications the later DXF writer registers"},
-    {"2018/Leader", "dxf only AcDbLayerTableRecord", "the later DXF writer adds a layer (\"0 @ 1\")"},
+    {"2018/Leader", "dxf only AcDbLayerTableRecord",
+     "the later DXF writer adds a layer (\"0 @ 1\")"},
     {"2000/PolyLine2D", "dwg only AcDbVXTableRecord", "DXF files carry no VX table records"},
-    {"2000/PolyLine2D", "dwg only AcDbSun", "a sun kept in the round-trip data of a viewport record, which the DXF writer leaves out"},
+    {"2000/PolyLine2D", "dwg only AcDbSun",
+     "a sun kept in the round-trip data of a viewport record, which the DXF writer leaves out"},
     {"*", "AcDbXrecord 300", "the name and release of the program that saved the file"},
+    {"2004/material", "AcDbSolid 347",
+     "the DWG keeps the solid's material as round-trip data of its version; the DXF twin has none"},
     {"*", "AcDbXrecord 40,42", "times of the save (time in the drawing, last save)"},
     {"*", "AcDbXrecord 41,42", "times of the save (created, last save)"},
     {"*", "AcDbXrecord 40,41,42", "times of the save"},
@@ -105,66 +117,95 @@ const Known kKnownDifferences[] = {
     {"*", "AcDbXrecord 310", "a preview picture made anew by each save"},
     {"2000/PolyLine3D", "AcDbXrecord 102,70,90",
      "round-trip records of visual style properties, which the two writers fill differently"},
-    {"2000/PolyLine3D", "AcDbXrecord 102,310,70", "round-trip plot records, which the two writers fill differently"},
-    {"2000/PolyLine2D", "AcDbXrecord 102,360", "round-trip record naming a sun that only the DWG keeps"},
-    {"2000/PolyLine2D", "AcDbXrecord 1001,1004,1071", "extended data of an application the DXF writer left out"},
+    {"2000/PolyLine3D", "AcDbXrecord 102,310,70",
+     "round-trip plot records, which the two writers fill differently"},
+    {"2000/PolyLine2D", "AcDbXrecord 102,360",
+     "round-trip record naming a sun that only the DWG keeps"},
+    {"2000/PolyLine2D", "AcDbXrecord 1001,1004,1071",
+     "extended data of an application the DXF writer left out"},
     {"2000/TS1", "AcDbXrecord 360", "names a save-time object of a class that is not read"},
     {"2010/Leader", "AcDbXrecord 1,102,140,2,280,284,330,70,90,91,owner",
      "data-store schemas that the DXF writer rebuilt in another order"},
-    {"*", "AcDbDictionary 3,350", "save-time entries (thumbnails, recompose data) the DXF writer keeps or drops"},
-    {"*", "AcDbDictionary 3,360", "save-time entries (layout thumbnails) the DXF writer keeps or drops"},
-    {"2010/Leader", "AcDbDictionary *", "data-store dictionaries rebuilt by the DXF writer under other owners"},
-    {"*", "AcDbVisualStyle 360", "the extension dictionary of a visual style is made anew by every save"},
-    {"*", "AcDbVisualStyle 102,360", "the extension dictionary of a visual style is made anew by every save"},
+    {"*", "AcDbDictionary 3,350",
+     "save-time entries (thumbnails, recompose data) the DXF writer keeps or drops"},
+    {"*", "AcDbDictionary 3,360",
+     "save-time entries (layout thumbnails) the DXF writer keeps or drops"},
+    {"2010/Leader", "AcDbDictionary *",
+     "data-store dictionaries rebuilt by the DXF writer under other owners"},
+    {"*", "AcDbVisualStyle 360",
+     "the extension dictionary of a visual style is made anew by every save"},
+    {"*", "AcDbVisualStyle 102,360",
+     "the extension dictionary of a visual style is made anew by every save"},
     {"*", "AcDbVisualStyle 90",
-     "the \"Realistic\" style's face lighting quality: 2 in the DWG's older property layout, 3 in the DXF"},
-    {"*", "AcDbViewportTable 102,360", "the DWG keeps newer viewport settings in a round-trip dictionary, the DXF as extended data"},
-    {"*", "AcDbLayerTableRecord 102,360", "round-trip dictionary of newer layer properties, kept by the DWG only"},
-    {"*", "AcDbBlockTableRecord 102,360", "round-trip dictionary of a block, kept by one file only"},
+     "the \"Realistic\" style's face lighting quality: 2 in the DWG's older property layout, 3 in "
+     "the DXF"},
+    {"*", "AcDbViewportTable 102,360",
+     "the DWG keeps newer viewport settings in a round-trip dictionary, the DXF as extended data"},
+    {"*", "AcDbLayerTableRecord 102,360",
+     "round-trip dictionary of newer layer properties, kept by the DWG only"},
+    {"*", "AcDbBlockTableRecord 102,360",
+     "round-trip dictionary of a block, kept by one file only"},
     {"*", "AcDbLayout 102,360", "round-trip dictionary of a layout, kept by the DWG only"},
-    {"*", "AcDbTableStyle 102,360", "round-trip dictionary of a table style, kept by one file only"},
-    {"*", "AcDbMLeaderStyle 102,360", "round-trip dictionary of a multileader style, kept by one file only"},
+    {"*", "AcDbTableStyle 102,360",
+     "round-trip dictionary of a table style, kept by one file only"},
+    {"*", "AcDbMLeaderStyle 102,360",
+     "round-trip dictionary of a multileader style, kept by one file only"},
     {"2000/TS1", "AcDb3dSolid 102,360", "round-trip dictionary of a solid, kept by the DWG only"},
     {"*", "AcDbRegAppTable 70", "the later DXF writer registers more applications"},
     {"*", "table APPID", "the later DXF writer registers more applications"},
     {"2018/Leader", "table LAYER", "the later DXF writer adds a layer (\"0 @ 1\")"},
     {"2018/Leader", "AcDbLayerTable 70", "the later DXF writer adds a layer (\"0 @ 1\")"},
     {"*", "AcDbDictionaryVar 1",
-     "the later DXF writer writes its own text: a style name in its own case, a value where the DWG holds none"},
-    {"2000/PolyLine2D", "AcDbVXTable 70", "the DXF has no VX table: the loader's own counts no records"},
+     "the later DXF writer writes its own text: a style name in its own case, a value where the "
+     "DWG holds none"},
+    {"2000/PolyLine2D", "AcDbVXTable 70",
+     "the DXF has no VX table: the loader's own counts no records"},
     // Values the two files hold differently.
-    {"*", "AcDbTableStyle 63", "a cell colour \"none\" (257) in one file is white (7) in the other"},
+    {"*", "AcDbTableStyle 63",
+     "a cell colour \"none\" (257) in one file is white (7) in the other"},
     {"2000/PolyLine3D", "AcDbTableStyle 102,360,63", "round-trip dictionary; colours as above"},
-    {"sample_2018", "AcDbTableStyle 102,360,40,41,63", "round-trip dictionary; margins and colours differ per file"},
+    {"sample_2018", "AcDbTableStyle 102,360,40,41,63",
+     "round-trip dictionary; margins and colours differ per file"},
     {"2010/gh209_1", "AcDbSun 70", "shadow type 2 in the DWG is written as 0 by the DXF writer"},
-    {"2000/PolyLine2D", "AcDbMLeaderStyle 295,296", "the two files disagree on this style's annotative and changed flags"},
+    {"2000/PolyLine2D", "AcDbMLeaderStyle 295,296",
+     "the two files disagree on this style's annotative and changed flags"},
     {"2013/gh109_1", "AcDbMLeaderStyle 295", "the changed flag is reset by the DXF writer"},
-    {"2013/gh109_1", "AcDbLinetypeTableRecord 3", "the DXF writer drops the trailing blank of the description"},
+    {"2013/gh109_1", "AcDbLinetypeTableRecord 3",
+     "the DXF writer drops the trailing blank of the description"},
     {"2000/PolyLine2D", "AcDbDimStyleTableRecord *",
-     "the DWG holds the alternate-units factor 25.4 and the jog angle in single precision; the DXF has 25.4 and "
+     "the DWG holds the alternate-units factor 25.4 and the jog angle in single precision; the DXF "
+     "has 25.4 and "
      "0.785398"},
     {"*", "AcDbField 93",
-     "state flags of an untyped field value: files before R2007 keep none in the DWG form, so the reader sets "
+     "state flags of an untyped field value: files before R2007 keep none in the DWG form, so the "
+     "reader sets "
      "its own, where the DXF holds the writer's"},
     // The view of the "*Active" viewport record is the editor window's at the save: the DXF was
     // saved from a window of another size, so its centre, height and aspect ratio differ.
     {"*", "AcDbViewportTableRecord 12,40,41", "the DXF was saved from a window of another size"},
-    {"2010/Leader", "AcDbViewportTableRecord 12,41", "the DXF was saved from a window of another width"},
+    {"2010/Leader", "AcDbViewportTableRecord 12,41",
+     "the DXF was saved from a window of another width"},
     {"2004/Surface 2018/LiveSection1", "AcDbViewportTableRecord 51",
      "a view twist of rounding noise (below 1e-13) that the later save computed anew"},
-    {"2000/PolyLine2D", "AcDbViewportTableRecord 40,41", "this DXF keeps six decimals of the view size"},
-    {"2000/PolyLine2D", "AcDbViewport 12,40,41,45", "this DXF keeps six decimals of viewport sizes and views"},
-    {"2000/PolyLine2D", "AcDbViewport 40,41,45", "this DXF keeps six decimals of viewport sizes and views"},
+    {"2000/PolyLine2D", "AcDbViewportTableRecord 40,41",
+     "this DXF keeps six decimals of the view size"},
+    {"2000/PolyLine2D", "AcDbViewport 12,40,41,45",
+     "this DXF keeps six decimals of viewport sizes and views"},
+    {"2000/PolyLine2D", "AcDbViewport 40,41,45",
+     "this DXF keeps six decimals of viewport sizes and views"},
     {"2000/PolyLine2D", "AcDbLayout 143,147", "this DXF keeps six decimals of the plot scale"},
     // Anonymous blocks: the DWG keeps the numbers of deleted ones, the DXF writer renumbers.
-    {"2013/gh109_1", "AcDbBlockTableRecord 2", "the DXF writer renumbers anonymous blocks (*D20 becomes *D12)"},
+    {"2013/gh109_1", "AcDbBlockTableRecord 2",
+     "the DXF writer renumbers anonymous blocks (*D20 becomes *D12)"},
     {"2013/gh109_1", "table BLOCK_RECORD", "the DXF writer renumbers anonymous blocks"},
     {"2013/gh109_1", "blocks",
      "the DXF writer renumbers anonymous blocks and gives two blocks an extension dictionary"},
     {"2010/gh209_1 2013/gh109_1", "AcDbBlockTableRecord 331",
-     "the same references in another order: the DWG read keeps the file's list, the DXF read the order in which "
+     "the same references in another order: the DWG read keeps the file's list, the DXF read the "
+     "order in which "
      "the references are read"},
-    {"2000/PolyLine2D 2000/TS1", "blocks", "the DXF gives the model space an extension dictionary the DWG lacks"},
+    {"2000/PolyLine2D 2000/TS1", "blocks",
+     "the DXF gives the model space an extension dictionary the DWG lacks"},
     {"2000/entities-2d 2000/entities-3d", "AcDbAlignedDimension 1",
      "the DWG's text override is one blank, which the other session's DXF does not carry"},
     {"2013/gh109_1", "AcDbAlignedDimension 2", "the DXF writer renumbers anonymous blocks"},
@@ -192,6 +233,7 @@ const Known* knownDifference(const std::string& name, const std::string& key) {
 }  // namespace
 
 TEST(DwgReadTwins, EveryObjectHeaderVariableAndTableAgreesWithTheDxfTwin) {
+  KX_SKIP_WITHOUT_CORPUS();
   kxdump::Kernel kernel;
   odDbRegisterDwgLoaders();
   const auto twins = corpusTwins();
@@ -214,14 +256,19 @@ TEST(DwgReadTwins, EveryObjectHeaderVariableAndTableAgreesWithTheDxfTwin) {
     for (const twin::Difference& difference : twin::compareDumps(dwg, dxf, options)) {
       const Known* known = knownDifference(twin.name, difference.key);
       if (known) ++knownCounts[known];
-      if (verbose) std::printf("%s | %s | %s\n", twin.name.c_str(), difference.key.c_str(), difference.detail.c_str());
-      if (!known) ADD_FAILURE() << "unexplained difference \"" << difference.key << "\": " << difference.detail;
+      if (verbose)
+        std::printf("%s | %s | %s\n", twin.name.c_str(), difference.key.c_str(),
+                    difference.detail.c_str());
+      if (!known)
+        ADD_FAILURE() << "unexplained difference \"" << difference.key
+                      << "\": " << difference.detail;
     }
     ++compared;
   }
   EXPECT_EQ(compared, twins.size() - kUnrelatedTwins.size());
   for (const Known& known : kKnownDifferences)
-    if (!knownCounts.count(&known)) std::printf("known difference no longer met: %s %s\n", known.drawings, known.key);
+    if (!knownCounts.count(&known))
+      std::printf("known difference no longer met: %s %s\n", known.drawings, known.key);
 }
 
 // The comparison itself: rounding to the DXF's digits is no difference, a changed digit is.
@@ -231,7 +278,8 @@ TEST(DwgReadTwins, NumbersCompareAsTheDxfKeepsThem) {
     const char* b;
     bool same;
   } const cases[] = {
-      {"10 (25.911330716444787,56.478917504579087,0)", "10 (25.911330716444791,56.47891750457908,0)", true},
+      {"10 (25.911330716444787,56.478917504579087,0)",
+       "10 (25.911330716444791,56.47891750457908,0)", true},
       {"$LOFTANG1 1.5707963267948966", "$LOFTANG1 1.570796326794896", true},
       {"40 2.4199999999999999", "40 2.419999999999999", true},
       {"10 (-1.5308084989341911e-13,1,0)", "10 (-1.531e-13,1,0)", true},  // 16 decimals
@@ -241,7 +289,8 @@ TEST(DwgReadTwins, NumbersCompareAsTheDxfKeepsThem) {
       {"350 #1A", "350 #1B", false},
       {"1 \"ab12\"", "1 \"ab13\"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(twin::sameUpToRounding(c.a, c.b), c.same) << c.a << " / " << c.b;
+  for (const Case& c : cases)
+    EXPECT_EQ(twin::sameUpToRounding(c.a, c.b), c.same) << c.a << " / " << c.b;
 }
 
 // Objects a save makes anew pair through the references of objects both sides hold, and are

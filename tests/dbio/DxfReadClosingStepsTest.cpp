@@ -2,6 +2,7 @@
 // named objects dictionary's entries that only the read itself uses.
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbContainers.h"
+#include "tests/support/Corpus.h"
 
 using namespace dxfread;
 
@@ -56,6 +57,7 @@ TEST_F(DxfReadClosingSteps, MsltscaleIsClearedForOlderVersionsOnly) {
 
 // The R14 file keeps an "ACAD_SCALELIST" whose entries name SCALE records it does not hold.
 TEST_F(DxfReadClosingSteps, ScaleListOfMissingScalesIsReplacedByTheDefaults) {
+  KX_SKIP_WITHOUT_CORPUS();
   kxdump::ReadResult r = kxdump::readFile(kernel(), corpusPath("r14/Leader.dxf"));
   ASSERT_FALSE(r.db.isNull()) << r.recoverError;
   OdDbObjectPtr list = r.db->idOfScaleListDictionary(false).openObject(OdDb::kForRead);
@@ -66,6 +68,7 @@ TEST_F(DxfReadClosingSteps, ScaleListOfMissingScalesIsReplacedByTheDefaults) {
 }
 
 TEST_F(DxfReadClosingSteps, RecomposeDataIsConsumedByTheRead) {
+  KX_SKIP_WITHOUT_CORPUS();
   kxdump::ReadResult r = kxdump::readFile(kernel(), corpusPath("2018/TS1.dxf"));
   ASSERT_FALSE(r.db.isNull()) << r.recoverError;
   OdDbObjectPtr root = r.db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);

@@ -93,21 +93,39 @@ const std::set<std::string>& standardNames() {
   return names;
 }
 
-std::string testName(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name = info.param;
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
+// One test per check, each over every file (a failure names the file): the checks do not depend
+// on which files the corpus holds, so a run never loses them when the corpus comes or goes.
+class DxfReadCorpus : public DxfReadTest {
+ public:
+  void loadsNormallyOrInRecoverMode();
+  void tableRecordNamesEqualTheFile();
+  void modelSpaceHoldsEveryEntityOfTheFile();
+  void roundTripKeepsEveryField();
 
-class DxfReadCorpus : public DxfReadTest, public ::testing::WithParamInterface<std::string> {
  protected:
-  std::string path() const { return corpusPath(GetParam()); }
+  void SetUp() override {
+    KX_SKIP_WITHOUT_CORPUS();
+    DxfReadTest::SetUp();
+  }
+  void forEveryFile(void (DxfReadCorpus::*check)()) {
+    const std::vector<std::string> files = corpusDxfFiles();
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+      SCOPED_TRACE(file);
+      m_file = file;
+      (this->*check)();
+    }
+  }
+  const std::string& file() const { return m_file; }
+  std::string path() const { return corpusPath(m_file); }
+
+ private:
+  std::string m_file;
 };
 
-TEST_P(DxfReadCorpus, LoadsNormallyOrInRecoverMode) {
+void DxfReadCorpus::loadsNormallyOrInRecoverMode() {
   kxdump::ReadResult r = kxdump::readFile(kernel(), path());
-  if (isInterchangeFormat(GetParam())) {
+  if (isInterchangeFormat(file())) {
     EXPECT_TRUE(r.db.isNull());
     EXPECT_FALSE(r.recoverError.empty());
     return;
@@ -116,15 +134,13 @@ TEST_P(DxfReadCorpus, LoadsNormallyOrInRecoverMode) {
   EXPECT_FALSE(r.db->isBeingLoaded());
   if (r.recovered) {
     // The list of drawings that need recover mode, and why (the error of the normal read).
-    std::cout << "[ recover  ] " << GetParam() << ": " << r.normalError << "\n";
+    std::cout << "[ recover  ] " << file() << ": " << r.normalError << "\n";
     RecordProperty("needs_recover", r.normalError);
   }
 }
 
-TEST_P(DxfReadCorpus, TableRecordNamesEqualTheFile) {
-  if (isInterchangeFormat(GetParam())) {
-    GTEST_SKIP() << "not a group file";
-  }
+void DxfReadCorpus::tableRecordNamesEqualTheFile() {
+  if (isInterchangeFormat(file())) return;  // not a group file
   const std::string bytes = fileBytes(path());
   OdDxfScanOptions options;
   options.recover = true;
@@ -158,10 +174,8 @@ TEST_P(DxfReadCorpus, TableRecordNamesEqualTheFile) {
   }
 }
 
-TEST_P(DxfReadCorpus, ModelSpaceHoldsEveryEntityOfTheFile) {
-  if (isInterchangeFormat(GetParam())) {
-    GTEST_SKIP() << "not a group file";
-  }
+void DxfReadCorpus::modelSpaceHoldsEveryEntityOfTheFile() {
+  if (isInterchangeFormat(file())) return;  // not a group file
   const std::string bytes = fileBytes(path());
   OdDxfScanOptions options;
   options.recover = true;
@@ -207,10 +221,8 @@ TEST_P(DxfReadCorpus, ModelSpaceHoldsEveryEntityOfTheFile) {
   for (const auto& [name, count] : expected) EXPECT_EQ(read[name], count) << name;
 }
 
-TEST_P(DxfReadCorpus, RoundTripKeepsEveryField) {
-  if (isInterchangeFormat(GetParam())) {
-    GTEST_SKIP() << "not a group file";
-  }
+void DxfReadCorpus::roundTripKeepsEveryField() {
+  if (isInterchangeFormat(file())) return;  // not a group file
   kxdump::ReadResult first = kxdump::readFile(kernel(), path());
   ASSERT_FALSE(first.db.isNull()) << first.recoverError;
   const std::string written = kxdump::writeDxf(first.db.get());
@@ -232,6 +244,17 @@ TEST_P(DxfReadCorpus, RoundTripKeepsEveryField) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawings, DxfReadCorpus, ::testing::ValuesIn(corpusDxfFiles()), testName);
+TEST_F(DxfReadCorpus, LoadsNormallyOrInRecoverMode) {
+  forEveryFile(&DxfReadCorpus::loadsNormallyOrInRecoverMode);
+}
+TEST_F(DxfReadCorpus, TableRecordNamesEqualTheFile) {
+  forEveryFile(&DxfReadCorpus::tableRecordNamesEqualTheFile);
+}
+TEST_F(DxfReadCorpus, ModelSpaceHoldsEveryEntityOfTheFile) {
+  forEveryFile(&DxfReadCorpus::modelSpaceHoldsEveryEntityOfTheFile);
+}
+TEST_F(DxfReadCorpus, RoundTripKeepsEveryField) {
+  forEveryFile(&DxfReadCorpus::roundTripKeepsEveryField);
+}
 
 }  // namespace

@@ -3,15 +3,14 @@
 // between a normal read (the first structural error fails it) and a recover read (reported,
 // repaired, the load goes on).
 #include <algorithm>
-
 #include "DxfReadTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbFileLoader.h"
 #include "platform/kernel/OdError.h"
-#include "platform/kernel/OdMessageTable.h"
 #include "platform/kernel/OdMemoryStream.h"
+#include "platform/kernel/OdMessageTable.h"
 
 using namespace dxfread;
 
@@ -99,28 +98,27 @@ TEST_F(DxfReadLoader, KeepsHeaderVariablesItCannotSetYet) {
   loader.readDatabase(db.get(), nullptr);
   db->setBeingLoaded(false);
   bool kept = false;
-  for (const auto& v : loader.keptHeaderVariables()) kept = kept || v.name == OdString(u"$NOSUCHVARIABLE");
+  for (const auto& v : loader.keptHeaderVariables())
+    kept = kept || v.name == OdString(u"$NOSUCHVARIABLE");
   EXPECT_TRUE(kept);
 }
 
 TEST_F(DxfReadLoader, R12DrawingGetsBlocksSpacesAndStandardRecords) {
   const Groups r12 = {
-      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "BLOCKS"},
-      {0, "BLOCK"}, {8, "0"}, {2, "$MODEL_SPACE"}, {70, "0"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"},
-      {0, "ENDBLK"}, {8, "0"},
-      {0, "BLOCK"}, {8, "0"}, {2, "DOOR"}, {70, "0"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"},
-      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"},
-      {0, "ENDBLK"}, {8, "0"},
-      {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "ENTITIES"},
-      {0, "INSERT"}, {8, "0"}, {2, "DOOR"}, {10, "5.0"}, {20, "5.0"},
-      {0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "8"},
-      {0, "VERTEX"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {70, "32"},
-      {0, "VERTEX"}, {8, "0"}, {10, "1.0"}, {20, "1.0"}, {30, "1.0"}, {70, "32"},
-      {0, "SEQEND"}, {8, "0"},
-      {0, "LINE"}, {8, "0"}, {67, "1"}, {10, "0.0"}, {20, "0.0"}, {11, "2.0"}, {21, "2.0"},
-      {0, "ENDSEC"}, {0, "EOF"},
+      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"},   {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"},    {8, "0"},        {2, "$MODEL_SPACE"},
+      {70, "0"},      {10, "0.0"},   {20, "0.0"},     {30, "0.0"},     {0, "ENDBLK"},
+      {8, "0"},       {0, "BLOCK"},  {8, "0"},        {2, "DOOR"},     {70, "0"},
+      {10, "0.0"},    {20, "0.0"},   {30, "0.0"},     {0, "LINE"},     {8, "0"},
+      {10, "0.0"},    {20, "0.0"},   {11, "1.0"},     {21, "1.0"},     {0, "ENDBLK"},
+      {8, "0"},       {0, "ENDSEC"}, {0, "SECTION"},  {2, "ENTITIES"}, {0, "INSERT"},
+      {8, "0"},       {2, "DOOR"},   {10, "5.0"},     {20, "5.0"},     {0, "POLYLINE"},
+      {8, "0"},       {66, "1"},     {70, "8"},       {0, "VERTEX"},   {8, "0"},
+      {10, "0.0"},    {20, "0.0"},   {30, "0.0"},     {70, "32"},      {0, "VERTEX"},
+      {8, "0"},       {10, "1.0"},   {20, "1.0"},     {30, "1.0"},     {70, "32"},
+      {0, "SEQEND"},  {8, "0"},      {0, "LINE"},     {8, "0"},        {67, "1"},
+      {10, "0.0"},    {20, "0.0"},   {11, "2.0"},     {21, "2.0"},     {0, "ENDSEC"},
+      {0, "EOF"},
   };
   kxdump::ReadResult r = read(dxfText(r12));
   ASSERT_FALSE(r.recovered) << r.normalError;
@@ -148,7 +146,9 @@ TEST_F(DxfReadLoader, R12DrawingGetsBlocksSpacesAndStandardRecords) {
     classes.push_back(object->isA()->name().toUtf8());
     owners.push_back(stub->owner().handle());
   }
-  auto at = [&](const std::string& cls) { return std::find(classes.begin(), classes.end(), cls) - classes.begin(); };
+  auto at = [&](const std::string& cls) {
+    return std::find(classes.begin(), classes.end(), cls) - classes.begin();
+  };
   const auto polyline = at("AcDb3dPolyline");
   ASSERT_LT(std::size_t(polyline), classes.size());
   ASSERT_LT(std::size_t(polyline + 3), classes.size());
@@ -174,8 +174,10 @@ TEST_F(DxfReadLoader, NormalReadFailsAndRecoverReportsEachStructuralProblem) {
   };
   const Groups base = smallDrawing();
   const Case cases[] = {
-      {"duplicate handle", dxfText(replaced(base, 5, "31", "30")), eHandleExists, "Handle already in use"},
-      {"vertex without polyline", dxfText(withEntities(base, {{0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"}})),
+      {"duplicate handle", dxfText(replaced(base, 5, "31", "30")), eHandleExists,
+       "Handle already in use"},
+      {"vertex without polyline",
+       dxfText(withEntities(base, {{0, "VERTEX"}, {8, "0"}, {10, "0"}, {20, "0"}})),
        eBadDxfSequence, "Sub-entity without its parent"},
       {"bad group code", dxfText(replaced(base, 40, "3.0", "three")), eInvalidGroupCode, "three"},
       {"truncated", dxfText(base).substr(0, dxfText(base).find("ENTITIES") + 20), eEndOfFile, ""},
@@ -215,11 +217,14 @@ TEST_F(DxfReadLoader, UnknownRecordsAreSkippedWithoutFailingTheRead) {
 }
 
 TEST_F(DxfReadLoader, ContentNoLoaderAcceptsIsAnUnknownFileType) {
-  for (const std::string& text : {std::string(), std::string("EXTENTS,1\n"), std::string("\x01\x02garbage")}) {
+  // ("EXTENTS,1" opens a DXF file of the format before group codes: refused as that instead.)
+  for (const std::string& text :
+       {std::string(), std::string("EXTENTS\n"), std::string("\x01\x02garbage")}) {
     kxdump::ReadResult r = read(text);
     EXPECT_TRUE(r.recovered);
     EXPECT_TRUE(r.db.isNull());
-    EXPECT_NE(r.recoverError.find(odResultText(eUnknownFileType).toUtf8()), std::string::npos) << r.recoverError;
+    EXPECT_NE(r.recoverError.find(odResultText(eUnknownFileType).toUtf8()), std::string::npos)
+        << r.recoverError;
   }
 }
 
@@ -234,4 +239,65 @@ TEST_F(DxfReadLoader, SalvageWithoutAuditInformationUsesItsOwn) {
   EXPECT_EQ(db->readDwgFileContents(), eOk);
   // A database never read from a file has nothing to complete.
   EXPECT_EQ(kernel().host().newDatabase(false)->readDwgFileContents(), eOk);
+}
+
+// Records are loaded as they are scanned: an object the loader has to make before the last
+// record (a block record the file lacks) must not take a handle a later record of the file claims.
+TEST_F(DxfReadLoader, ObjectsMadeWhileRecordsStillComeLeaveTheFileHandlesFree) {
+  Groups groups = smallDrawing();
+  groups = replaced(groups, 5, "FF", "200");
+  // A block without its block record, then entities whose handles lie above every earlier one.
+  const Groups block = {
+      {0, "BLOCK"},
+      {5, "40"},
+      {100, "AcDbEntity"},
+      {8, "0"},
+      {100, "AcDbBlockBegin"},
+      {2, "DOOR"},
+      {70, "0"},
+      {10, "0.0"},
+      {20, "0.0"},
+      {30, "0.0"},
+      {3, "DOOR"},
+      {1, ""},
+      {0, "ENDBLK"},
+      {5, "41"},
+      {100, "AcDbEntity"},
+      {8, "0"},
+      {100, "AcDbBlockEnd"},
+  };
+  auto blocksEnd =
+      std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("BLOCKS")));
+  groups.insert(blocksEnd + 1, block.begin(), block.end());
+  groups = withEntities(
+      groups, {
+                  {0, "LINE"},       {5, "42"},   {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbLine"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"},         {21, "1.0"},
+                  {0, "LINE"},       {5, "43"},   {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbLine"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"},         {21, "1.0"},
+              });
+  kxdump::ReadResult r = read(dxfText(groups));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
+  EXPECT_EQ(classOf(db, 0x42), "AcDbLine");
+  EXPECT_EQ(classOf(db, 0x43), "AcDbLine");
+  EXPECT_TRUE(contains(kxdump::tableRecordNames(db, "BLOCK_RECORD"), "DOOR"));
+  EXPECT_GE(db->nextFreeHandle(), 0x200u);
+}
+
+// A table's record count is a hint: writers put counts past 65,535 into its 16-bit group, and the
+// read takes them as they stand, in a normal read. The same value in a field of a record stays
+// an error of the file.
+TEST_F(DxfReadLoader, TableCountsPastSixteenBitsReadNormally) {
+  kxdump::ReadResult wide = read(dxfText(replaced(smallDrawing(), 70, "2", "100002")));
+  ASSERT_FALSE(wide.recovered) << wide.normalError;
+  EXPECT_TRUE(contains(kxdump::tableRecordNames(wide.db.get(), "LAYER"), "Walls"));
+
+  Groups inRecord = smallDrawing();
+  auto layerFlags =
+      std::find(inRecord.begin(), inRecord.end(), std::make_pair(2, std::string("Walls")));
+  (layerFlags + 1)->second = "100002";  // the record's own group 70
+  kxdump::ReadResult bad = read(dxfText(inRecord));
+  EXPECT_TRUE(bad.recovered);
+  EXPECT_NE(bad.normalError.find("100002"), std::string::npos) << bad.normalError;
 }

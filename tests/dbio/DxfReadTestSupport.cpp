@@ -1,21 +1,21 @@
 #include "DxfReadTestSupport.h"
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include "tests/support/Corpus.h"
 
 namespace dxfread {
 
 namespace fs = std::filesystem;
 
 std::string corpusPath(const std::string& relative) {
-  return (fs::path(KX_CORPUS_DIR) / "drawings" / relative).string();
+  return (kxtest::corpusDrawingsDir() / relative).string();
 }
 
 std::vector<std::string> corpusDxfFiles() {
   std::vector<std::string> files;
-  const fs::path root = fs::path(KX_CORPUS_DIR) / "drawings";
-  if (!fs::exists(root)) return files;
+  const fs::path root = kxtest::corpusDrawingsDir();
+  if (!kxtest::haveCorpus()) return files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
     std::string ext = entry.path().extension().string();

@@ -3,14 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
 #include "DbDump.h"
+#include "tests/support/Corpus.h"
 
 namespace dxfread {
 

@@ -2,11 +2,11 @@
 // either read: texts, integers and binary data (binary compared joined,
 // since DXF cuts long chunks into lines of its own length).
 #include <gtest/gtest.h>
-
 #include "DbDump.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
 #include "db/io/OdDbDwgLoader.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -33,9 +33,10 @@ std::vector<std::pair<int, OdResBuf::Value>> itemsOf(OdDbDatabase* db, OdUInt64 
 }  // namespace
 
 TEST(XrecordFieldsCorpus, DwgAndDxfTwinHoldTheSameItems) {
+  KX_SKIP_WITHOUT_CORPUS();
   kxdump::Kernel kernel;
   odDbRegisterDwgLoaders();
-  const std::string base = std::string(KX_CORPUS_DIR) + "/drawings/2018/Leader";
+  const std::string base = kxtest::corpusDrawing("2018/Leader").string();
   kxdump::ReadResult fromDwg = kxdump::readFile(kernel, base + ".dwg");
   kxdump::ReadResult fromDxf = kxdump::readFile(kernel, base + ".dxf");
   ASSERT_TRUE(fromDwg.db && fromDxf.db);

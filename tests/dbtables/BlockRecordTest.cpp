@@ -1,10 +1,13 @@
 // Block table records: what may be added, names and anonymity, extents relative to the base
 // point, drawing in list and draw order with the recursion guard, references, and the record's
 // DWG and DXF fields.
+#include <algorithm>
+#include <string>
 #include "../support/RecordingGeometry.h"
 #include "TablesTestSupport.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbDictionary.h"
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
@@ -38,6 +41,8 @@ class BlockRecordTest : public TablesDbTest {
     openBlock(block, OdDb::kForRead)->drawInWorld(&worldDraw);
     return m_drawn;
   }
+  OdDbObjectId nestedChain(OdDbDatabase* db, int levels, int copies);
+  int m_chains = 0;
   std::vector<int> m_drawn;
 };
 }  // namespace
@@ -89,6 +94,51 @@ TEST_F(BlockRecordTest, ABlockThatContainsItselfKeepsItsOtherExtents) {
     EXPECT_EQ(extents.maxPoint(), OdGePoint3d(1, 1, 1));
   }
   EXPECT_EQ(openBlock(id, OdDb::kForRead)->secondFlags() & OdDbBlockTableRecordImpl::kComputingExtents, 0);
+}
+
+// Blocks L0..Ln-1 (named apart for each chain), each inserting the next (`copies` times) and
+// holding a box of its own at its level; answers L0.
+OdDbObjectId BlockRecordTest::nestedChain(OdDbDatabase* db, int levels, int copies) {
+  std::vector<OdDbObjectId> blocks;
+  const std::string prefix = "C" + std::to_string(++m_chains) + "L";
+  for (int i = 0; i < levels; ++i)
+    blocks.push_back(addBlock(db, OdString((prefix + std::to_string(i)).c_str())));
+  for (int i = 0; i < levels; ++i) {
+    addBox(blocks[std::size_t(i)], i,
+           OdGeExtents3d(OdGePoint3d(i, i, 0), OdGePoint3d(i + 1, i + 1, 1)));
+    for (int n = 0; i + 1 < levels && n < copies; ++n)
+      addInsert(blocks[std::size_t(i)], blocks[std::size_t(i) + 1], -1);
+  }
+  return blocks.front();
+}
+
+// Each block is measured once per walk however many paths lead to it (30 levels of doubling are
+// 2^30 paths), and nesting is followed 256 levels deep at most, with one warning.
+TEST_F(BlockRecordTest, ExtentsOfNestedBlocksAreBoundedInDepthAndWork) {
+  OdDbDatabasePtr db = newDatabase();
+  OdGeExtents3d extents;
+  ASSERT_EQ(openBlock(nestedChain(db.get(), 30, 2), OdDb::kForRead)->geometricExtents(extents),
+            eOk);
+  EXPECT_EQ(extents.maxPoint(), OdGePoint3d(30, 30, 1));
+  EXPECT_TRUE(m_host.warnings.empty());
+
+  ASSERT_EQ(openBlock(nestedChain(db.get(), 256, 1), OdDb::kForRead)->geometricExtents(extents),
+            eOk);
+  EXPECT_EQ(extents.maxPoint(), OdGePoint3d(256, 256, 1));
+  EXPECT_TRUE(m_host.warnings.empty());
+
+  ASSERT_EQ(openBlock(nestedChain(db.get(), 300, 1), OdDb::kForRead)->geometricExtents(extents),
+            eOk);
+  EXPECT_EQ(extents.maxPoint(), OdGePoint3d(256, 256, 1));
+  EXPECT_EQ(m_host.warnings.size(), 1u);
+}
+
+// Drawing follows the same bound: the levels beyond it are left out, nothing overflows.
+TEST_F(BlockRecordTest, DrawingDeepNestingStopsAtTheBound) {
+  OdDbDatabasePtr db = newDatabase();
+  const std::vector<int> drawn = draw(nestedChain(db.get(), 1000, 1));
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 255), 1);
+  EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 256), 0);
 }
 
 TEST_F(BlockRecordTest, NamesSetAnonymityAndFileNamesKeepTheirNumber) {
@@ -285,4 +335,52 @@ TEST_F(BlockRecordTest, AuditRestoresMarkersAndTheAnonymousFlag) {
             found.end());
   EXPECT_FALSE(block->blockBeginId().isErased());
   EXPECT_FALSE(block->isAnonymous());
+}
+
+namespace {
+// Writes a block record as a drawing would hold it, but with the preview's byte count replaced
+// by the largest one and no bytes after it: what a damaged record says.
+class HugePreviewWriter : public OdDwgFileStreamWriter {
+ public:
+  using OdDwgFileStreamWriter::OdDwgFileStreamWriter;
+  void wrString(const OdString& value) override {
+    OdDwgFileStreamWriter::wrString(value);
+    m_previewNext = value == u"preview next";
+  }
+  void wrInt32(OdInt32 value) override {
+    OdDwgFileStreamWriter::wrInt32(m_previewNext ? 0x7FFFFFFF : value);
+    m_previewNext = false;
+  }
+
+ private:
+  bool m_previewNext = false;
+};
+
+class AnyIds : public DwgIdResolver {
+ public:
+  OdDbObjectId resolve(OdUInt64, OdDb::ReferenceType) override { return OdDbObjectId(); }
+};
+
+DwgBitReader readerOf(const DwgBitWriter& w, const char* what) {
+  DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);
+  r.setBitLimit(w.bitSize());
+  return r;
+}
+}  // namespace
+
+TEST_F(BlockRecordTest, APreviewCountBeyondTheRecordIsRefusedBeforeItIsAllocated) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbBlockTableRecordPtr block = openBlock(db->idOfModelSpaceBlock());
+  OdDbBlockTableRecordImpl::getImpl(block.get())->m_description = u"preview next";
+  OdStaticRxObject<HugePreviewWriter> w(OdDb::vAC18);
+  w.setDatabase(db.get());
+  block->writeDwgFields(&w);
+  AnyIds ids;
+  OdStaticRxObject<OdDwgFileStream> r;
+  r.setStreams(readerOf(w.main(), "main"), std::nullopt, readerOf(w.handles(), "handles"));
+  r.setVersion(OdDb::vAC18);
+  r.setResolver(&ids);
+  r.setDatabase(db.get());
+  OdDbObjectPtr copy = make(u"AcDbBlockTableRecord");
+  EXPECT_EQ(codeOf([&] { copy->readDwgFields(&r); }), eDwgObjectImproperlyRead);
 }

@@ -47,7 +47,8 @@ TEST_F(BlockVersionsTest, BlkInsertUnitsTravelAsDesignCenterData) {
   block->setBlockInsertUnits(4);
   Impl* impl = Impl::getImpl(block.get());
   impl->convertForSaveVersion(block.get(), 0, 23);
-  const std::vector<std::string> expected = {"1001 ACAD", "1000 DesignCenter Data", "1002 {", "1070 1", "1070 4", "1002 }"};
+  const std::vector<std::string> expected = {
+      "1001 ACAD", "1000 DesignCenter Data", "1002 {", "1070 1", "1070 4", "1002 }"};
   EXPECT_EQ(xdataOf(block.get(), u"ACAD"), expected);
   // Defaults write no "Edit" xrecord.
   EXPECT_TRUE(xdict(block.get()).isNull() || !xdict(block.get())->has(u"AcDbBlockTableRecordData"));
@@ -58,7 +59,7 @@ TEST_F(BlockVersionsTest, BlkInsertUnitsTravelAsDesignCenterData) {
   EXPECT_EQ(xdataOf(block.get(), u"ACAD").at(4), "1070 6");
 
   block->setBlockInsertUnits(0);
-  impl->convertAfterLoad(block.get(), nullptr, 23);
+  impl->convertAfterLoad(block.get(), 0, 23);
   EXPECT_EQ(block->blockInsertUnits(), 6);
 
   // Versions that have the field neither write nor read the extended data.
@@ -84,24 +85,27 @@ TEST_F(BlockVersionsTest, BlkScalingAndExplodableTravelInTheEditXrecord) {
   block->setBlockScaling(1);
   Impl* impl = Impl::getImpl(block.get());
   impl->convertForSaveVersion(block.get(), 0, 25);
-  OdDbDictionaryPtr data = OdDbDictionary::cast(xdict(block.get())->openEntryByName(u"AcDbBlockTableRecordData").get());
+  OdDbDictionaryPtr data =
+      OdDbDictionary::cast(xdict(block.get())->openEntryByName(u"AcDbBlockTableRecordData").get());
   ASSERT_FALSE(data.isNull());
   OdDbXrecordPtr edit = OdDbXrecord::cast(data->openEntryByName(u"Edit").get());
   ASSERT_FALSE(edit.isNull());
   std::vector<OdInt16> values;
   OdResBufPtr items = edit->rbChain();
-  for (const OdResBuf* item = items.get(); item; item = item->next()) values.push_back(item->getInt16());
+  for (const OdResBuf* item = items.get(); item; item = item->next())
+    values.push_back(item->getInt16());
   EXPECT_EQ(values, (std::vector<OdInt16>{0, 1, 0}));
   edit.release();
   data.release();
 
   block->setExplodable(true);
   block->setBlockScaling(0);
-  impl->convertAfterLoad(block.get(), nullptr, 25);
+  impl->convertAfterLoad(block.get(), 0, 25);
   EXPECT_FALSE(block->isExplodable());
   EXPECT_EQ(block->blockScaling(), 1);
   // The xrecord is consumed, and the dictionary holding only an empty data dictionary stays.
-  data = OdDbDictionary::cast(xdict(block.get())->openEntryByName(u"AcDbBlockTableRecordData").get());
+  data =
+      OdDbDictionary::cast(xdict(block.get())->openEntryByName(u"AcDbBlockTableRecordData").get());
   EXPECT_FALSE(data->has(u"Edit"));
 }
 
@@ -114,7 +118,7 @@ TEST_F(BlockVersionsTest, BlkOldMarkersAreRemovedAfterReadingVersion21) {
     OdDbXrecordPtr marker = OdDbXrecord::createObject();
     xdict(xref.get())->setAt(key, marker.get());
   }
-  impl->convertAfterLoad(xref.get(), nullptr, 21);
+  impl->convertAfterLoad(xref.get(), 0, 21);
   EXPECT_TRUE(xref->isUnloaded());
   // Nothing else was in the dictionary: it goes too.
   EXPECT_TRUE(xref->xdictionaryId().isNullOrErased());
@@ -124,7 +128,7 @@ TEST_F(BlockVersionsTest, BlkOldMarkersAreRemovedAfterReadingVersion21) {
   later->createExtensionDictionary();
   OdDbXrecordPtr marker = OdDbXrecord::createObject();
   xdict(later.get())->setAt(u"ACAD_BLKREFS", marker.get());
-  Impl::getImpl(later.get())->convertAfterLoad(later.get(), nullptr, 23);
+  Impl::getImpl(later.get())->convertAfterLoad(later.get(), 0, 23);
   EXPECT_TRUE(xdict(later.get())->has(u"ACAD_BLKREFS"));
 }
 
@@ -157,10 +161,12 @@ TEST_F(BlockVersionsTest, BlkDynamicBlockNameSurvivesAnOlderVersion) {
   addBlock(m_db.get(), u"Window");
   OdDbObjectPtr reopenedTable = m_db->idOfBlockTable().openObject();
   OdDbObjectIdArray anonymous;
-  for (OdDbSymbolTableIteratorPtr it = OdDbSymbolTable::cast(reopenedTable.get())->makeIterator(); !it->done();
-       it->step()) {
-    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(it->getRecordId().openObject(OdDb::kForWrite).get());
-    if (record->isAnonymous() && !record->xdataForApplication(u"AcDbDynamicBlockTrueName").isNull()) {
+  for (OdDbSymbolTableIteratorPtr it = OdDbSymbolTable::cast(reopenedTable.get())->makeIterator();
+       !it->done(); it->step()) {
+    OdDbBlockTableRecordPtr record =
+        OdDbBlockTableRecord::cast(it->getRecordId().openObject(OdDb::kForWrite).get());
+    if (record->isAnonymous() &&
+        !record->xdataForApplication(u"AcDbDynamicBlockTrueName").isNull()) {
       Impl::getImpl(record.get())->restoreDynamicBlockName(record.get(), reopenedTable.get());
       EXPECT_TRUE(record->isAnonymous());
     }
@@ -170,10 +176,10 @@ TEST_F(BlockVersionsTest, BlkDynamicBlockNameSurvivesAnOlderVersion) {
 TEST_F(BlockVersionsTest, BlkR12NamesOfNoKnownFormBecomeAnonymousAfterRead) {
   OdDbBlockTableRecordPtr odd = open(addBlock(m_db.get(), u"PLAIN"));
   Impl* impl = Impl::getImpl(odd.get());
-  impl->convertAfterLoad(odd.get(), nullptr, 16);
+  impl->convertAfterLoad(odd.get(), 0, 16);
   EXPECT_EQ(u8(impl->name()), "PLAIN");
   impl->assignName(OdString(u"*QX"));
-  impl->convertAfterLoad(odd.get(), nullptr, 16);
+  impl->convertAfterLoad(odd.get(), 0, 16);
   EXPECT_EQ(u8(impl->name()).substr(0, 2), "*U");
   // The markers exist after any conversion.
   EXPECT_FALSE(odd->blockBeginId().isNull());

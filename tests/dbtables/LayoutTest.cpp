@@ -2,7 +2,6 @@
 // a new object starts with, the viewport lists of a paper layout kept in step with its block,
 // the current viewport, and the extents a layout reports.
 #include "TablesTestSupport.h"
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbLayout.h"
@@ -33,7 +32,8 @@ class LayoutTest : public TablesDbTest {
     viewport->setWidth(width);
     viewport->setHeight(height);
     viewport->setOn(on);
-    OdDbBlockTableRecordPtr paper = OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr paper =
+        OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
     return paper->appendOdDbEntity(viewport.get());
   }
 
@@ -112,6 +112,10 @@ TEST_F(LayoutTest, ViewportListsFollowTheBlock) {
   EXPECT_EQ(layout->overallViewportId(), overall);
   EXPECT_EQ(layout->currentViewportId(), overall);
   layout.release();
+  // In paper space the database's active viewport is the layout's overall one.
+  db->setTILEMODE(false);
+  EXPECT_EQ(db->activeViewportId(), overall);
+  db->setTILEMODE(true);
 
   layout = openLayout(layoutId, OdDb::kForWrite);
   layout->makeViewportCurrent(second);
@@ -120,7 +124,8 @@ TEST_F(LayoutTest, ViewportListsFollowTheBlock) {
 
   // A viewport of another block is refused and the lists stay as they were.
   OdDbViewportPtr loose = OdDbViewport::createObject();
-  OdDbBlockTableRecordPtr model = OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
   const OdDbObjectId elsewhere = model->appendOdDbEntity(loose.get());
   model.release();
   loose.release();
@@ -183,7 +188,8 @@ TEST_F(LayoutTest, StatusValuesCountShownViewportsUpToTheLimit) {
 }
 
 TEST_F(LayoutTest, ModelLayoutAnswersTheActiveRecord) {
-  OdDbLayoutPtr model = openLayout(OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject())->getLayoutId());
+  OdDbLayoutPtr model =
+      openLayout(OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject())->getLayoutId());
   ASSERT_TRUE(model->isModelLayout());
   EXPECT_TRUE(model->overallViewportId().isNull());
   OdDbViewportTablePtr table = OdDbViewportTablePtr(db->idOfViewportTable().openObject());
@@ -206,7 +212,8 @@ TEST_F(LayoutTest, ActiveRecordIsTheFirstInTableOrderInAnyCase) {
 }
 
 TEST_F(LayoutTest, MakeRecordActiveSwapsItWithTheFirst) {
-  OdDbViewportTablePtr table = OdDbViewportTablePtr(db->idOfViewportTable().openObject(OdDb::kForWrite));
+  OdDbViewportTablePtr table =
+      OdDbViewportTablePtr(db->idOfViewportTable().openObject(OdDb::kForWrite));
   const OdDbObjectId first = table->activeRecordId();
   OdDbObjectPtr record = newRecord(u"AcDbViewportTableRecord", u"*Active");
   const OdDbObjectId second = table->addRecord(record.get());
@@ -267,7 +274,8 @@ TEST_F(LayoutTest, EmptyExtentsFallBackToPaperSize) {
   } cases[] = {{0, OdGePoint3d(11, 8.5, 0)}, {1, OdGePoint3d(297, 210, 0)}};
   for (const Case& c : cases) {
     OdDbDatabasePtr other = newDatabase(c.measurement);
-    OdDbLayoutPtr layout = OdDbLayoutPtr(odDbPaperSpaceLayoutId(other.get()).openObject(OdDb::kForWrite));
+    OdDbLayoutPtr layout =
+        OdDbLayoutPtr(odDbPaperSpaceLayoutId(other.get()).openObject(OdDb::kForWrite));
     layout->setLimits(OdGePoint2d(5, 5), OdGePoint2d(1, 1));  // not a box
     OdGeExtents3d extents;
     EXPECT_EQ(layout->geometricExtents(extents), eOk);

@@ -1,6 +1,7 @@
 // Symbol tables and records: the name index with erased records, duplicate names, the DWG item
 // list with empty items, iteration, name checks and the whole-table DXF reader.
 #include "TablesTestSupport.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "db/tables/OdDbTextStyleTable.h"
@@ -14,10 +15,14 @@ class SymbolTableTest : public TablesDbTest {
     OdDbObjectPtr layer = newRecord(u"AcDbLayerTableRecord", name);
     return openTable(db->idOfLayerTable())->addRecord(layer.get());
   }
-  static void erase(const OdDbObjectId& id) { ASSERT_EQ(id.openObject(OdDb::kForWrite)->setErasedState(true), eOk); }
-  static std::vector<std::string> walk(OdDbSymbolTableIterator* it, bool forward, bool skipErased = true) {
+  static void erase(const OdDbObjectId& id) {
+    ASSERT_EQ(id.openObject(OdDb::kForWrite)->setErasedState(true), eOk);
+  }
+  static std::vector<std::string> walk(OdDbSymbolTableIterator* it, bool forward,
+                                       bool skipErased = true) {
     std::vector<std::string> names;
-    for (; !it->done(); it->step(forward, skipErased)) names.push_back(u8(odDbRecordNameOf(it->getRecordId())));
+    for (; !it->done(); it->step(forward, skipErased))
+      names.push_back(u8(odDbRecordNameOf(it->getRecordId())));
     return names;
   }
 };
@@ -64,16 +69,20 @@ TEST_F(SymbolTableTest, ADuplicateNameIsRefusedWithTheClashingRecord) {
             eNotThatKindOfClass);
   OdDbObjectPtr loose = newRecord(u"AcDbLayerTableRecord", u"Loose");
   OdDbObjectPtr freeTable = OdDbObject::cast(odrxCreateObject(u"AcDbLayerTable").get());
-  EXPECT_EQ(codeOf([&] { OdDbSymbolTable::cast(freeTable.get())->addRecord(loose.get()); }), eNoDatabase);
+  EXPECT_EQ(codeOf([&] { OdDbSymbolTable::cast(freeTable.get())->addRecord(loose.get()); }),
+            eNoDatabase);
 }
 
 TEST_F(SymbolTableTest, RenamingKeepsTheIndexAndRefusesATakenName) {
   OdDbDatabasePtr db = newDatabase();
   const OdDbObjectId a = addLayer(db.get(), u"Alpha");
   addLayer(db.get(), u"Beta");
-  OdDbSymbolTableRecordPtr record = OdDbSymbolTableRecord::cast(a.openObject(OdDb::kForWrite).get());
+  OdDbSymbolTableRecordPtr record =
+      OdDbSymbolTableRecord::cast(a.openObject(OdDb::kForWrite).get());
   EXPECT_EQ(codeOf([&] { record->setName(u"beta"); }), eDuplicateRecordName);
   EXPECT_EQ(codeOf([&] { record->setName(u"bad?name"); }), eInvalidSymbolTableName);
+  // Names of hidden and anonymous records are not for the public setter.
+  EXPECT_EQ(codeOf([&] { record->setName(u"*Hidden"); }), eInvalidSymbolTableName);
   record->setName(u"Gamma");
   record.release();
   OdDbSymbolTablePtr table = openTable(db->idOfLayerTable(), OdDb::kForRead);
@@ -98,7 +107,8 @@ TEST_F(SymbolTableTest, DwgItemsKeepInnerEmptyItemsAndDropTrailingOnes) {
   auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
   table->OdDbObject::writeDwgFields(filer.get());
   filer->wrInt32(5);
-  for (const OdDbObjectId& id : {a, OdDbObjectId(), b, OdDbObjectId(), OdDbObjectId()}) filer->wrSoftOwnershipId(id);
+  for (const OdDbObjectId& id : {a, OdDbObjectId(), b, OdDbObjectId(), OdDbObjectId()})
+    filer->wrSoftOwnershipId(id);
   filer->rewind();
   ASSERT_EQ(table->readDwgFields(filer.get()), eOk);
   OdDbSymbolTableImpl* impl = OdDbSymbolTableImpl::getImpl(table.get());
@@ -127,7 +137,8 @@ TEST_F(SymbolTableTest, IterationFollowsAdditionAndSkipsErasedBothWays) {
   erase(middle);
   OdDbSymbolTableIteratorPtr forward = OdDbSymbolTable::cast(table.get())->makeIterator(true, true);
   EXPECT_EQ(walk(forward.get(), true), (std::vector<std::string>{"Zeta", "Mu"}));
-  OdDbSymbolTableIteratorPtr backward = OdDbSymbolTable::cast(table.get())->makeIterator(false, true);
+  OdDbSymbolTableIteratorPtr backward =
+      OdDbSymbolTable::cast(table.get())->makeIterator(false, true);
   EXPECT_EQ(walk(backward.get(), true), (std::vector<std::string>{"Mu", "Zeta"}));
   OdDbSymbolTableIteratorPtr all = OdDbSymbolTable::cast(table.get())->makeIterator(true, false);
   EXPECT_EQ(walk(all.get(), true, false).size(), 3u);
@@ -144,13 +155,46 @@ TEST_F(SymbolTableTest, NameCheckAcceptsSpaceAndBarOnlyBetweenCharacters) {
     int answer;
   };
   const Case cases[] = {
-      {u"A B", false, -1}, {u"A|B", false, -1}, {u" AB", false, 0},  {u"AB ", false, 2}, {u"|AB", false, 0},
-      {u"AB|", false, 2},  {u"*U", true, -1},   {u"*U", false, 0},   {u"*", true, 0},    {u"Wall?s", false, 4},
-      {u"a<b", false, 1},  {u"", false, -1},    {u"\u00e9t\u00e9", false, -1},          {u"x\u0601", false, 1},
+      {u"A B", false, -1},
+      {u"A|B", false, -1},
+      {u" AB", false, 0},
+      {u"AB ", false, 2},
+      {u"|AB", false, 0},
+      {u"AB|", false, 2},
+      {u"*U", true, -1},
+      {u"*U", false, 0},
+      {u"*", true, 0},
+      {u"Wall?s", false, 4},
+      {u"a<b", false, 1},
+      {u"", false, -1},
+      {u"\u00e9t\u00e9", false, -1},
+      {u"x\u0601", false, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(OdDbSymbolTableRecordImpl::verifyNameCharacters(OdString(c.name), c.anonymous), c.answer)
+    EXPECT_EQ(OdDbSymbolTableRecordImpl::verifyNameCharacters(OdString(c.name), c.anonymous),
+              c.answer)
         << OdString(c.name).toUtf8() << " anonymous " << c.anonymous;
+}
+
+// A record that depends on an external reference stays after a DWG read only while the
+// drawing's VISRETAIN is on.
+TEST_F(SymbolTableTest, DependentRecordsFollowVisRetain) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbObjectPtr source = addLayer(db.get(), u"SITE|Trees").openObject(OdDb::kForWrite);
+  OdDbSymbolTableRecordImpl::getImpl(source.get())->setFlags(0x10);
+  for (const bool visRetain : {true, false}) {
+    OdDbDatabaseImpl::getImpl(db.get())->m_header.visretain = visRetain;
+    auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC18, db.get());
+    OdDbSymbolTableRecord::cast(source.get())->OdDbSymbolTableRecord::writeDwgFields(filer.get());
+    filer->rewind();
+    OdDbObjectPtr copy =
+        addLayer(db.get(), visRetain ? u"Kept" : u"Dropped").openObject(OdDb::kForWrite);
+    EXPECT_EQ(
+        OdDbSymbolTableRecord::cast(copy.get())->OdDbSymbolTableRecord::readDwgFields(filer.get()),
+        visRetain ? eOk : eWasErased)
+        << visRetain;
+    EXPECT_EQ(copy->isMarkedErased(), !visRetain);
+  }
 }
 
 TEST_F(SymbolTableTest, RecordDwgFlagsByVersion) {
@@ -163,7 +207,9 @@ TEST_F(SymbolTableTest, RecordDwgFlagsByVersion) {
     OdDbSymbolTableRecord::cast(layer.get())->OdDbSymbolTableRecord::writeDwgFields(filer.get());
     filer->rewind();
     OdDbObjectPtr copy = newRecord(u"AcDbLayerTableRecord", OdString());
-    ASSERT_EQ(OdDbSymbolTableRecord::cast(copy.get())->OdDbSymbolTableRecord::readDwgFields(filer.get()), eOk);
+    ASSERT_EQ(
+        OdDbSymbolTableRecord::cast(copy.get())->OdDbSymbolTableRecord::readDwgFields(filer.get()),
+        eOk);
     EXPECT_EQ(OdDbSymbolTableRecordImpl::getImpl(copy.get())->flags() & 0x30, 0) << version;
     EXPECT_EQ(u8(OdDbSymbolTableRecordImpl::getImpl(copy.get())->m_name), "Plain");
   }
@@ -172,8 +218,9 @@ TEST_F(SymbolTableTest, RecordDwgFlagsByVersion) {
 TEST_F(SymbolTableTest, WholeTableDxfReportsDuplicateAndEmptyNamesAndGoesOn) {
   OdDbDatabasePtr db = newDatabase();
   TablesDxfController controller;
-  controller.objects = {newRecord(u"AcDbLayerTableRecord", u"Doors"), newRecord(u"AcDbLayerTableRecord", u"DOORS"),
-                        newRecord(u"AcDbLayerTableRecord", OdString()), newRecord(u"AcDbLayerTableRecord", u"Roof")};
+  controller.objects = {
+      newRecord(u"AcDbLayerTableRecord", u"Doors"), newRecord(u"AcDbLayerTableRecord", u"DOORS"),
+      newRecord(u"AcDbLayerTableRecord", OdString()), newRecord(u"AcDbLayerTableRecord", u"Roof")};
   auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC15, db.get());
   filer->setController(&controller);
   filer->add(100, OdString(u"AcDbSymbolTable"));
@@ -186,9 +233,9 @@ TEST_F(SymbolTableTest, WholeTableDxfReportsDuplicateAndEmptyNamesAndGoesOn) {
   ASSERT_EQ(table->readDxf(filer.get()), eOk);
   EXPECT_EQ(table->recordIds().size(), before + 2);
   ASSERT_EQ(m_host.warnings.size(), 2u);
-  EXPECT_NE(m_host.warnings[0].find(": Duplicate record name \"DOORS\" - Ignored"), std::string::npos);
+  EXPECT_NE(m_host.warnings[0].find(": Duplicate record name \"DOORS\" - Ignored"),
+            std::string::npos);
   EXPECT_NE(m_host.warnings[1].find(": Record name is empty - Ignored"), std::string::npos);
-
 }
 
 TEST_F(SymbolTableTest, TablePartOfDxfCountsTheRecordsWritten) {
@@ -227,10 +274,12 @@ TEST_F(SymbolTableTest, ShapeFileStylesJoinTheTextStyleTableWithoutAName) {
   EXPECT_TRUE(table->findIdByName(OdString()).isNull());
   EXPECT_FALSE(OdDbSymbolTableImpl::getImpl(table.get())->takesPartInNameCheck(first.get()));
   // An ordinary style still needs a name of its own.
-  EXPECT_EQ(codeOf([&] { table->addRecord(newRecord(u"AcDbTextStyleTableRecord", OdString()).get()); }),
-            eEmptyRecordName);
-  EXPECT_EQ(codeOf([&] { table->addRecord(newRecord(u"AcDbTextStyleTableRecord", u"Standard").get()); }),
-            eDuplicateRecordName);
+  EXPECT_EQ(
+      codeOf([&] { table->addRecord(newRecord(u"AcDbTextStyleTableRecord", OdString()).get()); }),
+      eEmptyRecordName);
+  EXPECT_EQ(
+      codeOf([&] { table->addRecord(newRecord(u"AcDbTextStyleTableRecord", u"Standard").get()); }),
+      eDuplicateRecordName);
 }
 
 TEST_F(SymbolTableTest, ViewportTableWritesItsNameAndHoldsSeveralActiveRecords) {
@@ -244,9 +293,11 @@ TEST_F(SymbolTableTest, ViewportTableWritesItsNameAndHoldsSeveralActiveRecords) 
   // Every tiled viewport of model space is named "*Active".
   const OdDbObjectId active = table->findIdByName(u"*Active");
   ASSERT_FALSE(active.isNull());
-  const OdDbObjectId another = table->addRecord(newRecord(u"AcDbViewportTableRecord", u"*Active").get());
+  const OdDbObjectId another =
+      table->addRecord(newRecord(u"AcDbViewportTableRecord", u"*Active").get());
   EXPECT_NE(another, active);
-  EXPECT_EQ(codeOf([&] { table->addRecord(newRecord(u"AcDbLayerTableRecord", u"X").get()); }), eNotThatKindOfClass);
+  EXPECT_EQ(codeOf([&] { table->addRecord(newRecord(u"AcDbLayerTableRecord", u"X").get()); }),
+            eNotThatKindOfClass);
 }
 
 TEST_F(SymbolTableTest, AuditRemovesRepeatedItemsAndRenamesTheLaterDuplicate) {
@@ -255,7 +306,8 @@ TEST_F(SymbolTableTest, AuditRemovesRepeatedItemsAndRenamesTheLaterDuplicate) {
   const OdDbObjectId second = addLayer(db.get(), u"Doors");
   // A damaged table: the second layer took the first one's name behind the index's back, and
   // the first one is listed twice.
-  OdDbSymbolTableRecordImpl::getImpl(second.openObject(OdDb::kForWrite).get())->assignName(u"WALLS");
+  OdDbSymbolTableRecordImpl::getImpl(second.openObject(OdDb::kForWrite).get())
+      ->assignName(u"WALLS");
   OdDbSymbolTablePtr table = openTable(db->idOfLayerTable());
   OdDbSymbolTableImpl* impl = OdDbSymbolTableImpl::getImpl(table.get());
   impl->appendUnsorted(first);
@@ -263,7 +315,8 @@ TEST_F(SymbolTableTest, AuditRemovesRepeatedItemsAndRenamesTheLaterDuplicate) {
   table->auditObject(&audit);
   ASSERT_EQ(audit.lines.size(), 2u);
   EXPECT_NE(audit.lines[0].find("Multiple entries of reference"), std::string::npos);
-  EXPECT_NE(audit.lines[1].find("Duplicate record name \"WALLS\" | Invalid | $TD_AUDIT_GENERATED_"), std::string::npos);
+  EXPECT_NE(audit.lines[1].find("Duplicate record name \"WALLS\" | Invalid | $TD_AUDIT_GENERATED_"),
+            std::string::npos);
   EXPECT_EQ(audit.numErrors(), 2);
   EXPECT_EQ(audit.numFixes(), 2);
   EXPECT_TRUE(impl->m_items.back().isNull());
@@ -288,4 +341,28 @@ TEST_F(SymbolTableTest, DictionaryAuditResetsABadMergeStyle) {
   TablesAudit fix(true);
   root->auditObject(&fix);
   EXPECT_EQ(OdDbDictionaryImpl::getImpl(root.get())->m_mergeStyle, 1);
+}
+
+// Each table's DXF record names the table once, by its own name: the loader places a table by
+// that first group 2.
+TEST_F(SymbolTableTest, EachTableWritesItsOwnNameOnce) {
+  OdDbDatabasePtr db = newDatabase();
+  const std::pair<const char*, OdDbObjectId> tables[] = {
+      {"VPORT", db->idOfViewportTable()},     {"LTYPE", db->idOfLinetypeTable()},
+      {"LAYER", db->idOfLayerTable()},        {"STYLE", db->idOfTextStyleTable()},
+      {"VIEW", db->idOfViewTable()},          {"UCS", db->idOfUCSTable()},
+      {"APPID", db->idOfRegAppTable()},       {"DIMSTYLE", db->idOfDimStyleTable()},
+      {"BLOCK_RECORD", db->idOfBlockTable()}, {"VX_TABLE_RECORD", db->idOfVXTable()},
+  };
+  for (const auto& [name, id] : tables) {
+    SCOPED_TRACE(name);
+    OdDbObjectPtr table = id.openObject();
+    ASSERT_FALSE(table.isNull());
+    auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, db.get());
+    table->writeDxfRecord(filer.get());
+    std::vector<std::string> names;
+    for (const OdDbDxfGroup& g : filer->groups())
+      if (g.code == 2) names.push_back(u8(std::get<OdString>(g.value)));
+    EXPECT_EQ(names, std::vector<std::string>{name});
+  }
 }

@@ -274,7 +274,7 @@ class Writer {
     for (const auto& [name, id] : tables) {
       OdDbObjectPtr table = id.openObject(OdDb::kForRead);
       if (table.isNull()) continue;
-      record(table.get(), OdString(name), true);
+      record(table.get(), OdString());
       // Records in table order (the order the table keeps is part of what is compared), then
       // those it holds apart, then anything else it owns.
       std::vector<OdDbObjectId> order;
@@ -389,14 +389,12 @@ class Writer {
 
   // One record: group 0, the name as group 2 when the class's own fields leave it out (so the
   // loader can place the record), the fields, the extended data.
-  // A table's name always goes first: the loader places the table by its first group 2.
-  void record(OdDbObject* object, const OdString& name, bool nameFirst = false) {
+  // A table writes its name as its first group itself: the loader places the table by it.
+  void record(OdDbObject* object, const OdString& name) {
     if (!m_written.insert(object->selfId().handle()).second) return;
     OdRxClass* cls = object->saveAsClass(object->isA());
     m_out->wrString(0, cls ? cls->dxfName() : OdString());
-    if (nameFirst) {
-      m_out->wrString(2, name);
-    } else if (!name.isEmpty()) {
+    if (!name.isEmpty()) {
       auto probe = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db);
       bool hasName = false;
       try {

@@ -2,15 +2,14 @@
 // object map parses and every object frames with its CRC and names its own handle. Where the
 // drawing has a DXF twin, the object map's handles equal the handles of the DXF's records.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
-
 #include "platform/dwg/DwgFile.h"
+#include "tests/support/Corpus.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +17,7 @@ namespace {
 
 std::vector<fs::path> corpusDrawings(const char* extension) {
   std::vector<fs::path> files;
-  const fs::path root = fs::path(KX_CORPUS_DIR) / "drawings";
+  const fs::path root = kxtest::corpusDrawingsDir();
   for (const auto& entry : fs::recursive_directory_iterator(root))
     if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
@@ -49,7 +48,7 @@ const std::map<std::string, std::string> kUnrelatedTwins = {
     {"sample_2000.dwg", "a different drawing"}};
 
 std::string corpusName(const fs::path& path) {
-  return path.lexically_relative(fs::path(KX_CORPUS_DIR) / "drawings").string();
+  return path.lexically_relative(kxtest::corpusDrawingsDir()).string();
 }
 
 // The DXF record name of each handle (group 5, or 105 for dimension styles). A table's own
@@ -105,12 +104,13 @@ const std::map<OdUInt16, std::string> kFixedTypeNames = {
 }  // namespace
 
 TEST(DwgCorpus, EveryR13To2018DrawingFramesEveryObject) {
+  KX_SKIP_WITHOUT_CORPUS();
   std::vector<std::string> failures;
   int drawings = 0;
   for (const fs::path& path : corpusDrawings(".dwg")) {
     if (!isR13OrLater(versionOf(path))) continue;
     ++drawings;
-    const std::string name = path.lexically_relative(fs::path(KX_CORPUS_DIR) / "drawings").string();
+    const std::string name = path.lexically_relative(kxtest::corpusDrawingsDir()).string();
     try {
       const auto file = DwgFile::readFile(path.string());
       EXPECT_TRUE(file->issues().empty()) << name;
@@ -147,6 +147,7 @@ TEST(DwgCorpus, EveryR13To2018DrawingFramesEveryObject) {
 // the DWG record must be the same kind of object as the DXF record, and most handles must be
 // shared. A framing or map error would scatter kinds at random.
 TEST(DwgCorpus, ObjectMapAgreesWithTheDxfTwins) {
+  KX_SKIP_WITHOUT_CORPUS();
   int twins = 0;
   std::size_t totalCompared = 0, totalAgreeing = 0;
   for (const fs::path& dxf : corpusDrawings(".dxf")) {
@@ -193,6 +194,7 @@ TEST(DwgCorpus, ObjectMapAgreesWithTheDxfTwins) {
 }
 
 TEST(DwgCorpus, OlderDrawingsAreAnsweredAsUnsupported) {
+  KX_SKIP_WITHOUT_CORPUS();
   int older = 0;
   for (const fs::path& path : corpusDrawings(".dwg")) {
     const std::string code = versionOf(path);
@@ -212,6 +214,7 @@ TEST(DwgCorpus, OlderDrawingsAreAnsweredAsUnsupported) {
 // The units system lives in the template section: a 16-bit count, the description (8-bit
 // characters before R2007, 16-bit from it), then the value. The DXF twins name the same value.
 TEST(DwgCorpus, MeasurementComesFromTheTemplateSection) {
+  KX_SKIP_WITHOUT_CORPUS();
   struct Case {
     const char* drawing;
     int measurement;
@@ -222,7 +225,7 @@ TEST(DwgCorpus, MeasurementComesFromTheTemplateSection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.drawing);
-    auto file = DwgFile::readFile((fs::path(KX_CORPUS_DIR) / "drawings" / c.drawing).string());
+    auto file = DwgFile::readFile((kxtest::corpusDrawingsDir() / c.drawing).string());
     EXPECT_EQ(file->measurement(), c.measurement);
   }
 }

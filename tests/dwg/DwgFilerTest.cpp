@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 #include <memory>
 
 #include "platform/dwg/OdDwgFileStream.h"
@@ -252,4 +253,36 @@ TEST(DwgFiler, FilerAnswersFileKindVersionAndMaintenance) {
   EXPECT_EQ(r.filerType(), OdDb::kFileFiler);
   EXPECT_EQ(r.dwgVersion(&maintenance), OdDb::vAC21);
   EXPECT_EQ(maintenance, 15);
+}
+
+// A count of bytes from the data is checked against what the record still holds before any
+// buffer is made for it: a damaged count costs an error, never gigabytes.
+TEST(DwgFiler, CountedBytesAreBoundedByTheRecord) {
+  const std::vector<OdUInt8> payload = {1, 2, 3, 4, 5};
+  struct Case {
+    OdInt64 count;
+    OdResult error;  // eOk: read
+  };
+  const Case cases[] = {{5, eOk},
+                        {0, eOk},
+                        {6, eDwgObjectImproperlyRead},
+                        {-1, eDwgObjectImproperlyRead},
+                        {0x7FFFFFFF, eDwgObjectImproperlyRead},
+                        {OdInt64(1) << 40, eDwgObjectImproperlyRead}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    StubResolver resolver;
+    OdStaticRxObject<OdDwgFileStreamWriter> w(OdDb::vAC18);
+    w.wrBytes(payload.data(), OdUInt32(payload.size()));
+    ReadBack r(w, resolver, false);
+    EXPECT_EQ(r.filer.bytesLeft(), payload.size());
+    try {
+      const std::vector<OdUInt8> bytes = r.filer.rdCountedBytes(c.count);
+      EXPECT_EQ(c.error, eOk);
+      EXPECT_EQ(bytes, std::vector<OdUInt8>(payload.begin(), payload.begin() + c.count));
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), c.error);
+      EXPECT_EQ(r.filer.bytesLeft(), payload.size()) << "nothing read on a refused count";
+    }
+  }
 }

@@ -1,20 +1,19 @@
 // Damaged and crafted input: every failure is an OdError with a file-error code, never a crash,
 // a hang or an allocation the file merely asked for.
 #include <gtest/gtest.h>
-
 #include <cstring>
 #include <fstream>
 #include <iterator>
-
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgCrc.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/DwgFileLoader.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
 std::vector<OdUInt8> corpusBytes(const char* name) {
-  std::ifstream in(std::string(KX_CORPUS_DIR) + "/drawings/" + name, std::ios::binary);
+  std::ifstream in(kxtest::corpusDrawing(name).string(), std::ios::binary);
   return std::vector<OdUInt8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -53,6 +52,7 @@ const char* const kSamples[] = {"2000/Line.dwg", "2004/Line.dwg", "2007/Line.dwg
 }  // namespace
 
 TEST(DwgHostileInput, TruncatedFilesFailCleanly) {
+  KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : kSamples) {
     const std::vector<OdUInt8> whole = corpusBytes(name);
     ASSERT_FALSE(whole.empty()) << name;
@@ -74,6 +74,7 @@ TEST(DwgHostileInput, TruncatedFilesFailCleanly) {
 }
 
 TEST(DwgHostileInput, FlippedBytesFailCleanlyOrAreCaught) {
+  KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : kSamples) {
     const std::vector<OdUInt8> whole = corpusBytes(name);
     for (std::size_t at = 0; at < whole.size(); at += (at < 0x200 ? 1 : 97)) {
@@ -85,6 +86,7 @@ TEST(DwgHostileInput, FlippedBytesFailCleanlyOrAreCaught) {
 }
 
 TEST(DwgHostileInput, HugeObjectSizeIsAnError) {
+  KX_SKIP_WITHOUT_CORPUS();
   std::vector<OdUInt8> bytes = corpusBytes("2000/Line.dwg");
   const auto file = DwgFile::read(bytes);
   const DwgObjectLocation victim = file->objectMap()[10];
@@ -207,11 +209,27 @@ TEST(DwgDecompression, R2004Forms) {
   }
 }
 
-TEST(DwgHostileInput, DamagedR2007HeaderFailsItsReedSolomonCheck) {
-  std::vector<OdUInt8> bytes = corpusBytes("2007/Line.dwg");
-  bytes[0x80 + 100] ^= 0x01;
+// The R2007 header's (255,239) code repairs up to eight damaged bytes in each block (the three
+// blocks are interleaved: byte j of block b lies at j * 3 + b); a ninth is beyond it.
+TEST(DwgHostileInput, DamagedR2007HeaderIsRepairedUpToWhatItsCodeCorrects) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const std::vector<OdUInt8> original = corpusBytes("2007/Line.dwg");
+  auto damage = [&](int perBlock, bool parityToo) {
+    std::vector<OdUInt8> bytes = original;
+    for (std::size_t block = 0; block < 3; ++block)
+      for (int n = 0; n < perBlock; ++n) {
+        // Spread over the data, or over the last data bytes and the first parity bytes.
+        const std::size_t j = parityToo ? std::size_t(236 + n) : std::size_t(n) * 17 + 3;
+        bytes[0x80 + j * 3 + block] ^= OdUInt8(0x5A + n);
+      }
+    return bytes;
+  };
+  for (const auto& [perBlock, parityToo] : {std::pair{1, false}, std::pair{8, false}, std::pair{8, true}}) {
+    SCOPED_TRACE(perBlock);
+    EXPECT_NO_THROW(DwgFile::read(damage(perBlock, parityToo)));
+  }
   try {
-    DwgFile::read(bytes);
+    DwgFile::read(damage(9, false));
     FAIL();
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eDwgNeedsRecovery);
@@ -320,6 +338,7 @@ TEST(DwgHostileInput, SectionSizeBeyondItsPagesIsRefusedBeforeAllocating) {
 }
 
 TEST(DwgHostileInput, RecoverModeStepsOverABadSection) {
+  KX_SKIP_WITHOUT_CORPUS();
   std::vector<OdUInt8> bytes = corpusBytes("2000/Line.dwg");
   // Section locator 1 (classes): its seeker at 0x19 + 9 + 1.
   const std::size_t seeker = bytes[0x23] | (bytes[0x24] << 8) | (bytes[0x25] << 16) | (std::size_t(bytes[0x26]) << 24);
@@ -342,6 +361,7 @@ TEST(DwgHostileInput, RecoverModeStepsOverABadSection) {
 }
 
 TEST(DwgHostileInput, EveryByteOfTheR2004PageMapFlipped) {
+  KX_SKIP_WITHOUT_CORPUS();
   const std::vector<OdUInt8> whole = corpusBytes("2018/Line.dwg");
   OdUInt8 header[0x6C];
   OdUInt32 seed = 1;

@@ -1,7 +1,6 @@
 // Every DXF drawing of the corpus scans completely, and what the scanner finds equals what a
 // plain line-by-line look at the same file finds.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,10 +8,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/dxf/OdDxfReadError.h"
 #include "platform/kernel/OdFileStreamBuf.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> corpusDxfFiles() {
   std::vector<fs::path> files;
-  const fs::path root = fs::path(KX_CORPUS_DIR) / "drawings";
+  const fs::path root = kxtest::corpusDrawingsDir();
   if (!fs::exists(root)) return files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.is_regular_file() && entry.path().extension() == ".dxf") files.push_back(entry.path());
@@ -99,8 +98,8 @@ std::vector<std::string> utf8(const std::vector<OdString>& names) {
 bool isPreGroupFormat(const fs::path& p) { return p.parent_path().filename() == "r1.4"; }
 
 TEST(DxfCorpus, EveryFileScansAsItsLinesSay) {
+  KX_SKIP_WITHOUT_CORPUS();
   const auto files = corpusDxfFiles();
-  if (files.empty()) GTEST_SKIP() << "no corpus";
   EXPECT_EQ(files.size(), 57u);
   std::size_t namesCompared = 0;
   for (const auto& path : files) {
@@ -151,8 +150,8 @@ TEST(DxfCorpus, EveryFileScansAsItsLinesSay) {
 
 // The same files through a file stream give the same records as from memory.
 TEST(DxfCorpus, StreamAndMemoryAgree) {
+  KX_SKIP_WITHOUT_CORPUS();
   const auto files = corpusDxfFiles();
-  if (files.empty()) GTEST_SKIP() << "no corpus";
   for (const auto& path : {files.front(), files.back()}) {
     if (isPreGroupFormat(path)) continue;
     SCOPED_TRACE(path.string());

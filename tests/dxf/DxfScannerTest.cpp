@@ -1,10 +1,10 @@
 // Section scanning: what the sections hold, and the errors of cut, garbled and hostile files in
 // strict and in recovering scans.
 #include <gtest/gtest.h>
-
 #include "DxfTestUtil.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/filers/OdDbFiler.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -16,18 +16,22 @@ OdDxfFileContents scan(const std::string& data, bool recover = false) {
 
 TEST(DxfScanner, SectionsOfTheFixture) {
   const OdDxfFileContents c = scan(fixture("roundtrip_r2010.dxf"));
-  EXPECT_EQ(c.sectionNames, (std::vector<OdString>{OdString("HEADER"), OdString("CLASSES"), OdString("TABLES"),
-                                                   OdString("ENTITIES"), OdString("THUMBNAILIMAGE"), OdString("OBJECTS")}));
+  EXPECT_EQ(c.sectionNames,
+            (std::vector<OdString>{OdString("HEADER"), OdString("CLASSES"), OdString("TABLES"),
+                                   OdString("ENTITIES"), OdString("THUMBNAILIMAGE"),
+                                   OdString("OBJECTS")}));
   ASSERT_EQ(c.header.size(), 6u);
   const auto* insbase = c.headerVariable(OdString("$INSBASE"));
   ASSERT_NE(insbase, nullptr);
   EXPECT_EQ(insbase->groups.size(), 3u);
-  EXPECT_EQ(c.headerVariable(OdString("$HANDSEED"))->find(5)->value, OdDxfGroup::Value(OdDbHandle(0x2F)));
+  EXPECT_EQ(c.headerVariable(OdString("$HANDSEED"))->find(5)->value,
+            OdDxfGroup::Value(OdDbHandle(0x2F)));
 
   ASSERT_EQ(c.classes.size(), 2u);
   EXPECT_EQ(c.classes[1].dxfName, OdString("WIPEOUT"));
   EXPECT_EQ(c.classes[1].cppName, OdString("AcDbWipeout"));
-  EXPECT_EQ(c.classes[1].appName, OdString("WipeOut|AutoCAD Express Tool|expresstools@autodesk.com"));
+  EXPECT_EQ(c.classes[1].appName,
+            OdString("WipeOut|AutoCAD Express Tool|expresstools@autodesk.com"));
   EXPECT_EQ(c.classes[1].proxyFlags, 127);
   EXPECT_FALSE(c.classes[1].wasAProxy);
   EXPECT_TRUE(c.classes[1].isAnEntity);
@@ -43,8 +47,8 @@ TEST(DxfScanner, SectionsOfTheFixture) {
 }
 
 TEST(DxfScanner, R12FilesKeepTheirSpaceBlocks) {
-  const std::string data = readTestFile(std::string(KX_CORPUS_DIR) + "/drawings/r12/Leader.dxf");
-  if (data.empty()) GTEST_SKIP() << "no corpus";
+  KX_SKIP_WITHOUT_CORPUS();
+  const std::string data = readTestFile(kxtest::corpusDrawing("r12/Leader.dxf").string());
   const OdDxfFileContents c = scan(data);
   EXPECT_EQ(c.version, OdDb::vAC09);
   EXPECT_TRUE(c.isR12OrOlder());
@@ -75,7 +79,8 @@ TEST(DxfScanner, EveryCutOfTheFileFailsCleanly) {
     const std::string part = data.substr(0, cut);
     const auto e = readErrorOf([&] { scan(part); });
     ASSERT_TRUE(e) << "cut at " << cut;
-    EXPECT_TRUE(e->code() == eEndOfFile || e->code() == eInvalidGroupCode || e->code() == eBadDxfSequence)
+    EXPECT_TRUE(e->code() == eEndOfFile || e->code() == eInvalidGroupCode ||
+                e->code() == eBadDxfSequence)
         << e->what();
     const OdDxfFileContents recovered = scan(part, true);
     ASSERT_GE(recovered.issueCount, 1u);
@@ -84,13 +89,14 @@ TEST(DxfScanner, EveryCutOfTheFileFailsCleanly) {
 }
 
 TEST(DxfScanner, CutsAtSectionBoundariesOfCorpusFiles) {
+  KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : {"/drawings/sample_2018.dxf", "/drawings/r12/Leader.dxf", "/drawings/2000/TS1.dxf"}) {
-    const std::string data = readTestFile(std::string(KX_CORPUS_DIR) + name);
-    if (data.empty()) GTEST_SKIP() << "no corpus";
+    const std::string data = readTestFile(kxtest::corpusRoot().string() + name);
     SCOPED_TRACE(name);
     const OdDxfFileContents whole = scan(data);
     for (const char* mark : {"\nSECTION", "\nENDSEC"}) {
-      for (std::size_t at = data.find(mark); at != std::string::npos; at = data.find(mark, at + 1)) {
+      for (std::size_t at = data.find(mark); at != std::string::npos;
+           at = data.find(mark, at + 1)) {
         const std::string part = data.substr(0, at + 1);  // ends after the group 0 line
         const auto e = readErrorOf([&] { scan(part); });
         ASSERT_TRUE(e);
@@ -108,15 +114,17 @@ TEST(DxfScanner, SequenceErrors) {
     const char* data;
     OdResult code;
   } cases[] = {
-      {"0\nLINE\n0\nEOF\n", eBadDxfSequence},                              // a record outside sections
-      {"0\nSECTION\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},                // a section without a name
-      {"0\nSECTION\n2\nENTITIES\n0\nEOF\n", eBadDxfSequence},              // EOF inside a section
+      {"0\nLINE\n0\nEOF\n", eBadDxfSequence},                  // a record outside sections
+      {"0\nSECTION\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},    // a section without a name
+      {"0\nSECTION\n2\nENTITIES\n0\nEOF\n", eBadDxfSequence},  // EOF inside a section
       {"0\nSECTION\n2\nENTITIES\n0\nSECTION\n2\nOBJECTS\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},
-      {"0\nSECTION\n2\nENTITIES\n8\n0\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},  // a group before any record
-      {"0\nSECTION\n2\nHEADER\n70\n1\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},   // a value before any variable
+      {"0\nSECTION\n2\nENTITIES\n8\n0\n0\nENDSEC\n0\nEOF\n",
+       eBadDxfSequence},  // a group before any record
+      {"0\nSECTION\n2\nHEADER\n70\n1\n0\nENDSEC\n0\nEOF\n",
+       eBadDxfSequence},  // a value before any variable
       {"0\nSECTION\n2\nHEADER\n9\n$X\n0\nLINE\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},
       {"0\nSECTION\n2\nCLASSES\n0\nLINE\n0\nENDSEC\n0\nEOF\n", eBadDxfSequence},
-      {"0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", eEndOfFile},                 // no EOF
+      {"0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", eEndOfFile},  // no EOF
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
@@ -131,7 +139,8 @@ TEST(DxfScanner, SequenceErrors) {
 
 TEST(DxfScanner, RecoveringScanGoesPastBadGroups) {
   const std::string data =
-      "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nbad\n20\n2.0\nxyz\n1\n0\nCIRCLE\n40\n1.0\n0\nENDSEC\n0\nEOF\n";
+      "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nbad\n20\n2.0\nxyz\n1\n0\nCIRCLE\n40\n1."
+      "0\n0\nENDSEC\n0\nEOF\n";
   const auto e = readErrorOf([&] { scan(data); });
   ASSERT_TRUE(e);
   EXPECT_EQ(e->where(), 7u);
@@ -147,7 +156,8 @@ TEST(DxfScanner, RecoveringScanGoesPastBadGroups) {
 
 TEST(DxfScanner, HostileCountsAndSkippedSectionsCostNothing) {
   // Counts are kept as values, never used to size anything; skipped sections keep nothing.
-  std::string data = "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nX\n90\n2147483647\n91\n-2147483648\n0\nENDSEC\n";
+  std::string data =
+      "0\nSECTION\n2\nCLASSES\n0\nCLASS\n1\nX\n90\n2147483647\n91\n-2147483648\n0\nENDSEC\n";
   data += "0\nSECTION\n2\nTHUMBNAILIMAGE\n90\n2147483647\n";
   for (int i = 0; i < 1000; ++i) data += "310\n" + std::string(254, 'A') + "\n";
   data += "0\nENDSEC\n0\nSECTION\n2\nACDSDATA\n0\nACDSSCHEMA\n90\n0\n0\nENDSEC\n";
@@ -168,6 +178,61 @@ TEST(DxfScanner, IssuesOfARecoveringScanAreBounded) {
   const OdDxfFileContents c = scan(data, true);
   EXPECT_EQ(c.issueCount, 5000u);
   EXPECT_EQ(c.issues.size(), OdDxfFileContents::kMaxIssues);
+}
+
+// A scan with a sink hands out every record once, whole, in file order and with its section, and
+// keeps none of them; the rest of the contents is what a collecting scan finds.
+TEST(DxfScanner, SinkTakesEachRecordAsItIsRead) {
+  struct Taken {
+    OdDxfRecordSection section;
+    OdString type;
+    std::size_t groups;
+    OdUInt64 where;
+  };
+  struct Collect : OdDxfRecordSink {
+    std::vector<Taken> taken;
+    void record(OdDxfRecordSection section, const OdDxfRecord& r,
+                const OdDxfFileContents& soFar) override {
+      taken.push_back({section, r.type(), r.groups.size(), r.where});
+      EXPECT_EQ(soFar.header.size(), 6u);  // the header came before every record
+    }
+  } sink;
+  const std::string data = fixture("roundtrip_r2010.dxf");
+  const OdDxfFileContents whole = scan(data);
+  OdDxfGroupReader reader(data.data(), data.size());
+  const OdDxfFileContents streamed = odDxfScan(reader, {}, &sink);
+
+  EXPECT_TRUE(streamed.tables.empty() && streamed.entities.empty() && streamed.objects.empty());
+  EXPECT_EQ(streamed.sectionNames, whole.sectionNames);
+  EXPECT_EQ(streamed.classes.size(), whole.classes.size());
+  std::vector<std::pair<OdDxfRecordSection, const OdDxfRecord*>> expected;
+  for (const auto& r : whole.tables) expected.emplace_back(OdDxfRecordSection::kTables, &r);
+  for (const auto& r : whole.entities) expected.emplace_back(OdDxfRecordSection::kEntities, &r);
+  for (const auto& r : whole.objects) expected.emplace_back(OdDxfRecordSection::kObjects, &r);
+  ASSERT_EQ(sink.taken.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(sink.taken[i].section, expected[i].first) << i;
+    EXPECT_EQ(sink.taken[i].type, expected[i].second->type()) << i;
+    EXPECT_EQ(sink.taken[i].groups, expected[i].second->groups.size()) << i;
+    EXPECT_EQ(sink.taken[i].where, expected[i].second->where) << i;
+  }
+}
+
+// The last record before an early end still reaches the sink in a recovering scan.
+TEST(DxfScanner, SinkGetsTheLastRecordOfACutFile) {
+  struct Count : OdDxfRecordSink {
+    std::vector<OdString> types;
+    void record(OdDxfRecordSection, const OdDxfRecord& r, const OdDxfFileContents&) override {
+      types.push_back(r.type());
+    }
+  } sink;
+  const std::string data = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n0\nCIRCLE\n40\n1.0\n";
+  OdDxfGroupReader reader(data.data(), data.size());
+  OdDxfScanOptions options;
+  options.recover = true;
+  const OdDxfFileContents c = odDxfScan(reader, options, &sink);
+  EXPECT_EQ(sink.types, (std::vector<OdString>{OdString("LINE"), OdString("CIRCLE")}));
+  EXPECT_EQ(c.issueCount, 1u);
 }
 
 }  // namespace

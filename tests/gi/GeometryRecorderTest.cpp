@@ -1,10 +1,8 @@
 // Recording primitives into the byte stream and playing them back: every record replays the
 // call it was made from, replays repeat, and the stream layout holds where readers rely on it.
 #include <gtest/gtest.h>
-
 #include <cstring>
 #include <vector>
-
 #include "gi/OdGiGeometryRecorder.h"
 #include "gi/OdGiStoredPolyline.h"
 #include "platform/ge/OdGeEllipArc3d.h"
@@ -29,11 +27,16 @@ class ThreeVertexPline : public OdStaticRxObject<OdGiPolyline> {
   double elevation() const override { return 3.0; }
   SegType segType(unsigned i) const override { return i < 1 ? kLine : i == 1 ? kArc : kPoint; }
   void getLineSegAt(unsigned i, OdGeLineSeg3d& l) const override {
-    l.set(OdGePoint3d(points[i].x, points[i].y, 3), OdGePoint3d(points[i + 1].x, points[i + 1].y, 3));
+    l.set(OdGePoint3d(points[i].x, points[i].y, 3),
+          OdGePoint3d(points[i + 1].x, points[i + 1].y, 3));
   }
-  void getLineSegAt(unsigned i, OdGeLineSeg2d& l) const override { l.set(points[i], points[(i + 1) % 3]); }
+  void getLineSegAt(unsigned i, OdGeLineSeg2d& l) const override {
+    l.set(points[i], points[(i + 1) % 3]);
+  }
   void getArcSegAt(unsigned, OdGeCircArc3d&) const override {}
-  void getArcSegAt(unsigned i, OdGeCircArc2d& a) const override { a.set(points[i], points[i + 1], 0.5); }
+  void getArcSegAt(unsigned i, OdGeCircArc2d& a) const override {
+    a.set(points[i], points[i + 1], 0.5);
+  }
   void getPointAt(unsigned i, OdGePoint2d& p) const override { p = points[i]; }
   double getBulgeAt(unsigned i) const override { return i == 1 ? 0.5 : 0.0; }
   void getWidthsAt(unsigned i, double& s, double& e) const override {
@@ -72,8 +75,9 @@ void drawEverything(OdGiConveyorGeometry& g, const OdGiPolyline& pline) {
   g.drawText(pts[1], n, ext, text, -1, false, nullptr);
   g.drawShape(pts[2], n, ext, 42, nullptr, &ext);
   g.drawNurbs(nurbs);
-  g.drawEllipArc(OdGeEllipArc3d(pts[1], OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), 3, 1, 0.5, 2.0), box,
-                 kOdGiArcChord, &ext);
+  g.drawEllipArc(
+      OdGeEllipArc3d(pts[1], OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), 3, 1, 0.5, 2.0), box,
+      kOdGiArcChord, &ext);
   g.drawRasterImage(pts[0], n, ext, nullptr, boundary, 2, true, 60, 40, 10);
   g.drawMetafile(pts[0], n, ext, nullptr, false, true);
   g.drawXline2pt(pts[0], pts[1]);
@@ -99,7 +103,8 @@ TEST(GeometryRecorder, EveryRecordReplaysItsCallAndReplaysRepeat) {
 
   player->replay(replaySink);
   ASSERT_EQ(replayed.lines.size(), 2 * direct.lines.size());
-  EXPECT_TRUE(std::equal(direct.lines.begin(), direct.lines.end(), replayed.lines.begin() + direct.lines.size()));
+  EXPECT_TRUE(std::equal(direct.lines.begin(), direct.lines.end(),
+                         replayed.lines.begin() + direct.lines.size()));
 
   // Drawing after a replay appends; after a restart only the new primitive plays.
   const OdGePoint3d two[2] = {{0, 0, 0}, {5, 5, 5}};
@@ -127,7 +132,9 @@ TEST(GeometryRecorder, StreamLayoutEdgeCases) {
   // A circle without extrusion and one with a zero extrusion both write 24 zero bytes.
   const OdGeVector3d zero;
   for (const OdGeVector3d* extrusion : {static_cast<const OdGeVector3d*>(nullptr), &zero}) {
-    const auto bytes = bytesOf([&](OdGiGeometryRecorder& r) { r.drawCircle(OdGePoint3d(), 1, OdGeVector3d::kZAxis, extrusion); });
+    const auto bytes = bytesOf([&](OdGiGeometryRecorder& r) {
+      r.drawCircle(OdGePoint3d(), 1, OdGeVector3d::kZAxis, extrusion);
+    });
     ASSERT_EQ(bytes.size(), 4u + 24 + 8 + 24 + 24);
     EXPECT_TRUE(std::all_of(bytes.end() - 24, bytes.end(), [](OdUInt8 b) { return b == 0; }));
   }
@@ -143,9 +150,11 @@ TEST(GeometryRecorder, StreamLayoutEdgeCases) {
 
   // Base marker -1 leaves the marker out; -2 is written as eight sign-extended bytes.
   const OdGePoint3d p[1];
-  const auto noMarker = bytesOf([&](OdGiGeometryRecorder& r) { r.drawPolyline(1, p, nullptr, nullptr, -1); });
+  const auto noMarker =
+      bytesOf([&](OdGiGeometryRecorder& r) { r.drawPolyline(1, p, nullptr, nullptr, -1); });
   EXPECT_EQ(noMarker.size(), 4u + 4 + 24 + 2);
-  const auto marker = bytesOf([&](OdGiGeometryRecorder& r) { r.drawPolyline(1, p, nullptr, nullptr, -2); });
+  const auto marker =
+      bytesOf([&](OdGiGeometryRecorder& r) { r.drawPolyline(1, p, nullptr, nullptr, -2); });
   ASSERT_EQ(marker.size(), 4u + 4 + 24 + 2 + 8);
   EXPECT_EQ(marker[32], 0x4);
   EXPECT_EQ(std::vector<OdUInt8>(marker.end() - 8, marker.end()),

@@ -2,11 +2,9 @@
 // text and raster frames to its outputs, seen through a probe that records polylines and
 // triangles.
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
-
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/OdGiRasterImage.h"
@@ -15,6 +13,7 @@
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdError.h"
+#include "tests/support/TestRasterImage.h"
 #include "tests/support/TraitsConveyorContext.h"
 
 namespace {
@@ -38,13 +37,15 @@ class Probe : public OdGiGeometrySimplifier {
                          traitsSink() ? traitsSink()->currentDrawFlags() : 0});
   }
   void triangleFaceOut(const OdInt32* indices, const OdGeVector3d*) override {
-    triangles.push_back({vertexList()[indices[0]], vertexList()[indices[1]], vertexList()[indices[2]]});
+    triangles.push_back(
+        {vertexList()[indices[0]], vertexList()[indices[1]], vertexList()[indices[2]]});
     triangleIndices.push_back({indices[0], indices[1], indices[2]});
     if (traitsSink()) triangleColors.push_back(traitsSink()->currentTrueColor());
   }
   double triangleArea() const {
     double area = 0.0;
-    for (const Points& t : triangles) area += 0.5 * (t[1] - t[0]).crossProduct(t[2] - t[0]).length();
+    for (const Points& t : triangles)
+      area += 0.5 * (t[1] - t[0]).crossProduct(t[2] - t[0]).length();
     return area;
   }
 };
@@ -57,10 +58,12 @@ class TestGiContext : public OdStaticRxObject<OdGiContext> {
   bool fillModeEnabled() const override { return fillMode; }
   bool quickTextEnabled() const override { return quickText; }
   bool textFillEnabled() const override { return textFill; }
-  void renderText(OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, const OdChar*,
-                  OdInt32, bool, const OdGiTextStyle*, const OdGeVector3d*) override {
+  void renderText(OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&,
+                  const OdGeVector3d&, const OdChar*, OdInt32, bool, const OdGiTextStyle*,
+                  const OdGeVector3d*) override {
     const OdGiSubEntityTraitsData& t = context->effectiveTraits();
-    calls.push_back("renderText fill=" + std::to_string(int(t.fillType)) + " flags=" + KxDrawLog::hex(t.drawFlags));
+    calls.push_back("renderText fill=" + std::to_string(int(t.fillType)) +
+                    " flags=" + KxDrawLog::hex(t.drawFlags));
   }
 };
 
@@ -118,7 +121,8 @@ TEST_F(Fixture, ArcsReduceByRadiusAndArcType) {
 
   // An unfilled sector: the samples, the centre, the first sample again.
   probe.polylines.clear();
-  probe.drawCircularArc(OdGePoint3d(5, 0, 0), 1.0, kZ, OdGeVector3d(1, 0, 0), M_PI / 2, kOdGiArcSector);
+  probe.drawCircularArc(OdGePoint3d(5, 0, 0), 1.0, kZ, OdGeVector3d(1, 0, 0), M_PI / 2,
+                        kOdGiArcSector);
   ASSERT_EQ(probe.polylines.size(), 1u);
   const Points& sector = probe.polylines[0].points;
   EXPECT_TRUE(sector[sector.size() - 2].isEqualTo(OdGePoint3d(5, 0, 0)));
@@ -150,12 +154,14 @@ TEST_F(Fixture, ThreePointArcsKeepTheirEndsAndCollinearPointsStayAPolyline) {
 
 TEST_F(Fixture, FlatClosedEllipseIsAnOpenPolylineEvenWhenFilled) {
   fill(true);
-  probe.drawEllipArc(OdGeEllipArc3d(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), 2.0, 0.0));
+  probe.drawEllipArc(
+      OdGeEllipArc3d(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), 2.0, 0.0));
   EXPECT_TRUE(probe.triangles.empty());
   ASSERT_EQ(probe.polylines.size(), 1u);
 
   probe.polylines.clear();
-  probe.drawEllipArc(OdGeEllipArc3d(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), 2.0, 1.0));
+  probe.drawEllipArc(
+      OdGeEllipArc3d(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), 2.0, 1.0));
   EXPECT_NEAR(probe.triangleArea(), M_PI * 2.0, 0.05);
 }
 
@@ -252,7 +258,8 @@ TEST_F(Fixture, ShellFacesAreSplitConvexOrTessellated) {
 
   // A square with a square hole.
   probe.triangles.clear();
-  const OdGePoint3d ring[8] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}};
+  const OdGePoint3d ring[8] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0},
+                               {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}};
   const OdInt32 holed[10] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
   probe.drawShell(8, ring, 10, holed);
   EXPECT_NEAR(probe.triangleArea(), 12.0, 1e-12);
@@ -378,7 +385,8 @@ class TestPline : public OdStaticRxObject<OdGiPolyline> {
   void getArcSegAt(unsigned i, OdGeCircArc3d& arc) const override {
     OdGeCircArc2d a;
     getArcSegAt(i, a);
-    const OdGePoint2d s = a.startPoint(), e = a.endPoint(), m = a.evalPoint(0.5 * (a.startAng() + a.endAng()));
+    const OdGePoint2d s = a.startPoint(), e = a.endPoint(),
+                      m = a.evalPoint(0.5 * (a.startAng() + a.endAng()));
     arc.set(OdGePoint3d(s.x, s.y, 0), OdGePoint3d(m.x, m.y, 0), OdGePoint3d(e.x, e.y, 0));
   }
   void getArcSegAt(unsigned i, OdGeCircArc2d& arc) const override {
@@ -470,8 +478,8 @@ TEST_F(Fixture, QuickTextIsAnUnfilledBox) {
   const OdGePoint3d box[2] = {{0, 0, 0}, {3, 1, 0}};
   OdGiTextStyle style;
   const OdChar text[] = {u'a', u'b', u'c', 0};
-  probe.drawTextWithExtents(OdGePoint3d(1, 1, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), text, 3, false,
-                            &style, nullptr, box);
+  probe.drawTextWithExtents(OdGePoint3d(1, 1, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0),
+                            text, 3, false, &style, nullptr, box);
   ASSERT_EQ(probe.polylines.size(), 1u);
   EXPECT_EQ(probe.polylines[0].points.size(), 5u);
   EXPECT_TRUE(probe.polylines[0].points[2].isEqualTo(OdGePoint3d(4, 2, 0)));
@@ -484,51 +492,40 @@ TEST_F(Fixture, OutlineTextFollowsTheTextFillSettingAndIsPutBack) {
   for (bool textFill : {true, false}) {
     gi.calls.clear();
     gi.textFill = textFill;
-    probe.drawText(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), text, 1, false, &style);
+    probe.drawText(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), text, 1, false,
+                   &style);
     ASSERT_EQ(gi.calls.size(), 1u);
-    EXPECT_EQ(gi.calls[0], std::string("renderText fill=") + (textFill ? "1" : "2") + " flags=0x100000");
+    EXPECT_EQ(gi.calls[0],
+              std::string("renderText fill=") + (textFill ? "1" : "2") + " flags=0x100000");
     EXPECT_EQ(context.traits.data.drawFlags, 0u);
     EXPECT_EQ(probe.options() & OdGiGeometrySimplifier::kTextRendering, 0u);
   }
   style.assignFontFileName("txt.shx");
   fill(true);
   gi.calls.clear();
-  probe.drawText(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), text, 1, false, &style);
+  probe.drawText(OdGePoint3d(), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0), text, 1, false,
+                 &style);
   EXPECT_EQ(gi.calls[0], "renderText fill=2 flags=0x0");
   EXPECT_EQ(context.traits.data.fillType, kOdGiFillAlways);
 }
 
-class TestImage : public OdStaticRxObject<OdGiRasterImage> {
- public:
-  OdUInt32 widthInPixels() const override { return 4; }
-  OdUInt32 heightInPixels() const override { return 2; }
-  OdUInt32 bitsPerPixel() const override { return 24; }
-  OdUInt32 paletteColorCount() const override { return 0; }
-  OdUInt32 paletteColor(OdUInt32) const override { return 0; }
-  OdUInt32 paletteByteSize() const override { return 0; }
-  void copyPalette(OdUInt8*) const override {}
-  void copyRows(OdUInt8*, OdUInt32, OdUInt32) const override {}
-  const OdUInt8* rowData() const override { return nullptr; }
-  OdGiPixelLayout pixelLayout() const override { return {}; }
-  OdUInt32 rowAlignment() const override { return 4; }
-};
-
 TEST_F(Fixture, RasterFrameCoversThePixelsInWhiteAndPutsTraitsBack) {
-  TestImage image;
+  KxTestRasterImage image(4, 2, 24);
   OdCmEntityColor before;
   before.setColorIndex(3);
   context.traits.data.color = before;
   context.traits.data.drawFlags = OdGiSimplifierDrawFlags::kSecondaryFill;
   struct FrameProbe : Probe {
     std::vector<std::string> hooks;
-    void rasterImageOut(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&, const OdGiRasterImage*, bool,
-                        double, double, double) override {
+    void rasterImageOut(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&,
+                        const OdGiRasterImage*, bool, double, double, double) override {
       hooks.push_back("out");
     }
     void rasterImageDone() override { hooks.push_back("done"); }
   } frame;
   frame.attachConveyorContext(&context);
-  frame.drawRasterImage(OdGePoint3d(10, 10, 0), OdGeVector3d(0.5, 0, 0), OdGeVector3d(0, 0.5, 0), &image, nullptr, 0);
+  frame.drawRasterImage(OdGePoint3d(10, 10, 0), OdGeVector3d(0.5, 0, 0), OdGeVector3d(0, 0.5, 0),
+                        &image, nullptr, 0);
   EXPECT_EQ(frame.hooks, (std::vector<std::string>{"out", "done"}));
   EXPECT_NEAR(frame.triangleArea(), 4 * 0.5 * 2 * 0.5, 1e-12);
   for (const OdCmEntityColor& c : frame.triangleColors) EXPECT_EQ(c.color(), 0xC2FFFFFFu);

@@ -1,19 +1,18 @@
 // Recording into a geometry metafile: which records the metafiler makes from runs of
 // primitives and trait changes, and that playing them repeats the calls.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <typeinfo>
 #include <vector>
-
 #include "gi/OdGiMetafileRecords.h"
 #include "gi/OdGiMetafiler.h"
 #include "gi/OdGiModule.h"
-#include "platform/kernel/OdKernel.h"
-#include "platform/kernel/OdRxSystemServices.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/LoggingGeometrySink.h"
+#include "tests/support/TestRasterImage.h"
 #include "tests/support/TraitsConveyorContext.h"
 
 namespace {
@@ -86,9 +85,9 @@ TEST_F(Metafiler, RunsOfPolylinesShareOneRecordUntilSomethingDiffers) {
   metafiler.drawPolyline(2, line, nullptr, nullptr, 5);
   metafiler.drawCircle(OdGePoint3d(), 1.0, OdGeVector3d::kZAxis);
   EXPECT_EQ(kinds(), (std::vector<std::string>{"plines2", "plines0", "circle"}));
-  const std::vector<std::string> expected = {"drawPolyline 2 (0,0,0) (1,0,0)", "drawPolyline 2 (0,0,0) (1,0,0)",
-                                             "drawPolyline 2 (0,0,0) (1,0,0) marker=5",
-                                             "drawCircle (0,0,0) r=1 n=(0,0,1)"};
+  const std::vector<std::string> expected = {
+      "drawPolyline 2 (0,0,0) (1,0,0)", "drawPolyline 2 (0,0,0) (1,0,0)",
+      "drawPolyline 2 (0,0,0) (1,0,0) marker=5", "drawCircle (0,0,0) r=1 n=(0,0,1)"};
   EXPECT_EQ(play(), expected);
   EXPECT_EQ(play(), expected) << "playing does not change the records";
 }
@@ -113,8 +112,8 @@ TEST_F(Metafiler, TraitsAreRecordedAsTheFewestChanges) {
   metafiler.noteTraits(traits);
   metafiler.drawPolyline(2, line);
   // Each announcement ends the polyline run before it.
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"traits", "plines0", "plines0", "trait0!", "plines0", "trait1!",
-                                               "plines0", "plines0"}));
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"traits", "plines0", "plines0", "trait0!", "plines0",
+                                               "trait1!", "plines0", "plines0"}));
 
   // Eight changes: eight records, the last notifying; nine: one full record.
   OdGiSubEntityTraitsData many = traits;
@@ -130,8 +129,8 @@ TEST_F(Metafiler, TraitsAreRecordedAsTheFewestChanges) {
   metafiler.drawPolyline(2, line);
   const std::vector<std::string> eight = kinds();
   EXPECT_EQ(std::vector<std::string>(eight.end() - 9, eight.end()),
-            (std::vector<std::string>{"trait0", "trait3", "trait4", "trait6", "trait8", "trait9", "trait10",
-                                      "trait12!", "plines0"}));
+            (std::vector<std::string>{"trait0", "trait3", "trait4", "trait6", "trait8", "trait9",
+                                      "trait10", "trait12!", "plines0"}));
   many.secondaryColor.setColorIndex(9);
   many.color.setColorIndex(4);
   many.fillType = kOdGiFillNever;
@@ -210,22 +209,10 @@ TEST_F(Metafiler, CurvesWithoutRecordsAndImageBoundaries) {
   metafiler.drawNurbs(OdGeNurbCurve3d(3, OdGeKnotVector().set(8, knots), control));
   EXPECT_EQ(kinds(), (std::vector<std::string>{"plines0"}));
 
-  struct Image : OdStaticRxObject<OdGiRasterImage> {
-    OdUInt32 widthInPixels() const override { return 8; }
-    OdUInt32 heightInPixels() const override { return 4; }
-    OdUInt32 bitsPerPixel() const override { return 1; }
-    OdUInt32 paletteColorCount() const override { return 2; }
-    OdUInt32 paletteColor(OdUInt32) const override { return 0; }
-    OdUInt32 paletteByteSize() const override { return 8; }
-    void copyPalette(OdUInt8*) const override {}
-    void copyRows(OdUInt8*, OdUInt32, OdUInt32) const override {}
-    const OdUInt8* rowData() const override { return nullptr; }
-    OdGiPixelLayout pixelLayout() const override { return {}; }
-    OdUInt32 rowAlignment() const override { return 1; }
-  } image;
+  KxTestRasterImage image(8, 4, 1);
   const OdGePoint2d corners[2] = {{1, 1}, {3, 2}};
-  metafiler.drawRasterImage(OdGePoint3d(), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, &image, corners, 2, false,
-                            70.0);
+  metafiler.drawRasterImage(OdGePoint3d(), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, &image,
+                            corners, 2, false, 70.0);
   const auto* record = dynamic_cast<const RecRasterImage*>(metafile->firstRecord()->next());
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->boundary.size(), 4u);

@@ -4,8 +4,8 @@
 // after a number of polls, and count onTraitsModified calls. Not reference counted.
 #pragma once
 
-#include "gi/OdGiConveyorGeometry.h"
 #include "gi/OdGiContext.h"
+#include "gi/OdGiConveyorGeometry.h"
 #include "gi/OdGiSubEntityTraitsData.h"
 #include "tests/support/RecordingGeometry.h"
 
@@ -40,11 +40,17 @@ class KxDataTraits : public OdStaticRxObject<OdGiSubEntityTraits> {
   void assignVisualStyle(OdDbStub* id) override { data.visualStyle = id; }
   void assignTransparency(OdUInt32 transparency) override { data.transparency = transparency; }
   void assignDrawFlags(OdUInt32 flags) override { data.drawFlags = flags; }
-  void assignSelectionGeom(bool on) override { setBit(OdGiSubEntityTraitsData::kSelectionGeom, on); }
+  void assignSelectionGeom(bool on) override {
+    setBit(OdGiSubEntityTraitsData::kSelectionGeom, on);
+  }
   void assignShadowFlags(OdUInt32 flags) override { data.shadowFlags = flags; }
   void assignSectionable(bool on) override { setBit(OdGiSubEntityTraitsData::kSectionable, on); }
-  void assignSelectionFlags(OdUInt8 flags) override { data.selectionWord = OdUInt16((data.selectionWord & 0xFF00) | flags); }
-  void assignSecondaryTrueColor(const OdCmEntityColor& color) override { data.secondaryColor = color; }
+  void assignSelectionFlags(OdUInt8 flags) override {
+    data.selectionWord = OdUInt16((data.selectionWord & 0xFF00) | flags);
+  }
+  void assignSecondaryTrueColor(const OdCmEntityColor& color) override {
+    data.secondaryColor = color;
+  }
   void assignLineStyleModifiers(const OdGiLineStyleModifiers* modifiers) override {
     if (modifiers)
       data.lineStyleModifiers = *modifiers;
@@ -77,7 +83,9 @@ class KxDataTraits : public OdStaticRxObject<OdGiSubEntityTraits> {
   bool currentSectionable() const override { return data.sectionable(); }
   OdUInt8 currentSelectionFlags() const override { return data.selectionFlags(); }
   OdCmEntityColor currentSecondaryTrueColor() const override { return data.secondaryColor; }
-  const OdGiLineStyleModifiers* currentLineStyleModifiers() const override { return data.lineStyleModifiersPtr(); }
+  const OdGiLineStyleModifiers* currentLineStyleModifiers() const override {
+    return data.lineStyleModifiersPtr();
+  }
   const OdGiFill* currentFill() const override { return data.fill.get(); }
 
   OdInt32 lastMarker = -1;
@@ -85,7 +93,9 @@ class KxDataTraits : public OdStaticRxObject<OdGiSubEntityTraits> {
   OdGeVector3d fillPlane;
 
  private:
-  void setBit(OdUInt16 bit, bool on) { data.selectionWord = OdUInt16(on ? data.selectionWord | bit : data.selectionWord & ~bit); }
+  void setBit(OdUInt16 bit, bool on) {
+    data.selectionWord = OdUInt16(on ? data.selectionWord | bit : data.selectionWord & ~bit);
+  }
 };
 
 class KxZeroDeviation : public OdGiDeviation {
@@ -104,7 +114,9 @@ class KxTraitsConveyorContext : public OdGiConveyorContext {
   int modifications = 0;
 
   OdGiContext& giContext() const override { return *gi; }
-  OdGiSubEntityTraits& subEntityTraits() const override { return const_cast<KxDataTraits&>(traits); }
+  OdGiSubEntityTraits& subEntityTraits() const override {
+    return const_cast<KxDataTraits&>(traits);
+  }
   const OdGiSubEntityTraitsData& effectiveTraits() const override { return traits.data; }
   const OdGiSubEntityTraitsData& setEffectiveTraits(const OdGiSubEntityTraitsData& data,
                                                     const OdGeVector3d*) override {

@@ -2,8 +2,7 @@
 // overall view and one view per shown floating viewport for a paper layout (at most MAXACTVP
 // views in all), and the contextual colours the drawing context gives each view.
 #include "DbGraphicsTestSupport.h"
-#include "GspeRecordingDevice.h"
-
+#include "RecordingLayoutDevice.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -19,7 +18,7 @@
 
 namespace {
 
-class GspeLayoutViewsTest : public DbGraphicsTest {
+class LayoutViewsTest : public DbGraphicsTest {
  protected:
   void SetUp() override {
     DbGraphicsTest::SetUp();
@@ -39,14 +38,17 @@ class GspeLayoutViewsTest : public DbGraphicsTest {
     viewport->setWidth(w);
     viewport->setHeight(h);
     viewport->setViewHeight(h);
-    viewport->setViewCenter(OdGePoint2d(center.x, center.y));  // the overall one shows its own sheet
+    viewport->setViewCenter(
+        OdGePoint2d(center.x, center.y));  // the overall one shows its own sheet
     viewport->setOn(on);
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr block =
+        OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
     return block->appendOdDbEntity(viewport.get());
   }
   OdDbObjectId addActiveRecord(const OdString& name) {
     OdDbObjectPtr table = db->idOfViewportTable().openObject(OdDb::kForWrite);
-    OdDbObjectPtr record = OdDbObject::cast(odrxCreateObject(OdString(u"AcDbViewportTableRecord")).get());
+    OdDbObjectPtr record =
+        OdDbObject::cast(odrxCreateObject(OdString(u"AcDbViewportTableRecord")).get());
     odDbNamedRecord(record.get())->setRecordName(name);
     return odDbRecordTable(table.get())->addRecord(record.get());
   }
@@ -57,12 +59,14 @@ class GspeLayoutViewsTest : public DbGraphicsTest {
   OdStaticRxObject<OdGiContextForDbDatabase> context;
 };
 
-TEST_F(GspeLayoutViewsTest, ModelLayoutGetsOneViewPerActiveRecord) {
-  const OdDbObjectId first = OdDbViewportTablePtr(db->idOfViewportTable().openObject())->activeRecordId();
+TEST_F(LayoutViewsTest, ModelLayoutGetsOneViewPerActiveRecord) {
+  const OdDbObjectId first =
+      OdDbViewportTablePtr(db->idOfViewportTable().openObject())->activeRecordId();
   const OdDbObjectId second = addActiveRecord(u"*ACTIVE");
   addActiveRecord(u"Named");  // not a tiled viewport of the model
   {
-    OdDbViewportTableRecordPtr record = OdDbViewportTableRecordPtr(first.openObject(OdDb::kForWrite));
+    OdDbViewportTableRecordPtr record =
+        OdDbViewportTableRecordPtr(first.openObject(OdDb::kForWrite));
     record->setTarget(OdGePoint3d(1, 1, 0));
     record->setCenterPoint(OdGePoint2d(10, 20));  // relative to the target, in the view plane
     record->setWidth(16);
@@ -76,7 +80,8 @@ TEST_F(GspeLayoutViewsTest, ModelLayoutGetsOneViewPerActiveRecord) {
   ASSERT_EQ(device.numViews(), 2);
   EXPECT_EQ(device.recordingView(0)->info.viewportObjectId, first.stub());
   EXPECT_EQ(device.recordingView(1)->info.viewportObjectId, second.stub());
-  EXPECT_EQ(device.recordingView(0)->roots, std::vector<OdGiDrawable*>{drawableOf(db->idOfModelSpaceBlock())});
+  EXPECT_EQ(device.recordingView(0)->roots,
+            std::vector<OdGiDrawable*>{drawableOf(db->idOfModelSpaceBlock())});
   // The view shows what the record shows.
   EXPECT_EQ(device.recordingView(0)->target(), OdGePoint3d(11, 21, 0));
   EXPECT_EQ(device.recordingView(0)->fieldWidth(), 16);
@@ -98,7 +103,7 @@ TEST_F(GspeLayoutViewsTest, ModelLayoutGetsOneViewPerActiveRecord) {
   EXPECT_EQ(plotDevice.recordingView(0)->upperRight, OdGePoint2d(1, 1));
 }
 
-TEST_F(GspeLayoutViewsTest, PaperLayoutWithoutOverallViewportGetsOne) {
+TEST_F(LayoutViewsTest, PaperLayoutWithoutOverallViewportGetsOne) {
   db->setTILEMODE(false);
   RecordingDevice device;
   OdSmartPtr<OdGsDevice> result = pe->setupActiveLayoutDevice(&device, &context);
@@ -116,10 +121,11 @@ TEST_F(GspeLayoutViewsTest, PaperLayoutWithoutOverallViewportGetsOne) {
   EXPECT_EQ(device.recordingView(0)->info.viewportFlags, 2u);
   // The sheet: the layout, then its block.
   EXPECT_EQ(device.recordingView(0)->roots,
-            (std::vector<OdGiDrawable*>{drawableOf(layout->selfId()), drawableOf(db->idOfPaperSpaceBlock())}));
+            (std::vector<OdGiDrawable*>{drawableOf(layout->selfId()),
+                                        drawableOf(db->idOfPaperSpaceBlock())}));
 }
 
-TEST_F(GspeLayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
+TEST_F(LayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
   db->setTILEMODE(false);
   addViewport(OdGePoint3d(5, 4, 0), 10, 8);
   const OdDbObjectId shown = addViewport(OdGePoint3d(2.5, 2, 0), 5, 4);
@@ -154,19 +160,22 @@ TEST_F(GspeLayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
   EXPECT_EQ(device.recordingView(1)->upperRight, OdGePoint2d(0.5, 0.5));
 }
 
-TEST_F(GspeLayoutViewsTest, SetUpForAGivenLayoutAndZoom) {
+TEST_F(LayoutViewsTest, SetUpForAGivenLayoutAndZoom) {
   RecordingDevice device;
-  OdSmartPtr<OdGsDevice> paper = pe->setupLayoutDevice(&device, &context, odDbPaperSpaceLayoutId(db.get()).stub());
+  OdSmartPtr<OdGsDevice> paper =
+      pe->setupLayoutDevice(&device, &context, odDbPaperSpaceLayoutId(db.get()).stub());
   EXPECT_TRUE(paper->isKindOf(OdGsPaperLayoutHelper::desc()));
   RecordingDevice modelDevice;
-  OdSmartPtr<OdGsDevice> model = pe->setupLayoutDevice(&modelDevice, &context, pe->modelLayoutId(db.get()));
+  OdSmartPtr<OdGsDevice> model =
+      pe->setupLayoutDevice(&modelDevice, &context, pe->modelLayoutId(db.get()));
   EXPECT_TRUE(model->isKindOf(OdGsModelLayoutHelper::desc()));
   // The helper made here zooms like any other.
   OdDbViewportPtr content = OdDbViewport::createObject();
   content->setCenterPoint(OdGePoint3d(50, 25, 0));
   content->setWidth(100);
   content->setHeight(50);
-  OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))->appendOdDbEntity(content.get());
+  OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))
+      ->appendOdDbEntity(content.get());
   OdGeExtents3d extents;
   pe->zoomToExtents(OdGsDCRect(), model.get(), db.get(), extents, 0);
   EXPECT_EQ(modelDevice.recordingView(0)->target(), OdGePoint3d(50, 25, 0));
@@ -175,7 +184,7 @@ TEST_F(GspeLayoutViewsTest, SetUpForAGivenLayoutAndZoom) {
   EXPECT_THROW(pe->setupActiveLayoutDevice(&device, &plain), OdError);
 }
 
-TEST_F(GspeLayoutViewsTest, PlotViewsPlaceTheAreaOnThePrintablePaper) {
+TEST_F(LayoutViewsTest, PlotViewsPlaceTheAreaOnThePrintablePaper) {
   db->setTILEMODE(false);
   addViewport(OdGePoint3d(148.5, 105, 0), 297, 210);
   struct Case {
@@ -197,7 +206,8 @@ TEST_F(GspeLayoutViewsTest, PlotViewsPlaceTheAreaOnThePrintablePaper) {
   };
   for (const Case& c : cases) {
     {
-      OdDbLayoutPtr layout = OdDbLayoutPtr(odDbPaperSpaceLayoutId(db.get()).openObject(OdDb::kForWrite));
+      OdDbLayoutPtr layout =
+          OdDbLayoutPtr(odDbPaperSpaceLayoutId(db.get()).openObject(OdDb::kForWrite));
       OdDbPlotSettingsImpl* fields = odDbPlotSettingsForWrite(layout.get());
       fields->m_paperWidth = 297;
       fields->m_paperHeight = 210;
@@ -241,7 +251,7 @@ class RecordingColors : public OdStaticRxObject<OdGiContextualColors> {
   int resets = 0;
 };
 
-TEST_F(GspeLayoutViewsTest, ContextualColoursFollowTheViewKind) {
+TEST_F(LayoutViewsTest, ContextualColoursFollowTheViewKind) {
   RecordingColors colors;
   RecordingView view;
   view.info.contextColors = OdRxObjectPtr(&colors);

@@ -1,32 +1,31 @@
 // The database extension's layouts, devices and views: zoom to extents through the layout
 // helpers, named views per layout, layout palettes and lineweight tables, the linetype
 // description under an annotation scale, transactions, iterators and the object extensions.
-#include "DbGraphicsTestSupport.h"
-
 #include <algorithm>
-#include "GspeRecordingDevice.h"
-
+#include "DbGraphicsTestSupport.h"
+#include "RecordingLayoutDevice.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/objects/OdDbViewTableRecord.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/graphics/OdDbLayoutPalette.h"
+#include "db/objects/OdDbViewTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
-#include "platform/kernel/OdError.h"
 #include "gi/OdPsPlotStyles.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxModule.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
-class GspeDatabasePETest : public DbGraphicsTest {
+class DatabaseExtensionTest : public DbGraphicsTest {
  protected:
   void SetUp() override {
     DbGraphicsTest::SetUp();
@@ -59,20 +58,22 @@ class GspeDatabasePETest : public DbGraphicsTest {
   OdDbBaseDatabasePEPtr pe;
 };
 
-TEST_F(GspeDatabasePETest, ZoomToExtentsWidensByTheFactor) {
-  addViewport(db->idOfModelSpaceBlock(), OdGePoint3d(50, 25, 0), 100, 50);  // content (0,0)..(100,50)
+TEST_F(DatabaseExtensionTest, ZoomToExtentsWidensByTheFactor) {
+  addViewport(db->idOfModelSpaceBlock(), OdGePoint3d(50, 25, 0), 100,
+              50);  // content (0,0)..(100,50)
   struct Case {
     double recordWidth, recordHeight;
     OdUInt32 options;
     double factor;
   } cases[] = {
-      {12, 9, 0, 1.02},                       // without bit 0 always 1.02
-      {12, 9, 1, 1.001},                      // small field: the cap
-      {2000, 1000, 1, 2000.5 / 2000},         // (m + 0.5) / m for the larger field size m
+      {12, 9, 0, 1.02},                // without bit 0 always 1.02
+      {12, 9, 1, 1.001},               // small field: the cap
+      {2000, 1000, 1, 2000.5 / 2000},  // (m + 0.5) / m for the larger field size m
   };
   for (const Case& c : cases) {
     {
-      OdDbViewportTableRecordPtr record = OdDbViewportTableRecordPtr(activeRecordId().openObject(OdDb::kForWrite));
+      OdDbViewportTableRecordPtr record =
+          OdDbViewportTableRecordPtr(activeRecordId().openObject(OdDb::kForWrite));
       record->setWidth(c.recordWidth);
       record->setHeight(c.recordHeight);
     }
@@ -94,7 +95,7 @@ TEST_F(GspeDatabasePETest, ZoomToExtentsWidensByTheFactor) {
   }
 }
 
-TEST_F(GspeDatabasePETest, ZoomToExtentsWithoutViewportRaisesNullObjectId) {
+TEST_F(DatabaseExtensionTest, ZoomToExtentsWithoutViewportRaisesNullObjectId) {
   RecordingPaperHelper paper;  // the new paper layout has no overall viewport
   OdGeExtents3d extents;
   try {
@@ -110,7 +111,7 @@ TEST_F(GspeDatabasePETest, ZoomToExtentsWithoutViewportRaisesNullObjectId) {
   EXPECT_DOUBLE_EQ(extents.maxPoint().x, 10 * 1.02);
 }
 
-TEST_F(GspeDatabasePETest, NamedViewsPerLayout) {
+TEST_F(DatabaseExtensionTest, NamedViewsPerLayout) {
   std::vector<OdString> names;
   std::vector<OdGePoint3d> corners;
   pe->collectNamedViews(db.get(), modelLayout().stub(), names, corners);
@@ -141,7 +142,7 @@ TEST_F(GspeDatabasePETest, NamedViewsPerLayout) {
   EXPECT_TRUE(names.empty());
 }
 
-TEST_F(GspeDatabasePETest, NewDatabaseLayoutExtentsAreInvalid) {
+TEST_F(DatabaseExtensionTest, NewDatabaseLayoutExtentsAreInvalid) {
   for (const OdDbObjectId& id : {modelLayout(), paperLayout()}) {
     OdRxObjectPtr layout = pe->openObjectById(id.stub());
     auto layoutPE = OdSmartPtr<OdDbBaseLayoutPE>(layout->isA()->getX(OdDbBaseLayoutPE::desc()));
@@ -152,7 +153,7 @@ TEST_F(GspeDatabasePETest, NewDatabaseLayoutExtentsAreInvalid) {
   }
 }
 
-TEST_F(GspeDatabasePETest, LayoutPalette) {
+TEST_F(DatabaseExtensionTest, LayoutPalette) {
   OdSmartPtr<OdGiContext> context = pe->makeGiContext(db.get());
   auto* dbContext = static_cast<OdGiContextForDbDatabase*>(context.get());
   struct Case {
@@ -167,7 +168,8 @@ TEST_F(GspeDatabasePETest, LayoutPalette) {
   };
   for (const Case& c : cases) {
     RecordingModelHelper device;
-    EXPECT_TRUE(pe->applyLayoutPalette(&device, context.get(), (c.paper ? paperLayout() : modelLayout()).stub(), c.color));
+    EXPECT_TRUE(pe->applyLayoutPalette(&device, context.get(),
+                                       (c.paper ? paperLayout() : modelLayout()).stub(), c.color));
     ASSERT_EQ(device.palette.size(), 256u);
     EXPECT_EQ(device.palette[0], c.background) << c.paper << " " << c.color;
     EXPECT_EQ(device.palette[7], c.entry7);
@@ -184,15 +186,17 @@ TEST_F(GspeDatabasePETest, LayoutPalette) {
   EXPECT_THROW(pe->applyLayoutPalette(&device, &plain, nullptr, 0), OdError);
 }
 
-TEST_F(GspeDatabasePETest, LineweightTable) {
+TEST_F(DatabaseExtensionTest, LineweightTable) {
   std::vector<OdUInt8> table = {9, 9, 9};
   odBuildLineweightTable(table, 1.0);
-  EXPECT_EQ(table, (std::vector<OdUInt8>{2, 2, 2, 2, 2, 2, 2, 2, 6, 6, 8, 10, 10, 12, 14, 16, 18, 20, 20, 24, 26, 28, 30, 30}));
+  EXPECT_EQ(table, (std::vector<OdUInt8>{2,  2,  2,  2,  2,  2,  2,  2,  6,  6,  8,  10,
+                                         10, 12, 14, 16, 18, 20, 20, 24, 26, 28, 30, 30}));
   odBuildLineweightTable(table, 0.25);
-  EXPECT_EQ(table, (std::vector<OdUInt8>{1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 5, 5, 5, 6, 7, 7, 8, 8}));
+  EXPECT_EQ(table, (std::vector<OdUInt8>{1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3,
+                                         3, 3, 4, 4, 5, 5, 5, 6, 7, 7, 8, 8}));
 }
 
-TEST_F(GspeDatabasePETest, LinetypeFollowsTheAnnotationScaleInModelSpace) {
+TEST_F(DatabaseExtensionTest, LinetypeFollowsTheAnnotationScaleInModelSpace) {
   OdDbLinetypeTableRecordPtr linetype = OdDbLinetypeTableRecord::createObject();
   linetype->setName(u"Dashed");
   linetype->setNumDashes(2);
@@ -208,14 +212,16 @@ TEST_F(GspeDatabasePETest, LinetypeFollowsTheAnnotationScaleInModelSpace) {
     const char16_t* scale;
     bool tileMode;
     double dash;
-  } cases[] = {{u"1:1", true, 0.5}, {u"1:50", true, 25.0}, {u"10:1", true, 0.05}, {u"1:50", false, 0.5}};
+  } cases[] = {
+      {u"1:1", true, 0.5}, {u"1:50", true, 25.0}, {u"10:1", true, 0.05}, {u"1:50", false, 0.5}};
   for (const Case& c : cases) {
     odPickAnnotationScale(db.get(), c.scale);
     db->setTILEMODE(c.tileMode);
     OdGiLinetype description;
     ASSERT_TRUE(pe->fillLinetype(db.get(), id.stub(), description));
     ASSERT_EQ(description.dashes().size(), 2u);
-    EXPECT_DOUBLE_EQ(description.dashes()[0].length, c.dash) << OdString(c.scale).toUtf8() << " " << c.tileMode;
+    EXPECT_DOUBLE_EQ(description.dashes()[0].length, c.dash)
+        << OdString(c.scale).toUtf8() << " " << c.tileMode;
     EXPECT_DOUBLE_EQ(description.storedPatternLength(), c.dash * 1.5);
   }
   // ByLayer ignores the scale.
@@ -224,7 +230,7 @@ TEST_F(GspeDatabasePETest, LinetypeFollowsTheAnnotationScaleInModelSpace) {
   EXPECT_EQ(byLayer.flags() & OdGiLinetype::kByLayer, OdGiLinetype::kByLayer);
 }
 
-TEST_F(GspeDatabasePETest, RefusalsCarryTheirCodes) {
+TEST_F(DatabaseExtensionTest, RefusalsCarryTheirCodes) {
   auto codeOf = [](auto&& call) {
     try {
       call();
@@ -237,12 +243,14 @@ TEST_F(GspeDatabasePETest, RefusalsCarryTheirCodes) {
   pe->beginTransaction(db.get());
   EXPECT_EQ(codeOf([&] { pe->finishTransaction(db.get()); }), 0);
   EXPECT_EQ(codeOf([&] { pe->finishTransaction(db.get()); }), eNoActiveTransactions);
-  EXPECT_EQ(codeOf([&] { pe->activateLayoutByName(db.get(), u"No such layout"); }), eSetActiveLayoutFailed);
+  EXPECT_EQ(codeOf([&] { pe->activateLayoutByName(db.get(), u"No such layout"); }),
+            eSetActiveLayoutFailed);
   EXPECT_EQ(codeOf([&] { pe->unsupported(); }), eNotImplementedYet);
-  EXPECT_EQ(codeOf([&] { pe->versionGuid(db->idOfLayerZero().openObject().get()); }), eNotThatKindOfClass);
+  EXPECT_EQ(codeOf([&] { pe->versionGuid(db->idOfLayerZero().openObject().get()); }),
+            eNotThatKindOfClass);
 }
 
-TEST_F(GspeDatabasePETest, ActivateLayoutByName) {
+TEST_F(DatabaseExtensionTest, ActivateLayoutByName) {
   pe->activateLayoutByName(db.get(), OdDbLayoutPtr(paperLayout().openObject())->getLayoutName());
   EXPECT_FALSE(db->getTILEMODE());
   pe->activateLayoutByName(db.get(), u"Model");
@@ -251,7 +259,7 @@ TEST_F(GspeDatabasePETest, ActivateLayoutByName) {
   EXPECT_FALSE(pe->openLayoutByName(db.get(), u"MODEL").isNull());
 }
 
-TEST_F(GspeDatabasePETest, IteratorsAndLookups) {
+TEST_F(DatabaseExtensionTest, IteratorsAndLookups) {
   int layers = 0;
   for (OdRxIteratorPtr it = pe->makeLayerIterator(db.get()); !it->done(); it->next()) {
     EXPECT_FALSE(it->object().isNull());
@@ -262,14 +270,15 @@ TEST_F(GspeDatabasePETest, IteratorsAndLookups) {
   for (OdRxIteratorPtr it = pe->makeLayoutIterator(db.get()); !it->done(); it->next())
     layoutNames.push_back(OdDbLayoutPtr(OdDbObject::cast(it->object().get()))->getLayoutName());
   EXPECT_EQ(layoutNames.size(), 3u);  // "Model", "Layout1", "Layout2"
-  EXPECT_NE(std::find(layoutNames.begin(), layoutNames.end(), OdString(u"Model")), layoutNames.end());
+  EXPECT_NE(std::find(layoutNames.begin(), layoutNames.end(), OdString(u"Model")),
+            layoutNames.end());
   EXPECT_EQ(pe->visualStyleIdByName(db.get(), u"No such style"), nullptr);
   EXPECT_EQ(pe->versionGuid(db.get()), db->getVERSIONGUID());
   EXPECT_EQ(pe->drawingCodePage(db.get()), db->getDWGCODEPAGE());
   EXPECT_EQ(pe->referenceHostId(db.get()), nullptr);
 }
 
-TEST_F(GspeDatabasePETest, LayoutOfAViewport) {
+TEST_F(DatabaseExtensionTest, LayoutOfAViewport) {
   EXPECT_EQ(pe->layoutIdOfViewport(db.get(), activeRecordId().stub()), modelLayout().stub());
   const OdDbObjectId overall = addViewport(db->idOfPaperSpaceBlock(), OdGePoint3d(5, 4, 0), 10, 8);
   const OdDbObjectId floating = addViewport(db->idOfPaperSpaceBlock(), OdGePoint3d(2, 2, 0), 2, 2);
@@ -278,7 +287,7 @@ TEST_F(GspeDatabasePETest, LayoutOfAViewport) {
   EXPECT_EQ(pe->layoutIdOfViewport(db.get(), nullptr), nullptr);
 }
 
-TEST_F(GspeDatabasePETest, HatchExtension) {
+TEST_F(DatabaseExtensionTest, HatchExtension) {
   OdDbHatchPtr hatch = OdDbHatch::createObject();
   auto hatchPE = OdSmartPtr<OdDbBaseHatchPE>(hatch->isA()->getX(OdDbBaseHatchPE::desc()));
   ASSERT_FALSE(hatchPE.isNull());
@@ -290,7 +299,7 @@ TEST_F(GspeDatabasePETest, HatchExtension) {
   EXPECT_THROW(hatchPE->loopType(hatch.get(), 0), OdError);
 }
 
-TEST_F(GspeDatabasePETest, XrefUnloadReactorLeavesTheListWhenReleased) {
+TEST_F(DatabaseExtensionTest, XrefUnloadReactorLeavesTheListWhenReleased) {
   struct Callback : OdDbBaseDatabasePE::DatabaseUnloadReactor {
     void onUnloadXref(const OdRxObject*) override {}
   } callback;
@@ -323,20 +332,24 @@ class CountingServices : public OdPsPlotStyleServices {
  public:
   void initApp() override {}
   void uninitApp() override {}
-  OdPsPlotStyleTablePtr newPlotStyleTable() override { return OdRxObjectImpl<EmptyTable>::createObject(); }
+  OdPsPlotStyleTablePtr newPlotStyleTable() override {
+    return OdRxObjectImpl<EmptyTable>::createObject();
+  }
   OdPsPlotStyleTablePtr readPlotStyleTable(OdStreamBuf* stream) override {
     return stream ? newPlotStyleTable() : OdPsPlotStyleTablePtr();
   }
   void writePlotStyleTable(OdStreamBuf*, OdPsPlotStyleTable*) override {}
 };
 
-TEST_F(GspeDatabasePETest, LayoutPlotStyleTableOnlyWhenPlottingWithStyles) {
+TEST_F(DatabaseExtensionTest, LayoutPlotStyleTableOnlyWhenPlottingWithStyles) {
+  KX_SKIP_WITHOUT_CORPUS();
   static const OdStaticModuleEntry modules[] = {
       ODRX_STATIC_MODULE_ENTRY("PlotStyleServices", CountingServices),
       ODRX_END_STATIC_MODULE_MAP(),
   };
   odrxInitStaticModuleMap(modules);
-  const OdString sheet = OdString::fromUtf8(KX_CORPUS_DIR "/plotstyles/ctbtest.ctb");
+  const OdString sheet =
+      OdString::fromUtf8(kxtest::corpusFile("plotstyles/ctbtest.ctb").string().c_str());
   struct Case {
     bool plotting, plotStyles;
     const char16_t* sheetName;

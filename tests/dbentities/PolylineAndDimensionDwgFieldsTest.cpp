@@ -3,11 +3,9 @@
 // only a file uses, the owned-entity lists (listed from R2004, chained before) and the filer
 // kinds that change what a dimension keeps.
 #include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
-
 #include "db/annotation/OdDb2LineAngularDimension.h"
 #include "db/annotation/OdDb3PointAngularDimension.h"
 #include "db/annotation/OdDbAlignedDimension.h"
@@ -50,7 +48,8 @@ const OdStaticModuleEntry kModules[] = {
 };
 
 // One version of each group whose fields differ: R14, R2000, R2004, R2007, R2010, R2018.
-const int kVersions[] = {OdDb::vAC14, OdDb::vAC15, OdDb::vAC18, OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
+const int kVersions[] = {OdDb::vAC14, OdDb::vAC15, OdDb::vAC18,
+                         OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
 
 template <class T>
 T* implOf(const OdDbObject* object) {
@@ -63,7 +62,7 @@ std::string dxfText(const OdDbObject* object, OdDbDatabase* db) {
   return kxsupport::dxfGroupsText(object, OdDb::kDHL_CURRENT, db);
 }
 
-class Rt2DwgFieldsTest : public ::testing::Test {
+class PolylineAndDimensionDwgFields : public ::testing::Test {
  protected:
   void SetUp() override {
     odInitialize(&m_services);
@@ -110,7 +109,7 @@ class Rt2DwgFieldsTest : public ::testing::Test {
 
 // ---- vertices and face records ----
 
-TEST_F(Rt2DwgFieldsTest, VertexRecordsKeepTheirFieldsInEveryVersion) {
+TEST_F(PolylineAndDimensionDwgFields, VertexRecordsKeepTheirFieldsInEveryVersion) {
   for (int version : kVersions) {
     SCOPED_TRACE(version);
     OdDb2dVertexPtr v2 = OdDb2dVertex::createObject();
@@ -145,7 +144,8 @@ TEST_F(Rt2DwgFieldsTest, VertexRecordsKeepTheirFieldsInEveryVersion) {
       record->m_position.set(3.0, 4.0, -5.0);
       roundTrip(source.get(), target.get(), version);
       EXPECT_EQ(implOf<OdDb3dPolylineVertexImpl>(target.get())->m_flags, 0xC0);
-      EXPECT_EQ(implOf<OdDb3dPolylineVertexImpl>(target.get())->m_position, OdGePoint3d(3.0, 4.0, -5.0));
+      EXPECT_EQ(implOf<OdDb3dPolylineVertexImpl>(target.get())->m_position,
+                OdGePoint3d(3.0, 4.0, -5.0));
     }
     OdDbFaceRecordPtr face = OdDbFaceRecord::createObject();
     const OdInt16 indices[4] = {1, -2, 3, -4};
@@ -158,7 +158,7 @@ TEST_F(Rt2DwgFieldsTest, VertexRecordsKeepTheirFieldsInEveryVersion) {
 
 // A file keeps equal widths as one negative real; every other case, and every other filer, as
 // two reals.
-TEST_F(Rt2DwgFieldsTest, TwoDVertexWidthsTakeTheirShortFormOnlyInFiles) {
+TEST_F(PolylineAndDimensionDwgFields, TwoDVertexWidthsTakeTheirShortFormOnlyInFiles) {
   struct Case {
     double start, end;
     OdDb::FilerType type;
@@ -171,7 +171,8 @@ TEST_F(Rt2DwgFieldsTest, TwoDVertexWidthsTakeTheirShortFormOnlyInFiles) {
       {2.0, 2.0, OdDb::kCopyFiler, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.end) + " kind " + std::to_string(c.type));
+    SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.end) + " kind " +
+                 std::to_string(c.type));
     OdDb2dVertexPtr v = OdDb2dVertex::createObject();
     implOf<OdDb2dVertexImpl>(v.get())->m_startWidth = c.start;
     implOf<OdDb2dVertexImpl>(v.get())->m_endWidth = c.end;
@@ -193,7 +194,7 @@ TEST_F(Rt2DwgFieldsTest, TwoDVertexWidthsTakeTheirShortFormOnlyInFiles) {
 
 // ---- polyline and mesh headers ----
 
-TEST_F(Rt2DwgFieldsTest, PolylineHeadersKeepTheirFieldsInEveryVersion) {
+TEST_F(PolylineAndDimensionDwgFields, PolylineHeadersKeepTheirFieldsInEveryVersion) {
   for (int version : kVersions) {
     SCOPED_TRACE(version);
     OdDb2dPolylinePtr p2 = OdDb2dPolyline::createObject();
@@ -232,7 +233,7 @@ TEST_F(Rt2DwgFieldsTest, PolylineHeadersKeepTheirFieldsInEveryVersion) {
 }
 
 // The file keeps the fit in a byte of its own and, of the flags, only "closed".
-TEST_F(Rt2DwgFieldsTest, ThreeDPolylineKeepsClosedAndFitOnly) {
+TEST_F(PolylineAndDimensionDwgFields, ThreeDPolylineKeepsClosedAndFitOnly) {
   struct Case {
     OdUInt16 flags;
     OdInt16 curveType;
@@ -253,11 +254,11 @@ TEST_F(Rt2DwgFieldsTest, ThreeDPolylineKeepsClosedAndFitOnly) {
 
 // ---- owned vertices ----
 
-class Rt2OwnedListTest : public Rt2DwgFieldsTest {
+class OwnedVertexListTest : public PolylineAndDimensionDwgFields {
  protected:
   // A 3D polyline in model space with three vertices and its SEQEND.
   void SetUp() override {
-    Rt2DwgFieldsTest::SetUp();
+    PolylineAndDimensionDwgFields::SetUp();
     m_polyline = OdDb3dPolyline::createObject();
     appendToModelSpace(m_polyline.get());
     OdEntitySeqEndContainer& list = implOf<OdDb3dPolylineImpl>(m_polyline.get())->m_owned;
@@ -273,7 +274,8 @@ class Rt2OwnedListTest : public Rt2DwgFieldsTest {
   // The next-entity links an older file gives its vertices.
   void link(std::size_t from, const OdDbObjectId& next) {
     OdDbObjectPtr vertex = m_vertices[from].openObject(OdDb::kForWrite);
-    implOf<OdDbEntityImpl>(vertex.get())->m_links = std::make_shared<OdDbEntityLinks>(OdDbEntityLinks{{}, next});
+    implOf<OdDbEntityImpl>(vertex.get())->m_links =
+        std::make_shared<OdDbEntityLinks>(OdDbEntityLinks{{}, next});
   }
 
   // The polyline read again from what it wrote, as a file gives it to the polyline that owns
@@ -288,7 +290,7 @@ class Rt2OwnedListTest : public Rt2DwgFieldsTest {
   OdDbObjectId m_seqEnd;
 };
 
-TEST_F(Rt2OwnedListTest, NewerFilesListTheVerticesThemselves) {
+TEST_F(OwnedVertexListTest, NewerFilesListTheVerticesThemselves) {
   for (int version : {OdDb::vAC18, OdDb::vAC32}) {
     OdDb3dPolylinePtr back = readBack(version);
     EXPECT_EQ(odDbPolylineOwnedIds(back.get()), m_vertices);
@@ -296,7 +298,7 @@ TEST_F(Rt2OwnedListTest, NewerFilesListTheVerticesThemselves) {
   }
 }
 
-TEST_F(Rt2OwnedListTest, OlderFilesChainTheVerticesFromFirstToLast) {
+TEST_F(OwnedVertexListTest, OlderFilesChainTheVerticesFromFirstToLast) {
   // The last vertex links on to the SEQEND, as a file whose records follow each other does.
   link(0, m_vertices[1]);
   link(1, m_vertices[2]);
@@ -316,7 +318,7 @@ TEST_F(Rt2OwnedListTest, OlderFilesChainTheVerticesFromFirstToLast) {
   EXPECT_EQ(odDbPolylineOwnedIds(again.get()), m_vertices);
 }
 
-TEST_F(Rt2OwnedListTest, DamagedChainsEndWithoutLooping) {
+TEST_F(OwnedVertexListTest, DamagedChainsEndWithoutLooping) {
   struct Case {
     const char* what;
     std::function<void()> damage;
@@ -324,9 +326,19 @@ TEST_F(Rt2OwnedListTest, DamagedChainsEndWithoutLooping) {
   };
   const Case cases[] = {
       {"broken after the second", [&] { link(0, m_vertices[1]); }, 2},
-      {"second links back to the first", [&] { link(0, m_vertices[1]); link(1, m_vertices[0]); }, 2},
+      {"second links back to the first",
+       [&] {
+         link(0, m_vertices[1]);
+         link(1, m_vertices[0]);
+       },
+       2},
       {"first links to itself", [&] { link(0, m_vertices[0]); }, 1},
-      {"second links to an entity of model space", [&] { link(0, m_vertices[1]); link(1, m_polyline->selfId()); }, 2},
+      {"second links to an entity of model space",
+       [&] {
+         link(0, m_vertices[1]);
+         link(1, m_polyline->selfId());
+       },
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -389,16 +401,19 @@ const std::vector<DimensionKind>& dimensionKinds() {
          k->m_xLine2Point.set(2, 2, 2);
          k->m_rotation = 0.7;
        }},
-      {"two-line angular", [] { return OdDbDimensionPtr(OdDb2LineAngularDimension::createObject()); },
+      {"two-line angular",
+       [] { return OdDbDimensionPtr(OdDb2LineAngularDimension::createObject()); },
        [](OdDbDimensionImpl* d) {
          auto* k = static_cast<OdDb2LineAngularDimensionImpl*>(d);
          k->m_xLine1Start.set(1, 1, 1);
          k->m_xLine1End.set(2, 2, 2);
          k->m_xLine2Start.set(3, 3, 3);
          // In the plane of the normal at the elevation, as every arc point of a file is.
-         k->m_arcPoint = OdGeMatrix3d::planeToWorld(k->m_normal) * OdGePoint3d(7, 8, k->m_textPosition.z);
+         k->m_arcPoint =
+             OdGeMatrix3d::planeToWorld(k->m_normal) * OdGePoint3d(7, 8, k->m_textPosition.z);
        }},
-      {"three-point angular", [] { return OdDbDimensionPtr(OdDb3PointAngularDimension::createObject()); },
+      {"three-point angular",
+       [] { return OdDbDimensionPtr(OdDb3PointAngularDimension::createObject()); },
        [](OdDbDimensionImpl* d) {
          auto* k = static_cast<OdDb3PointAngularDimensionImpl*>(d);
          k->m_xLine1Point.set(1, 1, 1);
@@ -430,7 +445,7 @@ const std::vector<DimensionKind>& dimensionKinds() {
 
 // Every kind in every version group: what the version carries comes back, what it does not
 // carry comes back at its default.
-TEST_F(Rt2DwgFieldsTest, DimensionsKeepWhatTheirVersionCarries) {
+TEST_F(PolylineAndDimensionDwgFields, DimensionsKeepWhatTheirVersionCarries) {
   for (const DimensionKind& kind : dimensionKinds()) {
     for (int version : kVersions) {
       SCOPED_TRACE(std::string(kind.name) + " version " + std::to_string(version));
@@ -464,28 +479,31 @@ TEST_F(Rt2DwgFieldsTest, DimensionsKeepWhatTheirVersionCarries) {
   }
 }
 
-TEST_F(Rt2DwgFieldsTest, DimensionFlagsFollowTheFlagByte) {
+TEST_F(PolylineAndDimensionDwgFields, DimensionFlagsFollowTheFlagByte) {
   struct Case {
     OdUInt8 flags;
     bool ordinateX;
   };
-  const Case cases[] = {{0, false}, {OdDbDimensionImpl::kTextAtUserPosition, true},
+  const Case cases[] = {{0, false},
+                        {OdDbDimensionImpl::kTextAtUserPosition, true},
                         {OdDbDimensionImpl::kBlockReferencedOnce, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.flags));
     OdDbOrdinateDimensionPtr d = OdDbOrdinateDimension::createObject();
-    implOf<OdDbDimensionImpl>(d.get())->m_flags = OdUInt8(c.flags | (c.ordinateX ? OdDbDimensionImpl::kOrdinateX : 0));
+    implOf<OdDbDimensionImpl>(d.get())->m_flags =
+        OdUInt8(c.flags | (c.ordinateX ? OdDbDimensionImpl::kOrdinateX : 0));
     // The target starts with every flag set: reading must clear what the record lacks.
     OdDbOrdinateDimensionPtr back = OdDbOrdinateDimension::createObject();
     implOf<OdDbDimensionImpl>(back.get())->m_flags = 0xE0;
     roundTrip(d.get(), back.get(), OdDb::vAC18);
-    EXPECT_EQ(implOf<OdDbDimensionImpl>(back.get())->m_flags, implOf<OdDbDimensionImpl>(d.get())->m_flags);
+    EXPECT_EQ(implOf<OdDbDimensionImpl>(back.get())->m_flags,
+              implOf<OdDbDimensionImpl>(d.get())->m_flags);
   }
 }
 
 // Copies get a block of their own: a copy filer drops the block id, a deep clone the flag that
 // the block belongs to this dimension alone.
-TEST_F(Rt2DwgFieldsTest, CopiesDoNotShareTheDimensionBlock) {
+TEST_F(PolylineAndDimensionDwgFields, CopiesDoNotShareTheDimensionBlock) {
   OdDbRotatedDimensionPtr d = OdDbRotatedDimension::createObject();
   OdDbDimensionImpl* record = implOf<OdDbDimensionImpl>(d.get());
   record->m_blockId = m_db->idOfPaperSpaceBlock();
@@ -521,7 +539,7 @@ class LeadingFlagFiler : public OdDbRecordingDwgFilerT<OdDbDwgFiler> {
   bool m_done = false;
 };
 
-TEST_F(Rt2DwgFieldsTest, LeadingArrowheadFlagInvertsTheSecondFlip) {
+TEST_F(PolylineAndDimensionDwgFields, LeadingArrowheadFlagInvertsTheSecondFlip) {
   for (bool second : {false, true}) {
     OdDbAlignedDimensionPtr d = OdDbAlignedDimension::createObject();
     implOf<OdDbDimensionImpl>(d.get())->m_flipArrow1 = true;
@@ -540,8 +558,9 @@ TEST_F(Rt2DwgFieldsTest, LeadingArrowheadFlagInvertsTheSecondFlip) {
 }
 
 // The file holds the arc point in the plane without its z: reading takes the elevation.
-TEST_F(Rt2DwgFieldsTest, TwoLineArcPointTakesTheElevationAsItsPlaneZ) {
-  for (const OdGeVector3d& normal : {OdGeVector3d::kZAxis, OdGeVector3d(0.0, 0.0, -1.0), OdGeVector3d(0.0, 0.6, 0.8)}) {
+TEST_F(PolylineAndDimensionDwgFields, TwoLineArcPointTakesTheElevationAsItsPlaneZ) {
+  for (const OdGeVector3d& normal :
+       {OdGeVector3d::kZAxis, OdGeVector3d(0.0, 0.0, -1.0), OdGeVector3d(0.0, 0.6, 0.8)}) {
     OdDb2LineAngularDimensionPtr d = OdDb2LineAngularDimension::createObject();
     auto* record = implOf<OdDb2LineAngularDimensionImpl>(d.get());
     record->m_normal = normal;

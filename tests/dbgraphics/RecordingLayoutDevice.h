@@ -4,7 +4,6 @@
 #pragma once
 
 #include <vector>
-
 #include "gs/OdGsLayoutHelper.h"
 #include "gs/OdGsView.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -20,8 +19,8 @@ class RecordingViewBase : public OdGsView {
     ll = lowerLeft;
     ur = upperRight;
   }
-  void setView(const OdGePoint3d& pos, const OdGePoint3d& tgt, const OdGeVector3d& up, double w, double h,
-               Projection) override {
+  void setView(const OdGePoint3d& pos, const OdGePoint3d& tgt, const OdGeVector3d& up, double w,
+               double h, Projection) override {
     m_position = pos;
     m_target = tgt;
     m_up = up;
@@ -83,7 +82,9 @@ class RecordingDevice : public OdStaticRxObject<OdGsDevice> {
   bool setBackgroundColor(OdUInt32) override { return true; }
   OdUInt32 getBackgroundColor() override { return 0; }
   void setLogicalPalette(const OdUInt32*, int) override {}
-  RecordingViewBase* recordingView(int index) { return static_cast<RecordingViewBase*>(viewAt(index)); }
+  RecordingViewBase* recordingView(int index) {
+    return static_cast<RecordingViewBase*>(viewAt(index));
+  }
 
   OdGiContext* context = nullptr;
   std::vector<OdGsViewPtr> views;
@@ -109,7 +110,9 @@ class RecordingHelper : public OdStaticRxObject<Helper> {
     return true;
   }
   OdUInt32 getBackgroundColor() override { return background; }
-  void setLogicalPalette(const OdUInt32* colors, int count) override { palette.assign(colors, colors + count); }
+  void setLogicalPalette(const OdUInt32* colors, int count) override {
+    palette.assign(colors, colors + count);
+  }
   OdGsDevice* underlyingDevice() const override { return nullptr; }
   OdDbStub* layoutId() const override { return nullptr; }
   OdGsView* activeView() const override { return const_cast<RecordingView*>(&view); }

@@ -2,12 +2,10 @@
 // DWG fields for each group of file versions and through copies, DXF groups, the version rules
 // of each, the corner check of viewport records and the measurement defaults of a new drawing.
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
-
 #include "TablesTestSupport.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -30,7 +28,8 @@
 namespace {
 
 // One version of each group whose fields differ: R14, R2000, R2004, R2007, R2010, R2018.
-const int kVersions[] = {OdDb::vAC14, OdDb::vAC15, OdDb::vAC18, OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
+const int kVersions[] = {OdDb::vAC14, OdDb::vAC15, OdDb::vAC18,
+                         OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
 
 template <class T>
 T* implOf(const OdDbObject* object) {
@@ -50,11 +49,14 @@ std::vector<int> codesOf(const OdDbObject* object, int version, OdDbDatabase* db
   return codes;
 }
 
-int countOf(const std::vector<int>& codes, int code) { return int(std::count(codes.begin(), codes.end(), code)); }
+int countOf(const std::vector<int>& codes, int code) {
+  return int(std::count(codes.begin(), codes.end(), code));
+}
 
 class KeepingAudit : public OdDbAuditInfo {
  public:
-  void printError(const OdString&, const OdString& value, const OdString& rule, const OdString& fix) override {
+  void printError(const OdString&, const OdString& value, const OdString& rule,
+                  const OdString& fix) override {
     lines.push_back(value.toUtf8() + " | " + rule.toUtf8() + " | " + fix.toUtf8());
   }
   std::vector<std::string> lines;
@@ -69,7 +71,7 @@ class AuditController : public OdDbFilerController {
   OdDbAuditInfo* m_audit;
 };
 
-class Gspe2LayoutFiling : public TablesDbTest {
+class LayoutFiling : public TablesDbTest {
  protected:
   void SetUp() override {
     TablesDbTest::SetUp();
@@ -82,7 +84,8 @@ class Gspe2LayoutFiling : public TablesDbTest {
 
   // Writes `source`, reads into `target` and checks that the reader took exactly what the
   // writer gave.
-  void dwgRoundTrip(const OdDbObject* source, OdDbObject* target, int version, OdDb::FilerType type) {
+  void dwgRoundTrip(const OdDbObject* source, OdDbObject* target, int version,
+                    OdDb::FilerType type) {
     OdDbMemoryDwgFilerPtr dwg = OdDbMemoryDwgFiler::createObject(type, version, m_db.get());
     source->writeDwgFields(dwg.get());
     dwg->rewind();
@@ -196,7 +199,7 @@ class Gspe2LayoutFiling : public TablesDbTest {
 
   OdDbViewportTableRecordPtr filledRecord() {
     OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
-    record->setName(u"*Active");
+    record->setRecordName(u"*Active");  // the system name the public setter refuses
     auto* r = implOf<OdDbViewportTableRecordImpl>(record.get());
     r->m_viewHeight = 12.0;
     r->m_viewWidth = 30.0;
@@ -250,7 +253,8 @@ class Gspe2LayoutFiling : public TablesDbTest {
   };
   std::vector<Kind> kinds() {
     return {
-        {"layout", [this] { return OdDbObjectPtr(filledLayout()); }, [] { return OdDbObjectPtr(OdDbLayout::createObject()); }},
+        {"layout", [this] { return OdDbObjectPtr(filledLayout()); },
+         [] { return OdDbObjectPtr(OdDbLayout::createObject()); }},
         {"viewport", [this] { return OdDbObjectPtr(filledViewport()); },
          [] { return OdDbObjectPtr(OdDbViewport::createObject()); }},
         {"viewport record", [this] { return OdDbObjectPtr(filledRecord()); },
@@ -263,17 +267,19 @@ class Gspe2LayoutFiling : public TablesDbTest {
 
 // Each class read back from its own DWG fields shows the same DXF groups, version by version
 // (both forms leave out the same fields of the older versions), and through a copy.
-TEST_F(Gspe2LayoutFiling, DwgFieldsReadBackEqualInEveryVersionAndCopy) {
+TEST_F(LayoutFiling, DwgFieldsReadBackEqualInEveryVersionAndCopy) {
   for (const Kind& kind : kinds()) {
     for (int version : kVersions) {
       SCOPED_TRACE(std::string(kind.name) + " version " + std::to_string(version));
       OdDbObjectPtr source = kind.filled();
       // The third icon bit goes to DXF in every version but to DWG only from R2000 on.
-      if (auto* record = dynamic_cast<OdDbViewportTableRecord*>(source.get()); record && version <= OdDb::vAC14)
+      if (auto* record = dynamic_cast<OdDbViewportTableRecord*>(source.get());
+          record && version <= OdDb::vAC14)
         implOf<OdDbViewportTableRecordImpl>(record)->m_ucsIconBit2 = false;
       OdDbObjectPtr target = kind.empty();
       dwgRoundTrip(source.get(), target.get(), version, OdDb::kFileFiler);
-      EXPECT_EQ(dxfText(target.get(), version, m_db.get()), dxfText(source.get(), version, m_db.get()));
+      EXPECT_EQ(dxfText(target.get(), version, m_db.get()),
+                dxfText(source.get(), version, m_db.get()));
     }
     SCOPED_TRACE(std::string(kind.name) + " copy");
     OdDbObjectPtr source = kind.filled();
@@ -284,20 +290,21 @@ TEST_F(Gspe2LayoutFiling, DwgFieldsReadBackEqualInEveryVersionAndCopy) {
   }
 }
 
-TEST_F(Gspe2LayoutFiling, DxfGroupsReadBackEqual) {
+TEST_F(LayoutFiling, DxfGroupsReadBackEqual) {
   for (const Kind& kind : kinds()) {
     for (int version : {int(OdDb::vAC15), int(OdDb::vAC32)}) {
       SCOPED_TRACE(std::string(kind.name) + " version " + std::to_string(version));
       OdDbObjectPtr source = kind.filled();
       OdDbObjectPtr target = kind.empty();
       dxfRoundTrip(source.get(), target.get(), version);
-      EXPECT_EQ(dxfText(target.get(), version, m_db.get()), dxfText(source.get(), version, m_db.get()));
+      EXPECT_EQ(dxfText(target.get(), version, m_db.get()),
+                dxfText(source.get(), version, m_db.get()));
     }
   }
 }
 
 // What each version's DWG form leaves out comes back as the reader's default.
-TEST_F(Gspe2LayoutFiling, OlderVersionsKeepFewerFields) {
+TEST_F(LayoutFiling, OlderVersionsKeepFewerFields) {
   // Plot settings: no shade plot before R2004 (read as 0, 2 and 300).
   OdDbLayoutPtr layout = filledLayout();
   OdDbLayoutPtr layoutBack = OdDbLayout::createObject();
@@ -335,9 +342,10 @@ TEST_F(Gspe2LayoutFiling, OlderVersionsKeepFewerFields) {
 
 // A frozen layer that no longer exists is left out of a file, and the count with it; a copy
 // keeps the list as it is.
-TEST_F(Gspe2LayoutFiling, ErasedFrozenLayersAreNotFiled) {
+TEST_F(LayoutFiling, ErasedFrozenLayersAreNotFiled) {
   OdDbViewportPtr viewport = filledViewport();
-  OdDbObjectId erased = OdDbObjectId(m_db->getOdDbObjectId(0xFFFFFF));  // no object: reads as erased
+  OdDbObjectId erased =
+      OdDbObjectId(m_db->getOdDbObjectId(0xFFFFFF));  // no object: reads as erased
   implOf<OdDbViewportImpl>(viewport.get())->m_frozenLayers.push_back(erased);
   OdDbViewportPtr fromFile = OdDbViewport::createObject();
   dwgRoundTrip(viewport.get(), fromFile.get(), OdDb::vAC32, OdDb::kFileFiler);
@@ -345,7 +353,7 @@ TEST_F(Gspe2LayoutFiling, ErasedFrozenLayersAreNotFiled) {
   EXPECT_EQ(countOf(codesOf(viewport.get(), OdDb::vAC32, m_db.get()), 331), 1);
 }
 
-TEST_F(Gspe2LayoutFiling, DxfOutputVersionRulesAndLeftOutIds) {
+TEST_F(LayoutFiling, DxfOutputVersionRulesAndLeftOutIds) {
   // A layout names its block even when there is none, and leaves out the null UCS ids and an
   // absent current viewport.
   OdDbLayoutPtr layout = OdDbLayout::createObject();
@@ -362,7 +370,7 @@ TEST_F(Gspe2LayoutFiling, DxfOutputVersionRulesAndLeftOutIds) {
   codes = codesOf(viewport.get(), OdDb::vAC12, m_db.get());
   ASSERT_EQ(countOf(codes, 68), 2);
   EXPECT_LT(std::find(codes.begin(), codes.end(), 68), std::find(codes.begin(), codes.end(), 10));
-  EXPECT_EQ(countOf(codes, 12), 0);  // no view before AC1500
+  EXPECT_EQ(countOf(codes, 12), 0);                              // no view before AC1500
   EXPECT_TRUE(codesOf(viewport.get(), 13, m_db.get()).empty());  // nothing before AC1007
   codes = codesOf(viewport.get(), OdDb::vAC32, m_db.get());
   EXPECT_EQ(countOf(codes, 68), 1);
@@ -381,7 +389,7 @@ TEST_F(Gspe2LayoutFiling, DxfOutputVersionRulesAndLeftOutIds) {
 
 // DXF input: 74 sets the three icon bits, 41 before 40 takes the height already held, render
 // modes above 6 become 0.
-TEST_F(Gspe2LayoutFiling, ViewportRecordDxfInput) {
+TEST_F(LayoutFiling, ViewportRecordDxfInput) {
   OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
   auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
   dxf->wrString(100, u"AcDbSymbolTableRecord");
@@ -404,7 +412,7 @@ TEST_F(Gspe2LayoutFiling, ViewportRecordDxfInput) {
 
 // Corners outside the unit square or out of order are reset to the whole window after a read,
 // with one fixed error when the read carries an audit report.
-TEST_F(Gspe2LayoutFiling, ViewportRecordCornersAreCheckedAfterEveryRead) {
+TEST_F(LayoutFiling, ViewportRecordCornersAreCheckedAfterEveryRead) {
   struct Case {
     OdGePoint2d lowerLeft, upperRight;
     bool reset;
@@ -444,12 +452,13 @@ TEST_F(Gspe2LayoutFiling, ViewportRecordCornersAreCheckedAfterEveryRead) {
 }
 
 // The "*Active" record of a new drawing follows its measurement.
-TEST_F(Gspe2LayoutFiling, ActiveViewportDefaultsFollowTheMeasurement) {
+TEST_F(LayoutFiling, ActiveViewportDefaultsFollowTheMeasurement) {
   struct Case {
     int measurement;
     double height, spacing, centerX;
   };
-  for (const Case& c : {Case{0, 9.0, 0.5, 10.42990654205607}, Case{1, 297.0, 10.0, 344.1869158878504}}) {
+  for (const Case& c :
+       {Case{0, 9.0, 0.5, 10.42990654205607}, Case{1, 297.0, 10.0, 344.1869158878504}}) {
     SCOPED_TRACE(c.measurement);
     OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
     auto* r = implOf<OdDbViewportTableRecordImpl>(record.get());
@@ -473,7 +482,7 @@ namespace {
 
 // The R12 forms: the viewport record loses the third icon bit and its UCS keeps to the view;
 // the viewport keeps its rectangle.
-TEST_F(Gspe2LayoutFiling, R12FormsReadBackWhatTheyWrite) {
+TEST_F(LayoutFiling, R12FormsReadBackWhatTheyWrite) {
   OdDbViewportTableRecordPtr record = filledRecord();
   implOf<OdDbViewportTableRecordImpl>(record.get())->m_ucsPerViewport = true;
   auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC09, m_db.get());

@@ -2,7 +2,6 @@
 // values as its DXF twin: both reads are dumped and compared per handle, and the polylines of
 // both reads own the same vertices in the same order.
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -11,9 +10,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
 #include "DbDump.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -50,7 +49,8 @@ std::map<std::string, ObjectDump> objectsOf(const std::string& dump) {
 bool sameLine(const std::string& a, const std::string& b) {
   if (a == b) return true;
   static const std::regex separators("[(),\\s]+");
-  std::sregex_token_iterator ia(a.begin(), a.end(), separators, -1), ib(b.begin(), b.end(), separators, -1), end;
+  std::sregex_token_iterator ia(a.begin(), a.end(), separators, -1),
+      ib(b.begin(), b.end(), separators, -1), end;
   for (; ia != end && ib != end; ++ia, ++ib) {
     const std::string x = *ia, y = *ib;
     if (x == y) continue;
@@ -65,8 +65,9 @@ bool sameLine(const std::string& a, const std::string& b) {
 
 int groupCode(const std::string& line) { return std::atoi(line.c_str()); }
 
-const std::regex kCompared("AcDb(2d|3d)Polyline|AcDbPolygonMesh|AcDbPolyFaceMesh|Vertex$|AcDbFaceRecord|"
-                           "Dimension$|AcDbSequenceEnd");
+const std::regex kCompared(
+    "AcDb(2d|3d)Polyline|AcDbPolygonMesh|AcDbPolyFaceMesh|Vertex$|AcDbFaceRecord|"
+    "Dimension$|AcDbSequenceEnd");
 
 struct Twin {
   const char* dwg;
@@ -76,7 +77,8 @@ struct Twin {
   const char* why;
 };
 
-const char* const kSpaceText = "the DXF file holds an empty user text where the DWG file holds \" \"";
+const char* const kSpaceText =
+    "the DXF file holds an empty user text where the DWG file holds \" \"";
 
 const Twin kTwins[] = {
     {"2000/TS1.dwg", "2000/TS1.dxf", {}, ""},
@@ -85,7 +87,10 @@ const Twin kTwins[] = {
     {"2000/entities-2d.dwg", "2000/entities-2d.dxf", {1}, kSpaceText},
     {"2000/entities-3d.dwg", "2000/entities-3d.dxf", {1}, kSpaceText},
     {"2010/gh209_1.dwg", "2010/gh209_1.dxf", {}, ""},
-    {"2013/gh109_1.dwg", "2013/gh109_1.dxf", {2}, "the two reads number the anonymous dimension blocks differently"},
+    {"2013/gh109_1.dwg",
+     "2013/gh109_1.dxf",
+     {2},
+     "the two reads number the anonymous dimension blocks differently"},
     {"2018/LiveSection1.dwg", "2018/LiveSection1.dxf", {}, ""},
     // The same drawing saved by later versions, which list the vertices instead of chaining them.
     {"2004/PolyLine3D.dwg", "2000/PolyLine3D.dxf", {}, ""},
@@ -98,16 +103,18 @@ const Twin kTwins[] = {
 std::vector<OdUInt64> ownedHandles(OdDbDatabase* db, OdUInt64 handle) {
   std::vector<OdUInt64> handles;
   OdDbObjectPtr object = db->getOdDbObjectId(handle).openObject();
-  for (const OdDbObjectId& id : odDbPolylineOwnedIds(object.get())) handles.push_back(OdUInt64(id.handle()));
+  for (const OdDbObjectId& id : odDbPolylineOwnedIds(object.get()))
+    handles.push_back(OdUInt64(id.handle()));
   if (const OdEntitySeqEndContainer* list = odDbPolylineOwnedList(object.get()))
     handles.push_back(OdUInt64(list->seqEndId().handle()));
   return handles;
 }
 
-TEST(Rt2DwgTwinFieldsTest, PolylinesAndDimensionsReadAlikeFromBothFiles) {
+TEST(PolylineAndDimensionTwin, PolylinesAndDimensionsReadAlikeFromBothFiles) {
+  KX_SKIP_WITHOUT_CORPUS();
   for (const Twin& twin : kTwins) {
     SCOPED_TRACE(std::string(twin.dwg) + " " + twin.why);
-    const std::string base = std::string(KX_CORPUS_DIR) + "/drawings/";
+    const std::string base = kxtest::corpusDrawingsDir().string() + "/";
     kxdump::Kernel kernel;
     kxdump::ReadResult dwg = kxdump::readFile(kernel, base + twin.dwg);
     kxdump::ReadResult dxf = kxdump::readFile(kernel, base + twin.dxf);
@@ -131,7 +138,9 @@ TEST(Rt2DwgTwinFieldsTest, PolylinesAndDimensionsReadAlikeFromBothFiles) {
         if (!twin.ignored.count(groupCode(line))) b.push_back(line);
       bool same = a.size() == b.size();
       for (std::size_t i = 0; same && i < a.size(); ++i) same = sameLine(a[i], b[i]);
-      EXPECT_TRUE(same) << "DXF:\n" << ::testing::PrintToString(a) << "\nDWG:\n" << ::testing::PrintToString(b);
+      EXPECT_TRUE(same) << "DXF:\n"
+                        << ::testing::PrintToString(a) << "\nDWG:\n"
+                        << ::testing::PrintToString(b);
       ++compared;
 
       const OdUInt64 value = std::stoull(handle, nullptr, 16);

@@ -1,13 +1,11 @@
 // Layouts read from a drawing file: their names, blocks and plot settings reach the graphics
 // extensions, and the active layout gets its views.
-#include "DbGraphicsTestSupport.h"
-
-#include <filesystem>
 #include <array>
+#include <filesystem>
 #include <map>
 #include <string>
-#include "GspeRecordingDevice.h"
-
+#include "DbGraphicsTestSupport.h"
+#include "RecordingLayoutDevice.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -16,14 +14,17 @@
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
-class GspeLayoutReadTest : public DbGraphicsTest {};
+class LayoutReadTest : public DbGraphicsTest {};
 
-TEST_F(GspeLayoutReadTest, SampleDrawingLayouts) {
+TEST_F(LayoutReadTest, SampleDrawingLayouts) {
+  KX_SKIP_WITHOUT_CORPUS();
   OdDbDatabasePtr db = newDatabase(false);
-  OdStreamBufPtr file = odrxSystemServices()->createFile(OdString::fromUtf8(KX_CORPUS_DIR "/drawings/sample_2018.dxf"));
+  OdStreamBufPtr file = odrxSystemServices()->createFile(
+      OdString::fromUtf8(kxtest::corpusDrawing("sample_2018.dxf").string().c_str()));
   db->readFromStream(file.get());
   auto pe = OdDbBaseDatabasePEPtr(db->isA()->getX(OdDbBaseDatabasePE::desc()));
 
@@ -39,15 +40,18 @@ TEST_F(GspeLayoutReadTest, SampleDrawingLayouts) {
     EXPECT_EQ(layoutPE->isModelLayout(object.get()), c.model);
     // Each layout names the block it shows, and that block names the layout back.
     OdDbObjectPtr block = OdDbObjectId(layoutPE->blockRecordId(object.get())).openObject();
-    EXPECT_EQ(OdDbBlockTableRecordPtr(block)->getLayoutId().stub(), pe->layoutIdByName(db.get(), c.name));
+    EXPECT_EQ(OdDbBlockTableRecordPtr(block)->getLayoutId().stub(),
+              pe->layoutIdByName(db.get(), c.name));
   }
-  OdDbLayoutPtr layout1 = OdDbLayoutPtr(OdDbObjectId(pe->layoutIdByName(db.get(), u"Layout1")).openObject());
+  OdDbLayoutPtr layout1 =
+      OdDbLayoutPtr(OdDbObjectId(pe->layoutIdByName(db.get(), u"Layout1")).openObject());
   EXPECT_EQ(layout1->getLimMax(), OdGePoint2d(12.0, 9.0));
   EXPECT_EQ(layout1->stdScaleType(), 16);  // group 75 of the file
   EXPECT_EQ(layout1->shadePlotCustomDPI(), 300);
 
   // The active viewport record keeps the file's view, and the model view shows it.
-  const OdDbObjectId active = OdDbViewportTablePtr(db->idOfViewportTable().openObject())->activeRecordId();
+  const OdDbObjectId active =
+      OdDbViewportTablePtr(db->idOfViewportTable().openObject())->activeRecordId();
   OdDbViewportTableRecordPtr record = OdDbViewportTableRecordPtr(active.openObject());
   EXPECT_NEAR(record->centerPoint().x, 84.69406211131033, 1e-9);
   EXPECT_NEAR(record->height(), 434.0388777361952, 1e-9);
@@ -99,8 +103,9 @@ std::map<std::string, LayoutFacts> layoutFacts(OdDbDatabase* db) {
     f.stdScaleType = layout->stdScaleType();
     for (const OdDbObjectId& id : layout->collectViewportIds()) {
       OdDbViewportPtr viewport = OdDbViewportPtr(id.openObject());
-      f.viewports.push_back({viewport->centerPoint().x, viewport->centerPoint().y, viewport->width(),
-                             viewport->height(), viewport->viewHeight(), viewport->viewTargetPoint().x});
+      f.viewports.push_back({viewport->centerPoint().x, viewport->centerPoint().y,
+                             viewport->width(), viewport->height(), viewport->viewHeight(),
+                             viewport->viewTargetPoint().x});
     }
   }
   return facts;
@@ -108,11 +113,13 @@ std::map<std::string, LayoutFacts> layoutFacts(OdDbDatabase* db) {
 
 }  // namespace
 
-TEST_F(GspeLayoutReadTest, DwgAndDxfTwinsReadTheSameLayouts) {
+TEST_F(LayoutReadTest, DwgAndDxfTwinsReadTheSameLayouts) {
+  KX_SKIP_WITHOUT_CORPUS();
   namespace fs = std::filesystem;
   std::vector<fs::path> twins;
-  for (const auto& entry : fs::recursive_directory_iterator(fs::path(KX_CORPUS_DIR) / "drawings"))
-    if (entry.path().extension() == ".dwg" && fs::exists(fs::path(entry.path()).replace_extension(".dxf")))
+  for (const auto& entry : fs::recursive_directory_iterator(kxtest::corpusDrawingsDir()))
+    if (entry.path().extension() == ".dwg" &&
+        fs::exists(fs::path(entry.path()).replace_extension(".dxf")))
       twins.push_back(entry.path());
   ASSERT_FALSE(twins.empty());
   int compared = 0;
@@ -127,7 +134,8 @@ TEST_F(GspeLayoutReadTest, DwgAndDxfTwinsReadTheSameLayouts) {
     for (const fs::path& path : {dwg, fs::path(dwg).replace_extension(".dxf")}) {
       OdDbDatabasePtr db = newDatabase(false);
       try {
-        OdStreamBufPtr file = odrxSystemServices()->createFile(OdString::fromUtf8(path.string().c_str()));
+        OdStreamBufPtr file =
+            odrxSystemServices()->createFile(OdString::fromUtf8(path.string().c_str()));
         db->readFromStream(file.get());
       } catch (const OdError&) {
         break;  // drawings this program cannot read yet are compared elsewhere
@@ -156,7 +164,9 @@ TEST_F(GspeLayoutReadTest, DwgAndDxfTwinsReadTheSameLayouts) {
       // The DXF twins of the R2000 drawings keep six decimals only.
       const double dxfTolerance = dwg.parent_path().filename() == "2000" ? 1e-6 : 1e-9;
       for (size_t i = 0; i < dwgFacts.viewports.size(); ++i)
-        for (size_t k = 0; k < 6; ++k) EXPECT_NEAR(dwgFacts.viewports[i][k], dxfFacts.viewports[i][k], dxfTolerance) << i << "/" << k;
+        for (size_t k = 0; k < 6; ++k)
+          EXPECT_NEAR(dwgFacts.viewports[i][k], dxfFacts.viewports[i][k], dxfTolerance)
+              << i << "/" << k;
       viewports += dwgFacts.viewports.size();
     }
     ++compared;

@@ -1,0 +1,15 @@
+// OdEntityContainer: the entities a complex entity owns (the vertices of a polyline, the
+// attributes of a block reference). An entity's common property setters pass a value on to them
+// when asked to propagate.
+#pragma once
+
+#include <functional>
+
+class OdDbEntity;
+
+class OdEntityContainer {
+ public:
+  virtual ~OdEntityContainer() = default;
+  // Calls `apply` on every owned entity that is not erased, in order, each open for write.
+  virtual void forEachOwnedEntity(const std::function<void(OdDbEntity*)>& apply) const = 0;
+};
