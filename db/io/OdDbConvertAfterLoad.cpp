@@ -1,5 +1,4 @@
 #include "db/io/OdDbConvertAfterLoad.h"
-
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"

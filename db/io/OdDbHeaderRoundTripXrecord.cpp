@@ -1,7 +1,5 @@
 #include "db/io/OdDbHeaderRoundTripXrecord.h"
-
 #include <vector>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHeaderVariables.h"
@@ -16,8 +14,20 @@
 
 namespace {
 
-enum class Kind { kInt32, kInt16, kText, kReal, kPoint, kLayoutDict, kPlotSettingsDict, kPlotStyleNameDict,
-                  kLineweightUnion, kPlaceHolder, kUcs, kDimStyleData };
+enum class Kind {
+  kInt32,
+  kInt16,
+  kText,
+  kReal,
+  kPoint,
+  kLayoutDict,
+  kPlotSettingsDict,
+  kPlotStyleNameDict,
+  kLineweightUnion,
+  kPlaceHolder,
+  kUcs,
+  kDimStyleData
+};
 
 struct Row {
   const char16_t* key;
@@ -27,30 +37,46 @@ struct Row {
 
 // The order matters: a failure ends the reading and leaves the later rows unread.
 constexpr Row kRows[] = {
-    {u"TSTACKALIGN", 90, Kind::kInt32},      {u"TSTACKSIZE", 90, Kind::kInt32},
-    {u"HYPERLINKBASE", 1, Kind::kText},      {u"STYLESHEET", 1, Kind::kText},
-    {u"LAYOUTDICT", 340, Kind::kLayoutDict}, {u"PLOTSETDICT", 340, Kind::kPlotSettingsDict},
+    {u"TSTACKALIGN", 90, Kind::kInt32},
+    {u"TSTACKSIZE", 90, Kind::kInt32},
+    {u"HYPERLINKBASE", 1, Kind::kText},
+    {u"STYLESHEET", 1, Kind::kText},
+    {u"LAYOUTDICT", 340, Kind::kLayoutDict},
+    {u"PLOTSETDICT", 340, Kind::kPlotSettingsDict},
     {u"PLOTSTYLNAMDICT", 340, Kind::kPlotStyleNameDict},
     {u"LWETCUNION", 90, Kind::kLineweightUnion},
-    {u"INSUNITS", 90, Kind::kInt32},         {u"CEPSNTYPE", 90, Kind::kInt32},
-    {u"CEPSNID", 340, Kind::kPlaceHolder},   {u"FINGERPRINTGUID", 1, Kind::kText},
-    {u"VERSIONGUID", 1, Kind::kText},        {u"PSVPSCALE", 40, Kind::kReal},
-    {u"PUCSORTHOVIEW", 70, Kind::kInt16},    {u"PUCSORTHOREF", 340, Kind::kUcs},
-    {u"PUCSBASE", 340, Kind::kUcs},          {u"UCSORTHOREF", 340, Kind::kUcs},
-    {u"UCSBASE", 340, Kind::kUcs},           {u"PUCSORGTOP", 10, Kind::kPoint},
-    {u"PUCSORGBOTTOM", 10, Kind::kPoint},    {u"PUCSORGLEFT", 10, Kind::kPoint},
-    {u"PUCSORGRIGHT", 10, Kind::kPoint},     {u"PUCSORGFRONT", 10, Kind::kPoint},
-    {u"PUCSORGBACK", 10, Kind::kPoint},      {u"UCSORGTOP", 10, Kind::kPoint},
-    {u"UCSORGBOTTOM", 10, Kind::kPoint},     {u"UCSORGLEFT", 10, Kind::kPoint},
-    {u"UCSORGRIGHT", 10, Kind::kPoint},      {u"UCSORGFRONT", 10, Kind::kPoint},
-    {u"UCSORTHOVIEW", 70, Kind::kInt16},     {u"UCSORGBACK", 10, Kind::kPoint},
+    {u"INSUNITS", 90, Kind::kInt32},
+    {u"CEPSNTYPE", 90, Kind::kInt32},
+    {u"CEPSNID", 340, Kind::kPlaceHolder},
+    {u"FINGERPRINTGUID", 1, Kind::kText},
+    {u"VERSIONGUID", 1, Kind::kText},
+    {u"PSVPSCALE", 40, Kind::kReal},
+    {u"PUCSORTHOVIEW", 70, Kind::kInt16},
+    {u"PUCSORTHOREF", 340, Kind::kUcs},
+    {u"PUCSBASE", 340, Kind::kUcs},
+    {u"UCSORTHOREF", 340, Kind::kUcs},
+    {u"UCSBASE", 340, Kind::kUcs},
+    {u"PUCSORGTOP", 10, Kind::kPoint},
+    {u"PUCSORGBOTTOM", 10, Kind::kPoint},
+    {u"PUCSORGLEFT", 10, Kind::kPoint},
+    {u"PUCSORGRIGHT", 10, Kind::kPoint},
+    {u"PUCSORGFRONT", 10, Kind::kPoint},
+    {u"PUCSORGBACK", 10, Kind::kPoint},
+    {u"UCSORGTOP", 10, Kind::kPoint},
+    {u"UCSORGBOTTOM", 10, Kind::kPoint},
+    {u"UCSORGLEFT", 10, Kind::kPoint},
+    {u"UCSORGRIGHT", 10, Kind::kPoint},
+    {u"UCSORGFRONT", 10, Kind::kPoint},
+    {u"UCSORTHOVIEW", 70, Kind::kInt16},
+    {u"UCSORGBACK", 10, Kind::kPoint},
     {u"DIMSTYLEDATA", 1000, Kind::kDimStyleData},
 };
 
 // Lineweights by their five-bit index: the 24 standard weights, four unused slots, then by
 // layer, by layer, by block and default.
-constexpr OdInt32 kLineweights[32] = {0,  5,  9,  13, 15, 18, 20, 25, 30,  35,  40,  50,  53,  60,  70, 80,
-                                      90, 100, 106, 120, 140, 158, 200, 211, 0, 0, 0, 0, -1, -1, -2, -3};
+constexpr OdInt32 kLineweights[32] = {0,   5,   9,  13, 15, 18, 20,  25,  30,  35,  40,
+                                      50,  53,  60, 70, 80, 90, 100, 106, 120, 140, 158,
+                                      200, 211, 0,  0,  0,  0,  -1,  -1,  -2,  -3};
 
 void store(OdDbDatabase* db, const OdChar* name, OdDxfGroup::Value value, int code = 70) {
   odRoundTripStoreVariable(db, OdString(name), {OdDxfGroup(code, std::move(value))});
@@ -82,7 +108,8 @@ void applyDimStyleData(OdDbDatabase* db, const OdResBuf* first) {
   OdDbHostAppServices* host = db->appServices();
   if (first->getString() != u"DSTYLE") throw OdError(eInvalidRoundTripR14Data);
   const OdResBuf* open = first->next();
-  if (!open || open->restype() != 1002 || open->getString() != u"{") throw OdError(eInvalidRoundTripR14Data);
+  if (!open || open->restype() != 1002 || open->getString() != u"{")
+    throw OdError(eInvalidRoundTripR14Data);
   for (const OdResBuf* item = open->next();;) {
     // A list that ends without its "}" is as defective as any other broken shape.
     if (!item) throw OdError(eInvalidRoundTripR14Data);
@@ -99,18 +126,25 @@ void applyDimStyleData(OdDbDatabase* db, const OdResBuf* first) {
       if (odDimVarAt(i).dxfCode == code) index = i;
     if (index >= 0) {
       OdDxfGroup::Value v;
-      if (const auto* s = std::get_if<OdString>(&value->value())) v = *s;
-      else if (const auto* d = std::get_if<double>(&value->value())) v = *d;
-      else if (const auto* n = std::get_if<OdInt64>(&value->value())) v = *n;
-      else if (const auto* h = std::get_if<OdDbHandle>(&value->value())) v = *h;
-      else if (const auto* id = std::get_if<OdDbObjectId>(&value->value())) v = OdDbHandle(id->handle());
+      if (const auto* s = std::get_if<OdString>(&value->value()))
+        v = *s;
+      else if (const auto* d = std::get_if<double>(&value->value()))
+        v = *d;
+      else if (const auto* n = std::get_if<OdInt64>(&value->value()))
+        v = *n;
+      else if (const auto* h = std::get_if<OdDbHandle>(&value->value()))
+        v = *h;
+      else if (const auto* id = std::get_if<OdDbObjectId>(&value->value()))
+        v = OdDbHandle(id->handle());
       const OdDimVarDesc::Kind kind = odDimVarAt(index).kind;
       const bool textual = kind == OdDimVarDesc::kString;
-      const bool fits = !std::holds_alternative<std::monostate>(v) &&
-                        (textual == std::holds_alternative<OdString>(v) || kind == OdDimVarDesc::kId);
-      const OdResult result = fits ? odDbSetHeaderVariableFromDxf(db, OdString(odDimVarAt(index).name),
-                                                                  {OdDxfGroup(code, v)})
-                                   : eInvalidResBuf;
+      const bool fits =
+          !std::holds_alternative<std::monostate>(v) &&
+          (textual == std::holds_alternative<OdString>(v) || kind == OdDimVarDesc::kId);
+      const OdResult result = fits
+                                  ? odDbSetHeaderVariableFromDxf(
+                                        db, OdString(odDimVarAt(index).name), {OdDxfGroup(code, v)})
+                                  : eInvalidResBuf;
       if (result != eOk && host) host->warning(odFormatMessage(312));
     }
     item = value->next();
@@ -143,9 +177,10 @@ void applyRow(OdDbDatabase* db, const Row& row, const OdResBuf* item) {
     case Kind::kPlotStyleNameDict: {
       const OdDbObjectId id = referencedObjectOf(db, item, OdDbDictionary::desc());
       if (id.isNull()) break;
-      const OdDbDatabaseImpl::Cache slot = row.kind == Kind::kLayoutDict         ? OdDbDatabaseImpl::kLayoutDict
-                                           : row.kind == Kind::kPlotSettingsDict ? OdDbDatabaseImpl::kPlotSettingsDict
-                                                                                 : OdDbDatabaseImpl::kPlotStyleNameDict;
+      const OdDbDatabaseImpl::Cache slot =
+          row.kind == Kind::kLayoutDict         ? OdDbDatabaseImpl::kLayoutDict
+          : row.kind == Kind::kPlotSettingsDict ? OdDbDatabaseImpl::kPlotSettingsDict
+                                                : OdDbDatabaseImpl::kPlotStyleNameDict;
       rec->m_caches[slot] = id;
       break;
     }
@@ -183,7 +218,8 @@ void odReadHeaderRoundTripXrecord(OdDbDatabase* db) {
   OdDbObjectPtr rootObject = db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite);
   if (rootObject.isNull()) throw OdError(eNullObjectId);
   OdDbDictionaryPtr root(rootObject);
-  OdDbObjectPtr entry = root->getAt(OdString(u"ACDBHEADERROUNDTRIPXREC")).openObject(OdDb::kForWrite);
+  OdDbObjectPtr entry =
+      root->getAt(OdString(u"ACDBHEADERROUNDTRIPXREC")).openObject(OdDb::kForWrite);
   if (entry.isNull()) return;
   OdDbDictionaryPtr roundTrip(entry);
   OdResBufPtr chain;
@@ -192,6 +228,7 @@ void odReadHeaderRoundTripXrecord(OdDbDatabase* db) {
       if (odTakeHeaderRoundTripEntry(roundTrip.get(), chain, OdString(row.key), row.groupCode))
         applyRow(db, row, chain.get());
   } catch (const OdError&) {
-    if (OdDbHostAppServices* host = db->appServices()) host->warning(odFormatMessage(eInvalidRoundTripR14Data));
+    if (OdDbHostAppServices* host = db->appServices())
+      host->warning(odFormatMessage(eInvalidRoundTripR14Data));
   }
 }

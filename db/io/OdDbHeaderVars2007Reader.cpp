@@ -1,5 +1,4 @@
 #include "db/io/OdDbHeaderVars2007Reader.h"
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/io/OdDbRoundTripValues.h"
@@ -48,7 +47,8 @@ void odRead2007HeaderVarsRoundTrip(OdDbDatabase* db, OdDbAuditInfo* audit) {
   OdDbObjectPtr rootObject = db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite);
   if (rootObject.isNull()) throw OdError(eNullObjectId);
   OdDbDictionaryPtr root(rootObject);
-  OdDbObjectPtr object = root->openEntryByName(OdString(u"ACAD_2007HEADERVARS_RT"), OdDb::kForWrite);
+  OdDbObjectPtr object =
+      root->openEntryByName(OdString(u"ACAD_2007HEADERVARS_RT"), OdDb::kForWrite);
   if (object.isNull()) return;
   OdDbDictionaryPtr store(object);
   for (const Entry& entry : kEntries) {

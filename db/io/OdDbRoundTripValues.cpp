@@ -1,10 +1,8 @@
 #include "db/io/OdDbRoundTripValues.h"
-
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <string>
-
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHeaderVariables.h"
@@ -103,7 +101,8 @@ OdDbObjectId odRoundTripLayerIdFromName(const OdString& name, OdDbDatabase* db) 
 
 OdDbObjectId odRoundTripStyleIdFromName(const OdString& name, const OdDbObjectId& dictionaryId) {
   OdDbDictionaryPtr styles = openDictionary(dictionaryId);
-  if (name.isEmpty()) return styles.isNull() ? OdDbObjectId() : styles->getAt(OdString(u"Standard"));
+  if (name.isEmpty())
+    return styles.isNull() ? OdDbObjectId() : styles->getAt(OdString(u"Standard"));
   const OdDbObjectId id = styles.isNull() ? OdDbObjectId() : styles->getAt(name);
   if (id.isNull()) throw OdError(eInvalidInput);
   return id;
@@ -145,8 +144,8 @@ void odReportUnrestoredSysVar(OdDbDatabase* db, OdDbAuditInfo* audit, const OdSt
                               OdDbObject* entry) {
   OdDbHostAppServices* host = db->appServices();
   if (audit) {
-    audit->printError(odFormatMessage(462), odFormatMessage(487, name.c_str()), odFormatMessage(508),
-                      odFormatMessage(657));
+    audit->printError(odFormatMessage(462), odFormatMessage(487, name.c_str()),
+                      odFormatMessage(508), odFormatMessage(657));
     audit->errorsFound(1);
     if (audit->fixErrors()) {
       if (entry) entry->setErasedState(true);
@@ -169,22 +168,41 @@ struct VariableRange {
   OdInt64 high;
 };
 constexpr VariableRange kRanges[] = {
-    {u"TSTACKALIGN", 0, 2},          {u"TSTACKSIZE", 25, 125},       {u"INSUNITS", 0, 24},
-    {u"CEPSNTYPE", 0, 3},            {u"ANNOTATIVEDWG", 0, 1},       {u"LAYEREVAL", 0, 2},
-    {u"LAYERNOTIFY", -63, 63},       {u"LIGHTINGUNITS", 0, 2},       {u"LIGHTSINBLOCKS", 0, 1},
-    {u"DRAWORDERCTL", 0, 3},         {u"FIELDEVAL", 0, 31},          {u"UPDATETHUMBNAIL", 0, 31},
-    {u"DWFFRAME", 0, 2},             {u"DXEVAL", 0, 511},            {u"GEOLATLONGFORMAT", 0, 1},
-    {u"GEOMARKERVISIBILITY", 0, 1},  {u"PREVIEWTYPE", 0, 1},         {u"EXPORTMODELSPACE", 0, 2},
-    {u"EXPORTPAPERSPACE", 0, 1},     {u"EXPORTPAGESETUP", 0, 1},     {u"FRAME", 0, 3},
-    {u"PDFFRAME", 0, 2},             {u"XCLIPFRAME", 0, 2},          {u"MESHTYPE", 0, 1},
-    {u"SKYSTATUS", 0, 2},            {u"XREFOVERRIDE", 0, 1},        {u"POINTCLOUDPOINTSIZE", 1, 10},
+    {u"TSTACKALIGN", 0, 2},
+    {u"TSTACKSIZE", 25, 125},
+    {u"INSUNITS", 0, 24},
+    {u"CEPSNTYPE", 0, 3},
+    {u"ANNOTATIVEDWG", 0, 1},
+    {u"LAYEREVAL", 0, 2},
+    {u"LAYERNOTIFY", -63, 63},
+    {u"LIGHTINGUNITS", 0, 2},
+    {u"LIGHTSINBLOCKS", 0, 1},
+    {u"DRAWORDERCTL", 0, 3},
+    {u"FIELDEVAL", 0, 31},
+    {u"UPDATETHUMBNAIL", 0, 31},
+    {u"DWFFRAME", 0, 2},
+    {u"DXEVAL", 0, 511},
+    {u"GEOLATLONGFORMAT", 0, 1},
+    {u"GEOMARKERVISIBILITY", 0, 1},
+    {u"PREVIEWTYPE", 0, 1},
+    {u"EXPORTMODELSPACE", 0, 2},
+    {u"EXPORTPAPERSPACE", 0, 1},
+    {u"EXPORTPAGESETUP", 0, 1},
+    {u"FRAME", 0, 3},
+    {u"PDFFRAME", 0, 2},
+    {u"XCLIPFRAME", 0, 2},
+    {u"MESHTYPE", 0, 1},
+    {u"SKYSTATUS", 0, 2},
+    {u"XREFOVERRIDE", 0, 1},
+    {u"POINTCLOUDPOINTSIZE", 1, 10},
 };
 // Reals that must not be negative, or must be positive.
 constexpr const char16_t* kNonNegativeReals[] = {u"MSOLESCALE"};
 constexpr const char16_t* kPositiveReals[] = {u"CENTERLTSCALE"};
 }  // namespace
 
-void odRoundTripStoreVariable(OdDbDatabase* db, const OdString& name, const std::vector<OdDxfGroup>& groups) {
+void odRoundTripStoreVariable(OdDbDatabase* db, const OdString& name,
+                              const std::vector<OdDxfGroup>& groups) {
   for (const VariableRange& range : kRanges) {
     if (name != range.name) continue;
     for (const OdDxfGroup& group : groups) {
@@ -198,7 +216,8 @@ void odRoundTripStoreVariable(OdDbDatabase* db, const OdString& name, const std:
       if (name == n && !(*real >= 0.0)) throw OdError(eOutOfRange);
     for (const char16_t* n : kPositiveReals)
       if (name == n && !(*real > 0.0)) throw OdError(eOutOfRange);
-    if ((name == u"VSADRAFTANGLEHIGH" || name == u"VSADRAFTANGLELOW") && !(*real >= -90.0 && *real <= 90.0))
+    if ((name == u"VSADRAFTANGLEHIGH" || name == u"VSADRAFTANGLELOW") &&
+        !(*real >= -90.0 && *real <= 90.0))
       throw OdError(eOutOfRange);
   }
   const OdResult result = odDbSetHeaderVariableFromDxf(db, name, groups);

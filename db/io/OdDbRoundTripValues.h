@@ -5,7 +5,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdCmColor.h"
 #include "platform/dxf/OdDxfGroup.h"
 #include "platform/filers/OdDbObjectId.h"
@@ -55,4 +54,5 @@ void odReportUnrestoredSysVar(OdDbDatabase* db, OdDbAuditInfo* audit, const OdSt
 // Stores one header or dimension variable from the groups of its value, with the range the
 // variable allows where it has one; a refused value raises 5 "Invalid input" or 145 "Out of
 // range". A variable the database does not keep is passed over.
-void odRoundTripStoreVariable(OdDbDatabase* db, const OdString& name, const std::vector<OdDxfGroup>& groups);
+void odRoundTripStoreVariable(OdDbDatabase* db, const OdString& name,
+                              const std::vector<OdDxfGroup>& groups);

@@ -1,5 +1,4 @@
 #include "db/io/OdDbVariableDictionaryReader.h"
-
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -15,8 +14,17 @@ namespace {
 // How an entry's text becomes its variable's value; kByHeader takes the kind the header gives
 // the variable (integers narrowed to its width, reals, flags, texts, 2D points).
 enum class Conversion {
-  kByHeader, kTableStyle, kMLeaderStyle, kAnnotationScale, kProjectName, kTransparencyText,
-  kTransparencyWord, kColor, kDetailViewStyle, kSectionViewStyle, kLayer
+  kByHeader,
+  kTableStyle,
+  kMLeaderStyle,
+  kAnnotationScale,
+  kProjectName,
+  kTransparencyText,
+  kTransparencyWord,
+  kColor,
+  kDetailViewStyle,
+  kSectionViewStyle,
+  kLayer
 };
 
 struct Variable {
@@ -28,68 +36,122 @@ using C = Conversion;
 
 // Read by both readers, in this order, after the rows each reader reads first.
 constexpr Variable kLaterVariables[] = {
-    {u"HPTRANSPARENCY", C::kTransparencyText}, {u"HPCOLOR", C::kColor},
-    {u"HPBACKGROUNDCOLOR", C::kColor},         {u"CETRANSPARENCY", C::kTransparencyWord},
-    {u"CVIEWDETAILSTYLE", C::kDetailViewStyle}, {u"CVIEWSECTIONSTYLE", C::kSectionViewStyle},
-    {u"WIPEOUTFRAME", C::kByHeader},           {u"POINTCLOUDCLIPFRAME", C::kByHeader},
-    {u"MLEADERSCALE", C::kByHeader},           {u"VIEWUPDATEAUTO", C::kByHeader},
-    {u"VSACURVATUREHIGH", C::kByHeader},       {u"VSACURVATURELOW", C::kByHeader},
-    {u"VSACURVATURETYPE", C::kByHeader},       {u"VSADRAFTANGLEHIGH", C::kByHeader},
-    {u"VSADRAFTANGLELOW", C::kByHeader},       {u"VSAZEBRACOLOR1", C::kByHeader},
-    {u"VSAZEBRACOLOR2", C::kByHeader},         {u"VSAZEBRADIRECTION", C::kByHeader},
-    {u"VSAZEBRASIZE", C::kByHeader},           {u"VSAZEBRATYPE", C::kByHeader},
-    {u"GEOMARKPOSITIONSIZE", C::kByHeader},    {u"POINTCLOUDPOINTSIZE", C::kByHeader},
-    {u"DIMLAYER", C::kLayer},                  {u"SECTIONOFFSETINC", C::kByHeader},
-    {u"SECTIONTHICKNESSINC", C::kByHeader},    {u"XREFOVERRIDE", C::kByHeader},
-    {u"CENTERCROSSGAP", C::kByHeader},         {u"CENTERCROSSSIZE", C::kByHeader},
-    {u"CENTEREXE", C::kByHeader},              {u"CENTERLAYER", C::kByHeader},
-    {u"CENTERLTSCALE", C::kByHeader},          {u"CENTERLTYPE", C::kByHeader},
-    {u"CENTERLTYPEFILE", C::kByHeader},        {u"CENTERMARKEXE", C::kByHeader},
+    {u"HPTRANSPARENCY", C::kTransparencyText},
+    {u"HPCOLOR", C::kColor},
+    {u"HPBACKGROUNDCOLOR", C::kColor},
+    {u"CETRANSPARENCY", C::kTransparencyWord},
+    {u"CVIEWDETAILSTYLE", C::kDetailViewStyle},
+    {u"CVIEWSECTIONSTYLE", C::kSectionViewStyle},
+    {u"WIPEOUTFRAME", C::kByHeader},
+    {u"POINTCLOUDCLIPFRAME", C::kByHeader},
+    {u"MLEADERSCALE", C::kByHeader},
+    {u"VIEWUPDATEAUTO", C::kByHeader},
+    {u"VSACURVATUREHIGH", C::kByHeader},
+    {u"VSACURVATURELOW", C::kByHeader},
+    {u"VSACURVATURETYPE", C::kByHeader},
+    {u"VSADRAFTANGLEHIGH", C::kByHeader},
+    {u"VSADRAFTANGLELOW", C::kByHeader},
+    {u"VSAZEBRACOLOR1", C::kByHeader},
+    {u"VSAZEBRACOLOR2", C::kByHeader},
+    {u"VSAZEBRADIRECTION", C::kByHeader},
+    {u"VSAZEBRASIZE", C::kByHeader},
+    {u"VSAZEBRATYPE", C::kByHeader},
+    {u"GEOMARKPOSITIONSIZE", C::kByHeader},
+    {u"POINTCLOUDPOINTSIZE", C::kByHeader},
+    {u"DIMLAYER", C::kLayer},
+    {u"SECTIONOFFSETINC", C::kByHeader},
+    {u"SECTIONTHICKNESSINC", C::kByHeader},
+    {u"XREFOVERRIDE", C::kByHeader},
+    {u"CENTERCROSSGAP", C::kByHeader},
+    {u"CENTERCROSSSIZE", C::kByHeader},
+    {u"CENTEREXE", C::kByHeader},
+    {u"CENTERLAYER", C::kByHeader},
+    {u"CENTERLTSCALE", C::kByHeader},
+    {u"CENTERLTYPE", C::kByHeader},
+    {u"CENTERLTYPEFILE", C::kByHeader},
+    {u"CENTERMARKEXE", C::kByHeader},
 };
 
 constexpr Variable kNewerVariables[] = {
-    {u"CTABLESTYLE", C::kTableStyle},   {u"CMLEADERSTYLE", C::kMLeaderStyle},
-    {u"CANNOSCALE", C::kAnnotationScale}, {u"ANNOALLVISIBLE", C::kByHeader},
-    {u"ANNOTATIVEDWG", C::kByHeader},   {u"MSLTSCALE", C::kByHeader},
-    {u"LAYEREVAL", C::kByHeader},       {u"LAYERNOTIFY", C::kByHeader},
-    {u"LIGHTINGUNITS", C::kByHeader},   {u"LIGHTSINBLOCKS", C::kByHeader},
-    {u"DRAWORDERCTL", C::kByHeader},    {u"HPINHERIT", C::kByHeader},
-    {u"HPORIGIN", C::kByHeader},        {u"FIELDEVAL", C::kByHeader},
-    {u"MSOLESCALE", C::kByHeader},      {u"UPDATETHUMBNAIL", C::kByHeader},
-    {u"DWFFRAME", C::kByHeader},        {u"DXEVAL", C::kByHeader},
-    {u"GEOLATLONGFORMAT", C::kByHeader}, {u"GEOMARKERVISIBILITY", C::kByHeader},
-    {u"PREVIEWTYPE", C::kByHeader},     {u"EXPORTMODELSPACE", C::kByHeader},
-    {u"EXPORTPAPERSPACE", C::kByHeader}, {u"EXPORTPAGESETUP", C::kByHeader},
-    {u"FRAME", C::kByHeader},           {u"PDFFRAME", C::kByHeader},
-    {u"XCLIPFRAME", C::kByHeader},      {u"MESHTYPE", C::kByHeader},
-    {u"SKYSTATUS", C::kByHeader},       {u"HPLAYER", C::kByHeader},
+    {u"CTABLESTYLE", C::kTableStyle},
+    {u"CMLEADERSTYLE", C::kMLeaderStyle},
+    {u"CANNOSCALE", C::kAnnotationScale},
+    {u"ANNOALLVISIBLE", C::kByHeader},
+    {u"ANNOTATIVEDWG", C::kByHeader},
+    {u"MSLTSCALE", C::kByHeader},
+    {u"LAYEREVAL", C::kByHeader},
+    {u"LAYERNOTIFY", C::kByHeader},
+    {u"LIGHTINGUNITS", C::kByHeader},
+    {u"LIGHTSINBLOCKS", C::kByHeader},
+    {u"DRAWORDERCTL", C::kByHeader},
+    {u"HPINHERIT", C::kByHeader},
+    {u"HPORIGIN", C::kByHeader},
+    {u"FIELDEVAL", C::kByHeader},
+    {u"MSOLESCALE", C::kByHeader},
+    {u"UPDATETHUMBNAIL", C::kByHeader},
+    {u"DWFFRAME", C::kByHeader},
+    {u"DXEVAL", C::kByHeader},
+    {u"GEOLATLONGFORMAT", C::kByHeader},
+    {u"GEOMARKERVISIBILITY", C::kByHeader},
+    {u"PREVIEWTYPE", C::kByHeader},
+    {u"EXPORTMODELSPACE", C::kByHeader},
+    {u"EXPORTPAPERSPACE", C::kByHeader},
+    {u"EXPORTPAGESETUP", C::kByHeader},
+    {u"FRAME", C::kByHeader},
+    {u"PDFFRAME", C::kByHeader},
+    {u"XCLIPFRAME", C::kByHeader},
+    {u"MESHTYPE", C::kByHeader},
+    {u"SKYSTATUS", C::kByHeader},
+    {u"HPLAYER", C::kByHeader},
     {u"MIRRHATCH", C::kByHeader},
 };
 
 // INDEXCTL is normalised in its entry before these are read (see the reader).
 constexpr Variable kOlderVariables[] = {
-    {u"CTABLESTYLE", C::kTableStyle},     {u"CMLEADERSTYLE", C::kMLeaderStyle},
-    {u"CANNOSCALE", C::kAnnotationScale}, {u"ANNOALLVISIBLE", C::kByHeader},
-    {u"ANNOTATIVEDWG", C::kByHeader},     {u"MSLTSCALE", C::kByHeader},
-    {u"LAYEREVAL", C::kByHeader},         {u"LAYERNOTIFY", C::kByHeader},
-    {u"LIGHTINGUNITS", C::kByHeader},     {u"LIGHTSINBLOCKS", C::kByHeader},
-    {u"DBCSTATE", C::kByHeader},          {u"INTERSECTIONCOLOR", C::kByHeader},
-    {u"INTERSECTIONDISPLAY", C::kByHeader}, {u"HALOGAP", C::kByHeader},
-    {u"OBSCUREDCOLOR", C::kByHeader},     {u"OBSCUREDLTYPE", C::kByHeader},
-    {u"INDEXCTL", C::kByHeader},          {u"PROJECTNAME", C::kProjectName},
-    {u"SORTENTS", C::kByHeader},          {u"DIMASSOC", C::kByHeader},
-    {u"HIDETEXT", C::kByHeader},          {u"DRAWORDERCTL", C::kByHeader},
-    {u"HPINHERIT", C::kByHeader},         {u"HPORIGIN", C::kByHeader},
-    {u"FIELDEVAL", C::kByHeader},         {u"MSOLESCALE", C::kByHeader},
-    {u"UPDATETHUMBNAIL", C::kByHeader},   {u"PSOLWIDTH", C::kByHeader},
-    {u"PSOLHEIGHT", C::kByHeader},        {u"DWFFRAME", C::kByHeader},
-    {u"DXEVAL", C::kByHeader},            {u"GEOLATLONGFORMAT", C::kByHeader},
-    {u"GEOMARKERVISIBILITY", C::kByHeader}, {u"PREVIEWTYPE", C::kByHeader},
-    {u"EXPORTMODELSPACE", C::kByHeader},  {u"EXPORTPAPERSPACE", C::kByHeader},
-    {u"EXPORTPAGESETUP", C::kByHeader},   {u"FRAME", C::kByHeader},
-    {u"PDFFRAME", C::kByHeader},          {u"XCLIPFRAME", C::kByHeader},
-    {u"MESHTYPE", C::kByHeader},          {u"SKYSTATUS", C::kByHeader},
-    {u"HPLAYER", C::kByHeader},           {u"MIRRHATCH", C::kByHeader},
+    {u"CTABLESTYLE", C::kTableStyle},
+    {u"CMLEADERSTYLE", C::kMLeaderStyle},
+    {u"CANNOSCALE", C::kAnnotationScale},
+    {u"ANNOALLVISIBLE", C::kByHeader},
+    {u"ANNOTATIVEDWG", C::kByHeader},
+    {u"MSLTSCALE", C::kByHeader},
+    {u"LAYEREVAL", C::kByHeader},
+    {u"LAYERNOTIFY", C::kByHeader},
+    {u"LIGHTINGUNITS", C::kByHeader},
+    {u"LIGHTSINBLOCKS", C::kByHeader},
+    {u"DBCSTATE", C::kByHeader},
+    {u"INTERSECTIONCOLOR", C::kByHeader},
+    {u"INTERSECTIONDISPLAY", C::kByHeader},
+    {u"HALOGAP", C::kByHeader},
+    {u"OBSCUREDCOLOR", C::kByHeader},
+    {u"OBSCUREDLTYPE", C::kByHeader},
+    {u"INDEXCTL", C::kByHeader},
+    {u"PROJECTNAME", C::kProjectName},
+    {u"SORTENTS", C::kByHeader},
+    {u"DIMASSOC", C::kByHeader},
+    {u"HIDETEXT", C::kByHeader},
+    {u"DRAWORDERCTL", C::kByHeader},
+    {u"HPINHERIT", C::kByHeader},
+    {u"HPORIGIN", C::kByHeader},
+    {u"FIELDEVAL", C::kByHeader},
+    {u"MSOLESCALE", C::kByHeader},
+    {u"UPDATETHUMBNAIL", C::kByHeader},
+    {u"PSOLWIDTH", C::kByHeader},
+    {u"PSOLHEIGHT", C::kByHeader},
+    {u"DWFFRAME", C::kByHeader},
+    {u"DXEVAL", C::kByHeader},
+    {u"GEOLATLONGFORMAT", C::kByHeader},
+    {u"GEOMARKERVISIBILITY", C::kByHeader},
+    {u"PREVIEWTYPE", C::kByHeader},
+    {u"EXPORTMODELSPACE", C::kByHeader},
+    {u"EXPORTPAPERSPACE", C::kByHeader},
+    {u"EXPORTPAGESETUP", C::kByHeader},
+    {u"FRAME", C::kByHeader},
+    {u"PDFFRAME", C::kByHeader},
+    {u"XCLIPFRAME", C::kByHeader},
+    {u"MESHTYPE", C::kByHeader},
+    {u"SKYSTATUS", C::kByHeader},
+    {u"HPLAYER", C::kByHeader},
+    {u"MIRRHATCH", C::kByHeader},
 };
 
 void storeId(OdDbDatabase* db, const OdString& name, const OdDbObjectId& id) {
@@ -109,19 +171,24 @@ void storeByHeaderKind(OdDbDatabase* db, const OdString& name, const OdString& t
       return;
     case OdDbHeaderVarDesc::kReal:
     case OdDbHeaderVarDesc::kAngle:
-      if (odRoundTripRealFromText(text, real)) odRoundTripStoreVariable(db, name, {OdDxfGroup(40, real)});
+      if (odRoundTripRealFromText(text, real))
+        odRoundTripStoreVariable(db, name, {OdDxfGroup(40, real)});
       return;
     case OdDbHeaderVarDesc::kBool:
-      if (odRoundTripIntFromText(text, integer)) odRoundTripStoreVariable(db, name, {OdDxfGroup(70, OdInt64(integer != 0))});
+      if (odRoundTripIntFromText(text, integer))
+        odRoundTripStoreVariable(db, name, {OdDxfGroup(70, OdInt64(integer != 0))});
       return;
     case OdDbHeaderVarDesc::kInt8:
-      if (odRoundTripIntFromText(text, integer)) odRoundTripStoreVariable(db, name, {OdDxfGroup(70, OdInt64(OdInt8(integer)))});
+      if (odRoundTripIntFromText(text, integer))
+        odRoundTripStoreVariable(db, name, {OdDxfGroup(70, OdInt64(OdInt8(integer)))});
       return;
     case OdDbHeaderVarDesc::kInt16:
-      if (odRoundTripIntFromText(text, integer)) odRoundTripStoreVariable(db, name, {OdDxfGroup(70, OdInt64(OdInt16(integer)))});
+      if (odRoundTripIntFromText(text, integer))
+        odRoundTripStoreVariable(db, name, {OdDxfGroup(70, OdInt64(OdInt16(integer)))});
       return;
     case OdDbHeaderVarDesc::kInt32:
-      if (odRoundTripIntFromText(text, integer)) odRoundTripStoreVariable(db, name, {OdDxfGroup(90, OdInt64(integer))});
+      if (odRoundTripIntFromText(text, integer))
+        odRoundTripStoreVariable(db, name, {OdDxfGroup(90, OdInt64(integer))});
       return;
     case OdDbHeaderVarDesc::kPoint2d: {
       // Two reals with one character between them; both must be there.
@@ -153,8 +220,10 @@ void applyVariable(OdDbDatabase* db, const Variable& variable, const OdString& t
           text, table ? db->idOfTableStyleDictionary(true) : db->idOfMLeaderStyleDictionary(true));
       // The current style must be one of the drawing's styles.
       if (id.isNull()) throw OdError(eInvalidInput);
-      if (table) db->setCTABLESTYLE(id);
-      else db->setCMLEADERSTYLE(id);
+      if (table)
+        db->setCTABLESTYLE(id);
+      else
+        db->setCMLEADERSTYLE(id);
       return;
     }
     case C::kAnnotationScale: {
@@ -166,7 +235,8 @@ void applyVariable(OdDbDatabase* db, const Variable& variable, const OdString& t
       db->setPROJECTNAME(text);
       return;
     case C::kTransparencyText:
-      odRoundTripStoreVariable(db, name, {OdDxfGroup(440, OdInt64(odRoundTripTransparencyFromText(text)))});
+      odRoundTripStoreVariable(db, name,
+                               {OdDxfGroup(440, OdInt64(odRoundTripTransparencyFromText(text)))});
       return;
     case C::kTransparencyWord: {
       OdInt32 word = 0;
@@ -177,15 +247,19 @@ void applyVariable(OdDbDatabase* db, const Variable& variable, const OdString& t
     }
     case C::kColor: {
       const OdCmColor color = odRoundTripColorFromText(text);
-      if (name == u"HPCOLOR") db->setHPCOLOR(color);
-      else db->setHPBACKGROUNDCOLOR(color);
+      if (name == u"HPCOLOR")
+        db->setHPCOLOR(color);
+      else
+        db->setHPBACKGROUNDCOLOR(color);
       return;
     }
     case C::kDetailViewStyle:
     case C::kSectionViewStyle: {
       const bool detail = variable.conversion == C::kDetailViewStyle;
-      const OdDbObjectId id = odRoundTripViewStyleIdFromName(
-          text, db, detail ? db->idOfDetailViewStyleDictionary(true) : db->idOfSectionViewStyleDictionary(true));
+      const OdDbObjectId id =
+          odRoundTripViewStyleIdFromName(text, db,
+                                         detail ? db->idOfDetailViewStyleDictionary(true)
+                                                : db->idOfSectionViewStyleDictionary(true));
       // No default style to fall back on: the variable keeps its value.
       if (!id.isNull()) storeId(db, name, id);
       return;
@@ -205,7 +279,8 @@ OdDbDictionaryVarPtr openVariable(OdDbDictionary* variables, const OdString& nam
 }
 
 template <std::size_t N>
-void readVariables(OdDbDatabase* db, OdDbAuditInfo* audit, OdDbDictionary* variables, const Variable (&rows)[N]) {
+void readVariables(OdDbDatabase* db, OdDbAuditInfo* audit, OdDbDictionary* variables,
+                   const Variable (&rows)[N]) {
   for (const Variable& variable : rows) {
     const OdString name(variable.name);
     OdDbDictionaryVarPtr entry = openVariable(variables, name);
@@ -226,8 +301,10 @@ OdDbDictionaryPtr openRoot(OdDbDatabase* db) {
 
 // With an audit report a variable dictionary of another class counts as absent.
 OdDbDictionaryPtr openVariableDictionary(OdDbDictionary* root, OdDbAuditInfo* audit) {
-  OdDbObjectPtr object = root->openEntryByName(OdString(u"AcDbVariableDictionary"), OdDb::kForWrite);
-  if (object.isNull() || (audit && !object->isKindOf(OdDbDictionary::desc()))) return OdDbDictionaryPtr();
+  OdDbObjectPtr object =
+      root->openEntryByName(OdString(u"AcDbVariableDictionary"), OdDb::kForWrite);
+  if (object.isNull() || (audit && !object->isKindOf(OdDbDictionary::desc())))
+    return OdDbDictionaryPtr();
   return OdDbDictionaryPtr(object);
 }
 
@@ -261,7 +338,8 @@ void restoreDictionaryByHandle(OdDbDatabase* db, OdDbDictionary* root, OdDbDicti
 }
 
 void settleHeaderRoundTripDictionary(OdDbDatabase* db, OdDbDictionary* root) {
-  OdDbObjectPtr object = root->openEntryByName(OdString(u"ACDBHEADERROUNDTRIPXREC"), OdDb::kForWrite);
+  OdDbObjectPtr object =
+      root->openEntryByName(OdString(u"ACDBHEADERROUNDTRIPXREC"), OdDb::kForWrite);
   if (object.isNull()) return;
   OdDbDictionaryPtr roundTrip(object);
   restoreDictionaryByHandle(db, root, roundTrip.get(), u"ACAD_COLOR", u"COLORDICT");
@@ -278,7 +356,8 @@ void odReadVariableDictionaryOlder(OdDbDatabase* db, OdDbAuditInfo* audit) {
     variables->renameEntry(OdString(u"OBSCOLOR"), OdString(u"OBSCUREDCOLOR"));
     variables->renameEntry(OdString(u"OBSLTYPE"), OdString(u"OBSCUREDLTYPE"));
     // INDEXCTL keeps only its two lowest bits, in its entry, before it is read with the others.
-    if (OdDbDictionaryVarPtr indexctl = openVariable(variables.get(), OdString(u"INDEXCTL")); !indexctl.isNull()) {
+    if (OdDbDictionaryVarPtr indexctl = openVariable(variables.get(), OdString(u"INDEXCTL"));
+        !indexctl.isNull()) {
       OdInt32 value = 0;
       if (odRoundTripIntFromText(indexctl->value(), value))
         indexctl->setValue(OdString::fromUtf8(std::to_string(value & 3)));
@@ -287,7 +366,8 @@ void odReadVariableDictionaryOlder(OdDbDatabase* db, OdDbAuditInfo* audit) {
     readVariables(db, audit, variables.get(), kLaterVariables);
     variables->renameEntry(OdString(u"OBSCUREDCOLOR"), OdString(u"OBSCOLOR"));
     variables->renameEntry(OdString(u"OBSCUREDLTYPE"), OdString(u"OBSLTYPE"));
-    for (const OdChar* name : {u"PSOLHEIGHT", u"PSOLWIDTH", u"CANNOSCALE"}) variables->removeEntryByName(OdString(name));
+    for (const OdChar* name : {u"PSOLHEIGHT", u"PSOLWIDTH", u"CANNOSCALE"})
+      variables->removeEntryByName(OdString(name));
   }
   settleHeaderRoundTripDictionary(db, root.get());
 }

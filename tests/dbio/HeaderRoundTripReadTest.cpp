@@ -1,7 +1,7 @@
 // The round-trip stores of older drawings come back into the header after a read: the R14
 // xrecords, the variable dictionary, the AC1021 dimension variables, and the version conversion.
 #include <gtest/gtest.h>
-
+#include <filesystem>
 #include "DbDump.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHeaderVariables.h"
@@ -14,6 +14,7 @@
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
+#include "tests/support/Corpus.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ class HeaderRoundTripRead : public ::testing::Test {
     m_db.release();
     m_kernel.reset();
   }
-  OdDbDictionaryPtr root() { return OdDbDictionaryPtr(m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite)); }
+  OdDbDictionaryPtr root() {
+    return OdDbDictionaryPtr(m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+  }
   OdDbDictionaryPtr addDictionary(const OdChar* name) {
     OdDbDictionaryPtr dictionary = OdDbDictionary::createObject();
     root()->setAt(OdString(name), dictionary.get());
@@ -58,8 +61,10 @@ OdResBufPtr chainOf(std::initializer_list<OdResBufPtr> items) {
   OdResBufPtr head;
   OdResBuf* tail = nullptr;
   for (const OdResBufPtr& item : items) {
-    if (tail) tail->setNext(item.get());
-    else head = item;
+    if (tail)
+      tail->setNext(item.get());
+    else
+      head = item;
     tail = item.get();
   }
   return head;
@@ -73,16 +78,18 @@ bool warned(const std::vector<std::string>& warnings, const std::string& part) {
 
 TEST_F(HeaderRoundTripRead, R14XrecordsSetTheirVariablesAndAreConsumed) {
   OdDbDictionaryPtr store = addDictionary(u"ACDBHEADERROUNDTRIPXREC");
-  const OdDbObjectId insunits = addXrecord(store.get(), u"INSUNITS", OdResBuf::newRb(90, OdInt64(4)));
+  const OdDbObjectId insunits =
+      addXrecord(store.get(), u"INSUNITS", OdResBuf::newRb(90, OdInt64(4)));
   // Bits 0, 5 and 13: the second lineweight, ENDCAPS 1, PSTYLEMODE.
   addXrecord(store.get(), u"LWETCUNION", OdResBuf::newRb(90, OdInt64(0x2021)));
   // A reference to an object of another class leaves the layout dictionary alone.
   const OdDbObjectId layouts = m_db->idOfLayoutDictionary(false);
-  addXrecord(store.get(), u"LAYOUTDICT", OdResBuf::newRb(340, OdDbHandle(m_db->idOfLayerZero().handle())));
+  addXrecord(store.get(), u"LAYOUTDICT",
+             OdResBuf::newRb(340, OdDbHandle(m_db->idOfLayerZero().handle())));
   addXrecord(store.get(), u"DIMSTYLEDATA",
-             chainOf({OdResBuf::newRb(1000, OdString(u"DSTYLE")), OdResBuf::newRb(1002, OdString(u"{")),
-                      OdResBuf::newRb(1070, OdInt64(40)), OdResBuf::newRb(1040, 2.0),
-                      OdResBuf::newRb(1002, OdString(u"}"))}));
+             chainOf({OdResBuf::newRb(1000, OdString(u"DSTYLE")),
+                      OdResBuf::newRb(1002, OdString(u"{")), OdResBuf::newRb(1070, OdInt64(40)),
+                      OdResBuf::newRb(1040, 2.0), OdResBuf::newRb(1002, OdString(u"}"))}));
   addXrecord(store.get(), u"OTHER", OdResBuf::newRb(90, OdInt64(1)));
 
   odReadHeaderRoundTripXrecord(m_db.get());
@@ -133,7 +140,8 @@ TEST_F(HeaderRoundTripRead, TextConversions) {
   EXPECT_EQ(odRoundTripTransparencyFromText(OdString(u"bylayer")), 0u);
   EXPECT_EQ(odRoundTripTransparencyFromText(OdString(u".")), 0x03000000u);
   for (const OdChar* refused : {u"91", u"-5", u"2a5", u""}) {
-    EXPECT_THROW(odRoundTripTransparencyFromText(OdString(refused)), OdError) << OdString(refused).toUtf8();
+    EXPECT_THROW(odRoundTripTransparencyFromText(OdString(refused)), OdError)
+        << OdString(refused).toUtf8();
   }
   const OdCmColor rgb = odRoundTripColorFromText(OdString(u"RGB:10,20,30"));
   EXPECT_EQ(rgb.red(), 10);
@@ -263,6 +271,55 @@ TEST_F(HeaderRoundTripRead, VersionConversionDerivesWhatOldFormatsLacked) {
     EXPECT_EQ(m_db->fileVersionAlt(&maintenance), 33);
     EXPECT_EQ(maintenance, 4);
   }
+}
+
+// Real drawings of AC1015 to AC1032: after the read every integer, flag or real the variable
+// dictionary still holds is the header's value, and the AC1021 store is gone.
+TEST(HeaderRoundTripCorpus, VariableDictionaryAgreesWithTheHeader) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << "no corpus";
+  kxdump::Kernel kernel;
+  int compared = 0;
+  for (const char* folder : {"2000", "2004", "2007", "2010", "2013", "2018"}) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(kxtest::corpusDrawingsDir() / folder)) {
+      const std::string ext = file.path().extension().string();
+      if (ext != ".dwg" && ext != ".dxf") continue;
+      SCOPED_TRACE(file.path().string());
+      kxdump::ReadResult r = kxdump::readFile(kernel, file.path().string());
+      if (r.db.isNull() || r.recovered) continue;
+      OdDbDictionaryPtr root(r.db->idOfNamedObjectsDictionary().openObject());
+      EXPECT_FALSE(root->has(OdString(u"ACAD_2007HEADERVARS_RT")));
+      OdDbObjectPtr object = root->openEntryByName(OdString(u"AcDbVariableDictionary"));
+      if (object.isNull()) continue;
+      for (const auto& [name, id] : OdDbDictionaryPtr(object)->entries()) {
+        const int index = odDbHeaderVarIndex(name);
+        OdDbObjectPtr entry = id.openObject();
+        if (index < 0 || entry.isNull() || !entry->isKindOf(OdDbDictionaryVar::desc())) continue;
+        const OdString text = OdDbDictionaryVarPtr(entry)->value();
+        const OdString value = odDbHeaderVarText(r.db.get(), index);
+        switch (odDbHeaderVarAt(index).kind) {
+          case OdDbHeaderVarDesc::kBool:
+            EXPECT_EQ(value == u"1", std::atoi(text.toUtf8().c_str()) != 0) << name.toUtf8();
+            ++compared;
+            break;
+          case OdDbHeaderVarDesc::kInt16:
+            if (name == u"OBSCUREDCOLOR" || name == u"OBSCUREDLTYPE") break;
+            EXPECT_EQ(value.toUtf8(), std::to_string(std::atoi(text.toUtf8().c_str())))
+                << name.toUtf8();
+            ++compared;
+            break;
+          case OdDbHeaderVarDesc::kReal:
+            EXPECT_DOUBLE_EQ(std::stod(value.toUtf8()), std::strtod(text.toUtf8().c_str(), nullptr))
+                << name.toUtf8();
+            ++compared;
+            break;
+          default:
+            break;
+        }
+      }
+    }
+  }
+  EXPECT_GT(compared, 0);
 }
 
 }  // namespace
