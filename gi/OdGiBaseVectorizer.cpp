@@ -3,6 +3,7 @@
 #include <numbers>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiRasterImages.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -764,11 +765,14 @@ void OdGiBaseVectorizer::drawWorldLine(const OdGePoint3d points[2]) {
   modelInput().drawPolyline(2, line, nullptr, nullptr, -1);
 }
 
-// Pixel buffers become raster images through the image descriptions, which this layer does not
-// have yet; refusing loudly beats dropping the picture without a word.
-void OdGiBaseVectorizer::drawImage(const OdGiBgraImageData&, const OdGePoint3d&,
-                                   const OdGeVector3d&, const OdGeVector3d&, int) {
-  throw OdError(eNotImplementedYet);
+// The caller's pixels are wrapped, not copied: the image lives only for this call.
+void OdGiBaseVectorizer::drawImage(const OdGiBgraImageData& img, const OdGePoint3d& origin,
+                                   const OdGeVector3d& uVec, const OdGeVector3d& vVec,
+                                   int transparencyMode) {
+  if (!prologue()) return;
+  const OdGiRasterImagePtr image = odGiMakeBgra32Image(&img, transparencyMode);
+  modelInput().drawRasterImage(origin, uVec, vVec, image.get(), nullptr, 0, transparencyMode != 0,
+                               50.0, 50.0, 0.0);
 }
 
 void OdGiBaseVectorizer::drawEdge(const OdArray<OdGeCurve2d*>& edges) {

@@ -1,17 +1,20 @@
 // Run-time class members of the draw, geometry and traits interfaces, the interface defaults of
 // OdGiGeometry and OdGiCommonDraw, and the registration of the geometry layer's classes.
 #include <vector>
-
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDefaultContext.h"
-#include "gi/OdPsPlotStyles.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiDrawableOverrule.h"
 #include "gi/OdGiFill.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiLayerTraits.h"
+#include "gi/OdGiMaterialTextures.h"
+#include "gi/OdGiMetafile.h"
+#include "gi/OdGiRasterProcessing.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "gi/OdGiToneOperatorParameters.h"
+#include "gi/OdPsPlotStyles.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -30,16 +33,19 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGiDefaultContext, OdGiContext)
 
 // ---- interface defaults ------------------------------------------------------------------------
 
-void OdGiGeometry::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdCmEntityColor* /*pColors*/,
+void OdGiGeometry::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                 const OdCmEntityColor* /*pColors*/,
                                  const OdUInt32* /*pTransparency*/, const OdGeVector3d* pNormals,
                                  const OdInt32* pSubEntMarkers, OdInt32 /*pointSize*/) {
   for (OdInt32 i = 0; i < numPoints; ++i) {
     const OdGePoint3d dot[2] = {vertexList[i], vertexList[i]};
-    drawPolyline(2, dot, pNormals ? pNormals + i : nullptr, pSubEntMarkers ? pSubEntMarkers[i] : -1);
+    drawPolyline(2, dot, pNormals ? pNormals + i : nullptr,
+                 pSubEntMarkers ? pSubEntMarkers[i] : -1);
   }
 }
 
-void OdGiGeometry::drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint, const OdGeVector3d& dirToNextPoint) {
+void OdGiGeometry::drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint,
+                                 const OdGeVector3d& dirToNextPoint) {
   for (OdInt32 i = 0; i < numPoints; ++i) {
     const OdGePoint3d point = startPoint + dirToNextPoint * double(i);
     const OdGePoint3d dot[2] = {point, point};
@@ -64,15 +70,44 @@ template <class T>
 constexpr GiClass entry() {
   return {&T::desc, &T::rxInitClass, &T::rxUninitClass};
 }
-// Parents before children.
+// Parents before children, in the order the rest of the system registers around.
 const std::vector<GiClass>& giClasses() {
   static const std::vector<GiClass> list = {
-      entry<OdGiCommonDraw>(),      entry<OdGiWorldDraw>(),        entry<OdGiViewportDraw>(),
-      entry<OdGiGeometry>(),        entry<OdGiViewportGeometry>(), entry<OdGiWorldGeometry>(),
-      entry<OdGiDrawableTraits>(),  entry<OdGiSubEntityTraits>(),  entry<OdGiLayerTraits>(),
-      entry<OdGiViewport>(),        entry<OdGiFill>(),             entry<OdGiContext>(),
-      entry<OdGiDrawable>(),        entry<OdGiDrawableOverrule>(), entry<OdGiDefaultContext>(),
-      entry<OdPsPlotStyle>(),       entry<OdPsPlotStyleTable>(),   entry<OdPsPlotStyleServices>(),
+      entry<OdGiMetafile>(),
+      entry<OdGiRasterImage>(),
+      entry<OdGiRasterImageParam>(),
+      entry<OdRasterConvertPE>(),
+      entry<OdRasterProcessingServices>(),
+      entry<OdRxRasterServices>(),
+      entry<OdGiCommonDraw>(),
+      entry<OdGiWorldDraw>(),
+      entry<OdGiViewportDraw>(),
+      entry<OdGiGeometry>(),
+      entry<OdGiViewportGeometry>(),
+      entry<OdGiWorldGeometry>(),
+      entry<OdGiDrawableTraits>(),
+      entry<OdGiSubEntityTraits>(),
+      entry<OdGiLayerTraits>(),
+      entry<OdGiViewport>(),
+      entry<OdGiMaterialTexture>(),
+      entry<OdGiProceduralTexture>(),
+      entry<OdGiImageTexture>(),
+      entry<OdGiFill>(),
+      entry<OdGiImageFileTexture>(),
+      entry<OdGiWoodTexture>(),
+      entry<OdGiMarbleTexture>(),
+      entry<OdGiToneOperatorParameters>(),
+      entry<OdGiPhotographicExposureParameters>(),
+      entry<OdGiRasterImageTexture>(),
+      entry<OdGiGenericTexture>(),
+      entry<OdGiHatchPattern>(),
+      entry<OdGiContext>(),
+      entry<OdGiDrawable>(),
+      entry<OdGiDrawableOverrule>(),
+      entry<OdGiDefaultContext>(),
+      entry<OdPsPlotStyle>(),
+      entry<OdPsPlotStyleTable>(),
+      entry<OdPsPlotStyleServices>(),
   };
   return list;
 }

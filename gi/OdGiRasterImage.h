@@ -51,5 +51,26 @@ class OdGiRasterImage : public OdRxObject {
     return empty;
   }
   virtual int alphaMode() const { return -1; }
+  // A crop wrapper over this image (the rectangle is clamped to the image).
+  virtual OdSmartPtr<OdGiRasterImage> cropped(OdUInt32 x, OdUInt32 y, OdUInt32 width,
+                                              OdUInt32 height) const;
+  // Nothing asks it; wrappers forward it.
+  virtual int reservedQuery() const { return 0; }
+
+  // This image tagged with a source kind (and path): itself when it already carries them or can
+  // take them, else a source wrapper over it.
+  OdSmartPtr<OdGiRasterImage> withSource(int kind, const OdString* path = nullptr) const;
 };
 using OdGiRasterImagePtr = OdSmartPtr<OdGiRasterImage>;
+
+// An image whose source kind, source path and alpha mode may be set.
+class OdGiRasterImageParam : public OdGiRasterImage {
+ public:
+  ODRX_DECLARE_MEMBERS(OdGiRasterImageParam);
+  enum SettableParams : OdUInt32 { kSourceKind = 1, kAlphaMode = 2, kSourcePath = 4 };
+  virtual OdUInt32 settableParams() const = 0;
+  virtual void setSourceKind(int kind) = 0;
+  virtual void setSourcePath(const OdString& path) = 0;
+  virtual void setAlphaMode(int mode) = 0;
+};
+using OdGiRasterImageParamPtr = OdSmartPtr<OdGiRasterImageParam>;

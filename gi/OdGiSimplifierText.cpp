@@ -18,7 +18,6 @@
 #include "platform/kernel/OdError.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiPolyline, OdRxObject)
-ODRX_NO_CONS_DEFINE_MEMBERS(OdGiRasterImage, OdRxObject)
 
 namespace {
 bool quickText(const OdGiGeometrySimplifier& s) {

@@ -1,9 +1,12 @@
 // Run-time class members of the graphics system's interfaces.
 #include "gs/OdGiContextualColors.h"
+#include "gs/OdGsBaseModelLocalIds.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDevice.h"
-#include "gs/OdGsModel.h"
 #include "gs/OdGsLayoutHelper.h"
+#include "gs/OdGsModel.h"
 #include "gs/OdGsView.h"
+#include "gs/OdGsViewImpl.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsModel, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsView, OdRxObject)
@@ -12,7 +15,6 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGsLayoutHelper, OdGsDevice)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsModelLayoutHelper, OdGsLayoutHelper)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsPaperLayoutHelper, OdGsLayoutHelper)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiContextualColors, OdRxObject)
-
 
 #include "gs/OdDbBaseDatabasePE.h"
 #include "platform/kernel/OdRxClass.h"
@@ -36,8 +38,8 @@ void OdAbstractViewPE::setView(OdRxObject* view, const OdRxObject* source) const
   if (from.isNull()) odThrowNotThatKindOfClass(source->isA(), OdAbstractViewPE::desc());
   // The camera looks at the centre of the source's view (its target shifted by the view
   // centre in the view plane), so that the same part of the drawing fills the view.
-  setCamera(view, from->viewCenter(source), from->direction(source), from->upVector(source), from->fieldWidth(source),
-            from->fieldHeight(source));
+  setCamera(view, from->viewCenter(source), from->direction(source), from->upVector(source),
+            from->fieldWidth(source), from->fieldHeight(source));
 }
 
 namespace {
@@ -59,9 +61,19 @@ void odgsRegisterInterfaceClasses() {
   initIfMissing<OdGsModelLayoutHelper>();
   initIfMissing<OdGsPaperLayoutHelper>();
   initIfMissing<OdGiContextualColors>();
+  initIfMissing<OdGiContextualColorsImpl>();
+  initIfMissing<OdGiContextualColorsRedir>();
+  initIfMissing<OdGsViewImpl>();
+  initIfMissing<OdGsBaseVectorizeDevice>();
+  initIfMissing<OdGsBaseModelLocalIds>();
 }
 
 void odgsUnregisterInterfaceClasses() {
+  uninitIfPresent<OdGsBaseModelLocalIds>();
+  uninitIfPresent<OdGsBaseVectorizeDevice>();
+  uninitIfPresent<OdGsViewImpl>();
+  uninitIfPresent<OdGiContextualColorsRedir>();
+  uninitIfPresent<OdGiContextualColorsImpl>();
   uninitIfPresent<OdGiContextualColors>();
   uninitIfPresent<OdGsPaperLayoutHelper>();
   uninitIfPresent<OdGsModelLayoutHelper>();

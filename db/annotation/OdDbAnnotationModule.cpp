@@ -19,9 +19,7 @@
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDimStyleAccess.h"
 #include "db/core/OdDbDrawingClasses.h"
-#include "db/core/OdDbFieldHooks.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 
 namespace {
@@ -54,16 +52,6 @@ void odSetUpDefaultDimStyle(OdDbObject* record, int measurement, const OdDbObjec
 namespace {
 // The scale factor (paper units per drawing unit) of the current annotation scale, by which
 // linetypes are scaled in model space.
-bool currentAnnotationScaleFactor(OdDbDatabase* db, double& factor) {
-  OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(db);
-  if (scales.isNull()) return false;
-  OdDbAnnotationScalePtr current = scales->currentScale();
-  // A loaded drawing settles its current scale on first request.
-  if (current.isNull()) current = OdDbAnnotationScale::cast(db->modelAnnotationScale().get());
-  if (current.isNull() || current->drawingUnits() == 0.0) return false;
-  factor = current->scaleFactor();
-  return true;
-}
 }  // namespace
 
 void odDbAnnotationInitClasses() {
@@ -86,16 +74,8 @@ void odDbAnnotationInitClasses() {
   OdDbText::rxInitClass();
   OdDbTextStyleTableRecord::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
-  odDbRegisterAnnotationScaleClasses();
-  odDbDimStyleVariablesReader() = &odDbReadDimStyleVariables;
-  odDbSetAnnotationScaleFactorFn(&currentAnnotationScaleFactor);
-  odDbInstallFieldHooks();
 }
 
 void odDbAnnotationUninitClasses() {
-  odDbSetAnnotationScaleFactorFn(nullptr);
-  odDbDimStyleVariablesReader() = nullptr;
-  odDbFieldHooks() = OdDbFieldHooks();
-  odDbUnregisterAnnotationScaleClasses();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);
 }

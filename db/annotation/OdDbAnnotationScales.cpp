@@ -1,21 +1,12 @@
 #include "db/annotation/OdDbAnnotationScales.h"
-
 #include <algorithm>
-
 #include "db/annotation/OdDbScale.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/tables/OdDbDictionary.h"
 #include "db/core/OdResBuf.h"
+#include "db/tables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
-
-ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScale, OdRxObject, OdDbAnnotationScale)
-ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScaleCollection, OdRxObject, OdDbAnnotationScaleCollection)
-ODRX_CONS_DEFINE_MEMBERS(OdDbObjectContextManager, OdRxObject, OdDbObjectContextManager)
-ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScaleViewCollection, OdDbAnnotationScaleCollection,
-                         OdDbAnnotationScaleViewCollection)
-ODRX_CONS_DEFINE_MEMBERS(OdDbAnnotationScaleCollectionIterator, OdRxObject, OdDbAnnotationScaleCollectionIterator)
 
 namespace {
 const OdChar* const kScalesName = u"ACDB_ANNOTATIONSCALES";
@@ -58,73 +49,6 @@ const OdDbDefaultScale kDefaultScales[kDefaultScaleCount] = {
     {u"D2", u"1'-0\" = 1'-0\"", 12, 12},
 };
 
-OdDbAnnotationScalePtr OdDbAnnotationScaleCollection::getScale(const OdString& name) const {
-  for (const OdDbAnnotationScalePtr& scale : m_scales)
-    if (scale->name().iCompare(name) == 0) return scale;
-  return OdDbAnnotationScalePtr();
-}
-
-void OdDbAnnotationScaleCollection::addScale(OdDbAnnotationScale* scale) {
-  if (!scale) return;
-  for (OdDbAnnotationScalePtr& existing : m_scales) {
-    if (existing->name().iCompare(scale->name()) == 0) {
-      existing = scale;
-      return;
-    }
-  }
-  m_scales.push_back(OdDbAnnotationScalePtr(scale));
-}
-
-OdResult OdDbObjectContextManager::registerContextCollection(const OdString& name,
-                                                             OdRxObject* collection) {
-  if (name.isEmpty() || !collection) return eInvalidInput;
-  m_collections.emplace(name, OdRxObjectPtr(collection));
-  return eOk;
-}
-
-void OdDbAnnotationScaleCollectionIterator::start(const OdDbAnnotationScaleCollection& collection) {
-  m_scales.clear();
-  for (std::size_t i = 0; i < collection.size(); ++i) m_scales.push_back(collection.scaleAt(i));
-  std::sort(m_scales.begin(), m_scales.end(), [](const OdDbAnnotationScalePtr& a, const OdDbAnnotationScalePtr& b) {
-    return a->name().compare(b->name().c_str()) < 0;
-  });
-  m_position = 0;
-}
-
-OdDbAnnotationScaleCollectionIteratorPtr OdDbAnnotationScaleCollection::makeContextIterator() const {
-  OdDbAnnotationScaleCollectionIteratorPtr iterator =
-      OdRxObjectImpl<OdDbAnnotationScaleCollectionIterator>::createObject();
-  iterator->start(*this);
-  return iterator;
-}
-
-OdRxObjectPtr OdDbObjectContextManager::contextCollection(const OdString& name) const {
-  auto it = m_collections.find(name);
-  return it == m_collections.end() ? OdRxObjectPtr() : it->second;
-}
-
-OdRxObjectPtr odCreateObjectContextManager(OdDbDatabase* /*db*/) {
-  OdDbObjectContextManagerPtr manager = OdRxObjectImpl<OdDbObjectContextManager>::createObject();
-  manager->registerContextCollection(
-      kScalesName, OdRxObjectImpl<OdDbAnnotationScaleCollection>::createObject().get());
-  manager->registerContextCollection(
-      kViewScalesName, OdRxObjectImpl<OdDbAnnotationScaleViewCollection>::createObject().get());
-  return OdRxObjectPtr(manager.get());
-}
-
-namespace {
-OdDbAnnotationScaleCollectionPtr collectionOf(OdDbDatabase* db, const OdChar* name) {
-  OdDbObjectContextManagerPtr manager =
-      OdDbObjectContextManager::cast(db->objectContextManager().get());
-  if (manager.isNull()) return OdDbAnnotationScaleCollectionPtr();
-  return OdDbAnnotationScaleCollection::cast(manager->contextCollection(name).get());
-}
-}  // namespace
-
-OdDbAnnotationScaleCollectionPtr odDbAnnotationScales(OdDbDatabase* db) {
-  return collectionOf(db, kScalesName);
-}
-
 void odFillDefaultScaleList(OdDbDatabase* db) {
   OdDbObjectId listId;
   {
@@ -139,8 +63,8 @@ void odFillDefaultScaleList(OdDbDatabase* db) {
   db->dbImpl()->m_caches[OdDbDatabaseImpl::kScaleListDict] = listId;
   OdDbDictionaryPtr list = OdDbDictionaryPtr(listId.openReferencedOrThrow(OdDb::kForWrite));
   if (list->numEntries() != 0) return;
-  OdDbAnnotationScaleCollectionPtr scales = collectionOf(db, kScalesName);
-  OdDbAnnotationScaleCollectionPtr viewScales = collectionOf(db, kViewScalesName);
+  OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScaleCollection(db, kScalesName);
+  OdDbAnnotationScaleCollectionPtr viewScales = odDbAnnotationScaleCollection(db, kViewScalesName);
   OdDbAnnotationScalePtr unitScale;
   for (const OdDbDefaultScale& entry : kDefaultScales) {
     const bool isUnit = entry.paperUnits == 1.0 && entry.drawingUnits == 1.0;
@@ -163,8 +87,8 @@ void odScaleListLoadFixup(OdDbDatabase* db) {
   if (!db) return;
   const OdDbObjectId listId = db->idOfScaleListDictionary(false);
   if (listId.isErased()) return;
-  OdDbAnnotationScaleCollectionPtr scales = collectionOf(db, kScalesName);
-  OdDbAnnotationScaleCollectionPtr viewScales = collectionOf(db, kViewScalesName);
+  OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScaleCollection(db, kScalesName);
+  OdDbAnnotationScaleCollectionPtr viewScales = odDbAnnotationScaleCollection(db, kViewScalesName);
   // The collections are built once, on a database whose collections are still empty.
   if (scales.isNull() || scales->size() > 0) return;
   OdDbObjectPtr object = listId.openObject();
@@ -194,7 +118,7 @@ void odScaleListLoadFixup(OdDbDatabase* db) {
 }
 
 OdRxObjectPtr odPickAnnotationScale(OdDbDatabase* db, const OdString& name) {
-  OdDbAnnotationScaleCollectionPtr scales = collectionOf(db, kScalesName);
+  OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScaleCollection(db, kScalesName);
   if (scales.isNull()) return OdRxObjectPtr();
   OdDbAnnotationScalePtr found;
   if (!name.isEmpty()) found = scales->getScale(name);
@@ -208,25 +132,9 @@ void odSetCANNOSCALEByName(OdDbDatabase* db, const OdResBuf* buffer) {
   if (!db) return;
   if (!buffer) throw OdError(eNullObjectPointer);
   db->idOfScaleListDictionary(true);
-  OdDbAnnotationScaleCollectionPtr scales = collectionOf(db, kScalesName);
+  OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScaleCollection(db, kScalesName);
   OdDbAnnotationScalePtr scale =
       scales.isNull() ? OdDbAnnotationScalePtr() : scales->getScale(buffer->getString());
   if (scale.isNull()) throw makeInvalidSysvarValueError(u"CANNOSCALE");
   db->setCANNOSCALE(scale.get());
-}
-
-void odDbRegisterAnnotationScaleClasses() {
-  OdDbAnnotationScale::rxInitClass();
-  OdDbAnnotationScaleCollection::rxInitClass();
-  OdDbAnnotationScaleViewCollection::rxInitClass();
-  OdDbAnnotationScaleCollectionIterator::rxInitClass();
-  OdDbObjectContextManager::rxInitClass();
-}
-
-void odDbUnregisterAnnotationScaleClasses() {
-  OdDbObjectContextManager::rxUninitClass();
-  OdDbAnnotationScaleCollectionIterator::rxUninitClass();
-  OdDbAnnotationScaleViewCollection::rxUninitClass();
-  OdDbAnnotationScaleCollection::rxUninitClass();
-  OdDbAnnotationScale::rxUninitClass();
 }

@@ -1,8 +1,6 @@
 #include "db/annotation/OdDbDimStyleTableRecord.h"
-
 #include <cmath>
 #include <limits>
-
 #include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
@@ -14,7 +12,9 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbDimStyleTableRecord, OdDbSymbolTableRecord,
                           OdDbDimStyleTableRecordImpl, u"AcDbDimStyleTableRecord")
 
 namespace {
-OdDbDimStyleTableRecordImpl* styleImpl(const OdDbObject* style) { return OdDbDimStyleTableRecordImpl::getImpl(style); }
+OdDbDimStyleTableRecordImpl* styleImpl(const OdDbObject* style) {
+  return OdDbDimStyleTableRecordImpl::getImpl(style);
+}
 
 // ---- the setters' checks ---------------------------------------------------------------------
 
@@ -48,30 +48,51 @@ Rule ruleFor(const OdString& name) {
     Rule rule;
   };
   static const Entry kRules[] = {
-      {u"DIMADEC", {Check::kIntRange, 0, 8}},      {u"DIMALTD", {Check::kUnsignedRange, 0, 8}},
+      {u"DIMADEC", {Check::kIntRange, 0, 8}},
+      {u"DIMALTD", {Check::kUnsignedRange, 0, 8}},
       {u"DIMALTF", {Check::kRealRange, kMinPositiveReal, kMaxReal}},
       {u"DIMALTRND", {Check::kRealRange, 0, kMaxReal}},
-      {u"DIMALTTD", {Check::kIntRange, 0, 8}},     {u"DIMALTTZ", {Check::kIntRange, 0, 15}},
-      {u"DIMALTU", {Check::kIntRange, 1, 8}},      {u"DIMALTZ", {Check::kIntRange, 0, 15}},
+      {u"DIMALTTD", {Check::kIntRange, 0, 8}},
+      {u"DIMALTTZ", {Check::kIntRange, 0, 15}},
+      {u"DIMALTU", {Check::kIntRange, 1, 8}},
+      {u"DIMALTZ", {Check::kIntRange, 0, 15}},
       {u"DIMASZ", {Check::kRealRange, 0, kMaxReal}},
-      {u"DIMATFIT", {Check::kIntRange, 0, 3}},     {u"DIMAUNIT", {Check::kIntRange, 0, 4}},
-      {u"DIMAZIN", {Check::kIntRange, 0, 3}},      {u"DIMBLK", {Check::kBlockId, 0, 0}},
-      {u"DIMBLK1", {Check::kBlockId, 0, 0}},       {u"DIMBLK2", {Check::kBlockId, 0, 0}},
-      {u"DIMDEC", {Check::kIntRange, 0, 8}},       {u"DIMDLE", {Check::kRealRange, 0, kMaxReal}},
-      {u"DIMDLI", {Check::kNonNegative, 0, 0}},    {u"DIMEXE", {Check::kNonNegative, 0, 0}},
-      {u"DIMEXO", {Check::kNonNegative, 0, 0}},    {u"DIMFRAC", {Check::kIntRange, 0, 2}},
-      {u"DIMJUST", {Check::kUnsignedRange, 0, 4}}, {u"DIMLDRBLK", {Check::kBlockId, 0, 0}},
-      {u"DIMLUNIT", {Check::kIntRange, 1, 6}},     {u"DIMLWD", {Check::kLineWeight, 0, 0}},
-      {u"DIMLWE", {Check::kLineWeight, 0, 0}},     {u"DIMRND", {Check::kNonNegative, 0, 0}},
-      {u"DIMSCALE", {Check::kNonNegative, 0, 0}},  {u"DIMTAD", {Check::kIntRange, 0, 4}},
-      {u"DIMTDEC", {Check::kIntRange, 0, 8}},      {u"DIMTFAC", {Check::kPositive, 0, 0}},
-      {u"DIMTMOVE", {Check::kIntRange, 0, 2}},     {u"DIMTOLJ", {Check::kIntRange, 0, 2}},
-      {u"DIMTSZ", {Check::kNonNegative, 0, 0}},    {u"DIMTXSTY", {Check::kTextStyleId, 0, 0}},
-      {u"DIMTXT", {Check::kPositive, 0, 0}},       {u"DIMTZIN", {Check::kIntRange, 0, 15}},
-      {u"DIMZIN", {Check::kIntRange, 0, 15}},      {u"DIMFXLON", {Check::kIntRange, 0, 1}},
-      {u"DIMJOGANG", {Check::kJogAngle, 0, 0}},    {u"DIMTFILL", {Check::kIntRange, 0, 2}},
-      {u"DIMARCSYM", {Check::kIntRange, 0, 2}},    {u"DIMLTYPE", {Check::kLinetypeId, 0, 0}},
-      {u"DIMLTEX1", {Check::kLinetypeId, 0, 0}},   {u"DIMLTEX2", {Check::kLinetypeId, 0, 0}},
+      {u"DIMATFIT", {Check::kIntRange, 0, 3}},
+      {u"DIMAUNIT", {Check::kIntRange, 0, 4}},
+      {u"DIMAZIN", {Check::kIntRange, 0, 3}},
+      {u"DIMBLK", {Check::kBlockId, 0, 0}},
+      {u"DIMBLK1", {Check::kBlockId, 0, 0}},
+      {u"DIMBLK2", {Check::kBlockId, 0, 0}},
+      {u"DIMDEC", {Check::kIntRange, 0, 8}},
+      {u"DIMDLE", {Check::kRealRange, 0, kMaxReal}},
+      {u"DIMDLI", {Check::kNonNegative, 0, 0}},
+      {u"DIMEXE", {Check::kNonNegative, 0, 0}},
+      {u"DIMEXO", {Check::kNonNegative, 0, 0}},
+      {u"DIMFRAC", {Check::kIntRange, 0, 2}},
+      {u"DIMJUST", {Check::kUnsignedRange, 0, 4}},
+      {u"DIMLDRBLK", {Check::kBlockId, 0, 0}},
+      {u"DIMLUNIT", {Check::kIntRange, 1, 6}},
+      {u"DIMLWD", {Check::kLineWeight, 0, 0}},
+      {u"DIMLWE", {Check::kLineWeight, 0, 0}},
+      {u"DIMRND", {Check::kNonNegative, 0, 0}},
+      {u"DIMSCALE", {Check::kNonNegative, 0, 0}},
+      {u"DIMTAD", {Check::kIntRange, 0, 4}},
+      {u"DIMTDEC", {Check::kIntRange, 0, 8}},
+      {u"DIMTFAC", {Check::kPositive, 0, 0}},
+      {u"DIMTMOVE", {Check::kIntRange, 0, 2}},
+      {u"DIMTOLJ", {Check::kIntRange, 0, 2}},
+      {u"DIMTSZ", {Check::kNonNegative, 0, 0}},
+      {u"DIMTXSTY", {Check::kTextStyleId, 0, 0}},
+      {u"DIMTXT", {Check::kPositive, 0, 0}},
+      {u"DIMTZIN", {Check::kIntRange, 0, 15}},
+      {u"DIMZIN", {Check::kIntRange, 0, 15}},
+      {u"DIMFXLON", {Check::kIntRange, 0, 1}},
+      {u"DIMJOGANG", {Check::kJogAngle, 0, 0}},
+      {u"DIMTFILL", {Check::kIntRange, 0, 2}},
+      {u"DIMARCSYM", {Check::kIntRange, 0, 2}},
+      {u"DIMLTYPE", {Check::kLinetypeId, 0, 0}},
+      {u"DIMLTEX1", {Check::kLinetypeId, 0, 0}},
+      {u"DIMLTEX2", {Check::kLinetypeId, 0, 0}},
       {u"DIMTXTDIRECTION", {Check::kIntRange, 0, 1}},
   };
   for (const Entry& entry : kRules)
@@ -88,7 +109,7 @@ OdString errorName(const OdString& name) {
 }
 
 bool isValidLineWeight(OdInt64 value) {
-  static const int kWeights[] = {-3, -2, -1, 0,  5,  9,  13, 15,  18,  20,  25,  30,  35, 40,
+  static const int kWeights[] = {-3, -2, -1, 0,  5,  9,  13,  15,  18,  20,  25,  30,  35, 40,
                                  50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
   for (int weight : kWeights)
     if (value == weight) return true;
@@ -113,12 +134,14 @@ void checkInteger(const OdString& name, const Rule& rule, OdInt64 value) {
     case Check::kIntRange:
     case Check::kUnsignedRange:
       if (value < OdInt64(rule.lower) || value > OdInt64(rule.upper))
-        throw makeInvalidSysvarIntRangeError(errorName(name), OdInt32(rule.lower), OdInt32(rule.upper));
+        throw makeInvalidSysvarIntRangeError(errorName(name), OdInt32(rule.lower),
+                                             OdInt32(rule.upper));
       break;
     case Check::kLineWeight:
       if (!isValidLineWeight(value)) throw makeInvalidSysvarValueError(errorName(name));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -142,7 +165,8 @@ void checkReal(const OdString& name, const Rule& rule, double value) {
         throw makeInvalidSysvarRealRangeError(errorName(name), lower, upper);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -190,17 +214,17 @@ void OdDbDimStyleTableRecordImpl::setDimblk2FromHandle(const OdDbHandle& handle)
   m_vars.dimblk2 = idOfHandle(database(), handle);
 }
 
-#define ODDB_DIMSTYLE_DEFINE(Suffix, member, kind)                                   \
-  OdDimVarType::kind OdDbDimStyleTableRecord::fetch##Suffix() const {                \
-    assertReadEnabled();                                                             \
-    return styleImpl(this)->m_vars.member;                                           \
-  }                                                                                  \
-  void OdDbDimStyleTableRecord::store##Suffix(const OdDimVarType::kind& value) {     \
-    if (!restoringFromUndo(this)) checkValue(this, u"" #Suffix, value);              \
-    assertWriteEnabled();                                                            \
-    OdDbDimStyleTableRecordImpl* record = styleImpl(this);                           \
-    record->noteChange();                                                            \
-    record->m_vars.member = value;                                                   \
+#define ODDB_DIMSTYLE_DEFINE(Suffix, member, kind)                               \
+  OdDimVarType::kind OdDbDimStyleTableRecord::fetch##Suffix() const {            \
+    assertReadEnabled();                                                         \
+    return styleImpl(this)->m_vars.member;                                       \
+  }                                                                              \
+  void OdDbDimStyleTableRecord::store##Suffix(const OdDimVarType::kind& value) { \
+    if (!restoringFromUndo(this)) checkValue(this, u"" #Suffix, value);          \
+    assertWriteEnabled();                                                        \
+    OdDbDimStyleTableRecordImpl* record = styleImpl(this);                       \
+    record->noteChange();                                                        \
+    record->m_vars.member = value;                                               \
   }
 ODDB_DIMSTYLE_ACCESSORS(ODDB_DIMSTYLE_DEFINE)
 #undef ODDB_DIMSTYLE_DEFINE
@@ -227,9 +251,15 @@ OdDbObjectId OdDbDimStyleTableRecord::arrowBlockIdFor(int index) const {
   return vars.dimblk;
 }
 
-OdDbObjectId OdDbDimStyleTableRecord::fetchDimltypeRaw() const { return styleImpl(this)->m_vars.dimltype; }
-OdDbObjectId OdDbDimStyleTableRecord::fetchDimltex1Raw() const { return styleImpl(this)->m_vars.dimltex1; }
-OdDbObjectId OdDbDimStyleTableRecord::fetchDimltex2Raw() const { return styleImpl(this)->m_vars.dimltex2; }
+OdDbObjectId OdDbDimStyleTableRecord::fetchDimltypeRaw() const {
+  return styleImpl(this)->m_vars.dimltype;
+}
+OdDbObjectId OdDbDimStyleTableRecord::fetchDimltex1Raw() const {
+  return styleImpl(this)->m_vars.dimltex1;
+}
+OdDbObjectId OdDbDimStyleTableRecord::fetchDimltex2Raw() const {
+  return styleImpl(this)->m_vars.dimltex2;
+}
 
 namespace {
 // The value item behind the 1070 item `key` in one application's extended data, or null.
@@ -275,11 +305,4 @@ OdResult OdDbDimStyleTableRecord::eraseHook(bool erasing) {
 bool odDimStyleIsModified(const OdDbObject* object) {
   OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::cast(object);
   return !style.isNull() && styleImpl(object)->m_styleModified;
-}
-
-bool odDbReadDimStyleVariables(const OdDbObject* record, OdDimensionInfo& out) {
-  OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::cast(record);
-  if (style.isNull()) return false;
-  out = style->dimensionVariables();
-  return true;
 }

@@ -3,88 +3,89 @@
 // `storeDim...`; the file readers store what the file holds without checks (the audit repairs).
 #pragma once
 
+#include "db/core/OdDbDimStyleAccess.h"
 #include "db/core/OdDimensionInfo.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 
 // X(accessor suffix, member of OdDimensionInfo, kind), in the binding order of the variables.
-#define ODDB_DIMSTYLE_ACCESSORS(X) \
-  X(Dimadec, dimadec, Int16) \
-  X(Dimalt, dimalt, Bool) \
-  X(Dimaltd, dimaltd, Int16) \
-  X(Dimaltf, dimaltf, Real) \
-  X(Dimaltrnd, dimaltrnd, Real) \
-  X(Dimalttd, dimalttd, Int16) \
-  X(Dimalttz, dimalttz, UInt8) \
-  X(Dimaltu, dimaltu, Int16) \
-  X(Dimaltz, dimaltz, UInt8) \
-  X(Dimapost, dimapost, String) \
-  X(Dimasz, dimasz, Real) \
-  X(Dimatfit, dimatfit, Int16) \
-  X(Dimaunit, dimaunit, Int16) \
-  X(Dimazin, dimazin, Int16) \
-  X(Dimblk, dimblk, Id) \
-  X(Dimblk1, dimblk1, Id) \
-  X(Dimblk2, dimblk2, Id) \
-  X(Dimcen, dimcen, Real) \
-  X(Dimclrd, dimclrd, Color) \
-  X(Dimclre, dimclre, Color) \
-  X(Dimclrt, dimclrt, Color) \
-  X(Dimdec, dimdec, Int16) \
-  X(Dimdle, dimdle, Real) \
-  X(Dimdli, dimdli, Real) \
-  X(Dimdsep, dimdsep, Int16) \
-  X(Dimexe, dimexe, Real) \
-  X(Dimexo, dimexo, Real) \
-  X(Dimfrac, dimfrac, Int16) \
-  X(Dimgap, dimgap, Real) \
-  X(Dimjust, dimjust, Int16) \
-  X(Dimldrblk, dimldrblk, Id) \
-  X(Dimlfac, dimlfac, Real) \
-  X(Dimlim, dimlim, Bool) \
-  X(Dimlunit, dimlunit, Int16) \
-  X(Dimlwd, dimlwd, LineWeight) \
-  X(Dimlwe, dimlwe, LineWeight) \
-  X(Dimpost, dimpost, String) \
-  X(Dimrnd, dimrnd, Real) \
-  X(Dimsah, dimsah, Bool) \
-  X(Dimscale, dimscale, Real) \
-  X(Dimsd1, dimsd1, Bool) \
-  X(Dimsd2, dimsd2, Bool) \
-  X(Dimse1, dimse1, Bool) \
-  X(Dimse2, dimse2, Bool) \
-  X(Dimsoxd, dimsoxd, Bool) \
-  X(Dimtad, dimtad, Int16) \
-  X(Dimtdec, dimtdec, Int16) \
-  X(Dimtfac, dimtfac, Real) \
-  X(Dimtih, dimtih, Bool) \
-  X(Dimtix, dimtix, Bool) \
-  X(Dimtm, dimtm, Real) \
-  X(Dimtmove, dimtmove, Int16) \
-  X(Dimtofl, dimtofl, Bool) \
-  X(Dimtoh, dimtoh, Bool) \
-  X(Dimtol, dimtol, Bool) \
-  X(Dimtolj, dimtolj, UInt8) \
-  X(Dimtp, dimtp, Real) \
-  X(Dimtsz, dimtsz, Real) \
-  X(Dimtvp, dimtvp, Real) \
-  X(Dimtxsty, dimtxsty, Id) \
-  X(Dimtxt, dimtxt, Real) \
-  X(Dimtzin, dimtzin, UInt8) \
-  X(Dimupt, dimupt, Bool) \
-  X(Dimzin, dimzin, UInt8) \
-  X(Dimfxl, dimfxl, Real) \
-  X(Dimfxlon, dimfxlon, Bool) \
-  X(Dimjogang, dimjogang, Real) \
-  X(Dimtfill, dimtfill, Int16) \
-  X(Dimtfillclr, dimtfillclr, Color) \
-  X(Dimarcsym, dimarcsym, Int16) \
-  X(Dimltype, dimltype, Id) \
-  X(Dimltex1, dimltex1, Id) \
-  X(Dimltex2, dimltex2, Id) \
+#define ODDB_DIMSTYLE_ACCESSORS(X)          \
+  X(Dimadec, dimadec, Int16)                \
+  X(Dimalt, dimalt, Bool)                   \
+  X(Dimaltd, dimaltd, Int16)                \
+  X(Dimaltf, dimaltf, Real)                 \
+  X(Dimaltrnd, dimaltrnd, Real)             \
+  X(Dimalttd, dimalttd, Int16)              \
+  X(Dimalttz, dimalttz, UInt8)              \
+  X(Dimaltu, dimaltu, Int16)                \
+  X(Dimaltz, dimaltz, UInt8)                \
+  X(Dimapost, dimapost, String)             \
+  X(Dimasz, dimasz, Real)                   \
+  X(Dimatfit, dimatfit, Int16)              \
+  X(Dimaunit, dimaunit, Int16)              \
+  X(Dimazin, dimazin, Int16)                \
+  X(Dimblk, dimblk, Id)                     \
+  X(Dimblk1, dimblk1, Id)                   \
+  X(Dimblk2, dimblk2, Id)                   \
+  X(Dimcen, dimcen, Real)                   \
+  X(Dimclrd, dimclrd, Color)                \
+  X(Dimclre, dimclre, Color)                \
+  X(Dimclrt, dimclrt, Color)                \
+  X(Dimdec, dimdec, Int16)                  \
+  X(Dimdle, dimdle, Real)                   \
+  X(Dimdli, dimdli, Real)                   \
+  X(Dimdsep, dimdsep, Int16)                \
+  X(Dimexe, dimexe, Real)                   \
+  X(Dimexo, dimexo, Real)                   \
+  X(Dimfrac, dimfrac, Int16)                \
+  X(Dimgap, dimgap, Real)                   \
+  X(Dimjust, dimjust, Int16)                \
+  X(Dimldrblk, dimldrblk, Id)               \
+  X(Dimlfac, dimlfac, Real)                 \
+  X(Dimlim, dimlim, Bool)                   \
+  X(Dimlunit, dimlunit, Int16)              \
+  X(Dimlwd, dimlwd, LineWeight)             \
+  X(Dimlwe, dimlwe, LineWeight)             \
+  X(Dimpost, dimpost, String)               \
+  X(Dimrnd, dimrnd, Real)                   \
+  X(Dimsah, dimsah, Bool)                   \
+  X(Dimscale, dimscale, Real)               \
+  X(Dimsd1, dimsd1, Bool)                   \
+  X(Dimsd2, dimsd2, Bool)                   \
+  X(Dimse1, dimse1, Bool)                   \
+  X(Dimse2, dimse2, Bool)                   \
+  X(Dimsoxd, dimsoxd, Bool)                 \
+  X(Dimtad, dimtad, Int16)                  \
+  X(Dimtdec, dimtdec, Int16)                \
+  X(Dimtfac, dimtfac, Real)                 \
+  X(Dimtih, dimtih, Bool)                   \
+  X(Dimtix, dimtix, Bool)                   \
+  X(Dimtm, dimtm, Real)                     \
+  X(Dimtmove, dimtmove, Int16)              \
+  X(Dimtofl, dimtofl, Bool)                 \
+  X(Dimtoh, dimtoh, Bool)                   \
+  X(Dimtol, dimtol, Bool)                   \
+  X(Dimtolj, dimtolj, UInt8)                \
+  X(Dimtp, dimtp, Real)                     \
+  X(Dimtsz, dimtsz, Real)                   \
+  X(Dimtvp, dimtvp, Real)                   \
+  X(Dimtxsty, dimtxsty, Id)                 \
+  X(Dimtxt, dimtxt, Real)                   \
+  X(Dimtzin, dimtzin, UInt8)                \
+  X(Dimupt, dimupt, Bool)                   \
+  X(Dimzin, dimzin, UInt8)                  \
+  X(Dimfxl, dimfxl, Real)                   \
+  X(Dimfxlon, dimfxlon, Bool)               \
+  X(Dimjogang, dimjogang, Real)             \
+  X(Dimtfill, dimtfill, Int16)              \
+  X(Dimtfillclr, dimtfillclr, Color)        \
+  X(Dimarcsym, dimarcsym, Int16)            \
+  X(Dimltype, dimltype, Id)                 \
+  X(Dimltex1, dimltex1, Id)                 \
+  X(Dimltex2, dimltex2, Id)                 \
   X(Dimtxtdirection, dimtxtdirection, Bool) \
-  X(Dimmzf, dimmzf, Real) \
-  X(Dimmzs, dimmzs, String) \
-  X(Dimaltmzf, dimaltmzf, Real) \
+  X(Dimmzf, dimmzf, Real)                   \
+  X(Dimmzs, dimmzs, String)                 \
+  X(Dimaltmzf, dimaltmzf, Real)             \
   X(Dimaltmzs, dimaltmzs, String)
 
 class OdDbDimStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
@@ -114,18 +115,18 @@ class OdDbDimStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
   bool m_styleModified = false;
 };
 
-class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord {
+class OdDbDimStyleTableRecord : public OdDbSymbolTableRecord, public OdDbDimStyleVariableSource {
  public:
   ODRX_DECLARE_MEMBERS(OdDbDimStyleTableRecord);
 
 #define ODDB_DIMSTYLE_DECLARE(Suffix, member, kind) \
-  OdDimVarType::kind fetch##Suffix() const;          \
+  OdDimVarType::kind fetch##Suffix() const;         \
   void store##Suffix(const OdDimVarType::kind& value);
   ODDB_DIMSTYLE_ACCESSORS(ODDB_DIMSTYLE_DECLARE)
 #undef ODDB_DIMSTYLE_DECLARE
 
   // The whole set (read check).
-  OdDimensionInfo dimensionVariables() const;
+  OdDimensionInfo dimensionVariables() const override;
   // All variables to their defaults for the measurement (0 imperial, else metric).
   void setDefaults(int measurement);
 
@@ -178,7 +179,3 @@ bool odDimStyleIsModified(const OdDbObject* object);
 // "Database header" for the header's set), and with fixes the value of the drawing's units.
 void odAuditDimensionVariables(OdDimensionInfo& variables, OdDbAuditInfo* audit, OdDbDatabase* db,
                                const OdDbObject* owner);
-
-// Copies a dimension style's variables (the reader the core's new-dimension defaults use);
-// false for any other object.
-bool odDbReadDimStyleVariables(const OdDbObject* record, OdDimensionInfo& out);

@@ -1,9 +1,6 @@
 #include "db/annotation/OdDbField.h"
-
 #include <algorithm>
-
 #include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbFieldHooks.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -12,7 +9,9 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbField, OdDbObject, OdDbFieldImpl, u"AcDbField")
 
 namespace {
-OdDbFieldImpl* fieldImpl(const OdDbObject* field) { return static_cast<OdDbFieldImpl*>(OdDbObjectImpl::getImpl(field)); }
+OdDbFieldImpl* fieldImpl(const OdDbObject* field) {
+  return static_cast<OdDbFieldImpl*>(OdDbObjectImpl::getImpl(field));
+}
 
 constexpr int kLastFormatStringVersion = 25;  // AC1018: files up to it keep the format apart
 constexpr int kCodePiece = 250;
@@ -111,7 +110,8 @@ OdDbFieldPtr OdDbField::openChildAt(int index, OdDb::OpenMode mode) const {
 }
 bool OdDbField::isTextFieldWithChildren() const {
   assertReadEnabled();
-  return fieldImpl(this)->m_evaluatorId == OdString(u"_text") && !fieldImpl(this)->m_childIds.empty();
+  return fieldImpl(this)->m_evaluatorId == OdString(u"_text") &&
+         !fieldImpl(this)->m_childIds.empty();
 }
 void OdDbField::appendChildId(const OdDbObjectId& id) {
   assertWriteEnabled();
@@ -144,8 +144,10 @@ OdResult OdDbField::storeData(const OdString& key, const OdValue& value) {
   auto& data = fieldImpl(this)->m_data;
   for (auto it = data.begin(); it != data.end(); ++it) {
     if (it->first != key) continue;
-    if (value.hasDataType()) it->second = value;
-    else data.erase(it);
+    if (value.hasDataType())
+      it->second = value;
+    else
+      data.erase(it);
     return eOk;
   }
   if (value.hasDataType()) data.emplace_back(key, value);
@@ -286,78 +288,69 @@ OdResult OdDbField::readDxfFields(OdDbDxfFiler* filer) {
   OdInt32 childrenLeft = 0;
   while (!atSubclassEnd(filer)) {
     switch (filer->nextItem()) {
-      case 1: field->m_evaluatorId = filer->rdString(); break;
+      case 1:
+        field->m_evaluatorId = filer->rdString();
+        break;
       case 2:
-      case 3: field->m_fieldCode += filer->rdString(); break;
-      case 4: field->m_formatString = filer->rdString(); break;
+      case 3:
+        field->m_fieldCode += filer->rdString();
+        break;
+      case 4:
+        field->m_formatString = filer->rdString();
+        break;
       case 6: {
         OdString key = filer->rdString();
         OdValue value;
-        if (value.readDxfFields(filer) == eOk) field->m_data.emplace_back(std::move(key), std::move(value));
+        if (value.readDxfFields(filer) == eOk)
+          field->m_data.emplace_back(std::move(key), std::move(value));
         break;
       }
       case 7: {
         OdString key = filer->rdString();
         OdValue value;
         if (value.readDxfFields(filer) != eOk) break;
-        if (keepsFormatApart && !field->m_formatString.isEmpty()) value.setFormatString(field->m_formatString);
+        if (keepsFormatApart && !field->m_formatString.isEmpty())
+          value.setFormatString(field->m_formatString);
         field->m_value = value;
         field->m_valueKey = key;
         break;
       }
-      case 90: childrenLeft = std::max<OdInt32>(0, filer->rdInt32()); break;
-      case 91: field->m_evaluationOptions = filer->rdInt32(); break;
-      case 92: field->m_filingOptions = filer->rdInt32(); break;
-      case 94: field->m_fieldState = filer->rdInt32(); break;
-      case 95: field->m_evaluationStatus = filer->rdInt32(); break;
-      case 96: field->m_evaluationErrorCode = filer->rdInt32(); break;
-      case 300: field->m_evaluationErrorMessage = filer->rdString(); break;
-      case 301: field->m_valueString = filer->rdString(); break;
-      case 331: field->m_objectIds.append(filer->rdObjectId()); break;
+      case 90:
+        childrenLeft = std::max<OdInt32>(0, filer->rdInt32());
+        break;
+      case 91:
+        field->m_evaluationOptions = filer->rdInt32();
+        break;
+      case 92:
+        field->m_filingOptions = filer->rdInt32();
+        break;
+      case 94:
+        field->m_fieldState = filer->rdInt32();
+        break;
+      case 95:
+        field->m_evaluationStatus = filer->rdInt32();
+        break;
+      case 96:
+        field->m_evaluationErrorCode = filer->rdInt32();
+        break;
+      case 300:
+        field->m_evaluationErrorMessage = filer->rdString();
+        break;
+      case 301:
+        field->m_valueString = filer->rdString();
+        break;
+      case 331:
+        field->m_objectIds.append(filer->rdObjectId());
+        break;
       case 360:
         if (childrenLeft > 0) {
           field->m_childIds.append(filer->rdObjectId());
           --childrenLeft;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return eOk;
-}
-
-// ---- the object base's field hooks -----------------------------------------------------------
-
-namespace {
-OdDbObjectPtr newFieldDictionary() {
-  OdDbDictionaryPtr dictionary = OdDbDictionary::createObject();
-  dictionary->setTreatElementsAsHard(true);
-  return OdDbObjectPtr(dictionary.get());
-}
-
-void removeDictionaryEntry(OdDbObject* dictionary, const OdDbObjectId& id) {
-  OdDbDictionaryPtr dict = OdDbDictionary::cast(dictionary);
-  if (!dict.isNull()) dict->removeEntryById(id);
-}
-
-bool isFieldObject(const OdDbObject* object) { return !OdDbField::cast(object).isNull(); }
-
-void appendChildField(OdDbObject* field, const OdDbObjectId& childId) {
-  OdDbFieldPtr parent = OdDbField::cast(field);
-  if (!parent.isNull()) parent->appendChildId(childId);
-}
-
-bool removeChildField(OdDbObject* field, const OdDbObjectId& childId) {
-  OdDbFieldPtr parent = OdDbField::cast(field);
-  return !parent.isNull() && parent->removeChildId(childId);
-}
-}  // namespace
-
-void odDbInstallFieldHooks() {
-  OdDbFieldHooks& hooks = odDbFieldHooks();
-  hooks.newFieldDictionary = &newFieldDictionary;
-  hooks.removeDictionaryEntry = &removeDictionaryEntry;
-  hooks.isField = &isFieldObject;
-  hooks.appendChildField = &appendChildField;
-  hooks.removeChildField = &removeChildField;
 }

@@ -6,8 +6,8 @@
 
 #include <utility>
 #include <vector>
-
 #include "db/annotation/OdValue.h"
+#include "db/core/OdDbContainers.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 
@@ -30,7 +30,7 @@ class OdDbFieldImpl : public OdDbObjectImpl {
   std::vector<std::pair<OdString, OdValue>> m_data;  // in insertion order
 };
 
-class OdDbField : public OdDbObject {
+class OdDbField : public OdDbObject, public OdDbChildFieldList {
  public:
   ODRX_DECLARE_MEMBERS(OdDbField);
 
@@ -58,6 +58,8 @@ class OdDbField : public OdDbObject {
   // Child list maintenance for the object base's field operations (write check).
   void appendChildId(const OdDbObjectId& id);
   bool removeChildId(const OdDbObjectId& id);
+  void appendChildField(const OdDbObjectId& id) override { appendChildId(id); }
+  bool removeChildField(const OdDbObjectId& id) override { return removeChildId(id); }
   const OdDbObjectIdArray& objectIds() const;
   void appendObjectId(const OdDbObjectId& id);
 
@@ -76,6 +78,3 @@ class OdDbField : public OdDbObject {
   explicit OdDbField(OdDbObjectImpl* impl) : OdDbObject(impl) {}
 };
 using OdDbFieldPtr = OdSmartPtr<OdDbField>;
-
-// The hooks through which the object base stores fields (installed at module start).
-void odDbInstallFieldHooks();

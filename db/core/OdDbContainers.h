@@ -41,6 +41,14 @@ class OdDbNamedRecord {
   virtual void setRecordName(const OdString& name) = 0;
 };
 
+// A block record: the entities it owns.
+class OdDbEntityBlock {
+ public:
+  virtual ~OdDbEntityBlock() = default;
+  // Makes `entity` resident with the block as owner and appends it (write check).
+  virtual OdDbObjectId appendEntity(OdDbObject* entity) = 0;
+};
+
 // A dictionary: entries by name, in the order they were added.
 class OdDbEntryDictionary {
  public:
@@ -59,6 +67,19 @@ class OdDbEntryDictionary {
   // Dictionaries with a default entry store it here (no write check); others ignore it.
   virtual void setDefaultEntryId(const OdDbObjectId& /*id*/) {}
   virtual OdDbObjectId defaultEntryId() const { return OdDbObjectId(); }
+  // Removes the entry holding `id` (write check); nothing when none does.
+  virtual void removeEntry(const OdDbObjectId& id) = 0;
+  // Whether the dictionary owns its entries hard (write check).
+  virtual void setOwnsEntriesHard(bool hard) = 0;
+};
+
+// A field: the object whose own fields are its child fields, kept in its list rather than in a
+// field dictionary (write check).
+class OdDbChildFieldList {
+ public:
+  virtual ~OdDbChildFieldList() = default;
+  virtual void appendChildField(const OdDbObjectId& id) = 0;
+  virtual bool removeChildField(const OdDbObjectId& id) = 0;
 };
 
 // A header variable kept as a named entry of "AcDbVariableDictionary": its value as text.
@@ -90,6 +111,12 @@ inline OdDbNamedRecord* odDbNamedRecord(OdDbObject* object) {
 }
 inline OdDbEntryDictionary* odDbEntryDictionary(OdDbObject* object) {
   return dynamic_cast<OdDbEntryDictionary*>(object);
+}
+inline OdDbEntityBlock* odDbEntityBlock(OdDbObject* object) {
+  return dynamic_cast<OdDbEntityBlock*>(object);
+}
+inline OdDbChildFieldList* odDbChildFieldList(OdDbObject* object) {
+  return dynamic_cast<OdDbChildFieldList*>(object);
 }
 inline const OdDbVariableEntry* odDbVariableEntry(const OdDbObject* object) {
   return dynamic_cast<const OdDbVariableEntry*>(object);

@@ -1,15 +1,14 @@
 #include "db/core/OdDbDatabaseModule.h"
-
 #include <algorithm>
 #include <utility>
 #include <vector>
-
+#include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbClassBinding.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDrawingClasses.h"
-#include "db/core/OdDbEntityOverrules.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityOverrules.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdDbXrecord.h"
@@ -69,6 +68,7 @@ void OdDwgModule::initApp() {
   registerDrawingClasses(this);
   odDbRegisterEntityEditClasses();
   odDbRegisterDatabaseExtensionClasses();
+  odDbRegisterAnnotationScaleClasses();
   for (const Provider& provider : providers())
     if (provider.first) provider.first();
 }
@@ -76,6 +76,7 @@ void OdDwgModule::initApp() {
 void OdDwgModule::uninitApp() {
   for (auto it = providers().rbegin(); it != providers().rend(); ++it)
     if (it->second) it->second();
+  odDbUnregisterAnnotationScaleClasses();
   odDbUnregisterDatabaseExtensionClasses();
   odDbUnregisterEntityEditClasses();
   unregisterDrawingClasses();

@@ -5,18 +5,11 @@
 #include "db/core/OdDbDimStyleAccess.h"
 #include "platform/kernel/OdError.h"
 
-OdDbDimStyleVariablesReader& odDbDimStyleVariablesReader() {
-  static OdDbDimStyleVariablesReader reader = nullptr;
-  return reader;
-}
-
 OdDimensionInfo odDbDimStyleVariables(const OdDbObjectId& styleId) {
-  OdDbDimStyleVariablesReader reader = odDbDimStyleVariablesReader();
-  if (!reader) throw OdError(eNotInitializedYet);
   OdDbObjectPtr style = styleId.openReferencedOrThrow(OdDb::kForRead);
-  OdDimensionInfo variables;
-  if (!reader(style.get(), variables)) throw OdError_NotThatKindOfClass();
-  return variables;
+  const auto* source = dynamic_cast<const OdDbDimStyleVariableSource*>(style.get());
+  if (!source) throw OdError_NotThatKindOfClass();
+  return source->dimensionVariables();
 }
 
 void OdDbDatabase::dimensionVariablesForNewDimension(const OdRxClass* dimensionClass,

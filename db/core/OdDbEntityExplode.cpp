@@ -1,10 +1,10 @@
 // Operations that work by letting an entity draw itself into a sink: its geometric extents and
 // its highlight; exploding into an owner block; and the check of normals read from files.
+#include "db/core/OdDbEntityExplode.h"
 #include <cmath>
-
+#include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityExplode.h"
 #include "db/core/OdDbWorldDrawSink.h"
 #include "gs/OdGsCache.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -28,8 +28,8 @@ class ExtentsGeometry : public OdDbSinkGeometry {
   void add(OdInt32 count, const OdGePoint3d* points) {
     for (OdInt32 i = 0; points && i < count; ++i) add(points[i]);
   }
-  void addArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal, const OdGeVector3d& start,
-              double sweep) {
+  void addArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
+              const OdGeVector3d& start, double sweep) {
     const OdGeVector3d n = normal.isZeroLength() ? OdGeVector3d::kZAxis : normal.normal();
     OdGeVector3d x = start.isZeroLength() ? n.perpVector() : start.normal();
     const OdGeVector3d y = n.crossProduct(x);
@@ -44,7 +44,8 @@ class ExtentsGeometry : public OdDbSinkGeometry {
     const double from = interval.lowerBound();
     const double to = interval.upperBound();
     if (!std::isfinite(from) || !std::isfinite(to)) return;
-    for (int i = 0; i <= kCurveSamples; ++i) add(curve.evalPoint(from + (to - from) * i / kCurveSamples));
+    for (int i = 0; i <= kCurveSamples; ++i)
+      add(curve.evalPoint(from + (to - from) * i / kCurveSamples));
   }
 
   void drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3) override {
@@ -53,37 +54,41 @@ class ExtentsGeometry : public OdDbSinkGeometry {
   void drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) override {
     addArc(center, radius, normal, OdGeVector3d(), 2 * kPi);
   }
-  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
-                          OdGiArcType) override {
+  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
+                          const OdGePoint3d& end, OdGiArcType) override {
     add(start), add(point), add(end);
   }
   void drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                        const OdGeVector3d& startVector, double sweep, OdGiArcType) override {
     addArc(center, radius, normal, startVector, sweep);
   }
-  void drawPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d*, OdInt32) override {
+  void drawPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d*,
+                    OdInt32) override {
     add(count, points);
   }
   void drawPolygon(OdInt32 count, const OdGePoint3d* points) override { add(count, points); }
-  void drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* points, const OdGiEdgeData*, const OdGiFaceData*,
-                const OdGiVertexData*) override {
+  void drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* points, const OdGiEdgeData*,
+                const OdGiFaceData*, const OdGiVertexData*) override {
     if (rows > 0 && columns > 0) add(rows * columns, points);
   }
-  void drawShell(OdInt32 count, const OdGePoint3d* points, OdInt32, const OdInt32*, const OdGiEdgeData*,
-                 const OdGiFaceData*, const OdGiVertexData*) override {
+  void drawShell(OdInt32 count, const OdGePoint3d* points, OdInt32, const OdInt32*,
+                 const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) override {
     add(count, points);
   }
-  void drawText(const OdGePoint3d& position, const OdGeVector3d&, const OdGeVector3d&, const OdChar*, OdInt32, bool,
-                const OdGiTextStyle*) override {
+  void drawText(const OdGePoint3d& position, const OdGeVector3d&, const OdGeVector3d&,
+                const OdChar*, OdInt32, bool, const OdGiTextStyle*) override {
     add(position);
   }
-  void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
-                      double height, double, double, const OdString& msg) override {
+  void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                      const OdGeVector3d& direction, double height, double, double,
+                      const OdString& msg) override {
     // Without the font the box is taken as one height per character.
     add(position);
     if (direction.isZeroLength()) return;
     const OdGeVector3d along = direction.normal() * (height * msg.getLength());
-    const OdGeVector3d up = (normal.isZeroLength() ? OdGeVector3d::kZAxis : normal).crossProduct(direction).normal() * height;
+    const OdGeVector3d up =
+        (normal.isZeroLength() ? OdGeVector3d::kZAxis : normal).crossProduct(direction).normal() *
+        height;
     add(position + along), add(position + up), add(position + along + up);
   }
   void drawNurbs(const OdGeNurbCurve3d& curve) override {
@@ -97,20 +102,18 @@ class ExtentsGeometry : public OdDbSinkGeometry {
     extents.addPoint(points[0]);
     extents.addPoint(points[1]);
   }
-  void drawImage(const OdGiBgraImageData&, const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                 int) override {
+  void drawImage(const OdGiBgraImageData&, const OdGePoint3d& origin, const OdGeVector3d& u,
+                 const OdGeVector3d& v, int) override {
     add(origin), add(origin + u), add(origin + v), add(origin + u + v);
   }
-  void drawPolypoint(OdInt32 count, const OdGePoint3d* points, const OdCmEntityColor*, const OdUInt32*,
-                     const OdGeVector3d*, const OdInt32*, OdInt32) override {
+  void drawPolypoint(OdInt32 count, const OdGePoint3d* points, const OdCmEntityColor*,
+                     const OdUInt32*, const OdGeVector3d*, const OdInt32*, OdInt32) override {
     add(count, points);
   }
   void declareExtents(const OdGePoint3d* corners) override {
     if (corners) add(2, corners);
   }
 };
-
-OdDbObjectId (*g_appendToBlock)(OdDbObject*, OdDbEntity*) = nullptr;
 }  // namespace
 
 bool odEntityFastExtents(const OdDbEntity* entity, OdGeExtents3d& extents) {
@@ -146,8 +149,6 @@ void OdDbEntity::highlightInGs(bool, const OdDbFullSubentPath*, bool) const {
 
 // ---- explode into an owner block ----------------------------------------------------------------
 
-void odDbSetBlockAppender(OdDbObjectId (*append)(OdDbObject* block, OdDbEntity* entity)) { g_appendToBlock = append; }
-
 OdResult OdDbEntity::explodeIntoOwner(OdDbObject* ownerBlock, OdDbObjectIdArray* outIds) const {
   OdRxObjectPtrArray pieces;
   const OdResult result = explode(pieces);
@@ -159,11 +160,13 @@ OdResult OdDbEntity::explodeIntoOwner(OdDbObject* ownerBlock, OdDbObjectIdArray*
     if (entity.isNull()) throw OdError_NotThatKindOfClass();
     entities.push_back(entity);
   }
-  if (!g_appendToBlock || !ownerBlock) throw OdError(eNotInitializedYet);
+  if (!ownerBlock) throw OdError(eNullObjectPointer);
+  OdDbEntityBlock* block = odDbEntityBlock(ownerBlock);
+  if (!block) throw OdError_NotThatKindOfClass();
   OdResBufPtr xdata = xdataForApplication(OdString());
   for (const OdDbEntityPtr& entity : entities) {
     if (!xdata.isNull()) entity->setXData(xdata.get());
-    const OdDbObjectId id = g_appendToBlock(ownerBlock, entity.get());
+    const OdDbObjectId id = block->appendEntity(entity.get());
     if (outIds) outIds->append(id);
   }
   return eOk;
@@ -171,7 +174,8 @@ OdResult OdDbEntity::explodeIntoOwner(OdDbObject* ownerBlock, OdDbObjectIdArray*
 
 // ---- normals read from files --------------------------------------------------------------------
 
-OdGeVector3d odCheckNormal(const OdGeVector3d& normal, OdDbAuditInfo* auditInfo, const OdDbObject* object) {
+OdGeVector3d odCheckNormal(const OdGeVector3d& normal, OdDbAuditInfo* auditInfo,
+                           const OdDbObject* object) {
   OdGeVector3d scaled = normal;
   double factor = 1.0;
   for (double* component : {&scaled.x, &scaled.y, &scaled.z}) {
@@ -190,13 +194,15 @@ OdGeVector3d odCheckNormal(const OdGeVector3d& normal, OdDbAuditInfo* auditInfo,
   const double length = std::sqrt(squared) * factor;
   const bool usable = std::isfinite(length) && length >= 2e-8;
   // The original vector is divided by its true length (not the scaled copy by the scaled one).
-  const OdGeVector3d fixed = usable ? OdGeVector3d(normal.x / length, normal.y / length, normal.z / length)
-                                    : OdGeVector3d::kZAxis;
+  const OdGeVector3d fixed =
+      usable ? OdGeVector3d(normal.x / length, normal.y / length, normal.z / length)
+             : OdGeVector3d::kZAxis;
   const bool finite = std::isfinite(fixed.x) && std::isfinite(fixed.y) && std::isfinite(fixed.z);
   const OdGeVector3d result = finite ? fixed : OdGeVector3d::kZAxis;
   if (!object || object->selfId().isNull()) return result;
 
-  const OdString value = OdString().format(u"Normal direction (%g %g %g)", normal.x, normal.y, normal.z);
+  const OdString value =
+      OdString().format(u"Normal direction (%g %g %g)", normal.x, normal.y, normal.z);
   const OdString fix = usable && finite ? OdString(u"Normalized") : OdString(u"Set to (0 0 1)");
   if (auditInfo) {
     auditInfo->printError(odDbGetObjectName(object), value, OdString(u"Invalid"), fix);

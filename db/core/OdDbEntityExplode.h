@@ -20,7 +20,3 @@ bool odEntityFastExtents(const OdDbEntity* entity, OdGeExtents3d& extents);
 // otherwise a warning to the host services.
 OdGeVector3d odCheckNormal(const OdGeVector3d& normal, OdDbAuditInfo* auditInfo = nullptr,
                            const OdDbObject* object = nullptr);
-
-// Appending an entity to a block record belongs to the block record's library, which installs
-// its operation at start.
-void odDbSetBlockAppender(OdDbObjectId (*append)(OdDbObject* block, OdDbEntity* entity));

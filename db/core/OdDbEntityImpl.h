@@ -171,8 +171,6 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
   // True when the entity was replaced by a decomposition for the older version.
   bool convertAnnotativeForSave(OdDbObject* object, int format, int version);
-  // The proxy graphics of the entity for a file version (empty when no writer is installed).
-  static void saveProxyGraphics(const OdDbEntity* entity, std::vector<OdUInt8>& bytes, int version);
 
  private:
   std::unique_ptr<OdDbContextDataSet> m_contextData;
@@ -181,10 +179,6 @@ class OdDbEntityImpl : public OdDbObjectImpl {
 // Lineweights in hundredths of a millimetre by their index in the file (-1 by layer, -2 by block,
 // -3 default). An index above 31 reads as -1.
 int odDbEntityLineweightOfIndex(unsigned index);
-// The proxy-graphics writer lives with the database-to-graphics adapters, which install it.
-using OdDbProxyGraphicsSaver = void (*)(const OdDbEntity* entity, std::vector<OdUInt8>& bytes,
-                                        int version);
-void odDbSetProxyGraphicsSaver(OdDbProxyGraphicsSaver saver);
 // The first index of a lineweight (index 28 counting as 0, so -1 gives 29); 255 when the value is
 // not a lineweight.
 OdUInt8 odDbEntityIndexOfLineweight(int lineweight);

@@ -2,10 +2,9 @@
 // the object has an id, in memory before. A field object keeps its child fields in its own list.
 #include <utility>
 #include <vector>
-
 #include "db/core/OdDbContainers.h"
+#include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabaseLink.h"
-#include "db/core/OdDbFieldHooks.h"
 #include "db/core/OdDbObject.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -18,7 +17,9 @@ struct FieldContainer {
   OdDbObjectId id;
   OdDbObjectPtr field;
 
-  OdDbObjectPtr open(OdDb::OpenMode mode) const { return id.isNull() ? field : id.openObject(mode); }
+  OdDbObjectPtr open(OdDb::OpenMode mode) const {
+    return id.isNull() ? field : id.openObject(mode);
+  }
   OdDbObjectId fieldId() const {
     if (!id.isNull()) return id;
     return field ? field->impl()->objectId() : OdDbObjectId();
@@ -43,17 +44,6 @@ InMemoryFields* inMemoryFields(const OdDbObjectImpl* record) {
   return dynamic_cast<InMemoryFields*>(record->m_pFieldsDictionary.get());
 }
 
-const OdDbFieldHooks& hooks() {
-  const OdDbFieldHooks& installed = odDbFieldHooks();
-  if (!installed.newFieldDictionary || !installed.removeDictionaryEntry) throw OdError(eNotInitializedYet);
-  return installed;
-}
-
-bool isField(const OdDbObject* object) {
-  const OdDbFieldHooks& installed = odDbFieldHooks();
-  return installed.isField && installed.isField(object);
-}
-
 // The field dictionary of a resident object, made (with the extension dictionary) when asked.
 OdDbObjectId fieldDictionaryOf(OdDbObject* object, bool create) {
   OdDbObjectImpl* record = object->impl();
@@ -61,12 +51,15 @@ OdDbObjectId fieldDictionaryOf(OdDbObject* object, bool create) {
     if (!create) return OdDbObjectId();
     record->createExtensionDictionary(object);
   }
-  OdDbObjectPtr xdict = record->m_xDictionaryId.openObject(create ? OdDb::kForWrite : OdDb::kForRead);
+  OdDbObjectPtr xdict =
+      record->m_xDictionaryId.openObject(create ? OdDb::kForWrite : OdDb::kForRead);
   OdDbEntryDictionary* entries = odDbEntryDictionary(xdict.get());
   if (!entries) return OdDbObjectId();
   const OdDbObjectId existing = entries->findIdByName(kFieldDictionaryName);
   if (!existing.isErased() || !create) return existing.isErased() ? OdDbObjectId() : existing;
-  OdDbObjectPtr dictionary = hooks().newFieldDictionary();
+  // The field dictionary owns its fields hard: they go with it.
+  OdDbObjectPtr dictionary = OdDbCore::newObjectOfClass(u"AcDbDictionary");
+  OdDbCore::asDictionary(dictionary.get())->setOwnsEntriesHard(true);
   return entries->storeEntry(kFieldDictionaryName, dictionary.get());
 }
 
@@ -77,11 +70,6 @@ void storeInFieldDictionary(OdDbObject* object, const OdString& name, OdDbObject
   entries->storeEntry(name, field);
 }
 }  // namespace
-
-OdDbFieldHooks& odDbFieldHooks() {
-  static OdDbFieldHooks installed;
-  return installed;
-}
 
 OdDbObjectId OdDbObject::fieldDictionaryId() const {
   assertReadEnabled();
@@ -131,15 +119,17 @@ OdDbObjectId OdDbObject::setField(const OdString& name, OdDbObject* field) {
   if (!field) throw OdError(eInvalidInput);
   OdDbObjectImpl* fieldRecord = field->impl();
   // The field belongs to the database of the object it is attached to.
-  if (m_pImpl->m_pStub && !fieldRecord->m_pStub && !fieldRecord->m_pDatabase) fieldRecord->m_pDatabase = db;
+  if (m_pImpl->m_pStub && !fieldRecord->m_pStub && !fieldRecord->m_pDatabase)
+    fieldRecord->m_pDatabase = db;
 
-  if (isField(this)) {
+  if (OdDbChildFieldList* children = odDbChildFieldList(this)) {
     field->assertReadEnabled();
     if (!fieldRecord->m_pStub && m_pImpl->m_pStub) {
-      if (OdDbDatabaseLink* services = m_pImpl->link()) services->addObject(field, m_pImpl->objectId());
+      if (OdDbDatabaseLink* services = m_pImpl->link())
+        services->addObject(field, m_pImpl->objectId());
     }
     const OdDbObjectId childId = fieldRecord->objectId();
-    odDbFieldHooks().appendChildField(this, childId);
+    children->appendChildField(childId);
     if (!childId.isNull()) field->assignOwner(m_pImpl->objectId());
     return childId;
   }
@@ -157,10 +147,14 @@ OdDbObjectId OdDbObject::setField(const OdString& name, OdDbObject* field) {
   }
   fields->hasFieldDictionary = true;
   FieldContainer container;
-  if (fieldRecord->m_pStub) container.id = fieldRecord->objectId();
-  else container.field = OdDbObjectPtr(field);
-  if (FieldContainer* existing = fields->find(name)) *existing = container;
-  else fields->fields.emplace_back(name, container);
+  if (fieldRecord->m_pStub)
+    container.id = fieldRecord->objectId();
+  else
+    container.field = OdDbObjectPtr(field);
+  if (FieldContainer* existing = fields->find(name))
+    *existing = container;
+  else
+    fields->fields.emplace_back(name, container);
   return fieldRecord->objectId();
 }
 
@@ -187,10 +181,10 @@ OdDbObjectId OdDbObject::removeField(const OdString& name) {
 OdResult OdDbObject::removeField(const OdDbObjectId& fieldId) {
   assertWriteAndRecordUndo(this);
   if (fieldId.isNull()) return eInvalidInput;
-  if (isField(this)) {
+  if (OdDbChildFieldList* children = odDbChildFieldList(this)) {
     OdDbObjectPtr child = fieldId.openObject(OdDb::kForWrite);
     if (child) child->assignOwner(OdDbObjectId());
-    odDbFieldHooks().removeChildField(this, fieldId);
+    children->removeChildField(fieldId);
     return eOk;
   }
   const OdDbObjectId dictionaryId = fieldDictionaryId();
@@ -198,11 +192,12 @@ OdResult OdDbObject::removeField(const OdDbObjectId& fieldId) {
   OdDbObjectPtr dictionary = dictionaryId.openObject(OdDb::kForWrite);
   OdDbEntryDictionary* entries = odDbEntryDictionary(dictionary.get());
   if (!entries) return eOk;
-  hooks().removeDictionaryEntry(dictionary.get(), fieldId);
+  entries->removeEntry(fieldId);
   if (entries->numEntries() == 0) {
     // An emptied field dictionary leaves the extension dictionary.
     OdDbObjectPtr xdict = m_pImpl->m_xDictionaryId.openObject(OdDb::kForWrite);
-    if (xdict) hooks().removeDictionaryEntry(xdict.get(), dictionaryId);
+    if (OdDbEntryDictionary* xdictEntries = odDbEntryDictionary(xdict.get()))
+      xdictEntries->removeEntry(dictionaryId);
   }
   return eOk;
 }

@@ -1,5 +1,4 @@
 #include "db/core/OdGiContextForDbDatabase.h"
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -13,12 +12,12 @@ ODRX_CONS_DEFINE_MEMBERS(OdGiContextForDbDatabase, OdGiDefaultContext, OdGiConte
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbAbstractViewportData, OdRxObject)
 
 namespace {
-OdDbGiTextStyleFiller g_textStyleFiller = nullptr;
 
 // The object of a stub opened for read (not erased), or null.
 OdDbObjectPtr openForRead(OdDbStub* id) {
   OdDbObjectPtr object;
-  if (!id || OdDbObjectId(id).tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return OdDbObjectPtr();
+  if (!id || OdDbObjectId(id).tryOpenReferenced(object, OdDb::kForRead, false) != eOk)
+    return OdDbObjectPtr();
   return object;
 }
 
@@ -33,11 +32,10 @@ OdDbObjectPtr openDictionary(const OdDbObjectId& id, OdDbEntryDictionary*& entri
   return object;
 }
 
-const OdDbHeaderValues& headerOf(const OdDbDatabase* database) { return database->dbImpl()->m_header; }
+const OdDbHeaderValues& headerOf(const OdDbDatabase* database) {
+  return database->dbImpl()->m_header;
+}
 }  // namespace
-
-void odDbSetGiTextStyleFiller(OdDbGiTextStyleFiller filler) { g_textStyleFiller = filler; }
-OdDbGiTextStyleFiller odDbGiTextStyleFiller() { return g_textStyleFiller; }
 
 void OdGiContextForDbDatabase::DatabaseHolder::goodbye(const OdDbDatabase* database) {
   if (database == m_pDatabase) m_pDatabase = nullptr;
@@ -46,7 +44,8 @@ void OdGiContextForDbDatabase::DatabaseHolder::goodbye(const OdDbDatabase* datab
 OdGiContextForDbDatabase::OdGiContextForDbDatabase() = default;
 
 OdGiContextForDbDatabase::~OdGiContextForDbDatabase() {
-  if (m_holder.m_pDatabase && (m_flags & kReactorAttached)) m_holder.m_pDatabase->removeReactor(&m_holder);
+  if (m_holder.m_pDatabase && (m_flags & kReactorAttached))
+    m_holder.m_pDatabase->removeReactor(&m_holder);
   m_holder.m_pDatabase = nullptr;
 }
 
@@ -56,7 +55,8 @@ OdGiContextForDbDatabasePtr OdGiContextForDbDatabase::createViaClass() {
 }
 
 void OdGiContextForDbDatabase::bindDatabase(OdDbDatabase* database, bool attachReactor) {
-  if (m_holder.m_pDatabase && (m_flags & kReactorAttached)) m_holder.m_pDatabase->removeReactor(&m_holder);
+  if (m_holder.m_pDatabase && (m_flags & kReactorAttached))
+    m_holder.m_pDatabase->removeReactor(&m_holder);
   m_holder.m_pDatabase = database;
   if (database && attachReactor) {
     database->addReactor(&m_holder);
@@ -76,9 +76,12 @@ void OdGiContextForDbDatabase::loadPlotStyleTable(OdStreamBuf* stream) {
 
 int OdGiContextForDbDatabase::modeSelector() const {
   switch (m_flags & kModeMask) {
-    case 0x800: return 1;
-    case 0x1000: return 2;
-    default: return 0;
+    case 0x800:
+      return 1;
+    case 0x1000:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -107,17 +110,19 @@ double OdGiContextForDbDatabase::headerLinetypeScale() const {
   return m_holder.m_pDatabase ? m_holder.m_pDatabase->getLTSCALE() : 1.0;
 }
 
-void OdGiContextForDbDatabase::fillDefaultTextStyle(OdGiTextStyle& textStyle) {
-  if (!m_holder.m_pDatabase || !g_textStyleFiller) return;
-  g_textStyleFiller(textStyle, m_holder.m_pDatabase->idOfStandardTextStyle());
+void OdGiContextForDbDatabase::fillDefaultTextStyle(OdGiTextStyle& /*textStyle*/) {
+  // The default style stays as made: a style record with its fonts becomes a graphics text style
+  // through the text services, which are not built yet.
 }
 
 OdUInt16 OdGiContextForDbDatabase::circleZoomPercent(OdDbStub* viewportId) const {
   OdDbObjectPtr viewport = openForRead(viewportId);
   if (viewport.isNull()) return 100;
-  OdRxObjectPtr extension =
-      OdDbAbstractViewportData::desc() ? viewport->isA()->getX(OdDbAbstractViewportData::desc()) : OdRxObjectPtr();
-  if (extension.isNull()) odThrowNotThatKindOfClass(viewport->isA(), OdDbAbstractViewportData::desc());
+  OdRxObjectPtr extension = OdDbAbstractViewportData::desc()
+                                ? viewport->isA()->getX(OdDbAbstractViewportData::desc())
+                                : OdRxObjectPtr();
+  if (extension.isNull())
+    odThrowNotThatKindOfClass(viewport->isA(), OdDbAbstractViewportData::desc());
   OdSmartPtr<OdDbAbstractViewportData> pe = extension;
   return pe->circleZoomPercent(viewport.get());
 }
@@ -152,7 +157,8 @@ bool OdGiContextForDbDatabase::rasterImageQualityHigh() const {
   if (!root) return true;
   OdDbObjectPtr vars = openForRead(root->findIdByName(u"ACAD_IMAGE_VARS").stub());
   if (vars.isNull()) return true;
-  if (vars->isA()->name() != OdString(u"AcDbRasterVariables")) odThrowNotThatKindOfClass(vars->isA(), nullptr);
+  if (vars->isA()->name() != OdString(u"AcDbRasterVariables"))
+    odThrowNotThatKindOfClass(vars->isA(), nullptr);
   const auto* quality = dynamic_cast<const OdDbImageQualitySource*>(vars.get());
   return !quality || quality->imageQualityValue() != 0;
 }
@@ -163,10 +169,17 @@ OdInt16 OdGiContextForDbDatabase::kindSetting(int kind) const {
   const OdDbHostAppServices* host = db->appServices();
   OdInt16 value = 0;
   switch (kind) {
-    case 0: value = host->getLAYLOCKFADECTL(); break;
-    case 1: value = host->getXDWGFADECTL(); break;
-    case 2: value = host->getXFADECTL(); break;
-    default: return 0;
+    case 0:
+      value = host->getLAYLOCKFADECTL();
+      break;
+    case 1:
+      value = host->getXDWGFADECTL();
+      break;
+    case 2:
+      value = host->getXFADECTL();
+      break;
+    default:
+      return 0;
   }
   return value < 0 ? 0 : value;
 }
@@ -176,9 +189,11 @@ bool OdGiContextForDbDatabase::hasSynergyData(OdDbStub* viewportId) const {
   return !object.isNull() && !object->xdataForApplication(u"AcSynergy").isNull();
 }
 
-bool OdGiContextForDbDatabase::takesOverDrawable(OdUInt32 classification, const OdGiDrawable* drawable,
+bool OdGiContextForDbDatabase::takesOverDrawable(OdUInt32 classification,
+                                                 const OdGiDrawable* drawable,
                                                  OdUInt32 drawFlags) const {
-  if (!(classification & 0x1) || (drawFlags & 0x1000000) || !drawable || !drawable->objectIdOf()) return false;
+  if (!(classification & 0x1) || (drawFlags & 0x1000000) || !drawable || !drawable->objectIdOf())
+    return false;
   return drawable->isA() && drawable->isA()->name() == OdString(u"AcModelDocObj");
 }
 
@@ -188,7 +203,8 @@ int OdGiContextForDbDatabase::plotStyleKind() const {
   return m_holder.m_pDatabase->getPSTYLEMODE() ? 1 : 2;
 }
 
-bool OdGiContextForDbDatabase::fillFromStyle(const OdPsPlotStyle* style, OdPsPlotStyleData& data) const {
+bool OdGiContextForDbDatabase::fillFromStyle(const OdPsPlotStyle* style,
+                                             OdPsPlotStyleData& data) const {
   if (!style) return false;
   style->fillPlotStyleData(data);
   // The record holds a 1-based index into the table's lineweights; 0 (or less) means the
@@ -202,21 +218,25 @@ bool OdGiContextForDbDatabase::fillFromStyle(const OdPsPlotStyle* style, OdPsPlo
   return true;
 }
 
-void OdGiContextForDbDatabase::plotStyleForColorIndex(int colorIndex, OdPsPlotStyleData& data) const {
-  if (!m_plotStyleTable.isNull() && colorIndex >= 1 && OdUInt32(colorIndex - 1) < m_plotStyleTable->plotStyleCount()) {
+void OdGiContextForDbDatabase::plotStyleForColorIndex(int colorIndex,
+                                                      OdPsPlotStyleData& data) const {
+  if (!m_plotStyleTable.isNull() && colorIndex >= 1 &&
+      OdUInt32(colorIndex - 1) < m_plotStyleTable->plotStyleCount()) {
     OdPsPlotStylePtr style = m_plotStyleTable->plotStyleAt(OdUInt32(colorIndex - 1));
     if (fillFromStyle(style.get(), data)) return;
   }
   data = OdPsPlotStyleData::defaultData();
 }
 
-void OdGiContextForDbDatabase::plotStyleForNameId(OdDbStub* plotStyleNameId, OdPsPlotStyleData& data) const {
+void OdGiContextForDbDatabase::plotStyleForNameId(OdDbStub* plotStyleNameId,
+                                                  OdPsPlotStyleData& data) const {
   OdDbDatabase* db = m_holder.m_pDatabase;
   if (!m_plotStyleTable.isNull() && db) {
     OdDbEntryDictionary* names = nullptr;
     OdDbObjectPtr holder = openDictionary(db->idOfPlotStyleNameDictionary(false), names);
     if (names && plotStyleNameId && names->hasEntry(OdDbObjectId(plotStyleNameId))) {
-      OdPsPlotStylePtr style = m_plotStyleTable->findPlotStyle(names->nameOfId(OdDbObjectId(plotStyleNameId)));
+      OdPsPlotStylePtr style =
+          m_plotStyleTable->findPlotStyle(names->nameOfId(OdDbObjectId(plotStyleNameId)));
       if (fillFromStyle(style.get(), data)) return;
     }
   }

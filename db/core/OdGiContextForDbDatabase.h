@@ -103,7 +103,8 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   bool rasterImageQualityHigh() const override;
   OdInt16 kindSetting(int kind) const override;
   bool hasSynergyData(OdDbStub* viewportId) const override;
-  bool takesOverDrawable(OdUInt32 classification, const OdGiDrawable* drawable, OdUInt32 drawFlags) const override;
+  bool takesOverDrawable(OdUInt32 classification, const OdGiDrawable* drawable,
+                         OdUInt32 drawFlags) const override;
   bool regenAborted() const override { return false; }
   int plotStyleKind() const override;
   void plotStyleForNameId(OdDbStub* plotStyleNameId, OdPsPlotStyleData& data) const override;
@@ -118,7 +119,9 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   OdGiDrawablePtr openDrawableForId(const OdDbObjectId& id) { return openDrawable(id.stub()); }
   OdUInt32 defaultLineweightSetting() const { return defaultLineWeight(); }
   void defaultTextStyleInto(OdGiTextStyle& textStyle) { fillDefaultTextStyle(textStyle); }
-  OdUInt16 viewportCirclePercent(const OdDbObjectId& viewportId) const { return circleZoomPercent(viewportId.stub()); }
+  OdUInt16 viewportCirclePercent(const OdDbObjectId& viewportId) const {
+    return circleZoomPercent(viewportId.stub());
+  }
   bool textFillSetting() const { return textFillEnabled(); }
   OdUInt16 headerIsolines() const { return OdUInt16(isolineCount()); }
   bool fillModeSetting() const { return fillModeEnabled(); }
@@ -126,7 +129,8 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   OdUInt16 textQualitySetting() const { return textQualityPercent(); }
   OdInt16 fadePercent(int kind) const { return kindSetting(kind); }
   bool hasAcSynergyXdata(const OdDbObjectId& id) const { return hasSynergyData(id.stub()); }
-  bool isModelDocDrawable(OdUInt32 request, const OdGiDrawable* drawable, OdUInt32 drawableFlags) const {
+  bool isModelDocDrawable(OdUInt32 request, const OdGiDrawable* drawable,
+                          OdUInt32 drawableFlags) const {
     return takesOverDrawable(request, drawable, drawableFlags);
   }
   OdUInt32 silhouetteFlags() const { return hiddenLineOptions(); }
@@ -151,12 +155,6 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   OdPsPlotStyleTablePtr m_plotStyleTable;
 };
 using OdGiContextForDbDatabasePtr = OdSmartPtr<OdGiContextForDbDatabase>;
-
-// How a text style record becomes an OdGiTextStyle belongs to the text services; they install
-// the filler when their classes are bound. It answers false when the id is not a text style.
-using OdDbGiTextStyleFiller = bool (*)(OdGiTextStyle& style, const OdDbObjectId& textStyleId);
-void odDbSetGiTextStyleFiller(OdDbGiTextStyleFiller filler);
-OdDbGiTextStyleFiller odDbGiTextStyleFiller();
 
 // The circle zoom percent of a viewport object (a viewport record answers its group 72, a saved
 // view 100), attached by the viewport classes to their class descriptors.

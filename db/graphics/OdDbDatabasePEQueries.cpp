@@ -1,6 +1,5 @@
 // The database extension's transactions, header values, iterators and caching support.
 #include <algorithm>
-
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
@@ -61,18 +60,21 @@ void OdDbDatabasePE::finishTransaction(OdRxObject* database) const {
 // ---- iterators ---------------------------------------------------------------------------------
 
 OdRxIteratorPtr OdDbDatabasePE::makeLayerIterator(OdRxObject* database) const {
-  OdDbObjectPtr table = asDatabase(database)->idOfLayerTable().openReferencedOrThrow(OdDb::kForRead);
+  OdDbObjectPtr table =
+      asDatabase(database)->idOfLayerTable().openReferencedOrThrow(OdDb::kForRead);
   const OdDbRecordTable* layers = odDbRecordTable(table.get());
   if (!layers) odThrowNotThatKindOfClass(table->isA(), nullptr);
   return OdDbIdListIterator::create(layers->recordIds(true));
 }
 
 OdRxIteratorPtr OdDbDatabasePE::makeVisualStyleIterator(OdRxObject* database) const {
-  return OdDbIdListIterator::create(dictionaryEntryIds(asDatabase(database)->idOfVisualStyleDictionary(true)));
+  return OdDbIdListIterator::create(
+      dictionaryEntryIds(asDatabase(database)->idOfVisualStyleDictionary(true)));
 }
 
 OdRxIteratorPtr OdDbDatabasePE::makeLayoutIterator(OdRxObject* database) const {
-  return OdDbIdListIterator::create(dictionaryEntryIds(asDatabase(database)->idOfLayoutDictionary(true)));
+  return OdDbIdListIterator::create(
+      dictionaryEntryIds(asDatabase(database)->idOfLayoutDictionary(true)));
 }
 
 OdDbStub* OdDbDatabasePE::visualStyleIdByName(OdRxObject* database, const OdString& name) const {
@@ -83,15 +85,21 @@ OdDbStub* OdDbDatabasePE::visualStyleIdByName(OdRxObject* database, const OdStri
 
 // ---- header values -----------------------------------------------------------------------------
 
-OdTimeStamp OdDbDatabasePE::creationTime(OdRxObject* database) const { return asDatabase(database)->getTDCREATE(); }
+OdTimeStamp OdDbDatabasePE::creationTime(OdRxObject* database) const {
+  return asDatabase(database)->getTDCREATE();
+}
 
-OdTimeStamp OdDbDatabasePE::updateTime(OdRxObject* database) const { return asDatabase(database)->getTDUPDATE(); }
+OdTimeStamp OdDbDatabasePE::updateTime(OdRxObject* database) const {
+  return asDatabase(database)->getTDUPDATE();
+}
 
 OdString OdDbDatabasePE::fingerprintGuid(OdRxObject* database) const {
   return asDatabase(database)->getFINGERPRINTGUID();
 }
 
-OdString OdDbDatabasePE::versionGuid(OdRxObject* database) const { return asDatabase(database)->getVERSIONGUID(); }
+OdString OdDbDatabasePE::versionGuid(OdRxObject* database) const {
+  return asDatabase(database)->getVERSIONGUID();
+}
 
 OdCodePageId OdDbDatabasePE::drawingCodePage(OdRxObject* database) const {
   return asDatabase(database)->getDWGCODEPAGE();
@@ -103,9 +111,10 @@ OdDbStub* OdDbDatabasePE::referenceHostId(OdRxObject* database) const {
   return nullptr;
 }
 
-bool OdDbDatabasePE::fillTextStyle(OdDbStub* textStyleId, OdGiTextStyle& textStyle) const {
-  OdDbGiTextStyleFiller filler = odDbGiTextStyleFiller();
-  return textStyleId && filler && filler(textStyle, OdDbObjectId(textStyleId));
+bool OdDbDatabasePE::fillTextStyle(OdDbStub* /*textStyleId*/, OdGiTextStyle& /*textStyle*/) const {
+  // A text style record becomes a graphics text style with its fonts, which the text services
+  // load; until they do, no style is filled and callers keep their default style.
+  return false;
 }
 
 // ---- caching and regeneration ------------------------------------------------------------------
@@ -137,15 +146,18 @@ bool OdDbDatabasePE::annotationScalesOf(OdDbStub* id, std::vector<OdRxObjectPtr>
                                         OdRxObjectPtr& defaultScale) const {
   OdDbObjectPtr object = openForRead(OdDbObjectId(id));
   auto* entity = dynamic_cast<OdDbEntity*>(object.get());
-  const OdDbContextDataSet* data = entity ? OdDbEntityImpl::getImpl(entity)->contextDataSet() : nullptr;
-  const OdDbContextDataSet::Contexts* contexts = data ? data->collection(kOdDbAnnotationScalesCollection) : nullptr;
+  const OdDbContextDataSet* data =
+      entity ? OdDbEntityImpl::getImpl(entity)->contextDataSet() : nullptr;
+  const OdDbContextDataSet::Contexts* contexts =
+      data ? data->collection(kOdDbAnnotationScalesCollection) : nullptr;
   if (!contexts) return false;
   scales.clear();
   defaultScale = OdRxObjectPtr();
   for (const OdDbObjectContextDataPtr& context : *contexts) {
     if (context.isNull()) continue;
     scales.push_back(OdRxObjectPtr(context->scale()));
-    if (defaultScale.isNull() && context->fetchIsDefault()) defaultScale = OdRxObjectPtr(context->scale());
+    if (defaultScale.isNull() && context->fetchIsDefault())
+      defaultScale = OdRxObjectPtr(context->scale());
   }
   return true;
 }
@@ -155,7 +167,8 @@ OdRxObjectPtr OdDbDatabasePE::attachXrefUnloadReactor(OdRxObject* database, OdRx
   OdDbDatabase* db = asDatabase(database);
   OdRxObjectPtr reactor(existing);
   if (reactor.isNull()) {
-    OdSmartPtr<OdDbGsXrefUnloadReactor> made = OdRxObjectImpl<OdDbGsXrefUnloadReactor>::createObject();
+    OdSmartPtr<OdDbGsXrefUnloadReactor> made =
+        OdRxObjectImpl<OdDbGsXrefUnloadReactor>::createObject();
     made->m_callback = callback;
     reactor = OdRxObjectPtr(made.get());
   }
@@ -171,7 +184,8 @@ void OdDbDatabasePE::detachReactor(OdRxObject* database, OdRxObject* reactor) co
   auto* databaseReactor = dynamic_cast<OdDbDatabaseReactor*>(reactor);
   if (!databaseReactor) return;
   db->removeReactor(databaseReactor);
-  if (auto* own = dynamic_cast<OdDbGsXrefUnloadReactor*>(databaseReactor); own && own->m_database == db)
+  if (auto* own = dynamic_cast<OdDbGsXrefUnloadReactor*>(databaseReactor);
+      own && own->m_database == db)
     own->m_database = nullptr;
 }
 

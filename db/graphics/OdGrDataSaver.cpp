@@ -1,9 +1,7 @@
 // The proxy-graphics writer and its transforming variants.
 #include "db/graphics/OdGrDataSaver.h"
-
 #include <cmath>
 #include <cstring>
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
@@ -16,11 +14,38 @@
 namespace {
 // Record types.
 enum : OdInt32 {
-  kExtents = 1, kCircle = 2, kCircle3pt = 3, kArc = 4, kArc3pt = 5, kPolyline = 6, kPolygon = 7,
-  kMesh = 8, kShell = 9, kText = 10, kStyledText = 11, kXline = 12, kRay = 13, kColor = 14, kLayer = 16,
-  kLinetype = 18, kMarker = 19, kFill = 20, kTrueColor = 22, kLineweight = 23, kLinetypeScale = 24,
-  kThickness = 25, kPlotStyle = 26, kPushClip = 27, kPopClip = 28, kPushMatrix = 29, kPushNormal = 30,
-  kPopTransform = 31, kPolylineNormal = 32, kMaterial = 34, kTextUnicode = 36, kStyledTextUnicode = 38
+  kExtents = 1,
+  kCircle = 2,
+  kCircle3pt = 3,
+  kArc = 4,
+  kArc3pt = 5,
+  kPolyline = 6,
+  kPolygon = 7,
+  kMesh = 8,
+  kShell = 9,
+  kText = 10,
+  kStyledText = 11,
+  kXline = 12,
+  kRay = 13,
+  kColor = 14,
+  kLayer = 16,
+  kLinetype = 18,
+  kMarker = 19,
+  kFill = 20,
+  kTrueColor = 22,
+  kLineweight = 23,
+  kLinetypeScale = 24,
+  kThickness = 25,
+  kPlotStyle = 26,
+  kPushClip = 27,
+  kPopClip = 28,
+  kPushMatrix = 29,
+  kPushNormal = 30,
+  kPopTransform = 31,
+  kPolylineNormal = 32,
+  kMaterial = 34,
+  kTextUnicode = 36,
+  kStyledTextUnicode = 38
 };
 // Versions from AC701a on store strings as UTF-16.
 constexpr int kFirstUnicodeVersion = 26;
@@ -157,7 +182,8 @@ void OdGrDataSaver::flushTraits() {
     m_written.color = now.color;
   }
   if (now.layer != m_written.layer) {
-    const int index = m_database && now.layer ? indexInTable(m_database->idOfLayerTable(), now.layer) : -1;
+    const int index =
+        m_database && now.layer ? indexInTable(m_database->idOfLayerTable(), now.layer) : -1;
     if (index >= 0) {
       beginRecord(kLayer);
       putInt32(index);
@@ -225,8 +251,10 @@ void OdGrDataSaver::prepareForEntity(OdDbDatabase* database, int version) {
 }
 
 void OdGrDataSaver::drawEntity(const OdDbEntity* entity, bool proxyGraphics) {
-  if (proxyGraphics) drawEntityGraphics(entity);
-  else drawPlaceholderBox(entity);
+  if (proxyGraphics)
+    drawEntityGraphics(entity);
+  else
+    drawPlaceholderBox(entity);
 }
 
 void OdGrDataSaver::drawEntityGraphics(const OdDbEntity* entity) {
@@ -244,16 +272,21 @@ OdResult OdGrDataSaver::drawPlaceholderBox(const OdDbEntity* entity) {
   const OdGePoint3d low = extents.minPoint();
   const OdGePoint3d high = extents.maxPoint();
   const OdString name = entity->isA() ? entity->isA()->name() : OdString();
-  drawSimpleText(low, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, (high.y - low.y) / 10.0, 1.0, 0.0, name);
+  drawSimpleText(low, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, (high.y - low.y) / 10.0, 1.0, 0.0,
+                 name);
   auto rectangle = [&](double z) {
-    const OdGePoint3d corners[5] = {{low.x, low.y, z}, {high.x, low.y, z}, {high.x, high.y, z}, {low.x, high.y, z},
+    const OdGePoint3d corners[5] = {{low.x, low.y, z},
+                                    {high.x, low.y, z},
+                                    {high.x, high.y, z},
+                                    {low.x, high.y, z},
                                     {low.x, low.y, z}};
     drawPolyline(5, corners, nullptr, -1);
   };
   rectangle(low.z);
   if (high.z != low.z) {
     rectangle(high.z);
-    const OdGePoint2d corners[4] = {{low.x, low.y}, {high.x, low.y}, {high.x, high.y}, {low.x, high.y}};
+    const OdGePoint2d corners[4] = {
+        {low.x, low.y}, {high.x, low.y}, {high.x, high.y}, {low.x, high.y}};
     for (const OdGePoint2d& corner : corners) {
       const OdGePoint3d edge[2] = {{corner.x, corner.y, low.z}, {corner.x, corner.y, high.z}};
       drawPolyline(2, edge, nullptr, -1);
@@ -316,14 +349,16 @@ void OdGrDataSaverR14::popTransform() {
 
 // ---- geometry -----------------------------------------------------------------------------------
 
-void OdGrDataSaver::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3) {
+void OdGrDataSaver::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2,
+                                  const OdGePoint3d& p3) {
   flushTraits();
   beginRecord(kCircle3pt);
   putPoint(p1), putPoint(p2), putPoint(p3);
   endRecord();
 }
 
-void OdGrDataSaver::drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) {
+void OdGrDataSaver::drawCircle(const OdGePoint3d& center, double radius,
+                               const OdGeVector3d& normal) {
   flushTraits();
   beginRecord(kCircle);
   putPoint(center);
@@ -332,8 +367,8 @@ void OdGrDataSaver::drawCircle(const OdGePoint3d& center, double radius, const O
   endRecord();
 }
 
-void OdGrDataSaver::drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
-                                       OdGiArcType arcType) {
+void OdGrDataSaver::drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
+                                       const OdGePoint3d& end, OdGiArcType arcType) {
   flushTraits();
   beginRecord(kArc3pt);
   putPoint(start), putPoint(point), putPoint(end);
@@ -341,8 +376,9 @@ void OdGrDataSaver::drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint
   endRecord();
 }
 
-void OdGrDataSaver::drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                                    const OdGeVector3d& startVector, double sweep, OdGiArcType arcType) {
+void OdGrDataSaver::drawCircularArc(const OdGePoint3d& center, double radius,
+                                    const OdGeVector3d& normal, const OdGeVector3d& startVector,
+                                    double sweep, OdGiArcType arcType) {
   flushTraits();
   beginRecord(kArc);
   putPoint(center);
@@ -360,7 +396,8 @@ void OdGrDataSaver::putPolyline(OdInt32 type, OdInt32 count, const OdGePoint3d* 
   for (OdInt32 i = 0; i < count; ++i) putPoint(points[i]);
 }
 
-void OdGrDataSaver::drawPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal, OdInt32) {
+void OdGrDataSaver::drawPolyline(OdInt32 count, const OdGePoint3d* points,
+                                 const OdGeVector3d* normal, OdInt32) {
   if (count <= 0 || !points) return;
   flushTraits();
   // Files before AC1500 have no polyline with a normal.
@@ -377,8 +414,8 @@ void OdGrDataSaver::drawPolygon(OdInt32 count, const OdGePoint3d* points) {
   endRecord();
 }
 
-void OdGrDataSaver::drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* points, const OdGiEdgeData*,
-                             const OdGiFaceData*, const OdGiVertexData*) {
+void OdGrDataSaver::drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* points,
+                             const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) {
   if (rows <= 0 || columns <= 0 || !points) return;
   flushTraits();
   beginRecord(kMesh);
@@ -390,8 +427,9 @@ void OdGrDataSaver::drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* p
   endRecord();
 }
 
-void OdGrDataSaver::drawShell(OdInt32 count, const OdGePoint3d* points, OdInt32 faceListSize, const OdInt32* faceList,
-                              const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) {
+void OdGrDataSaver::drawShell(OdInt32 count, const OdGePoint3d* points, OdInt32 faceListSize,
+                              const OdInt32* faceList, const OdGiEdgeData*, const OdGiFaceData*,
+                              const OdGiVertexData*) {
   if (count <= 0 || !points || faceListSize < 0 || (faceListSize > 0 && !faceList)) return;
   flushTraits();
   beginRecord(kShell);
@@ -404,8 +442,8 @@ void OdGrDataSaver::drawShell(OdInt32 count, const OdGePoint3d* points, OdInt32 
 }
 
 void OdGrDataSaver::drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
-                                   const OdGeVector3d& direction, double height, double width, double oblique,
-                                   const OdString& msg) {
+                                   const OdGeVector3d& direction, double height, double width,
+                                   double oblique, const OdString& msg) {
   flushTraits();
   beginRecord(m_version >= kFirstUnicodeVersion ? kTextUnicode : kText);
   putPoint(position);
@@ -418,8 +456,9 @@ void OdGrDataSaver::drawSimpleText(const OdGePoint3d& position, const OdGeVector
   endRecord();
 }
 
-void OdGrDataSaver::drawText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
-                             const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style) {
+void OdGrDataSaver::drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                             const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
+                             bool raw, const OdGiTextStyle* style) {
   OdString text;
   if (msg) text = length < 0 ? OdString(msg) : OdString(msg, length);
   const OdGiTextStyle plain;
@@ -428,8 +467,8 @@ void OdGrDataSaver::drawText(const OdGePoint3d& position, const OdGeVector3d& no
 }
 
 void OdGrDataSaver::writeStyledText(const OdGePoint3d& position, const OdGeVector3d& normal,
-                                    const OdGeVector3d& direction, const OdString& text, OdInt32 length, bool raw,
-                                    const OdGiTextStyle& style) {
+                                    const OdGeVector3d& direction, const OdString& text,
+                                    OdInt32 length, bool raw, const OdGiTextStyle& style) {
   flushTraits();
   const bool unicode = m_version >= kFirstUnicodeVersion;
   beginRecord(unicode ? kStyledTextUnicode : kStyledText);
@@ -444,7 +483,8 @@ void OdGrDataSaver::writeStyledText(const OdGePoint3d& position, const OdGeVecto
   putDouble(style.obliquingAngle());
   putDouble(style.trackingPercent());
   const OdUInt16 flags = style.flags();
-  for (OdUInt16 bit : {OdUInt16(0x80), OdUInt16(0x02), OdUInt16(0x04), OdUInt16(0x08), OdUInt16(0x10)})
+  for (OdUInt16 bit :
+       {OdUInt16(0x80), OdUInt16(0x02), OdUInt16(0x04), OdUInt16(0x08), OdUInt16(0x10)})
     putInt32((flags & bit) ? 1 : 0);
   OdString typeface;
   bool bold = false, italic = false;
@@ -486,14 +526,16 @@ void OdGrDataSaver::drawNurbs(const OdGeNurbCurve3d& curve) {
   const double from = interval.lowerBound(), to = interval.upperBound();
   if (!std::isfinite(from) || !std::isfinite(to)) return;
   std::vector<OdGePoint3d> points;
-  for (int i = 0; i <= kCurveSegments; ++i) points.push_back(curve.evalPoint(from + (to - from) * i / kCurveSegments));
+  for (int i = 0; i <= kCurveSegments; ++i)
+    points.push_back(curve.evalPoint(from + (to - from) * i / kCurveSegments));
   drawPolyline(OdInt32(points.size()), points.data(), nullptr, -1);
 }
 
 void OdGrDataSaver::drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType) {
   std::vector<OdGePoint3d> points;
   const double from = arc.startAng(), to = arc.endAng();
-  for (int i = 0; i <= kCurveSegments; ++i) points.push_back(arc.evalPoint(from + (to - from) * i / kCurveSegments));
+  for (int i = 0; i <= kCurveSegments; ++i)
+    points.push_back(arc.evalPoint(from + (to - from) * i / kCurveSegments));
   if (ends) {
     points.front() = ends[0];
     points.back() = ends[1];
@@ -535,8 +577,8 @@ void OdGrDataSaver::drawWorldLine(const OdGePoint3d points[2]) {
   drawPolyline(2, model, nullptr, -1);
 }
 
-void OdGrDataSaver::drawPolypoint(OdInt32 count, const OdGePoint3d* points, const OdCmEntityColor*, const OdUInt32*,
-                                  const OdGeVector3d*, const OdInt32*, OdInt32) {
+void OdGrDataSaver::drawPolypoint(OdInt32 count, const OdGePoint3d* points, const OdCmEntityColor*,
+                                  const OdUInt32*, const OdGeVector3d*, const OdInt32*, OdInt32) {
   for (OdInt32 i = 0; points && i < count; ++i) {
     const OdGePoint3d dot[2] = {points[i], points[i]};
     drawPolyline(2, dot, nullptr, -1);
@@ -548,7 +590,8 @@ void OdGrDataSaver::declareExtents(const OdGePoint3d* corners) {
   OdGePoint3d low(1e20, 1e20, 1e20), high(-1e20, -1e20, -1e20);
   // A transformed box is bounded again by all eight of its corners.
   for (int i = 0; i < 8; ++i) {
-    const OdGePoint3d corner((i & 1) ? corners[1].x : corners[0].x, (i & 2) ? corners[1].y : corners[0].y,
+    const OdGePoint3d corner((i & 1) ? corners[1].x : corners[0].x,
+                             (i & 2) ? corners[1].y : corners[0].y,
                              (i & 4) ? corners[1].z : corners[0].z);
     const OdGePoint3d p = outPoint(corner);
     low.x = std::min(low.x, p.x), low.y = std::min(low.y, p.y), low.z = std::min(low.z, p.z);
@@ -575,5 +618,3 @@ void odSaveProxyGraphics(const OdDbEntity* entity, std::vector<OdUInt8>& bytes, 
   saver.drawEntity(entity, !db || db->getPROXYGRAPHICS() != 0);
   bytes = saver.blob();
 }
-
-void odDbGraphicsInit() { odDbSetProxyGraphicsSaver(&odSaveProxyGraphics); }

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <vector>
-
 #include "db/core/OdDbWorldDrawSink.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/filers/OdDbObjectId.h"
@@ -39,29 +38,34 @@ class OdGrDataSaver : public OdDbSinkGeometry {
   void endModelTransform() override;
   void drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3) override;
   void drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) override;
-  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
-                          OdGiArcType arcType) override;
+  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
+                          const OdGePoint3d& end, OdGiArcType arcType) override;
   void drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                        const OdGeVector3d& startVector, double sweep, OdGiArcType arcType) override;
-  void drawPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal, OdInt32 marker) override;
+  void drawPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal,
+                    OdInt32 marker) override;
   void drawPolygon(OdInt32 count, const OdGePoint3d* points) override;
   void drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* points, const OdGiEdgeData* edges,
                 const OdGiFaceData* faces, const OdGiVertexData* vertices) override;
-  void drawShell(OdInt32 count, const OdGePoint3d* points, OdInt32 faceListSize, const OdInt32* faceList,
-                 const OdGiEdgeData* edges, const OdGiFaceData* faces, const OdGiVertexData* vertices) override;
-  void drawText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
-                const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style) override;
-  void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
-                      double height, double width, double oblique, const OdString& msg) override;
+  void drawShell(OdInt32 count, const OdGePoint3d* points, OdInt32 faceListSize,
+                 const OdInt32* faceList, const OdGiEdgeData* edges, const OdGiFaceData* faces,
+                 const OdGiVertexData* vertices) override;
+  void drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
+                const OdGiTextStyle* style) override;
+  void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                      const OdGeVector3d& direction, double height, double width, double oblique,
+                      const OdString& msg) override;
   void drawXline(const OdGePoint3d& first, const OdGePoint3d& second) override;
   void drawRay(const OdGePoint3d& base, const OdGePoint3d& through) override;
   void drawNurbs(const OdGeNurbCurve3d& curve) override;
-  void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType arcType) override;
+  void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends,
+                    OdGiArcType arcType) override;
   void beginClipBoundary(OdGiClipBoundary* boundary) override;
   void endClipBoundary() override;
   void drawWorldLine(const OdGePoint3d points[2]) override;
-  void drawPolypoint(OdInt32 count, const OdGePoint3d* points, const OdCmEntityColor*, const OdUInt32*,
-                     const OdGeVector3d*, const OdInt32*, OdInt32) override;
+  void drawPolypoint(OdInt32 count, const OdGePoint3d* points, const OdCmEntityColor*,
+                     const OdUInt32*, const OdGeVector3d*, const OdInt32*, OdInt32) override;
   void declareExtents(const OdGePoint3d* corners) override;
 
  protected:
@@ -102,8 +106,9 @@ class OdGrDataSaver : public OdDbSinkGeometry {
   Traits currentTraits() const;
   int indexInTable(const OdDbObjectId& tableId, OdDbStub* record) const;
   int plotStyleIndex(OdDbStub* plotStyle) const;
-  void writeStyledText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
-                       const OdString& text, OdInt32 length, bool raw, const OdGiTextStyle& style);
+  void writeStyledText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                       const OdGeVector3d& direction, const OdString& text, OdInt32 length,
+                       bool raw, const OdGiTextStyle& style);
 
   std::vector<OdUInt8> m_bytes;
   std::size_t m_recordStart = 0;
@@ -142,5 +147,3 @@ class OdGrDataSaverR14 : public OdGrDataTransformer {
 // The proxy graphics of an entity for a file version: the R14 writer below AC1500, else the
 // plain one.
 void odSaveProxyGraphics(const OdDbEntity* entity, std::vector<OdUInt8>& bytes, int version);
-// Installs odSaveProxyGraphics as the database's proxy-graphics writer.
-void odDbGraphicsInit();

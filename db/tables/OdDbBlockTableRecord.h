@@ -119,7 +119,7 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   OdUInt8 m_explodable = 1;
 };
 
-class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBlock {
+class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBlock, public OdDbEntityBlock {
  public:
   OdDbObjectId layoutObjectId() const override { return getLayoutId(); }
   ODRX_DECLARE_MEMBERS(OdDbBlockTableRecord);
@@ -162,6 +162,7 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBloc
   // that is not. Sets "has attribute definitions" for an attribute definition.
   OdDbObjectId appendOdDbEntity(OdDbObject* entity);
   OdDbObjectId addEntity(OdDbObject* entity) { return appendOdDbEntity(entity); }
+  OdDbObjectId appendEntity(OdDbObject* entity) override { return appendOdDbEntity(entity); }
   // Moves entities from their blocks into this one; nothing moves on a failure.
   OdResult assumeOwnershipOf(const OdDbObjectIdArray& ids);
   // The markers opened in `mode`, made when missing (null for a record without database).
@@ -211,8 +212,8 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBloc
   // Walks the entities in draw order (not for explode) and hands each to the geometry; a block
   // met again inside its own drawing draws nothing. An unresolved xref is loaded once first.
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
-  // Runs the external-reference loader once for an xref that is neither resolved, unloaded nor
-  // failed before; 0 for every other record.
+  // Loads the drawing of an xref that is neither resolved, unloaded nor failed before: 3 "Not
+  // implemented yet" while external drawings are not loaded; 0 for every other record.
   OdResult resolveXrefOnce();
 
  protected:
@@ -265,11 +266,6 @@ class OdDbBlockEntityIterator : public OdRxObject {
   OdUInt32 m_index = 0;
   bool m_skipErased = true;
 };
-
-// The loader of external references (the database services install it): it finds and reads
-// the drawing of the record's path and attaches it (attachXrefDatabase), or answers why not.
-using OdDbXrefLoader = OdResult (*)(OdDbBlockTableRecord* record);
-void odDbSetXrefLoader(OdDbXrefLoader loader);
 
 // Every record of the database's block table after a read: the older-version data back into
 // the records (for the version read), then the dynamic block names restored.

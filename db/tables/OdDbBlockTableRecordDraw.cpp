@@ -1,7 +1,6 @@
 // Drawing a block table record (model space, a layout, or a block drawn as a drawable): its
 // entities in draw order, each handed to the geometry for nested drawing.
 #include <optional>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbBlockNestingWalk.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -13,11 +12,6 @@
 namespace {
 using Impl = OdDbBlockTableRecordImpl;
 
-OdDbXrefLoader& xrefLoader() {
-  static OdDbXrefLoader loader = nullptr;
-  return loader;
-}
-
 bool onDrawablePath(const OdGiDrawableDesc* path, const OdDbStub* self) {
   for (; path; path = path->parent())
     if (path->persistentId() == self) return true;
@@ -28,7 +22,9 @@ bool onDrawablePath(const OdGiDrawableDesc* path, const OdDbStub* self) {
 // clears the mark, so a failed drawing never leaves the block undrawable.
 class DrawingGuard {
  public:
-  explicit DrawingGuard(Impl* record) : m_record(record) { m_record->setSecondFlag(Impl::kBeingDrawn, true); }
+  explicit DrawingGuard(Impl* record) : m_record(record) {
+    m_record->setSecondFlag(Impl::kBeingDrawn, true);
+  }
   ~DrawingGuard() { m_record->setSecondFlag(Impl::kBeingDrawn, false); }
   DrawingGuard(const DrawingGuard&) = delete;
   DrawingGuard& operator=(const DrawingGuard&) = delete;
@@ -43,8 +39,6 @@ bool isAttributeDefinition(const OdDbObject* object) {
 }
 }  // namespace
 
-void odDbSetXrefLoader(OdDbXrefLoader loader) { xrefLoader() = loader; }
-
 OdUInt32 OdDbBlockTableRecord::applyTraitsImpl(OdGiDrawableTraits* traits) const {
   return OdDbSymbolTableRecord::applyTraitsImpl(traits) | kDrawableUsesNesting;
 }
@@ -53,24 +47,19 @@ OdResult OdDbBlockTableRecord::resolveXrefOnce() {
   Impl* record = blockImpl();
   if (!record->isXrefOrOverlay()) return eOk;
   if ((record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved) ||
-      (record->m_secondFlags & (Impl::kXrefLoadFailed | Impl::kXrefUnloaded | Impl::kXrefFileNotFound)))
+      (record->m_secondFlags &
+       (Impl::kXrefLoadFailed | Impl::kXrefUnloaded | Impl::kXrefFileNotFound)))
     return eOk;
-  OdDbXrefLoader loader = xrefLoader();
-  // Without a loader nothing is tried (and nothing is marked as failed).
-  if (!loader) return eOk;
-  const OdResult result = loader(this);
-  if (result != eOk || !(record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved)) {
-    // No second attempt: a missing file would be searched for on every drawing.
-    record->setSecondFlag(Impl::kXrefLoadFailed, true);
-    if (result == eFileNotFound) record->setSecondFlag(Impl::kXrefFileNotFound, true);
-  }
-  return result;
+  // Loading the drawing of an external reference is not built: the record draws what it holds
+  // (nothing), and is not marked as failed, so that a later loader can still try it.
+  return eNotImplementedYet;
 }
 
 bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   Impl* record = blockImpl();
   OdDbDatabase* db = nullptr;
-  if (OdGiContext* context = worldDraw->drawContext()) db = dynamic_cast<OdDbDatabase*>(context->database());
+  if (OdGiContext* context = worldDraw->drawContext())
+    db = dynamic_cast<OdDbDatabase*>(context->database());
   if (!db) db = hostDatabase();
 
   OdDbStub* self = selfId().stub();
@@ -94,7 +83,8 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   for (; !it->done() && !worldDraw->regenAborted(); it->step(true, true)) {
     if (noLock) {
       if (OdDbStub* stub = it->objectId().stub()) {
-        OdDbStub* target = stub->hasFlag(OdDbStubFlags::kRedirected) ? stub->redirectTarget() : stub;
+        OdDbStub* target =
+            stub->hasFlag(OdDbStubFlags::kRedirected) ? stub->redirectTarget() : stub;
         if (target) target->setFlags(OdDbStubFlags::kNoLock, true);
       }
     }

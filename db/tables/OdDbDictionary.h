@@ -9,7 +9,6 @@
 
 #include <utility>
 #include <vector>
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
@@ -98,10 +97,14 @@ class OdDbDictionary : public OdDbObject, public OdDbEntryDictionary {
 
   // ---- OdDbEntryDictionary ----
   OdUInt32 numEntries() const override { return entryCount(); }
-  OdDbObjectId findIdByName(const OdString& name) const override { return findIdByName(name, nullptr); }
+  OdDbObjectId findIdByName(const OdString& name) const override {
+    return findIdByName(name, nullptr);
+  }
   bool hasEntry(const OdDbObjectId& id) const override { return containsId(id); }
   // Existing entries in the order stored.
   std::vector<std::pair<OdString, OdDbObjectId>> entries() const override;
+  void removeEntry(const OdDbObjectId& id) override { removeEntryById(id); }
+  void setOwnsEntriesHard(bool hard) override { setHardOwnership(hard); }
 
   // ---- filing and notifications ----
   OdResult readDwgFields(OdDbDwgFiler* filer) override;

@@ -1,8 +1,6 @@
 #include "db/tables/OdDbLinetypeTableRecord.h"
-
-#include <atomic>
 #include <cmath>
-
+#include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -25,8 +23,10 @@ constexpr double kLengthTolerance = 1e-10;
 
 void OdDbLinetypePattern::setPatternLength(double length) {
   m_patternLength = length;
-  if (std::fabs(length) > kLengthTolerance) m_patternFlags |= kPatternLengthKnown;
-  else m_patternFlags &= ~kPatternLengthKnown;
+  if (std::fabs(length) > kLengthTolerance)
+    m_patternFlags |= kPatternLengthKnown;
+  else
+    m_patternFlags &= ~kPatternLengthKnown;
 }
 
 void OdDbLinetypePattern::resetElementAt(std::size_t index, double length) {
@@ -37,7 +37,8 @@ void OdDbLinetypePattern::resetElementAt(std::size_t index, double length) {
 }
 
 double odLinetypePatternLength(OdDbLinetypePattern& pattern) {
-  if (pattern.m_patternFlags & OdDbLinetypePattern::kPatternLengthKnown) return pattern.m_patternLength;
+  if (pattern.m_patternFlags & OdDbLinetypePattern::kPatternLengthKnown)
+    return pattern.m_patternLength;
   double sum = 0.0;
   for (auto dash = pattern.m_dashes.rbegin(); dash != pattern.m_dashes.rend(); ++dash)
     sum += std::fabs(dash->length);
@@ -81,8 +82,9 @@ bool OdDbLinetypeTableRecord::isScaledToFit() const {
 
 void OdDbLinetypeTableRecord::setIsScaledToFit(bool scaledToFit) {
   assertWriteEnabled();
-  linetypeImpl(this)->m_alignment = OdUInt8(scaledToFit ? OdDbLinetypeTableRecordImpl::kAlignScaledToFit
-                                                        : OdDbLinetypeTableRecordImpl::kAlignNormal);
+  linetypeImpl(this)->m_alignment =
+      OdUInt8(scaledToFit ? OdDbLinetypeTableRecordImpl::kAlignScaledToFit
+                          : OdDbLinetypeTableRecordImpl::kAlignNormal);
 }
 
 double OdDbLinetypeTableRecord::patternLength() const {
@@ -137,7 +139,8 @@ void OdDbLinetypeTableRecord::setShapeNumberAt(int index, OdUInt16 number) {
   assertWriteEnabled();
   OdDbLinetypeDash& dash = dashAt(this, index);
   dash.shapeNumber = OdInt16(number);
-  if (number) dash.flags = OdUInt16((dash.flags | OdDbLinetypeDash::kShape) & ~OdDbLinetypeDash::kText);
+  if (number)
+    dash.flags = OdUInt16((dash.flags | OdDbLinetypeDash::kShape) & ~OdDbLinetypeDash::kText);
 }
 
 OdGeVector2d OdDbLinetypeTableRecord::shapeOffsetAt(int index) const {
@@ -191,7 +194,8 @@ void OdDbLinetypeTableRecord::setTextAt(int index, const OdString& text) {
   assertWriteEnabled();
   OdDbLinetypeDash& dash = dashAt(this, index);
   dash.text = text;
-  if (!text.isEmpty()) dash.flags = OdUInt16((dash.flags | OdDbLinetypeDash::kText) & ~OdDbLinetypeDash::kShape);
+  if (!text.isEmpty())
+    dash.flags = OdUInt16((dash.flags | OdDbLinetypeDash::kText) & ~OdDbLinetypeDash::kShape);
 }
 
 OdUInt16 OdDbLinetypeTableRecord::dashFlagsAt(int index) const {
@@ -225,8 +229,8 @@ void OdDbLinetypeTableRecordImpl::setNameAndIndex(const OdString& name) {
   OdDbDatabase* db = database();
   const OdDbObjectId id = objectId();
   const OdUInt32 special = odDbSpecialLinetypeBits(db, id);
-  const OdChar* kept = special == 0x20000 ? u"Continuous"
-                       : special == 0x8000 ? u"ByBlock"
+  const OdChar* kept = special == 0x20000   ? u"Continuous"
+                       : special == 0x8000  ? u"ByBlock"
                        : special == 0x10000 ? u"ByLayer"
                                             : nullptr;
   if (kept && name.iCompare(kept) != 0) throw OdError(eInvalidInput);
@@ -297,13 +301,8 @@ void OdDbLinetypeTableRecord::auditObject(OdDbAuditInfo* auditInfo) {
 
 // ---- drawing ---------------------------------------------------------------------------------
 
-namespace {
-std::atomic<OdDbAnnotationScaleFactorFn> g_annotationScaleFactor{nullptr};
-}  // namespace
-
-void odDbSetAnnotationScaleFactorFn(OdDbAnnotationScaleFactorFn fn) { g_annotationScaleFactor.store(fn); }
-
-OdUInt32 OdDbLinetypeTableRecord::patternForLinetyper(OdDbLinetypePattern& pattern, double& scaleMultiplier) const {
+OdUInt32 OdDbLinetypeTableRecord::patternForLinetyper(OdDbLinetypePattern& pattern,
+                                                      double& scaleMultiplier) const {
   assertReadEnabled();
   OdDbLinetypeTableRecordImpl* record = linetypeImpl(this);
   OdDbDatabase* db = record->database();
@@ -317,8 +316,8 @@ OdUInt32 OdDbLinetypeTableRecord::patternForLinetyper(OdDbLinetypePattern& patte
   if (record->m_alignment == OdDbLinetypeTableRecordImpl::kAlignScaledToFit) bits |= 0x40000;
   if (db && db->getTILEMODE() && db->dbImpl()->m_header.msltscale) {
     double factor = 0.0;
-    const OdDbAnnotationScaleFactorFn fn = g_annotationScaleFactor.load();
-    if (fn && fn(db, factor) && std::fabs(factor) > kLengthTolerance) scaleMultiplier /= factor;
+    if (odDbCurrentAnnotationScaleFactor(db, factor) && std::fabs(factor) > kLengthTolerance)
+      scaleMultiplier /= factor;
   }
   return bits;
 }

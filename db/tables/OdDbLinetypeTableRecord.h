@@ -143,11 +143,6 @@ class OdDbLinetypeTableRecord : public OdDbSymbolTableRecord {
 };
 using OdDbLinetypeTableRecordPtr = OdSmartPtr<OdDbLinetypeTableRecord>;
 
-// The scale factor of the database's current annotation scale; false when there is none. The
-// annotation library installs it (the scales live above this library).
-using OdDbAnnotationScaleFactorFn = bool (*)(OdDbDatabase* db, double& factor);
-void odDbSetAnnotationScaleFactorFn(OdDbAnnotationScaleFactorFn fn);
-
 // Which special linetype `id` is in its database: 0x20000 Continuous, 0x8000 ByBlock, 0x10000
 // ByLayer, else 0.
 OdUInt32 odDbSpecialLinetypeBits(OdDbDatabase* db, const OdDbObjectId& id);

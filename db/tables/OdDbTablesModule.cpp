@@ -75,11 +75,6 @@ void odDbTablesInitClasses() {
   OdDbLinetypeTableIterator::rxInitClass();
   OdDbBlockEntityIterator::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
-  // The core explodes entities; blocks are ours, so we tell it how to fill them.
-  odDbSetBlockAppender([](OdDbObject* block, OdDbEntity* entity) {
-    OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(block);
-    return record ? record->appendOdDbEntity(entity) : OdDbObjectId();
-  });
 }
 
 void odDbTablesUninitClasses() {

@@ -2,7 +2,6 @@
 // DWG and DXF fields.
 #include <cmath>
 #include <functional>
-
 #include "AnnotationTestSupport.h"
 #include "DbDump.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
@@ -32,7 +31,8 @@ class CoreDimStyleRecord : public AnnotationDbTest {
   OdDbDimStyleTableRecordPtr addStyle(const OdChar* name) {
     OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::createObject();
     style->setName(name);
-    OdDbSymbolTablePtr table = OdDbSymbolTable::cast(m_db->idOfDimStyleTable().openObject(OdDb::kForWrite).get());
+    OdDbSymbolTablePtr table =
+        OdDbSymbolTable::cast(m_db->idOfDimStyleTable().openObject(OdDb::kForWrite).get());
     table->add(style.get());
     return style;
   }
@@ -86,9 +86,12 @@ TEST_F(CoreDimStyleRecord, SettersRefuseValuesOutsideTheirRanges) {
   // Lengths that may be 0 but not negative.
   using Store = void (OdDbDimStyleTableRecord::*)(const double&);
   const std::pair<Store, const char*> lengths[] = {
-      {&OdDbDimStyleTableRecord::storeDimscale, "Dimscale"}, {&OdDbDimStyleTableRecord::storeDimdli, "Dimdli"},
-      {&OdDbDimStyleTableRecord::storeDimexe, "Dimexe"},     {&OdDbDimStyleTableRecord::storeDimexo, "Dimexo"},
-      {&OdDbDimStyleTableRecord::storeDimrnd, "Dimrnd"},     {&OdDbDimStyleTableRecord::storeDimtsz, "Dimtsz"},
+      {&OdDbDimStyleTableRecord::storeDimscale, "Dimscale"},
+      {&OdDbDimStyleTableRecord::storeDimdli, "Dimdli"},
+      {&OdDbDimStyleTableRecord::storeDimexe, "Dimexe"},
+      {&OdDbDimStyleTableRecord::storeDimexo, "Dimexo"},
+      {&OdDbDimStyleTableRecord::storeDimrnd, "Dimrnd"},
+      {&OdDbDimStyleTableRecord::storeDimtsz, "Dimtsz"},
   };
   for (const auto& [store, name] : lengths) {
     EXPECT_EQ(refusal([&] { (s.get()->*store)(0.0); }), "") << name;
@@ -162,7 +165,8 @@ TEST_F(CoreDimStyleRecord, TheCurrentStyleCannotBeErased) {
 
 TEST_F(CoreDimStyleRecord, NewDimensionsTakeTheChildStyleOfTheirKind) {
   // The module installs the reader: a radial dimension finds "Standard$4" and its arrow size.
-  const OdString parentName = OdDbDimStyleTableRecordPtr(m_db->getDIMSTYLE().openObject())->getName();
+  const OdString parentName =
+      OdDbDimStyleTableRecordPtr(m_db->getDIMSTYLE().openObject())->getName();
   OdDbObjectId childId;
   {
     OdDbDimStyleTableRecordPtr child = addStyle((parentName + u"$4").c_str());
@@ -171,10 +175,59 @@ TEST_F(CoreDimStyleRecord, NewDimensionsTakeTheChildStyleOfTheirKind) {
   }
   OdDimensionInfo target;
   OdDbObjectId styleId;
-  m_db->dimensionVariablesForNewDimension(odrxFindClass(u"AcDbRadialDimension").get(), target, styleId);
+  m_db->dimensionVariablesForNewDimension(odrxFindClass(u"AcDbRadialDimension").get(), target,
+                                          styleId);
   EXPECT_EQ(styleId, childId);
   EXPECT_EQ(target.dimasz, 5.0);
   EXPECT_EQ(odDbDimStyleVariables(childId).dimasz, 5.0);
+}
+
+// The header holds overrides of the current style; where it agrees with that style, the child
+// style of the dimension's kind decides.
+TEST_F(CoreDimStyleRecord, NewDimensionsKeepHeaderOverridesOverTheChildStyle) {
+  const OdDbObjectId parentId = m_db->getDIMSTYLE();
+  OdDbDimStyleTableRecordImpl::getImpl(parentId.openObject(OdDb::kForWrite).get())->m_vars =
+      m_db->dimensionVariables();
+  const OdString parentName = OdDbDimStyleTableRecordPtr(parentId.openObject())->getName();
+  OdDbObjectId childId;
+  {
+    OdDbDimStyleTableRecordPtr child = addStyle((parentName + u"$4").c_str());
+    OdDimensionInfo variables = m_db->dimensionVariables();
+    variables.dimblk = m_db->idOfModelSpaceBlock();
+    variables.dimasz = 5.0;
+    OdDbDimStyleTableRecordImpl::getImpl(child.get())->m_vars = variables;
+    childId = child->selfId();
+  }
+  const OdRxClass* radial = odrxFindClass(u"AcDbRadialDimension").get();
+  OdDimensionInfo target;
+  OdDbObjectId styleId;
+  m_db->dimensionVariablesForNewDimension(radial, target, styleId);
+  EXPECT_EQ(styleId, childId);
+  EXPECT_EQ(target.dimblk, m_db->idOfModelSpaceBlock());
+  EXPECT_EQ(target.dimasz, 5.0);
+  EXPECT_EQ(target.dimtxsty, m_db->dimensionVariables().dimtxsty);
+
+  // The header's arrowhead and colour now differ from the style's: overrides the dimension keeps.
+  const OdDbObjectId headerBlock = m_db->idOfPaperSpaceBlock();
+  m_db->dimensionVariables().dimblk = headerBlock;
+  m_db->dimensionVariables().dimclrd.setColorIndex(3);
+  m_db->dimensionVariablesForNewDimension(radial, target, styleId);
+  EXPECT_EQ(target.dimblk, headerBlock);
+  EXPECT_EQ(target.dimclrd.colorIndex(), 3);
+  EXPECT_EQ(target.dimasz, 5.0);
+
+  // Kinds without a child style (and classes that are no dimension) take the header and style.
+  m_db->dimensionVariables().dimscale = 7.0;
+  for (const OdChar* className : {u"AcDbRotatedDimension", u"AcDbLine"}) {
+    OdDimensionInfo plain;
+    plain.dimscale = 99.0;
+    m_db->dimensionVariablesForNewDimension(odrxFindClass(className).get(), plain, styleId);
+    EXPECT_EQ(styleId, parentId);
+    for (int i = 0; i < odDimVarCount(); ++i)
+      EXPECT_TRUE(odDimVarEquals(plain, m_db->dimensionVariables(), i)) << i;
+  }
+  // An object that is no dimension style has no variables to give.
+  EXPECT_THROW(odDbDimStyleVariables(m_db->idOfLayerZero()), OdError_NotThatKindOfClass);
 }
 
 // ---- DWG -------------------------------------------------------------------------------------
@@ -182,31 +235,95 @@ TEST_F(CoreDimStyleRecord, NewDimensionsTakeTheChildStyleOfTheirKind) {
 // A style whose every variable differs from the imperial default.
 void changeEverything(OdDbDimStyleTableRecordImpl* record, OdDbDatabase* db) {
   OdDimensionInfo& v = record->m_vars;
-  v.dimadec = 3; v.dimalt = true; v.dimaltd = 5; v.dimaltf = 2.0; v.dimaltrnd = 0.5; v.dimalttd = 4;
-  v.dimalttz = 2; v.dimaltu = 4; v.dimaltz = 3; v.dimapost = u"[]mm"; v.dimasz = 1.5; v.dimatfit = 3;
-  v.dimaunit = 2; v.dimazin = 1; v.dimblk = db->idOfModelSpaceBlock(); v.dimblk1 = db->idOfPaperSpaceBlock();
-  v.dimblk2 = db->idOfModelSpaceBlock(); v.dimcen = -0.5; v.dimclrd.setColorIndex(1); v.dimclre.setColorIndex(2);
-  v.dimclrt.setColorIndex(3); v.dimdec = 1; v.dimdle = 0.25; v.dimdli = 4.0; v.dimdsep = 44; v.dimexe = 0.3;
-  v.dimexo = 0.2; v.dimfrac = 1; v.dimgap = -0.1; v.dimjust = 2; v.dimldrblk = db->idOfPaperSpaceBlock();
-  v.dimlfac = 2.5; v.dimlim = true; v.dimlunit = 6; v.dimlwd = 30; v.dimlwe = -1; v.dimpost = u"<> cm";
-  v.dimrnd = 0.1; v.dimsah = true; v.dimscale = 10.0; v.dimsd1 = true; v.dimsd2 = true; v.dimse1 = true;
-  v.dimse2 = true; v.dimsoxd = true; v.dimtad = 3; v.dimtdec = 6; v.dimtfac = 0.75; v.dimtih = false;
-  v.dimtix = true; v.dimtm = 0.01; v.dimtmove = 2; v.dimtofl = true; v.dimtoh = false; v.dimtol = true;
-  v.dimtolj = 2; v.dimtp = 0.02; v.dimtsz = 0.3; v.dimtvp = 1.1; v.dimtxsty = db->idOfStandardTextStyle();
-  v.dimtxt = 3.5; v.dimtzin = 12; v.dimupt = true; v.dimzin = 4; v.dimfxl = 2.0; v.dimfxlon = true;
-  v.dimjogang = 1.0; v.dimtfill = 2; v.dimtfillclr.setColorIndex(5); v.dimarcsym = 1;
-  v.dimltype = db->idOfContinuousLinetype(); v.dimltex1 = db->idOfByBlockLinetype();
-  v.dimltex2 = db->idOfByLayerLinetype(); v.dimtxtdirection = true; v.dimmzf = 10.0; v.dimmzs = u"cm";
-  v.dimaltmzf = 20.0; v.dimaltmzs = u"in";
+  v.dimadec = 3;
+  v.dimalt = true;
+  v.dimaltd = 5;
+  v.dimaltf = 2.0;
+  v.dimaltrnd = 0.5;
+  v.dimalttd = 4;
+  v.dimalttz = 2;
+  v.dimaltu = 4;
+  v.dimaltz = 3;
+  v.dimapost = u"[]mm";
+  v.dimasz = 1.5;
+  v.dimatfit = 3;
+  v.dimaunit = 2;
+  v.dimazin = 1;
+  v.dimblk = db->idOfModelSpaceBlock();
+  v.dimblk1 = db->idOfPaperSpaceBlock();
+  v.dimblk2 = db->idOfModelSpaceBlock();
+  v.dimcen = -0.5;
+  v.dimclrd.setColorIndex(1);
+  v.dimclre.setColorIndex(2);
+  v.dimclrt.setColorIndex(3);
+  v.dimdec = 1;
+  v.dimdle = 0.25;
+  v.dimdli = 4.0;
+  v.dimdsep = 44;
+  v.dimexe = 0.3;
+  v.dimexo = 0.2;
+  v.dimfrac = 1;
+  v.dimgap = -0.1;
+  v.dimjust = 2;
+  v.dimldrblk = db->idOfPaperSpaceBlock();
+  v.dimlfac = 2.5;
+  v.dimlim = true;
+  v.dimlunit = 6;
+  v.dimlwd = 30;
+  v.dimlwe = -1;
+  v.dimpost = u"<> cm";
+  v.dimrnd = 0.1;
+  v.dimsah = true;
+  v.dimscale = 10.0;
+  v.dimsd1 = true;
+  v.dimsd2 = true;
+  v.dimse1 = true;
+  v.dimse2 = true;
+  v.dimsoxd = true;
+  v.dimtad = 3;
+  v.dimtdec = 6;
+  v.dimtfac = 0.75;
+  v.dimtih = false;
+  v.dimtix = true;
+  v.dimtm = 0.01;
+  v.dimtmove = 2;
+  v.dimtofl = true;
+  v.dimtoh = false;
+  v.dimtol = true;
+  v.dimtolj = 2;
+  v.dimtp = 0.02;
+  v.dimtsz = 0.3;
+  v.dimtvp = 1.1;
+  v.dimtxsty = db->idOfStandardTextStyle();
+  v.dimtxt = 3.5;
+  v.dimtzin = 12;
+  v.dimupt = true;
+  v.dimzin = 4;
+  v.dimfxl = 2.0;
+  v.dimfxlon = true;
+  v.dimjogang = 1.0;
+  v.dimtfill = 2;
+  v.dimtfillclr.setColorIndex(5);
+  v.dimarcsym = 1;
+  v.dimltype = db->idOfContinuousLinetype();
+  v.dimltex1 = db->idOfByBlockLinetype();
+  v.dimltex2 = db->idOfByLayerLinetype();
+  v.dimtxtdirection = true;
+  v.dimmzf = 10.0;
+  v.dimmzs = u"cm";
+  v.dimaltmzf = 20.0;
+  v.dimaltmzs = u"in";
 }
 
 // The variables that a format version carries (older versions leave the later ones out).
 bool carriedIn(const OdString& name, int version) {
-  static const OdChar* const kFrom2007[] = {u"DIMFXL", u"DIMFXLON", u"DIMJOGANG", u"DIMTFILL", u"DIMTFILLCLR",
-                                            u"DIMARCSYM", u"DIMLTYPE", u"DIMLTEX1", u"DIMLTEX2"};
-  static const OdChar* const kFrom2010[] = {u"DIMTXTDIRECTION", u"DIMMZF", u"DIMMZS", u"DIMALTMZF", u"DIMALTMZS"};
-  static const OdChar* const kFrom2000[] = {u"DIMLDRBLK", u"DIMADEC", u"DIMALTRND", u"DIMAZIN", u"DIMDSEP",
-                                            u"DIMFRAC", u"DIMLWD", u"DIMLWE"};
+  static const OdChar* const kFrom2007[] = {u"DIMFXL",   u"DIMFXLON",    u"DIMJOGANG",
+                                            u"DIMTFILL", u"DIMTFILLCLR", u"DIMARCSYM",
+                                            u"DIMLTYPE", u"DIMLTEX1",    u"DIMLTEX2"};
+  static const OdChar* const kFrom2010[] = {u"DIMTXTDIRECTION", u"DIMMZF", u"DIMMZS", u"DIMALTMZF",
+                                            u"DIMALTMZS"};
+  static const OdChar* const kFrom2000[] = {u"DIMLDRBLK", u"DIMADEC", u"DIMALTRND", u"DIMAZIN",
+                                            u"DIMDSEP",   u"DIMFRAC", u"DIMLWD",    u"DIMLWE"};
   for (const OdChar* n : kFrom2010)
     if (name == OdString(n)) return version >= 28;
   for (const OdChar* n : kFrom2007)
@@ -219,7 +336,8 @@ bool carriedIn(const OdString& name, int version) {
 TEST_F(CoreDimStyleRecord, DwgFieldsRoundTripForEveryVersionGroup) {
   OdDbDimStyleTableRecordPtr source = addStyle(u"Everything");
   changeEverything(OdDbDimStyleTableRecordImpl::getImpl(source.get()), m_db.get());
-  for (int version : {OdDb::vAC14, OdDb::vAC15, OdDb::vAC18, OdDb::vAC21, OdDb::vAC24, OdDb::vAC32}) {
+  for (int version :
+       {OdDb::vAC14, OdDb::vAC15, OdDb::vAC18, OdDb::vAC21, OdDb::vAC24, OdDb::vAC32}) {
     SCOPED_TRACE(version);
     {
       // R14 files name their arrowheads, and only blocks a name finds come back (the spaces do
@@ -247,7 +365,8 @@ TEST_F(CoreDimStyleRecord, R14KeepsDesktopUnitsThroughTheObsoleteDimunit) {
   source->storeDimfrac(0);
   source->storeDimatfit(1);
   source->storeDimtmove(1);
-  OdDbMemoryDwgFilerPtr dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC14, m_db.get());
+  OdDbMemoryDwgFilerPtr dwg =
+      OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC14, m_db.get());
   source->writeDwgFields(dwg.get());
   dwg->rewind();
   OdDbDimStyleTableRecordPtr fromDwg = OdDbDimStyleTableRecord::createObject();
@@ -258,7 +377,8 @@ TEST_F(CoreDimStyleRecord, R14KeepsDesktopUnitsThroughTheObsoleteDimunit) {
   EXPECT_EQ(fromDwg->fetchDimatfit(), 3);
   EXPECT_EQ(fromDwg->fetchDimtmove(), 1);
 
-  OdDbMemoryDxfFilerPtr dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC14, m_db.get());
+  OdDbMemoryDxfFilerPtr dxf =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC14, m_db.get());
   source->writeDxfFields(dxf.get());
   dxf->rewind();
   OdDbDimStyleTableRecordPtr fromDxf = OdDbDimStyleTableRecord::createObject();
@@ -276,12 +396,15 @@ std::vector<int> dxfCodes(const OdDbDimStyleTableRecord* style, int version) {
   return filer->codes();
 }
 
-bool has(const std::vector<int>& codes, int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+bool has(const std::vector<int>& codes, int code) {
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
 
 TEST_F(CoreDimStyleRecord, DxfLeavesDefaultsOutFromR2000On) {
   OdDbDimStyleTableRecordPtr s = addStyle(u"Plain");
   const std::vector<int> r14 = dxfCodes(s.get(), OdDb::vAC14);
-  for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 71, 72, 73, 74, 75, 76, 77, 78, 5, 6, 7, 340})
+  for (int code :
+       {40, 41, 42, 43, 44, 45, 46, 47, 48, 71, 72, 73, 74, 75, 76, 77, 78, 5, 6, 7, 340})
     EXPECT_TRUE(has(r14, code)) << code;
   const std::vector<int> r2000 = dxfCodes(s.get(), OdDb::vAC15);
   for (int code : {40, 41, 71, 140, 171, 176, 271, 283, 341, 371, 5})
@@ -306,7 +429,8 @@ TEST_F(CoreDimStyleRecord, DxfLeavesDefaultsOutFromR2000On) {
 TEST_F(CoreDimStyleRecord, DxfFieldsRoundTrip) {
   OdDbDimStyleTableRecordPtr source = addStyle(u"Everything");
   changeEverything(OdDbDimStyleTableRecordImpl::getImpl(source.get()), m_db.get());
-  OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21, m_db.get());
+  OdDbMemoryDxfFilerPtr filer =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21, m_db.get());
   source->writeDxfFields(filer.get());
   filer->rewind();
   OdDbDimStyleTableRecordPtr copy = OdDbDimStyleTableRecord::createObject();
@@ -323,7 +447,8 @@ TEST_F(CoreDimStyleRecord, DxfFieldsRoundTrip) {
 }
 
 TEST_F(CoreDimStyleRecord, ADxfColourIndexOutOfRangeReadsAsByLayer) {
-  OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC15, m_db.get());
+  OdDbMemoryDxfFilerPtr filer =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC15, m_db.get());
   filer->add(100, OdString(u"AcDbDimStyleTableRecord"));
   filer->add(2, OdString(u"Odd"));
   filer->add(176, OdInt64(300));
@@ -341,7 +466,8 @@ class EntryLog : public OdDbAuditInfo {
   explicit EntryLog(bool fix) { setFixErrors(fix); }
   void printError(const OdString& name, const OdString& value, const OdString& validation,
                   const OdString& fix) override {
-    lines.push_back(name.toUtf8() + "|" + value.toUtf8() + "|" + validation.toUtf8() + "|" + fix.toUtf8());
+    lines.push_back(name.toUtf8() + "|" + value.toUtf8() + "|" + validation.toUtf8() + "|" +
+                    fix.toUtf8());
   }
   std::vector<std::string> lines;
 };
@@ -352,7 +478,8 @@ TEST_F(CoreDimStyleRecord, AuditReportsAndFixesWithTheValuesOfTheDrawingsUnits) 
     OdDbDatabasePtr db = newDatabase(measurement);
     OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::createObject();
     style->setName(u"Damaged");
-    OdDbSymbolTable::cast(db->idOfDimStyleTable().openObject(OdDb::kForWrite).get())->add(style.get());
+    OdDbSymbolTable::cast(db->idOfDimStyleTable().openObject(OdDb::kForWrite).get())
+        ->add(style.get());
     OdDimensionInfo& v = OdDbDimStyleTableRecordImpl::getImpl(style.get())->m_vars;
     v.dimdec = 9;
     v.dimlfac = -1.0;  // negative factors are legal
@@ -385,7 +512,8 @@ TEST_F(CoreDimStyleRecord, AuditOfTheHeaderSetAndOfStyleReferences) {
   EntryLog report(true);
   odAuditDimensionVariables(header, &report, m_db.get(), nullptr);
   ASSERT_EQ(report.lines.size(), 1u);
-  EXPECT_EQ(report.lines[0], "Database header|System Variable \"Dimasz\"|Not 0..1.79769e+308|Set to 0.18");
+  EXPECT_EQ(report.lines[0],
+            "Database header|System Variable \"Dimasz\"|Not 0..1.79769e+308|Set to 0.18");
   EXPECT_EQ(header.dimasz, 0.18);
 
   // A text style that is a shape file, a block id of another table, a linetype of none.
@@ -394,7 +522,8 @@ TEST_F(CoreDimStyleRecord, AuditOfTheHeaderSetAndOfStyleReferences) {
     OdDbObjectPtr record = OdDbObjectPtr(odrxCreateObject(u"AcDbTextStyleTableRecord"));
     odDbNamedRecord(record.get())->setRecordName(u"Shapes");
     OdDbSymbolTableRecordImpl::getImpl(record.get())->setFlags(0x01);
-    shapes = OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get())->add(record.get());
+    shapes = OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get())
+                 ->add(record.get());
   }
   OdDimensionInfo vars;
   vars.dimtxsty = shapes;
@@ -403,9 +532,12 @@ TEST_F(CoreDimStyleRecord, AuditOfTheHeaderSetAndOfStyleReferences) {
   EntryLog styles(true);
   odAuditDimensionVariables(vars, &styles, m_db.get(), nullptr);
   ASSERT_EQ(styles.lines.size(), 3u);
-  EXPECT_NE(styles.lines[0].find("Dimblk\"|Invalid|Set to Null"), std::string::npos) << styles.lines[0];
-  EXPECT_NE(styles.lines[1].find("Dimtxsty\"|Is Shape file|Standard"), std::string::npos) << styles.lines[1];
-  EXPECT_NE(styles.lines[2].find("Dimltype\"|Invalid|ByLayer"), std::string::npos) << styles.lines[2];
+  EXPECT_NE(styles.lines[0].find("Dimblk\"|Invalid|Set to Null"), std::string::npos)
+      << styles.lines[0];
+  EXPECT_NE(styles.lines[1].find("Dimtxsty\"|Is Shape file|Standard"), std::string::npos)
+      << styles.lines[1];
+  EXPECT_NE(styles.lines[2].find("Dimltype\"|Invalid|ByLayer"), std::string::npos)
+      << styles.lines[2];
   EXPECT_TRUE(vars.dimblk.isNull());
   EXPECT_EQ(vars.dimtxsty, m_db->idOfStandardTextStyle());
   EXPECT_EQ(vars.dimltype, m_db->idOfByLayerLinetype());
@@ -423,17 +555,20 @@ TEST_F(CoreDimStyleRecord, ExtendedStyleDataOfR2004FilesBecomesVariables) {
   for (const OdChar* app : {u"ACAD_DSTYLE_DIMEXT_ENABLED", u"ACAD_DSTYLE_DIMJOGGED_JOGANGLE_SYMBOL",
                             u"ACAD_DSTYLE_DIM_LINETYPE", u"ACAD_DSTYLE_DIMTEXT_FILL"})
     m_db->addRegisteredApplication(app);
-  const std::vector<OdUInt8> fillColour = {24, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0xC3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<OdUInt8> fillColour = {24, 0, 0, 0, 1, 0, 0, 0, 5, 0, 0, 0xC3,
+                                           0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   OdResBufPtr chunk = OdResBuf::newRb(1004);
   chunk->setBinaryChunk(fillColour);
-  s->setXData(chainOf({OdResBuf::newRb(1001, OdString(u"ACAD_DSTYLE_DIMEXT_ENABLED")), OdResBuf::newRb(1070, OdInt64(383)),
-                       OdResBuf::newRb(1070, OdInt64(1)),
+  s->setXData(chainOf({OdResBuf::newRb(1001, OdString(u"ACAD_DSTYLE_DIMEXT_ENABLED")),
+                       OdResBuf::newRb(1070, OdInt64(383)), OdResBuf::newRb(1070, OdInt64(1)),
                        OdResBuf::newRb(1001, OdString(u"ACAD_DSTYLE_DIMJOGGED_JOGANGLE_SYMBOL")),
                        OdResBuf::newRb(1070, OdInt64(384)), OdResBuf::newRb(1040, 0.5),
-                       OdResBuf::newRb(1001, OdString(u"ACAD_DSTYLE_DIM_LINETYPE")), OdResBuf::newRb(1070, OdInt64(380)),
+                       OdResBuf::newRb(1001, OdString(u"ACAD_DSTYLE_DIM_LINETYPE")),
+                       OdResBuf::newRb(1070, OdInt64(380)),
                        OdResBuf::newRb(1005, OdDbHandle(m_db->idOfContinuousLinetype().handle())),
-                       OdResBuf::newRb(1001, OdString(u"ACAD_DSTYLE_DIMTEXT_FILL")), OdResBuf::newRb(1070, OdInt64(376)),
-                       OdResBuf::newRb(1070, OdInt64(2)), OdResBuf::newRb(1070, OdInt64(377)), chunk})
+                       OdResBuf::newRb(1001, OdString(u"ACAD_DSTYLE_DIMTEXT_FILL")),
+                       OdResBuf::newRb(1070, OdInt64(376)), OdResBuf::newRb(1070, OdInt64(2)),
+                       OdResBuf::newRb(1070, OdInt64(377)), chunk})
                   .get());
   OdDbDimStyleTableRecordImpl::getImpl(s.get())->composeForLoad(s.get(), 0, OdDb::vAC18, nullptr);
   EXPECT_TRUE(s->fetchDimfxlon());
@@ -450,25 +585,36 @@ TEST_F(CoreDimStyleRecord, ExtendedStyleDataOfR2004FilesBecomesVariables) {
   newer->setXData(chainOf({OdResBuf::newRb(1001, OdString(u"ACAD_DSTYLE_DIMEXT_ENABLED")),
                            OdResBuf::newRb(1070, OdInt64(383)), OdResBuf::newRb(1070, OdInt64(1))})
                       .get());
-  OdDbDimStyleTableRecordImpl::getImpl(newer.get())->composeForLoad(newer.get(), 0, OdDb::vAC21, nullptr);
+  OdDbDimStyleTableRecordImpl::getImpl(newer.get())
+      ->composeForLoad(newer.get(), 0, OdDb::vAC21, nullptr);
   EXPECT_FALSE(newer->fetchDimfxlon());
   EXPECT_FALSE(newer->xdataForApplication(u"ACAD_DSTYLE_DIMEXT_ENABLED").isNull());
 }
 
 TEST_F(CoreDimStyleRecord, RoundTripSectionsComeBackAndOtherSectionsStay) {
   OdDbDimStyleTableRecordPtr s = addStyle(u"Sections");
-  OdDbRoundTrip::appendItems(
-      s.get(), chainOf({OdResBuf::newRb(102, OdString(u"ACADR14ROUNDTRIP")), OdResBuf::newRb(1000, OdString(u"DSTYLE")),
-                        OdResBuf::newRb(1002, OdString(u"{")), OdResBuf::newRb(1070, OdInt64(289)),
-                        OdResBuf::newRb(70, OdInt64(1)), OdResBuf::newRb(1070, OdInt64(371)), OdResBuf::newRb(70, OdInt64(-3)),
-                        OdResBuf::newRb(1070, OdInt64(277)), OdResBuf::newRb(40, 4.0),  // wrong group: skipped
-                        OdResBuf::newRb(1002, OdString(u"}")), OdResBuf::newRb(102, OdString(u"EXTNAMES")),
-                        OdResBuf::newRb(1, OdString(u"Long name")),
-                        OdResBuf::newRb(102, OdString(u"AcadR2010RoundTrip")), OdResBuf::newRb(1000, OdString(u"DSTYLE")),
-                        OdResBuf::newRb(1002, OdString(u"{")), OdResBuf::newRb(1070, OdInt64(298)),
-                        OdResBuf::newRb(0, OdString(u"cm")), OdResBuf::newRb(1070, OdInt64(294)), OdResBuf::newRb(70, OdInt64(1)),
-                        OdResBuf::newRb(1002, OdString(u"}"))})
-                   .get());
+  OdDbRoundTrip::appendItems(s.get(),
+                             chainOf({OdResBuf::newRb(102, OdString(u"ACADR14ROUNDTRIP")),
+                                      OdResBuf::newRb(1000, OdString(u"DSTYLE")),
+                                      OdResBuf::newRb(1002, OdString(u"{")),
+                                      OdResBuf::newRb(1070, OdInt64(289)),
+                                      OdResBuf::newRb(70, OdInt64(1)),
+                                      OdResBuf::newRb(1070, OdInt64(371)),
+                                      OdResBuf::newRb(70, OdInt64(-3)),
+                                      OdResBuf::newRb(1070, OdInt64(277)),
+                                      OdResBuf::newRb(40, 4.0),  // wrong group: skipped
+                                      OdResBuf::newRb(1002, OdString(u"}")),
+                                      OdResBuf::newRb(102, OdString(u"EXTNAMES")),
+                                      OdResBuf::newRb(1, OdString(u"Long name")),
+                                      OdResBuf::newRb(102, OdString(u"AcadR2010RoundTrip")),
+                                      OdResBuf::newRb(1000, OdString(u"DSTYLE")),
+                                      OdResBuf::newRb(1002, OdString(u"{")),
+                                      OdResBuf::newRb(1070, OdInt64(298)),
+                                      OdResBuf::newRb(0, OdString(u"cm")),
+                                      OdResBuf::newRb(1070, OdInt64(294)),
+                                      OdResBuf::newRb(70, OdInt64(1)),
+                                      OdResBuf::newRb(1002, OdString(u"}"))})
+                                 .get());
   s->storeDimblk(m_db->idOfModelSpaceBlock());
   OdDbDimStyleTableRecordImpl::getImpl(s.get())->composeForLoad(s.get(), 0, OdDb::vAC14, nullptr);
   EXPECT_EQ(s->fetchDimatfit(), 1);
@@ -501,7 +647,8 @@ std::string drawingWithStyle(const char* version, const std::string& styleGroups
                      "\n9\n$TEXTSTYLE\n7\nNotes\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n";
   text += "0\nTABLE\n2\nSTYLE\n70\n2\n";
   for (const char* name : {"Standard", "Notes"})
-    text += "0\nSTYLE\n2\n" + std::string(name) + "\n70\n0\n40\n0.0\n41\n1.0\n50\n0.0\n71\n0\n42\n0.2\n3\ntxt\n4\n\n";
+    text += "0\nSTYLE\n2\n" + std::string(name) +
+            "\n70\n0\n40\n0.0\n41\n1.0\n50\n0.0\n71\n0\n42\n0.2\n3\ntxt\n4\n\n";
   text += "0\nENDTAB\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n";
   text += styleGroups;
   text += "0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
@@ -517,8 +664,9 @@ TEST(CoreDimStyleDxfLoad, AMissingTextStyleIsSettledAfterTheFile) {
   kxdump::Kernel kernel;
   // R2000 without group 340: the standard text style.
   kxdump::ReadResult r2000 = kxdump::readBytes(
-      kernel, drawingWithStyle("AC1015", "105\n27\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
-                                         "2\nLoose\n70\n0\n41\n0.25\n"));
+      kernel, drawingWithStyle("AC1015",
+                               "105\n27\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
+                               "2\nLoose\n70\n0\n41\n0.25\n"));
   ASSERT_TRUE(r2000.db) << r2000.normalError << r2000.recoverError;
   OdDbDimStyleTableRecordPtr loose = styleNamed(r2000.db.get(), u"Loose");
   ASSERT_TRUE(loose);
@@ -527,8 +675,9 @@ TEST(CoreDimStyleDxfLoad, AMissingTextStyleIsSettledAfterTheFile) {
 
   // With group 340 the file's own text style stays.
   kxdump::ReadResult named = kxdump::readBytes(
-      kernel, drawingWithStyle("AC1015", "105\n27\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
-                                         "2\nNamed\n70\n0\n340\n0\n"));
+      kernel, drawingWithStyle("AC1015",
+                               "105\n27\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
+                               "2\nNamed\n70\n0\n340\n0\n"));
   ASSERT_TRUE(named.db) << named.normalError << named.recoverError;
   OdDbDimStyleTableRecordPtr kept = styleNamed(named.db.get(), u"Named");
   ASSERT_TRUE(kept);

@@ -2,7 +2,6 @@
 // editing queries with their overrules and protocol extensions.
 #include <cmath>
 #include <limits>
-
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbEllipticalAngles.h"
 #include "db/core/OdDbEntity.h"
@@ -68,11 +67,16 @@ class FixedGrips : public OdDbGripPointsPE {
     points.append(OdGePoint3d(1, 2, 3));
     return eOk;
   }
-  OdResult moveGripPointsAt(OdDbEntity*, const OdIntArray&, const OdGeVector3d&) const override { return eOk; }
+  OdResult moveGripPointsAt(OdDbEntity*, const OdIntArray&, const OdGeVector3d&) const override {
+    return eOk;
+  }
   OdResult getStretchPoints(const OdDbEntity*, OdGePoint3dArray&) const override { return eOk; }
-  OdResult moveStretchPointsAt(OdDbEntity*, const OdIntArray&, const OdGeVector3d&) const override { return eOk; }
-  OdResult getOsnapPoints(const OdDbEntity*, OdDb::OsnapMode, OdGsMarker, const OdGePoint3d&, const OdGePoint3d&,
-                          const OdGeMatrix3d&, OdGePoint3dArray&) const override {
+  OdResult moveStretchPointsAt(OdDbEntity*, const OdIntArray&, const OdGeVector3d&) const override {
+    return eOk;
+  }
+  OdResult getOsnapPoints(const OdDbEntity*, OdDb::OsnapMode, OdGsMarker, const OdGePoint3d&,
+                          const OdGePoint3d&, const OdGeMatrix3d&,
+                          OdGePoint3dArray&) const override {
     return eOk;
   }
 };
@@ -96,8 +100,9 @@ TEST(EllipticalAngleTest, AngleToParameter) {
     double angle, ratio, expected;
   };
   const Case cases[] = {
-      {1e-11, 0.3, 0.0},           {kTwoPi - 1e-11, 0.3, kTwoPi}, {kPi / 2, 0.5, kPi / 2},
-      {kPi / 4, 0.5, std::atan(2.0)}, {7.0, 1.0, 7.0},            {-1.0, 1.0, -1.0},
+      {1e-11, 0.3, 0.0},       {kTwoPi - 1e-11, 0.3, kTwoPi},
+      {kPi / 2, 0.5, kPi / 2}, {kPi / 4, 0.5, std::atan(2.0)},
+      {7.0, 1.0, 7.0},         {-1.0, 1.0, -1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
@@ -106,15 +111,18 @@ TEST(EllipticalAngleTest, AngleToParameter) {
   // Exactly 2pi for angles within the tolerance: no rounding noise.
   EXPECT_EQ(odEllipseAngleToParam(kTwoPi + 5e-11, 0.7), kTwoPi);
   // With ratio 1 the parameter is the angle across a whole turn.
-  for (double a = 0.1; a < kTwoPi; a += 0.7) EXPECT_NEAR(odEllipseAngleToParam(a, 1.0), a, 1e-12) << a;
+  for (double a = 0.1; a < kTwoPi; a += 0.7)
+    EXPECT_NEAR(odEllipseAngleToParam(a, 1.0), a, 1e-12) << a;
 }
 
 TEST(EllipticalAngleTest, WrapIntoTurnFromBase) {
   struct Case {
     double angle, expected;
   };
-  const Case cases[] = {{-5.0, -5.0 + kTwoPi}, {9.0, 9.0 - kTwoPi}, {1.0, 1.0}, {1.0 + kTwoPi, 1.0 + kTwoPi},
-                        {1.0 - 5e-8, 1.0 - 5e-8}, {-30.0, -30.0 + 5 * kTwoPi}, {40.0, 40.0 - 6 * kTwoPi}};
+  const Case cases[] = {
+      {-5.0, -5.0 + kTwoPi},        {9.0, 9.0 - kTwoPi},      {1.0, 1.0},
+      {1.0 + kTwoPi, 1.0 + kTwoPi}, {1.0 - 5e-8, 1.0 - 5e-8}, {-30.0, -30.0 + 5 * kTwoPi},
+      {40.0, 40.0 - 6 * kTwoPi}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
     double angle = c.angle;
@@ -124,7 +132,8 @@ TEST(EllipticalAngleTest, WrapIntoTurnFromBase) {
     EXPECT_LE(angle, 1.0 + kTwoPi + 1e-7);
   }
   EXPECT_EQ(odMoveAngleToNearestTurn(0.5, 0.5 + kPi - 1e-9), 0.5);
-  EXPECT_NEAR(odMoveAngleToNearestTurn(0.5, 0.5 + kPi), 0.5 + kTwoPi, 1e-12) << "half a turn rounds up";
+  EXPECT_NEAR(odMoveAngleToNearestTurn(0.5, 0.5 + kPi), 0.5 + kTwoPi, 1e-12)
+      << "half a turn rounds up";
 }
 
 TEST_F(EntityEditTest, CheckNormalRepairsAndReports) {
@@ -252,9 +261,6 @@ TEST_F(EntityEditTest, GripPointsExtensionOfTheClassIsUsed) {
 
 TEST_F(EntityEditTest, ExplodeIntoOwnerCopiesExtendedData) {
   OdDbDatabasePtr db = newDatabase();
-  odDbSetBlockAppender([](OdDbObject* block, OdDbEntity* entity) {
-    return OdDbBlockTableRecordPtr(OdDbBlockTableRecord::cast(block))->appendOdDbEntity(entity);
-  });
   KxPolyEntityPtr entity = newPolyEntity();
   entity->pieces = 2;
   db->addRegisteredApplication(u"KX_APP");
@@ -273,5 +279,8 @@ TEST_F(EntityEditTest, ExplodeIntoOwnerCopiesExtendedData) {
     EXPECT_EQ(piece->owningObjectId(), db->idOfModelSpaceBlock());
     EXPECT_FALSE(piece->xdataForApplication(u"KX_APP").isNull());
   }
-  odDbSetBlockAppender(nullptr);
+  // An owner that holds no entities is refused before anything is appended.
+  OdDbObjectPtr layer = db->idOfLayerZero().openObject(OdDb::kForWrite);
+  EXPECT_THROW(entity->explodeIntoOwner(layer.get(), &ids), OdError_NotThatKindOfClass);
+  EXPECT_EQ(ids.length(), 2u);
 }

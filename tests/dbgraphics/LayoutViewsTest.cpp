@@ -290,13 +290,19 @@ TEST_F(LayoutViewsTest, ContextualColoursFollowTheViewKind) {
   context.updateContextualColors(&modeView);  // same kind: no reset
   EXPECT_EQ(colors.resets, resets);
 
-  // The client record of a new view: the viewport object, window 0; no colours class, none.
+  // The client record of a new view: the viewport object, window 0, stored colours made
+  // through their class; without the class, none.
   OdGsClientViewInfo info;
   info.acadWindowId = 7;
   context.initViewportContext(db->idOfLayerZero().stub(), info);
   EXPECT_EQ(info.viewportObjectId, db->idOfLayerZero().stub());
   EXPECT_EQ(info.acadWindowId, 0);
-  EXPECT_TRUE(info.contextColors.isNull());
+  EXPECT_FALSE(OdGiContextualColorsImpl::cast(info.contextColors.get()).isNull());
+  OdGiContextualColorsImpl::rxUninitClass();
+  OdGsClientViewInfo bare;
+  context.initViewportContext(db->idOfLayerZero().stub(), bare);
+  EXPECT_TRUE(bare.contextColors.isNull());
+  OdGiContextualColorsImpl::rxInitClass();
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
-// Every R13–2018 DWG drawing of the corpus loads into a database, normally or (for the short
-// list below) in recover mode, without a crash or an escaping exception.
+// Every R13–2018 DWG drawing of the corpus loads into a database, normally or in recover mode,
+// without a crash or an escaping exception; how many objects each read skipped or read only in
+// part, and which drawings need recover mode, equal the committed list data/dwg-read-counts.txt
+// (regenerate it with KESTRIX_WRITE_EXPECTED=1; see ExpectedReadCounts.h). The older versions
+// are refused by name, which the read path tests check.
+// KX_DWG_ISSUES=1 prints every problem the reads met.
 #include <cstdlib>
-#include <map>
 #include "DwgReadSupport.h"
+#include "ExpectedReadCounts.h"
 #include "tests/support/Corpus.h"
 
 namespace {
-
-// Drawings that need recover mode, and why. Keep it short: each entry is a known gap.
-const std::map<std::string, std::string> kNeedRecover = {};
 
 struct LoadOutcome {
   bool normal = false;
@@ -49,25 +50,25 @@ class DwgReadCorpus : public DwgReadTest {
   }
 };
 
-TEST_F(DwgReadCorpus, EveryDrawingLoadsNormallyOrInRecoverMode) {
+TEST_F(DwgReadCorpus, EveryDrawingLoadsAndLeavesOutWhatTheListSays) {
   KX_SKIP_WITHOUT_CORPUS();
   const auto files = dwgCorpusR13AndLater();
   ASSERT_EQ(files.size(), 122u);
+  kxtest::ReadCountsByDrawing measured;
   for (const std::string& name : files) {
-    SCOPED_TRACE(name);
     const LoadOutcome outcome = load(name);
-    const bool listed = kNeedRecover.count(name) != 0;
-    if (listed) {
-      EXPECT_FALSE(outcome.normal) << "listed as needing recover mode but loads normally";
-      EXPECT_TRUE(outcome.recovered) << outcome.error;
-    } else {
-      EXPECT_TRUE(outcome.normal) << outcome.error;
+    if (!outcome.normal && !outcome.recovered) {
+      ADD_FAILURE() << name << ": " << outcome.error;
+      continue;
     }
     const auto& s = outcome.stats;
-    std::printf("%-40s v%d map %zu read %zu skipped %zu partly %zu issues %zu\n", name.c_str(), s.version,
-                s.objectsInMap, s.objectsRead, s.objectsSkipped, s.objectsPartlyRead, s.issues.size());
-    const std::size_t shown = getenv("KX_DWG_ISSUES") ? s.issues.size() : 3;
-    for (std::size_t i = 0; i < s.issues.size() && i < shown; ++i)
-      std::printf("    %s: %s\n", s.issues[i].where.c_str(), s.issues[i].what.c_str());
+    measured[name] = {s.objectsSkipped, s.objectsPartlyRead, outcome.recovered};
+    if (!getenv("KX_DWG_ISSUES")) continue;
+    std::printf("%-40s v%d map %zu read %zu skipped %zu partly %zu issues %zu%s\n", name.c_str(),
+                s.version, s.objectsInMap, s.objectsRead, s.objectsSkipped, s.objectsPartlyRead,
+                s.issues.size(), outcome.recovered ? (" recover: " + outcome.error).c_str() : "");
+    for (const auto& issue : s.issues)
+      std::printf("    %s: %s\n", issue.where.c_str(), issue.what.c_str());
   }
+  kxtest::checkReadCountsAgainstList("dwg-read-counts.txt", measured);
 }

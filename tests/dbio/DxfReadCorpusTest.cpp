@@ -1,20 +1,24 @@
 // Every DXF drawing of the corpus through the database: it loads (normally or in recover mode)
-// without a crash; the layer, linetype, text style and block names equal the file's own table
-// records (generated block names numbered by their position, as every read renumbers them);
-// model space holds as many entities of each built kind as the ENTITIES section has
-// records of it; a round trip DXF -> database -> DXF -> database keeps every field the classes
-// hold (their dumps are equal).
+// without a crash, and the records each read skipped, the problems it repaired and whether it
+// needed recover mode equal the committed list data/dxf-read-counts.txt (regenerate it with
+// KESTRIX_WRITE_EXPECTED=1; see ExpectedReadCounts.h); the layer, linetype, text style and block
+// names equal the file's own table records (generated block names numbered by their position, as
+// every read renumbers them); model space holds as many entities of each built kind as the ENTITIES
+// section has records of it; a round trip DXF -> database -> DXF -> database keeps every field the
+// classes hold (their dumps are equal).
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 #include <map>
+#include <optional>
 #include <set>
-
 #include "DxfReadTestSupport.h"
+#include "ExpectedReadCounts.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfLoaderContext.h"
 #include "platform/dxf/OdDxfFileScanner.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"
 
@@ -23,7 +27,8 @@ using namespace dxfread;
 namespace {
 
 std::string upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return char(std::toupper(c)); });
   return s;
 }
 
@@ -39,7 +44,8 @@ bool isInterchangeFormat(const std::string& file) { return file.rfind("r1.4/", 0
 std::string withoutEmptyReactorLists(std::string dump, std::size_t& dropped) {
   const std::string empty = "  102 \"{ACAD_REACTORS\"\n  102 \"}\"\n";
   dropped = 0;
-  for (std::size_t at; (at = dump.find(empty)) != std::string::npos; ++dropped) dump.erase(at, empty.size());
+  for (std::size_t at; (at = dump.find(empty)) != std::string::npos; ++dropped)
+    dump.erase(at, empty.size());
   return dump;
 }
 
@@ -80,16 +86,52 @@ std::vector<std::string> namesAfterRenumbering(const std::vector<OdString>& file
       names.push_back(name);
       continue;
     }
-    std::string prefix = name.rfind("*PAPER_SPACE", 0) == 0 ? std::string("*PAPER_SPACE") : name.substr(0, 2);
+    std::string prefix =
+        name.rfind("*PAPER_SPACE", 0) == 0 ? std::string("*PAPER_SPACE") : name.substr(0, 2);
     names.push_back(prefix + std::to_string(k));
   }
   return names;
 }
 
 // Records the loader adds when a file lacks them.
+// Counts the problems a recover read repaired; the lines themselves are the audit tests' concern.
+class CountingAudit : public OdDbAuditInfo {
+ public:
+  void printError(const OdString&, const OdString&, const OdString&, const OdString&) override {}
+  void printInfo(const OdString&) override {}
+};
+
+// What the loader left out of one drawing: the records no class reads, and (recover mode only,
+// as a normal read stops at the first) the problems it repaired. Empty when neither mode loads.
+std::optional<kxtest::DrawingReadCounts> loaderCounts(kxdump::Kernel& kernel,
+                                                      const std::string& bytes) {
+  for (const bool recover : {false, true}) {
+    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
+    stream->putBytes(bytes.data(), OdUInt32(bytes.size()));
+    stream->rewind();
+    OdDbDatabasePtr db = kernel.host().newDatabase(false);
+    OdDbDxfLoader loader(stream.get());
+    CountingAudit audit;
+    if (recover) loader.setAuditInfo(&audit);
+    db->setBeingLoaded(true);
+    try {
+      loader.readDatabase(db.get(), nullptr);
+    } catch (const OdError&) {
+      continue;
+    }
+    db->setBeingLoaded(false);
+    kxtest::DrawingReadCounts counts;
+    for (const auto& [name, count] : loader.skippedRecords()) counts.skipped += count;
+    counts.partly = std::size_t(audit.numErrors());
+    counts.needsRecover = recover;
+    return counts;
+  }
+  return std::nullopt;
+}
+
 const std::set<std::string>& standardNames() {
-  static const std::set<std::string> names = {"0", "BYBLOCK", "BYLAYER", "CONTINUOUS", "STANDARD",
-                                              "*MODEL_SPACE", "*PAPER_SPACE"};
+  static const std::set<std::string> names = {
+      "0", "BYBLOCK", "BYLAYER", "CONTINUOUS", "STANDARD", "*MODEL_SPACE", "*PAPER_SPACE"};
   return names;
 }
 
@@ -117,6 +159,7 @@ class DxfReadCorpus : public DxfReadTest {
     }
   }
   const std::string& file() const { return m_file; }
+  kxtest::ReadCountsByDrawing m_measured;
   std::string path() const { return corpusPath(m_file); }
 
  private:
@@ -132,11 +175,11 @@ void DxfReadCorpus::loadsNormallyOrInRecoverMode() {
   }
   ASSERT_FALSE(r.db.isNull()) << "normal: " << r.normalError << "\nrecover: " << r.recoverError;
   EXPECT_FALSE(r.db->isBeingLoaded());
-  if (r.recovered) {
-    // The list of drawings that need recover mode, and why (the error of the normal read).
-    std::cout << "[ recover  ] " << file() << ": " << r.normalError << "\n";
-    RecordProperty("needs_recover", r.normalError);
-  }
+  const std::optional<kxtest::DrawingReadCounts> counts = loaderCounts(kernel(), fileBytes(path()));
+  ASSERT_TRUE(counts) << "the read path loads what the loader alone cannot";
+  // The steps after the loader must not turn a normal load into a recover one, nor the reverse.
+  EXPECT_EQ(r.recovered, counts->needsRecover) << r.normalError;
+  m_measured[file()] = *counts;
 }
 
 void DxfReadCorpus::tableRecordNamesEqualTheFile() {
@@ -153,8 +196,9 @@ void DxfReadCorpus::tableRecordNamesEqualTheFile() {
     std::multiset<std::string> fromFile, read;
     const bool blocks = std::string(table) == "BLOCK_RECORD";
     // R12 files have no block records: their blocks are named by the BLOCKS section.
-    const std::vector<OdString> names = blocks && contents.isR12OrOlder() ? contents.blockNames()
-                                                                          : contents.tableRecordNames(OdString(table));
+    const std::vector<OdString> names = blocks && contents.isR12OrOlder()
+                                            ? contents.blockNames()
+                                            : contents.tableRecordNames(OdString(table));
     if (blocks) {
       for (const std::string& n : namesAfterRenumbering(names)) fromFile.insert(n);
     } else {
@@ -165,7 +209,8 @@ void DxfReadCorpus::tableRecordNamesEqualTheFile() {
     // Text styles of shape files may have no name; they are no table names to compare.
     fromFile.erase("");
     read.erase("");
-    for (const std::string& n : fromFile) EXPECT_EQ(read.count(n), fromFile.count(n)) << "record " << n;
+    for (const std::string& n : fromFile)
+      EXPECT_EQ(read.count(n), fromFile.count(n)) << "record " << n;
     for (const std::string& n : read) {
       if (!fromFile.count(n)) {
         EXPECT_TRUE(standardNames().count(n)) << "record not in the file: " << n;
@@ -186,7 +231,8 @@ void DxfReadCorpus::modelSpaceHoldsEveryEntityOfTheFile() {
   // The model-space block's handle in the file, when the file has block records.
   OdUInt64 modelHandle = 0;
   for (const OdDxfRecord& rec : contents.tables) {
-    if (rec.type() == OdString(u"BLOCK_RECORD") && odDxfBlockSpace(rec.name()) == OdDxfBlockSpace::kModelSpace) {
+    if (rec.type() == OdString(u"BLOCK_RECORD") &&
+        odDxfBlockSpace(rec.name()) == OdDxfBlockSpace::kModelSpace) {
       if (const OdDxfGroup* h = rec.find(5))
         if (const auto* v = std::get_if<OdDbHandle>(&h->value)) {
           modelHandle = v->value();
@@ -202,13 +248,15 @@ void DxfReadCorpus::modelSpaceHoldsEveryEntityOfTheFile() {
     // further on).
     const OdUInt64 owner = OdDbDxfLoad::recordOwnerHandle(rec);
     const OdDxfGroup* space = rec.find(67);
-    const bool paper = space && std::get_if<OdInt64>(&space->value) && *std::get_if<OdInt64>(&space->value) != 0;
+    const bool paper =
+        space && std::get_if<OdInt64>(&space->value) && *std::get_if<OdInt64>(&space->value) != 0;
     if (owner && modelHandle ? owner != modelHandle : paper) continue;
     // Only kinds a class is built for count.
     auto known = builtKinds.find(type);
     if (known == builtKinds.end()) {
       bool built = false;
-      for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator(); !it->done() && !built; it->next()) {
+      for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator();
+           !it->done() && !built; it->next()) {
         OdRxClassPtr cls = OdRxClassPtr(it->object());
         built = !cls.isNull() && cls->constructor() && cls->dxfName() == rec.type();
       }
@@ -240,12 +288,15 @@ void DxfReadCorpus::roundTripKeepsEveryField() {
     std::size_t at = 0;
     while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
     const std::size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at);
-    ADD_FAILURE() << "dumps differ at\n" << a.substr(from, 300) << "\n---- read back:\n" << b.substr(from, 300);
+    ADD_FAILURE() << "dumps differ at\n"
+                  << a.substr(from, 300) << "\n---- read back:\n"
+                  << b.substr(from, 300);
   }
 }
 
-TEST_F(DxfReadCorpus, LoadsNormallyOrInRecoverMode) {
+TEST_F(DxfReadCorpus, LoadsAndLeavesOutWhatTheListSays) {
   forEveryFile(&DxfReadCorpus::loadsNormallyOrInRecoverMode);
+  kxtest::checkReadCountsAgainstList("dxf-read-counts.txt", m_measured);
 }
 TEST_F(DxfReadCorpus, TableRecordNamesEqualTheFile) {
   forEveryFile(&DxfReadCorpus::tableRecordNamesEqualTheFile);

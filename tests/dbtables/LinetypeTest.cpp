@@ -2,8 +2,8 @@
 // special records, the linetype table with its iterator and audit, and the file fields with the
 // text area and the round-trip data of the upright flag.
 #include <cstring>
-
 #include "StylesTestSupport.h"
+#include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbLinetypeTable.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
@@ -38,7 +38,8 @@ class LinetypeTest : public StylesDbTest {
 
 std::vector<OdUInt8> textArea(const OdDbMemoryDwgFiler* filer) {
   for (const auto& item : filer->log().items())
-    if (item.kind == OdDbDwgValueLog::Kind::kBytes) return std::get<std::vector<OdUInt8>>(item.value);
+    if (item.kind == OdDbDwgValueLog::Kind::kBytes)
+      return std::get<std::vector<OdUInt8>>(item.value);
   return {};
 }
 }  // namespace
@@ -96,33 +97,33 @@ TEST_F(LinetypeTest, LinetypeRecordWhatALinetyperReceives) {
   EXPECT_EQ(dashed->patternForLinetyper(pattern, scale), 0x40000u);
 
   // The annotation scale reaches the linetyper once, through the scale multiplier only.
-  odDbSetAnnotationScaleFactorFn([](OdDbDatabase*, double& factor) {
-    factor = 0.5;
-    return true;
-  });
+  OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(m_db.get());
+  ASSERT_FALSE(scales.isNull());
+  OdDbAnnotationScalePtr half = OdDbAnnotationScale::createObject();
+  half->set(u"KX 1:2", 1.0, 2.0, false);
+  scales->addScale(half.get());
+  scales->setCurrentScale(half.get());
   m_db->dbImpl()->m_header.msltscale = true;
   scale = 1.0;
   dashed->patternForLinetyper(pattern, scale);
   EXPECT_DOUBLE_EQ(scale, 2.0);
   EXPECT_DOUBLE_EQ(pattern.m_dashes[0].length, 0.5);
-  odDbSetAnnotationScaleFactorFn([](OdDbDatabase*, double& factor) {
-    factor = 0.0;
-    return true;
-  });
+  // A scale without drawing units leaves the multiplier alone.
+  half->set(u"KX 1:2", 1.0, 0.0, false);
   scale = 1.0;
   dashed->patternForLinetyper(pattern, scale);
   EXPECT_DOUBLE_EQ(scale, 1.0);
-  odDbSetAnnotationScaleFactorFn(nullptr);
 }
 
 TEST_F(LinetypeTest, LinetypeRecordSpecialsCannotBeErasedOrRenamed) {
-  for (const OdDbObjectId& id : {m_db->idOfContinuousLinetype(), m_db->idOfByLayerLinetype(), m_db->idOfByBlockLinetype()}) {
+  for (const OdDbObjectId& id :
+       {m_db->idOfContinuousLinetype(), m_db->idOfByLayerLinetype(), m_db->idOfByBlockLinetype()}) {
     OdDbObjectPtr record = id.openObject(OdDb::kForWrite);
     EXPECT_EQ(record->setErasedState(true), eCannotBeErased);
     EXPECT_THROW(OdDbLinetypeTableRecord::cast(record.get())->setName(u"Other"), OdError);
   }
-  OdDbLinetypeTableRecordPtr continuous =
-      OdDbLinetypeTableRecord::cast(m_db->idOfContinuousLinetype().openObject(OdDb::kForWrite).get());
+  OdDbLinetypeTableRecordPtr continuous = OdDbLinetypeTableRecord::cast(
+      m_db->idOfContinuousLinetype().openObject(OdDb::kForWrite).get());
   continuous->setName(u"CONTINUOUS");  // letter case alone may change
 
   OdDbLinetypeTableRecordPtr current = addLinetype(u"Current");
@@ -151,7 +152,8 @@ TEST_F(LinetypeTest, LinetypeTableLookupsAndIteration) {
   OdDbSymbolTableIteratorPtr it = lt->makeIterator();
   ASSERT_TRUE(it->seek(lt->findIdByName(u"DASHED")));
   names.clear();
-  for (; !it->done(); it->step(false)) names.push_back(stylesUtf8(odDbRecordNameOf(it->getRecordId())));
+  for (; !it->done(); it->step(false))
+    names.push_back(stylesUtf8(odDbRecordNameOf(it->getRecordId())));
   EXPECT_EQ(names, (std::vector<std::string>{"DASHED", "Continuous", "ByLayer", "ByBlock"}));
 }
 
@@ -212,14 +214,17 @@ TEST_F(LinetypeTest, LinetypeFieldsTextAreaByVersion) {
   };
   const Case cases[] = {{25, 256, {'G', 'A', 'S', 0}}, {27, 512, {'G', 0, 'A', 0, 'S', 0, 0, 0}}};
   for (const Case& c : cases) {
-    OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, c.version, m_db.get());
+    OdDbMemoryDwgFilerPtr filer =
+        OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, c.version, m_db.get());
     gas->writeDwgFields(filer.get());
     const std::vector<OdUInt8> area = textArea(filer.get());
     ASSERT_EQ(area.size(), c.size);
     EXPECT_TRUE(std::equal(c.start.begin(), c.start.end(), area.begin()));
-    EXPECT_TRUE(std::all_of(area.begin() + std::ptrdiff_t(c.start.size()), area.end(), [](OdUInt8 b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(area.begin() + std::ptrdiff_t(c.start.size()), area.end(),
+                            [](OdUInt8 b) { return b == 0; }));
     filer->rewind();
-    OdDbLinetypeTableRecordPtr read = addLinetype(OdString(u"READ") + (c.version == 25 ? u"25" : u"27"));
+    OdDbLinetypeTableRecordPtr read =
+        addLinetype(OdString(u"READ") + (c.version == 25 ? u"25" : u"27"));
     ASSERT_EQ(read->readDwgFields(filer.get()), eOk);
     EXPECT_EQ(stylesUtf8(read->textAt(1)), "GAS");
   }
@@ -238,7 +243,8 @@ TEST_F(LinetypeTest, LinetypeFieldsTextPositionFromAFileIsBounded) {
   gas->setNumDashes(1);
   gas->setTextAt(0, u"X");
   for (int version : {25, 27}) {
-    OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    OdDbMemoryDwgFilerPtr filer =
+        OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
     gas->writeDwgFields(filer.get());
     auto& items = const_cast<std::vector<OdDbDwgValueLog::Item>&>(filer->log().items());
     // The position field (first 16-bit value after the element's length) points far outside;
@@ -246,7 +252,8 @@ TEST_F(LinetypeTest, LinetypeFieldsTextPositionFromAFileIsBounded) {
     // The element's position: the 16-bit value five fields before its flags and style id.
     std::size_t position = items.size();
     for (std::size_t i = 0; i + 6 < items.size(); ++i)
-      if (items[i].kind == OdDbDwgValueLog::Kind::kInt16 && items[i + 5].kind == OdDbDwgValueLog::Kind::kInt16 &&
+      if (items[i].kind == OdDbDwgValueLog::Kind::kInt16 &&
+          items[i + 5].kind == OdDbDwgValueLog::Kind::kInt16 &&
           items[i + 6].kind == OdDbDwgValueLog::Kind::kHardPointerId)
         position = i;
     ASSERT_LT(position, items.size());
@@ -254,14 +261,16 @@ TEST_F(LinetypeTest, LinetypeFieldsTextPositionFromAFileIsBounded) {
     auto& area = std::get<std::vector<OdUInt8>>(items.back().value);
     std::fill(area.begin(), area.end(), OdUInt8('Z'));
     filer->rewind();
-    OdDbLinetypeTableRecordPtr read = addLinetype(OdString(u"BADREAD") + (version == 25 ? u"25" : u"27"));
+    OdDbLinetypeTableRecordPtr read =
+        addLinetype(OdString(u"BADREAD") + (version == 25 ? u"25" : u"27"));
     ASSERT_EQ(read->readDwgFields(filer.get()), eOk);
     EXPECT_TRUE(read->textAt(0).isEmpty());
 
     // A position inside the area with no terminator reads to the end of the area and no further.
     items[position].value = OdInt64(250);
     filer->rewind();
-    OdDbLinetypeTableRecordPtr tail = addLinetype(OdString(u"TAIL") + (version == 25 ? u"25" : u"27"));
+    OdDbLinetypeTableRecordPtr tail =
+        addLinetype(OdString(u"TAIL") + (version == 25 ? u"25" : u"27"));
     ASSERT_EQ(tail->readDwgFields(filer.get()), eOk);
     EXPECT_EQ(tail->textAt(0).getLength(), 6);
   }

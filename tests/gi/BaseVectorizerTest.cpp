@@ -7,6 +7,7 @@
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiExtCalc.h"
 #include "gi/OdGiModule.h"
+#include "gi/OdGiRasterImages.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -209,6 +210,25 @@ TEST_F(VectorizerTest, MarkedPolylinesSplitIntoSegmentsWhenAsked) {
                              "drawPolyline 4 (0,0,0) (1,0,0) (2,0,0) (3,0,0) marker=5",
                              "drawPolyline 2 (0,0,0) (1,0,0)", "drawPolyline 2 (1,0,0) (2,0,0)",
                              "drawPolyline 2 (2,0,0) (3,0,0)"}));
+}
+
+TEST_F(VectorizerTest, PixelBlocksDrawAsImagesOverTheCallersPixels) {
+  KxTestEntity& e = lineOn(nullptr);
+  e.draw = [](OdGiWorldDraw& wd) {
+    static const OdUInt32 pixels[2] = {0xFF0000FF, 0x00FF0000};
+    OdGiBgraImageData data;
+    data.pixels = pixels, data.width = 2, data.height = 1;
+    wd.worldGeometry().drawImage(data, OdGePoint3d(1, 2, 0), OdGeVector3d::kXAxis,
+                                 OdGeVector3d::kYAxis, 1);
+    wd.worldGeometry().drawImage(data, OdGePoint3d(1, 2, 0), OdGeVector3d::kXAxis,
+                                 OdGeVector3d::kYAxis);
+  };
+  m_sink->setShowTraits(false);
+  draw(e);
+  EXPECT_EQ(m_log.lines,
+            (std::vector<std::string>{
+                "drawRasterImage (1,2,0) u=(1,0,0) v=(0,1,0) boundary=0 image=2x1@32 transparent",
+                "drawRasterImage (1,2,0) u=(1,0,0) v=(0,1,0) boundary=0 image=2x1@32"}));
 }
 
 TEST_F(VectorizerTest, TextBasisFromStyle) {

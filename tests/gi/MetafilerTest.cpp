@@ -218,7 +218,7 @@ TEST_F(Metafiler, CurvesWithoutRecordsAndImageBoundaries) {
   EXPECT_EQ(record->boundary.size(), 4u);
   EXPECT_TRUE(record->boundary[1].isEqualTo(OdGePoint2d(1, 2)));
   const std::vector<std::string> played = play();
-  EXPECT_EQ(played.back(), "drawRasterImage (0,0,0) u=(1,0,0) v=(0,1,0) boundary=4");
+  EXPECT_EQ(played.back(), "drawRasterImage (0,0,0) u=(1,0,0) v=(0,1,0) boundary=4 image=8x4@1");
   metafile->deleteAllRecords();  // the record holds the image, which lives on this stack
 }
 

@@ -11,6 +11,7 @@
 
 #include <string>
 #include "gi/OdGiConveyorGeometry.h"
+#include "gi/OdGiRasterImage.h"
 #include "gi/OdGiSubEntityTraitsData.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
@@ -127,10 +128,15 @@ class KxLoggingGeometrySink : public OdGiConveyorGeometry {
         " v=" + KxDrawLog::vector(v) + " shape=" + std::to_string(shape) + ext(extrusion));
   }
   void drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,
-                       const OdGiRasterImage*, const OdGePoint2d*, OdUInt32 nb, bool, double,
-                       double, double) override {
+                       const OdGiRasterImage* image, const OdGePoint2d*, OdUInt32 nb,
+                       bool transparent, double, double, double) override {
+    std::string size;
+    if (image)
+      size = " image=" + std::to_string(image->widthInPixels()) + "x" +
+             std::to_string(image->heightInPixels()) + "@" + std::to_string(image->bitsPerPixel());
     add("drawRasterImage " + KxDrawLog::point(o) + " u=" + KxDrawLog::vector(u) +
-        " v=" + KxDrawLog::vector(v) + " boundary=" + std::to_string(nb));
+        " v=" + KxDrawLog::vector(v) + " boundary=" + std::to_string(nb) + size +
+        (transparent ? " transparent" : ""));
   }
   void drawMetafile(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,
                     const OdGiMetafile*, bool, bool) override {

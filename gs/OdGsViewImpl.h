@@ -1,0 +1,303 @@
+// The graphics view: a camera over a set of models, shown in one rectangle of a device. It keeps
+// the parameters and derives the transforms from them; drawing is left to a vectorizing view
+// built on it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+#include "gs/OdGsDevice.h"
+#include "gs/OdGsView.h"
+#include "platform/ge/OdGeExtents3d.h"
+#include "platform/ge/OdGeMatrix3d.h"
+
+class OdGiContext;
+class OdGsBaseModelLocalIds;
+class OdGsBaseVectorizeDevice;
+
+// A point in device pixels.
+struct OdGsDCPoint {
+  long x = 0;
+  long y = 0;
+};
+
+class OdGsViewImpl : public OdGsView {
+ public:
+  ODRX_DECLARE_MEMBERS(OdGsViewImpl);
+
+  enum Flags : OdUInt32 {
+    kInvalid = 0x1,
+    kModelsChanged = 0x2,
+    kBorderVisible = 0x4,
+    kFrontClipOn = 0x8,
+    kBackClipOn = 0x10,
+    kPerspectiveOn = 0x20,
+    kHidden = 0x40,
+    kTriStateZero = 0x80,
+    kTriStateOne = 0x100,
+    kEyeToWorldValid = 0x200,
+    kWorldToEyeValid = 0x400,
+    kIntPointSelection = 0x1000,
+    kCullingVolumeCurrent = 0x2000,
+    kOptionA = 0x4000,
+    kOptionB = 0x8000,
+    kOptionC = 0x10000,
+    kAccumulateViewChanges = 0x20000,
+    kDefaultLightingOn = 0x40000,
+  };
+  // Bits of the projection options.
+  enum ProjectionOptions : OdUInt32 {
+    kDepthFromExtents = 1,
+    kDepthFromClips = 2,
+    kApplyPerspective = 4,
+    kApplyRotation = 8,
+    kAllProjectionOptions = 15,
+  };
+
+  struct RootEntry {
+    OdGiDrawable* drawable = nullptr;
+    OdGsModel* model = nullptr;
+  };
+
+  OdGsViewImpl();
+  ~OdGsViewImpl() override;
+
+  OdUInt32 flags() const { return m_flags; }
+  int viewId() const { return m_viewId; }
+  int regenerationKind() const { return m_regenerationKind; }
+  // The drawing context of the view's device; the vectorizing view supplies it.
+  virtual OdGiContext* userGiContext() const { return nullptr; }
+
+  // Device and client.
+  OdGsDevice* device() const override;
+  OdGsBaseVectorizeDevice* baseDevice() const { return m_device; }
+  void attachToDevice(OdGsBaseVectorizeDevice* device, const OdGsClientViewInfo* info);
+  // The device is going away before the view: the view forgets it without giving its id back.
+  void detachFromDevice() { m_device = nullptr; }
+  void clientViewInfo(OdGsClientViewInfo& info) const override;
+  const OdGsClientViewInfo& storedClientViewInfo() const { return m_clientInfo; }
+  OdDbStub* viewportObjectId() const override { return m_clientInfo.viewportObjectId; }
+  bool isSameViewAs(const OdGsViewImpl* other) const;
+  bool isLiveViewId(int id) const;
+
+  // Lineweights.
+  double lineweightToDcScale() const { return m_lineweightToDcScale; }
+  void setLineweightToDcScale(double scale);
+  void setLineweightEnum(int count, const OdUInt8* widths);
+  double lineweightMmToPixels(double value) const { return value * 100.0 * m_lineweightToDcScale; }
+  int lineweightToPixels(int lineweight) const;
+
+  // Rectangles.
+  void setInvertedAxes(bool xInverted, bool yInverted);
+  void setScreenRect(double minX, double minY, double maxX, double maxY);
+  void setScreenRect(const OdGsDCRect& rect);
+  void screenRect(double& minX, double& minY, double& maxX, double& maxY) const;
+  OdGsDCRect screenRectInt() const;
+  void setViewportRect(const OdGePoint2d& lowerLeft, const OdGePoint2d& upperRight);
+  void setViewport(const OdGePoint2d& lowerLeft, const OdGePoint2d& upperRight) override {
+    setViewportRect(lowerLeft, upperRight);
+  }
+  void viewport(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const override;
+  void setClipRegion(int contourCount, const int* counts, const OdGePoint2d* points);
+  void setClipRegionInt(int contourCount, const int* counts, const OdGsDCPoint* points);
+  void clipRegion(std::vector<int>& counts, std::vector<OdGePoint2d>& points) const;
+  // False (both arrays empty) when a vertex lies outside the integer range.
+  bool clipRegionInt(std::vector<int>& counts, std::vector<OdGsDCPoint>& points) const;
+
+  // Frame and options.
+  void setBorderProperties(OdUInt32 color, int width);
+  void borderProperties(OdUInt32& color, int& width) const;
+  void setBorderVisible(bool visible);
+  bool isBorderVisible() const { return (m_flags & kBorderVisible) != 0; }
+  void setUpdateRateLimit(double rate);
+  bool hasUpdateRateLimit() const { return m_hasUpdateRateLimit; }
+  double updateRateLimit() const { return m_updateRateLimit; }
+  void clearUpdateRateLimit() { m_hasUpdateRateLimit = false; }
+  void hide() override { m_flags |= kHidden; }
+  void show() override { m_flags &= ~kHidden; }
+  bool isVisible() const override { return (m_flags & kHidden) == 0; }
+  void setLinetypeScaleMultiplier(double factor);
+  double linetypeScaleMultiplier() const { return m_linetypeScaleMultiplier; }
+  void setAlternateLinetypeScaleMultiplier(double factor);
+  double alternateLinetypeScaleMultiplier() const { return m_alternateLinetypeScaleMultiplier; }
+  void setTriStateOption(int value);
+  void setBackground(OdDbStub* id);
+  OdDbStub* background() const { return m_backgroundId; }
+  void setVisualStyle(OdDbStub* id);
+  OdDbStub* visualStyle() const { return m_visualStyleId; }
+  void setDefaultLighting(bool on, int type);
+  bool isDefaultLightingOn() const { return (m_flags & kDefaultLightingOn) != 0; }
+  int defaultLightingType() const { return m_defaultLightingType; }
+  bool isOptionA() const { return (m_flags & kOptionA) != 0; }
+  void setOptionA(bool on);
+  bool isOptionB() const { return (m_flags & kOptionB) != 0; }
+  void setOptionB(bool on);
+  bool isOptionC() const { return (m_flags & kOptionC) != 0; }
+  void setOptionC(bool on);
+  [[noreturn]] virtual void snapshot();
+
+  // Camera.
+  void setView(const OdGePoint3d& position, const OdGePoint3d& target, const OdGeVector3d& upVector,
+               double fieldWidth, double fieldHeight, Projection projection = kParallel) override;
+  OdGePoint3d position() const override { return m_position; }
+  OdGePoint3d target() const override { return m_target; }
+  OdGeVector3d upVector() const override { return m_upVector; }
+  OdGeVector3d eyeVector() const { return m_eyeVector; }
+  OdGeVector3d eyeXAxis() const { return m_eyeXAxis; }
+  double eyeDistance() const { return m_eyeDistance; }
+  double requestedFieldWidth() const { return m_fieldWidth; }
+  double requestedFieldHeight() const { return m_fieldHeight; }
+  double lensLength() const { return m_lensLength; }
+  void setLensLength(double length);
+  bool isPerspective() const override { return (m_flags & kPerspectiveOn) != 0; }
+  void setFrontClipEnabled(bool on);
+  bool isFrontClipEnabled() const { return (m_flags & kFrontClipOn) != 0; }
+  void setFrontClip(double distance);
+  double frontClip() const { return m_frontClip; }
+  void setBackClipEnabled(bool on);
+  bool isBackClipEnabled() const { return (m_flags & kBackClipOn) != 0; }
+  void setBackClip(double distance);
+  double backClip() const { return m_backClip; }
+
+  // Render mode; returns whether it changed (and the view was invalidated).
+  bool setRenderMode(int mode);
+  int renderMode() const { return m_renderMode; }
+  void setMode(RenderMode mode) override { setRenderMode(mode); }
+  RenderMode mode() const override { return static_cast<RenderMode>(m_renderMode); }
+
+  // Root drawables.
+  bool add(OdGiDrawable* sceneGraph, OdGsModel* model) override;
+  bool erase(OdGiDrawable* sceneGraph) override;
+  void eraseAll() override;
+  const std::vector<RootEntry>& rootDrawables() const { return m_roots; }
+  int modelledRootCount() const { return m_modelledRootCount; }
+  // The model of the first root that is the drawable; null when it is no root.
+  OdGsModel* modelOf(const OdGiDrawable* drawable) const;
+  // The distinct models of the roots, in order of first appearance.
+  std::vector<OdGsModel*> models() const;
+
+  // Validity.
+  void invalidate() override;
+  // Sets the invalid bit alone; the device uses it when it is itself wholly invalid.
+  void markInvalid() { m_flags |= kInvalid; }
+  void invalidateRect(const OdGsDCRect& rect);
+  virtual bool isValid() const;
+
+  // Copies.
+  OdGsViewPtr cloneView(bool cloneParameters, bool cloneGeometry);
+  void copyParametersTo(OdGsView* other) const;
+
+  // Layers frozen in this view, ascending.
+  void freezeLayer(OdDbStub* layer);
+  void thawLayer(OdDbStub* layer);
+  void clearFrozenLayers();
+  const std::vector<OdDbStub*>& frozenLayers() const { return m_frozenLayers; }
+  bool isLayerVisibleInView(OdDbStub* layer) const;
+  // Takes the frozen-layer edits since the last merge: the layers whose state changed are listed
+  // and the view is invalidated; with no change the models need nothing.
+  void mergeFrozenLayers();
+  const std::vector<OdDbStub*>& changedFrozenLayers() const { return m_changedFrozenLayers; }
+
+  // Transforms derived from the parameters.
+  int viewRotation() const;
+  double deviceAspect() const;
+  double fieldWidth() const override;
+  double fieldHeight() const override;
+  double focalLength() const;
+  OdGeMatrix3d perspectiveMatrix() const;
+  bool applyPerspective(OdGePoint3d& point) const;
+  bool undoPerspective(OdGePoint3d& point) const;
+  OdGeMatrix3d eyeToWorldMatrix() const;
+  OdGeMatrix3d worldToEyeMatrix() const;
+  OdGeMatrix3d viewingMatrix() const override { return worldToEyeMatrix(); }
+  OdGeMatrix3d projectionMatrixFor(OdUInt32 options) const;
+  OdGeMatrix3d projectionMatrix() const { return projectionMatrixFor(kAllProjectionOptions); }
+  OdGeMatrix3d screenMatrix() const;
+  OdGeMatrix3d worldToDeviceMatrix() const;
+  virtual OdGeMatrix3d objectToDeviceMatrix() const { return worldToDeviceMatrix(); }
+  void eyeViewportCorners(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const;
+  void viewScreenCorners(OdGePoint2d& first, OdGePoint2d& second) const;
+  OdGsDCRect viewPixelRect() const;
+  void screenRectRounded(OdGsDCPoint& first, OdGsDCPoint& second) const;
+  bool hasVisibleArea() const;
+  void pixelDensity(const OdGePoint3d& point, double& perX, double& perY,
+                    bool usePerspective) const;
+  double linePatternCriterion() const;
+  double computeDeviation(int kind, const OdGePoint3d& point) const;
+  void recomputeDeviations();
+  double deviation(int kind, const OdGePoint3d& point, bool recompute) const;
+  bool pointInViewport(const OdGePoint2d& devicePoint) const;
+  // The depth range of the whole scene; no view here knows one.
+  virtual bool sceneDepthRange(double& /*farSide*/, double& /*nearSide*/) const { return false; }
+
+  // Camera movements.
+  void dolly(double x, double y, double z);
+  void dolly(const OdGeVector3d& delta) { dolly(delta.x, delta.y, delta.z); }
+  void roll(double angle);
+  void orbit(double xAngle, double yAngle);
+  void turnCamera(double xAngle, double yAngle);
+  void zoom(double factor) override;
+  void zoomExtents(const OdGePoint3d& minPoint, const OdGePoint3d& maxPoint);
+  void zoomWindow(const OdGePoint2d& lowerLeft, const OdGePoint2d& upperRight);
+  bool pointInView(const OdGePoint3d& point) const;
+  bool extentsInView(const OdGePoint3d& minPoint, const OdGePoint3d& maxPoint) const;
+
+  // The model id tables that hold this view; each is told when the view dies.
+  void addLocalIdTable(OdGsBaseModelLocalIds* table);
+
+ protected:
+  // A completed drawing pass leaves the view up to date.
+  void markValid() { m_flags &= ~(kInvalid | kModelsChanged); }
+
+ private:
+  void viewChanged();
+  void moveAndRefit(const OdGeVector3d& delta, double newWidth, double newHeight);
+  void swingCamera(double xAngle, double yAngle, bool moveTarget);
+  void effectiveField(double& u, double& v) const;
+  bool perspectiveFrustumContains(const OdGePoint3d* eyePoints, int count, bool all) const;
+
+  mutable OdUInt32 m_flags = kInvalid | kDefaultLightingOn;
+  OdUInt32 m_borderColor = 0;
+  int m_borderWidth = 0;
+  double m_frontClip = 1.0;
+  double m_backClip = 0.0;
+  bool m_invertedX = false;
+  bool m_invertedY = true;
+  double m_screenRect[4] = {0.0, 0.0, 1.0, 1.0};
+  OdGePoint2d m_viewportLowerLeft{0.0, 0.0};
+  OdGePoint2d m_viewportUpperRight{1.0, 1.0};
+  double m_fieldWidth = 1.0;
+  double m_fieldHeight = 1.0;
+  double m_lensLength = 50.0;
+  double m_eyeDistance = 1.0;
+  OdGePoint3d m_position{0.0, 0.0, -1.0};
+  OdGePoint3d m_target{0.0, 0.0, 0.0};
+  OdGeVector3d m_upVector{0.0, 1.0, 0.0};
+  OdGeVector3d m_eyeVector{0.0, 0.0, 1.0};
+  OdGeVector3d m_eyeXAxis{1.0, 0.0, 0.0};
+  mutable OdGeMatrix3d m_eyeToWorld;
+  mutable OdGeMatrix3d m_worldToEye;
+  std::vector<int> m_clipCounts;
+  std::vector<OdGePoint2d> m_clipPoints;
+  double m_linetypeScaleMultiplier = 1.0;
+  double m_alternateLinetypeScaleMultiplier = 1.0;
+  double m_lineweightToDcScale = 1.0;
+  std::vector<OdUInt8> m_lineweightTable;
+  double m_cachedDeviations[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+  OdDbStub* m_backgroundId = nullptr;
+  OdDbStub* m_visualStyleId = nullptr;
+  int m_defaultLightingType = 1;
+  OdGsBaseVectorizeDevice* m_device = nullptr;
+  OdGsClientViewInfo m_clientInfo;
+  int m_viewId = 0;
+  std::vector<OdSmartPtr<OdGsBaseModelLocalIds>> m_localIdTables;
+  int m_regenerationKind = 2;
+  int m_renderMode = 0;
+  std::vector<RootEntry> m_roots;
+  std::vector<OdDbStub*> m_frozenLayers;
+  std::vector<OdDbStub*> m_appliedFrozenLayers;
+  std::vector<OdDbStub*> m_changedFrozenLayers;
+  int m_modelledRootCount = 0;
+  bool m_hasUpdateRateLimit = false;
+  double m_updateRateLimit = 1.0;
+};
+using OdGsViewImplPtr = OdSmartPtr<OdGsViewImpl>;
