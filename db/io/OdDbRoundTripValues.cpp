@@ -99,11 +99,20 @@ OdDbObjectId odRoundTripLayerIdFromName(const OdString& name, OdDbDatabase* db) 
   return id;
 }
 
+namespace {
+// An entry counts only when the drawing holds its object: a DXF read keeps the entries of objects
+// of classes it does not read, and a header variable must not name nothing.
+OdDbObjectId styleEntry(const OdDbDictionaryPtr& styles, const OdString& name) {
+  if (styles.isNull()) return OdDbObjectId();
+  const OdDbObjectId id = styles->getAt(name);
+  return id.isNull() || id.openObject(OdDb::kForRead).isNull() ? OdDbObjectId() : id;
+}
+}  // namespace
+
 OdDbObjectId odRoundTripStyleIdFromName(const OdString& name, const OdDbObjectId& dictionaryId) {
   OdDbDictionaryPtr styles = openDictionary(dictionaryId);
-  if (name.isEmpty())
-    return styles.isNull() ? OdDbObjectId() : styles->getAt(OdString(u"Standard"));
-  const OdDbObjectId id = styles.isNull() ? OdDbObjectId() : styles->getAt(name);
+  if (name.isEmpty()) return styleEntry(styles, OdString(u"Standard"));
+  const OdDbObjectId id = styleEntry(styles, name);
   if (id.isNull()) throw OdError(eInvalidInput);
   return id;
 }
@@ -111,9 +120,8 @@ OdDbObjectId odRoundTripStyleIdFromName(const OdString& name, const OdDbObjectId
 OdDbObjectId odRoundTripViewStyleIdFromName(const OdString& name, OdDbDatabase* db,
                                             const OdDbObjectId& dictionaryId) {
   if (!name.isEmpty()) return odRoundTripStyleIdFromName(name, dictionaryId);
-  OdDbDictionaryPtr styles = openDictionary(dictionaryId);
-  if (styles.isNull()) return OdDbObjectId();
-  return styles->getAt(OdString(db->getMEASUREMENT() == 1 ? u"Metric50" : u"Imperial24"));
+  return styleEntry(openDictionary(dictionaryId),
+                    OdString(db->getMEASUREMENT() == 1 ? u"Metric50" : u"Imperial24"));
 }
 
 OdRxObjectPtr odRoundTripAnnotationScaleFromName(const OdString& name, OdDbDatabase* db) {

@@ -8,6 +8,7 @@
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
 
 namespace {
 
@@ -256,6 +257,12 @@ void applyVariable(OdDbDatabase* db, const Variable& variable, const OdString& t
     case C::kDetailViewStyle:
     case C::kSectionViewStyle: {
       const bool detail = variable.conversion == C::kDetailViewStyle;
+      // Without the style class no view style is read and no default one can be made: the
+      // variable keeps its value and its entry stays for the next save, unreported, since the
+      // name may well be one the drawing holds.
+      if (odrxFindClass(OdString(detail ? u"AcDbDetailViewStyle" : u"AcDbSectionViewStyle"))
+              .isNull())
+        return;
       const OdDbObjectId id =
           odRoundTripViewStyleIdFromName(text, db,
                                          detail ? db->idOfDetailViewStyleDictionary(true)
@@ -380,4 +387,14 @@ void odReadVariableDictionaryNewer(OdDbDatabase* db, OdDbAuditInfo* audit) {
     readVariables(db, audit, variables.get(), kLaterVariables);
   }
   takeTextSizeFromStyle(db);
+}
+
+bool odVariableDictionaryReaderTakes(const OdString& name, int fileVersion) {
+  const auto listed = [&name](const auto& rows) {
+    for (const Variable& variable : rows)
+      if (name == variable.name) return true;
+    return false;
+  };
+  return listed(kLaterVariables) ||
+         (fileVersion <= 23 ? listed(kOlderVariables) : listed(kNewerVariables));
 }

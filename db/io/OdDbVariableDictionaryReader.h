@@ -7,6 +7,7 @@
 
 class OdDbAuditInfo;
 class OdDbDatabase;
+class OdString;
 
 // Drawings of format AC1015 and older: besides the variables of the newer formats a few older
 // ones; "OBSCOLOR" and "OBSLTYPE" are read under their present names; "PSOLHEIGHT", "PSOLWIDTH"
@@ -15,3 +16,6 @@ class OdDbDatabase;
 void odReadVariableDictionaryOlder(OdDbDatabase* db, OdDbAuditInfo* audit);
 // Drawings of the newer formats.
 void odReadVariableDictionaryNewer(OdDbDatabase* db, OdDbAuditInfo* audit);
+// Whether the reader that runs for a drawing of that format version takes the variable of that
+// name back into the header; the other entries are only kept.
+bool odVariableDictionaryReaderTakes(const OdString& name, int fileVersion);

@@ -71,8 +71,6 @@ const Known kKnownDifferences[] = {
     {"*", "$TDUSRTIMER", "the DXF was saved later: the user timer ran on"},
     {"*", "$EXTMIN", "the DXF writer recomputed the extents from its own entity bounds"},
     {"*", "$EXTMAX", "the DXF writer recomputed the extents from its own entity bounds"},
-    {"*", "$XCLIPFRAME",
-     "DXF files up to AC1024 keep it as a flag (group 290) and the writer put 0 for the DWG's 2"},
     {"*", "$INTERFEREOBJVS",
      "the DWG holds no interference visual style; the DXF writer filled in its default"},
     {"*", "$INTERFEREVPVS",
@@ -172,6 +170,8 @@ const Known kKnownDifferences[] = {
     {"2013/gh109_1", "AcDbMLeaderStyle 295", "the changed flag is reset by the DXF writer"},
     {"2013/gh109_1", "AcDbLinetypeTableRecord 3",
      "the DXF writer drops the trailing blank of the description"},
+    {"2004/material", "AcDbTextStyleTableRecord 3",
+     "the DXF writer puts the font file name in lower case (\"arial.ttf\" for \"Arial.ttf\")"},
     {"2000/PolyLine2D", "AcDbDimStyleTableRecord *",
      "the DWG holds the alternate-units factor 25.4 and the jog angle in single precision; the DXF "
      "has 25.4 and "

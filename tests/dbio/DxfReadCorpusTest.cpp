@@ -13,6 +13,7 @@
 #include <set>
 #include "DxfReadTestSupport.h"
 #include "ExpectedReadCounts.h"
+#include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfLoaderContext.h"
@@ -30,6 +31,17 @@ std::string upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return char(std::toupper(c)); });
   return s;
+}
+
+// Whether the drawing's "AcDbVariableDictionary" holds an entry of that name.
+bool hasVariableEntry(OdDbDatabase* db, const OdChar* name) {
+  OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* entries = odDbEntryDictionary(root.get());
+  if (!entries) return false;
+  OdDbObjectPtr variables =
+      entries->findIdByName(OdString(u"AcDbVariableDictionary")).openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* vars = odDbEntryDictionary(variables.get());
+  return vars && !vars->findIdByName(OdString(name)).isNullOrErased();
 }
 
 // The pre-R2.5 interchange format ("EXTENTS,1" lines) is not a group file: no loader takes it.
@@ -276,8 +288,17 @@ void DxfReadCorpus::roundTripKeepsEveryField() {
   const std::string written = kxdump::writeDxf(first.db.get());
   kxdump::ReadResult second = kxdump::readBytes(kernel(), written);
   ASSERT_FALSE(second.recovered) << second.normalError;
-  // The first line names the file version, which the writer raises to the current one.
-  auto body = [](const std::string& dump) { return dump.substr(dump.find('\n') + 1); };
+  // The first line names the file version, which the writer raises to the current one. A file
+  // of the current version keeps MSLTSCALE in its variable dictionary only: the read clears the
+  // variable for files before AC1021 (maintenance 15), and when the file gave it no entry, this
+  // writer (which makes no entries of its own) cannot carry the cleared value over.
+  const bool msltscaleHasEntry = hasVariableEntry(first.db.get(), u"MSLTSCALE");
+  auto body = [msltscaleHasEntry](const std::string& dump) {
+    std::string rest = dump.substr(dump.find('\n') + 1);
+    const std::size_t at = rest.find("\n$MSLTSCALE ");
+    if (!msltscaleHasEntry && at != std::string::npos) rest.erase(at, rest.find('\n', at + 1) - at);
+    return rest;
+  };
   std::size_t droppedA = 0, droppedB = 0;
   const std::string a = withoutEmptyReactorLists(body(kxdump::dump(first.db.get())), droppedA);
   const std::string b = withoutEmptyReactorLists(body(kxdump::dump(second.db.get())), droppedB);

@@ -13,6 +13,7 @@
 #include "db/io/OdDbVariableDictionaryReader.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbTableStyle.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/Corpus.h"
 
@@ -166,6 +167,8 @@ TEST_F(HeaderRoundTripRead, NewerVariableDictionaryAppliesAndReportsEntries) {
   const OdDbObjectId notify = addVariable(variables.get(), u"LAYERNOTIFY", "99");
   const OdDbObjectId ltscale = addVariable(variables.get(), u"CENTERLTSCALE", "0");
   addVariable(variables.get(), u"CENTERMARKEXE", "7");
+  // No view style is read or made here: the entry stays for the next save, unreported.
+  const OdDbObjectId detail = addVariable(variables.get(), u"CVIEWDETAILSTYLE", "Imperial24");
   const std::string centerLtscale = header("CENTERLTSCALE");
 
   odReadVariableDictionaryNewer(m_db.get(), nullptr);
@@ -180,6 +183,24 @@ TEST_F(HeaderRoundTripRead, NewerVariableDictionaryAppliesAndReportsEntries) {
   EXPECT_EQ(warnings().size(), 2u);  // the empty MIRRHATCH is no failure
   EXPECT_TRUE(notify.isErased());
   EXPECT_TRUE(ltscale.isErased());
+  EXPECT_FALSE(detail.isErased());
+  EXPECT_EQ(header("CVIEWDETAILSTYLE"), "0");
+}
+
+// A current style must be a style the drawing holds: an entry of the style dictionary whose
+// object is gone names nothing.
+TEST_F(HeaderRoundTripRead, StyleEntriesWithoutTheirObjectAreNoStyles) {
+  OdDbDictionaryPtr styles(m_db->idOfTableStyleDictionary(true).openObject(OdDb::kForWrite));
+  OdDbTableStylePtr gone = OdDbTableStyle::createObject();
+  styles->setAt(OdString(u"Gone"), gone.get());
+  gone->setErasedState(true);
+  const OdDbObjectId current = m_db->getCTABLESTYLE();
+  OdDbDictionaryPtr variables = addDictionary(u"AcDbVariableDictionary");
+  addVariable(variables.get(), u"CTABLESTYLE", "Gone");
+
+  odReadVariableDictionaryNewer(m_db.get(), nullptr);
+  EXPECT_EQ(m_db->getCTABLESTYLE(), current);
+  EXPECT_TRUE(warned(warnings(), "Cannot set CTABLESTYLE to that value."));
 }
 
 TEST_F(HeaderRoundTripRead, FailuresGoToTheAuditWhenThereIsOne) {
@@ -273,8 +294,10 @@ TEST_F(HeaderRoundTripRead, VersionConversionDerivesWhatOldFormatsLacked) {
   }
 }
 
-// Real drawings of AC1015 to AC1032: after the read every integer, flag or real the variable
-// dictionary still holds is the header's value, and the AC1021 store is gone.
+// Real drawings of AC1015 to AC1032: after the read every integer, flag or real that the
+// variable dictionary still holds, of the variables the reader for the file's version takes, is
+// the header's value, and the AC1021 store is gone. (Entries the reader does not take, such as
+// PSOLHEIGHT in an AC1018 file, stay as the file had them.)
 TEST(HeaderRoundTripCorpus, VariableDictionaryAgreesWithTheHeader) {
   if (!kxtest::haveCorpus()) GTEST_SKIP() << "no corpus";
   kxdump::Kernel kernel;
@@ -294,7 +317,9 @@ TEST(HeaderRoundTripCorpus, VariableDictionaryAgreesWithTheHeader) {
       for (const auto& [name, id] : OdDbDictionaryPtr(object)->entries()) {
         const int index = odDbHeaderVarIndex(name);
         OdDbObjectPtr entry = id.openObject();
-        if (index < 0 || entry.isNull() || !entry->isKindOf(OdDbDictionaryVar::desc())) continue;
+        if (index < 0 || entry.isNull() || !entry->isKindOf(OdDbDictionaryVar::desc()) ||
+            !odVariableDictionaryReaderTakes(name, r.db->fileVersion()))
+          continue;
         const OdString text = OdDbDictionaryVarPtr(entry)->value();
         const OdString value = odDbHeaderVarText(r.db.get(), index);
         switch (odDbHeaderVarAt(index).kind) {
