@@ -59,6 +59,18 @@ bool readStyleItem(OdDbTextStyleTableRecordImpl* style, OdDbDxfFiler* filer, int
   }
 }
 
+// The name and the style's items up to `atEnd`; other codes are passed over.
+template <class AtEnd>
+void readStyleItems(OdDbTextStyleTableRecordImpl* style, OdDbDxfFiler* filer, AtEnd atEnd) {
+  while (!atEnd()) {
+    const int code = filer->nextItem();
+    if (code == 2)
+      style->m_name = filer->rdString();
+    else
+      readStyleItem(style, filer, code);
+  }
+}
+
 void writeStyleItems(const OdDbTextStyleTableRecordImpl* style, OdDbDxfFiler* filer) {
   filer->wrDouble(40, style->m_textSize);
   filer->wrDouble(41, style->m_widthFactor);
@@ -167,14 +179,7 @@ OdResult OdDbTextStyleTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(desc()->name())) return eOk;
-  OdDbTextStyleTableRecordImpl* style = styleImpl(this);
-  while (!OdDbStyleFiling::atSubclassEnd(filer)) {
-    const int code = filer->nextItem();
-    if (code == 2)
-      style->m_name = filer->rdString();
-    else
-      readStyleItem(style, filer, code);
-  }
+  readStyleItems(styleImpl(this), filer, [filer] { return OdDbStyleFiling::atSubclassEnd(filer); });
   return eOk;
 }
 
@@ -185,14 +190,8 @@ void OdDbTextStyleTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
 
 OdResult OdDbTextStyleTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDbTextStyleTableRecordImpl* style = styleImpl(this);
-  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
-    const int code = filer->nextItem();
-    if (code == 2)
-      style->m_name = filer->rdString();
-    else
-      readStyleItem(style, filer, code);
-  }
+  readStyleItems(styleImpl(this), filer,
+                 [filer] { return filer->atEndOfObject() || filer->atExtendedData(); });
   return eOk;
 }
 
