@@ -1,7 +1,9 @@
 // Table records through a DXF read: generated block names keep their prefix and are numbered by
 // their position once the read is over; numbered layout blocks never take the active layout's
 // place; R12 inserts of anonymous blocks find the block their BLOCK made; shape-file text styles
-// (no name of their own) join their table, and every style keeps the fields of its record.
+// (no name of their own) join their table, and every style keeps the fields of its record;
+// records a table refuses (duplicate or empty names, R12 duplicates that replace, dependent
+// records without VISRETAIN) are settled as files expect.
 #include <algorithm>
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
