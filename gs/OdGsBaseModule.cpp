@@ -1,6 +1,7 @@
 // Device modules and the graphics system's own module.
 #include "gs/OdGsBaseModule.h"
 #include <algorithm>
+#include "gi/OdGiDrawable.h"
 #include "gi/OdGiModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDbProtocolExtensions.h"
@@ -86,6 +87,8 @@ void OdGsBaseModule::onViewDestroyed(OdGsView* view) {
 void OdGsModuleObject::initApp() {
   odLoadGiModule();
   try {
+    // The graphics classes derive from the drawable interfaces of the geometry pipeline.
+    m_registeredGiClasses = odgiEnsureDrawableClasses();
     // The interface classes may be up already (the database side registers them for its
     // protocol extensions); the module takes down only what it put up.
     m_registeredInterfaces = OdGsDevice::desc() == nullptr;
@@ -103,5 +106,7 @@ void OdGsModuleObject::uninitApp() {
   odgsUnregisterModuleClasses();
   if (m_registeredInterfaces) odgsUnregisterInterfaceClasses();
   m_registeredInterfaces = false;
+  if (m_registeredGiClasses) odgiUnregisterDrawableClasses();
+  m_registeredGiClasses = false;
   odReleaseGiModule();
 }

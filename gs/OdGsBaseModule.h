@@ -85,4 +85,5 @@ class OdGsModuleObject : public OdRxModule {
 
  private:
   bool m_registeredInterfaces = false;
+  bool m_registeredGiClasses = false;
 };

@@ -1,5 +1,6 @@
 #include "gs/OdGsModuleClasses.h"
 #include <vector>
+#include "gs/OdGiRenderTraitsImpl.h"
 #include "gs/OdGsBaseModule.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -18,6 +19,7 @@ constexpr ModuleClass entry() {
 const std::vector<ModuleClass>& moduleClasses() {
   static const std::vector<ModuleClass> list = {
       entry<OdGsBaseModule>(),
+      {&odgsRegisterRenderTraitsClasses, &odgsUnregisterRenderTraitsClasses},
   };
   return list;
 }
