@@ -438,8 +438,7 @@ void OdGsBaseVectorizeDevice::markUpToDate() {
 
 void OdGsBaseVectorizeDevice::finishViewScreenPass(OdGsViewImpl& view, bool display) {
   if (display) view.screenPass();
-  view.setStateBits(OdGsViewImpl::kModelsChanged, regenAborted());
-  view.setStateBits(OdGsViewImpl::kInvalid, regenAborted());
+  view.setPassOutcome(regenAborted(), regenAborted());
 }
 
 void OdGsBaseVectorizeDevice::runViewByView() {
@@ -518,7 +517,7 @@ void OdGsBaseVectorizeDevice::updateGeometry() {
       view->mergeFrozenLayers();
       if (!view->isValid()) pending.push_back(view);
     }
-    view->setStateBits(OdGsViewImpl::kModelsChanged, regenAborted());
+    view->setRegenerationNeeded(regenAborted());
   }
   {
     FlagScope multiView(m_deviceFlags, kMultiViewPass, pending.size() >= 2);

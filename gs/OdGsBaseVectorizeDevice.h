@@ -120,6 +120,8 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   // The screen pass of one view (when asked), then the view's two invalid bits follow whether
   // the drawing context aborted.
   void finishViewScreenPass(OdGsViewImpl& view, bool display);
+  // Whether the drawing context asks the update to stop.
+  bool regenAborted() const;
   virtual void updateGeometry();
   virtual void updateScreen();
   // Duration of the last timed composite update, in milliseconds.
@@ -159,7 +161,6 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   virtual OdGsViewImplPtr makeView();
   // Clears every invalid rectangle and mark: what a completed update leaves.
   void markUpToDate();
-  bool regenAborted() const;
 
  private:
   OdGsViewImpl* viewImplAt(std::size_t index) const { return m_views[index].get(); }

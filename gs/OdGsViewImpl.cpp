@@ -54,14 +54,6 @@ OdGiContext* OdGsViewImpl::userGiContext() const {
   return m_device ? m_device->userGiContext() : nullptr;
 }
 
-void OdGsViewImpl::setStateBits(OdUInt32 bits, bool on) {
-  bits &= (kInvalid | kModelsChanged);
-  if (on)
-    m_flags |= bits;
-  else
-    m_flags &= ~bits;
-}
-
 void OdGsViewImpl::update() { throw OdError(eNotImplementedYet); }
 void OdGsViewImpl::geometryPass() { throw OdError(eNotImplementedYet); }
 void OdGsViewImpl::screenPass() { throw OdError(eNotImplementedYet); }

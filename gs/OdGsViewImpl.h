@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiGeometryMetafile.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsOverlayDataContainer.h"
@@ -68,6 +69,8 @@ class OdGsViewImpl : public OdGsView {
     // Where the root was drawn, so that its area can be redrawn when it leaves.
     OdGeExtents3d extents;
     int lineweight = 0;
+    // What a regeneration recorded for the next display, when the vectorizer records.
+    OdGiGeometryMetafilePtr rootMetafile;
   };
 
   // What the view keeps per overlay it draws into.
@@ -89,8 +92,14 @@ class OdGsViewImpl : public OdGsView {
   virtual OdGiContext* userGiContext() const;
   // A view that keeps no context of its own only redraws with the device's new one.
   virtual void setUserGiContext(OdGiContext* /*context*/) { invalidate(); }
-  // Sets or clears the invalid and models-changed bits as a finished pass reports.
-  void setStateBits(OdUInt32 bits, bool on);
+  // The outcome of a pass: an aborted pass leaves the view invalid and needing regeneration.
+  void setPassOutcome(bool invalid, bool regenerationNeeded) {
+    m_flags = invalid ? m_flags | kInvalid : m_flags & ~kInvalid;
+    setRegenerationNeeded(regenerationNeeded);
+  }
+  void setRegenerationNeeded(bool needed) {
+    m_flags = needed ? m_flags | kModelsChanged : m_flags & ~kModelsChanged;
+  }
 
   // Drawing: a vectorizing view refreshes itself end to end (update) or in the two halves a
   // composite device runs separately. A plain view has no vectorizer: each raises
@@ -204,6 +213,7 @@ class OdGsViewImpl : public OdGsView {
   bool erase(OdGiDrawable* sceneGraph) override;
   void eraseAll() override;
   const std::vector<RootEntry>& rootDrawables() const { return m_roots; }
+  std::vector<RootEntry>& rootEntries() { return m_roots; }
   int modelledRootCount() const { return m_modelledRootCount; }
   // The model of the first root that is the drawable; null when it is no root.
   OdGsModel* modelOf(const OdGiDrawable* drawable) const;

@@ -49,7 +49,7 @@ TEST_F(GsDeviceTest, CompositeDeviceKeepsRectanglesAndGoesWhollyInvalidForTheWho
   GsCountingView* view = device->addCountingView();
   EXPECT_FALSE(view->isValid());
   device->drawn();
-  view->setStateBits(OdGsViewImpl::kInvalid, false);
+  view->setPassOutcome(false, false);
   EXPECT_TRUE(view->isValid());
 
   device->invalidateRect(gsRect(900, 0, 950, 10));

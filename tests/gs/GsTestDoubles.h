@@ -54,7 +54,7 @@ class GsCountingView : public OdGsViewImpl {
   void update() override {
     ++updates;
     draw();
-    setStateBits(kInvalid | kModelsChanged, false);
+    setPassOutcome(false, false);
   }
   void geometryPass() override {
     ++geometryPasses;
