@@ -6,6 +6,7 @@
 #include "gi/OdGiContext.h"
 #include "gs/OdGsBaseModule.h"
 #include "gs/OdGsDCGeometry.h"
+#include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsModel.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdPerfTimer.h"
@@ -311,6 +312,8 @@ OdGsViewImpl* OdGsBaseVectorizeDevice::firstViewWithClientFlag2() const {
 void OdGsBaseVectorizeDevice::setUserGiContext(OdGiContext* context) {
   for (const auto& view : m_views) view->setUserGiContext(context);
   m_context = context;
+  // A context brings a drawing: the views will read it through the database's extensions.
+  OdGsDbProtocolExtensions::fill();
 }
 
 void OdGsBaseVectorizeDevice::onSize(const OdGsDCRect& outputRect) {
@@ -320,6 +323,23 @@ void OdGsBaseVectorizeDevice::onSize(const OdGsDCRect& outputRect) {
     view->setInvertedAxes(outputRect.right < outputRect.left, outputRect.top < outputRect.bottom);
   }
   invalidate();
+}
+
+void OdGsBaseVectorizeDevice::resizeReal(double minX, double minY, double maxX, double maxY) {
+  OdGsDCRect rect;
+  rect.left = odgsToDevicePixel(minX);
+  rect.bottom = odgsToDevicePixel(minY);
+  rect.right = odgsToDevicePixel(maxX);
+  rect.top = odgsToDevicePixel(maxY);
+  onSize(rect);
+}
+
+void OdGsBaseVectorizeDevice::deviceRectReal(double& minX, double& minY, double& maxX,
+                                             double& maxY) const {
+  minX = static_cast<double>(m_deviceRect.left);
+  minY = static_cast<double>(m_deviceRect.bottom);
+  maxX = static_cast<double>(m_deviceRect.right);
+  maxY = static_cast<double>(m_deviceRect.top);
 }
 
 bool OdGsBaseVectorizeDevice::setBackgroundColor(OdUInt32 backgroundColor) {

@@ -102,6 +102,9 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
 
   // ---- rectangle, palette, background, context ----
   const OdGsDCRect& deviceRect() const { return m_deviceRect; }
+  // The rectangle from reals, each rounded half away from zero; and read back as reals.
+  void resizeReal(double minX, double minY, double maxX, double maxY);
+  void deviceRectReal(double& minX, double& minY, double& maxX, double& maxY) const;
   int deviceWidth() const;
   int deviceHeight() const;
   // The background the palette was made for: the context's, else palette entry 0.

@@ -27,7 +27,11 @@ Table& table() {
 void OdGsDbProtocolExtensions::fill() {
   Table& t = table();
   std::lock_guard lock(t.mutex);
-  if (!t.classes[kDatabase].isNull()) return;
+  // Filled against the classes registered now: a table kept from an earlier run of the kernel
+  // holds classes that are no longer in its dictionary, and is filled afresh.
+  if (!t.classes[kDatabase].isNull() &&
+      odrxFindClass(kNames[kDatabase]).get() == t.classes[kDatabase].get())
+    return;
   for (int i = 0; i < kEntryCount; ++i) t.classes[i] = odrxFindClass(kNames[i]);
 }
 

@@ -27,7 +27,7 @@ class OdGsDbProtocolExtensions {
     kEntryCount
   };
 
-  // Looks every name up; nothing happens while the table is filled already.
+  // Looks every name up; nothing happens while the table is filled with the registered classes.
   static void fill();
   // Forgets every class; nothing happens when none was found.
   static void release();

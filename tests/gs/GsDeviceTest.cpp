@@ -17,6 +17,15 @@ OdSmartPtr<GsTestDevice> newDevice(bool composite, long width = 800, long height
   return device;
 }
 
+// A parallel view of an 800 by 600 device whose world coordinates are device pixels shifted by
+// (400, 300): the field matches the screen and the target sits in its middle.
+GsCountingView* pixelView(GsTestDevice& device) {
+  GsCountingView* view = device.addCountingView();
+  view->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 800, 600);
+  device.update();
+  return view;
+}
+
 TEST(InvalidRects, NearbyRectanglesMerge) {
   std::vector<OdGsDCRect> list;
   odgsAddInvalidRect(list, gsRect(0, 0, 10, 10));
@@ -244,6 +253,60 @@ TEST_F(GsDeviceTest, OverlaysComeAndGoWithTheModelsOfViews) {
   EXPECT_EQ(sprite.log.back(), "removed");
 }
 
+TEST_F(GsDeviceTest, RootsKeepOverlayOrderAndTellTheirModels) {
+  KxTestDrawing drawing;
+  GsTestModel main;
+  GsTestModel sprite;
+  sprite.type = OdGsModel::kSprite;  // overlay 9
+  GsTestModel direct;
+  direct.type = OdGsModel::kDirect;  // overlay 1
+  auto device = newDevice(true);
+  device->setDeviceFlag(
+      OdGsBaseVectorizeDevice::kUseOverlays | OdGsBaseVectorizeDevice::kSortsOverlays, true);
+  GsCountingView* view = pixelView(*device);
+  OdGiDrawable* a = &drawing.entity();
+  OdGiDrawable* b = &drawing.entity();
+  OdGiDrawable* c = &drawing.entity();
+  view->add(a, &sprite);
+  view->add(b, &main);
+  view->add(c, &direct);
+  ASSERT_EQ(view->rootDrawables().size(), 3u);
+  EXPECT_EQ(view->rootDrawables()[0].drawable, b) << "overlay 0 first";
+  EXPECT_EQ(view->rootDrawables()[1].drawable, c) << "then overlay 1";
+  EXPECT_EQ(view->rootDrawables()[2].drawable, a) << "then overlay 9";
+  EXPECT_TRUE(view->isNewToModels());
+  EXPECT_TRUE(view->openRoot(view->rootDrawables()[0]).get() == b) << "a transient root is held";
+
+  // Before regenerating, the update marks the models current and hands them the view.
+  view->markModelsUpToDate();
+  view->propagateViewToModels(false);
+  EXPECT_EQ(main.log, (std::vector<std::string>{"added", "up to date", "record"}));
+  EXPECT_NE(view->flags() & OdGsViewImpl::kAccumulateViewChanges, 0u);
+  view->propagateViewToModels(true);
+  EXPECT_EQ(view->flags() & OdGsViewImpl::kAccumulateViewChanges, 0u);
+
+  // A model reporting the view invalid makes it invalid; the models drop viewport graphics.
+  device->update();
+  ASSERT_TRUE(view->isValid());
+  direct.viewInvalid = true;
+  EXPECT_FALSE(view->isValid());
+  EXPECT_NE(view->flags() & OdGsViewImpl::kModelsChanged, 0u);
+  view->invalidateCachedViewportGeometry();
+  EXPECT_EQ(main.log.back(), "invalidate 32768");
+
+  // A root whose drawn extents are known redraws only that area when it leaves.
+  direct.viewInvalid = false;
+  device->update();
+  ASSERT_TRUE(view->isValid());
+  view->setRootExtents(0, OdGeExtents3d(OdGePoint3d(-10, -10, 0), OdGePoint3d(10, 10, 0)), 0);
+  EXPECT_TRUE(view->erase(b));
+  EXPECT_FALSE(device->isWhollyInvalid());
+  ASSERT_EQ(device->deviceInvalidRects(0)->size(), 1u);
+  EXPECT_TRUE(gsSameRect(device->deviceInvalidRects(0)->front(), gsRect(389, 289, 411, 311)));
+  EXPECT_EQ(main.log.back(), "removed");
+  view->eraseAll();
+}
+
 TEST(OverlayContainer, UseCountsAndRelease) {
   OdGsOverlayDataContainer<int> overlays;
   EXPECT_EQ(overlays.existingMask(), 1u);
@@ -254,15 +317,6 @@ TEST(OverlayContainer, UseCountsAndRelease) {
   EXPECT_TRUE(overlays.release(5));
   EXPECT_EQ(overlays.existingMask(), 1u);
   EXPECT_THROW(overlays.activate(13), OdError_InvalidIndex);
-}
-
-// A parallel view of an 800 by 600 device whose world coordinates are device pixels shifted by
-// (400, 300): the field matches the screen and the target sits in its middle.
-GsCountingView* pixelView(GsTestDevice& device) {
-  GsCountingView* view = device.addCountingView();
-  view->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 800, 600);
-  device.update();
-  return view;
 }
 
 TEST_F(GsDeviceTest, InvalidatingExtentsWidensByTheLineweight) {
