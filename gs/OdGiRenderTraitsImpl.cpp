@@ -1,7 +1,6 @@
 // The traits sinks' checked setters, copies and registration.
 #include "gs/OdGiRenderTraitsImpl.h"
 #include <cmath>
-#include <vector>
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -106,78 +105,4 @@ void OdGiViewportTraitsImpl::toneOperatorParameters(OdGiToneOperatorParameters& 
 void OdGiRenderEnvironmentTraitsImpl::setEnvTexture(const OdRxObject* texture) {
   m_values.envTexture.release();
   if (texture) m_values.envTexture = texture->clone();
-}
-
-// ---- registration ----
-
-namespace {
-
-struct TraitsClass {
-  OdRxClass* (*desc)();
-  void (*init)();
-  void (*uninit)();
-  bool isInterface;
-};
-template <class T>
-constexpr TraitsClass interfaceClass() {
-  return {&T::desc, &T::rxInitClass, &T::rxUninitClass, true};
-}
-template <class T>
-constexpr TraitsClass sinkClass() {
-  return {&T::desc, &T::rxInitClass, &T::rxUninitClass, false};
-}
-
-// Parents before children.
-const std::vector<TraitsClass>& traitsClasses() {
-  static const std::vector<TraitsClass> list = {
-      interfaceClass<OdGiLightTraits>(),
-      interfaceClass<OdGiStandardLightTraits>(),
-      interfaceClass<OdGiPointLightTraits>(),
-      interfaceClass<OdGiSpotLightTraits>(),
-      interfaceClass<OdGiDistantLightTraits>(),
-      interfaceClass<OdGiWebLightTraits>(),
-      interfaceClass<OdGiLightTraitsVpDep>(),
-      interfaceClass<OdGiBackgroundTraits>(),
-      interfaceClass<OdGiSolidBackgroundTraits>(),
-      interfaceClass<OdGiGradientBackgroundTraits>(),
-      interfaceClass<OdGiImageBackgroundTraits>(),
-      interfaceClass<OdGiGroundPlaneBackgroundTraits>(),
-      interfaceClass<OdGiSkyBackgroundTraits>(),
-      interfaceClass<OdGiIBLBackgroundTraits>(),
-      interfaceClass<OdGiViewportTraits>(),
-      interfaceClass<OdGiRenderEnvironmentTraits>(),
-      interfaceClass<OdGiRenderSettingsTraits>(),
-      interfaceClass<OdGiVisualStyleTraits>(),
-      sinkClass<OdGiPointLightTraitsImpl>(),
-      sinkClass<OdGiSpotLightTraitsImpl>(),
-      sinkClass<OdGiDistantLightTraitsImpl>(),
-      sinkClass<OdGiWebLightTraitsImpl>(),
-      sinkClass<OdGiLightTraitsVpDepImpl>(),
-      sinkClass<OdGiSolidBackgroundTraitsImpl>(),
-      sinkClass<OdGiGradientBackgroundTraitsImpl>(),
-      sinkClass<OdGiImageBackgroundTraitsImpl>(),
-      sinkClass<OdGiGroundPlaneBackgroundTraitsImpl>(),
-      sinkClass<OdGiSkyBackgroundTraitsImpl>(),
-      sinkClass<OdGiIBLBackgroundTraitsImpl>(),
-      sinkClass<OdGiViewportTraitsImpl>(),
-      sinkClass<OdGiVisualStyleTraitsImpl>(),
-      sinkClass<OdGiRenderEnvironmentTraitsImpl>(),
-      sinkClass<OdGiRenderSettingsTraitsImpl>(),
-  };
-  return list;
-}
-
-}  // namespace
-
-void odgsRegisterRenderTraitsClasses() {
-  // The interfaces belong to the objects that apply their traits too and may be up already; the
-  // sinks are the graphics module's own and are registered strictly.
-  for (const TraitsClass& cls : traitsClasses())
-    if (!cls.isInterface || !cls.desc()) cls.init();
-}
-
-void odgsUnregisterRenderTraitsClasses() {
-  const auto& list = traitsClasses();
-  for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (!it->isInterface || it->desc()) it->uninit();
 }

@@ -519,7 +519,3 @@ class OdGiVisualStyleTraitsImpl : public OdGiVisualStyleTraits {
  private:
   const OdGiVisualStyle* m_visualStyle = nullptr;
 };
-
-// Registration of the interfaces and sinks, parents first; the graphics module calls these.
-void odgsRegisterRenderTraitsClasses();
-void odgsUnregisterRenderTraitsClasses();

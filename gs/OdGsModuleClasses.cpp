@@ -7,19 +7,59 @@
 namespace {
 
 struct ModuleClass {
+  OdRxClass* (*desc)();
   void (*init)();
   void (*uninit)();
+  // Interfaces belong to the objects that use them too and may be up already; the module's own
+  // classes are registered strictly.
+  bool shared;
 };
 template <class T>
-constexpr ModuleClass entry() {
-  return {&T::rxInitClass, &T::rxUninitClass};
+constexpr ModuleClass own() {
+  return {&T::desc, &T::rxInitClass, &T::rxUninitClass, false};
+}
+template <class T>
+constexpr ModuleClass shared() {
+  return {&T::desc, &T::rxInitClass, &T::rxUninitClass, true};
 }
 
 // Parents before children.
 const std::vector<ModuleClass>& moduleClasses() {
   static const std::vector<ModuleClass> list = {
-      entry<OdGsBaseModule>(),
-      {&odgsRegisterRenderTraitsClasses, &odgsUnregisterRenderTraitsClasses},
+      own<OdGsBaseModule>(),
+      shared<OdGiLightTraits>(),
+      shared<OdGiStandardLightTraits>(),
+      shared<OdGiPointLightTraits>(),
+      shared<OdGiSpotLightTraits>(),
+      shared<OdGiDistantLightTraits>(),
+      shared<OdGiWebLightTraits>(),
+      shared<OdGiLightTraitsVpDep>(),
+      shared<OdGiBackgroundTraits>(),
+      shared<OdGiSolidBackgroundTraits>(),
+      shared<OdGiGradientBackgroundTraits>(),
+      shared<OdGiImageBackgroundTraits>(),
+      shared<OdGiGroundPlaneBackgroundTraits>(),
+      shared<OdGiSkyBackgroundTraits>(),
+      shared<OdGiIBLBackgroundTraits>(),
+      shared<OdGiViewportTraits>(),
+      shared<OdGiRenderEnvironmentTraits>(),
+      shared<OdGiRenderSettingsTraits>(),
+      shared<OdGiVisualStyleTraits>(),
+      own<OdGiPointLightTraitsImpl>(),
+      own<OdGiSpotLightTraitsImpl>(),
+      own<OdGiDistantLightTraitsImpl>(),
+      own<OdGiWebLightTraitsImpl>(),
+      own<OdGiLightTraitsVpDepImpl>(),
+      own<OdGiSolidBackgroundTraitsImpl>(),
+      own<OdGiGradientBackgroundTraitsImpl>(),
+      own<OdGiImageBackgroundTraitsImpl>(),
+      own<OdGiGroundPlaneBackgroundTraitsImpl>(),
+      own<OdGiSkyBackgroundTraitsImpl>(),
+      own<OdGiIBLBackgroundTraitsImpl>(),
+      own<OdGiViewportTraitsImpl>(),
+      own<OdGiVisualStyleTraitsImpl>(),
+      own<OdGiRenderEnvironmentTraitsImpl>(),
+      own<OdGiRenderSettingsTraitsImpl>(),
   };
   return list;
 }
@@ -28,17 +68,22 @@ const std::vector<ModuleClass>& moduleClasses() {
 
 void odgsRegisterModuleClasses() {
   const auto& list = moduleClasses();
-  std::size_t done = 0;
+  std::vector<const ModuleClass*> done;
   try {
-    for (; done < list.size(); ++done) list[done].init();
+    for (const ModuleClass& cls : list) {
+      if (cls.shared && cls.desc()) continue;
+      cls.init();
+      done.push_back(&cls);
+    }
   } catch (...) {
     // A half-registered module would leave classes behind that the next start trips over.
-    while (done-- > 0) list[done].uninit();
+    for (auto it = done.rbegin(); it != done.rend(); ++it) (*it)->uninit();
     throw;
   }
 }
 
 void odgsUnregisterModuleClasses() {
   const auto& list = moduleClasses();
-  for (auto it = list.rbegin(); it != list.rend(); ++it) it->uninit();
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (!it->shared || it->desc()) it->uninit();
 }

@@ -118,6 +118,18 @@ TEST_F(GsDeviceTest, CompositeUpdateRunsGeometryThenScreenAndAnswersTheUnion) {
   EXPECT_TRUE(gsSameRect(area, gsRect(10, 10, 120, 110)));
   EXPECT_EQ(view->screenPasses, 2);
   EXPECT_FALSE(device->hasInvalidRects(OdGsOverlay::kAllOverlays));
+
+  // Timed only when asked and given no area; the request stays for the next update.
+  device->setUpdateModeFlag(OdGsBaseVectorizeDevice::kTimedUpdate, true);
+  view->invalidate();
+  device->update();
+  EXPECT_GE(device->totalTime(), device->geometryTime());
+  EXPECT_GE(device->geometryTime(), 0.0);
+  EXPECT_NEAR(device->screenTime(), device->totalTime() - device->geometryTime(), 1e-9);
+  EXPECT_NE(device->updateModeFlags() & OdGsBaseVectorizeDevice::kTimedUpdate, 0u);
+  device->update(&area);
+  EXPECT_EQ(device->updateModeFlags() & OdGsBaseVectorizeDevice::kTimedUpdate, 0u)
+      << "an area ends the timing";
 }
 
 TEST_F(GsDeviceTest, AbortedUpdateChangesNothing) {

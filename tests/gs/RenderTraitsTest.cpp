@@ -4,6 +4,7 @@
 #include "GsTestEnvironment.h"
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGiRenderTraitsImpl.h"
+#include "gs/OdGsModuleClasses.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -14,10 +15,10 @@ class RenderTraitsTest : public GsTestEnvironment {
   void SetUp() override {
     GsTestEnvironment::SetUp();
     m_giClasses = odgiEnsureDrawableClasses();
-    odgsRegisterRenderTraitsClasses();
+    odgsRegisterModuleClasses();
   }
   void TearDown() override {
-    odgsUnregisterRenderTraitsClasses();
+    odgsUnregisterModuleClasses();
     if (m_giClasses) odgiUnregisterDrawableClasses();
     GsTestEnvironment::TearDown();
   }
@@ -48,7 +49,7 @@ TEST_F(RenderTraitsTest, SinksAreMadeByNameWithTheirDefaults) {
   OdSmartPtr<OdGiRenderSettingsTraits> settings = odrxCreateObject(u"OdGiRenderSettingsTraitsImpl");
   EXPECT_TRUE(settings->renderFlag4());
   EXPECT_EQ(settings->modelScale(), 1.0);
-  EXPECT_THROW(odgsRegisterRenderTraitsClasses(), OdError) << "the sinks register once";
+  EXPECT_THROW(odgsRegisterModuleClasses(), OdError) << "the sinks register once";
 }
 
 TEST_F(RenderTraitsTest, SpotlightRefusesHotspotAndFalloffOutOfOrderOrTooWide) {
