@@ -7,6 +7,7 @@
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdGiDrawable;
+class OdGsBaseModelLocalIds;
 class OdGsViewImpl;
 
 class OdGsModel : public OdRxObject {
@@ -50,5 +51,8 @@ class OdGsModel : public OdRxObject {
   // Whether the model's graphics for the view are invalid, and clearing that mark.
   virtual bool isViewInvalid(const OdGsViewImpl* /*view*/) const { return false; }
   virtual void markViewUpToDate(OdGsViewImpl* /*view*/) {}
+  // The table of local view ids by which the model indexes its per-view data; null for a model
+  // that keeps none (views then use their own ids).
+  virtual OdGsBaseModelLocalIds* localIds() const { return nullptr; }
 };
 using OdGsModelPtr = OdSmartPtr<OdGsModel>;

@@ -491,6 +491,16 @@ std::vector<OdGsModel*> OdGsViewImpl::models() const {
   return out;
 }
 
+int OdGsViewImpl::localViewIdIn(const OdGsModel* model) const {
+  if (!model) return m_viewId;
+  if (model == m_lastIdModel.get()) return m_lastLocalId;
+  OdGsBaseModelLocalIds* table = model->localIds();
+  const int id = table ? odgsLocalViewId(*table, const_cast<OdGsViewImpl*>(this)) : m_viewId;
+  m_lastIdModel = OdGsModelPtr(const_cast<OdGsModel*>(model));
+  m_lastLocalId = id;
+  return id;
+}
+
 OdGiDrawablePtr OdGsViewImpl::openRoot(const RootEntry& entry) const {
   if (entry.transient) return entry.transient;
   if (OdGiContext* context = userGiContext()) {

@@ -254,6 +254,9 @@ class OdGsViewImpl : public OdGsView {
   void markModelsUpToDate();
   // True while no model keeps a filled record for this view.
   bool isNewToModels() const;
+  // The view's local id in the model (its own id for no model, or a model without a table); the
+  // last model asked is remembered, as the cache asks for one model many times in a row.
+  int localViewIdIn(const OdGsModel* model) const;
 
   // ---- overlays ----
   const OverlayContainer& overlayData() const { return m_overlays; }
@@ -374,6 +377,9 @@ class OdGsViewImpl : public OdGsView {
   std::vector<RootEntry> m_roots;
   OverlayContainer m_overlays;
   mutable OdMutex m_overlayLock;
+  // Held, so that a model freed and another made at its address cannot inherit its id.
+  mutable OdGsModelPtr m_lastIdModel;
+  mutable int m_lastLocalId = 0;
   std::vector<OdDbStub*> m_frozenLayers;
   std::vector<OdDbStub*> m_appliedFrozenLayers;
   std::vector<OdDbStub*> m_changedFrozenLayers;

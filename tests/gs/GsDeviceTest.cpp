@@ -287,6 +287,12 @@ TEST_F(GsDeviceTest, RootsKeepOverlayOrderAndTellTheirModels) {
   EXPECT_EQ(view->rootDrawables()[1].drawable, c) << "then overlay 1";
   EXPECT_EQ(view->rootDrawables()[2].drawable, a) << "then overlay 9";
   EXPECT_TRUE(view->isNewToModels());
+  OdGsViewPtr second = device->createView();
+  auto* other = static_cast<OdGsViewImpl*>(second.get());
+  EXPECT_EQ(other->localViewIdIn(&main), 0) << "the first view a model meets gets its id 0";
+  EXPECT_EQ(view->localViewIdIn(&main), 1);
+  EXPECT_EQ(view->localViewIdIn(&main), 1) << "asked again: remembered";
+  EXPECT_EQ(view->localViewIdIn(nullptr), view->viewId());
   EXPECT_TRUE(view->openRoot(view->rootDrawables()[0]).get() == b) << "a transient root is held";
 
   // Before regenerating, the update marks the models current and hands them the view.

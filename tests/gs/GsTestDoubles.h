@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "gi/OdGiContext.h"
+#include "gs/OdGsBaseModelLocalIds.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsViewImpl.h"
@@ -30,6 +31,8 @@ class GsTestModel : public OdStaticRxObject<OdGsModel> {
   }
   void updateViewRecord(OdGsViewImpl*) override { log.push_back("record"); }
   bool isViewInvalid(const OdGsViewImpl*) const override { return viewInvalid; }
+  OdGsBaseModelLocalIds* localIds() const override { return ids.get(); }
+  OdGsBaseModelLocalIdsPtr ids = OdGsBaseModelLocalIds::createTable();
   void markViewUpToDate(OdGsViewImpl*) override {
     viewInvalid = false;
     log.push_back("up to date");
