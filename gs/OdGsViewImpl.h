@@ -92,14 +92,6 @@ class OdGsViewImpl : public OdGsView {
   virtual OdGiContext* userGiContext() const;
   // A view that keeps no context of its own only redraws with the device's new one.
   virtual void setUserGiContext(OdGiContext* /*context*/) { invalidate(); }
-  // The outcome of a pass: an aborted pass leaves the view invalid and needing regeneration.
-  void setPassOutcome(bool invalid, bool regenerationNeeded) {
-    m_flags = invalid ? m_flags | kInvalid : m_flags & ~kInvalid;
-    setRegenerationNeeded(regenerationNeeded);
-  }
-  void setRegenerationNeeded(bool needed) {
-    m_flags = needed ? m_flags | kModelsChanged : m_flags & ~kModelsChanged;
-  }
 
   // Drawing: a vectorizing view refreshes itself end to end (update) or in the two halves a
   // composite device runs separately. A plain view has no vectorizer: each raises
@@ -228,6 +220,15 @@ class OdGsViewImpl : public OdGsView {
   void invalidate() override;
   // Sets the invalid bit alone; the device uses it when it is itself wholly invalid.
   void markInvalid() { m_flags |= kInvalid; }
+  // The outcome of a pass: an aborted pass leaves the view invalid and needing regeneration.
+  void setPassOutcome(bool invalid, bool regenerationNeeded) {
+    m_flags = invalid ? m_flags | kInvalid : m_flags & ~kInvalid;
+    m_flags = regenerationNeeded ? m_flags | kModelsChanged : m_flags & ~kModelsChanged;
+  }
+  // The models must be regenerated for the view (or not), whatever its invalid bit.
+  void setRegenerationNeeded(bool needed) {
+    m_flags = needed ? m_flags | kModelsChanged : m_flags & ~kModelsChanged;
+  }
   void invalidateRect(const OdGsDCRect& rect);
   virtual bool isValid() const;
 
