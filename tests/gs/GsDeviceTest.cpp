@@ -1,6 +1,7 @@
 // The vectorizing device: its invalid state per overlay, the rectangle merging, the update on
 // both paths with its failures, and the views' overlay records and area invalidation.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include "GsTestDoubles.h"
 #include "GsTestEnvironment.h"
@@ -40,6 +41,32 @@ TEST(InvalidRects, NearbyRectanglesMerge) {
   odgsAddInvalidRect(list, gsRect(12, 12, 28, 28));
   ASSERT_EQ(list.size(), 1u);
   EXPECT_TRUE(gsSameRect(list[0], gsRect(0, 0, 40, 40)));
+}
+
+// Whatever the order, the list covers every rectangle added: merging never loses an area.
+TEST(InvalidRects, ListCoversEverythingAdded) {
+  unsigned seed = 12345;
+  auto next = [&](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<long>((seed >> 16) % range);
+  };
+  for (int round = 0; round < 50; ++round) {
+    std::vector<OdGsDCRect> list;
+    std::vector<OdGsDCRect> added;
+    for (int i = 0; i < 12; ++i) {
+      const long x = next(2000);
+      const long y = next(2000);
+      added.push_back(gsRect(x, y, x + next(15), y + next(15)));
+      odgsAddInvalidRect(list, added.back());
+    }
+    for (const OdGsDCRect& r : added) {
+      const bool covered = std::any_of(list.begin(), list.end(), [&](const OdGsDCRect& e) {
+        return e.left <= r.left && e.bottom <= r.bottom && e.right >= r.right && e.top >= r.top;
+      });
+      EXPECT_TRUE(covered) << "round " << round;
+    }
+    EXPECT_LE(list.size(), added.size());
+  }
 }
 
 TEST_F(GsDeviceTest, FreshDeviceIsInvalidUntilAnUpdate) {
