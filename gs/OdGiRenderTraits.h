@@ -309,6 +309,96 @@ class OdGiRenderSettingsTraits : public OdGiDrawableTraits {
   virtual double modelScale() const = 0;
 };
 
+class OdGiMentalRayRenderSettingsTraits : public OdGiRenderSettingsTraits {
+ public:
+  ODRX_DECLARE_MEMBERS(OdGiMentalRayRenderSettingsTraits);
+  virtual void setValues1(OdInt32 va, OdInt32 vb) = 0;
+  virtual void values1(OdInt32& a, OdInt32& b) const = 0;
+  virtual void setValues2(OdInt32 va, double vb, double vc) = 0;
+  virtual void values2(OdInt32& a, double& b, double& c) const = 0;
+  virtual void setValues3(float va, float vb, float vc, float vd) = 0;
+  virtual void values3(float& a, float& b, float& c, float& d) const = 0;
+  virtual void setValues4(OdInt32 v) = 0;
+  virtual OdInt32 values4() const = 0;
+  virtual void setValues5(bool v) = 0;
+  virtual bool values5() const = 0;
+  virtual void setValues6(bool v) = 0;
+  virtual bool values6() const = 0;
+  virtual void setValues7(OdInt32 va, OdInt32 vb, OdInt32 vc) = 0;
+  virtual void values7(OdInt32& a, OdInt32& b, OdInt32& c) const = 0;
+  virtual void setValues8(bool v) = 0;
+  virtual bool values8() const = 0;
+  virtual void setValues9(OdInt32 v) = 0;
+  virtual OdInt32 values9() const = 0;
+  virtual void setValues10(bool v) = 0;
+  virtual bool values10() const = 0;
+  virtual void setValues11(double v) = 0;
+  virtual double values11() const = 0;
+  virtual void setValues12(OdInt32 v) = 0;
+  virtual OdInt32 values12() const = 0;
+  virtual void setValues13(OdInt32 va, OdInt32 vb, OdInt32 vc) = 0;
+  virtual void values13(OdInt32& a, OdInt32& b, OdInt32& c) const = 0;
+  virtual void setValues14(bool v) = 0;
+  virtual bool values14() const = 0;
+  virtual void setValues15(OdInt32 v) = 0;
+  virtual OdInt32 values15() const = 0;
+  virtual void setValues16(bool va, bool vb, bool vc) = 0;
+  virtual void values16(bool& a, bool& b, bool& c) const = 0;
+  virtual void setValues17(double va, double vb) = 0;
+  virtual void values17(double& a, double& b) const = 0;
+  virtual void setValues18(double v) = 0;
+  virtual double values18() const = 0;
+  virtual void setValues19(OdInt32 v) = 0;
+  virtual OdInt32 values19() const = 0;
+  virtual void setValues20(OdInt32 va, float vb) = 0;
+  virtual void values20(OdInt32& a, float& b) const = 0;
+  virtual void setValues21(OdInt32 v) = 0;
+  virtual OdInt32 values21() const = 0;
+  virtual void setValues22(OdInt32 v) = 0;
+  virtual OdInt32 values22() const = 0;
+  virtual void setValues23(bool v) = 0;
+  virtual bool values23() const = 0;
+  virtual void setValues24(const OdString& v) = 0;
+  virtual OdString values24() const = 0;
+  virtual void setValues25(OdInt32 v) = 0;
+  virtual OdInt32 values25() const = 0;
+  virtual void setValues26(OdInt32 v) = 0;
+  virtual OdInt32 values26() const = 0;
+  virtual void setValues27(OdInt32 v) = 0;
+  virtual OdInt32 values27() const = 0;
+  virtual void setValues28(float v) = 0;
+  virtual float values28() const = 0;
+  virtual void setValues29(OdInt32 v) = 0;
+  virtual OdInt32 values29() const = 0;
+  virtual void setValues30(OdInt32 v) = 0;
+  virtual OdInt32 values30() const = 0;
+  virtual void setValues31(OdInt32 v) = 0;
+  virtual OdInt32 values31() const = 0;
+  virtual void setValues32(double v) = 0;
+  virtual double values32() const = 0;
+  virtual void setValues33(OdInt32 v) = 0;
+  virtual OdInt32 values33() const = 0;
+};
+
+class OdGiRapidRTRenderSettingsTraits : public OdGiRenderSettingsTraits {
+ public:
+  ODRX_DECLARE_MEMBERS(OdGiRapidRTRenderSettingsTraits);
+  virtual void setValues1(OdInt32 v) = 0;
+  virtual OdInt32 values1() const = 0;
+  virtual void setValues2(OdInt32 v) = 0;
+  virtual OdInt32 values2() const = 0;
+  virtual void setValues3(OdInt32 v) = 0;
+  virtual OdInt32 values3() const = 0;
+  virtual void setValues4(OdInt32 v) = 0;
+  virtual OdInt32 values4() const = 0;
+  virtual void setValues5(OdInt32 v) = 0;
+  virtual OdInt32 values5() const = 0;
+  virtual void setValues6(float v) = 0;
+  virtual float values6() const = 0;
+  virtual void setValues7(float v) = 0;
+  virtual float values7() const = 0;
+};
+
 class OdGiVisualStyleTraits : public OdGiDrawableTraits {
  public:
   ODRX_DECLARE_MEMBERS(OdGiVisualStyleTraits);

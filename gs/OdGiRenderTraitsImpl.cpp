@@ -21,6 +21,8 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGiIBLBackgroundTraits, OdGiBackgroundTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiViewportTraits, OdGiSubEntityTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiRenderEnvironmentTraits, OdGiDrawableTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiRenderSettingsTraits, OdGiDrawableTraits)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiMentalRayRenderSettingsTraits, OdGiRenderSettingsTraits)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiRapidRTRenderSettingsTraits, OdGiRenderSettingsTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiVisualStyleTraits, OdGiDrawableTraits)
 
 ODRX_CONS_DEFINE_MEMBERS(OdGiPointLightTraitsImpl, OdGiPointLightTraits, OdGiPointLightTraitsImpl)
@@ -46,6 +48,10 @@ ODRX_CONS_DEFINE_MEMBERS(OdGiRenderEnvironmentTraitsImpl, OdGiRenderEnvironmentT
                          OdGiRenderEnvironmentTraitsImpl)
 ODRX_CONS_DEFINE_MEMBERS(OdGiRenderSettingsTraitsImpl, OdGiRenderSettingsTraits,
                          OdGiRenderSettingsTraitsImpl)
+ODRX_CONS_DEFINE_MEMBERS(OdGiMentalRayRenderSettingsTraitsImpl, OdGiMentalRayRenderSettingsTraits,
+                         OdGiMentalRayRenderSettingsTraitsImpl)
+ODRX_CONS_DEFINE_MEMBERS(OdGiRapidRTRenderSettingsTraitsImpl, OdGiRapidRTRenderSettingsTraits,
+                         OdGiRapidRTRenderSettingsTraitsImpl)
 ODRX_CONS_DEFINE_MEMBERS(OdGiVisualStyleTraitsImpl, OdGiVisualStyleTraits,
                          OdGiVisualStyleTraitsImpl)
 

@@ -486,9 +486,10 @@ struct OdGiRenderSettingsTraitsData {
   double modelScale = 1.0;
 };
 
-class OdGiRenderSettingsTraitsImpl : public OdGiRenderSettingsTraits {
+// The part every render settings sink shares.
+template <class Interface>
+class OdGiRenderSettingsTraitsBase : public Interface {
  public:
-  ODRX_DECLARE_MEMBERS(OdGiRenderSettingsTraitsImpl);
   void setRenderFlag1(bool on) override { m_data.renderFlag1 = on; }
   bool renderFlag1() const override { return m_data.renderFlag1; }
   void setRenderFlag2(bool on) override { m_data.renderFlag2 = on; }
@@ -505,6 +506,234 @@ class OdGiRenderSettingsTraitsImpl : public OdGiRenderSettingsTraits {
 
  private:
   OdGiRenderSettingsTraitsData m_data;
+};
+
+class OdGiRenderSettingsTraitsImpl : public OdGiRenderSettingsTraitsBase<OdGiRenderSettingsTraits> {
+ public:
+  ODRX_DECLARE_MEMBERS(OdGiRenderSettingsTraitsImpl);
+};
+
+// Mental-ray values in the order of their accessors: each numbered row is one setter and one
+// getter; the render settings objects that set them fix their meaning.
+struct OdGiMentalRayRenderSettingsTraitsValues {
+  OdInt32 values1a = -1;
+  OdInt32 values1b = 0;
+  OdInt32 values2a = 0;
+  double values2b = 1.0;
+  double values2c = 1.0;
+  float values3a = 0.1f;
+  float values3b = 0.1f;
+  float values3c = 0.1f;
+  float values3d = 0.1f;
+  OdInt32 values4 = 0;
+  bool values5 = true;
+  bool values6 = true;
+  OdInt32 values7a = 2;
+  OdInt32 values7b = 2;
+  OdInt32 values7c = 4;
+  bool values8 = false;
+  OdInt32 values9 = 500;
+  bool values10 = false;
+  double values11 = 1.0;
+  OdInt32 values12 = 10000;
+  OdInt32 values13a = 5;
+  OdInt32 values13b = 5;
+  OdInt32 values13c = 5;
+  bool values14 = false;
+  OdInt32 values15 = 1000;
+  bool values16a = false;
+  bool values16b = false;
+  bool values16c = false;
+  double values17a = 1.0;
+  double values17b = 1.0;
+  double values18 = 1.0;
+  OdInt32 values19 = 0;
+  OdInt32 values20a = 0;
+  float values20b = 10.0f;
+  OdInt32 values21 = 0;
+  OdInt32 values22 = 0;
+  bool values23 = false;
+  OdString values24;
+  OdInt32 values25 = 32;
+  OdInt32 values26 = 0;
+  OdInt32 values27 = 1048;
+  float values28 = 1.0f;
+  OdInt32 values29 = 0;
+  OdInt32 values30 = 0;
+  OdInt32 values31 = 2;
+  double values32 = 1.0;
+  OdInt32 values33 = 0;
+};
+
+// RapidRT values in accessor order, one setter and one getter each.
+struct OdGiRapidRTRenderSettingsTraitsValues {
+  OdInt32 values1 = 0;
+  OdInt32 values2 = 1;
+  OdInt32 values3 = 1;
+  OdInt32 values4 = 1;
+  OdInt32 values5 = 0;
+  float values6 = 1.0f;
+  float values7 = 1.0f;
+};
+
+class OdGiMentalRayRenderSettingsTraitsImpl
+    : public OdGiRenderSettingsTraitsBase<OdGiMentalRayRenderSettingsTraits> {
+ public:
+  ODRX_DECLARE_MEMBERS(OdGiMentalRayRenderSettingsTraitsImpl);
+  void setValues1(OdInt32 va, OdInt32 vb) override {
+    m_values.values1a = va;
+    m_values.values1b = vb;
+  }
+  void values1(OdInt32& a, OdInt32& b) const override {
+    a = m_values.values1a;
+    b = m_values.values1b;
+  }
+  void setValues2(OdInt32 va, double vb, double vc) override {
+    m_values.values2a = va;
+    m_values.values2b = vb;
+    m_values.values2c = vc;
+  }
+  void values2(OdInt32& a, double& b, double& c) const override {
+    a = m_values.values2a;
+    b = m_values.values2b;
+    c = m_values.values2c;
+  }
+  void setValues3(float va, float vb, float vc, float vd) override {
+    m_values.values3a = va;
+    m_values.values3b = vb;
+    m_values.values3c = vc;
+    m_values.values3d = vd;
+  }
+  void values3(float& a, float& b, float& c, float& d) const override {
+    a = m_values.values3a;
+    b = m_values.values3b;
+    c = m_values.values3c;
+    d = m_values.values3d;
+  }
+  void setValues4(OdInt32 v) override { m_values.values4 = v; }
+  OdInt32 values4() const override { return m_values.values4; }
+  void setValues5(bool v) override { m_values.values5 = v; }
+  bool values5() const override { return m_values.values5; }
+  void setValues6(bool v) override { m_values.values6 = v; }
+  bool values6() const override { return m_values.values6; }
+  void setValues7(OdInt32 va, OdInt32 vb, OdInt32 vc) override {
+    m_values.values7a = va;
+    m_values.values7b = vb;
+    m_values.values7c = vc;
+  }
+  void values7(OdInt32& a, OdInt32& b, OdInt32& c) const override {
+    a = m_values.values7a;
+    b = m_values.values7b;
+    c = m_values.values7c;
+  }
+  void setValues8(bool v) override { m_values.values8 = v; }
+  bool values8() const override { return m_values.values8; }
+  void setValues9(OdInt32 v) override { m_values.values9 = v; }
+  OdInt32 values9() const override { return m_values.values9; }
+  void setValues10(bool v) override { m_values.values10 = v; }
+  bool values10() const override { return m_values.values10; }
+  void setValues11(double v) override { m_values.values11 = v; }
+  double values11() const override { return m_values.values11; }
+  void setValues12(OdInt32 v) override { m_values.values12 = v; }
+  OdInt32 values12() const override { return m_values.values12; }
+  void setValues13(OdInt32 va, OdInt32 vb, OdInt32 vc) override {
+    m_values.values13a = va;
+    m_values.values13b = vb;
+    m_values.values13c = vc;
+  }
+  void values13(OdInt32& a, OdInt32& b, OdInt32& c) const override {
+    a = m_values.values13a;
+    b = m_values.values13b;
+    c = m_values.values13c;
+  }
+  void setValues14(bool v) override { m_values.values14 = v; }
+  bool values14() const override { return m_values.values14; }
+  void setValues15(OdInt32 v) override { m_values.values15 = v; }
+  OdInt32 values15() const override { return m_values.values15; }
+  void setValues16(bool va, bool vb, bool vc) override {
+    m_values.values16a = va;
+    m_values.values16b = vb;
+    m_values.values16c = vc;
+  }
+  void values16(bool& a, bool& b, bool& c) const override {
+    a = m_values.values16a;
+    b = m_values.values16b;
+    c = m_values.values16c;
+  }
+  void setValues17(double va, double vb) override {
+    m_values.values17a = va;
+    m_values.values17b = vb;
+  }
+  void values17(double& a, double& b) const override {
+    a = m_values.values17a;
+    b = m_values.values17b;
+  }
+  void setValues18(double v) override { m_values.values18 = v; }
+  double values18() const override { return m_values.values18; }
+  void setValues19(OdInt32 v) override { m_values.values19 = v; }
+  OdInt32 values19() const override { return m_values.values19; }
+  void setValues20(OdInt32 va, float vb) override {
+    m_values.values20a = va;
+    m_values.values20b = vb;
+  }
+  void values20(OdInt32& a, float& b) const override {
+    a = m_values.values20a;
+    b = m_values.values20b;
+  }
+  void setValues21(OdInt32 v) override { m_values.values21 = v; }
+  OdInt32 values21() const override { return m_values.values21; }
+  void setValues22(OdInt32 v) override { m_values.values22 = v; }
+  OdInt32 values22() const override { return m_values.values22; }
+  void setValues23(bool v) override { m_values.values23 = v; }
+  bool values23() const override { return m_values.values23; }
+  void setValues24(const OdString& v) override { m_values.values24 = v; }
+  OdString values24() const override { return m_values.values24; }
+  void setValues25(OdInt32 v) override { m_values.values25 = v; }
+  OdInt32 values25() const override { return m_values.values25; }
+  void setValues26(OdInt32 v) override { m_values.values26 = v; }
+  OdInt32 values26() const override { return m_values.values26; }
+  void setValues27(OdInt32 v) override { m_values.values27 = v; }
+  OdInt32 values27() const override { return m_values.values27; }
+  void setValues28(float v) override { m_values.values28 = v; }
+  float values28() const override { return m_values.values28; }
+  void setValues29(OdInt32 v) override { m_values.values29 = v; }
+  OdInt32 values29() const override { return m_values.values29; }
+  void setValues30(OdInt32 v) override { m_values.values30 = v; }
+  OdInt32 values30() const override { return m_values.values30; }
+  void setValues31(OdInt32 v) override { m_values.values31 = v; }
+  OdInt32 values31() const override { return m_values.values31; }
+  void setValues32(double v) override { m_values.values32 = v; }
+  double values32() const override { return m_values.values32; }
+  void setValues33(OdInt32 v) override { m_values.values33 = v; }
+  OdInt32 values33() const override { return m_values.values33; }
+  const OdGiMentalRayRenderSettingsTraitsValues& values() const { return m_values; }
+
+ private:
+  OdGiMentalRayRenderSettingsTraitsValues m_values;
+};
+
+class OdGiRapidRTRenderSettingsTraitsImpl
+    : public OdGiRenderSettingsTraitsBase<OdGiRapidRTRenderSettingsTraits> {
+ public:
+  ODRX_DECLARE_MEMBERS(OdGiRapidRTRenderSettingsTraitsImpl);
+  void setValues1(OdInt32 v) override { m_values.values1 = v; }
+  OdInt32 values1() const override { return m_values.values1; }
+  void setValues2(OdInt32 v) override { m_values.values2 = v; }
+  OdInt32 values2() const override { return m_values.values2; }
+  void setValues3(OdInt32 v) override { m_values.values3 = v; }
+  OdInt32 values3() const override { return m_values.values3; }
+  void setValues4(OdInt32 v) override { m_values.values4 = v; }
+  OdInt32 values4() const override { return m_values.values4; }
+  void setValues5(OdInt32 v) override { m_values.values5 = v; }
+  OdInt32 values5() const override { return m_values.values5; }
+  void setValues6(float v) override { m_values.values6 = v; }
+  float values6() const override { return m_values.values6; }
+  void setValues7(float v) override { m_values.values7 = v; }
+  float values7() const override { return m_values.values7; }
+  const OdGiRapidRTRenderSettingsTraitsValues& values() const { return m_values; }
+
+ private:
+  OdGiRapidRTRenderSettingsTraitsValues m_values;
 };
 
 class OdGiVisualStyleTraitsImpl : public OdGiVisualStyleTraits {

@@ -44,6 +44,8 @@ const std::vector<ModuleClass>& moduleClasses() {
       shared<OdGiViewportTraits>(),
       shared<OdGiRenderEnvironmentTraits>(),
       shared<OdGiRenderSettingsTraits>(),
+      shared<OdGiMentalRayRenderSettingsTraits>(),
+      shared<OdGiRapidRTRenderSettingsTraits>(),
       shared<OdGiVisualStyleTraits>(),
       own<OdGiPointLightTraitsImpl>(),
       own<OdGiSpotLightTraitsImpl>(),
@@ -60,6 +62,8 @@ const std::vector<ModuleClass>& moduleClasses() {
       own<OdGiVisualStyleTraitsImpl>(),
       own<OdGiRenderEnvironmentTraitsImpl>(),
       own<OdGiRenderSettingsTraitsImpl>(),
+      own<OdGiMentalRayRenderSettingsTraitsImpl>(),
+      own<OdGiRapidRTRenderSettingsTraitsImpl>(),
   };
   return list;
 }

@@ -49,6 +49,17 @@ TEST_F(RenderTraitsTest, SinksAreMadeByNameWithTheirDefaults) {
   OdSmartPtr<OdGiRenderSettingsTraits> settings = odrxCreateObject(u"OdGiRenderSettingsTraitsImpl");
   EXPECT_TRUE(settings->renderFlag4());
   EXPECT_EQ(settings->modelScale(), 1.0);
+  OdSmartPtr<OdGiMentalRayRenderSettingsTraitsImpl> mentalRay =
+      odrxCreateObject(u"OdGiMentalRayRenderSettingsTraitsImpl");
+  OdInt32 first = 0, second = 0, third = 0;
+  mentalRay->values7(first, second, third);
+  EXPECT_EQ(third, 4);
+  EXPECT_EQ(mentalRay->values27(), 1048);
+  EXPECT_TRUE(mentalRay->renderFlag1()) << "the shared part too";
+  OdSmartPtr<OdGiRapidRTRenderSettingsTraits> rapid =
+      odrxCreateObject(u"OdGiRapidRTRenderSettingsTraitsImpl");
+  EXPECT_EQ(rapid->values2(), 1);
+  EXPECT_EQ(rapid->values7(), 1.0f);
   EXPECT_THROW(odgsRegisterModuleClasses(), OdError) << "the sinks register once";
 }
 
