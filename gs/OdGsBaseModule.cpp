@@ -82,6 +82,16 @@ void OdGsBaseModule::onViewDestroyed(OdGsView* view) {
   notify([&](OdGsModuleReactor& r) { r.viewToBeDestroyed(view); });
 }
 
+OdGsDevicePtr odgsCreateDevice(const OdString& moduleName) {
+  OdRxModulePtr loaded = OdRxDynamicLinker::loadModule(moduleName, false);
+  if (loaded.isNull()) throw OdError_FileNotFound(moduleName);
+  OdGsModulePtr module = OdGsModule::cast(loaded);
+  if (module.isNull()) odThrowNotThatKindOfClass(loaded->isA(), OdGsModule::desc());
+  OdGsDevicePtr device = module->createDevice();
+  if (device.isNull()) throw OdError(eInvalidInput);
+  return device;
+}
+
 // ---- the graphics system's module ----
 
 void OdGsModuleObject::initApp() {

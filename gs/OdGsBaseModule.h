@@ -76,6 +76,12 @@ class OdGsBaseModule : public OdGsModule {
 };
 using OdGsBaseModulePtr = OdSmartPtr<OdGsBaseModule>;
 
+// Loads the device module of that name and makes its device. A name no module table lists
+// raises 57 "File not found" with the name, a module that makes no graphics devices
+// OdError_NotThatKindOfClass, and a module without a device of its own 5 "Invalid input": the
+// converter never goes on without a device.
+OdGsDevicePtr odgsCreateDevice(const OdString& moduleName);
+
 // The graphics system's own module: it registers the graphics classes when it starts and takes
 // them down when it stops.
 class OdGsModuleObject : public OdRxModule {

@@ -24,9 +24,25 @@ class TestDeviceModule : public OdGsBaseModule {
   }
 };
 
+// A device module whose factory makes nothing.
+class EmptyDeviceModule : public TestDeviceModule {
+ protected:
+  OdSmartPtr<OdGsBaseVectorizeDevice> newDeviceObject() override {
+    return OdSmartPtr<OdGsBaseVectorizeDevice>();
+  }
+};
+
+class PlainModule : public OdRxModule {
+ public:
+  void initApp() override {}
+  void uninitApp() override {}
+};
+
 const OdStaticModuleEntry kTestModules[] = {
     ODRX_STATIC_MODULE_ENTRY("TestDevices", TestDeviceModule),
     ODRX_STATIC_MODULE_ENTRY("OtherDevices", TestDeviceModule),
+    ODRX_STATIC_MODULE_ENTRY("NoDevices", EmptyDeviceModule),
+    ODRX_STATIC_MODULE_ENTRY("NotGraphics", PlainModule),
     ODRX_END_STATIC_MODULE_MAP(),
 };
 
@@ -76,6 +92,25 @@ TEST_F(GsModuleTest, ConverterLoadsADeviceModuleByNameAndMakesItsDevice) {
   EXPECT_FALSE(OdRxDynamicLinker::getModule(OdGsBaseModule::gsModuleName()))
       << "the last device module took it down";
   EXPECT_FALSE(odrxFindClass(u"OdGsBaseModule"));
+}
+
+TEST_F(GsModuleTest, CreatingADeviceByModuleNameFailsLoudly) {
+  EXPECT_FALSE(odgsCreateDevice(u"TestDevices").isNull());
+  const struct {
+    const char16_t* name;
+    OdResult code;
+  } failures[] = {{u"NoSuchDevices", eFileNotFound},
+                  {u"NotGraphics", eNotThatKindOfClass},
+                  {u"NoDevices", eInvalidInput}};
+  for (const auto& f : failures) {
+    try {
+      odgsCreateDevice(f.name);
+      ADD_FAILURE() << "no error";
+    } catch (const OdError& error) {
+      EXPECT_EQ(error.code(), f.code);
+    }
+  }
+  OdRxDynamicLinker::unloadUnreferenced();
 }
 
 TEST_F(GsModuleTest, GraphicsModuleStaysWhileAnyDeviceModuleRuns) {
