@@ -446,7 +446,7 @@ void OdGsBaseVectorizeDevice::eraseAllViews() {
 // ---- update ----
 
 bool OdGsBaseVectorizeDevice::regenAborted() const {
-  return m_context && m_context->regenAborted();
+  return (m_context ? m_context : odGiDefaultContextObject())->regenAborted();
 }
 
 void OdGsBaseVectorizeDevice::markUpToDate() {

@@ -8,11 +8,13 @@
 #include "gs/OdGsBaseModelLocalIds.h"
 #include "gs/OdGsBaseModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsBaseVectorizeView.h"
 #include "gs/OdGsDCGeometry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
-ODRX_NO_CONS_DEFINE_MEMBERS(OdGsViewImpl, OdGsView)
+// A graphics view made through its class draws itself: it is its own vectorizer.
+ODRX_CONS_DEFINE_MEMBERS(OdGsViewImpl, OdGsView, OdGsBaseViewVectorizer)
 
 namespace {
 constexpr double kTol = 1e-10;  // the geometry library's default equal-point tolerance

@@ -121,6 +121,9 @@ class OdGsViewImpl : public OdGsView {
   void setLineweightEnum(int count, const OdUInt8* widths);
   double lineweightMmToPixels(double value) const { return value * 100.0 * m_lineweightToDcScale; }
   int lineweightToPixels(int lineweight) const;
+  const std::vector<OdUInt8>& lineweightTable() const { return m_lineweightTable; }
+  // Exchanges the table for the length of a drawing pass: the view stays valid.
+  void swapLineweightTable(std::vector<OdUInt8>& table) { m_lineweightTable.swap(table); }
 
   // Rectangles.
   void setInvertedAxes(bool xInverted, bool yInverted);
