@@ -136,6 +136,7 @@ void OdGiBaseVectorizer::applyLayerFlags(OdGiSubEntityTraitsData& traits) {
 void OdGiBaseVectorizer::affectTraits(const OdGiSubEntityTraitsData* byBlock,
                                       OdGiSubEntityTraitsData& r) {
   applyLayerFlags(r);
+  m_materials.classify(r.material, *m_context);
   if (byBlock && m_layerTaker.data().takesBlockLayer()) {
     r.layer = byBlock->layer;  // layer "0" inside a block takes the block reference's layer
     applyLayerFlags(r);
@@ -146,6 +147,10 @@ void OdGiBaseVectorizer::affectTraits(const OdGiSubEntityTraitsData* byBlock,
   if (r.plotStyleNameType == kOdGiPsByBlock) {
     r.plotStyleNameType = byBlock ? byBlock->plotStyleNameType : kOdGiPsIsDictDefault;
     r.plotStyleNameId = byBlock ? byBlock->plotStyleNameId : nullptr;
+  }
+  if (m_materials.isByBlock() && byBlock) {
+    r.material = byBlock->material;
+    m_materials.classify(r.material, *m_context);
   }
   if (transparencyMethod(r.transparency) == 1)
     r.transparency = byBlock ? byBlock->transparency : OdGiTransparency::kOpaque;
@@ -160,6 +165,7 @@ void OdGiBaseVectorizer::affectTraits(const OdGiSubEntityTraitsData* byBlock,
   }
   if (!(r.flags & OdGiSubEntityTraitsData::kLayerFrozen) && !isLayerVisible(m_loadedLayer))
     r.flags |= OdGiSubEntityTraitsData::kLayerFrozen;
+  if (m_materials.isByLayer()) r.material = layer.materialId;
   if (transparencyMethod(r.transparency) == 0 || force) r.transparency = layer.transparency;
 }
 
@@ -504,6 +510,7 @@ void OdGiBaseVectorizer::beginViewVectorization() {
   m_lastLayer = nullptr;
   m_loadedLayer = nullptr;
   m_layerTaker.reset();
+  m_materials.reset();
   m_modelToView->attachConveyorContext(this);
   m_outputXform->setDrawContext(this);
   m_descHead = nullptr;

@@ -1,42 +1,15 @@
 #include <cmath>
-#include <numbers>
 #include "gi/OdGiContext.h"
+#include "gi/OdGiCurveExtents.h"
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiTextStyle.h"
-#include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
-OdGeExtents3d odGiEllipArcExtents(const OdGeEllipArc3d& arc) {
-  OdGeExtents3d box;
-  const double t0 = arc.startAng(), t1 = arc.endAng();
-  if (!std::isfinite(t0) || !std::isfinite(t1) || t1 < t0) return box;
-  box.addPoint(arc.evalPoint(t0));
-  box.addPoint(arc.evalPoint(t1));
-  const OdGeVector3d a = arc.majorAxis() * arc.majorRadius();
-  const OdGeVector3d b = arc.minorAxis() * arc.minorRadius();
-  const double as[3] = {a.x, a.y, a.z}, bs[3] = {b.x, b.y, b.z};
-  for (int i = 0; i < 3; ++i) {
-    // a_i cos t + b_i sin t is extreme where tan t = b_i / a_i, twice a turn.
-    const double base = std::atan2(bs[i], as[i]);
-    for (int k = 0; k < 2; ++k) {
-      double t = base + k * std::numbers::pi;
-      t += std::ceil((t0 - t) / (2 * std::numbers::pi)) * 2 *
-           std::numbers::pi;  // first at or after t0
-      for (; t <= t1; t += 2 * std::numbers::pi) box.addPoint(arc.evalPoint(t));
-    }
-  }
-  return box;
-}
-
 namespace {
-
-bool finite(const OdGePoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
 
 class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAccum>,
                          public OdGiConveyorGeometry {
@@ -88,47 +61,19 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
   }
   void drawCircle3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
                      const OdGeVector3d* ext) override {
-    OdGeCircArc3d circle;
-    OdGe::ErrorCondition status = OdGe::kOk;
-    circle.set(a, b, c, status);
-    if (status != OdGe::kOk) {
-      const OdGePoint3d pts[3] = {a, b, c};
-      addPoints(3, pts, ext);
-      return;
-    }
-    OdGeCircArc3d full;
-    full.set(circle.center(), circle.normal(), circle.radius());
-    unite(odGiEllipArcExtents(OdGeEllipArc3d(full)), ext);
+    unite(odGiThreePointArcExtents(a, b, c, true, kOdGiArcSimple), ext);
   }
   void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d& n,
                   const OdGeVector3d* ext) override {
-    if (n.isZeroLength() || !std::isfinite(r) || !finite(c)) return;
-    OdGeCircArc3d full;
-    full.set(c, n, std::fabs(r));
-    unite(odGiEllipArcExtents(OdGeEllipArc3d(full)), ext);
+    unite(odGiCircleExtents(c, r, n), ext);
   }
   void drawCircularArc3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
                           OdGiArcType type, const OdGeVector3d* ext) override {
-    OdGeCircArc3d arc;
-    OdGe::ErrorCondition status = OdGe::kOk;
-    arc.set(a, b, c, status);
-    if (status != OdGe::kOk) {
-      const OdGePoint3d pts[3] = {a, b, c};
-      addPoints(3, pts, ext);
-      return;
-    }
-    OdGeExtents3d box = odGiEllipArcExtents(OdGeEllipArc3d(arc));
-    if (type == kOdGiArcSector) box.addPoint(arc.center());
-    unite(box, ext);
+    unite(odGiThreePointArcExtents(a, b, c, false, type), ext);
   }
   void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n, const OdGeVector3d& s,
                        double sweep, OdGiArcType type, const OdGeVector3d* ext) override {
-    if (n.isZeroLength() || !std::isfinite(r) || !std::isfinite(sweep) || !finite(c)) return;
-    OdGeCircArc3d arc;
-    arc.set(c, n, s, std::fabs(r), std::min(0.0, sweep), std::max(0.0, sweep));
-    OdGeExtents3d box = odGiEllipArcExtents(OdGeEllipArc3d(arc));
-    if (type == kOdGiArcSector) box.addPoint(c);
-    unite(box, ext);
+    unite(odGiCircularArcExtents(c, r, n, s, sweep, type), ext);
   }
   void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
                     const OdGeVector3d* ext) override {

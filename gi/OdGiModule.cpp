@@ -6,6 +6,8 @@
 #include "gi/OdGiGeometryRecorder.h"
 #include "gi/OdGiMetafiler.h"
 #include "gi/OdGiModelToViewProc.h"
+#include "gi/OdGiPolyline.h"
+#include "gi/OdGiSharedTables.h"
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
 #include "platform/kernel/OdError.h"
@@ -13,45 +15,70 @@
 
 namespace {
 
-struct ModuleClass {
-  void (*init)();
-  void (*uninit)();
-};
-template <class T>
-constexpr ModuleClass entry() {
-  return {&T::rxInitClass, &T::rxUninitClass};
+using ClassOperation = void (*)();
+
+// Registration order: parents before children, and the order other libraries that derive from
+// these classes rely on. Classes of nodes still to come take their places here when they exist.
+const std::vector<ClassOperation>& registrations() {
+  static const std::vector<ClassOperation> list = {
+      &OdGiConveyorNode::rxInitClass,
+      &OdGiConveyorEmbranchment::rxInitClass,
+      &OdGiExtAccum::rxInitClass,
+      &OdGiModelToViewProc::rxInitClass,
+      &OdGiXform::rxInitClass,
+      &OdGiMetafiler::rxInitClass,
+      &OdGiGeometryMetafile::rxInitClass,
+      &OdGiPolyline::rxInitClass,
+      &OdGiXformOptimizer::rxInitClass,
+      &OdGiTranslationXform::rxInitClass,
+      &OdGiGeometryRecorderPlayer::rxInitClass,
+      &OdGiVariant::rxInitClass,
+  };
+  return list;
 }
 
-// Parents before children; the order the rest of the system relies on.
-const std::vector<ModuleClass>& moduleClasses() {
-  static const std::vector<ModuleClass> list = {
-      entry<OdGiConveyorNode>(),
-      entry<OdGiConveyorEmbranchment>(),
-      entry<OdGiExtAccum>(),
-      entry<OdGiModelToViewProc>(),
-      entry<OdGiXform>(),
-      entry<OdGiXformOptimizer>(),
-      entry<OdGiTranslationXform>(),
-      entry<OdGiMetafiler>(),
-      entry<OdGiGeometryMetafile>(),
-      entry<OdGiGeometryRecorderPlayer>(),
-      entry<OdGiVariant>(),
+// Unregistration has an order of its own (not the reverse of the above): the node base goes
+// before the metafiler and the polyline. Class objects are reference counted, so a child that
+// outlives its parent's registration still holds its parent.
+const std::vector<ClassOperation>& unregistrations() {
+  static const std::vector<ClassOperation> list = {
+      &OdGiVariant::rxUninitClass,
+      &OdGiGeometryRecorderPlayer::rxUninitClass,
+      &OdGiTranslationXform::rxUninitClass,
+      &OdGiXformOptimizer::rxUninitClass,
+      &OdGiConveyorEmbranchment::rxUninitClass,
+      &OdGiExtAccum::rxUninitClass,
+      &OdGiModelToViewProc::rxUninitClass,
+      &OdGiXform::rxUninitClass,
+      &OdGiConveyorNode::rxUninitClass,
+      &OdGiMetafiler::rxUninitClass,
+      &OdGiGeometryMetafile::rxUninitClass,
+      &OdGiPolyline::rxUninitClass,
   };
   return list;
 }
 
 int g_loads = 0;
 
+void startModule() {
+  for (ClassOperation init : registrations()) init();
+  odGiSharedTables().build(0);  // the tables' parts are built by their first consumer
+}
+
+void endModule() {
+  odGiSharedTables().release(OdGiSharedTables::kAllParts);
+  for (ClassOperation uninit : unregistrations()) uninit();
+}
+
 }  // namespace
 
 void odLoadGiModule() {
   if (g_loads++ > 0) return;
-  for (const ModuleClass& cls : moduleClasses()) cls.init();
+  startModule();
 }
 
 void odReleaseGiModule() {
   if (g_loads == 0) throw OdError(eNotInitializedYet);
   if (--g_loads > 0) return;
-  const auto& list = moduleClasses();
-  for (auto it = list.rbegin(); it != list.rend(); ++it) it->uninit();
+  endModule();
 }

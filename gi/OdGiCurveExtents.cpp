@@ -1,0 +1,74 @@
+#include "gi/OdGiCurveExtents.h"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include "platform/ge/OdGeCircArc3d.h"
+#include "platform/ge/OdGeEllipArc3d.h"
+
+namespace {
+bool finite(const OdGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+}  // namespace
+
+OdGeExtents3d odGiEllipArcExtents(const OdGeEllipArc3d& arc) {
+  OdGeExtents3d box;
+  const double t0 = arc.startAng(), t1 = arc.endAng();
+  if (!std::isfinite(t0) || !std::isfinite(t1) || t1 < t0) return box;
+  box.addPoint(arc.evalPoint(t0));
+  box.addPoint(arc.evalPoint(t1));
+  const OdGeVector3d a = arc.majorAxis() * arc.majorRadius();
+  const OdGeVector3d b = arc.minorAxis() * arc.minorRadius();
+  const double as[3] = {a.x, a.y, a.z}, bs[3] = {b.x, b.y, b.z};
+  for (int i = 0; i < 3; ++i) {
+    // a_i cos t + b_i sin t is extreme where tan t = b_i / a_i, twice a turn.
+    const double base = std::atan2(bs[i], as[i]);
+    for (int k = 0; k < 2; ++k) {
+      double t = base + k * std::numbers::pi;
+      t += std::ceil((t0 - t) / (2 * std::numbers::pi)) * 2 *
+           std::numbers::pi;  // first at or after t0
+      for (; t <= t1; t += 2 * std::numbers::pi) box.addPoint(arc.evalPoint(t));
+    }
+  }
+  return box;
+}
+
+OdGeExtents3d odGiCircleExtents(const OdGePoint3d& center, double radius,
+                                const OdGeVector3d& normal) {
+  if (normal.isZeroLength() || !std::isfinite(radius) || !finite(center)) return OdGeExtents3d();
+  OdGeCircArc3d full;
+  full.set(center, normal, std::fabs(radius));
+  return odGiEllipArcExtents(OdGeEllipArc3d(full));
+}
+
+OdGeExtents3d odGiCircularArcExtents(const OdGePoint3d& center, double radius,
+                                     const OdGeVector3d& normal, const OdGeVector3d& startVector,
+                                     double sweepAngle, OdGiArcType arcType) {
+  if (normal.isZeroLength() || !std::isfinite(radius) || !std::isfinite(sweepAngle) ||
+      !finite(center))
+    return OdGeExtents3d();
+  OdGeCircArc3d arc;
+  arc.set(center, normal, startVector, std::fabs(radius), std::min(0.0, sweepAngle),
+          std::max(0.0, sweepAngle));
+  OdGeExtents3d box = odGiEllipArcExtents(OdGeEllipArc3d(arc));
+  if (arcType == kOdGiArcSector) box.addPoint(center);
+  return box;
+}
+
+OdGeExtents3d odGiThreePointArcExtents(const OdGePoint3d& start, const OdGePoint3d& point,
+                                       const OdGePoint3d& end, bool fullCircle,
+                                       OdGiArcType arcType) {
+  OdGeExtents3d box;
+  OdGeCircArc3d arc;
+  OdGe::ErrorCondition status = OdGe::kOk;
+  if (finite(start) && finite(point) && finite(end)) arc.set(start, point, end, status);
+  if (status != OdGe::kOk || !finite(start) || !finite(point) || !finite(end)) {
+    for (const OdGePoint3d* p : {&start, &point, &end})
+      if (finite(*p)) box.addPoint(*p);
+    return box;
+  }
+  if (fullCircle) arc.set(arc.center(), arc.normal(), arc.radius());
+  box = odGiEllipArcExtents(OdGeEllipArc3d(arc));
+  if (!fullCircle && arcType == kOdGiArcSector) box.addPoint(arc.center());
+  return box;
+}
