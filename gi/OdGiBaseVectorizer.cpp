@@ -1,4 +1,5 @@
 #include "gi/OdGiBaseVectorizer.h"
+#include "gi/OdGiDummyViewport.h"
 #include <cmath>
 #include <numbers>
 #include "gi/OdGiContext.h"
@@ -12,46 +13,6 @@
 namespace {
 
 constexpr double kZero = 1e-10;
-
-// The viewport of a vectorizer that is not bound to a view: world, eye and model coincide.
-class DummyViewport : public OdGiViewport {
- public:
-  OdRxClass* isA() const override { return OdGiViewport::desc(); }
-  OdGeMatrix3d modelToEyeMatrix() const override { return OdGeMatrix3d(); }
-  OdGeMatrix3d eyeToModelMatrix() const override { return OdGeMatrix3d(); }
-  OdGeMatrix3d worldToEyeMatrix() const override { return OdGeMatrix3d(); }
-  OdGeMatrix3d eyeToWorldMatrix() const override { return OdGeMatrix3d(); }
-  bool isPerspective() const override { return false; }
-  bool doPerspective(OdGePoint3d&) const override { return false; }
-  bool doInversePerspective(OdGePoint3d&) const override { return false; }
-  void numPixelsInUnitSquare(const OdGePoint3d&, OdGePoint2d& pixelArea, bool) const override {
-    pixelArea.set(0.0, 0.0);
-  }
-  OdGePoint3d cameraLocation() const override { return OdGePoint3d(0, 0, 1); }
-  OdGePoint3d cameraTarget() const override { return OdGePoint3d::kOrigin; }
-  OdGeVector3d cameraUpVector() const override { return OdGeVector3d::kYAxis; }
-  OdGeVector3d viewDirection() const override { return OdGeVector3d::kZAxis; }
-  OdUInt32 viewportId() const override { return 0xFFFFFFFF; }
-  OdInt16 acadWindowId() const override { return -1; }
-  void viewportDcCorners(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const override {
-    lowerLeft.set(0.0, 0.0);
-    upperRight.set(0.0, 0.0);
-  }
-  bool frontAndBackClipValues(bool& clipFront, bool& clipBack, double& front,
-                              double& back) const override {
-    clipFront = clipBack = false;
-    front = back = 0.0;
-    return false;
-  }
-  double linetypeScaleMultiplier() const override { return 1.0; }
-  double linePatternCriterion() const override { return 0.0; }
-  bool layerVisible(OdDbStub*) const override { return true; }
-};
-
-OdGiViewport& dummyViewport() {
-  static OdStaticRxObject<DummyViewport>* const viewport = new OdStaticRxObject<DummyViewport>();
-  return *viewport;
-}
 
 bool isByBlockColor(const OdCmEntityColor& color) {
   return color.isByBlock() || (color.isByACI() && color.colorIndex() == 0);
@@ -567,8 +528,8 @@ OdGiWorldGeometry& OdGiBaseVectorizer::worldGeometry() const {
 OdGiViewportGeometry& OdGiBaseVectorizer::viewportGeometry() const {
   return const_cast<OdGiBaseVectorizer&>(*this);
 }
-OdGiViewport& OdGiBaseVectorizer::viewportInfo() const { return dummyViewport(); }
-OdGiViewport& OdGiBaseVectorizer::giViewport() const { return dummyViewport(); }
+OdGiViewport& OdGiBaseVectorizer::viewportInfo() const { return odGiDummyViewport(); }
+OdGiViewport& OdGiBaseVectorizer::giViewport() const { return odGiDummyViewport(); }
 OdUInt32 OdGiBaseVectorizer::isolineCount() const { return m_context->isolineCount(); }
 
 const OdGiDrawableDesc* OdGiBaseVectorizer::currentDrawablePath() const {

@@ -23,4 +23,3 @@ class OdGiExtAccum : public OdGiConveyorNode {
   virtual void resetExtents() = 0;
 };
 using OdGiExtAccumPtr = OdSmartPtr<OdGiExtAccum>;
-

@@ -130,7 +130,8 @@ void odGiBuildFillHatchPatterns(OdArray<OdHatchPattern>* patterns, double scale,
       count > kOdGiLastFillStyle - firstStyle + 1)
     throw OdError(eInvalidIndex);
   if (patterns->size() < unsigned(count)) patterns->resize(unsigned(count));
-  for (int i = 0; i < count; ++i) buildFillHatchPattern((*patterns)[unsigned(i)], scale, firstStyle + i);
+  for (int i = 0; i < count; ++i)
+    buildFillHatchPattern((*patterns)[unsigned(i)], scale, firstStyle + i);
 }
 
 OdGiSharedTables::RunTable odGiPatternRunTable(const double* elements, int count) {
@@ -229,7 +230,8 @@ void OdGiSharedTables::buildRunTables() {
   if (m_runTablesBuilt.load()) return;
   m_runTables[0] = RunTable();
   for (int i = 1; i < kOdGiPlotStyleLinetypes; ++i)
-    m_runTables[size_t(i)] = odGiPatternRunTable(kDefinitions[i - 1].elements, kDefinitions[i - 1].count);
+    m_runTables[size_t(i)] =
+        odGiPatternRunTable(kDefinitions[i - 1].elements, kDefinitions[i - 1].count);
   m_runTablesBuilt.store(true);
 }
 
@@ -238,7 +240,8 @@ void OdGiSharedTables::buildBitMasks() {
   if (m_bitMasksBuilt.load()) return;
   m_bitMasks[0] = BitMask();
   for (int i = 1; i < kOdGiPlotStyleLinetypes; ++i)
-    m_bitMasks[size_t(i)] = odGiPatternBitMask(kDefinitions[i - 1].elements, kDefinitions[i - 1].count);
+    m_bitMasks[size_t(i)] =
+        odGiPatternBitMask(kDefinitions[i - 1].elements, kDefinitions[i - 1].count);
   m_bitMasksBuilt.store(true);
 }
 

@@ -138,8 +138,10 @@ TEST_F(VectorizerTest, OffLayersHideEntitiesButTheirBlocksAreTraversedAndFrozenL
 TEST_F(VectorizerTest, MaterialsStandingForByBlockAndByLayerResolve) {
   int database = 0;
   m_drawing.context.database = reinterpret_cast<OdRxObject*>(&database);
-  KxTestMaterial& byBlock = m_drawing.material(m_log, "ByBlock", OdGiDrawable::kDrawableMaterialByBlock);
-  KxTestMaterial& byLayer = m_drawing.material(m_log, "ByLayer", OdGiDrawable::kDrawableMaterialByLayer);
+  KxTestMaterial& byBlock =
+      m_drawing.material(m_log, "ByBlock", OdGiDrawable::kDrawableMaterialByBlock);
+  KxTestMaterial& byLayer =
+      m_drawing.material(m_log, "ByLayer", OdGiDrawable::kDrawableMaterialByLayer);
   KxTestMaterial& steel = m_drawing.material(m_log, "steel", 0);
   OdDbStub* brick = m_drawing.newId(&m_log, "brick");  // does not open: an ordinary material
   KxTestLayer& layer = m_drawing.layer(m_log, "walls", 1);
@@ -169,8 +171,8 @@ TEST_F(VectorizerTest, MaterialsStandingForByBlockAndByLayerResolve) {
   draw(entity(byLayer.id));
   draw(entity(steel.id));
   draw(entity(nullptr));
-  EXPECT_EQ(seen, (std::vector<OdDbStub*>{steel.id, brick, brick, byBlock.id, brick, steel.id,
-                                          nullptr}));
+  EXPECT_EQ(seen,
+            (std::vector<OdDbStub*>{steel.id, brick, brick, byBlock.id, brick, steel.id, nullptr}));
   EXPECT_EQ(byBlock.asked + byLayer.asked, 2)
       << "once both are known in the same drawing, materials are told apart by identity";
 

@@ -1,0 +1,472 @@
+#include "gi/OdGiFastExtCalc.h"
+#include <cmath>
+#include "gi/OdGiContext.h"
+#include "gi/OdGiCurveExtents.h"
+#include "gi/OdGiDrawable.h"
+#include "gi/OdGiDummyViewport.h"
+#include "gi/OdGiPolyline.h"
+#include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGeCurve2d.h"
+#include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeInterval.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
+
+namespace {
+
+constexpr double kZero = 1e-10;
+
+bool finite(const OdGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+}  // namespace
+
+// The traits a drawable sets, stored as set: only the thickness is read back here.
+class OdGiFastExtCalc::Traits : public OdGiSubEntityTraits {
+ public:
+  void addRef() override {}
+  void release() override {}
+  OdGiSubEntityTraitsData record;
+
+  void assignColorIndex(OdUInt16 colorIndex) override {
+    record.color.setColorIndex(OdInt16(colorIndex));
+  }
+  void assignTrueColor(const OdCmEntityColor& color) override { record.color = color; }
+  void assignLayer(OdDbStub* layerId) override { record.layer = layerId; }
+  void assignLineType(OdDbStub* linetypeId) override { record.lineType = linetypeId; }
+  void assignSelectionMarker(OdInt32) override {}
+  void assignFillType(OdGiFillType fillType) override { record.fillType = fillType; }
+  void assignLineWeight(OdInt32 lineweight) override { record.lineWeight = lineweight; }
+  void assignLineTypeScale(double scale) override { record.lineTypeScale = scale; }
+  void assignThickness(double thickness) override { record.thickness = thickness; }
+  void assignPlotStyleName(int kind, OdDbStub* plotStyleId) override {
+    record.plotStyleNameType = kind;
+    record.plotStyleNameId = plotStyleId;
+  }
+  void assignMaterial(OdDbStub* materialId) override { record.material = materialId; }
+  void assignMapper(const OdGiMapper* mapper) override {
+    if (mapper)
+      record.mapper = *mapper;
+    else
+      record.mapper.reset();
+  }
+  void assignVisualStyle(OdDbStub* visualStyleId) override { record.visualStyle = visualStyleId; }
+  void assignTransparency(OdUInt32 transparency) override { record.transparency = transparency; }
+  void assignDrawFlags(OdUInt32 drawFlags) override { record.drawFlags = drawFlags; }
+  void assignSelectionGeom(bool on) override {
+    setSelectionBit(OdGiSubEntityTraitsData::kSelectionGeom, on);
+  }
+  void assignShadowFlags(OdUInt32 shadowFlags) override { record.shadowFlags = shadowFlags; }
+  void assignSectionable(bool on) override {
+    setSelectionBit(OdGiSubEntityTraitsData::kSectionable, on);
+  }
+  void assignSelectionFlags(OdUInt8 flags) override {
+    record.selectionWord = OdUInt16((record.selectionWord & 0xFF00) | flags);
+  }
+  void assignSecondaryTrueColor(const OdCmEntityColor& color) override {
+    record.secondaryColor = color;
+  }
+  void assignLineStyleModifiers(const OdGiLineStyleModifiers* modifiers) override {
+    if (modifiers)
+      record.lineStyleModifiers = *modifiers;
+    else
+      record.lineStyleModifiers.reset();
+  }
+  void assignFill(const OdGiFill* fill) override { record.fill = OdGiFillPtr(fill); }
+
+  OdUInt16 currentColorIndex() const override { return OdUInt16(record.color.colorIndex()); }
+  OdCmEntityColor currentTrueColor() const override { return record.color; }
+  OdDbStub* currentLayer() const override { return record.layer; }
+  OdDbStub* currentLineType() const override { return record.lineType; }
+  OdGiFillType currentFillType() const override { return record.fillType; }
+  OdInt32 currentLineWeight() const override { return record.lineWeight; }
+  double currentLineTypeScale() const override { return record.lineTypeScale; }
+  double currentThickness() const override { return record.thickness; }
+  int currentPlotStyleNameType() const override { return record.plotStyleNameType; }
+  OdDbStub* currentPlotStyleNameId() const override { return record.plotStyleNameId; }
+  OdDbStub* currentMaterial() const override { return record.material; }
+  const OdGiMapper* currentMapper() const override { return record.mapperPtr(); }
+  OdDbStub* currentVisualStyle() const override { return record.visualStyle; }
+  OdUInt32 currentTransparency() const override { return record.transparency; }
+  OdUInt32 currentDrawFlags() const override { return record.drawFlags; }
+  bool currentSelectionGeom() const override { return record.selectionGeom(); }
+  OdUInt32 currentShadowFlags() const override { return record.shadowFlags; }
+  bool currentSectionable() const override { return record.sectionable(); }
+  OdUInt8 currentSelectionFlags() const override { return record.selectionFlags(); }
+  OdCmEntityColor currentSecondaryTrueColor() const override { return record.secondaryColor; }
+  const OdGiLineStyleModifiers* currentLineStyleModifiers() const override {
+    return record.lineStyleModifiersPtr();
+  }
+  const OdGiFill* currentFill() const override { return record.fill.get(); }
+
+ private:
+  void setSelectionBit(OdUInt16 bit, bool on) {
+    record.selectionWord = OdUInt16(on ? record.selectionWord | bit : record.selectionWord & ~bit);
+  }
+};
+
+OdGiFastExtCalc::OdGiFastExtCalc()
+    : m_context(odGiDefaultContextObject()), m_traits(std::make_unique<Traits>()) {}
+
+OdGiFastExtCalc::~OdGiFastExtCalc() = default;
+
+OdRxClass* OdGiFastExtCalc::isA() const { return OdGiWorldDraw::desc(); }
+
+OdRxObject* OdGiFastExtCalc::queryX(const OdRxClass* cls) const {
+  if (OdRxObject* found = OdGiWorldDraw::queryX(cls)) return found;
+  if (OdRxObject* found = OdGiViewportDraw::queryX(cls)) return found;
+  if (OdRxObject* found = OdGiWorldGeometry::queryX(cls)) return found;
+  return OdGiViewportGeometry::queryX(cls);
+}
+
+void OdGiFastExtCalc::attachContext(OdGiContext* context) {
+  m_context = context ? context : odGiDefaultContextObject();
+}
+
+bool OdGiFastExtCalc::getExtents(OdGeExtents3d& extents) const {
+  if (!m_root.isValidExtents()) return false;
+  extents = m_root;
+  return true;
+}
+
+bool OdGiFastExtCalc::regenAborted() const {
+  return (m_flags & kExtentsDeclared) != 0 || m_reports.budgetExhausted;
+}
+
+OdGiSubEntityTraits& OdGiFastExtCalc::entityTraits() const { return *m_traits; }
+OdGiGeometry& OdGiFastExtCalc::plainGeometry() const {
+  return static_cast<OdGiWorldGeometry&>(const_cast<OdGiFastExtCalc&>(*this));
+}
+OdGiWorldGeometry& OdGiFastExtCalc::worldGeometry() const {
+  return const_cast<OdGiFastExtCalc&>(*this);
+}
+OdGiViewportGeometry& OdGiFastExtCalc::viewportGeometry() const {
+  return const_cast<OdGiFastExtCalc&>(*this);
+}
+OdGiViewport& OdGiFastExtCalc::viewportInfo() const { return odGiDummyViewport(); }
+OdUInt32 OdGiFastExtCalc::isolineCount() const { return m_context->isolineCount(); }
+
+// ---- boxes ------------------------------------------------------------------------------------
+
+bool OdGiFastExtCalc::measuring() {
+  if (m_flags & kExtentsDeclared) return false;
+  if (m_sent >= m_budget) {
+    m_reports.budgetExhausted = true;
+    return false;
+  }
+  ++m_sent;
+  return true;
+}
+
+OdGeVector3d OdGiFastExtCalc::thicknessAlong(const OdGeVector3d& normal) const {
+  const double thickness = m_traits->record.thickness;
+  if (!(std::fabs(thickness) > kZero) || !std::isfinite(thickness) || normal.isZeroLength())
+    return OdGeVector3d();
+  return normal.normal() * thickness;
+}
+
+void OdGiFastExtCalc::addPoint(const OdGePoint3d& point) {
+  if (finite(point)) currentBox().addPoint(point);
+}
+
+void OdGiFastExtCalc::addPoints(OdInt32 count, const OdGePoint3d* points) {
+  for (OdInt32 i = 0; points && i < count; ++i) addPoint(points[i]);
+}
+
+void OdGiFastExtCalc::addBox(OdGeExtents3d box, const OdGeVector3d& sweep) {
+  if (!box.isValidExtents()) return;
+  if (!sweep.isZeroLength()) box.sweepByVector(sweep);
+  if (!finite(box.minPoint()) || !finite(box.maxPoint())) return;
+  currentBox().addExt(box);
+}
+
+// ---- model transforms ---------------------------------------------------------------------------
+
+OdGeMatrix3d OdGiFastExtCalc::modelToWorldMatrix() const {
+  return m_levels.empty() ? OdGeMatrix3d() : m_levels.back().modelToWorld;
+}
+
+OdGeMatrix3d OdGiFastExtCalc::worldToModelMatrix() const {
+  if (m_levels.empty()) return OdGeMatrix3d();
+  Level& top = const_cast<Level&>(m_levels.back());
+  if (!top.inverseKnown) {
+    top.worldToModel = top.modelToWorld.inverse();
+    top.inverseKnown = true;
+  }
+  return top.worldToModel;
+}
+
+void OdGiFastExtCalc::beginModelTransform(const OdGeMatrix3d& xform) {
+  Level level;
+  level.modelToWorld = m_levels.empty() ? xform : m_levels.back().modelToWorld * xform;
+  m_levels.push_back(level);
+}
+
+void OdGiFastExtCalc::beginModelTransformByNormal(const OdGeVector3d& normal) {
+  beginModelTransform(OdGeMatrix3d::planeToWorld(normal));
+}
+
+void OdGiFastExtCalc::endModelTransform() {
+  if (m_levels.empty()) return;  // unbalanced: nothing to end
+  OdGeExtents3d box = m_levels.back().box;
+  if (box.isValidExtents()) {
+    box.transformBy(m_levels.back().modelToWorld);
+    if (finite(box.minPoint()) && finite(box.maxPoint())) m_root.addExt(box);
+  }
+  m_levels.pop_back();
+}
+
+// ---- primitives ---------------------------------------------------------------------------------
+
+void OdGiFastExtCalc::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2,
+                                    const OdGePoint3d& p3) {
+  if (!measuring()) return;
+  // Collinear points have no normal, so no sweep: they come in as themselves.
+  addBox(odGiThreePointArcExtents(p1, p2, p3, true, kOdGiArcSimple),
+         thicknessAlong((p2 - p1).crossProduct(p3 - p1)));
+}
+
+void OdGiFastExtCalc::drawCircle(const OdGePoint3d& center, double radius,
+                                 const OdGeVector3d& normal) {
+  if (!measuring()) return;
+  addBox(odGiCircleExtents(center, radius, normal), thicknessAlong(normal));
+}
+
+void OdGiFastExtCalc::drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
+                                         const OdGePoint3d& end, OdGiArcType arcType) {
+  if (!measuring()) return;
+  addBox(odGiThreePointArcExtents(start, point, end, false, arcType),
+         thicknessAlong((point - start).crossProduct(end - start)));
+}
+
+void OdGiFastExtCalc::drawCircularArc(const OdGePoint3d& center, double radius,
+                                      const OdGeVector3d& normal, const OdGeVector3d& startVector,
+                                      double sweepAngle, OdGiArcType arcType) {
+  if (!measuring()) return;
+  addBox(odGiCircularArcExtents(center, radius, normal, startVector, sweepAngle, arcType),
+         thicknessAlong(normal));
+}
+
+void OdGiFastExtCalc::drawPolyline(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                   const OdGeVector3d* normal, OdInt32) {
+  if (!measuring() || numVertices <= 0 || !vertexList) return;
+  OdGeExtents3d box;
+  for (OdInt32 i = 0; i < numVertices; ++i)
+    if (finite(vertexList[i])) box.addPoint(vertexList[i]);
+  addBox(box, normal ? thicknessAlong(*normal) : OdGeVector3d());
+}
+
+void OdGiFastExtCalc::drawPolygonWithNormal(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                            const OdGeVector3d*) {
+  drawPolygon(numVertices, vertexList);
+}
+
+void OdGiFastExtCalc::drawPolygon(OdInt32 numVertices, const OdGePoint3d* vertexList) {
+  if (!measuring()) return;
+  addPoints(numVertices, vertexList);  // a polygon's thickness is not measured
+}
+
+void OdGiFastExtCalc::drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex,
+                                OdUInt32 numSegs) {
+  if (!measuring()) return;
+  const unsigned vertices = polyline.numVerts();
+  if (vertices == 0) return;
+  if (numSegs == 0) numSegs = polyline.isClosed() ? vertices : vertices - 1;
+  const OdGeVector3d normal = polyline.normal();
+  const bool zAxis = normal.isEqualTo(OdGeVector3d::kZAxis);
+  OdGeExtents3d box;
+  // The segment kinds answer kEmpty past the last vertex, so a range beyond the polyline ends.
+  const OdUInt64 last = std::min<OdUInt64>(OdUInt64(fromIndex) + numSegs, OdUInt64(vertices) + 1);
+  for (OdUInt64 index = fromIndex; index < last; ++index) {
+    const unsigned i = unsigned(index);
+    switch (polyline.segType(i)) {
+      case OdGiPolyline::kLine: {
+        OdGeLineSeg3d line;
+        polyline.getLineSegAt(i, line);
+        if (index == fromIndex && finite(line.startPoint())) box.addPoint(line.startPoint());
+        if (finite(line.endPoint())) box.addPoint(line.endPoint());
+        break;
+      }
+      case OdGiPolyline::kArc: {
+        OdGeCircArc3d arc;
+        polyline.getArcSegAt(i, arc);
+        const OdGeExtents3d arcBox = odGiEllipArcExtents(OdGeEllipArc3d(arc));
+        if (arcBox.isValidExtents()) box.addExt(arcBox);
+        break;
+      }
+      case OdGiPolyline::kCoincident: {
+        OdGePoint2d vertex;
+        polyline.getPointAt(i, vertex);
+        OdGePoint3d point(vertex.x, vertex.y, polyline.elevation());
+        if (!zAxis && !normal.isZeroLength()) point.transformBy(OdGeMatrix3d::planeToWorld(normal));
+        if (finite(point)) box.addPoint(point);
+        break;
+      }
+      default:  // points and empty segments add nothing
+        break;
+    }
+  }
+  const double thickness = polyline.thickness();
+  const bool thick =
+      std::fabs(thickness) > kZero && std::isfinite(thickness) && !normal.isZeroLength();
+  addBox(box, thick ? normal.normal() * thickness : OdGeVector3d());
+}
+
+void OdGiFastExtCalc::drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
+                               const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) {
+  if (!measuring() || numRows <= 0 || numColumns <= 0 || !vertexList) return;
+  const OdUInt64 count = OdUInt64(numRows) * OdUInt64(numColumns);
+  for (OdUInt64 i = 0; i < count; ++i) addPoint(vertexList[i]);
+}
+
+void OdGiFastExtCalc::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                OdInt32 faceListSize, const OdInt32* faceList, const OdGiEdgeData*,
+                                const OdGiFaceData*, const OdGiVertexData*) {
+  if (!measuring() || numVertices <= 0 || !vertexList || !faceList) return;
+  for (OdInt32 at = 0; at < faceListSize;) {
+    const OdInt32 count = faceList[at++];
+    // Holes (negative counts) are measured like faces; an index outside the vertices is skipped.
+    const OdInt64 size = count < 0 ? -OdInt64(count) : OdInt64(count);
+    for (OdInt64 i = 0; i < size && at < faceListSize; ++i, ++at)
+      if (faceList[at] >= 0 && faceList[at] < numVertices) addPoint(vertexList[faceList[at]]);
+  }
+}
+
+void OdGiFastExtCalc::drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                               const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
+                               bool raw, const OdGiTextStyle* textStyle) {
+  if (!measuring() || !msg || !textStyle) return;
+  OdGePoint3d low, high;
+  m_context->textExtentsBox(*textStyle, msg, length, raw ? 4 : 0, low, high);
+  if (textStyle->isBackward()) {  // mirrored in x about the minimum
+    const double width = high.x - low.x;
+    high.x = low.x;
+    low.x -= width;
+  }
+  if (textStyle->isUpsideDown()) {
+    const double height = high.y - low.y;
+    high.y = low.y;
+    low.y -= height;
+  }
+  const OdGeVector3d diagonal = high - low;
+  if (!(diagonal.length() > kZero) && low.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0)))
+    return;  // nothing measured
+  if (normal.isZeroLength() || direction.isZeroLength() || direction.isParallelTo(normal)) {
+    addPoint(position);  // no text plane: the insertion point is all there is
+    return;
+  }
+  const OdGeVector3d z = normal.normal();
+  const OdGeVector3d x = direction.normal();
+  OdGeMatrix3d frame;
+  frame.setCoordSystem(position, x, z.crossProduct(x), z);
+  OdGeExtents3d box(low, high);
+  const double thickness = m_traits->record.thickness;
+  if (std::fabs(thickness) > kZero && std::isfinite(thickness))
+    box.sweepByVector(OdGeVector3d(0, 0, thickness));  // the frame's z is the normal
+  box.transformBy(frame);
+  addBox(box);
+}
+
+void OdGiFastExtCalc::drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                     const OdGeVector3d& direction, double height, double width,
+                                     double oblique, const OdString& msg) {
+  if (m_flags & kExtentsDeclared) return;
+  OdGiTextStyle style;
+  m_context->fillDefaultTextStyle(style);
+  style.setTextSize(height);
+  style.assignXScale(width);
+  style.assignObliqueAngle(oblique);
+  drawText(position, normal, direction, msg.c_str(), OdInt32(msg.getLength()), true, &style);
+}
+
+void OdGiFastExtCalc::drawNurbs(const OdGeNurbCurve3d& nurbsCurve) {
+  if (!measuring() || nurbsCurve.numControlPoints() <= 0) return;
+  OdGePoint3dArray samples;
+  nurbsCurve.getSamplePoints(nurbsCurve.startParam(), nurbsCurve.endParam(), 0.0, samples);
+  addPoints(OdInt32(samples.size()), samples.getPtr());
+}
+
+void OdGiFastExtCalc::drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d*,
+                                   OdGiArcType arcType) {
+  if (!measuring()) return;
+  OdGeExtents3d box = odGiEllipArcExtents(ellipArc);
+  if (arcType == kOdGiArcSector && finite(ellipArc.center())) box.addPoint(ellipArc.center());
+  addBox(box, thicknessAlong(ellipArc.normal()));
+}
+
+void OdGiFastExtCalc::drawWorldLine(const OdGePoint3d points[2]) {
+  if (!measuring() || !points) return;
+  for (int i = 0; i < 2; ++i)
+    if (finite(points[i])) m_root.addPoint(points[i]);  // already in world coordinates
+}
+
+void OdGiFastExtCalc::drawImage(const OdGiBgraImageData&, const OdGePoint3d& origin,
+                                const OdGeVector3d& uVec, const OdGeVector3d& vVec, int) {
+  if (!measuring()) return;
+  const OdGePoint3d corners[4] = {origin, origin + uVec, origin + vVec, origin + uVec + vVec};
+  addPoints(4, corners);
+}
+
+void OdGiFastExtCalc::drawEdge(const OdArray<OdGeCurve2d*>& edges) {
+  if (!measuring()) return;
+  for (const OdGeCurve2d* curve : edges) {
+    if (!curve) continue;
+    OdGeInterval interval;
+    curve->getInterval(interval);
+    if (!interval.isBounded()) continue;
+    OdGePoint2dArray samples;
+    curve->getSamplePoints(interval.lowerBound(), interval.upperBound(), 0.0, samples);
+    for (const OdGePoint2d& p : samples) addPoint(OdGePoint3d(p.x, p.y, 0.0));
+  }
+}
+
+void OdGiFastExtCalc::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                    const OdCmEntityColor*, const OdUInt32*,
+                                    const OdGeVector3d* pNormals, const OdInt32*, OdInt32) {
+  if (!measuring() || numPoints <= 0 || !vertexList) return;
+  const double thickness = m_traits->record.thickness;
+  const bool thick = pNormals && std::fabs(thickness) > kZero && std::isfinite(thickness);
+  for (OdInt32 i = 0; i < numPoints; ++i) {
+    addPoint(vertexList[i]);
+    if (thick) addPoint(vertexList[i] + pNormals[i] * thickness);
+  }
+}
+
+void OdGiFastExtCalc::drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint,
+                                    const OdGeVector3d& dirToNextPoint) {
+  if (!measuring() || numPoints <= 0) return;
+  addPoint(startPoint);
+  addPoint(startPoint + dirToNextPoint * double(numPoints - 1));
+}
+
+void OdGiFastExtCalc::declareExtents(const OdGePoint3d* newExtents) {
+  if (m_flags & kExtentsDeclared) return;
+  if (newExtents) drawPolyline(2, newExtents, nullptr, -1);
+  m_flags |= kExtentsDeclared;
+}
+
+// ---- nesting ------------------------------------------------------------------------------------
+
+void OdGiFastExtCalc::drawNested(const OdGiDrawable* drawable) {
+  if (!drawable || !measuring()) return;
+  if (m_depth >= m_nestingLimit) {
+    ++m_reports.nestingCuts;
+    return;
+  }
+  OdUInt32 attributes = drawable->applyTraits(m_traits.get());
+  const OdUInt8 measureBit =
+      (m_flags & kNestedStarted) ? kMeasureInvisibleNested : kMeasureInvisible;
+  if ((attributes & OdGiDrawable::kDrawableIsInvisible) && (m_flags & measureBit))
+    attributes &= ~OdUInt32(OdGiDrawable::kDrawableIsInvisible);
+  m_flags |= kNestedStarted;
+  if (!(attributes & OdGiDrawable::kDrawableIsInvisible)) {
+    struct DepthGuard {
+      int& depth;
+      explicit DepthGuard(int& d) : depth(d) { ++depth; }
+      ~DepthGuard() { --depth; }
+    } guard(m_depth);
+    if (!drawable->drawInWorld(this) && (m_flags & kAlsoViewportDraw))
+      drawable->drawInViewport(this);
+  }
+  m_flags &= ~kExtentsDeclared;  // a declaration ends with the drawable that made it
+}
