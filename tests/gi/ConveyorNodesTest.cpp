@@ -11,22 +11,12 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/GiModuleTest.h"
 #include "tests/support/LoggingGeometrySink.h"
 
 namespace {
 
-class NodesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    odInitialize(&m_services);
-    odLoadGiModule();
-  }
-  void TearDown() override {
-    odReleaseGiModule();
-    odUninitialize();
-  }
-  OdStaticRxObject<OdPlainSystemServices> m_services;
-};
+using NodesTest = KxGiModuleTest;
 
 TEST_F(NodesTest, EmbranchmentRoutesToTheOnlySinkAndDuplicatesInOrder) {
   KxDrawLog firstLog, secondLog, order;

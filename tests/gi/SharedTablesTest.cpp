@@ -8,21 +8,11 @@
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/GiModuleTest.h"
 
 namespace {
 
-class SharedTablesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    odInitialize(&m_services);
-    odLoadGiModule();
-  }
-  void TearDown() override {
-    odReleaseGiModule();
-    odUninitialize();
-  }
-  OdStaticRxObject<OdPlainSystemServices> m_services;
-};
+using SharedTablesTest = KxGiModuleTest;
 
 std::vector<int> runsOf(const OdGiSharedTables::RunTable& table) {
   return std::vector<int>(table.runs.begin(), table.runs.begin() + table.count);
