@@ -1,9 +1,9 @@
 #include "gi/OdGiBaseVectorizer.h"
-#include "gi/OdGiDummyViewport.h"
 #include <cmath>
 #include <numbers>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiDummyViewport.h"
 #include "gi/OdGiRasterImages.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"

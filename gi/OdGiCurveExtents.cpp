@@ -2,14 +2,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include "gi/OdGiFinite.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 
-namespace {
-bool finite(const OdGePoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-}  // namespace
+namespace {}  // namespace
 
 OdGeExtents3d odGiEllipArcExtents(const OdGeEllipArc3d& arc) {
   OdGeExtents3d box;
@@ -35,7 +32,8 @@ OdGeExtents3d odGiEllipArcExtents(const OdGeEllipArc3d& arc) {
 
 OdGeExtents3d odGiCircleExtents(const OdGePoint3d& center, double radius,
                                 const OdGeVector3d& normal) {
-  if (normal.isZeroLength() || !std::isfinite(radius) || !finite(center)) return OdGeExtents3d();
+  if (normal.isZeroLength() || !std::isfinite(radius) || !odGiIsFinite(center))
+    return OdGeExtents3d();
   OdGeCircArc3d full;
   full.set(center, normal, std::fabs(radius));
   return odGiEllipArcExtents(OdGeEllipArc3d(full));
@@ -45,7 +43,7 @@ OdGeExtents3d odGiCircularArcExtents(const OdGePoint3d& center, double radius,
                                      const OdGeVector3d& normal, const OdGeVector3d& startVector,
                                      double sweepAngle, OdGiArcType arcType) {
   if (normal.isZeroLength() || !std::isfinite(radius) || !std::isfinite(sweepAngle) ||
-      !finite(center))
+      !odGiIsFinite(center))
     return OdGeExtents3d();
   OdGeCircArc3d arc;
   arc.set(center, normal, startVector, std::fabs(radius), std::min(0.0, sweepAngle),
@@ -61,10 +59,11 @@ OdGeExtents3d odGiThreePointArcExtents(const OdGePoint3d& start, const OdGePoint
   OdGeExtents3d box;
   OdGeCircArc3d arc;
   OdGe::ErrorCondition status = OdGe::kOk;
-  if (finite(start) && finite(point) && finite(end)) arc.set(start, point, end, status);
-  if (status != OdGe::kOk || !finite(start) || !finite(point) || !finite(end)) {
+  if (odGiIsFinite(start) && odGiIsFinite(point) && odGiIsFinite(end))
+    arc.set(start, point, end, status);
+  if (status != OdGe::kOk || !odGiIsFinite(start) || !odGiIsFinite(point) || !odGiIsFinite(end)) {
     for (const OdGePoint3d* p : {&start, &point, &end})
-      if (finite(*p)) box.addPoint(*p);
+      if (odGiIsFinite(*p)) box.addPoint(*p);
     return box;
   }
   if (fullCircle) arc.set(arc.center(), arc.normal(), arc.radius());

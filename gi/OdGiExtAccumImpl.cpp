@@ -2,6 +2,7 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiCurveExtents.h"
 #include "gi/OdGiExtAccum.h"
+#include "gi/OdGiFinite.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
@@ -163,22 +164,20 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
 
  private:
   void addPoint(const OdGePoint3d& p) {
-    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) m_box.addPoint(p);
+    if (odGiIsFinite(p)) m_box.addPoint(p);
   }
   void addPoints(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* ext) {
     if (n <= 0 || !pts) return;
     OdGeExtents3d box;
     for (OdInt32 i = 0; i < n; ++i)
-      if (std::isfinite(pts[i].x) && std::isfinite(pts[i].y) && std::isfinite(pts[i].z))
-        box.addPoint(pts[i]);
+      if (odGiIsFinite(pts[i])) box.addPoint(pts[i]);
     unite(box, ext);
   }
   // Non-finite coordinates never widen the box: one bad point must not make it infinite.
   void unite(OdGeExtents3d box, const OdGeVector3d* ext) {
     if (!box.isValidExtents()) return;
     if (ext) box.sweepByVector(*ext);
-    const OdGePoint3d lo = box.minPoint(), hi = box.maxPoint();
-    if (!std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) return;
+    if (!odGiIsFinite(box.minPoint()) || !odGiIsFinite(box.maxPoint())) return;
     m_box.addExt(box);
   }
 

@@ -4,6 +4,7 @@
 #include "gi/OdGiCurveExtents.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiDummyViewport.h"
+#include "gi/OdGiFinite.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGeCurve2d.h"
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr double kZero = 1e-10;
-
-bool finite(const OdGePoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
 
 }  // namespace
 
@@ -166,7 +163,7 @@ OdGeVector3d OdGiFastExtCalc::thicknessAlong(const OdGeVector3d& normal) const {
 }
 
 void OdGiFastExtCalc::addPoint(const OdGePoint3d& point) {
-  if (finite(point)) currentBox().addPoint(point);
+  if (odGiIsFinite(point)) currentBox().addPoint(point);
 }
 
 void OdGiFastExtCalc::addPoints(OdInt32 count, const OdGePoint3d* points) {
@@ -176,7 +173,7 @@ void OdGiFastExtCalc::addPoints(OdInt32 count, const OdGePoint3d* points) {
 void OdGiFastExtCalc::addBox(OdGeExtents3d box, const OdGeVector3d& sweep) {
   if (!box.isValidExtents()) return;
   if (!sweep.isZeroLength()) box.sweepByVector(sweep);
-  if (!finite(box.minPoint()) || !finite(box.maxPoint())) return;
+  if (!odGiIsFinite(box.minPoint()) || !odGiIsFinite(box.maxPoint())) return;
   currentBox().addExt(box);
 }
 
@@ -211,7 +208,7 @@ void OdGiFastExtCalc::endModelTransform() {
   OdGeExtents3d box = m_levels.back().box;
   if (box.isValidExtents()) {
     box.transformBy(m_levels.back().modelToWorld);
-    if (finite(box.minPoint()) && finite(box.maxPoint())) m_root.addExt(box);
+    if (odGiIsFinite(box.minPoint()) && odGiIsFinite(box.maxPoint())) m_root.addExt(box);
   }
   m_levels.pop_back();
 }
@@ -252,7 +249,7 @@ void OdGiFastExtCalc::drawPolyline(OdInt32 numVertices, const OdGePoint3d* verte
   if (!measuring() || numVertices <= 0 || !vertexList) return;
   OdGeExtents3d box;
   for (OdInt32 i = 0; i < numVertices; ++i)
-    if (finite(vertexList[i])) box.addPoint(vertexList[i]);
+    if (odGiIsFinite(vertexList[i])) box.addPoint(vertexList[i]);
   addBox(box, normal ? thicknessAlong(*normal) : OdGeVector3d());
 }
 
@@ -283,8 +280,8 @@ void OdGiFastExtCalc::drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex
       case OdGiPolyline::kLine: {
         OdGeLineSeg3d line;
         polyline.getLineSegAt(i, line);
-        if (index == fromIndex && finite(line.startPoint())) box.addPoint(line.startPoint());
-        if (finite(line.endPoint())) box.addPoint(line.endPoint());
+        if (index == fromIndex && odGiIsFinite(line.startPoint())) box.addPoint(line.startPoint());
+        if (odGiIsFinite(line.endPoint())) box.addPoint(line.endPoint());
         break;
       }
       case OdGiPolyline::kArc: {
@@ -299,7 +296,7 @@ void OdGiFastExtCalc::drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex
         polyline.getPointAt(i, vertex);
         OdGePoint3d point(vertex.x, vertex.y, polyline.elevation());
         if (!zAxis && !normal.isZeroLength()) point.transformBy(OdGeMatrix3d::planeToWorld(normal));
-        if (finite(point)) box.addPoint(point);
+        if (odGiIsFinite(point)) box.addPoint(point);
         break;
       }
       default:  // points and empty segments add nothing
@@ -390,14 +387,14 @@ void OdGiFastExtCalc::drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoi
                                    OdGiArcType arcType) {
   if (!measuring()) return;
   OdGeExtents3d box = odGiEllipArcExtents(ellipArc);
-  if (arcType == kOdGiArcSector && finite(ellipArc.center())) box.addPoint(ellipArc.center());
+  if (arcType == kOdGiArcSector && odGiIsFinite(ellipArc.center())) box.addPoint(ellipArc.center());
   addBox(box, thicknessAlong(ellipArc.normal()));
 }
 
 void OdGiFastExtCalc::drawWorldLine(const OdGePoint3d points[2]) {
   if (!measuring() || !points) return;
   for (int i = 0; i < 2; ++i)
-    if (finite(points[i])) m_root.addPoint(points[i]);  // already in world coordinates
+    if (odGiIsFinite(points[i])) m_root.addPoint(points[i]);  // already in world coordinates
 }
 
 void OdGiFastExtCalc::drawImage(const OdGiBgraImageData&, const OdGePoint3d& origin,
