@@ -7,6 +7,7 @@
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiModule.h"
+#include "gi/OdGiUtils.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
@@ -165,6 +166,32 @@ TEST_F(NodesTest, ModelToViewProcessorChainsTransformsAndScalesDeviations) {
   EXPECT_TRUE(proc->isClipping());
   proc->popClipBoundary();
   EXPECT_THROW(proc->popClipBoundary(), OdError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GiFreeFunctions, ClipPolygonsMustHaveThreeCornersAndNotCrossThemselves) {
+  auto polygon = [](std::initializer_list<OdGePoint2d> points) {
+    OdGePoint2dArray array;
+    for (const OdGePoint2d& p : points) array.push_back(p);
+    return array;
+  };
+  EXPECT_TRUE(odGiIsValidPolygon2d(polygon({{0, 0}, {1, 0}, {0, 1}})));
+  EXPECT_FALSE(odGiIsValidPolygon2d(polygon({{0, 0}, {1, 0}, {0, 0}})))
+      << "a closing point does not count as a corner";
+  EXPECT_FALSE(odGiIsValidPolygon2d(polygon({{0, 0}, {1, 1}, {1, 0}, {0, 1}}))) << "a bow tie";
+  EXPECT_THROW(odGiIsValidPolygon2d(OdGePoint2dArray()), OdError);
+}
+
+TEST(GiFreeFunctions, KeyArraysOrderByWordsThenLengthThenTrailing) {
+  const OdGiKeyArray a{{1, 2}, 9}, b{{1, 3}, 0}, shorter{{1}, 9}, sameWords{{1, 2}, 10};
+  EXPECT_TRUE(odGiCompareKeyArrays(a, b));
+  EXPECT_FALSE(odGiCompareKeyArrays(b, a));
+  EXPECT_TRUE(odGiCompareKeyArrays(shorter, a));
+  EXPECT_TRUE(odGiCompareKeyArrays(a, sameWords));
+  EXPECT_FALSE(odGiCompareKeyArrays(a, a));
 }
 
 }  // namespace
