@@ -18,92 +18,7 @@ constexpr double kZero = 1e-10;
 
 }  // namespace
 
-// The traits a drawable sets, stored as set: only the thickness is read back here.
-class OdGiFastExtCalc::Traits : public OdGiSubEntityTraits {
- public:
-  void addRef() override {}
-  void release() override {}
-  OdGiSubEntityTraitsData record;
-
-  void assignColorIndex(OdUInt16 colorIndex) override {
-    record.color.setColorIndex(OdInt16(colorIndex));
-  }
-  void assignTrueColor(const OdCmEntityColor& color) override { record.color = color; }
-  void assignLayer(OdDbStub* layerId) override { record.layer = layerId; }
-  void assignLineType(OdDbStub* linetypeId) override { record.lineType = linetypeId; }
-  void assignSelectionMarker(OdInt32) override {}
-  void assignFillType(OdGiFillType fillType) override { record.fillType = fillType; }
-  void assignLineWeight(OdInt32 lineweight) override { record.lineWeight = lineweight; }
-  void assignLineTypeScale(double scale) override { record.lineTypeScale = scale; }
-  void assignThickness(double thickness) override { record.thickness = thickness; }
-  void assignPlotStyleName(int kind, OdDbStub* plotStyleId) override {
-    record.plotStyleNameType = kind;
-    record.plotStyleNameId = plotStyleId;
-  }
-  void assignMaterial(OdDbStub* materialId) override { record.material = materialId; }
-  void assignMapper(const OdGiMapper* mapper) override {
-    if (mapper)
-      record.mapper = *mapper;
-    else
-      record.mapper.reset();
-  }
-  void assignVisualStyle(OdDbStub* visualStyleId) override { record.visualStyle = visualStyleId; }
-  void assignTransparency(OdUInt32 transparency) override { record.transparency = transparency; }
-  void assignDrawFlags(OdUInt32 drawFlags) override { record.drawFlags = drawFlags; }
-  void assignSelectionGeom(bool on) override {
-    setSelectionBit(OdGiSubEntityTraitsData::kSelectionGeom, on);
-  }
-  void assignShadowFlags(OdUInt32 shadowFlags) override { record.shadowFlags = shadowFlags; }
-  void assignSectionable(bool on) override {
-    setSelectionBit(OdGiSubEntityTraitsData::kSectionable, on);
-  }
-  void assignSelectionFlags(OdUInt8 flags) override {
-    record.selectionWord = OdUInt16((record.selectionWord & 0xFF00) | flags);
-  }
-  void assignSecondaryTrueColor(const OdCmEntityColor& color) override {
-    record.secondaryColor = color;
-  }
-  void assignLineStyleModifiers(const OdGiLineStyleModifiers* modifiers) override {
-    if (modifiers)
-      record.lineStyleModifiers = *modifiers;
-    else
-      record.lineStyleModifiers.reset();
-  }
-  void assignFill(const OdGiFill* fill) override { record.fill = OdGiFillPtr(fill); }
-
-  OdUInt16 currentColorIndex() const override { return OdUInt16(record.color.colorIndex()); }
-  OdCmEntityColor currentTrueColor() const override { return record.color; }
-  OdDbStub* currentLayer() const override { return record.layer; }
-  OdDbStub* currentLineType() const override { return record.lineType; }
-  OdGiFillType currentFillType() const override { return record.fillType; }
-  OdInt32 currentLineWeight() const override { return record.lineWeight; }
-  double currentLineTypeScale() const override { return record.lineTypeScale; }
-  double currentThickness() const override { return record.thickness; }
-  int currentPlotStyleNameType() const override { return record.plotStyleNameType; }
-  OdDbStub* currentPlotStyleNameId() const override { return record.plotStyleNameId; }
-  OdDbStub* currentMaterial() const override { return record.material; }
-  const OdGiMapper* currentMapper() const override { return record.mapperPtr(); }
-  OdDbStub* currentVisualStyle() const override { return record.visualStyle; }
-  OdUInt32 currentTransparency() const override { return record.transparency; }
-  OdUInt32 currentDrawFlags() const override { return record.drawFlags; }
-  bool currentSelectionGeom() const override { return record.selectionGeom(); }
-  OdUInt32 currentShadowFlags() const override { return record.shadowFlags; }
-  bool currentSectionable() const override { return record.sectionable(); }
-  OdUInt8 currentSelectionFlags() const override { return record.selectionFlags(); }
-  OdCmEntityColor currentSecondaryTrueColor() const override { return record.secondaryColor; }
-  const OdGiLineStyleModifiers* currentLineStyleModifiers() const override {
-    return record.lineStyleModifiersPtr();
-  }
-  const OdGiFill* currentFill() const override { return record.fill.get(); }
-
- private:
-  void setSelectionBit(OdUInt16 bit, bool on) {
-    record.selectionWord = OdUInt16(on ? record.selectionWord | bit : record.selectionWord & ~bit);
-  }
-};
-
-OdGiFastExtCalc::OdGiFastExtCalc()
-    : m_context(odGiDefaultContextObject()), m_traits(std::make_unique<Traits>()) {}
+OdGiFastExtCalc::OdGiFastExtCalc() : m_context(odGiDefaultContextObject()) {}
 
 OdGiFastExtCalc::~OdGiFastExtCalc() = default;
 
@@ -130,7 +45,7 @@ bool OdGiFastExtCalc::regenAborted() const {
   return (m_flags & kExtentsDeclared) != 0 || m_reports.budgetExhausted;
 }
 
-OdGiSubEntityTraits& OdGiFastExtCalc::entityTraits() const { return *m_traits; }
+OdGiSubEntityTraits& OdGiFastExtCalc::entityTraits() const { return m_traits; }
 OdGiGeometry& OdGiFastExtCalc::plainGeometry() const {
   return static_cast<OdGiWorldGeometry&>(const_cast<OdGiFastExtCalc&>(*this));
 }
@@ -156,7 +71,7 @@ bool OdGiFastExtCalc::measuring() {
 }
 
 OdGeVector3d OdGiFastExtCalc::thicknessAlong(const OdGeVector3d& normal) const {
-  const double thickness = m_traits->record.thickness;
+  const double thickness = m_traits.data.thickness;
   if (!(std::fabs(thickness) > kZero) || !std::isfinite(thickness) || normal.isZeroLength())
     return OdGeVector3d();
   return normal.normal() * thickness;
@@ -357,7 +272,7 @@ void OdGiFastExtCalc::drawText(const OdGePoint3d& position, const OdGeVector3d& 
   OdGeMatrix3d frame;
   frame.setCoordSystem(position, x, z.crossProduct(x), z);
   OdGeExtents3d box(low, high);
-  const double thickness = m_traits->record.thickness;
+  const double thickness = m_traits.data.thickness;
   if (std::fabs(thickness) > kZero && std::isfinite(thickness))
     box.sweepByVector(OdGeVector3d(0, 0, thickness));  // the frame's z is the normal
   box.transformBy(frame);
@@ -421,7 +336,7 @@ void OdGiFastExtCalc::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertex
                                     const OdCmEntityColor*, const OdUInt32*,
                                     const OdGeVector3d* pNormals, const OdInt32*, OdInt32) {
   if (!measuring() || numPoints <= 0 || !vertexList) return;
-  const double thickness = m_traits->record.thickness;
+  const double thickness = m_traits.data.thickness;
   const bool thick = pNormals && std::fabs(thickness) > kZero && std::isfinite(thickness);
   for (OdInt32 i = 0; i < numPoints; ++i) {
     addPoint(vertexList[i]);
@@ -450,7 +365,7 @@ void OdGiFastExtCalc::drawNested(const OdGiDrawable* drawable) {
     ++m_reports.nestingCuts;
     return;
   }
-  OdUInt32 attributes = drawable->applyTraits(m_traits.get());
+  OdUInt32 attributes = drawable->applyTraits(&m_traits);
   const OdUInt8 measureBit =
       (m_flags & kNestedStarted) ? kMeasureInvisibleNested : kMeasureInvisible;
   if ((attributes & OdGiDrawable::kDrawableIsInvisible) && (m_flags & measureBit))

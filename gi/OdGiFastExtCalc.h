@@ -15,13 +15,13 @@
 // Lives on its owner's stack: reference counting does nothing.
 #pragma once
 
-#include <memory>
 #include <vector>
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "gi/OdGiSubEntityTraitsData.h"
+#include "gi/OdGiTraitsRecordSink.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 class OdGiFastExtCalc : public OdGiWorldDraw,
                         public OdGiWorldGeometry,
@@ -147,7 +147,6 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
                       const OdGiMetafile*, bool, bool) override {}
 
  private:
-  class Traits;
   struct Level {
     OdGeMatrix3d modelToWorld;
     OdGeMatrix3d worldToModel;
@@ -167,7 +166,7 @@ class OdGiFastExtCalc : public OdGiWorldDraw,
   void addBox(OdGeExtents3d box, const OdGeVector3d& sweep = OdGeVector3d());
 
   OdGiContext* m_context;
-  std::unique_ptr<Traits> m_traits;
+  mutable OdStaticRxObject<OdGiTraitsRecordSink> m_traits;
   std::vector<Level> m_levels;
   OdGeExtents3d m_root;
   OdUInt8 m_flags = kMeasureInvisible | kMeasureInvisibleNested;

@@ -131,6 +131,14 @@ class PipelineTest : public ::testing::Test {
     outer.children = {&inner};
     m_roots = {&shapes, &outer};
   }
+  // The device at the end of the chain, tessellating within 0.01.
+  void attachDevice(LoggingDevice& device) {
+    device.attachConveyorContext(m_vectorizer.get());
+    const double deviations[5] = {0.01, 0.01, 0.01, 0.01, 0.01};
+    m_vectorizer->modelToViewProc().assignFixedDeviations(deviations);
+    device.setDeviationSource(&m_vectorizer->modelToViewProc().eyeDeviation());
+    m_vectorizer->finalOutput().attachDestination(device);
+  }
   void drawAll() {
     m_vectorizer->beginViewVectorization();
     for (const OdGiDrawable* root : m_roots) m_vectorizer->drawNested(root);
@@ -195,11 +203,7 @@ TEST_F(PipelineTest, NonUniformViewTurnsCirclesIntoEllipses) {
 
 TEST_F(PipelineTest, TessellatingDeviceReceivesPolylinesAndFaces) {
   LoggingDevice device(m_log, *m_vectorizer);
-  device.attachConveyorContext(m_vectorizer.get());
-  const double deviations[5] = {0.01, 0.01, 0.01, 0.01, 0.01};
-  m_vectorizer->modelToViewProc().assignFixedDeviations(deviations);
-  device.setDeviationSource(&m_vectorizer->modelToViewProc().eyeDeviation());
-  m_vectorizer->finalOutput().attachDestination(device);
+  attachDevice(device);
   drawAll();
   auto count = [this](const std::string& prefix) {
     return std::count_if(m_log.lines.begin(), m_log.lines.end(),
@@ -246,11 +250,7 @@ TEST_F(PipelineTest, DegenerateInputNeverCrashesTheChain) {
     g.drawText(OdGePoint3d(0, 0, 0), zero, zero, u"x", 1, false, &style);
   };
   LoggingDevice device(m_log, *m_vectorizer);
-  device.attachConveyorContext(m_vectorizer.get());
-  const double deviations[5] = {0.01, 0.01, 0.01, 0.01, 0.01};
-  m_vectorizer->modelToViewProc().assignFixedDeviations(deviations);
-  device.setDeviationSource(&m_vectorizer->modelToViewProc().eyeDeviation());
-  m_vectorizer->finalOutput().attachDestination(device);
+  attachDevice(device);
   OdGeMatrix3d view;
   view.setCoordSystem(OdGePoint3d::kOrigin, OdGeVector3d(2, 0, 0), OdGeVector3d(0, 1, 0),
                       OdGeVector3d(0, 0, 1));
