@@ -205,44 +205,50 @@ bool OdGiSharedTables::allBuilt(int parts) const {
          (!(parts & kBitMasks) || m_bitMasksBuilt.load());
 }
 
-void OdGiSharedTables::buildDashArrays() {
+template <class Build>
+void OdGiSharedTables::buildOnce(std::atomic<bool>& built, Build build) {
   std::lock_guard<std::mutex> guard(m_lock);
-  if (m_dashArraysBuilt.load()) return;
-  try {
-    std::vector<OdGiLinetype> arrays(1);
-    arrays[0].setFlags(OdGiLinetype::kPatternLengthKnown);  // solid: no dashes, length 0
-    for (const PatternDefinition& definition : kDefinitions) {
-      std::vector<OdGiLinetypeElement> dashes(size_t(definition.count));
-      for (int i = 0; i < definition.count; ++i) dashes[size_t(i)].length = definition.elements[i];
-      OdGiLinetype linetype;
-      linetype.setDashes(std::move(dashes));
-      arrays.push_back(std::move(linetype));
-    }
-    m_dashArrays = std::move(arrays);
-  } catch (const std::bad_alloc&) {
-    throw OdError(eOutOfMemory);
-  }
-  m_dashArraysBuilt.store(true);
+  if (built.load()) return;  // another thread built it while this one waited
+  build();
+  built.store(true);
 }
 
-void OdGiSharedTables::buildRunTables() {
-  std::lock_guard<std::mutex> guard(m_lock);
-  if (m_runTablesBuilt.load()) return;
-  m_runTables[0] = RunTable();
+void OdGiSharedTables::buildDashArrays() {
+  buildOnce(m_dashArraysBuilt, [this] {
+    try {
+      std::vector<OdGiLinetype> arrays(1);
+      arrays[0].setFlags(OdGiLinetype::kPatternLengthKnown);  // solid: no dashes, length 0
+      for (const PatternDefinition& definition : kDefinitions) {
+        std::vector<OdGiLinetypeElement> dashes(size_t(definition.count));
+        for (int i = 0; i < definition.count; ++i)
+          dashes[size_t(i)].length = definition.elements[i];
+        OdGiLinetype linetype;
+        linetype.setDashes(std::move(dashes));
+        arrays.push_back(std::move(linetype));
+      }
+      m_dashArrays = std::move(arrays);
+    } catch (const std::bad_alloc&) {
+      throw OdError(eOutOfMemory);
+    }
+  });
+}
+
+namespace {
+// Entry 0 (solid) keeps the form's default; entries 1 to 30 are derived from the definitions.
+template <class Table, class Derive>
+void deriveFromDefinitions(Table& table, Derive derive) {
+  table[0] = typename Table::value_type();
   for (int i = 1; i < kOdGiPlotStyleLinetypes; ++i)
-    m_runTables[size_t(i)] =
-        odGiPatternRunTable(kDefinitions[i - 1].elements, kDefinitions[i - 1].count);
-  m_runTablesBuilt.store(true);
+    table[size_t(i)] = derive(kDefinitions[i - 1].elements, kDefinitions[i - 1].count);
+}
+}  // namespace
+
+void OdGiSharedTables::buildRunTables() {
+  buildOnce(m_runTablesBuilt, [this] { deriveFromDefinitions(m_runTables, odGiPatternRunTable); });
 }
 
 void OdGiSharedTables::buildBitMasks() {
-  std::lock_guard<std::mutex> guard(m_lock);
-  if (m_bitMasksBuilt.load()) return;
-  m_bitMasks[0] = BitMask();
-  for (int i = 1; i < kOdGiPlotStyleLinetypes; ++i)
-    m_bitMasks[size_t(i)] =
-        odGiPatternBitMask(kDefinitions[i - 1].elements, kDefinitions[i - 1].count);
-  m_bitMasksBuilt.store(true);
+  buildOnce(m_bitMasksBuilt, [this] { deriveFromDefinitions(m_bitMasks, odGiPatternBitMask); });
 }
 
 const std::vector<OdGiLinetype>& OdGiSharedTables::dashArrays() const {

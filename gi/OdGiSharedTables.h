@@ -63,6 +63,9 @@ class OdGiSharedTables {
   void release(int parts);
 
  private:
+  // Runs `build` under the lock unless the part is built, then marks it built.
+  template <class Build>
+  void buildOnce(std::atomic<bool>& built, Build build);
   void buildDashArrays();
   void buildRunTables();
   void buildBitMasks();

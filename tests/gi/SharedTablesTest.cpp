@@ -2,6 +2,7 @@
 // and release, and the fill brushes and fill hatch patterns.
 #include <gtest/gtest.h>
 #include <numbers>
+#include <thread>
 #include "gi/OdGiModule.h"
 #include "gi/OdGiSharedTables.h"
 #include "platform/kernel/OdError.h"
@@ -81,6 +82,20 @@ TEST_F(SharedTablesTest, PartsAreBuiltOnceAndRebuiltAfterARelease) {
   EXPECT_FALSE(tables.isInitialized()) << "the module end releases everything";
   EXPECT_THROW(tables.runTables(), OdError);
   odLoadGiModule();
+}
+
+TEST_F(SharedTablesTest, ThreadsAskingAtOnceShareOneBuild) {
+  std::vector<std::thread> threads;
+  std::vector<const OdGiSharedTables::RunTable*> seen(8, nullptr);
+  for (size_t i = 0; i < seen.size(); ++i)
+    threads.emplace_back(
+        [&seen, i] { seen[i] = &odGiSharedTables(OdGiSharedTables::kAllParts).runTables()[1]; });
+  for (std::thread& thread : threads) thread.join();
+  for (const auto* table : seen) {
+    EXPECT_EQ(table, seen[0]);
+    EXPECT_EQ(runsOf(*table), (std::vector<int>{15, 10}));
+  }
+  EXPECT_EQ(odGiSharedTables().dashArrays().size(), 31u);
 }
 
 TEST_F(SharedTablesTest, FillBrushesAndHatchPatterns) {
