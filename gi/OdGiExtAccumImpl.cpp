@@ -3,6 +3,7 @@
 #include "gi/OdGiCurveExtents.h"
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiFinite.h"
+#include "gi/OdGiTextExtents.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
@@ -101,9 +102,7 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
                 const OdGeVector3d* ext) override {
     if (!msg || !style) return;
     OdGePoint3d lo, hi;
-    OdGiContext& context =
-        conveyorContext() ? conveyorContext()->giContext() : *odGiDefaultContextObject();
-    context.textExtentsBox(*style, msg, len, raw ? 4 : 0, lo, hi);
+    odComputeTextExtents(conveyorContext(), *style, msg, len, raw ? 4 : 0, lo, hi);
     if (lo.isEqualTo(hi)) return;
     OdGeExtents3d box(lo, hi);
     if (ext) box.sweepByVector(*ext);

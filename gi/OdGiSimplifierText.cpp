@@ -11,6 +11,7 @@
 #include "gi/OdGiRasterImage.h"
 #include "gi/OdGiSimplifierTraitsScope.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "gi/OdGiTextExtents.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGeArcStep.h"
 #include "platform/ge/OdGeLineSeg3d.h"
@@ -75,7 +76,7 @@ void OdGiGeometrySimplifier::drawTextWithExtents(const OdGePoint3d& position, co
     low = box[0];
     high = box[1];
   } else if (style) {
-    m_context->giContext().textExtentsBox(*style, msg, length, raw ? 4 : 0, low, high);
+    odComputeTextExtents(m_context, *style, msg, length, raw ? 4 : 0, low, high);
   }
   const OdGeVector3d w = u * (high.x - low.x), h = v * (high.y - low.y);
   const OdGePoint3d p0 = position + u * low.x + v * low.y;

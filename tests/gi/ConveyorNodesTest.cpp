@@ -7,6 +7,8 @@
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiModule.h"
+#include "gi/OdGiTextExtents.h"
+#include "gi/OdGiTextStyle.h"
 #include "gi/OdGiUtils.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/kernel/OdError.h"
@@ -14,6 +16,7 @@
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/GiModuleTest.h"
 #include "tests/support/LoggingGeometrySink.h"
+#include "tests/support/TraitsConveyorContext.h"
 
 namespace {
 
@@ -192,6 +195,57 @@ TEST(GiFreeFunctions, KeyArraysOrderByWordsThenLengthThenTrailing) {
   EXPECT_TRUE(odGiCompareKeyArrays(shorter, a));
   EXPECT_TRUE(odGiCompareKeyArrays(a, sameWords));
   EXPECT_FALSE(odGiCompareKeyArrays(a, a));
+}
+
+}  // namespace
+
+namespace {
+
+// Glyphs from (0.1, 0) to (2.5, 0.7) per text height; the advance is 3 heights unless withheld.
+class GlyphContext : public OdStaticRxObject<OdGiContext> {
+ public:
+  bool measures = true, tellsAdvance = true;
+  void textExtentsBox(const OdGiTextStyle& style, const OdChar*, OdInt32, OdUInt32,
+                      OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
+                      OdGePoint3d* endPosition) override {
+    if (!measures) return;
+    const double h = style.textSize();
+    minPoint.set(0.1 * h, 0.0, 0.0);
+    maxPoint.set(2.5 * h, 0.7 * h, 0.0);
+    if (endPosition && tellsAdvance) endPosition->set(3.0 * h, 0.0, 0.0);
+  }
+};
+
+TEST(TextExtents, GlyphBoxWidensToTheTextCellExceptForShxFonts) {
+  GlyphContext drawing;
+  KxTraitsConveyorContext context;
+  context.gi = &drawing;
+  OdGiTextStyle style;
+  style.setTextSize(2.0);
+  struct Case {
+    const char* name;
+    bool shx, measures, tellsAdvance;
+    OdGePoint3d min, max;
+  };
+  const Case cases[] = {
+      {"text cell: advance, underline to overline", false, true, true, {0, -0.4, 0}, {6, 2.4, 0}},
+      {"SHX fonts keep the glyph box", true, true, true, {0.2, 0, 0}, {5, 1.4, 0}},
+      {"nothing measured stays nothing", false, false, true, {0, 0, 0}, {0, 0, 0}},
+      {"no advance: the cell ends with the glyphs", false, true, false, {0, -0.4, 0}, {5, 2.4, 0}},
+  };
+  for (const Case& c : cases) {
+    style.markShxFont(c.shx);
+    drawing.measures = c.measures;
+    drawing.tellsAdvance = c.tellsAdvance;
+    OdGePoint3d low, high;
+    OdGeExtents3d glyphs;
+    odComputeTextExtents(&context, style, u"abc", 3, 0, low, high, nullptr, &glyphs);
+    EXPECT_TRUE(low.isEqualTo(c.min)) << c.name << " " << low.x << "," << low.y;
+    EXPECT_TRUE(high.isEqualTo(c.max)) << c.name << " " << high.x << "," << high.y;
+    if (c.measures) {
+      EXPECT_TRUE(glyphs.maxPoint().isEqualTo(OdGePoint3d(5, 1.4, 0))) << c.name;
+    }
+  }
 }
 
 }  // namespace
