@@ -228,6 +228,7 @@ void OdGiFastExtCalc::drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePo
                                const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) {
   if (!measuring() || numRows <= 0 || numColumns <= 0 || !vertexList) return;
   const OdUInt64 count = OdUInt64(numRows) * OdUInt64(numColumns);
+  if (count > 0x7FFFFFFF) return;  // no mesh of that size was ever built: refuse to walk it
   for (OdUInt64 i = 0; i < count; ++i) addPoint(vertexList[i]);
 }
 
