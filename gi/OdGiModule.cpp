@@ -73,8 +73,12 @@ void endModule() {
 }  // namespace
 
 void odLoadGiModule() {
-  if (g_loads++ > 0) return;
-  startModule();
+  if (g_loads > 0) {
+    ++g_loads;
+    return;
+  }
+  startModule();  // a failed start leaves the module unloaded, so the next load starts again
+  g_loads = 1;
 }
 
 void odReleaseGiModule() {
