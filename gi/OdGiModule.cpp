@@ -17,22 +17,31 @@ namespace {
 
 using ClassOperation = void (*)();
 
+struct Registration {
+  ClassOperation init;
+  ClassOperation uninit;
+};
+template <class T>
+constexpr Registration registration() {
+  return {&T::rxInitClass, &T::rxUninitClass};
+}
+
 // Registration order: parents before children, and the order other libraries that derive from
 // these classes rely on. Classes of nodes still to come take their places here when they exist.
-const std::vector<ClassOperation>& registrations() {
-  static const std::vector<ClassOperation> list = {
-      &OdGiConveyorNode::rxInitClass,
-      &OdGiConveyorEmbranchment::rxInitClass,
-      &OdGiExtAccum::rxInitClass,
-      &OdGiModelToViewProc::rxInitClass,
-      &OdGiXform::rxInitClass,
-      &OdGiMetafiler::rxInitClass,
-      &OdGiGeometryMetafile::rxInitClass,
-      &OdGiPolyline::rxInitClass,
-      &OdGiXformOptimizer::rxInitClass,
-      &OdGiTranslationXform::rxInitClass,
-      &OdGiGeometryRecorderPlayer::rxInitClass,
-      &OdGiVariant::rxInitClass,
+const std::vector<Registration>& registrations() {
+  static const std::vector<Registration> list = {
+      registration<OdGiConveyorNode>(),
+      registration<OdGiConveyorEmbranchment>(),
+      registration<OdGiExtAccum>(),
+      registration<OdGiModelToViewProc>(),
+      registration<OdGiXform>(),
+      registration<OdGiMetafiler>(),
+      registration<OdGiGeometryMetafile>(),
+      registration<OdGiPolyline>(),
+      registration<OdGiXformOptimizer>(),
+      registration<OdGiTranslationXform>(),
+      registration<OdGiGeometryRecorderPlayer>(),
+      registration<OdGiVariant>(),
   };
   return list;
 }
@@ -61,7 +70,15 @@ const std::vector<ClassOperation>& unregistrations() {
 int g_loads = 0;
 
 void startModule() {
-  for (ClassOperation init : registrations()) init();
+  const auto& list = registrations();
+  size_t done = 0;
+  try {
+    for (; done < list.size(); ++done) list[done].init();
+  } catch (...) {
+    // Take back what was registered, so that the module is either loaded or not at all.
+    while (done-- > 0) list[done].uninit();
+    throw;
+  }
   odGiSharedTables().build(0);  // the tables' parts are built by their first consumer
 }
 

@@ -10,6 +10,7 @@
 #include "gi/OdGiTextExtents.h"
 #include "gi/OdGiTextStyle.h"
 #include "gi/OdGiUtils.h"
+#include "gi/OdGiVariant.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
@@ -174,6 +175,20 @@ TEST_F(NodesTest, ModelToViewProcessorChainsTransformsAndScalesDeviations) {
 }  // namespace
 
 namespace {
+
+TEST(GiModule, AStartThatFailsTakesBackWhatItRegistered) {
+  OdStaticRxObject<OdPlainSystemServices> services;
+  odInitialize(&services);
+  OdGiVariant::rxInitClass();  // registered by someone else: the module's start meets it
+  EXPECT_THROW(odLoadGiModule(), OdError);
+  EXPECT_EQ(OdGiConveyorNode::desc(), nullptr) << "the classes before it are unregistered";
+  EXPECT_THROW(odReleaseGiModule(), OdError) << "the module is not loaded";
+  OdGiVariant::rxUninitClass();
+  odLoadGiModule();
+  EXPECT_NE(OdGiConveyorNode::desc(), nullptr);
+  odReleaseGiModule();
+  odUninitialize();
+}
 
 TEST(GiFreeFunctions, ClipPolygonsMustHaveThreeCornersAndNotCrossThemselves) {
   auto polygon = [](std::initializer_list<OdGePoint2d> points) {
