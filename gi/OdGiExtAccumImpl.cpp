@@ -3,6 +3,7 @@
 #include "gi/OdGiCurveExtents.h"
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiFinite.h"
+#include "gi/OdGiRasterImages.h"
 #include "gi/OdGiTextExtents.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGeEllipArc3d.h"
@@ -121,13 +122,12 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
     addPoints(1, &p, ext);  // shape boxes come with the font services
   }
   void drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,
-                       const OdGiRasterImage*, const OdGePoint2d* bnd, OdUInt32 nb, bool, double,
-                       double, double) override {
-    // Without the image's pixel size the frame of one pixel per vector stands for it.
-    const OdGePoint3d corners[4] = {o, o + u, o + v, o + u + v};
-    addPoints(4, corners, nullptr);
-    (void)bnd;
-    (void)nb;
+                       const OdGiRasterImage* image, const OdGePoint2d* bnd, OdUInt32 nb, bool,
+                       double, double, double) override {
+    if (!image) return;  // nothing is drawn without an image either
+    OdGePoint3dArray corners;
+    odGiRasterBoundaryPoints(o, u, v, *image, bnd, nb, corners);
+    addPoints(OdInt32(corners.size()), corners.getPtr(), nullptr);
   }
   void drawMetafile(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&,
                     const OdGiMetafile*, bool, bool) override {}

@@ -17,6 +17,7 @@
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/GiModuleTest.h"
 #include "tests/support/LoggingGeometrySink.h"
+#include "tests/support/TestRasterImage.h"
 #include "tests/support/TraitsConveyorContext.h"
 
 namespace {
@@ -59,6 +60,7 @@ TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadP
     OdGePoint3d min, max;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  KxTestRasterImage image(4, 2, 24);
   const Case cases[] = {
       {"circle",
        [&] { g.drawCircle(OdGePoint3d(1, 1, 0), 2.0, OdGeVector3d::kZAxis); },
@@ -100,6 +102,21 @@ TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadP
          g.drawShell(4, pts, 9, faces);
        },
        {0, 0, 0},
+       {2, 1, 0}},
+      {"image: its pixels, not one pixel",
+       [&] {
+         g.drawRasterImage(OdGePoint3d(10, 10, 0), OdGeVector3d(0.5, 0, 0), OdGeVector3d(0, 0.5, 0),
+                           &image, nullptr, 0, false, 50, 50, 0);
+       },
+       {10, 10, 0},
+       {12, 11, 0}},
+      {"image clipped to a rectangle of pixels",
+       [&] {
+         const OdGePoint2d clip[2] = {{0.5, 0.5}, {1.5, 1.5}};  // pixels 1 by 1 from the top
+         g.drawRasterImage(OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0),
+                           &image, clip, 2, false, 50, 50, 0);
+       },
+       {1, 0, 0},
        {2, 1, 0}},
       {"xline and NaN add nothing",
        [&] {
