@@ -3,6 +3,7 @@
 #include "gi/OdGiCurveExtents.h"
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiFinite.h"
+#include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiRasterImages.h"
 #include "gi/OdGiTextExtents.h"
 #include "gi/OdGiTextStyle.h"
@@ -13,6 +14,46 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
+
+// Breaks a lightweight polyline up exactly as a device's simplifier does (mitred joins, caps,
+// bow ties, wide arcs) and hands the pieces to the accumulator, which measures them exactly.
+// Without a conveyor context it changes no traits; zero-width arcs stay whole.
+class PlineMeasurer : public OdGiGeometrySimplifier {
+ public:
+  explicit PlineMeasurer(OdGiConveyorGeometry& accum) : m_accum(accum) {}
+  bool keepsArcs(OdUInt32) const override { return true; }
+  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
+                    const OdGeVector3d* ext, OdInt32 marker) override {
+    m_accum.drawPolyline(n, pts, normal, ext, marker);
+  }
+  void drawPolygon(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
+                   const OdGeVector3d* ext) override {
+    m_accum.drawPolygon(n, pts, normal, ext);
+  }
+  void drawMesh(OdInt32 rows, OdInt32 cols, const OdGePoint3d* pts, const OdGiEdgeData* e,
+                const OdGiFaceData* f, const OdGiVertexData* v) override {
+    m_accum.drawMesh(rows, cols, pts, e, f, v);
+  }
+  void drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
+                 const OdGiEdgeData* e, const OdGiFaceData* f, const OdGiVertexData* v) override {
+    m_accum.drawShell(n, pts, fs, faces, e, f, v);
+  }
+  void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d& n,
+                  const OdGeVector3d* ext) override {
+    m_accum.drawCircle(c, r, n, ext);
+  }
+  void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n, const OdGeVector3d& s,
+                       double sweep, OdGiArcType type, const OdGeVector3d* ext) override {
+    m_accum.drawCircularArc(c, r, n, s, sweep, type, ext);
+  }
+  void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
+                    const OdGeVector3d* ext) override {
+    m_accum.drawEllipArc(arc, ends, type, ext);
+  }
+
+ private:
+  OdGiConveyorGeometry& m_accum;
+};
 
 class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAccum>,
                          public OdGiConveyorGeometry {
@@ -32,8 +73,9 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
   }
   void resetExtents() override { m_box = OdGeExtents3d(); }
 
-  void plineProc(const OdGiPolyline&, const OdGeMatrix3d*, OdUInt32, OdUInt32) override {
-    // Lightweight polylines are broken into segments by the simplifier before they get here.
+  void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform, OdUInt32 first,
+                 OdUInt32 count) override {
+    m_plines.plineProc(polyline, xform, first, count);
   }
   void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d*, const OdGeVector3d* ext,
                     OdInt32) override {
@@ -181,6 +223,7 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
   }
 
   OdGeExtents3d m_box;
+  PlineMeasurer m_plines{*this};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiModule.h"
+#include "gi/OdGiStoredPolyline.h"
 #include "gi/OdGiTextExtents.h"
 #include "gi/OdGiTextStyle.h"
 #include "gi/OdGiUtils.h"
@@ -61,6 +62,22 @@ TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadP
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   KxTestRasterImage image(4, 2, 24);
+  auto pline = [](OdGiRPlPlineProc& made,
+                  std::initializer_list<std::pair<OdGePoint2d, double>> vertices) {
+    for (const auto& [point, bulge] : vertices) {
+      OdGiRPlPlineProc::Segment s;
+      s.start = point;
+      s.bulge = bulge;
+      s.type = bulge != 0.0 ? OdGiPolyline::kArc : OdGiPolyline::kLine;
+      made.segments.push_back(s);
+    }
+    for (size_t i = 0; i + 1 < made.segments.size(); ++i)
+      made.segments[i].end = made.segments[i + 1].start;
+  };
+  OdGiRPlPlineProc bulged, wide;
+  pline(bulged, {{{0, 0}, 1.0}, {{2, 0}, 0.0}});  // a half circle below
+  pline(wide, {{{0, 0}, 0.0}, {{4, 0}, 0.0}});
+  wide.constantWidth = 1.0;
   const Case cases[] = {
       {"circle",
        [&] { g.drawCircle(OdGePoint3d(1, 1, 0), 2.0, OdGeVector3d::kZAxis); },
@@ -118,6 +135,14 @@ TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadP
        },
        {1, 0, 0},
        {2, 1, 0}},
+      {"polyline with a bulge, narrow",
+       [&] { g.plineProc(bulged, nullptr, 0, 0); },
+       {0, -1, 0},
+       {2, 0, 0}},
+      {"wide polyline: its outline",
+       [&] { g.plineProc(wide, nullptr, 0, 0); },
+       {0, -0.5, 0},
+       {4, 0.5, 0}},
       {"xline and NaN add nothing",
        [&] {
          g.drawXline(OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0));
