@@ -12,6 +12,7 @@
 #include "gi/OdGiTextStyle.h"
 #include "gi/OdGiUtils.h"
 #include "gi/OdGiVariant.h"
+#include "platform/ge/OdGeCircArc2d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
@@ -143,6 +144,16 @@ TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadP
        [&] { g.plineProc(wide, nullptr, 0, 0); },
        {0, -0.5, 0},
        {4, 0.5, 0}},
+      {"hatch boundary of 2D curves, in the given plane",
+       [&] {
+         OdGeCircArc2d circle(OdGePoint2d(0, 0), 1.0);
+         OdArray<OdGeCurve2d*> edges;
+         edges.push_back(&circle);
+         const OdGeMatrix3d up = OdGeMatrix3d::translation(OdGeVector3d(0, 0, 5));
+         g.edgeProc(edges, &up);
+       },
+       {-1, -1, 5},
+       {1, 1, 5}},
       {"xline and NaN add nothing",
        [&] {
          g.drawXline(OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0));
