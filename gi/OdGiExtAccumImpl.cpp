@@ -158,8 +158,19 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
   }
   void drawTextWithExtents(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,
                            const OdChar* msg, OdInt32 len, bool raw, const OdGiTextStyle* style,
-                           const OdGeVector3d* ext, const void*) override {
-    drawText(p, u, v, msg, len, raw, style, ext);
+                           const OdGeVector3d* ext, const void* passed) override {
+    // A box measured upstream (minimum, maximum) is not measured again.
+    const OdGePoint3d* given = static_cast<const OdGePoint3d*>(passed);
+    if (!given || !OdGeExtents3d(given[0], given[1]).isValidExtents()) {
+      drawText(p, u, v, msg, len, raw, style, ext);
+      return;
+    }
+    if (given[0].isEqualTo(given[1])) return;
+    OdGeExtents3d box(given[0], given[1]);
+    OdGeMatrix3d frame;
+    frame.setCoordSystem(p, u, v, OdGeVector3d(0, 0, 0));
+    box.transformBy(frame);
+    unite(box, ext);
   }
   void drawShape(const OdGePoint3d& p, const OdGeVector3d&, const OdGeVector3d&, int,
                  const OdGiTextStyle*, const OdGeVector3d* ext) override {

@@ -63,6 +63,7 @@ TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadP
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   KxTestRasterImage image(4, 2, 24);
+  OdGiTextStyle style;
   auto pline = [](OdGiRPlPlineProc& made,
                   std::initializer_list<std::pair<OdGePoint2d, double>> vertices) {
     for (const auto& [point, bulge] : vertices) {
@@ -154,6 +155,15 @@ TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadP
        },
        {-1, -1, 5},
        {1, 1, 5}},
+      {"text measured upstream: the given box in the text frame, then extruded",
+       [&] {
+         const OdGePoint3d measured[2] = {{0, -0.2, 0}, {3, 1.2, 0}};
+         const OdGeVector3d up(0, 0, 1);
+         g.drawTextWithExtents(OdGePoint3d(1, 1, 0), OdGeVector3d(2, 0, 0), OdGeVector3d(0, 1, 0),
+                               u"abc", 3, false, &style, &up, measured);
+       },
+       {1, 0.8, 0},
+       {7, 2.2, 1}},
       {"xline and NaN add nothing",
        [&] {
          g.drawXline(OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0));
