@@ -4,7 +4,9 @@
 #include <numbers>
 #include "gi/OdGiFinite.h"
 #include "platform/ge/OdGeCircArc3d.h"
+#include "platform/ge/OdGeCurve2d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeInterval.h"
 
 namespace {}  // namespace
 
@@ -70,4 +72,22 @@ OdGeExtents3d odGiThreePointArcExtents(const OdGePoint3d& start, const OdGePoint
   box = odGiEllipArcExtents(OdGeEllipArc3d(arc));
   if (!fullCircle && arcType == kOdGiArcSector) box.addPoint(arc.center());
   return box;
+}
+
+void odGiEdgeSamples(const OdArray<OdGeCurve2d*>& edges, const OdGeMatrix3d* xform,
+                     OdGePoint3dArray& points) {
+  points.clear();
+  for (const OdGeCurve2d* curve : edges) {
+    if (!curve) continue;
+    OdGeInterval interval;
+    curve->getInterval(interval);
+    if (!interval.isBounded()) continue;
+    OdGePoint2dArray samples;
+    curve->getSamplePoints(interval.lowerBound(), interval.upperBound(), 0.0, samples);
+    for (const OdGePoint2d& p : samples) {
+      OdGePoint3d point(p.x, p.y, 0.0);
+      if (xform) point.transformBy(*xform);
+      points.push_back(point);
+    }
+  }
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "gi/OdGiGeometry.h"
+#include "platform/ge/OdGeArrays.h"
 #include "platform/ge/OdGeExtents3d.h"
 
+class OdGeCurve2d;
 class OdGeEllipArc3d;
 
 // The box of an elliptical arc between its start and end parameters.
@@ -21,3 +23,8 @@ OdGeExtents3d odGiCircularArcExtents(const OdGePoint3d& center, double radius,
 OdGeExtents3d odGiThreePointArcExtents(const OdGePoint3d& start, const OdGePoint3d& point,
                                        const OdGePoint3d& end, bool fullCircle,
                                        OdGiArcType arcType);
+
+// Points along each 2D curve of a boundary that has a bounded interval, sampled within the
+// geometry library's own tolerance for its size, at z = 0 and mapped by `xform` when given.
+void odGiEdgeSamples(const OdArray<OdGeCurve2d*>& edges, const OdGeMatrix3d* xform,
+                     OdGePoint3dArray& points);

@@ -7,7 +7,6 @@
 #include "gi/OdGiRasterImages.h"
 #include "gi/OdGiTextExtents.h"
 #include "gi/OdGiTextStyle.h"
-#include "platform/ge/OdGeCurve2d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeInterval.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
@@ -215,21 +214,9 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
     addPoint(start + step * double(n - 1));
   }
   void edgeProc(const OdArray<OdGeCurve2d*>& edges, const OdGeMatrix3d* xform) override {
-    // Boundaries of 2D curves: sampled within the geometry library's own tolerance for their
-    // size, in the plane z = 0 of the given transform.
-    for (const OdGeCurve2d* curve : edges) {
-      if (!curve) continue;
-      OdGeInterval interval;
-      curve->getInterval(interval);
-      if (!interval.isBounded()) continue;
-      OdGePoint2dArray samples;
-      curve->getSamplePoints(interval.lowerBound(), interval.upperBound(), 0.0, samples);
-      for (const OdGePoint2d& p : samples) {
-        OdGePoint3d point(p.x, p.y, 0.0);
-        if (xform) point.transformBy(*xform);
-        addPoint(point);
-      }
-    }
+    OdGePoint3dArray samples;
+    odGiEdgeSamples(edges, xform, samples);
+    for (const OdGePoint3d& point : samples) addPoint(point);
   }
 
  private:

@@ -7,9 +7,7 @@
 #include "gi/OdGiFinite.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/OdGiTextStyle.h"
-#include "platform/ge/OdGeCurve2d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
-#include "platform/ge/OdGeInterval.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 
 namespace {
@@ -322,15 +320,9 @@ void OdGiFastExtCalc::drawImage(const OdGiBgraImageData&, const OdGePoint3d& ori
 
 void OdGiFastExtCalc::drawEdge(const OdArray<OdGeCurve2d*>& edges) {
   if (!measuring()) return;
-  for (const OdGeCurve2d* curve : edges) {
-    if (!curve) continue;
-    OdGeInterval interval;
-    curve->getInterval(interval);
-    if (!interval.isBounded()) continue;
-    OdGePoint2dArray samples;
-    curve->getSamplePoints(interval.lowerBound(), interval.upperBound(), 0.0, samples);
-    for (const OdGePoint2d& p : samples) addPoint(OdGePoint3d(p.x, p.y, 0.0));
-  }
+  OdGePoint3dArray samples;
+  odGiEdgeSamples(edges, nullptr, samples);
+  addPoints(OdInt32(samples.size()), samples.getPtr());
 }
 
 void OdGiFastExtCalc::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,

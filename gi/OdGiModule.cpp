@@ -1,5 +1,6 @@
 #include "gi/OdGiModule.h"
 #include <vector>
+#include "gi/OdGiClassEntry.h"
 #include "gi/OdGiConveyorEmbranchment.h"
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiGeometryMetafile.h"
@@ -17,31 +18,22 @@ namespace {
 
 using ClassOperation = void (*)();
 
-struct Registration {
-  ClassOperation init;
-  ClassOperation uninit;
-};
-template <class T>
-constexpr Registration registration() {
-  return {&T::rxInitClass, &T::rxUninitClass};
-}
-
 // Registration order: parents before children, and the order other libraries that derive from
 // these classes rely on. Classes of nodes still to come take their places here when they exist.
-const std::vector<Registration>& registrations() {
-  static const std::vector<Registration> list = {
-      registration<OdGiConveyorNode>(),
-      registration<OdGiConveyorEmbranchment>(),
-      registration<OdGiExtAccum>(),
-      registration<OdGiModelToViewProc>(),
-      registration<OdGiXform>(),
-      registration<OdGiMetafiler>(),
-      registration<OdGiGeometryMetafile>(),
-      registration<OdGiPolyline>(),
-      registration<OdGiXformOptimizer>(),
-      registration<OdGiTranslationXform>(),
-      registration<OdGiGeometryRecorderPlayer>(),
-      registration<OdGiVariant>(),
+const std::vector<OdGiClassEntry>& registrations() {
+  static const std::vector<OdGiClassEntry> list = {
+      odGiClassEntry<OdGiConveyorNode>(),
+      odGiClassEntry<OdGiConveyorEmbranchment>(),
+      odGiClassEntry<OdGiExtAccum>(),
+      odGiClassEntry<OdGiModelToViewProc>(),
+      odGiClassEntry<OdGiXform>(),
+      odGiClassEntry<OdGiMetafiler>(),
+      odGiClassEntry<OdGiGeometryMetafile>(),
+      odGiClassEntry<OdGiPolyline>(),
+      odGiClassEntry<OdGiXformOptimizer>(),
+      odGiClassEntry<OdGiTranslationXform>(),
+      odGiClassEntry<OdGiGeometryRecorderPlayer>(),
+      odGiClassEntry<OdGiVariant>(),
   };
   return list;
 }
