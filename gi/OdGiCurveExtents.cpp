@@ -34,11 +34,17 @@ OdGeExtents3d odGiEllipArcExtents(const OdGeEllipArc3d& arc) {
 
 OdGeExtents3d odGiCircleExtents(const OdGePoint3d& center, double radius,
                                 const OdGeVector3d& normal) {
-  if (normal.isZeroLength() || !std::isfinite(radius) || !odGiIsFinite(center))
+  if (normal.isZeroLength() || !odGiIsFinite(normal) || !std::isfinite(radius) ||
+      !odGiIsFinite(center))
     return OdGeExtents3d();
-  OdGeCircArc3d full;
-  full.set(center, normal, std::fabs(radius));
-  return odGiEllipArcExtents(OdGeEllipArc3d(full));
+  // A circle reaches r * sqrt(1 - n_i^2) from its centre along axis i (n the unit normal): no
+  // need to find its extreme points.
+  const OdGeVector3d n = normal.normal();
+  const double r = std::fabs(radius);
+  const OdGeVector3d half(r * std::sqrt(std::max(0.0, 1.0 - n.x * n.x)),
+                          r * std::sqrt(std::max(0.0, 1.0 - n.y * n.y)),
+                          r * std::sqrt(std::max(0.0, 1.0 - n.z * n.z)));
+  return OdGeExtents3d(center - half, center + half);
 }
 
 OdGeExtents3d odGiCircularArcExtents(const OdGePoint3d& center, double radius,
@@ -68,7 +74,7 @@ OdGeExtents3d odGiThreePointArcExtents(const OdGePoint3d& start, const OdGePoint
       if (odGiIsFinite(*p)) box.addPoint(*p);
     return box;
   }
-  if (fullCircle) arc.set(arc.center(), arc.normal(), arc.radius());
+  if (fullCircle) return odGiCircleExtents(arc.center(), arc.radius(), arc.normal());
   box = odGiEllipArcExtents(OdGeEllipArc3d(arc));
   if (!fullCircle && arcType == kOdGiArcSector) box.addPoint(arc.center());
   return box;

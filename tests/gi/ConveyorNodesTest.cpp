@@ -85,6 +85,10 @@ TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadP
        [&] { g.drawCircle(OdGePoint3d(1, 1, 0), 2.0, OdGeVector3d::kZAxis); },
        {-1, -1, 0},
        {3, 3, 0}},
+      {"tilted circle",
+       [&] { g.drawCircle(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d(1, 0, 1)); },
+       {-std::sqrt(0.5), -1, -std::sqrt(0.5)},
+       {std::sqrt(0.5), 1, std::sqrt(0.5)}},
       {"quarter arc",
        [&] {
          g.drawCircularArc(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis,
