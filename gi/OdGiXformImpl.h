@@ -141,6 +141,8 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   const OdInt32* mirroredFaces(OdInt32 faceListSize, const OdInt32* faces);
   void sampleCurve(const OdGeCurve3d& curve, double from, double to, const OdGeVector3d* normal,
                    bool close);
+  // False when the matrix leaves no ellipse (the curve is then sent as samples).
+  bool mapEllipse(const OdGeEllipArc3d& arc, OdGeEllipArc3d& moved) const;
   void sendEllipse(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
                    const OdGeVector3d* extrusion);
 

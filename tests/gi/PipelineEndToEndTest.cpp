@@ -255,9 +255,27 @@ TEST_F(PipelineTest, DegenerateInputNeverCrashesTheChain) {
   view.setCoordSystem(OdGePoint3d::kOrigin, OdGeVector3d(2, 0, 0), OdGeVector3d(0, 1, 0),
                       OdGeVector3d(0, 0, 1));
   m_vectorizer->setOutputTransform(view);
-  m_roots = {&bad};
+  const std::vector<const OdGiDrawable*> tree = m_roots;
+  KxTestBlockRef& zeroScale = m_drawing.blockRef();  // an insert scaled to nothing
+  zeroScale.transform = OdGeMatrix3d::scaling(0.0);
+  zeroScale.children = tree;
+  m_roots = {&bad, &zeroScale};
   EXPECT_NO_THROW(drawAll());
   EXPECT_EQ(device.nonFinite, 0);
+
+  // The whole tree under views that flatten everything or hold a NaN.
+  OdGeMatrix3d flat;
+  flat.setCoordSystem(OdGePoint3d::kOrigin, OdGeVector3d(1, 0, 0), OdGeVector3d(0, 0, 0),
+                      OdGeVector3d(0, 0, 1));
+  OdGeMatrix3d broken;
+  broken.entry[0][0] = std::numeric_limits<double>::quiet_NaN();
+  for (const OdGeMatrix3d& degenerate : {flat, broken}) {
+    m_vectorizer->setOutputTransform(degenerate);
+    m_roots = tree;
+    m_roots.push_back(&bad);
+    EXPECT_NO_THROW(drawAll());
+    EXPECT_EQ(device.nonFinite, 0);
+  }
 }
 
 }  // namespace
