@@ -2,6 +2,7 @@
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include <algorithm>
 #include <cstring>
+#include "gi/OdGiContext.h"
 #include "gs/OdGsDCGeometry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -111,10 +112,63 @@ OdGsViewImpl* OdGsBaseVectorizeDevice::firstViewWithClientFlag2() const {
   return nullptr;
 }
 
-void OdGsBaseVectorizeDevice::update(OdGsDCRect* /*updatedRect*/) {
-  // Drawing needs the vectorizer; until a device kind supplies one, an update must not pass for
-  // a drawn picture.
-  throw OdError(eNotImplementedYet);
+namespace {
+
+bool wantsDrawing(const OdGsViewImpl& view) {
+  return view.isVisible() && view.hasVisibleArea() && !view.isValid();
+}
+
+}  // namespace
+
+bool OdGsBaseVectorizeDevice::regenAborted() const {
+  return (m_context ? m_context : odGiDefaultContextObject())->regenAborted();
+}
+
+void OdGsBaseVectorizeDevice::update(OdGsDCRect* updatedRect) {
+  if (!m_compositeClient) {
+    for (const auto& view : m_views) {
+      if (regenAborted()) break;
+      if (wantsDrawing(*view)) view->update();
+    }
+  } else {
+    updateGeometry();
+    updateScreen();
+  }
+  if (regenAborted()) return;
+  if (updatedRect) {
+    OdGsDCRect all = odgsNormalised(m_deviceRect);
+    if (!m_invalidRects.empty()) {
+      all = m_invalidRects.front();
+      for (const OdGsDCRect& r : m_invalidRects) {
+        all.left = std::min(all.left, r.left);
+        all.right = std::max(all.right, r.right);
+        all.bottom = std::min(all.bottom, r.bottom);
+        all.top = std::max(all.top, r.top);
+      }
+    }
+    *updatedRect = all;
+  }
+  markUpToDate();
+}
+
+void OdGsBaseVectorizeDevice::updateGeometry() {
+  std::vector<OdGsViewImpl*> pending;
+  for (const auto& view : m_views) {
+    if (regenAborted()) break;
+    if (view->isValid()) continue;
+    if (view->isVisible()) view->mergeFrozenLayers();
+    if (!view->isValid()) pending.push_back(view.get());
+  }
+  for (OdGsViewImpl* view : pending) view->geometryPass();
+}
+
+void OdGsBaseVectorizeDevice::updateScreen() {
+  for (const auto& view : m_views) {
+    if (regenAborted()) break;
+    if (view->isValid()) continue;
+    if (view->isVisible() && view->hasVisibleArea()) view->screenPass();
+    view->setPassOutcome(regenAborted(), regenAborted());
+  }
 }
 
 void OdGsBaseVectorizeDevice::onSize(const OdGsDCRect& outputRect) {

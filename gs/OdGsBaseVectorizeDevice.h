@@ -41,7 +41,12 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   // OdGsDevice.
   OdGiContext* userGiContext() const override { return m_context; }
   void setUserGiContext(OdGiContext* context) override { m_context = context; }
+  // Brings every out-of-date view up to date: view by view, or, for a composite client, the
+  // geometry of all views first and then their screen output.
   void update(OdGsDCRect* updatedRect = nullptr) override;
+  void updateGeometry();
+  void updateScreen();
+  bool regenAborted() const;
   void onSize(const OdGsDCRect& outputRect) override;
   OdGsViewPtr createView() override;
   OdGsViewPtr createViewFor(const OdGsClientViewInfo& info) override;

@@ -6,12 +6,14 @@
 #include <limits>
 #include "gi/OdGiContext.h"
 #include "gs/OdGsBaseModelLocalIds.h"
+#include "gs/OdGsBaseVectorizeView.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDCGeometry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
-ODRX_NO_CONS_DEFINE_MEMBERS(OdGsViewImpl, OdGsView)
+// A graphics view made through its class draws itself: it is its own vectorizer.
+ODRX_CONS_DEFINE_MEMBERS(OdGsViewImpl, OdGsView, OdGsBaseViewVectorizer)
 
 namespace {
 constexpr double kTol = 1e-10;  // the geometry library's default equal-point tolerance
@@ -35,6 +37,14 @@ OdGsViewImpl::~OdGsViewImpl() {
 }
 
 OdGsDevice* OdGsViewImpl::device() const { return m_device; }
+
+OdGiContext* OdGsViewImpl::userGiContext() const {
+  return m_device ? m_device->userGiContext() : nullptr;
+}
+
+void OdGsViewImpl::update() { throw OdError(eNotImplementedYet); }
+void OdGsViewImpl::geometryPass() { throw OdError(eNotImplementedYet); }
+void OdGsViewImpl::screenPass() { throw OdError(eNotImplementedYet); }
 
 void OdGsViewImpl::attachToDevice(OdGsBaseVectorizeDevice* device, const OdGsClientViewInfo* info) {
   m_device = device;
@@ -393,7 +403,7 @@ bool OdGsViewImpl::setRenderMode(int mode) {
 
 bool OdGsViewImpl::add(OdGiDrawable* sceneGraph, OdGsModel* model) {
   if (!sceneGraph) throw OdError(eNullObjectPointer);
-  m_roots.push_back({sceneGraph, model});
+  m_roots.push_back({sceneGraph, model, {}});
   if (model) ++m_modelledRootCount;
   invalidate();
   return true;

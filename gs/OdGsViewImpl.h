@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <vector>
+#include "gi/OdGiGeometryMetafile.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsView.h"
 #include "platform/ge/OdGeExtents3d.h"
@@ -56,6 +57,8 @@ class OdGsViewImpl : public OdGsView {
   struct RootEntry {
     OdGiDrawable* drawable = nullptr;
     OdGsModel* model = nullptr;
+    // What a regeneration recorded for the next display, when the vectorizer records.
+    OdGiGeometryMetafilePtr rootMetafile;
   };
 
   OdGsViewImpl();
@@ -64,8 +67,17 @@ class OdGsViewImpl : public OdGsView {
   OdUInt32 flags() const { return m_flags; }
   int viewId() const { return m_viewId; }
   int regenerationKind() const { return m_regenerationKind; }
-  // The drawing context of the view's device; the vectorizing view supplies it.
-  virtual OdGiContext* userGiContext() const { return nullptr; }
+  // The drawing context: the device's, unless a vectorizing view keeps its own.
+  virtual OdGiContext* userGiContext() const;
+  // A view that keeps no context of its own only redraws with the device's new one.
+  virtual void setUserGiContext(OdGiContext* /*context*/) { invalidate(); }
+
+  // Drawing: a vectorizing view refreshes itself end to end (update) or in the two halves a
+  // composite device runs separately. A plain view has no vectorizer: each raises
+  // 3 "Not implemented yet" so that nothing passes for a drawn picture.
+  virtual void update();
+  virtual void geometryPass();
+  virtual void screenPass();
 
   // Device and client.
   OdGsDevice* device() const override;
@@ -85,6 +97,9 @@ class OdGsViewImpl : public OdGsView {
   void setLineweightEnum(int count, const OdUInt8* widths);
   double lineweightMmToPixels(double value) const { return value * 100.0 * m_lineweightToDcScale; }
   int lineweightToPixels(int lineweight) const;
+  const std::vector<OdUInt8>& lineweightTable() const { return m_lineweightTable; }
+  // Exchanges the table for the length of a drawing pass: the view stays valid.
+  void swapLineweightTable(std::vector<OdUInt8>& table) { m_lineweightTable.swap(table); }
 
   // Rectangles.
   void setInvertedAxes(bool xInverted, bool yInverted);
@@ -169,6 +184,7 @@ class OdGsViewImpl : public OdGsView {
   bool erase(OdGiDrawable* sceneGraph) override;
   void eraseAll() override;
   const std::vector<RootEntry>& rootDrawables() const { return m_roots; }
+  std::vector<RootEntry>& rootEntries() { return m_roots; }
   int modelledRootCount() const { return m_modelledRootCount; }
   // The model of the first root that is the drawable; null when it is no root.
   OdGsModel* modelOf(const OdGiDrawable* drawable) const;
@@ -179,6 +195,12 @@ class OdGsViewImpl : public OdGsView {
   void invalidate() override;
   // Sets the invalid bit alone; the device uses it when it is itself wholly invalid.
   void markInvalid() { m_flags |= kInvalid; }
+  // The outcome of a pass: an aborted pass leaves the view invalid and needing regeneration.
+  void setPassOutcome(bool invalid, bool regenerationNeeded) {
+    m_flags = invalid ? m_flags | kInvalid : m_flags & ~kInvalid;
+    m_flags = regenerationNeeded ? m_flags | kModelsChanged : m_flags & ~kModelsChanged;
+  }
+
   void invalidateRect(const OdGsDCRect& rect);
   virtual bool isValid() const;
 

@@ -302,7 +302,12 @@ TEST_F(GsViewTest, DeviceHandsOutAndRecyclesViewIds) {
 
   auto stranger = newView();
   EXPECT_THROW(device->addView(stranger.get()), OdError);
-  EXPECT_THROW(device->update(), OdError) << "an update without a vectorizer must not pass";
+  OdGsDCRect rect;
+  rect.right = 100;
+  rect.top = 100;
+  device->onSize(rect);
+  device->addView(third.get());
+  EXPECT_THROW(device->update(), OdError) << "a view that cannot draw must not pass for drawn";
 }
 
 TEST_F(GsViewTest, CopyParametersNeedsAGraphicsView) {
