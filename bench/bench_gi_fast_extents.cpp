@@ -3,6 +3,7 @@
 // polyline, a circle, an arc) with thickness, each measured by a calculator of its own.
 #include <benchmark/benchmark.h>
 #include <vector>
+#include "bench/GiMixedPrimitives.h"
 #include "gi/OdGiFastExtCalc.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -11,19 +12,6 @@
 namespace {
 
 constexpr int kEntities = 250000;
-constexpr int kPrimitivesPerEntity = 4;
-
-void drawMixed(OdGiWorldDraw& wd) {
-  static const OdGePoint3d line[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(10, 5, 0)};
-  static const OdGePoint3d poly[5] = {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0),
-                                      OdGePoint3d(1, 1, 0), OdGePoint3d(0, 1, 0),
-                                      OdGePoint3d(0, 2, 0)};
-  OdGiWorldGeometry& g = wd.worldGeometry();
-  g.drawPolyline(2, line);
-  g.drawPolyline(5, poly, &OdGeVector3d::kZAxis);
-  g.drawCircle(OdGePoint3d(3, 3, 0), 2.0, OdGeVector3d::kZAxis);
-  g.drawCircularArc(OdGePoint3d(3, 3, 0), 2.0, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, 1.5);
-}
 
 void BM_FastExtentsPerEntity(benchmark::State& state) {
   OdStaticRxObject<OdPlainSystemServices> services;
@@ -35,7 +23,7 @@ void BM_FastExtentsPerEntity(benchmark::State& state) {
     for (int i = 0; i < kEntities; ++i) {
       KxTestEntity& e = drawing.entity();
       e.thickness = (i % 2) ? 1.5 : 0.0;
-      e.draw = drawMixed;
+      e.draw = [](OdGiWorldDraw& wd) { kxDrawMixed(wd, &OdGeVector3d::kZAxis); };
       entities.push_back(&e);
     }
     for (auto _ : state) {
@@ -46,7 +34,7 @@ void BM_FastExtentsPerEntity(benchmark::State& state) {
         benchmark::DoNotOptimize(calc.rootBox());
       }
     }
-    state.SetItemsProcessed(state.iterations() * kEntities * kPrimitivesPerEntity);
+    state.SetItemsProcessed(state.iterations() * kEntities * kKxMixedPrimitives);
   }
   odgiUnregisterDrawableClasses();
   odUninitialize();
