@@ -202,7 +202,9 @@ TEST_F(ViewUpdateTest, ADrawableThatThrowsLeavesTheViewReadyForTheNextUpdate) {
     if (fail) throw OdError(eInvalidInput);
   }),
            nullptr);
-  EXPECT_THROW(device->update(), OdError) << "the failure reaches the caller";
+  EXPECT_NO_THROW(device->update()) << "the device's update swallows the failure";
+  EXPECT_FALSE(device->isUpToDate()) << "but never passes for a drawn picture";
+  EXPECT_FALSE(device->lastUpdateError().empty()) << "and keeps the reason";
   EXPECT_FALSE(view.isValid());
   EXPECT_FALSE(view.isRecording()) << "the recording ended with the pass";
   fail = false;
@@ -217,8 +219,9 @@ TEST_F(ViewUpdateTest, AnAbortedUpdateLeavesTheViewInvalidAndNeedingRegeneration
   OdSmartPtr<OdGsBaseVectorizeDevice> device;
   auto& view = setUp<OdGsBaseViewVectorizer>(device);
   bool abortOnce = true;
+  // In the scene's model: a view with roots outside any model too is drawn at every update.
   view.add(&counted([&](OdGiWorldDraw&) { m_context.abort = std::exchange(abortOnce, false); }),
-           nullptr);
+           &m_model);
   addScene(view);
   device->update();
   EXPECT_EQ(m_drawCalls, 1) << "nothing is drawn after the abort";
@@ -252,9 +255,9 @@ TEST_F(ViewUpdateTest, LayersFrozenInTheViewHideTheirGeometry) {
 }
 
 TEST_F(ViewUpdateTest, RootsOfOneRenderTypeSwitchItOnce) {
+  OdStaticRxObject<TestModel> sprites;  // outlives the view, which tells its models when it goes
   OdSmartPtr<OdGsBaseVectorizeDevice> device;
   auto& view = setUp<OdGsBaseViewVectorizer>(device);
-  OdStaticRxObject<TestModel> sprites;
   sprites.type = OdGsModel::kSprite;
   addScene(view);  // both in the main model
   view.add(&counted([](OdGiWorldDraw&) {}), &sprites);
@@ -333,6 +336,7 @@ TEST_F(ViewUpdateTest, TheFrameOutlinesTheClipRegionAndPutsTheLineweightsBack) {
 }
 
 TEST_F(ViewUpdateTest, EyeExtentsMeasureTheMainPictureAndDrawNothing) {
+  OdStaticRxObject<TestModel> sprites;  // outlives the view, which tells its models when it goes
   OdSmartPtr<OdGsBaseVectorizeDevice> device;
   auto& view = setUp<OdGsBaseViewVectorizer>(device);
   view.setView(OdGePoint3d(10, 0, 10), OdGePoint3d(10, 0, 0), OdGeVector3d(0, 1, 0), 10, 10);
@@ -345,7 +349,6 @@ TEST_F(ViewUpdateTest, EyeExtentsMeasureTheMainPictureAndDrawNothing) {
   EXPECT_EQ(low, OdGePoint3d(-1, -1, -1)) << "left as it was";
 
   addScene(view);
-  OdStaticRxObject<TestModel> sprites;
   sprites.type = OdGsModel::kSprite;
   view.add(&counted([](OdGiWorldDraw& wd) {
     const OdGePoint3d far[2] = {{100, 100, 0}, {200, 200, 0}};
