@@ -92,7 +92,8 @@ void OdFileStreamBuf::open(const OdString& path, OdUInt32 access, OdUInt32 share
   // Only a file opened as it stands is mapped: one just created is empty, and one that may be
   // written would not be seen through a private mapping.
   const bool existing = disposition == Oda::kOpenExisting || disposition == Oda::kOpenAlways;
-  if (existing && !canWrite()) m_mapping = OdFileMapping::wholeFile(fd);
+  if (existing && (access & Oda::kFileRead) && !canWrite())
+    m_mapping = OdFileMapping::wholeFile(fd);
 }
 
 void OdFileStreamBuf::close() {
