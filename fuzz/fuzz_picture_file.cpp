@@ -3,12 +3,10 @@
 // GIF header walk, and the conversion to premultiplied pixels. A damaged or oversized picture
 // must come out as a GfxError, never a crash or an allocation beyond the picture limits.
 #include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
-
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/Image.h"
 

@@ -1,17 +1,14 @@
 // Streams over memory and files, the flat filer and the plain system services.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileStreamBuf.h"
 #include "platform/kernel/OdFlatFiler.h"
@@ -150,7 +147,8 @@ TEST(MemoryStream, BehavesLikeAByteVectorAcrossPageBoundaries) {
       } else if (op == 1) {  // seek somewhere, possibly outside
         const OdInt64 target = OdInt64(rnd.next() % (model.size() + 10)) - 5;
         if (target < 0 || OdUInt64(target) > model.size()) {
-          ASSERT_EQ(errorCode([&] { stream->seek(target, OdStreamBuf::kSeekFromStart); }), eEndOfFile);
+          ASSERT_EQ(errorCode([&] { stream->seek(target, OdStreamBuf::kSeekFromStart); }),
+                    eEndOfFile);
         } else {
           pos = stream->seek(target, OdStreamBuf::kSeekFromStart);
         }
@@ -242,7 +240,8 @@ TEST_F(FileStreamTest, WritesAndReadsBackThroughTheSystemServices) {
   const OdString file = path("ten.bin");
   const std::vector<OdUInt8> data = bytes(10);
   {
-    OdStreamBufPtr out = m_services.createFile(file, Oda::kFileWrite, Oda::kShareDenyWrite, Oda::kCreateNew);
+    OdStreamBufPtr out =
+        m_services.createFile(file, Oda::kFileWrite, Oda::kShareDenyWrite, Oda::kCreateNew);
     out->putBytes(data.data(), 10);
     EXPECT_EQ(out->getShareMode(), unsigned(Oda::kShareDenyWrite));
   }
@@ -254,7 +253,8 @@ TEST_F(FileStreamTest, WritesAndReadsBackThroughTheSystemServices) {
   checkEnds(*in);
   EXPECT_EQ(errorCode([&] { in->putByte(1); }), eFileWriteError);
   // Creating a file that exists fails.
-  EXPECT_EQ(errorCode([&] { m_services.createFile(file, Oda::kFileWrite, 0, Oda::kCreateNew); }), eCantOpenFile);
+  EXPECT_EQ(errorCode([&] { m_services.createFile(file, Oda::kFileWrite, 0, Oda::kCreateNew); }),
+            eCantOpenFile);
 }
 
 TEST_F(FileStreamTest, OpenFailuresNameTheFile) {
@@ -277,8 +277,8 @@ TEST_F(FileStreamTest, OpenFailuresNameTheFile) {
 TEST_F(FileStreamTest, ReadsLongerThanTheReadAheadAndWritesAfterSeeks) {
   const OdString file = path("big.bin");
   const std::vector<OdUInt8> data = bytes(200000);
-  OdStreamBufPtr stream =
-      OdFileStreamBuf::createNew(file, Oda::kFileRead | Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways);
+  OdStreamBufPtr stream = OdFileStreamBuf::createNew(file, Oda::kFileRead | Oda::kFileWrite,
+                                                     Oda::kShareDenyNo, Oda::kCreateAlways);
   stream->putBytes(data.data(), OdUInt32(data.size()));
   stream->rewind();
   EXPECT_EQ(stream->getByte(), data[0]);  // fills the read-ahead
@@ -329,8 +329,8 @@ TEST_F(FileStreamTest, ReadingAnExistingFileGoesThroughAMapping) {
 
 TEST_F(FileStreamTest, StreamsThatAreNotMapped) {
   // Created new, empty, or open for writing: read through the descriptor.
-  OdSmartPtr<OdFileStreamBuf> created =
-      OdFileStreamBuf::createNew(path("new.bin"), Oda::kFileRead, Oda::kShareDenyNo, Oda::kCreateNew);
+  OdSmartPtr<OdFileStreamBuf> created = OdFileStreamBuf::createNew(
+      path("new.bin"), Oda::kFileRead, Oda::kShareDenyNo, Oda::kCreateNew);
   EXPECT_FALSE(created->isMapped());
   EXPECT_EQ(errorCode([&] { created->getByte(); }), eEndOfFile);
   EXPECT_EQ(errorCode([&] { created->truncate(); }), eFileInternalErr);
@@ -340,14 +340,18 @@ TEST_F(FileStreamTest, StreamsThatAreNotMapped) {
   OdUInt8 block[2] = {};
   EXPECT_EQ(errorCode([&] { empty->getBytes(block, 2); }), eEndOfFile);
   EXPECT_EQ(empty->tell(), 0u);
-  EXPECT_FALSE(OdFileStreamBuf::createNew(path("new.bin"), Oda::kFileRead | Oda::kFileWrite)->isMapped());
+  EXPECT_FALSE(
+      OdFileStreamBuf::createNew(path("new.bin"), Oda::kFileRead | Oda::kFileWrite)->isMapped());
 }
 
 TEST_F(FileStreamTest, AStreamWithoutWriteAccessNeverEmptiesAFile) {
   const OdString file = path("keep.bin");
-  OdFileStreamBuf::createNew(file, Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateNew)->putBytes("keep", 4);
+  OdFileStreamBuf::createNew(file, Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateNew)
+      ->putBytes("keep", 4);
   for (OdUInt32 disposition : {Oda::kCreateAlways, Oda::kTruncateExisting})
-    EXPECT_EQ(errorCode([&] { OdFileStreamBuf::createNew(file, Oda::kFileRead, Oda::kShareDenyNo, disposition); }),
+    EXPECT_EQ(errorCode([&] {
+                OdFileStreamBuf::createNew(file, Oda::kFileRead, Oda::kShareDenyNo, disposition);
+              }),
               eCantOpenFile);
   EXPECT_EQ(m_services.getFileSize(file), 4);
 }
@@ -384,13 +388,15 @@ TEST_F(FileStreamTest, WritesGoThroughAn8192ByteBuffer) {
 
 TEST_F(FileStreamTest, FailedWritesAreReportedOnceAndCloseStillCloses) {
   // Every write to this device fails: the disk is full.
-  OdSmartPtr<OdFileStreamBuf> full = OdFileStreamBuf::createNew(OdString("/dev/full"), Oda::kFileWrite);
+  OdSmartPtr<OdFileStreamBuf> full =
+      OdFileStreamBuf::createNew(OdString("/dev/full"), Oda::kFileWrite);
   full->putBytes("abc", 3);  // buffered
   EXPECT_EQ(errorCode([&] { full->close(); }), eFileWriteError);
   EXPECT_FALSE(full->isOpen());
   full = OdFileStreamBuf::createNew(OdString("/dev/full"), Oda::kFileWrite);
   const std::vector<OdUInt8> block(9000, 1);
-  EXPECT_EQ(errorCode([&] { full->putBytes(block.data(), OdUInt32(block.size())); }), eFileWriteError);
+  EXPECT_EQ(errorCode([&] { full->putBytes(block.data(), OdUInt32(block.size())); }),
+            eFileWriteError);
   EXPECT_EQ(errorCode([&] { full->close(); }), 0);  // the failed bytes are not tried again
 }
 
