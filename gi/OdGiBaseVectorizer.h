@@ -268,6 +268,16 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   OdGiSubEntityTraitsData& traitsRecord() { return m_traits; }
   const OdGiSubEntityTraitsData* byBlockTraits() const { return m_byBlock; }
   void noteNestingCut() { ++m_reports.nestingCuts; }
+  // The record of the layer loaded last, for vectorizers that load layers their own way.
+  OdGiLayerTraitsData& layerTraitsRecord() { return m_layerTaker.data(); }
+  // The head of the drawable path, for descriptors a derived vectorizer pushes itself.
+  OdGiDrawableDesc*& drawableDescHead() { return m_descHead; }
+  // The traits go back to their defaults, all marked changed, with no reset left pending.
+  void resetTraitsToDefaults() {
+    m_resetTraitsPending = false;
+    m_traits = OdGiSubEntityTraitsData();
+    markAllTraitsChanged();
+  }
 
  private:
   void refreshEffectiveTraits() const;

@@ -1,20 +1,57 @@
 // The base of the drawing devices: the ordered views, the device rectangle, the palette and the
-// background, the drawing context handed to the views, the invalid state, and the pool of view
-// ids the views draw theirs from.
+// background, the drawing context handed to the views, the invalid state of each overlay, the
+// pool of view ids the views draw theirs from, and the update that brings every out-of-date view
+// up to date.
 #pragma once
 
+#include <atomic>
+#include <string>
 #include <vector>
 #include "gs/OdGsDevice.h"
+#include "gs/OdGsOverlayDataContainer.h"
 #include "gs/OdGsViewImpl.h"
+
+class OdGsBaseModule;
+class OdGsModel;
 
 class OdGsBaseVectorizeDevice : public OdGsDevice {
  public:
   ODRX_DECLARE_MEMBERS(OdGsBaseVectorizeDevice);
 
-  enum DeviceFlags : OdUInt32 { kWhollyInvalid = 0x1 };
+  enum DeviceFlags : OdUInt32 {
+    kWhollyInvalid = 0x1,
+    kSortsOverlays = 0x2,  // roots are kept in the order of their overlays
+    kDisplayAllOverlays = 0x4,
+    kCapabilityBit = 0x8,
+    kNoMarkerHighlight = 0x10,
+    kMarkerHighlightNoKeyCheck = 0x20,
+    kUseOverlays = 0x40,  // render types map to distinct overlays
+    kParallelDisplayRunning = 0x200,
+    kMultiViewPass = 0x400,
+    kLineweightScaled = 0x800,
+    kSynergyViewport = 0x1000,
+    kLimitRegenTime = 0x8000,
+  };
+  enum UpdateModeFlags : OdUInt32 {
+    kParallelRegen = 0x1,
+    kParallelDisplay = 0x2,
+    kTimedUpdate = 0x10,
+    kCompositeClientMode = 0x20,
+  };
 
-  OdGsBaseVectorizeDevice() = default;
+  // What the device keeps per overlay: the rectangles to redraw (the overlay being wholly
+  // invalid is a bit of the container).
+  struct GsDeviceOverlayData {
+    std::vector<OdGsDCRect> invalidRects;
+  };
+  using OverlayContainer = OdGsOverlayDataContainer<GsDeviceOverlayData>;
+
+  OdGsBaseVectorizeDevice();
   ~OdGsBaseVectorizeDevice() override;
+
+  // The module that made the device; views are made through it.
+  OdGsBaseModule* module() const { return m_module.get(); }
+  void setModule(OdGsBaseModule* module);
 
   // View ids: the last id given back is reused first; a fresh id otherwise.
   int takeViewId();
@@ -22,25 +59,89 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   int nextViewId() const { return m_nextViewId; }
   const std::vector<int>& freeViewIds() const { return m_freeViewIds; }
 
-  // Invalid state.
-  bool isWhollyInvalid() const { return (m_flags & kWhollyInvalid) != 0; }
-  // A device that is not a composite client redraws every touched overlay whole, so a rectangle
-  // on it invalidates everything; a composite client keeps the merged rectangles.
-  bool isCompositeClient() const { return m_compositeClient; }
-  void setCompositeClient(bool composite) { m_compositeClient = composite; }
-  virtual void invalidateRect(const OdGsDCRect& rect);
-  void invalidate() override;
-  const std::vector<OdGsDCRect>& invalidRects() const { return m_invalidRects; }
-  // Whether some invalid rectangle meets the given one.
-  bool hasInvalidRectMeeting(const OdGsDCRect& rect) const;
+  OdUInt32 deviceFlags() const { return m_deviceFlags; }
+  void setDeviceFlag(OdUInt32 bits, bool on);
+  OdUInt32 updateModeFlags() const { return m_updateMode; }
+  void setUpdateModeFlag(OdUInt32 bits, bool on);
+  // A composite client updates in two device-wide passes (geometry, then screen) and keeps
+  // merged invalid rectangles; any other device redraws whole overlays.
+  virtual bool isCompositeClient() const { return (m_updateMode & kCompositeClientMode) != 0; }
+  void setCompositeClient(bool composite) { setUpdateModeFlag(kCompositeClientMode, composite); }
+  virtual bool supportsParallelDisplay() const { return false; }
 
+  // ---- invalid state ----
+  bool isWhollyInvalid() const { return (m_deviceFlags & kWhollyInvalid) != 0; }
+  bool isUpToDate() const;
+  void invalidate() override;
+  virtual void invalidateRect(const OdGsDCRect& rect);
+  virtual void invalidateOverlayRect(OdUInt32 overlayMask, const OdGsDCRect& rect);
+  virtual void invalidateOverlays(OdUInt32 overlayMask);
+  // With a view, the rectangle in the view's overlays; else in all of them.
+  void invalidateViewArea(const OdGsViewImpl* view, const OdGsDCRect& rect);
+  // 2 wholly invalid, 1 has rectangles, 0 nothing to redraw (or no such overlay).
+  int overlayInvalidState(int overlay) const;
+  // The invalid rectangles of an overlay, or null when it has no record; 28 beyond the overlays.
+  const std::vector<OdGsDCRect>* deviceInvalidRects(int overlay) const;
+  // Whether some existing overlay of the mask has a rectangle.
+  bool hasInvalidRects(OdUInt32 overlayMask) const;
+  // The box of every rectangle of the mask's overlays; false (out untouched) when there is none.
+  bool unionInvalidRects(OdGsDCRect& out, OdUInt32 overlayMask) const;
+  // Whether the overlays of the mask need part of the view redrawn; `fallback` when none of
+  // them has rectangles.
+  bool touchesView(const OdGsViewImpl& view, bool fallback, OdUInt32 overlayMask) const;
+  const OverlayContainer& overlays() const { return m_overlays; }
+
+  // ---- overlays of models ----
+  int defaultRenderType() const { return m_defaultRenderType; }
+  void setDefaultRenderType(int renderType) { m_defaultRenderType = renderType; }
+  virtual int overlayForRenderType(int renderType) const;
+  virtual int renderTypeOrdinal(int renderType) const { return renderType + 3; }
+  int overlayForModel(const OdGsModel* model) const;
+  void modelAddedToView(OdGsViewImpl& view, const OdGsModel* model);
+  void modelRemovedFromView(OdGsViewImpl& view, const OdGsModel* model);
+
+  // ---- rectangle, palette, background, context ----
   const OdGsDCRect& deviceRect() const { return m_deviceRect; }
+  // The rectangle from reals, each rounded half away from zero; and read back as reals.
+  void resizeReal(double minX, double minY, double maxX, double maxY);
+  void deviceRectReal(double& minX, double& minY, double& maxX, double& maxY) const;
+  int deviceWidth() const;
+  int deviceHeight() const;
+  // The background the palette was made for: the context's, else palette entry 0.
+  OdUInt32 paletteBackground() const;
+  const std::vector<OdUInt32>& logicalPalette() const { return m_palette; }
   // The first view whose client says it is the reference view (client flag 2), or null.
   OdGsViewImpl* firstViewWithClientFlag2() const;
 
+  // ---- vectorizers taking part in a pass ----
+  // The slot of a vectorizer that starts running; counted atomically.
+  int registerRunningVectorizer() { return m_runningVectorizers.fetch_add(1); }
+  void resetRunningVectorizers() { m_runningVectorizers.store(0); }
+  int runningVectorizerCount() const { return m_runningVectorizers.load(); }
+
+  // ---- update ----
+  // The screen pass of one view (when asked), then the view's two invalid bits follow whether
+  // the drawing context aborted.
+  void finishViewScreenPass(OdGsViewImpl& view, bool display);
+  // Whether the drawing context asks the update to stop.
+  bool regenAborted() const;
+  virtual void updateGeometry();
+  virtual void updateScreen();
+  // Duration of the last timed composite update, in milliseconds.
+  double totalTime() const { return m_totalTime; }
+  double geometryTime() const { return m_geometryTime; }
+  double screenTime() const { return m_screenTime; }
+  // The error the last update swallowed; empty when it ran through.
+  const std::string& lastUpdateError() const { return m_lastUpdateError; }
+
+  // ---- views ----
+  void insertView(int index, OdGsView* view);
+  bool eraseViewAt(int index);
+  void eraseAllViews();
+
   // OdGsDevice.
   OdGiContext* userGiContext() const override { return m_context; }
-  void setUserGiContext(OdGiContext* context) override { m_context = context; }
+  void setUserGiContext(OdGiContext* context) override;
   void update(OdGsDCRect* updatedRect = nullptr) override;
   void onSize(const OdGsDCRect& outputRect) override;
   OdGsViewPtr createView() override;
@@ -53,15 +154,26 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   bool setBackgroundColor(OdUInt32 backgroundColor) override;
   OdUInt32 getBackgroundColor() override { return m_background; }
   void setLogicalPalette(const OdUInt32* palette, int numColors) override;
-  const std::vector<OdUInt32>& logicalPalette() const { return m_palette; }
 
  protected:
-  // A completed update leaves nothing to redraw.
-  void markUpToDate();
-  // The view object a device of this kind shows; a plain view by default.
+  // Called when an overlay starts or stops being used by some view's model.
+  virtual void overlayAdded(int /*overlay*/) {}
+  virtual void overlayRemoved(int /*overlay*/) {}
+  // The view object a device of this kind shows: the module's view when a module made the
+  // device, a plain view otherwise.
   virtual OdGsViewImplPtr makeView();
+  // Clears every invalid rectangle and mark: what a completed update leaves.
+  void markUpToDate();
 
  private:
+  OdGsViewImpl* viewImplAt(std::size_t index) const { return m_views[index].get(); }
+  void attachNewView(OdGsViewImpl& view, const OdGsClientViewInfo* info);
+  void eraseViewEntry(std::size_t index);
+  void wholeDeviceInvalid();
+  void runViewByView();
+  void runComposite(bool hasOutputRect);
+
+  OdSmartPtr<OdGsBaseModule> m_module;
   std::vector<int> m_freeViewIds;
   int m_nextViewId = 0;
   std::vector<OdGsViewImplPtr> m_views;
@@ -69,12 +181,33 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   OdUInt32 m_background = 0;
   OdGsDCRect m_deviceRect;
   OdGiContext* m_context = nullptr;
-  OdUInt32 m_flags = kWhollyInvalid;
-  std::vector<OdGsDCRect> m_invalidRects;
-  bool m_compositeClient = false;
+  int m_defaultRenderType = 0;
+  OdUInt32 m_deviceFlags = kWhollyInvalid;
+  OverlayContainer m_overlays;
+  OdUInt32 m_updateMode = 0;
+  double m_totalTime = 0.0;
+  double m_geometryTime = 0.0;
+  double m_screenTime = 0.0;
+  std::atomic<int> m_runningVectorizers{0};
+  std::string m_lastUpdateError;
+  OdMutex m_invalidationLock;
 };
+using OdGsBaseVectorizeDevicePtr = OdSmartPtr<OdGsBaseVectorizeDevice>;
 
 // Adds an invalid rectangle to a list, merging it with every rectangle that lies within 9 device
 // units of it on either axis, so that the list stays short.
 void odgsAddInvalidRect(std::vector<OdGsDCRect>& list, const OdGsDCRect& rect);
-using OdGsBaseVectorizeDevicePtr = OdSmartPtr<OdGsBaseVectorizeDevice>;
+
+// Keeps an operation from leaving a device that was not wholly invalid marked wholly invalid:
+// what the view computes on the side (extents, selection) must not cost a full redraw.
+class OdGsDeviceInvalidationGuard {
+ public:
+  explicit OdGsDeviceInvalidationGuard(OdGsBaseVectorizeDevice* device);
+  ~OdGsDeviceInvalidationGuard();
+  OdGsDeviceInvalidationGuard(const OdGsDeviceInvalidationGuard&) = delete;
+  OdGsDeviceInvalidationGuard& operator=(const OdGsDeviceInvalidationGuard&) = delete;
+
+ private:
+  OdGsBaseVectorizeDevice* m_device;
+  bool m_wasValid;
+};

@@ -1,6 +1,7 @@
 // Run-time class members of the graphics system's interfaces.
 #include "gs/OdGiContextualColors.h"
 #include "gs/OdGsBaseModelLocalIds.h"
+#include "gs/OdGsBaseModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsLayoutHelper.h"
@@ -66,9 +67,11 @@ void odgsRegisterInterfaceClasses() {
   initIfMissing<OdGsViewImpl>();
   initIfMissing<OdGsBaseVectorizeDevice>();
   initIfMissing<OdGsBaseModelLocalIds>();
+  initIfMissing<OdGsModule>();
 }
 
 void odgsUnregisterInterfaceClasses() {
+  uninitIfPresent<OdGsModule>();
   uninitIfPresent<OdGsBaseModelLocalIds>();
   uninitIfPresent<OdGsBaseVectorizeDevice>();
   uninitIfPresent<OdGsViewImpl>();

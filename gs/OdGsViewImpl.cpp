@@ -6,12 +6,15 @@
 #include <limits>
 #include "gi/OdGiContext.h"
 #include "gs/OdGsBaseModelLocalIds.h"
+#include "gs/OdGsBaseModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsBaseVectorizeView.h"
 #include "gs/OdGsDCGeometry.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
-ODRX_NO_CONS_DEFINE_MEMBERS(OdGsViewImpl, OdGsView)
+// A graphics view made through its class draws itself: it is its own vectorizer.
+ODRX_CONS_DEFINE_MEMBERS(OdGsViewImpl, OdGsView, OdGsBaseViewVectorizer)
 
 namespace {
 constexpr double kTol = 1e-10;  // the geometry library's default equal-point tolerance
@@ -25,7 +28,14 @@ constexpr int kStandardLineweights[24] = {0,  5,  9,  13, 15, 18,  20,  25,  30,
 OdGsViewImpl::OdGsViewImpl() = default;
 
 OdGsViewImpl::~OdGsViewImpl() {
-  m_roots.clear();
+  if (OdGsBaseModule* owner = module()) owner->onViewDestroyed(this);
+  // The models and the device forget this view's roots before anything else of it goes.
+  while (!m_roots.empty()) {
+    const RootEntry entry = m_roots.back();
+    m_roots.pop_back();
+    if (entry.model) entry.model->viewRemoved(this);
+    if (m_device) m_device->modelRemovedFromView(*this, entry.model.get());
+  }
   if (m_device && (m_clientInfo.viewportFlags & OdGsClientViewInfo::kSetViewportId) == 0)
     m_device->giveBackViewId(m_viewId);
   // Copies: removing the view from a table may drop the table's last reference elsewhere.
@@ -35,6 +45,20 @@ OdGsViewImpl::~OdGsViewImpl() {
 }
 
 OdGsDevice* OdGsViewImpl::device() const { return m_device; }
+
+void OdGsViewImpl::setModule(OdGsBaseModule* module) { m_module = OdRxObjectPtr(module); }
+
+OdGsBaseModule* OdGsViewImpl::module() const {
+  return static_cast<OdGsBaseModule*>(m_module.get());
+}
+
+OdGiContext* OdGsViewImpl::userGiContext() const {
+  return m_device ? m_device->userGiContext() : nullptr;
+}
+
+void OdGsViewImpl::update() { throw OdError(eNotImplementedYet); }
+void OdGsViewImpl::geometryPass() { throw OdError(eNotImplementedYet); }
+void OdGsViewImpl::screenPass() { throw OdError(eNotImplementedYet); }
 
 void OdGsViewImpl::attachToDevice(OdGsBaseVectorizeDevice* device, const OdGsClientViewInfo* info) {
   m_device = device;
@@ -100,6 +124,7 @@ int OdGsViewImpl::lineweightToPixels(int lineweight) const {
 // --- rectangles ---
 
 void OdGsViewImpl::setInvertedAxes(bool xInverted, bool yInverted) {
+  if (xInverted != m_invertedX || yInverted != m_invertedY) dropOverlayMatrices();
   m_invertedX = xInverted;
   m_invertedY = yInverted;
 }
@@ -109,6 +134,7 @@ void OdGsViewImpl::setScreenRect(double minX, double minY, double maxX, double m
   if (!differs(minX, m_screenRect[0], tol) && !differs(minY, m_screenRect[1], tol) &&
       !differs(maxX, m_screenRect[2], tol) && !differs(maxY, m_screenRect[3], tol))
     return;
+  dropOverlayMatrices();
   m_screenRect[0] = minX;
   m_screenRect[1] = minY;
   m_screenRect[2] = maxX;
@@ -145,6 +171,7 @@ void OdGsViewImpl::setViewportRect(const OdGePoint2d& lowerLeft, const OdGePoint
       !differs(upperRight.x, m_viewportUpperRight.x, tol) &&
       !differs(upperRight.y, m_viewportUpperRight.y, tol))
     return;
+  dropOverlayMatrices();
   m_viewportLowerLeft = lowerLeft;
   m_viewportUpperRight = upperRight;
   m_flags |= kCullingVolumeCurrent;
@@ -329,6 +356,7 @@ void OdGsViewImpl::setView(const OdGePoint3d& position, const OdGePoint3d& targe
 }
 
 void OdGsViewImpl::viewChanged() {
+  dropOverlayMatrices();
   m_flags &= ~(kEyeToWorldValid | kWorldToEyeValid);
   m_flags |= kCullingVolumeCurrent;
   invalidate();
@@ -336,6 +364,7 @@ void OdGsViewImpl::viewChanged() {
 
 void OdGsViewImpl::setLensLength(double length) {
   if (!differs(length, m_lensLength)) return;
+  dropOverlayMatrices();
   m_lensLength = length;
   invalidate();
 }
@@ -393,20 +422,47 @@ bool OdGsViewImpl::setRenderMode(int mode) {
 
 bool OdGsViewImpl::add(OdGiDrawable* sceneGraph, OdGsModel* model) {
   if (!sceneGraph) throw OdError(eNullObjectPointer);
-  m_roots.push_back({sceneGraph, model});
-  if (model) ++m_modelledRootCount;
+  RootEntry entry;
+  entry.drawable = sceneGraph;
+  entry.persistentId = sceneGraph->objectIdOf();
+  if (!entry.persistentId) entry.transient = OdGiDrawablePtr(sceneGraph);
+  entry.model = OdGsModelPtr(model);
+  auto at = m_roots.end();
+  if (m_device && (m_device->deviceFlags() & OdGsBaseVectorizeDevice::kSortsOverlays)) {
+    // Roots stay in the order of their overlays, so that each overlay draws in one run.
+    const int overlay = m_device->overlayForModel(model);
+    at = std::find_if(m_roots.begin(), m_roots.end(), [&](const RootEntry& e) {
+      return m_device->overlayForModel(e.model.get()) > overlay;
+    });
+  }
+  m_roots.insert(at, entry);
+  if (model) {
+    ++m_modelledRootCount;
+    model->viewAdded(this);
+  }
+  if (m_device) m_device->modelAddedToView(*this, model);
   invalidate();
   return true;
 }
 
 bool OdGsViewImpl::erase(OdGiDrawable* sceneGraph) {
   if (!sceneGraph) throw OdError(eNullObjectPointer);
+  const OdDbStub* id = sceneGraph->objectIdOf();
   // From the last: the entry added most recently goes first.
-  for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it) {
-    if (it->drawable != sceneGraph) continue;
-    if (it->model) --m_modelledRootCount;
-    m_roots.erase(std::next(it).base());
-    invalidate();
+  for (std::size_t i = m_roots.size(); i-- > 0;) {
+    const RootEntry entry = m_roots[i];
+    if (entry.drawable != sceneGraph && !(id && entry.persistentId == id)) continue;
+    if (entry.model) {
+      --m_modelledRootCount;
+      entry.model->viewRemoved(this);
+    }
+    // Only the root's own area needs drawing again when the view knows where it was drawn.
+    if (entry.extents.isValidExtents())
+      invalidateExtents(entry.extents, entry.model.get(), entry.lineweight);
+    else
+      invalidate();
+    if (m_device) m_device->modelRemovedFromView(*this, entry.model.get());
+    m_roots.erase(m_roots.begin() + static_cast<std::ptrdiff_t>(i));
     return true;
   }
   return false;
@@ -414,22 +470,80 @@ bool OdGsViewImpl::erase(OdGiDrawable* sceneGraph) {
 
 void OdGsViewImpl::eraseAll() {
   m_modelledRootCount = 0;
-  m_roots.clear();
+  while (!m_roots.empty()) {
+    const RootEntry entry = m_roots.back();
+    m_roots.pop_back();
+    if (entry.model) entry.model->viewRemoved(this);
+    if (m_device) m_device->modelRemovedFromView(*this, entry.model.get());
+  }
   invalidate();
 }
 
 OdGsModel* OdGsViewImpl::modelOf(const OdGiDrawable* drawable) const {
   for (const RootEntry& entry : m_roots)
-    if (entry.drawable == drawable) return entry.model;
+    if (entry.drawable == drawable) return entry.model.get();
   return nullptr;
 }
 
 std::vector<OdGsModel*> OdGsViewImpl::models() const {
   std::vector<OdGsModel*> out;
   for (const RootEntry& entry : m_roots)
-    if (entry.model && std::find(out.begin(), out.end(), entry.model) == out.end())
-      out.push_back(entry.model);
+    if (entry.model && std::find(out.begin(), out.end(), entry.model.get()) == out.end())
+      out.push_back(entry.model.get());
   return out;
+}
+
+int OdGsViewImpl::localViewIdIn(const OdGsModel* model) const {
+  if (!model) return m_viewId;
+  if (model == m_lastIdModel.get()) return m_lastLocalId;
+  OdGsBaseModelLocalIds* table = model->localIds();
+  const int id = table ? odgsLocalViewId(*table, const_cast<OdGsViewImpl*>(this)) : m_viewId;
+  m_lastIdModel = OdGsModelPtr(const_cast<OdGsModel*>(model));
+  m_lastLocalId = id;
+  return id;
+}
+
+OdGiDrawablePtr OdGsViewImpl::openRoot(const RootEntry& entry) const {
+  if (entry.transient) return entry.transient;
+  if (OdGiContext* context = userGiContext()) {
+    if (OdGiDrawablePtr opened = context->openDrawable(entry.persistentId)) return opened;
+  }
+  return OdGiDrawablePtr(entry.drawable);
+}
+
+void OdGsViewImpl::setRootExtents(std::size_t index, const OdGeExtents3d& extents, int lineweight) {
+  if (index >= m_roots.size()) odThrowInvalidIndex();
+  m_roots[index].extents = extents;
+  m_roots[index].lineweight = lineweight;
+}
+
+void OdGsViewImpl::invalidateCachedViewportGeometry() {
+  if (m_modelledRootCount != 0)
+    for (OdGsModel* model : models())
+      model->invalidateView(this, OdGsModel::kViewportDependentGraphics);
+  invalidate();
+}
+
+void OdGsViewImpl::propagateViewToModels(bool resetAccumulation) {
+  if (m_modelledRootCount != 0)
+    for (OdGsModel* model : models()) model->updateViewRecord(this);
+  if (resetAccumulation)
+    m_flags &= ~kAccumulateViewChanges;
+  else
+    m_flags |= kAccumulateViewChanges;
+}
+
+void OdGsViewImpl::markModelsUpToDate() {
+  if (m_modelledRootCount == 0) return;
+  for (const RootEntry& entry : m_roots)
+    if (entry.model) entry.model->markViewUpToDate(this);
+}
+
+bool OdGsViewImpl::isNewToModels() const {
+  if (m_modelledRootCount == 0) return true;
+  for (OdGsModel* model : models())
+    if (model->hasViewRecord(this)) return false;
+  return true;
 }
 
 void OdGsViewImpl::freezeLayer(OdDbStub* layer) {
@@ -469,6 +583,7 @@ void OdGsViewImpl::mergeFrozenLayers() {
                                 m_frozenLayers.begin(), m_frozenLayers.end(),
                                 std::back_inserter(m_changedFrozenLayers));
   invalidate();
+  for (OdGsModel* model : models()) model->invalidateView(this, OdGsModel::kFrozenLayersChanged);
   m_appliedFrozenLayers = m_frozenLayers;
 }
 
@@ -476,7 +591,7 @@ void OdGsViewImpl::mergeFrozenLayers() {
 
 void OdGsViewImpl::invalidate() {
   if (m_flags & kInvalid) return;
-  if (m_device) m_device->invalidateRect(screenRectInt());
+  if (m_device) m_device->invalidateOverlayRect(overlayMask(), screenRectInt());
   m_flags |= kInvalid;
 }
 
@@ -492,14 +607,23 @@ void OdGsViewImpl::invalidateRect(const OdGsDCRect& rect) {
     m_flags |= kInvalid;
     return;
   }
-  if (r.left <= r.right && r.bottom <= r.top) m_device->invalidateRect(r);
+  if (r.left <= r.right && r.bottom <= r.top) m_device->invalidateOverlayRect(overlayMask(), r);
 }
 
 bool OdGsViewImpl::isValid() const {
   if (m_flags & (kInvalid | kModelsChanged)) return false;
+  if (m_device && m_device->isWhollyInvalid()) return false;
+  if (m_modelledRootCount != 0) {
+    if (static_cast<std::size_t>(m_modelledRootCount) < m_roots.size()) return false;
+    for (const RootEntry& entry : m_roots) {
+      if (entry.model && entry.model->isViewInvalid(this)) {
+        m_flags |= kModelsChanged;
+        return false;
+      }
+    }
+  }
   if (!m_device) return true;
-  if (m_device->isWhollyInvalid()) return false;
-  return !m_device->hasInvalidRectMeeting(odgsNormalised(screenRectInt()));
+  return !m_device->touchesView(*this, false, overlayMask());
 }
 
 // --- copies ---
@@ -511,7 +635,7 @@ OdGsViewPtr OdGsViewImpl::cloneView(bool cloneParameters, bool cloneGeometry) {
   OdGsViewPtr copy = m_device->createViewFor(info);
   if (cloneParameters) copyParametersTo(copy.get());
   if (cloneGeometry)
-    for (const RootEntry& entry : m_roots) copy->add(entry.drawable, entry.model);
+    for (const RootEntry& entry : m_roots) copy->add(entry.drawable, entry.model.get());
   return copy;
 }
 

@@ -5,13 +5,19 @@
 
 #include <cstdint>
 #include <vector>
+#include "gi/OdGiDrawable.h"
+#include "gi/OdGiGeometryMetafile.h"
 #include "gs/OdGsDevice.h"
+#include "gs/OdGsModel.h"
+#include "gs/OdGsOverlayDataContainer.h"
 #include "gs/OdGsView.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdMutex.h"
 
 class OdGiContext;
 class OdGsBaseModelLocalIds;
+class OdGsBaseModule;
 class OdGsBaseVectorizeDevice;
 
 // A point in device pixels.
@@ -53,10 +59,28 @@ class OdGsViewImpl : public OdGsView {
     kAllProjectionOptions = 15,
   };
 
+  // One root drawable. A database drawable is known by its id (and the pointer it was added
+  // with); a transient one is also held, so that it lives as long as the view shows it.
   struct RootEntry {
+    OdDbStub* persistentId = nullptr;
     OdGiDrawable* drawable = nullptr;
-    OdGsModel* model = nullptr;
+    OdGiDrawablePtr transient;
+    OdGsModelPtr model;
+    // Where the root was drawn, so that its area can be redrawn when it leaves.
+    OdGeExtents3d extents;
+    int lineweight = 0;
+    // What a regeneration recorded for the next display, when the vectorizer records.
+    OdGiGeometryMetafilePtr rootMetafile;
   };
+
+  // What the view keeps per overlay it draws into.
+  struct GsViewOverlayData {
+    enum : OdUInt32 { kMatrixValid = 1, kDepthNotFromExtents = 2 };
+    OdUInt32 flags = 0;
+    OdGeMatrix3d worldToDevice;
+    OdGeExtents3d extents;
+  };
+  using OverlayContainer = OdGsOverlayDataContainer<GsViewOverlayData>;
 
   OdGsViewImpl();
   ~OdGsViewImpl() override;
@@ -64,13 +88,25 @@ class OdGsViewImpl : public OdGsView {
   OdUInt32 flags() const { return m_flags; }
   int viewId() const { return m_viewId; }
   int regenerationKind() const { return m_regenerationKind; }
-  // The drawing context of the view's device; the vectorizing view supplies it.
-  virtual OdGiContext* userGiContext() const { return nullptr; }
+  // The drawing context: the device's, unless a vectorizing view keeps its own.
+  virtual OdGiContext* userGiContext() const;
+  // A view that keeps no context of its own only redraws with the device's new one.
+  virtual void setUserGiContext(OdGiContext* /*context*/) { invalidate(); }
+
+  // Drawing: a vectorizing view refreshes itself end to end (update) or in the two halves a
+  // composite device runs separately. A plain view has no vectorizer: each raises
+  // 3 "Not implemented yet" so that nothing passes for a drawn picture.
+  virtual void update();
+  virtual void geometryPass();
+  virtual void screenPass();
 
   // Device and client.
   OdGsDevice* device() const override;
   OdGsBaseVectorizeDevice* baseDevice() const { return m_device; }
   void attachToDevice(OdGsBaseVectorizeDevice* device, const OdGsClientViewInfo* info);
+  // The module that made the view; it hears of the view's end.
+  void setModule(OdGsBaseModule* module);
+  OdGsBaseModule* module() const;
   // The device is going away before the view: the view forgets it without giving its id back.
   void detachFromDevice() { m_device = nullptr; }
   void clientViewInfo(OdGsClientViewInfo& info) const override;
@@ -85,6 +121,9 @@ class OdGsViewImpl : public OdGsView {
   void setLineweightEnum(int count, const OdUInt8* widths);
   double lineweightMmToPixels(double value) const { return value * 100.0 * m_lineweightToDcScale; }
   int lineweightToPixels(int lineweight) const;
+  const std::vector<OdUInt8>& lineweightTable() const { return m_lineweightTable; }
+  // Exchanges the table for the length of a drawing pass: the view stays valid.
+  void swapLineweightTable(std::vector<OdUInt8>& table) { m_lineweightTable.swap(table); }
 
   // Rectangles.
   void setInvertedAxes(bool xInverted, bool yInverted);
@@ -169,9 +208,14 @@ class OdGsViewImpl : public OdGsView {
   bool erase(OdGiDrawable* sceneGraph) override;
   void eraseAll() override;
   const std::vector<RootEntry>& rootDrawables() const { return m_roots; }
+  std::vector<RootEntry>& rootEntries() { return m_roots; }
   int modelledRootCount() const { return m_modelledRootCount; }
   // The model of the first root that is the drawable; null when it is no root.
   OdGsModel* modelOf(const OdGiDrawable* drawable) const;
+  // The root's drawable: the held one, or the database object opened through the context.
+  OdGiDrawablePtr openRoot(const RootEntry& entry) const;
+  // Records where a root was drawn (the display pass does), so its area can be redrawn.
+  void setRootExtents(std::size_t index, const OdGeExtents3d& extents, int lineweight);
   // The distinct models of the roots, in order of first appearance.
   std::vector<OdGsModel*> models() const;
 
@@ -179,6 +223,15 @@ class OdGsViewImpl : public OdGsView {
   void invalidate() override;
   // Sets the invalid bit alone; the device uses it when it is itself wholly invalid.
   void markInvalid() { m_flags |= kInvalid; }
+  // The outcome of a pass: an aborted pass leaves the view invalid and needing regeneration.
+  void setPassOutcome(bool invalid, bool regenerationNeeded) {
+    m_flags = invalid ? m_flags | kInvalid : m_flags & ~kInvalid;
+    m_flags = regenerationNeeded ? m_flags | kModelsChanged : m_flags & ~kModelsChanged;
+  }
+  // The models must be regenerated for the view (or not), whatever its invalid bit.
+  void setRegenerationNeeded(bool needed) {
+    m_flags = needed ? m_flags | kModelsChanged : m_flags & ~kModelsChanged;
+  }
   void invalidateRect(const OdGsDCRect& rect);
   virtual bool isValid() const;
 
@@ -196,6 +249,38 @@ class OdGsViewImpl : public OdGsView {
   // and the view is invalidated; with no change the models need nothing.
   void mergeFrozenLayers();
   const std::vector<OdDbStub*>& changedFrozenLayers() const { return m_changedFrozenLayers; }
+  // The models drop this view's viewport-dependent graphics.
+  void invalidateCachedViewportGeometry();
+  // Each model takes this view's current parameters; then the view stops (reset) or starts
+  // adding up its changes in the models.
+  void propagateViewToModels(bool resetAccumulation);
+  // The models' graphics for this view are current again (run just before regenerating).
+  void markModelsUpToDate();
+  // True while no model keeps a filled record for this view.
+  bool isNewToModels() const;
+  // The view's local id in the model (its own id for no model, or a model without a table); the
+  // last model asked is remembered, as the cache asks for one model many times in a row.
+  int localViewIdIn(const OdGsModel* model) const;
+
+  // ---- overlays ----
+  const OverlayContainer& overlayData() const { return m_overlays; }
+  OverlayContainer& overlayData() { return m_overlays; }
+  OdUInt32 overlayMask() const { return m_overlays.existingMask(); }
+  // Forgets the cached world-to-device matrix of every overlay (parameters changed).
+  void dropOverlayMatrices();
+  // A value below 13 is one overlay, anything else a mask; `add` grows instead of replacing.
+  void setOverlayExtents(OdUInt32 overlayOrMask, const OdGeExtents3d& extents, bool add);
+  void overlayExtents(int overlay, OdGeExtents3d& extents) const;
+  void setOverlayDepthMark(int overlay, bool on);
+  // Redraws the device area of a world box drawn with the model at that lineweight.
+  virtual void invalidateExtents(const OdGeExtents3d& extents, const OdGsModel* model,
+                                 int lineweight);
+  // Extra pixels on each side of an invalidated area; none here.
+  virtual double extraWidth() const { return 0.0; }
+  // The device's invalid rectangles of the overlay, clipped to this view.
+  std::vector<OdGsDCRect> invalidRectsInView(int overlay) const;
+  OdGeMatrix3d worldToDeviceForOverlay(int overlay) const;
+  OdGeMatrix3d fullProjectionToDevice(int overlay) const;
 
   // Transforms derived from the parameters.
   int viewRotation() const;
@@ -287,12 +372,18 @@ class OdGsViewImpl : public OdGsView {
   OdDbStub* m_visualStyleId = nullptr;
   int m_defaultLightingType = 1;
   OdGsBaseVectorizeDevice* m_device = nullptr;
+  OdRxObjectPtr m_module;
   OdGsClientViewInfo m_clientInfo;
   int m_viewId = 0;
   std::vector<OdSmartPtr<OdGsBaseModelLocalIds>> m_localIdTables;
   int m_regenerationKind = 2;
   int m_renderMode = 0;
   std::vector<RootEntry> m_roots;
+  OverlayContainer m_overlays;
+  mutable OdMutex m_overlayLock;
+  // Held, so that a model freed and another made at its address cannot inherit its id.
+  mutable OdGsModelPtr m_lastIdModel;
+  mutable int m_lastLocalId = 0;
   std::vector<OdDbStub*> m_frozenLayers;
   std::vector<OdDbStub*> m_appliedFrozenLayers;
   std::vector<OdDbStub*> m_changedFrozenLayers;

@@ -2,6 +2,7 @@
 // the unit scale.
 #pragma once
 
+#include "db/core/OdDbContainers.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 
@@ -14,11 +15,12 @@ class OdDbScaleImpl : public OdDbObjectImpl {
   bool m_temporary = false;  // only DWG records carry it (flag word 1)
 };
 
-class OdDbScale : public OdDbObject {
+class OdDbScale : public OdDbObject, public OdDbScaleEntry {
  public:
   ODRX_DECLARE_MEMBERS(OdDbScale);
 
   OdString scaleName() const;
+  OdString scaleEntryName() const override { return scaleName(); }
   double paperUnits() const;
   double drawingUnits() const;
   bool isUnitScale() const;

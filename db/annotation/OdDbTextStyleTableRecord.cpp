@@ -1,8 +1,10 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-
+#include <cmath>
 #include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbClassMacros.h"
+#include "db/tables/OdDbStyleFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbTextStyleTableRecord, OdDbSymbolTableRecord,
                           OdDbTextStyleTableRecordImpl, u"AcDbTextStyleTableRecord")
@@ -10,6 +12,73 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbTextStyleTableRecord, OdDbSymbolTableRecord,
 namespace {
 OdDbTextStyleTableRecordImpl* styleImpl(const OdDbObject* style) {
   return static_cast<OdDbTextStyleTableRecordImpl*>(OdDbObjectImpl::getImpl(style));
+}
+
+// Text is never drawn mirrored through its width: a width of zero or less stands for 1.
+double widthFactorRule(double width) { return width > 0.0 ? width : 1.0; }
+
+// Slanting beyond 85 degrees either way would lay the glyphs flat: such an angle reads as none.
+double obliqueRule(double angle) {
+  constexpr double kTwoPi = 6.283185307179586;
+  if (!std::isfinite(angle)) return 0.0;
+  double reduced = std::fmod(angle, kTwoPi);
+  if (reduced < 0.0) reduced += kTwoPi;
+  return reduced <= 1.4835298641951802 || reduced >= 4.799655442984406 ? reduced : 0.0;
+}
+
+// One item of the style's own DXF part; false for a code the style does not keep. Group 70
+// holds the record flags with the shape-file and vertical bits among them.
+bool readStyleItem(OdDbTextStyleTableRecordImpl* style, OdDbDxfFiler* filer, int code) {
+  switch (code) {
+    case 70:
+      style->setFlags(OdUInt8(filer->rdInt16()));
+      return true;
+    case 3:
+      style->m_fileName = filer->rdString();
+      return true;
+    case 4:
+      style->m_bigFontFileName = filer->rdString();
+      return true;
+    case 40:
+      style->m_textSize = filer->rdDouble();
+      return true;
+    case 41:
+      style->m_widthFactor = widthFactorRule(filer->rdDouble());
+      return true;
+    case 42:
+      style->m_priorSize = filer->rdDouble();
+      return true;
+    case 50:
+      style->m_oblique = obliqueRule(filer->rdDouble());
+      return true;
+    case 71:
+      style->m_generationFlags = OdUInt8(filer->rdInt16() & 6);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The name and the style's items up to `atEnd`; other codes are passed over.
+template <class AtEnd>
+void readStyleItems(OdDbTextStyleTableRecordImpl* style, OdDbDxfFiler* filer, AtEnd atEnd) {
+  while (!atEnd()) {
+    const int code = filer->nextItem();
+    if (code == 2)
+      style->m_name = filer->rdString();
+    else
+      readStyleItem(style, filer, code);
+  }
+}
+
+void writeStyleItems(const OdDbTextStyleTableRecordImpl* style, OdDbDxfFiler* filer) {
+  filer->wrDouble(40, style->m_textSize);
+  filer->wrDouble(41, style->m_widthFactor);
+  filer->wrDouble(50, style->m_oblique);
+  filer->wrInt16(71, OdInt16(style->m_generationFlags));
+  filer->wrDouble(42, style->m_priorSize);
+  filer->wrString(3, style->m_fileName);
+  filer->wrString(4, style->m_bigFontFileName);
 }
 }  // namespace
 
@@ -74,19 +143,17 @@ void OdDbTextStyleTableRecord::setFileName(const OdString& name) {
 
 bool OdDbTextStyleTableRecord::isAnnotative() const { return odDbHasAnnotativeMark(this); }
 
-// The style's own part of a DWG record. Of the style flags only the shape-file bit joins the
-// record's flags, as the DXF reader hands it over: a shape-file style has no name, and its table
-// keeps it apart.
+// The style's own part of a DWG record. The shape-file and vertical bits join the record's flags,
+// where DXF group 70 keeps them: a shape-file style has no name, and its table keeps it apart.
 OdResult OdDbTextStyleTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDwgFields(filer);
   if (base != eOk) return base;
   OdDbTextStyleTableRecordImpl* style = styleImpl(this);
-  style->setFlag(0x01, filer->rdBool());
-  style->m_vertical = filer->rdBool();
+  style->setFlag(OdDbTextStyleTableRecordImpl::kShapeFile, filer->rdBool());
+  style->setFlag(OdDbTextStyleTableRecordImpl::kVertical, filer->rdBool());
   style->m_textSize = filer->rdDouble();
-  const double width = filer->rdDouble();
-  style->m_widthFactor = width > 0.0 ? width : 1.0;
-  style->m_oblique = filer->rdDouble();
+  style->m_widthFactor = widthFactorRule(filer->rdDouble());
+  style->m_oblique = obliqueRule(filer->rdDouble());
   style->m_generationFlags = OdUInt8(filer->rdUInt8() & 6);
   style->m_priorSize = filer->rdDouble();
   style->m_fileName = filer->rdString();
@@ -97,8 +164,8 @@ OdResult OdDbTextStyleTableRecord::readDwgFields(OdDbDwgFiler* filer) {
 void OdDbTextStyleTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbSymbolTableRecord::writeDwgFields(filer);
   const OdDbTextStyleTableRecordImpl* style = styleImpl(this);
-  filer->wrBool((style->flags() & 0x01) != 0);
-  filer->wrBool(style->m_vertical);
+  filer->wrBool((style->flags() & OdDbTextStyleTableRecordImpl::kShapeFile) != 0);
+  filer->wrBool((style->flags() & OdDbTextStyleTableRecordImpl::kVertical) != 0);
   filer->wrDouble(style->m_textSize);
   filer->wrDouble(style->m_widthFactor);
   filer->wrDouble(style->m_oblique);
@@ -106,4 +173,29 @@ void OdDbTextStyleTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrDouble(style->m_priorSize);
   filer->wrString(style->m_fileName);
   filer->wrString(style->m_bigFontFileName);
+}
+
+OdResult OdDbTextStyleTableRecord::readDxfFields(OdDbDxfFiler* filer) {
+  const OdResult base = OdDbSymbolTableRecord::readDxfFields(filer);
+  if (base != eOk) return base;
+  if (!filer->atSubclassData(desc()->name())) return eOk;
+  readStyleItems(styleImpl(this), filer, [filer] { return OdDbStyleFiling::atSubclassEnd(filer); });
+  return eOk;
+}
+
+void OdDbTextStyleTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
+  OdDbSymbolTableRecord::writeDxfFields(filer);
+  writeStyleItems(styleImpl(this), filer);
+}
+
+OdResult OdDbTextStyleTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
+  assertWriteEnabled();
+  readStyleItems(styleImpl(this), filer,
+                 [filer] { return filer->atEndOfObject() || filer->atExtendedData(); });
+  return eOk;
+}
+
+void OdDbTextStyleTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
+  OdDbSymbolTableRecord::writeDxfR12Fields(filer);
+  writeStyleItems(styleImpl(this), filer);
 }

@@ -1,17 +1,20 @@
-// OdDbTextStyleTableRecord: a text style. So far the values a new style starts with and its font
-// file.
+// OdDbTextStyleTableRecord: a text style: its font files, fixed height, width, slant, generation
+// flags and the last height used, with their DWG and DXF fields.
 #pragma once
 
 #include "db/tables/OdDbSymbolTableRecord.h"
 
 class OdDbTextStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
  public:
+  // The style's own bits of the record flags, as DXF group 70 has them.
+  static constexpr OdUInt8 kShapeFile = 0x01;
+  static constexpr OdUInt8 kVertical = 0x04;
+
   double m_textSize = 0.0;
   double m_widthFactor = 1.0;
   double m_oblique = 0.0;
   double m_priorSize = 0.2;
   OdUInt8 m_generationFlags = 0;  // 2 backward, 4 upside down
-  bool m_vertical = false;
   OdString m_fileName;
   OdString m_bigFontFileName;
 
@@ -43,6 +46,10 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
  protected:
   explicit OdDbTextStyleTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}

@@ -96,6 +96,13 @@ class OdDbLayoutBlock {
   virtual OdDbObjectId layoutObjectId() const = 0;
 };
 
+// An entry of the scale list ("ACAD_SCALELIST"): the name its annotation scale goes by.
+class OdDbScaleEntry {
+ public:
+  virtual ~OdDbScaleEntry() = default;
+  virtual OdString scaleEntryName() const = 0;
+};
+
 // A layout: the overall viewport of its paper space (the first of its viewports), or null.
 class OdDbLayoutViewports {
  public:
@@ -123,6 +130,9 @@ inline const OdDbVariableEntry* odDbVariableEntry(const OdDbObject* object) {
 }
 inline const OdDbLayoutBlock* odDbLayoutBlock(const OdDbObject* object) {
   return dynamic_cast<const OdDbLayoutBlock*>(object);
+}
+inline const OdDbScaleEntry* odDbScaleEntry(const OdDbObject* object) {
+  return dynamic_cast<const OdDbScaleEntry*>(object);
 }
 inline const OdDbLayoutViewports* odDbLayoutViewports(const OdDbObject* object) {
   return dynamic_cast<const OdDbLayoutViewports*>(object);

@@ -271,6 +271,10 @@ class OdDbDatabase : public OdDbObject {
   // File version and maintenance version (33 and 4 for a new drawing).
   int fileFormatVersion() const;
   int maintenanceReleaseVersion() const;
+  // The working version: after a read, the version and maintenance release of the file read,
+  // until the conversion after the read raises them to the current format (33 and 4).
+  int fileVersionAlt(int* maintenance = nullptr) const;
+  void setFileVersionAlt(int version, int maintenance);
   // The larger of the id map's next handle and HANDSEED.
   OdUInt64 handleSeedMax() const { return nextFreeHandle(); }
   // Non-zero: objects that fail to read fail the read (see OdDbDatabaseImpl).

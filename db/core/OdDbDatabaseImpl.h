@@ -144,6 +144,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   int m_maintenanceVersion = 4;
   int m_lastReadVersion = 33;
   int m_lastReadMaintenance = 4;
+  int m_workingVersion = 33;
+  int m_workingMaintenance = 4;
   OdString m_fileName;
   // Non-zero: an object whose data fails to read fails the read; 0: it is erased and the read
   // goes on.

@@ -1,11 +1,15 @@
 // The header values kept so far, with the checks of the object-valued ones: a new id must be a
 // record of the right table, or an entry of the right dictionary, of this database.
+#include <variant>
+#include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbIdVariableCheck.h"
+#include "db/core/OdDbXrecord.h"
+#include "db/core/OdResBuf.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -30,6 +34,34 @@ OdString savedAnnotationScaleName(OdDbDatabase* db) {
   const OdDbVariableEntry* entry = odDbVariableEntry(variable.get());
   return entry ? entry->variableText() : OdString();
 }
+// The annotation scale a viewport keeps: its extension dictionary's xrecord
+// "ASDK_XREC_ANNOTATION_SCALE_INFO" names a scale list entry (group 340), whose name is looked
+// up among the database's annotation scales. Null when any link is missing.
+OdRxObjectPtr viewportAnnotationScale(OdDbDatabase* db, const OdDbObjectId& viewportId) {
+  OdDbObjectPtr viewport = viewportId.openObject(OdDb::kForRead);
+  if (viewport.isNull()) return OdRxObjectPtr();
+  OdDbObjectPtr xdict = viewport->xdictionaryId().openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* entries = odDbEntryDictionary(xdict.get());
+  if (!entries) return OdRxObjectPtr();
+  OdDbObjectPtr info =
+      entries->findIdByName(u"ASDK_XREC_ANNOTATION_SCALE_INFO").openObject(OdDb::kForRead);
+  OdDbXrecord* xrecord = OdDbXrecord::cast(info.get()).get();
+  if (!xrecord) return OdRxObjectPtr();
+  for (OdResBufPtr item = xrecord->rbChain(); !item.isNull(); item = item->next()) {
+    if (item->restype() != 340) continue;
+    OdDbObjectId scaleId;
+    if (const auto* id = std::get_if<OdDbObjectId>(&item->value()))
+      scaleId = *id;
+    else if (const auto* handle = std::get_if<OdDbHandle>(&item->value()))
+      scaleId = db->getOdDbObjectId(handle->value());
+    OdDbObjectPtr entry = scaleId.openObject(OdDb::kForRead);
+    const OdDbScaleEntry* scale = odDbScaleEntry(entry.get());
+    OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(db);
+    if (!scale || scales.isNull()) return OdRxObjectPtr();
+    return OdRxObjectPtr(scales->getScale(scale->scaleEntryName()).get());
+  }
+  return OdRxObjectPtr();
+}
 }  // namespace
 
 OdInt16 OdDbDatabase::getMEASUREMENT() const { return m_pDbImpl->m_header.measurement; }
@@ -43,10 +75,17 @@ bool OdDbDatabase::getTILEMODE() const { return m_pDbImpl->m_header.tilemode; }
 void OdDbDatabase::setTILEMODE(bool on) {
   Impl* rec = m_pDbImpl;
   if (rec->m_header.tilemode == on) return;
-  // Making a layout current is the layout manager's; until it exists, the switch sets the value
-  // and the block of the current space.
+  // The switch makes a layout current: the model layout, or the paper layout last current (the
+  // one whose block is "*Paper_Space"). A space without its layout cannot become current, and
+  // the drawing stays in the space it was in.
+  const OdDbObjectId block = on ? idOfModelSpaceBlock() : idOfPaperSpaceBlock();
+  OdDbObjectPtr record = block.openObject(OdDb::kForRead);
+  const OdDbLayoutBlock* space = odDbLayoutBlock(record.get());
+  const OdDbObjectId layout = space ? space->layoutObjectId() : OdDbObjectId();
+  if (layout.isNull() || layout.openObject(OdDb::kForRead).isNull())
+    throw OdError(eSetActiveLayoutFailed);
   rec->m_header.tilemode = on;
-  rec->m_currentSpaceBlockId = on ? idOfModelSpaceBlock() : idOfPaperSpaceBlock();
+  rec->m_currentSpaceBlockId = block;
 }
 
 OdCodePageId OdDbDatabase::getDWGCODEPAGE() const { return m_pDbImpl->m_header.dwgCodePage; }
@@ -126,8 +165,11 @@ void OdDbDatabase::initTimeStamps() {
 // ---- annotation scale ----
 
 OdRxObjectPtr OdDbDatabase::getCANNOSCALE() {
-  // Paper-space viewports keep their own scale once viewports exist; until then every space
-  // answers the model-space scale.
+  // In paper space the scale is the one the layout's overall viewport shows its view at.
+  if (!getTILEMODE()) {
+    OdRxObjectPtr scale = viewportAnnotationScale(this, activeViewportId());
+    if (!scale.isNull()) return scale;
+  }
   return modelAnnotationScale();
 }
 

@@ -105,4 +105,13 @@ ODDB_DIMVAR_GET_SET(OdCmColor, dimtfillclr, setDimtfillclr)
 
 int OdDbDatabase::fileFormatVersion() const { return m_pDbImpl->m_fileVersion; }
 int OdDbDatabase::maintenanceReleaseVersion() const { return m_pDbImpl->m_maintenanceVersion; }
+int OdDbDatabase::fileVersionAlt(int* maintenance) const {
+  if (maintenance) *maintenance = m_pDbImpl->m_workingMaintenance;
+  return m_pDbImpl->m_workingVersion;
+}
+// The database keeps no undo file of its own yet: the pair is only stored.
+void OdDbDatabase::setFileVersionAlt(int version, int maintenance) {
+  m_pDbImpl->m_workingVersion = version;
+  m_pDbImpl->m_workingMaintenance = maintenance;
+}
 OdInt32 OdDbDatabase::readAuditInfo() const { return m_pDbImpl->m_readAuditInfo; }

@@ -12,7 +12,11 @@
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "db/entities/OdDbBlockReferenceRecompose.h"
+#include "db/io/OdDbConvertAfterLoad.h"
 #include "db/io/OdDbFileLoader.h"
+#include "db/io/OdDbHeaderRoundTripXrecord.h"
+#include "db/io/OdDbHeaderVars2007Reader.h"
+#include "db/io/OdDbVariableDictionaryReader.h"
 #include "db/objects/OdDbWipeoutVariables.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -209,12 +213,22 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   int maintenance = 0;
   const int version = loader->version(&maintenance);
   rec->m_loaderKind = kind == OdDbFileLoader::kDxfLoader ? 1 : 0;
+  // The working version starts as the file's; the conversion after the read raises it.
+  db->setFileVersionAlt(version, maintenance);
 
   // 9. Round-trip header variables of R13-and-later DWG files.
   if (kind == OdDbFileLoader::kDwgLoader) {
     OdDbHostAppProgressMeter* meter = scope.meter();
     if (meter) meter->start(odFormatMessage(836));
     clearMsltscaleOfOlderFiles(db, version, maintenance);
+    runClosingStep(auditInfo, db, u"Header round trip", [&] {
+      if (version <= 21) odReadHeaderRoundTripXrecord(db);
+      if (version <= 23)
+        odReadVariableDictionaryOlder(db, auditInfo);
+      else
+        odReadVariableDictionaryNewer(db, auditInfo);
+      if (version < 27) odRead2007HeaderVarsRoundTrip(db, auditInfo);
+    });
     if (meter) meter->stop();
   }
   // 10. A full read completes its contents now.
@@ -242,21 +256,32 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   runClosingStep(auditInfo, db, u"Old version names",
                  [&] { OdDbOldNames::restoreDatabaseAfterLoad(db, version, auditInfo); });
 
-  // 15. The closing steps of each kind of loader.
+  // 15. The closing steps of each kind of loader (undo is suppressed for the whole read).
+  auto convertVersion = [&] {
+    runClosingStep(auditInfo, db, u"Version conversion",
+                   [&] { odConvertDatabaseVersion(db, kind == OdDbFileLoader::kDxfLoader, auditInfo); });
+  };
   switch (kind) {
     case OdDbFileLoader::kDwgLoader:
     case OdDbFileLoader::kDwgRecoverLoader:
+      if (loader->ranMultithreaded()) convertVersion();
       runClosingStep(auditInfo, db, u"Recompose", [&] { odRecomposeAfterRead(db); });
       if (loader->ranMultithreaded())
         runClosingStep(auditInfo, db, u"Anonymous blocks",
                        [&] { odDbRenumberAnonymousBlocksAfterRead(db, version > 16); });
+      db->setFileVersionAlt(33, 4);
       break;
     case OdDbFileLoader::kDxfLoader:
       clearMsltscaleOfOlderFiles(db, version, maintenance);
+      if (version > 23)
+        runClosingStep(auditInfo, db, u"Header round trip",
+                       [&] { odReadVariableDictionaryNewer(db, auditInfo); });
+      convertVersion();
       runClosingStep(auditInfo, db, u"Recompose", [&] { odRecomposeAfterRead(db); });
       break;
     case OdDbFileLoader::kDwgR12Loader:
     case OdDbFileLoader::kDwgR12RecoverLoader:
+      convertVersion();
       break;
     default:
       throw OdError(eUnknownFileType);

@@ -27,6 +27,8 @@ class OdDbMLeaderStyleImpl : public OdDbObjectImpl {
   void convertForSaveVersion(OdDbObject* style, int format, int version);
   // After a read or a save: the round-trip data back into the fields, then removed.
   void restoreFromRoundTrip(OdDbObject* style, int format, int version);
+  // The read's once-per-object conversion: the round-trip data back into the style.
+  void convertAfterLoad(OdDbObject* style, int format, int version) override;
 
   OdInt16 m_contentType = 2;
   OdInt16 m_drawMLeaderOrder = 1;

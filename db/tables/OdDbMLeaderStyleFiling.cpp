@@ -352,3 +352,8 @@ void OdDbMLeaderStyleImpl::restoreFromRoundTrip(OdDbObject* style, int /*format*
   }
   OdDbRoundTrip::storeOrErase(style, nullptr);
 }
+
+void OdDbMLeaderStyleImpl::convertAfterLoad(OdDbObject* style, int format, int version) {
+  OdDbObjectImpl::convertAfterLoad(style, format, version);
+  restoreFromRoundTrip(style, format, version);
+}

@@ -495,3 +495,8 @@ void OdDbTableStyleImpl::restoreFromRoundTrip(OdDbObject* style, int format, int
   xdict.release();
   style->eraseEmptyExtensionDictionary();
 }
+
+void OdDbTableStyleImpl::convertAfterLoad(OdDbObject* style, int format, int version) {
+  OdDbObjectImpl::convertAfterLoad(style, format, version);
+  restoreFromRoundTrip(style, format, version);
+}

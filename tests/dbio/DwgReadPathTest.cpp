@@ -54,7 +54,8 @@ TEST_F(DwgReadPath, OlderVersionsFailWithUnsupportedVersionNotUnknownFile) {
   const auto old = dwgCorpusPreR13();
   ASSERT_FALSE(old.empty());
   try {
-    m_host.readDrawingStream(streamOf(fileBytes(corpusPath(old.front()))).get(), false, false, OdString());
+    m_host.readDrawingStream(streamOf(fileBytes(corpusPath(old.front()))).get(), false, false,
+                             OdString());
     FAIL() << "an old drawing was read";
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eInvalidDwgVersion);
@@ -76,14 +77,16 @@ TEST_F(DwgReadPath, ProtectedDrawingAsksForThePasswordThenFailsClearly) {
   EXPECT_EQ(host.prompts, 1);
 }
 
-// Files before AC1021 maintenance release 15 knew no MSLTSCALE: their model space linetypes
-// must not follow the annotation scale, whatever the variable's default.
-TEST_F(DwgReadPath, MsltscaleIsClearedForOlderVersionsOnly) {
+// Files before AC1021 maintenance release 15 knew no MSLTSCALE: the read clears it, whatever the
+// variable's default. Later releases saving such a file keep the value in the variable dictionary,
+// whose reader runs after the clearing and gives it back.
+TEST_F(DwgReadPath, MsltscaleIsClearedForOlderVersionsUnlessTheirDictionaryKeepsIt) {
   const struct {
     const char* file;
     bool msltscale;
-  } cases[] = {{"2000/Arc.dwg", false},
-               {"2004/Arc.dwg", false},
+  } cases[] = {{"2000/entities-2d.dwg", false},  // no dictionary entry
+               {"2000/Arc.dwg", true},           // entry "1"
+               {"2004/Arc.dwg", true},
                {"2007/Arc.dwg", true},
                {"2018/Arc.dwg", true}};
   for (const auto& c : cases) {

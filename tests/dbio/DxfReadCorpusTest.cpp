@@ -13,9 +13,12 @@
 #include <set>
 #include "DxfReadTestSupport.h"
 #include "ExpectedReadCounts.h"
+#include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfLoaderContext.h"
+#include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/tables/OdDbTableStyle.h"
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
@@ -30,6 +33,49 @@ std::string upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return char(std::toupper(c)); });
   return s;
+}
+
+// Whether the drawing's "AcDbVariableDictionary" holds an entry of that name.
+bool hasVariableEntry(OdDbDatabase* db, const OdChar* name) {
+  OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* entries = odDbEntryDictionary(root.get());
+  if (!entries) return false;
+  OdDbObjectPtr variables =
+      entries->findIdByName(OdString(u"AcDbVariableDictionary")).openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* vars = odDbEntryDictionary(variables.get());
+  return vars && !vars->findIdByName(OdString(name)).isNullOrErased();
+}
+
+// A save brackets the write with each table style's conversions: the cell styles that the
+// row-based DXF form cannot hold are parked for the next read, and taken back once written. The
+// recompose list the parking makes belongs to the written file only.
+std::string writeDxfAsASaveDoes(OdDbDatabase* db) {
+  std::vector<OdDbObjectId> styles;
+  {
+    OdDbObjectPtr object = db->idOfTableStyleDictionary(false).openObject(OdDb::kForRead);
+    if (const OdDbEntryDictionary* dictionary = odDbEntryDictionary(object.get()))
+      for (const auto& entry : dictionary->entries()) styles.push_back(entry.second);
+  }
+  auto convert = [&](bool save) {
+    for (const OdDbObjectId& id : styles) {
+      OdDbObjectPtr style = id.openObject(OdDb::kForWrite);
+      if (style.isNull() || !style->isKindOf(OdDbTableStyle::desc())) continue;
+      OdDbTableStyleImpl* impl = OdDbTableStyleImpl::getImpl(style.get());
+      if (save)
+        impl->convertForSaveVersion(style.get(), OdDbRoundTrip::kDxf, 33);
+      else
+        impl->restoreFromRoundTrip(style.get(), OdDbRoundTrip::kDxf, 33);
+    }
+  };
+  convert(true);
+  const std::string written = kxdump::writeDxf(db);
+  convert(false);
+  OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
+  if (const OdDbEntryDictionary* entries = odDbEntryDictionary(root.get()))
+    if (OdDbObjectPtr list =
+            entries->findIdByName(OdString(u"ACDB_RECOMPOSE_DATA")).openObject(OdDb::kForWrite))
+      list->setErasedState(true);
+  return written;
 }
 
 // The pre-R2.5 interchange format ("EXTENTS,1" lines) is not a group file: no loader takes it.
@@ -273,16 +319,18 @@ void DxfReadCorpus::roundTripKeepsEveryField() {
   if (isInterchangeFormat(file())) return;  // not a group file
   kxdump::ReadResult first = kxdump::readFile(kernel(), path());
   ASSERT_FALSE(first.db.isNull()) << first.recoverError;
-  const std::string written = kxdump::writeDxf(first.db.get());
+  const std::string written = writeDxfAsASaveDoes(first.db.get());
   kxdump::ReadResult second = kxdump::readBytes(kernel(), written);
   ASSERT_FALSE(second.recovered) << second.normalError;
-  // The first line names the file version, which the writer raises to the current one.
-  // MSLTSCALE is no field of the file: the read clears it for versions before AC1021 (maintenance
-  // 15), and a newer file keeps it in the variable dictionary, whose reader is not built yet.
-  auto body = [](const std::string& dump) {
+  // The first line names the file version, which the writer raises to the current one. A file
+  // of the current version keeps MSLTSCALE in its variable dictionary only: the read clears the
+  // variable for files before AC1021 (maintenance 15), and when the file gave it no entry, this
+  // writer (which makes no entries of its own) cannot carry the cleared value over.
+  const bool msltscaleHasEntry = hasVariableEntry(first.db.get(), u"MSLTSCALE");
+  auto body = [msltscaleHasEntry](const std::string& dump) {
     std::string rest = dump.substr(dump.find('\n') + 1);
     const std::size_t at = rest.find("\n$MSLTSCALE ");
-    if (at != std::string::npos) rest.erase(at, rest.find('\n', at + 1) - at);
+    if (!msltscaleHasEntry && at != std::string::npos) rest.erase(at, rest.find('\n', at + 1) - at);
     return rest;
   };
   std::size_t droppedA = 0, droppedB = 0;

@@ -1,10 +1,10 @@
 // Table records through a DXF read: generated block names keep their prefix and are numbered by
 // their position once the read is over; numbered layout blocks never take the active layout's
 // place; R12 inserts of anonymous blocks find the block their BLOCK made; shape-file text styles
-// (no name of their own) join their table.
+// (no name of their own) join their table, and every style keeps the fields of its record.
 #include <algorithm>
-
 #include "DxfReadTestSupport.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -19,7 +19,7 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 }
 
 Groups blockRecord(const std::string& handle, const std::string& name) {
-  return {{0, "BLOCK_RECORD"}, {5, handle}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+  return {{0, "BLOCK_RECORD"},           {5, handle}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
           {100, "AcDbBlockTableRecord"}, {2, name}};
 }
 
@@ -64,25 +64,24 @@ TEST_F(DxfReadBlockNames, GeneratedNamesAreNumberedByPositionAndKeepTheActiveLay
   // Written and read again, every name stays.
   kxdump::ReadResult again = read(kxdump::writeDxf(db));
   ASSERT_FALSE(again.recovered) << again.normalError;
-  EXPECT_EQ(kxdump::tableRecordNames(again.db.get(), "BLOCK_RECORD"), kxdump::tableRecordNames(db, "BLOCK_RECORD"));
+  EXPECT_EQ(kxdump::tableRecordNames(again.db.get(), "BLOCK_RECORD"),
+            kxdump::tableRecordNames(db, "BLOCK_RECORD"));
 }
 
 TEST_F(DxfReadBlockNames, R12InsertsOfAnonymousBlocksFindTheirBlocks) {
   const Groups r12 = {
-      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "BLOCKS"},
-      {0, "BLOCK"}, {8, "0"}, {2, "*U3"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, "*U3"},
-      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "1.0"},
-      {0, "ENDBLK"}, {8, "0"},
-      {0, "BLOCK"}, {8, "0"}, {2, "*U5"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, "*U5"},
-      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "2.0"}, {21, "2.0"},
-      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "3.0"}, {21, "3.0"},
-      {0, "ENDBLK"}, {8, "0"},
-      {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "ENTITIES"},
-      {0, "INSERT"}, {8, "0"}, {2, "*U5"}, {10, "5.0"}, {20, "5.0"},
-      {0, "INSERT"}, {8, "0"}, {2, "*U3"}, {10, "1.0"}, {20, "1.0"},
-      {0, "ENDSEC"}, {0, "EOF"},
+      {0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "BLOCKS"},  {0, "BLOCK"},    {8, "0"},      {2, "*U3"},
+      {70, "1"},      {10, "0.0"},    {20, "0.0"},     {30, "0.0"},   {3, "*U3"},
+      {0, "LINE"},    {8, "0"},       {10, "0.0"},     {20, "0.0"},   {11, "1.0"},
+      {21, "1.0"},    {0, "ENDBLK"},  {8, "0"},        {0, "BLOCK"},  {8, "0"},
+      {2, "*U5"},     {70, "1"},      {10, "0.0"},     {20, "0.0"},   {30, "0.0"},
+      {3, "*U5"},     {0, "LINE"},    {8, "0"},        {10, "0.0"},   {20, "0.0"},
+      {11, "2.0"},    {21, "2.0"},    {0, "LINE"},     {8, "0"},      {10, "0.0"},
+      {20, "0.0"},    {11, "3.0"},    {21, "3.0"},     {0, "ENDBLK"}, {8, "0"},
+      {0, "ENDSEC"},  {0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {8, "0"},
+      {2, "*U5"},     {10, "5.0"},    {20, "5.0"},     {0, "INSERT"}, {8, "0"},
+      {2, "*U3"},     {10, "1.0"},    {20, "1.0"},     {0, "ENDSEC"}, {0, "EOF"},
   };
   kernel().host().m_warnings.clear();
   kxdump::ReadResult r = read(dxfText(r12));
@@ -115,15 +114,43 @@ TEST_F(DxfReadBlockNames, R12InsertsOfAnonymousBlocksFindTheirBlocks) {
 
 TEST_F(DxfReadTextStyles, ShapeFileStylesWithoutNameJoinTheirTable) {
   Groups groups = smallDrawing();
-  const Groups styles = {
-      {0, "TABLE"}, {2, "STYLE"}, {5, "3"}, {330, "0"}, {100, "AcDbSymbolTable"}, {70, "3"},
-      {0, "STYLE"}, {5, "50"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
-      {2, "Standard"}, {70, "0"}, {40, "0.0"}, {41, "1.0"}, {3, "txt"},
-      {0, "STYLE"}, {5, "51"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
-      {2, ""}, {70, "1"}, {40, "0.0"}, {41, "1.0"}, {3, "ltypeshp.shx"},
-      {0, "STYLE"}, {5, "52"}, {330, "3"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbTextStyleTableRecord"},
-      {2, ""}, {70, "1"}, {40, "0.0"}, {41, "1.0"}, {3, "gdt.shx"},
-      {0, "ENDTAB"}};
+  const Groups styles = {{0, "TABLE"},
+                         {2, "STYLE"},
+                         {5, "3"},
+                         {330, "0"},
+                         {100, "AcDbSymbolTable"},
+                         {70, "3"},
+                         {0, "STYLE"},
+                         {5, "50"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, "Standard"},
+                         {70, "0"},
+                         {40, "0.0"},
+                         {41, "1.0"},
+                         {3, "txt"},
+                         {0, "STYLE"},
+                         {5, "51"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, ""},
+                         {70, "1"},
+                         {40, "0.0"},
+                         {41, "1.0"},
+                         {3, "ltypeshp.shx"},
+                         {0, "STYLE"},
+                         {5, "52"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, ""},
+                         {70, "1"},
+                         {40, "0.0"},
+                         {41, "1.0"},
+                         {3, "gdt.shx"},
+                         {0, "ENDTAB"}};
   auto at = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("TABLES")));
   groups.insert(at + 1, styles.begin(), styles.end());
   kernel().host().m_warnings.clear();
@@ -139,6 +166,67 @@ TEST_F(DxfReadTextStyles, ShapeFileStylesWithoutNameJoinTheirTable) {
   ASSERT_NE(table, nullptr);
   const std::vector<OdDbObjectId> ids = table->recordIds();
   for (OdUInt64 handle : {0x51u, 0x52u})
-    EXPECT_NE(std::find(ids.begin(), ids.end(), db->getOdDbObjectId(handle)), ids.end()) << std::hex << handle;
+    EXPECT_NE(std::find(ids.begin(), ids.end(), db->getOdDbObjectId(handle)), ids.end())
+        << std::hex << handle;
   EXPECT_EQ(table->findIdByName(u"Standard").handle(), 0x50u);
+}
+
+// The style's own fields come from the file, through the width and slant rules, and the current
+// style's last height used becomes TEXTSIZE at the end of the read; a DXF written from the
+// database and read again holds the same style.
+TEST_F(DxfReadTextStyles, StyleFieldsComeFromTheFileAndSurviveAWrite) {
+  Groups groups = smallDrawing();
+  groups.insert(groups.begin() + 4,
+                {{9, "$TEXTSTYLE"}, {7, "Slanted"}, {9, "$TEXTSIZE"}, {40, "0.2"}});
+  const Groups styles = {{0, "TABLE"},
+                         {2, "STYLE"},
+                         {5, "3"},
+                         {330, "0"},
+                         {100, "AcDbSymbolTable"},
+                         {70, "2"},
+                         {0, "STYLE"},
+                         {5, "50"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, "Slanted"},
+                         {70, "4"},
+                         {40, "2.0"},
+                         {41, "-2.0"},
+                         {50, "6.0"},
+                         {71, "6"},
+                         {42, "2.5"},
+                         {3, "romans.shx"},
+                         {4, "bigfont.shx"},
+                         {0, "STYLE"},
+                         {5, "51"},
+                         {330, "3"},
+                         {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbTextStyleTableRecord"},
+                         {2, "Steep"},
+                         {70, "0"},
+                         {41, "0.8"},
+                         {50, "1.6"},
+                         {0, "ENDTAB"}};
+  auto at = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("TABLES")));
+  groups.insert(at + 1, styles.begin(), styles.end());
+  kxdump::ReadResult first = read(dxfText(groups));
+  ASSERT_FALSE(first.recovered) << first.normalError;
+  kxdump::ReadResult again = read(kxdump::writeDxf(first.db.get()));
+  ASSERT_FALSE(again.recovered) << again.normalError;
+  for (OdDbDatabase* db : {first.db.get(), again.db.get()}) {
+    OdDbTextStyleTableRecordPtr slanted(db->getOdDbObjectId(0x50).openObject(OdDb::kForRead));
+    EXPECT_DOUBLE_EQ(slanted->textSize(), 2.0);
+    EXPECT_DOUBLE_EQ(slanted->xScale(), 1.0);          // -2 is no width
+    EXPECT_DOUBLE_EQ(slanted->obliquingAngle(), 6.0);  // beyond 275 degrees: kept
+    EXPECT_TRUE(slanted->isBackwards());
+    EXPECT_TRUE(slanted->isUpsideDown());
+    EXPECT_DOUBLE_EQ(slanted->priorSize(), 2.5);
+    EXPECT_EQ(slanted->fileName(), OdString(u"romans.shx"));
+    EXPECT_EQ(OdDbSymbolTableRecordImpl::getImpl(slanted.get())->flags() & 0x05, 0x04);  // vertical
+    OdDbTextStyleTableRecordPtr steep(db->getOdDbObjectId(0x51).openObject(OdDb::kForRead));
+    EXPECT_DOUBLE_EQ(steep->xScale(), 0.8);
+    EXPECT_DOUBLE_EQ(steep->obliquingAngle(), 0.0);  // 1.6 lies beyond 85 degrees
+    EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), 2.5);
+  }
 }

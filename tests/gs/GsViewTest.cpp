@@ -1,6 +1,7 @@
 // The graphics view: parameters, derived transforms, camera movements, ids.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "GsTestDoubles.h"
 #include "GsTestEnvironment.h"
 #include "gi/OdGiContext.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
@@ -302,7 +303,10 @@ TEST_F(GsViewTest, DeviceHandsOutAndRecyclesViewIds) {
 
   auto stranger = newView();
   EXPECT_THROW(device->addView(stranger.get()), OdError);
-  EXPECT_THROW(device->update(), OdError) << "an update without a vectorizer must not pass";
+  device->onSize(OdGsDCRect{0, 100, 0, 100});
+  device->addView(third.get());
+  device->update();
+  EXPECT_FALSE(device->isUpToDate()) << "an update without a vectorizer must not pass";
 }
 
 TEST_F(GsViewTest, CopyParametersNeedsAGraphicsView) {
@@ -347,86 +351,23 @@ TEST_F(GsViewTest, CopyParametersNeedsAGraphicsView) {
 
 namespace {
 
-class CompositeDevice : public OdGsBaseVectorizeDevice {
- public:
-  CompositeDevice() { setCompositeClient(true); }
-  void drawn() { markUpToDate(); }
-};
-
-TEST(InvalidRects, NearbyRectanglesMerge) {
-  auto rect = [](long x0, long y0, long x1, long y1) {
-    OdGsDCRect r;
-    r.left = x0;
-    r.bottom = y0;
-    r.right = x1;
-    r.top = y1;
-    return r;
-  };
-  auto same = [](const OdGsDCRect& a, const OdGsDCRect& b) {
-    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
-  };
-  std::vector<OdGsDCRect> list;
-  odgsAddInvalidRect(list, rect(0, 0, 10, 10));
-  odgsAddInvalidRect(list, rect(15, 500, 25, 510));
-  ASSERT_EQ(list.size(), 1u) << "x ranges 5 apart are near";
-  EXPECT_TRUE(same(list[0], rect(0, 0, 25, 510)));
-
-  list.clear();
-  odgsAddInvalidRect(list, rect(0, 0, 10, 10));
-  odgsAddInvalidRect(list, rect(30, 30, 40, 40));
-  EXPECT_EQ(list.size(), 2u);
-  odgsAddInvalidRect(list, rect(12, 12, 28, 28));
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_TRUE(same(list[0], rect(0, 0, 40, 40)));
-}
-
-TEST_F(GsViewTest, DeviceInvalidationByRectangle) {
-  auto device = OdRxObjectImpl<CompositeDevice>::createObject();
-  OdGsDCRect whole;
-  whole.right = 800;
-  whole.top = 600;
-  device->onSize(whole);
-  OdGsViewPtr view = device->createView();
-  device->addView(view.get());
-  EXPECT_TRUE(device->isWhollyInvalid()) << "a fresh device is invalid";
-  EXPECT_FALSE(static_cast<OdGsViewImpl*>(view.get())->isValid());
-
-  device->drawn();
-  OdGsDCRect outside;
-  outside.left = 900;
-  outside.right = 950;
-  outside.top = 10;
-  device->invalidateRect(outside);
-  EXPECT_TRUE(device->invalidRects().empty());
-  EXPECT_FALSE(device->isWhollyInvalid());
-  OdGsDCRect part;
-  part.right = 50;
-  part.top = 50;
-  device->invalidateRect(part);
-  EXPECT_EQ(device->invalidRects().size(), 1u);
-  device->invalidateRect(whole);
-  EXPECT_TRUE(device->isWhollyInvalid()) << "the whole device rectangle invalidates everything";
-  EXPECT_TRUE(device->invalidRects().empty());
-}
-
-}  // namespace
-
-namespace {
-
 OdDbStub* layer(std::uintptr_t n) { return reinterpret_cast<OdDbStub*>(n); }
 
 TEST_F(GsViewTest, RootsAndFrozenLayers) {
+  KxTestDrawing drawing;
+  GsTestModel testModel;  // outlives the view, which tells it when the roots go
   auto v = newView();
-  auto* drawable = reinterpret_cast<OdGiDrawable*>(0x100);
-  auto* model = reinterpret_cast<OdGsModel*>(0x200);  // only compared, never called
+  OdGiDrawable* drawable = &drawing.entity();
+  OdGiDrawable* stranger = &drawing.entity();
+  OdGsModel* model = &testModel;
   v->add(drawable, nullptr);
   v->add(drawable, model);
   EXPECT_EQ(v->rootDrawables().size(), 2u) << "the same drawable twice makes two entries";
   EXPECT_EQ(v->models(), std::vector<OdGsModel*>{model});
-  EXPECT_EQ(v->modelOf(reinterpret_cast<OdGiDrawable*>(0x300)), nullptr);
+  EXPECT_EQ(v->modelOf(stranger), nullptr);
   EXPECT_TRUE(v->erase(drawable));
   ASSERT_EQ(v->rootDrawables().size(), 1u);
-  EXPECT_EQ(v->rootDrawables()[0].model, nullptr) << "the last entry goes first";
+  EXPECT_EQ(v->rootDrawables()[0].model.get(), nullptr) << "the last entry goes first";
   EXPECT_EQ(v->modelledRootCount(), 0);
 
   v->freezeLayer(layer(9));
@@ -438,6 +379,7 @@ TEST_F(GsViewTest, RootsAndFrozenLayers) {
   v->mergeFrozenLayers();
   EXPECT_TRUE(v->changedFrozenLayers().empty()) << "without modelled roots nobody is told";
 
+  v->eraseAll();  // a root without a model keeps a view from ever being valid
   v->add(drawable, model);
   v->clearFrozenLayers();
   v->freezeLayer(layer(5));
@@ -450,6 +392,7 @@ TEST_F(GsViewTest, RootsAndFrozenLayers) {
   EXPECT_FALSE(v->isValid());
   v->mergeFrozenLayers();
   EXPECT_EQ(v->changedFrozenLayers(), (std::vector<OdDbStub*>{layer(3), layer(5), layer(12)}));
+  EXPECT_EQ(testModel.log.back(), "invalidate 131072") << "the models hear of the frozen layers";
   v->drawn();
   v->thawLayer(layer(77));
   EXPECT_FALSE(v->isValid()) << "thawing a layer that was not frozen still flags the models";

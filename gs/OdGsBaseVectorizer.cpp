@@ -1,0 +1,281 @@
+#include "gs/OdGsBaseVectorizer.h"
+#include "gi/OdGiContext.h"
+#include "gi/OdGiEmptyGeometry.h"
+#include "gi/OdGiExtAccum.h"
+#include "gs/OdGsModel.h"
+#include "gs/OdGsViewImpl.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+
+// Runs its function when the scope ends, also when an exception passes.
+template <class F>
+struct OnScopeExit {
+  F undo;
+  ~OnScopeExit() { undo(); }
+};
+template <class F>
+OnScopeExit(F) -> OnScopeExit<F>;
+
+constexpr OdUInt32 kDrawLayerOffAndFrozen = 0x4 | 0x8;
+
+}  // namespace
+
+OdGsBaseVectorizer::~OdGsBaseVectorizer() = default;
+
+void OdGsBaseVectorizer::bindView(OdGsViewImpl* view) {
+  m_boundView = view;
+  m_playKind = 0;
+}
+
+void OdGsBaseVectorizer::beginViewVectorization() {
+  m_currentModel = nullptr;
+  m_renderType = 0;
+  attachView(m_boundView);
+  OdGiBaseVectorizerImpl::beginViewVectorization();
+  m_viewportClassification = drawContext()->hasSynergyData(viewRef().viewportObjectId()) ? 1 : 0;
+}
+
+void OdGsBaseVectorizer::endViewVectorization() {
+  stopDiscarding();
+  OdGiBaseVectorizerImpl::endViewVectorization();
+}
+
+bool OdGsBaseVectorizer::regenAborted() const {
+  if (modeFlags() & kNeverAbort) return false;
+  return OdGiBaseVectorizerImpl::regenAborted();
+}
+
+// Dragging is a device property ("DrawDragging"); no device publishes it yet.
+bool OdGsBaseVectorizer::draggingNow() const { return false; }
+
+void OdGsBaseVectorizer::setCurrentModel(OdGsModel* model) {
+  m_currentModel = model;
+  const int type = model ? int(model->renderType()) : 0;
+  if (type != m_renderType) setRenderType(type);
+}
+
+// Geometry marked for selection only must not reach the picture, and geometry whose draw flags
+// keep it out of extents must not reach an extents measurement: the output is parked on the
+// discarding sink until the traits allow it again or the drawable ends.
+void OdGsBaseVectorizer::onTraitsModified() {
+  OdGiBaseVectorizerImpl::onTraitsModified();
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  const OdUInt16 selection = traits.selectionWord;
+  OdUInt32 mask = 15;
+  if (selection & 0x103) {
+    mask = (selection & OdGiSubEntityTraitsData::kSelectionGeom) ? 10 : 15;
+    if (selection & 0x1) mask &= ~0xAu;
+    if (selection & 0x2) mask &= ~0x1u;
+  }
+  if (modeFlags() & kHighlighted) mask >>= 2;
+  setModeFlags(kOutputOff, (mask & 0x1) == 0);
+  discardOutput(kSelectionOnly, (mask & 0x1) == 0);
+  if (modeFlags() & kRegeneratingRoots)
+    discardOutput(kOutsideExtents, (traits.drawFlags & kDrawFlagNoExtents) != 0);
+}
+
+void OdGsBaseVectorizer::discardOutput(OdUInt32 reason, bool on) {
+  const OdUInt32 before = m_discardReasons;
+  m_discardReasons = on ? before | reason : before & ~reason;
+  if (!before && m_discardReasons) {
+    m_parkedDestination = &finalOutput().destinationSink();
+    finalOutput().attachDestination(OdGiEmptyGeometry::kind());
+  } else if (before && !m_discardReasons && m_parkedDestination) {
+    finalOutput().attachDestination(*m_parkedDestination);
+    m_parkedDestination = nullptr;
+  }
+}
+
+void OdGsBaseVectorizer::stopDiscarding() {
+  setModeFlags(kOutputOff, false);
+  discardOutput(kSelectionOnly | kOutsideExtents, false);
+}
+
+bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable) {
+  const OdGiDrawableDesc* desc = currentDrawableDesc();
+  if (m_viewportClassification && desc) {
+    const OdGiDrawableDesc* parent = desc->pParent;
+    const bool recording = (modeFlags() & kCacheMode) != 0;
+    const bool nested = recording ? parent != nullptr
+                                  : parent && (parent->pParent || !(parent->nDrawableFlags & 0x2));
+    const bool offered = recording || parent || !(drawableFlags & 0x2);
+    if (offered && drawContext()->takesOverDrawable(m_viewportClassification, drawable,
+                                                    drawableFlags | (nested ? 0x1000000 : 0)))
+      return true;
+  }
+  OnScopeExit restore{[this] { stopDiscarding(); }};
+  return OdGiBaseVectorizerImpl::drawDrawable(drawableFlags, drawable);
+}
+
+void OdGsBaseVectorizer::playRootMetafileAs(const OdGiGeometryMetafile* metafile, int kind) {
+  const int saved = m_playKind;
+  OnScopeExit restore{[this, saved] { m_playKind = saved; }};
+  m_playKind = kind;
+  playRootMetafile(metafile);
+}
+
+// ---- the view's update ----------------------------------------------------------------------
+
+void OdGsBaseVectorizer::runViewUpdate() {
+  double farSide = 0.0, nearSide = 0.0;
+  if (viewRef().sceneDepthRange(farSide, nearSide)) {
+    regenerateView(true);
+    beforeDisplay();
+    displayRootDrawables(false);
+  } else {
+    beforeDisplay();
+    displayRootDrawables(true);
+  }
+  drawViewportFrame();
+}
+
+// Each root drawable is drawn as part of its model, with nothing recorded or played from an
+// earlier one; the model in force before comes back at the end.
+void OdGsBaseVectorizer::forEachRootEntry(
+    const std::function<bool(OdGsViewImpl::RootEntry&)>& visit) {
+  OdGsViewImpl& v = viewRef();
+  OdGsModel* const previousModel = m_currentModel;
+  OnScopeExit restoreModel{[this, previousModel] { setCurrentModel(previousModel); }};
+  for (std::size_t i = 0; i < v.rootEntries().size(); ++i) {
+    OdGsViewImpl::RootEntry& entry = v.rootEntries()[i];
+    setCurrentModel(entry.model);
+    setModeFlags(kCacheMode, false);
+    if (!visit(entry)) break;
+  }
+}
+
+void OdGsBaseVectorizer::regenerateView(bool forCache) {
+  if (regenAborted()) return;
+  forEachRootEntry([this, forCache](OdGsViewImpl::RootEntry& entry) {
+    entry.rootMetafile = newRootMetafile();
+    // Only recorded geometry is kept; without a metafile the drawable is drawn at display.
+    if (!entry.rootMetafile.isNull() && forCache && entry.drawable) {
+      setModeFlags(0x4, false);
+      OdGiGeometryMetafilePtr metafile = entry.rootMetafile;
+      beginRootMetafile(metafile.get());
+      OnScopeExit end{[this, &metafile] { endRootMetafile(metafile.get()); }};
+      drawNested(entry.drawable);
+    } else {
+      entry.rootMetafile.release();
+    }
+    return !regenAborted();
+  });
+}
+
+void OdGsBaseVectorizer::displayRootDrawables(bool /*regenerate*/) {
+  forEachRootEntry([this](OdGsViewImpl::RootEntry& entry) {
+    if (!entry.rootMetafile.isNull()) {
+      const OdGiGeometryMetafilePtr metafile = entry.rootMetafile;
+      entry.rootMetafile.release();
+      playRootMetafile(metafile.get());
+    } else if (entry.drawable) {
+      drawNested(entry.drawable);
+    }
+    return true;
+  });
+}
+
+bool OdGsBaseVectorizer::measureRootExtents(OdGeExtents3d& extents) {
+  OdGiExtAccumPtr accumulator = OdGiExtAccum::createInstance();
+  accumulator->attachConveyorContext(this);
+  OdGiConveyorGeometry& destination = finalOutput().destinationSink();
+  const OdUInt32 savedMode = modeFlags();
+  OnScopeExit restore{[this, &destination, savedMode] {
+    finalOutput().attachDestination(destination);
+    setModeFlags(~0u, false);
+    setModeFlags(savedMode, true);
+  }};
+  finalOutput().attachDestination(accumulator->geometry());
+  setModeFlags(~0u, false);
+  setModeFlags(kExtentsMode | kRegeneratingRoots | 0x4, true);
+  beginViewVectorization();
+  const OdGeMatrix3d savedOutput = outputTransform();
+  OnScopeExit endPass{[this, &savedOutput] {
+    setOutputTransform(savedOutput);
+    endViewVectorization();
+  }};
+  setOutputTransform(viewRef().eyeToWorldMatrix());  // extents gather in world coordinates
+  forEachRootEntry([this](OdGsViewImpl::RootEntry& entry) {
+    if (entry.drawable && m_renderType == 0) drawNested(entry.drawable);
+    return !regenAborted();
+  });
+  return accumulator->getExtents(extents);
+}
+
+void OdGsBaseVectorizer::drawViewportFrame() {
+  OdGsViewImpl& v = viewRef();
+  if (drawContext()->plotOutputActive() || !v.isBorderVisible()) return;
+  const OdUInt32 savedMode = modeFlags();
+  OnScopeExit restoreMode{[this, savedMode] {
+    setModeFlags(~0u, false);
+    setModeFlags(savedMode, true);
+  }};
+  setModeFlags(kDrawLayerOffAndFrozen, true);
+  OdUInt32 color = 0;
+  int width = 0;
+  v.borderProperties(color, width);
+  resetTraitsToDefaults();
+  assignTrueColor(OdCmEntityColor(OdUInt8(color), OdUInt8(color >> 8), OdUInt8(color >> 16)));
+  OdGiLocalDrawableDesc desc(drawableDescHead());
+  desc.persistId = viewportEntityId();
+
+  // No stage of this vectorizer widens lines: the frame's width travels as the first entry of
+  // the view's lineweight table, under lineweight 0.
+  const OdInt32 savedLineweight = setTraits().lineWeight;
+  assignLineWeight(0);
+  std::vector<OdUInt8> table = v.lineweightTable();
+  const OdUInt8 frameWidth = OdUInt8(std::clamp(width, 0, 255));
+  if (table.empty())
+    table.push_back(frameWidth);
+  else
+    table[0] = frameWidth;
+  v.swapLineweightTable(table);
+  OnScopeExit restoreLineweights{[this, &v, &table, savedLineweight] {
+    v.swapLineweightTable(table);
+    assignLineWeight(savedLineweight);
+  }};
+  markAllTraitsChanged();
+
+  std::vector<int> counts;
+  std::vector<OdGePoint2d> points;
+  v.clipRegion(counts, points);
+  std::vector<std::vector<OdGePoint3d>> contours;
+  if (counts.empty()) {
+    OdGePoint2d p0, p2;
+    v.eyeViewportCorners(p0, p2);
+    contours.push_back({OdGePoint3d(p0.x, p0.y, 0), OdGePoint3d(p0.x, p2.y, 0),
+                        OdGePoint3d(p2.x, p2.y, 0), OdGePoint3d(p2.x, p0.y, 0),
+                        OdGePoint3d(p0.x, p0.y, 0)});
+  } else {
+    const OdGeMatrix3d toEye =
+        (v.screenMatrix() * v.projectionMatrixFor(OdGsViewImpl::kAllProjectionOptions &
+                                                  ~OdGsViewImpl::kApplyPerspective))
+            .inverse();
+    std::size_t next = 0;
+    for (const int count : counts) {
+      if (count <= 0 || std::size_t(count) > points.size() - next) throw OdError(eInvalidIndex);
+      std::vector<OdGePoint3d> contour;
+      for (int i = 0; i < count; ++i, ++next) {
+        OdGePoint3d p = toEye * OdGePoint3d(points[next].x, points[next].y, 0.0);
+        p.z = 0.0;
+        if (v.isPerspective()) v.applyPerspective(p);
+        contour.push_back(p);
+      }
+      contour.push_back(contour.front());
+      contours.push_back(std::move(contour));
+    }
+  }
+  for (const std::vector<OdGePoint3d>& contour : contours) {
+    OdGiGeometryMetafilePtr metafile;
+    if (modeFlags() & kCacheMode) metafile = newRootMetafile();
+    if (metafile.isNull()) {
+      drawPolylineDc(OdUInt32(contour.size()), contour.data());
+      continue;
+    }
+    beginRootMetafile(metafile.get());
+    drawPolylineDc(OdUInt32(contour.size()), contour.data());
+    endRootMetafile(metafile.get());
+    playRootMetafile(metafile.get());
+  }
+}

@@ -1,0 +1,95 @@
+// The vectorizer a view borrows for a pass. It runs one view's update: the root drawables are
+// regenerated (recorded into root metafiles when the vectorizer keeps them) and displayed, then
+// the viewport frame is drawn. Around each root drawable it switches the current model and its
+// render type; it answers abort and dragging questions, keeps geometry that is only for
+// selection out of the picture, and offers the hooks through which a recording vectorizer
+// records a root drawable once and plays it later.
+#pragma once
+
+#include <functional>
+#include "gi/OdGiGeometryMetafile.h"
+#include "gs/OdGiBaseVectorizerImpl.h"
+#include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGeExtents3d.h"
+
+class OdGsModel;
+
+class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
+ public:
+  // Bits of the core's mode word that the graphics system uses.
+  enum GsModeFlags : OdUInt32 {
+    kCacheMode = 0x400,  // drawing into or from recorded geometry (with 0x4)
+    kHighlighted = 0x800,
+    kNeverAbort = 0x1000,
+    kExtentsMode = 0x8000,
+    kOutputOff = 0x10000,  // the current geometry is not drawn (selection only)
+    kRegeneratingRoots = 0x80000,
+  };
+
+  OdGsBaseVectorizer() = default;
+  ~OdGsBaseVectorizer() override;
+
+  // The view this vectorizer serves; every pass attaches it anew.
+  void bindView(OdGsViewImpl* view);
+  OdGsViewImpl* boundView() const { return m_boundView; }
+
+  // ---- the view's update ----
+  // Regeneration and display of the root drawables, then the frame.
+  virtual void runViewUpdate();
+  // Records every root drawable (into a root metafile when newRootMetafile gives one).
+  virtual void regenerateView(bool forCache);
+  // Plays what regeneration recorded, or draws the drawable itself.
+  virtual void displayRootDrawables(bool regenerate);
+  virtual void drawViewportFrame();
+  // The world extents of the root drawables, measured with every output discarded; entries of
+  // models drawn on top of the main picture (render type other than the main one) do not count.
+  // False, `extents` untouched, when nothing was measured.
+  bool measureRootExtents(OdGeExtents3d& extents);
+  // Called between regeneration and display.
+  virtual void beforeDisplay() {}
+
+  // ---- root metafiles: a recording vectorizer overrides all four ----
+  // Null in the base: root drawables are drawn directly.
+  virtual OdGiGeometryMetafilePtr newRootMetafile() { return OdGiGeometryMetafilePtr(); }
+  virtual void beginRootMetafile(OdGiGeometryMetafile* /*metafile*/) {}
+  virtual void endRootMetafile(OdGiGeometryMetafile* /*metafile*/) {}
+  virtual void playRootMetafile(const OdGiGeometryMetafile* /*metafile*/) {}
+  // Plays with a kind a concrete vectorizer gives meaning to; the previous kind comes back after.
+  void playRootMetafileAs(const OdGiGeometryMetafile* metafile, int kind);
+  int playKind() const { return m_playKind; }
+
+  // ---- state around root drawables ----
+  void setHighlightFlag(bool on) { setModeFlags(kHighlighted, on); }
+  void setCurrentModel(OdGsModel* model);
+  OdGsModel* currentModel() const { return m_currentModel; }
+  virtual void setRenderType(int type) { m_renderType = type; }
+  int renderType() const { return m_renderType; }
+  virtual void setExtraTransform(const OdGeMatrix3d& /*matrix*/) {}
+  virtual OdGeMatrix3d extraTransform() const { return OdGeMatrix3d(); }
+
+  // ---- overrides ----
+  void beginViewVectorization() override;
+  void endViewVectorization() override;
+  bool regenAborted() const override;
+  bool draggingNow() const override;
+  void onTraitsModified() override;
+  bool drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable) override;
+
+ private:
+  enum DiscardReasons : OdUInt32 { kSelectionOnly = 0x1, kOutsideExtents = 0x2 };
+  // The draw flag of geometry that does not count in extents.
+  static constexpr OdUInt32 kDrawFlagNoExtents = 0x200000;
+  // The output goes to the discarding sink while any reason holds.
+  void discardOutput(OdUInt32 reason, bool on);
+  void stopDiscarding();
+  // Visits the view's root entries in order until the visit answers false.
+  void forEachRootEntry(const std::function<bool(OdGsViewImpl::RootEntry&)>& visit);
+
+  OdGsViewImpl* m_boundView = nullptr;
+  OdGsModel* m_currentModel = nullptr;
+  int m_renderType = 0;
+  int m_playKind = 0;
+  OdUInt32 m_viewportClassification = 0;
+  OdGiConveyorGeometry* m_parkedDestination = nullptr;
+  OdUInt32 m_discardReasons = 0;
+};
