@@ -4,6 +4,7 @@
 // identity view (transform nodes out of the path) and once under a rotated, non-uniform view.
 #include <benchmark/benchmark.h>
 #include <memory>
+#include "bench/GiMixedPrimitives.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiModule.h"
 #include "platform/kernel/OdKernel.h"
@@ -13,19 +14,6 @@
 namespace {
 
 constexpr int kEntities = 250000;
-constexpr int kPrimitivesPerEntity = 4;
-
-void drawMixed(OdGiWorldDraw& wd) {
-  static const OdGePoint3d line[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(10, 5, 0)};
-  static const OdGePoint3d poly[5] = {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0),
-                                      OdGePoint3d(1, 1, 0), OdGePoint3d(0, 1, 0),
-                                      OdGePoint3d(0, 2, 0)};
-  OdGiWorldGeometry& g = wd.worldGeometry();
-  g.drawPolyline(2, line);
-  g.drawPolyline(5, poly);
-  g.drawCircle(OdGePoint3d(3, 3, 0), 2.0, OdGeVector3d::kZAxis);
-  g.drawCircularArc(OdGePoint3d(3, 3, 0), 2.0, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, 1.5);
-}
 
 void run(benchmark::State& state, const OdGeMatrix3d& view) {
   OdStaticRxObject<OdPlainSystemServices> services;
@@ -41,7 +29,7 @@ void run(benchmark::State& state, const OdGeMatrix3d& view) {
     for (int i = 0; i < kEntities; ++i) {
       KxTestEntity& e = drawing.entity();
       e.layer = layers[(i / 16) % 4];  // runs of entities on one layer, as drawings have
-      e.draw = drawMixed;
+      e.draw = [](OdGiWorldDraw& wd) { kxDrawMixed(wd); };
       entities.push_back(&e);
     }
     auto vectorizer = std::make_unique<OdGiBaseVectorizer>();
@@ -54,7 +42,7 @@ void run(benchmark::State& state, const OdGeMatrix3d& view) {
       vectorizer->endViewVectorization();
       benchmark::DoNotOptimize(vectorizer->primitivesSent());
     }
-    state.SetItemsProcessed(state.iterations() * kEntities * kPrimitivesPerEntity);
+    state.SetItemsProcessed(state.iterations() * kEntities * kKxMixedPrimitives);
   }
   odReleaseGiModule();
   odgiUnregisterDrawableClasses();

@@ -3,6 +3,7 @@
 #include <numbers>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiDummyViewport.h"
 #include "gi/OdGiRasterImages.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
@@ -12,46 +13,6 @@
 namespace {
 
 constexpr double kZero = 1e-10;
-
-// The viewport of a vectorizer that is not bound to a view: world, eye and model coincide.
-class DummyViewport : public OdGiViewport {
- public:
-  OdRxClass* isA() const override { return OdGiViewport::desc(); }
-  OdGeMatrix3d modelToEyeMatrix() const override { return OdGeMatrix3d(); }
-  OdGeMatrix3d eyeToModelMatrix() const override { return OdGeMatrix3d(); }
-  OdGeMatrix3d worldToEyeMatrix() const override { return OdGeMatrix3d(); }
-  OdGeMatrix3d eyeToWorldMatrix() const override { return OdGeMatrix3d(); }
-  bool isPerspective() const override { return false; }
-  bool doPerspective(OdGePoint3d&) const override { return false; }
-  bool doInversePerspective(OdGePoint3d&) const override { return false; }
-  void numPixelsInUnitSquare(const OdGePoint3d&, OdGePoint2d& pixelArea, bool) const override {
-    pixelArea.set(0.0, 0.0);
-  }
-  OdGePoint3d cameraLocation() const override { return OdGePoint3d(0, 0, 1); }
-  OdGePoint3d cameraTarget() const override { return OdGePoint3d::kOrigin; }
-  OdGeVector3d cameraUpVector() const override { return OdGeVector3d::kYAxis; }
-  OdGeVector3d viewDirection() const override { return OdGeVector3d::kZAxis; }
-  OdUInt32 viewportId() const override { return 0xFFFFFFFF; }
-  OdInt16 acadWindowId() const override { return -1; }
-  void viewportDcCorners(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const override {
-    lowerLeft.set(0.0, 0.0);
-    upperRight.set(0.0, 0.0);
-  }
-  bool frontAndBackClipValues(bool& clipFront, bool& clipBack, double& front,
-                              double& back) const override {
-    clipFront = clipBack = false;
-    front = back = 0.0;
-    return false;
-  }
-  double linetypeScaleMultiplier() const override { return 1.0; }
-  double linePatternCriterion() const override { return 0.0; }
-  bool layerVisible(OdDbStub*) const override { return true; }
-};
-
-OdGiViewport& dummyViewport() {
-  static OdStaticRxObject<DummyViewport>* const viewport = new OdStaticRxObject<DummyViewport>();
-  return *viewport;
-}
 
 bool isByBlockColor(const OdCmEntityColor& color) {
   return color.isByBlock() || (color.isByACI() && color.colorIndex() == 0);
@@ -136,6 +97,7 @@ void OdGiBaseVectorizer::applyLayerFlags(OdGiSubEntityTraitsData& traits) {
 void OdGiBaseVectorizer::affectTraits(const OdGiSubEntityTraitsData* byBlock,
                                       OdGiSubEntityTraitsData& r) {
   applyLayerFlags(r);
+  m_materials.classify(r.material, *m_context);
   if (byBlock && m_layerTaker.data().takesBlockLayer()) {
     r.layer = byBlock->layer;  // layer "0" inside a block takes the block reference's layer
     applyLayerFlags(r);
@@ -146,6 +108,10 @@ void OdGiBaseVectorizer::affectTraits(const OdGiSubEntityTraitsData* byBlock,
   if (r.plotStyleNameType == kOdGiPsByBlock) {
     r.plotStyleNameType = byBlock ? byBlock->plotStyleNameType : kOdGiPsIsDictDefault;
     r.plotStyleNameId = byBlock ? byBlock->plotStyleNameId : nullptr;
+  }
+  if (m_materials.isByBlock() && byBlock) {
+    r.material = byBlock->material;
+    m_materials.classify(r.material, *m_context);
   }
   if (transparencyMethod(r.transparency) == 1)
     r.transparency = byBlock ? byBlock->transparency : OdGiTransparency::kOpaque;
@@ -160,6 +126,7 @@ void OdGiBaseVectorizer::affectTraits(const OdGiSubEntityTraitsData* byBlock,
   }
   if (!(r.flags & OdGiSubEntityTraitsData::kLayerFrozen) && !isLayerVisible(m_loadedLayer))
     r.flags |= OdGiSubEntityTraitsData::kLayerFrozen;
+  if (m_materials.isByLayer()) r.material = layer.materialId;
   if (transparencyMethod(r.transparency) == 0 || force) r.transparency = layer.transparency;
 }
 
@@ -504,6 +471,7 @@ void OdGiBaseVectorizer::beginViewVectorization() {
   m_lastLayer = nullptr;
   m_loadedLayer = nullptr;
   m_layerTaker.reset();
+  m_materials.reset();
   m_modelToView->attachConveyorContext(this);
   m_outputXform->setDrawContext(this);
   m_descHead = nullptr;
@@ -560,8 +528,8 @@ OdGiWorldGeometry& OdGiBaseVectorizer::worldGeometry() const {
 OdGiViewportGeometry& OdGiBaseVectorizer::viewportGeometry() const {
   return const_cast<OdGiBaseVectorizer&>(*this);
 }
-OdGiViewport& OdGiBaseVectorizer::viewportInfo() const { return dummyViewport(); }
-OdGiViewport& OdGiBaseVectorizer::giViewport() const { return dummyViewport(); }
+OdGiViewport& OdGiBaseVectorizer::viewportInfo() const { return odGiDummyViewport(); }
+OdGiViewport& OdGiBaseVectorizer::giViewport() const { return odGiDummyViewport(); }
 OdUInt32 OdGiBaseVectorizer::isolineCount() const { return m_context->isolineCount(); }
 
 const OdGiDrawableDesc* OdGiBaseVectorizer::currentDrawablePath() const {

@@ -18,6 +18,7 @@
 #include "gi/OdGiConveyorNode.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiLayerTraitsTaker.h"
+#include "gi/OdGiMaterialClassifier.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiSubEntityTraitsData.h"
 #include "gi/OdGiTextStyle.h"
@@ -70,7 +71,8 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   virtual bool isLayerVisible(OdDbStub* layerId) const;
   void setTraitsChanged(OdUInt32 bits, bool on);
   void markAllTraitsChanged() { m_changed = kAllChanged; }
-  // Resolves `traits` in place against the layer and the ByBlock record (null outside blocks).
+  // Resolves `traits` in place against the layer and the ByBlock record (null outside blocks),
+  // materials that stand for ByBlock and ByLayer included.
   virtual void affectTraits(const OdGiSubEntityTraitsData* byBlock,
                             OdGiSubEntityTraitsData& traits);
   virtual double pixelDensity() const { return 0.0; }
@@ -296,6 +298,7 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   OdDbStub* m_lastLayer = nullptr;
   OdDbStub* m_loadedLayer = nullptr;
   OdGiLayerTraitsTaker m_layerTaker;
+  OdGiMaterialClassifier m_materials;
   OdInt32 m_marker = 0;
   OdInt32 m_previousMarker = 0;
   OdGiConveyorEntryPoint m_entryPoint;

@@ -23,7 +23,3 @@ class OdGiExtAccum : public OdGiConveyorNode {
   virtual void resetExtents() = 0;
 };
 using OdGiExtAccumPtr = OdSmartPtr<OdGiExtAccum>;
-
-// The exact box of an elliptical arc between its start and end parameters.
-class OdGeEllipArc3d;
-OdGeExtents3d odGiEllipArcExtents(const OdGeEllipArc3d& arc);

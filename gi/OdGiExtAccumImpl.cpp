@@ -1,42 +1,60 @@
 #include <cmath>
-#include <numbers>
 #include "gi/OdGiContext.h"
+#include "gi/OdGiCurveExtents.h"
 #include "gi/OdGiExtAccum.h"
+#include "gi/OdGiFinite.h"
+#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/OdGiRasterImages.h"
+#include "gi/OdGiTextExtents.h"
 #include "gi/OdGiTextStyle.h"
-#include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeInterval.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
-OdGeExtents3d odGiEllipArcExtents(const OdGeEllipArc3d& arc) {
-  OdGeExtents3d box;
-  const double t0 = arc.startAng(), t1 = arc.endAng();
-  if (!std::isfinite(t0) || !std::isfinite(t1) || t1 < t0) return box;
-  box.addPoint(arc.evalPoint(t0));
-  box.addPoint(arc.evalPoint(t1));
-  const OdGeVector3d a = arc.majorAxis() * arc.majorRadius();
-  const OdGeVector3d b = arc.minorAxis() * arc.minorRadius();
-  const double as[3] = {a.x, a.y, a.z}, bs[3] = {b.x, b.y, b.z};
-  for (int i = 0; i < 3; ++i) {
-    // a_i cos t + b_i sin t is extreme where tan t = b_i / a_i, twice a turn.
-    const double base = std::atan2(bs[i], as[i]);
-    for (int k = 0; k < 2; ++k) {
-      double t = base + k * std::numbers::pi;
-      t += std::ceil((t0 - t) / (2 * std::numbers::pi)) * 2 *
-           std::numbers::pi;  // first at or after t0
-      for (; t <= t1; t += 2 * std::numbers::pi) box.addPoint(arc.evalPoint(t));
-    }
-  }
-  return box;
-}
-
 namespace {
 
-bool finite(const OdGePoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+// Breaks a lightweight polyline up exactly as a device's simplifier does (mitred joins, caps,
+// bow ties, wide arcs) and hands the pieces to the accumulator, which measures them exactly.
+// Without a conveyor context it changes no traits; zero-width arcs stay whole.
+class PlineMeasurer : public OdGiGeometrySimplifier {
+ public:
+  explicit PlineMeasurer(OdGiConveyorGeometry& accum) : m_accum(accum) {}
+  bool keepsArcs(OdUInt32) const override { return true; }
+  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
+                    const OdGeVector3d* ext, OdInt32 marker) override {
+    m_accum.drawPolyline(n, pts, normal, ext, marker);
+  }
+  void drawPolygon(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
+                   const OdGeVector3d* ext) override {
+    m_accum.drawPolygon(n, pts, normal, ext);
+  }
+  void drawMesh(OdInt32 rows, OdInt32 cols, const OdGePoint3d* pts, const OdGiEdgeData* e,
+                const OdGiFaceData* f, const OdGiVertexData* v) override {
+    m_accum.drawMesh(rows, cols, pts, e, f, v);
+  }
+  void drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
+                 const OdGiEdgeData* e, const OdGiFaceData* f, const OdGiVertexData* v) override {
+    m_accum.drawShell(n, pts, fs, faces, e, f, v);
+  }
+  void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d& n,
+                  const OdGeVector3d* ext) override {
+    m_accum.drawCircle(c, r, n, ext);
+  }
+  void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n, const OdGeVector3d& s,
+                       double sweep, OdGiArcType type, const OdGeVector3d* ext) override {
+    m_accum.drawCircularArc(c, r, n, s, sweep, type, ext);
+  }
+  void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
+                    const OdGeVector3d* ext) override {
+    m_accum.drawEllipArc(arc, ends, type, ext);
+  }
+
+ private:
+  OdGiConveyorGeometry& m_accum;
+};
 
 class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAccum>,
                          public OdGiConveyorGeometry {
@@ -56,8 +74,9 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
   }
   void resetExtents() override { m_box = OdGeExtents3d(); }
 
-  void plineProc(const OdGiPolyline&, const OdGeMatrix3d*, OdUInt32, OdUInt32) override {
-    // Lightweight polylines are broken into segments by the simplifier before they get here.
+  void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform, OdUInt32 first,
+                 OdUInt32 count) override {
+    m_plines.plineProc(polyline, xform, first, count);
   }
   void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d*, const OdGeVector3d* ext,
                     OdInt32) override {
@@ -88,47 +107,19 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
   }
   void drawCircle3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
                      const OdGeVector3d* ext) override {
-    OdGeCircArc3d circle;
-    OdGe::ErrorCondition status = OdGe::kOk;
-    circle.set(a, b, c, status);
-    if (status != OdGe::kOk) {
-      const OdGePoint3d pts[3] = {a, b, c};
-      addPoints(3, pts, ext);
-      return;
-    }
-    OdGeCircArc3d full;
-    full.set(circle.center(), circle.normal(), circle.radius());
-    unite(odGiEllipArcExtents(OdGeEllipArc3d(full)), ext);
+    unite(odGiThreePointArcExtents(a, b, c, true, kOdGiArcSimple), ext);
   }
   void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d& n,
                   const OdGeVector3d* ext) override {
-    if (n.isZeroLength() || !std::isfinite(r) || !finite(c)) return;
-    OdGeCircArc3d full;
-    full.set(c, n, std::fabs(r));
-    unite(odGiEllipArcExtents(OdGeEllipArc3d(full)), ext);
+    unite(odGiCircleExtents(c, r, n), ext);
   }
   void drawCircularArc3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
                           OdGiArcType type, const OdGeVector3d* ext) override {
-    OdGeCircArc3d arc;
-    OdGe::ErrorCondition status = OdGe::kOk;
-    arc.set(a, b, c, status);
-    if (status != OdGe::kOk) {
-      const OdGePoint3d pts[3] = {a, b, c};
-      addPoints(3, pts, ext);
-      return;
-    }
-    OdGeExtents3d box = odGiEllipArcExtents(OdGeEllipArc3d(arc));
-    if (type == kOdGiArcSector) box.addPoint(arc.center());
-    unite(box, ext);
+    unite(odGiThreePointArcExtents(a, b, c, false, type), ext);
   }
   void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n, const OdGeVector3d& s,
                        double sweep, OdGiArcType type, const OdGeVector3d* ext) override {
-    if (n.isZeroLength() || !std::isfinite(r) || !std::isfinite(sweep) || !finite(c)) return;
-    OdGeCircArc3d arc;
-    arc.set(c, n, s, std::fabs(r), std::min(0.0, sweep), std::max(0.0, sweep));
-    OdGeExtents3d box = odGiEllipArcExtents(OdGeEllipArc3d(arc));
-    if (type == kOdGiArcSector) box.addPoint(c);
-    unite(box, ext);
+    unite(odGiCircularArcExtents(c, r, n, s, sweep, type), ext);
   }
   void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
                     const OdGeVector3d* ext) override {
@@ -155,9 +146,7 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
                 const OdGeVector3d* ext) override {
     if (!msg || !style) return;
     OdGePoint3d lo, hi;
-    OdGiContext& context =
-        conveyorContext() ? conveyorContext()->giContext() : *odGiDefaultContextObject();
-    context.textExtentsBox(*style, msg, len, raw ? 4 : 0, lo, hi);
+    odComputeTextExtents(conveyorContext(), *style, msg, len, raw ? 4 : 0, lo, hi);
     if (lo.isEqualTo(hi)) return;
     OdGeExtents3d box(lo, hi);
     if (ext) box.sweepByVector(*ext);
@@ -168,21 +157,31 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
   }
   void drawTextWithExtents(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,
                            const OdChar* msg, OdInt32 len, bool raw, const OdGiTextStyle* style,
-                           const OdGeVector3d* ext, const void*) override {
-    drawText(p, u, v, msg, len, raw, style, ext);
+                           const OdGeVector3d* ext, const void* passed) override {
+    // A box measured upstream (minimum, maximum) is not measured again.
+    const OdGePoint3d* given = static_cast<const OdGePoint3d*>(passed);
+    if (!given || !OdGeExtents3d(given[0], given[1]).isValidExtents()) {
+      drawText(p, u, v, msg, len, raw, style, ext);
+      return;
+    }
+    if (given[0].isEqualTo(given[1])) return;
+    OdGeExtents3d box(given[0], given[1]);
+    OdGeMatrix3d frame;
+    frame.setCoordSystem(p, u, v, OdGeVector3d(0, 0, 0));
+    box.transformBy(frame);
+    unite(box, ext);
   }
   void drawShape(const OdGePoint3d& p, const OdGeVector3d&, const OdGeVector3d&, int,
                  const OdGiTextStyle*, const OdGeVector3d* ext) override {
     addPoints(1, &p, ext);  // shape boxes come with the font services
   }
   void drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,
-                       const OdGiRasterImage*, const OdGePoint2d* bnd, OdUInt32 nb, bool, double,
-                       double, double) override {
-    // Without the image's pixel size the frame of one pixel per vector stands for it.
-    const OdGePoint3d corners[4] = {o, o + u, o + v, o + u + v};
-    addPoints(4, corners, nullptr);
-    (void)bnd;
-    (void)nb;
+                       const OdGiRasterImage* image, const OdGePoint2d* bnd, OdUInt32 nb, bool,
+                       double, double, double) override {
+    if (!image) return;  // nothing is drawn without an image either
+    OdGePoint3dArray corners;
+    odGiRasterBoundaryPoints(o, u, v, *image, bnd, nb, corners);
+    addPoints(OdInt32(corners.size()), corners.getPtr(), nullptr);
   }
   void drawMetafile(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&,
                     const OdGiMetafile*, bool, bool) override {}
@@ -214,30 +213,33 @@ class OdGiExtAccumImpl : public OdGiConveyorNodeImpl<OdGiExtAccumImpl, OdGiExtAc
     addPoint(start);
     addPoint(start + step * double(n - 1));
   }
-  void edgeProc(const OdArray<OdGeCurve2d*>&, const OdGeMatrix3d*) override {}
+  void edgeProc(const OdArray<OdGeCurve2d*>& edges, const OdGeMatrix3d* xform) override {
+    OdGePoint3dArray samples;
+    odGiEdgeSamples(edges, xform, samples);
+    for (const OdGePoint3d& point : samples) addPoint(point);
+  }
 
  private:
   void addPoint(const OdGePoint3d& p) {
-    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) m_box.addPoint(p);
+    if (odGiIsFinite(p)) m_box.addPoint(p);
   }
   void addPoints(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* ext) {
     if (n <= 0 || !pts) return;
     OdGeExtents3d box;
     for (OdInt32 i = 0; i < n; ++i)
-      if (std::isfinite(pts[i].x) && std::isfinite(pts[i].y) && std::isfinite(pts[i].z))
-        box.addPoint(pts[i]);
+      if (odGiIsFinite(pts[i])) box.addPoint(pts[i]);
     unite(box, ext);
   }
   // Non-finite coordinates never widen the box: one bad point must not make it infinite.
   void unite(OdGeExtents3d box, const OdGeVector3d* ext) {
     if (!box.isValidExtents()) return;
     if (ext) box.sweepByVector(*ext);
-    const OdGePoint3d lo = box.minPoint(), hi = box.maxPoint();
-    if (!std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) return;
+    if (!odGiIsFinite(box.minPoint()) || !odGiIsFinite(box.maxPoint())) return;
     m_box.addExt(box);
   }
 
   OdGeExtents3d m_box;
+  PlineMeasurer m_plines{*this};
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include "gi/OdGiContext.h"
+#include "gi/OdGiFinite.h"
 #include "gi/OdGiSimplifierTraitsScope.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gi/OdGiSubEntityTraitsData.h"
@@ -196,12 +197,6 @@ void sampleWholeCurve(const OdGeCurve3d& curve, double deviation, OdGePoint3dArr
 
 bool usable(const OdGeVector3d* extrusion) { return extrusion && !extrusion->isZeroLength(); }
 
-bool finite(const OdGePoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-bool finite(const OdGeVector3d& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 }  // namespace
 
 void OdGiGeometrySimplifier::drawSampledCircle(const OdGeVector3d& normal,
@@ -221,7 +216,9 @@ void OdGiGeometrySimplifier::drawSampledCircle(const OdGeVector3d& normal,
 void OdGiGeometrySimplifier::drawCircle(const OdGePoint3d& center, double radius,
                                         const OdGeVector3d& normal, const OdGeVector3d* extrusion) {
   // A zero or non-finite normal has no plane to draw in.
-  if (normal.isZeroLength() || !finite(normal) || !finite(center) || !std::isfinite(radius)) return;
+  if (normal.isZeroLength() || !odGiIsFinite(normal) || !odGiIsFinite(center) ||
+      !std::isfinite(radius))
+    return;
   OdGeCircArc3d& arc = cachedCircArc();
   arc.set(center, normal, radius);
   const double deviation = deviationFor(kOdGiMaxDevForCircle, center);
@@ -250,8 +247,8 @@ void OdGiGeometrySimplifier::drawCircularArc(const OdGePoint3d& center, double r
                                              const OdGeVector3d& normal,
                                              const OdGeVector3d& startVector, double sweepAngle,
                                              OdGiArcType arcType, const OdGeVector3d* extrusion) {
-  if (normal.isZeroLength() || !finite(normal) || !finite(center) || !finite(startVector) ||
-      !std::isfinite(radius) || !std::isfinite(sweepAngle))
+  if (normal.isZeroLength() || !odGiIsFinite(normal) || !odGiIsFinite(center) ||
+      !odGiIsFinite(startVector) || !std::isfinite(radius) || !std::isfinite(sweepAngle))
     return;
   OdGeVector3d reference = startVector;
   if (reference.isZeroLength() || reference.isParallelTo(normal)) reference = normal.perpVector();
@@ -321,7 +318,7 @@ void OdGiGeometrySimplifier::closeArcByType(OdGiArcType arcType, const OdGePoint
 void OdGiGeometrySimplifier::drawEllipArc(const OdGeEllipArc3d& ellipArc,
                                           const OdGePoint3d* endPointOverrides, OdGiArcType arcType,
                                           const OdGeVector3d* extrusion) {
-  if (!finite(ellipArc.center()) || !std::isfinite(ellipArc.majorRadius()) ||
+  if (!odGiIsFinite(ellipArc.center()) || !std::isfinite(ellipArc.majorRadius()) ||
       !std::isfinite(ellipArc.minorRadius()))
     return;
   const double deviation = deviationFor(kOdGiMaxDevForCurve, ellipArc.center());
@@ -385,7 +382,7 @@ void OdGiGeometrySimplifier::drawNurbs(const OdGeNurbCurve3d& nurbsCurve) {
 void OdGiGeometrySimplifier::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
                                           const OdGeVector3d*, const OdGeVector3d* extrusion,
                                           OdInt32 baseSubEntMarker) {
-  if (numPoints <= 0 || !vertexList) return;
+  if (numPoints <= 0 || !vertexList || !odGiAllFinite(numPoints, vertexList)) return;
   if (!usable(extrusion)) {
     const OdInt32 saved = m_outputMarker;
     m_outputMarker = baseSubEntMarker;
@@ -415,7 +412,7 @@ void OdGiGeometrySimplifier::drawPolyline(OdInt32 numPoints, const OdGePoint3d* 
 void OdGiGeometrySimplifier::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
                                          const OdGeVector3d* normal,
                                          const OdGeVector3d* extrusion) {
-  if (numPoints <= 0 || !vertexList) return;
+  if (numPoints <= 0 || !vertexList || !odGiAllFinite(numPoints, vertexList)) return;
   OdGiTraitsScope scope(m_traits, m_context);
   if (m_traits) scope.addDrawFlags(df::kPolygonRule);
   if (usable(extrusion)) {

@@ -1,6 +1,7 @@
 // Run-time class members of the draw, geometry and traits interfaces, the interface defaults of
 // OdGiGeometry and OdGiCommonDraw, and the registration of the geometry layer's classes.
 #include <vector>
+#include "gi/OdGiClassEntry.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDefaultContext.h"
@@ -61,14 +62,10 @@ bool OdGiCommonDraw::silhouettesWanted() const {
 // ---- registration ------------------------------------------------------------------------------
 
 namespace {
-struct GiClass {
-  OdRxClass* (*desc)();
-  void (*init)();
-  void (*uninit)();
-};
+using GiClass = OdGiClassEntry;
 template <class T>
 constexpr GiClass entry() {
-  return {&T::desc, &T::rxInitClass, &T::rxUninitClass};
+  return odGiClassEntry<T>();
 }
 // Parents before children, in the order the rest of the system registers around.
 const std::vector<GiClass>& giClasses() {

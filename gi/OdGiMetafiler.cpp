@@ -443,15 +443,16 @@ bool OdGiMetafilerImpl::offerShell(OdInt32 numVertices, const OdGePoint3d* verti
   return true;
 }
 
-void OdGiMetafilerImpl::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList,
-                                  OdInt32 faceListSize, const OdInt32* faceList,
-                                  const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
-                                  const OdGiVertexData* vertexData) {
-  if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
+void OdGiMetafilerImpl::recordShell(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                    OdInt32 faceListSize, const OdInt32* faceList,
+                                    const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
+                                    const OdGiVertexData* vertexData, const OdUInt8* flags) {
   captureAttributes(edgeData, faceData, vertexData);
   flushPending(kFlushTraits | kFlushPolylines);
+  // Plain shells join the run of the shells before them; one with per-edge or per-vertex data
+  // (or colours per face) ends the run and stands alone.
   if (offerShell(numVertices, vertexList, faceListSize, faceList, edgeData, faceData, vertexData,
-                 nullptr))
+                 flags))
     return;
   flushPending(kFlushShells);
   auto* record = new RecShell;
@@ -464,28 +465,26 @@ void OdGiMetafilerImpl::drawShell(OdInt32 numVertices, const OdGePoint3d* vertex
   appendRecord(record);
 }
 
+void OdGiMetafilerImpl::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                  OdInt32 faceListSize, const OdInt32* faceList,
+                                  const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
+                                  const OdGiVertexData* vertexData) {
+  if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
+  recordShell(numVertices, vertexList, faceListSize, faceList, edgeData, faceData, vertexData,
+              nullptr);
+}
+
 void OdGiMetafilerImpl::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList,
                                         OdInt32 faceListSize, const OdInt32* faceList,
                                         const void* passedOn, const OdGiFaceData* faceData) {
   if (numVertices <= 0 || !vertexList || faceListSize <= 0 || !faceList) return;
-  captureAttributes(nullptr, faceData, nullptr);
-  flushPending(kFlushTraits | kFlushPolylines);
   std::vector<OdUInt8> onCurve;
   const OdUInt8* flags = static_cast<const OdUInt8*>(passedOn);
   if (!flags) {
     onCurve.assign(static_cast<std::size_t>(numVertices), 6);
     flags = onCurve.data();
   }
-  if (offerShell(numVertices, vertexList, faceListSize, faceList, nullptr, faceData, nullptr,
-                 flags))
-    return;
-  flushPending(kFlushShells);
-  auto* record = new RecShell;
-  record->vertices.assign(vertexList, vertexList + numVertices);
-  record->faceList.assign(faceList, faceList + faceListSize);
-  odGiFaceListCounts(faceListSize, faceList, record->edges, record->faces);
-  record->attributes.copyFaces(record->faces, faceData);
-  appendRecord(record);
+  recordShell(numVertices, vertexList, faceListSize, faceList, nullptr, faceData, nullptr, flags);
 }
 
 void OdGiMetafilerImpl::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2,

@@ -161,6 +161,11 @@ class OdGiMetafilerImpl : public OdGiConveyorNodeImpl<OdGiMetafilerImpl, OdGiMet
                   const OdGiVertexData* vertexData, const OdUInt8* flags);
   void captureAttributes(const OdGiEdgeData* edges, const OdGiFaceData* faces,
                          const OdGiVertexData* vertices);
+  // Into the shell run when it can join it, else as a shell record of its own.
+  void recordShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                   const OdInt32* faceList, const OdGiEdgeData* edgeData,
+                   const OdGiFaceData* faceData, const OdGiVertexData* vertexData,
+                   const OdUInt8* flags);
 
   OdGiGeometryMetafilePtr m_metafile;
   OdGiTraitsRecorder m_traitsRecorder;

@@ -1,11 +1,14 @@
 #include "gi/OdGiModule.h"
 #include <vector>
+#include "gi/OdGiClassEntry.h"
 #include "gi/OdGiConveyorEmbranchment.h"
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiGeometryMetafile.h"
 #include "gi/OdGiGeometryRecorder.h"
 #include "gi/OdGiMetafiler.h"
 #include "gi/OdGiModelToViewProc.h"
+#include "gi/OdGiPolyline.h"
+#include "gi/OdGiSharedTables.h"
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
 #include "platform/kernel/OdError.h"
@@ -13,45 +16,82 @@
 
 namespace {
 
-struct ModuleClass {
-  void (*init)();
-  void (*uninit)();
-};
-template <class T>
-constexpr ModuleClass entry() {
-  return {&T::rxInitClass, &T::rxUninitClass};
+using ClassOperation = void (*)();
+
+// Registration order: parents before children, and the order other libraries that derive from
+// these classes rely on. Classes of nodes still to come take their places here when they exist.
+const std::vector<OdGiClassEntry>& registrations() {
+  static const std::vector<OdGiClassEntry> list = {
+      odGiClassEntry<OdGiConveyorNode>(),
+      odGiClassEntry<OdGiConveyorEmbranchment>(),
+      odGiClassEntry<OdGiExtAccum>(),
+      odGiClassEntry<OdGiModelToViewProc>(),
+      odGiClassEntry<OdGiXform>(),
+      odGiClassEntry<OdGiMetafiler>(),
+      odGiClassEntry<OdGiGeometryMetafile>(),
+      odGiClassEntry<OdGiPolyline>(),
+      odGiClassEntry<OdGiXformOptimizer>(),
+      odGiClassEntry<OdGiTranslationXform>(),
+      odGiClassEntry<OdGiGeometryRecorderPlayer>(),
+      odGiClassEntry<OdGiVariant>(),
+  };
+  return list;
 }
 
-// Parents before children; the order the rest of the system relies on.
-const std::vector<ModuleClass>& moduleClasses() {
-  static const std::vector<ModuleClass> list = {
-      entry<OdGiConveyorNode>(),
-      entry<OdGiConveyorEmbranchment>(),
-      entry<OdGiExtAccum>(),
-      entry<OdGiModelToViewProc>(),
-      entry<OdGiXform>(),
-      entry<OdGiXformOptimizer>(),
-      entry<OdGiTranslationXform>(),
-      entry<OdGiMetafiler>(),
-      entry<OdGiGeometryMetafile>(),
-      entry<OdGiGeometryRecorderPlayer>(),
-      entry<OdGiVariant>(),
+// Unregistration has an order of its own (not the reverse of the above): the node base goes
+// before the metafiler and the polyline. Class objects are reference counted, so a child that
+// outlives its parent's registration still holds its parent.
+const std::vector<ClassOperation>& unregistrations() {
+  static const std::vector<ClassOperation> list = {
+      &OdGiVariant::rxUninitClass,
+      &OdGiGeometryRecorderPlayer::rxUninitClass,
+      &OdGiTranslationXform::rxUninitClass,
+      &OdGiXformOptimizer::rxUninitClass,
+      &OdGiConveyorEmbranchment::rxUninitClass,
+      &OdGiExtAccum::rxUninitClass,
+      &OdGiModelToViewProc::rxUninitClass,
+      &OdGiXform::rxUninitClass,
+      &OdGiConveyorNode::rxUninitClass,
+      &OdGiMetafiler::rxUninitClass,
+      &OdGiGeometryMetafile::rxUninitClass,
+      &OdGiPolyline::rxUninitClass,
   };
   return list;
 }
 
 int g_loads = 0;
 
+void startModule() {
+  const auto& list = registrations();
+  size_t done = 0;
+  try {
+    for (; done < list.size(); ++done) list[done].init();
+  } catch (...) {
+    // Take back what was registered, so that the module is either loaded or not at all.
+    while (done-- > 0) list[done].uninit();
+    throw;
+  }
+  odGiSharedTables().build(0);  // the tables' parts are built by their first consumer
+}
+
+void endModule() {
+  odGiSharedTables().release(OdGiSharedTables::kAllParts);
+  for (ClassOperation uninit : unregistrations()) uninit();
+}
+
 }  // namespace
 
 void odLoadGiModule() {
-  if (g_loads++ > 0) return;
-  for (const ModuleClass& cls : moduleClasses()) cls.init();
+  if (g_loads > 0) {
+    ++g_loads;
+    return;
+  }
+  startModule();  // a failed start leaves the module unloaded, so the next load starts again
+  g_loads = 1;
 }
 
 void odReleaseGiModule() {
   if (g_loads == 0) throw OdError(eNotInitializedYet);
   if (--g_loads > 0) return;
-  const auto& list = moduleClasses();
-  for (auto it = list.rbegin(); it != list.rend(); ++it) it->uninit();
+  endModule();
 }

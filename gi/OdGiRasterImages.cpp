@@ -375,3 +375,28 @@ OdGiRasterImagePtr odGiSourceWithPathWrapperFor(const OdGiRasterImage* image, in
   if (!image) throw OdError(eNullObjectPointer);
   return make<OdGiRasterImageSourceWithFileNameWrapper>(image, kind, path);
 }
+
+void odGiRasterBoundaryPoints(const OdGePoint3d& origin, const OdGeVector3d& u,
+                              const OdGeVector3d& v, const OdGiRasterImage& image,
+                              const OdGePoint2d* uvBoundary, OdUInt32 numBoundPts,
+                              OdGePoint3dArray& points) {
+  const double w = image.widthInPixels(), h = image.heightInPixels();
+  // Pixel (x, y) is centred half a pixel in from the top left corner.
+  auto toWorld = [&](double x, double y) { return origin + v * h + u * (x + 0.5) - v * (y + 0.5); };
+  points.clear();
+  if (!uvBoundary || numBoundPts == 0 || numBoundPts == 2) {
+    double x0 = -0.5, y0 = -0.5, x1 = w - 0.5, y1 = h - 0.5;
+    if (uvBoundary && numBoundPts == 2) {
+      x0 = uvBoundary[0].x;
+      y0 = uvBoundary[0].y;
+      x1 = uvBoundary[1].x;
+      y1 = uvBoundary[1].y;
+    }
+    points.append(toWorld(x0, y0));
+    points.append(toWorld(x0, y1));
+    points.append(toWorld(x1, y1));
+    points.append(toWorld(x1, y0));
+    return;
+  }
+  for (OdUInt32 i = numBoundPts; i-- > 0;) points.append(toWorld(uvBoundary[i].x, uvBoundary[i].y));
+}

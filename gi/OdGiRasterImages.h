@@ -6,6 +6,10 @@
 
 #include <vector>
 #include "gi/OdGiRasterImage.h"
+#include "platform/ge/OdGeArrays.h"
+#include "platform/ge/OdGePoint2d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector3d.h"
 
 // Bytes of a row of `width` pixels at `bitsPerPixel`, rounded up to four bytes.
 OdUInt32 odScanLineBytes(OdUInt32 width, OdUInt32 bitsPerPixel);
@@ -228,6 +232,15 @@ class OdGiRasterImageSourceWithFileNameWrapper : public OdGiRasterImageSourceWra
  private:
   OdString m_path;
 };
+
+// Where an image drawn from `origin` with one pixel along `u` and `v` (rows run down from the
+// top) lies: the corners of its clip boundary in world coordinates. No boundary is the whole
+// image and two points are opposite corners of a rectangle (four corners either way); any other
+// boundary is its own points, last first.
+void odGiRasterBoundaryPoints(const OdGePoint3d& origin, const OdGeVector3d& u,
+                              const OdGeVector3d& v, const OdGiRasterImage& image,
+                              const OdGePoint2d* uvBoundary, OdUInt32 numBoundPts,
+                              OdGePoint3dArray& points);
 
 OdGiRasterImagePtr odGiMakeRasterImage(OdUInt32 width, OdUInt32 height, int unit, double xPerUnit,
                                        double yPerUnit);

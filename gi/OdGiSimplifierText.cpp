@@ -9,8 +9,10 @@
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/OdGiRasterImage.h"
+#include "gi/OdGiRasterImages.h"
 #include "gi/OdGiSimplifierTraitsScope.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "gi/OdGiTextExtents.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGeArcStep.h"
 #include "platform/ge/OdGeLineSeg3d.h"
@@ -75,7 +77,7 @@ void OdGiGeometrySimplifier::drawTextWithExtents(const OdGePoint3d& position, co
     low = box[0];
     high = box[1];
   } else if (style) {
-    m_context->giContext().textExtentsBox(*style, msg, length, raw ? 4 : 0, low, high);
+    odComputeTextExtents(m_context, *style, msg, length, raw ? 4 : 0, low, high);
   }
   const OdGeVector3d w = u * (high.x - low.x), h = v * (high.y - low.y);
   const OdGePoint3d p0 = position + u * low.x + v * low.y;
@@ -207,24 +209,10 @@ void OdGiGeometrySimplifier::drawRasterImage(const OdGePoint3d& origin, const Od
   if (!image) return;
   if (image->rowByteSize() == 0) return;
   rasterImageOut(origin, u, v, image, transparency, brightness, contrast, fade);
-  const double w = image->widthInPixels(), h = image->heightInPixels();
-  auto toWorld = [&](double x, double y) { return origin + v * h + u * x - v * y; };
   OdGePoint3dArray points;
+  odGiRasterBoundaryPoints(origin, u, v, *image, uvBoundary, numBoundPts, points);
   bool crossing = false;
-  if (!uvBoundary || numBoundPts == 0 || numBoundPts == 2) {
-    double x0 = -0.5, y0 = -0.5, x1 = w - 0.5, y1 = h - 0.5;
-    if (uvBoundary && numBoundPts == 2) {
-      x0 = uvBoundary[0].x;
-      y0 = uvBoundary[0].y;
-      x1 = uvBoundary[1].x;
-      y1 = uvBoundary[1].y;
-    }
-    x0 += 0.5, y0 += 0.5, x1 += 0.5, y1 += 0.5;
-    points.append(toWorld(x0, y0));
-    points.append(toWorld(x0, y1));
-    points.append(toWorld(x1, y1));
-    points.append(toWorld(x1, y0));
-  } else {
+  if (uvBoundary && numBoundPts != 0 && numBoundPts != 2) {
     // A clip boundary that crosses itself is split into faces by the tessellator below.
     const OdUInt32 n = numBoundPts;
     for (OdUInt32 i = 0; i + 1 < n && !crossing; ++i) {
@@ -238,8 +226,6 @@ void OdGiGeometrySimplifier::drawRasterImage(const OdGePoint3d& origin, const Od
         crossing = a.intersectWith(b, x);
       }
     }
-    for (OdUInt32 i = n; i-- > 0;)
-      points.append(toWorld(uvBoundary[i].x + 0.5, uvBoundary[i].y + 0.5));
   }
 
   OdGiTraitsScope scope(m_traits, m_context);
@@ -273,6 +259,8 @@ void OdGiGeometrySimplifier::drawRasterImage(const OdGePoint3d& origin, const Od
       OdGePoint2dArray faceVertices;
       OdInt32Array faceList;
       if (odgePolygonSetToFaceList(boundary, counts, 0, faceVertices, faceList)) {
+        const double h = image->heightInPixels();
+        auto toWorld = [&](double x, double y) { return origin + v * h + u * x - v * y; };
         OdGePoint3dArray world;
         for (const OdGePoint2d& p : faceVertices) world.append(toWorld(p.x, p.y));
         std::vector<OdGeVector3d> normals(faceList.size() / 4 + 1, normal);

@@ -222,10 +222,27 @@ void OdGiXformImpl::sampleCurve(const OdGeCurve3d& curve, double from, double to
   drawPolyline(OdInt32(samples.size()), samples.getPtr(), n, nullptr, -1);
 }
 
+bool OdGiXformImpl::mapEllipse(const OdGeEllipArc3d& arc, OdGeEllipArc3d& moved) const {
+  // A matrix that flattens the curve (a zero scale, a plane seen edge-on) leaves no ellipse.
+  if (m_kind == 4) return false;
+  moved = arc;
+  try {
+    moved.transformBy(m_matrix);
+  } catch (const OdError&) {
+    return false;
+  }
+  return true;
+}
+
 void OdGiXformImpl::sendEllipse(const OdGeEllipArc3d& arc, const OdGePoint3d* ends,
                                 OdGiArcType type, const OdGeVector3d* ext) {
-  OdGeEllipArc3d moved(arc);
-  moved.transformBy(m_matrix);
+  OdGeEllipArc3d moved;
+  if (!mapEllipse(arc, moved)) {
+    // The curve goes on as its samples, mapped like any polyline.
+    const OdGeVector3d normal = arc.normal();
+    sampleCurve(arc, arc.startAng(), arc.endAng(), &normal, false);
+    return;
+  }
   OdGePoint3d overrides[2];
   if (ends) {
     overrides[0] = point(ends[0]);
@@ -318,8 +335,12 @@ void OdGiXformImpl::drawCircle(const OdGePoint3d& c, double r, const OdGeVector3
     sampleCurve(full, 0.0, 2 * M_PI, &nrm, true);
     return;
   }
-  OdGeEllipArc3d moved(full);
-  moved.transformBy(m_matrix);
+  OdGeEllipArc3d moved;
+  if (!mapEllipse(OdGeEllipArc3d(full), moved)) {
+    const OdGeVector3d nrm = full.normal();
+    sampleCurve(full, 0.0, 2 * M_PI, &nrm, true);
+    return;
+  }
   const OdGePoint3d start = moved.startPoint();
   const OdGePoint3d ends[2] = {start, start};
   destination().drawEllipArc(moved, ends, kOdGiArcChord, extrusion(ext));

@@ -9,6 +9,65 @@
 
 class OdGiXformImpl;
 
+// Every primitive of the conveyor, as both transforming nodes declare them: they map the same
+// primitives, each in its own way.
+#define ODGI_XFORM_CONVEYOR_PRIMITIVES                                                            \
+  void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform, OdUInt32 first,         \
+                 OdUInt32 num) override;                                                          \
+  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,                \
+                    const OdGeVector3d* extrusion, OdInt32 marker) override;                      \
+  void drawPolygon(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,                 \
+                   const OdGeVector3d* extrusion) override;                                       \
+  void drawXline2pt(const OdGePoint3d& a, const OdGePoint3d& b) override;                         \
+  void drawRay2pt(const OdGePoint3d& a, const OdGePoint3d& b) override;                           \
+  void drawMesh(OdInt32 rows, OdInt32 cols, const OdGePoint3d* pts, const OdGiEdgeData* e,        \
+                const OdGiFaceData* f, const OdGiVertexData* v) override;                         \
+  void drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,             \
+                 const OdGiEdgeData* e, const OdGiFaceData* f, const OdGiVertexData* v) override; \
+  void drawCircle3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,            \
+                     const OdGeVector3d* extrusion) override;                                     \
+  void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d& n,                          \
+                  const OdGeVector3d* extrusion) override;                                        \
+  void drawCircularArc3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,       \
+                          OdGiArcType type, const OdGeVector3d* extrusion) override;              \
+  void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n,                     \
+                       const OdGeVector3d& s, double sweep, OdGiArcType type,                     \
+                       const OdGeVector3d* extrusion) override;                                   \
+  void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,         \
+                    const OdGeVector3d* extrusion) override;                                      \
+  void drawNurbs(const OdGeNurbCurve3d& curve) override;                                          \
+  void drawText(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,               \
+                const OdChar* msg, OdInt32 len, bool raw, const OdGiTextStyle* style,             \
+                const OdGeVector3d* extrusion) override;                                          \
+  void drawTextWithExtents(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,    \
+                           const OdChar* msg, OdInt32 len, bool raw, const OdGiTextStyle* style,  \
+                           const OdGeVector3d* extrusion, const void* passed) override;           \
+  void drawShape(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v, int shape,   \
+                 const OdGiTextStyle* style, const OdGeVector3d* extrusion) override;             \
+  void drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,        \
+                       const OdGiRasterImage* img, const OdGePoint2d* bnd, OdUInt32 nb, bool tr,  \
+                       double br, double co, double fa) override;                                 \
+  void drawMetafile(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,           \
+                    const OdGiMetafile* mf, bool dc, bool clip) override;                         \
+  void drawXline(const OdGePoint3d& p, const OdGeVector3d& d) override;                           \
+  void drawRay(const OdGePoint3d& p, const OdGeVector3d& d) override;                             \
+  void passExtents(const OdGePoint3d* extents, bool valid) override;                              \
+  int ttfCharSupportFlags() const override;                                                       \
+  bool drawTtfChar(OdChar ch, const OdGePoint3d& p, const OdGeBoundBlock3d* box) override;        \
+  void drawTtfPolygons(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,       \
+                       const void* passed, const OdGiFaceData* f) override;                       \
+  void passBoundaryInfo(OdGeBoundBlock3d& box, OdUInt32& flags) override;                         \
+  void drawPolypoint(OdInt32 n, const OdGePoint3d* pts, const OdCmEntityColor* colors,            \
+                     const OdUInt32* transp, const OdGeVector3d* normals,                         \
+                     const OdGeVector3d* exts, const OdInt32* markers, OdInt32 size) override;    \
+  void drawRowOfDots(OdInt32 n, const OdGePoint3d& start, const OdGeVector3d& step) override;     \
+  void edgeProc(const OdArray<OdGeCurve2d*>& edges, const OdGeMatrix3d* xform) override;          \
+                                                                                                  \
+ protected:                                                                                       \
+  OdGiConveyorGeometry& entryGeometry() override;                                                 \
+                                                                                                  \
+ private:
+
 class OdGiTranslationXformImpl
     : public OdGiConveyorNodeImpl<OdGiTranslationXformImpl, OdGiTranslationXform>,
       public OdGiConveyorGeometry {
@@ -31,60 +90,8 @@ class OdGiTranslationXformImpl
   void setDrawContext(OdGiConveyorContext* context) override { attachConveyorContext(context); }
   bool isActive() const { return m_active; }
 
-  void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform, OdUInt32 first,
-                 OdUInt32 num) override;
-  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
-                    const OdGeVector3d* extrusion, OdInt32 marker) override;
-  void drawPolygon(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
-                   const OdGeVector3d* extrusion) override;
-  void drawXline2pt(const OdGePoint3d& a, const OdGePoint3d& b) override;
-  void drawRay2pt(const OdGePoint3d& a, const OdGePoint3d& b) override;
-  void drawMesh(OdInt32 rows, OdInt32 cols, const OdGePoint3d* pts, const OdGiEdgeData* e,
-                const OdGiFaceData* f, const OdGiVertexData* v) override;
-  void drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
-                 const OdGiEdgeData* e, const OdGiFaceData* f, const OdGiVertexData* v) override;
-  void drawCircle3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
-                     const OdGeVector3d* extrusion) override;
-  void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d& n,
-                  const OdGeVector3d* extrusion) override;
-  void drawCircularArc3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
-                          OdGiArcType type, const OdGeVector3d* extrusion) override;
-  void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n, const OdGeVector3d& s,
-                       double sweep, OdGiArcType type, const OdGeVector3d* extrusion) override;
-  void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
-                    const OdGeVector3d* extrusion) override;
-  void drawNurbs(const OdGeNurbCurve3d& curve) override;
-  void drawText(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,
-                const OdChar* msg, OdInt32 len, bool raw, const OdGiTextStyle* style,
-                const OdGeVector3d* extrusion) override;
-  void drawTextWithExtents(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,
-                           const OdChar* msg, OdInt32 len, bool raw, const OdGiTextStyle* style,
-                           const OdGeVector3d* extrusion, const void* passed) override;
-  void drawShape(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v, int shape,
-                 const OdGiTextStyle* style, const OdGeVector3d* extrusion) override;
-  void drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,
-                       const OdGiRasterImage* img, const OdGePoint2d* bnd, OdUInt32 nb, bool tr,
-                       double br, double co, double fa) override;
-  void drawMetafile(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,
-                    const OdGiMetafile* mf, bool dc, bool clip) override;
-  void drawXline(const OdGePoint3d& p, const OdGeVector3d& d) override;
-  void drawRay(const OdGePoint3d& p, const OdGeVector3d& d) override;
-  void passExtents(const OdGePoint3d* extents, bool valid) override;
-  int ttfCharSupportFlags() const override;
-  bool drawTtfChar(OdChar ch, const OdGePoint3d& p, const OdGeBoundBlock3d* box) override;
-  void drawTtfPolygons(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
-                       const void* passed, const OdGiFaceData* f) override;
-  void passBoundaryInfo(OdGeBoundBlock3d& box, OdUInt32& flags) override;
-  void drawPolypoint(OdInt32 n, const OdGePoint3d* pts, const OdCmEntityColor* colors,
-                     const OdUInt32* transp, const OdGeVector3d* normals, const OdGeVector3d* exts,
-                     const OdInt32* markers, OdInt32 size) override;
-  void drawRowOfDots(OdInt32 n, const OdGePoint3d& start, const OdGeVector3d& step) override;
-  void edgeProc(const OdArray<OdGeCurve2d*>& edges, const OdGeMatrix3d* xform) override;
+  ODGI_XFORM_CONVEYOR_PRIMITIVES
 
- protected:
-  OdGiConveyorGeometry& entryGeometry() override;
-
- private:
   OdGiConveyorGeometry& out() const;
   const OdGePoint3d* moved(OdInt32 n, const OdGePoint3d* pts);
   void setActiveTranslation(const OdGeVector3d& translation);
@@ -122,60 +129,8 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   OdGiConveyorInput& ownerInput() { return OdGiConveyorNodeImpl::inputSide(); }
   OdGiConveyorOutput& ownerOutput() { return OdGiConveyorNodeImpl::outputSide(); }
 
-  void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform, OdUInt32 first,
-                 OdUInt32 num) override;
-  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
-                    const OdGeVector3d* extrusion, OdInt32 marker) override;
-  void drawPolygon(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
-                   const OdGeVector3d* extrusion) override;
-  void drawXline2pt(const OdGePoint3d& a, const OdGePoint3d& b) override;
-  void drawRay2pt(const OdGePoint3d& a, const OdGePoint3d& b) override;
-  void drawMesh(OdInt32 rows, OdInt32 cols, const OdGePoint3d* pts, const OdGiEdgeData* e,
-                const OdGiFaceData* f, const OdGiVertexData* v) override;
-  void drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
-                 const OdGiEdgeData* e, const OdGiFaceData* f, const OdGiVertexData* v) override;
-  void drawCircle3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
-                     const OdGeVector3d* extrusion) override;
-  void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d& n,
-                  const OdGeVector3d* extrusion) override;
-  void drawCircularArc3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
-                          OdGiArcType type, const OdGeVector3d* extrusion) override;
-  void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n, const OdGeVector3d& s,
-                       double sweep, OdGiArcType type, const OdGeVector3d* extrusion) override;
-  void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
-                    const OdGeVector3d* extrusion) override;
-  void drawNurbs(const OdGeNurbCurve3d& curve) override;
-  void drawText(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,
-                const OdChar* msg, OdInt32 len, bool raw, const OdGiTextStyle* style,
-                const OdGeVector3d* extrusion) override;
-  void drawTextWithExtents(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,
-                           const OdChar* msg, OdInt32 len, bool raw, const OdGiTextStyle* style,
-                           const OdGeVector3d* extrusion, const void* passed) override;
-  void drawShape(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v, int shape,
-                 const OdGiTextStyle* style, const OdGeVector3d* extrusion) override;
-  void drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,
-                       const OdGiRasterImage* img, const OdGePoint2d* bnd, OdUInt32 nb, bool tr,
-                       double br, double co, double fa) override;
-  void drawMetafile(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,
-                    const OdGiMetafile* mf, bool dc, bool clip) override;
-  void drawXline(const OdGePoint3d& p, const OdGeVector3d& d) override;
-  void drawRay(const OdGePoint3d& p, const OdGeVector3d& d) override;
-  void passExtents(const OdGePoint3d* extents, bool valid) override;
-  int ttfCharSupportFlags() const override;
-  bool drawTtfChar(OdChar ch, const OdGePoint3d& p, const OdGeBoundBlock3d* box) override;
-  void drawTtfPolygons(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
-                       const void* passed, const OdGiFaceData* f) override;
-  void passBoundaryInfo(OdGeBoundBlock3d& box, OdUInt32& flags) override;
-  void drawPolypoint(OdInt32 n, const OdGePoint3d* pts, const OdCmEntityColor* colors,
-                     const OdUInt32* transp, const OdGeVector3d* normals, const OdGeVector3d* exts,
-                     const OdInt32* markers, OdInt32 size) override;
-  void drawRowOfDots(OdInt32 n, const OdGePoint3d& start, const OdGeVector3d& step) override;
-  void edgeProc(const OdArray<OdGeCurve2d*>& edges, const OdGeMatrix3d* xform) override;
+  ODGI_XFORM_CONVEYOR_PRIMITIVES
 
- protected:
-  OdGiConveyorGeometry& entryGeometry() override;
-
- private:
   OdGePoint3d point(const OdGePoint3d& p) const;
   OdGeVector3d direction(const OdGeVector3d& v) const;
   const OdGePoint3d* points(OdInt32 n, const OdGePoint3d* pts, bool flattened = false);
@@ -186,6 +141,8 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   const OdInt32* mirroredFaces(OdInt32 faceListSize, const OdInt32* faces);
   void sampleCurve(const OdGeCurve3d& curve, double from, double to, const OdGeVector3d* normal,
                    bool close);
+  // False when the matrix leaves no ellipse (the curve is then sent as samples).
+  bool mapEllipse(const OdGeEllipArc3d& arc, OdGeEllipArc3d& moved) const;
   void sendEllipse(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
                    const OdGeVector3d* extrusion);
 
@@ -205,3 +162,4 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   OdGiXformOptimizerPtr m_translationNode;
   OdGiTranslationXformImpl* m_translation = nullptr;  // the same object as m_translationNode
 };
+#undef ODGI_XFORM_CONVEYOR_PRIMITIVES

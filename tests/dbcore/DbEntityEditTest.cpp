@@ -189,6 +189,25 @@ TEST_F(EntityEditTest, ExtentsComeFromTheGraphics) {
   EXPECT_EQ(extents.maxPoint(), OdGePoint3d(1, 5, 7));
 }
 
+// A circle of radius 2 about (1, 1) drawn with the entity's thickness 3.
+class KxThickCircle : public OdDbLine {
+ public:
+  KxThickCircle() : OdDbLine(new OdDbLineImpl) {}
+  double thicknessForDraw() const override { return 3.0; }
+  bool drawInWorldImpl(OdGiWorldDraw* draw) const override {
+    draw->worldGeometry().drawCircle(OdGePoint3d(1, 1, 0), 2.0, OdGeVector3d::kZAxis);
+    return true;
+  }
+};
+
+TEST_F(EntityEditTest, ExtentsAreExactAndTakeTheEntitysThickness) {
+  OdSmartPtr<KxThickCircle> circle(new KxThickCircle(), kOdRxObjAttach);
+  OdGeExtents3d extents;
+  ASSERT_EQ(circle->geometricExtents(extents), eOk);
+  EXPECT_TRUE(extents.minPoint().isEqualTo(OdGePoint3d(-1, -1, 0)));
+  EXPECT_TRUE(extents.maxPoint().isEqualTo(OdGePoint3d(3, 3, 3)));
+}
+
 TEST_F(EntityEditTest, BaseDefaults) {
   OdDbLinePtr line = OdDbLine::createObject();
   OdGeMatrix3d rotation;

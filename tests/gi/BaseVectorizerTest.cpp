@@ -135,6 +135,56 @@ TEST_F(VectorizerTest, OffLayersHideEntitiesButTheirBlocksAreTraversedAndFrozenL
   EXPECT_EQ(m_log.lines.size(), 1u);
 }
 
+TEST_F(VectorizerTest, MaterialsStandingForByBlockAndByLayerResolve) {
+  int database = 0;
+  m_drawing.context.database = reinterpret_cast<OdRxObject*>(&database);
+  KxTestMaterial& byBlock =
+      m_drawing.material(m_log, "ByBlock", OdGiDrawable::kDrawableMaterialByBlock);
+  KxTestMaterial& byLayer =
+      m_drawing.material(m_log, "ByLayer", OdGiDrawable::kDrawableMaterialByLayer);
+  KxTestMaterial& steel = m_drawing.material(m_log, "steel", 0);
+  OdDbStub* brick = m_drawing.newId(&m_log, "brick");  // does not open: an ordinary material
+  KxTestLayer& layer = m_drawing.layer(m_log, "walls", 1);
+  layer.material = brick;
+
+  std::vector<OdDbStub*> seen;
+  auto entity = [&](OdDbStub* material) -> KxTestEntity& {
+    KxTestEntity& e = m_drawing.entity();
+    e.layer = layer.id;
+    e.material = material;
+    e.draw = [&](OdGiWorldDraw&) { seen.push_back(m_vectorizer->effectiveTraits().material); };
+    return e;
+  };
+  KxTestEntity& inBlock = entity(byBlock.id);
+  KxTestEntity& inBlockByLayer = entity(byLayer.id);
+  KxTestBlockRef& ref = m_drawing.blockRef();
+  ref.layer = layer.id;
+  ref.material = steel.id;
+  ref.children = {&inBlock, &inBlockByLayer};
+  KxTestBlockRef& refByLayer = m_drawing.blockRef();  // its ByLayer material is the layer's
+  refByLayer.layer = layer.id;
+  refByLayer.material = byLayer.id;
+  refByLayer.children = {&inBlock};
+  draw(ref);
+  draw(refByLayer);
+  draw(entity(byBlock.id));  // outside a block: stays as set
+  draw(entity(byLayer.id));
+  draw(entity(steel.id));
+  draw(entity(nullptr));
+  EXPECT_EQ(seen,
+            (std::vector<OdDbStub*>{steel.id, brick, brick, byBlock.id, brick, steel.id, nullptr}));
+  EXPECT_EQ(byBlock.asked + byLayer.asked, 2)
+      << "once both are known in the same drawing, materials are told apart by identity";
+
+  const int askedBefore = steel.asked;
+  m_vectorizer->endViewVectorization();
+  m_vectorizer->beginViewVectorization();
+  draw(entity(steel.id));
+  draw(entity(byBlock.id));
+  EXPECT_EQ(steel.asked, askedBefore + 1) << "a new pass forgets the special materials";
+  EXPECT_EQ(byBlock.asked, 2);
+}
+
 TEST_F(VectorizerTest, SelfInsertingBlockIsCutAtTheNestingLimitAndReported) {
   KxTestBlockRef& block = m_drawing.blockRef();
   block.draw = drawLine;

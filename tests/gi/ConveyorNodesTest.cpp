@@ -7,26 +7,24 @@
 #include "gi/OdGiExtAccum.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiModule.h"
+#include "gi/OdGiStoredPolyline.h"
+#include "gi/OdGiTextExtents.h"
+#include "gi/OdGiTextStyle.h"
+#include "gi/OdGiUtils.h"
+#include "gi/OdGiVariant.h"
+#include "platform/ge/OdGeCircArc2d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/GiModuleTest.h"
 #include "tests/support/LoggingGeometrySink.h"
+#include "tests/support/TestRasterImage.h"
+#include "tests/support/TraitsConveyorContext.h"
 
 namespace {
 
-class NodesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    odInitialize(&m_services);
-    odLoadGiModule();
-  }
-  void TearDown() override {
-    odReleaseGiModule();
-    odUninitialize();
-  }
-  OdStaticRxObject<OdPlainSystemServices> m_services;
-};
+using NodesTest = KxGiModuleTest;
 
 TEST_F(NodesTest, EmbranchmentRoutesToTheOnlySinkAndDuplicatesInOrder) {
   KxDrawLog firstLog, secondLog, order;
@@ -64,11 +62,33 @@ TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadP
     OdGePoint3d min, max;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  KxTestRasterImage image(4, 2, 24);
+  OdGiTextStyle style;
+  auto pline = [](OdGiRPlPlineProc& made,
+                  std::initializer_list<std::pair<OdGePoint2d, double>> vertices) {
+    for (const auto& [point, bulge] : vertices) {
+      OdGiRPlPlineProc::Segment s;
+      s.start = point;
+      s.bulge = bulge;
+      s.type = bulge != 0.0 ? OdGiPolyline::kArc : OdGiPolyline::kLine;
+      made.segments.push_back(s);
+    }
+    for (size_t i = 0; i + 1 < made.segments.size(); ++i)
+      made.segments[i].end = made.segments[i + 1].start;
+  };
+  OdGiRPlPlineProc bulged, wide;
+  pline(bulged, {{{0, 0}, 1.0}, {{2, 0}, 0.0}});  // a half circle below
+  pline(wide, {{{0, 0}, 0.0}, {{4, 0}, 0.0}});
+  wide.constantWidth = 1.0;
   const Case cases[] = {
       {"circle",
        [&] { g.drawCircle(OdGePoint3d(1, 1, 0), 2.0, OdGeVector3d::kZAxis); },
        {-1, -1, 0},
        {3, 3, 0}},
+      {"tilted circle",
+       [&] { g.drawCircle(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d(1, 0, 1)); },
+       {-std::sqrt(0.5), -1, -std::sqrt(0.5)},
+       {std::sqrt(0.5), 1, std::sqrt(0.5)}},
       {"quarter arc",
        [&] {
          g.drawCircularArc(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis,
@@ -106,6 +126,48 @@ TEST_F(NodesTest, ExtentsAccumulatorMeasuresExactCurvesAndIgnoresInfiniteAndBadP
        },
        {0, 0, 0},
        {2, 1, 0}},
+      {"image: its pixels, not one pixel",
+       [&] {
+         g.drawRasterImage(OdGePoint3d(10, 10, 0), OdGeVector3d(0.5, 0, 0), OdGeVector3d(0, 0.5, 0),
+                           &image, nullptr, 0, false, 50, 50, 0);
+       },
+       {10, 10, 0},
+       {12, 11, 0}},
+      {"image clipped to a rectangle of pixels",
+       [&] {
+         const OdGePoint2d clip[2] = {{0.5, 0.5}, {1.5, 1.5}};  // pixels 1 by 1 from the top
+         g.drawRasterImage(OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0),
+                           &image, clip, 2, false, 50, 50, 0);
+       },
+       {1, 0, 0},
+       {2, 1, 0}},
+      {"polyline with a bulge, narrow",
+       [&] { g.plineProc(bulged, nullptr, 0, 0); },
+       {0, -1, 0},
+       {2, 0, 0}},
+      {"wide polyline: its outline",
+       [&] { g.plineProc(wide, nullptr, 0, 0); },
+       {0, -0.5, 0},
+       {4, 0.5, 0}},
+      {"hatch boundary of 2D curves, in the given plane",
+       [&] {
+         OdGeCircArc2d circle(OdGePoint2d(0, 0), 1.0);
+         OdArray<OdGeCurve2d*> edges;
+         edges.push_back(&circle);
+         const OdGeMatrix3d up = OdGeMatrix3d::translation(OdGeVector3d(0, 0, 5));
+         g.edgeProc(edges, &up);
+       },
+       {-1, -1, 5},
+       {1, 1, 5}},
+      {"text measured upstream: the given box in the text frame, then extruded",
+       [&] {
+         const OdGePoint3d measured[2] = {{0, -0.2, 0}, {3, 1.2, 0}};
+         const OdGeVector3d up(0, 0, 1);
+         g.drawTextWithExtents(OdGePoint3d(1, 1, 0), OdGeVector3d(2, 0, 0), OdGeVector3d(0, 1, 0),
+                               u"abc", 3, false, &style, &up, measured);
+       },
+       {1, 0.8, 0},
+       {7, 2.2, 1}},
       {"xline and NaN add nothing",
        [&] {
          g.drawXline(OdGePoint3d(0, 0, 0), OdGeVector3d(1, 0, 0));
@@ -175,6 +237,97 @@ TEST_F(NodesTest, ModelToViewProcessorChainsTransformsAndScalesDeviations) {
   EXPECT_TRUE(proc->isClipping());
   proc->popClipBoundary();
   EXPECT_THROW(proc->popClipBoundary(), OdError);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GiModule, AStartThatFailsTakesBackWhatItRegistered) {
+  OdStaticRxObject<OdPlainSystemServices> services;
+  odInitialize(&services);
+  OdGiVariant::rxInitClass();  // registered by someone else: the module's start meets it
+  EXPECT_THROW(odLoadGiModule(), OdError);
+  EXPECT_EQ(OdGiConveyorNode::desc(), nullptr) << "the classes before it are unregistered";
+  EXPECT_THROW(odReleaseGiModule(), OdError) << "the module is not loaded";
+  OdGiVariant::rxUninitClass();
+  odLoadGiModule();
+  EXPECT_NE(OdGiConveyorNode::desc(), nullptr);
+  odReleaseGiModule();
+  odUninitialize();
+}
+
+TEST(GiFreeFunctions, ClipPolygonsMustHaveThreeCornersAndNotCrossThemselves) {
+  auto polygon = [](std::initializer_list<OdGePoint2d> points) {
+    OdGePoint2dArray array;
+    for (const OdGePoint2d& p : points) array.push_back(p);
+    return array;
+  };
+  EXPECT_TRUE(odGiIsValidPolygon2d(polygon({{0, 0}, {1, 0}, {0, 1}})));
+  EXPECT_FALSE(odGiIsValidPolygon2d(polygon({{0, 0}, {1, 0}, {0, 0}})))
+      << "a closing point does not count as a corner";
+  EXPECT_FALSE(odGiIsValidPolygon2d(polygon({{0, 0}, {1, 1}, {1, 0}, {0, 1}}))) << "a bow tie";
+  EXPECT_THROW(odGiIsValidPolygon2d(OdGePoint2dArray()), OdError);
+}
+
+TEST(GiFreeFunctions, KeyArraysOrderByWordsThenLengthThenTrailing) {
+  const OdGiKeyArray a{{1, 2}, 9}, b{{1, 3}, 0}, shorter{{1}, 9}, sameWords{{1, 2}, 10};
+  EXPECT_TRUE(odGiCompareKeyArrays(a, b));
+  EXPECT_FALSE(odGiCompareKeyArrays(b, a));
+  EXPECT_TRUE(odGiCompareKeyArrays(shorter, a));
+  EXPECT_TRUE(odGiCompareKeyArrays(a, sameWords));
+  EXPECT_FALSE(odGiCompareKeyArrays(a, a));
+}
+
+}  // namespace
+
+namespace {
+
+// Glyphs from (0.1, 0) to (2.5, 0.7) per text height; the advance is 3 heights unless withheld.
+class GlyphContext : public OdStaticRxObject<OdGiContext> {
+ public:
+  bool measures = true, tellsAdvance = true;
+  void textExtentsBox(const OdGiTextStyle& style, const OdChar*, OdInt32, OdUInt32,
+                      OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
+                      OdGePoint3d* endPosition) override {
+    if (!measures) return;
+    const double h = style.textSize();
+    minPoint.set(0.1 * h, 0.0, 0.0);
+    maxPoint.set(2.5 * h, 0.7 * h, 0.0);
+    if (endPosition && tellsAdvance) endPosition->set(3.0 * h, 0.0, 0.0);
+  }
+};
+
+TEST(TextExtents, GlyphBoxWidensToTheTextCellExceptForShxFonts) {
+  GlyphContext drawing;
+  KxTraitsConveyorContext context;
+  context.gi = &drawing;
+  OdGiTextStyle style;
+  style.setTextSize(2.0);
+  struct Case {
+    const char* name;
+    bool shx, measures, tellsAdvance;
+    OdGePoint3d min, max;
+  };
+  const Case cases[] = {
+      {"text cell: advance, underline to overline", false, true, true, {0, -0.4, 0}, {6, 2.4, 0}},
+      {"SHX fonts keep the glyph box", true, true, true, {0.2, 0, 0}, {5, 1.4, 0}},
+      {"nothing measured stays nothing", false, false, true, {0, 0, 0}, {0, 0, 0}},
+      {"no advance: the cell ends with the glyphs", false, true, false, {0, -0.4, 0}, {5, 2.4, 0}},
+  };
+  for (const Case& c : cases) {
+    style.markShxFont(c.shx);
+    drawing.measures = c.measures;
+    drawing.tellsAdvance = c.tellsAdvance;
+    OdGePoint3d low, high;
+    OdGeExtents3d glyphs;
+    odComputeTextExtents(&context, style, u"abc", 3, 0, low, high, nullptr, &glyphs);
+    EXPECT_TRUE(low.isEqualTo(c.min)) << c.name << " " << low.x << "," << low.y;
+    EXPECT_TRUE(high.isEqualTo(c.max)) << c.name << " " << high.x << "," << high.y;
+    if (c.measures) {
+      EXPECT_TRUE(glyphs.maxPoint().isEqualTo(OdGePoint3d(5, 1.4, 0))) << c.name;
+    }
+  }
 }
 
 }  // namespace

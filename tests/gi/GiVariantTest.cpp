@@ -5,21 +5,11 @@
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/GiModuleTest.h"
 
 namespace {
 
-class VariantTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    odInitialize(&m_services);
-    odLoadGiModule();
-  }
-  void TearDown() override {
-    odReleaseGiModule();
-    odUninitialize();
-  }
-  OdStaticRxObject<OdPlainSystemServices> m_services;
-};
+using VariantTest = KxGiModuleTest;
 
 TEST_F(VariantTest, TypedAccessRefusesOtherTypes) {
   OdGiVariantPtr v = OdGiVariant::createObject();

@@ -4,6 +4,8 @@
 // into a tessellating device.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiModule.h"
@@ -22,17 +24,24 @@ class LoggingDevice : public OdGiGeometrySimplifier {
   LoggingDevice(KxDrawLog& log, const OdGiConveyorContext& context)
       : m_log(log), m_context(context) {}
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override {
+    countNonFinite(count, points);
     closed =
         count > 2 && points[0] == points[count - 1];  // exact: a closed curve ends where it starts
     add("polyline " + std::to_string(count));
   }
-  void polygonFaceOut(OdInt32 count, const OdGePoint3d*, const OdGeVector3d*) override {
+  void polygonFaceOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d*) override {
+    countNonFinite(count, points);
     add("polygon " + std::to_string(count));
   }
   void triangleFaceOut(const OdInt32*, const OdGeVector3d*) override { add("triangle"); }
   bool closed = false;
+  int nonFinite = 0;  // points with a NaN or infinite coordinate
 
  private:
+  void countNonFinite(OdInt32 count, const OdGePoint3d* points) {
+    for (OdInt32 i = 0; i < count; ++i)
+      if (!std::isfinite(points[i].x + points[i].y + points[i].z)) ++nonFinite;
+  }
   void add(const std::string& what) {
     m_log.add(what + " color=" + KxDrawLog::hex(m_context.effectiveTraits().color.color()) +
               " layer=" + m_log.id(m_context.effectiveTraits().layer));
@@ -122,6 +131,14 @@ class PipelineTest : public ::testing::Test {
     outer.children = {&inner};
     m_roots = {&shapes, &outer};
   }
+  // The device at the end of the chain, tessellating within 0.01.
+  void attachDevice(LoggingDevice& device) {
+    device.attachConveyorContext(m_vectorizer.get());
+    const double deviations[5] = {0.01, 0.01, 0.01, 0.01, 0.01};
+    m_vectorizer->modelToViewProc().assignFixedDeviations(deviations);
+    device.setDeviationSource(&m_vectorizer->modelToViewProc().eyeDeviation());
+    m_vectorizer->finalOutput().attachDestination(device);
+  }
   void drawAll() {
     m_vectorizer->beginViewVectorization();
     for (const OdGiDrawable* root : m_roots) m_vectorizer->drawNested(root);
@@ -186,11 +203,7 @@ TEST_F(PipelineTest, NonUniformViewTurnsCirclesIntoEllipses) {
 
 TEST_F(PipelineTest, TessellatingDeviceReceivesPolylinesAndFaces) {
   LoggingDevice device(m_log, *m_vectorizer);
-  device.attachConveyorContext(m_vectorizer.get());
-  const double deviations[5] = {0.01, 0.01, 0.01, 0.01, 0.01};
-  m_vectorizer->modelToViewProc().assignFixedDeviations(deviations);
-  device.setDeviationSource(&m_vectorizer->modelToViewProc().eyeDeviation());
-  m_vectorizer->finalOutput().attachDestination(device);
+  attachDevice(device);
   drawAll();
   auto count = [this](const std::string& prefix) {
     return std::count_if(m_log.lines.begin(), m_log.lines.end(),
@@ -203,6 +216,66 @@ TEST_F(PipelineTest, TessellatingDeviceReceivesPolylinesAndFaces) {
   const std::string& last = m_log.lines.back();
   EXPECT_EQ(last.substr(last.find(" color=")), " color=0xC300001E layer=B")
       << "the ByBlock circle in the block";
+}
+
+}  // namespace
+
+namespace {
+
+// Degenerate primitives pass the whole chain (a non-uniform view, then a tessellating device)
+// without a crash, an exception or a non-finite point reaching the device.
+TEST_F(PipelineTest, DegenerateInputNeverCrashesTheChain) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  KxTestEntity& bad = m_drawing.entity();
+  bad.thickness = 2.0;
+  bad.draw = [&](OdGiWorldDraw& wd) {
+    OdGiWorldGeometry& g = wd.worldGeometry();
+    const OdGeVector3d zero(0, 0, 0);
+    g.drawCircle(OdGePoint3d(0, 0, 0), 1.0, zero);
+    g.drawCircle(OdGePoint3d(0, 0, 0), 0.0, OdGeVector3d::kZAxis);
+    g.drawCircle(OdGePoint3d(nan, 0, 0), 1.0, OdGeVector3d::kZAxis);
+    g.drawCircularArc(OdGePoint3d(0, 0, 0), inf, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, 1.0);
+    g.drawCircularArc(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d::kZAxis, zero, nan);
+    g.drawCircle3pt(OdGePoint3d(0, 0, 0), OdGePoint3d(0, 0, 0), OdGePoint3d(0, 0, 0));
+    g.drawEllipArc(
+        OdGeEllipArc3d(OdGePoint3d(0, 0, 0), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, 0.0, 0.0));
+    const OdGePoint3d line[2] = {OdGePoint3d(nan, 1, 0), OdGePoint3d(1, inf, 0)};
+    g.drawPolyline(2, line, &zero);
+    const OdGePoint3d flat[4] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 0, 0}};
+    const OdInt32 faces[] = {4, 0, 1, 2, 3, 3, 0, 0, 0};  // zero-area faces
+    g.drawShell(4, flat, 9, faces);
+    g.drawPolygon(3, flat);
+    OdGiTextStyle style;
+    g.drawText(OdGePoint3d(0, 0, 0), zero, zero, u"x", 1, false, &style);
+  };
+  LoggingDevice device(m_log, *m_vectorizer);
+  attachDevice(device);
+  OdGeMatrix3d view;
+  view.setCoordSystem(OdGePoint3d::kOrigin, OdGeVector3d(2, 0, 0), OdGeVector3d(0, 1, 0),
+                      OdGeVector3d(0, 0, 1));
+  m_vectorizer->setOutputTransform(view);
+  const std::vector<const OdGiDrawable*> tree = m_roots;
+  KxTestBlockRef& zeroScale = m_drawing.blockRef();  // an insert scaled to nothing
+  zeroScale.transform = OdGeMatrix3d::scaling(0.0);
+  zeroScale.children = tree;
+  m_roots = {&bad, &zeroScale};
+  EXPECT_NO_THROW(drawAll());
+  EXPECT_EQ(device.nonFinite, 0);
+
+  // The whole tree under views that flatten everything or hold a NaN.
+  OdGeMatrix3d flat;
+  flat.setCoordSystem(OdGePoint3d::kOrigin, OdGeVector3d(1, 0, 0), OdGeVector3d(0, 0, 0),
+                      OdGeVector3d(0, 0, 1));
+  OdGeMatrix3d broken;
+  broken.entry[0][0] = std::numeric_limits<double>::quiet_NaN();
+  for (const OdGeMatrix3d& degenerate : {flat, broken}) {
+    m_vectorizer->setOutputTransform(degenerate);
+    m_roots = tree;
+    m_roots.push_back(&bad);
+    EXPECT_NO_THROW(drawAll());
+    EXPECT_EQ(device.nonFinite, 0);
+  }
 }
 
 }  // namespace

@@ -35,11 +35,13 @@ class KxTestLayer : public KxTestDrawableBase {
   OdCmEntityColor color;
   OdInt32 lineweight = 25;
   OdUInt32 state = OdGiLayerTraits::kPlottable;  // kOff, kFrozen, kByBlock ("0")
+  OdDbStub* material = nullptr;
   KxTestLayer() { color.setColorIndex(7); }
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override {
     if (OdGiLayerTraitsPtr layer = OdGiLayerTraits::cast(traits)) {
       layer->setColor(color);
       layer->setLineWeight(lineweight);
+      layer->setMaterial(material);
     }
     return state;
   }
@@ -54,6 +56,7 @@ class KxTestEntity : public KxTestDrawableBase {
   OdDbStub* linetype = nullptr;
   OdInt32 lineweight = -1;
   double thickness = 0.0;
+  OdDbStub* material = nullptr;
   OdUInt32 flags = kDrawableIsAnEntity;
   std::function<void(OdGiWorldDraw&)> draw;
   KxTestEntity() { color.setColorIndex(256); }
@@ -64,6 +67,7 @@ class KxTestEntity : public KxTestDrawableBase {
       sink->assignLineType(linetype);
       sink->assignLineWeight(lineweight);
       sink->assignThickness(thickness);
+      sink->assignMaterial(material);
     }
     return flags;
   }
@@ -90,18 +94,33 @@ class KxTestBlockRef : public KxTestEntity {
   }
 };
 
+// A material: answers its kind (0, or kDrawableMaterialByBlock / ByLayer) and counts how often
+// it was asked.
+class KxTestMaterial : public KxTestDrawableBase {
+ public:
+  OdUInt32 kind = 0;
+  mutable int asked = 0;
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits*) const override {
+    ++asked;
+    return kind;
+  }
+  bool drawInWorldImpl(OdGiWorldDraw*) const override { return true; }
+};
+
 // A drawing context that opens the test layers by id.
 class KxTestContext : public OdStaticRxObject<OdGiContext> {
  public:
   std::map<OdDbStub*, const OdGiDrawable*> drawables;
   OdUInt32 defaultLineweight = 25;
   bool plotting = false;
+  OdRxObject* database = nullptr;  // what databaseOf answers for every id
   OdGiDrawablePtr openDrawable(OdDbStub* id) override {
     auto found = drawables.find(id);
     return found == drawables.end() ? OdGiDrawablePtr() : OdGiDrawablePtr(found->second);
   }
   OdUInt32 defaultLineWeight() const override { return defaultLineweight; }
   bool plotOutputActive() const override { return plotting; }
+  OdRxObject* databaseOf(OdDbStub*) const override { return database; }
 };
 
 // Owns drawables and hands out ids; each id is the address of a slot kept for the drawing's life.
@@ -126,6 +145,13 @@ class KxTestDrawing {
   KxTestEntity& entity() {
     return *m_entities.emplace_back(std::make_unique<OdStaticRxObject<KxTestEntity>>());
   }
+  KxTestMaterial& material(KxDrawLog& log, const std::string& name, OdUInt32 kind) {
+    auto& made = m_materials.emplace_back(std::make_unique<OdStaticRxObject<KxTestMaterial>>());
+    made->id = newId(&log, name);
+    made->kind = kind;
+    context.drawables[made->id] = made.get();
+    return *made;
+  }
   KxTestBlockRef& blockRef() {
     return *m_blocks.emplace_back(std::make_unique<OdStaticRxObject<KxTestBlockRef>>());
   }
@@ -135,4 +161,5 @@ class KxTestDrawing {
   std::vector<std::unique_ptr<OdStaticRxObject<KxTestLayer>>> m_layers;
   std::vector<std::unique_ptr<OdStaticRxObject<KxTestEntity>>> m_entities;
   std::vector<std::unique_ptr<OdStaticRxObject<KxTestBlockRef>>> m_blocks;
+  std::vector<std::unique_ptr<OdStaticRxObject<KxTestMaterial>>> m_materials;
 };

@@ -1,0 +1,377 @@
+#include "gi/OdGiFastExtCalc.h"
+#include <cmath>
+#include "gi/OdGiContext.h"
+#include "gi/OdGiCurveExtents.h"
+#include "gi/OdGiDrawable.h"
+#include "gi/OdGiDummyViewport.h"
+#include "gi/OdGiFinite.h"
+#include "gi/OdGiPolyline.h"
+#include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
+
+namespace {
+
+constexpr double kZero = 1e-10;
+
+}  // namespace
+
+OdGiFastExtCalc::OdGiFastExtCalc() : m_context(odGiDefaultContextObject()) {}
+
+OdGiFastExtCalc::~OdGiFastExtCalc() = default;
+
+OdRxClass* OdGiFastExtCalc::isA() const { return OdGiWorldDraw::desc(); }
+
+OdRxObject* OdGiFastExtCalc::queryX(const OdRxClass* cls) const {
+  if (OdRxObject* found = OdGiWorldDraw::queryX(cls)) return found;
+  if (OdRxObject* found = OdGiViewportDraw::queryX(cls)) return found;
+  if (OdRxObject* found = OdGiWorldGeometry::queryX(cls)) return found;
+  return OdGiViewportGeometry::queryX(cls);
+}
+
+void OdGiFastExtCalc::attachContext(OdGiContext* context) {
+  m_context = context ? context : odGiDefaultContextObject();
+}
+
+bool OdGiFastExtCalc::getExtents(OdGeExtents3d& extents) const {
+  if (!m_root.isValidExtents()) return false;
+  extents = m_root;
+  return true;
+}
+
+bool OdGiFastExtCalc::regenAborted() const {
+  return (m_flags & kExtentsDeclared) != 0 || m_reports.budgetExhausted;
+}
+
+OdGiSubEntityTraits& OdGiFastExtCalc::entityTraits() const { return m_traits; }
+OdGiGeometry& OdGiFastExtCalc::plainGeometry() const {
+  return static_cast<OdGiWorldGeometry&>(const_cast<OdGiFastExtCalc&>(*this));
+}
+OdGiWorldGeometry& OdGiFastExtCalc::worldGeometry() const {
+  return const_cast<OdGiFastExtCalc&>(*this);
+}
+OdGiViewportGeometry& OdGiFastExtCalc::viewportGeometry() const {
+  return const_cast<OdGiFastExtCalc&>(*this);
+}
+OdGiViewport& OdGiFastExtCalc::viewportInfo() const { return odGiDummyViewport(); }
+OdUInt32 OdGiFastExtCalc::isolineCount() const { return m_context->isolineCount(); }
+
+// ---- boxes ------------------------------------------------------------------------------------
+
+bool OdGiFastExtCalc::measuring() {
+  if (m_flags & kExtentsDeclared) return false;
+  if (m_sent >= m_budget) {
+    m_reports.budgetExhausted = true;
+    return false;
+  }
+  ++m_sent;
+  return true;
+}
+
+OdGeVector3d OdGiFastExtCalc::thicknessAlong(const OdGeVector3d& normal) const {
+  const double thickness = m_traits.data.thickness;
+  if (!(std::fabs(thickness) > kZero) || !std::isfinite(thickness) || normal.isZeroLength())
+    return OdGeVector3d();
+  return normal.normal() * thickness;
+}
+
+void OdGiFastExtCalc::addPoint(const OdGePoint3d& point) {
+  if (odGiIsFinite(point)) currentBox().addPoint(point);
+}
+
+void OdGiFastExtCalc::addPoints(OdInt32 count, const OdGePoint3d* points) {
+  for (OdInt32 i = 0; points && i < count; ++i) addPoint(points[i]);
+}
+
+void OdGiFastExtCalc::addBox(OdGeExtents3d box, const OdGeVector3d& sweep) {
+  if (!box.isValidExtents()) return;
+  if (!sweep.isZeroLength()) box.sweepByVector(sweep);
+  if (!odGiIsFinite(box.minPoint()) || !odGiIsFinite(box.maxPoint())) return;
+  currentBox().addExt(box);
+}
+
+// ---- model transforms ---------------------------------------------------------------------------
+
+OdGeMatrix3d OdGiFastExtCalc::modelToWorldMatrix() const {
+  return m_levels.empty() ? OdGeMatrix3d() : m_levels.back().modelToWorld;
+}
+
+OdGeMatrix3d OdGiFastExtCalc::worldToModelMatrix() const {
+  if (m_levels.empty()) return OdGeMatrix3d();
+  Level& top = const_cast<Level&>(m_levels.back());
+  if (!top.inverseKnown) {
+    top.worldToModel = top.modelToWorld.inverse();
+    top.inverseKnown = true;
+  }
+  return top.worldToModel;
+}
+
+void OdGiFastExtCalc::beginModelTransform(const OdGeMatrix3d& xform) {
+  Level level;
+  level.modelToWorld = m_levels.empty() ? xform : m_levels.back().modelToWorld * xform;
+  m_levels.push_back(level);
+}
+
+void OdGiFastExtCalc::beginModelTransformByNormal(const OdGeVector3d& normal) {
+  beginModelTransform(OdGeMatrix3d::planeToWorld(normal));
+}
+
+void OdGiFastExtCalc::endModelTransform() {
+  if (m_levels.empty()) return;  // unbalanced: nothing to end
+  OdGeExtents3d box = m_levels.back().box;
+  if (box.isValidExtents()) {
+    box.transformBy(m_levels.back().modelToWorld);
+    if (odGiIsFinite(box.minPoint()) && odGiIsFinite(box.maxPoint())) m_root.addExt(box);
+  }
+  m_levels.pop_back();
+}
+
+// ---- primitives ---------------------------------------------------------------------------------
+
+void OdGiFastExtCalc::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2,
+                                    const OdGePoint3d& p3) {
+  if (!measuring()) return;
+  // Collinear points have no normal, so no sweep: they come in as themselves.
+  addBox(odGiThreePointArcExtents(p1, p2, p3, true, kOdGiArcSimple),
+         thicknessAlong((p2 - p1).crossProduct(p3 - p1)));
+}
+
+void OdGiFastExtCalc::drawCircle(const OdGePoint3d& center, double radius,
+                                 const OdGeVector3d& normal) {
+  if (!measuring()) return;
+  addBox(odGiCircleExtents(center, radius, normal), thicknessAlong(normal));
+}
+
+void OdGiFastExtCalc::drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
+                                         const OdGePoint3d& end, OdGiArcType arcType) {
+  if (!measuring()) return;
+  addBox(odGiThreePointArcExtents(start, point, end, false, arcType),
+         thicknessAlong((point - start).crossProduct(end - start)));
+}
+
+void OdGiFastExtCalc::drawCircularArc(const OdGePoint3d& center, double radius,
+                                      const OdGeVector3d& normal, const OdGeVector3d& startVector,
+                                      double sweepAngle, OdGiArcType arcType) {
+  if (!measuring()) return;
+  addBox(odGiCircularArcExtents(center, radius, normal, startVector, sweepAngle, arcType),
+         thicknessAlong(normal));
+}
+
+void OdGiFastExtCalc::drawPolyline(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                   const OdGeVector3d* normal, OdInt32) {
+  if (!measuring() || numVertices <= 0 || !vertexList) return;
+  OdGeExtents3d box;
+  for (OdInt32 i = 0; i < numVertices; ++i)
+    if (odGiIsFinite(vertexList[i])) box.addPoint(vertexList[i]);
+  addBox(box, normal ? thicknessAlong(*normal) : OdGeVector3d());
+}
+
+void OdGiFastExtCalc::drawPolygonWithNormal(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                            const OdGeVector3d*) {
+  drawPolygon(numVertices, vertexList);
+}
+
+void OdGiFastExtCalc::drawPolygon(OdInt32 numVertices, const OdGePoint3d* vertexList) {
+  if (!measuring()) return;
+  addPoints(numVertices, vertexList);  // a polygon's thickness is not measured
+}
+
+void OdGiFastExtCalc::drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex,
+                                OdUInt32 numSegs) {
+  if (!measuring()) return;
+  const unsigned vertices = polyline.numVerts();
+  if (vertices == 0) return;
+  if (numSegs == 0) numSegs = polyline.isClosed() ? vertices : vertices - 1;
+  const OdGeVector3d normal = polyline.normal();
+  const bool zAxis = normal.isEqualTo(OdGeVector3d::kZAxis);
+  OdGeExtents3d box;
+  // The segment kinds answer kEmpty past the last vertex, so a range beyond the polyline ends.
+  const OdUInt64 last = std::min<OdUInt64>(OdUInt64(fromIndex) + numSegs, OdUInt64(vertices) + 1);
+  for (OdUInt64 index = fromIndex; index < last; ++index) {
+    const unsigned i = unsigned(index);
+    switch (polyline.segType(i)) {
+      case OdGiPolyline::kLine: {
+        OdGeLineSeg3d line;
+        polyline.getLineSegAt(i, line);
+        if (index == fromIndex && odGiIsFinite(line.startPoint())) box.addPoint(line.startPoint());
+        if (odGiIsFinite(line.endPoint())) box.addPoint(line.endPoint());
+        break;
+      }
+      case OdGiPolyline::kArc: {
+        OdGeCircArc3d arc;
+        polyline.getArcSegAt(i, arc);
+        const OdGeExtents3d arcBox = odGiEllipArcExtents(OdGeEllipArc3d(arc));
+        if (arcBox.isValidExtents()) box.addExt(arcBox);
+        break;
+      }
+      case OdGiPolyline::kCoincident: {
+        OdGePoint2d vertex;
+        polyline.getPointAt(i, vertex);
+        OdGePoint3d point(vertex.x, vertex.y, polyline.elevation());
+        if (!zAxis && !normal.isZeroLength()) point.transformBy(OdGeMatrix3d::planeToWorld(normal));
+        if (odGiIsFinite(point)) box.addPoint(point);
+        break;
+      }
+      default:  // points and empty segments add nothing
+        break;
+    }
+  }
+  const double thickness = polyline.thickness();
+  const bool thick =
+      std::fabs(thickness) > kZero && std::isfinite(thickness) && !normal.isZeroLength();
+  addBox(box, thick ? normal.normal() * thickness : OdGeVector3d());
+}
+
+void OdGiFastExtCalc::drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
+                               const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) {
+  if (!measuring() || numRows <= 0 || numColumns <= 0 || !vertexList) return;
+  const OdUInt64 count = OdUInt64(numRows) * OdUInt64(numColumns);
+  if (count > 0x7FFFFFFF) return;  // no mesh of that size was ever built: refuse to walk it
+  for (OdUInt64 i = 0; i < count; ++i) addPoint(vertexList[i]);
+}
+
+void OdGiFastExtCalc::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                OdInt32 faceListSize, const OdInt32* faceList, const OdGiEdgeData*,
+                                const OdGiFaceData*, const OdGiVertexData*) {
+  if (!measuring() || numVertices <= 0 || !vertexList || !faceList) return;
+  for (OdInt32 at = 0; at < faceListSize;) {
+    const OdInt32 count = faceList[at++];
+    // Holes (negative counts) are measured like faces; an index outside the vertices is skipped.
+    const OdInt64 size = count < 0 ? -OdInt64(count) : OdInt64(count);
+    for (OdInt64 i = 0; i < size && at < faceListSize; ++i, ++at)
+      if (faceList[at] >= 0 && faceList[at] < numVertices) addPoint(vertexList[faceList[at]]);
+  }
+}
+
+void OdGiFastExtCalc::drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                               const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
+                               bool raw, const OdGiTextStyle* textStyle) {
+  if (!measuring() || !msg || !textStyle) return;
+  OdGePoint3d low, high;
+  m_context->textExtentsBox(*textStyle, msg, length, raw ? 4 : 0, low, high);
+  if (textStyle->isBackward()) {  // mirrored in x about the minimum
+    const double width = high.x - low.x;
+    high.x = low.x;
+    low.x -= width;
+  }
+  if (textStyle->isUpsideDown()) {
+    const double height = high.y - low.y;
+    high.y = low.y;
+    low.y -= height;
+  }
+  const OdGeVector3d diagonal = high - low;
+  if (!(diagonal.length() > kZero) && low.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0)))
+    return;  // nothing measured
+  if (normal.isZeroLength() || direction.isZeroLength() || direction.isParallelTo(normal)) {
+    addPoint(position);  // no text plane: the insertion point is all there is
+    return;
+  }
+  const OdGeVector3d z = normal.normal();
+  const OdGeVector3d x = direction.normal();
+  OdGeMatrix3d frame;
+  frame.setCoordSystem(position, x, z.crossProduct(x), z);
+  OdGeExtents3d box(low, high);
+  const double thickness = m_traits.data.thickness;
+  if (std::fabs(thickness) > kZero && std::isfinite(thickness))
+    box.sweepByVector(OdGeVector3d(0, 0, thickness));  // the frame's z is the normal
+  box.transformBy(frame);
+  addBox(box);
+}
+
+void OdGiFastExtCalc::drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                     const OdGeVector3d& direction, double height, double width,
+                                     double oblique, const OdString& msg) {
+  if (m_flags & kExtentsDeclared) return;
+  OdGiTextStyle style;
+  m_context->fillDefaultTextStyle(style);
+  style.setTextSize(height);
+  style.assignXScale(width);
+  style.assignObliqueAngle(oblique);
+  drawText(position, normal, direction, msg.c_str(), OdInt32(msg.getLength()), true, &style);
+}
+
+void OdGiFastExtCalc::drawNurbs(const OdGeNurbCurve3d& nurbsCurve) {
+  if (!measuring() || nurbsCurve.numControlPoints() <= 0) return;
+  OdGePoint3dArray samples;
+  nurbsCurve.getSamplePoints(nurbsCurve.startParam(), nurbsCurve.endParam(), 0.0, samples);
+  addPoints(OdInt32(samples.size()), samples.getPtr());
+}
+
+void OdGiFastExtCalc::drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d*,
+                                   OdGiArcType arcType) {
+  if (!measuring()) return;
+  OdGeExtents3d box = odGiEllipArcExtents(ellipArc);
+  if (arcType == kOdGiArcSector && odGiIsFinite(ellipArc.center())) box.addPoint(ellipArc.center());
+  addBox(box, thicknessAlong(ellipArc.normal()));
+}
+
+void OdGiFastExtCalc::drawWorldLine(const OdGePoint3d points[2]) {
+  if (!measuring() || !points) return;
+  for (int i = 0; i < 2; ++i)
+    if (odGiIsFinite(points[i])) m_root.addPoint(points[i]);  // already in world coordinates
+}
+
+void OdGiFastExtCalc::drawImage(const OdGiBgraImageData&, const OdGePoint3d& origin,
+                                const OdGeVector3d& uVec, const OdGeVector3d& vVec, int) {
+  if (!measuring()) return;
+  const OdGePoint3d corners[4] = {origin, origin + uVec, origin + vVec, origin + uVec + vVec};
+  addPoints(4, corners);
+}
+
+void OdGiFastExtCalc::drawEdge(const OdArray<OdGeCurve2d*>& edges) {
+  if (!measuring()) return;
+  OdGePoint3dArray samples;
+  odGiEdgeSamples(edges, nullptr, samples);
+  addPoints(OdInt32(samples.size()), samples.getPtr());
+}
+
+void OdGiFastExtCalc::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                    const OdCmEntityColor*, const OdUInt32*,
+                                    const OdGeVector3d* pNormals, const OdInt32*, OdInt32) {
+  if (!measuring() || numPoints <= 0 || !vertexList) return;
+  const double thickness = m_traits.data.thickness;
+  const bool thick = pNormals && std::fabs(thickness) > kZero && std::isfinite(thickness);
+  for (OdInt32 i = 0; i < numPoints; ++i) {
+    addPoint(vertexList[i]);
+    if (thick) addPoint(vertexList[i] + pNormals[i] * thickness);
+  }
+}
+
+void OdGiFastExtCalc::drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint,
+                                    const OdGeVector3d& dirToNextPoint) {
+  if (!measuring() || numPoints <= 0) return;
+  addPoint(startPoint);
+  addPoint(startPoint + dirToNextPoint * double(numPoints - 1));
+}
+
+void OdGiFastExtCalc::declareExtents(const OdGePoint3d* newExtents) {
+  if (m_flags & kExtentsDeclared) return;
+  if (newExtents) drawPolyline(2, newExtents, nullptr, -1);
+  m_flags |= kExtentsDeclared;
+}
+
+// ---- nesting ------------------------------------------------------------------------------------
+
+void OdGiFastExtCalc::drawNested(const OdGiDrawable* drawable) {
+  if (!drawable || !measuring()) return;
+  if (m_depth >= m_nestingLimit) {
+    ++m_reports.nestingCuts;
+    return;
+  }
+  OdUInt32 attributes = drawable->applyTraits(&m_traits);
+  const OdUInt8 measureBit =
+      (m_flags & kNestedStarted) ? kMeasureInvisibleNested : kMeasureInvisible;
+  if ((attributes & OdGiDrawable::kDrawableIsInvisible) && (m_flags & measureBit))
+    attributes &= ~OdUInt32(OdGiDrawable::kDrawableIsInvisible);
+  m_flags |= kNestedStarted;
+  if (!(attributes & OdGiDrawable::kDrawableIsInvisible)) {
+    struct DepthGuard {
+      int& depth;
+      explicit DepthGuard(int& d) : depth(d) { ++depth; }
+      ~DepthGuard() { --depth; }
+    } guard(m_depth);
+    if (!drawable->drawInWorld(this) && (m_flags & kAlsoViewportDraw))
+      drawable->drawInViewport(this);
+  }
+  m_flags &= ~kExtentsDeclared;  // a declaration ends with the drawable that made it
+}

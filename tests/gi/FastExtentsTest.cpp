@@ -1,0 +1,253 @@
+// The fast extents calculator: boxes of single primitives with thickness, declared extents and
+// their end with the declaring drawable, invisible drawables, model-transform levels, text
+// boxes, and the limits against hostile drawings.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <numbers>
+#include "gi/OdGiFastExtCalc.h"
+#include "gi/OdGiModule.h"
+#include "gi/OdGiStoredPolyline.h"
+#include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/GiTestDrawables.h"
+
+namespace {
+
+// Texts measure one unit of height per character, from the insertion point.
+class MeasuringContext : public KxTestContext {
+ public:
+  void textExtentsBox(const OdGiTextStyle& style, const OdChar*, OdInt32 length, OdUInt32,
+                      OdGePoint3d& minPoint, OdGePoint3d& maxPoint, OdGePoint3d*) override {
+    minPoint = OdGePoint3d::kOrigin;
+    maxPoint = OdGePoint3d(length * style.textSize(), style.textSize(), 0);
+  }
+};
+
+class FastExtentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    odInitialize(&m_services);
+    odgiRegisterDrawableClasses();
+    m_calc.attachContext(&m_context);
+  }
+  void TearDown() override {
+    odgiUnregisterDrawableClasses();
+    odUninitialize();
+  }
+  // An entity with `thickness` that draws `draw`.
+  KxTestEntity& entity(std::function<void(OdGiWorldDraw&)> draw, double thickness = 0.0) {
+    KxTestEntity& e = m_drawing.entity();
+    e.thickness = thickness;
+    e.draw = std::move(draw);
+    return e;
+  }
+  OdGeExtents3d measure(const OdGiDrawable& drawable) {
+    m_calc.drawNested(&drawable);
+    return m_calc.rootBox();
+  }
+  static void expectBox(const OdGeExtents3d& box, OdGePoint3d min, OdGePoint3d max,
+                        const std::string& what) {
+    EXPECT_TRUE(box.minPoint().isEqualTo(min, OdGeTol(1e-9)))
+        << what << " min " << box.minPoint().x << "," << box.minPoint().y << ","
+        << box.minPoint().z;
+    EXPECT_TRUE(box.maxPoint().isEqualTo(max, OdGeTol(1e-9)))
+        << what << " max " << box.maxPoint().x << "," << box.maxPoint().y << ","
+        << box.maxPoint().z;
+  }
+
+  OdStaticRxObject<OdPlainSystemServices> m_services;
+  MeasuringContext m_context;
+  KxTestDrawing m_drawing;
+  OdGiFastExtCalc m_calc;
+};
+
+TEST(FastExtentsPrimitives, BoxesOfSinglePrimitives) {
+  OdStaticRxObject<OdPlainSystemServices> services;
+  odInitialize(&services);
+  odgiRegisterDrawableClasses();
+  const OdGeVector3d z = OdGeVector3d::kZAxis;
+  struct Case {
+    const char* name;
+    double thickness;
+    std::function<void(OdGiWorldGeometry&)> draw;
+    OdGePoint3d min, max;
+  };
+  OdGiRPlPlineProc pline;  // (0,0) -> (4,0) -> (4,4) -> (0,4), open
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}}) {
+    OdGiRPlPlineProc::Segment s;
+    s.start = OdGePoint2d(x, y);
+    pline.segments.push_back(s);
+  }
+  for (size_t i = 0; i + 1 < pline.segments.size(); ++i)
+    pline.segments[i].end = pline.segments[i + 1].start;
+  const Case cases[] = {
+      {"circle swept by thickness along its normal", 3.0,
+       [&](OdGiWorldGeometry& g) { g.drawCircle(OdGePoint3d(1, 1, 0), 2.0, z); },
+       OdGePoint3d(-1, -1, 0), OdGePoint3d(3, 3, 3)},
+      {"polygon ignores thickness", 3.0,
+       [](OdGiWorldGeometry& g) {
+         const OdGePoint3d pts[3] = {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}};
+         g.drawPolygon(3, pts);
+       },
+       OdGePoint3d(0, 0, 0), OdGePoint3d(2, 1, 0)},
+      {"points with normals and thickness", 3.0,
+       [&](OdGiWorldGeometry& g) {
+         const OdGePoint3d pts[2] = {{0, 0, 0}, {1, 1, 0}};
+         const OdGeVector3d normals[2] = {z, z};
+         g.drawPolypoint(2, pts, nullptr, nullptr, normals, nullptr, 0);
+       },
+       OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 3)},
+      {"polyline from its second segment takes that segment's start", 0.0,
+       [&](OdGiWorldGeometry& g) { g.drawPline(pline, 1, 1); }, OdGePoint3d(4, 0, 0),
+       OdGePoint3d(4, 4, 0)},
+      {"sector arc takes in its centre", 0.0,
+       [&](OdGiWorldGeometry& g) {
+         g.drawCircularArc(OdGePoint3d(10, 10, 0), 1.0, z, OdGeVector3d::kXAxis,
+                           std::numbers::pi / 2, kOdGiArcSector);
+       },
+       OdGePoint3d(10, 10, 0), OdGePoint3d(11, 11, 0)},
+      {"collinear three-point circle is its points", 5.0,
+       [](OdGiWorldGeometry& g) {
+         g.drawCircle3pt(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0), OdGePoint3d(2, 0, 0));
+       },
+       OdGePoint3d(0, 0, 0), OdGePoint3d(2, 0, 0)},
+      {"elliptical arc, exact", 0.0,
+       [](OdGiWorldGeometry& g) {
+         g.drawEllipArc(OdGeEllipArc3d(OdGePoint3d(0, 0, 0), OdGeVector3d::kXAxis,
+                                       OdGeVector3d::kYAxis, 3.0, 1.0));
+       },
+       OdGePoint3d(-3, -1, 0), OdGePoint3d(3, 1, 0)},
+      {"row of dots: first and last", 0.0,
+       [](OdGiWorldGeometry& g) {
+         g.drawRowOfDots(3, OdGePoint3d(1, 0, 0), OdGeVector3d(0, 2, 0));
+       },
+       OdGePoint3d(1, 0, 0), OdGePoint3d(1, 4, 0)},
+      {"degenerate input adds nothing and never throws", 0.0,
+       [](OdGiWorldGeometry& g) {
+         const double nan = std::numeric_limits<double>::quiet_NaN();
+         const double inf = std::numeric_limits<double>::infinity();
+         g.drawCircle(OdGePoint3d(nan, 0, 0), 1.0, OdGeVector3d::kZAxis);
+         g.drawCircle(OdGePoint3d(0, 0, 0), inf, OdGeVector3d::kZAxis);
+         g.drawCircle(OdGePoint3d(50, 50, 0), 1.0, OdGeVector3d(0, 0, 0));
+         g.drawCircularArc(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis,
+                           nan);
+         const OdGePoint3d bad[2] = {{nan, 0, 0}, {0, inf, 0}};
+         g.drawPolyline(2, bad);
+         const OdInt32 faces[] = {3, 0, 1, 7, -2, 0, 1, 99};  // index 7 and a short hole
+         g.drawShell(2, bad, 8, faces);
+         g.drawXline(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0));
+         g.drawCircle(OdGePoint3d(5, 5, 0), 0.0, OdGeVector3d::kZAxis);  // a point
+       },
+       OdGePoint3d(5, 5, 0), OdGePoint3d(5, 5, 0)},
+  };
+  for (const Case& c : cases) {
+    OdGiFastExtCalc calc;
+    calc.entityTraits().assignThickness(c.thickness);
+    c.draw(calc.worldGeometry());
+    OdGeExtents3d box;
+    ASSERT_TRUE(calc.getExtents(box)) << c.name;
+    EXPECT_TRUE(box.minPoint().isEqualTo(c.min, OdGeTol(1e-9))) << c.name;
+    EXPECT_TRUE(box.maxPoint().isEqualTo(c.max, OdGeTol(1e-9)))
+        << c.name << " max " << box.maxPoint().x << "," << box.maxPoint().y << ","
+        << box.maxPoint().z;
+  }
+  odgiUnregisterDrawableClasses();
+  odUninitialize();
+}
+
+TEST_F(FastExtentsTest, DeclaredExtentsEndWithTheDeclaringDrawable) {
+  const OdGePoint3d declared[2] = {{0, 0, 0}, {1, 1, 1}};
+  KxTestEntity& declaring = entity([&](OdGiWorldDraw& wd) {
+    wd.worldGeometry().declareExtents(declared);
+    wd.worldGeometry().drawCircle(OdGePoint3d(100, 100, 0), 1.0, OdGeVector3d::kZAxis);
+  });
+  expectBox(measure(declaring), declared[0], declared[1], "only the declared box");
+  EXPECT_FALSE(m_calc.regenAborted()) << "the declaration ended with its drawable";
+
+  OdGiFastExtCalc inBlock;
+  inBlock.attachContext(&m_context);
+  KxTestEntity& later = entity([](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{0, 0, 0}, {5, 0, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  });
+  KxTestBlockRef& block = m_drawing.blockRef();
+  block.transform = OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0));
+  block.children = {&declaring, &later};
+  inBlock.drawNested(&block);
+  expectBox(inBlock.rootBox(), OdGePoint3d(10, 0, 0), OdGePoint3d(15, 1, 1),
+            "the block's later entity is measured, the level mapped once to world");
+}
+
+TEST_F(FastExtentsTest, InvisibleDrawablesFollowTheMeasuringFlags) {
+  KxTestEntity& hidden = entity([](OdGiWorldDraw& wd) {
+    wd.worldGeometry().drawCircle(OdGePoint3d(0, 0, 0), 1.0, OdGeVector3d::kZAxis);
+  });
+  hidden.flags |= OdGiDrawable::kDrawableIsInvisible;
+  OdGeExtents3d box = measure(hidden);
+  EXPECT_TRUE(box.isValidExtents()) << "measured with the default flags";
+
+  OdGiFastExtCalc strict;
+  strict.attachContext(&m_context);
+  strict.setFlags(0);
+  strict.drawNested(&hidden);
+  EXPECT_FALSE(strict.getExtents(box));
+}
+
+TEST_F(FastExtentsTest, TextBoxesFollowTheFrameAndTheStyle) {
+  OdGiTextStyle style;
+  style.setTextSize(2.0);
+  const OdChar text[] = u"abc";  // 6 x 2
+  KxTestEntity& upright = entity([&](OdGiWorldDraw& wd) {
+    wd.worldGeometry().drawText(OdGePoint3d(10, 0, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis,
+                                text, 3, false, &style);
+  });
+  expectBox(measure(upright), OdGePoint3d(8, 0, 0), OdGePoint3d(10, 6, 0),
+            "direction y: the text runs up, its height to the left");
+
+  OdGiFastExtCalc backward;
+  backward.attachContext(&m_context);
+  style.markBackward(true);
+  KxTestEntity& mirrored = entity(
+      [&](OdGiWorldDraw& wd) {
+        wd.worldGeometry().drawText(OdGePoint3d(0, 0, 0), OdGeVector3d::kZAxis,
+                                    OdGeVector3d::kXAxis, text, 3, false, &style);
+      },
+      1.5);
+  backward.drawNested(&mirrored);
+  expectBox(backward.rootBox(), OdGePoint3d(-6, 0, 0), OdGePoint3d(0, 2, 1.5),
+            "backward text lies left of its insertion point, swept by thickness");
+}
+
+TEST_F(FastExtentsTest, SelfInsertingAndExponentialBlocksAreCutAndReported) {
+  KxTestEntity& line = entity([](OdGiWorldDraw& wd) {
+    const OdGePoint3d pts[2] = {{0, 0, 0}, {1, 0, 0}};
+    wd.worldGeometry().drawPolyline(2, pts);
+  });
+  KxTestBlockRef& self = m_drawing.blockRef();
+  self.transform = OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0));
+  self.children = {&line, &self};
+  m_calc.setNestingLimit(10);
+  const OdGeExtents3d box = measure(self);
+  EXPECT_EQ(m_calc.limitReports().nestingCuts, 2u) << "the deepest block's line and itself";
+  expectBox(box, OdGePoint3d(1, 0, 0), OdGePoint3d(10, 0, 0), "nine lines, each one further");
+
+  // Twenty levels of two references each: a million leaves, cut by the budget.
+  std::vector<KxTestBlockRef*> levels;
+  const OdGiDrawable* below = &line;
+  for (int i = 0; i < 20; ++i) {
+    KxTestBlockRef& level = m_drawing.blockRef();
+    level.children = {below, below};
+    below = &level;
+  }
+  OdGiFastExtCalc bounded;
+  bounded.setPrimitiveBudget(5000);
+  bounded.drawNested(below);
+  EXPECT_TRUE(bounded.limitReports().budgetExhausted);
+  EXPECT_TRUE(bounded.rootBox().isValidExtents());
+}
+
+}  // namespace
