@@ -2,6 +2,7 @@
 #include <vector>
 #include "gs/OdGiRenderTraitsImpl.h"
 #include "gs/OdGsBaseModule.h"
+#include "gs/OdGsCullingVolume.h"
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
@@ -27,6 +28,9 @@ constexpr ModuleClass shared() {
 const std::vector<ModuleClass>& moduleClasses() {
   static const std::vector<ModuleClass> list = {
       own<OdGsBaseModule>(),
+      own<OdGsCullingVolume>(),
+      own<OdGsOrthoCullingVolume>(),
+      own<OdGsFrustumCullingVolume>(),
       shared<OdGiLightTraits>(),
       shared<OdGiStandardLightTraits>(),
       shared<OdGiPointLightTraits>(),
