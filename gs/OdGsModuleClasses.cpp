@@ -3,6 +3,7 @@
 #include "gs/OdGiRenderTraitsImpl.h"
 #include "gs/OdGsBaseModule.h"
 #include "gs/OdGsCullingVolume.h"
+#include "gs/OdGsExtAccum.h"
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
@@ -14,10 +15,18 @@ struct ModuleClass {
   // Interfaces belong to the objects that use them too and may be up already; the module's own
   // classes are registered strictly.
   bool shared;
+  // A class derived from a pipeline class is registered only while that class is: the pipeline's
+  // module may not be up (tests of the graphics system alone), and without its parent the class
+  // could not be made anyway.
+  OdRxClass* (*parent)() = nullptr;
 };
 template <class T>
 constexpr ModuleClass own() {
   return {&T::desc, &T::rxInitClass, &T::rxUninitClass, false};
+}
+template <class T, class Parent>
+constexpr ModuleClass ownUnder() {
+  return {&T::desc, &T::rxInitClass, &T::rxUninitClass, false, &Parent::desc};
 }
 template <class T>
 constexpr ModuleClass shared() {
@@ -31,6 +40,7 @@ const std::vector<ModuleClass>& moduleClasses() {
       own<OdGsCullingVolume>(),
       own<OdGsOrthoCullingVolume>(),
       own<OdGsFrustumCullingVolume>(),
+      ownUnder<OdGsExtAccum, OdGiExtAccum>(),
       shared<OdGiLightTraits>(),
       shared<OdGiStandardLightTraits>(),
       shared<OdGiPointLightTraits>(),
@@ -80,6 +90,7 @@ void odgsRegisterModuleClasses() {
   try {
     for (const ModuleClass& cls : list) {
       if (cls.shared && cls.desc()) continue;
+      if (cls.parent && !cls.parent()) continue;
       cls.init();
       done.push_back(&cls);
     }
@@ -93,5 +104,5 @@ void odgsRegisterModuleClasses() {
 void odgsUnregisterModuleClasses() {
   const auto& list = moduleClasses();
   for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (!it->shared || it->desc()) it->uninit();
+    if ((!it->shared && !it->parent) || it->desc()) it->uninit();
 }
