@@ -26,8 +26,8 @@ bool removeFirst(std::vector<OdSiEntity*>& list, OdSiEntity* entity) {
   return true;
 }
 
-bool isPoint(const OdGeExtents3d& box, double tolerance) {
-  for (unsigned axis = 0; axis < 3; ++axis)
+bool isPoint(const OdGeExtents3d& box, double tolerance, unsigned axes = 3) {
+  for (unsigned axis = 0; axis < axes; ++axis)
     if (std::fabs(box.maxPoint()[axis] - box.minPoint()[axis]) > tolerance) return false;
   return true;
 }
@@ -160,7 +160,8 @@ void IndexImpl::insertIntoTree(OdSiEntity* entity, const OdGeExtents3d& extents)
     box = extents;
     makeRootCubic();
     recomputeAbsoluteTolerance();
-  } else if (isPoint(box, m_tolerance.equalVector())) {
+  } else if (isPoint(box, m_tolerance.equalVector(), m_planar ? 2 : 3)) {
+    // In planar mode a box without size in x and y is a point for placement, whatever its z.
     box.addExt(extents);
     makeRootCubic();
     recomputeAbsoluteTolerance();
@@ -183,7 +184,9 @@ void IndexImpl::growRoot(const OdGeExtents3d& extents) {
   const unsigned axis = m_rootAxis;
   auto grown = std::make_unique<Node>();
   OdGePoint3d lo = m_rootBox.box().minPoint(), hi = m_rootBox.box().maxPoint();
-  const double size = hi[axis] - lo[axis];
+  double size = hi[axis] - lo[axis];
+  // A root without size along the axis could never double its way to the entity.
+  if (!(size > 0.0)) size = std::max(extents.maxPoint()[axis] - extents.minPoint()[axis], 1.0);
   if (hi[axis] < extents.maxPoint()[axis]) {
     grown->lower = std::move(m_root);
     grown->upper = std::make_unique<Node>();

@@ -263,6 +263,16 @@ TEST(SpatialIndexTest, PlanarIndexIgnoresZForPlacementAndTakesAnyZAfterTheBuild)
   EXPECT_TRUE(c.has(&a));
   EXPECT_FALSE(c.has(&b));
   EXPECT_TRUE(index->remove(&deep));
+
+  // A first entity with no size in x and y (a vertical segment) leaves a root with no width.
+  auto fresh = makeIndex(kSiPlanar);
+  fresh->query(kFarAway, *std::make_unique<Collector>());
+  BoxEntity post(OdGePoint3d(1, 1, 0), OdGePoint3d(1, 1, 5)), next = boxAt(5, 5, 0);
+  fresh->insert(&post);
+  fresh->insert(&next);
+  Collector both;
+  fresh->query(kEverywhere, both);
+  EXPECT_EQ(both.seen.size(), 2u);
 }
 
 TEST(SpatialIndexTest, ClearReturnsToCollecting) {
