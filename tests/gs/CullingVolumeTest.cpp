@@ -2,7 +2,10 @@
 // views, their moves, and the boxes, spheres and oriented boxes classified against them.
 #include <gtest/gtest.h>
 #include <cmath>
+#include "GsTestEnvironment.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsCullingVolume.h"
+#include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -181,6 +184,40 @@ TEST(CullingVolumeTest, ContentCopiesOnlyBetweenVolumesOfOneKind) {
   side->setOrtho(OdGePoint3d(0, 0, 0), OdGeVector3d::kYAxis, OdGeVector3d::kZAxis, 20, 10);
   ortho->copyFrom(side.get());
   EXPECT_EQ(ortho->form(), OdGsOrthoCullingVolumeImpl::kViewBox);
+}
+
+using ViewCullingTest = GsTestEnvironment;
+
+TEST_F(ViewCullingTest, ViewKeepsAVolumeOnlyWhileItsDeviceAsksAndFollowsTheCamera) {
+  auto device = OdRxObjectImpl<OdGsBaseVectorizeDevice>::createObject();
+  OdGsViewPtr made = device->createView();
+  auto& view = static_cast<OdGsViewImpl&>(*made);
+  view.setScreenRect(0.0, 100.0, 100.0, 0.0);
+  view.setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 10.0, 10.0);
+  const OdGsCullBox farAway = box(100, 100, 0, 101, 101, 1);
+  EXPECT_EQ(view.cullingVolume(), nullptr);
+  EXPECT_TRUE(view.intersects(farAway));
+  EXPECT_EQ(view.classify(farAway), CV::kCullInside);
+
+  device->setDeviceFlag(OdGsBaseVectorizeDevice::kCullingVolumes, true);
+  ASSERT_NE(view.cullingVolume(), nullptr);
+  EXPECT_EQ(view.cullingVolume()->volumeType(), CV::kOrthoVolume);
+  EXPECT_FALSE(view.intersects(farAway));
+  view.setView(OdGePoint3d(100, 100, 10), OdGePoint3d(100, 100, 0), OdGeVector3d(0, 1, 0), 10.0,
+               10.0);
+  EXPECT_EQ(view.classify(farAway), CV::kCullInside) << "rebuilt after the camera moved";
+  view.transformBy(OdGeMatrix3d::translation(OdGeVector3d(50, 0, 0)));
+  EXPECT_FALSE(view.intersects(farAway));
+
+  view.setView(OdGePoint3d(100, 100, 10), OdGePoint3d(100, 100, 0), OdGeVector3d(0, 1, 0), 10.0,
+               10.0, OdGsView::kPerspective);
+  ASSERT_NE(view.cullingVolume(), nullptr);
+  EXPECT_EQ(view.cullingVolume()->volumeType(), CV::kFrustumVolume);
+  EXPECT_EQ(view.classify(box(99.5, 99.5, -500, 100.5, 100.5, -499)), CV::kCullInside);
+  EXPECT_FALSE(view.intersects(box(0, 0, 0, 1, 1, 1)));
+
+  device->setDeviceFlag(OdGsBaseVectorizeDevice::kCullingVolumes, false);
+  EXPECT_EQ(view.cullingVolume(), nullptr);
 }
 
 }  // namespace
