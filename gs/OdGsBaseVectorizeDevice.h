@@ -30,6 +30,7 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
     kMultiViewPass = 0x400,
     kLineweightScaled = 0x800,
     kSynergyViewport = 0x1000,
+    kCullingVolumes = 0x2000,  // views keep a culling volume
     kLimitRegenTime = 0x8000,
   };
   enum UpdateModeFlags : OdUInt32 {
