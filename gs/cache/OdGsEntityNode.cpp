@@ -1,0 +1,122 @@
+#include "gs/cache/OdGsEntityNode.h"
+#include <functional>
+#include "gi/OdGiDrawable.h"
+#include "gs/OdGsBaseVectorizer.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsContainerNode.h"
+#include "gs/cache/OdGsUpdateContext.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+struct OnScopeExit {
+  std::function<void()> undo;
+  ~OnScopeExit() { undo(); }
+};
+}  // namespace
+
+OdGsEntityNode::OdGsEntityNode(OdGsBaseModel* model, const OdGiDrawable* drawable, bool attach)
+    : OdGsNode(model, drawable) {
+  if (attach) this->attach(drawable);
+}
+
+bool OdGsEntityNode::extents(OdGeExtents3d& out) const {
+  if (!(flags() & kEntityExtentsValid)) return false;
+  out = m_extents;
+  return true;
+}
+
+bool OdGsEntityNode::extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out) const {
+  if (view) {
+    const int vp = view->localViewIdIn(baseModel());
+    if (!hasMetafile(vp)) return false;
+  }
+  return extents(out);
+}
+
+const OdGsEntityNode::ViewportRecording* OdGsEntityNode::recordingFor(int viewportId) const {
+  if (viewportId < 0 || static_cast<std::size_t>(viewportId) >= m_recordings.size()) return nullptr;
+  const ViewportRecording& rec = m_recordings[static_cast<std::size_t>(viewportId)];
+  return rec.metafile.isNull() ? nullptr : &rec;
+}
+
+bool OdGsEntityNode::hasMetafile(int viewportId) const {
+  return recordingFor(viewportId) != nullptr;
+}
+
+bool OdGsEntityNode::isCurrent(const ViewportRecording& rec, const OdGsViewImpl& view) const {
+  return rec.renderMode == view.renderMode() &&
+         rec.worldToDevice.isEqualTo(view.worldToDeviceMatrix());
+}
+
+void OdGsEntityNode::invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32) {
+  // Recordings are kept in device coordinates, so whatever changed for the view makes its
+  // recording unusable: the mask cannot narrow it down.
+  if (view) {
+    const int vp = view->localViewIdIn(baseModel());
+    if (vp >= 0 && static_cast<std::size_t>(vp) < m_recordings.size())
+      m_recordings[static_cast<std::size_t>(vp)] = ViewportRecording();
+  } else {
+    m_recordings.clear();
+    setFlags(kChangedSinceUpdate, true);
+  }
+  if (parent) parent->invalidateAllViewports();
+}
+
+void OdGsEntityNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
+  OdGsViewImpl& view = ctx.view();
+  const int vp = view.localViewIdIn(baseModel());
+  if (vp < 0) return;
+  const bool eachUpdate = (flags() & kEntityRegenEachUpdate) != 0;
+  if (const ViewportRecording* rec = recordingFor(vp)) {
+    if (!eachUpdate && isCurrent(*rec, view)) return;
+  }
+  record(ctx, vp);
+}
+
+void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
+  OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  const auto slot = static_cast<std::size_t>(viewportId);
+  if (slot < m_recordings.size()) m_recordings[slot] = ViewportRecording();
+  OdGiDrawablePtr drawable = underlyingDrawable();
+  if (drawable.isNull()) return;
+  setFlags(kEntityRegenEachUpdate,
+           (drawable->applyTraits(nullptr) & OdGiDrawable::kDrawableRegenDraw) != 0);
+  refreshExtents(*drawable);
+  // A vectorizer that keeps nothing has display draw the drawable instead.
+  if (!vectorizer.keepsRecordings()) return;
+  OdGiGeometryMetafilePtr metafile = vectorizer.newRootMetafile();
+  if (metafile.isNull()) throw OdError(eNotInitializedYet);
+  {
+    vectorizer.beginRootMetafile(metafile.get());
+    OnScopeExit end{[&vectorizer, &metafile] { vectorizer.endRootMetafile(metafile.get()); }};
+    ++m_recordCount;
+    vectorizer.drawNested(drawable.get());
+  }
+  // A half-made recording is worth nothing: the next update records again.
+  if (vectorizer.regenAborted()) return;
+  if (slot >= m_recordings.size()) m_recordings.resize(slot + 1);
+  ViewportRecording& rec = m_recordings[slot];
+  rec.metafile = metafile;
+  rec.worldToDevice = ctx.view().worldToDeviceMatrix();
+  rec.renderMode = ctx.view().renderMode();
+}
+
+void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
+  OdGeExtents3d box;
+  const bool valid = drawable.geometricExtents(box) == eOk && box.isValidExtents();
+  setFlags(kEntityExtentsValid, valid);
+  m_extents = valid ? box : OdGeExtents3d();
+}
+
+void OdGsEntityNode::display(OdGsDisplayContext& ctx) {
+  if (flags() & (kEntityNoDisplay | kEntityPendingRemoval)) return;
+  OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  if (ctx.drawsDirectly()) {
+    if (OdGiDrawablePtr drawable = underlyingDrawable()) vectorizer.drawNested(drawable.get());
+    return;
+  }
+  OdGsViewImpl* view = vectorizer.boundView();
+  if (!view) return;
+  if (const ViewportRecording* rec = recordingFor(view->localViewIdIn(baseModel())))
+    vectorizer.playRootMetafile(rec->metafile.get());
+}

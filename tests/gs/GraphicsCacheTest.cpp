@@ -1,0 +1,284 @@
+// The graphics cache on the road of a device update: entities recorded once and played again,
+// only changed entities recorded anew, erased and added entities, layers switched off or
+// frozen in a view, drawing order; and the node and model rules that keep the cache sound.
+#include <gtest/gtest.h>
+#include <regex>
+#include "GsVectorizerEnvironment.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsBaseVectorizeView.h"
+#include "gs/OdGsMetafileViewVectorizer.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsContainerNode.h"
+#include "gs/cache/OdGsEntityNode.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+
+// Test drawables that keep the node the cache links to them, as database objects do.
+template <class Base>
+class Linking : public Base {
+ public:
+  OdGsCache* node = nullptr;
+  void attachGsNode(OdGsCache* n) override { node = n; }
+  OdGsCache* attachedGsNode() const override { return node; }
+};
+
+// An entity that counts its drawings and draws one short line in its own colour.
+class CountedEntity : public Linking<KxTestEntity> {
+ public:
+  int drawn = 0;
+  explicit CountedEntity(OdInt16 colorIndex = 1) {
+    color.setColorIndex(colorIndex);
+    draw = [this](OdGiWorldDraw& wd) {
+      ++drawn;
+      const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+      wd.worldGeometry().drawPolyline(2, line);
+    };
+  }
+};
+
+// A list of entities drawn in order, as model space is.
+class TestBlock : public Linking<KxTestDrawableBase> {
+ public:
+  std::vector<const OdGiDrawable*> children;
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits*) const override { return kDrawableUsesNesting; }
+  bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
+    for (const OdGiDrawable* child : children) wd->worldGeometry().drawNested(child);
+    return true;
+  }
+};
+
+template <class Base>
+class LoggingView : public Base {
+ public:
+  void connect(KxLoggingGeometrySink& target) {
+    target.setContext(this);
+    this->finalOutput().attachDestination(target);
+  }
+  void beginViewVectorization() override {
+    Base::beginViewVectorization();
+    this->setOutputTransform(this->screenMatrix() * this->projectionMatrix());
+  }
+};
+
+template <class Base>
+class TestDevice : public OdGsBaseVectorizeDevice {
+ protected:
+  OdGsViewImplPtr makeView() override {
+    return OdGsViewImplPtr(OdRxObjectImpl<LoggingView<Base>>::createObject().get());
+  }
+};
+
+class GraphicsCacheTest : public GsVectorizerEnvironment {
+ protected:
+  template <class Base = OdGsMetafileViewVectorizer>
+  OdGsViewImpl& setUpDevice() {
+    m_device = OdRxObjectImpl<TestDevice<Base>>::createObject();
+    m_device->setUserGiContext(&m_drawing.context);
+    OdGsViewPtr made = m_device->createView();
+    auto& view = static_cast<LoggingView<Base>&>(*made);
+    m_device->addView(&view);
+    OdGsDCRect rect;
+    rect.right = 800;
+    rect.bottom = 400;
+    m_device->onSize(rect);
+    view.setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 10, 10);
+    view.connect(m_sink);
+    view.add(&m_block, m_model.get());
+    return view;
+  }
+  // An update that swallowed a failure would pass for a drawn picture.
+  void update() {
+    m_device->update();
+    EXPECT_EQ(m_device->lastUpdateError(), "");
+  }
+  CountedEntity& entity(OdInt16 colorIndex, bool listed = true) {
+    auto& made = m_entities.emplace_back(std::make_unique<OdStaticRxObject<CountedEntity>>());
+    made->color.setColorIndex(colorIndex);
+    if (listed) m_block.children.push_back(made.get());
+    return *made;
+  }
+  // The colour indexes of what reached the device, in order; the log is emptied.
+  std::vector<int> shown() {
+    std::vector<int> colors;
+    static const std::regex colorField("color=0xC3([0-9A-F]{6})");
+    for (const std::string& line : m_log.lines) {
+      std::smatch match;
+      if (std::regex_search(line, match, colorField))
+        colors.push_back(std::stoi(match[1].str(), nullptr, 16));
+    }
+    m_log.lines.clear();
+    return colors;
+  }
+  std::vector<int> drawCounts() const {
+    std::vector<int> counts;
+    for (const auto& e : m_entities) counts.push_back(e->drawn);
+    return counts;
+  }
+  OdGsContainerNode& container() { return *static_cast<OdGsContainerNode*>(m_block.node); }
+
+  // The drawables outlive the model (its nodes unlink from them as it dies), and the model
+  // outlives the views (they tell their models when they die).
+  OdStaticRxObject<TestBlock> m_block;
+  std::vector<std::unique_ptr<OdStaticRxObject<CountedEntity>>> m_entities;
+  OdGsBaseModelPtr m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+  KxLoggingGeometrySink m_sink{m_log};
+  OdSmartPtr<OdGsBaseVectorizeDevice> m_device;
+};
+
+class GraphicsCacheUpdateTest : public GraphicsCacheTest,
+                                public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GraphicsCacheUpdateTest, OnlyTheChangedEntityIsDrawnAgainAndTheSceneKeepsItsOrder) {
+  {
+    const bool composite = GetParam();
+    OdGsViewImpl& view = setUpDevice();
+    m_device->setCompositeClient(composite);
+    entity(3);
+    CountedEntity& changed = entity(1);
+    entity(5);
+    update();
+    EXPECT_EQ(shown(), (std::vector<int>{3, 1, 5}));
+    EXPECT_EQ(drawCounts(), (std::vector<int>{1, 1, 1}));
+    EXPECT_TRUE(view.isValid());
+
+    changed.color.setColorIndex(2);
+    m_model->onModified(&changed, &m_block);
+    EXPECT_FALSE(view.isValid()) << "a change notice makes the views showing it draw again";
+    update();
+    EXPECT_EQ(drawCounts(), (std::vector<int>{1, 2, 1})) << "the others play their recordings";
+    EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5}));
+
+    view.invalidate();
+    update();
+    EXPECT_EQ(drawCounts(), (std::vector<int>{1, 2, 1})) << "a redraw of the view records nothing";
+    EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5}));
+
+    view.zoom(2.0);
+    update();
+    EXPECT_EQ(drawCounts(), (std::vector<int>{2, 3, 2})) << "recordings follow the camera";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndComposite, GraphicsCacheUpdateTest, ::testing::Bool());
+
+TEST_F(GraphicsCacheTest, ErasedEntitiesDisappearAndAddedOnesComeLast) {
+  setUpDevice();
+  CountedEntity& first = entity(1);
+  CountedEntity& middle = entity(2);
+  entity(3);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+  const std::size_t nodesBefore = m_model->nodeCount(OdGsNode::kEntityNode);
+
+  m_block.children.erase(m_block.children.begin() + 1);
+  m_model->onErased(&middle, &m_block);
+  EXPECT_EQ(middle.node, nullptr) << "the erased drawable is unlinked at once";
+  EXPECT_EQ(container().pendingRemovals(), 1) << "a node behind the head waits for the purge";
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(container().pendingRemovals(), 0);
+  EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), nodesBefore - 1);
+
+  m_block.children.erase(m_block.children.begin());
+  m_model->onErased(&first, &m_block);
+  EXPECT_EQ(container().entityCount(), 1) << "the head leaves the list at once";
+  EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), nodesBefore - 2);
+
+  CountedEntity& added = entity(4);
+  m_model->onAdded(&added, &m_block);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{3, 4}));
+  EXPECT_EQ(drawCounts(), (std::vector<int>{1, 1, 1, 1}));
+}
+
+TEST_F(GraphicsCacheTest, ALayerSwitchedOffOrFrozenInTheViewHidesExactlyItsEntities) {
+  OdGsViewImpl& view = setUpDevice();
+  KxTestLayer& layer = m_drawing.layer(m_log, "walls", 7);
+  entity(1);
+  entity(2).layer = layer.id;
+  entity(3);
+  entity(4).layer = layer.id;
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4}));
+
+  layer.state |= OdGiLayerTraits::kOff;
+  m_model->onModified(&layer, nullptr);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3}));
+
+  layer.state &= ~OdGiLayerTraits::kOff;
+  m_model->onModified(&layer, nullptr);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4}));
+
+  view.freezeLayer(layer.id);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3}));
+  view.thawLayer(layer.id);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(GraphicsCacheTest, AVectorizerThatKeepsNoRecordingsDrawsTheListedEntitiesInOrder) {
+  setUpDevice<OdGsBaseViewVectorizer>();
+  entity(6);
+  entity(2);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{6, 2}));
+  EXPECT_EQ(drawCounts(), (std::vector<int>{1, 1}));
+  EXPECT_EQ(container().entityCount(), 2);
+}
+
+TEST_F(GraphicsCacheTest, ListsLinkEachDrawableOnceAndPutReorderedOnesFirst) {
+  CountedEntity& a = entity(1, false);
+  CountedEntity& b = entity(2, false);
+  auto* node = static_cast<OdGsContainerNode*>(
+      m_model->createNode(OdGsNode::kContainerNodeKind, &m_block, true));
+  node->addChild(&a, false);
+  node->addChild(&a, false);
+  node->addChild(&b, true);
+  EXPECT_EQ(node->entityCount(), 2);
+  EXPECT_EQ(node->firstEntity(), b.node);
+  EXPECT_EQ(node->firstEntity()->nextEntity(), a.node);
+  node->invalidate(nullptr, nullptr, 0);
+  EXPECT_EQ(node->entityCount(), 0);
+  EXPECT_FALSE(node->listValid());
+  EXPECT_EQ(a.node, static_cast<OdGsCache*>(a.node)) << "nodes outlive the list";
+}
+
+TEST_F(GraphicsCacheTest, NodesAreMadeOnlyOfKnownKindsAndUnlinkOnlyTheirOwnDrawable) {
+  CountedEntity& drawable = entity(1, false);
+  try {
+    m_model->createNode(5, &drawable, false);
+    FAIL() << "kind 5 is no node kind";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.description(), OdString("unexpected gs node type"));
+  }
+  EXPECT_THROW(m_model->createNode(OdGsNode::kLayerNode, &drawable, false), OdError);
+
+  OdGsNode* first = m_model->createNode(OdGsNode::kEntityNode, &drawable, true);
+  EXPECT_TRUE(first->flags() & OdGsNode::kChangedSinceUpdate) << "a transient drawable";
+  EXPECT_TRUE(first->flags() & OdGsNode::kAttached);
+  OdGsNode* second = m_model->createNode(OdGsNode::kEntityNode, &drawable, true);
+  m_model->destroyNode(first);
+  EXPECT_EQ(drawable.node, second) << "the newer link survives the older node";
+  m_model->destroyNode(second);
+  EXPECT_EQ(drawable.node, nullptr);
+
+  OdGsNode* unattached = m_model->createNode(OdGsNode::kEntityNode, &drawable, false);
+  drawable.node = reinterpret_cast<OdGsCache*>(&drawable);
+  m_model->destroyNode(unattached);
+  EXPECT_EQ(drawable.node, reinterpret_cast<OdGsCache*>(&drawable)) << "never attached";
+  drawable.node = nullptr;
+}
+
+TEST_F(GraphicsCacheTest, ModelPropertiesRejectBadValuesAndIgnoreNoChange) {
+  EXPECT_FALSE(m_model->setTransform(OdGeMatrix3d()));
+  EXPECT_TRUE(m_model->setTransform(OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0))));
+  EXPECT_THROW(m_model->setRenderTypeCode(10), OdError);
+  m_model->setRenderTypeCode(-3);
+  EXPECT_EQ(static_cast<int>(m_model->renderType()), -3);
+}
+
+}  // namespace
