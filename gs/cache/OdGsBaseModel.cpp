@@ -123,10 +123,10 @@ OdGsContainerNode* OdGsBaseModel::containerOf(const OdGiDrawable* parent) const 
 // ---- change notices -------------------------------------------------------------------------
 
 void OdGsBaseModel::onAdded(OdGiDrawable* added, OdGiDrawable* parent) {
-  handleAdded(added, parent);
+  handleAdded(added, parent, false);
 }
 void OdGsBaseModel::onUnerased(OdGiDrawable* unerased, OdGiDrawable* parent) {
-  handleAdded(unerased, parent);
+  handleAdded(unerased, parent, true);
 }
 void OdGsBaseModel::onModified(OdGiDrawable* modified, OdGiDrawable* parent) {
   handleModified(modified, parent);
@@ -135,10 +135,12 @@ void OdGsBaseModel::onErased(OdGiDrawable* erased, OdGiDrawable* parent) {
   handleErased(erased, parent);
 }
 
-void OdGsBaseModel::handleAdded(OdGiDrawable* drawable, OdGiDrawable* parent) {
+void OdGsBaseModel::handleAdded(OdGiDrawable* drawable, OdGiDrawable* parent, bool unerased) {
   if (!drawable) return;
   if (OdGsContainerNode* container = containerOf(parent)) {
-    if (container->listValid()) container->addChild(drawable, false);
+    // An added entity is drawn last; an unerased one comes back somewhere in the middle, so it
+    // goes first and marks the list for relinking in drawing order.
+    if (container->listValid()) container->addChild(drawable, unerased);
     invalidateViews();
   }
 }
@@ -155,7 +157,8 @@ void OdGsBaseModel::handleModified(OdGiDrawable* drawable, OdGiDrawable* parent)
     }
     return;
   }
-  node->invalidate(containerOf(parent), nullptr, 0);
+  // A changed list is told through its entities' notices; the list itself stays.
+  if (!node->isContainer()) node->invalidate(containerOf(parent), nullptr, 0);
   invalidateViews();
 }
 

@@ -68,7 +68,7 @@ class OdGsBaseModel : public OdGsModel {
   RenderType renderType() const override { return static_cast<RenderType>(m_renderType); }
 
  private:
-  void handleAdded(OdGiDrawable* drawable, OdGiDrawable* parent);
+  void handleAdded(OdGiDrawable* drawable, OdGiDrawable* parent, bool unerased);
   void handleModified(OdGiDrawable* drawable, OdGiDrawable* parent);
   void handleErased(OdGiDrawable* drawable, OdGiDrawable* parent);
   OdGsNode* ownNodeOf(const OdGiDrawable* drawable) const;

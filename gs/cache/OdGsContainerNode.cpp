@@ -1,4 +1,5 @@
 #include "gs/cache/OdGsContainerNode.h"
+#include <functional>
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/cache/OdGsBaseModel.h"
@@ -173,18 +174,27 @@ void OdGsContainerNode::releaseChildren() {
 
 // ---- regeneration ---------------------------------------------------------------------------
 
-bool OdGsContainerNode::rebuildEntityList(OdGsUpdateContext& ctx) {
-  OdGiDrawablePtr drawable = underlyingDrawable();
-  if (drawable.isNull()) return false;
-  OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
-  vectorizer.setNestedCollector([this](const OdGiDrawable* nested) { addChild(nested, false); });
+namespace {
+// Draws the container's drawable with every directly nested drawable handed to `collect`.
+void collectNested(OdGsBaseVectorizer& vectorizer, const OdGiDrawable& drawable,
+                   std::function<void(const OdGiDrawable*)> collect) {
+  vectorizer.setNestedCollector(std::move(collect));
   try {
-    vectorizer.drawNested(drawable.get());
+    vectorizer.drawNested(&drawable);
   } catch (...) {
     vectorizer.setNestedCollector(nullptr);
     throw;
   }
   vectorizer.setNestedCollector(nullptr);
+}
+}  // namespace
+
+bool OdGsContainerNode::rebuildEntityList(OdGsUpdateContext& ctx) {
+  OdGiDrawablePtr drawable = underlyingDrawable();
+  if (drawable.isNull()) return false;
+  OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  collectNested(vectorizer, *drawable,
+                [this](const OdGiDrawable* nested) { addChild(nested, false); });
   setListValid(true);
   if (vectorizer.regenAborted()) {
     // A list collected only in part would hide the rest of the drawing for good.
@@ -200,9 +210,36 @@ void OdGsContainerNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   if (vp < 0) return;
   growAware(vp);
   purgePendingRemovals();
+  if (m_first && (m_first->flags() & OdGsEntityNode::kEntityReordered)) relinkInDrawingOrder(ctx);
   if (listValid() && !needsRegeneration(vp, view)) return;
   if (!listValid() && !rebuildEntityList(ctx)) return;
   regenerateEntities(ctx, vp);
+}
+
+void OdGsContainerNode::relinkInDrawingOrder(OdGsUpdateContext& ctx) {
+  OdGiDrawablePtr drawable = underlyingDrawable();
+  if (drawable.isNull()) return;
+  OdGsEntityNode* const oldFirst = m_first;
+  m_first = m_last = nullptr;
+  m_entityCount = 0;
+  std::vector<OdGsEntityNode*> listed;
+  for (OdGsEntityNode* node = oldFirst; node; node = node->nextEntity()) listed.push_back(node);
+  for (OdGsEntityNode* node : listed) node->setFlags(OdGsEntityNode::kEntityInList, false);
+  collectNested(ctx.vectorizer(), *drawable, [this](const OdGiDrawable* nested) {
+    auto* node = dynamic_cast<OdGsEntityNode*>(nested->attachedGsNode());
+    if (!node || node->baseModel() != baseModel()) return;
+    if (node->flags() & OdGsEntityNode::kEntityInList) return;  // drawn twice, listed once
+    node->setFlags(OdGsEntityNode::kEntityReordered, false);
+    appendToList(node);
+  });
+  // A listed node the drawable no longer draws must not be lost: it goes to the end, and the
+  // next full rebuild drops it.
+  for (OdGsEntityNode* node : listed) {
+    if (node->flags() & OdGsEntityNode::kEntityInList) continue;
+    node->setFlags(OdGsEntityNode::kEntityReordered, false);
+    appendToList(node);
+  }
+  invalidateAllViewports();
 }
 
 void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportId) {

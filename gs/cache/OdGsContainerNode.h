@@ -54,6 +54,8 @@ class OdGsContainerNode : public OdGsNode {
   void appendToList(OdGsEntityNode* node);
   void unlink(OdGsEntityNode* node, OdGsEntityNode* previous);
   void purgePendingRemovals();
+  // Links the listed nodes again in the order the drawable draws them.
+  void relinkInDrawingOrder(OdGsUpdateContext& ctx);
   void regenerateEntities(OdGsUpdateContext& ctx, int viewportId);
   void emptyList(bool destroyNodes);
   void growAware(int viewportId);

@@ -190,6 +190,14 @@ TEST_F(GraphicsCacheTest, ErasedEntitiesDisappearAndAddedOnesComeLast) {
   update();
   EXPECT_EQ(shown(), (std::vector<int>{3, 4}));
   EXPECT_EQ(drawCounts(), (std::vector<int>{1, 1, 1, 1}));
+
+  // Unerased entities come back where the drawing has them, not at either end.
+  m_block.children = {&first, m_block.children[0], &middle, &added};
+  m_model->onUnerased(&middle, &m_block);
+  m_model->onUnerased(&first, &m_block);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3, 2, 4}));
+  EXPECT_EQ(drawCounts(), (std::vector<int>{2, 2, 1, 1})) << "only the unerased are recorded";
 }
 
 TEST_F(GraphicsCacheTest, ALayerSwitchedOffOrFrozenInTheViewHidesExactlyItsEntities) {
