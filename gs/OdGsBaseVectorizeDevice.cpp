@@ -491,9 +491,14 @@ void OdGsBaseVectorizeDevice::runComposite(bool hasOutputRect) {
   updateScreen();
 }
 
+void OdGsBaseVectorizeDevice::reportDrawableFailure(const std::string& error) {
+  if (m_drawableFailure.empty()) m_drawableFailure = error.empty() ? "drawing failed" : error;
+}
+
 void OdGsBaseVectorizeDevice::update(OdGsDCRect* updatedRect) {
   m_deviceFlags &= ~(kLineweightScaled | kSynergyViewport);
   m_lastUpdateError.clear();
+  m_drawableFailure.clear();
   try {
     const bool noViewportSynergy = m_context && m_context->hasSynergyData(nullptr);
     for (const auto& view : m_views) {
@@ -522,6 +527,14 @@ void OdGsBaseVectorizeDevice::update(OdGsDCRect* updatedRect) {
   }
   // An aborted update leaves everything as it was.
   if (regenAborted()) return;
+  if (!m_drawableFailure.empty()) {
+    // The views' passes ran through and cleared their marks; the device may already count as
+    // wholly invalid from an earlier aborted update, so each view is marked here itself.
+    m_lastUpdateError = m_drawableFailure;
+    for (const auto& view : m_views) view->markInvalid();
+    wholeDeviceInvalid();
+    return;
+  }
   if (updatedRect && !unionInvalidRects(*updatedRect, OdGsOverlay::kAllOverlays))
     *updatedRect = odgsNormalised(m_deviceRect);
   markUpToDate();

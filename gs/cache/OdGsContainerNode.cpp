@@ -1,6 +1,7 @@
 #include "gs/cache/OdGsContainerNode.h"
 #include <functional>
 #include "gi/OdGiDrawable.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsEntityNode.h"
@@ -249,11 +250,15 @@ void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportI
     if (node->flags() & OdGsEntityNode::kEntityPendingRemoval) continue;
     try {
       node->regenerate(ctx, this);
-    } catch (const OdError&) {
-      // One entity that cannot be drawn must not take the rest of the drawing with it; its
-      // node keeps no recording, so the next regeneration of the viewport tries it again.
+    } catch (const OdError& error) {
+      // One entity that cannot be drawn must not take the rest of the drawing with it; the
+      // device still learns of it, and the node keeps no recording, so it is tried again.
       ctx.noteFailedNode();
       node->invalidate(nullptr, &ctx.view(), kAwareAll);
+      if (OdGsBaseVectorizeDevice* device = ctx.view().baseDevice())
+        device->reportDrawableFailure(error.what());
+      else
+        throw;
     }
     ctx.mergeNode(*node);
     if (vectorizer.regenAborted()) {

@@ -228,6 +228,47 @@ TEST_F(GraphicsCacheTest, ALayerSwitchedOffOrFrozenInTheViewHidesExactlyItsEntit
   EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4}));
 }
 
+// A drawing context that can be told to abort.
+class AbortableContext : public KxTestContext {
+ public:
+  bool abort = false;
+  bool regenAborted() const override { return abort; }
+};
+
+TEST_F(GraphicsCacheTest, AnAbortedOrFailedEntityIsRecordedAgainAndTheOthersAreKept) {
+  OdGsViewImpl& view = setUpDevice();
+  AbortableContext context;
+  m_device->setUserGiContext(&context);
+  entity(1);
+  CountedEntity& troubled = entity(2);
+  entity(3);
+  const auto plainDraw = troubled.draw;
+  troubled.draw = [&](OdGiWorldDraw& wd) {
+    plainDraw(wd);
+    context.abort = true;
+  };
+  m_device->update();
+  EXPECT_FALSE(view.isValid()) << "an aborted pass leaves the view to be drawn again";
+  EXPECT_EQ(drawCounts(), (std::vector<int>{1, 1, 0}));
+  shown();
+
+  context.abort = false;
+  troubled.draw = [&](OdGiWorldDraw& wd) {
+    plainDraw(wd);
+    throw OdError(eInvalidInput);
+  };
+  m_device->update();
+  EXPECT_NE(m_device->lastUpdateError(), "") << "a failed entity is reported";
+  EXPECT_FALSE(view.isValid());
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3})) << "the others are still drawn";
+
+  troubled.draw = plainDraw;
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(drawCounts(), (std::vector<int>{1, 3, 1})) << "only the troubled one is recorded";
+  EXPECT_TRUE(view.isValid());
+}
+
 TEST_F(GraphicsCacheTest, AVectorizerThatKeepsNoRecordingsDrawsTheListedEntitiesInOrder) {
   setUpDevice<OdGsBaseViewVectorizer>();
   entity(6);
