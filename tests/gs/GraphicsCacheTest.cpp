@@ -69,6 +69,13 @@ class TestDevice : public OdGsBaseVectorizeDevice {
   }
 };
 
+// A drawing context that can be told to abort.
+class AbortableContext : public KxTestContext {
+ public:
+  bool abort = false;
+  bool regenAborted() const override { return abort; }
+};
+
 class GraphicsCacheTest : public GsVectorizerEnvironment {
  protected:
   template <class Base = OdGsMetafileViewVectorizer>
@@ -123,6 +130,7 @@ class GraphicsCacheTest : public GsVectorizerEnvironment {
   std::vector<std::unique_ptr<OdStaticRxObject<CountedEntity>>> m_entities;
   OdGsBaseModelPtr m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
   KxLoggingGeometrySink m_sink{m_log};
+  AbortableContext m_abortable;  // outlives the device that may use it
   OdSmartPtr<OdGsBaseVectorizeDevice> m_device;
 };
 
@@ -228,16 +236,9 @@ TEST_F(GraphicsCacheTest, ALayerSwitchedOffOrFrozenInTheViewHidesExactlyItsEntit
   EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4}));
 }
 
-// A drawing context that can be told to abort.
-class AbortableContext : public KxTestContext {
- public:
-  bool abort = false;
-  bool regenAborted() const override { return abort; }
-};
-
 TEST_F(GraphicsCacheTest, AnAbortedOrFailedEntityIsRecordedAgainAndTheOthersAreKept) {
   OdGsViewImpl& view = setUpDevice();
-  AbortableContext context;
+  AbortableContext& context = m_abortable;
   m_device->setUserGiContext(&context);
   entity(1);
   CountedEntity& troubled = entity(2);
