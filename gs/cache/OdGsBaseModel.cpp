@@ -88,7 +88,14 @@ OdGsNode* OdGsBaseModel::nodeFor(const OdGiDrawable* drawable) {
   const OdUInt32 flags = drawable->applyTraits(nullptr);
   const int kind = (flags & OdGiDrawable::kDrawableUsesNesting) ? OdGsNode::kContainerNodeKind
                                                                 : OdGsNode::kEntityNode;
-  return createNode(kind, drawable, true);
+  OdGsNode* made = createNode(kind, drawable, true);
+  if (drawable->attachedGsNode() != made) {
+    // A drawable that keeps no link would get a new node at every lookup.
+    made->setFlags(OdGsNode::kAttached, false);
+    destroyNode(made);
+    return nullptr;
+  }
+  return made;
 }
 
 OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {

@@ -32,7 +32,8 @@ class OdGsBaseModel : public OdGsModel {
   // cache cannot make must never be silently replaced by another; kinds outside the table raise
   // "unexpected gs node type".
   OdGsNode* createNode(int kind, const OdGiDrawable* drawable, bool attach);
-  // The drawable's node in this model, made on first need.
+  // The drawable's node in this model, made on first need; null for a drawable that does not
+  // keep the link to its node (it cannot be cached).
   OdGsNode* nodeFor(const OdGiDrawable* drawable);
   // The node a container lists for a drawable, or null for a drawable that is no entity.
   OdGsEntityNode* entityNodeFor(const OdGiDrawable* drawable);

@@ -65,6 +65,11 @@ void OdGsContainerNode::addChild(const OdGiDrawable* drawable, bool reordered) {
     node = baseModel()->entityNodeFor(drawable);
     if (!node) return;
     node->attach(drawable);
+    if (drawable->attachedGsNode() != node) {
+      // Nothing to unlink later either: a dying node must not reach for the drawable.
+      node->setFlags(OdGsEntityNode::kEntityUnfindable, true);
+      node->setFlags(kAttached, false);
+    }
   }
   node->setFlags(OdGsEntityNode::kEntityReordered, reordered);
   appendToList(node);
@@ -135,9 +140,10 @@ void OdGsContainerNode::emptyList(bool destroyNodes) {
   while (node) {
     OdGsEntityNode* next = node->nextEntity();
     node->setNextEntity(nullptr);
-    const bool pending = (node->flags() & OdGsEntityNode::kEntityPendingRemoval) != 0;
+    const bool pending = (node->flags() & (OdGsEntityNode::kEntityPendingRemoval |
+                                           OdGsEntityNode::kEntityUnfindable)) != 0;
     node->setFlags(OdGsEntityNode::kEntityInList | OdGsEntityNode::kEntityPendingRemoval, false);
-    // A node waiting for removal has lost its drawable: nothing but this list still knew it.
+    // A node waiting for removal, or whose drawable keeps no link, is known to this list alone.
     if (destroyNodes || pending) {
       if (destroyNodes) node->releaseChildren();
       baseModel()->destroyNode(node);

@@ -76,9 +76,10 @@ void OdGsEntityNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
 void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   const auto slot = static_cast<std::size_t>(viewportId);
-  if (slot < m_recordings.size()) m_recordings[slot] = ViewportRecording();
+  // A drawable that cannot be opened leaves the node with what it had.
   OdGiDrawablePtr drawable = underlyingDrawable();
   if (drawable.isNull()) return;
+  if (slot < m_recordings.size()) m_recordings[slot] = ViewportRecording();
   setFlags(kEntityRegenEachUpdate,
            (drawable->applyTraits(nullptr) & OdGiDrawable::kDrawableRegenDraw) != 0);
   refreshExtents(*drawable);

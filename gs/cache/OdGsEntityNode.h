@@ -18,6 +18,9 @@ class OdGsEntityNode : public OdGsNode {
     kEntityReordered = 0x2000,
     kEntityRegenEachUpdate = 0x1000,
     kEntityPendingRemoval = 0x40000,
+    // The drawable does not keep the link to its node, so nothing but a list finds the node:
+    // the node goes when the list is emptied instead of piling up in the model.
+    kEntityUnfindable = 0x200000,
   };
 
   OdGsEntityNode(OdGsBaseModel* model, const OdGiDrawable* drawable, bool attach);

@@ -130,7 +130,8 @@ class GraphicsCacheTest : public GsVectorizerEnvironment {
   std::vector<std::unique_ptr<OdStaticRxObject<CountedEntity>>> m_entities;
   OdGsBaseModelPtr m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
   KxLoggingGeometrySink m_sink{m_log};
-  AbortableContext m_abortable;  // outlives the device that may use it
+  KxLoggingGeometrySink m_secondSink{m_log};  // a sink answers to one view
+  AbortableContext m_abortable;               // outlives the device that may use it
   OdSmartPtr<OdGsBaseVectorizeDevice> m_device;
 };
 
@@ -278,6 +279,57 @@ TEST_F(GraphicsCacheTest, AVectorizerThatKeepsNoRecordingsDrawsTheListedEntities
   EXPECT_EQ(shown(), (std::vector<int>{6, 2}));
   EXPECT_EQ(drawCounts(), (std::vector<int>{1, 1}));
   EXPECT_EQ(container().entityCount(), 2);
+}
+
+TEST_F(GraphicsCacheTest, EachViewKeepsItsOwnRecordingsOfTheSharedList) {
+  OdGsViewImpl& first = setUpDevice();
+  OdGsViewPtr made = m_device->createView();
+  auto& second = static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(*made);
+  m_device->addView(&second);
+  second.setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 20);
+  second.connect(m_secondSink);
+  second.add(&m_block, m_model.get());
+  entity(1);
+  CountedEntity& changed = entity(2);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 1, 2}));
+  EXPECT_EQ(drawCounts(), (std::vector<int>{2, 2})) << "one recording per view";
+  EXPECT_EQ(container().entityCount(), 2) << "one list for both";
+
+  m_model->onModified(&changed, &m_block);
+  update();
+  EXPECT_EQ(drawCounts(), (std::vector<int>{2, 4}));
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 1, 2}));
+
+  first.zoom(2.0);
+  first.invalidate();
+  update();
+  EXPECT_EQ(drawCounts(), (std::vector<int>{3, 5})) << "the other view's recordings stay";
+}
+
+TEST_F(GraphicsCacheTest, DrawablesThatKeepNoLinkAreNotCachedAndLeaveNoNodesBehind) {
+  setUpDevice();
+  OdStaticRxObject<KxTestEntity> plain;
+  plain.color.setColorIndex(9);
+  plain.draw = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  };
+  m_block.children.push_back(&plain);
+  entity(1);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{9, 1}));
+  const std::size_t nodes = m_model->nodeCount(OdGsNode::kEntityNode);
+  for (int i = 0; i < 3; ++i) {
+    m_model->invalidate();
+    update();
+    EXPECT_EQ(shown(), (std::vector<int>{9, 1}));
+  }
+  EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), nodes) << "rebuilt lists leave nothing";
+
+  OdStaticRxObject<KxTestEntity> root;
+  EXPECT_EQ(m_model->nodeFor(&root), nullptr);
+  EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), nodes);
 }
 
 TEST_F(GraphicsCacheTest, ListsLinkEachDrawableOnceAndPutReorderedOnesFirst) {
