@@ -8,6 +8,7 @@
 #include "gs/OdGsDCGeometry.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsModel.h"
+#include "gs/cache/OdGsBaseModel.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdPerfTimer.h"
 #include "platform/kernel/OdRxClass.h"
@@ -409,8 +410,13 @@ void OdGsBaseVectorizeDevice::insertView(int index, OdGsView* view) {
 }
 
 OdGsModel* OdGsBaseVectorizeDevice::createModel() {
-  // The graphics cache model is not part of this device yet.
-  throw OdError(eNotImplementedYet);
+  OdGsBaseModelPtr model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+  // The model may outlive the device: it keeps the drawing context it opens drawables with.
+  OdGiContextPtr context(m_context);
+  model->setOpenDrawableFn([context](OdDbStub* id) {
+    return context.isNull() ? OdGiDrawablePtr() : context->openDrawable(id);
+  });
+  return model.detach();  // the caller takes the one reference
 }
 
 OdGsView* OdGsBaseVectorizeDevice::viewAt(int index) {

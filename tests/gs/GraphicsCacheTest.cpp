@@ -332,6 +332,44 @@ TEST_F(GraphicsCacheTest, DrawablesThatKeepNoLinkAreNotCachedAndLeaveNoNodesBehi
   EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), nodes);
 }
 
+// An entity of a database: its node knows it by id and opens it through the drawing context.
+class ResidentEntity : public CountedEntity {
+ public:
+  bool residesInDatabase() const override { return true; }
+};
+
+TEST_F(GraphicsCacheTest, TheDevicesModelOpensDatabaseDrawablesThroughTheContext) {
+  setUpDevice();
+  OdStaticRxObject<ResidentEntity> resident;  // the drawables outlive the model
+  resident.color.setColorIndex(4);
+  resident.id = m_drawing.newId();
+  m_drawing.context.drawables[resident.id] = &resident;
+  OdStaticRxObject<TestBlock> block;
+  block.children = {&resident};
+  OdGsModelPtr made(m_device->createModel(), kOdRxObjAttach);
+  auto* model = dynamic_cast<OdGsBaseModel*>(made.get());
+  ASSERT_NE(model, nullptr);
+
+  OdGsViewPtr view = m_device->createView();
+  m_device->addView(view.get());
+  static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(*view).connect(m_secondSink);
+  view->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 10, 10);
+  view->add(&block, model);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{4}));
+  auto* node = static_cast<OdGsNode*>(resident.node);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->persistentId(), resident.id);
+  EXPECT_FALSE(node->flags() & OdGsNode::kChangedSinceUpdate) << "a database drawable";
+
+  m_drawing.context.drawables.erase(resident.id);
+  model->onModified(&resident, &block);
+  update();
+  EXPECT_EQ(resident.drawn, 1) << "a drawable that cannot be opened is not drawn again";
+  EXPECT_EQ(shown(), std::vector<int>{});
+  m_device->eraseView(view.get());
+}
+
 TEST_F(GraphicsCacheTest, ListsLinkEachDrawableOnceAndPutReorderedOnesFirst) {
   CountedEntity& a = entity(1, false);
   CountedEntity& b = entity(2, false);
