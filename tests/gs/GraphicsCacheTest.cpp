@@ -3,6 +3,7 @@
 // frozen in a view, drawing order; and the node and model rules that keep the cache sound.
 #include <gtest/gtest.h>
 #include <regex>
+#include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizeView.h"
@@ -48,49 +49,11 @@ class TestBlock : public Linking<KxTestDrawableBase> {
   }
 };
 
-template <class Base>
-class LoggingView : public Base {
- public:
-  void connect(KxLoggingGeometrySink& target) {
-    target.setContext(this);
-    this->finalOutput().attachDestination(target);
-  }
-  void beginViewVectorization() override {
-    Base::beginViewVectorization();
-    this->setOutputTransform(this->screenMatrix() * this->projectionMatrix());
-  }
-};
-
-template <class Base>
-class TestDevice : public OdGsBaseVectorizeDevice {
- protected:
-  OdGsViewImplPtr makeView() override {
-    return OdGsViewImplPtr(OdRxObjectImpl<LoggingView<Base>>::createObject().get());
-  }
-};
-
-// A drawing context that can be told to abort.
-class AbortableContext : public KxTestContext {
- public:
-  bool abort = false;
-  bool regenAborted() const override { return abort; }
-};
-
 class GraphicsCacheTest : public GsVectorizerEnvironment {
  protected:
   template <class Base = OdGsMetafileViewVectorizer>
   OdGsViewImpl& setUpDevice() {
-    m_device = OdRxObjectImpl<TestDevice<Base>>::createObject();
-    m_device->setUserGiContext(&m_drawing.context);
-    OdGsViewPtr made = m_device->createView();
-    auto& view = static_cast<LoggingView<Base>&>(*made);
-    m_device->addView(&view);
-    OdGsDCRect rect;
-    rect.right = 800;
-    rect.bottom = 400;
-    m_device->onSize(rect);
-    view.setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 10, 10);
-    view.connect(m_sink);
+    OdGsViewImpl& view = makeLoggingDevice<Base>(m_device, &m_drawing.context, m_sink);
     view.add(&m_block, m_model.get());
     return view;
   }
@@ -131,7 +94,7 @@ class GraphicsCacheTest : public GsVectorizerEnvironment {
   OdGsBaseModelPtr m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
   KxLoggingGeometrySink m_sink{m_log};
   KxLoggingGeometrySink m_secondSink{m_log};  // a sink answers to one view
-  AbortableContext m_abortable;               // outlives the device that may use it
+  AbortingContext m_abortable;                // outlives the device that may use it
   OdSmartPtr<OdGsBaseVectorizeDevice> m_device;
 };
 
@@ -239,7 +202,7 @@ TEST_F(GraphicsCacheTest, ALayerSwitchedOffOrFrozenInTheViewHidesExactlyItsEntit
 
 TEST_F(GraphicsCacheTest, AnAbortedOrFailedEntityIsRecordedAgainAndTheOthersAreKept) {
   OdGsViewImpl& view = setUpDevice();
-  AbortableContext& context = m_abortable;
+  AbortingContext& context = m_abortable;
   m_device->setUserGiContext(&context);
   entity(1);
   CountedEntity& troubled = entity(2);
