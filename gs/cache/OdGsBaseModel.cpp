@@ -227,7 +227,19 @@ void OdGsBaseModel::viewRemoved(OdGsViewImpl* view) {
   m_viewBindings.erase(m_viewBindings.begin() + static_cast<std::ptrdiff_t>(index));
   removeValue(m_invalidViews, static_cast<const OdGsViewImpl*>(view));
   removeValue(m_recordedViews, static_cast<const OdGsViewImpl*>(view));
+  const int localId = m_localIds->findView(view);
   m_localIds->removeView(view);
+  // The id is free again only once no other view shares it.
+  if (localId >= 0 && m_localIds->findView(view) < 0 && !isLocalIdInUse(localId))
+    for (std::size_t kind :
+         {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
+      for (auto& entry : m_nodes[kind]) entry.first->forgetViewport(localId);
+}
+
+bool OdGsBaseModel::isLocalIdInUse(int localId) const {
+  for (OdGsViewImpl* other : m_views)
+    if (m_localIds->findView(other) == localId) return true;
+  return false;
 }
 
 void OdGsBaseModel::invalidateView(OdGsViewImpl* view, OdUInt32 changeMask) {

@@ -75,6 +75,7 @@ class OdGsBaseModel : public OdGsModel {
   OdGsNode* ownNodeOf(const OdGiDrawable* drawable) const;
   OdGsContainerNode* containerOf(const OdGiDrawable* parent) const;
   void invalidateAllNodes();
+  bool isLocalIdInUse(int localId) const;
 
   OpenDrawableFn m_openDrawable;
   std::array<std::unordered_map<OdGsNode*, std::unique_ptr<OdGsNode>>, 5> m_nodes;

@@ -25,6 +25,7 @@ class OdGsContainerNode : public OdGsNode {
   int nodeKind() const override { return kContainerNodeKind; }
   bool extents(OdGeExtents3d& out) const override;
   void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
+  void forgetViewport(int viewportId) override { setViewportValid(viewportId, false); }
   void regenerate(OdGsUpdateContext& ctx, OdGsContainerNode* parent) override;
   void display(OdGsDisplayContext& ctx) override;
   void releaseChildren() override;

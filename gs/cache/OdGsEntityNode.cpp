@@ -62,6 +62,11 @@ void OdGsEntityNode::invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, O
   if (parent) parent->invalidateAllViewports();
 }
 
+void OdGsEntityNode::forgetViewport(int viewportId) {
+  if (viewportId >= 0 && static_cast<std::size_t>(viewportId) < m_recordings.size())
+    m_recordings[static_cast<std::size_t>(viewportId)] = ViewportRecording();
+}
+
 void OdGsEntityNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   OdGsViewImpl& view = ctx.view();
   const int vp = view.localViewIdIn(baseModel());

@@ -28,6 +28,7 @@ class OdGsEntityNode : public OdGsNode {
   int nodeKind() const override { return kEntityNode; }
   bool extents(OdGeExtents3d& out) const override;
   void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
+  void forgetViewport(int viewportId) override;
   void regenerate(OdGsUpdateContext& ctx, OdGsContainerNode* parent) override;
   void display(OdGsDisplayContext& ctx) override;
   bool extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out) const override;

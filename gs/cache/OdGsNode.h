@@ -67,6 +67,9 @@ class OdGsNode : public OdGsCache {
   virtual int nodeKind() const = 0;
   // Drops cached content: for one view (by aware mask) or, without a view, for every view.
   virtual void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) = 0;
+  // A viewport left the model: what was kept for its local id must not serve the next view
+  // given that id.
+  virtual void forgetViewport(int /*viewportId*/) {}
   virtual void regenerate(OdGsUpdateContext& /*ctx*/, OdGsContainerNode* /*parent*/) {}
   virtual void display(OdGsDisplayContext& /*ctx*/) {}
   virtual void highlight(bool on, bool whole);

@@ -268,6 +268,17 @@ TEST_F(GraphicsCacheTest, EachViewKeepsItsOwnRecordingsOfTheSharedList) {
   first.invalidate();
   update();
   EXPECT_EQ(drawCounts(), (std::vector<int>{3, 5})) << "the other view's recordings stay";
+
+  // A view that takes the id of one that left records its own, even under the same camera.
+  m_device->eraseView(&second);
+  OdGsViewPtr third = m_device->createView();
+  m_device->addView(third.get());
+  third->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 20);
+  static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(*third).connect(m_secondSink);
+  third->add(&m_block, m_model.get());
+  shown();
+  update();
+  EXPECT_EQ(drawCounts(), (std::vector<int>{4, 6}));
 }
 
 TEST_F(GraphicsCacheTest, DrawablesThatKeepNoLinkAreNotCachedAndLeaveNoNodesBehind) {
