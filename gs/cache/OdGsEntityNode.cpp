@@ -1,4 +1,5 @@
 #include "gs/cache/OdGsEntityNode.h"
+#include <cmath>
 #include <functional>
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizer.h"
@@ -19,8 +20,10 @@ OdGsEntityNode::OdGsEntityNode(OdGsBaseModel* model, const OdGiDrawable* drawabl
   if (attach) this->attach(drawable);
 }
 
+// An unbounded box (a ray, a far-off point) would swallow every merged extents and zoom.
 bool OdGsEntityNode::extents(OdGeExtents3d& out) const {
-  if (!(flags() & kEntityExtentsValid)) return false;
+  if ((flags() & (kEntityExtentsValid | kEntityExtentsUnbounded)) != kEntityExtentsValid)
+    return false;
   out = m_extents;
   return true;
 }
@@ -30,7 +33,9 @@ bool OdGsEntityNode::extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out)
     const int vp = view->localViewIdIn(baseModel());
     if (!hasMetafile(vp)) return false;
   }
-  return extents(out);
+  if (!(flags() & kEntityExtentsValid)) return false;
+  out = m_extents;
+  return true;
 }
 
 const OdGsEntityNode::ViewportRecording* OdGsEntityNode::recordingFor(int viewportId) const {
@@ -112,6 +117,11 @@ void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
   const bool valid = drawable.geometricExtents(box) == eOk && box.isValidExtents();
   setFlags(kEntityExtentsValid, valid);
   m_extents = valid ? box : OdGeExtents3d();
+  const auto outside = [](const OdGePoint3d& p) {
+    return !(std::fabs(p.x) < 1e10 && std::fabs(p.y) < 1e10 && std::fabs(p.z) < 1e10);
+  };
+  setFlags(kEntityExtentsUnbounded,
+           valid && (outside(m_extents.minPoint()) || outside(m_extents.maxPoint())));
 }
 
 void OdGsEntityNode::display(OdGsDisplayContext& ctx) {

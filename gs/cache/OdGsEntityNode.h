@@ -17,6 +17,7 @@ class OdGsEntityNode : public OdGsNode {
     kEntityInList = 0x800,
     kEntityReordered = 0x2000,
     kEntityRegenEachUpdate = 0x1000,
+    kEntityExtentsUnbounded = 0x8000,  // some coordinate lies outside (-1e10, 1e10)
     kEntityPendingRemoval = 0x40000,
     // The drawable does not keep the link to its node, so nothing but a list finds the node:
     // the node goes when the list is emptied instead of piling up in the model.

@@ -20,6 +20,9 @@ template <class Base>
 class Linking : public Base {
  public:
   OdGsCache* node = nullptr;
+  ~Linking() override {
+    if (node) node->setDrawableNull();
+  }
   void attachGsNode(OdGsCache* n) override { node = n; }
   OdGsCache* attachedGsNode() const override { return node; }
 };
@@ -306,6 +309,38 @@ TEST_F(GraphicsCacheTest, DrawablesThatKeepNoLinkAreNotCachedAndLeaveNoNodesBehi
   EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), nodes);
 }
 
+// An entity whose extents are given.
+class MeasuredEntity : public CountedEntity {
+ public:
+  OdGeExtents3d box;
+  OdResult geometricExtents(OdGeExtents3d& out) const override {
+    out = box;
+    return eOk;
+  }
+};
+
+TEST_F(GraphicsCacheTest, ContainersMergeBoundedEntityExtentsOnly) {
+  setUpDevice();
+  OdStaticRxObject<MeasuredEntity> near, far;
+  near.box = OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 2, 0));
+  far.box = OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(2e10, 1, 0));
+  m_block.children = {&near, &far};
+  update();
+  OdGeExtents3d box;
+  ASSERT_TRUE(container().extents(box));
+  EXPECT_EQ(box.maxPoint(), OdGePoint3d(1, 2, 0)) << "the unbounded entity is left out";
+  auto* farNode = static_cast<OdGsEntityNode*>(far.node);
+  EXPECT_TRUE(farNode->flags() & OdGsEntityNode::kEntityExtentsUnbounded);
+  EXPECT_FALSE(farNode->extents(box));
+  ASSERT_TRUE(farNode->extentsInView(nullptr, box)) << "without a view the box is still given";
+  EXPECT_EQ(box.maxPoint().x, 2e10);
+
+  m_block.children.clear();
+  m_model->invalidate();
+  update();
+  EXPECT_FALSE(container().extents(box)) << "a list that draws nothing has no extents";
+}
+
 // An entity of a database: its node knows it by id and opens it through the drawing context.
 class ResidentEntity : public CountedEntity {
  public:
@@ -342,6 +377,8 @@ TEST_F(GraphicsCacheTest, TheDevicesModelOpensDatabaseDrawablesThroughTheContext
   EXPECT_EQ(resident.drawn, 1) << "a drawable that cannot be opened is not drawn again";
   EXPECT_EQ(shown(), std::vector<int>{});
   m_device->eraseView(view.get());
+  // The dying model unlinks its nodes from the drawables it can open.
+  m_drawing.context.drawables[resident.id] = &resident;
 }
 
 TEST_F(GraphicsCacheTest, ListsLinkEachDrawableOnceAndPutReorderedOnesFirst) {
