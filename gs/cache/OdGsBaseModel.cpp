@@ -174,9 +174,22 @@ void OdGsBaseModel::handleErased(OdGiDrawable* drawable, OdGiDrawable* parent) {
   OdGsNode* node = ownNodeOf(drawable);
   if (!node) return;
   bool postponed = false;
-  if (OdGsContainerNode* container = containerOf(parent)) {
-    if (container->listValid() && node->nodeKind() == OdGsNode::kEntityNode) {
-      auto* entity = static_cast<OdGsEntityNode*>(node);
+  if (node->nodeKind() == OdGsNode::kEntityNode &&
+      (node->flags() & OdGsEntityNode::kEntityInList)) {
+    auto* entity = static_cast<OdGsEntityNode*>(node);
+    OdGsContainerNode* container = containerOf(parent);
+    // A notice without the right parent must not leave a freed node in some list.
+    if (!container || !container->lists(entity)) {
+      container = nullptr;
+      for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind]) {
+        auto* candidate = static_cast<OdGsContainerNode*>(entry.first);
+        if (candidate->lists(entity)) {
+          container = candidate;
+          break;
+        }
+      }
+    }
+    if (container) {
       container->removeChild(entity);
       postponed = (entity->flags() & OdGsEntityNode::kEntityPendingRemoval) != 0;
     }

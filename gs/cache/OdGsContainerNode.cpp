@@ -117,6 +117,12 @@ void OdGsContainerNode::removeChild(OdGsEntityNode* node) {
   node->setFlags(OdGsEntityNode::kEntityInList, false);
 }
 
+bool OdGsContainerNode::lists(const OdGsEntityNode* node) const {
+  for (const OdGsEntityNode* each = m_first; each; each = each->nextEntity())
+    if (each == node) return true;
+  return false;
+}
+
 void OdGsContainerNode::purgePendingRemovals() {
   OdGsEntityNode* previous = nullptr;
   OdGsEntityNode* node = m_first;

@@ -40,6 +40,8 @@ class OdGsContainerNode : public OdGsNode {
   // Draws the container's drawable with every nested drawable collected into the list.
   bool rebuildEntityList(OdGsUpdateContext& ctx);
 
+  // Whether the node is linked in the list (a walk: for the rare notice without a parent).
+  bool lists(const OdGsEntityNode* node) const;
   bool listValid() const { return (flags() & kEntityListsValid) != 0; }
   void setListValid(bool valid) { setFlags(kEntityListsValid, valid); }
   void setViewportValid(int viewportId, bool valid);

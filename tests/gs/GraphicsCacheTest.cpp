@@ -160,6 +160,17 @@ TEST_F(GraphicsCacheTest, ErasedEntitiesDisappearAndAddedOnesComeLast) {
   EXPECT_EQ(container().entityCount(), 1) << "the head leaves the list at once";
   EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), nodesBefore - 2);
 
+  // A notice that names no parent still takes the node out of its list.
+  CountedEntity& orphan = entity(5);
+  m_model->onAdded(&orphan, &m_block);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{3, 5}));
+  m_block.children.pop_back();
+  m_model->onErased(&orphan, nullptr);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{3}));
+  m_entities.pop_back();
+
   CountedEntity& added = entity(4);
   m_model->onAdded(&added, &m_block);
   update();
