@@ -141,9 +141,11 @@ void OdGsBaseVectorizeDevice::wholeDeviceInvalid() {
 }
 
 void OdGsBaseVectorizeDevice::invalidate() {
-  if (isWhollyInvalid()) return;
+  // Views are marked even when the device already counts as wholly invalid: a view that
+  // finished its pass in an update that then failed or was aborted has cleared its own mark,
+  // and would otherwise draw nothing next time while the device marks itself up to date.
   for (const auto& view : m_views) view->markInvalid();
-  wholeDeviceInvalid();
+  if (!isWhollyInvalid()) wholeDeviceInvalid();
 }
 
 void OdGsBaseVectorizeDevice::invalidateRect(const OdGsDCRect& rect) {
@@ -531,14 +533,15 @@ void OdGsBaseVectorizeDevice::update(OdGsDCRect* updatedRect) {
     invalidate();
     return;
   }
-  // An aborted update leaves everything as it was.
-  if (regenAborted()) return;
+  // An aborted update leaves a valid device as it was; a wholly invalid one must redraw every
+  // view, also those whose passes ran through before the abort.
+  if (regenAborted()) {
+    if (isWhollyInvalid()) invalidate();
+    return;
+  }
   if (!m_drawableFailure.empty()) {
-    // The views' passes ran through and cleared their marks; the device may already count as
-    // wholly invalid from an earlier aborted update, so each view is marked here itself.
     m_lastUpdateError = m_drawableFailure;
-    for (const auto& view : m_views) view->markInvalid();
-    wholeDeviceInvalid();
+    invalidate();
     return;
   }
   if (updatedRect && !unionInvalidRects(*updatedRect, OdGsOverlay::kAllOverlays))

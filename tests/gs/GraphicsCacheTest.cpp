@@ -3,6 +3,8 @@
 // frozen in a view, drawing order; and the node and model rules that keep the cache sound.
 #include <gtest/gtest.h>
 #include <regex>
+#include <stdexcept>
+#include <tuple>
 #include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
@@ -136,6 +138,52 @@ TEST_P(GraphicsCacheUpdateTest, OnlyTheChangedEntityIsDrawnAgainAndTheSceneKeeps
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndComposite, GraphicsCacheUpdateTest, ::testing::Bool());
+
+enum class Interruption { abort, unexpectedFailure, invalidateAfterAbort };
+
+class GraphicsCacheInterruptionTest
+    : public GraphicsCacheTest,
+      public ::testing::WithParamInterface<std::tuple<bool, Interruption>> {};
+
+// Two views, the second of which is interrupted after the first ran through: the device, wholly
+// invalid from the start, must redraw both next time, not only the interrupted one.
+TEST_P(GraphicsCacheInterruptionTest, AWhollyInvalidDeviceRedrawsEveryViewAfterwards) {
+  const auto [composite, how] = GetParam();
+  setUpDevice();
+  m_device->setCompositeClient(composite);
+  m_device->setUserGiContext(&m_abortable);
+  OdGsViewPtr second = m_device->createView();
+  m_device->addView(second.get());
+  second->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 20);
+  static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(*second).connect(m_secondSink);
+  second->add(&m_block, m_model.get());
+  CountedEntity& first = entity(1);
+  entity(2);
+  const auto plainDraw = first.draw;
+  bool interrupting = true;
+  first.draw = [&, how = how](OdGiWorldDraw& wd) {
+    plainDraw(wd);
+    if (!interrupting || first.drawn < 2) return;  // the first view runs through
+    if (how == Interruption::unexpectedFailure) throw std::runtime_error("out of paper");
+    m_abortable.abort = true;
+  };
+  m_device->update();
+  EXPECT_FALSE(m_device->isUpToDate());
+  interrupting = false;
+  m_abortable.abort = false;
+  if (how == Interruption::invalidateAfterAbort) m_device->invalidate();
+  shown();
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 1, 2})) << "both views are drawn again";
+  EXPECT_TRUE(m_device->isUpToDate());
+  m_device->eraseView(second.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndComposite, GraphicsCacheInterruptionTest,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(Interruption::abort,
+                                                              Interruption::unexpectedFailure,
+                                                              Interruption::invalidateAfterAbort)));
 
 TEST_F(GraphicsCacheTest, ErasedEntitiesDisappearAndAddedOnesComeLast) {
   setUpDevice();
