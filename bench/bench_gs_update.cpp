@@ -30,17 +30,21 @@ constexpr int kEntities = 1000000;
 
 long worldDraws = 0;
 
-// The smallest entity that can be cached: it keeps the link to its node, as database entities
-// do, and draws one line.
-class LineEntity : public KxTestDrawableBase {
+// Keeps the link to its cache node, as database objects do: only such drawables are cached.
+class LinkedDrawable : public KxTestDrawableBase {
  public:
-  OdGePoint3d ends[2];
   OdGsCache* node = nullptr;
-  ~LineEntity() override {
+  ~LinkedDrawable() override {
     if (node) node->setDrawableNull();
   }
   void attachGsNode(OdGsCache* n) override { node = n; }
   OdGsCache* attachedGsNode() const override { return node; }
+};
+
+// The smallest entity that can be cached: it draws one line.
+class LineEntity : public LinkedDrawable {
+ public:
+  OdGePoint3d ends[2];
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits*) const override { return kDrawableIsAnEntity; }
   bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
     ++worldDraws;
@@ -50,15 +54,9 @@ class LineEntity : public KxTestDrawableBase {
 };
 
 // Model space: draws its entities nested, so the cache lists them.
-class EntityList : public KxTestDrawableBase {
+class EntityList : public LinkedDrawable {
  public:
   std::vector<const OdGiDrawable*> children;
-  OdGsCache* node = nullptr;
-  ~EntityList() override {
-    if (node) node->setDrawableNull();
-  }
-  void attachGsNode(OdGsCache* n) override { node = n; }
-  OdGsCache* attachedGsNode() const override { return node; }
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits*) const override { return kDrawableUsesNesting; }
   bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
     for (const OdGiDrawable* child : children) wd->worldGeometry().drawNested(child);

@@ -91,6 +91,15 @@ class GraphicsCacheTest : public GsVectorizerEnvironment {
     return counts;
   }
   OdGsContainerNode& container() { return *static_cast<OdGsContainerNode*>(m_block.node); }
+  // Another view of the same list, drawing into the second sink.
+  OdGsViewPtr addViewOfTheList() {
+    OdGsViewPtr view = m_device->createView();
+    m_device->addView(view.get());
+    view->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 20);
+    static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(*view).connect(m_secondSink);
+    view->add(&m_block, m_model.get());
+    return view;
+  }
 
   // The drawables outlive the model (its nodes unlink from them as it dies), and the model
   // outlives the views (they tell their models when they die).
@@ -152,11 +161,7 @@ TEST_P(GraphicsCacheInterruptionTest, AWhollyInvalidDeviceRedrawsEveryViewAfterw
   setUpDevice();
   m_device->setCompositeClient(composite);
   m_device->setUserGiContext(&m_abortable);
-  OdGsViewPtr second = m_device->createView();
-  m_device->addView(second.get());
-  second->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 20);
-  static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(*second).connect(m_secondSink);
-  second->add(&m_block, m_model.get());
+  OdGsViewPtr second = addViewOfTheList();
   CountedEntity& first = entity(1);
   entity(2);
   const auto plainDraw = first.draw;
@@ -333,11 +338,7 @@ TEST_F(GraphicsCacheTest, EachViewKeepsItsOwnRecordingsOfTheSharedList) {
 
   // A view that takes the id of one that left records its own, even under the same camera.
   m_device->eraseView(&second);
-  OdGsViewPtr third = m_device->createView();
-  m_device->addView(third.get());
-  third->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 20);
-  static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(*third).connect(m_secondSink);
-  third->add(&m_block, m_model.get());
+  OdGsViewPtr third = addViewOfTheList();
   shown();
   update();
   EXPECT_EQ(drawCounts(), (std::vector<int>{4, 6}));
