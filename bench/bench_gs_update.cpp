@@ -22,7 +22,7 @@
 #include "platform/kernel/OdPerfTimer.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
-#include "tests/support/GiTestDrawables.h"
+#include "tests/support/GsCachedDrawables.h"
 
 namespace {
 
@@ -30,36 +30,14 @@ constexpr int kEntities = 1000000;
 
 long worldDraws = 0;
 
-// Keeps the link to its cache node, as database objects do: only such drawables are cached.
-class LinkedDrawable : public KxTestDrawableBase {
- public:
-  OdGsCache* node = nullptr;
-  ~LinkedDrawable() override {
-    if (node) node->setDrawableNull();
-  }
-  void attachGsNode(OdGsCache* n) override { node = n; }
-  OdGsCache* attachedGsNode() const override { return node; }
-};
-
 // The smallest entity that can be cached: it draws one line.
-class LineEntity : public LinkedDrawable {
+class LineEntity : public KxLinkedDrawable<KxTestDrawableBase> {
  public:
   OdGePoint3d ends[2];
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits*) const override { return kDrawableIsAnEntity; }
   bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
     ++worldDraws;
     wd->worldGeometry().drawPolyline(2, ends);
-    return true;
-  }
-};
-
-// Model space: draws its entities nested, so the cache lists them.
-class EntityList : public LinkedDrawable {
- public:
-  std::vector<const OdGiDrawable*> children;
-  OdUInt32 applyTraitsImpl(OdGiDrawableTraits*) const override { return kDrawableUsesNesting; }
-  bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
-    for (const OdGiDrawable* child : children) wd->worldGeometry().drawNested(child);
     return true;
   }
 };
@@ -99,7 +77,7 @@ void BM_GsUpdateFirstAndReplay(benchmark::State& state) {
   odLoadGiModule();
   {
     const double beforeDrawing = peakResidentBytes();
-    OdStaticRxObject<EntityList> modelSpace;
+    OdStaticRxObject<KxTestEntityList> modelSpace;
     std::vector<std::unique_ptr<OdStaticRxObject<LineEntity>>> entities;
     entities.reserve(kEntities);
     modelSpace.children.reserve(kEntities);

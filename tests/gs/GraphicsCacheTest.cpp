@@ -14,23 +14,12 @@
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "platform/kernel/OdError.h"
+#include "tests/support/GsCachedDrawables.h"
 
 namespace {
 
-// Test drawables that keep the node the cache links to them, as database objects do.
-template <class Base>
-class Linking : public Base {
- public:
-  OdGsCache* node = nullptr;
-  ~Linking() override {
-    if (node) node->setDrawableNull();
-  }
-  void attachGsNode(OdGsCache* n) override { node = n; }
-  OdGsCache* attachedGsNode() const override { return node; }
-};
-
 // An entity that counts its drawings and draws one short line in its own colour.
-class CountedEntity : public Linking<KxTestEntity> {
+class CountedEntity : public KxLinkedDrawable<KxTestEntity> {
  public:
   int drawn = 0;
   explicit CountedEntity(OdInt16 colorIndex = 1) {
@@ -40,17 +29,6 @@ class CountedEntity : public Linking<KxTestEntity> {
       const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
       wd.worldGeometry().drawPolyline(2, line);
     };
-  }
-};
-
-// A list of entities drawn in order, as model space is.
-class TestBlock : public Linking<KxTestDrawableBase> {
- public:
-  std::vector<const OdGiDrawable*> children;
-  OdUInt32 applyTraitsImpl(OdGiDrawableTraits*) const override { return kDrawableUsesNesting; }
-  bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
-    for (const OdGiDrawable* child : children) wd->worldGeometry().drawNested(child);
-    return true;
   }
 };
 
@@ -103,7 +81,7 @@ class GraphicsCacheTest : public GsVectorizerEnvironment {
 
   // The drawables outlive the model (its nodes unlink from them as it dies), and the model
   // outlives the views (they tell their models when they die).
-  OdStaticRxObject<TestBlock> m_block;
+  OdStaticRxObject<KxTestEntityList> m_block;
   std::vector<std::unique_ptr<OdStaticRxObject<CountedEntity>>> m_entities;
   OdGsBaseModelPtr m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
   KxLoggingGeometrySink m_sink{m_log};
@@ -413,7 +391,7 @@ TEST_F(GraphicsCacheTest, TheDevicesModelOpensDatabaseDrawablesThroughTheContext
   resident.color.setColorIndex(4);
   resident.id = m_drawing.newId();
   m_drawing.context.drawables[resident.id] = &resident;
-  OdStaticRxObject<TestBlock> block;
+  OdStaticRxObject<KxTestEntityList> block;
   block.children = {&resident};
   OdGsModelPtr made(m_device->createModel(), kOdRxObjAttach);
   auto* model = dynamic_cast<OdGsBaseModel*>(made.get());
