@@ -6,8 +6,16 @@ FUZZ_SECONDS ?= 60
 FUZZ_MAX_LEN_DXF ?= 16384
 FUZZ_MAX_LEN_DWG ?= 65536
 FUZZ_MAX_LEN_OTHER ?= 4096
-# The drawings the fuzzers' seeds are cut from (read in place).
+# One input running longer than this (seconds) is a hang; one process above this many MB an
+# unbounded allocation. Both are findings.
+FUZZ_TIMEOUT ?= 20
+FUZZ_RSS_LIMIT_MB ?= 2048
+# The drawings the fuzzers' seeds are cut from (read in place), and where the cut seeds go:
+# outside the checkout, they are made anew from the corpus each time.
 CORPUS_DRAWINGS ?= $(CURDIR)/../shared/corpus/drawings
+FUZZ_SEEDS ?= $(or $(TMPDIR),/tmp)/kestrix-fuzz-seeds
+# The fuzzers `make fuzz` runs (a pattern of their names); all by default.
+FUZZ_TARGETS ?= fuzz_*
 CMAKE_FLAGS ?=
 # ccache hits across checkouts in other folders (CI clones anew each run).
 export CCACHE_BASEDIR := $(CURDIR)
@@ -51,8 +59,8 @@ bench: setup
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 fuzz-seeds:
-	FUZZ_MAX_LEN_DXF=$(FUZZ_MAX_LEN_DXF) FUZZ_MAX_LEN_DWG=$(FUZZ_MAX_LEN_DWG) \
-	  fuzz/prepare-seeds $(CORPUS_DRAWINGS) build-fuzz/seeds
+	FUZZ_MAX_LEN_DXF=$(FUZZ_MAX_LEN_DXF) FUZZ_MAX_LEN_DWG=$(FUZZ_MAX_LEN_DWG) FUZZ_MAX_LEN_OTHER=$(FUZZ_MAX_LEN_OTHER) \
+	  fuzz/prepare-seeds $(CORPUS_DRAWINGS) $(FUZZ_SEEDS)
 
 fuzz: setup
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -60,16 +68,17 @@ fuzz: setup
 	cmake --build build-fuzz -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz-seeds
 	@mkdir -p build-fuzz/findings
-	@for f in build-fuzz/fuzz/fuzz_*; do \
+	@for f in build-fuzz/fuzz/$(FUZZ_TARGETS); do \
 	  [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f); \
 	  case $$name in *_dxf_*) len=$(FUZZ_MAX_LEN_DXF);; *_dwg_*) len=$(FUZZ_MAX_LEN_DWG);; *) len=$(FUZZ_MAX_LEN_OTHER);; esac; \
-	  mkdir -p build-fuzz/corpus/$$name build-fuzz/seeds/$$name; \
+	  mkdir -p build-fuzz/corpus/$$name $(FUZZ_SEEDS)/$$name; \
 	  echo "== $$f ($(FUZZ_SECONDS) s, inputs up to $$len bytes)"; \
 	  log=build-fuzz/findings/$$name.log; \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  "$$f" build-fuzz/corpus/$$name build-fuzz/seeds/$$name -max_len=$$len \
-	        -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=build-fuzz/findings/ \
+	  "$$f" build-fuzz/corpus/$$name $(FUZZ_SEEDS)/$$name -max_len=$$len \
+	        -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -rss_limit_mb=$(FUZZ_RSS_LIMIT_MB) \
+	        -artifact_prefix=build-fuzz/findings/ \
 	        -print_final_stats=1 >$$log 2>&1; rc=$$?; tail -n 12 $$log; [ $$rc -eq 0 ] || exit 1; \
 	done
 

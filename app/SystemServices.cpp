@@ -4,10 +4,9 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <ctime>
-#include "app/FileStreams.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdFileStreamBuf.h"
 #include "platform/kernel/OdMessageTable.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
@@ -26,14 +25,7 @@ RxSystemServicesImpl::RxSystemServicesImpl() : codePage_(kOdSystemCodePage) {
 OdStreamBufPtr RxSystemServicesImpl::createFile(const OdString& path, OdUInt32 access,
                                                 OdUInt32 share, OdUInt32 disposition) {
   if (path.isEmpty()) throw OdError(eNoFileName);
-  if (access & Oda::kFileWrite) {
-    OdSmartPtr<OdWrFileBuf> stream = OdRxObjectImpl<OdWrFileBuf>::createObject();
-    stream->openFile(path, share, access, disposition);
-    return OdStreamBufPtr(stream.get());
-  }
-  OdSmartPtr<OdRdFileBuf> stream = OdRxObjectImpl<OdRdFileBuf>::createObject();
-  stream->openFile(path, share, access, disposition);
-  return OdStreamBufPtr(stream.get());
+  return OdFileStreamBuf::createNew(path, access, share, disposition);
 }
 
 bool RxSystemServicesImpl::accessFile(const OdString& path, OdUInt32 access) {

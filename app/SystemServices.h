@@ -8,8 +8,9 @@ class RxSystemServicesImpl : public OdRxSystemServices {
  public:
   RxSystemServicesImpl();
 
-  // A write stream (OdWrFileBuf) when the access has the write bit, else a read stream
-  // (OdRdFileBuf). An empty path raises 51 "No filename"; open failures pass on (48).
+  // The kernel's file stream (OdFileStreamBuf): mapped when opened to read an existing file,
+  // writing through its buffer when the access has the write bit. An empty path raises 51
+  // "No filename"; open failures pass on (48).
   OdStreamBufPtr createFile(const OdString& path, OdUInt32 access = Oda::kFileRead,
                             OdUInt32 share = Oda::kShareDenyNo,
                             OdUInt32 disposition = Oda::kOpenExisting) override;

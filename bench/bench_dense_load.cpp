@@ -20,9 +20,10 @@
 #include <new>
 #include <string>
 #include <vector>
+#include "app/SystemServices.h"
 #include "db/core/OdDbDatabase.h"
 #include "platform/kernel/OdError.h"
-#include "platform/kernel/OdFileStreamBuf.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/QuietDatabaseHost.h"
 
 // ---- a counting allocator: every heap block of the process passes through here ----
@@ -333,10 +334,14 @@ void loadDrawing(benchmark::State& state, const Drawing& drawing) {
   kxsupport::QuietHost& host = kxsupport::host();
   const double fileBytes = double(fs::file_size(drawing.path));
   std::size_t heapPeak = 0;
+  // The stream the program opens a drawing with: its own system services, read access, an
+  // existing file (a mapped read).
+  OdStaticRxObject<ExSystemServices> services;
   for (auto _ : state) {
     const std::size_t before = g_inUse.load();
     g_peak.store(before);
-    auto stream = OdFileStreamBuf::createNew(OdString(drawing.path.string()), Oda::kFileRead);
+    OdStreamBufPtr stream = services.createFile(OdString(drawing.path.string()), Oda::kFileRead,
+                                                Oda::kShareDenyNo, Oda::kOpenExisting);
     OdDbDatabasePtr db;
     try {
       db = host.readDrawingStream(stream.get());

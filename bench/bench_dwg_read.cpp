@@ -2,7 +2,8 @@
 // header, page and section maps, decompression, classes, the object map and the framing (size,
 // CRC, type, handle) of every object. Throughput is in bytes of file per second; "peak_rss_mb"
 // is the process's peak resident memory after the runs. The loadDatabase runs read the same
-// files whole into a database (classes, objects through their field input, header).
+// files, opened as the program opens a drawing, whole into a database (classes, objects
+// through their field input, header).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <cstdlib>
@@ -10,9 +11,10 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "app/SystemServices.h"
 #include "db/core/OdDbDatabaseModule.h"
-#include "db/io/OdDbDwgLoader.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/io/OdDbDwgLoader.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/kernel/OdKernel.h"
@@ -26,7 +28,8 @@ namespace {
 
 std::vector<OdUInt8> load(const std::string& name) {
   std::ifstream in(kxtest::corpusDrawing(name).string(), std::ios::binary);
-  return std::vector<OdUInt8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<OdUInt8>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
 }
 
 void readToRawRecords(benchmark::State& state, const char* name) {
@@ -54,21 +57,26 @@ void readToRawRecords(benchmark::State& state, const char* name) {
 }
 
 void loadDatabase(benchmark::State& state, const char* name) {
-  const std::vector<OdUInt8> bytes = load(name);
-  if (bytes.empty()) {
+  const std::string path = kxtest::corpusDrawing(name).string();
+  OdStaticRxObject<ExSystemServices> services;
+  if (!services.accessFile(OdString(path), Oda::kFileRead)) {
     state.SkipWithError((name + std::string(" is missing: ") + kxtest::noCorpusMessage()).c_str());
     return;
   }
+  const auto size = services.getFileSize(OdString(path));
   std::size_t read = 0;
   for (auto _ : state) {
+    // The stream the program opens a drawing with (a mapped read).
+    OdStreamBufPtr stream =
+        services.createFile(OdString(path), Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
     OdDbDatabasePtr db = kxsupport::host().newDatabase(false);
     OdDbDwgLoader loader(db.get());
-    loader.readBytes(bytes);
+    loader.read(stream.get());
     read = loader.stats().objectsRead;
   }
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
   state.counters["objects_read"] = double(read);
-  state.counters["file_mb"] = double(bytes.size()) / (1024.0 * 1024.0);
+  state.counters["file_mb"] = double(size) / (1024.0 * 1024.0);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
@@ -76,13 +84,18 @@ void loadDatabase(benchmark::State& state, const char* name) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(loadDatabase, r2018_Dynblocks, "2018/Dynblocks.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadDatabase, r2018_Dynblocks, "2018/Dynblocks.dwg")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2004_material, "2004/material.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2013_gh44, "2013/gh44-error.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2000_TS1, "2000/TS1.dwg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(loadDatabase, r2007_ATMOS, "2007/ATMOS-DC22S.dwg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readToRawRecords, r2018_Dynblocks, "2018/Dynblocks.dwg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readToRawRecords, r2004_material, "2004/material.dwg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readToRawRecords, r2013_gh44, "2013/gh44-error.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2018_Dynblocks, "2018/Dynblocks.dwg")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2004_material, "2004/material.dwg")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2013_gh44, "2013/gh44-error.dwg")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readToRawRecords, r2000_TS1, "2000/TS1.dwg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(readToRawRecords, r2007_ATMOS, "2007/ATMOS-DC22S.dwg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readToRawRecords, r2007_ATMOS, "2007/ATMOS-DC22S.dwg")
+    ->Unit(benchmark::kMillisecond);

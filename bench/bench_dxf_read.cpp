@@ -1,7 +1,7 @@
 // Reading DXF files: the section scan of the largest corpus drawings (every record of every
-// section), from memory and through a file stream, and the full load into a database (scan,
-// objects, references, repairs). Bytes per second give the time per megabyte; the peak resident
-// size after the runs is reported as a counter.
+// section), from memory and through the program's file stream, and the full load into a database
+// (scan, objects, references, repairs). Bytes per second give the time per megabyte; the peak
+// resident size after the runs is reported as a counter.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <algorithm>
@@ -18,7 +18,6 @@
 #include "platform/dxf/OdDxfFileScanner.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
-#include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -39,7 +38,9 @@ const std::vector<fs::path>& largestFiles() {
         if (e.is_regular_file() && e.path().extension() == ".dxf") all.push_back(e.path());
       }
     }
-    std::sort(all.begin(), all.end(), [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
+    std::sort(all.begin(), all.end(), [](const fs::path& a, const fs::path& b) {
+      return fs::file_size(a) > fs::file_size(b);
+    });
     if (all.size() > 3) all.resize(3);
     return all;
   }();
@@ -95,7 +96,8 @@ void BM_DxfScanFileStream(benchmark::State& state) {
   // The program's own file streams (a mapped read), as its converter opens a drawing.
   OdStaticRxObject<ExSystemServices> services;
   for (auto _ : state) {
-    OdStreamBufPtr stream = services.createFile(OdString(path.string()), Oda::kFileRead);
+    OdStreamBufPtr stream = services.createFile(OdString(path.string()), Oda::kFileRead,
+                                                Oda::kShareDenyNo, Oda::kOpenExisting);
     const OdDxfFileContents contents = odDxfScanStream(stream.get());
     benchmark::DoNotOptimize(contents.entities.size());
   }
@@ -105,7 +107,8 @@ void BM_DxfScanFileStream(benchmark::State& state) {
 }
 BENCHMARK(BM_DxfScanFileStream)->Unit(benchmark::kMillisecond);
 
-// The whole read: a normal read, and recover mode when that fails (as the converter does).
+// The whole read through the stream the program opens a drawing with: a normal read, and
+// recover mode when that fails (as the converter does).
 void BM_DxfLoadDatabase(benchmark::State& state) {
   const auto& files = largestFiles();
   kxsupport::QuietHost* host = &kxsupport::host();
@@ -114,12 +117,12 @@ void BM_DxfLoadDatabase(benchmark::State& state) {
     return;
   }
   const fs::path& path = files[std::size_t(state.range(0))];
-  const std::string data = readFile(path);
+  const auto size = fs::file_size(path);
+  OdStaticRxObject<ExSystemServices> services;
   std::size_t objects = 0;
   for (auto _ : state) {
-    OdMemoryStreamPtr stream = OdMemoryStream::createNew();
-    stream->putBytes(data.data(), OdUInt32(data.size()));
-    stream->rewind();
+    OdStreamBufPtr stream = services.createFile(OdString(path.string()), Oda::kFileRead,
+                                                Oda::kShareDenyNo, Oda::kOpenExisting);
     OdDbDatabasePtr db;
     try {
       db = host->readDrawingStream(stream.get());
@@ -131,10 +134,9 @@ void BM_DxfLoadDatabase(benchmark::State& state) {
     benchmark::DoNotOptimize(objects);
   }
   state.SetLabel(path.parent_path().filename().string() + "/" + path.filename().string());
-  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+  state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
   state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_DxfLoadDatabase)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -60,7 +60,7 @@ void odFillDefaultScaleList(OdDbDatabase* db) {
       listId = root->setAt(u"ACAD_SCALELIST", list.get());
     }
   }
-  db->dbImpl()->m_caches[OdDbDatabaseImpl::kScaleListDict] = listId;
+  OdDbDatabaseImpl::getImpl(db)->m_caches[OdDbDatabaseImpl::kScaleListDict] = listId;
   OdDbDictionaryPtr list = OdDbDictionaryPtr(listId.openReferencedOrThrow(OdDb::kForWrite));
   if (list->numEntries() != 0) return;
   OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScaleCollection(db, kScalesName);

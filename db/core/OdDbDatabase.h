@@ -304,10 +304,11 @@ class OdDbDatabase : public OdDbObject {
   void dimensionVariablesForNewDimension(const OdRxClass* dimensionClass, OdDimensionInfo& target,
                                          OdDbObjectId& styleId) const;
 
-  // The record (for the core and the file readers).
-  OdDbDatabaseImpl* dbImpl() const { return m_pDbImpl; }
-
  private:
+  // The record: the database libraries reach it through `OdDbDatabaseImpl::getImpl`, in the
+  // header that only they include.
+  friend class OdDbDatabaseImpl;
+  OdDbDatabaseImpl* dbImpl() const { return m_pDbImpl; }
   OdDbDatabaseImpl* m_pDbImpl;
 };
 using OdDbDatabasePtr = OdSmartPtr<OdDbDatabase>;

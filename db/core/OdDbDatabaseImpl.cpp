@@ -11,7 +11,7 @@ OdDbDatabaseImpl::~OdDbDatabaseImpl() {
 }
 
 OdDbDatabaseImpl* OdDbDatabaseImpl::getImpl(const OdDbDatabase* db) {
-  return db ? db->dbImpl() : nullptr;
+  return db ? db->m_pDbImpl : nullptr;
 }
 
 void OdDbDatabaseImpl::annotativeObjectAdded() { ++m_annotativeCount; }

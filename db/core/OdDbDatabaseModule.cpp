@@ -1,17 +1,17 @@
 #include "db/core/OdDbDatabaseModule.h"
-#include <algorithm>
-#include <utility>
-#include <vector>
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbClassBinding.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityDraw.h"
 #include "db/core/OdDbEntityOverrules.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectReactor.h"
+#include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbXrecord.h"
+#include "db/core/OdGiContextForDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -19,12 +19,6 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-using Provider = std::pair<void (*)(), void (*)()>;
-std::vector<Provider>& providers() {
-  static std::vector<Provider> list;
-  return list;
-}
-
 // Registers a class of the core unless it is registered already (another module or an earlier
 // start may have done it).
 template <class T>
@@ -39,18 +33,12 @@ void uninitIfPresent() {
 bool g_ownsEventObject = false;
 }  // namespace
 
-void odDbAddClassProvider(void (*init)(), void (*uninit)()) {
-  const Provider entry{init, uninit};
-  if (std::find(providers().begin(), providers().end(), entry) == providers().end())
-    providers().push_back(entry);
-}
-
-void OdDwgModule::initApp() {
+void odDbCoreInitClasses(OdRxModule* module) {
   odDbBindAbstract<OdDbObject>(u"AcDbObject");
   odDbBindAbstract<OdDbEntity>(u"AcDbEntity");
   odDbBindAbstract<OdDbCurve>(u"AcDbCurve");
   initIfMissing<OdDbObject>();
-  odDbRegisterBaseClasses(this);
+  odDbRegisterBaseClasses(module);
   initIfMissing<OdDbObjectReactor>();
   initIfMissing<OdDbObjectOverrule>();
   initIfMissing<OdDbPropertiesOverrule>();
@@ -65,17 +53,19 @@ void OdDwgModule::initApp() {
     g_ownsEventObject = true;
   }
   OdDbXrecord::rxInitClass();
-  registerDrawingClasses(this);
+  registerDrawingClasses(module);
   odDbRegisterEntityEditClasses();
   odDbRegisterDatabaseExtensionClasses();
   odDbRegisterAnnotationScaleClasses();
-  for (const Provider& provider : providers())
-    if (provider.first) provider.first();
+  odDbRegisterEntityDrawClasses();
+  odDbRegisterDrawContextClasses();
+  odDbRegisterSpatialFilterClasses();
 }
 
-void OdDwgModule::uninitApp() {
-  for (auto it = providers().rbegin(); it != providers().rend(); ++it)
-    if (it->second) it->second();
+void odDbCoreUninitClasses() {
+  odDbUnregisterSpatialFilterClasses();
+  odDbUnregisterDrawContextClasses();
+  odDbUnregisterEntityDrawClasses();
   odDbUnregisterAnnotationScaleClasses();
   odDbUnregisterDatabaseExtensionClasses();
   odDbUnregisterEntityEditClasses();
@@ -94,8 +84,4 @@ void OdDwgModule::uninitApp() {
   uninitIfPresent<OdDbObjectReactor>();
   odDbUnregisterBaseClasses();
   uninitIfPresent<OdDbObject>();
-}
-
-OdRxModule* odDbCreateCoreModule(const OdString& moduleName) {
-  return OdRxStaticModule<OdDwgModule>::create(moduleName);
 }

@@ -74,7 +74,7 @@ OdDbObjectContextData* OdDbEntityImpl::currentScaleContextData() const {
   OdDbObjectContextData* fallback = contexts->defaultContext(kOdDbAnnotationScalesCollection);
   if (!fallback) return nullptr;
   if (db->isBeingLoaded()) return fallback;
-  OdRxObjectPtr scale = db->dbImpl()->m_currentAnnotationScale;
+  OdRxObjectPtr scale = OdDbDatabaseImpl::getImpl(db)->m_currentAnnotationScale;
   OdDbObjectContextData* found = contexts->contextForScale(kOdDbAnnotationScalesCollection, scale.get());
   return found ? found : fallback;
 }
@@ -102,7 +102,7 @@ OdResult OdDbEntity::eraseHook(bool erasing) {
   if (result != eOk) return result;
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   if (record->m_pDatabase && record->m_pStub && record->isAnnotative(this)) {
-    OdDbDatabaseImpl* db = record->m_pDatabase->dbImpl();
+    OdDbDatabaseImpl* db = OdDbDatabaseImpl::getImpl(record->m_pDatabase);
     if (erasing) db->annotativeObjectRemoved();
     else db->annotativeObjectAdded();
   }

@@ -3,7 +3,6 @@
 #include "db/core/OdDbEntityDraw.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/core/OdResBuf.h"
@@ -292,17 +291,3 @@ void odDbUnregisterEntityDrawClasses() {
   if (OdDbDgnLSModifiersPE::desc()) OdDbDgnLSModifiersPE::rxUninitClass();
   if (OdDbVisibilityOverrule::desc()) OdDbVisibilityOverrule::rxUninitClass();
 }
-
-namespace {
-void initDrawClasses() {
-  odDbRegisterEntityDrawClasses();
-  odDbRegisterDrawContextClasses();
-}
-void uninitDrawClasses() {
-  odDbUnregisterDrawContextClasses();
-  odDbUnregisterEntityDrawClasses();
-}
-// The database module starts and stops these classes with the drawing classes.
-[[maybe_unused]] const bool g_drawClassesProvided =
-    (odDbAddClassProvider(&initDrawClasses, &uninitDrawClasses), true);
-}  // namespace

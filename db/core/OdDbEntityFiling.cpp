@@ -168,7 +168,7 @@ OdString dxfLinetypeName(const OdDbDatabase* db, const OdDbObjectId& id, int ver
 
 OdDbObjectId layerTableRecord(OdDbDatabase* db, const OdString& name) {
   if (!db || db->idOfLayerTable().isNull()) return OdDbObjectId();
-  OdDbDatabaseImpl* impl = db->dbImpl();
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
   const bool loading = impl->m_beingLoaded;
   if (loading) {
     auto found = impl->m_loadLayerNames.find(name);

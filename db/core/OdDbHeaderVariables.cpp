@@ -210,7 +210,7 @@ OdDbObjectId* idSlot(OdDbDatabaseImpl* rec, const OdString& variable) {
 
 // Sets an object-valued variable from a name or a handle; what cannot be found yet waits.
 OdResult setIdVariable(OdDbDatabase* db, const OdString& variable, const std::vector<OdDxfGroup>& groups) {
-  OdDbDatabaseImpl* rec = db->dbImpl();
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   OdDbObjectId* slot = idSlot(rec, variable);
   if (!slot) return eKeyNotFound;
   if (const OdDbHandle* handle = firstHandle(groups)) {
@@ -260,7 +260,7 @@ OdResult storeNumber(T& member, const std::vector<OdDxfGroup>& groups) {
 }
 
 OdResult setHeaderMember(OdDbDatabase* db, int index, const std::vector<OdDxfGroup>& groups) {
-  OdDbHeaderValues& header = db->dbImpl()->m_header;
+  OdDbHeaderValues& header = OdDbDatabaseImpl::getImpl(db)->m_header;
   const Desc& desc = kDescs[index];
   switch (desc.kind) {
     case Desc::kId:
@@ -308,7 +308,7 @@ OdResult setHeaderMember(OdDbDatabase* db, int index, const std::vector<OdDxfGro
 
 OdResult setDimensionVariable(OdDbDatabase* db, int index, const std::vector<OdDxfGroup>& groups) {
   const OdDimVarDesc& desc = odDimVarAt(index);
-  OdDimensionInfo& dims = db->dbImpl()->m_header.dimvars;
+  OdDimensionInfo& dims = OdDbDatabaseImpl::getImpl(db)->m_header.dimvars;
   OdDimVarValue value = odDimVarGet(dims, index);
   switch (desc.kind) {
     case OdDimVarDesc::kId:
@@ -412,13 +412,14 @@ OdString odDbHeaderVarText(OdDbDatabase* db, int index) {
   if (!db) throw OdError(eNoDatabase);
   if (index < 0 || index >= kCount) throw OdError(eInvalidIndex);
   std::string text;
-  visitMember(db->dbImpl()->m_header, index, [&](auto& member) { text = valueText(member); });
+  visitMember(OdDbDatabaseImpl::getImpl(db)->m_header, index,
+              [&](auto& member) { text = valueText(member); });
   return OdString::fromUtf8(text);
 }
 
 OdString odDbDimVarText(OdDbDatabase* db, int index) {
   if (!db) throw OdError(eNoDatabase);
-  const OdDimVarValue value = odDimVarGet(db->dbImpl()->m_header.dimvars, index);
+  const OdDimVarValue value = odDimVarGet(OdDbDatabaseImpl::getImpl(db)->m_header.dimvars, index);
   std::string text;
   switch (odDimVarAt(index).kind) {
     case OdDimVarDesc::kReal:
@@ -460,7 +461,7 @@ int odDbHeaderVarIndex(const OdString& name) {
 OdResult odDbSetHeaderVariableFromDxf(OdDbDatabase* db, const OdString& name,
                                       const std::vector<OdDxfGroup>& groups) {
   if (!db) throw OdError(eNoDatabase);
-  OdDbDatabaseImpl* rec = db->dbImpl();
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   const OdString key = keyOf(name);
   OdInt64 integer = 0;
 
@@ -519,7 +520,7 @@ OdResult odDbSetHeaderVariableFromDxf(OdDbDatabase* db, const OdString& name,
 
 std::vector<OdDxfGroup> odDbHeaderVariableToDxf(OdDbDatabase* db, const OdString& name) {
   if (!db) throw OdError(eNoDatabase);
-  OdDbDatabaseImpl* rec = db->dbImpl();
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   const OdString key = keyOf(name);
   std::vector<OdDxfGroup> out;
 
@@ -613,7 +614,7 @@ std::vector<OdDxfGroup> odDbHeaderVariableToDxf(OdDbDatabase* db, const OdString
 
 void odDbResolveHeaderVariableNames(OdDbDatabase* db) {
   if (!db) throw OdError(eNoDatabase);
-  OdDbDatabaseImpl* rec = db->dbImpl();
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   std::vector<OdDbDatabaseImpl::PendingHeaderRef> pending;
   pending.swap(rec->m_pendingHeaderNames);
   for (const auto& ref : pending) {

@@ -32,7 +32,7 @@ OdDbDatabasePtr OdDbHostAppServices::newDatabase(bool defaultContent, int measur
   if (!cls) throw OdError(eNotInitializedYet);
   OdDbDatabasePtr db = OdDbDatabasePtr(cls->create());  // another class: NotThatKindOfClass
   if (db.isNull()) throw OdError(eNotInitializedYet);
-  OdDbDatabaseImpl* rec = db->dbImpl();
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   rec->m_pHostApp = this;
   rec->m_hostValue = zeroResultA();
   if (defaultContent) {

@@ -122,7 +122,9 @@ std::string programFolder() {
 
 std::string drawingFolder(OdDbDatabase* db) {
   if (!db) return std::string();
-  std::string name = db->dbImpl() ? OdString(db->dbImpl()->m_fileName).toUtf8() : std::string();
+  std::string name = OdDbDatabaseImpl::getImpl(db)
+                         ? OdString(OdDbDatabaseImpl::getImpl(db)->m_fileName).toUtf8()
+                         : std::string();
   for (char& c : name)
     if (c == '\\') c = '/';
   const std::size_t slash = name.rfind('/');

@@ -45,7 +45,7 @@ OdDbObjectId standardMlineStyle(const OdDbObjectId& dictId) {
 }  // namespace
 
 void odAuditRootDictionaries(OdDbDatabase* db, OdDbAuditInfo* auditInfo, bool fix) {
-  Impl* rec = db->dbImpl();
+  Impl* rec = OdDbDatabaseImpl::getImpl(db);
   if (auditInfo) fix = auditInfo->fixErrors();
   const OdString databaseText = message(db, 461);
 

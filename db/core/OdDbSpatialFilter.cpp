@@ -6,7 +6,6 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
-#include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbSaveSettings.h"
@@ -27,23 +26,22 @@ const OdDbExtraClassRow kFilterClasses[] = {
     {u"AcDbFilter", u"AcDbObject", u"", u"ObjectDBX Classes", 0, 0, 0, 0},
     {u"AcDbSpatialFilter", u"AcDbFilter", u"SPATIAL_FILTER", u"ObjectDBX Classes", 20, 0, 0, 384},
 };
+}  // namespace
 
-void initFilterClasses() {
+void odDbRegisterSpatialFilterClasses() {
   OdDbFilter::rxInitClass();
   OdDbSpatialFilter::rxInitClass();
   for (const OdDbExtraClassRow& row : kFilterClasses) odDbRegisterExtraClass(row);
 }
 
-void uninitFilterClasses() {
+void odDbUnregisterSpatialFilterClasses() {
   for (auto it = std::rbegin(kFilterClasses); it != std::rend(kFilterClasses); ++it)
     odDbUnregisterExtraClass(it->name);
   OdDbSpatialFilter::rxUninitClass();
   OdDbFilter::rxUninitClass();
 }
 
-[[maybe_unused]] const bool g_classesProvided =
-    (odDbAddClassProvider(&initFilterClasses, &uninitFilterClasses), true);
-
+namespace {
 bool hasDegenerateAxis(const OdGeMatrix3d& m) {
   for (const OdGeVector3d& axis : {m.getCsXAxis(), m.getCsYAxis(), m.getCsZAxis()})
     if (axis.length() <= 1e-300) return true;
@@ -156,7 +154,7 @@ void OdDbSpatialFilter::clipBoundaryForDraw(OdGiClipBoundary& boundary, bool& en
   boundary.m_bClippingBack = impl->m_backClip;
   bool drawFrame = false;
   if (OdDbDatabase* db = hostDatabase()) {
-    const OdInt16 frame = db->dbImpl()->m_header.xclipframe;
+    const OdInt16 frame = OdDbDatabaseImpl::getImpl(db)->m_header.xclipframe;
     drawFrame = forPlot ? frame == 1 : frame != 0;
   }
   boundary.m_bDrawBoundary = drawFrame;

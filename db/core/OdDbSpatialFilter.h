@@ -115,3 +115,7 @@ bool odDbSlitPolygon(const OdGePoint2dArray& boundary, const OdGePoint2d& frameM
 // dictionary), or null. An "ACAD_FILTER" entry that is not a dictionary, or a "SPATIAL" entry
 // that is not a spatial filter, raises OdError_NotThatKindOfClass.
 OdDbSpatialFilterPtr odDbSpatialFilterOf(const OdDbObject* reference);
+
+// The filter classes, started and stopped with the core's classes.
+void odDbRegisterSpatialFilterClasses();
+void odDbUnregisterSpatialFilterClasses();

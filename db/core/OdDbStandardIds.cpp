@@ -49,7 +49,7 @@ bool scaleListIsUsable(const OdDbObjectId& id) {
 
 OdDbObjectId dictionaryId(OdDbDatabase* db, Impl::Cache slot, const OdChar* key, bool create,
                           CreateWhen when, Content content, bool suppressUndo = true) {
-  Impl* rec = db->dbImpl();
+  Impl* rec = OdDbDatabaseImpl::getImpl(db);
   OdDbObjectId& cache = rec->m_caches[slot];
   // The scale list with create must also hold scales: an empty one is replaced.
   const bool cacheAnswers =

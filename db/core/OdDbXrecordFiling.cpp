@@ -161,9 +161,9 @@ int drawingCodePage(const OdDbDatabase* database) {
 OdDbObjectId resolveHandle(OdDbDwgFiler* filer, OdUInt64 handle) {
   if (handle == 0) return OdDbObjectId();
   OdDbDatabase* database = filer->database();
-  if (!database || !database->dbImpl()) return OdDbObjectId();
+  if (!database || !OdDbDatabaseImpl::getImpl(database)) return OdDbObjectId();
   // The object may come later in the file: its stub stands in until then.
-  return OdDbObjectId(database->dbImpl()->idMap()->findOrInsert(handle));
+  return OdDbObjectId(OdDbDatabaseImpl::getImpl(database)->idMap()->findOrInsert(handle));
 }
 
 void writeFileItem(ItemWriter& out, const OdResBuf& item) {

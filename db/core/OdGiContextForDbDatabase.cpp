@@ -33,7 +33,7 @@ OdDbObjectPtr openDictionary(const OdDbObjectId& id, OdDbEntryDictionary*& entri
 }
 
 const OdDbHeaderValues& headerOf(const OdDbDatabase* database) {
-  return database->dbImpl()->m_header;
+  return OdDbDatabaseImpl::getImpl(database)->m_header;
 }
 }  // namespace
 

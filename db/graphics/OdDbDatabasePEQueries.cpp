@@ -48,11 +48,11 @@ class OdDbGsXrefUnloadReactor : public OdDbDatabaseReactor {
 // ---- transactions ------------------------------------------------------------------------------
 
 void OdDbDatabasePE::beginTransaction(OdRxObject* database) const {
-  ++asDatabase(database)->dbImpl()->m_transactionDepth;
+  ++OdDbDatabaseImpl::getImpl(asDatabase(database))->m_transactionDepth;
 }
 
 void OdDbDatabasePE::finishTransaction(OdRxObject* database) const {
-  int& depth = asDatabase(database)->dbImpl()->m_transactionDepth;
+  int& depth = OdDbDatabaseImpl::getImpl(asDatabase(database))->m_transactionDepth;
   if (depth <= 0) throw OdError(eNoActiveTransactions);
   --depth;
 }

@@ -109,7 +109,7 @@ OdRxObject* OdDbDatabasePE::hostServicesOf(const OdRxObject* database) const {
 }
 
 OdString OdDbDatabasePE::fileNameOf(const OdRxObject* database) const {
-  return as<OdDbDatabase>(database)->dbImpl()->m_fileName;
+  return OdDbDatabaseImpl::getImpl(as<OdDbDatabase>(database))->m_fileName;
 }
 
 OdSmartPtr<OdGiContext> OdDbDatabasePE::makeGiContext(OdRxObject* database) const {

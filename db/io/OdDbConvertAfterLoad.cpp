@@ -11,7 +11,7 @@
 namespace {
 
 void convertAfterLoad(OdDbDatabase* db, OdDbAuditInfo* audit, int storedVersion) {
-  OdDbHeaderValues& header = db->dbImpl()->m_header;
+  OdDbHeaderValues& header = OdDbDatabaseImpl::getImpl(db)->m_header;
   if (storedVersion <= 21) odReadHeaderRoundTripXrecord(db);
   if (storedVersion <= 23) odReadVariableDictionaryOlder(db, audit);
   // Formats before AC1012 had no decimal places of their own for dimensions.

@@ -80,7 +80,7 @@ bool isDwgKind(OdDbFileLoader::Kind kind) {
 class ReadScope {
  public:
   ReadScope(OdDbDatabase* db, OdDbHostAppServices* host)
-      : m_db(db), m_host(host), m_quiet(db->dbImpl(), true) {}
+      : m_db(db), m_host(host), m_quiet(OdDbDatabaseImpl::getImpl(db), true) {}
   ~ReadScope() {
     if (m_meter && m_host) m_host->releaseProgressMeter(m_meter);
     m_db->setMultiThreadMode(0);
@@ -172,7 +172,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
                         OdDbAuditInfo* auditInfo, const OdString& password,
                         bool /*allowCodePageConversion*/) {
   if (!stream) throw OdError(eNullObjectPointer);
-  OdDbDatabaseImpl* rec = db->dbImpl();
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   OdDbHostAppServices* host = db->appServices();
 
   // 1. Dimension blocks are recomputed by their module when the host asks for it.
@@ -258,8 +258,9 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
 
   // 15. The closing steps of each kind of loader (undo is suppressed for the whole read).
   auto convertVersion = [&] {
-    runClosingStep(auditInfo, db, u"Version conversion",
-                   [&] { odConvertDatabaseVersion(db, kind == OdDbFileLoader::kDxfLoader, auditInfo); });
+    runClosingStep(auditInfo, db, u"Version conversion", [&] {
+      odConvertDatabaseVersion(db, kind == OdDbFileLoader::kDxfLoader, auditInfo);
+    });
   };
   switch (kind) {
     case OdDbFileLoader::kDwgLoader:
@@ -305,7 +306,7 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
 OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   OdDbFileLoaderPtr loader = pendingLoaders().find(db);
   if (!loader) return eOk;
-  OdDbCore::SuppressUndo quiet(db->dbImpl(), true);
+  OdDbCore::SuppressUndo quiet(OdDbDatabaseImpl::getImpl(db), true);
   const int version = loader->version();
   loader->loadPendingObjects();
   if (!loader->ranMultithreaded())
@@ -315,7 +316,7 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   // loader itself, while its table of loaded objects is at hand.
   // The older-version data of every block record back into its fields, and the dynamic block
   // names.
-  odDbBlockTableConvertAfterLoad(db, db->dbImpl()->m_lastReadVersion, nullptr);
+  odDbBlockTableConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr);
   // A partial read leaves the consumed entries until its objects are all loaded.
   if (loader->isPartial()) eraseConsumedEntries(db);
   return eOk;

@@ -134,7 +134,7 @@ void OdDbDwgLoader::readBytes(std::vector<OdUInt8> bytes, const OdString& fileNa
   m_stats.maintenance = file->version().maintenance;
   for (const DwgIssue& issue : file->issues()) report(issue.where, issue.what);
 
-  OdDbDatabaseImpl* impl = m_db->dbImpl();
+  OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(m_db);
   const bool wasLoading = m_db->isBeingLoaded();
   if (!wasLoading) m_db->setBeingLoaded(true, m_stats.version, 0);
   if (file->codePage() != 0) m_db->setDWGCODEPAGE(OdCodePageId(file->codePage()));
@@ -212,7 +212,7 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
 void OdDbDwgLoader::readHeader(const DwgFile& file) {
   if (!file.headerData()) return;
   const int version = file.version().version;
-  IdMapResolver resolver(m_db->dbImpl()->idMap());
+  IdMapResolver resolver(OdDbDatabaseImpl::getImpl(m_db)->idMap());
   LoaderController controller(m_audit);
   OdStaticRxObject<OdDwgFileStream> filer;
   filer.setDatabase(m_db);
@@ -243,7 +243,7 @@ void OdDbDwgLoader::readHeader(const DwgFile& file) {
       filer.setStreams(main, std::nullopt, std::nullopt);
     }
     filer.setVersion(version, file.version().maintenance);
-    OdDbDatabaseImpl* impl = m_db->dbImpl();
+    OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(m_db);
     const OdResult result = impl->readDwgHeader(&filer);
     if (result != eOk) dwgThrow(result, "the header variables could not be read");
     m_stats.headerRead = true;
@@ -347,7 +347,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     if (opened && opened->isA()) text += " (" + opened->isA()->name().toUtf8() + ")";
     return text;
   };
-  IdMapResolver resolver(m_db->dbImpl()->idMap());
+  IdMapResolver resolver(OdDbDatabaseImpl::getImpl(m_db)->idMap());
   LoaderController controller(m_audit);
   OdStaticRxObject<OdDwgFileStream> filer;
   filer.setDatabase(m_db);

@@ -147,7 +147,10 @@ class TableLoader {
     const OdString name = ensureRecordName(cx, object.get(), record);
     if (type == u"STYLE") odDbTakeTextStyleFlagsFromFile(object.get(), int(recordInt(record, 70)));
     addRecordToTable(cx, m_tableId, object.get(), record);
-    if (type == u"BLOCK_RECORD") noteBlock(cx, name, object->selfId());
+    // A block that came without a name has been given one by now.
+    if (type == u"BLOCK_RECORD")
+      noteBlock(cx, name.isEmpty() ? odDbNamedRecord(object.get())->recordName() : name,
+                object->selfId());
   }
 
   // A new TABLES section starts outside any table.

@@ -72,7 +72,7 @@ const OdChar* dimensionClass(OdInt64 flags) {
 Context::Context(OdDbDatabase* database, OdDbAuditInfo* auditInfo, int fileVersion, int maint,
                  std::map<OdString, std::size_t>& skippedRecords)
     : db(database),
-      rec(database->dbImpl()),
+      rec(OdDbDatabaseImpl::getImpl(database)),
       audit(auditInfo),
       version(fileVersion),
       maintenance(maint),

@@ -28,6 +28,11 @@ class Context {
   int version;
   int maintenance;
   bool r12;
+  // The file's VISRETAIN, known before its tables (HEADER comes first): without it, records that
+  // depend on an external reference are left out of their tables.
+  bool visRetain = true;
+  // Names made for block records that came without one ("$TD_AUDIT_GENERATED_0", ...).
+  int generatedBlockNames = 0;
   OdDxfLoaderController controller;
   std::map<OdString, std::size_t>& skipped;
 

@@ -9,7 +9,7 @@ OdDbObjectId odDbAddObjectForLoad(OdDbDatabase* database, OdDbObject* object, Od
   if (!database || !object) throw OdError(eNullObjectPointer);
   OdDbObjectImpl* rec = OdDbObjectImpl::getImpl(object);
   if (rec->m_pStub) return OdDbObjectId();
-  OdDbDatabaseImpl* db = database->dbImpl();
+  OdDbDatabaseImpl* db = OdDbDatabaseImpl::getImpl(database);
   // A forward reference may have made the stub already; it is taken over as long as no object
   // holds it. Handle 0 is the database's own and never names an object.
   OdDbStub* stub =

@@ -6,6 +6,8 @@
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbSymbolTableRecord.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
@@ -50,6 +52,88 @@ void repaired(Context& cx, const OdString& object, const OdString& text, const O
   } else {
     cx.note(object, text, fix);
   }
+}
+
+// A block record without a name would be lost to its table (and to its BLOCK): it gets a
+// generated name of its own, reported.
+void nameUnnamedBlock(Context& cx, OdDbRecordTable* records, OdDbObject* record) {
+  OdDbNamedRecord* named = odDbNamedRecord(record);
+  if (!named || !named->recordName().isEmpty()) return;
+  OdDbHostAppServices* host = cx.db->appServices();
+  OdString prefix = host ? host->formatMessage(494) : OdString();
+  if (prefix.isEmpty()) prefix = odFormatMessage(494);
+  OdString name;
+  do {
+    name.format(u"%ls_%d", prefix.c_str(), cx.generatedBlockNames++);
+  } while (!records->recordId(name, true).isNull());
+  named->setRecordName(name);
+  const OdString object = odDbGetObjectName(record);
+  if (cx.audit) {
+    cx.audit->printError(object, odFormatMessage(628), odFormatMessage(508), name);
+    cx.audit->errorsFound(1);
+    cx.audit->errorsFixed(1);
+  } else if (host) {
+    host->warning(object + u": " + odFormatMessage(628) + u" - " + name);
+  }
+}
+
+// An R12 file's later record of a name takes the earlier one's place: the later record joins the
+// table in its stead (R12 records have no handles of their own, so nothing refers to the earlier
+// record's id). A record that may not be erased (layer "0", the current layer) reads the later
+// record's groups instead; its contents are not copied over, since in the middle of a load a copy
+// would resolve references (a layer's linetype and material) that may not exist yet. False when
+// neither works.
+bool replaceEarlierRecord(Context& cx, OdDbRecordTable* records, OdDbObject* record,
+                          const OdString& name, const OdDxfRecord& file) {
+  OdDbObjectPtr existing = records->recordId(name).openObject(OdDb::kForWrite);
+  if (existing.isNull()) return false;
+  if (existing->setErasedState(true) == eOk) {
+    try {
+      records->addRecord(record);
+      return true;
+    } catch (const OdError&) {
+      existing->setErasedState(false);
+      return false;
+    }
+  }
+  auto filer = OdDbDxfInFiler::createOnGroups(file.groups, cx.version, cx.db);
+  filer->setDwgVersion(cx.version, cx.maintenance);
+  filer->setController(&cx.controller);
+  filer->nextItem();  // the record's group 0
+  try {
+    const OdResult result = existing->readDxfRecord(filer.get());
+    if (result != eOk && result != eNotApplicable) return false;
+  } catch (const OdError&) {
+    return false;
+  }
+  record->setErasedState(true);
+  return true;
+}
+
+// The rules files expect for names a table refuses: in R12 files a later record of a name
+// replaces the earlier one; otherwise a duplicate or empty name leaves the record out, reported
+// as ignored. False for any other refusal.
+bool takeRefusedName(Context& cx, OdDbRecordTable* records, OdDbObject* record, OdResult code,
+                     const OdDxfRecord& file) {
+  if (code != eDuplicateRecordName && code != eEmptyRecordName) return false;
+  const OdDbNamedRecord* named = odDbNamedRecord(record);
+  const OdString name = named ? named->recordName() : OdString();
+  const bool block = dynamic_cast<OdDbBlockTableRecord*>(record) != nullptr;
+  if (code == eDuplicateRecordName && cx.version < OdDb::vAC10 && !block &&
+      replaceEarlierRecord(cx, records, record, name, file))
+    return true;
+  const OdString message = code == eEmptyRecordName
+                               ? OdString(u"Record name is empty")
+                               : OdString().format(u"Duplicate record name \"%ls\"", name.c_str());
+  const OdString object = odDbGetObjectName(record);
+  if (cx.audit) {
+    cx.audit->printError(object, odFormatMessage(508), message, odFormatMessage(657));
+    cx.audit->errorsFound(1);
+    cx.audit->errorsFixed(1);
+  } else if (OdDbHostAppServices* host = cx.db->appServices()) {
+    host->warning(object + u": " + message + u" - " + odFormatMessage(657));
+  }
+  return true;
 }
 
 // A new object of a registered class made resident without owner (tables, the root
@@ -134,9 +218,18 @@ void addRecordToTable(Context& cx, const OdDbObjectId& tableId, OdDbObject* reco
   OdDbObjectPtr table = tableId.openObject(OdDb::kForWrite);
   OdDbRecordTable* records = odDbRecordTable(table.get());
   if (!records) return;
+  auto* symbolRecord = dynamic_cast<OdDbSymbolTableRecord*>(record);
+  const bool block = dynamic_cast<OdDbBlockTableRecord*>(record) != nullptr;
+  if (symbolRecord && !block && !cx.visRetain && symbolRecord->isXrefDependent()) {
+    // What an external drawing lent is not kept without VISRETAIN.
+    record->setErasedState(true);
+    return;
+  }
+  if (block) nameUnnamedBlock(cx, records, record);
   try {
     records->addRecord(record);
   } catch (const OdError& e) {
+    if (takeRefusedName(cx, records, record, e.code(), file)) return;
     // The table refusing a record (a name it does not take) is no fault of the file's structure:
     // the record stays out of its table and the read goes on.
     repaired(cx, recordLabel(file), e.description(), OdString(u"Record left out of its table"));
@@ -202,6 +295,10 @@ OdDbObjectId blockForBegin(Context& cx, const OdDxfRecord& begin) {
 }
 
 void applyEarlyHeader(Context& cx, const OdDxfFileContents& contents) {
+  if (const OdDxfHeaderVariable* v = contents.headerVariable(OdString(u"$VISRETAIN"))) {
+    if (const OdDxfGroup* g = v->find(70))
+      if (const auto* value = std::get_if<OdInt64>(&g->value)) cx.visRetain = *value != 0;
+  }
   if (const OdDxfHeaderVariable* v = contents.headerVariable(OdString(u"$DWGCODEPAGE"))) {
     const std::string name = headerText(*v).toUtf8();
     const OdCodePageId page = odCodePageFromName(name);

@@ -152,7 +152,7 @@ void applyDimStyleData(OdDbDatabase* db, const OdResBuf* first) {
 }
 
 void applyRow(OdDbDatabase* db, const Row& row, const OdResBuf* item) {
-  OdDbDatabaseImpl* rec = db->dbImpl();
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   switch (row.kind) {
     case Kind::kInt32:
       store(db, row.key, OdInt64(item->getInt32()), row.groupCode);

@@ -1,6 +1,6 @@
 // The read-path library as the database module sees it: at module start it registers the file
-// loaders and attaches the reading and default-content extensions to the database class; at
-// module stop it takes them away again.
+// loaders and attaches the reading extension to the database class; at module stop it takes it
+// away again.
 #pragma once
 
 #include "platform/kernel/OdRxModule.h"

@@ -321,7 +321,8 @@ void takeTextSizeFromStyle(OdDbDatabase* db) {
   if (styleId.isNull()) return;
   OdDbObjectPtr object = styleId.openObject(OdDb::kForRead);
   if (object.isNull() || !object->isKindOf(OdDbTextStyleTableRecord::desc())) return;
-  db->dbImpl()->m_header.textsize = OdDbTextStyleTableRecordPtr(object)->priorSize();
+  OdDbDatabaseImpl::getImpl(db)->m_header.textsize =
+      OdDbTextStyleTableRecordPtr(object)->priorSize();
 }
 
 // The colour or material dictionary kept by handle in the round-trip dictionary comes back as an

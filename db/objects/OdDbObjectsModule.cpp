@@ -1,7 +1,5 @@
 #include "db/objects/OdDbObjectsModule.h"
-
 #include <iterator>
-
 #include "db/annotation/OdDbAnnotationModule.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseModule.h"
@@ -12,6 +10,7 @@
 #include "db/entities/OdDbRasterVariables.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
 #include "db/objects/OdDbColor.h"
+#include "db/objects/OdDbDefaultContent.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/objects/OdDbGeoData.h"
 #include "db/objects/OdDbGroup.h"
@@ -42,12 +41,12 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbRasterVariables", u"AcDbObject", u"RASTERVARIABLES", u"ISM", 21, 0, 0x8000, 384},
     {u"AcDbRasterImageDefReactor", u"AcDbObject", u"IMAGEDEF_REACTOR", u"ISM", 21, 0, 0x8001, 384},
     // The purge preventer derives from the representation data: registered after it.
-    {u"AcDbBlockRepresentationData", u"AcDbObject", u"ACDB_BLOCKREPRESENTATION_DATA", u"ObjectDBX Classes", 25, 58,
-     1153, 384},
-    {u"AcDbDynamicBlockPurgePreventer", u"AcDbBlockRepresentationData", u"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION",
-     u"ObjectDBX Classes", 25, 61, 1153, 384},
-    {u"AcDbWipeoutVariables", u"AcDbObject", u"WIPEOUTVARIABLES",
-     u"WipeOut|AutoCAD Express Tool", 23, 0, 0, 384},
+    {u"AcDbBlockRepresentationData", u"AcDbObject", u"ACDB_BLOCKREPRESENTATION_DATA",
+     u"ObjectDBX Classes", 25, 58, 1153, 384},
+    {u"AcDbDynamicBlockPurgePreventer", u"AcDbBlockRepresentationData",
+     u"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", u"ObjectDBX Classes", 25, 61, 1153, 384},
+    {u"AcDbWipeoutVariables", u"AcDbObject", u"WIPEOUTVARIABLES", u"WipeOut|AutoCAD Express Tool",
+     23, 0, 0, 384},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.
@@ -107,9 +106,32 @@ void odDbObjectsUninitClasses() {
     odDbUnregisterExtraClass(row->name);
 }
 
-void odDbAddAllClassProviders() {
-  odDbAddClassProvider(&odDbTablesInitClasses, &odDbTablesUninitClasses);
-  odDbAddClassProvider(&odDbEntitiesInitClasses, &odDbEntitiesUninitClasses);
-  odDbAddClassProvider(&odDbAnnotationInitClasses, &odDbAnnotationUninitClasses);
-  odDbAddClassProvider(&odDbObjectsInitClasses, &odDbObjectsUninitClasses);
+void odDbObjectModelInitClasses(OdRxModule* module) {
+  odDbCoreInitClasses(module);
+  odDbTablesInitClasses();
+  odDbEntitiesInitClasses();
+  odDbAnnotationInitClasses();
+  odDbObjectsInitClasses();
+  odDbAttachDefaultContent();
+}
+
+void odDbObjectModelUninitClasses() {
+  odDbDetachDefaultContent();
+  odDbObjectsUninitClasses();
+  odDbAnnotationUninitClasses();
+  odDbEntitiesUninitClasses();
+  odDbTablesUninitClasses();
+  odDbCoreUninitClasses();
+}
+
+namespace {
+class OdDbObjectModelModule : public OdRxModule {
+ public:
+  void initApp() override { odDbObjectModelInitClasses(this); }
+  void uninitApp() override { odDbObjectModelUninitClasses(); }
+};
+}  // namespace
+
+OdRxModule* odDbCreateObjectModelModule(const OdString& moduleName) {
+  return OdRxStaticModule<OdDbObjectModelModule>::create(moduleName);
 }

@@ -4,8 +4,18 @@
 void odDbObjectsInitClasses();
 void odDbObjectsUninitClasses();
 
-// Adds the tables, entities, annotation and objects libraries to the database module's start.
-void odDbAddAllClassProviders();
+#include "platform/kernel/OdRxModule.h"
+
+// The whole object model under `module`: the core first, then the tables, entities, annotation
+// and objects libraries, each after the libraries its classes derive from, and the default
+// content of new databases.
+void odDbObjectModelInitClasses(OdRxModule* module);
+// Stops the libraries of `odDbObjectModelInitClasses` in reverse order, the core last.
+void odDbObjectModelUninitClasses();
+
+// The entry of the drawing-database module without the read path, for a static module table:
+// new databases with their default content, no file reading (255 "Not initialized yet").
+OdRxModule* odDbCreateObjectModelModule(const OdString& moduleName);
 
 class OdDbDatabase;
 // "ACAD_MATERIAL" with the materials "ByLayer", "ByBlock" and "Global" (made when missing).

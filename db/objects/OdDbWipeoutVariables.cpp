@@ -27,7 +27,8 @@ void OdDbWipeoutVariables::setDisplayFrame(bool on, bool alsoSetHeader) {
   assertWriteEnabled();
   varsImpl(this)->m_displayFrame = on ? 1 : 0;
   if (alsoSetHeader)
-    if (OdDbDatabase* db = hostDatabase()) db->dbImpl()->m_header.wipeoutframe = on ? 1 : 0;
+    if (OdDbDatabase* db = hostDatabase())
+      OdDbDatabaseImpl::getImpl(db)->m_header.wipeoutframe = on ? 1 : 0;
 }
 
 OdResult OdDbWipeoutVariables::readDwgFields(OdDbDwgFiler* filer) {
@@ -85,5 +86,6 @@ OdDbWipeoutVariablesPtr odOpenWipeoutVariables(OdDbDatabase* db, OdDb::OpenMode 
 
 void odDbSetWipeoutFrameAfterRead(OdDbDatabase* db) {
   OdDbWipeoutVariablesPtr vars = odOpenWipeoutVariables(db, OdDb::kForRead);
-  db->dbImpl()->m_header.wipeoutframe = vars.isNull() || vars->displayFrame() ? 1 : 0;
+  OdDbDatabaseImpl::getImpl(db)->m_header.wipeoutframe =
+      vars.isNull() || vars->displayFrame() ? 1 : 0;
 }

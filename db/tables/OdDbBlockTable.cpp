@@ -175,7 +175,7 @@ OdDbObjectId OdDbBlockTable::addRecord(OdDbObject* record) {
           throw OdError(eNoDatabase);
         if (model) {
           table->m_modelSpaceId = id;
-          db->dbImpl()->m_caches[OdDbDatabaseImpl::kModelSpace] = id;
+          OdDbDatabaseImpl::getImpl(db)->m_caches[OdDbDatabaseImpl::kModelSpace] = id;
         } else {
           table->m_paperSpaceId = id;
         }
@@ -249,55 +249,3 @@ void OdDbBlockTable::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrHardOwnershipId(blockTableImpl()->m_paperSpaceId);
 }
 
-OdResult OdDbBlockTable::readDxf(OdDbDxfFiler* filer) {
-  const OdResult base = readDxfRecord(filer);
-  if (base != eOk) return base;
-  auto* loader = dynamic_cast<OdDbDxfObjectLoader*>(filer->controller());
-  const int version = filer->dwgVersion();
-  int generated = 0;
-  while (!filer->atEOF()) {
-    if (filer->nextItem() != 0) throw OdError(eBadDxfSequence);
-    if (filer->rdString() == u"ENDTAB") return eOk;
-    filer->pushBackItem();
-    if (!loader) throw OdError(eBadDxfSequence);
-    OdDbObjectPtr record = loader->loadNextObject(filer);
-    if (record.isNull()) continue;
-    OdDbBlockTableRecordImpl* block = blockRecordImpl(record.get());
-    if (!block) throw OdError_NotThatKindOfClass();
-    if (containsId(record->selfId())) continue;
-    OdString name = block->name();
-    const bool replaced = name.isEmpty();
-    if (replaced) {
-      // Every empty name gets a name of its own: the same generated name twice would drop the
-      // second block as a duplicate.
-      OdDbDatabase* db = hostDatabase();
-      OdString prefix =
-          db && db->appServices() ? db->appServices()->formatMessage(494) : OdString();
-      if (prefix.isEmpty()) prefix = odFormatMessage(494);
-      do {
-        name.format(u"%ls_%d", prefix.c_str(), generated++);
-      } while (!OdDbSymbolTable::findIdByName(name, true).isNull());
-      block->assignName(name);
-      if (OdDbAuditInfo* audit = filer->auditInfo()) {
-        audit->printError(odDbGetObjectName(record.get()), odFormatMessage(628),
-                          odFormatMessage(508), name);
-        audit->errorsFound(1);
-        audit->errorsFixed(1);
-      } else if (db && db->appServices()) {
-        db->appServices()->warning(odDbGetObjectName(record.get()) + u": " + odFormatMessage(628) +
-                                   u" - " + name);
-      }
-    }
-    if (odIsModelSpaceName(name, version) || odIsPaperSpaceName(name, version)) {
-      addRecord(record.get());
-    } else if (!openRecordByName(name, OdDb::kForRead, false).isNull()) {
-      reportIgnoredRecord(filer, record.get(),
-                          OdString().format(u"Duplicate record name \"%ls\"", name.c_str()),
-                          odFormatMessage(657));
-    } else {
-      OdDbSymbolTable::addRecord(record.get());
-    }
-    if (replaced) blockTableImpl()->m_sorted = false;
-  }
-  return eOk;
-}

@@ -43,8 +43,6 @@ class OdDbBlockTable : public OdDbSymbolTable {
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
-  // Empty names get unique generated names, duplicates are reported and ignored.
-  OdResult readDxf(OdDbDxfFiler* filer) override;
   // The generic table audit, space records in the item list, and the space records' names.
   void auditObject(OdDbAuditInfo* auditInfo) override;
 

@@ -548,7 +548,9 @@ bool OdDbBlockTableRecord::hasReferences() const {
   assertReadEnabled();
   // Files up to version 21 carry no reference lists: references register themselves as they
   // load, so a partly loaded drawing is loaded completely first.
-  if (OdDbDatabase* db = hostDatabase(); db && db->dbImpl()->m_lastReadVersion <= 21) db->readDwgFileContents();
+  if (OdDbDatabase* db = hostDatabase();
+      db && OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion <= 21)
+    db->readDwgFileContents();
   for (const OdDbObjectId& id : blockImpl()->m_referenceIds)
     if (!id.isErased()) return true;
   return false;

@@ -27,7 +27,8 @@ void OdDbLayerTable::auditObject(OdDbAuditInfo* auditInfo) {
       // The new layer plots with the dictionary's default style.
       OdDbObjectPtr reopened = zero.openObject(OdDb::kForWrite);
       if (OdDbLayerTableRecordPtr made = OdDbLayerTableRecord::cast(reopened.get())) made->plotStyleNameId();
-      if (OdDbDatabase* db = hostDatabase()) db->dbImpl()->m_caches[OdDbDatabaseImpl::kLayerZero] = zero;
+      if (OdDbDatabase* db = hostDatabase())
+        OdDbDatabaseImpl::getImpl(db)->m_caches[OdDbDatabaseImpl::kLayerZero] = zero;
     }
   }
   if (!zero.isNull() && (table->m_items.empty() || table->m_items[0] != zero)) {

@@ -239,7 +239,7 @@ OdInt16 OdDbLayout::viewportStatusValue(const OdDbViewport* viewport) {
   auto* layout = dynamic_cast<OdDbLayout*>(object.get());
   if (!layout || layout->collectViewportIds().empty()) return 0;
   OdDbDatabase* db = viewport->hostDatabase();
-  const int limit = db ? db->dbImpl()->m_header.maxactvp : 64;
+  const int limit = db ? OdDbDatabaseImpl::getImpl(db)->m_header.maxactvp : 64;
   int count = 1;
   for (const OdDbObjectId& id : layout->activationOrderIds()) {
     if (count > limit) break;

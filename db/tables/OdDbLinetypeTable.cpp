@@ -129,7 +129,8 @@ bool OdDbLinetypeTable::addSpecial(OdDbObject* record, const OdString& name, OdD
     id = db->addObjectWithOwner(record, selfId());
   }
   slot = id;
-  db->dbImpl()->m_caches[byBlock ? OdDbDatabaseImpl::kByBlock : OdDbDatabaseImpl::kByLayer] = id;
+  OdDbDatabaseImpl::getImpl(db)
+      ->m_caches[byBlock ? OdDbDatabaseImpl::kByBlock : OdDbDatabaseImpl::kByLayer] = id;
   return true;
 }
 
@@ -234,7 +235,9 @@ void OdDbLinetypeTable::auditObject(OdDbAuditInfo* auditInfo) {
         id = addRecord(made.get());
       }
       *slots[which] = id;
-      if (db) db->dbImpl()->m_caches[which == 0 ? OdDbDatabaseImpl::kByBlock : OdDbDatabaseImpl::kByLayer] = id;
+      if (db)
+        OdDbDatabaseImpl::getImpl(db)
+            ->m_caches[which == 0 ? OdDbDatabaseImpl::kByBlock : OdDbDatabaseImpl::kByLayer] = id;
     }
     for (OdUInt32 i = 0; i < table->m_items.size(); ++i) {
       const OdDbObjectId item = table->m_items[i];
@@ -251,7 +254,7 @@ void OdDbLinetypeTable::auditObject(OdDbAuditInfo* auditInfo) {
       OdDbLinetypeTableRecordPtr made = OdDbLinetypeTableRecord::createObject();
       made->setName(u"Continuous");
       continuous = addRecord(made.get());
-      if (db) db->dbImpl()->m_caches[OdDbDatabaseImpl::kContinuous] = continuous;
+      if (db) OdDbDatabaseImpl::getImpl(db)->m_caches[OdDbDatabaseImpl::kContinuous] = continuous;
     }
   }
   if (!continuous.isNull() && (table->m_items.empty() || table->m_items[0] != continuous)) {

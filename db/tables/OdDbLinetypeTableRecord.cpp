@@ -314,7 +314,7 @@ OdUInt32 OdDbLinetypeTableRecord::patternForLinetyper(OdDbLinetypePattern& patte
   if (!(record->m_patternFlags & OdDbLinetypePattern::kPatternLengthKnown))
     pattern.m_patternFlags &= ~OdDbLinetypePattern::kPatternLengthKnown;
   if (record->m_alignment == OdDbLinetypeTableRecordImpl::kAlignScaledToFit) bits |= 0x40000;
-  if (db && db->getTILEMODE() && db->dbImpl()->m_header.msltscale) {
+  if (db && db->getTILEMODE() && OdDbDatabaseImpl::getImpl(db)->m_header.msltscale) {
     double factor = 0.0;
     if (odDbCurrentAnnotationScaleFactor(db, factor) && std::fabs(factor) > kLengthTolerance)
       scaleMultiplier /= factor;

@@ -411,59 +411,6 @@ void OdDbSymbolTable::writeDxf(OdDbDxfFiler* filer) const {
   filer->wrString(0, OdString(u"ENDTAB"));
 }
 
-void OdDbSymbolTable::reportIgnoredRecord(OdDbDxfFiler* filer, const OdDbObject* record,
-                                          const OdString& message, const OdString& fix) const {
-  if (OdDbAuditInfo* audit = filer->auditInfo()) {
-    audit->printError(odDbGetObjectName(record), odFormatMessage(508), message, fix);
-    audit->errorsFound(1);
-    audit->errorsFixed(1);
-    return;
-  }
-  OdDbDatabase* db = hostDatabase();
-  OdDbHostAppServices* services = db ? db->appServices() : nullptr;
-  const OdString text = odDbGetObjectName(record) + u": " + message + u" - " + fix;
-  if (services) services->warning(text);
-}
-
-OdResult OdDbSymbolTable::readDxf(OdDbDxfFiler* filer) {
-  const OdResult base = readDxfRecord(filer);
-  if (base != eOk) return base;
-  auto* loader = dynamic_cast<OdDbDxfObjectLoader*>(filer->controller());
-  const bool file = filer->filerType() == OdDb::kFileFiler;
-  while (!filer->atEOF()) {
-    const int code = filer->nextItem();
-    if (code != 0) throw OdError(eBadDxfSequence);
-    const OdString text = filer->rdString();
-    if (text == u"ENDTAB") return eOk;
-    filer->pushBackItem();
-    if (!loader) throw OdError(eBadDxfSequence);
-    OdDbObjectPtr record = loader->loadNextObject(filer);
-    if (record.isNull()) continue;
-    if (!dynamic_cast<OdDbSymbolTableRecord*>(record.get())) throw OdError_NotThatKindOfClass();
-    if (file && isXrefDependentRecord(record.get()) && !odDbVisRetain(hostDatabase())) continue;
-    try {
-      addRecord(record.get());
-    } catch (const OdError& error) {
-      const OdString name = odDbNamedRecord(record.get())->recordName();
-      if (error.code() == eDuplicateRecordName && filer->dwgVersion() < OdDb::vAC10) {
-        // R12 lets a later record of the same name replace the earlier one.
-        OdDbObjectPtr existing = findIdByName(name).openObject(OdDb::kForWrite);
-        if (!existing.isNull()) existing->copyFrom(record.get());
-        record->setErasedState(true);
-      } else if (error.code() == eDuplicateRecordName || error.code() == eEmptyRecordName) {
-        const OdString message =
-            error.code() == eEmptyRecordName
-                ? OdString(u"Record name is empty")
-                : OdString().format(u"Duplicate record name \"%ls\"", name.c_str());
-        reportIgnoredRecord(filer, record.get(), message, odFormatMessage(657));
-      } else {
-        throw;
-      }
-    }
-  }
-  return eOk;
-}
-
 // ---- iterator -----------------------------------------------------------------------------------
 
 OdDbSymbolTableIteratorPtr OdDbSymbolTableIterator::createFor(const OdDbSymbolTable* table,

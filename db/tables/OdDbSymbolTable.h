@@ -19,14 +19,6 @@ class OdDbSymbolTableIterator;
 using OdDbSymbolTableIteratorPtr = OdSmartPtr<OdDbSymbolTableIterator>;
 using OdDbSymbolTableRecordPtr = OdSmartPtr<OdDbSymbolTableRecord>;
 
-// What a DXF reader's filer controller offers the whole-table readers: it reads the next object
-// of the section (from its group 0) and answers it resident, or null.
-class OdDbDxfObjectLoader {
- public:
-  virtual ~OdDbDxfObjectLoader() = default;
-  virtual OdDbObjectPtr loadNextObject(OdDbDxfFiler* filer) = 0;
-};
-
 class OdDbSymbolTableImpl : public OdDbObjectImpl {
  public:
   static OdDbSymbolTableImpl* getImpl(const OdDbObject* table) {
@@ -119,9 +111,6 @@ class OdDbSymbolTable : public OdDbObject, public OdDbRecordTable {
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
   void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
-  // The whole table with its records, up to "ENDTAB". Records come from the filer's loader
-  // (`loadRecord`); duplicate and empty names are reported and skipped, not fatal.
-  virtual OdResult readDxf(OdDbDxfFiler* filer);
   // Items listed twice or of a refused class, the records' own audits, duplicate names.
   void auditObject(OdDbAuditInfo* auditInfo) override;
   virtual void writeDxf(OdDbDxfFiler* filer) const;
@@ -138,9 +127,6 @@ class OdDbSymbolTable : public OdDbObject, public OdDbRecordTable {
   virtual void recordAdded(OdDbObject* /*record*/, const OdDbObjectId& /*id*/) {}
   // The generic add without the special-record hooks.
   OdDbObjectId addToIndex(OdDbObject* record);
-  // Reports a record a DXF read refused: audit line (found and fixed) or host warning.
-  void reportIgnoredRecord(OdDbDxfFiler* filer, const OdDbObject* record, const OdString& message,
-                           const OdString& fix) const;
 };
 using OdDbSymbolTablePtr = OdSmartPtr<OdDbSymbolTable>;
 

@@ -1,9 +1,6 @@
 #include "db/tables/OdDbTableCellStyleMap.h"
-
 #include <iterator>
-
 #include "db/core/OdDbClassMacros.h"
-#include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/tables/OdDbTableStyleCellDwg.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -13,22 +10,19 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbCellStyleMap, OdDbObject, OdDbCellStyleMapImpl, u"AcDbCellStyleMap")
 
 namespace {
-const OdDbExtraClassRow kCellStyleMapClass = {u"AcDbCellStyleMap", u"AcDbObject", u"CELLSTYLEMAP",
-                                              u"ObjectDBX Classes", 29, 0, 1152, 384};
+const OdDbExtraClassRow kCellStyleMapClass = {
+    u"AcDbCellStyleMap", u"AcDbObject", u"CELLSTYLEMAP", u"ObjectDBX Classes", 29, 0, 1152, 384};
+}  // namespace
 
-void initCellStyleMapClass() {
+void odDbRegisterCellStyleMapClass() {
   OdDbCellStyleMap::rxInitClass();
   odDbRegisterExtraClass(kCellStyleMapClass);
 }
 
-void uninitCellStyleMapClass() {
+void odDbUnregisterCellStyleMapClass() {
   odDbUnregisterExtraClass(kCellStyleMapClass.name);
   OdDbCellStyleMap::rxUninitClass();
 }
-
-[[maybe_unused]] const bool g_classProvided =
-    (odDbAddClassProvider(&initCellStyleMapClass, &uninitCellStyleMapClass), true);
-}  // namespace
 
 std::vector<OdTableCellStyleRecord> OdDbCellStyleMap::cellStyles() const {
   assertReadEnabled();

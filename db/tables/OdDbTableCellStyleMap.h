@@ -4,7 +4,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "db/tables/OdDbTableCellStyle.h"
@@ -33,3 +32,7 @@ class OdDbCellStyleMap : public OdDbObject {
   OdDbCellStyleMapImpl* mapImpl() const { return static_cast<OdDbCellStyleMapImpl*>(impl()); }
 };
 using OdDbCellStyleMapPtr = OdSmartPtr<OdDbCellStyleMap>;
+
+// The class, started and stopped with the other classes of the tables library.
+void odDbRegisterCellStyleMapClass();
+void odDbUnregisterCellStyleMapClass();

@@ -24,6 +24,7 @@
 #include "db/tables/OdDbStandardContent.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
+#include "db/tables/OdDbTableCellStyleMap.h"
 #include "db/tables/OdDbTableStyle.h"
 #include "db/tables/OdDbTextStyleTable.h"
 #include "db/tables/OdDbUCSTable.h"
@@ -75,9 +76,11 @@ void odDbTablesInitClasses() {
   OdDbLinetypeTableIterator::rxInitClass();
   OdDbBlockEntityIterator::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
+  odDbRegisterCellStyleMapClass();
 }
 
 void odDbTablesUninitClasses() {
+  odDbUnregisterCellStyleMapClass();
   OdDbBlockEntityIterator::rxUninitClass();
   OdDbLinetypeTableIterator::rxUninitClass();
   OdDbSymbolTableIterator::rxUninitClass();

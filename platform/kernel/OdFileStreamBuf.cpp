@@ -1,13 +1,11 @@
 #include "platform/kernel/OdFileStreamBuf.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -24,7 +22,13 @@ ssize_t readRetrying(int fd, void* buffer, std::size_t count) {
 }
 }  // namespace
 
-OdFileStreamBuf::~OdFileStreamBuf() { close(); }
+OdFileStreamBuf::~OdFileStreamBuf() {
+  try {
+    close();
+  } catch (...) {
+    // A destructor cannot report; the descriptor is closed either way.
+  }
+}
 
 OdSmartPtr<OdFileStreamBuf> OdFileStreamBuf::createNew(const OdString& path, OdUInt32 access,
                                                        OdUInt32 share, OdUInt32 disposition) {
@@ -40,12 +44,22 @@ int odOpenFileDescriptor(const OdString& path, OdUInt32 access, OdUInt32 disposi
   int flags = O_CLOEXEC;
   flags |= read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY;
   switch (disposition) {
-    case Oda::kCreateNew: flags |= O_CREAT | O_EXCL; break;
-    case Oda::kCreateAlways: flags |= O_CREAT | O_TRUNC; break;
-    case Oda::kOpenExisting: break;
-    case Oda::kOpenAlways: flags |= O_CREAT; break;
-    case Oda::kTruncateExisting: flags |= O_TRUNC; break;
-    default: throw OdError_CantOpenFile(path);
+    case Oda::kCreateNew:
+      flags |= O_CREAT | O_EXCL;
+      break;
+    case Oda::kCreateAlways:
+      flags |= O_CREAT | O_TRUNC;
+      break;
+    case Oda::kOpenExisting:
+      break;
+    case Oda::kOpenAlways:
+      flags |= O_CREAT;
+      break;
+    case Oda::kTruncateExisting:
+      flags |= O_TRUNC;
+      break;
+    default:
+      throw OdError_CantOpenFile(path);
   }
   const std::string utf8 = path.toUtf8();
   const int fd = ::open(utf8.c_str(), flags, 0666);
@@ -58,13 +72,12 @@ int odOpenFileDescriptor(const OdString& path, OdUInt32 access, OdUInt32 disposi
   return fd;
 }
 
-void OdFileStreamBuf::open(const OdString& path, OdUInt32 access, OdUInt32 share, OdUInt32 disposition) {
+void OdFileStreamBuf::open(const OdString& path, OdUInt32 access, OdUInt32 share,
+                           OdUInt32 disposition) {
   close();
-  // Creating or emptying a file needs write access, as it does on the platform the drawings
-  // come from.
-  const bool createsOrEmpties = disposition != Oda::kOpenExisting;
-  if (createsOrEmpties && !(access & Oda::kFileWrite) && !path.isEmpty())
-    throw OdError_CantOpenFile(path);
+  // A stream opened for reading must never lose the file's bytes: emptying needs write access.
+  const bool empties = disposition == Oda::kCreateAlways || disposition == Oda::kTruncateExisting;
+  if (empties && !(access & Oda::kFileWrite) && !path.isEmpty()) throw OdError_CantOpenFile(path);
   const int fd = odOpenFileDescriptor(path, access, disposition);
   m_fd = fd;
   m_path = path;
@@ -73,17 +86,39 @@ void OdFileStreamBuf::open(const OdString& path, OdUInt32 access, OdUInt32 share
   m_pos = 0;
   m_buffer.clear();
   m_bufferStart = 0;
+  m_pending.clear();
+  m_written = false;
+  m_writeFailed = false;
+  // Only a file opened as it stands is mapped: one just created is empty, and one that may be
+  // written would not be seen through a private mapping.
+  const bool existing = disposition == Oda::kOpenExisting || disposition == Oda::kOpenAlways;
+  if (existing && (access & Oda::kFileRead) && !canWrite())
+    m_mapping = OdFileMapping::wholeFile(fd);
 }
 
 void OdFileStreamBuf::close() {
-  if (m_fd >= 0) ::close(m_fd);
+  if (m_fd < 0) return;
+  bool flushed = true;
+  try {
+    if (!m_writeFailed) flushWrites();
+  } catch (...) {
+    flushed = false;
+  }
+  if (m_written) ::fsync(m_fd);
+  m_mapping = OdFileMapping();
+  ::close(m_fd);
   m_fd = -1;
+  const OdString path = m_path;
   m_path = OdString();
   m_access = 0;
   m_share = 0;
   m_pos = 0;
   m_buffer.clear();
   m_bufferStart = 0;
+  m_pending.clear();
+  m_written = false;
+  m_writeFailed = false;
+  if (!flushed) throw OdError_FileWriteError(path);
 }
 
 void OdFileStreamBuf::requireOpen() const {
@@ -93,7 +128,8 @@ void OdFileStreamBuf::requireOpen() const {
 void OdFileStreamBuf::dropReadBuffer() {
   if (m_buffer.empty()) return;
   m_buffer.clear();
-  if (::lseek(m_fd, off_t(m_pos), SEEK_SET) < 0) throw OdError_FileException(eFileInternalErr, m_path);
+  if (::lseek(m_fd, off_t(m_pos), SEEK_SET) < 0)
+    throw OdError_FileException(eFileInternalErr, m_path);
 }
 
 bool OdFileStreamBuf::fillReadBuffer() {
@@ -113,6 +149,32 @@ bool OdFileStreamBuf::fillReadBuffer() {
   return !m_buffer.empty();
 }
 
+void OdFileStreamBuf::writeThrough(const OdUInt8* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(m_fd, bytes + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      m_writeFailed = true;
+      throw OdError_FileWriteError(m_path);
+    }
+    done += std::size_t(n);
+  }
+  m_written = true;
+}
+
+void OdFileStreamBuf::flushWrites() {
+  if (m_pending.empty()) return;
+  std::vector<OdUInt8> pending;
+  pending.swap(m_pending);  // a failed write must not leave them to be written twice
+  try {
+    writeThrough(pending.data(), pending.size());
+  } catch (...) {
+    ::lseek(m_fd, off_t(m_pos), SEEK_SET);
+    throw;
+  }
+}
+
 OdString OdFileStreamBuf::fileName() { return m_path; }
 
 bool OdFileStreamBuf::isEof() { return tell() >= length(); }
@@ -124,41 +186,64 @@ OdUInt64 OdFileStreamBuf::tell() {
 
 OdUInt64 OdFileStreamBuf::length() {
   requireOpen();
+  if (isMapped()) return m_mapping.size();
   struct stat info {};
   if (::fstat(m_fd, &info) != 0) throw OdError_FileException(eFileInternalErr, m_path);
-  return OdUInt64(info.st_size);
+  const OdUInt64 size = OdUInt64(info.st_size);
+  return m_pending.empty() ? size : std::max(size, m_pos);
 }
 
 void OdFileStreamBuf::truncate() {
   requireOpen();
-  dropReadBuffer();
-  if (!(m_access & Oda::kFileWrite) || ::ftruncate(m_fd, off_t(m_pos)) != 0)
+  if (!canWrite()) {
+    // Open for reading only: the file cannot be cut.
+    if (isMapped()) throw OdError_FileWriteError(m_path);
     throw OdError_FileException(eFileInternalErr, m_path);
+  }
+  flushWrites();
+  dropReadBuffer();
+  if (::ftruncate(m_fd, off_t(m_pos)) != 0) throw OdError_FileException(eFileInternalErr, m_path);
 }
 
 OdUInt64 OdFileStreamBuf::seek(OdInt64 offset, int origin) {
   requireOpen();
   OdInt64 base = 0;
   switch (origin) {
-    case kSeekFromStart: base = 0; break;
-    case kSeekFromCurrent: base = OdInt64(m_pos); break;
-    case kSeekFromEnd: base = OdInt64(length()); break;
-    default: throw OdError(eInvalidInput);
+    case kSeekFromStart:
+      base = 0;
+      break;
+    case kSeekFromCurrent:
+      base = OdInt64(m_pos);
+      break;
+    case kSeekFromEnd:
+      base = OdInt64(length());
+      break;
+    default:
+      throw OdError(eInvalidInput);
   }
   if ((offset < 0 && -(offset + 1) >= base) || (offset > 0 && offset > INT64_MAX - base))
     throw OdError_FileException(eFileInternalErr, m_path);
   const OdUInt64 target = OdUInt64(base + offset);
+  if (isMapped()) {
+    // Nothing can be written past the end of a read stream, so there is nowhere to go there.
+    if (target > m_mapping.size()) throw OdError_FileException(eFileInternalErr, m_path);
+    m_pos = target;
+    return m_pos;
+  }
+  flushWrites();
   if (!m_buffer.empty() && target >= m_bufferStart && target <= m_bufferStart + m_buffer.size()) {
     m_pos = target;  // still inside the read-ahead
     return m_pos;
   }
   m_buffer.clear();
-  if (::lseek(m_fd, off_t(target), SEEK_SET) < 0) throw OdError_FileException(eFileInternalErr, m_path);
+  if (::lseek(m_fd, off_t(target), SEEK_SET) < 0)
+    throw OdError_FileException(eFileInternalErr, m_path);
   m_pos = target;
   return m_pos;
 }
 
 OdUInt8 OdFileStreamBuf::getByte() {
+  if (isMapped() && m_pos < m_mapping.size()) return m_mapping.data()[m_pos++];
   OdUInt8 value = 0;
   getBytes(&value, 1);
   return value;
@@ -170,6 +255,14 @@ void OdFileStreamBuf::getBytes(void* buffer, OdUInt32 count) {
   if (!buffer) throw OdError(eNullObjectPointer);
   if (!(m_access & Oda::kFileRead)) throw OdError_FileException(eFileInternalErr, m_path);
   auto* out = static_cast<OdUInt8*>(buffer);
+  if (isMapped()) {
+    if (m_pos > m_mapping.size() || count > m_mapping.size() - m_pos)
+      throw OdError_EndOfFile(m_path);
+    std::memcpy(out, m_mapping.data() + m_pos, count);
+    m_pos += count;
+    return;
+  }
+  flushWrites();
   const bool allBuffered = !m_buffer.empty() && m_pos >= m_bufferStart &&
                            m_pos + count <= m_bufferStart + m_buffer.size();
   if (allBuffered) {
@@ -183,8 +276,8 @@ void OdFileStreamBuf::getBytes(void* buffer, OdUInt32 count) {
   OdUInt32 done = 0;
   try {
     while (done < count) {
-      const bool inBuffer = !m_buffer.empty() && m_pos >= m_bufferStart &&
-                            m_pos < m_bufferStart + m_buffer.size();
+      const bool inBuffer =
+          !m_buffer.empty() && m_pos >= m_bufferStart && m_pos < m_bufferStart + m_buffer.size();
       if (!inBuffer && !fillReadBuffer()) break;
       const std::size_t offset = std::size_t(m_pos - m_bufferStart);
       const std::size_t n = std::min<std::size_t>(count - done, m_buffer.size() - offset);
@@ -208,20 +301,54 @@ void OdFileStreamBuf::putBytes(const void* buffer, OdUInt32 count) {
   requireOpen();
   if (count == 0) return;
   if (!buffer) throw OdError(eNullObjectPointer);
-  if (!(m_access & Oda::kFileWrite)) throw OdError_FileWriteError(m_path);
-  dropReadBuffer();
+  if (!canWrite()) throw OdError_FileWriteError(m_path);
   const auto* in = static_cast<const OdUInt8*>(buffer);
-  OdUInt32 done = 0;
-  while (done < count) {
-    const ssize_t n = ::write(m_fd, in + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      m_pos += done;
-      throw OdError_FileWriteError(m_path);
+  if (m_pending.empty()) dropReadBuffer();  // the file offset is now the position
+  if (count > kWriteBufferSize) {
+    flushWrites();
+    try {
+      writeThrough(in, count);
+    } catch (...) {
+      ::lseek(m_fd, off_t(m_pos), SEEK_SET);
+      throw;
     }
-    done += OdUInt32(n);
+    m_pos += count;
+    return;
   }
-  m_pos += done;
+  if (m_pending.size() + count > kWriteBufferSize) flushWrites();
+  if (m_pending.capacity() < kWriteBufferSize) m_pending.reserve(kWriteBufferSize);
+  m_pending.insert(m_pending.end(), in, in + count);
+  m_pos += count;
+}
+
+void OdFileStreamBuf::copyDataTo(OdStreamBuf* dest, OdUInt64 start, OdUInt64 end) {
+  requireOpen();
+  if (!isMapped()) {
+    flushWrites();
+    OdStreamBuf::copyDataTo(dest, start, end);
+    return;
+  }
+  if (!dest) throw OdError_FileException(eNullObjectPointer, m_path);
+  if (start == 0 && end == 0) {
+    start = m_pos;
+    end = m_mapping.size();
+  }
+  if (end <= start) return;
+  if (end > m_mapping.size()) throw OdError_EndOfFile(m_path);
+  // Straight from the mapping, in pieces one write call can take; the position is not used.
+  constexpr OdUInt64 kPiece = 1u << 30;
+  for (OdUInt64 at = start; at < end;) {
+    const auto n = OdUInt32(std::min(end - at, kPiece));
+    dest->putBytes(m_mapping.data() + at, n);
+    at += n;
+  }
 }
 
 OdUInt32 OdFileStreamBuf::getShareMode() { return m_share; }
+
+OdString ErrorCtx::description() const {
+  char text[256] = {};
+  // The GNU form answers a pointer that may or may not be `text`.
+  const char* message = ::strerror_r(m_systemError, text, sizeof text);
+  return OdString::fromUtf8(message != nullptr ? message : "");
+}

@@ -1,14 +1,12 @@
 #include "AnnotationTestSupport.h"
-
 #include "db/core/OdDbDatabaseModule.h"
-#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 
 namespace {
 const OdStaticModuleEntry kModules[] = {
-    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    {kOdDbModuleName, &odDbCreateObjectModelModule},
     ODRX_END_STATIC_MODULE_MAP(),
 };
 }  // namespace

@@ -2,13 +2,11 @@
 // scales linetypes in model space.
 #include <algorithm>
 #include <cmath>
-
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextContextData.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
 
@@ -96,7 +94,7 @@ TEST_F(CoreTextScaleContext, AttributeRecordsMoveTheirMultilineText) {
 
 TEST_F(CoreTextScaleContext, LinetypesInModelSpaceFollowTheCurrentAnnotationScale) {
   OdDbDatabasePtr db = newDatabase();
-  db->dbImpl()->m_header.msltscale = true;
+  db->setMSLTSCALE(true);
   db->setTILEMODE(true);
   OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(db.get());
   ASSERT_TRUE(scales);

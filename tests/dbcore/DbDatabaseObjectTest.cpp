@@ -162,17 +162,17 @@ TEST_F(DbDatabaseTest, RegisteredApplicationsAreAddedOnce) {
   EXPECT_FALSE(db->addRegisteredApplication(u"acad"));
   EXPECT_TRUE(db->addRegisteredApplication(u"KESTRIX"));
   EXPECT_FALSE(db->addRegisteredApplication(u"Kestrix"));
-  EXPECT_EQ(nameOf(db->dbImpl()->registeredAppId(u"kestrix")), "KESTRIX");
+  EXPECT_EQ(nameOf(OdDbDatabaseImpl::getImpl(db)->registeredAppId(u"kestrix")), "KESTRIX");
 }
 
 TEST_F(DbDatabaseTest, TheLastAnnotativeEntityResetsAnnotativeDwg) {
   OdDbDatabasePtr db = newDatabase();
   db->setANNOTATIVEDWG(1);
-  db->dbImpl()->annotativeObjectAdded();
-  db->dbImpl()->annotativeObjectAdded();
-  db->dbImpl()->annotativeObjectRemoved();
+  OdDbDatabaseImpl::getImpl(db)->annotativeObjectAdded();
+  OdDbDatabaseImpl::getImpl(db)->annotativeObjectAdded();
+  OdDbDatabaseImpl::getImpl(db)->annotativeObjectRemoved();
   EXPECT_EQ(db->getANNOTATIVEDWG(), 1);
-  db->dbImpl()->annotativeObjectRemoved();
+  OdDbDatabaseImpl::getImpl(db)->annotativeObjectRemoved();
   EXPECT_EQ(db->getANNOTATIVEDWG(), 0);
 }
 

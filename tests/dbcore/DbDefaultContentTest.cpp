@@ -222,7 +222,7 @@ TEST_P(DbDefaultContentTest, StandardRecordsCarryTheirValues) {
   EXPECT_FALSE(db->getCMLEADERSTYLE().isNull());
   EXPECT_FALSE(db->activeViewportId().isNull());
   // Only the default content lowers the counter the record started with.
-  EXPECT_EQ(db->dbImpl()->m_undoSuppression, 0);
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_undoSuppression, 0);
   const OdTimeStamp created = db->getTDUCREATE();
   OdTimeStamp updated = created;
   updated.addMilliseconds(1);
@@ -275,7 +275,7 @@ TEST_F(DbDatabaseTest, WithoutDefaultContentADatabaseHasOnlyItsCodePage) {
   EXPECT_TRUE(db->idOfBlockTable().isNull());
   EXPECT_TRUE(db->idOfNamedObjectsDictionary().isNull());
   EXPECT_EQ(db->getDWGCODEPAGE(), m_services.systemCodePage());
-  EXPECT_EQ(db->dbImpl()->m_undoSuppression, 1);
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_undoSuppression, 1);
   EXPECT_EQ(db->nextFreeHandle(), 1u);
 }
 
@@ -312,7 +312,7 @@ TEST_F(DbDatabaseTest, EventReactorsHearOfANewDatabaseOnceItHasItsContent) {
 
 TEST_F(DbDatabaseTest, WithoutAHeldScaleTheModelScaleIsOneToOneOrTheFirst) {
   OdDbDatabasePtr db = newDatabase();
-  db->dbImpl()->m_currentAnnotationScale.release();
+  OdDbDatabaseImpl::getImpl(db)->m_currentAnnotationScale.release();
   OdDbAnnotationScalePtr scale = OdDbAnnotationScale::cast(db->modelAnnotationScale().get());
   ASSERT_FALSE(scale.isNull());
   EXPECT_EQ(utf8(scale->name()), "1:1");

@@ -154,9 +154,9 @@ TEST_F(DbLayerRecordTest, PlotStyleByNameFindsOrMakesTheEntry) {
   OdDbLayerTableRecordPtr layer = addLayer(u"Styled");
   ASSERT_FALSE(m_db->idOfPlotStyleNameDictionary(false).isNull());
   // Colour-dependent plot styles (PSTYLEMODE on) have no names to choose.
-  m_db->dbImpl()->m_header.pstylemode = true;
+  OdDbDatabaseImpl::getImpl(m_db)->m_header.pstylemode = true;
   EXPECT_EQ(layer->setPlotStyleName(OdString(u"Normal")), ePlotStyleInColorDependentMode);
-  m_db->dbImpl()->m_header.pstylemode = false;
+  OdDbDatabaseImpl::getImpl(m_db)->m_header.pstylemode = false;
   EXPECT_EQ(layer->setPlotStyleName(OdString(u"Normal")), eOk);
   OdDbObjectId normal = layer->plotStyleNameId();
   ASSERT_FALSE(normal.isNull());

@@ -75,7 +75,7 @@ TEST_F(DbDatabaseTest, AnEmptyScaleListIsReplacedByTheDefaultScales) {
     root->setAt(u"ACAD_SCALELIST", OdDbDictionary::createObject().get());
   }
   const OdDbObjectId empty = rootEntry(db, u"ACAD_SCALELIST");
-  db->dbImpl()->m_caches[OdDbDatabaseImpl::kScaleListDict] = OdDbObjectId();
+  OdDbDatabaseImpl::getImpl(db)->m_caches[OdDbDatabaseImpl::kScaleListDict] = OdDbObjectId();
   EXPECT_EQ(db->idOfScaleListDictionary(false), empty);
   const OdDbObjectId filled = db->idOfScaleListDictionary(true);
   EXPECT_NE(filled, empty);
@@ -98,7 +98,7 @@ TEST_F(DbDatabaseTest, MissingStandardDictionariesAreMadeOnDemand) {
   const OdDbObjectId defpoints = db->idOfDefpointsLayer(true);
   EXPECT_EQ(nameOf(defpoints), "Defpoints");
   EXPECT_EQ(db->idOfDefpointsLayer(true), defpoints);
-  EXPECT_EQ(db->dbImpl()->m_undoSuppression, 0);
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_undoSuppression, 0);
 }
 
 TEST_F(DbDatabaseTest, ObjectValuedVariablesAcceptOnlyTheirContainersRecords) {

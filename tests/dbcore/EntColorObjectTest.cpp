@@ -3,7 +3,6 @@
 // entity makes for named colours, and a DXF drawing that holds one.
 #include <string>
 #include <vector>
-
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbColorObject.h"
 #include "db/core/OdDbComposeForLoad.h"
@@ -15,7 +14,6 @@
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
-#include "platform/kernel/OdFileStreamBuf.h"
 
 namespace {
 class EntColorObject : public DbDatabaseTest {
@@ -208,28 +206,4 @@ TEST_F(EntColorObject, DamagedRoundTripDataIsRefusedBeforeAnythingChanges) {
   AuditLog audit;
   odDbComposeForLoad(object.get(), 0, 23, &audit);
   EXPECT_EQ(audit.numErrors(), 1);
-}
-
-TEST_F(EntColorObject, DxfDrawingKeepsItsColourObjectAndTheEntityUsesIt) {
-  OdSmartPtr<OdFileStreamBuf> file =
-      OdFileStreamBuf::createNew(OdString(KX_TEST_DATA_DIR "/named_color_r2004.dxf"), Oda::kFileRead);
-  OdDbDatabasePtr db = m_host.readDrawingStream(file.get());
-  ASSERT_FALSE(db.isNull());
-
-  OdDbObjectPtr object = db->getOdDbObjectId(0x40).openObject();
-  ASSERT_FALSE(object.isNull());
-  ASSERT_TRUE(object->isKindOf(OdDbColor::desc()));
-  const OdCmColor& color = OdDbColor::cast(object.get())->colorReference();
-  EXPECT_EQ(color.color(), 0xC2FFD800u);
-  EXPECT_EQ(utf8(color.colorName()), "RAL 1003");
-  EXPECT_EQ(utf8(color.bookName()), "RAL CLASSIC");
-
-  OdDbObjectPtr dict = db->idOfColorDictionary(false).openObject();
-  ASSERT_NE(odDbEntryDictionary(dict.get()), nullptr);
-  EXPECT_EQ(odDbEntryDictionary(dict.get())->findIdByName(OdString(u"RAL CLASSIC$RAL 1003")), object->selfId());
-
-  OdDbEntityPtr line = OdDbEntity::cast(db->getOdDbObjectId(0x30).openObject().get());
-  ASSERT_FALSE(line.isNull());
-  EXPECT_EQ(line->colorId(), object->selfId());
-  EXPECT_EQ(utf8(line->color().colorName()), "RAL 1003");
 }

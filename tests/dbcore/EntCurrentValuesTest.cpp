@@ -29,7 +29,7 @@ class EntCurrentValues : public DbDatabaseTest {
     OdDbObjectPtr dict = m_db->idOfMaterialDictionary(false).openObject();
     return odDbEntryDictionary(dict.get())->findIdByName(OdString(name));
   }
-  OdDbHeaderValues& header() { return m_db->dbImpl()->m_header; }
+  OdDbHeaderValues& header() { return OdDbDatabaseImpl::getImpl(m_db)->m_header; }
 
   OdDbDatabasePtr m_db;
 };

@@ -220,14 +220,14 @@ TEST_F(EntHostPieces, XrefScratchBlockIsMadeOnceAndAgainWhenErased) {
   OdDbObjectPtr blocks = db->idOfBlockTable().openObject();
   const std::size_t before = odDbRecordTable(blocks.get())->recordIds().size();
 
-  const OdDbObjectId first = db->dbImpl()->xrefScratchBlockId();
+  const OdDbObjectId first = OdDbDatabaseImpl::getImpl(db)->xrefScratchBlockId();
   ASSERT_FALSE(first.isNull());
-  EXPECT_EQ(db->dbImpl()->xrefScratchBlockId(), first);
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->xrefScratchBlockId(), first);
   EXPECT_EQ(odDbRecordTable(blocks.get())->recordIds().size(), before + 1);
   EXPECT_EQ(nameOf(first).substr(0, 2), "*U");
 
   first.openObject(OdDb::kForWrite)->setErasedState(true);
-  const OdDbObjectId second = db->dbImpl()->xrefScratchBlockId();
+  const OdDbObjectId second = OdDbDatabaseImpl::getImpl(db)->xrefScratchBlockId();
   EXPECT_NE(second, first);
   EXPECT_FALSE(second.isErased());
 }

@@ -26,9 +26,9 @@ TEST_F(EntSaveSettings, ProxyGraphicsComesFromDxfAndDwgHeadersAndTakesOnlyZeroOr
   for (int version : {21, 33}) {
     OdDbDatabasePtr target = newDatabase();
     OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, target.get());
-    db->dbImpl()->writeDwgHeader(filer.get());
+    OdDbDatabaseImpl::getImpl(db)->writeDwgHeader(filer.get());
     filer->rewind();
-    ASSERT_EQ(target->dbImpl()->readDwgHeader(filer.get()), eOk);
+    ASSERT_EQ(OdDbDatabaseImpl::getImpl(target)->readDwgHeader(filer.get()), eOk);
     EXPECT_EQ(target->getPROXYGRAPHICS(), 0) << version;
   }
 }

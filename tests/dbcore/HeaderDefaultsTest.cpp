@@ -101,7 +101,7 @@ TEST_F(HeaderDefaults, EveryVariableForBothMeasurements) {
   for (int measurement : {0, 1, 2}) {
     SCOPED_TRACE(measurement);
     OdDbDatabasePtr db = newDatabase(false);
-    db->dbImpl()->setHeaderDefaults(measurement);
+    OdDbDatabaseImpl::getImpl(db)->setHeaderDefaults(measurement);
     int checked = 0;
     for (int i = 0; i < odDbHeaderVarCount(); ++i) {
       const std::string name = utf8(odDbHeaderVarAt(i).name);
@@ -139,7 +139,7 @@ TEST_F(HeaderDefaults, DimensionVariablesFollowTheMeasurement) {
   EXPECT_EQ(utf8(odDimVarAt(77).name), "DIMALTMZS");
   for (int measurement : {0, 1}) {
     OdDbDatabasePtr db = newDatabase(false);
-    db->dbImpl()->setHeaderDefaults(measurement);
+    OdDbDatabaseImpl::getImpl(db)->setHeaderDefaults(measurement);
     for (const auto& row : kRows) {
       const int index = odDimVarIndex(OdString(row.name));
       ASSERT_GE(index, 0) << row.name;
@@ -170,7 +170,7 @@ TEST_F(HeaderDefaults, RunningAgainOverwritesValues) {
   OdDbDatabasePtr db = newDatabase(false);
   db->setPROJECTNAME(u"Kestrix");
   db->dimensionVariables().dimscale = 4.0;
-  db->dbImpl()->setHeaderDefaults(1);
+  OdDbDatabaseImpl::getImpl(db)->setHeaderDefaults(1);
   EXPECT_TRUE(db->getPROJECTNAME().isEmpty());
   EXPECT_EQ(db->dimensionVariables().dimscale, 1.0);
   EXPECT_EQ(db->getMEASUREMENT(), 1);
@@ -178,7 +178,7 @@ TEST_F(HeaderDefaults, RunningAgainOverwritesValues) {
 
 TEST_F(DatabaseImplState, NewDatabaseBeforeItsContent) {
   OdDbDatabasePtr db = newDatabase(false);
-  OdDbDatabaseImpl* rec = db->dbImpl();
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   EXPECT_EQ(db->fileFormatVersion(), 33);
   EXPECT_EQ(db->maintenanceReleaseVersion(), 4);
   EXPECT_TRUE(rec->m_fileName.isEmpty());
@@ -204,7 +204,7 @@ TEST_F(DatabaseImplState, ConstructorLeavesTheCodePageUnset) {
 
 TEST_F(DatabaseImplState, HandleSeedMaxTakesTheLargerValue) {
   OdDbDatabasePtr db = newDatabase();
-  const OdUInt64 next = db->dbImpl()->m_idMap->nextHandle();
+  const OdUInt64 next = OdDbDatabaseImpl::getImpl(db)->m_idMap->nextHandle();
   db->setHandseed(next + 100);
   EXPECT_EQ(db->handleSeedMax(), next + 100);
   db->setHandseed(1);

@@ -19,7 +19,7 @@ class HeaderDwg : public DbDatabaseTest {
   // Gives every header and dimension variable a value of its own that differs from the
   // defaults and that each field kind can carry.
   void fillDistinctValues(OdDbDatabase* db) {
-    OdDbHeaderValues& hv = db->dbImpl()->m_header;
+    OdDbHeaderValues& hv = OdDbDatabaseImpl::getImpl(db)->m_header;
     int seq = 0;
     auto fill = [&](auto& member) {
       ++seq;
@@ -68,9 +68,9 @@ class HeaderDwg : public DbDatabaseTest {
   static OdDbMemoryDwgFilerPtr copyHeader(OdDbDatabase* from, OdDbDatabase* to, int version,
                                           OdDb::FilerType kind = OdDb::kFileFiler) {
     OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject(kind, version, to);
-    from->dbImpl()->writeDwgHeader(filer.get());
+    OdDbDatabaseImpl::getImpl(from)->writeDwgHeader(filer.get());
     filer->rewind();
-    EXPECT_EQ(to->dbImpl()->readDwgHeader(filer.get()), eOk);
+    EXPECT_EQ(OdDbDatabaseImpl::getImpl(to)->readDwgHeader(filer.get()), eOk);
     EXPECT_EQ(filer->log().position(), filer->log().size()) << "the reader left fields unread";
     return filer;
   }
@@ -158,8 +158,8 @@ TEST_F(HeaderDwg, EachVersionCarriesItsVariables) {
     // The table ids and the standard dictionaries land where the database finds them.
     EXPECT_EQ(target->idOfLayerTable(), source->idOfLayerTable());
     EXPECT_EQ(target->idOfNamedObjectsDictionary(), source->idOfNamedObjectsDictionary());
-    EXPECT_EQ(target->dbImpl()->m_caches[OdDbDatabaseImpl::kGroupDict],
-              source->dbImpl()->m_caches[OdDbDatabaseImpl::kGroupDict]);
+    EXPECT_EQ(OdDbDatabaseImpl::getImpl(target)->m_caches[OdDbDatabaseImpl::kGroupDict],
+              OdDbDatabaseImpl::getImpl(source)->m_caches[OdDbDatabaseImpl::kGroupDict]);
   }
 }
 
@@ -168,8 +168,8 @@ TEST_F(HeaderDwg, CepsnidOnlyWithPlotStyleByObject) {
     SCOPED_TRACE(type);
     OdDbDatabasePtr source = newDatabase();
     OdDbDatabasePtr target = newDatabase();
-    source->dbImpl()->m_header.cepsntype = type;
-    source->dbImpl()->m_header.cepsnid = source->idOfLayerZero();
+    OdDbDatabaseImpl::getImpl(source)->m_header.cepsntype = type;
+    OdDbDatabaseImpl::getImpl(source)->m_header.cepsnid = source->idOfLayerZero();
     OdDbMemoryDwgFilerPtr filer = copyHeader(source.get(), target.get(), 33);
     const OdDbObjectId expected = type == 3 ? source->idOfLayerZero() : OdDbObjectId();
     EXPECT_EQ(target->getCEPSNID(), expected);
@@ -188,15 +188,15 @@ TEST_F(HeaderDwg, HandseedOnlyInAFileStream) {
     OdDbDatabasePtr target = newDatabase();
     source->setHandseed(0x4000);
     const OdUInt64 targetSeed = target->handseed();
-    const OdDbObjectId targetPaper = target->dbImpl()->m_dwgExtras.paperSpaceBlock;
-    source->dbImpl()->m_dwgExtras.paperSpaceBlock = source->idOfPaperSpaceBlock();
+    const OdDbObjectId targetPaper = OdDbDatabaseImpl::getImpl(target)->m_dwgExtras.paperSpaceBlock;
+    OdDbDatabaseImpl::getImpl(source)->m_dwgExtras.paperSpaceBlock = source->idOfPaperSpaceBlock();
     OdDbMemoryDwgFilerPtr filer = copyHeader(source.get(), target.get(), 33, kind);
     int handles = 0;
     for (const auto& item : filer->log().items()) handles += item.kind == Kind::kHandle;
     EXPECT_EQ(handles, kind == OdDb::kFileFiler ? 1 : 0);
     EXPECT_EQ(target->handseed(), kind == OdDb::kFileFiler ? OdUInt64(0x4000) : targetSeed);
     // The paper-space block is in every stream, but only a file's copy is kept.
-    EXPECT_EQ(target->dbImpl()->m_dwgExtras.paperSpaceBlock,
+    EXPECT_EQ(OdDbDatabaseImpl::getImpl(target)->m_dwgExtras.paperSpaceBlock,
               kind == OdDb::kFileFiler ? source->idOfPaperSpaceBlock() : targetPaper);
   }
 }
@@ -207,7 +207,7 @@ TEST_F(HeaderDwg, FlagsWordZeroMeansDisplayAndEditOn) {
   // A marker just before the dictionaries that precede the flags word.
   source->setSTYLESHEET(u"flags-follow");
   OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, 33, target.get());
-  source->dbImpl()->writeDwgHeader(filer.get());
+  OdDbDatabaseImpl::getImpl(source)->writeDwgHeader(filer.get());
   auto& items = const_cast<std::vector<OdDbDwgValueLog::Item>&>(filer->log().items());
   std::size_t at = 0;
   while (at < items.size() && !(items[at].kind == Kind::kString &&
@@ -216,29 +216,29 @@ TEST_F(HeaderDwg, FlagsWordZeroMeansDisplayAndEditOn) {
   while (at < items.size() && items[at].kind != Kind::kInt32) ++at;
   ASSERT_LT(at, items.size());
   std::get<OdInt64>(items[at].value) = 0;
-  target->dbImpl()->m_header.lwdisplay = false;
-  target->dbImpl()->m_header.xedit = false;
-  target->dbImpl()->m_header.celweight = 50;
+  OdDbDatabaseImpl::getImpl(target)->m_header.lwdisplay = false;
+  OdDbDatabaseImpl::getImpl(target)->m_header.xedit = false;
+  OdDbDatabaseImpl::getImpl(target)->m_header.celweight = 50;
   filer->rewind();
-  target->dbImpl()->readDwgHeader(filer.get());
+  OdDbDatabaseImpl::getImpl(target)->readDwgHeader(filer.get());
   EXPECT_TRUE(target->getLWDISPLAY());
-  EXPECT_TRUE(target->dbImpl()->m_header.xedit);
-  EXPECT_FALSE(target->dbImpl()->m_header.extnames);
+  EXPECT_TRUE(OdDbDatabaseImpl::getImpl(target)->m_header.xedit);
+  EXPECT_FALSE(OdDbDatabaseImpl::getImpl(target)->m_header.extnames);
   EXPECT_FALSE(target->getPSTYLEMODE());
-  EXPECT_FALSE(target->dbImpl()->m_header.olestartup);
+  EXPECT_FALSE(OdDbDatabaseImpl::getImpl(target)->m_header.olestartup);
   EXPECT_EQ(target->getCELWEIGHT(), 0);
 
   // All bits set: display and edit off, the others on, lineweight index 31 (default, -3).
   std::get<OdInt64>(items[at].value) = 0x7FFF;
   filer->rewind();
-  target->dbImpl()->readDwgHeader(filer.get());
+  OdDbDatabaseImpl::getImpl(target)->readDwgHeader(filer.get());
   EXPECT_FALSE(target->getLWDISPLAY());
-  EXPECT_FALSE(target->dbImpl()->m_header.xedit);
-  EXPECT_TRUE(target->dbImpl()->m_header.extnames);
+  EXPECT_FALSE(OdDbDatabaseImpl::getImpl(target)->m_header.xedit);
+  EXPECT_TRUE(OdDbDatabaseImpl::getImpl(target)->m_header.extnames);
   EXPECT_TRUE(target->getPSTYLEMODE());
-  EXPECT_TRUE(target->dbImpl()->m_header.olestartup);
-  EXPECT_EQ(target->dbImpl()->m_header.endcaps, 3);
-  EXPECT_EQ(target->dbImpl()->m_header.joinstyle, 3);
+  EXPECT_TRUE(OdDbDatabaseImpl::getImpl(target)->m_header.olestartup);
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(target)->m_header.endcaps, 3);
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(target)->m_header.joinstyle, 3);
   EXPECT_EQ(target->getCELWEIGHT(), -3);
 }
 
@@ -274,16 +274,16 @@ TEST_F(HeaderDwg, DamagedStreamRaisesAndExtensionEndsQuietly) {
   OdDbDatabasePtr db = newDatabase();
   // An AC1015 header read as AC1032: the first field is of the wrong kind.
   OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, 23, db.get());
-  source->dbImpl()->writeDwgHeader(filer.get());
+  OdDbDatabaseImpl::getImpl(source)->writeDwgHeader(filer.get());
   filer->setDwgVersion(33);
   filer->rewind();
-  EXPECT_THROW(db->dbImpl()->readDwgHeader(filer.get()), OdError);
+  EXPECT_THROW(OdDbDatabaseImpl::getImpl(db)->readDwgHeader(filer.get()), OdError);
 
   // The trailing part: four shorts, then two longs and a flag; a short one ends without error.
   OdDbMemoryDwgFilerPtr tail = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, 33, db.get());
   writeShorts(tail.get(), 5);  // a short where a long belongs
   tail->rewind();
-  EXPECT_NO_THROW(db->dbImpl()->readHeaderExtension(tail.get()));
+  EXPECT_NO_THROW(OdDbDatabaseImpl::getImpl(db)->readHeaderExtension(tail.get()));
 }
 
 }  // namespace

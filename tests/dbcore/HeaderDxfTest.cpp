@@ -88,11 +88,11 @@ TEST_F(HeaderDxf, RecordNamesWaitForTheirTables) {
   odDbResolveHeaderVariableNames(db.get());
   EXPECT_EQ(db->getDIMSTYLE(), later);
   EXPECT_EQ(db->getTEXTSTYLE(), textStyle);
-  EXPECT_TRUE(db->dbImpl()->m_pendingHeaderNames.empty());
+  EXPECT_TRUE(OdDbDatabaseImpl::getImpl(db)->m_pendingHeaderNames.empty());
   // Empty names and "." stand for none.
-  db->dbImpl()->m_header.ucsname = db->idOfLayerZero();
+  OdDbDatabaseImpl::getImpl(db)->m_header.ucsname = db->idOfLayerZero();
   EXPECT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$UCSNAME", groups({{2, OdString(u"")}})), eOk);
-  EXPECT_TRUE(db->dbImpl()->m_header.ucsname.isNull());
+  EXPECT_TRUE(OdDbDatabaseImpl::getImpl(db)->m_header.ucsname.isNull());
 }
 
 TEST_F(HeaderDxf, WrittenGroupsReadBack) {

@@ -24,7 +24,7 @@ class HeaderRootDictionaryRepair : public DbDatabaseTest {
     OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite);
     OdDbObjectPtr placeholder = OdDbObjectPtr(odrxCreateObject(u"AcDbPlaceHolder"));
     odDbEntryDictionary(root.get())->storeEntry(u"ACAD_MLINESTYLE", placeholder.get());
-    db->dbImpl()->m_caches[Impl::kMlineStyleDict] = OdDbObjectId();
+    OdDbDatabaseImpl::getImpl(db)->m_caches[Impl::kMlineStyleDict] = OdDbObjectId();
   }
   static bool holdsStandardStyle(const OdDbObjectId& dictId) {
     OdDbObjectPtr dict = dictId.openObject(OdDb::kForRead);
@@ -37,7 +37,7 @@ class HeaderRootDictionaryRepair : public DbDatabaseTest {
 
 TEST_F(HeaderRootDictionaryRepair, MissingNamedObjectsDictionaryIsRebuilt) {
   OdDbDatabasePtr db = newDatabase();
-  Impl* rec = db->dbImpl();
+  Impl* rec = OdDbDatabaseImpl::getImpl(db);
   rec->m_rootDictionaryId = OdDbObjectId();
   for (Impl::Cache slot : {Impl::kGroupDict, Impl::kMlineStyleDict, Impl::kPlotSettingsDict,
                            Impl::kPlotStyleNameDict, Impl::kLayoutDict})
@@ -88,7 +88,7 @@ TEST_F(HeaderRootDictionaryRepair, WithoutFixingOnlyReports) {
 TEST_F(HeaderRootDictionaryRepair, RepairWithoutReportSetsTheCurrentStyle) {
   OdDbDatabasePtr db = newDatabase();
   spoilMlineStyles(db.get());
-  db->dbImpl()->m_header.cmlstyle = db->idOfLayerZero();  // not a multiline style
+  OdDbDatabaseImpl::getImpl(db)->m_header.cmlstyle = db->idOfLayerZero();  // not a multiline style
   odAuditRootDictionaries(db.get(), nullptr, true);
   OdDbObjectPtr dict = entry(db.get(), u"ACAD_MLINESTYLE").openObject();
   EXPECT_EQ(db->getCMLSTYLE(), odDbEntryDictionary(dict.get())->findIdByName(u"Standard"));

@@ -19,7 +19,7 @@ class DatabaseIds : public DwgIdResolver {
  public:
   explicit DatabaseIds(OdDbDatabase* db) : m_db(db) {}
   OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
-    return OdDbObjectId(m_db->dbImpl()->idMap()->findOrInsert(handle));
+    return OdDbObjectId(OdDbDatabaseImpl::getImpl(m_db)->idMap()->findOrInsert(handle));
   }
 
  private:

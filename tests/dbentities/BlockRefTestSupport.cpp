@@ -1,19 +1,16 @@
 #include "BlockRefTestSupport.h"
-
 #include <sstream>
-
 #include "db/core/OdDbContainers.h"
-#include "db/io/OdDbIoModule.h"
 #include "db/core/OdDbDatabaseModule.h"
-#include "db/objects/OdDbObjectsModule.h"
 #include "db/entities/OdDbLine.h"
+#include "db/objects/OdDbObjectsModule.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 
 namespace {
 const OdStaticModuleEntry kModules[] = {
-    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    {kOdDbModuleName, &odDbCreateObjectModelModule},
     ODRX_END_STATIC_MODULE_MAP(),
 };
 

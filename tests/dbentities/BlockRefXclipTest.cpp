@@ -3,7 +3,6 @@
 #include <cmath>
 #include "../support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -11,6 +10,7 @@
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
+#include "tests/support/HeaderVariable.h"
 
 namespace {
 OdGePoint2dArray points(std::initializer_list<OdGePoint2d> list) {
@@ -150,7 +150,7 @@ TEST_F(BlockRefTest, BlkClippedReferenceDrawsInsideItsBoundary) {
   };
   for (const Case& c : {Case{0, true, 1, true}, Case{1, true, 1, false}, Case{2, true, 1, false},
                         Case{0, false, 0, false}}) {
-    m_db->dbImpl()->m_header.xclipframe = c.xclipframe;
+    ASSERT_EQ(kxSetHeaderVariable(m_db, u"$XCLIPFRAME", 280, OdInt64(c.xclipframe)), eOk);
     {
       OdDbSpatialFilterPtr writable =
           OdDbSpatialFilter::cast(filter->selfId().openObject(OdDb::kForWrite).get());

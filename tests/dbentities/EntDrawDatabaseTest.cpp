@@ -5,15 +5,14 @@
 // inside the reference's transform.
 #include <string>
 #include <vector>
-
 #include "../support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTableRecord.h"
+#include "tests/support/HeaderVariable.h"
 
 namespace {
 class EntDrawDatabase : public BlockRefTest {
@@ -58,8 +57,8 @@ TEST_F(EntDrawDatabase, EntitiesMadeThroughTheApiDrawWithTheirTraitsInOrder) {
   OdCmColor red;
   red.setColorIndex(1);
   m_db->setCECOLOR(red);
-  m_db->dbImpl()->m_header.celweight = 50;
-  m_db->dbImpl()->m_header.celtscale = 2.0;
+  ASSERT_EQ(kxSetHeaderVariable(m_db, u"$CELWEIGHT", 370, OdInt64(50)), eOk);
+  ASSERT_EQ(kxSetHeaderVariable(m_db, u"$CELTSCALE", 40, 2.0), eOk);
   const OdDbObjectId walls = addLayer(u"Walls");
 
   OdDbLinePtr line = OdDbLine::createObject();

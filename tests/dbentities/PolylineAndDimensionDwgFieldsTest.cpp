@@ -28,7 +28,6 @@
 #include "db/entities/OdDbPolygonMeshVertex.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "db/entities/OdDbSequenceEnd.h"
-#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -43,7 +42,7 @@
 namespace {
 
 const OdStaticModuleEntry kModules[] = {
-    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    {kOdDbModuleName, &odDbCreateObjectModelModule},
     ODRX_END_STATIC_MODULE_MAP(),
 };
 

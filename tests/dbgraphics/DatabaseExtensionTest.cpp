@@ -303,15 +303,15 @@ TEST_F(DatabaseExtensionTest, XrefUnloadReactorLeavesTheListWhenReleased) {
   struct Callback : OdDbBaseDatabasePE::DatabaseUnloadReactor {
     void onUnloadXref(const OdRxObject*) override {}
   } callback;
-  const size_t before = db->dbImpl()->m_reactors.size();
+  const size_t before = OdDbDatabaseImpl::getImpl(db)->m_reactors.size();
   OdRxObjectPtr reactor = pe->attachXrefUnloadReactor(db.get(), nullptr, &callback);
-  EXPECT_EQ(db->dbImpl()->m_reactors.size(), before + 1);
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before + 1);
   pe->detachReactor(db.get(), reactor.get());
-  EXPECT_EQ(db->dbImpl()->m_reactors.size(), before);
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before);
   // Dropped while still attached: it takes itself off, so the database never calls a dead one.
   reactor = pe->attachXrefUnloadReactor(db.get(), nullptr, &callback);
   reactor.release();
-  EXPECT_EQ(db->dbImpl()->m_reactors.size(), before);
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "DbGraphicsTestSupport.h"
 #include "RecordingLayoutDevice.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -15,6 +14,7 @@
 #include "gs/OdGiContextualColors.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
+#include "tests/support/HeaderVariable.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST_F(LayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
       {1, {}},
   };
   for (const Case& c : cases) {
-    db->dbImpl()->m_header.maxactvp = c.maxActive;
+    ASSERT_EQ(kxSetHeaderVariable(db, u"$MAXACTVP", 70, OdInt64(c.maxActive)), eOk);
     RecordingDevice device;
     pe->setupActiveLayoutDevice(&device, &context);
     ASSERT_EQ(device.numViews(), int(1 + c.floating.size())) << c.maxActive;
@@ -153,7 +153,7 @@ TEST_F(LayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
     }
   }
   // The floating view sits where its viewport lies on the sheet: the lower-left quarter.
-  db->dbImpl()->m_header.maxactvp = 64;
+  ASSERT_EQ(kxSetHeaderVariable(db, u"$MAXACTVP", 70, OdInt64(64)), eOk);
   RecordingDevice device;
   pe->setupActiveLayoutDevice(&device, &context);
   EXPECT_EQ(device.recordingView(1)->lowerLeft, OdGePoint2d(0, 0));

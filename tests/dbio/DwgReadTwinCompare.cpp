@@ -1,12 +1,13 @@
 #include "DwgReadTwinCompare.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <set>
 #include <sstream>
+#include "tests/support/Corpus.h"
 
 namespace twin {
 
@@ -342,5 +343,31 @@ std::vector<Difference> compareDumps(const Dump& dwg, const Dump& dxf, const Opt
   }
   return differences;
 }
+
+std::vector<Twin> corpusTwins() {
+  namespace fs = std::filesystem;
+  std::vector<Twin> twins;
+  const fs::path root = kxtest::corpusDrawingsDir();
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".dwg") continue;
+    // Only R13 and later: the older format is not read yet.
+    const std::string folder = entry.path().parent_path().filename().string();
+    if (folder.rfind("r1", 0) == 0 && folder != "r13" && folder != "r14") continue;
+    if (folder == "r2.10" || folder == "r2.6" || folder == "r9") continue;
+    fs::path dxf = entry.path();
+    dxf.replace_extension(".dxf");
+    if (!fs::exists(dxf)) continue;
+    fs::path name = entry.path().lexically_relative(root);
+    name.replace_extension();
+    twins.push_back({entry.path().string(), dxf.string(), name.string()});
+  }
+  std::sort(twins.begin(), twins.end(),
+            [](const Twin& a, const Twin& b) { return a.name < b.name; });
+  return twins;
+}
+
+const std::map<std::string, std::string> kUnrelatedTwins = {
+    {"r14/Leader", "converted by a later release before the DXF was written"},
+    {"sample_2000", "a different drawing"}};
 
 }  // namespace twin

@@ -16,6 +16,18 @@
 
 namespace twin {
 
+// A drawing the corpus holds both as DWG and as DXF, R13 and later (the older DWG format is not
+// read).
+struct Twin {
+  std::string dwg;
+  std::string dxf;
+  std::string name;  // "2007/Line"
+};
+// Every twin of the corpus, in name order.
+std::vector<Twin> corpusTwins();
+// Twins that are not the same drawing, and why.
+extern const std::map<std::string, std::string> kUnrelatedTwins;
+
 struct Object {
   std::string handle;
   std::string className;

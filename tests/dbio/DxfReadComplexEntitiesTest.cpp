@@ -202,7 +202,7 @@ TEST_F(DxfReadComplexEntities, R12DimensionTakesItsElevationAndTheStandardStyle)
   kxdump::ReadResult r = read(dxfText(r12));
   ASSERT_FALSE(r.recovered) << r.normalError;
   OdDbObjectPtr dimension;
-  for (OdDbStub* stub : r.db->dbImpl()->m_idMap->stubsInHandleOrder()) {
+  for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(r.db)->m_idMap->stubsInHandleOrder()) {
     OdDbObjectPtr object = OdDbObjectId(stub).openObject(OdDb::kForRead);
     if (!object.isNull() && object->isKindOf(OdDbDimension::desc())) dimension = object;
   }
@@ -236,7 +236,7 @@ TEST_F(DxfReadComplexEntities, InsertOwnsItsAttributesAndEndMarker) {
   ASSERT_FALSE(r.recovered) << r.normalError;
   auto insertOf = [](OdDbDatabase* db) {
     OdDbBlockReferencePtr found;
-    for (OdDbStub* stub : db->dbImpl()->m_idMap->stubsInHandleOrder()) {
+    for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(db)->m_idMap->stubsInHandleOrder()) {
       OdDbBlockReferencePtr ref = OdDbBlockReference::cast(OdDbObjectId(stub).openObject(OdDb::kForRead).get());
       if (!ref.isNull()) found = ref;
     }
@@ -282,7 +282,7 @@ TEST_F(DxfReadComplexEntities, VertexAfterAnInsertIsReportedNotFatal) {
   kxdump::ReadResult r = read(dxfText(r12));
   ASSERT_FALSE(r.recovered) << r.normalError;
   EXPECT_FALSE(kernel().host().m_warnings.empty());
-  for (OdDbStub* stub : r.db->dbImpl()->m_idMap->stubsInHandleOrder()) {
+  for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(r.db)->m_idMap->stubsInHandleOrder()) {
     OdDbBlockReferencePtr ref = OdDbBlockReference::cast(OdDbObjectId(stub).openObject(OdDb::kForRead).get());
     if (ref.isNull()) continue;
     EXPECT_TRUE(ref->attributeIds().empty());

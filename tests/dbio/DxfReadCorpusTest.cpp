@@ -97,7 +97,7 @@ std::string withoutEmptyReactorLists(std::string dump, std::size_t& dropped) {
 
 std::size_t objectsWithOnlyLostReactors(OdDbDatabase* db) {
   std::size_t count = 0;
-  for (OdDbStub* stub : db->dbImpl()->m_idMap->stubsInHandleOrder()) {
+  for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(db)->m_idMap->stubsInHandleOrder()) {
     OdDbObjectPtr object = OdDbObjectId(stub).openObject(OdDb::kForRead);
     if (object.isNull()) continue;
     const OdDbObjectIdArray reactors = object->persistentReactorIds();

@@ -140,7 +140,7 @@ TEST_F(DxfReadLoader, R12DrawingGetsBlocksSpacesAndStandardRecords) {
   // each comes from the flags R12 files carry in place of subclass markers.
   std::vector<std::string> classes;
   std::vector<OdUInt64> owners;
-  for (OdDbStub* stub : db->dbImpl()->m_idMap->stubsInHandleOrder()) {
+  for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(db)->m_idMap->stubsInHandleOrder()) {
     OdDbObjectPtr object = OdDbObjectId(stub).openObject(OdDb::kForRead, true);
     if (object.isNull()) continue;
     classes.push_back(object->isA()->name().toUtf8());

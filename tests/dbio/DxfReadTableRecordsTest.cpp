@@ -1,7 +1,9 @@
 // Table records through a DXF read: generated block names keep their prefix and are numbered by
 // their position once the read is over; numbered layout blocks never take the active layout's
 // place; R12 inserts of anonymous blocks find the block their BLOCK made; shape-file text styles
-// (no name of their own) join their table, and every style keeps the fields of its record.
+// (no name of their own) join their table, and every style keeps the fields of its record;
+// records a table refuses (duplicate or empty names, R12 duplicates that replace, dependent
+// records without VISRETAIN) are settled as files expect.
 #include <algorithm>
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
@@ -9,6 +11,8 @@
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
 
 using namespace dxfread;
 
@@ -97,7 +101,7 @@ TEST_F(DxfReadBlockNames, R12InsertsOfAnonymousBlocksFindTheirBlocks) {
 
   // Each insert refers to the block holding the entities its BLOCK gave.
   std::vector<std::pair<std::string, int>> inserted;
-  for (OdDbStub* stub : db->dbImpl()->m_idMap->stubsInHandleOrder()) {
+  for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(db)->m_idMap->stubsInHandleOrder()) {
     OdDbObjectPtr object = OdDbObjectId(stub).openObject(OdDb::kForRead, true);
     auto* insert = dynamic_cast<OdDbBlockReference*>(object.get());
     if (!insert) continue;
@@ -229,4 +233,125 @@ TEST_F(DxfReadTextStyles, StyleFieldsComeFromTheFileAndSurviveAWrite) {
     EXPECT_DOUBLE_EQ(steep->obliquingAngle(), 0.0);  // 1.6 lies beyond 85 degrees
     EXPECT_DOUBLE_EQ(db->getTEXTSIZE(), 2.5);
   }
+}
+
+// ---- records a table refuses ----
+
+namespace {
+Groups layerRecord(const std::string& handle, const std::string& name, int flags, int color) {
+  return {{0, "LAYER"},
+          {5, handle},
+          {330, "2"},
+          {100, "AcDbSymbolTableRecord"},
+          {100, "AcDbLayerTableRecord"},
+          {2, name},
+          {70, std::to_string(flags)},
+          {62, std::to_string(color)},
+          {6, "Continuous"}};
+}
+
+// The small drawing with `records` added to the table `table` and `header` to its header.
+Groups smallDrawingWith(const std::string& table, const Groups& records,
+                        const Groups& header = {}) {
+  Groups groups = smallDrawing();
+  auto tableAt = std::find(groups.begin(), groups.end(), std::make_pair(2, table));
+  auto end = std::find(tableAt, groups.end(), std::make_pair(0, std::string("ENDTAB")));
+  groups.insert(end, records.begin(), records.end());
+  auto headerEnd =
+      std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("ENDSEC")));
+  groups.insert(headerEnd, header.begin(), header.end());
+  return groups;
+}
+
+bool anyWarningHas(const std::vector<std::string>& warnings, const std::string& text) {
+  return std::any_of(warnings.begin(), warnings.end(),
+                     [&](const std::string& w) { return w.find(text) != std::string::npos; });
+}
+
+int layerColorIndex(OdDbDatabase* db, const OdString& name) {
+  OdDbObjectPtr object = db->idOfLayerTable().openObject(OdDb::kForRead);
+  auto* table = dynamic_cast<OdDbSymbolTable*>(object.get());
+  if (!table) return -1;
+  OdDbObjectPtr record = table->findIdByName(name).openObject(OdDb::kForRead);
+  auto* layer = dynamic_cast<OdDbLayerTableRecord*>(record.get());
+  return layer ? layer->color().colorIndex() : -1;
+}
+}  // namespace
+
+using DxfReadRefusedRecords = DxfReadTest;
+
+TEST_F(DxfReadRefusedRecords, DuplicateAndEmptyNamesAreReportedAndLeftOut) {
+  Groups layers = layerRecord("12", "Doors", 0, 1);
+  for (const Groups& more : {layerRecord("13", "DOORS", 0, 3), layerRecord("14", "", 0, 4)})
+    layers.insert(layers.end(), more.begin(), more.end());
+  kernel().host().m_warnings.clear();
+  kxdump::ReadResult r = read(dxfText(smallDrawingWith("LAYER", layers)));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  const std::vector<std::string> expected = {"0", "Walls", "Doors"};
+  EXPECT_EQ(kxdump::tableRecordNames(r.db.get(), "LAYER"), expected);
+  EXPECT_EQ(layerColorIndex(r.db.get(), u"Doors"), 1);
+  const auto& warnings = kernel().host().m_warnings;
+  EXPECT_TRUE(anyWarningHas(warnings, ": Duplicate record name \"DOORS\" - Ignored"));
+  EXPECT_TRUE(anyWarningHas(warnings, ": Record name is empty - Ignored"));
+}
+
+TEST_F(DxfReadRefusedRecords, R12DuplicateNameReplacesTheEarlierRecord) {
+  // clang-format off
+  const Groups r12 = {
+      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "TABLES"},
+      {0, "TABLE"}, {2, "LTYPE"}, {70, "1"},
+      {0, "LTYPE"}, {2, "CONTINUOUS"}, {70, "0"}, {3, "Solid line"}, {72, "65"}, {73, "0"}, {40, "0.0"},
+      {0, "ENDTAB"},
+      {0, "TABLE"}, {2, "LAYER"}, {70, "4"},
+      {0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"},
+      {0, "LAYER"}, {2, "Doors"}, {70, "0"}, {62, "1"}, {6, "CONTINUOUS"},
+      {0, "LAYER"}, {2, "DOORS"}, {70, "0"}, {62, "3"}, {6, "CONTINUOUS"},
+      // Layer "0" may not be erased: it takes the later record's contents instead.
+      {0, "LAYER"}, {2, "0"}, {70, "0"}, {62, "5"}, {6, "CONTINUOUS"},
+      {0, "ENDTAB"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"},
+  };
+  // clang-format on
+  kernel().host().m_warnings.clear();
+  kxdump::ReadResult r = read(dxfText(r12));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  const auto names = kxdump::tableRecordNames(r.db.get(), "LAYER");
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& n) {
+                            return OdString(OdString::fromUtf8(n)).iCompare(u"doors") == 0;
+                          }),
+            1);
+  EXPECT_EQ(layerColorIndex(r.db.get(), u"Doors"), 3);
+  EXPECT_EQ(layerColorIndex(r.db.get(), u"0"), 5);
+  EXPECT_FALSE(anyWarningHas(kernel().host().m_warnings, "Duplicate record name"));
+}
+
+TEST_F(DxfReadRefusedRecords, XrefDependentRecordsStayOnlyWithVisRetain) {
+  const Groups dependent = layerRecord("15", "Site|Walls", 48, 2);
+  for (bool visRetain : {true, false}) {
+    SCOPED_TRACE(visRetain);
+    const Groups header = {{9, "$VISRETAIN"}, {70, visRetain ? "1" : "0"}};
+    kxdump::ReadResult r = read(dxfText(smallDrawingWith("LAYER", dependent, header)));
+    ASSERT_FALSE(r.recovered) << r.normalError;
+    EXPECT_EQ(contains(kxdump::tableRecordNames(r.db.get(), "LAYER"), "Site|Walls"), visRetain);
+  }
+}
+
+TEST_F(DxfReadRefusedRecords, EmptyBlockNamesAreGeneratedAndDuplicateBlocksIgnored) {
+  Groups blocks = blockRecord("42", "");
+  for (const Groups& more :
+       {blockRecord("43", ""), blockRecord("44", "Door"), blockRecord("45", "DOOR")})
+    blocks.insert(blocks.end(), more.begin(), more.end());
+  kernel().host().m_warnings.clear();
+  kxdump::ReadResult r = read(dxfText(smallDrawingWith("BLOCK_RECORD", blocks)));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  const auto names = kxdump::tableRecordNames(r.db.get(), "BLOCK_RECORD");
+  EXPECT_TRUE(contains(names, "$TD_AUDIT_GENERATED_0"));
+  EXPECT_TRUE(contains(names, "$TD_AUDIT_GENERATED_1"));
+  EXPECT_TRUE(contains(names, "Door"));
+  EXPECT_FALSE(contains(names, "DOOR"));
+  const auto& warnings = kernel().host().m_warnings;
+  EXPECT_TRUE(anyWarningHas(warnings, ": Record name is empty - $TD_AUDIT_GENERATED_0"));
+  EXPECT_TRUE(anyWarningHas(warnings, ": Duplicate record name \"DOOR\" - Ignored"));
 }

@@ -106,23 +106,3 @@ TEST_F(BlockTableTest, SwappingPaperSpaceExchangesIdsAndNames) {
   EXPECT_EQ(table->findIdByName(odDbRecordNameOf(oldPaper)), oldPaper);
 }
 
-TEST_F(BlockTableTest, DxfGivesEveryEmptyNameItsOwnGeneratedNameAndIgnoresDuplicates) {
-  OdDbDatabasePtr db = newDatabase();
-  TablesDxfController controller;
-  controller.objects = {newRecord(u"AcDbBlockTableRecord", OdString()), newRecord(u"AcDbBlockTableRecord", OdString()),
-                        newRecord(u"AcDbBlockTableRecord", u"Door"), newRecord(u"AcDbBlockTableRecord", u"DOOR")};
-  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
-  filer->setController(&controller);
-  filer->add(100, OdString(u"AcDbSymbolTable"));
-  for (int i = 0; i < 4; ++i) filer->add(0, OdString(u"BLOCK_RECORD"));
-  filer->add(0, OdString(u"ENDTAB"));
-  filer->rewind();
-  OdDbBlockTablePtr table = openBlockTable(db.get());
-  ASSERT_EQ(table->readDxf(filer.get()), eOk);
-  EXPECT_FALSE(table->findIdByName(u"$TD_AUDIT_GENERATED_0").isNull());
-  EXPECT_FALSE(table->findIdByName(u"$TD_AUDIT_GENERATED_1").isNull());
-  EXPECT_FALSE(table->findIdByName(u"Door").isNull());
-  ASSERT_EQ(m_host.warnings.size(), 3u) << (m_host.warnings.empty() ? std::string() : m_host.warnings[0]);
-  EXPECT_NE(m_host.warnings[0].find("Record name is empty - $TD_AUDIT_GENERATED_0"), std::string::npos) << m_host.warnings[0];
-  EXPECT_NE(m_host.warnings[2].find("Duplicate record name \"DOOR\" - Ignored"), std::string::npos);
-}

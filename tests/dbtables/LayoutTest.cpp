@@ -3,12 +3,12 @@
 // the current viewport, and the extents a layout reports.
 #include "TablesTestSupport.h"
 #include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbPlotSettings.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
+#include "tests/support/HeaderVariable.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ TEST_F(LayoutTest, StatusValuesCountShownViewportsUpToTheLimit) {
     OdInt16 overall, second, off, fourth;
   } cases[] = {{64, 1, 2, 0, 3}, {3, 1, 2, 0, 3}, {2, 1, 2, 0, -1}};
   for (const Case& c : cases) {
-    db->dbImpl()->m_header.maxactvp = c.maxActive;
+    ASSERT_EQ(kxSetHeaderVariable(db, u"$MAXACTVP", 70, OdInt64(c.maxActive)), eOk);
     EXPECT_EQ(statusOf(overall), c.overall) << c.maxActive;
     EXPECT_EQ(statusOf(second), c.second);
     EXPECT_EQ(statusOf(off), c.off);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include "StylesTestSupport.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbLinetypeTable.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
@@ -103,7 +102,7 @@ TEST_F(LinetypeTest, LinetypeRecordWhatALinetyperReceives) {
   half->set(u"KX 1:2", 1.0, 2.0, false);
   scales->addScale(half.get());
   scales->setCurrentScale(half.get());
-  m_db->dbImpl()->m_header.msltscale = true;
+  m_db->setMSLTSCALE(true);
   scale = 1.0;
   dashed->patternForLinetyper(pattern, scale);
   EXPECT_DOUBLE_EQ(scale, 2.0);

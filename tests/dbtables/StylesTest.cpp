@@ -498,7 +498,7 @@ TEST_F(DefaultStylesTest, OfANewDatabase) {
 TEST_F(DefaultStylesTest, ChooseExistingStyles) {
   OdDbTableStylePtr other = OdDbTableStyle::createObject();
   other->addToDatabase(m_db.get(), u"Other");
-  m_db->dbImpl()->m_header.ctablestyle = OdDbObjectId();
+  OdDbDatabaseImpl::getImpl(m_db)->m_header.ctablestyle = OdDbObjectId();
   odEnsureStandardTableStyle(m_db.get());
   OdDbObjectPtr dict = m_db->idOfTableStyleDictionary(false).openObject();
   OdDbDictionaryIteratorPtr first = OdDbDictionary::cast(dict.get())->makeIterator();
@@ -511,8 +511,8 @@ TEST_F(DefaultStylesTest, WrongClassIsTreatedAsMissing) {
   // unreadable: the existing styles are chosen and the host is warned.
   const OdDbObjectId tableStyle = m_db->getCTABLESTYLE();
   const OdDbObjectId mleaderStyle = m_db->getCMLEADERSTYLE();
-  m_db->dbImpl()->m_header.ctablestyle = m_db->idOfLayerZero();
-  m_db->dbImpl()->m_header.cmleaderstyle = m_db->idOfLayerZero();
+  OdDbDatabaseImpl::getImpl(m_db)->m_header.ctablestyle = m_db->idOfLayerZero();
+  OdDbDatabaseImpl::getImpl(m_db)->m_header.cmleaderstyle = m_db->idOfLayerZero();
   m_host.warnings.clear();
   EXPECT_NO_THROW(odEnsureStandardTableStyle(m_db.get()));
   EXPECT_NO_THROW(odEnsureCurrentMLeaderStyle(m_db.get()));
@@ -528,7 +528,7 @@ TEST_F(DefaultStylesTest, AuditReplacesAWrongObject) {
   const OdDbObjectId wrongId = OdDbDictionary::cast(dict.get())->setAt(u"Wrong", wrong.get());
   wrong.release();
   dict.release();
-  m_db->dbImpl()->m_header.cmleaderstyle = wrongId;
+  OdDbDatabaseImpl::getImpl(m_db)->m_header.cmleaderstyle = wrongId;
   StylesAudit audit;
   odEnsureCurrentMLeaderStyle(m_db.get(), &audit);
   EXPECT_EQ(audit.numErrors(), 1);
@@ -539,7 +539,7 @@ TEST_F(DefaultStylesTest, AuditReplacesAWrongObject) {
   EXPECT_FALSE(OdDbMLeaderStyle::cast(now.get()).isNull());
 
   // With CMLEADERSTYLE null and styles in the dictionary the audit leaves the variable alone.
-  m_db->dbImpl()->m_header.cmleaderstyle = OdDbObjectId();
+  OdDbDatabaseImpl::getImpl(m_db)->m_header.cmleaderstyle = OdDbObjectId();
   StylesAudit quiet;
   odEnsureCurrentMLeaderStyle(m_db.get(), &quiet);
   EXPECT_TRUE(m_db->getCMLEADERSTYLE().isNull());

@@ -1,12 +1,12 @@
 // Symbol tables and records: the name index with erased records, duplicate names, the DWG item
 // list with empty items, iteration, name checks and the whole-table DXF reader.
 #include "TablesTestSupport.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "db/tables/OdDbTextStyleTable.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "tests/support/HeaderVariable.h"
 
 namespace {
 class SymbolTableTest : public TablesDbTest {
@@ -183,7 +183,7 @@ TEST_F(SymbolTableTest, DependentRecordsFollowVisRetain) {
   OdDbObjectPtr source = addLayer(db.get(), u"SITE|Trees").openObject(OdDb::kForWrite);
   OdDbSymbolTableRecordImpl::getImpl(source.get())->setFlags(0x10);
   for (const bool visRetain : {true, false}) {
-    OdDbDatabaseImpl::getImpl(db.get())->m_header.visretain = visRetain;
+    ASSERT_EQ(kxSetHeaderVariable(db.get(), u"$VISRETAIN", 70, OdInt64(visRetain ? 1 : 0)), eOk);
     auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC18, db.get());
     OdDbSymbolTableRecord::cast(source.get())->OdDbSymbolTableRecord::writeDwgFields(filer.get());
     filer->rewind();
@@ -213,29 +213,6 @@ TEST_F(SymbolTableTest, RecordDwgFlagsByVersion) {
     EXPECT_EQ(OdDbSymbolTableRecordImpl::getImpl(copy.get())->flags() & 0x30, 0) << version;
     EXPECT_EQ(u8(OdDbSymbolTableRecordImpl::getImpl(copy.get())->m_name), "Plain");
   }
-}
-
-TEST_F(SymbolTableTest, WholeTableDxfReportsDuplicateAndEmptyNamesAndGoesOn) {
-  OdDbDatabasePtr db = newDatabase();
-  TablesDxfController controller;
-  controller.objects = {
-      newRecord(u"AcDbLayerTableRecord", u"Doors"), newRecord(u"AcDbLayerTableRecord", u"DOORS"),
-      newRecord(u"AcDbLayerTableRecord", OdString()), newRecord(u"AcDbLayerTableRecord", u"Roof")};
-  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC15, db.get());
-  filer->setController(&controller);
-  filer->add(100, OdString(u"AcDbSymbolTable"));
-  filer->add(70, OdInt64(4));
-  for (int i = 0; i < 4; ++i) filer->add(0, OdString(u"LAYER"));
-  filer->add(0, OdString(u"ENDTAB"));
-  filer->rewind();
-  OdDbSymbolTablePtr table = openTable(db->idOfLayerTable());
-  const std::size_t before = table->recordIds().size();
-  ASSERT_EQ(table->readDxf(filer.get()), eOk);
-  EXPECT_EQ(table->recordIds().size(), before + 2);
-  ASSERT_EQ(m_host.warnings.size(), 2u);
-  EXPECT_NE(m_host.warnings[0].find(": Duplicate record name \"DOORS\" - Ignored"),
-            std::string::npos);
-  EXPECT_NE(m_host.warnings[1].find(": Record name is empty - Ignored"), std::string::npos);
 }
 
 TEST_F(SymbolTableTest, TablePartOfDxfCountsTheRecordsWritten) {

@@ -40,21 +40,6 @@ class TablesAudit : public OdDbAuditInfo {
   std::vector<std::string> lines;
 };
 
-// Hands out prepared objects as the DXF reader would load them, consuming the group 0.
-class TablesDxfController : public OdDbFilerController, public OdDbDxfObjectLoader {
- public:
-  OdDbAuditInfo* auditInfo() const override { return audit; }
-  OdDbObjectPtr loadNextObject(OdDbDxfFiler* filer) override {
-    filer->nextItem();
-    if (objects.empty()) return OdDbObjectPtr();
-    OdDbObjectPtr next = objects.front();
-    objects.pop_front();
-    return next;
-  }
-  std::deque<OdDbObjectPtr> objects;
-  OdDbAuditInfo* audit = nullptr;
-};
-
 class TablesDbTest : public ::testing::Test {
  protected:
   void SetUp() override;

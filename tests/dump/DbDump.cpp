@@ -71,7 +71,7 @@ struct Inventory {
   std::map<OdUInt64, std::vector<OdDbObjectId>> children;  // owner handle -> owned, handle order
 
   explicit Inventory(OdDbDatabase* db) {
-    for (OdDbStub* stub : db->dbImpl()->m_idMap->stubsInHandleOrder()) {
+    for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(db)->m_idMap->stubsInHandleOrder()) {
       if (!stub->objectRaw()) continue;
       const OdDbObjectId id(stub);
       ids.push_back(id);

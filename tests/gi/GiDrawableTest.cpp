@@ -10,8 +10,6 @@
 #include "gi/OdGiFill.h"
 #include "gi/OdGiLayerTraits.h"
 #include "gi/OdGiTextStyle.h"
-#include "gs/OdGsDevice.h"
-#include "gs/OdGsModel.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"

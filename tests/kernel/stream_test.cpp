@@ -1,15 +1,14 @@
 // Streams over memory and files, the flat filer and the plain system services.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
+#include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileStreamBuf.h"
 #include "platform/kernel/OdFlatFiler.h"
@@ -148,7 +147,8 @@ TEST(MemoryStream, BehavesLikeAByteVectorAcrossPageBoundaries) {
       } else if (op == 1) {  // seek somewhere, possibly outside
         const OdInt64 target = OdInt64(rnd.next() % (model.size() + 10)) - 5;
         if (target < 0 || OdUInt64(target) > model.size()) {
-          ASSERT_EQ(errorCode([&] { stream->seek(target, OdStreamBuf::kSeekFromStart); }), eEndOfFile);
+          ASSERT_EQ(errorCode([&] { stream->seek(target, OdStreamBuf::kSeekFromStart); }),
+                    eEndOfFile);
         } else {
           pos = stream->seek(target, OdStreamBuf::kSeekFromStart);
         }
@@ -240,7 +240,8 @@ TEST_F(FileStreamTest, WritesAndReadsBackThroughTheSystemServices) {
   const OdString file = path("ten.bin");
   const std::vector<OdUInt8> data = bytes(10);
   {
-    OdStreamBufPtr out = m_services.createFile(file, Oda::kFileWrite, Oda::kShareDenyWrite, Oda::kCreateNew);
+    OdStreamBufPtr out =
+        m_services.createFile(file, Oda::kFileWrite, Oda::kShareDenyWrite, Oda::kCreateNew);
     out->putBytes(data.data(), 10);
     EXPECT_EQ(out->getShareMode(), unsigned(Oda::kShareDenyWrite));
   }
@@ -252,7 +253,8 @@ TEST_F(FileStreamTest, WritesAndReadsBackThroughTheSystemServices) {
   checkEnds(*in);
   EXPECT_EQ(errorCode([&] { in->putByte(1); }), eFileWriteError);
   // Creating a file that exists fails.
-  EXPECT_EQ(errorCode([&] { m_services.createFile(file, Oda::kFileWrite, 0, Oda::kCreateNew); }), eCantOpenFile);
+  EXPECT_EQ(errorCode([&] { m_services.createFile(file, Oda::kFileWrite, 0, Oda::kCreateNew); }),
+            eCantOpenFile);
 }
 
 TEST_F(FileStreamTest, OpenFailuresNameTheFile) {
@@ -275,8 +277,8 @@ TEST_F(FileStreamTest, OpenFailuresNameTheFile) {
 TEST_F(FileStreamTest, ReadsLongerThanTheReadAheadAndWritesAfterSeeks) {
   const OdString file = path("big.bin");
   const std::vector<OdUInt8> data = bytes(200000);
-  OdStreamBufPtr stream =
-      OdFileStreamBuf::createNew(file, Oda::kFileRead | Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways);
+  OdStreamBufPtr stream = OdFileStreamBuf::createNew(file, Oda::kFileRead | Oda::kFileWrite,
+                                                     Oda::kShareDenyNo, Oda::kCreateAlways);
   stream->putBytes(data.data(), OdUInt32(data.size()));
   stream->rewind();
   EXPECT_EQ(stream->getByte(), data[0]);  // fills the read-ahead
@@ -291,6 +293,119 @@ TEST_F(FileStreamTest, ReadsLongerThanTheReadAheadAndWritesAfterSeeks) {
   stream->seek(1000, OdStreamBuf::kSeekFromStart);
   stream->truncate();
   EXPECT_EQ(stream->length(), 1000u);
+}
+
+TEST_F(FileStreamTest, ReadingAnExistingFileGoesThroughAMapping) {
+  const OdString file = path("ten.bin");
+  {
+    const std::vector<OdUInt8> data = bytes(10);
+    OdFileStreamBuf::createNew(file, Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways)
+        ->putBytes(data.data(), 10);
+  }
+  OdSmartPtr<OdFileStreamBuf> stream = OdFileStreamBuf::createNew(file, Oda::kFileRead);
+  ASSERT_TRUE(stream->isMapped());
+  checkEnds(*stream);
+  EXPECT_EQ(errorCode([&] { stream->seek(11, OdStreamBuf::kSeekFromStart); }), eFileInternalErr);
+  EXPECT_EQ(errorCode([&] { stream->seek(1, OdStreamBuf::kSeekFromEnd); }), eFileInternalErr);
+  EXPECT_EQ(errorCode([&] { stream->putByte(1); }), eFileWriteError);
+  EXPECT_EQ(errorCode([&] { stream->truncate(); }), eFileWriteError);
+
+  // Copies come straight from the mapping and leave the position where it was.
+  OdMemoryStreamPtr copy = OdMemoryStream::createNew();
+  stream->seek(8, OdStreamBuf::kSeekFromStart);
+  stream->copyDataTo(copy.get(), 2, 6);
+  EXPECT_EQ(stream->tell(), 8u);
+  stream->copyDataTo(copy.get());  // 0, 0: from the position to the end
+  EXPECT_EQ(stream->tell(), 8u);
+  EXPECT_EQ(copy->length(), 6u);
+  EXPECT_EQ(errorCode([&] { stream->copyDataTo(copy.get(), 5, 11); }), eEndOfFile);
+  EXPECT_EQ(errorCode([&] { stream->copyDataTo(nullptr, 0, 1); }), eNullObjectPointer);
+  std::vector<OdUInt8> copied(6);
+  copy->rewind();
+  copy->getBytes(copied.data(), 6);
+  const std::vector<OdUInt8> data = bytes(10);
+  EXPECT_EQ(copied, std::vector<OdUInt8>({data[2], data[3], data[4], data[5], data[8], data[9]}));
+}
+
+TEST_F(FileStreamTest, StreamsThatAreNotMapped) {
+  // Created new, empty, or open for writing: read through the descriptor.
+  OdSmartPtr<OdFileStreamBuf> created = OdFileStreamBuf::createNew(
+      path("new.bin"), Oda::kFileRead, Oda::kShareDenyNo, Oda::kCreateNew);
+  EXPECT_FALSE(created->isMapped());
+  EXPECT_EQ(errorCode([&] { created->getByte(); }), eEndOfFile);
+  EXPECT_EQ(errorCode([&] { created->truncate(); }), eFileInternalErr);
+  OdSmartPtr<OdFileStreamBuf> empty = OdFileStreamBuf::createNew(path("new.bin"), Oda::kFileRead);
+  EXPECT_FALSE(empty->isMapped());
+  EXPECT_TRUE(empty->isEof());
+  OdUInt8 block[2] = {};
+  EXPECT_EQ(errorCode([&] { empty->getBytes(block, 2); }), eEndOfFile);
+  EXPECT_EQ(empty->tell(), 0u);
+  EXPECT_FALSE(
+      OdFileStreamBuf::createNew(path("new.bin"), Oda::kFileRead | Oda::kFileWrite)->isMapped());
+}
+
+TEST_F(FileStreamTest, AStreamWithoutWriteAccessNeverEmptiesAFile) {
+  const OdString file = path("keep.bin");
+  OdFileStreamBuf::createNew(file, Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateNew)
+      ->putBytes("keep", 4);
+  for (OdUInt32 disposition : {Oda::kCreateAlways, Oda::kTruncateExisting})
+    EXPECT_EQ(errorCode([&] {
+                OdFileStreamBuf::createNew(file, Oda::kFileRead, Oda::kShareDenyNo, disposition);
+              }),
+              eCantOpenFile);
+  EXPECT_EQ(m_services.getFileSize(file), 4);
+}
+
+TEST_F(FileStreamTest, WritesGoThroughAn8192ByteBuffer) {
+  const OdString file = path("w.bin");
+  OdSmartPtr<OdFileStreamBuf> stream =
+      OdFileStreamBuf::createNew(file, Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateAlways);
+  for (int i = 0; i < 8192; ++i) stream->putByte(OdUInt8(i));
+  EXPECT_EQ(stream->bufferedBytes(), 8192u);
+  EXPECT_EQ(m_services.getFileSize(file), 0);
+  EXPECT_EQ(stream->length(), 8192u);  // counts the buffered bytes
+  stream->putByte(1);                  // flushes the full buffer first
+  EXPECT_EQ(stream->bufferedBytes(), 1u);
+  EXPECT_EQ(m_services.getFileSize(file), 8192);
+
+  const std::vector<OdUInt8> block(8193, 7);
+  stream->putBytes(block.data(), OdUInt32(block.size()));  // straight through, after a flush
+  EXPECT_EQ(stream->bufferedBytes(), 0u);
+  EXPECT_EQ(m_services.getFileSize(file), 8192 + 1 + 8193);
+  EXPECT_EQ(stream->tell(), 8192u + 1u + 8193u);
+
+  // A seek back writes the buffer first, then overwrites where it lands.
+  stream->putBytes(block.data(), 10);
+  stream->seek(1, OdStreamBuf::kSeekFromStart);
+  stream->putByte(0xEE);
+  stream->close();
+  EXPECT_EQ(m_services.getFileSize(file), 8192 + 1 + 8193 + 10);
+  OdSmartPtr<OdFileStreamBuf> back = OdFileStreamBuf::createNew(file, Oda::kFileRead);
+  EXPECT_EQ(back->getByte(), 0);
+  EXPECT_EQ(back->getByte(), 0xEE);
+  EXPECT_EQ(back->getByte(), 2);
+}
+
+TEST_F(FileStreamTest, FailedWritesAreReportedOnceAndCloseStillCloses) {
+  // Every write to this device fails: the disk is full.
+  OdSmartPtr<OdFileStreamBuf> full =
+      OdFileStreamBuf::createNew(OdString("/dev/full"), Oda::kFileWrite);
+  full->putBytes("abc", 3);  // buffered
+  EXPECT_EQ(errorCode([&] { full->close(); }), eFileWriteError);
+  EXPECT_FALSE(full->isOpen());
+  full = OdFileStreamBuf::createNew(OdString("/dev/full"), Oda::kFileWrite);
+  const std::vector<OdUInt8> block(9000, 1);
+  EXPECT_EQ(errorCode([&] { full->putBytes(block.data(), OdUInt32(block.size())); }),
+            eFileWriteError);
+  EXPECT_EQ(errorCode([&] { full->close(); }), 0);  // the failed bytes are not tried again
+}
+
+TEST(SystemErrorContext, DescribesTheSystemErrorNumber) {
+  const ErrorCtx context(ENOENT);
+  EXPECT_EQ(context.code(), eExtendedError);
+  EXPECT_EQ(context.description().toUtf8(), std::string(std::strerror(ENOENT)));
+  EXPECT_EQ(OdError(std::make_shared<ErrorCtx>(ENOSPC)).description().toUtf8(),
+            std::string(std::strerror(ENOSPC)));
 }
 
 TEST_F(FileStreamTest, MessagesComeFromTheMessageTable) {

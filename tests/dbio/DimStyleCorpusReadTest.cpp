@@ -1,14 +1,12 @@
 // The dimension styles of a drawing read the same from its DWG file and its DXF twin.
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include "DbDump.h"
+#include "DwgReadTwinCompare.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/core/OdDbContainers.h"
 #include "tests/support/Corpus.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,34 +35,17 @@ std::string valueText(const OdDimensionInfo& info, int index) {
   }
 }
 
-std::vector<std::pair<std::string, std::string>> twinsWithDimStyles() {
-  std::vector<std::pair<std::string, std::string>> twins;
-  const fs::path root = kxtest::corpusDrawingsDir();
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".dwg") continue;
-    const std::string folder = entry.path().parent_path().filename().string();
-    // Formats before R13 are not read from DWG; "sample_2000" pairs two different drawings.
-    if (folder.rfind("r1", 0) == 0 && folder != "r13" && folder != "r14") continue;
-    if (folder == "r2.10" || folder == "r2.6" || folder == "r9") continue;
-    if (entry.path().filename() == "sample_2000.dwg" || (folder == "r14" && entry.path().stem() == "Leader")) continue;
-    fs::path dxf = entry.path();
-    dxf.replace_extension(".dxf");
-    if (fs::exists(dxf)) twins.emplace_back(entry.path().string(), dxf.string());
-  }
-  std::sort(twins.begin(), twins.end());
-  return twins;
-}
-
 TEST(CoreDimStyleCorpus, DwgAndDxfTwinsReadTheSameVariables) {
   KX_SKIP_WITHOUT_CORPUS();
-  const auto twins = twinsWithDimStyles();
+  const std::vector<twin::Twin> twins = twin::corpusTwins();
   ASSERT_FALSE(twins.empty());
   kxdump::Kernel kernel;
   int compared = 0;
-  for (const auto& [dwgPath, dxfPath] : twins) {
-    SCOPED_TRACE(dwgPath);
-    kxdump::ReadResult dwg = kxdump::readFile(kernel, dwgPath);
-    kxdump::ReadResult dxf = kxdump::readFile(kernel, dxfPath);
+  for (const twin::Twin& pair : twins) {
+    if (twin::kUnrelatedTwins.count(pair.name)) continue;
+    SCOPED_TRACE(pair.name);
+    kxdump::ReadResult dwg = kxdump::readFile(kernel, pair.dwg);
+    kxdump::ReadResult dxf = kxdump::readFile(kernel, pair.dxf);
     if (!dwg.db || !dxf.db) continue;  // unreadable twins are the readers' own tests
     const auto fromDwg = dimStyles(dwg.db.get());
     const auto fromDxf = dimStyles(dxf.db.get());

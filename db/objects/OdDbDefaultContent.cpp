@@ -2,17 +2,19 @@
 // handle when it is added, so the order decides the handles of a new drawing (layer "0" at 0x10,
 // "Standard" at 0x11, "ACAD" at 0x12, the special linetypes at 0x14 and 0x15, "Continuous" at
 // 0x16; no object at 4 or 0x13, which HANDSEED skips).
-#include "db/io/OdDbDefaultContent.h"
+#include "db/objects/OdDbDefaultContent.h"
 #include "db/annotation/OdDbAnnotationModule.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbStandardContent.h"
 #include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
@@ -54,7 +56,7 @@ void renameRecord(const OdDbObjectId& id, const OdChar* name) {
 }  // namespace
 
 void odDbCreateDefaultContent(OdDbDatabase* db, int measurement) {
-  Impl* rec = db->dbImpl();
+  Impl* rec = OdDbDatabaseImpl::getImpl(db);
   const bool loading = rec->m_beingLoaded;
   struct MakingDefaultContent {
     Impl* rec;
@@ -196,4 +198,38 @@ void odDbCreateDefaultContent(OdDbDatabase* db, int measurement) {
   db->initTimeStamps();
   if (rec->m_undoSuppression > 0) --rec->m_undoSuppression;
   rec->m_currentSpaceBlockId = db->idOfModelSpaceBlock();
+}
+
+namespace {
+class DefaultContent : public OdDbDefaultContentPE {
+ public:
+  void createDefaultContent(OdDbDatabase* db, int measurement) override {
+    odDbCreateDefaultContent(db, measurement);
+  }
+  OdDbObjectPtr createStandardMlineStyle(const OdDbObjectId& byLayerLinetypeId) override {
+    return odCreateStandardMlineStyle(byLayerLinetypeId);
+  }
+  void fillDefaultScaleList(OdDbDatabase* db) override { odFillDefaultScaleList(db); }
+  void createDefaultMaterials(OdDbDatabase* db) override { odCreateDefaultMaterials(db); }
+  void ensureVisualStyleDictionary(OdDbDatabase* db) override { odEnsureVisualStyleDictionary(db); }
+  void setLinetypeComments(OdDbObject* record, const OdString& text) override {
+    OdDbLinetypeTableRecordPtr(record)->setComments(text);
+  }
+  OdRxObjectPtr createObjectContextManager(OdDbDatabase* db) override {
+    return odCreateObjectContextManager(db);
+  }
+  OdRxObjectPtr pickAnnotationScale(OdDbDatabase* db, const OdString& name) override {
+    return odPickAnnotationScale(db, name);
+  }
+};
+
+OdStaticRxObject<DefaultContent> g_defaultContent;
+}  // namespace
+
+void odDbAttachDefaultContent() {
+  OdDbDatabase::desc()->addX(OdDbDefaultContentPE::desc(), &g_defaultContent);
+}
+
+void odDbDetachDefaultContent() {
+  if (OdDbDatabase::desc()) OdDbDatabase::desc()->delX(OdDbDefaultContentPE::desc());
 }

@@ -1,16 +1,14 @@
 // A DXF drawing that has no OBJECTS section gains the default dictionaries and styles on reading.
-#include <sstream>
-#include <utility>
-
-#include "TablesTestSupport.h"
+#include "DxfReadTestSupport.h"
 #include "db/tables/OdDbDictionary.h"
-#include "platform/kernel/OdMemoryStream.h"
+
+using namespace dxfread;
 
 namespace {
-class DefaultDictionariesReadTest : public TablesDbTest {};
+using DefaultDictionariesReadTest = DxfReadTest;
 
 std::string dxfWithoutObjects() {
-  const std::vector<std::pair<int, std::string>> groups = {
+  const Groups groups = {
       {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1015"}, {9, "$HANDSEED"}, {5, "FF"}, {0, "ENDSEC"},
       {0, "SECTION"}, {2, "TABLES"},
       {0, "TABLE"}, {2, "BLOCK_RECORD"}, {5, "1"}, {330, "0"}, {100, "AcDbSymbolTable"}, {70, "2"},
@@ -23,24 +21,19 @@ std::string dxfWithoutObjects() {
       {0, "LINE"}, {5, "30"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"},
       {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "1.0"}, {21, "1.0"}, {31, "0.0"},
       {0, "ENDSEC"}, {0, "EOF"}};
-  std::ostringstream text;
-  for (const auto& [code, value] : groups) text << code << "\n" << value << "\n";
-  return text.str();
+  return dxfText(groups);
 }
 }  // namespace
 
 TEST_F(DefaultDictionariesReadTest, BlkDxfWithoutObjectsGainsTheDefaultDictionaries) {
-  const std::string text = dxfWithoutObjects();
-  OdStreamBufPtr stream = OdMemoryStream::createNew();
-  stream->putBytes(text.data(), OdUInt32(text.size()));
-  stream->rewind();
-  OdDbDatabasePtr db = m_host.readDrawingStream(stream.get());
-  ASSERT_FALSE(db.isNull());
+  kxdump::ReadResult r = read(dxfWithoutObjects());
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDatabase* db = r.db.get();
   OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject();
   OdDbDictionaryPtr nod = OdDbDictionary::cast(root.get());
   ASSERT_FALSE(nod.isNull());
   for (const OdChar* key : {u"ACAD_GROUP", u"ACAD_MLINESTYLE", u"ACAD_TABLESTYLE", u"ACAD_MLEADERSTYLE"})
-    EXPECT_TRUE(nod->has(key)) << u8(key);
+    EXPECT_TRUE(nod->has(key)) << OdString(key).toUtf8();
   OdDbObjectPtr styles = db->idOfTableStyleDictionary(false).openObject();
   ASSERT_FALSE(styles.isNull());
   EXPECT_TRUE(OdDbDictionary::cast(styles.get())->has(u"Standard"));

@@ -1,0 +1,35 @@
+// Fuzzes the loading of raster pictures that drawings reference (and the program reads back in
+// its tests): the format check, the size check from the header before any pixel is decoded, the
+// GIF header walk, and the conversion to premultiplied pixels. A damaged or oversized picture
+// must come out as a GfxError, never a crash or an allocation beyond the picture limits.
+#include <unistd.h>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include "platform/gfx/GfxError.h"
+#include "platform/gfx/Image.h"
+
+namespace {
+
+// The loader takes a path; each fuzzer process writes its inputs to a file of its own. The
+// name has no extension, so the format comes from the bytes alone.
+const std::string& inputPath() {
+  static const std::string path = "/tmp/kx_fuzz_picture_" + std::to_string(::getpid());
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  {
+    std::ofstream out(inputPath(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  }
+  try {
+    const kx::gfx::Image image = kx::gfx::loadImage(inputPath());
+    (void)image.view();
+  } catch (const kx::gfx::GfxError&) {
+  }
+  return 0;
+}

@@ -1,0 +1,71 @@
+// Dimension styles through the DXF loader: a style without a text style takes the standard one
+// (R2000) or the drawing's current one (R12), and R12 styles read their groups.
+#include <gtest/gtest.h>
+#include <string>
+#include "DbDump.h"
+#include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
+
+namespace {
+
+// A drawing whose one dimension style carries the given groups after its name.
+std::string drawingWithStyle(const char* version, const std::string& styleGroups) {
+  std::string text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + std::string(version) +
+                     "\n9\n$TEXTSTYLE\n7\nNotes\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n";
+  text += "0\nTABLE\n2\nSTYLE\n70\n2\n";
+  for (const char* name : {"Standard", "Notes"})
+    text += "0\nSTYLE\n2\n" + std::string(name) +
+            "\n70\n0\n40\n0.0\n41\n1.0\n50\n0.0\n71\n0\n42\n0.2\n3\ntxt\n4\n\n";
+  text += "0\nENDTAB\n0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n";
+  text += styleGroups;
+  text += "0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+  return text;
+}
+
+OdDbDimStyleTableRecordPtr styleNamed(OdDbDatabase* db, const OdChar* name) {
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->idOfDimStyleTable().openObject().get());
+  return OdDbDimStyleTableRecord::cast(table->getAt(name).openObject().get());
+}
+
+TEST(DimStyleDxfRead, AMissingTextStyleIsSettledAfterTheFile) {
+  kxdump::Kernel kernel;
+  // R2000 without group 340: the standard text style.
+  kxdump::ReadResult r2000 = kxdump::readBytes(
+      kernel, drawingWithStyle("AC1015",
+                               "105\n27\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
+                               "2\nLoose\n70\n0\n41\n0.25\n"));
+  ASSERT_TRUE(r2000.db) << r2000.normalError << r2000.recoverError;
+  OdDbDimStyleTableRecordPtr loose = styleNamed(r2000.db.get(), u"Loose");
+  ASSERT_TRUE(loose);
+  EXPECT_EQ(loose->fetchDimasz(), 0.25);
+  EXPECT_EQ(loose->fetchDimtxsty(), r2000.db->idOfStandardTextStyle());
+
+  // With group 340 the file's own text style stays.
+  kxdump::ReadResult named = kxdump::readBytes(
+      kernel, drawingWithStyle("AC1015",
+                               "105\n27\n100\nAcDbSymbolTableRecord\n100\nAcDbDimStyleTableRecord\n"
+                               "2\nNamed\n70\n0\n340\n0\n"));
+  ASSERT_TRUE(named.db) << named.normalError << named.recoverError;
+  OdDbDimStyleTableRecordPtr kept = styleNamed(named.db.get(), u"Named");
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(kept->fetchDimtxsty().isNull());
+}
+
+TEST(DimStyleDxfRead, R12StylesReadTheirGroups) {
+  kxdump::Kernel kernel;
+  kxdump::ReadResult r12 = kxdump::readBytes(
+      kernel, drawingWithStyle("AC1009", "2\nOld\n70\n0\n3\n<> mm\n41\n0.5\n77\n1\n176\n300\n"));
+  ASSERT_TRUE(r12.db) << r12.normalError << r12.recoverError;
+  OdDbDimStyleTableRecordPtr old = styleNamed(r12.db.get(), u"Old");
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->fetchDimasz(), 0.5);
+  EXPECT_EQ(old->fetchDimtad(), 1);
+  EXPECT_EQ(old->fetchDimpost().toUtf8(), "<> mm");
+  EXPECT_EQ(old->fetchDimclrd().colorIndex(), 256);  // out of range: ByLayer
+  // An R12 style names no text style: it takes the drawing's current one ($TEXTSTYLE "Notes").
+  ASSERT_FALSE(r12.db->getTEXTSTYLE().isNull());
+  EXPECT_NE(r12.db->getTEXTSTYLE(), r12.db->idOfStandardTextStyle());
+  EXPECT_EQ(old->fetchDimtxsty(), r12.db->getTEXTSTYLE());
+}
+
+}  // namespace
