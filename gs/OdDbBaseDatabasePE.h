@@ -208,7 +208,7 @@ class OdDbBaseVisualStylePE : public OdRxObject {
   virtual OdString styleName(const OdRxObject* visualStyle) const = 0;
   virtual bool isInternalUseOnly(const OdRxObject* visualStyle) const = 0;
   // Copies the object's type, properties and operations into `target` as a whole-style copy
-  // does; false, `target` untouched, when the object is not a visual style.
+  // does; false, `target` untouched, for a null object.
   virtual bool copyVisualStyle(const OdRxObject* visualStyle, OdGiVisualStyle& target) const = 0;
 };
 

@@ -1,12 +1,12 @@
 // A drawing's visual style reaches the graphics system through the visual style extension as a
 // whole-style copy: type, values and operations.
 #include "DbGraphicsTestSupport.h"
-
 #include "db/core/OdDbDatabase.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/tables/OdDbDictionary.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGiVisualStyleDataContainer.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "tests/support/Corpus.h"
 
@@ -23,13 +23,12 @@ TEST_F(VisualStyleReadTest, AStyleOfTheDrawingCopiesIntoAGraphicsStyle) {
     OdStreamBufPtr file = odrxSystemServices()->createFile(
         OdString::fromUtf8(kxtest::corpusDrawing(drawing).string().c_str()));
     db->readFromStream(file.get());
-    OdDbDictionaryPtr styles =
-        OdDbDictionaryPtr(db->idOfVisualStyleDictionary(false).openObject());
+    OdDbDictionaryPtr styles = OdDbDictionaryPtr(db->idOfVisualStyleDictionary(false).openObject());
     ASSERT_FALSE(styles.isNull());
     OdDbObjectPtr conceptual = styles->getAt(OdString(u"Conceptual")).openObject();
     ASSERT_FALSE(conceptual.isNull());
-    auto pe = OdSmartPtr<OdDbBaseVisualStylePE>(
-        conceptual->isA()->getX(OdDbBaseVisualStylePE::desc()));
+    auto pe =
+        OdSmartPtr<OdDbBaseVisualStylePE>(conceptual->isA()->getX(OdDbBaseVisualStylePE::desc()));
     ASSERT_FALSE(pe.isNull());
 
     OdStaticRxObject<OdGiVisualStyleDataContainer> target;
@@ -39,15 +38,18 @@ TEST_F(VisualStyleReadTest, AStyleOfTheDrawingCopiesIntoAGraphicsStyle) {
     for (int p = 0; p < kPropertyCount; ++p) {
       const OdDbVisualStyleProp prop = source->trait(p);
       EXPECT_EQ(target.traitOperation(Property(p)), prop.operation) << p;
-      if (const auto* i = std::get_if<OdInt32>(&prop.value))
+      if (const auto* i = std::get_if<OdInt32>(&prop.value)) {
         EXPECT_EQ(target.trait(Property(p))->asInt(), *i) << p;
-      if (const auto* d = std::get_if<double>(&prop.value))
+      }
+      if (const auto* d = std::get_if<double>(&prop.value)) {
         EXPECT_EQ(target.trait(Property(p))->asDouble(), *d) << p;
+      }
     }
     EXPECT_EQ(target.edgeStyle().edgeModel(), 2) << "the file's conceptual edges";
 
     OdStaticRxObject<OdGiVisualStyleDataContainer> untouched;
-    EXPECT_FALSE(pe->copyVisualStyle(styles.get(), untouched)) << "a dictionary is no style";
+    EXPECT_FALSE(pe->copyVisualStyle(nullptr, untouched));
+    EXPECT_THROW(pe->copyVisualStyle(styles.get(), untouched), OdError_NotThatKindOfClass);
     EXPECT_EQ(untouched.type(), 10);
   }
 }
