@@ -4,6 +4,7 @@
 // by the clip's owner and released after the push.
 #pragma once
 
+#include <memory>
 #include "platform/ge/OdGeArrays.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -23,9 +24,11 @@ struct OdGiClipBoundary {
 };
 
 // A clip boundary in a form other than the plain polygon (inverted, sectioned ...); the interface
-// only carries it.
+// only carries it. Copies are needed where a pushed boundary must outlive the push (a log that
+// replays it later).
 class OdGiAbstractClipBoundary {
  public:
   virtual ~OdGiAbstractClipBoundary() = default;
   virtual int type() const = 0;
+  virtual std::unique_ptr<OdGiAbstractClipBoundary> clone() const = 0;
 };

@@ -387,6 +387,13 @@ void OdGiBaseVectorizerImpl::applyOverrideBits(const LineweightOverride& record)
   if (record.flags & LineweightOverride::kStylesGiven) m_implFlags |= kOverrideStyles;
 }
 
+bool OdGiBaseVectorizerImpl::modelSpaceLineweightScale(double& scale) const {
+  const LineweightOverride* active = activeLineweightOverride();
+  if (!active || !(active->flags & LineweightOverride::kScaleGiven)) return false;
+  scale = active->scale;
+  return true;
+}
+
 const OdGiBaseVectorizerImpl::LineweightOverride* OdGiBaseVectorizerImpl::activeLineweightOverride()
     const {
   if (!(m_implFlags & (kOverrideScale | kOverrideStyles)) || m_lineweightOverrides.empty())

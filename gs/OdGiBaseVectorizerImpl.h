@@ -9,11 +9,14 @@
 
 #include <vector>
 #include "gi/OdGiBaseVectorizer.h"
+#include "gs/OdGsLineweightOverrideSource.h"
 #include "gs/OdGsPlotStyleData.h"
 
 class OdGsViewImpl;
 
-class OdGiBaseVectorizerImpl : public OdGiViewport, public OdGiBaseVectorizer {
+class OdGiBaseVectorizerImpl : public OdGiViewport,
+                               public OdGiBaseVectorizer,
+                               public OdGsLineweightOverrideSource {
  public:
   // Bits of usedViewDataFlags().
   enum UsedViewData : OdUInt32 {
@@ -72,6 +75,7 @@ class OdGiBaseVectorizerImpl : public OdGiViewport, public OdGiBaseVectorizer {
   bool beginLineweightOverride() override { return beginLineweightOverride(nullptr); }
   void endLineweightOverride() override;
   const LineweightOverride* activeLineweightOverride() const;
+  bool modelSpaceLineweightScale(double& scale) const override;
   double lineweightToDevice(double weight, bool useScale) const;
   int lineweightToPixels(int weight) const;
   int renderModeNoted();

@@ -8,6 +8,7 @@
 #include "gs/OdGsDCGeometry.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsModel.h"
+#include "gs/cache/OdGsBaseModel.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdPerfTimer.h"
 #include "platform/kernel/OdRxClass.h"
@@ -409,8 +410,13 @@ void OdGsBaseVectorizeDevice::insertView(int index, OdGsView* view) {
 }
 
 OdGsModel* OdGsBaseVectorizeDevice::createModel() {
-  // The graphics cache model is not part of this device yet.
-  throw OdError(eNotImplementedYet);
+  OdGsBaseModelPtr model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+  // The model may outlive the device: it keeps the drawing context it opens drawables with.
+  OdGiContextPtr context(m_context);
+  model->setOpenDrawableFn([context](OdDbStub* id) {
+    return context.isNull() ? OdGiDrawablePtr() : context->openDrawable(id);
+  });
+  return model.detach();  // the caller takes the one reference
 }
 
 OdGsView* OdGsBaseVectorizeDevice::viewAt(int index) {
@@ -491,9 +497,14 @@ void OdGsBaseVectorizeDevice::runComposite(bool hasOutputRect) {
   updateScreen();
 }
 
+void OdGsBaseVectorizeDevice::reportDrawableFailure(const std::string& error) {
+  if (m_drawableFailure.empty()) m_drawableFailure = error.empty() ? "drawing failed" : error;
+}
+
 void OdGsBaseVectorizeDevice::update(OdGsDCRect* updatedRect) {
   m_deviceFlags &= ~(kLineweightScaled | kSynergyViewport);
   m_lastUpdateError.clear();
+  m_drawableFailure.clear();
   try {
     const bool noViewportSynergy = m_context && m_context->hasSynergyData(nullptr);
     for (const auto& view : m_views) {
@@ -522,6 +533,14 @@ void OdGsBaseVectorizeDevice::update(OdGsDCRect* updatedRect) {
   }
   // An aborted update leaves everything as it was.
   if (regenAborted()) return;
+  if (!m_drawableFailure.empty()) {
+    // The views' passes ran through and cleared their marks; the device may already count as
+    // wholly invalid from an earlier aborted update, so each view is marked here itself.
+    m_lastUpdateError = m_drawableFailure;
+    for (const auto& view : m_views) view->markInvalid();
+    wholeDeviceInvalid();
+    return;
+  }
   if (updatedRect && !unionInvalidRects(*updatedRect, OdGsOverlay::kAllOverlays))
     *updatedRect = odgsNormalised(m_deviceRect);
   markUpToDate();

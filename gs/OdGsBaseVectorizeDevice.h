@@ -30,6 +30,7 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
     kMultiViewPass = 0x400,
     kLineweightScaled = 0x800,
     kSynergyViewport = 0x1000,
+    kCullingVolumes = 0x2000,  // views keep a culling volume
     kLimitRegenTime = 0x8000,
   };
   enum UpdateModeFlags : OdUInt32 {
@@ -133,6 +134,9 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   double screenTime() const { return m_screenTime; }
   // The error the last update swallowed; empty when it ran through.
   const std::string& lastUpdateError() const { return m_lastUpdateError; }
+  // A drawable failed but the update went on with the others: the update still ends with the
+  // device invalid and the first such error kept, so a partial picture never passes for whole.
+  void reportDrawableFailure(const std::string& error);
 
   // ---- views ----
   void insertView(int index, OdGsView* view);
@@ -190,6 +194,7 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   double m_screenTime = 0.0;
   std::atomic<int> m_runningVectorizers{0};
   std::string m_lastUpdateError;
+  std::string m_drawableFailure;
   OdMutex m_invalidationLock;
 };
 using OdGsBaseVectorizeDevicePtr = OdSmartPtr<OdGsBaseVectorizeDevice>;

@@ -4,6 +4,8 @@
 #include "gi/OdGiExtAccum.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsViewImpl.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -94,6 +96,10 @@ void OdGsBaseVectorizer::stopDiscarding() {
 
 bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable) {
   const OdGiDrawableDesc* desc = currentDrawableDesc();
+  if (m_nestedCollector && desc && desc->pParent && !desc->pParent->pParent) {
+    m_nestedCollector(drawable);
+    return true;
+  }
   if (m_viewportClassification && desc) {
     const OdGiDrawableDesc* parent = desc->pParent;
     const bool recording = (modeFlags() & kCacheMode) != 0;
@@ -145,9 +151,24 @@ void OdGsBaseVectorizer::forEachRootEntry(
   }
 }
 
+namespace {
+// The cache node of a root whose model is a graphics cache; null for any other root.
+OdGsNode* cachedRootNode(const OdGsViewImpl& view, const OdGsViewImpl::RootEntry& entry) {
+  auto* model = dynamic_cast<OdGsBaseModel*>(entry.model.get());
+  if (!model) return nullptr;
+  OdGiDrawablePtr drawable = view.openRoot(entry);
+  return drawable.isNull() ? nullptr : model->nodeFor(drawable.get());
+}
+}  // namespace
+
 void OdGsBaseVectorizer::regenerateView(bool forCache) {
   if (regenAborted()) return;
   forEachRootEntry([this, forCache](OdGsViewImpl::RootEntry& entry) {
+    if (OdGsNode* node = cachedRootNode(viewRef(), entry)) {
+      OdGsUpdateContext context(*this, viewRef());
+      node->regenerate(context, nullptr);
+      return !regenAborted();
+    }
     entry.rootMetafile = newRootMetafile();
     // Only recorded geometry is kept; without a metafile the drawable is drawn at display.
     if (!entry.rootMetafile.isNull() && forCache && entry.drawable) {
@@ -163,8 +184,17 @@ void OdGsBaseVectorizer::regenerateView(bool forCache) {
   });
 }
 
-void OdGsBaseVectorizer::displayRootDrawables(bool /*regenerate*/) {
-  forEachRootEntry([this](OdGsViewImpl::RootEntry& entry) {
+void OdGsBaseVectorizer::displayRootDrawables(bool regenerate) {
+  forEachRootEntry([this, regenerate](OdGsViewImpl::RootEntry& entry) {
+    if (OdGsNode* node = cachedRootNode(viewRef(), entry)) {
+      if (regenerate) {
+        OdGsUpdateContext context(*this, viewRef());
+        node->regenerate(context, nullptr);
+      }
+      OdGsDisplayContext context(*this, !keepsRecordings());
+      node->display(context);
+      return true;
+    }
     if (!entry.rootMetafile.isNull()) {
       const OdGiGeometryMetafilePtr metafile = entry.rootMetafile;
       entry.rootMetafile.release();

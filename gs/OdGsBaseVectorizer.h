@@ -54,6 +54,14 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   virtual void beginRootMetafile(OdGiGeometryMetafile* /*metafile*/) {}
   virtual void endRootMetafile(OdGiGeometryMetafile* /*metafile*/) {}
   virtual void playRootMetafile(const OdGiGeometryMetafile* /*metafile*/) {}
+  // Whether the four above keep recordings; the graphics cache then records each entity once
+  // and plays it at every display, otherwise it draws the entities at display.
+  virtual bool keepsRecordings() const { return false; }
+  // While set, the drawables nested directly in the drawable being drawn are handed to it
+  // instead of being drawn: a cache container collects its entity list that way.
+  void setNestedCollector(std::function<void(const OdGiDrawable*)> collector) {
+    m_nestedCollector = std::move(collector);
+  }
   // Plays with a kind a concrete vectorizer gives meaning to; the previous kind comes back after.
   void playRootMetafileAs(const OdGiGeometryMetafile* metafile, int kind);
   int playKind() const { return m_playKind; }
@@ -92,4 +100,5 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   OdUInt32 m_viewportClassification = 0;
   OdGiConveyorGeometry* m_parkedDestination = nullptr;
   OdUInt32 m_discardReasons = 0;
+  std::function<void(const OdGiDrawable*)> m_nestedCollector;
 };

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "gs/OdGsView.h"
-#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdRxMembers.h"
+#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdGiContext;
@@ -33,6 +33,7 @@ class OdGsDevice : public OdRxObject {
   // it; by default the record is dropped.
   virtual OdGsViewPtr createViewFor(const OdGsClientViewInfo& /*info*/) { return createView(); }
   virtual void addView(OdGsView* view) = 0;
+  // A new graphics cache model; the caller takes its one reference (attach, do not add).
   virtual OdGsModel* createModel() = 0;
   virtual int numViews() const = 0;
   virtual OdGsView* viewAt(int index) = 0;

@@ -8,6 +8,7 @@
 #include "gs/OdGsModel.h"
 #include "gs/OdGsView.h"
 #include "gs/OdGsViewImpl.h"
+#include "gs/OdSiSpatialIndex.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsModel, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsView, OdRxObject)
@@ -68,9 +69,11 @@ void odgsRegisterInterfaceClasses() {
   initIfMissing<OdGsBaseVectorizeDevice>();
   initIfMissing<OdGsBaseModelLocalIds>();
   initIfMissing<OdGsModule>();
+  initIfMissing<OdSiSpatialIndex>();
 }
 
 void odgsUnregisterInterfaceClasses() {
+  uninitIfPresent<OdSiSpatialIndex>();
   uninitIfPresent<OdGsModule>();
   uninitIfPresent<OdGsBaseModelLocalIds>();
   uninitIfPresent<OdGsBaseVectorizeDevice>();

@@ -17,6 +17,7 @@ class OdGsMetafileViewVectorizer : public OdGsBaseViewVectorizer {
   void beginRootMetafile(OdGiGeometryMetafile* metafile) override;
   void endRootMetafile(OdGiGeometryMetafile* metafile) override;
   void playRootMetafile(const OdGiGeometryMetafile* metafile) override;
+  bool keepsRecordings() const override { return true; }
   void onTraitsModified() override;
   bool isRecording() const { return m_recordingInto != nullptr; }
 

@@ -2,6 +2,8 @@
 #include <vector>
 #include "gs/OdGiRenderTraitsImpl.h"
 #include "gs/OdGsBaseModule.h"
+#include "gs/OdGsCullingVolume.h"
+#include "gs/OdGsExtAccum.h"
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
@@ -13,10 +15,18 @@ struct ModuleClass {
   // Interfaces belong to the objects that use them too and may be up already; the module's own
   // classes are registered strictly.
   bool shared;
+  // A class derived from a pipeline class is registered only while that class is: the pipeline's
+  // module may not be up (tests of the graphics system alone), and without its parent the class
+  // could not be made anyway.
+  OdRxClass* (*parent)() = nullptr;
 };
 template <class T>
 constexpr ModuleClass own() {
   return {&T::desc, &T::rxInitClass, &T::rxUninitClass, false};
+}
+template <class T, class Parent>
+constexpr ModuleClass ownUnder() {
+  return {&T::desc, &T::rxInitClass, &T::rxUninitClass, false, &Parent::desc};
 }
 template <class T>
 constexpr ModuleClass shared() {
@@ -27,6 +37,10 @@ constexpr ModuleClass shared() {
 const std::vector<ModuleClass>& moduleClasses() {
   static const std::vector<ModuleClass> list = {
       own<OdGsBaseModule>(),
+      own<OdGsCullingVolume>(),
+      own<OdGsOrthoCullingVolume>(),
+      own<OdGsFrustumCullingVolume>(),
+      ownUnder<OdGsExtAccum, OdGiExtAccum>(),
       shared<OdGiLightTraits>(),
       shared<OdGiStandardLightTraits>(),
       shared<OdGiPointLightTraits>(),
@@ -76,6 +90,7 @@ void odgsRegisterModuleClasses() {
   try {
     for (const ModuleClass& cls : list) {
       if (cls.shared && cls.desc()) continue;
+      if (cls.parent && !cls.parent()) continue;
       cls.init();
       done.push_back(&cls);
     }
@@ -89,5 +104,5 @@ void odgsRegisterModuleClasses() {
 void odgsUnregisterModuleClasses() {
   const auto& list = moduleClasses();
   for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (!it->shared || it->desc()) it->uninit();
+    if ((!it->shared && !it->parent) || it->desc()) it->uninit();
 }

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 constexpr double kTol = 1e-10;
@@ -242,4 +244,54 @@ bool OdGsViewImpl::extentsInView(const OdGePoint3d& minPoint, const OdGePoint3d&
   const double w = fieldWidth() / 2.0 + kTol;
   const double h = fieldHeight() / 2.0 + kTol;
   return hi.x >= -w && lo.x <= w && hi.y >= -h && lo.y <= h;
+}
+
+namespace {
+bool wantsCullingVolume(const OdGsBaseVectorizeDevice* device) {
+  return device && (device->deviceFlags() & OdGsBaseVectorizeDevice::kCullingVolumes) != 0;
+}
+}  // namespace
+
+void OdGsViewImpl::updateCullingVolume() const {
+  m_flags &= ~kCullingVolumeCurrent;
+  if (!wantsCullingVolume(baseDevice())) {
+    m_cullingVolume.release();
+    return;
+  }
+  const double w = fieldWidth(), h = fieldHeight();
+  if (isPerspective()) {
+    auto frustum =
+        OdRxObjectImpl<OdGsFrustumCullingVolumeImpl, OdGsFrustumCullingVolume>::createObject();
+    const double f = focalLength();
+    // Four planes: the sides only; depth is left to the clipping.
+    frustum->setFrustum(target() + eyeVector() * f, -eyeVector(), upVector(),
+                        2 * std::atan(h / (2 * f)), h > 0 ? w / h : 1.0, 4, f, 1e20);
+    m_cullingVolume = frustum;
+  } else {
+    auto ortho = OdRxObjectImpl<OdGsOrthoCullingVolumeImpl, OdGsOrthoCullingVolume>::createObject();
+    ortho->setOrtho(target(), eyeVector(), upVector(), w, h);
+    m_cullingVolume = ortho;
+  }
+}
+
+const OdGsCullingVolume* OdGsViewImpl::cullingVolume() const {
+  // Rebuilt after a camera change, and whenever the device's option no longer matches.
+  if ((m_flags & kCullingVolumeCurrent) ||
+      wantsCullingVolume(baseDevice()) == m_cullingVolume.isNull())
+    updateCullingVolume();
+  return m_cullingVolume.get();
+}
+
+bool OdGsViewImpl::intersects(const OdGsCullShape& shape) const {
+  const OdGsCullingVolume* volume = cullingVolume();
+  return !volume || volume->intersects(shape);
+}
+
+OdGsCullingVolume::Classification OdGsViewImpl::classify(const OdGsCullShape& shape) const {
+  const OdGsCullingVolume* volume = cullingVolume();
+  return volume ? volume->classify(shape) : OdGsCullingVolume::kCullInside;
+}
+
+void OdGsViewImpl::transformBy(const OdGeMatrix3d& xfm) {
+  if (cullingVolume()) m_cullingVolume->transformBy(xfm);
 }

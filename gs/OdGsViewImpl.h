@@ -7,6 +7,7 @@
 #include <vector>
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometryMetafile.h"
+#include "gs/OdGsCullingVolume.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsOverlayDataContainer.h"
@@ -208,6 +209,14 @@ class OdGsViewImpl : public OdGsView {
   void setBackClip(double distance);
   double backClip() const { return m_backClip; }
 
+  // Culling: while the device keeps culling volumes, the region the camera can show, rebuilt on
+  // first use after each change of the camera. Without a volume every shape counts as inside.
+  void updateCullingVolume() const;
+  const OdGsCullingVolume* cullingVolume() const;
+  bool intersects(const OdGsCullShape& shape) const;
+  OdGsCullingVolume::Classification classify(const OdGsCullShape& shape) const;
+  void transformBy(const OdGeMatrix3d& xfm);
+
   // Render mode; returns whether it changed (and the view was invalidated).
   bool setRenderMode(int mode);
   int renderMode() const { return m_renderMode; }
@@ -352,6 +361,7 @@ class OdGsViewImpl : public OdGsView {
   bool perspectiveFrustumContains(const OdGePoint3d* eyePoints, int count, bool all) const;
 
   mutable OdUInt32 m_flags = kInvalid | kDefaultLightingOn;
+  mutable OdGsCullingVolumePtr m_cullingVolume;
   OdUInt32 m_borderColor = 0;
   int m_borderWidth = 0;
   double m_frontClip = 1.0;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 #include <vector>
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbSpatialFilter.h"
@@ -29,6 +28,9 @@ class InvertedClipBoundary : public OdGiAbstractClipBoundary {
  public:
   explicit InvertedClipBoundary(OdDbInvertedClipData data) : m_data(std::move(data)) {}
   int type() const override { return 1; }
+  std::unique_ptr<OdGiAbstractClipBoundary> clone() const override {
+    return std::make_unique<InvertedClipBoundary>(m_data);
+  }
   const OdDbInvertedClipData& data() const { return m_data; }
 
  private:
@@ -65,8 +67,10 @@ class PushedState {
 
  private:
   void undo(Kind kind) {
-    if (kind == kTransform) m_geometry.endModelTransform();
-    else m_geometry.endClipBoundary();
+    if (kind == kTransform)
+      m_geometry.endModelTransform();
+    else
+      m_geometry.endClipBoundary();
   }
   OdGiGeometry& m_geometry;
   std::vector<Kind> m_pushed;
@@ -102,12 +106,13 @@ void drawXrefPlaceholder(OdGiGeometry& geometry, const OdDbObject* record) {
   OdGiTextStyle style;
   // The style's fixed height is read by the text subsystem; a variable height (0) draws at 1.
   style.setTextSize(1.0);
-  geometry.drawText(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, text.c_str(), -1, false,
-                    &style);
+  geometry.drawText(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, text.c_str(),
+                    -1, false, &style);
 }
 }  // namespace
 
-OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport, const OdGeMatrix3d& blockXform) {
+OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport,
+                                              const OdGeMatrix3d& blockXform) {
   const OdGeMatrix3d viewXform = viewport ? viewport->modelToEyeMatrix() * blockXform : blockXform;
   OdGeVector3d xAxis = OdGeVector3d::kXAxis;
   xAxis.transformBy(viewXform);
@@ -119,7 +124,8 @@ OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport, cons
     const OdGePoint3d origin = blockXform.getCsOrigin();
     const OdGeVector3d view = viewport->viewDirection();
     const double d = z.dotProduct(view);
-    const OdGeVector3d c = std::fabs(d) > kTol ? projectOntoPlane(viewport->cameraUpVector(), z) : -view;
+    const OdGeVector3d c =
+        std::fabs(d) > kTol ? projectOntoPlane(viewport->cameraUpVector(), z) : -view;
     double alpha = c.angleTo(y, z);
     if (alpha > M_PI && std::fabs(d) <= kTol) alpha -= M_PI;
     const OdGeMatrix3d turn = OdGeMatrix3d::rotation(-alpha, z, origin);
@@ -139,7 +145,8 @@ OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport, cons
   return OdGeMatrix3d::rotation(-beta, OdGeVector3d::kZAxis, origin);
 }
 
-bool odDbBlockRefPushXclipBoundary(const OdDbBlockReference* ref, const OdGiCommonDraw* draw, OdGiGeometry& geometry) {
+bool odDbBlockRefPushXclipBoundary(const OdDbBlockReference* ref, const OdGiCommonDraw* draw,
+                                   OdGiGeometry& geometry) {
   OdDbSpatialFilterPtr filter = odDbSpatialFilterOf(ref);
   if (filter.isNull() || !filter->isEnabled()) return false;
   const OdGiContext* context = draw ? draw->drawContext() : nullptr;
@@ -202,8 +209,8 @@ void OdDbBlockReference::drawInViewportImpl(OdGiViewportDraw* viewportDraw) cons
   odDbBlockRefDrawBlock(this, viewportDraw, viewportDraw->viewportGeometry(), viewportDraw);
 }
 
-void odDbBlockRefDrawBlock(const OdDbBlockReference* ref, const OdGiCommonDraw* draw, OdGiGeometry& geometry,
-                           const OdGiViewportDraw* viewportDraw) {
+void odDbBlockRefDrawBlock(const OdDbBlockReference* ref, const OdGiCommonDraw* draw,
+                           OdGiGeometry& geometry, const OdGiViewportDraw* viewportDraw) {
   const OdDbBlockReferenceImpl* impl = ref->refImpl();
   OdDbObjectPtr record = impl->openBlockRecord();
   if (record.isNull()) return;
@@ -231,8 +238,8 @@ void odDbBlockRefDrawBlock(const OdDbBlockReference* ref, const OdGiCommonDraw* 
     pushed.notePushedClip();
   if (status < OdDbBlockRefRecord::kNotFound) {
     geometry.drawNested(record.get());
-  } else if ((regen == kOdGiStandardDisplay || regen == kOdGiHideOrShadeCommand || regen == kOdGiRenderCommand ||
-              regen == kOdGiForExtents) &&
+  } else if ((regen == kOdGiStandardDisplay || regen == kOdGiHideOrShadeCommand ||
+              regen == kOdGiRenderCommand || regen == kOdGiForExtents) &&
              ref->isInDatabase()) {
     drawXrefPlaceholder(geometry, record.get());
   }

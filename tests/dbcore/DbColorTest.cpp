@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DbDatabaseTestSupport.h"
+#include "tests/support/DbCoreTestSupport.h"
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbXrecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -25,7 +25,7 @@ class AuditController : public OdDbFilerController {
 };
 
 // The colour cases that need a database with host services.
-class DbColorInDatabaseTest : public DbDatabaseTest {};
+class DbColorInDatabaseTest : public DbCoreTest {};
 
 OdResult errorOf(auto&& call) {
   try {
@@ -157,7 +157,7 @@ TEST(DbColorTest, DxfTrueColourHighBitsAreMasked) {
 }
 
 TEST_F(DbColorInDatabaseTest, DxfBadIndexWarnsOnReadAndAuditsOnRecover) {
-  OdDbDatabasePtr db = newDatabase(false);
+  OdDbDatabasePtr db = newBareDatabase();
   OdStaticRxObject<WarningLog> host;
   db->setAppServices(&host);
   OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC18, db.get());
@@ -183,7 +183,7 @@ TEST_F(DbColorInDatabaseTest, DxfBadIndexWarnsOnReadAndAuditsOnRecover) {
 }
 
 TEST_F(DbColorInDatabaseTest, BadIndexWarningNamesTheObject) {
-  OdDbDatabasePtr db = newDatabase(false);
+  OdDbDatabasePtr db = newBareDatabase();
   OdStaticRxObject<WarningLog> host;
   db->setAppServices(&host);
   OdDbXrecordPtr record = OdDbXrecord::createObject();

@@ -3,7 +3,7 @@
 // description under an annotation scale, transactions, iterators and the object extensions.
 #include <algorithm>
 #include "DbGraphicsTestSupport.h"
-#include "RecordingLayoutDevice.h"
+#include "tests/support/RecordingLayoutDevice.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"

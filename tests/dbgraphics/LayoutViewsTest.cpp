@@ -2,7 +2,7 @@
 // overall view and one view per shown floating viewport for a paper layout (at most MAXACTVP
 // views in all), and the contextual colours the drawing context gives each view.
 #include "DbGraphicsTestSupport.h"
-#include "RecordingLayoutDevice.h"
+#include "tests/support/RecordingLayoutDevice.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"

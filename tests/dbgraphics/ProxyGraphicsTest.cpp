@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "db/core/OdDbDatabaseModule.h"
-#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
 #include "db/core/OdDbEntity.h"
 #include "db/graphics/OdGrDataSaver.h"
@@ -18,7 +17,7 @@
 
 namespace {
 const OdStaticModuleEntry kModules[] = {
-    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    {kOdDbModuleName, &odDbCreateObjectModelModule},
     ODRX_END_STATIC_MODULE_MAP(),
 };
 

@@ -3,6 +3,7 @@
 // is valid afterwards; what a second update does; aborts; the frame's shapes and what it leaves
 // behind.
 #include <gtest/gtest.h>
+#include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizeView.h"
@@ -12,13 +13,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-
-// A drawing context that can be told to abort.
-class AbortingContext : public KxTestContext {
- public:
-  bool abort = false;
-  bool regenAborted() const override { return abort; }
-};
 
 class TestModel : public OdGsModel {
  public:
@@ -30,51 +24,11 @@ class TestModel : public OdGsModel {
   RenderType renderType() const override { return type; }
 };
 
-// A view drawing in device pixels into a logging sink, as a device's own view would.
-template <class Base>
-class LoggingView : public Base {
- public:
-  KxLoggingGeometrySink* sink = nullptr;
-  int renderTypeChanges = 0;
-  void connect(KxLoggingGeometrySink& target) {
-    sink = &target;
-    target.setContext(this);
-    this->finalOutput().attachDestination(target);
-  }
-  void beginViewVectorization() override {
-    Base::beginViewVectorization();
-    this->setOutputTransform(this->screenMatrix() * this->projectionMatrix());
-  }
-  void setRenderType(int type) override {
-    ++renderTypeChanges;
-    Base::setRenderType(type);
-  }
-};
-
-template <class Base>
-class TestDevice : public OdGsBaseVectorizeDevice {
- protected:
-  OdGsViewImplPtr makeView() override {
-    return OdGsViewImplPtr(OdRxObjectImpl<LoggingView<Base>>::createObject().get());
-  }
-};
-
 class ViewUpdateTest : public GsVectorizerEnvironment {
  protected:
   template <class Base>
   LoggingView<Base>& setUp(OdSmartPtr<OdGsBaseVectorizeDevice>& device) {
-    device = OdRxObjectImpl<TestDevice<Base>>::createObject();
-    device->setUserGiContext(&m_context);
-    OdGsViewPtr made = device->createView();
-    auto& view = static_cast<LoggingView<Base>&>(*made);
-    device->addView(&view);
-    OdGsDCRect rect;
-    rect.right = 800;
-    rect.bottom = 400;
-    device->onSize(rect);
-    view.setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 10, 10);
-    view.connect(m_sink);
-    return view;
+    return makeLoggingDevice<Base>(device, &m_context, m_sink);
   }
   // An entity that counts how often it is asked to draw.
   KxTestEntity& counted(const std::function<void(OdGiWorldDraw&)>& draw) {

@@ -27,8 +27,6 @@ OdDbDatabasePtr DbDatabaseTest::newDatabase(bool defaultContent, int measurement
   return m_host.newDatabase(defaultContent, measurement);
 }
 
-std::string utf8(const OdString& text) { return text.toUtf8(); }
-
 std::string classAt(OdDbDatabase* db, OdUInt64 handle) {
   OdDbObjectPtr object = db->getOdDbObjectId(handle).openObject(OdDb::kForRead, true);
   return object.isNull() ? std::string() : utf8(object->isA()->name());

@@ -12,6 +12,7 @@
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/DbCoreTestSupport.h"
 
 class DbDatabaseTest : public ::testing::Test {
  protected:
@@ -45,27 +46,7 @@ class DbLineTest : public DbDatabaseTest {
   OdDbLinePtr m_line;
 };
 
-// UTF-8 of a kernel string, for readable assertions.
-std::string utf8(const OdString& text);
 // The registered class name of the object at a handle ("" when none).
 std::string classAt(OdDbDatabase* db, OdUInt64 handle);
 // The record or dictionary-entry name of an object, as the core sees it ("" when none).
 std::string nameOf(const OdDbObjectId& id);
-
-// An audit report that keeps each line as "name|value|validation|default".
-class AuditLog : public OdDbAuditInfo {
- public:
-  void printError(const OdString& name, const OdString& value, const OdString& validation,
-                  const OdString& defaultValue) override {
-    lines.push_back(utf8(name) + "|" + utf8(value) + "|" + utf8(validation) + "|" +
-                    utf8(defaultValue));
-  }
-  std::vector<std::string> lines;
-};
-
-// Host services that keep the warnings they are given.
-class WarningLog : public OdDbHostAppServices {
- public:
-  void warning(const OdString& message) const override { warnings.push_back(utf8(message)); }
-  mutable std::vector<std::string> warnings;
-};

@@ -3,7 +3,7 @@
 // DWG and DXF fields.
 #include <algorithm>
 #include <string>
-#include "../support/RecordingGeometry.h"
+#include "tests/support/RecordingGeometry.h"
 #include "TablesTestSupport.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbDictionary.h"

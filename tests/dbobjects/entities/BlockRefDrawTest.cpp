@@ -3,7 +3,7 @@
 // external reference, and the attributes after the block.
 #include <cmath>
 
-#include "../support/RecordingGeometry.h"
+#include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/tables/OdDbBlockTableRecord.h"

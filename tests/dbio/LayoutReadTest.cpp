@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include "DbGraphicsTestSupport.h"
-#include "RecordingLayoutDevice.h"
+#include "db/io/OdDbIoModule.h"
+#include "tests/support/DbGraphicsTestSupport.h"
+#include "tests/support/RecordingLayoutDevice.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-class LayoutReadTest : public DbGraphicsTest {};
+class LayoutReadTest : public DbGraphicsTestWith<&odDbCreateDatabaseModule> {};
 
 TEST_F(LayoutReadTest, SampleDrawingLayouts) {
   KX_SKIP_WITHOUT_CORPUS();

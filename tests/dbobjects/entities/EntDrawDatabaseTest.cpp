@@ -5,7 +5,7 @@
 // inside the reference's transform.
 #include <string>
 #include <vector>
-#include "../support/RecordingGeometry.h"
+#include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbCircle.h"

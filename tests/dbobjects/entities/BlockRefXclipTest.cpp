@@ -1,7 +1,7 @@
 // Clipped block references: the spatial filter's definition, extents and file fields, and the
 // reference drawing its block inside the filter's boundary.
 #include <cmath>
-#include "../support/RecordingGeometry.h"
+#include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbXrecord.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include "../support/RecordingGeometry.h"
+#include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbSpatialFilter.h"

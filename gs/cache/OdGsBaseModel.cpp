@@ -1,0 +1,309 @@
+#include "gs/cache/OdGsBaseModel.h"
+#include <algorithm>
+#include "gi/OdGiLayerTraits.h"
+#include "gi/OdGiSubEntityTraits.h"
+#include "gs/OdGsViewImpl.h"
+#include "gs/cache/OdGsContainerNode.h"
+#include "gs/cache/OdGsEntityNode.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+// A traits sink that notes whether the drawable asked for layer traits, which is how a layer
+// makes itself known.
+class OdGsCheckDrawableTraits : public OdGiDrawableTraits {
+ public:
+  mutable bool askedForLayerTraits = false;
+  OdRxObject* queryX(const OdRxClass* cls) const override {
+    if (cls == OdGiLayerTraits::desc()) askedForLayerTraits = true;
+    return OdGiDrawableTraits::queryX(cls);
+  }
+};
+
+bool isLayer(const OdGiDrawable& drawable) {
+  OdStaticRxObject<OdGsCheckDrawableTraits> probe;
+  drawable.applyTraits(&probe);
+  return probe.askedForLayerTraits;
+}
+
+template <class T>
+void removeValue(std::vector<T>& values, const T& value) {
+  values.erase(std::remove(values.begin(), values.end(), value), values.end());
+}
+
+}  // namespace
+
+OdGsBaseModel::OdGsBaseModel() : m_localIds(OdGsBaseModelLocalIds::createTable()) {}
+
+OdGsBaseModel::~OdGsBaseModel() {
+  // Views outlive nothing here: they tell their models when they die.
+  destroyAllNodes();
+}
+
+OdGiDrawablePtr OdGsBaseModel::openDrawable(OdDbStub* id) const {
+  if (!m_openDrawable || !id) return OdGiDrawablePtr();
+  return m_openDrawable(id);
+}
+
+// ---- nodes ---------------------------------------------------------------------------------
+
+OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool attach) {
+  std::unique_ptr<OdGsNode> made;
+  switch (kind) {
+    case OdGsNode::kContainerNodeKind:
+      made = std::make_unique<OdGsContainerNode>(this, drawable, false);
+      break;
+    case OdGsNode::kEntityNode:
+      made = std::make_unique<OdGsEntityNode>(this, drawable, false);
+      break;
+    case OdGsNode::kBlockNode:
+    case OdGsNode::kLayerNode:
+    case OdGsNode::kMaterialNode:
+    case OdGsNode::kLightNode:
+    case OdGsNode::kBlockReferenceNode:
+    case OdGsNode::kMInsertNode:
+      throw OdError(eNotImplementedYet);
+    default:
+      throw OdError(OdString("unexpected gs node type"));
+  }
+  OdGsNode* node = made.get();
+  m_nodes[static_cast<std::size_t>(node->nodeKind())].emplace(node, std::move(made));
+  if (attach) node->attach(drawable);
+  return node;
+}
+
+void OdGsBaseModel::registerNode(OdGsNode*) {
+  // Nodes are listed by kind from the moment they are made; attaching adds nothing.
+}
+
+OdGsNode* OdGsBaseModel::ownNodeOf(const OdGiDrawable* drawable) const {
+  if (!drawable) return nullptr;
+  auto* node = dynamic_cast<OdGsNode*>(drawable->attachedGsNode());
+  return node && node->baseModel() == this ? node : nullptr;
+}
+
+OdGsNode* OdGsBaseModel::nodeFor(const OdGiDrawable* drawable) {
+  if (OdGsNode* existing = ownNodeOf(drawable)) return existing;
+  const OdUInt32 flags = drawable->applyTraits(nullptr);
+  const int kind = (flags & OdGiDrawable::kDrawableUsesNesting) ? OdGsNode::kContainerNodeKind
+                                                                : OdGsNode::kEntityNode;
+  OdGsNode* made = createNode(kind, drawable, true);
+  if (drawable->attachedGsNode() != made) {
+    // A drawable that keeps no link would get a new node at every lookup.
+    made->setFlags(OdGsNode::kAttached, false);
+    destroyNode(made);
+    return nullptr;
+  }
+  return made;
+}
+
+OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
+  if (!(drawable->applyTraits(nullptr) & OdGiDrawable::kDrawableIsAnEntity)) return nullptr;
+  return static_cast<OdGsEntityNode*>(createNode(OdGsNode::kEntityNode, drawable, false));
+}
+
+void OdGsBaseModel::destroyNode(OdGsNode* node) {
+  if (!node) return;
+  m_nodes[static_cast<std::size_t>(node->nodeKind())].erase(node);
+}
+
+void OdGsBaseModel::destroyAllNodes() {
+  // Containers first: their lists point at entity nodes.
+  for (auto& kindNodes : m_nodes) {
+    auto taken = std::move(kindNodes);
+    kindNodes.clear();
+    taken.clear();
+  }
+}
+
+std::size_t OdGsBaseModel::nodeCount(int kind) const {
+  if (kind < 0 || kind >= static_cast<int>(m_nodes.size())) return 0;
+  return m_nodes[static_cast<std::size_t>(kind)].size();
+}
+
+OdGsContainerNode* OdGsBaseModel::containerOf(const OdGiDrawable* parent) const {
+  OdGsNode* node = ownNodeOf(parent);
+  return node && node->isContainer() ? static_cast<OdGsContainerNode*>(node) : nullptr;
+}
+
+// ---- change notices -------------------------------------------------------------------------
+
+void OdGsBaseModel::onAdded(OdGiDrawable* added, OdGiDrawable* parent) {
+  handleAdded(added, parent, false);
+}
+void OdGsBaseModel::onUnerased(OdGiDrawable* unerased, OdGiDrawable* parent) {
+  handleAdded(unerased, parent, true);
+}
+void OdGsBaseModel::onModified(OdGiDrawable* modified, OdGiDrawable* parent) {
+  handleModified(modified, parent);
+}
+void OdGsBaseModel::onErased(OdGiDrawable* erased, OdGiDrawable* parent) {
+  handleErased(erased, parent);
+}
+
+void OdGsBaseModel::handleAdded(OdGiDrawable* drawable, OdGiDrawable* parent, bool unerased) {
+  if (!drawable) return;
+  if (OdGsContainerNode* container = containerOf(parent)) {
+    // An added entity is drawn last; an unerased one comes back somewhere in the middle, so it
+    // goes first and marks the list for relinking in drawing order.
+    if (container->listValid()) container->addChild(drawable, unerased);
+    invalidateViews();
+  }
+}
+
+void OdGsBaseModel::handleModified(OdGiDrawable* drawable, OdGiDrawable* parent) {
+  if (!drawable) return;
+  OdGsNode* node = ownNodeOf(drawable);
+  if (!node) {
+    // A layer's colour, on/off or frozen state shows in every recording on it. Layer nodes that
+    // would know which recordings those are are not kept, so every recording is made again.
+    if (isLayer(*drawable)) {
+      invalidateAllNodes();
+      invalidateViews();
+    }
+    return;
+  }
+  // A changed list is told through its entities' notices; the list itself stays.
+  if (!node->isContainer()) node->invalidate(containerOf(parent), nullptr, 0);
+  invalidateViews();
+}
+
+void OdGsBaseModel::handleErased(OdGiDrawable* drawable, OdGiDrawable* parent) {
+  if (!drawable) return;
+  OdGsNode* node = ownNodeOf(drawable);
+  if (!node) return;
+  bool postponed = false;
+  if (node->nodeKind() == OdGsNode::kEntityNode &&
+      (node->flags() & OdGsEntityNode::kEntityInList)) {
+    auto* entity = static_cast<OdGsEntityNode*>(node);
+    OdGsContainerNode* container = containerOf(parent);
+    // A notice without the right parent must not leave a freed node in some list.
+    if (!container || !container->lists(entity)) {
+      container = nullptr;
+      for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind]) {
+        auto* candidate = static_cast<OdGsContainerNode*>(entry.first);
+        if (candidate->lists(entity)) {
+          container = candidate;
+          break;
+        }
+      }
+    }
+    if (container) {
+      container->removeChild(entity);
+      postponed = (entity->flags() & OdGsEntityNode::kEntityPendingRemoval) != 0;
+    }
+  }
+  invalidateViews();
+  node->releaseChildren();
+  drawable->attachGsNode(nullptr);
+  node->releaseDrawable();
+  if (!postponed) destroyNode(node);
+}
+
+void OdGsBaseModel::invalidateAllNodes() {
+  for (std::size_t kind :
+       {std::size_t(OdGsNode::kEntityNode), std::size_t(OdGsNode::kContainerNodeKind)})
+    for (auto& entry : m_nodes[kind]) {
+      if (entry.first->isContainer())
+        static_cast<OdGsContainerNode*>(entry.first)->invalidateAllViewports();
+      else
+        entry.first->invalidate(nullptr, nullptr, 0);
+    }
+}
+
+void OdGsBaseModel::invalidate() {
+  for (std::size_t kind :
+       {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
+    for (auto& entry : m_nodes[kind]) entry.first->invalidate(nullptr, nullptr, 0);
+  invalidateViews();
+}
+
+// ---- views ----------------------------------------------------------------------------------
+
+void OdGsBaseModel::viewAdded(OdGsViewImpl* view) {
+  auto found = std::find(m_views.begin(), m_views.end(), view);
+  if (found == m_views.end()) {
+    m_views.push_back(view);
+    m_viewBindings.push_back(1);
+  } else {
+    ++m_viewBindings[static_cast<std::size_t>(found - m_views.begin())];
+  }
+}
+
+void OdGsBaseModel::viewRemoved(OdGsViewImpl* view) {
+  auto found = std::find(m_views.begin(), m_views.end(), view);
+  if (found == m_views.end()) return;
+  const auto index = static_cast<std::size_t>(found - m_views.begin());
+  if (--m_viewBindings[index] > 0) return;
+  m_views.erase(found);
+  m_viewBindings.erase(m_viewBindings.begin() + static_cast<std::ptrdiff_t>(index));
+  removeValue(m_invalidViews, static_cast<const OdGsViewImpl*>(view));
+  removeValue(m_recordedViews, static_cast<const OdGsViewImpl*>(view));
+  const int localId = m_localIds->findView(view);
+  m_localIds->removeView(view);
+  // The id is free again only once no other view shares it.
+  if (localId >= 0 && m_localIds->findView(view) < 0 && !isLocalIdInUse(localId))
+    for (std::size_t kind :
+         {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
+      for (auto& entry : m_nodes[kind]) entry.first->forgetViewport(localId);
+}
+
+bool OdGsBaseModel::isLocalIdInUse(int localId) const {
+  for (OdGsViewImpl* other : m_views)
+    if (m_localIds->findView(other) == localId) return true;
+  return false;
+}
+
+void OdGsBaseModel::invalidateView(OdGsViewImpl* view, OdUInt32 changeMask) {
+  if (!view) {
+    for (OdGsViewImpl* each : m_views) invalidateView(each, changeMask);
+    return;
+  }
+  for (std::size_t kind :
+       {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
+    for (auto& entry : m_nodes[kind]) entry.first->invalidate(nullptr, view, changeMask);
+  if (std::find(m_invalidViews.begin(), m_invalidViews.end(), view) == m_invalidViews.end())
+    m_invalidViews.push_back(view);
+  view->invalidate();
+}
+
+bool OdGsBaseModel::hasViewRecord(const OdGsViewImpl* view) const {
+  return std::find(m_recordedViews.begin(), m_recordedViews.end(), view) != m_recordedViews.end();
+}
+
+bool OdGsBaseModel::isViewInvalid(const OdGsViewImpl* view) const {
+  return std::find(m_invalidViews.begin(), m_invalidViews.end(), view) != m_invalidViews.end();
+}
+
+void OdGsBaseModel::markViewUpToDate(OdGsViewImpl* view) {
+  removeValue(m_invalidViews, static_cast<const OdGsViewImpl*>(view));
+  if (!hasViewRecord(view)) m_recordedViews.push_back(view);
+  for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
+    static_cast<OdGsContainerNode*>(entry.first)->clearChangedMarks();
+}
+
+void OdGsBaseModel::invalidateViews() {
+  // The whole view is drawn again, not only the changed drawable's area: what an entity covered
+  // before a change is not kept apart from what it covers after it.
+  for (OdGsViewImpl* view : m_views) {
+    if (!isViewInvalid(view)) m_invalidViews.push_back(view);
+    view->invalidate();
+  }
+}
+
+// ---- properties -----------------------------------------------------------------------------
+
+bool OdGsBaseModel::setTransform(const OdGeMatrix3d& matrix) {
+  if (matrix.isEqualTo(m_transform)) return false;
+  m_transform = matrix;
+  invalidate();
+  return true;
+}
+
+void OdGsBaseModel::setRenderTypeCode(int type) {
+  if (type == m_renderType) return;
+  if (type < -3 || type > 9) throw OdError(eInvalidInput);
+  m_renderType = type;
+  invalidateViews();
+}

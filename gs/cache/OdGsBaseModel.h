@@ -1,0 +1,90 @@
+// The graphics cache of one set of drawables: it makes and owns one node per drawable, learns
+// which drawables were added, modified or erased, and turns those notices into dropped cache
+// content and views that must be drawn again.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+#include "gi/OdGiDrawable.h"
+#include "gs/OdGsBaseModelLocalIds.h"
+#include "gs/OdGsModel.h"
+#include "gs/cache/OdGsNode.h"
+#include "platform/ge/OdGeMatrix3d.h"
+
+class OdGsEntityNode;
+
+class OdGsBaseModel : public OdGsModel {
+ public:
+  using OpenDrawableFn = std::function<OdGiDrawablePtr(OdDbStub*)>;
+
+  OdGsBaseModel();
+  ~OdGsBaseModel() override;
+
+  void setOpenDrawableFn(OpenDrawableFn fn) { m_openDrawable = std::move(fn); }
+  // Null when no function is set or the drawable cannot be opened.
+  OdGiDrawablePtr openDrawable(OdDbStub* id) const;
+
+  // ---- nodes ----
+  // Kinds other than containers and entities raise "Not implemented yet": a node kind this
+  // cache cannot make must never be silently replaced by another; kinds outside the table raise
+  // "unexpected gs node type".
+  OdGsNode* createNode(int kind, const OdGiDrawable* drawable, bool attach);
+  // The drawable's node in this model, made on first need; null for a drawable that does not
+  // keep the link to its node (it cannot be cached).
+  OdGsNode* nodeFor(const OdGiDrawable* drawable);
+  // The node a container lists for a drawable, or null for a drawable that is no entity.
+  OdGsEntityNode* entityNodeFor(const OdGiDrawable* drawable);
+  void registerNode(OdGsNode* node);
+  void destroyNode(OdGsNode* node);
+  void destroyAllNodes();
+  std::size_t nodeCount(int kind) const;
+
+  // ---- change notices ----
+  void onAdded(OdGiDrawable* added, OdGiDrawable* parent) override;
+  void onModified(OdGiDrawable* modified, OdGiDrawable* parent) override;
+  void onErased(OdGiDrawable* erased, OdGiDrawable* parent) override;
+  void onUnerased(OdGiDrawable* unerased, OdGiDrawable* parent);
+  void invalidate() override;
+
+  // ---- views ----
+  void viewAdded(OdGsViewImpl* view) override;
+  void viewRemoved(OdGsViewImpl* view) override;
+  void invalidateView(OdGsViewImpl* view, OdUInt32 changeMask) override;
+  bool hasViewRecord(const OdGsViewImpl* view) const override;
+  bool isViewInvalid(const OdGsViewImpl* view) const override;
+  void markViewUpToDate(OdGsViewImpl* view) override;
+  OdGsBaseModelLocalIds* localIds() const override { return m_localIds.get(); }
+  const std::vector<OdGsViewImpl*>& views() const { return m_views; }
+  // The view must be drawn again (it was shown something that changed).
+  void invalidateViews();
+
+  // ---- properties ----
+  bool setTransform(const OdGeMatrix3d& matrix);
+  const OdGeMatrix3d& transform() const { return m_transform; }
+  // -3 to 9, else "Invalid input".
+  void setRenderTypeCode(int type);
+  RenderType renderType() const override { return static_cast<RenderType>(m_renderType); }
+
+ private:
+  void handleAdded(OdGiDrawable* drawable, OdGiDrawable* parent, bool unerased);
+  void handleModified(OdGiDrawable* drawable, OdGiDrawable* parent);
+  void handleErased(OdGiDrawable* drawable, OdGiDrawable* parent);
+  OdGsNode* ownNodeOf(const OdGiDrawable* drawable) const;
+  OdGsContainerNode* containerOf(const OdGiDrawable* parent) const;
+  void invalidateAllNodes();
+  bool isLocalIdInUse(int localId) const;
+
+  OpenDrawableFn m_openDrawable;
+  std::array<std::unordered_map<OdGsNode*, std::unique_ptr<OdGsNode>>, 5> m_nodes;
+  std::vector<OdGsViewImpl*> m_views;
+  std::vector<int> m_viewBindings;
+  std::vector<const OdGsViewImpl*> m_invalidViews;
+  std::vector<const OdGsViewImpl*> m_recordedViews;
+  OdGsBaseModelLocalIdsPtr m_localIds;
+  OdGeMatrix3d m_transform;
+  int m_renderType = 0;
+};
+using OdGsBaseModelPtr = OdSmartPtr<OdGsBaseModel>;

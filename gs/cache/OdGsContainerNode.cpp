@@ -1,0 +1,297 @@
+#include "gs/cache/OdGsContainerNode.h"
+#include <functional>
+#include "gi/OdGiDrawable.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsBaseVectorizer.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsUpdateContext.h"
+#include "platform/kernel/OdError.h"
+
+OdGsContainerNode::OdGsContainerNode(OdGsBaseModel* model, const OdGiDrawable* drawable,
+                                     bool attach)
+    : OdGsNode(model, drawable) {
+  setFlags(kContainerNode, true);
+  if (attach) this->attach(drawable);
+}
+
+// The listed entity nodes belong to the model, which destroys them itself.
+OdGsContainerNode::~OdGsContainerNode() = default;
+
+bool OdGsContainerNode::extents(OdGeExtents3d& out) const {
+  if (!m_extents.isValidExtents()) return false;
+  out = m_extents;
+  return true;
+}
+
+// ---- viewport validity ----------------------------------------------------------------------
+
+void OdGsContainerNode::growAware(int viewportId) {
+  if (viewportId >= 0 && static_cast<std::size_t>(viewportId) >= m_viewports.size())
+    m_viewports.resize(static_cast<std::size_t>(viewportId) + 1);
+}
+
+void OdGsContainerNode::setViewportValid(int viewportId, bool valid) {
+  if (viewportId < 0) return;
+  growAware(viewportId);
+  OdUInt32& aware = m_viewports[static_cast<std::size_t>(viewportId)].aware;
+  aware = valid ? (aware & ~kAwareInvalid) : (aware | kAwareInvalid);
+}
+
+void OdGsContainerNode::invalidateAllViewports() {
+  for (ViewportState& state : m_viewports) state.aware |= kAwareInvalid;
+}
+
+bool OdGsContainerNode::needsRegeneration(int viewportId, const OdGsViewImpl& view) const {
+  if (viewportId < 0 || static_cast<std::size_t>(viewportId) >= m_viewports.size()) return true;
+  const ViewportState& state = m_viewports[static_cast<std::size_t>(viewportId)];
+  // The entities' recordings are in device coordinates: a moved camera or another render mode
+  // leaves every one of them stale.
+  return (state.aware & kAwareInvalid) || state.renderMode != view.renderMode() ||
+         !state.worldToDevice.isEqualTo(view.worldToDeviceMatrix());
+}
+
+// ---- the entity list ------------------------------------------------------------------------
+
+void OdGsContainerNode::addChild(const OdGiDrawable* drawable, bool reordered) {
+  setFlags(kChangedSinceUpdate, true);
+  auto* node = dynamic_cast<OdGsEntityNode*>(drawable->attachedGsNode());
+  if (node && node->baseModel() != baseModel()) node = nullptr;
+  if (node) {
+    if (node->flags() & OdGsEntityNode::kEntityInList) return;
+    node->setFlags(OdGsEntityNode::kEntityReordered, false);
+    node->setNextEntity(nullptr);
+  } else {
+    node = baseModel()->entityNodeFor(drawable);
+    if (!node) return;
+    node->attach(drawable);
+    if (drawable->attachedGsNode() != node) {
+      // Nothing to unlink later either: a dying node must not reach for the drawable.
+      node->setFlags(OdGsEntityNode::kEntityUnfindable, true);
+      node->setFlags(kAttached, false);
+    }
+  }
+  node->setFlags(OdGsEntityNode::kEntityReordered, reordered);
+  appendToList(node);
+  invalidateAllViewports();
+}
+
+void OdGsContainerNode::appendToList(OdGsEntityNode* node) {
+  node->setFlags(OdGsEntityNode::kEntityInList, true);
+  if (node->flags() & OdGsEntityNode::kEntityReordered) {
+    node->setNextEntity(m_first);
+    m_first = node;
+    if (!m_last) m_last = node;
+  } else {
+    node->setNextEntity(nullptr);
+    if (m_last)
+      m_last->setNextEntity(node);
+    else
+      m_first = node;
+    m_last = node;
+  }
+  ++m_entityCount;
+}
+
+void OdGsContainerNode::unlink(OdGsEntityNode* node, OdGsEntityNode* previous) {
+  OdGsEntityNode* next = node->nextEntity();
+  if (previous)
+    previous->setNextEntity(next);
+  else
+    m_first = next;
+  if (m_last == node) m_last = previous;
+  node->setNextEntity(nullptr);
+  --m_entityCount;
+}
+
+void OdGsContainerNode::removeChild(OdGsEntityNode* node) {
+  if (!node || node->nodeKind() != kEntityNode) return;
+  setFlags(kChangedSinceUpdate, true);
+  if (!(node->flags() & OdGsEntityNode::kEntityInList)) return;
+  if (node == m_first) {
+    unlink(node, nullptr);
+  } else {
+    node->setFlags(OdGsEntityNode::kEntityPendingRemoval, true);
+    ++m_pendingRemovals;
+  }
+  node->setFlags(OdGsEntityNode::kEntityInList, false);
+}
+
+bool OdGsContainerNode::lists(const OdGsEntityNode* node) const {
+  for (const OdGsEntityNode* each = m_first; each; each = each->nextEntity())
+    if (each == node) return true;
+  return false;
+}
+
+void OdGsContainerNode::purgePendingRemovals() {
+  OdGsEntityNode* previous = nullptr;
+  OdGsEntityNode* node = m_first;
+  while (node && m_pendingRemovals > 0) {
+    OdGsEntityNode* next = node->nextEntity();
+    if (node->flags() & OdGsEntityNode::kEntityPendingRemoval) {
+      unlink(node, previous);
+      --m_pendingRemovals;
+      baseModel()->destroyNode(node);
+    } else {
+      previous = node;
+    }
+    node = next;
+  }
+  m_pendingRemovals = 0;
+}
+
+void OdGsContainerNode::emptyList(bool destroyNodes) {
+  OdGsEntityNode* node = m_first;
+  m_first = m_last = nullptr;
+  while (node) {
+    OdGsEntityNode* next = node->nextEntity();
+    node->setNextEntity(nullptr);
+    const bool pending = (node->flags() & (OdGsEntityNode::kEntityPendingRemoval |
+                                           OdGsEntityNode::kEntityUnfindable)) != 0;
+    node->setFlags(OdGsEntityNode::kEntityInList | OdGsEntityNode::kEntityPendingRemoval, false);
+    // A node waiting for removal, or whose drawable keeps no link, is known to this list alone.
+    if (destroyNodes || pending) {
+      if (destroyNodes) node->releaseChildren();
+      baseModel()->destroyNode(node);
+    }
+    node = next;
+  }
+  m_entityCount = 0;
+  m_pendingRemovals = 0;
+  setListValid(false);
+  m_extents = OdGeExtents3d();
+  m_maxLineweight = 0;
+}
+
+void OdGsContainerNode::clearChangedMarks() {
+  for (OdGsEntityNode* node = m_first; node; node = node->nextEntity())
+    node->setFlags(kChangedSinceUpdate, false);
+  setFlags(kChangedSinceUpdate, false);
+}
+
+// ---- invalidation ---------------------------------------------------------------------------
+
+void OdGsContainerNode::invalidate(OdGsContainerNode*, OdGsViewImpl* view, OdUInt32) {
+  if (view) {
+    setViewportValid(view->localViewIdIn(baseModel()), false);
+    return;
+  }
+  m_viewports.clear();
+  emptyList(false);
+}
+
+void OdGsContainerNode::releaseChildren() {
+  m_viewports.clear();
+  emptyList(true);
+}
+
+// ---- regeneration ---------------------------------------------------------------------------
+
+namespace {
+// Draws the container's drawable with every directly nested drawable handed to `collect`.
+void collectNested(OdGsBaseVectorizer& vectorizer, const OdGiDrawable& drawable,
+                   std::function<void(const OdGiDrawable*)> collect) {
+  vectorizer.setNestedCollector(std::move(collect));
+  try {
+    vectorizer.drawNested(&drawable);
+  } catch (...) {
+    vectorizer.setNestedCollector(nullptr);
+    throw;
+  }
+  vectorizer.setNestedCollector(nullptr);
+}
+}  // namespace
+
+bool OdGsContainerNode::rebuildEntityList(OdGsUpdateContext& ctx) {
+  OdGiDrawablePtr drawable = underlyingDrawable();
+  if (drawable.isNull()) return false;
+  OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  collectNested(vectorizer, *drawable,
+                [this](const OdGiDrawable* nested) { addChild(nested, false); });
+  setListValid(true);
+  if (vectorizer.regenAborted()) {
+    // A list collected only in part would hide the rest of the drawing for good.
+    invalidate(nullptr, nullptr, 0);
+    return false;
+  }
+  return true;
+}
+
+void OdGsContainerNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
+  OdGsViewImpl& view = ctx.view();
+  const int vp = view.localViewIdIn(baseModel());
+  if (vp < 0) return;
+  growAware(vp);
+  purgePendingRemovals();
+  if (m_first && (m_first->flags() & OdGsEntityNode::kEntityReordered)) relinkInDrawingOrder(ctx);
+  if (listValid() && !needsRegeneration(vp, view)) return;
+  if (!listValid() && !rebuildEntityList(ctx)) return;
+  regenerateEntities(ctx, vp);
+}
+
+void OdGsContainerNode::relinkInDrawingOrder(OdGsUpdateContext& ctx) {
+  OdGiDrawablePtr drawable = underlyingDrawable();
+  if (drawable.isNull()) return;
+  OdGsEntityNode* const oldFirst = m_first;
+  m_first = m_last = nullptr;
+  m_entityCount = 0;
+  std::vector<OdGsEntityNode*> listed;
+  for (OdGsEntityNode* node = oldFirst; node; node = node->nextEntity()) listed.push_back(node);
+  for (OdGsEntityNode* node : listed) node->setFlags(OdGsEntityNode::kEntityInList, false);
+  collectNested(ctx.vectorizer(), *drawable, [this](const OdGiDrawable* nested) {
+    auto* node = dynamic_cast<OdGsEntityNode*>(nested->attachedGsNode());
+    if (!node || node->baseModel() != baseModel()) return;
+    if (node->flags() & OdGsEntityNode::kEntityInList) return;  // drawn twice, listed once
+    node->setFlags(OdGsEntityNode::kEntityReordered, false);
+    appendToList(node);
+  });
+  // A listed node the drawable no longer draws must not be lost: it goes to the end, and the
+  // next full rebuild drops it.
+  for (OdGsEntityNode* node : listed) {
+    if (node->flags() & OdGsEntityNode::kEntityInList) continue;
+    node->setFlags(OdGsEntityNode::kEntityReordered, false);
+    appendToList(node);
+  }
+  invalidateAllViewports();
+}
+
+void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportId) {
+  OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  ctx.resetAccumulation();
+  for (OdGsEntityNode* node = m_first; node; node = node->nextEntity()) {
+    if (node->flags() & OdGsEntityNode::kEntityPendingRemoval) continue;
+    try {
+      node->regenerate(ctx, this);
+    } catch (const OdError& error) {
+      // One entity that cannot be drawn must not take the rest of the drawing with it; the
+      // device still learns of it, and the node keeps no recording, so it is tried again.
+      ctx.noteFailedNode();
+      node->invalidate(nullptr, &ctx.view(), kAwareAll);
+      if (OdGsBaseVectorizeDevice* device = ctx.view().baseDevice())
+        device->reportDrawableFailure(error.what());
+      else
+        throw;
+    }
+    ctx.mergeNode(*node);
+    if (vectorizer.regenAborted()) {
+      setViewportValid(viewportId, false);
+      return;
+    }
+  }
+  m_extents = ctx.extents();
+  m_maxLineweight = ctx.maxLineweight();
+  ViewportState& state = m_viewports[static_cast<std::size_t>(viewportId)];
+  state.worldToDevice = ctx.view().worldToDeviceMatrix();
+  state.renderMode = ctx.view().renderMode();
+  state.aware = ctx.awareFlags() | (ctx.failedNodes() ? kAwareInvalid : 0);
+}
+
+// ---- display --------------------------------------------------------------------------------
+
+void OdGsContainerNode::display(OdGsDisplayContext& ctx) {
+  OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  for (OdGsEntityNode* node = m_first; node; node = node->nextEntity()) {
+    if (vectorizer.regenAborted()) return;
+    node->display(ctx);
+  }
+}

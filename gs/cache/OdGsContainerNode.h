@@ -1,0 +1,79 @@
+// The cache node of a drawable that is a list of entities (model space, a layout, a block): the
+// nodes of its entities linked in drawing order, their merged extents, and per viewport whether
+// the cached content is still valid. Regeneration records only the entities whose recordings
+// went stale; display plays the list in order.
+#pragma once
+
+#include <vector>
+#include "gs/cache/OdGsNode.h"
+#include "platform/ge/OdGeExtents3d.h"
+#include "platform/ge/OdGeMatrix3d.h"
+
+class OdGsEntityNode;
+
+class OdGsContainerNode : public OdGsNode {
+ public:
+  enum ContainerFlags : OdUInt32 {
+    kEntityListsValid = 0x80,
+  };
+  // Aware entry bit: the viewport's cached content must be regenerated.
+  static constexpr OdUInt32 kAwareInvalid = 0x80000000;
+
+  OdGsContainerNode(OdGsBaseModel* model, const OdGiDrawable* drawable, bool attach);
+  ~OdGsContainerNode() override;
+
+  int nodeKind() const override { return kContainerNodeKind; }
+  bool extents(OdGeExtents3d& out) const override;
+  void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
+  void forgetViewport(int viewportId) override { setViewportValid(viewportId, false); }
+  void regenerate(OdGsUpdateContext& ctx, OdGsContainerNode* parent) override;
+  void display(OdGsDisplayContext& ctx) override;
+  void releaseChildren() override;
+  int maxLineweight() const override { return m_maxLineweight; }
+
+  // Links the drawable's node at the end of the list (at the head when reordered); a drawable
+  // already listed is not linked twice.
+  void addChild(const OdGiDrawable* drawable, bool reordered);
+  // The first node leaves at once; a later one stays linked, marked, until the next regeneration
+  // (the walk that would unlink it is not worth doing per erase).
+  void removeChild(OdGsEntityNode* node);
+  // Draws the container's drawable with every nested drawable collected into the list.
+  bool rebuildEntityList(OdGsUpdateContext& ctx);
+
+  // Whether the node is linked in the list (a walk: for the rare notice without a parent).
+  bool lists(const OdGsEntityNode* node) const;
+  bool listValid() const { return (flags() & kEntityListsValid) != 0; }
+  void setListValid(bool valid) { setFlags(kEntityListsValid, valid); }
+  void setViewportValid(int viewportId, bool valid);
+  // Every viewport's content must be regenerated.
+  void invalidateAllViewports();
+  bool needsRegeneration(int viewportId, const OdGsViewImpl& view) const;
+  OdGsEntityNode* firstEntity() const { return m_first; }
+  int entityCount() const { return m_entityCount; }
+  int pendingRemovals() const { return m_pendingRemovals; }
+  void clearChangedMarks();
+
+ private:
+  void appendToList(OdGsEntityNode* node);
+  void unlink(OdGsEntityNode* node, OdGsEntityNode* previous);
+  void purgePendingRemovals();
+  // Links the listed nodes again in the order the drawable draws them.
+  void relinkInDrawingOrder(OdGsUpdateContext& ctx);
+  void regenerateEntities(OdGsUpdateContext& ctx, int viewportId);
+  void emptyList(bool destroyNodes);
+  void growAware(int viewportId);
+
+  OdGsEntityNode* m_first = nullptr;
+  OdGsEntityNode* m_last = nullptr;
+  int m_entityCount = 0;
+  int m_pendingRemovals = 0;
+  OdGeExtents3d m_extents;
+  int m_maxLineweight = 0;
+  // What a viewport's content was last made for; indexed by local viewport id.
+  struct ViewportState {
+    OdUInt32 aware = 0xFFFFFFFF;  // a viewport not yet seen is invalid
+    OdGeMatrix3d worldToDevice;
+    int renderMode = 0;
+  };
+  std::vector<ViewportState> m_viewports;
+};

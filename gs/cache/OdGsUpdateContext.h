@@ -1,0 +1,52 @@
+// What one regeneration or display pass carries from node to node: the vectorizer and its view,
+// and, while regenerating, the viewport dependencies, extents and lineweight gathered so far.
+#pragma once
+
+#include "platform/ge/OdGeExtents3d.h"
+#include "platform/kernel/OdTypes.h"
+
+class OdGsBaseVectorizer;
+class OdGsEntityNode;
+class OdGsViewImpl;
+
+class OdGsUpdateContext {
+ public:
+  OdGsUpdateContext(OdGsBaseVectorizer& vectorizer, OdGsViewImpl& view)
+      : m_vectorizer(vectorizer), m_view(view) {}
+  OdGsBaseVectorizer& vectorizer() const { return m_vectorizer; }
+  OdGsViewImpl& view() const { return m_view; }
+
+  // Starts gathering for one container's list.
+  void resetAccumulation();
+  // Takes in a regenerated node: its viewport dependencies, extents and lineweight.
+  void mergeNode(const OdGsEntityNode& node);
+  OdUInt32 awareFlags() const { return m_awareFlags; }
+  void addAwareFlags(OdUInt32 flags) { m_awareFlags |= flags; }
+  const OdGeExtents3d& extents() const { return m_extents; }
+  int maxLineweight() const { return m_maxLineweight; }
+  // Nodes whose drawing failed in this pass; their viewport stays invalid so they are retried.
+  void noteFailedNode() { ++m_failedNodes; }
+  int failedNodes() const { return m_failedNodes; }
+
+ private:
+  OdGsBaseVectorizer& m_vectorizer;
+  OdGsViewImpl& m_view;
+  OdUInt32 m_awareFlags = 0;
+  OdGeExtents3d m_extents;
+  int m_maxLineweight = 0;
+  int m_failedNodes = 0;
+};
+
+// One display pass of one vectorizer over the cache.
+class OdGsDisplayContext {
+ public:
+  // `drawsDirectly`: the vectorizer keeps no recordings, so nodes draw their drawables instead.
+  OdGsDisplayContext(OdGsBaseVectorizer& vectorizer, bool drawsDirectly)
+      : m_vectorizer(vectorizer), m_drawsDirectly(drawsDirectly) {}
+  OdGsBaseVectorizer& vectorizer() const { return m_vectorizer; }
+  bool drawsDirectly() const { return m_drawsDirectly; }
+
+ private:
+  OdGsBaseVectorizer& m_vectorizer;
+  bool m_drawsDirectly;
+};

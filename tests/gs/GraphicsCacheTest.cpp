@@ -1,0 +1,446 @@
+// The graphics cache on the road of a device update: entities recorded once and played again,
+// only changed entities recorded anew, erased and added entities, layers switched off or
+// frozen in a view, drawing order; and the node and model rules that keep the cache sound.
+#include <gtest/gtest.h>
+#include <regex>
+#include "GsLoggingDevice.h"
+#include "GsVectorizerEnvironment.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsBaseVectorizeView.h"
+#include "gs/OdGsMetafileViewVectorizer.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsContainerNode.h"
+#include "gs/cache/OdGsEntityNode.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+
+// Test drawables that keep the node the cache links to them, as database objects do.
+template <class Base>
+class Linking : public Base {
+ public:
+  OdGsCache* node = nullptr;
+  ~Linking() override {
+    if (node) node->setDrawableNull();
+  }
+  void attachGsNode(OdGsCache* n) override { node = n; }
+  OdGsCache* attachedGsNode() const override { return node; }
+};
+
+// An entity that counts its drawings and draws one short line in its own colour.
+class CountedEntity : public Linking<KxTestEntity> {
+ public:
+  int drawn = 0;
+  explicit CountedEntity(OdInt16 colorIndex = 1) {
+    color.setColorIndex(colorIndex);
+    draw = [this](OdGiWorldDraw& wd) {
+      ++drawn;
+      const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+      wd.worldGeometry().drawPolyline(2, line);
+    };
+  }
+};
+
+// A list of entities drawn in order, as model space is.
+class TestBlock : public Linking<KxTestDrawableBase> {
+ public:
+  std::vector<const OdGiDrawable*> children;
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits*) const override { return kDrawableUsesNesting; }
+  bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
+    for (const OdGiDrawable* child : children) wd->worldGeometry().drawNested(child);
+    return true;
+  }
+};
+
+class GraphicsCacheTest : public GsVectorizerEnvironment {
+ protected:
+  template <class Base = OdGsMetafileViewVectorizer>
+  OdGsViewImpl& setUpDevice() {
+    OdGsViewImpl& view = makeLoggingDevice<Base>(m_device, &m_drawing.context, m_sink);
+    view.add(&m_block, m_model.get());
+    return view;
+  }
+  // An update that swallowed a failure would pass for a drawn picture.
+  void update() {
+    m_device->update();
+    EXPECT_EQ(m_device->lastUpdateError(), "");
+  }
+  CountedEntity& entity(OdInt16 colorIndex, bool listed = true) {
+    auto& made = m_entities.emplace_back(std::make_unique<OdStaticRxObject<CountedEntity>>());
+    made->color.setColorIndex(colorIndex);
+    if (listed) m_block.children.push_back(made.get());
+    return *made;
+  }
+  // The colour indexes of what reached the device, in order; the log is emptied.
+  std::vector<int> shown() {
+    std::vector<int> colors;
+    static const std::regex colorField("color=0xC3([0-9A-F]{6})");
+    for (const std::string& line : m_log.lines) {
+      std::smatch match;
+      if (std::regex_search(line, match, colorField))
+        colors.push_back(std::stoi(match[1].str(), nullptr, 16));
+    }
+    m_log.lines.clear();
+    return colors;
+  }
+  std::vector<int> drawCounts() const {
+    std::vector<int> counts;
+    for (const auto& e : m_entities) counts.push_back(e->drawn);
+    return counts;
+  }
+  OdGsContainerNode& container() { return *static_cast<OdGsContainerNode*>(m_block.node); }
+
+  // The drawables outlive the model (its nodes unlink from them as it dies), and the model
+  // outlives the views (they tell their models when they die).
+  OdStaticRxObject<TestBlock> m_block;
+  std::vector<std::unique_ptr<OdStaticRxObject<CountedEntity>>> m_entities;
+  OdGsBaseModelPtr m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+  KxLoggingGeometrySink m_sink{m_log};
+  KxLoggingGeometrySink m_secondSink{m_log};  // a sink answers to one view
+  AbortingContext m_abortable;                // outlives the device that may use it
+  OdSmartPtr<OdGsBaseVectorizeDevice> m_device;
+};
+
+class GraphicsCacheUpdateTest : public GraphicsCacheTest,
+                                public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GraphicsCacheUpdateTest, OnlyTheChangedEntityIsDrawnAgainAndTheSceneKeepsItsOrder) {
+  {
+    const bool composite = GetParam();
+    OdGsViewImpl& view = setUpDevice();
+    m_device->setCompositeClient(composite);
+    entity(3);
+    CountedEntity& changed = entity(1);
+    entity(5);
+    update();
+    EXPECT_EQ(shown(), (std::vector<int>{3, 1, 5}));
+    EXPECT_EQ(drawCounts(), (std::vector<int>{1, 1, 1}));
+    EXPECT_TRUE(view.isValid());
+
+    changed.color.setColorIndex(2);
+    m_model->onModified(&changed, &m_block);
+    EXPECT_FALSE(view.isValid()) << "a change notice makes the views showing it draw again";
+    update();
+    EXPECT_EQ(drawCounts(), (std::vector<int>{1, 2, 1})) << "the others play their recordings";
+    EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5}));
+
+    view.invalidate();
+    update();
+    EXPECT_EQ(drawCounts(), (std::vector<int>{1, 2, 1})) << "a redraw of the view records nothing";
+    EXPECT_EQ(shown(), (std::vector<int>{3, 2, 5}));
+
+    view.zoom(2.0);
+    update();
+    EXPECT_EQ(drawCounts(), (std::vector<int>{2, 3, 2})) << "recordings follow the camera";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndComposite, GraphicsCacheUpdateTest, ::testing::Bool());
+
+TEST_F(GraphicsCacheTest, ErasedEntitiesDisappearAndAddedOnesComeLast) {
+  setUpDevice();
+  CountedEntity& first = entity(1);
+  CountedEntity& middle = entity(2);
+  entity(3);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+  const std::size_t nodesBefore = m_model->nodeCount(OdGsNode::kEntityNode);
+
+  m_block.children.erase(m_block.children.begin() + 1);
+  m_model->onErased(&middle, &m_block);
+  EXPECT_EQ(middle.node, nullptr) << "the erased drawable is unlinked at once";
+  EXPECT_EQ(container().pendingRemovals(), 1) << "a node behind the head waits for the purge";
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(container().pendingRemovals(), 0);
+  EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), nodesBefore - 1);
+
+  m_block.children.erase(m_block.children.begin());
+  m_model->onErased(&first, &m_block);
+  EXPECT_EQ(container().entityCount(), 1) << "the head leaves the list at once";
+  EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), nodesBefore - 2);
+
+  // A notice that names no parent still takes the node out of its list.
+  CountedEntity& orphan = entity(5);
+  m_model->onAdded(&orphan, &m_block);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{3, 5}));
+  m_block.children.pop_back();
+  m_model->onErased(&orphan, nullptr);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{3}));
+  m_entities.pop_back();
+
+  CountedEntity& added = entity(4);
+  m_model->onAdded(&added, &m_block);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{3, 4}));
+  EXPECT_EQ(drawCounts(), (std::vector<int>{1, 1, 1, 1}));
+
+  // Unerased entities come back where the drawing has them, not at either end.
+  m_block.children = {&first, m_block.children[0], &middle, &added};
+  m_model->onUnerased(&middle, &m_block);
+  m_model->onUnerased(&first, &m_block);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3, 2, 4}));
+  EXPECT_EQ(drawCounts(), (std::vector<int>{2, 2, 1, 1})) << "only the unerased are recorded";
+}
+
+TEST_F(GraphicsCacheTest, ALayerSwitchedOffOrFrozenInTheViewHidesExactlyItsEntities) {
+  OdGsViewImpl& view = setUpDevice();
+  KxTestLayer& layer = m_drawing.layer(m_log, "walls", 7);
+  entity(1);
+  entity(2).layer = layer.id;
+  entity(3);
+  entity(4).layer = layer.id;
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4}));
+
+  layer.state |= OdGiLayerTraits::kOff;
+  m_model->onModified(&layer, nullptr);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3}));
+
+  layer.state &= ~OdGiLayerTraits::kOff;
+  m_model->onModified(&layer, nullptr);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4}));
+
+  view.freezeLayer(layer.id);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3}));
+  view.thawLayer(layer.id);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(GraphicsCacheTest, AnAbortedOrFailedEntityIsRecordedAgainAndTheOthersAreKept) {
+  OdGsViewImpl& view = setUpDevice();
+  AbortingContext& context = m_abortable;
+  m_device->setUserGiContext(&context);
+  entity(1);
+  CountedEntity& troubled = entity(2);
+  entity(3);
+  const auto plainDraw = troubled.draw;
+  troubled.draw = [&](OdGiWorldDraw& wd) {
+    plainDraw(wd);
+    context.abort = true;
+  };
+  m_device->update();
+  EXPECT_FALSE(view.isValid()) << "an aborted pass leaves the view to be drawn again";
+  EXPECT_EQ(drawCounts(), (std::vector<int>{1, 1, 0}));
+  shown();
+
+  context.abort = false;
+  troubled.draw = [&](OdGiWorldDraw& wd) {
+    plainDraw(wd);
+    throw OdError(eInvalidInput);
+  };
+  m_device->update();
+  EXPECT_NE(m_device->lastUpdateError(), "") << "a failed entity is reported";
+  EXPECT_FALSE(view.isValid());
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3})) << "the others are still drawn";
+
+  troubled.draw = plainDraw;
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(drawCounts(), (std::vector<int>{1, 3, 1})) << "only the troubled one is recorded";
+  EXPECT_TRUE(view.isValid());
+}
+
+TEST_F(GraphicsCacheTest, AVectorizerThatKeepsNoRecordingsDrawsTheListedEntitiesInOrder) {
+  setUpDevice<OdGsBaseViewVectorizer>();
+  entity(6);
+  entity(2);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{6, 2}));
+  EXPECT_EQ(drawCounts(), (std::vector<int>{1, 1}));
+  EXPECT_EQ(container().entityCount(), 2);
+}
+
+TEST_F(GraphicsCacheTest, EachViewKeepsItsOwnRecordingsOfTheSharedList) {
+  OdGsViewImpl& first = setUpDevice();
+  OdGsViewPtr made = m_device->createView();
+  auto& second = static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(*made);
+  m_device->addView(&second);
+  second.setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 20);
+  second.connect(m_secondSink);
+  second.add(&m_block, m_model.get());
+  entity(1);
+  CountedEntity& changed = entity(2);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 1, 2}));
+  EXPECT_EQ(drawCounts(), (std::vector<int>{2, 2})) << "one recording per view";
+  EXPECT_EQ(container().entityCount(), 2) << "one list for both";
+
+  m_model->onModified(&changed, &m_block);
+  update();
+  EXPECT_EQ(drawCounts(), (std::vector<int>{2, 4}));
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2, 1, 2}));
+
+  first.zoom(2.0);
+  first.invalidate();
+  update();
+  EXPECT_EQ(drawCounts(), (std::vector<int>{3, 5})) << "the other view's recordings stay";
+
+  // A view that takes the id of one that left records its own, even under the same camera.
+  m_device->eraseView(&second);
+  OdGsViewPtr third = m_device->createView();
+  m_device->addView(third.get());
+  third->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 20);
+  static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(*third).connect(m_secondSink);
+  third->add(&m_block, m_model.get());
+  shown();
+  update();
+  EXPECT_EQ(drawCounts(), (std::vector<int>{4, 6}));
+}
+
+TEST_F(GraphicsCacheTest, DrawablesThatKeepNoLinkAreNotCachedAndLeaveNoNodesBehind) {
+  setUpDevice();
+  OdStaticRxObject<KxTestEntity> plain;
+  plain.color.setColorIndex(9);
+  plain.draw = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  };
+  m_block.children.push_back(&plain);
+  entity(1);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{9, 1}));
+  const std::size_t nodes = m_model->nodeCount(OdGsNode::kEntityNode);
+  for (int i = 0; i < 3; ++i) {
+    m_model->invalidate();
+    update();
+    EXPECT_EQ(shown(), (std::vector<int>{9, 1}));
+  }
+  EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), nodes) << "rebuilt lists leave nothing";
+
+  OdStaticRxObject<KxTestEntity> root;
+  EXPECT_EQ(m_model->nodeFor(&root), nullptr);
+  EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), nodes);
+}
+
+// An entity whose extents are given.
+class MeasuredEntity : public CountedEntity {
+ public:
+  OdGeExtents3d box;
+  OdResult geometricExtents(OdGeExtents3d& out) const override {
+    out = box;
+    return eOk;
+  }
+};
+
+TEST_F(GraphicsCacheTest, ContainersMergeBoundedEntityExtentsOnly) {
+  setUpDevice();
+  OdStaticRxObject<MeasuredEntity> near, far;
+  near.box = OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 2, 0));
+  far.box = OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(2e10, 1, 0));
+  m_block.children = {&near, &far};
+  update();
+  OdGeExtents3d box;
+  ASSERT_TRUE(container().extents(box));
+  EXPECT_EQ(box.maxPoint(), OdGePoint3d(1, 2, 0)) << "the unbounded entity is left out";
+  auto* farNode = static_cast<OdGsEntityNode*>(far.node);
+  EXPECT_TRUE(farNode->flags() & OdGsEntityNode::kEntityExtentsUnbounded);
+  EXPECT_FALSE(farNode->extents(box));
+  ASSERT_TRUE(farNode->extentsInView(nullptr, box)) << "without a view the box is still given";
+  EXPECT_EQ(box.maxPoint().x, 2e10);
+
+  m_block.children.clear();
+  m_model->invalidate();
+  update();
+  EXPECT_FALSE(container().extents(box)) << "a list that draws nothing has no extents";
+}
+
+// An entity of a database: its node knows it by id and opens it through the drawing context.
+class ResidentEntity : public CountedEntity {
+ public:
+  bool residesInDatabase() const override { return true; }
+};
+
+TEST_F(GraphicsCacheTest, TheDevicesModelOpensDatabaseDrawablesThroughTheContext) {
+  setUpDevice();
+  OdStaticRxObject<ResidentEntity> resident;  // the drawables outlive the model
+  resident.color.setColorIndex(4);
+  resident.id = m_drawing.newId();
+  m_drawing.context.drawables[resident.id] = &resident;
+  OdStaticRxObject<TestBlock> block;
+  block.children = {&resident};
+  OdGsModelPtr made(m_device->createModel(), kOdRxObjAttach);
+  auto* model = dynamic_cast<OdGsBaseModel*>(made.get());
+  ASSERT_NE(model, nullptr);
+
+  OdGsViewPtr view = m_device->createView();
+  m_device->addView(view.get());
+  static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(*view).connect(m_secondSink);
+  view->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 10, 10);
+  view->add(&block, model);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{4}));
+  auto* node = static_cast<OdGsNode*>(resident.node);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->persistentId(), resident.id);
+  EXPECT_FALSE(node->flags() & OdGsNode::kChangedSinceUpdate) << "a database drawable";
+
+  m_drawing.context.drawables.erase(resident.id);
+  model->onModified(&resident, &block);
+  update();
+  EXPECT_EQ(resident.drawn, 1) << "a drawable that cannot be opened is not drawn again";
+  EXPECT_EQ(shown(), std::vector<int>{});
+  m_device->eraseView(view.get());
+  // The dying model unlinks its nodes from the drawables it can open.
+  m_drawing.context.drawables[resident.id] = &resident;
+}
+
+TEST_F(GraphicsCacheTest, ListsLinkEachDrawableOnceAndPutReorderedOnesFirst) {
+  CountedEntity& a = entity(1, false);
+  CountedEntity& b = entity(2, false);
+  auto* node = static_cast<OdGsContainerNode*>(
+      m_model->createNode(OdGsNode::kContainerNodeKind, &m_block, true));
+  node->addChild(&a, false);
+  node->addChild(&a, false);
+  node->addChild(&b, true);
+  EXPECT_EQ(node->entityCount(), 2);
+  EXPECT_EQ(node->firstEntity(), b.node);
+  EXPECT_EQ(node->firstEntity()->nextEntity(), a.node);
+  node->invalidate(nullptr, nullptr, 0);
+  EXPECT_EQ(node->entityCount(), 0);
+  EXPECT_FALSE(node->listValid());
+  EXPECT_EQ(a.node, static_cast<OdGsCache*>(a.node)) << "nodes outlive the list";
+}
+
+TEST_F(GraphicsCacheTest, NodesAreMadeOnlyOfKnownKindsAndUnlinkOnlyTheirOwnDrawable) {
+  CountedEntity& drawable = entity(1, false);
+  try {
+    m_model->createNode(5, &drawable, false);
+    FAIL() << "kind 5 is no node kind";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.description(), OdString("unexpected gs node type"));
+  }
+  EXPECT_THROW(m_model->createNode(OdGsNode::kLayerNode, &drawable, false), OdError);
+
+  OdGsNode* first = m_model->createNode(OdGsNode::kEntityNode, &drawable, true);
+  EXPECT_TRUE(first->flags() & OdGsNode::kChangedSinceUpdate) << "a transient drawable";
+  EXPECT_TRUE(first->flags() & OdGsNode::kAttached);
+  OdGsNode* second = m_model->createNode(OdGsNode::kEntityNode, &drawable, true);
+  m_model->destroyNode(first);
+  EXPECT_EQ(drawable.node, second) << "the newer link survives the older node";
+  m_model->destroyNode(second);
+  EXPECT_EQ(drawable.node, nullptr);
+
+  OdGsNode* unattached = m_model->createNode(OdGsNode::kEntityNode, &drawable, false);
+  drawable.node = reinterpret_cast<OdGsCache*>(&drawable);
+  m_model->destroyNode(unattached);
+  EXPECT_EQ(drawable.node, reinterpret_cast<OdGsCache*>(&drawable)) << "never attached";
+  drawable.node = nullptr;
+}
+
+TEST_F(GraphicsCacheTest, ModelPropertiesRejectBadValuesAndIgnoreNoChange) {
+  EXPECT_FALSE(m_model->setTransform(OdGeMatrix3d()));
+  EXPECT_TRUE(m_model->setTransform(OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0))));
+  EXPECT_THROW(m_model->setRenderTypeCode(10), OdError);
+  m_model->setRenderTypeCode(-3);
+  EXPECT_EQ(static_cast<int>(m_model->renderType()), -3);
+}
+
+}  // namespace
