@@ -1,7 +1,7 @@
 // A drawing's visual style reaches the graphics system through the visual style extension as a
 // whole-style copy: type, values and operations.
-#include "DbGraphicsTestSupport.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/tables/OdDbDictionary.h"
 #include "gs/OdDbBaseDatabasePE.h"
@@ -9,11 +9,12 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/DbGraphicsTestSupport.h"
 
 namespace {
 using namespace OdGiVisualStyleProperties;
 
-class VisualStyleReadTest : public DbGraphicsTest {};
+class VisualStyleReadTest : public DbGraphicsTestWith<&odDbCreateDatabaseModule> {};
 
 TEST_F(VisualStyleReadTest, AStyleOfTheDrawingCopiesIntoAGraphicsStyle) {
   KX_SKIP_WITHOUT_CORPUS();
