@@ -177,7 +177,9 @@ class OdGsViewImpl : public OdGsView {
   // What the vectorizer hands over from the viewport's visual style property.
   void setViewportVisualStyle(const OdGiVisualStyle& style) { setVisualStyleObject(style); }
   // The drawable that reports the view's appearance; null until first needed.
-  OdGsTransientVisualStyleDrawable* visualStyleDrawable() const { return m_visualStyleDrawable.get(); }
+  OdGsTransientVisualStyleDrawable* visualStyleDrawable() const {
+    return m_visualStyleDrawable.get();
+  }
   bool isOptionA() const { return (m_flags & kOptionA) != 0; }
   void setOptionA(bool on);
   bool isOptionB() const { return (m_flags & kOptionB) != 0; }
