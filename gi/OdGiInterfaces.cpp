@@ -15,6 +15,7 @@
 #include "gi/OdGiRasterProcessing.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gi/OdGiToneOperatorParameters.h"
+#include "gi/OdGiVisualStyle.h"
 #include "gi/OdPsPlotStyles.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -105,6 +106,10 @@ const std::vector<GiClass>& giClasses() {
       entry<OdPsPlotStyle>(),
       entry<OdPsPlotStyleTable>(),
       entry<OdPsPlotStyleServices>(),
+      entry<OdGiFaceStyle>(),
+      entry<OdGiEdgeStyle>(),
+      entry<OdGiDisplayStyle>(),
+      entry<OdGiVisualStyle>(),
   };
   return list;
 }

@@ -23,6 +23,7 @@
 
 class OdDbStub;
 class OdGiTextStyle;
+class OdGiVisualStyle;
 class OdGsDevice;
 class OdGsView;
 struct OdGsDCRect;
@@ -206,6 +207,9 @@ class OdDbBaseVisualStylePE : public OdRxObject {
   // The name the style is entered under in its dictionary; empty for a null object.
   virtual OdString styleName(const OdRxObject* visualStyle) const = 0;
   virtual bool isInternalUseOnly(const OdRxObject* visualStyle) const = 0;
+  // Copies the object's type, properties and operations into `target` as a whole-style copy
+  // does; false, `target` untouched, for a null object.
+  virtual bool copyVisualStyle(const OdRxObject* visualStyle, OdGiVisualStyle& target) const = 0;
 };
 
 class OdDbBaseSortEntsPE : public OdRxObject {

@@ -12,6 +12,7 @@
 #include "gs/OdGsModel.h"
 #include "gs/OdGsOverlayDataContainer.h"
 #include "gs/OdGsView.h"
+#include "gs/OdGsVisualStyleDrawable.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdMutex.h"
@@ -167,6 +168,18 @@ class OdGsViewImpl : public OdGsView {
   void setDefaultLighting(bool on, int type);
   bool isDefaultLightingOn() const { return (m_flags & kDefaultLightingOn) != 0; }
   int defaultLightingType() const { return m_defaultLightingType; }
+  // The view's own visual style: a copy of `style`, kept in the view's transient drawable; the
+  // view is invalidated only when the style differs from the one it holds.
+  virtual void setVisualStyleObject(const OdGiVisualStyle& style);
+  // The view's own style, else the style its visual style id names (read through the drawing
+  // context and the database's visual style extension); false when there is neither.
+  virtual bool visualStyleObject(OdGiVisualStyle& out) const;
+  // What the vectorizer hands over from the viewport's visual style property.
+  void setViewportVisualStyle(const OdGiVisualStyle& style) { setVisualStyleObject(style); }
+  // The drawable that reports the view's appearance; null until first needed.
+  OdGsTransientVisualStyleDrawable* visualStyleDrawable() const {
+    return m_visualStyleDrawable.get();
+  }
   bool isOptionA() const { return (m_flags & kOptionA) != 0; }
   void setOptionA(bool on);
   bool isOptionB() const { return (m_flags & kOptionB) != 0; }
@@ -381,6 +394,7 @@ class OdGsViewImpl : public OdGsView {
   OdDbStub* m_backgroundId = nullptr;
   OdDbStub* m_visualStyleId = nullptr;
   int m_defaultLightingType = 1;
+  OdGsVisualStyleDrawableSlot m_visualStyleDrawable;
   OdGsBaseVectorizeDevice* m_device = nullptr;
   OdRxObjectPtr m_module;
   OdGsClientViewInfo m_clientInfo;

@@ -5,6 +5,7 @@
 // DWG form of the transparency word that travels beside the colour.
 #pragma once
 
+#include "gi/OdCmColorBase.h"
 #include "gi/OdCmEntityColor.h"
 #include "platform/kernel/OdString.h"
 
@@ -14,37 +15,6 @@ class OdDbDxfFiler;
 class OdDbFiler;
 class OdDbHostAppServices;
 class OdDbObject;
-
-// The colour interface without state; other implementations (an adapter over a visual-style
-// colour) live in the graphics system.
-class OdCmColorBase {
- public:
-  virtual ~OdCmColorBase() = default;
-
-  virtual OdUInt8 colorMethodByte() const = 0;
-  virtual void setColorMethod(OdUInt8 method) = 0;
-  virtual bool isByColor() const = 0;
-  virtual bool isByLayer() const = 0;
-  virtual bool isByBlockMethod() const = 0;
-  virtual bool isByACI() const = 0;
-  virtual bool isForeground() const = 0;
-  virtual bool isByMethodC7() const = 0;
-  virtual OdUInt32 color() const = 0;
-  virtual void setColor(OdUInt32 word) = 0;
-  virtual void assignRgb(OdUInt8 red, OdUInt8 green, OdUInt8 blue) = 0;
-  virtual void setRed(OdUInt8 red) = 0;
-  virtual void setGreen(OdUInt8 green) = 0;
-  virtual void setBlue(OdUInt8 blue) = 0;
-  virtual OdUInt8 red() const = 0;
-  virtual OdUInt8 green() const = 0;
-  virtual OdUInt8 blue() const = 0;
-  virtual OdInt16 colorIndex() const = 0;
-  virtual void setColorIndex(OdInt16 index) = 0;
-  virtual bool setNames(const OdString& colorName, const OdString& bookName = OdString()) = 0;
-  virtual OdString colorName() const = 0;
-  virtual OdString bookName() const = 0;
-  virtual OdString descriptionText() const = 0;
-};
 
 class OdCmColor : public OdCmColorBase {
  public:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
 #include "db/annotation/OdDbAttribute.h"
 #include "db/core/OdDbContainers.h"
@@ -21,6 +23,7 @@
 #include "db/objects/OdDbMaterial.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/objects/OdDbVisualStyle.h"
+#include "gi/OdGiVisualStyle.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -467,6 +470,33 @@ OdString OdDbBaseVisualStylePEImpl::styleName(const OdRxObject* visualStyle) con
 bool OdDbBaseVisualStylePEImpl::isInternalUseOnly(const OdRxObject* visualStyle) const {
   const auto* style = asOrNull<OdDbVisualStyle>(visualStyle);
   return style && style->isInternalUseOnly();
+}
+
+bool OdDbBaseVisualStylePEImpl::copyVisualStyle(const OdRxObject* visualStyle,
+                                                OdGiVisualStyle& target) const {
+  const auto* style = asOrNull<OdDbVisualStyle>(visualStyle);
+  if (!style) return false;
+  style->assertReadEnabled();
+  target.configureForType(style->type());
+  for (int i = 0; i < OdDbVisualStyleImpl::kPropertyCount; ++i) {
+    const OdDbVisualStyleProp prop = style->trait(i);
+    OdStaticRxObject<OdGiVariant> value;
+    std::visit(
+        [&value](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, bool>) value.assignBool(v);
+          else if constexpr (std::is_same_v<T, OdInt32>) value.assignInt(v);
+          else if constexpr (std::is_same_v<T, double>) value.assignDouble(v);
+          else if constexpr (std::is_same_v<T, OdCmColor>) value.assignColor(v.entityColor());
+          else value.assignString(v);
+        },
+        prop.value);
+    // A property read from a file with another kind than its own is refused by the style
+    // and keeps the value the type configured.
+    target.setTrait(OdGiVisualStyleProperties::Property(i), &value,
+                    OdGiVisualStyleProperties::Operation(prop.operation));
+  }
+  return true;
 }
 
 // ---- hatch -------------------------------------------------------------------------------------

@@ -134,6 +134,7 @@ class OdDbBaseVisualStylePEImpl : public OdDbBaseVisualStylePE {
  public:
   OdString styleName(const OdRxObject* visualStyle) const override;
   bool isInternalUseOnly(const OdRxObject* visualStyle) const override;
+  bool copyVisualStyle(const OdRxObject* visualStyle, OdGiVisualStyle& target) const override;
 };
 
 class OdDbBaseHatchPEImpl : public OdDbBaseHatchPE {

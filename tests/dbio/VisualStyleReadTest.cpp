@@ -1,0 +1,58 @@
+// A drawing's visual style reaches the graphics system through the visual style extension as a
+// whole-style copy: type, values and operations.
+#include "db/core/OdDbDatabase.h"
+#include "db/io/OdDbIoModule.h"
+#include "db/objects/OdDbVisualStyle.h"
+#include "db/tables/OdDbDictionary.h"
+#include "gs/OdDbBaseDatabasePE.h"
+#include "gs/OdGiVisualStyleDataContainer.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/DbGraphicsTestSupport.h"
+
+namespace {
+using namespace OdGiVisualStyleProperties;
+
+class VisualStyleReadTest : public DbGraphicsTestWith<&odDbCreateDatabaseModule> {};
+
+TEST_F(VisualStyleReadTest, AStyleOfTheDrawingCopiesIntoAGraphicsStyle) {
+  KX_SKIP_WITHOUT_CORPUS();
+  for (const char* drawing : {"2007/Leader.dwg", "2013/Leader.dwg"}) {
+    SCOPED_TRACE(drawing);
+    OdDbDatabasePtr db = newDatabase(false);
+    OdStreamBufPtr file = odrxSystemServices()->createFile(
+        OdString::fromUtf8(kxtest::corpusDrawing(drawing).string().c_str()));
+    db->readFromStream(file.get());
+    OdDbDictionaryPtr styles = OdDbDictionaryPtr(db->idOfVisualStyleDictionary(false).openObject());
+    ASSERT_FALSE(styles.isNull());
+    OdDbObjectPtr conceptual = styles->getAt(OdString(u"Conceptual")).openObject();
+    ASSERT_FALSE(conceptual.isNull());
+    auto pe =
+        OdSmartPtr<OdDbBaseVisualStylePE>(conceptual->isA()->getX(OdDbBaseVisualStylePE::desc()));
+    ASSERT_FALSE(pe.isNull());
+
+    OdStaticRxObject<OdGiVisualStyleDataContainer> target;
+    ASSERT_TRUE(pe->copyVisualStyle(conceptual.get(), target));
+    EXPECT_EQ(target.type(), 9);
+    const OdDbVisualStyle* source = OdDbVisualStyle::cast(conceptual.get()).get();
+    for (int p = 0; p < kPropertyCount; ++p) {
+      const OdDbVisualStyleProp prop = source->trait(p);
+      EXPECT_EQ(target.traitOperation(Property(p)), prop.operation) << p;
+      if (const auto* i = std::get_if<OdInt32>(&prop.value)) {
+        EXPECT_EQ(target.trait(Property(p))->asInt(), *i) << p;
+      }
+      if (const auto* d = std::get_if<double>(&prop.value)) {
+        EXPECT_EQ(target.trait(Property(p))->asDouble(), *d) << p;
+      }
+    }
+    EXPECT_EQ(target.edgeStyle().edgeModel(), 2) << "the file's conceptual edges";
+
+    OdStaticRxObject<OdGiVisualStyleDataContainer> untouched;
+    EXPECT_FALSE(pe->copyVisualStyle(nullptr, untouched));
+    EXPECT_THROW(pe->copyVisualStyle(styles.get(), untouched), OdError_NotThatKindOfClass);
+    EXPECT_EQ(untouched.type(), 10);
+  }
+}
+
+}  // namespace
