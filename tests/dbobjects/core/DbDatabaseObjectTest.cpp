@@ -10,18 +10,7 @@
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxEvent.h"
-
-namespace {
-template <class F>
-OdResult codeOf(F&& action) {
-  try {
-    action();
-  } catch (const OdError& error) {
-    return error.code();
-  }
-  return eOk;
-}
-}  // namespace
+#include "tests/support/ErrorCode.h"
 
 TEST_F(DbDatabaseTest, AddingAnObjectGivesItTheNextHandleAndItsOwner) {
   OdDbDatabasePtr db = newDatabase();

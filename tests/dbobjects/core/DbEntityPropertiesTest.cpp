@@ -7,18 +7,7 @@
 #include "db/tables/OdDbLayerTable.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "platform/kernel/OdError.h"
-
-namespace {
-template <class F>
-OdResult codeOf(F&& action) {
-  try {
-    action();
-  } catch (const OdError& error) {
-    return error.code();
-  }
-  return eOk;
-}
-}  // namespace
+#include "tests/support/ErrorCode.h"
 
 TEST_F(DbDatabaseTest, NewEntityInDatabaseReadsTheDatabaseDefaults) {
   OdDbDatabasePtr db = newDatabase();

@@ -18,18 +18,9 @@
 #include "db/tables/OdDbTableStyle.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
+#include "tests/support/ErrorCode.h"
 
 namespace {
-template <class F>
-OdResult codeOf(F&& action) {
-  try {
-    action();
-  } catch (const OdError& error) {
-    return error.code();
-  }
-  return eOk;
-}
-
 void eraseObject(const OdDbObjectId& id) {
   OdDbObjectPtr object = id.openReferencedOrThrow(OdDb::kForWrite);
   ASSERT_EQ(object->setErasedState(true), eOk);

@@ -5,24 +5,23 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <deque>
 #include <string>
 #include <vector>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
-#include "db/tables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/ErrorCode.h"
 
 class TablesHost : public OdDbHostAppServices {
  public:
@@ -34,8 +33,10 @@ class TablesHost : public OdDbHostAppServices {
 class TablesAudit : public OdDbAuditInfo {
  public:
   explicit TablesAudit(bool fix = true) { setFixErrors(fix); }
-  void printError(const OdString& name, const OdString& value, const OdString& rule, const OdString& fix) override {
-    lines.push_back(name.toUtf8() + " | " + value.toUtf8() + " | " + rule.toUtf8() + " | " + fix.toUtf8());
+  void printError(const OdString& name, const OdString& value, const OdString& rule,
+                  const OdString& fix) override {
+    lines.push_back(name.toUtf8() + " | " + value.toUtf8() + " | " + rule.toUtf8() + " | " +
+                    fix.toUtf8());
   }
   std::vector<std::string> lines;
 };
@@ -49,17 +50,6 @@ class TablesDbTest : public ::testing::Test {
   OdStaticRxObject<OdPlainSystemServices> m_services;
   OdStaticRxObject<TablesHost> m_host;
 };
-
-// The error code an action throws (0 when none).
-template <class F>
-OdResult codeOf(F&& action) {
-  try {
-    action();
-  } catch (const OdError& error) {
-    return error.code();
-  }
-  return eOk;
-}
 
 // An entity with given extents, or one that answers its block's extents (a block reference
 // stand-in for nesting), and that can be told to throw while drawn.
@@ -91,7 +81,9 @@ class TestBoxEntity : public OdDbEntity {
 // order.
 class TestDrawOrder : public OdDbObject, public OdDbDrawOrderTable {
  public:
-  static OdSmartPtr<TestDrawOrder> create() { return OdSmartPtr<TestDrawOrder>(new TestDrawOrder(), kOdRxObjAttach); }
+  static OdSmartPtr<TestDrawOrder> create() {
+    return OdSmartPtr<TestDrawOrder>(new TestDrawOrder(), kOdRxObjAttach);
+  }
   void setBlockId(const OdDbObjectId& id) override { blockId = id; }
   OdDbObjectIdArray entitiesInDrawOrder(const OdDbObjectIdArray& listOrder) override;
   void invalidateCache() override { ++invalidations; }
