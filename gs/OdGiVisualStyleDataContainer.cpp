@@ -133,7 +133,7 @@ void OdGiVisualStyleDataContainer::OdCmColorBaseAdapt::writeWord(OdUInt32 word) 
   m_value->assignColor(color);
 }
 
-// ---- the parts -------------------------------------------------------------------------------
+// ---- face, edge and display styles ----------------------------------------------------------
 // Every setter writes with operation 1 through the typed setters; every getter reads the
 // stored variant through its typed accessor.
 

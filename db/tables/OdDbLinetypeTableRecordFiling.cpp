@@ -191,6 +191,35 @@ void OdDbLinetypeTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
 
 // ---- DXF -------------------------------------------------------------------------------------
 
+namespace {
+// The groups both DXF forms share (name, comments, flags, alignment, element count, pattern
+// length); answers whether `code` was one of them.
+bool readDxfPatternHeadItem(OdDbDxfFiler* filer, OdDbLinetypeTableRecordImpl& record, int code) {
+  switch (code) {
+    case 2:
+      record.m_name = filer->rdString();
+      return true;
+    case 3:
+      record.m_comments = filer->rdString();
+      return true;
+    case 70:
+      record.m_recordFlags = OdUInt8(filer->rdInt16());
+      return true;
+    case 72:
+      record.m_alignment = OdUInt8(filer->rdInt16());
+      return true;
+    case 73:
+      record.m_dashes.assign(std::size_t(std::max<int>(0, filer->rdInt16())), OdDbLinetypeDash());
+      return true;
+    case 40:
+      record.setPatternLength(filer->rdDouble());
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 OdResult OdDbLinetypeTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDxfFields(filer);
   if (base != eOk) return base;
@@ -204,26 +233,9 @@ OdResult OdDbLinetypeTableRecord::readDxfFields(OdDbDxfFiler* filer) {
     record->m_dashes[std::size_t(index)] = current;
   };
   while (!atSubclassEnd(filer)) {
-    switch (filer->nextItem()) {
-      case 2:
-        record->m_name = filer->rdString();
-        break;
-      case 3:
-        record->m_comments = filer->rdString();
-        break;
-      case 70:
-        record->m_recordFlags = OdUInt8(filer->rdInt16());
-        break;
-      case 72:
-        record->m_alignment = OdUInt8(filer->rdInt16());
-        break;
-      case 73:
-        record->m_dashes.assign(std::size_t(std::max<int>(0, filer->rdInt16())),
-                                OdDbLinetypeDash());
-        break;
-      case 40:
-        record->setPatternLength(filer->rdDouble());
-        break;
+    const int code = filer->nextItem();
+    if (readDxfPatternHeadItem(filer, *record, code)) continue;
+    switch (code) {
       case 49:
         storeCurrent();
         current = OdDbLinetypeDash();
@@ -300,32 +312,9 @@ OdResult OdDbLinetypeTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
   OdDbLinetypeTableRecordImpl* record = linetypeImpl(this);
   std::size_t next = 0;
   while (!filer->atEndOfObject()) {
-    switch (filer->nextItem()) {
-      case 2:
-        record->m_name = filer->rdString();
-        break;
-      case 3:
-        record->m_comments = filer->rdString();
-        break;
-      case 40:
-        record->setPatternLength(filer->rdDouble());
-        break;
-      case 49:
-        record->resetElementAt(next++, filer->rdDouble());
-        break;
-      case 70:
-        record->m_recordFlags = OdUInt8(filer->rdInt16());
-        break;
-      case 72:
-        record->m_alignment = OdUInt8(filer->rdInt16());
-        break;
-      case 73:
-        record->m_dashes.assign(std::size_t(std::max<int>(0, filer->rdInt16())),
-                                OdDbLinetypeDash());
-        break;
-      default:
-        break;
-    }
+    const int code = filer->nextItem();
+    if (readDxfPatternHeadItem(filer, *record, code)) continue;
+    if (code == 49) record->resetElementAt(next++, filer->rdDouble());
   }
   return eOk;
 }
