@@ -22,6 +22,18 @@ class OdDb3dPolyline : public OdDbCurve {
 
   OdUInt16 polylineFlags() const;
   OdInt16 curveType() const;
+  bool isClosed() const;
+  void markClosed();
+  void makeOpen();
+  // Appends an OdDb3dPolylineVertex (any other object: 5 "Invalid input").
+  OdDbObjectId appendVertex(OdDbObject* vertex);
+
+  // ---- drawing and explode ----
+  // The curve through the simple or fit vertices, and the control frame with SPLFRAME on (or
+  // when there is no curve). The drawing's "Continuous" linetype applies to both.
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // One line per segment of the curve vertices; 147 "Degenerate geometry" without any.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

@@ -1,16 +1,23 @@
 #include "db/entities/OdDbMInsertBlock.h"
-
 #include "db/core/OdDbClassMacros.h"
+#include "platform/filers/OdDbDwgFiler.h"
+#include "platform/filers/OdDbDxfFiler.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbMInsertBlock, OdDbBlockReference, OdDbMInsertBlockImpl,
                           u"AcDbMInsertBlock")
 
-OdUInt16 OdDbMInsertBlock::columns() const {
+namespace {
+OdDbMInsertBlockImpl* recordOf(const OdDbObject* minsert) {
+  return static_cast<OdDbMInsertBlockImpl*>(minsert->impl());
+}
+}  // namespace
+
+OdInt16 OdDbMInsertBlock::columns() const {
   assertReadEnabled();
   return mImpl()->m_columns;
 }
 
-OdUInt16 OdDbMInsertBlock::rows() const {
+OdInt16 OdDbMInsertBlock::rows() const {
   assertReadEnabled();
   return mImpl()->m_rows;
 }
@@ -23,4 +30,60 @@ double OdDbMInsertBlock::columnSpacing() const {
 double OdDbMInsertBlock::rowSpacing() const {
   assertReadEnabled();
   return mImpl()->m_rowSpacing;
+}
+
+void OdDbMInsertBlock::setColumns(OdInt16 columns) {
+  assertWriteEnabled();
+  recordOf(this)->m_columns = columns;
+}
+
+void OdDbMInsertBlock::setRows(OdInt16 rows) {
+  assertWriteEnabled();
+  recordOf(this)->m_rows = rows;
+}
+
+void OdDbMInsertBlock::setColumnSpacing(double spacing) {
+  assertWriteEnabled();
+  recordOf(this)->m_columnSpacing = spacing;
+}
+
+void OdDbMInsertBlock::setRowSpacing(double spacing) {
+  assertWriteEnabled();
+  recordOf(this)->m_rowSpacing = spacing;
+}
+
+void OdDbMInsertBlock::writeDwgFields(OdDbDwgFiler* filer) const {
+  OdDbBlockReference::writeDwgFields(filer);
+  const OdDbMInsertBlockImpl* record = mImpl();
+  filer->wrInt16(record->m_columns);
+  filer->wrInt16(record->m_rows);
+  filer->wrDouble(record->m_columnSpacing);
+  filer->wrDouble(record->m_rowSpacing);
+}
+
+OdResult OdDbMInsertBlock::readDwgFields(OdDbDwgFiler* filer) {
+  const OdResult base = OdDbBlockReference::readDwgFields(filer);
+  if (base != eOk) return base;
+  OdDbMInsertBlockImpl* record = recordOf(this);
+  record->m_columns = filer->rdInt16();
+  record->m_rows = filer->rdInt16();
+  record->m_columnSpacing = filer->rdDouble();
+  record->m_rowSpacing = filer->rdDouble();
+  return eOk;
+}
+
+void OdDbMInsertBlockImpl::writeDxfArray(OdDbDxfFiler* filer, bool bag, bool /*r12*/) const {
+  filer->wrInt16(70, m_columns);
+  filer->wrInt16(71, m_rows);
+  if (bag || m_columnSpacing != 0.0) filer->wrDouble(44, m_columnSpacing);
+  if (bag || m_rowSpacing != 0.0) filer->wrDouble(45, m_rowSpacing);
+}
+
+OdResult OdDbMInsertBlock::explodeDefault(OdRxObjectPtrArray& /*pieces*/) const {
+  return eNotApplicable;
+}
+
+OdResult OdDbMInsertBlock::explodeIntoOwner(OdDbObject* /*ownerBlock*/,
+                                            OdDbObjectIdArray* /*outIds*/) const {
+  return eCannotExplodeEntity;
 }

@@ -1,0 +1,253 @@
+// Drawing and exploding the old-style 2D and 3D polylines: what reaches the geometry (the
+// polyline primitive with bulges and widths, the curve and frame of a fitted 3D polyline) and
+// the lines and arcs an explode makes.
+#include <cmath>
+#include "BlockRefTestSupport.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/entities/OdDb2dPolyline.h"
+#include "db/entities/OdDb2dVertex.h"
+#include "db/entities/OdDb3dPolyline.h"
+#include "db/entities/OdDb3dPolylineVertex.h"
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbLine.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "gi/OdGiStoredPolyline.h"
+#include "tests/support/RecordingGeometry.h"
+
+namespace {
+struct Vertex2d {
+  double x, y, bulge = 0.0, startWidth = 0.0, endWidth = 0.0;
+  OdUInt8 flags = 0;
+};
+
+class OldPolylineTest : public BlockRefTest {
+ protected:
+  OdDb2dPolylinePtr add2d(const std::vector<Vertex2d>& vertices, bool closed = false) {
+    OdDb2dPolylinePtr polyline = OdDb2dPolyline::createObject();
+    appendToModelSpace(polyline.get());
+    if (closed) polyline->markClosed();
+    for (const Vertex2d& v : vertices) {
+      OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
+      vertex->setPosition(OdGePoint3d(v.x, v.y, 0.0));
+      vertex->setBulge(v.bulge);
+      vertex->setStartWidth(v.startWidth);
+      vertex->setEndWidth(v.endWidth);
+      vertex->setVertexFlags(v.flags);
+      polyline->appendVertex(vertex.get());
+    }
+    return polyline;
+  }
+
+  OdDb3dPolylinePtr add3d(const std::vector<std::pair<OdGePoint3d, OdUInt8>>& vertices,
+                          bool closed = false) {
+    OdDb3dPolylinePtr polyline = OdDb3dPolyline::createObject();
+    appendToModelSpace(polyline.get());
+    if (closed) polyline->markClosed();
+    for (const auto& [position, flags] : vertices) {
+      OdDb3dPolylineVertexPtr vertex = OdDb3dPolylineVertex::createObject();
+      vertex->setPosition(position);
+      vertex->setVertexFlags(flags);
+      polyline->appendVertex(vertex.get());
+    }
+    return polyline;
+  }
+
+  void appendToModelSpace(OdDbEntity* entity) {
+    OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+    space->appendOdDbEntity(entity);
+  }
+
+  void setSplineFrame(bool on) { OdDbDatabaseImpl::getImpl(m_db.get())->m_header.splframe = on; }
+};
+
+// The polyline primitive a 2D polyline hands to the geometry, copied.
+struct DrawnPline {
+  bool drawn = false;
+  OdGiRPlPlineProc pline;
+};
+
+DrawnPline drawPline(const OdDbEntity* entity) {
+  DrawnPline result;
+  KxDrawLog log;
+  KxRecordingWorldDraw draw(log);
+  draw.geometry().onPline = [&](const OdGiPolyline& pline) {
+    result.drawn = true;
+    result.pline.assignFrom(pline);
+  };
+  EXPECT_TRUE(entity->drawInWorld(&draw));
+  return result;
+}
+
+std::vector<std::string> polylinesDrawn(const OdDbEntity* entity) {
+  KxDrawLog log;
+  KxRecordingWorldDraw draw(log);
+  EXPECT_TRUE(entity->drawInWorld(&draw));
+  return log.only({"drawPolyline"});
+}
+
+OdGePoint3d pointOf(double x, double y, double z = 0.0) { return OdGePoint3d(x, y, z); }
+}  // namespace
+
+TEST_F(OldPolylineTest, TwoDPolylineDrawsItsCurveVerticesWithBulgesAndWidths) {
+  // The spline frame point (flag 0x10) is left out; the others keep bulge and widths.
+  OdDb2dPolylinePtr polyline = add2d({{0, 0, 0.5, 1.0, 2.0},
+                                      {5, 5, 0, 0, 0, kOdDb2dVertexSplineFrame},
+                                      {10, 0, 0, 0, 0, kOdDb2dVertexSplineFit},
+                                      {10, 0},
+                                      {10, 10}});
+  polyline->setElevation(3.0);
+  polyline->setNormal(OdGeVector3d(0, 0, -2));
+  const DrawnPline drawn = drawPline(polyline.get());
+  ASSERT_TRUE(drawn.drawn);
+  const OdGiRPlPlineProc& pline = drawn.pline;
+  ASSERT_EQ(pline.numVerts(), 4u);
+  EXPECT_FALSE(pline.isClosed());
+  EXPECT_EQ(pline.elevation(), 3.0);
+  EXPECT_EQ(pline.normal(), OdGeVector3d(0, 0, -1));
+  EXPECT_TRUE(pline.hasWidth());
+  EXPECT_EQ(pline.segType(0), OdGiPolyline::kArc);
+  EXPECT_EQ(pline.getBulgeAt(0), 0.5);
+  double start = 0, end = 0;
+  pline.getWidthsAt(0, start, end);
+  EXPECT_EQ(start, 1.0);
+  EXPECT_EQ(end, 2.0);
+  EXPECT_EQ(pline.segType(1), OdGiPolyline::kCoincident);  // the fit vertex sits on the next one
+  EXPECT_EQ(pline.segType(2), OdGiPolyline::kLine);
+  EXPECT_EQ(pline.segType(3), OdGiPolyline::kPoint);  // where the open polyline ends
+  OdGePoint2d last;
+  pline.getPointAt(3, last);
+  EXPECT_EQ(last, OdGePoint2d(10, 10));
+
+  // Closed, the last entry runs back to the first vertex.
+  polyline->markClosed();
+  const DrawnPline closed = drawPline(polyline.get());
+  EXPECT_TRUE(closed.pline.isClosed());
+  EXPECT_EQ(closed.pline.segType(3), OdGiPolyline::kLine);
+}
+
+TEST_F(OldPolylineTest, TwoDPolylineWithoutVerticesDrawsNothing) {
+  OdDb2dPolylinePtr empty = add2d({});
+  EXPECT_FALSE(drawPline(empty.get()).drawn);
+  OdDb2dPolylinePtr onlyFrame = add2d({{1, 1, 0, 0, 0, kOdDb2dVertexSplineFrame}});
+  EXPECT_FALSE(drawPline(onlyFrame.get()).drawn);
+  OdRxObjectPtrArray pieces;
+  EXPECT_EQ(onlyFrame->explode(pieces), eDegenerateGeometry);
+  EXPECT_TRUE(pieces.empty());
+}
+
+TEST_F(OldPolylineTest, TwoDPolylineVertexWithoutWidthsTakesTheDefaults) {
+  OdDb2dPolylinePtr polyline = OdDb2dPolyline::createObject();
+  appendToModelSpace(polyline.get());
+  polyline->setDefaultStartWidth(2.0);
+  polyline->setDefaultEndWidth(2.0);
+  for (double x : {0.0, 10.0}) {
+    OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
+    vertex->setPosition(pointOf(x, 0));
+    vertex->setStartWidth(-1.0);
+    vertex->setEndWidth(3.0);
+    polyline->appendVertex(vertex.get());
+  }
+  const DrawnPline drawn = drawPline(polyline.get());
+  double start = 0, end = 0;
+  drawn.pline.getWidthsAt(0, start, end);
+  EXPECT_EQ(start, 2.0);
+  EXPECT_EQ(end, 3.0);
+}
+
+TEST_F(OldPolylineTest, TwoDPolylineExplodesIntoLinesAndArcs) {
+  // A closed triangle: three lines, the last back to the first vertex.
+  OdDb2dPolylinePtr triangle = add2d({{0, 0}, {4, 0}, {0, 3}}, true);
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(triangle->explode(pieces), eOk);
+  ASSERT_EQ(pieces.size(), 3u);
+  const auto* closing = dynamic_cast<OdDbLine*>(pieces[2].get());
+  ASSERT_NE(closing, nullptr);
+  const auto* closingRecord = static_cast<const OdDbLineImpl*>(closing->impl());
+  EXPECT_EQ(closingRecord->m_start, pointOf(0, 3));
+  EXPECT_EQ(closingRecord->m_end, pointOf(0, 0));
+
+  // Half circles from (0,0) to (10,0): bulge 1 turns counter-clockwise (below the chord), bulge
+  // -1 clockwise; the arc entity runs counter-clockwise either way. Thickness and normal carry
+  // over.
+  struct Case {
+    double bulge, start, end;
+  };
+  for (const Case& c : {Case{1.0, M_PI, 0.0}, Case{-1.0, 0.0, M_PI}}) {
+    SCOPED_TRACE(c.bulge);
+    OdDb2dPolylinePtr arcLine = add2d({{0, 0, c.bulge}, {10, 0}});
+    pieces.clear();
+    ASSERT_EQ(arcLine->explode(pieces), eOk);
+    ASSERT_EQ(pieces.size(), 1u);
+    const auto* arc = dynamic_cast<OdDbArc*>(pieces[0].get());
+    ASSERT_NE(arc, nullptr);
+    const auto* record = static_cast<const OdDbArcImpl*>(arc->impl());
+    EXPECT_TRUE(record->m_center.isEqualTo(pointOf(5, 0)));
+    EXPECT_NEAR(record->m_radius, 5.0, 1e-12);
+    EXPECT_NEAR(record->m_startAngle, c.start, 1e-12);
+    EXPECT_NEAR(std::fmod(record->m_endAngle, 2 * M_PI), c.end, 1e-12);
+  }
+
+  OdDb2dPolylinePtr flipped = add2d({{0, 0}, {10, 0}});
+  flipped->setNormal(OdGeVector3d(0, 0, -1));
+  static_cast<OdDb2dPolylineImpl*>(flipped->impl())->m_thickness = 2.5;
+  pieces.clear();
+  ASSERT_EQ(flipped->explode(pieces), eOk);
+  const auto* line =
+      static_cast<const OdDbLineImpl*>(static_cast<OdDbLine*>(pieces[0].get())->impl());
+  EXPECT_EQ(line->m_thickness, 2.5);
+  EXPECT_EQ(line->m_normal, OdGeVector3d(0, 0, -1));
+  // The plane of normal -Z mirrors x.
+  EXPECT_TRUE(line->m_end.isEqualTo(pointOf(-10, 0)));
+}
+
+TEST_F(OldPolylineTest, ThreeDPolylineDrawsItsCurveAndWithSplframeItsFrame) {
+  const OdGePoint3d a(0, 0, 0), b(1, 0, 1), c(1, 1, 2);
+  OdDb3dPolylinePtr simple = add3d({{a, 0}, {b, 0}, {c, 0}}, true);
+  EXPECT_EQ(polylinesDrawn(simple.get()),
+            std::vector<std::string>{"drawPolyline 4 (0,0,0) (1,0,1) (1,1,2) (0,0,0) n- m1"});
+
+  // A fitted polyline: control vertices form the frame, drawn only with SPLFRAME, its markers
+  // after the curve's.
+  OdDb3dPolylinePtr fitted = add3d({{a, kOdDb3dVertexControl},
+                                    {pointOf(0.5, 0), kOdDb3dVertexFit},
+                                    {pointOf(1, 0.5), kOdDb3dVertexFit},
+                                    {b, kOdDb3dVertexControl},
+                                    {c, kOdDb3dVertexControl}});
+  EXPECT_EQ(polylinesDrawn(fitted.get()),
+            std::vector<std::string>{"drawPolyline 2 (0.5,0,0) (1,0.5,0) n- m1"});
+  setSplineFrame(true);
+  EXPECT_EQ(polylinesDrawn(fitted.get()),
+            (std::vector<std::string>{"drawPolyline 2 (0.5,0,0) (1,0.5,0) n- m1",
+                                      "drawPolyline 3 (0,0,0) (1,0,1) (1,1,2) n- m2"}));
+
+  // With no curve vertex the frame shows whatever SPLFRAME says.
+  setSplineFrame(false);
+  OdDb3dPolylinePtr frameOnly = add3d({{a, kOdDb3dVertexControl}, {b, kOdDb3dVertexControl}});
+  EXPECT_EQ(polylinesDrawn(frameOnly.get()),
+            std::vector<std::string>{"drawPolyline 2 (0,0,0) (1,0,1) n- m1"});
+  EXPECT_TRUE(polylinesDrawn(add3d({}).get()).empty());
+}
+
+TEST_F(OldPolylineTest, ThreeDPolylineExplodesIntoOneLinePerSegment) {
+  OdDb3dPolylinePtr square =
+      add3d({{pointOf(0, 0), 0}, {pointOf(1, 0), 0}, {pointOf(1, 1), 0}, {pointOf(0, 1), 0}}, true);
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(square->explode(pieces), eOk);
+  ASSERT_EQ(pieces.size(), 4u);
+  const auto* last =
+      static_cast<const OdDbLineImpl*>(static_cast<OdDbLine*>(pieces[3].get())->impl());
+  EXPECT_EQ(last->m_start, pointOf(0, 1));
+  EXPECT_EQ(last->m_end, pointOf(0, 0));
+
+  // The control frame never explodes; a lone vertex gives a zero-length line.
+  pieces.clear();
+  OdDb3dPolylinePtr single = add3d({{pointOf(2, 2), 0}, {pointOf(5, 5), kOdDb3dVertexControl}});
+  ASSERT_EQ(single->explode(pieces), eOk);
+  ASSERT_EQ(pieces.size(), 1u);
+  const auto* zero =
+      static_cast<const OdDbLineImpl*>(static_cast<OdDbLine*>(pieces[0].get())->impl());
+  EXPECT_EQ(zero->m_start, zero->m_end);
+  pieces.clear();
+  EXPECT_EQ(add3d({{pointOf(5, 5), kOdDb3dVertexControl}})->explode(pieces), eDegenerateGeometry);
+}
