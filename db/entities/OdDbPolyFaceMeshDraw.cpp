@@ -14,17 +14,16 @@
 #include "gi/OdGiShellData.h"
 
 namespace {
-// The corner indices a face record uses, in order: the first; the second unless 0; the third
-// when the second and third are set; the fourth when the third is set and the fourth is neither
-// 0 nor a repeat of the third. Empty for a record whose first index is 0.
+// The corner indices a face record uses, in order, up to the first 0 (which ends the face); a
+// fourth index that repeats the third makes a triangle. Empty for a record whose first index is
+// 0.
 std::vector<OdInt16> cornersOf(const OdDbFaceRecordImpl* face) {
   const OdInt16* v = face->m_vertices;
   std::vector<OdInt16> corners;
-  if (v[0] == 0) return corners;
-  corners.push_back(v[0]);
-  if (v[1] != 0) corners.push_back(v[1]);
-  if (v[1] != 0 && v[2] != 0) corners.push_back(v[2]);
-  if (v[2] != 0 && v[3] != 0 && v[3] != v[2]) corners.push_back(v[3]);
+  for (int i = 0; i < 4 && v[i] != 0; ++i) {
+    if (i == 3 && v[3] == v[2]) break;
+    corners.push_back(v[i]);
+  }
   return corners;
 }
 

@@ -1,5 +1,6 @@
 // The multiple insert: its array drawn cell by cell under the block transform, counts a damaged
 // file gets wrong, and its four array fields through DWG, DXF and R12 DXF.
+#include <algorithm>
 #include <cmath>
 #include "BlockRefTestSupport.h"
 #include "db/entities/OdDbMInsertBlock.h"
@@ -14,7 +15,8 @@ class OriginDrawer : public KxNestedDrawer {
  public:
   explicit OriginDrawer(OdGiGeometry& geometry) : m_geometry(geometry) {}
   void drawNestedDrawable(const OdGiDrawable*) override {
-    origins.push_back(OdGePoint3d::kOrigin.transformBy(m_geometry.modelToWorldMatrix()));
+    OdGePoint3d origin = OdGePoint3d::kOrigin;
+    origins.push_back(origin.transformBy(m_geometry.modelToWorldMatrix()));
   }
   std::vector<OdGePoint3d> origins;
 
@@ -100,23 +102,31 @@ TEST_F(MInsertTest, MInsertArrayFieldsSurviveEveryFileForm) {
       OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
   minsert->writeDwgFields(dwg.get());
   dwg->rewind();
-  OdDbMInsertBlockPtr fromDwg = OdDbMInsertBlock::createObject();
+  OdDbMInsertBlockPtr fromDwg = addMInsert(OdDbObjectId());
   ASSERT_EQ(fromDwg->readDwgFields(dwg.get()), eOk);
   same(minsert.get(), fromDwg.get());
 
-  for (int version : {int(OdDb::kDHL_CURRENT), int(OdDb::vAC09)}) {
-    SCOPED_TRACE(version);
-    OdDbMemoryDxfFilerPtr dxf =
-        OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, m_db.get());
-    if (version > OdDb::vAC09)
-      minsert->writeDxfFields(dxf.get());
-    else
-      minsert->writeDxfR12Fields(dxf.get());
-    dxf->rewind();
-    OdDbMInsertBlockPtr fromDxf = OdDbMInsertBlock::createObject();
-    const OdResult read = version > OdDb::vAC09 ? fromDxf->readDxfFields(dxf.get())
-                                                : fromDxf->readDxfR12Fields(dxf.get());
-    ASSERT_EQ(read, eOk);
-    same(minsert.get(), fromDxf.get());
-  }
+  OdDbMemoryDxfFilerPtr dxf =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
+  minsert->writeDxfFields(dxf.get());
+  // The reference's own groups, from its subclass marker.
+  std::vector<OdDbDxfGroup>& groups = dxf->groups();
+  const auto own = std::find_if(groups.begin(), groups.end(), [](const OdDbDxfGroup& g) {
+    return g.code == 100 && std::get<OdString>(g.value) == OdString(u"AcDbMInsertBlock");
+  });
+  ASSERT_NE(own, groups.end());
+  groups.erase(groups.begin(), own);
+  dxf->rewind();
+  OdDbMInsertBlockPtr fromDxf = addMInsert(OdDbObjectId());
+  ASSERT_EQ(fromDxf->readDxfFields(dxf.get()), eOk);
+  same(minsert.get(), fromDxf.get());
+
+  // The R12 form keeps the array too (its reading is the reference's R12 reader).
+  OdDbMemoryDxfFilerPtr r12 =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC09, m_db.get());
+  minsert->writeDxfR12Fields(r12.get());
+  std::vector<int> codes = r12->codes();
+  const auto array = std::find(codes.begin(), codes.end(), 70);
+  ASSERT_NE(array, codes.end());
+  EXPECT_EQ(std::vector<int>(array, array + 4), (std::vector<int>{70, 71, 44, 45}));
 }

@@ -67,8 +67,7 @@ struct DrawnPline {
   OdGiRPlPlineProc pline;
 };
 
-DrawnPline drawPline(const OdDbEntity* entity) {
-  DrawnPline result;
+void drawPline(const OdDbEntity* entity, DrawnPline& result) {
   KxDrawLog log;
   KxRecordingWorldDraw draw(log);
   draw.geometry().onPline = [&](const OdGiPolyline& pline) {
@@ -76,7 +75,6 @@ DrawnPline drawPline(const OdDbEntity* entity) {
     result.pline.assignFrom(pline);
   };
   EXPECT_TRUE(entity->drawInWorld(&draw));
-  return result;
 }
 
 std::vector<std::string> polylinesDrawn(const OdDbEntity* entity) {
@@ -98,7 +96,8 @@ TEST_F(OldPolylineTest, TwoDPolylineDrawsItsCurveVerticesWithBulgesAndWidths) {
                                       {10, 10}});
   polyline->setElevation(3.0);
   polyline->setNormal(OdGeVector3d(0, 0, -2));
-  const DrawnPline drawn = drawPline(polyline.get());
+  DrawnPline drawn;
+  drawPline(polyline.get(), drawn);
   ASSERT_TRUE(drawn.drawn);
   const OdGiRPlPlineProc& pline = drawn.pline;
   ASSERT_EQ(pline.numVerts(), 4u);
@@ -121,16 +120,19 @@ TEST_F(OldPolylineTest, TwoDPolylineDrawsItsCurveVerticesWithBulgesAndWidths) {
 
   // Closed, the last entry runs back to the first vertex.
   polyline->markClosed();
-  const DrawnPline closed = drawPline(polyline.get());
+  DrawnPline closed;
+  drawPline(polyline.get(), closed);
   EXPECT_TRUE(closed.pline.isClosed());
   EXPECT_EQ(closed.pline.segType(3), OdGiPolyline::kLine);
 }
 
 TEST_F(OldPolylineTest, TwoDPolylineWithoutVerticesDrawsNothing) {
-  OdDb2dPolylinePtr empty = add2d({});
-  EXPECT_FALSE(drawPline(empty.get()).drawn);
+  DrawnPline drawn;
+  drawPline(add2d({}).get(), drawn);
+  EXPECT_FALSE(drawn.drawn);
   OdDb2dPolylinePtr onlyFrame = add2d({{1, 1, 0, 0, 0, kOdDb2dVertexSplineFrame}});
-  EXPECT_FALSE(drawPline(onlyFrame.get()).drawn);
+  drawPline(onlyFrame.get(), drawn);
+  EXPECT_FALSE(drawn.drawn);
   OdRxObjectPtrArray pieces;
   EXPECT_EQ(onlyFrame->explode(pieces), eDegenerateGeometry);
   EXPECT_TRUE(pieces.empty());
@@ -148,7 +150,8 @@ TEST_F(OldPolylineTest, TwoDPolylineVertexWithoutWidthsTakesTheDefaults) {
     vertex->setEndWidth(3.0);
     polyline->appendVertex(vertex.get());
   }
-  const DrawnPline drawn = drawPline(polyline.get());
+  DrawnPline drawn;
+  drawPline(polyline.get(), drawn);
   double start = 0, end = 0;
   drawn.pline.getWidthsAt(0, start, end);
   EXPECT_EQ(start, 2.0);
