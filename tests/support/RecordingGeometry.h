@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <vector>
+
 #include "gi/OdGiClipBoundary.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
@@ -51,12 +52,8 @@ struct KxDrawLog {
     std::snprintf(text, sizeof text, "0x%X", unsigned(value));
     return text;
   }
-  static std::string point(const OdGePoint3d& p) {
-    return "(" + num(p.x) + "," + num(p.y) + "," + num(p.z) + ")";
-  }
-  static std::string vector(const OdGeVector3d& v) {
-    return "(" + num(v.x) + "," + num(v.y) + "," + num(v.z) + ")";
-  }
+  static std::string point(const OdGePoint3d& p) { return "(" + num(p.x) + "," + num(p.y) + "," + num(p.z) + ")"; }
+  static std::string vector(const OdGeVector3d& v) { return "(" + num(v.x) + "," + num(v.y) + "," + num(v.z) + ")"; }
   // Only the lines whose first word is one of `names`.
   std::vector<std::string> only(const std::vector<std::string>& names) const {
     std::vector<std::string> out;
@@ -78,8 +75,7 @@ struct KxDrawLog {
 // A traits sink that logs every setter and answers what was set last.
 class KxRecordingTraits : public OdStaticRxObject<OdGiSubEntityTraits> {
  public:
-  explicit KxRecordingTraits(KxDrawLog& log, int traitsMode = 3)
-      : m_log(log), m_traitsMode(traitsMode) {}
+  explicit KxRecordingTraits(KxDrawLog& log, int traitsMode = 3) : m_log(log), m_traitsMode(traitsMode) {}
 
   void assignColorIndex(OdUInt16 index) override {
     m_color.assignColorIndex(OdInt16(index));
@@ -97,9 +93,7 @@ class KxRecordingTraits : public OdStaticRxObject<OdGiSubEntityTraits> {
     m_linetype = id;
     m_log.add("assignLineType " + m_log.id(id));
   }
-  void assignSelectionMarker(OdInt32 marker) override {
-    m_log.add("assignSelectionMarker " + std::to_string(marker));
-  }
+  void assignSelectionMarker(OdInt32 marker) override { m_log.add("assignSelectionMarker " + std::to_string(marker)); }
   void assignFillType(OdGiFillType type) override {
     m_fillType = type;
     m_log.add("assignFillType " + std::to_string(int(type)));
@@ -141,9 +135,7 @@ class KxRecordingTraits : public OdStaticRxObject<OdGiSubEntityTraits> {
     m_shadowFlags = flags;
     m_log.add("assignShadowFlags " + std::to_string(flags));
   }
-  void assignDrawFlags(OdUInt32 flags) override {
-    m_log.add("assignDrawFlags " + KxDrawLog::hex(flags));
-  }
+  void assignDrawFlags(OdUInt32 flags) override { m_log.add("assignDrawFlags " + KxDrawLog::hex(flags)); }
   void assignLineStyleModifiers(const OdGiLineStyleModifiers* modifiers) override {
     m_log.add(std::string("assignLineStyleModifiers ") + (modifiers ? "set" : "null"));
   }
@@ -198,9 +190,7 @@ class KxRecordingGeometryT : public OdStaticRxObject<Base> {
   explicit KxRecordingGeometryT(KxDrawLog& log) : m_log(log) {}
   void setNestedDrawer(KxNestedDrawer* drawer) { m_drawer = drawer; }
 
-  OdGeMatrix3d modelToWorldMatrix() const override {
-    return m_stack.empty() ? OdGeMatrix3d() : m_stack.back();
-  }
+  OdGeMatrix3d modelToWorldMatrix() const override { return m_stack.empty() ? OdGeMatrix3d() : m_stack.back(); }
   OdGeMatrix3d worldToModelMatrix() const override { return modelToWorldMatrix().inverse(); }
   void beginModelTransform(const OdGeMatrix3d& xform) override {
     m_stack.push_back(modelToWorldMatrix() * xform);
@@ -217,26 +207,23 @@ class KxRecordingGeometryT : public OdStaticRxObject<Base> {
     m_log.add("endModelTransform");
   }
   void drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3) override {
-    m_log.add("drawCircle3pt " + KxDrawLog::point(p1) + " " + KxDrawLog::point(p2) + " " +
-              KxDrawLog::point(p3));
+    m_log.add("drawCircle3pt " + KxDrawLog::point(p1) + " " + KxDrawLog::point(p2) + " " + KxDrawLog::point(p3));
   }
   void drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) override {
-    m_log.add("drawCircle " + KxDrawLog::point(center) + " " + KxDrawLog::num(radius) + " " +
-              KxDrawLog::vector(normal));
+    m_log.add("drawCircle " + KxDrawLog::point(center) + " " + KxDrawLog::num(radius) + " " + KxDrawLog::vector(normal));
   }
-  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
-                          const OdGePoint3d& end, OdGiArcType type) override {
-    m_log.add("drawCircularArc3pt " + KxDrawLog::point(start) + " " + KxDrawLog::point(point) +
-              " " + KxDrawLog::point(end) + " " + std::to_string(int(type)));
+  void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
+                          OdGiArcType type) override {
+    m_log.add("drawCircularArc3pt " + KxDrawLog::point(start) + " " + KxDrawLog::point(point) + " " +
+              KxDrawLog::point(end) + " " + std::to_string(int(type)));
   }
   void drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
                        const OdGeVector3d& startVector, double sweep, OdGiArcType type) override {
     m_log.add("drawCircularArc " + KxDrawLog::point(center) + " " + KxDrawLog::num(radius) + " " +
-              KxDrawLog::vector(normal) + " " + KxDrawLog::vector(startVector) + " " +
-              KxDrawLog::num(sweep) + " " + std::to_string(int(type)));
+              KxDrawLog::vector(normal) + " " + KxDrawLog::vector(startVector) + " " + KxDrawLog::num(sweep) + " " +
+              std::to_string(int(type)));
   }
-  void drawPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal,
-                    OdInt32 marker) override {
+  void drawPolyline(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal, OdInt32 marker) override {
     std::string line = "drawPolyline " + std::to_string(count);
     for (OdInt32 i = 0; i < count; ++i) line += " " + KxDrawLog::point(points[i]);
     line += normal ? " n" + KxDrawLog::vector(*normal) : std::string(" n-");
@@ -257,31 +244,27 @@ class KxRecordingGeometryT : public OdStaticRxObject<Base> {
     m_log.add("drawMesh " + std::to_string(rows) + " " + std::to_string(columns));
     if (onMesh) onMesh(rows, columns, points, edges, faces);
   }
-  void drawShell(OdInt32 vertices, const OdGePoint3d* points, OdInt32 faceListSize,
-                 const OdInt32* faceList, const OdGiEdgeData* edges, const OdGiFaceData* faces,
-                 const OdGiVertexData*) override {
+  void drawShell(OdInt32 vertices, const OdGePoint3d* points, OdInt32 faceListSize, const OdInt32* faceList,
+                 const OdGiEdgeData* edges, const OdGiFaceData* faces, const OdGiVertexData*) override {
     m_log.add("drawShell " + std::to_string(vertices) + " " + std::to_string(faceListSize));
     if (onShell) onShell(vertices, points, faceListSize, faceList, edges, faces);
   }
   // Tests that look past the log line receive the primitive's data here.
   std::function<void(const OdGiPolyline&)> onPline;
-  std::function<void(OdInt32, OdInt32, const OdGePoint3d*, const OdGiEdgeData*,
-                     const OdGiFaceData*)>
-      onMesh;
+  std::function<void(OdInt32, OdInt32, const OdGePoint3d*, const OdGiEdgeData*, const OdGiFaceData*)> onMesh;
   std::function<void(OdInt32, const OdGePoint3d*, OdInt32, const OdInt32*, const OdGiEdgeData*,
                      const OdGiFaceData*)>
       onShell;
-  void drawText(const OdGePoint3d& position, const OdGeVector3d&, const OdGeVector3d&,
-                const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style) override {
+  void drawText(const OdGePoint3d& position, const OdGeVector3d&, const OdGeVector3d&, const OdChar* msg,
+                OdInt32 length, bool raw, const OdGiTextStyle* style) override {
     const OdString text = length < 0 ? OdString(msg) : OdString(msg, length);
-    m_log.add("drawText " + KxDrawLog::point(position) + " \"" +
-              std::string(text.toUtf8().c_str()) + "\" " + (raw ? "raw" : "cooked") + " " +
-              (style ? KxDrawLog::num(style->textSize()) : std::string("-")));
+    m_log.add("drawText " + KxDrawLog::point(position) + " \"" + std::string(text.toUtf8().c_str()) + "\" " +
+              (raw ? "raw" : "cooked") + " " + (style ? KxDrawLog::num(style->textSize()) : std::string("-")));
   }
-  void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d&, const OdGeVector3d&,
-                      double height, double, double, const OdString& msg) override {
-    m_log.add("drawSimpleText " + KxDrawLog::point(position) + " " + KxDrawLog::num(height) +
-              " \"" + std::string(msg.toUtf8().c_str()) + "\"");
+  void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d&, const OdGeVector3d&, double height,
+                      double, double, const OdString& msg) override {
+    m_log.add("drawSimpleText " + KxDrawLog::point(position) + " " + KxDrawLog::num(height) + " \"" +
+              std::string(msg.toUtf8().c_str()) + "\"");
   }
   void drawXline(const OdGePoint3d& p1, const OdGePoint3d& p2) override {
     m_log.add("drawXline " + KxDrawLog::point(p1) + " " + KxDrawLog::point(p2));
@@ -305,13 +288,11 @@ class KxRecordingGeometryT : public OdStaticRxObject<Base> {
   void drawWorldLine(const OdGePoint3d points[2]) override {
     m_log.add("drawWorldLine " + KxDrawLog::point(points[0]) + " " + KxDrawLog::point(points[1]));
   }
-  void drawImage(const OdGiBgraImageData&, const OdGePoint3d& origin, const OdGeVector3d&,
-                 const OdGeVector3d&, int) override {
+  void drawImage(const OdGiBgraImageData&, const OdGePoint3d& origin, const OdGeVector3d&, const OdGeVector3d&,
+                 int) override {
     m_log.add("drawImage " + KxDrawLog::point(origin));
   }
-  void drawEdge(const OdArray<OdGeCurve2d*>& edges) override {
-    m_log.add("drawEdge " + std::to_string(edges.size()));
-  }
+  void drawEdge(const OdArray<OdGeCurve2d*>& edges) override { m_log.add("drawEdge " + std::to_string(edges.size())); }
 
  protected:
   KxDrawLog& m_log;
@@ -323,33 +304,23 @@ class KxRecordingGeometry : public KxRecordingGeometryT<OdGiWorldGeometry> {
  public:
   using KxRecordingGeometryT<OdGiWorldGeometry>::KxRecordingGeometryT;
   void declareExtents(const OdGePoint3d* extents) override {
-    m_log.add("declareExtents " + KxDrawLog::point(extents[0]) + " " +
-              KxDrawLog::point(extents[1]));
+    m_log.add("declareExtents " + KxDrawLog::point(extents[0]) + " " + KxDrawLog::point(extents[1]));
   }
 };
 
 class KxRecordingViewportGeometry : public KxRecordingGeometryT<OdGiViewportGeometry> {
  public:
   using KxRecordingGeometryT<OdGiViewportGeometry>::KxRecordingGeometryT;
-  void drawPolylineEye(OdUInt32 count, const OdGePoint3d*) override {
-    m_log.add("drawPolylineEye " + std::to_string(count));
-  }
-  void drawPolygonEye(OdUInt32 count, const OdGePoint3d*) override {
-    m_log.add("drawPolygonEye " + std::to_string(count));
-  }
-  void drawPolylineDc(OdUInt32 count, const OdGePoint3d*) override {
-    m_log.add("drawPolylineDc " + std::to_string(count));
-  }
-  void drawPolygonDc(OdUInt32 count, const OdGePoint3d*) override {
-    m_log.add("drawPolygonDc " + std::to_string(count));
-  }
-  void drawRasterImageDc(const OdGePoint3d& origin, const OdGeVector3d&, const OdGeVector3d&,
-                         const OdGiRasterImage*, const OdGePoint2d*, OdUInt32, bool, double, double,
-                         double) override {
+  void drawPolylineEye(OdUInt32 count, const OdGePoint3d*) override { m_log.add("drawPolylineEye " + std::to_string(count)); }
+  void drawPolygonEye(OdUInt32 count, const OdGePoint3d*) override { m_log.add("drawPolygonEye " + std::to_string(count)); }
+  void drawPolylineDc(OdUInt32 count, const OdGePoint3d*) override { m_log.add("drawPolylineDc " + std::to_string(count)); }
+  void drawPolygonDc(OdUInt32 count, const OdGePoint3d*) override { m_log.add("drawPolygonDc " + std::to_string(count)); }
+  void drawRasterImageDc(const OdGePoint3d& origin, const OdGeVector3d&, const OdGeVector3d&, const OdGiRasterImage*,
+                         const OdGePoint2d*, OdUInt32, bool, double, double, double) override {
     m_log.add("drawRasterImageDc " + KxDrawLog::point(origin));
   }
-  void drawMetafileDc(const OdGePoint3d& origin, const OdGeVector3d&, const OdGeVector3d&,
-                      const OdGiMetafile*, bool, bool) override {
+  void drawMetafileDc(const OdGePoint3d& origin, const OdGeVector3d&, const OdGeVector3d&, const OdGiMetafile*, bool,
+                      bool) override {
     m_log.add("drawMetafileDc " + KxDrawLog::point(origin));
   }
 };
@@ -364,9 +335,7 @@ class KxIdentityViewport : public OdStaticRxObject<OdGiViewport> {
   bool isPerspective() const override { return false; }
   bool doPerspective(OdGePoint3d&) const override { return false; }
   bool doInversePerspective(OdGePoint3d&) const override { return false; }
-  void numPixelsInUnitSquare(const OdGePoint3d&, OdGePoint2d& area, bool) const override {
-    area.set(1.0, 1.0);
-  }
+  void numPixelsInUnitSquare(const OdGePoint3d&, OdGePoint2d& area, bool) const override { area.set(1.0, 1.0); }
   OdGePoint3d cameraLocation() const override { return OdGePoint3d(0, 0, 1); }
   OdGePoint3d cameraTarget() const override { return OdGePoint3d(); }
   OdGeVector3d cameraUpVector() const override { return OdGeVector3d(0, 1, 0); }
@@ -392,8 +361,7 @@ class KxIdentityViewport : public OdStaticRxObject<OdGiViewport> {
 template <class Base, class Geometry>
 class KxRecordingDrawT : public OdStaticRxObject<Base>, public KxNestedDrawer {
  public:
-  KxRecordingDrawT(KxDrawLog& log, KxRecordingTraits& traits)
-      : m_log(log), m_traits(traits), m_geometry(log) {
+  KxRecordingDrawT(KxDrawLog& log, KxRecordingTraits& traits) : m_log(log), m_traits(traits), m_geometry(log) {
     m_geometry.setNestedDrawer(this);
   }
   OdGiRegenType regenerationKind() const override { return m_regenType; }
@@ -425,11 +393,8 @@ class KxRecordingWorldDraw : public KxRecordingDrawT<OdGiWorldDraw, KxRecordingG
   // A world draw with its own traits sink (traitsMode as the sink's traitsModeValue).
   explicit KxRecordingWorldDraw(KxDrawLog& log, int traitsMode = 3)
       : KxRecordingDrawT(log, m_ownTraits), m_ownTraits(log, traitsMode) {}
-  KxRecordingWorldDraw(KxDrawLog& log, KxRecordingTraits& traits)
-      : KxRecordingDrawT(log, traits), m_ownTraits(log) {}
-  OdGiWorldGeometry& worldGeometry() const override {
-    return const_cast<KxRecordingGeometry&>(m_geometry);
-  }
+  KxRecordingWorldDraw(KxDrawLog& log, KxRecordingTraits& traits) : KxRecordingDrawT(log, traits), m_ownTraits(log) {}
+  OdGiWorldGeometry& worldGeometry() const override { return const_cast<KxRecordingGeometry&>(m_geometry); }
   void setViewportDraw(OdGiViewportDraw* viewportDraw) { m_viewportDraw = viewportDraw; }
   void drawNestedDrawable(const OdGiDrawable* drawable) override {
     const OdUInt32 flags = drawable->applyTraits(&m_traits);
@@ -442,14 +407,10 @@ class KxRecordingWorldDraw : public KxRecordingDrawT<OdGiWorldDraw, KxRecordingG
   OdGiViewportDraw* m_viewportDraw = nullptr;
 };
 
-class KxRecordingViewportDraw
-    : public KxRecordingDrawT<OdGiViewportDraw, KxRecordingViewportGeometry> {
+class KxRecordingViewportDraw : public KxRecordingDrawT<OdGiViewportDraw, KxRecordingViewportGeometry> {
  public:
-  KxRecordingViewportDraw(KxDrawLog& log, KxRecordingTraits& traits)
-      : KxRecordingDrawT(log, traits) {}
-  OdGiViewport& viewportInfo() const override {
-    return const_cast<KxIdentityViewport&>(m_viewport);
-  }
+  KxRecordingViewportDraw(KxDrawLog& log, KxRecordingTraits& traits) : KxRecordingDrawT(log, traits) {}
+  OdGiViewport& viewportInfo() const override { return const_cast<KxIdentityViewport&>(m_viewport); }
   OdGiViewportGeometry& viewportGeometry() const override {
     return const_cast<KxRecordingViewportGeometry&>(m_geometry);
   }

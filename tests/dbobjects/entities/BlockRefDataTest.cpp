@@ -1,6 +1,7 @@
 // Block reference data and its file forms: DWG scale encodings, repairs of bad values read from
 // files, the DXF object coordinate system and the R12 elevation rule.
 #include <cmath>
+
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbBlockReferenceRecompose.h"
@@ -45,8 +46,7 @@ TEST_F(BlockRefTest, BlockRefDwgScaleTakesTheShortestFormOfItsVersion) {
     ref->setScaleFactors(c.scale);
     BlkRefFormsFilerPtr filer = newFormsFiler(c.version);
     ref->writeDwgFields(filer.get());
-    EXPECT_EQ(filer->trace, c.trace)
-        << c.scale.sx << "," << c.scale.sy << "," << c.scale.sz << " v" << c.version;
+    EXPECT_EQ(filer->trace, c.trace) << c.scale.sx << "," << c.scale.sy << "," << c.scale.sz << " v" << c.version;
 
     filer->rewind();
     OdDbBlockReferencePtr back = OdDbBlockReference::createObject();
@@ -76,8 +76,8 @@ TEST_F(BlockRefTest, BlockRefBadScalesFromFilesBecomeOne) {
     OdGeScale3d expected;
   };
   const double nan = std::nan("");
-  for (const Case& c : {Case{0, 1, 1, {1, 1, 1}}, Case{1e100, 2, 3, {1, 2, 3}},
-                        Case{nan, 2, 2, {1, 2, 2}}, Case{-2, 1e-16, 5, {-2, 1, 5}}}) {
+  for (const Case& c : {Case{0, 1, 1, {1, 1, 1}}, Case{1e100, 2, 3, {1, 2, 3}}, Case{nan, 2, 2, {1, 2, 2}},
+                        Case{-2, 1e-16, 5, {-2, 1, 5}}}) {
     BlkRefAuditLog audit;
     OdDxfLoaderController controller(&audit);
     OdDbMemoryDxfFilerPtr filer = insertGroups(m_db.get());
@@ -104,14 +104,12 @@ TEST_F(BlockRefTest, BlockRefBadScaleWithoutAuditWarnsTheHost) {
   ASSERT_EQ(ref->readDxfFields(filer.get()), eOk);
   EXPECT_TRUE(ref->scaleFactors() == OdGeScale3d(1, 1, 1));
   ASSERT_EQ(m_host.warnings.size(), 1u);
-  EXPECT_NE(m_host.warnings[0].find(":\nScale has zero component (0 1 1)"), std::string::npos)
-      << m_host.warnings[0];
+  EXPECT_NE(m_host.warnings[0].find(":\nScale has zero component (0 1 1)"), std::string::npos) << m_host.warnings[0];
 }
 
 TEST_F(BlockRefTest, BlockRefSettersRefuseBadValues) {
   OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
-  for (const OdGeScale3d& bad :
-       {OdGeScale3d(0, 1, 1), OdGeScale3d(1, 1e99, 1), OdGeScale3d(std::nan(""), 1, 1)}) {
+  for (const OdGeScale3d& bad : {OdGeScale3d(0, 1, 1), OdGeScale3d(1, 1e99, 1), OdGeScale3d(std::nan(""), 1, 1)}) {
     try {
       ref->setScaleFactors(bad);
       ADD_FAILURE() << "accepted a bad scale";
@@ -122,8 +120,7 @@ TEST_F(BlockRefTest, BlockRefSettersRefuseBadValues) {
   EXPECT_TRUE(ref->scaleFactors() == OdGeScale3d(1, 1, 1));
   // Angles are kept in [0, 2*pi); what cannot be an angle becomes 0.
   const double twoPi = 2 * M_PI;
-  for (auto [in, out] :
-       {std::pair{7.0, 7.0 - twoPi}, {-1.0, twoPi - 1.0}, {1e16, 0.0}, {std::nan(""), 0.0}}) {
+  for (auto [in, out] : {std::pair{7.0, 7.0 - twoPi}, {-1.0, twoPi - 1.0}, {1e16, 0.0}, {std::nan(""), 0.0}}) {
     ref->setRotation(in);
     EXPECT_NEAR(ref->rotation(), out, 1e-12) << in;
   }
@@ -146,8 +143,7 @@ TEST_F(BlockRefTest, BlockRefDxfPositionIsInTheObjectCoordinateSystem) {
 TEST_F(BlockRefTest, BlockRefDxfOutputOmitsDefaults) {
   const OdDbObjectId block = addBlock("DOOR");
   OdDbBlockReferencePtr ref = addReference(block);
-  OdDbMemoryDxfFilerPtr out =
-      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
+  OdDbMemoryDxfFilerPtr out = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
   ref->writeDxfFields(out.get());
   std::vector<int> codes = out->codes();
   std::vector<int> own(std::find(codes.begin(), codes.end(), 100) + 0, codes.end());
@@ -168,8 +164,7 @@ TEST_F(BlockRefTest, BlockRefDxfOutputOmitsDefaults) {
   after.clear();
   bool seen = false;
   for (const OdDbDxfGroup& g : out->groups()) {
-    seen =
-        seen || (g.code == 100 && std::get<OdString>(g.value) == OdString(u"AcDbBlockReference"));
+    seen = seen || (g.code == 100 && std::get<OdString>(g.value) == OdString(u"AcDbBlockReference"));
     if (seen) after.push_back(g.code);
   }
   EXPECT_EQ(after, (std::vector<int>{100, 2, 10, 41, 50, 210}));
@@ -178,13 +173,10 @@ TEST_F(BlockRefTest, BlockRefDxfOutputOmitsDefaults) {
 TEST_F(BlockRefTest, BlockRefWithoutBlockNameCannotBeWrittenToAFile) {
   OdDbBlockReferencePtr ref = addReference(OdDbObjectId());
   for (int version : {int(OdDb::kDHL_CURRENT), int(OdDb::vAC09)}) {
-    OdDbMemoryDxfFilerPtr out =
-        OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    OdDbMemoryDxfFilerPtr out = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, m_db.get());
     try {
-      if (version > OdDb::vAC09)
-        ref->writeDxfFields(out.get());
-      else
-        ref->writeDxfR12Fields(out.get());
+      if (version > OdDb::vAC09) ref->writeDxfFields(out.get());
+      else ref->writeDxfR12Fields(out.get());
       ADD_FAILURE() << "wrote an INSERT without block name";
     } catch (const OdError& e) {
       EXPECT_EQ(e.code(), eEmptyRecordName);

@@ -2,11 +2,12 @@
 // base point, balanced pushes when a nested drawable throws, the placeholder of an unresolved
 // external reference, and the attributes after the block.
 #include <cmath>
+
+#include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
-#include "tests/support/RecordingGeometry.h"
 
 namespace {
 // Stands in for the nested drawing of the geometry: notes the model transform at which each
@@ -27,11 +28,12 @@ class CapturingDrawer : public KxNestedDrawer {
   OdGiGeometry& m_geometry;
 };
 
-int count(const KxDrawLog& log, const std::string& word) { return int(log.only({word}).size()); }
+int count(const KxDrawLog& log, const std::string& word) {
+  return int(log.only({word}).size());
+}
 
 void makeXref(const OdDbObjectId& blockId, const char16_t* path, bool fileNotFound) {
-  OdDbBlockTableRecordPtr block =
-      OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite).get());
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite).get());
   auto* impl = OdDbBlockTableRecordImpl::getImpl(block.get());
   impl->setFlag(OdDbBlockTableRecordImpl::kExternalReference, true);
   block->setPathName(OdString(path));
@@ -119,9 +121,9 @@ TEST_F(BlockRefTest, BlockRefDrawsAttributesAfterTheBlockWithoutItsTransform) {
   draw.geometry().setNestedDrawer(&drawer);
   ref->drawInWorld(&draw);
   EXPECT_EQ(log.only({"beginModelTransform", "endModelTransform", "drawNested"}),
-            (std::vector<std::string>{"beginModelTransform", "drawNested begin", "drawNested end",
-                                      "endModelTransform", "beginModelTransform",
-                                      "drawNested begin", "drawNested end", "endModelTransform"}));
+            (std::vector<std::string>{"beginModelTransform", "drawNested begin", "drawNested end", "endModelTransform",
+                                      "beginModelTransform", "drawNested begin", "drawNested end",
+                                      "endModelTransform"}));
   ASSERT_EQ(drawer.transforms.size(), 2u);
   EXPECT_TRUE(drawer.transforms[1].isIdentity());
 

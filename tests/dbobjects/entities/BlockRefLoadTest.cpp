@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/entities/OdDbSequenceEnd.h"
 #include "db/tables/OdDbBlockTableRecord.h"
-#include "tests/support/RecordingGeometry.h"
 
 namespace {
 OdDbObjectIdArray referencesOf(const OdDbObjectId& blockId) {
@@ -47,8 +47,7 @@ TEST_F(BlockRefTest, BlkComposeAfterLoadKeepsAReferenceTheFileAlreadyListed) {
 
   // One the record does not list yet is added.
   {
-    OdDbBlockTableRecordPtr record =
-        OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite).get());
     OdDbBlockTableRecord::removeReferenceId(record.get(), ref->selfId());
   }
   ref->refImpl()->m_registered = false;
@@ -84,8 +83,7 @@ TEST_F(BlockRefTest, BlkNestedReferencesDrawWithBalancedTransforms) {
     OdDbBlockReferencePtr nested = OdDbBlockReference::createObject();
     nested->setPosition(OdGePoint3d(10, 0, 0));
     nested->setScaleFactors(OdGeScale3d(2, 2, 2));
-    OdDbBlockTableRecordPtr record =
-        OdDbBlockTableRecord::cast(outer.openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(outer.openObject(OdDb::kForWrite).get());
     record->appendOdDbEntity(nested.get());
     nested->setBlockTableRecord(inner);
   }
@@ -98,15 +96,13 @@ TEST_F(BlockRefTest, BlkNestedReferencesDrawWithBalancedTransforms) {
   KxRecordingWorldDraw draw(log);
   TransformNotingDrawer drawer(draw);
   draw.geometry().setNestedDrawer(&drawer);
-  OdDbBlockTableRecordPtr space =
-      OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject().get());
+  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject().get());
   space->drawInWorld(&draw);
 
   // Every push is popped, and never more pops than pushes on the way.
   int depth = 0, deepest = 0;
   for (const std::string& name : log.names()) {
-    if (name == "beginModelTransform" || name == "beginModelTransformByNormal")
-      deepest = std::max(deepest, ++depth);
+    if (name == "beginModelTransform" || name == "beginModelTransformByNormal") deepest = std::max(deepest, ++depth);
     if (name == "endModelTransform") {
       ASSERT_GE(--depth, 0);
     }

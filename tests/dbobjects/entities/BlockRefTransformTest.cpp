@@ -1,5 +1,6 @@
 // Transforming a block reference, decomposing a matrix into its fields, its extents and audit.
 #include <cmath>
+
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbLine.h"
@@ -87,8 +88,7 @@ TEST_F(BlockRefTest, BlockRefBlockTransformDecomposesBackIntoItsFields) {
 TEST_F(BlockRefTest, BlockRefUniformBlockRefusesNonUniformScale) {
   const OdDbObjectId block = addBlock("U");
   {
-    OdDbBlockTableRecordPtr record =
-        OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(block.openObject(OdDb::kForWrite).get());
     record->setBlockScaling(1);
   }
   OdDbBlockReferencePtr ref = addReference(block);
@@ -168,8 +168,7 @@ TEST_F(BlockRefTest, BlockRefExplodePlacesNestedReferencesAndStopsInSelfContaini
   {
     OdDbBlockReferencePtr nested = OdDbBlockReference::createObject();
     nested->setPosition(OdGePoint3d(3, 0, 0));
-    OdDbBlockTableRecordPtr record =
-        OdDbBlockTableRecord::cast(outer.openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(outer.openObject(OdDb::kForWrite).get());
     record->appendOdDbEntity(nested.get());
     nested->setBlockTableRecord(inner);
   }
@@ -180,15 +179,13 @@ TEST_F(BlockRefTest, BlockRefExplodePlacesNestedReferencesAndStopsInSelfContaini
   ASSERT_EQ(pieces.size(), 1u);
   OdDbBlockReferencePtr piece = OdDbBlockReference::cast(pieces[0].get());
   ASSERT_FALSE(piece.isNull());
-  EXPECT_TRUE(
-      piece->position().isEqualTo(OdGePoint3d(2, 10, 0)));  // base point (1, 0, 0) moved away
+  EXPECT_TRUE(piece->position().isEqualTo(OdGePoint3d(2, 10, 0)));  // base point (1, 0, 0) moved away
 
   // A block that inserts itself: measuring it stops at the second visit and leaves no mark.
   const OdDbObjectId loop = addBlock("LOOP");
   {
     OdDbBlockReferencePtr self = OdDbBlockReference::createObject();
-    OdDbBlockTableRecordPtr record =
-        OdDbBlockTableRecord::cast(loop.openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::cast(loop.openObject(OdDb::kForWrite).get());
     record->appendOdDbEntity(self.get());
     self->setBlockTableRecord(loop);
   }
@@ -200,8 +197,7 @@ TEST_F(BlockRefTest, BlockRefExplodePlacesNestedReferencesAndStopsInSelfContaini
 
   // A block that may not be exploded says so.
   {
-    OdDbBlockTableRecordPtr writable =
-        OdDbBlockTableRecord::cast(outer.openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr writable = OdDbBlockTableRecord::cast(outer.openObject(OdDb::kForWrite).get());
     writable->setExplodable(false);
   }
   OdRxObjectPtrArray none;

@@ -1,6 +1,7 @@
 // Clipped block references: the spatial filter's definition, extents and file fields, and the
 // reference drawing its block inside the filter's boundary.
 #include <cmath>
+#include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbXrecord.h"
@@ -10,7 +11,6 @@
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/HeaderVariable.h"
-#include "tests/support/RecordingGeometry.h"
 
 namespace {
 OdGePoint2dArray points(std::initializer_list<OdGePoint2d> list) {
