@@ -49,6 +49,21 @@ class OdDb2dPolyline : public OdDbCurve {
   // Appends a vertex to the owned list; its negative widths take the polyline's defaults.
   OdDbObjectId appendVertex(OdDbObject* vertex);
 
+  // ---- curve ----
+  bool isClosedCurve() const override;
+  OdResult endParameter(double& param) const override;
+  OdResult startPointOf(OdGePoint3d& point) const override;
+  OdResult endPointOf(OdGePoint3d& point) const override;
+  OdResult pointAtParameter(double param, OdGePoint3d& point) const override;
+  OdResult parameterAtPoint(const OdGePoint3d& point, double& param) const override;
+  OdResult distanceAtParameter(double param, double& dist) const override;
+  OdResult parameterAtDistance(double dist, double& param) const override;
+  OdResult firstDerivativeAtParameter(double param, OdGeVector3d& deriv) const override;
+  OdResult secondDerivativeAtParameter(double param, OdGeVector3d& deriv) const override;
+  // The absolute area the polyline closes (an open one closed by a straight chord), arcs with
+  // their segments.
+  OdResult enclosedArea(double& area) const override;
+
   // ---- drawing and explode ----
   // The vertices (spline frame points left out) as one polyline of lines and arcs with their
   // widths, through the geometry's polyline primitive; nothing for a polyline without them.

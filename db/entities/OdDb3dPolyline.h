@@ -28,6 +28,18 @@ class OdDb3dPolyline : public OdDbCurve {
   // Appends an OdDb3dPolylineVertex (any other object: 5 "Invalid input").
   OdDbObjectId appendVertex(OdDbObject* vertex);
 
+  // ---- curve ----
+  bool isClosedCurve() const override;
+  OdResult endParameter(double& param) const override;
+  OdResult startPointOf(OdGePoint3d& point) const override;
+  OdResult endPointOf(OdGePoint3d& point) const override;
+  OdResult pointAtParameter(double param, OdGePoint3d& point) const override;
+  OdResult parameterAtPoint(const OdGePoint3d& point, double& param) const override;
+  OdResult distanceAtParameter(double param, double& dist) const override;
+  OdResult parameterAtDistance(double dist, double& param) const override;
+  OdResult firstDerivativeAtParameter(double param, OdGeVector3d& deriv) const override;
+  OdResult secondDerivativeAtParameter(double param, OdGeVector3d& deriv) const override;
+
   // ---- drawing and explode ----
   // The curve through the simple or fit vertices, and the control frame with SPLFRAME on (or
   // when there is no curve). The drawing's "Continuous" linetype applies to both.

@@ -254,3 +254,124 @@ TEST_F(OldPolylineTest, ThreeDPolylineExplodesIntoOneLinePerSegment) {
   pieces.clear();
   EXPECT_EQ(add3d({{pointOf(5, 5), kOdDb3dVertexControl}})->explode(pieces), eDegenerateGeometry);
 }
+
+TEST_F(OldPolylineTest, TwoDPolylineAnswersCurveQueriesAlongLinesAndArcs) {
+  // (0,0) to (10,0) straight, then a half circle counter-clockwise to (10,10) through (15,5); the
+  // spline frame point counts nowhere. The plane lies at elevation 2.
+  OdDb2dPolylinePtr polyline =
+      add2d({{0, 0}, {7, 7, 0, 0, 0, kOdDb2dVertexSplineFrame}, {10, 0, 1.0}, {10, 10}});
+  polyline->setElevation(2.0);
+  double end = 0;
+  ASSERT_EQ(polyline->endParameter(end), eOk);
+  EXPECT_EQ(end, 2.0);
+
+  struct PointCase {
+    double param;
+    OdResult result;
+    OdGePoint3d point;
+  };
+  for (const PointCase& c :
+       {PointCase{0.5, eOk, pointOf(5, 0, 2)}, PointCase{1.5, eOk, pointOf(15, 5, 2)},
+        PointCase{2.0, eOk, pointOf(10, 10, 2)}, PointCase{2.5, eInvalidInput, {}},
+        PointCase{-0.1, eInvalidInput, {}}}) {
+    SCOPED_TRACE(c.param);
+    OdGePoint3d point;
+    ASSERT_EQ(polyline->pointAtParameter(c.param, point), c.result);
+    if (c.result == eOk) {
+      EXPECT_TRUE(point.isEqualTo(c.point)) << KxDrawLog::point(point);
+    }
+  }
+
+  const double length = 10.0 + 5.0 * M_PI;
+  double dist = 0;
+  EXPECT_EQ(polyline->distanceAtParameter(2.0000000001, dist), eOk);
+  EXPECT_NEAR(dist, length, 1e-8);
+  EXPECT_EQ(polyline->distanceAtParameter(2.1, dist), eInvalidInput);
+  double param = 0;
+  ASSERT_EQ(polyline->parameterAtDistance(10.0 + 2.5 * M_PI, param), eOk);
+  EXPECT_NEAR(param, 1.5, 1e-12);
+  EXPECT_EQ(polyline->parameterAtDistance(length + 1.0, param), eInvalidInput);
+  ASSERT_EQ(polyline->parameterAtPoint(pointOf(15, 5, 2), param), eOk);
+  EXPECT_NEAR(param, 1.5, 1e-12);
+  EXPECT_EQ(polyline->parameterAtPoint(pointOf(3, 3, 2), param), eInvalidInput);
+
+  // Along the arc the derivative is the radius long; at the end of an open polyline it is the
+  // last segment's.
+  OdGeVector3d deriv;
+  ASSERT_EQ(polyline->firstDerivativeAtParameter(1.5, deriv), eOk);
+  EXPECT_TRUE(deriv.isEqualTo(OdGeVector3d(0, 5, 0)));
+  ASSERT_EQ(polyline->firstDerivativeAtParameter(2.0, deriv), eOk);
+  EXPECT_TRUE(deriv.isEqualTo(OdGeVector3d(-5, 0, 0)));
+  ASSERT_EQ(polyline->secondDerivativeAtParameter(1.5, deriv), eOk);
+  EXPECT_TRUE(deriv.isEqualTo(OdGeVector3d(-5, 0, 0)));
+
+  // Measured as if closed by a chord: the triangle and the half disc.
+  double area = 0;
+  ASSERT_EQ(polyline->enclosedArea(area), eOk);
+  EXPECT_NEAR(area, 50.0 + 12.5 * M_PI, 1e-9);
+
+  // Closed, the first vertex ends the curve and a longer distance goes round again.
+  polyline->markClosed();
+  ASSERT_EQ(polyline->endParameter(end), eOk);
+  EXPECT_EQ(end, 3.0);
+  OdGePoint3d endPoint;
+  ASSERT_EQ(polyline->endPointOf(endPoint), eOk);
+  EXPECT_TRUE(endPoint.isEqualTo(pointOf(0, 0, 2)));
+  const double closedLength = length + std::sqrt(200.0);
+  ASSERT_EQ(polyline->parameterAtDistance(2 * closedLength + 5.0, param), eOk);
+  EXPECT_NEAR(param, 6.5, 1e-9);
+}
+
+TEST_F(OldPolylineTest, TwoDPolylineQueriesRefuseAnEmptyCurve) {
+  OdDb2dPolylinePtr empty = add2d({{1, 1, 0, 0, 0, kOdDb2dVertexSplineFrame}});
+  double value = 0;
+  OdGePoint3d point;
+  EXPECT_EQ(empty->endParameter(value), eDegenerateGeometry);
+  EXPECT_EQ(empty->startPointOf(point), eDegenerateGeometry);
+  EXPECT_EQ(empty->pointAtParameter(0, point), eInvalidInput);
+  EXPECT_EQ(empty->distanceAtParameter(0, value), eDegenerateGeometry);
+  // A closed polyline of one repeated point has no length to walk round.
+  OdDb2dPolylinePtr point2 = add2d({{1, 1}, {1, 1}}, true);
+  EXPECT_EQ(point2->parameterAtDistance(5.0, value), eInvalidInput);
+}
+
+TEST_F(OldPolylineTest, ThreeDPolylineParametersRunOverItsCurveVertices) {
+  OdDb3dPolylinePtr open = add3d({{pointOf(0, 0), 0}, {pointOf(10, 0), 0}, {pointOf(10, 10), 0}});
+  double end = 0;
+  ASSERT_EQ(open->endParameter(end), eOk);
+  EXPECT_EQ(end, 2.0);
+  OdGePoint3d point;
+  ASSERT_EQ(open->pointAtParameter(1.5, point), eOk);
+  EXPECT_EQ(point, pointOf(10, 5));
+  EXPECT_EQ(open->pointAtParameter(2.5, point), eInvalidInput);
+  double dist = 0;
+  ASSERT_EQ(open->distanceAtParameter(2.0000000001, dist), eOk);
+  EXPECT_NEAR(dist, 20.0, 1e-8);
+  EXPECT_EQ(open->distanceAtParameter(2.1, dist), eInvalidInput);
+  double param = 0;
+  EXPECT_EQ(open->parameterAtPoint(pointOf(3, 3), param), eInvalidInput);
+  ASSERT_EQ(open->parameterAtDistance(15.0, param), eOk);
+  EXPECT_EQ(param, 1.5);
+  EXPECT_EQ(add3d({})->parameterAtPoint(pointOf(0, 0), param), eNullExtents);
+
+  open->markClosed();
+  ASSERT_EQ(open->endParameter(end), eOk);
+  EXPECT_EQ(end, 3.0);
+  ASSERT_EQ(open->pointAtParameter(3.0, point), eOk);
+  EXPECT_EQ(point, pointOf(0, 0));
+  ASSERT_EQ(open->pointAtParameter(2.5, point), eOk);
+  EXPECT_EQ(point, pointOf(5, 5));
+  OdGeVector3d deriv;
+  ASSERT_EQ(open->firstDerivativeAtParameter(3.0, deriv), eOk);
+  EXPECT_EQ(deriv, OdGeVector3d(-10, -10, 0));
+
+  // A fitted polyline measures along its fit vertices; it starts at its first control vertex.
+  OdDb3dPolylinePtr fitted = add3d({{pointOf(0, 0), kOdDb3dVertexControl},
+                                    {pointOf(1, 0), kOdDb3dVertexFit},
+                                    {pointOf(2, 0), kOdDb3dVertexFit},
+                                    {pointOf(9, 9), kOdDb3dVertexControl}});
+  ASSERT_EQ(fitted->endParameter(end), eOk);
+  EXPECT_EQ(end, 1.0);
+  ASSERT_EQ(fitted->pointAtParameter(0.5, point), eOk);
+  EXPECT_EQ(point, pointOf(1.5, 0));
+}
