@@ -49,6 +49,14 @@ class OdDb2dPolyline : public OdDbCurve {
   // Appends a vertex to the owned list; its negative widths take the polyline's defaults.
   OdDbObjectId appendVertex(OdDbObject* vertex);
 
+  // 0 simple, 1 curve-fit, 2 quadratic spline-fit, 3 cubic spline-fit. Setting a kind changes
+  // the flags and the curve type only; another value changes nothing.
+  int polylineKind() const;
+  void setPolylineKind(int kind);
+  // Uniform scales only (else 137): the vertices move in the polyline's plane, widths scale and
+  // a mirror reverses the bulges.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+
   // ---- curve ----
   bool isClosedCurve() const override;
   OdResult endParameter(double& param) const override;

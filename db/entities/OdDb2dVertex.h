@@ -33,6 +33,10 @@ class OdDb2dVertex : public OdDbVertex {
   double endWidth() const;
   double bulge() const;
   OdUInt8 vertexFlags() const;
+  // 1 spline frame (0x10), 2 spline fit (0x08), 3 curve fit (0x01), else 0; setting another
+  // kind than 0 to 3 throws 5 "Invalid input".
+  int vertexKind() const;
+  void setVertexKind(int kind);
   void setPosition(const OdGePoint3d& position);
   void setStartWidth(double width);
   void setEndWidth(double width);

@@ -28,6 +28,10 @@ class OdDb3dPolyline : public OdDbCurve {
   // Appends an OdDb3dPolylineVertex (any other object: 5 "Invalid input").
   OdDbObjectId appendVertex(OdDbObject* vertex);
 
+  // 0 simple, 1 quadratic, 2 cubic (only with the spline-fit flag).
+  int splineKind() const;
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+
   // ---- curve ----
   bool isClosedCurve() const override;
   OdResult endParameter(double& param) const override;

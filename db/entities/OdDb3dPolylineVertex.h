@@ -36,6 +36,9 @@ class OdDb3dPolylineVertex : public OdDbVertex {
 
   OdGePoint3d position() const;
   OdUInt8 vertexFlags() const;
+  // 1 control (0x10), 2 fit (0x08), else 0; setting another kind than 0 to 2 throws 5.
+  int vertexKind() const;
+  void setVertexKind(int kind);
   void setPosition(const OdGePoint3d& position);
   void setVertexFlags(OdUInt8 flags);
 

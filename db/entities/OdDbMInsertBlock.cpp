@@ -1,5 +1,8 @@
 #include "db/entities/OdDbMInsertBlock.h"
+#include <algorithm>
+#include <utility>
 #include "db/core/OdDbClassMacros.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
@@ -77,6 +80,39 @@ void OdDbMInsertBlockImpl::writeDxfArray(OdDbDxfFiler* filer, bool bag, bool /*r
   filer->wrInt16(71, m_rows);
   if (bag || m_columnSpacing != 0.0) filer->wrDouble(44, m_columnSpacing);
   if (bag || m_rowSpacing != 0.0) filer->wrDouble(45, m_rowSpacing);
+}
+
+OdResult OdDbMInsertBlock::transformByDefault(const OdGeMatrix3d& xform) {
+  const OdResult result = OdDbBlockReference::transformByDefault(xform);
+  if (result != eOk) return result;
+  // The largest length among the matrix's axes.
+  double scale = 0.0;
+  for (const OdGeVector3d& axis : {xform.getCsXAxis(), xform.getCsYAxis(), xform.getCsZAxis()})
+    scale = std::max(scale, axis.length());
+  OdDbMInsertBlockImpl* record = recordOf(this);
+  record->m_rowSpacing *= scale;
+  record->m_columnSpacing *= scale;
+  return eOk;
+}
+
+void OdDbMInsertBlock::auditObject(OdDbAuditInfo* auditInfo) {
+  OdDbBlockReference::auditObject(auditInfo);
+  OdDbMInsertBlockImpl* record = recordOf(this);
+  const bool fix = auditInfo->fixErrors();
+  int found = 0;
+  for (auto [count, text] :
+       {std::pair<OdInt16*, const char16_t*>{&record->m_rows, u"Number of rows (%d)"},
+        std::pair<OdInt16*, const char16_t*>{&record->m_columns, u"Number of columns (%d)"}}) {
+    if (*count >= 1) continue;
+    OdString value;
+    value.format(text, int(*count));
+    auditInfo->printError(odDbGetObjectName(this), value, OdString(u"Not >0"),
+                          OdString(u"Set to 1"));
+    ++found;
+    if (fix) *count = 1;
+  }
+  auditInfo->errorsFound(found);
+  if (fix) auditInfo->errorsFixed(found);
 }
 
 OdResult OdDbMInsertBlock::explodeDefault(OdRxObjectPtrArray& /*pieces*/) const {

@@ -42,6 +42,10 @@ class OdDbMInsertBlock : public OdDbBlockReference {
   // The block once per cell (row by row, columns along the block's X axis, rows along its Y
   // axis, the spacings in world units), then the attributes shifted to every cell.
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // The reference's transform, then both spacings scaled by the matrix.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // The reference's audit, then row and column counts below 1 (set to 1 when fixing).
+  void auditObject(OdDbAuditInfo* auditInfo) override;
   // An array does not explode: 4 "Not applicable", and 153 into its owner.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
   OdResult explodeIntoOwner(OdDbObject* ownerBlock,

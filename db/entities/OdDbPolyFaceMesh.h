@@ -27,6 +27,9 @@ class OdDbPolyFaceMesh : public OdDbEntity {
   OdDbObjectId appendVertex(OdDbObject* vertex);
   OdDbObjectId appendFaceRecord(OdDbObject* face);
 
+  // Moves the vertices.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+
   // ---- drawing and explode ----
   // One shell of the vertices and faces; edges of negative indices hidden unless SPLFRAME is
   // on. Faces naming a vertex the mesh lacks are left out; nothing with fewer than three

@@ -32,6 +32,9 @@ class OdDbPolygonMesh : public OdDbEntity {
   void setMeshFlags(OdUInt16 flags);
   OdDbObjectId appendVertex(OdDbObject* vertex);
 
+  // Moves the vertices.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+
   // ---- drawing and explode ----
   // One mesh primitive of the vertex grid (the smoothed surface when there is one); faces at
   // the points that complete a short last row are hidden. Nothing for a degenerate grid.

@@ -130,3 +130,24 @@ TEST_F(MInsertTest, MInsertArrayFieldsSurviveEveryFileForm) {
   ASSERT_NE(array, codes.end());
   EXPECT_EQ(std::vector<int>(array, array + 4), (std::vector<int>{70, 71, 44, 45}));
 }
+
+TEST_F(MInsertTest, MInsertSpacingsScaleWithItAndAuditRepairsItsCounts) {
+  OdDbMInsertBlockPtr minsert = addMInsert(addBlock("GRID"));
+  minsert->setRowSpacing(2);
+  minsert->setColumnSpacing(-1);
+  ASSERT_EQ(minsert->transformBy(OdGeMatrix3d::scaling(3.0)), eOk);
+  EXPECT_EQ(minsert->rowSpacing(), 6.0);
+  EXPECT_EQ(minsert->columnSpacing(), -3.0);
+
+  minsert->setRows(0);
+  minsert->setColumns(-2);
+  BlkRefAuditLog audit;
+  audit.setFixErrors(true);
+  minsert->auditObject(&audit);
+  EXPECT_EQ(audit.numErrors(), 2);
+  EXPECT_EQ(audit.numFixes(), 2);
+  EXPECT_EQ(audit.lines, (std::vector<std::string>{"Number of rows (0) | Not >0 | Set to 1",
+                                                   "Number of columns (-2) | Not >0 | Set to 1"}));
+  EXPECT_EQ(minsert->rows(), 1);
+  EXPECT_EQ(minsert->columns(), 1);
+}

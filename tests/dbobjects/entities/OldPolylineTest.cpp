@@ -375,3 +375,61 @@ TEST_F(OldPolylineTest, ThreeDPolylineParametersRunOverItsCurveVertices) {
   ASSERT_EQ(fitted->pointAtParameter(0.5, point), eOk);
   EXPECT_EQ(point, pointOf(1.5, 0));
 }
+
+TEST_F(OldPolylineTest, VertexAndPolylineKindsFollowTheirFlags) {
+  OdDb2dVertexPtr vertex2d = OdDb2dVertex::createObject();
+  vertex2d->setVertexFlags(0x13);
+  EXPECT_EQ(vertex2d->vertexKind(), 1);
+  vertex2d->setVertexKind(2);
+  EXPECT_EQ(vertex2d->vertexFlags(), 0x0A);
+  EXPECT_THROW(vertex2d->setVertexKind(4), OdError);
+  EXPECT_EQ(vertex2d->vertexFlags(), 0x0A);
+
+  OdDb3dPolylineVertexPtr vertex3d = OdDb3dPolylineVertex::createObject();
+  vertex3d->setVertexFlags(0x18);
+  EXPECT_EQ(vertex3d->vertexKind(), 1);  // control wins over fit
+  vertex3d->setVertexFlags(0x31);
+  vertex3d->setVertexKind(2);
+  EXPECT_EQ(vertex3d->vertexFlags(), 0x29);
+  EXPECT_THROW(vertex3d->setVertexKind(3), OdError);
+  EXPECT_EQ(vertex3d->vertexFlags(), 0x29);
+
+  OdDb2dPolylinePtr polyline = add2d({});
+  polyline->setPolylineKind(1);
+  EXPECT_EQ(polyline->polylineKind(), 1);
+  polyline->setPolylineKind(3);
+  EXPECT_EQ(polyline->polylineFlags() & 0x06, 0x04);
+  EXPECT_EQ(polyline->polylineKind(), 3);
+  polyline->setPolylineKind(2);
+  EXPECT_EQ(polyline->polylineKind(), 2);
+}
+
+TEST_F(OldPolylineTest, TransformsMoveTheVertices) {
+  // Mirrored about the YZ plane and scaled by 2: the normal stays, positions and elevation move,
+  // widths double and arcs turn round.
+  OdDb2dPolylinePtr polyline = add2d({{1, 0, 0.5, 1.0, 1.0}, {3, 0}});
+  polyline->setElevation(1.0);
+  const OdGeMatrix3d mirror =
+      OdGeMatrix3d::scaling(2.0) *
+      OdGeMatrix3d::mirroring(OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis));
+  ASSERT_EQ(polyline->transformBy(mirror), eOk);
+  EXPECT_EQ(polyline->elevation(), 2.0);
+  OdGePoint3d start;
+  ASSERT_EQ(polyline->startPointOf(start), eOk);
+  EXPECT_TRUE(start.isEqualTo(pointOf(-2, 0, 2)));
+  DrawnPline drawn;
+  drawPline(polyline.get(), drawn);
+  EXPECT_EQ(drawn.pline.getBulgeAt(0), -0.5);
+  double startWidth = 0, endWidth = 0;
+  drawn.pline.getWidthsAt(0, startWidth, endWidth);
+  EXPECT_EQ(startWidth, 2.0);
+  OdGeMatrix3d stretch;
+  stretch(0, 0) = 2.0;
+  EXPECT_EQ(polyline->transformBy(stretch), eCannotScaleNonUniformly);
+
+  OdDb3dPolylinePtr polyline3d = add3d({{pointOf(1, 2, 3), 0}});
+  ASSERT_EQ(polyline3d->transformBy(OdGeMatrix3d::translation(OdGeVector3d(1, 1, 1))), eOk);
+  OdGePoint3d moved;
+  ASSERT_EQ(polyline3d->startPointOf(moved), eOk);
+  EXPECT_EQ(moved, pointOf(2, 3, 4));
+}
