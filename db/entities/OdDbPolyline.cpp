@@ -1,8 +1,6 @@
 #include "db/entities/OdDbPolyline.h"
-
 #include <algorithm>
 #include <cmath>
-
 #include "db/core/OdDbClassMacros.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"

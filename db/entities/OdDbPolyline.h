@@ -7,7 +7,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "platform/ge/OdGeCircArc2d.h"
@@ -55,7 +54,8 @@ class OdDbPolylineImpl : public OdDbEntityImpl {
   bool hasWidths() const;
   double bulgeAt(unsigned index) const { return index < m_bulges.size() ? m_bulges[index] : 0.0; }
   OdDbPolylineWidths widthsAt(unsigned index) const {
-    return index < m_widths.size() ? m_widths[index] : OdDbPolylineWidths{m_constantWidth, m_constantWidth};
+    return index < m_widths.size() ? m_widths[index]
+                                   : OdDbPolylineWidths{m_constantWidth, m_constantWidth};
   }
   // Storing at an index first fills the sparse array up to it.
   void storeBulge(unsigned index, double bulge);

@@ -2,7 +2,6 @@
 // vertex array (readers index them by vertex).
 #include <cstdio>
 #include <string>
-
 #include "db/core/OdDbObject.h"
 #include "db/entities/OdDbPolyline.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -45,7 +44,8 @@ void OdDbPolyline::auditObject(OdDbAuditInfo* auditInfo) {
   const std::size_t count = impl->m_points.size();
   if (count < 2) {
     auditInfo->printError(odDbGetObjectName(this), formatted("Has only %ld vertices", long(count)),
-                          formatted("Not >= %ld", 2), formatted("%ld vertices added", long(2 - count)));
+                          formatted("Not >= %ld", 2),
+                          formatted("%ld vertices added", long(2 - count)));
     auditInfo->errorsFound(1);
     if (fix) {
       assertWriteEnabled();

@@ -2,7 +2,6 @@
 // hands itself to the geometry as one polyline primitive, so widths, bulges, thickness and the
 // closing segment are all drawn by the pipeline's wide-polyline path from the answers below.
 #include <cmath>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbLine.h"
@@ -38,9 +37,7 @@ class PolylineForGi : public OdStaticRxObject<OdGiPolyline> {
   double getConstantWidth() const override { return m_pl->constantWidth(); }
   bool hasWidth() const override { return m_pl->hasWidths(); }
   double elevation() const override { return m_pl->elevation(); }
-  SegType segType(unsigned int index) const override {
-    return SegType(m_pl->segmentKindAt(index));
-  }
+  SegType segType(unsigned int index) const override { return SegType(m_pl->segmentKindAt(index)); }
   void getLineSegAt(unsigned int index, OdGeLineSeg3d& line) const override {
     m_pl->lineSegment3dAt(index, line);
   }

@@ -1,7 +1,6 @@
 // The file forms of the lightweight polyline: the DWG data block and the DXF groups (the R12
 // reader takes the same groups without a subclass marker).
 #include <cmath>
-
 #include "db/core/OdDbEntityExplode.h"
 #include "db/entities/OdDbPolyline.h"
 #include "platform/dwg/OdDwgStreamForms.h"
@@ -98,7 +97,8 @@ void OdDbPolylineImpl::writeDwgData(OdDbDwgFiler* filer, bool compressed) const 
   if (bulges)
     for (unsigned i = 0; i < n; ++i) filer->wrDouble(bulgeAt(i));
   if (identifiers)
-    for (unsigned i = 0; i < n; ++i) filer->wrInt32(i < m_identifiers.size() ? m_identifiers[i] : 0);
+    for (unsigned i = 0; i < n; ++i)
+      filer->wrInt32(i < m_identifiers.size() ? m_identifiers[i] : 0);
   if (widths)
     for (unsigned i = 0; i < n; ++i) {
       const OdDbPolylineWidths w = widthsAt(i);
@@ -118,8 +118,9 @@ void OdDbPolylineImpl::readDwgData(OdDbDwgFiler* filer, bool compressed, OdDbObj
   m_normal = OdGeVector3d::kZAxis;
   if (flags & kHasNormal) {
     const OdGeVector3d normal = odDwgReadNormal(filer);
-    m_normal = filer->filerType() == OdDb::kFileFiler ? odCheckNormal(normal, filer->auditInfo(), owner)
-                                                     : normal;
+    m_normal = filer->filerType() == OdDb::kFileFiler
+                   ? odCheckNormal(normal, filer->auditInfo(), owner)
+                   : normal;
   }
 
   // Every item takes at least two bits in a bit stream (a compressed coordinate pair four).
@@ -243,7 +244,8 @@ void OdDbPolylineImpl::readDxfData(OdDbDxfFiler* filer, OdDbEntity* owner) {
   // width stays implicit, so a file that repeats 43 on every vertex stores no widths.
   auto settleWidths = [&]() {
     if (last < 0 || widthsSeen != 3 || (bag && constantSeen)) return;
-    if (std::fabs(start - m_constantWidth) > kPresent || std::fabs(end - m_constantWidth) > kPresent)
+    if (std::fabs(start - m_constantWidth) > kPresent ||
+        std::fabs(end - m_constantWidth) > kPresent)
       storeWidths(unsigned(last), start, end);
   };
   std::vector<OdUInt8> graphics;
@@ -256,8 +258,12 @@ void OdDbPolylineImpl::readDxfData(OdDbDxfFiler* filer, OdDbEntity* owner) {
         ++last;
         widthsSeen = 0;
         break;
-      case 38: m_elevation = filer->rdDouble(); break;
-      case 39: setThickness(filer->rdDouble()); break;
+      case 38:
+        m_elevation = filer->rdDouble();
+        break;
+      case 39:
+        setThickness(filer->rdDouble());
+        break;
       case 40:
         start = filer->rdDouble();
         widthsSeen |= 1;
@@ -293,8 +299,12 @@ void OdDbPolylineImpl::readDxfData(OdDbDxfFiler* filer, OdDbEntity* owner) {
         if (last >= 0) storeIdentifier(unsigned(last), id);
         break;
       }
-      case 210: m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), owner); break;
-      default: readDxfGroup(owner, filer, code, graphics); break;
+      case 210:
+        m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), owner);
+        break;
+      default:
+        readDxfGroup(owner, filer, code, graphics);
+        break;
     }
   }
   settleWidths();

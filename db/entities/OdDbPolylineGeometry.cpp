@@ -3,7 +3,6 @@
 // transformation and reversal.
 #include <algorithm>
 #include <cmath>
-
 #include "db/entities/OdDbPolyline.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -51,12 +50,14 @@ double segmentLength(const OdDbPolyline* polyline, unsigned index) {
   const OdDbPolylineImpl* impl = implOf(polyline);
   const int next = nextVertex(impl, index);
   switch (polyline->segmentKindAt(index)) {
-    case OdDbPolyline::kLine: return impl->m_points[index].distanceTo(impl->m_points[next]);
+    case OdDbPolyline::kLine:
+      return impl->m_points[index].distanceTo(impl->m_points[next]);
     case OdDbPolyline::kArc: {
       const OdGeCircArc2d arc = arc2dOf(impl, index, unsigned(next));
       return (arc.endAng() - arc.startAng()) * arc.radius();
     }
-    default: return 0.0;
+    default:
+      return 0.0;
   }
 }
 
@@ -194,7 +195,8 @@ OdResult OdDbPolyline::endPointOf(OdGePoint3d& point) const {
 OdResult OdDbPolyline::pointAtParameter(double param, OdGePoint3d& point) const {
   const OdDbPolylineImpl* impl = implOf(this);
   double end = 0.0;
-  if (impl->m_closed && endParameter(end) == eOk && std::fabs(param - end) <= kParamTol) param = 0.0;
+  if (impl->m_closed && endParameter(end) == eOk && std::fabs(param - end) <= kParamTol)
+    param = 0.0;
   unsigned index = 0;
   double fraction = 0.0;
   const OdResult res = splitParameter(this, param, index, fraction);
@@ -213,7 +215,9 @@ OdResult OdDbPolyline::pointAtParameter(double param, OdGePoint3d& point) const 
       point = arc.evalPoint(arc.startAng() + (arc.endAng() - arc.startAng()) * fraction);
       break;
     }
-    default: point = point3dAt(index); break;
+    default:
+      point = point3dAt(index);
+      break;
   }
   return eOk;
 }
@@ -232,7 +236,8 @@ OdResult OdDbPolyline::parameterAtPoint(const OdGePoint3d& point, double& param)
       OdGeLineSeg3d line;
       lineSegment3dAt(i, line);
       if (!line.isOn(point, tol)) continue;
-      param = i + line.startPoint().distanceTo(point) / line.startPoint().distanceTo(line.endPoint());
+      param =
+          i + line.startPoint().distanceTo(point) / line.startPoint().distanceTo(line.endPoint());
       return eOk;
     }
     if (kind == kArc) {
@@ -333,7 +338,8 @@ OdResult OdDbPolyline::firstDerivativeAtParameter(double param, OdGeVector3d& de
       derivative = planeVectorToWorld(impl->m_normal, r.rotateBy(turn, OdGeVector3d::kZAxis));
       return eOk;
     }
-    default: return eNotApplicable;
+    default:
+      return eNotApplicable;
   }
 }
 
@@ -344,13 +350,16 @@ OdResult OdDbPolyline::secondDerivativeAtParameter(double param, OdGeVector3d& d
   if (res != eOk) return res;
   const OdDbPolylineImpl* impl = implOf(this);
   switch (segmentKindAt(index)) {
-    case kLine: derivative = OdGeVector3d(); return eOk;
+    case kLine:
+      derivative = OdGeVector3d();
+      return eOk;
     case kArc: {
       const OdGeCircArc2d arc = arc2dOf(impl, index, unsigned(nextVertex(impl, index)));
       derivative = planeVectorToWorld(impl->m_normal, -radiusVectorAt(arc, fraction));
       return eOk;
     }
-    default: return eNotApplicable;
+    default:
+      return eNotApplicable;
   }
 }
 
@@ -400,7 +409,8 @@ OdResult OdDbPolyline::reverseDirection() {
   }
   if (!impl->m_widths.empty()) {
     std::reverse(impl->m_widths.begin(), impl->m_widths.begin() + long(n - 1));
-    for (std::size_t i = 0; i + 1 < n; ++i) std::swap(impl->m_widths[i].start, impl->m_widths[i].end);
+    for (std::size_t i = 0; i + 1 < n; ++i)
+      std::swap(impl->m_widths[i].start, impl->m_widths[i].end);
     if (impl->m_closed) std::swap(impl->m_widths[n - 1].start, impl->m_widths[n - 1].end);
   }
   return eOk;
@@ -452,8 +462,8 @@ OdResult OdDbPolyline::transformByDefault(const OdGeMatrix3d& xform) {
   impl->m_thickness *= length;
   if (length > kBulgeTol) impl->m_normal = normal / length;
 
-  const OdGeMatrix3d toPlane = OdGeMatrix3d::worldToPlane(impl->m_normal) * xform *
-                               OdGeMatrix3d::planeToWorld(oldNormal);
+  const OdGeMatrix3d toPlane =
+      OdGeMatrix3d::worldToPlane(impl->m_normal) * xform * OdGeMatrix3d::planeToWorld(oldNormal);
   double elevation = 0.0;
   for (OdGePoint2d& p : impl->m_points) {
     const OdGePoint3d q = toPlane * OdGePoint3d(p.x, p.y, impl->m_elevation);
