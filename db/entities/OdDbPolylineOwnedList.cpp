@@ -1,5 +1,7 @@
 #include "db/entities/OdDbPolylineOwnedList.h"
+
 #include <set>
+
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/entities/OdDb2dPolyline.h"
@@ -12,14 +14,10 @@
 OdEntitySeqEndContainer* odDbPolylineOwnedList(const OdDbObject* polyline) {
   if (!polyline) return nullptr;
   OdDbObjectImpl* impl = polyline->impl();
-  if (polyline->isKindOf(OdDb2dPolyline::desc()))
-    return &static_cast<OdDb2dPolylineImpl*>(impl)->m_owned;
-  if (polyline->isKindOf(OdDb3dPolyline::desc()))
-    return &static_cast<OdDb3dPolylineImpl*>(impl)->m_owned;
-  if (polyline->isKindOf(OdDbPolygonMesh::desc()))
-    return &static_cast<OdDbPolygonMeshImpl*>(impl)->m_owned;
-  if (polyline->isKindOf(OdDbPolyFaceMesh::desc()))
-    return &static_cast<OdDbPolyFaceMeshImpl*>(impl)->m_owned;
+  if (polyline->isKindOf(OdDb2dPolyline::desc())) return &static_cast<OdDb2dPolylineImpl*>(impl)->m_owned;
+  if (polyline->isKindOf(OdDb3dPolyline::desc())) return &static_cast<OdDb3dPolylineImpl*>(impl)->m_owned;
+  if (polyline->isKindOf(OdDbPolygonMesh::desc())) return &static_cast<OdDbPolygonMeshImpl*>(impl)->m_owned;
+  if (polyline->isKindOf(OdDbPolyFaceMesh::desc())) return &static_cast<OdDbPolyFaceMeshImpl*>(impl)->m_owned;
   return nullptr;
 }
 
@@ -55,8 +53,7 @@ void odDbPolylineLoadChain(const OdDbObject* polyline, OdEntitySeqEndContainer& 
   }
 }
 
-void odDbPolylineWriteOwnedIds(const OdDbObject* polyline, OdEntitySeqEndContainer& list,
-                               OdDbDwgFiler* filer) {
+void odDbPolylineWriteOwnedIds(const OdDbObject* polyline, OdEntitySeqEndContainer& list, OdDbDwgFiler* filer) {
   odDbPolylineLoadChain(polyline, list);
   list.writeDwgIds(filer);
 }
@@ -64,9 +61,7 @@ void odDbPolylineWriteOwnedIds(const OdDbObject* polyline, OdEntitySeqEndContain
 bool odDbPolylineAppendLoaded(OdDbObject* complexEntity, OdDbEntity* subEntity) {
   OdEntitySeqEndContainer* list = odDbPolylineOwnedList(complexEntity);
   if (!list) return false;
-  if (subEntity->isKindOf(OdDbSequenceEnd::desc()))
-    list->setSeqEndId(subEntity->selfId());
-  else
-    list->addOwnedEntity(complexEntity, subEntity);
+  if (subEntity->isKindOf(OdDbSequenceEnd::desc())) list->setSeqEndId(subEntity->selfId());
+  else list->addOwnedEntity(complexEntity, subEntity);
   return true;
 }

@@ -1,6 +1,6 @@
-// The polylines (lightweight ones included), meshes, vertices, face records and dimensions of a DWG
-// drawing read the same values as its DXF twin: both reads are dumped and compared per handle, and
-// the polylines of both reads own the same vertices in the same order.
+// The polylines (lightweight ones included), meshes, vertices, face records and dimensions of a DWG drawing read the same
+// values as its DXF twin: both reads are dumped and compared per handle, and the polylines of
+// both reads own the same vertices in the same order.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
