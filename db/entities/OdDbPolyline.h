@@ -9,6 +9,7 @@
 #include <vector>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDb2dEntityImpl.h"
 #include "platform/ge/OdGeCircArc2d.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeLineSeg2d.h"
@@ -26,10 +27,9 @@ struct OdDbPolylineWidths {
   double end = 0.0;
 };
 
-class OdDbPolylineImpl : public OdDbEntityImpl {
+// The normal and thickness live in the planar part shared with lines, circles and arcs.
+class OdDbPolylineImpl : public OdDbEntityImpl, public OdDb2dEntityImpl {
  public:
-  OdGeVector3d m_normal = OdGeVector3d::kZAxis;
-  double m_thickness = 0.0;
   std::vector<OdGePoint2d> m_points;
   std::vector<double> m_bulges;
   std::vector<OdInt32> m_identifiers;

@@ -16,7 +16,6 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 // Explode draws a segment straight below this bulge, though drawing shows it as an arc from
 // 1e-10 on: the arc would be indistinguishable from its chord.
 constexpr double kExplodeStraight = 1e-6;
@@ -99,11 +98,10 @@ OdResult OdDbPolyline::explodeDefault(OdRxObjectPtrArray& pieces) const {
     if (std::fabs(bulge) < kExplodeStraight ||
         p1.distanceTo(p2) / 2.0 <= OdGeContext::gTol.equalPoint()) {
       OdDbLinePtr line = OdDbLine::createObject();
-      auto* record = static_cast<OdDbLineImpl*>(line->impl());
-      record->m_start = world(p1);
-      record->m_end = world(p2);
-      record->m_thickness = impl->m_thickness;
-      record->m_normal = impl->m_normal;
+      line->setStartPointValue(world(p1));
+      line->setEndPointValue(world(p2));
+      line->setThicknessValue(impl->m_thickness);
+      line->setNormalValue(impl->m_normal);
       piece = line;
     } else {
       OdGeCircArc2d arc;
@@ -115,18 +113,13 @@ OdResult OdDbPolyline::explodeDefault(OdRxObjectPtrArray& pieces) const {
         start = ref - arc.endAng();
         end = ref - arc.startAng();
       }
-      auto normalized = [](double a) {
-        a = std::fmod(a, kTwoPi);
-        return a < 0.0 ? a + kTwoPi : a;
-      };
       OdDbArcPtr arcEntity = OdDbArc::createObject();
-      auto* record = static_cast<OdDbArcImpl*>(arcEntity->impl());
-      record->m_center = world(arc.center());
-      record->m_radius = arc.radius();
-      record->m_startAngle = normalized(start);
-      record->m_endAngle = normalized(end);
-      record->m_thickness = impl->m_thickness;
-      record->m_normal = impl->m_normal;
+      arcEntity->setNormalValue(impl->m_normal);
+      arcEntity->setCenterPoint(world(arc.center()));
+      arcEntity->setRadiusValue(arc.radius());
+      arcEntity->setStartAngleValue(start);
+      arcEntity->setEndAngleValue(end);
+      arcEntity->setThicknessValue(impl->m_thickness);
       piece = arcEntity;
     }
     piece->setPropertiesFrom(this, false);
