@@ -18,6 +18,7 @@
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdDb2dPolyline;
 class OdDbAuditInfo;
 class OdGeCurve3d;
 class OdGeMatrix3d;
@@ -112,6 +113,15 @@ class OdDbPolyline : public OdDbCurve {
   double thickness() const;
   void setThickness(double thickness);
   void ensureTwoVertices();
+
+  // ---- from an old-style 2D polyline ----
+  // Takes a simple or curve-fit 2D polyline's vertices (spline-fit ones are refused with 4);
+  // with `handOver` the source gives this polyline its place in the database (31 when this one
+  // already has an id; 25 for a source of another class).
+  OdResult convertFromOldStyle(OdDbEntity* source, bool handOver);
+  // The copy itself. A vertex with extended data refuses the conversion (4) unless `drawing`,
+  // where the copy is only a temporary form of the 2D polyline.
+  OdResult copyFromOldStyle(const OdDb2dPolyline* source, bool drawing);
 
   // ---- segments ----
   SegType segmentKindAt(unsigned index) const;

@@ -9,9 +9,13 @@
 #include <vector>
 #include "BlockRefTestSupport.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "db/entities/OdDb2dPolyline.h"
+#include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/entities/OdDbPolylineOwnedList.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiPolyline.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -423,6 +427,77 @@ TEST_F(LwPolylineTest, ExplodeMakesOneLineOrArcPerSegmentInWorldPlace) {
   pieces.clear();
   EXPECT_EQ(make({{0, 0, 1}, {0, 0, 0}, {1, 0, 0}})->explode(pieces), eOk);
   EXPECT_FALSE(OdDbLine::cast(pieces[0].get()).isNull()) << "coincident ends explode straight";
+}
+
+// ---- conversion from a 2D polyline ----
+
+struct OldVertex {
+  double x, y, bulge, startWidth, endWidth;
+  OdUInt8 flags;
+};
+
+TEST_F(LwPolylineTest, ConvertsSimpleAndCurveFitTwoDPolylines) {
+  // A 2D polyline in model space with the given flags and vertices.
+  auto oldStyle = [&](OdUInt16 flags, std::vector<OldVertex> vertices) {
+    OdDb2dPolylinePtr p2 = OdDb2dPolyline::createObject();
+    auto* r = static_cast<OdDb2dPolylineImpl*>(p2->impl());
+    r->m_flags = flags;
+    r->m_elevation = 3.0;
+    r->m_defaultStartWidth = r->m_defaultEndWidth = 0.5;
+    OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+    space->appendOdDbEntity(p2.get());
+    for (const OldVertex& v : vertices) {
+      OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
+      auto* rv = static_cast<OdDb2dVertexImpl*>(vertex->impl());
+      rv->m_position.set(v.x, v.y, 0.0);
+      rv->m_bulge = v.bulge;
+      rv->m_startWidth = v.startWidth;
+      rv->m_endWidth = v.endWidth;
+      rv->m_vertexFlags = v.flags;
+      odDbPolylineOwnedList(p2.get())->addOwnedEntity(p2.get(), vertex.get());
+    }
+    return p2;
+  };
+
+  // Widths the polyline's defaults give (a negative vertex width) are constant.
+  OdDb2dPolylinePtr simple =
+      oldStyle(0x01, {{0, 0, 0, -1, -1, 0}, {1, 0, 0, 0.5, 0.5, 0}, {1, 1, 0, -1, -1, 0}});
+  OdDbPolylinePtr pl = OdDbPolyline::createObject();
+  ASSERT_EQ(pl->convertFromOldStyle(simple.get(), false), eOk);
+  EXPECT_EQ(pl->vertexCount(), 3u);
+  EXPECT_TRUE(pl->isClosed());
+  EXPECT_EQ(pl->elevation(), 3.0);
+  EXPECT_EQ(pl->constantWidth(), 0.5);
+  EXPECT_TRUE(rec(pl.get())->m_widths.empty());
+  EXPECT_TRUE(rec(pl.get())->m_bulges.empty()) << "all bulges 0";
+
+  // Curve-fit: every vertex with its bulge, varying widths kept per vertex.
+  OdDb2dPolylinePtr fitted = oldStyle(0x02, {{0, 0, 0.3, 0.5, 0.6, 1}, {1, 0, 0, 0.5, 0.5, 1}});
+  ASSERT_EQ(pl->convertFromOldStyle(fitted.get(), false), eOk);
+  EXPECT_EQ(pl->bulgeAt(0), 0.3);
+  EXPECT_EQ(rec(pl.get())->m_widths.size(), 2u);
+
+  // Spline-fit polylines are refused; so is a hand-over into a polyline that has an id, and a
+  // frame vertex is never taken.
+  OdDb2dPolylinePtr splined =
+      oldStyle(0x04, {{0, 0, 0, 0, 0, 0x10}, {1, 0, 0, 0, 0, 8}, {2, 0, 0, 0, 0, 8}});
+  EXPECT_EQ(pl->convertFromOldStyle(splined.get(), false), eNotApplicable);
+  ASSERT_EQ(pl->copyFromOldStyle(splined.get(), true), eOk);
+  EXPECT_EQ(pl->vertexCount(), 2u);
+  EXPECT_EQ(pl->point2dAt(0), OdGePoint2d(1, 0));
+  OdDbPolylinePtr resident = make({{0, 0, 0}, {1, 1, 0}});
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  space->appendOdDbEntity(resident.get());
+  EXPECT_EQ(resident->convertFromOldStyle(simple.get(), true), eAlreadyInDb);
+  EXPECT_EQ(pl->convertFromOldStyle(resident.get(), false), eIllegalEntityType);
+
+  // With the hand-over the lightweight polyline takes the 2D polyline's place.
+  const OdDbObjectId id = simple->selfId();
+  OdDbPolylinePtr replacing = OdDbPolyline::createObject();
+  ASSERT_EQ(replacing->convertFromOldStyle(simple.get(), true), eOk);
+  EXPECT_EQ(replacing->selfId(), id);
 }
 
 // ---- audit ----
