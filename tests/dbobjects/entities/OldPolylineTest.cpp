@@ -187,7 +187,7 @@ TEST_F(OldPolylineTest, TwoDPolylineExplodesIntoLinesAndArcs) {
     const auto* record = static_cast<const OdDbArcImpl*>(arc->impl());
     EXPECT_TRUE(record->m_center.isEqualTo(pointOf(5, 0)));
     EXPECT_NEAR(record->m_radius, 5.0, 1e-12);
-    EXPECT_NEAR(record->m_startAngle, c.start, 1e-12);
+    EXPECT_NEAR(std::fmod(record->m_startAngle, 2 * M_PI), c.start, 1e-12);
     EXPECT_NEAR(std::fmod(record->m_endAngle, 2 * M_PI), c.end, 1e-12);
   }
 
