@@ -57,6 +57,10 @@ class OdDb2dPolyline : public OdDbCurve {
   // a mirror reverses the bulges.
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
 
+  // Fewer than two vertices: one error, and with fixing the missing vertices added at the one
+  // there is (or at the origin).
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+
   // ---- curve ----
   bool isClosedCurve() const override;
   OdResult endParameter(double& param) const override;

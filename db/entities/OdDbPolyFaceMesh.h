@@ -27,6 +27,9 @@ class OdDbPolyFaceMesh : public OdDbEntity {
   OdDbObjectId appendVertex(OdDbObject* vertex);
   OdDbObjectId appendFaceRecord(OdDbObject* face);
 
+  // Vertices after the first face and faces naming a vertex not before them are errors (erased
+  // when fixing); a mesh without valid face is erased; the counts are set to what it owns.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
   // Moves the vertices.
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
 

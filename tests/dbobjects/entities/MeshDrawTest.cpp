@@ -232,3 +232,23 @@ TEST_F(MeshTest, SmoothedPolygonMeshShowsItsSurfaceOrWithSplframeItsControlVerti
   controlsOnly->setNSurfaceDensity(2);
   EXPECT_FALSE(drawMesh(controlsOnly.get()).drawn);
 }
+
+TEST_F(MeshTest, PolyfaceAuditRemovesWhatItsIndicesCannotUseAndRecounts) {
+  OdDbPolyFaceMeshPtr mesh = polyface(3, {{1, 2, 3, 0}, {1, 2, 8, 0}});
+  // A vertex after the faces, and counts a damaged file got wrong.
+  OdDbPolyFaceMeshVertexPtr late = OdDbPolyFaceMeshVertex::createObject();
+  static_cast<OdDbPolyFaceMeshImpl*>(mesh->impl())->m_owned.addOwnedEntity(mesh.get(), late.get());
+  static_cast<OdDbPolyFaceMeshImpl*>(mesh->impl())->m_vertexCount = 900;
+  BlkRefAuditLog report;
+  report.setFixErrors(true);
+  mesh->auditObject(&report);
+  EXPECT_EQ(report.numErrors(), 4);
+  EXPECT_EQ(report.numFixes(), 4);
+  EXPECT_EQ(mesh->numVertices(), 3);
+  EXPECT_EQ(mesh->numFaces(), 1);
+  EXPECT_TRUE(late->selfId().isErased());
+
+  OdDbPolyFaceMeshPtr faceless = polyface(3, {{4, 5, 6, 0}});
+  faceless->auditObject(&report);
+  EXPECT_TRUE(faceless->selfId().isErased());
+}

@@ -433,3 +433,31 @@ TEST_F(OldPolylineTest, TransformsMoveTheVertices) {
   ASSERT_EQ(polyline3d->startPointOf(moved), eOk);
   EXPECT_EQ(moved, pointOf(2, 3, 4));
 }
+
+TEST_F(OldPolylineTest, AuditGivesAPolylineItsSecondVertex) {
+  OdDb3dPolylinePtr single = add3d({{pointOf(4, 5, 6), 0}});
+  BlkRefAuditLog report;
+  single->auditObject(&report);
+  EXPECT_EQ(report.numErrors(), 1);
+  EXPECT_EQ(report.numFixes(), 0);
+  EXPECT_EQ(report.lines,
+            std::vector<std::string>{"Has only 1 vertices | Not >= 2 | 1 vertices added"});
+  report.setFixErrors(true);
+  single->auditObject(&report);
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(single->explode(pieces), eOk);
+  ASSERT_EQ(pieces.size(), 1u);
+  const auto* line =
+      static_cast<const OdDbLineImpl*>(static_cast<OdDbLine*>(pieces[0].get())->impl());
+  EXPECT_EQ(line->m_start, pointOf(4, 5, 6));
+  EXPECT_EQ(line->m_end, pointOf(4, 5, 6));
+
+  OdDb2dPolylinePtr empty = add2d({});
+  BlkRefAuditLog fixing;
+  fixing.setFixErrors(true);
+  empty->auditObject(&fixing);
+  EXPECT_EQ(fixing.numFixes(), 1);
+  double end = 0;
+  EXPECT_EQ(empty->endParameter(end), eOk);
+  EXPECT_EQ(end, 1.0);
+}
