@@ -102,7 +102,6 @@ OdResult OdDbSpline::readDwgFields(OdDbDwgFiler* filer) {
     endTangent = filer->rdVector3d();
     const OdInt32 count = filer->rdInt32();
     if (!countFits(filer, count, 3 * kMinDoubleBits)) return eDwgObjectImproperlyRead;
-    fitPoints.reserve(count);
     for (OdInt32 i = 0; i < count; ++i) {
       const OdGePoint3d point = filer->rdPoint3d();
       if ((point - OdGePoint3d::kOrigin).length() > 1e31 ||
@@ -126,7 +125,6 @@ OdResult OdDbSpline::readDwgFields(OdDbDwgFiler* filer) {
       return eDwgObjectImproperlyRead;
     knots.setTolerance(knotTolerance);
     for (OdInt32 i = 0; i < knotCount; ++i) knots.append(filer->rdDouble());
-    controlPoints.reserve(pointCount);
     for (OdInt32 i = 0; i < pointCount; ++i) {
       controlPoints.append(filer->rdPoint3d());
       const double weight = weighted ? filer->rdDouble() : 1.0;
