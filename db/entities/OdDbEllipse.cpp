@@ -191,6 +191,7 @@ OdResult OdDbEllipse::transformByDefault(const OdGeMatrix3d& xform) {
   if (major.isZeroLength() && minor.isZeroLength()) throw OdError(eInvalidInput);
   arc.transformBy(xform);
   ellipseImpl()->syncFromArc();
+  transformXdataByMatrix(xform);
   return eOk;
 }
 

@@ -204,6 +204,7 @@ bool OdDbFace::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
 OdResult OdDbFace::transformByDefault(const OdGeMatrix3d& xform) {
   assertWriteEnabled();
   for (OdGePoint3d& corner : faceImpl()->m_corners) corner.transformBy(xform);
+  transformXdataByMatrix(xform);
   return eOk;
 }
 

@@ -75,6 +75,7 @@
   OdResult ClassName::transformByDefault(const OdGeMatrix3d& xform) {                           \
     assertWriteEnabled();                                                                       \
     rayImpl()->transformBy(xform);                                                              \
+    transformXdataByMatrix(xform);                                                              \
     return eOk;                                                                                 \
   }                                                                                             \
   OdResult ClassName::computeGeometricExtents(OdGeExtents3d&) const { return eInvalidExtents; } \

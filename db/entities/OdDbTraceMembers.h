@@ -66,7 +66,9 @@
   double ClassName::thicknessForDraw() const { return traceImpl()->m_thickness; } \
   OdResult ClassName::transformByDefault(const OdGeMatrix3d& xform) {             \
     assertWriteEnabled();                                                         \
-    return traceImpl()->transformPoint(xform);                                    \
+    const OdResult result = traceImpl()->transformPoint(xform);                   \
+    if (result == eOk) transformXdataByMatrix(xform);                             \
+    return result;                                                                \
   }                                                                               \
   OdResult ClassName::planeOf(OdGePlane& plane) const {                           \
     assertReadEnabled();                                                          \

@@ -4,6 +4,7 @@
 #include <string>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/OdDbRangeWidening.h"
+#include "db/core/OdResBuf.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEllipse.h"
@@ -116,6 +117,28 @@ TEST_F(CurveEntitiesTest, LineExtentsSweepAlongTheThickness) {
   ASSERT_EQ(l->geometricExtents(extents), eOk);
   EXPECT_TRUE(extents.minPoint().isEqualTo(P(0, 0, 0)));
   EXPECT_TRUE(extents.maxPoint().isEqualTo(P(1, 0, 2)));
+}
+
+TEST_F(CurveEntitiesTest, ExtendedDataMovesOnlyWithATransformThatWasMade) {
+  auto withPoint = [](OdDbEntity* entity) {
+    OdResBufPtr head = OdResBuf::newRb(1001, OdString(u"APP"));
+    head->setNext(OdResBuf::newRb(1011, OdGePoint3d(1, 1, 0)).get());
+    entity->setXData(head.get());
+  };
+  auto pointOf = [](const OdDbEntity* entity) {
+    return entity->xdataForApplication(OdString(u"APP"))->next()->getPoint3d();
+  };
+  OdDbLinePtr l = line(P(0, 0), P(1, 0));
+  withPoint(l.get());
+  ASSERT_EQ(l->transformBy(OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0))), eOk);
+  EXPECT_TRUE(pointOf(l.get()).isEqualTo(P(6, 1)));
+
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setRadiusValue(1);
+  withPoint(circle.get());
+  EXPECT_EQ(circle->transformBy(OdGeMatrix3d().setToScaling(OdGeScale3d(2, 1, 1))),
+            eCannotScaleNonUniformly);
+  EXPECT_TRUE(pointOf(circle.get()).isEqualTo(P(1, 1)));
 }
 
 // ---- file forms and their repairs ----
