@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include "../core/DbDatabaseTestSupport.h"
+#include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbRangeWidening.h"
 #include "db/core/OdResBuf.h"
 #include "db/entities/OdDbArc.h"
@@ -589,6 +590,23 @@ TEST_F(CurveEntitiesTest, SplineRoundTripsThroughDwgAndDxf) {
   }
   const std::string text = kxsupport::dxfGroupsText(spline.get(), OdDb::vAC32, m_db.get());
   EXPECT_NE(text.find("\n74 4\n"), std::string::npos) << text;
+}
+
+TEST_F(CurveEntitiesTest, SplineDataOfOlderFilesComeBackFromExtendedData) {
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  OdResBufPtr head = OdResBuf::newRb(1001, OdString(u"ACAD_SPLINE_DATA"));
+  OdResBuf* tail = head.get();
+  for (OdInt64 value : {100, 0, 101, 1, 102, 1})
+    tail = tail->setNext(OdResBuf::newRb(1070, value).get());
+  spline->setXData(head.get());
+  odDbComposeForLoad(spline.get(), 0, OdDb::vAC24, nullptr);
+  EXPECT_TRUE(spline->xdataForApplication(OdString(u"ACAD_SPLINE_DATA")).isNull());
+  // Fit method (1024) with the square-root parameterization (64).
+  const std::string text = kxsupport::dxfGroupsText(spline.get(), OdDb::vAC32, m_db.get());
+  const std::size_t at = text.find("\n70 ");
+  ASSERT_NE(at, std::string::npos);
+  const int flags = std::stoi(text.substr(at + 4));
+  EXPECT_EQ(flags & (1024 | 64), 1024 | 64) << text;
 }
 
 // ---- solids, faces, rays ----
