@@ -42,10 +42,15 @@ void OdDbEllipseImpl::setArc(const OdGePoint3d& center, const OdGeVector3d& norm
   const OdGeVector3d major = majorAxisVector / length;
   m_arc.set(center, major, normal.crossProduct(major), length, length * ratio, startParam,
             endParam);
+  m_majorVector = majorAxisVector;
+  m_normal = normal;
+  m_ratio = ratio;
 }
 
-double OdDbEllipseImpl::ratio() const {
-  return m_arc.majorRadius() != 0.0 ? m_arc.minorRadius() / m_arc.majorRadius() : 0.0;
+void OdDbEllipseImpl::syncFromArc() {
+  m_majorVector = m_arc.majorAxis() * m_arc.majorRadius();
+  m_normal = m_arc.normal();
+  m_ratio = m_arc.majorRadius() != 0.0 ? m_arc.minorRadius() / m_arc.majorRadius() : 0.0;
 }
 
 // ---- accessors ----
@@ -60,11 +65,11 @@ void OdDbEllipse::setCenterPoint(const OdGePoint3d& center) {
 }
 OdGeVector3d OdDbEllipse::normalVector() const {
   assertReadEnabled();
-  return ellipseImpl()->m_arc.normal();
+  return ellipseImpl()->m_normal;
 }
 OdGeVector3d OdDbEllipse::majorAxisVector() const {
   assertReadEnabled();
-  return ellipseImpl()->m_arc.majorAxis() * ellipseImpl()->m_arc.majorRadius();
+  return ellipseImpl()->m_majorVector;
 }
 OdGeVector3d OdDbEllipse::minorAxisVector() const {
   assertReadEnabled();
@@ -185,6 +190,8 @@ OdResult OdDbEllipse::transformByDefault(const OdGeMatrix3d& xform) {
   const OdGeVector3d minor = xform * (arc.minorAxis() * arc.minorRadius());
   if (major.isZeroLength() && minor.isZeroLength()) throw OdError(eInvalidInput);
   arc.transformBy(xform);
+  ellipseImpl()->syncFromArc();
+  transformXdataByMatrix(xform);
   return eOk;
 }
 
@@ -287,6 +294,7 @@ OdResult OdDbEllipse::enclosedArea(double& area) const {
 OdResult OdDbEllipse::reverseDirection() {
   assertWriteEnabled();
   ellipseImpl()->m_arc.reverseParam();
+  ellipseImpl()->syncFromArc();
   return eOk;
 }
 
@@ -300,5 +308,6 @@ OdResult OdDbEllipse::setFromGeCurve(const OdGeCurve3d& curve, const OdGeVector3
   if (curve.type() != OdGe::kEllipArc3d) return eWrongObjectType;
   assertWriteEnabled();
   ellipseImpl()->m_arc = static_cast<const OdGeEllipArc3d&>(curve);
+  ellipseImpl()->syncFromArc();
   return eOk;
 }
