@@ -9,6 +9,8 @@
 #include "gi/OdGiGeometry.h"
 
 namespace {
+constexpr int kMaxCells = 1000000;
+
 // Pops the model transforms and the clip boundary pushed for the array when a nested drawable
 // throws, so that later primitives are not drawn under this block's transform.
 class ArrayScope {
@@ -50,8 +52,10 @@ bool OdDbMInsertBlock::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       record->m_scale.sx != 0.0 ? record->m_columnSpacing / record->m_scale.sx : 0.0;
   const double rowStep =
       record->m_scale.sy != 0.0 ? record->m_rowSpacing / record->m_scale.sy : 0.0;
-  const int rowCount = std::max<int>(1, record->m_rows);
-  const int columnCount = std::max<int>(1, record->m_columns);
+  // A damaged or hostile file can ask for a thousand million cells: the drawing stops at a
+  // million, row by row, rather than run for hours.
+  const int columnCount = std::min<int>(std::max<int>(1, record->m_columns), kMaxCells);
+  const int rowCount = std::min<int>(std::max<int>(1, record->m_rows), kMaxCells / columnCount);
 
   ArrayScope scope(geometry);
   scope.pushTransform(blockXform);

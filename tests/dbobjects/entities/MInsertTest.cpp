@@ -81,6 +81,10 @@ TEST_F(MInsertTest, MInsertCountsBelowOneDrawOneCell) {
     // A negative spacing grows the array towards negative X.
     EXPECT_TRUE(origins[1].isEqualTo(OdGePoint3d(-4, 0, 0)));
   }
+  // A hostile array stops at a million cells.
+  minsert->setRows(32767);
+  minsert->setColumns(32767);
+  EXPECT_EQ(cellOrigins(minsert.get()).size(), 32767u * (1000000u / 32767u));
   OdRxObjectPtrArray pieces;
   EXPECT_EQ(minsert->explode(pieces), eNotApplicable);
 }
