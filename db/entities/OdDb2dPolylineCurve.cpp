@@ -5,13 +5,12 @@
 #include <cmath>
 #include <vector>
 #include "db/entities/OdDb2dPolyline.h"
+#include "db/entities/OdDbSegmentWalk.h"
 #include "platform/ge/OdGeCircArc2d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 namespace {
-constexpr double kTol = 1e-10;
-// A remaining parameter up to this value still lies in the current segment.
-constexpr double kOvershoot = 1.0000000001;
+constexpr double kTol = odDbSegmentWalk::kTol;
 
 class PlaneCurve {
  public:
@@ -77,6 +76,17 @@ OdResult splitParameter(const PlaneCurve& curve, double t, size_t& k, double& f)
   k = size_t(whole);
   f = t - whole;
   if (k == curve.count() && !curve.closed()) return eInvalidInput;
+  return eOk;
+}
+
+// The segment a derivative is taken on: at the end of the curve, the last segment's end.
+OdResult segmentAtParameter(const PlaneCurve& curve, double t, size_t& k, double& f) {
+  const OdResult split = splitParameter(curve, t, k, f);
+  if (split != eOk) return split;
+  if (k < curve.segments()) return eOk;
+  if (curve.segments() == 0) return eInvalidInput;
+  k = curve.segments() - 1;
+  f = 1.0;
   return eOk;
 }
 }  // namespace
@@ -162,48 +172,19 @@ OdResult OdDb2dPolyline::parameterAtPoint(const OdGePoint3d& point, double& para
 OdResult OdDb2dPolyline::distanceAtParameter(double param, double& dist) const {
   assertReadEnabled();
   dist = 0.0;
-  if (param < -kTol) return eInvalidInput;
   const PlaneCurve curve(this);
-  if (curve.empty()) return eDegenerateGeometry;
-  double rest = param;
-  for (size_t k = 0; k < curve.segments(); ++k) {
-    if (rest <= kOvershoot) {
-      dist += std::max(rest, 0.0) * curve.lengthOf(k);
-      return eOk;
-    }
-    dist += curve.lengthOf(k);
-    rest -= 1.0;
-  }
-  return std::fabs(rest) > kTol ? eInvalidInput : eOk;
+  if (param >= -kTol && curve.empty()) return eDegenerateGeometry;
+  return odDbSegmentWalk::distanceAtParameter(
+      curve.segments(), [&](size_t k) { return curve.lengthOf(k); }, param, dist);
 }
 
 OdResult OdDb2dPolyline::parameterAtDistance(double dist, double& param) const {
   assertReadEnabled();
   param = 0.0;
-  if (dist < -kTol || !std::isfinite(dist)) return eInvalidInput;
   const PlaneCurve curve(this);
-  if (curve.empty()) return eDegenerateGeometry;
-  const size_t segments = curve.segments();
-  double total = 0.0;
-  for (size_t k = 0; k < segments; ++k) total += curve.lengthOf(k);
-  // A closed polyline goes round again: whole turns are counted at once, and a polyline whose
-  // turn adds no length cannot reach a longer distance.
-  if (curve.closed() && dist > total + kTol) {
-    if (total <= kTol) return eInvalidInput;
-    const double turns = std::floor(dist / total);
-    param = turns * double(segments);
-    dist -= turns * total;
-  }
-  for (size_t k = 0; k < segments; ++k) {
-    const double length = curve.lengthOf(k);
-    if (dist <= length + kTol) {
-      param += length <= kTol ? 0.0 : std::min(dist, length) / length;
-      return eOk;
-    }
-    param += 1.0;
-    dist -= length;
-  }
-  return std::fabs(dist) > kTol ? eInvalidInput : eOk;
+  if (dist >= -kTol && curve.empty()) return eDegenerateGeometry;
+  return odDbSegmentWalk::parameterAtDistance(
+      curve.segments(), [&](size_t k) { return curve.lengthOf(k); }, curve.closed(), dist, param);
 }
 
 OdResult OdDb2dPolyline::firstDerivativeAtParameter(double param, OdGeVector3d& deriv) const {
@@ -211,14 +192,8 @@ OdResult OdDb2dPolyline::firstDerivativeAtParameter(double param, OdGeVector3d& 
   const PlaneCurve curve(this);
   size_t k = 0;
   double f = 0.0;
-  const OdResult split = splitParameter(curve, param, k, f);
+  const OdResult split = segmentAtParameter(curve, param, k, f);
   if (split != eOk) return split;
-  // At the end of the curve, the last segment's end.
-  if (k >= curve.segments()) {
-    if (curve.segments() == 0) return eInvalidInput;
-    k = curve.segments() - 1;
-    f = 1.0;
-  }
   if (!curve.isArc(k)) {
     deriv = curve.worldVector(curve.endOf(k) - curve.startOf(k));
     return eOk;
@@ -236,13 +211,8 @@ OdResult OdDb2dPolyline::secondDerivativeAtParameter(double param, OdGeVector3d&
   const PlaneCurve curve(this);
   size_t k = 0;
   double f = 0.0;
-  const OdResult split = splitParameter(curve, param, k, f);
+  const OdResult split = segmentAtParameter(curve, param, k, f);
   if (split != eOk) return split;
-  if (k >= curve.segments()) {
-    if (curve.segments() == 0) return eInvalidInput;
-    k = curve.segments() - 1;
-    f = 1.0;
-  }
   if (!curve.isArc(k)) {
     deriv = OdGeVector3d();
     return eOk;

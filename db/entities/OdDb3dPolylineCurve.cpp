@@ -7,10 +7,10 @@
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
+#include "db/entities/OdDbSegmentWalk.h"
 
 namespace {
-constexpr double kTol = 1e-10;
-constexpr double kOvershoot = 1.0000000001;
+constexpr double kTol = odDbSegmentWalk::kTol;
 
 struct ListVertex {
   OdGePoint3d position;
@@ -122,39 +122,22 @@ OdResult OdDb3dPolyline::parameterAtPoint(const OdGePoint3d& point, double& para
 OdResult OdDb3dPolyline::distanceAtParameter(double param, double& dist) const {
   assertReadEnabled();
   dist = 0.0;
-  if (param < -kTol) return eInvalidInput;
   const std::vector<OdGePoint3d> curve = curveOf(listOf(this));
-  if (curve.empty()) return eDegenerateGeometry;
-  double rest = param;
-  for (size_t k = 0; k < segmentsOf(curve, isClosed()); ++k) {
-    const double length = curve[k].distanceTo(curve[(k + 1) % curve.size()]);
-    if (rest <= kOvershoot) {
-      dist += std::max(rest, 0.0) * length;
-      return eOk;
-    }
-    dist += length;
-    rest -= 1.0;
-  }
-  return std::fabs(rest) > kTol ? eInvalidInput : eOk;
+  if (param >= -kTol && curve.empty()) return eDegenerateGeometry;
+  return odDbSegmentWalk::distanceAtParameter(
+      segmentsOf(curve, isClosed()),
+      [&](size_t k) { return curve[k].distanceTo(curve[(k + 1) % curve.size()]); }, param, dist);
 }
 
 OdResult OdDb3dPolyline::parameterAtDistance(double dist, double& param) const {
   assertReadEnabled();
   param = 0.0;
-  if (dist < -kTol || !std::isfinite(dist)) return eInvalidInput;
   const std::vector<OdGePoint3d> curve = curveOf(listOf(this));
-  if (curve.empty()) return eDegenerateGeometry;
-  for (size_t k = 0; k < segmentsOf(curve, isClosed()); ++k) {
-    const double length = curve[k].distanceTo(curve[(k + 1) % curve.size()]);
-    if (dist <= length + kTol) {
-      // A segment of no length is passed at its start.
-      param += length <= kTol ? 0.0 : std::min(dist, length) / length;
-      return eOk;
-    }
-    param += 1.0;
-    dist -= length;
-  }
-  return std::fabs(dist) > kTol ? eInvalidInput : eOk;
+  if (dist >= -kTol && curve.empty()) return eDegenerateGeometry;
+  return odDbSegmentWalk::parameterAtDistance(
+      segmentsOf(curve, isClosed()),
+      [&](size_t k) { return curve[k].distanceTo(curve[(k + 1) % curve.size()]); }, false, dist,
+      param);
 }
 
 OdResult OdDb3dPolyline::firstDerivativeAtParameter(double param, OdGeVector3d& deriv) const {
