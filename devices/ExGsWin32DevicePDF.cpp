@@ -50,6 +50,27 @@ OdInt64 integerOf(OdRxObject* value, OdInt64 low, OdInt64 high) {
 using Common = OdCommonDeviceProps;
 using Win32 = ExGsWin32DevicePDF;
 
+// A bool setting of the shared device settings, through its query and its setter.
+class BoolDesc : public OdRxPropDesc {
+ public:
+  using Query = bool (Common::*)() const;
+  using Setter = void (Common::*)(bool);
+  BoolDesc(const OdChar* name, Query query, Setter setter)
+      : m_name(name), m_query(query), m_setter(setter) {}
+  OdString name() const override { return m_name; }
+  OdRxObjectPtr prop_get(const OdRxObject* object) const override {
+    return OdRxVariantValue((static_cast<const Common&>(*object).*m_query)());
+  }
+  void prop_put(OdRxObject* object, OdRxObject* value) override {
+    (static_cast<Common&>(*object).*m_setter)(boolOf(value));
+  }
+
+ private:
+  const OdChar* m_name;
+  Query m_query;
+  Setter m_setter;
+};
+
 OdRxDictionaryPtr buildMap(void (*fill)(OdRxDictionary&)) {
   OdRxDictionaryPtr map = odrxCreateRxDictionary();
   fill(*map);
@@ -61,34 +82,25 @@ OdRxDictionaryPtr buildMap(void (*fill)(OdRxDictionary&)) {
 // ---- OdCommonDeviceProps ----
 
 void OdCommonDeviceProps::fillPropertyMap(OdRxDictionary& map) {
-  add<Common>(
-      map, u"DoubleBufferEnabled",
-      [](const Common& d) -> OdRxObjectPtr { return OdRxVariantValue(d.doubleBufferEnabled()); },
-      [](Common& d, OdRxObject* v) { d.setDoubleBufferEnabled(boolOf(v)); });
-  add<Common>(
-      map, u"DrawSelection",
-      [](const Common& d) -> OdRxObjectPtr { return OdRxVariantValue(d.drawSelection()); },
-      [](Common& d, OdRxObject* v) { d.setDrawSelection(boolOf(v)); });
-  add<Common>(
-      map, u"DrawDragging",
-      [](const Common& d) -> OdRxObjectPtr { return OdRxVariantValue(d.drawDragging()); },
-      [](Common& d, OdRxObject* v) { d.setDrawDragging(boolOf(v)); });
-  add<Common>(
-      map, u"BlocksCache",
-      [](const Common& d) -> OdRxObjectPtr { return OdRxVariantValue(d.blocksCache()); },
-      [](Common& d, OdRxObject* v) { d.setBlocksCache(boolOf(v)); });
-  add<Common>(
-      map, u"DynamicSubEntHlt",
-      [](const Common& d) -> OdRxObjectPtr { return OdRxVariantValue(d.dynamicSubEntHlt()); },
-      [](Common& d, OdRxObject* v) { d.setDynamicSubEntHlt(boolOf(v)); });
-  add<Common>(
-      map, u"EnableMultithread",
-      [](const Common& d) -> OdRxObjectPtr { return OdRxVariantValue(d.multithreadedRegen()); },
-      [](Common& d, OdRxObject* v) { d.setMultithreadedRegen(boolOf(v)); });
-  add<Common>(
-      map, u"ForcePartialUpdate",
-      [](const Common& d) -> OdRxObjectPtr { return OdRxVariantValue(d.forcePartialUpdate()); },
-      [](Common& d, OdRxObject* v) { d.setForcePartialUpdate(boolOf(v)); });
+  // The switches: a bool each, read and written through the typed accessors.
+  const struct {
+    const OdChar* name;
+    BoolDesc::Query query;
+    BoolDesc::Setter setter;
+  } switches[] = {
+      {u"DoubleBufferEnabled", &Common::doubleBufferEnabled, &Common::setDoubleBufferEnabled},
+      {u"DrawSelection", &Common::drawSelection, &Common::setDrawSelection},
+      {u"DrawDragging", &Common::drawDragging, &Common::setDrawDragging},
+      {u"BlocksCache", &Common::blocksCache, &Common::setBlocksCache},
+      {u"DynamicSubEntHlt", &Common::dynamicSubEntHlt, &Common::setDynamicSubEntHlt},
+      {u"EnableMultithread", &Common::multithreadedRegen, &Common::setMultithreadedRegen},
+      {u"ForcePartialUpdate", &Common::forcePartialUpdate, &Common::setForcePartialUpdate},
+  };
+  for (const auto& s : switches) {
+    OdRxPropDescPtr desc =
+        OdRxObjectImpl<BoolDesc, OdRxPropDesc>::createObject(s.name, s.query, s.setter);
+    map.putAt(s.name, desc.get());
+  }
   add<Common>(
       map, u"MaxRegenThreads",
       [](const Common& d) -> OdRxObjectPtr {
