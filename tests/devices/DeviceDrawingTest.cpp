@@ -5,7 +5,9 @@
 #include "DeviceTestEnvironment.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "gs/OdGsModel.h"
 #include "platform/gdi/Gdi.h"
+#include "tests/support/GsCachedDrawables.h"
 
 namespace {
 
@@ -98,6 +100,41 @@ TEST_F(DeviceDrawingTest, TheCirclesPointsLieOnItInPixels) {
   for (const DevicePoint& p : points)
     EXPECT_NEAR(std::hypot(p.x - 100, p.y - 50), 20.0, 1e-6) << p.x << "," << p.y;
   EXPECT_NEAR(points.front().x, points.back().x, 1e-9) << "closed";
+}
+
+TEST_F(DeviceDrawingTest, DrawablesOfAGraphicsCacheModelAreDrawnAgainWhenChanged) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  view.setLineweightToDcScale(0.1);
+  // The entities outlive the model, as database objects outlive a drawing's graphics.
+  OdStaticRxObject<KxLinkedDrawable<KxTestEntity>> first;
+  OdStaticRxObject<KxLinkedDrawable<KxTestEntity>> second;
+  first.color.setColorIndex(1);
+  second.color.setColorIndex(2);
+  first.draw = second.draw = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  };
+  OdStaticRxObject<KxTestEntityList> space;
+  space.children = {&first, &second};
+  OdGsModelPtr model(m_device->createModel(), kOdRxObjAttach);
+  view.add(&space, model.get());
+  m_device->update();
+  ASSERT_EQ(m_device->lastUpdateError(), "");
+  auto colours = [this] {
+    std::vector<std::string> out;
+    for (const std::string& c : m_converter.drawing()) out.push_back(c.substr(c.find("color=")));
+    return out;
+  };
+  EXPECT_EQ(colours(), (std::vector<std::string>{"color=0x10101 index=1 lw=50 fill=0 glyphs=0",
+                                                 "color=0x20202 index=2 lw=50 fill=0 glyphs=0"}));
+  m_converter.calls.clear();
+  second.color.setColorIndex(3);
+  model->onModified(&second, &space);
+  m_device->update();
+  EXPECT_EQ(colours(), (std::vector<std::string>{"color=0x10101 index=1 lw=50 fill=0 glyphs=0",
+                                                 "color=0x30303 index=3 lw=50 fill=0 glyphs=0"}))
+      << "the whole view is painted again, the changed entity in its new colour";
+  view.eraseAll();
 }
 
 TEST_F(DeviceDrawingTest, EachViewPassClipsTheConverterToTheViewAndReleasesIt) {
