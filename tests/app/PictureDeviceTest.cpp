@@ -36,12 +36,13 @@ class PictureDeviceTest : public ::testing::Test {
     converter.setColorOptions(7, 0, 100 / kMillimetresPerInch);
     converter.setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
     surface.emplace(converter.makeOutputSurface());
-    metafile = kx::gdi::CreateDiscardingMetaFileDC();
+    converter.createBatchMetafile();
+    metafile = batchMetafileDc;
   }
   void TearDown() override {
     device.release();
     surface.reset();
-    kx::gdi::DeleteDC(metafile);
+    converter.deleteBatchMetafile();
     odReleaseGiModule();
     odgiUnregisterDrawableClasses();
     odgsUnregisterInterfaceClasses();
@@ -94,6 +95,8 @@ class PictureDeviceTest : public ::testing::Test {
 };
 
 TEST_F(PictureDeviceTest, ALineweightReachesThePictureAsWideAsTheViewAsked) {
+  ASSERT_EQ(kx::gdi::GetDeviceCaps(metafile, kx::gdi::TECHNOLOGY), kx::gdi::DT_METAFILE)
+      << "the batch's context is a metafile that keeps nothing";
   drawLine(80);  // 0.80 mm at 100 DPI: 3 pixels in the view
   EXPECT_EQ(converter.currentLineweight, 77) << "3 pixels as the converter's 0.77 mm";
   EXPECT_EQ(paintedRows(20), 3);
