@@ -137,6 +137,35 @@ TEST_F(DeviceDrawingTest, DrawablesOfAGraphicsCacheModelAreDrawnAgainWhenChanged
   view.eraseAll();
 }
 
+TEST_F(DeviceDrawingTest, DraggingDrawsColoursAgainstTheBackgroundAndNestedViewportsNotAtAll) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  OdRxDictionaryPtr(m_device->properties())->putAt(u"DrawDragging", OdRxVariantValue(true));
+  KxTestEntity& white = entity(1, [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  });
+  white.color.setRgbBytes(255, 255, 255);
+  // A viewport nested in a block: skipped, whatever it would draw.
+  OdRxClass* viewportClass = newOdRxClass(u"AcDbViewport", OdGiDrawable::desc());
+  struct Viewport : OdStaticRxObject<KxTestEntity> {
+    OdRxClass* cls = nullptr;
+    OdRxClass* isA() const override { return cls; }
+  } nestedViewport;
+  nestedViewport.cls = viewportClass;
+  nestedViewport.draw = white.draw;
+  KxTestEntity& block =
+      entity(2, [&](OdGiWorldDraw& wd) { wd.worldGeometry().drawNested(&nestedViewport); });
+  view.add(&white, nullptr);
+  view.add(&block, nullptr);
+  m_device->update();
+  const auto calls = m_converter.drawing();
+  ASSERT_EQ(calls.size(), 1u) << "the nested viewport drew nothing";
+  EXPECT_NE(calls[0].find("color=0x0 "), std::string::npos)
+      << "white on the white background, exclusive-or: " << calls[0];
+  view.eraseAll();
+  deleteOdRxClass(viewportClass);
+}
+
 TEST_F(DeviceDrawingTest, EachViewPassClipsTheConverterToTheViewAndReleasesIt) {
   makeDevice(m_dc);
   m_device->update();
