@@ -4,6 +4,7 @@
 #include "devices/ExDevicePixels.h"
 #include "devices/ExGsGDIVectorizeDevicePDF.h"
 #include "gi/OdGiEmptyGeometry.h"
+#include "gi/OdGiTextStyle.h"
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
@@ -105,6 +106,23 @@ void ExGDIVectorizeViewPDF::drawNested(const OdGiDrawable* drawable) {
       return;
   }
   OdGsBaseViewVectorizer::drawNested(drawable);
+}
+
+void ExGDIVectorizeViewPDF::drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                     const OdGeVector3d& direction, const OdChar* msg,
+                                     OdInt32 length, bool raw, const OdGiTextStyle* textStyle) {
+  ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  if (!device || !m_attached) {
+    OdGsBaseViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
+    return;
+  }
+  ExGiGDIGeometryPDF& output = device->geometryOutput();
+  struct TrueTypeScope {
+    ExGiGDIGeometryPDF& output;
+    ~TrueTypeScope() { output.setTrueTypeText(false); }
+  } scope{output};
+  output.setTrueTypeText(textStyle && !textStyle->isShxFont());
+  OdGsBaseViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
 }
 
 int ExGDIVectorizeViewPDF::fillRule(int fillStyle) const {

@@ -24,6 +24,11 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer {
   void drawViewportFrame() override;
   void onTraitsModified() override;
   void drawNested(const OdGiDrawable* drawable) override;
+  // Text goes down the conveyor as glyph geometry; while a TrueType text is drawn the output
+  // knows it (glyphs fill solid, thin pens), an SHX text is ordinary geometry.
+  void drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
+                const OdGiTextStyle* textStyle) override;
   bool draggingNow() const override;
 
  private:

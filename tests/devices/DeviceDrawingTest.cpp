@@ -5,6 +5,7 @@
 #include "DeviceTestEnvironment.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "gi/OdGiTextStyle.h"
 #include "gs/OdGsModel.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/support/GsCachedDrawables.h"
@@ -164,6 +165,44 @@ TEST_F(DeviceDrawingTest, DraggingDrawsColoursAgainstTheBackgroundAndNestedViewp
       << "white on the white background, exclusive-or: " << calls[0];
   view.eraseAll();
   deleteOdRxClass(viewportClass);
+}
+
+TEST_F(DeviceDrawingTest, TrueTypeGlyphsAreDrawnAsTrueTypeTextAndShxGlyphsAsGeometry) {
+  // A font that draws every string as one square glyph and notes how the output saw it.
+  struct FontContext : KxTestContext {
+    ExGiGDIGeometryPDF* output = nullptr;
+    std::vector<bool> trueType;
+    void renderText(OdGiConveyorGeometry* sink, const OdGePoint3d& position, const OdGeVector3d&,
+                    const OdGeVector3d&, const OdChar*, OdInt32, bool, const OdGiTextStyle*,
+                    const OdGeVector3d*) override {
+      trueType.push_back(output->trueTypeText());
+      const OdGePoint3d square[4] = {position, position + OdGeVector3d(1, 0, 0),
+                                     position + OdGeVector3d(1, 1, 0),
+                                     position + OdGeVector3d(0, 1, 0)};
+      sink->drawPolygon(4, square);
+    }
+  } fonts;
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  m_device->setUserGiContext(&fonts);
+  fonts.output = &m_device->geometryOutput();
+  OdGiTextStyle trueTypeStyle;
+  OdGiTextStyle shxStyle;
+  shxStyle.markShxFont(true);
+  view.add(&entity(1,
+                   [&](OdGiWorldDraw& wd) {
+                     wd.worldGeometry().drawText(OdGePoint3d(0, 0, 0), OdGeVector3d::kZAxis,
+                                                 OdGeVector3d::kXAxis, u"A", 1, true,
+                                                 &trueTypeStyle);
+                     wd.worldGeometry().drawText(OdGePoint3d(2, 0, 0), OdGeVector3d::kZAxis,
+                                                 OdGeVector3d::kXAxis, u"B", 1, true, &shxStyle);
+                   }),
+           nullptr);
+  m_device->update();
+  ASSERT_EQ(m_device->lastUpdateError(), "");
+  EXPECT_EQ(fonts.trueType, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(m_device->geometryOutput().trueTypeText()) << "cleared after the text";
+  EXPECT_EQ(m_converter.drawing().size(), 2u) << "each glyph reaches the converter";
+  m_device.release();  // before the fonts it draws with
 }
 
 TEST_F(DeviceDrawingTest, EachViewPassClipsTheConverterToTheViewAndReleasesIt) {
