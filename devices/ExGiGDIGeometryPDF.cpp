@@ -182,6 +182,7 @@ void ExGiGDIGeometryPDF::setColorBlending(bool on, std::uint8_t alpha, std::uint
 }
 
 void ExGiGDIGeometryPDF::setColorFromEntityColor(const OdCmEntityColor& color) {
+  if (m_converter) m_converter->currentColor = colorRefOf(color);
   if (isIndexColor(color)) {
     setColorIndex(static_cast<std::uint16_t>(color.colorIndex()));
     return;
