@@ -114,6 +114,16 @@ void ExGiGDIGeometryPDF::setDeviceRect(int minX, int minY, int maxX, int maxY) {
 
 // ---- context ----
 
+// An object still held by a state saved under a pushed clip cannot go yet: it goes once that
+// state is restored, or when the context is given back.
+void ExGiGDIGeometryPDF::retire(HGDIOBJ object) {
+  if (object && !DeleteObject(object)) m_retired.push_back(object);
+}
+
+void ExGiGDIGeometryPDF::deleteRetired() {
+  std::erase_if(m_retired, [](HGDIOBJ object) { return DeleteObject(object); });
+}
+
 void ExGiGDIGeometryPDF::attachDc(HDC dc) {
   m_dc = dc;
   m_fillBrush.style = BS_SOLID;
@@ -141,15 +151,16 @@ void ExGiGDIGeometryPDF::attachDc(HDC dc) {
 void ExGiGDIGeometryPDF::detachDc() {
   if (!m_dc) return;
   SelectObject(m_dc, m_savedPen);
-  DeleteObject(m_currentPen);
-  if (m_fillBrush.style == BS_PATTERN) DeleteObject(m_fillBrush.hatch);
+  retire(m_currentPen);
+  if (m_fillBrush.style == BS_PATTERN) retire(m_fillBrush.hatch);
   m_fillBrush.hatch = 0;
   m_fillBrush.style = BS_SOLID;
   SelectObject(m_dc, m_savedBrush);
-  DeleteObject(m_currentBrush);
+  retire(m_currentBrush);
   for (Handle h : {m_nullPen, m_thinPen, m_nullBrush, m_widePen})
-    if (h) DeleteObject(h);
+    if (h) retire(h);
   m_nullPen = m_thinPen = m_nullBrush = m_widePen = 0;
+  deleteRetired();
   m_currentPen = m_currentBrush = m_savedPen = m_savedBrush = 0;
   m_dc = 0;
 }
@@ -263,7 +274,7 @@ void ExGiGDIGeometryPDF::setFillStyle(int code) {
   if (code == m_fillStyle) return;
   m_fillStyle = code;
   m_brushValid = false;
-  if (m_fillBrush.style == BS_PATTERN && m_fillBrush.hatch) DeleteObject(m_fillBrush.hatch);
+  if (m_fillBrush.style == BS_PATTERN && m_fillBrush.hatch) retire(m_fillBrush.hatch);
   m_fillBrush.hatch = 0;
   auto hatched = [this](std::uint32_t hatch) {
     m_fillBrush.style = BS_HATCHED;
@@ -314,7 +325,7 @@ void ExGiGDIGeometryPDF::setBackgroundMode(int mode) {
 void ExGiGDIGeometryPDF::selectPen(HPEN pen) {
   if (!pen) return;
   const HGDIOBJ previous = SelectObject(m_dc, pen);
-  if (previous && previous == m_currentPen) DeleteObject(previous);
+  if (previous && previous == m_currentPen) retire(previous);
   m_currentPen = pen;
 }
 
@@ -329,7 +340,7 @@ void ExGiGDIGeometryPDF::makePen() {
   } else {
     pen = CreatePen(PS_SOLID, m_penWidth, m_penColor);
     if (m_trueTypeText && m_penWidth > 1) {
-      if (m_thinPen) DeleteObject(m_thinPen);
+      if (m_thinPen) retire(m_thinPen);
       m_thinPen = CreatePen(PS_SOLID, 0, m_penColor);
     }
   }
@@ -338,7 +349,7 @@ void ExGiGDIGeometryPDF::makePen() {
   if (!m_savedPen) {
     m_savedPen = previous;
   } else if (previous && previous == m_currentPen) {
-    DeleteObject(previous);
+    retire(previous);
   }
   m_currentPen = pen;
 }
@@ -356,7 +367,7 @@ void ExGiGDIGeometryPDF::applyPenAndBrush(bool plainPen) {
     const HBRUSH brush = CreateBrushIndirect(m_fillBrush);
     if (brush) {
       const HGDIOBJ previous = SelectObject(m_dc, brush);
-      if (previous && previous == m_currentBrush) DeleteObject(previous);
+      if (previous && previous == m_currentBrush) retire(previous);
       m_currentBrush = brush;
     }
     m_brushValid = true;
@@ -428,6 +439,7 @@ void ExGiGDIGeometryPDF::popClip() {
   m_savedStates.pop_back();
   m_penValid = false;
   m_brushValid = false;
+  deleteRetired();
 }
 
 // ---- primitives ----
@@ -655,7 +667,7 @@ bool ExGiGDIGeometryPDF::drawWidePolyline(std::span<const OdGePoint3d> points, i
                         cached.brush.color == m_penColor && cached.style == style &&
                         cached.width == w;
   if (!reusable) {
-    if (m_widePen) DeleteObject(m_widePen);
+    if (m_widePen) retire(m_widePen);
     m_widePen = ExtCreatePen(style, static_cast<std::uint32_t>(w), {BS_SOLID, m_penColor, 0}, {});
   }
   if (points.empty() || !m_dc || !m_widePen) return true;

@@ -116,6 +116,8 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
  private:
   class PenWidthGuard;
   void makePen();
+  void retire(kx::gdi::HGDIOBJ object);
+  void deleteRetired();
   void selectPen(kx::gdi::HPEN pen);
   std::uint32_t blended(std::uint32_t color) const;
   void routePolygon(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal);
@@ -125,6 +127,7 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
 
   ExConverterRoutines* m_converter = nullptr;
   std::vector<int> m_savedStates;
+  std::vector<kx::gdi::HGDIOBJ> m_retired;
   kx::gdi::HDC m_dc = 0;
   kx::gdi::HGDIOBJ m_savedPen = 0;
   kx::gdi::HGDIOBJ m_savedBrush = 0;

@@ -340,6 +340,14 @@ bool DeleteObject(HGDIOBJ h) {
   return true;
 }
 
+std::size_t LiveObjectCount() {
+  Registry& r = registry();
+  Lock guard(r.lock);
+  std::size_t count = r.contexts.size();
+  for (const auto& [_, o] : r.objects) count += o.stock ? 0 : 1;
+  return count;
+}
+
 // ---- objects ----
 
 HPEN CreatePen(std::uint32_t style, std::int32_t width, COLORREF color) {

@@ -8,6 +8,7 @@
 // wrong-kind handle makes the call fail (0, false or the documented error value), never crash.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -160,6 +161,10 @@ HGDIOBJ GetCurrentObject(HDC dc, ObjectType kind);
 HGDIOBJ GetStockObject(int which);
 // Stock objects survive deletion; an object selected into some context is refused.
 bool DeleteObject(HGDIOBJ object);
+
+// The objects and contexts alive now (stock objects not counted): what a user of the layer
+// watches to see that it gives back everything it makes.
+std::size_t LiveObjectCount();
 
 // ---- objects ----
 HPEN CreatePen(std::uint32_t style, std::int32_t width, COLORREF color);

@@ -17,12 +17,14 @@ class DeviceDrawingTest : public DeviceTestEnvironment {
   void SetUp() override {
     DeviceTestEnvironment::SetUp();
     m_dc = kx::gdi::CreateDiscardingMetaFileDC();
+    m_objectsBefore = kx::gdi::LiveObjectCount();
   }
   void TearDown() override {
     DeviceTestEnvironment::TearDown();
     kx::gdi::DeleteDC(m_dc);
   }
   kx::gdi::HDC m_dc = 0;
+  std::size_t m_objectsBefore = 0;
 };
 
 TEST_F(DeviceDrawingTest, AViewOfLinesACircleAFillAndAWideLineReachesTheConverterInPixels) {
@@ -79,6 +81,10 @@ TEST_F(DeviceDrawingTest, AViewOfLinesACircleAFillAndAWideLineReachesTheConverte
   // A true colour sets the colour and leaves the index of the last index colour.
   EXPECT_EQ(calls[4],
             "polyline 2 (100,10) (100,30) | color=0x1e140a index=2 lw=50 fill=0 glyphs=0");
+
+  // Every pen, brush and palette the device made for the update is given back with it.
+  m_device.release();
+  EXPECT_EQ(kx::gdi::LiveObjectCount(), m_objectsBefore);
 }
 
 TEST_F(DeviceDrawingTest, TheCirclesPointsLieOnItInPixels) {
