@@ -226,6 +226,34 @@ TEST_F(DeviceDrawingTest, EachViewPassClipsTheConverterToTheViewAndReleasesIt) {
   EXPECT_EQ(m_device->backBuffer(), 0u);
 }
 
+TEST_F(DeviceDrawingTest, ARasterTargetIsDrawnThroughABackBufferWhenDoubleBuffered) {
+  const kx::gdi::HDC target = kx::gdi::CreateCompatibleDC(0);
+  const kx::gdi::HBITMAP bitmap = kx::gdi::CreateBitmap(200, 100, 1, 24);
+  const kx::gdi::HGDIOBJ stock = kx::gdi::SelectObject(target, bitmap);
+  const std::size_t before = kx::gdi::LiveObjectCount();
+  for (bool doubleBuffered : {true, false}) {
+    SCOPED_TRACE(doubleBuffered);
+    makeDevice(target);
+    OdRxDictionaryPtr(m_device->properties())
+        ->putAt(u"DoubleBufferEnabled", OdRxVariantValue(doubleBuffered));
+    m_device->update();
+    ASSERT_EQ(m_device->lastUpdateError(), "");
+    if (doubleBuffered) {
+      EXPECT_NE(m_device->drawingContext(), target) << "a memory copy of the target";
+      EXPECT_NE(m_device->backBuffer(), 0u);
+      EXPECT_EQ(kx::gdi::GetDeviceCaps(m_device->drawingContext(), kx::gdi::BITSPIXEL), 24);
+    } else {
+      EXPECT_EQ(m_device->drawingContext(), target);
+      EXPECT_EQ(m_device->backBuffer(), 0u);
+    }
+    m_device.release();
+    EXPECT_EQ(kx::gdi::LiveObjectCount(), before) << "the copy and its bitmap are given back";
+  }
+  kx::gdi::SelectObject(target, stock);
+  kx::gdi::DeleteObject(bitmap);
+  kx::gdi::DeleteDC(target);
+}
+
 TEST_F(DeviceDrawingTest, AnUpdateWithoutConverterOrContextFailsLoudly) {
   ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
   view.attachConverter(nullptr);
