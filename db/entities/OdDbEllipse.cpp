@@ -20,6 +20,18 @@ double sameTurn(double value, double near) {
   return value + std::floor(difference / kTwoPi + 0.5) * kTwoPi;
 }
 
+// A parameter moved by whole turns into the turn that begins at `start`.
+double intoTurnFrom(double start, double t) {
+  if (t < start - 1e-7) {
+    t = start - std::fmod(start - t, kTwoPi);
+    if (t < start - 1e-7) t += kTwoPi;
+  } else if (t > start + kTwoPi + 1e-7) {
+    t = std::fmod(t - start - kTwoPi, kTwoPi) + start + kTwoPi;
+    if (t > start + kTwoPi + 1e-7) t -= kTwoPi;
+  }
+  return t;
+}
+
 double convertAngle(double t, double y, double x) {
   if (std::fabs(t) <= kTol) return 0.0;
   if (std::fabs(t - kTwoPi) <= kTol) return kTwoPi;
@@ -99,13 +111,7 @@ void OdDbEllipse::setStartParamValue(double t) {
   const OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
   const double start = arc.startAng(), end = arc.endAng();
   if (std::fabs(t - end) <= 1e-7) return;
-  if (t < start - 1e-7) {
-    t = start - std::fmod(start - t, kTwoPi);
-    if (t < start - 1e-7) t += kTwoPi;
-  } else if (t > start + kTwoPi + 1e-7) {
-    t = std::fmod(t - start - kTwoPi, kTwoPi) + start + kTwoPi;
-    if (t > start + kTwoPi + 1e-7) t -= kTwoPi;
-  }
+  t = intoTurnFrom(start, t);
   if (t >= end - 1e-7) t -= kTwoPi;
   assertWriteEnabled();
   ellipseImpl()->m_arc.setAngles(t, end);
@@ -113,19 +119,12 @@ void OdDbEllipse::setStartParamValue(double t) {
 
 void OdDbEllipse::setEndParamValue(double t) {
   const OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
-  const double start = arc.startAng(), end = arc.endAng();
+  const double start = arc.startAng();
   if (std::fabs(t - start) <= 1e-7) return;
-  if (t < start - 1e-7) {
-    t = start - std::fmod(start - t, kTwoPi);
-    if (t < start - 1e-7) t += kTwoPi;
-  } else if (t > start + kTwoPi + 1e-7) {
-    t = std::fmod(t - start - kTwoPi, kTwoPi) + start + kTwoPi;
-    if (t > start + kTwoPi + 1e-7) t -= kTwoPi;
-  }
+  t = intoTurnFrom(start, t);
   if (start >= t - 1e-7) t += kTwoPi;
   assertWriteEnabled();
   ellipseImpl()->m_arc.setAngles(start, t);
-  (void)end;
 }
 
 void OdDbEllipse::getDefinition(OdGePoint3d& center, OdGeVector3d& unitNormal,
