@@ -1,6 +1,8 @@
 #include "db/entities/OdDb2dEntityImpl.h"
 #include <cmath>
 #include "db/core/OdDbEntityExplode.h"
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityImpl.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -107,4 +109,19 @@ void OdDbR12PlanarGroups::storeNormal(OdDb2dEntityImpl& planar, OdDbDxfFiler* fi
                                       const OdDbObject* object) const {
   if (m_normal.x != 0.0 || m_normal.y != 0.0 || m_normal.z != 0.0)
     planar.storeValidatedNormal(m_normal, filer, object);
+}
+
+void OdDbR12PlanarGroups::readRecord(OdDbDxfFiler* filer, OdDbEntity* entity,
+                                     OdDbEntityImpl& record, OdDb2dEntityImpl& planar,
+                                     const std::function<bool(int)>& ownGroup) {
+  std::vector<OdUInt8> graphics;
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    if (take(filer, code)) continue;
+    if (ownGroup && ownGroup(code)) continue;
+    record.readDxfGroup(entity, filer, code, graphics);
+  }
+  applyElevation();
+  if (m_thicknessRead) planar.m_thickness = m_thickness;
+  storeNormal(planar, filer, entity);
 }

@@ -3,6 +3,7 @@
 // entities share (optional DXF values, the R12 coordinate groups and the elevation).
 #pragma once
 
+#include <functional>
 #include "db/core/OdDbPlanarPart.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -11,6 +12,8 @@
 
 class OdDbDxfFiler;
 class OdDbDwgFiler;
+class OdDbEntity;
+class OdDbEntityImpl;
 class OdDbObject;
 
 class OdDb2dEntityImpl {
@@ -55,6 +58,10 @@ class OdDbR12PlanarGroups {
   void applyElevation();
   // The normal assembled from 210/220/230, validated, when any of them was not zero.
   void storeNormal(OdDb2dEntityImpl& planar, OdDbDxfFiler* filer, const OdDbObject* object) const;
+  // The whole R12 record: these groups, the class's own (`ownGroup` answers true for a group it
+  // took), the entity's other groups; then the elevation, the thickness read and the normal.
+  void readRecord(OdDbDxfFiler* filer, OdDbEntity* entity, OdDbEntityImpl& record,
+                  OdDb2dEntityImpl& planar, const std::function<bool(int)>& ownGroup);
 
   OdGePoint3d m_first;
   OdGePoint3d m_second;

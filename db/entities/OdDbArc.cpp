@@ -118,7 +118,9 @@ double OdDbArc::thicknessForDraw() const { return arcImpl()->m_thickness; }
 
 OdResult OdDbArc::transformByDefault(const OdGeMatrix3d& xform) {
   assertWriteEnabled();
-  return arcImpl()->transformPoint(xform);
+  const OdResult result = arcImpl()->transformPoint(xform);
+  if (result == eOk) transformXdataByMatrix(xform);
+  return result;
 }
 
 OdResult OdDbArc::getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const {

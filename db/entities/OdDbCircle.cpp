@@ -99,7 +99,9 @@ double OdDbCircle::thicknessForDraw() const { return circleImpl()->m_thickness; 
 
 OdResult OdDbCircle::transformByDefault(const OdGeMatrix3d& xform) {
   assertWriteEnabled();
-  return circleImpl()->transformPoint(xform);
+  const OdResult result = circleImpl()->transformPoint(xform);
+  if (result == eOk) transformXdataByMatrix(xform);
+  return result;
 }
 
 OdResult OdDbCircle::getTransformedCopyDefault(const OdGeMatrix3d& xform,

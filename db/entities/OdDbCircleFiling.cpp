@@ -84,23 +84,17 @@ void OdDbCircleImpl::writeDwgCircleFields(OdDbDwgFiler* filer) const {
 void OdDbCircleImpl::readDxfR12(OdDbEntity* entity, OdDbDxfFiler* filer, double* startAngle,
                                 double* endAngle) {
   OdDbR12PlanarGroups groups;
-  std::vector<OdUInt8> graphics;
-  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
-    const int code = filer->nextItem();
-    if (groups.take(filer, code)) continue;
-    if (code == 40) {
+  groups.readRecord(filer, entity, *this, *this, [&](int code) {
+    if (code == 40)
       m_radius = filer->rdDouble();
-    } else if (code == 50 && startAngle) {
+    else if (code == 50 && startAngle)
       *startAngle = odDxfDegreesToRadians(filer->rdDouble());
-    } else if (code == 51 && endAngle) {
+    else if (code == 51 && endAngle)
       *endAngle = odDxfDegreesToRadians(filer->rdDouble());
-    } else {
-      readDxfGroup(entity, filer, code, graphics);
-    }
-  }
-  groups.applyElevation();
-  if (groups.m_thicknessRead) m_thickness = groups.m_thickness;
-  groups.storeNormal(*this, filer, entity);
+    else
+      return false;
+    return true;
+  });
   setCenterFromOcs(groups.m_first);
 }
 

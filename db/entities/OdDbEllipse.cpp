@@ -20,6 +20,18 @@ double sameTurn(double value, double near) {
   return value + std::floor(difference / kTwoPi + 0.5) * kTwoPi;
 }
 
+// A parameter moved by whole turns into the turn that begins at `start`.
+double intoTurnFrom(double start, double t) {
+  if (t < start - 1e-7) {
+    t = start - std::fmod(start - t, kTwoPi);
+    if (t < start - 1e-7) t += kTwoPi;
+  } else if (t > start + kTwoPi + 1e-7) {
+    t = std::fmod(t - start - kTwoPi, kTwoPi) + start + kTwoPi;
+    if (t > start + kTwoPi + 1e-7) t -= kTwoPi;
+  }
+  return t;
+}
+
 double convertAngle(double t, double y, double x) {
   if (std::fabs(t) <= kTol) return 0.0;
   if (std::fabs(t - kTwoPi) <= kTol) return kTwoPi;
@@ -42,10 +54,15 @@ void OdDbEllipseImpl::setArc(const OdGePoint3d& center, const OdGeVector3d& norm
   const OdGeVector3d major = majorAxisVector / length;
   m_arc.set(center, major, normal.crossProduct(major), length, length * ratio, startParam,
             endParam);
+  m_majorVector = majorAxisVector;
+  m_normal = normal;
+  m_ratio = ratio;
 }
 
-double OdDbEllipseImpl::ratio() const {
-  return m_arc.majorRadius() != 0.0 ? m_arc.minorRadius() / m_arc.majorRadius() : 0.0;
+void OdDbEllipseImpl::syncFromArc() {
+  m_majorVector = m_arc.majorAxis() * m_arc.majorRadius();
+  m_normal = m_arc.normal();
+  m_ratio = m_arc.majorRadius() != 0.0 ? m_arc.minorRadius() / m_arc.majorRadius() : 0.0;
 }
 
 // ---- accessors ----
@@ -60,11 +77,11 @@ void OdDbEllipse::setCenterPoint(const OdGePoint3d& center) {
 }
 OdGeVector3d OdDbEllipse::normalVector() const {
   assertReadEnabled();
-  return ellipseImpl()->m_arc.normal();
+  return ellipseImpl()->m_normal;
 }
 OdGeVector3d OdDbEllipse::majorAxisVector() const {
   assertReadEnabled();
-  return ellipseImpl()->m_arc.majorAxis() * ellipseImpl()->m_arc.majorRadius();
+  return ellipseImpl()->m_majorVector;
 }
 OdGeVector3d OdDbEllipse::minorAxisVector() const {
   assertReadEnabled();
@@ -94,13 +111,7 @@ void OdDbEllipse::setStartParamValue(double t) {
   const OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
   const double start = arc.startAng(), end = arc.endAng();
   if (std::fabs(t - end) <= 1e-7) return;
-  if (t < start - 1e-7) {
-    t = start - std::fmod(start - t, kTwoPi);
-    if (t < start - 1e-7) t += kTwoPi;
-  } else if (t > start + kTwoPi + 1e-7) {
-    t = std::fmod(t - start - kTwoPi, kTwoPi) + start + kTwoPi;
-    if (t > start + kTwoPi + 1e-7) t -= kTwoPi;
-  }
+  t = intoTurnFrom(start, t);
   if (t >= end - 1e-7) t -= kTwoPi;
   assertWriteEnabled();
   ellipseImpl()->m_arc.setAngles(t, end);
@@ -108,19 +119,12 @@ void OdDbEllipse::setStartParamValue(double t) {
 
 void OdDbEllipse::setEndParamValue(double t) {
   const OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
-  const double start = arc.startAng(), end = arc.endAng();
+  const double start = arc.startAng();
   if (std::fabs(t - start) <= 1e-7) return;
-  if (t < start - 1e-7) {
-    t = start - std::fmod(start - t, kTwoPi);
-    if (t < start - 1e-7) t += kTwoPi;
-  } else if (t > start + kTwoPi + 1e-7) {
-    t = std::fmod(t - start - kTwoPi, kTwoPi) + start + kTwoPi;
-    if (t > start + kTwoPi + 1e-7) t -= kTwoPi;
-  }
+  t = intoTurnFrom(start, t);
   if (start >= t - 1e-7) t += kTwoPi;
   assertWriteEnabled();
   ellipseImpl()->m_arc.setAngles(start, t);
-  (void)end;
 }
 
 void OdDbEllipse::getDefinition(OdGePoint3d& center, OdGeVector3d& unitNormal,
@@ -185,6 +189,8 @@ OdResult OdDbEllipse::transformByDefault(const OdGeMatrix3d& xform) {
   const OdGeVector3d minor = xform * (arc.minorAxis() * arc.minorRadius());
   if (major.isZeroLength() && minor.isZeroLength()) throw OdError(eInvalidInput);
   arc.transformBy(xform);
+  ellipseImpl()->syncFromArc();
+  transformXdataByMatrix(xform);
   return eOk;
 }
 
@@ -287,6 +293,7 @@ OdResult OdDbEllipse::enclosedArea(double& area) const {
 OdResult OdDbEllipse::reverseDirection() {
   assertWriteEnabled();
   ellipseImpl()->m_arc.reverseParam();
+  ellipseImpl()->syncFromArc();
   return eOk;
 }
 
@@ -300,5 +307,6 @@ OdResult OdDbEllipse::setFromGeCurve(const OdGeCurve3d& curve, const OdGeVector3
   if (curve.type() != OdGe::kEllipArc3d) return eWrongObjectType;
   assertWriteEnabled();
   ellipseImpl()->m_arc = static_cast<const OdGeEllipArc3d&>(curve);
+  ellipseImpl()->syncFromArc();
   return eOk;
 }

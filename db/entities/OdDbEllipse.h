@@ -13,9 +13,16 @@ class OdDbEllipseImpl : public OdDbEntityImpl {
   void setArc(const OdGePoint3d& center, const OdGeVector3d& normal,
               const OdGeVector3d& majorAxisVector, double ratio, double startParam,
               double endParam);
-  double ratio() const;
+  double ratio() const { return m_ratio; }
+  // Takes the file values back from the arc after a change of its geometry.
+  void syncFromArc();
 
   OdGeEllipArc3d m_arc;
+  // The values as given (file or definition), so that writing them back is exact: the arc keeps
+  // unit axes and radii, from which they come back only up to rounding.
+  OdGeVector3d m_majorVector = OdGeVector3d::kXAxis;
+  OdGeVector3d m_normal = OdGeVector3d::kZAxis;
+  double m_ratio = 1.0;
 };
 
 class OdDbEllipse : public OdDbCurve {

@@ -64,8 +64,8 @@ void OdDbEllipse::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
   const OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
   filer->wrPoint3d(arc.center());
-  filer->wrVector3d(arc.majorAxis() * arc.majorRadius());
-  odDwgWriteNormal(filer, arc.normal());
+  filer->wrVector3d(ellipseImpl()->m_majorVector);
+  odDwgWriteNormal(filer, ellipseImpl()->m_normal);
   filer->wrDouble(ellipseImpl()->ratio());
   filer->wrDouble(arc.startAng());
   filer->wrDouble(arc.endAng());
@@ -123,8 +123,8 @@ void OdDbEllipse::writeDxfFields(OdDbDxfFiler* filer) const {
   const OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
   filer->wrSubclassMarker(kSubclass);
   filer->wrPoint3d(10, arc.center());
-  filer->wrVector3d(11, arc.majorAxis() * arc.majorRadius());
-  filer->wrVector3d(210, arc.normal(), 16);
+  filer->wrVector3d(11, ellipseImpl()->m_majorVector);
+  filer->wrVector3d(210, ellipseImpl()->m_normal, 16);
   filer->wrDouble(40, ellipseImpl()->ratio());
   filer->wrDouble(41, arc.startAng());
   filer->wrDouble(42, arc.endAng());
@@ -148,6 +148,7 @@ void OdDbEllipse::auditObject(OdDbAuditInfo* audit) {
     if (fix) {
       assertWriteEnabled();
       arc.setMinorRadius(arc.majorRadius() * value);
+      ellipseImpl()->m_ratio = value;
     }
   }
   if (std::fabs(arc.endAng() - arc.startAng()) < 1e-6) {

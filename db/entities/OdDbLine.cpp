@@ -83,7 +83,9 @@ OdResult OdDbLine::computeGeometricExtents(OdGeExtents3d& extents) const {
 
 OdResult OdDbLine::transformByDefault(const OdGeMatrix3d& xform) {
   assertWriteEnabled();
-  return lineImpl()->transformPoint(xform);
+  const OdResult result = lineImpl()->transformPoint(xform);
+  if (result == eOk) transformXdataByMatrix(xform);
+  return result;
 }
 
 OdResult OdDbLine::planeOf(OdGePlane& plane) const {

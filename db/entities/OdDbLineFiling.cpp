@@ -86,15 +86,8 @@ OdResult OdDbLine::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   OdDbLineImpl* impl = lineImpl();
   OdDbR12PlanarGroups groups;
-  std::vector<OdUInt8> graphics;
-  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
-    const int code = filer->nextItem();
-    if (!groups.take(filer, code)) impl->readDxfGroup(this, filer, code, graphics);
-  }
-  groups.applyElevation();
+  groups.readRecord(filer, this, *impl, *impl, nullptr);
   impl->setPoints(groups.m_first, groups.m_second);
-  if (groups.m_thicknessRead) impl->m_thickness = groups.m_thickness;
-  groups.storeNormal(*impl, filer, this);
   return eOk;
 }
 

@@ -207,6 +207,7 @@ OdResult OdDbPoint::transformByDefault(const OdGeMatrix3d& xform) {
   double angle = std::atan2(xDirection.y, xDirection.x);
   if (angle < 0.0) angle += kTwoPi;
   impl->m_xAxisAngle = angle;
+  transformXdataByMatrix(xform);
   return eOk;
 }
 

@@ -70,19 +70,12 @@ OdResult OdDbPoint::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   OdDbPointImpl* impl = pointImpl();
   OdDbR12PlanarGroups groups;
-  std::vector<OdUInt8> graphics;
-  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
-    const int code = filer->nextItem();
-    if (groups.take(filer, code)) continue;
-    if (code == 50)
-      impl->m_xAxisAngle = odDxfDegreesToRadians(filer->rdDouble());
-    else
-      impl->readDxfGroup(this, filer, code, graphics);
-  }
-  groups.applyElevation();
+  groups.readRecord(filer, this, *impl, *impl, [&](int code) {
+    if (code != 50) return false;
+    impl->m_xAxisAngle = odDxfDegreesToRadians(filer->rdDouble());
+    return true;
+  });
   impl->m_position = groups.m_first;
-  if (groups.m_thicknessRead) impl->m_thickness = groups.m_thickness;
-  groups.storeNormal(*impl, filer, this);
   return eOk;
 }
 

@@ -215,6 +215,7 @@ OdResult OdDbSpline::transformByDefault(const OdGeMatrix3d& xform) {
   OdDbSplineImpl* impl = splineImpl();
   impl->m_curve.transformBy(xform);
   impl->invalidatePlanarity();
+  transformXdataByMatrix(xform);
   return eOk;
 }
 

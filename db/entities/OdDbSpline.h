@@ -40,6 +40,10 @@ class OdDbSplineImpl : public OdDbEntityImpl {
                        const OdGeVector3d& startTangent, const OdGeVector3d& endTangent,
                        double fitTolerance);
 
+  // Files up to "AC1024" keep the fit method, the display of control points, the closed flag and
+  // the knot parameterization in extended data; they come back here, and the data go.
+  void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+
   OdGeNurbCurve3d m_curve;
   OdUInt8 m_cacheFlags = kPlanar;
   OdUInt32 m_splineFlags = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdResBuf.h"
 #include "db/entities/OdDbSpline.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -102,7 +103,6 @@ OdResult OdDbSpline::readDwgFields(OdDbDwgFiler* filer) {
     endTangent = filer->rdVector3d();
     const OdInt32 count = filer->rdInt32();
     if (!countFits(filer, count, 3 * kMinDoubleBits)) return eDwgObjectImproperlyRead;
-    fitPoints.reserve(count);
     for (OdInt32 i = 0; i < count; ++i) {
       const OdGePoint3d point = filer->rdPoint3d();
       if ((point - OdGePoint3d::kOrigin).length() > 1e31 ||
@@ -126,7 +126,6 @@ OdResult OdDbSpline::readDwgFields(OdDbDwgFiler* filer) {
       return eDwgObjectImproperlyRead;
     knots.setTolerance(knotTolerance);
     for (OdInt32 i = 0; i < knotCount; ++i) knots.append(filer->rdDouble());
-    controlPoints.reserve(pointCount);
     for (OdInt32 i = 0; i < pointCount; ++i) {
       controlPoints.append(filer->rdPoint3d());
       const double weight = weighted ? filer->rdDouble() : 1.0;
@@ -390,5 +389,43 @@ void OdDbSpline::auditObject(OdDbAuditInfo* audit) {
   if (fix) {
     audit->errorsFixed(1);
     setErasedState(true);
+  }
+}
+
+// ---- data older versions keep in extended data ----
+
+namespace {
+// The values after each 1070 tag of a record ("tag, value" pairs); empty when the first item
+// after the name is no 1070.
+std::vector<OdInt16> taggedValues(const OdResBuf* head) {
+  std::vector<OdInt16> values;
+  const OdResBuf* item = head ? head->next() : nullptr;
+  if (!item || item->restype() != 1070) return values;
+  bool isTag = true;
+  for (; item && item->restype() == 1070; item = item->next(), isTag = !isTag)
+    if (!isTag) values.push_back(item->getInt16());
+  return values;
+}
+}  // namespace
+
+void OdDbSplineImpl::composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) {
+  OdDbEntityImpl::composeForLoad(object, format, version, audit);
+  if (version > OdDb::vAC24) return;
+  const OdResBufPtr data = object->xdataForApplication(OdString(u"ACAD_SPLINE_DATA"));
+  const std::vector<OdInt16> values = taggedValues(data.get());
+  if (values.size() >= 3) {
+    if (values[0] == 0) m_splineFlags |= kFitMethod;
+    else m_splineFlags &= ~OdUInt32(kFitMethod);
+    if (values[1]) m_splineFlags |= kShowControlPoints;
+    else m_splineFlags &= ~OdUInt32(kShowControlPoints);
+    m_knotParam = OdUInt32(OdUInt16(values[2]));
+    object->setXData(OdResBuf::newRb(1001, OdString(u"ACAD_SPLINE_DATA")).get());
+  }
+  const OdResBufPtr closed = object->xdataForApplication(OdString(u"ACAD_SPLINE_DATA2"));
+  const std::vector<OdInt16> closedValues = taggedValues(closed.get());
+  if (!closedValues.empty()) {
+    if (closedValues[0]) m_splineFlags |= kClosed;
+    else m_splineFlags &= ~OdUInt32(kClosed);
+    object->setXData(OdResBuf::newRb(1001, OdString(u"ACAD_SPLINE_DATA2")).get());
   }
 }

@@ -59,6 +59,8 @@ const Known kKnownDifferences[] = {
     // Objects the authoring program makes anew on every save, with new handles and contents of
     // that save (thumbnails, data-store schemas keyed by session numbers, round-trip records of
     // newer properties), or keeps only in one of the two formats.
+    {"2000/TS1", "AcDbSpline 10",
+     "a fit spline's control points are interpolated anew from fit points the DXF rounds to 16 digits"},
     {"*", "dwg only AcDbXrecord", "save-time data the DXF writer did not write or wrote elsewhere"},
     {"*", "dwg only AcDbDictionary",
      "save-time data the DXF writer did not write or wrote elsewhere"},
