@@ -1,6 +1,7 @@
 // Drawing and exploding the polyface and polygon meshes: the shell of faces with hidden edges,
 // the vertex grid with its closed directions and short rows, and damaged counts and indices that
 // must neither grow the drawing nor reach past the vertices.
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "BlockRefTestSupport.h"
@@ -242,8 +243,17 @@ TEST_F(MeshTest, PolyfaceAuditRemovesWhatItsIndicesCannotUseAndRecounts) {
   BlkRefAuditLog report;
   report.setFixErrors(true);
   mesh->auditObject(&report);
-  EXPECT_EQ(report.numErrors(), 4);
-  EXPECT_EQ(report.numFixes(), 4);
+  // (The owned list's own audit adds the missing SEQEND.)
+  for (const char* line :
+       {"Invalid vertex index | Removed", "Polyface Mesh vertex after face | Removed",
+        "Polyface Mesh vertex's number | Invalid | Updated",
+        "Polyface Mesh face's number | Invalid | Updated"}) {
+    EXPECT_EQ(
+        std::count_if(report.lines.begin(), report.lines.end(),
+                      [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+        1)
+        << line;
+  }
   EXPECT_EQ(mesh->numVertices(), 3);
   EXPECT_EQ(mesh->numFaces(), 1);
   EXPECT_TRUE(late->selfId().isErased());

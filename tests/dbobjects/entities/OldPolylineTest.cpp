@@ -1,6 +1,7 @@
 // Drawing and exploding the old-style 2D and 3D polylines: what reaches the geometry (the
 // polyline primitive with bulges and widths, the curve and frame of a fitted 3D polyline) and
 // the lines and arcs an explode makes.
+#include <algorithm>
 #include <cmath>
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -436,12 +437,13 @@ TEST_F(OldPolylineTest, TransformsMoveTheVertices) {
 
 TEST_F(OldPolylineTest, AuditGivesAPolylineItsSecondVertex) {
   OdDb3dPolylinePtr single = add3d({{pointOf(4, 5, 6), 0}});
+  // (The owned list's own audit adds the missing SEQEND; only the vertex count is looked at.)
+  const std::string tooFew = "Has only 1 vertices | Not >= 2 | 1 vertices added";
   BlkRefAuditLog report;
   single->auditObject(&report);
-  EXPECT_EQ(report.numErrors(), 1);
-  EXPECT_EQ(report.numFixes(), 0);
-  EXPECT_EQ(report.lines,
-            std::vector<std::string>{"Has only 1 vertices | Not >= 2 | 1 vertices added"});
+  EXPECT_EQ(std::count(report.lines.begin(), report.lines.end(), tooFew), 1);
+  double end = 0;
+  EXPECT_EQ(single->endParameter(end), eDegenerateGeometry);  // nothing fixed yet
   report.setFixErrors(true);
   single->auditObject(&report);
   OdRxObjectPtrArray pieces;
@@ -456,8 +458,9 @@ TEST_F(OldPolylineTest, AuditGivesAPolylineItsSecondVertex) {
   BlkRefAuditLog fixing;
   fixing.setFixErrors(true);
   empty->auditObject(&fixing);
-  EXPECT_EQ(fixing.numFixes(), 1);
-  double end = 0;
+  EXPECT_EQ(std::count(fixing.lines.begin(), fixing.lines.end(),
+                       "Has only 0 vertices | Not >= 2 | 2 vertices added"),
+            1);
   EXPECT_EQ(empty->endParameter(end), eOk);
   EXPECT_EQ(end, 1.0);
 }
