@@ -222,9 +222,10 @@ struct RecEdge : Record {
 
 // ---- traits ----
 
-// Every trait of a traits record, set in a fixed order, then one notification.
+// Every trait of a traits record, set in a fixed order, then one notification. Entities drawn
+// with the same traits share one record of them: a drawing of a million lines has a handful.
 struct RecTraits : Record {
-  OdGiSubEntityTraitsData traits;
+  std::shared_ptr<const OdGiSubEntityTraitsData> traits;
   void playInto(OdGiConveyorGeometry&, OdGiConveyorContext& context) const override;
   OdUInt64 memoryUsage() const override { return 96; }
 };

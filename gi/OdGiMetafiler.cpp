@@ -194,16 +194,36 @@ bool OdGiTraitsRecorder::recordChanges(Append append, const OdGiSubEntityTraitsD
   }
   m_last = traits;
   if ((mask & kFillPlaneBit) && live) fillPlaneRecord();
+  if (drawContextFlags & 0x800 && live) m_last.lineTypeScale = live->currentLineTypeScale();
   auto* full = new RecTraits;
-  full->traits = traits;
-  if (drawContextFlags & 0x800 && live) {
-    full->traits.lineTypeScale = live->currentLineTypeScale();
-    m_last.lineTypeScale = full->traits.lineTypeScale;
-  }
+  full->traits = sharedRecord(m_last);
   append(full);
   m_recorded = true;
   m_forced = 0;
   return true;
+}
+
+namespace {
+// Equal for every field a full traits record plays; records with a mapper or line style
+// modifiers are never taken as equal, which costs only a copy.
+bool sameFullTraits(const OdGiSubEntityTraitsData& a, const OdGiSubEntityTraitsData& b) {
+  return a.flags == b.flags && a.selectionWord == b.selectionWord &&
+         a.color.color() == b.color.color() && a.layer == b.layer && a.lineType == b.lineType &&
+         a.fillType == b.fillType && a.lineWeight == b.lineWeight &&
+         a.lineTypeScale == b.lineTypeScale && a.thickness == b.thickness &&
+         a.plotStyleNameType == b.plotStyleNameType && a.plotStyleNameId == b.plotStyleNameId &&
+         a.material == b.material && !a.mapper && !b.mapper && a.visualStyle == b.visualStyle &&
+         a.transparency == b.transparency && a.drawFlags == b.drawFlags &&
+         a.shadowFlags == b.shadowFlags && a.secondaryColor.color() == b.secondaryColor.color() &&
+         !a.lineStyleModifiers && !b.lineStyleModifiers && a.fill.get() == b.fill.get();
+}
+}  // namespace
+
+std::shared_ptr<const OdGiSubEntityTraitsData> OdGiTraitsRecorder::sharedRecord(
+    const OdGiSubEntityTraitsData& traits) {
+  if (!m_shared || !sameFullTraits(*m_shared, traits))
+    m_shared = std::make_shared<const OdGiSubEntityTraitsData>(traits);
+  return m_shared;
 }
 
 // ---- the metafiler ----

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 #include "gi/OdGiConveyorNode.h"
 #include "gi/OdGiGeometryMetafile.h"
@@ -69,7 +70,12 @@ class OdGiTraitsRecorder {
   // Takes the live sink's fill plane as the recorded one; true when it differs.
   bool takeFillPlane(const OdGiSubEntityTraits& live);
 
+  // The record shared by the full traits records that equal it.
+  std::shared_ptr<const OdGiSubEntityTraitsData> sharedRecord(
+      const OdGiSubEntityTraitsData& traits);
+
   OdGiSubEntityTraitsData m_last;
+  std::shared_ptr<const OdGiSubEntityTraitsData> m_shared;
   OdUInt32 m_forced = 0;
   bool m_recorded = false;
   bool m_hasFillPlane = false;

@@ -5,6 +5,7 @@
 #include "gs/OdGsModel.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 
@@ -92,6 +93,43 @@ void OdGsBaseVectorizer::discardOutput(OdUInt32 reason, bool on) {
 void OdGsBaseVectorizer::stopDiscarding() {
   setModeFlags(kOutputOff, false);
   discardOutput(kSelectionOnly | kOutsideExtents, false);
+}
+
+// ---- layers -----------------------------------------------------------------------------------
+
+void OdGsBaseVectorizer::noteLayer(OdDbStub* layerId) {
+  if (!m_layersMet || !layerId) return;
+  for (OdDbStub* met : *m_layersMet)
+    if (met == layerId) return;
+  m_layersMet->push_back(layerId);
+}
+
+void OdGsBaseVectorizer::assignLayer(OdDbStub* layerId) {
+  noteLayer(layerId);
+  OdGiBaseVectorizerImpl::assignLayer(layerId);
+}
+
+// A drawable that sets no layer draws on the one it inherits, which it depends on all the same.
+OdUInt32 OdGsBaseVectorizer::applyDrawableTraits(const OdGiDrawable* drawable) {
+  const OdUInt32 flags = OdGiBaseVectorizerImpl::applyDrawableTraits(drawable);
+  noteLayer(currentLayer());
+  return flags;
+}
+
+OdDbStub* OdGsBaseVectorizer::refreshLayerTraits(OdDbStub* layerId) {
+  auto* model = dynamic_cast<OdGsBaseModel*>(m_currentModel);
+  OdGsViewImpl* view = this->view();
+  if (!model || !view || !layerId) return OdGiBaseVectorizerImpl::refreshLayerTraits(layerId);
+  OdGsLayerNode& node = model->layerNodeFor(layerId);
+  const int viewportId = view->localViewIdIn(model);
+  if (!node.updateTraits(*view, viewportId, *drawContext())) {
+    layerTraitsRecord() = OdGiLayerTraitsData();
+    return nullptr;
+  }
+  layerTraitsRecord() = node.traitsRecordFor(viewportId);
+  // Traits that differ per viewport make what is drawn on the layer depend on the viewport.
+  if (node.flags() & OdGsLayerNode::kLayerPerViewport) noteUsed(kUsedViewportEntity);
+  return layerId;
 }
 
 bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable) {

@@ -5,6 +5,7 @@
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsLayerNode.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -57,8 +58,12 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
     case OdGsNode::kEntityNode:
       made = std::make_unique<OdGsEntityNode>(this, drawable, false);
       break;
+    case OdGsNode::kLayerNode: {
+      OdDbStub* layerId = drawable ? drawable->objectIdOf() : nullptr;
+      if (!layerId) throw OdError(eInvalidInput);
+      return &layerNodeFor(layerId);
+    }
     case OdGsNode::kBlockNode:
-    case OdGsNode::kLayerNode:
     case OdGsNode::kMaterialNode:
     case OdGsNode::kLightNode:
     case OdGsNode::kBlockReferenceNode:
@@ -71,6 +76,20 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
   m_nodes[static_cast<std::size_t>(node->nodeKind())].emplace(node, std::move(made));
   if (attach) node->attach(drawable);
   return node;
+}
+
+OdGsLayerNode* OdGsBaseModel::findLayerNode(OdDbStub* layerId) const {
+  auto found = m_layerNodes.find(layerId);
+  return found == m_layerNodes.end() ? nullptr : found->second;
+}
+
+OdGsLayerNode& OdGsBaseModel::layerNodeFor(OdDbStub* layerId) {
+  if (OdGsLayerNode* existing = findLayerNode(layerId)) return *existing;
+  auto made = std::make_unique<OdGsLayerNode>(this, layerId);
+  OdGsLayerNode* node = made.get();
+  m_nodes[OdGsNode::kLayerNode].emplace(node, std::move(made));
+  m_layerNodes.emplace(layerId, node);
+  return *node;
 }
 
 void OdGsBaseModel::registerNode(OdGsNode*) {
@@ -105,6 +124,10 @@ OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
 
 void OdGsBaseModel::destroyNode(OdGsNode* node) {
   if (!node) return;
+  if (node->nodeKind() == OdGsNode::kLayerNode) {
+    // Entities keep pointers to the layers they were drawn on; a layer node stays while they may.
+    return;
+  }
   m_nodes[static_cast<std::size_t>(node->nodeKind())].erase(node);
 }
 
@@ -115,6 +138,8 @@ void OdGsBaseModel::destroyAllNodes() {
     kindNodes.clear();
     taken.clear();
   }
+  m_layerNodes.clear();
+  m_changedLayers = nullptr;
 }
 
 std::size_t OdGsBaseModel::nodeCount(int kind) const {
@@ -156,9 +181,13 @@ void OdGsBaseModel::handleModified(OdGiDrawable* drawable, OdGiDrawable* parent)
   if (!drawable) return;
   OdGsNode* node = ownNodeOf(drawable);
   if (!node) {
-    // A layer's colour, on/off or frozen state shows in every recording on it. Layer nodes that
-    // would know which recordings those are are not kept, so every recording is made again.
-    if (isLayer(*drawable)) {
+    // A layer nothing was drawn on has no node and needs nothing; the others are compared at
+    // the next regeneration, when it is known what changed.
+    if (OdGsLayerNode* layer = findLayerNode(drawable->objectIdOf())) {
+      markLayerChanged(*layer);
+      invalidateViews();
+    } else if (!drawable->objectIdOf() && isLayer(*drawable)) {
+      // A layer without an id cannot be told apart: everything is drawn again.
       invalidateAllNodes();
       invalidateViews();
     }
@@ -212,6 +241,52 @@ void OdGsBaseModel::invalidateAllNodes() {
     }
 }
 
+// ---- changed layers --------------------------------------------------------------------------
+
+void OdGsBaseModel::markLayerChanged(OdGsLayerNode& layer) {
+  if (layer.flags() & OdGsLayerNode::kLayerChanged) return;
+  layer.setFlags(OdGsLayerNode::kLayerChanged, true);
+  layer.setNextChanged(m_changedLayers);
+  m_changedLayers = &layer;
+}
+
+bool OdGsBaseModel::invalidateEntitiesOn(const OdGsLayerNode& layer) {
+  bool any = false;
+  for (auto& entry : m_nodes[OdGsNode::kEntityNode]) {
+    auto* entity = static_cast<OdGsEntityNode*>(entry.first);
+    if (!entity->dependsOnLayer(&layer)) continue;
+    entity->invalidate(nullptr, nullptr, 0);
+    any = true;
+  }
+  return any;
+}
+
+void OdGsBaseModel::refreshChangedLayers(OdGiContext& context) {
+  if (!m_changedLayers) return;
+  const auto viewOf = [this](int localId) -> const OdGsViewImpl* {
+    for (const OdGsViewImpl* view : m_views)
+      if (view->localViewIdIn(this) == localId) return view;
+    // The common record serves every viewport: any view reads it.
+    return localId == 0 && !m_views.empty() ? m_views.front() : nullptr;
+  };
+  bool regenerate = false;
+  OdGsLayerNode* layer = m_changedLayers;
+  m_changedLayers = nullptr;
+  while (layer) {
+    OdGsLayerNode* next = layer->nextChanged();
+    layer->setNextChanged(nullptr);
+    layer->setFlags(OdGsLayerNode::kLayerChanged, false);
+    // A change that alters what is drawn is met by drawing again what was drawn on the layer.
+    if (layer->refresh(context, viewOf) == OdGsLayerNode::Change::kRegenerate &&
+        invalidateEntitiesOn(*layer))
+      regenerate = true;
+    layer = next;
+  }
+  if (regenerate)
+    for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
+      static_cast<OdGsContainerNode*>(entry.first)->invalidateAllViewports();
+}
+
 void OdGsBaseModel::invalidate() {
   for (std::size_t kind :
        {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
@@ -243,10 +318,13 @@ void OdGsBaseModel::viewRemoved(OdGsViewImpl* view) {
   const int localId = m_localIds->findView(view);
   m_localIds->removeView(view);
   // The id is free again only once no other view shares it.
-  if (localId >= 0 && m_localIds->findView(view) < 0 && !isLocalIdInUse(localId))
+  if (localId >= 0 && m_localIds->findView(view) < 0 && !isLocalIdInUse(localId)) {
+    if (static_cast<std::size_t>(localId) < m_projections.size())
+      m_projections[static_cast<std::size_t>(localId)] = Projection();
     for (std::size_t kind :
          {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
       for (auto& entry : m_nodes[kind]) entry.first->forgetViewport(localId);
+  }
 }
 
 bool OdGsBaseModel::isLocalIdInUse(int localId) const {
@@ -290,6 +368,24 @@ void OdGsBaseModel::invalidateViews() {
     if (!isViewInvalid(view)) m_invalidViews.push_back(view);
     view->invalidate();
   }
+}
+
+// ---- projections ----------------------------------------------------------------------------
+
+OdUInt32 OdGsBaseModel::projectionStampFor(int viewportId, const OdGsViewImpl& view) {
+  if (viewportId < 0) return 0;
+  const auto index = static_cast<std::size_t>(viewportId);
+  if (index >= m_projections.size()) m_projections.resize(index + 1);
+  Projection& projection = m_projections[index];
+  const OdGeMatrix3d& worldToDevice = view.worldToDeviceMatrix();
+  if (projection.stamp == 0 || projection.renderMode != view.renderMode() ||
+      !projection.worldToDevice.isEqualTo(worldToDevice)) {
+    projection.worldToDevice = worldToDevice;
+    projection.renderMode = view.renderMode();
+    if (++m_lastStamp == 0) ++m_lastStamp;
+    projection.stamp = m_lastStamp;
+  }
+  return projection.stamp;
 }
 
 // ---- properties -----------------------------------------------------------------------------

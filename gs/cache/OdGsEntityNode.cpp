@@ -1,18 +1,23 @@
 #include "gs/cache/OdGsEntityNode.h"
+#include <algorithm>
 #include <cmath>
-#include <functional>
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizer.h"
+#include "gs/OdGsModel.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsContainerNode.h"
+#include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
+template <class F>
 struct OnScopeExit {
-  std::function<void()> undo;
+  F undo;
   ~OnScopeExit() { undo(); }
 };
+template <class F>
+OnScopeExit(F) -> OnScopeExit<F>;
 }  // namespace
 
 OdGsEntityNode::OdGsEntityNode(OdGsBaseModel* model, const OdGiDrawable* drawable, bool attach)
@@ -38,58 +43,105 @@ bool OdGsEntityNode::extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out)
   return true;
 }
 
-const OdGsEntityNode::ViewportRecording* OdGsEntityNode::recordingFor(int viewportId) const {
-  if (viewportId < 0 || static_cast<std::size_t>(viewportId) >= m_recordings.size()) return nullptr;
-  const ViewportRecording& rec = m_recordings[static_cast<std::size_t>(viewportId)];
-  return rec.metafile.isNull() ? nullptr : &rec;
+// ---- recordings -------------------------------------------------------------------------------
+
+const OdGsEntityNode::Recording* OdGsEntityNode::recordingFor(int viewportId) const {
+  const Recording* rec = nullptr;
+  if (viewportId == 0) {
+    rec = &m_firstRecording;
+  } else if (viewportId > 0 && m_moreRecordings &&
+             static_cast<std::size_t>(viewportId) <= m_moreRecordings->size()) {
+    rec = &(*m_moreRecordings)[static_cast<std::size_t>(viewportId - 1)];
+  }
+  return rec && !rec->metafile.isNull() ? rec : nullptr;
+}
+
+OdGsEntityNode::Recording& OdGsEntityNode::slotFor(int viewportId) {
+  if (viewportId == 0) return m_firstRecording;
+  if (!m_moreRecordings) m_moreRecordings = std::make_unique<std::vector<Recording>>();
+  const auto index = static_cast<std::size_t>(viewportId - 1);
+  if (index >= m_moreRecordings->size()) m_moreRecordings->resize(index + 1);
+  return (*m_moreRecordings)[index];
 }
 
 bool OdGsEntityNode::hasMetafile(int viewportId) const {
   return recordingFor(viewportId) != nullptr;
 }
 
-bool OdGsEntityNode::isCurrent(const ViewportRecording& rec, const OdGsViewImpl& view) const {
-  return rec.renderMode == view.renderMode() &&
-         rec.worldToDevice.isEqualTo(view.worldToDeviceMatrix());
+void OdGsEntityNode::dropRecording(int viewportId) {
+  if (recordingFor(viewportId)) slotFor(viewportId) = Recording();
 }
 
-void OdGsEntityNode::invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32) {
-  // Recordings are kept in device coordinates, so whatever changed for the view makes its
-  // recording unusable: the mask cannot narrow it down.
+void OdGsEntityNode::dropAllRecordings() {
+  m_firstRecording = Recording();
+  m_moreRecordings.reset();
+}
+
+// ---- layers ----------------------------------------------------------------------------------
+
+bool OdGsEntityNode::dependsOnLayer(const OdGsLayerNode* layer) const {
+  if (!layer) return false;
+  if (m_layer == layer) return true;
+  return m_moreLayers &&
+         std::find(m_moreLayers->begin(), m_moreLayers->end(), layer) != m_moreLayers->end();
+}
+
+void OdGsEntityNode::noteLayers(const std::vector<OdDbStub*>& layerIds) {
+  for (OdDbStub* id : layerIds) {
+    OdGsLayerNode* layer = &baseModel()->layerNodeFor(id);
+    if (dependsOnLayer(layer)) continue;
+    if (!m_layer) {
+      m_layer = layer;
+      continue;
+    }
+    if (!m_moreLayers) m_moreLayers = std::make_unique<std::vector<OdGsLayerNode*>>();
+    m_moreLayers->push_back(layer);
+  }
+}
+
+bool OdGsEntityNode::dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const {
+  for (OdDbStub* id : layerIds)
+    if (dependsOnLayer(baseModel()->findLayerNode(id))) return true;
+  return false;
+}
+
+// ---- invalidation ----------------------------------------------------------------------------
+
+void OdGsEntityNode::invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) {
   if (view) {
-    const int vp = view->localViewIdIn(baseModel());
-    if (vp >= 0 && static_cast<std::size_t>(vp) < m_recordings.size())
-      m_recordings[static_cast<std::size_t>(vp)] = ViewportRecording();
+    // Recordings are kept in device coordinates, so other view changes cannot be narrowed down.
+    if (mask == OdGsModel::kFrozenLayersChanged && !dependsOnAnyLayer(view->changedFrozenLayers()))
+      return;
+    dropRecording(view->localViewIdIn(baseModel()));
   } else {
-    m_recordings.clear();
+    dropAllRecordings();
+    m_layer = nullptr;
+    m_moreLayers.reset();
     setFlags(kChangedSinceUpdate, true);
   }
   if (parent) parent->invalidateAllViewports();
 }
 
-void OdGsEntityNode::forgetViewport(int viewportId) {
-  if (viewportId >= 0 && static_cast<std::size_t>(viewportId) < m_recordings.size())
-    m_recordings[static_cast<std::size_t>(viewportId)] = ViewportRecording();
-}
+void OdGsEntityNode::forgetViewport(int viewportId) { dropRecording(viewportId); }
+
+// ---- regeneration ----------------------------------------------------------------------------
 
 void OdGsEntityNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
-  OdGsViewImpl& view = ctx.view();
-  const int vp = view.localViewIdIn(baseModel());
+  const int vp = ctx.viewportId();
   if (vp < 0) return;
   const bool eachUpdate = (flags() & kEntityRegenEachUpdate) != 0;
-  if (const ViewportRecording* rec = recordingFor(vp)) {
-    if (!eachUpdate && isCurrent(*rec, view)) return;
+  if (const Recording* rec = recordingFor(vp)) {
+    if (!eachUpdate && rec->projectionStamp == ctx.projectionStamp()) return;
   }
   record(ctx, vp);
 }
 
 void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
-  const auto slot = static_cast<std::size_t>(viewportId);
   // A drawable that cannot be opened leaves the node with what it had.
   OdGiDrawablePtr drawable = underlyingDrawable();
   if (drawable.isNull()) return;
-  if (slot < m_recordings.size()) m_recordings[slot] = ViewportRecording();
+  dropRecording(viewportId);
   setFlags(kEntityRegenEachUpdate,
            (drawable->applyTraits(nullptr) & OdGiDrawable::kDrawableRegenDraw) != 0);
   refreshExtents(*drawable);
@@ -97,19 +149,24 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   if (!vectorizer.keepsRecordings()) return;
   OdGiGeometryMetafilePtr metafile = vectorizer.newRootMetafile();
   if (metafile.isNull()) throw OdError(eNotInitializedYet);
+  std::vector<OdDbStub*>& layersMet = ctx.layerScratch();
+  layersMet.clear();
   {
     vectorizer.beginRootMetafile(metafile.get());
-    OnScopeExit end{[&vectorizer, &metafile] { vectorizer.endRootMetafile(metafile.get()); }};
+    vectorizer.setLayerCollector(&layersMet);
+    OnScopeExit end{[&vectorizer, &metafile] {
+      vectorizer.setLayerCollector(nullptr);
+      vectorizer.endRootMetafile(metafile.get());
+    }};
     ++m_recordCount;
     vectorizer.drawNested(drawable.get());
   }
+  noteLayers(layersMet);
   // A half-made recording is worth nothing: the next update records again.
   if (vectorizer.regenAborted()) return;
-  if (slot >= m_recordings.size()) m_recordings.resize(slot + 1);
-  ViewportRecording& rec = m_recordings[slot];
+  Recording& rec = slotFor(viewportId);
   rec.metafile = metafile;
-  rec.worldToDevice = ctx.view().worldToDeviceMatrix();
-  rec.renderMode = ctx.view().renderMode();
+  rec.projectionStamp = ctx.projectionStamp();
 }
 
 void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
@@ -124,6 +181,8 @@ void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
            valid && (outside(m_extents.minPoint()) || outside(m_extents.maxPoint())));
 }
 
+// ---- display ---------------------------------------------------------------------------------
+
 void OdGsEntityNode::display(OdGsDisplayContext& ctx) {
   if (flags() & (kEntityNoDisplay | kEntityPendingRemoval)) return;
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
@@ -133,6 +192,6 @@ void OdGsEntityNode::display(OdGsDisplayContext& ctx) {
   }
   OdGsViewImpl* view = vectorizer.boundView();
   if (!view) return;
-  if (const ViewportRecording* rec = recordingFor(view->localViewIdIn(baseModel())))
+  if (const Recording* rec = recordingFor(view->localViewIdIn(baseModel())))
     vectorizer.playRootMetafile(rec->metafile.get());
 }

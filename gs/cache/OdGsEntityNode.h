@@ -1,12 +1,16 @@
 // The cache node of one entity: what its drawable drew for each viewport, kept as a recording
-// that display plays again, with the drawable's extents, and the link of the container's list.
+// that display plays again, with the drawable's extents, the layers the drawing met, and the
+// link of the container's list. A model keeps a million of these for a large drawing, so the
+// node holds the first viewport's recording and one layer in place and only the rare rest apart.
 #pragma once
 
+#include <memory>
 #include <vector>
 #include "gi/OdGiGeometryMetafile.h"
 #include "gs/cache/OdGsNode.h"
 #include "platform/ge/OdGeExtents3d.h"
-#include "platform/ge/OdGeMatrix3d.h"
+
+class OdGsLayerNode;
 
 class OdGsEntityNode : public OdGsNode {
  public:
@@ -28,6 +32,8 @@ class OdGsEntityNode : public OdGsNode {
 
   int nodeKind() const override { return kEntityNode; }
   bool extents(OdGeExtents3d& out) const override;
+  // With a view, only a change the recording depends on drops it: a change of the view's frozen
+  // layers keeps the recordings that met none of the layers that changed.
   void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
   void forgetViewport(int viewportId) override;
   void regenerate(OdGsUpdateContext& ctx, OdGsContainerNode* parent) override;
@@ -37,27 +43,35 @@ class OdGsEntityNode : public OdGsNode {
 
   OdGsEntityNode* nextEntity() const { return m_next; }
   void setNextEntity(OdGsEntityNode* next) { m_next = next; }
-  // Whether a current recording serves the viewport.
+  // Whether a recording is kept for the viewport (current or not).
   bool hasMetafile(int viewportId) const;
   // How many times the drawable was recorded; a node that is found up to date records nothing.
   int recordCount() const { return m_recordCount; }
+  // Whether some recording was drawn on the layer.
+  bool dependsOnLayer(const OdGsLayerNode* layer) const;
 
  private:
-  // A recording with the projection it was made under: it is played in device coordinates, so
-  // it only serves a view whose world-to-device mapping and render mode are still the same.
-  struct ViewportRecording {
+  // A recording is played in device coordinates: it serves only views under the projection its
+  // stamp names (the model's projection table).
+  struct Recording {
     OdGiGeometryMetafilePtr metafile;
-    OdGeMatrix3d worldToDevice;
-    int renderMode = 0;
+    OdUInt32 projectionStamp = 0;
   };
-  const ViewportRecording* recordingFor(int viewportId) const;
-  bool isCurrent(const ViewportRecording& rec, const OdGsViewImpl& view) const;
+  const Recording* recordingFor(int viewportId) const;
+  Recording& slotFor(int viewportId);
+  void dropRecording(int viewportId);
+  void dropAllRecordings();
   void record(OdGsUpdateContext& ctx, int viewportId);
   void refreshExtents(const OdGiDrawable& drawable);
+  void noteLayers(const std::vector<OdDbStub*>& layerIds);
+  bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
 
   OdGsEntityNode* m_next = nullptr;
   OdGeExtents3d m_extents;
-  std::vector<ViewportRecording> m_recordings;  // indexed by the model's local viewport id
+  Recording m_firstRecording;                                // local viewport id 0
+  std::unique_ptr<std::vector<Recording>> m_moreRecordings;  // entry i serves id i + 1
+  OdGsLayerNode* m_layer = nullptr;
+  std::unique_ptr<std::vector<OdGsLayerNode*>> m_moreLayers;
   int m_maxLineweight = 0;
   int m_recordCount = 0;
 };
