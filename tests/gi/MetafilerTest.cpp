@@ -251,3 +251,34 @@ TEST(GeometryMetafile, EmptyMetafilePlaysNothingAndCountsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Metafiles recorded one after another with equal traits (a million lines on one layer) share
+// one traits record; a differing record gets its own, and each plays its own values.
+TEST_F(Metafiler, FullTraitsRecordsOfEqualTraitsAreShared) {
+  const auto firstTraitsOf = [](const OdGiGeometryMetafile& m) {
+    for (const auto* r = m.firstRecord(); r; r = r->next())
+      if (const auto* t = dynamic_cast<const RecTraits*>(r)) return t->traits.get();
+    return static_cast<const OdGiSubEntityTraitsData*>(nullptr);
+  };
+  OdGiSubEntityTraitsData traits;
+  traits.color.setColorIndex(3);
+  std::vector<OdGiGeometryMetafilePtr> made;
+  for (int i = 0; i < 3; ++i) {
+    if (i == 2) traits.color.setColorIndex(4);
+    made.push_back(OdGiGeometryMetafile::createObject());
+    metafiler.startMetafile(made.back().get());
+    metafiler.noteTraits(traits);
+    metafiler.drawPolyline(2, line);
+    metafiler.flushBuffers(false);
+  }
+  metafiler.startMetafile(nullptr);
+  ASSERT_NE(firstTraitsOf(*made[0]), nullptr);
+  EXPECT_EQ(firstTraitsOf(*made[0]), firstTraitsOf(*made[1]));
+  EXPECT_NE(firstTraitsOf(*made[1]), firstTraitsOf(*made[2]));
+  EXPECT_EQ(firstTraitsOf(*made[0])->color.colorIndex(), 3);
+  EXPECT_EQ(firstTraitsOf(*made[2])->color.colorIndex(), 4);
+}
+
+}  // namespace
