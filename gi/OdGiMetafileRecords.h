@@ -103,6 +103,17 @@ struct RecPolylineArray : RecExtruded {
   OdUInt64 memoryUsage() const override { return 68 + 24 * points.size(); }
 };
 
+// One plain segment, the commonest recording of all (a drawing of lines): held in place rather
+// than in the arrays of a polyline run.
+struct RecLine : Record {
+  OdGePoint3d points[2];
+  OdInt32 marker = -1;
+  void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override {
+    d.drawPolyline(2, points, nullptr, nullptr, marker);
+  }
+  OdUInt64 memoryUsage() const override { return 60; }
+};
+
 struct RecPline : Record {
   OdGiRPlPlineProc pline;
   std::optional<OdGeMatrix3d> xform;

@@ -310,6 +310,15 @@ void OdGiMetafilerImpl::flushPending(int mask) {
 void OdGiMetafilerImpl::flushPolylineBuffer() {
   PolylineBuffer buffer;
   std::swap(buffer, m_plines);  // the buffer is empty afterwards whatever happens
+  if (buffer.points.size() == 2 && buffer.counts.size() == 1 && !buffer.hasNormal &&
+      !buffer.hasExtrusion) {
+    auto* line = new RecLine;
+    line->points[0] = buffer.points[0];
+    line->points[1] = buffer.points[1];
+    line->marker = buffer.marker;
+    appendRecord(line);
+    return;
+  }
   auto* record = new RecPolylineArray;
   record->points = std::move(buffer.points);
   if (buffer.counts.size() > 1) record->counts = std::move(buffer.counts);
