@@ -73,7 +73,7 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
       throw OdError(OdString("unexpected gs node type"));
   }
   OdGsNode* node = made.get();
-  m_nodes[static_cast<std::size_t>(node->nodeKind())].emplace(node, std::move(made));
+  adoptNode(std::move(made));
   if (attach) node->attach(drawable);
   return node;
 }
@@ -87,9 +87,15 @@ OdGsLayerNode& OdGsBaseModel::layerNodeFor(OdDbStub* layerId) {
   if (OdGsLayerNode* existing = findLayerNode(layerId)) return *existing;
   auto made = std::make_unique<OdGsLayerNode>(this, layerId);
   OdGsLayerNode* node = made.get();
-  m_nodes[OdGsNode::kLayerNode].emplace(node, std::move(made));
+  adoptNode(std::move(made));
   m_layerNodes.emplace(layerId, node);
   return *node;
+}
+
+void OdGsBaseModel::adoptNode(std::unique_ptr<OdGsNode> node) {
+  auto& listed = m_nodes[static_cast<std::size_t>(node->nodeKind())];
+  node->setRegistrySlot(static_cast<OdUInt32>(listed.size()));
+  listed.push_back(std::move(node));
 }
 
 void OdGsBaseModel::registerNode(OdGsNode*) {
@@ -128,7 +134,17 @@ void OdGsBaseModel::destroyNode(OdGsNode* node) {
     // Entities keep pointers to the layers they were drawn on; a layer node stays while they may.
     return;
   }
-  m_nodes[static_cast<std::size_t>(node->nodeKind())].erase(node);
+  auto& listed = m_nodes[static_cast<std::size_t>(node->nodeKind())];
+  const std::size_t slot = node->registrySlot();
+  if (slot >= listed.size() || listed[slot].get() != node) return;
+  std::unique_ptr<OdGsNode> dying = std::move(listed[slot]);
+  if (slot + 1 != listed.size()) {
+    listed[slot] = std::move(listed.back());
+    listed[slot]->setRegistrySlot(static_cast<OdUInt32>(slot));
+  }
+  listed.pop_back();
+  // Destroyed once it is no longer listed: its destruction may reach the model.
+  dying.reset();
 }
 
 void OdGsBaseModel::destroyAllNodes() {
@@ -211,7 +227,7 @@ void OdGsBaseModel::handleErased(OdGiDrawable* drawable, OdGiDrawable* parent) {
     if (!container || !container->lists(entity)) {
       container = nullptr;
       for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind]) {
-        auto* candidate = static_cast<OdGsContainerNode*>(entry.first);
+        auto* candidate = static_cast<OdGsContainerNode*>(entry.get());
         if (candidate->lists(entity)) {
           container = candidate;
           break;
@@ -234,10 +250,10 @@ void OdGsBaseModel::invalidateAllNodes() {
   for (std::size_t kind :
        {std::size_t(OdGsNode::kEntityNode), std::size_t(OdGsNode::kContainerNodeKind)})
     for (auto& entry : m_nodes[kind]) {
-      if (entry.first->isContainer())
-        static_cast<OdGsContainerNode*>(entry.first)->invalidateAllViewports();
+      if (entry.get()->isContainer())
+        static_cast<OdGsContainerNode*>(entry.get())->invalidateAllViewports();
       else
-        entry.first->invalidate(nullptr, nullptr, 0);
+        entry.get()->invalidate(nullptr, nullptr, 0);
     }
 }
 
@@ -253,7 +269,7 @@ void OdGsBaseModel::markLayerChanged(OdGsLayerNode& layer) {
 bool OdGsBaseModel::invalidateEntitiesOn(const OdGsLayerNode& layer) {
   bool any = false;
   for (auto& entry : m_nodes[OdGsNode::kEntityNode]) {
-    auto* entity = static_cast<OdGsEntityNode*>(entry.first);
+    auto* entity = static_cast<OdGsEntityNode*>(entry.get());
     if (!entity->dependsOnLayer(&layer)) continue;
     entity->invalidate(nullptr, nullptr, 0);
     any = true;
@@ -284,13 +300,13 @@ void OdGsBaseModel::refreshChangedLayers(OdGiContext& context) {
   }
   if (regenerate)
     for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
-      static_cast<OdGsContainerNode*>(entry.first)->invalidateAllViewports();
+      static_cast<OdGsContainerNode*>(entry.get())->invalidateAllViewports();
 }
 
 void OdGsBaseModel::invalidate() {
   for (std::size_t kind :
        {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
-    for (auto& entry : m_nodes[kind]) entry.first->invalidate(nullptr, nullptr, 0);
+    for (auto& entry : m_nodes[kind]) entry.get()->invalidate(nullptr, nullptr, 0);
   invalidateViews();
 }
 
@@ -323,7 +339,7 @@ void OdGsBaseModel::viewRemoved(OdGsViewImpl* view) {
       m_projections[static_cast<std::size_t>(localId)] = Projection();
     for (std::size_t kind :
          {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
-      for (auto& entry : m_nodes[kind]) entry.first->forgetViewport(localId);
+      for (auto& entry : m_nodes[kind]) entry.get()->forgetViewport(localId);
   }
 }
 
@@ -340,7 +356,7 @@ void OdGsBaseModel::invalidateView(OdGsViewImpl* view, OdUInt32 changeMask) {
   }
   for (std::size_t kind :
        {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
-    for (auto& entry : m_nodes[kind]) entry.first->invalidate(nullptr, view, changeMask);
+    for (auto& entry : m_nodes[kind]) entry.get()->invalidate(nullptr, view, changeMask);
   if (std::find(m_invalidViews.begin(), m_invalidViews.end(), view) == m_invalidViews.end())
     m_invalidViews.push_back(view);
   view->invalidate();
@@ -358,7 +374,7 @@ void OdGsBaseModel::markViewUpToDate(OdGsViewImpl* view) {
   removeValue(m_invalidViews, static_cast<const OdGsViewImpl*>(view));
   if (!hasViewRecord(view)) m_recordedViews.push_back(view);
   for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
-    static_cast<OdGsContainerNode*>(entry.first)->clearChangedMarks();
+    static_cast<OdGsContainerNode*>(entry.get())->clearChangedMarks();
 }
 
 void OdGsBaseModel::invalidateViews() {

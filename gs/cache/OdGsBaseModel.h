@@ -99,7 +99,9 @@ class OdGsBaseModel : public OdGsModel {
   bool isLocalIdInUse(int localId) const;
 
   OpenDrawableFn m_openDrawable;
-  std::array<std::unordered_map<OdGsNode*, std::unique_ptr<OdGsNode>>, 5> m_nodes;
+  void adoptNode(std::unique_ptr<OdGsNode> node);
+  // By kind; a node knows its slot, so that it leaves in constant time without a lookup table.
+  std::array<std::vector<std::unique_ptr<OdGsNode>>, 5> m_nodes;
   std::unordered_map<OdDbStub*, OdGsLayerNode*> m_layerNodes;
   OdGsLayerNode* m_changedLayers = nullptr;
   std::vector<OdGsViewImpl*> m_views;

@@ -20,6 +20,9 @@ template <class F>
 OnScopeExit(F) -> OnScopeExit<F>;
 }  // namespace
 
+// A million of these make a large drawing: a field more must not cost a larger allocation.
+static_assert(sizeof(void*) != 8 || sizeof(OdGsEntityNode) <= 120);
+
 OdGsEntityNode::OdGsEntityNode(OdGsBaseModel* model, const OdGiDrawable* drawable, bool attach)
     : OdGsNode(model, drawable) {
   if (attach) this->attach(drawable);
@@ -46,35 +49,63 @@ bool OdGsEntityNode::extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out)
 // ---- recordings -------------------------------------------------------------------------------
 
 const OdGsEntityNode::Recording* OdGsEntityNode::recordingFor(int viewportId) const {
-  const Recording* rec = nullptr;
-  if (viewportId == 0) {
-    rec = &m_firstRecording;
-  } else if (viewportId > 0 && m_moreRecordings &&
-             static_cast<std::size_t>(viewportId) <= m_moreRecordings->size()) {
-    rec = &(*m_moreRecordings)[static_cast<std::size_t>(viewportId - 1)];
-  }
-  return rec && !rec->metafile.isNull() ? rec : nullptr;
+  if (viewportId <= 0 || !m_extras) return nullptr;
+  const auto index = static_cast<std::size_t>(viewportId - 1);
+  if (index >= m_extras->recordings.size()) return nullptr;
+  const Recording& rec = m_extras->recordings[index];
+  return rec.metafile.isNull() ? nullptr : &rec;
+}
+
+OdGsEntityNode::Extras& OdGsEntityNode::extras() {
+  if (!m_extras) m_extras = std::make_unique<Extras>();
+  return *m_extras;
 }
 
 OdGsEntityNode::Recording& OdGsEntityNode::slotFor(int viewportId) {
-  if (viewportId == 0) return m_firstRecording;
-  if (!m_moreRecordings) m_moreRecordings = std::make_unique<std::vector<Recording>>();
+  std::vector<Recording>& more = extras().recordings;
   const auto index = static_cast<std::size_t>(viewportId - 1);
-  if (index >= m_moreRecordings->size()) m_moreRecordings->resize(index + 1);
-  return (*m_moreRecordings)[index];
+  if (index >= more.size()) more.resize(index + 1);
+  return more[index];
+}
+
+const OdGiGeometryMetafile* OdGsEntityNode::metafileFor(int viewportId,
+                                                        OdUInt32* projectionStamp) const {
+  if (viewportId == 0) {
+    if (projectionStamp) *projectionStamp = m_firstStamp;
+    return m_firstMetafile.get();
+  }
+  const Recording* rec = recordingFor(viewportId);
+  if (!rec) return nullptr;
+  if (projectionStamp) *projectionStamp = rec->projectionStamp;
+  return rec->metafile.get();
 }
 
 bool OdGsEntityNode::hasMetafile(int viewportId) const {
-  return recordingFor(viewportId) != nullptr;
+  return metafileFor(viewportId, nullptr) != nullptr;
+}
+
+void OdGsEntityNode::keepRecording(int viewportId, OdGiGeometryMetafilePtr metafile,
+                                   OdUInt32 projectionStamp) {
+  if (viewportId == 0) {
+    m_firstMetafile = std::move(metafile);
+    m_firstStamp = projectionStamp;
+    return;
+  }
+  Recording& rec = slotFor(viewportId);
+  rec.metafile = std::move(metafile);
+  rec.projectionStamp = projectionStamp;
 }
 
 void OdGsEntityNode::dropRecording(int viewportId) {
-  if (recordingFor(viewportId)) slotFor(viewportId) = Recording();
+  if (viewportId == 0)
+    m_firstMetafile = OdGiGeometryMetafilePtr();
+  else if (recordingFor(viewportId))
+    slotFor(viewportId) = Recording();
 }
 
 void OdGsEntityNode::dropAllRecordings() {
-  m_firstRecording = Recording();
-  m_moreRecordings.reset();
+  m_firstMetafile = OdGiGeometryMetafilePtr();
+  if (m_extras) m_extras->recordings.clear();
 }
 
 // ---- layers ----------------------------------------------------------------------------------
@@ -82,21 +113,24 @@ void OdGsEntityNode::dropAllRecordings() {
 bool OdGsEntityNode::dependsOnLayer(const OdGsLayerNode* layer) const {
   if (!layer) return false;
   if (m_layer == layer) return true;
-  return m_moreLayers &&
-         std::find(m_moreLayers->begin(), m_moreLayers->end(), layer) != m_moreLayers->end();
+  return m_extras && std::find(m_extras->layers.begin(), m_extras->layers.end(), layer) !=
+                         m_extras->layers.end();
 }
 
 void OdGsEntityNode::noteLayers(const std::vector<OdDbStub*>& layerIds) {
   for (OdDbStub* id : layerIds) {
     OdGsLayerNode* layer = &baseModel()->layerNodeFor(id);
     if (dependsOnLayer(layer)) continue;
-    if (!m_layer) {
+    if (!m_layer)
       m_layer = layer;
-      continue;
-    }
-    if (!m_moreLayers) m_moreLayers = std::make_unique<std::vector<OdGsLayerNode*>>();
-    m_moreLayers->push_back(layer);
+    else
+      extras().layers.push_back(layer);
   }
+}
+
+void OdGsEntityNode::forgetLayers() {
+  m_layer = nullptr;
+  if (m_extras) m_extras->layers.clear();
 }
 
 bool OdGsEntityNode::dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const {
@@ -115,8 +149,7 @@ void OdGsEntityNode::invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, O
     dropRecording(view->localViewIdIn(baseModel()));
   } else {
     dropAllRecordings();
-    m_layer = nullptr;
-    m_moreLayers.reset();
+    forgetLayers();
     setFlags(kChangedSinceUpdate, true);
   }
   if (parent) parent->invalidateAllViewports();
@@ -130,9 +163,8 @@ void OdGsEntityNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   const int vp = ctx.viewportId();
   if (vp < 0) return;
   const bool eachUpdate = (flags() & kEntityRegenEachUpdate) != 0;
-  if (const Recording* rec = recordingFor(vp)) {
-    if (!eachUpdate && rec->projectionStamp == ctx.projectionStamp()) return;
-  }
+  OdUInt32 stamp = 0;
+  if (metafileFor(vp, &stamp) && !eachUpdate && stamp == ctx.projectionStamp()) return;
   record(ctx, vp);
 }
 
@@ -164,9 +196,7 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   noteLayers(layersMet);
   // A half-made recording is worth nothing: the next update records again.
   if (vectorizer.regenAborted()) return;
-  Recording& rec = slotFor(viewportId);
-  rec.metafile = metafile;
-  rec.projectionStamp = ctx.projectionStamp();
+  keepRecording(viewportId, std::move(metafile), ctx.projectionStamp());
 }
 
 void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
@@ -192,6 +222,6 @@ void OdGsEntityNode::display(OdGsDisplayContext& ctx) {
   }
   OdGsViewImpl* view = vectorizer.boundView();
   if (!view) return;
-  if (const Recording* rec = recordingFor(view->localViewIdIn(baseModel())))
-    vectorizer.playRootMetafile(rec->metafile.get());
+  if (const OdGiGeometryMetafile* metafile = metafileFor(view->localViewIdIn(baseModel()), nullptr))
+    vectorizer.playRootMetafile(metafile);
 }

@@ -39,7 +39,7 @@ class OdGsEntityNode : public OdGsNode {
   void regenerate(OdGsUpdateContext& ctx, OdGsContainerNode* parent) override;
   void display(OdGsDisplayContext& ctx) override;
   bool extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out) const override;
-  int maxLineweight() const override { return m_maxLineweight; }
+  // No lineweight is measured while recording: 0, as the base node answers.
 
   OdGsEntityNode* nextEntity() const { return m_next; }
   void setNextEntity(OdGsEntityNode* next) { m_next = next; }
@@ -57,21 +57,32 @@ class OdGsEntityNode : public OdGsNode {
     OdGiGeometryMetafilePtr metafile;
     OdUInt32 projectionStamp = 0;
   };
+  // What few nodes need: the recordings of viewports past the first, and more than one layer.
+  struct Extras {
+    std::vector<Recording> recordings;  // entry i serves local id i + 1
+    std::vector<OdGsLayerNode*> layers;
+  };
+  // The recording of a viewport past the first; null for none.
   const Recording* recordingFor(int viewportId) const;
   Recording& slotFor(int viewportId);
+  Extras& extras();
+  // The recording kept for the viewport (current or not), with its stamp; null for none.
+  const OdGiGeometryMetafile* metafileFor(int viewportId, OdUInt32* projectionStamp) const;
+  void keepRecording(int viewportId, OdGiGeometryMetafilePtr metafile, OdUInt32 projectionStamp);
   void dropRecording(int viewportId);
   void dropAllRecordings();
   void record(OdGsUpdateContext& ctx, int viewportId);
   void refreshExtents(const OdGiDrawable& drawable);
   void noteLayers(const std::vector<OdDbStub*>& layerIds);
+  void forgetLayers();
   bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
 
+  // Laid out to fit 120 bytes, the allocation size below the next step.
   OdGsEntityNode* m_next = nullptr;
   OdGeExtents3d m_extents;
-  Recording m_firstRecording;                                // local viewport id 0
-  std::unique_ptr<std::vector<Recording>> m_moreRecordings;  // entry i serves id i + 1
-  OdGsLayerNode* m_layer = nullptr;
-  std::unique_ptr<std::vector<OdGsLayerNode*>> m_moreLayers;
-  int m_maxLineweight = 0;
+  OdGiGeometryMetafilePtr m_firstMetafile;  // local viewport id 0, with its stamp
+  OdUInt32 m_firstStamp = 0;
   int m_recordCount = 0;
+  OdGsLayerNode* m_layer = nullptr;
+  std::unique_ptr<Extras> m_extras;
 };
