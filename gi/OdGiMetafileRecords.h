@@ -8,6 +8,7 @@
 #include <vector>
 #include "gi/OdGiGeometryMetafile.h"
 #include "gi/OdGiRasterImage.h"
+#include "gi/OdGiSharedTraits.h"
 #include "gi/OdGiShellDataCopy.h"
 #include "gi/OdGiStoredPolyline.h"
 #include "gi/OdGiSubEntityTraitsData.h"
@@ -236,7 +237,7 @@ struct RecEdge : Record {
 // Every trait of a traits record, set in a fixed order, then one notification. Entities drawn
 // with the same traits share one record of them: a drawing of a million lines has a handful.
 struct RecTraits : Record {
-  std::shared_ptr<const OdGiSubEntityTraitsData> traits;
+  OdGiSharedTraitsPtr traits;
   void playInto(OdGiConveyorGeometry&, OdGiConveyorContext& context) const override;
   OdUInt64 memoryUsage() const override { return 96; }
 };

@@ -219,10 +219,9 @@ bool sameFullTraits(const OdGiSubEntityTraitsData& a, const OdGiSubEntityTraitsD
 }
 }  // namespace
 
-std::shared_ptr<const OdGiSubEntityTraitsData> OdGiTraitsRecorder::sharedRecord(
-    const OdGiSubEntityTraitsData& traits) {
-  if (!m_shared || !sameFullTraits(*m_shared, traits))
-    m_shared = std::make_shared<const OdGiSubEntityTraitsData>(traits);
+OdGiSharedTraitsPtr OdGiTraitsRecorder::sharedRecord(const OdGiSubEntityTraitsData& traits) {
+  if (m_shared.isNull() || !sameFullTraits(m_shared->data, traits))
+    m_shared = OdRxObjectImpl<OdGiSharedTraits>::createObject(traits);
   return m_shared;
 }
 

@@ -14,6 +14,7 @@
 #include "gi/OdGiConveyorNode.h"
 #include "gi/OdGiGeometryMetafile.h"
 #include "gi/OdGiGeometrySimplifier.h"
+#include "gi/OdGiSharedTraits.h"
 #include "gi/OdGiSubEntityTraitsData.h"
 
 class OdGiMetafiler : public OdGiConveyorNode {
@@ -71,11 +72,10 @@ class OdGiTraitsRecorder {
   bool takeFillPlane(const OdGiSubEntityTraits& live);
 
   // The record shared by the full traits records that equal it.
-  std::shared_ptr<const OdGiSubEntityTraitsData> sharedRecord(
-      const OdGiSubEntityTraitsData& traits);
+  OdGiSharedTraitsPtr sharedRecord(const OdGiSubEntityTraitsData& traits);
 
   OdGiSubEntityTraitsData m_last;
-  std::shared_ptr<const OdGiSubEntityTraitsData> m_shared;
+  OdGiSharedTraitsPtr m_shared;
   OdUInt32 m_forced = 0;
   bool m_recorded = false;
   bool m_hasFillPlane = false;

@@ -261,7 +261,7 @@ namespace {
 TEST_F(Metafiler, FullTraitsRecordsOfEqualTraitsAreShared) {
   const auto firstTraitsOf = [](const OdGiGeometryMetafile& m) {
     for (const auto* r = m.firstRecord(); r; r = r->next())
-      if (const auto* t = dynamic_cast<const RecTraits*>(r)) return t->traits.get();
+      if (const auto* t = dynamic_cast<const RecTraits*>(r)) return &t->traits->data;
     return static_cast<const OdGiSubEntityTraitsData*>(nullptr);
   };
   OdGiSubEntityTraitsData traits;
