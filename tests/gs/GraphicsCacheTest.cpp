@@ -363,6 +363,11 @@ TEST_F(GraphicsCacheTest, LayerNodesKeepOneRecordOrOnePerViewportWithOverrides) 
   EXPECT_EQ(node->traitsRecordFor(0).flags, OdGsLayerNode::kLayerTraitsUnset);
   EXPECT_TRUE(node->updateTraits(first, 0, m_drawing.context)) << "read again on next use";
   EXPECT_EQ(node->traitsRecordFor(0).color.colorIndex(), firstColor);
+  EXPECT_FALSE(node->flags() & OdGsLayerNode::kLayerFrozenInSomeView);
+  static_cast<OdGsViewImpl&>(*second).freezeLayer(overridden.id);
+  node->invalidate(nullptr, nullptr, 0);
+  node->updateTraits(first, 0, m_drawing.context);
+  EXPECT_TRUE(node->flags() & OdGsLayerNode::kLayerFrozenInSomeView) << "frozen in the other view";
 }
 
 TEST_F(GraphicsCacheTest, AnAbortedOrFailedEntityIsRecordedAgainAndTheOthersAreKept) {
