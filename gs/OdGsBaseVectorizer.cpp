@@ -97,22 +97,23 @@ void OdGsBaseVectorizer::stopDiscarding() {
 
 // ---- layers -----------------------------------------------------------------------------------
 
-void OdGsBaseVectorizer::noteLayer(OdDbStub* layerId) {
-  if (!m_layersMet || !layerId) return;
-  for (OdDbStub* met : *m_layersMet)
-    if (met == layerId) return;
-  m_layersMet->push_back(layerId);
+void OdGsBaseVectorizer::noteOnce(std::vector<OdDbStub*>* list, OdDbStub* id) {
+  if (!list || !id) return;
+  for (OdDbStub* met : *list)
+    if (met == id) return;
+  list->push_back(id);
 }
 
 void OdGsBaseVectorizer::assignLayer(OdDbStub* layerId) {
-  noteLayer(layerId);
+  noteOnce(m_layersMet, layerId);
   OdGiBaseVectorizerImpl::assignLayer(layerId);
 }
 
 // A drawable that sets no layer draws on the one it inherits, which it depends on all the same.
 OdUInt32 OdGsBaseVectorizer::applyDrawableTraits(const OdGiDrawable* drawable) {
   const OdUInt32 flags = OdGiBaseVectorizerImpl::applyDrawableTraits(drawable);
-  noteLayer(currentLayer());
+  noteOnce(m_layersMet, currentLayer());
+  if (flags & OdGiDrawable::kDrawableUsesNesting) noteOnce(m_blocksMet, drawable->objectIdOf());
   return flags;
 }
 

@@ -66,9 +66,12 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // Plays with a kind a concrete vectorizer gives meaning to; the previous kind comes back after.
   void playRootMetafileAs(const OdGiGeometryMetafile* metafile, int kind);
   int playKind() const { return m_playKind; }
-  // While set, every layer the drawing meets is added (once) to the list: a cache entity keeps
-  // the layers its recording depends on.
-  void setLayerCollector(std::vector<OdDbStub*>* layers) { m_layersMet = layers; }
+  // While set, every layer and every block (a nested drawable that draws a list) the drawing
+  // meets is added once to its list: a cache entity keeps what its recording depends on.
+  void setDependencyCollector(std::vector<OdDbStub*>* layers, std::vector<OdDbStub*>* blocks) {
+    m_layersMet = layers;
+    m_blocksMet = blocks;
+  }
 
   // ---- state around root drawables ----
   void setHighlightFlag(bool on) { setModeFlags(kHighlighted, on); }
@@ -100,7 +103,7 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   void stopDiscarding();
   // Visits the view's root entries in order until the visit answers false.
   void forEachRootEntry(const std::function<bool(OdGsViewImpl::RootEntry&)>& visit);
-  void noteLayer(OdDbStub* layerId);
+  static void noteOnce(std::vector<OdDbStub*>* list, OdDbStub* id);
 
   OdGsViewImpl* m_boundView = nullptr;
   OdGsModel* m_currentModel = nullptr;
@@ -111,4 +114,5 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   OdUInt32 m_discardReasons = 0;
   std::function<void(const OdGiDrawable*)> m_nestedCollector;
   std::vector<OdDbStub*>* m_layersMet = nullptr;
+  std::vector<OdDbStub*>* m_blocksMet = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "gi/OdGiLayerTraits.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gs/OdGsViewImpl.h"
+#include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLayerNode.h"
@@ -63,7 +64,11 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
       if (!layerId) throw OdError(eInvalidInput);
       return &layerNodeFor(layerId);
     }
-    case OdGsNode::kBlockNode:
+    case OdGsNode::kBlockNode: {
+      OdDbStub* blockId = drawable ? drawable->objectIdOf() : nullptr;
+      if (!blockId) throw OdError(eInvalidInput);
+      return &blockNodeFor(blockId);
+    }
     case OdGsNode::kMaterialNode:
     case OdGsNode::kLightNode:
     case OdGsNode::kBlockReferenceNode:
@@ -89,6 +94,20 @@ OdGsLayerNode& OdGsBaseModel::layerNodeFor(OdDbStub* layerId) {
   OdGsLayerNode* node = made.get();
   adoptNode(std::move(made));
   m_layerNodes.emplace(layerId, node);
+  return *node;
+}
+
+OdGsBlockNode* OdGsBaseModel::findBlockNode(OdDbStub* blockId) const {
+  auto found = m_blockNodes.find(blockId);
+  return found == m_blockNodes.end() ? nullptr : found->second;
+}
+
+OdGsBlockNode& OdGsBaseModel::blockNodeFor(OdDbStub* blockId) {
+  if (OdGsBlockNode* existing = findBlockNode(blockId)) return *existing;
+  auto made = std::make_unique<OdGsBlockNode>(this, blockId);
+  OdGsBlockNode* node = made.get();
+  adoptNode(std::move(made));
+  m_blockNodes.emplace(blockId, node);
   return *node;
 }
 
@@ -130,8 +149,8 @@ OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
 
 void OdGsBaseModel::destroyNode(OdGsNode* node) {
   if (!node) return;
-  if (node->nodeKind() == OdGsNode::kLayerNode) {
-    // Entities keep pointers to the layers they were drawn on; a layer node stays while they may.
+  if (node->nodeKind() == OdGsNode::kLayerNode || node->nodeKind() == OdGsNode::kBlockNode) {
+    // Entities keep pointers to the layers and blocks they drew; such a node stays while they may.
     return;
   }
   auto& listed = m_nodes[static_cast<std::size_t>(node->nodeKind())];
@@ -155,6 +174,7 @@ void OdGsBaseModel::destroyAllNodes() {
     taken.clear();
   }
   m_layerNodes.clear();
+  m_blockNodes.clear();
   m_changedLayers = nullptr;
 }
 
@@ -185,6 +205,7 @@ void OdGsBaseModel::onErased(OdGiDrawable* erased, OdGiDrawable* parent) {
 
 void OdGsBaseModel::handleAdded(OdGiDrawable* drawable, OdGiDrawable* parent, bool unerased) {
   if (!drawable) return;
+  noteBlockChanged(parent);
   if (OdGsContainerNode* container = containerOf(parent)) {
     // An added entity is drawn last; an unerased one comes back somewhere in the middle, so it
     // goes first and marks the list for relinking in drawing order.
@@ -195,6 +216,9 @@ void OdGsBaseModel::handleAdded(OdGiDrawable* drawable, OdGiDrawable* parent, bo
 
 void OdGsBaseModel::handleModified(OdGiDrawable* drawable, OdGiDrawable* parent) {
   if (!drawable) return;
+  // Inserts hold what they drew of a block: a change in it, or of it, reaches them.
+  noteBlockChanged(parent);
+  noteBlockChanged(drawable);
   OdGsNode* node = ownNodeOf(drawable);
   if (!node) {
     // A layer nothing was drawn on has no node and needs nothing; the others are compared at
@@ -216,6 +240,7 @@ void OdGsBaseModel::handleModified(OdGiDrawable* drawable, OdGiDrawable* parent)
 
 void OdGsBaseModel::handleErased(OdGiDrawable* drawable, OdGiDrawable* parent) {
   if (!drawable) return;
+  noteBlockChanged(parent);
   OdGsNode* node = ownNodeOf(drawable);
   if (!node) return;
   bool postponed = false;
@@ -266,15 +291,26 @@ void OdGsBaseModel::markLayerChanged(OdGsLayerNode& layer) {
   m_changedLayers = &layer;
 }
 
-bool OdGsBaseModel::invalidateEntitiesOn(const OdGsLayerNode& layer) {
+bool OdGsBaseModel::invalidateDependentsOf(const OdGsNode& node) {
   bool any = false;
   for (auto& entry : m_nodes[OdGsNode::kEntityNode]) {
     auto* entity = static_cast<OdGsEntityNode*>(entry.get());
-    if (!entity->dependsOnLayer(&layer)) continue;
+    if (!entity->dependsOn(&node)) continue;
     entity->invalidate(nullptr, nullptr, 0);
     any = true;
   }
+  if (any)
+    for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
+      static_cast<OdGsContainerNode*>(entry.get())->invalidateAllViewports();
   return any;
+}
+
+void OdGsBaseModel::noteBlockChanged(const OdGiDrawable* block) {
+  if (!block) return;
+  OdGsBlockNode* node = findBlockNode(block->objectIdOf());
+  if (!node) return;
+  node->invalidate(nullptr, nullptr, 0);
+  invalidateViews();
 }
 
 void OdGsBaseModel::refreshChangedLayers(OdGiContext& context) {
@@ -285,7 +321,6 @@ void OdGsBaseModel::refreshChangedLayers(OdGiContext& context) {
     // The common record serves every viewport: any view reads it.
     return localId == 0 && !m_views.empty() ? m_views.front() : nullptr;
   };
-  bool regenerate = false;
   OdGsLayerNode* layer = m_changedLayers;
   m_changedLayers = nullptr;
   while (layer) {
@@ -293,14 +328,10 @@ void OdGsBaseModel::refreshChangedLayers(OdGiContext& context) {
     layer->setNextChanged(nullptr);
     layer->setFlags(OdGsLayerNode::kLayerChanged, false);
     // A change that alters what is drawn is met by drawing again what was drawn on the layer.
-    if (layer->refresh(context, viewOf) == OdGsLayerNode::Change::kRegenerate &&
-        invalidateEntitiesOn(*layer))
-      regenerate = true;
+    if (layer->refresh(context, viewOf) == OdGsLayerNode::Change::kRegenerate)
+      invalidateDependentsOf(*layer);
     layer = next;
   }
-  if (regenerate)
-    for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
-      static_cast<OdGsContainerNode*>(entry.get())->invalidateAllViewports();
 }
 
 void OdGsBaseModel::invalidate() {

@@ -16,6 +16,7 @@
 
 class OdGiContext;
 class OdGsEntityNode;
+class OdGsBlockNode;
 class OdGsLayerNode;
 
 class OdGsBaseModel : public OdGsModel {
@@ -42,6 +43,13 @@ class OdGsBaseModel : public OdGsModel {
   // The node of a layer, made on first need; layer nodes live as long as the model.
   OdGsLayerNode& layerNodeFor(OdDbStub* layerId);
   OdGsLayerNode* findLayerNode(OdDbStub* layerId) const;
+  // The node of a block definition that some recording drew, made on first need; kept as long
+  // as the model.
+  OdGsBlockNode& blockNodeFor(OdDbStub* blockId);
+  OdGsBlockNode* findBlockNode(OdDbStub* blockId) const;
+  // Drops the recordings that depend on the node (a layer drawn on, a block drawn) and has their
+  // lists regenerated; false when there were none.
+  bool invalidateDependentsOf(const OdGsNode& node);
   void registerNode(OdGsNode* node);
   void destroyNode(OdGsNode* node);
   void destroyAllNodes();
@@ -94,8 +102,8 @@ class OdGsBaseModel : public OdGsModel {
   OdGsContainerNode* containerOf(const OdGiDrawable* parent) const;
   void invalidateAllNodes();
   void markLayerChanged(OdGsLayerNode& layer);
-  // Drops the recordings made on the layer; false when there were none.
-  bool invalidateEntitiesOn(const OdGsLayerNode& layer);
+  // A drawable in a block, or the block itself, changed: what was drawn of the block goes.
+  void noteBlockChanged(const OdGiDrawable* block);
   bool isLocalIdInUse(int localId) const;
 
   OpenDrawableFn m_openDrawable;
@@ -103,6 +111,7 @@ class OdGsBaseModel : public OdGsModel {
   // By kind; a node knows its slot, so that it leaves in constant time without a lookup table.
   std::array<std::vector<std::unique_ptr<OdGsNode>>, 5> m_nodes;
   std::unordered_map<OdDbStub*, OdGsLayerNode*> m_layerNodes;
+  std::unordered_map<OdDbStub*, OdGsBlockNode*> m_blockNodes;
   OdGsLayerNode* m_changedLayers = nullptr;
   std::vector<OdGsViewImpl*> m_views;
   std::vector<int> m_viewBindings;

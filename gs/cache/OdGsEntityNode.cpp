@@ -5,6 +5,7 @@
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsModel.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
@@ -110,32 +111,29 @@ void OdGsEntityNode::dropAllRecordings() {
 
 // ---- layers ----------------------------------------------------------------------------------
 
-bool OdGsEntityNode::dependsOnLayer(const OdGsLayerNode* layer) const {
-  if (!layer) return false;
-  if (m_layer == layer) return true;
-  return m_extras && std::find(m_extras->layers.begin(), m_extras->layers.end(), layer) !=
-                         m_extras->layers.end();
+bool OdGsEntityNode::dependsOn(const OdGsNode* node) const {
+  if (!node) return false;
+  if (m_dependency == node) return true;
+  return m_extras && std::find(m_extras->dependencies.begin(), m_extras->dependencies.end(),
+                               node) != m_extras->dependencies.end();
 }
 
-void OdGsEntityNode::noteLayers(const std::vector<OdDbStub*>& layerIds) {
-  for (OdDbStub* id : layerIds) {
-    OdGsLayerNode* layer = &baseModel()->layerNodeFor(id);
-    if (dependsOnLayer(layer)) continue;
-    if (!m_layer)
-      m_layer = layer;
-    else
-      extras().layers.push_back(layer);
-  }
+void OdGsEntityNode::noteDependency(OdGsNode* node) {
+  if (dependsOn(node)) return;
+  if (!m_dependency)
+    m_dependency = node;
+  else
+    extras().dependencies.push_back(node);
 }
 
-void OdGsEntityNode::forgetLayers() {
-  m_layer = nullptr;
-  if (m_extras) m_extras->layers.clear();
+void OdGsEntityNode::forgetDependencies() {
+  m_dependency = nullptr;
+  if (m_extras) m_extras->dependencies.clear();
 }
 
 bool OdGsEntityNode::dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const {
   for (OdDbStub* id : layerIds)
-    if (dependsOnLayer(baseModel()->findLayerNode(id))) return true;
+    if (dependsOn(baseModel()->findLayerNode(id))) return true;
   return false;
 }
 
@@ -149,7 +147,7 @@ void OdGsEntityNode::invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, O
     dropRecording(view->localViewIdIn(baseModel()));
   } else {
     dropAllRecordings();
-    forgetLayers();
+    forgetDependencies();
     setFlags(kChangedSinceUpdate, true);
   }
   if (parent) parent->invalidateAllViewports();
@@ -182,18 +180,21 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   OdGiGeometryMetafilePtr metafile = vectorizer.newRootMetafile();
   if (metafile.isNull()) throw OdError(eNotInitializedYet);
   std::vector<OdDbStub*>& layersMet = ctx.layerScratch();
+  std::vector<OdDbStub*>& blocksMet = ctx.blockScratch();
   layersMet.clear();
+  blocksMet.clear();
   {
     vectorizer.beginRootMetafile(metafile.get());
-    vectorizer.setLayerCollector(&layersMet);
+    vectorizer.setDependencyCollector(&layersMet, &blocksMet);
     OnScopeExit end{[&vectorizer, &metafile] {
-      vectorizer.setLayerCollector(nullptr);
+      vectorizer.setDependencyCollector(nullptr, nullptr);
       vectorizer.endRootMetafile(metafile.get());
     }};
     ++m_recordCount;
     vectorizer.drawNested(drawable.get());
   }
-  noteLayers(layersMet);
+  for (OdDbStub* id : layersMet) noteDependency(&baseModel()->layerNodeFor(id));
+  for (OdDbStub* id : blocksMet) noteDependency(&baseModel()->blockNodeFor(id));
   // A half-made recording is worth nothing: the next update records again.
   if (vectorizer.regenAborted()) return;
   keepRecording(viewportId, std::move(metafile), ctx.projectionStamp());

@@ -10,8 +10,6 @@
 #include "gs/cache/OdGsNode.h"
 #include "platform/ge/OdGeExtents3d.h"
 
-class OdGsLayerNode;
-
 class OdGsEntityNode : public OdGsNode {
  public:
   enum EntityFlags : OdUInt32 {
@@ -47,8 +45,8 @@ class OdGsEntityNode : public OdGsNode {
   bool hasMetafile(int viewportId) const;
   // How many times the drawable was recorded; a node that is found up to date records nothing.
   int recordCount() const { return m_recordCount; }
-  // Whether some recording was drawn on the layer.
-  bool dependsOnLayer(const OdGsLayerNode* layer) const;
+  // Whether some recording depends on the node: a layer it was drawn on, a block it drew.
+  bool dependsOn(const OdGsNode* node) const;
 
  private:
   // A recording is played in device coordinates: it serves only views under the projection its
@@ -57,10 +55,11 @@ class OdGsEntityNode : public OdGsNode {
     OdGiGeometryMetafilePtr metafile;
     OdUInt32 projectionStamp = 0;
   };
-  // What few nodes need: the recordings of viewports past the first, and more than one layer.
+  // What few nodes need: the recordings of viewports past the first, and more than one layer
+  // or block to depend on.
   struct Extras {
     std::vector<Recording> recordings;  // entry i serves local id i + 1
-    std::vector<OdGsLayerNode*> layers;
+    std::vector<OdGsNode*> dependencies;
   };
   // The recording of a viewport past the first; null for none.
   const Recording* recordingFor(int viewportId) const;
@@ -73,8 +72,8 @@ class OdGsEntityNode : public OdGsNode {
   void dropAllRecordings();
   void record(OdGsUpdateContext& ctx, int viewportId);
   void refreshExtents(const OdGiDrawable& drawable);
-  void noteLayers(const std::vector<OdDbStub*>& layerIds);
-  void forgetLayers();
+  void noteDependency(OdGsNode* node);
+  void forgetDependencies();
   bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
 
   // Laid out to fit 120 bytes, the allocation size below the next step.
@@ -83,6 +82,6 @@ class OdGsEntityNode : public OdGsNode {
   OdGiGeometryMetafilePtr m_firstMetafile;  // local viewport id 0, with its stamp
   OdUInt32 m_firstStamp = 0;
   int m_recordCount = 0;
-  OdGsLayerNode* m_layer = nullptr;
+  OdGsNode* m_dependency = nullptr;  // the first; the layer of most entities
   std::unique_ptr<Extras> m_extras;
 };

@@ -25,8 +25,9 @@ class OdGsUpdateContext {
   }
   int viewportId() const { return m_viewportId; }
   OdUInt32 projectionStamp() const { return m_projectionStamp; }
-  // Reused by every recording of the pass for the layers it meets.
+  // Reused by every recording of the pass for the layers and blocks it meets.
   std::vector<OdDbStub*>& layerScratch() { return m_layerScratch; }
+  std::vector<OdDbStub*>& blockScratch() { return m_blockScratch; }
 
   // Starts gathering for one container's list.
   void resetAccumulation();
@@ -46,6 +47,7 @@ class OdGsUpdateContext {
   int m_viewportId = -1;
   OdUInt32 m_projectionStamp = 0;
   std::vector<OdDbStub*> m_layerScratch;
+  std::vector<OdDbStub*> m_blockScratch;
   OdUInt32 m_awareFlags = 0;
   OdGeExtents3d m_extents;
   int m_maxLineweight = 0;

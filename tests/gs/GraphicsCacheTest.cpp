@@ -370,6 +370,51 @@ TEST_F(GraphicsCacheTest, LayerNodesKeepOneRecordOrOnePerViewportWithOverrides) 
   EXPECT_TRUE(node->flags() & OdGsLayerNode::kLayerFrozenInSomeView) << "frozen in the other view";
 }
 
+// Inserts are cached as plain entities holding what they drew of their block: a change inside
+// a block, or of it, records again exactly the inserts that drew it, nested ones included.
+TEST_F(GraphicsCacheTest, AChangeInABlockRecordsAgainTheInsertsThatDrewIt) {
+  setUpDevice();
+  using Insert = OdStaticRxObject<KxLinkedDrawable<KxTestBlockRef>>;
+  OdStaticRxObject<KxTestEntityList> inner, outer;  // block definitions
+  inner.id = m_drawing.newId();
+  outer.id = m_drawing.newId();
+  CountedEntity& innerLine = entity(3, false);
+  inner.children = {&innerLine};
+  Insert innerInsideOuter, outerInsert, innerInsert;
+  innerInsideOuter.children = {&inner};
+  outer.children = {&innerInsideOuter};
+  outerInsert.children = {&outer};
+  innerInsert.children = {&inner};
+  entity(1);
+  m_block.children.push_back(&outerInsert);
+  m_block.children.push_back(&innerInsert);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3, 3}));
+  const auto records = [&] {
+    const auto count = [](const OdGsCache* node) {
+      return node ? static_cast<const OdGsEntityNode*>(node)->recordCount() : -1;
+    };
+    return std::vector<int>{recordCounts()[1], count(outerInsert.node), count(innerInsert.node)};
+  };
+  EXPECT_EQ(records(), (std::vector<int>{1, 1, 1}));
+
+  m_model->onModified(&innerLine, &inner);
+  update();
+  EXPECT_EQ(records(), (std::vector<int>{1, 2, 2})) << "both inserts drew the inner block";
+  shown();
+
+  CountedEntity& added = entity(4, false);
+  outer.children.push_back(&added);
+  m_model->onAdded(&added, &outer);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3, 4, 3}));
+  EXPECT_EQ(records(), (std::vector<int>{1, 3, 2})) << "only the outer block's insert";
+
+  m_model->onModified(&outer, nullptr);
+  update();
+  EXPECT_EQ(records(), (std::vector<int>{1, 4, 2})) << "the block itself changed";
+}
+
 TEST_F(GraphicsCacheTest, AnAbortedOrFailedEntityIsRecordedAgainAndTheOthersAreKept) {
   OdGsViewImpl& view = setUpDevice();
   AbortingContext& context = m_abortable;
