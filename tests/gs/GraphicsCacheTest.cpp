@@ -280,6 +280,10 @@ TEST_F(GraphicsCacheTest, ALayerChangeRecordsAgainOnlyWhatWasDrawnOnIt) {
       {"frozen", [](KxTestLayer& l) { l.state |= OdGiLayerTraits::kFrozen; }, true, {1, 6}},
       {"locked", [](KxTestLayer& l) { l.state |= OdGiLayerTraits::kLocked; }, false, {1, 5, 6}},
       {"nothing drawn", [](KxTestLayer&) {}, false, {1, 5, 6}},
+      {"no longer opens",
+       [this](KxTestLayer& l) { m_drawing.context.drawables.erase(l.id); },
+       true,
+       {1, 7, 6}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -296,6 +300,7 @@ TEST_F(GraphicsCacheTest, ALayerChangeRecordsAgainOnlyWhatWasDrawnOnIt) {
     walls.color = color;
     walls.lineweight = lineweight;
     walls.state = state;
+    m_drawing.context.drawables[walls.id] = &walls;
     m_model->onModified(&walls, nullptr);
     update();
     EXPECT_EQ(shown(), (std::vector<int>{1, 5, 6}));
