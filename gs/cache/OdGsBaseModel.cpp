@@ -83,32 +83,37 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
   return node;
 }
 
+namespace {
+template <class Node>
+Node* findById(const std::unordered_map<OdDbStub*, Node*>& byId, OdDbStub* id) {
+  auto found = byId.find(id);
+  return found == byId.end() ? nullptr : found->second;
+}
+}  // namespace
+
+// Layer and block nodes are found by the id of what they stand for: the drawables need not keep
+// a link to them.
+template <class Node>
+Node& OdGsBaseModel::nodeById(std::unordered_map<OdDbStub*, Node*>& byId, OdDbStub* id) {
+  if (Node* existing = findById(byId, id)) return *existing;
+  auto made = std::make_unique<Node>(this, id);
+  Node* node = made.get();
+  adoptNode(std::move(made));
+  byId.emplace(id, node);
+  return *node;
+}
+
 OdGsLayerNode* OdGsBaseModel::findLayerNode(OdDbStub* layerId) const {
-  auto found = m_layerNodes.find(layerId);
-  return found == m_layerNodes.end() ? nullptr : found->second;
+  return findById(m_layerNodes, layerId);
 }
-
 OdGsLayerNode& OdGsBaseModel::layerNodeFor(OdDbStub* layerId) {
-  if (OdGsLayerNode* existing = findLayerNode(layerId)) return *existing;
-  auto made = std::make_unique<OdGsLayerNode>(this, layerId);
-  OdGsLayerNode* node = made.get();
-  adoptNode(std::move(made));
-  m_layerNodes.emplace(layerId, node);
-  return *node;
+  return nodeById(m_layerNodes, layerId);
 }
-
 OdGsBlockNode* OdGsBaseModel::findBlockNode(OdDbStub* blockId) const {
-  auto found = m_blockNodes.find(blockId);
-  return found == m_blockNodes.end() ? nullptr : found->second;
+  return findById(m_blockNodes, blockId);
 }
-
 OdGsBlockNode& OdGsBaseModel::blockNodeFor(OdDbStub* blockId) {
-  if (OdGsBlockNode* existing = findBlockNode(blockId)) return *existing;
-  auto made = std::make_unique<OdGsBlockNode>(this, blockId);
-  OdGsBlockNode* node = made.get();
-  adoptNode(std::move(made));
-  m_blockNodes.emplace(blockId, node);
-  return *node;
+  return nodeById(m_blockNodes, blockId);
 }
 
 void OdGsBaseModel::adoptNode(std::unique_ptr<OdGsNode> node) {

@@ -108,6 +108,8 @@ class OdGsBaseModel : public OdGsModel {
 
   OpenDrawableFn m_openDrawable;
   void adoptNode(std::unique_ptr<OdGsNode> node);
+  template <class Node>
+  Node& nodeById(std::unordered_map<OdDbStub*, Node*>& byId, OdDbStub* id);
   // By kind; a node knows its slot, so that it leaves in constant time without a lookup table.
   std::array<std::vector<std::unique_ptr<OdGsNode>>, 5> m_nodes;
   std::unordered_map<OdDbStub*, OdGsLayerNode*> m_layerNodes;
