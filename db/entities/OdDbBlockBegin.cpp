@@ -44,6 +44,23 @@ struct BlockHeader {
   OdInt16 unloaded = 0;
 };
 
+// The groups both DXF forms carry alike; false for any other group.
+bool readSharedGroup(OdDbDxfFiler* filer, int code, BlockHeader& header) {
+  switch (code) {
+    case 1:
+      header.path = filer->rdString();
+      return true;
+    case 2:
+      header.name = filer->rdString();
+      return true;
+    case 70:
+      header.flags = filer->rdInt16();
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Flags under `mask` come from the file; the others stay as the record has them.
 void applyHeader(OdDbBlockTableRecord* record, const BlockHeader& header, OdUInt8 mask) {
   Record* impl = Record::getImpl(record);
@@ -108,28 +125,11 @@ OdResult OdDbBlockBegin::readDxfFields(OdDbDxfFiler* filer) {
   if (!filer->atSubclassData(kSubclass)) return eOk;
   BlockHeader header;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
-    switch (filer->nextItem()) {
-      case 1:
-        header.path = filer->rdString();
-        break;
-      case 2:
-        header.name = filer->rdString();
-        break;
-      case 4:
-        header.description = filer->rdString();
-        break;
-      case 10:
-        header.origin = filer->rdPoint3d();
-        break;
-      case 70:
-        header.flags = filer->rdInt16();
-        break;
-      case 71:
-        header.unloaded = filer->rdInt16();
-        break;
-      default:
-        break;
-    }
+    const int code = filer->nextItem();
+    if (readSharedGroup(filer, code, header)) continue;
+    if (code == 4) header.description = filer->rdString();
+    if (code == 10) header.origin = filer->rdPoint3d();
+    if (code == 71) header.unloaded = filer->rdInt16();
   }
   OdDbBlockTableRecordPtr record = ownerRecord(this, OdDb::kForWrite, filer);
   if (record.isNull()) return eOk;
@@ -172,13 +172,8 @@ OdResult OdDbBlockBegin::readDxfR12Fields(OdDbDxfFiler* filer) {
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
+    if (readSharedGroup(filer, code, header)) continue;
     switch (code) {
-      case 1:
-        header.path = filer->rdString();
-        break;
-      case 2:
-        header.name = filer->rdString();
-        break;
       case 3:
       case 67:
         break;
@@ -190,9 +185,6 @@ OdResult OdDbBlockBegin::readDxfR12Fields(OdDbDxfFiler* filer) {
         break;
       case 30:
         header.origin.z = filer->rdDouble();
-        break;
-      case 70:
-        header.flags = filer->rdInt16();
         break;
       default:
         static_cast<OdDbEntityImpl*>(impl())->readDxfGroup(this, filer, code, graphics);

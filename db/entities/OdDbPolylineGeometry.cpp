@@ -318,49 +318,45 @@ OdGeVector3d radiusVectorAt(const OdGeCircArc2d& arc, double fraction) {
 }
 }  // namespace
 
-OdResult OdDbPolyline::firstDerivativeAtParameter(double param, OdGeVector3d& derivative) const {
+namespace {
+// The first or second derivative: a line's chord and zero; on an arc the radius vector turned a
+// quarter ahead (the direction of travel) or half round (towards the centre).
+OdResult derivativeAt(const OdDbPolyline* polyline, double param, bool second,
+                      OdGeVector3d& derivative) {
   unsigned index = 0;
   double fraction = 0.0;
-  const OdResult res = derivativeSegment(this, param, index, fraction);
+  const OdResult res = derivativeSegment(polyline, param, index, fraction);
   if (res != eOk) return res;
-  const OdDbPolylineImpl* impl = implOf(this);
-  switch (segmentKindAt(index)) {
-    case kLine: {
+  const OdDbPolylineImpl* impl = implOf(polyline);
+  switch (polyline->segmentKindAt(index)) {
+    case OdDbPolyline::kLine: {
       OdGeLineSeg3d line;
-      lineSegment3dAt(index, line);
-      derivative = line.endPoint() - line.startPoint();
+      polyline->lineSegment3dAt(index, line);
+      derivative = second ? OdGeVector3d() : line.endPoint() - line.startPoint();
       return eOk;
     }
-    case kArc: {
+    case OdDbPolyline::kArc: {
       const OdGeCircArc2d arc = arc2dOf(impl, index, unsigned(nextVertex(impl, index)));
       OdGeVector3d r = radiusVectorAt(arc, fraction);
-      const double turn = arc.isClockWise() ? -kHalfPi : kHalfPi;
-      derivative = planeVectorToWorld(impl->m_normal, r.rotateBy(turn, OdGeVector3d::kZAxis));
+      if (second)
+        r = -r;
+      else
+        r.rotateBy(arc.isClockWise() ? -kHalfPi : kHalfPi, OdGeVector3d::kZAxis);
+      derivative = planeVectorToWorld(impl->m_normal, r);
       return eOk;
     }
     default:
       return eNotApplicable;
   }
 }
+}  // namespace
+
+OdResult OdDbPolyline::firstDerivativeAtParameter(double param, OdGeVector3d& derivative) const {
+  return derivativeAt(this, param, false, derivative);
+}
 
 OdResult OdDbPolyline::secondDerivativeAtParameter(double param, OdGeVector3d& derivative) const {
-  unsigned index = 0;
-  double fraction = 0.0;
-  const OdResult res = derivativeSegment(this, param, index, fraction);
-  if (res != eOk) return res;
-  const OdDbPolylineImpl* impl = implOf(this);
-  switch (segmentKindAt(index)) {
-    case kLine:
-      derivative = OdGeVector3d();
-      return eOk;
-    case kArc: {
-      const OdGeCircArc2d arc = arc2dOf(impl, index, unsigned(nextVertex(impl, index)));
-      derivative = planeVectorToWorld(impl->m_normal, -radiusVectorAt(arc, fraction));
-      return eOk;
-    }
-    default:
-      return eNotApplicable;
-  }
+  return derivativeAt(this, param, true, derivative);
 }
 
 OdResult OdDbPolyline::enclosedArea(double& area) const {

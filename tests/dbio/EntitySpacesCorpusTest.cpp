@@ -1,11 +1,12 @@
-// Every ASCII DXF drawing of the corpus: model space and paper space hold, class by class, as
-// many entities as a count made from the file's group codes alone (ENTITIES records by their
-// group 67, and the records of the "*Model_Space" and "*Paper_Space" blocks), and the model-space
-// extents, gathered from each entity's own extents, contain the defining points of the curve and
-// planar entities.
+// Every ASCII DXF drawing of the corpus (and, for the last test, every DWG drawing too): model
+// space and paper space hold, class by class, as many entities as a count made from the file's
+// group codes alone (ENTITIES records by their group 67, and the records of the "*Model_Space" and
+// "*Paper_Space" blocks), and the model-space extents, gathered from each entity's own extents,
+// contain the defining points of the curve and planar entities.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include "DxfReadTestSupport.h"
@@ -21,6 +22,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"
+#include "tests/support/EntityGeometryWalk.h"
 
 using namespace dxfread;
 
@@ -124,7 +126,8 @@ bool builtKind(const std::string& name) {
   if (found != known.end()) return found->second;
   bool built = false;
   const OdString dxfName = OdString::fromUtf8(name.c_str());
-  for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator(); !it->done() && !built; it->next()) {
+  for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator(); !it->done() && !built;
+       it->next()) {
     OdRxClassPtr cls = OdRxClassPtr(it->object());
     built = !cls.isNull() && cls->constructor() && cls->dxfName() == dxfName;
   }
@@ -191,11 +194,15 @@ TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
     const SpaceCounts expected = countFromGroups(bytes);
     kxdump::ReadResult result = read(bytes);
     // The interchange format before group codes is not read at all (the read tests say so).
-    if (result.db.isNull() && result.normalError.find("unsupported old DXF format") != std::string::npos) continue;
+    if (result.db.isNull() &&
+        result.normalError.find("unsupported old DXF format") != std::string::npos)
+      continue;
     ASSERT_FALSE(result.db.isNull()) << result.normalError << " / " << result.recoverError;
     OdDbDatabase* db = result.db.get();
-    EXPECT_EQ(text(countInBlock(db->idOfModelSpaceBlock())), text(expected.model, true)) << "model space";
-    EXPECT_EQ(text(countInBlock(db->idOfPaperSpaceBlock())), text(expected.paper, true)) << "paper space";
+    EXPECT_EQ(text(countInBlock(db->idOfModelSpaceBlock())), text(expected.model, true))
+        << "model space";
+    EXPECT_EQ(text(countInBlock(db->idOfPaperSpaceBlock())), text(expected.paper, true))
+        << "paper space";
     ++compared;
 
     OdDbObjectPtr object = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
@@ -217,4 +224,29 @@ TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
             << "entity " << OdUInt64(id.handle()) << " point " << p.x << "," << p.y << "," << p.z;
   }
   EXPECT_GT(compared, 0);
+}
+
+// The geometry of every model-space entity of every corpus drawing (DWG and DXF) runs without
+// an error escaping: extents, curve queries and a stretched copy.
+TEST_F(DxfReadTest, GeometryOfEveryCorpusEntityRuns) {
+  std::vector<std::string> files = corpusDxfFiles();
+  if (files.empty()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(kxtest::corpusDrawingsDir())) {
+    std::string ext = entry.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (entry.is_regular_file() && ext == ".dwg")
+      files.push_back(
+          std::filesystem::relative(entry.path(), kxtest::corpusDrawingsDir()).string());
+  }
+  int walked = 0;
+  for (const std::string& relative : files) {
+    SCOPED_TRACE(relative);
+    kxdump::ReadResult result = kxdump::readFile(kernel(), corpusPath(relative));
+    if (result.db.isNull()) continue;
+    EXPECT_NO_THROW(kxsupport::walkEntityGeometry(result.db.get()));
+    ++walked;
+  }
+  EXPECT_GT(walked, 0);
 }
