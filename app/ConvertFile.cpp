@@ -1,39 +1,46 @@
 // One drawing into one picture.
 #include <exception>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
-
-namespace {
-
-// Until the drawing database can read files, no drawing opens; say why, never "converted".
-std::string openFailure(const std::string& inputPath) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(inputPath, error)) {
-    return "Can not open drawing " + inputPath + ": no such file";
-  }
-  return "Can not open drawing " + inputPath + ": no drawing reader is available";
-}
-
-}  // namespace
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "platform/kernel/OdError.h"
 
 bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputName) {
   failure_.clear();
+  // The surface first, so a picture size that cannot be made fails before any reading.
+  std::optional<OutputSurface> surface;
   try {
     if (SpaceType == 4) {
-      // "All Layout": one picture per layout, named by the layouts; needs the drawing open.
-      failure_ = openFailure(inputPath);
+      failure_ =
+          "Can not convert drawing " + inputPath + ": pictures of every layout are not available";
       return false;
     }
-    // The surface first, so a picture size that cannot be made fails before any reading.
-    OutputSurface surface = makeOutputSurface();
-    (void)surface;
-    (void)outputName;
-    failure_ = openFailure(inputPath);
-    return false;
+    surface.emplace(makeOutputSurface());
   } catch (const std::exception& error) {
     failure_ = std::string("Can not make the picture: ") + error.what();
     return false;
   }
+  try {
+    OdDbDatabasePtr database = openDrawing(inputPath);
+    if (database.isNull()) return false;
+    switchOffLayers(database.get(), offLayers);
+    chooseLayout(database.get());
+    {
+      // The context forgets the database should the database go first; the device made on the
+      // context goes before the context does.
+      OdStaticRxObject<OdGiContextForDbDatabase> context;
+      context.bindDatabase(database.get(), true);
+      renderDrawing(database.get(), context);
+      context.bindDatabase(nullptr, false);
+    }
+    savePicture(*surface, outputName);
+    return true;
+  } catch (const OdError& error) {
+    failure_ = "Can not convert drawing " + inputPath + ": " + error.description().toUtf8();
+  } catch (const std::exception& error) {
+    failure_ = "Can not convert drawing " + inputPath + ": " + error.what();
+  }
+  return false;
 }

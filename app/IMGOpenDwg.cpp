@@ -22,6 +22,7 @@ int validBackColor(int index) { return std::clamp(index, 0, 7); }
 }  // namespace
 
 CIMGOpenDwg::CIMGOpenDwg() {
+  services.setFontFolders(&fontFolders);
   readOffLayers();
   outlineGlyphs = 0;
 }

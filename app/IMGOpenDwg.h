@@ -9,14 +9,18 @@
 #include <vector>
 #include "app/ColorTable.h"
 #include "app/DrawingConverter.h"
-#include "app/SystemServices.h"
+#include "app/MyServices.h"
 #include "devices/ExConverterRoutines.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/PixelView.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdSmartPtr.h"
 
 class OutputSurface;
+class OdDbDatabase;
+class OdGiContextForDbDatabase;
+class OdGsDevice;
 
 class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
  public:
@@ -27,8 +31,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
 
   // ---- Settings (public: the pages and the configuration file fill them directly) ----
   std::string nameSuffix;  // appended to the base name by the command-line folder batch
-  // The system services handed to the kernel; they live as long as the record.
-  OdStaticRxObject<ExSystemServices> services;
+  // The system and host services handed to the kernel and to every drawing; they live as long
+  // as the record.
+  OdStaticRxObject<MyServices> services;
   int AreaType = 0;       // 0 "Zoom Extents", 1 "Last saved view", 2 "Zoom All"
   int SpaceType = 0;      // 0 model, 1 paper, 2 active, 3 by name, 4 all layouts
   std::string SpaceName;  // layout name for SpaceType 3
@@ -113,6 +118,23 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   void readOffLayers();
   void readOffLayersFrom(const std::string& path);
 
+  // ---- Opening and preparing a drawing ----
+  // The drawing read from a DWG or DXF file, or recovered when the plain read fails; null with
+  // failure_ set when neither works (DWF has no importer in this build).
+  OdSmartPtr<OdDbDatabase> openDrawing(const std::string& inputPath);
+  // Switches off every layer whose name is listed (case-insensitively); names from "OffLayers.txt".
+  static void switchOffLayers(OdDbDatabase* database, const std::vector<std::string>& names);
+  static bool isListedLayer(const std::string& layerName, const std::vector<std::string>& names);
+  // Makes the layout SpaceType asks for current; never fails (the current layout then stays).
+  void chooseLayout(OdDbDatabase* database) const;
+  // Fits the picture's view around what the layout shows; a view the extents cannot give
+  // (nothing drawn, infinite or NaN extents) keeps the drawing's own view or a unit one.
+  void zoomToExtents(OdGsDevice* device, OdDbDatabase* database) const;
+  void zoomToExtentsCopy(OdGsDevice* device, OdDbDatabase* database) const;
+  // Creates the picture device, sets up the current layout's views on the context, zooms and
+  // draws them through the drawing routines. Throws when the device cannot draw the picture.
+  void renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase& context);
+
   // ---- Drawing routines (the device's geometry output calls them for every primitive) ----
   // Each draws on the raster surface sharedGraphics, or, for WMF and EMF output, hands the
   // call to its metafile twin, which draws on metafileDc.
@@ -166,8 +188,8 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   // ---- DrawingConverter ----
   bool convertFile(const std::string& inputPath, std::string& outputName) override;
   std::string failureReason() const override { return failure_; }
-  void clearMissingFonts() override { missingFonts_.clear(); }
-  std::string missingFonts() const override { return missingFonts_; }
+  void clearMissingFonts() override { services.missingFonts.clear(); }
+  std::string missingFonts() const override { return services.missingFonts; }
 
  private:
   // The pixel size that the millimetre size gives at the current resolution.
@@ -179,7 +201,6 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   void fillMetafilePolygon(const std::vector<kx::gfx::PointI>& pixels);
 
   std::string failure_;
-  std::string missingFonts_;
 };
 
 // trunc(v) as a pixel count, without the undefined behaviour of converting a double that does

@@ -7,9 +7,19 @@
 #include "app/LogSink.h"
 #include "app/SettingsFileCheck.h"
 #include "app/StaticModules.h"
+#include "db/core/OdDbDatabaseModule.h"
+#include "db/graphics/OdDbGraphicsPE.h"
+#include "db/io/OdDbIoModule.h"
 #include "platform/kernel/OdKernel.h"
 
 namespace {
+
+// The drawing-database module is linked into the program; it is listed apart from the table of
+// the optional modules because the program cannot run without it.
+const OdStaticModuleEntry kDatabaseModule[] = {
+    {kOdDbModuleName, &odDbCreateDatabaseModule},
+    ODRX_END_STATIC_MODULE_MAP(),
+};
 
 // What makes the paths of a complete command line unusable, before anything is read.
 std::string commandLineInputProblem(const CommandLineRequest& request) {
@@ -31,14 +41,23 @@ CKestrixApp::~CKestrixApp() { StopKernel(); }
 void CKestrixApp::StartKernel() {
   if (kernelStarted_) return;
   odrxInitStaticModuleMap(kestrixStaticModules);
+  odrxInitStaticModuleMap(kDatabaseModule);
   odInitialize(&converter.services);
   kernelStarted_ = true;
+  // Without the drawing database nothing can be converted: a failure here stops the program.
+  databaseModule_ = odrxLoadModule(kOdDbModuleName, false);
+  odDbAttachGraphicsExtensions();
 }
 
 void CKestrixApp::StopKernel() {
   if (!kernelStarted_) return;
   kernelStarted_ = false;
   try {
+    if (!databaseModule_.isNull()) {
+      odDbDetachGraphicsExtensions();
+      databaseModule_ = OdRxModulePtr();
+      odrxUnloadModule(kOdDbModuleName);
+    }
     odUninitialize();
   } catch (const std::exception& error) {
     err_ << "kestrix: " << error.what() << '\n';

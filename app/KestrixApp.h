@@ -8,6 +8,7 @@
 #include <vector>
 #include "app/DrawingConverter.h"
 #include "app/IMGOpenDwg.h"
+#include "platform/kernel/OdRxModule.h"
 
 // The command line's own object of the start routine; it holds nothing the handler uses.
 class CMyCommandlineInfo {
@@ -57,4 +58,5 @@ class CKestrixApp {
   DrawingConverter* drawingConverter_;
   int exitStatus_ = kExitConverted;
   bool kernelStarted_ = false;
+  OdRxModulePtr databaseModule_;  // held while the kernel runs
 };

@@ -239,7 +239,10 @@ void OdGsBaseVectorizer::displayRootDrawables(bool regenerate) {
       entry.rootMetafile.release();
       playRootMetafile(metafile.get());
     } else if (entry.drawable) {
-      drawNested(entry.drawable);
+      // A database root was closed after it was added: it is drawn opened again, as the
+      // context hands it out.
+      const OdGiDrawablePtr drawable = viewRef().openRoot(entry);
+      if (!drawable.isNull()) drawNested(drawable.get());
     }
     return true;
   });

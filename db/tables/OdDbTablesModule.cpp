@@ -30,6 +30,7 @@
 #include "db/tables/OdDbUCSTable.h"
 #include "db/tables/OdDbViewTable.h"
 #include "db/tables/OdDbViewport.h"
+#include "db/tables/OdDbViewportCircleZoom.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 
@@ -77,9 +78,11 @@ void odDbTablesInitClasses() {
   OdDbBlockEntityIterator::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbRegisterCellStyleMapClass();
+  odDbAttachViewportCircleZoom();
 }
 
 void odDbTablesUninitClasses() {
+  odDbDetachViewportCircleZoom();
   odDbUnregisterCellStyleMapClass();
   OdDbBlockEntityIterator::rxUninitClass();
   OdDbLinetypeTableIterator::rxUninitClass();

@@ -1,0 +1,130 @@
+// Preparing an opened drawing for its picture: layers switched off by name, the layout the
+// settings ask for, and the view fitted to the drawing.
+#include <cmath>
+#include "app/IMGOpenDwg.h"
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/graphics/OdDbGraphicsPE.h"
+#include "db/tables/OdDbLayerTableRecord.h"
+#include "gs/OdGsDevice.h"
+#include "gs/OdGsView.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
+
+namespace {
+
+bool sameNameCaseless(const OdString& a, const std::string& b) {
+  return a.iCompare(OdString::fromUtf8(b.c_str())) == 0;
+}
+
+OdDbBaseDatabasePEPtr databaseExtension(OdDbDatabase* database) {
+  OdDbBaseDatabasePEPtr pe =
+      OdDbBaseDatabasePEPtr(database->isA()->getX(OdDbBaseDatabasePE::desc()));
+  if (pe.isNull()) throw OdError(eNotInitializedYet);
+  return pe;
+}
+
+bool isFinite(const OdGePoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// A view the device can draw: finite camera, a positive finite field, eye apart from target.
+bool isUsableView(const OdGsView& view) {
+  const double w = view.fieldWidth(), h = view.fieldHeight();
+  return isFinite(view.position()) && isFinite(view.target()) && std::isfinite(w) &&
+         std::isfinite(h) && w > 0.0 && h > 0.0 && view.position() != view.target();
+}
+
+struct SavedView {
+  OdGePoint3d position, target;
+  OdGeVector3d up;
+  double width = 0, height = 0;
+  bool perspective = false;
+};
+
+SavedView saveView(const OdGsView& view) {
+  return {view.position(),   view.target(),      view.upVector(),
+          view.fieldWidth(), view.fieldHeight(), view.isPerspective()};
+}
+
+void restoreView(OdGsView& view, const SavedView& saved) {
+  view.setView(saved.position, saved.target, saved.up, saved.width, saved.height,
+               saved.perspective ? OdGsView::kPerspective : OdGsView::kParallel);
+}
+
+// The last resort for a drawing whose own view is unusable as well: the plan view of the unit
+// square around the origin, so that the picture is still made at its requested size.
+void unitPlanView(OdGsView& view) {
+  view.setView(OdGePoint3d(0.5, 0.5, 1.0), OdGePoint3d(0.5, 0.5, 0.0), OdGeVector3d::kYAxis, 1.0,
+               1.0, OdGsView::kParallel);
+}
+
+}  // namespace
+
+bool CIMGOpenDwg::isListedLayer(const std::string& layerName,
+                                const std::vector<std::string>& names) {
+  const OdString name = OdString::fromUtf8(layerName.c_str());
+  for (const std::string& entry : names)
+    if (sameNameCaseless(name, entry)) return true;
+  return false;
+}
+
+void CIMGOpenDwg::switchOffLayers(OdDbDatabase* database, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  OdDbObjectPtr tableObject = database->idOfLayerTable().openReferencedOrThrow(OdDb::kForRead);
+  const OdDbRecordTable* table = odDbRecordTable(tableObject.get());
+  if (!table) throw OdError(eWrongObjectType);
+  for (const OdDbObjectId& id : table->recordIds(true)) {
+    OdDbObjectPtr object = id.openReferencedOrThrow(OdDb::kForWrite);
+    auto* layer = dynamic_cast<OdDbLayerTableRecord*>(object.get());
+    if (layer && isListedLayer(layer->getName().toUtf8(), names)) layer->setIsOff(true);
+  }
+}
+
+void CIMGOpenDwg::chooseLayout(OdDbDatabase* database) const {
+  if (SpaceType == 2) return;  // the layout active in the drawing
+  try {
+    OdDbObjectPtr object = database->idOfLayoutDictionary(false).openReferencedOrThrow();
+    const OdDbEntryDictionary* layouts = odDbEntryDictionary(object.get());
+    if (!layouts) return;
+    // Dictionary order, not tab order: "Paper space" is the first paper layout added.
+    for (const auto& [key, id] : layouts->entries()) {
+      const bool isModel = key.iCompare(OdString(u"Model")) == 0;
+      const bool match = SpaceType == 0   ? isModel
+                         : SpaceType == 3 ? sameNameCaseless(key, SpaceName)
+                                          : !isModel;
+      if (!match) continue;
+      databaseExtension(database)->activateLayoutByName(database, key);
+      return;
+    }
+  } catch (const OdError&) {
+    // The layout current at the failure is drawn.
+  }
+}
+
+void CIMGOpenDwg::zoomToExtents(OdGsDevice* device, OdDbDatabase* database) const {
+  std::vector<SavedView> before;
+  for (int i = 0; i < device->numViews(); ++i) before.push_back(saveView(*device->viewAt(i)));
+  OdGsDCRect rect;
+  rect.left = 0;
+  rect.bottom = 0;
+  rect.right = OutPixWidth;
+  rect.top = OutPixHeight;
+  OdGeExtents3d extents;
+  try {
+    databaseExtension(database)->zoomToExtents(rect, device, database, extents, 0);
+  } catch (const OdError& error) {
+    // A layout without a viewport to zoom is drawn as it is stored.
+    if (error.code() != eNullObjectId) throw;
+  }
+  for (int i = 0; i < device->numViews() && i < static_cast<int>(before.size()); ++i) {
+    OdGsView& view = *device->viewAt(i);
+    if (isUsableView(view)) continue;
+    restoreView(view, before[static_cast<std::size_t>(i)]);
+    if (!isUsableView(view)) unitPlanView(view);
+  }
+}
+
+void CIMGOpenDwg::zoomToExtentsCopy(OdGsDevice* device, OdDbDatabase* database) const {
+  zoomToExtents(device, database);
+}

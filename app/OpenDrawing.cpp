@@ -1,0 +1,54 @@
+// Opening one drawing file into a database: a plain read first, one recover read when that
+// fails, and a clear reason when neither gives a drawing.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include "app/IMGOpenDwg.h"
+#include "db/core/OdDbDatabase.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdFileModes.h"
+
+namespace {
+
+// The lower-cased text after the last "."; the whole lower-cased path when there is none.
+std::string extensionOf(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  std::string extension = dot == std::string::npos ? path : path.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+  extension.erase(extension.begin(), std::find_if_not(extension.begin(), extension.end(), blank));
+  extension.erase(std::find_if_not(extension.rbegin(), extension.rend(), blank).base(),
+                  extension.end());
+  return extension;
+}
+
+}  // namespace
+
+OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) {
+  const std::string cannotOpen = "Can not open drawing " + inputPath + ": ";
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(inputPath, error)) {
+    failure_ = cannotOpen + "no such file";
+    return {};
+  }
+  if (extensionOf(inputPath) == "dwf") {
+    failure_ = cannotOpen + "DWF import is not available";
+    return {};
+  }
+  const OdString path = OdString::fromUtf8(inputPath.c_str());
+  try {
+    return services.loadDrawingFile(path, false, false, Oda::kShareDenyNo, OdString());
+  } catch (const OdError& readError) {
+    try {
+      // The repairs of a recovered drawing are not reported: it converts as if it were whole.
+      AuditInfo audit;
+      OdStreamBufPtr stream =
+          services.createFile(path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+      return services.salvageDrawingFile(stream.get(), &audit, OdString());
+    } catch (const OdError&) {
+      failure_ = cannotOpen + readError.description().toUtf8();
+      return {};
+    }
+  }
+}
