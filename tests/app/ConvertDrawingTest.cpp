@@ -1,0 +1,244 @@
+// Whole conversions: a drawing file read, prepared and drawn through the picture device into a
+// saved picture, and the drawings that must fail instead, each with its reason.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+#include "app/KestrixApp.h"
+#include "platform/gfx/Image.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/Corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 100;
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kRed = 0xFFFF0000u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+using Groups = std::vector<std::pair<int, std::string>>;
+
+std::string dxfText(const Groups& groups) {
+  std::string text;
+  for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
+
+// A plan-view drawing with an active viewport, the layers "0" (white) and "WALLS" (red), and
+// the given entities in model space.
+std::string drawingWith(const Groups& entities) {
+  Groups groups = {
+      {0, "SECTION"}, {2, "HEADER"},   {9, "$ACADVER"},   {1, "AC1009"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "TABLES"},   {0, "TABLE"},      {2, "VPORT"},  {70, "1"},
+      {0, "VPORT"},   {2, "*ACTIVE"},  {70, "0"},         {10, "0.0"},   {20, "0.0"},
+      {11, "1.0"},    {21, "1.0"},     {12, "50.0"},      {22, "50.0"},  {16, "0.0"},
+      {26, "0.0"},    {36, "1.0"},     {40, "100.0"},     {41, "2.0"},   {0, "ENDTAB"},
+      {0, "TABLE"},   {2, "LAYER"},    {70, "2"},         {0, "LAYER"},  {2, "0"},
+      {70, "0"},      {62, "7"},       {6, "CONTINUOUS"}, {0, "LAYER"},  {2, "WALLS"},
+      {70, "0"},      {62, "1"},       {6, "CONTINUOUS"}, {0, "ENDTAB"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "ENTITIES"},
+  };
+  groups.insert(groups.end(), entities.begin(), entities.end());
+  groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  return dxfText(groups);
+}
+
+Groups line(const std::string& layer, double x1, double y1, double x2, double y2) {
+  return {{0, "LINE"},
+          {8, layer},
+          {10, std::to_string(x1)},
+          {20, std::to_string(y1)},
+          {30, "0.0"},
+          {11, std::to_string(x2)},
+          {21, std::to_string(y2)},
+          {31, "0.0"}};
+}
+
+// Two horizontal lines ten units long: white at y 5, red (layer WALLS) at y 0.
+std::string twoLines() {
+  Groups entities = line("0", 0, 5, 10, 5);
+  const Groups walls = line("WALLS", 0, 0, 10, 0);
+  entities.insert(entities.end(), walls.begin(), walls.end());
+  return drawingWith(entities);
+}
+
+int countPixels(const kx::gfx::Image& picture, std::uint32_t colour) {
+  return static_cast<int>(std::count(picture.pixels().begin(), picture.pixels().end(), colour));
+}
+
+class ConvertDrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.InitInstance({"/?"});  // starts the kernel with the drawing database
+    converter().setColorOptions(0, 0, 100 / 25.4);
+    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);  // PNG
+    converter().offLayers.clear();
+    converter().createBatchMetafile();
+  }
+  void TearDown() override {
+    converter().deleteBatchMetafile();
+    app.ExitInstance();
+  }
+  CIMGOpenDwg& converter() { return app.converter; }
+
+  // Converts the file; on success answers the saved picture.
+  bool convert(const std::string& input, kx::gfx::Image& picture) {
+    std::string name = (dir.path() / "out" / fs::path(input).stem()).string();
+    fs::create_directories(dir.path() / "out");
+    if (!converter().convertFile(input, name)) return false;
+    EXPECT_EQ(fs::path(name).extension(), ".png");
+    picture = kx::gfx::loadImage(name);
+    return true;
+  }
+  bool outputIsEmpty() const {
+    return !fs::exists(dir.path() / "out") || fs::is_empty(dir.path() / "out");
+  }
+
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  kxtest::TempDir dir;
+};
+
+TEST_F(ConvertDrawingTest, EntitiesAreDrawnInTheirColoursAndPlacesAndListedLayersAreLeftOut) {
+  const std::string input = dir.write("lines.dxf", twoLines());
+  struct Case {
+    std::vector<std::string> offLayers;
+    bool wallsDrawn;
+  };
+  // Layer names match without regard to case, but blanks are part of the name.
+  const Case cases[] = {{{}, true}, {{"walls"}, false}, {{" walls"}, true}, {{"0"}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offLayers.empty() ? "no layer off" : "off: '" + c.offLayers[0] + "'");
+    converter().offLayers = c.offLayers;
+    kx::gfx::Image picture;
+    ASSERT_TRUE(convert(input, picture)) << converter().failureReason();
+    ASSERT_EQ(picture.width(), kWidth);
+    ASSERT_EQ(picture.height(), kHeight);
+    // Zoomed to the extents: the 10 x 5 lines fill the 2:1 picture, y up, the red one below.
+    EXPECT_EQ(picture.pixel(kWidth / 2, kHeight / 2), kBlack);
+    const int red = countPixels(picture, kRed);
+    if (c.wallsDrawn) {
+      EXPECT_GT(red, kWidth * 9 / 10);
+    } else {
+      EXPECT_EQ(red, 0);
+    }
+    const bool whiteOnLayer0 = c.offLayers != std::vector<std::string>{"0"};
+    EXPECT_EQ(countPixels(picture, kWhite) > kWidth * 9 / 10, whiteOnLayer0);
+    bool redBelowWhite = true;
+    for (int x = 10; x < kWidth - 10 && c.wallsDrawn && whiteOnLayer0; x += 20) {
+      int red = -1, white = -1;
+      for (int y = 0; y < kHeight; ++y) {
+        if (picture.pixel(x, y) == kRed) red = y;
+        if (picture.pixel(x, y) == kWhite) white = y;
+      }
+      redBelowWhite = redBelowWhite && red > kHeight * 3 / 4 && white >= 0 && white < kHeight / 4;
+    }
+    EXPECT_TRUE(redBelowWhite);
+  }
+}
+
+TEST_F(ConvertDrawingTest, DrawingsWithoutUsableExtentsStillGiveAPictureOfTheRequestedSize) {
+  const struct {
+    const char* name;
+    Groups entities;
+  } cases[] = {
+      {"nothing", {}},
+      {"a line of no length", line("0", 3, 3, 3, 3)},
+      {"a line too long to measure", line("0", -1e308, 0, 1e308, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = dir.write("degenerate.dxf", drawingWith(c.entities));
+    kx::gfx::Image picture;
+    ASSERT_TRUE(convert(input, picture)) << converter().failureReason();
+    EXPECT_EQ(picture.width(), kWidth);
+    EXPECT_EQ(picture.height(), kHeight);
+  }
+}
+
+TEST_F(ConvertDrawingTest, DrawingsThatCannotBeReadFailWithTheirReasonAndWriteNothing) {
+  std::string truncated = "AC1024";
+  truncated.resize(600, '\0');
+  const struct {
+    const char* file;
+    std::string content;
+    const char* reason;
+  } cases[] = {
+      {"garbage.dwg", std::string(2000, '\x5A'), ""},
+      {"truncated.dwg", truncated, ""},
+      {"sheet.DWF", "(DWF V06.00)", "DWF import is not available"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string input = dir.write(c.file, c.content);
+    kx::gfx::Image picture;
+    EXPECT_FALSE(convert(input, picture));
+    EXPECT_EQ(converter().failureReason().rfind("Can not open drawing " + input + ": ", 0), 0u)
+        << converter().failureReason();
+    EXPECT_NE(converter().failureReason().find(c.reason), std::string::npos);
+    EXPECT_TRUE(outputIsEmpty());
+  }
+}
+
+TEST_F(ConvertDrawingTest, ADeviceThatCannotDrawFailsTheDrawingInsteadOfSavingABlankPicture) {
+  // Without the batch's context the device has nowhere to draw.
+  converter().deleteBatchMetafile();
+  const std::string input = dir.write("lines.dxf", twoLines());
+  kx::gfx::Image picture;
+  EXPECT_FALSE(convert(input, picture));
+  EXPECT_NE(converter().failureReason().find("the picture was not drawn"), std::string::npos)
+      << converter().failureReason();
+  EXPECT_TRUE(outputIsEmpty());
+}
+
+TEST(ConvertBatchTest, ABadDrawingFailsAloneAndTheBatchGoesOn) {
+  kxtest::TempDir dir;
+  dir.write("in/bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n");
+  dir.write("in/good.dxf", twoLines());
+  fs::create_directories(dir.path() / "out");
+  const std::string settings =
+      dir.write("png.kxc",
+                "Begin InPutPage\r\nDXF :1\r\nEnd InPutPage\r\nBegin OutputFormatSetPage\r\n"
+                "OutputType :3\r\nEnd OutputFormatSetPage\r\n");
+  std::ostringstream out, err;
+  CKestrixApp app(out, err);
+  app.InitInstance(
+      {"/D", (dir.path() / "in").string(), "/O", (dir.path() / "out").string(), "/C", settings});
+  EXPECT_EQ(app.ExitInstance(), 1);
+  EXPECT_NE(err.str().find("bad.dxf failed!"), std::string::npos) << err.str();
+  EXPECT_TRUE(fs::exists(dir.path() / "out" / "good.png")) << out.str() << err.str();
+  EXPECT_FALSE(fs::exists(dir.path() / "out" / "bad.png"));
+}
+
+// Every drawing of one release that the reader takes becomes a picture, and one that shows
+// something wherever the drawing has entities that are drawn yet.
+TEST_F(ConvertDrawingTest, CorpusDrawingsBecomePictures) {
+  KX_SKIP_WITHOUT_CORPUS();
+  // What these drawings hold is not drawn yet: text, a helix, a multiline, and a point (it
+  // reaches the device as a line of no length).
+  const std::vector<std::string> nothingDrawnYet = {"Text", "Helix", "Multiline", "Point"};
+  converter().setOutputFormat(2, 3, 100, 0, 0, 1, 400, 300);
+  int converted = 0;
+  for (const auto& entry : fs::directory_iterator(kxtest::corpusDrawingsDir() / "2010")) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".dwg" && extension != ".dxf") continue;
+    SCOPED_TRACE(entry.path().string());
+    kx::gfx::Image picture;
+    ASSERT_TRUE(convert(entry.path().string(), picture)) << converter().failureReason();
+    ++converted;
+    EXPECT_EQ(picture.width(), 400);
+    const bool blank = countPixels(picture, kBlack) == 400 * 300;
+    const bool expectBlank = std::find(nothingDrawnYet.begin(), nothingDrawnYet.end(),
+                                       entry.path().stem().string()) != nothingDrawnYet.end();
+    EXPECT_EQ(blank, expectBlank);
+  }
+  EXPECT_GE(converted, 20);
+}
+
+}  // namespace
