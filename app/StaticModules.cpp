@@ -1,4 +1,5 @@
 #include "app/StaticModules.h"
+#include "gi/OdPsPlotStyleServicesImpl.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"GripPoints", &moduleNotBuilt},
     {u"PlotSettingsValidator", &moduleNotBuilt},
     {u"TD_Dwf7Import", &moduleNotBuilt},
-    {u"PlotStyleServices", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("PlotStyleServices", OdPsPlotStyleServicesImpl),
     {u"TD_DynBlocks", &moduleNotBuilt},
     {u"RasterProcessor", &moduleNotBuilt},
     {u"ExDynamicBlocks", &moduleNotBuilt},
