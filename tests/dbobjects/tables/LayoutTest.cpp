@@ -173,7 +173,13 @@ TEST_F(LayoutTest, StatusValuesCountShownViewportsUpToTheLimit) {
   struct Case {
     OdInt16 maxActive;
     OdInt16 overall, second, off, fourth;
-  } cases[] = {{64, 1, 2, 0, 3}, {3, 1, 2, 0, 3}, {2, 1, 2, 0, -1}};
+  } cases[] = {{64, 1, 2, 0, 3},
+               {3, 1, 2, 0, 3},
+               {2, 1, 2, 0, -1},
+               // Values a drawing may hold beyond the variable's range 2 to 64.
+               {0, 1, 2, 0, -1},
+               {-7, 1, 2, 0, -1},
+               {30000, 1, 2, 0, 3}};
   for (const Case& c : cases) {
     ASSERT_EQ(kxSetHeaderVariable(db, u"$MAXACTVP", 70, OdInt64(c.maxActive)), eOk);
     EXPECT_EQ(statusOf(overall), c.overall) << c.maxActive;
