@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
-
+#include <set>
 #include <sstream>
-
 #include "app/CommandLine.h"
 #include "app/KestrixApp.h"
 #include "app/StaticModules.h"
@@ -23,11 +22,13 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
     EXPECT_EQ(odrxSystemServices(), &app.converter.services);
 
     // Every module of the table is listed; the ones not built yet fail to load cleanly.
+    const std::set<std::u16string> built = {u"PlotStyleServices"};
     int listed = 0;
     for (const OdStaticModuleEntry* row = kestrixStaticModules; row->name; ++row) {
       ++listed;
       EXPECT_TRUE(OdRxDynamicLinker::isModuleAvailable(row->name));
-      EXPECT_TRUE(odrxLoadModule(row->name).isNull());
+      EXPECT_EQ(odrxLoadModule(row->name).isNull(), !built.count(row->name))
+          << OdString(row->name).toUtf8();
     }
     EXPECT_EQ(listed, 20);
     EXPECT_THROW(odrxLoadModule(u"WinGDIIMG", false), OdError);

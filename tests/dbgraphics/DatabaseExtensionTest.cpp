@@ -3,7 +3,6 @@
 // description under an annotation scale, transactions, iterators and the object extensions.
 #include <algorithm>
 #include "DbGraphicsTestSupport.h"
-#include "tests/support/RecordingLayoutDevice.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -22,6 +21,7 @@
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxModule.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/RecordingLayoutDevice.h"
 
 namespace {
 
@@ -104,8 +104,10 @@ TEST_F(DatabaseExtensionTest, ZoomToExtentsWithoutViewportRaisesNullObjectId) {
   } catch (const OdError& error) {
     EXPECT_EQ(error.code(), eNullObjectId);
   }
-  // With the overall viewport the sheet's content is zoomed.
+  // With the overall viewport the sheet's content is zoomed: here a floating viewport (the
+  // overall one has no extents of its own).
   const OdDbObjectId overall = addViewport(db->idOfPaperSpaceBlock(), OdGePoint3d(5, 4, 0), 10, 8);
+  addViewport(db->idOfPaperSpaceBlock(), OdGePoint3d(5, 4, 0), 10, 8);
   ASSERT_EQ(OdDbLayoutPtr(paperLayout().openObject())->overallViewportId(), overall);
   pe->zoomToExtents(OdGsDCRect(), &paper, db.get(), extents, 0);
   EXPECT_DOUBLE_EQ(extents.maxPoint().x, 10 * 1.02);
