@@ -1,5 +1,7 @@
 #include "db/graphics/OdGsLayoutHelperImpl.h"
+
 #include <cmath>
+
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -29,18 +31,14 @@ bool OdGsLayoutHelperBase<Base>::eraseView(OdGsView* view) {
   if (!m_device->eraseView(view)) return false;
   std::erase_if(m_viewObjects, [view](const auto& entry) { return entry.first == view; });
   // The active index follows the views behind the erased one.
-  if (index >= 0 && m_activeIndex > index)
-    --m_activeIndex;
-  else if (index >= 0 && m_activeIndex == index)
-    m_activeIndex = -1;
+  if (index >= 0 && m_activeIndex > index) --m_activeIndex;
+  else if (index >= 0 && m_activeIndex == index) m_activeIndex = -1;
   return true;
 }
 
 template <class Base>
 OdGsView* OdGsLayoutHelperBase<Base>::activeView() const {
-  return m_activeIndex >= 0 && m_activeIndex < m_device->numViews()
-             ? m_device->viewAt(m_activeIndex)
-             : nullptr;
+  return m_activeIndex >= 0 && m_activeIndex < m_device->numViews() ? m_device->viewAt(m_activeIndex) : nullptr;
 }
 
 template <class Base>
@@ -87,18 +85,14 @@ OdDbStub* OdGsLayoutHelperBase<Base>::viewportObjectOf(const OdGsView* view) con
 template class OdGsLayoutHelperBase<OdGsModelLayoutHelper>;
 template class OdGsLayoutHelperBase<OdGsPaperLayoutHelper>;
 
-OdSmartPtr<OdGsModelLayoutHelperImpl> OdGsModelLayoutHelperImpl::createObject(OdGsDevice* device,
-                                                                              OdDbStub* layoutId) {
-  OdSmartPtr<OdGsModelLayoutHelperImpl> helper =
-      OdRxObjectImpl<OdGsModelLayoutHelperImpl>::createObject();
+OdSmartPtr<OdGsModelLayoutHelperImpl> OdGsModelLayoutHelperImpl::createObject(OdGsDevice* device, OdDbStub* layoutId) {
+  OdSmartPtr<OdGsModelLayoutHelperImpl> helper = OdRxObjectImpl<OdGsModelLayoutHelperImpl>::createObject();
   helper->init(device, layoutId);
   return helper;
 }
 
-OdSmartPtr<OdGsPaperLayoutHelperImpl> OdGsPaperLayoutHelperImpl::createObject(OdGsDevice* device,
-                                                                              OdDbStub* layoutId) {
-  OdSmartPtr<OdGsPaperLayoutHelperImpl> helper =
-      OdRxObjectImpl<OdGsPaperLayoutHelperImpl>::createObject();
+OdSmartPtr<OdGsPaperLayoutHelperImpl> OdGsPaperLayoutHelperImpl::createObject(OdGsDevice* device, OdDbStub* layoutId) {
+  OdSmartPtr<OdGsPaperLayoutHelperImpl> helper = OdRxObjectImpl<OdGsPaperLayoutHelperImpl>::createObject();
   helper->init(device, layoutId);
   return helper;
 }
@@ -152,8 +146,7 @@ OdDbObjectId addDefaultOverallViewport(OdDbDatabase* db, OdDbLayout* layout) {
                                  : OdGePoint3d(width / 2, height / 2, 0.0);
   viewport->setCenterPoint(center);
   viewport->setViewCenter(OdGePoint2d(center.x, center.y));
-  OdSmartPtr<OdDbBlockTableRecord> block =
-      openAs<OdDbBlockTableRecord>(layout->getBlockTableRecordId(), OdDb::kForWrite);
+  OdSmartPtr<OdDbBlockTableRecord> block = openAs<OdDbBlockTableRecord>(layout->getBlockTableRecordId(), OdDb::kForWrite);
   return block->appendOdDbEntity(viewport.get());
 }
 }  // namespace
@@ -161,11 +154,9 @@ OdDbObjectId addDefaultOverallViewport(OdDbDatabase* db, OdDbLayout* layout) {
 OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDbDatabase* context) {
   OdDbDatabase* db = databaseOf(context);
   device->setUserGiContext(context);
-  const OdDbObjectId layoutId =
-      openAs<OdDbBlockTableRecord>(db->idOfModelSpaceBlock())->getLayoutId();
+  const OdDbObjectId layoutId = openAs<OdDbBlockTableRecord>(db->idOfModelSpaceBlock())->getLayoutId();
   OdSmartPtr<OdDbLayout> layout = openAs<OdDbLayout>(layoutId);
-  OdSmartPtr<OdGsModelLayoutHelperImpl> helper =
-      OdGsModelLayoutHelperImpl::createObject(device, layoutId.stub());
+  OdSmartPtr<OdGsModelLayoutHelperImpl> helper = OdGsModelLayoutHelperImpl::createObject(device, layoutId.stub());
   OdSmartPtr<OdDbViewportTable> table = openAs<OdDbViewportTable>(db->idOfViewportTable());
   for (const OdDbObjectId& id : table->recordIds(true)) {
     OdDbObjectPtr object;
@@ -186,22 +177,18 @@ OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDb
   return OdGsLayoutHelperPtr(helper.get());
 }
 
-OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layoutId,
-                                            OdGiContextForDbDatabase* context) {
+OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layoutId, OdGiContextForDbDatabase* context) {
   OdDbDatabase* db = databaseOf(context);
   device->setUserGiContext(context);
-  OdSmartPtr<OdGsPaperLayoutHelperImpl> helper =
-      OdGsPaperLayoutHelperImpl::createObject(device, layoutId);
+  OdSmartPtr<OdGsPaperLayoutHelperImpl> helper = OdGsPaperLayoutHelperImpl::createObject(device, layoutId);
   OdSmartPtr<OdDbLayout> layout = openAs<OdDbLayout>(OdDbObjectId(layoutId));
   OdDbObjectId overallId = layout->overallViewportId();
-  if (overallId.isErased() && !db->isBeingLoaded())
-    overallId = addDefaultOverallViewport(db, layout.get());
+  if (overallId.isErased() && !db->isBeingLoaded()) overallId = addDefaultOverallViewport(db, layout.get());
 
   OdDbObjectPtr overallObject;
   if (!overallId.isNull()) overallId.tryOpenReferenced(overallObject, OdDb::kForRead, true);
   auto* overall = dynamic_cast<OdDbViewport*>(overallObject.get());
-  if (overallObject.get() && !overall)
-    odThrowNotThatKindOfClass(overallObject->isA(), OdDbViewport::desc());
+  if (overallObject.get() && !overall) odThrowNotThatKindOfClass(overallObject->isA(), OdDbViewport::desc());
   OdGsView* overallView = helper->appendViewFor(overallId.stub(), 2);
   helper->setOverallView(overallView);
   if (overall) {
@@ -244,18 +231,15 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
     else
       ++shown;
   }
-  if (!helper->makeViewportActive(layout->currentViewportId().stub()))
-    helper->makeViewActive(overallView);
+  if (!helper->makeViewportActive(layout->currentViewportId().stub())) helper->makeViewActive(overallView);
   return OdGsLayoutHelperPtr(helper.get());
 }
 
-OdGsLayoutHelperPtr odSetupLayoutViewsForLayout(OdGsDevice* device,
-                                                OdGiContextForDbDatabase* context,
+OdGsLayoutHelperPtr odSetupLayoutViewsForLayout(OdGsDevice* device, OdGiContextForDbDatabase* context,
                                                 OdDbStub* layoutId) {
   OdDbDatabase* db = databaseOf(context);
   OdSmartPtr<OdDbLayout> layout = openAs<OdDbLayout>(OdDbObjectId(layoutId));
-  if (layout->getBlockTableRecordId() == db->idOfModelSpaceBlock())
-    return odSetupModelLayoutViews(device, context);
+  if (layout->getBlockTableRecordId() == db->idOfModelSpaceBlock()) return odSetupModelLayoutViews(device, context);
   return odSetupPaperLayoutViews(device, layoutId, context);
 }
 
@@ -263,13 +247,11 @@ OdGsLayoutHelperPtr odSetupLayoutViews(OdGsDevice* device, OdGiContextForDbDatab
   OdDbDatabase* db = databaseOf(context);
   if (db->getTILEMODE()) return odSetupModelLayoutViews(device, context);
   OdDbObjectPtr object;
-  if (db->idOfPaperSpaceBlock().tryOpenReferenced(object, OdDb::kForRead, false) == eOk &&
-      object.get()) {
+  if (db->idOfPaperSpaceBlock().tryOpenReferenced(object, OdDb::kForRead, false) == eOk && object.get()) {
     auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get());
     if (!block) odThrowNotThatKindOfClass(object->isA(), OdDbBlockTableRecord::desc());
     return odSetupPaperLayoutViews(device, block->getLayoutId().stub(), context);
   }
-  if (!device->isKindOf(OdGsLayoutHelper::desc()))
-    odThrowNotThatKindOfClass(device->isA(), OdGsLayoutHelper::desc());
+  if (!device->isKindOf(OdGsLayoutHelper::desc())) odThrowNotThatKindOfClass(device->isA(), OdGsLayoutHelper::desc());
   return OdGsLayoutHelperPtr(static_cast<OdGsLayoutHelper*>(device));
 }
