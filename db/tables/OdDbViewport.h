@@ -25,6 +25,13 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   // Appends each id the list does not hold yet, in the order given; no write check (the
   // older-format conversion calls it on a viewport it holds open).
   void freezeLayers(const OdDbObjectIdArray& layerIds);
+  // After a read: the view, snap, grid and frozen layers that older files keep in the "MVIEW"
+  // group of the "ACAD" extended data come into the fields, and the group leaves the data.
+  void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+  // The "MVIEW" step alone. A group that breaks off keeps what it gave so far; the extended data
+  // keeps the items before the group.
+  void takeMviewXdata(OdDbObject* viewport);
+  OdUInt16 m_snapIsoPair = 0;
 
   OdGePoint3d m_centerPoint;
   double m_width = 0.0;

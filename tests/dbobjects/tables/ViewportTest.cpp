@@ -2,6 +2,7 @@
 // spacing, UCS axes), standard and custom scales, frozen layers, the overall viewport's
 // answers, the frame it draws and its transform.
 #include "TablesTestSupport.h"
+#include "db/core/OdResBuf.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -178,6 +179,99 @@ TEST_F(ViewportTest, TransformMovesTheSheetRectangleOrRefusesToCollapseIt) {
   EXPECT_EQ(viewport->transformBy(flatten), eInvalidInput);
   EXPECT_EQ(viewport->height(), 4.0);
   EXPECT_EQ(viewport->centerPoint(), OdGePoint3d(12, 10, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// 1001 "ACAD", a 1000 item of another application's use, then an "MVIEW" group cut after
+// `items` of its entries (all 28 and the lists when `items` is large).
+OdResBufPtr mviewChain(std::size_t items, double viewHeight, double snapX, double snapY) {
+  std::vector<OdResBufPtr> list = {OdResBuf::newRb(1001, OdString(u"ACAD")),
+                                   OdResBuf::newRb(1000, OdString(u"KEEP")),
+                                   OdResBuf::newRb(1000, OdString(u"MVIEW")),
+                                   OdResBuf::newRb(1002, OdString(u"{")),
+                                   OdResBuf::newRb(1070, OdInt64(16)),
+                                   OdResBuf::newRb(1010, OdGePoint3d(1, 2, 3)),  // target
+                                   OdResBuf::newRb(1010, OdGePoint3d(0, 0, 1)),  // direction
+                                   OdResBuf::newRb(1040, 0.5),                   // twist
+                                   OdResBuf::newRb(1040, viewHeight),
+                                   OdResBuf::newRb(1040, 7.0),
+                                   OdResBuf::newRb(1040, 8.0),  // view centre
+                                   OdResBuf::newRb(1040, 35.0),
+                                   OdResBuf::newRb(1040, 0.0),
+                                   OdResBuf::newRb(1040, 0.0),
+                                   OdResBuf::newRb(1070, OdInt64(0x1)),  // perspective
+                                   OdResBuf::newRb(1070, OdInt64(500)),
+                                   OdResBuf::newRb(1070, OdInt64(1)),  // fast zoom
+                                   OdResBuf::newRb(1070, OdInt64(3)),  // icon on, at origin
+                                   OdResBuf::newRb(1070, OdInt64(1)),  // snap
+                                   OdResBuf::newRb(1070, OdInt64(0)),
+                                   OdResBuf::newRb(1070, OdInt64(0)),
+                                   OdResBuf::newRb(1070, OdInt64(2)),
+                                   OdResBuf::newRb(1040, 0.0),
+                                   OdResBuf::newRb(1040, 0.0),
+                                   OdResBuf::newRb(1040, 0.0),
+                                   OdResBuf::newRb(1040, snapX),
+                                   OdResBuf::newRb(1040, snapY),
+                                   OdResBuf::newRb(1040, 4.0),
+                                   OdResBuf::newRb(1040, 4.0),
+                                   OdResBuf::newRb(1070, OdInt64(0)),
+                                   OdResBuf::newRb(1002, OdString(u"{")),
+                                   OdResBuf::newRb(1003, OdString(u"0")),
+                                   OdResBuf::newRb(1003, OdString(u"NoSuchLayer")),
+                                   OdResBuf::newRb(1002, OdString(u"}")),
+                                   OdResBuf::newRb(1002, OdString(u"}"))};
+  list.resize(std::min(list.size(), items + 3));
+  for (std::size_t i = 0; i + 1 < list.size(); ++i) list[i]->setNext(list[i + 1].get());
+  return list.front();
+}
+
+std::vector<std::string> xdataTexts(const OdDbObject* object) {
+  std::vector<std::string> texts;
+  OdResBufPtr chain = object->xdataForApplication(u"ACAD");
+  for (OdResBuf* item = chain.get(); item; item = item->next())
+    if (item->restype() == 1000 || item->restype() == 1001)
+      texts.push_back(item->getString().toUtf8());
+  return texts;
+}
+
+TEST_F(ViewportTest, OlderFilesViewComesFromTheMviewGroup) {
+  const OdDbObjectId id = addViewport(OdGePoint3d(5, 4, 0), 4, 2);
+  OdDbViewportPtr viewport = open(id, OdDb::kForWrite);
+  auto* impl = static_cast<OdDbViewportImpl*>(viewport->impl());
+  impl->m_viewHeight = 9.0;
+  impl->m_snapSpacing = OdGeVector2d(1, 1);
+  viewport->setXData(mviewChain(100, 12.0, 0.25, 0.5).get());
+  impl->takeMviewXdata(viewport.get());
+  EXPECT_EQ(viewport->viewTargetPoint(), OdGePoint3d(1, 2, 3));
+  EXPECT_EQ(viewport->viewHeight(), 12.0);
+  EXPECT_EQ(viewport->viewCenter(), OdGePoint2d(7, 8));
+  EXPECT_EQ(viewport->lensLength(), 35.0);
+  EXPECT_EQ(viewport->snapIncrement(), OdGeVector2d(0.25, 0.5));
+  EXPECT_EQ(impl->m_circleSides, 500);
+  EXPECT_EQ(impl->m_snapIsoPair, 2);
+  EXPECT_EQ(viewport->statusFlags() & 0x7FF, 0x1u | 0x20 | 0x40 | 0x80 | 0x100);
+  OdDbObjectIdArray frozen;
+  viewport->getFrozenLayerList(frozen);
+  EXPECT_EQ(frozen, (OdDbObjectIdArray{db->idOfLayerZero()}));
+  EXPECT_EQ(xdataTexts(viewport.get()), (std::vector<std::string>{"ACAD", "KEEP"}));
+
+  // A zero view height and a negative snap spacing leave the fields as they were.
+  viewport->setXData(mviewChain(100, 0.0, -2.0, 3.0).get());
+  impl->takeMviewXdata(viewport.get());
+  EXPECT_EQ(viewport->viewHeight(), 12.0);
+  EXPECT_EQ(viewport->snapIncrement(), OdGeVector2d(0.25, 0.5));
+
+  // A group cut after the view centre gives what it has; the data keeps what came before it.
+  viewport->setXData(mviewChain(8, 20.0, 1.0, 1.0).get());
+  impl->m_viewTarget = OdGePoint3d();
+  impl->takeMviewXdata(viewport.get());
+  EXPECT_EQ(viewport->viewTargetPoint(), OdGePoint3d(1, 2, 3));
+  EXPECT_EQ(viewport->viewHeight(), 20.0);
+  EXPECT_EQ(viewport->lensLength(), 35.0);  // not in the cut group: unchanged
+  EXPECT_EQ(xdataTexts(viewport.get()), (std::vector<std::string>{"ACAD", "KEEP"}));
 }
 
 }  // namespace
