@@ -160,8 +160,29 @@ void readHeaderLine(OdPsPlotStyleTableImpl& table, std::string_view line) {
     table.setDisplayCustomLineweightUnitsValue(value == "1");
 }
 
+// The style keys that carry one 16-bit value each.
+struct ShortKey {
+  std::string_view key;
+  OdInt16 OdPsPlotStyleValues::*field;
+};
+constexpr ShortKey kShortKeys[] = {
+    {"  color_policy", &OdPsPlotStyleValues::colorPolicy},
+    {"  physical_pen_number", &OdPsPlotStyleValues::physicalPenNumber},
+    {"  virtual_pen_number", &OdPsPlotStyleValues::virtualPenNumber},
+    {"  screen", &OdPsPlotStyleValues::screening},
+    {"  linetype", &OdPsPlotStyleValues::linetype},
+    {"  fill_style", &OdPsPlotStyleValues::fillStyle},
+    {"  end_style", &OdPsPlotStyleValues::endStyle},
+    {"  join_style", &OdPsPlotStyleValues::joinStyle},
+};
+
 void readStyleLine(OdPsPlotStyleImpl& style, OdPsPlotStyleValues& values, std::string_view line) {
   const std::string_view key = keyOf(line), value = valueOf(line);
+  for (const ShortKey& entry : kShortKeys) {
+    if (key != entry.key) continue;
+    readInt16(value, values.*entry.field);
+    return;
+  }
   int number = 0;
   if (key == "  name") {
     style.setNameValue(stringValue(value));
@@ -173,28 +194,12 @@ void readStyleLine(OdPsPlotStyleImpl& style, OdPsPlotStyleValues& values, std::s
     if (leadingInt(value, number)) odPlotStyleColorFromInt(values, number);
   } else if (key == "  mode_color") {
     if (leadingInt(value, number) && number != -1) odPlotStyleColorFromInt(values, number);
-  } else if (key == "  color_policy") {
-    readInt16(value, values.colorPolicy);
-  } else if (key == "  physical_pen_number") {
-    readInt16(value, values.physicalPenNumber);
-  } else if (key == "  virtual_pen_number") {
-    readInt16(value, values.virtualPenNumber);
-  } else if (key == "  screen") {
-    readInt16(value, values.screening);
   } else if (key == "  linepattern_size") {
     values.linePatternSize = odParseRealSkippingBlanks(value);
-  } else if (key == "  linetype") {
-    readInt16(value, values.linetype);
   } else if (key == "  adaptive_linetype") {
     values.adaptiveLinetype = value == "TRUE";
   } else if (key == "  lineweight") {
     if (leadingInt(value, number)) values.lineweight = number;
-  } else if (key == "  fill_style") {
-    readInt16(value, values.fillStyle);
-  } else if (key == "  end_style") {
-    readInt16(value, values.endStyle);
-  } else if (key == "  join_style") {
-    readInt16(value, values.joinStyle);
   }
 }
 

@@ -12,32 +12,11 @@
 
 namespace {
 
-class LayoutTest : public TablesDbTest {
+class LayoutTest : public PaperViewportsTest {
  protected:
-  void SetUp() override {
-    TablesDbTest::SetUp();
-    db = newDatabase();
-  }
-  void TearDown() override {
-    db.release();
-    TablesDbTest::TearDown();
-  }
   OdDbLayoutPtr openLayout(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRead) {
     return OdDbLayoutPtr(id.openObject(mode));
   }
-  // Appends a viewport to the paper-space block and answers its id.
-  OdDbObjectId addViewport(const OdGePoint3d& center, double width, double height, bool on = true) {
-    OdDbViewportPtr viewport = OdDbViewport::createObject();
-    viewport->setCenterPoint(center);
-    viewport->setWidth(width);
-    viewport->setHeight(height);
-    viewport->setOn(on);
-    OdDbBlockTableRecordPtr paper =
-        OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
-    return paper->appendOdDbEntity(viewport.get());
-  }
-
-  OdDbDatabasePtr db;
 };
 
 TEST_F(LayoutTest, NewPlotSettingsValues) {

@@ -11,30 +11,11 @@
 
 namespace {
 
-class ViewportTest : public TablesDbTest {
+class ViewportTest : public PaperViewportsTest {
  protected:
-  void SetUp() override {
-    TablesDbTest::SetUp();
-    db = newDatabase();
-  }
-  void TearDown() override {
-    db.release();
-    TablesDbTest::TearDown();
-  }
-  OdDbObjectId addViewport(const OdGePoint3d& center, double width, double height) {
-    OdDbViewportPtr viewport = OdDbViewport::createObject();
-    viewport->setCenterPoint(center);
-    viewport->setWidth(width);
-    viewport->setHeight(height);
-    OdDbBlockTableRecordPtr paper =
-        OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
-    return paper->appendOdDbEntity(viewport.get());
-  }
   static OdDbViewportPtr open(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRead) {
     return OdDbViewportPtr(id.openObject(mode));
   }
-
-  OdDbDatabasePtr db;
 };
 
 TEST_F(ViewportTest, SettersRefuseOrAdjustWhatTheyMust) {
