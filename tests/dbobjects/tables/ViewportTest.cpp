@@ -2,8 +2,10 @@
 // spacing, UCS axes), standard and custom scales, frozen layers, the overall viewport's
 // answers, the frame it draws and its transform.
 #include "TablesTestSupport.h"
+#include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdResBuf.h"
 #include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbPaperGeometry.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "tests/support/ErrorCode.h"
@@ -162,10 +164,6 @@ TEST_F(ViewportTest, TransformMovesTheSheetRectangleOrRefusesToCollapseIt) {
   EXPECT_EQ(viewport->centerPoint(), OdGePoint3d(12, 10, 0));
 }
 
-}  // namespace
-
-namespace {
-
 // 1001 "ACAD", a 1000 item of another application's use, then an "MVIEW" group cut after
 // `items` of its entries (all 28 and the lists when `items` is large).
 OdResBufPtr mviewChain(std::size_t items, double viewHeight, double snapX, double snapY) {
@@ -253,6 +251,48 @@ TEST_F(ViewportTest, OlderFilesViewComesFromTheMviewGroup) {
   EXPECT_EQ(viewport->viewHeight(), 20.0);
   EXPECT_EQ(viewport->lensLength(), 35.0);  // not in the cut group: unchanged
   EXPECT_EQ(xdataTexts(viewport.get()), (std::vector<std::string>{"ACAD", "KEEP"}));
+}
+
+TEST_F(ViewportTest, PaperGeometryAndTheOverallViewportOfANewLayout) {
+  const std::vector<OdDxfGroup> min = {OdDxfGroup(10, 0.0), OdDxfGroup(20, 0.0)};
+  const std::vector<OdDxfGroup> max = {OdDxfGroup(10, 100.0), OdDxfGroup(20, 50.0)};
+  ASSERT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$PLIMMIN", min), eOk);
+  ASSERT_EQ(odDbSetHeaderVariableFromDxf(db.get(), u"$PLIMMAX", max), eOk);
+  OdDbPlotSettingsPtr layout =
+      OdDbPlotSettingsPtr(odDbPaperSpaceLayoutId(db.get()).openObject(OdDb::kForWrite));
+  OdDbViewportPtr viewport = OdDbViewport::createObject();
+  odFitOverallViewportToPaper(layout.get(), db.get(), viewport.get());
+  EXPECT_EQ(viewport->centerPoint(), OdGePoint3d(50, 25, 0));
+  EXPECT_DOUBLE_EQ(viewport->width(), 105.8);
+  EXPECT_DOUBLE_EQ(viewport->height(), 52.9);
+  EXPECT_DOUBLE_EQ(viewport->viewHeight(), 52.9);
+
+  OdDbPlotSettingsImpl* s = odDbPlotSettingsForWrite(layout.get());
+  s->m_paperWidth = 254.0;
+  s->m_paperHeight = 508.0;
+  s->m_leftMargin = s->m_bottomMargin = s->m_rightMargin = s->m_topMargin = 25.4;
+  s->m_plotOrigin = OdGePoint2d(25.4, 0.0);
+  s->m_plotPaperUnits = 0;
+  s->setFlag(OdDbPlotSettingsImpl::kUseStandardScale, true);
+  s->m_standardScaleFactor = 1.0;
+  // Inches: 10 x 20 with 1-inch margins, shifted one inch left by the plot origin.
+  OdDbPaperGeometry geometry = odPlotSettingsPaperGeometry(layout.get());
+  EXPECT_EQ(geometry.paper[0], OdGePoint2d(-2, -1));
+  EXPECT_EQ(geometry.paper[2], OdGePoint2d(8, 19));
+  EXPECT_EQ(geometry.printable[0], OdGePoint2d(-1, 0));
+  EXPECT_EQ(geometry.printable[2], OdGePoint2d(7, 18));
+  // A quarter turn lays the sheet on its side.
+  s->m_plotRotation = 1;
+  EXPECT_EQ(odPlotSettingsPaperGeometry(layout.get()).paper[2], OdGePoint2d(19, 8));
+  // A scale of 0 leaves only the paper image origin.
+  s->m_standardScaleFactor = 0.0;
+  s->m_paperImageOrigin = OdGePoint2d(25.4, 50.8);
+  geometry = odPlotSettingsPaperGeometry(layout.get());
+  EXPECT_EQ(geometry.paper[0], OdGePoint2d(-1, -2));
+  EXPECT_EQ(geometry.paper[2], OdGePoint2d(-1, -2));
+  OdGeExtents3d extents;
+  odLayoutPaperExtents(layout.get(), extents);
+  EXPECT_EQ(extents.minPoint(), OdGePoint3d(-1, -2, 0));
 }
 
 }  // namespace
