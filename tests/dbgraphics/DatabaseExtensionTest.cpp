@@ -3,7 +3,6 @@
 // description under an annotation scale, transactions, iterators and the object extensions.
 #include <algorithm>
 #include "DbGraphicsTestSupport.h"
-#include "tests/support/RecordingLayoutDevice.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -18,10 +17,14 @@
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "gi/OdPsPlotStyles.h"
+#include "gs/OdGsDbProtocolExtensions.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsXrefUnloadReactorImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxModule.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/RecordingLayoutDevice.h"
 
 namespace {
 
@@ -311,6 +314,21 @@ TEST_F(DatabaseExtensionTest, XrefUnloadReactorLeavesTheListWhenReleased) {
   // Dropped while still attached: it takes itself off, so the database never calls a dead one.
   reactor = pe->attachXrefUnloadReactor(db.get(), nullptr, &callback);
   reactor.release();
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before);
+}
+
+// A graphics model watches an external drawing once, and takes its watch off when it dies.
+TEST_F(DatabaseExtensionTest, AGraphicsModelWatchesADrawingOnceForItsUnloading) {
+  OdGsDbProtocolExtensions::fill();
+  const size_t before = OdDbDatabaseImpl::getImpl(db)->m_reactors.size();
+  {
+    OdGsBaseModelPtr model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+    EXPECT_TRUE(model->watchDatabaseUnload(db.get()));
+    EXPECT_TRUE(model->watchDatabaseUnload(db.get()));
+    EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before + 1);
+    EXPECT_EQ(model->xrefUnloadReactor()->watchedCount(), 1u);
+    EXPECT_FALSE(model->watchDatabaseUnload(nullptr));
+  }
   EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before);
 }
 
