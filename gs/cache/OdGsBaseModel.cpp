@@ -149,14 +149,28 @@ void OdGsBaseModel::onDatabaseUnloading(const OdRxObject* database) {
       OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kDatabase, database);
   const auto* pe = dynamic_cast<const OdDbBaseDatabasePE*>(found.get());
   bool any = false;
-  for (auto& [blockId, node] : m_blockNodes) {
+  for (auto entry = m_blockNodes.begin(); entry != m_blockNodes.end();) {
+    OdGsBlockNode* node = entry->second;
     const bool shows = node->externalDatabase() == database;
-    if (!shows && !(pe && pe->databaseOfId(blockId) == database)) continue;
+    const bool livesThere = pe && pe->databaseOfId(entry->first) == database;
+    if (!shows && !livesThere) {
+      ++entry;
+      continue;
+    }
     if (shows) {
       node->setExternalDatabase(nullptr);
       node->setFlags(OdGsBlockNode::kBlockExternalChecked, false);
     }
     any = invalidateDependentsOf(*node) || any;
+    if (!livesThere) {
+      ++entry;
+      continue;
+    }
+    // The drawing's ids die with it and their addresses may serve another drawing's objects:
+    // a node left under such an id would stand for a block it never saw. Nothing depends on it
+    // any longer.
+    entry = m_blockNodes.erase(entry);
+    forgetNode(node);
   }
   if (any) invalidateViews();
 }
@@ -203,6 +217,10 @@ void OdGsBaseModel::destroyNode(OdGsNode* node) {
     // Entities keep pointers to the layers and blocks they drew; such a node stays while they may.
     return;
   }
+  forgetNode(node);
+}
+
+void OdGsBaseModel::forgetNode(OdGsNode* node) {
   auto& listed = m_nodes[static_cast<std::size_t>(node->nodeKind())];
   const std::size_t slot = node->registrySlot();
   if (slot >= listed.size() || listed[slot].get() != node) return;

@@ -109,6 +109,8 @@ class OdGsBaseModel : public OdGsModel {
   void handleModified(OdGiDrawable* drawable, OdGiDrawable* parent);
   void handleErased(OdGiDrawable* drawable, OdGiDrawable* parent);
   OdGsNode* ownNodeOf(const OdGiDrawable* drawable) const;
+  // Takes the node off its kind's list and destroys it.
+  void forgetNode(OdGsNode* node);
   OdGsContainerNode* containerOf(const OdGiDrawable* parent) const;
   void invalidateAllNodes();
   void markLayerChanged(OdGsLayerNode& layer);

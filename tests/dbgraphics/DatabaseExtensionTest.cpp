@@ -328,6 +328,17 @@ TEST_F(DatabaseExtensionTest, AGraphicsModelWatchesADrawingOnceForItsUnloading) 
     EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before + 1);
     EXPECT_EQ(model->xrefUnloadReactor()->watchedCount(), 1u);
     EXPECT_FALSE(model->watchDatabaseUnload(nullptr));
+
+    // The nodes of the unloaded drawing's blocks go with it: their ids die with the drawing.
+    OdDbStub* own = db->idOfModelSpaceBlock().stub();
+    OdDbDatabasePtr other = newDatabase();
+    OdDbStub* foreign = other->idOfModelSpaceBlock().stub();
+    model->blockNodeFor(own);
+    model->blockNodeFor(foreign);
+    model->onDatabaseUnloading(db.get());
+    EXPECT_EQ(model->findBlockNode(own), nullptr);
+    EXPECT_NE(model->findBlockNode(foreign), nullptr);
+    EXPECT_EQ(model->nodeCount(OdGsNode::kBlockNode), 1u);
   }
   EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before);
 }
