@@ -51,6 +51,8 @@ OdResult OdDbPolyline::copyFromOldStyle(const OdDb2dPolyline* polyline, bool dra
     OdDbObjectPtr object = id.openObject(OdDb::kForRead);
     if (object.isNull()) continue;  // erased vertices are not part of the chain
     OdDb2dVertexPtr vertex = OdDb2dVertex::cast(object.get());
+    // A damaged file's stray entry is passed over when drawing: the drawing must go on.
+    if (vertex.isNull() && drawing) continue;
     if (vertex.isNull()) throw OdError(eNotThatKindOfClass);
     const auto* v = static_cast<const OdDb2dVertexImpl*>(vertex->impl());
     if (v->m_vertexFlags & kSplineFrameVertex) continue;

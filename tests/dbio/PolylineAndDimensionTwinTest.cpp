@@ -12,7 +12,9 @@
 #include <vector>
 #include "DbDump.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
+#include "gi/OdGiPolyline.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/RecordingGeometry.h"
 
 namespace {
 
@@ -168,6 +170,55 @@ TEST(PolylineAndDimensionTwin, PolylinesAndDimensionsReadAlikeFromBothFiles) {
       EXPECT_GT(polylines, 0u);
     }
   }
+}
+
+// What a polyline or mesh draws: its primitives as the recording geometry logs them, with the
+// data of a polyline primitive's segments.
+std::vector<std::string> drawingOf(OdDbDatabase* db, OdUInt64 handle) {
+  OdDbObjectPtr object = db->getOdDbObjectId(handle).openObject();
+  KxDrawLog log;
+  KxRecordingWorldDraw draw(log);
+  draw.geometry().onPline = [&](const OdGiPolyline& pline) {
+    for (unsigned i = 0; i < pline.numVerts(); ++i) {
+      OdGePoint2d point;
+      pline.getPointAt(i, point);
+      double start = 0, end = 0;
+      pline.getWidthsAt(i, start, end);
+      log.add("segment " + std::to_string(int(pline.segType(i))) + " " + KxDrawLog::num(point.x) +
+              " " + KxDrawLog::num(point.y) + " " + KxDrawLog::num(pline.getBulgeAt(i)) + " " +
+              KxDrawLog::num(start) + " " + KxDrawLog::num(end));
+    }
+  };
+  if (!object.isNull()) object->drawInWorld(&draw);
+  return log.only({"drawPolyline", "drawPline", "segment", "drawShell", "drawMesh"});
+}
+
+// Both reads draw every polyline and mesh alike, and every one draws something: the vertices
+// chained (up to R2000) or listed in the DWG file reach the drawing as those of the DXF file.
+TEST(PolylineAndDimensionTwin, PolylinesAndMeshesDrawAlikeFromBothFiles) {
+  KX_SKIP_WITHOUT_CORPUS();
+  std::set<std::string> drawnKinds;
+  for (const Twin& twin : kTwins) {
+    SCOPED_TRACE(twin.dwg);
+    const std::string base = kxtest::corpusDrawingsDir().string() + "/";
+    kxdump::Kernel kernel;
+    kxdump::ReadResult dwg = kxdump::readFile(kernel, base + twin.dwg);
+    kxdump::ReadResult dxf = kxdump::readFile(kernel, base + twin.dxf);
+    ASSERT_FALSE(dwg.db.isNull()) << dwg.recoverError;
+    ASSERT_FALSE(dxf.db.isNull()) << dxf.recoverError;
+    for (const auto& [handle, object] : objectsOf(kxdump::dump(dxf.db.get()))) {
+      if (!std::regex_search(object.className, std::regex("^AcDb(2d|3d)Polyline$|Mesh$"))) continue;
+      SCOPED_TRACE(handle + " " + object.className);
+      const OdUInt64 value = std::stoull(handle, nullptr, 16);
+      const std::vector<std::string> fromDxf = drawingOf(dxf.db.get(), value);
+      EXPECT_FALSE(fromDxf.empty());
+      EXPECT_EQ(drawingOf(dwg.db.get(), value), fromDxf);
+      drawnKinds.insert(object.className);
+    }
+  }
+  // The corpus holds no polyface mesh.
+  for (const char* kind : {"AcDb2dPolyline", "AcDb3dPolyline", "AcDbPolygonMesh"})
+    EXPECT_TRUE(drawnKinds.count(kind)) << kind;
 }
 
 }  // namespace
