@@ -17,6 +17,9 @@
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "gi/OdPsPlotStyles.h"
+#include "gs/OdGsDbProtocolExtensions.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsXrefUnloadReactorImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxModule.h"
@@ -313,6 +316,32 @@ TEST_F(DatabaseExtensionTest, XrefUnloadReactorLeavesTheListWhenReleased) {
   // Dropped while still attached: it takes itself off, so the database never calls a dead one.
   reactor = pe->attachXrefUnloadReactor(db.get(), nullptr, &callback);
   reactor.release();
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before);
+}
+
+// A graphics model watches an external drawing once, and takes its watch off when it dies.
+TEST_F(DatabaseExtensionTest, AGraphicsModelWatchesADrawingOnceForItsUnloading) {
+  OdGsDbProtocolExtensions::fill();
+  const size_t before = OdDbDatabaseImpl::getImpl(db)->m_reactors.size();
+  {
+    OdGsBaseModelPtr model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+    EXPECT_TRUE(model->watchDatabaseUnload(db.get()));
+    EXPECT_TRUE(model->watchDatabaseUnload(db.get()));
+    EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before + 1);
+    EXPECT_EQ(model->xrefUnloadReactor()->watchedCount(), 1u);
+    EXPECT_FALSE(model->watchDatabaseUnload(nullptr));
+
+    // The nodes of the unloaded drawing's blocks go with it: their ids die with the drawing.
+    OdDbStub* own = db->idOfModelSpaceBlock().stub();
+    OdDbDatabasePtr other = newDatabase();
+    OdDbStub* foreign = other->idOfModelSpaceBlock().stub();
+    model->blockNodeFor(own);
+    model->blockNodeFor(foreign);
+    model->onDatabaseUnloading(db.get());
+    EXPECT_EQ(model->findBlockNode(own), nullptr);
+    EXPECT_NE(model->findBlockNode(foreign), nullptr);
+    EXPECT_EQ(model->nodeCount(OdGsNode::kBlockNode), 1u);
+  }
   EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before);
 }
 
