@@ -388,6 +388,9 @@ class OdGsViewImpl : public OdGsView {
   void moveAndRefit(const OdGeVector3d& delta, double newWidth, double newHeight);
   void swingCamera(double xAngle, double yAngle, bool moveTarget);
   void effectiveField(double& u, double& v) const;
+  // A dependent parallel view takes the device's reference view's volume, carried over through
+  // the pixels both show; false when it has none to take.
+  bool deriveCullingVolume() const;
   bool perspectiveFrustumContains(const OdGePoint3d* eyePoints, int count, bool all) const;
 
   mutable OdUInt32 m_flags = kInvalid | kDefaultLightingOn;
