@@ -110,7 +110,7 @@ void OdGsBackgroundProperties::update(const OdGiDrawable* drawable, OdGsViewImpl
   if (!(flags & kBackground)) return;
   if (hasUnderlyingDrawable() && (isOtherDrawable(drawable) || isBackgroundModified())) clear();
   if (m_record) return;
-  OdGiContext* context = view ? view->userGiContext() : nullptr;
+  OdGiContext* context = contextOf(view);
   setUnderlyingDrawable(drawable, context);
   if (!drawable) return;
   auto record = std::make_unique<OdGsBackgroundRecord>(odgsCaptureBackground(*drawable));

@@ -1,5 +1,6 @@
 #include "gs/OdGsProperties.h"
 #include "gi/OdGiContext.h"
+#include "gs/OdGsViewImpl.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsProperties, OdRxObject)
 
@@ -21,6 +22,10 @@ void OdGsProperties::setUnderlyingDrawable(const OdGiDrawable* drawable, OdGiCon
   m_passed = drawable;
   m_context = context;
   m_kind = drawable->drawableType();
+}
+
+OdGiContext* OdGsProperties::contextOf(const OdGsViewImpl* view) {
+  return view ? view->userGiContext() : nullptr;
 }
 
 OdGiDrawablePtr OdGsProperties::openObject(OdDbStub* id, const OpenCallback& callback,

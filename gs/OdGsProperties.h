@@ -76,6 +76,8 @@ class OdGsProperties : public OdRxObject {
   OdGiContext* underlyingContext() const { return m_context; }
 
  protected:
+  // The drawing context a view opens objects through; none without a view.
+  static OdGiContext* contextOf(const OdGsViewImpl* view);
   // Through the open callback when one is set, else through the context; null for a null id.
   static OdGiDrawablePtr openObject(OdDbStub* id, const OpenCallback& callback,
                                     OdGiContext* context);
@@ -106,11 +108,10 @@ class OdGsCheckDrawableTraits : public OdGiDrawableTraits {
   mutable OdUInt32 m_result = 0;
 };
 
-// A view property object of class `T` made through its registered class: 255 "Not initialized
-// yet" without one, OdError_NotThatKindOfClass when the class makes something else.
+// An object made through the class `cls` and seen as a `T`: 255 "Not initialized yet" while the
+// class is not registered, OdError_NotThatKindOfClass when it makes something else.
 template <class T>
-OdSmartPtr<T> odgsCreateProperties() {
-  const OdRxClass* cls = T::desc();
+OdSmartPtr<T> odgsCreateThrough(const OdRxClass* cls) {
   if (!cls) throw OdError(eNotInitializedYet);
   OdRxObjectPtr made = cls->create();
   OdSmartPtr<T> typed = T::cast(made.get());
@@ -118,8 +119,12 @@ OdSmartPtr<T> odgsCreateProperties() {
   return typed;
 }
 
-// A traits sink of class `T` made through its registered class, with the same errors.
+// A view property object, a drawer or a traits sink of class `T`, made through its class.
+template <class T>
+OdSmartPtr<T> odgsCreateProperties() {
+  return odgsCreateThrough<T>(T::desc());
+}
 template <class T>
 OdSmartPtr<T> odgsCreateTraitsSink() {
-  return odgsCreateProperties<T>();
+  return odgsCreateThrough<T>(T::desc());
 }

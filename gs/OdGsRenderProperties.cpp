@@ -52,7 +52,8 @@ OdGiCombinedRenderSettingsTraitsData OdGiCombinedRenderSettingsTraitsImpl::data(
 
 // ---- visual style ----
 
-OdGiVisualStyleDataContainerPtr OdGsVisualStyleProperties::capture(const OdGiDrawable& drawable) {
+OdGiVisualStyleDataContainerPtr OdGsVisualStyleProperties::capture(
+    const OdGiDrawable& drawable) const {
   OdSmartPtr<OdGiVisualStyleTraits> sink = odgsCreateVisualStyleTraits();
   drawable.applyTraits(sink.get());
   const OdGiVisualStyle* reported = sink->odgiVisualStyle();
@@ -63,33 +64,17 @@ OdGiVisualStyleDataContainerPtr OdGsVisualStyleProperties::capture(const OdGiDra
   return copy;
 }
 
-bool OdGsVisualStyleProperties::isModified() const {
-  if (!m_captured || !hasUnderlyingDrawable()) return true;
-  OdGiDrawablePtr drawable = openUnderlyingDrawable();
-  if (drawable.isNull()) return true;
-  OdGiVisualStyleDataContainerPtr fresh = capture(*drawable);
-  if (fresh.isNull() || m_style.isNull()) return fresh.isNull() != m_style.isNull();
-  return !m_style->samePropertiesAs(*fresh);
-}
-
-void OdGsVisualStyleProperties::update(const OdGiDrawable* drawable, OdGsViewImpl* view,
-                                       OdUInt32 flags) {
-  if (!(flags & kVisualStyle)) return;
-  if (hasUnderlyingDrawable() && (isOtherDrawable(drawable) || isModified())) {
-    m_captured = false;
-    m_style.release();
-  }
-  if (m_captured) return;
-  setUnderlyingDrawable(drawable, view ? view->userGiContext() : nullptr);
-  if (!drawable) return;
-  m_style = capture(*drawable);
-  m_captured = true;
+bool OdGsVisualStyleProperties::sameRecord(const OdGiVisualStyleDataContainerPtr& a,
+                                           const OdGiVisualStyleDataContainerPtr& b) const {
+  if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+  return a->samePropertiesAs(*b);
 }
 
 void OdGsVisualStyleProperties::display(OdGsBaseVectorizer& vectorizer,
                                         OdGsPropertiesDirectRenderOutput*, OdUInt32 flags) {
-  if (!(flags & kVisualStyle) || m_style.isNull()) return;
-  if (OdGsViewImpl* view = vectorizer.view()) view->setViewportVisualStyle(*m_style);
+  const OdGiVisualStyle* style = visualStyle();
+  if (!(flags & kVisualStyle) || !style) return;
+  if (OdGsViewImpl* view = vectorizer.view()) view->setViewportVisualStyle(*style);
 }
 
 // ---- render environment ----
@@ -106,31 +91,12 @@ bool OdGsRenderEnvironmentProperties::sameValues(const OdGiRenderEnvironmentTrai
   return a.envTexture->isEqualTo(b.envTexture.get());
 }
 
-namespace {
-std::unique_ptr<OdGiRenderEnvironmentTraitsValues> captureEnvironment(
-    const OdGiDrawable& drawable) {
+OdGiRenderEnvironmentTraitsValues OdGsRenderEnvironmentProperties::capture(
+    const OdGiDrawable& drawable) const {
   OdSmartPtr<OdGiRenderEnvironmentTraitsImpl> sink =
       odgsCreateTraitsSink<OdGiRenderEnvironmentTraitsImpl>();
   drawable.applyTraits(sink.get());
-  return std::make_unique<OdGiRenderEnvironmentTraitsValues>(sink->values());
-}
-}  // namespace
-
-bool OdGsRenderEnvironmentProperties::isModified() const {
-  if (!m_values || !hasUnderlyingDrawable()) return true;
-  OdGiDrawablePtr drawable = openUnderlyingDrawable();
-  if (drawable.isNull()) return true;
-  return !sameValues(*m_values, *captureEnvironment(*drawable));
-}
-
-void OdGsRenderEnvironmentProperties::update(const OdGiDrawable* drawable, OdGsViewImpl* view,
-                                             OdUInt32 flags) {
-  if (!(flags & kRenderEnvironment)) return;
-  if (hasUnderlyingDrawable() && (isOtherDrawable(drawable) || isModified())) m_values.reset();
-  if (m_values) return;
-  setUnderlyingDrawable(drawable, view ? view->userGiContext() : nullptr);
-  if (!drawable) return;
-  m_values = captureEnvironment(*drawable);
+  return sink->values();
 }
 
 // ---- render settings ----
@@ -150,30 +116,11 @@ bool OdGsRenderSettingsProperties::sameValues(const OdGiCombinedRenderSettingsTr
          a.kinds == c.kinds;
 }
 
-namespace {
-std::unique_ptr<OdGiCombinedRenderSettingsTraitsData> captureSettings(
-    const OdGiDrawable& drawable) {
+OdGiCombinedRenderSettingsTraitsData OdGsRenderSettingsProperties::capture(
+    const OdGiDrawable& drawable) const {
   OdStaticRxObject<OdGiCombinedRenderSettingsTraitsImpl> sink;
   drawable.applyTraits(&sink);
-  return std::make_unique<OdGiCombinedRenderSettingsTraitsData>(sink.data());
-}
-}  // namespace
-
-bool OdGsRenderSettingsProperties::isModified() const {
-  if (!m_values || !hasUnderlyingDrawable()) return true;
-  OdGiDrawablePtr drawable = openUnderlyingDrawable();
-  if (drawable.isNull()) return true;
-  return !sameValues(*m_values, *captureSettings(*drawable));
-}
-
-void OdGsRenderSettingsProperties::update(const OdGiDrawable* drawable, OdGsViewImpl* view,
-                                          OdUInt32 flags) {
-  if (!(flags & kRenderSettings)) return;
-  if (hasUnderlyingDrawable() && (isOtherDrawable(drawable) || isModified())) m_values.reset();
-  if (m_values) return;
-  setUnderlyingDrawable(drawable, view ? view->userGiContext() : nullptr);
-  if (!drawable) return;
-  m_values = captureSettings(*drawable);
+  return sink.data();
 }
 
 OdCmEntityColor OdGsRenderSettingsProperties::gridCellColor(int column, int row) {
@@ -186,7 +133,7 @@ OdCmEntityColor OdGsRenderSettingsProperties::gridCellColor(int column, int row)
 void OdGsRenderSettingsProperties::display(OdGsBaseVectorizer& vectorizer,
                                            OdGsPropertiesDirectRenderOutput* output,
                                            OdUInt32 flags) {
-  if (!(flags & kRenderSettings) || !m_values || !m_values->shared.gridBackgroundEnabled) return;
+  if (!(flags & kRenderSettings) || !record() || !record()->shared.gridBackgroundEnabled) return;
   OdGePoint2d lo, hi;
   vectorizer.viewportDcCorners(lo, hi);
   OdGePoint3d p0(lo.x, lo.y, 0.0), p1(hi.x, lo.y, 0.0), p3(lo.x, hi.y, 0.0);

@@ -52,64 +52,91 @@ class OdGiCombinedRenderSettingsTraitsImpl : public OdGiDrawableTraits {
   mutable OdUInt32 m_kinds = 0;
 };
 
-class OdGsVisualStyleProperties : public OdGsProperties {
+// The frame the three share: one record captured from the object through its traits, kept
+// while the same object reports the same values, captured again in the same update otherwise.
+template <class Record, OdGsProperties::PropertiesType Kind>
+class OdGsCapturedProperties : public OdGsProperties {
  public:
-  ODRX_DECLARE_MEMBERS(OdGsVisualStyleProperties);
-  PropertiesType propertyType() const override { return kVisualStyle; }
+  PropertiesType propertyType() const override { return Kind; }
   OdGsPropertiesPtr propertiesForType(OdUInt32 type) const override {
-    return type == kVisualStyle ? OdGsPropertiesPtr(this) : OdGsPropertiesPtr();
+    return type == Kind ? OdGsPropertiesPtr(this) : OdGsPropertiesPtr();
   }
-  void update(const OdGiDrawable* drawable, OdGsViewImpl* view, OdUInt32 flags) override;
-  void display(OdGsBaseVectorizer& vectorizer, OdGsPropertiesDirectRenderOutput* output,
-               OdUInt32 flags) override;
-  bool isCaptured() const { return m_captured; }
-  // The captured style, a copy of the object's own; null when the object reported none.
-  const OdGiVisualStyle* visualStyle() const { return m_style.get(); }
+  void update(const OdGiDrawable* drawable, OdGsViewImpl* view, OdUInt32 flags) override {
+    if (!(flags & Kind)) return;
+    if (hasUnderlyingDrawable() && (isOtherDrawable(drawable) || isModified())) m_record.reset();
+    if (m_record) return;
+    setUnderlyingDrawable(drawable, contextOf(view));
+    if (!drawable) return;
+    m_record = std::make_unique<Record>(capture(*drawable));
+  }
+  const Record* record() const { return m_record.get(); }
+
+ protected:
+  virtual Record capture(const OdGiDrawable& drawable) const = 0;
+  virtual bool sameRecord(const Record& a, const Record& b) const = 0;
 
  private:
-  static OdGiVisualStyleDataContainerPtr capture(const OdGiDrawable& drawable);
-  bool isModified() const;
+  bool isModified() const {
+    if (!m_record || !hasUnderlyingDrawable()) return true;
+    OdGiDrawablePtr drawable = openUnderlyingDrawable();
+    // An object that can no longer be opened is not the one captured.
+    return drawable.isNull() || !sameRecord(*m_record, capture(*drawable));
+  }
 
-  bool m_captured = false;
-  OdGiVisualStyleDataContainerPtr m_style;
+  std::unique_ptr<Record> m_record;
 };
 
-class OdGsRenderEnvironmentProperties : public OdGsProperties {
+// The record is the captured style, a copy of the object's own; null when it reported none.
+class OdGsVisualStyleProperties
+    : public OdGsCapturedProperties<OdGiVisualStyleDataContainerPtr, OdGsProperties::kVisualStyle> {
+ public:
+  ODRX_DECLARE_MEMBERS(OdGsVisualStyleProperties);
+  void display(OdGsBaseVectorizer& vectorizer, OdGsPropertiesDirectRenderOutput* output,
+               OdUInt32 flags) override;
+  const OdGiVisualStyle* visualStyle() const { return record() ? record()->get() : nullptr; }
+
+ protected:
+  OdGiVisualStyleDataContainerPtr capture(const OdGiDrawable& drawable) const override;
+  bool sameRecord(const OdGiVisualStyleDataContainerPtr& a,
+                  const OdGiVisualStyleDataContainerPtr& b) const override;
+};
+
+class OdGsRenderEnvironmentProperties
+    : public OdGsCapturedProperties<OdGiRenderEnvironmentTraitsValues,
+                                    OdGsProperties::kRenderEnvironment> {
  public:
   ODRX_DECLARE_MEMBERS(OdGsRenderEnvironmentProperties);
-  PropertiesType propertyType() const override { return kRenderEnvironment; }
-  OdGsPropertiesPtr propertiesForType(OdUInt32 type) const override {
-    return type == kRenderEnvironment ? OdGsPropertiesPtr(this) : OdGsPropertiesPtr();
-  }
-  void update(const OdGiDrawable* drawable, OdGsViewImpl* view, OdUInt32 flags) override;
   void display(OdGsBaseVectorizer&, OdGsPropertiesDirectRenderOutput*, OdUInt32) override {}
-  const OdGiRenderEnvironmentTraitsValues* values() const { return m_values.get(); }
+  // Doubles within 1e-10; textures by value.
   static bool sameValues(const OdGiRenderEnvironmentTraitsValues& a,
                          const OdGiRenderEnvironmentTraitsValues& b);
 
- private:
-  bool isModified() const;
-  std::unique_ptr<OdGiRenderEnvironmentTraitsValues> m_values;
+ protected:
+  OdGiRenderEnvironmentTraitsValues capture(const OdGiDrawable& drawable) const override;
+  bool sameRecord(const OdGiRenderEnvironmentTraitsValues& a,
+                  const OdGiRenderEnvironmentTraitsValues& b) const override {
+    return sameValues(a, b);
+  }
 };
 
-class OdGsRenderSettingsProperties : public OdGsProperties {
+class OdGsRenderSettingsProperties
+    : public OdGsCapturedProperties<OdGiCombinedRenderSettingsTraitsData,
+                                    OdGsProperties::kRenderSettings> {
  public:
   ODRX_DECLARE_MEMBERS(OdGsRenderSettingsProperties);
-  PropertiesType propertyType() const override { return kRenderSettings; }
-  OdGsPropertiesPtr propertiesForType(OdUInt32 type) const override {
-    return type == kRenderSettings ? OdGsPropertiesPtr(this) : OdGsPropertiesPtr();
-  }
-  void update(const OdGiDrawable* drawable, OdGsViewImpl* view, OdUInt32 flags) override;
   // With the grid background enabled, an 8 by 8 grid of cells over the viewport.
   void display(OdGsBaseVectorizer& vectorizer, OdGsPropertiesDirectRenderOutput* output,
                OdUInt32 flags) override;
-  const OdGiCombinedRenderSettingsTraitsData* values() const { return m_values.get(); }
+  // Doubles within 1e-10, everything else exactly.
   static bool sameValues(const OdGiCombinedRenderSettingsTraitsData& a,
                          const OdGiCombinedRenderSettingsTraitsData& b);
   // The colour of grid cell (column, row).
   static OdCmEntityColor gridCellColor(int column, int row);
 
- private:
-  bool isModified() const;
-  std::unique_ptr<OdGiCombinedRenderSettingsTraitsData> m_values;
+ protected:
+  OdGiCombinedRenderSettingsTraitsData capture(const OdGiDrawable& drawable) const override;
+  bool sameRecord(const OdGiCombinedRenderSettingsTraitsData& a,
+                  const OdGiCombinedRenderSettingsTraitsData& b) const override {
+    return sameValues(a, b);
+  }
 };

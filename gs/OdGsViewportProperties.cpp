@@ -77,7 +77,7 @@ void OdGsViewportProperties::update(const OdGiDrawable* drawable, OdGsViewImpl* 
   if (!(flags & kViewport)) return;
   if (hasUnderlyingDrawable() && (isOtherDrawable(drawable) || isTraitsModified())) clearTraits();
   if (!m_traits) {
-    setUnderlyingDrawable(drawable, view ? view->userGiContext() : nullptr);
+    setUnderlyingDrawable(drawable, contextOf(view));
     if (!drawable) return;
     m_traits = captureTraits(*drawable);
   }
@@ -137,7 +137,7 @@ void OdGsViewportProperties::updateSubProperty(Slot slot, const OdGiDrawable* dr
     return;
   }
   if (sub.isNull()) sub = createSubProperty(slot);
-  OdGiDrawablePtr source = openObject(id, openCallback(), view ? view->userGiContext() : nullptr);
+  OdGiDrawablePtr source = openObject(id, openCallback(), contextOf(view));
   if (source.isNull()) source = transientSource(slot, drawable);
   if (source.isNull()) {
     sub.release();

@@ -1,7 +1,6 @@
 // What a view shows of a cached list when its camera sees only part of it: the entities whose
 // extents meet the view, in drawing order; entities without known extents always.
 #include <gtest/gtest.h>
-#include <regex>
 #include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
@@ -49,17 +48,7 @@ class CacheCullingTest : public GsVectorizerEnvironment {
     return *made;
   }
   // The colour indexes that reached the device, in order; the log is emptied.
-  std::vector<int> shown() {
-    std::vector<int> colors;
-    static const std::regex colorField("color=0xC3([0-9A-F]{6})");
-    for (const std::string& line : m_log.lines) {
-      std::smatch match;
-      if (std::regex_search(line, match, colorField))
-        colors.push_back(std::stoi(match[1].str(), nullptr, 16));
-    }
-    m_log.lines.clear();
-    return colors;
-  }
+  std::vector<int> shown() { return takeShownColors(m_log); }
   void update() {
     m_device->update();
     EXPECT_EQ(m_device->lastUpdateError(), "");
