@@ -313,3 +313,67 @@ TEST_F(ViewPropertiesTest, AViewWithoutAViewportFollowsItsOwnAppearance) {
 }
 
 }  // namespace
+
+namespace {
+
+// A texture compared by value.
+class ValueTexture : public OdRxObject {
+ public:
+  int value = 0;
+  bool isEqualTo(const OdRxObject* other) const override {
+    const auto* texture = dynamic_cast<const ValueTexture*>(other);
+    return texture && texture->value == value;
+  }
+};
+
+TEST(ViewPropertiesComparison, ValuesDifferOnlyBeyondTheirTolerances) {
+  using Values = OdGiViewportTraitsValues;
+  const struct {
+    const char* what;
+    std::function<void(Values&)> change;
+    bool same;
+  } viewportCases[] = {
+      {"brightness within 1e-10", [](Values& v) { v.brightness += 5e-11; }, true},
+      {"brightness beyond", [](Values& v) { v.brightness += 1e-9; }, false},
+      {"lighting direction within", [](Values& v) { v.lightingDirection.x += 5e-11; }, true},
+      {"contrast beyond", [](Values& v) { v.contrast -= 1e-6; }, false},
+      {"ambient colour", [](Values& v) { v.ambientLightColor = OdCmEntityColor(1, 0, 0); }, false},
+      {"lighting type", [](Values& v) { v.defaultLightingType = 2; }, false},
+      {"a field not followed", [](Values& v) { v.lightingValue = 0.9; }, true},
+      {"exposure instead of plain tone",
+       [](Values& v) {
+         v.toneOperatorParameters =
+             OdRxObjectImpl<OdGiPhotographicExposureParameters>::createObject();
+       },
+       false},
+  };
+  for (const auto& c : viewportCases) {
+    Values base, changed;
+    base.toneOperatorParameters = OdRxObjectImpl<OdGiToneOperatorParameters>::createObject();
+    changed.toneOperatorParameters = OdRxObjectImpl<OdGiToneOperatorParameters>::createObject();
+    c.change(changed);
+    EXPECT_EQ(OdGsViewportProperties::traitsEqual(base, changed), c.same) << c.what;
+  }
+
+  OdStaticRxObject<ValueTexture> texture, sameTexture, otherTexture;
+  otherTexture.value = 1;
+  OdGiRenderEnvironmentTraitsValues a, b;
+  a.envTexture = &texture;
+  b.envTexture = &sameTexture;
+  EXPECT_TRUE(OdGsRenderEnvironmentProperties::sameValues(a, b)) << "textures compare by value";
+  b.envTexture = &otherTexture;
+  EXPECT_FALSE(OdGsRenderEnvironmentProperties::sameValues(a, b));
+  b.envTexture.release();
+  EXPECT_FALSE(OdGsRenderEnvironmentProperties::sameValues(a, b)) << "a texture removed";
+  b.envTexture = &sameTexture;
+  b.envDouble2 += 5e-11;
+  EXPECT_TRUE(OdGsRenderEnvironmentProperties::sameValues(a, b));
+
+  OdGiCombinedRenderSettingsTraitsData x, y;
+  y.shared.modelScale += 5e-11;
+  EXPECT_TRUE(OdGsRenderSettingsProperties::sameValues(x, y));
+  y.mentalRay.values24 = OdString(u"other");
+  EXPECT_FALSE(OdGsRenderSettingsProperties::sameValues(x, y));
+}
+
+}  // namespace
