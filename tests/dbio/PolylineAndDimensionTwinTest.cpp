@@ -1,4 +1,4 @@
-// The polylines, meshes, vertices, face records and dimensions of a DWG drawing read the same
+// The polylines (lightweight ones included), meshes, vertices, face records and dimensions of a DWG drawing read the same
 // values as its DXF twin: both reads are dumped and compared per handle, and the polylines of
 // both reads own the same vertices in the same order.
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ bool sameLine(const std::string& a, const std::string& b) {
 int groupCode(const std::string& line) { return std::atoi(line.c_str()); }
 
 const std::regex kCompared(
-    "AcDb(2d|3d)Polyline|AcDbPolygonMesh|AcDbPolyFaceMesh|Vertex$|AcDbFaceRecord|"
+    "AcDb(2d|3d)?Polyline$|AcDbPolygonMesh|AcDbPolyFaceMesh|Vertex$|AcDbFaceRecord|"
     "Dimension$|AcDbSequenceEnd");
 
 struct Twin {
@@ -92,6 +92,10 @@ const Twin kTwins[] = {
      {2},
      "the two reads number the anonymous dimension blocks differently"},
     {"2018/LiveSection1.dwg", "2018/LiveSection1.dxf", {}, ""},
+    // Lightweight polylines: arcs (bulges), constant and per-vertex widths, closed chains.
+    {"2007/Donut.dwg", "2007/Donut.dxf", {}, ""},
+    {"2007/Polygon.dwg", "2007/Polygon.dxf", {}, ""},
+    {"2007/Polyline.dwg", "2007/Polyline.dxf", {}, ""},
     // The same drawing saved by later versions, which list the vertices instead of chaining them.
     {"2004/PolyLine3D.dwg", "2000/PolyLine3D.dxf", {}, ""},
     {"2007/PolyLine3D.dwg", "2000/PolyLine3D.dxf", {}, ""},
@@ -146,7 +150,7 @@ TEST(PolylineAndDimensionTwin, PolylinesAndDimensionsReadAlikeFromBothFiles) {
       const OdUInt64 value = std::stoull(handle, nullptr, 16);
       const std::vector<OdUInt64> owned = ownedHandles(dwg.db.get(), value);
       EXPECT_EQ(owned, ownedHandles(dxf.db.get(), value));
-      if (std::regex_search(object.className, std::regex("Polyline$|Mesh$"))) {
+      if (std::regex_search(object.className, std::regex("(2d|3d)Polyline$|Mesh$"))) {
         // At least one vertex, and the SEQEND.
         EXPECT_GE(owned.size(), 2u);
         EXPECT_FALSE(owned.empty() || owned.back() == 0);
