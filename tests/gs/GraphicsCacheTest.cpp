@@ -3,7 +3,6 @@
 // frozen in a view, drawing order; and the node and model rules that keep the cache sound.
 #include <gtest/gtest.h>
 #include <functional>
-#include <regex>
 #include <stdexcept>
 #include <tuple>
 #include "GsLoggingDevice.h"
@@ -57,17 +56,7 @@ class GraphicsCacheTest : public GsVectorizerEnvironment {
     return *made;
   }
   // The colour indexes of what reached the device, in order; the log is emptied.
-  std::vector<int> shown() {
-    std::vector<int> colors;
-    static const std::regex colorField("color=0xC3([0-9A-F]{6})");
-    for (const std::string& line : m_log.lines) {
-      std::smatch match;
-      if (std::regex_search(line, match, colorField))
-        colors.push_back(std::stoi(match[1].str(), nullptr, 16));
-    }
-    m_log.lines.clear();
-    return colors;
-  }
+  std::vector<int> shown() { return takeShownColors(m_log); }
   std::vector<int> drawCounts() const {
     std::vector<int> counts;
     for (const auto& e : m_entities) counts.push_back(e->drawn);
