@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 #include "app/KestrixApp.h"
+#include "db/core/OdDbDatabase.h"
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/Corpus.h"
@@ -239,6 +240,35 @@ TEST_F(ConvertDrawingTest, CorpusDrawingsBecomePictures) {
     EXPECT_EQ(blank, expectBlank);
   }
   EXPECT_GE(converted, 20);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConvertDrawingTest, TheLayoutChoiceFollowsTheSpaceSetting) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const std::string input = kxtest::corpusDrawing("sample_2018.dwg").string();
+  const struct {
+    int spaceType;
+    const char* spaceName;
+    int modelShown;  // -1: the drawing's own choice stays
+  } cases[] = {
+      {0, "", 1},  {1, "", 0},  {3, "layout1", 0}, {3, "MODEL", 1}, {3, "no such layout", -1},
+      {3, "", -1}, {2, "", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.spaceType) + " '" + c.spaceName + "'");
+    OdDbDatabasePtr database = converter().openDrawing(input);
+    ASSERT_FALSE(database.isNull()) << converter().failureReason();
+    const bool stored = database->getTILEMODE();
+    converter().setLayoutChoice(c.spaceType, c.spaceName);
+    // Start from the other space, so that a choice that changes nothing is seen as such.
+    database->setTILEMODE(c.modelShown == 1 ? false : c.modelShown == 0 ? true : stored);
+    const bool before = database->getTILEMODE();
+    converter().chooseLayout(database.get());
+    EXPECT_EQ(database->getTILEMODE(), c.modelShown < 0 ? before : c.modelShown == 1);
+  }
 }
 
 }  // namespace
