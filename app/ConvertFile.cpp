@@ -9,14 +9,20 @@
 
 bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputName) {
   failure_.clear();
+  // Every layout: its own pictures and names; the output name handed in stays as it is.
+  if (SpaceType == 4) {
+    try {
+      return convertAllLayouts(inputPath, OutputFolder);
+    } catch (const OdError& error) {
+      failure_ = "Can not convert drawing " + inputPath + ": " + error.description().toUtf8();
+    } catch (const std::exception& error) {
+      failure_ = "Can not convert drawing " + inputPath + ": " + error.what();
+    }
+    return false;
+  }
   // The surface first, so a picture size that cannot be made fails before any reading.
   std::optional<OutputSurface> surface;
   try {
-    if (SpaceType == 4) {
-      failure_ =
-          "Can not convert drawing " + inputPath + ": pictures of every layout are not available";
-      return false;
-    }
     surface.emplace(makeOutputSurface());
   } catch (const std::exception& error) {
     failure_ = std::string("Can not make the picture: ") + error.what();
@@ -27,15 +33,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
     if (database.isNull()) return false;
     switchOffLayers(database.get(), offLayers);
     chooseLayout(database.get());
-    {
-      // The context forgets the database should the database go first; the device made on the
-      // context goes before the context does.
-      OdStaticRxObject<OdGiContextForDbDatabase> context;
-      context.bindDatabase(database.get(), true);
-      renderDrawing(database.get(), context);
-      context.bindDatabase(nullptr, false);
-    }
-    savePicture(*surface, outputName);
+    drawAndSave(database.get(), *surface, outputName);
     return true;
   } catch (const OdError& error) {
     failure_ = "Can not convert drawing " + inputPath + ": " + error.description().toUtf8();
@@ -43,4 +41,17 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
     failure_ = "Can not convert drawing " + inputPath + ": " + error.what();
   }
   return false;
+}
+
+void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,
+                              std::string& outputName) {
+  {
+    // The context forgets the database should the database go first; the device made on the
+    // context goes before the context does.
+    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    context.bindDatabase(database, true);
+    renderDrawing(database, context);
+    context.bindDatabase(nullptr, false);
+  }
+  savePicture(surface, outputName);
 }

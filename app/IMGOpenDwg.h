@@ -19,6 +19,7 @@
 
 class OutputSurface;
 class OdDbDatabase;
+class OdDbLayout;
 class OdGiContextForDbDatabase;
 class OdGsDevice;
 
@@ -127,6 +128,12 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   static bool isListedLayer(const std::string& layerName, const std::vector<std::string>& names);
   // Makes the layout SpaceType asks for current; never fails (the current layout then stays).
   void chooseLayout(OdDbDatabase* database) const;
+  // Makes the named layout current; a name no layout has raises "Setting active Layout failed".
+  static void makeLayoutCurrent(OdDbDatabase* database, const std::string& layoutName);
+  // Appends, in the layout dictionary's order, the names of the layouts with something to draw.
+  static void collectLayoutNames(OdDbDatabase* database, std::vector<std::string>& names);
+  // Whether the layout's block holds an entity other than its first viewport (the sheet's own).
+  static bool layoutHasContent(const OdDbLayout* layout);
   // Fits the picture's view around what the layout shows; a view the extents cannot give
   // (nothing drawn, infinite or NaN extents) keeps the drawing's own view or a unit one.
   void zoomToExtents(OdGsDevice* device, OdDbDatabase* database) const;
@@ -134,6 +141,17 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   // Creates the picture device, sets up the current layout's views on the context, zooms and
   // draws them through the drawing routines. Throws when the device cannot draw the picture.
   void renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase& context);
+  // Binds a drawing context to the database, renders its current layout onto the surface and
+  // saves the picture under outputName plus the output type's extension.
+  void drawAndSave(OdDbDatabase* database, OutputSurface& surface, std::string& outputName);
+
+  // ---- "All Layout" (SpaceType 4) ----
+  // Reads the drawing once and writes outputFolder + base name + "_" + layout name + extension
+  // for every layout with content. False (failure_ set) when the drawing cannot be read; errors
+  // of a layout raise, and the pictures already written stay.
+  bool convertAllLayouts(const std::string& inputPath, const std::string& outputFolder);
+  void convertOneLayout(OdDbDatabase* database, const std::string& layoutName,
+                        const std::string& outputName);
 
   // ---- Drawing routines (the device's geometry output calls them for every primitive) ----
   // Each draws on the raster surface sharedGraphics, or, for WMF and EMF output, hands the

@@ -102,6 +102,11 @@ void CIMGOpenDwg::chooseLayout(OdDbDatabase* database) const {
   }
 }
 
+void CIMGOpenDwg::makeLayoutCurrent(OdDbDatabase* database, const std::string& layoutName) {
+  databaseExtension(database)->activateLayoutByName(database,
+                                                    OdString::fromUtf8(layoutName.c_str()));
+}
+
 void CIMGOpenDwg::zoomToExtents(OdGsDevice* device, OdDbDatabase* database) const {
   std::vector<SavedView> before;
   for (int i = 0; i < device->numViews(); ++i) before.push_back(saveView(*device->viewAt(i)));

@@ -1,0 +1,69 @@
+// "All Layout": one picture of every layout that holds something, from one reading of the
+// drawing.
+#include <filesystem>
+#include <optional>
+#include "app/FinishPage.h"
+#include "app/IMGOpenDwg.h"
+#include "app/OutputNames.h"
+#include "app/OutputSurface.h"
+#include "db/core/OdDbContainers.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbViewport.h"
+#include "platform/kernel/OdError.h"
+
+bool CIMGOpenDwg::layoutHasContent(const OdDbLayout* layout) {
+  if (layout == nullptr) return false;
+  OdDbObjectPtr object = layout->blockRecordId().openReferencedOrThrow();
+  const auto* block = dynamic_cast<const OdDbBlockTableRecord*>(object.get());
+  if (block == nullptr) return false;
+  bool sheetViewportSeen = false;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(true, true); !it->done(); it->step()) {
+    OdDbObjectPtr entity = it->entity();
+    if (entity.isNull()) continue;
+    // A paper layout's first viewport is the sheet itself, not something drawn on it.
+    if (!sheetViewportSeen && dynamic_cast<const OdDbViewport*>(entity.get()) != nullptr) {
+      sheetViewportSeen = true;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+void CIMGOpenDwg::collectLayoutNames(OdDbDatabase* database, std::vector<std::string>& names) {
+  OdDbObjectPtr object = database->idOfLayoutDictionary(false).openReferencedOrThrow();
+  const OdDbEntryDictionary* layouts = odDbEntryDictionary(object.get());
+  if (layouts == nullptr) throw OdError(eWrongObjectType);
+  // Dictionary order, the order the layouts were added, as the pictures are written.
+  for (const auto& [key, id] : layouts->entries()) {
+    OdDbObjectPtr entry = id.openReferencedOrThrow();
+    if (layoutHasContent(dynamic_cast<const OdDbLayout*>(entry.get())))
+      names.push_back(key.toUtf8());
+  }
+}
+
+bool CIMGOpenDwg::convertAllLayouts(const std::string& inputPath, const std::string& outputFolder) {
+  const std::string folder = withTrailingSlash(outputFolder);
+  OdDbDatabasePtr database = openDrawing(inputPath);
+  if (database.isNull()) return false;
+  switchOffLayers(database.get(), offLayers);
+  std::vector<std::string> names;
+  collectLayoutNames(database.get(), names);
+  const std::string baseName = std::filesystem::path(inputPath).stem().string();
+  for (const std::string& name : names)
+    convertOneLayout(database.get(), name, layoutOutputName(folder, baseName, name));
+  return true;
+}
+
+void CIMGOpenDwg::convertOneLayout(OdDbDatabase* database, const std::string& layoutName,
+                                   const std::string& outputName) {
+  // Each layout has a surface of its own; only the database and its current layout carry over.
+  OutputSurface surface = makeOutputSurface();
+  if (database == nullptr) return;
+  makeLayoutCurrent(database, layoutName);
+  std::string name = outputName;
+  drawAndSave(database, surface, name);
+}
