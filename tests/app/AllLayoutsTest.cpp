@@ -1,0 +1,135 @@
+// "All Layout": one picture per layout with something to draw, named after the drawing and the
+// layout, from the sample drawing (model space, and a paper layout with a frame and one viewport
+// onto the model) and from real drawings.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "app/KestrixApp.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbViewport.h"
+#include "platform/gfx/Image.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/support/Corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSample = std::string(KX_EXAMPLES_DIR) + "/sample.dxf";
+
+class AllLayoutsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.InitInstance({"/?"});
+    converter().setColorOptions(0, 0, 100 / 25.4);
+    converter().setOutputFormat(2, 3, 100, 0, 0, 1, 300, 200);  // PNG
+    converter().setLayoutChoice(4, "");
+    converter().offLayers.clear();
+    converter().createBatchMetafile();
+  }
+  void TearDown() override {
+    converter().deleteBatchMetafile();
+    app.ExitInstance();
+  }
+  CIMGOpenDwg& converter() { return app.converter; }
+  std::set<std::string> written() const {
+    std::set<std::string> names;
+    if (fs::exists(dir.path() / "out"))
+      for (const auto& entry : fs::directory_iterator(dir.path() / "out"))
+        names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  kxtest::TempDir dir;
+};
+
+int litPixels(const kx::gfx::Image& picture) {
+  return static_cast<int>(std::count_if(picture.pixels().begin(), picture.pixels().end(),
+                                        [](std::uint32_t p) { return p != 0xFF000000u; }));
+}
+
+TEST_F(AllLayoutsTest, EveryLayoutWithContentGivesOnePictureNamedAfterDrawingAndLayout) {
+  fs::create_directories(dir.path() / "out");
+  // The folder without its slash and with trailing blanks: the names still land inside it.
+  converter().OutputFolder = (dir.path() / "out").string() + "  ";
+  std::string outputName = "handed in";
+  ASSERT_TRUE(converter().convertFile(kSample, outputName)) << converter().failureReason();
+  EXPECT_EQ(outputName, "handed in");
+  ASSERT_EQ(written(), (std::set<std::string>{"sample_Layout1.png", "sample_Model.png"}));
+  const kx::gfx::Image model = kx::gfx::loadImage((dir.path() / "out/sample_Model.png").string());
+  const kx::gfx::Image sheet = kx::gfx::loadImage((dir.path() / "out/sample_Layout1.png").string());
+  EXPECT_EQ(model.width(), 300);
+  EXPECT_EQ(sheet.height(), 200);
+  EXPECT_GT(litPixels(model), 300);
+  EXPECT_GT(litPixels(sheet), 300);
+  EXPECT_NE(model.pixels(), sheet.pixels());
+}
+
+TEST_F(AllLayoutsTest, OnlyLayoutsHoldingMoreThanTheirSheetViewportAreListed) {
+  enum class Erase { Nothing, PaperButSheetViewport, PaperFrameOnly, Model };
+  const struct {
+    const char* name;
+    Erase erase;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"as drawn", Erase::Nothing, {"Model", "Layout1"}},
+      {"sheet viewport alone", Erase::PaperButSheetViewport, {"Model"}},
+      // A second viewport is content: it shows the model.
+      {"viewport onto the model left", Erase::PaperFrameOnly, {"Model", "Layout1"}},
+      {"empty model space", Erase::Model, {"Layout1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdDbDatabasePtr database = converter().openDrawing(kSample);
+    ASSERT_FALSE(database.isNull()) << converter().failureReason();
+    const bool paper = c.erase != Erase::Model;
+    OdDbObjectPtr blockObject =
+        (paper ? database->idOfPaperSpaceBlock() : database->idOfModelSpaceBlock())
+            .openReferencedOrThrow();
+    auto* block = dynamic_cast<OdDbBlockTableRecord*>(blockObject.get());
+    ASSERT_NE(block, nullptr);
+    int viewports = 0;
+    for (auto it = block->newIterator(); c.erase != Erase::Nothing && !it->done(); it->step()) {
+      OdDbObjectPtr entity = it->objectId().openReferencedOrThrow(OdDb::kForWrite);
+      const bool viewport = dynamic_cast<OdDbViewport*>(entity.get()) != nullptr;
+      viewports += viewport ? 1 : 0;
+      if (c.erase == Erase::PaperButSheetViewport && viewport && viewports == 1) continue;
+      if (c.erase == Erase::PaperFrameOnly && viewport) continue;
+      ASSERT_EQ(entity->setErasedState(true), eOk);
+    }
+    std::vector<std::string> names;
+    CIMGOpenDwg::collectLayoutNames(database.get(), names);
+    EXPECT_EQ(names, c.listed);
+  }
+}
+
+TEST_F(AllLayoutsTest, ADrawingThatCannotBeReadFailsWithItsReasonAndWritesNothing) {
+  const std::string input = dir.write("broken.dwg", std::string(2000, '\x5A'));
+  converter().OutputFolder = (dir.path() / "out").string();
+  std::string outputName;
+  EXPECT_FALSE(converter().convertFile(input, outputName));
+  EXPECT_EQ(converter().failureReason().rfind("Can not open drawing " + input, 0), 0u)
+      << converter().failureReason();
+  EXPECT_TRUE(written().empty());
+}
+
+TEST_F(AllLayoutsTest, PaperLayoutsWithoutContentOfARealDrawingGiveNoPicture) {
+  KX_SKIP_WITHOUT_CORPUS();
+  // Its Layout1 and Layout2 hold nothing of their own; model space holds the drawing.
+  fs::create_directories(dir.path() / "out");
+  converter().OutputFolder = (dir.path() / "out").string() + "/";
+  std::string outputName;
+  ASSERT_TRUE(
+      converter().convertFile(kxtest::corpusDrawing("sample_2018.dwg").string(), outputName))
+      << converter().failureReason();
+  EXPECT_EQ(written(), std::set<std::string>{"sample_2018_Model.png"});
+}
+
+}  // namespace
