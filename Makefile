@@ -50,8 +50,15 @@ test-asan: setup
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# The sample drawing (examples/make_sample_dxf.py writes it) as a PNG of its model space, then
+# one PNG of every layout.
+DEMO_DIR ?= $(BUILD_DIR)/demo
 demo: build
-	$(BUILD_DIR)/app/kestrix '/?'
+	@mkdir -p $(DEMO_DIR)/layouts
+	$(BUILD_DIR)/app/kestrix /F examples/sample.dxf /O $(DEMO_DIR) /C examples/demo.kxc
+	$(BUILD_DIR)/app/kestrix /F examples/sample.dxf /O $(DEMO_DIR)/layouts /C examples/all-layouts.kxc
+	@echo "The picture of the sample drawing: $(DEMO_DIR)/sample.png"
+	@echo "The pictures of its layouts: $$(ls $(DEMO_DIR)/layouts/sample_*.png | tr '\n' ' ')"
 
 bench: setup
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRIX_TESTS=OFF -DKESTRIX_BENCH=ON
