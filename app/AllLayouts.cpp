@@ -15,8 +15,11 @@
 #include "platform/kernel/OdError.h"
 
 bool CIMGOpenDwg::layoutHasContent(const OdDbLayout* layout) {
-  if (layout == nullptr) return false;
-  OdDbObjectPtr object = layout->blockRecordId().openReferencedOrThrow();
+  return layout != nullptr && blockHasContent(layout->blockRecordId());
+}
+
+bool CIMGOpenDwg::blockHasContent(const OdDbObjectId& blockId) {
+  OdDbObjectPtr object = blockId.openReferencedOrThrow();
   const auto* block = dynamic_cast<const OdDbBlockTableRecord*>(object.get());
   if (block == nullptr) return false;
   bool sheetViewportSeen = false;
@@ -34,6 +37,11 @@ bool CIMGOpenDwg::layoutHasContent(const OdDbLayout* layout) {
 }
 
 void CIMGOpenDwg::collectLayoutNames(OdDbDatabase* database, std::vector<std::string>& names) {
+  // A drawing from before layouts has model space alone.
+  if (database->idOfLayoutDictionary(false).isNull()) {
+    if (blockHasContent(database->idOfModelSpaceBlock())) names.push_back(kModelLayoutName);
+    return;
+  }
   OdDbObjectPtr object = database->idOfLayoutDictionary(false).openReferencedOrThrow();
   const OdDbEntryDictionary* layouts = odDbEntryDictionary(object.get());
   if (layouts == nullptr) throw OdError(eWrongObjectType);
@@ -53,8 +61,20 @@ bool CIMGOpenDwg::convertAllLayouts(const std::string& inputPath, const std::str
   std::vector<std::string> names;
   collectLayoutNames(database.get(), names);
   const std::string baseName = std::filesystem::path(inputPath).stem().string();
-  for (const std::string& name : names)
-    convertOneLayout(database.get(), name, layoutOutputName(folder, baseName, name));
+  // A layout that cannot be made current must not cost the pictures of the layouts after it:
+  // the run goes on and the drawing fails at its end, naming what was left out.
+  std::string notDrawn;
+  for (const std::string& name : names) {
+    try {
+      convertOneLayout(database.get(), name, layoutOutputName(folder, baseName, name));
+    } catch (const OdError& error) {
+      if (error.code() != eSetActiveLayoutFailed) throw;
+      notDrawn += (notDrawn.empty() ? "" : ", ") + name;
+    }
+  }
+  if (!notDrawn.empty())
+    throw OdError(eSetActiveLayoutFailed,
+                  OdString::fromUtf8("Setting active Layout failed: " + notDrawn));
   return true;
 }
 

@@ -20,6 +20,7 @@
 class OutputSurface;
 class OdDbDatabase;
 class OdDbLayout;
+class OdDbObjectId;
 class OdGiContextForDbDatabase;
 class OdGsDevice;
 
@@ -129,11 +130,15 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   // Makes the layout SpaceType asks for current; never fails (the current layout then stays).
   void chooseLayout(OdDbDatabase* database) const;
   // Makes the named layout current; a name no layout has raises "Setting active Layout failed".
+  // A drawing without layouts shows its model space as "Model".
   static void makeLayoutCurrent(OdDbDatabase* database, const std::string& layoutName);
   // Appends, in the layout dictionary's order, the names of the layouts with something to draw.
   static void collectLayoutNames(OdDbDatabase* database, std::vector<std::string>& names);
   // Whether the layout's block holds an entity other than its first viewport (the sheet's own).
   static bool layoutHasContent(const OdDbLayout* layout);
+  static bool blockHasContent(const OdDbObjectId& blockId);
+  // The name of model space's layout, and of the one picture of a drawing without layouts.
+  static constexpr const char* kModelLayoutName = "Model";
   // Fits the picture's view around what the layout shows; a view the extents cannot give
   // (nothing drawn, infinite or NaN extents) keeps the drawing's own view or a unit one.
   void zoomToExtents(OdGsDevice* device, OdDbDatabase* database) const;

@@ -103,6 +103,11 @@ void CIMGOpenDwg::chooseLayout(OdDbDatabase* database) const {
 }
 
 void CIMGOpenDwg::makeLayoutCurrent(OdDbDatabase* database, const std::string& layoutName) {
+  if (database->idOfLayoutDictionary(false).isNull() &&
+      sameNameCaseless(OdString::fromUtf8(kModelLayoutName), layoutName)) {
+    database->setTILEMODE(true);
+    return;
+  }
   databaseExtension(database)->activateLayoutByName(database,
                                                     OdString::fromUtf8(layoutName.c_str()));
 }

@@ -295,6 +295,8 @@ void OdDbDwgLoader::linkEntityChains(const Plan& plan) {
   std::map<OdUInt64, OdDbEntityLinks> links;
   for (const Plan::Item& item : plan.items) {
     if (!item.entity) continue;
+    // A block's begin and end markers belong to its record, not to the entities it holds.
+    if (item.raw.type == kTypeBlockBegin || item.raw.type == kTypeBlockEnd) continue;
     OdDbObjectPtr object = item.id.openObject(OdDb::kForRead);
     if (object.isNull()) continue;
     const OdDbObjectId owner = object->owningObjectId();

@@ -120,16 +120,40 @@ TEST_F(AllLayoutsTest, ADrawingThatCannotBeReadFailsWithItsReasonAndWritesNothin
   EXPECT_TRUE(written().empty());
 }
 
-TEST_F(AllLayoutsTest, PaperLayoutsWithoutContentOfARealDrawingGiveNoPicture) {
+TEST_F(AllLayoutsTest, RealDrawingsGiveOnePicturePerLayoutWithContent) {
   KX_SKIP_WITHOUT_CORPUS();
-  // Its Layout1 and Layout2 hold nothing of their own; model space holds the drawing.
-  fs::create_directories(dir.path() / "out");
-  converter().OutputFolder = (dir.path() / "out").string() + "/";
-  std::string outputName;
-  ASSERT_TRUE(
-      converter().convertFile(kxtest::corpusDrawing("sample_2018.dwg").string(), outputName))
-      << converter().failureReason();
-  EXPECT_EQ(written(), std::set<std::string>{"sample_2018_Model.png"});
+  const struct {
+    const char* drawing;
+    std::set<std::string> pictures;
+    const char* failure;  // empty: converted
+  } cases[] = {
+      // Layout1 and Layout2 hold nothing of their own.
+      {"sample_2018.dwg", {"sample_2018_Model.png"}, ""},
+      // R2000: the block markers read from the entity chains are not content.
+      {"2000/Arc.dwg", {"Arc_Model.png"}, ""},
+      // Before layouts: model space alone.
+      {"r14/v.dwg", {"v_Model.png"}, ""},
+      // Only the paper layout stored as the paper-space block can be made current: the other
+      // is named in the failure, and the layouts after it are still drawn.
+      {"2018/Dynblocks.dwg",
+       {"Dynblocks_Layout2.png", "Dynblocks_Model.png"},
+       "Setting active Layout failed: Layout1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drawing);
+    fs::remove_all(dir.path() / "out");
+    fs::create_directories(dir.path() / "out");
+    converter().OutputFolder = (dir.path() / "out").string() + "/";
+    std::string outputName;
+    const bool converted =
+        converter().convertFile(kxtest::corpusDrawing(c.drawing).string(), outputName);
+    EXPECT_EQ(converted, std::string(c.failure).empty()) << converter().failureReason();
+    if (!converted) {
+      EXPECT_NE(converter().failureReason().find(c.failure), std::string::npos)
+          << converter().failureReason();
+    }
+    EXPECT_EQ(written(), c.pictures);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Files up to R2000 keep a block's entities as a chain (first and last entity in the block
 // record, previous and next in each entity). Every block must list exactly the entities that
-// name it as their owner, in the paper-space blocks of layouts that are not current too.
+// name it as their owner (its begin and end markers excepted), in the paper-space blocks of
+// layouts that are not current too.
 #include <map>
 #include <set>
 #include "DwgReadSupport.h"
 #include "db/core/OdDbEntity.h"
+#include "db/entities/OdDbBlockBegin.h"
+#include "db/entities/OdDbBlockEnd.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "tests/support/Corpus.h"
@@ -16,7 +19,8 @@ TEST_F(DwgReadTwinBlockChain, EveryBlockListsTheEntitiesItOwns) {
   std::size_t files = 0;
   std::size_t paperBlocksWithEntities = 0;
   for (const std::string& name : dwgCorpusR13AndLater()) {
-    if (!name.starts_with("2000/") && !name.starts_with("r13/") && !name.starts_with("r14/")) continue;
+    if (!name.starts_with("2000/") && !name.starts_with("r13/") && !name.starts_with("r14/"))
+      continue;
     SCOPED_TRACE(name);
     OdDbDatabasePtr db = emptyDatabase();
     OdDbDwgLoader loader(db.get());
@@ -28,6 +32,10 @@ TEST_F(DwgReadTwinBlockChain, EveryBlockListsTheEntitiesItOwns) {
       const OdDbObjectId id = db->getOdDbObjectId(handle);
       OdDbObjectPtr object = id.isNull() ? OdDbObjectPtr() : id.openObject();
       if (object.isNull() || !dynamic_cast<OdDbEntity*>(object.get())) continue;
+      // The begin and end markers name the record as owner too, but are no entities of it:
+      // listed, they would be drawn, measured and counted as the block's content.
+      if (dynamic_cast<OdDbBlockBegin*>(object.get()) || dynamic_cast<OdDbBlockEnd*>(object.get()))
+        continue;
       owned[object->owningObjectId().handle()].insert(handle);
     }
     OdDbObjectPtr tableObject = db->idOfBlockTable().safeOpenObject();
@@ -44,7 +52,8 @@ TEST_F(DwgReadTwinBlockChain, EveryBlockListsTheEntitiesItOwns) {
       const std::set<OdUInt64>& expected = owned[it->getRecordId().handle()];
       EXPECT_EQ(listed, expected) << record->getName().toUtf8();
       EXPECT_EQ(steps, listed.size()) << record->getName().toUtf8() << ": an entity listed twice";
-      if (record->getName().toUtf8().starts_with("*Paper_Space") && !expected.empty()) ++paperBlocksWithEntities;
+      if (record->getName().toUtf8().starts_with("*Paper_Space") && !expected.empty())
+        ++paperBlocksWithEntities;
     }
   }
   EXPECT_GT(files, 0u);
