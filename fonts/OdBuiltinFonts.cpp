@@ -1,9 +1,7 @@
 #include "fonts/OdBuiltinFonts.h"
-
 #include <cstdio>
 #include <string>
 #include <vector>
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -79,7 +77,8 @@ OdShxFontPtr assemble(std::vector<Definition> definitions, OdUInt32 flags) {
     for (int shift = 0; shift < 32; shift += 8) stream.push_back(OdUInt8(offset >> shift));
     offset += OdUInt32(d.bytes.size());
   }
-  for (const Definition& d : definitions) stream.insert(stream.end(), d.bytes.begin(), d.bytes.end());
+  for (const Definition& d : definitions)
+    stream.insert(stream.end(), d.bytes.begin(), d.bytes.end());
   OdStaticRxObject<OdFlatMemStream> in;
   in.init(static_cast<const void*>(stream.data()), stream.size());
   OdShxFontPtr font = OdRxObjectImpl<OdShxFont>::createObject();
@@ -97,7 +96,8 @@ std::vector<Definition> withLetters(Definition info, std::span<const BuiltinGlyp
 }  // namespace
 
 OdShxFontPtr odBuildDefaultTextFont() {
-  return assemble(withLetters(information("romansmr font", 21, 6, 2), builtinTextSigns()), kOdFontUnifont);
+  return assemble(withLetters(information("romansmr font", 21, 6, 2), builtinTextSigns()),
+                  kOdFontUnifont);
 }
 
 OdShxFontPtr odBuildDefaultSymbolFont() {
@@ -107,5 +107,6 @@ OdShxFontPtr odBuildDefaultSymbolFont() {
 
 OdShxFontPtr odBuildDefaultShapeFont() {
   // One shape, the space: pen up, down one line; in vertical text over to the next column.
-  return assemble({Definition{32, {0, 2, 8, 0, OdUInt8(-34), 14, 8, 30, 34, 0}}}, kOdFontShapes11Signature);
+  return assemble({Definition{32, {0, 2, 8, 0, OdUInt8(-34), 14, 8, 30, 34, 0}}},
+                  kOdFontShapes11Signature);
 }

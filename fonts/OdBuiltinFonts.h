@@ -4,7 +4,6 @@
 #pragma once
 
 #include <span>
-
 #include "fonts/OdShxFont.h"
 
 struct BuiltinGlyph {

@@ -19,33 +19,48 @@ SpecialColumn columnOf(OdFont* font) {
 
 OdUInt16 odFontDegreeChar(OdFont* font) {
   switch (columnOf(font)) {
-    case SpecialColumn::kSymbol: return 126;
-    case SpecialColumn::kSymbolShapes: return 248;
-    case SpecialColumn::kShapes10: return 127;
-    case SpecialColumn::kUnicode: return 176;
-    case SpecialColumn::kOther: break;
+    case SpecialColumn::kSymbol:
+      return 126;
+    case SpecialColumn::kSymbolShapes:
+      return 248;
+    case SpecialColumn::kShapes10:
+      return 127;
+    case SpecialColumn::kUnicode:
+      return 176;
+    case SpecialColumn::kOther:
+      break;
   }
   return 256;
 }
 
 OdUInt16 odFontPlusMinusChar(OdFont* font) {
   switch (columnOf(font)) {
-    case SpecialColumn::kSymbol: return 96;
-    case SpecialColumn::kSymbolShapes: return 241;
-    case SpecialColumn::kShapes10: return 128;
-    case SpecialColumn::kUnicode: return 177;
-    case SpecialColumn::kOther: break;
+    case SpecialColumn::kSymbol:
+      return 96;
+    case SpecialColumn::kSymbolShapes:
+      return 241;
+    case SpecialColumn::kShapes10:
+      return 128;
+    case SpecialColumn::kUnicode:
+      return 177;
+    case SpecialColumn::kOther:
+      break;
   }
   return 257;
 }
 
 OdUInt16 odFontDiameterChar(OdFont* font) {
   switch (columnOf(font)) {
-    case SpecialColumn::kSymbol: return 110;
-    case SpecialColumn::kSymbolShapes: return 237;
-    case SpecialColumn::kShapes10: return font->hasCharacter(129) ? 129 : 258;
-    case SpecialColumn::kUnicode: return font->hasCharacter(8709) ? 8709 : 216;
-    case SpecialColumn::kOther: break;
+    case SpecialColumn::kSymbol:
+      return 110;
+    case SpecialColumn::kSymbolShapes:
+      return 237;
+    case SpecialColumn::kShapes10:
+      return font->hasCharacter(129) ? 129 : 258;
+    case SpecialColumn::kUnicode:
+      return font->hasCharacter(8709) ? 8709 : 216;
+    case SpecialColumn::kOther:
+      break;
   }
   return 258;
 }

@@ -77,8 +77,8 @@ class OdFont : public OdRxObject {
   // 0, or eCharacterNotFound with a zero advance.
   virtual OdResult drawCharacter(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
                                  GlyphDrawProps& props) = 0;
-  virtual OdResult drawCharacterInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,
-                                          GlyphDrawProps& props) = 0;
+  virtual OdResult drawCharacterInContext(OdUInt16 code, OdGePoint2d& advance,
+                                          OdGiCommonDraw* context, GlyphDrawProps& props) = 0;
   virtual double getAbove() const = 0;
   virtual double getBelow() const = 0;
   virtual OdUInt32 getAvailableChars(OdArray<OdUInt16>& codes) = 0;
@@ -89,9 +89,11 @@ class OdFont : public OdRxObject {
   virtual double getOverlinePos(double height) const { return 1.2 * height; }
   virtual bool isShxFont() const { return true; }
   virtual double getExtraMetric() const { return 0.0; }
-  virtual void getDecorationGeometry(OdUInt16 /*code*/, OdGePoint2d& /*advance*/, OdGePoint3d* /*overline*/,
-                                     OdGePoint3d* /*underline*/, GlyphDrawProps& /*props*/) {}
-  virtual int getFontData(OdUInt32 /*tableTag*/, OdUInt32 /*offset*/, void* /*buffer*/, OdUInt32 /*size*/) const {
+  virtual void getDecorationGeometry(OdUInt16 /*code*/, OdGePoint2d& /*advance*/,
+                                     OdGePoint3d* /*overline*/, OdGePoint3d* /*underline*/,
+                                     GlyphDrawProps& /*props*/) {}
+  virtual int getFontData(OdUInt32 /*tableTag*/, OdUInt32 /*offset*/, void* /*buffer*/,
+                          OdUInt32 /*size*/) const {
     return -1;
   }
   virtual bool supportsVerticalText() const { return false; }

@@ -1,5 +1,4 @@
 #include "fonts/OdFontMapper.h"
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMutex.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -73,8 +72,9 @@ OdString OdFontMapper::substitute(const OdString& name) {
   if (!m_following.insert(n).second) {
     if (m_reported.insert(n).second) {
       OdString report;
-      report.format(u"Font mapping of \"%ls\" leads back to itself; the mapping is not followed further",
-                    n.c_str());
+      report.format(
+          u"Font mapping of \"%ls\" leads back to itself; the mapping is not followed further",
+          n.c_str());
       m_cycleReports.push_back(report);
     }
     return OdString();
@@ -109,7 +109,8 @@ OdString OdFontMapper::substitute(const OdString& name) {
         answer = substitute(n + u".SHX");
       } else {
         OdString base = n.left(n.find(u'.'));
-        while (base.getLength() > 1 && base[base.getLength() - 1] == u'_') base = base.left(base.getLength() - 1);
+        while (base.getLength() > 1 && base[base.getLength() - 1] == u'_')
+          base = base.left(base.getLength() - 1);
         if (base.isEmpty()) base = OdString(u".");
         const OdString m = mapName(base);
         if (!m.isEmpty()) {
@@ -132,8 +133,8 @@ OdString odMapFontName(const OdString& requested, const OdString& mapFileName, b
   if ((!mapper || !mapper->isLoaded()) && !mapFileName.isEmpty() &&
       systemServices().accessFile(mapFileName, Oda::kFileRead)) {
     try {
-      OdStreamBufPtr stream =
-          systemServices().createFile(mapFileName, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+      OdStreamBufPtr stream = systemServices().createFile(mapFileName, Oda::kFileRead,
+                                                          Oda::kShareDenyNo, Oda::kOpenExisting);
       if (stream) {
         if (!mapper) mapper = OdRxObjectImpl<OdFontMapper>::createObject();
         mapper->loadMap(*stream);

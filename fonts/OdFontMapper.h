@@ -8,7 +8,6 @@
 #include <map>
 #include <set>
 #include <vector>
-
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdStreamBuf.h"
 #include "platform/kernel/OdString.h"

@@ -1,5 +1,4 @@
 #include "fonts/OdFontTable.h"
-
 #include "fonts/OdBuiltinFonts.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -23,8 +22,8 @@ OdFontTable::OdFontTable()
 OdFontTable::~OdFontTable() = default;
 
 OdString OdFontTable::styleKey(const FontDescriptor& descriptor) {
-  const OdString name =
-      descriptor.typeface.isEmpty() ? descriptor.fileName + u"_File" : descriptor.typeface + u"_Font";
+  const OdString name = descriptor.typeface.isEmpty() ? descriptor.fileName + u"_File"
+                                                      : descriptor.typeface + u"_Font";
   OdString key;
   key.format(u"%ls%ls%ls%03d%03d%02d", name.c_str(), descriptor.bold() ? u"1" : u"0",
              descriptor.italic() ? u"1" : u"0", descriptor.charset(), descriptor.pitchAndFamily(),
@@ -46,7 +45,8 @@ void OdFontTable::add(const OdString& key, const OdFontPtr& font, const OdString
 }
 
 OdFontPtr OdFontTable::loadFontFile(const OdString& path) const {
-  if (path.getLength() >= 4 && path.right(4).iCompare(OdString(u".SHX")) == 0) return loadShxFile(path);
+  if (path.getLength() >= 4 && path.right(4).iCompare(OdString(u".SHX")) == 0)
+    return loadShxFile(path);
   return loadTrueTypeFont(path, FontDescriptor());
 }
 
@@ -54,7 +54,8 @@ OdFontPtr OdFontTable::loadShxFile(const OdString& path) const {
   OdRxSystemServices& services = systemServices();
   if (!services.accessFile(path, Oda::kFileRead)) return defaultFont();
   try {
-    OdStreamBufPtr stream = services.createFile(path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+    OdStreamBufPtr stream =
+        services.createFile(path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
     if (!stream) return defaultFont();
     return odCreateShxFontFromStream(*stream);
   } catch (const OdError&) {
@@ -62,7 +63,8 @@ OdFontPtr OdFontTable::loadShxFile(const OdString& path) const {
   }
 }
 
-OdFontPtr OdFontTable::loadTrueTypeFont(const OdString& path, const FontDescriptor& descriptor) const {
+OdFontPtr OdFontTable::loadTrueTypeFont(const OdString& path,
+                                        const FontDescriptor& descriptor) const {
   return odCreateTrueTypeFont(descriptor, path);
 }
 

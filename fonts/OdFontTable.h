@@ -5,7 +5,6 @@
 #pragma once
 
 #include <map>
-
 #include "fonts/OdFont.h"
 
 class OdFontTable : public OdRxObject {

@@ -6,7 +6,6 @@
 #include <array>
 #include <map>
 #include <vector>
-
 #include "fonts/OdFont.h"
 
 // Geometry of one character in font units.
@@ -21,8 +20,8 @@ struct ShxGlyph {
   bool valid = false;
   OdGePoint2d advance;
   OdGePoint2d boxMin, boxMax;
-  std::vector<OdGePoint3d> points;   // every polyline's points, back to back
-  std::vector<OdInt32> counts;       // points per polyline
+  std::vector<OdGePoint3d> points;  // every polyline's points, back to back
+  std::vector<OdInt32> counts;      // points per polyline
   std::vector<Arc> arcs;
   std::vector<Circle> circles;
 
@@ -69,7 +68,9 @@ class OdShxFont : public OdFont {
                              OdGePoint3d* underline, GlyphDrawProps& props) override;
   bool supportsVerticalText() const override { return (m_modes & 2) != 0; }
   OdString getFileName() const override { return m_fileName; }
-  void fillFontDescriptor(FontDescriptor& descriptor) const override { descriptor.typeface = m_fileName; }
+  void fillFontDescriptor(FontDescriptor& descriptor) const override {
+    descriptor.typeface = m_fileName;
+  }
 
   virtual OdString getShapeName(OdUInt16 code) const;
   virtual OdUInt16 findShapeByName(const OdString& name) const;
@@ -80,12 +81,13 @@ class OdShxFont : public OdFont {
 
   // For fonts held in memory: `count` index entries of (16-bit code, 32-bit offset), then
   // `dataLength` bytes of definitions. No signature and no font information.
-  OdResult loadFromIndexedStream(OdStreamBuf& stream, OdUInt32 count, OdUInt32 dataLength, double above,
-                                 double below, OdUInt8 modes, OdUInt32 flags);
+  OdResult loadFromIndexedStream(OdStreamBuf& stream, OdUInt32 count, OdUInt32 dataLength,
+                                 double above, double below, OdUInt8 modes, OdUInt32 flags);
 
   // The glyph to draw for `code` under `props`, built or taken from the cache; null when neither
   // the code nor its fallbacks exist. Holds the font lock.
-  ShxGlyph* buildGlyph(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass, SequenceHandle* handle);
+  ShxGlyph* buildGlyph(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
+                       SequenceHandle* handle);
   OdResult drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
                            const GlyphDrawProps& props, SequenceHandle* handle);
   OdResult drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,

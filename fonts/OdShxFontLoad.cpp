@@ -1,7 +1,6 @@
 // Reading the three SHX layouts (shape font, unifont, big font) and fonts held in memory.
 #include <cmath>
 #include <string>
-
 #include "fonts/OdShxFont.h"
 #include "fonts/OdShxInterpreter.h"
 #include "platform/kernel/OdCodePage.h"
@@ -19,7 +18,8 @@ constexpr OdUInt16 kSignedLimit = 0x8000;
 
 class ImageReader {
  public:
-  ImageReader(const std::vector<OdUInt8>& image, OdUInt32 cursor) : m_image(image), m_cursor(cursor) {}
+  ImageReader(const std::vector<OdUInt8>& image, OdUInt32 cursor)
+      : m_image(image), m_cursor(cursor) {}
   OdUInt8 byte() {
     if (m_cursor >= m_image.size()) throw OdError_InvalidIndex();
     return m_image[m_cursor++];
@@ -72,7 +72,8 @@ int odShxSignatureKind(OdStreamBuf& stream) {
   text = text.substr(0, text.find('\0'));
   if (text.find("bigfont") != std::string::npos) return kOdFontBig;
   if (text.find("unifont 1.0") != std::string::npos) return kOdFontUnifont;
-  if (text.find("shapes 1.1") != std::string::npos) return kOdFontShapes11Signature | kOdFontShapes11;
+  if (text.find("shapes 1.1") != std::string::npos)
+    return kOdFontShapes11Signature | kOdFontShapes11;
   if (text.find("1.0") != std::string::npos) return kOdFontShapes10;
   if (text.find("1.1") != std::string::npos) return kOdFontShapes11;
   return 0;
@@ -143,7 +144,8 @@ bool OdShxFont::parseShapeFont(OdUInt32 position) {
     if (inserted) it->second.offset = offset;
     offset += entry.length;
   }
-  if (symbolShapes == 2 && !(flags() & kOdFontShapes11Signature)) setFlags(flags() | kOdFontHasSymbolShapes);
+  if (symbolShapes == 2 && !(flags() & kOdFontShapes11Signature))
+    setFlags(flags() | kOdFontHasSymbolShapes);
   if (hasInformation) readFontInformation(informationOffset);
   applyMetricDefaults(hasInformation);
   return std::fabs(m_above) > 1e-10;
@@ -195,8 +197,9 @@ void OdShxFont::applyMetricDefaults(bool hasInformation) {
   }
 }
 
-OdResult OdShxFont::loadFromIndexedStream(OdStreamBuf& stream, OdUInt32 count, OdUInt32 dataLength, double above,
-                                          double below, OdUInt8 modes, OdUInt32 fontFlags) {
+OdResult OdShxFont::loadFromIndexedStream(OdStreamBuf& stream, OdUInt32 count, OdUInt32 dataLength,
+                                          double above, double below, OdUInt8 modes,
+                                          OdUInt32 fontFlags) {
   for (OdUInt32 i = 0; i < count; ++i) {
     const OdUInt16 code = streamWord(stream);
     const OdUInt32 offset = streamDword(stream);

@@ -1,7 +1,6 @@
 // Building shape glyphs into their cache slots and replaying them into a conveyor sink or a
 // draw context, with underline, overline and strike-through.
 #include <cmath>
-
 #include "fonts/OdShxFont.h"
 #include "fonts/OdShxInterpreter.h"
 #include "gi/OdGiCommonDraw.h"
@@ -15,7 +14,9 @@ namespace {
 constexpr double kTol = 1e-10;
 const OdGeVector3d kNormal(0.0, 0.0, 1.0);
 
-bool isUnitScale(double sx, double sy) { return std::fabs(sx - 1.0) <= kTol && std::fabs(sy - 1.0) <= kTol; }
+bool isUnitScale(double sx, double sy) {
+  return std::fabs(sx - 1.0) <= kTol && std::fabs(sy - 1.0) <= kTol;
+}
 
 OdGePoint3d at(const OdGePoint2d& p) { return OdGePoint3d(p.x, p.y, 0.0); }
 
@@ -33,9 +34,12 @@ void replay(const ShxGlyph& glyph, Polyline polyline, Arc arc, Circle circle) {
 
 }  // namespace
 
-SequenceHandlePtr odCreateSequenceHandle() { return OdRxObjectImpl<SequenceHandle>::createObject(); }
+SequenceHandlePtr odCreateSequenceHandle() {
+  return OdRxObjectImpl<SequenceHandle>::createObject();
+}
 
-ShxGlyph* OdShxFont::buildGlyph(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass, SequenceHandle* handle) {
+ShxGlyph* OdShxFont::buildGlyph(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
+                                SequenceHandle* handle) {
   OdMutexAutoLock guard(lock());
   double& scaleX = handle ? handle->scaleX : m_defaultScaleX;
   double& scaleY = handle ? handle->scaleY : m_defaultScaleY;
@@ -105,7 +109,8 @@ OdResult OdShxFont::drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiCon
     advance = glyph->advance;
     if (sink) {
       replay(
-          *glyph, [&](OdInt32 n, const OdGePoint3d* p) { sink->drawPolyline(n, p, &kNormal, nullptr, -1); },
+          *glyph,
+          [&](OdInt32 n, const OdGePoint3d* p) { sink->drawPolyline(n, p, &kNormal, nullptr, -1); },
           [&](const OdGePoint3d& s, const OdGePoint3d& m, const OdGePoint3d& e) {
             sink->drawCircularArc3pt(s, m, e, kOdGiArcSimple, nullptr);
           },
@@ -143,11 +148,15 @@ OdResult OdShxFont::drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGi
     if (!extentsPass) {
       replay(
           *glyph,
-          [&](OdInt32 n, const OdGePoint3d* p) { context->plainGeometry().drawPolyline(n, p, &kNormal, -1); },
+          [&](OdInt32 n, const OdGePoint3d* p) {
+            context->plainGeometry().drawPolyline(n, p, &kNormal, -1);
+          },
           [&](const OdGePoint3d& s, const OdGePoint3d& m, const OdGePoint3d& e) {
             context->plainGeometry().drawCircularArc3pt(s, m, e, kOdGiArcSimple);
           },
-          [&](const OdGePoint3d& c, double r) { context->plainGeometry().drawCircle(c, r, kNormal); });
+          [&](const OdGePoint3d& c, double r) {
+            context->plainGeometry().drawCircle(c, r, kNormal);
+          });
     } else if (!(std::fabs(glyph->boxMax.x) <= kTol && std::fabs(glyph->boxMax.y) <= kTol)) {
       line[0] = at(glyph->boxMin);
       line[1] = at(glyph->boxMax);
@@ -185,8 +194,8 @@ OdResult OdShxFont::drawCharacter(OdUInt16 code, OdGePoint2d& advance, OdGiConve
   return drawGlyphToSink(code, advance, sink, props, nullptr);
 }
 
-OdResult OdShxFont::drawCharacterInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,
-                                           GlyphDrawProps& props) {
+OdResult OdShxFont::drawCharacterInContext(OdUInt16 code, OdGePoint2d& advance,
+                                           OdGiCommonDraw* context, GlyphDrawProps& props) {
   return drawGlyphInContext(code, advance, context, props, nullptr);
 }
 

@@ -1,8 +1,6 @@
 #include "fonts/OdShxInterpreter.h"
-
 #include <cmath>
 #include <numbers>
-
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -27,7 +25,12 @@ OdGePoint2d circumcentre(const OdGePoint2d& a, const OdGePoint2d& b, const OdGeP
 }  // namespace
 
 ShxInterpreter::ShxInterpreter(const OdShxFont& font, OdUInt32 fontFlags, double sx, double sy)
-    : scaleX(sx), scaleY(sy), m_font(&font), m_image(&font.image()), m_fontFlags(fontFlags), m_budget(&m_ownBudget) {
+    : scaleX(sx),
+      scaleY(sy),
+      m_font(&font),
+      m_image(&font.image()),
+      m_fontFlags(fontFlags),
+      m_budget(&m_ownBudget) {
   m_currentPolyline.reserve(10);
 }
 
@@ -67,6 +70,10 @@ OdResult ShxInterpreter::runShape(OdUInt16 code, OdGePoint2d& endPosition, bool 
   int countdown = 0;
   for (OdUInt8 command = readByte(); command != 0; command = readByte()) {
     result = execute(command, countdown, suppressVertical);
+    // Scales multiplied or divided without end overflow; a shape that gets there is corrupt.
+    if (result == eOk && !(std::isfinite(scaleX) && std::isfinite(scaleY) && std::isfinite(position.x) &&
+                           std::isfinite(position.y)))
+      result = eInvalidInput;
     if (result != eOk) break;
     --countdown;
   }
@@ -177,13 +184,16 @@ void ShxInterpreter::flushPolyline() {
     drawn = true;
     if (collect && glyph) {
       const OdGePoint3d& first = m_currentPolyline.front();
-      const bool joins = !glyph->points.empty() && std::fabs(glyph->points.back().x - first.x) <= kTol &&
+      const bool joins = !glyph->points.empty() &&
+                         std::fabs(glyph->points.back().x - first.x) <= kTol &&
                          std::fabs(glyph->points.back().y - first.y) <= kTol;
       if (joins) {
-        glyph->points.insert(glyph->points.end(), m_currentPolyline.begin() + 1, m_currentPolyline.end());
+        glyph->points.insert(glyph->points.end(), m_currentPolyline.begin() + 1,
+                             m_currentPolyline.end());
         glyph->counts.back() += OdInt32(m_currentPolyline.size() - 1);
       } else {
-        glyph->points.insert(glyph->points.end(), m_currentPolyline.begin(), m_currentPolyline.end());
+        glyph->points.insert(glyph->points.end(), m_currentPolyline.begin(),
+                             m_currentPolyline.end());
         glyph->counts.push_back(OdInt32(m_currentPolyline.size()));
       }
     }
@@ -193,10 +203,14 @@ void ShxInterpreter::flushPolyline() {
 
 void ShxInterpreter::emitArc(const OdGePoint2d& centre, double a0, double a1, double radius) {
   if (!(pen || measure)) return;
+  if (!(std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(a0) && std::isfinite(a1) &&
+        std::isfinite(radius)))
+    return;
   // The exact box: both ends and every quadrant point the sweep passes.
   addToBox(centre + OdGeVector2d(radius * std::cos(a0), radius * std::sin(a0)));
   addToBox(centre + OdGeVector2d(radius * std::cos(a1), radius * std::sin(a1)));
-  for (int k = int(std::ceil(a0 / (kPi / 2))); k * (kPi / 2) <= a1 && k < int(a0 / (kPi / 2)) + 9; ++k) {
+  for (int k = int(std::ceil(a0 / (kPi / 2))); k * (kPi / 2) <= a1 && k < int(a0 / (kPi / 2)) + 9;
+       ++k) {
     const double a = k * (kPi / 2);
     addToBox(centre + OdGeVector2d(radius * std::cos(a), radius * std::sin(a)));
   }
@@ -238,7 +252,8 @@ bool ShxInterpreter::displace(bool untilZero) {
   return true;
 }
 
-void ShxInterpreter::octantArc(OdUInt8 startOffset, OdUInt8 endOffset, OdUInt32 radius, OdInt8 octant) {
+void ShxInterpreter::octantArc(OdUInt8 startOffset, OdUInt8 endOffset, OdUInt32 radius,
+                               OdInt8 octant) {
   const bool clockwise = octant < 0;
   const int o = clockwise ? (octant & 0x7F) : octant;
   const int s = o >> 4;
@@ -295,6 +310,12 @@ bool ShxInterpreter::bulgeArc() {
   const OdGePoint2d apex((s.x + e.x) / 2 + h * std::cos(t), (s.y + e.y) / 2 + h * std::sin(t));
   const OdGePoint2d centre = circumcentre(s, apex, e);
   const double radius = std::hypot(s.x - centre.x, s.y - centre.y);
+  if (!std::isfinite(radius)) {
+    // A chord too short to place a circle on: draw it straight.
+    beginPolyline(s);
+    lineTo(e);
+    return true;
+  }
   double start = angleFrom(centre, s), end = angleFrom(centre, e);
   if (h < 0) std::swap(start, end);
   if (end < start) end += 2 * kPi;

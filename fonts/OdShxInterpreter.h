@@ -6,7 +6,6 @@
 #pragma once
 
 #include <vector>
-
 #include "fonts/OdShxFont.h"
 #include "platform/ge/OdGeExtents2d.h"
 
@@ -17,7 +16,8 @@ class ShxInterpreter {
   static constexpr OdUInt32 kCommandBudget = 1u << 18;
   static constexpr OdUInt32 kMaxDepth = 4;
 
-  ShxInterpreter(const OdShxFont& font, OdUInt32 fontFlags, double scaleX = 1.0, double scaleY = 1.0);
+  ShxInterpreter(const OdShxFont& font, OdUInt32 fontFlags, double scaleX = 1.0,
+                 double scaleY = 1.0);
 
   // Runs `code`; the end position goes to `endPosition`. 0, eKeyNotFound for an absent shape or
   // nesting too deep, eInvalidInput for a scale divided by zero or a spent budget. A read beyond

@@ -1,7 +1,5 @@
 #include "fonts/OdTextIterator.h"
-
 #include <cstdio>
-
 #include "fonts/OdShxFont.h"
 #include "platform/kernel/OdCodePage.h"
 
@@ -18,12 +16,18 @@ OdChar lower(OdChar c) { return (c >= u'A' && c <= u'Z') ? OdChar(c + 32) : c; }
 
 int mEscapeCodePage(OdChar digit) {
   switch (digit) {
-    case u'1': return CP_ANSI_932;
-    case u'2': return CP_ANSI_950;
-    case u'3': return CP_ANSI_949;
-    case u'4': return CP_ANSI_1361;
-    case u'5': return CP_ANSI_936;
-    default: return 0;
+    case u'1':
+      return CP_ANSI_932;
+    case u'2':
+      return CP_ANSI_950;
+    case u'3':
+      return CP_ANSI_949;
+    case u'4':
+      return CP_ANSI_1361;
+    case u'5':
+      return CP_ANSI_936;
+    default:
+      return 0;
   }
 }
 
@@ -32,8 +36,9 @@ bool isUnifont(OdFont* font) { return font && (font->flags() & kOdFontUnifont); 
 }  // namespace
 
 bool odIsFullWidthChar(OdChar c) {
-  return c == 0x3000 || (c >= 0x3003 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF20 && c <= 0xFF3A) || (c >= 0xFF40 && c <= 0xFF5A);
+  return c == 0x3000 || (c >= 0x3003 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF10 && c <= 0xFF19) ||
+         (c >= 0xFF20 && c <= 0xFF3A) || (c >= 0xFF40 && c <= 0xFF5A);
 }
 
 int odBigFontCodePage(const OdString& fileName) {
@@ -47,9 +52,9 @@ int odBigFontCodePage(const OdString& fileName) {
     const char16_t* name;
     int codePage;
   } kKnown[] = {
-      {u"bigfont", CP_ANSI_932},  {u"extfont", CP_ANSI_932},  {u"extfont2", CP_ANSI_932},
-      {u"gbcbig", CP_ANSI_936},   {u"chineset", CP_ANSI_950}, {u"whgtxt", CP_ANSI_949},
-      {u"whgdtxt", CP_ANSI_949},  {u"whtgtxt", CP_ANSI_949},  {u"whtmtxt", CP_ANSI_949},
+      {u"bigfont", CP_ANSI_932}, {u"extfont", CP_ANSI_932},  {u"extfont2", CP_ANSI_932},
+      {u"gbcbig", CP_ANSI_936},  {u"chineset", CP_ANSI_950}, {u"whgtxt", CP_ANSI_949},
+      {u"whgdtxt", CP_ANSI_949}, {u"whtgtxt", CP_ANSI_949},  {u"whtmtxt", CP_ANSI_949},
   };
   for (const auto& known : kKnown)
     if (name == OdString(known.name)) return known.codePage;
@@ -93,7 +98,8 @@ int OdTextIterator::findBigFontCodePage() {
     m_bigFontCodePageKnown = true;
     m_bigFontCodePage = m_bigFont ? odBigFontCodePage(m_bigFont->getFileName()) : 0;
     if (m_bigFontCodePage == 0 && odCodePageIsMultiByte(m_codePage)) m_bigFontCodePage = m_codePage;
-    if (m_bigFontCodePage == 0 && odCodePageIsMultiByte(odSystemCodePage())) m_bigFontCodePage = odSystemCodePage();
+    if (m_bigFontCodePage == 0 && odCodePageIsMultiByte(odSystemCodePage()))
+      m_bigFontCodePage = odSystemCodePage();
   }
   return m_bigFontCodePage;
 }
@@ -111,8 +117,8 @@ OdUInt16 OdTextIterator::stepChar() {
 
   const OdChar c0 = unitAt(0);
   OdUInt16 value = 0;
-  if (m_processEscapes && c0 == u'\\' && unitAt(2) == u'+' && lower(unitAt(1)) == u'm' && unitAt(3) >= u'0' &&
-      unitAt(3) <= u'5' && hexAt(4, value)) {
+  if (m_processEscapes && c0 == u'\\' && unitAt(2) == u'+' && lower(unitAt(1)) == u'm' &&
+      unitAt(3) >= u'0' && unitAt(3) <= u'5' && hexAt(4, value)) {
     m_current = value;
     m_cursor += 8;
     if (m_bigFont && m_bigFont->hasCharacter(value)) m_fromBigFont = true;
@@ -124,7 +130,8 @@ OdUInt16 OdTextIterator::stepChar() {
       }
     }
     m_rawCode = m_current;
-  } else if (m_processEscapes && c0 == u'\\' && unitAt(2) == u'+' && lower(unitAt(1)) == u'u' && hexAt(3, value)) {
+  } else if (m_processEscapes && c0 == u'\\' && unitAt(2) == u'+' && lower(unitAt(1)) == u'u' &&
+             hexAt(3, value)) {
     bool mapped = false;
     m_current = odFontMapSpecialChar(m_font, value, mapped);
     m_rawCode = m_current;
@@ -153,8 +160,9 @@ OdUInt16 OdTextIterator::stepChar() {
         m_current = u'%';
         m_cursor += 3;
       } else if (c == u'c' || c == u'd' || c == u'p') {
-        m_current = c == u'c' ? odFontDiameterChar(m_font) : c == u'd' ? odFontDegreeChar(m_font)
-                                                                       : odFontPlusMinusChar(m_font);
+        m_current = c == u'c'   ? odFontDiameterChar(m_font)
+                    : c == u'd' ? odFontDegreeChar(m_font)
+                                : odFontPlusMinusChar(m_font);
         m_cursor += 3;
       } else if (c == u'k' || c == u'o' || c == u'u') {
         bool& toggle = c == u'k' ? m_strikeThrough : c == u'o' ? m_overline : m_underline;
@@ -306,12 +314,23 @@ int odFormatUnicodeEscape(OdUInt16 code, char* buffer, int size) {
 void OdTextIterator::toNarrowText(std::string& out, int target) const {
   int own = m_codePage;
   switch (own) {
-    case CP_DOS932: own = CP_ANSI_932; break;
-    case CP_BIG5: own = CP_ANSI_950; break;
-    case 25: own = CP_ANSI_949; break;
-    case 26: own = CP_ANSI_1361; break;
-    case 31: own = CP_ANSI_936; break;
-    default: break;
+    case CP_DOS932:
+      own = CP_ANSI_932;
+      break;
+    case CP_BIG5:
+      own = CP_ANSI_950;
+      break;
+    case 25:
+      own = CP_ANSI_949;
+      break;
+    case 26:
+      own = CP_ANSI_1361;
+      break;
+    case 31:
+      own = CP_ANSI_936;
+      break;
+    default:
+      break;
   }
   out.clear();
   auto escape = [&](OdChar u) {
@@ -329,7 +348,8 @@ void OdTextIterator::toNarrowText(std::string& out, int target) const {
     } else if (odCodePageIsMultiByte(target) || target == own) {
       OdUInt16 code = 0;
       OdChar back = 0;
-      if (odWideCharToCodePage(u, target, code) && odCodePageToWideChar(code, target, back) && back == u) {
+      if (odWideCharToCodePage(u, target, code) && odCodePageToWideChar(code, target, back) &&
+          back == u) {
         if (target == own)
           bytesOf(code);
         else
@@ -375,13 +395,14 @@ OdUInt16 NarrowTextIterator::step() {
   };
   const size_t left = size_t(m_end - m_cursor);
   OdUInt16 value = 0;
-  if (left >= 7 && m_cursor[0] == '\\' && (m_cursor[1] == 'U' || m_cursor[1] == 'u') && m_cursor[2] == '+' &&
-      hexFrom(m_cursor + 3, value)) {
+  if (left >= 7 && m_cursor[0] == '\\' && (m_cursor[1] == 'U' || m_cursor[1] == 'u') &&
+      m_cursor[2] == '+' && hexFrom(m_cursor + 3, value)) {
     m_cursor += 7;
     return m_current = value;
   }
-  if (left >= 8 && m_cursor[0] == '\\' && (m_cursor[1] == 'M' || m_cursor[1] == 'm') && m_cursor[2] == '+' &&
-      m_cursor[3] >= '1' && m_cursor[3] <= '5' && hexFrom(m_cursor + 4, value)) {
+  if (left >= 8 && m_cursor[0] == '\\' && (m_cursor[1] == 'M' || m_cursor[1] == 'm') &&
+      m_cursor[2] == '+' && m_cursor[3] >= '1' && m_cursor[3] <= '5' &&
+      hexFrom(m_cursor + 4, value)) {
     m_cursor += 8;
     return m_current = value;
   }

@@ -14,7 +14,8 @@ int odBigFontCodePage(const OdString& fileName);
 class OdTextIterator {
  public:
   // `length` -1: the text ends at its terminating 0. `raw` leaves "%%" sequences alone.
-  OdTextIterator(const OdChar* text, int length, bool raw, int codePage, OdFont* font, OdFont* bigFont);
+  OdTextIterator(const OdChar* text, int length, bool raw, int codePage, OdFont* font,
+                 OdFont* bigFont);
   virtual ~OdTextIterator() = default;
 
   // Parses the next character and answers its code; 0 when the text has ended.

@@ -6,11 +6,9 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include <hb.h>
-
 #include <map>
 #include <mutex>
 #include <string>
-
 #include "fonts/OdTrueTypeFont.h"
 
 // FreeType's library object is not safe for concurrent face creation; this lock guards it.

@@ -1,9 +1,6 @@
 #include "fonts/OdTrueTypeFaceLookup.h"
-
 #include <fontconfig/fontconfig.h>
-
 #include <string>
-
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -80,7 +77,8 @@ bool odReadTrueTypeNameTable(OdStreamBuf& stream, OdString& face, bool& bold, bo
     BigEndianReader in(stream);
     const std::string version = in.tag();
     const std::string lowered = lowerAscii(version);
-    const bool accepted = lowered == "otto" || lowered == "true" || version == std::string("\0\1\0\0", 4);
+    const bool accepted =
+        lowered == "otto" || lowered == "true" || version == std::string("\0\1\0\0", 4);
     if (!accepted) return false;
     const OdUInt16 tables = in.u16();
     in.u16();
@@ -120,7 +118,8 @@ bool odReadTrueTypeNameTable(OdStreamBuf& stream, OdString& face, bool& bold, bo
           OdString style = name;
           style.makeLower();
           if (style.find(OdString(u"bold")) >= 0) bold = true;
-          if (style.find(OdString(u"italic")) >= 0 || style.find(OdString(u"bold i")) >= 0) italic = true;
+          if (style.find(OdString(u"italic")) >= 0 || style.find(OdString(u"bold i")) >= 0)
+            italic = true;
         }
       }
       if (found) face = family;
@@ -132,12 +131,10 @@ bool odReadTrueTypeNameTable(OdStreamBuf& stream, OdString& face, bool& bold, bo
   }
 }
 
-bool OdTrueTypeFaceLookup::readFaceFromFile(const OdString& path, FontDescriptor& descriptor) {
-  if (path.isEmpty() || !systemServices().accessFile(path, Oda::kFileRead)) return false;
+bool odReadFaceFromStream(OdStreamBuf& stream, FontDescriptor& descriptor) {
   try {
-    OdStreamBufPtr stream = systemServices().createFile(path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
-    if (!stream) return false;
-    BigEndianReader in(*stream);
+    BigEndianReader in(stream);
+    in.seek(0);
     const std::string tag = in.tag();
     in.seek(0);
     OdString face;
@@ -148,24 +145,35 @@ bool OdTrueTypeFaceLookup::readFaceFromFile(const OdString& path, FontDescriptor
       const OdUInt16 minor = in.u16();
       if ((major != 1 && major != 2) || minor != 0) return false;
       const OdUInt32 fonts = in.u32();
-      if (OdUInt64(fonts) * 4 > stream->length()) return false;
+      if (OdUInt64(fonts) * 4 > stream.length()) return false;
       std::vector<OdUInt32> offsets(fonts);
       for (OdUInt32& offset : offsets) offset = in.u32();
       for (OdUInt32 offset : offsets) {
         OdString one;
-        if (!in.seek(offset) || !odReadTrueTypeNameTable(*stream, one, bold, italic)) continue;
+        if (!in.seek(offset) || !odReadTrueTypeNameTable(stream, one, bold, italic)) continue;
         if (!face.isEmpty()) face += OdString(u" & ");
         face += one;
         found = true;
       }
     } else {
-      found = odReadTrueTypeNameTable(*stream, face, bold, italic);
+      found = odReadTrueTypeNameTable(stream, face, bold, italic);
     }
     if (!found) return false;
     descriptor.typeface = face;
     descriptor.flags = (descriptor.flags & ~(FontDescriptor::kBold | FontDescriptor::kItalic)) |
                        (bold ? FontDescriptor::kBold : 0) | (italic ? FontDescriptor::kItalic : 0);
     return true;
+  } catch (const OdError&) {
+    return false;
+  }
+}
+
+bool OdTrueTypeFaceLookup::readFaceFromFile(const OdString& path, FontDescriptor& descriptor) {
+  if (path.isEmpty() || !systemServices().accessFile(path, Oda::kFileRead)) return false;
+  try {
+    OdStreamBufPtr stream =
+        systemServices().createFile(path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+    return stream && odReadFaceFromStream(*stream, descriptor);
   } catch (const OdError&) {
     return false;
   }
@@ -181,9 +189,10 @@ bool OdTrueTypeFaceLookup::searchCache(const FontDescriptor& request, OdString& 
   const OdString wanted = OdString(u" & ") + request.typeface + OdString(u" & ");
   for (const FontDescriptor& entry : m_cache) {
     const bool several = entry.typeface.find(OdString(u" & ")) >= 0;
-    const bool match = several ? containsNoCase(OdString(u" & ") + entry.typeface + OdString(u" & "), wanted)
-                               : entry.typeface.iCompare(request.typeface) == 0 &&
-                                     (entry.flags & style) == (request.flags & style);
+    const bool match =
+        several ? containsNoCase(OdString(u" & ") + entry.typeface + OdString(u" & "), wanted)
+                : entry.typeface.iCompare(request.typeface) == 0 &&
+                      (entry.flags & style) == (request.flags & style);
     if (match) {
       path = entry.fileName;
       return true;
@@ -243,7 +252,9 @@ OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool itali
   std::vector<std::string> acceptable;
   FcValue family_value;
   FcValueBinding binding;
-  for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &family_value, &binding) == FcResultMatch; ++i) {
+  for (int i = 0;
+       FcPatternGetWithBinding(pattern, FC_FAMILY, i, &family_value, &binding) == FcResultMatch;
+       ++i) {
     if (family_value.type != FcTypeString || binding == FcValueBindingWeak) continue;
     const std::string f = lowerAscii(reinterpret_cast<const char*>(family_value.u.s));
     if (f == "sans-serif" || f == "serif" || f == "monospace" || f == "sans" || f == "system-ui" ||
@@ -257,7 +268,8 @@ OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool itali
   OdString file;
   if (match) {
     bool accepted = false;
-    for (int i = 0; !accepted && FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+    for (int i = 0; !accepted && FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch;
+         ++i) {
       const std::string f = lowerAscii(reinterpret_cast<const char*>(value));
       for (const std::string& a : acceptable) accepted = accepted || a == f;
     }

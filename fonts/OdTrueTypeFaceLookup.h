@@ -5,7 +5,6 @@
 #pragma once
 
 #include <vector>
-
 #include "fonts/OdFont.h"
 #include "platform/kernel/OdMutex.h"
 #include "platform/kernel/OdStreamBuf.h"
@@ -14,6 +13,9 @@
 // whose offset table starts at the stream's position. False when no family name was read or the
 // data is not a font; never raises.
 bool odReadTrueTypeNameTable(OdStreamBuf& stream, OdString& face, bool& bold, bool& italic);
+
+// The same for a whole font file or collection already open as a stream.
+bool odReadFaceFromStream(OdStreamBuf& stream, FontDescriptor& descriptor);
 
 class OdTrueTypeFaceLookup {
  public:

@@ -1,12 +1,9 @@
 // Creating TrueType fonts, their metrics, character coverage, font linking and shaping.
 #include "fonts/OdTrueTypeFont.h"
-
 #include <fontconfig/fontconfig.h>
 #include <hb-ft.h>
-
 #include <cmath>
 #include <cstring>
-
 #include "fonts/OdFontTable.h"
 #include "fonts/OdTrueTypeFace.h"
 #include FT_TRUETYPE_TABLES_H
@@ -88,15 +85,18 @@ FT_Face OdTrueTypeFont::Face::faceFor(OdUInt16 code, std::string* linkedFamily) 
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
     int index = 0;
-    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, code) &&
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+        FcCharSetHasChar(has, code) &&
         FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
       FcPatternGetInteger(match, FC_INDEX, 0, &index);
       const std::string path = reinterpret_cast<const char*>(file);
       auto it = linkedByPath.find(path);
-      if (it == linkedByPath.end()) it = linkedByPath.emplace(path, odOpenFreeTypeFace(path, index)).first;
+      if (it == linkedByPath.end())
+        it = linkedByPath.emplace(path, odOpenFreeTypeFace(path, index)).first;
       found = it->second;
       if (found && FT_Get_Char_Index(found, code) == 0) found = nullptr;
-      if (found && linkedFamily && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+      if (found && linkedFamily &&
+          FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
         *linkedFamily = reinterpret_cast<const char*>(family);
     }
     FcPatternDestroy(match);
@@ -125,7 +125,8 @@ OdResult OdTrueTypeFont::loadFont(const FontDescriptor& request, const OdString&
     }
   }
   if (m_typeface.isEmpty()) return eFreetypeInternalError;
-  if (file.isEmpty()) file = odSystemFontFileForFace(m_typeface, m_request.bold(), m_request.italic());
+  if (file.isEmpty())
+    file = odSystemFontFileForFace(m_typeface, m_request.bold(), m_request.italic());
   if (file.isEmpty()) return eFreetypeInternalError;
 
   // In a collection, the face whose family is the one asked for (the first of a name list).
@@ -134,7 +135,8 @@ OdResult OdTrueTypeFont::loadFont(const FontDescriptor& request, const OdString&
   const std::string utf8 = file.toUtf8();
   FT_Face face = odOpenFreeTypeFace(utf8, 0);
   if (!face) return eFreetypeInternalError;
-  for (long i = 1; i < face->num_faces && lower(face->family_name ? face->family_name : "") != lower(first.toUtf8());
+  for (long i = 1; i < face->num_faces &&
+                   lower(face->family_name ? face->family_name : "") != lower(first.toUtf8());
        ++i) {
     if (FT_Face other = odOpenFreeTypeFace(utf8, i)) {
       if (other->family_name && lower(other->family_name) == lower(first.toUtf8())) {
@@ -171,8 +173,10 @@ void OdTrueTypeFont::measureMetrics() {
   }
   if (top <= 0) top = face->ascender > 0 ? double(face->ascender) : double(face->units_per_EM);
   m_scale = 1000.0 / top;
-  double winAscent = face->ascender, winDescent = -face->descender, averageWidth = face->units_per_EM / 2.0;
-  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+  double winAscent = face->ascender, winDescent = -face->descender,
+         averageWidth = face->units_per_EM / 2.0;
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && os2->version != 0xFFFF) {
     if (os2->usWinAscent || os2->usWinDescent) {
       winAscent = os2->usWinAscent;
       winDescent = os2->usWinDescent;
@@ -191,7 +195,8 @@ void OdTrueTypeFont::measureMetrics() {
   m_above = 1000.0;
   GlyphDrawProps props;
   const TrueTypeGlyph* glyph = nullptr;
-  if (hasCharacter(reference) && glyphFor(reference, false, props, glyph) == eOk && std::fabs(glyph->boxMax.y) > 0)
+  if (hasCharacter(reference) && glyphFor(reference, false, props, glyph) == eOk &&
+      std::fabs(glyph->boxMax.y) > 0)
     m_above = std::fabs(glyph->boxMax.y);
 }
 
@@ -221,11 +226,14 @@ double OdTrueTypeFont::getOverlinePos(double height) const {
   return height * m_ascent / above;
 }
 
-int OdTrueTypeFont::getFontData(OdUInt32 tableTag, OdUInt32 offset, void* buffer, OdUInt32 size) const {
+int OdTrueTypeFont::getFontData(OdUInt32 tableTag, OdUInt32 offset, void* buffer,
+                                OdUInt32 size) const {
   OdMutexAutoLock guard(lock());
   if (!m_face) return -1;
   FT_ULong length = buffer ? size : 0;
-  if (FT_Load_Sfnt_Table(m_face->face, tableTag, offset, static_cast<FT_Byte*>(buffer), &length) != 0) return -1;
+  if (FT_Load_Sfnt_Table(m_face->face, tableTag, offset, static_cast<FT_Byte*>(buffer), &length) !=
+      0)
+    return -1;
   return int(length);
 }
 
@@ -233,7 +241,8 @@ void OdTrueTypeFont::fillFontDescriptor(FontDescriptor& descriptor) const {
   descriptor.typeface = m_typeface;
   OdUInt32 flags = descriptor.flags & ~(FontDescriptor::kBold | FontDescriptor::kItalic | 0xff00u);
   const bool bold = m_face && ((m_face->face->style_flags & FT_STYLE_FLAG_BOLD) || m_boldWanted);
-  const bool italic = m_face && ((m_face->face->style_flags & FT_STYLE_FLAG_ITALIC) || m_italicWanted);
+  const bool italic =
+      m_face && ((m_face->face->style_flags & FT_STYLE_FLAG_ITALIC) || m_italicWanted);
   if (bold) flags |= FontDescriptor::kBold;
   if (italic) flags |= FontDescriptor::kItalic;
   flags |= OdUInt32(m_request.charset()) << 8;
@@ -246,7 +255,8 @@ FontDescriptor OdTrueTypeFont::requestDescriptor() const {
   return d;
 }
 
-void OdTrueTypeFont::shapeText(const OdString& text, OdArray<OdUInt16>& glyphs, OdArray<int>* order) {
+void OdTrueTypeFont::shapeText(const OdString& text, OdArray<OdUInt16>& glyphs,
+                               OdArray<int>* order) {
   OdMutexAutoLock guard(lock());
   glyphs.clear();
   if (order) order->clear();

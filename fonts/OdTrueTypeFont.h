@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <vector>
-
 #include "fonts/OdFont.h"
 
 // One character's outline and its flattened shell: contours of lines and quadratic or cubic
@@ -58,8 +57,8 @@ class OdTrueTypeFont : public OdFont {
   double getOverlinePos(double height) const override;
   bool isShxFont() const override { return false; }
   double getExtraMetric() const override { return m_averageWidth; }
-  void getDecorationGeometry(OdUInt16 code, OdGePoint2d& advance, OdGePoint3d* overline, OdGePoint3d* underline,
-                             GlyphDrawProps& props) override;
+  void getDecorationGeometry(OdUInt16 code, OdGePoint2d& advance, OdGePoint3d* overline,
+                             OdGePoint3d* underline, GlyphDrawProps& props) override;
   int getFontData(OdUInt32 tableTag, OdUInt32 offset, void* buffer, OdUInt32 size) const override;
   OdString getFileName() const override { return m_requestedName; }
   void fillFontDescriptor(FontDescriptor& descriptor) const override;
@@ -82,20 +81,23 @@ class OdTrueTypeFont : public OdFont {
   double averageWidth() const { return m_averageWidth; }
   // The glyph record of a character (built when needed) under the font lock; 0 or
   // eCharacterNotFound.
-  OdResult glyphFor(OdUInt16 code, bool byIndex, const GlyphDrawProps& props, const TrueTypeGlyph*& glyph);
+  OdResult glyphFor(OdUInt16 code, bool byIndex, const GlyphDrawProps& props,
+                    const TrueTypeGlyph*& glyph);
 
   static double toleranceFor(const GlyphDrawProps& props);
 
  private:
   struct Face;
-  OdResult drawGlyph(OdUInt32 key, OdGePoint2d& advance, OdGiConveyorGeometry* sink, GlyphDrawProps& props);
+  OdResult drawGlyph(OdUInt32 key, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
+                     GlyphDrawProps& props);
   bool fetchOutline(OdUInt32 key, TrueTypeGlyph& glyph);
   void measureMetrics();
 
   std::unique_ptr<Face> m_face;
   std::map<OdUInt32, TrueTypeGlyph> m_glyphs;  // by code, or by 0x10000 | glyph index
   double m_scale = 1.0;                        // font units to our units
-  double m_above = 1000.0, m_below = 0.0, m_averageWidth = 0.0, m_ascent = 0.0, m_height = 0.0, m_leading = 0.0;
+  double m_above = 1000.0, m_below = 0.0, m_averageWidth = 0.0, m_ascent = 0.0, m_height = 0.0,
+         m_leading = 0.0;
   double m_underlinePosition = 0.0, m_underlineSize = 0.0, m_capHeight = 0.0, m_emSquare = 0.0;
   bool m_boldWanted = false, m_italicWanted = false, m_reorders = false;
   OdString m_requestedName;

@@ -2,7 +2,6 @@
 // text quality asks for, holes put into their outer contours, and the decoration lines.
 #include <algorithm>
 #include <cmath>
-
 #include "fonts/OdTrueTypeFace.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiConveyorGeometry.h"
@@ -38,14 +37,16 @@ int lineTo(const FT_Vector* to, void* user) {
 int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
   auto* sink = static_cast<OutlineSink*>(user);
   if (sink->contours->empty()) return 1;
-  sink->contours->back().pieces.push_back({TrueTypeGlyph::Piece::kQuadratic, sink->at(control), {}, sink->at(to)});
+  sink->contours->back().pieces.push_back(
+      {TrueTypeGlyph::Piece::kQuadratic, sink->at(control), {}, sink->at(to)});
   return 0;
 }
 
 int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
   auto* sink = static_cast<OutlineSink*>(user);
   if (sink->contours->empty()) return 1;
-  sink->contours->back().pieces.push_back({TrueTypeGlyph::Piece::kCubic, sink->at(c1), sink->at(c2), sink->at(to)});
+  sink->contours->back().pieces.push_back(
+      {TrueTypeGlyph::Piece::kCubic, sink->at(c1), sink->at(c2), sink->at(to)});
   return 0;
 }
 
@@ -70,7 +71,8 @@ void flatten(TrueTypeGlyph& glyph, double t) {
   for (const TrueTypeGlyph::Contour& contour : glyph.contours) {
     points.assign(1, contour.start);
     auto add = [&](const OdGePoint2d& p) {
-      if (std::fabs(p.x - points.back().x) > kTol || std::fabs(p.y - points.back().y) > kTol) points.push_back(p);
+      if (std::fabs(p.x - points.back().x) > kTol || std::fabs(p.y - points.back().y) > kTol)
+        points.push_back(p);
     };
     OdGePoint2d s = contour.start;
     for (const TrueTypeGlyph::Piece& piece : contour.pieces) {
@@ -87,16 +89,19 @@ void flatten(TrueTypeGlyph& glyph, double t) {
           const int n = segmentsFor(length(s, c, e) / 8, t);
           for (int i = 1; i <= n; ++i) {
             const double u = double(i) / n, v = 1 - u;
-            add(OdGePoint2d(v * v * s.x + 2 * u * v * c.x + u * u * e.x, v * v * s.y + 2 * u * v * c.y + u * u * e.y));
+            add(OdGePoint2d(v * v * s.x + 2 * u * v * c.x + u * u * e.x,
+                            v * v * s.y + 2 * u * v * c.y + u * u * e.y));
           }
         }
       } else {
         const OdGePoint2d& d = piece.control2;
-        const int n = segmentsFor(0.75 * std::max(length(s, c, d), length(c, d, e)), coarse ? t * 4 : t);
+        const int n =
+            segmentsFor(0.75 * std::max(length(s, c, d), length(c, d, e)), coarse ? t * 4 : t);
         for (int i = 1; i <= n; ++i) {
           const double u = double(i) / n, v = 1 - u;
           const double a = v * v * v, b = 3 * u * v * v, cc = 3 * u * u * v, dd = u * u * u;
-          add(OdGePoint2d(a * s.x + b * c.x + cc * d.x + dd * e.x, a * s.y + b * c.y + cc * d.y + dd * e.y));
+          add(OdGePoint2d(a * s.x + b * c.x + cc * d.x + dd * e.x,
+                          a * s.y + b * c.y + cc * d.y + dd * e.y));
         }
       }
       s = e;
@@ -152,7 +157,8 @@ void odBuildTrueTypeFaceList(TrueTypeGlyph& glyph) {
     }
     if (std::fabs(s) > kTol) {
       Record r{std::fabs(s), s < 0, first, count};
-      const auto at = std::find_if(records.begin(), records.end(), [&](const Record& o) { return o.size < r.size; });
+      const auto at = std::find_if(records.begin(), records.end(),
+                                   [&](const Record& o) { return o.size < r.size; });
       records.insert(at, r);
     }
     first += count;
@@ -202,7 +208,8 @@ bool OdTrueTypeFont::fetchOutline(OdUInt32 key, TrueTypeGlyph& glyph) {
   if (!face) return false;
   const FT_UInt index = byIndex ? FT_UInt(key & 0xFFFF) : FT_Get_Char_Index(face, FT_ULong(key));
   if (byIndex && index >= FT_UInt(face->num_glyphs)) return false;
-  if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+    return false;
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
   // A linked face is drawn at this font's em size.
@@ -268,8 +275,8 @@ OdResult OdTrueTypeFont::glyphFor(OdUInt16 code, bool byIndex, const GlyphDrawPr
 
 namespace {
 
-void drawPolygons(const TrueTypeGlyph& glyph, OdGiConveyorGeometry& sink, const GlyphDrawProps& props,
-                  const TrueTypeGlyph* previous, double leading) {
+void drawPolygons(const TrueTypeGlyph& glyph, OdGiConveyorGeometry& sink,
+                  const GlyphDrawProps& props, const TrueTypeGlyph* previous, double leading) {
   if (glyph.counts.empty() || glyph.faceList.empty()) return;
   const std::vector<OdGePoint3d>* vertices = &glyph.vertices;
   std::vector<OdGePoint3d> raised;
@@ -281,12 +288,13 @@ void drawPolygons(const TrueTypeGlyph& glyph, OdGiConveyorGeometry& sink, const 
     vertices = &raised;
   }
   if (props.flags & GlyphDrawProps::kOutlineFill) {
-    sink.drawShell(OdInt32(vertices->size()), vertices->data(), OdInt32(glyph.faceList.size()), glyph.faceList.data());
+    sink.drawShell(OdInt32(vertices->size()), vertices->data(), OdInt32(glyph.faceList.size()),
+                   glyph.faceList.data());
   } else {
     OdGiFaceData faces;
     faces.setNormals(glyph.normals.data());
-    sink.drawShell(OdInt32(vertices->size()), vertices->data(), OdInt32(glyph.faceList.size()), glyph.faceList.data(),
-                   nullptr, &faces);
+    sink.drawShell(OdInt32(vertices->size()), vertices->data(), OdInt32(glyph.faceList.size()),
+                   glyph.faceList.data(), nullptr, &faces);
   }
 }
 
@@ -334,18 +342,18 @@ OdResult OdTrueTypeFont::drawGlyph(OdUInt32 key, OdGePoint2d& advance, OdGiConve
   return eOk;
 }
 
-OdResult OdTrueTypeFont::drawCharacter(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
-                                       GlyphDrawProps& props) {
+OdResult OdTrueTypeFont::drawCharacter(OdUInt16 code, OdGePoint2d& advance,
+                                       OdGiConveyorGeometry* sink, GlyphDrawProps& props) {
   return drawGlyph(code, advance, sink, props);
 }
 
-OdResult OdTrueTypeFont::drawShapedGlyph(OdUInt16 glyphIndex, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
-                                         GlyphDrawProps& props) {
+OdResult OdTrueTypeFont::drawShapedGlyph(OdUInt16 glyphIndex, OdGePoint2d& advance,
+                                         OdGiConveyorGeometry* sink, GlyphDrawProps& props) {
   return drawGlyph(0x10000u | glyphIndex, advance, sink, props);
 }
 
-OdResult OdTrueTypeFont::drawCharacterInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,
-                                                GlyphDrawProps& props) {
+OdResult OdTrueTypeFont::drawCharacterInContext(OdUInt16 code, OdGePoint2d& advance,
+                                                OdGiCommonDraw* context, GlyphDrawProps& props) {
   if (code <= 31) return eOk;
   const bool extentsOnly = context && context->regenerationKind() == kOdGiForExtents;
   OdMutexAutoLock guard(lock());
@@ -363,7 +371,8 @@ OdResult OdTrueTypeFont::drawCharacterInContext(OdUInt16 code, OdGePoint2d& adva
         const OdGePoint3d diagonal[2] = {glyph->boxMin, glyph->boxMax};
         geometry.drawPolyline(2, diagonal, nullptr, -1);
       } else if (glyph->advance.x != 0 || glyph->advance.y != 0) {
-        const OdGePoint3d line[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(glyph->advance.x, glyph->advance.y, 0)};
+        const OdGePoint3d line[2] = {OdGePoint3d(0, 0, 0),
+                                     OdGePoint3d(glyph->advance.x, glyph->advance.y, 0)};
         geometry.drawPolyline(2, line, nullptr, -1);
       }
     } else {
@@ -371,8 +380,8 @@ OdResult OdTrueTypeFont::drawCharacterInContext(OdUInt16 code, OdGePoint2d& adva
         OdGiSubEntityTraits& traits = context->entityTraits();
         const OdGiFillType saved = traits.currentFillType();
         traits.assignFillType(kOdGiFillAlways);
-        geometry.drawShell(OdInt32(glyph->vertices.size()), glyph->vertices.data(), OdInt32(glyph->faceList.size()),
-                           glyph->faceList.data());
+        geometry.drawShell(OdInt32(glyph->vertices.size()), glyph->vertices.data(),
+                           OdInt32(glyph->faceList.size()), glyph->faceList.data());
         traits.assignFillType(saved);
       }
       OdGePoint3d line[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(glyph->advance.x, 0, 0)};
@@ -391,8 +400,9 @@ OdResult OdTrueTypeFont::drawCharacterInContext(OdUInt16 code, OdGePoint2d& adva
   return result;
 }
 
-void OdTrueTypeFont::getDecorationGeometry(OdUInt16 code, OdGePoint2d& advance, OdGePoint3d* overline,
-                                           OdGePoint3d* underline, GlyphDrawProps& props) {
+void OdTrueTypeFont::getDecorationGeometry(OdUInt16 code, OdGePoint2d& advance,
+                                           OdGePoint3d* overline, OdGePoint3d* underline,
+                                           GlyphDrawProps& props) {
   OdMutexAutoLock guard(lock());
   const auto it = m_glyphs.find(code);
   if (it == m_glyphs.end() || !it->second.built) return;

@@ -1,5 +1,4 @@
 #include "fonts/OdWildcard.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,7 +110,8 @@ bool matchElement(View& p, View& s) {
       const View rest = p;
       p = View();
       if (findSpecial(rest) == View::npos) {
-        const bool ok = rest.size() <= s.size() && equalFolded(rest, s.substr(s.size() - rest.size()));
+        const bool ok =
+            rest.size() <= s.size() && equalFolded(rest, s.substr(s.size() - rest.size()));
         s = View();
         return ok;
       }

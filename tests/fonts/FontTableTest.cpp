@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
 #include "ShxTestSupport.h"
 #include "fonts/OdBuiltinFonts.h"
 #include "fonts/OdFontMapper.h"
@@ -67,7 +65,8 @@ TEST(FontTable, EntriesKeepTheFirstAndKeysAreCaseSensitive) {
 TEST(FontTable, LoadingFilesFallsBackWithoutFailing) {
   OdFontTablePtr table = OdRxObjectImpl<OdFontTable>::createObject();
   // Missing or corrupt shape fonts give the built-in text font.
-  EXPECT_EQ(table->loadFontFile(OdString(u"/no/such/folder/TXT.SHX")).get(), table->defaultFont().get());
+  EXPECT_EQ(table->loadFontFile(OdString(u"/no/such/folder/TXT.SHX")).get(),
+            table->defaultFont().get());
   Bytes corrupt = shapeFontFile({{65, {0x10}}});
   corrupt.resize(corrupt.size() - 6);
   const auto corruptPath = scratchFile("corrupt.shx", std::string(corrupt.begin(), corrupt.end()));
@@ -91,7 +90,9 @@ TEST(FontTable, BuiltinFontsDrawEveryCode) {
     OdFontPtr font;
     OdUInt32 count;
     OdUInt32 flags;
-  } fonts[] = {{table->defaultFont(), 104, 0x002}, {table->defaultGdtFont(), 103, 0x042}, {table->defaultShapeFont(), 1, 0x100}};
+  } fonts[] = {{table->defaultFont(), 104, 0x002},
+               {table->defaultGdtFont(), 103, 0x042},
+               {table->defaultShapeFont(), 1, 0x100}};
   for (const auto& f : fonts) {
     EXPECT_EQ(f.font->flags(), f.flags);
     EXPECT_DOUBLE_EQ(f.font->getAbove(), 21.0);
@@ -127,11 +128,14 @@ TEST(FontMapper, SubstitutionRules) {
     const char16_t* request;
     const char16_t* answer;
   } cases[] = {
-      {u"romans", u"simplex.shx"},      {u"romans.shx", u"simplex.shx"},  {u"romans__.shx", u"simplex.shx"},
-      {u"txt", u"arial.ttf"},           {u"txt.shx", u"arial.ttf"},       {u"C:\\fonts\\txt.shx", u"arial.ttf"},
-      {u"last", u"final.shx"},          {u"unmapped.shx", u""},
+      {u"romans", u"simplex.shx"},       {u"romans.shx", u"simplex.shx"},
+      {u"romans__.shx", u"simplex.shx"}, {u"txt", u"arial.ttf"},
+      {u"txt.shx", u"arial.ttf"},        {u"C:\\fonts\\txt.shx", u"arial.ttf"},
+      {u"last", u"final.shx"},           {u"unmapped.shx", u""},
   };
-  for (const auto& c : cases) EXPECT_EQ(mapper->substituteFont(OdString(c.request)), OdString(c.answer)) << OdString(c.request).toUtf8();
+  for (const auto& c : cases)
+    EXPECT_EQ(mapper->substituteFont(OdString(c.request)), OdString(c.answer))
+        << OdString(c.request).toUtf8();
   EXPECT_EQ(mapper->mapName(OdString(u"TxT")), OdString(u"arial.ttf"));
   EXPECT_TRUE(mapper->cycleReports().empty());
 }
@@ -150,7 +154,8 @@ TEST(FontMapper, ProcessWideMapperLoadsTheNamedFile) {
   EXPECT_EQ(odMapFontName(OdString(u"romans"), OdString(), true), OdString());
   EXPECT_FALSE(odFontMapper());
   const auto file = scratchFile("fonts.fmp", "romans;simplex.shx");
-  EXPECT_EQ(odMapFontName(OdString(u"romans"), OdString(file.string()), true), OdString(u"simplex.shx"));
+  EXPECT_EQ(odMapFontName(OdString(u"romans"), OdString(file.string()), true),
+            OdString(u"simplex.shx"));
   EXPECT_EQ(odMapFontName(OdString(u"ROMANS"), OdString(), false), OdString(u"simplex.shx"));
   odReleaseFontMapper();
 }

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <numbers>
-
 #include "../support/Corpus.h"
 #include "ShxTestSupport.h"
 #include "fonts/OdShxInterpreter.h"
@@ -17,7 +16,8 @@ namespace {
 // A font whose shape 65 runs `program`, with font information above 21.
 OdShxFontPtr fontWithA(const Bytes& program) {
   OdResult result;
-  OdShxFontPtr font = loadedShapeFont(shapeFontFile({{0, fontInformation(21, 7)}, {65, program}}), &result);
+  OdShxFontPtr font =
+      loadedShapeFont(shapeFontFile({{0, fontInformation(21, 7)}, {65, program}}), &result);
   EXPECT_EQ(result, eOk);
   return font;
 }
@@ -38,10 +38,8 @@ TEST(ShxSignature, KindComesFromTheSignatureText) {
     const char* signature;
     int kind;
   } cases[] = {
-      {"AutoCAD-86 shapes 1.0\r\n\x1a", 4},
-      {"AutoCAD-86 shapes 1.1\x1a", 264},
-      {"AutoCAD-86 unifont 1.0\r\n\x1a", 2},
-      {"AutoCAD-86 bigfont 1.0\r\n\x1a", 1},
+      {"AutoCAD-86 shapes 1.0\r\n\x1a", 4},  {"AutoCAD-86 shapes 1.1\x1a", 264},
+      {"AutoCAD-86 unifont 1.0\r\n\x1a", 2}, {"AutoCAD-86 bigfont 1.0\r\n\x1a", 1},
       {"something else entirely here", 0},
   };
   for (const auto& c : cases) {
@@ -70,7 +68,8 @@ TEST(ShxLoad, MetricsFlagsAndDuplicateCodes) {
   EXPECT_DOUBLE_EQ(plain->getOverlinePos(2.5), 3.0);
 
   // Above byte 0: the letter A is measured; 3,2 halves the scale so (0,41) reaches 20.5.
-  OdShxFontPtr measured = loadedShapeFont(shapeFontFile({{0, fontInformation(0, 0)}, {65, {3, 2, 8, 0, 41}}}));
+  OdShxFontPtr measured =
+      loadedShapeFont(shapeFontFile({{0, fontInformation(0, 0)}, {65, {3, 2, 8, 0, 41}}}));
   EXPECT_DOUBLE_EQ(measured->getAbove(), 21.0);
   EXPECT_DOUBLE_EQ(measured->getBelow(), 0.0);
 
@@ -180,15 +179,16 @@ TEST(ShxInterpreter, HostileProgramsEndCleanly) {
   for (int i = 0; i < 200; ++i) leaf.insert(leaf.end(), {7, 68});
   Bytes leaf2;
   for (int i = 0; i < 200; ++i) leaf2.insert(leaf2.end(), {7, 69});
-  OdShxFontPtr wide =
-      loadedShapeFont(shapeFontFile({{66, fanOut}, {67, leaf}, {68, leaf2}, {69, {0x10, 0x10, 0x10, 0x10}}}));
+  OdShxFontPtr wide = loadedShapeFont(
+      shapeFontFile({{66, fanOut}, {67, leaf}, {68, leaf2}, {69, {0x10, 0x10, 0x10, 0x10}}}));
   const auto start = std::chrono::steady_clock::now();
   wide->drawCharacter(66, advance, &sink, props);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST(ShxGlyphCache, FallbacksCachingAndScale) {
-  OdShxFontPtr font = loadedShapeFont(shapeFontFile({{32, {2, 0x50}}, {63, {0x40}}, {66, {4, 2, 0x10}}}));
+  OdShxFontPtr font =
+      loadedShapeFont(shapeFontFile({{32, {2, 0x50}}, {63, {0x40}}, {66, {4, 2, 0x10}}}));
   GlyphDrawProps props;
   OdGePoint2d advance;
   EXPECT_EQ(font->drawCharacter(160, advance, nullptr, props), eOk);  // no-break space -> space
@@ -216,7 +216,8 @@ TEST(ShxGlyphCache, FallbacksCachingAndScale) {
 TEST(ShxGlyphCache, DecorationsSpanTheUntrackedAdvance) {
   OdShxFontPtr font = loadedShapeFont(shapeFontFile({{0, fontInformation(10, 2)}, {65, {0xA0}}}));
   GlyphDrawProps props;
-  props.flags = GlyphDrawProps::kUnderline | GlyphDrawProps::kOverline | GlyphDrawProps::kStrikeThrough;
+  props.flags =
+      GlyphDrawProps::kUnderline | GlyphDrawProps::kOverline | GlyphDrawProps::kStrikeThrough;
   props.trackingFactor = 2.0;
   RecordingSink sink;
   OdGePoint2d advance;
@@ -237,7 +238,8 @@ TEST(ShxFont, SpecialCharacterRules) {
   EXPECT_EQ(odFontPlusMinusChar(shapes10.get()), 128);
   OdShxFontPtr symbols = loadedShapeFont(shapeFontFile({{127, {0x10}}, {248, {0x10}}}));
   EXPECT_EQ(odFontDegreeChar(symbols.get()), 248);
-  OdShxFontPtr shapes11 = loadedShapeFont(shapeFontFile({{127, {0x10}}, {248, {0x10}}}, "AutoCAD-86 shapes 1.1\x1a"));
+  OdShxFontPtr shapes11 =
+      loadedShapeFont(shapeFontFile({{127, {0x10}}, {248, {0x10}}}, "AutoCAD-86 shapes 1.1\x1a"));
   EXPECT_EQ(odFontDegreeChar(shapes11.get()), 256);
   bool mapped = false;
   EXPECT_EQ(odFontMapSpecialChar(shapes10.get(), 65, mapped), 65);
@@ -274,4 +276,40 @@ TEST(ShxCorpusFonts, RealFontsLoadAndDraw) {
   EXPECT_TRUE(unifont->flags() & kOdFontUnifont);
   EXPECT_TRUE(unifont->hasCharacter(u'A'));
   EXPECT_GT(unifont->getAbove(), 1.0);
+}
+
+// Fonts the fuzzer found faults with: each must load or be refused, and draw only finite geometry.
+TEST(ShxFuzzFindings, DrawOnlyFiniteGeometry) {
+  OdStaticRxObject<OdPlainSystemServices> services;
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(KX_TEST_DATA_DIR)) {
+    if (entry.path().extension() != ".shx") continue;
+    ++files;
+    OdStreamBufPtr stream = services.createFile(OdString(entry.path().string()));
+    OdFontPtr font;
+    try {
+      font = odCreateShxFontFromStream(*stream);
+    } catch (const OdError&) {
+      continue;
+    }
+    if (!font) continue;
+    OdArray<OdUInt16> codes;
+    font->getAvailableChars(codes);
+    RecordingSink sink;
+    for (OdUInt16 flags : {OdUInt16(0), OdUInt16(GlyphDrawProps::kMeasureOnly), OdUInt16(GlyphDrawProps::kVertical)}) {
+      GlyphDrawProps props;
+      props.flags = flags;
+      for (OdUInt16 code : codes) {
+        OdGePoint2d advance;
+        font->drawCharacter(code, advance, &sink, props);
+        EXPECT_TRUE(std::isfinite(advance.x) && std::isfinite(advance.y)) << entry.path() << " " << code;
+      }
+    }
+    for (const auto& line : sink.polylines)
+      for (const OdGePoint3d& p : line) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << entry.path();
+    for (const auto& arc : sink.arcs)
+      for (const OdGePoint3d& p : arc) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << entry.path();
+    for (const auto& [centre, radius] : sink.circles) EXPECT_TRUE(std::isfinite(radius)) << entry.path();
+  }
+  EXPECT_GT(files, 0);
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
 #include "fonts/OdShxFont.h"
 #include "gi/OdGiEmptyGeometry.h"
 #include "platform/kernel/OdMemoryStream.h"
@@ -68,14 +67,16 @@ struct RecordingSink : OdGiEmptyGeometry {
   std::vector<std::vector<OdGePoint3d>> arcs;
   std::vector<std::pair<OdGePoint3d, double>> circles;
 
-  void drawPolyline(OdInt32 n, const OdGePoint3d* p, const OdGeVector3d*, const OdGeVector3d*, OdInt32) override {
+  void drawPolyline(OdInt32 n, const OdGePoint3d* p, const OdGeVector3d*, const OdGeVector3d*,
+                    OdInt32) override {
     polylines.emplace_back(p, p + n);
   }
-  void drawCircularArc3pt(const OdGePoint3d& s, const OdGePoint3d& m, const OdGePoint3d& e, OdGiArcType,
-                          const OdGeVector3d*) override {
+  void drawCircularArc3pt(const OdGePoint3d& s, const OdGePoint3d& m, const OdGePoint3d& e,
+                          OdGiArcType, const OdGeVector3d*) override {
     arcs.push_back({s, m, e});
   }
-  void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d&, const OdGeVector3d*) override {
+  void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d&,
+                  const OdGeVector3d*) override {
     circles.emplace_back(c, r);
   }
 };

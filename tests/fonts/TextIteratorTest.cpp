@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include "ShxTestSupport.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdTextIterator.h"
@@ -131,14 +130,30 @@ TEST(Wildcard, Patterns) {
     const char16_t* pattern;
     bool match;
   } cases[] = {
-      {u"", u"*", true},          {u"", u"?", false},         {u"apple", u"A*,B*", true},
-      {u"banana", u"A*,B*", true}, {u"cherry", u"A*,B*", false}, {u"cherry", u"~A*", true},
-      {u"apple", u"~A*", false},   {u"B7", u"[a-c]#", true},    {u"d7", u"[a-c]#", false},
-      {u"d7", u"[~a-c]#", true},   {u"a*b", u"a`*b", true},     {u"axb", u"a`*b", false},
-      {u"a,b", u"a`,b", true},     {u"abx", u"**x", true},      {u"C", u"*ABC", false},
-      {u"-", u".", true},          {u" ", u".", true},          {u"a", u".", false},
-      {u"5", u".", false},         {u"Layer12", u"LAYER##", true}, {u"x]", u"[]]]", false},
-      {u"]", u"[]]", true},        {u"abcabd", u"*ab?", true},  {u"ROMANS", u"romans", true},
+      {u"", u"*", true},
+      {u"", u"?", false},
+      {u"apple", u"A*,B*", true},
+      {u"banana", u"A*,B*", true},
+      {u"cherry", u"A*,B*", false},
+      {u"cherry", u"~A*", true},
+      {u"apple", u"~A*", false},
+      {u"B7", u"[a-c]#", true},
+      {u"d7", u"[a-c]#", false},
+      {u"d7", u"[~a-c]#", true},
+      {u"a*b", u"a`*b", true},
+      {u"axb", u"a`*b", false},
+      {u"a,b", u"a`,b", true},
+      {u"abx", u"**x", true},
+      {u"C", u"*ABC", false},
+      {u"-", u".", true},
+      {u" ", u".", true},
+      {u"a", u".", false},
+      {u"5", u".", false},
+      {u"Layer12", u"LAYER##", true},
+      {u"x]", u"[]]]", false},
+      {u"]", u"[]]", true},
+      {u"abcabd", u"*ab?", true},
+      {u"ROMANS", u"romans", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(odWildcardMatch(OdString(c.text), OdString(c.pattern)), c.match)

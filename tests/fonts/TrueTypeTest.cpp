@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
-
 #include "ShxTestSupport.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdTrueTypeFaceLookup.h"
@@ -32,7 +30,8 @@ struct NameRecord {
 };
 
 // One font: offset table, one "name" table record, then the name table, all at `base`.
-Bytes sfnt(const std::vector<NameRecord>& names, const char* version = "\0\1\0\0", OdUInt32 base = 0) {
+Bytes sfnt(const std::vector<NameRecord>& names, const char* version = "\0\1\0\0",
+           OdUInt32 base = 0) {
   Bytes out;
   tag(out, version);
   be16(out, 1);
@@ -48,8 +47,10 @@ Bytes sfnt(const std::vector<NameRecord>& names, const char* version = "\0\1\0\0
   for (const NameRecord& n : names) {
     Bytes text;
     for (char c : n.text) {
-      if (n.encoding == 1) be16(text, OdUInt8(c));
-      else text.push_back(OdUInt8(c));
+      if (n.encoding == 1)
+        be16(text, OdUInt8(c));
+      else
+        text.push_back(OdUInt8(c));
     }
     be16(records, n.encoding == 1 ? 3 : 1);
     be16(records, n.encoding);
@@ -80,22 +81,27 @@ FaceRead readNames(const Bytes& bytes) {
   return r;
 }
 
-OdString systemFont(const char16_t* face) { return odSystemFontFileForFace(OdString(face), false, false); }
+OdString systemFont(const char16_t* face) {
+  return odSystemFontFileForFace(OdString(face), false, false);
+}
 
 }  // namespace
 
 TEST(TrueTypeNames, FamilyAndStyleFromTheNameTable) {
-  const FaceRead read = readNames(sfnt({{1, 1, "Test Sans"}, {0, 1, "Test Sans"}, {1, 2, "Bold Italic"}}));
+  const FaceRead read =
+      readNames(sfnt({{1, 1, "Test Sans"}, {0, 1, "Test Sans"}, {1, 2, "Bold Italic"}}));
   EXPECT_TRUE(read.ok);
   EXPECT_EQ(read.face, OdString(u"Test Sans"));  // listed twice, taken once
   EXPECT_TRUE(read.bold);
   EXPECT_TRUE(read.italic);
 
-  const FaceRead two = readNames(sfnt({{1, 1, "First"}, {1, 1, "Second"}, {10, 1, "Skipped"}, {1, 2, "Regular"}}));
+  const FaceRead two =
+      readNames(sfnt({{1, 1, "First"}, {1, 1, "Second"}, {10, 1, "Skipped"}, {1, 2, "Regular"}}));
   EXPECT_EQ(two.face, OdString(u"First & Second"));
   EXPECT_FALSE(two.bold);
 
-  for (const char* version : {"OTTO", "true"}) EXPECT_TRUE(readNames(sfnt({{1, 1, "V"}}, version)).ok) << version;
+  for (const char* version : {"OTTO", "true"})
+    EXPECT_TRUE(readNames(sfnt({{1, 1, "V"}}, version)).ok) << version;
   EXPECT_FALSE(readNames(sfnt({{1, 1, "V"}}, "abcd")).ok);
   EXPECT_FALSE(readNames(sfnt({{1, 2, "Bold"}})).ok);  // no family name
 }
@@ -124,7 +130,8 @@ TEST(TrueTypeNames, CollectionsJoinTheirFacesAndTheCacheFindsEither) {
   const Bytes second = sfnt({{1, 1, "Cambria Math"}}, "\0\1\0\0", OdUInt32(20 + first.size()));
   for (OdUInt8 b : second) file.push_back(b);
   const auto path = std::filesystem::temp_directory_path() / "kestrix-fonts-test-cambria.ttc";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 
   FontDescriptor d;
   ASSERT_TRUE(OdTrueTypeFaceLookup::readFaceFromFile(OdString(path.string()), d));
@@ -191,8 +198,8 @@ TEST_F(TrueTypeFontTest, GlyphsBecomeShellsWithHoles) {
   struct Shell : RecordingSink {
     std::vector<std::vector<OdInt32>> faceLists;
     int ttfCharSupportFlags() const override { return 0; }
-    void drawShell(OdInt32, const OdGePoint3d*, OdInt32 n, const OdInt32* faces, const OdGiEdgeData*,
-                   const OdGiFaceData*, const OdGiVertexData*) override {
+    void drawShell(OdInt32, const OdGePoint3d*, OdInt32 n, const OdInt32* faces,
+                   const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) override {
       faceLists.emplace_back(faces, faces + n);
     }
   } sink;
@@ -227,7 +234,8 @@ TEST_F(TrueTypeFontTest, GlyphsBecomeShellsWithHoles) {
 }
 
 TEST_F(TrueTypeFontTest, QualityChoosesTheToleranceAndReusesFlattening) {
-  const std::pair<OdUInt16, double> qualities[] = {{50, 2.0}, {75, 1.0}, {99, 0.04}, {100, 0.02}, {150, 0.02}};
+  const std::pair<OdUInt16, double> qualities[] = {
+      {50, 2.0}, {75, 1.0}, {99, 0.04}, {100, 0.02}, {150, 0.02}};
   for (const auto& [quality, t] : qualities) {
     GlyphDrawProps props;
     props.quality = quality;
