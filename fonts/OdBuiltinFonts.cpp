@@ -1,5 +1,6 @@
 #include "fonts/OdBuiltinFonts.h"
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include "platform/kernel/OdError.h"
@@ -13,6 +14,11 @@ struct Definition {
   std::vector<OdUInt8> bytes;
 };
 
+// Byte by byte: GCC's -O3 reports false bounds errors for vector inserts of short lists.
+void append(std::vector<OdUInt8>& out, std::initializer_list<OdUInt8> bytes) {
+  for (OdUInt8 b : bytes) out.push_back(b);
+}
+
 void putDisplacement(std::vector<OdUInt8>& out, int dx, int dy) {
   if (dx < -127 || dx > 127 || dy < -127 || dy > 127) throw OdError(eInvalidInput);
   out.push_back(OdUInt8(OdInt8(dx)));
@@ -25,7 +31,7 @@ Definition compile(const BuiltinGlyph& glyph) {
   Definition d{glyph.code, {0}};
   std::vector<OdUInt8>& out = d.bytes;
   const int half = glyph.advance / 2;
-  out.insert(out.end(), {2, 14, 8});
+  append(out, {2, 14, 8});
   putDisplacement(out, -half, -21);
   int x = 0, y = 0;
   bool drawing = false;
@@ -36,12 +42,12 @@ Definition compile(const BuiltinGlyph& glyph) {
     p += used;
     while (*p == ' ') ++p;
     if (op == 'M') {
-      if (drawing) out.insert(out.end(), {0, 0});  // ends the displacement run
-      out.insert(out.end(), {2, 8});
+      if (drawing) append(out, {0, 0});  // ends the displacement run
+      append(out, {2, 8});
       putDisplacement(out, nx - x, ny - y);
       drawing = false;
     } else {
-      if (!drawing) out.insert(out.end(), {1, 9});
+      if (!drawing) append(out, {1, 9});
       drawing = true;
       if (nx == x && ny == y) continue;
       putDisplacement(out, nx - x, ny - y);
@@ -49,10 +55,10 @@ Definition compile(const BuiltinGlyph& glyph) {
     x = nx;
     y = ny;
   }
-  if (drawing) out.insert(out.end(), {0, 0});
-  out.insert(out.end(), {2, 8});
+  if (drawing) append(out, {0, 0});
+  append(out, {2, 8});
   putDisplacement(out, glyph.advance - x, -y);
-  out.insert(out.end(), {14, 8});
+  append(out, {14, 8});
   putDisplacement(out, -(glyph.advance - half), -13);
   out.push_back(0);
   return d;
@@ -61,7 +67,7 @@ Definition compile(const BuiltinGlyph& glyph) {
 Definition information(const char* name, OdUInt8 above, OdUInt8 below, OdUInt8 modes) {
   Definition d{0, {}};
   for (const char* p = name; *p; ++p) d.bytes.push_back(OdUInt8(*p));
-  d.bytes.insert(d.bytes.end(), {0, above, below, modes, 0});
+  append(d.bytes, {0, above, below, modes, 0});
   return d;
 }
 
