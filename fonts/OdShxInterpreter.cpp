@@ -71,8 +71,8 @@ OdResult ShxInterpreter::runShape(OdUInt16 code, OdGePoint2d& endPosition, bool 
   for (OdUInt8 command = readByte(); command != 0; command = readByte()) {
     result = execute(command, countdown, suppressVertical);
     // Scales multiplied or divided without end overflow; a shape that gets there is corrupt.
-    if (result == eOk && !(std::isfinite(scaleX) && std::isfinite(scaleY) && std::isfinite(position.x) &&
-                           std::isfinite(position.y)))
+    if (result == eOk && !(std::isfinite(scaleX) && std::isfinite(scaleY) &&
+                           std::isfinite(position.x) && std::isfinite(position.y)))
       result = eInvalidInput;
     if (result != eOk) break;
     --countdown;
@@ -203,8 +203,8 @@ void ShxInterpreter::flushPolyline() {
 
 void ShxInterpreter::emitArc(const OdGePoint2d& centre, double a0, double a1, double radius) {
   if (!(pen || measure)) return;
-  if (!(std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(a0) && std::isfinite(a1) &&
-        std::isfinite(radius)))
+  if (!(std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(a0) &&
+        std::isfinite(a1) && std::isfinite(radius)))
     return;
   // The exact box: both ends and every quadrant point the sweep passes.
   addToBox(centre + OdGeVector2d(radius * std::cos(a0), radius * std::sin(a0)));

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include "../support/RecordingGeometry.h"
 #include "ShxTestSupport.h"
 #include "fonts/OdFontTable.h"
@@ -12,11 +11,12 @@ namespace {
 
 // Above 10: decorations sit at -2 (underline), 12 (overline) and 5 (strike-through), from -1.5.
 OdShxFontPtr contextFont() {
-  return loadedShapeFont(shapeFontFile({{0, fontInformation(10, 2)},
-                                        {65, {0xA0}},                  // a line along the baseline
-                                        {66, {2, 0x50}},               // pen up: moves, draws nothing
-                                        {67, {2, 8, OdUInt8(-5), 0}},  // moves back, box stays at the origin
-                                        {68, {10, 1, 0x80}}}));        // a full circle
+  return loadedShapeFont(
+      shapeFontFile({{0, fontInformation(10, 2)},
+                     {65, {0xA0}},                  // a line along the baseline
+                     {66, {2, 0x50}},               // pen up: moves, draws nothing
+                     {67, {2, 8, OdUInt8(-5), 0}},  // moves back, box stays at the origin
+                     {68, {10, 1, 0x80}}}));        // a full circle
 }
 
 }  // namespace
@@ -30,7 +30,8 @@ TEST(ShxDrawContext, DrawsThroughThePlainGeometry) {
   ASSERT_EQ(font->drawCharacterInContext(65, advance, &draw, props), eOk);
   ASSERT_EQ(font->drawCharacterInContext(68, advance, &draw, props), eOk);
   EXPECT_EQ(log.only({"drawPolyline", "drawCircle"}),
-            (std::vector<std::string>{"drawPolyline 2 (0,0,0) (10,0,0) n(0,0,1) m-1", "drawCircle (-1,0,0) 1 (0,0,1)"}));
+            (std::vector<std::string>{"drawPolyline 2 (0,0,0) (10,0,0) n(0,0,1) m-1",
+                                      "drawCircle (-1,0,0) 1 (0,0,1)"}));
   advance = OdGePoint2d(7, 7);
   EXPECT_EQ(font->drawCharacterInContext(90, advance, &draw, props), eCharacterNotFound);
   EXPECT_EQ(advance, OdGePoint2d(0, 0));
@@ -53,8 +54,9 @@ TEST(ShxDrawContext, ExtentsPassDrawsBoxDiagonalsOnly) {
   log.lines.clear();
   props.flags = GlyphDrawProps::kUnderline | GlyphDrawProps::kOverline;
   font->drawCharacterInContext(66, advance, &draw, props);
-  EXPECT_EQ(log.only({"drawPolyline"}), (std::vector<std::string>{"drawPolyline 2 (-1.5,-2,0) (3.5,0,0) n(0,0,1) m-1",
-                                                                   "drawPolyline 2 (-1.5,-2,0) (3.5,12,0) n(0,0,1) m-1"}));
+  EXPECT_EQ(log.only({"drawPolyline"}),
+            (std::vector<std::string>{"drawPolyline 2 (-1.5,-2,0) (3.5,0,0) n(0,0,1) m-1",
+                                      "drawPolyline 2 (-1.5,-2,0) (3.5,12,0) n(0,0,1) m-1"}));
 }
 
 TEST(TrueTypeDrawContext, ShellsAreFilledAndExtentsUseTheBox) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include "../support/Corpus.h"
 #include "ShxTestSupport.h"
@@ -296,20 +296,96 @@ TEST(ShxFuzzFindings, DrawOnlyFiniteGeometry) {
     OdArray<OdUInt16> codes;
     font->getAvailableChars(codes);
     RecordingSink sink;
-    for (OdUInt16 flags : {OdUInt16(0), OdUInt16(GlyphDrawProps::kMeasureOnly), OdUInt16(GlyphDrawProps::kVertical)}) {
+    for (OdUInt16 flags : {OdUInt16(0), OdUInt16(GlyphDrawProps::kMeasureOnly),
+                           OdUInt16(GlyphDrawProps::kVertical)}) {
       GlyphDrawProps props;
       props.flags = flags;
       for (OdUInt16 code : codes) {
         OdGePoint2d advance;
         font->drawCharacter(code, advance, &sink, props);
-        EXPECT_TRUE(std::isfinite(advance.x) && std::isfinite(advance.y)) << entry.path() << " " << code;
+        EXPECT_TRUE(std::isfinite(advance.x) && std::isfinite(advance.y))
+            << entry.path() << " " << code;
       }
     }
     for (const auto& line : sink.polylines)
-      for (const OdGePoint3d& p : line) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << entry.path();
+      for (const OdGePoint3d& p : line)
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << entry.path();
     for (const auto& arc : sink.arcs)
-      for (const OdGePoint3d& p : arc) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << entry.path();
-    for (const auto& [centre, radius] : sink.circles) EXPECT_TRUE(std::isfinite(radius)) << entry.path();
+      for (const OdGePoint3d& p : arc)
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << entry.path();
+    for (const auto& [centre, radius] : sink.circles)
+      EXPECT_TRUE(std::isfinite(radius)) << entry.path();
   }
   EXPECT_GT(files, 0);
+}
+
+namespace {
+
+// A big font: signature, header, one escape range (0x81-0x84), the index, then the data area
+// with its font information (height, below, modes, width) and the definitions.
+Bytes bigFontFile(OdUInt8 height, const std::vector<std::pair<OdUInt16, Bytes>>& shapes,
+                  OdUInt16 indexCount = 0xFFFF) {
+  Bytes out = signature("AutoCAD-86 bigfont 1.0\r\n\x1a");
+  putWord(out, 0);
+  putWord(out, indexCount == 0xFFFF ? OdUInt16(shapes.size()) : indexCount);
+  putWord(out, 1);
+  putWord(out, 0x81);
+  putWord(out, 0x84);
+  const OdUInt32 dataStart = OdUInt32(out.size() + 8 * shapes.size());
+  Bytes data = {0, height, 0, 0, 8, 0};
+  std::vector<OdUInt32> offsets;
+  for (const auto& [code, program] : shapes) {
+    offsets.push_back(dataStart + OdUInt32(data.size()));
+    data.push_back(0);
+    for (OdUInt8 b : program) data.push_back(b);
+    data.push_back(0);
+  }
+  for (size_t i = 0; i < shapes.size(); ++i) {
+    putWord(out, shapes[i].first);
+    putWord(out, OdUInt16(shapes[i].second.size() + 2));
+    putWord(out, OdUInt16(offsets[i]));
+    putWord(out, OdUInt16(offsets[i] >> 16));
+  }
+  for (OdUInt8 b : data) out.push_back(b);
+  return out;
+}
+
+}  // namespace
+
+TEST(ShxBigFont, ExtendedSubShapesFallBackOnTheLinkedFont) {
+  // 0x8140 draws shape 0x41 at half size from the main font, then moves on 4 with the pen up.
+  const Bytes file = bigFontFile(0, {{0x8140, {7, 0, 0x00, 0x41, 0, 0, 4, 4, 2, 0x40}}});
+  auto stream = streamOver(file);
+  OdFontPtr font = odCreateShxFontFromStream(*stream);
+  ASSERT_TRUE(font);
+  auto* big = dynamic_cast<OdShxBigFont*>(font.get());
+  ASSERT_NE(big, nullptr);
+  EXPECT_DOUBLE_EQ(font->getAbove(), 8.0);  // height byte 0 means 8
+  EXPECT_TRUE(big->isLeadByte(0x82));
+  EXPECT_FALSE(big->isLeadByte(0x85));
+
+  GlyphDrawProps props;
+  OdGePoint2d advance;
+  RecordingSink alone;
+  font->drawCharacter(0x8140, advance, &alone, props);
+  EXPECT_TRUE(alone.polylines.empty());  // no main font to take shape 0x41 from
+
+  OdShxFontPtr main = loadedShapeFont(shapeFontFile({{0, fontInformation(8, 0)}, {0x41, {0x80}}}));
+  big->setLinkedFont(main);
+  RecordingSink sink;
+  ASSERT_EQ(font->drawCharacter(0x8140, advance, &sink, props),
+            eOk);  // the failed build was not kept
+  ASSERT_EQ(sink.polylines.size(), 1u);
+  EXPECT_DOUBLE_EQ(sink.polylines[0].back().x, 4.0);
+  EXPECT_DOUBLE_EQ(advance.x, 4.0);
+}
+
+TEST(ShxBigFont, CorruptIndexCountIsRefused) {
+  const Bytes file = bigFontFile(10, {{0x8140, {0x10}}}, 0x8001);
+  auto stream = streamOver(file);
+  EXPECT_THROW(odCreateShxFontFromStream(*stream), OdError);
+  Bytes cut = bigFontFile(10, {{0x8140, {0x10}}});
+  cut.resize(40);
+  auto cutStream = streamOver(cut);
+  EXPECT_THROW(odCreateShxFontFromStream(*cutStream), OdError);
 }
