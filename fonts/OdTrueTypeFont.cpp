@@ -1,9 +1,12 @@
 // Creating TrueType fonts, their metrics, character coverage, font linking and shaping.
 #include "fonts/OdTrueTypeFont.h"
 #include <fontconfig/fontconfig.h>
+#include <fribidi.h>
 #include <hb-ft.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include "fonts/OdFontTable.h"
 #include "fonts/OdTrueTypeFace.h"
 #include FT_TRUETYPE_TABLES_H
@@ -261,16 +264,78 @@ void OdTrueTypeFont::shapeText(const OdString& text, OdArray<OdUInt16>& glyphs,
   glyphs.clear();
   if (order) order->clear();
   if (!m_face || text.isEmpty()) return;
+  const int length = text.getLength();
+  const OdChar* units = text.c_str();
+  // Directions come from the bidirectional algorithm over the whole string; every run of one
+  // embedding level is then shaped on its own, with the string around it as context.
+  std::vector<FriBidiChar> chars;
+  std::vector<int> unitOf;  // the first UTF-16 unit of each character
+  for (int i = 0; i < length; ++i) {
+    FriBidiChar c = units[i];
+    unitOf.push_back(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    }
+    chars.push_back(c);
+  }
+  const FriBidiStrIndex count = FriBidiStrIndex(chars.size());
+  std::vector<FriBidiCharType> types(chars.size());
+  std::vector<FriBidiBracketType> brackets(chars.size());
+  std::vector<FriBidiLevel> levels(chars.size());
+  fribidi_get_bidi_types(chars.data(), count, types.data());
+  fribidi_get_bracket_types(chars.data(), count, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_ON;
+  if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count, &direction,
+                                           levels.data()))
+    levels.assign(chars.size(), 0);
+  struct Run {
+    int first, last;  // UTF-16 units, last exclusive
+    FriBidiLevel level;
+  };
+  std::vector<Run> runs;
+  for (size_t k = 0; k < chars.size(); ++k) {
+    const int unit = unitOf[k];
+    const int next = k + 1 < chars.size() ? unitOf[k + 1] : length;
+    if (!runs.empty() && runs.back().level == levels[k])
+      runs.back().last = next;
+    else
+      runs.push_back({unit, next, levels[k]});
+  }
+  // Visual order of the runs: from the highest level down to the lowest odd one, every
+  // sequence of runs at that level or above is reversed.
+  FriBidiLevel highest = 0, lowestOdd = 255;
+  for (const Run& r : runs) {
+    highest = std::max(highest, r.level);
+    if (r.level % 2) lowestOdd = std::min(lowestOdd, r.level);
+  }
+  for (int level = highest; level >= int(lowestOdd) && level > 0; --level) {
+    for (size_t i = 0; i < runs.size();) {
+      if (runs[i].level < level) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < runs.size() && runs[j].level >= level) ++j;
+      std::reverse(runs.begin() + std::ptrdiff_t(i), runs.begin() + std::ptrdiff_t(j));
+      i = j;
+    }
+  }
   hb_buffer_t* buffer = hb_buffer_create();
-  hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.c_str()), text.getLength(), 0,
-                      text.getLength());
-  hb_buffer_guess_segment_properties(buffer);
-  hb_shape(m_face->shaper, buffer, nullptr, 0);
-  unsigned count = 0;
-  const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
-  for (unsigned i = 0; i < count; ++i) {
-    glyphs.push_back(OdUInt16(infos[i].codepoint));
-    if (order) order->push_back(int(infos[i].cluster));
+  for (const Run& run : runs) {
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(units), length,
+                        unsigned(run.first), run.last - run.first);
+    hb_buffer_set_direction(buffer, (run.level % 2) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(m_face->shaper, buffer, nullptr, 0);
+    unsigned shaped = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &shaped);
+    for (unsigned i = 0; i < shaped; ++i) {
+      glyphs.push_back(OdUInt16(infos[i].codepoint));
+      if (order) order->push_back(int(infos[i].cluster));
+    }
   }
   hb_buffer_destroy(buffer);
 }

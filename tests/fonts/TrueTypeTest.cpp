@@ -267,5 +267,11 @@ TEST_F(TrueTypeFontTest, RightToLeftTextIsShapedInVisualOrder) {
   GlyphDrawProps props;
   OdGePoint2d advance;
   EXPECT_EQ(tt->drawShapedGlyph(glyphs[0], advance, &sink, props), eOk);
+
+  // Mixed directions: the Hebrew word runs right to left inside left-to-right text.
+  tt->shapeText(OdString(u"ab \u05E9\u05DC\u05D5\u05DD cd"), glyphs, &order);
+  ASSERT_EQ(order.size(), 10u);
+  EXPECT_EQ(std::vector<int>(order.begin(), order.end()),
+            (std::vector<int>{0, 1, 2, 6, 5, 4, 3, 7, 8, 9}));
   EXPECT_GT(advance.x, 0.0);
 }
