@@ -1,4 +1,5 @@
 #include "fonts/OdFontMapper.h"
+#include "fonts/OdFontSupport.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMutex.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -21,12 +22,6 @@ OdString upper(OdString text) { return text.makeUpper(); }
 bool endsWith(const OdString& text, const OdChar* suffix) {
   const OdString end(suffix);
   return text.getLength() >= end.getLength() && upper(text.right(end.getLength())) == end;
-}
-
-OdRxSystemServices& systemServices() {
-  if (OdRxSystemServices* services = odrxSystemServices()) return *services;
-  static OdStaticRxObject<OdPlainSystemServices> plain;
-  return plain;
 }
 
 }  // namespace
@@ -131,10 +126,10 @@ OdString odMapFontName(const OdString& requested, const OdString& mapFileName, b
   OdMutexAutoLock guard(mapperLock());
   OdFontMapperPtr& mapper = processMapper();
   if ((!mapper || !mapper->isLoaded()) && !mapFileName.isEmpty() &&
-      systemServices().accessFile(mapFileName, Oda::kFileRead)) {
+      odFontSystemServices().accessFile(mapFileName, Oda::kFileRead)) {
     try {
-      OdStreamBufPtr stream = systemServices().createFile(mapFileName, Oda::kFileRead,
-                                                          Oda::kShareDenyNo, Oda::kOpenExisting);
+      OdStreamBufPtr stream = odFontSystemServices().createFile(
+          mapFileName, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
       if (stream) {
         if (!mapper) mapper = OdRxObjectImpl<OdFontMapper>::createObject();
         mapper->loadMap(*stream);

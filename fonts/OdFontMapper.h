@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <vector>
+#include "fonts/OdFontSupport.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdStreamBuf.h"
 #include "platform/kernel/OdString.h"
@@ -26,15 +27,12 @@ class OdFontMapper : public OdRxObject {
   const std::vector<OdString>& cycleReports() const { return m_cycleReports; }
 
  private:
-  struct CodeUnitLess {
-    bool operator()(const OdString& a, const OdString& b) const { return a.compare(b) < 0; }
-  };
   OdString substitute(const OdString& name);
 
-  std::map<OdString, OdString, CodeUnitLess> m_map;
+  std::map<OdString, OdString, OdCodeUnitLess> m_map;
   bool m_loaded = false;
-  std::set<OdString, CodeUnitLess> m_following;  // names whose substitution is under way
-  std::set<OdString, CodeUnitLess> m_reported;
+  std::set<OdString, OdCodeUnitLess> m_following;  // names whose substitution is under way
+  std::set<OdString, OdCodeUnitLess> m_reported;
   std::vector<OdString> m_cycleReports;
 };
 using OdFontMapperPtr = OdSmartPtr<OdFontMapper>;

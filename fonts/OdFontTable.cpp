@@ -1,18 +1,9 @@
 #include "fonts/OdFontTable.h"
 #include "fonts/OdBuiltinFonts.h"
+#include "fonts/OdFontSupport.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
-
-namespace {
-
-OdRxSystemServices& systemServices() {
-  if (OdRxSystemServices* services = odrxSystemServices()) return *services;
-  static OdStaticRxObject<OdPlainSystemServices> plain;
-  return plain;
-}
-
-}  // namespace
 
 OdFontTable::OdFontTable()
     : m_defaultFont(odBuildDefaultTextFont()),
@@ -51,7 +42,7 @@ OdFontPtr OdFontTable::loadFontFile(const OdString& path) const {
 }
 
 OdFontPtr OdFontTable::loadShxFile(const OdString& path) const {
-  OdRxSystemServices& services = systemServices();
+  OdRxSystemServices& services = odFontSystemServices();
   if (!services.accessFile(path, Oda::kFileRead)) return defaultFont();
   try {
     OdStreamBufPtr stream =

@@ -6,6 +6,7 @@
 
 #include <map>
 #include "fonts/OdFont.h"
+#include "fonts/OdFontSupport.h"
 
 class OdFontTable : public OdRxObject {
  public:
@@ -40,14 +41,11 @@ class OdFontTable : public OdRxObject {
     OdString path;
     OdFontPtr font;
   };
-  struct CodeUnitLess {
-    bool operator()(const OdString& a, const OdString& b) const { return a.compare(b) < 0; }
-  };
   mutable OdMutex m_lock;
   OdFontPtr m_defaultFont;
   OdFontPtr m_defaultGdtFont;
   OdFontPtr m_defaultShapeFont;
-  std::map<OdString, Entry, CodeUnitLess> m_entries;
+  std::map<OdString, Entry, OdCodeUnitLess> m_entries;
 };
 using OdFontTablePtr = OdSmartPtr<OdFontTable>;
 

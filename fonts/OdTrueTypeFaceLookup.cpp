@@ -1,18 +1,13 @@
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include <fontconfig/fontconfig.h>
 #include <string>
+#include "fonts/OdFontSupport.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
-
-OdRxSystemServices& systemServices() {
-  if (OdRxSystemServices* services = odrxSystemServices()) return *services;
-  static OdStaticRxObject<OdPlainSystemServices> plain;
-  return plain;
-}
 
 class BigEndianReader {
  public:
@@ -42,12 +37,6 @@ class BigEndianReader {
   OdStreamBuf& m_stream;
 };
 
-std::string lowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
-  return text;
-}
-
 bool containsNoCase(const OdString& text, const OdString& part) {
   OdString a = text, b = part;
   return a.makeLower().find(b.makeLower()) >= 0;
@@ -76,7 +65,7 @@ bool odReadTrueTypeNameTable(OdStreamBuf& stream, OdString& face, bool& bold, bo
   try {
     BigEndianReader in(stream);
     const std::string version = in.tag();
-    const std::string lowered = lowerAscii(version);
+    const std::string lowered = odLowerAscii(version);
     const bool accepted =
         lowered == "otto" || lowered == "true" || version == std::string("\0\1\0\0", 4);
     if (!accepted) return false;
@@ -90,7 +79,7 @@ bool odReadTrueTypeNameTable(OdStreamBuf& stream, OdString& face, bool& bold, bo
       const OdUInt32 tableOffset = in.u32();
       in.u32();
       if (tag[0] == '\0') break;
-      if (lowerAscii(tag) != "name") continue;
+      if (odLowerAscii(tag) != "name") continue;
       if (!in.seek(tableOffset)) return false;
       in.u16();
       const OdUInt16 count = in.u16();
@@ -169,10 +158,10 @@ bool odReadFaceFromStream(OdStreamBuf& stream, FontDescriptor& descriptor) {
 }
 
 bool OdTrueTypeFaceLookup::readFaceFromFile(const OdString& path, FontDescriptor& descriptor) {
-  if (path.isEmpty() || !systemServices().accessFile(path, Oda::kFileRead)) return false;
+  if (path.isEmpty() || !odFontSystemServices().accessFile(path, Oda::kFileRead)) return false;
   try {
-    OdStreamBufPtr stream =
-        systemServices().createFile(path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+    OdStreamBufPtr stream = odFontSystemServices().createFile(
+        path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
     return stream && odReadFaceFromStream(*stream, descriptor);
   } catch (const OdError&) {
     return false;
@@ -256,7 +245,7 @@ OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool itali
        FcPatternGetWithBinding(pattern, FC_FAMILY, i, &family_value, &binding) == FcResultMatch;
        ++i) {
     if (family_value.type != FcTypeString || binding == FcValueBindingWeak) continue;
-    const std::string f = lowerAscii(reinterpret_cast<const char*>(family_value.u.s));
+    const std::string f = odLowerAscii(reinterpret_cast<const char*>(family_value.u.s));
     if (f == "sans-serif" || f == "serif" || f == "monospace" || f == "sans" || f == "system-ui" ||
         f == "cursive" || f == "fantasy" || f == "emoji" || f == "math")
       break;
@@ -270,7 +259,7 @@ OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool itali
     bool accepted = false;
     for (int i = 0; !accepted && FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch;
          ++i) {
-      const std::string f = lowerAscii(reinterpret_cast<const char*>(value));
+      const std::string f = odLowerAscii(reinterpret_cast<const char*>(value));
       for (const std::string& a : acceptable) accepted = accepted || a == f;
     }
     if (accepted && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)

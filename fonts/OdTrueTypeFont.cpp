@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include "fonts/OdFontSupport.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdTrueTypeFace.h"
 #include FT_TRUETYPE_TABLES_H
@@ -14,22 +15,6 @@
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
-
-namespace {
-
-OdRxSystemServices& systemServices() {
-  if (OdRxSystemServices* services = odrxSystemServices()) return *services;
-  static OdStaticRxObject<OdPlainSystemServices> plain;
-  return plain;
-}
-
-std::string lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
-  return text;
-}
-
-}  // namespace
 
 std::mutex& odFreeTypeLibraryLock() {
   static std::mutex lock;
@@ -118,7 +103,7 @@ OdResult OdTrueTypeFont::loadFont(const FontDescriptor& request, const OdString&
   m_request = request;
   if (request.charset() != 0) m_codePage = odCharsetToCodePage(unsigned(request.charset()));
   OdString file = path;
-  if (!file.isEmpty() && !systemServices().accessFile(file, Oda::kFileRead)) file.empty();
+  if (!file.isEmpty() && !odFontSystemServices().accessFile(file, Oda::kFileRead)) file.empty();
   m_typeface = request.typeface;
   if (m_typeface.isEmpty() && !file.isEmpty()) {
     FontDescriptor fromFile;
@@ -138,11 +123,12 @@ OdResult OdTrueTypeFont::loadFont(const FontDescriptor& request, const OdString&
   const std::string utf8 = file.toUtf8();
   FT_Face face = odOpenFreeTypeFace(utf8, 0);
   if (!face) return eFreetypeInternalError;
-  for (long i = 1; i < face->num_faces &&
-                   lower(face->family_name ? face->family_name : "") != lower(first.toUtf8());
+  for (long i = 1;
+       i < face->num_faces &&
+       odLowerAscii(face->family_name ? face->family_name : "") != odLowerAscii(first.toUtf8());
        ++i) {
     if (FT_Face other = odOpenFreeTypeFace(utf8, i)) {
-      if (other->family_name && lower(other->family_name) == lower(first.toUtf8())) {
+      if (other->family_name && odLowerAscii(other->family_name) == odLowerAscii(first.toUtf8())) {
         odCloseFreeTypeFace(face);
         face = other;
         break;
