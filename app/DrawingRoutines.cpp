@@ -65,6 +65,11 @@ void outlineClosed(kx::gfx::Metafile& metafile, const std::vector<PointI>& pixel
 
 // ---- The pen rule ----
 
+std::uint32_t CIMGOpenDwg::aciColor(std::uint16_t index) const {
+  // The device asks only for indexes below its palette's size; past the table there is none.
+  return index < kColorTableSize ? colorTable[index] : colorTable[0];
+}
+
 ColorRef CIMGOpenDwg::outputColor() const {
   ColorRef c = currentColor & 0x00FFFFFFu;
   // A colour equal to the background would vanish: black instead, or white on black.

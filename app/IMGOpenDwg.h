@@ -10,27 +10,15 @@
 #include "app/ColorTable.h"
 #include "app/DrawingConverter.h"
 #include "app/SystemServices.h"
+#include "devices/ExConverterRoutines.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/Path.h"
 #include "platform/gfx/PixelView.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
-// A device point as the graphics device hands it over: pixels with y growing upwards.
-struct DevicePoint {
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;  // ignored
-};
-
-// A device point in whole pixels, y growing upwards.
-struct DevicePointI {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-};
-
 class OutputSurface;
 
-class CIMGOpenDwg : public DrawingConverter {
+class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
  public:
   CIMGOpenDwg();
   ~CIMGOpenDwg() override;
@@ -76,12 +64,12 @@ class CIMGOpenDwg : public DrawingConverter {
   int DWF = 0;
   std::vector<std::string> offLayers;
 
-  // ---- Drawing state, written by the graphics device before each primitive ----
-  int outlineGlyphs = 0;
-  ColorRef currentColor = 0;
-  std::uint16_t currentColorIndex = 0;
-  std::int32_t currentLineweight = 0;  // hundredths of a millimetre
-  int fillPolygonFlag = 0;             // the polygon that follows is to be filled
+  // The drawing state the graphics device writes before each primitive (currentColor,
+  // currentColorIndex, currentLineweight, fillPolygonFlag, outlineGlyphs) is the device's
+  // ExConverterRoutines part; these answer what the device reads.
+  std::uint32_t aciColor(std::uint16_t index) const override;
+  int colorMode() const override { return BackMode; }
+  double pixelsPerMillimetre() const override { return pixelsPerMm; }
 
   // ---- Setters and getters of the wizard pages and the batch ----
   void setInputSettings(int convertType, int subFolder, const std::string& converFolder, int dwg,
@@ -128,25 +116,26 @@ class CIMGOpenDwg : public DrawingConverter {
   // ---- Drawing routines (the device's geometry output calls them for every primitive) ----
   // Each draws on the raster surface sharedGraphics, or, for WMF and EMF output, hands the
   // call to its metafile twin, which draws on metafileDc.
-  void drawPolyline(std::span<const DevicePoint> points);
+  void drawPolyline(std::span<const DevicePoint> points) override;
   void drawPolylineMetafile(std::span<const DevicePoint> points);
-  void drawExtrudedPolyline(std::span<const DevicePoint> points, const DevicePoint& extrusion);
+  void drawExtrudedPolyline(std::span<const DevicePoint> points,
+                            const DevicePoint& extrusion) override;
   void drawExtrudedPolylineMetafile(std::span<const DevicePoint> points,
                                     const DevicePoint& extrusion);
-  void drawPolygonOutline(std::span<const DevicePoint> points);
+  void drawPolygonOutline(std::span<const DevicePoint> points) override;
   void drawPolygonOutlineMetafile(std::span<const DevicePoint> points);
-  void fillPolygon(std::span<const DevicePoint> points);
+  void fillPolygon(std::span<const DevicePoint> points) override;
   void fillPolygonMetafile(std::span<const DevicePoint> points);
-  void fillBackgroundPolygon(std::span<const DevicePoint> points);
+  void fillBackgroundPolygon(std::span<const DevicePoint> points) override;
   void fillBackgroundPolygonMetafile(std::span<const DevicePoint> points);
-  void fillDevicePolygon(std::span<const DevicePointI> points);
+  void fillDevicePolygon(std::span<const DevicePointI> points) override;
   void fillDevicePolygonMetafile(std::span<const DevicePointI> points);
   // Clip push: saveClip, then clipToPolygons with the loops (points of all loops in sequence,
   // loopCounts the points of each). Clip pop: resetClip. Raster output only.
-  int saveClip();
+  int saveClip() override;
   void clipToPolygons(std::span<const DevicePointI> points, std::span<const int> loopCounts,
-                      bool clip);
-  int resetClip();
+                      bool clip) override;
+  int resetClip() override;
 
   // The pen rule.
   ColorRef outputColor() const;        // the colour rule applied to currentColor

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include "platform/gdi/Gdi.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/RasterSurface.h"
 
@@ -12,8 +13,9 @@ class CIMGOpenDwg;
 // The raster surface of the conversion in progress; null outside a raster conversion. The
 // drawing routines draw on it.
 extern kx::gfx::RasterSurface* sharedGraphics;
-// The metafile of one batch, handed to the graphics device; empty outside a batch.
-extern std::unique_ptr<kx::gfx::Metafile> batchMetafileDc;
+// The discarding metafile context of one batch, handed to the graphics device as "WindowHDC1";
+// 0 outside a batch.
+extern kx::gdi::HDC batchMetafileDc;
 
 class OutputSurface {
  public:

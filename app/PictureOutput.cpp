@@ -14,7 +14,7 @@
 using kx::gfx::GfxError;
 
 kx::gfx::RasterSurface* sharedGraphics = nullptr;
-std::unique_ptr<kx::gfx::Metafile> batchMetafileDc;
+kx::gdi::HDC batchMetafileDc = 0;
 
 namespace {
 
@@ -43,17 +43,16 @@ OutputSurface::~OutputSurface() {
 }
 
 void CIMGOpenDwg::createBatchMetafile() {
-  // Only a reference for the graphics device; a size that cannot be made leaves it empty and
-  // each drawing then fails on its own size check.
-  try {
-    batchMetafileDc = std::make_unique<kx::gfx::Metafile>(kx::gfx::MetafileFormat::Emf, OutPixWidth,
-                                                          OutPixHeight, DPI);
-  } catch (const GfxError&) {
-    batchMetafileDc.reset();
-  }
+  // The graphics device's own drawing goes here and nowhere else: the context records nothing,
+  // so only the drawing routines reach a picture.
+  deleteBatchMetafile();
+  batchMetafileDc = kx::gdi::CreateDiscardingMetaFileDC();
 }
 
-void CIMGOpenDwg::deleteBatchMetafile() { batchMetafileDc.reset(); }
+void CIMGOpenDwg::deleteBatchMetafile() {
+  if (batchMetafileDc) kx::gdi::DeleteDC(batchMetafileDc);
+  batchMetafileDc = 0;
+}
 
 OutputSurface CIMGOpenDwg::makeOutputSurface() {
   if (!isRasterType(OutputType) && !isMetafileType(OutputType)) {

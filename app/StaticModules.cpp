@@ -1,4 +1,5 @@
 #include "app/StaticModules.h"
+#include "devices/WinGDIModuleImage.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"TD_Ave", &moduleNotBuilt},
     {u"ExFieldEvaluator", &moduleNotBuilt},
     {u"AcIdViewObj", &moduleNotBuilt},
-    {u"WinGDIIMG", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("WinGDIIMG", WinGDIModuleImage),
     ODRX_END_STATIC_MODULE_MAP(),
 };
 

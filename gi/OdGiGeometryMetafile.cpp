@@ -86,6 +86,7 @@ void RecPolypoint::playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const
 
 void RecTraits::playInto(OdGiConveyorGeometry&, OdGiConveyorContext& context) const {
   OdGiSubEntityTraits& t = context.subEntityTraits();
+  const OdGiSubEntityTraitsData& traits = this->traits->data;
   t.assignTrueColor(traits.color);
   t.assignFillType(traits.fillType);
   t.assignLayer(traits.layer);

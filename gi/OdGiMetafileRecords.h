@@ -8,6 +8,7 @@
 #include <vector>
 #include "gi/OdGiGeometryMetafile.h"
 #include "gi/OdGiRasterImage.h"
+#include "gi/OdGiSharedTraits.h"
 #include "gi/OdGiShellDataCopy.h"
 #include "gi/OdGiStoredPolyline.h"
 #include "gi/OdGiSubEntityTraitsData.h"
@@ -101,6 +102,17 @@ struct RecPolylineArray : RecExtruded {
   OdInt32 baseMarker = -1;
   void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override;
   OdUInt64 memoryUsage() const override { return 68 + 24 * points.size(); }
+};
+
+// One plain segment, the commonest recording of all (a drawing of lines): held in place rather
+// than in the arrays of a polyline run.
+struct RecLine : Record {
+  OdGePoint3d points[2];
+  OdInt32 marker = -1;
+  void playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const override {
+    d.drawPolyline(2, points, nullptr, nullptr, marker);
+  }
+  OdUInt64 memoryUsage() const override { return 60; }
 };
 
 struct RecPline : Record {
@@ -222,9 +234,10 @@ struct RecEdge : Record {
 
 // ---- traits ----
 
-// Every trait of a traits record, set in a fixed order, then one notification.
+// Every trait of a traits record, set in a fixed order, then one notification. Entities drawn
+// with the same traits share one record of them: a drawing of a million lines has a handful.
 struct RecTraits : Record {
-  OdGiSubEntityTraitsData traits;
+  OdGiSharedTraitsPtr traits;
   void playInto(OdGiConveyorGeometry&, OdGiConveyorContext& context) const override;
   OdUInt64 memoryUsage() const override { return 96; }
 };

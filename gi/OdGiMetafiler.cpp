@@ -194,16 +194,35 @@ bool OdGiTraitsRecorder::recordChanges(Append append, const OdGiSubEntityTraitsD
   }
   m_last = traits;
   if ((mask & kFillPlaneBit) && live) fillPlaneRecord();
+  if (drawContextFlags & 0x800 && live) m_last.lineTypeScale = live->currentLineTypeScale();
   auto* full = new RecTraits;
-  full->traits = traits;
-  if (drawContextFlags & 0x800 && live) {
-    full->traits.lineTypeScale = live->currentLineTypeScale();
-    m_last.lineTypeScale = full->traits.lineTypeScale;
-  }
+  full->traits = sharedRecord(m_last);
   append(full);
   m_recorded = true;
   m_forced = 0;
   return true;
+}
+
+namespace {
+// Equal for every field a full traits record plays; records with a mapper or line style
+// modifiers are never taken as equal, which costs only a copy.
+bool sameFullTraits(const OdGiSubEntityTraitsData& a, const OdGiSubEntityTraitsData& b) {
+  return a.flags == b.flags && a.selectionWord == b.selectionWord &&
+         a.color.color() == b.color.color() && a.layer == b.layer && a.lineType == b.lineType &&
+         a.fillType == b.fillType && a.lineWeight == b.lineWeight &&
+         a.lineTypeScale == b.lineTypeScale && a.thickness == b.thickness &&
+         a.plotStyleNameType == b.plotStyleNameType && a.plotStyleNameId == b.plotStyleNameId &&
+         a.material == b.material && !a.mapper && !b.mapper && a.visualStyle == b.visualStyle &&
+         a.transparency == b.transparency && a.drawFlags == b.drawFlags &&
+         a.shadowFlags == b.shadowFlags && a.secondaryColor.color() == b.secondaryColor.color() &&
+         !a.lineStyleModifiers && !b.lineStyleModifiers && a.fill.get() == b.fill.get();
+}
+}  // namespace
+
+OdGiSharedTraitsPtr OdGiTraitsRecorder::sharedRecord(const OdGiSubEntityTraitsData& traits) {
+  if (m_shared.isNull() || !sameFullTraits(m_shared->data, traits))
+    m_shared = OdRxObjectImpl<OdGiSharedTraits>::createObject(traits);
+  return m_shared;
 }
 
 // ---- the metafiler ----
@@ -290,6 +309,15 @@ void OdGiMetafilerImpl::flushPending(int mask) {
 void OdGiMetafilerImpl::flushPolylineBuffer() {
   PolylineBuffer buffer;
   std::swap(buffer, m_plines);  // the buffer is empty afterwards whatever happens
+  if (buffer.points.size() == 2 && buffer.counts.size() == 1 && !buffer.hasNormal &&
+      !buffer.hasExtrusion) {
+    auto* line = new RecLine;
+    line->points[0] = buffer.points[0];
+    line->points[1] = buffer.points[1];
+    line->marker = buffer.marker;
+    appendRecord(line);
+    return;
+  }
   auto* record = new RecPolylineArray;
   record->points = std::move(buffer.points);
   if (buffer.counts.size() > 1) record->counts = std::move(buffer.counts);

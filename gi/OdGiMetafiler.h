@@ -9,10 +9,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 #include "gi/OdGiConveyorNode.h"
 #include "gi/OdGiGeometryMetafile.h"
 #include "gi/OdGiGeometrySimplifier.h"
+#include "gi/OdGiSharedTraits.h"
 #include "gi/OdGiSubEntityTraitsData.h"
 
 class OdGiMetafiler : public OdGiConveyorNode {
@@ -69,7 +71,11 @@ class OdGiTraitsRecorder {
   // Takes the live sink's fill plane as the recorded one; true when it differs.
   bool takeFillPlane(const OdGiSubEntityTraits& live);
 
+  // The record shared by the full traits records that equal it.
+  OdGiSharedTraitsPtr sharedRecord(const OdGiSubEntityTraitsData& traits);
+
   OdGiSubEntityTraitsData m_last;
+  OdGiSharedTraitsPtr m_shared;
   OdUInt32 m_forced = 0;
   bool m_recorded = false;
   bool m_hasFillPlane = false;

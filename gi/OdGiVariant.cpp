@@ -68,38 +68,38 @@ void OdGiVariant::assignString(const OdString& value) {
 }
 
 bool OdGiVariant::asBoolean() const {
-  if (m_type != kBoolean) throw OdError_InvalidVariantType();
+  if (m_type != kBoolean) throw OdGiError_InvalidVariantType();
   return m_bool;
 }
 OdInt32 OdGiVariant::asInt() const {
-  if (m_type != kInt) throw OdError_InvalidVariantType();
+  if (m_type != kInt) throw OdGiError_InvalidVariantType();
   return m_int;
 }
 double OdGiVariant::asDouble() const {
-  if (m_type != kDouble) throw OdError_InvalidVariantType();
+  if (m_type != kDouble) throw OdGiError_InvalidVariantType();
   return m_double;
 }
 OdCmEntityColor OdGiVariant::asColor() const {
-  if (m_type != kColor) throw OdError_InvalidVariantType();
+  if (m_type != kColor) throw OdGiError_InvalidVariantType();
   return m_color;
 }
 OdString OdGiVariant::asString() const {
-  if (m_type != kString) throw OdError_InvalidVariantType();
+  if (m_type != kString) throw OdGiError_InvalidVariantType();
   return m_string;
 }
 
 int OdGiVariant::getElemCount() const {
-  if (m_type != kTable) throw OdError_InvalidVariantType();
+  if (m_type != kTable) throw OdGiError_InvalidVariantType();
   return int(m_table.size());
 }
 OdGiVariantPtr OdGiVariant::getElemAt(int index, OdString& key) const {
-  if (m_type != kTable) throw OdError_InvalidVariantType();
+  if (m_type != kTable) throw OdGiError_InvalidVariantType();
   if (index < 0 || size_t(index) >= m_table.size()) return OdGiVariantPtr();
   key = m_table[size_t(index)].first;
   return m_table[size_t(index)].second;
 }
 OdGiVariantPtr OdGiVariant::getElem(const OdString& key) const {
-  if (m_type != kTable) throw OdError_InvalidVariantType();
+  if (m_type != kTable) throw OdGiError_InvalidVariantType();
   for (const auto& [name, value] : m_table)
     if (name == key) return value;
   return OdGiVariantPtr();

@@ -14,10 +14,11 @@
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
 
-// Raised by a typed accessor asked for a type the variant does not hold (code 68).
-class OdError_InvalidVariantType : public OdError {
+// Raised by a typed accessor asked for a type the variant does not hold (code 68). Named apart
+// from the kernel's boxed-value error (code 5): one name for both let the linker merge the two.
+class OdGiError_InvalidVariantType : public OdError {
  public:
-  OdError_InvalidVariantType() : OdError(OdResult(68), OdString(u"Invalid variant type")) {}
+  OdGiError_InvalidVariantType() : OdError(OdResult(68), OdString(u"Invalid variant type")) {}
 };
 
 class OdGiVariant;
@@ -51,14 +52,14 @@ class OdGiVariant : public OdRxObject {
   void assignDouble(double value);
   void assignColor(const OdCmEntityColor& value);
   void assignString(const OdString& value);
-  // OdError_InvalidVariantType for another type.
+  // OdGiError_InvalidVariantType for another type.
   bool asBoolean() const;
   OdInt32 asInt() const;
   double asDouble() const;
   OdCmEntityColor asColor() const;
   OdString asString() const;
 
-  // Tables: OdError_InvalidVariantType when the variant is not one.
+  // Tables: OdGiError_InvalidVariantType when the variant is not one.
   int getElemCount() const;
   // Null, `key` untouched, for an index past the end.
   OdGiVariantPtr getElemAt(int index, OdString& key) const;

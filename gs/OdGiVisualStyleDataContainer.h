@@ -13,7 +13,7 @@
 class OdGiVisualStyleDataContainer : public OdGiVisualStyle {
  public:
   // A colour held in one of the container's variants; every operation raises
-  // OdError_InvalidVariantType when that variant holds no colour.
+  // OdGiError_InvalidVariantType when that variant holds no colour.
   class OdCmColorBaseAdapt : public OdCmColorWordBase {
    public:
     void bind(OdGiVariant* value) { m_value = value; }

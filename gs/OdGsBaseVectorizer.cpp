@@ -5,6 +5,7 @@
 #include "gs/OdGsModel.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 
@@ -92,6 +93,44 @@ void OdGsBaseVectorizer::discardOutput(OdUInt32 reason, bool on) {
 void OdGsBaseVectorizer::stopDiscarding() {
   setModeFlags(kOutputOff, false);
   discardOutput(kSelectionOnly | kOutsideExtents, false);
+}
+
+// ---- layers -----------------------------------------------------------------------------------
+
+void OdGsBaseVectorizer::noteOnce(std::vector<OdDbStub*>* list, OdDbStub* id) {
+  if (!list || !id) return;
+  for (OdDbStub* met : *list)
+    if (met == id) return;
+  list->push_back(id);
+}
+
+void OdGsBaseVectorizer::assignLayer(OdDbStub* layerId) {
+  noteOnce(m_layersMet, layerId);
+  OdGiBaseVectorizerImpl::assignLayer(layerId);
+}
+
+// A drawable that sets no layer draws on the one it inherits, which it depends on all the same.
+OdUInt32 OdGsBaseVectorizer::applyDrawableTraits(const OdGiDrawable* drawable) {
+  const OdUInt32 flags = OdGiBaseVectorizerImpl::applyDrawableTraits(drawable);
+  noteOnce(m_layersMet, currentLayer());
+  if (flags & OdGiDrawable::kDrawableUsesNesting) noteOnce(m_blocksMet, drawable->objectIdOf());
+  return flags;
+}
+
+OdDbStub* OdGsBaseVectorizer::refreshLayerTraits(OdDbStub* layerId) {
+  auto* model = dynamic_cast<OdGsBaseModel*>(m_currentModel);
+  OdGsViewImpl* view = this->view();
+  if (!model || !view || !layerId) return OdGiBaseVectorizerImpl::refreshLayerTraits(layerId);
+  OdGsLayerNode& node = model->layerNodeFor(layerId);
+  const int viewportId = view->localViewIdIn(model);
+  if (!node.updateTraits(*view, viewportId, *drawContext())) {
+    layerTraitsRecord() = OdGiLayerTraitsData();
+    return nullptr;
+  }
+  layerTraitsRecord() = node.traitsRecordFor(viewportId);
+  // Traits that differ per viewport make what is drawn on the layer depend on the viewport.
+  if (node.flags() & OdGsLayerNode::kLayerPerViewport) noteUsed(kUsedViewportEntity);
+  return layerId;
 }
 
 bool OdGsBaseVectorizer::drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable) {

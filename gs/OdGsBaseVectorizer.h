@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 #include "gi/OdGiGeometryMetafile.h"
 #include "gs/OdGiBaseVectorizerImpl.h"
 #include "gs/OdGsViewImpl.h"
@@ -65,6 +66,12 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // Plays with a kind a concrete vectorizer gives meaning to; the previous kind comes back after.
   void playRootMetafileAs(const OdGiGeometryMetafile* metafile, int kind);
   int playKind() const { return m_playKind; }
+  // While set, every layer and every block (a nested drawable that draws a list) the drawing
+  // meets is added once to its list: a cache entity keeps what its recording depends on.
+  void setDependencyCollector(std::vector<OdDbStub*>* layers, std::vector<OdDbStub*>* blocks) {
+    m_layersMet = layers;
+    m_blocksMet = blocks;
+  }
 
   // ---- state around root drawables ----
   void setHighlightFlag(bool on) { setModeFlags(kHighlighted, on); }
@@ -82,6 +89,10 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   bool draggingNow() const override;
   void onTraitsModified() override;
   bool drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable) override;
+  void assignLayer(OdDbStub* layerId) override;
+  OdUInt32 applyDrawableTraits(const OdGiDrawable* drawable) override;
+  // Under a graphics cache model the layer's traits come from its layer node, read once.
+  OdDbStub* refreshLayerTraits(OdDbStub* layerId) override;
 
  private:
   enum DiscardReasons : OdUInt32 { kSelectionOnly = 0x1, kOutsideExtents = 0x2 };
@@ -92,6 +103,7 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   void stopDiscarding();
   // Visits the view's root entries in order until the visit answers false.
   void forEachRootEntry(const std::function<bool(OdGsViewImpl::RootEntry&)>& visit);
+  static void noteOnce(std::vector<OdDbStub*>* list, OdDbStub* id);
 
   OdGsViewImpl* m_boundView = nullptr;
   OdGsModel* m_currentModel = nullptr;
@@ -101,4 +113,6 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   OdGiConveyorGeometry* m_parkedDestination = nullptr;
   OdUInt32 m_discardReasons = 0;
   std::function<void(const OdGiDrawable*)> m_nestedCollector;
+  std::vector<OdDbStub*>* m_layersMet = nullptr;
+  std::vector<OdDbStub*>* m_blocksMet = nullptr;
 };

@@ -3,8 +3,10 @@
 #include "gi/OdGiLayerTraits.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gs/OdGsViewImpl.h"
+#include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsLayerNode.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -57,8 +59,16 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
     case OdGsNode::kEntityNode:
       made = std::make_unique<OdGsEntityNode>(this, drawable, false);
       break;
-    case OdGsNode::kBlockNode:
-    case OdGsNode::kLayerNode:
+    case OdGsNode::kLayerNode: {
+      OdDbStub* layerId = drawable ? drawable->objectIdOf() : nullptr;
+      if (!layerId) throw OdError(eInvalidInput);
+      return &layerNodeFor(layerId);
+    }
+    case OdGsNode::kBlockNode: {
+      OdDbStub* blockId = drawable ? drawable->objectIdOf() : nullptr;
+      if (!blockId) throw OdError(eInvalidInput);
+      return &blockNodeFor(blockId);
+    }
     case OdGsNode::kMaterialNode:
     case OdGsNode::kLightNode:
     case OdGsNode::kBlockReferenceNode:
@@ -68,9 +78,48 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
       throw OdError(OdString("unexpected gs node type"));
   }
   OdGsNode* node = made.get();
-  m_nodes[static_cast<std::size_t>(node->nodeKind())].emplace(node, std::move(made));
+  adoptNode(std::move(made));
   if (attach) node->attach(drawable);
   return node;
+}
+
+namespace {
+template <class Node>
+Node* findById(const std::unordered_map<OdDbStub*, Node*>& byId, OdDbStub* id) {
+  auto found = byId.find(id);
+  return found == byId.end() ? nullptr : found->second;
+}
+}  // namespace
+
+// Layer and block nodes are found by the id of what they stand for: the drawables need not keep
+// a link to them.
+template <class Node>
+Node& OdGsBaseModel::nodeById(std::unordered_map<OdDbStub*, Node*>& byId, OdDbStub* id) {
+  if (Node* existing = findById(byId, id)) return *existing;
+  auto made = std::make_unique<Node>(this, id);
+  Node* node = made.get();
+  adoptNode(std::move(made));
+  byId.emplace(id, node);
+  return *node;
+}
+
+OdGsLayerNode* OdGsBaseModel::findLayerNode(OdDbStub* layerId) const {
+  return findById(m_layerNodes, layerId);
+}
+OdGsLayerNode& OdGsBaseModel::layerNodeFor(OdDbStub* layerId) {
+  return nodeById(m_layerNodes, layerId);
+}
+OdGsBlockNode* OdGsBaseModel::findBlockNode(OdDbStub* blockId) const {
+  return findById(m_blockNodes, blockId);
+}
+OdGsBlockNode& OdGsBaseModel::blockNodeFor(OdDbStub* blockId) {
+  return nodeById(m_blockNodes, blockId);
+}
+
+void OdGsBaseModel::adoptNode(std::unique_ptr<OdGsNode> node) {
+  auto& listed = m_nodes[static_cast<std::size_t>(node->nodeKind())];
+  node->setRegistrySlot(static_cast<OdUInt32>(listed.size()));
+  listed.push_back(std::move(node));
 }
 
 void OdGsBaseModel::registerNode(OdGsNode*) {
@@ -105,7 +154,21 @@ OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
 
 void OdGsBaseModel::destroyNode(OdGsNode* node) {
   if (!node) return;
-  m_nodes[static_cast<std::size_t>(node->nodeKind())].erase(node);
+  if (node->nodeKind() == OdGsNode::kLayerNode || node->nodeKind() == OdGsNode::kBlockNode) {
+    // Entities keep pointers to the layers and blocks they drew; such a node stays while they may.
+    return;
+  }
+  auto& listed = m_nodes[static_cast<std::size_t>(node->nodeKind())];
+  const std::size_t slot = node->registrySlot();
+  if (slot >= listed.size() || listed[slot].get() != node) return;
+  std::unique_ptr<OdGsNode> dying = std::move(listed[slot]);
+  if (slot + 1 != listed.size()) {
+    listed[slot] = std::move(listed.back());
+    listed[slot]->setRegistrySlot(static_cast<OdUInt32>(slot));
+  }
+  listed.pop_back();
+  // Destroyed once it is no longer listed: its destruction may reach the model.
+  dying.reset();
 }
 
 void OdGsBaseModel::destroyAllNodes() {
@@ -115,6 +178,9 @@ void OdGsBaseModel::destroyAllNodes() {
     kindNodes.clear();
     taken.clear();
   }
+  m_layerNodes.clear();
+  m_blockNodes.clear();
+  m_changedLayers = nullptr;
 }
 
 std::size_t OdGsBaseModel::nodeCount(int kind) const {
@@ -144,6 +210,7 @@ void OdGsBaseModel::onErased(OdGiDrawable* erased, OdGiDrawable* parent) {
 
 void OdGsBaseModel::handleAdded(OdGiDrawable* drawable, OdGiDrawable* parent, bool unerased) {
   if (!drawable) return;
+  noteBlockChanged(parent);
   if (OdGsContainerNode* container = containerOf(parent)) {
     // An added entity is drawn last; an unerased one comes back somewhere in the middle, so it
     // goes first and marks the list for relinking in drawing order.
@@ -154,11 +221,18 @@ void OdGsBaseModel::handleAdded(OdGiDrawable* drawable, OdGiDrawable* parent, bo
 
 void OdGsBaseModel::handleModified(OdGiDrawable* drawable, OdGiDrawable* parent) {
   if (!drawable) return;
+  // Inserts hold what they drew of a block: a change in it, or of it, reaches them.
+  noteBlockChanged(parent);
+  noteBlockChanged(drawable);
   OdGsNode* node = ownNodeOf(drawable);
   if (!node) {
-    // A layer's colour, on/off or frozen state shows in every recording on it. Layer nodes that
-    // would know which recordings those are are not kept, so every recording is made again.
-    if (isLayer(*drawable)) {
+    // A layer nothing was drawn on has no node and needs nothing; the others are compared at
+    // the next regeneration, when it is known what changed.
+    if (OdGsLayerNode* layer = findLayerNode(drawable->objectIdOf())) {
+      markLayerChanged(*layer);
+      invalidateViews();
+    } else if (!drawable->objectIdOf() && isLayer(*drawable)) {
+      // A layer without an id cannot be told apart: everything is drawn again.
       invalidateAllNodes();
       invalidateViews();
     }
@@ -171,6 +245,7 @@ void OdGsBaseModel::handleModified(OdGiDrawable* drawable, OdGiDrawable* parent)
 
 void OdGsBaseModel::handleErased(OdGiDrawable* drawable, OdGiDrawable* parent) {
   if (!drawable) return;
+  noteBlockChanged(parent);
   OdGsNode* node = ownNodeOf(drawable);
   if (!node) return;
   bool postponed = false;
@@ -182,7 +257,7 @@ void OdGsBaseModel::handleErased(OdGiDrawable* drawable, OdGiDrawable* parent) {
     if (!container || !container->lists(entity)) {
       container = nullptr;
       for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind]) {
-        auto* candidate = static_cast<OdGsContainerNode*>(entry.first);
+        auto* candidate = static_cast<OdGsContainerNode*>(entry.get());
         if (candidate->lists(entity)) {
           container = candidate;
           break;
@@ -205,17 +280,69 @@ void OdGsBaseModel::invalidateAllNodes() {
   for (std::size_t kind :
        {std::size_t(OdGsNode::kEntityNode), std::size_t(OdGsNode::kContainerNodeKind)})
     for (auto& entry : m_nodes[kind]) {
-      if (entry.first->isContainer())
-        static_cast<OdGsContainerNode*>(entry.first)->invalidateAllViewports();
+      if (entry.get()->isContainer())
+        static_cast<OdGsContainerNode*>(entry.get())->invalidateAllViewports();
       else
-        entry.first->invalidate(nullptr, nullptr, 0);
+        entry.get()->invalidate(nullptr, nullptr, 0);
     }
+}
+
+// ---- changed layers --------------------------------------------------------------------------
+
+void OdGsBaseModel::markLayerChanged(OdGsLayerNode& layer) {
+  if (layer.flags() & OdGsLayerNode::kLayerChanged) return;
+  layer.setFlags(OdGsLayerNode::kLayerChanged, true);
+  layer.setNextChanged(m_changedLayers);
+  m_changedLayers = &layer;
+}
+
+bool OdGsBaseModel::invalidateDependentsOf(const OdGsNode& node) {
+  bool any = false;
+  for (auto& entry : m_nodes[OdGsNode::kEntityNode]) {
+    auto* entity = static_cast<OdGsEntityNode*>(entry.get());
+    if (!entity->dependsOn(&node)) continue;
+    entity->invalidate(nullptr, nullptr, 0);
+    any = true;
+  }
+  if (any)
+    for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
+      static_cast<OdGsContainerNode*>(entry.get())->invalidateAllViewports();
+  return any;
+}
+
+void OdGsBaseModel::noteBlockChanged(const OdGiDrawable* block) {
+  if (!block) return;
+  OdGsBlockNode* node = findBlockNode(block->objectIdOf());
+  if (!node) return;
+  node->invalidate(nullptr, nullptr, 0);
+  invalidateViews();
+}
+
+void OdGsBaseModel::refreshChangedLayers(OdGiContext& context) {
+  if (!m_changedLayers) return;
+  const auto viewOf = [this](int localId) -> const OdGsViewImpl* {
+    for (const OdGsViewImpl* view : m_views)
+      if (view->localViewIdIn(this) == localId) return view;
+    // The common record serves every viewport: any view reads it.
+    return localId == 0 && !m_views.empty() ? m_views.front() : nullptr;
+  };
+  OdGsLayerNode* layer = m_changedLayers;
+  m_changedLayers = nullptr;
+  while (layer) {
+    OdGsLayerNode* next = layer->nextChanged();
+    layer->setNextChanged(nullptr);
+    layer->setFlags(OdGsLayerNode::kLayerChanged, false);
+    // A change that alters what is drawn is met by drawing again what was drawn on the layer.
+    if (layer->refresh(context, viewOf) == OdGsLayerNode::Change::kRegenerate)
+      invalidateDependentsOf(*layer);
+    layer = next;
+  }
 }
 
 void OdGsBaseModel::invalidate() {
   for (std::size_t kind :
        {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
-    for (auto& entry : m_nodes[kind]) entry.first->invalidate(nullptr, nullptr, 0);
+    for (auto& entry : m_nodes[kind]) entry.get()->invalidate(nullptr, nullptr, 0);
   invalidateViews();
 }
 
@@ -243,10 +370,13 @@ void OdGsBaseModel::viewRemoved(OdGsViewImpl* view) {
   const int localId = m_localIds->findView(view);
   m_localIds->removeView(view);
   // The id is free again only once no other view shares it.
-  if (localId >= 0 && m_localIds->findView(view) < 0 && !isLocalIdInUse(localId))
+  if (localId >= 0 && m_localIds->findView(view) < 0 && !isLocalIdInUse(localId)) {
+    if (static_cast<std::size_t>(localId) < m_projections.size())
+      m_projections[static_cast<std::size_t>(localId)] = Projection();
     for (std::size_t kind :
          {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
-      for (auto& entry : m_nodes[kind]) entry.first->forgetViewport(localId);
+      for (auto& entry : m_nodes[kind]) entry.get()->forgetViewport(localId);
+  }
 }
 
 bool OdGsBaseModel::isLocalIdInUse(int localId) const {
@@ -262,7 +392,7 @@ void OdGsBaseModel::invalidateView(OdGsViewImpl* view, OdUInt32 changeMask) {
   }
   for (std::size_t kind :
        {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
-    for (auto& entry : m_nodes[kind]) entry.first->invalidate(nullptr, view, changeMask);
+    for (auto& entry : m_nodes[kind]) entry.get()->invalidate(nullptr, view, changeMask);
   if (std::find(m_invalidViews.begin(), m_invalidViews.end(), view) == m_invalidViews.end())
     m_invalidViews.push_back(view);
   view->invalidate();
@@ -280,7 +410,7 @@ void OdGsBaseModel::markViewUpToDate(OdGsViewImpl* view) {
   removeValue(m_invalidViews, static_cast<const OdGsViewImpl*>(view));
   if (!hasViewRecord(view)) m_recordedViews.push_back(view);
   for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
-    static_cast<OdGsContainerNode*>(entry.first)->clearChangedMarks();
+    static_cast<OdGsContainerNode*>(entry.get())->clearChangedMarks();
 }
 
 void OdGsBaseModel::invalidateViews() {
@@ -290,6 +420,24 @@ void OdGsBaseModel::invalidateViews() {
     if (!isViewInvalid(view)) m_invalidViews.push_back(view);
     view->invalidate();
   }
+}
+
+// ---- projections ----------------------------------------------------------------------------
+
+OdUInt32 OdGsBaseModel::projectionStampFor(int viewportId, const OdGsViewImpl& view) {
+  if (viewportId < 0) return 0;
+  const auto index = static_cast<std::size_t>(viewportId);
+  if (index >= m_projections.size()) m_projections.resize(index + 1);
+  Projection& projection = m_projections[index];
+  const OdGeMatrix3d& worldToDevice = view.worldToDeviceMatrix();
+  if (projection.stamp == 0 || projection.renderMode != view.renderMode() ||
+      !projection.worldToDevice.isEqualTo(worldToDevice)) {
+    projection.worldToDevice = worldToDevice;
+    projection.renderMode = view.renderMode();
+    if (++m_lastStamp == 0) ++m_lastStamp;
+    projection.stamp = m_lastStamp;
+  }
+  return projection.stamp;
 }
 
 // ---- properties -----------------------------------------------------------------------------

@@ -14,7 +14,10 @@
 #include "gs/cache/OdGsNode.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
+class OdGiContext;
 class OdGsEntityNode;
+class OdGsBlockNode;
+class OdGsLayerNode;
 
 class OdGsBaseModel : public OdGsModel {
  public:
@@ -37,6 +40,16 @@ class OdGsBaseModel : public OdGsModel {
   OdGsNode* nodeFor(const OdGiDrawable* drawable);
   // The node a container lists for a drawable, or null for a drawable that is no entity.
   OdGsEntityNode* entityNodeFor(const OdGiDrawable* drawable);
+  // The node of a layer, made on first need; layer nodes live as long as the model.
+  OdGsLayerNode& layerNodeFor(OdDbStub* layerId);
+  OdGsLayerNode* findLayerNode(OdDbStub* layerId) const;
+  // The node of a block definition that some recording drew, made on first need; kept as long
+  // as the model.
+  OdGsBlockNode& blockNodeFor(OdDbStub* blockId);
+  OdGsBlockNode* findBlockNode(OdDbStub* blockId) const;
+  // Drops the recordings that depend on the node (a layer drawn on, a block drawn) and has their
+  // lists regenerated; false when there were none.
+  bool invalidateDependentsOf(const OdGsNode& node);
   void registerNode(OdGsNode* node);
   void destroyNode(OdGsNode* node);
   void destroyAllNodes();
@@ -49,6 +62,13 @@ class OdGsBaseModel : public OdGsModel {
   void onUnerased(OdGiDrawable* unerased, OdGiDrawable* parent);
   void invalidate() override;
 
+  // ---- changed layers ----
+  // Compares each layer changed since the last call with what its node kept: a layer whose
+  // drawing changed has the recordings made on it dropped (and their lists regenerated); one
+  // whose change draws nothing differently costs nothing. Runs before a list regenerates.
+  void refreshChangedLayers(OdGiContext& context);
+  bool hasChangedLayers() const { return m_changedLayers != nullptr; }
+
   // ---- views ----
   void viewAdded(OdGsViewImpl* view) override;
   void viewRemoved(OdGsViewImpl* view) override;
@@ -60,6 +80,12 @@ class OdGsBaseModel : public OdGsModel {
   const std::vector<OdGsViewImpl*>& views() const { return m_views; }
   // The view must be drawn again (it was shown something that changed).
   void invalidateViews();
+
+  // ---- projections ----
+  // A stamp naming the projection (world-to-device mapping and render mode) `view` has under its
+  // local id: the same stamp while neither changes, a new one otherwise. Never 0, which no
+  // recording made under a projection carries.
+  OdUInt32 projectionStampFor(int viewportId, const OdGsViewImpl& view);
 
   // ---- properties ----
   bool setTransform(const OdGeMatrix3d& matrix);
@@ -75,15 +101,32 @@ class OdGsBaseModel : public OdGsModel {
   OdGsNode* ownNodeOf(const OdGiDrawable* drawable) const;
   OdGsContainerNode* containerOf(const OdGiDrawable* parent) const;
   void invalidateAllNodes();
+  void markLayerChanged(OdGsLayerNode& layer);
+  // A drawable in a block, or the block itself, changed: what was drawn of the block goes.
+  void noteBlockChanged(const OdGiDrawable* block);
   bool isLocalIdInUse(int localId) const;
 
   OpenDrawableFn m_openDrawable;
-  std::array<std::unordered_map<OdGsNode*, std::unique_ptr<OdGsNode>>, 5> m_nodes;
+  void adoptNode(std::unique_ptr<OdGsNode> node);
+  template <class Node>
+  Node& nodeById(std::unordered_map<OdDbStub*, Node*>& byId, OdDbStub* id);
+  // By kind; a node knows its slot, so that it leaves in constant time without a lookup table.
+  std::array<std::vector<std::unique_ptr<OdGsNode>>, 5> m_nodes;
+  std::unordered_map<OdDbStub*, OdGsLayerNode*> m_layerNodes;
+  std::unordered_map<OdDbStub*, OdGsBlockNode*> m_blockNodes;
+  OdGsLayerNode* m_changedLayers = nullptr;
   std::vector<OdGsViewImpl*> m_views;
   std::vector<int> m_viewBindings;
   std::vector<const OdGsViewImpl*> m_invalidViews;
   std::vector<const OdGsViewImpl*> m_recordedViews;
   OdGsBaseModelLocalIdsPtr m_localIds;
+  struct Projection {
+    OdGeMatrix3d worldToDevice;
+    int renderMode = 0;
+    OdUInt32 stamp = 0;
+  };
+  std::vector<Projection> m_projections;  // by local viewport id
+  OdUInt32 m_lastStamp = 0;
   OdGeMatrix3d m_transform;
   int m_renderType = 0;
 };

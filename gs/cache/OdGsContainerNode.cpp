@@ -1,5 +1,6 @@
 #include "gs/cache/OdGsContainerNode.h"
 #include <functional>
+#include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizer.h"
@@ -42,13 +43,12 @@ void OdGsContainerNode::invalidateAllViewports() {
   for (ViewportState& state : m_viewports) state.aware |= kAwareInvalid;
 }
 
-bool OdGsContainerNode::needsRegeneration(int viewportId, const OdGsViewImpl& view) const {
+bool OdGsContainerNode::needsRegeneration(int viewportId, OdUInt32 projectionStamp) const {
   if (viewportId < 0 || static_cast<std::size_t>(viewportId) >= m_viewports.size()) return true;
   const ViewportState& state = m_viewports[static_cast<std::size_t>(viewportId)];
   // The entities' recordings are in device coordinates: a moved camera or another render mode
   // leaves every one of them stale.
-  return (state.aware & kAwareInvalid) || state.renderMode != view.renderMode() ||
-         !state.worldToDevice.isEqualTo(view.worldToDeviceMatrix());
+  return (state.aware & kAwareInvalid) || state.projectionStamp != projectionStamp;
 }
 
 // ---- the entity list ------------------------------------------------------------------------
@@ -221,10 +221,14 @@ void OdGsContainerNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   OdGsViewImpl& view = ctx.view();
   const int vp = view.localViewIdIn(baseModel());
   if (vp < 0) return;
+  // Layers changed since the last pass drop what was drawn on them before anything is kept.
+  if (OdGiContext* context = ctx.vectorizer().drawContext())
+    baseModel()->refreshChangedLayers(*context);
+  ctx.setViewport(vp, baseModel()->projectionStampFor(vp, view));
   growAware(vp);
   purgePendingRemovals();
   if (m_first && (m_first->flags() & OdGsEntityNode::kEntityReordered)) relinkInDrawingOrder(ctx);
-  if (listValid() && !needsRegeneration(vp, view)) return;
+  if (listValid() && !needsRegeneration(vp, ctx.projectionStamp())) return;
   if (!listValid() && !rebuildEntityList(ctx)) return;
   regenerateEntities(ctx, vp);
 }
@@ -281,8 +285,7 @@ void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportI
   m_extents = ctx.extents();
   m_maxLineweight = ctx.maxLineweight();
   ViewportState& state = m_viewports[static_cast<std::size_t>(viewportId)];
-  state.worldToDevice = ctx.view().worldToDeviceMatrix();
-  state.renderMode = ctx.view().renderMode();
+  state.projectionStamp = ctx.projectionStamp();
   state.aware = ctx.awareFlags() | (ctx.failedNodes() ? kAwareInvalid : 0);
 }
 

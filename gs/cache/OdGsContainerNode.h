@@ -7,7 +7,6 @@
 #include <vector>
 #include "gs/cache/OdGsNode.h"
 #include "platform/ge/OdGeExtents3d.h"
-#include "platform/ge/OdGeMatrix3d.h"
 
 class OdGsEntityNode;
 
@@ -47,7 +46,8 @@ class OdGsContainerNode : public OdGsNode {
   void setViewportValid(int viewportId, bool valid);
   // Every viewport's content must be regenerated.
   void invalidateAllViewports();
-  bool needsRegeneration(int viewportId, const OdGsViewImpl& view) const;
+  // Whether the viewport's content is invalid or was made under another projection.
+  bool needsRegeneration(int viewportId, OdUInt32 projectionStamp) const;
   OdGsEntityNode* firstEntity() const { return m_first; }
   int entityCount() const { return m_entityCount; }
   int pendingRemovals() const { return m_pendingRemovals; }
@@ -72,8 +72,7 @@ class OdGsContainerNode : public OdGsNode {
   // What a viewport's content was last made for; indexed by local viewport id.
   struct ViewportState {
     OdUInt32 aware = 0xFFFFFFFF;  // a viewport not yet seen is invalid
-    OdGeMatrix3d worldToDevice;
-    int renderMode = 0;
+    OdUInt32 projectionStamp = 0;
   };
   std::vector<ViewportState> m_viewports;
 };

@@ -1,19 +1,28 @@
 #include "gs/cache/OdGsEntityNode.h"
+#include <algorithm>
 #include <cmath>
-#include <functional>
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizer.h"
+#include "gs/OdGsModel.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsContainerNode.h"
+#include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
+template <class F>
 struct OnScopeExit {
-  std::function<void()> undo;
+  F undo;
   ~OnScopeExit() { undo(); }
 };
+template <class F>
+OnScopeExit(F) -> OnScopeExit<F>;
 }  // namespace
+
+// A million of these make a large drawing: a field more must not cost a larger allocation.
+static_assert(sizeof(void*) != 8 || sizeof(OdGsEntityNode) <= 120);
 
 OdGsEntityNode::OdGsEntityNode(OdGsBaseModel* model, const OdGiDrawable* drawable, bool attach)
     : OdGsNode(model, drawable) {
@@ -38,58 +47,131 @@ bool OdGsEntityNode::extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out)
   return true;
 }
 
-const OdGsEntityNode::ViewportRecording* OdGsEntityNode::recordingFor(int viewportId) const {
-  if (viewportId < 0 || static_cast<std::size_t>(viewportId) >= m_recordings.size()) return nullptr;
-  const ViewportRecording& rec = m_recordings[static_cast<std::size_t>(viewportId)];
+// ---- recordings -------------------------------------------------------------------------------
+
+const OdGsEntityNode::Recording* OdGsEntityNode::recordingFor(int viewportId) const {
+  if (viewportId <= 0 || !m_extras) return nullptr;
+  const auto index = static_cast<std::size_t>(viewportId - 1);
+  if (index >= m_extras->recordings.size()) return nullptr;
+  const Recording& rec = m_extras->recordings[index];
   return rec.metafile.isNull() ? nullptr : &rec;
 }
 
+OdGsEntityNode::Extras& OdGsEntityNode::extras() {
+  if (!m_extras) m_extras = std::make_unique<Extras>();
+  return *m_extras;
+}
+
+OdGsEntityNode::Recording& OdGsEntityNode::slotFor(int viewportId) {
+  std::vector<Recording>& more = extras().recordings;
+  const auto index = static_cast<std::size_t>(viewportId - 1);
+  if (index >= more.size()) more.resize(index + 1);
+  return more[index];
+}
+
+const OdGiGeometryMetafile* OdGsEntityNode::metafileFor(int viewportId,
+                                                        OdUInt32* projectionStamp) const {
+  if (viewportId == 0) {
+    if (projectionStamp) *projectionStamp = m_firstStamp;
+    return m_firstMetafile.get();
+  }
+  const Recording* rec = recordingFor(viewportId);
+  if (!rec) return nullptr;
+  if (projectionStamp) *projectionStamp = rec->projectionStamp;
+  return rec->metafile.get();
+}
+
 bool OdGsEntityNode::hasMetafile(int viewportId) const {
-  return recordingFor(viewportId) != nullptr;
+  return metafileFor(viewportId, nullptr) != nullptr;
 }
 
-bool OdGsEntityNode::isCurrent(const ViewportRecording& rec, const OdGsViewImpl& view) const {
-  return rec.renderMode == view.renderMode() &&
-         rec.worldToDevice.isEqualTo(view.worldToDeviceMatrix());
+void OdGsEntityNode::keepRecording(int viewportId, OdGiGeometryMetafilePtr metafile,
+                                   OdUInt32 projectionStamp) {
+  if (viewportId == 0) {
+    m_firstMetafile = std::move(metafile);
+    m_firstStamp = projectionStamp;
+    return;
+  }
+  Recording& rec = slotFor(viewportId);
+  rec.metafile = std::move(metafile);
+  rec.projectionStamp = projectionStamp;
 }
 
-void OdGsEntityNode::invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32) {
-  // Recordings are kept in device coordinates, so whatever changed for the view makes its
-  // recording unusable: the mask cannot narrow it down.
+void OdGsEntityNode::dropRecording(int viewportId) {
+  if (viewportId == 0)
+    m_firstMetafile = OdGiGeometryMetafilePtr();
+  else if (recordingFor(viewportId))
+    slotFor(viewportId) = Recording();
+}
+
+void OdGsEntityNode::dropAllRecordings() {
+  m_firstMetafile = OdGiGeometryMetafilePtr();
+  if (m_extras) m_extras->recordings.clear();
+}
+
+// ---- layers ----------------------------------------------------------------------------------
+
+bool OdGsEntityNode::dependsOn(const OdGsNode* node) const {
+  if (!node) return false;
+  if (m_dependency == node) return true;
+  return m_extras && std::find(m_extras->dependencies.begin(), m_extras->dependencies.end(),
+                               node) != m_extras->dependencies.end();
+}
+
+void OdGsEntityNode::noteDependency(OdGsNode* node) {
+  if (dependsOn(node)) return;
+  if (!m_dependency)
+    m_dependency = node;
+  else
+    extras().dependencies.push_back(node);
+}
+
+void OdGsEntityNode::forgetDependencies() {
+  m_dependency = nullptr;
+  if (m_extras) m_extras->dependencies.clear();
+}
+
+bool OdGsEntityNode::dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const {
+  for (OdDbStub* id : layerIds)
+    if (dependsOn(baseModel()->findLayerNode(id))) return true;
+  return false;
+}
+
+// ---- invalidation ----------------------------------------------------------------------------
+
+void OdGsEntityNode::invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) {
   if (view) {
-    const int vp = view->localViewIdIn(baseModel());
-    if (vp >= 0 && static_cast<std::size_t>(vp) < m_recordings.size())
-      m_recordings[static_cast<std::size_t>(vp)] = ViewportRecording();
+    // Recordings are kept in device coordinates, so other view changes cannot be narrowed down.
+    if (mask == OdGsModel::kFrozenLayersChanged && !dependsOnAnyLayer(view->changedFrozenLayers()))
+      return;
+    dropRecording(view->localViewIdIn(baseModel()));
   } else {
-    m_recordings.clear();
+    dropAllRecordings();
+    forgetDependencies();
     setFlags(kChangedSinceUpdate, true);
   }
   if (parent) parent->invalidateAllViewports();
 }
 
-void OdGsEntityNode::forgetViewport(int viewportId) {
-  if (viewportId >= 0 && static_cast<std::size_t>(viewportId) < m_recordings.size())
-    m_recordings[static_cast<std::size_t>(viewportId)] = ViewportRecording();
-}
+void OdGsEntityNode::forgetViewport(int viewportId) { dropRecording(viewportId); }
+
+// ---- regeneration ----------------------------------------------------------------------------
 
 void OdGsEntityNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
-  OdGsViewImpl& view = ctx.view();
-  const int vp = view.localViewIdIn(baseModel());
+  const int vp = ctx.viewportId();
   if (vp < 0) return;
   const bool eachUpdate = (flags() & kEntityRegenEachUpdate) != 0;
-  if (const ViewportRecording* rec = recordingFor(vp)) {
-    if (!eachUpdate && isCurrent(*rec, view)) return;
-  }
+  OdUInt32 stamp = 0;
+  if (metafileFor(vp, &stamp) && !eachUpdate && stamp == ctx.projectionStamp()) return;
   record(ctx, vp);
 }
 
 void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
-  const auto slot = static_cast<std::size_t>(viewportId);
   // A drawable that cannot be opened leaves the node with what it had.
   OdGiDrawablePtr drawable = underlyingDrawable();
   if (drawable.isNull()) return;
-  if (slot < m_recordings.size()) m_recordings[slot] = ViewportRecording();
+  dropRecording(viewportId);
   setFlags(kEntityRegenEachUpdate,
            (drawable->applyTraits(nullptr) & OdGiDrawable::kDrawableRegenDraw) != 0);
   refreshExtents(*drawable);
@@ -97,19 +179,25 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   if (!vectorizer.keepsRecordings()) return;
   OdGiGeometryMetafilePtr metafile = vectorizer.newRootMetafile();
   if (metafile.isNull()) throw OdError(eNotInitializedYet);
+  std::vector<OdDbStub*>& layersMet = ctx.layerScratch();
+  std::vector<OdDbStub*>& blocksMet = ctx.blockScratch();
+  layersMet.clear();
+  blocksMet.clear();
   {
     vectorizer.beginRootMetafile(metafile.get());
-    OnScopeExit end{[&vectorizer, &metafile] { vectorizer.endRootMetafile(metafile.get()); }};
+    vectorizer.setDependencyCollector(&layersMet, &blocksMet);
+    OnScopeExit end{[&vectorizer, &metafile] {
+      vectorizer.setDependencyCollector(nullptr, nullptr);
+      vectorizer.endRootMetafile(metafile.get());
+    }};
     ++m_recordCount;
     vectorizer.drawNested(drawable.get());
   }
+  for (OdDbStub* id : layersMet) noteDependency(&baseModel()->layerNodeFor(id));
+  for (OdDbStub* id : blocksMet) noteDependency(&baseModel()->blockNodeFor(id));
   // A half-made recording is worth nothing: the next update records again.
   if (vectorizer.regenAborted()) return;
-  if (slot >= m_recordings.size()) m_recordings.resize(slot + 1);
-  ViewportRecording& rec = m_recordings[slot];
-  rec.metafile = metafile;
-  rec.worldToDevice = ctx.view().worldToDeviceMatrix();
-  rec.renderMode = ctx.view().renderMode();
+  keepRecording(viewportId, std::move(metafile), ctx.projectionStamp());
 }
 
 void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
@@ -124,6 +212,8 @@ void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
            valid && (outside(m_extents.minPoint()) || outside(m_extents.maxPoint())));
 }
 
+// ---- display ---------------------------------------------------------------------------------
+
 void OdGsEntityNode::display(OdGsDisplayContext& ctx) {
   if (flags() & (kEntityNoDisplay | kEntityPendingRemoval)) return;
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
@@ -133,6 +223,6 @@ void OdGsEntityNode::display(OdGsDisplayContext& ctx) {
   }
   OdGsViewImpl* view = vectorizer.boundView();
   if (!view) return;
-  if (const ViewportRecording* rec = recordingFor(view->localViewIdIn(baseModel())))
-    vectorizer.playRootMetafile(rec->metafile.get());
+  if (const OdGiGeometryMetafile* metafile = metafileFor(view->localViewIdIn(baseModel()), nullptr))
+    vectorizer.playRootMetafile(metafile);
 }

@@ -1,12 +1,14 @@
 // The cache node of one entity: what its drawable drew for each viewport, kept as a recording
-// that display plays again, with the drawable's extents, and the link of the container's list.
+// that display plays again, with the drawable's extents, the layers the drawing met, and the
+// link of the container's list. A model keeps a million of these for a large drawing, so the
+// node holds the first viewport's recording and one layer in place and only the rare rest apart.
 #pragma once
 
+#include <memory>
 #include <vector>
 #include "gi/OdGiGeometryMetafile.h"
 #include "gs/cache/OdGsNode.h"
 #include "platform/ge/OdGeExtents3d.h"
-#include "platform/ge/OdGeMatrix3d.h"
 
 class OdGsEntityNode : public OdGsNode {
  public:
@@ -28,36 +30,58 @@ class OdGsEntityNode : public OdGsNode {
 
   int nodeKind() const override { return kEntityNode; }
   bool extents(OdGeExtents3d& out) const override;
+  // With a view, only a change the recording depends on drops it: a change of the view's frozen
+  // layers keeps the recordings that met none of the layers that changed.
   void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
   void forgetViewport(int viewportId) override;
   void regenerate(OdGsUpdateContext& ctx, OdGsContainerNode* parent) override;
   void display(OdGsDisplayContext& ctx) override;
   bool extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out) const override;
-  int maxLineweight() const override { return m_maxLineweight; }
+  // No lineweight is measured while recording: 0, as the base node answers.
 
   OdGsEntityNode* nextEntity() const { return m_next; }
   void setNextEntity(OdGsEntityNode* next) { m_next = next; }
-  // Whether a current recording serves the viewport.
+  // Whether a recording is kept for the viewport (current or not).
   bool hasMetafile(int viewportId) const;
   // How many times the drawable was recorded; a node that is found up to date records nothing.
   int recordCount() const { return m_recordCount; }
+  // Whether some recording depends on the node: a layer it was drawn on, a block it drew.
+  bool dependsOn(const OdGsNode* node) const;
 
  private:
-  // A recording with the projection it was made under: it is played in device coordinates, so
-  // it only serves a view whose world-to-device mapping and render mode are still the same.
-  struct ViewportRecording {
+  // A recording is played in device coordinates: it serves only views under the projection its
+  // stamp names (the model's projection table).
+  struct Recording {
     OdGiGeometryMetafilePtr metafile;
-    OdGeMatrix3d worldToDevice;
-    int renderMode = 0;
+    OdUInt32 projectionStamp = 0;
   };
-  const ViewportRecording* recordingFor(int viewportId) const;
-  bool isCurrent(const ViewportRecording& rec, const OdGsViewImpl& view) const;
+  // What few nodes need: the recordings of viewports past the first, and more than one layer
+  // or block to depend on.
+  struct Extras {
+    std::vector<Recording> recordings;  // entry i serves local id i + 1
+    std::vector<OdGsNode*> dependencies;
+  };
+  // The recording of a viewport past the first; null for none.
+  const Recording* recordingFor(int viewportId) const;
+  Recording& slotFor(int viewportId);
+  Extras& extras();
+  // The recording kept for the viewport (current or not), with its stamp; null for none.
+  const OdGiGeometryMetafile* metafileFor(int viewportId, OdUInt32* projectionStamp) const;
+  void keepRecording(int viewportId, OdGiGeometryMetafilePtr metafile, OdUInt32 projectionStamp);
+  void dropRecording(int viewportId);
+  void dropAllRecordings();
   void record(OdGsUpdateContext& ctx, int viewportId);
   void refreshExtents(const OdGiDrawable& drawable);
+  void noteDependency(OdGsNode* node);
+  void forgetDependencies();
+  bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
 
+  // Laid out to fit 120 bytes, the allocation size below the next step.
   OdGsEntityNode* m_next = nullptr;
   OdGeExtents3d m_extents;
-  std::vector<ViewportRecording> m_recordings;  // indexed by the model's local viewport id
-  int m_maxLineweight = 0;
+  OdGiGeometryMetafilePtr m_firstMetafile;  // local viewport id 0, with its stamp
+  OdUInt32 m_firstStamp = 0;
   int m_recordCount = 0;
+  OdGsNode* m_dependency = nullptr;  // the first; the layer of most entities
+  std::unique_ptr<Extras> m_extras;
 };

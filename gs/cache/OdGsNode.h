@@ -55,6 +55,9 @@ class OdGsNode : public OdGsCache {
   OdUInt32 flags() const { return m_flags; }
   void setFlags(OdUInt32 bits, bool on) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
   bool isContainer() const { return (m_flags & kContainerNode) != 0; }
+  // Where the model lists the node among those of its kind.
+  OdUInt32 registrySlot() const { return m_registrySlot; }
+  void setRegistrySlot(OdUInt32 slot) { m_registrySlot = slot; }
 
   // ---- OdGsCache ----
   void setDrawableNull() override { releaseDrawable(); }
@@ -82,4 +85,5 @@ class OdGsNode : public OdGsCache {
   OdGsBaseModel* m_model;
   const void* m_underlying = nullptr;  // OdDbStub* with kDrawableIsId, else the drawable
   OdUInt32 m_flags = 0;
+  OdUInt32 m_registrySlot = 0;
 };

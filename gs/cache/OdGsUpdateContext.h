@@ -2,9 +2,11 @@
 // and, while regenerating, the viewport dependencies, extents and lineweight gathered so far.
 #pragma once
 
+#include <vector>
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdTypes.h"
 
+class OdDbStub;
 class OdGsBaseVectorizer;
 class OdGsEntityNode;
 class OdGsViewImpl;
@@ -15,6 +17,17 @@ class OdGsUpdateContext {
       : m_vectorizer(vectorizer), m_view(view) {}
   OdGsBaseVectorizer& vectorizer() const { return m_vectorizer; }
   OdGsViewImpl& view() const { return m_view; }
+  // The view's local id in the model being regenerated, and the stamp of its projection there
+  // (the model's projection table): recordings with another stamp are stale.
+  void setViewport(int viewportId, OdUInt32 projectionStamp) {
+    m_viewportId = viewportId;
+    m_projectionStamp = projectionStamp;
+  }
+  int viewportId() const { return m_viewportId; }
+  OdUInt32 projectionStamp() const { return m_projectionStamp; }
+  // Reused by every recording of the pass for the layers and blocks it meets.
+  std::vector<OdDbStub*>& layerScratch() { return m_layerScratch; }
+  std::vector<OdDbStub*>& blockScratch() { return m_blockScratch; }
 
   // Starts gathering for one container's list.
   void resetAccumulation();
@@ -31,6 +44,10 @@ class OdGsUpdateContext {
  private:
   OdGsBaseVectorizer& m_vectorizer;
   OdGsViewImpl& m_view;
+  int m_viewportId = -1;
+  OdUInt32 m_projectionStamp = 0;
+  std::vector<OdDbStub*> m_layerScratch;
+  std::vector<OdDbStub*> m_blockScratch;
   OdUInt32 m_awareFlags = 0;
   OdGeExtents3d m_extents;
   int m_maxLineweight = 0;

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-
 #include <sstream>
-
 #include "app/CommandLine.h"
 #include "app/KestrixApp.h"
 #include "app/StaticModules.h"
+#include "gs/OdGsBaseModule.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
@@ -22,15 +21,19 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
     EXPECT_TRUE(odIsInitialized());
     EXPECT_EQ(odrxSystemServices(), &app.converter.services);
 
-    // Every module of the table is listed; the ones not built yet fail to load cleanly.
+    // Every module of the table is listed; the ones not built yet fail to load cleanly, and the
+    // picture device module loads as a graphics module.
     int listed = 0;
     for (const OdStaticModuleEntry* row = kestrixStaticModules; row->name; ++row) {
       ++listed;
       EXPECT_TRUE(OdRxDynamicLinker::isModuleAvailable(row->name));
+      if (OdString(row->name) == u"WinGDIIMG") continue;
       EXPECT_TRUE(odrxLoadModule(row->name).isNull());
     }
     EXPECT_EQ(listed, 20);
-    EXPECT_THROW(odrxLoadModule(u"WinGDIIMG", false), OdError);
+    EXPECT_THROW(odrxLoadModule(u"WinBitmap.txv", false), OdError);
+    EXPECT_FALSE(OdGsModule::cast(odrxLoadModule(u"WinGDIIMG")).isNull());
+    EXPECT_TRUE(odrxUnloadModule(u"WinGDIIMG"));
     EXPECT_FALSE(OdRxDynamicLinker::isModuleAvailable(u"NoSuchModule"));
 
     EXPECT_EQ(app.ExitInstance(), 0);

@@ -16,13 +16,13 @@ TEST_F(VariantTest, TypedAccessRefusesOtherTypes) {
   EXPECT_EQ(v->type(), OdGiVariant::kUndefined);
   v->assignInt(7);
   EXPECT_EQ(v->asInt(), 7);
-  EXPECT_THROW(v->asDouble(), OdError_InvalidVariantType);
-  EXPECT_THROW(v->getElemCount(), OdError_InvalidVariantType);
+  EXPECT_THROW(v->asDouble(), OdGiError_InvalidVariantType);
+  EXPECT_THROW(v->getElemCount(), OdGiError_InvalidVariantType);
   OdCmEntityColor red;
   red.setColorIndex(1);
   v->assignColor(red);
   EXPECT_EQ(v->asColor().color(), red.color());
-  EXPECT_THROW(v->asInt(), OdError_InvalidVariantType);
+  EXPECT_THROW(v->asInt(), OdGiError_InvalidVariantType);
 }
 
 TEST_F(VariantTest, TablesStoreInPlaceCopyDeeplyAndCompareRegardlessOfOrder) {

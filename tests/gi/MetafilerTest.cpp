@@ -58,6 +58,8 @@ struct Metafiler : ::testing::Test {
         out.push_back("traits");
       else if (const auto* p = dynamic_cast<const RecPolylineArray*>(r))
         out.push_back("plines" + std::to_string(p->counts.size()));
+      else if (dynamic_cast<const RecLine*>(r))
+        out.push_back("line");
       else if (const auto* s = dynamic_cast<const RecShellArray*>(r))
         out.push_back("shells" + std::to_string(s->entries.size()));
       else if (dynamic_cast<const RecShell*>(r))
@@ -84,7 +86,7 @@ TEST_F(Metafiler, RunsOfPolylinesShareOneRecordUntilSomethingDiffers) {
   metafiler.drawPolyline(2, square);
   metafiler.drawPolyline(2, line, nullptr, nullptr, 5);
   metafiler.drawCircle(OdGePoint3d(), 1.0, OdGeVector3d::kZAxis);
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"plines2", "plines0", "circle"}));
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"plines2", "line", "circle"}));
   const std::vector<std::string> expected = {
       "drawPolyline 2 (0,0,0) (1,0,0)", "drawPolyline 2 (0,0,0) (1,0,0)",
       "drawPolyline 2 (0,0,0) (1,0,0) marker=5", "drawCircle (0,0,0) r=1 n=(0,0,1)"};
@@ -112,8 +114,8 @@ TEST_F(Metafiler, TraitsAreRecordedAsTheFewestChanges) {
   metafiler.noteTraits(traits);
   metafiler.drawPolyline(2, line);
   // Each announcement ends the polyline run before it.
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"traits", "plines0", "plines0", "trait0!", "plines0",
-                                               "trait1!", "plines0", "plines0"}));
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"traits", "line", "line", "trait0!", "line",
+                                               "trait1!", "line", "line"}));
 
   // Eight changes: eight records, the last notifying; nine: one full record.
   OdGiSubEntityTraitsData many = traits;
@@ -130,7 +132,7 @@ TEST_F(Metafiler, TraitsAreRecordedAsTheFewestChanges) {
   const std::vector<std::string> eight = kinds();
   EXPECT_EQ(std::vector<std::string>(eight.end() - 9, eight.end()),
             (std::vector<std::string>{"trait0", "trait3", "trait4", "trait6", "trait8", "trait9",
-                                      "trait10", "trait12!", "plines0"}));
+                                      "trait10", "trait12!", "line"}));
   many.secondaryColor.setColorIndex(9);
   many.color.setColorIndex(4);
   many.fillType = kOdGiFillNever;
@@ -171,7 +173,7 @@ TEST_F(Metafiler, DrawFlagTwoLetsUnchangedTraitsKeepAPolylineRun) {
   metafiler.drawPolyline(2, line);
   metafiler.noteTraits(traits);
   metafiler.drawPolyline(2, line);
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"traits", "plines0", "plines0"}));
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"traits", "line", "line"}));
 }
 
 TEST_F(Metafiler, PlainShellsShareOneArrayAndAttributedShellsForceTraitsAgain) {
@@ -198,7 +200,7 @@ TEST_F(Metafiler, PlainShellsShareOneArrayAndAttributedShellsForceTraitsAgain) {
   metafiler.drawPolyline(2, line);
   const std::vector<std::string> all = kinds();
   EXPECT_EQ(std::vector<std::string>(all.end() - 3, all.end()),
-            (std::vector<std::string>{"shell", "trait0!", "plines0"}));
+            (std::vector<std::string>{"shell", "trait0!", "line"}));
 }
 
 TEST_F(Metafiler, CurvesWithoutRecordsAndImageBoundaries) {
@@ -248,6 +250,39 @@ TEST(GeometryMetafile, EmptyMetafilePlaysNothingAndCountsNothing) {
   polyline->points = {OdGePoint3d(), OdGePoint3d(1, 0, 0)};
   metafile->setFirstRecord(polyline);
   EXPECT_EQ(metafile->memoryUsage(), 68u + 48);
+}
+
+}  // namespace
+
+namespace {
+
+// Metafiles recorded one after another with equal traits (a million lines on one layer) share
+// one traits record; a differing record gets its own, and each plays its own values.
+TEST_F(Metafiler, FullTraitsRecordsOfEqualTraitsAreShared) {
+  const auto firstTraitsOf = [](const OdGiGeometryMetafile& m) {
+    for (const auto* r = m.firstRecord(); r; r = r->next())
+      if (const auto* t = dynamic_cast<const RecTraits*>(r)) return &t->traits->data;
+    return static_cast<const OdGiSubEntityTraitsData*>(nullptr);
+  };
+  OdGiSubEntityTraitsData traits;
+  traits.color.setColorIndex(3);
+  std::vector<OdGiGeometryMetafilePtr> made;
+  for (int i = 0; i < 3; ++i) {
+    if (i == 2) traits.color.setColorIndex(4);
+    made.push_back(OdGiGeometryMetafile::createObject());
+    metafiler.startMetafile(made.back().get());
+    metafiler.noteTraits(traits);
+    metafiler.drawPolyline(2, line);
+    metafiler.flushBuffers(false);
+  }
+  metafiler.startMetafile(nullptr);
+  ASSERT_NE(firstTraitsOf(*made[0]), nullptr);
+  EXPECT_EQ(firstTraitsOf(*made[0]), firstTraitsOf(*made[1]));
+  EXPECT_NE(firstTraitsOf(*made[1]), firstTraitsOf(*made[2]));
+  EXPECT_EQ(firstTraitsOf(*made[0])->color.colorIndex(), 3);
+  EXPECT_EQ(firstTraitsOf(*made[2])->color.colorIndex(), 4);
+  EXPECT_NE(dynamic_cast<const RecLine*>(made[0]->firstRecord()->next()), nullptr)
+      << "a plain segment is held in place";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // only changed entities recorded anew, erased and added entities, layers switched off or
 // frozen in a view, drawing order; and the node and model rules that keep the cache sound.
 #include <gtest/gtest.h>
+#include <functional>
 #include <regex>
 #include <stdexcept>
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsLayerNode.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/GsCachedDrawables.h"
 
@@ -66,6 +68,14 @@ class GraphicsCacheTest : public GsVectorizerEnvironment {
   std::vector<int> drawCounts() const {
     std::vector<int> counts;
     for (const auto& e : m_entities) counts.push_back(e->drawn);
+    return counts;
+  }
+  // How often each entity's node recorded it; an entity on a hidden layer is recorded (as
+  // nothing) without being asked to draw.
+  std::vector<int> recordCounts() const {
+    std::vector<int> counts;
+    for (const auto& e : m_entities)
+      counts.push_back(e->node ? static_cast<OdGsEntityNode*>(e->node)->recordCount() : 0);
     return counts;
   }
   OdGsContainerNode& container() { return *static_cast<OdGsContainerNode*>(m_block.node); }
@@ -243,6 +253,171 @@ TEST_F(GraphicsCacheTest, ALayerSwitchedOffOrFrozenInTheViewHidesExactlyItsEntit
   view.thawLayer(layer.id);
   update();
   EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4}));
+}
+
+// A layer change records again what was drawn on that layer, and only when the change alters
+// what is drawn; the entities on other layers keep their recordings.
+TEST_F(GraphicsCacheTest, ALayerChangeRecordsAgainOnlyWhatWasDrawnOnIt) {
+  setUpDevice();
+  KxTestLayer& walls = m_drawing.layer(m_log, "walls", 5);
+  KxTestLayer& doors = m_drawing.layer(m_log, "doors", 6);
+  entity(1);
+  entity(256).layer = walls.id;  // takes the layer's colour
+  entity(256).layer = doors.id;
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 5, 6}));
+
+  struct Case {
+    const char* change;
+    std::function<void(KxTestLayer&)> apply;
+    bool recordsAgain;
+    std::vector<int> shownAfter;
+  };
+  const std::vector<Case> cases = {
+      {"colour", [](KxTestLayer& l) { l.color.setColorIndex(3); }, true, {1, 3, 6}},
+      {"lineweight", [](KxTestLayer& l) { l.lineweight = 50; }, true, {1, 5, 6}},
+      {"off", [](KxTestLayer& l) { l.state |= OdGiLayerTraits::kOff; }, true, {1, 6}},
+      {"frozen", [](KxTestLayer& l) { l.state |= OdGiLayerTraits::kFrozen; }, true, {1, 6}},
+      {"locked", [](KxTestLayer& l) { l.state |= OdGiLayerTraits::kLocked; }, false, {1, 5, 6}},
+      {"nothing drawn", [](KxTestLayer&) {}, false, {1, 5, 6}},
+      {"no longer opens",
+       [this](KxTestLayer& l) { m_drawing.context.drawables.erase(l.id); },
+       true,
+       {1, 7, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const std::vector<int> before = recordCounts();
+    const OdCmEntityColor color = walls.color;
+    const OdInt32 lineweight = walls.lineweight;
+    const OdUInt32 state = walls.state;
+    c.apply(walls);
+    m_model->onModified(&walls, nullptr);
+    update();
+    EXPECT_EQ(shown(), c.shownAfter);
+    const int again = c.recordsAgain ? 1 : 0;
+    EXPECT_EQ(recordCounts(), (std::vector<int>{before[0], before[1] + again, before[2]}));
+    walls.color = color;
+    walls.lineweight = lineweight;
+    walls.state = state;
+    m_drawing.context.drawables[walls.id] = &walls;
+    m_model->onModified(&walls, nullptr);
+    update();
+    EXPECT_EQ(shown(), (std::vector<int>{1, 5, 6}));
+  }
+  EXPECT_EQ(m_model->nodeCount(OdGsNode::kLayerNode), 2u) << "one node per layer drawn on";
+}
+
+TEST_F(GraphicsCacheTest, FreezingALayerInAViewRecordsAgainOnlyItsEntities) {
+  OdGsViewImpl& view = setUpDevice();
+  KxTestLayer& walls = m_drawing.layer(m_log, "walls", 7);
+  entity(1);
+  entity(2).layer = walls.id;
+  update();
+  shown();
+  view.freezeLayer(walls.id);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1}));
+  EXPECT_EQ(recordCounts(), (std::vector<int>{1, 2}));
+  view.thawLayer(walls.id);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(recordCounts(), (std::vector<int>{1, 3}));
+}
+
+// A layer whose colour is overridden per viewport: a viewport shows colour 10 + its id.
+class ViewportOverriddenLayer : public KxTestLayer {
+ public:
+  bool drawInWorldImpl(OdGiWorldDraw*) const override { return false; }
+  void drawInViewportImpl(OdGiViewportDraw* vd) const override {
+    vd->entityTraits().assignColorIndex(OdUInt16(10 + vd->viewportInfo().viewportId()));
+  }
+};
+
+TEST_F(GraphicsCacheTest, LayerNodesKeepOneRecordOrOnePerViewportWithOverrides) {
+  OdGsViewImpl& first = setUpDevice();
+  OdGsViewPtr second = addViewOfTheList();
+  OdStaticRxObject<ViewportOverriddenLayer> overridden;
+  overridden.id = m_drawing.newId(&m_log, "overridden");
+  m_drawing.context.drawables[overridden.id] = &overridden;
+  KxTestLayer& plain = m_drawing.layer(m_log, "plain", 4);
+  entity(256).layer = overridden.id;
+  entity(256).layer = plain.id;
+  update();
+  const int secondId = static_cast<OdGsViewImpl&>(*second).localViewIdIn(m_model.get());
+  ASSERT_EQ(secondId, 1);
+  const int firstColor = 10 + first.viewId();
+  const int secondColor = 10 + static_cast<OdGsViewImpl&>(*second).viewId();
+  EXPECT_EQ(shown(), (std::vector<int>{firstColor, 4, secondColor, 4}));
+
+  OdGsLayerNode* node = m_model->findLayerNode(overridden.id);
+  ASSERT_NE(node, nullptr);
+  EXPECT_TRUE(node->flags() & OdGsLayerNode::kLayerPerViewport);
+  EXPECT_EQ(node->viewportRecordCount(), 1);
+  EXPECT_FALSE(node->sameTraits(0, 1)) << "each view overrides the colour its own way";
+  EXPECT_THROW(node->traitsRecordFor(2), OdError_InvalidIndex);
+  OdGsLayerNode* plainNode = m_model->findLayerNode(plain.id);
+  EXPECT_FALSE(plainNode->flags() & OdGsLayerNode::kLayerPerViewport);
+  EXPECT_EQ(&plainNode->traitsRecordFor(5), &plainNode->traitsRecordFor(0)) << "one record";
+
+  node->ensureViewportRecords(3);
+  EXPECT_EQ(node->traitsRecordFor(3).flags, OdGsLayerNode::kLayerTraitsUnset);
+  EXPECT_FALSE(node->sameTraits(1, 3)) << "an unset record shares no traits";
+  node->invalidate(nullptr, nullptr, 0);
+  EXPECT_EQ(node->viewportRecordCount(), 0);
+  EXPECT_EQ(node->traitsRecordFor(0).flags, OdGsLayerNode::kLayerTraitsUnset);
+  EXPECT_TRUE(node->updateTraits(first, 0, m_drawing.context)) << "read again on next use";
+  EXPECT_EQ(node->traitsRecordFor(0).color.colorIndex(), firstColor);
+  EXPECT_FALSE(node->flags() & OdGsLayerNode::kLayerFrozenInSomeView);
+  static_cast<OdGsViewImpl&>(*second).freezeLayer(overridden.id);
+  node->invalidate(nullptr, nullptr, 0);
+  node->updateTraits(first, 0, m_drawing.context);
+  EXPECT_TRUE(node->flags() & OdGsLayerNode::kLayerFrozenInSomeView) << "frozen in the other view";
+}
+
+// Inserts are cached as plain entities holding what they drew of their block: a change inside
+// a block, or of it, records again exactly the inserts that drew it, nested ones included.
+TEST_F(GraphicsCacheTest, AChangeInABlockRecordsAgainTheInsertsThatDrewIt) {
+  setUpDevice();
+  using Insert = OdStaticRxObject<KxLinkedDrawable<KxTestBlockRef>>;
+  OdStaticRxObject<KxTestEntityList> inner, outer;  // block definitions
+  inner.id = m_drawing.newId();
+  outer.id = m_drawing.newId();
+  CountedEntity& innerLine = entity(3, false);
+  inner.children = {&innerLine};
+  Insert innerInsideOuter, outerInsert, innerInsert;
+  innerInsideOuter.children = {&inner};
+  outer.children = {&innerInsideOuter};
+  outerInsert.children = {&outer};
+  innerInsert.children = {&inner};
+  entity(1);
+  m_block.children.push_back(&outerInsert);
+  m_block.children.push_back(&innerInsert);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3, 3}));
+  const auto records = [&] {
+    const auto count = [](const OdGsCache* node) {
+      return node ? static_cast<const OdGsEntityNode*>(node)->recordCount() : -1;
+    };
+    return std::vector<int>{recordCounts()[1], count(outerInsert.node), count(innerInsert.node)};
+  };
+  EXPECT_EQ(records(), (std::vector<int>{1, 1, 1}));
+
+  m_model->onModified(&innerLine, &inner);
+  update();
+  EXPECT_EQ(records(), (std::vector<int>{1, 2, 2})) << "both inserts drew the inner block";
+  shown();
+
+  CountedEntity& added = entity(4, false);
+  outer.children.push_back(&added);
+  m_model->onAdded(&added, &outer);
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{1, 3, 4, 3}));
+  EXPECT_EQ(records(), (std::vector<int>{1, 3, 2})) << "only the outer block's insert";
+
+  m_model->onModified(&outer, nullptr);
+  update();
+  EXPECT_EQ(records(), (std::vector<int>{1, 4, 2})) << "the block itself changed";
 }
 
 TEST_F(GraphicsCacheTest, AnAbortedOrFailedEntityIsRecordedAgainAndTheOthersAreKept) {

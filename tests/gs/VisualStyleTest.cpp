@@ -203,10 +203,10 @@ TEST(VisualStyleTest, ColourObjectsStayBoundToTheirProperty) {
 
   // A value changed behind the container's back through the returned pointer.
   style.trait(kEdgeColor)->assignInt(5);
-  EXPECT_THROW(style.edgeStyle().edgeColor().color(), OdError_InvalidVariantType);
-  EXPECT_THROW(style.edgeStyle().edgeColor().setColorIndex(1), OdError_InvalidVariantType);
+  EXPECT_THROW(style.edgeStyle().edgeColor().color(), OdGiError_InvalidVariantType);
+  EXPECT_THROW(style.edgeStyle().edgeColor().setColorIndex(1), OdGiError_InvalidVariantType);
   style.trait(kEdgeWidth)->assignDouble(1.0);
-  EXPECT_THROW(style.edgeStyle().edgeWidth(), OdError_InvalidVariantType);
+  EXPECT_THROW(style.edgeStyle().edgeWidth(), OdGiError_InvalidVariantType);
 }
 
 TEST(VisualStyleTest, WholeCopiesCarryTypeValuesAndOperations) {

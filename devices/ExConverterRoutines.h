@@ -1,0 +1,54 @@
+// What the picture device's geometry output needs of the converter that draws the picture: its
+// drawing routines and the drawing state it writes before calling them. The converter (in app/,
+// above this library) implements it; the device holds it through the pointer that
+// ExGDIVectorizeViewPDF::attachConverter stores.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// A device point as the device hands it over: pixels with y growing upwards.
+struct DevicePoint {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;  // ignored
+};
+
+// A device point in whole pixels, y growing upwards.
+struct DevicePointI {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+class ExConverterRoutines {
+ public:
+  virtual ~ExConverterRoutines() = default;
+
+  // ---- drawing state, written by the device before each primitive ----
+  std::uint32_t currentColor = 0;       // 0x00BBGGRR
+  std::uint16_t currentColorIndex = 0;  // of the last colour given by index
+  std::int32_t currentLineweight = 0;   // hundredths of a millimetre
+  int fillPolygonFlag = 0;              // 1: polygon lists are filled, 0: outlined
+  int outlineGlyphs = 0;                // 1: filled polygons are also outlined thinly
+
+  // ---- what the device reads ----
+  // The converter's colour of a colour index (its own table, not the device palette).
+  virtual std::uint32_t aciColor(std::uint16_t index) const = 0;
+  // 0 colour, 1 grey, 2 black and white.
+  virtual int colorMode() const = 0;
+  // Output pixels per millimetre; 0 or less when no resolution is set.
+  virtual double pixelsPerMillimetre() const = 0;
+
+  // ---- drawing routines ----
+  virtual void drawPolyline(std::span<const DevicePoint> points) = 0;
+  virtual void drawExtrudedPolyline(std::span<const DevicePoint> points,
+                                    const DevicePoint& extrusion) = 0;
+  virtual void drawPolygonOutline(std::span<const DevicePoint> points) = 0;
+  virtual void fillPolygon(std::span<const DevicePoint> points) = 0;
+  virtual void fillBackgroundPolygon(std::span<const DevicePoint> points) = 0;
+  virtual void fillDevicePolygon(std::span<const DevicePointI> points) = 0;
+  virtual int saveClip() = 0;
+  virtual void clipToPolygons(std::span<const DevicePointI> points, std::span<const int> loopCounts,
+                              bool clip) = 0;
+  virtual int resetClip() = 0;
+};

@@ -1,0 +1,183 @@
+#include "devices/ExGDIVectorizeViewPDF.h"
+#include <algorithm>
+#include <vector>
+#include "devices/ExDevicePixels.h"
+#include "devices/ExGsGDIVectorizeDevicePDF.h"
+#include "gi/OdGiEmptyGeometry.h"
+#include "gi/OdGiTextStyle.h"
+#include "platform/kernel/OdRxClass.h"
+
+namespace {
+
+// The effective colour as a colour value: an index colour becomes its palette entry.
+std::uint32_t colorValueOf(const OdCmEntityColor& color, const std::vector<OdUInt32>& palette) {
+  const auto method = static_cast<unsigned>(color.colorMethod());
+  if (method == 0xC3 || method == 0xC7) {
+    const auto index = static_cast<std::size_t>(color.colorIndex());
+    if (index >= palette.size()) odThrowInvalidIndex();
+    return palette[index] & 0xFFFFFF;
+  }
+  return std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8 |
+         std::uint32_t(color.blue()) << 16;
+}
+
+}  // namespace
+
+ExGsGDIVectorizeDevicePDF* ExGDIVectorizeViewPDF::gdiDevice() const {
+  return dynamic_cast<ExGsGDIVectorizeDevicePDF*>(baseDevice());
+}
+
+void ExGDIVectorizeViewPDF::attachConverter(ExConverterRoutines* converter) {
+  m_converter = converter;
+  if (ExGsGDIVectorizeDevicePDF* device = gdiDevice())
+    device->geometryOutput().setConverter(converter);
+}
+
+void ExGDIVectorizeViewPDF::setMode(RenderMode mode) {
+  int value = static_cast<int>(mode);
+  if (value == 2 && !(gdiDevice() && gdiDevice()->hiddenLineCapable())) value = 1;
+  if (value > 2) value = 1;
+  OdGsBaseViewVectorizer::setMode(static_cast<RenderMode>(value));
+}
+
+bool ExGDIVectorizeViewPDF::draggingNow() const {
+  const ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  return device && device->win32().drawDragging();
+}
+
+void ExGDIVectorizeViewPDF::beginViewVectorization() {
+  OdGsBaseVectorizer::beginViewVectorization();
+  ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  if (!device)
+    throw OdError(eNotInitializedYet, OdString(u"the view belongs to no picture device"));
+  if (drawContext() && drawContext()->plotOutputActive())
+    // Widening lines for plotting needs a plot generator, which this device does not have.
+    throw OdError(eNotInitializedYet, OdString(u"the picture device cannot plot"));
+  ExGiGDIGeometryPDF& output = device->geometryOutput();
+  output.attachConveyorContext(this);
+  output.setRenderMode(renderMode());
+  // The converter's lineweight configuration: point lineweights on, round ends and joins.
+  output.setLineweightStyle(true, 2, 2);
+  finalOutput().attachDestination(output);
+  m_attached = true;
+
+  std::vector<int> counts;
+  std::vector<OdGsDCPoint> points;
+  if (clipRegionInt(counts, points) && !counts.empty()) {
+    std::vector<DevicePointI> loops;
+    loops.reserve(points.size());
+    for (const OdGsDCPoint& p : points)
+      loops.push_back({static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)});
+    output.setConverterClipPolygons(loops, counts);
+  } else {
+    OdGsDCPoint first;
+    OdGsDCPoint second;
+    screenRectRounded(first, second);
+    output.pushRectClip(int(first.x), int(first.y), int(second.x), int(second.y));
+  }
+  setOutputTransform(screenMatrix() * projectionMatrix());
+}
+
+void ExGDIVectorizeViewPDF::endViewVectorization() {
+  if (m_attached) {
+    if (ExGsGDIVectorizeDevicePDF* device = gdiDevice()) device->geometryOutput().popClip();
+    finalOutput().attachDestination(OdGiEmptyGeometry::kind());
+    m_attached = false;
+  }
+  OdGsBaseVectorizer::endViewVectorization();
+}
+
+void ExGDIVectorizeViewPDF::drawViewportFrame() {
+  // The frame lies on the view's edge: it is drawn with the whole device as the clip.
+  if (ExGsGDIVectorizeDevicePDF* device = gdiDevice(); device && m_attached) {
+    ExGiGDIGeometryPDF& output = device->geometryOutput();
+    output.popClip();
+    const OdGsDCRect r = odgsNormalised(device->deviceRect());
+    output.pushRectClip(int(r.left), int(r.bottom), int(r.right), int(r.top));
+  }
+  OdGsBaseVectorizer::drawViewportFrame();
+}
+
+void ExGDIVectorizeViewPDF::drawNested(const OdGiDrawable* drawable) {
+  if (drawable) {
+    const OdRxClass* cls = drawable->isA();
+    if (cls &&
+        (cls->name().iCompare(u"AcDbLayout") == 0 || cls->name().iCompare(u"AcDbViewport") == 0))
+      return;
+  }
+  OdGsBaseViewVectorizer::drawNested(drawable);
+}
+
+void ExGDIVectorizeViewPDF::drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                     const OdGeVector3d& direction, const OdChar* msg,
+                                     OdInt32 length, bool raw, const OdGiTextStyle* textStyle) {
+  ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  if (!device || !m_attached) {
+    OdGsBaseViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
+    return;
+  }
+  ExGiGDIGeometryPDF& output = device->geometryOutput();
+  struct TrueTypeScope {
+    ExGiGDIGeometryPDF& output;
+    ~TrueTypeScope() { output.setTrueTypeText(false); }
+  } scope{output};
+  output.setTrueTypeText(textStyle && !textStyle->isShxFont());
+  OdGsBaseViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
+}
+
+int ExGDIVectorizeViewPDF::fillRule(int fillStyle) const {
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  if (traits.fillType != kOdGiFillAlways) return ExGiGDIGeometryPDF::kFillNone;
+  if (renderMode() != 1 || (traits.drawFlags & (0x10 | 0x8000 | 0x100000)) != 0) return fillStyle;
+  return ExGiGDIGeometryPDF::kFillNone;
+}
+
+void ExGDIVectorizeViewPDF::onTraitsModified() {
+  OdGsBaseViewVectorizer::onTraitsModified();
+  ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  if (!device || !m_attached) return;
+  ExGiGDIGeometryPDF& output = device->geometryOutput();
+  const ExGsWin32DevicePDF& props = device->win32();
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  output.setColorBlending(false, 255, device->getBackgroundColor());
+
+  bool plainPen = false;
+  if (props.drawSelection()) {
+    output.setBackgroundMode(kx::gdi::OPAQUE);
+    output.setLineweight(0);
+    output.setColorFromEntityColor(traits.color);
+    output.setLinetypeIndex(ExGiGDIGeometryPDF::kLinetypeDotted);
+    output.setFillStyle(fillRule(ExGiGDIGeometryPDF::kFillHighlight));
+    plainPen = true;
+  } else if (plotStyleKind() == 0 || renderMode() != 0 || props.drawDragging()) {
+    if (props.drawDragging()) {
+      const std::vector<OdUInt32>& palette = device->logicalPalette();
+      const std::uint32_t background = palette.empty() ? 0 : palette[0] & 0xFFFFFF;
+      output.setColor(colorValueOf(traits.color, palette) ^ background);
+    } else {
+      output.setColorFromEntityColor(traits.color);
+    }
+    output.setLineweight(OdGsViewImpl::lineweightToPixels(std::max(traits.lineWeight, 0)));
+    if (modeFlags() & kHighlighted) {
+      output.setLinetypeIndex(ExGiGDIGeometryPDF::kLinetypeDotted);
+      output.setFillStyle(fillRule(ExGiGDIGeometryPDF::kFillHighlight));
+      plainPen = true;
+    } else {
+      output.setLinetypeIndex(0);
+      output.setFillStyle(fillRule(ExGiGDIGeometryPDF::kFillSolid));
+    }
+  } else {
+    const PlotStyleData style = effectivePlotStyle();
+    output.setColorFromEntityColor(style.color);
+    const int pixels = style.lineweight < 0.0
+                           ? OdGsViewImpl::lineweightToPixels(std::max(traits.lineWeight, 0))
+                           : roundedPixel(lineweightMmToPixels(style.lineweight));
+    output.setLineweight(pixels);
+    output.setLinetypeIndex(style.linetype);
+    output.setLineEndStyle(style.endStyle);
+    output.setLineJoinStyle(style.joinStyle);
+    output.setFillStyle(style.fillStyle);
+    output.setBackgroundMode(kx::gdi::TRANSPARENT);
+  }
+  output.applyPenAndBrush(plainPen);
+}

@@ -1,0 +1,41 @@
+// The picture device's view: its own vectorizer. For each pass it wires its output into the
+// device's geometry output in device pixels, clips the converter to its screen rectangle (or to
+// its viewport's clip region), and turns every change of traits into the output's colour, pen
+// width, linetype and fill. Nested layouts and viewports are not drawn through it.
+#pragma once
+
+#include "devices/ExConverterRoutines.h"
+#include "gs/OdGsBaseVectorizeView.h"
+
+class ExGsGDIVectorizeDevicePDF;
+
+class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer {
+ public:
+  // The converter draws every primitive of the device from now on; stored in the view and in
+  // the device's geometry output.
+  void attachConverter(ExConverterRoutines* converter);
+  ExConverterRoutines* converter() const { return m_converter; }
+
+  // Hidden line needs a stage the device has not; shaded modes draw as wireframe.
+  void setMode(RenderMode mode) override;
+
+  void beginViewVectorization() override;
+  void endViewVectorization() override;
+  void drawViewportFrame() override;
+  void onTraitsModified() override;
+  void drawNested(const OdGiDrawable* drawable) override;
+  // Text goes down the conveyor as glyph geometry; while a TrueType text is drawn the output
+  // knows it (glyphs fill solid, thin pens), an SHX text is ordinary geometry.
+  void drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
+                const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
+                const OdGiTextStyle* textStyle) override;
+  bool draggingNow() const override;
+
+ private:
+  ExGsGDIVectorizeDevicePDF* gdiDevice() const;
+  // The fill style asked for, or 73 (the object's own) when the traits do not fill.
+  int fillRule(int fillStyle) const;
+
+  ExConverterRoutines* m_converter = nullptr;
+  bool m_attached = false;
+};

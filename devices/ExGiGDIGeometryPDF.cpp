@@ -1,0 +1,686 @@
+#include "devices/ExGiGDIGeometryPDF.h"
+#include <array>
+#include <cmath>
+#include "devices/ExDevicePixels.h"
+#include "gi/OdGiDrawable.h"
+#include "gi/OdGiSubEntityTraitsData.h"
+#include "gs/OdGsClientViewInfo.h"
+#include "gs/OdGsView.h"
+#include "platform/kernel/OdRxClass.h"
+
+using namespace kx::gdi;
+
+namespace {
+
+// Dash, gap, dash, gap ... in pixels, of the plot-style linetypes 1 to 30.
+const std::array<std::vector<std::uint32_t>, 31> kDashes = {{
+    {},
+    {16, 9},
+    {0, 9},
+    {14, 5, 0, 5},
+    {14, 36},
+    {26, 24},
+    {38, 12},
+    {26, 75},
+    {51, 49},
+    {77, 24},
+    {31, 19},
+    {21, 5, 7, 5, 7, 5},
+    {36, 4, 6, 4},
+    {36, 4, 0, 4, 0, 4},
+    {41, 4, 0, 4},
+    {26, 4, 0, 4, 6, 4, 0, 4},
+    {0, 49},
+    {6, 2, 14, 2, 21, 2, 14, 2},
+    {7, 8},
+    {14, 2, 0, 2},
+    {14, 2, 0, 2, 0, 2},
+    {14, 2, 0, 2, 0, 2, 0, 2},
+    {0, 9},
+    {36, 4, 6, 4},
+    {36, 4, 6, 4, 6, 4},
+    {7, 2, 0, 2},
+    {7, 2, 7, 2, 0, 2},
+    {7, 2, 0, 2, 0, 2},
+    {7, 2, 7, 2, 0, 2, 0, 2},
+    {7, 2, 7, 2, 0, 2, 0, 2},
+    {7, 2, 7, 2, 0, 2, 0, 2, 0, 2},
+}};
+
+// The 8 x 8 one-bit patterns of fill styles 65, 71 and 74, one row a word.
+HBITMAP patternBitmap(int code) {
+  (void)code;  // the rows only matter to pixels, which this layer does not draw
+  return CreateBitmap(8, 8, 1, 1);
+}
+
+bool isIndexColor(const OdCmEntityColor& color) {
+  const auto method = static_cast<unsigned>(color.colorMethod());
+  return method == 0xC3 || method == 0xC7;
+}
+
+std::uint32_t colorRefOf(const OdCmEntityColor& color) {
+  return std::uint32_t(color.red()) | std::uint32_t(color.green()) << 8 |
+         std::uint32_t(color.blue()) << 16;
+}
+
+bool named(const OdGiDrawable& drawable, const OdChar* name) {
+  OdRxClass* cls = drawable.isA();
+  return cls && cls->name().iCompare(name) == 0;
+}
+
+}  // namespace
+
+// Lowers the pen to one pixel around a call and restores it afterwards, also on a throw.
+class ExGiGDIGeometryPDF::PenWidthGuard {
+ public:
+  PenWidthGuard(ExGiGDIGeometryPDF& output, bool active) : m_output(output), m_active(active) {
+    if (!m_active) return;
+    m_width = output.m_penWidth;
+    output.m_penWidth = 1;
+    output.m_penValid = false;
+    output.applyPenAndBrush(output.m_drawSelection);
+  }
+  ~PenWidthGuard() {
+    if (!m_active) return;
+    m_output.m_penWidth = m_width;
+    m_output.m_penValid = false;
+    m_output.applyPenAndBrush(m_output.m_drawSelection);
+  }
+  PenWidthGuard(const PenWidthGuard&) = delete;
+  PenWidthGuard& operator=(const PenWidthGuard&) = delete;
+
+ private:
+  ExGiGDIGeometryPDF& m_output;
+  bool m_active;
+  int m_width = 1;
+};
+
+ExGiGDIGeometryPDF::ExGiGDIGeometryPDF() {
+  OdArray<double> deviations;
+  for (int i = 0; i < 5; ++i) deviations.push_back(0.5);
+  useFixedDeviations(deviations);
+}
+
+ExGiGDIGeometryPDF::~ExGiGDIGeometryPDF() = default;
+
+void ExGiGDIGeometryPDF::setPalette(const std::uint32_t* palette, std::uint16_t size) {
+  m_palette = palette;
+  m_paletteSize = palette ? size : 0;
+}
+
+void ExGiGDIGeometryPDF::setDeviceRect(int minX, int minY, int maxX, int maxY) {
+  m_deviceRect = {minX, minY, maxX, maxY};
+}
+
+// ---- context ----
+
+// An object still held by a state saved under a pushed clip cannot go yet: it goes once that
+// state is restored, or when the context is given back.
+void ExGiGDIGeometryPDF::retire(HGDIOBJ object) {
+  if (object && !DeleteObject(object)) m_retired.push_back(object);
+}
+
+void ExGiGDIGeometryPDF::deleteRetired() {
+  std::erase_if(m_retired, [](HGDIOBJ object) { return DeleteObject(object); });
+}
+
+void ExGiGDIGeometryPDF::attachDc(HDC dc) {
+  m_dc = dc;
+  m_fillBrush.style = BS_SOLID;
+  m_fillBrush.hatch = 0;
+  m_penStyle = PS_GEOMETRIC;
+  m_penWidth = 1;
+  m_dashes.clear();
+  m_currentBrush = CreateBrushIndirect(m_fillBrush);
+  m_savedBrush = SelectObject(dc, m_currentBrush);
+  makePen();
+  m_linetype = 0;
+  m_fillStyle = kFillSolid;
+  m_endStyle = 2;
+  m_joinStyle = 2;
+  m_penValid = false;
+  m_brushValid = false;
+  m_nullPen = CreatePen(PS_NULL, 0, 0);
+  m_thinPen = CreatePen(PS_SOLID, 0, 0);
+  m_nullBrush = CreateBrushIndirect({BS_NULL, 0, 0});
+  SetBkColor(dc, m_palette && m_paletteSize ? m_palette[0] : 0);
+  m_bkMode = TRANSPARENT;
+  SetBkMode(dc, TRANSPARENT);
+}
+
+void ExGiGDIGeometryPDF::detachDc() {
+  if (!m_dc) return;
+  SelectObject(m_dc, m_savedPen);
+  retire(m_currentPen);
+  if (m_fillBrush.style == BS_PATTERN) retire(m_fillBrush.hatch);
+  m_fillBrush.hatch = 0;
+  m_fillBrush.style = BS_SOLID;
+  SelectObject(m_dc, m_savedBrush);
+  retire(m_currentBrush);
+  for (Handle h : {m_nullPen, m_thinPen, m_nullBrush, m_widePen})
+    if (h) retire(h);
+  m_nullPen = m_thinPen = m_nullBrush = m_widePen = 0;
+  deleteRetired();
+  m_currentPen = m_currentBrush = m_savedPen = m_savedBrush = 0;
+  m_dc = 0;
+}
+
+void ExGiGDIGeometryPDF::setLineweightStyle(bool on, int endStyle, int joinStyle) {
+  m_lineweightStyle = on;
+  m_lwEndStyle = endStyle;
+  m_lwJoinStyle = joinStyle;
+  m_sharpStyle = !(endStyle == 2 && joinStyle == 2);
+}
+
+// ---- traits ----
+
+std::uint32_t ExGiGDIGeometryPDF::blended(std::uint32_t color) const {
+  if (!m_blending) return color;
+  std::uint32_t out = 0;
+  for (int shift : {0, 8, 16}) {
+    const int c = int(color >> shift & 0xFF);
+    const int b = int(m_blendColor >> shift & 0xFF);
+    const int mixed = b - ((b - c) * m_alpha >> 8);
+    out |= std::uint32_t(mixed & 0xFF) << shift;
+  }
+  return out;
+}
+
+void ExGiGDIGeometryPDF::setColorBlending(bool on, std::uint8_t alpha, std::uint32_t blend) {
+  m_blending = on;
+  m_alpha = alpha;
+  m_blendColor = blend & 0xFFFFFF;
+}
+
+void ExGiGDIGeometryPDF::setColorFromEntityColor(const OdCmEntityColor& color) {
+  if (m_converter) m_converter->currentColor = colorRefOf(color);
+  if (isIndexColor(color)) {
+    setColorIndex(static_cast<std::uint16_t>(color.colorIndex()));
+    return;
+  }
+  setColor(colorRefOf(color));
+}
+
+void ExGiGDIGeometryPDF::setColor(std::uint32_t color) {
+  color &= 0xFFFFFF;
+  if (m_converter) m_converter->currentColor = color;
+  const std::uint32_t result = blended(color);
+  if (result == m_penColor) return;
+  m_penValid = false;
+  m_brushValid = false;
+  m_fillBrush.color = m_penColor = result;
+  if (m_dc) SetTextColor(m_dc, result);
+}
+
+void ExGiGDIGeometryPDF::setColorIndex(std::uint16_t index) {
+  if (!m_converter) return;
+  m_converter->currentColorIndex = index;
+  // The converter's own colour of the index, not the device palette's: its width rule compares
+  // against the same table.
+  if (index < m_paletteSize) m_converter->currentColor = m_converter->aciColor(index) & 0xFFFFFF;
+}
+
+void ExGiGDIGeometryPDF::setLineweight(int pixels) {
+  if (pixels != m_penWidth) {
+    m_penWidth = pixels;
+    m_penValid = false;
+  }
+  if (m_converter)
+    m_converter->currentLineweight =
+        devicePixelsToLineweight(pixels, m_converter->pixelsPerMillimetre());
+}
+
+void ExGiGDIGeometryPDF::setLinetypeIndex(int index) {
+  if (index == m_linetype) return;
+  m_linetype = index;
+  m_penValid = false;
+  if (index >= 1 && index <= 30) {
+    m_penStyle = (m_penStyle & ~std::uint32_t(PS_STYLE_MASK)) | PS_GEOMETRIC | PS_USERSTYLE;
+    m_dashes = kDashes[static_cast<std::size_t>(index)];
+  } else if (index == kLinetypeDotted) {
+    m_penStyle = (m_penStyle & ~std::uint32_t(PS_GEOMETRIC | PS_STYLE_MASK)) | PS_DOT;
+    m_dashes.clear();
+  } else {
+    m_penStyle = (m_penStyle & ~std::uint32_t(PS_STYLE_MASK)) | PS_GEOMETRIC;
+    m_dashes.clear();
+  }
+}
+
+void ExGiGDIGeometryPDF::setLineEndStyle(int style) {
+  if (style == m_endStyle) return;
+  m_endStyle = style;
+  m_penValid = false;
+  if (style < 0 || style > 3) return;
+  m_penStyle &= ~std::uint32_t(PS_ENDCAP_MASK);
+  if (style == 0) m_penStyle |= PS_ENDCAP_FLAT;
+  if (style == 1) m_penStyle |= PS_ENDCAP_SQUARE;
+}
+
+void ExGiGDIGeometryPDF::setLineJoinStyle(int style) {
+  if (style == m_joinStyle) return;
+  m_joinStyle = style;
+  m_penValid = false;
+  if (style < 0 || style > 3) return;
+  m_penStyle &= ~std::uint32_t(PS_JOIN_MASK);
+  if (style == 0) m_penStyle |= PS_JOIN_MITER;
+  if (style == 1) m_penStyle |= PS_JOIN_BEVEL;
+}
+
+void ExGiGDIGeometryPDF::setFillStyle(int code) {
+  if (m_converter) m_converter->fillPolygonFlag = 0;
+  // Glyphs are filled solid whatever the plot style says; only the highlight keeps its pattern.
+  if (m_trueTypeText && code != kFillNone && code != kFillHighlight) code = kFillSolid;
+  if (code == kFillSolid && m_converter) m_converter->fillPolygonFlag = 1;
+  if (code == m_fillStyle) return;
+  m_fillStyle = code;
+  m_brushValid = false;
+  if (m_fillBrush.style == BS_PATTERN && m_fillBrush.hatch) retire(m_fillBrush.hatch);
+  m_fillBrush.hatch = 0;
+  auto hatched = [this](std::uint32_t hatch) {
+    m_fillBrush.style = BS_HATCHED;
+    m_fillBrush.hatch = hatch;
+  };
+  switch (code) {
+    case kFillSolid:
+      m_fillBrush.style = BS_SOLID;
+      break;
+    case 65:
+    case 71:
+    case kFillHighlight:
+      m_fillBrush.style = BS_PATTERN;
+      m_fillBrush.hatch = patternBitmap(code);
+      break;
+    case 66:
+      hatched(HS_CROSS);
+      break;
+    case 67:
+      hatched(HS_DIAGCROSS);
+      break;
+    case 68:
+      hatched(HS_HORIZONTAL);
+      break;
+    case 69:
+      hatched(HS_BDIAGONAL);
+      break;
+    case 70:
+      hatched(HS_FDIAGONAL);
+      break;
+    case 72:
+      hatched(HS_VERTICAL);
+      break;
+    case kFillNone:
+      m_fillBrush.style = BS_NULL;
+      break;
+    default:
+      break;
+  }
+}
+
+void ExGiGDIGeometryPDF::setBackgroundMode(int mode) {
+  if (mode == m_bkMode) return;
+  m_bkMode = mode;
+  if (m_dc) SetBkMode(m_dc, mode);
+}
+
+void ExGiGDIGeometryPDF::selectPen(HPEN pen) {
+  if (!pen) return;
+  const HGDIOBJ previous = SelectObject(m_dc, pen);
+  if (previous && previous == m_currentPen) retire(previous);
+  m_currentPen = pen;
+}
+
+void ExGiGDIGeometryPDF::makePen() {
+  HPEN pen = 0;
+  const bool user = (m_penStyle & PS_STYLE_MASK) == PS_USERSTYLE;
+  if (user || (m_penStyle & (PS_ENDCAP_MASK | PS_JOIN_MASK)) != 0) {
+    const std::span<const std::uint32_t> dashes =
+        user ? std::span<const std::uint32_t>(m_dashes) : std::span<const std::uint32_t>();
+    pen = ExtCreatePen(m_penStyle, static_cast<std::uint32_t>(std::max(m_penWidth, 0)),
+                       {BS_SOLID, m_penColor, 0}, dashes);
+  } else {
+    pen = CreatePen(PS_SOLID, m_penWidth, m_penColor);
+    if (m_trueTypeText && m_penWidth > 1) {
+      if (m_thinPen) retire(m_thinPen);
+      m_thinPen = CreatePen(PS_SOLID, 0, m_penColor);
+    }
+  }
+  if (!pen) return;
+  const HGDIOBJ previous = SelectObject(m_dc, pen);
+  if (!m_savedPen) {
+    m_savedPen = previous;
+  } else if (previous && previous == m_currentPen) {
+    retire(previous);
+  }
+  m_currentPen = pen;
+}
+
+void ExGiGDIGeometryPDF::applyPenAndBrush(bool plainPen) {
+  if (!m_dc) return;
+  if (!m_penValid) {
+    if (plainPen)
+      selectPen(CreatePen(m_penStyle, m_penWidth, m_penColor));
+    else
+      makePen();
+    m_penValid = true;
+  }
+  if (!m_brushValid) {
+    const HBRUSH brush = CreateBrushIndirect(m_fillBrush);
+    if (brush) {
+      const HGDIOBJ previous = SelectObject(m_dc, brush);
+      if (previous && previous == m_currentBrush) retire(previous);
+      m_currentBrush = brush;
+    }
+    m_brushValid = true;
+  }
+}
+
+// ---- clips ----
+
+void ExGiGDIGeometryPDF::setConverterClipPolygons(std::span<const DevicePointI> points,
+                                                  std::span<const int> counts) {
+  if (!m_converter) return;
+  m_converter->saveClip();
+  m_converter->fillPolygonFlag = 0;
+  m_converter->clipToPolygons(points, counts, true);
+}
+
+void ExGiGDIGeometryPDF::pushRectClip(int x1, int y1, int x2, int y2) {
+  if (m_converter) {
+    m_converter->saveClip();
+    m_converter->fillPolygonFlag = 0;
+    // One pixel wider on every side: the rectangle's own edge pixels stay drawable.
+    const DevicePointI loop[4] = {
+        {x1 - 1, y1 - 1}, {x1 - 1, y2 + 1}, {x2 + 1, y2 + 1}, {x2 + 1, y1 - 1}};
+    const int counts[1] = {4};
+    m_converter->clipToPolygons(loop, counts, true);
+  }
+  m_savedStates.push_back(SaveDC(m_dc));
+  IntersectClipRect(m_dc, x1, y2, x2, y1);
+}
+
+void ExGiGDIGeometryPDF::pushRectsClip(std::span<const Rect> rects) {
+  if (m_converter) {
+    m_converter->saveClip();
+    std::vector<DevicePointI> loops;
+    std::vector<int> counts;
+    for (const Rect& r : rects) {
+      loops.insert(loops.end(), {{r.minX - 1, r.minY - 1},
+                                 {r.minX - 1, r.maxY + 1},
+                                 {r.maxX + 1, r.maxY + 1},
+                                 {r.maxX + 1, r.minY - 1}});
+      counts.push_back(4);
+    }
+    m_converter->clipToPolygons(loops, counts, true);
+  }
+  m_savedStates.push_back(SaveDC(m_dc));
+  const int previousMode = SetPolyFillMode(m_dc, WINDING);
+  BeginPath(m_dc);
+  std::vector<POINT> corners;
+  std::vector<std::int32_t> counts;
+  for (const Rect& r : rects) {
+    corners.insert(corners.end(),
+                   {{r.minX, r.minY}, {r.minX, r.maxY}, {r.maxX, r.maxY}, {r.maxX, r.minY}});
+    counts.push_back(4);
+  }
+  PolyPolygon(m_dc, corners, counts);
+  EndPath(m_dc);
+  SelectClipPath(m_dc);
+  if (previousMode) SetPolyFillMode(m_dc, previousMode);
+}
+
+void ExGiGDIGeometryPDF::popClip() {
+  if (m_converter) m_converter->resetClip();
+  if (m_savedStates.empty()) return;
+  const HGDIOBJ pen = GetCurrentObject(m_dc, OBJ_PEN);
+  const HGDIOBJ brush = GetCurrentObject(m_dc, OBJ_BRUSH);
+  RestoreDC(m_dc, m_savedStates.back());
+  SelectObject(m_dc, pen);
+  SelectObject(m_dc, brush);
+  m_savedStates.pop_back();
+  m_penValid = false;
+  m_brushValid = false;
+  deleteRetired();
+}
+
+// ---- primitives ----
+
+std::span<const DevicePoint> ExGiGDIGeometryPDF::devicePoints(OdInt32 count,
+                                                              const OdGePoint3d* points) {
+  static_assert(sizeof(DevicePoint) == sizeof(OdGePoint3d), "three doubles each");
+  return {reinterpret_cast<const DevicePoint*>(points), static_cast<std::size_t>(count)};
+}
+
+template <class Fn>
+void ExGiGDIGeometryPDF::callConverter(Fn&& fn) {
+  if (!m_converter) return;
+  // A primitive the converter cannot draw is lost; the picture goes on.
+  try {
+    fn(*m_converter);
+  } catch (...) {
+  }
+}
+
+void ExGiGDIGeometryPDF::drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                      const OdGeVector3d* normal, const OdGeVector3d* extrusion,
+                                      OdInt32 baseSubEntMarker) {
+  if (numPoints <= 0 || !vertexList) return;
+  if (!extrusion || extrusion->x * extrusion->x + extrusion->y * extrusion->y <= 0.25) {
+    polylineOut(numPoints, vertexList);
+    return;
+  }
+  if (m_sharpStyle && m_penWidth > 1) {
+    OdGiGeometrySimplifier::drawPolyline(numPoints, vertexList, normal, extrusion,
+                                         baseSubEntMarker);
+    return;
+  }
+  const DevicePoint e{extrusion->x, extrusion->y, extrusion->z};
+  callConverter([&](ExConverterRoutines& c) {
+    c.drawExtrudedPolyline(devicePoints(numPoints, vertexList), e);
+  });
+}
+
+void ExGiGDIGeometryPDF::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                                     const OdGeVector3d* normal, const OdGeVector3d* extrusion) {
+  bool edges = false;
+  const bool filled = fillModeWithEdges(edges);
+  PenWidthGuard guard(*this, m_penWidth >= 2 && filled && !edges);
+  OdGiGeometrySimplifier::drawPolygon(numPoints, vertexList, normal, extrusion);
+}
+
+void ExGiGDIGeometryPDF::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList,
+                                         OdInt32 faceListSize, const OdInt32* faceList,
+                                         const void* passedOn, const OdGiFaceData* faceData) {
+  if (GetDeviceCaps(m_dc, TECHNOLOGY) == DT_METAFILE) {
+    // On the batch's metafile the glyphs reach the converter as filled faces, outlined thinly
+    // so that hairline strokes of small text still show.
+    struct Hairline {
+      ExConverterRoutines* c;
+      explicit Hairline(ExConverterRoutines* converter) : c(converter) {
+        if (c) c->outlineGlyphs = 1;
+      }
+      ~Hairline() {
+        if (c) c->outlineGlyphs = 0;
+      }
+    } hairline(m_converter);
+    drawShell(numVertices, vertexList, faceListSize, faceList, nullptr, faceData, nullptr);
+    return;
+  }
+  // A raster context of the device's own: outlines go there, never to the picture.
+  if (!m_dc || numVertices <= 0 || !vertexList) return;
+  (void)passedOn;
+  m_points.clear();
+  for (OdInt32 i = 0; i < numVertices; ++i)
+    m_points.push_back({roundedPixel(vertexList[i].x), roundedPixel(vertexList[i].y)});
+  const int previousMode = SetPolyFillMode(m_dc, ALTERNATE);
+  BeginPath(m_dc);
+  Polygon(m_dc, m_points);
+  EndPath(m_dc);
+  StrokeAndFillPath(m_dc);
+  if (previousMode && previousMode != ALTERNATE) SetPolyFillMode(m_dc, previousMode);
+}
+
+void ExGiGDIGeometryPDF::polylineOut(OdInt32 count, const OdGePoint3d* points) {
+  if (count <= 0 || !points) return;
+  callConverter([&](ExConverterRoutines& c) { c.drawPolyline(devicePoints(count, points)); });
+}
+
+void ExGiGDIGeometryPDF::polygonFaceOut(OdInt32 count, const OdGePoint3d* points,
+                                        const OdGeVector3d* normal) {
+  routePolygon(count, points, normal);
+}
+
+void ExGiGDIGeometryPDF::routePolygon(OdInt32 count, const OdGePoint3d* points,
+                                      const OdGeVector3d* normal) {
+  if (count <= 0 || !points) return;
+  if (m_context) {
+    const OdGiSubEntityTraitsData& traits = m_context->effectiveTraits();
+    if (traits.visible()) {
+      m_fillMode = traits.fillType == kOdGiFillAlways;
+      if (m_converter) m_converter->fillPolygonFlag = m_fillMode ? 1 : 0;
+    }
+  }
+  const std::span<const DevicePoint> device = devicePoints(count, points);
+  const bool text = (options() & kTextRendering) != 0;
+  if (!text && (m_fillStyle == kFillSolid || m_fillStyle == kFillNone)) {
+    const int kind = classifyDrawable(m_fillMode);
+    if (kind == 1 && !m_inShellRouting) {
+      OdGiGeometrySimplifier::polygonFaceOut(count, points, normal);
+      return;
+    }
+    if (kind == 2) {
+      callConverter([&](ExConverterRoutines& c) { c.fillBackgroundPolygon(device); });
+      return;
+    }
+    if (kind == 3 && count == 4) return;  // a wipeout's frame is not drawn
+    if (kind != 1 || m_fillMode) {
+      callConverter([&](ExConverterRoutines& c) { c.fillPolygon(device); });
+      return;
+    }
+  }
+  callConverter([&](ExConverterRoutines& c) {
+    if (m_fillMode)
+      c.fillPolygon(device);
+    else
+      c.drawPolygonOutline(device);
+  });
+}
+
+void ExGiGDIGeometryPDF::shellFacesOut(OdInt32 faceListSize, const OdInt32* faceList,
+                                       const OdGiEdgeData* edgeData, const OdGiFaceData* faceData) {
+  PenWidthGuard guard(*this, m_penWidth >= 2 && !m_trueTypeText);
+  OdGiGeometrySimplifier::shellFacesOut(faceListSize, faceList, edgeData, faceData);
+}
+
+void ExGiGDIGeometryPDF::shellFaceOut(OdInt32 faceListSize, const OdInt32* faceList,
+                                      const OdGeVector3d* normal) {
+  if (faceListSize <= 0 || !faceList) return;
+  const OdInt32 count = faceList[0];
+  if (count < 3 || count >= faceListSize) {
+    OdGiGeometrySimplifier::shellFaceOut(faceListSize, faceList, normal);
+    return;
+  }
+  // The pen of the face's edge for the call.
+  HPEN pen = 0;
+  if (!m_trueTypeText && m_fillStyle != kFillSolid && m_fillStyle != kFillNone) pen = m_nullPen;
+  if (m_trueTypeText && m_penWidth > 1) pen = m_thinPen;
+  const HGDIOBJ previous = pen && m_dc ? SelectObject(m_dc, pen) : 0;
+  struct Reselect {
+    HDC dc;
+    HGDIOBJ pen;
+    ~Reselect() {
+      if (pen) SelectObject(dc, pen);
+    }
+  } reselect{m_dc, previous};
+
+  if (faceListSize > count + 1) {
+    // Holes: the simplifier triangulates, and the triangles come back as polygons.
+    struct Flag {
+      bool& f;
+      bool old;
+      explicit Flag(bool& flag) : f(flag), old(flag) { f = true; }
+      ~Flag() { f = old; }
+    } inShell(m_inShellRouting);
+    OdGiGeometrySimplifier::shellFaceOut(faceListSize, faceList, normal);
+    return;
+  }
+  std::vector<DevicePointI> loop;
+  loop.reserve(static_cast<std::size_t>(count));
+  for (OdInt32 i = 1; i <= count; ++i) {
+    checkIndex(faceList[i]);
+    const OdGePoint3d& p = m_vertices[faceList[i]];
+    loop.push_back({roundedPixel(p.x), roundedPixel(p.y)});
+  }
+  callConverter([&](ExConverterRoutines& c) {
+    const int old = c.fillPolygonFlag;
+    c.fillPolygonFlag = 1;
+    c.fillDevicePolygon(loop);
+    c.fillPolygonFlag = old;
+  });
+}
+
+void ExGiGDIGeometryPDF::triangleFaceOut(const OdInt32* indices, const OdGeVector3d* normal) {
+  for (int i = 0; i < 3; ++i) checkIndex(indices[i]);
+  const OdGePoint3d corners[3] = {m_vertices[indices[0]], m_vertices[indices[1]],
+                                  m_vertices[indices[2]]};
+  routePolygon(3, corners, normal);
+}
+
+int ExGiGDIGeometryPDF::classifyDrawable(bool fillMode) const {
+  if (!m_context) return 0;
+  if (m_context->effectiveTraits().fillType != kOdGiFillAlways) return 1;
+  const OdGiDrawable* drawable = m_context->currentDrawable();
+  if (!drawable) return 0;
+  if (named(*drawable, u"AcDbLayout") || named(*drawable, u"AcDbMText")) return 1;
+  if (named(*drawable, u"AcDbViewport")) return 2;
+  if (named(*drawable, u"AcDbProxyEntity") && !fillMode) return 2;
+  if (named(*drawable, u"AcDbHatch")) {
+    // A hatch of model space is filled by the converter; one of a paper layout, or nested in a
+    // block, goes through the faces.
+    const OdGiDrawableDesc* desc = m_context->currentDrawableDesc();
+    const bool root = !desc || !desc->pParent;
+    OdGsClientViewInfo info;
+    if (const OdGsView* view = m_context->gsView()) view->clientViewInfo(info);
+    const bool paperView = (info.viewportFlags & OdGsClientViewInfo::kDependentGeometry) != 0;
+    return root && !paperView ? 0 : 1;
+  }
+  if (named(*drawable, u"AcDbAttribute") && m_converter && m_converter->colorMode() == 1) return 1;
+  if (named(*drawable, u"AcDbWipeout") && (m_fillStyle == kFillSolid || m_fillStyle == kFillNone))
+    return 3;
+  return 0;
+}
+
+void ExGiGDIGeometryPDF::drawTextThroughSimplifier(const OdGePoint3d& position,
+                                                   const OdGeVector3d& u, const OdGeVector3d& v,
+                                                   const OdChar* text, OdInt32 length, bool raw,
+                                                   const OdGiTextStyle* style) {
+  drawTextWithExtents(position, u, v, text, length, raw, style, nullptr, nullptr);
+}
+
+bool ExGiGDIGeometryPDF::drawWidePolyline(std::span<const OdGePoint3d> points, int endStyle,
+                                          int joinStyle, double width) {
+  std::uint32_t style = PS_GEOMETRIC;
+  style |= endStyle == 0 ? PS_ENDCAP_FLAT : endStyle == 1 ? PS_ENDCAP_SQUARE : PS_ENDCAP_ROUND;
+  style |= joinStyle == 0 ? PS_JOIN_MITER : joinStyle == 1 ? PS_JOIN_BEVEL : PS_JOIN_ROUND;
+  const std::int32_t w = std::max(roundedPixel(width), 0);
+  EXTLOGPEN cached;
+  const bool reusable = m_widePen && GetObject(m_widePen, cached) &&
+                        cached.brush.color == m_penColor && cached.style == style &&
+                        cached.width == w;
+  if (!reusable) {
+    if (m_widePen) retire(m_widePen);
+    m_widePen = ExtCreatePen(style, static_cast<std::uint32_t>(w), {BS_SOLID, m_penColor, 0}, {});
+  }
+  if (points.empty() || !m_dc || !m_widePen) return true;
+  const HGDIOBJ previous = SelectObject(m_dc, m_widePen);
+  if (points.size() == 1) {
+    const POINT p{roundedPixel(points[0].x), roundedPixel(points[0].y)};
+    MoveToEx(m_dc, p.x, p.y, nullptr);
+    LineTo(m_dc, p.x, p.y);
+  } else {
+    m_points.clear();
+    for (const OdGePoint3d& p : points) m_points.push_back({roundedPixel(p.x), roundedPixel(p.y)});
+    Polyline(m_dc, m_points);
+  }
+  if (previous) SelectObject(m_dc, previous);
+  return true;
+}

@@ -1,0 +1,168 @@
+// The last station of the picture device's conveyor. Primitives arrive tessellated, in device
+// pixels (y up, z ignored); polylines, polygons, shell faces and clip changes go to the
+// converter's drawing routines with the colour, lineweight and fill state set before each call.
+// What the converter cannot take (wide plot-generator polylines, glyph outlines on a raster
+// context) goes with GDI into the device's own context, which sits on the batch's discarding
+// metafile context: it never reaches the picture. Raster images are dropped here; the converter
+// draws them in its own pass.
+//
+// GDI objects follow the setters lazily: a setter marks the pen or brush invalid and
+// applyPenAndBrush makes and selects new ones.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+#include "devices/ExConverterRoutines.h"
+#include "gi/OdCmEntityColor.h"
+#include "gi/OdGiGeometrySimplifier.h"
+#include "platform/gdi/Gdi.h"
+
+class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
+ public:
+  // Plot-style fill codes the output knows.
+  enum FillStyle : int { kFillSolid = 64, kFillNone = 73, kFillHighlight = 74 };
+  // The highlight pen's linetype code.
+  static constexpr int kLinetypeDotted = 32;
+
+  ExGiGDIGeometryPDF();
+  ~ExGiGDIGeometryPDF() override;
+
+  // ---- set-up by the device and the view ----
+  void setConverter(ExConverterRoutines* converter) { m_converter = converter; }
+  ExConverterRoutines* converter() const { return m_converter; }
+  void setPalette(const std::uint32_t* palette, std::uint16_t size);
+  void setDeviceRect(int minX, int minY, int maxX, int maxY);
+  // Takes the context: default pen and brush selected (the replaced ones kept), background
+  // colour palette entry 0, transparent background mode.
+  void attachDc(kx::gdi::HDC dc);
+  // Gives the context its own pen and brush back and deletes what the output made.
+  void detachDc();
+  kx::gdi::HDC dc() const { return m_dc; }
+  void setDrawSelection(bool on) { m_drawSelection = on; }
+  void setDrawDragging(bool on) { m_drawDragging = on; }
+  void setTrueTypeText(bool on) { m_trueTypeText = on; }
+  bool trueTypeText() const { return m_trueTypeText; }
+  // The drawing context's lineweight configuration: point lineweights on, end and join style.
+  void setLineweightStyle(bool on, int endStyle, int joinStyle);
+
+  // ---- traits ----
+  void setColorFromEntityColor(const OdCmEntityColor& color);
+  void setColor(std::uint32_t color);
+  void setColorIndex(std::uint16_t index);
+  // Pen width in device pixels, as the view computed it.
+  void setLineweight(int pixels);
+  void setLinetypeIndex(int index);
+  void setLineEndStyle(int style);
+  void setLineJoinStyle(int style);
+  void setFillStyle(int code);
+  void setBackgroundMode(int mode);
+  // Colours are mixed toward `blend` by alpha (255 nearly unchanged, 0 the blend colour).
+  void setColorBlending(bool on, std::uint8_t alpha, std::uint32_t blend);
+  void applyPenAndBrush(bool plainPen);
+
+  // ---- clips: the converter's clip and the context's ----
+  void setConverterClipPolygons(std::span<const DevicePointI> points, std::span<const int> counts);
+  void pushRectClip(int x1, int y1, int x2, int y2);
+  struct Rect {
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+  };
+  void pushRectsClip(std::span<const Rect> rects);
+  void popClip();
+
+  // Text recorded for device drawing: tessellated here, past the view's own nodes.
+  void drawTextThroughSimplifier(const OdGePoint3d& position, const OdGeVector3d& u,
+                                 const OdGeVector3d& v, const OdChar* text, OdInt32 length,
+                                 bool raw, const OdGiTextStyle* style);
+  // A widened polyline of the plot generator: drawn with a geometric pen into the context.
+  bool drawWidePolyline(std::span<const OdGePoint3d> points, int endStyle, int joinStyle,
+                        double width);
+
+  // ---- state read by the device, the view and tests ----
+  int penWidth() const { return m_penWidth; }
+  std::uint32_t penStyle() const { return m_penStyle; }
+  int linetypeIndex() const { return m_linetype; }
+  int fillStyle() const { return m_fillStyle; }
+  const kx::gdi::LOGBRUSH& fillBrush() const { return m_fillBrush; }
+  std::uint32_t penColor() const { return m_penColor; }
+  std::span<const std::uint32_t> userDashes() const { return m_dashes; }
+
+  // ---- conveyor ----
+  void drawPolyline(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                    const OdGeVector3d* normal = nullptr, const OdGeVector3d* extrusion = nullptr,
+                    OdInt32 baseSubEntMarker = -1) override;
+  void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
+                   const OdGeVector3d* normal = nullptr,
+                   const OdGeVector3d* extrusion = nullptr) override;
+  void drawRasterImage(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&,
+                       const OdGiRasterImage*, const OdGePoint2d*, OdUInt32, bool = false,
+                       double = 50.0, double = 50.0, double = 0.0) override {}
+  void drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                       const OdInt32* faceList, const void* passedOn,
+                       const OdGiFaceData* faceData) override;
+  void polylineOut(OdInt32 count, const OdGePoint3d* points) override;
+  void polygonFaceOut(OdInt32 count, const OdGePoint3d* points,
+                      const OdGeVector3d* normal = nullptr) override;
+  void shellFacesOut(OdInt32 faceListSize, const OdInt32* faceList, const OdGiEdgeData* edgeData,
+                     const OdGiFaceData* faceData) override;
+  void shellFaceOut(OdInt32 faceListSize, const OdInt32* faceList,
+                    const OdGeVector3d* normal) override;
+  void triangleFaceOut(const OdInt32* indices, const OdGeVector3d* normal) override;
+
+  // How a filled polygon of the current drawable is drawn: 0 filled by the converter, 1 back
+  // through the shell path, 2 filled with the background, 3 a wipeout frame.
+  int classifyDrawable(bool fillMode) const;
+
+ private:
+  class PenWidthGuard;
+  void makePen();
+  void retire(kx::gdi::HGDIOBJ object);
+  void deleteRetired();
+  void selectPen(kx::gdi::HPEN pen);
+  std::uint32_t blended(std::uint32_t color) const;
+  void routePolygon(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal);
+  static std::span<const DevicePoint> devicePoints(OdInt32 count, const OdGePoint3d* points);
+  template <class Fn>
+  void callConverter(Fn&& fn);
+
+  ExConverterRoutines* m_converter = nullptr;
+  std::vector<int> m_savedStates;
+  std::vector<kx::gdi::HGDIOBJ> m_retired;
+  kx::gdi::HDC m_dc = 0;
+  kx::gdi::HGDIOBJ m_savedPen = 0;
+  kx::gdi::HGDIOBJ m_savedBrush = 0;
+  kx::gdi::HPEN m_nullPen = 0;
+  kx::gdi::HPEN m_thinPen = 0;
+  kx::gdi::HPEN m_widePen = 0;
+  kx::gdi::HBRUSH m_nullBrush = 0;
+  kx::gdi::HPEN m_currentPen = 0;
+  kx::gdi::HBRUSH m_currentBrush = 0;
+  std::vector<kx::gdi::POINT> m_points;
+  kx::gdi::LOGBRUSH m_fillBrush;
+  std::uint32_t m_penStyle = kx::gdi::PS_GEOMETRIC;
+  int m_penWidth = 1;
+  std::vector<std::uint32_t> m_dashes;
+  std::uint32_t m_penColor = 0;
+  const std::uint32_t* m_palette = nullptr;
+  std::uint16_t m_paletteSize = 0;
+  Rect m_deviceRect;
+  int m_endStyle = 4;
+  int m_joinStyle = 5;
+  int m_linetype = 0;
+  int m_fillStyle = kFillSolid;
+  int m_bkMode = 1;
+  bool m_blending = false;
+  std::uint8_t m_alpha = 255;
+  std::uint32_t m_blendColor = 0;
+  bool m_lineweightStyle = true;
+  int m_lwEndStyle = 2;
+  int m_lwJoinStyle = 2;
+  bool m_sharpStyle = false;
+  bool m_penValid = false;
+  bool m_brushValid = false;
+  bool m_drawSelection = false;
+  bool m_drawDragging = false;
+  bool m_trueTypeText = false;
+  bool m_fillMode = false;
+  bool m_inShellRouting = false;
+};

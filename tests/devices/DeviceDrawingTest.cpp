@@ -1,0 +1,288 @@
+// The picture device end to end: a device over the batch's metafile context with one view of
+// test drawables reaches the converter's routines as the expected calls, in device pixels of
+// the picture, with the converter's colour and lineweight state set before each.
+#include <cmath>
+#include "DeviceTestEnvironment.h"
+#include "gi/OdGiGeometry.h"
+#include "gi/OdGiSubEntityTraits.h"
+#include "gi/OdGiTextStyle.h"
+#include "gs/OdGsModel.h"
+#include "platform/gdi/Gdi.h"
+#include "tests/support/GsCachedDrawables.h"
+
+namespace {
+
+class DeviceDrawingTest : public DeviceTestEnvironment {
+ protected:
+  void SetUp() override {
+    DeviceTestEnvironment::SetUp();
+    m_dc = kx::gdi::CreateDiscardingMetaFileDC();
+    m_objectsBefore = kx::gdi::LiveObjectCount();
+  }
+  void TearDown() override {
+    DeviceTestEnvironment::TearDown();
+    kx::gdi::DeleteDC(m_dc);
+  }
+  kx::gdi::HDC m_dc = 0;
+  std::size_t m_objectsBefore = 0;
+};
+
+TEST_F(DeviceDrawingTest, AViewOfLinesACircleAFillAndAWideLineReachesTheConverterInPixels) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  view.setLineweightToDcScale(0.1);  // 0.50 mm is 5 pixels
+  view.add(&entity(1,
+                   [](OdGiWorldDraw& wd) {
+                     const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
+                     wd.worldGeometry().drawPolyline(2, line);
+                   }),
+           nullptr);
+  view.add(&entity(3,
+                   [](OdGiWorldDraw& wd) {
+                     wd.worldGeometry().drawCircle(OdGePoint3d(0, 0, 0), 2.0, OdGeVector3d::kZAxis);
+                   }),
+           nullptr);
+  view.add(&entity(5,
+                   [](OdGiWorldDraw& wd) {
+                     wd.entityTraits().assignFillType(kOdGiFillAlways);
+                     const OdGePoint3d square[4] = {{1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}};
+                     wd.worldGeometry().drawPolygon(4, square);
+                   }),
+           nullptr);
+  KxTestEntity& wide = entity(2, [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[3] = {{-8, -4, 0}, {-8, 4, 0}, {-6, 4, 0}};
+    wd.worldGeometry().drawPolyline(3, line);
+  });
+  wide.lineweight = 50;
+  view.add(&wide, nullptr);
+  KxTestEntity& trueColour = entity(1, [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{0, -4, 0}, {0, -2, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  });
+  trueColour.color.setRgbBytes(10, 20, 30);
+  view.add(&trueColour, nullptr);
+
+  m_device->update();
+  ASSERT_EQ(m_device->lastUpdateError(), "");
+  const std::vector<std::string> calls = m_converter.drawing();
+  ASSERT_EQ(calls.size(), 5u);
+  // y grows upwards: world y 0 is device y 50; the default lineweight (0.25 mm) is 2 pixels,
+  // handed over as 0.50 mm at 4 pixels per millimetre (the unit the converter draws with).
+  EXPECT_EQ(calls[0], "polyline 2 (50,50) (150,50) | color=0x10101 index=1 lw=50 fill=0 glyphs=0");
+  // The circle: a closed polyline of points 20 pixels around (100, 50).
+  ASSERT_EQ(calls[1].rfind("polyline ", 0), 0u) << calls[1];
+  EXPECT_NE(calls[1].find("| color=0x30303 index=3 lw=50"), std::string::npos) << calls[1];
+  // The filled square goes to the converter as a filled polygon of double points.
+  EXPECT_EQ(calls[2],
+            "fill 4 (110,60) (130,60) (130,80) (110,80) | color=0x50505 index=5 lw=50 fill=1 "
+            "glyphs=0");
+  // 0.50 mm at the view's scale is 5 pixels; the converter gets 1.25 mm back, 5 pixels again.
+  EXPECT_EQ(calls[3],
+            "polyline 3 (20,10) (20,90) (40,90) | color=0x20202 index=2 lw=125 fill=0 glyphs=0");
+  // A true colour sets the colour and leaves the index of the last index colour.
+  EXPECT_EQ(calls[4],
+            "polyline 2 (100,10) (100,30) | color=0x1e140a index=2 lw=50 fill=0 glyphs=0");
+
+  // Every pen, brush and palette the device made for the update is given back with it.
+  m_device.release();
+  EXPECT_EQ(kx::gdi::LiveObjectCount(), m_objectsBefore);
+}
+
+TEST_F(DeviceDrawingTest, TheCirclesPointsLieOnItInPixels) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  std::vector<DevicePoint> points;
+  struct Capture : RecordingConverter {
+    std::vector<DevicePoint>* out;
+    void drawPolyline(std::span<const DevicePoint> p) override { out->assign(p.begin(), p.end()); }
+  };
+  view.add(&entity(3,
+                   [](OdGiWorldDraw& wd) {
+                     wd.worldGeometry().drawCircle(OdGePoint3d(0, 0, 0), 2.0, OdGeVector3d::kZAxis);
+                   }),
+           nullptr);
+  Capture capture;
+  capture.out = &points;
+  view.attachConverter(&capture);
+  m_device->update();
+  ASSERT_GT(points.size(), 8u);
+  for (const DevicePoint& p : points)
+    EXPECT_NEAR(std::hypot(p.x - 100, p.y - 50), 20.0, 1e-6) << p.x << "," << p.y;
+  EXPECT_NEAR(points.front().x, points.back().x, 1e-9) << "closed";
+}
+
+TEST_F(DeviceDrawingTest, DrawablesOfAGraphicsCacheModelAreDrawnAgainWhenChanged) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  view.setLineweightToDcScale(0.1);
+  // The entities outlive the model, as database objects outlive a drawing's graphics.
+  OdStaticRxObject<KxLinkedDrawable<KxTestEntity>> first;
+  OdStaticRxObject<KxLinkedDrawable<KxTestEntity>> second;
+  first.color.setColorIndex(1);
+  second.color.setColorIndex(2);
+  first.draw = second.draw = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  };
+  OdStaticRxObject<KxTestEntityList> space;
+  space.children = {&first, &second};
+  OdGsModelPtr model(m_device->createModel(), kOdRxObjAttach);
+  view.add(&space, model.get());
+  m_device->update();
+  ASSERT_EQ(m_device->lastUpdateError(), "");
+  auto colours = [this] {
+    std::vector<std::string> out;
+    for (const std::string& c : m_converter.drawing()) out.push_back(c.substr(c.find("color=")));
+    return out;
+  };
+  EXPECT_EQ(colours(), (std::vector<std::string>{"color=0x10101 index=1 lw=50 fill=0 glyphs=0",
+                                                 "color=0x20202 index=2 lw=50 fill=0 glyphs=0"}));
+  m_converter.calls.clear();
+  second.color.setColorIndex(3);
+  model->onModified(&second, &space);
+  m_device->update();
+  EXPECT_EQ(colours(), (std::vector<std::string>{"color=0x10101 index=1 lw=50 fill=0 glyphs=0",
+                                                 "color=0x30303 index=3 lw=50 fill=0 glyphs=0"}))
+      << "the whole view is painted again, the changed entity in its new colour";
+  view.eraseAll();
+}
+
+TEST_F(DeviceDrawingTest, DraggingDrawsColoursAgainstTheBackgroundAndNestedViewportsNotAtAll) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  OdRxDictionaryPtr(m_device->properties())->putAt(u"DrawDragging", OdRxVariantValue(true));
+  KxTestEntity& white = entity(1, [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  });
+  white.color.setRgbBytes(255, 255, 255);
+  // A viewport nested in a block: skipped, whatever it would draw.
+  OdRxClass* viewportClass = newOdRxClass(u"AcDbViewport", OdGiDrawable::desc());
+  struct Viewport : OdStaticRxObject<KxTestEntity> {
+    OdRxClass* cls = nullptr;
+    OdRxClass* isA() const override { return cls; }
+  } nestedViewport;
+  nestedViewport.cls = viewportClass;
+  nestedViewport.draw = white.draw;
+  KxTestEntity& block =
+      entity(2, [&](OdGiWorldDraw& wd) { wd.worldGeometry().drawNested(&nestedViewport); });
+  view.add(&white, nullptr);
+  view.add(&block, nullptr);
+  m_device->update();
+  const auto calls = m_converter.drawing();
+  ASSERT_EQ(calls.size(), 1u) << "the nested viewport drew nothing";
+  EXPECT_NE(calls[0].find("color=0x0 "), std::string::npos)
+      << "white on the white background, exclusive-or: " << calls[0];
+  view.eraseAll();
+  deleteOdRxClass(viewportClass);
+}
+
+TEST_F(DeviceDrawingTest, TrueTypeGlyphsAreDrawnAsTrueTypeTextAndShxGlyphsAsGeometry) {
+  // A font that draws every string as one square glyph and notes how the output saw it.
+  struct FontContext : KxTestContext {
+    ExGiGDIGeometryPDF* output = nullptr;
+    std::vector<bool> trueType;
+    void renderText(OdGiConveyorGeometry* sink, const OdGePoint3d& position, const OdGeVector3d&,
+                    const OdGeVector3d&, const OdChar*, OdInt32, bool, const OdGiTextStyle*,
+                    const OdGeVector3d*) override {
+      trueType.push_back(output->trueTypeText());
+      const OdGePoint3d square[4] = {position, position + OdGeVector3d(1, 0, 0),
+                                     position + OdGeVector3d(1, 1, 0),
+                                     position + OdGeVector3d(0, 1, 0)};
+      sink->drawPolygon(4, square);
+    }
+  } fonts;
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  m_device->setUserGiContext(&fonts);
+  fonts.output = &m_device->geometryOutput();
+  OdGiTextStyle trueTypeStyle;
+  OdGiTextStyle shxStyle;
+  shxStyle.markShxFont(true);
+  view.add(&entity(1,
+                   [&](OdGiWorldDraw& wd) {
+                     wd.worldGeometry().drawText(OdGePoint3d(0, 0, 0), OdGeVector3d::kZAxis,
+                                                 OdGeVector3d::kXAxis, u"A", 1, true,
+                                                 &trueTypeStyle);
+                     wd.worldGeometry().drawText(OdGePoint3d(2, 0, 0), OdGeVector3d::kZAxis,
+                                                 OdGeVector3d::kXAxis, u"B", 1, true, &shxStyle);
+                   }),
+           nullptr);
+  m_device->update();
+  ASSERT_EQ(m_device->lastUpdateError(), "");
+  EXPECT_EQ(fonts.trueType, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(m_device->geometryOutput().trueTypeText()) << "cleared after the text";
+  EXPECT_EQ(m_converter.drawing().size(), 2u) << "each glyph reaches the converter";
+  m_device.release();  // before the fonts it draws with
+}
+
+TEST_F(DeviceDrawingTest, EachViewPassClipsTheConverterToTheViewAndReleasesIt) {
+  makeDevice(m_dc);
+  m_device->update();
+  // Geometry pass, then screen pass with the frame clipped to the whole device: every push is
+  // one pixel wider than the rectangle, and every pass ends with the whole picture drawable.
+  const std::string push = "clip 4 | (-1,-1) (-1,101) (201,101) (201,-1)";
+  EXPECT_EQ(m_converter.calls,
+            (std::vector<std::string>{"saveClip", push, "resetClip", "saveClip", push, "resetClip",
+                                      "saveClip", push, "resetClip"}));
+  EXPECT_TRUE(m_device->contextCreated());
+  EXPECT_EQ(m_device->drawingContext(), m_dc)
+      << "the metafile context has no bitmap to copy: the device draws into it directly";
+  EXPECT_EQ(m_device->backBuffer(), 0u);
+}
+
+TEST_F(DeviceDrawingTest, ARasterTargetIsDrawnThroughABackBufferWhenDoubleBuffered) {
+  const kx::gdi::HDC target = kx::gdi::CreateCompatibleDC(0);
+  const kx::gdi::HBITMAP bitmap = kx::gdi::CreateBitmap(200, 100, 1, 24);
+  const kx::gdi::HGDIOBJ stock = kx::gdi::SelectObject(target, bitmap);
+  const std::size_t before = kx::gdi::LiveObjectCount();
+  for (bool doubleBuffered : {true, false}) {
+    SCOPED_TRACE(doubleBuffered);
+    makeDevice(target);
+    OdRxDictionaryPtr(m_device->properties())
+        ->putAt(u"DoubleBufferEnabled", OdRxVariantValue(doubleBuffered));
+    m_device->update();
+    ASSERT_EQ(m_device->lastUpdateError(), "");
+    if (doubleBuffered) {
+      EXPECT_NE(m_device->drawingContext(), target) << "a memory copy of the target";
+      EXPECT_NE(m_device->backBuffer(), 0u);
+      EXPECT_EQ(kx::gdi::GetDeviceCaps(m_device->drawingContext(), kx::gdi::BITSPIXEL), 24);
+    } else {
+      EXPECT_EQ(m_device->drawingContext(), target);
+      EXPECT_EQ(m_device->backBuffer(), 0u);
+    }
+    m_device.release();
+    EXPECT_EQ(kx::gdi::LiveObjectCount(), before) << "the copy and its bitmap are given back";
+  }
+  kx::gdi::SelectObject(target, stock);
+  kx::gdi::DeleteObject(bitmap);
+  kx::gdi::DeleteDC(target);
+}
+
+TEST_F(DeviceDrawingTest, AnUpdateWithoutConverterOrContextFailsLoudly) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  view.attachConverter(nullptr);
+  m_device->update();
+  EXPECT_NE(m_device->lastUpdateError().find("no converter"), std::string::npos);
+  EXPECT_TRUE(m_device->isWhollyInvalid()) << "a failed update leaves nothing passing for drawn";
+
+  view.attachConverter(&m_converter);
+  OdRxDictionaryPtr(m_device->properties())
+      ->putAt(u"WindowHDC1", OdRxVariantValue(static_cast<OdInt64>(0)));
+  m_device->update();
+  EXPECT_NE(m_device->lastUpdateError().find("WindowHDC1"), std::string::npos)
+      << m_device->lastUpdateError();
+  EXPECT_FALSE(m_device->contextCreated());
+}
+
+TEST_F(DeviceDrawingTest, AFailingConverterLosesThePrimitiveNotThePicture) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  view.add(&entity(1,
+                   [](OdGiWorldDraw& wd) {
+                     const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
+                     wd.worldGeometry().drawPolyline(2, line);
+                   }),
+           nullptr);
+  m_converter.failDrawing = true;
+  m_device->update();
+  EXPECT_EQ(m_device->lastUpdateError(), "");
+  EXPECT_TRUE(m_converter.drawing().empty());
+  EXPECT_EQ(m_converter.calls.back(), "resetClip") << "the pass still ends";
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// The geometry output on its own: which converter routine a polygon of each kind of drawable
+// reaches, extruded polylines, glyph outlines on the metafile context, the pen and brush state
+// the setters keep, and the one conversion of pen widths into the converter's unit.
+#include <gtest/gtest.h>
+#include "RecordingConverter.h"
+#include "devices/ExDevicePixels.h"
+#include "devices/ExGiGDIGeometryPDF.h"
+#include "gi/OdGiDrawable.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxSystemServices.h"
+#include "tests/support/GiTestDrawables.h"
+#include "tests/support/TraitsConveyorContext.h"
+
+namespace {
+
+using namespace kx::gdi;
+
+class DrawableContext : public KxTraitsConveyorContext {
+ public:
+  const OdGiDrawable* drawable = nullptr;
+  const OdGiDrawable* currentDrawable() const override { return drawable; }
+};
+
+// A drawable whose class carries a database class name.
+class NamedDrawable : public OdStaticRxObject<KxTestEntity> {
+ public:
+  OdRxClass* cls = nullptr;
+  OdRxClass* isA() const override { return cls; }
+};
+
+class GeometryOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    odInitialize(&m_services);
+    odgiRegisterDrawableClasses();
+    m_output.setConverter(&m_converter);
+    m_output.attachConveyorContext(&m_context);
+    m_output.setPalette(m_palette, 8);
+  }
+  void TearDown() override {
+    for (OdRxClass* cls : m_classes) deleteOdRxClass(cls);
+    odgiUnregisterDrawableClasses();
+    odUninitialize();
+  }
+  void drawAs(const OdChar* className) {
+    if (!className) {
+      m_context.drawable = nullptr;
+      return;
+    }
+    OdRxClass* cls = odrxFindClass(className);
+    if (!cls) m_classes.push_back(cls = newOdRxClass(className, OdGiDrawable::desc()));
+    m_named.cls = cls;
+    m_context.drawable = &m_named;
+  }
+
+  OdStaticRxObject<OdPlainSystemServices> m_services;
+  const std::uint32_t m_palette[8] = {0xFFFFFF, 0x0000FF, 0x00FFFF, 0x00FF00,
+                                      0xFFFF00, 0xFF0000, 0xFF00FF, 0x000000};
+  RecordingConverter m_converter;
+  DrawableContext m_context;
+  NamedDrawable m_named;
+  std::vector<OdRxClass*> m_classes;
+  ExGiGDIGeometryPDF m_output;
+};
+
+const OdGePoint3d kSquare[5] = {{10, 10, 0}, {20, 10, 0}, {20, 20, 0}, {10, 20, 0}, {5, 15, 0}};
+
+TEST_F(GeometryOutputTest, APolygonReachesTheRoutineItsDrawableCallsFor) {
+  struct Case {
+    const OdChar* className;
+    OdGiFillType fill;
+    int count;
+    const char* routine;  // the first word of the first drawing call; "" for none
+  };
+  const Case cases[] = {
+      {nullptr, kOdGiFillAlways, 4, "fill"},
+      {u"AcDbLine", kOdGiFillAlways, 4, "fill"},
+      {u"AcDbViewport", kOdGiFillAlways, 4, "background"},
+      {u"AcDbWipeout", kOdGiFillAlways, 4, ""},  // the frame of a wipeout is not drawn
+      {u"AcDbWipeout", kOdGiFillAlways, 5, "fill"},
+      {u"acdbmtext", kOdGiFillAlways, 4, "face"},  // names compare without regard to case
+      {u"AcDbHatch", kOdGiFillAlways, 4, "fill"},  // a hatch of model space
+      {nullptr, kOdGiFillNever, 4, "polyline"},    // unfilled: its edges
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className ? OdString(c.className).toUtf8() : "no drawable");
+    m_converter.calls.clear();
+    drawAs(c.className);
+    m_context.traits.data.fillType = c.fill;
+    m_output.polygonFaceOut(c.count, kSquare);
+    const auto calls = m_converter.drawing();
+    if (*c.routine == '\0') {
+      EXPECT_TRUE(calls.empty());
+      continue;
+    }
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].substr(0, calls[0].find(' ')), c.routine) << calls[0];
+    EXPECT_EQ(m_converter.fillPolygonFlag, c.fill == kOdGiFillAlways ? 1 : 0);
+  }
+  // Glyph polygons are never classified: filled or outlined as the traits say.
+  drawAs(u"AcDbViewport");
+  m_output.setOptions(ExGiGDIGeometryPDF::kTextRendering);
+  for (OdGiFillType fill : {kOdGiFillAlways, kOdGiFillNever}) {
+    m_converter.calls.clear();
+    m_context.traits.data.fillType = fill;
+    m_output.polygonFaceOut(4, kSquare);
+    ASSERT_EQ(m_converter.calls.size(), 1u);
+    EXPECT_EQ(m_converter.calls[0].rfind(fill == kOdGiFillAlways ? "fill 4" : "outline 4", 0), 0u);
+  }
+}
+
+TEST_F(GeometryOutputTest, FacesWithoutHolesReachTheConverterInWholePixels) {
+  m_context.traits.data.fillType = kOdGiFillAlways;
+  const OdGePoint3d points[4] = {{0.5, 0.4, 0}, {-0.5, 0, 0}, {10.5, 2.49, 0}, {3, 3, 0}};
+  const OdInt32 faces[5] = {4, 0, 1, 2, 3};
+  m_output.drawShell(4, points, 5, faces);
+  ASSERT_EQ(m_converter.drawing().size(), 1u);
+  EXPECT_EQ(m_converter.drawing()[0].substr(0, m_converter.drawing()[0].find(" |")),
+            "face 4 (1,0) (-1,0) (11,2) (3,3)")
+      << "halves away from zero";
+  m_converter.calls.clear();
+  const OdInt32 bad[5] = {4, 0, 1, 2, 9};
+  EXPECT_THROW(m_output.drawShell(4, points, 5, bad), OdError) << "an index past the vertices";
+}
+
+TEST_F(GeometryOutputTest, ExtrusionsOfHalfAPixelOrLessDrawPlainPolylines) {
+  const OdGePoint3d line[2] = {{0, 0, 0}, {10, 0, 0}};
+  const OdGeVector3d shortOne(0.3, 0.4, 5.0);  // 0.5 pixels in the picture plane
+  const OdGeVector3d longOne(0.0, 2.0, 0.0);
+  m_output.drawPolyline(2, line, nullptr, &shortOne);
+  m_output.drawPolyline(2, line, nullptr, &longOne);
+  m_output.drawPolyline(1, line);
+  const auto calls = m_converter.drawing();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].rfind("polyline 2 (0,0) (10,0)", 0), 0u);
+  EXPECT_EQ(calls[1].rfind("extruded(0,2) 2 (0,0) (10,0)", 0), 0u);
+  EXPECT_EQ(calls[2].rfind("polyline 1 (0,0)", 0), 0u) << "one point still goes: a dot";
+}
+
+TEST_F(GeometryOutputTest, GlyphsOnTheMetafileContextReachTheConverterOutlinedThinly) {
+  const HDC dc = CreateDiscardingMetaFileDC();
+  m_output.attachDc(dc);
+  m_context.traits.data.fillType = kOdGiFillAlways;
+  const OdGePoint3d glyph[4] = {{0, 0, 0}, {4, 0, 0}, {4, 6, 0}, {0, 6, 0}};
+  const OdInt32 faces[5] = {4, 0, 1, 2, 3};
+  m_output.drawTtfPolygons(4, glyph, 5, faces, nullptr, nullptr);
+  ASSERT_EQ(m_converter.drawing().size(), 1u);
+  EXPECT_NE(m_converter.drawing()[0].find("glyphs=1"), std::string::npos);
+  EXPECT_EQ(m_converter.outlineGlyphs, 0) << "lowered again after the glyph";
+
+  // On a raster context of the device's own the outline stays there.
+  m_output.detachDc();
+  const HDC memory = CreateCompatibleDC(0);
+  m_output.attachDc(memory);
+  m_converter.calls.clear();
+  m_output.drawTtfPolygons(4, glyph, 5, faces, nullptr, nullptr);
+  EXPECT_TRUE(m_converter.drawing().empty());
+  m_output.detachDc();
+  DeleteDC(memory);
+  DeleteDC(dc);
+}
+
+TEST_F(GeometryOutputTest, PenAndBrushFollowTheStyleCodes) {
+  const HDC dc = CreateDiscardingMetaFileDC();
+  m_output.attachDc(dc);
+  const HGDIOBJ contextPen = GetStockObject(BLACK_PEN);
+  m_output.setLinetypeIndex(3);
+  EXPECT_EQ(m_output.penStyle() & (PS_STYLE_MASK | PS_GEOMETRIC), PS_GEOMETRIC | PS_USERSTYLE);
+  EXPECT_EQ(std::vector<std::uint32_t>(m_output.userDashes().begin(), m_output.userDashes().end()),
+            (std::vector<std::uint32_t>{14, 5, 0, 5}));
+  m_output.applyPenAndBrush(false);
+  EXTLOGPEN pen;
+  ASSERT_TRUE(GetObject(GetCurrentObject(dc, OBJ_PEN), pen));
+  EXPECT_EQ(pen.dashes.size(), 4u);
+  for (int solid : {31, 0}) {
+    m_output.setLinetypeIndex(32);
+    EXPECT_EQ(m_output.penStyle() & (PS_STYLE_MASK | PS_GEOMETRIC), PS_DOT);
+    m_output.setLinetypeIndex(solid);
+    EXPECT_EQ(m_output.penStyle() & (PS_STYLE_MASK | PS_GEOMETRIC), PS_GEOMETRIC | PS_SOLID);
+    EXPECT_TRUE(m_output.userDashes().empty());
+  }
+  // While glyphs are drawn every fill but the highlight pattern (and none) is solid.
+  m_output.setTrueTypeText(true);
+  m_output.setFillStyle(66);
+  EXPECT_EQ(m_output.fillBrush().style, BS_SOLID);
+  EXPECT_EQ(m_converter.fillPolygonFlag, 1);
+  m_output.setFillStyle(74);
+  EXPECT_EQ(m_output.fillBrush().style, BS_PATTERN);
+  EXPECT_EQ(m_converter.fillPolygonFlag, 0);
+  m_output.setTrueTypeText(false);
+  m_output.setFillStyle(66);
+  EXPECT_EQ(m_output.fillBrush(), (LOGBRUSH{BS_HATCHED, m_output.fillBrush().color, HS_CROSS}));
+
+  // Colour blending toward the background; an index colour takes the converter's own table.
+  m_output.setColorBlending(true, 0, 0x00FF00);
+  m_output.setColor(0x0000FF);
+  EXPECT_EQ(m_output.penColor(), 0x00FF00u);
+  EXPECT_EQ(m_converter.currentColor, 0x0000FFu) << "the converter gets the colour unblended";
+  m_output.setColorIndex(5);
+  EXPECT_EQ(m_converter.currentColor, 0x050505u);
+  EXPECT_EQ(m_converter.currentColorIndex, 5);
+  m_output.setColorIndex(200);
+  EXPECT_EQ(m_converter.currentColor, 0x050505u) << "past the device palette: colour kept";
+  EXPECT_EQ(m_converter.currentColorIndex, 200);
+
+  // A pushed clip is taken back whole, the pen and brush of the moment kept.
+  m_output.pushRectClip(0, 0, 50, 40);
+  RECT box;
+  ASSERT_TRUE(GetClipBox(dc, box));
+  EXPECT_EQ(box, (RECT{0, 0, 50, 40}));
+  m_output.applyPenAndBrush(false);
+  const HGDIOBJ current = GetCurrentObject(dc, OBJ_PEN);
+  m_output.popClip();
+  EXPECT_FALSE(GetClipBox(dc, box));
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), current);
+  m_output.detachDc();
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), contextPen) << "the context gets its own pen back";
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+  DeleteDC(dc);
+}
+
+TEST(DevicePixels, PenWidthsBecomeTheConvertersLineweightOnce) {
+  struct Case {
+    int pixels;
+    double ppm;
+    std::int32_t lineweight;
+  };
+  const Case cases[] = {
+      {5, 4.0, 125},        // 1.25 mm, 5 pixels again
+      {3, 100 / 25.4, 77},  // 76.2 rounds to 76, which gives back 2.99 pixels: 77
+      {1, 100 / 25.4, 26},  // 25.4 rounds to 25, 0.98 pixels: 26
+      {2, 10.0, 20},        // exact
+      {0, 4.0, 0},
+      {5, 0.0, 0},  // no resolution
+      {1 << 30, 1e-6, 2147483647},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t weight = devicePixelsToLineweight(c.pixels, c.ppm);
+    EXPECT_EQ(weight, c.lineweight) << c.pixels << " px at " << c.ppm;
+    if (c.ppm > 0 && c.pixels > 0 && c.pixels < 1000) {
+      EXPECT_GE(static_cast<int>(weight * c.ppm / 100.0), c.pixels) << "truncated back";
+    }
+  }
+}
+
+}  // namespace

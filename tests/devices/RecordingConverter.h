@@ -1,0 +1,77 @@
+// A converter that records every call of the picture device as one line: the routine, its
+// points in device pixels and the drawing state it found (colour, index, lineweight, fill).
+#pragma once
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "devices/ExConverterRoutines.h"
+
+class RecordingConverter : public ExConverterRoutines {
+ public:
+  std::vector<std::string> calls;
+  double ppm = 4.0;  // pixels per millimetre
+  int mode = 0;
+  bool failDrawing = false;
+
+  std::uint32_t aciColor(std::uint16_t index) const override { return 0x010101u * index; }
+  int colorMode() const override { return mode; }
+  double pixelsPerMillimetre() const override { return ppm; }
+
+  void drawPolyline(std::span<const DevicePoint> points) override { add("polyline", points); }
+  void drawExtrudedPolyline(std::span<const DevicePoint> points, const DevicePoint& e) override {
+    add("extruded(" + number(e.x) + "," + number(e.y) + ")", points);
+  }
+  void drawPolygonOutline(std::span<const DevicePoint> points) override { add("outline", points); }
+  void fillPolygon(std::span<const DevicePoint> points) override { add("fill", points); }
+  void fillBackgroundPolygon(std::span<const DevicePoint> points) override {
+    add("background", points);
+  }
+  void fillDevicePolygon(std::span<const DevicePointI> points) override { add("face", points); }
+  int saveClip() override {
+    calls.push_back("saveClip");
+    return 0;
+  }
+  void clipToPolygons(std::span<const DevicePointI> points, std::span<const int> counts,
+                      bool clip) override {
+    std::string loops;
+    for (int c : counts) loops += " " + std::to_string(c);
+    calls.push_back(std::string(clip ? "clip" : "noclip") + loops + " |" + pointsText(points));
+  }
+  int resetClip() override {
+    calls.push_back("resetClip");
+    return 0;
+  }
+
+  // The calls that draw, without the clip traffic around each view pass.
+  std::vector<std::string> drawing() const {
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+      if (c != "saveClip" && c != "resetClip" && c.rfind("clip", 0) != 0) out.push_back(c);
+    return out;
+  }
+
+  static std::string number(double v) {
+    std::ostringstream s;
+    s << (std::fabs(v) < 5e-7 ? 0.0 : std::round(v * 1000) / 1000);
+    return s.str();
+  }
+
+ private:
+  template <class Point>
+  static std::string pointsText(std::span<const Point> points) {
+    std::string out;
+    for (const Point& p : points) out += " (" + number(p.x) + "," + number(p.y) + ")";
+    return out;
+  }
+  template <class Point>
+  void add(const std::string& name, std::span<const Point> points) {
+    if (failDrawing) throw std::runtime_error("cannot draw");
+    std::ostringstream s;
+    s << name << " " << points.size() << pointsText(points) << " | color=0x" << std::hex
+      << currentColor << std::dec << " index=" << currentColorIndex << " lw=" << currentLineweight
+      << " fill=" << fillPolygonFlag << " glyphs=" << outlineGlyphs;
+    calls.push_back(s.str());
+  }
+};
