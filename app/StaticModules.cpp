@@ -1,5 +1,6 @@
 #include "app/StaticModules.h"
 #include "devices/WinGDIModuleImage.h"
+#include "gi/OdPsPlotStyleServicesImpl.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"GripPoints", &moduleNotBuilt},
     {u"PlotSettingsValidator", &moduleNotBuilt},
     {u"TD_Dwf7Import", &moduleNotBuilt},
-    {u"PlotStyleServices", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("PlotStyleServices", OdPsPlotStyleServicesImpl),
     {u"TD_DynBlocks", &moduleNotBuilt},
     {u"RasterProcessor", &moduleNotBuilt},
     {u"ExDynamicBlocks", &moduleNotBuilt},

@@ -6,15 +6,15 @@
 // Every other input is also loaded whole into a database (normal and recover read), which drives
 // the DWG filer and the field input of every class the program has.
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
-
-#include "tests/support/QuietDatabaseHost.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "tests/support/EntityGeometryWalk.h"
+#include "tests/support/QuietDatabaseHost.h"
 
 namespace {
 
@@ -26,14 +26,30 @@ void walkRecord(const DwgFile& file, const DwgRawObject& object) {
     // Mixed forms to the end of the record, as an object reader would meet them.
     for (int i = 0; i < 64 && reader.bitsLeft() > 0; ++i) {
       switch (i % 8) {
-        case 0: reader.readBitDouble(); break;
-        case 1: reader.readText(); break;
-        case 2: reader.readCmColor(); break;
-        case 3: reader.readEnColor(); break;
-        case 4: reader.readBitLongLong(); break;
-        case 5: reader.readExtrusion(); break;
-        case 6: reader.readBitDoubleWithDefault(1.0); break;
-        default: reader.readHandle().absolute(object.handle); break;
+        case 0:
+          reader.readBitDouble();
+          break;
+        case 1:
+          reader.readText();
+          break;
+        case 2:
+          reader.readCmColor();
+          break;
+        case 3:
+          reader.readEnColor();
+          break;
+        case 4:
+          reader.readBitLongLong();
+          break;
+        case 5:
+          reader.readExtrusion();
+          break;
+        case 6:
+          reader.readBitDoubleWithDefault(1.0);
+          break;
+        default:
+          reader.readHandle().absolute(object.handle);
+          break;
       }
     }
   } catch (const OdError&) {
@@ -47,6 +63,7 @@ void loadIntoDatabase(const std::uint8_t* data, std::size_t size, bool recover) 
     audit.setFixErrors(true);
     OdDbDwgLoader loader(db.get(), recover ? &audit : nullptr);
     loader.readBytes(std::vector<OdUInt8>(data, data + size));
+    kxsupport::walkEntityGeometry(db.get());
   } catch (const OdError&) {
   }
 }

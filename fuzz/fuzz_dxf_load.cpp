@@ -7,12 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-
-#include "tests/support/QuietDatabaseHost.h"
 #include "db/core/OdDbDatabase.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
+#include "tests/support/EntityGeometryWalk.h"
+#include "tests/support/QuietDatabaseHost.h"
 
 namespace {
 
@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OdMemoryStreamPtr stream = streamOf(data, size);
     OdDbDatabasePtr db = services.readDrawingStream(stream.get());
     normalRead = !db.isNull();
+    kxsupport::walkEntityGeometry(db.get());
   } catch (const OdError&) {
   }
   try {
@@ -40,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OdDbAuditInfo audit;
     OdDbDatabasePtr db = services.salvageDrawingFile(stream.get(), &audit);
     if (db.isNull() || db->isBeingLoaded()) std::abort();
+    kxsupport::walkEntityGeometry(db.get());
   } catch (const OdError&) {
     // What reads normally must also read in recover mode.
     if (normalRead) std::abort();

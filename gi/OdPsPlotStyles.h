@@ -4,9 +4,9 @@
 // STB files.
 #pragma once
 
+#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObject.h"
-#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
 
@@ -70,6 +70,13 @@ class OdPsPlotStyleTable : public OdRxObject {
   virtual OdPsPlotStylePtr findPlotStyle(const OdString& name) const = 0;
   virtual OdUInt32 plotStyleCount() const = 0;
   virtual OdUInt32 lineweightCount() const = 0;
+  // Table-wide settings a file carries; a table that keeps none answers the defaults.
+  virtual OdString descriptionValue() const { return OdString(); }
+  virtual double scaleFactorValue() const { return 0.0; }
+  virtual bool applyScaleFactorValue() const { return false; }
+  virtual bool displayCustomLineweightUnitsValue() const { return false; }
+  // True for a colour-dependent table (styles reached through the colour index).
+  virtual bool aciTableAvailableValue() const { return false; }
 };
 using OdPsPlotStyleTablePtr = OdSmartPtr<OdPsPlotStyleTable>;
 

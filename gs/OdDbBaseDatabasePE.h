@@ -6,18 +6,17 @@
 #pragma once
 
 #include <vector>
-
 #include "gi/OdGiContext.h"
 #include "gi/OdGiLinetype.h"
 #include "platform/ge/OdGeExtents3d.h"
-#include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
-#include "platform/kernel/OdRxObject.h"
-#include "platform/kernel/OdRxMembers.h"
-#include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxMembers.h"
+#include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
 #include "platform/kernel/OdTimeStamp.h"
 
@@ -37,14 +36,16 @@ class OdDbBaseDatabasePE : public OdRxObject {
   // A new drawing context bound to the database.
   virtual OdSmartPtr<OdGiContext> makeGiContext(OdRxObject* database) const = 0;
   // One name and two corners (upper right, lower left) per named view of the layout.
-  virtual void collectNamedViews(OdRxObject* database, OdDbStub* layoutId, std::vector<OdString>& names,
+  virtual void collectNamedViews(OdRxObject* database, OdDbStub* layoutId,
+                                 std::vector<OdString>& names,
                                  std::vector<OdGePoint3d>& corners) const = 0;
   virtual OdDbStub* layoutIdByName(OdRxObject* database, const OdString& name) const = 0;
   virtual OdDbStub* modelLayoutId(OdRxObject* database) const = 0;
   virtual OdInt16 insertionUnits(OdRxObject* database) const = 0;
   virtual OdInt16 measurementSystem(OdRxObject* database) const = 0;
   // Fills the dash description of a linetype; false when the id is not a linetype.
-  virtual bool fillLinetype(OdRxObject* database, OdDbStub* linetypeId, OdGiLinetype& description) const = 0;
+  virtual bool fillLinetype(OdRxObject* database, OdDbStub* linetypeId,
+                            OdGiLinetype& description) const = 0;
   virtual OdDbStub* entityIdOf(const OdRxObject* object) const = 0;
   virtual OdDbStub* idForHandle(OdRxObject* database, OdUInt64 handle) const = 0;
   virtual OdUInt64 handleOfId(OdDbStub* id) const = 0;
@@ -70,8 +71,10 @@ class OdDbBaseDatabasePE : public OdRxObject {
 
   // ---- layouts and devices ----
   // The device wrapped in the layout helper of the active layout (or of the given one).
-  virtual OdSmartPtr<OdGsDevice> setupActiveLayoutDevice(OdGsDevice* device, OdGiContext* context) const = 0;
-  virtual OdSmartPtr<OdGsDevice> setupLayoutDevice(OdGsDevice* device, OdGiContext* context, OdDbStub* layoutId) const = 0;
+  virtual OdSmartPtr<OdGsDevice> setupActiveLayoutDevice(OdGsDevice* device,
+                                                         OdGiContext* context) const = 0;
+  virtual OdSmartPtr<OdGsDevice> setupLayoutDevice(OdGsDevice* device, OdGiContext* context,
+                                                   OdDbStub* layoutId) const = 0;
   // Palette and background of the device for a paper or model layout (the context must be a
   // database drawing context); the device's answer to the background.
   virtual bool applyLayoutPalette(OdGsDevice* device, OdGiContext* context, OdDbStub* layoutId,
@@ -80,8 +83,8 @@ class OdDbBaseDatabasePE : public OdRxObject {
   virtual OdRxObjectPtr abstractViewOf(const OdRxObject* object, OdGsView* view) const = 0;
   // Places the plotted area of the paper layout's plot settings on the printable part of the
   // paper and answers that part, in pixels, in outputRect.
-  virtual void setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device, OdRxObject* database, OdUInt32 flags,
-                              OdUInt32 dotsPerInch) const = 0;
+  virtual void setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device, OdRxObject* database,
+                              OdUInt32 flags, OdUInt32 dotsPerInch) const = 0;
   // Resizes the device and zooms its active view to the extents of the active viewport's
   // content, which are copied (widened by the zoom factor) to `extents`.
   virtual void zoomToExtents(const OdGsDCRect& outputRect, OdGsDevice* device, OdRxObject* database,
@@ -120,7 +123,8 @@ class OdDbBaseDatabasePE : public OdRxObject {
   virtual bool entityStatusBit(const OdRxObject* object) const = 0;
   // The annotation scales of an annotative entity, in the order of its per-scale data, with its
   // default one; false when the object is no annotative entity.
-  virtual bool annotationScalesOf(OdDbStub* id, std::vector<OdRxObjectPtr>& scales, OdRxObjectPtr& defaultScale) const = 0;
+  virtual bool annotationScalesOf(OdDbStub* id, std::vector<OdRxObjectPtr>& scales,
+                                  OdRxObjectPtr& defaultScale) const = 0;
   // Adds a reactor that tells `callback` when the database is unloaded (a new one when
   // `existing` is null) and answers it.
   virtual OdRxObjectPtr attachXrefUnloadReactor(OdRxObject* database, OdRxObject* existing,
@@ -165,7 +169,8 @@ class OdDbBaseBlockRefPE : public OdRxObject {
   virtual bool isMInsert(const OdRxObject* object) const = 0;
   virtual bool isPlainBlockReference(const OdRxObject* object) const = 0;
   // The attributes the block reference owns (erased ones only when skipErased is false).
-  virtual OdRxIteratorPtr makeAttributeIterator(const OdRxObject* blockReference, bool skipErased) const = 0;
+  virtual OdRxIteratorPtr makeAttributeIterator(const OdRxObject* blockReference,
+                                                bool skipErased) const = 0;
 };
 
 class OdDbBaseLayoutPE : public OdRxObject {
@@ -192,7 +197,8 @@ class OdDbBaseLayoutPE : public OdRxObject {
   virtual OdResult blockExtents(const OdRxObject* layout, OdGeExtents3d& extents) const = 0;
   virtual bool usesStandardScale(const OdRxObject* layout) const = 0;
   virtual double standardScaleFactor(const OdRxObject* layout) const = 0;
-  virtual void customScale(const OdRxObject* layout, double& numerator, double& denominator) const = 0;
+  virtual void customScale(const OdRxObject* layout, double& numerator,
+                           double& denominator) const = 0;
   virtual OdInt16 plotType(const OdRxObject* layout) const = 0;
   virtual OdString plotViewName(const OdRxObject* layout) const = 0;
   virtual void plotWindow(const OdRxObject* layout, OdGePoint2d& min, OdGePoint2d& max) const = 0;
@@ -266,16 +272,22 @@ class OdAbstractViewPE : public OdRxObject {
   // looks at the source's view centre along its direction, with its up vector and field.
   virtual void setView(OdRxObject* view, const OdRxObject* source) const;
   // Sets the view's rectangle on its device (0..1 on both axes is the whole device).
-  virtual void setViewport(OdRxObject* /*view*/, const OdGePoint2d& /*lowerLeft*/, const OdGePoint2d& /*upperRight*/) const {}
+  virtual void setViewport(OdRxObject* /*view*/, const OdGePoint2d& /*lowerLeft*/,
+                           const OdGePoint2d& /*upperRight*/) const {}
   // The extents of a viewport object's content: `which` 0 is the first query, 1 the second;
   // false when the object shows nothing.
-  virtual bool viewportObjectExtents(const OdRxObject* /*viewportObject*/, OdGeExtents3d& /*extents*/,
-                                     int /*which*/) const {
+  virtual bool viewportObjectExtents(const OdRxObject* /*viewportObject*/,
+                                     OdGeExtents3d& /*extents*/, int /*which*/) const {
     return false;
   }
+  // The annotation scale object of a viewport object; null when it names none.
+  virtual OdDbStub* annotationScaleId(const OdRxObject* /*viewportObject*/) const {
+    return nullptr;
+  }
   // Stores a camera in the view.
-  virtual void setCamera(OdRxObject* /*view*/, const OdGePoint3d& /*target*/, const OdGeVector3d& /*direction*/,
-                         const OdGeVector3d& /*upVector*/, double /*fieldWidth*/, double /*fieldHeight*/) const {}
+  virtual void setCamera(OdRxObject* /*view*/, const OdGePoint3d& /*target*/,
+                         const OdGeVector3d& /*direction*/, const OdGeVector3d& /*upVector*/,
+                         double /*fieldWidth*/, double /*fieldHeight*/) const {}
 };
 using OdAbstractViewPEPtr = OdSmartPtr<OdAbstractViewPE>;
 

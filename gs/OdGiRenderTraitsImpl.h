@@ -484,6 +484,7 @@ struct OdGiRenderSettingsTraitsData {
   bool renderFlag4 = true;
   bool gridBackgroundEnabled = false;
   double modelScale = 1.0;
+  bool operator==(const OdGiRenderSettingsTraitsData&) const = default;
 };
 
 // The part every render settings sink shares.
@@ -563,6 +564,7 @@ struct OdGiMentalRayRenderSettingsTraitsValues {
   OdInt32 values31 = 2;
   double values32 = 1.0;
   OdInt32 values33 = 0;
+  bool operator==(const OdGiMentalRayRenderSettingsTraitsValues&) const = default;
 };
 
 // RapidRT values in accessor order, one setter and one getter each.
@@ -574,6 +576,7 @@ struct OdGiRapidRTRenderSettingsTraitsValues {
   OdInt32 values5 = 0;
   float values6 = 1.0f;
   float values7 = 1.0f;
+  bool operator==(const OdGiRapidRTRenderSettingsTraitsValues&) const = default;
 };
 
 class OdGiMentalRayRenderSettingsTraitsImpl

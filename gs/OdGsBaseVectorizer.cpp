@@ -348,3 +348,12 @@ void OdGsBaseVectorizer::drawViewportFrame() {
     playRootMetafile(metafile.get());
   }
 }
+
+bool OdGsBaseVectorizer::displayViewportProperties(OdGsPropertiesDirectRenderOutput* output,
+                                                   OdUInt32 flags) {
+  OdGsViewImpl* view = boundView();
+  OdGsPropertiesPtr properties = view ? view->viewportProperties() : OdGsPropertiesPtr();
+  if (properties.isNull()) return false;
+  properties->display(*this, output, flags);
+  return true;
+}

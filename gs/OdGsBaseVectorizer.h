@@ -48,6 +48,12 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   bool measureRootExtents(OdGeExtents3d& extents);
   // Called between regeneration and display.
   virtual void beforeDisplay() {}
+  // Has the view's viewport property set display what it holds (the background behind the
+  // geometry among it); false when the view has no property set.
+  bool displayViewportProperties(OdGsPropertiesDirectRenderOutput* output, OdUInt32 flags);
+  void setViewportVisualStyle(const OdGiVisualStyle& style) {
+    if (OdGsViewImpl* view = boundView()) view->setViewportVisualStyle(style);
+  }
 
   // ---- root metafiles: a recording vectorizer overrides all four ----
   // Null in the base: root drawables are drawn directly.

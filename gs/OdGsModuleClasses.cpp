@@ -1,9 +1,12 @@
 #include "gs/OdGsModuleClasses.h"
 #include <vector>
 #include "gs/OdGiRenderTraitsImpl.h"
+#include "gs/OdGsBackgroundProperties.h"
 #include "gs/OdGsBaseModule.h"
 #include "gs/OdGsCullingVolume.h"
 #include "gs/OdGsExtAccum.h"
+#include "gs/OdGsRenderProperties.h"
+#include "gs/OdGsViewportProperties.h"
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
@@ -78,6 +81,19 @@ const std::vector<ModuleClass>& moduleClasses() {
       own<OdGiRenderSettingsTraitsImpl>(),
       own<OdGiMentalRayRenderSettingsTraitsImpl>(),
       own<OdGiRapidRTRenderSettingsTraitsImpl>(),
+      own<OdGsProperties>(),
+      own<OdGsBackgroundProperties>(),
+      own<OdGsVisualStyleProperties>(),
+      own<OdGsViewportProperties>(),
+      own<OdGsRenderEnvironmentProperties>(),
+      own<OdGsRenderSettingsProperties>(),
+      own<OdGsBackground>(),
+      own<OdGsSolidBackgroundImpl>(),
+      own<OdGsGradientBackgroundImpl>(),
+      own<OdGsImageBackgroundImpl>(),
+      own<OdGsGroundPlaneBackgroundImpl>(),
+      own<OdGsSkyBackgroundImpl>(),
+      own<OdGsIBLBackgroundImpl>(),
   };
   return list;
 }

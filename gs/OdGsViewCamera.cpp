@@ -4,6 +4,7 @@
 #include <limits>
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGeScale3d.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -252,12 +253,68 @@ bool wantsCullingVolume(const OdGsBaseVectorizeDevice* device) {
 }
 }  // namespace
 
+namespace {
+// The frame whose unit square is the view's field, seen from its position.
+OdGeMatrix3d fieldFrame(const OdGsViewImpl& view) {
+  OdGeMatrix3d frame;
+  frame.setCoordSystem(view.position(), view.eyeXAxis() * view.fieldWidth(),
+                       view.upVector() * view.fieldHeight(), view.eyeVector());
+  return frame;
+}
+// From the unit square of the field to the view's pixels. The corners carry the axes'
+// inversion, so both views of a derivation map alike.
+OdGeMatrix3d fieldToScreen(const OdGePoint2d& first, const OdGePoint2d& second) {
+  OdGeMatrix3d scale;
+  scale.setToScaling(OdGeScale3d(second.x - first.x, second.y - first.y, 1.0));
+  const OdGeVector3d centre((first.x + second.x) / 2.0, (first.y + second.y) / 2.0, 0.0);
+  return OdGeMatrix3d::translation(centre) * scale;
+}
+bool screenInside(const OdGePoint2d& a, const OdGePoint2d& b, const OdGePoint2d& outerA,
+                  const OdGePoint2d& outerB) {
+  const auto inside = [](double lo, double hi, double outerLo, double outerHi) {
+    return std::min(lo, hi) >= std::min(outerLo, outerHi) &&
+           std::max(lo, hi) <= std::max(outerLo, outerHi);
+  };
+  return inside(a.x, b.x, outerA.x, outerB.x) && inside(a.y, b.y, outerA.y, outerB.y);
+}
+}  // namespace
+
+bool OdGsViewImpl::deriveCullingVolume() const {
+  const OdUInt32 client = m_clientInfo.viewportFlags;
+  if (!(client & OdGsClientViewInfo::kDependentViewport) ||
+      (client & OdGsClientViewInfo::kDependentGeometry) || isPerspective())
+    return false;
+  const OdGsViewImpl* reference = m_device ? m_device->firstViewWithClientFlag2() : nullptr;
+  if (!reference || reference == this) return false;
+  const OdGsCullingVolume* source = reference->cullingVolume();
+  if (!source) return false;
+  OdGePoint2d a, b, refA, refB;
+  viewScreenCorners(a, b);
+  // A view without area keeps what it had.
+  if (a.x == b.x || a.y == b.y) return true;
+  reference->viewScreenCorners(refA, refB);
+  OdGsCullingVolumePtr volume;
+  if (source->volumeType() == OdGsCullingVolume::kFrustumVolume)
+    volume = OdRxObjectImpl<OdGsFrustumCullingVolumeImpl, OdGsFrustumCullingVolume>::createObject();
+  else
+    volume = OdRxObjectImpl<OdGsOrthoCullingVolumeImpl, OdGsOrthoCullingVolume>::createObject();
+  volume->copyFrom(source);
+  // The reference's world to its pixels, then from the same pixels into this view's world.
+  const OdGeMatrix3d toPixels = fieldToScreen(refA, refB) * fieldFrame(*reference).inverse();
+  volume->transformBy(fieldFrame(*this) * fieldToScreen(a, b).inverse() * toPixels);
+  m_cullingVolume = volume;
+  // Parts beyond the reference's pixels are not covered: rebuilt at every use then.
+  if (!screenInside(a, b, refA, refB)) m_flags |= kCullingVolumeCurrent;
+  return true;
+}
+
 void OdGsViewImpl::updateCullingVolume() const {
   m_flags &= ~kCullingVolumeCurrent;
   if (!wantsCullingVolume(baseDevice())) {
     m_cullingVolume.release();
     return;
   }
+  if (deriveCullingVolume()) return;
   const double w = fieldWidth(), h = fieldHeight();
   if (isPerspective()) {
     auto frustum =

@@ -11,6 +11,7 @@
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsModel.h"
 #include "gs/OdGsOverlayDataContainer.h"
+#include "gs/OdGsProperties.h"
 #include "gs/OdGsView.h"
 #include "gs/OdGsVisualStyleDrawable.h"
 #include "platform/ge/OdGeExtents3d.h"
@@ -180,6 +181,25 @@ class OdGsViewImpl : public OdGsView {
   OdGsTransientVisualStyleDrawable* visualStyleDrawable() const {
     return m_visualStyleDrawable.get();
   }
+  // The view's visual style as the background and the cache see it: the view's own style, else
+  // the one its id names; false when there is none.
+  bool viewportVisualStyle(OdGiVisualStyle& out) const { return visualStyleObject(out); }
+
+  // ---- viewport properties: what the view follows of the viewport object it shows ----
+  // Brings the property set up to date from the viewport object (or, without one, from the
+  // view's own appearance) for the kinds in `flags`; true when the view has a property set.
+  bool updateViewportProperties(OdUInt32 flags);
+  OdGsPropertiesPtr viewportProperties() const { return m_viewportProperties; }
+  OdGsPropertiesPtr propertiesForType(OdUInt32 type) const;
+  OdGsPropertiesPtr viewportSubProperty(OdUInt32 type) const { return propertiesForType(type); }
+  // The annotation scale of the viewport object shown; null without one.
+  OdDbStub* viewportAnnotationScaleId() const;
+  bool viewportHasSynergyData() const;
+  // The field rectangle in eye coordinates, centred on the target.
+  void fieldRectInEye(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const;
+
+  bool hasWireframeModeVariant() const { return (m_flags & kOptionA) != 0; }
+  bool hasHiddenModeVariant() const { return (m_flags & kOptionB) != 0; }
   bool isOptionA() const { return (m_flags & kOptionA) != 0; }
   void setOptionA(bool on);
   bool isOptionB() const { return (m_flags & kOptionB) != 0; }
@@ -218,6 +238,14 @@ class OdGsViewImpl : public OdGsView {
   bool intersects(const OdGsCullShape& shape) const;
   OdGsCullingVolume::Classification classify(const OdGsCullShape& shape) const;
   void transformBy(const OdGeMatrix3d& xfm);
+  void refreshCullingVolume() { updateCullingVolume(); }
+  bool hasCullingVolume() const { return cullingVolume() != nullptr; }
+  bool cullingVolumeQuery(const OdGsCullShape& shape) const { return intersects(shape); }
+  OdGsCullingVolume::Classification cullingVolumeIntersect(const OdGsCullShape& shape) const {
+    return classify(shape);
+  }
+  void cullingVolumeTransform(const OdGeMatrix3d& xfm) { transformBy(xfm); }
+  OdGsCullingVolumePtr cullingVolumeRef() const { return OdGsCullingVolumePtr(cullingVolume()); }
 
   // Render mode; returns whether it changed (and the view was invalidated).
   bool setRenderMode(int mode);
@@ -360,6 +388,9 @@ class OdGsViewImpl : public OdGsView {
   void moveAndRefit(const OdGeVector3d& delta, double newWidth, double newHeight);
   void swingCamera(double xAngle, double yAngle, bool moveTarget);
   void effectiveField(double& u, double& v) const;
+  // A dependent parallel view takes the device's reference view's volume, carried over through
+  // the pixels both show; false when it has none to take.
+  bool deriveCullingVolume() const;
   bool perspectiveFrustumContains(const OdGePoint3d* eyePoints, int count, bool all) const;
 
   mutable OdUInt32 m_flags = kInvalid | kDefaultLightingOn;
@@ -395,6 +426,7 @@ class OdGsViewImpl : public OdGsView {
   OdDbStub* m_visualStyleId = nullptr;
   int m_defaultLightingType = 1;
   OdGsVisualStyleDrawableSlot m_visualStyleDrawable;
+  OdGsPropertiesPtr m_viewportProperties;
   OdGsBaseVectorizeDevice* m_device = nullptr;
   OdRxObjectPtr m_module;
   OdGsClientViewInfo m_clientInfo;

@@ -1,6 +1,7 @@
 #include "gs/OdGsVisualStyleDrawable.h"
 #include "gs/OdGiRenderTraitsImpl.h"
 #include "gs/OdGsCache.h"
+#include "gs/OdGsProperties.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -42,12 +43,7 @@ OdUInt32 OdGsTransientVisualStyleDrawable::applyTraitsImpl(OdGiDrawableTraits* t
 }
 
 OdSmartPtr<OdGiVisualStyleTraits> odgsCreateVisualStyleTraits() {
-  const OdRxClass* cls = OdGiVisualStyleTraitsImpl::desc();
-  if (!cls) throw OdError(eNotInitializedYet);
-  OdRxObjectPtr made = cls->create();
-  OdSmartPtr<OdGiVisualStyleTraits> traits = OdGiVisualStyleTraits::cast(made.get());
-  if (traits.isNull()) throw OdError_NotThatKindOfClass();
-  return traits;
+  return odgsCreateThrough<OdGiVisualStyleTraits>(OdGiVisualStyleTraitsImpl::desc());
 }
 
 bool odgsReadDrawableVisualStyle(const OdGiDrawable* drawable, OdGiVisualStyle& target) {

@@ -60,9 +60,11 @@ void odDbCoreInitClasses(OdRxModule* module) {
   odDbRegisterEntityDrawClasses();
   odDbRegisterDrawContextClasses();
   odDbRegisterSpatialFilterClasses();
+  if (!OdDbCurvePE::desc()) OdDbCurvePE::rxInitClass();
 }
 
 void odDbCoreUninitClasses() {
+  uninitIfPresent<OdDbCurvePE>();
   odDbUnregisterSpatialFilterClasses();
   odDbUnregisterDrawContextClasses();
   odDbUnregisterEntityDrawClasses();

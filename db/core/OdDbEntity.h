@@ -3,10 +3,13 @@
 // that fails leaves the entity unchanged.
 #pragma once
 
+#include <memory>
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntityEditTypes.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbObject.h"
+#include "platform/ge/OdGeArrays.h"
+#include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 #include "platform/kernel/OdResult.h"
 
@@ -305,11 +308,97 @@ void odSetAnnotativeXData(OdDbObject* object, const OdString& appName);
 void odDecomposeToScaleLayer(OdDbEntity* entity, const OdDbObjectId& scaleId,
                              double drawingPerPaper);
 
+class OdDbSpline;
+class OdGeCurve3d;
+class OdDbCurvePE;
+class OdDbCurve;
+using OdDbCurvePtr = OdSmartPtr<OdDbCurve>;
+
+// The base of every curve entity. Operations marked "own" are the classes' to answer (the base
+// answers 3 "Not implemented yet"); the composed ones run two of the class's own operations and
+// return the first failure unchanged; the forwarded ones go to an attached OdDbCurvePE and answer
+// 3 without one (this system attaches none by itself).
 class OdDbCurve : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbCurve);
 
+  virtual bool isClosedCurve() const { return false; }
+  virtual bool isPeriodicCurve() const { return false; }
+  virtual OdResult startParameter(double& param) const;
+  virtual OdResult endParameter(double& param) const;                                // own
+  virtual OdResult startPointOf(OdGePoint3d& point) const;                           // own
+  virtual OdResult endPointOf(OdGePoint3d& point) const;                             // own
+  virtual OdResult pointAtParameter(double param, OdGePoint3d& point) const;         // own
+  virtual OdResult parameterAtPoint(const OdGePoint3d& point, double& param) const;  // own
+  virtual OdResult distanceAtParameter(double param, double& dist) const;            // own
+  virtual OdResult parameterAtDistance(double dist, double& param) const;            // own
+  virtual OdResult distanceAtPoint(const OdGePoint3d& point, double& dist) const;
+  virtual OdResult pointAtDistance(double dist, OdGePoint3d& point) const;
+  virtual OdResult firstDerivativeAtPoint(const OdGePoint3d& point, OdGeVector3d& deriv) const;
+  virtual OdResult firstDerivativeAtParameter(double param, OdGeVector3d& deriv) const;  // own
+  virtual OdResult secondDerivativeAtPoint(const OdGePoint3d& point, OdGeVector3d& deriv) const;
+  virtual OdResult secondDerivativeAtParameter(double param, OdGeVector3d& deriv) const;  // own
+  virtual OdResult closestPointAlongDirection(const OdGePoint3d& given,
+                                              const OdGeVector3d& direction, OdGePoint3d& closest,
+                                              bool extend = false) const;
+  virtual OdResult closestPointTo(const OdGePoint3d& given, OdGePoint3d& closest,
+                                  bool extend = false) const;
+  virtual OdResult toSplineEntity(OdSmartPtr<OdDbSpline>& spline) const;
+  virtual OdResult extendToPoint(bool extendStart, const OdGePoint3d& point);
+  virtual OdResult extendToParameter(double param);
+  // Read check; an area of 0.
+  virtual OdResult enclosedArea(double& area) const;
+  virtual OdResult orthoProjectedCurve(const OdGePlane& plane, OdDbCurvePtr& projected) const;
+  virtual OdResult projectedCurveAlong(const OdGePlane& plane, const OdGeVector3d& direction,
+                                       OdDbCurvePtr& projected) const;
+  virtual OdResult offsetCurvesBy(double distance, OdRxObjectPtrArray& curves) const;
+  virtual OdResult offsetCurvesInPlane(const OdGeVector3d& planeNormal, double distance,
+                                       OdRxObjectPtrArray& curves) const;
+  virtual OdResult splitAtPoints(const OdGePoint3dArray& points, OdRxObjectPtrArray& curves) const;
+  virtual OdResult splitAtParameters(const OdGeDoubleArray& params,
+                                     OdRxObjectPtrArray& curves) const;
+  virtual OdResult reverseDirection();
+  // A new geometry-library curve of the same shape (own).
+  virtual OdResult toGeCurve(std::unique_ptr<OdGeCurve3d>& curve, double tolerance = 1e-10) const;
+  // 39 "Wrong object type" for a kind the class does not take (own). `normal` may be null.
+  virtual OdResult setFromGeCurve(const OdGeCurve3d& curve, const OdGeVector3d* normal = nullptr,
+                                  double tolerance = 1e-10);
+  // The position of a vertex entity in the curve's own vertex list; 0 for curves without.
+  virtual int finalCurveHook(const OdDbEntity* vertex) const;
+
+  // The protocol extension attached to the curve's class, or null.
+  OdSmartPtr<OdDbCurvePE> curveExtension() const;
+
  protected:
   explicit OdDbCurve(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
 };
-using OdDbCurvePtr = OdSmartPtr<OdDbCurve>;
+
+// What a module may attach to a curve class to answer the forwarded curve operations. Each takes
+// the curve first, then the operation's own arguments.
+class OdDbCurvePE : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbCurvePE);
+  virtual OdResult orthoProjectedCurve(const OdDbCurve* curve, const OdGePlane& plane,
+                                       OdDbCurvePtr& projected) const = 0;
+  virtual OdResult projectedCurveAlong(const OdDbCurve* curve, const OdGePlane& plane,
+                                       const OdGeVector3d& direction,
+                                       OdDbCurvePtr& projected) const = 0;
+  virtual OdResult offsetCurvesBy(const OdDbCurve* curve, double distance,
+                                  OdRxObjectPtrArray& curves) const = 0;
+  virtual OdResult offsetCurvesInPlane(const OdDbCurve* curve, const OdGeVector3d& planeNormal,
+                                       double distance, OdRxObjectPtrArray& curves) const = 0;
+  virtual OdResult splitAtPoints(const OdDbCurve* curve, const OdGePoint3dArray& points,
+                                 OdRxObjectPtrArray& curves) const = 0;
+  virtual OdResult splitAtParameters(const OdDbCurve* curve, const OdGeDoubleArray& params,
+                                     OdRxObjectPtrArray& curves) const = 0;
+  virtual OdResult extendToPoint(OdDbCurve* curve, bool extendStart,
+                                 const OdGePoint3d& point) const = 0;
+  virtual OdResult extendToParameter(OdDbCurve* curve, double param) const = 0;
+  virtual OdResult toSplineEntity(const OdDbCurve* curve, OdSmartPtr<OdDbSpline>& spline) const = 0;
+  virtual OdResult closestPointAlongDirection(const OdDbCurve* curve, const OdGePoint3d& given,
+                                              const OdGeVector3d& direction, OdGePoint3d& closest,
+                                              bool extend) const = 0;
+  virtual OdResult closestPointTo(const OdDbCurve* curve, const OdGePoint3d& given,
+                                  OdGePoint3d& closest, bool extend) const = 0;
+};
+using OdDbCurvePEPtr = OdSmartPtr<OdDbCurvePE>;

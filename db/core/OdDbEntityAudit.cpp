@@ -5,6 +5,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdEntityContainer.h"
 #include "platform/filers/OdDbAuditInfo.h"
 
 namespace {
@@ -130,4 +131,6 @@ void OdDbEntity::auditObject(OdDbAuditInfo* auditInfo) {
     auditInfo->errorsFound(errors);
     if (fix) auditInfo->errorsFixed(errors);
   }
+  // A complex entity answers for the list of entities it owns.
+  if (OdEntityContainer* owned = record->entityContainer()) owned->auditOwned(this, auditInfo);
 }

@@ -5,11 +5,17 @@
 
 #include <functional>
 
+class OdDbAuditInfo;
 class OdDbEntity;
+class OdDbObject;
 
 class OdEntityContainer {
  public:
   virtual ~OdEntityContainer() = default;
   // Calls `apply` on every owned entity that is not erased, in order, each open for write.
   virtual void forEachOwnedEntity(const std::function<void(OdDbEntity*)>& apply) const = 0;
+  // The owner's audit hands its list over (entries, the end marker); nothing by default.
+  virtual void auditOwned(OdDbObject* /*owner*/, OdDbAuditInfo* /*auditInfo*/) {}
+  // After the owner was read from a file: what the list needs to be complete.
+  virtual void finishLoad(OdDbObject* /*owner*/) {}
 };

@@ -1,13 +1,13 @@
 #include "db/entities/OdDb2dPolyline.h"
-
 #include <cmath>
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbEntityExplode.h"
+#include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDb2dPolyline, OdDbCurve, OdDb2dPolylineImpl, u"AcDb2dPolyline")
 
@@ -35,6 +35,84 @@ double OdDb2dPolyline::defaultStartWidth() const {
 double OdDb2dPolyline::defaultEndWidth() const {
   assertReadEnabled();
   return recordOf(this)->m_defaultEndWidth;
+}
+
+OdGeVector3d OdDb2dPolyline::normal() const {
+  assertReadEnabled();
+  return recordOf(this)->m_normal;
+}
+
+double OdDb2dPolyline::thickness() const {
+  assertReadEnabled();
+  return recordOf(this)->m_thickness;
+}
+
+bool OdDb2dPolyline::isClosed() const {
+  assertReadEnabled();
+  return (recordOf(this)->m_flags & 0x01) != 0;
+}
+
+void OdDb2dPolyline::markClosed() {
+  assertWriteEnabled();
+  recordOf(this)->m_flags |= 0x01;
+}
+
+void OdDb2dPolyline::makeOpen() {
+  assertWriteEnabled();
+  recordOf(this)->m_flags &= OdUInt16(~0x01);
+}
+
+void OdDb2dPolyline::setElevation(double elevation) {
+  assertWriteEnabled();
+  recordOf(this)->m_elevation = elevation;
+}
+
+void OdDb2dPolyline::setNormal(const OdGeVector3d& normal) {
+  const double length = normal.length();
+  if (!(length > 1e-10)) throw OdError(eInvalidInput);
+  assertWriteEnabled();
+  recordOf(this)->m_normal = normal / length;
+}
+
+void OdDb2dPolyline::setDefaultStartWidth(double width) {
+  assertWriteEnabled();
+  recordOf(this)->m_defaultStartWidth = width;
+}
+
+void OdDb2dPolyline::setDefaultEndWidth(double width) {
+  assertWriteEnabled();
+  recordOf(this)->m_defaultEndWidth = width;
+}
+
+OdDbObjectId OdDb2dPolyline::appendVertex(OdDbObject* vertex) {
+  assertWriteEnabled();
+  auto* typed = dynamic_cast<OdDb2dVertex*>(vertex);
+  if (!typed) throw OdError(eInvalidInput);
+  OdDb2dPolylineImpl* record = recordOf(this);
+  auto* vertexRecord = static_cast<OdDb2dVertexImpl*>(typed->impl());
+  if (vertexRecord->m_startWidth < 0.0) vertexRecord->m_startWidth = record->m_defaultStartWidth;
+  if (vertexRecord->m_endWidth < 0.0) vertexRecord->m_endWidth = record->m_defaultEndWidth;
+  odDbPolylineLoadChain(this, record->m_owned);
+  return record->m_owned.addOwnedEntity(this, vertex);
+}
+
+std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dPolyline* polyline) {
+  const double defaultStart = polyline->defaultStartWidth();
+  const double defaultEnd = polyline->defaultEndWidth();
+  std::vector<OdDb2dPolylineCurveVertex> vertices;
+  for (const OdDbObjectPtr& object : odDbPolylineLiveEntities(polyline)) {
+    const auto* vertex = dynamic_cast<const OdDb2dVertex*>(object.get());
+    if (!vertex) continue;
+    const auto* record = static_cast<const OdDb2dVertexImpl*>(vertex->impl());
+    if (record->m_vertexFlags & kOdDb2dVertexSplineFrame) continue;
+    OdDb2dPolylineCurveVertex entry;
+    entry.point.set(record->m_position.x, record->m_position.y);
+    entry.bulge = record->m_bulge;
+    entry.startWidth = record->m_startWidth < 0.0 ? defaultStart : record->m_startWidth;
+    entry.endWidth = record->m_endWidth < 0.0 ? defaultEnd : record->m_endWidth;
+    vertices.push_back(entry);
+  }
+  return vertices;
 }
 
 // ---- DWG ----
@@ -92,19 +170,36 @@ OdResult OdDb2dPolyline::readDxfFields(OdDbDxfFiler* filer) {
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
     const int code = filer->nextItem();
     switch (code) {
-      case 10: record->m_elevation = filer->rdPoint3d().z; break;
-      case 39: record->m_thickness = filer->rdDouble(); break;
-      case 40: record->m_defaultStartWidth = filer->rdDouble(); break;
-      case 41: record->m_defaultEndWidth = filer->rdDouble(); break;
-      case 70: record->m_flags = OdUInt16(filer->rdInt16()); break;
-      case 75: record->m_curveType = filer->rdInt16(); break;
-      case 210: record->m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), this); break;
+      case 10:
+        record->m_elevation = filer->rdPoint3d().z;
+        break;
+      case 39:
+        record->m_thickness = filer->rdDouble();
+        break;
+      case 40:
+        record->m_defaultStartWidth = filer->rdDouble();
+        break;
+      case 41:
+        record->m_defaultEndWidth = filer->rdDouble();
+        break;
+      case 70:
+        record->m_flags = OdUInt16(filer->rdInt16());
+        break;
+      case 75:
+        record->m_curveType = filer->rdInt16();
+        break;
+      case 210:
+        record->m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), this);
+        break;
       case 66:
       case 71:
       case 72:
       case 73:
-      case 74: break;
-      default: record->readDxfGroup(this, filer, code, graphics); break;
+      case 74:
+        break;
+      default:
+        record->readDxfGroup(this, filer, code, graphics);
+        break;
     }
   }
   return eOk;
@@ -140,26 +235,48 @@ OdResult OdDb2dPolyline::readDxfR12Fields(OdDbDxfFiler* filer) {
         record->m_elevation = filer->rdDouble();
         elevationRead = true;
         break;
-      case 38: elevation38 = filer->rdDouble(); break;
-      case 39: record->m_thickness = filer->rdDouble(); break;
-      case 40: record->m_defaultStartWidth = filer->rdDouble(); break;
-      case 41: record->m_defaultEndWidth = filer->rdDouble(); break;
-      case 70: record->m_flags = OdUInt16(filer->rdInt16()); break;
-      case 75: record->m_curveType = filer->rdInt16(); break;
-      case 210: normal.x = filer->rdDouble(); break;
-      case 220: normal.y = filer->rdDouble(); break;
-      case 230: normal.z = filer->rdDouble(); break;
+      case 38:
+        elevation38 = filer->rdDouble();
+        break;
+      case 39:
+        record->m_thickness = filer->rdDouble();
+        break;
+      case 40:
+        record->m_defaultStartWidth = filer->rdDouble();
+        break;
+      case 41:
+        record->m_defaultEndWidth = filer->rdDouble();
+        break;
+      case 70:
+        record->m_flags = OdUInt16(filer->rdInt16());
+        break;
+      case 75:
+        record->m_curveType = filer->rdInt16();
+        break;
+      case 210:
+        normal.x = filer->rdDouble();
+        break;
+      case 220:
+        normal.y = filer->rdDouble();
+        break;
+      case 230:
+        normal.z = filer->rdDouble();
+        break;
       case 10:  // the dummy point's x and y mean nothing
       case 20:
       case 66:
       case 71:
       case 72:
       case 73:
-      case 74: break;
-      default: record->readDxfGroup(this, filer, code, graphics); break;
+      case 74:
+        break;
+      default:
+        record->readDxfGroup(this, filer, code, graphics);
+        break;
     }
   }
-  if (normal != OdGeVector3d(0.0, 0.0, 0.0)) record->m_normal = odCheckNormal(normal, filer->auditInfo(), this);
+  if (normal != OdGeVector3d(0.0, 0.0, 0.0))
+    record->m_normal = odCheckNormal(normal, filer->auditInfo(), this);
   if (!elevationRead && std::fabs(elevation38) > 1e-10) record->m_elevation = elevation38;
   return eOk;
 }

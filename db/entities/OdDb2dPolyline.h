@@ -2,9 +2,11 @@
 // elevation.
 #pragma once
 
+#include <vector>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
+#include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGeVector3d.h"
 
 class OdDb2dPolylineImpl : public OdDbEntityImpl {
@@ -33,6 +35,53 @@ class OdDb2dPolyline : public OdDbCurve {
   double elevation() const;
   double defaultStartWidth() const;
   double defaultEndWidth() const;
+  OdGeVector3d normal() const;
+  double thickness() const;
+  bool isClosed() const;
+
+  void markClosed();
+  void makeOpen();
+  void setElevation(double elevation);
+  // Divided by its length; a length at or below 1e-10 throws 5 "Invalid input".
+  void setNormal(const OdGeVector3d& normal);
+  void setDefaultStartWidth(double width);
+  void setDefaultEndWidth(double width);
+  // Appends a vertex to the owned list; its negative widths take the polyline's defaults.
+  OdDbObjectId appendVertex(OdDbObject* vertex);
+
+  // 0 simple, 1 curve-fit, 2 quadratic spline-fit, 3 cubic spline-fit. Setting a kind changes
+  // the flags and the curve type only; another value changes nothing.
+  int polylineKind() const;
+  void setPolylineKind(int kind);
+  // Uniform scales only (else 137): the vertices move in the polyline's plane, widths scale and
+  // a mirror reverses the bulges.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+
+  // Fewer than two vertices: one error, and with fixing the missing vertices added at the one
+  // there is (or at the origin).
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+
+  // ---- curve ----
+  bool isClosedCurve() const override;
+  OdResult endParameter(double& param) const override;
+  OdResult startPointOf(OdGePoint3d& point) const override;
+  OdResult endPointOf(OdGePoint3d& point) const override;
+  OdResult pointAtParameter(double param, OdGePoint3d& point) const override;
+  OdResult parameterAtPoint(const OdGePoint3d& point, double& param) const override;
+  OdResult distanceAtParameter(double param, double& dist) const override;
+  OdResult parameterAtDistance(double dist, double& param) const override;
+  OdResult firstDerivativeAtParameter(double param, OdGeVector3d& deriv) const override;
+  OdResult secondDerivativeAtParameter(double param, OdGeVector3d& deriv) const override;
+  // The absolute area the polyline closes (an open one closed by a straight chord), arcs with
+  // their segments.
+  OdResult enclosedArea(double& area) const override;
+
+  // ---- drawing and explode ----
+  // The vertices (spline frame points left out) as one polyline of lines and arcs with their
+  // widths, through the geometry's polyline primitive; nothing for a polyline without them.
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // One line or arc per segment; 147 "Degenerate geometry" without a vertex to draw.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
@@ -45,3 +94,15 @@ class OdDb2dPolyline : public OdDbCurve {
   explicit OdDb2dPolyline(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
 };
 using OdDb2dPolylinePtr = OdSmartPtr<OdDb2dPolyline>;
+
+// A vertex of a 2D polyline as its geometry uses it: the spline frame points are left out, a
+// width still unresolved (negative) is the polyline's default.
+struct OdDb2dPolylineCurveVertex {
+  OdGePoint2d point;
+  double bulge = 0.0;
+  double startWidth = 0.0;
+  double endWidth = 0.0;
+};
+// The curve vertices in list order. Entries that are not 2D vertices (a damaged file) are
+// passed over.
+std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dPolyline* polyline);

@@ -1,7 +1,5 @@
 #include "db/entities/OdDb2dVertex.h"
-
 #include <cmath>
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -11,7 +9,9 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDb2dVertex, OdDbVertex, OdDb2dVertexImpl, u"AcDb2dVertex")
 
 namespace {
-OdDb2dVertexImpl* recordOf(const OdDbObject* vertex) { return static_cast<OdDb2dVertexImpl*>(vertex->impl()); }
+OdDb2dVertexImpl* recordOf(const OdDbObject* vertex) {
+  return static_cast<OdDb2dVertexImpl*>(vertex->impl());
+}
 
 // What a vertex takes from its polyline.
 struct OwnerValues {
@@ -24,7 +24,8 @@ OwnerValues ownerValues(const OdDbObject* vertex) {
   OdDbObjectPtr owner = vertex->owningObjectId().openObject(OdDb::kForRead);
   if (owner.isNull()) throw OdError(eOwnerNotInDatabase);
   const auto* polyline = dynamic_cast<const OdDb2dPolyline*>(owner.get());
-  if (!polyline) throw OdError_NotThatKindOfClass(owner->isA()->name(), OdDb2dPolyline::desc()->name());
+  if (!polyline)
+    throw OdError_NotThatKindOfClass(owner->isA()->name(), OdDb2dPolyline::desc()->name());
   return {polyline->elevation(), polyline->defaultStartWidth(), polyline->defaultEndWidth()};
 }
 
@@ -40,8 +41,8 @@ void resolveDefaultWidths(const OdDbObject* vertex, OdDb2dVertexImpl* record) {
   if (record->m_endWidth < 0.0) record->m_endWidth = end;
 }
 
-void writeWidthsAndFlags(OdDbDxfFiler* filer, const OdDb2dVertexImpl* record, const OwnerValues& owner,
-                         bool identifier) {
+void writeWidthsAndFlags(OdDbDxfFiler* filer, const OdDb2dVertexImpl* record,
+                         const OwnerValues& owner, bool identifier) {
   if (record->m_startWidth != owner.defaultStartWidth) filer->wrDouble(40, record->m_startWidth);
   if (record->m_endWidth != owner.defaultEndWidth) filer->wrDouble(41, record->m_endWidth);
   if (record->m_bulge != 0.0) filer->wrDouble(42, record->m_bulge);
@@ -69,6 +70,36 @@ double OdDb2dVertex::endWidth() const {
 double OdDb2dVertex::bulge() const {
   assertReadEnabled();
   return recordOf(this)->m_bulge;
+}
+
+OdUInt8 OdDb2dVertex::vertexFlags() const {
+  assertReadEnabled();
+  return recordOf(this)->m_vertexFlags;
+}
+
+void OdDb2dVertex::setPosition(const OdGePoint3d& position) {
+  assertWriteEnabled();
+  recordOf(this)->m_position = position;
+}
+
+void OdDb2dVertex::setStartWidth(double width) {
+  assertWriteEnabled();
+  recordOf(this)->m_startWidth = width;
+}
+
+void OdDb2dVertex::setEndWidth(double width) {
+  assertWriteEnabled();
+  recordOf(this)->m_endWidth = width;
+}
+
+void OdDb2dVertex::setBulge(double bulge) {
+  assertWriteEnabled();
+  recordOf(this)->m_bulge = bulge;
+}
+
+void OdDb2dVertex::setVertexFlags(OdUInt8 flags) {
+  assertWriteEnabled();
+  recordOf(this)->m_vertexFlags = flags;
 }
 
 // ---- DWG ----
@@ -130,14 +161,29 @@ OdResult OdDb2dVertex::readDxfFields(OdDbDxfFiler* filer) {
   if (filer->filerType() != OdDb::kBagFiler) record->m_startWidth = record->m_endWidth = -1.0;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
     switch (filer->nextItem()) {
-      case 10: record->m_position = filer->rdPoint3d(); break;
-      case 40: record->m_startWidth = filer->rdDouble(); break;
-      case 41: record->m_endWidth = filer->rdDouble(); break;
-      case 42: record->m_bulge = filer->rdDouble(); break;
-      case 50: record->m_tangent = filer->rdDouble() * M_PI / 180.0; break;
-      case 70: record->m_vertexFlags = OdUInt8(filer->rdInt16() & 0xFF); break;
-      case 91: record->m_identifier = filer->rdInt32(); break;
-      default: break;
+      case 10:
+        record->m_position = filer->rdPoint3d();
+        break;
+      case 40:
+        record->m_startWidth = filer->rdDouble();
+        break;
+      case 41:
+        record->m_endWidth = filer->rdDouble();
+        break;
+      case 42:
+        record->m_bulge = filer->rdDouble();
+        break;
+      case 50:
+        record->m_tangent = filer->rdDouble() * M_PI / 180.0;
+        break;
+      case 70:
+        record->m_vertexFlags = OdUInt8(filer->rdInt16() & 0xFF);
+        break;
+      case 91:
+        record->m_identifier = filer->rdInt32();
+        break;
+      default:
+        break;
     }
   }
   if (file) resolveDefaultWidths(this, record);
@@ -148,8 +194,10 @@ void OdDb2dVertex::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   const OwnerValues owner = ownerValues(this);
   OdDbEntity::writeDxfR12Fields(filer);
   const OdDb2dVertexImpl* record = recordOf(this);
-  if (filer->dwgVersion() < 12) filer->wrPoint2d(10, OdGePoint2d(record->m_position.x, record->m_position.y));
-  else filer->wrPoint3d(10, OdGePoint3d(record->m_position.x, record->m_position.y, owner.elevation));
+  if (filer->dwgVersion() < 12)
+    filer->wrPoint2d(10, OdGePoint2d(record->m_position.x, record->m_position.y));
+  else
+    filer->wrPoint3d(10, OdGePoint3d(record->m_position.x, record->m_position.y, owner.elevation));
   writeWidthsAndFlags(filer, record, owner, false);
 }
 
@@ -161,16 +209,36 @@ OdResult OdDb2dVertex::readDxfR12Fields(OdDbDxfFiler* filer) {
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
     switch (code) {
-      case 10: record->m_position.x = filer->rdDouble(); break;
-      case 20: record->m_position.y = filer->rdDouble(); break;
-      case 30: record->m_position.z = filer->rdDouble(); break;
-      case 40: record->m_startWidth = filer->rdDouble(); break;
-      case 41: record->m_endWidth = filer->rdDouble(); break;
-      case 42: record->m_bulge = filer->rdDouble(); break;
-      case 50: record->m_tangent = filer->rdDouble() * M_PI / 180.0; break;
-      case 67: filer->rdInt16(); break;
-      case 70: record->m_vertexFlags = OdUInt8(filer->rdInt16() & 0xFF); break;
-      default: record->readDxfGroup(this, filer, code, graphics); break;
+      case 10:
+        record->m_position.x = filer->rdDouble();
+        break;
+      case 20:
+        record->m_position.y = filer->rdDouble();
+        break;
+      case 30:
+        record->m_position.z = filer->rdDouble();
+        break;
+      case 40:
+        record->m_startWidth = filer->rdDouble();
+        break;
+      case 41:
+        record->m_endWidth = filer->rdDouble();
+        break;
+      case 42:
+        record->m_bulge = filer->rdDouble();
+        break;
+      case 50:
+        record->m_tangent = filer->rdDouble() * M_PI / 180.0;
+        break;
+      case 67:
+        filer->rdInt16();
+        break;
+      case 70:
+        record->m_vertexFlags = OdUInt8(filer->rdInt16() & 0xFF);
+        break;
+      default:
+        record->readDxfGroup(this, filer, code, graphics);
+        break;
     }
   }
   if (filer->filerType() == OdDb::kFileFiler) resolveDefaultWidths(this, record);

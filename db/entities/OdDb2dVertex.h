@@ -19,6 +19,11 @@ class OdDb2dVertexImpl : public OdDbEntityImpl {
   OdUInt8 m_vertexFlags = 0;
 };
 
+// Vertex flag bits.
+constexpr OdUInt8 kOdDb2dVertexCurveFitExtra = 0x01;
+constexpr OdUInt8 kOdDb2dVertexSplineFit = 0x08;
+constexpr OdUInt8 kOdDb2dVertexSplineFrame = 0x10;
+
 class OdDb2dVertex : public OdDbVertex {
  public:
   ODRX_DECLARE_MEMBERS(OdDb2dVertex);
@@ -27,6 +32,16 @@ class OdDb2dVertex : public OdDbVertex {
   double startWidth() const;
   double endWidth() const;
   double bulge() const;
+  OdUInt8 vertexFlags() const;
+  // 1 spline frame (0x10), 2 spline fit (0x08), 3 curve fit (0x01), else 0; setting another
+  // kind than 0 to 3 throws 5 "Invalid input".
+  int vertexKind() const;
+  void setVertexKind(int kind);
+  void setPosition(const OdGePoint3d& position);
+  void setStartWidth(double width);
+  void setEndWidth(double width);
+  void setBulge(double bulge);
+  void setVertexFlags(OdUInt8 flags);
 
   // Both DXF forms need the owning 2D polyline (its elevation and default widths): 132 "Owner
   // not in Database" when it cannot be opened, the class error when the owner is another kind.

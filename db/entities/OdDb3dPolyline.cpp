@@ -1,9 +1,10 @@
 #include "db/entities/OdDb3dPolyline.h"
-
 #include "db/core/OdDbClassMacros.h"
+#include "db/entities/OdDb3dPolylineVertex.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDb3dPolyline, OdDbCurve, OdDb3dPolylineImpl, u"AcDb3dPolyline")
 
@@ -24,6 +25,29 @@ OdUInt16 OdDb3dPolyline::polylineFlags() const {
 OdInt16 OdDb3dPolyline::curveType() const {
   assertReadEnabled();
   return recordOf(this)->m_curveType;
+}
+
+bool OdDb3dPolyline::isClosed() const {
+  assertReadEnabled();
+  return (recordOf(this)->m_flags & 0x01) != 0;
+}
+
+void OdDb3dPolyline::markClosed() {
+  assertWriteEnabled();
+  recordOf(this)->m_flags |= 0x01;
+}
+
+void OdDb3dPolyline::makeOpen() {
+  assertWriteEnabled();
+  recordOf(this)->m_flags &= OdUInt16(~0x01);
+}
+
+OdDbObjectId OdDb3dPolyline::appendVertex(OdDbObject* vertex) {
+  assertWriteEnabled();
+  if (!dynamic_cast<OdDb3dPolylineVertex*>(vertex)) throw OdError(eInvalidInput);
+  OdDb3dPolylineImpl* record = recordOf(this);
+  odDbPolylineLoadChain(this, record->m_owned);
+  return record->m_owned.addOwnedEntity(this, vertex);
 }
 
 // ---- DWG ----
@@ -78,10 +102,17 @@ OdResult OdDb3dPolyline::readDxfFields(OdDbDxfFiler* filer) {
       case 62:
       case 370:
       case 420:
-      case 430: record->readDxfGroup(this, filer, code, graphics); break;
-      case 70: record->m_flags = OdUInt16(filer->rdInt16()); break;
-      case 75: record->m_curveType = filer->rdInt16(); break;
-      default: break;  // 10, 40, 41, 71 to 74, 210 and the rest mean nothing to a 3D polyline
+      case 430:
+        record->readDxfGroup(this, filer, code, graphics);
+        break;
+      case 70:
+        record->m_flags = OdUInt16(filer->rdInt16());
+        break;
+      case 75:
+        record->m_curveType = filer->rdInt16();
+        break;
+      default:
+        break;  // 10, 40, 41, 71 to 74, 210 and the rest mean nothing to a 3D polyline
     }
   }
   return eOk;
@@ -113,10 +144,17 @@ OdResult OdDb3dPolyline::readDxfR12Fields(OdDbDxfFiler* filer) {
       case 71:
       case 72:
       case 73:
-      case 74: break;
-      case 70: record->m_flags = OdUInt16(filer->rdInt16()); break;
-      case 75: record->m_curveType = filer->rdInt16(); break;
-      default: record->readDxfGroup(this, filer, code, graphics); break;
+      case 74:
+        break;
+      case 70:
+        record->m_flags = OdUInt16(filer->rdInt16());
+        break;
+      case 75:
+        record->m_curveType = filer->rdInt16();
+        break;
+      default:
+        record->readDxfGroup(this, filer, code, graphics);
+        break;
     }
   }
   return eOk;

@@ -22,6 +22,38 @@ class OdDb3dPolyline : public OdDbCurve {
 
   OdUInt16 polylineFlags() const;
   OdInt16 curveType() const;
+  bool isClosed() const;
+  void markClosed();
+  void makeOpen();
+  // Appends an OdDb3dPolylineVertex (any other object: 5 "Invalid input").
+  OdDbObjectId appendVertex(OdDbObject* vertex);
+
+  // 0 simple, 1 quadratic, 2 cubic (only with the spline-fit flag).
+  int splineKind() const;
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+
+  // Fewer than two vertices: one error, and with fixing the missing vertices added at the one
+  // there is (or at the origin).
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+
+  // ---- curve ----
+  bool isClosedCurve() const override;
+  OdResult endParameter(double& param) const override;
+  OdResult startPointOf(OdGePoint3d& point) const override;
+  OdResult endPointOf(OdGePoint3d& point) const override;
+  OdResult pointAtParameter(double param, OdGePoint3d& point) const override;
+  OdResult parameterAtPoint(const OdGePoint3d& point, double& param) const override;
+  OdResult distanceAtParameter(double param, double& dist) const override;
+  OdResult parameterAtDistance(double dist, double& param) const override;
+  OdResult firstDerivativeAtParameter(double param, OdGeVector3d& deriv) const override;
+  OdResult secondDerivativeAtParameter(double param, OdGeVector3d& deriv) const override;
+
+  // ---- drawing and explode ----
+  // The curve through the simple or fit vertices, and the control frame with SPLFRAME on (or
+  // when there is no curve). The drawing's "Continuous" linetype applies to both.
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // One line per segment of the curve vertices; 147 "Degenerate geometry" without any.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

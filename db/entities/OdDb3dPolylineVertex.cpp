@@ -1,7 +1,5 @@
 #include "db/entities/OdDb3dPolylineVertex.h"
-
 #include <cmath>
-
 #include "db/core/OdDbClassMacros.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -35,17 +33,24 @@ void OdDb3dPolylineVertexImpl::writeDxfVertexFields(OdDbDxfFiler* filer) const {
 void OdDb3dPolylineVertexImpl::readDxfVertexFields(OdDbDxfFiler* filer) {
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
     switch (filer->nextItem()) {
-      case 10: m_position = filer->rdPoint3d(); break;
-      case 70: m_flags = OdUInt8(filer->rdInt16() & 0xFF); break;
-      default: break;
+      case 10:
+        m_position = filer->rdPoint3d();
+        break;
+      case 70:
+        m_flags = OdUInt8(filer->rdInt16() & 0xFF);
+        break;
+      default:
+        break;
     }
   }
 }
 
 void OdDb3dPolylineVertexImpl::writeDxfR12VertexFields(OdDbDxfFiler* filer) const {
   // Files before AC1005 hold plane points only.
-  if (filer->dwgVersion() < 12) filer->wrPoint2d(10, OdGePoint2d(m_position.x, m_position.y));
-  else filer->wrPoint3d(10, m_position);
+  if (filer->dwgVersion() < 12)
+    filer->wrPoint2d(10, OdGePoint2d(m_position.x, m_position.y));
+  else
+    filer->wrPoint3d(10, m_position);
   if (m_flags != 0) filer->wrInt16(70, m_flags);
 }
 
@@ -57,16 +62,28 @@ void OdDb3dPolylineVertexImpl::readDxfR12VertexFields(OdDbEntity* vertex, OdDbDx
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
     switch (code) {
-      case 10: position.x = filer->rdDouble(); break;
-      case 20: position.y = filer->rdDouble(); break;
+      case 10:
+        position.x = filer->rdDouble();
+        break;
+      case 20:
+        position.y = filer->rdDouble();
+        break;
       case 30:
         position.z = filer->rdDouble();
         zRead = true;
         break;
-      case 38: elevation = filer->rdDouble(); break;
-      case 67: filer->rdInt16(); break;
-      case 70: m_flags = OdUInt8(filer->rdInt16() & 0xFF); break;
-      default: readDxfGroup(vertex, filer, code, graphics); break;
+      case 38:
+        elevation = filer->rdDouble();
+        break;
+      case 67:
+        filer->rdInt16();
+        break;
+      case 70:
+        m_flags = OdUInt8(filer->rdInt16() & 0xFF);
+        break;
+      default:
+        readDxfGroup(vertex, filer, code, graphics);
+        break;
     }
   }
   // Old files give the height as an elevation; an explicit Z wins over it.
@@ -84,6 +101,16 @@ OdGePoint3d OdDb3dPolylineVertex::position() const {
 OdUInt8 OdDb3dPolylineVertex::vertexFlags() const {
   assertReadEnabled();
   return recordOf(this)->m_flags;
+}
+
+void OdDb3dPolylineVertex::setPosition(const OdGePoint3d& position) {
+  assertWriteEnabled();
+  recordOf(this)->m_position = position;
+}
+
+void OdDb3dPolylineVertex::setVertexFlags(OdUInt8 flags) {
+  assertWriteEnabled();
+  recordOf(this)->m_flags = flags;
 }
 
 void OdDb3dPolylineVertex::writeDwgFields(OdDbDwgFiler* filer) const {

@@ -20,12 +20,27 @@ class OdDb3dPolylineVertexImpl : public OdDbEntityImpl {
   void readDxfR12VertexFields(OdDbEntity* vertex, OdDbDxfFiler* filer);
 };
 
+// The point record of a 3D polyline or mesh vertex; null for any other object.
+inline const OdDb3dPolylineVertexImpl* odDb3dVertexRecord(const OdDbObject* object) {
+  return object ? dynamic_cast<const OdDb3dPolylineVertexImpl*>(object->impl()) : nullptr;
+}
+
+// Vertex flag bits of the 3D polyline.
+constexpr OdUInt8 kOdDb3dVertexCurveFitExtra = 0x01;
+constexpr OdUInt8 kOdDb3dVertexFit = 0x08;
+constexpr OdUInt8 kOdDb3dVertexControl = 0x10;
+
 class OdDb3dPolylineVertex : public OdDbVertex {
  public:
   ODRX_DECLARE_MEMBERS(OdDb3dPolylineVertex);
 
   OdGePoint3d position() const;
   OdUInt8 vertexFlags() const;
+  // 1 control (0x10), 2 fit (0x08), else 0; setting another kind than 0 to 2 throws 5.
+  int vertexKind() const;
+  void setVertexKind(int kind);
+  void setPosition(const OdGePoint3d& position);
+  void setVertexFlags(OdUInt8 flags);
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

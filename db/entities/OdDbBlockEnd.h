@@ -12,6 +12,10 @@ class OdDbBlockEnd : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbBlockEnd);
 
+  // The entity's groups and the subclass marker; the R12 and DWG forms are the entity's alone.
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+
  protected:
   explicit OdDbBlockEnd(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
 };

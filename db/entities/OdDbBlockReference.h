@@ -57,6 +57,11 @@ class OdDbBlockReferenceImpl : public OdDbEntityImpl {
   virtual void setRowCountR12(OdInt16 /*count*/) {}
   virtual void setColumnSpacingR12(double /*spacing*/) {}
   virtual void setRowSpacingR12(double /*spacing*/) {}
+  // The DXF subclass the reference's own groups follow.
+  virtual const OdChar* dxfSubclass() const { return u"AcDbBlockReference"; }
+  // The array groups 70, 71, 44 and 45 after the scale and rotation: a plain reference writes
+  // them only as the bag filer's placeholders, and none in R12 form.
+  virtual void writeDxfArray(OdDbDxfFiler* filer, bool bag, bool r12) const;
 
   // After a file read: the entity's round-trip data restored, the SEQEND settled, the per-scale
   // data brought in line with the inserted block, and the reference registered with its block.

@@ -1,6 +1,5 @@
 // The file forms of a block reference: DWG fields, DXF fields and the R12 DXF form.
 #include <cmath>
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExplode.h"
@@ -13,8 +12,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-const OdChar* const kSubclass = u"AcDbBlockReference";
-
 bool isFile(const OdDbFiler* filer) { return filer->filerType() == OdDb::kFileFiler; }
 
 // The block table record of a name in the filer's database, or the null id.
@@ -50,6 +47,14 @@ void readEntityGroup(OdDbBlockReference* ref, OdDbDxfFiler* filer, int code) {
   ref->refImpl()->readDxfGroup(ref, filer, code, graphics);
 }
 }  // namespace
+
+void OdDbBlockReferenceImpl::writeDxfArray(OdDbDxfFiler* filer, bool bag, bool r12) const {
+  if (!bag || r12) return;
+  filer->wrInt16(70, 1);
+  filer->wrInt16(71, 1);
+  filer->wrDouble(44, 0.0);
+  filer->wrDouble(45, 0.0);
+}
 
 // ---- DWG ----
 
@@ -122,15 +127,21 @@ OdResult OdDbBlockReference::readDwgFields(OdDbDwgFiler* filer) {
   const OdDbObjectId blockId = filer->rdHardPointerId();
   if (blockId != impl->m_blockId) {
     switch (filer->filerType()) {
-      case OdDb::kFileFiler: break;
+      case OdDb::kFileFiler:
+        break;
       case OdDb::kCopyFiler:
-      case OdDb::kDeepCloneFiler: impl->m_registered = false; break;
+      case OdDb::kDeepCloneFiler:
+        impl->m_registered = false;
+        break;
       case OdDb::kIdXlateFiler: {
         OdDbObjectPtr record = blockId.openObject(OdDb::kForRead);
-        impl->m_registered = !record.isNull() && OdDbBlockRefRecord::hasReferenceId(record.get(), selfId());
+        impl->m_registered =
+            !record.isNull() && OdDbBlockRefRecord::hasReferenceId(record.get(), selfId());
         break;
       }
-      default: impl->m_registered = isInDatabase(); break;
+      default:
+        impl->m_registered = isInDatabase();
+        break;
     }
   }
   impl->m_blockId = blockId;
@@ -148,7 +159,7 @@ OdResult OdDbBlockReference::readDwgFields(OdDbDwgFiler* filer) {
 void OdDbBlockReference::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   const OdDbBlockReferenceImpl* impl = refImpl();
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(OdString(impl->dxfSubclass()));
   const bool bag = filer->filerType() == OdDb::kBagFiler;
   if (impl->m_attributes.hasContents()) filer->wrInt16(66, 1);
   const OdString name = blockName(impl);
@@ -160,39 +171,59 @@ void OdDbBlockReference::writeDxfFields(OdDbDxfFiler* filer) const {
   if (bag || s.sy != 1.0) filer->wrDouble(42, s.sy);
   if (bag || s.sz != 1.0) filer->wrDouble(43, s.sz);
   if (bag || impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * 180.0 / M_PI);
-  if (bag) {
-    filer->wrInt16(70, 1);
-    filer->wrInt16(71, 1);
-    filer->wrDouble(44, 0.0);
-    filer->wrDouble(45, 0.0);
-  }
+  impl->writeDxfArray(filer, bag, false);
   if (bag || impl->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, impl->m_normal);
 }
 
 OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
   OdDbBlockReferenceImpl* impl = refImpl();
+  if (!filer->atSubclassData(OdString(impl->dxfSubclass()))) return eOk;
   OdGePoint3d ocsPosition;
   OdGeScale3d scale(1.0, 1.0, 1.0);
   double rotation = 0.0;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
     switch (code) {
-      case 2: impl->setBlockRecordId(this, findBlockByName(filer->database(), filer->rdString())); break;
-      case 10: ocsPosition = filer->rdPoint3d(); break;
-      case 41: scale.sx = filer->rdDouble(); break;
-      case 42: scale.sy = filer->rdDouble(); break;
-      case 43: scale.sz = filer->rdDouble(); break;
-      case 50: rotation = filer->rdDouble() * M_PI / 180.0; break;
-      case 210: impl->m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), this); break;
+      case 2:
+        impl->setBlockRecordId(this, findBlockByName(filer->database(), filer->rdString()));
+        break;
+      case 10:
+        ocsPosition = filer->rdPoint3d();
+        break;
+      case 41:
+        scale.sx = filer->rdDouble();
+        break;
+      case 42:
+        scale.sy = filer->rdDouble();
+        break;
+      case 43:
+        scale.sz = filer->rdDouble();
+        break;
+      case 50:
+        rotation = filer->rdDouble() * M_PI / 180.0;
+        break;
+      case 210:
+        impl->m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), this);
+        break;
       case 44:
+        impl->setColumnSpacingR12(filer->rdDouble());
+        break;
       case 45:
-      case 66:
+        impl->setRowSpacingR12(filer->rdDouble());
+        break;
       case 70:
-      case 71: break;
-      default: readEntityGroup(this, filer, code); break;
+        impl->setColumnCountR12(filer->rdInt16());
+        break;
+      case 71:
+        impl->setRowCountR12(filer->rdInt16());
+        break;
+      case 66:
+        break;
+      default:
+        readEntityGroup(this, filer, code);
+        break;
     }
   }
   impl->m_scale = scale;
@@ -216,6 +247,7 @@ void OdDbBlockReference::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   if (s.sy != 1.0) filer->wrDouble(42, s.sy);
   if (s.sz != 1.0) filer->wrDouble(43, s.sz);
   if (impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * 180.0 / M_PI);
+  impl->writeDxfArray(filer, false, true);
   if (impl->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, impl->m_normal);
 }
 
@@ -239,28 +271,59 @@ OdResult OdDbBlockReference::readDxfR12Fields(OdDbDxfFiler* filer) {
         if (id.isNull()) odDbBlockRefDeferNameResolution(filer, this, name);
         break;
       }
-      case 10: ocsPosition.x = filer->rdDouble(); break;
-      case 20: ocsPosition.y = filer->rdDouble(); break;
+      case 10:
+        ocsPosition.x = filer->rdDouble();
+        break;
+      case 20:
+        ocsPosition.y = filer->rdDouble();
+        break;
       case 30:
         ocsPosition.z = filer->rdDouble();
         zRead = true;
         break;
-      case 38: elevation = filer->rdDouble(); break;
-      case 41: scale.sx = filer->rdDouble(); break;
-      case 42: scale.sy = filer->rdDouble(); break;
-      case 43: scale.sz = filer->rdDouble(); break;
-      case 50: rotation = filer->rdDouble() * M_PI / 180.0; break;
-      case 210: normal.x = filer->rdDouble(); break;
-      case 220: normal.y = filer->rdDouble(); break;
-      case 230: normal.z = filer->rdDouble(); break;
-      case 44: impl->setColumnSpacingR12(filer->rdDouble()); break;
-      case 45: impl->setRowSpacingR12(filer->rdDouble()); break;
-      case 70: impl->setColumnCountR12(filer->rdInt16()); break;
-      case 71: impl->setRowCountR12(filer->rdInt16()); break;
-      default: readEntityGroup(this, filer, code); break;
+      case 38:
+        elevation = filer->rdDouble();
+        break;
+      case 41:
+        scale.sx = filer->rdDouble();
+        break;
+      case 42:
+        scale.sy = filer->rdDouble();
+        break;
+      case 43:
+        scale.sz = filer->rdDouble();
+        break;
+      case 50:
+        rotation = filer->rdDouble() * M_PI / 180.0;
+        break;
+      case 210:
+        normal.x = filer->rdDouble();
+        break;
+      case 220:
+        normal.y = filer->rdDouble();
+        break;
+      case 230:
+        normal.z = filer->rdDouble();
+        break;
+      case 44:
+        impl->setColumnSpacingR12(filer->rdDouble());
+        break;
+      case 45:
+        impl->setRowSpacingR12(filer->rdDouble());
+        break;
+      case 70:
+        impl->setColumnCountR12(filer->rdInt16());
+        break;
+      case 71:
+        impl->setRowCountR12(filer->rdInt16());
+        break;
+      default:
+        readEntityGroup(this, filer, code);
+        break;
     }
   }
-  if (normal != OdGeVector3d(0.0, 0.0, 0.0)) impl->m_normal = odCheckNormal(normal, filer->auditInfo(), this);
+  if (normal != OdGeVector3d(0.0, 0.0, 0.0))
+    impl->m_normal = odCheckNormal(normal, filer->auditInfo(), this);
   // Old files give the height as an elevation; an explicit Z wins over it.
   if (std::fabs(elevation) > 1e-10 && !zRead) ocsPosition.z = elevation;
   impl->m_scale = scale;

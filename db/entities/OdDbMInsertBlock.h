@@ -7,13 +7,17 @@
 
 class OdDbMInsertBlockImpl : public OdDbBlockReferenceImpl {
  public:
-  void setColumnCountR12(OdInt16 count) override { m_columns = OdUInt16(count); }
-  void setRowCountR12(OdInt16 count) override { m_rows = OdUInt16(count); }
+  void setColumnCountR12(OdInt16 count) override { m_columns = count; }
+  void setRowCountR12(OdInt16 count) override { m_rows = count; }
   void setColumnSpacingR12(double spacing) override { m_columnSpacing = spacing; }
   void setRowSpacingR12(double spacing) override { m_rowSpacing = spacing; }
+  const OdChar* dxfSubclass() const override { return u"AcDbMInsertBlock"; }
+  // Counts always, spacings unless 0; the R12 form keeps them too, so that the array survives.
+  void writeDxfArray(OdDbDxfFiler* filer, bool bag, bool r12) const override;
 
-  OdUInt16 m_columns = 1;
-  OdUInt16 m_rows = 1;
+  // Counts below 1 (a damaged file) draw as 1.
+  OdInt16 m_columns = 1;
+  OdInt16 m_rows = 1;
   double m_columnSpacing = 0.0;
   double m_rowSpacing = 0.0;
 };
@@ -22,15 +26,37 @@ class OdDbMInsertBlock : public OdDbBlockReference {
  public:
   ODRX_DECLARE_MEMBERS(OdDbMInsertBlock);
 
-  OdUInt16 columns() const;
-  OdUInt16 rows() const;
+  OdInt16 columns() const;
+  OdInt16 rows() const;
   double columnSpacing() const;
   double rowSpacing() const;
+  void setColumns(OdInt16 columns);
+  void setRows(OdInt16 rows);
+  void setColumnSpacing(double spacing);
+  void setRowSpacing(double spacing);
+
+  // The block's four array fields follow the reference's own in every file version.
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+
+  // The block once per cell (row by row, columns along the block's X axis, rows along its Y
+  // axis, the spacings in world units), then the attributes shifted to every cell.
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // The reference's transform, then both spacings scaled by the matrix.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // The reference's audit, then row and column counts below 1 (set to 1 when fixing).
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+  // An array does not explode: 4 "Not applicable", and 153 into its owner.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+  OdResult explodeIntoOwner(OdDbObject* ownerBlock,
+                            OdDbObjectIdArray* outIds = nullptr) const override;
 
  protected:
   explicit OdDbMInsertBlock(OdDbObjectImpl* impl) : OdDbBlockReference(impl) {}
 
  private:
-  const OdDbMInsertBlockImpl* mImpl() const { return static_cast<const OdDbMInsertBlockImpl*>(impl()); }
+  const OdDbMInsertBlockImpl* mImpl() const {
+    return static_cast<const OdDbMInsertBlockImpl*>(impl());
+  }
 };
 using OdDbMInsertBlockPtr = OdSmartPtr<OdDbMInsertBlock>;

@@ -1,16 +1,18 @@
 #include "db/entities/OdDbPolyFaceMesh.h"
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbPolyFaceMesh, OdDbEntity, OdDbPolyFaceMeshImpl, u"AcDbPolyFaceMesh")
 
 namespace {
 constexpr OdUInt16 kPolyFaceMeshFlag = 0x40;
 
-OdDbPolyFaceMeshImpl* recordOf(const OdDbObject* mesh) { return static_cast<OdDbPolyFaceMeshImpl*>(mesh->impl()); }
+OdDbPolyFaceMeshImpl* recordOf(const OdDbObject* mesh) {
+  return static_cast<OdDbPolyFaceMeshImpl*>(mesh->impl());
+}
 
 void writeHeader(OdDbDxfFiler* filer, const OdDbPolyFaceMeshImpl* record) {
   filer->wrInt16(66, 1);  // vertices follow
@@ -23,8 +25,12 @@ void writeHeader(OdDbDxfFiler* filer, const OdDbPolyFaceMeshImpl* record) {
 // The groups a polyface mesh reads itself; answers false for those of the entity.
 bool readMeshGroup(OdDbDxfFiler* filer, OdDbPolyFaceMeshImpl* record, int code) {
   switch (code) {
-    case 70: record->m_flags = OdUInt16(filer->rdInt16()); return true;
-    case 75: record->m_surfaceType = filer->rdInt16(); return true;
+    case 70:
+      record->m_flags = OdUInt16(filer->rdInt16());
+      return true;
+    case 75:
+      record->m_surfaceType = filer->rdInt16();
+      return true;
     // The counts follow from the owned entities, the rest means nothing to the mesh.
     case 40:
     case 41:
@@ -34,8 +40,10 @@ bool readMeshGroup(OdDbDxfFiler* filer, OdDbPolyFaceMeshImpl* record, int code) 
     case 74:
     case 210:
     case 220:
-    case 230: return true;
-    default: return false;
+    case 230:
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace
@@ -68,6 +76,25 @@ OdUInt16 OdDbPolyFaceMesh::numVertices() const {
 OdUInt16 OdDbPolyFaceMesh::numFaces() const {
   assertReadEnabled();
   return recordOf(this)->m_faceCount;
+}
+
+OdDbObjectId OdDbPolyFaceMesh::appendVertex(OdDbObject* vertex) {
+  assertWriteEnabled();
+  OdDbPolyFaceMeshImpl* record = recordOf(this);
+  if (record->m_faceCount != 0) throw OdError(eVertexAfterFace);
+  odDbPolylineLoadChain(this, record->m_owned);
+  const OdDbObjectId id = record->m_owned.addOwnedEntity(this, vertex);
+  ++record->m_vertexCount;
+  return id;
+}
+
+OdDbObjectId OdDbPolyFaceMesh::appendFaceRecord(OdDbObject* face) {
+  assertWriteEnabled();
+  OdDbPolyFaceMeshImpl* record = recordOf(this);
+  odDbPolylineLoadChain(this, record->m_owned);
+  const OdDbObjectId id = record->m_owned.addOwnedEntity(this, face);
+  ++record->m_faceCount;
+  return id;
 }
 
 void OdDbPolyFaceMesh::writeDxfFields(OdDbDxfFiler* filer) const {

@@ -23,6 +23,23 @@ class OdDbPolyFaceMesh : public OdDbEntity {
 
   OdUInt16 numVertices() const;
   OdUInt16 numFaces() const;
+  // Appends a vertex; after a face record: 71 "Polyface Mesh vertex after face".
+  OdDbObjectId appendVertex(OdDbObject* vertex);
+  OdDbObjectId appendFaceRecord(OdDbObject* face);
+
+  // Vertices after the first face and faces naming a vertex not before them are errors (erased
+  // when fixing); a mesh without valid face is erased; the counts are set to what it owns.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+  // Moves the vertices.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+
+  // ---- drawing and explode ----
+  // One shell of the vertices and faces; edges of negative indices hidden unless SPLFRAME is
+  // on. Faces naming a vertex the mesh lacks are left out; nothing with fewer than three
+  // vertices or no face.
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // One 3D face per face record.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

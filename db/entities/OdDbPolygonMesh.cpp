@@ -1,5 +1,4 @@
 #include "db/entities/OdDbPolygonMesh.h"
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -10,7 +9,9 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbPolygonMesh, OdDbEntity, OdDbPolygonMeshImpl, u"Ac
 namespace {
 constexpr OdUInt16 kPolygonMeshFlag = 0x10;
 
-OdDbPolygonMeshImpl* recordOf(const OdDbObject* mesh) { return static_cast<OdDbPolygonMeshImpl*>(mesh->impl()); }
+OdDbPolygonMeshImpl* recordOf(const OdDbObject* mesh) {
+  return static_cast<OdDbPolygonMeshImpl*>(mesh->impl());
+}
 
 void writeCounts(OdDbDxfFiler* filer, const OdDbPolygonMeshImpl* record) {
   filer->wrInt16(70, OdInt16(record->m_flags | kPolygonMeshFlag));
@@ -24,16 +25,66 @@ void writeCounts(OdDbDxfFiler* filer, const OdDbPolygonMeshImpl* record) {
 // The mesh's own groups; answers false for any other.
 bool readMeshGroup(OdDbDxfFiler* filer, OdDbPolygonMeshImpl* record, int code) {
   switch (code) {
-    case 70: record->m_flags = OdUInt16(filer->rdInt16()); return true;
-    case 71: record->m_mSize = filer->rdInt16(); return true;
-    case 72: record->m_nSize = filer->rdInt16(); return true;
-    case 73: record->m_mDensity = filer->rdInt16(); return true;
-    case 74: record->m_nDensity = filer->rdInt16(); return true;
-    case 75: record->m_surfaceType = filer->rdInt16(); return true;
-    default: return false;
+    case 70:
+      record->m_flags = OdUInt16(filer->rdInt16());
+      return true;
+    case 71:
+      record->m_mSize = filer->rdInt16();
+      return true;
+    case 72:
+      record->m_nSize = filer->rdInt16();
+      return true;
+    case 73:
+      record->m_mDensity = filer->rdInt16();
+      return true;
+    case 74:
+      record->m_nDensity = filer->rdInt16();
+      return true;
+    case 75:
+      record->m_surfaceType = filer->rdInt16();
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace
+
+void OdDbPolygonMesh::setMSize(OdInt16 size) {
+  assertWriteEnabled();
+  recordOf(this)->m_mSize = size;
+}
+
+void OdDbPolygonMesh::setNSize(OdInt16 size) {
+  assertWriteEnabled();
+  recordOf(this)->m_nSize = size;
+}
+
+void OdDbPolygonMesh::setMSurfaceDensity(OdInt16 density) {
+  assertWriteEnabled();
+  recordOf(this)->m_mDensity = density;
+}
+
+void OdDbPolygonMesh::setNSurfaceDensity(OdInt16 density) {
+  assertWriteEnabled();
+  recordOf(this)->m_nDensity = density;
+}
+
+void OdDbPolygonMesh::setSurfaceType(OdInt16 type) {
+  assertWriteEnabled();
+  recordOf(this)->m_surfaceType = type;
+}
+
+void OdDbPolygonMesh::setMeshFlags(OdUInt16 flags) {
+  assertWriteEnabled();
+  recordOf(this)->m_flags = flags;
+}
+
+OdDbObjectId OdDbPolygonMesh::appendVertex(OdDbObject* vertex) {
+  assertWriteEnabled();
+  OdDbPolygonMeshImpl* record = recordOf(this);
+  odDbPolylineLoadChain(this, record->m_owned);
+  return record->m_owned.addOwnedEntity(this, vertex);
+}
 
 void OdDbPolygonMesh::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
@@ -101,7 +152,8 @@ OdResult OdDbPolygonMesh::readDxfR12Fields(OdDbDxfFiler* filer) {
       case 66:
       case 210:
       case 220:
-      case 230: break;
+      case 230:
+        break;
       default:
         if (!readMeshGroup(filer, record, code)) record->readDxfGroup(this, filer, code, graphics);
         break;

@@ -23,6 +23,25 @@ class OdDbPolygonMesh : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbPolygonMesh);
 
+  void setMSize(OdInt16 size);
+  void setNSize(OdInt16 size);
+  void setMSurfaceDensity(OdInt16 density);
+  void setNSurfaceDensity(OdInt16 density);
+  void setSurfaceType(OdInt16 type);
+  // 0x01 closed in M, 0x20 closed in N.
+  void setMeshFlags(OdUInt16 flags);
+  OdDbObjectId appendVertex(OdDbObject* vertex);
+
+  // Moves the vertices.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+
+  // ---- drawing and explode ----
+  // One mesh primitive of the vertex grid (the smoothed surface when there is one); faces at
+  // the points that complete a short last row are hidden. Nothing for a degenerate grid.
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // One 3D face per grid cell; 147 "Degenerate geometry" for a degenerate grid.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;

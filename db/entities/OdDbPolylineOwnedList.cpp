@@ -1,7 +1,5 @@
 #include "db/entities/OdDbPolylineOwnedList.h"
-
 #include <set>
-
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/entities/OdDb2dPolyline.h"
@@ -14,10 +12,14 @@
 OdEntitySeqEndContainer* odDbPolylineOwnedList(const OdDbObject* polyline) {
   if (!polyline) return nullptr;
   OdDbObjectImpl* impl = polyline->impl();
-  if (polyline->isKindOf(OdDb2dPolyline::desc())) return &static_cast<OdDb2dPolylineImpl*>(impl)->m_owned;
-  if (polyline->isKindOf(OdDb3dPolyline::desc())) return &static_cast<OdDb3dPolylineImpl*>(impl)->m_owned;
-  if (polyline->isKindOf(OdDbPolygonMesh::desc())) return &static_cast<OdDbPolygonMeshImpl*>(impl)->m_owned;
-  if (polyline->isKindOf(OdDbPolyFaceMesh::desc())) return &static_cast<OdDbPolyFaceMeshImpl*>(impl)->m_owned;
+  if (polyline->isKindOf(OdDb2dPolyline::desc()))
+    return &static_cast<OdDb2dPolylineImpl*>(impl)->m_owned;
+  if (polyline->isKindOf(OdDb3dPolyline::desc()))
+    return &static_cast<OdDb3dPolylineImpl*>(impl)->m_owned;
+  if (polyline->isKindOf(OdDbPolygonMesh::desc()))
+    return &static_cast<OdDbPolygonMeshImpl*>(impl)->m_owned;
+  if (polyline->isKindOf(OdDbPolyFaceMesh::desc()))
+    return &static_cast<OdDbPolyFaceMeshImpl*>(impl)->m_owned;
   return nullptr;
 }
 
@@ -26,6 +28,20 @@ std::vector<OdDbObjectId> odDbPolylineOwnedIds(const OdDbObject* polyline) {
   if (!list) return {};
   odDbPolylineLoadChain(polyline, *list);
   return list->ownedIds();
+}
+
+std::vector<OdDbObjectPtr> odDbPolylineLiveEntities(const OdDbObject* polyline) {
+  OdEntitySeqEndContainer* list = odDbPolylineOwnedList(polyline);
+  if (!list) return {};
+  odDbPolylineLoadChain(polyline, *list);
+  std::vector<OdDbObjectPtr> entities;
+  for (const OdDbObjectId& id : list->liveIds()) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    if (!object.isNull()) entities.push_back(object);
+  }
+  for (const OdDbObjectPtr& held : list->heldEntities())
+    if (!held.isNull() && !held->isMarkedErased()) entities.push_back(held);
+  return entities;
 }
 
 void odDbPolylineLoadChain(const OdDbObject* polyline, OdEntitySeqEndContainer& list) {
@@ -53,7 +69,8 @@ void odDbPolylineLoadChain(const OdDbObject* polyline, OdEntitySeqEndContainer& 
   }
 }
 
-void odDbPolylineWriteOwnedIds(const OdDbObject* polyline, OdEntitySeqEndContainer& list, OdDbDwgFiler* filer) {
+void odDbPolylineWriteOwnedIds(const OdDbObject* polyline, OdEntitySeqEndContainer& list,
+                               OdDbDwgFiler* filer) {
   odDbPolylineLoadChain(polyline, list);
   list.writeDwgIds(filer);
 }
@@ -61,7 +78,9 @@ void odDbPolylineWriteOwnedIds(const OdDbObject* polyline, OdEntitySeqEndContain
 bool odDbPolylineAppendLoaded(OdDbObject* complexEntity, OdDbEntity* subEntity) {
   OdEntitySeqEndContainer* list = odDbPolylineOwnedList(complexEntity);
   if (!list) return false;
-  if (subEntity->isKindOf(OdDbSequenceEnd::desc())) list->setSeqEndId(subEntity->selfId());
-  else list->addOwnedEntity(complexEntity, subEntity);
+  if (subEntity->isKindOf(OdDbSequenceEnd::desc()))
+    list->setSeqEndId(subEntity->selfId());
+  else
+    list->addOwnedEntity(complexEntity, subEntity);
   return true;
 }

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/entities/OdEntitySeqEndContainer.h"
 
 class OdDbDwgFiler;
@@ -19,6 +18,10 @@ OdEntitySeqEndContainer* odDbPolylineOwnedList(const OdDbObject* polyline);
 // The owned ids in order (erased ones included); a pending chain is turned into the list first.
 std::vector<OdDbObjectId> odDbPolylineOwnedIds(const OdDbObject* polyline);
 
+// The owned entities that are not erased, in order, opened for read: those of a database-resident
+// polyline through their ids, those a free-standing polyline holds itself.
+std::vector<OdDbObjectPtr> odDbPolylineLiveEntities(const OdDbObject* polyline);
+
 // Builds the list from a pending chain: from the first id along the next-entity links up to the
 // last id. A broken chain ends the walk where it breaks, and so does a link to an entity that
 // another object owns or one already taken (a damaged file can neither loop nor move entities
@@ -28,7 +31,8 @@ void odDbPolylineLoadChain(const OdDbObject* polyline, OdEntitySeqEndContainer& 
 // The owned ids and the SEQEND through a DWG filer, for the polylines' own fields: writing turns
 // a pending chain into the list first, so that a copy of a polyline read from an older file
 // keeps its vertices.
-void odDbPolylineWriteOwnedIds(const OdDbObject* polyline, OdEntitySeqEndContainer& list, OdDbDwgFiler* filer);
+void odDbPolylineWriteOwnedIds(const OdDbObject* polyline, OdEntitySeqEndContainer& list,
+                               OdDbDwgFiler* filer);
 
 // A vertex, face record or SEQEND that follows its polyline in a DXF file joins the polyline's
 // list. Answers false when `complexEntity` is not a polyline or mesh.

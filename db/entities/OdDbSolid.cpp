@@ -1,5 +1,6 @@
 #include "db/entities/OdDbSolid.h"
-
 #include "db/core/OdDbClassMacros.h"
+#include "db/entities/OdDbTraceMembers.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbSolid, OdDbEntity, OdDbSolidImpl, u"AcDbSolid")
+ODDB_DEFINE_TRACE_LIKE_MEMBERS(OdDbSolid)

@@ -1,16 +1,14 @@
-// OdDbSolid: a filled quadrilateral; its record is the trace's.
+// OdDbSolid: a filled quadrilateral; its record and behaviour are the trace's.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
 #include "db/entities/OdDbTrace.h"
 
-class OdDbSolidImpl : public OdDbTraceImpl {
- public:
-};
+class OdDbSolidImpl : public OdDbTraceImpl {};
 
 class OdDbSolid : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbSolid);
+  ODDB_TRACE_LIKE_MEMBERS
 
  protected:
   explicit OdDbSolid(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

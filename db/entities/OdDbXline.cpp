@@ -1,5 +1,6 @@
 #include "db/entities/OdDbXline.h"
-
 #include "db/core/OdDbClassMacros.h"
+#include "db/entities/OdDbRayMembers.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbXline, OdDbCurve, OdDbXlineImpl, u"AcDbXline")
+ODDB_DEFINE_RAY_LIKE_MEMBERS(OdDbXline, false, u"AcDbXline")

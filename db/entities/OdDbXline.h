@@ -1,20 +1,14 @@
-// OdDbXline: an infinite construction line.
+// OdDbXline: an infinite construction line through a base point; its record is the ray's.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
-#include "db/core/OdDbEntityImpl.h"
-#include "platform/ge/OdGePoint3d.h"
-#include "platform/ge/OdGeVector3d.h"
+#include "db/entities/OdDbRay.h"
 
-class OdDbXlineImpl : public OdDbEntityImpl {
- public:
-  OdGePoint3d m_basePoint;
-  OdGeVector3d m_direction = OdGeVector3d::kXAxis;
-};
+class OdDbXlineImpl : public OdDbRayImpl {};
 
 class OdDbXline : public OdDbCurve {
  public:
   ODRX_DECLARE_MEMBERS(OdDbXline);
+  ODDB_RAY_LIKE_MEMBERS
 
  protected:
   explicit OdDbXline(OdDbObjectImpl* impl) : OdDbCurve(impl) {}

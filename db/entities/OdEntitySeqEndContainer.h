@@ -4,12 +4,15 @@
 // adding, forward iteration without erased entries, the SEQEND entity and the DWG id lists.
 #pragma once
 
+#include <functional>
 #include <vector>
 #include "db/core/OdDbObject.h"
 #include "db/core/OdEntityContainer.h"
 #include "platform/filers/OdDbObjectId.h"
 
+class OdDbAuditInfo;
 class OdDbDwgFiler;
+class OdRxClass;
 
 class OdEntitySeqEndContainer : public OdEntityContainer {
  public:
@@ -42,6 +45,37 @@ class OdEntitySeqEndContainer : public OdEntityContainer {
   OdDbObjectId lastId() const { return m_lastId; }
 
   void clear();
+
+  // ---- walking and editing the list ----
+  // The first live entry (null id when none); then each next live entry, the SEQEND after the
+  // last one, and the null id after the SEQEND. Null and erased entries are passed over.
+  OdDbObjectId firstOwnedId() const;
+  OdDbObjectId nextOwnedId(const OdDbObjectId& id) const;
+  // The number of live entries before the entry of `id`; -1 when it is not listed.
+  int liveIndexOf(const OdDbObjectId& id) const;
+  // Inserts right after the entry of `existing` (at the front for a null id, at the end when
+  // `existing` is not listed), with the rules of addOwnedEntity. Answers the entity's id.
+  OdDbObjectId insertOwnedEntityAfter(OdDbObject* owner, const OdDbObjectId& existing,
+                                      OdDbObject* entity);
+  // Takes the entry of that object out of the list.
+  void removeId(const OdDbObjectId& id);
+
+  // ---- SEQEND and audit ----
+  // Makes the SEQEND of a database-resident, live owner when it has none: the SEQEND takes the
+  // owner's properties and the owner as its owner.
+  void ensureSeqEnd(OdDbObject* owner);
+  // Entries listed twice and entries of a class `allowed` refuses are reported (and, when the
+  // audit fixes, replaced by the null id, so the list keeps its length); then a missing or
+  // unreadable SEQEND, unless `seqEndRequired` is false and there is none, is reported and made
+  // anew. Answers the number of errors found.
+  int audit(OdDbObject* owner, OdDbAuditInfo* auditInfo,
+            const std::function<bool(const OdRxClass*)>& allowed, bool seqEndRequired = true);
+
+  // The owner's audit and after-load step, by the owner's kind: the polylines and meshes own
+  // their vertex classes (and face records) and always end in a SEQEND; a block reference owns
+  // attributes and needs a SEQEND only while it has some.
+  void auditOwned(OdDbObject* owner, OdDbAuditInfo* auditInfo) override;
+  void finishLoad(OdDbObject* owner) override;
 
  private:
   std::vector<OdDbObjectId> m_ids;

@@ -206,7 +206,7 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
   const double sheetHeight = sheetPE.isNull() ? 0.0 : sheetPE->fieldHeight(overall);
 
   int shown = 1;
-  const int limit = OdDbDatabaseImpl::getImpl(db)->m_header.maxactvp;
+  const int limit = odDbMaxActiveViewports(db);
   for (const OdDbObjectId& id : layout->activationOrderIds()) {
     if (shown >= limit) break;
     OdSmartPtr<OdDbViewport> viewport = openAs<OdDbViewport>(id);

@@ -4,6 +4,7 @@
 // block is saved as an anonymous "*U" block that remembers its name in extended data.
 #include <vector>
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdEntityContainer.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -83,6 +84,20 @@ void restoreInvertedClips(const Impl* record) {
       OdDbSpatialFilterImpl* filterImpl =
           static_cast<OdDbSpatialFilterImpl*>(OdDbObjectImpl::getImpl(filter.get()));
       filterImpl->restoreInvertedClip(filter.get());
+    } catch (const OdError&) {
+    }
+  }
+}
+
+// Complex entities read without their end marker get one now that every record of the file is
+// in: a polyline's SEQEND follows its vertices in a file, after the polyline's own read.
+void completeOwnedLists(const Impl* record) {
+  for (const OdDbObjectId& id : record->m_entities) {
+    OdDbObjectPtr entity = id.openObject();
+    if (entity.isNull() || !OdDbObjectImpl::getImpl(entity.get())->entityContainer()) continue;
+    try {
+      entity->upgradeToWrite();
+      OdDbObjectImpl::getImpl(entity.get())->entityContainer()->finishLoad(entity.get());
     } catch (const OdError&) {
     }
   }
@@ -301,6 +316,7 @@ void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAud
         impl->convertAfterLoad(record.get(), database->loadedFromDxf() ? 1 : 0, version);
       impl->restoreDynamicBlockName(record.get(), blocks);
       restoreInvertedClips(impl);
+      completeOwnedLists(impl);
     } catch (const OdError& error) {
       const OdString name = odDbGetObjectName(record.get());
       if (auditInfo) {

@@ -239,7 +239,7 @@ OdInt16 OdDbLayout::viewportStatusValue(const OdDbViewport* viewport) {
   auto* layout = dynamic_cast<OdDbLayout*>(object.get());
   if (!layout || layout->collectViewportIds().empty()) return 0;
   OdDbDatabase* db = viewport->hostDatabase();
-  const int limit = db ? OdDbDatabaseImpl::getImpl(db)->m_header.maxactvp : 64;
+  const int limit = odDbMaxActiveViewports(db);
   int count = 1;
   for (const OdDbObjectId& id : layout->activationOrderIds()) {
     if (count > limit) break;
@@ -315,4 +315,10 @@ OdDbObjectId odDbLayoutIdOfBlock(const OdDbObjectId& blockId) {
 
 OdDbObjectId odDbPaperSpaceLayoutId(OdDbDatabase* database) {
   return database ? odDbLayoutIdOfBlock(database->idOfPaperSpaceBlock()) : OdDbObjectId();
+}
+
+int odDbMaxActiveViewports(const OdDbDatabase* database) {
+  constexpr int kFewest = 2, kMost = 64;
+  if (!database) return kMost;
+  return std::clamp<int>(OdDbDatabaseImpl::getImpl(database)->m_header.maxactvp, kFewest, kMost);
 }

@@ -125,3 +125,7 @@ using OdDbLayoutPtr = OdSmartPtr<OdDbLayout>;
 OdDbObjectId odDbLayoutIdOfBlock(const OdDbObjectId& blockId);
 // The layout of the paper-space block record (the current paper layout), or the null id.
 OdDbObjectId odDbPaperSpaceLayoutId(OdDbDatabase* database);
+// How many viewports a paper layout shows at most (MAXACTVP, the overall one counted). A
+// drawing can hold any 16-bit value there; the variable allows 2 to 64, so the value is held to
+// that range (64 without a database).
+int odDbMaxActiveViewports(const OdDbDatabase* database);

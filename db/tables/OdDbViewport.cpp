@@ -1,7 +1,5 @@
 #include "db/tables/OdDbViewport.h"
-
 #include <algorithm>
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbLayout.h"
@@ -35,7 +33,16 @@ double OdDbViewport::width() const {
   return viewportImpl(this)->m_width;
 }
 
+namespace {
+// Sizes below this are refused: a viewport that small shows nothing and divides by nothing.
+constexpr double kSmallestSize = 1e-50;
+void requireSize(double value) {
+  if (!(value >= kSmallestSize)) throw OdError(eInvalidInput);
+}
+}  // namespace
+
 void OdDbViewport::setWidth(double width) {
+  requireSize(width);
   assertWriteEnabled();
   viewportImpl(this)->m_width = width;
 }
@@ -46,6 +53,7 @@ double OdDbViewport::height() const {
 }
 
 void OdDbViewport::setHeight(double height) {
+  requireSize(height);
   assertWriteEnabled();
   viewportImpl(this)->m_height = height;
 }
@@ -53,9 +61,11 @@ void OdDbViewport::setHeight(double height) {
 OdInt16 OdDbViewport::number() const {
   assertReadEnabled();
   const OdDbObjectId self = selfId();
-  const OdDbObjectId layoutId = self.isNull() ? OdDbObjectId() : odDbLayoutIdOfBlock(owningObjectId());
+  const OdDbObjectId layoutId =
+      self.isNull() ? OdDbObjectId() : odDbLayoutIdOfBlock(owningObjectId());
   OdDbObjectPtr object;
-  if (layoutId.isNull() || layoutId.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return -1;
+  if (layoutId.isNull() || layoutId.tryOpenReferenced(object, OdDb::kForRead, false) != eOk)
+    return -1;
   const auto* layout = dynamic_cast<const OdDbLayout*>(object.get());
   if (!layout) return -1;
   const OdDbObjectIdArray ids = layout->collectViewportIds();
@@ -91,6 +101,7 @@ double OdDbViewport::viewHeight() const {
 }
 
 void OdDbViewport::setViewHeight(double height) {
+  requireSize(height);
   assertWriteEnabled();
   viewportImpl(this)->m_viewHeight = height;
 }
@@ -105,12 +116,13 @@ double OdDbViewport::twistAngle() const {
   return viewportImpl(this)->m_twistAngle;
 }
 
-OdResult OdDbViewport::geometricExtents(OdGeExtents3d& extents) const {
+OdResult OdDbViewport::computeGeometricExtents(OdGeExtents3d& extents) const {
   assertReadEnabled();
+  if (isOverallViewport()) return eNullExtents;
   const OdDbViewportImpl* impl = viewportImpl(this);
   const OdGeVector3d half(impl->m_width / 2.0, impl->m_height / 2.0, 0.0);
   extents.comparingSet(impl->m_centerPoint - half, impl->m_centerPoint + half);
-  return eOk;
+  return extents.isValidExtents() ? eOk : eNullExtents;
 }
 
 void OdDbViewport::closeHook() {
@@ -123,7 +135,8 @@ void OdDbViewport::closeHook() {
   try {
     OdDbObjectPtr layout;
     const OdDbObjectId layoutId = odDbLayoutIdOfBlock(owningObjectId());
-    if (layoutId.isNull() || layoutId.tryOpenReferenced(layout, OdDb::kForRead, false) != eOk) return;
+    if (layoutId.isNull() || layoutId.tryOpenReferenced(layout, OdDb::kForRead, false) != eOk)
+      return;
     if (auto* object = dynamic_cast<OdDbLayout*>(layout.get())) object->registerViewport(selfId());
   } catch (const OdError&) {
   }

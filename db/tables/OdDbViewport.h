@@ -4,8 +4,8 @@
 // shows the sheet itself.
 #pragma once
 
-#include "db/core/OdDbEntity.h"
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint2d.h"
@@ -16,8 +16,22 @@
 class OdDbViewportImpl : public OdDbEntityImpl {
  public:
   // Status flags (group 90).
+  static constexpr OdUInt32 kPerspective = 0x1;
   static constexpr OdUInt32 kUcsFollow = 0x8;
+  static constexpr OdUInt32 kHiddenPlot = 0x800;
+  static constexpr OdUInt32 kNonRectangularClip = 0x10000;
   static constexpr OdUInt32 kOff = 0x20000;
+
+  // Appends each id the list does not hold yet, in the order given; no write check (the
+  // older-format conversion calls it on a viewport it holds open).
+  void freezeLayers(const OdDbObjectIdArray& layerIds);
+  // After a read: the view, snap, grid and frozen layers that older files keep in the "MVIEW"
+  // group of the "ACAD" extended data come into the fields, and the group leaves the data.
+  void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+  // The "MVIEW" step alone. A group that breaks off keeps what it gave so far; the extended data
+  // keeps the items before the group.
+  void takeMviewXdata(OdDbObject* viewport);
+  OdUInt16 m_snapIsoPair = 0;
 
   OdGePoint3d m_centerPoint;
   double m_width = 0.0;
@@ -97,8 +111,54 @@ class OdDbViewport : public OdDbEntity {
   double lensLength() const;
   double twistAngle() const;
 
-  // The rectangle on the sheet: centre +- half the width and height.
-  OdResult geometricExtents(OdGeExtents3d& extents) const override;
+  // Paper units per model unit: height / view height (+-1e300 where the quotient overflows,
+  // 0 for a zero height). Setting it needs a scale above 1e-10 (else eInvalidInput).
+  double customScale() const;
+  void setCustomScale(double scale);
+  // The first standard scale within 1e-10 of the custom scale (2: 1:1, 3: 1:2, ... 30: 1:12
+  // architectural), or 1 (custom). Setting takes 2 to 34; index 0 (zoom to extents) needs the
+  // graphics side and raises eNotImplementedYet here; 1 and other values raise eInvalidInput.
+  int standardScaleIndex() const;
+  void setStandardScale(int index);
+
+  // 0 two-dimensional wireframe to 6 Gouraud with wireframe; a value above 6 is stored as 0.
+  OdUInt8 renderMode() const;
+  void setRenderMode(OdUInt8 mode);
+  // 0 as displayed, 1 wireframe, 2 hidden, 3 rendered; mode 2 also sets the hidden-plot flag.
+  OdInt16 shadePlot() const;
+  void setShadePlot(OdInt16 mode);
+  // A component below 1e-13 leaves the spacing as it was.
+  OdGeVector2d snapIncrement() const;
+  void setSnapIncrement(const OdGeVector2d& spacing);
+
+  // The UCS of the viewport. Both axes are normalised and must be perpendicular (eInvalidAxis);
+  // a named or orthographic UCS is forgotten.
+  void setUcs(const OdGePoint3d& origin, const OdGeVector3d& xAxis, const OdGeVector3d& yAxis);
+  void getUcs(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d& yAxis) const;
+
+  bool isLayerFrozenInViewport(const OdDbObjectId& layerId) const;
+  void freezeLayersInViewport(const OdDbObjectIdArray& layerIds);
+  void thawAllLayersInViewport();
+  // Appends the frozen layers that are neither null nor erased.
+  void getFrozenLayerList(OdDbObjectIdArray& layerIds) const;
+
+  // The number a file records: -1 for a viewport that is off, except the overall one.
+  OdInt16 numberIfOn() const;
+  // The first viewport of its layout's list: it shows the sheet itself.
+  bool isOverallViewport() const;
+  // The layout of the block that owns the viewport, or the null id.
+  OdDbObjectId layoutIdOfOwner() const;
+
+  // The rectangle on the sheet: centre +- half the width and height; the overall viewport has
+  // none (eNullExtents).
+  OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
+  // The frame in paper space: a rectangle, never filled, in the continuous linetype at
+  // lineweight 0. The overall viewport and a viewport clipped by an entity (which is the
+  // visible outline) draw nothing.
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // Moves and scales the sheet rectangle (the model view stays); a transform that collapses the
+  // width or height answers eInvalidInput and changes nothing.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   // The "AcDbViewport" groups that describe the viewport and its view; a viewport of a paper
   // layout read with stacking value 0 is off.
   OdResult readDxfFields(OdDbDxfFiler* filer) override;

@@ -15,11 +15,6 @@
 namespace {
 // Render modes run from 0 (2D wireframe) to 6; anything else is taken as the first.
 using namespace OdDbViewSettingsFiling;
-// A viewport that is off files -1 for its number, unless it is the overall one.
-OdInt16 numberIfOn(const OdDbViewport* viewport) {
-  const OdInt16 number = viewport->number();
-  return (viewport->isOn() || number == 1) ? number : OdInt16(-1);
-}
 }  // namespace
 
 OdResult OdDbViewport::readDxfFields(OdDbDxfFiler* filer) {
@@ -222,7 +217,7 @@ void OdDbViewport::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrDouble(41, s->m_height);
   if (version >= OdDb::vAC10 && version <= OdDb::vAC14) filer->wrInt16(68, status);
   if (version >= OdDb::vAC150) filer->wrInt16(68, status);
-  filer->wrInt16(69, numberIfOn(this));
+  filer->wrInt16(69, numberIfOn());
   if (version < OdDb::vAC150) return;
   filer->wrPoint2d(12, s->m_viewCenter);
   filer->wrPoint2d(13, s->m_snapBase);
@@ -300,5 +295,5 @@ void OdDbViewport::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   filer->wrDouble(40, s->m_width);
   filer->wrDouble(41, s->m_height);
   if (version >= 14) filer->wrInt16(68, OdDbLayout::viewportStatusValue(this));
-  filer->wrInt16(69, numberIfOn(this));
+  filer->wrInt16(69, numberIfOn());
 }

@@ -2,11 +2,14 @@
 #include <algorithm>
 #include "gi/OdGiLayerTraits.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "gs/OdDbBaseDatabasePE.h"
+#include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLayerNode.h"
+#include "gs/cache/OdGsXrefUnloadReactorImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -113,7 +116,63 @@ OdGsBlockNode* OdGsBaseModel::findBlockNode(OdDbStub* blockId) const {
   return findById(m_blockNodes, blockId);
 }
 OdGsBlockNode& OdGsBaseModel::blockNodeFor(OdDbStub* blockId) {
-  return nodeById(m_blockNodes, blockId);
+  OdGsBlockNode& node = nodeById(m_blockNodes, blockId);
+  if (!(node.flags() & OdGsBlockNode::kBlockExternalChecked)) checkExternalBlock(node);
+  return node;
+}
+
+void OdGsBaseModel::checkExternalBlock(OdGsBlockNode& node) {
+  node.setFlags(OdGsBlockNode::kBlockExternalChecked, true);
+  OdGiDrawablePtr block = openDrawable(node.blockId());
+  if (block.isNull()) return;
+  OdRxObjectPtr found =
+      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kBlock, block.get());
+  auto* pe = dynamic_cast<OdDbBaseBlockPE*>(found.get());
+  if (!pe || !pe->isExternalReference(block.get())) return;
+  OdRxObject* database = pe->referencedDatabase(block.get());
+  node.setExternalDatabase(database);
+  // Even unwatched, the model still drops the drawing's blocks when told of its unloading.
+  if (database) watchDatabaseUnload(database);
+}
+
+// ---- external drawings -------------------------------------------------------------------------
+
+bool OdGsBaseModel::watchDatabaseUnload(OdRxObject* database) {
+  if (!m_xrefUnloadReactor)
+    m_xrefUnloadReactor = std::make_unique<OdGsXrefUnloadReactorImpl>(*this);
+  return m_xrefUnloadReactor->addDatabase(database) >= 0;
+}
+
+void OdGsBaseModel::onDatabaseUnloading(const OdRxObject* database) {
+  if (!database) return;
+  OdRxObjectPtr found =
+      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kDatabase, database);
+  const auto* pe = dynamic_cast<const OdDbBaseDatabasePE*>(found.get());
+  bool any = false;
+  for (auto entry = m_blockNodes.begin(); entry != m_blockNodes.end();) {
+    OdGsBlockNode* node = entry->second;
+    const bool shows = node->externalDatabase() == database;
+    const bool livesThere = pe && pe->databaseOfId(entry->first) == database;
+    if (!shows && !livesThere) {
+      ++entry;
+      continue;
+    }
+    if (shows) {
+      node->setExternalDatabase(nullptr);
+      node->setFlags(OdGsBlockNode::kBlockExternalChecked, false);
+    }
+    any = invalidateDependentsOf(*node) || any;
+    if (!livesThere) {
+      ++entry;
+      continue;
+    }
+    // The drawing's ids die with it and their addresses may serve another drawing's objects:
+    // a node left under such an id would stand for a block it never saw. Nothing depends on it
+    // any longer.
+    entry = m_blockNodes.erase(entry);
+    forgetNode(node);
+  }
+  if (any) invalidateViews();
 }
 
 void OdGsBaseModel::adoptNode(std::unique_ptr<OdGsNode> node) {
@@ -158,6 +217,10 @@ void OdGsBaseModel::destroyNode(OdGsNode* node) {
     // Entities keep pointers to the layers and blocks they drew; such a node stays while they may.
     return;
   }
+  forgetNode(node);
+}
+
+void OdGsBaseModel::forgetNode(OdGsNode* node) {
   auto& listed = m_nodes[static_cast<std::size_t>(node->nodeKind())];
   const std::size_t slot = node->registrySlot();
   if (slot >= listed.size() || listed[slot].get() != node) return;

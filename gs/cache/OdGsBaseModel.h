@@ -18,6 +18,7 @@ class OdGiContext;
 class OdGsEntityNode;
 class OdGsBlockNode;
 class OdGsLayerNode;
+class OdGsXrefUnloadReactorImpl;
 
 class OdGsBaseModel : public OdGsModel {
  public:
@@ -44,7 +45,7 @@ class OdGsBaseModel : public OdGsModel {
   OdGsLayerNode& layerNodeFor(OdDbStub* layerId);
   OdGsLayerNode* findLayerNode(OdDbStub* layerId) const;
   // The node of a block definition that some recording drew, made on first need; kept as long
-  // as the model.
+  // as the model. A block of an external drawing has that drawing watched for its unloading.
   OdGsBlockNode& blockNodeFor(OdDbStub* blockId);
   OdGsBlockNode* findBlockNode(OdDbStub* blockId) const;
   // Drops the recordings that depend on the node (a layer drawn on, a block drawn) and has their
@@ -68,6 +69,15 @@ class OdGsBaseModel : public OdGsModel {
   // whose change draws nothing differently costs nothing. Runs before a list regenerates.
   void refreshChangedLayers(OdGiContext& context);
   bool hasChangedLayers() const { return m_changedLayers != nullptr; }
+
+  // ---- external drawings ----
+  // Has the model told before `database` is unloaded; a database is watched once. False when
+  // nothing can watch it (no database extension serves it).
+  bool watchDatabaseUnload(OdRxObject* database);
+  // What was drawn of the database (its blocks, and the external-reference blocks that show it)
+  // is dropped and drawn again from what is left.
+  void onDatabaseUnloading(const OdRxObject* database);
+  const OdGsXrefUnloadReactorImpl* xrefUnloadReactor() const { return m_xrefUnloadReactor.get(); }
 
   // ---- views ----
   void viewAdded(OdGsViewImpl* view) override;
@@ -99,12 +109,16 @@ class OdGsBaseModel : public OdGsModel {
   void handleModified(OdGiDrawable* drawable, OdGiDrawable* parent);
   void handleErased(OdGiDrawable* drawable, OdGiDrawable* parent);
   OdGsNode* ownNodeOf(const OdGiDrawable* drawable) const;
+  // Takes the node off its kind's list and destroys it.
+  void forgetNode(OdGsNode* node);
   OdGsContainerNode* containerOf(const OdGiDrawable* parent) const;
   void invalidateAllNodes();
   void markLayerChanged(OdGsLayerNode& layer);
   // A drawable in a block, or the block itself, changed: what was drawn of the block goes.
   void noteBlockChanged(const OdGiDrawable* block);
   bool isLocalIdInUse(int localId) const;
+  // Learns whether the block shows an external drawing, and watches that drawing.
+  void checkExternalBlock(OdGsBlockNode& node);
 
   OpenDrawableFn m_openDrawable;
   void adoptNode(std::unique_ptr<OdGsNode> node);
@@ -129,5 +143,6 @@ class OdGsBaseModel : public OdGsModel {
   OdUInt32 m_lastStamp = 0;
   OdGeMatrix3d m_transform;
   int m_renderType = 0;
+  std::unique_ptr<OdGsXrefUnloadReactorImpl> m_xrefUnloadReactor;
 };
 using OdGsBaseModelPtr = OdSmartPtr<OdGsBaseModel>;

@@ -7,8 +7,16 @@
 
 #include "gs/cache/OdGsNode.h"
 
+class OdRxObject;
+
 class OdGsBlockNode : public OdGsNode {
  public:
+  enum BlockFlags : OdUInt32 {
+    // Whether the block shows an external drawing has been asked since the node was made, or
+    // since that drawing was unloaded (a drawing loaded again is watched again).
+    kBlockExternalChecked = 0x100,
+  };
+
   OdGsBlockNode(OdGsBaseModel* model, OdDbStub* blockId);
 
   int nodeKind() const override { return kBlockNode; }
@@ -17,7 +25,11 @@ class OdGsBlockNode : public OdGsNode {
   void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
 
   OdDbStub* blockId() const { return m_blockId; }
+  // The loaded external drawing the block shows, or null. Compared, never opened.
+  const OdRxObject* externalDatabase() const { return m_externalDatabase; }
+  void setExternalDatabase(const OdRxObject* database) { m_externalDatabase = database; }
 
  private:
   OdDbStub* m_blockId;
+  const OdRxObject* m_externalDatabase = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizer.h"
+#include "gs/OdSiViewQueryShape.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
@@ -77,6 +78,7 @@ void OdGsContainerNode::addChild(const OdGiDrawable* drawable, bool reordered) {
 }
 
 void OdGsContainerNode::appendToList(OdGsEntityNode* node) {
+  m_spatialIndexStale = true;
   node->setFlags(OdGsEntityNode::kEntityInList, true);
   if (node->flags() & OdGsEntityNode::kEntityReordered) {
     node->setNextEntity(m_first);
@@ -94,6 +96,7 @@ void OdGsContainerNode::appendToList(OdGsEntityNode* node) {
 }
 
 void OdGsContainerNode::unlink(OdGsEntityNode* node, OdGsEntityNode* previous) {
+  m_spatialIndexStale = true;
   OdGsEntityNode* next = node->nextEntity();
   if (previous)
     previous->setNextEntity(next);
@@ -141,6 +144,9 @@ void OdGsContainerNode::purgePendingRemovals() {
 }
 
 void OdGsContainerNode::emptyList(bool destroyNodes) {
+  m_spatialIndexStale = true;
+  m_spatialEntries.clear();
+  if (!m_spatialIndex.isNull()) m_spatialIndex->clear();
   OdGsEntityNode* node = m_first;
   m_first = m_last = nullptr;
   while (node) {
@@ -284,6 +290,7 @@ void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportI
   }
   m_extents = ctx.extents();
   m_maxLineweight = ctx.maxLineweight();
+  m_spatialIndexStale = true;  // the entities' extents may have moved
   ViewportState& state = m_viewports[static_cast<std::size_t>(viewportId)];
   state.projectionStamp = ctx.projectionStamp();
   state.aware = ctx.awareFlags() | (ctx.failedNodes() ? kAwareInvalid : 0);
@@ -291,8 +298,86 @@ void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportI
 
 // ---- display --------------------------------------------------------------------------------
 
+bool OdGsContainerNode::SpatialEntry::extents(OdGeExtents3d& out) const {
+  return node->extents(out);
+}
+
+void OdGsContainerNode::rebuildSpatialIndex() {
+  if (m_spatialIndex.isNull()) OdSiSpatialIndex::createIndexInto(m_spatialIndex, 0, 0, 30, 20);
+  m_spatialIndex->clear();
+  m_spatialEntries.clear();
+  m_spatialEntries.reserve(static_cast<std::size_t>(m_entityCount));
+  for (OdGsEntityNode* node = m_first; node; node = node->nextEntity())
+    if (!(node->flags() & OdGsEntityNode::kEntityPendingRemoval))
+      m_spatialEntries.emplace_back(node);
+  // Inserted only once the vector stops growing: the index keeps the entries' addresses.
+  for (SpatialEntry& entry : m_spatialEntries) m_spatialIndex->insert(&entry);
+  m_spatialIndexStale = false;
+}
+
+namespace {
+// Collects what a query meets; an entity inside a box the query only crosses must meet the
+// shape itself, and then the view's culling volume.
+class VisibleCollector : public OdSiVisitor {
+ public:
+  VisibleCollector(const OdSiShape& shape, const OdGeTol& tol, const OdGsViewImpl& view,
+                   std::vector<OdGsEntityNode*>& order,
+                   std::unordered_set<const OdGsEntityNode*>& found)
+      : m_shape(shape), m_tol(tol), m_view(view), m_order(order), m_found(found) {}
+  void visit(OdSiEntity* entity, bool completelyInside) override {
+    auto* node = static_cast<OdGsContainerNode::SpatialEntry*>(entity)->node;
+    OdGeExtents3d box;
+    if (node->extents(box)) {
+      if (!completelyInside && !m_shape.intersects(box, false, m_tol)) return;
+      if (!m_view.intersects(OdGsCullBox(box))) return;
+    }
+    if (m_found.insert(node).second) m_order.push_back(node);
+  }
+
+ private:
+  const OdSiShape& m_shape;
+  const OdGeTol& m_tol;
+  const OdGsViewImpl& m_view;
+  std::vector<OdGsEntityNode*>& m_order;
+  std::unordered_set<const OdGsEntityNode*>& m_found;
+};
+}  // namespace
+
+bool OdGsContainerNode::selectVisible(const OdGsViewImpl& view,
+                                      std::vector<OdGsEntityNode*>& inIndexOrder,
+                                      std::unordered_set<const OdGsEntityNode*>& visible) {
+  if (m_spatialIndexStale) rebuildSpatialIndex();
+  OdGeExtents3d indexExtents;
+  if (!m_spatialIndex->extents(indexExtents)) return false;
+  OdSi::ViewQueryShape builder;
+  const OdSiShape& shape = builder.build(view, indexExtents);
+  const OdGeTol tol = m_spatialIndex->tolerance();
+  if (shape.contains(indexExtents, false, tol) && !view.cullingVolume()) return false;
+  VisibleCollector collector(shape, tol, view, inIndexOrder, visible);
+  m_spatialIndex->query(shape, collector);
+  return true;
+}
+
 void OdGsContainerNode::display(OdGsDisplayContext& ctx) {
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
+  const OdGsViewImpl* view = vectorizer.boundView();
+  std::vector<OdGsEntityNode*> inIndexOrder;
+  std::unordered_set<const OdGsEntityNode*> visible;
+  if (view && selectVisible(*view, inIndexOrder, visible)) {
+    // Shaded modes sort by depth themselves; flat drawing keeps the drawing order.
+    if (view->renderMode() != 0) {
+      for (OdGsEntityNode* node : inIndexOrder) {
+        if (vectorizer.regenAborted()) return;
+        node->display(ctx);
+      }
+      return;
+    }
+    for (OdGsEntityNode* node = m_first; node; node = node->nextEntity()) {
+      if (vectorizer.regenAborted()) return;
+      if (visible.count(node)) node->display(ctx);
+    }
+    return;
+  }
   for (OdGsEntityNode* node = m_first; node; node = node->nextEntity()) {
     if (vectorizer.regenAborted()) return;
     node->display(ctx);

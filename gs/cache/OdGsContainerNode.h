@@ -4,7 +4,9 @@
 // went stale; display plays the list in order.
 #pragma once
 
+#include <unordered_set>
 #include <vector>
+#include "gs/OdSiSpatialIndex.h"
 #include "gs/cache/OdGsNode.h"
 #include "platform/ge/OdGeExtents3d.h"
 
@@ -62,7 +64,21 @@ class OdGsContainerNode : public OdGsNode {
   void regenerateEntities(OdGsUpdateContext& ctx, int viewportId);
   void emptyList(bool destroyNodes);
   void growAware(int viewportId);
+  // The listed entities the view can show, found through the spatial index; false when every
+  // entity is to be shown (nothing to cull, or the view takes in the whole index).
+  bool selectVisible(const OdGsViewImpl& view, std::vector<OdGsEntityNode*>& inIndexOrder,
+                     std::unordered_set<const OdGsEntityNode*>& visible);
+  void rebuildSpatialIndex();
 
+ public:
+  // An entity as the spatial index sees it: by the extents its node knows.
+  struct SpatialEntry : OdSiEntity {
+    explicit SpatialEntry(OdGsEntityNode* n) : node(n) {}
+    bool extents(OdGeExtents3d& out) const override;
+    OdGsEntityNode* node;
+  };
+
+ private:
   OdGsEntityNode* m_first = nullptr;
   OdGsEntityNode* m_last = nullptr;
   int m_entityCount = 0;
@@ -75,4 +91,9 @@ class OdGsContainerNode : public OdGsNode {
     OdUInt32 projectionStamp = 0;
   };
   std::vector<ViewportState> m_viewports;
+  // Rebuilt on the first display after the list or an entity's extents changed; the index
+  // borrows the entries, which stay put until the next rebuild.
+  std::vector<SpatialEntry> m_spatialEntries;
+  OdSiSpatialIndexPtr m_spatialIndex;
+  bool m_spatialIndexStale = true;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
 #include "app/CommandLine.h"
 #include "app/KestrixApp.h"
@@ -21,14 +22,16 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
     EXPECT_TRUE(odIsInitialized());
     EXPECT_EQ(odrxSystemServices(), &app.converter.services);
 
-    // Every module of the table is listed; the ones not built yet fail to load cleanly, and the
-    // picture device module loads as a graphics module.
+    // Every module of the table is listed; the ones not built yet fail to load cleanly, the
+    // plot style module loads, and the picture device module loads as a graphics module.
+    const std::set<std::u16string> built = {u"PlotStyleServices"};
     int listed = 0;
     for (const OdStaticModuleEntry* row = kestrixStaticModules; row->name; ++row) {
       ++listed;
       EXPECT_TRUE(OdRxDynamicLinker::isModuleAvailable(row->name));
       if (OdString(row->name) == u"WinGDIIMG") continue;
-      EXPECT_TRUE(odrxLoadModule(row->name).isNull());
+      EXPECT_EQ(odrxLoadModule(row->name).isNull(), !built.count(row->name))
+          << OdString(row->name).toUtf8();
     }
     EXPECT_EQ(listed, 20);
     EXPECT_THROW(odrxLoadModule(u"WinBitmap.txv", false), OdError);

@@ -3,7 +3,6 @@
 // description under an annotation scale, transactions, iterators and the object extensions.
 #include <algorithm>
 #include "DbGraphicsTestSupport.h"
-#include "tests/support/RecordingLayoutDevice.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -18,10 +17,14 @@
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "gi/OdPsPlotStyles.h"
+#include "gs/OdGsDbProtocolExtensions.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsXrefUnloadReactorImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxModule.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/RecordingLayoutDevice.h"
 
 namespace {
 
@@ -104,8 +107,10 @@ TEST_F(DatabaseExtensionTest, ZoomToExtentsWithoutViewportRaisesNullObjectId) {
   } catch (const OdError& error) {
     EXPECT_EQ(error.code(), eNullObjectId);
   }
-  // With the overall viewport the sheet's content is zoomed.
+  // With the overall viewport the sheet's content is zoomed: here a floating viewport (the
+  // overall one has no extents of its own).
   const OdDbObjectId overall = addViewport(db->idOfPaperSpaceBlock(), OdGePoint3d(5, 4, 0), 10, 8);
+  addViewport(db->idOfPaperSpaceBlock(), OdGePoint3d(5, 4, 0), 10, 8);
   ASSERT_EQ(OdDbLayoutPtr(paperLayout().openObject())->overallViewportId(), overall);
   pe->zoomToExtents(OdGsDCRect(), &paper, db.get(), extents, 0);
   EXPECT_DOUBLE_EQ(extents.maxPoint().x, 10 * 1.02);
@@ -311,6 +316,32 @@ TEST_F(DatabaseExtensionTest, XrefUnloadReactorLeavesTheListWhenReleased) {
   // Dropped while still attached: it takes itself off, so the database never calls a dead one.
   reactor = pe->attachXrefUnloadReactor(db.get(), nullptr, &callback);
   reactor.release();
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before);
+}
+
+// A graphics model watches an external drawing once, and takes its watch off when it dies.
+TEST_F(DatabaseExtensionTest, AGraphicsModelWatchesADrawingOnceForItsUnloading) {
+  OdGsDbProtocolExtensions::fill();
+  const size_t before = OdDbDatabaseImpl::getImpl(db)->m_reactors.size();
+  {
+    OdGsBaseModelPtr model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+    EXPECT_TRUE(model->watchDatabaseUnload(db.get()));
+    EXPECT_TRUE(model->watchDatabaseUnload(db.get()));
+    EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before + 1);
+    EXPECT_EQ(model->xrefUnloadReactor()->watchedCount(), 1u);
+    EXPECT_FALSE(model->watchDatabaseUnload(nullptr));
+
+    // The nodes of the unloaded drawing's blocks go with it: their ids die with the drawing.
+    OdDbStub* own = db->idOfModelSpaceBlock().stub();
+    OdDbDatabasePtr other = newDatabase();
+    OdDbStub* foreign = other->idOfModelSpaceBlock().stub();
+    model->blockNodeFor(own);
+    model->blockNodeFor(foreign);
+    model->onDatabaseUnloading(db.get());
+    EXPECT_EQ(model->findBlockNode(own), nullptr);
+    EXPECT_NE(model->findBlockNode(foreign), nullptr);
+    EXPECT_EQ(model->nodeCount(OdGsNode::kBlockNode), 1u);
+  }
   EXPECT_EQ(OdDbDatabaseImpl::getImpl(db)->m_reactors.size(), before);
 }
 

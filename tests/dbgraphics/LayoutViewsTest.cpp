@@ -2,7 +2,6 @@
 // overall view and one view per shown floating viewport for a paper layout (at most MAXACTVP
 // views in all), and the contextual colours the drawing context gives each view.
 #include "DbGraphicsTestSupport.h"
-#include "tests/support/RecordingLayoutDevice.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
@@ -15,6 +14,7 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "tests/support/HeaderVariable.h"
+#include "tests/support/RecordingLayoutDevice.h"
 
 namespace {
 
@@ -35,9 +35,10 @@ class LayoutViewsTest : public DbGraphicsTest {
   OdDbObjectId addViewport(const OdGePoint3d& center, double w, double h, bool on = true) {
     OdDbViewportPtr viewport = OdDbViewport::createObject();
     viewport->setCenterPoint(center);
-    viewport->setWidth(w);
-    viewport->setHeight(h);
-    viewport->setViewHeight(h);
+    // A size of 0 (left at the default) stands for a viewport a file gave no size.
+    if (w > 0) viewport->setWidth(w);
+    if (h > 0) viewport->setHeight(h);
+    if (h > 0) viewport->setViewHeight(h);
     viewport->setViewCenter(
         OdGePoint2d(center.x, center.y));  // the overall one shows its own sheet
     viewport->setOn(on);
@@ -138,7 +139,10 @@ TEST_F(LayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
   } cases[] = {
       {64, {{shown, true}, {off, false}, {last, true}}},
       {2, {{shown, true}}},  // the overall view and one more
-      {1, {}},
+      // A drawing may hold any value; it is held to the variable's range 2 to 64.
+      {1, {{shown, true}}},
+      {-3, {{shown, true}}},
+      {32767, {{shown, true}, {off, false}, {last, true}}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(kxSetHeaderVariable(db, u"$MAXACTVP", 70, OdInt64(c.maxActive)), eOk);

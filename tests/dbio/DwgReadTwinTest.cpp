@@ -59,6 +59,8 @@ const Known kKnownDifferences[] = {
     // Objects the authoring program makes anew on every save, with new handles and contents of
     // that save (thumbnails, data-store schemas keyed by session numbers, round-trip records of
     // newer properties), or keeps only in one of the two formats.
+    {"2000/TS1", "AcDbSpline 10",
+     "a fit spline's control points are interpolated anew from fit points the DXF rounds to 16 digits"},
     {"*", "dwg only AcDbXrecord", "save-time data the DXF writer did not write or wrote elsewhere"},
     {"*", "dwg only AcDbDictionary",
      "save-time data the DXF writer did not write or wrote elsewhere"},
@@ -165,6 +167,11 @@ const Known kKnownDifferences[] = {
     {"2013/gh109_1", "AcDbBlockTableRecord 2",
      "the DXF writer renumbers anonymous blocks (*D20 becomes *D12)"},
     {"2013/gh109_1", "table BLOCK_RECORD", "the DXF writer renumbers anonymous blocks"},
+    {"2013/gh109_1", "AcDbBlockBegin 2,3",
+     "the DXF writer renumbers anonymous blocks: the BLOCK record carries the new name"},
+    {"2010/gh209_1", "AcDbBlockBegin 70",
+     "the DWG marks model space as holding attribute definitions; the DXF's BLOCK says it holds "
+     "none"},
     {"2013/gh109_1", "blocks",
      "the DXF writer renumbers anonymous blocks and gives two blocks an extension dictionary"},
     {"2010/gh209_1 2013/gh109_1", "AcDbBlockTableRecord 331",

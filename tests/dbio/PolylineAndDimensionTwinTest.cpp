@@ -1,4 +1,4 @@
-// The polylines, meshes, vertices, face records and dimensions of a DWG drawing read the same
+// The polylines (lightweight ones included), meshes, vertices, face records and dimensions of a DWG drawing read the same
 // values as its DXF twin: both reads are dumped and compared per handle, and the polylines of
 // both reads own the same vertices in the same order.
 #include <gtest/gtest.h>
@@ -12,7 +12,9 @@
 #include <vector>
 #include "DbDump.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
+#include "gi/OdGiPolyline.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/RecordingGeometry.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ bool sameLine(const std::string& a, const std::string& b) {
 int groupCode(const std::string& line) { return std::atoi(line.c_str()); }
 
 const std::regex kCompared(
-    "AcDb(2d|3d)Polyline|AcDbPolygonMesh|AcDbPolyFaceMesh|Vertex$|AcDbFaceRecord|"
+    "AcDb(2d|3d)?Polyline$|AcDbPolygonMesh|AcDbPolyFaceMesh|Vertex$|AcDbFaceRecord|"
     "Dimension$|AcDbSequenceEnd");
 
 struct Twin {
@@ -92,6 +94,10 @@ const Twin kTwins[] = {
      {2},
      "the two reads number the anonymous dimension blocks differently"},
     {"2018/LiveSection1.dwg", "2018/LiveSection1.dxf", {}, ""},
+    // Lightweight polylines: arcs (bulges), constant and per-vertex widths, closed chains.
+    {"2007/Donut.dwg", "2007/Donut.dxf", {}, ""},
+    {"2007/Polygon.dwg", "2007/Polygon.dxf", {}, ""},
+    {"2007/Polyline.dwg", "2007/Polyline.dxf", {}, ""},
     // The same drawing saved by later versions, which list the vertices instead of chaining them.
     {"2004/PolyLine3D.dwg", "2000/PolyLine3D.dxf", {}, ""},
     {"2007/PolyLine3D.dwg", "2000/PolyLine3D.dxf", {}, ""},
@@ -146,7 +152,7 @@ TEST(PolylineAndDimensionTwin, PolylinesAndDimensionsReadAlikeFromBothFiles) {
       const OdUInt64 value = std::stoull(handle, nullptr, 16);
       const std::vector<OdUInt64> owned = ownedHandles(dwg.db.get(), value);
       EXPECT_EQ(owned, ownedHandles(dxf.db.get(), value));
-      if (std::regex_search(object.className, std::regex("Polyline$|Mesh$"))) {
+      if (std::regex_search(object.className, std::regex("(2d|3d)Polyline$|Mesh$"))) {
         // At least one vertex, and the SEQEND.
         EXPECT_GE(owned.size(), 2u);
         EXPECT_FALSE(owned.empty() || owned.back() == 0);
@@ -164,6 +170,55 @@ TEST(PolylineAndDimensionTwin, PolylinesAndDimensionsReadAlikeFromBothFiles) {
       EXPECT_GT(polylines, 0u);
     }
   }
+}
+
+// What a polyline or mesh draws: its primitives as the recording geometry logs them, with the
+// data of a polyline primitive's segments.
+std::vector<std::string> drawingOf(OdDbDatabase* db, OdUInt64 handle) {
+  OdDbObjectPtr object = db->getOdDbObjectId(handle).openObject();
+  KxDrawLog log;
+  KxRecordingWorldDraw draw(log);
+  draw.geometry().onPline = [&](const OdGiPolyline& pline) {
+    for (unsigned i = 0; i < pline.numVerts(); ++i) {
+      OdGePoint2d point;
+      pline.getPointAt(i, point);
+      double start = 0, end = 0;
+      pline.getWidthsAt(i, start, end);
+      log.add("segment " + std::to_string(int(pline.segType(i))) + " " + KxDrawLog::num(point.x) +
+              " " + KxDrawLog::num(point.y) + " " + KxDrawLog::num(pline.getBulgeAt(i)) + " " +
+              KxDrawLog::num(start) + " " + KxDrawLog::num(end));
+    }
+  };
+  if (!object.isNull()) object->drawInWorld(&draw);
+  return log.only({"drawPolyline", "drawPline", "segment", "drawShell", "drawMesh"});
+}
+
+// Both reads draw every polyline and mesh alike, and every one draws something: the vertices
+// chained (up to R2000) or listed in the DWG file reach the drawing as those of the DXF file.
+TEST(PolylineAndDimensionTwin, PolylinesAndMeshesDrawAlikeFromBothFiles) {
+  KX_SKIP_WITHOUT_CORPUS();
+  std::set<std::string> drawnKinds;
+  for (const Twin& twin : kTwins) {
+    SCOPED_TRACE(twin.dwg);
+    const std::string base = kxtest::corpusDrawingsDir().string() + "/";
+    kxdump::Kernel kernel;
+    kxdump::ReadResult dwg = kxdump::readFile(kernel, base + twin.dwg);
+    kxdump::ReadResult dxf = kxdump::readFile(kernel, base + twin.dxf);
+    ASSERT_FALSE(dwg.db.isNull()) << dwg.recoverError;
+    ASSERT_FALSE(dxf.db.isNull()) << dxf.recoverError;
+    for (const auto& [handle, object] : objectsOf(kxdump::dump(dxf.db.get()))) {
+      if (!std::regex_search(object.className, std::regex("^AcDb(2d|3d)Polyline$|Mesh$"))) continue;
+      SCOPED_TRACE(handle + " " + object.className);
+      const OdUInt64 value = std::stoull(handle, nullptr, 16);
+      const std::vector<std::string> fromDxf = drawingOf(dxf.db.get(), value);
+      EXPECT_FALSE(fromDxf.empty());
+      EXPECT_EQ(drawingOf(dwg.db.get(), value), fromDxf);
+      drawnKinds.insert(object.className);
+    }
+  }
+  // The corpus holds no polyface mesh.
+  for (const char* kind : {"AcDb2dPolyline", "AcDb3dPolyline", "AcDbPolygonMesh"})
+    EXPECT_TRUE(drawnKinds.count(kind)) << kind;
 }
 
 }  // namespace

@@ -220,4 +220,38 @@ TEST_F(ViewCullingTest, ViewKeepsAVolumeOnlyWhileItsDeviceAsksAndFollowsTheCamer
   EXPECT_EQ(view.cullingVolume(), nullptr);
 }
 
+// A dependent viewport takes the reference view's volume through the pixels both show: only
+// the part of its field that lies on the reference's pixels stays inside.
+TEST_F(ViewCullingTest, ADependentViewSeesOnlyWhatLiesOnItsReferencesPixels) {
+  auto device = OdRxObjectImpl<OdGsBaseVectorizeDevice>::createObject();
+  device->setDeviceFlag(OdGsBaseVectorizeDevice::kCullingVolumes, true);
+  const auto addView = [&](OdUInt32 clientFlags) -> OdGsViewImpl& {
+    OdGsClientViewInfo info;
+    info.viewportFlags = clientFlags;
+    OdGsViewPtr made = device->createViewFor(info);
+    device->addView(made.get());
+    return static_cast<OdGsViewImpl&>(*made);
+  };
+  OdGsViewImpl& reference = addView(OdGsClientViewInfo::kDependentGeometry);
+  reference.setScreenRect(0.0, 100.0, 100.0, 0.0);
+  reference.setView(OdGePoint3d(5, 5, 10), OdGePoint3d(5, 5, 0), OdGeVector3d(0, 1, 0), 10, 10);
+  OdGsViewImpl& dependent = addView(OdGsClientViewInfo::kDependentViewport);
+  // Overlaps the reference's pixels in its upper left quarter only (y grows downwards).
+  dependent.setScreenRect(50.0, 150.0, 150.0, 50.0);
+  dependent.setView(OdGePoint3d(1000, 1000, 10), OdGePoint3d(1000, 1000, 0), OdGeVector3d(0, 1, 0),
+                    10, 10);
+  EXPECT_TRUE(dependent.intersects(box(996, 1003, 0, 997, 1004, 1)));
+  EXPECT_FALSE(dependent.intersects(box(1003, 1003, 0, 1004, 1004, 1)));
+  EXPECT_FALSE(dependent.intersects(box(996, 996, 0, 997, 997, 1)));
+  EXPECT_FALSE(dependent.intersects(box(1003, 996, 0, 1004, 997, 1)));
+
+  // A perspective view builds its own.
+  dependent.setView(OdGePoint3d(1000, 1000, 10), OdGePoint3d(1000, 1000, 0), OdGeVector3d(0, 1, 0),
+                    10, 10, OdGsView::kPerspective);
+  ASSERT_NE(dependent.cullingVolume(), nullptr);
+  EXPECT_EQ(dependent.cullingVolume()->volumeType(), CV::kFrustumVolume);
+  device->eraseView(&dependent);
+  device->eraseView(&reference);
+}
+
 }  // namespace

@@ -3,15 +3,17 @@
 // frozen in a view, drawing order; and the node and model rules that keep the cache sound.
 #include <gtest/gtest.h>
 #include <functional>
-#include <regex>
 #include <stdexcept>
 #include <tuple>
 #include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
+#include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizeView.h"
+#include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
 #include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLayerNode.h"
@@ -54,17 +56,7 @@ class GraphicsCacheTest : public GsVectorizerEnvironment {
     return *made;
   }
   // The colour indexes of what reached the device, in order; the log is emptied.
-  std::vector<int> shown() {
-    std::vector<int> colors;
-    static const std::regex colorField("color=0xC3([0-9A-F]{6})");
-    for (const std::string& line : m_log.lines) {
-      std::smatch match;
-      if (std::regex_search(line, match, colorField))
-        colors.push_back(std::stoi(match[1].str(), nullptr, 16));
-    }
-    m_log.lines.clear();
-    return colors;
-  }
+  std::vector<int> shown() { return takeShownColors(m_log); }
   std::vector<int> drawCounts() const {
     std::vector<int> counts;
     for (const auto& e : m_entities) counts.push_back(e->drawn);
@@ -418,6 +410,81 @@ TEST_F(GraphicsCacheTest, AChangeInABlockRecordsAgainTheInsertsThatDrewIt) {
   m_model->onModified(&outer, nullptr);
   update();
   EXPECT_EQ(records(), (std::vector<int>{1, 4, 2})) << "the block itself changed";
+}
+
+// A block that shows an external drawing: unloading that drawing records again exactly the
+// inserts that drew it, and a block met again afterwards is asked again what it shows.
+TEST_F(GraphicsCacheTest, UnloadingAnExternalDrawingRecordsAgainTheInsertsThatShowedIt) {
+  class ExternalBlocks : public OdStaticRxObject<OdDbBaseBlockPE> {
+   public:
+    const OdRxObject* xref = nullptr;
+    OdRxObject* database = nullptr;
+    mutable int asked = 0;
+    bool hasReferenceList(const OdRxObject*) const override { return false; }
+    bool isExternalReference(const OdRxObject* block) const override {
+      ++asked;
+      return block == xref;
+    }
+    OdRxObject* referencedDatabase(const OdRxObject* block) const override {
+      return block == xref ? database : nullptr;
+    }
+    OdDbStub* layoutIdOf(const OdRxObject*) const override { return nullptr; }
+  } blocks;
+  struct Registration {
+    OdDbBaseBlockPE* pe;
+    explicit Registration(OdDbBaseBlockPE* extension) : pe(extension) {
+      odgsRegisterDatabasePEClasses();
+      OdGsDbProtocolExtensions::release();
+      OdGsDbProtocolExtensions::fill();
+      OdGiDrawable::desc()->addX(OdDbBaseBlockPE::desc(), pe);
+    }
+    ~Registration() {
+      OdGiDrawable::desc()->delX(OdDbBaseBlockPE::desc());
+      OdGsDbProtocolExtensions::release();
+      odgsUnregisterDatabasePEClasses();
+    }
+  } registration(&blocks);
+
+  setUpDevice();
+  m_model->setOpenDrawableFn([this](OdDbStub* id) { return m_drawing.context.openDrawable(id); });
+  using Insert = OdStaticRxObject<KxLinkedDrawable<KxTestBlockRef>>;
+  OdStaticRxObject<KxTestEntityList> external, local;            // block definitions
+  OdStaticRxObject<KxTestEntity> externalDrawing, otherDrawing;  // stand for databases
+  external.id = m_drawing.newId();
+  local.id = m_drawing.newId();
+  m_drawing.context.drawables = {{external.id, &external}, {local.id, &local}};
+  blocks.xref = &external;
+  blocks.database = &externalDrawing;
+  external.children = {&entity(3, false)};
+  local.children = {&entity(4, false)};
+  Insert externalInsert, localInsert;
+  externalInsert.children = {&external};
+  localInsert.children = {&local};
+  m_block.children = {&externalInsert, &localInsert};
+  update();
+  EXPECT_EQ(shown(), (std::vector<int>{3, 4}));
+  EXPECT_EQ(blocks.asked, 2) << "each block is asked once";
+  const auto records = [&] {
+    const auto count = [](const OdGsCache* node) {
+      return node ? static_cast<const OdGsEntityNode*>(node)->recordCount() : -1;
+    };
+    return std::vector<int>{count(externalInsert.node), count(localInsert.node)};
+  };
+  ASSERT_NE(m_model->findBlockNode(external.id), nullptr);
+  EXPECT_EQ(m_model->findBlockNode(external.id)->externalDatabase(), &externalDrawing);
+  EXPECT_EQ(m_model->findBlockNode(local.id)->externalDatabase(), nullptr);
+
+  m_model->onDatabaseUnloading(&otherDrawing);
+  m_model->onDatabaseUnloading(nullptr);
+  update();
+  EXPECT_EQ(records(), (std::vector<int>{1, 1})) << "another drawing showed nothing here";
+
+  blocks.database = &otherDrawing;  // loaded again, as another drawing
+  m_model->onDatabaseUnloading(&externalDrawing);
+  update();
+  EXPECT_EQ(records(), (std::vector<int>{2, 1}));
+  EXPECT_EQ(shown(), (std::vector<int>{3, 4}));
+  EXPECT_EQ(m_model->findBlockNode(external.id)->externalDatabase(), &otherDrawing);
 }
 
 TEST_F(GraphicsCacheTest, AnAbortedOrFailedEntityIsRecordedAgainAndTheOthersAreKept) {

@@ -3,6 +3,9 @@
 // context that can be told to abort.
 #pragma once
 
+#include <regex>
+#include <string>
+#include <vector>
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/support/GiTestDrawables.h"
@@ -59,4 +62,17 @@ LoggingView<Base>& makeLoggingDevice(OdSmartPtr<OdGsBaseVectorizeDevice>& device
   view.setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 10, 10);
   view.connect(sink);
   return view;
+}
+
+// The colour indexes of the primitives that reached a logging sink, in order; the log is emptied.
+inline std::vector<int> takeShownColors(KxDrawLog& log) {
+  std::vector<int> colors;
+  static const std::regex colorField("color=0xC3([0-9A-F]{6})");
+  for (const std::string& line : log.lines) {
+    std::smatch match;
+    if (std::regex_search(line, match, colorField))
+      colors.push_back(std::stoi(match[1].str(), nullptr, 16));
+  }
+  log.lines.clear();
+  return colors;
 }

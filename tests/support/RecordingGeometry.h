@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -234,17 +235,26 @@ class KxRecordingGeometryT : public OdStaticRxObject<Base> {
     for (OdInt32 i = 0; i < count; ++i) line += " " + KxDrawLog::point(points[i]);
     m_log.add(line);
   }
-  void drawPline(const OdGiPolyline&, OdUInt32 from, OdUInt32 count) override {
+  void drawPline(const OdGiPolyline& pline, OdUInt32 from, OdUInt32 count) override {
     m_log.add("drawPline " + std::to_string(from) + " " + std::to_string(count));
+    if (onPline) onPline(pline);
   }
-  void drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d*, const OdGiEdgeData*, const OdGiFaceData*,
-                const OdGiVertexData*) override {
+  void drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* points, const OdGiEdgeData* edges,
+                const OdGiFaceData* faces, const OdGiVertexData*) override {
     m_log.add("drawMesh " + std::to_string(rows) + " " + std::to_string(columns));
+    if (onMesh) onMesh(rows, columns, points, edges, faces);
   }
-  void drawShell(OdInt32 vertices, const OdGePoint3d*, OdInt32 faceListSize, const OdInt32*, const OdGiEdgeData*,
-                 const OdGiFaceData*, const OdGiVertexData*) override {
+  void drawShell(OdInt32 vertices, const OdGePoint3d* points, OdInt32 faceListSize, const OdInt32* faceList,
+                 const OdGiEdgeData* edges, const OdGiFaceData* faces, const OdGiVertexData*) override {
     m_log.add("drawShell " + std::to_string(vertices) + " " + std::to_string(faceListSize));
+    if (onShell) onShell(vertices, points, faceListSize, faceList, edges, faces);
   }
+  // Tests that look past the log line receive the primitive's data here.
+  std::function<void(const OdGiPolyline&)> onPline;
+  std::function<void(OdInt32, OdInt32, const OdGePoint3d*, const OdGiEdgeData*, const OdGiFaceData*)> onMesh;
+  std::function<void(OdInt32, const OdGePoint3d*, OdInt32, const OdInt32*, const OdGiEdgeData*,
+                     const OdGiFaceData*)>
+      onShell;
   void drawText(const OdGePoint3d& position, const OdGeVector3d&, const OdGeVector3d&, const OdChar* msg,
                 OdInt32 length, bool raw, const OdGiTextStyle* style) override {
     const OdString text = length < 0 ? OdString(msg) : OdString(msg, length);

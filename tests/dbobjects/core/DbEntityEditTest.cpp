@@ -7,6 +7,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityExplode.h"
 #include "db/core/OdDbEntityOverrules.h"
+#include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
@@ -33,6 +34,10 @@ class KxPolyEntity : public OdDbLine {
   OdResult transformByDefault(const OdGeMatrix3d& xform) override {
     for (OdGePoint3d& p : points) p = xform * p;
     return eOk;
+  }
+  // Measured through its graphics, as the entity base does.
+  OdResult computeGeometricExtents(OdGeExtents3d& extents) const override {
+    return OdDbEntity::computeGeometricExtents(extents);
   }
   OdResult explodeDefault(OdRxObjectPtrArray& out) const override {
     for (int i = 0; i < pieces; ++i) out.append(OdRxObjectPtr(OdDbLine::createObject().get()));
@@ -194,6 +199,9 @@ class KxThickCircle : public OdDbLine {
  public:
   KxThickCircle() : OdDbLine(new OdDbLineImpl) {}
   double thicknessForDraw() const override { return 3.0; }
+  OdResult computeGeometricExtents(OdGeExtents3d& extents) const override {
+    return OdDbEntity::computeGeometricExtents(extents);
+  }
   bool drawInWorldImpl(OdGiWorldDraw* draw) const override {
     draw->worldGeometry().drawCircle(OdGePoint3d(1, 1, 0), 2.0, OdGeVector3d::kZAxis);
     return true;
@@ -214,11 +222,14 @@ TEST_F(EntityEditTest, BaseDefaults) {
   rotation.setToRotation(0.5, OdGeVector3d::kZAxis);
   OdGeMatrix3d stretch;
   stretch.setToScaling(OdGeScale3d(2, 1, 1));
-  EXPECT_EQ(line->transformBy(rotation), eNotApplicable);
-  EXPECT_EQ(line->transformBy(stretch), eCannotScaleNonUniformly);
+  // The base has no geometry to move.
+  EXPECT_EQ(line->OdDbEntity::transformByDefault(rotation), eNotApplicable);
+  EXPECT_EQ(line->OdDbEntity::transformByDefault(stretch), eCannotScaleNonUniformly);
 
+  // A circle cannot take the stretch: the base's copy drops the clone it could not transform.
+  OdDbCirclePtr circle = OdDbCircle::createObject();
   OdDbEntityPtr copy;
-  EXPECT_EQ(line->getTransformedCopy(rotation, copy), eNotApplicable);
+  EXPECT_EQ(circle->OdDbEntity::getTransformedCopyDefault(stretch, copy), eCannotScaleNonUniformly);
   EXPECT_TRUE(copy.isNull()) << "a failed transform drops the clone";
 
   OdGePoint3dArray points;
@@ -255,10 +266,12 @@ TEST_F(EntityEditTest, OverruleTakesPrecedenceOverTheDefault) {
   OdRxObjectPtrArray pieces;
   EXPECT_EQ(line->explode(pieces), eOk);
   EXPECT_EQ(overrule.explodes, 1);
-  // Operations the overrule leaves alone still reach the entity's defaults.
+  // Operations the overrule leaves alone still reach the entity's own.
   OdGeMatrix3d rotation;
   rotation.setToRotation(1.0, OdGeVector3d::kZAxis);
-  EXPECT_EQ(line->transformBy(rotation), eNotApplicable);
+  line->setEndPointValue(OdGePoint3d(1, 0, 0));
+  EXPECT_EQ(line->transformBy(rotation), eOk);
+  EXPECT_TRUE(line->endPointValue().isEqualTo(OdGePoint3d(std::cos(1.0), std::sin(1.0), 0)));
   OdRxOverrule::setIsOverruling(false);
   EXPECT_EQ(line->explode(pieces), eNotApplicable);
   OdRxOverrule::removeOverrule(cls, &overrule, OdRxOverrule::kTransform);

@@ -59,7 +59,8 @@ std::pair<Kind, OdInt64> itemAt(const OdDbMemoryDwgFiler* filer, std::size_t ind
 class RecordingAudit : public OdDbAuditInfo {
  public:
   std::vector<std::string> values;
-  void printError(const OdString&, const OdString& value, const OdString&, const OdString&) override {
+  void printError(const OdString&, const OdString& value, const OdString&,
+                  const OdString&) override {
     values.push_back(value.toUtf8());
   }
 };
@@ -239,7 +240,8 @@ TEST_F(EntityIoTest, InMemoryCopyCarriesEveryProperty) {
   EXPECT_EQ(copy->lineweight(), 13);
   EXPECT_EQ(copy->transparency(), 0x02000010u);
   EXPECT_FALSE(copy->receivesShadows());
-  EXPECT_EQ(OdDbEntityImpl::getImpl(copy.get())->m_setMarks, OdDbEntityImpl::getImpl(line.get())->m_setMarks);
+  EXPECT_EQ(OdDbEntityImpl::getImpl(copy.get())->m_setMarks,
+            OdDbEntityImpl::getImpl(line.get())->m_setMarks);
   EXPECT_EQ(OdDbEntityImpl::getImpl(copy.get())->m_graphicsData, (std::vector<OdUInt8>{1, 2, 3}));
 }
 
@@ -250,8 +252,11 @@ TEST_F(EntityIoTest, AllDefaultDxfEntityWritesOnlyMarkerAndLayer) {
   std::vector<int> codes = filer->codes();
   const auto marker = std::find(codes.begin(), codes.end(), 100);
   ASSERT_NE(marker, codes.end());
-  EXPECT_EQ(std::vector<int>(marker, codes.end()), (std::vector<int>{100, 8}));
-  EXPECT_EQ(utf8(std::get<OdString>(filer->groups().back().value)), "0");
+  // The entity part ends where the line's own subclass begins.
+  const auto own = std::find(marker + 1, codes.end(), 100);
+  EXPECT_EQ(std::vector<int>(marker, own), (std::vector<int>{100, 8}));
+  EXPECT_EQ(utf8(std::get<OdString>(filer->groups()[std::size_t(own - codes.begin()) - 1].value)),
+            "0");
 }
 
 TEST_F(EntityIoTest, DxfFieldsRoundTrip) {
@@ -323,7 +328,8 @@ TEST_F(EntityIoTest, DxfLayerNamesTrimmedOrCreatedAfterLoad) {
     ASSERT_EQ(line->readDxfFields(filer.get()), eOk);
     line.release();
     // A missing layer waits for the end of the load.
-    const bool missing = layerNamed(c.written).isNull() && layerNamed(OdString(c.written).trimLeft().trimRight()).isNull();
+    const bool missing = layerNamed(c.written).isNull() &&
+                         layerNamed(OdString(c.written).trimLeft().trimRight()).isNull();
     EXPECT_EQ(loader.pending(), missing ? 1u : 0u);
     loader.runAll([] { throw; });
   }
@@ -372,7 +378,10 @@ TEST_F(EntityIoTest, R12PaperSpaceFlagFollowsTheOwnerChain) {
     owned->writeDxfR12Fields(filer.get());
     const std::vector<int> codes = filer->codes();
     EXPECT_EQ(std::find(codes.begin(), codes.end(), 67) != codes.end(), c.flagged);
-    EXPECT_EQ(codes.back(), 62);
+    // The colour closes the entity part, before the line's first point.
+    const auto point = std::find(codes.begin(), codes.end(), 10);
+    ASSERT_NE(point, codes.begin());
+    EXPECT_EQ(*(point - 1), 62);
   }
 }
 

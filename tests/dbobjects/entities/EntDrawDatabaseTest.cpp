@@ -3,9 +3,9 @@
 // layer, a block reference) appended to model space. Drawing model space through a recording
 // geometry hands each entity's traits over in the fixed order, nested entities of the block
 // inside the reference's transform.
+#include <algorithm>
 #include <string>
 #include <vector>
-#include "tests/support/RecordingGeometry.h"
 #include "BlockRefTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbCircle.h"
@@ -13,12 +13,14 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "tests/support/HeaderVariable.h"
+#include "tests/support/RecordingGeometry.h"
 
 namespace {
 class EntDrawDatabase : public BlockRefTest {
  protected:
   OdDbObjectId append(const OdDbObjectId& blockId, OdDbEntity* entity) {
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr block =
+        OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForWrite).get());
     return block->appendOdDbEntity(entity);
   }
   OdDbObjectId addLayer(const OdChar* name) {
@@ -93,17 +95,25 @@ TEST_F(EntDrawDatabase, EntitiesMadeThroughTheApiDrawWithTheirTraitsInOrder) {
   const auto drawings = topLevelDrawings(log.lines);
   ASSERT_EQ(drawings.size(), 3u);
   EXPECT_EQ(traitsOf(drawings[0]),
-            (std::vector<std::string>{"assignLayer layer0", "assignTrueColor 0xC3000001", "assignLineType byLayer",
-                                      "assignLineTypeScale 2", "assignMaterial byLayerMaterial", "assignMapper null",
-                                      "assignShadowFlags 0", "assignLineWeight 50", "assignThickness 0",
-                                      "assignTransparency 0x0", "assignPlotStyleName 0 null"}));
+            (std::vector<std::string>{
+                "assignLayer layer0", "assignTrueColor 0xC3000001", "assignLineType byLayer",
+                "assignLineTypeScale 2", "assignMaterial byLayerMaterial", "assignMapper null",
+                "assignShadowFlags 0", "assignLineWeight 50", "assignThickness 0",
+                "assignTransparency 0x0", "assignPlotStyleName 0 null"}));
   // The circle keeps its own colour and layer and takes the rest from the header.
   EXPECT_EQ(traitsOf(drawings[1]),
-            (std::vector<std::string>{"assignLayer walls", "assignTrueColor 0xC3000003", "assignLineType byLayer",
-                                      "assignLineTypeScale 2", "assignMaterial byLayerMaterial", "assignMapper null",
-                                      "assignShadowFlags 0", "assignLineWeight 50", "assignThickness 0",
-                                      "assignTransparency 0x0", "assignPlotStyleName 0 null"}));
-  for (int i = 0; i < 2; ++i) EXPECT_EQ(drawings[i].back(), "nestedFlags 0x1");
+            (std::vector<std::string>{
+                "assignLayer walls", "assignTrueColor 0xC3000003", "assignLineType byLayer",
+                "assignLineTypeScale 2", "assignMaterial byLayerMaterial", "assignMapper null",
+                "assignShadowFlags 0", "assignLineWeight 50", "assignThickness 0",
+                "assignTransparency 0x0", "assignPlotStyleName 0 null"}));
+  // Each draws its own primitive after its traits.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NE(std::find(drawings[i].begin(), drawings[i].end(), "nestedFlags 0x1"),
+              drawings[i].end());
+  }
+  EXPECT_EQ(drawings[0].back().rfind("drawPolyline 2", 0), 0u);
+  EXPECT_EQ(drawings[1].back().rfind("drawCircle", 0), 0u);
 
   // The reference: its own traits, then the block's line drawn nested inside its transform.
   const std::vector<std::string>& reference = drawings[2];

@@ -12,32 +12,11 @@
 
 namespace {
 
-class LayoutTest : public TablesDbTest {
+class LayoutTest : public PaperViewportsTest {
  protected:
-  void SetUp() override {
-    TablesDbTest::SetUp();
-    db = newDatabase();
-  }
-  void TearDown() override {
-    db.release();
-    TablesDbTest::TearDown();
-  }
   OdDbLayoutPtr openLayout(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRead) {
     return OdDbLayoutPtr(id.openObject(mode));
   }
-  // Appends a viewport to the paper-space block and answers its id.
-  OdDbObjectId addViewport(const OdGePoint3d& center, double width, double height, bool on = true) {
-    OdDbViewportPtr viewport = OdDbViewport::createObject();
-    viewport->setCenterPoint(center);
-    viewport->setWidth(width);
-    viewport->setHeight(height);
-    viewport->setOn(on);
-    OdDbBlockTableRecordPtr paper =
-        OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
-    return paper->appendOdDbEntity(viewport.get());
-  }
-
-  OdDbDatabasePtr db;
 };
 
 TEST_F(LayoutTest, NewPlotSettingsValues) {
@@ -173,7 +152,13 @@ TEST_F(LayoutTest, StatusValuesCountShownViewportsUpToTheLimit) {
   struct Case {
     OdInt16 maxActive;
     OdInt16 overall, second, off, fourth;
-  } cases[] = {{64, 1, 2, 0, 3}, {3, 1, 2, 0, 3}, {2, 1, 2, 0, -1}};
+  } cases[] = {{64, 1, 2, 0, 3},
+               {3, 1, 2, 0, 3},
+               {2, 1, 2, 0, -1},
+               // Values a drawing may hold beyond the variable's range 2 to 64.
+               {0, 1, 2, 0, -1},
+               {-7, 1, 2, 0, -1},
+               {30000, 1, 2, 0, 3}};
   for (const Case& c : cases) {
     ASSERT_EQ(kxSetHeaderVariable(db, u"$MAXACTVP", 70, OdInt64(c.maxActive)), eOk);
     EXPECT_EQ(statusOf(overall), c.overall) << c.maxActive;

@@ -14,6 +14,7 @@
 #include "db/core/OdDbHostAppServices.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
+#include "db/tables/OdDbViewport.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -49,6 +50,32 @@ class TablesDbTest : public ::testing::Test {
 
   OdStaticRxObject<OdPlainSystemServices> m_services;
   OdStaticRxObject<TablesHost> m_host;
+};
+
+// A new database whose paper-space block takes the viewports a test adds.
+class PaperViewportsTest : public TablesDbTest {
+ protected:
+  void SetUp() override {
+    TablesDbTest::SetUp();
+    db = newDatabase();
+  }
+  void TearDown() override {
+    db.release();
+    TablesDbTest::TearDown();
+  }
+  // Appends a viewport to the paper-space block and answers its id.
+  OdDbObjectId addViewport(const OdGePoint3d& center, double width, double height, bool on = true) {
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(center);
+    viewport->setWidth(width);
+    viewport->setHeight(height);
+    viewport->setOn(on);
+    OdDbBlockTableRecordPtr paper =
+        OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
+    return paper->appendOdDbEntity(viewport.get());
+  }
+
+  OdDbDatabasePtr db;
 };
 
 // An entity with given extents, or one that answers its block's extents (a block reference

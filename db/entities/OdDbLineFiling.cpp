@@ -1,0 +1,106 @@
+// The file forms of a line: DWG fields, DXF groups and the R12 DXF form.
+#include "db/entities/OdDbLine.h"
+#include "platform/dwg/OdDwgStreamForms.h"
+#include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGePoint2d.h"
+
+namespace {
+const OdChar* const kSubclass = u"AcDbLine";
+// "AC1005": the first version whose DXF holds 3D line points and a normal.
+constexpr int kFirst3dVersion = 12;
+
+// The paired-point form belongs to the bit stream of newer files only.
+bool pointsPaired(const OdDbDwgFiler* filer) {
+  return filer->filerType() == OdDb::kFileFiler && filer->dwgVersion() >= OdDb::vAC150;
+}
+}  // namespace
+
+OdResult OdDbLine::readDwgFields(OdDbDwgFiler* filer) {
+  const OdResult base = OdDbEntity::readDwgFields(filer);
+  if (base != eOk) return base;
+  OdDbLineImpl* impl = lineImpl();
+  OdGePoint3d start, end;
+  if (pointsPaired(filer)) {
+    odDwgReadPointPair(filer, start, end);
+  } else {
+    start = filer->rdPoint3d();
+    end = filer->rdPoint3d();
+  }
+  impl->setPoints(start, end);
+  impl->readDwgThicknessAndNormal(filer, this);
+  return eOk;
+}
+
+void OdDbLine::writeDwgFields(OdDbDwgFiler* filer) const {
+  OdDbEntity::writeDwgFields(filer);
+  const OdDbLineImpl* impl = lineImpl();
+  if (pointsPaired(filer)) {
+    odDwgWritePointPair(filer, impl->m_start, impl->m_end);
+  } else {
+    filer->wrPoint3d(impl->m_start);
+    filer->wrPoint3d(impl->m_end);
+  }
+  impl->writeDwgThicknessAndNormal(filer);
+}
+
+OdResult OdDbLine::readDxfFields(OdDbDxfFiler* filer) {
+  const OdResult base = OdDbEntity::readDxfFields(filer);
+  if (base != eOk) return base;
+  if (!filer->atSubclassData(kSubclass)) return eOk;
+  OdDbLineImpl* impl = lineImpl();
+  std::vector<OdUInt8> graphics;
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    switch (code) {
+      case 10:
+        impl->m_start = filer->rdPoint3d();
+        break;
+      case 11:
+        impl->m_end = filer->rdPoint3d();
+        break;
+      case 39:
+        impl->m_thickness = filer->rdDouble();
+        break;
+      case 210:
+        impl->storeValidatedNormal(filer->rdVector3d(), filer, this);
+        break;
+      default:
+        impl->readDxfGroup(this, filer, code, graphics);
+        break;
+    }
+  }
+  return eOk;
+}
+
+void OdDbLine::writeDxfFields(OdDbDxfFiler* filer) const {
+  OdDbEntity::writeDxfFields(filer);
+  const OdDbLineImpl* impl = lineImpl();
+  filer->wrSubclassMarker(kSubclass);
+  impl->writeDxfThickness(filer);
+  filer->wrPoint3d(10, impl->m_start);
+  filer->wrPoint3d(11, impl->m_end);
+  impl->writeDxfNormal(filer);
+}
+
+OdResult OdDbLine::readDxfR12Fields(OdDbDxfFiler* filer) {
+  assertWriteEnabled();
+  OdDbLineImpl* impl = lineImpl();
+  OdDbR12PlanarGroups groups;
+  groups.readRecord(filer, this, *impl, *impl, nullptr);
+  impl->setPoints(groups.m_first, groups.m_second);
+  return eOk;
+}
+
+void OdDbLine::writeDxfR12Fields(OdDbDxfFiler* filer) const {
+  OdDbEntity::writeDxfR12Fields(filer);
+  const OdDbLineImpl* impl = lineImpl();
+  impl->writeDxfThickness(filer);
+  if (filer->dwgVersion() >= kFirst3dVersion) {
+    filer->wrPoint3d(10, impl->m_start);
+    filer->wrPoint3d(11, impl->m_end);
+    impl->writeDxfNormal(filer);
+  } else {
+    filer->wrPoint2d(10, OdGePoint2d(impl->m_start.x, impl->m_start.y));
+    filer->wrPoint2d(11, OdGePoint2d(impl->m_end.x, impl->m_end.y));
+  }
+}

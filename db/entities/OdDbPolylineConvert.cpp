@@ -1,0 +1,83 @@
+// Filling a lightweight polyline from an old-style 2D polyline: the after-load step of old files
+// (PLINETYPE 2) converts simple and curve-fit 2D polylines, and drawing may copy one into a
+// temporary lightweight polyline.
+#include <cmath>
+#include "db/entities/OdDb2dPolyline.h"
+#include "db/entities/OdDb2dVertex.h"
+#include "db/entities/OdDbPolyline.h"
+#include "db/entities/OdDbPolylineOwnedList.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+constexpr double kTol = 1e-10;
+constexpr OdUInt16 kSplineFit = 0x04;
+// The frame (control) vertices of a spline fit carry no part of the drawn curve.
+constexpr OdUInt8 kSplineFrameVertex = 0x10;
+
+double widthOr(double width, double polylineDefault) {
+  return width < 0.0 ? polylineDefault : width;
+}
+}  // namespace
+
+OdResult OdDbPolyline::convertFromOldStyle(OdDbEntity* source, bool handOver) {
+  if (handOver && isInDatabase()) return eAlreadyInDb;
+  OdDb2dPolyline* polyline = source ? OdDb2dPolyline::cast(source).get() : nullptr;
+  if (!polyline) return eIllegalEntityType;
+  if (polyline->polylineFlags() & kSplineFit) return eNotApplicable;
+  const OdResult res = copyFromOldStyle(polyline, false);
+  if (res == eOk && handOver) polyline->handOverIdentityAndGsNode(this);
+  return res;
+}
+
+OdResult OdDbPolyline::copyFromOldStyle(const OdDb2dPolyline* polyline, bool drawing) {
+  assertWriteEnabled();
+  auto* impl = static_cast<OdDbPolylineImpl*>(this->impl());
+  const auto* source = static_cast<const OdDb2dPolylineImpl*>(polyline->impl());
+  setPropertiesFrom(polyline, false);
+  impl->m_closed = (polyline->polylineFlags() & 0x01) != 0;
+  impl->m_plinegen = (polyline->polylineFlags() & 0x80) != 0;
+  impl->m_elevation = polyline->elevation();
+  impl->m_thickness = source->m_thickness;
+  setNormal(source->m_normal);
+
+  std::vector<OdGePoint2d> points;
+  std::vector<double> bulges;
+  std::vector<OdInt32> identifiers;
+  std::vector<OdDbPolylineWidths> widths;
+  bool anyBulge = false;
+  bool anyIdentifier = false;
+  bool constantWidths = true;
+  for (const OdDbObjectId& id : odDbPolylineOwnedIds(polyline)) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    if (object.isNull()) continue;  // erased vertices are not part of the chain
+    OdDb2dVertexPtr vertex = OdDb2dVertex::cast(object.get());
+    // A damaged file's stray entry is passed over when drawing: the drawing must go on.
+    if (vertex.isNull() && drawing) continue;
+    if (vertex.isNull()) throw OdError(eNotThatKindOfClass);
+    const auto* v = static_cast<const OdDb2dVertexImpl*>(vertex->impl());
+    if (v->m_vertexFlags & kSplineFrameVertex) continue;
+    if (!drawing && !vertex->xdataForApplication().isNull()) return eNotApplicable;
+    const OdGePoint3d p = vertex->position();
+    points.emplace_back(p.x, p.y);
+    bulges.push_back(vertex->bulge());
+    anyBulge = anyBulge || std::fabs(vertex->bulge()) > kTol;
+    identifiers.push_back(v->m_identifier);
+    anyIdentifier = anyIdentifier || v->m_identifier != 0;
+    const OdDbPolylineWidths w{widthOr(vertex->startWidth(), polyline->defaultStartWidth()),
+                               widthOr(vertex->endWidth(), polyline->defaultEndWidth())};
+    widths.push_back(w);
+    constantWidths = constantWidths && std::fabs(w.start - w.end) <= kTol &&
+                     std::fabs(w.start - widths.front().start) <= kTol;
+  }
+  impl->m_points = std::move(points);
+  impl->m_bulges = anyBulge ? std::move(bulges) : std::vector<double>();
+  impl->m_identifiers = anyIdentifier ? std::move(identifiers) : std::vector<OdInt32>();
+  if (constantWidths) {
+    impl->m_constantWidth = widths.empty() ? 0.0 : widths.front().start;
+    impl->m_widths.clear();
+  } else {
+    impl->m_widths = std::move(widths);
+  }
+  if (!drawing) impl->ensureTwoVertices();
+  return eOk;
+}

@@ -1,0 +1,252 @@
+// Every ASCII DXF drawing of the corpus (and, for the last test, every DWG drawing too): model
+// space and paper space hold, class by class, as many entities as a count made from the file's
+// group codes alone (ENTITIES records by their group 67, and the records of the "*Model_Space" and
+// "*Paper_Space" blocks), and the model-space extents, gathered from each entity's own extents,
+// contain the defining points of the curve and planar entities.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include "DxfReadTestSupport.h"
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbEllipse.h"
+#include "db/entities/OdDbFace.h"
+#include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbPoint.h"
+#include "db/entities/OdDbSolid.h"
+#include "db/entities/OdDbSpline.h"
+#include "db/entities/OdDbTrace.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "tests/support/EntityGeometryWalk.h"
+
+using namespace dxfread;
+
+namespace {
+using Counts = std::map<std::string, std::size_t>;
+
+struct SpaceCounts {
+  Counts model;
+  Counts paper;
+};
+
+std::string trimmed(const std::string& text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
+  return text.substr(first, last - first);
+}
+
+std::string upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return char(std::toupper(c)); });
+  return text;
+}
+
+// Records owned by another entity, not by a space.
+bool isSubEntity(const std::string& name) {
+  return name == "VERTEX" || name == "SEQEND" || name == "ATTRIB";
+}
+
+// The count from the file's groups: (code, value) line pairs, sections by their names.
+SpaceCounts countFromGroups(const std::string& bytes) {
+  SpaceCounts counts;
+  std::istringstream in(bytes);
+  std::string codeLine, value;
+  std::string section, block, record;
+  bool awaitingSectionName = false, awaitingBlockName = false;
+  bool paperFlag = false;
+  auto finishRecord = [&] {
+    if (record.empty() || isSubEntity(record)) return;
+    if (section == "ENTITIES") {
+      (paperFlag ? counts.paper : counts.model)[record]++;
+    } else if (section == "BLOCKS") {
+      if (block == "*MODEL_SPACE")
+        counts.model[record]++;
+      else if (block == "*PAPER_SPACE")
+        counts.paper[record]++;
+    }
+  };
+  while (std::getline(in, codeLine) && std::getline(in, value)) {
+    const int code = std::atoi(trimmed(codeLine).c_str());
+    value = trimmed(value);
+    if (code == 0) {
+      finishRecord();
+      record.clear();
+      paperFlag = false;
+      if (value == "SECTION") {
+        awaitingSectionName = true;
+      } else if (value == "ENDSEC") {
+        section.clear();
+      } else if (section == "BLOCKS" && value == "BLOCK") {
+        awaitingBlockName = true;
+      } else if (section == "BLOCKS" && value == "ENDBLK") {
+        block.clear();
+      } else if (section == "ENTITIES" || (section == "BLOCKS" && !block.empty())) {
+        record = value;
+      }
+      continue;
+    }
+    if (code == 2 && awaitingSectionName) {
+      section = value;
+      awaitingSectionName = false;
+    } else if (code == 2 && awaitingBlockName) {
+      block = upper(value);
+      awaitingBlockName = false;
+    } else if (code == 67 && !record.empty()) {
+      paperFlag = std::atoi(value.c_str()) == 1;
+    }
+  }
+  return counts;
+}
+
+Counts countInBlock(const OdDbObjectId& blockId) {
+  Counts counts;
+  OdDbObjectPtr object = blockId.openObject(OdDb::kForRead);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(object.get());
+  if (block.isNull()) return counts;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    OdDbObjectPtr entity = it->entity();
+    if (entity.isNull()) continue;
+    OdRxClass* cls = entity->saveAsClass(entity->isA());
+    counts[cls ? cls->dxfName().toUtf8() : std::string("?")]++;
+  }
+  return counts;
+}
+
+// Records of kinds no class is built for are left out of the read (and listed by the read
+// tests); only the built kinds are compared.
+bool builtKind(const std::string& name) {
+  static std::map<std::string, bool> known;
+  auto found = known.find(name);
+  if (found != known.end()) return found->second;
+  bool built = false;
+  const OdString dxfName = OdString::fromUtf8(name.c_str());
+  for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator(); !it->done() && !built;
+       it->next()) {
+    OdRxClassPtr cls = OdRxClassPtr(it->object());
+    built = !cls.isNull() && cls->constructor() && cls->dxfName() == dxfName;
+  }
+  return known.emplace(name, built).first->second;
+}
+
+std::string text(const Counts& counts, bool builtOnly = false) {
+  std::string out;
+  for (const auto& [name, count] : counts)
+    if (!builtOnly || builtKind(name)) out += name + "=" + std::to_string(count) + " ";
+  return out;
+}
+
+// The points an entity of a class with geometry is defined by (none for the others).
+OdGePoint3dArray definingPoints(const OdDbEntity* entity) {
+  OdGePoint3dArray points;
+  auto add = [&](const OdGePoint3d& p) { points.append(p); };
+  if (const OdDbLine* line = OdDbLine::cast(entity).get()) {
+    add(line->startPointValue());
+    add(line->endPointValue());
+  } else if (const OdDbArc* arc = OdDbArc::cast(entity).get()) {
+    OdGePoint3d p;
+    if (arc->startPointOf(p) == eOk) add(p);
+    if (arc->endPointOf(p) == eOk) add(p);
+  } else if (const OdDbCircle* circle = OdDbCircle::cast(entity).get()) {
+    add(circle->centerPoint());
+  } else if (const OdDbEllipse* ellipse = OdDbEllipse::cast(entity).get()) {
+    OdGePoint3d p;
+    if (ellipse->startPointOf(p) == eOk) add(p);
+    if (ellipse->endPointOf(p) == eOk) add(p);
+  } else if (const OdDbSpline* spline = OdDbSpline::cast(entity).get()) {
+    OdGePoint3d p;
+    if (spline->startPointOf(p) == eOk) add(p);
+    if (spline->endPointOf(p) == eOk) add(p);
+  } else if (const OdDbPoint* point = OdDbPoint::cast(entity).get()) {
+    add(point->position());
+  } else if (const OdDbSolid* solid = OdDbSolid::cast(entity).get()) {
+    for (unsigned i = 0; i < 4; ++i) add(solid->cornerPoint(i));
+  } else if (const OdDbTrace* trace = OdDbTrace::cast(entity).get()) {
+    for (unsigned i = 0; i < 4; ++i) add(trace->cornerPoint(i));
+  } else if (const OdDbFace* face = OdDbFace::cast(entity).get()) {
+    for (int i = 0; i < 4; ++i) add(face->vertexAt(i));
+  }
+  return points;
+}
+
+bool contains(const OdGeExtents3d& box, const OdGePoint3d& p) {
+  const OdGeVector3d size = box.maxPoint() - box.minPoint();
+  const double tol = 1e-6 * (1.0 + size.length() + (p - OdGePoint3d::kOrigin).length());
+  return p.x >= box.minPoint().x - tol && p.y >= box.minPoint().y - tol &&
+         p.z >= box.minPoint().z - tol && p.x <= box.maxPoint().x + tol &&
+         p.y <= box.maxPoint().y + tol && p.z <= box.maxPoint().z + tol;
+}
+}  // namespace
+
+TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
+  const std::vector<std::string> files = corpusDxfFiles();
+  if (files.empty()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  int compared = 0;
+  for (const std::string& relative : files) {
+    SCOPED_TRACE(relative);
+    const std::string bytes = fileBytes(corpusPath(relative));
+    if (bytes.rfind("AutoCAD Binary DXF", 0) == 0) continue;
+    const SpaceCounts expected = countFromGroups(bytes);
+    kxdump::ReadResult result = read(bytes);
+    // The interchange format before group codes is not read at all (the read tests say so).
+    if (result.db.isNull() &&
+        result.normalError.find("unsupported old DXF format") != std::string::npos)
+      continue;
+    ASSERT_FALSE(result.db.isNull()) << result.normalError << " / " << result.recoverError;
+    OdDbDatabase* db = result.db.get();
+    EXPECT_EQ(text(countInBlock(db->idOfModelSpaceBlock())), text(expected.model, true))
+        << "model space";
+    EXPECT_EQ(text(countInBlock(db->idOfPaperSpaceBlock())), text(expected.paper, true))
+        << "paper space";
+    ++compared;
+
+    OdDbObjectPtr object = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(object.get());
+    ASSERT_FALSE(model.isNull());
+    OdGeExtents3d extents;
+    std::vector<std::pair<OdDbObjectId, OdGePoint3dArray>> defined;
+    for (OdDbBlockEntityIteratorPtr it = model->newIterator(); !it->done(); it->step()) {
+      OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
+      if (entity.isNull()) continue;
+      OdGeExtents3d own;
+      if (entity->geometricExtents(own) == eOk && own.isValidExtents()) extents.addExt(own);
+      const OdGePoint3dArray points = definingPoints(entity.get());
+      if (!points.isEmpty()) defined.emplace_back(it->objectId(), points);
+    }
+    for (const auto& [id, points] : defined)
+      for (const OdGePoint3d& p : points)
+        EXPECT_TRUE(contains(extents, p))
+            << "entity " << OdUInt64(id.handle()) << " point " << p.x << "," << p.y << "," << p.z;
+  }
+  EXPECT_GT(compared, 0);
+}
+
+// The geometry of every model-space entity of every corpus drawing (DWG and DXF) runs without
+// an error escaping: extents, curve queries and a stretched copy.
+TEST_F(DxfReadTest, GeometryOfEveryCorpusEntityRuns) {
+  std::vector<std::string> files = corpusDxfFiles();
+  if (files.empty()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(kxtest::corpusDrawingsDir())) {
+    std::string ext = entry.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (entry.is_regular_file() && ext == ".dwg")
+      files.push_back(
+          std::filesystem::relative(entry.path(), kxtest::corpusDrawingsDir()).string());
+  }
+  int walked = 0;
+  for (const std::string& relative : files) {
+    SCOPED_TRACE(relative);
+    kxdump::ReadResult result = kxdump::readFile(kernel(), corpusPath(relative));
+    if (result.db.isNull()) continue;
+    EXPECT_NO_THROW(kxsupport::walkEntityGeometry(result.db.get()));
+    ++walked;
+  }
+  EXPECT_GT(walked, 0);
+}
