@@ -14,6 +14,7 @@
 #include "db/tables/OdDbViewport.h"
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ConverterFixture.h"
 #include "tests/support/Corpus.h"
 
 namespace {
@@ -22,21 +23,12 @@ namespace fs = std::filesystem;
 
 const std::string kSample = std::string(KX_EXAMPLES_DIR) + "/sample.dxf";
 
-class AllLayoutsTest : public ::testing::Test {
+class AllLayoutsTest : public kxtest::ConverterFixture {
  protected:
   void SetUp() override {
-    app.InitInstance({"/?"});
-    converter().setColorOptions(0, 0, 100 / 25.4);
-    converter().setOutputFormat(2, 3, 100, 0, 0, 1, 300, 200);  // PNG
+    ConverterFixture::SetUp();
     converter().setLayoutChoice(4, "");
-    converter().offLayers.clear();
-    converter().createBatchMetafile();
   }
-  void TearDown() override {
-    converter().deleteBatchMetafile();
-    app.ExitInstance();
-  }
-  CIMGOpenDwg& converter() { return app.converter; }
   std::set<std::string> written() const {
     std::set<std::string> names;
     if (fs::exists(dir.path() / "out"))
@@ -44,10 +36,6 @@ class AllLayoutsTest : public ::testing::Test {
         names.insert(entry.path().filename().string());
     return names;
   }
-
-  std::ostringstream out, err;
-  CKestrixApp app{out, err};
-  kxtest::TempDir dir;
 };
 
 int litPixels(const kx::gfx::Image& picture) {
@@ -65,10 +53,10 @@ TEST_F(AllLayoutsTest, EveryLayoutWithContentGivesOnePictureNamedAfterDrawingAnd
   ASSERT_EQ(written(), (std::set<std::string>{"sample_Layout1.png", "sample_Model.png"}));
   const kx::gfx::Image model = kx::gfx::loadImage((dir.path() / "out/sample_Model.png").string());
   const kx::gfx::Image sheet = kx::gfx::loadImage((dir.path() / "out/sample_Layout1.png").string());
-  EXPECT_EQ(model.width(), 300);
-  EXPECT_EQ(sheet.height(), 200);
-  EXPECT_GT(litPixels(model), 300);
-  EXPECT_GT(litPixels(sheet), 300);
+  EXPECT_EQ(model.width(), kWidth);
+  EXPECT_EQ(sheet.height(), kHeight);
+  EXPECT_GT(litPixels(model), kWidth);
+  EXPECT_GT(litPixels(sheet), kWidth);
   EXPECT_NE(model.pixels(), sheet.pixels());
 }
 

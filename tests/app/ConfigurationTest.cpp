@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <clocale>
 #include <fstream>
 #include <locale>
@@ -7,7 +6,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
 #include "app/IMGOpenDwg.h"
 #include "app/ProcessSettings.h"
 #include "tests/app/AppTestSupport.h"

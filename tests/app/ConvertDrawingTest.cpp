@@ -11,14 +11,15 @@
 #include "db/core/OdDbDatabase.h"
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ConverterFixture.h"
 #include "tests/support/Corpus.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 200;
-constexpr int kHeight = 100;
+constexpr int kWidth = kxtest::ConverterFixture::kWidth;
+constexpr int kHeight = kxtest::ConverterFixture::kHeight;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
@@ -73,21 +74,8 @@ int countPixels(const kx::gfx::Image& picture, std::uint32_t colour) {
   return static_cast<int>(std::count(picture.pixels().begin(), picture.pixels().end(), colour));
 }
 
-class ConvertDrawingTest : public ::testing::Test {
+class ConvertDrawingTest : public kxtest::ConverterFixture {
  protected:
-  void SetUp() override {
-    app.InitInstance({"/?"});  // starts the kernel with the drawing database
-    converter().setColorOptions(0, 0, 100 / 25.4);
-    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);  // PNG
-    converter().offLayers.clear();
-    converter().createBatchMetafile();
-  }
-  void TearDown() override {
-    converter().deleteBatchMetafile();
-    app.ExitInstance();
-  }
-  CIMGOpenDwg& converter() { return app.converter; }
-
   // Converts the file; on success answers the saved picture.
   bool convert(const std::string& input, kx::gfx::Image& picture) {
     std::string name = (dir.path() / "out" / fs::path(input).stem()).string();
@@ -100,10 +88,6 @@ class ConvertDrawingTest : public ::testing::Test {
   bool outputIsEmpty() const {
     return !fs::exists(dir.path() / "out") || fs::is_empty(dir.path() / "out");
   }
-
-  std::ostringstream out, err;
-  CKestrixApp app{out, err};
-  kxtest::TempDir dir;
 };
 
 TEST_F(ConvertDrawingTest, EntitiesAreDrawnInTheirColoursAndPlacesAndListedLayersAreLeftOut) {

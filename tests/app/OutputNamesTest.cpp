@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
-
 #include "app/OutputNames.h"
 
 namespace {
