@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
 #include "app/FinishPage.h"
 #include "app/IMGOpenDwg.h"
 #include "app/LogSink.h"

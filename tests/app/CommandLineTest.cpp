@@ -98,8 +98,7 @@ TEST_F(CommandLineTest, CommandLinesAndTheirOutcome) {
   std::filesystem::create_directory(out);
   for (const Case& c : cases) {
     const bool failFolder = std::string(c.what).find("failing") != std::string::npos;
-    const Outcome outcome =
-        run(c.args, failFolder ? std::set<std::string>{bad} : std::set<std::string>{});
+    const Outcome outcome = run(c.args, failFolder ? std::set<std::string>{bad} : std::set<std::string>{});
     EXPECT_EQ(outcome.handled, c.handled) << c.what;
     EXPECT_EQ(outcome.exitStatus, c.exitStatus) << c.what;
     EXPECT_EQ(outcome.converted, c.converted) << c.what;
@@ -185,8 +184,8 @@ struct ProgramRun {
 };
 
 ProgramRun runProgram(const std::string& arguments, const std::string& workingFolder) {
-  const std::string command =
-      "cd '" + workingFolder + "' && '" KX_KESTRIX_PROGRAM "' " + arguments + " 2>stderr.txt";
+  const std::string command = "cd '" + workingFolder + "' && '" KX_KESTRIX_PROGRAM "' " +
+                              arguments + " 2>stderr.txt";
   ProgramRun result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return result;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <clocale>
 #include <fstream>
 #include <locale>
@@ -6,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
 #include "app/IMGOpenDwg.h"
 #include "app/ProcessSettings.h"
 #include "tests/app/AppTestSupport.h"

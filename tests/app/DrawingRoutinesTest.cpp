@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <optional>
 #include <vector>
+
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/ProcessSettings.h"
@@ -194,8 +196,8 @@ TEST_F(DrawingRoutinesTest, BackgroundFillIgnoresTheColourMode) {
 
 TEST_F(DrawingRoutinesTest, NestedClipsRestoreTheOuterClipOnPop) {
   useColorIndex(1);
-  const std::vector<DevicePoint> whole = {
-      {0, 0, 0}, {kSize, 0, 0}, {kSize, kSize, 0}, {0, kSize, 0}};
+  const std::vector<DevicePoint> whole = {{0, 0, 0}, {kSize, 0, 0}, {kSize, kSize, 0},
+                                          {0, kSize, 0}};
   // Outer clip: the left half. Inner clip: the top-left quadrant. Device y is upwards.
   const std::vector<DevicePointI> leftHalf = {{0, 0}, {10, 0}, {10, kSize}, {0, kSize}};
   const std::vector<DevicePointI> topLeft = {{0, 10}, {10, 10}, {10, kSize}, {0, kSize}};
@@ -227,13 +229,12 @@ TEST_F(DrawingRoutinesTest, NestedClipsRestoreTheOuterClipOnPop) {
 
 TEST_F(DrawingRoutinesTest, ClipLoopsOfTwoPointsAndShortCountsAreSkipped) {
   useColorIndex(1);
-  const std::vector<DevicePointI> loops = {{0, 0},  {5, 5},      {0, 0},
-                                           {10, 0}, {10, kSize}, {0, kSize}};
+  const std::vector<DevicePointI> loops = {{0, 0}, {5, 5}, {0, 0}, {10, 0}, {10, kSize}, {0, kSize}};
   const std::vector<int> counts = {2, 4, 50};  // the last claims more points than there are
   converter.saveClip();
   converter.clipToPolygons(loops, counts, true);
-  const std::vector<DevicePoint> whole = {
-      {0, 0, 0}, {kSize, 0, 0}, {kSize, kSize, 0}, {0, kSize, 0}};
+  const std::vector<DevicePoint> whole = {{0, 0, 0}, {kSize, 0, 0}, {kSize, kSize, 0},
+                                          {0, kSize, 0}};
   converter.fillPolygon(whole);
   EXPECT_EQ(pixel(5, 5), kRed);
   EXPECT_EQ(pixel(15, 5), kWhite);

@@ -3,11 +3,13 @@
 // a case-insensitive match in the folder), the font folders with the missing-font list, the
 // password prompt of command-line mode, the thumbnail sizes and the font substitutes.
 #include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
 #include "app/MyServices.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -37,10 +39,8 @@ class AppHostServices : public ::testing::Test {
     m_hadAcad = old != nullptr;
   }
   void TearDown() override {
-    if (m_hadAcad)
-      ::setenv("ACAD", m_oldAcad.c_str(), 1);
-    else
-      ::unsetenv("ACAD");
+    if (m_hadAcad) ::setenv("ACAD", m_oldAcad.c_str(), 1);
+    else ::unsetenv("ACAD");
     fs::remove_all(m_root);
     odUninitialize();
   }
@@ -96,20 +96,14 @@ TEST_F(AppHostServices, VersionNamesAreExact) {
 TEST_F(AppHostServices, SearchUsesAcadFoldersAndIgnoresCaseInAFolder) {
   ::setenv("ACAD", (path("acad1") + ":" + path("acad2")).c_str(), 1);
   // A shape name without extension gets ".shx" and is found in the second "ACAD" folder.
-  EXPECT_EQ(
-      m_services.searchFile(OdString(u"romans"), nullptr, OdDbHostAppServices::kCompiledShapeFile)
-          .toUtf8(),
-      path("acad2") + "/romans.shx");
+  EXPECT_EQ(m_services.searchFile(OdString(u"romans"), nullptr, OdDbHostAppServices::kCompiledShapeFile).toUtf8(),
+            path("acad2") + "/romans.shx");
   // Windows separators and another letter case still find the file.
-  EXPECT_EQ(
-      m_services
-          .searchFile(OdString(u"C:\\fonts\\ROMANS.SHX"), nullptr, OdDbHostAppServices::kFontFile)
-          .toUtf8(),
-      path("acad2") + "/romans.shx");
+  EXPECT_EQ(m_services.searchFile(OdString(u"C:\\fonts\\ROMANS.SHX"), nullptr, OdDbHostAppServices::kFontFile).toUtf8(),
+            path("acad2") + "/romans.shx");
   // A name given with its folder is found there without the search path.
   const std::string direct = path("fonts") + "/iso3098.shx";
-  EXPECT_EQ(m_services.searchFile(OdString(direct.c_str()), nullptr, OdDbHostAppServices::kFontFile)
-                .toUtf8(),
+  EXPECT_EQ(m_services.searchFile(OdString(direct.c_str()), nullptr, OdDbHostAppServices::kFontFile).toUtf8(),
             path("fonts") + "/ISO3098.SHX");
   std::vector<OdString> folders;
   EXPECT_TRUE(m_services.supportFolders(folders));
@@ -119,25 +113,15 @@ TEST_F(AppHostServices, SearchUsesAcadFoldersAndIgnoresCaseInAFolder) {
 TEST_F(AppHostServices, FontFoldersAreSearchedLastAndMissingShxFontsListed) {
   ::unsetenv("ACAD");
   m_folders = {"", path("fonts") + " \t"};
-  EXPECT_EQ(m_services.searchFile(OdString(u"iso3098.shx"), nullptr, OdDbHostAppServices::kFontFile)
-                .toUtf8(),
+  EXPECT_EQ(m_services.searchFile(OdString(u"iso3098.shx"), nullptr, OdDbHostAppServices::kFontFile).toUtf8(),
             path("fonts") + "/ISO3098.SHX");
   m_services.missingFonts.clear();
-  EXPECT_TRUE(m_services.searchFile(OdString(u"txt.shx"), nullptr, OdDbHostAppServices::kFontFile)
-                  .isEmpty());
-  EXPECT_TRUE(
-      m_services.searchFile(OdString(u"gdt.SHX"), nullptr, OdDbHostAppServices::kCompiledShapeFile)
-          .isEmpty());
-  EXPECT_TRUE(
-      m_services
-          .searchFile(OdString(u"arialx.ttf"), nullptr, OdDbHostAppServices::kTrueTypeFontFile)
-          .isEmpty());
+  EXPECT_TRUE(m_services.searchFile(OdString(u"txt.shx"), nullptr, OdDbHostAppServices::kFontFile).isEmpty());
+  EXPECT_TRUE(m_services.searchFile(OdString(u"gdt.SHX"), nullptr, OdDbHostAppServices::kCompiledShapeFile).isEmpty());
+  EXPECT_TRUE(m_services.searchFile(OdString(u"arialx.ttf"), nullptr, OdDbHostAppServices::kTrueTypeFontFile).isEmpty());
   EXPECT_EQ(m_services.missingFonts, "txt.shx,gdt.SHX,");
   // Hints that are not font-like never reach the font folders.
-  EXPECT_TRUE(
-      m_services
-          .searchFile(OdString(u"iso3098.shx"), nullptr, OdDbHostAppServices::kEmbeddedImageFile)
-          .isEmpty());
+  EXPECT_TRUE(m_services.searchFile(OdString(u"iso3098.shx"), nullptr, OdDbHostAppServices::kEmbeddedImageFile).isEmpty());
 }
 
 TEST_F(AppHostServices, PasswordPromptAnswersNoPasswordInCommandLineMode) {
@@ -154,8 +138,7 @@ TEST_F(AppHostServices, PasswordPromptAnswersNoPasswordInCommandLineMode) {
 
 TEST_F(AppHostServices, ThumbnailSizesAndFontSubstitutes) {
   int w = 0, h = 0;
-  for (const auto& [size, pixels] :
-       std::vector<std::pair<int, int>>{{3, 512}, {0, 64}, {9, 2560}, {-1, 2560}}) {
+  for (const auto& [size, pixels] : std::vector<std::pair<int, int>>{{3, 512}, {0, 64}, {9, 2560}, {-1, 2560}}) {
     m_services.setTHUMBSIZE(OdInt16(size));
     m_services.thumbnailPixelSize(w, h);
     EXPECT_EQ(w, pixels);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
+
 #include "app/OutputNames.h"
 
 namespace {

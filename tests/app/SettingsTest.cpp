@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
+
 #include "app/IMGOpenDwg.h"
 #include "app/ProcessSettings.h"
 #include "tests/app/AppTestSupport.h"
@@ -40,8 +42,8 @@ TEST_F(SettingsTest, ColorTableHoldsTheProgramsOwnValues) {
   EXPECT_EQ(colorTable[7], 0xFFFFFFu);
   EXPECT_EQ(colorTable[8], 0x989898u);  // not the 808080 of other palettes
   EXPECT_EQ(colorTable[9], 0xC0C0C0u);
-  EXPECT_EQ(colorTable[10], 0x0000FFu);   // hue 0, full
-  EXPECT_EQ(colorTable[11], 0x8080FFu);   // hue 0, mixed with white
+  EXPECT_EQ(colorTable[10], 0x0000FFu);  // hue 0, full
+  EXPECT_EQ(colorTable[11], 0x8080FFu);  // hue 0, mixed with white
   EXPECT_EQ(colorTable[130], 0xFFFF00u);  // hue 180: cyan
   EXPECT_EQ(colorTable[250], 0x545454u);
   EXPECT_EQ(colorTable[255], 0xFFFFFFu);
