@@ -6,7 +6,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbLayoutPalette.h"
-#include "db/graphics/OdGsLayoutHelperImpl.h"
+#include "db/graphics/OdGsLayoutSetup.h"
 #include "devices/ExGDIVectorizeViewPDF.h"
 #include "gs/OdGsBaseModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <vector>
-
+#include "db/graphics/OdGsLayoutSetup.h"
 #include "gs/OdGsLayoutHelper.h"
 
 class OdGiContextForDbDatabase;
@@ -25,7 +25,9 @@ class OdGsLayoutHelperBase : public Base {
   void update(OdGsDCRect* updatedRect = nullptr) override { m_device->update(updatedRect); }
   void onSize(const OdGsDCRect& outputRect) override { m_device->onSize(outputRect); }
   OdGsViewPtr createView() override { return m_device->createView(); }
-  OdGsViewPtr createViewFor(const OdGsClientViewInfo& info) override { return m_device->createViewFor(info); }
+  OdGsViewPtr createViewFor(const OdGsClientViewInfo& info) override {
+    return m_device->createViewFor(info);
+  }
   void addView(OdGsView* view) override { m_device->addView(view); }
   OdGsModel* createModel() override { return m_device->createModel(); }
   int numViews() const override { return m_device->numViews(); }
@@ -78,13 +80,3 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
  private:
   OdGsView* m_overallView = nullptr;
 };
-
-// The helper of the active layout: the model layout with TILEMODE on, else the paper-space
-// block's layout. A drawing without a paper-space block answers the device itself when it is
-// a helper already (NotThatKindOfClass otherwise).
-OdGsLayoutHelperPtr odSetupLayoutViews(OdGsDevice* device, OdGiContextForDbDatabase* context);
-// The helper of the given layout.
-OdGsLayoutHelperPtr odSetupLayoutViewsForLayout(OdGsDevice* device, OdGiContextForDbDatabase* context,
-                                                OdDbStub* layoutId);
-OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDbDatabase* context);
-OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layoutId, OdGiContextForDbDatabase* context);
