@@ -109,8 +109,7 @@ void OdGsPaperLayoutHelperImpl::setOverallView(OdGsView* view) {
   m_overallView = view;
 }
 
-void OdGsPaperLayoutHelperImpl::setViewPaperRect(const OdGsView* view,
-                                                 const OdGePoint2d& lowerLeft,
+void OdGsPaperLayoutHelperImpl::setViewPaperRect(const OdGsView* view, const OdGePoint2d& lowerLeft,
                                                  const OdGePoint2d& upperRight) {
   if (indexOf(view) < 0) throw OdError(eInvalidInput);
   for (PaperRect& known : m_paperRects) {
@@ -137,7 +136,8 @@ void OdGsPaperLayoutHelperImpl::placeViewportViews() {
   const auto onDevice = [&](const OdGePoint2d& sheet) {
     OdGePoint3d eye(sheet.x, sheet.y, 0.0);
     eye.transformBy(toEye);
-    const double u = (eye.x - center.x) / fieldWidth + 0.5, v = (eye.y - center.y) / fieldHeight + 0.5;
+    const double u = (eye.x - center.x) / fieldWidth + 0.5,
+                 v = (eye.y - center.y) / fieldHeight + 0.5;
     return OdGePoint2d(shownMin.x + u * (shownMax.x - shownMin.x),
                        shownMin.y + v * (shownMax.y - shownMin.y));
   };

@@ -9,9 +9,8 @@
 #pragma once
 
 #include <vector>
-
-#include "platform/ge/OdGePoint2d.h"
 #include "gs/OdGsLayoutHelper.h"
+#include "platform/ge/OdGePoint2d.h"
 
 class OdGiContextForDbDatabase;
 
@@ -26,7 +25,9 @@ class OdGsLayoutHelperBase : public Base {
   void update(OdGsDCRect* updatedRect = nullptr) override { m_device->update(updatedRect); }
   void onSize(const OdGsDCRect& outputRect) override { m_device->onSize(outputRect); }
   OdGsViewPtr createView() override { return m_device->createView(); }
-  OdGsViewPtr createViewFor(const OdGsClientViewInfo& info) override { return m_device->createViewFor(info); }
+  OdGsViewPtr createViewFor(const OdGsClientViewInfo& info) override {
+    return m_device->createViewFor(info);
+  }
   void addView(OdGsView* view) override { m_device->addView(view); }
   OdGsModel* createModel() override { return m_device->createModel(); }
   int numViews() const override { return m_device->numViews(); }
@@ -100,7 +101,9 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
 // a helper already (NotThatKindOfClass otherwise).
 OdGsLayoutHelperPtr odSetupLayoutViews(OdGsDevice* device, OdGiContextForDbDatabase* context);
 // The helper of the given layout.
-OdGsLayoutHelperPtr odSetupLayoutViewsForLayout(OdGsDevice* device, OdGiContextForDbDatabase* context,
+OdGsLayoutHelperPtr odSetupLayoutViewsForLayout(OdGsDevice* device,
+                                                OdGiContextForDbDatabase* context,
                                                 OdDbStub* layoutId);
 OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDbDatabase* context);
-OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layoutId, OdGiContextForDbDatabase* context);
+OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layoutId,
+                                            OdGiContextForDbDatabase* context);
