@@ -13,8 +13,11 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbPlotSettings.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/gfx/Image.h"
+#include "platform/kernel/OdConsole.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/Corpus.h"
 
@@ -374,6 +377,60 @@ TEST_F(ConvertDrawingTest, APaperLayoutShowsTheSheetAndEachViewportClippedToItsR
   ASSERT_EQ(redRows.size(), 1u);
   EXPECT_NEAR(redRows[0].first, whiteRows[0].first, 2);
   EXPECT_NEAR(redRows[0].second, whiteRows[1].second, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The layout's plot style table is read only when the layout plots with styles and the context
+// plots; a table that is missing or bad leaves the default styles, says so once, and never fails
+// the drawing.
+TEST_F(ConvertDrawingTest, ALayoutPlotStyleTableThatCannotBeReadLeavesTheDefaultStyles) {
+  std::string truncated(48, 'P');
+  truncated += std::string("\0\0\0\0\x10\0\0\0\xFF\0\0\0", 12) + "x";
+  const std::string broken = dir.write("broken.ctb", truncated);
+  OdDbDatabasePtr database = converter().services.newDatabase(true, 1);
+  const auto nameTable = [&](const std::string& sheet) {
+    OdDbObjectId layoutId =
+        OdDbBlockTableRecordPtr(database->idOfModelSpaceBlock().openObject())->getLayoutId();
+    OdDbLayoutPtr layout = OdDbLayoutPtr(layoutId.openObject(OdDb::kForWrite));
+    OdDbPlotSettingsImpl* fields = odDbPlotSettingsForWrite(layout.get());
+    fields->setFlag(OdDbPlotSettingsImpl::kPlotPlotStyles, true);
+    fields->m_currentStyleSheet = OdString::fromUtf8(sheet.c_str());
+  };
+  const struct {
+    bool plotting;
+    std::string sheet;
+    size_t linesPrinted;
+  } cases[] = {
+      {false, broken, 0},  // a picture is no plot: the table is not read
+      {true, broken, 1},
+      {true, (dir.path() / "missing.ctb").string(), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet + (c.plotting ? " plotting" : ""));
+    nameTable(c.sheet);
+    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    context.bindDatabase(database.get(), false);
+    context.setFlag0x01(c.plotting);
+    std::vector<OdString> printed;
+    OdPrintConsoleFunc previous =
+        odSetPrintConsoleFunc([&](const OdString& text) { printed.push_back(text); });
+    EXPECT_NO_THROW(CIMGOpenDwg::loadPlotStyles(database.get(), context));
+    odSetPrintConsoleFunc(previous);
+    EXPECT_EQ(context.plotStyleTable(), nullptr);
+    EXPECT_EQ(printed.size(), c.linesPrinted);
+    context.bindDatabase(nullptr, false);
+  }
+  if (!kxtest::haveCorpus()) return;
+  nameTable(kxtest::corpusFile("plotstyles/ctbtest.ctb").string());
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(database.get(), false);
+  context.setFlag0x01(true);
+  CIMGOpenDwg::loadPlotStyles(database.get(), context);
+  EXPECT_NE(context.plotStyleTable(), nullptr);
+  context.bindDatabase(nullptr, false);
 }
 
 }  // namespace
