@@ -38,6 +38,7 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   if (drawingDevice == nullptr) renderFailed("the picture device cannot report its drawing");
 
   context.setFlag0x02(true);
+  loadPlotStyles(database, context);
   OdGsLayoutHelperPtr device = odSetupLayoutViews(bitmapDevice.get(), &context);
   if (device.isNull() || device->numViews() == 0) renderFailed("the layout has no view");
   auto* firstView = dynamic_cast<ExGDIVectorizeViewPDF*>(device->viewAt(0));

@@ -11,6 +11,7 @@
 #include <vector>
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "gs/OdGsLayoutHelper.h"
+#include "platform/ge/OdGePoint2d.h"
 
 class OdGiContextForDbDatabase;
 
@@ -77,6 +78,21 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   // 5 "Invalid input" for a view the wrapped device does not hold.
   void setOverallView(OdGsView* view);
 
+  // Where a viewport view's viewport lies on the sheet, in paper units.
+  void setViewPaperRect(const OdGsView* view, const OdGePoint2d& lowerLeft,
+                        const OdGePoint2d& upperRight);
+  // Puts every viewport view where its viewport lies in the overall view as it is now: a zoom or
+  // a resize of the overall view moves and scales the viewports with the sheet.
+  void placeViewportViews();
+
+  void update(OdGsDCRect* updatedRect = nullptr) override;
+  void onSize(const OdGsDCRect& outputRect) override;
+
  private:
+  struct PaperRect {
+    const OdGsView* view;
+    OdGePoint2d lowerLeft, upperRight;
+  };
   OdGsView* m_overallView = nullptr;
+  std::vector<PaperRect> m_paperRects;
 };
