@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "app/KestrixApp.h"
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
@@ -20,26 +21,32 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-struct Golden {
-  const char* drawing;  // below the corpus drawings folder
-  const char* picture;  // in the golden folder
-};
+// The goldens are reviewed from the drawings of one release. The other releases hold the same
+// entities (their property dumps agree), so each must give the same picture: that checks every
+// release's reader along the whole path to the picture.
+constexpr const char* kReviewedRelease = "2010";
+const char* const kReleases[] = {"2000", "2004", "2007", "2010", "2013"};
 
 // Only drawings whose picture was compared by eye with the screenshot beside the drawing.
-const Golden kGoldens[] = {
-    {"2010/Arc.dwg", "2010_Arc.png"},
-    {"2010/circle.dwg", "2010_circle.png"},
-    {"2010/ConstructionLine.dwg", "2010_ConstructionLine.png"},
-    {"2010/Donut.dwg", "2010_Donut.png"},
-    {"2010/Ellipse.dwg", "2010_Ellipse.png"},
-    {"2010/Line.dwg", "2010_Line.png"},
-    {"2010/Point.dwg", "2010_Point.png"},
-    {"2010/PolyLine3D.dwg", "2010_PolyLine3D.png"},
-    {"2010/Polygon.dwg", "2010_Polygon.png"},
-    {"2010/Polyline.dwg", "2010_Polyline.png"},
-    {"2010/RAY.dwg", "2010_RAY.png"},
-    {"2010/Spline.dwg", "2010_Spline.png"},
+const char* const kGoldenDrawings[] = {
+    "Arc",   "circle",     "ConstructionLine", "Donut",    "Ellipse", "Line",
+    "Point", "PolyLine3D", "Polygon",          "Polyline", "RAY",     "Spline",
 };
+
+struct Golden {
+  std::string release;
+  std::string drawing;
+  fs::path input() const { return kxtest::corpusDrawing(release + "/" + drawing + ".dwg"); }
+  std::string picture() const { return std::string(kReviewedRelease) + "_" + drawing + ".png"; }
+  bool reviewed() const { return release == kReviewedRelease; }
+};
+
+std::vector<Golden> allGoldens() {
+  std::vector<Golden> goldens;
+  for (const char* release : kReleases)
+    for (const char* drawing : kGoldenDrawings) goldens.push_back({release, drawing});
+  return goldens;
+}
 
 bool renewing() {
   const char* renew = std::getenv("KESTRIX_RENEW_GOLDEN");
@@ -98,14 +105,15 @@ class GoldenPictureTest : public ::testing::TestWithParam<Golden> {
 
 TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   const Golden& golden = GetParam();
-  const fs::path input = kxtest::corpusDrawing(golden.drawing);
+  const fs::path input = golden.input();
   ASSERT_TRUE(fs::exists(input)) << input;
-  std::string output = (dir.path() / fs::path(golden.picture).stem()).string();
+  std::string output = (dir.path() / golden.drawing).string();
   ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
   ASSERT_EQ(fs::path(output).extension(), ".png");
 
-  const fs::path goldenPath = fs::path(KX_GOLDEN_DIR) / golden.picture;
+  const fs::path goldenPath = fs::path(KX_GOLDEN_DIR) / golden.picture();
   if (renewing()) {
+    if (!golden.reviewed()) GTEST_SKIP() << "only the reviewed release renews the goldens";
     fs::copy_file(output, goldenPath, fs::copy_options::overwrite_existing);
     GTEST_SKIP() << "renewed " << goldenPath << ": look at it before committing";
   }
@@ -118,7 +126,8 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   const int unmatched = unmatchedPixels(actual, expected);
   if (unmatched != 0) {
     // Keep what was drawn where a reviewer can look at it next to the golden.
-    const fs::path keep = fs::path(KX_GOLDEN_ACTUAL_DIR) / golden.picture;
+    const fs::path keep =
+        fs::path(KX_GOLDEN_ACTUAL_DIR) / (golden.release + "_" + golden.drawing + ".png");
     fs::create_directories(keep.parent_path());
     fs::copy_file(output, keep, fs::copy_options::overwrite_existing);
     ADD_FAILURE() << unmatched << " pixels differ from " << goldenPath << "; the picture drawn is "
@@ -127,10 +136,10 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
 }
 
 std::string testName(const ::testing::TestParamInfo<Golden>& info) {
-  return fs::path(info.param.picture).stem().string();
+  return info.param.release + "_" + info.param.drawing;
 }
 
-INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(kGoldens),
+INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(allGoldens()),
                          testName);
 
 }  // namespace
