@@ -149,7 +149,13 @@ void CIMGOpenDwg::drawPolylineMetafile(std::span<const DevicePoint> points) {
     const PointI to = pixelOf(OutPixHeight, points[i]);
     if (to != from) steps.emplace_back(from, to);
   }
-  if (steps.empty()) return;  // a point, or a polyline within one pixel: nothing to record
+  if (points.empty()) return;
+  if (steps.empty()) {
+    // A point, or a polyline within one pixel: a line to the next pixel, whose end a line
+    // leaves out, records the dot that would otherwise be lost.
+    const PointI dot = pixelOf(OutPixHeight, points[0]);
+    steps.emplace_back(dot, PointI{dot.x + 1, dot.y});
+  }
   ColorRef colour = 0;
   int width = 1;
   penForCurrentColor(colour, width);

@@ -130,7 +130,7 @@ TEST_F(DrawingRoutinesTest, MetafilePensAreAtLeastOnePixel) {
   EXPECT_EQ(width, 1);
 }
 
-TEST_F(DrawingRoutinesTest, PolylineWithinOnePixelIsADotOnRasterAndNothingOnMetafile) {
+TEST_F(DrawingRoutinesTest, PolylineWithinOnePixelIsADot) {
   // A point entity arrives as two equal points; a single point and points that round to one
   // pixel must show the same dot.
   const std::vector<std::vector<DevicePoint>> dots = {
@@ -153,19 +153,22 @@ TEST_F(DrawingRoutinesTest, PolylineWithinOnePixelIsADotOnRasterAndNothingOnMeta
   EXPECT_EQ(pixel(7, 18), kRed);
   EXPECT_EQ(pixel(1, 18), kWhite);
 
-  const std::vector<DevicePoint> point = dots.front();
-
+  // On a metafile the dot is a line to the next pixel, which a line leaves out.
   useOutput(5, 7, 0);
   EXPECT_EQ(sharedGraphics, nullptr);  // no bitmap for metafile output
-  const std::vector<std::uint8_t> before = metafileBytes();
-  converter.drawPolyline(point);
-  // Repeated pixels make no zero-length lines either.
-  const std::vector<DevicePoint> samePixel = {{4.2, 6.0, 0.0}, {4.4, 6.1, 0.0}, {3.9, 5.8, 0.0}};
-  converter.drawPolyline(samePixel);
-  EXPECT_EQ(metafileBytes(), before);
-  const std::vector<DevicePoint> line = {{1.0, 1.0, 0.0}, {8.0, 1.0, 0.0}};
-  converter.drawPolyline(line);
-  EXPECT_NE(metafileBytes(), before);
+  const std::vector<std::uint8_t> empty = metafileBytes();
+  const std::vector<DevicePoint> toNextPixel = {{4.2, kSize - 6.0, 0.0}, {5.0, kSize - 6.0, 0.0}};
+  converter.drawPolyline(toNextPixel);
+  const std::vector<std::uint8_t> dotRecorded = metafileBytes();
+  EXPECT_NE(dotRecorded, empty);
+  for (const auto& dot : dots) {
+    useOutput(5, 7, 0);
+    converter.drawPolyline(dot);
+    EXPECT_EQ(metafileBytes(), dotRecorded) << dot.size() << " points";
+  }
+  useOutput(5, 7, 0);
+  converter.drawPolyline({});
+  EXPECT_EQ(metafileBytes(), empty);
 }
 
 TEST_F(DrawingRoutinesTest, PolygonOutlineIsClosed) {
