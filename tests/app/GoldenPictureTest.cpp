@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct Golden {
   std::string picture() const { return std::string(kReviewedRelease) + "_" + drawing + ".png"; }
   bool reviewed() const { return release == kReviewedRelease; }
 };
+
+// Names the drawing in failure messages instead of printing the parameter's bytes.
+void PrintTo(const Golden& golden, std::ostream* out) { *out << golden.input(); }
 
 std::vector<Golden> allGoldens() {
   std::vector<Golden> goldens;
