@@ -1,0 +1,56 @@
+// The process-wide cache of loaded fonts. A drawing names the same few fonts in many text
+// styles and a font file is costly to read, so every request becomes a key, the table is asked
+// first, and each loaded font is kept under its key with the path it came from. The table also
+// holds the three built-in fonts that stand in for missing ones.
+#pragma once
+
+#include <map>
+#include "fonts/OdFont.h"
+#include "fonts/OdFontSupport.h"
+
+class OdFontTable : public OdRxObject {
+ public:
+  OdFontTable();
+  ~OdFontTable() override;
+
+  // "<typeface>_Font" or "<file>_File", then bold, italic, character set, pitch and family and
+  // the trailing value: "Arial_Font1000003400", "txt.shx_File0000000000".
+  static OdString styleKey(const FontDescriptor& descriptor);
+
+  // The font stored under the key (null when none); `path` receives its path when found.
+  OdFontPtr lookup(const OdString& key, OdString& path) const;
+  // An existing key keeps its first entry.
+  void add(const OdString& key, const OdFontPtr& font, const OdString& path);
+
+  // By extension: ".shx" (any case) goes to the shape-font reader, anything else to TrueType.
+  OdFontPtr loadFontFile(const OdString& path) const;
+  // The font of the file; the default text font when the file cannot be read or is corrupt;
+  // null when it is readable but not a shape font.
+  OdFontPtr loadShxFile(const OdString& path) const;
+  // Null when no TrueType face can be made for the request and path.
+  OdFontPtr loadTrueTypeFont(const OdString& path, const FontDescriptor& descriptor) const;
+
+  OdFontPtr defaultFont() const;
+  OdFontPtr defaultGdtFont() const;
+  OdFontPtr defaultShapeFont() const;
+
+  OdMutex& mutex() const { return m_lock; }
+
+ private:
+  struct Entry {
+    OdString path;
+    OdFontPtr font;
+  };
+  mutable OdMutex m_lock;
+  OdFontPtr m_defaultFont;
+  OdFontPtr m_defaultGdtFont;
+  OdFontPtr m_defaultShapeFont;
+  std::map<OdString, Entry, OdCodeUnitLess> m_entries;
+};
+using OdFontTablePtr = OdSmartPtr<OdFontTable>;
+
+// The process-wide table, made on first use.
+OdFontTable* odFontTable();
+
+// Made by the TrueType engine (FreeType); null when no face fits the request and path.
+OdFontPtr odCreateTrueTypeFont(const FontDescriptor& descriptor, const OdString& path);

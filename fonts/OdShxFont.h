@@ -1,0 +1,151 @@
+// Compiled shape fonts: shape fonts, unifonts and big fonts. Each character is a short byte-code
+// program (see OdShxInterpreter) kept in the file image; its geometry is built on first use and
+// cached per shape in five slots, then replayed.
+#pragma once
+
+#include <array>
+#include <map>
+#include <vector>
+#include "fonts/OdFont.h"
+
+// Geometry of one character in font units.
+struct ShxGlyph {
+  struct Arc {
+    OdGePoint2d start, middle, end;
+  };
+  struct Circle {
+    OdGePoint2d centre;
+    double radius = 0.0;
+  };
+  bool valid = false;
+  OdGePoint2d advance;
+  OdGePoint2d boxMin, boxMax;
+  std::vector<OdGePoint3d> points;  // every polyline's points, back to back
+  std::vector<OdInt32> counts;      // points per polyline
+  std::vector<Arc> arcs;
+  std::vector<Circle> circles;
+
+  void clearGeometry() {
+    points.clear();
+    counts.clear();
+    arcs.clear();
+    circles.clear();
+  }
+};
+
+struct ShxShapeEntry {
+  // Cache slots: 0 horizontal, 1 horizontal measure-only, 2 vertical, 3 vertical measure-only,
+  // 4 scratch for glyphs built at a scale other than (1, 1).
+  enum { kSlotCount = 5, kScratchSlot = 4 };
+  OdUInt32 offset = 0;
+  std::array<ShxGlyph, kSlotCount> slots;
+};
+
+// The scale pair and glyph record of one run of characters drawn by one caller.
+class SequenceHandle : public OdRxObject {
+ public:
+  double scaleX = 1.0;
+  double scaleY = 1.0;
+  ShxGlyph glyph;
+};
+using SequenceHandlePtr = OdSmartPtr<SequenceHandle>;
+SequenceHandlePtr odCreateSequenceHandle();
+
+class OdShxFont : public OdFont {
+ public:
+  using ShapeMap = std::map<OdUInt16, ShxShapeEntry>;
+
+  OdResult load(OdStreamBuf& stream) override;
+  OdResult drawCharacter(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
+                         GlyphDrawProps& props) override;
+  OdResult drawCharacterInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,
+                                  GlyphDrawProps& props) override;
+  double getAbove() const override { return m_above; }
+  double getBelow() const override { return m_below; }
+  OdUInt32 getAvailableChars(OdArray<OdUInt16>& codes) override;
+  bool hasCharacter(OdUInt16 code) override;
+  void getDecorationGeometry(OdUInt16 code, OdGePoint2d& advance, OdGePoint3d* overline,
+                             OdGePoint3d* underline, GlyphDrawProps& props) override;
+  bool supportsVerticalText() const override { return (m_modes & 2) != 0; }
+  OdString getFileName() const override { return m_fileName; }
+  void fillFontDescriptor(FontDescriptor& descriptor) const override {
+    descriptor.typeface = m_fileName;
+  }
+
+  virtual OdString getShapeName(OdUInt16 code) const;
+  virtual OdUInt16 findShapeByName(const OdString& name) const;
+
+  void setFileName(const OdString& name) { m_fileName = name; }
+  void setLinkedFont(const OdSmartPtr<OdShxFont>& font) { m_linkedFont = font; }
+  const OdSmartPtr<OdShxFont>& linkedFont() const { return m_linkedFont; }
+
+  // For fonts held in memory: `count` index entries of (16-bit code, 32-bit offset), then
+  // `dataLength` bytes of definitions. No signature and no font information.
+  OdResult loadFromIndexedStream(OdStreamBuf& stream, OdUInt32 count, OdUInt32 dataLength,
+                                 double above, double below, OdUInt8 modes, OdUInt32 flags);
+
+  // The glyph to draw for `code` under `props`, built or taken from the cache; null when neither
+  // the code nor its fallbacks exist. Holds the font lock.
+  ShxGlyph* buildGlyph(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
+                       SequenceHandle* handle);
+  OdResult drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
+                           const GlyphDrawProps& props, SequenceHandle* handle);
+  OdResult drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,
+                              const GlyphDrawProps& props, SequenceHandle* handle);
+
+  const std::vector<OdUInt8>& image() const { return m_image; }
+  // The entry for `code` under the font lock, or null.
+  const ShxShapeEntry* findShape(OdUInt16 code) const;
+  OdUInt8 bigHeight() const { return m_bigHeight; }
+  OdUInt8 bigWidth() const { return m_bigWidth; }
+  OdUInt8 modes() const { return m_modes; }
+
+ protected:
+  ShapeMap m_shapes;
+  std::vector<OdUInt8> m_image;
+  double m_above = 0.0;
+  double m_below = 0.0;
+  OdUInt8 m_modes = 0;
+  OdUInt8 m_bigHeight = 0;
+  OdUInt8 m_bigWidth = 0;
+
+ private:
+  bool parseShapeFont(OdUInt32 position);
+  bool parseUnifont(OdUInt32 position);
+  void readFontInformation(OdUInt32 offset);
+  void applyMetricDefaults(bool hasInformation);
+  ShxShapeEntry* findShapeEntry(OdUInt16 code);
+
+  OdUInt16 m_headerWord1 = 0;
+  OdUInt16 m_headerWord2 = 0;
+  OdSmartPtr<OdShxFont> m_linkedFont;
+  double m_defaultScaleX = 1.0;
+  double m_defaultScaleY = 1.0;
+  OdString m_fileName;
+};
+using OdShxFontPtr = OdSmartPtr<OdShxFont>;
+
+class OdShxBigFont : public OdShxFont {
+ public:
+  OdResult load(OdStreamBuf& stream) override;
+  virtual OdResult notImplemented() const { return eNotImplementedYet; }
+  // Whether `code` lies in one of the escape ranges that start a two-byte code.
+  bool isLeadByte(OdUInt16 code) const;
+
+ private:
+  struct Range {
+    OdUInt16 first = 0, last = 0;
+  };
+  OdUInt16 m_headerWord = 0;
+  OdInt16 m_indexCount = 0;
+  OdUInt32 m_afterRanges = 0;
+  OdUInt32 m_dataStart = 0;
+  std::vector<Range> m_ranges;
+};
+
+// The signature kind of an SHX stream (0 when it is not one); leaves the stream after the
+// signature.
+int odShxSignatureKind(OdStreamBuf& stream);
+// A loaded shape font or big font for the stream, or null when the signature is not an SHX one
+// or the file is corrupt.
+OdFontPtr odCreateShxFontFromStream(OdStreamBuf& stream);

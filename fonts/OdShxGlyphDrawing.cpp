@@ -1,0 +1,219 @@
+// Building shape glyphs into their cache slots and replaying them into a conveyor sink or a
+// draw context, with underline, overline and strike-through.
+#include <cmath>
+#include "fonts/OdShxFont.h"
+#include "fonts/OdShxInterpreter.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiConveyorGeometry.h"
+#include "gi/OdGiGeometry.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+constexpr double kTol = 1e-10;
+const OdGeVector3d kNormal(0.0, 0.0, 1.0);
+
+bool isUnitScale(double sx, double sy) {
+  return std::fabs(sx - 1.0) <= kTol && std::fabs(sy - 1.0) <= kTol;
+}
+
+OdGePoint3d at(const OdGePoint2d& p) { return OdGePoint3d(p.x, p.y, 0.0); }
+
+// Sends the glyph's polylines, arcs and circles to either destination.
+template <class Polyline, class Arc, class Circle>
+void replay(const ShxGlyph& glyph, Polyline polyline, Arc arc, Circle circle) {
+  const OdGePoint3d* points = glyph.points.data();
+  for (OdInt32 count : glyph.counts) {
+    polyline(count, points);
+    points += count;
+  }
+  for (const ShxGlyph::Arc& a : glyph.arcs) arc(at(a.start), at(a.middle), at(a.end));
+  for (const ShxGlyph::Circle& c : glyph.circles) circle(at(c.centre), c.radius);
+}
+
+}  // namespace
+
+SequenceHandlePtr odCreateSequenceHandle() {
+  return OdRxObjectImpl<SequenceHandle>::createObject();
+}
+
+ShxGlyph* OdShxFont::buildGlyph(OdUInt16 code, const GlyphDrawProps& props, bool extentsPass,
+                                SequenceHandle* handle) {
+  OdMutexAutoLock guard(lock());
+  double& scaleX = handle ? handle->scaleX : m_defaultScaleX;
+  double& scaleY = handle ? handle->scaleY : m_defaultScaleY;
+  if (code == 0) {  // drawing character 0 resets a scale that a shape left changed
+    scaleX = scaleY = 1.0;
+    return nullptr;
+  }
+  OdUInt16 found = code;
+  ShxShapeEntry* entry = findShapeEntry(code);
+  if (!entry) {
+    found = code == 160 ? 32 : 63;
+    entry = findShapeEntry(found);
+    if (!entry) return nullptr;
+  }
+  const bool measureOnly = props.flags & GlyphDrawProps::kMeasureOnly;
+  int slot = ((props.flags & GlyphDrawProps::kVertical) ? 2 : 0) + (measureOnly ? 1 : 0);
+  bool reuse = entry->slots[slot].valid && (!measureOnly || extentsPass);
+  bool useHandle = measureOnly && !extentsPass;
+  if (!isUnitScale(scaleX, scaleY)) {
+    reuse = false;
+    slot = ShxShapeEntry::kScratchSlot;
+    useHandle = true;
+  }
+  ShxGlyph& record = (useHandle && handle) ? handle->glyph : entry->slots[slot];
+  if (reuse) return &record;
+
+  record.clearGeometry();
+  ShxInterpreter run(*this, flags(), scaleX, scaleY);
+  run.measure = measureOnly;
+  run.collect = !measureOnly;
+  run.props = props;
+  run.glyph = &record;
+  OdGePoint2d end;
+  OdResult result;
+  try {
+    result = run.runShape(found, end, false);
+  } catch (const OdError&) {
+    // A definition running past the image: draw what was collected, as for any failed shape.
+    result = eInvalidIndex;
+  }
+  if (result == eOk) {
+    if (!run.drawn) {
+      record.boxMin = OdGePoint2d(0, 0);
+      record.boxMax = measureOnly ? end : OdGePoint2d(0, 0);
+    } else {
+      record.boxMin = run.box.minPoint();
+      record.boxMax = run.box.maxPoint();
+    }
+    record.advance = end;
+    record.valid = slot != ShxShapeEntry::kScratchSlot && isUnitScale(run.scaleX, run.scaleY);
+  }
+  scaleX = run.scaleX;
+  scaleY = run.scaleY;
+  return &record;
+}
+
+OdResult OdShxFont::drawGlyphToSink(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
+                                    const GlyphDrawProps& props, SequenceHandle* handle) {
+  // The lock covers the replay too: records rebuilt on every use are shared by all callers.
+  OdMutexAutoLock guard(lock());
+  const ShxGlyph* glyph = buildGlyph(code, props, false, handle);
+  OdResult result = eOk;
+  if (!glyph) {
+    advance = OdGePoint2d(0, 0);
+    result = eCharacterNotFound;
+  } else {
+    advance = glyph->advance;
+    if (sink) {
+      replay(
+          *glyph,
+          [&](OdInt32 n, const OdGePoint3d* p) { sink->drawPolyline(n, p, &kNormal, nullptr, -1); },
+          [&](const OdGePoint3d& s, const OdGePoint3d& m, const OdGePoint3d& e) {
+            sink->drawCircularArc3pt(s, m, e, kOdGiArcSimple, nullptr);
+          },
+          [&](const OdGePoint3d& c, double r) { sink->drawCircle(c, r, kNormal, nullptr); });
+      const double a = getAbove();
+      OdGePoint3d line[2] = {OdGePoint3d(-0.15 * a, 0, 0), OdGePoint3d(advance.x - 0.15 * a, 0, 0)};
+      auto decorate = [&](OdUInt16 flag, double y) {
+        if (!(props.flags & flag)) return;
+        line[0].y = line[1].y = y;
+        sink->drawPolyline(2, line, &kNormal, nullptr, -1);
+      };
+      decorate(GlyphDrawProps::kUnderline, -0.2 * a);
+      decorate(GlyphDrawProps::kOverline, 1.2 * a);
+      decorate(GlyphDrawProps::kStrikeThrough, 0.5 * a);
+    }
+  }
+  advance.x *= props.trackingFactor;
+  return result;
+}
+
+OdResult OdShxFont::drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGiCommonDraw* context,
+                                       const GlyphDrawProps& props, SequenceHandle* handle) {
+  OdMutexAutoLock guard(lock());
+  const bool extentsPass = context && context->regenerationKind() == kOdGiForExtents;
+  const ShxGlyph* glyph = buildGlyph(code, props, extentsPass, handle);
+  if (!glyph) {
+    advance = OdGePoint2d(0, 0);
+    advance.x *= props.trackingFactor;
+    return eCharacterNotFound;
+  }
+  advance = glyph->advance;
+  if (context) {
+    // Two points shared by the box diagonal and the decoration lines.
+    OdGePoint3d line[2];
+    if (!extentsPass) {
+      replay(
+          *glyph,
+          [&](OdInt32 n, const OdGePoint3d* p) {
+            context->plainGeometry().drawPolyline(n, p, &kNormal, -1);
+          },
+          [&](const OdGePoint3d& s, const OdGePoint3d& m, const OdGePoint3d& e) {
+            context->plainGeometry().drawCircularArc3pt(s, m, e, kOdGiArcSimple);
+          },
+          [&](const OdGePoint3d& c, double r) {
+            context->plainGeometry().drawCircle(c, r, kNormal);
+          });
+    } else if (!(std::fabs(glyph->boxMax.x) <= kTol && std::fabs(glyph->boxMax.y) <= kTol)) {
+      line[0] = at(glyph->boxMin);
+      line[1] = at(glyph->boxMax);
+      context->plainGeometry().drawPolyline(2, line, nullptr, -1);
+    }
+    const double a = getAbove();
+    const bool emptyBox = glyph->boxMin.x == glyph->boxMax.x && glyph->boxMin.y == glyph->boxMax.y;
+    const bool oneSided = extentsPass && emptyBox;
+    line[0].x = -0.15 * a;
+    line[1].x = advance.x - 0.15 * a;
+    line[0].z = line[1].z = 0.0;
+    // In an extents pass an empty glyph's underline sets only the start height and its overline
+    // only the end height, so together they span the decoration heights diagonally.
+    if (props.flags & GlyphDrawProps::kUnderline) {
+      line[0].y = -0.2 * a;
+      if (!oneSided) line[1].y = -0.2 * a;
+      context->plainGeometry().drawPolyline(2, line, &kNormal, -1);
+    }
+    if (props.flags & GlyphDrawProps::kOverline) {
+      line[1].y = 1.2 * a;
+      if (!oneSided) line[0].y = 1.2 * a;
+      context->plainGeometry().drawPolyline(2, line, &kNormal, -1);
+    }
+    if (props.flags & GlyphDrawProps::kStrikeThrough) {
+      line[0].y = line[1].y = 0.5 * a;
+      context->plainGeometry().drawPolyline(2, line, &kNormal, -1);
+    }
+  }
+  advance.x *= props.trackingFactor;
+  return eOk;
+}
+
+OdResult OdShxFont::drawCharacter(OdUInt16 code, OdGePoint2d& advance, OdGiConveyorGeometry* sink,
+                                  GlyphDrawProps& props) {
+  return drawGlyphToSink(code, advance, sink, props, nullptr);
+}
+
+OdResult OdShxFont::drawCharacterInContext(OdUInt16 code, OdGePoint2d& advance,
+                                           OdGiCommonDraw* context, GlyphDrawProps& props) {
+  return drawGlyphInContext(code, advance, context, props, nullptr);
+}
+
+void OdShxFont::getDecorationGeometry(OdUInt16 code, OdGePoint2d& advance, OdGePoint3d* overline,
+                                      OdGePoint3d* underline, GlyphDrawProps& props) {
+  OdMutexAutoLock guard(lock());
+  if (const ShxGlyph* glyph = buildGlyph(code, props, false, nullptr)) {
+    advance = glyph->advance;
+    const double a = getAbove();
+    const double x0 = -0.15 * a, x1 = x0 + advance.x;
+    if ((props.flags & GlyphDrawProps::kUnderline) && underline) {
+      underline[0] = OdGePoint3d(x0, -0.2 * a, 0);
+      underline[1] = OdGePoint3d(x1, -0.2 * a, 0);
+    }
+    if ((props.flags & GlyphDrawProps::kOverline) && overline) {
+      overline[0] = OdGePoint3d(x0, 1.2 * a, 0);
+      overline[1] = OdGePoint3d(x1, 1.2 * a, 0);
+    }
+  }
+  advance.x *= props.trackingFactor;
+}

@@ -1,0 +1,271 @@
+#include "fonts/OdTrueTypeFaceLookup.h"
+#include <fontconfig/fontconfig.h>
+#include <string>
+#include "fonts/OdFontSupport.h"
+#include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxSystemServices.h"
+
+namespace {
+
+class BigEndianReader {
+ public:
+  explicit BigEndianReader(OdStreamBuf& stream) : m_stream(stream) {}
+  OdUInt16 u16() {
+    OdUInt8 b[2];
+    m_stream.getBytes(b, 2);
+    return OdUInt16((b[0] << 8) | b[1]);
+  }
+  OdUInt32 u32() {
+    const OdUInt32 high = u16();
+    return (high << 16) | u16();
+  }
+  std::string tag() {
+    std::string t(4, '\0');
+    m_stream.getBytes(t.data(), 4);
+    return t;
+  }
+  // A move that does not reach its offset fails instead of raising.
+  bool seek(OdUInt64 offset) {
+    if (offset > m_stream.length()) return false;
+    return m_stream.seek(OdInt64(offset), OdStreamBuf::kSeekFromStart) == offset;
+  }
+  OdUInt64 tell() { return m_stream.tell(); }
+
+ private:
+  OdStreamBuf& m_stream;
+};
+
+bool containsNoCase(const OdString& text, const OdString& part) {
+  OdString a = text, b = part;
+  return a.makeLower().find(b.makeLower()) >= 0;
+}
+
+// Reads one name string at the stream's position.
+OdString readName(OdStreamBuf& stream, OdUInt16 encoding, OdUInt16 length) {
+  std::string bytes(length, '\0');
+  if (length) stream.getBytes(bytes.data(), length);
+  if (encoding == 1) {
+    std::u16string text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      const char16_t c = char16_t((OdUInt8(bytes[i]) << 8) | OdUInt8(bytes[i + 1]));
+      if (c == 0) break;
+      text.push_back(c);
+    }
+    return OdString(text);
+  }
+  bytes = bytes.substr(0, bytes.find('\0'));
+  return OdString(odCodePageToUtf16(bytes, odSystemCodePage()));
+}
+
+}  // namespace
+
+bool odReadTrueTypeNameTable(OdStreamBuf& stream, OdString& face, bool& bold, bool& italic) {
+  try {
+    BigEndianReader in(stream);
+    const std::string version = in.tag();
+    const std::string lowered = odLowerAscii(version);
+    const bool accepted =
+        lowered == "otto" || lowered == "true" || version == std::string("\0\1\0\0", 4);
+    if (!accepted) return false;
+    const OdUInt16 tables = in.u16();
+    in.u16();
+    in.u16();
+    in.u16();
+    for (OdUInt16 t = 0; t < tables; ++t) {
+      const std::string tag = in.tag();
+      in.u32();
+      const OdUInt32 tableOffset = in.u32();
+      in.u32();
+      if (tag[0] == '\0') break;
+      if (odLowerAscii(tag) != "name") continue;
+      if (!in.seek(tableOffset)) return false;
+      in.u16();
+      const OdUInt16 count = in.u16();
+      const OdUInt16 storage = in.u16();
+      OdString family;
+      bool found = false;
+      for (OdUInt16 r = 0; r < count; ++r) {
+        in.u16();
+        const OdUInt16 encoding = in.u16();
+        in.u16();
+        const OdUInt16 nameId = in.u16();
+        const OdUInt16 length = in.u16();
+        const OdUInt16 offset = in.u16();
+        if ((nameId != 1 && nameId != 2) || encoding == 10) continue;
+        const OdUInt64 back = in.tell();
+        if (!in.seek(OdUInt64(tableOffset) + storage + offset)) break;
+        const OdString name = readName(stream, encoding, length);
+        if (!in.seek(back)) break;
+        if (nameId == 1) {
+          if (name.isEmpty() || (!family.isEmpty() && family.find(name) >= 0)) continue;
+          if (!family.isEmpty()) family += OdString(u" & ");
+          family += name;
+          found = true;
+        } else {
+          OdString style = name;
+          style.makeLower();
+          if (style.find(OdString(u"bold")) >= 0) bold = true;
+          if (style.find(OdString(u"italic")) >= 0 || style.find(OdString(u"bold i")) >= 0)
+            italic = true;
+        }
+      }
+      if (found) face = family;
+      return found;
+    }
+    return false;
+  } catch (const OdError&) {
+    return false;
+  }
+}
+
+bool odReadFaceFromStream(OdStreamBuf& stream, FontDescriptor& descriptor) {
+  try {
+    BigEndianReader in(stream);
+    in.seek(0);
+    const std::string tag = in.tag();
+    in.seek(0);
+    OdString face;
+    bool bold = false, italic = false, found = false;
+    if (tag == "ttcf") {
+      in.tag();
+      const OdUInt16 major = in.u16();
+      const OdUInt16 minor = in.u16();
+      if ((major != 1 && major != 2) || minor != 0) return false;
+      const OdUInt32 fonts = in.u32();
+      if (OdUInt64(fonts) * 4 > stream.length()) return false;
+      std::vector<OdUInt32> offsets(fonts);
+      for (OdUInt32& offset : offsets) offset = in.u32();
+      for (OdUInt32 offset : offsets) {
+        OdString one;
+        if (!in.seek(offset) || !odReadTrueTypeNameTable(stream, one, bold, italic)) continue;
+        if (!face.isEmpty()) face += OdString(u" & ");
+        face += one;
+        found = true;
+      }
+    } else {
+      found = odReadTrueTypeNameTable(stream, face, bold, italic);
+    }
+    if (!found) return false;
+    descriptor.typeface = face;
+    descriptor.flags = (descriptor.flags & ~(FontDescriptor::kBold | FontDescriptor::kItalic)) |
+                       (bold ? FontDescriptor::kBold : 0) | (italic ? FontDescriptor::kItalic : 0);
+    return true;
+  } catch (const OdError&) {
+    return false;
+  }
+}
+
+bool OdTrueTypeFaceLookup::readFaceFromFile(const OdString& path, FontDescriptor& descriptor) {
+  if (path.isEmpty() || !odFontSystemServices().accessFile(path, Oda::kFileRead)) return false;
+  try {
+    OdStreamBufPtr stream = odFontSystemServices().createFile(
+        path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+    return stream && odReadFaceFromStream(*stream, descriptor);
+  } catch (const OdError&) {
+    return false;
+  }
+}
+
+void OdTrueTypeFaceLookup::remember(const FontDescriptor& entry) {
+  OdMutexAutoLock guard(m_lock);
+  m_cache.insert(m_cache.begin(), entry);
+}
+
+bool OdTrueTypeFaceLookup::searchCache(const FontDescriptor& request, OdString& path) const {
+  const OdUInt32 style = FontDescriptor::kBold | FontDescriptor::kItalic;
+  const OdString wanted = OdString(u" & ") + request.typeface + OdString(u" & ");
+  for (const FontDescriptor& entry : m_cache) {
+    const bool several = entry.typeface.find(OdString(u" & ")) >= 0;
+    const bool match =
+        several ? containsNoCase(OdString(u" & ") + entry.typeface + OdString(u" & "), wanted)
+                : entry.typeface.iCompare(request.typeface) == 0 &&
+                      (entry.flags & style) == (request.flags & style);
+    if (match) {
+      path = entry.fileName;
+      return true;
+    }
+  }
+  if (request.flags & style) {
+    for (const FontDescriptor& entry : m_cache) {
+      if (entry.typeface.iCompare(request.typeface) == 0) {
+        path = entry.fileName;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool OdTrueTypeFaceLookup::trueTypeFileForFace(const FontDescriptor& request, OdString& path) {
+  if (request.typeface.isEmpty()) {
+    FontDescriptor entry = request;
+    if (readFaceFromFile(path, entry)) {
+      entry.fileName = path;
+      remember(entry);
+    }
+    return false;
+  }
+  {
+    OdMutexAutoLock guard(m_lock);
+    if (!m_cache.empty() && searchCache(request, path)) return true;
+  }
+  path = odSystemFontFileForFace(request.typeface, request.bold(), request.italic());
+  return !path.isEmpty();
+}
+
+OdTrueTypeFaceLookup& odTrueTypeFaceLookup() {
+  static OdTrueTypeFaceLookup lookup;
+  return lookup;
+}
+
+OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic) {
+  static OdMutex lock;
+  OdMutexAutoLock guard(lock);
+  // A name list of a collection ("Cambria & Cambria Math") asks for its first face.
+  OdString name = typeface;
+  const int list = name.find(OdString(u" & "));
+  if (list >= 0) name = name.left(list);
+  const std::string family = name.toUtf8();
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return OdString();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  // The requested name and the aliases the configuration binds to it are acceptable; the weak
+  // defaults it appends (any sans-serif face) are not: the caller has its own fallbacks.
+  std::vector<std::string> acceptable;
+  FcValue family_value;
+  FcValueBinding binding;
+  for (int i = 0;
+       FcPatternGetWithBinding(pattern, FC_FAMILY, i, &family_value, &binding) == FcResultMatch;
+       ++i) {
+    if (family_value.type != FcTypeString || binding == FcValueBindingWeak) continue;
+    const std::string f = odLowerAscii(reinterpret_cast<const char*>(family_value.u.s));
+    if (f == "sans-serif" || f == "serif" || f == "monospace" || f == "sans" || f == "system-ui" ||
+        f == "cursive" || f == "fantasy" || f == "emoji" || f == "math")
+      break;
+    acceptable.push_back(f);
+  }
+  FcChar8* value = nullptr;
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  OdString file;
+  if (match) {
+    bool accepted = false;
+    for (int i = 0; !accepted && FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch;
+         ++i) {
+      const std::string f = odLowerAscii(reinterpret_cast<const char*>(value));
+      for (const std::string& a : acceptable) accepted = accepted || a == f;
+    }
+    if (accepted && FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch)
+      file = OdString::fromUtf8(reinterpret_cast<const char*>(value));
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return file;
+}

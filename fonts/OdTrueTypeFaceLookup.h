@@ -1,0 +1,45 @@
+// The bridge between typefaces and TrueType files, both ways: the typeface names and the bold
+// and italic style of a TrueType or OpenType file or collection, read from its "name" table; and
+// the file that holds a requested typeface, from a cache of files read so far and then from the
+// system's fonts (fontconfig, whose aliases stand in for a font substitution table).
+#pragma once
+
+#include <vector>
+#include "fonts/OdFont.h"
+#include "platform/kernel/OdMutex.h"
+#include "platform/kernel/OdStreamBuf.h"
+
+// Reads the family names (joined by " & ", each once) and the bold and italic style of the font
+// whose offset table starts at the stream's position. False when no family name was read or the
+// data is not a font; never raises.
+bool odReadTrueTypeNameTable(OdStreamBuf& stream, OdString& face, bool& bold, bool& italic);
+
+// The same for a whole font file or collection already open as a stream.
+bool odReadFaceFromStream(OdStreamBuf& stream, FontDescriptor& descriptor);
+
+class OdTrueTypeFaceLookup {
+ public:
+  // Sets the descriptor's typeface, bold and italic bits from the file (all fonts of a
+  // collection); false when the file cannot be read or names no family.
+  static bool readFaceFromFile(const OdString& path, FontDescriptor& descriptor);
+
+  // The file that holds the requested typeface. A request without typeface only teaches the
+  // cache the file named by `path` (answering false).
+  bool trueTypeFileForFace(const FontDescriptor& request, OdString& path);
+
+  // Files are looked up in the cache first; the system's fonts are asked only on a miss.
+  void remember(const FontDescriptor& entry);
+
+ private:
+  bool searchCache(const FontDescriptor& request, OdString& path) const;
+
+  mutable OdMutex m_lock;
+  std::vector<FontDescriptor> m_cache;  // newest first
+};
+
+// The process-wide lookup.
+OdTrueTypeFaceLookup& odTrueTypeFaceLookup();
+
+// The system's file for a typeface through fontconfig (aliases followed); empty when the system
+// has no face of that name or of a configured alias of it.
+OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic);

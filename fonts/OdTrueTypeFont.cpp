@@ -1,0 +1,346 @@
+// Creating TrueType fonts, their metrics, character coverage, font linking and shaping.
+#include "fonts/OdTrueTypeFont.h"
+#include <fontconfig/fontconfig.h>
+#include <fribidi.h>
+#include <hb-ft.h>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include "fonts/OdFontSupport.h"
+#include "fonts/OdFontTable.h"
+#include "fonts/OdTrueTypeFace.h"
+#include FT_TRUETYPE_TABLES_H
+#include "fonts/OdTrueTypeFaceLookup.h"
+#include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxSystemServices.h"
+
+std::mutex& odFreeTypeLibraryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+FT_Library odFreeTypeLibrary() {
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    if (FT_Init_FreeType(&made) != 0) made = nullptr;
+    return made;
+  }();
+  return library;
+}
+
+FT_Face odOpenFreeTypeFace(const std::string& path, long index) {
+  std::lock_guard guard(odFreeTypeLibraryLock());
+  FT_Library library = odFreeTypeLibrary();
+  FT_Face face = nullptr;
+  if (!library || FT_New_Face(library, path.c_str(), index, &face) != 0) return nullptr;
+  if (!FT_IS_SCALABLE(face)) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return face;
+}
+
+void odCloseFreeTypeFace(FT_Face face) {
+  if (!face) return;
+  std::lock_guard guard(odFreeTypeLibraryLock());
+  FT_Done_Face(face);
+}
+
+OdTrueTypeFont::Face::~Face() {
+  if (shaper) hb_font_destroy(shaper);
+  for (auto& [path, linked] : linkedByPath) odCloseFreeTypeFace(linked);
+  odCloseFreeTypeFace(face);
+}
+
+FT_Face OdTrueTypeFont::Face::faceFor(OdUInt16 code, std::string* linkedFamily) {
+  if (FT_Get_Char_Index(face, code) != 0) return face;
+  const auto known = linkedByCode.find(code);
+  if (known != linkedByCode.end() && !linkedFamily) return known->second;
+  // Ask the system for a face that has the character.
+  FT_Face found = nullptr;
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* wanted = FcCharSetCreate();
+  FcCharSetAddChar(wanted, code);
+  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    FcCharSet* has = nullptr;
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0;
+    if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+        FcCharSetHasChar(has, code) &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      const std::string path = reinterpret_cast<const char*>(file);
+      auto it = linkedByPath.find(path);
+      if (it == linkedByPath.end())
+        it = linkedByPath.emplace(path, odOpenFreeTypeFace(path, index)).first;
+      found = it->second;
+      if (found && FT_Get_Char_Index(found, code) == 0) found = nullptr;
+      if (found && linkedFamily &&
+          FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+        *linkedFamily = reinterpret_cast<const char*>(family);
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  FcCharSetDestroy(wanted);
+  linkedByCode[code] = found;
+  return found;
+}
+
+OdTrueTypeFont::OdTrueTypeFont() = default;
+OdTrueTypeFont::~OdTrueTypeFont() = default;
+
+OdResult OdTrueTypeFont::loadFont(const FontDescriptor& request, const OdString& path) {
+  setFlags(kOdFontTrueType);
+  m_request = request;
+  if (request.charset() != 0) m_codePage = odCharsetToCodePage(unsigned(request.charset()));
+  OdString file = path;
+  if (!file.isEmpty() && !odFontSystemServices().accessFile(file, Oda::kFileRead)) file.empty();
+  m_typeface = request.typeface;
+  if (m_typeface.isEmpty() && !file.isEmpty()) {
+    FontDescriptor fromFile;
+    if (OdTrueTypeFaceLookup::readFaceFromFile(file, fromFile)) {
+      m_request = fromFile;
+      m_typeface = fromFile.typeface;
+    }
+  }
+  if (m_typeface.isEmpty()) return eFreetypeInternalError;
+  if (file.isEmpty())
+    file = odSystemFontFileForFace(m_typeface, m_request.bold(), m_request.italic());
+  if (file.isEmpty()) return eFreetypeInternalError;
+
+  // In a collection, the face whose family is the one asked for (the first of a name list).
+  OdString first = m_typeface;
+  if (const int list = first.find(OdString(u" & ")); list >= 0) first = first.left(list);
+  const std::string utf8 = file.toUtf8();
+  FT_Face face = odOpenFreeTypeFace(utf8, 0);
+  if (!face) return eFreetypeInternalError;
+  for (long i = 1;
+       i < face->num_faces &&
+       odLowerAscii(face->family_name ? face->family_name : "") != odLowerAscii(first.toUtf8());
+       ++i) {
+    if (FT_Face other = odOpenFreeTypeFace(utf8, i)) {
+      if (other->family_name && odLowerAscii(other->family_name) == odLowerAscii(first.toUtf8())) {
+        odCloseFreeTypeFace(face);
+        face = other;
+        break;
+      }
+      odCloseFreeTypeFace(other);
+    }
+  }
+  m_face = std::make_unique<Face>();
+  m_face->face = face;
+  m_face->shaper = hb_ft_font_create_referenced(face);
+  // The platform simulates a style the face does not have.
+  m_boldWanted = m_request.bold() && !(face->style_flags & FT_STYLE_FLAG_BOLD);
+  m_italicWanted = m_request.italic() && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
+  m_reorders = FT_Get_Char_Index(face, 0x05D0) != 0 || FT_Get_Char_Index(face, 0x0627) != 0;
+  if (m_requestedName.isEmpty()) m_requestedName = m_typeface;
+  measureMetrics();
+  return eOk;
+}
+
+void OdTrueTypeFont::measureMetrics() {
+  FT_Face face = m_face->face;
+  const OdUInt16 reference = m_request.trailing == 1 ? u'M' : u'A';
+  // The reference letter's top in font units sets the scale: that letter is 1000 units tall.
+  double top = 0.0;
+  if (FT_UInt index = FT_Get_Char_Index(face, reference);
+      index && FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0 &&
+      face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    top = double(box.yMax);
+  }
+  if (top <= 0) top = face->ascender > 0 ? double(face->ascender) : double(face->units_per_EM);
+  m_scale = 1000.0 / top;
+  double winAscent = face->ascender, winDescent = -face->descender,
+         averageWidth = face->units_per_EM / 2.0;
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && os2->version != 0xFFFF) {
+    if (os2->usWinAscent || os2->usWinDescent) {
+      winAscent = os2->usWinAscent;
+      winDescent = os2->usWinDescent;
+    }
+    if (os2->xAvgCharWidth > 0) averageWidth = os2->xAvgCharWidth;
+    m_capHeight = os2->sCapHeight * m_scale;
+  }
+  m_ascent = winAscent * m_scale;
+  m_below = -winDescent * m_scale;
+  m_height = (winAscent + winDescent) * m_scale;
+  m_leading = m_height - face->units_per_EM * m_scale;
+  m_averageWidth = averageWidth * m_scale;
+  m_underlinePosition = face->underline_position * m_scale;
+  m_underlineSize = face->underline_thickness * m_scale;
+  m_emSquare = face->units_per_EM * m_scale;
+  m_above = 1000.0;
+  GlyphDrawProps props;
+  const TrueTypeGlyph* glyph = nullptr;
+  if (hasCharacter(reference) && glyphFor(reference, false, props, glyph) == eOk &&
+      std::fabs(glyph->boxMax.y) > 0)
+    m_above = std::fabs(glyph->boxMax.y);
+}
+
+OdUInt32 OdTrueTypeFont::getAvailableChars(OdArray<OdUInt16>& codes) {
+  OdMutexAutoLock guard(lock());
+  codes.clear();
+  if (!m_face) return 0;
+  FT_UInt index = 0;
+  for (FT_ULong code = FT_Get_First_Char(m_face->face, &index); index != 0 && code <= 0xFFFF;
+       code = FT_Get_Next_Char(m_face->face, code, &index))
+    codes.push_back(OdUInt16(code));
+  return OdUInt32(codes.size());
+}
+
+bool OdTrueTypeFont::hasCharacter(OdUInt16 code) {
+  OdMutexAutoLock guard(lock());
+  return m_face && FT_Get_Char_Index(m_face->face, code) != 0;
+}
+
+double OdTrueTypeFont::getUnderlinePos(double height) const {
+  const double above = std::fabs(m_above) <= 1e-10 ? 1.0 : m_above;
+  return height * m_below / above;
+}
+
+double OdTrueTypeFont::getOverlinePos(double height) const {
+  const double above = std::fabs(m_above) <= 1e-10 ? 1.0 : m_above;
+  return height * m_ascent / above;
+}
+
+int OdTrueTypeFont::getFontData(OdUInt32 tableTag, OdUInt32 offset, void* buffer,
+                                OdUInt32 size) const {
+  OdMutexAutoLock guard(lock());
+  if (!m_face) return -1;
+  FT_ULong length = buffer ? size : 0;
+  if (FT_Load_Sfnt_Table(m_face->face, tableTag, offset, static_cast<FT_Byte*>(buffer), &length) !=
+      0)
+    return -1;
+  return int(length);
+}
+
+void OdTrueTypeFont::fillFontDescriptor(FontDescriptor& descriptor) const {
+  descriptor.typeface = m_typeface;
+  OdUInt32 flags = descriptor.flags & ~(FontDescriptor::kBold | FontDescriptor::kItalic | 0xff00u);
+  const bool bold = m_face && ((m_face->face->style_flags & FT_STYLE_FLAG_BOLD) || m_boldWanted);
+  const bool italic =
+      m_face && ((m_face->face->style_flags & FT_STYLE_FLAG_ITALIC) || m_italicWanted);
+  if (bold) flags |= FontDescriptor::kBold;
+  if (italic) flags |= FontDescriptor::kItalic;
+  flags |= OdUInt32(m_request.charset()) << 8;
+  descriptor.flags = flags;
+}
+
+FontDescriptor OdTrueTypeFont::requestDescriptor() const {
+  FontDescriptor d;
+  d.fileName = m_requestedName;
+  return d;
+}
+
+void OdTrueTypeFont::shapeText(const OdString& text, OdArray<OdUInt16>& glyphs,
+                               OdArray<int>* order) {
+  OdMutexAutoLock guard(lock());
+  glyphs.clear();
+  if (order) order->clear();
+  if (!m_face || text.isEmpty()) return;
+  const int length = text.getLength();
+  const OdChar* units = text.c_str();
+  // Directions come from the bidirectional algorithm over the whole string; every run of one
+  // embedding level is then shaped on its own, with the string around it as context.
+  std::vector<FriBidiChar> chars;
+  std::vector<int> unitOf;  // the first UTF-16 unit of each character
+  for (int i = 0; i < length; ++i) {
+    FriBidiChar c = units[i];
+    unitOf.push_back(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < length && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    }
+    chars.push_back(c);
+  }
+  const FriBidiStrIndex count = FriBidiStrIndex(chars.size());
+  std::vector<FriBidiCharType> types(chars.size());
+  std::vector<FriBidiBracketType> brackets(chars.size());
+  std::vector<FriBidiLevel> levels(chars.size());
+  fribidi_get_bidi_types(chars.data(), count, types.data());
+  fribidi_get_bracket_types(chars.data(), count, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_ON;
+  if (!fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), count, &direction,
+                                           levels.data()))
+    levels.assign(chars.size(), 0);
+  struct Run {
+    int first, last;  // UTF-16 units, last exclusive
+    FriBidiLevel level;
+  };
+  std::vector<Run> runs;
+  for (size_t k = 0; k < chars.size(); ++k) {
+    const int unit = unitOf[k];
+    const int next = k + 1 < chars.size() ? unitOf[k + 1] : length;
+    if (!runs.empty() && runs.back().level == levels[k])
+      runs.back().last = next;
+    else
+      runs.push_back({unit, next, levels[k]});
+  }
+  // Visual order of the runs: from the highest level down to the lowest odd one, every
+  // sequence of runs at that level or above is reversed.
+  FriBidiLevel highest = 0, lowestOdd = 255;
+  for (const Run& r : runs) {
+    highest = std::max(highest, r.level);
+    if (r.level % 2) lowestOdd = std::min(lowestOdd, r.level);
+  }
+  for (int level = highest; level >= int(lowestOdd) && level > 0; --level) {
+    for (size_t i = 0; i < runs.size();) {
+      if (runs[i].level < level) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < runs.size() && runs[j].level >= level) ++j;
+      std::reverse(runs.begin() + std::ptrdiff_t(i), runs.begin() + std::ptrdiff_t(j));
+      i = j;
+    }
+  }
+  hb_buffer_t* buffer = hb_buffer_create();
+  for (const Run& run : runs) {
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(units), length,
+                        unsigned(run.first), run.last - run.first);
+    hb_buffer_set_direction(buffer, (run.level % 2) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(m_face->shaper, buffer, nullptr, 0);
+    unsigned shaped = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &shaped);
+    for (unsigned i = 0; i < shaped; ++i) {
+      glyphs.push_back(OdUInt16(infos[i].codepoint));
+      if (order) order->push_back(int(infos[i].cluster));
+    }
+  }
+  hb_buffer_destroy(buffer);
+}
+
+OdString OdTrueTypeFont::linkedFaceFor(OdUInt16 code) {
+  OdMutexAutoLock guard(lock());
+  if (!m_face || FT_Get_Char_Index(m_face->face, code) != 0) return OdString();
+  std::string family;
+  m_face->faceFor(code, &family);
+  return OdString::fromUtf8(family);
+}
+
+OdFontPtr OdTrueTypeEngine::createFont(const FontDescriptor& request, const OdString& path) {
+  OdTrueTypeFontPtr font = OdRxObjectImpl<OdTrueTypeFont>::createObject();
+  if (font->loadFont(request, path) != eOk) return OdFontPtr();
+  return OdFontPtr(font.get());
+}
+
+OdFontPtr odCreateTrueTypeFont(const FontDescriptor& descriptor, const OdString& path) {
+  static OdStaticRxObject<OdTrueTypeEngine> engine;
+  return engine.createFont(descriptor, path);
+}

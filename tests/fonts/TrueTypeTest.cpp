@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include "ShxTestSupport.h"
+#include "fonts/OdFontTable.h"
+#include "fonts/OdTrueTypeFaceLookup.h"
+#include "fonts/OdTrueTypeFont.h"
+
+using namespace fonttest;
+
+namespace {
+
+void be16(Bytes& out, OdUInt16 v) {
+  out.push_back(OdUInt8(v >> 8));
+  out.push_back(OdUInt8(v));
+}
+void tag(Bytes& out, const char* four) {
+  for (int i = 0; i < 4; ++i) out.push_back(OdUInt8(four[i]));
+}
+void be32(Bytes& out, OdUInt32 v) {
+  be16(out, OdUInt16(v >> 16));
+  be16(out, OdUInt16(v));
+}
+
+struct NameRecord {
+  OdUInt16 encoding;
+  OdUInt16 nameId;
+  std::string text;  // UTF-16 big-endian is made for encoding 1
+};
+
+// One font: offset table, one "name" table record, then the name table, all at `base`.
+Bytes sfnt(const std::vector<NameRecord>& names, const char* version = "\0\1\0\0",
+           OdUInt32 base = 0) {
+  Bytes out;
+  tag(out, version);
+  be16(out, 1);
+  be16(out, 0);
+  be16(out, 0);
+  be16(out, 0);
+  tag(out, "name");
+  be32(out, 0);
+  be32(out, base + 28);  // the table follows this record
+  be32(out, 0);
+  Bytes strings;
+  Bytes records;
+  for (const NameRecord& n : names) {
+    Bytes text;
+    for (char c : n.text) {
+      if (n.encoding == 1)
+        be16(text, OdUInt8(c));
+      else
+        text.push_back(OdUInt8(c));
+    }
+    be16(records, n.encoding == 1 ? 3 : 1);
+    be16(records, n.encoding);
+    be16(records, 0);
+    be16(records, n.nameId);
+    be16(records, OdUInt16(text.size()));
+    be16(records, OdUInt16(strings.size()));
+    for (OdUInt8 b : text) strings.push_back(b);
+  }
+  be16(out, 0);
+  be16(out, OdUInt16(names.size()));
+  be16(out, OdUInt16(6 + records.size()));
+  for (OdUInt8 b : records) out.push_back(b);
+  for (OdUInt8 b : strings) out.push_back(b);
+  return out;
+}
+
+struct FaceRead {
+  bool ok;
+  OdString face;
+  bool bold = false, italic = false;
+};
+
+FaceRead readNames(const Bytes& bytes) {
+  FaceRead r{};
+  auto stream = streamOver(bytes);
+  r.ok = odReadTrueTypeNameTable(*stream, r.face, r.bold, r.italic);
+  return r;
+}
+
+OdString systemFont(const char16_t* face) {
+  return odSystemFontFileForFace(OdString(face), false, false);
+}
+
+}  // namespace
+
+TEST(TrueTypeNames, FamilyAndStyleFromTheNameTable) {
+  const FaceRead read =
+      readNames(sfnt({{1, 1, "Test Sans"}, {0, 1, "Test Sans"}, {1, 2, "Bold Italic"}}));
+  EXPECT_TRUE(read.ok);
+  EXPECT_EQ(read.face, OdString(u"Test Sans"));  // listed twice, taken once
+  EXPECT_TRUE(read.bold);
+  EXPECT_TRUE(read.italic);
+
+  const FaceRead two =
+      readNames(sfnt({{1, 1, "First"}, {1, 1, "Second"}, {10, 1, "Skipped"}, {1, 2, "Regular"}}));
+  EXPECT_EQ(two.face, OdString(u"First & Second"));
+  EXPECT_FALSE(two.bold);
+
+  for (const char* version : {"OTTO", "true"})
+    EXPECT_TRUE(readNames(sfnt({{1, 1, "V"}}, version)).ok) << version;
+  EXPECT_FALSE(readNames(sfnt({{1, 1, "V"}}, "abcd")).ok);
+  EXPECT_FALSE(readNames(sfnt({{1, 2, "Bold"}})).ok);  // no family name
+}
+
+TEST(TrueTypeNames, TruncatedOrHostileTablesAnswerFalse) {
+  const Bytes good = sfnt({{1, 1, "Test Sans"}});
+  for (size_t cut : {size_t(3), size_t(12), size_t(20), size_t(30), size_t(40)}) {
+    const Bytes part(good.begin(), good.begin() + std::ptrdiff_t(std::min(cut, good.size())));
+    EXPECT_FALSE(readNames(part).ok) << cut;
+  }
+  Bytes farAway = good;
+  farAway[20] = 0x7F;  // the table offset points far beyond the data
+  EXPECT_FALSE(readNames(farAway).ok);
+}
+
+TEST(TrueTypeNames, CollectionsJoinTheirFacesAndTheCacheFindsEither) {
+  Bytes file;
+  tag(file, "ttcf");
+  be16(file, 1);
+  be16(file, 0);
+  be32(file, 2);
+  const Bytes first = sfnt({{1, 1, "Cambria"}}, "\0\1\0\0", 20);
+  be32(file, 20);
+  be32(file, OdUInt32(20 + first.size()));
+  for (OdUInt8 b : first) file.push_back(b);
+  const Bytes second = sfnt({{1, 1, "Cambria Math"}}, "\0\1\0\0", OdUInt32(20 + first.size()));
+  for (OdUInt8 b : second) file.push_back(b);
+  const auto path = std::filesystem::temp_directory_path() / "kestrix-fonts-test-cambria.ttc";
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+
+  FontDescriptor d;
+  ASSERT_TRUE(OdTrueTypeFaceLookup::readFaceFromFile(OdString(path.string()), d));
+  EXPECT_EQ(d.typeface, OdString(u"Cambria & Cambria Math"));
+
+  OdTrueTypeFaceLookup lookup;
+  OdString taught(path.string());
+  EXPECT_FALSE(lookup.trueTypeFileForFace(FontDescriptor(), taught));  // teaches the cache only
+  FontDescriptor request;
+  request.typeface = u"cambria MATH";
+  OdString found;
+  ASSERT_TRUE(lookup.trueTypeFileForFace(request, found));
+  EXPECT_EQ(found, OdString(path.string()));
+}
+
+TEST(TrueTypeLookup, SystemFacesAndAliases) {
+  if (systemFont(u"DejaVu Sans").isEmpty()) GTEST_SKIP() << "no DejaVu fonts installed";
+  EXPECT_NE(systemFont(u"DejaVu Sans").find(OdString(u"DejaVuSans")), -1);
+  EXPECT_TRUE(systemFont(u"No Such Face Anywhere").isEmpty());
+  if (!systemFont(u"Liberation Sans").isEmpty()) {
+    EXPECT_FALSE(systemFont(u"Arial").isEmpty());  // a configured alias
+  }
+  FontDescriptor d;
+  ASSERT_TRUE(OdTrueTypeFaceLookup::readFaceFromFile(systemFont(u"DejaVu Sans"), d));
+  EXPECT_EQ(d.typeface, OdString(u"DejaVu Sans"));
+  EXPECT_FALSE(d.bold());
+}
+
+class TrueTypeFontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (systemFont(u"DejaVu Sans").isEmpty()) GTEST_SKIP() << "no DejaVu fonts installed";
+    FontDescriptor request;
+    request.typeface = u"DejaVu Sans";
+    font = odCreateTrueTypeFont(request, OdString());
+    ASSERT_TRUE(font);
+    tt = dynamic_cast<OdTrueTypeFont*>(font.get());
+  }
+  OdFontPtr font;
+  OdTrueTypeFont* tt = nullptr;
+};
+
+TEST_F(TrueTypeFontTest, MetricsAndCoverage) {
+  EXPECT_EQ(font->flags(), OdUInt32(kOdFontTrueType));
+  EXPECT_FALSE(font->isShxFont());
+  EXPECT_NEAR(font->getAbove(), 1000.0, 1.0);
+  EXPECT_LT(font->getBelow(), 0.0);
+  EXPECT_TRUE(font->hasCharacter(u'A'));
+  EXPECT_FALSE(font->hasCharacter(0xE000));
+  OdArray<OdUInt16> codes;
+  EXPECT_GT(font->getAvailableChars(codes), 1000u);
+  EXPECT_LT(font->getUnderlinePos(1.0), 0.0);
+  EXPECT_EQ(odFontDiameterChar(font.get()), 8709);
+  FontDescriptor filled;
+  font->fillFontDescriptor(filled);
+  EXPECT_EQ(filled.typeface, OdString(u"DejaVu Sans"));
+  EXPECT_EQ(OdFontTable::styleKey(filled), OdString(u"DejaVu Sans_Font0000000000"));
+  FontDescriptor missing;
+  missing.typeface = u"No Such Face Anywhere";
+  EXPECT_FALSE(odCreateTrueTypeFont(missing, OdString()));
+}
+
+TEST_F(TrueTypeFontTest, GlyphsBecomeShellsWithHoles) {
+  struct Shell : RecordingSink {
+    std::vector<std::vector<OdInt32>> faceLists;
+    int ttfCharSupportFlags() const override { return 0; }
+    void drawShell(OdInt32, const OdGePoint3d*, OdInt32 n, const OdInt32* faces,
+                   const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) override {
+      faceLists.emplace_back(faces, faces + n);
+    }
+  } sink;
+  GlyphDrawProps props;
+  OdGePoint2d advance;
+  ASSERT_EQ(font->drawCharacter(u'O', advance, &sink, props), eOk);
+  ASSERT_EQ(sink.faceLists.size(), 1u);
+  const std::vector<OdInt32>& o = sink.faceLists[0];
+  ASSERT_GT(o[0], 3);
+  const size_t hole = size_t(o[0]) + 1;
+  ASSERT_LT(hole, o.size());
+  EXPECT_LT(o[hole], 0);  // the inner contour is a hole of the outer one
+  EXPECT_EQ(o.size(), size_t(o[0]) + 1 + size_t(-o[hole]) + 1);
+  EXPECT_GT(advance.x, 0.0);
+
+  sink.faceLists.clear();
+  OdGePoint2d spaceAdvance;
+  font->drawCharacter(u' ', spaceAdvance, &sink, props);
+  EXPECT_TRUE(sink.faceLists.empty());
+  EXPECT_GT(spaceAdvance.x, 0.0);
+
+  // Tracking widens the advance by the average width; decorations follow the tracked advance.
+  props.trackingFactor = 2.0;
+  props.flags = GlyphDrawProps::kUnderline;
+  sink.polylines.clear();
+  OdGePoint2d tracked;
+  font->drawCharacter(u'O', tracked, &sink, props);
+  EXPECT_NEAR(tracked.x, advance.x + font->getExtraMetric(), 1e-9);
+  ASSERT_EQ(sink.polylines.size(), 1u);
+  EXPECT_NEAR(sink.polylines[0][1].x, tracked.x, 1e-9);
+  EXPECT_DOUBLE_EQ(sink.polylines[0][0].y, font->getBelow());
+}
+
+TEST_F(TrueTypeFontTest, QualityChoosesTheToleranceAndReusesFlattening) {
+  const std::pair<OdUInt16, double> qualities[] = {
+      {50, 2.0}, {75, 1.0}, {99, 0.04}, {100, 0.02}, {150, 0.02}};
+  for (const auto& [quality, t] : qualities) {
+    GlyphDrawProps props;
+    props.quality = quality;
+    EXPECT_NEAR(OdTrueTypeFont::toleranceFor(props), t, 1e-12) << quality;
+  }
+  GlyphDrawProps fine, near, coarse;
+  fine.quality = 100;
+  near.quality = 98;
+  coarse.quality = 90;
+  const TrueTypeGlyph* glyph = nullptr;
+  ASSERT_EQ(tt->glyphFor(u'S', false, fine, glyph), eOk);
+  const size_t finePoints = glyph->vertices.size();
+  tt->glyphFor(u'S', false, near, glyph);
+  EXPECT_DOUBLE_EQ(glyph->deviation, 0.02);  // reused
+  tt->glyphFor(u'S', false, coarse, glyph);
+  EXPECT_NEAR(glyph->deviation, 0.4, 1e-9);  // flattened again
+  EXPECT_LT(glyph->vertices.size(), finePoints);
+}
+
+TEST_F(TrueTypeFontTest, RightToLeftTextIsShapedInVisualOrder) {
+  EXPECT_TRUE(tt->needsReordering());
+  OdArray<OdUInt16> glyphs;
+  OdArray<int> order;
+  tt->shapeText(OdString(u"\u05E9\u05DC\u05D5\u05DD"), glyphs, &order);
+  ASSERT_EQ(glyphs.size(), 4u);
+  EXPECT_EQ(order[0], 3);
+  EXPECT_EQ(order[3], 0);
+  RecordingSink sink;
+  GlyphDrawProps props;
+  OdGePoint2d advance;
+  EXPECT_EQ(tt->drawShapedGlyph(glyphs[0], advance, &sink, props), eOk);
+
+  // Mixed directions: the Hebrew word runs right to left inside left-to-right text.
+  tt->shapeText(OdString(u"ab \u05E9\u05DC\u05D5\u05DD cd"), glyphs, &order);
+  ASSERT_EQ(order.size(), 10u);
+  EXPECT_EQ(std::vector<int>(order.begin(), order.end()),
+            (std::vector<int>{0, 1, 2, 6, 5, 4, 3, 7, 8, 9}));
+  EXPECT_GT(advance.x, 0.0);
+}
