@@ -122,21 +122,23 @@ void CIMGOpenDwg::drawPolyline(std::span<const DevicePoint> points) {
   if (sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
   PointI last = pixelOf(OutPixHeight, points[0]);
-  if (points.size() == 1) {
-    // A point: four tiny strokes around its pixel make a dot of the pen's width.
-    const PointF p{static_cast<double>(last.x), static_cast<double>(last.y)};
-    sharedGraphics->drawLine(pen, p, PointF{p.x, p.y - 0.1});
-    sharedGraphics->drawLine(pen, p, PointF{p.x, p.y + 0.1});
-    sharedGraphics->drawLine(pen, p, PointF{p.x - 0.1, p.y});
-    sharedGraphics->drawLine(pen, p, PointF{p.x + 0.1, p.y});
-    return;
-  }
+  bool drewStep = false;
   for (std::size_t i = 1; i < points.size(); ++i) {
     const PointI next = pixelOf(OutPixHeight, points[i]);
     if (next == last) continue;
     sharedGraphics->drawLine(pen, last, next);
     last = next;
+    drewStep = true;
   }
+  // A point entity arrives as a polyline whose points all fall on one pixel (two equal points,
+  // or a single one); with every step skipped it would vanish, so it becomes a dot: four tiny
+  // strokes around its pixel, as wide as the pen.
+  if (drewStep) return;
+  const PointF p{static_cast<double>(last.x), static_cast<double>(last.y)};
+  sharedGraphics->drawLine(pen, p, PointF{p.x, p.y - 0.1});
+  sharedGraphics->drawLine(pen, p, PointF{p.x, p.y + 0.1});
+  sharedGraphics->drawLine(pen, p, PointF{p.x - 0.1, p.y});
+  sharedGraphics->drawLine(pen, p, PointF{p.x + 0.1, p.y});
 }
 
 void CIMGOpenDwg::drawPolylineMetafile(std::span<const DevicePoint> points) {
@@ -147,7 +149,13 @@ void CIMGOpenDwg::drawPolylineMetafile(std::span<const DevicePoint> points) {
     const PointI to = pixelOf(OutPixHeight, points[i]);
     if (to != from) steps.emplace_back(from, to);
   }
-  if (steps.empty()) return;  // a point, or a polyline within one pixel: nothing to record
+  if (points.empty()) return;
+  if (steps.empty()) {
+    // A point, or a polyline within one pixel: a line to the next pixel, whose end a line
+    // leaves out, records the dot that would otherwise be lost.
+    const PointI dot = pixelOf(OutPixHeight, points[0]);
+    steps.emplace_back(dot, PointI{dot.x + 1, dot.y});
+  }
   ColorRef colour = 0;
   int width = 1;
   penForCurrentColor(colour, width);

@@ -146,6 +146,11 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   // Creates the picture device, sets up the current layout's views on the context, zooms and
   // draws them through the drawing routines. Throws when the device cannot draw the picture.
   void renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase& context);
+  // Gives the context the current layout's plot style table when the layout and the context ask
+  // for plot styles; a table that is missing, cannot be opened or is bad leaves the default
+  // styles with one line on the console, and never fails the drawing.
+  static void loadPlotStyles(OdDbDatabase* database, OdGiContextForDbDatabase& context);
+
   // Binds a drawing context to the database, renders its current layout onto the surface and
   // saves the picture under outputName plus the output type's extension.
   void drawAndSave(OdDbDatabase* database, OutputSurface& surface, std::string& outputName);

@@ -6,7 +6,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbLayoutPalette.h"
-#include "db/graphics/OdGsLayoutHelperImpl.h"
+#include "db/graphics/OdGsLayoutSetup.h"
 #include "devices/ExGDIVectorizeViewPDF.h"
 #include "gs/OdGsBaseModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
@@ -38,6 +38,7 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   if (drawingDevice == nullptr) renderFailed("the picture device cannot report its drawing");
 
   context.setFlag0x02(true);
+  loadPlotStyles(database, context);
   OdGsLayoutHelperPtr device = odSetupLayoutViews(bitmapDevice.get(), &context);
   if (device.isNull() || device->numViews() == 0) renderFailed("the layout has no view");
   auto* firstView = dynamic_cast<ExGDIVectorizeViewPDF*>(device->viewAt(0));

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -21,6 +20,7 @@
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "gs/OdGsLayoutHelper.h"
 #include "gs/OdGsView.h"
+#include "platform/kernel/OdConsole.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -44,24 +44,27 @@ OdDbObjectId overallViewportOfPaperLayout(OdDbDatabase* db) {
 namespace {
 OdGiContextForDbDatabase* asDrawContext(OdGiContext* context) {
   auto* dbContext = dynamic_cast<OdGiContextForDbDatabase*>(context);
-  if (!dbContext) odThrowNotThatKindOfClass(context ? context->isA() : nullptr, OdGiContextForDbDatabase::desc());
+  if (!dbContext)
+    odThrowNotThatKindOfClass(context ? context->isA() : nullptr, OdGiContextForDbDatabase::desc());
   return dbContext;
 }
 }  // namespace
 
-OdSmartPtr<OdGsDevice> OdDbDatabasePE::setupActiveLayoutDevice(OdGsDevice* device, OdGiContext* context) const {
+OdSmartPtr<OdGsDevice> OdDbDatabasePE::setupActiveLayoutDevice(OdGsDevice* device,
+                                                               OdGiContext* context) const {
   OdGsLayoutHelperPtr helper = odSetupLayoutViews(device, asDrawContext(context));
   return OdSmartPtr<OdGsDevice>(helper.get());
 }
 
 OdSmartPtr<OdGsDevice> OdDbDatabasePE::setupLayoutDevice(OdGsDevice* device, OdGiContext* context,
                                                          OdDbStub* layoutId) const {
-  OdGsLayoutHelperPtr helper = odSetupLayoutViewsForLayout(device, asDrawContext(context), layoutId);
+  OdGsLayoutHelperPtr helper =
+      odSetupLayoutViewsForLayout(device, asDrawContext(context), layoutId);
   return OdSmartPtr<OdGsDevice>(helper.get());
 }
 
-bool OdDbDatabasePE::applyLayoutPalette(OdGsDevice* device, OdGiContext* context, OdDbStub* layoutId,
-                                        OdUInt32 backgroundColor) const {
+bool OdDbDatabasePE::applyLayoutPalette(OdGsDevice* device, OdGiContext* context,
+                                        OdDbStub* layoutId, OdUInt32 backgroundColor) const {
   return odSetupDevicePaletteForLayout(device, context, layoutId, backgroundColor);
 }
 
@@ -84,11 +87,13 @@ struct PlotArea {
 
 PlotArea areaOfBox(const OdGeExtents3d& box) {
   if (!box.isValidExtents()) return PlotArea();
-  return PlotArea{box.center(), box.maxPoint().x - box.minPoint().x, box.maxPoint().y - box.minPoint().y};
+  return PlotArea{box.center(), box.maxPoint().x - box.minPoint().x,
+                  box.maxPoint().y - box.minPoint().y};
 }
 }  // namespace
 
-void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device, OdRxObject* database, OdUInt32 flags,
+void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device,
+                                    OdRxObject* database, OdUInt32 flags,
                                     OdUInt32 dotsPerInch) const {
   OdDbDatabase* db = asDatabase(database);
   const double k = double(dotsPerInch) / 25.4;  // pixels per millimetre
@@ -96,7 +101,8 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device, 
   auto* layout = dynamic_cast<OdDbLayout*>(layoutObject.get());
   if (!layout) odThrowNotThatKindOfClass(layoutObject->isA(), OdDbLayout::desc());
   OdGsView* view = nullptr;
-  const bool model = OdGsModelLayoutHelper::desc() && device->isKindOf(OdGsModelLayoutHelper::desc());
+  const bool model =
+      OdGsModelLayoutHelper::desc() && device->isKindOf(OdGsModelLayoutHelper::desc());
   if (model) {
     view = static_cast<OdGsModelLayoutHelper*>(device)->activeView();
   } else {
@@ -108,7 +114,8 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device, 
   bool scaleToFit = layout->hasStandardScaleFlag() && layout->stdScaleType() == 0;
   bool centered = layout->plotCentered();
   const bool inches = layout->plotPaperUnits() == 0;
-  double paperWidth = 0.0, paperHeight = 0.0, originX = 0.0, originY = 0.0, imageX = 0.0, imageY = 0.0;
+  double paperWidth = 0.0, paperHeight = 0.0, originX = 0.0, originY = 0.0, imageX = 0.0,
+         imageY = 0.0;
   double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
   layout->paperSizeValues(paperWidth, paperHeight);
   paperWidth *= k;
@@ -150,24 +157,30 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device, 
   const OdGeVector3d up = viewportPE->upVector(viewport.get());
   auto contentArea = [&] {
     OdGeExtents3d box;
-    return viewportPE->viewportObjectExtents(viewport.get(), box, (flags & 0x2) ? 0 : 1) ? areaOfBox(box) : PlotArea();
+    return viewportPE->viewportObjectExtents(viewport.get(), box, (flags & 0x2) ? 0 : 1)
+               ? areaOfBox(box)
+               : PlotArea();
   };
 
   PlotArea area;
   switch (plotType) {
     case 0:
     case 3:
-      area = PlotArea{viewportPE->viewCenter(viewport.get()), viewportPE->fieldWidth(viewport.get()),
-                      viewportPE->fieldHeight(viewport.get())};
+      area =
+          PlotArea{viewportPE->viewCenter(viewport.get()), viewportPE->fieldWidth(viewport.get()),
+                   viewportPE->fieldHeight(viewport.get())};
       break;
     case 1:
       area = contentArea();
       break;
     case 2: {
-      const OdGeVector3d unit = direction.isZeroLength() ? OdGeVector3d::kZAxis : direction.normal();
+      const OdGeVector3d unit =
+          direction.isZeroLength() ? OdGeVector3d::kZAxis : direction.normal();
       if (nearZero(unit.x) && nearZero(unit.y) && nearZero(unit.z - 1.0)) {
-        const OdGePoint2d min = model ? db->getLIMMIN() : db->getPLIMMIN(), max = model ? db->getLIMMAX() : db->getPLIMMAX();
-        area = areaOfBox(OdGeExtents3d(OdGePoint3d(min.x, min.y, 0.0), OdGePoint3d(max.x, max.y, 0.0)));
+        const OdGePoint2d min = model ? db->getLIMMIN() : db->getPLIMMIN(),
+                          max = model ? db->getLIMMAX() : db->getPLIMMAX();
+        area = areaOfBox(
+            OdGeExtents3d(OdGePoint3d(min.x, min.y, 0.0), OdGePoint3d(max.x, max.y, 0.0)));
       } else {
         area = contentArea();
       }
@@ -176,13 +189,15 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device, 
     case 4: {
       double xMin = 0.0, yMin = 0.0, xMax = 0.0, yMax = 0.0;
       layout->getPlotWindowArea(xMin, yMin, xMax, yMax);
-      area = areaOfBox(OdGeExtents3d().comparingSet(OdGePoint3d(xMin, yMin, 0.0), OdGePoint3d(xMax, yMax, 0.0)));
+      area = areaOfBox(
+          OdGeExtents3d().comparingSet(OdGePoint3d(xMin, yMin, 0.0), OdGePoint3d(xMax, yMax, 0.0)));
       break;
     }
     default: {  // 5: the layout's sheet
       area.width = printableWidth / scale;
       area.height = printableHeight / scale;
-      area.center = OdGePoint3d(area.width / 2 - imageX - originX / scale, area.height / 2 - imageY - originY / scale, 0.0);
+      area.center = OdGePoint3d(area.width / 2 - imageX - originX / scale,
+                                area.height / 2 - imageY - originY / scale, 0.0);
       if (inches) {
         area.center = OdGePoint3d(area.center.x / 25.4, area.center.y / 25.4, 0.0);
         area.width /= 25.4;
@@ -215,13 +230,15 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device, 
   if (plotType != 3) {
     // The centre moves along the view direction into the plane of the target.
     const OdGePoint3d target = viewportPE->target(viewport.get());
-    const OdGeVector3d normal = direction.isZeroLength() ? OdGeVector3d::kZAxis : direction.normal();
+    const OdGeVector3d normal =
+        direction.isZeroLength() ? OdGeVector3d::kZAxis : direction.normal();
     area.center -= normal * normal.dotProduct(area.center - target);
   }
   if (view) {
     OdAbstractViewPEPtr viewPE = odAbstractViewPEOf(view);
     if (viewPE.isNull()) odThrowNotThatKindOfClass(view->isA(), OdAbstractViewPE::desc());
-    viewPE->setCamera(view, area.center, direction.isZeroLength() ? OdGeVector3d::kZAxis : direction, up, area.width,
+    viewPE->setCamera(view, area.center,
+                      direction.isZeroLength() ? OdGeVector3d::kZAxis : direction, up, area.width,
                       area.height);
     viewPE->setViewport(view, OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));
   }
@@ -244,13 +261,15 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device, 
   device->onSize(deviceRect);
 }
 
-void OdDbDatabasePE::zoomToExtents(const OdGsDCRect& outputRect, OdGsDevice* device, OdRxObject* database,
-                                   OdGeExtents3d& extents, OdUInt32 options) const {
+void OdDbDatabasePE::zoomToExtents(const OdGsDCRect& outputRect, OdGsDevice* device,
+                                   OdRxObject* database, OdGeExtents3d& extents,
+                                   OdUInt32 options) const {
   OdDbDatabase* db = asDatabase(database);
   device->onSize(outputRect);
   OdGsView* view = nullptr;
   OdDbObjectId viewportId;
-  const bool model = OdGsModelLayoutHelper::desc() && device->isKindOf(OdGsModelLayoutHelper::desc());
+  const bool model =
+      OdGsModelLayoutHelper::desc() && device->isKindOf(OdGsModelLayoutHelper::desc());
   if (model) {
     view = static_cast<OdGsModelLayoutHelper*>(device)->activeView();
     viewportId = activeViewportRecordId(db);
@@ -272,7 +291,8 @@ void OdDbDatabasePE::zoomToExtents(const OdGsDCRect& outputRect, OdGsDevice* dev
     if (model) viewPE->setViewport(view, OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));
   }
   OdGeExtents3d content;
-  if (!viewportPE->viewportObjectExtents(viewport.get(), content, (options & 0x2) ? 0 : 1)) content = OdGeExtents3d();
+  if (!viewportPE->viewportObjectExtents(viewport.get(), content, (options & 0x2) ? 0 : 1))
+    content = OdGeExtents3d();
   extents = content;
   const double factor = odDbZoomExtentsFactor(view, options);
   if (view) viewPE->zoomExtents(view, extents, factor);
@@ -285,17 +305,32 @@ void OdDbDatabasePE::zoomToExtents(const OdGsDCRect& outputRect, OdGsDevice* dev
 
 void OdDbDatabasePE::loadLayoutPlotStyleTable(OdGiContext* context, OdRxObject* database) const {
   auto* dbContext = dynamic_cast<OdGiContextForDbDatabase*>(context);
-  if (!dbContext) odThrowNotThatKindOfClass(context ? context->isA() : nullptr, OdGiContextForDbDatabase::desc());
+  if (!dbContext)
+    odThrowNotThatKindOfClass(context ? context->isA() : nullptr, OdGiContextForDbDatabase::desc());
   OdDbDatabase* db = asDatabase(database);
-  const OdDbObjectId blockId = db->getTILEMODE() ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
+  const OdDbObjectId blockId =
+      db->getTILEMODE() ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
   OdDbObjectPtr object = openForRead(odDbLayoutIdOfBlock(blockId));
   auto* layout = dynamic_cast<OdDbLayout*>(object.get());
   if (!layout || !dbContext->flag0x01() || !layout->plotPlotStyles()) return;
   const OdString sheet = layout->getCurrentStyleSheet();
   if (sheet.isEmpty() || !db->appServices()) return;
+  // A table that cannot be had leaves the default styles: the drawing is still drawn, and the
+  // reason is told once.
   const OdString path = db->appServices()->searchFile(sheet, db);
-  if (path.isEmpty() || !odrxSystemServices()) return;
-  OdStreamBufPtr stream = odrxSystemServices()->createFile(path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
+  if (path.isEmpty()) {
+    odPrintConsoleText(u"Plot style table not found (" + sheet + u"); default plot styles used\n");
+    return;
+  }
+  if (!odrxSystemServices()) return;
+  OdStreamBufPtr stream;
+  try {
+    stream = odrxSystemServices()->createFile(path, Oda::kFileRead, Oda::kShareDenyNo,
+                                              Oda::kOpenExisting);
+  } catch (const OdError& error) {
+    odPrintConsoleText(error.description() + u" (" + path + u"); default plot styles used\n");
+    return;
+  }
   if (!stream.isNull()) dbContext->loadPlotStyleTable(stream.get());
 }
 

@@ -1,4 +1,5 @@
 #include "db/graphics/OdGsLayoutHelperImpl.h"
+#include <algorithm>
 #include <cmath>
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
@@ -108,6 +109,59 @@ void OdGsPaperLayoutHelperImpl::setOverallView(OdGsView* view) {
   m_overallView = view;
 }
 
+void OdGsPaperLayoutHelperImpl::setViewPaperRect(const OdGsView* view, const OdGePoint2d& lowerLeft,
+                                                 const OdGePoint2d& upperRight) {
+  if (indexOf(view) < 0) throw OdError(eInvalidInput);
+  for (PaperRect& known : m_paperRects) {
+    if (known.view != view) continue;
+    known.lowerLeft = lowerLeft;
+    known.upperRight = upperRight;
+    return;
+  }
+  m_paperRects.push_back({view, lowerLeft, upperRight});
+}
+
+void OdGsPaperLayoutHelperImpl::placeViewportViews() {
+  OdGsView* overall = m_overallView;
+  if (!overall || indexOf(overall) < 0) return;
+  // The sheet as the overall view shows it: its field around the target fills the overall
+  // view's part of the device, so a sheet point's place in the field is its place there.
+  const OdGeMatrix3d toEye = overall->viewingMatrix();
+  OdGePoint3d center = overall->target();
+  center.transformBy(toEye);
+  const double fieldWidth = overall->fieldWidth(), fieldHeight = overall->fieldHeight();
+  if (!(fieldWidth > 1e-300) || !(fieldHeight > 1e-300)) return;
+  OdGePoint2d shownMin, shownMax;
+  overall->viewport(shownMin, shownMax);
+  const auto onDevice = [&](const OdGePoint2d& sheet) {
+    OdGePoint3d eye(sheet.x, sheet.y, 0.0);
+    eye.transformBy(toEye);
+    const double u = (eye.x - center.x) / fieldWidth + 0.5,
+                 v = (eye.y - center.y) / fieldHeight + 0.5;
+    return OdGePoint2d(shownMin.x + u * (shownMax.x - shownMin.x),
+                       shownMin.y + v * (shownMax.y - shownMin.y));
+  };
+  for (const PaperRect& placed : m_paperRects) {
+    const int index = indexOf(placed.view);
+    if (index < 0 || placed.view == m_overallView) continue;
+    const OdGePoint2d a = onDevice(placed.lowerLeft), b = onDevice(placed.upperRight);
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+      continue;
+    m_device->viewAt(index)->setViewport(OdGePoint2d(std::min(a.x, b.x), std::min(a.y, b.y)),
+                                         OdGePoint2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+  }
+}
+
+void OdGsPaperLayoutHelperImpl::update(OdGsDCRect* updatedRect) {
+  placeViewportViews();
+  m_device->update(updatedRect);
+}
+
+void OdGsPaperLayoutHelperImpl::onSize(const OdGsDCRect& outputRect) {
+  m_device->onSize(outputRect);
+  placeViewportViews();
+}
+
 // ---- set-up ------------------------------------------------------------------------------------
 
 namespace {
@@ -215,13 +269,6 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
   overallView->add(layout.get(), nullptr);
   addRoot(overallView, layout->getBlockTableRecordId());
 
-  // The sheet shown by the overall view: floating viewports are placed on the device by their
-  // position on it.
-  OdAbstractViewPEPtr sheetPE = overall ? odAbstractViewPEOf(overall) : OdAbstractViewPEPtr();
-  const OdGePoint3d sheetCenter = sheetPE.isNull() ? OdGePoint3d() : sheetPE->viewCenter(overall);
-  const double sheetWidth = sheetPE.isNull() ? 0.0 : sheetPE->fieldWidth(overall);
-  const double sheetHeight = sheetPE.isNull() ? 0.0 : sheetPE->fieldHeight(overall);
-
   int shown = 1;
   const int limit = odDbMaxActiveViewports(db);
   for (const OdDbObjectId& id : layout->activationOrderIds()) {
@@ -232,14 +279,10 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
       continue;
     OdGsView* view = helper->appendViewFor(id.stub(), 1);
     copyView(view, viewport.get());
-    if (sheetWidth > 0.0 && sheetHeight > 0.0) {
-      const OdGePoint3d c = viewport->centerPoint();
-      const double left = sheetCenter.x - sheetWidth / 2, bottom = sheetCenter.y - sheetHeight / 2;
-      view->setViewport(OdGePoint2d((c.x - viewport->width() / 2 - left) / sheetWidth,
-                                    (c.y - viewport->height() / 2 - bottom) / sheetHeight),
-                        OdGePoint2d((c.x + viewport->width() / 2 - left) / sheetWidth,
-                                    (c.y + viewport->height() / 2 - bottom) / sheetHeight));
-    }
+    const OdGePoint3d c = viewport->centerPoint();
+    const double halfWidth = viewport->width() / 2, halfHeight = viewport->height() / 2;
+    helper->setViewPaperRect(view, OdGePoint2d(c.x - halfWidth, c.y - halfHeight),
+                             OdGePoint2d(c.x + halfWidth, c.y + halfHeight));
     addRoot(view, db->idOfModelSpaceBlock());
     // A viewport that is switched off keeps a hidden view (it shows again when switched on)
     // and does not count against MAXACTVP.
@@ -248,6 +291,7 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
     else
       ++shown;
   }
+  helper->placeViewportViews();
   if (!helper->makeViewportActive(layout->currentViewportId().stub()))
     helper->makeViewActive(overallView);
   return OdGsLayoutHelperPtr(helper.get());

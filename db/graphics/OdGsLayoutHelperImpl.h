@@ -9,8 +9,9 @@
 #pragma once
 
 #include <vector>
-
+#include "db/graphics/OdGsLayoutSetup.h"
 #include "gs/OdGsLayoutHelper.h"
+#include "platform/ge/OdGePoint2d.h"
 
 class OdGiContextForDbDatabase;
 
@@ -25,7 +26,9 @@ class OdGsLayoutHelperBase : public Base {
   void update(OdGsDCRect* updatedRect = nullptr) override { m_device->update(updatedRect); }
   void onSize(const OdGsDCRect& outputRect) override { m_device->onSize(outputRect); }
   OdGsViewPtr createView() override { return m_device->createView(); }
-  OdGsViewPtr createViewFor(const OdGsClientViewInfo& info) override { return m_device->createViewFor(info); }
+  OdGsViewPtr createViewFor(const OdGsClientViewInfo& info) override {
+    return m_device->createViewFor(info);
+  }
   void addView(OdGsView* view) override { m_device->addView(view); }
   OdGsModel* createModel() override { return m_device->createModel(); }
   int numViews() const override { return m_device->numViews(); }
@@ -75,16 +78,21 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   // 5 "Invalid input" for a view the wrapped device does not hold.
   void setOverallView(OdGsView* view);
 
- private:
-  OdGsView* m_overallView = nullptr;
-};
+  // Where a viewport view's viewport lies on the sheet, in paper units.
+  void setViewPaperRect(const OdGsView* view, const OdGePoint2d& lowerLeft,
+                        const OdGePoint2d& upperRight);
+  // Puts every viewport view where its viewport lies in the overall view as it is now: a zoom or
+  // a resize of the overall view moves and scales the viewports with the sheet.
+  void placeViewportViews();
 
-// The helper of the active layout: the model layout with TILEMODE on, else the paper-space
-// block's layout. A drawing without a paper-space block answers the device itself when it is
-// a helper already (NotThatKindOfClass otherwise).
-OdGsLayoutHelperPtr odSetupLayoutViews(OdGsDevice* device, OdGiContextForDbDatabase* context);
-// The helper of the given layout.
-OdGsLayoutHelperPtr odSetupLayoutViewsForLayout(OdGsDevice* device, OdGiContextForDbDatabase* context,
-                                                OdDbStub* layoutId);
-OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDbDatabase* context);
-OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layoutId, OdGiContextForDbDatabase* context);
+  void update(OdGsDCRect* updatedRect = nullptr) override;
+  void onSize(const OdGsDCRect& outputRect) override;
+
+ private:
+  struct PaperRect {
+    const OdGsView* view;
+    OdGePoint2d lowerLeft, upperRight;
+  };
+  OdGsView* m_overallView = nullptr;
+  std::vector<PaperRect> m_paperRects;
+};

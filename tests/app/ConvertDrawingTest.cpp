@@ -8,8 +8,16 @@
 #include <utility>
 #include <vector>
 #include "app/KestrixApp.h"
+#include "app/OutputSurface.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/entities/OdDbLine.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbPlotSettings.h"
+#include "db/tables/OdDbViewport.h"
 #include "platform/gfx/Image.h"
+#include "platform/kernel/OdConsole.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/ConverterFixture.h"
 #include "tests/support/Corpus.h"
@@ -205,9 +213,8 @@ TEST(ConvertBatchTest, ABadDrawingFailsAloneAndTheBatchGoesOn) {
 // something wherever the drawing has entities that are drawn yet.
 TEST_F(ConvertDrawingTest, CorpusDrawingsBecomePictures) {
   KX_SKIP_WITHOUT_CORPUS();
-  // What these drawings hold is not drawn yet: text, a helix, a multiline, and a point (it
-  // reaches the device as a line of no length).
-  const std::vector<std::string> nothingDrawnYet = {"Text", "Helix", "Multiline", "Point"};
+  // What these drawings hold is not drawn yet: text, a helix, a multiline.
+  const std::vector<std::string> nothingDrawnYet = {"Text", "Helix", "Multiline"};
   converter().setOutputFormat(2, 3, 100, 0, 0, 1, 400, 300);
   int converted = 0;
   for (const auto& entry : fs::directory_iterator(kxtest::corpusDrawingsDir() / "2010")) {
@@ -253,6 +260,160 @@ TEST_F(ConvertDrawingTest, TheLayoutChoiceFollowsTheSpaceSetting) {
     converter().chooseLayout(database.get());
     EXPECT_EQ(database->getTILEMODE(), c.modelShown < 0 ? before : c.modelShown == 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The rows or columns of a picture that hold a pixel of the colour, as [first, last] runs.
+std::vector<std::pair<int, int>> runsOf(const kx::gfx::Image& picture, std::uint32_t colour,
+                                        bool columns) {
+  const int length = columns ? picture.width() : picture.height();
+  const int across = columns ? picture.height() : picture.width();
+  std::vector<std::pair<int, int>> runs;
+  for (int i = 0; i < length; ++i) {
+    bool found = false;
+    for (int j = 0; j < across && !found; ++j)
+      found = (columns ? picture.pixel(i, j) : picture.pixel(j, i)) == colour;
+    if (!found) continue;
+    if (!runs.empty() && runs.back().second == i - 1)
+      runs.back().second = i;
+    else
+      runs.push_back({i, i});
+  }
+  return runs;
+}
+
+// A sheet 100 by 80 with white edge lines at y 10 and y 70 from x 0 to 100 and two viewports
+// between those lines (x 5-45 and x 55-95), each showing model space around the crossing of two
+// long red lines. The sheet is zoomed to its extents, so each viewport must move with the sheet
+// and show the model only inside its own rectangle.
+TEST_F(ConvertDrawingTest, APaperLayoutShowsTheSheetAndEachViewportClippedToItsRectangle) {
+  OdDbDatabasePtr database = converter().services.newDatabase(true, 1);
+  const auto addLine = [](OdDbBlockTableRecord* block, OdGePoint3d from, OdGePoint3d to,
+                          OdInt16 colour) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(from);
+    line->setEndPointValue(to);
+    block->appendOdDbEntity(line.get());
+    line->setColorIndex(colour);
+  };
+  {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(database->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    addLine(model.get(), OdGePoint3d(-1000, 50, 0), OdGePoint3d(1000, 50, 0), 1);
+    addLine(model.get(), OdGePoint3d(50, -1000, 0), OdGePoint3d(50, 1000, 0), 1);
+  }
+  database->setTILEMODE(false);
+  OdDbBlockTableRecordPtr paper =
+      OdDbBlockTableRecordPtr(database->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
+  const auto addViewport = [&](double x, double y, double w, double h, OdGePoint2d viewCenter,
+                               double viewHeight) {
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(OdGePoint3d(x, y, 0));
+    viewport->setWidth(w);
+    viewport->setHeight(h);
+    viewport->setViewCenter(viewCenter);
+    viewport->setViewHeight(viewHeight);
+    viewport->setOn(true);
+    paper->appendOdDbEntity(viewport.get());
+  };
+  addViewport(50, 40, 100, 80, OdGePoint2d(50, 40), 80);  // the sheet itself
+  addViewport(25, 40, 40, 60, OdGePoint2d(50, 50), 60);
+  addViewport(75, 40, 40, 60, OdGePoint2d(50, 50), 60);
+  for (const double y : {10.0, 70.0})
+    addLine(paper.get(), OdGePoint3d(0, y, 0), OdGePoint3d(100, y, 0), 7);
+  paper.release();
+
+  converter().setOutputFormat(2, 3, 100, 0, 0, 1, 400, 300);
+  std::string name = (dir.path() / "sheet").string();
+  {
+    OutputSurface surface = converter().makeOutputSurface();
+    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    context.bindDatabase(database.get(), true);
+    converter().renderDrawing(database.get(), context);
+    context.bindDatabase(nullptr, false);
+    converter().savePicture(surface, name);
+  }
+  const kx::gfx::Image picture = kx::gfx::loadImage(name);
+
+  // The sheet's own lines: two rows, the width of the sheet (the red lines that end on them
+  // may cover a pixel or two of them).
+  const auto whiteRows = runsOf(picture, kWhite, false);
+  const auto whiteColumns = runsOf(picture, kWhite, true);
+  ASSERT_EQ(whiteRows.size(), 2u);
+  ASSERT_FALSE(whiteColumns.empty());
+  const double left = whiteColumns.front().first;
+  const double sheetWidth = whiteColumns.back().second - left;
+  EXPECT_GT(sheetWidth, 300);            // zoomed to the sheet's extents
+  const double unit = sheetWidth / 100;  // pixels per sheet unit
+
+  // The model's red lines appear twice, each copy cut at its viewport's edges.
+  const auto redColumns = runsOf(picture, kRed, true);
+  ASSERT_EQ(redColumns.size(), 2u);
+  EXPECT_NEAR(redColumns[0].first, left + 5 * unit, 2);
+  EXPECT_NEAR(redColumns[0].second, left + 45 * unit, 2);
+  EXPECT_NEAR(redColumns[1].first, left + 55 * unit, 2);
+  EXPECT_NEAR(redColumns[1].second, left + 95 * unit, 2);
+  const auto redRows = runsOf(picture, kRed, false);
+  ASSERT_EQ(redRows.size(), 1u);
+  EXPECT_NEAR(redRows[0].first, whiteRows[0].first, 2);
+  EXPECT_NEAR(redRows[0].second, whiteRows[1].second, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The layout's plot style table is read only when the layout plots with styles and the context
+// plots; a table that is missing or bad leaves the default styles, says so once, and never fails
+// the drawing.
+TEST_F(ConvertDrawingTest, ALayoutPlotStyleTableThatCannotBeReadLeavesTheDefaultStyles) {
+  std::string truncated(48, 'P');
+  truncated += std::string("\0\0\0\0\x10\0\0\0\xFF\0\0\0", 12) + "x";
+  const std::string broken = dir.write("broken.ctb", truncated);
+  OdDbDatabasePtr database = converter().services.newDatabase(true, 1);
+  const auto nameTable = [&](const std::string& sheet) {
+    OdDbObjectId layoutId =
+        OdDbBlockTableRecordPtr(database->idOfModelSpaceBlock().openObject())->getLayoutId();
+    OdDbLayoutPtr layout = OdDbLayoutPtr(layoutId.openObject(OdDb::kForWrite));
+    OdDbPlotSettingsImpl* fields = odDbPlotSettingsForWrite(layout.get());
+    fields->setFlag(OdDbPlotSettingsImpl::kPlotPlotStyles, true);
+    fields->m_currentStyleSheet = OdString::fromUtf8(sheet.c_str());
+  };
+  const struct {
+    bool plotting;
+    std::string sheet;
+    size_t linesPrinted;
+  } cases[] = {
+      {false, broken, 0},  // a picture is no plot: the table is not read
+      {true, broken, 1},
+      {true, (dir.path() / "missing.ctb").string(), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet + (c.plotting ? " plotting" : ""));
+    nameTable(c.sheet);
+    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    context.bindDatabase(database.get(), false);
+    context.setFlag0x01(c.plotting);
+    std::vector<OdString> printed;
+    OdPrintConsoleFunc previous =
+        odSetPrintConsoleFunc([&](const OdString& text) { printed.push_back(text); });
+    EXPECT_NO_THROW(CIMGOpenDwg::loadPlotStyles(database.get(), context));
+    odSetPrintConsoleFunc(previous);
+    EXPECT_EQ(context.plotStyleTable(), nullptr);
+    EXPECT_EQ(printed.size(), c.linesPrinted);
+    context.bindDatabase(nullptr, false);
+  }
+  if (!kxtest::haveCorpus()) return;
+  nameTable(kxtest::corpusFile("plotstyles/ctbtest.ctb").string());
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(database.get(), false);
+  context.setFlag0x01(true);
+  CIMGOpenDwg::loadPlotStyles(database.get(), context);
+  EXPECT_NE(context.plotStyleTable(), nullptr);
+  context.bindDatabase(nullptr, false);
 }
 
 }  // namespace

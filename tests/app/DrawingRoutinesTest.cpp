@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <vector>
-
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/ProcessSettings.h"
@@ -132,24 +130,45 @@ TEST_F(DrawingRoutinesTest, MetafilePensAreAtLeastOnePixel) {
   EXPECT_EQ(width, 1);
 }
 
-TEST_F(DrawingRoutinesTest, OnePointPolylineIsADotOnRasterAndNothingOnMetafile) {
+TEST_F(DrawingRoutinesTest, PolylineWithinOnePixelIsADot) {
+  // A point entity arrives as two equal points; a single point and points that round to one
+  // pixel must show the same dot.
+  const std::vector<std::vector<DevicePoint>> dots = {
+      {{4.2, kSize - 6.0, 0.0}},
+      {{4.2, kSize - 6.0, 0.0}, {4.2, kSize - 6.0, 0.0}},
+      {{4.2, kSize - 6.0, 0.0}, {4.4, kSize - 6.1, 0.0}, {3.9, kSize - 5.8, 0.0}},
+  };
+  for (const auto& dot : dots) {
+    useOutput(3, 7, 0);
+    useColorIndex(1);
+    converter.drawPolyline(dot);
+    EXPECT_EQ(pixel(4, 6), kRed) << dot.size() << " points";
+    EXPECT_EQ(paintedRowsAtColumn(4, kWhite), 1) << dot.size() << " points";
+  }
+  // A closed outline back to its first pixel drew steps: no dot on top of it.
+  useOutput(3, 7, 0);
   useColorIndex(1);
-  const std::vector<DevicePoint> point = {{4.2, kSize - 6.0, 0.0}};
-  converter.drawPolyline(point);
-  EXPECT_EQ(pixel(4, 6), kRed);
-  EXPECT_EQ(paintedRowsAtColumn(4, kWhite), 1);
+  const std::vector<DevicePoint> closed = {{2, 2, 0}, {12, 2, 0}, {12, 12, 0}, {2, 2, 0}};
+  converter.drawPolyline(closed);
+  EXPECT_EQ(pixel(7, 18), kRed);
+  EXPECT_EQ(pixel(1, 18), kWhite);
 
+  // On a metafile the dot is a line to the next pixel, which a line leaves out.
   useOutput(5, 7, 0);
   EXPECT_EQ(sharedGraphics, nullptr);  // no bitmap for metafile output
-  const std::vector<std::uint8_t> before = metafileBytes();
-  converter.drawPolyline(point);
-  // Repeated pixels make no zero-length lines either.
-  const std::vector<DevicePoint> samePixel = {{4.2, 6.0, 0.0}, {4.4, 6.1, 0.0}, {3.9, 5.8, 0.0}};
-  converter.drawPolyline(samePixel);
-  EXPECT_EQ(metafileBytes(), before);
-  const std::vector<DevicePoint> line = {{1.0, 1.0, 0.0}, {8.0, 1.0, 0.0}};
-  converter.drawPolyline(line);
-  EXPECT_NE(metafileBytes(), before);
+  const std::vector<std::uint8_t> empty = metafileBytes();
+  const std::vector<DevicePoint> toNextPixel = {{4.2, kSize - 6.0, 0.0}, {5.0, kSize - 6.0, 0.0}};
+  converter.drawPolyline(toNextPixel);
+  const std::vector<std::uint8_t> dotRecorded = metafileBytes();
+  EXPECT_NE(dotRecorded, empty);
+  for (const auto& dot : dots) {
+    useOutput(5, 7, 0);
+    converter.drawPolyline(dot);
+    EXPECT_EQ(metafileBytes(), dotRecorded) << dot.size() << " points";
+  }
+  useOutput(5, 7, 0);
+  converter.drawPolyline({});
+  EXPECT_EQ(metafileBytes(), empty);
 }
 
 TEST_F(DrawingRoutinesTest, PolygonOutlineIsClosed) {
@@ -196,8 +215,8 @@ TEST_F(DrawingRoutinesTest, BackgroundFillIgnoresTheColourMode) {
 
 TEST_F(DrawingRoutinesTest, NestedClipsRestoreTheOuterClipOnPop) {
   useColorIndex(1);
-  const std::vector<DevicePoint> whole = {{0, 0, 0}, {kSize, 0, 0}, {kSize, kSize, 0},
-                                          {0, kSize, 0}};
+  const std::vector<DevicePoint> whole = {
+      {0, 0, 0}, {kSize, 0, 0}, {kSize, kSize, 0}, {0, kSize, 0}};
   // Outer clip: the left half. Inner clip: the top-left quadrant. Device y is upwards.
   const std::vector<DevicePointI> leftHalf = {{0, 0}, {10, 0}, {10, kSize}, {0, kSize}};
   const std::vector<DevicePointI> topLeft = {{0, 10}, {10, 10}, {10, kSize}, {0, kSize}};
@@ -229,12 +248,13 @@ TEST_F(DrawingRoutinesTest, NestedClipsRestoreTheOuterClipOnPop) {
 
 TEST_F(DrawingRoutinesTest, ClipLoopsOfTwoPointsAndShortCountsAreSkipped) {
   useColorIndex(1);
-  const std::vector<DevicePointI> loops = {{0, 0}, {5, 5}, {0, 0}, {10, 0}, {10, kSize}, {0, kSize}};
+  const std::vector<DevicePointI> loops = {{0, 0},  {5, 5},      {0, 0},
+                                           {10, 0}, {10, kSize}, {0, kSize}};
   const std::vector<int> counts = {2, 4, 50};  // the last claims more points than there are
   converter.saveClip();
   converter.clipToPolygons(loops, counts, true);
-  const std::vector<DevicePoint> whole = {{0, 0, 0}, {kSize, 0, 0}, {kSize, kSize, 0},
-                                          {0, kSize, 0}};
+  const std::vector<DevicePoint> whole = {
+      {0, 0, 0}, {kSize, 0, 0}, {kSize, kSize, 0}, {0, kSize, 0}};
   converter.fillPolygon(whole);
   EXPECT_EQ(pixel(5, 5), kRed);
   EXPECT_EQ(pixel(15, 5), kWhite);

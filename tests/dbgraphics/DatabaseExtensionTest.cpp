@@ -20,6 +20,7 @@
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsXrefUnloadReactorImpl.h"
+#include "platform/kernel/OdConsole.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxModule.h"
@@ -381,29 +382,38 @@ TEST_F(DatabaseExtensionTest, LayoutPlotStyleTableOnlyWhenPlottingWithStyles) {
   odrxInitStaticModuleMap(modules);
   const OdString sheet =
       OdString::fromUtf8(kxtest::corpusFile("plotstyles/ctbtest.ctb").string().c_str());
+  const OdString folder = OdString::fromUtf8(kxtest::corpusFile("plotstyles").string().c_str());
   struct Case {
     bool plotting, plotStyles;
     const char16_t* sheetName;
     bool loaded;
+    size_t linesPrinted;  // a named table that cannot be had is told once, and never throws
   } cases[] = {
-      {false, true, nullptr, false},  // not plotting
-      {true, false, nullptr, false},  // the layout plots without styles
-      {true, true, u"", false},       // no sheet named
-      {true, true, u"no such file.ctb", false},
-      {true, true, nullptr, true},
+      {false, true, nullptr, false, 0},  // not plotting
+      {true, false, nullptr, false, 0},  // the layout plots without styles
+      {true, true, u"", false, 0},       // no sheet named
+      {true, true, u"no such file.ctb", false, 1},
+      {true, true, u"folder", false, 1},  // found, but no file to read
+      {true, true, nullptr, true, 0},
   };
   for (const Case& c : cases) {
     {
       OdDbLayoutPtr model = OdDbLayoutPtr(modelLayout().openObject(OdDb::kForWrite));
       OdDbPlotSettingsImpl* fields = odDbPlotSettingsForWrite(model.get());
       fields->setFlag(OdDbPlotSettingsImpl::kPlotPlotStyles, c.plotStyles);
-      fields->m_currentStyleSheet = c.sheetName ? OdString(c.sheetName) : sheet;
+      const OdString named = c.sheetName ? OdString(c.sheetName) : sheet;
+      fields->m_currentStyleSheet = named == u"folder" ? folder : named;
     }
     OdSmartPtr<OdGiContext> context = pe->makeGiContext(db.get());
     auto* dbContext = static_cast<OdGiContextForDbDatabase*>(context.get());
     dbContext->setFlag0x01(c.plotting);
-    pe->loadLayoutPlotStyleTable(context.get(), db.get());
+    std::vector<OdString> printed;
+    OdPrintConsoleFunc previous =
+        odSetPrintConsoleFunc([&](const OdString& text) { printed.push_back(text); });
+    EXPECT_NO_THROW(pe->loadLayoutPlotStyleTable(context.get(), db.get()));
+    odSetPrintConsoleFunc(previous);
     EXPECT_EQ(dbContext->plotStyleTable() != nullptr, c.loaded) << c.plotting << c.plotStyles;
+    EXPECT_EQ(printed.size(), c.linesPrinted) << c.plotting << c.plotStyles;
   }
   odrxUnloadModule(u"PlotStyleServices");
 }
