@@ -18,7 +18,7 @@ constexpr OdUInt64 kMinDoubleBits = 2;
 constexpr OdInt32 kDxfCountHintLimit = 1000;
 
 // Whether `count` items of `bitsEach` bits can still be in the filer's data.
-bool countFits(OdDbDwgFiler* filer, OdInt32 count, OdUInt64 bitsEach) {
+bool countFits(OdDbDwgFiler* filer, OdInt64 count, OdUInt64 bitsEach) {
   if (count < 0) return false;
   const OdUInt64 left = filer->bytesLeft();
   if (left == ~OdUInt64(0)) return true;
@@ -122,7 +122,8 @@ OdResult OdDbSpline::readDwgFields(OdDbDwgFiler* filer) {
     const bool weighted = filer->rdBool();
     if (!countFits(filer, knotCount, kMinDoubleBits) ||
         !countFits(filer, pointCount, 3 * kMinDoubleBits) ||
-        !countFits(filer, knotCount + pointCount * (weighted ? 4 : 3), kMinDoubleBits))
+        !countFits(filer, OdInt64(knotCount) + OdInt64(pointCount) * (weighted ? 4 : 3),
+                   kMinDoubleBits))
       return eDwgObjectImproperlyRead;
     knots.setTolerance(knotTolerance);
     for (OdInt32 i = 0; i < knotCount; ++i) knots.append(filer->rdDouble());
@@ -408,24 +409,31 @@ std::vector<OdInt16> taggedValues(const OdResBuf* head) {
 }
 }  // namespace
 
-void OdDbSplineImpl::composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) {
+void OdDbSplineImpl::composeForLoad(OdDbObject* object, int format, int version,
+                                    OdDbAuditInfo* audit) {
   OdDbEntityImpl::composeForLoad(object, format, version, audit);
   if (version > OdDb::vAC24) return;
   const OdResBufPtr data = object->xdataForApplication(OdString(u"ACAD_SPLINE_DATA"));
   const std::vector<OdInt16> values = taggedValues(data.get());
   if (values.size() >= 3) {
-    if (values[0] == 0) m_splineFlags |= kFitMethod;
-    else m_splineFlags &= ~OdUInt32(kFitMethod);
-    if (values[1]) m_splineFlags |= kShowControlPoints;
-    else m_splineFlags &= ~OdUInt32(kShowControlPoints);
+    if (values[0] == 0)
+      m_splineFlags |= kFitMethod;
+    else
+      m_splineFlags &= ~OdUInt32(kFitMethod);
+    if (values[1])
+      m_splineFlags |= kShowControlPoints;
+    else
+      m_splineFlags &= ~OdUInt32(kShowControlPoints);
     m_knotParam = OdUInt32(OdUInt16(values[2]));
     object->setXData(OdResBuf::newRb(1001, OdString(u"ACAD_SPLINE_DATA")).get());
   }
   const OdResBufPtr closed = object->xdataForApplication(OdString(u"ACAD_SPLINE_DATA2"));
   const std::vector<OdInt16> closedValues = taggedValues(closed.get());
   if (!closedValues.empty()) {
-    if (closedValues[0]) m_splineFlags |= kClosed;
-    else m_splineFlags &= ~OdUInt32(kClosed);
+    if (closedValues[0])
+      m_splineFlags |= kClosed;
+    else
+      m_splineFlags &= ~OdUInt32(kClosed);
     object->setXData(OdResBuf::newRb(1001, OdString(u"ACAD_SPLINE_DATA2")).get());
   }
 }
