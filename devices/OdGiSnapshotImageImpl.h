@@ -49,7 +49,8 @@ class OdGiSnapshotImageImpl : public OdGiRasterImage {
 
 // A snapshot of the device rectangle (x1, y1)-(x2, y2) (corners in any order), limited to the
 // device and, with a view, to the view's area. 5 "Invalid input" for a rectangle of no size.
-// The GDI layer keeps no pixels, so the parts inside come back as zeros, as the parts outside.
+// The GDI layer keeps no pixels, so every pixel of the snapshot comes back as zero, inside the
+// device and outside it alike.
 OdSmartPtr<OdGiRasterImage> odgiTakeSnapshot(ExGsGDIVectorizeDevicePDF& device,
                                              const OdGsViewImpl* view, long x1, long y1, long x2,
                                              long y2);
