@@ -61,7 +61,7 @@ TEST(ShxDrawContext, ExtentsPassDrawsBoxDiagonalsOnly) {
 
 TEST(TrueTypeDrawContext, ShellsAreFilledAndExtentsUseTheBox) {
   if (odSystemFontFileForFace(OdString(u"DejaVu Sans"), false, false).isEmpty())
-    GTEST_SKIP() << "no DejaVu fonts installed";
+    FAIL() << "no DejaVu fonts installed (scripts/setup installs fonts-dejavu-core)";
   FontDescriptor request;
   request.typeface = u"DejaVu Sans";
   OdFontPtr font = odCreateTrueTypeFont(request, OdString());

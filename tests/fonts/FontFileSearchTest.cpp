@@ -39,9 +39,11 @@ TEST(FontFileSearch, NamesFromDrawingsAreFoundWithoutRegardToCase) {
 }
 
 TEST(FontFileSearch, SystemFontFoldersAreSearched) {
-  if (odSystemFontFolders().empty()) GTEST_SKIP() << "fontconfig lists no font folders";
+  if (odSystemFontFolders().empty())
+    FAIL() << "fontconfig lists no font folders (scripts/setup installs fontconfig and fonts)";
   const OdString found =
       odFindFontFile(OdString(u"C:\\Windows\\Fonts\\dejavusans.TTF"), {}, OdString(u".ttf"));
-  if (found.isEmpty()) GTEST_SKIP() << "no DejaVu fonts installed";
+  if (found.isEmpty())
+    FAIL() << "no DejaVu fonts installed (scripts/setup installs fonts-dejavu-core)";
   EXPECT_NE(found.find(OdString(u"DejaVuSans.ttf")), -1);
 }

@@ -148,7 +148,8 @@ TEST(TrueTypeNames, CollectionsJoinTheirFacesAndTheCacheFindsEither) {
 }
 
 TEST(TrueTypeLookup, SystemFacesAndAliases) {
-  if (systemFont(u"DejaVu Sans").isEmpty()) GTEST_SKIP() << "no DejaVu fonts installed";
+  if (systemFont(u"DejaVu Sans").isEmpty())
+    FAIL() << "no DejaVu fonts installed (scripts/setup installs fonts-dejavu-core)";
   EXPECT_NE(systemFont(u"DejaVu Sans").find(OdString(u"DejaVuSans")), -1);
   EXPECT_TRUE(systemFont(u"No Such Face Anywhere").isEmpty());
   if (!systemFont(u"Liberation Sans").isEmpty()) {
@@ -163,7 +164,8 @@ TEST(TrueTypeLookup, SystemFacesAndAliases) {
 class TrueTypeFontTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (systemFont(u"DejaVu Sans").isEmpty()) GTEST_SKIP() << "no DejaVu fonts installed";
+    if (systemFont(u"DejaVu Sans").isEmpty())
+      FAIL() << "no DejaVu fonts installed (scripts/setup installs fonts-dejavu-core)";
     FontDescriptor request;
     request.typeface = u"DejaVu Sans";
     font = odCreateTrueTypeFont(request, OdString());
