@@ -19,6 +19,7 @@
 #include "db/tables/OdDbOldVersionNames.h"
 #include "db/tables/OdDbPlaceHolder.h"
 #include "db/tables/OdDbPlotSettings.h"
+#include "db/tables/OdDbPlotSettingsValidator.h"
 #include "db/tables/OdDbRegAppTable.h"
 #include "db/tables/OdDbRegAppTableRecord.h"
 #include "db/tables/OdDbStandardContent.h"
@@ -79,9 +80,11 @@ void odDbTablesInitClasses() {
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbRegisterCellStyleMapClass();
   odDbAttachViewportCircleZoom();
+  odDbPlotSettingsValidatorInitClasses();
 }
 
 void odDbTablesUninitClasses() {
+  odDbPlotSettingsValidatorUninitClasses();
   odDbDetachViewportCircleZoom();
   odDbUnregisterCellStyleMapClass();
   OdDbBlockEntityIterator::rxUninitClass();
