@@ -12,6 +12,7 @@
 #include "db/tables/OdDbLayerTable.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutManager.h"
 #include "db/tables/OdDbLinetypeTable.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
@@ -81,9 +82,11 @@ void odDbTablesInitClasses() {
   odDbRegisterCellStyleMapClass();
   odDbAttachViewportCircleZoom();
   odDbPlotSettingsValidatorInitClasses();
+  odDbLayoutManagerInitClasses();
 }
 
 void odDbTablesUninitClasses() {
+  odDbLayoutManagerUninitClasses();
   odDbPlotSettingsValidatorUninitClasses();
   odDbDetachViewportCircleZoom();
   odDbUnregisterCellStyleMapClass();
