@@ -6,8 +6,8 @@
 
 #define ODDB_HEADER_GET(Type, NAME, member) \
   Type OdDbDatabase::get##NAME() const { return m_pDbImpl->m_header.member; }
-#define ODDB_HEADER_GET_SET(Type, NAME, member) \
-  ODDB_HEADER_GET(Type, NAME, member)           \
+#define ODDB_HEADER_GET_SET(Type, NAME, member)                                 \
+  ODDB_HEADER_GET(Type, NAME, member)                                           \
   void OdDbDatabase::set##NAME(const Type& value) { m_pDbImpl->m_header.member = value; }
 
 ODDB_HEADER_GET_SET(OdCmColor, CECOLOR, cecolor)
@@ -87,13 +87,11 @@ OdTimeStamp OdDbDatabase::getTDUPDATE() const { return localTime(m_pDbImpl->m_he
 
 // ---- dimension variables ----
 
-const OdDimensionInfo& OdDbDatabase::dimensionVariables() const {
-  return m_pDbImpl->m_header.dimvars;
-}
+const OdDimensionInfo& OdDbDatabase::dimensionVariables() const { return m_pDbImpl->m_header.dimvars; }
 OdDimensionInfo& OdDbDatabase::dimensionVariables() { return m_pDbImpl->m_header.dimvars; }
 
-#define ODDB_DIMVAR_GET_SET(Type, member, Setter)                                  \
-  Type OdDbDatabase::member() const { return m_pDbImpl->m_header.dimvars.member; } \
+#define ODDB_DIMVAR_GET_SET(Type, member, Setter)                                     \
+  Type OdDbDatabase::member() const { return m_pDbImpl->m_header.dimvars.member; }    \
   void OdDbDatabase::Setter(const Type& value) { m_pDbImpl->m_header.dimvars.member = value; }
 
 ODDB_DIMVAR_GET_SET(OdString, dimapost, setDimapost)
