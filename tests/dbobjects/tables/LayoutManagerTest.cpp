@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 #include "TablesTestSupport.h"
+#include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
+#include "db/tables/OdDbLayoutRepair.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -240,6 +243,53 @@ TEST_F(LayoutManagerTest, AReactorMayRemoveItselfDuringANotification) {
   EXPECT_EQ(second->events.size(), 2u);
   EXPECT_EQ(tabOf(u"Layout5"), 5);
   EXPECT_THROW(manager->createLayout(db.get(), u"layout5"), OdError);
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing as a file may leave its layouts: an entry that is no layout, a block pointing at
+// another layout, tab orders with gaps and repeats, a space without its layout.
+TEST_F(LayoutManagerTest, LayoutsAreRepairedAfterARead) {
+  addThirdLayout();
+  const OdDbObjectId model = manager->findLayoutNamed(db.get(), u"Model");
+  const OdDbObjectId layout1 = manager->findLayoutNamed(db.get(), u"Layout1");
+  const OdDbObjectId layout2 = manager->findLayoutNamed(db.get(), u"Layout2");
+  const OdDbObjectId layout3 = manager->findLayoutNamed(db.get(), u"Layout3");
+  const int tabs[][2] = {{0, 0}, {1, 7}, {2, 2}, {3, 2}};  // Layout2 and Layout3 tie at 2
+  const OdDbObjectId ids[] = {model, layout1, layout2, layout3};
+  for (const auto& [index, tab] : tabs)
+    OdDbLayoutPtr(ids[index].openObject(OdDb::kForWrite))->setTabOrder(tab);
+  OdDbObjectId stray;
+  {
+    OdDbDictionaryPtr layouts =
+        OdDbDictionaryPtr(db->idOfLayoutDictionary().openObject(OdDb::kForWrite));
+    OdDbXrecordPtr xrecord = OdDbXrecord::createObject();
+    stray = layouts->setAt(u"Not a layout", xrecord.get());
+  }
+  OdDbBlockTableRecordPtr(blockOf(u"Layout2").openObject(OdDb::kForWrite))->setLayoutId(layout3);
+
+  odFixLayoutsAfterLoad(db.get());
+  EXPECT_TRUE(manager->findLayoutNamed(db.get(), u"Not a layout").isNull());
+  EXPECT_EQ(manager->countLayouts(db.get()), 4u);
+  EXPECT_EQ(OdDbBlockTableRecordPtr(blockOf(u"Layout2").openObject())->getLayoutId(), layout2);
+  EXPECT_EQ(tabOf(u"Model"), 0);
+  EXPECT_EQ(tabOf(u"Layout2"), 1);
+  EXPECT_EQ(tabOf(u"Layout3"), 2);
+  EXPECT_EQ(tabOf(u"Layout1"), 3);
+
+  // A paper space without its layout gets one.
+  OdDbObjectId paperBlock = db->idOfPaperSpaceBlock();
+  OdDbLayoutPtr(layout1.openObject(OdDb::kForWrite))->setErasedState(true);
+  OdDbDictionaryPtr(db->idOfLayoutDictionary().openObject(OdDb::kForWrite))
+      ->removeEntryById(layout1);
+  odFixLayoutsAfterLoad(db.get());
+  const OdDbObjectId remade = OdDbBlockTableRecordPtr(paperBlock.openObject())->getLayoutId();
+  ASSERT_FALSE(remade.isNull());
+  EXPECT_NE(remade, layout1);
+  EXPECT_EQ(OdDbLayoutPtr(remade.openObject())->getBlockTableRecordId(), paperBlock);
+  EXPECT_EQ(manager->countLayouts(db.get()), 4u);
 }
 
 }  // namespace
