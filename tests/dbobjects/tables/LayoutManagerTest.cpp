@@ -101,6 +101,20 @@ TEST_F(LayoutManagerTest, TileModeDecidesTheCurrentLayout) {
   EXPECT_TRUE(manager->findLayoutNamed(db.get(), u"Layout9").isNull());
 }
 
+TEST_F(LayoutManagerTest, TheModelLayoutOfANewDrawingPlotsItsDisplayOnTheDeviceNone) {
+  OdDbLayoutPtr model = OdDbLayoutPtr(manager->findLayoutNamed(db.get(), u"Model").openObject());
+  EXPECT_TRUE(model->modelType());
+  EXPECT_EQ(model->plotType(), 0);
+  EXPECT_TRUE(model->hasStandardScaleFlag());
+  EXPECT_EQ(model->stdScaleType(), 0);
+  EXPECT_EQ(model->getPlotCfgName(), OdString(u"none_device"));
+  EXPECT_EQ(model->getCanonicalMediaName(), OdString(u"Letter_(8.50_x_11.00_Inches)"));
+  double width = 0, height = 0;
+  model->paperSizeValues(width, height);
+  EXPECT_DOUBLE_EQ(width, 215.9);
+  EXPECT_DOUBLE_EQ(height, 279.4);
+}
+
 TEST_F(LayoutManagerTest, AnotherPaperLayoutBecomesCurrentByTakingThePaperBlock) {
   addThirdLayout();
   const OdDbObjectId layout1Block = blockOf(u"Layout1"), layout3Block = blockOf(u"Layout3");
