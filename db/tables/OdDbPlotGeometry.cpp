@@ -141,8 +141,14 @@ OdResult recompute(OdDbPlotSettings* settings) {
   const double printableHeight =
       quarterTurn ? impl->m_paperWidth - impl->m_leftMargin - impl->m_rightMargin
                   : impl->m_paperHeight - impl->m_topMargin - impl->m_bottomMargin;
-  double scale = useStandard ? impl->m_standardScaleFactor
-                             : impl->m_customScaleNumerator / impl->m_customScaleDenominator;
+  // A file may hold a custom scale of 0 drawing units; centring on it would store an infinite
+  // plot origin, so such a scale counts as 1:1.
+  const bool customUsable =
+      impl->m_customScaleDenominator != 0.0 &&
+      std::isfinite(impl->m_customScaleNumerator / impl->m_customScaleDenominator);
+  double scale = useStandard    ? impl->m_standardScaleFactor
+                 : customUsable ? impl->m_customScaleNumerator / impl->m_customScaleDenominator
+                                : 1.0;
 
   OdGePoint2d min, max;
   OdGePoint3d origin;

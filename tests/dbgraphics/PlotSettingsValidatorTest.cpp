@@ -228,6 +228,13 @@ TEST_F(PlotSettingsValidatorTest, CentringPlacesThePlotAndAQuarterTurnSwapsTheOf
   model->getPlotOrigin(x, y);
   EXPECT_DOUBLE_EQ(x, 125.0);  // (300 - 50) / 2 across the turned paper
   EXPECT_DOUBLE_EQ(y, 50.0);   // (200 - 100) / 2
+
+  // A custom scale of 0 drawing units, as a hostile file may hold it, centres as 1:1.
+  odDbPlotSettingsForWrite(model.get())->m_customScaleDenominator = 0.0;
+  ASSERT_EQ(validator->changeCentered(model.get(), true), eOk);
+  model->getPlotOrigin(x, y);
+  EXPECT_DOUBLE_EQ(x, 125.0);
+  EXPECT_DOUBLE_EQ(y, 50.0);
 }
 
 TEST_F(PlotSettingsValidatorTest, PlotGeometryLeavesALayoutPlotAndAnEmptySheetAlone) {
