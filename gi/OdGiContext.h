@@ -7,8 +7,8 @@
 #include "gi/OdGiDrawable.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
-#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
 
@@ -33,18 +33,17 @@ class OdGiContext : public OdRxObject {
   virtual void fillDefaultTextStyle(OdGiTextStyle& /*textStyle*/) {}
   // Draw one shape, or the glyphs of a string, into `sink` with its own primitives.
   virtual void renderShape(OdGiConveyorGeometry* /*sink*/, const OdGePoint3d& /*position*/,
-                           const OdGeVector3d& /*u*/, const OdGeVector3d& /*v*/,
-                           int /*shapeNumber*/, const OdGiTextStyle* /*style*/,
-                           const OdGeVector3d* /*extrusion*/) {}
+                           const OdGeVector3d& /*u*/, const OdGeVector3d& /*v*/, int /*shapeNumber*/,
+                           const OdGiTextStyle* /*style*/, const OdGeVector3d* /*extrusion*/) {}
   virtual void renderText(OdGiConveyorGeometry* /*sink*/, const OdGePoint3d& /*position*/,
-                          const OdGeVector3d& /*u*/, const OdGeVector3d& /*v*/,
-                          const OdChar* /*text*/, OdInt32 /*length*/, bool /*raw*/,
-                          const OdGiTextStyle* /*style*/, const OdGeVector3d* /*extrusion*/) {}
+                          const OdGeVector3d& /*u*/, const OdGeVector3d& /*v*/, const OdChar* /*text*/,
+                          OdInt32 /*length*/, bool /*raw*/, const OdGiTextStyle* /*style*/,
+                          const OdGeVector3d* /*extrusion*/) {}
   // The box of a string in the style (min, max, optional end position); not written by the
   // interface.
-  virtual void textExtentsBox(const OdGiTextStyle& /*style*/, const OdChar* /*text*/,
-                              OdInt32 /*length*/, OdUInt32 /*flags*/, OdGePoint3d& /*minPoint*/,
-                              OdGePoint3d& /*maxPoint*/, OdGePoint3d* /*endPosition*/ = nullptr) {}
+  virtual void textExtentsBox(const OdGiTextStyle& /*style*/, const OdChar* /*text*/, OdInt32 /*length*/,
+                              OdUInt32 /*flags*/, OdGePoint3d& /*minPoint*/, OdGePoint3d& /*maxPoint*/,
+                              OdGePoint3d* /*endPosition*/ = nullptr) {}
   // Circle zoom percent of a viewport object; 100 without one.
   virtual OdUInt16 circleZoomPercent(OdDbStub* /*viewportId*/) const { return 100; }
   virtual bool plotOutputActive() const { return false; }
@@ -72,8 +71,7 @@ class OdGiContext : public OdRxObject {
   virtual bool regenAborted() const { return false; }
   // 0 no plot styles, 1 colour-dependent, 2 named.
   virtual int plotStyleKind() const { return 0; }
-  virtual void plotStyleForNameId(OdDbStub* /*plotStyleNameId*/,
-                                  OdPsPlotStyleData& /*data*/) const {}
+  virtual void plotStyleForNameId(OdDbStub* /*plotStyleNameId*/, OdPsPlotStyleData& /*data*/) const {}
   virtual void plotStyleForColorIndex(int /*colorIndex*/, OdPsPlotStyleData& /*data*/) const {}
   virtual OdDbStub* idForHandle(OdUInt64 /*handle*/) const { return nullptr; }
   // The database of a persistent id (null when unknown).
