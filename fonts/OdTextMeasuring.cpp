@@ -45,9 +45,11 @@ void appendValue(std::string& key, T value) {
   appendBytes(key, &value, sizeof(value));
 }
 
-std::string extentsKey(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
-                       OdUInt32 flags) {
+std::string extentsKey(const OdRxObject* database, const OdGiTextStyle& style, const OdChar* text,
+                       OdInt32 length, OdUInt32 flags) {
   std::string key;
+  // Drawings find fonts of the same name in their own folders.
+  appendValue(key, database);
   appendValue(key, length);
   appendBytes(key, text, std::size_t(length) * sizeof(OdChar));
   appendValue(key, style.typefaceDescriptor());
@@ -100,7 +102,7 @@ void OdDbFontServicesImpl::measureTextBox(OdGiContext& context, const OdGiTextSt
     length = 0;
     while (text[length]) ++length;
   }
-  const std::string key = extentsKey(style, text, length, flags);
+  const std::string key = extentsKey(context.database(), style, text, length, flags);
   ExtentsCache& cache = extentsCache();
   {
     OdMutexAutoLock guard(cache.lock);

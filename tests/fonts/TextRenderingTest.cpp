@@ -24,9 +24,9 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/Corpus.h"
+#include "tests/support/DbCoreTestSupport.h"
 #include "tests/support/GiTestDrawables.h"
 #include "tests/support/LoggingGeometrySink.h"
-#include "tests/support/QuietDatabaseHost.h"
 
 namespace {
 
@@ -76,10 +76,10 @@ OdGiTextStyle trueTypeStyle(const char* face, double size) {
   return style;
 }
 
-class TextRendering : public ::testing::Test {
+class TextRendering : public DbCoreTest {
  protected:
   void SetUp() override {
-    kxsupport::host();  // the kernel and the database classes
+    DbCoreTest::SetUp();
     odLoadGiModule();
     m_module.initApp();
     m_database = m_host.newDatabase(false);
@@ -98,6 +98,7 @@ class TextRendering : public ::testing::Test {
     m_database = OdDbDatabasePtr();
     m_module.uninitApp();
     odReleaseGiModule();
+    DbCoreTest::TearDown();
   }
 
   // Draws the text through an entity and answers the box of its glyphs.
