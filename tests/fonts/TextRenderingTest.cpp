@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include "ShxTestSupport.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "fonts/OdFontFileSearch.h"
@@ -218,6 +219,28 @@ TEST_F(TextRendering, ABigFontFileHoldingAnOrdinaryFontServesAsTheMainFont) {
   OdArray<OdUInt16> unifontCodes;
   unifont->getAvailableChars(unifontCodes);
   EXPECT_EQ(codes.size(), unifontCodes.size());
+}
+
+TEST_F(TextRendering, BigFontCharactersKeepBothPensInLine) {
+  using namespace fonttest;
+  // Each glyph is a stroke of 10 units along the baseline: one text height in the main font
+  // (above 10), half of one in the big font (above 20).
+  OdShxFontPtr main = loadedShapeFont(shapeFontFile({{0, fontInformation(10, 2)}, {65, {0xA0}}}));
+  OdShxFontPtr big =
+      loadedShapeFont(shapeFontFile({{0, fontInformation(20, 2)}, {0x8140, {0xA0}}}));
+  big->setFlags(big->flags() | kOdFontBig);
+  OdGiTextStyle style;
+  style.setTextSize(1.0);
+  style.setFont(OdRxObjectPtr(main.get()));
+  style.setBigFont(OdRxObjectPtr(big.get()));
+  style.setLoadedFlag(true);
+
+  OdGePoint3d end;
+  const OdGeExtents3d box = measure(style, u"A\\M+08140A", &end);
+  EXPECT_NEAR(end.x, 2.5, 1e-9);
+  EXPECT_NEAR(end.y, 0.0, 1e-9);
+  EXPECT_NEAR(box.minPoint().x, 0.0, 1e-9);
+  EXPECT_NEAR(box.maxPoint().x, 2.5, 1e-9);
 }
 
 TEST_F(TextRendering, ShapeFontStrokesCarryTheExtrusion) {
