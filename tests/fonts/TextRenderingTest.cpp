@@ -302,7 +302,10 @@ TEST_F(TextRendering, MissingLinetypeShapeFileGetsTheBuiltInShapes) {
 }
 
 TEST_F(TextRendering, TextWithoutFontServicesFailsLoudly) {
+  EXPECT_FALSE(odrxGetService(OdString(u"TT_FONT_ENGINE")).isNull());
   m_module.uninitApp();
+  EXPECT_TRUE(odrxGetService(OdString(u"TT_FONT_ENGINE")).isNull());
+  EXPECT_TRUE(odGiTextServices().isNull());
   EXPECT_THROW(draw(shxStyle("txt.shx", 1.0), u"A"), OdError);
   m_module.initApp();
 }
