@@ -17,6 +17,8 @@
 namespace {
 
 constexpr std::size_t kCacheLimit = 20000;
+// Longer strings are measured every time: the cache holds at most the limit times this size.
+constexpr OdInt32 kLongestCachedText = 1024;
 
 struct TextBox {
   OdGePoint3d minPoint, maxPoint, endPosition;
@@ -102,9 +104,11 @@ void OdDbFontServicesImpl::measureTextBox(OdGiContext& context, const OdGiTextSt
     length = 0;
     while (text[length]) ++length;
   }
-  const std::string key = extentsKey(context.database(), style, text, length, flags);
+  const bool cached = length <= kLongestCachedText;
+  const std::string key =
+      cached ? extentsKey(context.database(), style, text, length, flags) : std::string();
   ExtentsCache& cache = extentsCache();
-  {
+  if (cached) {
     OdMutexAutoLock guard(cache.lock);
     const auto found = cache.boxes.find(key);
     if (found != cache.boxes.end()) {
@@ -124,6 +128,7 @@ void OdDbFontServicesImpl::measureTextBox(OdGiContext& context, const OdGiTextSt
   minPoint = box.minPoint;
   maxPoint = box.maxPoint;
   if (endPosition) *endPosition = box.endPosition;
+  if (!cached) return;
   OdMutexAutoLock guard(cache.lock);
   if (cache.boxes.size() >= kCacheLimit) cache.boxes.clear();
   cache.boxes.emplace(key, box);
