@@ -289,6 +289,23 @@ TEST_F(TextRendering, MissingFontsAreSubstitutedAndReportedOncePerName) {
   EXPECT_TRUE(draw(shxStyle("nosuchfont.shx", 1.0), u"A").isValidExtents());
 }
 
+TEST_F(TextRendering, WithoutADatabaseOnlyTheFontTableAnswers) {
+  m_host.warnings.clear();
+  OdGiTextStyle missing = shxStyle("never_seen_font.shx", 1.0);
+  odGiTextServices()->loadStyleFonts(missing, nullptr);
+  EXPECT_EQ(missing.font().get(), odFontTable()->defaultFont().get());
+  EXPECT_TRUE(missing.isLoaded());
+  EXPECT_TRUE(m_host.warnings.empty()) << "nothing is reported without a database";
+
+  OdGiTextStyle cached = shxStyle("kept_in_table.shx", 1.0);
+  const OdFontPtr font = odFontTable()->defaultGdtFont();
+  odFontTable()->add(OdFontTable::styleKey(odStyleFontDescriptor(cached)), font,
+                     OdString(u"/fonts/kept_in_table.shx"));
+  odGiTextServices()->loadStyleFonts(cached, nullptr);
+  EXPECT_EQ(cached.font().get(), font.get());
+  EXPECT_EQ(cached.resolvedFontPath(), OdString(u"/fonts/kept_in_table.shx"));
+}
+
 TEST_F(TextRendering, MissingLinetypeShapeFileGetsTheBuiltInShapes) {
   OdGiTextStyle style;
   style.assignFontFileName(OdString(u"/nowhere/old_ltypeshp.shx"));
