@@ -53,6 +53,22 @@ class OdDb2dPolyline : public OdDbCurve {
   // the flags and the curve type only; another value changes nothing.
   int polylineKind() const;
   void setPolylineKind(int kind);
+  // ---- fitting (the vertex list changes; drawing follows the vertices) ----
+  // 0 straightens keeping the bulges; 1 straightens and curve fits; 2 and 3 straighten and
+  // spline fit with the drawing's SPLINESEGS (8 without a drawing). Another kind throws 5.
+  OdResult convertToKind(int kind);
+  // Vertices made by fitting go (the one they followed takes their end width); the others become
+  // plain vertices, with bulge 0 when asked. Clears the curve-fit and spline-fit flags.
+  void straighten(bool clearBulges);
+  // Joins each pair of neighbouring vertices (or, when asked, of spline-fit vertices) by two
+  // tangent arcs, inserting their junction as a curve-fit vertex; spans that cannot take them stay
+  // straight. Straightens first unless only the spline-fit vertices are fitted. Always 0.
+  OdResult curveFit(bool splineFitVerticesOnly);
+  // Kind 2 (quadratic) or 3 (cubic), else 5: the vertices become the frame of a uniform B-spline
+  // and points sampled from it (`segments` per span) are inserted after the first frame vertex;
+  // a negative count also curve fits them. 4 "Not applicable" with fewer than 3 frame vertices.
+  OdResult splineFit(int kind, int segments);
+
   // Uniform scales only (else 137): the vertices move in the polyline's plane, widths scale and
   // a mirror reverses the bulges.
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;

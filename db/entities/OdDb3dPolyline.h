@@ -30,6 +30,17 @@ class OdDb3dPolyline : public OdDbCurve {
 
   // 0 simple, 1 quadratic, 2 cubic (only with the spline-fit flag).
   int splineKind() const;
+  // ---- fitting (the vertex list changes; drawing follows the vertices) ----
+  // 0 removes the fit, 1 and 2 fit a quadratic or cubic B-spline with the drawing's SPLINESEGS
+  // (8 without a drawing); another kind throws 5 "Invalid input".
+  void changeFitKind(int kind);
+  // Kind 1 or 2, else 5: the vertices become control vertices and `segments` points per span
+  // sampled from the B-spline are inserted after the first one. With fewer than 3 control
+  // vertices the fit is removed and the answer is 4 "Not applicable".
+  OdResult fitSpline(int kind, int segments);
+  // Fit vertices go, the others become simple vertices; clears the spline-fit flag and type.
+  void removeFit();
+
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
 
   // Fewer than two vertices: one error, and with fixing the missing vertices added at the one
