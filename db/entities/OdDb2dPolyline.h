@@ -5,11 +5,12 @@
 #include <vector>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbPolylineVertexCache.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGeVector3d.h"
 
-class OdDb2dPolylineImpl : public OdDbEntityImpl {
+class OdDb2dPolylineImpl : public OdDbEntityImpl, public OdDbVertexCacheHolder {
  public:
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
@@ -25,6 +26,8 @@ class OdDb2dPolylineImpl : public OdDbEntityImpl {
   double m_defaultEndWidth = 0.0;
 
   void setThickness(double thickness) override { m_thickness = thickness; }
+  // A changed vertex rewrites its entry of the vertex cache.
+  void subObjectModified(OdDbObject* object, const OdDbObject* subObject) override;
 };
 
 class OdDb2dPolyline : public OdDbCurve {
@@ -118,7 +121,8 @@ struct OdDb2dPolylineCurveVertex {
   double bulge = 0.0;
   double startWidth = 0.0;
   double endWidth = 0.0;
+  OdInt32 identifier = 0;
 };
-// The curve vertices in list order. Entries that are not 2D vertices (a damaged file) are
-// passed over.
+// The curve vertices in list order, from the vertex cache when the polyline has one. Entries
+// that are not 2D vertices (a damaged file) are passed over.
 std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dPolyline* polyline);

@@ -3,9 +3,10 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbPolylineVertexCache.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 
-class OdDb3dPolylineImpl : public OdDbEntityImpl {
+class OdDb3dPolylineImpl : public OdDbEntityImpl, public OdDbVertexCacheHolder {
  public:
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
@@ -14,6 +15,8 @@ class OdDb3dPolylineImpl : public OdDbEntityImpl {
   // 0x01 closed, 0x04 spline-fit; a DXF read keeps whatever its group 70 held (normally 0x08).
   OdUInt16 m_flags = 0;
   OdInt16 m_curveType = 0;  // 5 quadratic, 6 cubic B-spline fit, else 0
+  // A changed vertex rewrites its entry of the vertex cache.
+  void subObjectModified(OdDbObject* object, const OdDbObject* subObject) override;
 };
 
 class OdDb3dPolyline : public OdDbCurve {
