@@ -9,20 +9,14 @@
 
 std::vector<OdDbObjectPtr> odDbPolylineVerticesForWrite(OdDbObject* polyline,
                                                         const OdRxClass* vertexClass) {
-  OdEntitySeqEndContainer* list = odDbPolylineOwnedList(polyline);
-  if (!list) throw OdError(eNotThatKindOfClass);
-  odDbPolylineLoadChain(polyline, *list);
+  if (!odDbPolylineOwnedList(polyline)) throw OdError(eNotThatKindOfClass);
+  std::vector<OdDbObjectPtr> vertices = odDbPolylineLiveEntities(polyline);
   // Checked first, so that a damaged list leaves the polyline as it was.
-  for (const OdDbObjectPtr& entry : odDbPolylineLiveEntities(polyline))
+  for (const OdDbObjectPtr& entry : vertices)
     if (!entry->isKindOf(vertexClass))
       throw OdError_NotThatKindOfClass(entry->isA()->name(), vertexClass->name());
-  std::vector<OdDbObjectPtr> vertices;
-  for (const OdDbObjectId& id : list->liveIds()) {
-    OdDbObjectPtr vertex = id.openObject(OdDb::kForWrite);
-    if (!vertex.isNull()) vertices.push_back(vertex);
-  }
-  for (const OdDbObjectPtr& held : list->heldEntities())
-    if (!held.isNull() && !held->isMarkedErased()) vertices.push_back(held);
+  for (const OdDbObjectPtr& vertex : vertices)
+    if (vertex->isInDatabase()) vertex->upgradeToWrite();
   return vertices;
 }
 
