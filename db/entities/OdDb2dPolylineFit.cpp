@@ -218,7 +218,8 @@ std::optional<Biarc> biarc(const OdGePoint2d& p, const OdGePoint2d& q, const OdG
   arcs.length1 = std::fabs(r1 * theta1);
   arcs.length2 = std::fabs(r2 * theta2);
   if (!std::isfinite(arcs.junction.x) || !std::isfinite(arcs.junction.y) ||
-      !std::isfinite(arcs.bulge1) || !std::isfinite(arcs.bulge2))
+      !std::isfinite(arcs.bulge1) || !std::isfinite(arcs.bulge2) || !std::isfinite(arcs.length1) ||
+      !std::isfinite(arcs.length2))
     return std::nullopt;
   return arcs;
 }

@@ -88,6 +88,44 @@ TEST_F(PolylineFitTest, CurveFitLeavesStraightSpansAloneAndKeepsAFixedTangent) {
   EXPECT_EQ(list[0].flags & 0x02, 0x02) << "the vertex keeps its fixed tangent";
 }
 
+// Every span of a zigzag takes two arcs, and the curve turns smoothly through every vertex: the
+// arcs meeting there share their tangent (spans whose arcs turn alike and spans that turn apart
+// both occur). Equal fixed tangents make the symmetric S: the junction halfway, equal and opposite
+// arcs.
+TEST_F(PolylineFitTest, CurveFitJoinsTheArcsTangentially) {
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed);
+    OdDb2dPolylinePtr zigzag = add2d({{0, 0}, {4, 3}, {7, -1}, {13, 2}, {15, 0}, {14, -6}}, closed);
+    ASSERT_EQ(zigzag->curveFit(false), eOk);
+    const std::vector<Listed2d> list = vertices2d(zigzag.get());
+    ASSERT_EQ(list.size(), closed ? 12u : 11u) << "a junction in every span";
+    const std::size_t segments = closed ? list.size() : list.size() - 1;
+    auto chordAngle = [&](std::size_t i) {
+      const OdGeVector3d chord = list[(i + 1) % list.size()].position - list[i].position;
+      return std::atan2(chord.y, chord.x);
+    };
+    for (std::size_t i = 1; i < segments + (closed ? 1 : 0); ++i) {
+      SCOPED_TRACE(i);
+      const std::size_t before = i - 1, after = i % list.size();
+      const double arriving = chordAngle(before) + 2.0 * std::atan(list[before].bulge);
+      const double leaving = chordAngle(after) - 2.0 * std::atan(list[after].bulge);
+      EXPECT_NEAR(std::remainder(arriving - leaving, 2.0 * 3.14159265358979), 0.0, 1e-9);
+    }
+  }
+
+  const OdUInt8 fixed = 0x02;
+  OdDb2dPolylinePtr sCurve =
+      add2d({{0, 0, 0, 0, 0, fixed}, {10, 0, 0, 0, 0, fixed}, {20, 0, 0, 0, 0, fixed}});
+  for (const OdDbObjectPtr& object : odDbPolylineLiveEntities(sCurve.get()))
+    static_cast<OdDb2dVertexImpl*>(object->impl())->m_tangent = 3.14159265358979 / 6.0;
+  ASSERT_EQ(sCurve->curveFit(false), eOk);
+  const std::vector<Listed2d> list = vertices2d(sCurve.get());
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_TRUE(list[1].position.isEqualTo(pointOf(5, 0)));
+  EXPECT_NEAR(list[0].bulge, -std::tan(3.14159265358979 / 12.0), 1e-12);
+  EXPECT_NEAR(list[1].bulge, std::tan(3.14159265358979 / 12.0), 1e-12);
+}
+
 // ---- 2D spline fit and straighten ----
 
 TEST_F(PolylineFitTest, SplineFitInsertsTheSamplesAfterTheFirstFramePoint) {
