@@ -56,13 +56,7 @@ void walkRecord(const DwgFile& file, const DwgRawObject& object) {
   }
 }
 
-// The recover read keeps polyline vertices in their caches (PLINECACHE), so that hostile vertex
-// lists meet the cache as well as the plain read.
 void loadIntoDatabase(const std::uint8_t* data, std::size_t size, bool recover) {
-  struct PlineCache {
-    explicit PlineCache(bool on) { kxsupport::host().setPLINECACHE(on ? 1 : 0); }
-    ~PlineCache() { kxsupport::host().setPLINECACHE(0); }
-  } plineCache(recover);
   try {
     OdDbDatabasePtr db = kxsupport::host().newDatabase(false);
     OdDbAuditInfo audit;
