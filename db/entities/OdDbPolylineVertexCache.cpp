@@ -1,4 +1,5 @@
 #include "db/entities/OdDbPolylineVertexCache.h"
+#include <atomic>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbXData.h"
@@ -47,7 +48,7 @@ class VertexCacheResolver : public OdRxObject {
     return vertex.detach();
   }
 
-  long m_refs = 0;
+  std::atomic<long> m_refs{0};
   OdDbStub* m_stub;
   unsigned m_index;
 };
