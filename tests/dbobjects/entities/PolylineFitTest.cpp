@@ -201,6 +201,13 @@ TEST_F(PolylineFitTest, BadKindsAndTooFewPointsAreRefused) {
   EXPECT_EQ(list[0].flags, 0) << "left straightened";
   EXPECT_EQ(list[0].bulge, 0.0);
   EXPECT_EQ(polyline->polylineFlags(), 0);
+
+  // A damaged list (an entry of another vertex class) is refused before anything changes.
+  OdDb2dPolylinePtr damaged = add2d({{0, 0, 0.5}, {5, 5}, {10, 0}});
+  OdDb3dPolylineVertexPtr stray = OdDb3dPolylineVertex::createObject();
+  odDbPolylineOwnedList(damaged.get())->addOwnedEntity(damaged.get(), stray.get());
+  EXPECT_EQ(codeOf([&] { damaged->convertToKind(1); }), eNotThatKindOfClass);
+  EXPECT_EQ(OdDb2dVertex::cast(odDbPolylineLiveEntities(damaged.get())[0].get())->bulge(), 0.5);
 }
 
 TEST_F(PolylineFitTest, FreeStandingPolylineIsFittedInMemory) {
