@@ -167,9 +167,11 @@ void OdGsBaseVectorizer::runViewUpdate() {
   if (viewRef().sceneDepthRange(farSide, nearSide)) {
     regenerateView(true);
     beforeDisplay();
+    displayViewportAppearance();
     displayRootDrawables(false);
   } else {
     beforeDisplay();
+    displayViewportAppearance();
     displayRootDrawables(true);
   }
   drawViewportFrame();
@@ -359,4 +361,25 @@ bool OdGsBaseVectorizer::displayViewportProperties(OdGsPropertiesDirectRenderOut
   if (properties.isNull()) return false;
   properties->display(*this, output, flags);
   return true;
+}
+
+void OdGsBaseVectorizer::displayViewportAppearance() {
+  OdGsViewImpl& v = viewRef();
+  if (!v.viewportObjectId()) return;
+  // The background lies flat over the whole field whatever the view shows: filled, in the 2D
+  // mode (a wireframe view would draw it as an outline), and given in eye coordinates, which
+  // pass unchanged to the output while the world is the eye.
+  const int savedMode = v.exchangeRenderModeForPass(0);
+  const OdGeMatrix3d savedWorldToEye = modelToViewProc().worldToEyeTransform();
+  OnScopeExit restore{[this, &v, savedMode, &savedWorldToEye] {
+    modelToViewProc().setWorldToEyeTransform(savedWorldToEye);
+    resetTraitsToDefaults();
+    v.exchangeRenderModeForPass(savedMode);
+  }};
+  modelToViewProc().setWorldToEyeTransform(OdGeMatrix3d());
+  resetTraitsToDefaults();
+  assignFillType(kOdGiFillAlways);
+  v.updateViewportProperties(3);
+  // In the 2D mode the picture keeps the device's background colour.
+  if (savedMode != 0) displayViewportProperties(nullptr, 3);
 }

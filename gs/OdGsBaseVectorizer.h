@@ -51,6 +51,9 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // Has the view's viewport property set display what it holds (the background behind the
   // geometry among it); false when the view has no property set.
   bool displayViewportProperties(OdGsPropertiesDirectRenderOutput* output, OdUInt32 flags);
+  // The first step of every display of a view that shows a viewport object: its properties are
+  // read again and, outside the 2D render mode, its background is drawn under the geometry.
+  void displayViewportAppearance();
   void setViewportVisualStyle(const OdGiVisualStyle& style) {
     if (OdGsViewImpl* view = boundView()) view->setViewportVisualStyle(style);
   }
