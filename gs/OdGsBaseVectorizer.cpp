@@ -6,6 +6,7 @@
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsLayerNode.h"
+#include "gs/cache/OdGsMaterialNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 
@@ -33,6 +34,7 @@ void OdGsBaseVectorizer::bindView(OdGsViewImpl* view) {
 
 void OdGsBaseVectorizer::beginViewVectorization() {
   m_currentModel = nullptr;
+  m_materialAsked = nullptr;
   m_renderType = 0;
   attachView(m_boundView);
   OdGiBaseVectorizerImpl::beginViewVectorization();
@@ -53,6 +55,8 @@ bool OdGsBaseVectorizer::regenAborted() const {
 bool OdGsBaseVectorizer::draggingNow() const { return false; }
 
 void OdGsBaseVectorizer::setCurrentModel(OdGsModel* model) {
+  // Another model keeps other material nodes: the material is asked of it anew.
+  if (model != m_currentModel) m_materialAsked = nullptr;
   m_currentModel = model;
   const int type = model ? int(model->renderType()) : 0;
   if (type != m_renderType) setRenderType(type);
@@ -76,6 +80,24 @@ void OdGsBaseVectorizer::onTraitsModified() {
   discardOutput(kSelectionOnly, (mask & 0x1) == 0);
   if (modeFlags() & kRegeneratingRoots)
     discardOutput(kOutsideExtents, (traits.drawFlags & kDrawFlagNoExtents) != 0);
+  // Under a cache model a material is read once and handed over whenever it becomes current.
+  if (traits.material != m_materialAsked) {
+    m_materialAsked = traits.material;
+    auto* model = dynamic_cast<OdGsBaseModel*>(m_currentModel);
+    if (model && traits.material)
+      if (OdGsMaterialNode* node =
+              model->materialCache().setCurrentMaterial(*this, traits.material, false))
+        node->pushTo(*this);
+  }
+}
+
+void OdGsBaseVectorizer::setCurrentMaterialData(OdDbStub* materialId,
+                                                const OdGiMaterialTraitsData& data,
+                                                bool transient) {
+  if (!transient && materialId == m_materialId) return;
+  m_materialId = materialId;
+  m_materialData = data;
+  ++m_materialCopies;
 }
 
 void OdGsBaseVectorizer::discardOutput(OdUInt32 reason, bool on) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 #include "gi/OdGiGeometryMetafile.h"
+#include "gi/OdGiMaterialTraits.h"
 #include "gs/OdGiBaseVectorizerImpl.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeExtents3d.h"
@@ -82,6 +83,14 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
     m_blocksMet = blocks;
   }
 
+  // ---- the current material ----
+  // Kept when the material differs from the last one or has no id (it cannot be told apart).
+  void setCurrentMaterialData(OdDbStub* materialId, const OdGiMaterialTraitsData& data,
+                              bool transient);
+  OdDbStub* currentMaterialId() const { return m_materialId; }
+  const OdGiMaterialTraitsData& currentMaterialData() const { return m_materialData; }
+  int materialDataCopies() const { return m_materialCopies; }
+
   // ---- state around root drawables ----
   void setHighlightFlag(bool on) { setModeFlags(kHighlighted, on); }
   void setCurrentModel(OdGsModel* model);
@@ -124,4 +133,9 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   std::function<void(const OdGiDrawable*)> m_nestedCollector;
   std::vector<OdDbStub*>* m_layersMet = nullptr;
   std::vector<OdDbStub*>* m_blocksMet = nullptr;
+  // The material the traits name, as last asked of a cache model; and what it set.
+  OdDbStub* m_materialAsked = nullptr;
+  OdDbStub* m_materialId = nullptr;
+  OdGiMaterialTraitsData m_materialData;
+  int m_materialCopies = 0;
 };
