@@ -50,8 +50,11 @@ void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,
     // context goes before the context does.
     OdStaticRxObject<OdGiContextForDbDatabase> context;
     context.bindDatabase(database, true);
+    oleItems.clear();
     renderDrawing(database, context);
     context.bindDatabase(nullptr, false);
   }
+  drawCollectedPictures(drawingFolder_);
+  oleItems.clear();
   savePicture(surface, outputName);
 }

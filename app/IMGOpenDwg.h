@@ -186,6 +186,12 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   void clipToPolygons(std::span<const DevicePointI> points, std::span<const int> loopCounts,
                       bool clip) override;
   int resetClip() override;
+  // Raster images (and OLE frames) the device met, drawn after the render.
+  void notePicture(const COleDataCentent& item) override;
+  // Draws each noted raster image's file stretched into its rectangle on the raster surface;
+  // a file that is missing or unreadable leaves its area as drawn. Nothing on metafile output.
+  void drawCollectedPictures(const std::string& drawingFolder);
+  std::vector<COleDataCentent> oleItems;
 
   // The pen rule.
   ColorRef outputColor() const;        // the colour rule applied to currentColor
@@ -216,6 +222,8 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   // ---- DrawingConverter ----
   bool convertFile(const std::string& inputPath, std::string& outputName) override;
   std::string failureReason() const override { return failure_; }
+  std::string pictureExtension() const override;
+  void setPictureBaseName(const std::string& baseName) override { pictureBaseName_ = baseName; }
   void clearMissingFonts() override { services.missingFonts.clear(); }
   std::string missingFonts() const override { return services.missingFonts; }
 
@@ -229,6 +237,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   void fillMetafilePolygon(const std::vector<kx::gfx::PointI>& pixels);
 
   std::string failure_;
+  std::string pictureBaseName_;
+  std::string drawingFolder_;  // of the drawing being converted: picture files are looked for there
+                               // // "All Layout" names start with it; empty: the drawing's name
 };
 
 // trunc(v) as a pixel count, without the undefined behaviour of converting a double that does

@@ -1,5 +1,7 @@
 #include "app/KestrixApp.h"
+#include <unistd.h>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 #include "app/AppMessages.h"
 #include "app/CommandLine.h"
@@ -125,7 +127,9 @@ int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
   converter.ConvertType = request.folderMode == 0 ? 1 : 0;
   commandLineMode = 1;
 
-  StreamLogSink log(out_, err_);
+  // The progress line only makes sense on a terminal; in a log file it would be noise.
+  const bool errorsOnTerminal = &err_ == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+  StreamLogSink log(out_, err_, errorsOnTerminal);
   CFinishPage finishPage(converter, *drawingConverter_, log,
                          [this](const std::string& message) { err_ << message << '\n'; });
   const BatchOutcome outcome = finishPage.RunBatchWithoutUi();
