@@ -57,6 +57,7 @@ bool CIMGOpenDwg::convertAllLayouts(const std::string& inputPath, const std::str
   const std::string folder = withTrailingSlash(outputFolder);
   OdDbDatabasePtr database = openDrawing(inputPath);
   if (database.isNull()) return false;
+  giveModelView(database.get());
   switchOffLayers(database.get(), offLayers);
   std::vector<std::string> names;
   collectLayoutNames(database.get(), names);

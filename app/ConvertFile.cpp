@@ -31,6 +31,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
   try {
     OdDbDatabasePtr database = openDrawing(inputPath);
     if (database.isNull()) return false;
+    giveModelView(database.get());
     switchOffLayers(database.get(), offLayers);
     chooseLayout(database.get());
     drawAndSave(database.get(), *surface, outputName);

@@ -127,6 +127,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   // Switches off every layer whose name is listed (case-insensitively); names from "OffLayers.txt".
   static void switchOffLayers(OdDbDatabase* database, const std::vector<std::string>& names);
   static bool isListedLayer(const std::string& layerName, const std::vector<std::string>& names);
+  // Adds the "*Active" viewport record a drawing without one (the oldest DXF files) lacks, so
+  // its model space has a view to draw; changes nothing when there is one.
+  static void giveModelView(OdDbDatabase* database);
   // Makes the layout SpaceType asks for current; never fails (the current layout then stays).
   void chooseLayout(OdDbDatabase* database) const;
   // Makes the named layout current; a name no layout has raises "Setting active Layout failed".

@@ -155,6 +155,31 @@ TEST_F(ConvertDrawingTest, DrawingsWithoutUsableExtentsStillGiveAPictureOfTheReq
   }
 }
 
+TEST_F(ConvertDrawingTest, AnOldDrawingWithoutViewportsIsDrawnThroughAModelViewOfItsOwn) {
+  // The oldest DXF files hold a header and entities, and no tables at all.
+  const Groups groups = {{0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC2.10"},
+                         {0, "ENDSEC"},  {0, "SECTION"}, {2, "ENTITIES"}};
+  Groups all = groups;
+  const Groups walls = line("0", 0, 0, 10, 0);
+  all.insert(all.end(), walls.begin(), walls.end());
+  all.insert(all.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  for (const int spaceType : {0, 4}) {
+    SCOPED_TRACE(spaceType);
+    converter().SpaceType = spaceType;
+    converter().OutputFolder = (dir.path() / "out").string();
+    const std::string input = dir.write("old.dxf", dxfText(all));
+    kx::gfx::Image picture;
+    if (spaceType == 0) {
+      ASSERT_TRUE(convert(input, picture)) << converter().failureReason();
+    } else {
+      std::string unused;
+      ASSERT_TRUE(converter().convertFile(input, unused)) << converter().failureReason();
+      picture = kx::gfx::loadImage((dir.path() / "out" / "old_Model.png").string());
+    }
+    EXPECT_GT(countPixels(picture, kWhite), kWidth / 2);
+  }
+}
+
 TEST_F(ConvertDrawingTest, DrawingsThatCannotBeReadFailWithTheirReasonAndWriteNothing) {
   std::string truncated = "AC1024";
   truncated.resize(600, '\0');
