@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -218,6 +219,16 @@ TEST_F(CommandLineTest, ProgramReportsADrawingItCannotConvert) {
   EXPECT_EQ(run.errors.rfind("Convert file missing.dwg failed!\n \t", 0), 0u) << run.errors;
   EXPECT_NE(run.errors.find("\n[1/1] missing.dwg: failed in "), std::string::npos) << run.errors;
   EXPECT_EQ(run.errors.find('\r'), std::string::npos);
+}
+
+TEST_F(CommandLineTest, ProgramMakesAMissingOutputFolderAndRefusesOneItCannotMake) {
+  runProgram("-F missing.dwg -O made/here -C c.kxc", dir.str());
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "made" / "here"));
+  dir.write("plain-file");
+  const ProgramRun run = runProgram("-F missing.dwg -O plain-file/sub -C c.kxc", dir.str());
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.errors.find("cannot make the output folder plain-file/sub/"), std::string::npos)
+      << run.errors;
 }
 
 TEST_F(CommandLineTest, ProgramRefusesAnIncompleteCommandLine) {
