@@ -283,7 +283,8 @@ TEST_F(ConvertDrawingTest, ADeviceThatCannotDrawFailsTheDrawingInsteadOfSavingAB
 
 TEST(ConvertBatchTest, ABadDrawingFailsAloneAndTheBatchGoesOn) {
   kxtest::TempDir dir;
-  dir.write("in/bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n");
+  // Neither read nor recoverable (a truncated DXF file is recovered, and then converts).
+  dir.write("in/bad.dxf", "this is not a drawing\n");
   dir.write("in/good.dxf", twoLines());
   fs::create_directories(dir.path() / "out");
   const std::string settings =
