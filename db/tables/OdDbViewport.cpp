@@ -84,12 +84,6 @@ bool OdDbViewport::isOn() const {
   return (viewportImpl(this)->m_status & OdDbViewportImpl::kOff) == 0;
 }
 
-void OdDbViewport::setOn(bool on) {
-  assertWriteEnabled();
-  OdUInt32& status = viewportImpl(this)->m_status;
-  status = on ? (status & ~OdDbViewportImpl::kOff) : (status | OdDbViewportImpl::kOff);
-}
-
 bool OdDbViewport::isDisplayed() const {
   assertReadEnabled();
   return (viewportImpl(this)->m_status & OdDbViewportImpl::kOff) == 0 && number() > 0;
@@ -106,16 +100,6 @@ void OdDbViewport::setViewHeight(double height) {
   viewportImpl(this)->m_viewHeight = height;
 }
 
-double OdDbViewport::lensLength() const {
-  assertReadEnabled();
-  return viewportImpl(this)->m_lensLength;
-}
-
-double OdDbViewport::twistAngle() const {
-  assertReadEnabled();
-  return viewportImpl(this)->m_twistAngle;
-}
-
 OdResult OdDbViewport::computeGeometricExtents(OdGeExtents3d& extents) const {
   assertReadEnabled();
   if (isOverallViewport()) return eNullExtents;
@@ -123,21 +107,4 @@ OdResult OdDbViewport::computeGeometricExtents(OdGeExtents3d& extents) const {
   const OdGeVector3d half(impl->m_width / 2.0, impl->m_height / 2.0, 0.0);
   extents.comparingSet(impl->m_centerPoint - half, impl->m_centerPoint + half);
   return extents.isValidExtents() ? eOk : eNullExtents;
-}
-
-void OdDbViewport::closeHook() {
-  OdDbEntity::closeHook();
-  OdDbDatabase* db = hostDatabase();
-  // A drawing being read enters its viewports in one walk at the first query instead.
-  if (!isOpenForWriteFlag() || !db || db->isBeingLoaded() || selfId().isNull()) return;
-  // The lists are only a cache: when they cannot be brought up to date here, the next query
-  // walks the block. A close never fails for it.
-  try {
-    OdDbObjectPtr layout;
-    const OdDbObjectId layoutId = odDbLayoutIdOfBlock(owningObjectId());
-    if (layoutId.isNull() || layoutId.tryOpenReferenced(layout, OdDb::kForRead, false) != eOk)
-      return;
-    if (auto* object = dynamic_cast<OdDbLayout*>(layout.get())) object->registerViewport(selfId());
-  } catch (const OdError&) {
-  }
 }
