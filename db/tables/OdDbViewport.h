@@ -7,6 +7,7 @@
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdResBuf.h"
 #include "gs/OdGsView.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint2d.h"
@@ -50,6 +51,16 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   // The "MVIEW" step alone. A group that breaks off keeps what it gave so far; the extended data
   // keeps the items before the group.
   void takeMviewXdata(OdDbObject* viewport);
+  // 1001 "ACAD" and the "MVIEW" group made from the fields; frozen layers by name, or by
+  // handle as hexadecimal text when asked.
+  OdResBufPtr buildMviewXData(bool handles) const;
+  // The "ACAD" data (and all applications' data) carry the "MVIEW" group made from the fields,
+  // right after the stored "ACAD" application item.
+  OdResBufPtr buildXdataChain(const OdString& appName) const override;
+  // A given "MVIEW" group sets the fields (the frozen list replaced) and is not stored; a group
+  // that breaks off is cut with what follows it, the fields it gave kept.
+  void setXdataFromChain(const OdResBuf* chain, bool keepRawLayerHandles, OdUInt32 sizeLimit,
+                         bool allow5006) override;
   OdUInt16 m_snapIsoPair = 0;
 
   OdGePoint3d m_centerPoint;
