@@ -320,3 +320,11 @@ class OdDbViewport : public OdDbEntity {
   explicit OdDbViewport(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
 };
 using OdDbViewportPtr = OdSmartPtr<OdDbViewport>;
+
+// After a read, the round-trip groups of an older file's viewport (the viewport open for
+// write) back into its fields; the groups leave the xrecord. "Invalid ResBuf" (68) for a
+// "NONRECTVIEWCLIP" marker without its entity, or a "SHADEPLOT" marker without a number.
+void odDbViewportRestoreRoundTrip(OdDbViewport* viewport);
+// The same for every viewport of every layout block; a viewport whose data is damaged is
+// reported through the host's warnings and left as read.
+void odDbViewportsRestoreAfterLoad(OdDbDatabase* database);

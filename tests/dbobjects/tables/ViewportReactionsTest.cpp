@@ -194,3 +194,88 @@ TEST_F(ViewportReactionsTest, LightingAndRenderingSettingsReachViewportTraits) {
 }
 
 }  // namespace
+
+namespace {
+
+// Older files' round-trip groups of a viewport.
+class ViewportRoundTripTest : public PaperViewportsTest {
+ protected:
+  OdDbObjectId viewportWithGroups(const std::vector<OdResBufPtr>& items) {
+    const OdDbObjectId id = addViewport(OdGePoint3d(2, 2, 0), 2, 2);
+    OdDbViewportPtr viewport(id.openObject(OdDb::kForWrite));
+    OdResBufPtr data;
+    for (const OdResBufPtr& item : items) OdDbRoundTrip::append(data, item);
+    OdDbXrecordPtr xrecord;
+    viewport->xdictEntryForWrite(xrecord, OdDbRoundTrip::kXrecordName);
+    xrecord->setFromRbChain(data.get());
+    return id;
+  }
+  static OdResBufPtr marker(const char16_t* name) { return OdResBuf::newRb(102, OdString(name)); }
+};
+
+TEST_F(ViewportRoundTripTest, GroupsComeBackIntoTheFieldsAndLeaveTheXrecord) {
+  const OdDbObjectId id = viewportWithGroups({
+      marker(u"UCS"),
+      OdResBuf::newRb(74, OdInt64(1)),
+      OdResBuf::newRb(71, OdInt64(0)),
+      OdResBuf::newRb(10, OdGePoint3d(1, 2, 3)),
+      OdResBuf::newRb(10, OdGePoint3d(0, 1, 0)),
+      OdResBuf::newRb(10, OdGePoint3d(-1, 0, 0)),
+      OdResBuf::newRb(146, 7.5),
+      OdResBuf::newRb(79, OdInt64(2)),
+      marker(u"VIEW"),
+      OdResBuf::newRb(281, OdInt64(9)),
+      marker(u"NEWVIEWCONTROL"),
+      OdResBuf::newRb(280, OdInt64(3)),
+      marker(u"GRIDDISPLAY"),
+      OdResBuf::newRb(70, OdInt64(5)),
+      marker(u"BRIGHTNESS"),
+      OdResBuf::newRb(141, 0.75),
+  });
+  OdDbViewportPtr viewport(id.openObject(OdDb::kForWrite));
+  odDbViewportRestoreRoundTrip(viewport.get());
+  OdGePoint3d origin;
+  OdGeVector3d x, y;
+  viewport->getUcs(origin, x, y);
+  EXPECT_EQ(origin, OdGePoint3d(1, 2, 3));
+  EXPECT_EQ(x, OdGeVector3d(0, 1, 0));
+  EXPECT_FALSE(viewport->isUcsSavedWithViewport());
+  EXPECT_EQ(viewport->elevation(), 7.5);
+  EXPECT_EQ(viewport->orthographicUcsType(), 2);
+  EXPECT_EQ(viewport->renderMode(), 0) << "a render mode above 6 reads as 0";
+  EXPECT_FALSE(viewport->isOn());
+  EXPECT_TRUE(viewport->isLocked());
+  EXPECT_FALSE(viewport->statusFlags() & OdDbViewportImpl::kCurrentFormat);
+  const OdUInt32 grid = viewport->statusFlags() & 0x3C0000;
+  EXPECT_EQ(grid, 0x40000u | 0x100000u);
+  EXPECT_EQ(viewport->brightness(), 0.75);
+  EXPECT_TRUE(viewport->xdictionaryId().isNull()) << "nothing left: xrecord and dictionary go";
+}
+
+TEST_F(ViewportRoundTripTest, DamagedGroupsAreCutOrLeftAsTheyCame) {
+  // A "UCS" group out of order is dropped with what follows it; a "BACKGROUND" marker without
+  // its handle takes nothing and leaves the item.
+  const OdDbObjectId id = viewportWithGroups({
+      marker(u"BACKGROUND"),
+      OdResBuf::newRb(70, OdInt64(4)),
+      marker(u"UCS"),
+      OdResBuf::newRb(71, OdInt64(1)),
+      marker(u"CONTRAST"),
+      OdResBuf::newRb(142, 0.5),
+  });
+  OdDbViewportPtr viewport(id.openObject(OdDb::kForWrite));
+  odDbViewportRestoreRoundTrip(viewport.get());
+  EXPECT_EQ(viewport->contrast(), 0.0) << "cut with the broken UCS group";
+  OdResBufPtr left = OdDbRoundTrip::readItems(viewport.get());
+  ASSERT_FALSE(left.isNull());
+  EXPECT_EQ(left->restype(), 70);
+  EXPECT_EQ(left->next(), nullptr);
+
+  // A clip marker without its entity is an error of the file.
+  const OdDbObjectId clipped =
+      viewportWithGroups({marker(u"NONRECTVIEWCLIP"), OdResBuf::newRb(70, OdInt64(1))});
+  OdDbViewportPtr broken(clipped.openObject(OdDb::kForWrite));
+  EXPECT_EQ(codeOf([&] { odDbViewportRestoreRoundTrip(broken.get()); }), eInvalidResBuf);
+}
+
+}  // namespace
