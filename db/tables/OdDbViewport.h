@@ -312,6 +312,9 @@ class OdDbViewport : public OdDbEntity {
 
   // How the overall viewport departs from a plain top view: 1 turned or twisted view, 2 a
   // render mode other than 2D wireframe, 4 perspective. 0 for any other viewport.
+  static constexpr OdUInt32 kOverallTurned = 1;
+  static constexpr OdUInt32 kOverallRendered = 2;
+  static constexpr OdUInt32 kOverallPerspective = 4;
   static OdUInt32 overallViewChangeFlags(const OdDbViewport* viewport);
   // Undoes the departures the flags name (the viewport open for write).
   static void resetOverallView(OdDbViewport* viewport, OdUInt32 flags);
