@@ -135,11 +135,7 @@ OdGiVisualStyleImpl::OdGiVisualStyleImpl() {
 }
 
 bool OdGiVisualStyleImpl::configureForType(OdInt32 type) {
-  try {
-    odConfigureVisualStyleForType(*this, type);
-  } catch (const OdError&) {
-    return false;
-  }
+  if (!odTryConfigureVisualStyleForType(*this, type)) return false;
   m_type = type;
   return true;
 }

@@ -149,6 +149,9 @@ class LayoutVpIter {
   bool seek(const OdDbObjectId& id);
 
  private:
+  // Moves on in the direction while the position holds a null or erased id.
+  void skipFrom(bool forward, bool skipErased);
+
   OdDbObjectIdArray m_ids;
   int m_position = 0;
 };

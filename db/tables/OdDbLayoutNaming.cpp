@@ -89,10 +89,13 @@ void OdDbLayout::addToLayoutDictionary(OdDbDatabase* database, const OdDbObjectI
 
 void LayoutVpIter::start(bool forward, bool skipErased) {
   m_position = forward ? 0 : int(m_ids.size()) - 1;
-  auto skippable = [this] {
-    return m_ids[std::size_t(m_position)].isNull() || m_ids[std::size_t(m_position)].isErased();
-  };
-  while (skipErased && !done() && skippable()) m_position += forward ? 1 : -1;
+  skipFrom(forward, skipErased);
+}
+
+void LayoutVpIter::skipFrom(bool forward, bool skipErased) {
+  while (skipErased && !done() &&
+         (m_ids[std::size_t(m_position)].isNull() || m_ids[std::size_t(m_position)].isErased()))
+    m_position += forward ? 1 : -1;
 }
 
 OdDbObjectId LayoutVpIter::objectId() const {
@@ -110,9 +113,7 @@ OdDbEntityPtr LayoutVpIter::entity(OdDb::OpenMode mode, bool openErased) const {
 
 void LayoutVpIter::step(bool forward, bool skipErased) {
   m_position += forward ? 1 : -1;
-  while (skipErased && !done() &&
-         (m_ids[std::size_t(m_position)].isNull() || m_ids[std::size_t(m_position)].isErased()))
-    m_position += forward ? 1 : -1;
+  skipFrom(forward, skipErased);
 }
 
 bool LayoutVpIter::seek(const OdDbObjectId& id) {

@@ -42,6 +42,12 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   static constexpr OdUInt32 kNewStatus =
       kUcsIconVisible | kUcsIconAtOrigin | kCurrentFormat | kAdaptiveGrid;
 
+  static OdDbViewportImpl* of(const OdDbObject* viewport) {
+    return static_cast<OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport));
+  }
+  // The drawing's "2dWireframe" visual style that a new viewport takes, or the null id.
+  static OdDbObjectId wireframeVisualStyleId(OdDbDatabase* database);
+
   // Appends each id the list does not hold yet, in the order given; no write check (the
   // older-format conversion calls it on a viewport it holds open).
   void freezeLayers(const OdDbObjectIdArray& layerIds);

@@ -17,10 +17,6 @@
 
 namespace {
 
-OdDbViewportImpl* viewportImpl(const OdDbObject* viewport) {
-  return static_cast<OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport));
-}
-
 OdDbObjectId namedObjectEntry(OdDbDatabase* db, const OdString& key) {
   OdDbObjectPtr object;
   const OdDbObjectId id = db->idOfNamedObjectsDictionary();
@@ -37,7 +33,9 @@ bool isRenderSettings(const OdDbObjectId& id) {
   return renderSettings && object->isA() && object->isA()->isDerivedFrom(renderSettings);
 }
 
-OdDbObjectId wireframeVisualStyle(OdDbDatabase* db) {
+}  // namespace
+
+OdDbObjectId OdDbViewportImpl::wireframeVisualStyleId(OdDbDatabase* db) {
   const OdDbObjectId dictionaryId = db->idOfVisualStyleDictionary(false);
   OdDbObjectPtr object;
   if (dictionaryId.isNull() || dictionaryId.tryOpenReferenced(object) != eOk) return OdDbObjectId();
@@ -45,13 +43,11 @@ OdDbObjectId wireframeVisualStyle(OdDbDatabase* db) {
   return dictionary ? dictionary->getAt(u"2dWireframe") : OdDbObjectId();
 }
 
-}  // namespace
-
 OdUInt32 OdDbViewport::applyTraitsImpl(OdGiDrawableTraits* traits) const {
   const OdUInt32 flags = OdDbEntity::applyTraitsImpl(traits);
   auto* viewportTraits = dynamic_cast<OdGiViewportTraits*>(traits);
   if (!viewportTraits) return flags;
-  const OdDbViewportImpl* impl = viewportImpl(this);
+  const OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   if (!impl->m_visualStyleId.isNull())
     viewportTraits->assignVisualStyle(impl->m_visualStyleId.stub());
   if (!impl->m_backgroundId.isNull()) viewportTraits->setBackgroundId(impl->m_backgroundId.stub());
@@ -79,7 +75,7 @@ OdUInt32 OdDbViewport::applyTraitsImpl(OdGiDrawableTraits* traits) const {
 
 OdUInt32 OdDbViewport::overallViewChangeFlags(const OdDbViewport* viewport) {
   if (!viewport || !viewport->isOverallViewport()) return 0;
-  const OdDbViewportImpl* impl = viewportImpl(viewport);
+  const OdDbViewportImpl* impl = OdDbViewportImpl::of(viewport);
   OdUInt32 flags = 0;
   if (!impl->m_viewDirection.isEqualTo(OdGeVector3d::kZAxis) ||
       std::fabs(impl->m_twistAngle) > 1e-10)
@@ -92,7 +88,7 @@ OdUInt32 OdDbViewport::overallViewChangeFlags(const OdDbViewport* viewport) {
 void OdDbViewport::resetOverallView(OdDbViewport* viewport, OdUInt32 flags) {
   if (!viewport || flags == 0) return;
   viewport->assertWriteEnabled();
-  OdDbViewportImpl* impl = viewportImpl(viewport);
+  OdDbViewportImpl* impl = OdDbViewportImpl::of(viewport);
   if (flags & 1) {
     impl->m_viewDirection = OdGeVector3d::kZAxis;
     impl->m_twistAngle = 0.0;
@@ -106,7 +102,7 @@ void OdDbViewport::closeHook() {
   OdDbDatabase* db = hostDatabase();
   // A drawing being read enters its viewports in one walk at the first query instead.
   if (!isOpenForWriteFlag() || !db || db->isBeingLoaded() || selfId().isNull()) return;
-  OdDbViewportImpl* impl = viewportImpl(this);
+  OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   // The lists are only a cache: when they cannot be brought up to date here, the next query
   // walks the block. A close never fails for it.
   if (isNewObject() || (isModified() && impl->m_pendingRenumber)) {
@@ -136,7 +132,7 @@ void OdDbViewport::closeHook() {
     }
   }
   if (isNewObject() && impl->m_visualStyleId.isNull())
-    impl->m_visualStyleId = wireframeVisualStyle(db);
+    impl->m_visualStyleId = OdDbViewportImpl::wireframeVisualStyleId(db);
 }
 
 OdResult OdDbViewport::eraseHook(bool erasing) {
@@ -162,7 +158,7 @@ OdResult OdDbViewport::eraseHook(bool erasing) {
 void OdDbViewport::erased(const OdDbObject* object, bool erasing) {
   OdDbEntity::erased(object, erasing);
   if (!object || object->selfId().isNull() ||
-      object->selfId() != viewportImpl(this)->m_clipEntityId)
+      object->selfId() != OdDbViewportImpl::of(this)->m_clipEntityId)
     return;
   if (isMarkedErased() == erasing) return;
   upgradeToWrite();
@@ -171,7 +167,7 @@ void OdDbViewport::erased(const OdDbObject* object, bool erasing) {
 
 void OdDbViewport::modified(const OdDbObject* object) {
   OdDbEntity::modified(object);
-  OdDbViewportImpl* impl = viewportImpl(this);
+  OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   OdDbDatabase* db = hostDatabase();
   if (!object || !db || db->isBeingLoaded() || object->selfId().isNull() ||
       object->selfId() != impl->m_clipEntityId)

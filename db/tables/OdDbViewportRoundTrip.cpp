@@ -17,10 +17,6 @@ namespace {
 
 using Items = std::vector<OdResBufPtr>;
 
-OdDbViewportImpl* viewportImpl(const OdDbObject* viewport) {
-  return static_cast<OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport));
-}
-
 bool isMarker(const OdResBufPtr& item, const char16_t* name) {
   return item->restype() == 102 && std::holds_alternative<OdString>(item->value()) &&
          item->getString() == OdString(name);
@@ -93,7 +89,8 @@ void takeClipGroup(OdDbViewport* viewport, Items& items, OdDbDatabase* db) {
   if (at + 1 >= items.size() || items[at + 1]->restype() != 330) throw OdError(eInvalidResBuf);
   const OdDbObjectId clip = idOf(items[at + 1], db);
   viewport->setClipEntity(clip);
-  if (!clip.isNull()) viewportImpl(viewport)->m_status |= OdDbViewportImpl::kNonRectangularClip;
+  if (!clip.isNull())
+    OdDbViewportImpl::of(viewport)->m_status |= OdDbViewportImpl::kNonRectangularClip;
   items.erase(items.begin() + std::ptrdiff_t(at), items.begin() + std::ptrdiff_t(at + 2));
 }
 
@@ -106,7 +103,7 @@ void takeViewControlGroup(OdDbViewport* viewport, Items& items) {
     if (items[end]->restype() != 280) continue;
     const OdInt16 value = items[end]->getInt16();
     if (value & 0x1) viewport->setOff();
-    OdUInt32& status = viewportImpl(viewport)->m_status;
+    OdUInt32& status = OdDbViewportImpl::of(viewport)->m_status;
     if (value & 0x2) status |= OdDbViewportImpl::kLocked;
     if (!(value & 0x4)) status &= ~OdDbViewportImpl::kCurrentFormat;
   }
@@ -167,7 +164,7 @@ void odDbViewportRestoreRoundTrip(OdDbViewport* viewport) {
   OdResBufPtr chain = OdDbRoundTrip::readItems(viewport);
   if (chain.isNull()) return;
   viewport->assertWriteEnabled();
-  OdDbViewportImpl& s = *viewportImpl(viewport);
+  OdDbViewportImpl& s = *OdDbViewportImpl::of(viewport);
   OdDbDatabase* db = viewport->hostDatabase();
   Items items = OdDbRoundTrip::toList(chain.get());
   takeUcsGroup(s, items, db);

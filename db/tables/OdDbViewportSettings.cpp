@@ -5,38 +5,34 @@
 #include "db/tables/OdDbViewport.h"
 #include "platform/kernel/OdError.h"
 
-namespace {
-
-OdDbViewportImpl* viewportImpl(const OdDbObject* viewport) {
-  return static_cast<OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport));
-}
-
-}  // namespace
-
 #define KX_VIEWPORT_VALUE(Type, getter, setter, field) \
   Type OdDbViewport::getter() const {                  \
     assertReadEnabled();                               \
-    return viewportImpl(this)->field;                  \
+    return OdDbViewportImpl::of(this)->field;          \
   }                                                    \
   void OdDbViewport::setter(Type value) {              \
     assertWriteEnabled();                              \
-    viewportImpl(this)->field = value;                 \
+    OdDbViewportImpl::of(this)->field = value;         \
   }
 #define KX_VIEWPORT_REF(Type, getter, setter, field) \
   Type OdDbViewport::getter() const {                \
     assertReadEnabled();                             \
-    return viewportImpl(this)->field;                \
+    return OdDbViewportImpl::of(this)->field;        \
   }                                                  \
   void OdDbViewport::setter(const Type& value) {     \
     assertWriteEnabled();                            \
-    viewportImpl(this)->field = value;               \
+    OdDbViewportImpl::of(this)->field = value;       \
   }
 #define KX_VIEWPORT_GETTER(Type, getter, field) \
   Type OdDbViewport::getter() const {           \
     assertReadEnabled();                        \
-    return viewportImpl(this)->field;           \
+    return OdDbViewportImpl::of(this)->field;   \
   }
 
+KX_VIEWPORT_REF(OdGePoint3d, centerPoint, setCenterPoint, m_centerPoint)
+KX_VIEWPORT_REF(OdGePoint2d, viewCenter, setViewCenter, m_viewCenter)
+KX_VIEWPORT_REF(OdGeVector3d, viewDirection, setViewDirection, m_viewDirection)
+KX_VIEWPORT_REF(OdGePoint3d, viewTargetPoint, setViewTargetPoint, m_viewTarget)
 KX_VIEWPORT_VALUE(double, lensLength, setLensLength, m_lensLength)
 KX_VIEWPORT_VALUE(double, twistAngle, setTwistAngle, m_twistAngle)
 KX_VIEWPORT_VALUE(double, frontClipDistance, setFrontClipDistance, m_frontClip)
@@ -71,11 +67,11 @@ KX_VIEWPORT_GETTER(OdDbObjectId, clipEntityId, m_clipEntityId)
 #define KX_VIEWPORT_BIT(getter, setter, bit, inverted)                          \
   bool OdDbViewport::getter() const {                                           \
     assertReadEnabled();                                                        \
-    return ((viewportImpl(this)->m_status & (bit)) != 0) != (inverted);         \
+    return ((OdDbViewportImpl::of(this)->m_status & (bit)) != 0) != (inverted); \
   }                                                                             \
   void OdDbViewport::setter(bool on) {                                          \
     assertWriteEnabled();                                                       \
-    OdUInt32& status = viewportImpl(this)->m_status;                            \
+    OdUInt32& status = OdDbViewportImpl::of(this)->m_status;                    \
     status = (on != (inverted)) ? (status | (bit)) : (status & ~OdUInt32(bit)); \
   }
 KX_VIEWPORT_BIT(isPerspectiveOn, setPerspectiveOn, OdDbViewportImpl::kPerspective, false)
@@ -101,16 +97,16 @@ KX_VIEWPORT_BIT(isGridFollow, setGridFollow, OdDbViewportImpl::kGridFollowsDynam
 
 bool OdDbViewport::isNonRectClipOn() const {
   assertReadEnabled();
-  return (viewportImpl(this)->m_status & OdDbViewportImpl::kNonRectangularClip) != 0;
+  return (OdDbViewportImpl::of(this)->m_status & OdDbViewportImpl::kNonRectangularClip) != 0;
 }
 
 void OdDbViewport::setShadePlot(OdInt16 mode, const OdDbObjectId& shadePlotId) {
   setShadePlot(mode);
-  viewportImpl(this)->m_shadePlotId = shadePlotId;
+  OdDbViewportImpl::of(this)->m_shadePlotId = shadePlotId;
 }
 
 void OdDbViewport::setOn(bool on) {
-  OdDbViewportImpl* impl = viewportImpl(this);
+  OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   if (((impl->m_status & OdDbViewportImpl::kOff) == 0) == on) return;
   assertWriteEnabled();
   if (on) {
@@ -127,17 +123,17 @@ void OdDbViewport::setOn(bool on) {
 
 OdGsView* OdDbViewport::attachedGsView() const {
   assertReadEnabled();
-  return viewportImpl(this)->m_attachedGsView;
+  return OdDbViewportImpl::of(this)->m_attachedGsView;
 }
 
 void OdDbViewport::setAttachedGsView(OdGsView* view) {
   // A transient link, not part of the viewport's data: no undo record, no modification.
   assertReadEnabled();
-  viewportImpl(this)->m_attachedGsView = view;
+  OdDbViewportImpl::of(this)->m_attachedGsView = view;
 }
 
 void OdDbViewport::setClipEntity(const OdDbObjectId& id) {
-  OdDbViewportImpl* impl = viewportImpl(this);
+  OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   if (impl->m_clipEntityId == id) return;
   assertWriteEnabled();
   const OdDbObjectId self = selfId();
@@ -157,27 +153,15 @@ void OdDbViewport::setClipEntity(const OdDbObjectId& id) {
     impl->m_status |= OdDbViewportImpl::kNonRectangularClip;
 }
 
-namespace {
-
-// The "2dWireframe" entry of the drawing's visual styles, or the null id.
-OdDbObjectId wireframeVisualStyle(OdDbDatabase* db) {
-  const OdDbObjectId dictionaryId = db->idOfVisualStyleDictionary(false);
-  OdDbObjectPtr object;
-  if (dictionaryId.isNull() || dictionaryId.tryOpenReferenced(object) != eOk) return OdDbObjectId();
-  const auto* dictionary = dynamic_cast<const OdDbDictionary*>(object.get());
-  return dictionary ? dictionary->getAt(u"2dWireframe") : OdDbObjectId();
-}
-
-}  // namespace
-
 void OdDbViewport::applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) {
   OdDbEntity::applyDatabaseDefaultsHook(database, propagate);
   OdDbDatabase* db = database ? database : hostDatabase();
   if (!db) throw OdError(eNoDatabase);
   assertWriteEnabled();
-  OdDbViewportImpl* impl = viewportImpl(this);
+  OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   const double spacing = db->getMEASUREMENT() == 1 ? 10.0 : 0.5;
   impl->m_snapSpacing = OdGeVector2d(spacing, spacing);
   impl->m_gridSpacing = OdGeVector2d(spacing, spacing);
-  if (impl->m_visualStyleId.isNull()) impl->m_visualStyleId = wireframeVisualStyle(db);
+  if (impl->m_visualStyleId.isNull())
+    impl->m_visualStyleId = OdDbViewportImpl::wireframeVisualStyleId(db);
 }
