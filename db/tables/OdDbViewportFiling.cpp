@@ -1,5 +1,6 @@
 // DXF and DWG fields of viewport entities.
 #include <vector>
+
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -29,91 +30,37 @@ OdResult OdDbViewport::readDxfFields(OdDbDxfFiler* filer) {
     const int code = filer->nextItem();
     if (OdDbViewSettingsFiling::readDxfGroup(filer, code, *s)) continue;
     switch (code) {
-      case 1:
-        s->m_plotStyleSheet = filer->rdString();
-        break;
-      case 10:
-        s->m_centerPoint = filer->rdPoint3d();
-        break;
-      case 13:
-        s->m_snapBase = filer->rdPoint2d();
-        break;
-      case 14:
-        s->m_snapSpacing = asVector(filer->rdPoint2d());
-        break;
-      case 15:
-        s->m_gridSpacing = asVector(filer->rdPoint2d());
-        break;
-      case 43:
-        s->m_frontClip = filer->rdDouble();
-        break;
-      case 44:
-        s->m_backClip = filer->rdDouble();
-        break;
-      case 50:
-        s->m_snapAngle = filer->rdDouble();
-        break;
-      case 61:
-        s->m_gridMajor = OdUInt16(filer->rdInt16());
-        break;
-      case 71:
-        s->m_ucsPerViewport = filer->rdInt16() != 0;
-        break;
-      case 74:
-        s->m_ucsIconAtOrigin = filer->rdInt16() != 0;
-        break;
-      case 170:
-        s->m_shadePlotMode = filer->rdInt16();
-        break;
-      case 333:
-        s->m_shadePlotId = filer->rdObjectId();
-        break;
-      case 340:
-        s->m_clipEntityId = filer->rdObjectId();
-        break;
-      case 12:
-        s->m_viewCenter = filer->rdPoint2d();
-        break;
-      case 16:
-        s->m_viewDirection = filer->rdVector3d();
-        break;
-      case 17:
-        s->m_viewTarget = filer->rdPoint3d();
-        break;
-      case 40:
-        s->m_width = filer->rdDouble();
-        break;
-      case 41:
-        s->m_height = filer->rdDouble();
-        break;
-      case 42:
-        s->m_lensLength = filer->rdDouble();
-        break;
-      case 45:
-        s->m_viewHeight = filer->rdDouble();
-        break;
-      case 51:
-        s->m_twistAngle = filer->rdDouble();
-        break;
-      case 68:
-        s->m_stackingValue = filer->rdInt16();
-        break;
-      case 69:
-        s->m_number = filer->rdInt16();
-        break;
-      case 72:
-        s->m_circleSides = OdUInt16(filer->rdInt16());
-        break;
-      case 90:
-        s->m_status = OdUInt32(filer->rdInt32());
-        break;
+      case 1: s->m_plotStyleSheet = filer->rdString(); break;
+      case 10: s->m_centerPoint = filer->rdPoint3d(); break;
+      case 13: s->m_snapBase = filer->rdPoint2d(); break;
+      case 14: s->m_snapSpacing = asVector(filer->rdPoint2d()); break;
+      case 15: s->m_gridSpacing = asVector(filer->rdPoint2d()); break;
+      case 43: s->m_frontClip = filer->rdDouble(); break;
+      case 44: s->m_backClip = filer->rdDouble(); break;
+      case 50: s->m_snapAngle = filer->rdDouble(); break;
+      case 61: s->m_gridMajor = OdUInt16(filer->rdInt16()); break;
+      case 71: s->m_ucsPerViewport = filer->rdInt16() != 0; break;
+      case 74: s->m_ucsIconAtOrigin = filer->rdInt16() != 0; break;
+      case 170: s->m_shadePlotMode = filer->rdInt16(); break;
+      case 333: s->m_shadePlotId = filer->rdObjectId(); break;
+      case 340: s->m_clipEntityId = filer->rdObjectId(); break;
+      case 12: s->m_viewCenter = filer->rdPoint2d(); break;
+      case 16: s->m_viewDirection = filer->rdVector3d(); break;
+      case 17: s->m_viewTarget = filer->rdPoint3d(); break;
+      case 40: s->m_width = filer->rdDouble(); break;
+      case 41: s->m_height = filer->rdDouble(); break;
+      case 42: s->m_lensLength = filer->rdDouble(); break;
+      case 45: s->m_viewHeight = filer->rdDouble(); break;
+      case 51: s->m_twistAngle = filer->rdDouble(); break;
+      case 68: s->m_stackingValue = filer->rdInt16(); break;
+      case 69: s->m_number = filer->rdInt16(); break;
+      case 72: s->m_circleSides = OdUInt16(filer->rdInt16()); break;
+      case 90: s->m_status = OdUInt32(filer->rdInt32()); break;
       case 331:
       case 341:
-        if (OdDbObjectId layer = filer->rdObjectId(); !layer.isNull())
-          s->m_frozenLayers.push_back(layer);
+        if (OdDbObjectId layer = filer->rdObjectId(); !layer.isNull()) s->m_frozenLayers.push_back(layer);
         break;
-      default:
-        break;  // groups the viewport does not keep
+      default: break;  // groups the viewport does not keep
     }
   }
   // A paper-space viewport stored with stacking value 0 is switched off.
@@ -159,8 +106,7 @@ OdResult OdDbViewport::readDwgFields(OdDbDwgFiler* filer) {
   if (frozenCount < 0) throw OdError(eDwgObjectImproperlyRead);
   s->m_frozenLayers.clear();
   for (OdInt32 i = 0; i < frozenCount; ++i) {
-    const OdDbObjectId layer =
-        version <= OdDb::vAC15 ? filer->rdHardPointerId() : filer->rdSoftPointerId();
+    const OdDbObjectId layer = version <= OdDb::vAC15 ? filer->rdHardPointerId() : filer->rdSoftPointerId();
     if (!layer.isNull()) s->m_frozenLayers.push_back(layer);
   }
   s->m_clipEntityId = filer->rdHardPointerId();
@@ -222,8 +168,7 @@ void OdDbViewport::writeDwgFields(OdDbDwgFiler* filer) const {
   // A file gets only the layers that still exist; copies keep the list as it is.
   OdDbObjectIdArray frozen;
   for (const OdDbObjectId& layer : s->m_frozenLayers)
-    if (filer->filerType() != OdDb::kFileFiler || (!layer.isNull() && !layer.isErased()))
-      frozen.push_back(layer);
+    if (filer->filerType() != OdDb::kFileFiler || (!layer.isNull() && !layer.isErased())) frozen.push_back(layer);
   filer->wrInt32(OdInt32(frozen.size()));
   for (const OdDbObjectId& layer : frozen) {
     if (version <= OdDb::vAC15)
@@ -288,8 +233,7 @@ void OdDbViewport::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrDouble(51, s->m_twistAngle);
   filer->wrInt16(72, OdInt16(s->m_circleSides));
   for (const OdDbObjectId& layer : s->m_frozenLayers)
-    if (!layer.isNull() && !layer.isErased())
-      filer->wrObjectId(version >= OdDb::vAC1018Pre ? 331 : 341, layer);
+    if (!layer.isNull() && !layer.isErased()) filer->wrObjectId(version >= OdDb::vAC1018Pre ? 331 : 341, layer);
   filer->wrInt32(90, OdInt32(s->m_status));
   if (!s->m_clipEntityId.isNull()) filer->wrObjectId(340, s->m_clipEntityId);
   filer->wrString(1, s->m_plotStyleSheet);
@@ -322,30 +266,14 @@ OdResult OdDbViewport::readDxfR12Fields(OdDbDxfFiler* filer) {
   while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
     switch (code) {
-      case 10:
-        s->m_centerPoint = filer->rdPoint3d();
-        break;
-      case 20:
-        s->m_centerPoint.y = filer->rdDouble();
-        break;
-      case 30:
-        s->m_centerPoint.z = filer->rdDouble();
-        break;
-      case 40:
-        s->m_width = filer->rdDouble();
-        break;
-      case 41:
-        s->m_height = filer->rdDouble();
-        break;
-      case 68:
-        s->m_stackingValue = filer->rdInt16();
-        break;
-      case 69:
-        s->m_number = filer->rdInt16();
-        break;
-      default:
-        s->readDxfGroup(this, filer, code, graphics);
-        break;
+      case 10: s->m_centerPoint = filer->rdPoint3d(); break;
+      case 20: s->m_centerPoint.y = filer->rdDouble(); break;
+      case 30: s->m_centerPoint.z = filer->rdDouble(); break;
+      case 40: s->m_width = filer->rdDouble(); break;
+      case 41: s->m_height = filer->rdDouble(); break;
+      case 68: s->m_stackingValue = filer->rdInt16(); break;
+      case 69: s->m_number = filer->rdInt16(); break;
+      default: s->readDxfGroup(this, filer, code, graphics); break;
     }
   }
   OdDbDatabase* db = OdDbStyleFiling::databaseOf(filer, this);

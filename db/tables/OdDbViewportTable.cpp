@@ -1,10 +1,12 @@
 #include "db/tables/OdDbViewportTable.h"
+
 #include "db/core/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbViewportTable, OdDbAbstractViewTable, OdDbViewportTableImpl,
                           u"AcDbViewportTable")
 
 #include <algorithm>
+
 #include "db/core/OdDbContainers.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdError.h"
@@ -34,10 +36,8 @@ void OdDbViewportTable::makeRecordActive(const OdDbObjectId& recordId) {
   std::swap(impl->m_items[0], impl->m_items[position]);
   // The name index keeps item positions: the two entries follow their records.
   for (OdUInt32& index : impl->m_sortedIndex) {
-    if (index == 0)
-      index = position;
-    else if (index == position)
-      index = 0;
+    if (index == 0) index = position;
+    else if (index == position) index = 0;
   }
   impl->m_sorted = false;
 }

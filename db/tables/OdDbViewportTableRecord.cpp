@@ -1,4 +1,5 @@
 #include "db/tables/OdDbViewportTableRecord.h"
+
 #include "db/core/OdDbClassMacros.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbViewportTableRecord, OdDbAbstractViewTableRecord,

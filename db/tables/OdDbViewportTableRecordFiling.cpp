@@ -23,24 +23,23 @@ bool inUnitRange(double value) { return value >= 0.0 && value <= 1.0; }
 // Corners outside the unit square, or not in lower-left/upper-right order, would give a tile of
 // no size or outside the window: they are reset to the whole window, and reported when the
 // read carries an audit report.
-void validateCorners(OdDbViewportTableRecord* record, OdDbViewportTableRecordImpl* s,
-                     OdDbFiler* filer) {
+void validateCorners(OdDbViewportTableRecord* record, OdDbViewportTableRecordImpl* s, OdDbFiler* filer) {
   const OdGePoint2d& ll = s->m_lowerLeft;
   const OdGePoint2d& ur = s->m_upperRight;
-  if (inUnitRange(ll.x) && inUnitRange(ll.y) && inUnitRange(ur.x) && inUnitRange(ur.y) &&
-      ll.x < ur.x && ll.y < ur.y)
+  if (inUnitRange(ll.x) && inUnitRange(ll.y) && inUnitRange(ur.x) && inUnitRange(ur.y) && ll.x < ur.x &&
+      ll.y < ur.y)
     return;
   if (OdDbAuditInfo* audit = filer->auditInfo()) {
     OdString value;
     value.format(u"Tilemode Viewport corners (%g,%g)..(%g,%g)", ll.x, ll.y, ur.x, ur.y);
     audit->errorsFound(1);
     audit->errorsFixed(1);
-    audit->printError(odDbGetObjectName(record), value, u"Not within (0,0)..(1,1)",
-                      u"Set to (0,0)..(1,1)");
+    audit->printError(odDbGetObjectName(record), value, u"Not within (0,0)..(1,1)", u"Set to (0,0)..(1,1)");
   }
   s->m_lowerLeft = OdGePoint2d(0.0, 0.0);
   s->m_upperRight = OdGePoint2d(1.0, 1.0);
 }
+
 
 // The view data shared with view records: its DWG order.
 void readViewData(OdDbDwgFiler* filer, OdDbViewportTableRecordImpl* s) {
@@ -81,8 +80,7 @@ void writeViewData(OdDbDwgFiler* filer, const OdDbViewportTableRecordImpl* s) {
   filer->wrDouble(s->m_lensLength);
   filer->wrDouble(s->m_frontClip);
   filer->wrDouble(s->m_backClip);
-  for (OdUInt8 bit : {OdUInt8(1), OdUInt8(2), OdUInt8(4), kViewModeInvertedBit})
-    filer->wrBool((s->m_viewMode & bit) != 0);
+  for (OdUInt8 bit : {OdUInt8(1), OdUInt8(2), OdUInt8(4), kViewModeInvertedBit}) filer->wrBool((s->m_viewMode & bit) != 0);
   if (version > OdDb::vAC14) filer->wrUInt8(s->m_renderMode);
   if (version >= OdDb::vAC1021Pre) {
     OdDbViewSettingsFiling::writeDwg(filer, *s);
@@ -95,8 +93,8 @@ void writeViewData(OdDbDwgFiler* filer, const OdDbViewportTableRecordImpl* s) {
 // One group of the record's DXF form; the R12 form knows fewer groups and two icon bits.
 void readGroup(OdDbDxfFiler* filer, OdDbViewportTableRecordImpl* s, int code, bool r12) {
   if (r12) {
-    const bool known = code == 2 || (code >= 10 && code <= 17) || (code >= 40 && code <= 44) ||
-                       code == 50 || code == 51 || (code >= 68 && code <= 78);
+    const bool known = code == 2 || (code >= 10 && code <= 17) || (code >= 40 && code <= 44) || code == 50 ||
+                       code == 51 || (code >= 68 && code <= 78);
     if (!known) return;
     if (code == 74) {
       const OdInt16 icon = filer->rdInt16();
@@ -107,85 +105,37 @@ void readGroup(OdDbDxfFiler* filer, OdDbViewportTableRecordImpl* s, int code, bo
   }
   if (OdDbViewSettingsFiling::readDxfGroup(filer, code, *s)) return;
   switch (code) {
-    case 2:
-      s->assignName(filer->rdString());
-      break;
-    case 10:
-      s->m_lowerLeft = filer->rdPoint2d();
-      break;
-    case 11:
-      s->m_upperRight = filer->rdPoint2d();
-      break;
+    case 2: s->assignName(filer->rdString()); break;
+    case 10: s->m_lowerLeft = filer->rdPoint2d(); break;
+    case 11: s->m_upperRight = filer->rdPoint2d(); break;
     case 12: {
       const OdGePoint2d center = filer->rdPoint2d();
       s->m_centerX = center.x;
       s->m_centerY = center.y;
       break;
     }
-    case 13:
-      s->m_snapBase = filer->rdPoint2d();
-      break;
-    case 14:
-      s->m_snapSpacing = asVector(filer->rdPoint2d());
-      break;
-    case 15:
-      s->m_gridSpacing = asVector(filer->rdPoint2d());
-      break;
-    case 16:
-      s->m_viewDirection = filer->rdVector3d();
-      break;
-    case 17:
-      s->m_viewTarget = filer->rdPoint3d();
-      break;
-    case 40:
-      s->m_viewHeight = filer->rdDouble();
-      break;
+    case 13: s->m_snapBase = filer->rdPoint2d(); break;
+    case 14: s->m_snapSpacing = asVector(filer->rdPoint2d()); break;
+    case 15: s->m_gridSpacing = asVector(filer->rdPoint2d()); break;
+    case 16: s->m_viewDirection = filer->rdVector3d(); break;
+    case 17: s->m_viewTarget = filer->rdPoint3d(); break;
+    case 40: s->m_viewHeight = filer->rdDouble(); break;
     // The file keeps the aspect ratio; the height read before it gives the width.
-    case 41:
-      s->m_viewWidth = filer->rdDouble() * s->m_viewHeight;
-      break;
-    case 42:
-      s->m_lensLength = filer->rdDouble();
-      break;
-    case 43:
-      s->m_frontClip = filer->rdDouble();
-      break;
-    case 44:
-      s->m_backClip = filer->rdDouble();
-      break;
-    case 50:
-      s->m_snapAngle = filer->rdDouble();
-      break;
-    case 51:
-      s->m_viewTwist = filer->rdDouble();
-      break;
-    case 60:
-      s->m_gridDisplayFlags = OdUInt16(filer->rdInt16());
-      break;
-    case 61:
-      s->m_gridMajor = OdUInt16(filer->rdInt16());
-      break;
-    case 65:
-      s->m_ucsPerViewport = filer->rdInt16() == 1;
-      break;
-    case 70:
-      s->m_recordFlags = OdUInt8(filer->rdInt16());
-      break;
-    case 68:
-      s->m_dxfStatusWord = filer->rdInt16();
-      break;
-    case 69:
-      s->m_dxfIdentifierWord = filer->rdInt16();
-      break;
-    case 71:
-      s->m_viewMode = OdUInt8(filer->rdInt16() ^ kViewModeInvertedBit);
-      break;
-    case 72:
-      s->m_circleZoomPercent = OdUInt16(filer->rdInt16());
-      break;
-    case 73:
-      s->m_fastZoom = filer->rdInt16() == 1;
-      break;
+    case 41: s->m_viewWidth = filer->rdDouble() * s->m_viewHeight; break;
+    case 42: s->m_lensLength = filer->rdDouble(); break;
+    case 43: s->m_frontClip = filer->rdDouble(); break;
+    case 44: s->m_backClip = filer->rdDouble(); break;
+    case 50: s->m_snapAngle = filer->rdDouble(); break;
+    case 51: s->m_viewTwist = filer->rdDouble(); break;
+    case 60: s->m_gridDisplayFlags = OdUInt16(filer->rdInt16()); break;
+    case 61: s->m_gridMajor = OdUInt16(filer->rdInt16()); break;
+    case 65: s->m_ucsPerViewport = filer->rdInt16() == 1; break;
+    case 70: s->m_recordFlags = OdUInt8(filer->rdInt16()); break;
+    case 68: s->m_dxfStatusWord = filer->rdInt16(); break;
+    case 69: s->m_dxfIdentifierWord = filer->rdInt16(); break;
+    case 71: s->m_viewMode = OdUInt8(filer->rdInt16() ^ kViewModeInvertedBit); break;
+    case 72: s->m_circleZoomPercent = OdUInt16(filer->rdInt16()); break;
+    case 73: s->m_fastZoom = filer->rdInt16() == 1; break;
     case 74: {
       const OdInt16 icon = filer->rdInt16();
       s->m_ucsIconOn = (icon & 1) != 0;
@@ -193,20 +143,11 @@ void readGroup(OdDbDxfFiler* filer, OdDbViewportTableRecordImpl* s, int code, bo
       s->m_ucsIconBit2 = (icon & 4) != 0;
       break;
     }
-    case 75:
-      s->m_snapOn = filer->rdInt16() == 1;
-      break;
-    case 76:
-      s->m_gridOn = filer->rdInt16() == 1;
-      break;
-    case 77:
-      s->m_isometricSnap = filer->rdInt16() == 1;
-      break;
-    case 78:
-      s->m_snapIsoPair = OdUInt16(filer->rdInt16());
-      break;
-    default:
-      break;  // groups the record does not keep
+    case 75: s->m_snapOn = filer->rdInt16() == 1; break;
+    case 76: s->m_gridOn = filer->rdInt16() == 1; break;
+    case 77: s->m_isometricSnap = filer->rdInt16() == 1; break;
+    case 78: s->m_snapIsoPair = OdUInt16(filer->rdInt16()); break;
+    default: break;  // groups the record does not keep
   }
 }
 // The view groups every VPORT record writes, R12 ones included; R12 files keep only the two
@@ -231,8 +172,7 @@ void writeViewGroups(OdDbDxfFiler* filer, const OdDbViewportTableRecordImpl* s, 
   filer->wrInt16(72, OdInt16(s->m_circleZoomPercent));
   filer->wrInt16(73, s->m_fastZoom ? 1 : 0);
   const bool bit2 = iconBit2 && s->m_ucsIconBit2;
-  filer->wrInt16(
-      74, OdInt16((s->m_ucsIconOn ? 1 : 0) | (s->m_ucsIconAtOrigin ? 2 : 0) | (bit2 ? 4 : 0)));
+  filer->wrInt16(74, OdInt16((s->m_ucsIconOn ? 1 : 0) | (s->m_ucsIconAtOrigin ? 2 : 0) | (bit2 ? 4 : 0)));
   filer->wrInt16(75, s->m_snapOn ? 1 : 0);
   filer->wrInt16(76, s->m_gridOn ? 1 : 0);
   filer->wrInt16(77, s->m_isometricSnap ? 1 : 0);
@@ -346,8 +286,7 @@ void OdDbViewportTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
     filer->wrVector3d(111, s->m_ucsXAxis, 16);
     filer->wrVector3d(112, s->m_ucsYAxis, 16);
     if (!s->m_namedUcsId.isNull()) filer->wrObjectId(345, s->m_namedUcsId);
-    if (s->m_orthographicUcsType != 0 && !s->m_baseUcsId.isNull())
-      filer->wrObjectId(346, s->m_baseUcsId);
+    if (s->m_orthographicUcsType != 0 && !s->m_baseUcsId.isNull()) filer->wrObjectId(346, s->m_baseUcsId);
     filer->wrInt16(79, s->m_orthographicUcsType);
     filer->wrDouble(146, s->m_elevation);
   }
