@@ -6,6 +6,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
+#include "db/graphics/OdGsOverallViewReset.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbViewport.h"
@@ -264,6 +265,7 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
   helper->setOverallView(overallView);
   if (overall) {
     copyView(overallView, overall);
+    odResetGsViewOfOverallViewport(overallView, overall);
     overallView->setViewport(OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));
   }
   overallView->add(layout.get(), nullptr);
