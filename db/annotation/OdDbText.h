@@ -16,6 +16,7 @@ class OdGiContext;
 class OdGiGeometry;
 class OdGiCommonDraw;
 class OdGiTextStyle;
+class OdDbText;
 
 class OdDbTextImpl : public OdDbEntityImpl {
  public:
@@ -77,6 +78,10 @@ class OdDbTextImpl : public OdDbEntityImpl {
                       const OdString& text) const;
   // The text, or the display of its "TEXT" field when fields are shown.
   void drawText(const OdDbObject* self, OdGiGeometry& geometry, const OdGiCommonDraw* draw) const;
+
+  // The insertion point from the alignment point and the justification, the strings measured
+  // by `context` (see OdDbText::recomputeAlignmentPoints).
+  void justify(OdDbText* self, OdDbDatabase* db, OdGiContext* context);
 
   // Maps the text through `xform`: points, height, width, rotation and oblique follow how the
   // matrix maps the base line and the up direction. `mirrorText` keeps mirrored text mirrored

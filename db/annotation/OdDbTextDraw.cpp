@@ -172,21 +172,29 @@ void OdDbText::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
 void OdDbText::recomputeAlignmentPoints(OdDbDatabase* db) {
   assertWriteEnabled();
   OdDbTextImpl* impl = textImpl();
+  if (impl->m_verticalMode < 0 || impl->m_verticalMode > 3 || impl->m_horizontalMode < 0 ||
+      impl->m_horizontalMode > 5)
+    return;
+  if (!db) db = hostDatabase();
+  if (!db) throw OdError(eNoDatabase);
+  OdGiContextPtr context = measuringContext(db);
+  impl->justify(this, db, context.get());
+}
+
+void OdDbTextImpl::justify(OdDbText* self, OdDbDatabase* db, OdGiContext* context) {
+  OdDbTextImpl* impl = this;
   const int h = impl->m_horizontalMode;
   int v = impl->m_verticalMode;
   if (v < 0 || v > 3 || h < 0 || h > 5) return;
-  if (!db) db = hostDatabase();
-  if (!db) throw OdError(eNoDatabase);
 
   const OdGeVector3d& normal = impl->m_normal;
   const OdGePoint3d alignment(impl->m_alignmentPoint.x, impl->m_alignmentPoint.y,
                               impl->elevation());
-  const OdString text = impl->displayString(this);
+  const OdString text = impl->displayString(self);
   const int n = text.getLength();
   OdGiTextStyle style;
-  impl->fillGiStyle(this, db, style, impl->m_height, 0.0);
+  impl->fillGiStyle(self, db, style, impl->m_height, 0.0);
   style.assignXScale(impl->m_widthFactor);
-  OdGiContextPtr context = measuringContext(db);
   const bool shx = style.isShxFont();
   const bool backward = style.isBackward();
   const bool upsideDown = style.isUpsideDown();
@@ -211,7 +219,7 @@ void OdDbText::recomputeAlignmentPoints(OdDbDatabase* db) {
           impl->setAlignmentPointWcs(toWorld(normal, OdGePoint3d(0.0, 0.0, alignment.z)));
         return;
       case 2: {
-        const Box box = measure(context.get(), style, text);
+        const Box box = measure(context, style, text);
         place(OdGeVector2d(0.0, -(box.min.y + box.max.y)), true);
         return;
       }
@@ -220,7 +228,7 @@ void OdDbText::recomputeAlignmentPoints(OdDbDatabase* db) {
         if (std::fabs(position.x - alignment.x) <= kTol &&
             std::fabs(position.y - alignment.y) <= kTol) {
           impl->m_rotation = 0.0;
-          const Box box = measure(context.get(), style, text);
+          const Box box = measure(context, style, text);
           const double oy = -(box.min.y + box.max.y);
           impl->setAlignmentPointWcs(
               toWorld(normal, OdGePoint3d(alignment.x, alignment.y - oy, alignment.z)));
@@ -228,7 +236,7 @@ void OdDbText::recomputeAlignmentPoints(OdDbDatabase* db) {
           return;
         }
         style.setTextSize(1.0);
-        const Box box = measure(context.get(), style, text);
+        const Box box = measure(context, style, text);
         const OdGeVector2d d(position.x - alignment.x, position.y - alignment.y);
         double angle = std::atan2(-d.x, d.y);
         if (backward) {
@@ -245,7 +253,7 @@ void OdDbText::recomputeAlignmentPoints(OdDbDatabase* db) {
         place(OdGeVector2d(0.0, 0.0), false);
         return;
       default: {
-        const Box box = measure(context.get(), style, text);
+        const Box box = measure(context, style, text);
         place(OdGeVector2d(0.0, -(box.min.y + box.max.y) / 2.0), true);
         return;
       }
@@ -276,7 +284,7 @@ void OdDbText::recomputeAlignmentPoints(OdDbDatabase* db) {
       return;
     }
     const OdGeVector2d d(alignment.x - position.x, alignment.y - position.y);
-    const Box box = measure(context.get(), style, text);
+    const Box box = measure(context, style, text);
     double m = box.advance();
     if (shx && (n < 1 || !endsWithSpace(text))) m = box.max.x;
     double angle = std::atan2(d.y, d.x);
@@ -285,17 +293,17 @@ void OdDbText::recomputeAlignmentPoints(OdDbDatabase* db) {
       angle += kPi;
       if (angle > kTwoPi) angle -= kTwoPi;
     }
-    storeRotation(angle);
+    self->storeRotation(angle);
     if (h == 3) {
       impl->m_widthFactor = 1.0;
-      if (std::fabs(m) > kTol) storeHeight(d.length() / m);
+      if (std::fabs(m) > kTol) self->storeHeight(d.length() / m);
     } else {
       impl->m_widthFactor = std::fabs(m) > kTol ? d.length() / m : 1.0;
     }
     return;
   }
 
-  const Box box = measure(context.get(), style, text);
+  const Box box = measure(context, style, text);
   if (h == 1 || h == 4) {
     if (h == 4) v = 2;
     double w;
@@ -313,7 +321,7 @@ void OdDbText::recomputeAlignmentPoints(OdDbDatabase* db) {
     case 1: {
       // How far the font reaches below the base line: the lowest point of a probe with
       // descenders, measured in the same style.
-      const Box probe = measure(context.get(), style, OdString(u"Ay/"));
+      const Box probe = measure(context, style, OdString(u"Ay/"));
       offset.y = std::fabs(probe.min.y);
       break;
     }
