@@ -9,8 +9,8 @@
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 #include "platform/kernel/OdArray.h"
-#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdRxMembers.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
 
@@ -44,61 +44,50 @@ class OdGiGeometry : public OdRxObject {
   virtual void beginModelTransformByNormal(const OdGeVector3d& normal) = 0;
   virtual void endModelTransform() = 0;
 
-  virtual void drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2,
-                             const OdGePoint3d& p3) = 0;
+  virtual void drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& p2, const OdGePoint3d& p3) = 0;
   virtual void drawCircle(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) = 0;
-  virtual void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point,
-                                  const OdGePoint3d& end, OdGiArcType arcType = kOdGiArcSimple) = 0;
+  virtual void drawCircularArc3pt(const OdGePoint3d& start, const OdGePoint3d& point, const OdGePoint3d& end,
+                           OdGiArcType arcType = kOdGiArcSimple) = 0;
   virtual void drawCircularArc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal,
-                               const OdGeVector3d& startVector, double sweepAngle,
-                               OdGiArcType arcType = kOdGiArcSimple) = 0;
+                           const OdGeVector3d& startVector, double sweepAngle,
+                           OdGiArcType arcType = kOdGiArcSimple) = 0;
   // `normal` may be null; baseSubEntMarker -1 means none.
   virtual void drawPolyline(OdInt32 numVertices, const OdGePoint3d* vertexList,
-                            const OdGeVector3d* normal = nullptr,
-                            OdInt32 baseSubEntMarker = -1) = 0;
+                        const OdGeVector3d* normal = nullptr, OdInt32 baseSubEntMarker = -1) = 0;
   // The interface's answer drops the normal and draws a plain polygon.
-  virtual void drawPolygonWithNormal(OdInt32 numVertices, const OdGePoint3d* vertexList,
-                                     const OdGeVector3d* normal) {
+  virtual void drawPolygonWithNormal(OdInt32 numVertices, const OdGePoint3d* vertexList, const OdGeVector3d* normal) {
     (void)normal;
     drawPolygon(numVertices, vertexList);
   }
   virtual void drawPolygon(OdInt32 numVertices, const OdGePoint3d* vertexList) = 0;
   // Passed on unchanged to the conveyor's plineProc.
-  virtual void drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex = 0,
-                         OdUInt32 numSegs = 0) = 0;
+  virtual void drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex = 0, OdUInt32 numSegs = 0) = 0;
   virtual void drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
-                        const OdGiEdgeData* edgeData = nullptr,
-                        const OdGiFaceData* faceData = nullptr,
-                        const OdGiVertexData* vertexData = nullptr) = 0;
+                    const OdGiEdgeData* edgeData = nullptr, const OdGiFaceData* faceData = nullptr,
+                    const OdGiVertexData* vertexData = nullptr) = 0;
   // faceList: for each face its vertex count, then that many indices.
   virtual void drawShell(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
-                         const OdInt32* faceList, const OdGiEdgeData* edgeData = nullptr,
-                         const OdGiFaceData* faceData = nullptr,
-                         const OdGiVertexData* vertexData = nullptr) = 0;
-  virtual void drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
-                        const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
-                        const OdGiTextStyle* textStyle) = 0;
+                     const OdInt32* faceList, const OdGiEdgeData* edgeData = nullptr,
+                     const OdGiFaceData* faceData = nullptr, const OdGiVertexData* vertexData = nullptr) = 0;
+  virtual void drawText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+                    const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* textStyle) = 0;
   // One glyph of a shape file: `shapeNumber` in the shape font of `textStyle` (a shape-file
   // style), placed like text. Geometries that keep no glyphs (the recorders of traits) ignore it.
-  virtual void drawShape(const OdGePoint3d& position, const OdGeVector3d& normal,
-                         const OdGeVector3d& direction, int shapeNumber,
-                         const OdGiTextStyle* textStyle) {
+  virtual void drawShape(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+                         int shapeNumber, const OdGiTextStyle* textStyle) {
     (void)position, (void)normal, (void)direction, (void)shapeNumber, (void)textStyle;
   }
-  virtual void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
-                              const OdGeVector3d& direction, double height, double width,
-                              double oblique, const OdString& msg) = 0;
+  virtual void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+                    double height, double width, double oblique, const OdString& msg) = 0;
   virtual void drawXline(const OdGePoint3d& firstPoint, const OdGePoint3d& secondPoint) = 0;
   virtual void drawRay(const OdGePoint3d& basePoint, const OdGePoint3d& throughPoint) = 0;
   virtual void drawNurbs(const OdGeNurbCurve3d& nurbsCurve) = 0;
   // endPointOverrides: two points, or null.
-  virtual void drawEllipArc(const OdGeEllipArc3d& ellipArc,
-                            const OdGePoint3d* endPointOverrides = nullptr,
-                            OdGiArcType arcType = kOdGiArcSimple) = 0;
+  virtual void drawEllipArc(const OdGeEllipArc3d& ellipArc, const OdGePoint3d* endPointOverrides = nullptr,
+                        OdGiArcType arcType = kOdGiArcSimple) = 0;
   virtual void drawNested(const OdGiDrawable* drawable) = 0;
   // The interface's answer ignores the absolute boundary.
-  virtual void beginClipBoundaryWithAbsolute(OdGiClipBoundary* boundary,
-                                             OdGiAbstractClipBoundary* absBoundary) {
+  virtual void beginClipBoundaryWithAbsolute(OdGiClipBoundary* boundary, OdGiAbstractClipBoundary* absBoundary) {
     (void)absBoundary;
     beginClipBoundary(boundary);
   }
@@ -106,30 +95,25 @@ class OdGiGeometry : public OdRxObject {
   virtual void endClipBoundary() = 0;
   // Two points in world coordinates.
   virtual void drawWorldLine(const OdGePoint3d points[2]) = 0;
-  virtual void drawImage(const OdGiBgraImageData& img, const OdGePoint3d& origin,
-                         const OdGeVector3d& uVec, const OdGeVector3d& vVec,
-                         int transparencyMode = 0) = 0;
+  virtual void drawImage(const OdGiBgraImageData& img, const OdGePoint3d& origin, const OdGeVector3d& uVec,
+                     const OdGeVector3d& vVec, int transparencyMode = 0) = 0;
   virtual void drawEdge(const OdArray<OdGeCurve2d*>& edges) = 0;
   virtual const OdGiDrawableDesc* currentDrawablePath() const { return nullptr; }
   // The interface's answers: with normals -> with colours -> the full form, which
   // draws each point as a two-point polyline from the point to itself.
-  virtual void drawPolypointWithNormals(OdInt32 numPoints, const OdGePoint3d* vertexList,
-                                        const OdGeVector3d* pNormals,
-                                        const OdInt32* pSubEntMarkers) {
+  virtual void drawPolypointWithNormals(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdGeVector3d* pNormals,
+                         const OdInt32* pSubEntMarkers) {
     drawPolypointWithColors(numPoints, vertexList, nullptr, pNormals, pSubEntMarkers);
   }
-  virtual void drawPolypointWithColors(OdInt32 numPoints, const OdGePoint3d* vertexList,
-                                       const OdCmEntityColor* pColors, const OdGeVector3d* pNormals,
-                                       const OdInt32* pSubEntMarkers) {
+  virtual void drawPolypointWithColors(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdCmEntityColor* pColors,
+                         const OdGeVector3d* pNormals, const OdInt32* pSubEntMarkers) {
     drawPolypoint(numPoints, vertexList, pColors, nullptr, pNormals, pSubEntMarkers, 0);
   }
-  virtual void drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList,
-                             const OdCmEntityColor* pColors, const OdUInt32* pTransparency,
-                             const OdGeVector3d* pNormals, const OdInt32* pSubEntMarkers,
-                             OdInt32 pointSize);
+  virtual void drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertexList, const OdCmEntityColor* pColors,
+                         const OdUInt32* pTransparency, const OdGeVector3d* pNormals,
+                         const OdInt32* pSubEntMarkers, OdInt32 pointSize);
   // `numPoints` two-point polylines from start + i * step to itself; nothing for a count <= 0.
-  virtual void drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint,
-                             const OdGeVector3d& dirToNextPoint);
+  virtual void drawRowOfDots(OdInt32 numPoints, const OdGePoint3d& startPoint, const OdGeVector3d& dirToNextPoint);
 };
 using OdGiGeometryPtr = OdSmartPtr<OdGiGeometry>;
 
@@ -150,16 +134,14 @@ class OdGiViewportGeometry : public OdGiGeometry {
   // Device coordinates.
   virtual void drawPolylineDc(OdUInt32 numVertices, const OdGePoint3d* vertexList) = 0;
   virtual void drawPolygonDc(OdUInt32 numVertices, const OdGePoint3d* vertexList) = 0;
-  virtual void drawRasterImageDc(const OdGePoint3d& origin, const OdGeVector3d& u,
-                                 const OdGeVector3d& v, const OdGiRasterImage* image,
-                                 const OdGePoint2d* uvBoundary, OdUInt32 numBoundPts,
-                                 bool transparency = false, double brightness = 50.0,
-                                 double contrast = 50.0, double fade = 0.0) = 0;
-  virtual void drawMetafileDc(const OdGePoint3d& origin, const OdGeVector3d& u,
-                              const OdGeVector3d& v, const OdGiMetafile* metafile,
-                              bool dcAligned = true, bool allowClipping = false) = 0;
-  virtual void drawOwnerDc(const OdGePoint3d& /*origin*/, const OdGeVector3d& /*u*/,
-                           const OdGeVector3d& /*v*/, const OdRxObject* /*ownerDraw*/,
-                           bool /*dcAligned*/ = true, bool /*allowClipping*/ = false) {}
+  virtual void drawRasterImageDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                             const OdGiRasterImage* image, const OdGePoint2d* uvBoundary, OdUInt32 numBoundPts,
+                             bool transparency = false, double brightness = 50.0, double contrast = 50.0,
+                             double fade = 0.0) = 0;
+  virtual void drawMetafileDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                          const OdGiMetafile* metafile, bool dcAligned = true, bool allowClipping = false) = 0;
+  virtual void drawOwnerDc(const OdGePoint3d& /*origin*/, const OdGeVector3d& /*u*/, const OdGeVector3d& /*v*/,
+                           const OdRxObject* /*ownerDraw*/, bool /*dcAligned*/ = true,
+                           bool /*allowClipping*/ = false) {}
 };
 using OdGiViewportGeometryPtr = OdSmartPtr<OdGiViewportGeometry>;
