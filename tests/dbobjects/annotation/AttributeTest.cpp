@@ -4,6 +4,7 @@
 #include <vector>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/OdDbAttributeCodes.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/entities/OdDbBlockReference.h"
@@ -255,6 +256,42 @@ TEST_F(CoreAttribute, AnAttributeMadeFromADefinitionTakesItsRecordAndTheBlockTra
   const OdGePoint3d position = attribute->fetchPosition();
   EXPECT_DOUBLE_EQ(position.x, 12.0);
   EXPECT_DOUBLE_EQ(position.y, 4.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AttributeCodes, AttachmentFollowsTheTextModes) {
+  const int expected[4][4] = {{1, 7, 4, 1}, {1, 8, 5, 2}, {1, 9, 6, 3}, {1, 1, 1, 1}};
+  for (int h = 0; h < 4; ++h)
+    for (int v = 0; v < 4; ++v)
+      EXPECT_EQ(odMTextAttachmentFromTextModes(h, v), expected[h][v]) << h << "," << v;
+}
+
+TEST(AttributeCodes, SingleLineAndMultilineCodesConvert) {
+  struct Case {
+    const OdChar* from;
+    const OdChar* to;
+  };
+  const Case toMText[] = {
+      {u"a%%Ub%%Uc", u"a{\\Lb}c"},
+      {u"%%Oover%%O", u"{\\Oover}"},
+      {u"%%u stays", u"%%u stays"},
+      {u"100%%%", u"100%%%"},
+  };
+  for (const Case& c : toMText)
+    EXPECT_EQ(odSingleLineToMTextCodes(c.from), OdString(c.to)) << OdString(c.from).toUtf8();
+  const Case toSingle[] = {
+      {u"{\\Lab}c", u"%%Uabc"},
+      {u"{\\C1;red}", u"red"},
+      {u"one\\Ptwo", u"one\\Ptwo"},
+      {u"5%", u"5%%%"},
+      {u"x{\\S1/2;}y", u"x\\P1\\P2\\Py"},
+      {u"\\H", u"H"},  // no argument end: only the backslash goes
+  };
+  for (const Case& c : toSingle)
+    EXPECT_EQ(odMTextToSingleLineCodes(c.from), OdString(c.to)) << OdString(c.from).toUtf8();
 }
 
 }  // namespace
