@@ -249,142 +249,41 @@ void OdDbAttribute::writeDxfFields(OdDbDxfFiler* filer) const {
   }
 }
 
-namespace {
-// The R12 record of attributes and definitions (`definition` adds the prompt and keeps a height
-// of 0 or less; an attribute takes TEXTSIZE then).
-void readR12AttributeRecord(OdDbEntity* self, OdDbAttributeImpl* impl, OdDbDxfFiler* filer,
-                            bool definition) {
-  std::vector<OdUInt8> graphics;
-  const bool bag = definition && filer->filerType() == OdDb::kBagFiler;
-  impl->m_lockPosition = false;
-  OdGePoint3d position = impl->m_position, alignment = impl->m_alignmentPoint;
-  OdGeVector3d normal(0.0, 0.0, 0.0);
-  double elevation38 = 0.0, lastZ = 0.0;
-  bool zRead = false;
-  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
-    const int code = filer->nextItem();
-    switch (code) {
-      case 1:
-        impl->m_text = filer->rdString();
-        break;
-      case 2:
-        impl->m_tag = filer->rdString();
-        break;
-      case 3:
-        if (definition)
-          static_cast<OdDbAttributeDefinitionImpl*>(impl)->m_prompt = filer->rdString();
-        else
-          impl->readDxfGroup(self, filer, code, graphics);
-        break;
-      case 7:
-        impl->resolveStyleName(self, filer->rdString(), filer);
-        break;
-      case 10:
-        if (bag) {
-          position = filer->rdPoint3d();
-          zRead = true;
-          lastZ = position.z;
-        } else {
-          position.x = filer->rdDouble();
-        }
-        break;
-      case 20:
-        position.y = filer->rdDouble();
-        break;
-      case 30:
-        position.z = lastZ = filer->rdDouble();
-        zRead = true;
-        break;
-      case 11:
-        if (bag) {
-          alignment = filer->rdPoint3d();
-          zRead = true;
-          lastZ = alignment.z;
-        } else {
-          alignment.x = filer->rdDouble();
-        }
-        break;
-      case 21:
-        alignment.y = filer->rdDouble();
-        break;
-      case 31:
-        alignment.z = lastZ = filer->rdDouble();
-        zRead = true;
-        break;
-      case 38:
-        elevation38 = filer->rdDouble();
-        break;
-      case 40:
-        impl->m_height = filer->rdDouble();
-        break;
-      case 41:
-        impl->m_widthFactor = filer->rdDouble();
-        break;
-      case 50:
-        impl->m_rotation = filer->rdDouble() * kRadiansPerDegree;
-        break;
-      case 51:
-        impl->m_oblique = filer->rdDouble() * kRadiansPerDegree;
-        break;
-      case 67:
-        if (definition)
-          impl->readDxfGroup(self, filer, code, graphics);
-        else
-          filer->rdInt16();
-        break;
-      case 70:
-        impl->m_attributeFlags = OdUInt8(filer->rdInt16() & OdDbAttributeImpl::kModeMask);
-        break;
-      case 71:
-        impl->m_generationFlags = OdUInt8(filer->rdInt16() & OdDbTextImpl::kGenerationMask);
-        break;
-      case 72:
-        impl->m_horizontalMode = filer->rdInt16();
-        break;
-      case 73:
-        impl->m_fieldLength = filer->rdInt16();
-        break;
-      case 74:
-        impl->m_verticalMode = filer->rdInt16();
-        break;
-      case 210:
-        if (bag)
-          normal = filer->rdVector3d();
-        else
-          normal.x = filer->rdDouble();
-        break;
-      case 220:
-        normal.y = filer->rdDouble();
-        break;
-      case 230:
-        normal.z = filer->rdDouble();
-        break;
-      default:
-        impl->readDxfGroup(self, filer, code, graphics);
-        break;
-    }
-  }
-  double elevation = zRead ? lastZ : 0.0;
-  if (!zRead && std::fabs(elevation38) > 1e-10) elevation = elevation38;
-  impl->m_position = OdGePoint3d(position.x, position.y, elevation);
-  impl->m_alignmentPoint = OdGePoint3d(alignment.x, alignment.y, elevation);
-  if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 0.0)
-    impl->m_normal = odCheckNormal(normal, filer->auditInfo(), self);
-  if (!definition && !(impl->m_height > 0.0)) {
-    OdDbDatabase* db = self->hostDatabase();
-    impl->m_height = db ? db->getTEXTSIZE() : 0.2;
-  }
-}
-}  // namespace
-
 void odReadR12AttributeRecord(OdDbEntity* self, OdDbAttributeImpl* impl, OdDbDxfFiler* filer,
                               bool definition) {
-  readR12AttributeRecord(self, impl, filer, definition);
+  impl->m_lockPosition = false;
+  impl->readR12Record(
+      self, filer, definition && filer->filerType() == OdDb::kBagFiler, !definition, [&](int code) {
+        switch (code) {
+          case 2:
+            impl->m_tag = filer->rdString();
+            return true;
+          case 3:
+            if (!definition) return false;
+            static_cast<OdDbAttributeDefinitionImpl*>(impl)->m_prompt = filer->rdString();
+            return true;
+          case 67:
+            if (definition) return false;
+            filer->rdInt16();
+            return true;
+          case 70:
+            impl->m_attributeFlags = OdUInt8(filer->rdInt16() & OdDbAttributeImpl::kModeMask);
+            return true;
+          case 73:
+            impl->m_fieldLength = filer->rdInt16();
+            return true;
+          case 74:
+            impl->m_verticalMode = filer->rdInt16();
+            return true;
+          default:
+            return false;
+        }
+      });
 }
 
 OdResult OdDbAttribute::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  readR12AttributeRecord(this, attributeImpl(), filer, false);
+  odReadR12AttributeRecord(this, attributeImpl(), filer, false);
   return eOk;
 }
 

@@ -37,6 +37,25 @@ double angleAboutZ(const OdGeVector3d& v, const OdGeVector3d& from) {
 }
 }  // namespace
 
+bool OdDbShapeImpl::readPlacementGroup(OdDbDxfFiler* filer, int code) {
+  switch (code) {
+    case 40:
+      m_size = filer->rdDouble();
+      return true;
+    case 41:
+      m_widthFactor = filer->rdDouble();
+      return true;
+    case 50:
+      m_rotation = filer->rdDouble() * kRadiansPerDegree;
+      return true;
+    case 51:
+      m_oblique = filer->rdDouble() * kRadiansPerDegree;
+      return true;
+    default:
+      return false;
+  }
+}
+
 OdGePoint3d OdDbShape::position() const {
   assertReadEnabled();
   return toWorld(shapeImpl()->m_normal, shapeImpl()->m_position);
@@ -231,23 +250,11 @@ OdResult OdDbShape::readDxfFields(OdDbDxfFiler* filer) {
       case 39:
         impl->m_thickness = filer->rdDouble();
         break;
-      case 40:
-        impl->m_size = filer->rdDouble();
-        break;
-      case 41:
-        impl->m_widthFactor = filer->rdDouble();
-        break;
-      case 50:
-        impl->m_rotation = filer->rdDouble() * kRadiansPerDegree;
-        break;
-      case 51:
-        impl->m_oblique = filer->rdDouble() * kRadiansPerDegree;
-        break;
       case 210:
-        impl->m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), this);
+        impl->storeValidatedNormal(filer->rdVector3d(), filer, this);
         break;
       default:
-        impl->readDxfGroup(this, filer, code, graphics);
+        if (!impl->readPlacementGroup(filer, code)) impl->readDxfGroup(this, filer, code, graphics);
         break;
     }
   }
@@ -275,70 +282,14 @@ void OdDbShape::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbShape::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   OdDbShapeImpl* impl = shapeImpl();
-  std::vector<OdUInt8> graphics;
-  const bool bag = filer->filerType() == OdDb::kBagFiler;
-  OdGeVector3d normal(0.0, 0.0, 0.0);
-  double elevation = 0.0;
-  bool zRead = false;
-  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
-    const int code = filer->nextItem();
-    switch (code) {
-      case 2:
-        impl->m_shapeName = filer->rdString();
-        break;
-      case 10:
-        if (bag) {
-          impl->m_position = filer->rdPoint3d();
-          zRead = true;
-        } else {
-          impl->m_position.x = filer->rdDouble();
-        }
-        break;
-      case 20:
-        impl->m_position.y = filer->rdDouble();
-        break;
-      case 30:
-        impl->m_position.z = filer->rdDouble();
-        zRead = true;
-        break;
-      case 38:
-        elevation = filer->rdDouble();
-        break;
-      case 39:
-        impl->m_thickness = filer->rdDouble();
-        break;
-      case 40:
-        impl->m_size = filer->rdDouble();
-        break;
-      case 41:
-        impl->m_widthFactor = filer->rdDouble();
-        break;
-      case 50:
-        impl->m_rotation = filer->rdDouble() * kRadiansPerDegree;
-        break;
-      case 51:
-        impl->m_oblique = filer->rdDouble() * kRadiansPerDegree;
-        break;
-      case 210:
-        if (bag)
-          normal = filer->rdVector3d();
-        else
-          normal.x = filer->rdDouble();
-        break;
-      case 220:
-        normal.y = filer->rdDouble();
-        break;
-      case 230:
-        normal.z = filer->rdDouble();
-        break;
-      default:
-        impl->readDxfGroup(this, filer, code, graphics);
-        break;
-    }
-  }
-  if (!zRead && std::fabs(elevation) > kTol) impl->m_position.z = elevation;
-  if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 0.0)
-    impl->m_normal = odCheckNormal(normal, filer->auditInfo(), this);
+  OdDbR12PlanarGroups groups;
+  groups.m_first = impl->m_position;
+  groups.readRecord(filer, this, *impl, *impl, [&](int code) {
+    if (code != 2) return impl->readPlacementGroup(filer, code);
+    impl->m_shapeName = filer->rdString();
+    return true;
+  });
+  impl->m_position = groups.m_first;
   return eOk;
 }
 

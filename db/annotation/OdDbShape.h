@@ -5,15 +5,16 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDb2dEntityImpl.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
-class OdDbShapeImpl : public OdDbEntityImpl {
+class OdDbShapeImpl : public OdDbEntityImpl, public OdDb2dEntityImpl {
  public:
   void setThickness(double thickness) override { m_thickness = thickness; }
+  // One of the shape's own groups of the DXF and R12 records (40, 41, 50, 51); false for others.
+  bool readPlacementGroup(OdDbDxfFiler* filer, int code);
 
-  OdGeVector3d m_normal = OdGeVector3d::kZAxis;
-  double m_thickness = 0.0;
   OdGePoint3d m_position;  // in the coordinate system of the normal
   double m_size = 1.0;
   double m_rotation = 0.0;

@@ -4,6 +4,7 @@
 // file fields and drawing.
 #pragma once
 
+#include <functional>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbPlanarPart.h"
@@ -68,6 +69,16 @@ class OdDbTextImpl : public OdDbEntityImpl {
   void writeDxfTextPart(const OdDbObject* self, OdDbDxfFiler* filer) const;
   // The "AcDbText" groups of the reader after its marker, up to the next subclass boundary.
   void readDxfTextPart(OdDbEntity* self, OdDbDxfFiler* filer);
+
+  // One of the groups the DXF and R12 records share (1, 7, 39, 40, 41, 50, 51, 71, 72, 73);
+  // false for any other code.
+  bool readTextGroup(OdDbEntity* self, OdDbDxfFiler* filer, int code);
+  // The R12 DXF record: `ownGroup` takes the groups of a derived class first (true when it took
+  // one); `wholePoints` reads 10, 11 and 210 as whole points (bag filers); with
+  // `heightFromTextSize` a height of 0 or less becomes TEXTSIZE. The elevation is the Z of the
+  // last of 30 and 31, else a 38 that is not about 0.
+  void readR12Record(OdDbEntity* self, OdDbDxfFiler* filer, bool wholePoints,
+                     bool heightFromTextSize, const std::function<bool(int)>& ownGroup);
 
   // Fills `style` from the text's style record and its own size, width and mirror flags (the
   // oblique angle taken as `oblique`).

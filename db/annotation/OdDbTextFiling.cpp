@@ -1,6 +1,7 @@
 // The file forms of a single-line text: DWG fields (the compact form of newer files, the full
 // form otherwise), the "AcDbText" groups that attributes share, and the R12 DXF record.
 #include <cmath>
+#include <functional>
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExplode.h"
@@ -171,17 +172,51 @@ void OdDbTextImpl::writeDxfTextPart(const OdDbObject* self, OdDbDxfFiler* filer)
   if (bag || m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, m_normal);
 }
 
+bool OdDbTextImpl::readTextGroup(OdDbEntity* self, OdDbDxfFiler* filer, int code) {
+  switch (code) {
+    case 1:
+      m_text = filer->rdString();
+      return true;
+    case 7:
+      resolveStyleName(self, filer->rdString(), filer);
+      return true;
+    case 39:
+      m_thickness = filer->rdDouble();
+      return true;
+    case 40:
+      m_height = filer->rdDouble();
+      return true;
+    case 41:
+      m_widthFactor = filer->rdDouble();
+      return true;
+    case 50: {
+      // Rotations this large read as none, except through a bag filer, which keeps what it holds.
+      const double rotation = filer->rdDouble() * kRadiansPerDegree;
+      m_rotation = filer->filerType() == OdDb::kBagFiler ? rotation : readRotation(rotation);
+      return true;
+    }
+    case 51:
+      m_oblique = filer->rdDouble() * kRadiansPerDegree;
+      return true;
+    case 71:
+      m_generationFlags = OdUInt8(filer->rdInt16() & kGenerationMask);
+      return true;
+    case 72:
+      m_horizontalMode = filer->rdInt16();
+      return true;
+    case 73:
+      m_verticalMode = filer->rdInt16();
+      return true;
+    default:
+      return false;
+  }
+}
+
 void OdDbTextImpl::readDxfTextPart(OdDbEntity* self, OdDbDxfFiler* filer) {
   std::vector<OdUInt8> graphics;
   while (!atSubclassEnd(filer)) {
     const int code = filer->nextItem();
     switch (code) {
-      case 1:
-        m_text = filer->rdString();
-        break;
-      case 7:
-        resolveStyleName(self, filer->rdString(), filer);
-        break;
       case 10: {
         const OdGePoint3d point = filer->rdPoint3d();
         m_position = point;
@@ -194,37 +229,11 @@ void OdDbTextImpl::readDxfTextPart(OdDbEntity* self, OdDbDxfFiler* filer) {
         m_position.z = point.z;
         break;
       }
-      case 39:
-        m_thickness = filer->rdDouble();
-        break;
-      case 40:
-        m_height = filer->rdDouble();
-        break;
-      case 41:
-        m_widthFactor = filer->rdDouble();
-        break;
-      case 50: {
-        const double rotation = filer->rdDouble() * kRadiansPerDegree;
-        m_rotation = filer->filerType() == OdDb::kBagFiler ? rotation : readRotation(rotation);
-        break;
-      }
-      case 51:
-        m_oblique = filer->rdDouble() * kRadiansPerDegree;
-        break;
-      case 71:
-        m_generationFlags = OdUInt8(filer->rdInt16() & kGenerationMask);
-        break;
-      case 72:
-        m_horizontalMode = filer->rdInt16();
-        break;
-      case 73:
-        m_verticalMode = filer->rdInt16();
-        break;
       case 210:
         m_normal = odCheckNormal(filer->rdVector3d(), filer->auditInfo(), self);
         break;
       default:
-        readDxfGroup(self, filer, code, graphics);
+        if (!readTextGroup(self, filer, code)) readDxfGroup(self, filer, code, graphics);
         break;
     }
   }
@@ -261,52 +270,40 @@ void OdDbText::writeDxfFields(OdDbDxfFiler* filer) const {
 // ---- R12 DXF
 // ---------------------------------------------------------------------------------------
 
-OdResult OdDbText::readDxfR12Fields(OdDbDxfFiler* filer) {
-  assertWriteEnabled();
-  OdDbTextImpl* impl = textImpl();
+void OdDbTextImpl::readR12Record(OdDbEntity* self, OdDbDxfFiler* filer, bool wholePoints,
+                                 bool heightFromTextSize,
+                                 const std::function<bool(int)>& ownGroup) {
   std::vector<OdUInt8> graphics;
-  const bool bag = filer->filerType() == OdDb::kBagFiler;
-  OdGePoint3d position = impl->m_position, alignment = impl->m_alignmentPoint;
+  OdGePoint3d position = m_position, alignment = m_alignmentPoint;
   OdGeVector3d normal(0.0, 0.0, 0.0);
   double elevation38 = 0.0;
   bool zRead = false;
   double lastZ = 0.0;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
+    if (ownGroup && ownGroup(code)) continue;
     switch (code) {
-      case 1:
-        impl->m_text = filer->rdString();
-        break;
-      case 7:
-        impl->resolveStyleName(this, filer->rdString(), filer);
-        break;
       case 10:
-        if (bag) {
-          position = filer->rdPoint3d();
+      case 11: {
+        OdGePoint3d& point = code == 10 ? position : alignment;
+        if (wholePoints) {
+          point = filer->rdPoint3d();
           zRead = true;
-          lastZ = position.z;
+          lastZ = point.z;
         } else {
-          position.x = filer->rdDouble();
+          point.x = filer->rdDouble();
         }
         break;
+      }
       case 20:
         position.y = filer->rdDouble();
+        break;
+      case 21:
+        alignment.y = filer->rdDouble();
         break;
       case 30:
         position.z = lastZ = filer->rdDouble();
         zRead = true;
-        break;
-      case 11:
-        if (bag) {
-          alignment = filer->rdPoint3d();
-          zRead = true;
-          lastZ = alignment.z;
-        } else {
-          alignment.x = filer->rdDouble();
-        }
-        break;
-      case 21:
-        alignment.y = filer->rdDouble();
         break;
       case 31:
         alignment.z = lastZ = filer->rdDouble();
@@ -315,32 +312,8 @@ OdResult OdDbText::readDxfR12Fields(OdDbDxfFiler* filer) {
       case 38:
         elevation38 = filer->rdDouble();
         break;
-      case 39:
-        impl->m_thickness = filer->rdDouble();
-        break;
-      case 40:
-        impl->m_height = filer->rdDouble();
-        break;
-      case 41:
-        impl->m_widthFactor = filer->rdDouble();
-        break;
-      case 50:
-        impl->m_rotation = readRotation(filer->rdDouble() * kRadiansPerDegree);
-        break;
-      case 51:
-        impl->m_oblique = filer->rdDouble() * kRadiansPerDegree;
-        break;
-      case 71:
-        impl->m_generationFlags = OdUInt8(filer->rdInt16() & OdDbTextImpl::kGenerationMask);
-        break;
-      case 72:
-        impl->m_horizontalMode = filer->rdInt16();
-        break;
-      case 73:
-        impl->m_verticalMode = filer->rdInt16();
-        break;
       case 210:
-        if (bag)
+        if (wholePoints)
           normal = filer->rdVector3d();
         else
           normal.x = filer->rdDouble();
@@ -352,17 +325,22 @@ OdResult OdDbText::readDxfR12Fields(OdDbDxfFiler* filer) {
         normal.z = filer->rdDouble();
         break;
       default:
-        impl->readDxfGroup(this, filer, code, graphics);
+        if (!readTextGroup(self, filer, code)) readDxfGroup(self, filer, code, graphics);
         break;
     }
   }
   double elevation = zRead ? lastZ : 0.0;
   if (!zRead && std::fabs(elevation38) > 1e-10) elevation = elevation38;
-  impl->m_position = OdGePoint3d(position.x, position.y, elevation);
-  impl->m_alignmentPoint = OdGePoint3d(alignment.x, alignment.y, elevation);
+  m_position = OdGePoint3d(position.x, position.y, elevation);
+  m_alignmentPoint = OdGePoint3d(alignment.x, alignment.y, elevation);
   if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 0.0)
-    impl->m_normal = odCheckNormal(normal, filer->auditInfo(), this);
-  if (!(impl->m_height > 0.0)) impl->m_height = textSize(this);
+    m_normal = odCheckNormal(normal, filer->auditInfo(), self);
+  if (heightFromTextSize && !(m_height > 0.0)) m_height = textSize(self);
+}
+
+OdResult OdDbText::readDxfR12Fields(OdDbDxfFiler* filer) {
+  assertWriteEnabled();
+  textImpl()->readR12Record(this, filer, filer->filerType() == OdDb::kBagFiler, true, nullptr);
   return eOk;
 }
 
