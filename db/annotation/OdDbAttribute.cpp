@@ -324,7 +324,11 @@ void OdDbAttribute::closeHook() {
       OdDbFieldPtr field = OdDbField::cast(openFieldByName(u"TEXT").get());
       if (!field.isNull()) impl->m_text = field->composeFieldCode(2);
     }
-    recomputeAlignmentPoints(nullptr);
+    try {
+      recomputeAlignmentPoints(nullptr);
+    } catch (const OdError&) {
+      // Closing must not throw; a text that cannot be measured keeps its points.
+    }
   }
   impl->m_attributeKind = impl->isMultiline() ? 2 : 1;
 }

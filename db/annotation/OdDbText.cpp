@@ -240,7 +240,12 @@ void OdDbText::closeHook() {
   OdDbEntity::closeHook();
   OdDbDatabase* db = hostDatabase();
   if (!isModified() || isMarkedErased() || !db || db->isBeingLoaded() || isUndoing()) return;
-  recomputeAlignmentPoints(nullptr);
+  // A close runs where nothing may throw (the last reference going): a text that cannot be
+  // measured here (no font services) keeps the points it has.
+  try {
+    recomputeAlignmentPoints(nullptr);
+  } catch (const OdError&) {
+  }
   if (!ownsFieldDictionary()) return;
   OdDbFieldPtr field = OdDbField::cast(openFieldByName(u"TEXT").get());
   if (!field.isNull()) textImpl()->m_text = field->composeFieldCode(2);

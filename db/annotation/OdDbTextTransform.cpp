@@ -70,6 +70,9 @@ TextBox measureBox(const OdDbObject* self, const OdDbTextImpl& impl, double scal
 
 OdResult OdDbTextImpl::transformText(OdDbObject* self, const OdGeMatrix3d& xform, bool mirrorText,
                                      bool upsideDown) {
+  // Measured before anything changes, so that a text that cannot be measured stays as it was.
+  const bool keepsReadable = !mirrorText && xform.det3x3() < 0.0;
+  const TextBox box = keepsReadable ? measureBox(self, *this, xform.scale()) : TextBox();
   const OdGeVector3d oldNormal = m_normal;
   const OdResult planar = transformPlanarPart(xform);
   if (planar != eOk) return planar;
@@ -109,7 +112,6 @@ OdResult OdDbTextImpl::transformText(OdDbObject* self, const OdGeMatrix3d& xform
         m_rotation = angleFromX(-u);
       }
     } else {
-      const TextBox box = measureBox(self, *this, xform.scale());
       const double a = u0.x, b = u0.y, pu = u.x, q = u.y;
       const bool sw = upsideDown;
       const bool reversed =

@@ -449,14 +449,14 @@ TEST_F(CoreText, ScalingAndMirroringFollowTheMirrorTextSetting) {
     EXPECT_NEAR(text->fetchRotation(), 0.0, 1e-12);
   }
   {
-    // Kept readable: the mirror reverses the reading direction, so the text turns by pi twice
-    // over (mirror and turn back) and keeps reading left to right.
+    // Kept readable, the text is measured first; without font services to measure it, the
+    // transform fails and leaves the text as it was.
     OdDbDatabaseImpl::getImpl(m_db.get())->m_header.mirrtext = false;
     OdDbTextPtr text = addText();
     text->storePosition(OdGePoint3d(1, 0, 0));
-    ASSERT_EQ(text->transformBy(mirror), eOk);
+    EXPECT_TRUE(raises(eNotInitializedYet, [&] { text->transformBy(mirror); }));
+    expectNear(text->fetchPosition(), OdGePoint3d(1, 0, 0), "unmeasured");
     EXPECT_FALSE(text->fetchBackward());
-    EXPECT_NEAR(std::fmod(text->fetchRotation(), 2 * kPi), 0.0, 1e-9);
   }
   {
     OdDbTextPtr text = addText();
