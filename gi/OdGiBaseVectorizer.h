@@ -200,6 +200,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   void drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
                 const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
                 const OdGiTextStyle* textStyle) override;
+  void drawShape(const OdGePoint3d& position, const OdGeVector3d& normal,
+                 const OdGeVector3d& direction, int shapeNumber,
+                 const OdGiTextStyle* textStyle) override;
   void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
                       const OdGeVector3d& direction, double height, double width, double oblique,
                       const OdString& msg) override;

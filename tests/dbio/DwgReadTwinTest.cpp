@@ -186,6 +186,12 @@ const Known kKnownDifferences[] = {
     {"2000/entities-2d 2000/entities-3d", "AcDbAlignedDimension 1",
      "the DWG's text override is one blank, which the other session's DXF does not carry"},
     {"2013/gh109_1", "AcDbAlignedDimension 2", "the DXF writer renumbers anonymous blocks"},
+    {"2000/entities-2d 2000/entities-3d", "AcDbShape 2,70",
+     "a shape's name lives in its shape font, which the database does not read: the DWG gives "
+     "the shape by number, the DXF by name"},
+    {"2000/TS1", "AcDbAttribute 41",
+     "a width factor one unit in the last place below 1, which the DXF writer rounds to 1 and then "
+     "leaves out"},
 };
 
 bool listed(const std::string& drawings, const std::string& name) {
