@@ -44,6 +44,9 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
   OdString fileName() const;
   void setFileName(const OdString& name);
 
+  // Given a linetyper's text style traits, hands them the style as text and shapes draw with it.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
