@@ -260,7 +260,7 @@ void OdGiBaseVectorizerImpl::affectTraits(const OdGiSubEntityTraitsData* byBlock
   if (std::fabs(scale) <= kZero || !hasActiveLinetyper())
     traits.lineType = nullptr;
   else
-    traits.lineTypeScale = scale * linetypeScaleMultiplier();
+    traits.lineTypeScale = scale * (m_view ? linetypeScaleMultiplier() : 1.0);
   if (traits.color.isByPen()) {
     const int index = int(traits.color.color() & 0xFFFF);
     if (index != 0 && m_view && m_view->renderMode() == 0) {
