@@ -3,6 +3,7 @@
 // the narrow tests cannot: an entity drawn in the wrong place, shape or colour, or not at all,
 // anywhere on the path from the file to the saved picture.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -192,8 +193,8 @@ class LinetypePictureTest : public ::testing::Test {
     converter().createBatchMetafile();
     db = converter().services.newDatabase(true, 1);
     db->setLTSCALE(0.5);
-    dashed = addLinetype("DASHED", {2.0, -1.0});
-    dotted = addLinetype("DOT", {0.0, -1.0});
+    dashed = addLinetype(u"DASHED", {2.0, -1.0});
+    dotted = addLinetype(u"DOT", {0.0, -1.0});
     OdDbLayerTablePtr layers = OdDbLayerTablePtr(db->idOfLayerTable().openObject(OdDb::kForWrite));
     OdDbLayerTableRecordPtr hidden = OdDbLayerTableRecord::createObject();
     hidden->setName(OdString(u"HIDDEN"));
@@ -278,6 +279,7 @@ TEST_F(LinetypePictureTest, ModelSpaceDashesFollowLtscaleAndEachEntitysScale) {
 // paper length in both; without it the zoomed-out viewport shows them half as long.
 TEST_F(LinetypePictureTest, PsltscaleKeepsDashesThePaperLengthInEveryViewport) {
   addModel();
+  db->setLTSCALE(2.0);  // dashes long enough to see on the sheet
   for (const bool scaled : {true, false}) {
     db->setTILEMODE(false);
     OdDbBlockTableRecordPtr paper =
