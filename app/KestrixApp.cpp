@@ -10,14 +10,17 @@
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "db/io/OdDbIoModule.h"
+#include "fonts/OdFontServicesModule.h"
 #include "platform/kernel/OdKernel.h"
 
 namespace {
 
-// The drawing-database module is linked into the program; it is listed apart from the table of
-// the optional modules because the program cannot run without it.
+// The drawing-database module and the font services are linked into the program; they are
+// listed apart from the table of the optional modules because the program cannot run without
+// them (no text would reach any picture).
 const OdStaticModuleEntry kDatabaseModule[] = {
     {kOdDbModuleName, &odDbCreateDatabaseModule},
+    {kOdFontServicesModuleName, &OdRxStaticModule<OdFontServicesModule>::create},
     ODRX_END_STATIC_MODULE_MAP(),
 };
 
@@ -46,6 +49,7 @@ void CKestrixApp::StartKernel() {
   kernelStarted_ = true;
   // Without the drawing database nothing can be converted: a failure here stops the program.
   databaseModule_ = odrxLoadModule(kOdDbModuleName, false);
+  fontServicesModule_ = odrxLoadModule(kOdFontServicesModuleName, false);
   odDbAttachGraphicsExtensions();
 }
 
@@ -53,6 +57,10 @@ void CKestrixApp::StopKernel() {
   if (!kernelStarted_) return;
   kernelStarted_ = false;
   try {
+    if (!fontServicesModule_.isNull()) {
+      fontServicesModule_ = OdRxModulePtr();
+      odrxUnloadModule(kOdFontServicesModuleName);
+    }
     if (!databaseModule_.isNull()) {
       odDbDetachGraphicsExtensions();
       databaseModule_ = OdRxModulePtr();

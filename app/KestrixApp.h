@@ -59,4 +59,5 @@ class CKestrixApp {
   int exitStatus_ = kExitConverted;
   bool kernelStarted_ = false;
   OdRxModulePtr databaseModule_;  // held while the kernel runs
+  OdRxModulePtr fontServicesModule_;
 };

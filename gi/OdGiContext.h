@@ -86,6 +86,7 @@ class OdGiContext : public OdRxObject {
 };
 using OdGiContextPtr = OdSmartPtr<OdGiContext>;
 
-// The process-wide context of drawings without a database: every answer is the interface's
-// own. Never reference counted; exists for the whole process.
+// The process-wide context of drawings without a database (an OdGiDefaultContext: the
+// interface's answers, text through the font services). Never reference counted; exists for
+// the whole process.
 OdGiContext* odGiDefaultContextObject();

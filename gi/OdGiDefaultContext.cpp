@@ -1,12 +1,94 @@
-#include "gi/OdGiContext.h"
+#include "gi/OdGiDefaultContext.h"
+#include "gi/OdGiTextServices.h"
+#include "gi/OdGiTextStyle.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
+OdGiTextServicesPtr odGiTextServices() {
+  OdRxObjectPtr service = odrxGetService(OdString(u"OdDbFontServices"));
+  return OdGiTextServicesPtr(dynamic_cast<OdGiTextServices*>(service.get()));
+}
+
+OdGiTextServices& odGiTextServicesOrFail() {
+  OdRxObjectPtr service = odrxGetService(OdString(u"OdDbFontServices"));
+  auto* services = dynamic_cast<OdGiTextServices*>(service.get());
+  if (!services)
+    throw OdError(eNotInitializedYet,
+                  OdString(u"Text cannot be drawn: no font services are registered"));
+  // The dictionary keeps its reference for as long as the service is registered.
+  return *services;
+}
+
+void OdGiDefaultContext::drawTextToSink(OdGiConveyorGeometry* sink, const OdGePoint3d& position,
+                                        const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                                        const OdChar* text, OdInt32 length, bool raw,
+                                        const OdGiTextStyle& style, const OdGeVector3d* extrusion) {
+  if (!text || length == 0) return;
+  odGiTextServicesOrFail().drawTextToSink(*this, sink, position, direction, upVector, text, length,
+                                          raw, style, extrusion);
+}
+
+void OdGiDefaultContext::drawCharToSink(OdGiConveyorGeometry* sink, const OdGePoint3d& position,
+                                        const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                                        OdUInt16 code, const OdGiTextStyle& style,
+                                        const OdGeVector3d* extrusion) {
+  const OdChar one[2] = {OdChar(code), 0};
+  drawTextToSink(sink, position, direction, upVector, one, 1, true, style, extrusion);
+}
+
+void OdGiDefaultContext::drawTextInContext(OdGiCommonDraw& draw, OdGePoint3d& endPosition,
+                                           const OdChar* text, OdInt32 length,
+                                           const OdGiTextStyle& style, OdUInt32 flags) {
+  if (!text || length == 0) return;
+  odGiTextServicesOrFail().drawTextInContext(*this, draw, endPosition, text, length, style, flags);
+}
+
+void OdGiDefaultContext::drawCharInContext(OdGiCommonDraw& draw, OdGePoint3d& endPosition,
+                                           OdUInt16 code, const OdGiTextStyle& style) {
+  const OdChar one[2] = {OdChar(code), 0};
+  drawTextInContext(draw, endPosition, one, 1, style, OdGiTextServices::kSingleShxCode);
+}
+
+void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar* text,
+                                        OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint,
+                                        OdGePoint3d& maxPoint, OdGePoint3d* endPosition) {
+  odGiTextServicesOrFail().measureTextBox(*this, style, text, length, flags, minPoint, maxPoint,
+                                          endPosition);
+}
+
+void OdGiDefaultContext::measureCharBox(const OdGiTextStyle& style, OdUInt16 code,
+                                        OdGePoint3d& minPoint, OdGePoint3d& maxPoint) {
+  odGiTextServicesOrFail().measureCharBox(*this, style, code, minPoint, maxPoint);
+}
+
+void OdGiDefaultContext::renderShape(OdGiConveyorGeometry* sink, const OdGePoint3d& position,
+                                     const OdGeVector3d& u, const OdGeVector3d& v, int shapeNumber,
+                                     const OdGiTextStyle* style, const OdGeVector3d* extrusion) {
+  if (!style) return;
+  drawCharToSink(sink, position, u, v, OdUInt16(shapeNumber), *style, extrusion);
+}
+
+void OdGiDefaultContext::renderText(OdGiConveyorGeometry* sink, const OdGePoint3d& position,
+                                    const OdGeVector3d& u, const OdGeVector3d& v,
+                                    const OdChar* text, OdInt32 length, bool raw,
+                                    const OdGiTextStyle* style, const OdGeVector3d* extrusion) {
+  if (!style) return;
+  drawTextToSink(sink, position, u, v, text, length, raw, *style, extrusion);
+}
+
+void OdGiDefaultContext::textExtentsBox(const OdGiTextStyle& style, const OdChar* text,
+                                        OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint,
+                                        OdGePoint3d& maxPoint, OdGePoint3d* endPosition) {
+  measureTextBox(style, text, length, flags, minPoint, maxPoint, endPosition);
+}
+
 namespace {
-// Holds no data: every answer is the interface's own.
-class DummyContext : public OdStaticRxObject<OdGiContext> {};
+// Holds no data; never reference counted.
+class ProcessContext : public OdStaticRxObject<OdGiDefaultContext> {};
 }  // namespace
 
 OdGiContext* odGiDefaultContextObject() {
-  static DummyContext context;
+  static ProcessContext context;
   return &context;
 }

@@ -7,6 +7,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityDraw.h"
 #include "db/core/OdDbEntityOverrules.h"
+#include "db/core/OdDbHyperlink.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdDbSpatialFilter.h"
@@ -60,11 +61,13 @@ void odDbCoreInitClasses(OdRxModule* module) {
   odDbRegisterEntityDrawClasses();
   odDbRegisterDrawContextClasses();
   odDbRegisterSpatialFilterClasses();
+  odDbRegisterHyperlinkClasses();
   if (!OdDbCurvePE::desc()) OdDbCurvePE::rxInitClass();
 }
 
 void odDbCoreUninitClasses() {
   uninitIfPresent<OdDbCurvePE>();
+  odDbUnregisterHyperlinkClasses();
   odDbUnregisterSpatialFilterClasses();
   odDbUnregisterDrawContextClasses();
   odDbUnregisterEntityDrawClasses();

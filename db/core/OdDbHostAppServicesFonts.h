@@ -4,6 +4,8 @@
 // services' font operations answer false or empty text.
 #pragma once
 
+#include <vector>
+#include "gi/OdGiTextServices.h"
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdString.h"
@@ -37,10 +39,21 @@ struct OdDbTrueTypeFace {
   int pitchAndFamily = 0;
 };
 
-class OdDbFontServices : public OdRxObject {
+// The font services: a text style's fonts (OdGiTextServices, which the drawing context draws
+// text through) and what the host services ask of fonts.
+class OdDbFontServices : public OdGiTextServices {
  public:
+  // The path of the file that would serve as the style's main font, without loading it.
+  virtual OdString fontFilePath(const OdGiTextStyle& style, OdRxObject* database) = 0;
+  // The path of the style's big-font file, or empty text.
+  virtual OdString bigFontFilePath(const OdGiTextStyle& style, OdRxObject* database) = 0;
+  // The folders of the "ACAD" environment variable (";"-separated, blanks trimmed); false when
+  // there are none.
+  virtual bool supportPathsFromEnvironment(std::vector<OdString>& paths) = 0;
+
   // The font of a TrueType face, loaded for the database; null when it cannot be loaded.
-  virtual OdDbHostFontPtr loadTrueTypeFont(const OdDbTrueTypeFace& face, OdDbDatabase* database) = 0;
+  virtual OdDbHostFontPtr loadTrueTypeFont(const OdDbTrueTypeFace& face,
+                                           OdDbDatabase* database) = 0;
   // The file of the text style's TrueType font: true with its path.
   virtual bool trueTypeFileFor(const OdDbObject* textStyle, OdString& fileName) = 0;
   // The name the font mapper maps a font name to (empty text: no mapping).

@@ -24,8 +24,8 @@ class FakeFont : public OdDbHostFont {
   bool acceptsSubstitute() const override { return substitutable; }
 };
 
-OdSmartPtr<FakeFont> makeFont(OdUInt32 flags, OdUInt32 has, bool substitutable, const char16_t* name,
-                              const char16_t* proposal) {
+OdSmartPtr<FakeFont> makeFont(OdUInt32 flags, OdUInt32 has, bool substitutable,
+                              const char16_t* name, const char16_t* proposal) {
   auto font = OdRxObjectImpl<FakeFont>::createObject();
   font->flags = flags;
   font->has = has;
@@ -46,6 +46,20 @@ class FakeFontServices : public OdDbFontServices {
     return true;
   }
   OdString mappedFontName(const OdString& fontName) override { return fontName + u"-mapped"; }
+  // Text drawing is not what these tests are about.
+  void loadStyleFonts(OdGiTextStyle&, OdRxObject*) override {}
+  void drawTextToSink(OdGiContext&, OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&,
+                      const OdGeVector3d&, const OdChar*, OdInt32, bool, const OdGiTextStyle&,
+                      const OdGeVector3d*) override {}
+  void drawTextInContext(OdGiContext&, OdGiCommonDraw&, OdGePoint3d&, const OdChar*, OdInt32,
+                         const OdGiTextStyle&, OdUInt32) override {}
+  void measureTextBox(OdGiContext&, const OdGiTextStyle&, const OdChar*, OdInt32, OdUInt32,
+                      OdGePoint3d&, OdGePoint3d&, OdGePoint3d*) override {}
+  void measureCharBox(OdGiContext&, const OdGiTextStyle&, OdUInt16, OdGePoint3d&,
+                      OdGePoint3d&) override {}
+  OdString fontFilePath(const OdGiTextStyle&, OdRxObject*) override { return OdString(); }
+  OdString bigFontFilePath(const OdGiTextStyle&, OdRxObject*) override { return OdString(); }
+  bool supportPathsFromEnvironment(std::vector<OdString>&) override { return false; }
 };
 
 class DxfReadHostFonts : public DxfReadTest {
@@ -87,7 +101,8 @@ TEST_F(DxfReadHostFonts, ArialStandsInForCharactersAFontLacks) {
       {"proposing font, Arial has it", proposes, false, 0, 0x41, u"Arial"},
       {"proposing font, Arial lacks it", proposes, false, 0, 0x4E00, u"FontProposal"},
       {"substitutable font, Arial has it", 0, true, 0, 0x41, u"Arial"},
-      {"substitutable font, Arial lacks it and proposes", 0, true, proposes, 0x4E00, u"ArialProposal"},
+      {"substitutable font, Arial lacks it and proposes", 0, true, proposes, 0x4E00,
+       u"ArialProposal"},
       {"substitutable font, Arial lacks it", 0, true, 0, 0x4E00, u""},
       {"font that takes no substitute", 0, false, 0, 0x41, u""},
   };
@@ -103,7 +118,8 @@ TEST_F(DxfReadHostFonts, MappingAndTrueTypeFilesComeFromTheFontServices) {
   registerServices(OdDbHostFontPtr());
   OdDbHostAppServices& host = kernel().host();
   EXPECT_EQ(host.mappedFontName(OdString(u"txt"), 1), OdString(u"txt-mapped"));
-  EXPECT_EQ(host.mappedFontName(OdString(u"arial"), 3), OdString());  // TrueType fonts are not mapped
+  EXPECT_EQ(host.mappedFontName(OdString(u"arial"), 3),
+            OdString());  // TrueType fonts are not mapped
   OdString file;
   EXPECT_TRUE(host.trueTypeFileFor(nullptr, file));
   EXPECT_EQ(file, OdString(u"/fonts/arial.ttf"));

@@ -1,0 +1,62 @@
+// The font services: a text style's font request (a shape file, a font file, a TrueType
+// typeface, a big-font file) becomes loaded fonts, found through the host's file search in a
+// fixed order of attempts and shared through the font table; text is drawn and measured with
+// them for the drawing context. A font that cannot be found never fails a drawing: the style
+// gets a substitute or a built-in font and the substitution is reported once per name.
+#pragma once
+
+#include "db/core/OdDbHostAppServicesFonts.h"
+#include "fonts/OdFont.h"
+
+class OdDbHostAppServices;
+
+class OdDbFontServicesImpl : public OdDbFontServices {
+ public:
+  // ---- fonts of a style ----
+  void loadStyleFonts(OdGiTextStyle& style, OdRxObject* database) override;
+  OdString fontFilePath(const OdGiTextStyle& style, OdRxObject* database) override;
+  OdString bigFontFilePath(const OdGiTextStyle& style, OdRxObject* database) override;
+  bool supportPathsFromEnvironment(std::vector<OdString>& paths) override;
+  OdFontPtr defaultFont() const;
+
+  // ---- text ----
+  void drawTextToSink(OdGiContext& context, OdGiConveyorGeometry* sink, const OdGePoint3d& position,
+                      const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                      const OdChar* text, OdInt32 length, bool raw, const OdGiTextStyle& style,
+                      const OdGeVector3d* extrusion) override;
+  void drawTextInContext(OdGiContext& context, OdGiCommonDraw& draw, OdGePoint3d& endPosition,
+                         const OdChar* text, OdInt32 length, const OdGiTextStyle& style,
+                         OdUInt32 flags) override;
+  void measureTextBox(OdGiContext& context, const OdGiTextStyle& style, const OdChar* text,
+                      OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
+                      OdGePoint3d* endPosition) override;
+  void measureCharBox(OdGiContext& context, const OdGiTextStyle& style, OdUInt16 code,
+                      OdGePoint3d& minPoint, OdGePoint3d& maxPoint) override;
+
+  // ---- what the host services ask ----
+  OdDbHostFontPtr loadTrueTypeFont(const OdDbTrueTypeFace& face, OdDbDatabase* database) override;
+  bool trueTypeFileFor(const OdDbObject* textStyle, OdString& fileName) override;
+  OdString mappedFontName(const OdString& fontName) override;
+
+ private:
+  // The style's fonts, loaded when the style is not marked loaded.
+  static OdGiTextStyle withFonts(OdDbFontServicesImpl& services, OdGiContext& context,
+                                 const OdGiTextStyle& style);
+  void loadBigFont(OdGiTextStyle& style, OdRxObject* database);
+};
+
+// The font request a style carries.
+FontDescriptor odStyleFontDescriptor(const OdGiTextStyle& style);
+
+// Reports a substitution of a requested font name once per name (compared with case) until the
+// log is cleared: "FNTSUBST" warnings through the host.
+void odReportFontSubstitution(const OdDbHostAppServices* host, const OdString& requested,
+                              const OdString& substitute, const OdString& path);
+void odReportDefaultFontSubstitution(const OdDbHostAppServices* host, const OdString& requested,
+                                     bool gdt);
+// Forgets every reported name (the font services' module stop).
+void odClearFontSubstitutionLog();
+
+// The seven line-type shapes held in memory (130 "TRACK1" ... 135 "AMZIGZAG") that stand in for
+// a missing line-type shape file.
+OdFontPtr odCreateBuiltinLinetypeShapes();

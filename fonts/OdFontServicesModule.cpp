@@ -1,0 +1,25 @@
+#include "fonts/OdFontServicesModule.h"
+#include "fonts/OdFontServicesImpl.h"
+#include "fonts/OdTrueTypeFont.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+const OdString kFontServicesKey(u"OdDbFontServices");
+const OdString kTrueTypeEngineKey(u"TT_FONT_ENGINE");
+}  // namespace
+
+void OdFontServicesModule::initApp() {
+  // The engine lives for the process; a second start publishes the same one.
+  static OdStaticRxObject<OdTrueTypeEngine> engine;
+  odrxPutService(kTrueTypeEngineKey, &engine);
+  OdSmartPtr<OdDbFontServices> services =
+      OdRxObjectImpl<OdDbFontServicesImpl, OdDbFontServices>::createObject();
+  odrxPutService(kFontServicesKey, services.get());
+}
+
+void OdFontServicesModule::uninitApp() {
+  odrxRemoveService(kFontServicesKey);
+  odrxRemoveService(kTrueTypeEngineKey);
+  odClearFontSubstitutionLog();
+}

@@ -1,0 +1,16 @@
+// The fonts' module: while it runs, the font services are published in the kernel's service
+// dictionary as "OdDbFontServices" (so the drawing context draws text and the host services find
+// fonts through them) and the TrueType engine as "TT_FONT_ENGINE". Stopping it removes both and
+// forgets the reported substitutions.
+#pragma once
+
+#include "platform/kernel/OdRxModule.h"
+
+// The name the module is loaded under.
+inline constexpr const OdChar* kOdFontServicesModuleName = u"FontServices";
+
+class OdFontServicesModule : public OdRxModule {
+ public:
+  void initApp() override;
+  void uninitApp() override;
+};

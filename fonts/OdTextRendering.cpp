@@ -1,0 +1,379 @@
+// Text into glyph geometry for the drawing context: the pen matrices of the main font and the
+// big font, the walk over the text with its control codes, and the two ways glyphs leave (into
+// a conveyor sink through a transform node, or through a draw with model transforms). Every
+// call builds its iterator, matrices and nodes on the stack and gives back what it changed
+// (linetype, thickness, model transforms) on every path.
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include "fonts/OdFontServicesImpl.h"
+#include "fonts/OdShxFont.h"
+#include "fonts/OdTextIterator.h"
+#include "fonts/OdTrueTypeFont.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiConveyorNode.h"
+#include "gi/OdGiEmptyGeometry.h"
+#include "gi/OdGiGeometry.h"
+#include "gi/OdGiSubEntityTraits.h"
+#include "gi/OdGiTextStyle.h"
+#include "gi/OdGiXformImpl.h"
+#include "platform/ge/OdGeScale3d.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+constexpr double kTol = 1e-10;
+constexpr double kObliqueLimit = 1.4835298641951802;  // 85 degrees
+
+double aboveOf(const OdFont& font) {
+  const double a = font.getAbove();
+  return std::fabs(a) <= kTol ? 1.0 : a;
+}
+
+OdGeMatrix3d scaling(double x, double y, double z) {
+  OdGeMatrix3d m;
+  m.setToScaling(OdGeScale3d(x, y, z));
+  return m;
+}
+
+OdFont* fontOf(const OdRxObjectPtr& object) { return dynamic_cast<OdFont*>(object.get()); }
+
+OdInt32 textLength(const OdChar* text, OdInt32 length) {
+  if (length >= 0) return length;
+  OdInt32 n = 0;
+  while (text[n]) ++n;
+  return n;
+}
+
+// The strokes of shape-font text carry the caller's extrusion; everything else of such text is
+// dropped, as a thickened outline has no meaning.
+class ExtrusionSink : public OdGiEmptyGeometry {
+ public:
+  ExtrusionSink(OdGiConveyorGeometry& destination, const OdGeVector3d& extrusion)
+      : m_dest(destination), m_extrusion(extrusion) {}
+  void drawPolyline(OdInt32 n, const OdGePoint3d* p, const OdGeVector3d* normal,
+                    const OdGeVector3d*, OdInt32 marker) override {
+    m_dest.drawPolyline(n, p, normal, &m_extrusion, marker);
+  }
+  void drawCircle3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
+                     const OdGeVector3d*) override {
+    m_dest.drawCircle3pt(a, b, c, &m_extrusion);
+  }
+  void drawCircle(const OdGePoint3d& c, double r, const OdGeVector3d& n,
+                  const OdGeVector3d*) override {
+    m_dest.drawCircle(c, r, n, &m_extrusion);
+  }
+  void drawCircularArc3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
+                          OdGiArcType type, const OdGeVector3d*) override {
+    m_dest.drawCircularArc3pt(a, b, c, type, &m_extrusion);
+  }
+  void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n, const OdGeVector3d& s,
+                       double sweep, OdGiArcType type, const OdGeVector3d*) override {
+    m_dest.drawCircularArc(c, r, n, s, sweep, type, &m_extrusion);
+  }
+  void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
+                    const OdGeVector3d*) override {
+    m_dest.drawEllipArc(arc, ends, type, &m_extrusion);
+  }
+
+ private:
+  OdGiConveyorGeometry& m_dest;
+  OdGeVector3d m_extrusion;
+};
+
+// Shaped glyphs come as sink primitives; through a draw they go to its plain geometry.
+class DrawAsSink : public OdGiEmptyGeometry {
+ public:
+  explicit DrawAsSink(OdGiCommonDraw& draw) : m_draw(draw) {}
+  void drawPolyline(OdInt32 n, const OdGePoint3d* p, const OdGeVector3d* normal,
+                    const OdGeVector3d*, OdInt32 marker) override {
+    m_draw.plainGeometry().drawPolyline(n, p, normal, marker);
+  }
+  void drawShell(OdInt32 n, const OdGePoint3d* p, OdInt32 fs, const OdInt32* faces,
+                 const OdGiEdgeData* e, const OdGiFaceData* f, const OdGiVertexData* v) override {
+    OdGiSubEntityTraits& traits = m_draw.entityTraits();
+    const OdGiFillType saved = traits.currentFillType();
+    traits.assignFillType(kOdGiFillAlways);
+    m_draw.plainGeometry().drawShell(n, p, fs, faces, e, f, v);
+    traits.assignFillType(saved);
+  }
+
+ private:
+  OdGiCommonDraw& m_draw;
+};
+
+// The pens of both fonts: each glyph is drawn under its font's matrix, and both move on
+// together so that characters alternating between the fonts stay in line.
+struct Pens {
+  OdFont* main = nullptr;
+  OdFont* big = nullptr;
+  OdGeMatrix3d mainMatrix, bigMatrix;
+  double mainAbove = 1.0, bigAbove = 1.0;
+  SequenceHandlePtr mainRun, bigRun;
+
+  void begin(const OdGiTextStyle& style) {
+    main = fontOf(style.font());
+    big = fontOf(style.bigFont());
+    mainAbove = aboveOf(*main);
+    if (big) bigAbove = aboveOf(*big);
+    if (main->isShxKind()) mainRun = odCreateSequenceHandle();
+    if (big && big->isShxKind()) bigRun = odCreateSequenceHandle();
+  }
+  void advance(bool fromBig, const OdGePoint2d& step) {
+    OdGeMatrix3d& chosen = fromBig ? bigMatrix : mainMatrix;
+    chosen.postMultBy(OdGeMatrix3d::translation(OdGeVector3d(step.x, step.y, 0)));
+    if (!big) return;
+    const double ratio = fromBig ? mainAbove / bigAbove : bigAbove / mainAbove;
+    OdGeMatrix3d& other = fromBig ? mainMatrix : bigMatrix;
+    other.postMultBy(OdGeMatrix3d::translation(OdGeVector3d(step.x, step.y, 0) * ratio));
+  }
+};
+
+OdTrueTypeFont* shapingFont(OdFont* font) {
+  if (font->isShxFont()) return nullptr;
+  auto* trueType = dynamic_cast<OdTrueTypeFont*>(font);
+  return trueType && trueType->needsReordering() ? trueType : nullptr;
+}
+
+// The codes of the whole text after its control codes, for shaping.
+OdString iteratedText(OdTextIterator& it) {
+  std::u16string codes;
+  for (;;) {
+    const OdUInt16 code = it.stepChar();
+    if (code == 0) break;
+    codes.push_back(char16_t(code));
+    if (it.atEnd()) break;
+  }
+  return OdString(codes);
+}
+
+// Steps through the text and hands each character, with the font and matrix it belongs to, to
+// `draw` (font, matrix, code, advance out, run handle).
+template <class Draw>
+void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& props, Draw draw) {
+  for (;;) {
+    const OdUInt16 code = it.stepChar();
+    if (!raw) {
+      auto set = [&](OdUInt16 flag, bool on) {
+        props.flags = OdUInt16(on ? (props.flags | flag) : (props.flags & ~flag));
+      };
+      set(GlyphDrawProps::kUnderline, it.underline());
+      set(GlyphDrawProps::kOverline, it.overline());
+      set(GlyphDrawProps::kStrikeThrough, it.strikeThrough());
+    }
+    if (code == 0) break;
+    const bool fromBig = it.fromBigFont() && pens.big;
+    OdFont& font = fromBig ? *pens.big : *pens.main;
+    OdGePoint2d step;
+    draw(font, fromBig ? pens.bigMatrix : pens.mainMatrix, code, step,
+         fromBig ? pens.bigRun.get() : pens.mainRun.get());
+    pens.advance(fromBig, step);
+    if (it.atEnd()) break;
+  }
+}
+
+void setFlag(GlyphDrawProps& props, OdUInt16 flag, bool on) {
+  props.flags = OdUInt16(on ? (props.flags | flag) : (props.flags & ~flag));
+}
+
+void decorationsFromStyle(GlyphDrawProps& props, const OdGiTextStyle& style) {
+  setFlag(props, GlyphDrawProps::kUnderline, style.isUnderlined());
+  setFlag(props, GlyphDrawProps::kOverline, style.isOverlined());
+  setFlag(props, GlyphDrawProps::kStrikeThrough, style.isStriked());
+}
+
+// Ends a model transform begun on a draw, also when a font raises.
+class ModelTransformScope {
+ public:
+  ModelTransformScope(OdGiGeometry& geometry, const OdGeMatrix3d& matrix) : m_geometry(geometry) {
+    m_geometry.beginModelTransform(matrix);
+  }
+  ~ModelTransformScope() { m_geometry.endModelTransform(); }
+  ModelTransformScope(const ModelTransformScope&) = delete;
+  ModelTransformScope& operator=(const ModelTransformScope&) = delete;
+
+ private:
+  OdGiGeometry& m_geometry;
+};
+
+// Puts the draw's linetype and thickness back, also when a font raises.
+class TraitsRestore {
+ public:
+  explicit TraitsRestore(OdGiSubEntityTraits& traits)
+      : m_traits(traits),
+        m_linetype(traits.currentLineType()),
+        m_thickness(traits.currentThickness()) {}
+  ~TraitsRestore() {
+    if (m_thicknessChanged) m_traits.assignThickness(m_thickness);
+    if (m_linetypeChanged) m_traits.assignLineType(m_linetype);
+  }
+  void continuousStrokes() {
+    if (m_linetype) {
+      m_traits.assignLineType(nullptr);
+      m_linetypeChanged = true;
+    }
+  }
+  void scaleThickness(double k) {
+    if (std::fabs(m_thickness) > kTol && std::fabs(k) > kTol) {
+      m_traits.assignThickness(m_thickness / k);
+      m_thicknessChanged = true;
+    }
+  }
+  TraitsRestore(const TraitsRestore&) = delete;
+  TraitsRestore& operator=(const TraitsRestore&) = delete;
+
+ private:
+  OdGiSubEntityTraits& m_traits;
+  OdDbStub* m_linetype;
+  double m_thickness;
+  bool m_linetypeChanged = false, m_thicknessChanged = false;
+};
+
+}  // namespace
+
+OdGiTextStyle OdDbFontServicesImpl::withFonts(OdDbFontServicesImpl& services, OdGiContext& context,
+                                              const OdGiTextStyle& style) {
+  OdGiTextStyle loaded = style;
+  if (!loaded.isLoaded() || !fontOf(loaded.font())) {
+    services.loadStyleFonts(loaded, context.database());
+    loaded.setLoadedFlag(true);
+  }
+  if (!fontOf(loaded.font())) loaded.setFont(services.defaultFont());
+  if (loaded.bigFont() && !fontOf(loaded.bigFont())) loaded.setBigFont(OdRxObjectPtr());
+  return loaded;
+}
+
+void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeometry* sink,
+                                          const OdGePoint3d& position,
+                                          const OdGeVector3d& direction,
+                                          const OdGeVector3d& upVector, const OdChar* text,
+                                          OdInt32 length, bool raw, const OdGiTextStyle& style,
+                                          const OdGeVector3d* extrusion) {
+  if (!text || length == 0 || !sink) return;
+  length = textLength(text, length);
+  const OdGiTextStyle loaded = withFonts(*this, context, style);
+  Pens pens;
+  pens.begin(loaded);
+
+  std::unique_ptr<ExtrusionSink> extruding;
+  if (extrusion && loaded.isShxFont())
+    extruding = std::make_unique<ExtrusionSink>(*sink, *extrusion);
+  OdGiConveyorEntryPoint entry;
+  OdStaticRxObject<OdGiXformImpl> xform;
+  xform.inputSide().attachSource(entry);
+  xform.outputSide().attachDestination(extruding ? *extruding : *sink);
+
+  OdGeMatrix3d frame;
+  frame.setCoordSystem(position, direction, upVector, direction.crossProduct(upVector));
+  pens.mainMatrix = frame * OdGeMatrix3d::scaling(1.0 / pens.mainAbove);
+  if (pens.big) pens.bigMatrix = frame * OdGeMatrix3d::scaling(1.0 / pens.bigAbove);
+
+  OdTextIterator it(text, length, raw, loaded.codePage(), pens.main, pens.big);
+  GlyphDrawProps props;
+  setFlag(props, GlyphDrawProps::kVertical, loaded.isVertical());
+  props.trackingFactor = loaded.trackingPercent();
+  setFlag(props, GlyphDrawProps::kPathForm, context.flag0x10());
+  props.quality = context.textQualityPercent();
+  if (raw) decorationsFromStyle(props, loaded);
+
+  if (OdTrueTypeFont* shaping = shapingFont(pens.main)) {
+    OdArray<OdUInt16> glyphs;
+    shaping->shapeText(iteratedText(it), glyphs, nullptr);
+    for (OdUInt16 glyph : glyphs) {
+      xform.assignTransform(pens.mainMatrix);
+      OdGePoint2d step;
+      shaping->drawShapedGlyph(glyph, step, &entry.geometry(), props);
+      pens.advance(false, step);
+    }
+    return;
+  }
+  characterLoop(it, raw, pens, props,
+                [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
+                    SequenceHandle* run) {
+                  xform.assignTransform(matrix);
+                  if (run)
+                    static_cast<OdShxFont&>(font).drawGlyphToSink(code, step, &entry.geometry(),
+                                                                  props, run);
+                  else
+                    font.drawCharacter(code, step, &entry.geometry(), props);
+                  props.previousChar = code;
+                });
+}
+
+void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDraw& draw,
+                                             OdGePoint3d& endPosition, const OdChar* text,
+                                             OdInt32 length, const OdGiTextStyle& style,
+                                             OdUInt32 flags) {
+  if (!text || length == 0) return;
+  length = textLength(text, length);
+  const OdGiTextStyle loaded = withFonts(*this, context, style);
+  Pens pens;
+  pens.begin(loaded);
+  TraitsRestore restore(draw.entityTraits());
+  restore.continuousStrokes();
+
+  const double size = loaded.textSize(), width = loaded.xScale();
+  const double k = size / pens.mainAbove;
+  OdGeMatrix3d shape = OdGeMatrix3d::kIdentity;
+  const double t = loaded.obliquingAngle();
+  if (t != 0.0 && (2 * std::numbers::pi - t <= kObliqueLimit || t <= kObliqueLimit))
+    shape.entry[0][1] = std::tan(t);
+  if (loaded.isBackward()) shape.preMultBy(scaling(-1, 1, 1));
+  if (loaded.isUpsideDown()) shape.preMultBy(scaling(1, -1, 1));
+  pens.mainMatrix = shape * scaling(k * width, k, k);
+  if (pens.big) {
+    const double kb = size / pens.bigAbove;
+    pens.bigMatrix = shape * scaling(kb * width, kb, kb);
+  }
+  restore.scaleThickness(k);
+
+  const bool raw = flags & OdGiTextServices::kRawText;
+  OdTextIterator it(text, length, raw, loaded.codePage(), pens.main, pens.big);
+  if (flags & OdGiTextServices::kNoEscapes) it.processEscapes(false);
+
+  GlyphDrawProps props;
+  setFlag(props, GlyphDrawProps::kVertical, loaded.isVertical());
+  props.trackingFactor = loaded.trackingPercent();
+  setFlag(props, GlyphDrawProps::kMeasureOnly, flags & OdGiTextServices::kMeasureOnly);
+  if (raw || draw.regenerationKind() == kOdGiForExtents) decorationsFromStyle(props, loaded);
+  if (const OdGiContext* own = draw.drawContext()) {
+    props.quality = own->textQualityPercent();
+    setFlag(props, GlyphDrawProps::kPathForm, own->flag0x10());
+  }
+  OdGiGeometry& geometry = draw.plainGeometry();
+
+  if (OdTrueTypeFont* shaping = shapingFont(pens.main)) {
+    OdArray<OdUInt16> glyphs;
+    shaping->shapeText(iteratedText(it), glyphs, nullptr);
+    DrawAsSink asSink(draw);
+    for (OdUInt16 glyph : glyphs) {
+      OdGePoint2d step;
+      {
+        ModelTransformScope scope(geometry, pens.mainMatrix);
+        shaping->drawShapedGlyph(glyph, step, &asSink, props);
+      }
+      pens.advance(false, step);
+    }
+  } else if ((flags & OdGiTextServices::kSingleShxCode) && pens.main->isShxKind()) {
+    OdGePoint2d step;
+    {
+      ModelTransformScope scope(geometry, pens.mainMatrix);
+      static_cast<OdShxFont&>(*pens.main)
+          .drawGlyphInContext(OdUInt16(text[0]), step, &draw, props, pens.mainRun.get());
+    }
+    pens.advance(false, step);
+  } else {
+    characterLoop(it, raw, pens, props,
+                  [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
+                      SequenceHandle* run) {
+                    ModelTransformScope scope(geometry, matrix);
+                    if (run)
+                      static_cast<OdShxFont&>(font).drawGlyphInContext(code, step, &draw, props,
+                                                                       run);
+                    else
+                      font.drawCharacterInContext(code, step, &draw, props);
+                  });
+  }
+  endPosition = pens.mainMatrix * OdGePoint3d::kOrigin;
+}

@@ -1,0 +1,347 @@
+// Text through the whole road: a drawable calls text() on a vectorizer bound to a database's
+// drawing context, the simplifier hands the string to the context, the context to the font
+// services, and the glyphs come back as polylines and shells where the style puts them. The
+// measuring answers the box the glyphs are drawn in.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+#include "ShxTestSupport.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "fonts/OdFontFileSearch.h"
+#include "fonts/OdFontServicesImpl.h"
+#include "fonts/OdFontServicesModule.h"
+#include "fonts/OdFontTable.h"
+#include "fonts/OdShxFont.h"
+#include "gi/OdGiBaseVectorizer.h"
+#include "gi/OdGiDefaultContext.h"
+#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/OdGiModule.h"
+#include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGeExtents3d.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "tests/support/Corpus.h"
+#include "tests/support/DbCoreTestSupport.h"
+#include "tests/support/GiTestDrawables.h"
+#include "tests/support/LoggingGeometrySink.h"
+
+namespace {
+
+// Finds fonts in the corpus font folder only, and keeps the warnings.
+class FontHost : public OdDbHostAppServices {
+ public:
+  mutable std::vector<std::string> warnings;
+  void warning(const OdString& message) const override { warnings.push_back(message.toUtf8()); }
+  OdString searchFile(const OdString& name, OdDbDatabase*, FindFileHint) override {
+    if (name.isEmpty()) return OdString();
+    return odFindFontFile(name, {OdString(kxtest::corpusFile("fonts").string())}, OdString(u".shx"),
+                          false);
+  }
+};
+
+// Records the box of everything drawn and counts the kinds of primitive.
+class BoxDevice : public OdGiGeometrySimplifier {
+ public:
+  OdGeExtents3d box;
+  int polylines = 0, shells = 0;
+  void polylineOut(OdInt32 count, const OdGePoint3d* points) override {
+    ++polylines;
+    for (OdInt32 i = 0; i < count; ++i) box.addPoint(points[i]);
+  }
+  void drawShell(OdInt32 n, const OdGePoint3d* points, OdInt32, const OdInt32*, const OdGiEdgeData*,
+                 const OdGiFaceData*, const OdGiVertexData*) override {
+    ++shells;
+    for (OdInt32 i = 0; i < n; ++i) box.addPoint(points[i]);
+  }
+};
+
+bool haveFont(const char* name) {
+  return std::filesystem::exists(kxtest::corpusFile(std::string("fonts/") + name));
+}
+
+OdGiTextStyle shxStyle(const char* file, double size) {
+  OdGiTextStyle style;
+  style.assignFontFileName(OdString(file));
+  style.setTextSize(size);
+  return style;
+}
+
+OdGiTextStyle trueTypeStyle(const char* face, double size) {
+  OdGiTextStyle style;
+  style.assignTypeface(OdString(face), false, false, 0, 34);
+  style.setTextSize(size);
+  return style;
+}
+
+class TextRendering : public DbCoreTest {
+ protected:
+  void SetUp() override {
+    DbCoreTest::SetUp();
+    odLoadGiModule();
+    m_module.initApp();
+    m_database = m_host.newDatabase(false);
+    m_context.bindDatabase(m_database.get(), false);
+    m_vectorizer = std::make_unique<OdGiBaseVectorizer>();
+    m_vectorizer->attachContext(&m_context);
+    m_device.attachConveyorContext(m_vectorizer.get());
+    const double deviations[5] = {0.001, 0.001, 0.001, 0.001, 0.001};
+    m_vectorizer->modelToViewProc().assignFixedDeviations(deviations);
+    m_device.setDeviationSource(&m_vectorizer->modelToViewProc().eyeDeviation());
+    m_vectorizer->finalOutput().attachDestination(m_device);
+  }
+  void TearDown() override {
+    m_vectorizer.reset();
+    m_context.bindDatabase(nullptr, false);
+    m_database = OdDbDatabasePtr();
+    m_module.uninitApp();
+    odReleaseGiModule();
+    DbCoreTest::TearDown();
+  }
+
+  // Draws the text through an entity and answers the box of its glyphs.
+  OdGeExtents3d draw(const OdGiTextStyle& style, const std::u16string& text,
+                     const OdGePoint3d& at = OdGePoint3d(10, 5, 0)) {
+    OdStaticRxObject<KxTestEntity> entity;
+    entity.draw = [&](OdGiWorldDraw& wd) {
+      wd.worldGeometry().drawText(at, OdGeVector3d::kZAxis, OdGeVector3d::kXAxis, text.c_str(),
+                                  OdInt32(text.size()), false, &style);
+    };
+    m_device.box = OdGeExtents3d();
+    m_vectorizer->beginViewVectorization();
+    m_vectorizer->drawNested(&entity);
+    m_vectorizer->endViewVectorization();
+    return m_device.box;
+  }
+  OdGeExtents3d measure(const OdGiTextStyle& style, const std::u16string& text,
+                        OdGePoint3d* end = nullptr) {
+    OdGePoint3d low, high;
+    m_context.measureTextBox(style, text.c_str(), OdInt32(text.size()), 0, low, high, end);
+    return OdGeExtents3d(low, high);
+  }
+
+  OdStaticRxObject<FontHost> m_host;
+  OdStaticRxObject<OdFontServicesModule> m_module;
+  OdDbDatabasePtr m_database;
+  OdStaticRxObject<OdGiContextForDbDatabase> m_context;
+  std::unique_ptr<OdGiBaseVectorizer> m_vectorizer;
+  BoxDevice m_device;
+};
+
+void expectNear(const OdGePoint3d& a, const OdGePoint3d& b, double tol, const char* what) {
+  EXPECT_NEAR(a.x, b.x, tol) << what;
+  EXPECT_NEAR(a.y, b.y, tol) << what;
+}
+
+TEST_F(TextRendering, ShapeFontGlyphsSitWhereTheStylePutsThem) {
+  if (!haveFont("iso3098.shx")) GTEST_SKIP() << kxtest::noCorpusMessage();
+  const OdGiTextStyle plain = shxStyle("iso3098.shx", 2.0);
+  const OdGeExtents3d upright = draw(plain, u"HH");
+  ASSERT_TRUE(upright.isValidExtents());
+  EXPECT_EQ(m_device.shells, 0);
+  // Capital H: on or just above the baseline up to the text height, right of the insertion point.
+  const double low = upright.minPoint().y - 5.0, high = upright.maxPoint().y - 5.0;
+  EXPECT_GE(low, 0.0);
+  EXPECT_LT(low, 0.5);
+  EXPECT_NEAR(high, 2.0, 1e-6);
+  const double left = upright.minPoint().x - 10.0, right = upright.maxPoint().x - 10.0;
+  EXPECT_GE(left, 0.0);
+  EXPECT_GT(right - left, 1.0);
+
+  // The box measured at the origin is the drawn box less the insertion point.
+  const OdGeExtents3d measured = measure(plain, u"HH");
+  expectNear(measured.minPoint() + OdGeVector3d(10, 5, 0), upright.minPoint(), 1e-6, "min");
+  expectNear(measured.maxPoint() + OdGeVector3d(10, 5, 0), upright.maxPoint(), 1e-6, "max");
+
+  struct Case {
+    const char* what;
+    void (*change)(OdGiTextStyle&);
+    double minX, maxX, minY, maxY;  // expected box relative to the insertion point
+    bool mirrored;
+  };
+  const double slant = std::tan(0.5);
+  const Case cases[] = {
+      {"width factor 2", [](OdGiTextStyle& s) { s.assignXScale(2.0); }, 2 * left, 2 * right, low,
+       high, false},
+      {"oblique", [](OdGiTextStyle& s) { s.assignObliqueAngle(0.5); }, left + slant * low,
+       right + slant * high, low, high, false},
+      {"backward", [](OdGiTextStyle& s) { s.markBackward(true); }, -right, -left, low, high, true},
+      {"upside down", [](OdGiTextStyle& s) { s.markUpsideDown(true); }, left, right, -high, -low,
+       true},
+  };
+  for (const Case& c : cases) {
+    OdGiTextStyle style = plain;
+    c.change(style);
+    const OdGeExtents3d box = draw(style, u"HH");
+    expectNear(box.minPoint(), OdGePoint3d(10 + c.minX, 5 + c.minY, 0), 1e-6, c.what);
+    expectNear(box.maxPoint(), OdGePoint3d(10 + c.maxX, 5 + c.maxY, 0), 1e-6, c.what);
+    // Mirroring is not measured: the box stays the upright one.
+    if (c.mirrored) {
+      const OdGeExtents3d same = measure(style, u"HH");
+      expectNear(same.minPoint(), measured.minPoint(), 1e-9, c.what);
+      expectNear(same.maxPoint(), measured.maxPoint(), 1e-9, c.what);
+    }
+  }
+}
+
+TEST_F(TextRendering, TrueTypeGlyphsAreShellsOfTheTextHeight) {
+  const OdGiTextStyle style = trueTypeStyle("DejaVu Sans", 1.0);
+  const OdGeExtents3d box = draw(style, u"HI");
+  ASSERT_TRUE(box.isValidExtents()) << "DejaVu Sans is installed by the setup";
+  EXPECT_GT(m_device.shells, 0);
+  EXPECT_NEAR(box.minPoint().y, 5.0, 0.02);
+  EXPECT_NEAR(box.maxPoint().y, 6.0, 0.05);
+  EXPECT_GT(box.minPoint().x, 10.0);
+  // The measured glyph box agrees with the drawn one.
+  OdGePoint3d end;
+  const OdGeExtents3d measured = measure(style, u"HI", &end);
+  expectNear(measured.minPoint() + OdGeVector3d(10, 5, 0), box.minPoint(), 1e-6, "min");
+  expectNear(measured.maxPoint() + OdGeVector3d(10, 5, 0), box.maxPoint(), 1e-6, "max");
+  EXPECT_GT(end.x, measured.maxPoint().x);
+}
+
+TEST_F(TextRendering, ABigFontFileHoldingAnOrdinaryFontServesAsTheMainFont) {
+  if (!haveFont("iso3098.shx") || !haveFont("kst32b.shx"))
+    GTEST_SKIP() << kxtest::noCorpusMessage();
+  OdGiTextStyle style = shxStyle("iso3098.shx", 1.0);
+  style.assignBigFontFileName(OdString(u"kst32b"));  // a unifont, not a big font
+  odGiTextServices()->loadStyleFonts(style, m_database.get());
+  EXPECT_EQ(style.bigFont().get(), nullptr);
+  auto* main = dynamic_cast<OdShxFont*>(style.font().get());
+  ASSERT_NE(main, nullptr);
+  OdArray<OdUInt16> codes;
+  main->getAvailableChars(codes);
+  const OdFontPtr unifont =
+      odFontTable()->loadShxFile(OdString(kxtest::corpusFile("fonts/kst32b.shx").string()));
+  OdArray<OdUInt16> unifontCodes;
+  unifont->getAvailableChars(unifontCodes);
+  EXPECT_EQ(codes.size(), unifontCodes.size());
+}
+
+TEST_F(TextRendering, BigFontCharactersKeepBothPensInLine) {
+  using namespace fonttest;
+  // Each glyph is a stroke of 10 units along the baseline: one text height in the main font
+  // (above 10), half of one in the big font (above 20).
+  OdShxFontPtr main = loadedShapeFont(shapeFontFile({{0, fontInformation(10, 2)}, {65, {0xA0}}}));
+  OdShxFontPtr big =
+      loadedShapeFont(shapeFontFile({{0, fontInformation(20, 2)}, {0x8140, {0xA0}}}));
+  big->setFlags(big->flags() | kOdFontBig);
+  OdGiTextStyle style;
+  style.setTextSize(1.0);
+  style.setFont(OdRxObjectPtr(main.get()));
+  style.setBigFont(OdRxObjectPtr(big.get()));
+  style.setLoadedFlag(true);
+
+  OdGePoint3d end;
+  const OdGeExtents3d box = measure(style, u"A\\M+08140A", &end);
+  EXPECT_NEAR(end.x, 2.5, 1e-9);
+  EXPECT_NEAR(end.y, 0.0, 1e-9);
+  EXPECT_NEAR(box.minPoint().x, 0.0, 1e-9);
+  EXPECT_NEAR(box.maxPoint().x, 2.5, 1e-9);
+}
+
+TEST_F(TextRendering, ShapeFontStrokesCarryTheExtrusion) {
+  if (!haveFont("iso3098.shx")) GTEST_SKIP() << kxtest::noCorpusMessage();
+  KxDrawLog log;
+  KxLoggingGeometrySink sink(log);
+  const OdGeVector3d extrusion(0, 0, 3);
+  const OdGiTextStyle shx = shxStyle("iso3098.shx", 1.0);
+  m_context.drawTextToSink(&sink, OdGePoint3d::kOrigin, OdGeVector3d::kXAxis, OdGeVector3d::kYAxis,
+                           u"O", 1, false, shx, &extrusion);
+  ASSERT_FALSE(log.lines.empty());
+  for (const std::string& line : log.lines)
+    EXPECT_NE(line.find("ext=(0,0,3)"), std::string::npos) << line;
+
+  log.lines.clear();
+  const OdGiTextStyle trueType = trueTypeStyle("DejaVu Sans", 1.0);
+  m_context.drawTextToSink(&sink, OdGePoint3d::kOrigin, OdGeVector3d::kXAxis, OdGeVector3d::kYAxis,
+                           u"O", 1, false, trueType, &extrusion);
+  ASSERT_FALSE(log.lines.empty());
+  for (const std::string& line : log.lines) EXPECT_EQ(line.find("ext="), std::string::npos) << line;
+}
+
+TEST_F(TextRendering, MissingFontsAreSubstitutedAndReportedOncePerName) {
+  struct Case {
+    const char* file;
+    const char* warning;  // empty: no further warning
+  };
+  const Case cases[] = {
+      {"nosuchfont.shx", "FNTSUBST: Substituting font \"nosuchfont.shx\" by default font."},
+      {"nosuchfont.shx", ""},
+      {"GDT.SHX", "FNTSUBST: Substituting font \"GDT.SHX\" by default gdt font."},
+      {"GDT.SHX", ""},
+      {"gdt.shx", "FNTSUBST: Substituting font \"gdt.shx\" by default gdt font."},
+  };
+  for (const Case& c : cases) {
+    m_host.warnings.clear();
+    OdGiTextStyle style = shxStyle(c.file, 1.0);
+    odGiTextServices()->loadStyleFonts(style, m_database.get());
+    EXPECT_NE(style.font().get(), nullptr) << c.file;
+    if (*c.warning)
+      EXPECT_EQ(m_host.warnings, std::vector<std::string>{c.warning}) << c.file;
+    else
+      EXPECT_TRUE(m_host.warnings.empty()) << c.file;
+  }
+  // Text in a missing font is still drawn, in the default font.
+  EXPECT_TRUE(draw(shxStyle("nosuchfont.shx", 1.0), u"A").isValidExtents());
+}
+
+TEST_F(TextRendering, WithoutADatabaseOnlyTheFontTableAnswers) {
+  m_host.warnings.clear();
+  OdGiTextStyle missing = shxStyle("never_seen_font.shx", 1.0);
+  odGiTextServices()->loadStyleFonts(missing, nullptr);
+  EXPECT_EQ(missing.font().get(), odFontTable()->defaultFont().get());
+  EXPECT_TRUE(missing.isLoaded());
+  EXPECT_TRUE(m_host.warnings.empty()) << "nothing is reported without a database";
+
+  OdGiTextStyle cached = shxStyle("kept_in_table.shx", 1.0);
+  const OdFontPtr font = odFontTable()->defaultGdtFont();
+  odFontTable()->add(OdFontTable::styleKey(odStyleFontDescriptor(cached)), font,
+                     OdString(u"/fonts/kept_in_table.shx"));
+  odGiTextServices()->loadStyleFonts(cached, nullptr);
+  EXPECT_EQ(cached.font().get(), font.get());
+  EXPECT_EQ(cached.resolvedFontPath(), OdString(u"/fonts/kept_in_table.shx"));
+}
+
+TEST_F(TextRendering, MissingLinetypeShapeFileGetsTheBuiltInShapes) {
+  OdGiTextStyle style;
+  style.assignFontFileName(OdString(u"/nowhere/old_ltypeshp.shx"));
+  style.markShapeFile(true);
+  odGiTextServices()->loadStyleFonts(style, m_database.get());
+  auto* font = dynamic_cast<OdShxFont*>(style.font().get());
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->findShapeByName(OdString(u"TRACK1")), 130);
+  EXPECT_EQ(font->findShapeByName(OdString(u"AMZIGZAG")), 135);
+  EXPECT_TRUE(style.flags() & OdGiTextStyle::kShapeLoaded);
+}
+
+TEST_F(TextRendering, TextWithoutFontServicesFailsLoudly) {
+  EXPECT_FALSE(odrxGetService(OdString(u"TT_FONT_ENGINE")).isNull());
+  m_module.uninitApp();
+  EXPECT_TRUE(odrxGetService(OdString(u"TT_FONT_ENGINE")).isNull());
+  EXPECT_TRUE(odGiTextServices().isNull());
+  EXPECT_THROW(draw(shxStyle("txt.shx", 1.0), u"A"), OdError);
+  m_module.initApp();
+}
+
+TEST(FontServices, SupportFoldersComeFromTheEnvironment) {
+  OdStaticRxObject<OdDbFontServicesImpl> services;
+  const char* saved = std::getenv("ACAD");
+  const std::string keep = saved ? saved : "";
+  std::vector<OdString> paths;
+  setenv("ACAD", "  /one/fonts ;; /two  ", 1);
+  EXPECT_TRUE(services.supportPathsFromEnvironment(paths));
+  EXPECT_EQ(paths, (std::vector<OdString>{OdString(u"/one/fonts"), OdString(u"/two")}));
+  setenv("ACAD", "   ", 1);
+  EXPECT_FALSE(services.supportPathsFromEnvironment(paths));
+  EXPECT_TRUE(paths.empty());
+  if (saved)
+    setenv("ACAD", keep.c_str(), 1);
+  else
+    unsetenv("ACAD");
+}
+
+}  // namespace
