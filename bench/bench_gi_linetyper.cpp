@@ -76,8 +76,8 @@ void BM_DashedCurves(benchmark::State& state) {
             break;
           }
           case 1: {
-            const OdGePoint3d run[5] = {{0, y, 0}, {15, y, 0}, {15, y + 15, 0}, {30, y + 15, 0},
-                                        {30, y + 30, 0}};
+            const OdGePoint3d run[5] = {
+                {0, y, 0}, {15, y, 0}, {15, y + 15, 0}, {30, y + 15, 0}, {30, y + 30, 0}};
             in.drawPolyline(5, run);
             break;
           }

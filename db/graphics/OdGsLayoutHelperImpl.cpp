@@ -154,7 +154,8 @@ void OdGsPaperLayoutHelperImpl::placeViewportViews() {
     // With PSLTSCALE a dash keeps its paper length: model units per paper unit of the viewport.
     const double paperWidth = placed.upperRight.x - placed.lowerLeft.x;
     double factor = 1.0;
-    if (m_linetypesInPaper && std::fabs(paperWidth) > 1e-10) factor = view->fieldWidth() / paperWidth;
+    if (m_linetypesInPaper && std::fabs(paperWidth) > 1e-10)
+      factor = view->fieldWidth() / paperWidth;
     if (auto* impl = dynamic_cast<OdGsViewImpl*>(view); impl && std::isfinite(factor))
       impl->setLinetypeScaleMultiplier(factor);
   }

@@ -1,10 +1,10 @@
-#include "gi/OdGiLinetypeTraits.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include <cmath>
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "gi/OdGiLinetypeTraits.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 

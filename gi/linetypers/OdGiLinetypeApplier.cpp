@@ -76,8 +76,7 @@ double OdGiLinetypeApplierImpl::distanceForward(double from, double length) cons
   return m_curve->paramAtLength(from, length, true, tol);
 }
 
-bool OdGiLinetypeApplierImpl::applyToCurve(const OdGeCurve3d* curve, SegTaker* taker,
-                                           int fitMode) {
+bool OdGiLinetypeApplierImpl::applyToCurve(const OdGeCurve3d* curve, SegTaker* taker, int fitMode) {
   if (!curve || !taker) throw OdError(eNullObjectPointer);
   OdGeInterval interval;
   curve->getInterval(interval);
@@ -86,10 +85,17 @@ bool OdGiLinetypeApplierImpl::applyToCurve(const OdGeCurve3d* curve, SegTaker* t
   m_curve = curve;
   m_taker = taker;
   switch (fitMode) {
-    case kFitWhenClosed: m_fit = curve->isClosed(OdGeTol(kZero)); break;
-    case kFitAlways: m_fit = true; break;
-    case kCentre: m_fit = false; break;
-    default: break;
+    case kFitWhenClosed:
+      m_fit = curve->isClosed(OdGeTol(kZero));
+      break;
+    case kFitAlways:
+      m_fit = true;
+      break;
+    case kCentre:
+      m_fit = false;
+      break;
+    default:
+      break;
   }
   struct Forget {
     OdGiLinetypeApplierImpl& self;

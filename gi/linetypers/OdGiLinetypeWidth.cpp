@@ -1,8 +1,8 @@
 #include "gi/linetypers/OdGiLinetypeWidth.h"
 #include <algorithm>
 
-OdGiLineSegWidth::OdGiLineSegWidth(double startWidth, double endWidth,
-                                   const OdGeLineSeg3d& segment, const OdGeVector3d& normal)
+OdGiLineSegWidth::OdGiLineSegWidth(double startWidth, double endWidth, const OdGeLineSeg3d& segment,
+                                   const OdGeVector3d& normal)
     : m_startWidth(startWidth), m_endWidth(endWidth) {
   OdGeInterval interval;
   segment.getInterval(interval);

@@ -289,11 +289,10 @@ void OdGiLinetyperImpl::drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertex
   if (!walk(m_polyline, fitFor(false))) dotsAt(vertexList, numPoints);
 }
 
-void OdGiLinetyperImpl::drawMesh(OdInt32 numRows, OdInt32 numColumns,
-                                 const OdGePoint3d* vertexList, const OdGiEdgeData* edgeData,
-                                 const OdGiFaceData* faceData, const OdGiVertexData* vertexData) {
-  if (dashing() && m_traits && m_traits->currentFillType() == kOdGiFillNever &&
-      m_renderMode == 0) {
+void OdGiLinetyperImpl::drawMesh(OdInt32 numRows, OdInt32 numColumns, const OdGePoint3d* vertexList,
+                                 const OdGiEdgeData* edgeData, const OdGiFaceData* faceData,
+                                 const OdGiVertexData* vertexData) {
+  if (dashing() && m_traits && m_traits->currentFillType() == kOdGiFillNever && m_renderMode == 0) {
     OdGiGeometrySimplifier::drawMesh(numRows, numColumns, vertexList, edgeData, faceData,
                                      vertexData);
     return;
@@ -312,8 +311,8 @@ void OdGiLinetyperImpl::drawShell(OdInt32 numVertices, const OdGePoint3d* vertex
       OdGiTraitsScope scope(m_traits, drawing());
       scope.setTrueColor(m_traits->currentSecondaryTrueColor());
       scope.setLineWeight(0);
-      destination().drawShell(numVertices, vertexList, faceListSize, faceList, edgeData,
-                              faceData, vertexData);
+      destination().drawShell(numVertices, vertexList, faceListSize, faceList, edgeData, faceData,
+                              vertexData);
     }
     // Only the wires: the faces were drawn above or are not filled.
     OdGiTraitsScope fill(m_traits, drawing());
@@ -371,9 +370,9 @@ void OdGiLinetyperImpl::drawCircle3pt(const OdGePoint3d& p1, const OdGePoint3d& 
 }
 
 void OdGiLinetyperImpl::drawCircularArc(const OdGePoint3d& center, double radius,
-                                        const OdGeVector3d& normal,
-                                        const OdGeVector3d& startVector, double sweepAngle,
-                                        OdGiArcType arcType, const OdGeVector3d* extrusion) {
+                                        const OdGeVector3d& normal, const OdGeVector3d& startVector,
+                                        double sweepAngle, OdGiArcType arcType,
+                                        const OdGeVector3d* extrusion) {
   if (!dashing()) {
     destination().drawCircularArc(center, radius, normal, startVector, sweepAngle, arcType,
                                   extrusion);
@@ -493,8 +492,8 @@ void OdGiLinetyperImpl::takeDash(double from, double to) {
         destination().drawCircle(arc.center(), arc.radius(), arc.normal(), m_extrusion);
       else
         destination().drawCircularArc(arc.center(), arc.radius(), arc.normal(),
-                                      arc.evalPoint(from) - arc.center(), to - from,
-                                      kOdGiArcSimple, m_extrusion);
+                                      arc.evalPoint(from) - arc.center(), to - from, kOdGiArcSimple,
+                                      m_extrusion);
       break;
     }
     case OdGe::kEllipArc3d: {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include "gi/OdGiPolyline.h"
-#include "gi/linetypers/OdGiLinetyperImpl.h"
 #include "gi/linetypers/OdGiLinetypeWidth.h"
+#include "gi/linetypers/OdGiLinetyperImpl.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ void OdGiLinetyperImpl::plineProc(const OdGiPolyline& polyline, const OdGeMatrix
   }
   const unsigned count = polyline.numVerts();
   if (count == 0) return;
-  const bool wholeClosed = polyline.isClosed() && firstSegment == 0 &&
-                           (numSegments == 0 || numSegments == count);
+  const bool wholeClosed =
+      polyline.isClosed() && firstSegment == 0 && (numSegments == 0 || numSegments == count);
   const unsigned last = wholeClosed ? count : count - 1;
   if (numSegments == 0) numSegments = polyline.isClosed() ? count : count - 1;
   const unsigned end = std::min<OdUInt64>(OdUInt64(firstSegment) + numSegments, last);
@@ -125,15 +125,14 @@ void OdGiLinetyperImpl::walkPlineAsRun(const OdGiPolyline& polyline, const OdGeM
   if (width > kZero && !m_normalMissing)
     runWidth = std::make_unique<RunWidth>(m_polyline, m_normal, width);
   WidthScope scope(m_width, runWidth.get());
-  const int fit = m_fitMode != 2 ? m_fitMode
+  const int fit = m_fitMode != 2             ? m_fitMode
                   : (m_flags & kScaledToFit) ? OdGiLinetypeApplier::kFitAlways
                                              : OdGiLinetypeApplier::kFitWhenClosed;
   walk(m_polyline, fit);
 }
 
-void OdGiLinetyperImpl::walkPlineSegments(const OdGiPolyline& polyline,
-                                          const OdGeMatrix3d* xform, unsigned first,
-                                          unsigned end) {
+void OdGiLinetyperImpl::walkPlineSegments(const OdGiPolyline& polyline, const OdGeMatrix3d* xform,
+                                          unsigned first, unsigned end) {
   const double constantWidth = polyline.getConstantWidth();
   const bool hasConstant = std::fabs(constantWidth) > kZero;
   for (unsigned i = first; i < end; ++i) {
@@ -171,8 +170,8 @@ void OdGiLinetyperImpl::walkPlineSegments(const OdGiPolyline& polyline,
         polyline.getArcSegAt(i, arc);
         if (xform) arc.transformBy(*xform);
         std::unique_ptr<OdGiCircArcWidth> arcWidth;
-        if (wide) arcWidth = std::make_unique<OdGiCircArcWidth>(std::max(w0, 0.0),
-                                                                std::max(w1, 0.0), arc);
+        if (wide)
+          arcWidth = std::make_unique<OdGiCircArcWidth>(std::max(w0, 0.0), std::max(w1, 0.0), arc);
         WidthScope scope(m_width, arcWidth.get());
         m_applier->setTolerance(deviationFor(kOdGiMaxDevForCircle, arc.center()));
         walk(arc, fitFor(false));
@@ -188,10 +187,10 @@ void OdGiLinetyperImpl::walkPlineSegments(const OdGiPolyline& polyline,
           if (allPoints) {
             OdGePoint2d p;
             polyline.getPointAt(end < polyline.numVerts() ? end : end - 1, p);
-            OdGePoint3d point = OdGeMatrix3d::planeToWorld(polyline.normal().isZeroLength()
-                                                               ? OdGeVector3d::kZAxis
-                                                               : polyline.normal()) *
-                                OdGePoint3d(p.x, p.y, polyline.elevation());
+            OdGePoint3d point =
+                OdGeMatrix3d::planeToWorld(polyline.normal().isZeroLength() ? OdGeVector3d::kZAxis
+                                                                            : polyline.normal()) *
+                OdGePoint3d(p.x, p.y, polyline.elevation());
             if (xform) point.transformBy(*xform);
             destination().drawPolyline(1, &point, outputNormal(), m_extrusion, -1);
             return;
@@ -252,7 +251,6 @@ bool OdGiLinetyperImpl::drawWideDash(double from, double to) {
     outline.append(points[i] + half[i]);
   }
   for (unsigned i = n; i-- > 0;) outline.append(points[i] - half[i]);
-  destination().drawPolygon(OdInt32(outline.size()), outline.getPtr(), outputNormal(),
-                            m_extrusion);
+  destination().drawPolygon(OdInt32(outline.size()), outline.getPtr(), outputNormal(), m_extrusion);
   return true;
 }

@@ -93,8 +93,7 @@ void OdGiLinetyperImpl::takeShape(double param, const OdGiLinetypeElement& eleme
         drawing()->giContext().textExtentsBox(style, shape, 1, 0, low, high, &endPosition);
         endPosition = high;
       }
-      const double width =
-          size * (style.isShxFont() ? high.x - low.x : endPosition.x);
+      const double width = size * (style.isShxFont() ? high.x - low.x : endPosition.x);
       const double height = size * (high.y - low.y);
       if (flip) {
         position += direction * width;

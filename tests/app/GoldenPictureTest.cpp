@@ -238,13 +238,13 @@ class LinetypePictureTest : public ::testing::Test {
       if (!linetype.isNull()) l->setLinetypeId(linetype);
       return l;
     };
-    line(0, dashed, false, 7);                     // LTSCALE 0.5: dashes of 1
+    line(0, dashed, false, 7);  // LTSCALE 0.5: dashes of 1
     db->setCELTSCALE(2.0);
-    line(4, dashed, true, 3);                      // CELTSCALE 2: dashes of 2
+    line(4, dashed, true, 3);  // CELTSCALE 2: dashes of 2
     db->setCELTSCALE(1.0);
-    line(8, dotted, false, 5);                     // dots 0.5 apart
+    line(8, dotted, false, 5);  // dots 0.5 apart
     OdDbLinePtr byLayer = line(12, OdDbObjectId(), false, 256);
-    byLayer->setLayer(hiddenLayer);                // red, dashed through its layer
+    byLayer->setLayer(hiddenLayer);  // red, dashed through its layer
     OdDbCirclePtr circle = OdDbCircle::createObject();
     circle->setCenterPoint(OdGePoint3d(52, 6, 0));
     circle->setRadiusValue(6);
@@ -297,16 +297,16 @@ TEST_F(LinetypePictureTest, PsltscaleKeepsDashesThePaperLengthInEveryViewport) {
         paper->appendOdDbEntity(viewport.get());
       };
       addViewport(80, 30, 160, 60, OdGePoint2d(80, 30), 60);  // the sheet
-      addViewport(40, 30, 76, 56, OdGePoint2d(29, 6), 56);     // 1:1
-      addViewport(120, 30, 76, 56, OdGePoint2d(29, 6), 112);   // 1:2
+      addViewport(40, 30, 76, 56, OdGePoint2d(29, 6), 56);    // 1:1
+      addViewport(120, 30, 76, 56, OdGePoint2d(29, 6), 112);  // 1:2
     }
     OdDbLayoutPtr layout = OdDbLayoutPtr(paper->getLayoutId().openObject(OdDb::kForWrite));
     layout->setPsLtScaleFlag(scaled);
     layout.release();
     paper.release();
-    compareWithGolden(render(scaled ? "paper_scaled" : "paper_plain"),
-                      scaled ? "fixture_linetypes_psltscale.png"
-                             : "fixture_linetypes_no_psltscale.png");
+    compareWithGolden(
+        render(scaled ? "paper_scaled" : "paper_plain"),
+        scaled ? "fixture_linetypes_psltscale.png" : "fixture_linetypes_no_psltscale.png");
   }
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "platform/ge/OdGeCircArc3d.h"
-#include "platform/ge/OdGeLinearEnt3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"
+#include "platform/ge/OdGeLinearEnt3d.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/GiModuleTest.h"
 

@@ -154,8 +154,8 @@ TEST_F(LinetyperNodeTest, LinesAndPolylinesAreDashedAcrossTheirVertices) {
   node->setLinetype(linetype({el(0), el(-5)}), 1.0, 0.0);
   log.lines.clear();
   in().drawPolyline(2, shortLine);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"drawPolyline 1 (0,0,0)",
-                                                 "drawPolyline 1 (1.5,0,0)"}));
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{"drawPolyline 1 (0,0,0)", "drawPolyline 1 (1.5,0,0)"}));
 }
 
 TEST_F(LinetyperNodeTest, FilledPolygonsPassAndOutlinesAreDashedClosed) {
@@ -232,8 +232,8 @@ TEST_F(LinetyperNodeTest, EmbeddedTextsGoToTheDestinationAlongTheCurve) {
   const OdGePoint3d vertical[2] = {{0, 0, 0}, {0, 4, 0}};
   in().drawPolyline(2, vertical, &OdGeVector3d::kZAxis);
   ASSERT_EQ(count("drawText"), 2);
-  // Anchored where the text's gap ends (1.5, centred), turned along the line (up the y axis), offset to its
-  // right side and sized by the style's height times the element's scale.
+  // Anchored where the text's gap ends (1.5, centred), turned along the line (up the y axis),
+  // offset to its right side and sized by the style's height times the element's scale.
   bool found = false;
   for (const std::string& l : log.lines)
     found |= l.rfind("drawText (0.25,1.5,0) u=(0,1,0) v=(-1,0,0) \"GAS\"", 0) == 0;
@@ -260,8 +260,7 @@ TEST_F(LinetyperNodeTest, TheStageRoutesToTheActiveLinetyper) {
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eNullObjectPointer);
   }
-  EXPECT_THROW(stage->setLinetype(linetype({}, OdGiLinetyper::kSymbolLinetype), 1.0, 0.0),
-               OdError);
+  EXPECT_THROW(stage->setLinetype(linetype({}, OdGiLinetyper::kSymbolLinetype), 1.0, 0.0), OdError);
   stage->inputSide().detachSource(source);
   EXPECT_EQ(&source.destinationSink(), &OdGiEmptyGeometry::kind());
 }
