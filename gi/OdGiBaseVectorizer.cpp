@@ -49,6 +49,12 @@ OdGiBaseVectorizer::OdGiBaseVectorizer() : m_context(odGiDefaultContextObject())
 
 OdGiBaseVectorizer::~OdGiBaseVectorizer() = default;
 
+void OdGiBaseVectorizer::insertModelStage(OdGiConveyorNode& node) {
+  m_modelToView->modelEntry().detachSource(m_modelConnector);
+  node.inputSide().attachSource(m_modelConnector);
+  m_modelToView->modelEntry().attachSource(node.outputSide());
+}
+
 OdRxClass* OdGiBaseVectorizer::isA() const { return OdGiWorldDraw::desc(); }
 
 OdRxObject* OdGiBaseVectorizer::queryX(const OdRxClass* cls) const {

@@ -263,6 +263,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   OdGiConveyorGeometry& modelInput() const { return m_modelConnector.geometry(); }
   OdGiConveyorGeometry& eyeInput() const { return m_eyeConnector.geometry(); }
   OdGiConveyorGeometry& deviceInput() const { return m_entryPoint.geometry(); }
+  // Puts `node` between the model entry and the model-to-view processor: model geometry passes
+  // it (in model coordinates) before it is transformed. Used for the linetype stage.
+  void insertModelStage(OdGiConveyorNode& node);
   // The common prologue of a primitive: false when it is not to be drawn.
   bool prologue();
   // The thickness extrusion along a normal, or null.

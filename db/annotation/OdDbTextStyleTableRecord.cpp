@@ -5,6 +5,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "db/tables/OdDbStyleFiling.h"
+#include "gi/OdGiLinetypeTraits.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -282,4 +283,25 @@ OdResult OdDbTextStyleTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
 void OdDbTextStyleTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfR12Fields(filer);
   writeStyleItems(styleImpl(this), filer);
+}
+
+OdUInt32 OdDbTextStyleTableRecord::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  const OdUInt32 flags = OdDbSymbolTableRecord::applyTraitsImpl(traits);
+  OdGiTextStyleTraits* sink = traits ? OdGiTextStyleTraits::cast(traits) : nullptr;
+  if (!sink) return flags;
+  assertReadEnabled();
+  const OdDbTextStyleTableRecordImpl* style = styleImpl(this);
+  OdGiTextStyle gi;
+  gi.assignFontFileName(style->m_fileName);
+  if (!style->m_bigFontFileName.isEmpty()) gi.assignBigFontFileName(style->m_bigFontFileName);
+  gi.setTextSize(style->m_textSize);
+  gi.assignXScale(style->m_widthFactor);
+  gi.assignObliqueAngle(style->m_oblique);
+  gi.markBackward((style->m_generationFlags & 2) != 0);
+  gi.markUpsideDown((style->m_generationFlags & 4) != 0);
+  gi.markVertical((style->flags() & OdDbTextStyleTableRecordImpl::kVertical) != 0);
+  gi.markShapeFile((style->flags() & OdDbTextStyleTableRecordImpl::kShapeFile) != 0);
+  gi.setStyleName(getName());
+  sink->setTextStyle(gi);
+  return flags;
 }

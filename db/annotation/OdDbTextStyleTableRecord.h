@@ -55,6 +55,9 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
   void fetchTypeface(OdString& typeface, bool& bold, bool& italic, int& charset,
                      int& pitchAndFamily) const;
 
+  // Given a linetyper's text style traits, hands them the style as text and shapes draw with it.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
