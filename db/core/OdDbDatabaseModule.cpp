@@ -14,6 +14,7 @@
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/core/OdResBuf.h"
+#include "db/core/OdUnitsFormatter.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxEvent.h"
@@ -62,11 +63,13 @@ void odDbCoreInitClasses(OdRxModule* module) {
   odDbRegisterDrawContextClasses();
   odDbRegisterSpatialFilterClasses();
   odDbRegisterHyperlinkClasses();
+  odDbRegisterUnitsFormatterClasses();
   if (!OdDbCurvePE::desc()) OdDbCurvePE::rxInitClass();
 }
 
 void odDbCoreUninitClasses() {
   uninitIfPresent<OdDbCurvePE>();
+  odDbUnregisterUnitsFormatterClasses();
   odDbUnregisterHyperlinkClasses();
   odDbUnregisterSpatialFilterClasses();
   odDbUnregisterDrawContextClasses();
