@@ -1,20 +1,19 @@
 #include "db/graphics/OdDbGraphicsPE.h"
-
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <variant>
-
+#include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbStubAccess.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
-#include "db/annotation/OdDbAnnotationScales.h"
-#include "db/core/OdDbEntityImpl.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbMInsertBlock.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
@@ -23,13 +22,13 @@
 #include "db/objects/OdDbMaterial.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/objects/OdDbVisualStyle.h"
-#include "gi/OdGiVisualStyle.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTableRecord.h"
+#include "gi/OdGiVisualStyle.h"
 #include "gs/OdGsRegistration.h"
 #include "gs/OdGsView.h"
 #include "platform/filers/OdDbStub.h"
@@ -50,7 +49,8 @@ std::vector<std::pair<OdString, OdDbObjectId>> layoutsOf(OdDbDatabase* db) {
 OdDbObjectId layoutIdOfBlock(OdDbDatabase* db, const OdDbObjectId& blockId) {
   for (const auto& [name, id] : layoutsOf(db)) {
     OdDbObjectPtr object = openForRead(id);
-    if (auto* layout = dynamic_cast<OdDbLayout*>(object.get()); layout && layout->getBlockTableRecordId() == blockId)
+    if (auto* layout = dynamic_cast<OdDbLayout*>(object.get());
+        layout && layout->getBlockTableRecordId() == blockId)
       return id;
   }
   return OdDbObjectId();
@@ -61,7 +61,8 @@ bool validExtents(const OdGePoint3d& min, const OdGePoint3d& max) {
 }
 
 // The dashes of a linetype record, each scaled down by `divisor`.
-void fillFromRecord(const OdDbLinetypeTableRecord* record, double divisor, OdGiLinetype& description) {
+void fillFromRecord(const OdDbLinetypeTableRecord* record, double divisor,
+                    OdGiLinetype& description) {
   description.setPatternLength(record->patternLength() / divisor);
   std::vector<OdGiLinetypeElement> dashes;
   for (int i = 0; i < record->numDashes(); ++i) {
@@ -83,7 +84,8 @@ void fillFromRecord(const OdDbLinetypeTableRecord* record, double divisor, OdGiL
   } else {
     description.setDashes(std::move(dashes));
   }
-  description.setFlags((description.flags() & ~(OdGiLinetype::kByBlock | OdGiLinetype::kByLayer)) | byFlags);
+  description.setFlags((description.flags() & ~(OdGiLinetype::kByBlock | OdGiLinetype::kByLayer)) |
+                       byFlags);
 }
 
 // A linetype id that does not open as a linetype: no pattern.
@@ -119,7 +121,8 @@ OdSmartPtr<OdGiContext> OdDbDatabasePE::makeGiContext(OdRxObject* database) cons
   return OdSmartPtr<OdGiContext>(context.get());
 }
 
-void OdDbDatabasePE::collectNamedViews(OdRxObject* database, OdDbStub* layoutId, std::vector<OdString>& names,
+void OdDbDatabasePE::collectNamedViews(OdRxObject* database, OdDbStub* layoutId,
+                                       std::vector<OdString>& names,
                                        std::vector<OdGePoint3d>& corners) const {
   OdDbDatabase* db = as<OdDbDatabase>(database);
   const OdDbObjectId modelLayout = layoutIdOfBlock(db, db->idOfModelSpaceBlock());
@@ -132,9 +135,11 @@ void OdDbDatabasePE::collectNamedViews(OdRxObject* database, OdDbStub* layoutId,
     if (!view) continue;
     const auto* impl = static_cast<const OdDbViewTableRecordImpl*>(OdDbObjectImpl::getImpl(view));
     // Views keep no layout of their own yet: a model-space view belongs to the model layout.
-    if (impl->m_isPaperspaceView || OdDbObjectId(layoutId) != modelLayout || modelLayout.isNull()) continue;
+    if (impl->m_isPaperspaceView || OdDbObjectId(layoutId) != modelLayout || modelLayout.isNull())
+      continue;
     names.push_back(odDbNamedRecord(view) ? odDbNamedRecord(view)->recordName() : OdString());
-    const double x = impl->m_centerX, y = impl->m_centerY, w = impl->m_viewWidth, h = impl->m_viewHeight;
+    const double x = impl->m_centerX, y = impl->m_centerY, w = impl->m_viewWidth,
+                 h = impl->m_viewHeight;
     corners.emplace_back(x + w / 2, y + h / 2, 0.0);
     corners.emplace_back(x - w / 2, y - h / 2, 0.0);
   }
@@ -151,13 +156,16 @@ OdDbStub* OdDbDatabasePE::modelLayoutId(OdRxObject* database) const {
   return layoutIdOfBlock(db, db->idOfModelSpaceBlock()).stub();
 }
 
-OdInt16 OdDbDatabasePE::insertionUnits(OdRxObject* database) const { return as<OdDbDatabase>(database)->getINSUNITS(); }
+OdInt16 OdDbDatabasePE::insertionUnits(OdRxObject* database) const {
+  return as<OdDbDatabase>(database)->getINSUNITS();
+}
 
 OdInt16 OdDbDatabasePE::measurementSystem(OdRxObject* database) const {
   return as<OdDbDatabase>(database)->getMEASUREMENT();
 }
 
-bool OdDbDatabasePE::fillLinetype(OdRxObject* database, OdDbStub* linetypeId, OdGiLinetype& description) const {
+bool OdDbDatabasePE::fillLinetype(OdRxObject* database, OdDbStub* linetypeId,
+                                  OdGiLinetype& description) const {
   OdDbDatabase* db = as<OdDbDatabase>(database);
   OdDbObjectPtr object = openForRead(OdDbObjectId(linetypeId));
   auto* record = dynamic_cast<OdDbLinetypeTableRecord*>(object.get());
@@ -174,7 +182,8 @@ bool OdDbDatabasePE::fillLinetype(OdRxObject* database, OdDbStub* linetypeId, Od
   double divisor = 1.0;
   if (!byLayer && !byBlock && db->getTILEMODE() && db->getMSLTSCALE()) {
     OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(db);
-    OdDbAnnotationScalePtr current = scales.isNull() ? OdDbAnnotationScalePtr() : scales->currentScale();
+    OdDbAnnotationScalePtr current =
+        scales.isNull() ? OdDbAnnotationScalePtr() : scales->currentScale();
     const double factor = current.isNull() ? 1.0 : current->scaleFactor();
     if (std::fabs(factor) > 1e-10) divisor = factor;
   }
@@ -199,9 +208,11 @@ OdDbStub* OdDbDatabasePE::idForHandle(OdRxObject* database, OdUInt64 handle) con
   return as<OdDbDatabase>(database)->getOdDbObjectId(handle).stub();
 }
 
-OdUInt64 OdDbDatabasePE::handleOfId(OdDbStub* id) const { return id ? id->handle() : 0; }
+OdUInt64 OdDbDatabasePE::handleOfId(OdDbStub* id) const { return odStubHandle(id); }
 
-OdRxObject* OdDbDatabasePE::databaseOfId(OdDbStub* id) const { return id ? id->database() : nullptr; }
+OdRxObject* OdDbDatabasePE::databaseOfId(OdDbStub* id) const {
+  return id ? id->database() : nullptr;
+}
 
 OdUInt32 OdDbDatabasePE::idFlags(OdDbStub* id) const { return id ? id->flags() : 0; }
 
@@ -234,7 +245,8 @@ double odDbZoomExtentsFactor(const OdGsView* view, OdUInt32 options) {
 
 OdString OdDbBaseLayerPEImpl::layerName(const OdRxObject* layer) const {
   const auto* record = asOrNull<OdDbLayerTableRecord>(layer);
-  const OdDbNamedRecord* named = record ? odDbNamedRecord(const_cast<OdDbLayerTableRecord*>(record)) : nullptr;
+  const OdDbNamedRecord* named =
+      record ? odDbNamedRecord(const_cast<OdDbLayerTableRecord*>(record)) : nullptr;
   return named ? named->recordName() : OdString();
 }
 
@@ -269,7 +281,8 @@ void OdDbBaseLayerPEImpl::setFrozen(OdRxObject* layer, bool frozen) const {
     changeLayer(record, [frozen](OdDbLayerTableRecord* r) { r->setIsFrozen(frozen); });
 }
 
-bool OdDbBaseLayerPEImpl::fillLayerLinetype(const OdRxObject* layer, OdGiLinetype& description) const {
+bool OdDbBaseLayerPEImpl::fillLayerLinetype(const OdRxObject* layer,
+                                            OdGiLinetype& description) const {
   const auto* record = asOrNull<OdDbLayerTableRecord>(layer);
   if (!record) return false;
   OdDbObjectPtr object = openForRead(record->linetypeObjectId());
@@ -288,7 +301,8 @@ OdDbStub* OdDbBaseBlockRefPEImpl::insertedBlockId(const OdRxObject* blockReferen
   return as<OdDbBlockReference>(blockReference)->blockTableRecord().stub();
 }
 
-void OdDbBaseBlockRefPEImpl::insertionTransform(OdGeMatrix3d& xform, const OdRxObject* blockReference) const {
+void OdDbBaseBlockRefPEImpl::insertionTransform(OdGeMatrix3d& xform,
+                                                const OdRxObject* blockReference) const {
   xform = as<OdDbBlockReference>(blockReference)->blockTransform();
 }
 
@@ -346,7 +360,8 @@ bool OdDbBaseMaterialPEImpl::isDefaultMaterial(const OdRxObject* material) const
   const auto* object = asOrNull<OdDbMaterial>(material);
   if (!object || !object->hostDatabase()) return false;
   const OdString name = object->name();
-  return name.iCompare(u"ByBlock") == 0 || name.iCompare(u"ByLayer") == 0 || name.iCompare(u"Global") == 0;
+  return name.iCompare(u"ByBlock") == 0 || name.iCompare(u"ByLayer") == 0 ||
+         name.iCompare(u"Global") == 0;
 }
 
 // ---- layout: plot settings ---------------------------------------------------------------------
@@ -363,7 +378,8 @@ OdString OdDbBaseLayoutPEImpl::paperName(const OdRxObject* layout) const {
   return as<OdDbLayout>(layout)->getCanonicalMediaName();
 }
 
-void OdDbBaseLayoutPEImpl::paperSize(const OdRxObject* layout, double& width, double& height) const {
+void OdDbBaseLayoutPEImpl::paperSize(const OdRxObject* layout, double& width,
+                                     double& height) const {
   as<OdDbLayout>(layout)->paperSizeValues(width, height);
 }
 
@@ -371,7 +387,9 @@ OdInt16 OdDbBaseLayoutPEImpl::plotRotation(const OdRxObject* layout) const {
   return as<OdDbLayout>(layout)->plotRotation();
 }
 
-double OdDbBaseLayoutPEImpl::topMargin(const OdRxObject* layout) const { return as<OdDbLayout>(layout)->topMargin(); }
+double OdDbBaseLayoutPEImpl::topMargin(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->topMargin();
+}
 
 double OdDbBaseLayoutPEImpl::rightMargin(const OdRxObject* layout) const {
   return as<OdDbLayout>(layout)->rightMargin();
@@ -389,7 +407,8 @@ bool OdDbBaseLayoutPEImpl::lacksOverallViewport(const OdRxObject* layout) const 
   return as<OdDbLayout>(layout)->overallViewportId().isErased();
 }
 
-OdResult OdDbBaseLayoutPEImpl::blockExtents(const OdRxObject* layout, OdGeExtents3d& extents) const {
+OdResult OdDbBaseLayoutPEImpl::blockExtents(const OdRxObject* layout,
+                                            OdGeExtents3d& extents) const {
   OdDbObjectPtr object = openForRead(as<OdDbLayout>(layout)->getBlockTableRecordId());
   auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get());
   if (!block) {
@@ -407,17 +426,21 @@ double OdDbBaseLayoutPEImpl::standardScaleFactor(const OdRxObject* layout) const
   return as<OdDbLayout>(layout)->getStdScale();
 }
 
-void OdDbBaseLayoutPEImpl::customScale(const OdRxObject* layout, double& numerator, double& denominator) const {
+void OdDbBaseLayoutPEImpl::customScale(const OdRxObject* layout, double& numerator,
+                                       double& denominator) const {
   as<OdDbLayout>(layout)->getCustomPrintScale(numerator, denominator);
 }
 
-OdInt16 OdDbBaseLayoutPEImpl::plotType(const OdRxObject* layout) const { return as<OdDbLayout>(layout)->plotType(); }
+OdInt16 OdDbBaseLayoutPEImpl::plotType(const OdRxObject* layout) const {
+  return as<OdDbLayout>(layout)->plotType();
+}
 
 OdString OdDbBaseLayoutPEImpl::plotViewName(const OdRxObject* layout) const {
   return as<OdDbLayout>(layout)->plotViewName();
 }
 
-void OdDbBaseLayoutPEImpl::plotWindow(const OdRxObject* layout, OdGePoint2d& min, OdGePoint2d& max) const {
+void OdDbBaseLayoutPEImpl::plotWindow(const OdRxObject* layout, OdGePoint2d& min,
+                                      OdGePoint2d& max) const {
   as<OdDbLayout>(layout)->getPlotWindowArea(min.x, min.y, max.x, max.y);
 }
 
@@ -452,8 +475,10 @@ OdDbStub* OdDbBaseBlockPEImpl::layoutIdOf(const OdRxObject* block) const {
   return as<OdDbBlockTableRecord>(block)->getLayoutId().stub();
 }
 
-OdRxIteratorPtr OdDbBaseBlockRefPEImpl::makeAttributeIterator(const OdRxObject* blockReference, bool skipErased) const {
-  return OdDbIdListIterator::create(as<OdDbBlockReference>(blockReference)->attributeIds(), skipErased);
+OdRxIteratorPtr OdDbBaseBlockRefPEImpl::makeAttributeIterator(const OdRxObject* blockReference,
+                                                              bool skipErased) const {
+  return OdDbIdListIterator::create(as<OdDbBlockReference>(blockReference)->attributeIds(),
+                                    skipErased);
 }
 
 // ---- visual style ------------------------------------------------------------------------------
@@ -484,11 +509,16 @@ bool OdDbBaseVisualStylePEImpl::copyVisualStyle(const OdRxObject* visualStyle,
     std::visit(
         [&value](const auto& v) {
           using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, bool>) value.assignBool(v);
-          else if constexpr (std::is_same_v<T, OdInt32>) value.assignInt(v);
-          else if constexpr (std::is_same_v<T, double>) value.assignDouble(v);
-          else if constexpr (std::is_same_v<T, OdCmColor>) value.assignColor(v.entityColor());
-          else value.assignString(v);
+          if constexpr (std::is_same_v<T, bool>)
+            value.assignBool(v);
+          else if constexpr (std::is_same_v<T, OdInt32>)
+            value.assignInt(v);
+          else if constexpr (std::is_same_v<T, double>)
+            value.assignDouble(v);
+          else if constexpr (std::is_same_v<T, OdCmColor>)
+            value.assignColor(v.entityColor());
+          else
+            value.assignString(v);
         },
         prop.value);
     // A property read from a file with another kind than its own is refused by the style
