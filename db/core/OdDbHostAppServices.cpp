@@ -1,8 +1,6 @@
 #include "db/core/OdDbHostAppServices.h"
-
 #include <cstdio>
 #include <memory>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -50,14 +48,16 @@ OdDbDatabasePtr OdDbHostAppServices::newDatabase(bool defaultContent, int measur
   return db;
 }
 
-OdDbDatabasePtr OdDbHostAppServices::readDrawingStream(OdStreamBuf* stream, bool allowCodePageConversion,
+OdDbDatabasePtr OdDbHostAppServices::readDrawingStream(OdStreamBuf* stream,
+                                                       bool allowCodePageConversion,
                                                        bool partialLoad, const OdString& password) {
   OdDbDatabasePtr db = newDatabase(false);
   db->readFromStream(stream, partialLoad, nullptr, password, allowCodePageConversion);
   return db;
 }
 
-OdDbDatabasePtr OdDbHostAppServices::salvageDrawingFile(OdStreamBuf* stream, OdDbAuditInfo* auditInfo,
+OdDbDatabasePtr OdDbHostAppServices::salvageDrawingFile(OdStreamBuf* stream,
+                                                        OdDbAuditInfo* auditInfo,
                                                         const OdString& password) {
   OdDbDatabasePtr db = newDatabase(false);
   std::unique_ptr<OdDbAuditInfo> own;
@@ -66,6 +66,7 @@ OdDbDatabasePtr OdDbHostAppServices::salvageDrawingFile(OdStreamBuf* stream, OdD
     auditInfo = own.get();
   }
   auditInfo->setFixErrors(true);
+  auditInfo->setPassCounter(1);
   db->readFromStream(stream, false, auditInfo, password, false);
   return db;
 }

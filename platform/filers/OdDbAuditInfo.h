@@ -7,6 +7,15 @@
 
 class OdDbAuditInfo {
  public:
+  // The last error reported, for hosts that show it beside the running counts.
+  struct MsgInfo {
+    OdString name;
+    OdString value;
+    OdString validation;
+    OdString defaultValue;
+    bool isError = false;
+  };
+
   OdDbAuditInfo() = default;
   virtual ~OdDbAuditInfo() = default;
 
@@ -18,6 +27,18 @@ class OdDbAuditInfo {
   void errorsFound(int count) { m_errorsFound += count; }
   void errorsFixed(int count) { m_errorsFixed += count; }
 
+  // How much the reporters print: 3 (every line) unless the host lowers it.
+  int printLevel() const { return m_printLevel; }
+  void setPrintLevel(int level) { m_printLevel = level; }
+  // The audit pass under way: a salvaging read starts at 1, each further pass counts one more.
+  int passCounter() const { return m_passCounter; }
+  void setPassCounter(int pass) { m_passCounter = pass; }
+  void incrementPassCounter() { ++m_passCounter; }
+  bool isMarked() const { return m_mark; }
+  void setMark() { m_mark = true; }
+  const MsgInfo& lastInfo() const { return m_lastInfo; }
+  void setLastInfo(const MsgInfo& info) { m_lastInfo = info; }
+
   // One error line. The base keeps nothing; reporters override it.
   virtual void printError(const OdString& name, const OdString& value, const OdString& validation,
                           const OdString& defaultValue);
@@ -28,4 +49,8 @@ class OdDbAuditInfo {
   bool m_fixErrors = false;
   int m_errorsFound = 0;
   int m_errorsFixed = 0;
+  int m_printLevel = 3;
+  int m_passCounter = 0;
+  bool m_mark = false;
+  MsgInfo m_lastInfo;
 };

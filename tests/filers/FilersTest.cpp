@@ -1,6 +1,6 @@
 // The in-memory filers, handles and the stub record.
 #include <gtest/gtest.h>
-
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbHandle.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
@@ -118,4 +118,22 @@ TEST(FilersTest, IdQueriesOnStubs) {
   EXPECT_TRUE(OdDbObjectId().isNullOrErased());
   EXPECT_EQ(&OdDbObjectId().handleRef(), &OdDbObjectId::kNull.handleRef());
   EXPECT_EQ(OdDbObjectId().handleRef(), 0u);
+}
+
+TEST(FilersTest, AuditReportStartsEmptyAtFullPrintLevelAndKeepsTheLastError) {
+  OdDbAuditInfo report;
+  EXPECT_EQ(report.numErrors(), 0);
+  EXPECT_EQ(report.numFixes(), 0);
+  EXPECT_FALSE(report.fixErrors());
+  EXPECT_EQ(report.printLevel(), 3);
+  EXPECT_EQ(report.passCounter(), 0);
+  EXPECT_FALSE(report.isMarked());
+
+  report.setPassCounter(1);
+  report.incrementPassCounter();
+  EXPECT_EQ(report.passCounter(), 2);
+  report.setLastInfo({OdString(u"AcDbLine(1F)"), OdString(u"-1"), OdString(u"Invalid"),
+                      OdString(u"Fixed."), true});
+  EXPECT_EQ(report.lastInfo().validation, OdString(u"Invalid"));
+  EXPECT_TRUE(report.lastInfo().isError);
 }
