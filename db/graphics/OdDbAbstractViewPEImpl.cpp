@@ -5,6 +5,7 @@
 
 #include "db/core/OdDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
+#include "db/graphics/OdGsViewPerspectiveFit.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -182,6 +183,9 @@ double OdGsViewAbstractViewPE::fieldHeight(const OdRxObject* view) const { retur
 void OdGsViewAbstractViewPE::zoomExtents(OdRxObject* view, const OdGeExtents3d& extents, double factor) const {
   auto* gsView = as<OdGsView>(view);
   if (!extents.isValidExtents()) return;
+  // A perspective view keeps its field angles; only a box that gives no fit falls to the
+  // parallel fit below.
+  if (gsView->isPerspective() && odGsFitPerspectiveView(gsView, extents)) return;
   OdGeVector3d dir = gsView->position() - gsView->target();
   if (dir.isZeroLength()) dir = OdGeVector3d::kZAxis;
   dir.normalize();
