@@ -31,13 +31,37 @@ double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar*
   return isFiniteValue(advance) ? advance : 0.0;
 }
 
-Measured measure(OdGiContext* context, const TextProps& f) {
+// The advance of one space per formatting met in one layout: words carry their trailing spaces,
+// and measuring the word alone then adding the spaces halves the calls into the fonts.
+class SpaceWidths {
+ public:
+  double of(OdGiContext* context, const OdGiTextStyle& style) {
+    for (const auto& [known, width] : m_known)
+      if (sameFont(known, style)) return width;
+    static constexpr OdChar kSpace[] = u" ";
+    const double width = advanceOf(context, style, kSpace, 1);
+    if (m_known.size() < 64) m_known.emplace_back(style, width);
+    return width;
+  }
+
+ private:
+  static bool sameFont(const OdGiTextStyle& a, const OdGiTextStyle& b) {
+    return a.textSize() == b.textSize() && a.xScale() == b.xScale() &&
+           a.trackingPercent() == b.trackingPercent() && a.fontFileName() == b.fontFileName() &&
+           a.bigFontFileName() == b.bigFontFileName() && a.typeface() == b.typeface() &&
+           a.typefaceDescriptor() == b.typefaceDescriptor();
+  }
+  std::vector<std::pair<OdGiTextStyle, double>> m_known;
+};
+
+Measured measure(OdGiContext* context, const TextProps& f, SpaceWidths& spaces) {
   Measured m;
   const OdChar* chars = f.runChars();
   int length = f.runLength;
-  m.advance = advanceOf(context, f.textStyle, chars, length, &m.below);
   while (length > 0 && chars[length - 1] == u' ') --length;
-  m.ink = length == f.runLength ? m.advance : advanceOf(context, f.textStyle, chars, length);
+  m.ink = advanceOf(context, f.textStyle, chars, length, &m.below);
+  m.advance = m.ink;
+  if (length < f.runLength) m.advance += (f.runLength - length) * spaces.of(context, f.textStyle);
   return m;
 }
 
@@ -95,6 +119,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   lines[0].paragraph = &paragraphAt(0);
   lines[0].indent = paragraphAt(0).leftIndent + paragraphAt(0).firstIndent;
   firstLineOfParagraph = false;
+  SpaceWidths spaces;
   double x = 0.0;  // pen position on the current line, from its indent
 
   for (TextProps& f : fragments) {
@@ -155,7 +180,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       line->height = std::max(line->height, line->items.empty() ? height : 0.0);
       continue;
     }
-    const Measured m = measure(context, f);
+    const Measured m = measure(context, f, spaces);
     if (wrapWidth > 0.0 && !line->items.empty() &&
         line->indent + x + m.ink > wrapWidth - line->paragraph->rightIndent) {
       startLine(false);
