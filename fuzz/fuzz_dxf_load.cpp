@@ -36,6 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kxsupport::walkEntityGeometry(db.get());
   } catch (const OdError&) {
   }
+  // The recover read keeps polyline vertices in their caches (PLINECACHE), so that hostile
+  // vertex lists meet the cache as well as the plain read.
+  struct PlineCache {
+    explicit PlineCache(kxsupport::QuietHost& host) : m_host(host) { m_host.setPLINECACHE(1); }
+    ~PlineCache() { m_host.setPLINECACHE(0); }
+    kxsupport::QuietHost& m_host;
+  } plineCache(services);
   try {
     OdMemoryStreamPtr stream = streamOf(data, size);
     OdDbAuditInfo audit;

@@ -11,6 +11,7 @@
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiLayerTraits.h"
 #include "gi/OdGiMaterialTextures.h"
+#include "gi/OdGiMaterialTraits.h"
 #include "gi/OdGiMetafile.h"
 #include "gi/OdGiRasterProcessing.h"
 #include "gi/OdGiSubEntityTraits.h"
@@ -29,6 +30,7 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGiWorldGeometry, OdGiGeometry)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiDrawableTraits, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiSubEntityTraits, OdGiDrawableTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiLayerTraits, OdGiDrawableTraits)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiMaterialTraits, OdGiDrawableTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiViewport, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiContext, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiDefaultContext, OdGiContext)
@@ -86,6 +88,7 @@ const std::vector<GiClass>& giClasses() {
       entry<OdGiDrawableTraits>(),
       entry<OdGiSubEntityTraits>(),
       entry<OdGiLayerTraits>(),
+      entry<OdGiMaterialTraits>(),
       entry<OdGiViewport>(),
       entry<OdGiMaterialTexture>(),
       entry<OdGiProceduralTexture>(),

@@ -227,6 +227,12 @@ class OdDbDatabase : public OdDbObject {
   bool getLWDISPLAY() const;
   bool getFILLMODE() const;
   bool getPSLTSCALE() const;
+  // The paper-space values below take the current paper layout's when a layout is made current.
+  void setPSLTSCALE(bool value);
+  bool getPLIMCHECK() const;
+  void setPLIMCHECK(bool value);
+  OdGePoint3d getPINSBASE() const;
+  void setPINSBASE(const OdGePoint3d& value);
   double getTEXTSIZE() const;
   OdInt16 getPDMODE() const;
   double getPDSIZE() const;
@@ -235,10 +241,14 @@ class OdDbDatabase : public OdDbObject {
   OdGePoint3d getEXTMAX() const;
   OdGePoint3d getPEXTMIN() const;
   OdGePoint3d getPEXTMAX() const;
+  void setPEXTMIN(const OdGePoint3d& value);
+  void setPEXTMAX(const OdGePoint3d& value);
   OdGePoint2d getLIMMIN() const;
   OdGePoint2d getLIMMAX() const;
   OdGePoint2d getPLIMMIN() const;
   OdGePoint2d getPLIMMAX() const;
+  void setPLIMMIN(const OdGePoint2d& value);
+  void setPLIMMAX(const OdGePoint2d& value);
   // Creation and update time in local time (universal when the C library cannot place them).
   OdTimeStamp getTDCREATE() const;
   OdTimeStamp getTDUPDATE() const;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbEntityExplode.h"
+#include "db/entities/OdDb2dPolylineCache.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "platform/dwg/OdDwgStreamForms.h"
@@ -99,6 +100,8 @@ OdDbObjectId OdDb2dPolyline::appendVertex(OdDbObject* vertex) {
 std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dPolyline* polyline) {
   const double defaultStart = polyline->defaultStartWidth();
   const double defaultEnd = polyline->defaultEndWidth();
+  if (const auto* cache = dynamic_cast<const OdDb2dPolylineCache*>(odDbVertexCacheOf(polyline)))
+    return cache->curveVertices(defaultStart, defaultEnd);
   std::vector<OdDb2dPolylineCurveVertex> vertices;
   for (const OdDbObjectPtr& object : odDbPolylineLiveEntities(polyline)) {
     const auto* vertex = dynamic_cast<const OdDb2dVertex*>(object.get());
@@ -110,9 +113,15 @@ std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dP
     entry.bulge = record->m_bulge;
     entry.startWidth = record->m_startWidth < 0.0 ? defaultStart : record->m_startWidth;
     entry.endWidth = record->m_endWidth < 0.0 ? defaultEnd : record->m_endWidth;
+    entry.identifier = record->m_identifier;
     vertices.push_back(entry);
   }
   return vertices;
+}
+
+void OdDb2dPolylineImpl::subObjectModified(OdDbObject* object, const OdDbObject* subObject) {
+  odDbUpdateVertexCache(object, subObject);
+  OdDbEntityImpl::subObjectModified(object, subObject);
 }
 
 // ---- DWG ----

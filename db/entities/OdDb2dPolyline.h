@@ -5,11 +5,12 @@
 #include <vector>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbPolylineVertexCache.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGeVector3d.h"
 
-class OdDb2dPolylineImpl : public OdDbEntityImpl {
+class OdDb2dPolylineImpl : public OdDbEntityImpl, public OdDbVertexCacheHolder {
  public:
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
@@ -25,6 +26,8 @@ class OdDb2dPolylineImpl : public OdDbEntityImpl {
   double m_defaultEndWidth = 0.0;
 
   void setThickness(double thickness) override { m_thickness = thickness; }
+  // A changed vertex rewrites its entry of the vertex cache.
+  void subObjectModified(OdDbObject* object, const OdDbObject* subObject) override;
 };
 
 class OdDb2dPolyline : public OdDbCurve {
@@ -53,6 +56,22 @@ class OdDb2dPolyline : public OdDbCurve {
   // the flags and the curve type only; another value changes nothing.
   int polylineKind() const;
   void setPolylineKind(int kind);
+  // ---- fitting (the vertex list changes; drawing follows the vertices) ----
+  // 0 straightens keeping the bulges; 1 straightens and curve fits; 2 and 3 straighten and
+  // spline fit with the drawing's SPLINESEGS (8 without a drawing). Another kind throws 5.
+  OdResult convertToKind(int kind);
+  // Vertices made by fitting go (the one they followed takes their end width); the others become
+  // plain vertices, with bulge 0 when asked. Clears the curve-fit and spline-fit flags.
+  void straighten(bool clearBulges);
+  // Joins each pair of neighbouring vertices (or, when asked, of spline-fit vertices) by two
+  // tangent arcs, inserting their junction as a curve-fit vertex; spans that cannot take them stay
+  // straight. Straightens first unless only the spline-fit vertices are fitted. Always 0.
+  OdResult curveFit(bool splineFitVerticesOnly);
+  // Kind 2 (quadratic) or 3 (cubic), else 5: the vertices become the frame of a uniform B-spline
+  // and points sampled from it (`segments` per span) are inserted after the first frame vertex;
+  // a negative count also curve fits them. 4 "Not applicable" with fewer than 3 frame vertices.
+  OdResult splineFit(int kind, int segments);
+
   // Uniform scales only (else 137): the vertices move in the polyline's plane, widths scale and
   // a mirror reverses the bulges.
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
@@ -102,7 +121,8 @@ struct OdDb2dPolylineCurveVertex {
   double bulge = 0.0;
   double startWidth = 0.0;
   double endWidth = 0.0;
+  OdInt32 identifier = 0;
 };
-// The curve vertices in list order. Entries that are not 2D vertices (a damaged file) are
-// passed over.
+// The curve vertices in list order, from the vertex cache when the polyline has one. Entries
+// that are not 2D vertices (a damaged file) are passed over.
 std::vector<OdDb2dPolylineCurveVertex> odDb2dPolylineCurveVertices(const OdDb2dPolyline* polyline);

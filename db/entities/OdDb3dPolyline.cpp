@@ -17,6 +17,11 @@ OdDb3dPolylineImpl* recordOf(const OdDbObject* polyline) {
 }
 }  // namespace
 
+void OdDb3dPolylineImpl::subObjectModified(OdDbObject* object, const OdDbObject* subObject) {
+  odDbUpdateVertexCache(object, subObject);
+  OdDbEntityImpl::subObjectModified(object, subObject);
+}
+
 OdUInt16 OdDb3dPolyline::polylineFlags() const {
   assertReadEnabled();
   return recordOf(this)->m_flags;

@@ -3,9 +3,10 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbPolylineVertexCache.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 
-class OdDb3dPolylineImpl : public OdDbEntityImpl {
+class OdDb3dPolylineImpl : public OdDbEntityImpl, public OdDbVertexCacheHolder {
  public:
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
@@ -14,6 +15,8 @@ class OdDb3dPolylineImpl : public OdDbEntityImpl {
   // 0x01 closed, 0x04 spline-fit; a DXF read keeps whatever its group 70 held (normally 0x08).
   OdUInt16 m_flags = 0;
   OdInt16 m_curveType = 0;  // 5 quadratic, 6 cubic B-spline fit, else 0
+  // A changed vertex rewrites its entry of the vertex cache.
+  void subObjectModified(OdDbObject* object, const OdDbObject* subObject) override;
 };
 
 class OdDb3dPolyline : public OdDbCurve {
@@ -30,6 +33,17 @@ class OdDb3dPolyline : public OdDbCurve {
 
   // 0 simple, 1 quadratic, 2 cubic (only with the spline-fit flag).
   int splineKind() const;
+  // ---- fitting (the vertex list changes; drawing follows the vertices) ----
+  // 0 removes the fit, 1 and 2 fit a quadratic or cubic B-spline with the drawing's SPLINESEGS
+  // (8 without a drawing); another kind throws 5 "Invalid input".
+  void changeFitKind(int kind);
+  // Kind 1 or 2, else 5: the vertices become control vertices and `segments` points per span
+  // sampled from the B-spline are inserted after the first one. With fewer than 3 control
+  // vertices the fit is removed and the answer is 4 "Not applicable".
+  OdResult fitSpline(int kind, int segments);
+  // Fit vertices go, the others become simple vertices; clears the spline-fit flag and type.
+  void removeFit();
+
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
 
   // Fewer than two vertices: one error, and with fixing the missing vertices added at the one

@@ -2,6 +2,7 @@
 // control vertices a spline fit was made from form its frame.
 #include <vector>
 #include "db/entities/OdDb3dPolyline.h"
+#include "db/entities/OdDb3dPolylineCache.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbOldPolylineDraw.h"
@@ -18,6 +19,15 @@ struct CurveAndFrame {
 // Entries that are not vertices of the polyline's kind (a damaged file) are passed over.
 CurveAndFrame curveAndFrame(const OdDb3dPolyline* polyline) {
   CurveAndFrame points;
+  if (const auto* cache = dynamic_cast<const OdDb3dPolylineCache*>(odDbVertexCacheOf(polyline))) {
+    // Without a flags array every cached point is on the curve.
+    const std::vector<OdUInt8>& flags = cache->flags();
+    for (std::size_t i = 0; i < cache->positions().size(); ++i) {
+      const bool control = i < flags.size() && (flags[i] & kOdDb3dVertexControl);
+      (control ? points.frame : points.curve).push_back(cache->positions()[i]);
+    }
+    return points;
+  }
   for (const OdDbObjectPtr& object : odDbPolylineLiveEntities(polyline)) {
     if (!dynamic_cast<const OdDb3dPolylineVertex*>(object.get())) continue;
     const OdDb3dPolylineVertexImpl* record = odDb3dVertexRecord(object.get());

@@ -47,27 +47,37 @@ OdResult OdDbPolyline::copyFromOldStyle(const OdDb2dPolyline* polyline, bool dra
   bool anyBulge = false;
   bool anyIdentifier = false;
   bool constantWidths = true;
-  for (const OdDbObjectId& id : odDbPolylineOwnedIds(polyline)) {
-    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-    if (object.isNull()) continue;  // erased vertices are not part of the chain
-    OdDb2dVertexPtr vertex = OdDb2dVertex::cast(object.get());
-    // A damaged file's stray entry is passed over when drawing: the drawing must go on.
-    if (vertex.isNull() && drawing) continue;
-    if (vertex.isNull()) throw OdError(eNotThatKindOfClass);
-    const auto* v = static_cast<const OdDb2dVertexImpl*>(vertex->impl());
-    if (v->m_vertexFlags & kSplineFrameVertex) continue;
-    if (!drawing && !vertex->xdataForApplication().isNull()) return eNotApplicable;
-    const OdGePoint3d p = vertex->position();
-    points.emplace_back(p.x, p.y);
-    bulges.push_back(vertex->bulge());
-    anyBulge = anyBulge || std::fabs(vertex->bulge()) > kTol;
-    identifiers.push_back(v->m_identifier);
-    anyIdentifier = anyIdentifier || v->m_identifier != 0;
-    const OdDbPolylineWidths w{widthOr(vertex->startWidth(), polyline->defaultStartWidth()),
-                               widthOr(vertex->endWidth(), polyline->defaultEndWidth())};
+  auto take = [&](const OdGePoint2d& point, double bulge, OdInt32 identifier,
+                  const OdDbPolylineWidths& w) {
+    points.push_back(point);
+    bulges.push_back(bulge);
+    anyBulge = anyBulge || std::fabs(bulge) > kTol;
+    identifiers.push_back(identifier);
+    anyIdentifier = anyIdentifier || identifier != 0;
     widths.push_back(w);
     constantWidths = constantWidths && std::fabs(w.start - w.end) <= kTol &&
                      std::fabs(w.start - widths.front().start) <= kTol;
+  };
+  if (drawing && odDbVertexCacheOf(polyline)) {
+    // A drawing reads the vertex cache; no vertex is rebuilt for it.
+    for (const OdDb2dPolylineCurveVertex& v : odDb2dPolylineCurveVertices(polyline))
+      take(v.point, v.bulge, v.identifier, OdDbPolylineWidths{v.startWidth, v.endWidth});
+  } else {
+    for (const OdDbObjectId& id : odDbPolylineOwnedIds(polyline)) {
+      OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+      if (object.isNull()) continue;  // erased vertices are not part of the chain
+      OdDb2dVertexPtr vertex = OdDb2dVertex::cast(object.get());
+      // A damaged file's stray entry is passed over when drawing: the drawing must go on.
+      if (vertex.isNull() && drawing) continue;
+      if (vertex.isNull()) throw OdError(eNotThatKindOfClass);
+      const auto* v = static_cast<const OdDb2dVertexImpl*>(vertex->impl());
+      if (v->m_vertexFlags & kSplineFrameVertex) continue;
+      if (!drawing && !vertex->xdataForApplication().isNull()) return eNotApplicable;
+      const OdGePoint3d p = vertex->position();
+      take(OdGePoint2d(p.x, p.y), vertex->bulge(), v->m_identifier,
+           OdDbPolylineWidths{widthOr(vertex->startWidth(), polyline->defaultStartWidth()),
+                              widthOr(vertex->endWidth(), polyline->defaultEndWidth())});
+    }
   }
   impl->m_points = std::move(points);
   impl->m_bulges = anyBulge ? std::move(bulges) : std::vector<double>();

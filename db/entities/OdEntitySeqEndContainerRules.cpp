@@ -4,6 +4,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb3dPolyline.h"
+#include "db/entities/OdDbPolylineVertexCache.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdRxClass.h"
@@ -116,4 +117,5 @@ void OdEntitySeqEndContainer::auditOwned(OdDbObject* owner, OdDbAuditInfo* audit
 
 void OdEntitySeqEndContainer::finishLoad(OdDbObject* owner) {
   if (isOldStylePolyline(owner) || !liveIds().empty()) ensureSeqEnd(owner);
+  odDbCacheVerticesAfterLoad(owner);
 }

@@ -22,6 +22,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbOldVersionNames.h"
 #include "db/tables/OdDbStandardContent.h"
+#include "db/tables/OdDbLayoutRepair.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
@@ -255,6 +256,9 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // Names that an old file version had to shorten, back from their round-trip data.
   runClosingStep(auditInfo, db, u"Old version names",
                  [&] { OdDbOldNames::restoreDatabaseAfterLoad(db, version, auditInfo); });
+
+  // Layouts that point at the right blocks, one for each space, tabs without gaps.
+  if (!partial) runClosingStep(auditInfo, db, u"Layouts", [&] { odFixLayoutsAfterLoad(db); });
 
   // 15. The closing steps of each kind of loader (undo is suppressed for the whole read).
   auto convertVersion = [&] {

@@ -37,9 +37,14 @@ const char* const kGoldenDrawings[] = {
 struct Golden {
   std::string release;
   std::string drawing;
+  int spaceType = 0;  // 0 model space, 1 the first paper layout
+  std::string reviewedRelease = kReviewedRelease;
   fs::path input() const { return kxtest::corpusDrawing(release + "/" + drawing + ".dwg"); }
-  std::string picture() const { return std::string(kReviewedRelease) + "_" + drawing + ".png"; }
-  bool reviewed() const { return release == kReviewedRelease; }
+  std::string name() const { return release + "_" + drawing + (spaceType == 1 ? "_paper" : ""); }
+  std::string picture() const {
+    return reviewedRelease + "_" + drawing + (spaceType == 1 ? "_paper" : "") + ".png";
+  }
+  bool reviewed() const { return release == reviewedRelease; }
 };
 
 // Names the drawing in failure messages instead of printing the parameter's bytes.
@@ -49,6 +54,8 @@ std::vector<Golden> allGoldens() {
   std::vector<Golden> goldens;
   for (const char* release : kReleases)
     for (const char* drawing : kGoldenDrawings) goldens.push_back({release, drawing});
+  // A paper layout: the model seen through a floating viewport, clipped to it, on the sheet.
+  goldens.push_back({"2018", "Dynblocks", 1, "2018"});
   return goldens;
 }
 
@@ -112,6 +119,7 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   const fs::path input = golden.input();
   ASSERT_TRUE(fs::exists(input)) << input;
   std::string output = (dir.path() / golden.drawing).string();
+  converter().SpaceType = golden.spaceType;
   ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
   ASSERT_EQ(fs::path(output).extension(), ".png");
 
@@ -130,8 +138,7 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   const int unmatched = unmatchedPixels(actual, expected);
   if (unmatched != 0) {
     // Keep what was drawn where a reviewer can look at it next to the golden.
-    const fs::path keep =
-        fs::path(KX_GOLDEN_ACTUAL_DIR) / (golden.release + "_" + golden.drawing + ".png");
+    const fs::path keep = fs::path(KX_GOLDEN_ACTUAL_DIR) / (golden.name() + ".png");
     fs::create_directories(keep.parent_path());
     fs::copy_file(output, keep, fs::copy_options::overwrite_existing);
     ADD_FAILURE() << unmatched << " pixels differ from " << goldenPath << "; the picture drawn is "
@@ -139,9 +146,7 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   }
 }
 
-std::string testName(const ::testing::TestParamInfo<Golden>& info) {
-  return info.param.release + "_" + info.param.drawing;
-}
+std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }
 
 INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(allGoldens()),
                          testName);

@@ -1,8 +1,9 @@
-// Every ASCII DXF drawing of the corpus (and, for the last test, every DWG drawing too): model
-// space and paper space hold, class by class, as many entities as a count made from the file's
-// group codes alone (ENTITIES records by their group 67, and the records of the "*Model_Space" and
-// "*Paper_Space" blocks), and the model-space extents, gathered from each entity's own extents,
-// contain the defining points of the curve and planar entities.
+// Every ASCII DXF drawing of the corpus, and every DWG drawing beside one: model space and paper
+// space hold, class by class, as many entities as a count made from the DXF file's group codes
+// alone (ENTITIES records by their group 67, and the records of the "*Model_Space" and
+// "*Paper_Space" blocks). For every drawing, DXF and DWG, the model-space extents, gathered from
+// each entity's own extents, contain the defining points of the curve, polyline, mesh and planar
+// entities. The last test runs the geometry of every entity of every drawing.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -10,12 +11,19 @@
 #include <map>
 #include <sstream>
 #include "DxfReadTestSupport.h"
+#include "db/entities/OdDb2dPolyline.h"
+#include "db/entities/OdDb3dPolyline.h"
+#include "db/entities/OdDb3dPolylineVertex.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEllipse.h"
 #include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPoint.h"
+#include "db/entities/OdDbPolyFaceMesh.h"
+#include "db/entities/OdDbPolygonMesh.h"
+#include "db/entities/OdDbPolyline.h"
+#include "db/entities/OdDbPolylineOwnedList.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbTrace.h"
@@ -170,6 +178,23 @@ OdGePoint3dArray definingPoints(const OdDbEntity* entity) {
     for (unsigned i = 0; i < 4; ++i) add(trace->cornerPoint(i));
   } else if (const OdDbFace* face = OdDbFace::cast(entity).get()) {
     for (int i = 0; i < 4; ++i) add(face->vertexAt(i));
+  } else if (const OdDbPolyline* lightweight = OdDbPolyline::cast(entity).get()) {
+    for (unsigned i = 0; i < lightweight->numVerts(); ++i) add(lightweight->point3dAt(i));
+  } else if (const OdDb2dPolyline* planar = OdDb2dPolyline::cast(entity).get()) {
+    // The vertices it is drawn through, at its elevation in its plane.
+    const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(planar->normal());
+    for (const OdDb2dPolylineCurveVertex& vertex : odDb2dPolylineCurveVertices(planar))
+      add(toWorld * OdGePoint3d(vertex.point.x, vertex.point.y, planar->elevation()));
+  } else if (OdDb3dPolyline::cast(entity).get() || OdDbPolygonMesh::cast(entity).get() ||
+             OdDbPolyFaceMesh::cast(entity).get()) {
+    // Every vertex with a point, but a fitted 3D polyline's control frame (drawn only with
+    // SPLFRAME on); face records have none.
+    for (const OdDbObjectPtr& owned : odDbPolylineLiveEntities(entity)) {
+      const OdDb3dPolylineVertexImpl* vertex = odDb3dVertexRecord(owned.get());
+      if (!vertex) continue;
+      if (OdDb3dPolyline::cast(entity).get() && (vertex->m_flags & kOdDb3dVertexControl)) continue;
+      add(vertex->m_position);
+    }
   }
   return points;
 }
@@ -181,12 +206,40 @@ bool contains(const OdGeExtents3d& box, const OdGePoint3d& p) {
          p.z >= box.minPoint().z - tol && p.x <= box.maxPoint().x + tol &&
          p.y <= box.maxPoint().y + tol && p.z <= box.maxPoint().z + tol;
 }
+
+// The model-space extents of the drawing, each entity's own added up, hold every entity's
+// defining points. Answers how many points were checked.
+int expectExtentsHoldDefiningPoints(OdDbDatabase* db) {
+  OdDbObjectPtr object = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
+  OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(object.get());
+  EXPECT_FALSE(model.isNull());
+  if (model.isNull()) return 0;
+  OdGeExtents3d extents;
+  std::vector<std::pair<OdDbObjectId, OdGePoint3dArray>> defined;
+  for (OdDbBlockEntityIteratorPtr it = model->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
+    if (entity.isNull()) continue;
+    OdGeExtents3d own;
+    if (entity->geometricExtents(own) == eOk && own.isValidExtents()) extents.addExt(own);
+    const OdGePoint3dArray points = definingPoints(entity.get());
+    if (!points.isEmpty()) defined.emplace_back(it->objectId(), points);
+  }
+  int checked = 0;
+  for (const auto& [id, points] : defined)
+    for (const OdGePoint3d& p : points) {
+      EXPECT_TRUE(contains(extents, p))
+          << "entity " << OdUInt64(id.handle()) << " point " << p.x << "," << p.y << "," << p.z;
+      ++checked;
+    }
+  return checked;
+}
+
 }  // namespace
 
 TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
   const std::vector<std::string> files = corpusDxfFiles();
   if (files.empty()) GTEST_SKIP() << kxtest::noCorpusMessage();
-  int compared = 0;
+  int compared = 0, twins = 0;
   for (const std::string& relative : files) {
     SCOPED_TRACE(relative);
     const std::string bytes = fileBytes(corpusPath(relative));
@@ -204,30 +257,31 @@ TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
     EXPECT_EQ(text(countInBlock(db->idOfPaperSpaceBlock())), text(expected.paper, true))
         << "paper space";
     ++compared;
+    expectExtentsHoldDefiningPoints(db);
 
-    OdDbObjectPtr object = db->idOfModelSpaceBlock().openObject(OdDb::kForRead);
-    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(object.get());
-    ASSERT_FALSE(model.isNull());
-    OdGeExtents3d extents;
-    std::vector<std::pair<OdDbObjectId, OdGePoint3dArray>> defined;
-    for (OdDbBlockEntityIteratorPtr it = model->newIterator(); !it->done(); it->step()) {
-      OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
-      if (entity.isNull()) continue;
-      OdGeExtents3d own;
-      if (entity->geometricExtents(own) == eOk && own.isValidExtents()) extents.addExt(own);
-      const OdGePoint3dArray points = definingPoints(entity.get());
-      if (!points.isEmpty()) defined.emplace_back(it->objectId(), points);
-    }
-    for (const auto& [id, points] : defined)
-      for (const OdGePoint3d& p : points)
-        EXPECT_TRUE(contains(extents, p))
-            << "entity " << OdUInt64(id.handle()) << " point " << p.x << "," << p.y << "," << p.z;
+    // The DWG drawing beside it, when there is one, holds the same entities.
+    const std::filesystem::path twin =
+        std::filesystem::path(corpusPath(relative)).replace_extension(".dwg");
+    if (!std::filesystem::exists(twin)) continue;
+    SCOPED_TRACE(twin.filename().string());
+    kxdump::ReadResult dwg = kxdump::readFile(kernel(), twin.string());
+    // DWG files before R13 are not read (the read tests say so).
+    if (dwg.db.isNull() && dwg.normalError.find("unsupported DWG version") != std::string::npos)
+      continue;
+    ASSERT_FALSE(dwg.db.isNull()) << dwg.normalError << " / " << dwg.recoverError;
+    EXPECT_EQ(text(countInBlock(dwg.db->idOfModelSpaceBlock())), text(expected.model, true))
+        << "model space of the DWG";
+    EXPECT_EQ(text(countInBlock(dwg.db->idOfPaperSpaceBlock())), text(expected.paper, true))
+        << "paper space of the DWG";
+    ++twins;
   }
   EXPECT_GT(compared, 0);
+  EXPECT_GT(twins, 0);
 }
 
 // The geometry of every model-space entity of every corpus drawing (DWG and DXF) runs without
-// an error escaping: extents, curve queries and a stretched copy.
+// an error escaping: extents, curve queries and a stretched copy. The DWG drawings' extents hold
+// their entities' defining points.
 TEST_F(DxfReadTest, GeometryOfEveryCorpusEntityRuns) {
   std::vector<std::string> files = corpusDxfFiles();
   if (files.empty()) GTEST_SKIP() << kxtest::noCorpusMessage();
@@ -246,6 +300,9 @@ TEST_F(DxfReadTest, GeometryOfEveryCorpusEntityRuns) {
     kxdump::ReadResult result = kxdump::readFile(kernel(), corpusPath(relative));
     if (result.db.isNull()) continue;
     EXPECT_NO_THROW(kxsupport::walkEntityGeometry(result.db.get()));
+    // The DXF drawings had theirs checked above.
+    if (relative.size() > 4 && upper(relative.substr(relative.size() - 4)) == ".DWG")
+      expectExtentsHoldDefiningPoints(result.db.get());
     ++walked;
   }
   EXPECT_GT(walked, 0);

@@ -1,6 +1,6 @@
-// The polylines (lightweight ones included), meshes, vertices, face records and dimensions of a DWG drawing read the same
-// values as its DXF twin: both reads are dumped and compared per handle, and the polylines of
-// both reads own the same vertices in the same order.
+// The polylines (lightweight ones included), meshes, vertices, face records and dimensions of a DWG
+// drawing read the same values as its DXF twin: both reads are dumped and compared per handle, and
+// the polylines of both reads own the same vertices in the same order.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "DbDump.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "gi/OdGiPolyline.h"
+#include "platform/filers/OdDbStub.h"
 #include "tests/support/Corpus.h"
 #include "tests/support/RecordingGeometry.h"
 
@@ -219,6 +220,38 @@ TEST(PolylineAndDimensionTwin, PolylinesAndMeshesDrawAlikeFromBothFiles) {
   // The corpus holds no polyface mesh.
   for (const char* kind : {"AcDb2dPolyline", "AcDb3dPolyline", "AcDbPolygonMesh"})
     EXPECT_TRUE(drawnKinds.count(kind)) << kind;
+}
+
+// With the host's PLINECACHE on, a read keeps the vertices of its 2D and 3D polylines in their
+// caches: the polylines draw as without it, without rebuilding any vertex, and every object then
+// opened (the dump opens them all) holds what it holds without the cache.
+TEST(PolylineAndDimensionTwin, PolylinesReadWithTheVertexCacheAreTheSame) {
+  KX_SKIP_WITHOUT_CORPUS();
+  int cachedVertices = 0;
+  for (const Twin& twin : kTwins) {
+    for (const char* file : {twin.dwg, twin.dxf}) {
+      SCOPED_TRACE(file);
+      const std::string path = kxtest::corpusDrawingsDir().string() + "/" + file;
+      kxdump::Kernel kernel;
+      kxdump::ReadResult plain = kxdump::readFile(kernel, path);
+      kernel.host().setPLINECACHE(1);
+      kxdump::ReadResult cached = kxdump::readFile(kernel, path);
+      ASSERT_FALSE(plain.db.isNull()) << plain.recoverError;
+      ASSERT_FALSE(cached.db.isNull()) << cached.recoverError;
+      const std::string plainDump = kxdump::dump(plain.db.get());
+      for (const auto& [handle, object] : objectsOf(plainDump)) {
+        if (!std::regex_search(object.className, std::regex("^AcDb(2d|3d)Polyline$"))) continue;
+        SCOPED_TRACE(handle);
+        const OdUInt64 value = std::stoull(handle, nullptr, 16);
+        EXPECT_EQ(drawingOf(cached.db.get(), value), drawingOf(plain.db.get(), value));
+        OdDbObjectPtr polyline = cached.db->getOdDbObjectId(value).openObject();
+        for (const OdDbObjectId& id : odDbPolylineOwnedIds(polyline.get()))
+          if (id.stub()->hasFlag(OdDbStubFlags::kPlaceholder)) ++cachedVertices;
+      }
+      EXPECT_EQ(kxdump::dump(cached.db.get()), plainDump);
+    }
+  }
+  EXPECT_GT(cachedVertices, 0);
 }
 
 }  // namespace
