@@ -8,6 +8,7 @@
 namespace {
 constexpr double kSame = 1e-10;
 constexpr OdChar kNoBreakSpace = 0x00A0;
+constexpr size_t kMaxGroupDepth = 256;
 
 // Punctuation that stays with the ideographic character before it.
 bool keepsWithIdeograph(OdChar c) {
@@ -321,6 +322,13 @@ void OdMTextIterator::parseCodeMode(TextPropsList& fragments, TextPropsStack& st
         continue;
       case u'{': {
         flushFragment(fragments, current, false);
+        // Groups nest as deep as the contents ask, but the stack stops growing at a depth no
+        // drawing needs, so a string of braces cannot multiply its own size in memory.
+        if (stack.size() >= kMaxGroupDepth) {
+          ++m_groupsBeyondLimit;
+          current.formatChanged = true;
+          continue;
+        }
         TextProps copy = current;
         copy.formatChanged = true;
         stack.push_back(copy);
@@ -328,7 +336,9 @@ void OdMTextIterator::parseCodeMode(TextPropsList& fragments, TextPropsStack& st
       }
       case u'}': {
         flushFragment(fragments, current, false);
-        if (stack.size() > 1) {
+        if (m_groupsBeyondLimit > 0) {
+          --m_groupsBeyondLimit;
+        } else if (stack.size() > 1) {
           const OdChar* source = stack.back().source;
           stack.pop_back();
           stack.back().source = source;

@@ -131,6 +131,8 @@ class OdMTextIterator {
   const OdChar* m_charStart;
   bool m_inField = false;
   int m_noBreakGuard = 0;
+  // Opening braces met beyond the deepest group kept.
+  size_t m_groupsBeyondLimit = 0;
 };
 
 // True for characters the word-break rule treats one by one (ideographs, kana, hangul).

@@ -232,6 +232,12 @@ TEST(MTextFormatCodes, HostileContentsEndCleanly) {
   deep += u"x";
   const Parsed p = parse(deep);
   EXPECT_EQ(texts(p), std::vector<std::u16string>{u"x"});
+  // The stack stops growing, yet groups beyond its depth still close in order.
+  EXPECT_LE(p.stack.size(), 1000u);
+  const Parsed closed =
+      parse(std::u16string(2000, u'{') + u"\\H3;a" + std::u16string(2000, u'}') + u"b");
+  EXPECT_DOUBLE_EQ(closed.fragments.back().textStyle.textSize(), 1.0);
+  EXPECT_EQ(closed.stack.size(), 1u);
   for (const char16_t* cut :
        {u"\\C", u"\\c12", u"\\A", u"\\f", u"\\Fa,", u"\\Fa|b", u"\\p", u"\\px", u"\\pxt", u"\\pxq",
         u"\\pxs", u"\\S", u"\\S1/", u"\\Q", u"%%", u"%<"}) {
