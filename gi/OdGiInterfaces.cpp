@@ -10,6 +10,7 @@
 #include "gi/OdGiFill.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiLayerTraits.h"
+#include "gi/OdGiLinetypeTraits.h"
 #include "gi/OdGiMaterialTextures.h"
 #include "gi/OdGiMaterialTraits.h"
 #include "gi/OdGiMetafile.h"
@@ -31,6 +32,8 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGiDrawableTraits, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiSubEntityTraits, OdGiDrawableTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiLayerTraits, OdGiDrawableTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiMaterialTraits, OdGiDrawableTraits)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiLinetypeTraits, OdGiDrawableTraits)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiTextStyleTraits, OdGiDrawableTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiViewport, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiContext, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiDefaultContext, OdGiContext)
@@ -89,6 +92,8 @@ const std::vector<GiClass>& giClasses() {
       entry<OdGiSubEntityTraits>(),
       entry<OdGiLayerTraits>(),
       entry<OdGiMaterialTraits>(),
+      entry<OdGiLinetypeTraits>(),
+      entry<OdGiTextStyleTraits>(),
       entry<OdGiViewport>(),
       entry<OdGiMaterialTexture>(),
       entry<OdGiProceduralTexture>(),

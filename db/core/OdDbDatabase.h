@@ -213,8 +213,10 @@ class OdDbDatabase : public OdDbObject {
 
   // Values the entity defaults, drawing and audits read.
   double getCELTSCALE() const;
+  void setCELTSCALE(const double& value);
   double getTHICKNESS() const;
   double getLTSCALE() const;
+  void setLTSCALE(const double& value);
   OdInt32 getCELWEIGHT() const;  // lineweight value (-1 by layer)
   OdInt16 getCEPSNTYPE() const;
   OdDbObjectId getCEPSNID() const;

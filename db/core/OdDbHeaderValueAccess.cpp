@@ -34,9 +34,9 @@ void OdDbDatabase::setHPTRANSPARENCY(OdUInt32 value) { m_pDbImpl->m_header.hptra
 OdUInt32 OdDbDatabase::getCETRANSPARENCY() const { return m_pDbImpl->m_header.cetransparency; }
 void OdDbDatabase::setCETRANSPARENCY(OdUInt32 value) { m_pDbImpl->m_header.cetransparency = value; }
 
-ODDB_HEADER_GET(double, CELTSCALE, celtscale)
+ODDB_HEADER_GET_SET(double, CELTSCALE, celtscale)
 ODDB_HEADER_GET(double, THICKNESS, thickness)
-ODDB_HEADER_GET(double, LTSCALE, ltscale)
+ODDB_HEADER_GET_SET(double, LTSCALE, ltscale)
 ODDB_HEADER_GET(OdInt32, CELWEIGHT, celweight)
 ODDB_HEADER_GET(OdInt16, CEPSNTYPE, cepsntype)
 ODDB_HEADER_GET(OdDbObjectId, CEPSNID, cepsnid)
