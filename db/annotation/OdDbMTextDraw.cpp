@@ -4,6 +4,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
+#include "db/core/OdDbDatabase.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
@@ -12,22 +13,14 @@
 namespace {
 // The formatting the contents start with: the text style's fonts and factors at the text's own
 // height.
-TextProps baseFormatting(const OdDbMTextImpl& record) {
+TextProps baseFormatting(const OdDbMTextImpl& record, const OdDbDatabase* db) {
   TextProps base;
   OdGiTextStyle& style = base.textStyle;
   style.assignFontFileName(u"txt");
-  if (!record.m_styleId.isNull()) {
-    OdDbObjectPtr object = record.m_styleId.openObject(OdDb::kForRead);
-    if (auto* textStyle = dynamic_cast<OdDbTextStyleTableRecord*>(object.get())) {
-      const auto* styleRecord = static_cast<const OdDbTextStyleTableRecordImpl*>(textStyle->impl());
-      if (!styleRecord->m_fileName.isEmpty()) style.assignFontFileName(styleRecord->m_fileName);
-      if (!styleRecord->m_bigFontFileName.isEmpty())
-        style.assignBigFontFileName(styleRecord->m_bigFontFileName);
-      style.assignXScale(styleRecord->m_widthFactor);
-      style.assignObliqueAngle(styleRecord->m_oblique);
-      style.setStyleName(textStyle->getName());
-    }
-  }
+  const OdDbObjectId styleId =
+      record.m_styleId.isNull() && db ? db->idOfStandardTextStyle() : record.m_styleId;
+  odGiTextStyleFromStyleId(styleId, style);
+  // The text's own height rules, whatever height the style fixes.
   style.setTextSize(record.m_textHeight);
   return base;
 }
@@ -36,7 +29,7 @@ TextProps baseFormatting(const OdDbMTextImpl& record) {
 bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdDbMTextImpl& record = *static_cast<const OdDbMTextImpl*>(impl());
   OdMTextLayoutParams params;
-  params.base = baseFormatting(record);
+  params.base = baseFormatting(record, hostDatabase());
   params.base.color = entityColor();
   params.referenceWidth = record.m_width;
   params.attachment = record.m_attachment;
