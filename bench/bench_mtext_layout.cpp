@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "BenchTextContext.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "fonts/OdFontServicesModule.h"
 #include "fonts/OdFontTable.h"
@@ -21,28 +22,6 @@
 
 namespace {
 
-OdGiDefaultContext& textContext() {
-  static auto* services = new OdStaticRxObject<OdPlainSystemServices>();
-  static auto* module = new OdStaticRxObject<OdFontServicesModule>();
-  static auto* context = new OdStaticRxObject<OdGiDefaultContext>();
-  static const bool started = [] {
-    odInitialize(services);
-    odLoadGiModule();
-    module->initApp();
-    return true;
-  }();
-  (void)started;
-  return *context;
-}
-
-OdFontPtr shapeFont() {
-  const char* corpus = std::getenv("KESTRIX_CORPUS");
-  const std::filesystem::path root = corpus && *corpus ? corpus : KX_DEFAULT_CORPUS_DIR;
-  const std::filesystem::path file = root / "fonts" / "iso3098.shx";
-  if (std::filesystem::exists(file)) return odFontTable()->loadShxFile(OdString(file.string()));
-  return odFontTable()->defaultFont();
-}
-
 // About 200 characters; `n` varies the words so the box cache cannot answer every fragment.
 OdString paragraph(int n) {
   std::u16string s = u"{\\H1.2x;Title " + std::u16string(1, char16_t(u'A' + n % 26)) +
@@ -54,9 +33,9 @@ OdString paragraph(int n) {
 }
 
 void run(benchmark::State& state, bool draw) {
-  OdGiDefaultContext& context = textContext();
+  OdGiDefaultContext& context = benchTextContext();
   // Both fonts the contents name stand in the font table already, as after the first drawing.
-  OdFontPtr font = shapeFont();
+  OdFontPtr font = benchShapeFont();
   for (const char16_t* name : {u"txt", u"romans"}) {
     FontDescriptor request;
     request.fileName = OdString(name);
