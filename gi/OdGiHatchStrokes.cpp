@@ -23,10 +23,10 @@ struct InsidePair {
 };
 
 // The island rule: which intervals between the ordered crossings lie inside the area.
-std::vector<InsidePair> insidePairs(const std::vector<const SweepEdge*>& active, int style) {
+std::vector<InsidePair> insidePairs(const std::vector<const SweepEdge*>& active, int style, bool passOverMiddle) {
   std::vector<InsidePair> pairs;
   const size_t count = active.size();
-  const bool skipMiddle = style != 2 && count % 2 == 1;
+  const bool skipMiddle = passOverMiddle && style != 2 && count % 2 == 1;
   bool inTextbox = false;
   bool inside = false;
   const SweepEdge* begin = nullptr;
@@ -84,23 +84,31 @@ double OdGeNonEqualStepHatchStrokes::next(double) {
   return m_positions[++m_cursor];
 }
 
-void odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
-                        const std::vector<std::uint32_t>& flags, OdGeHatchStrokes& positions,
-                        int hatchStyle, const OdGeHatchTolerance& tolerance,
-                        std::vector<OdGeHatchSegment>& strokes) {
-  strokes.clear();
+namespace {
+
+std::vector<SweepEdge> sweepEdges(const std::vector<OdGeHatchSegment>& segments, const std::vector<std::uint32_t>& flags,
+                                  const OdGeHatchTolerance& tolerance, std::uint32_t passOver) {
   std::vector<SweepEdge> edges;
   edges.reserve(segments.size());
   for (size_t i = 0; i < segments.size(); ++i) {
+    const std::uint32_t bits = i < flags.size() ? flags[i] : 0u;
+    if (bits & passOver) continue;
     OdGePoint2d a = segments[i].start, b = segments[i].end;
     if (a.x > b.x) std::swap(a, b);
     // Segments along the lines, or nearly so, cross none of them.
-    if (b.x - a.x < tolerance.length) continue;
+    if (!(b.x - a.x >= tolerance.length)) continue;
     const double slope = b.x == a.x ? kVerticalSlope : (b.y - a.y) / (b.x - a.x);
-    edges.push_back({a.x, a.y, b.x, b.y, slope, i < flags.size() ? flags[i] : 0u});
+    edges.push_back({a.x, a.y, b.x, b.y, slope, bits});
   }
-  if (edges.empty()) return;
+  return edges;
+}
 
+// Calls `visit(prev, cur, active)` for every interval between neighbouring end points of the
+// edges, with the edges crossing it ordered from lowest to highest. `wanted(prev, cur)` lets the
+// caller pass over intervals it has nothing to do in.
+template <class Wanted, class Visit>
+void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
+  if (edges.empty()) return;
   std::vector<double> events;
   events.reserve(edges.size() * 2);
   for (const SweepEdge& edge : edges) {
@@ -109,36 +117,57 @@ void odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
   }
   std::sort(events.begin(), events.end());
   events.erase(std::unique(events.begin(), events.end()), events.end());
-  std::sort(edges.begin(), edges.end(),
-            [](const SweepEdge& a, const SweepEdge& b) { return a.x0 < b.x0; });
+  std::sort(edges.begin(), edges.end(), [](const SweepEdge& a, const SweepEdge& b) { return a.x0 < b.x0; });
 
   // Between two neighbouring events the crossing edges stay the same and keep their order.
   std::vector<const SweepEdge*> active;
   size_t nextEdge = 0;
   for (size_t e = 0; e + 1 < events.size(); ++e) {
     const double prev = events[e], cur = events[e + 1];
-    double p = positions.firstAtOrAfter(prev);
-    if (!(p < cur)) {
-      // Still admit the edges that start here, so the next interval sees them.
-      while (nextEdge < edges.size() && edges[nextEdge].x0 <= prev)
-        active.push_back(&edges[nextEdge++]);
-      continue;
-    }
-    while (nextEdge < edges.size() && edges[nextEdge].x0 <= prev)
-      active.push_back(&edges[nextEdge++]);
+    while (nextEdge < edges.size() && edges[nextEdge].x0 <= prev) active.push_back(&edges[nextEdge++]);
+    if (!wanted(prev, cur)) continue;
     std::erase_if(active, [prev](const SweepEdge* edge) { return edge->x1 <= prev; });
     const double middle = 0.5 * (prev + cur);
     std::sort(active.begin(), active.end(), [middle](const SweepEdge* a, const SweepEdge* b) {
       return a->heightAt(middle) < b->heightAt(middle);
     });
-    for (const InsidePair& pair : insidePairs(active, hatchStyle)) {
-      for (double x = positions.firstAtOrAfter(prev); x < cur; x = positions.next(x)) {
-        const double lower = pair.lower->heightAt(x), upper = pair.upper->heightAt(x);
-        if (lower < upper && upper - lower > tolerance.length)
-          strokes.push_back({{x, lower}, {x, upper}});
-      }
-    }
+    visit(prev, cur, active);
   }
+}
+
+}  // namespace
+
+void odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments, const std::vector<std::uint32_t>& flags,
+                        OdGeHatchStrokes& positions, int hatchStyle, const OdGeHatchTolerance& tolerance,
+                        std::vector<OdGeHatchSegment>& strokes) {
+  strokes.clear();
+  std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, 0);
+  sweep(
+      edges, [&](double prev, double cur) { return positions.firstAtOrAfter(prev) < cur; },
+      [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
+        for (const InsidePair& pair : insidePairs(active, hatchStyle, true)) {
+          for (double x = positions.firstAtOrAfter(prev); x < cur; x = positions.next(x)) {
+            const double lower = pair.lower->heightAt(x), upper = pair.upper->heightAt(x);
+            if (lower < upper && upper - lower > tolerance.length) strokes.push_back({{x, lower}, {x, upper}});
+          }
+        }
+      });
+}
+
+void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments, const std::vector<std::uint32_t>& flags,
+                           int hatchStyle, const OdGeHatchTolerance& tolerance, std::vector<OdGeHatchTrapezoid>& out) {
+  out.clear();
+  const std::uint32_t passOver = kHatchLoopNotClosed | (hatchStyle == 0 ? kHatchLoopShadow : 0u);
+  std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, passOver);
+  sweep(
+      edges, [&](double prev, double cur) { return cur - prev > tolerance.length; },
+      [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
+        for (const InsidePair& pair : insidePairs(active, hatchStyle, false)) {
+          const double l0 = pair.lower->heightAt(prev), u0 = pair.upper->heightAt(prev);
+          const double l1 = pair.lower->heightAt(cur), u1 = pair.upper->heightAt(cur);
+          if (l0 < u0 || l1 < u1) out.push_back({prev, cur, l0, u0, l1, u1});
+        }
+      });
 }
 
 OdResult odComputeHatchLineStrokes(const OdHatchPattern& lines,

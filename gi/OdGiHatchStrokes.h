@@ -73,6 +73,15 @@ void odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
                         int hatchStyle, const OdGeHatchTolerance& tolerance,
                         std::vector<OdGeHatchSegment>& strokes);
 
+// A piece of a solid fill between two upright lines: lower and upper heights at x0 and at x1.
+struct OdGeHatchTrapezoid {
+  double x0, x1, lower0, upper0, lower1, upper1;
+};
+
+// The inside of the boundary as trapezoids between neighbouring segment end points.
+void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments, const std::vector<std::uint32_t>& flags,
+                           int hatchStyle, const OdGeHatchTolerance& tolerance, std::vector<OdGeHatchTrapezoid>& out);
+
 // 0 when every family was drawn; 292 when a family would exceed `densityLimit` dashes (families
 // before it stay delivered); 313 when the taker stopped; 5 for boundaries that are not finite.
 OdResult odComputeHatchLineStrokes(const OdHatchPattern& lines,
