@@ -23,7 +23,8 @@ struct InsidePair {
 };
 
 // The island rule: which intervals between the ordered crossings lie inside the area.
-std::vector<InsidePair> insidePairs(const std::vector<const SweepEdge*>& active, int style, bool passOverMiddle) {
+std::vector<InsidePair> insidePairs(const std::vector<const SweepEdge*>& active, int style,
+                                    bool passOverMiddle) {
   std::vector<InsidePair> pairs;
   const size_t count = active.size();
   const bool skipMiddle = passOverMiddle && style != 2 && count % 2 == 1;
@@ -86,7 +87,8 @@ double OdGeNonEqualStepHatchStrokes::next(double) {
 
 namespace {
 
-std::vector<SweepEdge> sweepEdges(const std::vector<OdGeHatchSegment>& segments, const std::vector<std::uint32_t>& flags,
+std::vector<SweepEdge> sweepEdges(const std::vector<OdGeHatchSegment>& segments,
+                                  const std::vector<std::uint32_t>& flags,
                                   const OdGeHatchTolerance& tolerance, std::uint32_t passOver) {
   std::vector<SweepEdge> edges;
   edges.reserve(segments.size());
@@ -117,14 +119,16 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
   }
   std::sort(events.begin(), events.end());
   events.erase(std::unique(events.begin(), events.end()), events.end());
-  std::sort(edges.begin(), edges.end(), [](const SweepEdge& a, const SweepEdge& b) { return a.x0 < b.x0; });
+  std::sort(edges.begin(), edges.end(),
+            [](const SweepEdge& a, const SweepEdge& b) { return a.x0 < b.x0; });
 
   // Between two neighbouring events the crossing edges stay the same and keep their order.
   std::vector<const SweepEdge*> active;
   size_t nextEdge = 0;
   for (size_t e = 0; e + 1 < events.size(); ++e) {
     const double prev = events[e], cur = events[e + 1];
-    while (nextEdge < edges.size() && edges[nextEdge].x0 <= prev) active.push_back(&edges[nextEdge++]);
+    while (nextEdge < edges.size() && edges[nextEdge].x0 <= prev)
+      active.push_back(&edges[nextEdge++]);
     if (!wanted(prev, cur)) continue;
     std::erase_if(active, [prev](const SweepEdge* edge) { return edge->x1 <= prev; });
     const double middle = 0.5 * (prev + cur);
@@ -137,8 +141,9 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
 
 }  // namespace
 
-void odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments, const std::vector<std::uint32_t>& flags,
-                        OdGeHatchStrokes& positions, int hatchStyle, const OdGeHatchTolerance& tolerance,
+void odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
+                        const std::vector<std::uint32_t>& flags, OdGeHatchStrokes& positions,
+                        int hatchStyle, const OdGeHatchTolerance& tolerance,
                         std::vector<OdGeHatchSegment>& strokes) {
   strokes.clear();
   std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, 0);
@@ -148,14 +153,17 @@ void odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments, const std
         for (const InsidePair& pair : insidePairs(active, hatchStyle, true)) {
           for (double x = positions.firstAtOrAfter(prev); x < cur; x = positions.next(x)) {
             const double lower = pair.lower->heightAt(x), upper = pair.upper->heightAt(x);
-            if (lower < upper && upper - lower > tolerance.length) strokes.push_back({{x, lower}, {x, upper}});
+            if (lower < upper && upper - lower > tolerance.length)
+              strokes.push_back({{x, lower}, {x, upper}});
           }
         }
       });
 }
 
-void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments, const std::vector<std::uint32_t>& flags,
-                           int hatchStyle, const OdGeHatchTolerance& tolerance, std::vector<OdGeHatchTrapezoid>& out) {
+void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
+                           const std::vector<std::uint32_t>& flags, int hatchStyle,
+                           const OdGeHatchTolerance& tolerance,
+                           std::vector<OdGeHatchTrapezoid>& out) {
   out.clear();
   const std::uint32_t passOver = kHatchLoopNotClosed | (hatchStyle == 0 ? kHatchLoopShadow : 0u);
   std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, passOver);

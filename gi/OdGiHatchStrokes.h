@@ -79,8 +79,10 @@ struct OdGeHatchTrapezoid {
 };
 
 // The inside of the boundary as trapezoids between neighbouring segment end points.
-void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments, const std::vector<std::uint32_t>& flags,
-                           int hatchStyle, const OdGeHatchTolerance& tolerance, std::vector<OdGeHatchTrapezoid>& out);
+void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
+                           const std::vector<std::uint32_t>& flags, int hatchStyle,
+                           const OdGeHatchTolerance& tolerance,
+                           std::vector<OdGeHatchTrapezoid>& out);
 
 // 0 when every family was drawn; 292 when a family would exceed `densityLimit` dashes (families
 // before it stay delivered); 313 when the taker stopped; 5 for boundaries that are not finite.

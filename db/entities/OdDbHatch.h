@@ -2,12 +2,10 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdCmColor.h"
-#include "gi/OdGiFill.h"
-
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "gi/OdGiFill.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector2d.h"
@@ -83,7 +81,9 @@ class OdDbHatch : public OdDbEntity {
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
 
-  OdDbHatchImpl* hatchImpl() const { return static_cast<OdDbHatchImpl*>(OdDbObjectImpl::getImpl(this)); }
+  OdDbHatchImpl* hatchImpl() const {
+    return static_cast<OdDbHatchImpl*>(OdDbObjectImpl::getImpl(this));
+  }
 
  protected:
   explicit OdDbHatch(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

@@ -2,12 +2,11 @@
 // either filled or crossed by the pattern's strokes.
 #include <algorithm>
 #include <cmath>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdHatchPatternManager.h"
-#include "gi/OdGiHatchStrokes.h"
 #include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiHatchStrokes.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -116,7 +115,8 @@ void addEdge(Flattened& out, const OdDbHatchEdge& e) {
       addCurve(
           out,
           [&](double t) {
-            return OdGePoint2d(e.center.x + e.radius * std::cos(sign * t), e.center.y + e.radius * std::sin(sign * t));
+            return OdGePoint2d(e.center.x + e.radius * std::cos(sign * t),
+                               e.center.y + e.radius * std::sin(sign * t));
           },
           e.startAngle, sweepOf(e.startAngle, e.endAngle));
       break;
@@ -128,7 +128,8 @@ void addEdge(Flattened& out, const OdDbHatchEdge& e) {
           out,
           [&](double t) {
             const double c = std::cos(sign * t), s = std::sin(sign * t);
-            return OdGePoint2d(e.center.x + major.x * c + minor.x * s, e.center.y + major.y * c + minor.y * s);
+            return OdGePoint2d(e.center.x + major.x * c + minor.x * s,
+                               e.center.y + major.y * c + minor.y * s);
           },
           e.startAngle, sweepOf(e.startAngle, e.endAngle));
       break;
@@ -150,7 +151,8 @@ void addBulgedSegment(Flattened& out, const OdGePoint2d& a, const OdGePoint2d& b
   const double length = chord.length();
   if (length <= 0) return;
   const double radius = length / (2 * std::sin(std::fabs(included) / 2));
-  const double toCenter = radius * std::cos(included / 2);  // signed distance from the chord's middle
+  const double toCenter =
+      radius * std::cos(included / 2);  // signed distance from the chord's middle
   const OdGePoint2d middle(0.5 * (a.x + b.x), 0.5 * (a.y + b.y));
   const OdGeVector2d normal(-chord.y / length, chord.x / length);
   const double side = bulge > 0 ? 1.0 : -1.0;
@@ -158,7 +160,10 @@ void addBulgedSegment(Flattened& out, const OdGePoint2d& a, const OdGePoint2d& b
   const double start = std::atan2(a.y - center.y, a.x - center.x);
   addCurve(
       out,
-      [&](double t) { return OdGePoint2d(center.x + std::fabs(radius) * std::cos(t), center.y + std::fabs(radius) * std::sin(t)); },
+      [&](double t) {
+        return OdGePoint2d(center.x + std::fabs(radius) * std::cos(t),
+                           center.y + std::fabs(radius) * std::sin(t));
+      },
       start, included);
 }
 
@@ -194,7 +199,8 @@ OdHatchPattern patternFor(const OdDbHatchImpl& impl, bool metric) {
     }
   } else {
     static const OdHatchPatternManagerPtr manager = odCreatePatternManager();
-    if (manager->retrievePattern(impl.m_patternType, impl.m_patternName, metric, lines) != eOk) return {};
+    if (manager->retrievePattern(impl.m_patternType, impl.m_patternName, metric, lines) != eOk)
+      return {};
   }
   const double scale = impl.m_patternScale, rotation = impl.m_patternAngle;
   const double c = std::cos(rotation), s = std::sin(rotation);
@@ -217,16 +223,18 @@ struct WorldDashes : OdGeHatchDashTaker {
   OdGiWorldGeometry& geometry;
   const OdGeMatrix3d& toWorld;
   double elevation;
-  WorldDashes(OdGiWorldGeometry& g, const OdGeMatrix3d& m, double z) : geometry(g), toWorld(m), elevation(z) {}
+  WorldDashes(OdGiWorldGeometry& g, const OdGeMatrix3d& m, double z)
+      : geometry(g), toWorld(m), elevation(z) {}
   bool addDash(const OdGePoint2d& a, const OdGePoint2d& b) override {
-    const OdGePoint3d points[2] = {toWorld * OdGePoint3d(a.x, a.y, elevation), toWorld * OdGePoint3d(b.x, b.y, elevation)};
+    const OdGePoint3d points[2] = {toWorld * OdGePoint3d(a.x, a.y, elevation),
+                                   toWorld * OdGePoint3d(b.x, b.y, elevation)};
     geometry.drawPolyline(2, points);
     return true;
   }
 };
 
-void drawFill(OdGiWorldDraw* worldDraw, const Flattened& boundary, int style, const OdGeHatchTolerance& tolerance,
-              const OdGeMatrix3d& toWorld, double elevation) {
+void drawFill(OdGiWorldDraw* worldDraw, const Flattened& boundary, int style,
+              const OdGeHatchTolerance& tolerance, const OdGeMatrix3d& toWorld, double elevation) {
   std::vector<OdGeHatchTrapezoid> pieces;
   odHatchFillTrapezoids(boundary.segments, boundary.flags, style, tolerance, pieces);
   if (pieces.empty()) return;
@@ -236,17 +244,19 @@ void drawFill(OdGiWorldDraw* worldDraw, const Flattened& boundary, int style, co
   faces.reserve(pieces.size() * 5);
   for (const OdGeHatchTrapezoid& t : pieces) {
     faces.push_back(4);
-    for (const OdGePoint2d& p : {OdGePoint2d(t.x0, t.lower0), OdGePoint2d(t.x1, t.lower1), OdGePoint2d(t.x1, t.upper1),
-                                 OdGePoint2d(t.x0, t.upper0)}) {
+    for (const OdGePoint2d& p : {OdGePoint2d(t.x0, t.lower0), OdGePoint2d(t.x1, t.lower1),
+                                 OdGePoint2d(t.x1, t.upper1), OdGePoint2d(t.x0, t.upper0)}) {
       faces.push_back(OdInt32(vertices.size()));
       vertices.push_back(toWorld * OdGePoint3d(p.x, p.y, elevation));
     }
   }
   worldDraw->entityTraits().assignFillType(kOdGiFillAlways);
-  worldDraw->worldGeometry().drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()), faces.data());
+  worldDraw->worldGeometry().drawShell(OdInt32(vertices.size()), vertices.data(),
+                                       OdInt32(faces.size()), faces.data());
 }
 
-void drawBoundary(OdGiWorldDraw* worldDraw, const Flattened& boundary, const OdGeMatrix3d& toWorld, double elevation) {
+void drawBoundary(OdGiWorldDraw* worldDraw, const Flattened& boundary, const OdGeMatrix3d& toWorld,
+                  double elevation) {
   WorldDashes lines(worldDraw->worldGeometry(), toWorld, elevation);
   for (const OdGeHatchSegment& s : boundary.segments) lines.addDash(s.start, s.end);
 }
@@ -263,7 +273,8 @@ bool OdDbHatch::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
       ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
     }
-  const OdGeHatchTolerance tolerance{2e-11 / 3, 2e-11 * std::max(1.0, (xmax - xmin) + (ymax - ymin))};
+  const OdGeHatchTolerance tolerance{2e-11 / 3,
+                                     2e-11 * std::max(1.0, (xmax - xmin) + (ymax - ymin))};
   const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(impl->m_normal);
 
   if (impl->m_solidFill || impl->m_gradient) {
@@ -280,7 +291,8 @@ bool OdDbHatch::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   }
   WorldDashes dashes(worldDraw->worldGeometry(), toWorld, impl->m_elevation);
   const OdResult result =
-      odComputeHatchLineStrokes(lines, boundary.segments, boundary.flags, tolerance, impl->m_hatchStyle, kDensityLimit, dashes);
+      odComputeHatchLineStrokes(lines, boundary.segments, boundary.flags, tolerance,
+                                impl->m_hatchStyle, kDensityLimit, dashes);
   // A pattern too fine for its area shows as its outline rather than as nothing.
   if (result != eOk) drawBoundary(worldDraw, boundary, toWorld, impl->m_elevation);
   return true;

@@ -177,14 +177,21 @@ bool expectGroup(OdDbDxfFiler* filer, int code, Read read) {
 void noteDamage(OdDbDxfFiler* filer, const OdDbHatch* hatch, const OdChar* what) {
   if (OdDbAuditInfo* audit = filer->auditInfo()) {
     audit->errorsFound(1);
-    audit->printError(odDbGetObjectName(hatch), OdString(what), OdString(u"Invalid"), OdString(u"Skipped"));
+    audit->printError(odDbGetObjectName(hatch), OdString(what), OdString(u"Invalid"),
+                      OdString(u"Skipped"));
   }
 }
 
 bool readDxfEdge(OdDbDxfFiler* filer, OdDbHatchEdge& edge) {
-  auto point = [&](int code, OdGePoint2d& p) { return expectGroup(filer, code, [&] { p = filer->rdPoint2d(); }); };
-  auto real = [&](int code, double& v) { return expectGroup(filer, code, [&] { v = filer->rdDouble(); }); };
-  auto flag = [&](int code, bool& v) { return expectGroup(filer, code, [&] { v = filer->rdInt16() != 0; }); };
+  auto point = [&](int code, OdGePoint2d& p) {
+    return expectGroup(filer, code, [&] { p = filer->rdPoint2d(); });
+  };
+  auto real = [&](int code, double& v) {
+    return expectGroup(filer, code, [&] { v = filer->rdDouble(); });
+  };
+  auto flag = [&](int code, bool& v) {
+    return expectGroup(filer, code, [&] { v = filer->rdInt16() != 0; });
+  };
   switch (edge.kind) {
     case 1:
       return point(10, edge.start) && point(11, edge.end);
@@ -195,7 +202,8 @@ bool readDxfEdge(OdDbDxfFiler* filer, OdDbHatchEdge& edge) {
     case 3: {
       OdGePoint2d axisEnd;
       const bool ok = point(10, edge.center) && point(11, axisEnd) && real(40, edge.ratio) &&
-                      real(50, edge.startAngle) && real(51, edge.endAngle) && flag(73, edge.counterClockwise);
+                      real(50, edge.startAngle) && real(51, edge.endAngle) &&
+                      flag(73, edge.counterClockwise);
       edge.majorAxis = OdGeVector2d(axisEnd.x, axisEnd.y);
       edge.startAngle *= OdaPI / 180.0;
       edge.endAngle *= OdaPI / 180.0;
@@ -203,8 +211,9 @@ bool readDxfEdge(OdDbDxfFiler* filer, OdDbHatchEdge& edge) {
     }
     case 4: {
       OdInt32 knots = 0, points = 0;
-      if (!expectGroup(filer, 94, [&] { edge.degree = filer->rdInt32(); }) || !flag(73, edge.rational) ||
-          !flag(74, edge.periodic) || !expectGroup(filer, 95, [&] { knots = filer->rdInt32(); }) ||
+      if (!expectGroup(filer, 94, [&] { edge.degree = filer->rdInt32(); }) ||
+          !flag(73, edge.rational) || !flag(74, edge.periodic) ||
+          !expectGroup(filer, 95, [&] { knots = filer->rdInt32(); }) ||
           !expectGroup(filer, 96, [&] { points = filer->rdInt32(); }))
         return false;
       // The counts come from the file: each value must really follow, so nothing is reserved.
@@ -298,7 +307,8 @@ void writeDxfLoop(OdDbDxfFiler* filer, const OdDbHatchLoop& loop) {
     filer->wrInt32(93, OdInt32(loop.vertices.size()));
     for (size_t i = 0; i < loop.vertices.size(); ++i) {
       filer->wrPoint2d(10, loop.vertices[i], kRealPrecision);
-      if (loop.hasBulges) filer->wrDouble(42, i < loop.bulges.size() ? loop.bulges[i] : 0.0, kRealPrecision);
+      if (loop.hasBulges)
+        filer->wrDouble(42, i < loop.bulges.size() ? loop.bulges[i] : 0.0, kRealPrecision);
     }
   } else {
     filer->wrInt32(93, OdInt32(loop.edges.size()));
@@ -331,7 +341,8 @@ void writeDxfLoop(OdDbDxfFiler* filer, const OdDbHatchLoop& loop) {
           for (double k : e.knots) filer->wrDouble(40, k, kRealPrecision);
           for (size_t i = 0; i < e.controlPoints.size(); ++i) {
             filer->wrPoint2d(10, e.controlPoints[i], kRealPrecision);
-            if (e.rational) filer->wrDouble(42, i < e.weights.size() ? e.weights[i] : 1.0, kRealPrecision);
+            if (e.rational)
+              filer->wrDouble(42, i < e.weights.size() ? e.weights[i] : 1.0, kRealPrecision);
           }
           if (filer->dwgVersion() >= OdDb::vAC24) {
             filer->wrInt32(97, OdInt32(e.fitPoints.size()));
@@ -470,7 +481,8 @@ void OdDbHatch::writeDwgFields(OdDbDwgFiler* filer) const {
     filer->wrBool(impl->m_patternDouble);
     filer->wrInt16(OdInt16(impl->m_patternLines.size()));
     for (const OdHatchPatternLine& line : impl->m_patternLines) {
-      for (double v : {line.angle, line.baseX, line.baseY, line.offsetX, line.offsetY}) filer->wrDouble(v);
+      for (double v : {line.angle, line.baseX, line.baseY, line.offsetX, line.offsetY})
+        filer->wrDouble(v);
       filer->wrInt16(OdInt16(line.dashes.size()));
       for (double d : line.dashes) filer->wrDouble(d);
     }
@@ -492,28 +504,54 @@ OdResult OdDbHatch::readDxfFields(OdDbDxfFiler* filer) {
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
     switch (code) {
-      case 2: impl->m_patternName = filer->rdString(); break;
-      case 10: impl->m_elevation = filer->rdPoint3d().z; break;
-      case 11: case 63: case 73: case 99: case 451: break;
-      case 41: impl->m_patternScale = filer->rdDouble(); break;
-      case 47: impl->m_pixelSize = filer->rdDouble(); break;
-      case 52: impl->m_patternAngle = filer->rdDouble() * OdaPI / 180.0; break;
-      case 70: impl->m_solidFill = filer->rdInt16() == 1; break;
-      case 71: impl->m_associative = filer->rdInt16() == 1; break;
-      case 75: impl->m_hatchStyle = filer->rdInt16(); break;
-      case 76: impl->m_patternType = filer->rdInt16(); break;
-      case 77: impl->m_patternDouble = filer->rdInt16() == 1; break;
+      case 2:
+        impl->m_patternName = filer->rdString();
+        break;
+      case 10:
+        impl->m_elevation = filer->rdPoint3d().z;
+        break;
+      case 11:
+      case 63:
+      case 73:
+      case 99:
+      case 451:
+        break;
+      case 41:
+        impl->m_patternScale = filer->rdDouble();
+        break;
+      case 47:
+        impl->m_pixelSize = filer->rdDouble();
+        break;
+      case 52:
+        impl->m_patternAngle = filer->rdDouble() * OdaPI / 180.0;
+        break;
+      case 70:
+        impl->m_solidFill = filer->rdInt16() == 1;
+        break;
+      case 71:
+        impl->m_associative = filer->rdInt16() == 1;
+        break;
+      case 75:
+        impl->m_hatchStyle = filer->rdInt16();
+        break;
+      case 76:
+        impl->m_patternType = filer->rdInt16();
+        break;
+      case 77:
+        impl->m_patternDouble = filer->rdInt16() == 1;
+        break;
       case 78: {
         const int count = filer->rdInt16();
         for (int i = 0; i < count; ++i) {
           OdHatchPatternLine line;
           int dashes = 0;
-          const bool ok = expectGroup(filer, 53, [&] { line.angle = filer->rdDouble() * OdaPI / 180.0; }) &&
-                          expectGroup(filer, 43, [&] { line.baseX = filer->rdDouble(); }) &&
-                          expectGroup(filer, 44, [&] { line.baseY = filer->rdDouble(); }) &&
-                          expectGroup(filer, 45, [&] { line.offsetX = filer->rdDouble(); }) &&
-                          expectGroup(filer, 46, [&] { line.offsetY = filer->rdDouble(); }) &&
-                          expectGroup(filer, 79, [&] { dashes = filer->rdInt16(); });
+          const bool ok =
+              expectGroup(filer, 53, [&] { line.angle = filer->rdDouble() * OdaPI / 180.0; }) &&
+              expectGroup(filer, 43, [&] { line.baseX = filer->rdDouble(); }) &&
+              expectGroup(filer, 44, [&] { line.baseY = filer->rdDouble(); }) &&
+              expectGroup(filer, 45, [&] { line.offsetX = filer->rdDouble(); }) &&
+              expectGroup(filer, 46, [&] { line.offsetY = filer->rdDouble(); }) &&
+              expectGroup(filer, 79, [&] { dashes = filer->rdInt16(); });
           if (!ok) {
             noteDamage(filer, this, u"Hatch pattern line groups out of order");
             break;
@@ -527,7 +565,9 @@ OdResult OdDbHatch::readDxfFields(OdDbDxfFiler* filer) {
         }
         break;
       }
-      case 91: filer->rdInt32(); break;  // the loops are counted as they come, never trusted ahead
+      case 91:
+        filer->rdInt32();
+        break;  // the loops are counted as they come, never trusted ahead
       case 92: {
         OdDbHatchLoop loop;
         if (readDxfLoop(filer, loop)) {
@@ -553,34 +593,44 @@ OdResult OdDbHatch::readDxfFields(OdDbDxfFiler* filer) {
         impl->m_normal = !(length >= 2e-8) ? OdGeVector3d::kZAxis : normal / length;
         break;
       }
-      case 450: impl->m_gradient = filer->rdInt32() != 0; break;
-      case 452: impl->m_gradientOneColor = filer->rdInt32() != 0; break;
+      case 450:
+        impl->m_gradient = filer->rdInt32() != 0;
+        break;
+      case 452:
+        impl->m_gradientOneColor = filer->rdInt32() != 0;
+        break;
       case 453:
         filer->rdInt32();
         impl->m_gradientValues.clear();
         impl->m_gradientColors.clear();
         break;
-      case 460: impl->m_patternAngle = filer->rdDouble(); break;
-      case 461: impl->m_gradientShift = filer->rdDouble(); break;
-      case 462: impl->m_gradientTint = filer->rdDouble(); break;
+      case 460:
+        impl->m_patternAngle = filer->rdDouble();
+        break;
+      case 461:
+        impl->m_gradientShift = filer->rdDouble();
+        break;
+      case 462:
+        impl->m_gradientTint = filer->rdDouble();
+        break;
       case 463: {
         impl->m_gradientValues.push_back(filer->rdDouble());
         OdCmColor color;
-        if (!filer->atEndOfObject() && filer->nextItem() == 63) {
-          filer->pushBackItem();
-          color.readDxfColor(filer);
-        } else {
-          filer->pushBackItem();
-        }
+        if (!filer->atEndOfObject() && filer->peekGroupCode() == 63) color.readDxfColor(filer, 1);
         impl->m_gradientColors.push_back(color);
         break;
       }
-      case 470: impl->m_gradientName = filer->rdString(); break;
-      default: impl->readDxfGroup(this, filer, code, graphics); break;
+      case 470:
+        impl->m_gradientName = filer->rdString();
+        break;
+      default:
+        impl->readDxfGroup(this, filer, code, graphics);
+        break;
     }
   }
   impl->m_loopCount = int(impl->m_loops.size());
-  if (impl->m_associative && impl->m_seedPoints.empty()) impl->m_seedPoints.push_back(OdGePoint2d(0, 0));
+  if (impl->m_associative && impl->m_seedPoints.empty())
+    impl->m_seedPoints.push_back(OdGePoint2d(0, 0));
   impl->repairGradientFill();
   return eOk;
 }
@@ -627,7 +677,7 @@ void OdDbHatch::writeDxfFields(OdDbDxfFiler* filer) const {
     filer->wrInt32(453, OdInt32(stops));
     for (size_t i = 0; i < stops; ++i) {
       filer->wrDouble(463, impl->m_gradientValues[i]);
-      impl->m_gradientColors[i].writeDxfColor(filer);
+      impl->m_gradientColors[i].writeDxfColor(filer, 1);
     }
     filer->wrString(470, impl->m_gradientName);
   }

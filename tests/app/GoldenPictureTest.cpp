@@ -34,12 +34,20 @@ const char* const kGoldenDrawings[] = {
     "Point", "PolyLine3D", "Polygon",          "Polyline", "RAY",     "Spline",
 };
 
+// Hatched drawings found in one release only, each reviewed from that release.
+struct SingleRelease {
+  const char* release;
+  const char* drawing;
+};
+const SingleRelease kHatchDrawings[] = {{"2004", "HatchG"}, {"2000", "TS1"}, {"2013", "gh109_1"}};
+
 struct Golden {
   std::string release;
   std::string drawing;
+  std::string reviewedRelease = kReviewedRelease;
   fs::path input() const { return kxtest::corpusDrawing(release + "/" + drawing + ".dwg"); }
-  std::string picture() const { return std::string(kReviewedRelease) + "_" + drawing + ".png"; }
-  bool reviewed() const { return release == kReviewedRelease; }
+  std::string picture() const { return reviewedRelease + "_" + drawing + ".png"; }
+  bool reviewed() const { return release == reviewedRelease; }
 };
 
 // Names the drawing in failure messages instead of printing the parameter's bytes.
@@ -49,6 +57,8 @@ std::vector<Golden> allGoldens() {
   std::vector<Golden> goldens;
   for (const char* release : kReleases)
     for (const char* drawing : kGoldenDrawings) goldens.push_back({release, drawing});
+  for (const SingleRelease& single : kHatchDrawings)
+    goldens.push_back({single.release, single.drawing, single.release});
   return goldens;
 }
 
