@@ -57,10 +57,14 @@ bool CIMGOpenDwg::convertAllLayouts(const std::string& inputPath, const std::str
   const std::string folder = withTrailingSlash(outputFolder);
   OdDbDatabasePtr database = openDrawing(inputPath);
   if (database.isNull()) return false;
+  giveModelView(database.get());
   switchOffLayers(database.get(), offLayers);
   std::vector<std::string> names;
   collectLayoutNames(database.get(), names);
-  const std::string baseName = std::filesystem::path(inputPath).stem().string();
+  // The batch may have renamed this drawing's pictures so they do not replace another's.
+  const std::string baseName = pictureBaseName_.empty()
+                                   ? std::filesystem::path(inputPath).stem().string()
+                                   : pictureBaseName_;
   // A layout that cannot be made current must not cost the pictures of the layouts after it:
   // the run goes on and the drawing fails at its end, naming what was left out.
   std::string notDrawn;

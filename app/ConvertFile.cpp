@@ -31,6 +31,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
   try {
     OdDbDatabasePtr database = openDrawing(inputPath);
     if (database.isNull()) return false;
+    giveModelView(database.get());
     switchOffLayers(database.get(), offLayers);
     chooseLayout(database.get());
     drawAndSave(database.get(), *surface, outputName);
@@ -50,8 +51,11 @@ void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,
     // context goes before the context does.
     OdStaticRxObject<OdGiContextForDbDatabase> context;
     context.bindDatabase(database, true);
+    oleItems.clear();
     renderDrawing(database, context);
     context.bindDatabase(nullptr, false);
   }
+  drawCollectedPictures(drawingFolder_);
+  oleItems.clear();
   savePicture(surface, outputName);
 }

@@ -13,6 +13,12 @@ class DrawingConverter {
   // Answers false when no picture was written; failureReason() then says why.
   virtual bool convertFile(const std::string& inputPath, std::string& outputName) = 0;
   virtual std::string failureReason() const = 0;
+  // The extension convertFile will append (".png"), so the batch can keep names apart before
+  // anything is written.
+  virtual std::string pictureExtension() const = 0;
+  // The picture base name (no folder, no extension) that "All Layout" pictures start with for
+  // the next drawing; empty: the drawing's own base name.
+  virtual void setPictureBaseName(const std::string& baseName) = 0;
 
   // SHX fonts that the last conversion could not find, each followed by ",".
   virtual void clearMissingFonts() = 0;

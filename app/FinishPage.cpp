@@ -1,6 +1,8 @@
 #include "app/FinishPage.h"
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -148,21 +150,80 @@ void CFinishPage::AddSubfolderFiles(const fs::path& folder, const std::string& f
   }
 }
 
+namespace {
+
+std::string secondsText(std::chrono::steady_clock::duration elapsed) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", std::chrono::duration<double>(elapsed).count());
+  return text;
+}
+
+// The kind of a drawing as a name part: "plan.DXF" gives "dxf", a name without one "drawing".
+std::string kindOf(const std::string& inputPath) {
+  std::string kind = fs::path(inputPath).extension().string();
+  if (!kind.empty()) kind.erase(0, 1);
+  for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return kind.empty() ? "drawing" : kind;
+}
+
+std::string comparablePath(const std::string& path) {
+  std::error_code error;
+  const fs::path canonical = fs::weakly_canonical(fs::path(path), error);
+  return error ? fs::absolute(fs::path(path), error).lexically_normal().string()
+               : canonical.string();
+}
+
+}  // namespace
+
+std::string CFinishPage::pictureBaseFor(const std::string& inputPath, const std::string& postfix,
+                                        const std::string& extension) const {
+  const std::string base = outputBaseName(inputPath, "", "");
+  const auto taken = [&](const std::string& candidate) {
+    const std::string picture = comparablePath(outputFolder + candidate + postfix + extension);
+    return takenPictures_.count(picture) != 0 || batchInputs_.count(picture) != 0;
+  };
+  if (!taken(base)) return base;
+  // plan.dwg and plan.dxf side by side: the first keeps "plan", the second becomes "plan_dxf",
+  // and a third of the same kind "plan_dxf2".
+  const std::string kinded = base + "_" + kindOf(inputPath);
+  if (!taken(kinded)) return kinded;
+  for (int n = 2;; ++n) {
+    const std::string numbered = kinded + std::to_string(n);
+    if (!taken(numbered)) return numbered;
+  }
+}
+
 BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
   BatchOutcome outcome;
+  takenPictures_.clear();
+  batchInputs_.clear();
+  for (const std::string& path : fileList) batchInputs_.insert(comparablePath(path));
+  const std::string extension = converter_.pictureExtension();
+  const std::string total = std::to_string(fileList.size());
+  std::size_t number = 0;
   for (const std::string& path : fileList) {
+    const std::string counter = "[" + std::to_string(++number) + "/" + total + "] ";
     statusLine =
         std::string(kx::msg::kConverting) + " " + path + "," + kx::msg::kPleaseWait + " ...";
-    std::string outputName = outputBaseName(path, outputFolder, postfixOfNames);
+    log_.showProgress(counter + statusLine);
+    const std::string base = pictureBaseFor(path, postfixOfNames, extension);
+    takenPictures_.insert(comparablePath(outputFolder + base + postfixOfNames + extension));
+    std::string outputName = outputFolder + base + postfixOfNames;
     AppendLog(std::string(kx::msg::kConvertFile) + " " + path + " => ...");
+    if (base != outputBaseName(path, "", "")) {
+      AppendLog(" \tthe name " + outputBaseName(path, "", "") +
+                " is taken by another drawing of this batch; the picture is named " + base);
+    }
     const std::string failedLine =
         std::string(kx::msg::kConvertFile) + " " + path + " " + kx::msg::kFailed;
     std::string reason;
     bool converted = false;
     bool raised = false;
+    const auto started = std::chrono::steady_clock::now();
     // One bad drawing must never end the batch, whatever it throws.
     try {
       converter_.clearMissingFonts();
+      converter_.setPictureBaseName(base);
       converted = converter_.convertFile(path, outputName);
       if (!converted) reason = converter_.failureReason();
     } catch (const std::exception& error) {
@@ -171,19 +232,25 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
     } catch (...) {
       raised = true;
     }
+    const std::string took = secondsText(std::chrono::steady_clock::now() - started);
     if (converted) {
       ++outcome.converted;
       AppendLog(" \tfile " + outputName);
+      AppendLog(" \tconverted in " + took);
+      log_.drawingDone(counter + path + ": converted in " + took + " => " + outputName);
     } else {
       ++outcome.failed;
       log_.appendFailure(failedLine);
       if (!reason.empty()) log_.appendFailure(" \t" + reason);
+      AppendLog(" \tfailed in " + took);
+      log_.drawingDone(counter + path + ": failed in " + took);
     }
     if (!raised) {
       const std::string missing = converter_.missingFonts();
       if (!missing.empty()) AppendLog("Can not find font " + missing + " in font path.");
     }
   }
+  converter_.setPictureBaseName("");
   return outcome;
 }
 

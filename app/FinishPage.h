@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 #include "app/DrawingConverter.h"
@@ -55,11 +56,17 @@ class CFinishPage {
   void AddSubfolderFiles(const std::filesystem::path& folder, const std::string& folderText);
   // Converts fileList one after another, logging before and after each drawing.
   BatchOutcome convertEach(const std::string& postfixOfNames);
+  // The drawing's base name, or, when a picture of this batch or an input already has that
+  // name, base + "_" + the drawing's kind (then a number), so nothing is overwritten.
+  std::string pictureBaseFor(const std::string& inputPath, const std::string& postfix,
+                             const std::string& extension) const;
 
   CIMGOpenDwg& settings_;
   DrawingConverter& converter_;
   LogSink& log_;
   MessageHandler showMessage_;
+  std::set<std::string> takenPictures_;  // pictures of this batch so far, as full paths
+  std::set<std::string> batchInputs_;    // the drawings of this batch, as full paths
 };
 
 // Right-trims a folder and ends it with "/" (an empty folder stays empty: the current one).

@@ -6,6 +6,7 @@
 
 #include <string>
 #include "db/core/OdDbHostAppServices.h"
+#include "gs/OdGsDevice.h"
 
 // The console progress meter of the host services: a line when a task starts and stops, and one
 // roughly every 0.7 % of the limit.
@@ -59,6 +60,14 @@ class ExHostAppServices : public OdDbHostAppServices {
   OdDbDatabasePtr loadDrawingFile(const OdString& fileName, bool allowCodePageConversion = false,
                                   bool partialLoad = false, OdUInt32 shareMode = 0x40,
                                   const OdString& password = OdString());
+
+  // Flag of bitmapDeviceFor: a preview of what the view already shows.
+  static constexpr OdUInt32 kPreviewOfScreen = 0x100;
+  // A device for a small preview of the drawing: with kPreviewOfScreen, a thumbnail device over
+  // a snapshot of the square in the middle of the view's device; otherwise, or when no snapshot
+  // can be had, the device of the graphics module "WinOpenGL.txv", which this program does not
+  // have (null then). NotThatKindOfClass when the database is no drawing database.
+  OdGsDevicePtr bitmapDeviceFor(OdGsView* view, OdRxObject* database, OdUInt32 flags);
 
  private:
   ExHostAppProgressMeter m_meter;

@@ -127,6 +127,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   // Switches off every layer whose name is listed (case-insensitively); names from "OffLayers.txt".
   static void switchOffLayers(OdDbDatabase* database, const std::vector<std::string>& names);
   static bool isListedLayer(const std::string& layerName, const std::vector<std::string>& names);
+  // Adds the "*Active" viewport record a drawing without one (the oldest DXF files) lacks, so
+  // its model space has a view to draw; changes nothing when there is one.
+  static void giveModelView(OdDbDatabase* database);
   // Makes the layout SpaceType asks for current; never fails (the current layout then stays).
   void chooseLayout(OdDbDatabase* database) const;
   // Makes the named layout current; a name no layout has raises "Setting active Layout failed".
@@ -186,6 +189,12 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   void clipToPolygons(std::span<const DevicePointI> points, std::span<const int> loopCounts,
                       bool clip) override;
   int resetClip() override;
+  // Raster images (and OLE frames) the device met, drawn after the render.
+  void notePicture(const COleDataCentent& item) override;
+  // Draws each noted raster image's file stretched into its rectangle on the raster surface;
+  // a file that is missing or unreadable leaves its area as drawn. Nothing on metafile output.
+  void drawCollectedPictures(const std::string& drawingFolder);
+  std::vector<COleDataCentent> oleItems;
 
   // The pen rule.
   ColorRef outputColor() const;        // the colour rule applied to currentColor
@@ -216,6 +225,8 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   // ---- DrawingConverter ----
   bool convertFile(const std::string& inputPath, std::string& outputName) override;
   std::string failureReason() const override { return failure_; }
+  std::string pictureExtension() const override;
+  void setPictureBaseName(const std::string& baseName) override { pictureBaseName_ = baseName; }
   void clearMissingFonts() override { services.missingFonts.clear(); }
   std::string missingFonts() const override { return services.missingFonts; }
 
@@ -229,6 +240,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   void fillMetafilePolygon(const std::vector<kx::gfx::PointI>& pixels);
 
   std::string failure_;
+  std::string pictureBaseName_;
+  std::string drawingFolder_;  // of the drawing being converted: picture files are looked for there
+                               // // "All Layout" names start with it; empty: the drawing's name
 };
 
 // trunc(v) as a pixel count, without the undefined behaviour of converting a double that does

@@ -1,5 +1,7 @@
 #include "app/KestrixApp.h"
+#include <unistd.h>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 #include "app/AppMessages.h"
 #include "app/CommandLine.h"
@@ -132,8 +134,23 @@ int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
   converter.OutputFolder = withTrailingSlash(request.outputFolder);
   converter.ConvertType = request.folderMode == 0 ? 1 : 0;
   commandLineMode = 1;
+  // An output folder that does not exist yet is made, rather than failing every drawing at its
+  // save, after all the work of reading and drawing it.
+  if (std::error_code error; !converter.OutputFolder.empty() &&
+                             !std::filesystem::is_directory(converter.OutputFolder, error)) {
+    std::filesystem::create_directories(converter.OutputFolder, error);
+    if (error) {
+      err_ << kx::msg::kInvalidParameter << '\n'
+           << "kestrix: cannot make the output folder " << converter.OutputFolder << ": "
+           << error.message() << '\n';
+      exitStatus_ = kExitUsage;
+      return 1;
+    }
+  }
 
-  StreamLogSink log(out_, err_);
+  // The progress line only makes sense on a terminal; in a log file it would be noise.
+  const bool errorsOnTerminal = &err_ == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+  StreamLogSink log(out_, err_, errorsOnTerminal);
   CFinishPage finishPage(converter, *drawingConverter_, log,
                          [this](const std::string& message) { err_ << message << '\n'; });
   const BatchOutcome outcome = finishPage.RunBatchWithoutUi();

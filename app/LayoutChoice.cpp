@@ -6,6 +6,9 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPE.h"
 #include "db/tables/OdDbLayerTableRecord.h"
+#include "db/tables/OdDbStandardContent.h"
+#include "db/tables/OdDbViewportTable.h"
+#include "db/tables/OdDbViewportTableRecord.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsView.h"
 #include "platform/kernel/OdError.h"
@@ -100,6 +103,18 @@ void CIMGOpenDwg::chooseLayout(OdDbDatabase* database) const {
   } catch (const OdError&) {
     // The layout current at the failure is drawn.
   }
+}
+
+void CIMGOpenDwg::giveModelView(OdDbDatabase* database) {
+  OdDbObjectPtr object = database->idOfViewportTable().openReferencedOrThrow(OdDb::kForWrite);
+  auto* table = dynamic_cast<OdDbViewportTable*>(object.get());
+  if (table == nullptr || !table->activeRecordId().isNull()) return;
+  // The oldest drawings store no viewport at all; model space then gets the view a new drawing
+  // starts with, and the zoom fits it to what is drawn.
+  OdSmartPtr<OdDbViewportTableRecord> record = OdDbViewportTableRecord::createObject();
+  record->setRecordName(OdString(u"*Active"));
+  odSetUpActiveViewportDefaults(record.get(), database->getMEASUREMENT());
+  table->add(record.get());
 }
 
 void CIMGOpenDwg::makeLayoutCurrent(OdDbDatabase* database, const std::string& layoutName) {

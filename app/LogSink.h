@@ -12,23 +12,55 @@ class LogSink {
   virtual void appendLine(const std::string& line) = 0;
   // A drawing that failed, and why: kept apart so the command line can put it on stderr.
   virtual void appendFailure(const std::string& line) { appendLine(line); }
+  // The drawing about to be converted ("[2/5] converting plan.dwg ..."): only a terminal shows
+  // it, and the next line overwrites it.
+  virtual void showProgress(const std::string& line) = 0;
+  // One line per drawing once it is done: its name, result and time.
+  virtual void drawingDone(const std::string& line) = 0;
 };
 
-// The console: the log on one stream, failures on the other (stdout and stderr).
+// The console: the log on one stream, failures and the per-drawing lines on the other (stdout
+// and stderr). The progress line is written only when the second stream is a terminal.
 class StreamLogSink : public LogSink {
  public:
-  StreamLogSink(std::ostream& out, std::ostream& failures) : out_(out), failures_(failures) {}
+  StreamLogSink(std::ostream& out, std::ostream& failures, bool failuresOnTerminal = false)
+      : out_(out), failures_(failures), terminal_(failuresOnTerminal) {}
   explicit StreamLogSink(std::ostream& out) : StreamLogSink(out, out) {}
   void appendLine(const std::string& line) override { out_ << line << '\n' << std::flush; }
-  void appendFailure(const std::string& line) override { failures_ << line << '\n' << std::flush; }
+  void appendFailure(const std::string& line) override {
+    clearProgress();
+    failures_ << line << '\n' << std::flush;
+  }
+  void showProgress(const std::string& line) override {
+    if (!terminal_) return;
+    clearProgress();
+    failures_ << line << std::flush;
+    progressShown_ = true;
+  }
+  void drawingDone(const std::string& line) override {
+    clearProgress();
+    failures_ << line << '\n' << std::flush;
+  }
 
  private:
+  void clearProgress() {
+    // Carriage return and erase-to-end-of-line: the terminal's own way to reuse a line.
+    if (progressShown_) failures_ << "\r\x1b[K";
+    progressShown_ = false;
+  }
+
   std::ostream& out_;
   std::ostream& failures_;
+  bool terminal_;
+  bool progressShown_ = false;
 };
 
 class ListLogSink : public LogSink {
  public:
   void appendLine(const std::string& line) override { lines.push_back(line); }
+  void showProgress(const std::string& line) override { progress.push_back(line); }
+  void drawingDone(const std::string& line) override { done.push_back(line); }
   std::vector<std::string> lines;
+  std::vector<std::string> progress;
+  std::vector<std::string> done;
 };

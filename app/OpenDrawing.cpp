@@ -36,6 +36,7 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
     failure_ = cannotOpen + "DWF import is not available";
     return {};
   }
+  drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
   const OdString path = OdString::fromUtf8(inputPath.c_str());
   try {
     return services.loadDrawingFile(path, false, false, Oda::kShareDenyNo, OdString());

@@ -72,6 +72,13 @@ OutputSurface CIMGOpenDwg::makeOutputSurface() {
                                                                        DPI, backgroundColor));
 }
 
+std::string CIMGOpenDwg::pictureExtension() const {
+  if (isMetafileType(OutputType)) return OutputType == 5 ? ".wmf" : ".emf";
+  if (!isRasterType(OutputType)) return "";
+  const auto format = kx::gfx::encoderForMimeType(kMimeTypes[OutputType]);
+  return format ? std::string(kx::gfx::extensionOf(*format)) : std::string();
+}
+
 void CIMGOpenDwg::savePicture(OutputSurface& surface, std::string& outputName) {
   if (isMetafileType(OutputType)) {
     if (!metafileDc) throw GfxError("no metafile to save");

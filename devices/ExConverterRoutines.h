@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 // A device point as the device hands it over: pixels with y growing upwards.
 struct DevicePoint {
@@ -18,6 +19,16 @@ struct DevicePoint {
 struct DevicePointI {
   std::int32_t x = 0;
   std::int32_t y = 0;
+};
+
+// A raster image (or OLE frame) met while the device draws: the picture is not drawn by the
+// device but by the converter after the render, into the rectangle of these two opposite
+// corners (device pixels, y up). filePath names the picture file as the drawing gives it, before
+// any search; it is empty for an OLE frame.
+struct COleDataCentent {
+  DevicePoint corner1;
+  DevicePoint corner2;
+  std::string filePath;
 };
 
 class ExConverterRoutines {
@@ -51,4 +62,7 @@ class ExConverterRoutines {
   virtual void clipToPolygons(std::span<const DevicePointI> points, std::span<const int> loopCounts,
                               bool clip) = 0;
   virtual int resetClip() = 0;
+
+  // ---- pictures drawn after the render ----
+  virtual void notePicture(const COleDataCentent& item) = 0;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "devices/ExDevicePixels.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiRasterImage.h"
 #include "gi/OdGiSubEntityTraitsData.h"
 #include "gs/OdGsClientViewInfo.h"
 #include "gs/OdGsView.h"
@@ -517,6 +518,22 @@ void ExGiGDIGeometryPDF::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d*
   EndPath(m_dc);
   StrokeAndFillPath(m_dc);
   if (previousMode && previousMode != ALTERNATE) SetPolyFillMode(m_dc, previousMode);
+}
+
+void ExGiGDIGeometryPDF::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u,
+                                         const OdGeVector3d& v, const OdGiRasterImage* image,
+                                         const OdGePoint2d*, OdUInt32, bool, double, double,
+                                         double) {
+  if (m_converter == nullptr || image == nullptr) return;
+  // u and v span one pixel of the image; the far corner is a whole image away.
+  const double width = image->widthInPixels();
+  const double height = image->heightInPixels();
+  const OdGePoint3d far = origin + u * width + v * height;
+  COleDataCentent item;
+  item.corner1 = {origin.x, origin.y, 0.0};
+  item.corner2 = {far.x, far.y, 0.0};
+  item.filePath = image->sourcePath().toUtf8();
+  m_converter->notePicture(item);
 }
 
 void ExGiGDIGeometryPDF::polylineOut(OdInt32 count, const OdGePoint3d* points) {

@@ -3,8 +3,8 @@
 // converter's drawing routines with the colour, lineweight and fill state set before each call.
 // What the converter cannot take (wide plot-generator polylines, glyph outlines on a raster
 // context) goes with GDI into the device's own context, which sits on the batch's discarding
-// metafile context: it never reaches the picture. Raster images are dropped here; the converter
-// draws them in its own pass.
+// metafile context: it never reaches the picture. Raster images are only noted here; the
+// converter draws them from their files in its own pass.
 //
 // GDI objects follow the setters lazily: a setter marks the pen or brush invalid and
 // applyPenAndBrush makes and selects new ones.
@@ -94,9 +94,10 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
                    const OdGeVector3d* normal = nullptr,
                    const OdGeVector3d* extrusion = nullptr) override;
-  void drawRasterImage(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&,
-                       const OdGiRasterImage*, const OdGePoint2d*, OdUInt32, bool = false,
-                       double = 50.0, double = 50.0, double = 0.0) override {}
+  // Notes the image's device rectangle and file for the converter's picture pass.
+  void drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                       const OdGiRasterImage* image, const OdGePoint2d*, OdUInt32, bool = false,
+                       double = 50.0, double = 50.0, double = 0.0) override;
   void drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
                        const OdInt32* faceList, const void* passedOn,
                        const OdGiFaceData* faceData) override;

@@ -49,6 +49,12 @@ OdGiBaseVectorizer::OdGiBaseVectorizer() : m_context(odGiDefaultContextObject())
 
 OdGiBaseVectorizer::~OdGiBaseVectorizer() = default;
 
+void OdGiBaseVectorizer::insertModelStage(OdGiConveyorNode& node) {
+  m_modelToView->modelEntry().detachSource(m_modelConnector);
+  node.inputSide().attachSource(m_modelConnector);
+  m_modelToView->modelEntry().attachSource(node.outputSide());
+}
+
 OdRxClass* OdGiBaseVectorizer::isA() const { return OdGiWorldDraw::desc(); }
 
 OdRxObject* OdGiBaseVectorizer::queryX(const OdRxClass* cls) const {
@@ -694,6 +700,36 @@ void OdGiBaseVectorizer::drawText(const OdGePoint3d& position, const OdGeVector3
   m_textStyle.assignXScale(1.0);
   sendText(position, normal, direction, msg, length, raw, style->textSize(), style->xScale(),
            style->obliquingAngle(), style->isBackward(), style->isUpsideDown());
+}
+
+// A shape is placed as one character of text: u along the base line one cell wide, v up.
+void OdGiBaseVectorizer::drawShape(const OdGePoint3d& position, const OdGeVector3d& normal,
+                                   const OdGeVector3d& direction, int shapeNumber,
+                                   const OdGiTextStyle* style) {
+  if (!style || !prologue()) return;
+  double h = style->textSize(), w = style->xScale();
+  if (std::fabs(h) <= kZero) h = 1.1e-10;
+  if (std::fabs(w) <= kZero) w = 1.0;
+  OdGeVector3d u = direction;
+  OdGeVector3d v = normal.crossProduct(direction);
+  if (u.isZeroLength() || v.isZeroLength()) return;
+  u.normalize();
+  v.normalize();
+  v *= h;
+  u *= h * w;
+  if (style->isBackward()) u = -u;
+  if (style->isUpsideDown()) v = -v;
+  const double a = style->obliquingAngle();
+  constexpr double kLimit = 1.4835298641951802;  // 85 degrees
+  if (std::fabs(a) > kZero && (a <= kLimit || a >= 2 * std::numbers::pi - kLimit || a < 0))
+    v += u * (std::tan(a) / w);
+  m_textStyle = *style;
+  m_textStyle.markBackward(false);
+  m_textStyle.markUpsideDown(false);
+  m_textStyle.assignObliqueAngle(0.0);
+  m_textStyle.setTextSize(1.0);
+  m_textStyle.assignXScale(1.0);
+  modelInput().drawShape(position, u, v, shapeNumber, &m_textStyle, extrusionFromNormal(normal));
 }
 
 void OdGiBaseVectorizer::drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,

@@ -200,6 +200,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   void drawText(const OdGePoint3d& position, const OdGeVector3d& normal,
                 const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
                 const OdGiTextStyle* textStyle) override;
+  void drawShape(const OdGePoint3d& position, const OdGeVector3d& normal,
+                 const OdGeVector3d& direction, int shapeNumber,
+                 const OdGiTextStyle* textStyle) override;
   void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal,
                       const OdGeVector3d& direction, double height, double width, double oblique,
                       const OdString& msg) override;
@@ -260,6 +263,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   OdGiConveyorGeometry& modelInput() const { return m_modelConnector.geometry(); }
   OdGiConveyorGeometry& eyeInput() const { return m_eyeConnector.geometry(); }
   OdGiConveyorGeometry& deviceInput() const { return m_entryPoint.geometry(); }
+  // Puts `node` between the model entry and the model-to-view processor: model geometry passes
+  // it (in model coordinates) before it is transformed. Used for the linetype stage.
+  void insertModelStage(OdGiConveyorNode& node);
   // The common prologue of a primitive: false when it is not to be drawn.
   bool prologue();
   // The thickness extrusion along a normal, or null.

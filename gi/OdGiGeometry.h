@@ -71,6 +71,12 @@ class OdGiGeometry : public OdRxObject {
                      const OdGiFaceData* faceData = nullptr, const OdGiVertexData* vertexData = nullptr) = 0;
   virtual void drawText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
                     const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* textStyle) = 0;
+  // One glyph of a shape file: `shapeNumber` in the shape font of `textStyle` (a shape-file
+  // style), placed like text. Geometries that keep no glyphs (the recorders of traits) ignore it.
+  virtual void drawShape(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
+                         int shapeNumber, const OdGiTextStyle* textStyle) {
+    (void)position, (void)normal, (void)direction, (void)shapeNumber, (void)textStyle;
+  }
   virtual void drawSimpleText(const OdGePoint3d& position, const OdGeVector3d& normal, const OdGeVector3d& direction,
                     double height, double width, double oblique, const OdString& msg) = 0;
   virtual void drawXline(const OdGePoint3d& firstPoint, const OdGePoint3d& secondPoint) = 0;

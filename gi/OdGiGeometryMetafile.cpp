@@ -84,9 +84,8 @@ void RecPolypoint::playInto(OdGiConveyorGeometry& d, OdGiConveyorContext&) const
                   pointSize);
 }
 
-void RecTraits::playInto(OdGiConveyorGeometry&, OdGiConveyorContext& context) const {
+void RecTraits::play(const OdGiSubEntityTraitsData& traits, OdGiConveyorContext& context) {
   OdGiSubEntityTraits& t = context.subEntityTraits();
-  const OdGiSubEntityTraitsData& traits = this->traits->data;
   t.assignTrueColor(traits.color);
   t.assignFillType(traits.fillType);
   t.assignLayer(traits.layer);

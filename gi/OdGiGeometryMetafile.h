@@ -9,6 +9,9 @@
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 
+class OdGiGeometryMetafile;
+using OdGiGeometryMetafilePtr = OdSmartPtr<OdGiGeometryMetafile>;
+
 class OdGiGeometryMetafile : public OdRxObject {
  public:
   ODRX_DECLARE_MEMBERS(OdGiGeometryMetafile);
@@ -36,11 +39,15 @@ class OdGiGeometryMetafile : public OdRxObject {
   // Takes ownership of the list starting at `record`.
   void setFirstRecord(Record* record) { m_first = record; }
   // Plays every record, first to last.
-  void playAll(OdGiConveyorGeometry& destination, OdGiConveyorContext& context) const;
+  virtual void playAll(OdGiConveyorGeometry& destination, OdGiConveyorContext& context) const;
   void deleteAllRecords();
   virtual OdUInt64 memoryUsage() const;
+  // A finished recording moved into one block of memory that replays exactly the same: the
+  // commonest records (traits, segments, plain polyline runs) become a few bytes each instead
+  // of an object each; any other record is moved over as it is. `source` is left empty. A cache
+  // keeps a recording per entity for a long time, so the bytes count.
+  static OdGiGeometryMetafilePtr pack(OdGiGeometryMetafile& source);
 
  private:
   Record* m_first = nullptr;
 };
-using OdGiGeometryMetafilePtr = OdSmartPtr<OdGiGeometryMetafile>;

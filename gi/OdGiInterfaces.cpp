@@ -10,7 +10,9 @@
 #include "gi/OdGiFill.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiLayerTraits.h"
+#include "gi/OdGiLinetypeTraits.h"
 #include "gi/OdGiMaterialTextures.h"
+#include "gi/OdGiMaterialTraits.h"
 #include "gi/OdGiMetafile.h"
 #include "gi/OdGiRasterProcessing.h"
 #include "gi/OdGiSubEntityTraits.h"
@@ -29,6 +31,9 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGiWorldGeometry, OdGiGeometry)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiDrawableTraits, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiSubEntityTraits, OdGiDrawableTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiLayerTraits, OdGiDrawableTraits)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiMaterialTraits, OdGiDrawableTraits)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiLinetypeTraits, OdGiDrawableTraits)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdGiTextStyleTraits, OdGiDrawableTraits)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiViewport, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiContext, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiDefaultContext, OdGiContext)
@@ -86,6 +91,9 @@ const std::vector<GiClass>& giClasses() {
       entry<OdGiDrawableTraits>(),
       entry<OdGiSubEntityTraits>(),
       entry<OdGiLayerTraits>(),
+      entry<OdGiMaterialTraits>(),
+      entry<OdGiLinetypeTraits>(),
+      entry<OdGiTextStyleTraits>(),
       entry<OdGiViewport>(),
       entry<OdGiMaterialTexture>(),
       entry<OdGiProceduralTexture>(),

@@ -238,7 +238,11 @@ struct RecEdge : Record {
 // with the same traits share one record of them: a drawing of a million lines has a handful.
 struct RecTraits : Record {
   OdGiSharedTraitsPtr traits;
-  void playInto(OdGiConveyorGeometry&, OdGiConveyorContext& context) const override;
+  // Every trait of `traits` into the context's traits sink, then one notice.
+  static void play(const OdGiSubEntityTraitsData& traits, OdGiConveyorContext& context);
+  void playInto(OdGiConveyorGeometry&, OdGiConveyorContext& context) const override {
+    play(traits->data, context);
+  }
   OdUInt64 memoryUsage() const override { return 96; }
 };
 

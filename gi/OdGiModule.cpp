@@ -11,6 +11,8 @@
 #include "gi/OdGiSharedTables.h"
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
+#include "gi/linetypers/OdGiLinetypeApplier.h"
+#include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -34,6 +36,9 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiTranslationXform>(),
       odGiClassEntry<OdGiGeometryRecorderPlayer>(),
       odGiClassEntry<OdGiVariant>(),
+      odGiClassEntry<OdGiLinetypeApplier>(),
+      odGiClassEntry<OdGiLinetyper>(),
+      odGiClassEntry<OdGiLinetypeRedir>(),
   };
   return list;
 }
@@ -43,6 +48,9 @@ const std::vector<OdGiClassEntry>& registrations() {
 // outlives its parent's registration still holds its parent.
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
+      &OdGiLinetypeRedir::rxUninitClass,
+      &OdGiLinetyper::rxUninitClass,
+      &OdGiLinetypeApplier::rxUninitClass,
       &OdGiVariant::rxUninitClass,
       &OdGiGeometryRecorderPlayer::rxUninitClass,
       &OdGiTranslationXform::rxUninitClass,

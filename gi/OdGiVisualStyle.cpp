@@ -160,3 +160,12 @@ void odCopyDisplayStyle(const OdGiDisplayStyle& from, OdGiDisplayStyle& to) {
   to.setBrightness(from.brightness());
   to.setShadowType(from.shadowType());
 }
+
+bool odTryConfigureVisualStyleForType(OdGiVisualStyle& style, OdInt32 type) {
+  try {
+    odConfigureVisualStyleForType(style, type);
+  } catch (const OdError&) {
+    return false;
+  }
+  return true;
+}

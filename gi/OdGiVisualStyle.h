@@ -260,6 +260,8 @@ void odCopyDisplayStyle(const OdGiDisplayStyle& from, OdGiDisplayStyle& to);
 // outside 0-31 change nothing). Raises whatever the style's setters raise; does not store the
 // type (the style's configureForType does).
 void odConfigureVisualStyleForType(OdGiVisualStyle& style, OdInt32 type);
+// The same for a style's configureForType: false, instead of the error, when a setter raised.
+bool odTryConfigureVisualStyleForType(OdGiVisualStyle& style, OdInt32 type);
 
 // The name the drawing gives a predefined type ("Flat", "Hidden", ...); empty for a type
 // without one.

@@ -1,4 +1,5 @@
 #include "gs/OdGiBaseVectorizerImpl.h"
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include "gi/OdGiContext.h"
@@ -24,7 +25,18 @@ bool clipAxis(double p, double d, double lo, double hi, double& tMin, double& tM
 
 }  // namespace
 
-OdGiBaseVectorizerImpl::OdGiBaseVectorizerImpl() = default;
+// The linetype stage dashes model geometry before it is transformed, so dash lengths are
+// drawing units of the entity's own space (a scaled block scales its dashes).
+OdGiBaseVectorizerImpl::OdGiBaseVectorizerImpl() {
+  if (!OdGiLinetypeRedir::desc()) throw OdError(eNotInitializedYet);
+  OdRxObjectPtr made = OdGiLinetypeRedir::desc()->create();
+  m_linetyper = OdGiLinetypeRedir::cast(made.get());
+  if (m_linetyper.isNull()) throw OdError(eNotThatKindOfClass);
+  m_linetyper->attachConveyorContext(this);
+  m_linetyper->setDeviation(&modelDeviation());
+  m_linetyper->enableCaching();
+  insertModelStage(*m_linetyper);
+}
 OdGiBaseVectorizerImpl::~OdGiBaseVectorizerImpl() = default;
 
 OdRxObject* OdGiBaseVectorizerImpl::queryX(const OdRxClass* cls) const {
@@ -179,6 +191,9 @@ OdDbStub* OdGiBaseVectorizerImpl::refreshLayerTraits(OdDbStub* layerId) {
 
 void OdGiBaseVectorizerImpl::beginViewVectorization() {
   OdGsViewImpl& v = viewRef();
+  // The scale, the view and the drawing may all have changed since the last pass.
+  m_linetypeValid = false;
+  if (!m_linetyper.isNull()) m_linetyper->clearCache();
   OdGiContext* context = v.userGiContext();
   // A view without a context of its own draws with the one the vectorizer was given.
   if (context) attachContext(context);
@@ -245,7 +260,7 @@ void OdGiBaseVectorizerImpl::affectTraits(const OdGiSubEntityTraitsData* byBlock
   if (std::fabs(scale) <= kZero || !hasActiveLinetyper())
     traits.lineType = nullptr;
   else
-    traits.lineTypeScale = scale * linetypeScaleMultiplier();
+    traits.lineTypeScale = scale * (m_view ? linetypeScaleMultiplier() : 1.0);
   if (traits.color.isByPen()) {
     const int index = int(traits.color.color() & 0xFFFF);
     if (index != 0 && m_view && m_view->renderMode() == 0) {
@@ -337,6 +352,7 @@ PlotStyleData OdGiBaseVectorizerImpl::effectivePlotStyle() {
 
 void OdGiBaseVectorizerImpl::onTraitsModified() {
   OdGiBaseVectorizer::onTraitsModified();
+  updateLinetype();
   if (m_plotStyleKind != 0) plotStyle();
 }
 
@@ -517,3 +533,34 @@ OdDbStub* OdGiBaseVectorizerImpl::viewportEntityId() const {
   return viewRef().viewportObjectId();
 }
 const OdGsView* OdGiBaseVectorizerImpl::gsView() const { return m_view; }
+
+void OdGiBaseVectorizerImpl::updateLinetype() {
+  if (m_linetyper.isNull()) return;
+  const OdGiSubEntityTraitsData& traits = effectiveTraits();
+  if (m_linetypeValid && traits.lineType == m_linetypeSent &&
+      traits.lineTypeScale == m_linetypeScaleSent)
+    return;
+  m_linetypeSent = traits.lineType;
+  m_linetypeScaleSent = traits.lineTypeScale;
+  m_linetypeValid = true;
+  // A pattern shorter than three tenths of a pixel cannot be seen: it is drawn solid.
+  double minimum = 0.0;
+  if (m_view) {
+    double x = 0.0, y = 0.0;
+    m_view->pixelDensity(OdGePoint3d::kOrigin, x, y, false);
+    const double density = std::max(x, y);
+    if (density > 0.0 && std::isfinite(density)) minimum = 0.3 / density;
+  }
+  OdDbStub* id = traits.lineType;
+  // ByLayer and ByBlock stand for another linetype; a chain of them ends after a few steps.
+  for (int step = 0; step < 4; ++step) {
+    const OdUInt32 flags = m_linetyper->setLinetype(id, traits.lineTypeScale, minimum);
+    if (flags & OdGiLinetyper::kByLayer)
+      id = currentLayerTraitsData().lineType;
+    else if (flags & OdGiLinetyper::kByBlock)
+      id = byBlockTraits() ? byBlockTraits()->lineType : nullptr;
+    else
+      return;
+  }
+  m_linetyper->setLinetype(nullptr, traits.lineTypeScale, minimum);
+}

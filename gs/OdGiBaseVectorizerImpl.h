@@ -9,6 +9,7 @@
 
 #include <vector>
 #include "gi/OdGiBaseVectorizer.h"
+#include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gs/OdGsLineweightOverrideSource.h"
 #include "gs/OdGsPlotStyleData.h"
 
@@ -86,7 +87,9 @@ class OdGiBaseVectorizerImpl : public OdGiViewport,
   OdDbStub* viewportObjectId() const;
   // Whether a linetype stage sits behind this vectorizer to apply linetypes; without one the
   // linetype of the effective traits is dropped.
-  virtual bool hasActiveLinetyper() const { return false; }
+  virtual bool hasActiveLinetyper() const { return !m_linetyper.isNull(); }
+  // The linetype stage between the model entry and the transform to the device.
+  OdGiLinetypeRedir* linetyper() const { return m_linetyper.get(); }
 
   // ---- OdGiViewport, over the attached view ----
   OdGeMatrix3d modelToEyeMatrix() const override;
@@ -160,9 +163,16 @@ class OdGiBaseVectorizerImpl : public OdGiViewport,
   };
   void noteModelTransformQuery() const;
   void applyOverrideBits(const LineweightOverride& record);
+  // Tells the linetype stage the linetype of the effective traits when it changed, following
+  // ByLayer and ByBlock to the linetype they stand for.
+  void updateLinetype();
   void sendInfiniteLine(const OdGePoint3d& base, const OdGeVector3d& direction, bool isRay);
 
   OdGsViewImpl* m_view = nullptr;
+  OdGiLinetypeRedirPtr m_linetyper;
+  OdDbStub* m_linetypeSent = nullptr;
+  double m_linetypeScaleSent = 0.0;
+  bool m_linetypeValid = false;
   mutable OdUInt32 m_used = 0;
   mutable OdUInt32 m_implFlags = 0;
   OdGeVector3d m_fillPlaneNormal;

@@ -87,11 +87,7 @@ OdGiVisualStyleDataContainerPtr OdGiVisualStyleDataContainer::createContainer() 
 }
 
 bool OdGiVisualStyleDataContainer::configureForType(OdInt32 type) {
-  try {
-    odConfigureVisualStyleForType(*this, type);
-  } catch (const OdError&) {
-    return false;
-  }
+  if (!odTryConfigureVisualStyleForType(*this, type)) return false;
   m_type = type;
   return true;
 }

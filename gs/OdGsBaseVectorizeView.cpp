@@ -67,6 +67,7 @@ void OdGsBaseVectorizeView::geometryPass() {
 void OdGsBaseVectorizeView::screenPass() {
   VectorizerPass pass(*this, true);
   pass->beforeDisplay();
+  pass->displayViewportAppearance();
   pass->displayRootDrawables(false);
   pass->drawViewportFrame();
 }

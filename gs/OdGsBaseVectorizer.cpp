@@ -6,6 +6,7 @@
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsLayerNode.h"
+#include "gs/cache/OdGsMaterialNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 
@@ -33,6 +34,7 @@ void OdGsBaseVectorizer::bindView(OdGsViewImpl* view) {
 
 void OdGsBaseVectorizer::beginViewVectorization() {
   m_currentModel = nullptr;
+  m_materialAsked = nullptr;
   m_renderType = 0;
   attachView(m_boundView);
   OdGiBaseVectorizerImpl::beginViewVectorization();
@@ -53,6 +55,8 @@ bool OdGsBaseVectorizer::regenAborted() const {
 bool OdGsBaseVectorizer::draggingNow() const { return false; }
 
 void OdGsBaseVectorizer::setCurrentModel(OdGsModel* model) {
+  // Another model keeps other material nodes: the material is asked of it anew.
+  if (model != m_currentModel) m_materialAsked = nullptr;
   m_currentModel = model;
   const int type = model ? int(model->renderType()) : 0;
   if (type != m_renderType) setRenderType(type);
@@ -76,6 +80,24 @@ void OdGsBaseVectorizer::onTraitsModified() {
   discardOutput(kSelectionOnly, (mask & 0x1) == 0);
   if (modeFlags() & kRegeneratingRoots)
     discardOutput(kOutsideExtents, (traits.drawFlags & kDrawFlagNoExtents) != 0);
+  // Under a cache model a material is read once and handed over whenever it becomes current.
+  if (traits.material != m_materialAsked) {
+    m_materialAsked = traits.material;
+    auto* model = dynamic_cast<OdGsBaseModel*>(m_currentModel);
+    if (model && traits.material)
+      if (OdGsMaterialNode* node =
+              model->materialCache().setCurrentMaterial(*this, traits.material, false))
+        node->pushTo(*this);
+  }
+}
+
+void OdGsBaseVectorizer::setCurrentMaterialData(OdDbStub* materialId,
+                                                const OdGiMaterialTraitsData& data,
+                                                bool transient) {
+  if (!transient && materialId == m_materialId) return;
+  m_materialId = materialId;
+  m_materialData = data;
+  ++m_materialCopies;
 }
 
 void OdGsBaseVectorizer::discardOutput(OdUInt32 reason, bool on) {
@@ -167,9 +189,11 @@ void OdGsBaseVectorizer::runViewUpdate() {
   if (viewRef().sceneDepthRange(farSide, nearSide)) {
     regenerateView(true);
     beforeDisplay();
+    displayViewportAppearance();
     displayRootDrawables(false);
   } else {
     beforeDisplay();
+    displayViewportAppearance();
     displayRootDrawables(true);
   }
   drawViewportFrame();
@@ -359,4 +383,25 @@ bool OdGsBaseVectorizer::displayViewportProperties(OdGsPropertiesDirectRenderOut
   if (properties.isNull()) return false;
   properties->display(*this, output, flags);
   return true;
+}
+
+void OdGsBaseVectorizer::displayViewportAppearance() {
+  OdGsViewImpl& v = viewRef();
+  if (!v.viewportObjectId()) return;
+  // The background lies flat over the whole field whatever the view shows: filled, in the 2D
+  // mode (a wireframe view would draw it as an outline), and given in eye coordinates, which
+  // pass unchanged to the output while the world is the eye.
+  const int savedMode = v.exchangeRenderModeForPass(0);
+  const OdGeMatrix3d savedWorldToEye = modelToViewProc().worldToEyeTransform();
+  OnScopeExit restore{[this, &v, savedMode, &savedWorldToEye] {
+    modelToViewProc().setWorldToEyeTransform(savedWorldToEye);
+    resetTraitsToDefaults();
+    v.exchangeRenderModeForPass(savedMode);
+  }};
+  modelToViewProc().setWorldToEyeTransform(OdGeMatrix3d());
+  resetTraitsToDefaults();
+  assignFillType(kOdGiFillAlways);
+  v.updateViewportProperties(3);
+  // In the 2D mode the picture keeps the device's background colour.
+  if (savedMode != 0) displayViewportProperties(nullptr, 3);
 }

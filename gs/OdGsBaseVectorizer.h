@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 #include "gi/OdGiGeometryMetafile.h"
+#include "gi/OdGiMaterialTraits.h"
 #include "gs/OdGiBaseVectorizerImpl.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeExtents3d.h"
@@ -51,6 +52,9 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   // Has the view's viewport property set display what it holds (the background behind the
   // geometry among it); false when the view has no property set.
   bool displayViewportProperties(OdGsPropertiesDirectRenderOutput* output, OdUInt32 flags);
+  // The first step of every display of a view that shows a viewport object: its properties are
+  // read again and, outside the 2D render mode, its background is drawn under the geometry.
+  void displayViewportAppearance();
   void setViewportVisualStyle(const OdGiVisualStyle& style) {
     if (OdGsViewImpl* view = boundView()) view->setViewportVisualStyle(style);
   }
@@ -78,6 +82,14 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
     m_layersMet = layers;
     m_blocksMet = blocks;
   }
+
+  // ---- the current material ----
+  // Kept when the material differs from the last one or has no id (it cannot be told apart).
+  void setCurrentMaterialData(OdDbStub* materialId, const OdGiMaterialTraitsData& data,
+                              bool transient);
+  OdDbStub* currentMaterialId() const { return m_materialId; }
+  const OdGiMaterialTraitsData& currentMaterialData() const { return m_materialData; }
+  int materialDataCopies() const { return m_materialCopies; }
 
   // ---- state around root drawables ----
   void setHighlightFlag(bool on) { setModeFlags(kHighlighted, on); }
@@ -121,4 +133,9 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   std::function<void(const OdGiDrawable*)> m_nestedCollector;
   std::vector<OdDbStub*>* m_layersMet = nullptr;
   std::vector<OdDbStub*>* m_blocksMet = nullptr;
+  // The material the traits name, as last asked of a cache model; and what it set.
+  OdDbStub* m_materialAsked = nullptr;
+  OdDbStub* m_materialId = nullptr;
+  OdGiMaterialTraitsData m_materialData;
+  int m_materialCopies = 0;
 };

@@ -250,6 +250,13 @@ class OdGsViewImpl : public OdGsView {
   // Render mode; returns whether it changed (and the view was invalidated).
   bool setRenderMode(int mode);
   int renderMode() const { return m_renderMode; }
+  // The render mode for one step of a pass: nothing is invalidated and the mode options stay;
+  // the caller puts the returned mode back.
+  int exchangeRenderModeForPass(int mode) {
+    const int previous = m_renderMode;
+    m_renderMode = mode;
+    return previous;
+  }
   void setMode(RenderMode mode) override { setRenderMode(mode); }
   RenderMode mode() const override { return static_cast<RenderMode>(m_renderMode); }
 

@@ -12,6 +12,19 @@ bool near(double a, double b) { return std::fabs(a - b) <= kTol; }
 constexpr OdUInt32 kSlotBits[] = {OdGsProperties::kBackground, OdGsProperties::kVisualStyle,
                                   OdGsProperties::kRenderEnvironment,
                                   OdGsProperties::kRenderSettings};
+bool isBackgroundKind(int kind) {
+  switch (kind) {
+    case OdGiDrawable::kSolidBackground:
+    case OdGiDrawable::kGradientBackground:
+    case OdGiDrawable::kImageBackground:
+    case OdGiDrawable::kGroundPlaneBackground:
+    case OdGiDrawable::kSkyBackground:
+    case OdGiDrawable::kImageBasedLightingBackground:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 OdGsViewportProperties::~OdGsViewportProperties() = default;
@@ -139,7 +152,9 @@ void OdGsViewportProperties::updateSubProperty(Slot slot, const OdGiDrawable* dr
   if (sub.isNull()) sub = createSubProperty(slot);
   OdGiDrawablePtr source = openObject(id, openCallback(), contextOf(view));
   if (source.isNull()) source = transientSource(slot, drawable);
-  if (source.isNull()) {
+  // A background id of a drawing may name an object of a kind this system cannot draw as a
+  // background: the view then shows none rather than failing to draw at all.
+  if (source.isNull() || (slot == kBackgroundSlot && !isBackgroundKind(source->drawableType()))) {
     sub.release();
     return;
   }

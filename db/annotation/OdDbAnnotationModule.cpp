@@ -16,6 +16,7 @@
 #include "db/annotation/OdDbRadialDimension.h"
 #include "db/annotation/OdDbRotatedDimension.h"
 #include "db/annotation/OdDbScale.h"
+#include "db/annotation/OdDbShape.h"
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
@@ -71,6 +72,7 @@ void odDbAnnotationInitClasses() {
   OdDbRadialDimension::rxInitClass();
   OdDbRotatedDimension::rxInitClass();
   OdDbScale::rxInitClass();
+  OdDbShape::rxInitClass();
   OdDbText::rxInitClass();
   OdDbTextStyleTableRecord::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);

@@ -1,17 +1,27 @@
-// OdDbAttribute: a tagged text of a block reference.
+// OdDbAttribute: the value a block reference carries for one attribute definition of its block:
+// a single-line text with a tag, mode flags, a field length, a lock-position flag and, when it
+// is multi-line, an embedded multiline text.
 #pragma once
 
 #include "db/annotation/OdDbText.h"
 
 class OdDbAttributeImpl : public OdDbTextImpl {
  public:
+  // Mode flags.
+  static constexpr OdUInt8 kInvisible = 0x01;
+  static constexpr OdUInt8 kConstant = 0x02;
+  static constexpr OdUInt8 kVerify = 0x04;
+  static constexpr OdUInt8 kPreset = 0x08;
+  static constexpr OdUInt8 kModeMask = 0x0F;
+
   // An attribute is multiline exactly when it holds its multiline text.
   bool isMultiline() const { return !m_mtext.isNull(); }
   // The text version, then the multiline texts follow: the one of the given scale record moves
   // to that record's alignment point, and the attribute's own multiline text to the attribute's
   // (unless `keepMTextLocation`, or the record is not the default one). A record that is not an
   // attribute's raises OdError_NotThatKindOfClass after the position is set.
-  void setTextPositionWcs(const OdGePoint3d& point, OdDbObjectContextData* context, bool keepMTextLocation);
+  void setTextPositionWcs(const OdGePoint3d& point, OdDbObjectContextData* context,
+                          bool keepMTextLocation);
   void setTextPositionWcs(const OdGePoint3d& point, OdDbObjectContextData* context) override {
     setTextPositionWcs(point, context, false);
   }
@@ -20,16 +30,70 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   }
   void setTextPositionWcs(const OdGePoint3d& point) { setTextPositionWcs(point, nullptr, false); }
 
+  OdUInt8 modeFlags() const { return OdUInt8(m_attributeFlags & kModeMask); }
+  void storeModeFlags(int flags) { m_attributeFlags = OdUInt8(flags & kModeMask); }
+  bool hasMode(OdUInt8 bit) const { return (m_attributeFlags & bit) != 0; }
+
+  // The DWG part shared by attributes and definitions, after the text's fields. An embedded
+  // multiline text (files of 2018 and newer) cannot be read here: 3 "Not implemented yet".
+  OdResult readDwgAttributeData(OdDbDwgFiler* filer);
+  void writeDwgAttributeData(OdDbDwgFiler* filer) const;
+  // Reads DXF groups up to the next boundary; `definition` adds the prompt (3).
+  void readDxfAttributeGroups(OdDbEntity* self, OdDbDxfFiler* filer, bool definition);
+  // Skips the groups of an embedded multiline text (after group 101): the single-line fields
+  // stand for it until multiline text reads its own.
+  static void skipEmbeddedObject(OdDbDxfFiler* filer);
+
   OdString m_tag;
   OdRxObjectPtr m_mtext;
   OdUInt8 m_attributeFlags = 0;
+  OdInt16 m_fieldLength = 0;
+  OdUInt8 m_recordVersion = 0;
+  OdUInt8 m_attributeKind = 1;  // 1 single line, 2 multi-line attribute, 4 multi-line definition
+  bool m_lockPosition = false;
+  bool m_perViewport = false;
 };
 
 class OdDbAttribute : public OdDbText {
  public:
   ODRX_DECLARE_MEMBERS(OdDbAttribute);
 
+  OdString fetchTag() const;
+  void storeTag(const OdString& tag);
+  bool fetchInvisible() const;
+  void storeInvisible(bool on);
+  bool fetchConstant() const;
+  bool needsVerification() const;
+  bool fetchPreset() const;
+  bool isPositionLocked() const;
+  void storePositionLocked(bool on);
+  OdInt16 fetchFieldLength() const;
+  bool isMultiline() const;
+
+  // Fills this attribute (open for write) from a definition and the transform of the block
+  // reference that inserts it.
+  void initFromDefinition(const OdDbEntity* definition, const OdGeMatrix3d& blockTransform);
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
+
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  void closeHook() override;
+
  protected:
   explicit OdDbAttribute(OdDbObjectImpl* impl) : OdDbText(impl) {}
+  OdDbAttributeImpl* attributeImpl() const {
+    return static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(this));
+  }
 };
 using OdDbAttributePtr = OdSmartPtr<OdDbAttribute>;
+
+// The R12 DXF record of an attribute, or with `definition` of an attribute definition (which
+// adds the prompt and keeps a height of 0 or less where an attribute takes TEXTSIZE).
+void odReadR12AttributeRecord(OdDbEntity* self, OdDbAttributeImpl* impl, OdDbDxfFiler* filer,
+                              bool definition);

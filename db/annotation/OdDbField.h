@@ -69,6 +69,15 @@ class OdDbField : public OdDbObject, public OdDbChildFieldList {
   OdResult storeData(const OdString& key, const OdValue& value);
   int dataCount() const;
 
+  // The code made into text (flags: 0x02 the displayed value, 0x04 children as values, 0x08 the
+  // field's own id marker, 0x10 wrapped in "%<" ">%", 0x40 without evaluator prefix and format,
+  // 0x01 / 0x800 object markers by id). Children's markers are replaced by their own texts.
+  OdString composeFieldCode(int flags) const;
+  // Sets a new code (flags: 0x100 a text made of child fields, 0x80 keep the children). A code
+  // that starts with a backslash names its evaluator before the first blank and may carry a
+  // format after "\f ". No field engine is present, so the field is left "no evaluator" (4).
+  OdResult assignFieldCode(const OdString& code, int flags = 0);
+
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
@@ -78,3 +87,7 @@ class OdDbField : public OdDbObject, public OdDbChildFieldList {
   explicit OdDbField(OdDbObjectImpl* impl) : OdDbObject(impl) {}
 };
 using OdDbFieldPtr = OdSmartPtr<OdDbField>;
+
+// "%<" + code + ">%", unless the code (two characters or more) already starts with "%" or has
+// "<" second.
+OdString odWrapFieldCode(const OdString& code);

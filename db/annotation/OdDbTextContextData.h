@@ -5,7 +5,6 @@
 #pragma once
 
 #include <vector>
-
 #include "db/core/OdDbEntityImpl.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -49,7 +48,9 @@ class OdDbMTextAttributeObjectContextData : public OdDbTextObjectContextData {
  public:
   // The record of the attribute's multiline text at the same scale; null for a single line.
   OdDbMTextObjectContextDataPtr mtextContext() const { return m_mtext; }
-  void setMTextContext(OdDbMTextObjectContextData* record) { m_mtext = OdDbMTextObjectContextDataPtr(record); }
+  void setMTextContext(OdDbMTextObjectContextData* record) {
+    m_mtext = OdDbMTextObjectContextDataPtr(record);
+  }
 
  private:
   OdDbMTextObjectContextDataPtr m_mtext;

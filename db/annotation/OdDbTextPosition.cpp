@@ -13,7 +13,9 @@ OdGePoint3d toWorld(const OdGeVector3d& normal, OdGePoint3d point) {
   return point;
 }
 
-bool isNonDefault(const OdDbObjectContextData* context) { return context && !context->fetchIsDefault(); }
+bool isNonDefault(const OdDbObjectContextData* context) {
+  return context && !context->fetchIsDefault();
+}
 }  // namespace
 
 void OdDbTextImpl::setTextPositionWcs(const OdGePoint3d& point, OdDbObjectContextData* context) {
@@ -60,4 +62,12 @@ void OdDbAttributeImpl::setTextPositionWcs(const OdGePoint3d& point, OdDbObjectC
   auto* mtextImpl = static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(mtext.get()));
   mtextImpl->m_cachedLayout.clear();
   mtextImpl->m_location = alignmentPointWcs();
+}
+
+void OdDbTextImpl::setAlignmentPointWcs(const OdGePoint3d& point) {
+  OdGePoint3d own = point;
+  if (!odDbIsWorldNormal(m_normal)) own.transformBy(OdGeMatrix3d::worldToPlane(m_normal));
+  m_alignmentPoint.x = own.x;
+  m_alignmentPoint.y = own.y;
+  setElevation(own.z);
 }

@@ -2,7 +2,11 @@
 #include <cmath>
 #include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdResBuf.h"
 #include "db/tables/OdDbStyleFiling.h"
+#include "gi/OdGiLinetypeTraits.h"
+#include "gi/OdGiTextStyle.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
@@ -141,6 +145,87 @@ void OdDbTextStyleTableRecord::setFileName(const OdString& name) {
   styleImpl(this)->m_fileName = name;
 }
 
+OdString OdDbTextStyleTableRecord::bigFontFileName() const {
+  assertReadEnabled();
+  return styleImpl(this)->m_bigFontFileName;
+}
+void OdDbTextStyleTableRecord::setBigFontFileName(const OdString& name) {
+  assertWriteEnabled();
+  styleImpl(this)->m_bigFontFileName = name;
+}
+bool OdDbTextStyleTableRecord::isShapeFile() const {
+  assertReadEnabled();
+  return (styleImpl(this)->flags() & OdDbTextStyleTableRecordImpl::kShapeFile) != 0;
+}
+bool OdDbTextStyleTableRecord::isVertical() const {
+  assertReadEnabled();
+  return (styleImpl(this)->flags() & OdDbTextStyleTableRecordImpl::kVertical) != 0;
+}
+
+void OdDbTextStyleTableRecord::fetchTypeface(OdString& typeface, bool& bold, bool& italic,
+                                             int& charset, int& pitchAndFamily) const {
+  assertReadEnabled();
+  typeface.empty();
+  OdInt32 flags = 0;
+  OdResBufPtr chain = xdataForApplication(u"ACAD");
+  for (OdResBuf* item = chain.get(); item; item = item->next()) {
+    if (item->restype() == 1000 && typeface.isEmpty())
+      typeface = item->getString();
+    else if (item->restype() == 1071)
+      flags = item->getInt32();
+  }
+  bold = (flags & 0x2000000) != 0;
+  italic = (flags & 0x1000000) != 0;
+  charset = (flags >> 8) & 0xFF;
+  pitchAndFamily = flags & 0xFF;
+}
+
+namespace {
+// A file of a TrueType or OpenType font, named directly in place of a face.
+bool namesTrueTypeFile(const OdString& name) {
+  const int dot = name.reverseFind(u'.');
+  if (dot < 0) return false;
+  OdString extension = name.mid(dot + 1);
+  extension.makeLower();
+  return extension == OdString(u"ttf") || extension == OdString(u"ttc") ||
+         extension == OdString(u"otf");
+}
+}  // namespace
+
+void odGiTextStyleFromStyleRecord(const OdDbTextStyleTableRecord* record, OdGiTextStyle& style) {
+  if (!record) return;
+  const OdDbTextStyleTableRecordImpl* impl = styleImpl(record);
+  OdGiTextStyle made;
+  OdString typeface;
+  bool bold = false, italic = false;
+  int charset = 0, pitchAndFamily = 0;
+  record->fetchTypeface(typeface, bold, italic, charset, pitchAndFamily);
+  if (!typeface.isEmpty()) {
+    made.assignTypeface(typeface, bold, italic, charset, pitchAndFamily);
+  } else {
+    made.assignFontFileName(impl->m_fileName);
+    if (!impl->m_bigFontFileName.isEmpty()) made.assignBigFontFileName(impl->m_bigFontFileName);
+    if (namesTrueTypeFile(impl->m_fileName)) made.markShxFont(false);
+  }
+  made.setTextSize(impl->m_textSize);
+  made.assignXScale(impl->m_widthFactor);
+  made.assignObliqueAngle(impl->m_oblique);
+  made.markBackward((impl->m_generationFlags & 2) != 0);
+  made.markUpsideDown((impl->m_generationFlags & 4) != 0);
+  made.markVertical((impl->flags() & OdDbTextStyleTableRecordImpl::kVertical) != 0);
+  made.markShapeFile((impl->flags() & OdDbTextStyleTableRecordImpl::kShapeFile) != 0);
+  if (OdDbDatabase* db = record->hostDatabase()) made.setCodePage(OdInt32(db->getDWGCODEPAGE()));
+  made.setStyleName(impl->m_name);
+  style = made;
+}
+
+void odGiTextStyleFromStyleId(const OdDbObjectId& styleId, OdGiTextStyle& style) {
+  if (styleId.isNull()) return;
+  OdDbTextStyleTableRecordPtr record =
+      OdDbTextStyleTableRecord::cast(styleId.openObject(OdDb::kForRead, true).get());
+  odGiTextStyleFromStyleRecord(record.get(), style);
+}
+
 bool OdDbTextStyleTableRecord::isAnnotative() const { return odDbHasAnnotativeMark(this); }
 
 // The style's own part of a DWG record. The shape-file and vertical bits join the record's flags,
@@ -198,4 +283,25 @@ OdResult OdDbTextStyleTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
 void OdDbTextStyleTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfR12Fields(filer);
   writeStyleItems(styleImpl(this), filer);
+}
+
+OdUInt32 OdDbTextStyleTableRecord::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  const OdUInt32 flags = OdDbSymbolTableRecord::applyTraitsImpl(traits);
+  OdGiTextStyleTraits* sink = traits ? OdGiTextStyleTraits::cast(traits) : nullptr;
+  if (!sink) return flags;
+  assertReadEnabled();
+  const OdDbTextStyleTableRecordImpl* style = styleImpl(this);
+  OdGiTextStyle gi;
+  gi.assignFontFileName(style->m_fileName);
+  if (!style->m_bigFontFileName.isEmpty()) gi.assignBigFontFileName(style->m_bigFontFileName);
+  gi.setTextSize(style->m_textSize);
+  gi.assignXScale(style->m_widthFactor);
+  gi.assignObliqueAngle(style->m_oblique);
+  gi.markBackward((style->m_generationFlags & 2) != 0);
+  gi.markUpsideDown((style->m_generationFlags & 4) != 0);
+  gi.markVertical((style->flags() & OdDbTextStyleTableRecordImpl::kVertical) != 0);
+  gi.markShapeFile((style->flags() & OdDbTextStyleTableRecordImpl::kShapeFile) != 0);
+  gi.setStyleName(getName());
+  sink->setTextStyle(gi);
+  return flags;
 }

@@ -4,6 +4,8 @@
 
 #include "db/tables/OdDbSymbolTableRecord.h"
 
+class OdGiTextStyle;
+
 class OdDbTextStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
  public:
   // The style's own bits of the record flags, as DXF group 70 has them.
@@ -43,6 +45,18 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
   void setIsUpsideDown(bool on);
   OdString fileName() const;
   void setFileName(const OdString& name);
+  OdString bigFontFileName() const;
+  void setBigFontFileName(const OdString& name);
+  bool isShapeFile() const;
+  bool isVertical() const;
+  // The TrueType face a style names in its "ACAD" extended data (1000 the face, 1071 its flags:
+  // 0x2000000 bold, 0x1000000 italic, bits 8-15 the character set, bits 0-7 pitch and family).
+  // Empty without one.
+  void fetchTypeface(OdString& typeface, bool& bold, bool& italic, int& charset,
+                     int& pitchAndFamily) const;
+
+  // Given a linetyper's text style traits, hands them the style as text and shapes draw with it.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
@@ -55,3 +69,11 @@ class OdDbTextStyleTableRecord : public OdDbSymbolTableRecord {
   explicit OdDbTextStyleTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}
 };
 using OdDbTextStyleTableRecordPtr = OdSmartPtr<OdDbTextStyleTableRecord>;
+
+// The style that the geometry pipeline draws with, made from a style record: font and big-font
+// files or the TrueType face, fixed size, width factor, oblique angle, mirror, vertical and
+// shape-file flags, the drawing's code page and the style's name. The fonts themselves are left
+// for the drawing context to load. A null record leaves `style` as it is.
+void odGiTextStyleFromStyleRecord(const OdDbTextStyleTableRecord* record, OdGiTextStyle& style);
+// The same from an id (erased records too); an id that is not a text style changes nothing.
+void odGiTextStyleFromStyleId(const OdDbObjectId& styleId, OdGiTextStyle& style);

@@ -213,8 +213,10 @@ class OdDbDatabase : public OdDbObject {
 
   // Values the entity defaults, drawing and audits read.
   double getCELTSCALE() const;
+  void setCELTSCALE(const double& value);
   double getTHICKNESS() const;
   double getLTSCALE() const;
+  void setLTSCALE(const double& value);
   OdInt32 getCELWEIGHT() const;  // lineweight value (-1 by layer)
   OdInt16 getCEPSNTYPE() const;
   OdDbObjectId getCEPSNID() const;
@@ -227,6 +229,12 @@ class OdDbDatabase : public OdDbObject {
   bool getLWDISPLAY() const;
   bool getFILLMODE() const;
   bool getPSLTSCALE() const;
+  // The paper-space values below take the current paper layout's when a layout is made current.
+  void setPSLTSCALE(bool value);
+  bool getPLIMCHECK() const;
+  void setPLIMCHECK(bool value);
+  OdGePoint3d getPINSBASE() const;
+  void setPINSBASE(const OdGePoint3d& value);
   double getTEXTSIZE() const;
   OdInt16 getPDMODE() const;
   double getPDSIZE() const;
@@ -235,10 +243,14 @@ class OdDbDatabase : public OdDbObject {
   OdGePoint3d getEXTMAX() const;
   OdGePoint3d getPEXTMIN() const;
   OdGePoint3d getPEXTMAX() const;
+  void setPEXTMIN(const OdGePoint3d& value);
+  void setPEXTMAX(const OdGePoint3d& value);
   OdGePoint2d getLIMMIN() const;
   OdGePoint2d getLIMMAX() const;
   OdGePoint2d getPLIMMIN() const;
   OdGePoint2d getPLIMMAX() const;
+  void setPLIMMIN(const OdGePoint2d& value);
+  void setPLIMMAX(const OdGePoint2d& value);
   // Creation and update time in local time (universal when the C library cannot place them).
   OdTimeStamp getTDCREATE() const;
   OdTimeStamp getTDUPDATE() const;

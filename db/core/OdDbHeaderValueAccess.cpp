@@ -34,9 +34,9 @@ void OdDbDatabase::setHPTRANSPARENCY(OdUInt32 value) { m_pDbImpl->m_header.hptra
 OdUInt32 OdDbDatabase::getCETRANSPARENCY() const { return m_pDbImpl->m_header.cetransparency; }
 void OdDbDatabase::setCETRANSPARENCY(OdUInt32 value) { m_pDbImpl->m_header.cetransparency = value; }
 
-ODDB_HEADER_GET(double, CELTSCALE, celtscale)
+ODDB_HEADER_GET_SET(double, CELTSCALE, celtscale)
 ODDB_HEADER_GET(double, THICKNESS, thickness)
-ODDB_HEADER_GET(double, LTSCALE, ltscale)
+ODDB_HEADER_GET_SET(double, LTSCALE, ltscale)
 ODDB_HEADER_GET(OdInt32, CELWEIGHT, celweight)
 ODDB_HEADER_GET(OdInt16, CEPSNTYPE, cepsntype)
 ODDB_HEADER_GET(OdDbObjectId, CEPSNID, cepsnid)
@@ -49,18 +49,22 @@ ODDB_HEADER_GET(bool, VISRETAIN, visretain)
 ODDB_HEADER_GET(bool, LWDISPLAY, lwdisplay)
 ODDB_HEADER_GET(bool, FILLMODE, fillmode)
 ODDB_HEADER_GET(bool, PSLTSCALE, psltscale)
+void OdDbDatabase::setPSLTSCALE(bool value) { m_pDbImpl->m_header.psltscale = value; }
 ODDB_HEADER_GET(double, TEXTSIZE, textsize)
 ODDB_HEADER_GET(OdInt16, PDMODE, pdmode)
 ODDB_HEADER_GET(double, PDSIZE, pdsize)
 ODDB_HEADER_GET(OdGePoint3d, INSBASE, insbase)
 ODDB_HEADER_GET(OdGePoint3d, EXTMIN, extmin)
 ODDB_HEADER_GET(OdGePoint3d, EXTMAX, extmax)
-ODDB_HEADER_GET(OdGePoint3d, PEXTMIN, pextmin)
-ODDB_HEADER_GET(OdGePoint3d, PEXTMAX, pextmax)
+ODDB_HEADER_GET_SET(OdGePoint3d, PEXTMIN, pextmin)
+ODDB_HEADER_GET_SET(OdGePoint3d, PEXTMAX, pextmax)
 ODDB_HEADER_GET(OdGePoint2d, LIMMIN, limmin)
 ODDB_HEADER_GET(OdGePoint2d, LIMMAX, limmax)
-ODDB_HEADER_GET(OdGePoint2d, PLIMMIN, plimmin)
-ODDB_HEADER_GET(OdGePoint2d, PLIMMAX, plimmax)
+ODDB_HEADER_GET_SET(OdGePoint2d, PLIMMIN, plimmin)
+ODDB_HEADER_GET_SET(OdGePoint2d, PLIMMAX, plimmax)
+ODDB_HEADER_GET(bool, PLIMCHECK, plimcheck)
+void OdDbDatabase::setPLIMCHECK(bool value) { m_pDbImpl->m_header.plimcheck = value; }
+ODDB_HEADER_GET_SET(OdGePoint3d, PINSBASE, pinsbase)
 
 #undef ODDB_HEADER_GET_SET
 #undef ODDB_HEADER_GET

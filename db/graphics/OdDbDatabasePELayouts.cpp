@@ -15,6 +15,7 @@
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutManager.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
@@ -339,14 +340,13 @@ void OdDbDatabasePE::activateLayoutByName(OdRxObject* database, const OdString& 
   OdDbObjectPtr object = openForRead(OdDbObjectId(layoutIdByName(db, name)));
   auto* layout = dynamic_cast<OdDbLayout*>(object.get());
   if (!layout) throw OdError(eSetActiveLayoutFailed);
-  const OdDbObjectId blockId = layout->getBlockTableRecordId();
-  if (blockId == db->idOfModelSpaceBlock()) {
-    db->setTILEMODE(true);
-  } else if (blockId == db->idOfPaperSpaceBlock()) {
-    db->setTILEMODE(false);
-  } else {
-    // Another paper layout becomes current by exchanging its block with the paper-space
-    // block, which this program (it only reads and draws) does not do.
+  const OdDbObjectId layoutId = layout->selfId();
+  object.release();
+  // A layout whose block the drawing does not hold as it should is not drawn; the others are.
+  try {
+    odDbLayoutManager()->setCurrentLayoutId(db, layoutId);
+  } catch (const OdError& error) {
+    if (error.code() == eSetActiveLayoutFailed) throw;
     throw OdError(eSetActiveLayoutFailed);
   }
 }

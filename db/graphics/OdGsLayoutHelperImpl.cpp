@@ -6,11 +6,13 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
+#include "db/graphics/OdGsOverallViewReset.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
+#include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -147,8 +149,16 @@ void OdGsPaperLayoutHelperImpl::placeViewportViews() {
     const OdGePoint2d a = onDevice(placed.lowerLeft), b = onDevice(placed.upperRight);
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
       continue;
-    m_device->viewAt(index)->setViewport(OdGePoint2d(std::min(a.x, b.x), std::min(a.y, b.y)),
-                                         OdGePoint2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+    OdGsView* view = m_device->viewAt(index);
+    view->setViewport(OdGePoint2d(std::min(a.x, b.x), std::min(a.y, b.y)),
+                      OdGePoint2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+    // With PSLTSCALE a dash keeps its paper length: model units per paper unit of the viewport.
+    const double paperWidth = placed.upperRight.x - placed.lowerLeft.x;
+    double factor = 1.0;
+    if (m_linetypesInPaper && std::fabs(paperWidth) > 1e-10)
+      factor = view->fieldWidth() / paperWidth;
+    if (auto* impl = dynamic_cast<OdGsViewImpl*>(view); impl && std::isfinite(factor))
+      impl->setLinetypeScaleMultiplier(factor);
   }
 }
 
@@ -260,10 +270,12 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
   auto* overall = dynamic_cast<OdDbViewport*>(overallObject.get());
   if (overallObject.get() && !overall)
     odThrowNotThatKindOfClass(overallObject->isA(), OdDbViewport::desc());
+  helper->setScalesLinetypesInPaper(layout->psLtScaleFlag());
   OdGsView* overallView = helper->appendViewFor(overallId.stub(), 2);
   helper->setOverallView(overallView);
   if (overall) {
     copyView(overallView, overall);
+    odResetGsViewOfOverallViewport(overallView, overall);
     overallView->setViewport(OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));
   }
   overallView->add(layout.get(), nullptr);

@@ -84,6 +84,8 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   // Puts every viewport view where its viewport lies in the overall view as it is now: a zoom or
   // a resize of the overall view moves and scales the viewports with the sheet.
   void placeViewportViews();
+  // PSLTSCALE of the layout: dashes in viewports keep their paper length whatever the zoom.
+  void setScalesLinetypesInPaper(bool on) { m_linetypesInPaper = on; }
 
   void update(OdGsDCRect* updatedRect = nullptr) override;
   void onSize(const OdGsDCRect& outputRect) override;
@@ -95,4 +97,5 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   };
   OdGsView* m_overallView = nullptr;
   std::vector<PaperRect> m_paperRects;
+  bool m_linetypesInPaper = true;
 };

@@ -22,6 +22,8 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbOldVersionNames.h"
 #include "db/tables/OdDbStandardContent.h"
+#include "db/tables/OdDbLayoutRepair.h"
+#include "db/tables/OdDbViewport.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
@@ -256,6 +258,15 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   runClosingStep(auditInfo, db, u"Old version names",
                  [&] { OdDbOldNames::restoreDatabaseAfterLoad(db, version, auditInfo); });
 
+  // Layouts that point at the right blocks, one for each space, tabs without gaps.
+  if (!partial) runClosingStep(auditInfo, db, u"Layouts", [&] { odFixLayoutsAfterLoad(db); });
+  // Viewports of files up to AC1018 take back the settings their round-trip groups keep (a
+  // DWG read does it once its objects are loaded, below).
+  if (version <= 25 && kind != OdDbFileLoader::kDwgLoader &&
+      kind != OdDbFileLoader::kDwgRecoverLoader)
+    runClosingStep(auditInfo, db, u"Viewports of older versions",
+                   [&] { odDbViewportsRestoreAfterLoad(db); });
+
   // 15. The closing steps of each kind of loader (undo is suppressed for the whole read).
   auto convertVersion = [&] {
     runClosingStep(auditInfo, db, u"Version conversion", [&] {
@@ -317,6 +328,7 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   // The older-version data of every block record back into its fields, and the dynamic block
   // names.
   odDbBlockTableConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr);
+  if (OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion <= 25) odDbViewportsRestoreAfterLoad(db);
   // A partial read leaves the consumed entries until its objects are all loaded.
   if (loader->isPartial()) eraseConsumedEntries(db);
   return eOk;

@@ -1,7 +1,5 @@
 #include "db/tables/OdDbLayout.h"
-
 #include <algorithm>
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -19,7 +17,8 @@ OdDbLayoutImpl* layoutImpl(const OdDbObject* layout) {
 
 OdDbObjectPtr openForRead(const OdDbObjectId& id) {
   OdDbObjectPtr object;
-  if (id.isNull() || id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) return OdDbObjectPtr();
+  if (id.isNull() || id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk)
+    return OdDbObjectPtr();
   return object;
 }
 
@@ -36,11 +35,6 @@ void moveToFront(OdDbObjectIdArray& ids, const OdDbObjectId& id) {
 OdString OdDbLayout::getLayoutName() const {
   assertReadEnabled();
   return layoutImpl(this)->m_layoutName;
-}
-
-void OdDbLayout::setLayoutName(const OdString& name) {
-  assertWriteEnabled();
-  layoutImpl(this)->m_layoutName = name;
 }
 
 int OdDbLayout::getTabOrder() const {
@@ -71,7 +65,8 @@ bool OdDbLayout::psLtScaleFlag() const {
 void OdDbLayout::setPsLtScaleFlag(bool on) {
   assertWriteEnabled();
   OdInt16& flags = layoutImpl(this)->m_layoutFlags;
-  flags = on ? OdInt16(flags | OdDbLayoutImpl::kPsLtScale) : OdInt16(flags & ~OdDbLayoutImpl::kPsLtScale);
+  flags = on ? OdInt16(flags | OdDbLayoutImpl::kPsLtScale)
+             : OdInt16(flags & ~OdDbLayoutImpl::kPsLtScale);
 }
 
 OdGePoint2d OdDbLayout::getLimMin() const {
@@ -134,12 +129,16 @@ void OdDbLayout::syncViewportLists() const {
   // Erased viewports stay in the lists (the walks skip them), so that unerasing one needs no
   // rebuild.
   impl->m_viewportIds.clear();
-  for (OdDbBlockEntityIteratorPtr it = block->newIterator(true, false); !it->done(); it->step(true, false))
-    if (OdDbObjectPtr entity = it->entity(OdDb::kForRead, true); dynamic_cast<OdDbViewport*>(entity.get()))
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(true, false); !it->done();
+       it->step(true, false))
+    if (OdDbObjectPtr entity = it->entity(OdDb::kForRead, true);
+        dynamic_cast<OdDbViewport*>(entity.get()))
       impl->m_viewportIds.push_back(it->objectId());
-  const OdDbObjectId current = impl->m_activeViewportIds.empty() ? OdDbObjectId() : impl->m_activeViewportIds.front();
+  const OdDbObjectId current =
+      impl->m_activeViewportIds.empty() ? OdDbObjectId() : impl->m_activeViewportIds.front();
   impl->m_activeViewportIds = impl->m_viewportIds;
-  if (!current.isNull() && !impl->m_activeViewportIds.empty() && impl->m_activeViewportIds.front() != current)
+  if (!current.isNull() && !impl->m_activeViewportIds.empty() &&
+      impl->m_activeViewportIds.front() != current)
     moveToFront(impl->m_activeViewportIds, current);
 }
 
@@ -162,23 +161,28 @@ void OdDbLayout::rebuildSortedViewportLists() const {
     OdUInt16 stackingKey;  // as unsigned: -1 sorts last
   };
   std::vector<Entry> entries;
-  for (OdDbBlockEntityIteratorPtr it = block->newIterator(true, true); !it->done(); it->step(true, true)) {
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(true, true); !it->done();
+       it->step(true, true)) {
     OdDbObjectPtr entity = it->entity(OdDb::kForRead, false);
     if (auto* viewport = dynamic_cast<OdDbViewport*>(entity.get())) {
       const auto* fields = static_cast<const OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport));
-      entries.push_back({it->objectId(), OdUInt16(fields->m_number - 1), OdUInt16(fields->m_stackingValue)});
+      entries.push_back(
+          {it->objectId(), OdUInt16(fields->m_number - 1), OdUInt16(fields->m_stackingValue)});
     }
   }
   if (entries.empty()) return;
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.numberKey < b.numberKey; });
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Entry& a, const Entry& b) { return a.numberKey < b.numberKey; });
   for (const Entry& entry : entries) impl->m_viewportIds.push_back(entry.id);
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return a.stackingKey < b.stackingKey; });
-  const OdDbObjectId remembered = impl->m_activeViewportIds.size() == 1 ? impl->m_activeViewportIds.front() : OdDbObjectId();
+  const OdDbObjectId remembered =
+      impl->m_activeViewportIds.size() == 1 ? impl->m_activeViewportIds.front() : OdDbObjectId();
   impl->m_activeViewportIds.clear();
   for (const Entry& entry : entries) impl->m_activeViewportIds.push_back(entry.id);
-  if (!remembered.isNull() && std::find(impl->m_activeViewportIds.begin(), impl->m_activeViewportIds.end(), remembered) !=
-                                  impl->m_activeViewportIds.end())
+  if (!remembered.isNull() &&
+      std::find(impl->m_activeViewportIds.begin(), impl->m_activeViewportIds.end(), remembered) !=
+          impl->m_activeViewportIds.end())
     moveToFront(impl->m_activeViewportIds, remembered);
 }
 
@@ -224,7 +228,8 @@ OdDbObjectId OdDbLayout::currentViewportId() const {
 
 void OdDbLayout::makeViewportCurrent(const OdDbObjectId& viewportId) {
   OdDbObjectPtr object = viewportId.openReferencedOrThrow(OdDb::kForRead);
-  if (!dynamic_cast<OdDbViewport*>(object.get())) odThrowNotThatKindOfClass(object->isA(), OdDbViewport::desc());
+  if (!dynamic_cast<OdDbViewport*>(object.get()))
+    odThrowNotThatKindOfClass(object->isA(), OdDbViewport::desc());
   assertReadEnabled();
   syncViewportLists();
   const OdDbObjectIdArray& ids = layoutImpl(this)->m_viewportIds;
@@ -284,7 +289,8 @@ OdResult OdDbLayout::geometricExtents(OdGeExtents3d& extents) const {
     const OdGePoint2d min = db->getLIMMIN(), max = db->getLIMMAX();
     extents.set(OdGePoint3d(min.x, min.y, 0.0), OdGePoint3d(max.x, max.y, 0.0));
   } else if (collectViewportIds().size() < 2) {
-    extents.set(OdGePoint3d(impl->m_limMin.x, impl->m_limMin.y, 0.0), OdGePoint3d(impl->m_limMax.x, impl->m_limMax.y, 0.0));
+    extents.set(OdGePoint3d(impl->m_limMin.x, impl->m_limMin.y, 0.0),
+                OdGePoint3d(impl->m_limMax.x, impl->m_limMax.y, 0.0));
   } else {
     extents = OdGeExtents3d();
     const OdDbObjectId overall = overallViewportId();
@@ -300,7 +306,8 @@ OdResult OdDbLayout::geometricExtents(OdGeExtents3d& extents) const {
   }
   if (!extents.isValidExtents()) {
     const bool metric = db->getMEASUREMENT() == 1;
-    extents.set(OdGePoint3d(0.0, 0.0, 0.0), metric ? OdGePoint3d(297.0, 210.0, 0.0) : OdGePoint3d(11.0, 8.5, 0.0));
+    extents.set(OdGePoint3d(0.0, 0.0, 0.0),
+                metric ? OdGePoint3d(297.0, 210.0, 0.0) : OdGePoint3d(11.0, 8.5, 0.0));
   }
   return eOk;
 }

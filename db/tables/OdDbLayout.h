@@ -6,6 +6,7 @@
 #pragma once
 
 #include "db/core/OdDbContainers.h"
+#include "db/core/OdDbEntity.h"
 #include "db/tables/OdDbPlotSettings.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint2d.h"
@@ -36,6 +37,8 @@ class OdDbLayoutImpl : public OdDbPlotSettingsImpl {
   OdInt16 m_orthographicUcsType = 0;
   OdDbObjectId m_namedUcsId;
   OdDbObjectId m_baseUcsId;
+  // Bit 0x1: the layout's tab is selected. Not filed.
+  OdInt16 m_tabSelection = 0;
   OdDbObjectIdArray m_viewportIds;
   // The current viewport first; one null id until the block has been walked.
   OdDbObjectIdArray m_activeViewportIds = {OdDbObjectId()};
@@ -50,8 +53,19 @@ class OdDbLayout : public OdDbPlotSettings, public OdDbLayoutViewports {
 
   OdString getLayoutName() const;
   OdString layoutNameText() const { return getLayoutName(); }
+  // 235 for the model layout; in a database 236 for a name with any of < > / \ " : ; ? * | , = `
+  // and 237 when the layout dictionary already holds the name. The dictionary entry is renamed
+  // with the layout.
   void setLayoutName(const OdString& name);
+  static bool isValidLayoutName(const OdString& name);
+  bool isTabSelected() const;
+  void setTabSelected(bool selected);
+  // Enters the layout in the database's layout dictionary (made when missing) under a name not
+  // taken yet ("Layout%d" with the entry count when its own is), as the last tab, and binds it
+  // to the block record both ways.
+  void addToLayoutDictionary(OdDbDatabase* database, const OdDbObjectId& blockId);
   int getTabOrder() const;
+  int tabOrderValue() const { return getTabOrder(); }
   void setTabOrder(int order);
   OdDbObjectId getBlockTableRecordId() const;
   OdDbObjectId blockRecordId() const { return getBlockTableRecordId(); }
@@ -120,6 +134,32 @@ class OdDbLayout : public OdDbPlotSettings, public OdDbLayoutViewports {
   explicit OdDbLayout(OdDbObjectImpl* impl) : OdDbPlotSettings(impl) {}
 };
 using OdDbLayoutPtr = OdSmartPtr<OdDbLayout>;
+
+// Walks the viewport ids of a layout; stepping with skip-erased passes over null and erased ids.
+class LayoutVpIter {
+ public:
+  explicit LayoutVpIter(OdDbObjectIdArray ids) : m_ids(std::move(ids)) {}
+  void start(bool forward = true, bool skipErased = true);
+  bool done() const { return m_position < 0 || m_position >= int(m_ids.size()); }
+  // eInvalidIndex past the end.
+  OdDbObjectId objectId() const;
+  // eNotThatKindOfClass for an object that is not an entity.
+  OdDbEntityPtr entity(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const;
+  void step(bool forward = true, bool skipErased = true);
+  bool seek(const OdDbObjectId& id);
+
+ private:
+  // Moves on in the direction while the position holds a null or erased id.
+  void skipFrom(bool forward, bool skipErased);
+
+  OdDbObjectIdArray m_ids;
+  int m_position = 0;
+};
+
+// Default device and paper of a new paper layout: "none_device", the layout plot type, a
+// quarter turn, and A4 (metric drawings) or Letter with their margins and the paper limits of
+// the drawing set to match. False, nothing changed, when the layout already has a paper size.
+bool odInitPaperLayoutPlotSettings(OdDbLayout* layout, OdDbDatabase* database);
 
 // The layout of a block record, or the null id when the record is not a layout's.
 OdDbObjectId odDbLayoutIdOfBlock(const OdDbObjectId& blockId);

@@ -4,6 +4,7 @@
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "gi/OdGiLinetypeTraits.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdError.h"
 
@@ -319,5 +320,34 @@ OdUInt32 OdDbLinetypeTableRecord::patternForLinetyper(OdDbLinetypePattern& patte
     if (odDbCurrentAnnotationScaleFactor(db, factor) && std::fabs(factor) > kLengthTolerance)
       scaleMultiplier /= factor;
   }
+  return bits;
+}
+
+OdUInt32 OdDbLinetypeTableRecord::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  OdDbLinetypePattern pattern;
+  double multiplier = 1.0;
+  const OdUInt32 bits = patternForLinetyper(pattern, multiplier);
+  OdGiLinetypeTraits* linetype = traits ? OdGiLinetypeTraits::cast(traits) : nullptr;
+  if (bits & (0x8000 | 0x10000 | 0x20000) || !linetype) return bits;
+  std::vector<OdGiLinetypeElement> elements;
+  elements.reserve(pattern.m_dashes.size());
+  for (const OdDbLinetypeDash& dash : pattern.m_dashes) {
+    OdGiLinetypeElement& e = elements.emplace_back();
+    e.length = dash.length;
+    e.shapeScale = dash.shapeScale;
+    e.rotation = dash.rotation;
+    e.flags = dash.flags;
+    e.shapeNumber = dash.shapeNumber;
+    e.offset = dash.offset;
+    e.text = dash.text;
+    e.styleId = dash.styleId.stub();
+  }
+  linetype->setElements(elements);
+  // A length that was never stored stays unknown, so that the linetyper sums the elements.
+  linetype->setPatternLength((pattern.m_patternFlags & OdDbLinetypePattern::kPatternLengthKnown)
+                                 ? pattern.m_patternLength
+                                 : 0.0);
+  if (std::fabs(multiplier - 1.0) > 1e-10)
+    linetype->setPatternScale(linetype->patternScale() * multiplier);
   return bits;
 }

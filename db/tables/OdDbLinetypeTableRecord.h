@@ -117,13 +117,9 @@ class OdDbLinetypeTableRecord : public OdDbSymbolTableRecord {
   // The annotation scale reaches a linetyper only here, through the multiplier; the dashes
   // themselves stay unscaled.
   OdUInt32 patternForLinetyper(OdDbLinetypePattern& pattern, double& scaleMultiplier) const;
-  // The drawable protocol answers the same bits. Handing the pattern itself to the traits waits
-  // for the linetypers' traits interface in the graphics layer.
-  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* /*traits*/) const override {
-    OdDbLinetypePattern pattern;
-    double scale = 1.0;
-    return patternForLinetyper(pattern, scale);
-  }
+  // The drawable protocol answers the same bits and, given a linetyper's linetype traits,
+  // hands them the pattern, its stored length and the scale multiplier.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
 
   // ---- erase and rename rules ----
   // "Continuous", "ByLayer", "ByBlock" and the current linetype (CELTYPE) answer 116.

@@ -12,6 +12,7 @@
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
+#include "db/tables/SymbolNameCursor.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
@@ -155,19 +156,9 @@ OdString shortenedName(const OdString& name, bool ownMark, const OdString* xrefB
 }
 
 OdString oldRulesName(const OdString& name, int codePage) {
-  OdString result = name;
-  for (int i = 0; i < result.length(); ++i) {
-    const OdChar ch = result[i];
-    if (i == 0 && ch == u'*') continue;
-    const bool asciiWord = (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') ||
-                           (ch >= u'a' && ch <= u'z') || ch == u'$' || ch == u'-' || ch == u'_' ||
-                           ch == u'|';
-    // Characters beyond ASCII stay when the drawing's code page has them (its letters).
-    const bool kept =
-        ch < 0x80 ? asciiWord : odIsRepresentable(std::u16string_view(&ch, 1), codePage);
-    if (!kept) result.setAt(i, u'_');
-  }
-  return upper(result);
+  SymbolNameCursor cursor;
+  cursor.init(name, codePage);
+  return cursor.oldStyleName();
 }
 
 OdString oldDictionaryKey(const OdString& key) {

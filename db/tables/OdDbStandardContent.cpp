@@ -9,6 +9,7 @@
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
 #include "db/tables/OdDbMlineStyle.h"
+#include "db/tables/OdDbPlotSettingsValidator.h"
 #include "db/tables/OdDbTableStyle.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -45,7 +46,17 @@ OdDbObjectId addLayout(OdDbDatabase* db, const OdDbObjectId& blockId, const OdSt
 }  // namespace
 
 OdDbObjectId odCreateModelLayout(OdDbDatabase* db, const OdDbObjectId& blockId) {
-  return addLayout(db, blockId, u"Model", 0);
+  const OdDbObjectId layoutId = addLayout(db, blockId, u"Model", 0);
+  // Model space plots what it displays, scaled to fit, on the device "None". The plot geometry
+  // needs the graphics side's view of the active viewport record; without it the page setup
+  // keeps its fields and the geometry waits for the next change through the validator.
+  OdDbLayoutPtr layout = OdDbLayoutPtr(layoutId.openReferencedOrThrow(OdDb::kForWrite));
+  layout->setModelType(true);
+  OdDbPlotSettingsValidatorImpl* validator = odDbPlotSettingsValidator();
+  validator->changeStandardScaleType(layout.get(), 0);
+  validator->changePlotType(layout.get(), 0);
+  validator->selectDeviceAndMedia(layout.get(), u"None", OdString());
+  return layoutId;
 }
 
 OdDbObjectId odCreatePaperLayout(OdDbDatabase* db, const OdDbObjectId& blockId, int tabOrder) {

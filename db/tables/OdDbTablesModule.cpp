@@ -12,6 +12,7 @@
 #include "db/tables/OdDbLayerTable.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutManager.h"
 #include "db/tables/OdDbLinetypeTable.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
@@ -19,6 +20,7 @@
 #include "db/tables/OdDbOldVersionNames.h"
 #include "db/tables/OdDbPlaceHolder.h"
 #include "db/tables/OdDbPlotSettings.h"
+#include "db/tables/OdDbPlotSettingsValidator.h"
 #include "db/tables/OdDbRegAppTable.h"
 #include "db/tables/OdDbRegAppTableRecord.h"
 #include "db/tables/OdDbStandardContent.h"
@@ -79,9 +81,13 @@ void odDbTablesInitClasses() {
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbRegisterCellStyleMapClass();
   odDbAttachViewportCircleZoom();
+  odDbPlotSettingsValidatorInitClasses();
+  odDbLayoutManagerInitClasses();
 }
 
 void odDbTablesUninitClasses() {
+  odDbLayoutManagerUninitClasses();
+  odDbPlotSettingsValidatorUninitClasses();
   odDbDetachViewportCircleZoom();
   odDbUnregisterCellStyleMapClass();
   OdDbBlockEntityIterator::rxUninitClass();

@@ -7,30 +7,9 @@
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbViewport, OdDbEntity, OdDbViewportImpl, u"AcDbViewport")
 
-namespace {
-OdDbViewportImpl* viewportImpl(const OdDbObject* viewport) {
-  return static_cast<OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport));
-}
-}  // namespace
-
-#define KX_VIEWPORT_FIELD(Type, getter, setter, field) \
-  Type OdDbViewport::getter() const {                  \
-    assertReadEnabled();                               \
-    return viewportImpl(this)->field;                  \
-  }                                                    \
-  void OdDbViewport::setter(const Type& value) {       \
-    assertWriteEnabled();                              \
-    viewportImpl(this)->field = value;                 \
-  }
-KX_VIEWPORT_FIELD(OdGePoint3d, centerPoint, setCenterPoint, m_centerPoint)
-KX_VIEWPORT_FIELD(OdGePoint2d, viewCenter, setViewCenter, m_viewCenter)
-KX_VIEWPORT_FIELD(OdGeVector3d, viewDirection, setViewDirection, m_viewDirection)
-KX_VIEWPORT_FIELD(OdGePoint3d, viewTargetPoint, setViewTargetPoint, m_viewTarget)
-#undef KX_VIEWPORT_FIELD
-
 double OdDbViewport::width() const {
   assertReadEnabled();
-  return viewportImpl(this)->m_width;
+  return OdDbViewportImpl::of(this)->m_width;
 }
 
 namespace {
@@ -44,18 +23,18 @@ void requireSize(double value) {
 void OdDbViewport::setWidth(double width) {
   requireSize(width);
   assertWriteEnabled();
-  viewportImpl(this)->m_width = width;
+  OdDbViewportImpl::of(this)->m_width = width;
 }
 
 double OdDbViewport::height() const {
   assertReadEnabled();
-  return viewportImpl(this)->m_height;
+  return OdDbViewportImpl::of(this)->m_height;
 }
 
 void OdDbViewport::setHeight(double height) {
   requireSize(height);
   assertWriteEnabled();
-  viewportImpl(this)->m_height = height;
+  OdDbViewportImpl::of(this)->m_height = height;
 }
 
 OdInt16 OdDbViewport::number() const {
@@ -76,68 +55,35 @@ OdInt16 OdDbViewport::number() const {
 
 OdUInt32 OdDbViewport::statusFlags() const {
   assertReadEnabled();
-  return viewportImpl(this)->m_status;
+  return OdDbViewportImpl::of(this)->m_status;
 }
 
 bool OdDbViewport::isOn() const {
   assertReadEnabled();
-  return (viewportImpl(this)->m_status & OdDbViewportImpl::kOff) == 0;
-}
-
-void OdDbViewport::setOn(bool on) {
-  assertWriteEnabled();
-  OdUInt32& status = viewportImpl(this)->m_status;
-  status = on ? (status & ~OdDbViewportImpl::kOff) : (status | OdDbViewportImpl::kOff);
+  return (OdDbViewportImpl::of(this)->m_status & OdDbViewportImpl::kOff) == 0;
 }
 
 bool OdDbViewport::isDisplayed() const {
   assertReadEnabled();
-  return (viewportImpl(this)->m_status & OdDbViewportImpl::kOff) == 0 && number() > 0;
+  return (OdDbViewportImpl::of(this)->m_status & OdDbViewportImpl::kOff) == 0 && number() > 0;
 }
 
 double OdDbViewport::viewHeight() const {
   assertReadEnabled();
-  return viewportImpl(this)->m_viewHeight;
+  return OdDbViewportImpl::of(this)->m_viewHeight;
 }
 
 void OdDbViewport::setViewHeight(double height) {
   requireSize(height);
   assertWriteEnabled();
-  viewportImpl(this)->m_viewHeight = height;
-}
-
-double OdDbViewport::lensLength() const {
-  assertReadEnabled();
-  return viewportImpl(this)->m_lensLength;
-}
-
-double OdDbViewport::twistAngle() const {
-  assertReadEnabled();
-  return viewportImpl(this)->m_twistAngle;
+  OdDbViewportImpl::of(this)->m_viewHeight = height;
 }
 
 OdResult OdDbViewport::computeGeometricExtents(OdGeExtents3d& extents) const {
   assertReadEnabled();
   if (isOverallViewport()) return eNullExtents;
-  const OdDbViewportImpl* impl = viewportImpl(this);
+  const OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   const OdGeVector3d half(impl->m_width / 2.0, impl->m_height / 2.0, 0.0);
   extents.comparingSet(impl->m_centerPoint - half, impl->m_centerPoint + half);
   return extents.isValidExtents() ? eOk : eNullExtents;
-}
-
-void OdDbViewport::closeHook() {
-  OdDbEntity::closeHook();
-  OdDbDatabase* db = hostDatabase();
-  // A drawing being read enters its viewports in one walk at the first query instead.
-  if (!isOpenForWriteFlag() || !db || db->isBeingLoaded() || selfId().isNull()) return;
-  // The lists are only a cache: when they cannot be brought up to date here, the next query
-  // walks the block. A close never fails for it.
-  try {
-    OdDbObjectPtr layout;
-    const OdDbObjectId layoutId = odDbLayoutIdOfBlock(owningObjectId());
-    if (layoutId.isNull() || layoutId.tryOpenReferenced(layout, OdDb::kForRead, false) != eOk)
-      return;
-    if (auto* object = dynamic_cast<OdDbLayout*>(layout.get())) object->registerViewport(selfId());
-  } catch (const OdError&) {
-  }
 }

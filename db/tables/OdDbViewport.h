@@ -7,6 +7,8 @@
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdResBuf.h"
+#include "gs/OdGsView.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -17,10 +19,34 @@ class OdDbViewportImpl : public OdDbEntityImpl {
  public:
   // Status flags (group 90).
   static constexpr OdUInt32 kPerspective = 0x1;
+  static constexpr OdUInt32 kFrontClipOn = 0x2;
+  static constexpr OdUInt32 kBackClipOn = 0x4;
   static constexpr OdUInt32 kUcsFollow = 0x8;
+  static constexpr OdUInt32 kFrontClipNotAtEye = 0x10;
+  static constexpr OdUInt32 kUcsIconVisible = 0x20;
+  static constexpr OdUInt32 kUcsIconAtOrigin = 0x40;
+  static constexpr OdUInt32 kFastZoom = 0x80;
+  static constexpr OdUInt32 kSnapOn = 0x100;
+  static constexpr OdUInt32 kGridOn = 0x200;
+  static constexpr OdUInt32 kIsometricSnap = 0x400;
   static constexpr OdUInt32 kHiddenPlot = 0x800;
+  static constexpr OdUInt32 kLocked = 0x4000;
+  static constexpr OdUInt32 kCurrentFormat = 0x8000;
   static constexpr OdUInt32 kNonRectangularClip = 0x10000;
   static constexpr OdUInt32 kOff = 0x20000;
+  static constexpr OdUInt32 kGridBeyondLimits = 0x40000;
+  static constexpr OdUInt32 kAdaptiveGrid = 0x80000;
+  static constexpr OdUInt32 kGridSubdivision = 0x100000;
+  static constexpr OdUInt32 kGridFollowsDynamicUcs = 0x200000;
+  // A new viewport: UCS icon shown at the origin, the current-format bit, adaptive grid.
+  static constexpr OdUInt32 kNewStatus =
+      kUcsIconVisible | kUcsIconAtOrigin | kCurrentFormat | kAdaptiveGrid;
+
+  static OdDbViewportImpl* of(const OdDbObject* viewport) {
+    return static_cast<OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport));
+  }
+  // The drawing's "2dWireframe" visual style that a new viewport takes, or the null id.
+  static OdDbObjectId wireframeVisualStyleId(OdDbDatabase* database);
 
   // Appends each id the list does not hold yet, in the order given; no write check (the
   // older-format conversion calls it on a viewport it holds open).
@@ -31,13 +57,23 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   // The "MVIEW" step alone. A group that breaks off keeps what it gave so far; the extended data
   // keeps the items before the group.
   void takeMviewXdata(OdDbObject* viewport);
+  // 1001 "ACAD" and the "MVIEW" group made from the fields; frozen layers by name, or by
+  // handle as hexadecimal text when asked.
+  OdResBufPtr buildMviewXData(bool handles) const;
+  // The "ACAD" data (and all applications' data) carry the "MVIEW" group made from the fields,
+  // right after the stored "ACAD" application item.
+  OdResBufPtr buildXdataChain(const OdString& appName) const override;
+  // A given "MVIEW" group sets the fields (the frozen list replaced) and is not stored; a group
+  // that breaks off is cut with what follows it, the fields it gave kept.
+  void setXdataFromChain(const OdResBuf* chain, bool keepRawLayerHandles, OdUInt32 sizeLimit,
+                         bool allow5006) override;
   OdUInt16 m_snapIsoPair = 0;
 
   OdGePoint3d m_centerPoint;
   double m_width = 0.0;
   double m_height = 0.0;
-  OdInt16 m_number = 0;  // group 69 as read; the number itself follows the layout
-  OdUInt32 m_status = 0;
+  OdInt16 m_number = -1;  // group 69 as read; the number itself follows the layout
+  OdUInt32 m_status = kNewStatus;
   OdGePoint2d m_viewCenter;
   OdGeVector3d m_viewDirection = OdGeVector3d::kZAxis;
   OdGePoint3d m_viewTarget;
@@ -55,7 +91,7 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   double m_snapAngle = 0.0;
   OdGePoint2d m_snapBase;
   OdGeVector2d m_snapSpacing = OdGeVector2d(0.5, 0.5);
-  OdGeVector2d m_gridSpacing = OdGeVector2d(0.5, 0.5);
+  OdGeVector2d m_gridSpacing;
   OdUInt16 m_gridMajor = 5;
   OdDbObjectId m_clipEntityId;
   OdDbObjectId m_namedUcsId;
@@ -63,7 +99,7 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   OdString m_plotStyleSheet;
   OdUInt8 m_renderMode = 0;
   bool m_ucsIconAtOrigin = false;
-  bool m_ucsPerViewport = false;
+  bool m_ucsPerViewport = true;
   OdGePoint3d m_ucsOrigin;
   OdGeVector3d m_ucsXAxis = OdGeVector3d::kXAxis;
   OdGeVector3d m_ucsYAxis = OdGeVector3d::kYAxis;
@@ -79,6 +115,10 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   double m_contrast = 0.0;
   OdCmColor m_ambientColor;
   OdDbObjectId m_sunId;
+  // The graphics view the layout set-up bound to the viewport; not owned, never filed.
+  OdGsView* m_attachedGsView = nullptr;
+  // Switched on before it had a number: the next close enters it in its layout.
+  bool m_pendingRenumber = false;
 };
 
 class OdDbViewport : public OdDbEntity {
@@ -96,7 +136,10 @@ class OdDbViewport : public OdDbEntity {
   OdInt16 number() const;
   OdUInt32 statusFlags() const;
   bool isOn() const;
-  void setOn(bool on);
+  // Switching off hides an attached graphics view; switching on shows it again, and a viewport
+  // without a number yet is entered in its layout at its next close.
+  void setOn(bool on = true);
+  void setOff() { setOn(false); }
   // Shown on the sheet: switched on and in its layout's list.
   bool isDisplayed() const;
 
@@ -109,7 +152,95 @@ class OdDbViewport : public OdDbEntity {
   double viewHeight() const;
   void setViewHeight(double height);
   double lensLength() const;
+  void setLensLength(double length);
   double twistAngle() const;
+  void setTwistAngle(double angle);
+  double frontClipDistance() const;
+  void setFrontClipDistance(double distance);
+  double backClipDistance() const;
+  void setBackClipDistance(double distance);
+  OdGePoint2d snapBasePoint() const;
+  void setSnapBasePoint(const OdGePoint2d& base);
+  double snapAngle() const;
+  void setSnapAngle(double angle);
+  OdGeVector2d gridIncrement() const;
+  void setGridIncrement(const OdGeVector2d& spacing);
+  OdUInt16 circleSides() const;
+  void setCircleSides(OdUInt16 sides);
+  OdUInt16 gridMajor() const;
+  void setGridMajor(OdUInt16 major);
+  OdString plotStyleSheet() const;
+  void setPlotStyleSheet(const OdString& sheet);
+  double elevation() const;
+  void setElevation(double elevation);
+  bool isUcsSavedWithViewport() const;
+  void setUcsPerViewport(bool on);
+  OdInt16 orthographicUcsType() const;
+  OdDbObjectId namedUcsId() const;
+  OdDbObjectId baseUcsId() const;
+  bool isDefaultLightingOn() const;
+  void setDefaultLightingOn(bool on);
+  OdUInt8 defaultLightingType() const;
+  void setDefaultLightingType(OdUInt8 type);
+  double brightness() const;
+  void setBrightness(double brightness);
+  double contrast() const;
+  void setContrast(double contrast);
+  OdCmColor ambientLightColor() const;
+  void setAmbientLightColor(const OdCmColor& color);
+  OdDbObjectId backgroundId() const;
+  void setBackgroundId(const OdDbObjectId& id);
+  OdDbObjectId visualStyleId() const;
+  void setVisualStyleId(const OdDbObjectId& id);
+  OdDbObjectId shadePlotId() const;
+  void setShadePlot(OdInt16 mode, const OdDbObjectId& shadePlotId);
+  OdDbObjectId sunId() const;
+  OdUInt16 snapIsoPair() const;
+  void setSnapIsoPair(OdUInt16 pair);
+
+  // The status flag bits, one property each.
+  bool isPerspectiveOn() const;
+  void setPerspectiveOn(bool on);
+  bool isFrontClipOn() const;
+  void setFrontClipOn(bool on);
+  bool isBackClipOn() const;
+  void setBackClipOn(bool on);
+  bool isUcsFollowModeOn() const;
+  void setUcsFollowModeOn(bool on);
+  bool isFrontClipAtEyeOn() const;
+  void setFrontClipAtEyeOn(bool on);
+  bool isUcsIconVisible() const;
+  void setUcsIconVisible(bool on);
+  bool isUcsIconAtOriginOn() const;
+  void setUcsIconAtOriginOn(bool on);
+  bool isFastZoomOn() const;
+  void setFastZoomOn(bool on);
+  bool isSnapOn() const;
+  void setSnapOn(bool on);
+  bool isGridOn() const;
+  void setGridOn(bool on);
+  bool isSnapIsometric() const;
+  void setSnapIsometric(bool on);
+  bool isLocked() const;
+  void setLocked(bool on);
+  bool isNonRectClipOn() const;
+  bool isGridBoundToLimits() const;
+  void setGridBoundToLimits(bool on);
+  bool isGridAdaptive() const;
+  void setGridAdaptive(bool on);
+  bool isGridSubdivisionRestricted() const;
+  void setGridSubdivisionRestricted(bool on);
+  bool isGridFollow() const;
+  void setGridFollow(bool on);
+
+  // The entity whose outline clips the viewport. The viewport follows it as a persistent
+  // reactor (erased with it, refitted when it changes); the non-rectangular flag is set with a
+  // clip entity and cleared without one.
+  OdDbObjectId clipEntityId() const;
+  void setClipEntity(const OdDbObjectId& id);
+  // The graphics view the layout set-up bound to the viewport (not owned, not filed).
+  OdGsView* attachedGsView() const;
+  void setAttachedGsView(OdGsView* view);
 
   // Paper units per model unit: height / view height (+-1e300 where the quotient overflows,
   // 0 for a zero height). Setting it needs a scale above 1e-10 (else eInvalidInput).
@@ -170,10 +301,39 @@ class OdDbViewport : public OdDbEntity {
   // The R12 groups: the sheet rectangle, stacking value and number.
   OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
   void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
-  // A viewport closed after a change is entered in its layout's viewport lists.
+  // A viewport closed after a change is entered in its layout's viewport lists, the overall
+  // viewport is kept a plain top view, the clip entity follows the viewport's erase state and a
+  // new viewport takes the "2dWireframe" visual style.
   void closeHook() override;
+  // Erasing or un-erasing drops the layers' overrides for this viewport.
+  OdResult eraseHook(bool erasing) override;
+  // Notifications of the clip entity: erased together with it; refitted to its outline.
+  void erased(const OdDbObject* object, bool erasing) override;
+  void modified(const OdDbObject* object) override;
+  // Snap and grid spacing of the drawing's measurement, and the "2dWireframe" visual style.
+  void applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) override;
+  // The entity's traits, then the viewport's lighting and rendering settings to traits that
+  // take them.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+
+  // How the overall viewport departs from a plain top view: 1 turned or twisted view, 2 a
+  // render mode other than 2D wireframe, 4 perspective. 0 for any other viewport.
+  static constexpr OdUInt32 kOverallTurned = 1;
+  static constexpr OdUInt32 kOverallRendered = 2;
+  static constexpr OdUInt32 kOverallPerspective = 4;
+  static OdUInt32 overallViewChangeFlags(const OdDbViewport* viewport);
+  // Undoes the departures the flags name (the viewport open for write).
+  static void resetOverallView(OdDbViewport* viewport, OdUInt32 flags);
 
  protected:
   explicit OdDbViewport(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
 };
 using OdDbViewportPtr = OdSmartPtr<OdDbViewport>;
+
+// After a read, the round-trip groups of an older file's viewport (the viewport open for
+// write) back into its fields; the groups leave the xrecord. "Invalid ResBuf" (68) for a
+// "NONRECTVIEWCLIP" marker without its entity, or a "SHADEPLOT" marker without a number.
+void odDbViewportRestoreRoundTrip(OdDbViewport* viewport);
+// The same for every viewport of every layout block; a viewport whose data is damaged is
+// reported through the host's warnings and left as read.
+void odDbViewportsRestoreAfterLoad(OdDbDatabase* database);

@@ -11,10 +11,6 @@
 
 namespace {
 
-OdDbViewportImpl* viewportImpl(const OdDbObject* viewport) {
-  return static_cast<OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport));
-}
-
 // The database the frame is drawn for: the draw context's when it is a drawing database.
 OdDbDatabase* drawDatabase(const OdGiCommonDraw* draw, const OdDbViewport* viewport) {
   OdGiContext* context = draw->drawContext();
@@ -26,7 +22,7 @@ OdDbDatabase* drawDatabase(const OdGiCommonDraw* draw, const OdDbViewport* viewp
 
 bool OdDbViewport::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
-  const OdDbViewportImpl* impl = viewportImpl(this);
+  const OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   if ((impl->m_status & OdDbViewportImpl::kNonRectangularClip) && !impl->m_clipEntityId.isNull() &&
       !impl->m_clipEntityId.isErased())
     return true;
@@ -49,14 +45,14 @@ bool OdDbViewport::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
 }
 
 OdResult OdDbViewport::transformByDefault(const OdGeMatrix3d& xform) {
-  const OdDbViewportImpl* current = viewportImpl(this);
+  const OdDbViewportImpl* current = OdDbViewportImpl::of(this);
   OdGeVector3d across(current->m_width, 0.0, 0.0), up(0.0, current->m_height, 0.0);
   across.transformBy(xform);
   up.transformBy(xform);
   const double width = across.length(), height = up.length();
   if (width <= 1e-10 || height <= 1e-10) return eInvalidInput;
   assertWriteEnabled();
-  OdDbViewportImpl* impl = viewportImpl(this);
+  OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   impl->m_centerPoint.transformBy(xform);
   impl->m_height = height;
   impl->m_width = width;

@@ -10,10 +10,6 @@
 
 namespace {
 
-OdDbViewportImpl* viewportImpl(const OdDbObject* viewport) {
-  return static_cast<OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport));
-}
-
 // Paper units per model unit of each standard scale index (0 and 1 have none).
 constexpr std::array<double, 35> kStandardScales = {
     0.0,      0.0,        1.0,       1.0 / 2,   1.0 / 4,   1.0 / 5,   1.0 / 8,  1.0 / 10, 1.0 / 16,
@@ -45,14 +41,14 @@ void OdDbViewportImpl::freezeLayers(const OdDbObjectIdArray& layerIds) {
 
 double OdDbViewport::customScale() const {
   assertReadEnabled();
-  const OdDbViewportImpl* impl = viewportImpl(this);
+  const OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   return safeQuotient(impl->m_height, impl->m_viewHeight);
 }
 
 void OdDbViewport::setCustomScale(double scale) {
   if (!(scale > 1e-10)) throw OdError(eInvalidInput);
   assertWriteEnabled();
-  OdDbViewportImpl* impl = viewportImpl(this);
+  OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   impl->m_viewHeight = impl->m_height / scale;
 }
 
@@ -71,28 +67,28 @@ void OdDbViewport::setStandardScale(int index) {
     throw OdError(eNotImplementedYet, u"Scale to fit needs the layout's graphics views");
   if (index < 2 || index >= int(kStandardScales.size())) throw OdError(eInvalidInput);
   assertWriteEnabled();
-  OdDbViewportImpl* impl = viewportImpl(this);
+  OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   impl->m_viewHeight = impl->m_height / kStandardScales[std::size_t(index)];
 }
 
 OdUInt8 OdDbViewport::renderMode() const {
   assertReadEnabled();
-  return viewportImpl(this)->m_renderMode;
+  return OdDbViewportImpl::of(this)->m_renderMode;
 }
 
 void OdDbViewport::setRenderMode(OdUInt8 mode) {
   assertWriteEnabled();
-  viewportImpl(this)->m_renderMode = mode > 6 ? 0 : mode;
+  OdDbViewportImpl::of(this)->m_renderMode = mode > 6 ? 0 : mode;
 }
 
 OdInt16 OdDbViewport::shadePlot() const {
   assertReadEnabled();
-  return viewportImpl(this)->m_shadePlotMode;
+  return OdDbViewportImpl::of(this)->m_shadePlotMode;
 }
 
 void OdDbViewport::setShadePlot(OdInt16 mode) {
   assertWriteEnabled();
-  OdDbViewportImpl* impl = viewportImpl(this);
+  OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   impl->m_shadePlotMode = mode;
   if (mode == 2)
     impl->m_status |= OdDbViewportImpl::kHiddenPlot;
@@ -102,13 +98,13 @@ void OdDbViewport::setShadePlot(OdInt16 mode) {
 
 OdGeVector2d OdDbViewport::snapIncrement() const {
   assertReadEnabled();
-  return viewportImpl(this)->m_snapSpacing;
+  return OdDbViewportImpl::of(this)->m_snapSpacing;
 }
 
 void OdDbViewport::setSnapIncrement(const OdGeVector2d& spacing) {
   if (spacing.x < 1e-13 || spacing.y < 1e-13) return;
   assertWriteEnabled();
-  viewportImpl(this)->m_snapSpacing = spacing;
+  OdDbViewportImpl::of(this)->m_snapSpacing = spacing;
 }
 
 void OdDbViewport::setUcs(const OdGePoint3d& origin, const OdGeVector3d& xAxis,
@@ -120,7 +116,7 @@ void OdDbViewport::setUcs(const OdGePoint3d& origin, const OdGeVector3d& xAxis,
   if (xFlag != OdGe::kOk || yFlag != OdGe::kOk) throw OdError(eInvalidInput);
   if (!x.isPerpendicularTo(y)) throw OdError(eInvalidAxis);
   assertWriteEnabled();
-  OdDbViewportImpl* impl = viewportImpl(this);
+  OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   impl->m_ucsOrigin = origin;
   impl->m_ucsXAxis = x;
   impl->m_ucsYAxis = y;
@@ -131,7 +127,7 @@ void OdDbViewport::setUcs(const OdGePoint3d& origin, const OdGeVector3d& xAxis,
 
 void OdDbViewport::getUcs(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d& yAxis) const {
   assertReadEnabled();
-  const OdDbViewportImpl* impl = viewportImpl(this);
+  const OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   origin = impl->m_ucsOrigin;
   xAxis = impl->m_ucsXAxis;
   yAxis = impl->m_ucsYAxis;
@@ -139,23 +135,23 @@ void OdDbViewport::getUcs(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d
 
 bool OdDbViewport::isLayerFrozenInViewport(const OdDbObjectId& layerId) const {
   assertReadEnabled();
-  const OdDbObjectIdArray& frozen = viewportImpl(this)->m_frozenLayers;
+  const OdDbObjectIdArray& frozen = OdDbViewportImpl::of(this)->m_frozenLayers;
   return std::find(frozen.begin(), frozen.end(), layerId) != frozen.end();
 }
 
 void OdDbViewport::freezeLayersInViewport(const OdDbObjectIdArray& layerIds) {
   assertWriteEnabled();
-  viewportImpl(this)->freezeLayers(layerIds);
+  OdDbViewportImpl::of(this)->freezeLayers(layerIds);
 }
 
 void OdDbViewport::thawAllLayersInViewport() {
   assertWriteEnabled();
-  viewportImpl(this)->m_frozenLayers.clear();
+  OdDbViewportImpl::of(this)->m_frozenLayers.clear();
 }
 
 void OdDbViewport::getFrozenLayerList(OdDbObjectIdArray& layerIds) const {
   assertReadEnabled();
-  for (const OdDbObjectId& id : viewportImpl(this)->m_frozenLayers)
+  for (const OdDbObjectId& id : OdDbViewportImpl::of(this)->m_frozenLayers)
     if (!id.isNull() && !id.isErased()) layerIds.push_back(id);
 }
 

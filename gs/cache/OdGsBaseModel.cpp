@@ -9,6 +9,7 @@
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLayerNode.h"
+#include "gs/cache/OdGsMaterialNode.h"
 #include "gs/cache/OdGsXrefUnloadReactorImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -39,7 +40,9 @@ void removeValue(std::vector<T>& values, const T& value) {
 
 }  // namespace
 
-OdGsBaseModel::OdGsBaseModel() : m_localIds(OdGsBaseModelLocalIds::createTable()) {}
+OdGsBaseModel::OdGsBaseModel()
+    : m_localIds(OdGsBaseModelLocalIds::createTable()),
+      m_materialCache(std::make_unique<OdGsMaterialCache>(*this)) {}
 
 OdGsBaseModel::~OdGsBaseModel() {
   // Views outlive nothing here: they tell their models when they die.
@@ -73,6 +76,8 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
       return &blockNodeFor(blockId);
     }
     case OdGsNode::kMaterialNode:
+      made = std::make_unique<OdGsMaterialNode>(this, drawable);
+      break;
     case OdGsNode::kLightNode:
     case OdGsNode::kBlockReferenceNode:
     case OdGsNode::kMInsertNode:
@@ -221,6 +226,8 @@ void OdGsBaseModel::destroyNode(OdGsNode* node) {
 }
 
 void OdGsBaseModel::forgetNode(OdGsNode* node) {
+  if (node->nodeKind() == OdGsNode::kMaterialNode)
+    m_materialCache->removeNode(static_cast<OdGsMaterialNode*>(node));
   auto& listed = m_nodes[static_cast<std::size_t>(node->nodeKind())];
   const std::size_t slot = node->registrySlot();
   if (slot >= listed.size() || listed[slot].get() != node) return;
@@ -244,6 +251,7 @@ void OdGsBaseModel::destroyAllNodes() {
   m_layerNodes.clear();
   m_blockNodes.clear();
   m_changedLayers = nullptr;
+  m_materialCache = std::make_unique<OdGsMaterialCache>(*this);
 }
 
 std::size_t OdGsBaseModel::nodeCount(int kind) const {
@@ -406,6 +414,7 @@ void OdGsBaseModel::invalidate() {
   for (std::size_t kind :
        {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
     for (auto& entry : m_nodes[kind]) entry.get()->invalidate(nullptr, nullptr, 0);
+  m_materialCache->invalidateAll();
   invalidateViews();
 }
 

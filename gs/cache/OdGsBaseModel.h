@@ -18,6 +18,7 @@ class OdGiContext;
 class OdGsEntityNode;
 class OdGsBlockNode;
 class OdGsLayerNode;
+class OdGsMaterialCache;
 class OdGsXrefUnloadReactorImpl;
 
 class OdGsBaseModel : public OdGsModel {
@@ -56,6 +57,8 @@ class OdGsBaseModel : public OdGsModel {
   void destroyAllNodes();
   std::size_t nodeCount(int kind) const;
 
+  // The materials drawn with, each read once until it changes.
+  OdGsMaterialCache& materialCache() { return *m_materialCache; }
   // ---- change notices ----
   void onAdded(OdGiDrawable* added, OdGiDrawable* parent) override;
   void onModified(OdGiDrawable* modified, OdGiDrawable* parent) override;
@@ -144,5 +147,6 @@ class OdGsBaseModel : public OdGsModel {
   OdGeMatrix3d m_transform;
   int m_renderType = 0;
   std::unique_ptr<OdGsXrefUnloadReactorImpl> m_xrefUnloadReactor;
+  std::unique_ptr<OdGsMaterialCache> m_materialCache;
 };
 using OdGsBaseModelPtr = OdSmartPtr<OdGsBaseModel>;

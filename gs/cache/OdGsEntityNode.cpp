@@ -197,7 +197,8 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   for (OdDbStub* id : blocksMet) noteDependency(&baseModel()->blockNodeFor(id));
   // A half-made recording is worth nothing: the next update records again.
   if (vectorizer.regenAborted()) return;
-  keepRecording(viewportId, std::move(metafile), ctx.projectionStamp());
+  // Kept until the entity changes, and there may be millions: in one block each.
+  keepRecording(viewportId, OdGiGeometryMetafile::pack(*metafile), ctx.projectionStamp());
 }
 
 void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {

@@ -121,11 +121,11 @@ TEST_F(AllLayoutsTest, RealDrawingsGiveOnePicturePerLayoutWithContent) {
       {"2000/Arc.dwg", {"Arc_Model.png"}, ""},
       // Before layouts: model space alone.
       {"r14/v.dwg", {"v_Model.png"}, ""},
-      // Only the paper layout stored as the paper-space block can be made current: the other
-      // is named in the failure, and the layouts after it are still drawn.
+      // Layout1 is not the paper layout stored as the paper-space block: it takes the block
+      // when it is made current.
       {"2018/Dynblocks.dwg",
-       {"Dynblocks_Layout2.png", "Dynblocks_Model.png"},
-       "Setting active Layout failed: Layout1"},
+       {"Dynblocks_Layout1.png", "Dynblocks_Layout2.png", "Dynblocks_Model.png"},
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.drawing);

@@ -56,6 +56,8 @@ class FakeConverter : public DrawingConverter {
     return true;
   }
   std::string failureReason() const override { return "fake failure"; }
+  std::string pictureExtension() const override { return ".gif"; }
+  void setPictureBaseName(const std::string& baseName) override { pictureBase = baseName; }
   void clearMissingFonts() override { missing.clear(); }
   std::string missingFonts() const override { return missing; }
 
@@ -64,6 +66,7 @@ class FakeConverter : public DrawingConverter {
   std::set<std::string> throwing;
   std::string missingForNext;
   std::string missing;
+  std::string pictureBase;
 };
 
 }  // namespace kxtest

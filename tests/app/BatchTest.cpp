@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
-
 #include "app/FinishPage.h"
 #include "app/IMGOpenDwg.h"
 #include "app/LogSink.h"
@@ -91,6 +91,21 @@ TEST_F(BatchTest, WizardBatchLogsEachDrawingAndGoesOnAfterFailures) {
   ListLogSink log;
   CFinishPage finish = page(log);
   const BatchOutcome outcome = finish.OnConvertNow();
+  // Each drawing's time goes to the log as a line of its own; set apart, as it varies.
+  std::vector<std::string> times;
+  std::erase_if(log.lines, [&](const std::string& line) {
+    const bool timed = line.find(" in ") != std::string::npos && line.ends_with(" s");
+    if (timed) times.push_back(line.substr(0, line.find(" in ")));
+    return timed;
+  });
+  EXPECT_EQ(times, (std::vector<std::string>{" \tconverted", " \tfailed", " \tfailed",
+                                             " \tconverted", " \tconverted"}));
+  ASSERT_EQ(log.done.size(), 5u);
+  EXPECT_TRUE(log.done[1].starts_with("[2/5] " + in("a.dwg") + ": failed in ")) << log.done[1];
+  EXPECT_TRUE(log.done[4].starts_with("[5/5] " + in("s/c.dwg") + ": converted in "));
+  EXPECT_TRUE(log.done[4].ends_with(" s => /pictures/c1168X826.gif")) << log.done[4];
+  ASSERT_EQ(log.progress.size(), 5u);
+  EXPECT_EQ(log.progress[0], "[1/5] Converting " + in("A2.DWG") + ",please wait ...");
 
   EXPECT_EQ(outcome.converted, 3);
   EXPECT_EQ(outcome.failed, 2);
@@ -116,14 +131,47 @@ TEST_F(BatchTest, WizardBatchLogsEachDrawingAndGoesOnAfterFailures) {
   EXPECT_TRUE(finish.fileList.empty());
 }
 
+TEST_F(BatchTest, DrawingsOfOneNameNeverOverwriteEachOtherOrAnInput) {
+  dir.write("p/plan.dwg");
+  dir.write("p/plan.dxf");
+  dir.write("p/s/plan.dwg");
+  dir.write("p/s/plan.DWG");
+  settings.ConverFolder = in("p");
+  settings.DXF = 1;
+  settings.OutputFolder = in("p");
+  ListLogSink log;
+  EXPECT_EQ(page(log).OnConvertNow().converted, 4);
+  std::vector<std::string> names;
+  for (const auto& call : converter.calls) names.push_back(call.second);
+  const std::string out = in("p") + "/";
+  // The first keeps the plain name; the later ones take their kind, then a number.
+  EXPECT_EQ(names, (std::vector<std::string>{out + "plan", out + "plan_dxf", out + "plan_dwg",
+                                             out + "plan_dwg2"}));
+  EXPECT_NE(std::find(log.lines.begin(), log.lines.end(),
+                      " \tthe name plan is taken by another drawing of this batch; the picture "
+                      "is named plan_dxf"),
+            log.lines.end());
+  EXPECT_EQ(converter.pictureBase, "") << "the name choice must not outlive the batch";
+
+  // A drawing whose own name is that of its picture (a DXF file saved as x.gif) keeps its file.
+  dir.write("p/x.gif");
+  converter.calls.clear();
+  settings.ConvertType = 1;
+  settings.ConverFolder = in("p/x.gif");
+  ListLogSink single;
+  page(single).RunBatchWithoutUi();
+  ASSERT_EQ(converter.calls.size(), 1u);
+  EXPECT_EQ(converter.calls[0].second, out + "x_gif");
+}
+
 TEST_F(BatchTest, MissingFontsAreLoggedAfterTheDrawing) {
   settings.ConvertType = 1;
   settings.ConverFolder = in("a.dwg");
   converter.missingForNext = "romans.shx,txt.shx,";
   ListLogSink log;
   page(log).OnConvertNow();
-  ASSERT_EQ(log.lines.size(), 3u);
-  EXPECT_EQ(log.lines[2], "Can not find font romans.shx,txt.shx, in font path.");
+  ASSERT_EQ(log.lines.size(), 4u);
+  EXPECT_EQ(log.lines[3], "Can not find font romans.shx,txt.shx, in font path.");
 }
 
 TEST_F(BatchTest, EmptyBatchSaysSo) {
@@ -166,6 +214,28 @@ TEST_F(BatchTest, CommandLineSingleFileHasNoPostfixButFolderBatchHas) {
   ASSERT_EQ(converter.calls.size(), 2u);
   EXPECT_EQ(converter.calls[1].second, "/pictures/a100X50");
   EXPECT_EQ(settings.nameSuffix, "100X50");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConsoleLog, TheProgressLineShowsOnlyOnATerminalAndTheNextLineReplacesIt) {
+  for (const bool terminal : {true, false}) {
+    std::ostringstream out, errors;
+    StreamLogSink log(out, errors, terminal);
+    log.showProgress("[1/2] Converting a.dwg,please wait ...");
+    log.drawingDone("[1/2] a.dwg: converted in 0.10 s => a.png");
+    log.showProgress("[2/2] Converting b.dwg,please wait ...");
+    log.appendFailure("Convert file b.dwg failed!");
+    const std::string expected =
+        terminal ? "[1/2] Converting a.dwg,please wait ...\r\x1b[K"
+                   "[1/2] a.dwg: converted in 0.10 s => a.png\n"
+                   "[2/2] Converting b.dwg,please wait ...\r\x1b[KConvert file b.dwg failed!\n"
+                 : "[1/2] a.dwg: converted in 0.10 s => a.png\nConvert file b.dwg failed!\n";
+    EXPECT_EQ(errors.str(), expected) << terminal;
+    EXPECT_EQ(out.str(), "");
+  }
 }
 
 }  // namespace

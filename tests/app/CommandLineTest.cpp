@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -98,7 +99,8 @@ TEST_F(CommandLineTest, CommandLinesAndTheirOutcome) {
   std::filesystem::create_directory(out);
   for (const Case& c : cases) {
     const bool failFolder = std::string(c.what).find("failing") != std::string::npos;
-    const Outcome outcome = run(c.args, failFolder ? std::set<std::string>{bad} : std::set<std::string>{});
+    const Outcome outcome =
+        run(c.args, failFolder ? std::set<std::string>{bad} : std::set<std::string>{});
     EXPECT_EQ(outcome.handled, c.handled) << c.what;
     EXPECT_EQ(outcome.exitStatus, c.exitStatus) << c.what;
     EXPECT_EQ(outcome.converted, c.converted) << c.what;
@@ -184,8 +186,8 @@ struct ProgramRun {
 };
 
 ProgramRun runProgram(const std::string& arguments, const std::string& workingFolder) {
-  const std::string command = "cd '" + workingFolder + "' && '" KX_KESTRIX_PROGRAM "' " +
-                              arguments + " 2>stderr.txt";
+  const std::string command =
+      "cd '" + workingFolder + "' && '" KX_KESTRIX_PROGRAM "' " + arguments + " 2>stderr.txt";
   ProgramRun result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
@@ -210,9 +212,23 @@ TEST_F(CommandLineTest, ProgramPrintsTheUsage) {
 TEST_F(CommandLineTest, ProgramReportsADrawingItCannotConvert) {
   const ProgramRun run = runProgram("-F missing.dwg -O out -C c.kxc", dir.str());
   EXPECT_EQ(run.exitStatus, 1);
-  // The log of the batch on stdout, the drawing's failure and its reason on stderr.
-  EXPECT_EQ(run.output, "Convert file missing.dwg => ...\n");
+  // The log of the batch on stdout, the drawing's failure and its reason on stderr, then its
+  // one line with the time (stderr is no terminal here: no progress line).
+  EXPECT_TRUE(run.output.starts_with("Convert file missing.dwg => ...\n \tfailed in "))
+      << run.output;
   EXPECT_EQ(run.errors.rfind("Convert file missing.dwg failed!\n \t", 0), 0u) << run.errors;
+  EXPECT_NE(run.errors.find("\n[1/1] missing.dwg: failed in "), std::string::npos) << run.errors;
+  EXPECT_EQ(run.errors.find('\r'), std::string::npos);
+}
+
+TEST_F(CommandLineTest, ProgramMakesAMissingOutputFolderAndRefusesOneItCannotMake) {
+  runProgram("-F missing.dwg -O made/here -C c.kxc", dir.str());
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "made" / "here"));
+  dir.write("plain-file");
+  const ProgramRun run = runProgram("-F missing.dwg -O plain-file/sub -C c.kxc", dir.str());
+  EXPECT_EQ(run.exitStatus, 2);
+  EXPECT_NE(run.errors.find("cannot make the output folder plain-file/sub/"), std::string::npos)
+      << run.errors;
 }
 
 TEST_F(CommandLineTest, ProgramRefusesAnIncompleteCommandLine) {

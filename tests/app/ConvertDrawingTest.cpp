@@ -41,19 +41,24 @@ std::string dxfText(const Groups& groups) {
 }
 
 // A plan-view drawing with an active viewport, the layers "0" (white) and "WALLS" (red), and
-// the given entities in model space.
-std::string drawingWith(const Groups& entities) {
+// the given entities in model space (and the BLOCKS section's groups, when given).
+std::string drawingWith(const Groups& entities, const Groups& blocks = {}) {
   Groups groups = {
-      {0, "SECTION"}, {2, "HEADER"},   {9, "$ACADVER"},   {1, "AC1009"}, {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "TABLES"},   {0, "TABLE"},      {2, "VPORT"},  {70, "1"},
-      {0, "VPORT"},   {2, "*ACTIVE"},  {70, "0"},         {10, "0.0"},   {20, "0.0"},
-      {11, "1.0"},    {21, "1.0"},     {12, "50.0"},      {22, "50.0"},  {16, "0.0"},
-      {26, "0.0"},    {36, "1.0"},     {40, "100.0"},     {41, "2.0"},   {0, "ENDTAB"},
-      {0, "TABLE"},   {2, "LAYER"},    {70, "2"},         {0, "LAYER"},  {2, "0"},
-      {70, "0"},      {62, "7"},       {6, "CONTINUOUS"}, {0, "LAYER"},  {2, "WALLS"},
-      {70, "0"},      {62, "1"},       {6, "CONTINUOUS"}, {0, "ENDTAB"}, {0, "ENDSEC"},
-      {0, "SECTION"}, {2, "ENTITIES"},
+      {0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"},   {1, "AC1009"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "TABLES"},  {0, "TABLE"},      {2, "VPORT"},  {70, "1"},
+      {0, "VPORT"},   {2, "*ACTIVE"}, {70, "0"},         {10, "0.0"},   {20, "0.0"},
+      {11, "1.0"},    {21, "1.0"},    {12, "50.0"},      {22, "50.0"},  {16, "0.0"},
+      {26, "0.0"},    {36, "1.0"},    {40, "100.0"},     {41, "2.0"},   {0, "ENDTAB"},
+      {0, "TABLE"},   {2, "LAYER"},   {70, "2"},         {0, "LAYER"},  {2, "0"},
+      {70, "0"},      {62, "7"},      {6, "CONTINUOUS"}, {0, "LAYER"},  {2, "WALLS"},
+      {70, "0"},      {62, "1"},      {6, "CONTINUOUS"}, {0, "ENDTAB"}, {0, "ENDSEC"},
   };
+  if (!blocks.empty()) {
+    groups.insert(groups.end(), {{0, "SECTION"}, {2, "BLOCKS"}});
+    groups.insert(groups.end(), blocks.begin(), blocks.end());
+    groups.push_back({0, "ENDSEC"});
+  }
+  groups.insert(groups.end(), {{0, "SECTION"}, {2, "ENTITIES"}});
   groups.insert(groups.end(), entities.begin(), entities.end());
   groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
   return dxfText(groups);
@@ -144,6 +149,8 @@ TEST_F(ConvertDrawingTest, DrawingsWithoutUsableExtentsStillGiveAPictureOfTheReq
       {"nothing", {}},
       {"a line of no length", line("0", 3, 3, 3, 3)},
       {"a line too long to measure", line("0", -1e308, 0, 1e308, 0)},
+      {"coordinates that are no numbers",
+       {{0, "LINE"}, {8, "0"}, {10, "nan"}, {20, "0"}, {11, "inf"}, {21, "-inf"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,6 +159,90 @@ TEST_F(ConvertDrawingTest, DrawingsWithoutUsableExtentsStillGiveAPictureOfTheReq
     ASSERT_TRUE(convert(input, picture)) << converter().failureReason();
     EXPECT_EQ(picture.width(), kWidth);
     EXPECT_EQ(picture.height(), kHeight);
+  }
+}
+
+TEST_F(ConvertDrawingTest, AnOldDrawingWithoutViewportsIsDrawnThroughAModelViewOfItsOwn) {
+  // The oldest DXF files hold a header and entities, and no tables at all.
+  const Groups groups = {{0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC2.10"},
+                         {0, "ENDSEC"},  {0, "SECTION"}, {2, "ENTITIES"}};
+  Groups all = groups;
+  const Groups walls = line("0", 0, 0, 10, 0);
+  all.insert(all.end(), walls.begin(), walls.end());
+  all.insert(all.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  for (const int spaceType : {0, 4}) {
+    SCOPED_TRACE(spaceType);
+    converter().SpaceType = spaceType;
+    converter().OutputFolder = (dir.path() / "out").string();
+    const std::string input = dir.write("old.dxf", dxfText(all));
+    kx::gfx::Image picture;
+    if (spaceType == 0) {
+      ASSERT_TRUE(convert(input, picture)) << converter().failureReason();
+    } else {
+      std::string unused;
+      ASSERT_TRUE(converter().convertFile(input, unused)) << converter().failureReason();
+      picture = kx::gfx::loadImage((dir.path() / "out" / "old_Model.png").string());
+    }
+    EXPECT_GT(countPixels(picture, kWhite), kWidth / 2);
+  }
+}
+
+Groups block(const std::string& name, const Groups& entities) {
+  Groups groups = {{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}, {10, "0"}, {20, "0"}, {3, name}};
+  groups.insert(groups.end(), entities.begin(), entities.end());
+  groups.insert(groups.end(), {{0, "ENDBLK"}, {8, "0"}});
+  return groups;
+}
+
+Groups insert(const std::string& name, double x, double y) {
+  return {{0, "INSERT"}, {8, "0"}, {2, name}, {10, std::to_string(x)}, {20, std::to_string(y)}};
+}
+
+Groups joined(std::initializer_list<Groups> parts) {
+  Groups all;
+  for (const Groups& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// Drawings made to hurt: blocks that insert themselves, one polyline of very many vertices,
+// very many entities. Each must give its picture (memory and time are the benchmark's).
+TEST_F(ConvertDrawingTest, HostileDrawingsStillGiveTheirPicture) {
+  Groups polyline = {{0, "POLYLINE"}, {8, "0"}, {66, "1"}, {70, "0"}};
+  for (int i = 0; i < 100000; ++i) {
+    const Groups vertex = {{0, "VERTEX"},
+                           {8, "0"},
+                           {10, std::to_string(i % 2 ? 10.0 : 0.0)},
+                           {20, std::to_string(i * 0.0001)}};
+    polyline.insert(polyline.end(), vertex.begin(), vertex.end());
+  }
+  polyline.insert(polyline.end(), {{0, "SEQEND"}, {8, "0"}});
+  Groups many;
+  for (int i = 0; i < 50000; ++i) {
+    const Groups one =
+        line("0", i % 200 * 0.03, i / 200 * 0.03, i % 200 * 0.03 + 0.01, i / 200 * 0.03);
+    many.insert(many.end(), one.begin(), one.end());
+  }
+  const struct {
+    const char* name;
+    std::string drawing;
+  } cases[] = {
+      {"a block that inserts itself",
+       drawingWith(insert("A", 0, 0),
+                   block("A", joined({line("0", 0, 0, 10, 0), insert("A", 0, 1)})))},
+      {"two blocks that insert each other",
+       drawingWith(insert("A", 0, 0),
+                   joined({block("A", joined({line("0", 0, 0, 10, 0), insert("B", 0, 1)})),
+                           block("B", joined({line("0", 0, 0, 10, 0), insert("A", 0, 1)}))}))},
+      {"a polyline of 100000 vertices", drawingWith(polyline)},
+      {"50000 lines", drawingWith(many)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = dir.write("hostile.dxf", c.drawing);
+    kx::gfx::Image picture;
+    ASSERT_TRUE(convert(input, picture)) << converter().failureReason();
+    EXPECT_EQ(picture.width(), kWidth);
+    EXPECT_GT(countPixels(picture, kWhite), kWidth / 4);
   }
 }
 
@@ -192,7 +283,8 @@ TEST_F(ConvertDrawingTest, ADeviceThatCannotDrawFailsTheDrawingInsteadOfSavingAB
 
 TEST(ConvertBatchTest, ABadDrawingFailsAloneAndTheBatchGoesOn) {
   kxtest::TempDir dir;
-  dir.write("in/bad.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n");
+  // Neither read nor recoverable (a truncated DXF file is recovered, and then converts).
+  dir.write("in/bad.dxf", "this is not a drawing\n");
   dir.write("in/good.dxf", twoLines());
   fs::create_directories(dir.path() / "out");
   const std::string settings =

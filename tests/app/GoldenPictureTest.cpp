@@ -3,6 +3,7 @@
 // the narrow tests cannot: an entity drawn in the wrong place, shape or colour, or not at all,
 // anywhere on the path from the file to the saved picture.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -10,6 +11,18 @@
 #include <string>
 #include <vector>
 #include "app/KestrixApp.h"
+#include "app/OutputSurface.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbLine.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayerTable.h"
+#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLinetypeTable.h"
+#include "db/tables/OdDbLinetypeTableRecord.h"
+#include "db/tables/OdDbViewport.h"
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/Corpus.h"
@@ -34,19 +47,23 @@ const char* const kGoldenDrawings[] = {
     "Point", "PolyLine3D", "Polygon",          "Polyline", "RAY",     "Spline",
 };
 
-// Hatched drawings found in one release only, each reviewed from that release.
-struct SingleRelease {
-  const char* release;
-  const char* drawing;
+// Drawings of one release only, each reviewed on its own (folder, name).
+const char* const kSingleDrawings[][2] = {
+    {"2013", "gh109_1"},  // a dash-dot linetype on a layer, a hatch
+    {"2004", "HatchG"},   // gradient fills, one with an arc-bulged boundary
+    {"2000", "TS1"},      // pattern hatches among other entities
 };
-const SingleRelease kHatchDrawings[] = {{"2004", "HatchG"}, {"2000", "TS1"}, {"2013", "gh109_1"}};
 
 struct Golden {
   std::string release;
   std::string drawing;
+  int spaceType = 0;  // 0 model space, 1 the first paper layout
   std::string reviewedRelease = kReviewedRelease;
   fs::path input() const { return kxtest::corpusDrawing(release + "/" + drawing + ".dwg"); }
-  std::string picture() const { return reviewedRelease + "_" + drawing + ".png"; }
+  std::string name() const { return release + "_" + drawing + (spaceType == 1 ? "_paper" : ""); }
+  std::string picture() const {
+    return reviewedRelease + "_" + drawing + (spaceType == 1 ? "_paper" : "") + ".png";
+  }
   bool reviewed() const { return release == reviewedRelease; }
 };
 
@@ -57,8 +74,11 @@ std::vector<Golden> allGoldens() {
   std::vector<Golden> goldens;
   for (const char* release : kReleases)
     for (const char* drawing : kGoldenDrawings) goldens.push_back({release, drawing});
-  for (const SingleRelease& single : kHatchDrawings)
-    goldens.push_back({single.release, single.drawing, single.release});
+  // A paper layout: the model seen through a floating viewport, clipped to it, on the sheet.
+  goldens.push_back({"2018", "Dynblocks", 1, "2018"});
+  // Drawings of one release only, each reviewed on its own.
+  for (const auto& single : kSingleDrawings)
+    goldens.push_back({single[0], single[1], 0, single[0]});
   return goldens;
 }
 
@@ -122,6 +142,7 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   const fs::path input = golden.input();
   ASSERT_TRUE(fs::exists(input)) << input;
   std::string output = (dir.path() / golden.drawing).string();
+  converter().SpaceType = golden.spaceType;
   ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
   ASSERT_EQ(fs::path(output).extension(), ".png");
 
@@ -140,8 +161,7 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   const int unmatched = unmatchedPixels(actual, expected);
   if (unmatched != 0) {
     // Keep what was drawn where a reviewer can look at it next to the golden.
-    const fs::path keep =
-        fs::path(KX_GOLDEN_ACTUAL_DIR) / (golden.release + "_" + golden.drawing + ".png");
+    const fs::path keep = fs::path(KX_GOLDEN_ACTUAL_DIR) / (golden.name() + ".png");
     fs::create_directories(keep.parent_path());
     fs::copy_file(output, keep, fs::copy_options::overwrite_existing);
     ADD_FAILURE() << unmatched << " pixels differ from " << goldenPath << "; the picture drawn is "
@@ -149,9 +169,156 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   }
 }
 
-std::string testName(const ::testing::TestParamInfo<Golden>& info) {
-  return info.param.release + "_" + info.param.drawing;
+// ---- a drawing made by the test: linetypes under LTSCALE, CELTSCALE and PSLTSCALE ----
+
+// Compares a picture with its golden, or renews the golden; failures keep the picture drawn.
+void compareWithGolden(const std::string& output, const std::string& name) {
+  const fs::path goldenPath = fs::path(KX_GOLDEN_DIR) / name;
+  if (renewing()) {
+    fs::copy_file(output, goldenPath, fs::copy_options::overwrite_existing);
+    GTEST_SKIP() << "renewed " << goldenPath << ": look at it before committing";
+  }
+  ASSERT_TRUE(fs::exists(goldenPath)) << goldenPath << " is missing";
+  const kx::gfx::Image actual = kx::gfx::loadImage(output);
+  const kx::gfx::Image expected = kx::gfx::loadImage(goldenPath.string());
+  ASSERT_EQ(actual.width(), expected.width());
+  ASSERT_EQ(actual.height(), expected.height());
+  const int unmatched = unmatchedPixels(actual, expected);
+  if (unmatched != 0) {
+    const fs::path keep = fs::path(KX_GOLDEN_ACTUAL_DIR) / name;
+    fs::create_directories(keep.parent_path());
+    fs::copy_file(output, keep, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << unmatched << " pixels differ from " << goldenPath << "; the picture drawn is "
+                  << keep;
+  }
 }
+
+class LinetypePictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.InitInstance({"/?"});
+    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    converter().createBatchMetafile();
+    db = converter().services.newDatabase(true, 1);
+    db->setLTSCALE(0.5);
+    dashed = addLinetype(u"DASHED", {2.0, -1.0});
+    dotted = addLinetype(u"DOT", {0.0, -1.0});
+    OdDbLayerTablePtr layers = OdDbLayerTablePtr(db->idOfLayerTable().openObject(OdDb::kForWrite));
+    OdDbLayerTableRecordPtr hidden = OdDbLayerTableRecord::createObject();
+    hidden->setName(OdString(u"HIDDEN"));
+    hidden->setColorIndex(1);
+    hidden->setLinetypeObjectId(dashed);
+    hiddenLayer = layers->add(hidden.get());
+  }
+  void TearDown() override {
+    db.release();
+    converter().deleteBatchMetafile();
+    app.ExitInstance();
+  }
+  CIMGOpenDwg& converter() { return app.converter; }
+
+  OdDbObjectId addLinetype(const char16_t* name, std::vector<double> dashes) {
+    OdDbLinetypeTablePtr table =
+        OdDbLinetypeTablePtr(db->idOfLinetypeTable().openObject(OdDb::kForWrite));
+    OdDbLinetypeTableRecordPtr record = OdDbLinetypeTableRecord::createObject();
+    record->setName(OdString(name));
+    record->setNumDashes(int(dashes.size()));
+    double length = 0.0;
+    for (std::size_t i = 0; i < dashes.size(); ++i) {
+      record->setDashLengthAt(int(i), dashes[i]);
+      length += std::fabs(dashes[i]);
+    }
+    record->setPatternLength(length);
+    return table->add(record.get());
+  }
+  // Lines 40 units long, one per row from y 0 up, and a circle beside them. The second row is
+  // made with the drawing's current values, so it takes CELTSCALE (2) as its linetype scale.
+  void addModel() {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    const auto line = [&](double y, OdDbObjectId linetype, bool current, OdInt16 colour) {
+      OdDbLinePtr l = OdDbLine::createObject();
+      l->setStartPointValue(OdGePoint3d(0, y, 0));
+      l->setEndPointValue(OdGePoint3d(40, y, 0));
+      if (current) l->applyDatabaseCurrentProperties(db.get());
+      model->appendOdDbEntity(l.get());
+      l->setColorIndex(colour);
+      if (!linetype.isNull()) l->setLinetypeId(linetype);
+      return l;
+    };
+    line(0, dashed, false, 7);  // LTSCALE 0.5: dashes of 1
+    db->setCELTSCALE(2.0);
+    line(4, dashed, true, 3);  // CELTSCALE 2: dashes of 2
+    db->setCELTSCALE(1.0);
+    line(8, dotted, false, 5);  // dots 0.5 apart
+    OdDbLinePtr byLayer = line(12, OdDbObjectId(), false, 256);
+    byLayer->setLayer(hiddenLayer);  // red, dashed through its layer
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenterPoint(OdGePoint3d(52, 6, 0));
+    circle->setRadiusValue(6);
+    model->appendOdDbEntity(circle.get());
+    circle->setColorIndex(2);
+    circle->setLinetypeId(dashed);
+  }
+  std::string render(const char* name) {
+    std::string output = (dir.path() / name).string();
+    OutputSurface surface = converter().makeOutputSurface();
+    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    context.bindDatabase(db.get(), true);
+    converter().renderDrawing(db.get(), context);
+    context.bindDatabase(nullptr, false);
+    converter().savePicture(surface, output);
+    return output;
+  }
+
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  kxtest::TempDir dir;
+  OdDbDatabasePtr db;
+  OdDbObjectId dashed, dotted, hiddenLayer;
+};
+
+TEST_F(LinetypePictureTest, ModelSpaceDashesFollowLtscaleAndEachEntitysScale) {
+  addModel();
+  compareWithGolden(render("linetypes_model"), "fixture_linetypes_model.png");
+}
+
+// Two viewports show the same model at zooms 1:1 and 1:2. With PSLTSCALE the dashes keep their
+// paper length in both; without it the zoomed-out viewport shows them half as long.
+TEST_F(LinetypePictureTest, PsltscaleKeepsDashesThePaperLengthInEveryViewport) {
+  addModel();
+  db->setLTSCALE(2.0);  // dashes long enough to see on the sheet
+  for (const bool scaled : {true, false}) {
+    db->setTILEMODE(false);
+    OdDbBlockTableRecordPtr paper =
+        OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
+    if (scaled) {
+      const auto addViewport = [&](double x, double y, double w, double h, OdGePoint2d center,
+                                   double viewHeight) {
+        OdDbViewportPtr viewport = OdDbViewport::createObject();
+        viewport->setCenterPoint(OdGePoint3d(x, y, 0));
+        viewport->setWidth(w);
+        viewport->setHeight(h);
+        viewport->setViewCenter(center);
+        viewport->setViewHeight(viewHeight);
+        viewport->setOn(true);
+        paper->appendOdDbEntity(viewport.get());
+      };
+      addViewport(80, 30, 160, 60, OdGePoint2d(80, 30), 60);  // the sheet
+      addViewport(40, 30, 76, 56, OdGePoint2d(29, 6), 56);    // 1:1
+      addViewport(120, 30, 76, 56, OdGePoint2d(29, 6), 112);  // 1:2
+    }
+    OdDbLayoutPtr layout = OdDbLayoutPtr(paper->getLayoutId().openObject(OdDb::kForWrite));
+    layout->setPsLtScaleFlag(scaled);
+    layout.release();
+    paper.release();
+    compareWithGolden(
+        render(scaled ? "paper_scaled" : "paper_plain"),
+        scaled ? "fixture_linetypes_psltscale.png" : "fixture_linetypes_no_psltscale.png");
+  }
+}
+
+std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }
 
 INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(allGoldens()),
                          testName);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -7,51 +6,19 @@
 #include <map>
 #include <optional>
 #include <vector>
-
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/ProcessSettings.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/PictureFileBytes.h"
 
 namespace {
 
-std::vector<std::uint8_t> fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::uint32_t readLe(const std::vector<std::uint8_t>& b, std::size_t at, int size) {
-  std::uint32_t v = 0;
-  for (int i = size - 1; i >= 0; --i) v = (v << 8) | b.at(at + static_cast<std::size_t>(i));
-  return v;
-}
-std::uint32_t readBe(const std::vector<std::uint8_t>& b, std::size_t at, int size) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < size; ++i) v = (v << 8) | b.at(at + static_cast<std::size_t>(i));
-  return v;
-}
-
-// The first value of each tag of a TIFF file's first directory (BitsPerSample 258,
-// Compression 259); only SHORT and LONG tags are read.
-std::map<int, std::uint32_t> tiffTags(const std::vector<std::uint8_t>& b) {
-  std::map<int, std::uint32_t> tags;
-  const bool little = b.size() > 8 && b[0] == 'I';
-  auto read = [&](std::size_t at, int size) { return little ? readLe(b, at, size) : readBe(b, at, size); };
-  const std::size_t ifd = read(4, 4);
-  const std::uint32_t count = read(ifd, 2);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::size_t entry = ifd + 2 + 12 * i;
-    const int type = static_cast<int>(read(entry + 2, 2));
-    const std::uint32_t values = read(entry + 4, 4);
-    const int size = type == 3 ? 2 : 4;
-    if (type != 3 && type != 4) continue;
-    const std::size_t at = values * static_cast<std::uint32_t>(size) > 4 ? read(entry + 8, 4) : entry + 8;
-    tags[static_cast<int>(read(entry, 2))] = read(at, size);
-  }
-  return tags;
-}
+using kxtest::fileBytes;
+using kxtest::readLe;
+using kxtest::tiffTags;
 
 class PictureOutputTest : public ::testing::Test {
  protected:
@@ -155,12 +122,11 @@ TEST_F(PictureOutputTest, SizesThatCannotBeMadeFailTheDrawing) {
     int dpi, width, height, outputType;
   };
   const std::vector<Case> cases = {
-      {0, 40, 30, 3},           // DPI 0
-      {-100, 40, 30, 3},
-      {100, 0, 30, 3},          // empty picture
-      {100, 30000, 30000, 3},   // 900 megapixels
-      {100, 30000, 30000, 6},   // the same as a metafile
-      {100, 40, 30, 9},         // no such output type
+      {0, 40, 30, 3},                           // DPI 0
+      {-100, 40, 30, 3},      {100, 0, 30, 3},  // empty picture
+      {100, 30000, 30000, 3},                   // 900 megapixels
+      {100, 30000, 30000, 6},                   // the same as a metafile
+      {100, 40, 30, 9},                         // no such output type
   };
   for (const Case& c : cases) {
     converter.setColorOptions(7, 0, 1.0);

@@ -126,6 +126,30 @@ TEST_F(LayoutViewsTest, PaperLayoutWithoutOverallViewportGetsOne) {
                                         drawableOf(db->idOfPaperSpaceBlock())}));
 }
 
+TEST_F(LayoutViewsTest, OverallViewShowsTheSheetFromAboveWhateverItsViewportStored) {
+  db->setTILEMODE(false);
+  const OdDbObjectId overall = addViewport(OdGePoint3d(5, 4, 0), 10, 8);
+  {
+    // As a file can store it: the read does not run the close hook that would straighten it.
+    OdDbViewportPtr viewport = OdDbViewportPtr(overall.openObject());
+    auto* fields = static_cast<OdDbViewportImpl*>(viewport->impl());
+    fields->m_viewDirection = OdGeVector3d(1, 1, 1);
+    fields->m_twistAngle = 0.3;
+    fields->m_viewTarget = OdGePoint3d(1, 2, 0);
+    fields->m_status |= OdDbViewportImpl::kPerspective;
+    EXPECT_EQ(OdDbViewport::overallViewChangeFlags(viewport.get()), 5u);
+  }
+  RecordingDevice device;
+  OdSmartPtr<OdGsDevice> result = pe->setupActiveLayoutDevice(&device, &context);
+  ASSERT_GE(device.numViews(), 1);
+  OdGsView* view = device.viewAt(0);
+  EXPECT_TRUE(view->target().isEqualTo(OdGePoint3d(6, 6, 0))) << "view target plus view centre";
+  const OdGeVector3d toEye = view->position() - view->target();
+  EXPECT_TRUE(toEye.isCodirectionalTo(OdGeVector3d::kZAxis));
+  EXPECT_EQ(view->upVector(), OdGeVector3d::kYAxis);
+  EXPECT_DOUBLE_EQ(view->fieldHeight(), 8.0);
+}
+
 TEST_F(LayoutViewsTest, PaperLayoutViewsForShownViewportsUpToTheLimit) {
   db->setTILEMODE(false);
   addViewport(OdGePoint3d(5, 4, 0), 10, 8);

@@ -60,7 +60,8 @@ const Known kKnownDifferences[] = {
     // that save (thumbnails, data-store schemas keyed by session numbers, round-trip records of
     // newer properties), or keeps only in one of the two formats.
     {"2000/TS1", "AcDbSpline 10",
-     "a fit spline's control points are interpolated anew from fit points the DXF rounds to 16 digits"},
+     "a fit spline's control points are interpolated anew from fit points the DXF rounds to 16 "
+     "digits"},
     {"*", "dwg only AcDbXrecord", "save-time data the DXF writer did not write or wrote elsewhere"},
     {"*", "dwg only AcDbDictionary",
      "save-time data the DXF writer did not write or wrote elsewhere"},
@@ -163,6 +164,8 @@ const Known kKnownDifferences[] = {
     {"2000/PolyLine2D", "AcDbViewport 40,41,45",
      "this DXF keeps six decimals of viewport sizes and views"},
     {"2000/PolyLine2D", "AcDbLayout 143,147", "this DXF keeps six decimals of the plot scale"},
+    {"2004/material", "AcDbViewport 348",
+     "the DWG keeps each viewport's visual style in its round-trip data, which the DXF lacks"},
     // Anonymous blocks: the DWG keeps the numbers of deleted ones, the DXF writer renumbers.
     {"2013/gh109_1", "AcDbBlockTableRecord 2",
      "the DXF writer renumbers anonymous blocks (*D20 becomes *D12)"},
@@ -183,6 +186,12 @@ const Known kKnownDifferences[] = {
     {"2000/entities-2d 2000/entities-3d", "AcDbAlignedDimension 1",
      "the DWG's text override is one blank, which the other session's DXF does not carry"},
     {"2013/gh109_1", "AcDbAlignedDimension 2", "the DXF writer renumbers anonymous blocks"},
+    {"2000/entities-2d 2000/entities-3d", "AcDbShape 2,70",
+     "a shape's name lives in its shape font, which the database does not read: the DWG gives "
+     "the shape by number, the DXF by name"},
+    {"2000/TS1", "AcDbAttribute 41",
+     "a width factor one unit in the last place below 1, which the DXF writer rounds to 1 and then "
+     "leaves out"},
 };
 
 bool listed(const std::string& drawings, const std::string& name) {

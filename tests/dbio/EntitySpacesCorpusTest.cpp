@@ -220,7 +220,14 @@ int expectExtentsHoldDefiningPoints(OdDbDatabase* db) {
     OdDbEntityPtr entity = OdDbEntity::cast(it->entity().get());
     if (entity.isNull()) continue;
     OdGeExtents3d own;
-    if (entity->geometricExtents(own) == eOk && own.isValidExtents()) extents.addExt(own);
+    try {
+      if (entity->geometricExtents(own) == eOk && own.isValidExtents()) extents.addExt(own);
+    } catch (const OdError& error) {
+      // Text is measured by the font services, which stand above the libraries this test
+      // links: without them it has no extents (and defines no points below).
+      if (error.code() != eNotInitializedYet) throw;
+      continue;
+    }
     const OdGePoint3dArray points = definingPoints(entity.get());
     if (!points.isEmpty()) defined.emplace_back(it->objectId(), points);
   }

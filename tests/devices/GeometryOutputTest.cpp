@@ -6,6 +6,7 @@
 #include "devices/ExDevicePixels.h"
 #include "devices/ExGiGDIGeometryPDF.h"
 #include "gi/OdGiDrawable.h"
+#include "gi/OdGiRasterImages.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/GiTestDrawables.h"
@@ -241,6 +242,28 @@ TEST(DevicePixels, PenWidthsBecomeTheConvertersLineweightOnce) {
       EXPECT_GE(static_cast<int>(weight * c.ppm / 100.0), c.pixels) << "truncated back";
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeometryOutputPictures, ARasterImageIsNotedWithItsDeviceRectangleAndFile) {
+  RecordingConverter converter;
+  ExGiGDIGeometryPDF output;
+  OdStaticRxObject<OdGiRasterImageDesc> image;
+  image.setSize(4, 2);
+  image.setSourcePath(OdString::fromUtf8("C:\\plans\\Site.PNG"));
+  // Without a converter nothing is noted (and nothing breaks).
+  output.drawRasterImage(OdGePoint3d(10, 20, 0), OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0),
+                         &image, nullptr, 0);
+  output.setConverter(&converter);
+  output.drawRasterImage(OdGePoint3d(10, 20, 0), OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0),
+                         &image, nullptr, 0);
+  output.drawRasterImage(OdGePoint3d(10, 20, 0), OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0),
+                         nullptr, nullptr, 0);
+  EXPECT_EQ(converter.calls,
+            std::vector<std::string>{"picture (10,20) (18,26) C:\\plans\\Site.PNG"});
 }
 
 }  // namespace

@@ -43,6 +43,10 @@ class RecordingConverter : public ExConverterRoutines {
     calls.push_back("resetClip");
     return 0;
   }
+  void notePicture(const COleDataCentent& item) override {
+    calls.push_back("picture (" + number(item.corner1.x) + "," + number(item.corner1.y) + ") (" +
+                    number(item.corner2.x) + "," + number(item.corner2.y) + ") " + item.filePath);
+  }
 
   // The calls that draw, without the clip traffic around each view pass.
   std::vector<std::string> drawing() const {

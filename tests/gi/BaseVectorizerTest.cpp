@@ -312,6 +312,26 @@ TEST_F(VectorizerTest, TextBasisFromStyle) {
   }
 }
 
+TEST_F(VectorizerTest, AShapeIsPlacedLikeOneCharacterOfItsStyle) {
+  m_sink->setShowTraits(false);
+  KxTestEntity& e = lineOn(nullptr);
+  e.draw = [](OdGiWorldDraw& wd) {
+    OdGiTextStyle style;
+    style.markShapeFile(true);
+    style.setTextSize(2.0);
+    style.assignXScale(1.5);
+    style.markBackward(true);
+    wd.worldGeometry().drawShape(OdGePoint3d(1, 2, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis,
+                                 130, &style);
+    wd.worldGeometry().drawShape(OdGePoint3d(1, 2, 0), OdGeVector3d::kZAxis, OdGeVector3d::kYAxis,
+                                 130, nullptr);
+  };
+  draw(e);
+  ASSERT_EQ(m_log.lines.size(), 1u);
+  // Backward: u runs against the direction, one cell (2 * 1.5) long; v is up, the height long.
+  EXPECT_EQ(m_log.lines[0], "drawShape (1,2,0) u=(-0,-3,-0) v=(-2,0,0) shape=130");
+}
+
 TEST(ExtentsCalculator, MeasuresDeclaredBoxesExactCurvesAndEverythingOnHiddenLayers) {
   OdStaticRxObject<OdPlainSystemServices> services;
   odInitialize(&services);

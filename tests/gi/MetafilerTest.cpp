@@ -94,6 +94,44 @@ TEST_F(Metafiler, RunsOfPolylinesShareOneRecordUntilSomethingDiffers) {
   EXPECT_EQ(play(), expected) << "playing does not change the records";
 }
 
+// Packing moves a recording into one block: every kind of entry plays back exactly as before
+// (traits, a segment with its marker, polyline runs, a record kept whole), as often as asked,
+// and the source is left empty.
+TEST_F(Metafiler, APackedRecordingPlaysExactlyAsTheRecords) {
+  OdGiSubEntityTraitsData traits;
+  traits.color.setColorIndex(3);
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line, nullptr, nullptr, 7);
+  metafiler.drawPolyline(3, square);
+  metafiler.drawPolyline(4, square);
+  metafiler.drawCircle(OdGePoint3d(1, 2, 3), 1.5, OdGeVector3d::kZAxis);
+  traits.color.setColorIndex(5);
+  metafiler.noteTraits(traits);
+  const OdGeVector3d normal(0, 0, 1);
+  metafiler.drawPolyline(3, square, &normal);
+  metafiler.drawPolyline(4, square);
+  metafiler.flushBuffers(true);
+  metafiler.startMetafile(nullptr);
+  // Each line carries the traits in force, so a traits entry played wrongly shows.
+  const auto playWithTraits = [this](const OdGiGeometryMetafile& m) {
+    KxDrawLog log;
+    KxLoggingGeometrySink sink(log, &context);
+    m.playAll(sink, context);
+    return log.lines;
+  };
+  const std::vector<std::string> expected = playWithTraits(*metafile);
+  ASSERT_EQ(expected.size(), 6u);
+  ASSERT_NE(expected[0].find("color=0xC3000003"), std::string::npos) << expected[0];
+  ASSERT_NE(expected[5].find("color=0xC3000005"), std::string::npos) << expected[5];
+
+  OdGiGeometryMetafilePtr packed = OdGiGeometryMetafile::pack(*metafile);
+  EXPECT_EQ(metafile->firstRecord(), nullptr);
+  EXPECT_EQ(playWithTraits(*packed), expected);
+  EXPECT_EQ(playWithTraits(*packed), expected) << "playing does not change the block";
+  EXPECT_GT(packed->memoryUsage(), 0u);
+  EXPECT_TRUE(playWithTraits(*OdGiGeometryMetafile::pack(*metafile)).empty());
+}
+
 TEST_F(Metafiler, TraitsAreRecordedAsTheFewestChanges) {
   OdGiSubEntityTraitsData traits;
   metafiler.noteTraits(traits);

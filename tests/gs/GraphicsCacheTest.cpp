@@ -17,6 +17,8 @@
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLayerNode.h"
+#include "gs/cache/OdGsMaterialNode.h"
+#include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/GsCachedDrawables.h"
 
@@ -710,6 +712,80 @@ TEST_F(GraphicsCacheTest, ModelPropertiesRejectBadValuesAndIgnoreNoChange) {
   EXPECT_THROW(m_model->setRenderTypeCode(10), OdError);
   m_model->setRenderTypeCode(-3);
   EXPECT_EQ(static_cast<int>(m_model->renderType()), -3);
+}
+
+}  // namespace
+
+namespace {
+
+// A material of the drawing that counts how often it was read for its shading values.
+class ShadingMaterial : public KxLinkedDrawable<KxTestDrawableBase> {
+ public:
+  int reads = 0;
+  double opacity = 0.5;
+  bool resident = true;
+  bool residesInDatabase() const override { return resident; }
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override {
+    if (OdGiMaterialTraitsPtr material = OdGiMaterialTraits::cast(traits)) {
+      ++const_cast<ShadingMaterial*>(this)->reads;
+      material->setOpacity(opacity);
+    }
+    return 0;
+  }
+  bool drawInWorldImpl(OdGiWorldDraw*) const override { return true; }
+};
+
+// Materials are read once per change, handed to the vectorizer as they become current (copied
+// only when another one does), read again after a change, and leave the cache when erased.
+TEST_F(GraphicsCacheTest, MaterialsAreReadOnceAndHandedOverWhenTheyBecomeCurrent) {
+  OdStaticRxObject<ShadingMaterial> glass, steel;  // outlive the model
+  for (ShadingMaterial* material : {&glass, &steel}) {
+    material->id = m_drawing.newId();
+    m_drawing.context.drawables[material->id] = material;
+  }
+  steel.opacity = 1.0;
+  m_model->setOpenDrawableFn([this](OdDbStub* id) { return m_drawing.context.openDrawable(id); });
+  auto& view = static_cast<LoggingView<OdGsMetafileViewVectorizer>&>(setUpDevice());
+  entity(1).material = glass.id;
+  entity(2).material = glass.id;
+  update();
+  EXPECT_EQ(glass.reads, 1);
+  EXPECT_EQ(view.currentMaterialId(), glass.id);
+  EXPECT_EQ(view.currentMaterialData().opacity, 0.5);
+  EXPECT_EQ(view.materialDataCopies(), 1) << "the same material again copies nothing";
+
+  entity(3).material = steel.id;
+  m_model->onAdded(m_entities.back().get(), &m_block);
+  update();
+  EXPECT_EQ(view.currentMaterialData().opacity, 1.0);
+  OdGsMaterialCache& cache = m_model->materialCache();
+  EXPECT_EQ(cache.nodeCount(), 2);
+  EXPECT_EQ(cache.firstNode()->persistentId(), steel.id) << "the newest first";
+
+  glass.opacity = 0.25;
+  m_model->onModified(&glass, nullptr);
+  view.invalidate();
+  update();
+  EXPECT_EQ(glass.reads, 2);
+  EXPECT_EQ(cache.findNode(glass.id)->materialData().opacity, 0.25);
+
+  EXPECT_TRUE(cache.removeNode(steel.id));
+  EXPECT_EQ(cache.firstNode()->persistentId(), glass.id) << "the head's successor leads";
+  EXPECT_FALSE(cache.removeNode(steel.id));
+  m_model->onErased(&glass, nullptr);
+  EXPECT_EQ(cache.nodeCount(), 0);
+  EXPECT_EQ(glass.node, nullptr);
+
+  // A material without an id cannot be told from the last one: it is copied at every display.
+  OdStaticRxObject<ShadingMaterial> transient;
+  transient.resident = false;
+  OdGsNode* node = m_model->createNode(OdGsNode::kMaterialNode, &transient, true);
+  OdGsDisplayContext context(view, false);
+  const int before = view.materialDataCopies();
+  node->display(context);
+  node->display(context);
+  EXPECT_EQ(view.materialDataCopies(), before + 2);
+  m_model->destroyNode(node);
 }
 
 }  // namespace

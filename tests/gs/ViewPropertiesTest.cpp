@@ -312,6 +312,54 @@ TEST_F(ViewPropertiesTest, AViewWithoutAViewportFollowsItsOwnAppearance) {
   EXPECT_TRUE(captured->samePropertiesAs(*style));
 }
 
+// The display step of a device's view: the viewport's background goes under the geometry,
+// filled over the whole field, but only outside the 2D render mode; a background the system
+// cannot read leaves no background and the view still draws.
+TEST_F(ViewPropertiesTest, TheDisplayDrawsTheViewportsBackgroundUnderTheGeometry) {
+  OdStaticRxObject<TestBackground> solid, gradient(OdGiDrawable::kGradientBackground);
+  object(solid);
+  object(gradient);
+  OdStaticRxObject<DbObject> notABackground;
+  object(notABackground);
+  OdStaticRxObject<TestViewport> viewport;
+  object(viewport);
+  OdGsClientViewInfo info = m_view->storedClientViewInfo();
+  info.viewportObjectId = viewport.id;
+  m_view->attachToDevice(m_device.get(), &info);
+  KxTestEntity& line = m_drawing.entity();
+  line.color.setColorIndex(1);
+  line.draw = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d points[] = {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0)};
+    wd.worldGeometry().drawPolyline(2, points);
+  };
+  m_view->add(&line, nullptr);
+
+  struct Case {
+    int mode;
+    OdDbStub* background;
+    const char* first;  // how the first primitive drawn starts
+  };
+  const Case cases[] = {
+      {1, solid.id, "drawPolygon 4 (0,400,0) (800,400,0) (800,0,0) (0,0,0) | color=0xC2FF0000"},
+      {1, gradient.id, "drawShell 4 (-47.2136,600,0) (847.214,600,0) (847.214,-200,0)"},
+      {0, solid.id, "drawPolyline"},
+      {1, notABackground.id, "drawPolyline"},
+      {1, m_drawing.newId(), "drawPolyline"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    viewport.backgroundId = c.background;
+    m_view->setMode(static_cast<OdGsView::RenderMode>(c.mode));
+    m_view->invalidate();
+    m_log.lines.clear();
+    m_device->update();
+    ASSERT_FALSE(m_log.lines.empty());
+    EXPECT_EQ(m_log.lines.front().rfind(c.first, 0), 0u) << m_log.lines.front();
+    EXPECT_EQ(m_log.lines.back().rfind("drawPolyline", 0), 0u) << "the geometry comes last";
+    EXPECT_EQ(m_view->renderMode(), c.mode) << "the mode comes back";
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -1,7 +1,6 @@
 // Fields: the field object's own data and file fields, its typed value, and the fields an object
 // stores by name (in its extension dictionary, or in memory while it has no id).
 #include <algorithm>
-
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbField.h"
 #include "db/core/OdDbContainers.h"
@@ -28,7 +27,8 @@ class CoreField : public AnnotationDbTest {
   OdDbLinePtr addLine() {
     OdDbLinePtr line = OdDbLine::createObject();
     line->applyDatabaseCurrentProperties(m_db.get());
-    OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr space =
+        OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
     space->appendOdDbEntity(line.get());
     return line;
   }
@@ -87,7 +87,8 @@ TEST_F(CoreField, FieldsOfAnObjectWithoutIdMoveInWhenItBecomesResident) {
   EXPECT_TRUE(line->ownsFieldDictionary());
   EXPECT_EQ(line->openFieldByName(u"TEXT").get(), field.get());
 
-  OdDbBlockTableRecordPtr space = OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
   space->appendOdDbEntity(line.get());
   EXPECT_EQ(xdictNames(line.get()), std::vector<std::string>{"ACAD_FIELD"});
   const OdDbObjectId moved = line->fieldByName(u"TEXT");
@@ -161,7 +162,8 @@ TEST_F(CoreField, LongCodesGoToDxfInPiecesAndComeBackWhole) {
   std::vector<int> pieces;
   std::vector<int> lengths;
   for (const OdDbDxfGroup& group : filer->groups()) {
-    if ((group.code != 2 && group.code != 3) || !std::holds_alternative<OdString>(group.value)) continue;
+    if ((group.code != 2 && group.code != 3) || !std::holds_alternative<OdString>(group.value))
+      continue;
     pieces.push_back(group.code);
     lengths.push_back(std::get<OdString>(group.value).getLength());
   }
@@ -176,7 +178,8 @@ TEST_F(CoreField, LongCodesGoToDxfInPiecesAndComeBackWhole) {
 }
 
 TEST_F(CoreField, DxfChildCountBoundsTheChildren) {
-  OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21, m_db.get());
+  OdDbMemoryDxfFilerPtr filer =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC21, m_db.get());
   filer->add(100, OdString(u"AcDbField"));
   filer->add(1, OdString(u"_text"));
   filer->add(2, OdString(u"%<_FldIdx 0>%"));
@@ -202,7 +205,8 @@ TEST_F(CoreField, DwgFieldsRoundTripWithTheFormatOfOlderFiles) {
   field->storeData(u"ACFD_FIELDTEXT_CHECKSUM", OdValue(12.5));
   for (int version : {OdDb::vAC18, OdDb::vAC21, OdDb::vAC32}) {
     SCOPED_TRACE(version);
-    OdDbMemoryDwgFilerPtr filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    OdDbMemoryDwgFilerPtr filer =
+        OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
     field->writeDwgFields(filer.get());
     filer->rewind();
     OdDbFieldPtr copy = OdDbField::createObject();
@@ -236,12 +240,14 @@ TEST_F(CoreField, ValuesOfEveryTypeRoundTripThroughDwgAndDxf) {
   for (int version : {OdDb::vAC18, OdDb::vAC21}) {
     for (const OdValue& value : values) {
       SCOPED_TRACE(testing::Message() << version << " type " << value.dataType());
-      OdDbMemoryDwgFilerPtr dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+      OdDbMemoryDwgFilerPtr dwg =
+          OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
       value.writeDwgFields(dwg.get());
       dwg->rewind();
       OdValue fromDwg;
       ASSERT_EQ(fromDwg.readDwgFields(dwg.get()), eOk);
-      OdDbMemoryDxfFilerPtr dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+      OdDbMemoryDxfFilerPtr dxf =
+          OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, m_db.get());
       value.writeDxfFields(dxf.get());
       dxf->rewind();
       OdValue fromDxf;
@@ -300,7 +306,8 @@ TEST_F(CoreField, UnsetAndDateValuesInTheR2007Form) {
   date.writeDwgFields(dates.get());
   std::vector<OdUInt8> record;
   for (const auto& item : dates->log().items())
-    if (item.kind == OdDbDwgValueLog::Kind::kBytes) record = std::get<std::vector<OdUInt8>>(item.value);
+    if (item.kind == OdDbDwgValueLog::Kind::kBytes)
+      record = std::get<std::vector<OdUInt8>>(item.value);
   ASSERT_EQ(record.size(), 16u);
   EXPECT_EQ(record[0] | (record[1] << 8), 2023);
   EXPECT_EQ(record[2], 11);
@@ -325,6 +332,64 @@ TEST_F(CoreField, LongTextValuesGoToDxfInRunsOf250) {
   OdString back;
   ASSERT_TRUE(read.getString(back));
   EXPECT_EQ(back, text);
+}
+
+TEST_F(CoreField, ComposedCodesShowValuesChildrenAndWrapping) {
+  OdDbLinePtr line = addLine();
+  line->setField(u"TEXT", newField(u"").get());
+  OdDbFieldPtr parent = OdDbField::cast(line->openFieldByName(u"TEXT", OdDb::kForWrite).get());
+  OdDbFieldPtr child = newField(u"\\AcVar Filename");
+  child->setValueString(u"X");
+  parent->setField(OdString(), child.get());
+  // A text made of child fields: "A %<\_FldIdx 0>% B".
+  ASSERT_EQ(parent->assignFieldCode(u"A %<\\_FldIdx 0>% B", 0x180), eOk);
+  EXPECT_EQ(parent->composeFieldCode(2), OdString(u"A X B"));
+  EXPECT_EQ(parent->composeFieldCode(0x12),
+            OdString(u"A %<X>% B"));  // the child is wrapped, not the text
+
+  struct Case {
+    const char* what;
+    const OdChar* value;
+    OdInt32 status;
+    int flags;
+    const OdChar* composed;
+  };
+  const Case cases[] = {
+      {"no evaluator: the stored text", u"12.5", 4, 2, u"12.5"},
+      {"nothing to show", u"", 1, 2, u"----"},
+      {"wrapped value", u"abc", 2, 0x12, u"%<abc>%"},
+      {"already wrapped", u"%<abc>%", 2, 0x12, u"%<abc>%"},
+      {"second character <", u"x<y", 2, 0x12, u"x<y"},
+  };
+  for (const Case& c : cases) {
+    OdDbFieldPtr field = newField(u"\\AcVar Date \\f \"M/d/yyyy\"");
+    field->setValueString(c.value);
+    static_cast<OdDbFieldImpl*>(OdDbObjectImpl::getImpl(field.get()))->m_evaluationStatus =
+        c.status;
+    EXPECT_EQ(field->composeFieldCode(c.flags), OdString(c.composed)) << c.what;
+  }
+  OdDbFieldPtr field = newField(u"\\AcVar Date \\f \"M/d/yyyy\"");
+  field->setEvaluatorId(u"AcVar");
+  EXPECT_EQ(field->composeFieldCode(0x40), OdString(u"Date"));
+}
+
+TEST_F(CoreField, AssignedCodesNameTheirEvaluatorAndFormat) {
+  OdDbFieldPtr field = newField(u"");
+  field->storeData(u"ObjectPropertyId", OdValue(OdInt32(3)));
+  field->storeData(u"Other", OdValue(OdInt32(4)));
+  ASSERT_EQ(field->assignFieldCode(u"\\AcVar Date \\f \"M/d/yyyy\""), eOk);
+  EXPECT_EQ(field->evaluatorId(), OdString(u"AcVar"));
+  EXPECT_EQ(field->fetchFormat(), OdString(u"M/d/yyyy"));
+  EXPECT_EQ(field->dataCount(), 1);  // only "ObjectPropertyId" stays
+  OdDbFieldPtr plain = newField(u"");
+  plain->assignFieldCode(u"AcVar Date \\f \"x\"");
+  EXPECT_TRUE(plain->evaluatorId().isEmpty());
+  plain->assignFieldCode(u"A", 0x100);
+  EXPECT_EQ(plain->evaluatorId(), OdString(u"_text"));
+  OdValue checksum = plain->fetchData(u"ACFD_FIELDTEXT_CHECKSUM");
+  double sum = -1.0;
+  ASSERT_TRUE(checksum.getDouble(sum));
+  EXPECT_EQ(sum, 0.0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Viewport entities: the property rules (refused sizes, render and shade plot modes, snap
 // spacing, UCS axes), standard and custom scales, frozen layers, the overall viewport's
 // answers, the frame it draws and its transform.
+#include <variant>
 #include "TablesTestSupport.h"
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdResBuf.h"
@@ -207,9 +208,11 @@ OdResBufPtr mviewChain(std::size_t items, double viewHeight, double snapX, doubl
   return list.front();
 }
 
+// The "ACAD" data as stored, without the group the viewport makes of its fields.
 std::vector<std::string> xdataTexts(const OdDbObject* object) {
   std::vector<std::string> texts;
-  OdResBufPtr chain = object->xdataForApplication(u"ACAD");
+  OdResBufPtr chain =
+      static_cast<OdDbViewportImpl*>(object->impl())->OdDbEntityImpl::buildXdataChain(u"ACAD");
   for (OdResBuf* item = chain.get(); item; item = item->next())
     if (item->restype() == 1000 || item->restype() == 1001)
       texts.push_back(item->getString().toUtf8());
@@ -220,9 +223,13 @@ TEST_F(ViewportTest, OlderFilesViewComesFromTheMviewGroup) {
   const OdDbObjectId id = addViewport(OdGePoint3d(5, 4, 0), 4, 2);
   OdDbViewportPtr viewport = open(id, OdDb::kForWrite);
   auto* impl = static_cast<OdDbViewportImpl*>(viewport->impl());
+  // What a file read leaves in the extended data, stored as it came.
+  auto store = [impl](const OdResBufPtr& chain) {
+    impl->OdDbEntityImpl::setXdataFromChain(chain.get(), false, 16384, false);
+  };
   impl->m_viewHeight = 9.0;
   impl->m_snapSpacing = OdGeVector2d(1, 1);
-  viewport->setXData(mviewChain(100, 12.0, 0.25, 0.5).get());
+  store(mviewChain(100, 12.0, 0.25, 0.5));
   impl->takeMviewXdata(viewport.get());
   EXPECT_EQ(viewport->viewTargetPoint(), OdGePoint3d(1, 2, 3));
   EXPECT_EQ(viewport->viewHeight(), 12.0);
@@ -238,18 +245,81 @@ TEST_F(ViewportTest, OlderFilesViewComesFromTheMviewGroup) {
   EXPECT_EQ(xdataTexts(viewport.get()), (std::vector<std::string>{"ACAD", "KEEP"}));
 
   // A zero view height and a negative snap spacing leave the fields as they were.
-  viewport->setXData(mviewChain(100, 0.0, -2.0, 3.0).get());
+  store(mviewChain(100, 0.0, -2.0, 3.0));
   impl->takeMviewXdata(viewport.get());
   EXPECT_EQ(viewport->viewHeight(), 12.0);
   EXPECT_EQ(viewport->snapIncrement(), OdGeVector2d(0.25, 0.5));
 
   // A group cut after the view centre gives what it has; the data keeps what came before it.
-  viewport->setXData(mviewChain(8, 20.0, 1.0, 1.0).get());
+  store(mviewChain(8, 20.0, 1.0, 1.0));
   impl->m_viewTarget = OdGePoint3d();
   impl->takeMviewXdata(viewport.get());
   EXPECT_EQ(viewport->viewTargetPoint(), OdGePoint3d(1, 2, 3));
   EXPECT_EQ(viewport->viewHeight(), 20.0);
   EXPECT_EQ(viewport->lensLength(), 35.0);  // not in the cut group: unchanged
+  EXPECT_EQ(xdataTexts(viewport.get()), (std::vector<std::string>{"ACAD", "KEEP"}));
+}
+
+// Codes and texts of a chain, texts only for string items.
+std::vector<std::string> chainItems(const OdResBuf* chain) {
+  std::vector<std::string> items;
+  for (const OdResBuf* item = chain; item; item = item->next()) {
+    std::string text = std::to_string(item->restype());
+    if (std::holds_alternative<OdString>(item->value())) text += " " + item->getString().toUtf8();
+    items.push_back(text);
+  }
+  return items;
+}
+
+TEST_F(ViewportTest, AcadExtendedDataCarriesTheMviewGroupOfTheFields) {
+  const OdDbObjectId id = addViewport(OdGePoint3d(5, 4, 0), 4, 2);
+  OdDbViewportPtr viewport = open(id, OdDb::kForWrite);
+  viewport->freezeLayersInViewport({db->idOfLayerZero()});
+  viewport->setViewHeight(12.5);
+  for (const OdString& app : {OdString(u"acad"), OdString()}) {
+    const std::vector<std::string> items = chainItems(viewport->xdataForApplication(app).get());
+    ASSERT_EQ(items.size(), 33u) << app.toUtf8();
+    EXPECT_EQ(items[0], "1001 ACAD");
+    EXPECT_EQ(items[1], "1000 MVIEW");
+    EXPECT_EQ(items[3], "1070");
+    EXPECT_EQ(items[29], "1002 {");
+    EXPECT_EQ(items[30], "1003 0");
+    EXPECT_EQ(items[32], "1002 }");
+  }
+  OdResBufPtr built = viewport->xdataForApplication(u"ACAD");
+  EXPECT_EQ(built->next()->next()->next()->getInt16(), 16);
+  EXPECT_TRUE(viewport->xdataForApplication(u"OTHER").isNull())
+      << "another application's data only";
+
+  // Stored "ACAD" items follow the group, which comes right after the application item.
+  OdResBufPtr stored = OdResBuf::newRb(1001, OdString(u"ACAD"));
+  stored->setNext(OdResBuf::newRb(1000, OdString(u"KEEP")).get());
+  viewport->setXData(stored.get());
+  std::vector<std::string> items = chainItems(viewport->xdataForApplication(u"ACAD").get());
+  ASSERT_EQ(items.size(), 34u);
+  EXPECT_EQ(items[1], "1000 MVIEW");
+  EXPECT_EQ(items[33], "1000 KEEP");
+
+  // A given group sets the fields, replaces the frozen list and is not stored.
+  viewport->thawAllLayersInViewport();
+  viewport->freezeLayersInViewport({db->idOfLayerZero()});
+  OdResBufPtr given = mviewChain(100, 0.0, -2.0, 3.0);
+  given->last()->setNext(OdResBuf::newRb(1000, OdString(u"AFTER")).get());
+  viewport->setXData(given.get());
+  EXPECT_EQ(viewport->viewTargetPoint(), OdGePoint3d(1, 2, 3));
+  EXPECT_EQ(viewport->viewHeight(), 0.0) << "the set operation takes the value as it comes";
+  EXPECT_EQ(viewport->snapIncrement(), OdGeVector2d(-2.0, 3.0));
+  OdDbObjectIdArray frozen;
+  viewport->getFrozenLayerList(frozen);
+  EXPECT_EQ(frozen, (OdDbObjectIdArray{db->idOfLayerZero()}));
+  EXPECT_EQ(xdataTexts(viewport.get()), (std::vector<std::string>{"ACAD", "KEEP", "AFTER"}));
+  EXPECT_EQ(chainItems(given.get()).size(), 36u) << "the caller's chain is left alone";
+
+  // Snap items (0, 5) change nothing; a group cut short keeps what it gave.
+  viewport->setXData(mviewChain(100, 3.0, 0.0, 5.0).get());
+  EXPECT_EQ(viewport->snapIncrement(), OdGeVector2d(-2.0, 3.0));
+  viewport->setXData(mviewChain(8, 20.0, 1.0, 1.0).get());
+  EXPECT_EQ(viewport->viewHeight(), 20.0);
   EXPECT_EQ(xdataTexts(viewport.get()), (std::vector<std::string>{"ACAD", "KEEP"}));
 }
 

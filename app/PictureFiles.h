@@ -1,0 +1,11 @@
+// Finding the picture file that a drawing names: the name was written on another system, so
+// "\" separates folders and the case of the letters may not match the file on disk.
+#pragma once
+
+#include <string>
+
+// The file to load for a picture named `nameInDrawing` by a drawing in `drawingFolder`, or
+// empty when there is none. Tried in order: the name as written, the name under the drawing's
+// folder, the bare file name in the drawing's folder; each matching every folder and file name
+// case-insensitively where the exact name does not exist.
+std::string findPictureFile(const std::string& nameInDrawing, const std::string& drawingFolder);

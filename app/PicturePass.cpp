@@ -1,0 +1,46 @@
+// The pictures of raster images, drawn from their files on top of the vector drawing once the
+// render is done. OLE frames are noted too but carry no file: this output cannot draw them yet.
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <optional>
+#include "app/IMGOpenDwg.h"
+#include "app/OutputSurface.h"
+#include "app/PictureFiles.h"
+#include "platform/gfx/GfxError.h"
+#include "platform/gfx/Image.h"
+
+void CIMGOpenDwg::notePicture(const COleDataCentent& item) { oleItems.push_back(item); }
+
+void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
+  // Metafile output has no raster surface and carries no pictures.
+  if (sharedGraphics == nullptr) return;
+  std::string loadedPath;
+  std::optional<kx::gfx::Image> loaded;
+  for (const COleDataCentent& item : oleItems) {
+    if (item.filePath.empty()) continue;
+    const std::string file = findPictureFile(item.filePath, drawingFolder);
+    if (file.empty()) continue;
+    const double x1 = std::trunc(item.corner1.x + 0.5);
+    const double x2 = std::trunc(item.corner2.x + 0.5);
+    const double y1 = OutPixHeight - std::trunc(item.corner1.y + 0.5);
+    const double y2 = OutPixHeight - std::trunc(item.corner2.y + 0.5);
+    if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) || !std::isfinite(y2))
+      continue;
+    const kx::gfx::RectF destination{std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1),
+                                     std::fabs(y2 - y1)};
+    if (destination.width <= 0.0 || destination.height <= 0.0) continue;
+    // An image placed many times is read once.
+    if (file != loadedPath) {
+      loadedPath = file;
+      loaded.reset();
+      try {
+        loaded = kx::gfx::loadImage(file);
+      } catch (const kx::gfx::GfxError& error) {
+        // A picture that cannot be read leaves its area showing the drawing alone.
+        std::cerr << "kestrix: picture " << file << " not drawn: " << error.what() << '\n';
+      }
+    }
+    if (loaded) sharedGraphics->drawImage(*loaded, destination);
+  }
+}

@@ -1,0 +1,226 @@
+// Whole conversions to PNG at 1168 x 826: the twelve largest corpus drawings (DWG and DXF) and
+// two generated ones (a million LINEs; one polyline of a million vertices), written once into
+// $TMPDIR/kestrix-bench. Each drawing is converted in a child process of its own so that its
+// peak resident size (getrusage through wait4) is its own:
+//
+//     build-bench/bench/bench_convert [benchmark flags]
+//
+// Counters: "load_s" (reading the drawing), "convert_s" (everything after: layout, device,
+// render, picture pass, PNG save), "convert_x_load" (the goal is at most 3), "peak_MB" (the
+// child's peak resident size), "file_MB", and "peak_x_budget", the peak over the memory goal of
+// 10 x the file size plus the picture's pixels (the goal is at most 1). "start_MB" is the peak of
+// a child that only starts the program, the floor under every figure.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "app/KestrixApp.h"
+#include "app/OutputSurface.h"
+#include "db/core/OdDbDatabase.h"
+#include "tests/support/Corpus.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1168;
+constexpr int kHeight = 826;
+
+struct ChildFigures {
+  bool ok = false;
+  double loadSeconds = 0.0;
+  double convertSeconds = 0.0;
+  double peakMegabytes = 0.0;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// In the child: start the program, read the drawing, convert it; the two times go up the pipe.
+[[noreturn]] void convertInChild(const std::string& drawing, int pipeOut) {
+  // The progress meter's lines would drown the benchmark's table.
+  if (std::FILE* quiet = std::freopen("/dev/null", "w", stdout)) (void)quiet;
+  std::ostringstream out, err;
+  double load = -1.0, convert = -1.0;
+  {
+    CKestrixApp app(out, err);
+    app.InitInstance({"/?"});
+    if (!drawing.empty()) {
+      CIMGOpenDwg& converter = app.converter;
+      converter.setColorOptions(0, 0, 100 / 25.4);
+      converter.setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);  // PNG
+      converter.offLayers.clear();
+      converter.createBatchMetafile();
+      const fs::path folder = fs::temp_directory_path() / "kestrix-bench" / "pictures";
+      fs::create_directories(folder);
+      std::string name = (folder / fs::path(drawing).stem()).string();
+      try {
+        auto started = std::chrono::steady_clock::now();
+        OdDbDatabasePtr database = converter.openDrawing(drawing);
+        load = secondsSince(started);
+        if (!database.isNull()) {
+          started = std::chrono::steady_clock::now();
+          OutputSurface surface = converter.makeOutputSurface();
+          CIMGOpenDwg::giveModelView(database.get());
+          CIMGOpenDwg::switchOffLayers(database.get(), converter.offLayers);
+          converter.chooseLayout(database.get());
+          converter.drawAndSave(database.get(), surface, name);
+          convert = secondsSince(started);
+        }
+      } catch (const std::exception&) {
+        convert = -1.0;
+      }
+      converter.deleteBatchMetafile();
+    } else {
+      load = convert = 0.0;
+    }
+    app.ExitInstance();
+  }
+  const double figures[2] = {load, convert};
+  const ssize_t written = ::write(pipeOut, figures, sizeof figures);
+  ::_exit(written == static_cast<ssize_t>(sizeof figures) && convert >= 0.0 ? 0 : 1);
+}
+
+ChildFigures runChild(const std::string& drawing) {
+  ChildFigures figures;
+  int fds[2];
+  if (::pipe(fds) != 0) return figures;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    convertInChild(drawing, fds[1]);
+  }
+  ::close(fds[1]);
+  double times[2] = {-1.0, -1.0};
+  const ssize_t got = child > 0 ? ::read(fds[0], times, sizeof times) : -1;
+  ::close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  if (child > 0 && ::wait4(child, &status, 0, &usage) == child) {
+    figures.ok =
+        got == static_cast<ssize_t>(sizeof times) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    figures.loadSeconds = times[0];
+    figures.convertSeconds = times[1];
+    figures.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes
+  }
+  return figures;
+}
+
+void BM_Convert(benchmark::State& state, const std::string& drawing) {
+  ChildFigures figures;
+  for (auto _ : state) figures = runChild(drawing);
+  if (!figures.ok) {
+    state.SkipWithError("the drawing did not convert");
+    return;
+  }
+  std::error_code error;
+  const double fileMegabytes = static_cast<double>(fs::file_size(drawing, error)) / 1048576.0;
+  const double pixelMegabytes = kWidth * kHeight * 4.0 / 1048576.0;
+  state.counters["load_s"] = figures.loadSeconds;
+  state.counters["convert_s"] = figures.convertSeconds;
+  state.counters["convert_x_load"] =
+      figures.loadSeconds > 0.0 ? figures.convertSeconds / figures.loadSeconds : 0.0;
+  state.counters["peak_MB"] = figures.peakMegabytes;
+  state.counters["file_MB"] = fileMegabytes;
+  state.counters["peak_x_budget"] = figures.peakMegabytes / (10.0 * fileMegabytes + pixelMegabytes);
+}
+
+void BM_StartOnly(benchmark::State& state) {
+  ChildFigures figures;
+  for (auto _ : state) figures = runChild("");
+  state.counters["start_MB"] = figures.peakMegabytes;
+}
+
+// ---- the generated drawings ----
+
+void writeGroups(std::ofstream& out, int code, const std::string& value) {
+  out << code << '\n' << value << '\n';
+}
+
+void writeOldDxf(const fs::path& path, bool polyline, long count) {
+  std::ofstream out(path, std::ios::binary);
+  for (const char* text : {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0",
+                           "ENDSEC", "0", "SECTION", "2", "ENTITIES"})
+    out << text << '\n';
+  char x[32], y[32];
+  if (polyline) {
+    for (const char* text : {"0", "POLYLINE", "8", "0", "66", "1", "10", "0", "20", "0", "70", "0"})
+      out << text << '\n';
+    for (long i = 0; i < count; ++i) {
+      const double a = static_cast<double>(i) * 0.001;
+      std::snprintf(x, sizeof x, "%.4f", std::cos(a) * a);
+      std::snprintf(y, sizeof y, "%.4f", std::sin(a) * a);
+      writeGroups(out, 0, "VERTEX");
+      writeGroups(out, 8, "0");
+      writeGroups(out, 10, x);
+      writeGroups(out, 20, y);
+    }
+    writeGroups(out, 0, "SEQEND");
+  } else {
+    for (long i = 0; i < count; ++i) {
+      writeGroups(out, 0, "LINE");
+      writeGroups(out, 8, "0");
+      writeGroups(out, 10, std::to_string(i % 1000));
+      writeGroups(out, 20, std::to_string(i / 1000));
+      writeGroups(out, 11, std::to_string(i % 1000) + ".5");
+      writeGroups(out, 21, std::to_string(i / 1000) + ".5");
+    }
+  }
+  for (const char* text : {"0", "ENDSEC", "0", "EOF"}) out << text << '\n';
+}
+
+std::vector<std::string> drawingsToConvert() {
+  std::vector<std::string> drawings;
+  if (kxtest::haveCorpus()) {
+    std::vector<std::pair<std::uintmax_t, std::string>> sized;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(kxtest::corpusDrawingsDir(), error), end;
+         !error && it != end; it.increment(error)) {
+      std::string extension = it->path().extension().string();
+      for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (it->is_regular_file() && (extension == ".dwg" || extension == ".dxf"))
+        sized.emplace_back(it->file_size(), it->path().string());
+    }
+    std::sort(sized.rbegin(), sized.rend());
+    for (std::size_t i = 0; i < sized.size() && i < 12; ++i) drawings.push_back(sized[i].second);
+  } else {
+    std::fprintf(stderr, "%s\n", kxtest::noCorpusMessage().c_str());
+  }
+  const fs::path folder = fs::temp_directory_path() / "kestrix-bench";
+  fs::create_directories(folder);
+  const fs::path lines = folder / "convert_million_lines.dxf";
+  const fs::path polyline = folder / "convert_million_vertex_polyline.dxf";
+  if (!fs::exists(lines)) writeOldDxf(lines, false, 1000000);
+  if (!fs::exists(polyline)) writeOldDxf(polyline, true, 1000000);
+  drawings.push_back(lines.string());
+  drawings.push_back(polyline.string());
+  return drawings;
+}
+
+const int registered = [] {
+  benchmark::RegisterBenchmark("StartOnly", BM_StartOnly)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  const fs::path root = kxtest::corpusDrawingsDir();
+  for (const std::string& drawing : drawingsToConvert()) {
+    std::string name = fs::path(drawing).lexically_relative(root).string();
+    if (name.empty() || name.starts_with("..")) name = fs::path(drawing).filename().string();
+    benchmark::RegisterBenchmark(("Convert/" + name).c_str(), BM_Convert, drawing)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return 0;
+}();
+
+}  // namespace

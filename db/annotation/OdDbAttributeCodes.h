@@ -1,0 +1,15 @@
+// The conversions between single-line attribute text and multiline text that a multi-line
+// attribute needs when it is written for, or read back from, file versions that hold only
+// single-line attributes.
+#pragma once
+
+#include "platform/kernel/OdString.h"
+
+// The multiline-text attachment (1..9) that stands for a text's horizontal (0 left, 1 centre,
+// 2 right, others) and vertical (0 baseline, 1 bottom, 2 middle, 3 top) modes.
+int odMTextAttachmentFromTextModes(int horizontalMode, int verticalMode);
+// "%%U" and "%%O" switches become underline and overline groups of multiline text.
+OdString odSingleLineToMTextCodes(const OdString& text);
+// Multiline formatting becomes single-line codes: underline and overline switches, stacks and
+// paragraph breaks as "\P"; formatting with arguments is dropped.
+OdString odMTextToSingleLineCodes(const OdString& contents);

@@ -1,0 +1,74 @@
+// OdDbShape ("SHAPE"): one glyph of a shape file, the shape number looked up in the shape font
+// of a text style record whose font file is a shape file, placed by position, size, rotation,
+// width factor and oblique angle in the plane of its normal.
+#pragma once
+
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDb2dEntityImpl.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeVector3d.h"
+
+class OdDbShapeImpl : public OdDbEntityImpl, public OdDb2dEntityImpl {
+ public:
+  void setThickness(double thickness) override { m_thickness = thickness; }
+  // One of the shape's own groups of the DXF and R12 records (40, 41, 50, 51); false for others.
+  bool readPlacementGroup(OdDbDxfFiler* filer, int code);
+
+  OdGePoint3d m_position;  // in the coordinate system of the normal
+  double m_size = 1.0;
+  double m_rotation = 0.0;
+  double m_widthFactor = 1.0;  // negative: mirrored
+  double m_oblique = 0.0;
+  OdInt16 m_shapeNumber = 0;
+  OdDbObjectId m_styleId;
+  OdString m_shapeName;  // the name as files give it
+};
+
+class OdDbShape : public OdDbEntity {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbShape);
+
+  // The position in world coordinates.
+  OdGePoint3d position() const;
+  void setPosition(const OdGePoint3d& position);
+  double size() const;
+  void setSize(double size);
+  double rotation() const;
+  void setRotation(double rotation);
+  double widthFactor() const;
+  void setWidthFactor(double factor);
+  double oblique() const;
+  void setOblique(double angle);
+  OdGeVector3d normal() const;
+  void setNormal(const OdGeVector3d& normal);
+  double thickness() const;
+  void setThickness(double thickness);
+  OdInt16 shapeNumber() const;
+  // Stores the number; the name kept with the old number goes.
+  void setShapeNumber(OdInt16 number);
+  OdDbObjectId styleId() const;
+  void setStyleId(const OdDbObjectId& styleId);
+  // The name the shape came with from a file (names are not looked up in shape fonts here).
+  OdString shapeName() const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
+  void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
+
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  double thicknessForDraw() const override;
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  bool isPlanar() const override { return true; }
+  OdResult planeOf(OdGePlane& plane) const override;
+
+ protected:
+  explicit OdDbShape(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+  OdDbShapeImpl* shapeImpl() const {
+    return static_cast<OdDbShapeImpl*>(OdDbObjectImpl::getImpl(this));
+  }
+};
+using OdDbShapePtr = OdSmartPtr<OdDbShape>;

@@ -1,0 +1,339 @@
+// Drawing a single-line text: the Gi text style from the style record and the text's own size,
+// width and mirroring, the place and direction in world coordinates, the field display, and the
+// justification that derives the insertion point from the alignment point by measuring.
+#include <cmath>
+#include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbText.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiGeometry.h"
+#include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+constexpr double kTol = 1e-10;
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+
+OdDbDatabase* databaseOf(const OdGiCommonDraw* draw, const OdDbObject* self) {
+  if (draw && draw->drawContext()) {
+    if (OdDbDatabase* db = OdDbDatabase::cast(draw->drawContext()->database()).get()) return db;
+  }
+  return self->hostDatabase();
+}
+
+// A text style with characters from right-to-left scripts needs their Windows character set.
+int charsetNeeded(OdChar c) {
+  if (c >= 0x0590 && c <= 0x05FF) return 177;  // Hebrew
+  if (c >= 0x0600 && c <= 0x06FF) return 178;  // Arabic
+  return -1;
+}
+
+void switchCharsetForText(OdGiTextStyle& style, const OdString& text) {
+  if (text.isEmpty() || style.typeface().isEmpty()) return;
+  OdString face;
+  bool bold = false, italic = false;
+  int charset = 0, pitch = 0;
+  style.typefaceInfo(face, bold, italic, charset, pitch);
+  for (int i = 0; i < text.getLength(); ++i) {
+    const int needed = charsetNeeded(text[i]);
+    if (needed < 0 || needed == charset) continue;
+    style.assignTypeface(face, bold, italic, needed, pitch);
+    return;
+  }
+}
+
+// Extents of a string as the drawing context measures it (control codes interpreted), with
+// the end of the pen.
+struct Box {
+  OdGePoint3d min, max, end;
+  double advance() const { return end.x; }
+};
+
+Box measure(OdGiContext* context, const OdGiTextStyle& style, const OdString& text,
+            int length = -1) {
+  Box box;
+  if (!context) return box;
+  if (length < 0) length = text.getLength();
+  context->textExtentsBox(style, text.c_str(), length, 0, box.min, box.max, &box.end);
+  return box;
+}
+
+// A measuring context bound to the database when no drawing supplies one.
+OdGiContextPtr measuringContext(OdDbDatabase* db) {
+  OdSmartPtr<OdGiContextForDbDatabase> context = OdGiContextForDbDatabase::createViaClass();
+  context->bindDatabase(db, false);
+  return OdGiContextPtr(context.get());
+}
+
+OdGePoint3d toWorld(const OdGeVector3d& normal, OdGePoint3d point) {
+  if (!odDbIsWorldNormal(normal)) point.transformBy(OdGeMatrix3d::planeToWorld(normal));
+  return point;
+}
+OdGeVector3d toWorld(const OdGeVector3d& normal, OdGeVector3d vector) {
+  if (!odDbIsWorldNormal(normal)) vector.transformBy(OdGeMatrix3d::planeToWorld(normal));
+  return vector;
+}
+
+OdGeVector2d rotated(double x, double y, double angle) {
+  const double c = std::cos(angle), s = std::sin(angle);
+  return OdGeVector2d(x * c - y * s, x * s + y * c);
+}
+
+bool endsWithSpace(const OdString& text) {
+  return text.getLength() > 0 && text[text.getLength() - 1] == u' ';
+}
+
+// Removes every "%<" and ">%" of a field-marked string.
+OdString withoutFieldMarks(OdString text) {
+  text.replace(OdString(u"%<"), OdString());
+  text.replace(OdString(u">%"), OdString());
+  return text;
+}
+}  // namespace
+
+void OdDbTextImpl::fillGiStyle(const OdDbObject* self, OdDbDatabase* db, OdGiTextStyle& style,
+                               double size, double oblique) const {
+  odGiTextStyleFromStyleId(styleIdOrStandard(self), style);
+  // Text is never drawn with a shape file: such a style stands for the standard one.
+  if (style.isShape() && db) {
+    OdGiTextStyle standard;
+    odGiTextStyleFromStyleId(db->idOfStandardTextStyle(), standard);
+    style = standard;
+  }
+  style.setTextSize(size);
+  style.assignXScale(std::fabs(m_widthFactor));
+  style.assignObliqueAngle(oblique);
+  const bool upsideDown = (m_generationFlags & kUpsideDown) || style.isUpsideDown();
+  bool backward = (m_generationFlags & kBackward) || style.isBackward();
+  // A negative width factor mirrors the text as well.
+  if (m_widthFactor < -kTol) backward = !backward;
+  style.markUpsideDown(upsideDown);
+  style.markBackward(backward);
+}
+
+void OdDbTextImpl::drawTextString(const OdDbObject* self, OdGiGeometry& geometry,
+                                  const OdGiCommonDraw* draw, const OdString& text) const {
+  OdDbDatabase* db = databaseOf(draw, self);
+  double size = std::fabs(m_height);
+  if (size == 0.0 && db) size = db->getTEXTSIZE();
+  OdGiTextStyle style;
+  fillGiStyle(self, db, style, size, m_oblique);
+  switchCharsetForText(style, text);
+
+  OdGeVector3d direction = OdGeVector3d::kXAxis;
+  if (std::fabs(m_rotation) < 1e16) {
+    const OdGeVector2d d = rotated(1.0, 0.0, m_rotation);
+    direction = OdGeVector3d(d.x, d.y, 0.0);
+  }
+  direction = toWorld(m_normal, direction);
+  geometry.drawText(positionWcs(), m_normal, direction, text.c_str(), text.getLength(), false,
+                    &style);
+}
+
+void OdDbTextImpl::drawText(const OdDbObject* self, OdGiGeometry& geometry,
+                            const OdGiCommonDraw* draw) const {
+  const bool forExtents = draw && draw->regenerationKind() == kOdGiForExtents;
+  if (!forExtents && self->ownsFieldDictionary()) {
+    OdDbDatabase* db = databaseOf(draw, self);
+    OdDbHostAppServices* host = db ? db->appServices() : nullptr;
+    OdDbFieldPtr field = OdDbField::cast(self->openFieldByName(u"TEXT").get());
+    if (!field.isNull() && host && host->getFIELDDISPLAY() != 0) {
+      OdString shown = withoutFieldMarks(field->composeFieldCode(0x12));
+      if (shown.isEmpty()) shown = OdString(u"----");
+      drawTextString(self, geometry, draw, shown);
+      return;
+    }
+  }
+  drawTextString(self, geometry, draw, displayString(self));
+}
+
+bool OdDbText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  assertReadEnabled();
+  const OdDbTextImpl* impl = textImpl();
+  // Annotative text is drawn per viewport, at each viewport's scale.
+  if (impl->isAnnotative(this) && worldDraw->regenerationKind() < kOdGiForExtents) return false;
+  impl->drawText(this, worldDraw->worldGeometry(), worldDraw);
+  return true;
+}
+
+void OdDbText::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  assertReadEnabled();
+  textImpl()->drawText(this, viewportDraw->viewportGeometry(), viewportDraw);
+}
+
+// ---- justification
+// ---------------------------------------------------------------------------------
+
+void OdDbText::recomputeAlignmentPoints(OdDbDatabase* db) {
+  assertWriteEnabled();
+  OdDbTextImpl* impl = textImpl();
+  if (impl->m_verticalMode < 0 || impl->m_verticalMode > 3 || impl->m_horizontalMode < 0 ||
+      impl->m_horizontalMode > 5)
+    return;
+  if (!db) db = hostDatabase();
+  if (!db) throw OdError(eNoDatabase);
+  OdGiContextPtr context = measuringContext(db);
+  impl->justify(this, db, context.get());
+}
+
+void OdDbTextImpl::justify(OdDbText* self, OdDbDatabase* db, OdGiContext* context) {
+  OdDbTextImpl* impl = this;
+  const int h = impl->m_horizontalMode;
+  int v = impl->m_verticalMode;
+  if (v < 0 || v > 3 || h < 0 || h > 5) return;
+
+  const OdGeVector3d& normal = impl->m_normal;
+  const OdGePoint3d alignment(impl->m_alignmentPoint.x, impl->m_alignmentPoint.y,
+                              impl->elevation());
+  const OdString text = impl->displayString(self);
+  const int n = text.getLength();
+  OdGiTextStyle style;
+  impl->fillGiStyle(self, db, style, impl->m_height, 0.0);
+  style.assignXScale(impl->m_widthFactor);
+  const bool shx = style.isShxFont();
+  const bool backward = style.isBackward();
+  const bool upsideDown = style.isUpsideDown();
+  OdGeVector2d offset(0.0, 0.0);
+
+  auto place = [&](OdGeVector2d o, bool mirror) {
+    if (mirror) {
+      if (backward) o.x = -o.x;
+      if (upsideDown) o.y = -o.y;
+      o = rotated(o.x, o.y, impl->m_rotation);
+    }
+    impl->setTextPositionWcs(
+        toWorld(normal, OdGePoint3d(alignment.x + o.x, alignment.y + o.y, alignment.z)));
+  };
+
+  if (style.isVertical()) {
+    switch (h) {
+      case 0:
+        if (v != 0)
+          place(OdGeVector2d(0.0, 0.0), false);
+        else
+          impl->setAlignmentPointWcs(toWorld(normal, OdGePoint3d(0.0, 0.0, alignment.z)));
+        return;
+      case 2: {
+        const Box box = measure(context, style, text);
+        place(OdGeVector2d(0.0, -(box.min.y + box.max.y)), true);
+        return;
+      }
+      case 3: {
+        const OdGePoint3d position = impl->m_position;
+        if (std::fabs(position.x - alignment.x) <= kTol &&
+            std::fabs(position.y - alignment.y) <= kTol) {
+          impl->m_rotation = 0.0;
+          const Box box = measure(context, style, text);
+          const double oy = -(box.min.y + box.max.y);
+          impl->setAlignmentPointWcs(
+              toWorld(normal, OdGePoint3d(alignment.x, alignment.y - oy, alignment.z)));
+          place(OdGeVector2d(0.0, 0.0), false);
+          return;
+        }
+        style.setTextSize(1.0);
+        const Box box = measure(context, style, text);
+        const OdGeVector2d d(position.x - alignment.x, position.y - alignment.y);
+        double angle = std::atan2(-d.x, d.y);
+        if (backward) {
+          angle += kPi;
+          if (angle > kTwoPi) angle -= kTwoPi;
+        }
+        impl->m_rotation = angle;
+        impl->m_widthFactor = 1.0;
+        const double tall = box.max.y - box.min.y;
+        if (std::fabs(tall) > kTol) impl->m_height = d.length() / tall;
+        return;
+      }
+      case 5:
+        place(OdGeVector2d(0.0, 0.0), false);
+        return;
+      default: {
+        const Box box = measure(context, style, text);
+        place(OdGeVector2d(0.0, -(box.min.y + box.max.y) / 2.0), true);
+        return;
+      }
+    }
+  }
+
+  if (h == 0 && v == 0) {
+    impl->setAlignmentPointWcs(toWorld(normal, OdGePoint3d(0.0, 0.0, alignment.z)));
+    return;
+  }
+  if (h == 0 && v == 2) {
+    place(OdGeVector2d(0.0, -impl->m_height / 2.0), true);
+    return;
+  }
+  if (h == 0 && v == 3) {
+    place(OdGeVector2d(0.0, -impl->m_height), true);
+    return;
+  }
+
+  if (h == 3 || h == 5) {
+    if (h == 3) style.setTextSize(1.0);
+    style.assignXScale(1.0);
+    const OdGePoint3d position = impl->m_position;
+    if (std::fabs(position.x - alignment.x) <= kTol &&
+        std::fabs(position.y - alignment.y) <= kTol) {
+      impl->m_rotation = 0.0;
+      impl->m_widthFactor = 1.0;
+      return;
+    }
+    const OdGeVector2d d(alignment.x - position.x, alignment.y - position.y);
+    const Box box = measure(context, style, text);
+    double m = box.advance();
+    if (shx && (n < 1 || !endsWithSpace(text))) m = box.max.x;
+    double angle = std::atan2(d.y, d.x);
+    if (angle < 0.0) angle += kTwoPi;
+    if (backward) {
+      angle += kPi;
+      if (angle > kTwoPi) angle -= kTwoPi;
+    }
+    self->storeRotation(angle);
+    if (h == 3) {
+      impl->m_widthFactor = 1.0;
+      if (std::fabs(m) > kTol) self->storeHeight(d.length() / m);
+    } else {
+      impl->m_widthFactor = std::fabs(m) > kTol ? d.length() / m : 1.0;
+    }
+    return;
+  }
+
+  const Box box = measure(context, style, text);
+  if (h == 1 || h == 4) {
+    if (h == 4) v = 2;
+    double w;
+    if (shx && n > 0) {
+      w = endsWithSpace(text) ? box.advance()
+                              : (box.min.x > 0.0 ? box.max.x + box.min.x : box.max.x);
+    } else {
+      w = box.advance() + (box.min.x < 0.0 ? box.min.x : 0.0);
+    }
+    offset.x = -w / 2.0;
+  } else if (h == 2) {
+    offset.x = (!shx || (n > 0 && endsWithSpace(text))) ? -box.advance() : -box.max.x;
+  }
+  switch (v) {
+    case 1: {
+      // How far the font reaches below the base line: the lowest point of a probe with
+      // descenders, measured in the same style.
+      const Box probe = measure(context, style, OdString(u"Ay/"));
+      offset.y = std::fabs(probe.min.y);
+      break;
+    }
+    case 2:
+      offset.y = impl->m_horizontalMode == 4 ? -(box.max.y + box.min.y) / 2.0
+                                             : offset.y - impl->m_height / 2.0;
+      break;
+    case 3:
+      offset.y -= impl->m_height;
+      break;
+    default:
+      break;
+  }
+  place(offset, true);
+}

@@ -1,0 +1,312 @@
+#include "db/tables/OdDbLayoutManager.h"
+#include <algorithm>
+#include <mutex>
+#include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbViewportTable.h"
+#include "db/tables/OdDbViewportTableRecord.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbLayoutManagerReactor, OdRxObject)
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbLayoutManager, OdRxObject)
+
+namespace {
+template <class T>
+OdSmartPtr<T> openAs(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRead) {
+  OdDbObjectPtr object = id.openReferencedOrThrow(mode);
+  if (!object->isKindOf(T::desc())) odThrowNotThatKindOfClass(object->isA(), T::desc());
+  return OdSmartPtr<T>(static_cast<T*>(object.get()));
+}
+
+OdDbLayoutImpl* layoutImpl(OdDbLayout* layout) {
+  return static_cast<OdDbLayoutImpl*>(OdDbObjectImpl::getImpl(layout));
+}
+
+// The layout dictionary, or null when the drawing has none.
+OdDbDictionaryPtr layoutDictionary(OdDbDatabase* db, OdDb::OpenMode mode = OdDb::kForRead) {
+  const OdDbObjectId id = db->idOfLayoutDictionary(false);
+  return id.isNull() ? OdDbDictionaryPtr() : openAs<OdDbDictionary>(id, mode);
+}
+
+std::vector<std::pair<OdString, OdDbObjectId>> layoutEntries(OdDbDatabase* db) {
+  OdDbDictionaryPtr layouts = layoutDictionary(db);
+  if (layouts.isNull()) return {};
+  return odDbEntryDictionary(layouts.get())->entries();
+}
+
+OdDbObjectId layoutIdOfBlock(const OdDbObjectId& blockId) {
+  OdDbObjectPtr object;
+  if (blockId.isNull() || blockId.tryOpenReferenced(object, OdDb::kForRead, false) != eOk)
+    return OdDbObjectId();
+  const OdDbLayoutBlock* block = odDbLayoutBlock(object.get());
+  if (!block) odThrowNotThatKindOfClass(object->isA(), OdDbBlockTableRecord::desc());
+  return block->layoutObjectId();
+}
+
+OdDbLayoutManagerPtr& sharedManager() {
+  static OdDbLayoutManagerPtr manager;
+  return manager;
+}
+std::mutex& sharedManagerLock() {
+  static std::mutex lock;
+  return lock;
+}
+}  // namespace
+
+// ---- queries -------------------------------------------------------------------------------
+
+OdDbObjectId OdDbLayoutManager::currentLayoutBlockId(OdDbDatabase* db) {
+  return db->getTILEMODE() ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
+}
+
+OdDbObjectId OdDbLayoutManager::currentLayoutId(OdDbDatabase* db) {
+  return layoutIdOfBlock(currentLayoutBlockId(db));
+}
+
+OdString OdDbLayoutManager::currentLayoutName(OdDbDatabase* db, bool allowModel) {
+  const OdDbObjectId layoutId =
+      layoutIdOfBlock(allowModel ? currentLayoutBlockId(db) : db->idOfPaperSpaceBlock());
+  if (layoutId.isNull()) return OdString();
+  for (const auto& [name, id] : layoutEntries(db))
+    if (id == layoutId) return name;
+  return OdString();
+}
+
+OdDbObjectId OdDbLayoutManager::findLayoutNamed(OdDbDatabase* db, const OdString& name) {
+  OdDbDictionaryPtr layouts = layoutDictionary(db);
+  return layouts.isNull() ? OdDbObjectId() : odDbEntryDictionary(layouts.get())->findIdByName(name);
+}
+
+OdUInt32 OdDbLayoutManager::countLayouts(OdDbDatabase* db) {
+  OdDbDictionaryPtr layouts = layoutDictionary(db);
+  return layouts.isNull() ? 0 : odDbEntryDictionary(layouts.get())->numEntries();
+}
+
+bool odIsValidLayoutName(const OdString& name) {
+  static const OdChar kForbidden[] = u"<>/\\\":;?*|,=`";
+  for (int i = 0; i < name.getLength(); ++i)
+    if (std::char_traits<OdChar>::find(kForbidden, sizeof kForbidden / sizeof(OdChar) - 1, name[i]))
+      return false;
+  return true;
+}
+
+// ---- the current layout ----------------------------------------------------------------------
+
+void odDbApplyLayoutToDatabase(OdDbDatabase* db, const OdDbObjectId& layoutId) {
+  OdDbLayoutPtr layout = openAs<OdDbLayout>(layoutId);
+  if (layout->getBlockTableRecordId() == db->idOfModelSpaceBlock()) {
+    // Model space is shown through its active viewport record; a drawing without one gets one.
+    OdDbViewportTablePtr table = openAs<OdDbViewportTable>(db->idOfViewportTable());
+    if (table->activeRecordId().isNull()) {
+      table->upgradeToWrite();
+      OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
+      record->setName(u"*Active");
+      table->addRecord(record.get());
+    }
+    return;
+  }
+  const OdDbLayoutImpl* impl = layoutImpl(layout.get());
+  db->setPSLTSCALE((impl->m_layoutFlags & OdDbLayoutImpl::kPsLtScale) != 0);
+  db->setPLIMCHECK((impl->m_layoutFlags & OdDbLayoutImpl::kLimCheck) != 0);
+  db->setPINSBASE(impl->m_insertionBase);
+  db->setPLIMMIN(impl->m_limMin);
+  db->setPLIMMAX(impl->m_limMax);
+  db->setPEXTMIN(impl->m_extMin);
+  db->setPEXTMAX(impl->m_extMax);
+}
+
+void OdDbLayoutManager::switchLayout(OdDbDatabase* db, const OdDbObjectId& newId,
+                                     const OdDbObjectId& oldId) {
+  if (oldId.isValid()) {
+    OdDbObjectPtr old = oldId.openReferencedOrThrow(OdDb::kForRead);
+    if (auto* layout = dynamic_cast<OdDbLayout*>(old.get())) {
+      const OdString name = layout->getLayoutName();
+      notify([&](OdDbLayoutManagerReactor& r) { r.layoutToBeDeactivated(name, oldId); });
+    }
+  }
+  OdDbLayoutPtr layout = openAs<OdDbLayout>(newId);
+  layout->syncViewportLists();
+  const OdDbObjectId blockId = layout->getBlockTableRecordId();
+  const bool isModel = blockId == db->idOfModelSpaceBlock();
+  if (!isModel && blockId != db->idOfPaperSpaceBlock())
+    openAs<OdDbBlockTable>(db->idOfBlockTable(), OdDb::kForWrite)->swapPaperSpaceBlock(blockId);
+  layout.release();
+  // The layout that stops being current keeps the paper-space linetype scaling it was shown with.
+  if (oldId.isValid() && oldId != newId) {
+    OdDbObjectPtr old = oldId.openReferencedOrThrow(OdDb::kForRead);
+    if (auto* oldLayout = dynamic_cast<OdDbLayout*>(old.get());
+        oldLayout && !oldLayout->isModelLayout() &&
+        oldLayout->psLtScaleFlag() != db->getPSLTSCALE()) {
+      old->upgradeToWrite();
+      oldLayout->setPsLtScaleFlag(db->getPSLTSCALE());
+    }
+  }
+  if (db->getTILEMODE() != isModel) db->setTILEMODE(isModel);
+  odDbApplyLayoutToDatabase(db, newId);
+}
+
+void OdDbLayoutManager::setCurrentLayoutId(OdDbDatabase* db, const OdDbObjectId& layoutId) {
+  const OdDbObjectId oldId = currentLayoutId(db);
+  if (oldId == layoutId) return;
+  switchLayout(db, layoutId, oldId);
+  const OdString name = openAs<OdDbLayout>(layoutId)->getLayoutName();
+  notify([&](OdDbLayoutManagerReactor& r) { r.layoutSwitched(name, layoutId); });
+}
+
+void OdDbLayoutManager::setCurrentLayout(OdDbDatabase* db, const OdString& name) {
+  const OdDbObjectId layoutId = findLayoutNamed(db, name);
+  if (layoutId.isNull()) throw OdError(eSetActiveLayoutFailed);
+  setCurrentLayoutId(db, layoutId);
+}
+
+// ---- creating, renaming, deleting ------------------------------------------------------------
+
+OdDbObjectId OdDbLayoutManager::createLayout(OdDbDatabase* db, const OdString& name,
+                                             OdDbObjectId* blockIdOut) {
+  if (name.isEmpty() || !odIsValidLayoutName(name)) throw OdError(eInvalidLayoutName);
+  if (!findLayoutNamed(db, name).isNull()) throw OdError(eLayoutAlreadyExists);
+  OdDbObjectId blockId;
+  {
+    OdSmartPtr<OdDbBlockTable> blocks =
+        openAs<OdDbBlockTable>(db->idOfBlockTable(), OdDb::kForWrite);
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(u"*Paper_Space");
+    blockId = blocks->addRecord(block.get());
+  }
+  OdDbLayoutPtr layout = OdDbLayout::createObject();
+  layout->setLayoutName(name);
+  // A new layout takes the tab after the last one.
+  layout->setTabOrder(int(countLayouts(db)));
+  layout->setBlockTableRecordId(blockId);
+  const OdDbObjectId layoutId = odDbEntryDictionary(layoutDictionary(db, OdDb::kForWrite).get())
+                                    ->storeEntry(name, layout.get());
+  openAs<OdDbBlockTableRecord>(blockId, OdDb::kForWrite)->setLayoutId(layoutId);
+  if (blockIdOut) *blockIdOut = blockId;
+  notify([&](OdDbLayoutManagerReactor& r) { r.layoutCreated(name, layoutId); });
+  return layoutId;
+}
+
+void OdDbLayoutManager::renameLayout(OdDbDatabase* db, const OdString& oldName,
+                                     const OdString& newName) {
+  const OdDbObjectId layoutId = findLayoutNamed(db, oldName);
+  notify([&](OdDbLayoutManagerReactor& r) { r.layoutToBeRenamed(oldName, newName, layoutId); });
+  try {
+    OdDbLayoutPtr layout = openAs<OdDbLayout>(layoutId, OdDb::kForWrite);
+    if (layout->isModelLayout()) throw OdError(eCannotRenameModelSpaceLayout);
+    if (newName.isEmpty() || !odIsValidLayoutName(newName)) throw OdError(eInvalidLayoutName);
+    OdDbDictionaryPtr layouts = layoutDictionary(db, OdDb::kForWrite);
+    const OdDbObjectId holder = odDbEntryDictionary(layouts.get())->findIdByName(newName);
+    // A change of letter case alone keeps the entry.
+    if (!holder.isNull() && holder != layoutId) throw OdError(eLayoutAlreadyExists);
+    if (!layouts->renameEntry(oldName, newName)) throw OdError(eLayoutAlreadyExists);
+    layout->setLayoutName(newName);
+  } catch (...) {
+    notify([&](OdDbLayoutManagerReactor& r) { r.abortLayoutRename(oldName, newName, layoutId); });
+    throw;
+  }
+  notify([&](OdDbLayoutManagerReactor& r) { r.layoutRenamed(oldName, newName, layoutId); });
+}
+
+void OdDbLayoutManager::deleteLayout(OdDbDatabase* db, const OdString& name) {
+  const OdDbObjectId layoutId = findLayoutNamed(db, name);
+  if (layoutId.isErased()) throw OdError(eInvalidKey);
+  notify([&](OdDbLayoutManagerReactor& r) { r.layoutToBeRemoved(name, layoutId); });
+  auto abort = [&](OdResult code) {
+    notify([&](OdDbLayoutManagerReactor& r) { r.abortLayoutRemoved(name, layoutId); });
+    throw OdError(code);
+  };
+  OdDbObjectId blockId;
+  {
+    OdDbLayoutPtr layout = openAs<OdDbLayout>(layoutId);
+    blockId = layout->getBlockTableRecordId();
+  }
+  if (blockId == db->idOfModelSpaceBlock()) abort(eCannotDeleteModelSpaceLayout);
+
+  OdDbObjectId replacement;
+  if (blockId == db->idOfPaperSpaceBlock()) {
+    const OdDbObjectId modelLayoutId = layoutIdOfBlock(db->idOfModelSpaceBlock());
+    for (const auto& [key, id] : layoutEntries(db))
+      if (id != modelLayoutId && id != layoutId && !id.isErased()) replacement = id;
+    if (replacement.isNull()) abort(eCannotDeleteLastPaperSpaceLayout);
+    if (db->getTILEMODE()) {
+      // The replacement becomes the paper layout without becoming current.
+      const OdDbObjectId replacementBlock =
+          openAs<OdDbLayout>(replacement)->getBlockTableRecordId();
+      if (replacementBlock != db->idOfPaperSpaceBlock())
+        openAs<OdDbBlockTable>(db->idOfBlockTable(), OdDb::kForWrite)
+            ->swapPaperSpaceBlock(replacementBlock);
+      odDbApplyLayoutToDatabase(db, replacement);
+    } else {
+      switchLayout(db, replacement, layoutId);
+    }
+  }
+  int tabOrder = 0;
+  {
+    OdDbLayoutPtr layout = openAs<OdDbLayout>(layoutId, OdDb::kForWrite);
+    OdDbBlockTableRecordPtr block =
+        openAs<OdDbBlockTableRecord>(layout->getBlockTableRecordId(), OdDb::kForWrite);
+    tabOrder = layout->getTabOrder();
+    odDbEntryDictionary(layoutDictionary(db, OdDb::kForWrite).get())->removeEntry(layoutId);
+    layout->setErasedState(true);
+    block->setErasedState(true);
+  }
+  for (const auto& [key, id] : layoutEntries(db)) {
+    if (id.isErased()) continue;
+    OdDbLayoutPtr other = openAs<OdDbLayout>(id);
+    if (other->getTabOrder() > tabOrder) {
+      other->upgradeToWrite();
+      other->setTabOrder(other->getTabOrder() - 1);
+    }
+  }
+  if (!replacement.isNull()) {
+    const OdDbObjectId current = currentLayoutId(db);
+    const OdString currentName = openAs<OdDbLayout>(current)->getLayoutName();
+    notify([&](OdDbLayoutManagerReactor& r) { r.layoutSwitched(currentName, current); });
+  }
+  notify([&](OdDbLayoutManagerReactor& r) { r.layoutRemoved(name, layoutId); });
+}
+
+// ---- reactors --------------------------------------------------------------------------------
+
+bool OdDbLayoutManager::isListed(const OdDbLayoutManagerReactor* reactor) const {
+  return std::any_of(
+      m_reactors.begin(), m_reactors.end(),
+      [&](const OdDbLayoutManagerReactorPtr& listed) { return listed.get() == reactor; });
+}
+
+void OdDbLayoutManager::addReactor(OdDbLayoutManagerReactor* reactor) {
+  if (reactor && !isListed(reactor)) m_reactors.push_back(OdDbLayoutManagerReactorPtr(reactor));
+}
+
+void OdDbLayoutManager::removeReactor(OdDbLayoutManagerReactor* reactor) {
+  auto found = std::find_if(
+      m_reactors.begin(), m_reactors.end(),
+      [&](const OdDbLayoutManagerReactorPtr& listed) { return listed.get() == reactor; });
+  if (found != m_reactors.end()) m_reactors.erase(found);
+}
+
+OdDbLayoutManager* odDbLayoutManager() {
+  std::lock_guard<std::mutex> guard(sharedManagerLock());
+  OdDbLayoutManagerPtr& manager = sharedManager();
+  if (manager.isNull())
+    manager = OdDbLayoutManagerPtr(new OdRxObjectImpl<OdDbLayoutManager>(), kOdRxObjAttach);
+  return manager.get();
+}
+
+void odDbLayoutManagerInitClasses() {
+  OdDbLayoutManagerReactor::rxInitClass();
+  OdDbLayoutManager::rxInitClass();
+}
+
+void odDbLayoutManagerUninitClasses() {
+  {
+    std::lock_guard<std::mutex> guard(sharedManagerLock());
+    sharedManager().release();
+  }
+  OdDbLayoutManager::rxUninitClass();
+  OdDbLayoutManagerReactor::rxUninitClass();
+}

@@ -1,0 +1,78 @@
+// Raster images drawn from their files after the render: where the file is found (names
+// written on another system) and where the picture lands.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include "app/OutputSurface.h"
+#include "app/PictureFiles.h"
+#include "platform/gfx/Colour.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/ImageEncoder.h"
+#include "tests/app/ConverterFixture.h"
+
+namespace {
+
+using kx::gfx::makeArgb;
+
+void writePng(const std::string& path, kx::gfx::Argb colour) {
+  kx::gfx::saveImage(kx::gfx::Image::filled(2, 2, 96, colour).view(), kx::gfx::ImageFormat::Png,
+                     path);
+}
+
+TEST(PictureFiles, NamesFromAnotherSystemFindTheirFile) {
+  kxtest::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "Pics");
+  dir.write("Pics/Site.png");
+  dir.write("logo.JPG");
+  const std::string folder = dir.str();
+  struct Case {
+    std::string written;
+    std::string found;  // relative to the folder; empty: none
+  };
+  const Case cases[] = {
+      {"Pics\\Site.png", "Pics/Site.png"},           // backslashes
+      {"PICS\\site.PNG", "Pics/Site.png"},           // case of folder and file
+      {"C:\\Drawings\\LOGO.jpg", "logo.JPG"},        // another system's folder: the bare name
+      {folder + "/pics/SITE.PNG", "Pics/Site.png"},  // absolute, wrong case
+      {"Pics\\", ""},                                // a folder is no picture
+      {"nothing.png", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = c.found.empty() ? "" : folder + "/" + c.found;
+    EXPECT_EQ(findPictureFile(c.written, folder), expected) << c.written;
+  }
+}
+
+class PicturePassTest : public kxtest::ConverterFixture {};
+
+TEST_F(PicturePassTest, EachImageIsStretchedIntoItsRectangleAndMissingOnesLeaveTheDrawing) {
+  std::filesystem::create_directories(dir.path() / "Pics");
+  writePng(dir.str() + "/Pics/Site.png", makeArgb(255, 255, 0, 0));
+  writePng(dir.str() + "/blue.png", makeArgb(255, 0, 0, 255));
+  OutputSurface surface = converter().makeOutputSurface();
+  // Device pixels, y up: the picture's rows count down from kHeight.
+  converter().notePicture({{10, 90, 0}, {50, 60, 0}, "PICS\\site.PNG"});
+  converter().notePicture(
+      {{150, 10, 0}, {110, 40, 0}, "D:\\elsewhere\\BLUE.PNG"});  // corners swapped
+  converter().notePicture({{60, 90, 0}, {100, 60, 0}, "missing.png"});
+  converter().notePicture({{60, 40, 0}, {100, 10, 0}, ""});  // an OLE frame: no picture yet
+  converter().drawCollectedPictures(dir.str());
+  const kx::gfx::PixelView pixels = surface.raster()->pixels();
+  const kx::gfx::Argb black = makeArgb(255, 0, 0, 0);
+  EXPECT_EQ(pixels.at(30, 25), makeArgb(255, 255, 0, 0));
+  EXPECT_EQ(pixels.at(130, 75), makeArgb(255, 0, 0, 255));
+  EXPECT_EQ(pixels.at(80, 25), black);
+  EXPECT_EQ(pixels.at(80, 75), black);
+  EXPECT_EQ(pixels.at(5, 5), black);
+}
+
+TEST_F(PicturePassTest, MetafileOutputCarriesNoPictures) {
+  writePng(dir.str() + "/blue.png", makeArgb(255, 0, 0, 255));
+  converter().OutputType = 5;
+  OutputSurface surface = converter().makeOutputSurface();
+  converter().notePicture({{0, 0, 0}, {100, 100, 0}, "blue.png"});
+  converter().drawCollectedPictures(dir.str());  // no raster surface: nothing to draw on
+  EXPECT_EQ(surface.raster(), nullptr);
+}
+
+}  // namespace

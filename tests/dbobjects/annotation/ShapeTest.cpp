@@ -1,0 +1,159 @@
+// Shapes: one glyph of a shape-file style, handed to the geometry placed like a character, and
+// their file fields.
+#include <cmath>
+#include "AnnotationTestSupport.h"
+#include "db/annotation/OdDbShape.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "tests/support/RecordingGeometry.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+struct ShapeCall {
+  OdGePoint3d position;
+  OdGeVector3d normal, direction;
+  int number = 0;
+  OdGiTextStyle style;
+};
+
+class ShapeGeometry : public KxRecordingGeometry {
+ public:
+  using KxRecordingGeometry::KxRecordingGeometry;
+  void drawShape(const OdGePoint3d& position, const OdGeVector3d& normal,
+                 const OdGeVector3d& direction, int number, const OdGiTextStyle* style) override {
+    calls.push_back(ShapeCall{position, normal, direction, number, *style});
+  }
+  std::vector<ShapeCall> calls;
+};
+
+class ShapeDraw : public KxRecordingDrawT<OdGiWorldDraw, ShapeGeometry> {
+ public:
+  ShapeDraw(KxDrawLog& log, KxRecordingTraits& traits) : KxRecordingDrawT(log, traits) {}
+  OdGiWorldGeometry& worldGeometry() const override {
+    return const_cast<ShapeGeometry&>(m_geometry);
+  }
+  void drawNestedDrawable(const OdGiDrawable*) override {}
+};
+
+class CoreShape : public AnnotationDbTest {
+ protected:
+  void SetUp() override {
+    AnnotationDbTest::SetUp();
+    m_db = newDatabase();
+    OdDbTextStyleTableRecordPtr shapes = OdDbTextStyleTableRecord::createObject();
+    OdDbObjectImpl* impl = OdDbObjectImpl::getImpl(shapes.get());
+    static_cast<OdDbTextStyleTableRecordImpl*>(impl)->setFlags(
+        OdDbTextStyleTableRecordImpl::kShapeFile);
+    shapes->setFileName(u"es.shx");
+    OdDbSymbolTablePtr styles =
+        OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get());
+    m_shapeStyle = styles->add(shapes.get());
+  }
+  void TearDown() override {
+    m_db.release();
+    AnnotationDbTest::TearDown();
+  }
+
+  OdDbShapePtr addShape() {
+    OdDbShapePtr shape = OdDbShape::createObject();
+    shape->applyDatabaseCurrentProperties(m_db.get());
+    OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get())
+        ->appendOdDbEntity(shape.get());
+    shape->setStyleId(m_shapeStyle);
+    shape->setShapeNumber(130);
+    shape->setSize(2.0);
+    return shape;
+  }
+  std::vector<ShapeCall> draw(const OdDbShape* shape) {
+    KxDrawLog log;
+    KxRecordingTraits traits(log);
+    ShapeDraw worldDraw(log, traits);
+    EXPECT_TRUE(shape->drawInWorld(&worldDraw));
+    return worldDraw.geometry().calls;
+  }
+
+  OdDbDatabasePtr m_db;
+  OdDbObjectId m_shapeStyle;
+};
+
+TEST_F(CoreShape, AShapeIsDrawnThroughItsShapeFileStyle) {
+  OdDbShapePtr shape = addShape();
+  shape->setWidthFactor(-2.0);
+  shape->setOblique(0.25);
+  shape->setNormal(OdGeVector3d(0, 0, -1));
+  shape->setPosition(OdGePoint3d(1, 2, 3));
+  shape->setRotation(kPi / 6);
+  const std::vector<ShapeCall> calls = draw(shape.get());
+  ASSERT_EQ(calls.size(), 1u);
+  const ShapeCall& call = calls[0];
+  EXPECT_EQ(call.number, 130);
+  EXPECT_NEAR(call.position.x, 1.0, 1e-12);
+  EXPECT_NEAR(call.position.y, 2.0, 1e-12);
+  EXPECT_NEAR(call.position.z, 3.0, 1e-12);
+  EXPECT_EQ(call.normal, OdGeVector3d(0, 0, -1));
+  // Seen from below, 30 degrees in the plane run to the world's -X side.
+  EXPECT_NEAR(call.direction.x, -std::cos(kPi / 6), 1e-12);
+  EXPECT_NEAR(call.direction.y, std::sin(kPi / 6), 1e-12);
+  EXPECT_TRUE(call.style.isShape());
+  EXPECT_TRUE(call.style.isBackward());  // a negative width mirrors
+  EXPECT_EQ(call.style.xScale(), 2.0);
+  EXPECT_EQ(call.style.textSize(), 2.0);
+  EXPECT_EQ(call.style.fontFileName(), OdString(u"es.shx"));
+
+  // A style that is no shape file, or none at all, draws nothing.
+  shape->setStyleId(m_db->idOfStandardTextStyle());
+  EXPECT_TRUE(draw(shape.get()).empty());
+  shape->setStyleId(OdDbObjectId());
+  EXPECT_TRUE(draw(shape.get()).empty());
+}
+
+TEST_F(CoreShape, FieldsRoundTripThroughDwgAndDxf) {
+  OdDbShapePtr shape = addShape();
+  shape->setRotation(0.5);
+  shape->setWidthFactor(0.75);
+  shape->setThickness(1.5);
+  OdDbMemoryDwgFilerPtr dwg =
+      OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::kDHL_CURRENT, m_db.get());
+  shape->writeDwgFields(dwg.get());
+  dwg->rewind();
+  OdDbShapePtr copy = addShape();
+  copy->setShapeNumber(0);
+  ASSERT_EQ(copy->readDwgFields(dwg.get()), eOk);
+  EXPECT_EQ(copy->shapeNumber(), 130);
+  EXPECT_EQ(copy->styleId(), m_shapeStyle);
+  EXPECT_EQ(copy->rotation(), 0.5);
+  EXPECT_EQ(copy->widthFactor(), 0.75);
+  EXPECT_EQ(copy->thickness(), 1.5);
+
+  OdDbMemoryDxfFilerPtr dxf =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
+  shape->writeDxfFields(dxf.get());
+  dxf->rewind();
+  OdDbShapePtr back = addShape();
+  back->setShapeNumber(0);
+  ASSERT_EQ(back->readDxfFields(dxf.get()), eOk);
+  EXPECT_EQ(back->shapeNumber(), 130);
+  EXPECT_NEAR(back->rotation(), 0.5, 1e-12);
+  EXPECT_EQ(back->size(), 2.0);
+}
+
+TEST_F(CoreShape, ScalingAndTurningFollowTheMatrix) {
+  OdDbShapePtr shape = addShape();
+  shape->setPosition(OdGePoint3d(1, 0, 0));
+  OdGeMatrix3d xform;
+  xform.setToRotation(kPi / 2, OdGeVector3d::kZAxis);
+  xform = xform * OdGeMatrix3d().setToScaling(3.0);
+  ASSERT_EQ(shape->transformBy(xform), eOk);
+  EXPECT_NEAR(shape->size(), 6.0, 1e-12);
+  EXPECT_NEAR(shape->rotation(), kPi / 2, 1e-12);
+  EXPECT_NEAR(shape->widthFactor(), 1.0, 1e-12);
+  EXPECT_NEAR(shape->oblique(), 0.0, 1e-12);
+  EXPECT_NEAR(shape->position().y, 3.0, 1e-12);
+}
+
+}  // namespace

@@ -1,0 +1,309 @@
+// The layouts of a drawing as a whole: which one is current (a paper layout becomes current by
+// taking the paper-space block), creating, renaming and deleting them, and what the reactors
+// hear of it.
+#include <string>
+#include <vector>
+#include "TablesTestSupport.h"
+#include "db/core/OdDbXrecord.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutManager.h"
+#include "db/tables/OdDbLayoutRepair.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+class Recorder : public OdDbLayoutManagerReactor {
+ public:
+  void layoutCreated(const OdString& name, const OdDbObjectId&) override {
+    log("created " + name.toUtf8());
+  }
+  void layoutToBeRemoved(const OdString& name, const OdDbObjectId&) override {
+    log("toBeRemoved " + name.toUtf8());
+  }
+  void layoutRemoved(const OdString& name, const OdDbObjectId&) override {
+    log("removed " + name.toUtf8());
+  }
+  void abortLayoutRemoved(const OdString& name, const OdDbObjectId&) override {
+    log("abortRemove " + name.toUtf8());
+  }
+  void layoutToBeRenamed(const OdString& from, const OdString& to, const OdDbObjectId&) override {
+    log("toBeRenamed " + from.toUtf8() + ">" + to.toUtf8());
+  }
+  void layoutRenamed(const OdString& from, const OdString& to, const OdDbObjectId&) override {
+    log("renamed " + from.toUtf8() + ">" + to.toUtf8());
+  }
+  void abortLayoutRename(const OdString& from, const OdString& to, const OdDbObjectId&) override {
+    log("abortRename " + from.toUtf8() + ">" + to.toUtf8());
+  }
+  void layoutSwitched(const OdString& name, const OdDbObjectId&) override {
+    log("switched " + name.toUtf8());
+  }
+  void layoutToBeDeactivated(const OdString& name, const OdDbObjectId&) override {
+    log("deactivated " + name.toUtf8());
+  }
+  void log(const std::string& line) {
+    events.push_back(line);
+    if (removeSelfOnce) {
+      removeSelfOnce = false;
+      odDbLayoutManager()->removeReactor(this);
+    }
+  }
+  std::vector<std::string> events;
+  bool removeSelfOnce = false;
+};
+
+class LayoutManagerTest : public TablesDbTest {
+ protected:
+  void SetUp() override {
+    TablesDbTest::SetUp();
+    db = newDatabase();
+    manager = odDbLayoutManager();
+    recorder = OdRxObjectImpl<Recorder>::createObject();
+    manager->addReactor(recorder.get());
+  }
+  void TearDown() override {
+    manager->removeReactor(recorder.get());
+    recorder.release();
+    db.release();
+    TablesDbTest::TearDown();
+  }
+  OdDbObjectId blockOf(const OdString& layoutName) {
+    return OdDbLayoutPtr(manager->findLayoutNamed(db.get(), layoutName).openObject())
+        ->getBlockTableRecordId();
+  }
+  int tabOf(const OdString& layoutName) {
+    return OdDbLayoutPtr(manager->findLayoutNamed(db.get(), layoutName).openObject())
+        ->getTabOrder();
+  }
+  // Layout3 beside the Layout1 and Layout2 of a new drawing; nothing heard of it.
+  void addThirdLayout() {
+    manager->createLayout(db.get(), u"Layout3");
+    recorder->events.clear();
+  }
+
+  OdDbDatabasePtr db;
+  OdDbLayoutManager* manager = nullptr;
+  OdSmartPtr<Recorder> recorder;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(LayoutManagerTest, TileModeDecidesTheCurrentLayout) {
+  EXPECT_EQ(manager->countLayouts(db.get()), 3u);
+  const OdDbObjectId model = manager->findLayoutNamed(db.get(), u"Model");
+  ASSERT_FALSE(model.isNull());
+  ASSERT_TRUE(db->getTILEMODE());
+  EXPECT_EQ(manager->currentLayoutId(db.get()), model);
+  EXPECT_EQ(manager->currentLayoutName(db.get(), true), OdString(u"Model"));
+  EXPECT_EQ(manager->currentLayoutName(db.get(), false), OdString(u"Layout1"));
+  EXPECT_TRUE(manager->findLayoutNamed(db.get(), u"Layout9").isNull());
+}
+
+TEST_F(LayoutManagerTest, TheModelLayoutOfANewDrawingPlotsItsDisplayOnTheDeviceNone) {
+  OdDbLayoutPtr model = OdDbLayoutPtr(manager->findLayoutNamed(db.get(), u"Model").openObject());
+  EXPECT_TRUE(model->modelType());
+  EXPECT_EQ(model->plotType(), 0);
+  EXPECT_TRUE(model->hasStandardScaleFlag());
+  EXPECT_EQ(model->stdScaleType(), 0);
+  EXPECT_EQ(model->getPlotCfgName(), OdString(u"none_device"));
+  EXPECT_EQ(model->getCanonicalMediaName(), OdString(u"Letter_(8.50_x_11.00_Inches)"));
+  double width = 0, height = 0;
+  model->paperSizeValues(width, height);
+  EXPECT_DOUBLE_EQ(width, 215.9);
+  EXPECT_DOUBLE_EQ(height, 279.4);
+}
+
+TEST_F(LayoutManagerTest, AnotherPaperLayoutBecomesCurrentByTakingThePaperBlock) {
+  addThirdLayout();
+  const OdDbObjectId layout1Block = blockOf(u"Layout1"), layout3Block = blockOf(u"Layout3");
+  ASSERT_EQ(layout1Block, db->idOfPaperSpaceBlock());
+  {
+    OdDbLayoutPtr layout3 =
+        OdDbLayoutPtr(manager->findLayoutNamed(db.get(), u"Layout3").openObject(OdDb::kForWrite));
+    layout3->setLimits(OdGePoint2d(-1, -2), OdGePoint2d(30, 20));
+    layout3->setPsLtScaleFlag(false);
+  }
+  manager->setCurrentLayout(db.get(), u"Layout3");
+  EXPECT_FALSE(db->getTILEMODE());
+  EXPECT_EQ(db->idOfPaperSpaceBlock(), layout3Block);
+  EXPECT_EQ(blockOf(u"Layout3"), layout3Block);  // the layouts keep their blocks
+  EXPECT_EQ(manager->currentLayoutName(db.get(), true), OdString(u"Layout3"));
+  // The paper-space header values are the layout's now.
+  EXPECT_EQ(db->getPLIMMIN(), OdGePoint2d(-1, -2));
+  EXPECT_EQ(db->getPLIMMAX(), OdGePoint2d(30, 20));
+  EXPECT_FALSE(db->getPSLTSCALE());
+  EXPECT_EQ(recorder->events, (Events{"deactivated Model", "switched Layout3"}));
+
+  recorder->events.clear();
+  manager->setCurrentLayout(db.get(), u"layout1");  // names in any case
+  EXPECT_EQ(db->idOfPaperSpaceBlock(), layout1Block);
+  EXPECT_FALSE(db->getTILEMODE());
+  EXPECT_EQ(recorder->events, (Events{"deactivated Layout3", "switched Layout1"}));
+  manager->setCurrentLayout(db.get(), u"Model");
+  EXPECT_TRUE(db->getTILEMODE());
+  EXPECT_EQ(db->idOfPaperSpaceBlock(), layout1Block);
+
+  recorder->events.clear();
+  manager->setCurrentLayout(db.get(), u"Model");  // already current: nothing happens
+  EXPECT_TRUE(recorder->events.empty());
+  EXPECT_THROW(
+      try { manager->setCurrentLayout(db.get(), u"Layout9"); } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eSetActiveLayoutFailed);
+        throw;
+      },
+      OdError);
+}
+
+TEST_F(LayoutManagerTest, DeletingTheCurrentLayoutMakesTheLastOtherOneCurrent) {
+  addThirdLayout();
+  manager->setCurrentLayout(db.get(), u"Layout2");
+  const OdDbObjectId layout3Block = blockOf(u"Layout3");
+  recorder->events.clear();
+  manager->deleteLayout(db.get(), u"Layout2");
+  EXPECT_TRUE(manager->findLayoutNamed(db.get(), u"Layout2").isNull());
+  EXPECT_EQ(manager->countLayouts(db.get()), 3u);
+  EXPECT_EQ(db->idOfPaperSpaceBlock(), layout3Block);
+  EXPECT_EQ(manager->currentLayoutName(db.get(), true), OdString(u"Layout3"));
+  EXPECT_EQ(tabOf(u"Layout1"), 1);
+  EXPECT_EQ(tabOf(u"Layout3"), 2);  // moved down into the deleted one's place
+  EXPECT_EQ(recorder->events, (Events{"toBeRemoved Layout2", "deactivated Layout2",
+                                      "switched Layout3", "removed Layout2"}));
+}
+
+TEST_F(LayoutManagerTest, RefusedDeletionsTellTheReactors) {
+  struct Case {
+    const char16_t* name;
+    OdResult code;
+    Events heard;
+  };
+  const Case cases[] = {
+      {u"Layout9", eInvalidKey, {}},
+      {u"Model", eCannotDeleteModelSpaceLayout, {"toBeRemoved Model", "abortRemove Model"}},
+      {u"Layout1",
+       eCannotDeleteLastPaperSpaceLayout,
+       {"toBeRemoved Layout1", "abortRemove Layout1"}},
+  };
+  manager->deleteLayout(db.get(), u"Layout2");  // not the paper layout: simply gone
+  EXPECT_EQ(recorder->events, (Events{"toBeRemoved Layout2", "removed Layout2"}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(OdString(c.name).toUtf8());
+    recorder->events.clear();
+    try {
+      manager->deleteLayout(db.get(), c.name);
+      ADD_FAILURE() << "deleted";
+    } catch (const OdError& error) {
+      EXPECT_EQ(error.code(), c.code);
+    }
+    EXPECT_EQ(recorder->events, c.heard);
+  }
+  EXPECT_EQ(manager->countLayouts(db.get()), 2u);
+  EXPECT_EQ(tabOf(u"Layout1"), 1);
+}
+
+TEST_F(LayoutManagerTest, RenamesAndTheirRefusals) {
+  addThirdLayout();
+  struct Case {
+    const char16_t* from;
+    const char16_t* to;
+    OdResult code;
+  };
+  const Case refused[] = {
+      {u"Model", u"Sheet", eCannotRenameModelSpaceLayout},
+      {u"Layout1", u"Layout2", eLayoutAlreadyExists},
+      {u"Layout1", u"LAYOUT3", eLayoutAlreadyExists},
+      {u"Layout1", u"A/B", eInvalidLayoutName},
+      {u"Layout1", u"", eInvalidLayoutName},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(OdString(c.to).toUtf8());
+    recorder->events.clear();
+    try {
+      manager->renameLayout(db.get(), c.from, c.to);
+      ADD_FAILURE() << "renamed";
+    } catch (const OdError& error) {
+      EXPECT_EQ(error.code(), c.code);
+    }
+    const std::string pair = OdString(c.from).toUtf8() + ">" + OdString(c.to).toUtf8();
+    EXPECT_EQ(recorder->events, (Events{"toBeRenamed " + pair, "abortRename " + pair}));
+  }
+  EXPECT_FALSE(manager->findLayoutNamed(db.get(), u"Layout1").isNull());
+  EXPECT_FALSE(manager->findLayoutNamed(db.get(), u"Layout2").isNull());
+
+  const OdDbObjectId id = manager->findLayoutNamed(db.get(), u"Layout1");
+  recorder->events.clear();
+  manager->renameLayout(db.get(), u"Layout1", u"Front sheet");
+  EXPECT_EQ(manager->findLayoutNamed(db.get(), u"Front sheet"), id);
+  EXPECT_TRUE(manager->findLayoutNamed(db.get(), u"Layout1").isNull());
+  EXPECT_EQ(OdDbLayoutPtr(id.openObject())->getLayoutName(), OdString(u"Front sheet"));
+  EXPECT_EQ(manager->currentLayoutName(db.get(), false), OdString(u"Front sheet"));
+  EXPECT_EQ(recorder->events,
+            (Events{"toBeRenamed Layout1>Front sheet", "renamed Layout1>Front sheet"}));
+}
+
+TEST_F(LayoutManagerTest, AReactorMayRemoveItselfDuringANotification) {
+  OdSmartPtr<Recorder> second = OdRxObjectImpl<Recorder>::createObject();
+  manager->addReactor(second.get());
+  manager->addReactor(second.get());  // listed once
+  recorder->removeSelfOnce = true;
+  manager->createLayout(db.get(), u"Layout3");
+  manager->createLayout(db.get(), u"Layout4");
+  EXPECT_EQ(recorder->events, (Events{"created Layout3"}));
+  EXPECT_EQ(second->events, (Events{"created Layout3", "created Layout4"}));
+  manager->removeReactor(second.get());
+  manager->removeReactor(second.get());  // not listed any more: nothing
+  manager->createLayout(db.get(), u"Layout5");
+  EXPECT_EQ(second->events.size(), 2u);
+  EXPECT_EQ(tabOf(u"Layout5"), 5);
+  EXPECT_THROW(manager->createLayout(db.get(), u"layout5"), OdError);
+}
+
+}  // namespace
+
+namespace {
+
+// A drawing as a file may leave its layouts: an entry that is no layout, a block pointing at
+// another layout, tab orders with gaps and repeats, a space without its layout.
+TEST_F(LayoutManagerTest, LayoutsAreRepairedAfterARead) {
+  addThirdLayout();
+  const OdDbObjectId model = manager->findLayoutNamed(db.get(), u"Model");
+  const OdDbObjectId layout1 = manager->findLayoutNamed(db.get(), u"Layout1");
+  const OdDbObjectId layout2 = manager->findLayoutNamed(db.get(), u"Layout2");
+  const OdDbObjectId layout3 = manager->findLayoutNamed(db.get(), u"Layout3");
+  const int tabs[][2] = {{0, 0}, {1, 7}, {2, 2}, {3, 2}};  // Layout2 and Layout3 tie at 2
+  const OdDbObjectId ids[] = {model, layout1, layout2, layout3};
+  for (const auto& [index, tab] : tabs)
+    OdDbLayoutPtr(ids[index].openObject(OdDb::kForWrite))->setTabOrder(tab);
+  OdDbObjectId stray;
+  {
+    OdDbDictionaryPtr layouts =
+        OdDbDictionaryPtr(db->idOfLayoutDictionary().openObject(OdDb::kForWrite));
+    OdDbXrecordPtr xrecord = OdDbXrecord::createObject();
+    stray = layouts->setAt(u"Not a layout", xrecord.get());
+  }
+  OdDbBlockTableRecordPtr(blockOf(u"Layout2").openObject(OdDb::kForWrite))->setLayoutId(layout3);
+
+  odFixLayoutsAfterLoad(db.get());
+  EXPECT_TRUE(manager->findLayoutNamed(db.get(), u"Not a layout").isNull());
+  EXPECT_EQ(manager->countLayouts(db.get()), 4u);
+  EXPECT_EQ(OdDbBlockTableRecordPtr(blockOf(u"Layout2").openObject())->getLayoutId(), layout2);
+  EXPECT_EQ(tabOf(u"Model"), 0);
+  EXPECT_EQ(tabOf(u"Layout2"), 1);
+  EXPECT_EQ(tabOf(u"Layout3"), 2);
+  EXPECT_EQ(tabOf(u"Layout1"), 3);
+
+  // A paper space without its layout gets one.
+  OdDbObjectId paperBlock = db->idOfPaperSpaceBlock();
+  OdDbLayoutPtr(layout1.openObject(OdDb::kForWrite))->setErasedState(true);
+  OdDbDictionaryPtr(db->idOfLayoutDictionary().openObject(OdDb::kForWrite))
+      ->removeEntryById(layout1);
+  odFixLayoutsAfterLoad(db.get());
+  const OdDbObjectId remade = OdDbBlockTableRecordPtr(paperBlock.openObject())->getLayoutId();
+  ASSERT_FALSE(remade.isNull());
+  EXPECT_NE(remade, layout1);
+  EXPECT_EQ(OdDbLayoutPtr(remade.openObject())->getBlockTableRecordId(), paperBlock);
+  EXPECT_EQ(manager->countLayouts(db.get()), 4u);
+}
+
+}  // namespace
