@@ -1,4 +1,5 @@
 // The file forms of a hatch: DWG fields and DXF groups, loops, edges and pattern lines.
+#include "db/entities/OdDbDwgCount.h"
 #include "db/entities/OdDbHatch.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgBitForms.h"
@@ -10,16 +11,6 @@
 namespace {
 const OdChar* const kSubclass = u"AcDbHatch";
 constexpr int kRealPrecision = 16;
-
-// A count read from a file: refused before anything is allocated when it is negative or when the
-// bytes left cannot hold that many items of `minBits` bits each.
-size_t dwgCount(OdDbDwgFiler* filer, OdInt64 count, unsigned minBits) {
-  if (count < 0) throw OdError(eDwgObjectImproperlyRead);
-  const OdUInt64 bytesLeft = filer->bytesLeft();
-  if (bytesLeft < OdUInt64(-1) / 8 && OdUInt64(count) * minBits > bytesLeft * 8)
-    throw OdError(eDwgObjectImproperlyRead);
-  return size_t(count);
-}
 
 bool isReferenceFiler(const OdDbDwgFiler* filer) {
   const OdDb::FilerType type = filer->filerType();
@@ -51,15 +42,15 @@ void readDwgEdge(OdDbDwgFiler* filer, OdDbHatchEdge& edge) {
       edge.degree = filer->rdInt32();
       edge.rational = filer->rdBool();
       edge.periodic = filer->rdBool();
-      const size_t knots = dwgCount(filer, filer->rdInt32(), 2);
-      const size_t points = dwgCount(filer, filer->rdInt32(), 4);
+      const size_t knots = odDbCheckedDwgCount(filer, filer->rdInt32(), 2);
+      const size_t points = odDbCheckedDwgCount(filer, filer->rdInt32(), 4);
       for (size_t i = 0; i < knots; ++i) edge.knots.push_back(filer->rdDouble());
       for (size_t i = 0; i < points; ++i) {
         edge.controlPoints.push_back(filer->rdPoint2d());
         if (edge.rational) edge.weights.push_back(filer->rdDouble());
       }
       if (filer->dwgVersion() >= OdDb::vAC24) {
-        const size_t fits = dwgCount(filer, filer->rdInt32(), 4);
+        const size_t fits = odDbCheckedDwgCount(filer, filer->rdInt32(), 4);
         for (size_t i = 0; i < fits; ++i) edge.fitPoints.push_back(filer->rdPoint2d());
         if (fits > 0) {
           edge.startTangent = filer->rdVector2d();
@@ -121,13 +112,13 @@ void readDwgLoop(OdDbDwgFiler* filer, OdDbHatchLoop& loop) {
   if (loop.isPolyline()) {
     loop.hasBulges = filer->rdBool();
     loop.closed = filer->rdBool();
-    const size_t count = dwgCount(filer, filer->rdInt32(), 4);
+    const size_t count = odDbCheckedDwgCount(filer, filer->rdInt32(), 4);
     for (size_t i = 0; i < count; ++i) {
       loop.vertices.push_back(filer->rdPoint2d());
       if (loop.hasBulges) loop.bulges.push_back(filer->rdDouble());
     }
   } else {
-    const size_t count = dwgCount(filer, filer->rdInt32(), 8);
+    const size_t count = odDbCheckedDwgCount(filer, filer->rdInt32(), 8);
     for (size_t i = 0; i < count; ++i) {
       OdDbHatchEdge edge;
       edge.kind = filer->rdUInt8();
@@ -137,7 +128,7 @@ void readDwgLoop(OdDbDwgFiler* filer, OdDbHatchLoop& loop) {
       loop.edges.push_back(std::move(edge));
     }
   }
-  const size_t sources = dwgCount(filer, filer->rdInt32(), 2);
+  const size_t sources = odDbCheckedDwgCount(filer, filer->rdInt32(), 2);
   for (size_t i = 0; i < sources; ++i) {
     const OdDbObjectId id = filer->rdSoftPointerId();
     if (!id.isNull()) loop.sources.push_back(id);
@@ -389,7 +380,7 @@ OdResult OdDbHatch::readDwgFields(OdDbDwgFiler* filer) {
     impl->m_gradientShift = filer->rdDouble();
     impl->m_gradientOneColor = filer->rdInt32() != 0;
     impl->m_gradientTint = filer->rdDouble();
-    const size_t stops = dwgCount(filer, filer->rdInt32(), 8);
+    const size_t stops = odDbCheckedDwgCount(filer, filer->rdInt32(), 8);
     impl->m_gradientValues.clear();
     impl->m_gradientColors.clear();
     for (size_t i = 0; i < stops; ++i) {
@@ -405,7 +396,7 @@ OdResult OdDbHatch::readDwgFields(OdDbDwgFiler* filer) {
   impl->m_patternName = filer->rdString();
   impl->m_solidFill = filer->rdBool();
   impl->m_associative = filer->rdBool();
-  const size_t loops = dwgCount(filer, filer->rdInt32(), 8);
+  const size_t loops = odDbCheckedDwgCount(filer, filer->rdInt32(), 8);
   impl->m_loops.clear();
   bool derived = false;
   for (size_t i = 0; i < loops; ++i) {
@@ -422,7 +413,7 @@ OdResult OdDbHatch::readDwgFields(OdDbDwgFiler* filer) {
     impl->m_patternAngle = filer->rdDouble();
     impl->m_patternScale = filer->rdDouble();
     impl->m_patternDouble = filer->rdBool();
-    const size_t lines = dwgCount(filer, filer->rdInt16(), 8);
+    const size_t lines = odDbCheckedDwgCount(filer, filer->rdInt16(), 8);
     for (size_t i = 0; i < lines; ++i) {
       OdHatchPatternLine line;
       line.angle = filer->rdDouble();
@@ -430,13 +421,13 @@ OdResult OdDbHatch::readDwgFields(OdDbDwgFiler* filer) {
       line.baseY = filer->rdDouble();
       line.offsetX = filer->rdDouble();
       line.offsetY = filer->rdDouble();
-      const size_t dashes = dwgCount(filer, filer->rdInt16(), 2);
+      const size_t dashes = odDbCheckedDwgCount(filer, filer->rdInt16(), 2);
       for (size_t d = 0; d < dashes; ++d) line.dashes.append(filer->rdDouble());
       impl->m_patternLines.append(line);
     }
   }
   if (derived) impl->m_pixelSize = filer->rdDouble();
-  const size_t seeds = dwgCount(filer, filer->rdInt32(), 4);
+  const size_t seeds = odDbCheckedDwgCount(filer, filer->rdInt32(), 4);
   impl->m_seedPoints.clear();
   for (size_t i = 0; i < seeds; ++i) impl->m_seedPoints.push_back(filer->rdPoint2d());
   impl->repairGradientFill();
