@@ -86,14 +86,6 @@ OdUInt32 OdDbLayoutManager::countLayouts(OdDbDatabase* db) {
   return layouts.isNull() ? 0 : odDbEntryDictionary(layouts.get())->numEntries();
 }
 
-bool odIsValidLayoutName(const OdString& name) {
-  static const OdChar kForbidden[] = u"<>/\\\":;?*|,=`";
-  for (int i = 0; i < name.getLength(); ++i)
-    if (std::char_traits<OdChar>::find(kForbidden, sizeof kForbidden / sizeof(OdChar) - 1, name[i]))
-      return false;
-  return true;
-}
-
 // ---- the current layout ----------------------------------------------------------------------
 
 void odDbApplyLayoutToDatabase(OdDbDatabase* db, const OdDbObjectId& layoutId) {
@@ -167,7 +159,7 @@ void OdDbLayoutManager::setCurrentLayout(OdDbDatabase* db, const OdString& name)
 
 OdDbObjectId OdDbLayoutManager::createLayout(OdDbDatabase* db, const OdString& name,
                                              OdDbObjectId* blockIdOut) {
-  if (name.isEmpty() || !odIsValidLayoutName(name)) throw OdError(eInvalidLayoutName);
+  if (name.isEmpty() || !OdDbLayout::isValidLayoutName(name)) throw OdError(eInvalidLayoutName);
   if (!findLayoutNamed(db, name).isNull()) throw OdError(eLayoutAlreadyExists);
   OdDbObjectId blockId;
   {
@@ -197,12 +189,12 @@ void OdDbLayoutManager::renameLayout(OdDbDatabase* db, const OdString& oldName,
   try {
     OdDbLayoutPtr layout = openAs<OdDbLayout>(layoutId, OdDb::kForWrite);
     if (layout->isModelLayout()) throw OdError(eCannotRenameModelSpaceLayout);
-    if (newName.isEmpty() || !odIsValidLayoutName(newName)) throw OdError(eInvalidLayoutName);
+    if (newName.isEmpty() || !OdDbLayout::isValidLayoutName(newName)) throw OdError(eInvalidLayoutName);
     OdDbDictionaryPtr layouts = layoutDictionary(db, OdDb::kForWrite);
     const OdDbObjectId holder = odDbEntryDictionary(layouts.get())->findIdByName(newName);
     // A change of letter case alone keeps the entry.
     if (!holder.isNull() && holder != layoutId) throw OdError(eLayoutAlreadyExists);
-    if (!layouts->renameEntry(oldName, newName)) throw OdError(eLayoutAlreadyExists);
+    // The layout renames its dictionary entry itself.
     layout->setLayoutName(newName);
   } catch (...) {
     notify([&](OdDbLayoutManagerReactor& r) { r.abortLayoutRename(oldName, newName, layoutId); });

@@ -91,8 +91,6 @@ OdDbLayoutManager* odDbLayoutManager();
 // is made when the table has none); for a paper layout PSLTSCALE, PLIMCHECK, PINSBASE, PLIMMIN,
 // PLIMMAX, PEXTMIN and PEXTMAX.
 void odDbApplyLayoutToDatabase(OdDbDatabase* db, const OdDbObjectId& layoutId);
-// False for a name with one of the characters < > / \ " : ; ? * | , = `.
-bool odIsValidLayoutName(const OdString& name);
 
 void odDbLayoutManagerInitClasses();
 void odDbLayoutManagerUninitClasses();
