@@ -116,11 +116,13 @@ void OdDbPolylineImpl::readDwgData(OdDbDwgFiler* filer, bool compressed, OdDbObj
 
   // Every item takes at least two bits in a bit stream (a compressed coordinate pair four).
   const unsigned n = odDbCheckedDwgCount(filer, filer->rdInt32(), 4);
-  const unsigned bulgeCount = (flags & kHasBulges) ? odDbCheckedDwgCount(filer, filer->rdInt32(), 2) : 0;
+  const unsigned bulgeCount =
+      (flags & kHasBulges) ? odDbCheckedDwgCount(filer, filer->rdInt32(), 2) : 0;
   const unsigned idCount = (version > OdDb::vAC21 && (flags & kHasIdentifiers))
                                ? odDbCheckedDwgCount(filer, filer->rdInt32(), 2)
                                : 0;
-  const unsigned widthCount = (flags & kHasWidths) ? odDbCheckedDwgCount(filer, filer->rdInt32(), 4) : 0;
+  const unsigned widthCount =
+      (flags & kHasWidths) ? odDbCheckedDwgCount(filer, filer->rdInt32(), 4) : 0;
 
   m_points.clear();
   m_bulges.clear();

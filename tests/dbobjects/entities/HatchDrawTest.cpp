@@ -1,7 +1,6 @@
 // What a hatch hands the geometry: strokes between its loops, a shell for a fill, and its
 // outline when the pattern is too dense for its area.
 #include <cmath>
-
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/OdDbHatch.h"
 #include "tests/support/RecordingGeometry.h"
@@ -77,14 +76,16 @@ TEST_F(HatchDrawTest, ABulgedEdgeBoundsTheStrokes) {
   hatch->drawInWorld(&draw);
   const auto lines = log.only({"drawPolyline"});
   ASSERT_FALSE(lines.empty());
-  // Every stroke stays within the disc of radius 5 about (5, 0) and below y = 0 (the bulge of the
-  // closing segment from (10, 0) back to (0, 0) swings counter-clockwise, under the chord).
+  // Every stroke stays within the disc of radius 5 about (5, 0) and above y = 0 (the bulge of the
+  // closing segment from (10, 0) back to (0, 0) swings counter-clockwise, over the chord).
   for (const std::string& line : lines) {
     double x0, y0, z0, x1, y1, z1;
-    ASSERT_EQ(std::sscanf(line.c_str(), "drawPolyline 2 (%lf,%lf,%lf) (%lf,%lf,%lf)", &x0, &y0, &z0, &x1, &y1, &z1), 6);
+    ASSERT_EQ(std::sscanf(line.c_str(), "drawPolyline 2 (%lf,%lf,%lf) (%lf,%lf,%lf)", &x0, &y0, &z0,
+                          &x1, &y1, &z1),
+              6);
     for (auto [x, y] : {std::pair{x0, y0}, std::pair{x1, y1}}) {
       EXPECT_LE(std::hypot(x - 5, y), 5.0 + 1e-3) << line;
-      EXPECT_LE(y, 1e-9) << line;
+      EXPECT_GE(y, -1e-9) << line;
     }
   }
 }
