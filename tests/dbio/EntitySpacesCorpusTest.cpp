@@ -30,6 +30,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"
+#include "tests/dbio/OldPolylineRule.h"
 #include "tests/support/EntityGeometryWalk.h"
 
 using namespace dxfread;
@@ -68,8 +69,12 @@ SpaceCounts countFromGroups(const std::string& bytes) {
   std::string section, block, record;
   bool awaitingSectionName = false, awaitingBlockName = false;
   bool paperFlag = false;
+  int polylineFlags = 0;
+  const bool oldPolylines = kxtest::dxfConvertsOldPolylines(bytes);
   auto finishRecord = [&] {
     if (record.empty() || isSubEntity(record)) return;
+    if (record == "POLYLINE" && oldPolylines && kxtest::becomesLightweight(polylineFlags))
+      record = "LWPOLYLINE";
     if (section == "ENTITIES") {
       (paperFlag ? counts.paper : counts.model)[record]++;
     } else if (section == "BLOCKS") {
@@ -86,6 +91,7 @@ SpaceCounts countFromGroups(const std::string& bytes) {
       finishRecord();
       record.clear();
       paperFlag = false;
+      polylineFlags = 0;
       if (value == "SECTION") {
         awaitingSectionName = true;
       } else if (value == "ENDSEC") {
@@ -107,6 +113,8 @@ SpaceCounts countFromGroups(const std::string& bytes) {
       awaitingBlockName = false;
     } else if (code == 67 && !record.empty()) {
       paperFlag = std::atoi(value.c_str()) == 1;
+    } else if (code == 70 && record == "POLYLINE") {
+      polylineFlags = std::atoi(value.c_str());
     }
   }
   return counts;
