@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include "DxfReadTestSupport.h"
+#include "StandInTextServices.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
@@ -252,6 +253,7 @@ int expectExtentsHoldDefiningPoints(OdDbDatabase* db) {
 }  // namespace
 
 TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
+  kxtest::StandInTextServicesScope textServices;
   const std::vector<std::string> files = corpusDxfFiles();
   if (files.empty()) GTEST_SKIP() << kxtest::noCorpusMessage();
   int compared = 0, twins = 0;
@@ -309,6 +311,7 @@ TEST_F(DxfReadTest, GeometryOfEveryCorpusEntityRuns) {
       files.push_back(
           std::filesystem::relative(entry.path(), kxtest::corpusDrawingsDir()).string());
   }
+  kxtest::StandInTextServicesScope textServices;
   int walked = 0;
   for (const std::string& relative : files) {
     SCOPED_TRACE(relative);
