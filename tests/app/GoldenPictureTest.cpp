@@ -49,7 +49,9 @@ const char* const kGoldenDrawings[] = {
 
 // Drawings of one release only, each reviewed on its own (folder, name).
 const char* const kSingleDrawings[][2] = {
-    {"2013", "gh109_1"},  // a dash-dot linetype on a layer
+    {"2013", "gh109_1"},  // a dash-dot linetype on a layer, a hatch
+    {"2004", "HatchG"},   // gradient fills, one with an arc-bulged boundary
+    {"2000", "TS1"},      // pattern hatches among other entities
 };
 
 struct Golden {
