@@ -1,6 +1,4 @@
 #include "db/entities/OdDbEntitiesModule.h"
-
-
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDb3dPolyline.h"
@@ -37,6 +35,7 @@
 #include "db/entities/OdDbTrace.h"
 #include "db/entities/OdDbVertex.h"
 #include "db/entities/OdDbXline.h"
+#include "db/entities/OdHatchPatternManager.h"
 
 void odDbEntitiesInitClasses() {
   OdDb2dPolyline::rxInitClass();
@@ -55,6 +54,7 @@ void odDbEntitiesInitClasses() {
   OdDbFaceRecord::rxInitClass();
   OdDbFrame::rxInitClass();
   OdDbHatch::rxInitClass();
+  OdHatchPatternManager::rxInitClass();
   OdDbLine::rxInitClass();
   OdDbMInsertBlock::rxInitClass();
   OdDbMline::rxInitClass();
@@ -77,5 +77,6 @@ void odDbEntitiesInitClasses() {
   OdDbXline::rxInitClass();
 }
 
-// The drawing classes' holders are cleared when the classes are unregistered; nothing else to do.
-void odDbEntitiesUninitClasses() {}
+// The drawing classes' holders are cleared when the classes are unregistered; the pattern
+// manager is no drawing class and goes by itself.
+void odDbEntitiesUninitClasses() { OdHatchPatternManager::rxUninitClass(); }

@@ -2,6 +2,7 @@
 // reader takes the same groups without a subclass marker).
 #include <cmath>
 #include "db/core/OdDbEntityExplode.h"
+#include "db/entities/OdDbDwgCount.h"
 #include "db/entities/OdDbPolyline.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgBitForms.h"
@@ -37,16 +38,6 @@ OdDbPolylineImpl* implOf(const OdDbPolyline* polyline) {
 bool carriesNoFields(const OdDbFiler* filer) {
   const OdDb::FilerType type = filer->filerType();
   return type == OdDb::kIdXlateFiler || type == OdDb::kIdFiler || type == OdDb::kPurgeFiler;
-}
-
-// A count read from a file, refused before anything is allocated when it is negative or when
-// the bytes left cannot hold that many items of `minBits` bits each.
-unsigned checkedCount(OdDbDwgFiler* filer, OdInt32 count, unsigned minBits) {
-  if (count < 0) throw OdError(eDwgObjectImproperlyRead);
-  const OdUInt64 bitsLeft = filer->bytesLeft();
-  if (bitsLeft < OdUInt64(-1) / 8 && OdUInt64(count) * minBits > bitsLeft * 8)
-    throw OdError(eDwgObjectImproperlyRead);
-  return unsigned(count);
 }
 
 bool hasIdentifiers(const OdDbPolylineImpl* impl) {
@@ -124,12 +115,14 @@ void OdDbPolylineImpl::readDwgData(OdDbDwgFiler* filer, bool compressed, OdDbObj
   }
 
   // Every item takes at least two bits in a bit stream (a compressed coordinate pair four).
-  const unsigned n = checkedCount(filer, filer->rdInt32(), 4);
-  const unsigned bulgeCount = (flags & kHasBulges) ? checkedCount(filer, filer->rdInt32(), 2) : 0;
+  const unsigned n = odDbCheckedDwgCount(filer, filer->rdInt32(), 4);
+  const unsigned bulgeCount =
+      (flags & kHasBulges) ? odDbCheckedDwgCount(filer, filer->rdInt32(), 2) : 0;
   const unsigned idCount = (version > OdDb::vAC21 && (flags & kHasIdentifiers))
-                               ? checkedCount(filer, filer->rdInt32(), 2)
+                               ? odDbCheckedDwgCount(filer, filer->rdInt32(), 2)
                                : 0;
-  const unsigned widthCount = (flags & kHasWidths) ? checkedCount(filer, filer->rdInt32(), 4) : 0;
+  const unsigned widthCount =
+      (flags & kHasWidths) ? odDbCheckedDwgCount(filer, filer->rdInt32(), 4) : 0;
 
   m_points.clear();
   m_bulges.clear();

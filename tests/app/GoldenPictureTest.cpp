@@ -43,13 +43,15 @@ const char* const kReleases[] = {"2000", "2004", "2007", "2010", "2013"};
 
 // Only drawings whose picture was compared by eye with the screenshot beside the drawing.
 const char* const kGoldenDrawings[] = {
-    "Arc",   "circle",     "ConstructionLine", "Donut",    "Ellipse", "Line",
-    "Point", "PolyLine3D", "Polygon",          "Polyline", "RAY",     "Spline",
+    "Arc",        "circle",  "ConstructionLine", "Donut", "Ellipse", "Line", "Point",
+    "PolyLine3D", "Polygon", "Polyline",         "RAY",   "Spline",  "Text",
 };
 
 // Drawings of one release only, each reviewed on its own (folder, name).
 const char* const kSingleDrawings[][2] = {
-    {"2013", "gh109_1"},  // a dash-dot linetype on a layer
+    {"2013", "gh109_1"},  // a dash-dot linetype on a layer, a hatch
+    {"2004", "HatchG"},   // gradient fills, one with an arc-bulged boundary
+    {"2000", "TS1"},      // pattern hatches among other entities
 };
 
 struct Golden {

@@ -1,0 +1,255 @@
+#include "gi/OdGiHatchStrokes.h"
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kVerticalSlope = 1.7976931348623157e308;
+
+struct SweepEdge {
+  double x0, y0, x1, y1, slope;
+  std::uint32_t flags;
+  double heightAt(double x) const {
+    if (x < x0) return y0;
+    if (x > x1) return y1;
+    return y0 + (x - x0) * slope;
+  }
+};
+
+struct InsidePair {
+  const SweepEdge* lower;
+  const SweepEdge* upper;
+};
+
+// The island rule: which intervals between the ordered crossings lie inside the area.
+std::vector<InsidePair> insidePairs(const std::vector<const SweepEdge*>& active, int style,
+                                    bool passOverMiddle) {
+  std::vector<InsidePair> pairs;
+  const size_t count = active.size();
+  const bool skipMiddle = passOverMiddle && style != 2 && count % 2 == 1;
+  bool inTextbox = false;
+  bool inside = false;
+  const SweepEdge* begin = nullptr;
+  for (size_t i = 0; i < count; ++i) {
+    const SweepEdge* edge = active[i];
+    if (skipMiddle && i == count / 2) continue;
+    const std::uint32_t bits = edge->flags;
+    bool takesPart = true;
+    bool textbox = (bits & kHatchLoopTextbox) != 0;
+    if (style == 1) {
+      takesPart = (bits & (kHatchLoopExternal | kHatchLoopOutermost)) != 0;
+    } else if (style == 2) {
+      const std::uint32_t masked = bits & 0x19;
+      takesPart = masked == 1 || masked == 0x11 || masked == 9;
+      textbox = masked == 9;
+    }
+    if (!takesPart) continue;
+    if (textbox) {
+      // A text box is a rectangle, so its crossings come in pairs: the first enters it, the
+      // next leaves it. The segments carry no loop identity to match them otherwise.
+      if (!inTextbox && inside) pairs.push_back({begin, edge});
+      if (inTextbox) begin = edge;
+      inTextbox = !inTextbox;
+      continue;
+    }
+    if (inside && !inTextbox) pairs.push_back({begin, edge});
+    inside = !inside;
+    begin = edge;
+  }
+  return pairs;
+}
+
+OdGePoint2d rotated(const OdGePoint2d& p, double c, double s) {
+  return {p.x * c - p.y * s, p.x * s + p.y * c};
+}
+
+}  // namespace
+
+double OdGeEqualStepHatchStrokes::firstAtOrAfter(double x) {
+  return m_origin - std::floor((m_origin - x) / m_step) * m_step;
+}
+
+double OdGeNonEqualStepHatchStrokes::firstAtOrAfter(double x) {
+  auto found = std::lower_bound(m_positions.begin(), m_positions.end(), x);
+  if (found == m_positions.end()) {
+    m_cursor = -1;
+    return kNone;
+  }
+  m_cursor = found - m_positions.begin();
+  return *found;
+}
+
+double OdGeNonEqualStepHatchStrokes::next(double) {
+  if (m_cursor < 0 || m_cursor + 1 >= static_cast<std::ptrdiff_t>(m_positions.size())) return kNone;
+  return m_positions[++m_cursor];
+}
+
+namespace {
+
+std::vector<SweepEdge> sweepEdges(const std::vector<OdGeHatchSegment>& segments,
+                                  const std::vector<std::uint32_t>& flags,
+                                  const OdGeHatchTolerance& tolerance, std::uint32_t passOver) {
+  std::vector<SweepEdge> edges;
+  edges.reserve(segments.size());
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const std::uint32_t bits = i < flags.size() ? flags[i] : 0u;
+    if (bits & passOver) continue;
+    OdGePoint2d a = segments[i].start, b = segments[i].end;
+    if (a.x > b.x) std::swap(a, b);
+    // Segments along the lines, or nearly so, cross none of them.
+    if (!(b.x - a.x >= tolerance.length)) continue;
+    const double slope = b.x == a.x ? kVerticalSlope : (b.y - a.y) / (b.x - a.x);
+    edges.push_back({a.x, a.y, b.x, b.y, slope, bits});
+  }
+  return edges;
+}
+
+// Calls `visit(prev, cur, active)` for every interval between neighbouring end points of the
+// edges, with the edges crossing it ordered from lowest to highest. `wanted(prev, cur)` lets the
+// caller pass over intervals it has nothing to do in.
+template <class Wanted, class Visit>
+void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
+  if (edges.empty()) return;
+  std::vector<double> events;
+  events.reserve(edges.size() * 2);
+  for (const SweepEdge& edge : edges) {
+    events.push_back(edge.x0);
+    events.push_back(edge.x1);
+  }
+  std::sort(events.begin(), events.end());
+  events.erase(std::unique(events.begin(), events.end()), events.end());
+  std::sort(edges.begin(), edges.end(),
+            [](const SweepEdge& a, const SweepEdge& b) { return a.x0 < b.x0; });
+
+  // Between two neighbouring events the crossing edges stay the same and keep their order.
+  std::vector<const SweepEdge*> active;
+  size_t nextEdge = 0;
+  for (size_t e = 0; e + 1 < events.size(); ++e) {
+    const double prev = events[e], cur = events[e + 1];
+    while (nextEdge < edges.size() && edges[nextEdge].x0 <= prev)
+      active.push_back(&edges[nextEdge++]);
+    if (!wanted(prev, cur)) continue;
+    std::erase_if(active, [prev](const SweepEdge* edge) { return edge->x1 <= prev; });
+    const double middle = 0.5 * (prev + cur);
+    std::sort(active.begin(), active.end(), [middle](const SweepEdge* a, const SweepEdge* b) {
+      return a->heightAt(middle) < b->heightAt(middle);
+    });
+    visit(prev, cur, active);
+  }
+}
+
+}  // namespace
+
+void odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
+                        const std::vector<std::uint32_t>& flags, OdGeHatchStrokes& positions,
+                        int hatchStyle, const OdGeHatchTolerance& tolerance,
+                        std::vector<OdGeHatchSegment>& strokes) {
+  strokes.clear();
+  std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, 0);
+  sweep(
+      edges, [&](double prev, double cur) { return positions.firstAtOrAfter(prev) < cur; },
+      [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
+        for (const InsidePair& pair : insidePairs(active, hatchStyle, true)) {
+          for (double x = positions.firstAtOrAfter(prev); x < cur; x = positions.next(x)) {
+            const double lower = pair.lower->heightAt(x), upper = pair.upper->heightAt(x);
+            if (lower < upper && upper - lower > tolerance.length)
+              strokes.push_back({{x, lower}, {x, upper}});
+          }
+        }
+      });
+}
+
+void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
+                           const std::vector<std::uint32_t>& flags, int hatchStyle,
+                           const OdGeHatchTolerance& tolerance,
+                           std::vector<OdGeHatchTrapezoid>& out) {
+  out.clear();
+  const std::uint32_t passOver = kHatchLoopNotClosed | (hatchStyle == 0 ? kHatchLoopShadow : 0u);
+  std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, passOver);
+  sweep(
+      edges, [&](double prev, double cur) { return cur - prev > tolerance.length; },
+      [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
+        for (const InsidePair& pair : insidePairs(active, hatchStyle, false)) {
+          const double l0 = pair.lower->heightAt(prev), u0 = pair.upper->heightAt(prev);
+          const double l1 = pair.lower->heightAt(cur), u1 = pair.upper->heightAt(cur);
+          if (l0 < u0 || l1 < u1) out.push_back({prev, cur, l0, u0, l1, u1});
+        }
+      });
+}
+
+OdResult odComputeHatchLineStrokes(const OdHatchPattern& lines,
+                                   const std::vector<OdGeHatchSegment>& segments,
+                                   const std::vector<std::uint32_t>& flags,
+                                   const OdGeHatchTolerance& tolerance, int hatchStyle,
+                                   double densityLimit, OdGeHatchDashTaker& taker) {
+  std::vector<OdGeHatchSegment> upright(segments.size());
+  std::vector<OdGeHatchSegment> strokes;
+  for (const OdHatchPatternLine& line : lines) {
+    const double rot = std::numbers::pi / 2 - line.angle;
+    const double c = std::cos(rot), s = std::sin(rot);
+    const OdGePoint2d base = rotated({line.baseX, line.baseY}, c, s);
+    OdGePoint2d offset = rotated({line.offsetX, line.offsetY}, c, s);
+    if (!(std::fabs(offset.x) > 1e-10)) continue;  // lines along their own offset: nothing to draw
+    if (offset.x < 0) offset = offset * -1.0;
+    const double dx = offset.x, dy = offset.y;
+
+    double dashSum = 0.0;
+    int drawn = 0;
+    for (double d : line.dashes) {
+      dashSum += std::fabs(d);
+      if (d >= 0) ++drawn;
+    }
+    const bool dashed = !line.dashes.empty() && dashSum > tolerance.length;
+    // A list of gaps alone draws nothing however long the walk along it would be.
+    if (dashed && drawn == 0) continue;
+
+    double xmin = 1e10, ymin = 1e10, xmax = -1e10, ymax = -1e10;
+    for (size_t i = 0; i < segments.size(); ++i) {
+      upright[i] = {rotated(segments[i].start, c, s), rotated(segments[i].end, c, s)};
+      for (const OdGePoint2d& p : {upright[i].start, upright[i].end}) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return eInvalidInput;
+        xmin = std::min(xmin, p.x), xmax = std::max(xmax, p.x);
+        ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+      }
+    }
+    if (!std::isfinite(dx + dy + base.x + base.y + dashSum)) return eInvalidInput;
+    // Counted before anything is allocated: a hatch too fine for its area is refused, not drawn
+    // until memory runs out. Every pass through the dash list counts, drawn or not.
+    const double lineCount = std::ceil((xmax - xmin) / dx);
+    const double dashesPerLine = dashed ? std::ceil((ymax - ymin) / dashSum) * drawn : 1.0;
+    if (lineCount * dashesPerLine * 0.5 > densityLimit) return eHatchTooDense;
+
+    OdGeEqualStepHatchStrokes positions(std::fmod(base.x, dx), dx);
+    odHatchFillStrokes(upright, flags, positions, hatchStyle, tolerance, strokes);
+
+    auto hand = [&](double x, double y0, double y1) {
+      return taker.addDash(rotated({x, y0}, c, -s), rotated({x, y1}, c, -s));
+    };
+    for (const OdGeHatchSegment& stroke : strokes) {
+      const double x = stroke.start.x, y0 = stroke.start.y, y1 = stroke.end.y;
+      if (std::fabs(x - xmin) <= 1e-10 || std::fabs(x - xmax) <= 1e-10) continue;
+      if (!dashed) {
+        if (!hand(x, y0, y1)) return eExtendedError;
+        continue;
+      }
+      const double k = std::floor((x - base.x) / dx + 0.5);
+      double at = k * dy + base.y;
+      at -= std::ceil((at - y0) / dashSum) * dashSum;
+      while (at < y1) {
+        for (double d : line.dashes) {
+          if (d >= 0) {
+            if (d > tolerance.length) {
+              const double from = std::max(at, y0), to = std::min(at + d, y1);
+              if (to - from > tolerance.point && !hand(x, from, to)) return eExtendedError;
+            } else if (at >= y0 && at <= y1 && !hand(x, at, at)) {
+              return eExtendedError;
+            }
+          }
+          at += std::fabs(d);
+        }
+      }
+    }
+  }
+  return eOk;
+}

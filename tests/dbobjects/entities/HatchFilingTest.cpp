@@ -1,0 +1,167 @@
+// The hatch's file fields: loops, edges, pattern lines and gradient stops through DXF and DWG,
+// and damaged DXF groups that must cost one loop, never the drawing.
+#include "../core/DbDatabaseTestSupport.h"
+#include "db/entities/OdDbHatch.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+
+namespace {
+
+class HatchFilingTest : public DbDatabaseTest {
+ protected:
+  void SetUp() override {
+    DbDatabaseTest::SetUp();
+    m_db = newDatabase();
+  }
+  void TearDown() override {
+    m_db.release();
+    DbDatabaseTest::TearDown();
+  }
+  OdSmartPtr<OdDbMemoryDxfFiler> dxf(
+      std::initializer_list<std::pair<int, OdDbDxfGroup::Value>> groups) {
+    auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+    for (const auto& [code, value] : groups) filer->add(code, value);
+    filer->rewind();
+    return filer;
+  }
+  OdDbDatabasePtr m_db;
+};
+
+OdDbHatchPtr sampleHatch() {
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  OdDbHatchImpl* impl = hatch->hatchImpl();
+  impl->m_patternName = OdString(u"ANSI31");
+  impl->m_patternType = 1;
+  impl->m_patternAngle = 0.25;
+  impl->m_patternScale = 2;
+  impl->m_elevation = 3;
+  OdDbHatchLoop outer;
+  outer.flags = OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline;
+  outer.hasBulges = true;
+  outer.vertices = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  outer.bulges = {0, 0.5, 0, 0};
+  OdDbHatchLoop island;
+  OdDbHatchEdge line, arc, ellipse, spline;
+  line.start = {2, 2}, line.end = {4, 2};
+  arc.kind = 2, arc.center = {3, 3}, arc.radius = 1, arc.startAngle = 0, arc.endAngle = 3,
+  arc.counterClockwise = false;
+  ellipse.kind = 3, ellipse.center = {5, 5}, ellipse.majorAxis = {2, 0}, ellipse.ratio = 0.5,
+  ellipse.endAngle = 1;
+  spline.kind = 4, spline.degree = 1, spline.knots = {0, 0, 1, 1},
+  spline.controlPoints = {{1, 1}, {2, 2}};
+  island.edges = {line, arc, ellipse, spline};
+  impl->m_loops = {outer, island};
+  OdHatchPatternLine patternLine;
+  patternLine.angle = 0.75;
+  patternLine.offsetY = 0.25;
+  patternLine.dashes = {0.5, -0.25, 0};
+  impl->m_patternLines.append(patternLine);
+  return hatch;
+}
+
+void expectSameAsSample(const OdDbHatchImpl* impl) {
+  EXPECT_EQ(impl->m_patternName, OdString(u"ANSI31"));
+  EXPECT_NEAR(impl->m_patternAngle, 0.25, 1e-12);
+  EXPECT_EQ(impl->m_patternScale, 2.0);
+  EXPECT_EQ(impl->m_elevation, 3.0);
+  ASSERT_EQ(impl->m_loops.size(), 2u);
+  EXPECT_EQ(impl->m_loops[0].vertices.size(), 4u);
+  EXPECT_EQ(impl->m_loops[0].bulges[1], 0.5);
+  const auto& edges = impl->m_loops[1].edges;
+  ASSERT_EQ(edges.size(), 4u);
+  EXPECT_EQ(edges[0].end.x, 4.0);
+  EXPECT_NEAR(edges[1].endAngle, 3.0, 1e-12);
+  EXPECT_FALSE(edges[1].counterClockwise);
+  EXPECT_EQ(edges[2].ratio, 0.5);
+  EXPECT_EQ(edges[3].knots.size(), 4u);
+  ASSERT_EQ(impl->m_patternLines.size(), 1u);
+  EXPECT_NEAR(impl->m_patternLines[0].angle, 0.75, 1e-12);
+  EXPECT_EQ(impl->m_patternLines[0].dashes.size(), 3u);
+}
+
+TEST_F(HatchFilingTest, LoopsEdgesAndPatternLinesComeBackFromDxfAndDwg) {
+  OdDbHatchPtr hatch = sampleHatch();
+  auto out = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+  hatch->writeDxfFields(out.get());
+  out->rewind();
+  OdDbHatchPtr fromDxf = OdDbHatch::createObject();
+  ASSERT_EQ(fromDxf->readDxfFields(out.get()), eOk);
+  expectSameAsSample(fromDxf->hatchImpl());
+
+  auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+  hatch->writeDwgFields(dwg.get());
+  dwg->rewind();
+  OdDbHatchPtr fromDwg = OdDbHatch::createObject();
+  ASSERT_EQ(fromDwg->readDwgFields(dwg.get()), eOk);
+  expectSameAsSample(fromDwg->hatchImpl());
+}
+
+TEST_F(HatchFilingTest, AGradientReadAsPatternComesOutSolidAndPredefined) {
+  OdCmColor red;
+  red.setColorIndex(1);
+  auto filer = dxf({{100, OdString(u"AcDbHatch")},
+                    {2, OdString(u"GRADIENT")},
+                    {70, OdInt64(0)},
+                    {71, OdInt64(1)},
+                    {76, OdInt64(0)},
+                    {450, OdInt64(1)},
+                    {453, OdInt64(1)},
+                    {463, 0.0},
+                    {63, OdInt64(1)},
+                    {470, OdString(u"LINEAR")}});
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  ASSERT_EQ(hatch->readDxfFields(filer.get()), eOk);
+  const OdDbHatchImpl* impl = hatch->hatchImpl();
+  EXPECT_TRUE(impl->m_solidFill);
+  EXPECT_EQ(impl->m_patternType, 1);
+  ASSERT_EQ(impl->m_gradientColors.size(), 1u);
+  EXPECT_EQ(impl->m_gradientColors[0].colorIndex(), 1);
+  ASSERT_EQ(impl->m_seedPoints.size(), 1u);  // associative without seed points gets (0, 0)
+}
+
+TEST_F(HatchFilingTest, DamagedLoopsAndPatternGroupsCostOnlyThemselves) {
+  auto filer = dxf({{100, OdString(u"AcDbHatch")},
+                    {91, OdInt64(2000000000)},  // a count from the file reserves nothing
+                    // An edge loop whose line edge lacks its end point.
+                    {92, OdInt64(1)},
+                    {93, OdInt64(1)},
+                    {72, OdInt64(1)},
+                    {10, OdGePoint3d(0, 0, 0)},
+                    {40, 5.0},
+                    {97, OdInt64(0)},
+                    // A sound polyline loop.
+                    {92, OdInt64(3)},
+                    {72, OdInt64(0)},
+                    {73, OdInt64(1)},
+                    {93, OdInt64(3)},
+                    {10, OdGePoint3d(0, 0, 0)},
+                    {10, OdGePoint3d(1, 0, 0)},
+                    {10, OdGePoint3d(0, 1, 0)},
+                    {97, OdInt64(0)},
+                    // An edge kind no file holds.
+                    {92, OdInt64(1)},
+                    {93, OdInt64(1)},
+                    {72, OdInt64(9)},
+                    {97, OdInt64(0)},
+                    {75, OdInt64(1)},
+                    {76, OdInt64(1)},
+                    // Pattern lines whose groups are out of order.
+                    {78, OdInt64(2)},
+                    {53, 45.0},
+                    {44, 0.0},
+                    {43, 0.0},
+                    {45, 0.0},
+                    {46, 1.0},
+                    {79, OdInt64(0)},
+                    {98, OdInt64(0)}});
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  ASSERT_EQ(hatch->readDxfFields(filer.get()), eOk);
+  const OdDbHatchImpl* impl = hatch->hatchImpl();
+  ASSERT_EQ(impl->m_loops.size(), 1u);
+  EXPECT_EQ(impl->m_loops[0].vertices.size(), 3u);
+  EXPECT_EQ(impl->m_hatchStyle, 1);  // the groups after the damage are still read
+  EXPECT_EQ(impl->m_patternType, 1);
+  EXPECT_TRUE(impl->m_patternLines.empty());
+}
+
+}  // namespace
