@@ -4,18 +4,10 @@
 #include "db/core/OdUnitsFormatter.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/DbCoreTestSupport.h"
+#include "tests/support/ErrorCode.h"
 
 namespace {
 constexpr double kPi = std::numbers::pi;
-
-OdResult codeOf(auto&& call) {
-  try {
-    call();
-  } catch (const OdError& error) {
-    return error.code();
-  }
-  return eOk;
-}
 }  // namespace
 
 TEST(UnitsFormatter, DistancesAsText) {
