@@ -55,7 +55,9 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
     const OdString hit = odDbExistingFileNoCase(OdString(collection.c_str()));
     if (!hit.isEmpty()) return hit;
   }
-  if (ext == ".SHX") missingFonts += work + ",";
+  // Each font is named once, however often the drawing's styles ask for it.
+  if (ext == ".SHX" && ("," + missingFonts).find("," + work + ",") == std::string::npos)
+    missingFonts += work + ",";
   return OdString();
 }
 

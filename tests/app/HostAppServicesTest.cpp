@@ -119,6 +119,8 @@ TEST_F(AppHostServices, FontFoldersAreSearchedLastAndMissingShxFontsListed) {
   EXPECT_TRUE(m_services.searchFile(OdString(u"txt.shx"), nullptr, OdDbHostAppServices::kFontFile).isEmpty());
   EXPECT_TRUE(m_services.searchFile(OdString(u"gdt.SHX"), nullptr, OdDbHostAppServices::kCompiledShapeFile).isEmpty());
   EXPECT_TRUE(m_services.searchFile(OdString(u"arialx.ttf"), nullptr, OdDbHostAppServices::kTrueTypeFontFile).isEmpty());
+  // A font asked for again (each style that names it asks) is listed once.
+  EXPECT_TRUE(m_services.searchFile(OdString(u"txt.shx"), nullptr, OdDbHostAppServices::kFontFile).isEmpty());
   EXPECT_EQ(m_services.missingFonts, "txt.shx,gdt.SHX,");
   // Hints that are not font-like never reach the font folders.
   EXPECT_TRUE(m_services.searchFile(OdString(u"iso3098.shx"), nullptr, OdDbHostAppServices::kEmbeddedImageFile).isEmpty());
