@@ -105,6 +105,9 @@ class OdDbViewportTableRecord : public OdDbAbstractViewTableRecord {
   void setTarget(const OdGePoint3d& target);
   OdGeVector3d viewDirection() const;
   void setViewDirection(const OdGeVector3d& direction);
+  // Radians the view is turned about its direction.
+  double viewTwist() const;
+  void setViewTwist(double twist);
   OdUInt16 circleSides() const;
   void setCircleSides(OdUInt16 percent);
   // The view of a new drawing's "*Active" record for imperial or metric measurement.
