@@ -91,6 +91,70 @@ bool OdDbViewportRecordViewPE::viewportObjectExtents(const OdRxObject* viewportO
   return db && blockExtents(db->idOfModelSpaceBlock(), extents);
 }
 
+namespace {
+// Opens an object for write for one store when it is open for read only, and returns it to
+// read afterwards, also when the store throws.
+class WriteGuard {
+ public:
+  explicit WriteGuard(OdDbObject* object)
+      : m_object(object), m_upgraded(!object->isOpenForWriteFlag()) {
+    if (m_upgraded) m_object->upgradeToWrite();
+  }
+  ~WriteGuard() {
+    if (m_upgraded) m_object->downgradeToRead();
+  }
+  WriteGuard(const WriteGuard&) = delete;
+  WriteGuard& operator=(const WriteGuard&) = delete;
+
+ private:
+  OdDbObject* m_object;
+  bool m_upgraded;
+};
+}  // namespace
+
+void OdDbViewportRecordViewPE::zoomExtents(OdRxObject* view, const OdGeExtents3d& extents,
+                                           double factor) const {
+  if (!extents.isValidExtents()) return;
+  const OdGeVector3d dir = direction(view).normal();
+  const OdGeVector3d up = upVector(view);
+  const OdGeVector3d right = up.crossProduct(dir).normal();
+  const OdGePoint3d& a = extents.minPoint();
+  const OdGePoint3d& b = extents.maxPoint();
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (int corner = 0; corner < 8; ++corner) {
+    const OdGeVector3d v =
+        OdGePoint3d((corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y, (corner & 4) ? b.z : a.z) -
+        OdGePoint3d::kOrigin;
+    minX = std::min(minX, v.dotProduct(right));
+    maxX = std::max(maxX, v.dotProduct(right));
+    minY = std::min(minY, v.dotProduct(up));
+    maxY = std::max(maxY, v.dotProduct(up));
+  }
+  setCamera(view, extents.center(), dir, up, (maxX - minX) * factor, (maxY - minY) * factor);
+}
+
+void OdDbViewportRecordViewPE::setCamera(OdRxObject* view, const OdGePoint3d& target,
+                                         const OdGeVector3d& direction,
+                                         const OdGeVector3d& upVector, double fieldWidth,
+                                         double fieldHeight) const {
+  auto* record = as<OdDbViewportTableRecord>(view);
+  WriteGuard guard(record);
+  const double storedWidth = record->width();
+  const double storedHeight = record->height();
+  record->setViewDirection(direction);
+  record->setTarget(target);
+  record->setCenterPoint(OdGePoint2d(0.0, 0.0));
+  double height = fieldHeight, width = fieldWidth;
+  // One side missing: the other keeps the aspect the record already has.
+  if (storedWidth != 0.0 && storedHeight != 0.0) {
+    if (fieldWidth == 0.0 && fieldHeight != 0.0) width = fieldHeight * storedWidth / storedHeight;
+    if (fieldHeight == 0.0 && fieldWidth != 0.0) height = fieldWidth * storedHeight / storedWidth;
+  }
+  record->setHeight(height);
+  record->setWidth(width);
+  record->setViewTwist(odViewTwistFor(direction, upVector.crossProduct(direction)));
+}
+
 // ---- view record -------------------------------------------------------------------------------
 
 namespace {
