@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include "BenchTextContext.h"
 #include "fonts/OdFontServicesModule.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdTrueTypeFaceLookup.h"
@@ -40,16 +41,8 @@ void drawLines(benchmark::State& state, OdFont& font) {
   state.SetItemsProcessed(glyphs);
 }
 
-OdFontPtr shapeFont() {
-  const char* corpus = std::getenv("KESTRIX_CORPUS");
-  const std::filesystem::path root = corpus && *corpus ? corpus : KX_DEFAULT_CORPUS_DIR;
-  const std::filesystem::path file = root / "fonts" / "iso3098.shx";
-  if (std::filesystem::exists(file)) return odFontTable()->loadShxFile(OdString(file.string()));
-  return odFontTable()->defaultFont();
-}
-
 void BM_ShxGlyphs(benchmark::State& state) {
-  OdFontPtr font = shapeFont();
+  OdFontPtr font = benchShapeFont();
   drawLines(state, *font);
 }
 BENCHMARK(BM_ShxGlyphs);
@@ -66,22 +59,8 @@ void BM_TrueTypeGlyphs(benchmark::State& state) {
 }
 BENCHMARK(BM_TrueTypeGlyphs);
 
-// The font services published for the whole run, as the program's module does.
-OdGiDefaultContext& textContext() {
-  static auto* services = new OdStaticRxObject<OdPlainSystemServices>();
-  static auto* module = new OdStaticRxObject<OdFontServicesModule>();
-  static auto* context = new OdStaticRxObject<OdGiDefaultContext>();
-  static const bool started = [] {
-    odInitialize(services);
-    module->initApp();
-    return true;
-  }();
-  (void)started;
-  return *context;
-}
-
 void drawEntities(benchmark::State& state, const OdGiTextStyle& style) {
-  OdGiDefaultContext& context = textContext();
+  OdGiDefaultContext& context = benchTextContext();
   OdGiConveyorGeometry& sink = OdGiEmptyGeometry::kind();
   const char16_t text[] = u"Kestrix glyphs 01234";  // 20 characters
   const OdGeVector3d u(2.5, 0, 0), v(0, 2.5, 0);
@@ -98,8 +77,8 @@ void drawEntities(benchmark::State& state, const OdGiTextStyle& style) {
 }
 
 void BM_ContextShxText(benchmark::State& state) {
-  OdFontPtr font = shapeFont();
-  textContext();
+  OdFontPtr font = benchShapeFont();
+  benchTextContext();
   OdGiTextStyle style;
   style.assignFontFileName(OdString(u"iso3098.shx"));
   FontDescriptor request;
@@ -110,7 +89,7 @@ void BM_ContextShxText(benchmark::State& state) {
 BENCHMARK(BM_ContextShxText)->Unit(benchmark::kMillisecond);
 
 void BM_ContextTrueTypeText(benchmark::State& state) {
-  textContext();
+  benchTextContext();
   OdGiTextStyle style;
   style.assignTypeface(OdString(u"DejaVu Sans"), false, false, 0, 34);
   FontDescriptor request;

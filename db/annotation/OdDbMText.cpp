@@ -1,5 +1,145 @@
 #include "db/annotation/OdDbMText.h"
-
+#include <cmath>
+#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbDatabase.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiGeometry.h"
+#include "gi/OdGiSubEntityTraits.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbMText, OdDbEntity, OdDbMTextImpl, u"AcDbMText")
+
+namespace {
+OdDbMTextImpl* recordOf(const OdDbMText* text) { return static_cast<OdDbMTextImpl*>(text->impl()); }
+
+void requireInput(bool valid) {
+  if (!valid) throw OdError(eInvalidInput);
+}
+}  // namespace
+
+OdGePoint3d OdDbMText::location() const {
+  assertReadEnabled();
+  return recordOf(this)->m_location;
+}
+void OdDbMText::setLocation(const OdGePoint3d& location) {
+  assertWriteEnabled();
+  recordOf(this)->m_location = location;
+  recordOf(this)->m_cachedLayout.clear();
+}
+OdGeVector3d OdDbMText::normal() const {
+  assertReadEnabled();
+  return recordOf(this)->m_normal;
+}
+void OdDbMText::setNormal(const OdGeVector3d& normal) {
+  const double length = normal.length();
+  requireInput(std::isfinite(length) && length > 1e-10);
+  assertWriteEnabled();
+  recordOf(this)->m_normal = normal / length;
+}
+OdGeVector3d OdDbMText::direction() const {
+  assertReadEnabled();
+  return recordOf(this)->m_direction;
+}
+void OdDbMText::setDirection(const OdGeVector3d& direction) {
+  assertWriteEnabled();
+  recordOf(this)->setDirectionValidated(direction);
+}
+double OdDbMText::rotation() const {
+  assertReadEnabled();
+  const OdDbMTextImpl* record = recordOf(this);
+  // The angle of the direction in the plane's own frame.
+  OdGeMatrix3d toPlane = OdGeMatrix3d::planeToWorld(record->m_normal);
+  toPlane.invert();
+  const OdGeVector3d d = toPlane * record->m_direction;
+  double angle = std::atan2(d.y, d.x);
+  if (angle < 0.0) angle += 2.0 * M_PI;
+  return angle;
+}
+void OdDbMText::setRotation(double angle) {
+  requireInput(std::isfinite(angle));
+  assertWriteEnabled();
+  OdDbMTextImpl* record = recordOf(this);
+  record->setDirectionValidated(OdGeMatrix3d::planeToWorld(record->m_normal) *
+                                OdGeVector3d(std::cos(angle), std::sin(angle), 0.0));
+}
+double OdDbMText::width() const {
+  assertReadEnabled();
+  return recordOf(this)->m_width;
+}
+void OdDbMText::setWidth(double width) {
+  requireInput(std::isfinite(width) && width >= 0.0);
+  assertWriteEnabled();
+  recordOf(this)->m_width = width;
+}
+double OdDbMText::textHeight() const {
+  assertReadEnabled();
+  return recordOf(this)->m_textHeight;
+}
+void OdDbMText::setTextHeight(double height) {
+  requireInput(std::isfinite(height) && height > 0.0);
+  assertWriteEnabled();
+  recordOf(this)->m_textHeight = height;
+}
+int OdDbMText::attachment() const {
+  assertReadEnabled();
+  return recordOf(this)->m_attachment;
+}
+void OdDbMText::setAttachment(int attachment) {
+  requireInput(attachment >= 1 && attachment <= 9);
+  assertWriteEnabled();
+  recordOf(this)->m_attachment = OdUInt8(attachment);
+}
+OdString OdDbMText::contents() const {
+  assertReadEnabled();
+  return recordOf(this)->m_contents;
+}
+void OdDbMText::setContents(const OdString& contents) {
+  assertWriteEnabled();
+  recordOf(this)->m_contents = contents;
+}
+OdDbObjectId OdDbMText::textStyle() const {
+  assertReadEnabled();
+  return recordOf(this)->m_styleId;
+}
+void OdDbMText::setTextStyle(const OdDbObjectId& styleId) {
+  assertWriteEnabled();
+  recordOf(this)->m_styleId = styleId;
+}
+int OdDbMText::lineSpacingStyle() const {
+  assertReadEnabled();
+  return recordOf(this)->m_lineSpacingStyle;
+}
+void OdDbMText::setLineSpacingStyle(int style) {
+  requireInput(style == 1 || style == 2);
+  assertWriteEnabled();
+  recordOf(this)->m_lineSpacingStyle = OdInt16(style);
+}
+double OdDbMText::lineSpacingFactor() const {
+  assertReadEnabled();
+  return recordOf(this)->m_lineSpacingFactor;
+}
+void OdDbMText::setLineSpacingFactor(double factor) {
+  requireInput(factor >= 0.25 && factor <= 4.0);
+  assertWriteEnabled();
+  recordOf(this)->m_lineSpacingFactor = factor;
+}
+bool OdDbMText::backgroundFillOn() const {
+  assertReadEnabled();
+  return (recordOf(this)->m_backgroundFlags & 0x01) != 0;
+}
+void OdDbMText::setBackgroundFill(bool on) {
+  assertWriteEnabled();
+  OdUInt8& flags = recordOf(this)->m_backgroundFlags;
+  flags = OdUInt8(on ? (flags | 0x01) : (flags & ~0x01));
+}
+double OdDbMText::actualWidth() const {
+  assertReadEnabled();
+  return recordOf(this)->m_actualWidth;
+}
+double OdDbMText::actualHeight() const {
+  assertReadEnabled();
+  return recordOf(this)->m_actualHeight;
+}

@@ -1,12 +1,15 @@
-// OdDbMText: multiline text. Only its location, size and contents so far.
+// OdDbMText: multiline text. Contents carry format codes (OdMTextFragments.h); the text is laid
+// out into lines within its reference width and placed by its attachment point.
 #pragma once
 
 #include <vector>
-
+#include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
+
+class OdGiTextStyle;
 
 class OdDbMTextImpl : public OdDbEntityImpl {
  public:
@@ -14,17 +17,109 @@ class OdDbMTextImpl : public OdDbEntityImpl {
 
   OdGePoint3d m_location;
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
-  double m_height = 0.0;
+  OdGeVector3d m_direction = OdGeVector3d::kXAxis;
+  // The reference width that lines wrap at; 0 means no wrapping.
   double m_width = 0.0;
+  double m_definedHeight = 0.0;
+  double m_textHeight = 0.0;
+  // 1..9: top, middle, bottom rows of left, centre, right.
+  OdUInt8 m_attachment = 1;
+  // 1 left to right, 3 top to bottom, 5 by style.
+  OdUInt8 m_flowDirection = 1;
+  double m_actualHeight = 0.0;
+  double m_actualWidth = 0.0;
   OdString m_contents;
   OdDbObjectId m_styleId;
+  // 1 at least, 2 exactly.
+  OdInt16 m_lineSpacingStyle = 1;
+  double m_lineSpacingFactor = 1.0;
+  // 0x01 fill, 0x02 fill with the background colour, 0x10 text frame.
+  OdUInt8 m_backgroundFlags = 0;
+  double m_backgroundScaleFactor = 1.5;
+  OdCmColor m_backgroundFillColor;
+  OdUInt32 m_backgroundTransparency = 0;
+
+  // Columns: 0 none, 1 static, 2 dynamic.
+  OdInt16 m_columnType = 0;
+  OdInt32 m_columnCount = 0;
+  double m_columnWidth = 0.0;
+  double m_gutter = 0.0;
+  bool m_autoHeight = false;
+  bool m_flowReversed = false;
+  std::vector<double> m_columnHeights;
+  OdInt16 m_embeddedVersion = 0;
+  bool m_embeddedFlag = false;
+  OdDbObjectId m_embeddedObjectId;
+
   // The laid-out fragments of the last layout; emptied whenever the text moves or changes.
   std::vector<OdRxObjectPtr> m_cachedLayout;
+
+  // Normalised, or the x axis for a direction of zero length.
+  void setDirectionValidated(const OdGeVector3d& direction);
+  // The text height a zero-height record takes: the database's TEXTSIZE.
+  void repairZeroHeight(OdDbObject* object, OdDbAuditInfo* auditInfo);
+
+  void readDwgBody(OdDbDwgFiler* filer, OdDbObject* object);
+  void writeDwgBody(OdDbDwgFiler* filer, const OdDbObject* object) const;
+  OdResult readDxfBody(OdDbDxfFiler* filer, OdDbEntity* entity);
+  void writeDxfBody(OdDbDxfFiler* filer, const OdDbEntity* entity) const;
+  void readDxfColumns(OdDbDxfFiler* filer);
+  void writeDxfColumns(OdDbDxfFiler* filer) const;
 };
 
 class OdDbMText : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbMText);
+
+  enum AttachmentPoint {
+    kTopLeft = 1,
+    kTopCenter,
+    kTopRight,
+    kMiddleLeft,
+    kMiddleCenter,
+    kMiddleRight,
+    kBottomLeft,
+    kBottomCenter,
+    kBottomRight
+  };
+
+  OdGePoint3d location() const;
+  void setLocation(const OdGePoint3d& location);
+  OdGeVector3d normal() const;
+  void setNormal(const OdGeVector3d& normal);
+  OdGeVector3d direction() const;
+  void setDirection(const OdGeVector3d& direction);
+  double rotation() const;
+  void setRotation(double angle);
+  double width() const;
+  // Raises 5 "Invalid input" for a negative or non-finite width.
+  void setWidth(double width);
+  double textHeight() const;
+  // Raises 5 "Invalid input" for a height not above 0 or not finite.
+  void setTextHeight(double height);
+  int attachment() const;
+  // Raises 5 "Invalid input" outside 1..9.
+  void setAttachment(int attachment);
+  OdString contents() const;
+  void setContents(const OdString& contents);
+  OdDbObjectId textStyle() const;
+  void setTextStyle(const OdDbObjectId& styleId);
+  int lineSpacingStyle() const;
+  void setLineSpacingStyle(int style);
+  double lineSpacingFactor() const;
+  // Raises 5 "Invalid input" outside 0.25..4.
+  void setLineSpacingFactor(double factor);
+  bool backgroundFillOn() const;
+  void setBackgroundFill(bool on);
+  double actualWidth() const;
+  double actualHeight() const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
 
  protected:
   explicit OdDbMText(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

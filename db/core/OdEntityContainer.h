@@ -16,6 +16,8 @@ class OdEntityContainer {
   virtual void forEachOwnedEntity(const std::function<void(OdDbEntity*)>& apply) const = 0;
   // The owner's audit hands its list over (entries, the end marker); nothing by default.
   virtual void auditOwned(OdDbObject* /*owner*/, OdDbAuditInfo* /*auditInfo*/) {}
-  // After the owner was read from a file: what the list needs to be complete.
-  virtual void finishLoad(OdDbObject* /*owner*/) {}
+  // After the owner was read from a file of the given version code: what the list needs to be
+  // complete. The owner may hand its identity to a replacement here (an old-style polyline
+  // that becomes a lightweight one).
+  virtual void finishLoad(OdDbObject* /*owner*/, int /*fileVersion*/) {}
 };

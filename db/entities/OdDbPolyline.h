@@ -175,3 +175,8 @@ class OdDbPolyline : public OdDbCurve {
   explicit OdDbPolyline(OdDbObjectImpl* impl) : OdDbCurve(impl) {}
 };
 using OdDbPolylinePtr = OdSmartPtr<OdDbPolyline>;
+
+// The after-load step of 2D polylines read from files up to R14: with the host's PLINETYPE at 2
+// a simple or curve-fit one becomes a lightweight polyline that takes over its id, and its
+// vertices and end marker are erased. True when the polyline was replaced.
+bool odDbConvertOldPolylineAfterLoad(OdDbObject* owner, int fileVersion);

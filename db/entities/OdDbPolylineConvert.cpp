@@ -2,6 +2,8 @@
 // (PLINETYPE 2) converts simple and curve-fit 2D polylines, and drawing may copy one into a
 // temporary lightweight polyline.
 #include <cmath>
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHostAppServices.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbPolyline.h"
@@ -90,4 +92,25 @@ OdResult OdDbPolyline::copyFromOldStyle(const OdDb2dPolyline* polyline, bool dra
   }
   if (!drawing) impl->ensureTwoVertices();
   return eOk;
+}
+
+bool odDbConvertOldPolylineAfterLoad(OdDbObject* owner, int fileVersion) {
+  constexpr int kR14 = 21;
+  OdDb2dPolyline* polyline = OdDb2dPolyline::cast(owner).get();
+  if (!polyline || fileVersion > kR14 || !polyline->isInDatabase()) return false;
+  OdDbHostAppServices* host = polyline->hostDatabase()->appServices();
+  if (!host || host->getPLINETYPE() != 2) return false;
+  // The list is taken first: after the hand-over the old polyline no longer stands for its id.
+  const std::vector<OdDbObjectId> owned = odDbPolylineOwnedIds(polyline);
+  OdDbPolylinePtr replacement = OdDbPolyline::createObject();
+  if (replacement->convertFromOldStyle(polyline, true) != eOk) return false;
+  for (const OdDbObjectId& id : owned) {
+    OdDbObjectPtr vertex = id.openObject(OdDb::kForWrite, true);
+    if (!vertex.isNull() && !vertex->isMarkedErased()) vertex->setErasedState(true);
+  }
+  if (OdEntitySeqEndContainer* list = odDbPolylineOwnedList(polyline)) {
+    OdDbObjectPtr seqEnd = list->seqEndId().openObject(OdDb::kForWrite, true);
+    if (!seqEnd.isNull() && !seqEnd->isMarkedErased()) seqEnd->setErasedState(true);
+  }
+  return true;
 }

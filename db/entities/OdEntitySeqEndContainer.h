@@ -75,7 +75,7 @@ class OdEntitySeqEndContainer : public OdEntityContainer {
   // their vertex classes (and face records) and always end in a SEQEND; a block reference owns
   // attributes and needs a SEQEND only while it has some.
   void auditOwned(OdDbObject* owner, OdDbAuditInfo* auditInfo) override;
-  void finishLoad(OdDbObject* owner) override;
+  void finishLoad(OdDbObject* owner, int fileVersion) override;
 
  private:
   std::vector<OdDbObjectId> m_ids;

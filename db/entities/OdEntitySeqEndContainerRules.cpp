@@ -4,6 +4,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb3dPolyline.h"
+#include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbPolylineVertexCache.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -115,7 +116,8 @@ void OdEntitySeqEndContainer::auditOwned(OdDbObject* owner, OdDbAuditInfo* audit
   }
 }
 
-void OdEntitySeqEndContainer::finishLoad(OdDbObject* owner) {
+void OdEntitySeqEndContainer::finishLoad(OdDbObject* owner, int fileVersion) {
   if (isOldStylePolyline(owner) || !liveIds().empty()) ensureSeqEnd(owner);
+  if (odDbConvertOldPolylineAfterLoad(owner, fileVersion)) return;
   odDbCacheVerticesAfterLoad(owner);
 }

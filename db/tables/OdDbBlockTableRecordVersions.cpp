@@ -91,13 +91,13 @@ void restoreInvertedClips(const Impl* record) {
 
 // Complex entities read without their end marker get one now that every record of the file is
 // in: a polyline's SEQEND follows its vertices in a file, after the polyline's own read.
-void completeOwnedLists(const Impl* record) {
+void completeOwnedLists(const Impl* record, int version) {
   for (const OdDbObjectId& id : record->m_entities) {
     OdDbObjectPtr entity = id.openObject();
     if (entity.isNull() || !OdDbObjectImpl::getImpl(entity.get())->entityContainer()) continue;
     try {
       entity->upgradeToWrite();
-      OdDbObjectImpl::getImpl(entity.get())->entityContainer()->finishLoad(entity.get());
+      OdDbObjectImpl::getImpl(entity.get())->entityContainer()->finishLoad(entity.get(), version);
     } catch (const OdError&) {
     }
   }
@@ -316,7 +316,7 @@ void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAud
         impl->convertAfterLoad(record.get(), database->loadedFromDxf() ? 1 : 0, version);
       impl->restoreDynamicBlockName(record.get(), blocks);
       restoreInvertedClips(impl);
-      completeOwnedLists(impl);
+      completeOwnedLists(impl, version);
     } catch (const OdError& error) {
       const OdString name = odDbGetObjectName(record.get());
       if (auditInfo) {

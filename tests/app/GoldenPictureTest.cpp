@@ -43,8 +43,8 @@ const char* const kReleases[] = {"2000", "2004", "2007", "2010", "2013"};
 
 // Only drawings whose picture was compared by eye with the screenshot beside the drawing.
 const char* const kGoldenDrawings[] = {
-    "Arc",   "circle",     "ConstructionLine", "Donut",    "Ellipse", "Line",
-    "Point", "PolyLine3D", "Polygon",          "Polyline", "RAY",     "Spline",
+    "Arc",        "circle",  "ConstructionLine", "Donut", "Ellipse", "Line", "Point",
+    "PolyLine3D", "Polygon", "Polyline",         "RAY",   "Spline",  "Text",
 };
 
 // Drawings of one release only, each reviewed on its own (folder, name).

@@ -13,6 +13,7 @@
 #include <set>
 #include "DxfReadTestSupport.h"
 #include "ExpectedReadCounts.h"
+#include "OldPolylineRule.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/io/OdDbDxfLoader.h"
@@ -287,6 +288,7 @@ void DxfReadCorpus::modelSpaceHoldsEveryEntityOfTheFile() {
   }
   std::map<std::string, std::size_t> expected;
   std::map<std::string, bool> builtKinds;
+  const bool oldPolylines = kxtest::dxfConvertsOldPolylines(bytes);
   for (const OdDxfRecord& rec : contents.entities) {
     const std::string type = rec.type().toUtf8();
     if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB") continue;
@@ -308,7 +310,14 @@ void DxfReadCorpus::modelSpaceHoldsEveryEntityOfTheFile() {
       }
       known = builtKinds.emplace(type, built).first;
     }
-    if (known->second) ++expected[type];
+    if (!known->second) continue;
+    const OdDxfGroup* flags = rec.find(70);
+    const auto* flagValue = flags ? std::get_if<OdInt64>(&flags->value) : nullptr;
+    if (type == "POLYLINE" && oldPolylines &&
+        kxtest::becomesLightweight(flagValue ? int(*flagValue) : 0))
+      ++expected["LWPOLYLINE"];
+    else
+      ++expected[type];
   }
   std::map<std::string, std::size_t> read;
   for (const auto& [name, count] : kxdump::modelSpaceCounts(r.db.get())) read[name] = count;

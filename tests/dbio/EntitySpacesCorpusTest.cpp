@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 #include "DxfReadTestSupport.h"
+#include "StandInTextServices.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
@@ -30,6 +31,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"
+#include "tests/dbio/OldPolylineRule.h"
 #include "tests/support/EntityGeometryWalk.h"
 
 using namespace dxfread;
@@ -68,8 +70,12 @@ SpaceCounts countFromGroups(const std::string& bytes) {
   std::string section, block, record;
   bool awaitingSectionName = false, awaitingBlockName = false;
   bool paperFlag = false;
+  int polylineFlags = 0;
+  const bool oldPolylines = kxtest::dxfConvertsOldPolylines(bytes);
   auto finishRecord = [&] {
     if (record.empty() || isSubEntity(record)) return;
+    if (record == "POLYLINE" && oldPolylines && kxtest::becomesLightweight(polylineFlags))
+      record = "LWPOLYLINE";
     if (section == "ENTITIES") {
       (paperFlag ? counts.paper : counts.model)[record]++;
     } else if (section == "BLOCKS") {
@@ -86,6 +92,7 @@ SpaceCounts countFromGroups(const std::string& bytes) {
       finishRecord();
       record.clear();
       paperFlag = false;
+      polylineFlags = 0;
       if (value == "SECTION") {
         awaitingSectionName = true;
       } else if (value == "ENDSEC") {
@@ -107,6 +114,8 @@ SpaceCounts countFromGroups(const std::string& bytes) {
       awaitingBlockName = false;
     } else if (code == 67 && !record.empty()) {
       paperFlag = std::atoi(value.c_str()) == 1;
+    } else if (code == 70 && record == "POLYLINE") {
+      polylineFlags = std::atoi(value.c_str());
     }
   }
   return counts;
@@ -244,6 +253,7 @@ int expectExtentsHoldDefiningPoints(OdDbDatabase* db) {
 }  // namespace
 
 TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
+  kxtest::StandInTextServicesScope textServices;
   const std::vector<std::string> files = corpusDxfFiles();
   if (files.empty()) GTEST_SKIP() << kxtest::noCorpusMessage();
   int compared = 0, twins = 0;
@@ -301,6 +311,7 @@ TEST_F(DxfReadTest, GeometryOfEveryCorpusEntityRuns) {
       files.push_back(
           std::filesystem::relative(entry.path(), kxtest::corpusDrawingsDir()).string());
   }
+  kxtest::StandInTextServicesScope textServices;
   int walked = 0;
   for (const std::string& relative : files) {
     SCOPED_TRACE(relative);

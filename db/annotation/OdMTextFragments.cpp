@@ -1,0 +1,824 @@
+#include "db/annotation/OdMTextFragments.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+
+namespace {
+constexpr double kSame = 1e-10;
+constexpr OdChar kNoBreakSpace = 0x00A0;
+constexpr size_t kMaxGroupDepth = 256;
+
+// Punctuation that stays with the ideographic character before it.
+bool keepsWithIdeograph(OdChar c) {
+  static constexpr OdChar kKept[] = {u',',   u'.',   u':',   u';',   0x3001, 0x3002, 0x17D6, 0x203C,
+                                     0x203D, 0x2047, 0x2048, 0x2049, 0x3005, 0x301C, 0x303C, 0x303B,
+                                     0x309C, 0x309D, 0x309E, 0x30A0, 0x30FB, 0x30FD, 0x30FE, 0xFE54,
+                                     0xFE55, 0xFF1A, 0xFF1B, 0xFF65, 0xFF70, 0xFF9E, 0xFF9F, 0xFE11,
+                                     0xFE12, 0xFE50, 0xFE51, 0xFF0C, 0xFE0E, 0xFF61, 0xFF64};
+  return std::find(std::begin(kKept), std::end(kKept), c) != std::end(kKept);
+}
+
+bool isDigit(OdChar c) { return c >= u'0' && c <= u'9'; }
+
+double leadingReal(const OdString& text) {
+  std::string narrow;
+  for (int i = 0; i < text.getLength(); ++i) narrow += char(text.c_str()[i]);
+  return std::strtod(narrow.c_str(), nullptr);
+}
+
+bool endsRelative(const OdString& text) {
+  const int n = text.getLength();
+  return n > 0 && (text.c_str()[n - 1] == u'x' || text.c_str()[n - 1] == u'X');
+}
+
+bool hasFontFileSuffix(const OdString& name) {
+  const int n = name.getLength();
+  if (n < 4) return false;
+  std::u16string tail(name.c_str() + n - 4, 4);
+  for (auto& c : tail)
+    if (c >= u'a' && c <= u'z') c = OdChar(c - u'a' + u'A');
+  return tail == u".SHX" || tail == u".TTF" || tail == u".TTC" || tail == u".OTF";
+}
+}  // namespace
+
+bool odIsIdeographic(OdChar c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFF60);
+}
+
+// ---- records ----
+
+OdString TextProps::runText() const {
+  const OdChar* chars = runChars();
+  return chars && runLength > 0 ? OdString(chars, runLength) : OdString();
+}
+
+OdString TextProps::stackTop() const {
+  return stackTopLength > 0 ? OdString(text.c_str() + stackTopStart, stackTopLength) : OdString();
+}
+
+OdString TextProps::stackBottom() const {
+  return stackBottomLength > 0 ? OdString(text.c_str() + stackBottomStart, stackBottomLength)
+                               : OdString();
+}
+
+bool TextProps::sameFormatting(const TextProps& other, bool /*compareStyleLines*/) const {
+  constexpr OdUInt16 kLines =
+      OdGiTextStyle::kUnderlined | OdGiTextStyle::kOverlined | OdGiTextStyle::kStriked;
+  const OdGiTextStyle& a = textStyle;
+  const OdGiTextStyle& b = other.textStyle;
+  // Fonts are loaded only when drawn, so the names stand in for the font objects.
+  return color == other.color && alignment == other.alignment &&
+         (a.flags() & kLines) == (b.flags() & kLines) &&
+         std::fabs(a.obliquingAngle() - b.obliquingAngle()) <= kSame &&
+         std::fabs(a.trackingPercent() - b.trackingPercent()) <= kSame &&
+         std::fabs(a.xScale() - b.xScale()) <= kSame &&
+         std::fabs(a.textSize() - b.textSize()) <= kSame && a.font() == b.font() &&
+         a.bigFont() == b.bigFont() && a.fontFileName() == b.fontFileName() &&
+         a.bigFontFileName() == b.bigFontFileName() && a.typeface() == b.typeface();
+}
+
+bool ParagraphProps::nextTabStop(double position, double reference, TabStop& stop,
+                                 bool ignoreExplicit) const {
+  const double d = defaultTabInterval;
+  double s;
+  if (d > 0.00001) {
+    s = d * std::trunc(reference / d + 1.0);
+    if (position > s)
+      s += d;
+    else if (std::fabs(position - reference) <= kSame && std::fabs(position - s) <= kSame)
+      s += d;
+  } else {
+    s = position + 0.00001;
+  }
+  stop = TabStop{s, 0, false};
+  if (ignoreExplicit) return true;
+  for (const TabStop& t : tabStops) {
+    if (t.position > reference) {
+      if (t.position > position + 0.00001) {
+        stop = t;
+        stop.isExplicit = true;
+      }
+      break;
+    }
+  }
+  return true;
+}
+
+// ---- the iterator ----
+
+OdMTextIterator::OdMTextIterator(const OdChar* contents, int length)
+    : m_begin(contents), m_end(contents), m_cursor(contents), m_charStart(contents) {
+  if (!contents) return;
+  // An embedded 0 ends the contents as the terminator would.
+  const OdChar* p = contents;
+  while ((length < 0 || p - contents < length) && *p) ++p;
+  m_end = p;
+}
+
+OdChar OdMTextIterator::rawChar() {
+  m_charStart = m_cursor;
+  if (m_cursor >= m_end) return 0;
+  return *m_cursor++;
+}
+
+OdChar OdMTextIterator::peek(int ahead) const {
+  return m_cursor + ahead < m_end ? m_cursor[ahead] : OdChar(0);
+}
+
+void OdMTextIterator::startRun(TextProps& current, const OdChar* at) {
+  if (!current.hasRun()) current.run = at;
+}
+
+void OdMTextIterator::flushFragment(TextPropsList& fragments, TextProps& current, bool force) {
+  if (!current.hasRun() && !force) return;
+  if (current.hasRun()) {
+    if (!current.text.isEmpty()) {
+      if (current.run && m_charStart > current.run)
+        current.text += OdString(current.run, int(m_charStart - current.run));
+      current.runInText = true;
+      current.run = nullptr;
+      current.runLength = current.text.getLength();
+    } else {
+      current.runLength =
+          current.run ? OdInt32(std::max<std::ptrdiff_t>(0, m_charStart - current.run)) : 0;
+    }
+  }
+  if (current.source)
+    current.sourceLength = OdInt32(std::max<std::ptrdiff_t>(0, m_charStart - current.source));
+  current.endOfText = force;
+  fragments.push_back(current);
+  current.formatChanged = false;
+  current.text = OdString();
+  current.run = nullptr;
+  current.runInText = false;
+  current.runLength = 0;
+  current.sourceLength = 0;
+  current.source = m_charStart;
+  current.endOfText = false;
+  current.cjkRun = false;
+}
+
+void OdMTextIterator::pushMarker(TextPropsList& fragments, TextProps& current, bool line, bool tab,
+                                 bool paragraph, bool column) {
+  TextProps marker = current;
+  marker.run = nullptr;
+  marker.runInText = false;
+  marker.text = OdString();
+  marker.runLength = 0;
+  marker.endsLine = line;
+  marker.isTab = tab;
+  marker.endsParagraph = paragraph;
+  marker.endsColumn = column;
+  const bool tabOutsideSource = tab && !keepCodeFragments;
+  marker.sourceLength =
+      current.source ? OdInt32((tabOutsideSource ? m_charStart : m_cursor) - current.source) : 0;
+  fragments.push_back(marker);
+  current.source = m_cursor;
+}
+
+void OdMTextIterator::pushBreak(TextPropsList& fragments, TextProps& current,
+                                std::vector<ParagraphProps>& paragraphs, bool column) {
+  pushMarker(fragments, current, true, false, !column, column);
+  if (column) rememberedSpacingKind = 0;
+  paragraphs.push_back(paragraphs.back());
+}
+
+bool OdMTextIterator::parseFragments(TextPropsList& fragments, TextPropsStack& stack,
+                                     std::vector<ParagraphProps>& paragraphs, bool plainText) {
+  if (stack.empty()) stack.emplace_back();
+  baseHeight = stack.back().textStyle.textSize();
+  m_cursor = m_begin;
+  m_charStart = m_begin;
+  ParagraphProps first;
+  first.defaultTabInterval = 4.0 * baseHeight;
+  paragraphs.push_back(first);
+  stack.back().source = m_charStart;
+  if (plainText)
+    parsePlainMode(fragments, stack);
+  else
+    parseCodeMode(fragments, stack, paragraphs);
+  m_charStart = m_end;
+  TextProps& last = stack.back();
+  if (!last.hasRun()) last.run = m_end;
+  flushFragment(fragments, last, false);
+  // Column stops belong to a vertical iterator that multiline contents never use.
+  return false;
+}
+
+bool OdMTextIterator::tryField(TextPropsList& fragments, TextProps& current) {
+  if (!recogniseFields || peek() != u'<') return false;
+  // Look ahead for the field's end; a second start or the end of the contents makes the "%"
+  // ordinary text.
+  for (const OdChar* p = m_cursor + 1; p + 1 < m_end; ++p) {
+    if (p[0] == u'%' && p[1] == u'<') return false;
+    if (p[0] == u'>' && p[1] == u'%') {
+      flushFragment(fragments, current, false);
+      ++m_cursor;  // the "<"
+      current.formatChanged = true;
+      current.isField = true;
+      current.source = m_charStart;
+      m_inField = true;
+      // A backslash opening the field text is left out.
+      if (peek() == u'\\') ++m_cursor;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool OdMTextIterator::tryPercentCode(TextProps& current) {
+  if (peek() != u'%') return false;
+  OdChar sign = 0;
+  switch (peek(1)) {
+    case u'c':
+    case u'C':
+      sign = 0x2205;
+      break;
+    case u'd':
+    case u'D':
+      sign = 0x00B0;
+      break;
+    case u'p':
+    case u'P':
+      sign = 0x00B1;
+      break;
+    default:
+      return false;
+  }
+  startRun(current, m_charStart);
+  const OdChar* run = current.runInText ? nullptr : current.run;
+  if (run && m_charStart > run) current.text += OdString(run, int(m_charStart - run));
+  current.text += sign;
+  m_cursor += 2;
+  // The run goes on behind the code.
+  current.run = m_cursor;
+  return true;
+}
+
+void OdMTextIterator::parsePlainMode(TextPropsList& fragments, TextPropsStack& stack) {
+  for (;;) {
+    TextProps& current = stack.back();
+    const OdChar c = rawChar();
+    if (c == 0) return;
+    if (c == u'\r') {
+      flushFragment(fragments, current, false);
+      pushMarker(fragments, current, true, false, false, false);
+    } else if (c == u'\n') {
+      flushFragment(fragments, current, false);
+      current.source = m_cursor;
+    } else if (c == u' ') {
+      startRun(current, m_charStart);
+      m_charStart = m_cursor;
+      flushFragment(fragments, current, false);
+    } else if (c == u'%' && tryField(fragments, current)) {
+    } else if (c == u'>' && m_inField && peek() == u'%') {
+      flushFragment(fragments, current, false);
+      ++m_cursor;
+      m_inField = false;
+      current.isField = false;
+      current.formatChanged = true;
+      current.source = m_cursor;
+    } else {
+      startRun(current, m_charStart);
+    }
+  }
+}
+
+void OdMTextIterator::parseCodeMode(TextPropsList& fragments, TextPropsStack& stack,
+                                    std::vector<ParagraphProps>& paragraphs) {
+  for (;;) {
+    const OdChar c = rawChar();
+    if (c == 0) return;
+    TextProps& current = stack.back();
+    const bool protectedChar = m_noBreakGuard > 0;
+    m_noBreakGuard = c == kNoBreakSpace ? 1 : std::max(0, m_noBreakGuard - 1);
+    switch (c) {
+      case u'\t':
+        current.formatChanged = true;
+        flushFragment(fragments, current, false);
+        current.formatChanged = true;
+        pushMarker(fragments, current, false, true, false, false);
+        continue;
+      case u'\n':
+        flushFragment(fragments, current, false);
+        pushMarker(fragments, current, true, false, false, false);
+        continue;
+      case u'\r':
+      case 0x200E:
+      case 0x200F:
+        flushFragment(fragments, current, false);
+        current.source = m_cursor;
+        continue;
+      case u' ':
+        startRun(current, m_charStart);
+        while (peek() == u' ') ++m_cursor;
+        if (m_cursor < m_end) {
+          m_charStart = m_cursor;
+          flushFragment(fragments, current, false);
+        }
+        continue;
+      case u'{': {
+        flushFragment(fragments, current, false);
+        // Groups nest as deep as the contents ask, but the stack stops growing at a depth no
+        // drawing needs, so a string of braces cannot multiply its own size in memory.
+        if (stack.size() >= kMaxGroupDepth) {
+          ++m_groupsBeyondLimit;
+          current.formatChanged = true;
+          continue;
+        }
+        TextProps copy = current;
+        copy.formatChanged = true;
+        stack.push_back(copy);
+        continue;
+      }
+      case u'}': {
+        flushFragment(fragments, current, false);
+        if (m_groupsBeyondLimit > 0) {
+          --m_groupsBeyondLimit;
+        } else if (stack.size() > 1) {
+          const OdChar* source = stack.back().source;
+          stack.pop_back();
+          stack.back().source = source;
+        }
+        stack.back().formatChanged = true;
+        continue;
+      }
+      default:
+        break;
+    }
+    if (m_inField) {
+      if (c == u'>' && peek() == u'%') {
+        flushFragment(fragments, current, false);
+        ++m_cursor;
+        m_inField = false;
+        current.isField = false;
+        current.formatChanged = true;
+        current.source = m_cursor;
+      } else {
+        startRun(current, m_charStart);
+      }
+      continue;
+    }
+    if (c == u'%') {
+      if (tryField(fragments, current) || tryPercentCode(current)) continue;
+    } else if (c == u'\\') {
+      parseFormatCode(fragments, stack, paragraphs);
+      continue;
+    }
+    // Any other character, with the word-break rule for ideographic text.
+    const bool hadRun = current.hasRun();
+    startRun(current, m_charStart);
+    if (!applyWordBreaks || protectedChar) continue;
+    if (odIsIdeographic(c)) {
+      if (hadRun) {
+        flushFragment(fragments, current, false);
+        current.run = m_charStart;
+      }
+      current.cjkRun = true;
+    } else if (current.cjkRun && !keepsWithIdeograph(c)) {
+      flushFragment(fragments, current, false);
+      current.run = m_charStart;
+    }
+  }
+}
+
+void OdMTextIterator::parseFormatCode(TextPropsList& fragments, TextPropsStack& stack,
+                                      std::vector<ParagraphProps>& paragraphs) {
+  TextProps& current = stack.back();
+  flushFragment(fragments, current, false);
+  const OdChar* backslash = m_charStart;
+  const OdChar code = rawChar();
+  current.formatChanged = true;
+  bool recheckFormat = false;
+  switch (code) {
+    case u'A':
+    case u'a':
+      applyAlignmentCode(current);
+      break;
+    case u'C': {
+      const OdUInt16 index = OdUInt16(OdInt64(readReal()));
+      if (index == 0)
+        current.color.setColorMethod(OdCmEntityColor::kByBlock);
+      else if (index >= 1 && index <= 255)
+        current.color.setColorIndex(OdInt16(index));
+      else if (index == 257)
+        current.color.setColorMethod(OdCmEntityColor::kNone);
+      else
+        current.color.setColorMethod(OdCmEntityColor::kByLayer);
+      recheckFormat = true;
+      break;
+    }
+    case u'c': {
+      const OdUInt32 v = readDigits();
+      current.color.setRgbBytes(OdUInt8(v), OdUInt8(v >> 8), OdUInt8(v >> 16));
+      recheckFormat = true;
+      break;
+    }
+    case u'F':
+    case u'f':
+      parseFontCode(current, code == u'F');
+      break;
+    case u'H':
+    case u'h':
+      applyHeightCode(current);
+      break;
+    case u'K':
+    case u'k':
+      current.textStyle.markStrikeThrough(code == u'K');
+      break;
+    case u'L':
+    case u'l':
+      current.textStyle.markUnderline(code == u'L');
+      break;
+    case u'O':
+    case u'o':
+      current.textStyle.markOverline(code == u'O');
+      break;
+    case u'N':
+      pushBreak(fragments, current, paragraphs, true);
+      break;
+    case u'P':
+      current.formatChanged = false;
+      pushBreak(fragments, current, paragraphs, false);
+      break;
+    case u'p':
+      parseParagraphCode(current, paragraphs.back());
+      if (keepCodeFragments) {
+        TextProps marker = current;
+        marker.run = nullptr;
+        marker.runLength = 0;
+        marker.sourceLength = OdInt32(m_cursor - backslash);
+        marker.source = backslash;
+        fragments.push_back(marker);
+        current.source = m_cursor;
+      }
+      break;
+    case u'Q':
+    case u'q': {
+      const double degrees = readReal();
+      if (std::isfinite(degrees))
+        current.textStyle.assignObliqueAngle(degrees * std::numbers::pi / 180.0);
+      recheckFormat = true;
+      break;
+    }
+    case u'S':
+    case u's':
+      parseStack(fragments, current);
+      break;
+    case u'T':
+    case u't': {
+      const double tracking = readReal();
+      if (std::isfinite(tracking)) current.textStyle.assignTrackingPercent(tracking);
+      break;
+    }
+    case u'W':
+    case u'w':
+      applyWidthCode(current);
+      break;
+    case u'\\':
+    case u'{':
+    case u'}':
+      current.run = m_charStart;
+      m_charStart = m_cursor;
+      current.source = backslash;
+      flushFragment(fragments, current, false);
+      current.formatChanged = true;
+      break;
+    case u'%':
+      current.formatChanged = false;
+      current.run = backslash;
+      flushFragment(fragments, current, false);
+      // The "%" itself is read again as contents.
+      --m_cursor;
+      break;
+    default:
+      // Not a code: the backslash and the character behind it stay text.
+      current.run = backslash;
+      break;
+  }
+  if (recheckFormat && !fragments.empty() && current.sameFormatting(fragments.back(), true))
+    current.formatChanged = false;
+}
+
+// ---- arguments ----
+
+OdString OdMTextIterator::readCodeArgument() {
+  while (peek() == u' ' || peek() == u'\t') ++m_cursor;
+  OdString argument;
+  if (peek() == u'+' || peek() == u'-') argument += rawChar();
+  bool dot = false, exponent = false, relative = false;
+  while (!atEnd()) {
+    const OdChar c = peek();
+    bool accept = isDigit(c) || c == u'-';
+    if (c == u'.') accept = !(dot || exponent || relative), dot = dot || accept;
+    if (c == u'e' || c == u'E') accept = !exponent, exponent = true;
+    if (c == u'x' || c == u'X') accept = !relative, relative = true;
+    if (!accept) {
+      if (c == u';') ++m_cursor;
+      break;
+    }
+    argument += rawChar();
+  }
+  return argument;
+}
+
+double OdMTextIterator::readReal() { return leadingReal(readCodeArgument()); }
+
+OdUInt32 OdMTextIterator::readDigits() {
+  OdUInt64 value = 0;
+  while (!atEnd()) {
+    const OdChar c = peek();
+    if (isDigit(c)) {
+      // Saturate rather than wrap on absurdly long digit strings.
+      value = std::min<OdUInt64>(value * 10 + (c - u'0'), 0xFFFFFFFFull);
+      ++m_cursor;
+    } else {
+      if (c == u';' || c == u'|') ++m_cursor;
+      break;
+    }
+  }
+  return OdUInt32(value);
+}
+
+void OdMTextIterator::applyAlignmentCode(TextProps& current) {
+  OdInt64 value = 0;
+  bool negative = false;
+  while (!atEnd()) {
+    const OdChar c = peek();
+    if (isDigit(c)) {
+      value = std::min<OdInt64>(value * 10 + (c - u'0'), 1000000);
+    } else if (c == u'-') {
+      negative = true;
+    } else {
+      if (c == u';' || c == u'|') ++m_cursor;
+      break;
+    }
+    ++m_cursor;
+  }
+  current.alignment = negative ? 0 : OdInt32(value);
+}
+
+void OdMTextIterator::applyHeightCode(TextProps& current) {
+  const OdString argument = readCodeArgument();
+  double height = leadingReal(argument);
+  if (endsRelative(argument)) height *= current.textStyle.textSize();
+  if (std::isfinite(height) && height > 0.0) current.textStyle.setTextSize(height);
+}
+
+void OdMTextIterator::applyWidthCode(TextProps& current) {
+  const OdString argument = readCodeArgument();
+  double width = leadingReal(argument);
+  if (endsRelative(argument)) width *= current.textStyle.xScale();
+  width = std::isnan(width) ? 10.0 : std::clamp(width, 0.1, 10.0);
+  current.textStyle.assignXScale(width);
+}
+
+void OdMTextIterator::parseFontCode(TextProps& current, bool byFileName) {
+  OdString name, bigFont;
+  bool hasBigFont = false;
+  OdChar c = 0;
+  auto readName = [&](OdString& into, bool commaEnds) {
+    for (;;) {
+      c = rawChar();
+      if (c == 0 || c == u';' || c == u'|' || (commaEnds && c == u',')) return;
+      if (c != u'\n' && c != u'\r') into += c;
+    }
+  };
+  readName(name, true);
+  if (c == u',') {
+    hasBigFont = true;
+    readName(bigFont, false);
+  }
+  bool bold = false, italic = false;
+  int charset = 0, pitchAndFamily = 0;
+  while (c == u'|') {
+    const OdChar option = rawChar();
+    if (option == 0) break;
+    if (option == u';') {
+      c = option;
+      break;
+    }
+    const OdChar* before = m_cursor;
+    const OdUInt32 value = readDigits();
+    const OdChar ended = m_cursor > before ? m_cursor[-1] : OdChar(0);
+    switch (option) {
+      case u'b':
+        bold = value != 0;
+        break;
+      case u'i':
+        italic = value != 0;
+        break;
+      case u'c':
+        charset = int(value & 0xFF);
+        break;
+      case u'p':
+        pitchAndFamily = int(value & 0xFF);
+        break;
+      default:
+        break;
+    }
+    if (ended == u';') {
+      c = u';';
+      break;
+    }
+    if (ended != u'|') {
+      // Neither separator: skip to the end of the specification.
+      while (!atEnd() && peek() != u';' && peek() != u'|') ++m_cursor;
+      c = atEnd() ? OdChar(0) : rawChar();
+    }
+  }
+  OdGiTextStyle& style = current.textStyle;
+  const OdString previousBigFont = style.bigFontFileName();
+  if (!name.isEmpty()) {
+    if (hasFontFileSuffix(name) || byFileName) {
+      style.assignFontFileName(name);
+    } else {
+      style.assignTypeface(name, bold, italic, charset, pitchAndFamily);
+    }
+  }
+  style.markShapeFile(false);
+  if (hasBigFont && !bigFont.isEmpty())
+    style.assignBigFontFileName(bigFont);
+  else if (style.isShxFont() && !previousBigFont.isEmpty())
+    style.assignBigFontFileName(previousBigFont);
+  if (!keepCodeFragments) style.setStyleName(OdString());
+}
+
+double OdMTextIterator::readNumber() {
+  std::string narrow;
+  bool dot = false;
+  while (!atEnd()) {
+    const OdChar c = peek();
+    if (isDigit(c) || c == u'+' || c == u'-' || c == u'e' || (c == u'.' && !dot)) {
+      dot = dot || c == u'.';
+      narrow += char(c);
+      ++m_cursor;
+    } else {
+      break;
+    }
+  }
+  const double value = std::strtod(narrow.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0.0;
+}
+
+void OdMTextIterator::parseParagraphCode(TextProps& /*current*/, ParagraphProps& paragraph) {
+  if (paragraph.relativeValues) {
+    parseParagraphOptions(paragraph);
+    return;
+  }
+  while (!atEnd()) {
+    const OdChar c = rawChar();
+    switch (c) {
+      case u';':
+        return;
+      case u',':
+        break;
+      case u'i':
+        paragraph.firstIndent = readNumber();
+        paragraph.hasIndents = true;
+        break;
+      case u'l':
+        paragraph.leftIndent = readNumber();
+        paragraph.hasIndents = true;
+        break;
+      case u't':
+        paragraph.tabStops.clear();
+        while (!atEnd()) {
+          const OdChar* before = m_cursor;
+          const double position = readNumber();
+          if (m_cursor > before) paragraph.tabStops.push_back(TabStop{position, 0, true});
+          if (atEnd()) return;
+          if (rawChar() == u';') return;
+        }
+        return;
+      case u'x':
+        paragraph.relativeValues = true;
+        parseParagraphOptions(paragraph);
+        return;
+      default:
+        --m_cursor;
+        parseParagraphOptions(paragraph);
+        return;
+    }
+  }
+}
+
+void OdMTextIterator::parseParagraphOptions(ParagraphProps& paragraph) {
+  const double unit = paragraph.relativeValues ? baseHeight : 1.0;
+  double factor = 1.0;
+  while (!atEnd()) {
+    const OdChar c = rawChar();
+    switch (c) {
+      case u';':
+        return;
+      case u'i':
+        paragraph.firstIndent = readNumber() * unit;
+        paragraph.hasIndents = true;
+        break;
+      case u'l':
+        paragraph.leftIndent = readNumber() * unit;
+        paragraph.hasIndents = true;
+        break;
+      case u'r':
+        paragraph.rightIndent = readNumber() * unit;
+        break;
+      case u'b':
+        paragraph.spaceBefore = readNumber() * baseHeight;
+        paragraph.hasSpaceBefore = true;
+        break;
+      case u'a':
+        paragraph.spaceAfter = readNumber() * baseHeight;
+        paragraph.hasSpaceAfter = true;
+        break;
+      case u'q': {
+        const OdChar letter = rawChar();
+        static constexpr OdChar kLetters[] = {u'l', u'c', u'r', u'j', u'd'};
+        const auto* found = std::find(std::begin(kLetters), std::end(kLetters), letter);
+        paragraph.hasAlignment = found != std::end(kLetters);
+        if (paragraph.hasAlignment) paragraph.alignment = OdInt32(found - std::begin(kLetters) + 1);
+        if (letter == u';' || letter == 0) return;
+        break;
+      }
+      case u's': {
+        const OdChar letter = rawChar();
+        int kind = 0;
+        if (letter == u'e') kind = 1;
+        if (letter == u'a') kind = 2;
+        if (letter == u'm') kind = 3;
+        if (kind != 0) {
+          factor = readNumber();
+          rememberedSpacingKind = kind;
+        } else {
+          kind = rememberedSpacingKind;
+        }
+        paragraph.hasLineSpacing = kind != 0;
+        if (kind != 0) {
+          paragraph.lineSpacingKind = kind;
+          paragraph.lineSpacingFactor = factor;
+        }
+        if (letter == u';' || letter == 0) return;
+        break;
+      }
+      case u't':
+        paragraph.tabStops.clear();
+        while (!atEnd()) {
+          TabStop stop{0.0, 0, true};
+          OdChar k = peek();
+          if (k == u'c' || k == u'r') {
+            stop.kind = k == u'c' ? 1 : 2;
+            ++m_cursor;
+          } else if (k == u'D') {
+            ++m_cursor;
+            const OdChar sep = rawChar();
+            stop.kind = sep == u',' ? 4 : sep == u' ' ? 5 : 3;
+          }
+          stop.position = readNumber() * unit;
+          paragraph.tabStops.push_back(stop);
+          if (atEnd()) return;
+          k = rawChar();
+          if (k == u';') return;
+          if (k != u',') break;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void OdMTextIterator::parseStack(TextPropsList& fragments, TextProps& current) {
+  OdString top, bottom;
+  OdUInt16 kind = 0;
+  while (!atEnd()) {
+    OdChar c = rawChar();
+    if (c == u';') break;
+    if (c == u'\\' && !atEnd()) {
+      // An escaped separator or semicolon is a character of its part.
+      c = rawChar();
+    } else if (kind == 0 && (c == u'^' || c == u'/' || c == u'#')) {
+      kind = c;
+      continue;
+    }
+    (kind == 0 ? top : bottom) += c;
+  }
+  current.text = top;
+  current.text += bottom;
+  current.isStacked = true;
+  current.stackKind = kind;
+  current.stackTopStart = 0;
+  current.stackTopLength = top.getLength();
+  current.stackBottomStart = top.getLength();
+  current.stackBottomLength = bottom.getLength();
+  current.run = m_cursor;
+  m_charStart = m_cursor;
+  if (current.text.isEmpty()) current.runInText = true;
+  flushFragment(fragments, current, false);
+  current.isStacked = false;
+  current.stackKind = 0;
+  current.stackTopLength = current.stackBottomLength = 0;
+  current.stackTopStart = current.stackBottomStart = 0;
+  current.formatChanged = true;
+}

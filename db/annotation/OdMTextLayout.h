@@ -1,0 +1,43 @@
+// Lays multiline text out: measures the fragments of its contents through the drawing context,
+// builds lines (words, tabs, wrapping at the reference width, indents, line pitch) and places
+// them by paragraph alignment and attachment point. Positions are in the text's own plane: x
+// along its direction, y up, the location at the origin.
+#pragma once
+
+#include <vector>
+#include "db/annotation/OdMTextFragments.h"
+
+class OdGiContext;
+
+struct OdMTextLayoutParams {
+  // The formatting the contents start with (font, height, width factor, colour).
+  TextProps base;
+  // Lines wrap at this width; 0 (or anything not above 0) lays each paragraph out on one line.
+  double referenceWidth = 0.0;
+  // 1..9.
+  int attachment = 1;
+  // 1 at least, 2 exactly.
+  int lineSpacingStyle = 1;
+  double lineSpacingFactor = 1.0;
+};
+
+// A bar of a stack, in the text plane.
+struct OdMTextBar {
+  OdGePoint3d start, end;
+  OdCmEntityColor color;
+};
+
+struct OdMTextLayout {
+  // Fragments with characters, each holding its own copy in `text` and its baseline start in
+  // `position`.
+  std::vector<TextProps> placed;
+  std::vector<OdMTextBar> bars;
+  double actualWidth = 0.0;
+  double actualHeight = 0.0;
+  // The box of the laid-out text in the plane (empty text: a box of zero size at the location).
+  OdGePoint3d boxMin, boxMax;
+};
+
+// Lays out `contents`. A base height that is not a positive finite number lays out nothing.
+void odLayOutMText(OdGiContext* context, const OdString& contents,
+                   const OdMTextLayoutParams& params, OdMTextLayout& layout);

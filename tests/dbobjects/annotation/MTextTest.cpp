@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <variant>
+#include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdMTextLayout.h"
+#include "db/core/OdDbDatabase.h"
+#include "gi/OdGiContext.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "tests/dbobjects/annotation/AnnotationTestSupport.h"
+
+namespace {
+class MTextEntity : public AnnotationDbTest {
+ protected:
+  void SetUp() override {
+    AnnotationDbTest::SetUp();
+    m_db = newDatabase();
+  }
+  void TearDown() override {
+    m_db.release();
+    AnnotationDbTest::TearDown();
+  }
+  OdDbMTextPtr sample() {
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setLocation(OdGePoint3d(1, 2, 3));
+    text->setTextHeight(2.5);
+    text->setWidth(40);
+    text->setAttachment(OdDbMText::kMiddleCenter);
+    text->setRotation(M_PI / 2);
+    text->setLineSpacingStyle(2);
+    text->setLineSpacingFactor(1.5);
+    text->setBackgroundFill(true);
+    text->setContents(std::u16string(600, u'a').c_str());
+    return text;
+  }
+  static OdDbMTextImpl* record(OdDbMText* text) {
+    return static_cast<OdDbMTextImpl*>(text->impl());
+  }
+
+  OdDbDatabasePtr m_db;
+};
+
+void expectSame(OdDbMText* a, OdDbMText* b, bool hasBackground) {
+  EXPECT_EQ(a->location(), b->location());
+  EXPECT_DOUBLE_EQ(a->textHeight(), b->textHeight());
+  EXPECT_DOUBLE_EQ(a->width(), b->width());
+  EXPECT_EQ(a->attachment(), b->attachment());
+  EXPECT_TRUE(a->direction().isEqualTo(b->direction()));
+  EXPECT_EQ(a->contents(), b->contents());
+  if (!hasBackground) return;
+  EXPECT_EQ(a->lineSpacingStyle(), b->lineSpacingStyle());
+  EXPECT_DOUBLE_EQ(a->lineSpacingFactor(), b->lineSpacingFactor());
+}
+
+// Measures every character as 1 wide per unit of height and width factor.
+class MonospaceContext : public OdGiContext {
+ public:
+  void textExtentsBox(const OdGiTextStyle& style, const OdChar* /*text*/, OdInt32 length, OdUInt32,
+                      OdGePoint3d& minPoint, OdGePoint3d& maxPoint, OdGePoint3d* end) override {
+    const double w = length * style.textSize() * style.xScale();
+    minPoint.set(0, 0, 0);
+    maxPoint.set(w, style.textSize(), 0);
+    if (end) end->set(w, 0, 0);
+  }
+};
+
+OdMTextLayout layOut(const std::u16string& contents, double width, int attachment = 1,
+                     double height = 1.0) {
+  OdStaticRxObject<MonospaceContext> context;
+  OdMTextLayoutParams params;
+  params.base.textStyle.setTextSize(height);
+  params.referenceWidth = width;
+  params.attachment = attachment;
+  OdMTextLayout layout;
+  odLayOutMText(&context, OdString(contents.c_str(), int(contents.size())), params, layout);
+  return layout;
+}
+
+std::string text(const TextProps& f) { return f.runText().toUtf8(); }
+}  // namespace
+
+TEST_F(MTextEntity, DwgAndDxfRoundTripInEveryVersion) {
+  OdDbMTextPtr text = sample();
+  for (int version : {OdDb::vAC14, OdDb::vAC15, OdDb::vAC18, OdDb::vAC21, OdDb::vAC24, OdDb::vAC27,
+                      OdDb::vAC32}) {
+    SCOPED_TRACE(version);
+    OdDbMemoryDwgFilerPtr dwg =
+        OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    text->writeDwgFields(dwg.get());
+    dwg->rewind();
+    OdDbMTextPtr fromDwg = OdDbMText::createObject();
+    ASSERT_EQ(fromDwg->readDwgFields(dwg.get()), eOk);
+    expectSame(text.get(), fromDwg.get(), version > OdDb::vAC14);
+    EXPECT_EQ(fromDwg->backgroundFillOn(), version > OdDb::vAC15);
+
+    OdDbMemoryDxfFilerPtr dxf =
+        OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    text->writeDxfFields(dxf.get());
+    dxf->rewind();
+    OdDbMTextPtr fromDxf = OdDbMText::createObject();
+    ASSERT_EQ(fromDxf->readDxfFields(dxf.get()), eOk);
+    expectSame(text.get(), fromDxf.get(), version > OdDb::vAC14);
+  }
+}
+
+TEST_F(MTextEntity, LongContentsGoOutInChunks) {
+  OdDbMTextPtr text = sample();
+  for (int length : {249, 600}) {
+    text->setContents(std::u16string(size_t(length), u'x').c_str());
+    OdDbMemoryDxfFilerPtr dxf =
+        OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC24, m_db.get());
+    text->writeDxfFields(dxf.get());
+    std::string codes;
+    for (const OdDbDxfGroup& g : dxf->groups())
+      if (g.code == 1 || g.code == 3)
+        codes += std::to_string(g.code) + ":" +
+                 std::to_string(std::get<OdString>(g.value).getLength()) + " ";
+    EXPECT_EQ(codes, length == 249 ? "1:249 " : "3:250 3:250 1:100 ");
+  }
+}
+
+TEST_F(MTextEntity, DxfReadingRepairsWhatStrangersWrite) {
+  struct Case {
+    int attachment, flow;
+    double height;
+    int expectAttachment, expectFlow;
+  } cases[] = {{0, 0, 0.0, 1, 5}, {12, 9, -0.0, 1, 5}, {5, 3, 2.0, 5, 3}};
+  for (const Case& c : cases) {
+    OdDbMemoryDxfFilerPtr dxf =
+        OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC24, m_db.get());
+    OdDbMTextPtr blank = OdDbMText::createObject();
+    blank->writeDxfFields(dxf.get());
+    for (OdDbDxfGroup& g : dxf->groups()) {
+      if (g.code == 71) g.value = OdInt64(c.attachment);
+      if (g.code == 72) g.value = OdInt64(c.flow);
+      if (g.code == 40) g.value = c.height;
+      if (g.code == 11) g.value = OdGePoint3d(0, 0, 0);
+    }
+    dxf->rewind();
+    OdDbMTextPtr read = OdDbMText::createObject();
+    ASSERT_EQ(read->readDxfFields(dxf.get()), eOk);
+    EXPECT_EQ(read->attachment(), c.expectAttachment);
+    EXPECT_EQ(record(read.get())->m_flowDirection, c.expectFlow);
+    EXPECT_DOUBLE_EQ(read->textHeight(), c.height > 0 ? c.height : m_db->getTEXTSIZE());
+    EXPECT_TRUE(read->direction().isEqualTo(OdGeVector3d::kXAxis));
+  }
+}
+
+TEST_F(MTextEntity, SettersRefuseWhatCannotBeLaidOut) {
+  OdDbMTextPtr text = OdDbMText::createObject();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double bad : {0.0, -1.0, nan}) EXPECT_THROW(text->setTextHeight(bad), OdError);
+  for (double bad : {-1.0, nan}) EXPECT_THROW(text->setWidth(bad), OdError);
+  for (int bad : {0, 10}) EXPECT_THROW(text->setAttachment(bad), OdError);
+  EXPECT_THROW(text->setLineSpacingFactor(5.0), OdError);
+  text->setRotation(M_PI / 2);
+  EXPECT_NEAR(text->rotation(), M_PI / 2, 1e-12);
+  EXPECT_TRUE(text->direction().isEqualTo(OdGeVector3d::kYAxis));
+}
+
+TEST(MTextLayout, WrapsAtTheWidthAndBreaksParagraphs) {
+  // "aaa " and "bbb" fit 7 wide on one line; "ccc" goes to the next.
+  const OdMTextLayout layout = layOut(u"aaa bbb ccc\\Pdd", 7.5);
+  ASSERT_EQ(layout.placed.size(), 4u);
+  EXPECT_EQ(text(layout.placed[0]), "aaa ");
+  EXPECT_DOUBLE_EQ(layout.placed[1].position.x, 4.0);
+  EXPECT_DOUBLE_EQ(layout.placed[0].position.y, -1.0);
+  EXPECT_DOUBLE_EQ(layout.placed[2].position.x, 0.0);
+  EXPECT_NEAR(layout.placed[2].position.y, -1.0 - 5.0 / 3.0, 1e-12);
+  EXPECT_NEAR(layout.placed[3].position.y, -1.0 - 10.0 / 3.0, 1e-12);
+  EXPECT_DOUBLE_EQ(layout.actualWidth, 7.0);
+}
+
+TEST(MTextLayout, AttachmentPlacesTheBox) {
+  struct Case {
+    int attachment;
+    double x, y;
+  } cases[] = {{1, 0, -1}, {2, -2, -1}, {3, -4, -1}, {5, -2, -0.5}, {9, -4, 0}};
+  for (const Case& c : cases) {
+    const OdMTextLayout layout = layOut(u"abcd", 0.0, c.attachment);
+    ASSERT_EQ(layout.placed.size(), 1u);
+    EXPECT_DOUBLE_EQ(layout.placed[0].position.x, c.x) << c.attachment;
+    EXPECT_DOUBLE_EQ(layout.placed[0].position.y, c.y) << c.attachment;
+  }
+}
+
+TEST(MTextLayout, TabsStacksAndIndents) {
+  const OdMTextLayout tab = layOut(u"a\tb", 0.0);
+  ASSERT_EQ(tab.placed.size(), 2u);
+  EXPECT_DOUBLE_EQ(tab.placed[1].position.x, 4.0);
+  const OdMTextLayout stack = layOut(u"1\\S1/2;", 0.0);
+  ASSERT_EQ(stack.placed.size(), 3u);
+  EXPECT_EQ(stack.bars.size(), 1u);
+  EXPECT_GT(stack.placed[1].position.y, stack.placed[2].position.y);
+  const OdMTextLayout indented = layOut(u"\\pi1,l2;aa bb", 5.0);
+  ASSERT_EQ(indented.placed.size(), 2u);
+  EXPECT_DOUBLE_EQ(indented.placed[0].position.x, 3.0);
+  EXPECT_DOUBLE_EQ(indented.placed[1].position.x, 2.0);
+}
+
+TEST(MTextLayout, AbsurdSizesLayOutNothingOrStayFinite) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double height : {0.0, -1.0, nan, std::numeric_limits<double>::infinity()})
+    EXPECT_TRUE(layOut(u"abc", 10.0, 1, height).placed.empty());
+  for (double width : {nan, -5.0, 1e300, 1e-300}) {
+    const OdMTextLayout layout = layOut(u"abc def", width);
+    EXPECT_EQ(layout.placed.size(), 2u);
+  }
+  const OdMTextLayout huge = layOut(u"a\\H1e300;b\\Pc\\Pd", 1.0, 5);
+  for (const TextProps& f : huge.placed) {
+    EXPECT_TRUE(std::isfinite(f.position.x));
+    EXPECT_TRUE(std::isfinite(f.position.y));
+  }
+}
