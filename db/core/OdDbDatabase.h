@@ -247,6 +247,8 @@ class OdDbDatabase : public OdDbObject {
   void setPEXTMAX(const OdGePoint3d& value);
   OdGePoint2d getLIMMIN() const;
   OdGePoint2d getLIMMAX() const;
+  void setLIMMIN(const OdGePoint2d& value);
+  void setLIMMAX(const OdGePoint2d& value);
   OdGePoint2d getPLIMMIN() const;
   OdGePoint2d getPLIMMAX() const;
   void setPLIMMIN(const OdGePoint2d& value);

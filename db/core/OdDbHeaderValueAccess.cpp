@@ -6,8 +6,8 @@
 
 #define ODDB_HEADER_GET(Type, NAME, member) \
   Type OdDbDatabase::get##NAME() const { return m_pDbImpl->m_header.member; }
-#define ODDB_HEADER_GET_SET(Type, NAME, member)                                 \
-  ODDB_HEADER_GET(Type, NAME, member)                                           \
+#define ODDB_HEADER_GET_SET(Type, NAME, member) \
+  ODDB_HEADER_GET(Type, NAME, member)           \
   void OdDbDatabase::set##NAME(const Type& value) { m_pDbImpl->m_header.member = value; }
 
 ODDB_HEADER_GET_SET(OdCmColor, CECOLOR, cecolor)
@@ -58,8 +58,8 @@ ODDB_HEADER_GET(OdGePoint3d, EXTMIN, extmin)
 ODDB_HEADER_GET(OdGePoint3d, EXTMAX, extmax)
 ODDB_HEADER_GET_SET(OdGePoint3d, PEXTMIN, pextmin)
 ODDB_HEADER_GET_SET(OdGePoint3d, PEXTMAX, pextmax)
-ODDB_HEADER_GET(OdGePoint2d, LIMMIN, limmin)
-ODDB_HEADER_GET(OdGePoint2d, LIMMAX, limmax)
+ODDB_HEADER_GET_SET(OdGePoint2d, LIMMIN, limmin)
+ODDB_HEADER_GET_SET(OdGePoint2d, LIMMAX, limmax)
 ODDB_HEADER_GET_SET(OdGePoint2d, PLIMMIN, plimmin)
 ODDB_HEADER_GET_SET(OdGePoint2d, PLIMMAX, plimmax)
 ODDB_HEADER_GET(bool, PLIMCHECK, plimcheck)
@@ -87,11 +87,13 @@ OdTimeStamp OdDbDatabase::getTDUPDATE() const { return localTime(m_pDbImpl->m_he
 
 // ---- dimension variables ----
 
-const OdDimensionInfo& OdDbDatabase::dimensionVariables() const { return m_pDbImpl->m_header.dimvars; }
+const OdDimensionInfo& OdDbDatabase::dimensionVariables() const {
+  return m_pDbImpl->m_header.dimvars;
+}
 OdDimensionInfo& OdDbDatabase::dimensionVariables() { return m_pDbImpl->m_header.dimvars; }
 
-#define ODDB_DIMVAR_GET_SET(Type, member, Setter)                                     \
-  Type OdDbDatabase::member() const { return m_pDbImpl->m_header.dimvars.member; }    \
+#define ODDB_DIMVAR_GET_SET(Type, member, Setter)                                  \
+  Type OdDbDatabase::member() const { return m_pDbImpl->m_header.dimvars.member; } \
   void OdDbDatabase::Setter(const Type& value) { m_pDbImpl->m_header.dimvars.member = value; }
 
 ODDB_DIMVAR_GET_SET(OdString, dimapost, setDimapost)

@@ -1,11 +1,10 @@
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
-
 #include <algorithm>
 #include <cmath>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdGsViewPerspectiveFit.h"
+#include "db/graphics/OdDbViewFrame.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -62,10 +61,14 @@ OdGePoint3d OdDbViewportRecordViewPE::target(const OdRxObject* view) const {
 }
 
 OdGeVector3d OdDbViewportRecordViewPE::direction(const OdRxObject* view) const {
-  return as<OdDbViewportTableRecord>(view)->viewDirection();
+  const OdGeVector3d stored = as<OdDbViewportTableRecord>(view)->viewDirection();
+  return stored.isZeroLength() ? OdGeVector3d::kZAxis : stored;
 }
 
-OdGeVector3d OdDbViewportRecordViewPE::upVector(const OdRxObject* view) const { return upVectorFor(direction(view)); }
+OdGeVector3d OdDbViewportRecordViewPE::upVector(const OdRxObject* view) const {
+  const auto* record = as<OdDbViewportTableRecord>(view);
+  return odViewUpVector(record->viewDirection(), record->viewTwist());
+}
 
 double OdDbViewportRecordViewPE::fieldWidth(const OdRxObject* view) const {
   return as<OdDbViewportTableRecord>(view)->width();
@@ -78,15 +81,79 @@ double OdDbViewportRecordViewPE::fieldHeight(const OdRxObject* view) const {
 OdGePoint3d OdDbViewportRecordViewPE::viewCenter(const OdRxObject* view) const {
   const auto* record = as<OdDbViewportTableRecord>(view);
   const OdGeVector3d up = upVector(view);
-  const OdGeVector3d right = up.crossProduct(record->viewDirection().normal());
+  const OdGeVector3d right = up.crossProduct(direction(view)).normal();
   const OdGePoint2d center = record->centerPoint();
   return record->target() + right * center.x + up * center.y;
 }
 
-bool OdDbViewportRecordViewPE::viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents,
-                                                     int /*which*/) const {
+bool OdDbViewportRecordViewPE::viewportObjectExtents(const OdRxObject* viewportObject,
+                                                     OdGeExtents3d& extents, int /*which*/) const {
   OdDbDatabase* db = as<OdDbViewportTableRecord>(viewportObject)->hostDatabase();
   return db && blockExtents(db->idOfModelSpaceBlock(), extents);
+}
+
+namespace {
+// Opens an object for write for one store when it is open for read only, and returns it to
+// read afterwards, also when the store throws.
+class WriteGuard {
+ public:
+  explicit WriteGuard(OdDbObject* object)
+      : m_object(object), m_upgraded(!object->isOpenForWriteFlag()) {
+    if (m_upgraded) m_object->upgradeToWrite();
+  }
+  ~WriteGuard() {
+    if (m_upgraded) m_object->downgradeToRead();
+  }
+  WriteGuard(const WriteGuard&) = delete;
+  WriteGuard& operator=(const WriteGuard&) = delete;
+
+ private:
+  OdDbObject* m_object;
+  bool m_upgraded;
+};
+}  // namespace
+
+void OdDbViewportRecordViewPE::zoomExtents(OdRxObject* view, const OdGeExtents3d& extents,
+                                           double factor) const {
+  if (!extents.isValidExtents()) return;
+  const OdGeVector3d dir = direction(view).normal();
+  const OdGeVector3d up = upVector(view);
+  const OdGeVector3d right = up.crossProduct(dir).normal();
+  const OdGePoint3d& a = extents.minPoint();
+  const OdGePoint3d& b = extents.maxPoint();
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (int corner = 0; corner < 8; ++corner) {
+    const OdGeVector3d v =
+        OdGePoint3d((corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y, (corner & 4) ? b.z : a.z) -
+        OdGePoint3d::kOrigin;
+    minX = std::min(minX, v.dotProduct(right));
+    maxX = std::max(maxX, v.dotProduct(right));
+    minY = std::min(minY, v.dotProduct(up));
+    maxY = std::max(maxY, v.dotProduct(up));
+  }
+  setCamera(view, extents.center(), dir, up, (maxX - minX) * factor, (maxY - minY) * factor);
+}
+
+void OdDbViewportRecordViewPE::setCamera(OdRxObject* view, const OdGePoint3d& target,
+                                         const OdGeVector3d& direction,
+                                         const OdGeVector3d& upVector, double fieldWidth,
+                                         double fieldHeight) const {
+  auto* record = as<OdDbViewportTableRecord>(view);
+  WriteGuard guard(record);
+  const double storedWidth = record->width();
+  const double storedHeight = record->height();
+  record->setViewDirection(direction);
+  record->setTarget(target);
+  record->setCenterPoint(OdGePoint2d(0.0, 0.0));
+  double height = fieldHeight, width = fieldWidth;
+  // One side missing: the other keeps the aspect the record already has.
+  if (storedWidth != 0.0 && storedHeight != 0.0) {
+    if (fieldWidth == 0.0 && fieldHeight != 0.0) width = fieldHeight * storedWidth / storedHeight;
+    if (fieldHeight == 0.0 && fieldWidth != 0.0) height = fieldWidth * storedHeight / storedWidth;
+  }
+  record->setHeight(height);
+  record->setWidth(width);
+  record->setViewTwist(odViewTwistFor(direction, upVector.crossProduct(direction)));
 }
 
 // ---- view record -------------------------------------------------------------------------------
@@ -114,9 +181,13 @@ OdGeVector3d OdDbViewRecordViewPE::upVector(const OdRxObject* view) const {
   return OdGeVector3d::kYAxis;
 }
 
-double OdDbViewRecordViewPE::fieldWidth(const OdRxObject* view) const { return viewImpl(view)->m_viewWidth; }
+double OdDbViewRecordViewPE::fieldWidth(const OdRxObject* view) const {
+  return viewImpl(view)->m_viewWidth;
+}
 
-double OdDbViewRecordViewPE::fieldHeight(const OdRxObject* view) const { return viewImpl(view)->m_viewHeight; }
+double OdDbViewRecordViewPE::fieldHeight(const OdRxObject* view) const {
+  return viewImpl(view)->m_viewHeight;
+}
 
 OdGePoint3d OdDbViewRecordViewPE::viewCenter(const OdRxObject* view) const {
   return OdGePoint3d(viewImpl(view)->m_centerX, viewImpl(view)->m_centerY, 0.0);
@@ -129,15 +200,20 @@ OdGePoint3d OdDbViewportEntityViewPE::target(const OdRxObject* view) const {
 }
 
 OdGeVector3d OdDbViewportEntityViewPE::direction(const OdRxObject* view) const {
-  return as<OdDbViewport>(view)->viewDirection();
+  const OdGeVector3d stored = as<OdDbViewport>(view)->viewDirection();
+  return stored.isZeroLength() ? OdGeVector3d::kZAxis : stored;
 }
 
-OdGeVector3d OdDbViewportEntityViewPE::upVector(const OdRxObject* view) const { return upVectorFor(direction(view)); }
+OdGeVector3d OdDbViewportEntityViewPE::upVector(const OdRxObject* view) const {
+  const auto* viewport = as<OdDbViewport>(view);
+  return odViewUpVector(viewport->viewDirection(), viewport->twistAngle());
+}
 
 double OdDbViewportEntityViewPE::fieldWidth(const OdRxObject* view) const {
   const auto* viewport = as<OdDbViewport>(view);
   const double height = viewport->height();
-  return height > 0.0 ? viewport->viewHeight() * viewport->width() / height : viewport->viewHeight();
+  return height > 0.0 ? viewport->viewHeight() * viewport->width() / height
+                      : viewport->viewHeight();
 }
 
 double OdDbViewportEntityViewPE::fieldHeight(const OdRxObject* view) const {
@@ -147,40 +223,50 @@ double OdDbViewportEntityViewPE::fieldHeight(const OdRxObject* view) const {
 OdGePoint3d OdDbViewportEntityViewPE::viewCenter(const OdRxObject* view) const {
   const auto* viewport = as<OdDbViewport>(view);
   const OdGeVector3d up = upVector(view);
-  const OdGeVector3d right = up.crossProduct(viewport->viewDirection().normal());
+  const OdGeVector3d right = up.crossProduct(direction(view)).normal();
   const OdGePoint2d center = viewport->viewCenter();
   return viewport->viewTargetPoint() + right * center.x + up * center.y;
 }
 
-bool OdDbViewportEntityViewPE::viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents,
-                                                     int /*which*/) const {
+bool OdDbViewportEntityViewPE::viewportObjectExtents(const OdRxObject* viewportObject,
+                                                     OdGeExtents3d& extents, int /*which*/) const {
   const auto* viewport = as<OdDbViewport>(viewportObject);
   OdDbDatabase* db = viewport->hostDatabase();
   if (!db) return false;
   const OdDbObjectId ownerBlock = viewport->owningObjectId();
   OdDbObjectPtr layout;
   const OdDbObjectId layoutId = odDbLayoutIdOfBlock(ownerBlock);
-  const bool overall = !layoutId.isNull() && layoutId.tryOpenReferenced(layout, OdDb::kForRead, false) == eOk &&
-                       static_cast<OdDbLayout*>(layout.get())->overallViewportId() == viewport->selfId();
+  const bool overall =
+      !layoutId.isNull() && layoutId.tryOpenReferenced(layout, OdDb::kForRead, false) == eOk &&
+      static_cast<OdDbLayout*>(layout.get())->overallViewportId() == viewport->selfId();
   return blockExtents(overall ? ownerBlock : db->idOfModelSpaceBlock(), extents);
 }
 
 // ---- graphics view -----------------------------------------------------------------------------
 
-OdGePoint3d OdGsViewAbstractViewPE::target(const OdRxObject* view) const { return as<OdGsView>(view)->target(); }
+OdGePoint3d OdGsViewAbstractViewPE::target(const OdRxObject* view) const {
+  return as<OdGsView>(view)->target();
+}
 
 OdGeVector3d OdGsViewAbstractViewPE::direction(const OdRxObject* view) const {
   const auto* gsView = as<OdGsView>(view);
   return gsView->position() - gsView->target();
 }
 
-OdGeVector3d OdGsViewAbstractViewPE::upVector(const OdRxObject* view) const { return as<OdGsView>(view)->upVector(); }
+OdGeVector3d OdGsViewAbstractViewPE::upVector(const OdRxObject* view) const {
+  return as<OdGsView>(view)->upVector();
+}
 
-double OdGsViewAbstractViewPE::fieldWidth(const OdRxObject* view) const { return as<OdGsView>(view)->fieldWidth(); }
+double OdGsViewAbstractViewPE::fieldWidth(const OdRxObject* view) const {
+  return as<OdGsView>(view)->fieldWidth();
+}
 
-double OdGsViewAbstractViewPE::fieldHeight(const OdRxObject* view) const { return as<OdGsView>(view)->fieldHeight(); }
+double OdGsViewAbstractViewPE::fieldHeight(const OdRxObject* view) const {
+  return as<OdGsView>(view)->fieldHeight();
+}
 
-void OdGsViewAbstractViewPE::zoomExtents(OdRxObject* view, const OdGeExtents3d& extents, double factor) const {
+void OdGsViewAbstractViewPE::zoomExtents(OdRxObject* view, const OdGeExtents3d& extents,
+                                         double factor) const {
   auto* gsView = as<OdGsView>(view);
   if (!extents.isValidExtents()) return;
   // A perspective view keeps its field angles; only a box that gives no fit falls to the
@@ -198,7 +284,8 @@ void OdGsViewAbstractViewPE::zoomExtents(OdRxObject* view, const OdGeExtents3d& 
   const OdGePoint3d& b = extents.maxPoint();
   double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
   for (int corner = 0; corner < 8; ++corner) {
-    const OdGePoint3d p((corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y, (corner & 4) ? b.z : a.z);
+    const OdGePoint3d p((corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y,
+                        (corner & 4) ? b.z : a.z);
     const OdGeVector3d v = p - OdGePoint3d::kOrigin;
     minX = std::min(minX, v.dotProduct(right));
     maxX = std::max(maxX, v.dotProduct(right));
@@ -206,10 +293,13 @@ void OdGsViewAbstractViewPE::zoomExtents(OdRxObject* view, const OdGeExtents3d& 
     maxY = std::max(maxY, v.dotProduct(up));
   }
   double width = (maxX - minX) * factor, height = (maxY - minY) * factor;
-  const double aspect = gsView->fieldHeight() > 0.0 ? gsView->fieldWidth() / gsView->fieldHeight() : 0.0;
+  const double aspect =
+      gsView->fieldHeight() > 0.0 ? gsView->fieldWidth() / gsView->fieldHeight() : 0.0;
   if (aspect > 0.0) {
-    if (width < height * aspect) width = height * aspect;
-    else height = width / aspect;
+    if (width < height * aspect)
+      width = height * aspect;
+    else
+      height = width / aspect;
   }
   const OdGePoint3d center = extents.center();
   const double distance = (gsView->position() - gsView->target()).length();
@@ -222,8 +312,9 @@ void OdGsViewAbstractViewPE::setViewport(OdRxObject* view, const OdGePoint2d& lo
   as<OdGsView>(view)->setViewport(lowerLeft, upperRight);
 }
 
-void OdGsViewAbstractViewPE::setCamera(OdRxObject* view, const OdGePoint3d& target, const OdGeVector3d& direction,
-                                       const OdGeVector3d& upVector, double fieldWidth, double fieldHeight) const {
+void OdGsViewAbstractViewPE::setCamera(OdRxObject* view, const OdGePoint3d& target,
+                                       const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                                       double fieldWidth, double fieldHeight) const {
   auto* gsView = as<OdGsView>(view);
   const OdGeVector3d dir = direction.isZeroLength() ? OdGeVector3d::kZAxis : direction;
   gsView->setView(target + dir, target, upVector, fieldWidth, fieldHeight,

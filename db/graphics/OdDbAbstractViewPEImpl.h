@@ -23,7 +23,15 @@ class OdDbViewportRecordViewPE : public OdDbAbstractViewPEBase {
   double fieldHeight(const OdRxObject* view) const override;
   OdGePoint3d viewCenter(const OdRxObject* view) const override;
   // Both queries: the model space's extents.
-  bool viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents, int which) const override;
+  bool viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents,
+                             int which) const override;
+  // A new view centred on the extents, their spread across the view widened by the factor.
+  void zoomExtents(OdRxObject* view, const OdGeExtents3d& extents, double factor) const override;
+  // Stores the camera with its target as the view's centre; a zero field width or height keeps
+  // the stored aspect. A record open for read is written through and returned to read.
+  void setCamera(OdRxObject* view, const OdGePoint3d& target, const OdGeVector3d& direction,
+                 const OdGeVector3d& upVector, double fieldWidth,
+                 double fieldHeight) const override;
 };
 
 class OdDbViewRecordViewPE : public OdDbAbstractViewPEBase {
@@ -45,7 +53,8 @@ class OdDbViewportEntityViewPE : public OdDbAbstractViewPEBase {
   double fieldHeight(const OdRxObject* view) const override;
   OdGePoint3d viewCenter(const OdRxObject* view) const override;
   // The overall viewport shows its sheet (the layout block's extents), a floating one the model.
-  bool viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents, int which) const override;
+  bool viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents,
+                             int which) const override;
 };
 
 class OdGsViewAbstractViewPE : public OdAbstractViewPE {
@@ -58,9 +67,11 @@ class OdGsViewAbstractViewPE : public OdAbstractViewPE {
   // The field becomes the extents' size in the view plane times the factor, widened on one
   // axis to keep the view's aspect, centred on the extents.
   void zoomExtents(OdRxObject* view, const OdGeExtents3d& extents, double factor) const override;
-  void setViewport(OdRxObject* view, const OdGePoint2d& lowerLeft, const OdGePoint2d& upperRight) const override;
-  void setCamera(OdRxObject* view, const OdGePoint3d& target, const OdGeVector3d& direction, const OdGeVector3d& upVector,
-                 double fieldWidth, double fieldHeight) const override;
+  void setViewport(OdRxObject* view, const OdGePoint2d& lowerLeft,
+                   const OdGePoint2d& upperRight) const override;
+  void setCamera(OdRxObject* view, const OdGePoint3d& target, const OdGeVector3d& direction,
+                 const OdGeVector3d& upVector, double fieldWidth,
+                 double fieldHeight) const override;
 };
 
 // The instances, attached by odDbAttachGraphicsExtensions.

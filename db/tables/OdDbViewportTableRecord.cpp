@@ -52,6 +52,16 @@ void OdDbViewportTableRecord::setWidth(double width) {
   vportImpl(this)->m_viewWidth = width;
 }
 
+double OdDbViewportTableRecord::viewTwist() const {
+  assertReadEnabled();
+  return vportImpl(this)->m_viewTwist;
+}
+
+void OdDbViewportTableRecord::setViewTwist(double twist) {
+  assertWriteEnabled();
+  vportImpl(this)->m_viewTwist = twist;
+}
+
 OdGePoint3d OdDbViewportTableRecord::target() const {
   assertReadEnabled();
   return vportImpl(this)->m_viewTarget;

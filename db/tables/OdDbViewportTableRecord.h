@@ -3,8 +3,8 @@
 // snap, and the circle zoom percent.
 #pragma once
 
-#include "db/tables/OdDbAbstractViewTableRecord.h"
 #include "db/core/OdCmColor.h"
+#include "db/tables/OdDbAbstractViewTableRecord.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector2d.h"
@@ -73,8 +73,8 @@ class OdDbViewportTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
   OdGeVector2d m_snapSpacing = OdGeVector2d(0.5, 0.5);
   OdGeVector2d m_gridSpacing = OdGeVector2d(0.5, 0.5);
   double m_snapAngle = 0.0;
-  OdInt16 m_dxfStatusWord = 0;      // group 68: read, never written
-  OdInt16 m_dxfIdentifierWord = 0;  // group 69: read, never written
+  OdInt16 m_dxfStatusWord = 0;         // group 68: read, never written
+  OdInt16 m_dxfIdentifierWord = 0;     // group 69: read, never written
   OdUInt16 m_circleZoomPercent = 100;  // group 72
   OdUInt16 m_snapIsoPair = 0;
   bool m_fastZoom = true;
@@ -105,6 +105,9 @@ class OdDbViewportTableRecord : public OdDbAbstractViewTableRecord {
   void setTarget(const OdGePoint3d& target);
   OdGeVector3d viewDirection() const;
   void setViewDirection(const OdGeVector3d& direction);
+  // Radians the view is turned about its direction.
+  double viewTwist() const;
+  void setViewTwist(double twist);
   OdUInt16 circleSides() const;
   void setCircleSides(OdUInt16 percent);
   // The view of a new drawing's "*Active" record for imperial or metric measurement.

@@ -1,0 +1,33 @@
+#include "db/graphics/OdDbZoomViewport.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbObject.h"
+#include "db/graphics/OdDbAbstractViewPEImpl.h"
+#include "db/tables/OdDbViewportTableRecord.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
+
+namespace {
+// The drawing limits stand in for the extents of an empty model space.
+bool limitsExtents(const OdDbObject* object, OdGeExtents3d& extents) {
+  if (!object->isKindOf(OdDbViewportTableRecord::desc())) return false;
+  const OdDbDatabase* db = object->hostDatabase();
+  if (!db) return false;
+  const OdGePoint2d lo = db->getLIMMIN();
+  const OdGePoint2d hi = db->getLIMMAX();
+  if (lo.isEqualTo(hi)) return false;
+  extents.set(OdGePoint3d(lo.x, lo.y, 0.0), OdGePoint3d(hi.x, hi.y, 0.0));
+  return true;
+}
+}  // namespace
+
+void odZoomViewportToExtents(OdDbObject* viewportObject) {
+  OdAbstractViewPEPtr pe = odAbstractViewPEOf(viewportObject);
+  if (pe.isNull())
+    odThrowNotThatKindOfClass(viewportObject ? viewportObject->isA() : nullptr,
+                              OdAbstractViewPE::desc());
+  OdGeExtents3d extents;
+  if (!pe->viewportObjectExtents(viewportObject, extents, 0) &&
+      !limitsExtents(viewportObject, extents))
+    return;
+  pe->zoomExtents(viewportObject, extents, kViewportZoomMargin);
+}

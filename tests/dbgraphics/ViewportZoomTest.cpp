@@ -1,0 +1,105 @@
+// Storing a camera into the model-space viewport record and zooming it to what it shows.
+#include <cmath>
+#include "DbGraphicsTestSupport.h"
+#include "db/entities/OdDbLine.h"
+#include "db/graphics/OdDbAbstractViewPEImpl.h"
+#include "db/graphics/OdDbViewFrame.h"
+#include "db/graphics/OdDbZoomViewport.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbViewportTable.h"
+#include "db/tables/OdDbViewportTableRecord.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+
+class ViewportZoomTest : public DbGraphicsTest {
+ protected:
+  void SetUp() override {
+    DbGraphicsTest::SetUp();
+    db = newDatabase();
+  }
+  void TearDown() override {
+    db.release();
+    DbGraphicsTest::TearDown();
+  }
+  OdDbObjectId activeRecordId() {
+    return OdDbViewportTablePtr(db->idOfViewportTable().openObject())->activeRecordId();
+  }
+  void addLine(const OdGePoint3d& from, const OdGePoint3d& to) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(from);
+    line->setEndPointValue(to);
+    OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))
+        ->appendOdDbEntity(line.get());
+  }
+  OdDbDatabasePtr db;
+};
+
+TEST_F(ViewportZoomTest, CameraFieldKeepsTheStoredAspectWhenOneSideIsMissing) {
+  struct Case {
+    double fieldWidth, fieldHeight, storedWidth, storedHeight, width, height;
+  } cases[] = {
+      {0, 3, 20, 10, 6, 3},  // height given: width follows the stored aspect
+      {8, 0, 20, 10, 8, 4},  // width given: height follows
+      {7, 5, 20, 10, 7, 5},  // both given: both stored
+      {0, 3, 0, 10, 0, 3},   // no stored aspect: stored as given
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fieldWidth);
+    OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
+    record->setWidth(c.storedWidth);
+    record->setHeight(c.storedHeight);
+    odDbViewportRecordViewPE()->setCamera(record.get(), OdGePoint3d(1, 2, 3), OdGeVector3d(0, 0, 1),
+                                          OdGeVector3d(0, 1, 0), c.fieldWidth, c.fieldHeight);
+    EXPECT_DOUBLE_EQ(record->width(), c.width);
+    EXPECT_DOUBLE_EQ(record->height(), c.height);
+  }
+}
+
+TEST_F(ViewportZoomTest, StoredCameraReadsBackThroughTheRecordOpenForRead) {
+  OdDbViewportTableRecordPtr record =
+      OdDbViewportTableRecordPtr(activeRecordId().openObject(OdDb::kForRead));
+  OdAbstractViewPE* pe = odDbViewportRecordViewPE();
+  const OdGeVector3d direction(1, -1, 1);
+  const OdGeVector3d up = odViewUpVector(direction, 0.4);
+  pe->setCamera(record.get(), OdGePoint3d(5, 6, 7), direction, up, 40, 30);
+  // The guard gave the record back in read mode.
+  EXPECT_FALSE(record->isOpenForWriteFlag());
+  EXPECT_TRUE(pe->viewCenter(record.get()).isEqualTo(OdGePoint3d(5, 6, 7)));
+  EXPECT_TRUE(pe->direction(record.get()).isEqualTo(direction));
+  EXPECT_TRUE(pe->upVector(record.get()).isEqualTo(up.normal()));
+  EXPECT_DOUBLE_EQ(pe->fieldWidth(record.get()), 40);
+  EXPECT_DOUBLE_EQ(pe->fieldHeight(record.get()), 30);
+}
+
+TEST_F(ViewportZoomTest, ZoomCentresTheDrawingWithAMargin) {
+  addLine(OdGePoint3d(10, 20, 0), OdGePoint3d(110, 70, 0));
+  OdDbObjectPtr record = activeRecordId().openObject(OdDb::kForWrite);
+  odZoomViewportToExtents(record.get());
+  OdAbstractViewPE* pe = odDbViewportRecordViewPE();
+  EXPECT_TRUE(pe->viewCenter(record.get()).isEqualTo(OdGePoint3d(60, 45, 0)));
+  EXPECT_NEAR(pe->fieldWidth(record.get()), 102.0, 1e-9);
+  EXPECT_NEAR(pe->fieldHeight(record.get()), 51.0, 1e-9);
+}
+
+TEST_F(ViewportZoomTest, EmptyModelSpaceShowsItsLimitsUnlessTheyAreAPoint) {
+  db->setLIMMIN(OdGePoint2d(0, 0));
+  db->setLIMMAX(OdGePoint2d(12, 9));
+  OdDbObjectPtr record = activeRecordId().openObject(OdDb::kForWrite);
+  OdAbstractViewPE* pe = odDbViewportRecordViewPE();
+  odZoomViewportToExtents(record.get());
+  EXPECT_TRUE(pe->viewCenter(record.get()).isEqualTo(OdGePoint3d(6, 4.5, 0)));
+  EXPECT_NEAR(pe->fieldWidth(record.get()), 12.24, 1e-9);
+  EXPECT_NEAR(pe->fieldHeight(record.get()), 9.18, 1e-9);
+
+  db->setLIMMAX(OdGePoint2d(0, 0));
+  odZoomViewportToExtents(record.get());
+  EXPECT_NEAR(pe->fieldWidth(record.get()), 12.24, 1e-9);
+}
+
+TEST_F(ViewportZoomTest, ObjectsWithoutAViewAreRefused) {
+  OdDbObjectPtr layer = db->idOfLayerZero().openObject(OdDb::kForWrite);
+  EXPECT_THROW(odZoomViewportToExtents(layer.get()), OdError);
+}
+
+}  // namespace
