@@ -15,8 +15,8 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
          });
 }
 
-// `start` followed by the parts of `relative`, each part taken as it is when it exists and
-// otherwise as the one entry of its folder that matches it case-insensitively.
+// `start` followed by the components of `relative`, each component taken as it is when it exists
+// and otherwise as the one entry of its folder that matches it case-insensitively.
 std::string walkIgnoringCase(const fs::path& start, const fs::path& relative) {
   fs::path current = start;
   std::error_code error;

@@ -625,7 +625,7 @@ void OdMTextIterator::parseFontCode(TextProps& current, bool byFileName) {
       break;
     }
     if (ended != u'|') {
-      // Neither separator: skip to the end of the specification.
+      // Neither separator: skip to the end of the font request.
       while (!atEnd() && peek() != u';' && peek() != u'|') ++m_cursor;
       c = atEnd() ? OdChar(0) : rawChar();
     }
