@@ -76,7 +76,10 @@ void OdGiOrthoPrismIntersector::polygonFaceOut(OdInt32 count, const OdGePoint3d*
     std::vector<OdGePoint3d> closed = loop;
     closed.push_back(loop.front());
     m_prism.clipPolyline(closed.data(), OdInt32(closed.size()), m_runs);
-    wholly = m_runs.size() == 1 && m_runs.front().size() == closed.size();
+    // One run from the first vertex round to the last: no edge leaves the boundary.
+    wholly = m_runs.size() == 1 && m_runs.front().size() == closed.size() &&
+             m_runs.front().front().isEqualTo(closed.front()) &&
+             m_runs.front().back().isEqualTo(closed.back());
     if (m_runs.empty()) {
       // No edge reaches inside: the face is outside, or it holds the whole boundary.
       const OdGePoint2d corner = m_prism.loops().front().front();

@@ -18,7 +18,7 @@
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
-#include "db/entities/OdDbSolid.h"
+#include "db/entities/OdDbPolyline.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -326,7 +326,7 @@ TEST_F(LinetypePictureTest, PsltscaleKeepsDashesThePaperLengthInEveryViewport) {
 
 // ---- a drawing made by the test: clipped block references ----
 
-// One block (a yellow filled square, a red circle, white diagonals, green text) inserted twice
+// One block (a yellow wide square ring, a red circle, white diagonals) inserted twice
 // side by side; each reference is clipped by the same L-shaped boundary around it, the second
 // one inverted: it keeps what the first drops.
 class ClipPictureTest : public LinetypePictureTest {
@@ -336,11 +336,14 @@ class ClipPictureTest : public LinetypePictureTest {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
     block->setName(OdString(u"CLIPPED"));
     const OdDbObjectId id = table->addRecord(block.get());
-    OdDbSolidPtr solid = OdDbSolid::createObject();
-    const OdGePoint3d corners[4] = {{-6, -6, 0}, {6, -6, 0}, {-6, 6, 0}, {6, 6, 0}};
-    for (unsigned i = 0; i < 4; ++i) solid->setCornerPoint(i, corners[i]);
-    block->appendOdDbEntity(solid.get());
-    solid->setColorIndex(2);
+    // A wide square ring: filled faces.
+    OdDbPolylinePtr ring = OdDbPolyline::createObject();
+    const OdGePoint2d corners[4] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+    for (unsigned i = 0; i < 4; ++i) ring->insertVertex(i, corners[i]);
+    ring->setClosed(true);
+    ring->setConstantWidth(2.0);
+    block->appendOdDbEntity(ring.get());
+    ring->setColorIndex(2);
     OdDbCirclePtr circle = OdDbCircle::createObject();
     circle->setRadiusValue(9);
     block->appendOdDbEntity(circle.get());

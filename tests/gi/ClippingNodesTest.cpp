@@ -5,16 +5,19 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include "gi/OdGiExtendedClipBoundary.h"
 #include "gi/OdGiModelToViewProc.h"
+#include "gi/OdGiStoredPolyline.h"
 #include "gi/clipping/OdGiClipPrism.h"
 #include "gi/clipping/OdGiOrthoClipper.h"
 #include "gi/clipping/OdGiSpatialFilter.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/GiModuleTest.h"
 #include "tests/support/LoggingGeometrySink.h"
+#include "tests/support/TraitsConveyorContext.h"
 
 namespace {
 
@@ -161,9 +164,11 @@ class OrthoClipperTest : public ClippingNodesTest {
  protected:
   void SetUp() override {
     ClippingNodesTest::SetUp();
-    clipper.inputSide().attachSource(entry);
-    clipper.outputSide().attachDestination(sink);
-    clipper.assignFixedDeviations(OdArray<double>({0.01, 0.01, 0.01, 0.01, 0.01}));
+    // Made once the module runs: the filter measures through the registered accumulator.
+    clipperHolder.emplace();
+    clipper().inputSide().attachSource(entry);
+    clipper().outputSide().attachDestination(sink);
+    clipper().assignFixedDeviations(OdArray<double>({0.01, 0.01, 0.01, 0.01, 0.01}));
   }
   OdGiConveyorGeometry& in() { return entry.destinationSink(); }
   // Every point of every logged primitive lies in the L (with a little slack for round-off).
@@ -184,12 +189,18 @@ class OrthoClipperTest : public ClippingNodesTest {
   KxDrawLog log;
   KxLoggingGeometrySink sink{log};
   OdGiConveyorEntryPoint entry;
-  OdStaticRxObject<OdGiOrthoClipper> clipper;
+  void TearDown() override {
+    clipperHolder.reset();
+    ClippingNodesTest::TearDown();
+  }
+
+  std::optional<OdStaticRxObject<OdGiOrthoClipper>> clipperHolder;
+  OdGiOrthoClipper& clipper() { return *clipperHolder; }
 };
 
 TEST_F(OrthoClipperTest, InactiveUntilABoundaryThenCurvesStayExactUnlessCut) {
   EXPECT_EQ(&entry.destinationSink(), &sink) << "no boundary: the sources call the destination";
-  clipper.assignClipBoundary(kL.data(), unsigned(kL.size()), false, 0, false, 0);
+  clipper().assignClipBoundary(kL.data(), unsigned(kL.size()), false, 0, false, 0);
   EXPECT_NE(&entry.destinationSink(), &sink);
 
   in().drawCircle({2, 2, 0}, 1, OdGeVector3d::kZAxis, nullptr);
@@ -204,20 +215,20 @@ TEST_F(OrthoClipperTest, InactiveUntilABoundaryThenCurvesStayExactUnlessCut) {
 
   // A one-point boundary is refused and the L stays.
   const OdGePoint2d one(0, 0);
-  EXPECT_THROW(clipper.assignClipBoundary(&one, 1, false, 0, false, 0), OdError);
-  EXPECT_EQ(clipper.prism().loops().front().size(), kL.size());
-  clipper.assignClipBoundary(nullptr, 0, false, 0, false, 0);
+  EXPECT_THROW(clipper().assignClipBoundary(&one, 1, false, 0, false, 0), OdError);
+  EXPECT_EQ(clipper().prism().loops().front().size(), kL.size());
+  clipper().assignClipBoundary(nullptr, 0, false, 0, false, 0);
   EXPECT_EQ(&entry.destinationSink(), &sink) << "no boundary again: pass-through";
 }
 
 TEST_F(OrthoClipperTest, FilledFacesAreCutByThePolygonClipperAndRaysToTheBoundary) {
-  clipper.assignClipBoundary(kL.data(), unsigned(kL.size()), false, 0, false, 0);
+  clipper().assignClipBoundary(kL.data(), unsigned(kL.size()), false, 0, false, 0);
   const OdGePoint3d square[4] = {{2, 2, 1}, {8, 2, 1}, {8, 8, 1}, {2, 8, 1}};
-  sink.setShowTraits(false);
+  KxTraitsConveyorContext context;
+  context.traits.data.fillType = kOdGiFillAlways;
+  clipper().attachConveyorContext(&context);
   OdGiConveyorGeometry& geometry = in();
-  // Faces reach the cut through the simplifier's face output (a shell face).
-  const OdInt32 faces[5] = {4, 0, 1, 2, 3};
-  geometry.drawShell(4, square, 5, faces, nullptr, nullptr, nullptr);
+  geometry.drawPolygon(4, square);
   expectAllPointsInsideL();
   const auto polygons = log.only({"drawPolygon"});
   ASSERT_EQ(polygons.size(), 1u) << "the square less the notch is one L-shaped face";
@@ -290,6 +301,42 @@ TEST_F(ClippingNodesTest, ProcessorTakesTheLoopsOfAnExtendedBoundaryAndFrontAndB
   proc->popClipBoundary();
   EXPECT_EQ(log.lines, (std::vector<std::string>{"drawPolyline 2 (0,5,0) (4,5,0)",
                                                  "drawPolyline 2 (6,5,0) (10,5,0)"}));
+}
+
+}  // namespace
+namespace {
+
+// A wide ring's pieces cut by an L whose notch takes its upper right corner. One of its
+// triangles leaves and re-enters so that its cut outline keeps as many points as it had: it
+// must still be cut, not passed whole.
+TEST_F(OrthoClipperTest, WideRingPiecesAreCutEvenWhenTheCutKeepsTheirPointCount) {
+  const std::vector<OdGePoint2d> l = {{-8, -8}, {8, -8}, {8, 2}, {2, 2}, {2, 8}, {-8, 8}};
+  clipper().assignClipBoundary(l.data(), unsigned(l.size()), false, 0, false, 0);
+  KxTraitsConveyorContext context;
+  context.traits.data.fillType = kOdGiFillAlways;
+  clipper().attachConveyorContext(&context);
+  OdGiRPlPlineProc ring;
+  const OdGePoint2d corners[4] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+  for (int i = 0; i < 4; ++i) {
+    OdGiRPlPlineProc::Segment s;
+    s.start = corners[i];
+    s.end = corners[(i + 1) % 4];
+    s.startWidth = s.endWidth = 2;
+    ring.segments.push_back(s);
+  }
+  ring.closed = true;
+  ring.constantWidth = 2;
+  in().plineProc(ring, nullptr, 0, 0);
+  ASSERT_FALSE(log.only({"drawPolygon"}).empty());
+  const OdGiClipPrism prism = prismOf(l);
+  for (const std::string& line : log.lines) {
+    for (std::size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+      double x, y, z;
+      if (std::sscanf(line.c_str() + at, "(%lf,%lf,%lf)", &x, &y, &z) != 3) continue;
+      if (line.compare(at - 2, 2, "n=") == 0) continue;  // the normal
+      EXPECT_TRUE(prism.containsXY({x, y})) << line;
+    }
+  }
 }
 
 }  // namespace
