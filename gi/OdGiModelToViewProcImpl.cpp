@@ -1,6 +1,6 @@
 #include <vector>
-#include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiExtendedClipBoundary.h"
+#include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiXformImpl.h"
 #include "gi/clipping/OdGiClipStack.h"
 #include "platform/kernel/OdError.h"
@@ -125,8 +125,8 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
     if (boundary) {
       try {
         prism = prismOf(*boundary, absolute);
-        clipToWorld = clipToWorld * boundary->m_xInverseBlockRefXForm *
-                      boundary->m_xToClipSpace.inverse();
+        clipToWorld =
+            clipToWorld * boundary->m_xInverseBlockRefXForm * boundary->m_xToClipSpace.inverse();
       } catch (const OdError&) {
         prism = OdGiClipPrism();
       }

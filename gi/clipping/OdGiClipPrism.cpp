@@ -45,8 +45,7 @@ void OdGiClipPrism::setBoundary(const OdGePoint2d* points, unsigned count) {
   } else {
     boundary.assign(points, points + count);
     // A closing point that repeats the first adds an empty edge.
-    while (boundary.size() > 3 && boundary.front().isEqualTo(boundary.back()))
-      boundary.pop_back();
+    while (boundary.size() > 3 && boundary.front().isEqualTo(boundary.back())) boundary.pop_back();
   }
   m_loops.clear();
   if (!boundary.empty()) m_loops.push_back(std::move(boundary));

@@ -39,7 +39,9 @@ class OdGiClipPrism {
   // The box lies inside the boundary in xy: its corners are inside and no boundary edge enters
   // it (a slit or notch of the boundary can pass between the corners).
   bool containsBoxXY(const OdGeExtents3d& box) const;
-  bool containsZ(double z) const { return z >= m_lowerZ - m_tolerance && z <= m_upperZ + m_tolerance; }
+  bool containsZ(double z) const {
+    return z >= m_lowerZ - m_tolerance && z <= m_upperZ + m_tolerance;
+  }
   bool contains(const OdGePoint3d& point) const {
     return containsZ(point.z) && containsXY(OdGePoint2d(point.x, point.y));
   }

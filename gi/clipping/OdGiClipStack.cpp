@@ -10,7 +10,8 @@ namespace {
 
 double largestAxisScale(const OdGeMatrix3d& m) {
   double best = 0.0;
-  for (int c = 0; c < 3; ++c) best = std::max(best, OdGeVector3d(m(0, c), m(1, c), m(2, c)).length());
+  for (int c = 0; c < 3; ++c)
+    best = std::max(best, OdGeVector3d(m(0, c), m(1, c), m(2, c)).length());
   return best;
 }
 
@@ -74,8 +75,7 @@ void OdGiClipStack::push(const OdGiClipPrism& prism, const OdGeMatrix3d& clipToO
                          const OdGeMatrix3d& eyeToOutput) {
   const bool reachable = isAffine(clipToOutput) && std::fabs(clipToOutput.det()) > 1e-300;
   const OdGeMatrix3d outputToClip = reachable ? clipToOutput.inverse() : OdGeMatrix3d();
-  auto stage = std::make_unique<Stage>(m_eyeDeviation,
-                                       largestAxisScale(outputToClip * eyeToOutput),
+  auto stage = std::make_unique<Stage>(m_eyeDeviation, largestAxisScale(outputToClip * eyeToOutput),
                                        largestAxisScale(outputToClip));
   stage->toClip.attachConveyorContext(m_context);
   stage->clipper.attachConveyorContext(m_context);

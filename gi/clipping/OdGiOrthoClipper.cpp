@@ -15,8 +15,7 @@ void OdGiOrthoClipper::assignPrism(const OdGiClipPrism& prism) {
   m_intersector.prism() = prism;
   OdGeExtents3d rectangle = prism.boundaryBox();
   if (!prism.hasBoundary()) rectangle = OdGeExtents3d::kInvalid;
-  setFilter(rectangle, prism.clipsLower(), prism.lowerZ(), prism.clipsUpper(),
-                     prism.upperZ());
+  setFilter(rectangle, prism.clipsLower(), prism.lowerZ(), prism.clipsUpper(), prism.upperZ());
   wire();
   refreshEntry();
 }

@@ -19,8 +19,8 @@ class OdGiOrthoClipper : public OdGiConveyorNodeImpl<OdGiOrthoClipper>, public O
 
   // A boundary of exactly one point (or with a point that is not finite) raises OdError 5 and
   // changes nothing.
-  void assignClipBoundary(const OdGePoint2d* points, unsigned count, bool clipLowerZ,
-                          double lowerZ, bool clipUpperZ, double upperZ);
+  void assignClipBoundary(const OdGePoint2d* points, unsigned count, bool clipLowerZ, double lowerZ,
+                          bool clipUpperZ, double upperZ);
   void assignClipBoundary(const OdGePoint2dArray& points, bool clipLowerZ, double lowerZ,
                           bool clipUpperZ, double upperZ) {
     assignClipBoundary(points.getPtr(), unsigned(points.size()), clipLowerZ, lowerZ, clipUpperZ,

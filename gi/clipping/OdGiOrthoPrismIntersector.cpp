@@ -119,8 +119,7 @@ void OdGiOrthoPrismIntersector::polygonFaceOut(OdInt32 count, const OdGePoint3d*
   }
   const OdGePoint3d& origin = loop.front();
   auto lift = [&](const OdGePoint2d& p) {
-    const double z =
-        origin.z - (plane.x * (p.x - origin.x) + plane.y * (p.y - origin.y)) / plane.z;
+    const double z = origin.z - (plane.x * (p.x - origin.x) + plane.y * (p.y - origin.y)) / plane.z;
     return OdGePoint3d(p.x, p.y, z);
   };
   for (const OdGiClippedRegion& region : regions) {
@@ -202,8 +201,8 @@ void OdGiOrthoPrismIntersector::drawRasterImage(const OdGePoint3d& o, const OdGe
   m_destination->drawRasterImage(o, u, v, img, bnd, nb, tr, br, co, fa);
 }
 void OdGiOrthoPrismIntersector::drawMetafile(const OdGePoint3d& o, const OdGeVector3d& u,
-                                             const OdGeVector3d& v, const OdGiMetafile* mf,
-                                             bool dc, bool clip) {
+                                             const OdGeVector3d& v, const OdGiMetafile* mf, bool dc,
+                                             bool clip) {
   m_destination->drawMetafile(o, u, v, mf, dc, clip);
 }
 void OdGiOrthoPrismIntersector::passExtents(const OdGePoint3d* extents, bool valid) {
@@ -214,10 +213,9 @@ void OdGiOrthoPrismIntersector::passBoundaryInfo(OdGeBoundBlock3d& box, OdUInt32
 }
 
 void OdGiOrthoPrismIntersector::drawPolypoint(OdInt32 n, const OdGePoint3d* pts,
-                                              const OdCmEntityColor* colors,
-                                              const OdUInt32* transp, const OdGeVector3d* normals,
-                                              const OdGeVector3d* exts, const OdInt32* markers,
-                                              OdInt32 size) {
+                                              const OdCmEntityColor* colors, const OdUInt32* transp,
+                                              const OdGeVector3d* normals, const OdGeVector3d* exts,
+                                              const OdInt32* markers, OdInt32 size) {
   if (!pts) return;
   for (OdInt32 i = 0; i < n; ++i) {
     if (!m_prism.contains(pts[i])) continue;

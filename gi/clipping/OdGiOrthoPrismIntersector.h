@@ -32,8 +32,8 @@ class OdGiOrthoPrismIntersector : public OdGiGeometrySimplifier {
   void passExtents(const OdGePoint3d* extents, bool valid) override;
   void passBoundaryInfo(OdGeBoundBlock3d& box, OdUInt32& flags) override;
   void drawPolypoint(OdInt32 n, const OdGePoint3d* pts, const OdCmEntityColor* colors,
-                     const OdUInt32* transp, const OdGeVector3d* normals,
-                     const OdGeVector3d* exts, const OdInt32* markers, OdInt32 size) override;
+                     const OdUInt32* transp, const OdGeVector3d* normals, const OdGeVector3d* exts,
+                     const OdInt32* markers, OdInt32 size) override;
   void drawRowOfDots(OdInt32 n, const OdGePoint3d& start, const OdGeVector3d& step) override;
 
   void polylineOut(OdInt32 count, const OdGePoint3d* points) override;

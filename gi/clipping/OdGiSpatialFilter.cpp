@@ -110,8 +110,8 @@ void OdGiSpatialFilter::drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3
 void OdGiSpatialFilter::drawNurbs(const OdGeNurbCurve3d& curve) {
   sort([&](OdGiConveyorGeometry& g) { g.drawNurbs(curve); });
 }
-void OdGiSpatialFilter::drawText(const OdGePoint3d& p, const OdGeVector3d& u,
-                                 const OdGeVector3d& v, const OdChar* msg, OdInt32 len, bool raw,
+void OdGiSpatialFilter::drawText(const OdGePoint3d& p, const OdGeVector3d& u, const OdGeVector3d& v,
+                                 const OdChar* msg, OdInt32 len, bool raw,
                                  const OdGiTextStyle* style, const OdGeVector3d* extrusion) {
   sort([&](OdGiConveyorGeometry& g) { g.drawText(p, u, v, msg, len, raw, style, extrusion); });
 }

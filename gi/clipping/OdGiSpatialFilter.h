@@ -23,7 +23,9 @@ class OdGiSpatialFilter : public OdGiConveyorGeometry {
   void setDestination(Side side, OdGiConveyorGeometry& destination) {
     m_destinations[side] = &destination;
   }
-  void attachConveyorContext(OdGiConveyorContext* context) { m_accum->attachConveyorContext(context); }
+  void attachConveyorContext(OdGiConveyorContext* context) {
+    m_accum->attachConveyorContext(context);
+  }
 
   // A boundary that is not an axis-aligned rectangle: boxes inside the rectangle are inside
   // only when they are inside this prism too (null: the rectangle decides).
@@ -49,9 +51,8 @@ class OdGiSpatialFilter : public OdGiConveyorGeometry {
                   const OdGeVector3d* extrusion) override;
   void drawCircularArc3pt(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
                           OdGiArcType type, const OdGeVector3d* extrusion) override;
-  void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n,
-                       const OdGeVector3d& s, double sweep, OdGiArcType type,
-                       const OdGeVector3d* extrusion) override;
+  void drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n, const OdGeVector3d& s,
+                       double sweep, OdGiArcType type, const OdGeVector3d* extrusion) override;
   void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
                     const OdGeVector3d* extrusion) override;
   void drawNurbs(const OdGeNurbCurve3d& curve) override;
@@ -77,8 +78,8 @@ class OdGiSpatialFilter : public OdGiConveyorGeometry {
                        const void* passed, const OdGiFaceData* f) override;
   void passBoundaryInfo(OdGeBoundBlock3d& box, OdUInt32& flags) override;
   void drawPolypoint(OdInt32 n, const OdGePoint3d* pts, const OdCmEntityColor* colors,
-                     const OdUInt32* transp, const OdGeVector3d* normals,
-                     const OdGeVector3d* exts, const OdInt32* markers, OdInt32 size) override;
+                     const OdUInt32* transp, const OdGeVector3d* normals, const OdGeVector3d* exts,
+                     const OdInt32* markers, OdInt32 size) override;
   void drawRowOfDots(OdInt32 n, const OdGePoint3d& start, const OdGeVector3d& step) override;
   void edgeProc(const OdArray<OdGeCurve2d*>& edges, const OdGeMatrix3d* xform) override;
 

@@ -99,8 +99,16 @@ TEST(ClipPrism, LoopsMakeHolesAndBoxesAcrossASlitAreNotInside) {
 
   // The region outside a square, cut open by a narrow slit to the frame: the slit passes
   // between the corners of a box that straddles it.
-  const OdGiClipPrism slit = prismOf({{0, 0}, {10, 0}, {10, 4.99}, {3, 4.99}, {3, 7}, {7, 7},
-                                      {7, 5.01}, {10, 5.01}, {10, 10}, {0, 10}});
+  const OdGiClipPrism slit = prismOf({{0, 0},
+                                      {10, 0},
+                                      {10, 4.99},
+                                      {3, 4.99},
+                                      {3, 7},
+                                      {7, 7},
+                                      {7, 5.01},
+                                      {10, 5.01},
+                                      {10, 10},
+                                      {0, 10}});
   EXPECT_FALSE(slit.containsBoxXY(OdGeExtents3d({8, 4, 0}, {9, 6, 0})));
   EXPECT_TRUE(slit.containsBoxXY(OdGeExtents3d({8, 1, 0}, {9, 2, 0})));
 }
@@ -109,9 +117,11 @@ TEST(ClipPrism, RefusesBoundariesItCannotUse) {
   const OdGePoint2d one(1, 1);
   const OdGePoint2d notFinite[3] = {{0, 0}, {NAN, 1}, {1, 0}};
   OdGiClipPrism prism;
-  for (auto assign : {std::function<void()>([&] { prism.setBoundary(&one, 1); }),
-                      std::function<void()>([&] { prism.setBoundary(notFinite, 3); }),
-                      std::function<void()>([&] { prism.setBoundaryLoops({{{0, 0}, {1, 1}}}); })}) {
+  for (auto assign :
+       {std::function<void()>([&] { prism.setBoundary(&one, 1); }),
+        std::function<void()>([&] { prism.setBoundary(notFinite, 3); }), std::function<void()>([&] {
+          prism.setBoundaryLoops({{{0, 0}, {1, 1}}});
+        })}) {
     try {
       assign();
       ADD_FAILURE() << "accepted";
@@ -129,7 +139,7 @@ TEST_F(ClippingNodesTest, SpatialFilterSortsBoxesWithoutTolerance) {
     OdGiSpatialFilter::Side side;
   };
   const Case cases[] = {
-      {{0, 0, -5}, {10, 10, 5}, OdGiSpatialFilter::kInside},  // on the edges: inside
+      {{0, 0, -5}, {10, 10, 5}, OdGiSpatialFilter::kInside},       // on the edges: inside
       {{10, 2, 0}, {12, 3, 0}, OdGiSpatialFilter::kIntersecting},  // touching from outside
       {{11, 2, 0}, {12, 3, 0}, OdGiSpatialFilter::kOutside},
       {{5, 5, 0}, {4, 4, 0}, OdGiSpatialFilter::kOutside},  // nothing measured
@@ -284,9 +294,9 @@ TEST_F(ClippingNodesTest, ProcessorTakesTheLoopsOfAnExtendedBoundaryAndFrontAndB
   counts.append(4);
   counts.append(4);
   OdGePoint2dArray points;
-  for (const OdGePoint2d& p : {OdGePoint2d(0, 0), OdGePoint2d(10, 0), OdGePoint2d(10, 10),
-                               OdGePoint2d(0, 10), OdGePoint2d(4, 4), OdGePoint2d(6, 4),
-                               OdGePoint2d(6, 6), OdGePoint2d(4, 6)})
+  for (const OdGePoint2d& p :
+       {OdGePoint2d(0, 0), OdGePoint2d(10, 0), OdGePoint2d(10, 10), OdGePoint2d(0, 10),
+        OdGePoint2d(4, 4), OdGePoint2d(6, 4), OdGePoint2d(6, 6), OdGePoint2d(4, 6)})
     points.append(p);
   OdGiClipBoundary boundary;
   boundary.m_Points = points;
