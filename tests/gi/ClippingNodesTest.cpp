@@ -2,6 +2,7 @@
 // the ortho clipper keeping uncut curves exact, and the model-to-view processor clipping what
 // is drawn while a boundary is pushed.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -345,6 +346,55 @@ TEST_F(OrthoClipperTest, WideRingPiecesAreCutEvenWhenTheCutKeepsTheirPointCount)
       if (std::sscanf(line.c_str() + at, "(%lf,%lf,%lf)", &x, &y, &z) != 3) continue;
       if (line.compare(at - 2, 2, "n=") == 0) continue;  // the normal
       EXPECT_TRUE(prism.containsXY({x, y})) << line;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Random boundaries (crossing themselves too) against random lines, arcs and filled faces:
+// nothing fails and every point that comes out lies inside the boundary (even-odd) or on it.
+TEST_F(OrthoClipperTest, RandomBoundariesKeepOnlyWhatLiesInside) {
+  unsigned seed = 12345;
+  auto next = [&seed](double lo, double hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + (hi - lo) * double((seed >> 8) & 0xFFFF) / 65535.0;
+  };
+  KxTraitsConveyorContext context;
+  context.traits.data.fillType = kOdGiFillAlways;
+  clipper().attachConveyorContext(&context);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<OdGePoint2d> boundary(3 + round % 7);
+    for (OdGePoint2d& p : boundary) p = OdGePoint2d(next(-10, 10), next(-10, 10));
+    clipper().assignClipBoundary(boundary.data(), unsigned(boundary.size()), false, 0, false, 0);
+    const OdGiClipPrism prism = prismOf(boundary);
+    log.lines.clear();
+    const OdGePoint3d line[3] = {{next(-15, 15), next(-15, 15), 0},
+                                 {next(-15, 15), next(-15, 15), 0},
+                                 {next(-15, 15), next(-15, 15), 0}};
+    in().drawPolyline(3, line);
+    in().drawCircularArc({next(-5, 5), next(-5, 5), 0}, next(1, 8), OdGeVector3d::kZAxis,
+                         OdGeVector3d::kXAxis, next(0.5, 6), kOdGiArcSimple, nullptr);
+    in().drawPolygon(3, line);
+    for (const std::string& entry : log.lines) {
+      for (std::size_t at = entry.find('('); at != std::string::npos;
+           at = entry.find('(', at + 1)) {
+        double x, y, z;
+        if (std::sscanf(entry.c_str() + at, "(%lf,%lf,%lf)", &x, &y, &z) != 3) continue;
+        if (at >= 2 && entry.compare(at - 2, 2, "n=") == 0) continue;
+        // The log prints six digits: points on the boundary may print a hair outside it.
+        const OdGePoint2d p(x, y);
+        bool near = prism.containsXY(p);
+        for (std::size_t i = 0; i < boundary.size() && !near; ++i) {
+          const OdGePoint2d& a = boundary[i];
+          const OdGeVector2d ab = boundary[(i + 1) % boundary.size()] - a;
+          const double t = std::clamp((p - a).dotProduct(ab) / ab.dotProduct(ab), 0.0, 1.0);
+          near = (a + ab * t - p).length() < 1e-4;
+        }
+        EXPECT_TRUE(near) << "round " << round << ": " << entry;
+      }
     }
   }
 }
