@@ -4,6 +4,7 @@
 #include "TablesTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutManager.h"
 #include "db/tables/OdDbPlotSettings.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
@@ -288,6 +289,56 @@ TEST_F(LayoutTest, ViewportNumbersFollowTheLayoutList) {
   OdDbViewportPtr loose = OdDbViewport::createObject();
   EXPECT_EQ(loose->number(), -1);
   EXPECT_FALSE(loose->isDisplayed());
+}
+
+}  // namespace
+
+namespace {
+
+// Where a user's limits and linetype scaling go: the header for the model layout and the
+// current paper layout (the layout mirroring it), the layout alone otherwise.
+TEST_F(LayoutTest, LimitsAndLinetypeScalingFollowTheLayoutKind) {
+  const OdDbObjectId model = odDbLayoutIdOfBlock(db->idOfModelSpaceBlock());
+  const OdDbObjectId paper = odDbPaperSpaceLayoutId(db.get());
+  const OdDbObjectId other = odDbLayoutManager()->findLayoutNamed(db.get(), u"Layout2");
+  ASSERT_FALSE(model.isNull());
+  ASSERT_FALSE(other.isNull());
+  ASSERT_NE(other, paper);
+  const OdGePoint2d lo(-5, -6), hi(50, 60);
+
+  struct Case {
+    const char* name;
+    OdDbObjectId id;
+  };
+  for (const Case& c : {Case{"model", model}, Case{"paper", paper}, Case{"other", other}}) {
+    SCOPED_TRACE(c.name);
+    const OdGePoint2d limMin = db->getLIMMIN(), limMax = db->getLIMMAX();
+    const OdGePoint2d pLimMin = db->getPLIMMIN(), pLimMax = db->getPLIMMAX();
+    const bool psLtScale = db->getPSLTSCALE();
+    const bool flagBefore = openLayout(c.id)->psLtScaleValue();
+    {
+      OdDbLayoutPtr layout = openLayout(c.id, OdDb::kForWrite);
+      layout->setLimitsMinimum(lo);
+      layout->setLimitsMaximum(hi);
+      layout->setPsLtScale(!flagBefore);
+      EXPECT_EQ(layout->getLimMin(), lo);
+      EXPECT_EQ(layout->getLimMax(), hi);
+      // Linetype scaling is no setting of the model layout.
+      EXPECT_EQ(layout->psLtScaleValue(), c.id == model ? flagBefore : !flagBefore);
+    }
+    EXPECT_EQ(db->getLIMMIN(), c.id == model ? lo : limMin);
+    EXPECT_EQ(db->getLIMMAX(), c.id == model ? hi : limMax);
+    EXPECT_EQ(db->getPLIMMIN(), c.id == paper ? lo : pLimMin);
+    EXPECT_EQ(db->getPLIMMAX(), c.id == paper ? hi : pLimMax);
+    EXPECT_EQ(db->getPSLTSCALE(), c.id == paper ? !flagBefore : psLtScale);
+  }
+
+  // Outside a database every layout keeps its own values.
+  OdDbLayoutPtr loose = OdDbLayout::createObject();
+  loose->setLimitsMaximum(hi);
+  loose->setPsLtScale(false);
+  EXPECT_EQ(loose->getLimMax(), hi);
+  EXPECT_FALSE(loose->psLtScaleValue());
 }
 
 }  // namespace
