@@ -3,6 +3,8 @@
 // the current viewport, and the extents a layout reports.
 #include "TablesTestSupport.h"
 #include "db/core/OdDbContainers.h"
+#include "db/core/OdResBuf.h"
+#include "db/tables/OdDbAnnoAllVisible.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
 #include "db/tables/OdDbPlotSettings.h"
@@ -339,6 +341,45 @@ TEST_F(LayoutTest, LimitsAndLinetypeScalingFollowTheLayoutKind) {
   loose->setPsLtScale(false);
   EXPECT_EQ(loose->getLimMax(), hi);
   EXPECT_FALSE(loose->psLtScaleValue());
+}
+
+}  // namespace
+
+namespace {
+
+// The annotations-all-visible setting: read as on only for the item 1, and switched off by
+// removing the application's data; on in a database registers the application.
+TEST_F(LayoutTest, AnnotationsAllVisibleFlag) {
+  OdDbLayoutPtr layout = openLayout(odDbPaperSpaceLayoutId(db.get()), OdDb::kForWrite);
+  EXPECT_FALSE(readAnnoAllVisibleFlag(layout.get()));
+  writeAnnoAllVisibleFlag(layout.get(), true);
+  EXPECT_TRUE(readAnnoAllVisibleFlag(layout.get()));
+  EXPECT_FALSE(db->addRegisteredApplication(u"AcadAnnoAV"));  // already there
+  writeAnnoAllVisibleFlag(layout.get(), false);
+  EXPECT_FALSE(readAnnoAllVisibleFlag(layout.get()));
+  EXPECT_TRUE(layout->xdataForApplication(u"AcadAnnoAV").isNull());
+
+  // Items other than a 1 read as off; a viewport outside a database takes the flag too.
+  struct Case {
+    const char* name;
+    OdResBufPtr item;
+    bool expected;
+  };
+  const Case cases[] = {{"no item", OdResBufPtr(), false},
+                        {"zero", OdResBuf::newRb(1070, OdInt64(0)), false},
+                        {"two", OdResBuf::newRb(1070, OdInt64(2)), false},
+                        {"text one", OdResBuf::newRb(1000, OdString(u"1")), false},
+                        {"one", OdResBuf::newRb(1070, OdInt64(1)), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdResBufPtr chain = OdResBuf::newRb(1001, OdString(u"AcadAnnoAV"));
+    if (!c.item.isNull()) chain->setNext(c.item.get());
+    layout->setXData(chain.get());
+    EXPECT_EQ(readAnnoAllVisibleFlag(layout.get()), c.expected);
+  }
+  OdDbViewportPtr loose = OdDbViewport::createObject();
+  writeAnnoAllVisibleFlag(loose.get(), true);
+  EXPECT_TRUE(readAnnoAllVisibleFlag(loose.get()));
 }
 
 }  // namespace
