@@ -1,0 +1,117 @@
+// A viewport's clip outline: polylines collected into loops (open pieces joined end to start),
+// the centre line of a wide polyline, the edge of a mesh, and the rectangle when the viewport
+// is not clipped by an entity.
+#include <vector>
+#include "DbGraphicsTestSupport.h"
+#include "db/entities/OdDbPolyline.h"
+#include "db/graphics/ClippingBoundaryBuilder.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbViewport.h"
+#include "gi/OdGiModule.h"
+
+namespace {
+
+using Points = std::vector<OdGePoint3d>;
+
+struct Collected {
+  std::vector<int> counts;
+  Points points;
+};
+
+Collected collect(const std::vector<Points>& polylines) {
+  Collected out;
+  ClippingBoundaryBuilder::Loops loops(out.counts, out.points);
+  for (const Points& p : polylines) loops.addPolyline(OdInt32(p.size()), p.data());
+  return out;
+}
+
+TEST(ClipLoopsTest, PolylinesBecomeLoops) {
+  const OdGePoint3d a(0, 0, 0), b(10, 0, 0), c(10, 10, 0), d(0, 10, 0);
+  struct Case {
+    const char* name;
+    std::vector<Points> polylines;
+    std::vector<int> counts;
+  };
+  const Case cases[] = {
+      {"two open halves meeting end to start", {{a, b, c}, {c, d, a}}, {5}},
+      {"a closed loop after a closed loop", {{a, b, c, a}, {a, c, d, a}}, {4, 4}},
+      {"an open piece not starting at the last end", {{a, b, c}, {d, a}}, {3, 2}},
+      {"a single point is no polyline", {{a}, {a, b}}, {2}},
+  };
+  for (const Case& c0 : cases) {
+    SCOPED_TRACE(c0.name);
+    const Collected got = collect(c0.polylines);
+    EXPECT_EQ(got.counts, c0.counts);
+    std::size_t total = 0;
+    for (int n : got.counts) total += std::size_t(n);
+    EXPECT_EQ(got.points.size(), total);
+  }
+}
+
+TEST(ClipLoopsTest, MeshGivesItsOuterEdgeWithoutCrossing) {
+  Collected out;
+  ClippingBoundaryBuilder::Loops loops(out.counts, out.points);
+  const OdGePoint3d grid[4] = {{0, 0, 0}, {0, 5, 0}, {5, 0, 0}, {5, 5, 0}};  // 2 by 2
+  loops.drawMesh(2, 2, grid);
+  ASSERT_EQ(out.counts, std::vector<int>{5});
+  const Points expected = {grid[0], grid[1], grid[3], grid[2], grid[0]};
+  EXPECT_EQ(out.points, expected);
+}
+
+class ViewportClipLoopsTest : public DbGraphicsTest {
+ protected:
+  void SetUp() override {
+    DbGraphicsTest::SetUp();
+    odLoadGiModule();  // the builder is a vectorizer
+    db = newDatabase();
+  }
+  void TearDown() override {
+    db.release();
+    odReleaseGiModule();
+    DbGraphicsTest::TearDown();
+  }
+  OdDbObjectId append(const OdDbObjectId& blockId, OdDbEntity* entity) {
+    OdDbBlockTableRecordPtr block(blockId.openObject(OdDb::kForWrite));
+    return block->appendOdDbEntity(entity);
+  }
+  OdDbViewportPtr viewport20By10() {
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setWidth(20);
+    viewport->setHeight(10);
+    const OdDbObjectId id = append(db->idOfPaperSpaceBlock(), viewport.get());
+    return OdDbViewportPtr(id.openObject(OdDb::kForWrite));
+  }
+  OdDbDatabasePtr db;
+};
+
+TEST_F(ViewportClipLoopsTest, UnclippedViewportGivesItsRectangle) {
+  OdDbViewportPtr viewport = viewport20By10();
+  std::vector<int> counts;
+  Points points;
+  EXPECT_TRUE(odGetViewportClipLoops(viewport.get(), counts, points));
+  EXPECT_EQ(counts, std::vector<int>{4});
+  const Points expected = {{-10, -5, 0}, {-10, 5, 0}, {10, 5, 0}, {10, -5, 0}};
+  EXPECT_EQ(points, expected);
+}
+
+TEST_F(ViewportClipLoopsTest, WidePolylineClipGivesItsCentreLine) {
+  OdDbPolylinePtr outline = OdDbPolyline::createObject();
+  const OdGePoint2d corners[4] = {{0, 0}, {8, 0}, {8, 4}, {0, 4}};
+  for (unsigned i = 0; i < 4; ++i) outline->insertVertex(i, corners[i]);
+  outline->setClosed(true);
+  outline->setConstantWidth(2.0);
+  const OdDbObjectId clipId = append(db->idOfPaperSpaceBlock(), outline.get());
+  outline.release();
+
+  OdDbViewportPtr viewport = viewport20By10();
+  viewport->setClipEntity(clipId);
+  ASSERT_TRUE(viewport->isNonRectClipOn());
+  std::vector<int> counts;
+  Points points;
+  EXPECT_TRUE(odGetViewportClipLoops(viewport.get(), counts, points));
+  ASSERT_EQ(counts, std::vector<int>{5});  // four sides joined into one loop
+  const Points expected = {{0, 0, 0}, {8, 0, 0}, {8, 4, 0}, {0, 4, 0}, {0, 0, 0}};
+  EXPECT_EQ(points, expected);
+}
+
+}  // namespace
