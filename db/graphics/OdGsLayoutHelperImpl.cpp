@@ -5,6 +5,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "db/graphics/ClippingBoundaryBuilder.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdGsOverallViewReset.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -120,7 +121,19 @@ void OdGsPaperLayoutHelperImpl::setViewPaperRect(const OdGsView* view, const OdG
     known.upperRight = upperRight;
     return;
   }
-  m_paperRects.push_back({view, lowerLeft, upperRight});
+  m_paperRects.push_back({view, lowerLeft, upperRight, {}, {}});
+}
+
+void OdGsPaperLayoutHelperImpl::setViewPaperClip(const OdGsView* view, std::vector<int> counts,
+                                                 std::vector<OdGePoint2d> points) {
+  if (indexOf(view) < 0) throw OdError(eInvalidInput);
+  for (PaperRect& known : m_paperRects) {
+    if (known.view != view) continue;
+    known.clipCounts = std::move(counts);
+    known.clipPoints = std::move(points);
+    return;
+  }
+  throw OdError(eInvalidInput, OdString(u"the view has no place on the sheet"));
 }
 
 void OdGsPaperLayoutHelperImpl::placeViewportViews() {
@@ -159,7 +172,24 @@ void OdGsPaperLayoutHelperImpl::placeViewportViews() {
       factor = view->fieldWidth() / paperWidth;
     if (auto* impl = dynamic_cast<OdGsViewImpl*>(view); impl && std::isfinite(factor))
       impl->setLinetypeScaleMultiplier(factor);
+    if (!placed.clipCounts.empty()) clipToOutline(view, placed);
   }
+}
+
+void OdGsPaperLayoutHelperImpl::clipToOutline(OdGsView* view, const PaperRect& placed) const {
+  auto* impl = dynamic_cast<OdGsViewImpl*>(view);
+  const auto* overall = dynamic_cast<const OdGsViewImpl*>(m_overallView);
+  if (!impl || !overall) return;
+  // The outline lies on the sheet, which the overall view shows: its device transform places it.
+  const OdGeMatrix3d toDevice = overall->worldToDeviceMatrix();
+  std::vector<OdGePoint2d> onDevice;
+  onDevice.reserve(placed.clipPoints.size());
+  for (const OdGePoint2d& sheet : placed.clipPoints) {
+    const OdGePoint3d p = toDevice * OdGePoint3d(sheet.x, sheet.y, 0.0);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    onDevice.emplace_back(p.x, p.y);
+  }
+  impl->setClipRegion(int(placed.clipCounts.size()), placed.clipCounts.data(), onDevice.data());
 }
 
 void OdGsPaperLayoutHelperImpl::update(OdGsDCRect* updatedRect) {
@@ -295,6 +325,15 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
     const double halfWidth = viewport->width() / 2, halfHeight = viewport->height() / 2;
     helper->setViewPaperRect(view, OdGePoint2d(c.x - halfWidth, c.y - halfHeight),
                              OdGePoint2d(c.x + halfWidth, c.y + halfHeight));
+    if (viewport->isNonRectClipOn()) {
+      std::vector<int> counts;
+      std::vector<OdGePoint3d> loops;
+      odGetViewportClipLoops(viewport.get(), counts, loops);
+      std::vector<OdGePoint2d> sheet;
+      sheet.reserve(loops.size());
+      for (const OdGePoint3d& p : loops) sheet.emplace_back(p.x, p.y);
+      helper->setViewPaperClip(view, std::move(counts), std::move(sheet));
+    }
     addRoot(view, db->idOfModelSpaceBlock());
     // A viewport that is switched off keeps a hidden view (it shows again when switched on)
     // and does not count against MAXACTVP.

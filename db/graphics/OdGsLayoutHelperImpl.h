@@ -81,6 +81,10 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   // Where a viewport view's viewport lies on the sheet, in paper units.
   void setViewPaperRect(const OdGsView* view, const OdGePoint2d& lowerLeft,
                         const OdGePoint2d& upperRight);
+  // The outline a viewport clipped by an entity shows through (loops of sheet points); the view
+  // is clipped to it, in device pixels, wherever the sheet is placed.
+  void setViewPaperClip(const OdGsView* view, std::vector<int> counts,
+                        std::vector<OdGePoint2d> points);
   // Puts every viewport view where its viewport lies in the overall view as it is now: a zoom or
   // a resize of the overall view moves and scales the viewports with the sheet.
   void placeViewportViews();
@@ -94,7 +98,11 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   struct PaperRect {
     const OdGsView* view;
     OdGePoint2d lowerLeft, upperRight;
+    std::vector<int> clipCounts;  // empty: the rectangle
+    std::vector<OdGePoint2d> clipPoints;
   };
+  void clipToOutline(OdGsView* view, const PaperRect& placed) const;
+
   OdGsView* m_overallView = nullptr;
   std::vector<PaperRect> m_paperRects;
   bool m_linetypesInPaper = true;

@@ -3,11 +3,15 @@
 // is not clipped by an entity.
 #include <vector>
 #include "DbGraphicsTestSupport.h"
+#include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/graphics/ClippingBoundaryBuilder.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbViewport.h"
 #include "gi/OdGiModule.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGeMatrix3d.h"
 
 namespace {
 
@@ -112,6 +116,59 @@ TEST_F(ViewportClipLoopsTest, WidePolylineClipGivesItsCentreLine) {
   ASSERT_EQ(counts, std::vector<int>{5});  // four sides joined into one loop
   const Points expected = {{0, 0, 0}, {8, 0, 0}, {8, 4, 0}, {0, 4, 0}, {0, 0, 0}};
   EXPECT_EQ(points, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// A paper layout's viewport clipped by a triangle: its view is clipped to the triangle as the
+// sheet lies on the device, the rectangle's views are left to the device.
+TEST_F(ViewportClipLoopsTest, PaperSetUpClipsTheViewportViewToItsOutline) {
+  db->setTILEMODE(false);
+  OdDbPolylinePtr triangle = OdDbPolyline::createObject();
+  const OdGePoint2d corners[3] = {{0, 0}, {10, 0}, {5, 8}};
+  for (unsigned i = 0; i < 3; ++i) triangle->insertVertex(i, corners[i]);
+  triangle->setClosed(true);
+  const OdDbObjectId clipId = append(db->idOfPaperSpaceBlock(), triangle.get());
+  triangle.release();
+  const auto addViewport = [&](const OdGePoint3d& centre, double w, double h) {
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(centre);
+    viewport->setWidth(w);
+    viewport->setHeight(h);
+    viewport->setViewHeight(h);
+    viewport->setViewCenter(OdGePoint2d(centre.x, centre.y));
+    return append(db->idOfPaperSpaceBlock(), viewport.get());
+  };
+  addViewport(OdGePoint3d(5, 4, 0), 10, 8);  // the sheet's own viewport
+  const OdDbObjectId clipped = addViewport(OdGePoint3d(5, 4, 0), 10, 8);
+  addViewport(OdGePoint3d(8, 7, 0), 2, 2);
+  OdDbViewportPtr(clipped.openObject(OdDb::kForWrite))->setClipEntity(clipId);
+
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(db.get(), false);
+  auto device = OdRxObjectImpl<OdGsBaseVectorizeDevice>::createObject();
+  device->onSize(OdGsDCRect(0, 100, 80, 0));
+  OdDbBaseDatabasePEPtr pe(db->isA()->getX(OdDbBaseDatabasePE::desc()));
+  OdGsDevicePtr helper = pe->setupActiveLayoutDevice(device.get(), &context);
+  helper->update();
+  ASSERT_EQ(device->numViews(), 3);
+  const auto& overall = static_cast<const OdGsViewImpl&>(*device->viewAt(0));
+  const auto& view = static_cast<const OdGsViewImpl&>(*device->viewAt(1));
+  std::vector<int> counts;
+  std::vector<OdGePoint2d> points;
+  view.clipRegion(counts, points);
+  ASSERT_EQ(counts, std::vector<int>{4});  // the closed triangle
+  const OdGeMatrix3d toDevice = overall.worldToDeviceMatrix();
+  for (int i = 0; i < 3; ++i) {
+    const OdGePoint3d expected = toDevice * OdGePoint3d(corners[i].x, corners[i].y, 0);
+    EXPECT_NEAR(points[i].x, expected.x, 1e-9);
+    EXPECT_NEAR(points[i].y, expected.y, 1e-9);
+  }
+  static_cast<const OdGsViewImpl&>(*device->viewAt(2)).clipRegion(counts, points);
+  EXPECT_TRUE(counts.empty());
+  context.bindDatabase(nullptr, false);
 }
 
 }  // namespace
