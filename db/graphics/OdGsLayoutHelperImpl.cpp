@@ -55,6 +55,22 @@ void OdGsLayoutHelperBase<Base>::makeViewActive(OdGsView* view) {
 }
 
 template <class Base>
+bool OdGsLayoutHelperBase<Base>::activateViewAtPoint(const OdGePoint2d& devicePoint, int skipFirst,
+                                                     int skipSecond) {
+  for (int i = m_device->numViews() - 1; i >= 0; --i) {
+    if (i == skipFirst || i == skipSecond) continue;
+    OdGsView* view = m_device->viewAt(i);
+    const auto* impl = dynamic_cast<const OdGsViewImpl*>(view);
+    if (!view || !view->isVisible() || !impl || !impl->pointInViewport(devicePoint)) continue;
+    m_activeIndex = i;
+    return true;
+  }
+  if (skipFirst < 0) return false;
+  m_activeIndex = skipFirst;
+  return true;
+}
+
+template <class Base>
 bool OdGsLayoutHelperBase<Base>::makeViewportActive(OdDbStub* viewportObjectId) {
   for (const auto& [view, object] : m_viewObjects) {
     if (object != viewportObjectId || !viewportObjectId) continue;
@@ -122,6 +138,12 @@ void OdGsPaperLayoutHelperImpl::setViewPaperRect(const OdGsView* view, const OdG
     return;
   }
   m_paperRects.push_back({view, lowerLeft, upperRight, {}, {}});
+}
+
+bool OdGsPaperLayoutHelperImpl::setActiveViewAtPoint(const OdGePoint2d& devicePoint) {
+  const int overall = indexOf(m_overallView);
+  if (overall < 0) return activateViewAtPoint(devicePoint, -1, -1);
+  return activateViewAtPoint(devicePoint, overall, -1);
 }
 
 void OdGsPaperLayoutHelperImpl::setViewPaperClip(const OdGsView* view, std::vector<int> counts,

@@ -46,6 +46,9 @@ class OdGsLayoutHelperBase : public Base {
   OdGsView* activeView() const override;
   void makeViewActive(OdGsView* view) override;
   bool makeViewportActive(OdDbStub* viewportObjectId) override;
+  bool setActiveViewAtPoint(const OdGePoint2d& devicePoint) override {
+    return activateViewAtPoint(devicePoint, -1, -1);
+  }
 
   // Makes a view of the wrapped device for a viewport object, adds it and remembers its object.
   OdGsView* appendViewFor(OdDbStub* viewportObjectId, OdUInt32 flags);
@@ -59,6 +62,9 @@ class OdGsLayoutHelperBase : public Base {
 
  protected:
   int indexOf(const OdGsView* view) const;
+  // Walks the views from the last, skipping two indices: the first shown one holding the point
+  // becomes active. Without one, the view at the first skipped index does (false when negative).
+  bool activateViewAtPoint(const OdGePoint2d& devicePoint, int skipFirst, int skipSecond);
 
   OdGsDevicePtr m_device;
   OdDbStub* m_layoutId = nullptr;
@@ -77,6 +83,8 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   OdGsView* overallView() const override { return m_overallView; }
   // 5 "Invalid input" for a view the wrapped device does not hold.
   void setOverallView(OdGsView* view);
+  // The sheet's view is not one to work in: a point outside every viewport view activates it.
+  bool setActiveViewAtPoint(const OdGePoint2d& devicePoint) override;
 
   // Where a viewport view's viewport lies on the sheet, in paper units.
   void setViewPaperRect(const OdGsView* view, const OdGePoint2d& lowerLeft,

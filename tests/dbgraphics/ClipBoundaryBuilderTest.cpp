@@ -10,6 +10,7 @@
 #include "db/tables/OdDbViewport.h"
 #include "gi/OdGiModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsLayoutHelper.h"
 #include "gs/OdGsViewImpl.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
@@ -123,7 +124,8 @@ TEST_F(ViewportClipLoopsTest, WidePolylineClipGivesItsCentreLine) {
 namespace {
 
 // A paper layout's viewport clipped by a triangle: its view is clipped to the triangle as the
-// sheet lies on the device, the rectangle's views are left to the device.
+// sheet lies on the device, the rectangle's views are left to the device; picking a view at a
+// point follows the same outline.
 TEST_F(ViewportClipLoopsTest, PaperSetUpClipsTheViewportViewToItsOutline) {
   db->setTILEMODE(false);
   OdDbPolylinePtr triangle = OdDbPolyline::createObject();
@@ -149,9 +151,9 @@ TEST_F(ViewportClipLoopsTest, PaperSetUpClipsTheViewportViewToItsOutline) {
   OdStaticRxObject<OdGiContextForDbDatabase> context;
   context.bindDatabase(db.get(), false);
   auto device = OdRxObjectImpl<OdGsBaseVectorizeDevice>::createObject();
-  device->onSize(OdGsDCRect(0, 100, 80, 0));
   OdDbBaseDatabasePEPtr pe(db->isA()->getX(OdDbBaseDatabasePE::desc()));
   OdGsDevicePtr helper = pe->setupActiveLayoutDevice(device.get(), &context);
+  helper->onSize(OdGsDCRect(0, 100, 80, 0));  // as the converter sizes it
   helper->update();
   ASSERT_EQ(device->numViews(), 3);
   const auto& overall = static_cast<const OdGsViewImpl&>(*device->viewAt(0));
@@ -168,6 +170,20 @@ TEST_F(ViewportClipLoopsTest, PaperSetUpClipsTheViewportViewToItsOutline) {
   }
   static_cast<const OdGsViewImpl&>(*device->viewAt(2)).clipRegion(counts, points);
   EXPECT_TRUE(counts.empty());
+
+  // A point activates the last view holding it, the clipped one only inside its outline; a
+  // point in no viewport view activates the sheet's.
+  auto* layoutHelper = static_cast<OdGsPaperLayoutHelper*>(helper.get());
+  struct Case {
+    OdGePoint2d sheet;
+    int view;
+  };
+  for (const Case& c : {Case{{5, 2}, 1}, Case{{8.5, 7.5}, 2}, Case{{0.5, 7.5}, 0}}) {
+    SCOPED_TRACE(c.view);
+    const OdGePoint3d p = toDevice * OdGePoint3d(c.sheet.x, c.sheet.y, 0);
+    EXPECT_TRUE(layoutHelper->setActiveViewAtPoint(OdGePoint2d(p.x, p.y)));
+    EXPECT_EQ(layoutHelper->activeView(), device->viewAt(c.view));
+  }
   context.bindDatabase(nullptr, false);
 }
 
