@@ -18,35 +18,25 @@ LayoutKind kindOf(const OdDbLayout* layout, OdDbDatabase*& db) {
   return LayoutKind::kOther;
 }
 
+// The header variable that holds a limit of this layout, when one does.
+void limitToHeader(const OdDbLayout* layout, void (OdDbDatabase::*modelSetter)(const OdGePoint2d&),
+                   void (OdDbDatabase::*paperSetter)(const OdGePoint2d&),
+                   const OdGePoint2d& point) {
+  OdDbDatabase* db = nullptr;
+  const LayoutKind kind = kindOf(layout, db);
+  if (kind == LayoutKind::kModel) (db->*modelSetter)(point);
+  if (kind == LayoutKind::kCurrentPaper) (db->*paperSetter)(point);
+}
+
 }  // namespace
 
 void OdDbLayout::setLimitsMinimum(const OdGePoint2d& point) {
-  OdDbDatabase* db = nullptr;
-  switch (kindOf(this, db)) {
-    case LayoutKind::kModel:
-      db->setLIMMIN(point);
-      break;
-    case LayoutKind::kCurrentPaper:
-      db->setPLIMMIN(point);
-      break;
-    case LayoutKind::kOther:
-      break;
-  }
+  limitToHeader(this, &OdDbDatabase::setLIMMIN, &OdDbDatabase::setPLIMMIN, point);
   setLimits(point, getLimMax());
 }
 
 void OdDbLayout::setLimitsMaximum(const OdGePoint2d& point) {
-  OdDbDatabase* db = nullptr;
-  switch (kindOf(this, db)) {
-    case LayoutKind::kModel:
-      db->setLIMMAX(point);
-      break;
-    case LayoutKind::kCurrentPaper:
-      db->setPLIMMAX(point);
-      break;
-    case LayoutKind::kOther:
-      break;
-  }
+  limitToHeader(this, &OdDbDatabase::setLIMMAX, &OdDbDatabase::setPLIMMAX, point);
   setLimits(getLimMin(), point);
 }
 
