@@ -9,6 +9,7 @@
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdGsOverallViewReset.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
@@ -306,6 +307,23 @@ OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDb
   return OdGsLayoutHelperPtr(helper.get());
 }
 
+namespace {
+// A viewport clipped by an entity shows through the entity's outline, unless the entity's layer
+// is frozen or the sheet's viewport freezes the viewport's own layer: then it shows its
+// rectangle.
+bool showsThroughClipEntity(const OdDbViewport* viewport, const OdDbViewport* overall) {
+  if (!viewport->isNonRectClipOn() || !overall || overall == viewport) return false;
+  if (overall->isLayerFrozenInViewport(viewport->layerId())) return false;
+  const OdDbObjectId clipId = viewport->clipEntityId();
+  if (clipId.isNullOrErased()) return false;
+  const OdDbEntityPtr clip = OdDbEntity::cast(clipId.openObject(OdDb::kForRead).get());
+  if (clip.isNull()) return true;  // the outline falls back to the rectangle itself
+  const OdDbLayerTableRecordPtr layer =
+      OdDbLayerTableRecord::cast(clip->layerId().openObject(OdDb::kForRead).get());
+  return layer.isNull() || !layer->isFrozen();
+}
+}  // namespace
+
 OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layoutId,
                                             OdGiContextForDbDatabase* context) {
   OdDbDatabase* db = databaseOf(context);
@@ -347,7 +365,7 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
     const double halfWidth = viewport->width() / 2, halfHeight = viewport->height() / 2;
     helper->setViewPaperRect(view, OdGePoint2d(c.x - halfWidth, c.y - halfHeight),
                              OdGePoint2d(c.x + halfWidth, c.y + halfHeight));
-    if (viewport->isNonRectClipOn()) {
+    if (showsThroughClipEntity(viewport.get(), overall)) {
       std::vector<int> counts;
       std::vector<OdGePoint3d> loops;
       odGetViewportClipLoops(viewport.get(), counts, loops);

@@ -7,6 +7,7 @@
 #include "db/entities/OdDbPolyline.h"
 #include "db/graphics/ClippingBoundaryBuilder.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbViewport.h"
 #include "gi/OdGiModule.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
@@ -143,7 +144,7 @@ TEST_F(ViewportClipLoopsTest, PaperSetUpClipsTheViewportViewToItsOutline) {
     viewport->setViewCenter(OdGePoint2d(centre.x, centre.y));
     return append(db->idOfPaperSpaceBlock(), viewport.get());
   };
-  addViewport(OdGePoint3d(5, 4, 0), 10, 8);  // the sheet's own viewport
+  const OdDbObjectId sheetId = addViewport(OdGePoint3d(5, 4, 0), 10, 8);  // the sheet's own
   const OdDbObjectId clipped = addViewport(OdGePoint3d(5, 4, 0), 10, 8);
   addViewport(OdGePoint3d(8, 7, 0), 2, 2);
   OdDbViewportPtr(clipped.openObject(OdDb::kForWrite))->setClipEntity(clipId);
@@ -184,6 +185,27 @@ TEST_F(ViewportClipLoopsTest, PaperSetUpClipsTheViewportViewToItsOutline) {
     EXPECT_TRUE(layoutHelper->setActiveViewAtPoint(OdGePoint2d(p.x, p.y)));
     EXPECT_EQ(layoutHelper->activeView(), device->viewAt(c.view));
   }
+
+  // The outline is not used when its entity's layer is frozen, or when the sheet's viewport
+  // freezes the clipped viewport's layer: the view keeps its rectangle.
+  const auto clipCountsAfterSetUp = [&] {
+    auto fresh = OdRxObjectImpl<OdGsBaseVectorizeDevice>::createObject();
+    OdGsDevicePtr made = pe->setupActiveLayoutDevice(fresh.get(), &context);
+    made->onSize(OdGsDCRect(0, 100, 80, 0));
+    made->update();
+    std::vector<int> loops;
+    std::vector<OdGePoint2d> corners;
+    static_cast<const OdGsViewImpl&>(*fresh->viewAt(1)).clipRegion(loops, corners);
+    return loops;
+  };
+  const OdDbObjectId layerId = OdDbEntityPtr(clipId.openObject())->layerId();
+  OdDbLayerTableRecordPtr(layerId.openObject(OdDb::kForWrite))->setIsFrozen(true);
+  EXPECT_TRUE(clipCountsAfterSetUp().empty());
+  OdDbLayerTableRecordPtr(layerId.openObject(OdDb::kForWrite))->setIsFrozen(false);
+  EXPECT_EQ(clipCountsAfterSetUp(), std::vector<int>{4});
+  const OdDbObjectId ownLayer = OdDbEntityPtr(clipped.openObject())->layerId();
+  OdDbViewportPtr(sheetId.openObject(OdDb::kForWrite))->freezeLayersInViewport({ownLayer});
+  EXPECT_TRUE(clipCountsAfterSetUp().empty());
   context.bindDatabase(nullptr, false);
 }
 
