@@ -23,6 +23,15 @@ class DeviceDrawingTest : public DeviceTestEnvironment {
     DeviceTestEnvironment::TearDown();
     kx::gdi::DeleteDC(m_dc);
   }
+  // A line of colour 1 across the middle of the view: device (50,50) to (150,50).
+  void addLineAcross(ExGDIVectorizeViewPDF& view) {
+    view.add(&entity(1,
+                     [](OdGiWorldDraw& wd) {
+                       const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
+                       wd.worldGeometry().drawPolyline(2, line);
+                     }),
+             nullptr);
+  }
   kx::gdi::HDC m_dc = 0;
   std::size_t m_objectsBefore = 0;
 };
@@ -30,12 +39,7 @@ class DeviceDrawingTest : public DeviceTestEnvironment {
 TEST_F(DeviceDrawingTest, AViewOfLinesACircleAFillAndAWideLineReachesTheConverterInPixels) {
   ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
   view.setLineweightToDcScale(0.1);  // 0.50 mm is 5 pixels
-  view.add(&entity(1,
-                   [](OdGiWorldDraw& wd) {
-                     const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
-                     wd.worldGeometry().drawPolyline(2, line);
-                   }),
-           nullptr);
+  addLineAcross(view);
   view.add(&entity(3,
                    [](OdGiWorldDraw& wd) {
                      wd.worldGeometry().drawCircle(OdGePoint3d(0, 0, 0), 2.0, OdGeVector3d::kZAxis);
@@ -230,12 +234,7 @@ TEST_F(DeviceDrawingTest, EachViewPassClipsTheConverterToTheViewAndReleasesIt) {
 // converter, which keeps only the view's rectangle as its clip.
 TEST_F(DeviceDrawingTest, AClipOutlineOfTheViewCutsTheGeometryItself) {
   ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
-  view.add(&entity(1,
-                   [](OdGiWorldDraw& wd) {
-                     const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
-                     wd.worldGeometry().drawPolyline(2, line);
-                   }),
-           nullptr);
+  addLineAcross(view);
   const int counts[1] = {3};
   const OdGePoint2d triangle[3] = {{50, 10}, {150, 10}, {100, 90}};
   view.setClipRegion(1, counts, triangle);
@@ -297,12 +296,7 @@ TEST_F(DeviceDrawingTest, AnUpdateWithoutConverterOrContextFailsLoudly) {
 
 TEST_F(DeviceDrawingTest, AFailingConverterLosesThePrimitiveNotThePicture) {
   ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
-  view.add(&entity(1,
-                   [](OdGiWorldDraw& wd) {
-                     const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
-                     wd.worldGeometry().drawPolyline(2, line);
-                   }),
-           nullptr);
+  addLineAcross(view);
   m_converter.failDrawing = true;
   m_device->update();
   EXPECT_EQ(m_device->lastUpdateError(), "");

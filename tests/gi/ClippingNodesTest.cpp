@@ -250,13 +250,26 @@ TEST_F(OrthoClipperTest, FilledFacesAreCutByThePolygonClipperAndRaysToTheBoundar
   EXPECT_EQ(log.lines, (std::vector<std::string>{"drawPolyline 2 (2,0,0) (2,10,0)"}));
 }
 
-TEST_F(ClippingNodesTest, ProcessorClipsWhatIsDrawnWhileABoundaryIsPushed) {
-  OdGiModelToViewProcPtr proc = OdGiModelToViewProc::createObject();
+// A model-to-view processor whose model entry is `model` and whose output is logged.
+class ProcessorClipTest : public ClippingNodesTest {
+ protected:
+  void SetUp() override {
+    ClippingNodesTest::SetUp();
+    proc = OdGiModelToViewProc::createObject();
+    proc->modelEntry().attachSource(model);
+    proc->outputSide().attachDestination(sink);
+  }
+  void TearDown() override {
+    proc.release();
+    ClippingNodesTest::TearDown();
+  }
+  OdGiModelToViewProcPtr proc;
   KxDrawLog log;
-  KxLoggingGeometrySink sink(log);
+  KxLoggingGeometrySink sink{log};
   OdGiConveyorEntryPoint model;
-  proc->modelEntry().attachSource(model);
-  proc->outputSide().attachDestination(sink);
+};
+
+TEST_F(ProcessorClipTest, ClipsWhatIsDrawnWhileABoundaryIsPushed) {
   proc->setEyeToOutputTransform(OdGeMatrix3d::scaling(10.0));
   // A block inserted at (100, 0): its clip boundary is given in world coordinates.
   const OdGeMatrix3d insert = OdGeMatrix3d::translation(OdGeVector3d(100, 0, 0));
@@ -284,13 +297,7 @@ TEST_F(ClippingNodesTest, ProcessorClipsWhatIsDrawnWhileABoundaryIsPushed) {
   EXPECT_THROW(proc->popClipBoundary(), OdError);
 }
 
-TEST_F(ClippingNodesTest, ProcessorTakesTheLoopsOfAnExtendedBoundaryAndFrontAndBackPlanes) {
-  OdGiModelToViewProcPtr proc = OdGiModelToViewProc::createObject();
-  KxDrawLog log;
-  KxLoggingGeometrySink sink(log);
-  OdGiConveyorEntryPoint model;
-  proc->modelEntry().attachSource(model);
-  proc->outputSide().attachDestination(sink);
+TEST_F(ProcessorClipTest, TakesTheLoopsOfAnExtendedBoundaryAndFrontAndBackPlanes) {
   OdIntArray counts;
   counts.append(4);
   counts.append(4);
