@@ -91,8 +91,10 @@ class OdDbMText : public OdDbEntity {
   void setDirection(const OdGeVector3d& direction);
   double rotation() const;
   void setRotation(double angle);
+  // With columns: the width of all of them and their gutters.
   double width() const;
-  // Raises 5 "Invalid input" for a negative or non-finite width.
+  // Raises 5 "Invalid input" for a negative or non-finite width; widths up to 1e-10 become 0.
+  // Changes nothing on a text with columns, whose width follows from them.
   void setWidth(double width);
   double textHeight() const;
   // Raises 5 "Invalid input" for a height not above 0 or not finite.
@@ -109,8 +111,43 @@ class OdDbMText : public OdDbEntity {
   double lineSpacingFactor() const;
   // Raises 5 "Invalid input" outside 0.25..4.
   void setLineSpacingFactor(double factor);
+  // The height of the text box (of each column of static or automatic-height columns); 0: none.
+  double definedHeight() const;
+  // Raises 5 "Invalid input" for a negative or non-finite height.
+  void setDefinedHeight(double height);
+
   bool backgroundFillOn() const;
+  // Switching the fill on with no fill colour chosen fills with the drawing's background colour.
   void setBackgroundFill(bool on);
+  OdCmColor backgroundFillColor() const;
+  // A colour of method None fills with the drawing's background colour.
+  void setBackgroundFillColor(const OdCmColor& color);
+  bool useBackgroundColorOn() const;
+  void setUseBackgroundColor(bool on);
+  double backgroundScaleFactor() const;
+  // 1..5, or one of the box styles -1.1, -1.25 (extended left) and -2.2, -2.5 (extended up);
+  // anything else raises 5 "Invalid input".
+  void setBackgroundScaleFactor(double factor);
+  // The frame drawn around the text.
+  bool showBorders() const;
+  void setShowBorders(bool on);
+
+  // Columns: 0 none, 1 static, 2 dynamic.
+  int columnType() const;
+  // Switching columns off keeps the overall width as the reference width.
+  void setColumnType(int type);
+  void setStaticColumns(double columnWidth, double gutter, int count);
+  void setDynamicColumns(double columnWidth, double gutter, bool autoHeight);
+  int columnCount() const;
+  // Raises 5 "Invalid input" outside 1..100 and 4 "Not applicable" for a text without columns.
+  void setColumnCount(int count);
+  double columnWidth() const;
+  double columnGutterWidth() const;
+  bool columnAutoHeight() const;
+  double columnHeight(int index) const;
+  // Raises 5 "Invalid input" for a negative height and 4 "Not applicable" unless the columns are
+  // dynamic with manual heights; an index beyond the stored heights changes nothing.
+  void setColumnHeight(int index, double height);
   double actualWidth() const;
   double actualHeight() const;
 

@@ -1,8 +1,9 @@
-// Drawing of multiline text: the background fill, then every laid-out fragment through the text
-// primitive and every stack bar as a two-point polyline, in the text's plane.
+// Drawing of multiline text: the background fill and the text frame, then every laid-out fragment
+// through the text primitive and every stack bar as a two-point polyline, in the text's plane.
 #include <cmath>
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/OdMTextBackground.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbDatabase.h"
 #include "gi/OdGiCommonDraw.h"
@@ -35,6 +36,13 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   params.attachment = record.m_attachment;
   params.lineSpacingStyle = record.m_lineSpacingStyle;
   params.lineSpacingFactor = record.m_lineSpacingFactor;
+  params.definedHeight = record.m_definedHeight;
+  params.columnType = record.m_columnType;
+  params.columnCount = record.m_columnCount;
+  params.columnWidth = record.m_columnWidth;
+  params.gutter = record.m_gutter;
+  params.autoHeight = record.m_autoHeight;
+  params.columnHeights = record.m_columnHeights;
   OdMTextLayout layout;
   odLayOutMText(worldDraw->drawContext(), record.m_contents, params, layout);
 
@@ -47,26 +55,51 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
 
-  if ((record.m_backgroundFlags & 0x01) && layout.actualHeight > 0.0) {
-    // The fill reaches beyond the text by the border factor, measured in text heights.
-    const double margin =
-        (std::clamp(record.m_backgroundScaleFactor, 1.0, 5.0) - 1.0) * record.m_textHeight;
-    const OdGePoint3d corners[4] = {
-        toWorld(OdGePoint3d(layout.boxMin.x - margin, layout.boxMin.y - margin, 0.0)),
-        toWorld(OdGePoint3d(layout.boxMax.x + margin, layout.boxMin.y - margin, 0.0)),
-        toWorld(OdGePoint3d(layout.boxMax.x + margin, layout.boxMax.y + margin, 0.0)),
-        toWorld(OdGePoint3d(layout.boxMin.x - margin, layout.boxMax.y + margin, 0.0))};
-    const bool useScreen = (record.m_backgroundFlags & 0x02) != 0;
-    OdCmEntityColor fill = record.m_backgroundFillColor.entityColor();
-    if (useScreen && worldDraw->drawContext()) {
-      const OdUInt32 rgb = worldDraw->drawContext()->screenBackground();
-      fill = OdCmEntityColor(OdUInt8(rgb), OdUInt8(rgb >> 8), OdUInt8(rgb >> 16));
+  if (record.m_backgroundFlags & 0x11) {
+    OdMTextBackgroundInput input;
+    input.flags = record.m_backgroundFlags;
+    input.scaleFactor = record.m_backgroundScaleFactor;
+    input.textHeight = record.m_textHeight;
+    input.width = record.m_width;
+    input.definedHeight = record.m_definedHeight;
+    input.attachment = record.m_attachment;
+    input.columnType = record.m_columnType;
+    input.columnCount = record.m_columnCount;
+    input.columnWidth = record.m_columnWidth;
+    input.gutter = record.m_gutter;
+    input.autoHeight = record.m_autoHeight;
+    input.columnHeights = record.m_columnHeights;
+    OdMTextBackgroundBoxes boxes;
+    odMTextBackgroundBoxes(input, layout, boxes);
+    std::vector<OdGePoint3d> world;
+    auto mapped = [&](const std::vector<OdGePoint3d>& points) -> const std::vector<OdGePoint3d>& {
+      world.clear();
+      for (const OdGePoint3d& p : points) world.push_back(toWorld(p));
+      return world;
+    };
+    // An exploded text keeps its words; the fill box is no part of what it explodes into.
+    if ((record.m_backgroundFlags & 0x01) && worldDraw->regenerationKind() != kOdGiForExplode) {
+      OdCmEntityColor fill = record.m_backgroundFillColor.entityColor();
+      if ((record.m_backgroundFlags & 0x02) && worldDraw->drawContext() &&
+          worldDraw->regenerationKind() != kOdGiForExtents) {
+        const OdUInt32 rgb = worldDraw->drawContext()->screenBackground();
+        fill = OdCmEntityColor(OdUInt8(rgb), OdUInt8(rgb >> 8), OdUInt8(rgb >> 16));
+      }
+      traits.assignTrueColor(fill);
+      traits.assignFillType(kOdGiFillAlways);
+      for (const std::vector<OdGePoint3d>& box : boxes.boxes)
+        geometry.drawPolygon(4, mapped(box).data());
+      traits.assignFillType(kOdGiFillNever);
+      traits.assignTrueColor(ownColor);
     }
-    traits.assignTrueColor(fill);
-    traits.assignFillType(kOdGiFillAlways);
-    geometry.drawPolygon(4, corners);
-    traits.assignFillType(kOdGiFillNever);
-    traits.assignTrueColor(ownColor);
+    if (record.m_backgroundFlags & 0x10) {
+      if (!boxes.outline.empty()) {
+        geometry.drawPolyline(OdInt32(boxes.outline.size()), mapped(boxes.outline).data());
+      } else {
+        for (const std::vector<OdGePoint3d>& box : boxes.boxes)
+          geometry.drawPolyline(OdInt32(box.size()), mapped(box).data());
+      }
+    }
   }
 
   OdCmEntityColor current = ownColor;
