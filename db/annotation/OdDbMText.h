@@ -13,7 +13,11 @@ class OdGiTextStyle;
 
 class OdDbMTextImpl : public OdDbEntityImpl {
  public:
-  OdDbMTextImpl() { setContextDataSet(); }
+  OdDbMTextImpl() {
+    setContextDataSet();
+    // No fill colour of its own until one is chosen.
+    m_backgroundFillColor.setColorMethod(0xC8);
+  }
 
   OdGePoint3d m_location;
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
@@ -58,6 +62,10 @@ class OdDbMTextImpl : public OdDbEntityImpl {
   void setDirectionValidated(const OdGeVector3d& direction);
   // The text height a zero-height record takes: the database's TEXTSIZE.
   void repairZeroHeight(OdDbObject* object, OdDbAuditInfo* auditInfo);
+
+  // Moves, turns and scales the text by `xform`; a mirror either negates the normal (mirrorText)
+  // or keeps the text readable by turning it round or swapping the attachment's rows.
+  void transformData(const OdGeMatrix3d& xform, bool mirrorText);
 
   void readDwgBody(OdDbDwgFiler* filer, OdDbObject* object);
   void writeDwgBody(OdDbDwgFiler* filer, const OdDbObject* object) const;
@@ -157,6 +165,10 @@ class OdDbMText : public OdDbEntity {
   void writeDxfFields(OdDbDxfFiler* filer) const override;
 
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // 122 "No Database" is raised for a text outside a database (MIRRTEXT decides mirrors).
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // Single-line texts for the words, lines for stack bars and the frame; no fill.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
  protected:
   explicit OdDbMText(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
