@@ -12,13 +12,36 @@ OdFontTable::OdFontTable()
 
 OdFontTable::~OdFontTable() = default;
 
+namespace {
+// Appends `value` as printf's "%0<width>d" writes it. Every text call builds a key, so this
+// stays clear of the general formatter.
+void appendPadded(OdString& out, long long value, int width) {
+  char digits[24];
+  int count = 0;
+  unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)(value) : value;
+  do {
+    digits[count++] = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) {
+    out += OdChar(u'-');
+    --width;
+  }
+  for (int pad = count; pad < width; ++pad) out += OdChar(u'0');
+  while (count > 0) out += OdChar(digits[--count]);
+}
+}  // namespace
+
 OdString OdFontTable::styleKey(const FontDescriptor& descriptor) {
-  const OdString name = descriptor.typeface.isEmpty() ? descriptor.fileName + u"_File"
-                                                      : descriptor.typeface + u"_Font";
-  OdString key;
-  key.format(u"%ls%ls%ls%03d%03d%02d", name.c_str(), descriptor.bold() ? u"1" : u"0",
-             descriptor.italic() ? u"1" : u"0", descriptor.charset(), descriptor.pitchAndFamily(),
-             int(descriptor.trailing));
+  // The name, "_File" or "_Font", the bold and italic flags, then character set, pitch and
+  // family and trailing value zero-padded to 3, 3 and 2 digits.
+  OdString key = descriptor.typeface.isEmpty() ? descriptor.fileName + u"_File"
+                                               : descriptor.typeface + u"_Font";
+  key += OdChar(descriptor.bold() ? u'1' : u'0');
+  key += OdChar(descriptor.italic() ? u'1' : u'0');
+  appendPadded(key, descriptor.charset(), 3);
+  appendPadded(key, descriptor.pitchAndFamily(), 3);
+  appendPadded(key, descriptor.trailing, 2);
   return key;
 }
 

@@ -89,7 +89,14 @@ bool isZero(double v) { return std::fabs(v) <= 1e-10; }
 
 void odLayOutMText(OdGiContext* context, const OdString& contents,
                    const OdMTextLayoutParams& params, OdMTextLayout& layout) {
-  layout = OdMTextLayout();
+  // Cleared rather than replaced: a caller laying out text after text keeps the capacity.
+  layout.placed.clear();
+  layout.bars.clear();
+  layout.columnHeights.clear();
+  layout.columnWidths.clear();
+  layout.actualWidth = layout.actualHeight = 0.0;
+  layout.boxMin = layout.boxMax = layout.inkMin = layout.inkMax = OdGePoint3d();
+  layout.lastColumn = 0;
   const double baseHeight = params.base.textStyle.textSize();
   if (!isFiniteValue(baseHeight) || baseHeight <= 0.0) return;
 
@@ -99,6 +106,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   stack.push_back(params.base);
   OdMTextIterator iterator(contents.c_str(), contents.getLength());
   iterator.parseFragments(fragments, stack, paragraphs, false);
+  layout.placed.reserve(fragments.size());
 
   const bool columned = params.columnType == 1 || params.columnType == 2;
   double requestedWidth = params.referenceWidth;
@@ -212,7 +220,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     placed.runLength = placed.text.getLength();
     placed.position.set(x, 0.0, 0.0);
     line->items.push_back(layout.placed.size());
-    layout.placed.push_back(placed);
+    layout.placed.push_back(std::move(placed));
     line->width = std::max(line->width, x + m.ink);
     line->height = std::max(line->height, height);
     line->below = std::min(line->below, m.below);
