@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vector>
+#include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -62,6 +63,10 @@ class OdDbMTextImpl : public OdDbEntityImpl {
   void setDirectionValidated(const OdGeVector3d& direction);
   // The text height a zero-height record takes: the database's TEXTSIZE.
   void repairZeroHeight(OdDbObject* object, OdDbAuditInfo* auditInfo);
+
+  // What the layout needs of this text: its style's fonts at its height, width, attachment,
+  // spacing and columns (the colour is the caller's).
+  OdMTextLayoutParams layoutParams(const OdDbDatabase* db) const;
 
   // Moves, turns and scales the text by `xform`; a mirror either negates the normal (mirrorText)
   // or keeps the text readable by turning it round or swapping the attachment's rows.
@@ -165,6 +170,19 @@ class OdDbMText : public OdDbEntity {
   void writeDxfFields(OdDbDxfFiler* filer) const override;
 
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // The corners of the text box (top left, top right, bottom left, bottom right) in the world:
+  // the reference width and defined height where set, else the measured size, placed by the
+  // attachment point.
+  void boundingPoints(OdGePoint3d points[4]) const;
+  // The corners of the measured text within that box, grown by the margins.
+  void boxCorners(OdGePoint3d points[4], double xMargin, double yMargin) const;
+  // Changes the attachment point and moves the location so the text stays where it is; 5
+  // "Invalid input" (returned) outside 1..9.
+  OdResult setAttachmentKeepPosition(int attachment);
+  bool isPlanar() const override { return true; }
+  OdResult planeOf(OdGePlane& plane) const override;
+  void objectCoordinateSystem(OdGeMatrix3d& xform) const override;
+
   // 122 "No Database" is raised for a text outside a database (MIRRTEXT decides mirrors).
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   // Single-line texts for the words, lines for stack bars and the frame; no fill.

@@ -27,22 +27,27 @@ TextProps baseFormatting(const OdDbMTextImpl& record, const OdDbDatabase* db) {
 }
 }  // namespace
 
+OdMTextLayoutParams OdDbMTextImpl::layoutParams(const OdDbDatabase* db) const {
+  OdMTextLayoutParams params;
+  params.base = baseFormatting(*this, db);
+  params.referenceWidth = m_width;
+  params.attachment = m_attachment;
+  params.lineSpacingStyle = m_lineSpacingStyle;
+  params.lineSpacingFactor = m_lineSpacingFactor;
+  params.definedHeight = m_definedHeight;
+  params.columnType = m_columnType;
+  params.columnCount = m_columnCount;
+  params.columnWidth = m_columnWidth;
+  params.gutter = m_gutter;
+  params.autoHeight = m_autoHeight;
+  params.columnHeights = m_columnHeights;
+  return params;
+}
+
 bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdDbMTextImpl& record = *static_cast<const OdDbMTextImpl*>(impl());
-  OdMTextLayoutParams params;
-  params.base = baseFormatting(record, hostDatabase());
+  OdMTextLayoutParams params = record.layoutParams(hostDatabase());
   params.base.color = entityColor();
-  params.referenceWidth = record.m_width;
-  params.attachment = record.m_attachment;
-  params.lineSpacingStyle = record.m_lineSpacingStyle;
-  params.lineSpacingFactor = record.m_lineSpacingFactor;
-  params.definedHeight = record.m_definedHeight;
-  params.columnType = record.m_columnType;
-  params.columnCount = record.m_columnCount;
-  params.columnWidth = record.m_columnWidth;
-  params.gutter = record.m_gutter;
-  params.autoHeight = record.m_autoHeight;
-  params.columnHeights = record.m_columnHeights;
   OdMTextLayout layout;
   odLayOutMText(worldDraw->drawContext(), record.m_contents, params, layout);
 

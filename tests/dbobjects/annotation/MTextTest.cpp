@@ -329,3 +329,28 @@ TEST_F(MTextEntity, ExplodesIntoSingleLineTextsAndLines) {
   // The stack bar and the four sides of the frame; no fill.
   EXPECT_EQ(others, 5);
 }
+
+TEST_F(MTextEntity, AttachmentMovesWithoutMovingTheBox) {
+  OdDbMTextPtr text = OdDbMText::createObject();
+  text->setTextHeight(1.0);
+  text->setWidth(10.0);
+  text->setDefinedHeight(4.0);
+  text->setContents(u"abc");
+  EXPECT_EQ(text->setAttachmentKeepPosition(0), eInvalidInput);
+  ASSERT_EQ(text->setAttachmentKeepPosition(OdDbMText::kMiddleCenter), eOk);
+  EXPECT_TRUE(text->location().isEqualTo(OdGePoint3d(5, -2, 0)));
+  OdGePoint3d corners[4];
+  text->boundingPoints(corners);
+  EXPECT_TRUE(corners[0].isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(corners[3].isEqualTo(OdGePoint3d(10, -4, 0)));
+  ASSERT_EQ(text->setAttachmentKeepPosition(OdDbMText::kTopLeft), eOk);
+  EXPECT_TRUE(text->location().isEqualTo(OdGePoint3d(0, 0, 0)));
+
+  // Turned a quarter: the box's corners turn with it.
+  text->setRotation(M_PI / 2);
+  text->boundingPoints(corners);
+  EXPECT_TRUE(corners[1].isEqualTo(OdGePoint3d(0, 10, 0)));
+  EXPECT_TRUE(corners[2].isEqualTo(OdGePoint3d(4, 0, 0)));
+  OdGePlane plane;
+  EXPECT_EQ(text->planeOf(plane), eOk);
+}
