@@ -1,8 +1,8 @@
 // Fuzzes multiline text contents: the input (as UTF-16 code units) is read in code mode with and
 // without fields and in plain mode, laid out at a few widths, heights and attachments, without
 // and with static and dynamic columns at hostile column settings, the background and frame boxes
-// are computed, and the placed fragments and bars are drawn into the null sink. Besides running without a sanitizer
-// report it checks that every placed position is finite.
+// are computed, and the placed fragments and bars are drawn into the null sink. Besides running
+// without a sanitizer report it checks that every placed position is finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -82,17 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         OdMTextBackgroundInput background;
         background.flags = 0x11;
         background.scaleFactor = attachment == 1 ? -1.1 : width;
-        background.textHeight = height;
-        background.width = width;
-        background.definedHeight = params.definedHeight;
-        background.attachment = attachment;
-        background.columnType = params.columnType;
-        background.columnCount = params.columnCount;
-        background.columnWidth = width;
-        background.gutter = width;
-        background.columnHeights = params.columnHeights;
         OdMTextBackgroundBoxes boxes;
-        odMTextBackgroundBoxes(background, layout, boxes);
+        odMTextBackgroundBoxes(background, params, layout, boxes);
         require(boxes.boxes.size() <= size_t(kMaxMTextColumns));
         for (const TextProps& f : layout.placed) {
           require(std::isfinite(f.position.x) && std::isfinite(f.position.y));

@@ -64,18 +64,8 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     OdMTextBackgroundInput input;
     input.flags = record.m_backgroundFlags;
     input.scaleFactor = record.m_backgroundScaleFactor;
-    input.textHeight = record.m_textHeight;
-    input.width = record.m_width;
-    input.definedHeight = record.m_definedHeight;
-    input.attachment = record.m_attachment;
-    input.columnType = record.m_columnType;
-    input.columnCount = record.m_columnCount;
-    input.columnWidth = record.m_columnWidth;
-    input.gutter = record.m_gutter;
-    input.autoHeight = record.m_autoHeight;
-    input.columnHeights = record.m_columnHeights;
     OdMTextBackgroundBoxes boxes;
-    odMTextBackgroundBoxes(input, layout, boxes);
+    odMTextBackgroundBoxes(input, params, layout, boxes);
     std::vector<OdGePoint3d> world;
     auto mapped = [&](const std::vector<OdGePoint3d>& points) -> const std::vector<OdGePoint3d>& {
       world.clear();

@@ -47,8 +47,9 @@ Margin marginOf(double s) {
   return m;
 }
 
-void columnBoxes(const OdMTextBackgroundInput& in, const OdMTextLayout& layout, double margin,
-                 OdMTextBackgroundBoxes& out) {
+void columnBoxes(const OdMTextBackgroundInput& style, const OdMTextLayoutParams& in,
+                 const OdMTextLayout& layout, double margin, OdMTextBackgroundBoxes& out) {
+  const double textHeight = in.base.textStyle.textSize();
   const double gutter = finiteOr(in.gutter, 0.0);
   double columnWidth = finiteOr(in.columnWidth, 0.0);
   if (isZero(columnWidth)) columnWidth = layout.actualWidth;
@@ -69,7 +70,7 @@ void columnBoxes(const OdMTextBackgroundInput& in, const OdMTextLayout& layout, 
     double x = left, w = columnWidth;
     if (manual) {
       height = index < in.columnHeights.size() ? finiteOr(in.columnHeights[index], 0.0) : 0.0;
-      if (k == layout.lastColumn && std::fabs(height) <= in.textHeight * 0.01 &&
+      if (k == layout.lastColumn && std::fabs(height) <= textHeight * 0.01 &&
           index < layout.columnHeights.size())
         height = layout.columnHeights[index];
     }
@@ -87,17 +88,17 @@ void columnBoxes(const OdMTextBackgroundInput& in, const OdMTextLayout& layout, 
     if (allFinite(box)) out.boxes.push_back(std::move(box));
     left += columnWidth + gutter;
   }
-  if (in.flags & 0x10) odMTextJoinColumnBoxes(out.boxes, out.outline);
+  if (style.flags & 0x10) odMTextJoinColumnBoxes(out.boxes, out.outline);
 }
 
-void singleBox(const OdMTextBackgroundInput& in, const OdMTextLayout& layout, const Margin& style,
-               OdMTextBackgroundBoxes& out) {
-  const double textHeight = finiteOr(in.textHeight, 0.0);
+void singleBox(bool isVertical, const OdMTextLayoutParams& in, const OdMTextLayout& layout,
+               const Margin& style, OdMTextBackgroundBoxes& out) {
+  const double textHeight = finiteOr(in.base.textStyle.textSize(), 0.0);
   const double margin = (style.factor - 1.0) * textHeight;
-  const double width = finiteOr(in.width, 0.0);
+  const double width = finiteOr(in.referenceWidth, 0.0);
   const double defined = finiteOr(in.definedHeight, 0.0);
   double w, h;
-  if (in.isVertical) {
+  if (isVertical) {
     w = std::max(defined, layout.actualWidth);
     h = std::max(width, layout.actualHeight);
   } else {
@@ -105,7 +106,7 @@ void singleBox(const OdMTextBackgroundInput& in, const OdMTextLayout& layout, co
     h = std::max(defined, layout.actualHeight);
   }
   OdGePoint3d corners[4];  // top left, top right, bottom left, bottom right
-  if (in.isVertical || width * 10.0 > textHeight || layout.actualHeight <= defined) {
+  if (isVertical || width * 10.0 > textHeight || layout.actualHeight <= defined) {
     odMTextBoxCornersAtAttachment(w, h, in.attachment, corners);
   } else {
     // Unwrapped text taller than its box: around the ink.
@@ -186,13 +187,14 @@ bool odMTextJoinColumnBoxes(const std::vector<std::vector<OdGePoint3d>>& boxes,
   return true;
 }
 
-void odMTextBackgroundBoxes(const OdMTextBackgroundInput& input, const OdMTextLayout& layout,
-                            OdMTextBackgroundBoxes& out) {
+void odMTextBackgroundBoxes(const OdMTextBackgroundInput& input, const OdMTextLayoutParams& params,
+                            const OdMTextLayout& layout, OdMTextBackgroundBoxes& out) {
   out.boxes.clear();
   out.outline.clear();
   const Margin style = marginOf(input.scaleFactor);
-  if (input.columnType != 0 && !input.isVertical)
-    columnBoxes(input, layout, (style.factor - 1.0) * finiteOr(input.textHeight, 0.0), out);
+  const double textHeight = finiteOr(params.base.textStyle.textSize(), 0.0);
+  if (params.columnType != 0 && !input.isVertical)
+    columnBoxes(input, params, layout, (style.factor - 1.0) * textHeight, out);
   else
-    singleBox(input, layout, style, out);
+    singleBox(input.isVertical, params, layout, style, out);
 }

@@ -7,23 +7,15 @@
 #include "db/annotation/OdMTextLayout.h"
 #include "platform/ge/OdGePoint3d.h"
 
+// How the text's box is dressed: the layout parameters (text height, reference width, defined
+// height, attachment, columns) come from what the text was laid out with.
 struct OdMTextBackgroundInput {
   // 0x01 fill, 0x02 the drawing's background colour, 0x10 frame.
   int flags = 0;
   // The fill grows by (factor - 1) text heights on every side; the negative values -1.1, -1.25
   // (box extended to the left) and -2.2, -2.5 (extended upward) select a box style.
   double scaleFactor = 1.5;
-  double textHeight = 0.0;
-  double width = 0.0;
-  double definedHeight = 0.0;
-  int attachment = 1;
   bool isVertical = false;
-  int columnType = 0;
-  int columnCount = 0;
-  double columnWidth = 0.0;
-  double gutter = 0.0;
-  bool autoHeight = false;
-  std::vector<double> columnHeights;
 };
 
 struct OdMTextBackgroundBoxes {
@@ -34,8 +26,8 @@ struct OdMTextBackgroundBoxes {
   std::vector<OdGePoint3d> outline;
 };
 
-void odMTextBackgroundBoxes(const OdMTextBackgroundInput& input, const OdMTextLayout& layout,
-                            OdMTextBackgroundBoxes& out);
+void odMTextBackgroundBoxes(const OdMTextBackgroundInput& input, const OdMTextLayoutParams& params,
+                            const OdMTextLayout& layout, OdMTextBackgroundBoxes& out);
 
 // Joins the column boxes (top left, bottom left, bottom right, top right, top left each) into one
 // outline; false when no outline comes out.

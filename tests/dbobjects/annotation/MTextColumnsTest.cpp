@@ -5,22 +5,10 @@
 #include <string>
 #include "db/annotation/OdMTextBackground.h"
 #include "db/annotation/OdMTextLayout.h"
-#include "gi/OdGiContext.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "tests/dbobjects/annotation/AnnotationTestSupport.h"
 
 namespace {
-
-// Every character 1 wide per unit of height.
-class MonospaceContext : public OdGiContext {
- public:
-  void textExtentsBox(const OdGiTextStyle& style, const OdChar* /*text*/, OdInt32 length, OdUInt32,
-                      OdGePoint3d& minPoint, OdGePoint3d& maxPoint, OdGePoint3d* end) override {
-    const double w = length * style.textSize() * style.xScale();
-    minPoint.set(0, 0, 0);
-    maxPoint.set(w, style.textSize(), 0);
-    if (end) end->set(w, 0, 0);
-  }
-};
 
 OdMTextLayout layOut(const std::u16string& contents, OdMTextLayoutParams params) {
   OdStaticRxObject<MonospaceContext> context;
@@ -142,9 +130,10 @@ void expectRing(const std::vector<OdGePoint3d>& ring, double left, double bottom
 TEST(MTextBackground, SingleBoxGrowsByTheScaleFactorAndItsStyles) {
   OdMTextBackgroundInput input;
   input.flags = 0x01;
-  input.textHeight = 1.0;
-  input.width = 10.0;
-  input.attachment = 5;
+  OdMTextLayoutParams params;
+  params.base.textStyle.setTextSize(1.0);
+  params.referenceWidth = 10.0;
+  params.attachment = 5;
   struct Case {
     double factor, left, bottom, right, top;
   } cases[] = {
@@ -157,7 +146,7 @@ TEST(MTextBackground, SingleBoxGrowsByTheScaleFactorAndItsStyles) {
     SCOPED_TRACE(c.factor);
     input.scaleFactor = c.factor;
     OdMTextBackgroundBoxes out;
-    odMTextBackgroundBoxes(input, measured(8.0, 3.0), out);
+    odMTextBackgroundBoxes(input, params, measured(8.0, 3.0), out);
     ASSERT_EQ(out.boxes.size(), 1u);
     expectRing(out.boxes[0], c.left, c.bottom, c.right, c.top);
   }
@@ -165,10 +154,10 @@ TEST(MTextBackground, SingleBoxGrowsByTheScaleFactorAndItsStyles) {
   OdMTextLayout inked = measured(4.0, 5.0);
   inked.inkMin.set(1, -6, 0);
   inked.inkMax.set(4, -1, 0);
-  input.width = 0.0;
+  params.referenceWidth = 0.0;
   input.scaleFactor = 1.0;
   OdMTextBackgroundBoxes out;
-  odMTextBackgroundBoxes(input, inked, out);
+  odMTextBackgroundBoxes(input, params, inked, out);
   ASSERT_EQ(out.boxes.size(), 1u);
   expectRing(out.boxes[0], 1, -6, 4, -1);
 }
@@ -177,15 +166,13 @@ TEST(MTextBackground, FramedColumnsJoinIntoOneOutline) {
   OdMTextBackgroundInput input;
   input.flags = 0x10;
   input.scaleFactor = 1.0;
-  input.textHeight = 1.0;
-  input.columnType = 2;
-  input.columnWidth = 3.0;
-  input.gutter = 1.0;
-  input.columnHeights = {2.0, 5.0};
+  OdMTextLayoutParams params = columns(2, 2, 0.0);
+  params.base.textStyle.setTextSize(1.0);
+  params.columnHeights = {2.0, 5.0};
   OdMTextLayout layout = measured(7.0, 5.0);
   layout.lastColumn = 1;
   OdMTextBackgroundBoxes out;
-  odMTextBackgroundBoxes(input, layout, out);
+  odMTextBackgroundBoxes(input, params, layout, out);
   ASSERT_EQ(out.boxes.size(), 2u);
   expectRing(out.boxes[0], 0, -2, 3, 0);
   expectRing(out.boxes[1], 4, -5, 7, 0);
@@ -198,7 +185,7 @@ TEST(MTextBackground, FramedColumnsJoinIntoOneOutline) {
 
   // A single column gives no outline: its box is the frame.
   layout.lastColumn = 0;
-  odMTextBackgroundBoxes(input, layout, out);
+  odMTextBackgroundBoxes(input, params, layout, out);
   EXPECT_EQ(out.boxes.size(), 1u);
   EXPECT_TRUE(out.outline.empty());
 }

@@ -61,18 +61,6 @@ void expectSame(OdDbMText* a, OdDbMText* b, bool hasBackground) {
   EXPECT_DOUBLE_EQ(a->lineSpacingFactor(), b->lineSpacingFactor());
 }
 
-// Measures every character as 1 wide per unit of height and width factor.
-class MonospaceContext : public OdGiContext {
- public:
-  void textExtentsBox(const OdGiTextStyle& style, const OdChar* /*text*/, OdInt32 length, OdUInt32,
-                      OdGePoint3d& minPoint, OdGePoint3d& maxPoint, OdGePoint3d* end) override {
-    const double w = length * style.textSize() * style.xScale();
-    minPoint.set(0, 0, 0);
-    maxPoint.set(w, style.textSize(), 0);
-    if (end) end->set(w, 0, 0);
-  }
-};
-
 OdMTextLayout layOut(const std::u16string& contents, double width, int attachment = 1,
                      double height = 1.0) {
   OdStaticRxObject<MonospaceContext> context;
