@@ -76,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         params.definedHeight = height * 3.0;
         params.autoHeight = width == 3.0;
         params.columnHeights = {height, width, 0.0};
+        params.vertical = width == 0.0;
         OdMTextLayout layout;
         odLayOutMText(&context, contents, params, layout);
         require(layout.lastColumn >= 0 && layout.lastColumn < kMaxMTextColumns);

@@ -99,6 +99,16 @@ void OdDbMText::setAttachment(int attachment) {
   assertWriteEnabled();
   recordOf(this)->m_attachment = OdUInt8(attachment);
 }
+int OdDbMText::flowDirection() const {
+  assertReadEnabled();
+  return recordOf(this)->m_flowDirection;
+}
+void OdDbMText::setFlowDirection(int direction) {
+  requireInput(direction == 1 || direction == 3 || direction == 5);
+  assertWriteEnabled();
+  recordOf(this)->m_flowDirection = OdUInt8(direction);
+  recordOf(this)->m_cachedLayout.clear();
+}
 OdString OdDbMText::contents() const {
   assertReadEnabled();
   return recordOf(this)->m_contents;

@@ -115,6 +115,9 @@ class OdDbMText : public OdDbEntity {
   int attachment() const;
   // Raises 5 "Invalid input" outside 1..9.
   void setAttachment(int attachment);
+  // 1 left to right, 3 top to bottom, 5 as the text style says; others raise 5 "Invalid input".
+  int flowDirection() const;
+  void setFlowDirection(int direction);
   OdString contents() const;
   void setContents(const OdString& contents);
   OdDbObjectId textStyle() const;

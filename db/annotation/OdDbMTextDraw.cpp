@@ -25,6 +25,20 @@ TextProps baseFormatting(const OdDbMTextImpl& record, const OdDbDatabase* db) {
   style.setTextSize(record.m_textHeight);
   return base;
 }
+
+// Flow 3 (top to bottom) and the two values that mean it in some files run vertically; flow by
+// style (5) follows the style record's vertical flag.
+bool flowsVertically(const OdDbMTextImpl& record, const OdDbDatabase* db) {
+  const int flow = record.m_flowDirection;
+  if (flow == 0 || flow == 3 || flow == 4) return true;
+  if (flow < 5) return false;
+  const OdDbObjectId styleId =
+      record.m_styleId.isNull() && db ? db->idOfStandardTextStyle() : record.m_styleId;
+  if (styleId.isNull()) return false;
+  OdDbTextStyleTableRecordPtr style =
+      OdDbTextStyleTableRecord::cast(styleId.openObject(OdDb::kForRead, true).get());
+  return !style.isNull() && style->isVertical();
+}
 }  // namespace
 
 OdMTextLayoutParams OdDbMTextImpl::layoutParams(const OdDbDatabase* db) const {
@@ -41,6 +55,7 @@ OdMTextLayoutParams OdDbMTextImpl::layoutParams(const OdDbDatabase* db) const {
   params.gutter = m_gutter;
   params.autoHeight = m_autoHeight;
   params.columnHeights = m_columnHeights;
+  params.vertical = flowsVertically(*this, db);
   return params;
 }
 
@@ -64,6 +79,7 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     OdMTextBackgroundInput input;
     input.flags = record.m_backgroundFlags;
     input.scaleFactor = record.m_backgroundScaleFactor;
+    input.isVertical = params.vertical;
     OdMTextBackgroundBoxes boxes;
     odMTextBackgroundBoxes(input, params, layout, boxes);
     std::vector<OdGePoint3d> world;

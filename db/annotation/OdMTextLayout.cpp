@@ -85,6 +85,18 @@ struct Column {
 };
 
 bool isZero(double v) { return std::fabs(v) <= 1e-10; }
+
+// Whatever an absurd height pushed beyond the finite range is left out.
+void dropNonFinite(OdMTextLayout& layout) {
+  std::erase_if(layout.placed, [](const TextProps& f) {
+    return !isFiniteValue(f.position.x) || !isFiniteValue(f.position.y) ||
+           !isFiniteValue(f.textStyle.textSize());
+  });
+  std::erase_if(layout.bars, [](const OdMTextBar& b) {
+    return !isFiniteValue(b.start.x) || !isFiniteValue(b.start.y) || !isFiniteValue(b.end.x) ||
+           !isFiniteValue(b.end.y);
+  });
+}
 }  // namespace
 
 void odLayOutMText(OdGiContext* context, const OdString& contents,
@@ -106,6 +118,11 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   stack.push_back(params.base);
   OdMTextIterator iterator(contents.c_str(), contents.getLength());
   iterator.parseFragments(fragments, stack, paragraphs, false);
+  if (params.vertical) {
+    odLayOutMTextVertical(context, fragments, params, baseHeight, layout);
+    dropNonFinite(layout);
+    return;
+  }
   layout.placed.reserve(fragments.size());
 
   const bool columned = params.columnType == 1 || params.columnType == 2;
@@ -361,15 +378,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       inkMax.set(std::max(inkMax.x, lineMax.x), std::max(inkMax.y, lineMax.y), 0.0);
     }
   }
-  // Whatever an absurd height pushed beyond the finite range is left out.
-  std::erase_if(layout.placed, [](const TextProps& f) {
-    return !isFiniteValue(f.position.x) || !isFiniteValue(f.position.y) ||
-           !isFiniteValue(f.textStyle.textSize());
-  });
-  std::erase_if(layout.bars, [](const OdMTextBar& b) {
-    return !isFiniteValue(b.start.x) || !isFiniteValue(b.start.y) || !isFiniteValue(b.end.x) ||
-           !isFiniteValue(b.end.y);
-  });
+  dropNonFinite(layout);
   layout.boxMin.set(firstLeft, boxBottom, 0.0);
   layout.boxMax.set(firstLeft + totalWidth, boxTop, 0.0);
   layout.inkMin = inkMin;

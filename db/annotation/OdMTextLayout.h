@@ -18,6 +18,8 @@ struct OdMTextLayoutParams {
   int attachment = 1;
   // 1 at least, 2 exactly.
   int lineSpacingStyle = 1;
+  // Characters run downward and lines stand left to right; columns do not apply.
+  bool vertical = false;
   double lineSpacingFactor = 1.0;
   // The height of the text box; with static or automatic-height columns it is the column height.
   double definedHeight = 0.0;
@@ -58,6 +60,11 @@ struct OdMTextLayout {
 
 // The most columns a text is laid out in, whatever a file claims.
 constexpr int kMaxMTextColumns = 100;
+
+// The vertical layout of parsed fragments (odLayOutMText's part for vertical text).
+void odLayOutMTextVertical(OdGiContext* context, const TextPropsList& fragments,
+                           const OdMTextLayoutParams& params, double baseHeight,
+                           OdMTextLayout& layout);
 
 // Lays out `contents`. A base height that is not a positive finite number lays out nothing.
 void odLayOutMText(OdGiContext* context, const OdString& contents,

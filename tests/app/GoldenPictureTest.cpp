@@ -324,7 +324,7 @@ class MTextPictureTest : public LinetypePictureTest {
 // Left: three static columns of a fixed height, framed box by box. Middle: dynamic columns of
 // manual heights 10 and 20, framed by one outline that steps down to the taller column. Right:
 // text over a yellow fill that hides the part of the red line behind it, the fill reaching half
-// a text height beyond the text.
+// a text height beyond the text. Far right: vertical text, its second line right of the first.
 TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
   const char16_t* words =
       u"one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
@@ -355,9 +355,12 @@ TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
   yellow.setColorIndex(2);
   filled->setBackgroundFillColor(yellow);
   filled->setBackgroundScaleFactor(1.5);
+  OdDbMTextPtr vertical = addText(OdGePoint3d(100, 34, 0), u"DOWN\\Ptwo", 6);
+  vertical->setFlowDirection(3);
   statics.release();
   dynamic.release();
   filled.release();
+  vertical.release();
   compareWithGolden(render("mtext_columns"), "fixture_mtext_columns_fill.png");
 }
 

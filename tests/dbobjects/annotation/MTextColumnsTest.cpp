@@ -189,3 +189,31 @@ TEST(MTextBackground, FramedColumnsJoinIntoOneOutline) {
   EXPECT_EQ(out.boxes.size(), 1u);
   EXPECT_TRUE(out.outline.empty());
 }
+
+TEST(MTextVertical, CharactersRunDownAndLinesStandToTheRight) {
+  OdMTextLayoutParams params;
+  params.vertical = true;
+  const OdMTextLayout layout = layOut(u"ab\\Pc", params);
+  ASSERT_EQ(layout.placed.size(), 3u);
+  // One character per fragment, centred on its column's axis, a cell of 4/3 below the last.
+  EXPECT_EQ(layout.placed[0].runText().toUtf8(), "a");
+  EXPECT_DOUBLE_EQ(layout.placed[0].position.x, 0.0);
+  EXPECT_DOUBLE_EQ(layout.placed[0].position.y, -1.0);
+  EXPECT_DOUBLE_EQ(layout.placed[1].position.x, 0.0);
+  EXPECT_DOUBLE_EQ(layout.placed[1].position.y, -1.0 - 4.0 / 3.0);
+  EXPECT_DOUBLE_EQ(layout.placed[2].position.x, 2.0);
+  EXPECT_DOUBLE_EQ(layout.placed[2].position.y, -1.0);
+  EXPECT_DOUBLE_EQ(layout.actualWidth, 3.0);
+  EXPECT_DOUBLE_EQ(layout.actualHeight, 8.0 / 3.0);
+  // Bottom right: the box's right bottom corner at the insertion point.
+  params.attachment = 9;
+  const OdMTextLayout corner = layOut(u"ab\\Pc", params);
+  EXPECT_DOUBLE_EQ(corner.boxMax.x, 0.0);
+  EXPECT_DOUBLE_EQ(corner.boxMin.y, 0.0);
+  // A reference width wraps the column.
+  params.attachment = 1;
+  params.referenceWidth = 3.0;
+  const OdMTextLayout wrapped = layOut(u"abc", params);
+  ASSERT_EQ(wrapped.placed.size(), 3u);
+  EXPECT_DOUBLE_EQ(wrapped.placed[2].position.x, 2.0);
+}
