@@ -91,7 +91,10 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     // An exploded text keeps its words; the fill box is no part of what it explodes into.
     if ((record.m_backgroundFlags & 0x01) && worldDraw->regenerationKind() != kOdGiForExplode) {
       OdCmEntityColor fill = record.m_backgroundFillColor.entityColor();
-      if ((record.m_backgroundFlags & 0x02) && worldDraw->drawContext() &&
+      // A fill without a colour of its own (a file that set the fill but gave no colour) takes
+      // the drawing's background colour, as the background-colour flag asks.
+      const bool noColour = record.m_backgroundFillColor.colorMethodByte() == 0xC8;
+      if (((record.m_backgroundFlags & 0x02) || noColour) && worldDraw->drawContext() &&
           worldDraw->regenerationKind() != kOdGiForExtents) {
         const OdUInt32 rgb = worldDraw->drawContext()->screenBackground();
         fill = OdCmEntityColor(OdUInt8(rgb), OdUInt8(rgb >> 8), OdUInt8(rgb >> 16));
