@@ -1,0 +1,18 @@
+// Opening the conversion wizard: the program's way in when it is started without switches.
+#pragma once
+
+#include <QString>
+
+class CIMGOpenDwg;
+class DrawingConverter;
+class QApplication;
+
+// Whether a window can be shown at all (a display, or a Qt platform chosen explicitly).
+bool displayAvailable();
+// Loads the French texts when the user's locale asks for them.
+void installTranslation(QApplication& application);
+// The help page shipped beside the program.
+QString helpFilePath();
+// Shows the wizard modally until it closes; the settings record stays the program's. The
+// password of a protected drawing is asked in a dialog while the wizard runs.
+int runWizard(CIMGOpenDwg& settings, DrawingConverter& converter, int& argc, char** argv);
