@@ -1,3 +1,4 @@
+#include "wizard/WizardResources.h"
 #include "wizard/MenuButton.h"
 #include <QPixmap>
 
@@ -6,6 +7,7 @@ MenuButton::MenuButton(const QString& text, QWidget* parent) : QPushButton(text,
 }
 
 bool MenuButton::setImage(const QString& resource) {
+  loadWizardResources();
   const QPixmap picture(resource);
   if (picture.isNull()) return false;
   setIcon(QIcon(picture));

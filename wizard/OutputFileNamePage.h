@@ -1,10 +1,10 @@
 // Step 6: the output folder and how pictures are named.
 #pragma once
 
+#include <QLineEdit>
 #include "wizard/WizardPage.h"
 
 class CIMGOpenDwg;
-class QLineEdit;
 class QRadioButton;
 
 class OutputFileNamePage : public WizardPage {
@@ -21,8 +21,8 @@ class OutputFileNamePage : public WizardPage {
   void storeSettings();
   void OnBrowse();
 
-  // The folder as last shown on this page (the finish page opens it).
-  const QString& outputFolder() const { return outputFolder_; }
+  // The folder shown on this page (the finish page opens it).
+  QString outputFolder() const { return folderEdit_ ? folderEdit_->text() : outputFolder_; }
   QLineEdit& folderEdit() const { return *folderEdit_; }
   QRadioButton& sameNameButton() const { return *sameNameButton_; }
   QRadioButton& postfixButton() const { return *postfixButton_; }

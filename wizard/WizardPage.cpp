@@ -1,7 +1,9 @@
+#include "wizard/WizardResources.h"
 #include "wizard/WizardPage.h"
 #include "wizard/WizardSheet.h"
 
 WizardPage::WizardPage(int templateId) : templateId_(templateId) {
+  loadWizardResources();
   // Pages without the header band are white; those under it take the sheet's colours.
   setAutoFillBackground(true);
 }

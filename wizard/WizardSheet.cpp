@@ -1,3 +1,4 @@
+#include "wizard/WizardResources.h"
 #include "wizard/WizardSheet.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@ void etchedLine(QPainter& painter, int left, int right, int y) {
 
 WizardSheet::WizardSheet(WizardPrompts& prompts, QWidget* parent)
     : QDialog(parent), prompts_(prompts) {
+  loadWizardResources();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 8);
   column->setSpacing(8);
