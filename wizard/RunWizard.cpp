@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTranslator>
 #include <cstdlib>
+#include <memory>
 #include "app/IMGOpenDwg.h"
 #include "platform/kernel/OdString.h"
 #include "wizard/ConversionWizard.h"
@@ -20,12 +21,14 @@ bool displayAvailable() {
   return false;
 }
 
-void installTranslation(QApplication& application) {
-  auto* translator = new QTranslator(&application);
-  if (translator->load(QLocale(), QStringLiteral("kestrix"), QStringLiteral("_"),
-                       QStringLiteral(":/i18n"))) {
-    QApplication::installTranslator(translator);
+QTranslator* installTranslation(QApplication& application) {
+  auto translator = std::make_unique<QTranslator>(&application);
+  if (!translator->load(QLocale(), QStringLiteral("kestrix"), QStringLiteral("_"),
+                        QStringLiteral(":/i18n"))) {
+    return nullptr;
   }
+  QApplication::installTranslator(translator.get());
+  return translator.release();
 }
 
 QString helpFilePath() {

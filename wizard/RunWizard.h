@@ -6,11 +6,13 @@
 class CIMGOpenDwg;
 class DrawingConverter;
 class QApplication;
+class QTranslator;
 
 // Whether a window can be shown at all (a display, or a Qt platform chosen explicitly).
 bool displayAvailable();
-// Loads the French texts when the user's locale asks for them.
-void installTranslation(QApplication& application);
+// Loads the texts of the user's language (English needs none); the translator installed, or
+// null. It belongs to the application.
+QTranslator* installTranslation(QApplication& application);
 // The help page shipped beside the program.
 QString helpFilePath();
 // Shows the wizard modally until it closes; the settings record stays the program's. The

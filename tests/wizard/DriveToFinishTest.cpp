@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QCheckBox>
 #include <filesystem>
 #include "ScriptedPrompts.h"
@@ -70,6 +71,7 @@ TEST(DriveToFinishTest, ACorpusDrawingBecomesAPicture) {
     wizard.nextButton().click();
 
     ASSERT_EQ(wizard.ActivePage(), &wizard.penSettingPage);
+    wizard.penSettingPage.penList().topLevelItem(1)->setSelected(true);  // its swatch shows red
     photograph(wizard, "5-pen-widths");
     wizard.nextButton().click();
 
