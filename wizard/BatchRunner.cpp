@@ -53,8 +53,9 @@ void BatchRunner::wait() {
 
 void BatchRunner::run() {
   SignalLogSink log(*this);
-  CFinishPage batch(settings_, converter_, log,
-                    [this](const std::string& text) { emit message(QString::fromStdString(text)); });
+  CFinishPage batch(settings_, converter_, log, [this](const std::string& text) {
+    emit message(QString::fromStdString(text));
+  });
   batch.setStopRequest(&stop_);
   BatchOutcome outcome;
   try {

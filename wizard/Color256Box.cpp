@@ -66,7 +66,7 @@ void Color256Box::paintEvent(QPaintEvent*) {
   initStyleOption(&option);
   option.currentText.clear();
   painter.drawComplexControl(QStyle::CC_ComboBox, option);
-  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                              QStyle::SC_ComboBoxEditField, this);
+  const QRect field =
+      style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
   drawColourItem(painter, field, currentIndex(), currentText(), false, isEnabled(), palette());
 }

@@ -65,9 +65,7 @@ void FontSettingPage::OnAdd() {
   folderList_->insertTopLevelItem(0, new QTreeWidgetItem(QStringList{folder}));
 }
 
-void FontSettingPage::OnRemove() {
-  qDeleteAll(folderList_->selectedItems());
-}
+void FontSettingPage::OnRemove() { qDeleteAll(folderList_->selectedItems()); }
 
 void FontSettingPage::storeSettings() {
   if (!initialised_) return;

@@ -81,7 +81,8 @@ void InputAreaPage::OnShown() {
 }
 
 bool InputAreaPage::exchangeFromControls() {
-  for (auto [edit, value] : {std::pair{arcQualityEdit_, &arcQuality_}, std::pair{edgeQualityEdit_, &edgeQuality_}}) {
+  for (auto [edit, value] :
+       {std::pair{arcQualityEdit_, &arcQuality_}, std::pair{edgeQualityEdit_, &edgeQuality_}}) {
     const auto quality = integerIn(*edit, 1, 1000);
     if (!quality) {
       prompts().message(this, integerRangeMessage(1, 1000));

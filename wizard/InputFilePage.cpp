@@ -38,7 +38,8 @@ bool InputFilePage::OnInitDialog() {
     singleFile_ = !singleFile_;
     applySingleFile();
   });
-  connect(subfolderBox_, &QCheckBox::clicked, this, [this] { includeSubfolders_ = !includeSubfolders_; });
+  connect(subfolderBox_, &QCheckBox::clicked, this,
+          [this] { includeSubfolders_ = !includeSubfolders_; });
   connect(dwgBox_, &QCheckBox::clicked, this, [this] { dwg_ = !dwg_; });
   connect(dxfBox_, &QCheckBox::clicked, this, [this] { dxf_ = !dxf_; });
   connect(dwfBox_, &QCheckBox::clicked, this, [this] { dwf_ = !dwf_; });
@@ -101,7 +102,8 @@ void InputFilePage::OnBrowse() {
 int InputFilePage::NextTarget() {
   inputPath_ = pathEdit_->text();
   if (inputPath_.isEmpty()) {
-    prompts().message(this, tr("Please press \\\"Browse\\\" to select a file/folder to be converted!"));
+    prompts().message(this,
+                      tr("Please press \\\"Browse\\\" to select a file/folder to be converted!"));
     return kStay;
   }
   storeSettings();

@@ -1,6 +1,6 @@
-#include "wizard/WizardResources.h"
 #include "wizard/MenuButton.h"
 #include <QPixmap>
+#include "wizard/WizardResources.h"
 
 MenuButton::MenuButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
   setAutoDefault(false);

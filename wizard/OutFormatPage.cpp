@@ -120,8 +120,8 @@ void OutFormatPage::loadSettings() {
 
 int OutFormatPage::layoutChoiceOfStep2() const {
   const WizardSheet* sheet = parentSheet();
-  const auto* area = sheet ? dynamic_cast<const InputAreaPage*>(sheet->FindPage(page_id::kInputArea))
-                           : nullptr;
+  const auto* area =
+      sheet ? dynamic_cast<const InputAreaPage*>(sheet->FindPage(page_id::kInputArea)) : nullptr;
   return area ? area->layoutIndex() : 0;
 }
 

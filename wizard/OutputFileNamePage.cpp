@@ -23,9 +23,9 @@ bool OutputFileNamePage::OnInitDialog() {
   grid->addWidget(folderEdit_, 1, 0);
   grid->addWidget(browse, 1, 1);
   grid->addWidget(new QLabel(tr("Output File Name:"), this), 2, 0, 1, 2);
-  sameNameButton_ = new QRadioButton(
-      tr("Same as the drawing name with diffrent extension name\n e.g.  drawing1.dwg -->drawing1.jpg"),
-      this);
+  sameNameButton_ = new QRadioButton(tr("Same as the drawing name with diffrent extension name\n "
+                                        "e.g.  drawing1.dwg -->drawing1.jpg"),
+                                     this);
   postfixButton_ = new QRadioButton(
       tr("Drawing name plus a postfix. e.g. drawing.dwg -->drawing120x80.gif"), this);
   grid->addWidget(sameNameButton_, 3, 0, 1, 2);

@@ -26,7 +26,8 @@ bool PenSettingPage::OnInitDialog() {
   penList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   penList_->setHeaderLabels({tr("Pen Color"), QStringLiteral("Pen Width")});
   penList_->setColumnWidth(0, 100);
-  const char* const named[] = {"Black", "Red", "Yellow", "Green", "Cyan", "Blue", "Magenta", "White"};
+  const char* const named[] = {"Black", "Red",  "Yellow",  "Green",
+                               "Cyan",  "Blue", "Magenta", "White"};
   for (int i = 0; i < kColorTableSize; ++i) {
     const QString name = i < 8 ? QString::fromLatin1(named[i]) : QString::number(i);
     penList_->addTopLevelItem(new QTreeWidgetItem(QStringList{name, QString()}));

@@ -46,8 +46,8 @@ bool askPassword(QWidget* owner, const std::string& fileName, OdString& password
     dialog.setFileName(QString::fromStdString(fileName));
     if (dialog.exec() != QDialog::Accepted) return;
     QString typed = dialog.password();
-    password = OdString(reinterpret_cast<const char16_t*>(typed.utf16()),
-                        static_cast<int>(typed.size()));
+    password =
+        OdString(reinterpret_cast<const char16_t*>(typed.utf16()), static_cast<int>(typed.size()));
     typed.fill(QChar(0));
     given = true;
   };

@@ -16,7 +16,9 @@
 #include "wizard/WizardSheet.h"
 
 WizardFinishPage::WizardFinishPage(CIMGOpenDwg& settings, DrawingConverter& converter)
-    : WizardPage(page_id::kFinish), settings_(settings), runner_(new BatchRunner(settings, converter, this)) {}
+    : WizardPage(page_id::kFinish),
+      settings_(settings),
+      runner_(new BatchRunner(settings, converter, this)) {}
 
 WizardFinishPage::~WizardFinishPage() {
   // The batch works on the settings record and the converter: it ends before they go.
@@ -72,9 +74,8 @@ bool WizardFinishPage::OnInitDialog() {
             if (noFiles) {
               status_->setText(QString::fromLatin1(kx::msg::kNoFilesToConvert));
             } else {
-              status_->setText(
-                  (stopped ? tr("Conversion stopped") : tr("Conversion done")) +
-                  tr(": %1 converted, %2 failed").arg(converted).arg(failed));
+              status_->setText((stopped ? tr("Conversion stopped") : tr("Conversion done")) +
+                               tr(": %1 converted, %2 failed").arg(converted).arg(failed));
               progress_->setValue(progress_->maximum());
             }
             emit batchEnded();

@@ -1,5 +1,5 @@
-#include "wizard/WizardResources.h"
 #include "wizard/WizardPage.h"
+#include "wizard/WizardResources.h"
 #include "wizard/WizardSheet.h"
 
 WizardPage::WizardPage(int templateId) : templateId_(templateId) {
@@ -19,8 +19,8 @@ QString WizardPage::SetSubtitle(const QString& text) { return std::exchange(subt
 bool WizardPage::SetHasHeader(bool flag) {
   const bool previous = std::exchange(hasHeader_, flag);
   QPalette colours = palette();
-  colours.setColor(QPalette::Window, flag ? QWidget().palette().color(QPalette::Window)
-                                          : QColor(Qt::white));
+  colours.setColor(QPalette::Window,
+                   flag ? QWidget().palette().color(QPalette::Window) : QColor(Qt::white));
   setPalette(colours);
   return previous;
 }

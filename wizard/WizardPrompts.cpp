@@ -10,9 +10,8 @@ void QtWizardPrompts::message(QWidget* owner, const QString& text) {
 
 WizardPrompts::Answer QtWizardPrompts::askYesNoCancel(QWidget* owner, const QString& text,
                                                       const QString& caption) {
-  const auto button =
-      QMessageBox::question(owner, caption, text,
-                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  const auto button = QMessageBox::question(
+      owner, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   if (button == QMessageBox::Yes) return Answer::Yes;
   if (button == QMessageBox::No) return Answer::No;
   return Answer::Cancel;

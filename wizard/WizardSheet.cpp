@@ -1,4 +1,3 @@
-#include "wizard/WizardResources.h"
 #include "wizard/WizardSheet.h"
 #include <QFrame>
 #include <QHBoxLayout>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include "wizard/WizardPage.h"
+#include "wizard/WizardResources.h"
 
 namespace {
 

@@ -34,7 +34,8 @@ class ConversionWizardTest : public ::testing::Test {
   QString path(const QString& name) const { return temp.filePath(name); }
   void showFinishPage(const QString& outputFolder = {}) {
     wizard.ActivatePage(&wizard.outputFileNamePage);
-    wizard.outputFileNamePage.folderEdit().setText(outputFolder.isNull() ? temp.path() : outputFolder);
+    wizard.outputFileNamePage.folderEdit().setText(outputFolder.isNull() ? temp.path()
+                                                                         : outputFolder);
     wizard.ActivatePage(&wizard.finishPage);
   }
 
@@ -46,7 +47,8 @@ class ConversionWizardTest : public ::testing::Test {
 };
 
 TEST_F(ConversionWizardTest, MissingInputIsReportedAndKeepsThePage) {
-  const QString welcome = R"(Please press \"Browse\" to select a convert configuration file(*.kxc) first!)";
+  const QString welcome =
+      R"(Please press \"Browse\" to select a convert configuration file(*.kxc) first!)";
   const QString input = R"(Please press \"Browse\" to select a file/folder to be converted!)";
   const QString output = R"(Please press \"Browse\" to select a output folder !)";
 

@@ -1,6 +1,7 @@
 // A user's whole way through the wizard on a real drawing: every page shown (and photographed),
 // the picture written by the real converter, then Finish.
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -10,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-#include <QCheckBox>
 #include <filesystem>
 #include "ScriptedPrompts.h"
 #include "app/KestrixApp.h"

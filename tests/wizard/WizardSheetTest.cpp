@@ -117,8 +117,8 @@ TEST_F(SheetTest, RefusalsKeepTheActivePageAndTheButtons) {
       {"NextTarget -1 stays without asking CanLeave",
        [](ProbePage& first, ProbePage&) { first.nextTarget = WizardPage::kStay; }, 0},
       {"a target no page has", [](ProbePage& first, ProbePage&) { first.nextTarget = 999; }, 0},
-      {"the next page cannot be made",
-       [](ProbePage&, ProbePage& second) { second.initOk = false; }, 0},
+      {"the next page cannot be made", [](ProbePage&, ProbePage& second) { second.initOk = false; },
+       0},
       // Made now, but the page before it will not go.
       {"CanLeave false", [](ProbePage& first, ProbePage&) { first.canLeave = false; }, 1},
   };
