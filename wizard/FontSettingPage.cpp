@@ -9,11 +9,9 @@
 #include "wizard/WizardPrompts.h"
 
 FontSettingPage::FontSettingPage(CIMGOpenDwg& settings)
-    : WizardPage(page_id::kFontSetting), settings_(settings) {}
+    : SettingsPage(page_id::kFontSetting, settings) {}
 
-bool FontSettingPage::OnInitDialog() {
-  SetHasHeader(true);
-  SetHeaderBitmap(headerPicture());
+void FontSettingPage::buildControls() {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(24, 8, 24, 8);
   grid->addWidget(new QLabel(tr("Shx fonts directories:"), this), 0, 0);
@@ -33,9 +31,6 @@ bool FontSettingPage::OnInitDialog() {
   connect(add, &QPushButton::clicked, this, &FontSettingPage::OnAdd);
   connect(remove, &QPushButton::clicked, this, &FontSettingPage::OnRemove);
   connect(trueTypeBox_, &QCheckBox::clicked, this, [this] { useTrueType_ = !useTrueType_; });
-  loadSettings();
-  initialised_ = true;
-  return true;
 }
 
 void FontSettingPage::SetHeaderTexts() {
@@ -43,7 +38,7 @@ void FontSettingPage::SetHeaderTexts() {
   SetSubtitle(tr("Please add shx font path"));
 }
 
-void FontSettingPage::loadSettings() {
+void FontSettingPage::showSettings() {
   folderList_->clear();
   std::vector<std::string> folders;
   settings_.getFontSettings(folders, useTrueType_);
@@ -51,11 +46,6 @@ void FontSettingPage::loadSettings() {
     folderList_->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromStdString(folder)}));
   }
   trueTypeBox_->setChecked(useTrueType_ != 0);
-}
-
-void FontSettingPage::OnShown() {
-  WizardPage::OnShown();
-  if (initialised_) loadSettings();
 }
 
 void FontSettingPage::OnAdd() {
@@ -67,21 +57,10 @@ void FontSettingPage::OnAdd() {
 
 void FontSettingPage::OnRemove() { qDeleteAll(folderList_->selectedItems()); }
 
-void FontSettingPage::storeSettings() {
-  if (!initialised_) return;
+void FontSettingPage::writeSettings() {
   std::vector<std::string> folders;
   for (int i = 0; i < folderList_->topLevelItemCount(); ++i) {
     folders.push_back(folderList_->topLevelItem(i)->text(0).toStdString());
   }
   settings_.setFontSettings(folders, useTrueType_);
-}
-
-int FontSettingPage::NextTarget() {
-  storeSettings();
-  return kNeighbour;
-}
-
-int FontSettingPage::BackTarget() {
-  storeSettings();
-  return kNeighbour;
 }

@@ -1,35 +1,30 @@
 // Step 5: the folders searched for SHX fonts, newest first.
 #pragma once
 
-#include "wizard/WizardPage.h"
+#include "wizard/SettingsPage.h"
 
-class CIMGOpenDwg;
 class QCheckBox;
 class QTreeWidget;
 
-class FontSettingPage : public WizardPage {
+class FontSettingPage : public SettingsPage {
   Q_OBJECT
 
  public:
   explicit FontSettingPage(CIMGOpenDwg& settings);
 
-  bool OnInitDialog() override;
   void SetHeaderTexts() override;
-  void OnShown() override;
-  int NextTarget() override;
-  int BackTarget() override;
-  void storeSettings();
 
   void OnAdd();
   void OnRemove();
   QTreeWidget& folderList() const { return *folderList_; }
 
- private:
-  void loadSettings();
+ protected:
+  void buildControls() override;
+  void showSettings() override;
+  void writeSettings() override;
 
-  CIMGOpenDwg& settings_;
+ private:
   int useTrueType_ = 0;
-  bool initialised_ = false;
   QTreeWidget* folderList_ = nullptr;
   QCheckBox* trueTypeBox_ = nullptr;
 };

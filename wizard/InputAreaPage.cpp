@@ -8,12 +8,9 @@
 #include "wizard/PageIds.h"
 #include "wizard/WizardPrompts.h"
 
-InputAreaPage::InputAreaPage(CIMGOpenDwg& settings)
-    : WizardPage(page_id::kInputArea), settings_(settings) {}
+InputAreaPage::InputAreaPage(CIMGOpenDwg& settings) : SettingsPage(page_id::kInputArea, settings) {}
 
-bool InputAreaPage::OnInitDialog() {
-  SetHasHeader(true);
-  SetHeaderBitmap(headerPicture());
+void InputAreaPage::buildControls() {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(24, 12, 24, 12);
   grid->addWidget(new QLabel(tr("Area"), this), 0, 0);
@@ -41,10 +38,6 @@ bool InputAreaPage::OnInitDialog() {
     layoutIndex_ = index;
     applyLayoutChoice();
   });
-  loadSettings();
-  showValues();
-  initialised_ = true;
-  return true;
 }
 
 void InputAreaPage::SetHeaderTexts() {
@@ -52,14 +45,11 @@ void InputAreaPage::SetHeaderTexts() {
   SetSubtitle(tr("Please select layout and zoom options"));
 }
 
-void InputAreaPage::loadSettings() {
+void InputAreaPage::showSettings() {
   std::string name;
   settings_.getAreaSettings(areaIndex_, layoutIndex_, name);
   layoutName_ = QString::fromStdString(name);
   settings_.getQualities(arcQuality_, edgeQuality_);
-}
-
-void InputAreaPage::showValues() {
   areaList_->setCurrentIndex(areaIndex_);
   layoutList_->setCurrentIndex(layoutIndex_);
   applyLayoutChoice();
@@ -71,13 +61,6 @@ void InputAreaPage::showValues() {
 void InputAreaPage::applyLayoutChoice() {
   layoutNameEdit_->setEnabled(layoutIndex_ == kLayoutByName);
   layoutNameLabel_->setEnabled(layoutIndex_ == kLayoutByName);
-}
-
-void InputAreaPage::OnShown() {
-  WizardPage::OnShown();
-  if (!initialised_) return;
-  loadSettings();
-  showValues();
 }
 
 bool InputAreaPage::exchangeFromControls() {
@@ -94,24 +77,15 @@ bool InputAreaPage::exchangeFromControls() {
   return true;
 }
 
-int InputAreaPage::NextTarget() {
+bool InputAreaPage::readyToLeave() {
   exchangeFromControls();
   layoutName_ = layoutNameEdit_->text();
-  if (layoutIndex_ == kLayoutByName && layoutName_.isEmpty()) {
-    prompts().message(this, tr("The layout name is empty !"));
-    return kStay;
-  }
-  storeSettings();
-  return kNeighbour;
+  if (layoutIndex_ != kLayoutByName || !layoutName_.isEmpty()) return true;
+  prompts().message(this, tr("The layout name is empty !"));
+  return false;
 }
 
-int InputAreaPage::BackTarget() {
-  storeSettings();
-  return kNeighbour;
-}
-
-void InputAreaPage::storeSettings() {
-  if (!initialised_) return;
+void InputAreaPage::writeSettings() {
   layoutName_ = layoutNameEdit_->text();
   settings_.setAreaType(areaIndex_);
   settings_.setLayoutChoice(layoutIndex_, layoutName_.toStdString());

@@ -1,14 +1,13 @@
 // Step 2: the area of the drawing to render and the layout.
 #pragma once
 
-#include "wizard/WizardPage.h"
+#include "wizard/SettingsPage.h"
 
-class CIMGOpenDwg;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
-class InputAreaPage : public WizardPage {
+class InputAreaPage : public SettingsPage {
   Q_OBJECT
 
  public:
@@ -16,12 +15,7 @@ class InputAreaPage : public WizardPage {
 
   explicit InputAreaPage(CIMGOpenDwg& settings);
 
-  bool OnInitDialog() override;
   void SetHeaderTexts() override;
-  void OnShown() override;
-  int NextTarget() override;
-  int BackTarget() override;
-  void storeSettings();
   // Takes the values from the controls; false (after the range message) when a quality is
   // outside 1 to 1000, the values read before it kept.
   bool exchangeFromControls();
@@ -32,18 +26,20 @@ class InputAreaPage : public WizardPage {
   QLineEdit& layoutNameEdit() const { return *layoutNameEdit_; }
   QLabel& layoutNameLabel() const { return *layoutNameLabel_; }
 
+ protected:
+  void buildControls() override;
+  void showSettings() override;
+  void writeSettings() override;
+  bool readyToLeave() override;
+
  private:
-  void loadSettings();
-  void showValues();
   void applyLayoutChoice();
 
-  CIMGOpenDwg& settings_;
   int areaIndex_ = 0;
   int layoutIndex_ = 0;
   int arcQuality_ = 10;
   int edgeQuality_ = 10;
   QString layoutName_;
-  bool initialised_ = false;
   QComboBox* areaList_ = nullptr;
   QComboBox* layoutList_ = nullptr;
   QLabel* layoutNameLabel_ = nullptr;

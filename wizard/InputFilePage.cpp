@@ -8,12 +8,9 @@
 #include "wizard/PageIds.h"
 #include "wizard/WizardPrompts.h"
 
-InputFilePage::InputFilePage(CIMGOpenDwg& settings)
-    : WizardPage(page_id::kInputFile), settings_(settings) {}
+InputFilePage::InputFilePage(CIMGOpenDwg& settings) : SettingsPage(page_id::kInputFile, settings) {}
 
-bool InputFilePage::OnInitDialog() {
-  SetHasHeader(true);
-  SetHeaderBitmap(headerPicture());
+void InputFilePage::buildControls() {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(24, 12, 24, 12);
   singleFileBox_ = new QCheckBox(tr("I only want to convert a single file"), this);
@@ -44,10 +41,6 @@ bool InputFilePage::OnInitDialog() {
   connect(dxfBox_, &QCheckBox::clicked, this, [this] { dxf_ = !dxf_; });
   connect(dwfBox_, &QCheckBox::clicked, this, [this] { dwf_ = !dwf_; });
   connect(browse, &QPushButton::clicked, this, &InputFilePage::OnBrowse);
-  loadSettings();
-  showValues();
-  initialised_ = true;
-  return true;
 }
 
 void InputFilePage::SetHeaderTexts() {
@@ -55,14 +48,11 @@ void InputFilePage::SetHeaderTexts() {
   SetSubtitle(tr("Please select a folder or file to be converted"));
 }
 
-void InputFilePage::loadSettings() {
+void InputFilePage::showSettings() {
   std::string folder;
   settings_.getInputSettings(singleFile_, includeSubfolders_, folder, dwg_, dxf_);
   dwf_ = settings_.DWF;
   inputPath_ = QString::fromStdString(folder);
-}
-
-void InputFilePage::showValues() {
   singleFileBox_->setChecked(singleFile_ != 0);
   subfolderBox_->setChecked(includeSubfolders_ != 0);
   dwgBox_->setChecked(dwg_ != 0);
@@ -74,13 +64,6 @@ void InputFilePage::showValues() {
 
 void InputFilePage::applySingleFile() {
   for (QCheckBox* box : {subfolderBox_, dwgBox_, dxfBox_, dwfBox_}) box->setEnabled(!singleFile_);
-}
-
-void InputFilePage::OnShown() {
-  WizardPage::OnShown();
-  if (!initialised_) return;
-  loadSettings();
-  showValues();
 }
 
 void InputFilePage::OnBrowse() {
@@ -99,25 +82,15 @@ void InputFilePage::OnBrowse() {
   pathEdit_->setText(chosen);
 }
 
-int InputFilePage::NextTarget() {
+bool InputFilePage::readyToLeave() {
   inputPath_ = pathEdit_->text();
-  if (inputPath_.isEmpty()) {
-    prompts().message(this,
-                      tr("Please press \\\"Browse\\\" to select a file/folder to be converted!"));
-    return kStay;
-  }
-  storeSettings();
-  return kNeighbour;
+  if (!inputPath_.isEmpty()) return true;
+  prompts().message(this,
+                    tr("Please press \\\"Browse\\\" to select a file/folder to be converted!"));
+  return false;
 }
 
-// Leaving by Back keeps what was entered too: the page reloads from the record when shown.
-int InputFilePage::BackTarget() {
-  storeSettings();
-  return kNeighbour;
-}
-
-void InputFilePage::storeSettings() {
-  if (!initialised_) return;
+void InputFilePage::writeSettings() {
   inputPath_ = pathEdit_->text();
   settings_.setInputSettings(singleFile_, includeSubfolders_, inputPath_.toStdString(), dwg_, dxf_);
   settings_.DWF = dwf_;

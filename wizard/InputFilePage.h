@@ -1,24 +1,18 @@
 // Step 1: the drawing or folder to convert and the kinds of drawing a folder batch takes.
 #pragma once
 
-#include "wizard/WizardPage.h"
+#include "wizard/SettingsPage.h"
 
-class CIMGOpenDwg;
 class QCheckBox;
 class QLineEdit;
 
-class InputFilePage : public WizardPage {
+class InputFilePage : public SettingsPage {
   Q_OBJECT
 
  public:
   explicit InputFilePage(CIMGOpenDwg& settings);
 
-  bool OnInitDialog() override;
   void SetHeaderTexts() override;
-  void OnShown() override;
-  int NextTarget() override;
-  int BackTarget() override;
-  void storeSettings();
 
   QCheckBox& singleFileBox() const { return *singleFileBox_; }
   QCheckBox& subfolderBox() const { return *subfolderBox_; }
@@ -30,19 +24,21 @@ class InputFilePage : public WizardPage {
  public slots:
   void OnBrowse();
 
+ protected:
+  void buildControls() override;
+  void showSettings() override;
+  void writeSettings() override;
+  bool readyToLeave() override;
+
  private:
-  void loadSettings();
-  void showValues();
   void applySingleFile();
 
-  CIMGOpenDwg& settings_;
   int includeSubfolders_ = 0;
   int singleFile_ = 0;
   int dwg_ = 0;
   int dxf_ = 0;
   int dwf_ = 0;
   QString inputPath_;
-  bool initialised_ = false;
   QCheckBox* singleFileBox_ = nullptr;
   QCheckBox* subfolderBox_ = nullptr;
   QCheckBox* dwgBox_ = nullptr;

@@ -28,11 +28,9 @@ QFrame* line(QWidget* parent) {
 }  // namespace
 
 OutFormatPage::OutFormatPage(CIMGOpenDwg& settings)
-    : WizardPage(page_id::kOutputFormat), settings_(settings) {}
+    : SettingsPage(page_id::kOutputFormat, settings) {}
 
-bool OutFormatPage::OnInitDialog() {
-  SetHasHeader(true);
-  SetHeaderBitmap(headerPicture());
+void OutFormatPage::buildControls() {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(24, 8, 24, 8);
   grid->setVerticalSpacing(4);
@@ -101,10 +99,6 @@ bool OutFormatPage::OnInitDialog() {
   connect(widthMmEdit_, &QLineEdit::textEdited, this, [this] { sizeTyped(true, false); });
   connect(heightMmEdit_, &QLineEdit::textEdited, this, [this] { sizeTyped(false, true); });
   connect(dpiEdit_, &QLineEdit::textEdited, this, [this] { sizeTyped(true, true); });
-
-  showStoredValues();
-  initialised_ = true;
-  return true;
 }
 
 void OutFormatPage::SetHeaderTexts() {
@@ -125,7 +119,7 @@ int OutFormatPage::layoutChoiceOfStep2() const {
   return area ? area->layoutIndex() : 0;
 }
 
-void OutFormatPage::showStoredValues() {
+void OutFormatPage::showSettings() {
   showing_ = true;
   loadSettings();
   // Layouts are drawn on paper: a white sheet, whatever the stored background.
@@ -140,11 +134,6 @@ void OutFormatPage::showStoredValues() {
   pixelModeBox_->setChecked(pixelMode_ != 0);
   ApplyPixelMode();
   showing_ = false;
-}
-
-void OutFormatPage::OnShown() {
-  WizardPage::OnShown();
-  if (initialised_) showStoredValues();
 }
 
 void OutFormatPage::ApplyFormat() {
@@ -238,8 +227,7 @@ void OutFormatPage::sizeTyped(bool width, bool height) {
   pixelHeightEdit_->setText(QString::number(pixelHeight_));
 }
 
-void OutFormatPage::storeSettings() {
-  if (!initialised_) return;
+void OutFormatPage::writeSettings() {
   exchangeFromControls();
   colourModeIndex_ = colourDepthList_->currentIndex();
   formatIndex_ = formatList_->currentIndex();
@@ -248,9 +236,4 @@ void OutFormatPage::storeSettings() {
   settings_.setColorOptions(backgroundIndex_, colourModeIndex_, pixelsPerMm_);
   settings_.setOutputFormat(tiffOptionIndex_, formatIndex_, dpi_, widthMm_, heightMm_, pixelMode_,
                             pixelWidth_, pixelHeight_);
-}
-
-int OutFormatPage::NextTarget() {
-  storeSettings();
-  return kNeighbour;
 }

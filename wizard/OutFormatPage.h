@@ -3,15 +3,14 @@
 // white background.
 #pragma once
 
-#include "wizard/WizardPage.h"
+#include "wizard/SettingsPage.h"
 
-class CIMGOpenDwg;
 class Color256Box;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-class OutFormatPage : public WizardPage {
+class OutFormatPage : public SettingsPage {
   Q_OBJECT
 
  public:
@@ -23,12 +22,7 @@ class OutFormatPage : public WizardPage {
 
   explicit OutFormatPage(CIMGOpenDwg& settings);
 
-  bool OnInitDialog() override;
   void SetHeaderTexts() override;
-  void OnShown() override;
-  // Stores the page into the settings record, then goes on.
-  int NextTarget() override;
-  void storeSettings();
 
   void ApplyFormat();
   void ApplyTiffOption(int option);
@@ -45,9 +39,15 @@ class OutFormatPage : public WizardPage {
   QLineEdit& pixelWidthEdit() const { return *pixelWidthEdit_; }
   QLineEdit& pixelHeightEdit() const { return *pixelHeightEdit_; }
 
+ protected:
+  void buildControls() override;
+  // The stored values with the enabling rules applied; in pixel mode the stored pixel size as
+  // it was stored.
+  void showSettings() override;
+  void writeSettings() override;
+
  private:
   void loadSettings();
-  void showStoredValues();
   // Reads the edits in their fixed order; a value that does not parse or lies outside its
   // range shows the message and ends the reading, the values before it kept.
   bool exchangeFromControls();
@@ -56,7 +56,6 @@ class OutFormatPage : public WizardPage {
   void sizeTyped(bool width, bool height);
   int layoutChoiceOfStep2() const;
 
-  CIMGOpenDwg& settings_;
   double pixelsPerMm_ = 0.0;
   int colourModeIndex_ = 0;
   int formatIndex_ = 0;
@@ -68,7 +67,6 @@ class OutFormatPage : public WizardPage {
   int dpi_ = 100;
   int pixelMode_ = 0;
   int tiffOptionIndex_ = 0;
-  bool initialised_ = false;
   bool showing_ = false;  // the page writes its own edits: no keystroke handling then
 
   QComboBox* formatList_ = nullptr;

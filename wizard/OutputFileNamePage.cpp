@@ -9,11 +9,9 @@
 #include "wizard/WizardPrompts.h"
 
 OutputFileNamePage::OutputFileNamePage(CIMGOpenDwg& settings)
-    : WizardPage(page_id::kOutputFileName), settings_(settings) {}
+    : SettingsPage(page_id::kOutputFileName, settings) {}
 
-bool OutputFileNamePage::OnInitDialog() {
-  SetHasHeader(true);
-  SetHeaderBitmap(headerPicture());
+void OutputFileNamePage::buildControls() {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(24, 12, 24, 12);
   grid->addWidget(new QLabel(tr("Output Folder:"), this), 0, 0, 1, 2);
@@ -35,9 +33,6 @@ bool OutputFileNamePage::OnInitDialog() {
   connect(sameNameButton_, &QRadioButton::clicked, this, [this] { namingOption_ = 0; });
   connect(postfixButton_, &QRadioButton::clicked, this, [this] { namingOption_ = 1; });
   connect(browse, &QPushButton::clicked, this, &OutputFileNamePage::OnBrowse);
-  loadSettings();
-  initialised_ = true;
-  return true;
 }
 
 void OutputFileNamePage::SetHeaderTexts() {
@@ -45,17 +40,12 @@ void OutputFileNamePage::SetHeaderTexts() {
   SetSubtitle(tr("Please select a folder for output files"));
 }
 
-void OutputFileNamePage::loadSettings() {
+void OutputFileNamePage::showSettings() {
   std::string folder;
   settings_.getOutputName(folder, namingOption_);
   outputFolder_ = QString::fromStdString(folder);
   (namingOption_ != 0 ? postfixButton_ : sameNameButton_)->setChecked(true);
   folderEdit_->setText(outputFolder_);
-}
-
-void OutputFileNamePage::OnShown() {
-  WizardPage::OnShown();
-  if (initialised_) loadSettings();
 }
 
 void OutputFileNamePage::OnBrowse() {
@@ -65,23 +55,14 @@ void OutputFileNamePage::OnBrowse() {
   folderEdit_->setText(folder);
 }
 
-int OutputFileNamePage::NextTarget() {
+bool OutputFileNamePage::readyToLeave() {
   outputFolder_ = folderEdit_->text();
-  if (outputFolder_.isEmpty()) {
-    prompts().message(this, tr("Please press \\\"Browse\\\" to select a output folder !"));
-    return kStay;
-  }
-  storeSettings();
-  return kNeighbour;
+  if (!outputFolder_.isEmpty()) return true;
+  prompts().message(this, tr("Please press \\\"Browse\\\" to select a output folder !"));
+  return false;
 }
 
-int OutputFileNamePage::BackTarget() {
-  storeSettings();
-  return kNeighbour;
-}
-
-void OutputFileNamePage::storeSettings() {
-  if (!initialised_) return;
+void OutputFileNamePage::writeSettings() {
   outputFolder_ = folderEdit_->text();
   settings_.setOutputName(outputFolder_.toStdString(), namingOption_);
 }

@@ -2,23 +2,17 @@
 #pragma once
 
 #include <QLineEdit>
-#include "wizard/WizardPage.h"
+#include "wizard/SettingsPage.h"
 
-class CIMGOpenDwg;
 class QRadioButton;
 
-class OutputFileNamePage : public WizardPage {
+class OutputFileNamePage : public SettingsPage {
   Q_OBJECT
 
  public:
   explicit OutputFileNamePage(CIMGOpenDwg& settings);
 
-  bool OnInitDialog() override;
   void SetHeaderTexts() override;
-  void OnShown() override;
-  int NextTarget() override;
-  int BackTarget() override;
-  void storeSettings();
   void OnBrowse();
 
   // The folder shown on this page (the finish page opens it).
@@ -27,13 +21,15 @@ class OutputFileNamePage : public WizardPage {
   QRadioButton& sameNameButton() const { return *sameNameButton_; }
   QRadioButton& postfixButton() const { return *postfixButton_; }
 
- private:
-  void loadSettings();
+ protected:
+  void buildControls() override;
+  void showSettings() override;
+  void writeSettings() override;
+  bool readyToLeave() override;
 
-  CIMGOpenDwg& settings_;
+ private:
   int namingOption_ = 0;
   QString outputFolder_;
-  bool initialised_ = false;
   QLineEdit* folderEdit_ = nullptr;
   QRadioButton* sameNameButton_ = nullptr;
   QRadioButton* postfixButton_ = nullptr;

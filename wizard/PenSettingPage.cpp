@@ -13,11 +13,9 @@
 #include "wizard/PageIds.h"
 
 PenSettingPage::PenSettingPage(CIMGOpenDwg& settings)
-    : WizardPage(page_id::kPenSetting), settings_(settings) {}
+    : SettingsPage(page_id::kPenSetting, settings) {}
 
-bool PenSettingPage::OnInitDialog() {
-  SetHasHeader(true);
-  SetHeaderBitmap(headerPicture());
+void PenSettingPage::buildControls() {
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(24, 8, 24, 8);
   penList_ = new QTreeWidget(this);
@@ -57,9 +55,6 @@ bool PenSettingPage::OnInitDialog() {
     useCadLineweight_ = !useCadLineweight_;
     penList_->setEnabled(!useCadLineweight_);
   });
-  loadSettings();
-  initialised_ = true;
-  return true;
 }
 
 void PenSettingPage::SetHeaderTexts() {
@@ -67,18 +62,13 @@ void PenSettingPage::SetHeaderTexts() {
   SetSubtitle(tr("Please set pens' width"));
 }
 
-void PenSettingPage::loadSettings() {
+void PenSettingPage::showSettings() {
   for (int i = 0; i < kColorTableSize; ++i) {
     penList_->topLevelItem(i)->setText(1, QString::asprintf("%.2f", settings_.penWidth(i)));
   }
   useCadLineweight_ = settings_.useDefaultWidth();
   lineweightBox_->setChecked(useCadLineweight_ != 0);
   penList_->setEnabled(!useCadLineweight_);
-}
-
-void PenSettingPage::OnShown() {
-  WizardPage::OnShown();
-  if (initialised_) loadSettings();
 }
 
 int PenSettingPage::firstSelectedRow() const {
@@ -106,22 +96,11 @@ void PenSettingPage::OnModify() {
   if (row >= 0) penList_->topLevelItem(row)->setText(1, widthBox_->currentText());
 }
 
-void PenSettingPage::storeSettings() {
-  if (!initialised_) return;
+void PenSettingPage::writeSettings() {
   for (int i = 0; i < kColorTableSize; ++i) {
     // The C library's reading: the leading number, 0 when there is none.
     const QByteArray text = penList_->topLevelItem(i)->text(1).toLatin1();
     settings_.setPenWidth(i, std::atof(text.constData()));
   }
   settings_.setUseDefaultWidth(useCadLineweight_);
-}
-
-int PenSettingPage::NextTarget() {
-  storeSettings();
-  return kNeighbour;
-}
-
-int PenSettingPage::BackTarget() {
-  storeSettings();
-  return kNeighbour;
 }

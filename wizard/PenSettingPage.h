@@ -2,26 +2,20 @@
 // lineweights.
 #pragma once
 
-#include "wizard/WizardPage.h"
+#include "wizard/SettingsPage.h"
 
-class CIMGOpenDwg;
 class ColorSwatch;
 class QCheckBox;
 class QComboBox;
 class QTreeWidget;
 
-class PenSettingPage : public WizardPage {
+class PenSettingPage : public SettingsPage {
   Q_OBJECT
 
  public:
   explicit PenSettingPage(CIMGOpenDwg& settings);
 
-  bool OnInitDialog() override;
   void SetHeaderTexts() override;
-  void OnShown() override;
-  int NextTarget() override;
-  int BackTarget() override;
-  void storeSettings();
 
   // The width list's item was chosen: every selected row takes it.
   void OnWidthChosen(int item);
@@ -33,14 +27,16 @@ class PenSettingPage : public WizardPage {
   QComboBox& widthBox() const { return *widthBox_; }
   QCheckBox& lineweightBox() const { return *lineweightBox_; }
 
+ protected:
+  void buildControls() override;
+  void showSettings() override;
+  void writeSettings() override;
+
  private:
-  void loadSettings();
   void selectionChanged();
   int firstSelectedRow() const;
 
-  CIMGOpenDwg& settings_;
   int useCadLineweight_ = 0;
-  bool initialised_ = false;
   QTreeWidget* penList_ = nullptr;
   ColorSwatch* swatch_ = nullptr;
   QComboBox* widthBox_ = nullptr;
