@@ -3,6 +3,13 @@
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
+LinkLabel& LinkLabel::changeFont(const std::function<void(QFont&)>& change) {
+  QFont face = font();
+  change(face);
+  setFont(face);
+  return *this;
+}
+
 LinkLabel& LinkLabel::setTextColour(const QColor& colour) {
   QPalette colours = palette();
   colours.setColor(QPalette::WindowText, colour);
@@ -19,31 +26,19 @@ LinkLabel& LinkLabel::setBackground(const QColor& colour) {
 }
 
 LinkLabel& LinkLabel::setBold(bool flag) {
-  QFont face = font();
-  face.setBold(flag);
-  setFont(face);
-  return *this;
+  return changeFont([&](QFont& face) { face.setBold(flag); });
 }
 
 LinkLabel& LinkLabel::setItalic(bool flag) {
-  QFont face = font();
-  face.setItalic(flag);
-  setFont(face);
-  return *this;
+  return changeFont([&](QFont& face) { face.setItalic(flag); });
 }
 
 LinkLabel& LinkLabel::setUnderline(bool flag) {
-  QFont face = font();
-  face.setUnderline(flag);
-  setFont(face);
-  return *this;
+  return changeFont([&](QFont& face) { face.setUnderline(flag); });
 }
 
 LinkLabel& LinkLabel::setPointSize(int points) {
-  QFont face = font();
-  face.setPointSize(points);
-  setFont(face);
-  return *this;
+  return changeFont([&](QFont& face) { face.setPointSize(points); });
 }
 
 LinkLabel& LinkLabel::makeWebLink(bool flag, bool notify) {

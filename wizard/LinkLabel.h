@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QUrl>
+#include <functional>
 
 class LinkLabel : public QLabel {
   Q_OBJECT
@@ -38,6 +39,8 @@ class LinkLabel : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  LinkLabel& changeFont(const std::function<void(QFont&)>& change);
+
   LinkKind linkKind_ = LinkKind::None;
   bool notifyParent_ = false;
   QString linkTarget_;
