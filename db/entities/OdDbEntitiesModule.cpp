@@ -34,6 +34,7 @@
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbTrace.h"
 #include "db/entities/OdDbVertex.h"
+#include "db/entities/OdDbWipeout.h"
 #include "db/entities/OdDbXline.h"
 #include "db/entities/OdHatchPatternManager.h"
 
@@ -74,6 +75,7 @@ void odDbEntitiesInitClasses() {
   OdDbSpline::rxInitClass();
   OdDbTrace::rxInitClass();
   OdDbVertex::rxInitClass();
+  OdDbWipeout::rxInitClass();
   OdDbXline::rxInitClass();
 }
 

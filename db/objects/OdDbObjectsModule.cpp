@@ -47,6 +47,8 @@ const OdDbExtraClassRow kExtraClasses[] = {
      u"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", u"ObjectDBX Classes", 25, 61, 1153, 384},
     {u"AcDbWipeoutVariables", u"AcDbObject", u"WIPEOUTVARIABLES", u"WipeOut|AutoCAD Express Tool",
      23, 0, 0, 384},
+    {u"AcDbWipeout", u"AcDbEntity", u"WIPEOUT", u"WipeOut|AutoCAD Express Tool|", 23, 0, 0x807F,
+     387},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.
