@@ -17,6 +17,7 @@
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbMInsertBlock.h"
+#include "db/entities/OdDbMPolygon.h"
 #include "db/entities/OdDbMline.h"
 #include "db/entities/OdDbOle2Frame.h"
 #include "db/entities/OdDbOleFrame.h"
@@ -59,6 +60,7 @@ void odDbEntitiesInitClasses() {
   OdDbLine::rxInitClass();
   OdDbMInsertBlock::rxInitClass();
   OdDbMline::rxInitClass();
+  OdDbMPolygon::rxInitClass();
   OdDbOle2Frame::rxInitClass();
   OdDbOleFrame::rxInitClass();
   OdDbPoint::rxInitClass();

@@ -47,6 +47,8 @@ const OdDbExtraClassRow kExtraClasses[] = {
      u"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", u"ObjectDBX Classes", 25, 61, 1153, 384},
     {u"AcDbWipeoutVariables", u"AcDbObject", u"WIPEOUTVARIABLES", u"WipeOut|AutoCAD Express Tool",
      23, 0, 0, 384},
+    {u"AcDbMPolygon", u"AcDbEntity", u"MPOLYGON", u"AcMPolygonObj15|Version(1.0.0.0)", 23, 12,
+     0xBFF, 387},
     {u"AcDbWipeout", u"AcDbEntity", u"WIPEOUT", u"WipeOut|AutoCAD Express Tool|", 23, 0, 0x807F,
      387},
 };
