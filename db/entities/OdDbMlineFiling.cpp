@@ -1,6 +1,7 @@
 // The file forms of a multiline: DWG fields and "AcDbMline" groups. A multiline read without a
 // style takes the drawing's "Standard" style, in a DXF file once the whole file is read (the
 // style may come after the entity).
+#include <algorithm>
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbDwgCount.h"
@@ -76,8 +77,12 @@ OdResult OdDbMline::readDwgFields(OdDbDwgFiler* filer) {
     // A vertex holds at least three bit-coded triples and a count per element.
     const unsigned count =
         odDbCheckedDwgCount(filer, filer->rdInt32(), 18 + 4u * impl->m_lineCount);
-    impl->m_vertices.assign(count, {});
-    for (OdDbMlineVertex& v : impl->m_vertices) {
+    // Grown as the vertices are read: a filer that cannot tell its size left is not trusted
+    // with the count.
+    impl->m_vertices.clear();
+    impl->m_vertices.reserve(std::min(count, 1024u));
+    for (unsigned i = 0; i < count; ++i) {
+      OdDbMlineVertex& v = impl->m_vertices.emplace_back();
       v.position = filer->rdPoint3d();
       v.direction = filer->rdVector3d();
       v.miter = filer->rdVector3d();

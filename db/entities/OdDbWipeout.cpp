@@ -47,6 +47,12 @@ void OdDbWipeout::setFrom(const std::vector<OdGePoint3d>& points) {
     normal += OdGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x),
                            (a.x - b.x) * (a.y + b.y));
   }
+  // An outline that crosses itself can sum to nothing: then the widest corner gives the plane.
+  if (!(normal.length() > 1e-20))
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+      const OdGeVector3d corner = (points[i] - points[0]).crossProduct(points[i + 1] - points[0]);
+      if (corner.length() > normal.length()) normal = corner;
+    }
   const double length = normal.length();
   if (!(length > 1e-20) || !std::isfinite(length)) throw OdError(eDegenerateGeometry);
   normal /= length;
@@ -78,5 +84,9 @@ void OdDbWipeout::setFrom(const std::vector<OdGePoint3d>& points) {
     const OdGePoint3d pixel = toPixels * p;
     impl->m_clipBoundary.emplace_back(pixel.x, pixel.y);
   }
+  // A polygon is kept closed, as the files hold it.
+  if (impl->m_clipBoundary.size() > 2 &&
+      !impl->m_clipBoundary.front().isEqualTo(impl->m_clipBoundary.back()))
+    impl->m_clipBoundary.push_back(impl->m_clipBoundary.front());
   impl->m_clippingEnabled = true;
 }

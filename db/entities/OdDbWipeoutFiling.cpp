@@ -54,7 +54,7 @@ OdResult OdDbWipeout::readDwgFields(OdDbDwgFiler* filer) {
         impl->m_clipBoundary.push_back(impl->m_clipBoundary.front());
     }
   }
-  impl->m_definitionId = filer->rdHardPointerId();
+  impl->m_definitionId = filer->rdSoftPointerId();
   impl->m_reactorId = filer->rdHardOwnershipId();
   clampImageSize(*impl);
   return eOk;
@@ -81,8 +81,10 @@ void OdDbWipeout::writeDwgFields(OdDbDwgFiler* filer) const {
       filer->wrPoint2d(impl->m_clipBoundary[0]);
       filer->wrPoint2d(impl->m_clipBoundary[1]);
     } else if (kind == 2) {
-      // The closing point is implied.
-      const size_t count = impl->m_clipBoundary.size() - 1;
+      // The closing point is implied: the reader repeats the first point. A boundary held open
+      // gives all its points, so none is lost.
+      const auto& b = impl->m_clipBoundary;
+      const size_t count = b.front().isEqualTo(b.back()) ? b.size() - 1 : b.size();
       filer->wrInt32(OdInt32(count));
       for (size_t i = 0; i < count; ++i) filer->wrPoint2d(impl->m_clipBoundary[i]);
     }
