@@ -8,13 +8,13 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiHatchStrokes.h"
-#include "gi/OdGiShellData.h"
 #include "gi/OdGiSubEntityTraits.h"
 
 namespace {
 
-// Larger outlines are filled as crossing ones without the quadratic test.
-constexpr size_t kMaxTestedEdges = 4096;
+// Larger outlines are filled as plain polygons: the test and the cutting of crossing edges are
+// quadratic in the edges.
+constexpr size_t kMaxTestedEdges = 2048;
 
 double cross(const OdGePoint2d& o, const OdGePoint2d& a, const OdGePoint2d& b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -23,7 +23,7 @@ double cross(const OdGePoint2d& o, const OdGePoint2d& a, const OdGePoint2d& b) {
 // Whether two edges of the closed polygon that are not neighbours cross or touch.
 bool selfIntersecting(const std::vector<OdGePoint2d>& p) {
   const size_t n = p.size();
-  if (n > kMaxTestedEdges) return true;
+  if (n > kMaxTestedEdges) return false;
   for (size_t i = 0; i < n; ++i) {
     const OdGePoint2d &a = p[i], &b = p[(i + 1) % n];
     for (size_t j = i + 2; j < n; ++j) {
@@ -47,31 +47,47 @@ bool frameVisible(const OdGiWorldDraw& draw, OdDbDatabase* db) {
   return context->plotOutputActive() ? frame == 1 : frame != 0;
 }
 
-// The crossing outline as trapezoids of its inside (odd crossings), in pixel coordinates.
+// The crossing outline as trapezoids of its inside (odd crossings), in pixel coordinates. Each is
+// its own polygon without edges of its own, so that the picture devices fill every piece of the
+// mask with the background as they fill a plain outline.
 void drawCrossingMask(OdGiWorldGeometry& geometry, const std::vector<OdGePoint2d>& pixels,
                       const OdGeMatrix3d& toModel) {
+  // The filler takes edges that meet only at their ends: each edge is cut where others cross it.
+  const size_t n = pixels.size();
   std::vector<OdGeHatchSegment> segments;
-  for (size_t i = 0; i < pixels.size(); ++i)
-    segments.push_back({pixels[i], pixels[(i + 1) % pixels.size()]});
+  for (size_t i = 0; i < n; ++i) {
+    const OdGePoint2d &a = pixels[i], &b = pixels[(i + 1) % n];
+    std::vector<double> cuts;
+    for (size_t j = 0; j < n; ++j) {
+      if (j == i || j == (i + 1) % n || (j + 1) % n == i) continue;
+      const OdGePoint2d &c = pixels[j], &d = pixels[(j + 1) % n];
+      const double denominator = (b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x);
+      if (denominator == 0.0) continue;
+      const double t = ((c.x - a.x) * (d.y - c.y) - (c.y - a.y) * (d.x - c.x)) / denominator;
+      const double u = ((c.x - a.x) * (b.y - a.y) - (c.y - a.y) * (b.x - a.x)) / denominator;
+      if (t > 0.0 && t < 1.0 && u >= 0.0 && u <= 1.0) cuts.push_back(t);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    OdGePoint2d from = a;
+    for (double t : cuts) {
+      const OdGePoint2d at(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+      segments.push_back({from, at});
+      from = at;
+    }
+    segments.push_back({from, b});
+  }
   std::vector<std::uint32_t> flags(segments.size(), 1);
   std::vector<OdGeHatchTrapezoid> pieces;
   odHatchFillTrapezoids(segments, flags, 0, OdGeHatchTolerance{1e-11, 1e-11}, pieces);
-  std::vector<OdGePoint3d> vertices;
-  std::vector<OdInt32> faces;
   for (const OdGeHatchTrapezoid& t : pieces) {
-    faces.push_back(4);
+    std::vector<OdGePoint3d> corners;
     for (const OdGePoint2d& p : {OdGePoint2d(t.x0, t.lower0), OdGePoint2d(t.x1, t.lower1),
                                  OdGePoint2d(t.x1, t.upper1), OdGePoint2d(t.x0, t.upper0)}) {
-      faces.push_back(OdInt32(vertices.size()));
-      vertices.push_back(toModel * OdGePoint3d(p.x, p.y, 0.0));
+      const OdGePoint3d q = toModel * OdGePoint3d(p.x, p.y, 0.0);
+      if (corners.empty() || !corners.back().isEqualTo(q)) corners.push_back(q);
     }
+    if (corners.size() >= 3) geometry.drawPolygon(OdInt32(corners.size()), corners.data());
   }
-  if (vertices.empty()) return;
-  std::vector<OdUInt8> hidden(faces.size(), kOdGiInvisible);
-  OdGiEdgeData edges;
-  edges.setVisibility(hidden.data());
-  geometry.drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()), faces.data(),
-                     &edges);
 }
 
 }  // namespace

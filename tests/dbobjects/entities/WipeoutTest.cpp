@@ -1,10 +1,11 @@
 // Wipeouts: the mask in the background colour, the frame by WIPEOUTFRAME, the outline placed by
 // setFrom, and the image fields through DWG and DXF.
+#include <cmath>
+#include <cstdio>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbWipeout.h"
-#include "gi/OdGiShellData.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -78,20 +79,26 @@ TEST_F(WipeoutTest, MasksInTheBackgroundColourAndFramesByWipeoutframe) {
   EXPECT_EQ(drawn(w.get(), {"drawPolygon", "drawPolyline"}, kOdGiForExtents).size(), 1u);
 }
 
-TEST_F(WipeoutTest, ABowTieIsMaskedThroughAShellOfHiddenEdges) {
-  OdDbWipeoutPtr w = wipeout({{0, 0, 0}, {4, 4, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 0}});
-  KxDrawLog log;
-  KxRecordingWorldDraw draw(log);
-  draw.setContext(&m_context);
-  bool hidden = false;
-  draw.geometry().onShell = [&](OdInt32, const OdGePoint3d*, OdInt32, const OdInt32*,
-                                const OdGiEdgeData* edges, const OdGiFaceData*) {
-    hidden = edges && edges->visibility() && edges->visibility()[0] == kOdGiInvisible;
-  };
-  w->drawInWorld(&draw);
-  EXPECT_EQ(log.only({"drawShell"}).size(), 1u);
-  EXPECT_TRUE(log.only({"drawPolygon"}).empty());
-  EXPECT_TRUE(hidden);
+// A bow tie fills its two triangles, never the outline's hull: the mask comes as pieces of the
+// inside, a plain quadrilateral as one polygon.
+TEST_F(WipeoutTest, ABowTieIsMaskedByThePiecesOfItsInside) {
+  OdDbWipeoutPtr bowTie = wipeout({{0, 0, 0}, {4, 4, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 0}});
+  const auto pieces = drawn(bowTie.get(), {"drawPolygon"});
+  EXPECT_GE(pieces.size(), 2u);
+  double area = 0;
+  for (const std::string& line : pieces) {
+    std::vector<OdGePoint2d> p;
+    for (size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+      double x = 0, y = 0;
+      std::sscanf(line.c_str() + at, "(%lf,%lf", &x, &y);
+      p.emplace_back(x, y);
+    }
+    for (size_t k = 0; k < p.size(); ++k)
+      area += (p[k].x * p[(k + 1) % p.size()].y - p[(k + 1) % p.size()].x * p[k].y) / 2;
+  }
+  EXPECT_NEAR(std::fabs(area), 8.0, 1e-6);  // two triangles of 4, not the square of 16
+  OdDbWipeoutPtr quad = wipeout({{0, 0, 0}, {4, 0, 0}, {5, 3, 0}, {0, 4, 0}});
+  EXPECT_EQ(drawn(quad.get(), {"drawPolygon"}).size(), 1u);
 }
 
 TEST_F(WipeoutTest, SetFromPlacesTheOutlineAndRefusesBadPoints) {
