@@ -4,6 +4,7 @@
 #include <cmath>
 #include "db/entities/OdDbDwgCount.h"
 #include "db/entities/OdDbMPolygon.h"
+#include "db/entities/OdDbReferenceFiler.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -13,11 +14,6 @@ namespace {
 const OdChar* const kSubclass = u"AcDbMPolygon";
 constexpr int kRealPrecision = 16;
 constexpr double kTolerance = 1e-10;
-
-bool isReferenceFiler(const OdDbFiler* filer) {
-  const OdDb::FilerType type = filer->filerType();
-  return type == OdDb::kIdXlateFiler || type == OdDb::kIdFiler || type == OdDb::kPurgeFiler;
-}
 
 bool hasBulges(const OdDbHatchLoop& loop) {
   return std::any_of(loop.bulges.begin(), loop.bulges.end(),
@@ -44,7 +40,7 @@ OdGeVector3d validNormal(const OdGeVector3d& n) {
 
 OdResult OdDbMPolygon::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
-  if (base != eOk || isReferenceFiler(filer)) return base;
+  if (base != eOk || odDbIsReferenceFiler(filer)) return base;
   OdDbMPolygonImpl* impl = mpolygonImpl();
   OdDbHatchImpl& fill = impl->fill();
   impl->m_version = filer->rdInt16();
@@ -117,7 +113,7 @@ OdResult OdDbMPolygon::readDwgFields(OdDbDwgFiler* filer) {
 void OdDbMPolygon::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
   OdDbEntity::writeDwgFields(filer);
-  if (isReferenceFiler(filer)) return;
+  if (odDbIsReferenceFiler(filer)) return;
   const OdDbMPolygonImpl* impl = mpolygonImpl();
   const OdDbHatchImpl& fill = impl->fill();
   filer->wrInt16(impl->m_version);

@@ -6,6 +6,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbDwgCount.h"
 #include "db/entities/OdDbMline.h"
+#include "db/entities/OdDbReferenceFiler.h"
 #include "db/tables/OdDbMlineStyle.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
@@ -18,11 +19,6 @@ namespace {
 
 const OdChar* const kSubclass = u"AcDbMline";
 constexpr int kRealPrecision = 16;
-
-bool isReferenceFiler(const OdDbFiler* filer) {
-  const OdDb::FilerType type = filer->filerType();
-  return type == OdDb::kIdXlateFiler || type == OdDb::kIdFiler || type == OdDb::kPurgeFiler;
-}
 
 OdUInt16 writtenFlags(const OdDbMlineImpl& impl) {
   return OdUInt16((impl.m_flags & 0xE) | (impl.m_vertices.empty() ? 0 : 1));
@@ -67,7 +63,7 @@ OdResult OdDbMline::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
   OdDbMlineImpl* impl = mlineImpl();
-  if (!isReferenceFiler(filer)) {
+  if (!odDbIsReferenceFiler(filer)) {
     impl->m_scale = filer->rdDouble();
     impl->m_justification = filer->rdUInt8();
     impl->m_basePoint = filer->rdPoint3d();
@@ -96,7 +92,7 @@ OdResult OdDbMline::readDwgFields(OdDbDwgFiler* filer) {
     }
   }
   impl->m_styleId = filer->rdHardPointerId();
-  if (impl->m_styleId.isNull() && !isReferenceFiler(filer)) {
+  if (impl->m_styleId.isNull() && !odDbIsReferenceFiler(filer)) {
     const unsigned lines = impl->m_lineCount;
     assignDefaultStyle(*impl, filer->database());
     impl->m_lineCount = OdUInt8(lines);
@@ -108,7 +104,7 @@ OdResult OdDbMline::readDwgFields(OdDbDwgFiler* filer) {
 void OdDbMline::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
   const OdDbMlineImpl* impl = mlineImpl();
-  if (!isReferenceFiler(filer)) {
+  if (!odDbIsReferenceFiler(filer)) {
     filer->wrDouble(impl->m_scale);
     filer->wrUInt8(impl->m_justification);
     filer->wrPoint3d(impl->m_basePoint);

@@ -2,6 +2,7 @@
 // size below half a pixel read from a file is taken as one pixel.
 #include <algorithm>
 #include "db/entities/OdDbDwgCount.h"
+#include "db/entities/OdDbReferenceFiler.h"
 #include "db/entities/OdDbWipeout.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -17,11 +18,6 @@ void clampImageSize(OdDbWipeoutImpl& impl) {
   if (!(impl.m_imageSize.y >= 0.5)) impl.m_imageSize.y = 1.0;
 }
 
-bool isReferenceFiler(const OdDbFiler* filer) {
-  const OdDb::FilerType type = filer->filerType();
-  return type == OdDb::kIdXlateFiler || type == OdDb::kIdFiler || type == OdDb::kPurgeFiler;
-}
-
 }  // namespace
 
 OdResult OdDbWipeout::readDwgFields(OdDbDwgFiler* filer) {
@@ -29,7 +25,7 @@ OdResult OdDbWipeout::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
   OdDbWipeoutImpl* impl = wipeoutImpl();
-  if (!isReferenceFiler(filer)) {
+  if (!odDbIsReferenceFiler(filer)) {
     impl->m_classVersion = filer->rdInt32();
     impl->m_origin = filer->rdPoint3d();
     impl->m_u = filer->rdVector3d();
@@ -63,7 +59,7 @@ OdResult OdDbWipeout::readDwgFields(OdDbDwgFiler* filer) {
 void OdDbWipeout::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
   const OdDbWipeoutImpl* impl = wipeoutImpl();
-  if (!isReferenceFiler(filer)) {
+  if (!odDbIsReferenceFiler(filer)) {
     filer->wrInt32(impl->m_classVersion);
     filer->wrPoint3d(impl->m_origin);
     filer->wrVector3d(impl->m_u);

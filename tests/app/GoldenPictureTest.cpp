@@ -13,7 +13,6 @@
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbHatch.h"
@@ -392,7 +391,8 @@ TEST_F(FillPictureTest, MultilinesDrawTheirStylesElementsCapsAndFill) {
 }
 
 // Coloured lines under a pentagon and a rectangle wipeout: the lines stop at both, which show the
-// background and, with WIPEOUTFRAME 1, their frames in the wipeouts' colour (yellow).
+// background and, with WIPEOUTFRAME 1 (a new drawing's), their frames in the wipeouts' colour
+// (yellow).
 TEST_F(FillPictureTest, WipeoutsHideWhatLiesUnderThem) {
   OdDbBlockTableRecordPtr space = model();
   for (int i = 0; i <= 10; ++i) {
@@ -402,7 +402,6 @@ TEST_F(FillPictureTest, WipeoutsHideWhatLiesUnderThem) {
     space->appendOdDbEntity(line.get());
     line->setColorIndex(OdUInt16(1 + i % 6));
   }
-  OdDbDatabaseImpl::getImpl(db.get())->m_header.wipeoutframe = 1;
   OdDbWipeoutPtr wipeout = OdDbWipeout::createObject();
   space->appendOdDbEntity(wipeout.get());
   wipeout->setFrom({{8, 4, 0}, {20, 4, 0}, {24, 12, 0}, {14, 20, 0}, {6, 14, 0}});
