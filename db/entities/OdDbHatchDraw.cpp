@@ -264,8 +264,8 @@ void drawFill(OdGiWorldDraw* worldDraw, const std::vector<OdGeHatchTrapezoid>& p
                                        OdInt32(faces.size()), faces.data());
 }
 
-// False when the hatch holds no gradient that can be shaded: fewer than two colours or a name
-// of no known kind.
+// False when the hatch holds no gradient that can be shaded: fewer than two colours, a name
+// of no known kind, or a fill too finely cut for the piece limit.
 bool drawGradient(OdGiWorldDraw* worldDraw, const OdDbHatchImpl& impl,
                   const std::vector<OdGeHatchTrapezoid>& pieces, const OdGeMatrix3d& toWorld,
                   double elevation) {
@@ -286,7 +286,7 @@ bool drawGradient(OdGiWorldDraw* worldDraw, const OdDbHatchImpl& impl,
   }
   const std::vector<OdDbGradientPiece> shaded =
       odDbShadeGradient(triangles, shape, first, second, kMaxGradientPieces);
-  if (shaded.empty()) return true;
+  if (shaded.empty()) return triangles.empty();
   std::vector<OdGePoint3d> vertices;
   std::vector<OdInt32> faces;
   std::vector<OdCmEntityColor> colors;

@@ -245,7 +245,9 @@ std::vector<OdDbGradientPiece> odDbShadeGradient(const std::vector<OdGePoint2d>&
                     std::max({cells[i].v, cells[i + 1].v, cells[i + 2].v}), lowV, stepV, along);
       estimate += size_t(u1 - u0 + 1) * size_t(v1 - v0 + 1);
     }
-    if (estimate <= maxPieces || (across == 1 && along == 1)) break;
+    if (estimate <= maxPieces) break;
+    // Not even one piece per triangle fits: the caller fills the area in one colour.
+    if (across == 1 && along == 1) return out;
     across = std::max(1, across / 2), along = std::max(1, along / 2);
   }
 

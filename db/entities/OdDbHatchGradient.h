@@ -63,7 +63,7 @@ struct OdDbGradientPiece {
 
 // Shades the triangles (three corners each) of a fill area; the gradient's box is the extents
 // of the fill. The cells are made coarser where the fill would otherwise be cut into more than
-// `maxPieces` pieces, and no more than that many are made.
+// `maxPieces` pieces; none are made when even one piece per triangle would be too many.
 std::vector<OdDbGradientPiece> odDbShadeGradient(const std::vector<OdGePoint2d>& triangles,
                                                  const OdDbGradientShape& shape,
                                                  const OdDbGradientRgb& first,

@@ -130,6 +130,12 @@ TEST(GradientShadeTest, PiecesCoverTheFillExactlyWithinTheLimit) {
     }
   }
   EXPECT_TRUE(odDbShadeGradient({}, shape(OdDbGradientKind::kLinear), a, b, 10).empty());
+  // Too many triangles for the limit, or coordinates that are not numbers: no pieces at all
+  // (the hatch is then filled in one colour), never a fill with parts missing.
+  EXPECT_TRUE(odDbShadeGradient(triangles, shape(OdDbGradientKind::kLinear), a, b, 2).empty());
+  EXPECT_TRUE(
+      odDbShadeGradient({{0, 0}, {NAN, 0}, {0, 1}}, shape(OdDbGradientKind::kLinear), a, b, 10)
+          .empty());
 }
 
 class GradientDrawTest : public DbDatabaseTest {};
