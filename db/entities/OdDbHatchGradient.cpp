@@ -203,6 +203,7 @@ std::vector<OdDbGradientPiece> odDbShadeGradient(const std::vector<OdGePoint2d>&
   OdDbGradientBox box{OdGePoint2d(1e300, 1e300), OdGePoint2d(-1e300, -1e300)};
   for (size_t i = 0; i < count; ++i) {
     const OdGePoint2d& p = triangles[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return out;
     box.low = OdGePoint2d(std::min(box.low.x, p.x), std::min(box.low.y, p.y));
     box.high = OdGePoint2d(std::max(box.high.x, p.x), std::max(box.high.y, p.y));
   }

@@ -2,6 +2,8 @@
 // and a drawing of fill and outlines.
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/OdDbMPolygon.h"
+#include "db/objects/OdDbDictionaryVar.h"
+#include "db/tables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "tests/support/RecordingGeometry.h"
@@ -131,6 +133,33 @@ TEST_F(MPolygonTest, DrawsTheFillThenEachLoopShiftedByTheOriginOffset) {
   EXPECT_EQ(outlines[1], "drawPolyline 4 (5,6,3) (7,6,3) (6,8,3) (5,6,3) n- m-1");
   // The fill saw the shifted loops, and the hatch keeps them as stored.
   EXPECT_EQ(p->mpolygonImpl()->fill().m_loops[1].vertices[0], OdGePoint2d(4, 4));
+}
+
+// POLYDISPLAY of the variable dictionary: 1 only the fill, 2 only the outlines, else both.
+TEST_F(MPolygonTest, PolydisplayChoosesFillOutlinesOrBoth) {
+  OdDbMPolygonPtr p = sample();
+  m_db->addObjectWithOwner(p.get(), m_db->idOfModelSpaceBlock());
+  OdDbDictionaryPtr root =
+      OdDbDictionary::cast(m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+  OdDbObjectId variablesId = root->getAt(OdString(u"AcDbVariableDictionary"));
+  if (variablesId.isNull())
+    variablesId =
+        root->setAt(OdString(u"AcDbVariableDictionary"), OdDbDictionary::createObject().get());
+  OdDbDictionaryPtr variables = OdDbDictionary::cast(variablesId.openObject(OdDb::kForWrite));
+  OdDbDictionaryVarPtr display = OdDbDictionaryVar::createObject();
+  variables->setAt(OdString(u"POLYDISPLAY"), display.get());
+  struct Case {
+    const char16_t* value;
+    size_t shells, outlines;
+  };
+  for (const Case& c : {Case{u"0", 1, 2}, Case{u"1", 1, 0}, Case{u"2", 0, 2}}) {
+    display->setValue(OdString(c.value));
+    KxDrawLog log;
+    KxRecordingWorldDraw draw(log);
+    p->drawInWorld(&draw);
+    EXPECT_EQ(log.only({"drawShell"}).size(), c.shells) << OdString(c.value).toUtf8();
+    EXPECT_EQ(log.only({"drawPolyline"}).size(), c.outlines) << OdString(c.value).toUtf8();
+  }
 }
 
 }  // namespace
