@@ -92,6 +92,7 @@ class OdDbMline : public OdDbEntity {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void auditObject(OdDbAuditInfo* auditInfo) override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   bool isPlanar() const override { return true; }
 

@@ -233,4 +233,34 @@ TEST_F(MlineTest, ElementsBreaksJointsCapsAndFillFollowTheStyle) {
   EXPECT_TRUE(d.polylines.empty());
 }
 
+// A recovered drawing's multiline with a justification out of range, no style and a line count
+// of another style: each is reported and, when the audit fixes, repaired so that it draws.
+TEST_F(MlineTest, AuditRepairsJustificationStyleAndLineCount) {
+  const OdDbObjectId pair = addStyle(u"PAIR", 0, {{0.5, 1}, {-0.5, 2}});
+  OdDbMlinePtr m = mline(pair, {{0, 0, 0}, {10, 0, 0}});
+  m_db->addObjectWithOwner(m.get(), m_db->idOfModelSpaceBlock());
+  OdDbMlineImpl* impl = m->mlineImpl();
+  impl->m_justification = 7;
+  impl->m_styleId = OdDbObjectId();
+  impl->m_lineCount = 5;
+  AuditLog report;
+  m->auditObject(&report);
+  ASSERT_EQ(report.lines.size(), 2u);  // the count is checked once a style opens
+  EXPECT_NE(report.lines[0].find("|Justification (7)|Not 0..2|Set to 0"), std::string::npos);
+  EXPECT_NE(report.lines[1].find("|MLineStyle Id (0)|Invalid|Standard"), std::string::npos)
+      << report.lines[1];
+  AuditLog fixing;
+  fixing.setFixErrors(true);
+  m->auditObject(&fixing);
+  EXPECT_EQ(fixing.numErrors(), 3);
+  EXPECT_EQ(impl->m_justification, OdDbMlineImpl::kTop);
+  EXPECT_FALSE(impl->m_styleId.isNull());
+  OdDbMlineStylePtr standard = OdDbMlineStyle::cast(impl->m_styleId.openObject(OdDb::kForRead));
+  EXPECT_EQ(impl->m_lineCount, standard->numElements());
+  EXPECT_EQ(impl->m_vertices[0].elements.size(), size_t(standard->numElements()));
+  AuditLog again;
+  m->auditObject(&again);
+  EXPECT_TRUE(again.lines.empty()) << again.lines.front();
+}
+
 }  // namespace
