@@ -46,6 +46,7 @@ class OdDbMPolygon : public OdDbEntity {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void auditObject(OdDbAuditInfo* auditInfo) override;
   bool isPlanar() const override { return true; }
 
   OdDbMPolygonImpl* mpolygonImpl() const {

@@ -162,4 +162,28 @@ TEST_F(MPolygonTest, PolydisplayChoosesFillOutlinesOrBoth) {
   }
 }
 
+TEST_F(MPolygonTest, AuditRepairsTheDegenerateCountAndRemovesOneWithoutLoops) {
+  OdDbMPolygonPtr p = sample();
+  m_db->addObjectWithOwner(p.get(), m_db->idOfModelSpaceBlock());
+  p->mpolygonImpl()->m_degenerateLoopCount = 3;
+  AuditLog fixing;
+  fixing.setFixErrors(true);
+  p->auditObject(&fixing);
+  ASSERT_EQ(fixing.lines.size(), 1u);
+  EXPECT_EQ(p->mpolygonImpl()->m_degenerateLoopCount, 0);
+
+  OdDbMPolygonPtr empty = OdDbMPolygon::createObject();
+  m_db->addObjectWithOwner(empty.get(), m_db->idOfModelSpaceBlock());
+  AuditLog report;
+  empty->auditObject(&report);
+  ASSERT_EQ(report.lines.size(), 1u);
+  EXPECT_NE(report.lines[0].find("|No Closed Hatch Boundary Loops|Invalid|Removed"),
+            std::string::npos);
+  EXPECT_FALSE(empty->selfId().isErased());
+  AuditLog removing;
+  removing.setFixErrors(true);
+  empty->auditObject(&removing);
+  EXPECT_TRUE(empty->selfId().isErased());
+}
+
 }  // namespace
