@@ -88,11 +88,13 @@ class OdGiDrawObjectForExplode : public OdGiWorldDraw, public OdGiWorldGeometry 
   void drawEdge(const OdArray<OdGeCurve2d*>&) override {}
   void declareExtents(const OdGePoint3d*) override {}
 
- private:
+ protected:
   // Gives the piece the current traits and the current model transform, then keeps it.
   void keep(const OdDbEntityPtr& piece, bool alreadyInWorld = false);
-  void addFace(const OdGePoint3d* corners, int count);
+  // A polygon of three or four corners, a 3D face here.
+  virtual void addFace(const OdGePoint3d* corners, int count);
 
+ private:
   mutable OdStaticRxObject<OdGiTraitsRecordSink> m_traits;
   std::vector<OdGeMatrix3d> m_transforms;
   std::vector<OdDbEntityPtr> m_pieces;
