@@ -547,10 +547,16 @@ OdResult OdDbHatch::readDxfFields(OdDbDxfFiler* filer) {
             noteDamage(filer, this, u"Hatch pattern line groups out of order");
             break;
           }
-          for (int d = 0; d < dashes; ++d) {
+          bool dashesComplete = true;
+          for (int d = 0; d < dashes && dashesComplete; ++d) {
             double dash = 0;
-            if (!expectGroup(filer, 49, [&] { dash = filer->rdDouble(); })) break;
-            line.dashes.append(dash);
+            dashesComplete = expectGroup(filer, 49, [&] { dash = filer->rdDouble(); });
+            if (dashesComplete) line.dashes.append(dash);
+          }
+          // A line short of its dashes would draw a pattern the file never held.
+          if (!dashesComplete) {
+            noteDamage(filer, this, u"Hatch pattern dash groups out of order");
+            break;
           }
           impl->m_patternLines.append(line);
         }
