@@ -77,6 +77,10 @@ class OdDbHatchImpl : public OdDbEntityImpl {
 
 // The edge-level operations the hatch's loop editing and transforms share.
 namespace odDbHatchLoops {
+// The curve c + u cos t + v sin t for t from `start` to `end` as an edge: an elliptical arc on
+// its principal axes, or a circular arc when they are equal.
+OdDbHatchEdge ellipticalEdge(const OdGePoint2d& center, const OdGeVector2d& u,
+                             const OdGeVector2d& v, double start, double end);
 // The start and end of an edge in the hatch plane.
 OdGePoint2d edgeStart(const OdDbHatchEdge& edge);
 OdGePoint2d edgeEnd(const OdDbHatchEdge& edge);
@@ -117,6 +121,10 @@ class OdDbHatch : public OdDbEntity {
   // As above at `index`; the loop count appends, beyond it 28.
   void insertPolylineBoundaryLoop(int index, OdInt32 type, const std::vector<OdGePoint2d>& vertices,
                                   const std::vector<double>& bulges);
+  // A loop made of the edges of boundary objects (their geometry in the hatch plane), chained
+  // for a solid fill. An associative hatch keeps their ids and becomes their persistent reactor.
+  // 5 when they give no edge (or do not close for a solid fill); 4 for a polyline type.
+  void appendLoopFromObjects(OdInt32 type, const std::vector<OdDbObjectId>& ids);
   // 4 without loops, 28 for a missing one.
   void deleteBoundaryLoop(int index);
   bool associative() const;

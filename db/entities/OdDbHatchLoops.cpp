@@ -152,6 +152,33 @@ bool anyBulge(const OdDbHatchLoop& loop) {
 }
 }  // namespace
 
+OdDbHatchEdge ellipticalEdge(const OdGePoint2d& center, const OdGeVector2d& u,
+                             const OdGeVector2d& v, double start, double end) {
+  OdDbHatchEdge edge;
+  edge.kind = 3;
+  edge.majorAxis = OdGeVector2d(1.0, 0.0);
+  edge.startAngle = start;
+  edge.endAngle = end;
+  OdGeMatrix2d frame;
+  frame(0, 0) = u.x;
+  frame(1, 0) = u.y;
+  frame(0, 1) = v.x;
+  frame(1, 1) = v.y;
+  frame(0, 2) = center.x;
+  frame(1, 2) = center.y;
+  transformEllipse(edge, frame);
+  const double radius = edge.majorAxis.length();
+  if (std::fabs(edge.ratio - 1.0) <= 1e-10) {
+    // A circle: the parameter counts from the major axis, the arc's angles from the x axis.
+    const double turn = signOf(edge) * std::atan2(edge.majorAxis.y, edge.majorAxis.x);
+    edge.kind = 2;
+    edge.radius = radius;
+    edge.startAngle += turn;
+    edge.endAngle += turn;
+  }
+  return edge;
+}
+
 OdGePoint2d edgeStart(const OdDbHatchEdge& edge) {
   switch (edge.kind) {
     case 1:

@@ -2,6 +2,8 @@
 // transformed geometry is) and explode.
 #include <cmath>
 #include "OldPolylineTestSupport.h"
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
@@ -270,5 +272,78 @@ TEST_F(HatchEditTest, ExplodeGivesStrokesAsLinesAndAFillAsSolids) {
       EXPECT_EQ(pieces.size(), 12u);  // the lines at y = 1..9, three cut by the island
     }
   }
+}
+// Boundary objects give their curves as edges in the hatch plane: a tilted circle is an ellipse
+// there, a block reference gives its block's entities where the reference puts them, and a
+// block that inserts itself is followed only so deep.
+TEST_F(HatchEditTest, LoopsFromBoundaryObjectsLieInTheHatchPlane) {
+  const OdDbObjectId model = m_db->idOfModelSpaceBlock();
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  appendToModelSpace(hatch.get());
+  hatch->hatchImpl()->m_solidFill = 1;
+  hatch->hatchImpl()->m_elevation = 2.0;
+
+  // A half disc given as an arc and its diameter, the diameter backwards: chained.
+  OdDbArcPtr arc = OdDbArc::createObject();
+  arc->setCenterPoint(OdGePoint3d(5, 0, 2));
+  arc->setRadiusValue(5);
+  arc->setStartAngleValue(0);
+  arc->setEndAngleValue(OdaPI);
+  appendToModelSpace(arc.get());
+  const OdDbObjectId diameter = addLine(model, {10, 0, 2}, {0, 0, 2});
+  hatch->appendLoopFromObjects(OdDbHatchLoop::kExternal, {arc->selfId(), diameter});
+  const std::vector<OdDbHatchEdge>& halfDisc = hatch->boundaryLoopEdges(0);
+  ASSERT_EQ(halfDisc.size(), 2u);
+  EXPECT_EQ(halfDisc[0].kind, 2);
+  EXPECT_TRUE(edgeEnd(halfDisc[0]).isEqualTo(OdGePoint2d(0, 0), OdGeTol(1e-9)));
+  EXPECT_TRUE(edgeStart(halfDisc[1]).isEqualTo(OdGePoint2d(0, 0), OdGeTol(1e-9)));
+  EXPECT_TRUE(hatch->hatchImpl()->m_loops[0].sources.size() == 2);
+  EXPECT_TRUE(arc->hasPersistentReactor(hatch->selfId()));
+
+  // A circle tilted by 60 degrees about x looks half as high from the hatch plane.
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenterPoint(OdGePoint3d(20, 0, 2));
+  circle->setRadiusValue(4);
+  circle->setNormalValue(OdGeVector3d(0, -std::sin(OdaPI / 3), std::cos(OdaPI / 3)));
+  appendToModelSpace(circle.get());
+  hatch->hatchImpl()->m_solidFill = 0;
+  hatch->appendLoopFromObjects(0, {circle->selfId()});
+  const OdDbHatchEdge& tilted = hatch->boundaryLoopEdges(1).at(0);
+  EXPECT_EQ(tilted.kind, 3);
+  EXPECT_NEAR(tilted.majorAxis.length(), 4.0, 1e-9);
+  EXPECT_NEAR(tilted.ratio, 0.5, 1e-9);
+  EXPECT_TRUE(tilted.center.isEqualTo(OdGePoint2d(20, 0), OdGeTol(1e-9)));
+
+  // A reference moved by (100, 0) to a block of one line.
+  const OdDbObjectId block = addBlock("ONE");
+  addLine(block, {0, 0, 2}, {1, 0, 2});
+  OdDbBlockReferencePtr reference = addReference(block);
+  reference->setPosition(OdGePoint3d(100, 0, 0));
+  hatch->appendLoopFromObjects(0, {reference->selfId()});
+  const OdDbHatchEdge& moved = hatch->boundaryLoopEdges(2).at(0);
+  EXPECT_TRUE(moved.start.isEqualTo(OdGePoint2d(100, 0)));
+  EXPECT_TRUE(moved.end.isEqualTo(OdGePoint2d(101, 0)));
+
+  // A block holding a line and a reference to itself.
+  const OdDbObjectId selfish = addBlock("SELF");
+  addLine(selfish, {0, 0, 2}, {1, 1, 2});
+  OdDbBlockReferencePtr inner = OdDbBlockReference::createObject();
+  OdDbBlockTableRecord::cast(selfish.openObject(OdDb::kForWrite).get())
+      ->appendOdDbEntity(inner.get());
+  inner->setBlockTableRecord(selfish);
+  inner->setPosition(OdGePoint3d(1, 0, 0));
+  OdDbBlockReferencePtr outer = addReference(selfish);
+  try {
+    hatch->appendLoopFromObjects(0, {outer->selfId()});
+    EXPECT_LE(hatch->boundaryLoopEdges(3).size(), 65u);
+  } catch (const OdError&) {
+    // A reader may refuse the nesting outright; it must only end.
+  }
+
+  EXPECT_EQ(codeOf([&] { hatch->appendLoopFromObjects(0, {}); }), eInvalidInput);
+  EXPECT_EQ(codeOf([&] { hatch->appendLoopFromObjects(OdDbHatchLoop::kPolyline, {diameter}); }),
+            eInvalidInput);
+  EXPECT_EQ(codeOf([&] { hatch->appendLoopFromObjects(0, {m_db->idOfLayerTable()}); }),
+            eNotThatKindOfClass);
 }
 }  // namespace
