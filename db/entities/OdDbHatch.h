@@ -73,6 +73,11 @@ class OdDbHatchImpl : public OdDbEntityImpl {
   // Moves everything the hatch holds in its plane by `xform`, which may scale unevenly (a copy
   // may): the plane follows the transformed normal.
   void transformBy(const OdGeMatrix3d& xform);
+  // A solid fill from a file before R2004 marks the loops that repeat an earlier one (0x100).
+  void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+  // Marks with 0x100 every loop that traces the same segments as an earlier unmarked loop,
+  // whichever way round and from whichever vertex.
+  void markDuplicateLoops();
 };
 
 // The edge-level operations the hatch's loop editing and transforms share.

@@ -157,7 +157,10 @@ void writeDwgLoop(OdDbDwgFiler* filer, const OdDbHatchLoop& loop) {
 // otherwise, so that a damaged record is noticed instead of read out of step.
 template <class Read>
 bool expectGroup(OdDbDxfFiler* filer, int code, Read read) {
-  if (filer->atEndOfObject() || filer->nextItem() != code) {
+  // At the end of the record nothing was taken, so nothing goes back: pushing back would
+  // return the group already read and read it again forever.
+  if (filer->atEndOfObject()) return false;
+  if (filer->nextItem() != code) {
     filer->pushBackItem();
     return false;
   }

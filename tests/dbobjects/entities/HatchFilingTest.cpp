@@ -265,4 +265,14 @@ TEST_F(HatchFilingTest, DamageIsReportedToTheAuditOfARecoverRead) {
   }
 }
 
+// A record that ends right after a count ends the hatch's reading too.
+TEST_F(HatchFilingTest, ARecordEndingAfterACountIsReadToItsEnd) {
+  for (int code : {78, 92, 98}) {
+    SCOPED_TRACE(code);
+    auto filer = dxf({{100, OdString(u"AcDbHatch")}, {code, OdInt64(3)}});
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    EXPECT_EQ(hatch->readDxfFields(filer.get()), eOk);
+    EXPECT_TRUE(hatch->hatchImpl()->m_loops.empty());
+  }
+}
 }  // namespace
