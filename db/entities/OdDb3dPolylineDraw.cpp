@@ -7,6 +7,7 @@
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbOldPolylineDraw.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
+#include "db/entities/OdDbPolylineSubentity.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 
@@ -122,10 +123,6 @@ SelectedSegment segmentForSelection(const OdDb3dPolyline* polyline, OdGsMarker m
   if (index >= curveSegments) pick(points.frame, index - curveSegments);
   return found;
 }
-
-bool isEdgeOrVertex(OdDb::SubentType type) {
-  return type == OdDb::kEdgeSubentType || type == OdDb::kVertexSubentType;
-}
 }  // namespace
 
 OdResult OdDb3dPolyline::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
@@ -133,14 +130,10 @@ OdResult OdDb3dPolyline::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, 
                                                          OdDbFullSubentPathArray& paths,
                                                          const OdDbObjectIdArray*) const {
   assertReadEnabled();
-  if (!isEdgeOrVertex(type) || marker <= 0) return eInvalidInput;
+  if (!odDbPolylineServesSubentity(type) || marker <= 0) return eInvalidInput;
   const OdResult status = segmentForSelection(this, marker).status;
   if (status != eOk) return status;
-  OdDbFullSubentPath path;
-  path.objectIds.push_back(selfId());
-  path.subentId.type = type;
-  path.subentId.index = marker;
-  paths.push_back(path);
+  paths.push_back(odDbPolylineSubentPath(this, type, marker));
   return eOk;
 }
 
@@ -148,7 +141,7 @@ OdResult OdDb3dPolyline::getGsMarkersAtSubentPathDefault(const OdDbFullSubentPat
                                                          OdGsMarkerArray& markers) const {
   assertReadEnabled();
   const OdDbSubentId& id = path.subentId;
-  if (!isEdgeOrVertex(id.type) || id.index <= 0) return eInvalidInput;
+  if (!odDbPolylineServesSubentity(id.type) || id.index <= 0) return eInvalidInput;
   const OdResult status = segmentForSelection(this, id.index).status;
   if (status != eOk) return status;
   markers.push_back(id.index);

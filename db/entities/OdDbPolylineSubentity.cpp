@@ -1,6 +1,7 @@
 // Selection of the segments and vertices of the lightweight and 2D polylines: a selection
 // marker is the number of the vertex a segment starts at, counted from 1, the same number the
 // drawing gives the segment.
+#include "db/entities/OdDbPolylineSubentity.h"
 #include <cmath>
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDbArc.h"
@@ -14,18 +15,6 @@
 namespace {
 constexpr double kStraightBulge = 1e-10;
 
-bool isEdgeOrVertex(OdDb::SubentType type) {
-  return type == OdDb::kEdgeSubentType || type == OdDb::kVertexSubentType;
-}
-
-OdDbFullSubentPath pathTo(const OdDbObject* entity, OdDb::SubentType type, OdGsMarker marker) {
-  OdDbFullSubentPath path;
-  path.objectIds.push_back(entity->selfId());
-  path.subentId.type = type;
-  path.subentId.index = marker;
-  return path;
-}
-
 // Whether `index` (from 1) names one of `count` vertices.
 bool namesVertex(OdGsMarker index, std::size_t count) {
   return index > 0 && std::size_t(index) <= count;
@@ -37,8 +26,9 @@ OdResult OdDbPolyline::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, Od
                                                        OdDbFullSubentPathArray& paths,
                                                        const OdDbObjectIdArray*) const {
   assertReadEnabled();
-  if (!isEdgeOrVertex(type) || !namesVertex(marker, vertexCount())) return eInvalidInput;
-  paths.push_back(pathTo(this, type, marker));
+  if (!odDbPolylineServesSubentity(type) || !namesVertex(marker, vertexCount()))
+    return eInvalidInput;
+  paths.push_back(odDbPolylineSubentPath(this, type, marker));
   return eOk;
 }
 
@@ -46,7 +36,8 @@ OdResult OdDbPolyline::getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath&
                                                        OdGsMarkerArray& markers) const {
   assertReadEnabled();
   const OdDbSubentId& id = path.subentId;
-  if (!isEdgeOrVertex(id.type) || !namesVertex(id.index, vertexCount())) return eInvalidInput;
+  if (!odDbPolylineServesSubentity(id.type) || !namesVertex(id.index, vertexCount()))
+    return eInvalidInput;
   markers.push_back(id.index);
   return eOk;
 }
@@ -83,9 +74,10 @@ OdResult OdDb2dPolyline::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, 
                                                          OdDbFullSubentPathArray& paths,
                                                          const OdDbObjectIdArray*) const {
   assertReadEnabled();
-  if (!isEdgeOrVertex(type) || !namesVertex(marker, odDb2dPolylineCurveVertices(this).size()))
+  if (!odDbPolylineServesSubentity(type) ||
+      !namesVertex(marker, odDb2dPolylineCurveVertices(this).size()))
     return eInvalidInput;
-  paths.push_back(pathTo(this, type, marker));
+  paths.push_back(odDbPolylineSubentPath(this, type, marker));
   return eOk;
 }
 
@@ -93,7 +85,8 @@ OdResult OdDb2dPolyline::getGsMarkersAtSubentPathDefault(const OdDbFullSubentPat
                                                          OdGsMarkerArray& markers) const {
   assertReadEnabled();
   const OdDbSubentId& id = path.subentId;
-  if (!isEdgeOrVertex(id.type) || !namesVertex(id.index, odDb2dPolylineCurveVertices(this).size()))
+  if (!odDbPolylineServesSubentity(id.type) ||
+      !namesVertex(id.index, odDb2dPolylineCurveVertices(this).size()))
     return eInvalidInput;
   markers.push_back(id.index);
   return eOk;

@@ -14,6 +14,13 @@ OdDbHatchLoop polyline(const Points& points) {
   return loop;
 }
 
+OdDbHatchLoop bulged(const Points& points, const std::vector<double>& bulges) {
+  OdDbHatchLoop loop = polyline(points);
+  loop.hasBulges = true;
+  loop.bulges = bulges;
+  return loop;
+}
+
 OdDbHatchLoop edges(const Points& points) {
   OdDbHatchLoop loop;
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -52,6 +59,18 @@ TEST_F(HatchDuplicateLoopsTest, OldSolidFillsMarkTheLaterOfTwoLoopsTracingTheSam
                 OdDb::vAC15,
                 true,
                 {false, true, true}},
+           Case{"a bulged outline, backwards",
+                {bulged({{0, 0}, {4, 0}, {4, 4}}, {0.5, 0, 0}),
+                 bulged({{4, 4}, {4, 0}, {0, 0}}, {0, -0.5, 0})},
+                OdDb::vAC15,
+                true,
+                {false, true}},
+           Case{"the same corners, one side bulged the other way",
+                {bulged({{0, 0}, {4, 0}, {4, 4}}, {0.5, 0, 0}),
+                 bulged({{0, 0}, {4, 0}, {4, 4}}, {-0.5, 0, 0})},
+                OdDb::vAC15,
+                true,
+                {false, false}},
            Case{"from R2004 on",
                 {polyline(square), polyline(square)},
                 OdDb::vAC18,
