@@ -139,6 +139,10 @@ class OdDbHatch : public OdDbEntity {
   void storeHatchStyle(OdInt16 style);
   bool fetchSolidFill() const;
 
+  // HPCOLOR, HPLAYER (made when missing) and HPTRANSPARENCY replace the colour, layer and
+  // transparency a new hatch took from the drawing's current ones.
+  void applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) override;
+
   // ---- plane and transforms ----
   OdResult planeOf(OdGePlane& plane) const override;
   bool isPlanar() const override { return true; }

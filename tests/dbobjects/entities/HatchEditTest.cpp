@@ -346,4 +346,37 @@ TEST_F(HatchEditTest, LoopsFromBoundaryObjectsLieInTheHatchPlane) {
   EXPECT_EQ(codeOf([&] { hatch->appendLoopFromObjects(0, {m_db->idOfLayerTable()}); }),
             eNotThatKindOfClass);
 }
+// A new hatch takes HPCOLOR, HPLAYER and HPTRANSPARENCY only where it holds the current values.
+TEST_F(HatchEditTest, NewHatchesTakeTheHatchDefaultsOverTheCurrentValues) {
+  OdCmColor red, green;
+  red.setColorIndex(1);
+  green.setColorIndex(3);
+  struct Case {
+    const char* what;
+    bool hatchColour;            // HPCOLOR red (else none)
+    bool ownColour;              // the hatch coloured green before the defaults
+    const char16_t* hatchLayer;  // HPLAYER
+    bool expectRed;
+    const char16_t* expectLayer;
+  };
+  for (const Case& c : {
+           Case{"no hatch defaults", false, false, u".", false, u"0"},
+           Case{"HPCOLOR over CECOLOR", true, false, u".", true, u"0"},
+           Case{"a colour of its own stays", true, true, u".", false, u"0"},
+           Case{"a missing HPLAYER is made", false, false, u"HATCHES", false, u"HATCHES"},
+       }) {
+    SCOPED_TRACE(c.what);
+    OdCmColor none;
+    none.setColorMethod(OdCmEntityColor::kNone);
+    m_db->setHPCOLOR(c.hatchColour ? red : none);
+    m_db->setHPLAYER(OdString(c.hatchLayer));
+    m_db->setHPTRANSPARENCY(c.hatchColour ? 0x020000FFu : 0x3000000u);
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    if (c.ownColour) hatch->setColor(green);
+    hatch->applyDatabaseCurrentProperties(m_db.get());
+    EXPECT_EQ(hatch->color().colorIndex(), c.expectRed ? 1 : (c.ownColour ? 3 : 256));
+    EXPECT_EQ(hatch->layerName(), OdString(c.expectLayer));
+    EXPECT_EQ(hatch->transparency(), c.hatchColour ? 0x020000FFu : 0u);
+  }
+}
 }  // namespace
