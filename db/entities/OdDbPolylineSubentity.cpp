@@ -19,6 +19,22 @@ constexpr double kStraightBulge = 1e-10;
 bool namesVertex(OdGsMarker index, std::size_t count) {
   return index > 0 && std::size_t(index) <= count;
 }
+
+// Both answers of a polyline whose markers number its `count` vertices.
+OdResult pathsAtMarker(const OdDbObject* polyline, std::size_t count, OdDb::SubentType type,
+                       OdGsMarker marker, OdDbFullSubentPathArray& paths) {
+  if (!odDbPolylineServesSubentity(type) || !namesVertex(marker, count)) return eInvalidInput;
+  paths.push_back(odDbPolylineSubentPath(polyline, type, marker));
+  return eOk;
+}
+
+OdResult markersAtPath(std::size_t count, const OdDbFullSubentPath& path,
+                       OdGsMarkerArray& markers) {
+  const OdDbSubentId& id = path.subentId;
+  if (!odDbPolylineServesSubentity(id.type) || !namesVertex(id.index, count)) return eInvalidInput;
+  markers.push_back(id.index);
+  return eOk;
+}
 }  // namespace
 
 OdResult OdDbPolyline::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
@@ -26,20 +42,13 @@ OdResult OdDbPolyline::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, Od
                                                        OdDbFullSubentPathArray& paths,
                                                        const OdDbObjectIdArray*) const {
   assertReadEnabled();
-  if (!odDbPolylineServesSubentity(type) || !namesVertex(marker, vertexCount()))
-    return eInvalidInput;
-  paths.push_back(odDbPolylineSubentPath(this, type, marker));
-  return eOk;
+  return pathsAtMarker(this, vertexCount(), type, marker, paths);
 }
 
 OdResult OdDbPolyline::getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
                                                        OdGsMarkerArray& markers) const {
   assertReadEnabled();
-  const OdDbSubentId& id = path.subentId;
-  if (!odDbPolylineServesSubentity(id.type) || !namesVertex(id.index, vertexCount()))
-    return eInvalidInput;
-  markers.push_back(id.index);
-  return eOk;
+  return markersAtPath(vertexCount(), path, markers);
 }
 
 OdDbEntityPtr OdDbPolyline::subentityObjectDefault(const OdDbFullSubentPath& path) const {
@@ -74,22 +83,13 @@ OdResult OdDb2dPolyline::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, 
                                                          OdDbFullSubentPathArray& paths,
                                                          const OdDbObjectIdArray*) const {
   assertReadEnabled();
-  if (!odDbPolylineServesSubentity(type) ||
-      !namesVertex(marker, odDb2dPolylineCurveVertices(this).size()))
-    return eInvalidInput;
-  paths.push_back(odDbPolylineSubentPath(this, type, marker));
-  return eOk;
+  return pathsAtMarker(this, odDb2dPolylineCurveVertices(this).size(), type, marker, paths);
 }
 
 OdResult OdDb2dPolyline::getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
                                                          OdGsMarkerArray& markers) const {
   assertReadEnabled();
-  const OdDbSubentId& id = path.subentId;
-  if (!odDbPolylineServesSubentity(id.type) ||
-      !namesVertex(id.index, odDb2dPolylineCurveVertices(this).size()))
-    return eInvalidInput;
-  markers.push_back(id.index);
-  return eOk;
+  return markersAtPath(odDb2dPolylineCurveVertices(this).size(), path, markers);
 }
 
 OdDbEntityPtr OdDb2dPolyline::subentityObjectDefault(const OdDbFullSubentPath& path) const {
