@@ -593,6 +593,38 @@ TEST_F(FillPictureTest, MPolygonsDrawTheirFillAndTheirLoops) {
   compareWithGolden(render("mpolygon"), "fixture_mpolygon.png");
 }
 
+// ---- drawings kept beside the tests, made for what the corpus lacks ----
+
+class FixtureDrawingPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.InitInstance({"/?"});
+    app.converter.setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    app.converter.createBatchMetafile();
+  }
+  void TearDown() override {
+    app.converter.deleteBatchMetafile();
+    app.ExitInstance();
+  }
+  std::string convert(const char* drawing) {
+    std::string output = (dir.path() / drawing).string();
+    const std::string input = (fs::path(KX_TEST_DATA_DIR) / drawing).string();
+    EXPECT_TRUE(app.converter.convertFile(input, output)) << app.converter.failureReason();
+    return output;
+  }
+
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  kxtest::TempDir dir;
+};
+
+// Islands in the three island styles, an associative hatch on a bulged polyline, a circle
+// around an elliptical island, a solid ellipse, and a block of a patterned and a solid hatch
+// inserted as drawn, turned and mirrored (tests/app/data/make_hatches_dxf.py).
+TEST_F(FixtureDrawingPictureTest, HatchesWithIslandsAssociativityAndTurnedOrMirroredBlocks) {
+  compareWithGolden(convert("hatches.dxf"), "fixture_hatches.png");
+}
+
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }
 
 INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(allGoldens()),
