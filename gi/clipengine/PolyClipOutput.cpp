@@ -184,7 +184,11 @@ void PolyClip::Impl::appendContour(Edge* e1, Edge* e2) {
 OutPt* PolyClip::Impl::bottomPoint(OutPt* pp) const {
   OutPt* dups = nullptr;
   OutPt* p = pp->next;
-  while (p != pp) {
+  // Tolerance comparisons are not transitive: the candidate could move around the ring for
+  // ever. A few rounds settle every consistent ring.
+  const std::size_t limit = 3 * ringCount(pp) + 3;
+  std::size_t steps = 0;
+  while (p != pp && ++steps <= limit) {
     if (p->point.y > pp->point.y) {
       pp = p;
       dups = nullptr;
@@ -201,7 +205,7 @@ OutPt* PolyClip::Impl::bottomPoint(OutPt* pp) const {
   if (dups) {
     // Several points share the bottom: the one whose edges fall away most steeply wins.
     const std::size_t budget = 2 * ringCount(p) + 2;
-    std::size_t steps = 0;
+    steps = 0;
     while (dups != p && ++steps <= budget) {
       if (!firstIsBottomPoint(p, dups)) pp = dups;
       dups = dups->next;

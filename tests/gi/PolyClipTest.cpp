@@ -213,6 +213,18 @@ TEST(PolyClipResult, OpenSubjectKeepsItsInsidePartUnderTheTree) {
   EXPECT_TRUE(tree.collectContours().empty()) << "open paths are no loops";
 }
 
+TEST(PolyClipResult, HostileInputEndsWithoutHanging) {
+  // An open path far from the origin folding back onto itself, with every option on: the
+  // raised tolerance made the search for a ring's lowest point cycle.
+  Path folded = {{0, 0, 64}, {0, -5.4e13, -54}, {3e12, 7e-323, 0}};
+  folded.resize(58, PolyPoint{0, 0, 0});
+  PolyClip clipper(15);
+  clipper.addPath(folded, PolyPathRole::kSubject, false);
+  PolyTree tree;
+  clipper.execute(PolyClipOperation::kXor, tree, PolyFillRule::kNonZero, PolyFillRule::kEvenOdd);
+  for (const PolyNode* n : tree.children()) EXPECT_GE(n->contour().size(), 2u);
+}
+
 TEST(PolyClipResult, EmptyInputAndNestedPreparedStateAreHandled) {
   PolyClip clipper;
   PolyTree tree;
