@@ -343,6 +343,13 @@ void PolyClip::Impl::reset() {
       b->contourIndex = kUnassigned;
     }
   }
+  // A failed execution may have left edges linked; every sweep starts from clean lists.
+  for (const auto& list : paths.edgeLists) {
+    for (std::size_t i = 0; i < list->count; ++i) {
+      Edge& e = list->edges[i];
+      e.nextActive = e.previousActive = e.nextSorted = e.previousSorted = nullptr;
+    }
+  }
   scanbeam = {};
   activeEdges = nullptr;
   sortedEdges = nullptr;

@@ -148,6 +148,10 @@ bool PolyClip::Impl::insertsBefore(const Edge* a, const Edge* e) const {
 }
 
 void PolyClip::Impl::insertActive(Edge* e, Edge* start) {
+  // An edge entering twice (a bound shared by two minima of a contradictory path) would make
+  // the list a cycle.
+  if (e->nextActive || e->previousActive || e == activeEdges)
+    raiseClipError("Active edge order error.");
   if (!activeEdges) {
     e->previousActive = e->nextActive = nullptr;
     activeEdges = e;
@@ -704,6 +708,8 @@ void PolyClip::Impl::doMaximum(Edge* e) {
 }
 
 void PolyClip::Impl::addToSortedFront(Edge* e) {
+  if (e->nextSorted || e->previousSorted || e == sortedEdges)
+    raiseClipError("Horizontal edge order error.");
   e->previousSorted = nullptr;
   e->nextSorted = sortedEdges;
   if (sortedEdges) sortedEdges->previousSorted = e;

@@ -214,15 +214,37 @@ TEST(PolyClipResult, OpenSubjectKeepsItsInsidePartUnderTheTree) {
 }
 
 TEST(PolyClipResult, HostileInputEndsWithoutHanging) {
-  // An open path far from the origin folding back onto itself, with every option on: the
-  // raised tolerance made the search for a ring's lowest point cycle.
-  Path folded = {{0, 0, 64}, {0, -5.4e13, -54}, {3e12, 7e-323, 0}};
-  folded.resize(58, PolyPoint{0, 0, 0});
-  PolyClip clipper(15);
-  clipper.addPath(folded, PolyPathRole::kSubject, false);
-  PolyTree tree;
-  clipper.execute(PolyClipOperation::kXor, tree, PolyFillRule::kNonZero, PolyFillRule::kEvenOdd);
-  for (const PolyNode* n : tree.children()) EXPECT_GE(n->contour().size(), 2u);
+  struct Case {
+    const char* what;
+    Path path;
+    unsigned options;
+    PolyFillRule subjectFill, clipFill;
+  };
+  const std::vector<Case> cases = {
+      // Far from the origin and folding back onto itself, every option on: the raised
+      // tolerance made the search for a ring's lowest point cycle.
+      {"folded far away",
+       {{0, 0, 64}, {0, -5.4e13, -54}, {3e12, 7e-323, 0}},
+       15,
+       PolyFillRule::kNonZero,
+       PolyFillRule::kEvenOdd},
+      // Nearly flat, its heights a tolerance apart: one bound served two minima and entered
+      // the active edges twice.
+      {"nearly flat",
+       {{5.8e-10, 5e-11, -111}, {31, -9e-11, 5}, {1.75e-313, 0, 0}},
+       0,
+       PolyFillRule::kPositive,
+       PolyFillRule::kNegative},
+  };
+  for (const Case& c : cases) {
+    Path path = c.path;
+    path.resize(60, PolyPoint{0, 0, 0});
+    PolyClip clipper(c.options);
+    clipper.addPath(path, PolyPathRole::kSubject, false);
+    PolyTree tree;
+    clipper.execute(PolyClipOperation::kXor, tree, c.subjectFill, c.clipFill);
+    for (const PolyNode* n : tree.children()) EXPECT_GE(n->contour().size(), 2u) << c.what;
+  }
 }
 
 TEST(PolyClipResult, EmptyInputAndNestedPreparedStateAreHandled) {
