@@ -70,6 +70,7 @@ struct PolyClip::Impl {
   void reverseHorizontal(Edge* e) const;
   Edge* findNextMinimum(Edge* e, std::size_t budget) const;
   Edge* processBound(Edge* e, bool forward, std::size_t budget);
+  bool boundsDisjoint(Edge* edges, std::size_t count, std::size_t firstMinimum) const;
   void clear();
   void removePathsOfType(PolyPathRole role);
   void reset();

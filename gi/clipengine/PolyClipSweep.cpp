@@ -262,6 +262,8 @@ bool PolyClip::Impl::contributing(const Edge* e) const {
 Edge* PolyClip::Impl::updateEdgeIntoActive(Edge* e) {
   if (!e->nextInBound) raiseClipError("updateEdgeIntoAEL invalid call.");
   Edge* n = e->nextInBound;
+  if (n->nextActive || n->previousActive || n == activeEdges)
+    raiseClipError("Active edge order error.");
   Edge* p = e->previousActive;
   Edge* x = e->nextActive;
   n->contourIndex = e->contourIndex;

@@ -219,6 +219,7 @@ TEST(PolyClipResult, HostileInputEndsWithoutHanging) {
     Path path;
     unsigned options;
     PolyFillRule subjectFill, clipFill;
+    bool closedClip = false;
   };
   const std::vector<Case> cases = {
       // Far from the origin and folding back onto itself, every option on: the raised
@@ -235,12 +236,21 @@ TEST(PolyClipResult, HostileInputEndsWithoutHanging) {
        0,
        PolyFillRule::kPositive,
        PolyFillRule::kNegative},
+      // Heights a tolerance apart with a far vertex, as a closed clip path: an edge reached
+      // from two bounds entered the active edges twice.
+      {"closed and nearly flat",
+       {{48, 0, 32}, {-1.6e-260, 1e-10, 0}, {4.8e13, 2e-10, 94}},
+       0,
+       PolyFillRule::kEvenOdd,
+       PolyFillRule::kEvenOdd,
+       true},
   };
   for (const Case& c : cases) {
     Path path = c.path;
     path.resize(60, PolyPoint{0, 0, 0});
     PolyClip clipper(c.options);
-    clipper.addPath(path, PolyPathRole::kSubject, false);
+    clipper.addPath(path, c.closedClip ? PolyPathRole::kClip : PolyPathRole::kSubject,
+                    c.closedClip);
     PolyTree tree;
     clipper.execute(PolyClipOperation::kXor, tree, c.subjectFill, c.clipFill);
     for (const PolyNode* n : tree.children()) EXPECT_GE(n->contour().size(), 2u) << c.what;
