@@ -14,7 +14,8 @@ constexpr double kLargestCoordinate = 1e150;
 
 bool usable(const PolyPoint& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
-         std::fabs(p.x) <= kLargestCoordinate && std::fabs(p.y) <= kLargestCoordinate;
+         std::fabs(p.x) <= kLargestCoordinate && std::fabs(p.y) <= kLargestCoordinate &&
+         std::fabs(p.z) <= kLargestCoordinate;
 }
 
 void unlink(Edge* e) {

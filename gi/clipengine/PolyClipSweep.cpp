@@ -489,6 +489,12 @@ PolyPoint PolyClip::Impl::intersectionPoint(const Edge* e1, const Edge* e2) cons
     ip.y = e1->current.y;
     ip.x = std::fabs(e2->slope) < std::fabs(e1->slope) ? edgeXAtY(e2, ip.y) : edgeXAtY(e1, ip.y);
   }
+  if (!std::isfinite(ip.x) || !std::isfinite(ip.y)) {
+    // Nearly parallel edges of extreme slopes: the crossing is where they meet the sweep.
+    ip.y = e1->current.y;
+    ip.x = edgeXAtY(e1, ip.y);
+    if (!std::isfinite(ip.x)) ip.x = e1->current.x;
+  }
   return ip;
 }
 
@@ -503,7 +509,8 @@ void PolyClip::Impl::setIntersectionPointData(PolyPoint& pt, const Edge* e1, con
     const double dx = s->top.x - s->bottom.x, dy = s->top.y - s->bottom.y;
     const double px = pt.x - s->bottom.x, py = pt.y - s->bottom.y;
     const double len2 = dx * dx + dy * dy;
-    const double t = len2 > 0.0 ? std::sqrt((px * px + py * py) / len2) : 0.0;
+    double t = len2 > 0.0 ? std::sqrt((px * px + py * py) / len2) : 0.0;
+    if (!(t <= 1.0)) t = 1.0;  // also for a NaN
     pt.z = s->bottom.z + t * (s->top.z - s->bottom.z);
   }
 }

@@ -213,6 +213,18 @@ TEST(PolyClipResult, OpenSubjectKeepsItsInsidePartUnderTheTree) {
   EXPECT_TRUE(tree.collectContours().empty()) << "open paths are no loops";
 }
 
+// What every result must be: nodes linked to their parent, closed contours of three points
+// or more, open ones of two or more, all coordinates finite.
+void expectSoundTree(const PolyNode& node, const char* what) {
+  for (const PolyNode* c : node.children()) {
+    EXPECT_EQ(c->parent(), &node) << what;
+    EXPECT_GE(c->contour().size(), c->isOpen() ? 2u : 3u) << what;
+    for (const PolyPoint& p : c->contour())
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << what;
+    expectSoundTree(*c, what);
+  }
+}
+
 TEST(PolyClipResult, HostileInputEndsWithoutHanging) {
   struct Case {
     const char* what;
@@ -244,16 +256,29 @@ TEST(PolyClipResult, HostileInputEndsWithoutHanging) {
        PolyFillRule::kEvenOdd,
        PolyFillRule::kEvenOdd,
        true},
+      {"spike far below",
+       {{-1e-11, 9.6e-10, 0},
+        {-1e-11, -1e12, -1},
+        {9.5e-10, -1, -97},
+        {0, -1, 34},
+        {-1e-11, -0.99999999904, 0},
+        {-9.7e13, 0, 0}},
+       6,
+       PolyFillRule::kNonZero,
+       PolyFillRule::kPositive,
+       true},
   };
   for (const Case& c : cases) {
     Path path = c.path;
-    path.resize(60, PolyPoint{0, 0, 0});
+    path.resize(62, PolyPoint{0, 0, 0});
     PolyClip clipper(c.options);
     clipper.addPath(path, c.closedClip ? PolyPathRole::kClip : PolyPathRole::kSubject,
                     c.closedClip);
     PolyTree tree;
     clipper.execute(PolyClipOperation::kXor, tree, c.subjectFill, c.clipFill);
-    for (const PolyNode* n : tree.children()) EXPECT_GE(n->contour().size(), 2u) << c.what;
+    expectSoundTree(tree, c.what);
+    if (c.closedClip && clipper.execute(PolyClipOperation::kUnion, tree))
+      expectSoundTree(tree, c.what);
   }
 }
 
