@@ -114,6 +114,31 @@ int unmatchedPixels(const kx::gfx::Image& actual, const kx::gfx::Image& golden) 
   return unmatched;
 }
 
+// Compares a picture with its golden, or renews the golden; failures keep the picture drawn.
+// The picture drawn is kept under `keepName` (the golden's own name when empty).
+void compareWithGolden(const std::string& output, const std::string& name,
+                       const std::string& keepName = {}) {
+  const fs::path goldenPath = fs::path(KX_GOLDEN_DIR) / name;
+  if (renewing()) {
+    fs::copy_file(output, goldenPath, fs::copy_options::overwrite_existing);
+    GTEST_SKIP() << "renewed " << goldenPath << ": look at it before committing";
+  }
+  ASSERT_TRUE(fs::exists(goldenPath)) << goldenPath << " is missing";
+  const kx::gfx::Image actual = kx::gfx::loadImage(output);
+  const kx::gfx::Image expected = kx::gfx::loadImage(goldenPath.string());
+  ASSERT_EQ(actual.width(), expected.width());
+  ASSERT_EQ(actual.height(), expected.height());
+  const int unmatched = unmatchedPixels(actual, expected);
+  if (unmatched != 0) {
+    // Keep what was drawn where a reviewer can look at it next to the golden.
+    const fs::path keep = fs::path(KX_GOLDEN_ACTUAL_DIR) / (keepName.empty() ? name : keepName);
+    fs::create_directories(keep.parent_path());
+    fs::copy_file(output, keep, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << unmatched << " pixels differ from " << goldenPath << "; the picture drawn is "
+                  << keep;
+  }
+}
+
 class GoldenPictureTest : public ::testing::TestWithParam<Golden> {
  protected:
   void SetUp() override {
@@ -146,52 +171,12 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
   ASSERT_EQ(fs::path(output).extension(), ".png");
 
-  const fs::path goldenPath = fs::path(KX_GOLDEN_DIR) / golden.picture();
-  if (renewing()) {
-    if (!golden.reviewed()) GTEST_SKIP() << "only the reviewed release renews the goldens";
-    fs::copy_file(output, goldenPath, fs::copy_options::overwrite_existing);
-    GTEST_SKIP() << "renewed " << goldenPath << ": look at it before committing";
-  }
-  ASSERT_TRUE(fs::exists(goldenPath)) << goldenPath << " is missing";
-
-  const kx::gfx::Image actual = kx::gfx::loadImage(output);
-  const kx::gfx::Image expected = kx::gfx::loadImage(goldenPath.string());
-  ASSERT_EQ(actual.width(), expected.width());
-  ASSERT_EQ(actual.height(), expected.height());
-  const int unmatched = unmatchedPixels(actual, expected);
-  if (unmatched != 0) {
-    // Keep what was drawn where a reviewer can look at it next to the golden.
-    const fs::path keep = fs::path(KX_GOLDEN_ACTUAL_DIR) / (golden.name() + ".png");
-    fs::create_directories(keep.parent_path());
-    fs::copy_file(output, keep, fs::copy_options::overwrite_existing);
-    ADD_FAILURE() << unmatched << " pixels differ from " << goldenPath << "; the picture drawn is "
-                  << keep;
-  }
+  if (renewing() && !golden.reviewed())
+    GTEST_SKIP() << "only the reviewed release renews the goldens";
+  compareWithGolden(output, golden.picture(), golden.name() + ".png");
 }
 
 // ---- a drawing made by the test: linetypes under LTSCALE, CELTSCALE and PSLTSCALE ----
-
-// Compares a picture with its golden, or renews the golden; failures keep the picture drawn.
-void compareWithGolden(const std::string& output, const std::string& name) {
-  const fs::path goldenPath = fs::path(KX_GOLDEN_DIR) / name;
-  if (renewing()) {
-    fs::copy_file(output, goldenPath, fs::copy_options::overwrite_existing);
-    GTEST_SKIP() << "renewed " << goldenPath << ": look at it before committing";
-  }
-  ASSERT_TRUE(fs::exists(goldenPath)) << goldenPath << " is missing";
-  const kx::gfx::Image actual = kx::gfx::loadImage(output);
-  const kx::gfx::Image expected = kx::gfx::loadImage(goldenPath.string());
-  ASSERT_EQ(actual.width(), expected.width());
-  ASSERT_EQ(actual.height(), expected.height());
-  const int unmatched = unmatchedPixels(actual, expected);
-  if (unmatched != 0) {
-    const fs::path keep = fs::path(KX_GOLDEN_ACTUAL_DIR) / name;
-    fs::create_directories(keep.parent_path());
-    fs::copy_file(output, keep, fs::copy_options::overwrite_existing);
-    ADD_FAILURE() << unmatched << " pixels differ from " << goldenPath << "; the picture drawn is "
-                  << keep;
-  }
-}
 
 class LinetypePictureTest : public ::testing::Test {
  protected:
