@@ -129,6 +129,7 @@ struct PolyClip::Impl {
   bool joinHorizontal(OutPt* op1, OutPt* op1b, OutPt* op2, OutPt* op2b, const PolyPoint& pt,
                       bool discardLeft);
   OutPt* dupPoint(OutPt* p, bool after);
+  OutPt* crossLink(OutPt* op1, OutPt* op2, bool reverse);
   void fixupContour(Contour* r);
   void splitTouchingContours();
   int pointInRing(const PolyPoint& p, const OutPt* ring) const;

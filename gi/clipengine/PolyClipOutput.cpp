@@ -450,6 +450,25 @@ OutPt* PolyClip::Impl::dupPoint(OutPt* p, bool after) {
   return n;
 }
 
+// Links op1 to op2 and duplicates of both to each other, splitting or merging rings at a join;
+// returns op1's duplicate.
+OutPt* PolyClip::Impl::crossLink(OutPt* op1, OutPt* op2, bool reverse) {
+  OutPt* op1b = dupPoint(op1, !reverse);
+  OutPt* op2b = dupPoint(op2, reverse);
+  if (reverse) {
+    op1->previous = op2;
+    op2->next = op1;
+    op1b->next = op2b;
+    op2b->previous = op1b;
+  } else {
+    op1->next = op2;
+    op2->previous = op1;
+    op1b->previous = op2b;
+    op2b->next = op1b;
+  }
+  return op1b;
+}
+
 bool PolyClip::Impl::joinPoints(PolyClipJoin& j, Contour* r1, Contour* r2) {
   OutPt* op1 = j.first;
   OutPt* op2 = j.second;
@@ -468,23 +487,8 @@ bool PolyClip::Impl::joinPoints(PolyClipJoin& j, Contour* r1, Contour* r2) {
     while (op2b != op2 && pointsEqual(op2b->point, off)) op2b = op2b->next;
     const bool reverse2 = op2b->point.y > off.y;
     if (reverse1 == reverse2) return false;
-    if (reverse1) {
-      op1b = dupPoint(op1, false);
-      op2b = dupPoint(op2, true);
-      op1->previous = op2;
-      op2->next = op1;
-      op1b->next = op2b;
-      op2b->previous = op1b;
-    } else {
-      op1b = dupPoint(op1, true);
-      op2b = dupPoint(op2, false);
-      op1->next = op2;
-      op2->previous = op1;
-      op1b->previous = op2b;
-      op2b->next = op1b;
-    }
     j.first = op1;
-    j.second = op1b;
+    j.second = crossLink(op1, op2, reverse1);
     return true;
   }
 
@@ -549,23 +553,8 @@ bool PolyClip::Impl::joinPoints(PolyClipJoin& j, Contour* r1, Contour* r2) {
   const bool reverse2 = d2 == 1;
   if (op1b == op1 || op2b == op2 || op1b == op2b || (r1 == r2 && reverse1 == reverse2))
     return false;
-  if (reverse1) {
-    op1b = dupPoint(op1, false);
-    op2b = dupPoint(op2, true);
-    op1->previous = op2;
-    op2->next = op1;
-    op1b->next = op2b;
-    op2b->previous = op1b;
-  } else {
-    op1b = dupPoint(op1, true);
-    op2b = dupPoint(op2, false);
-    op1->next = op2;
-    op2->previous = op1;
-    op1b->previous = op2b;
-    op2b->next = op1b;
-  }
   j.first = op1;
-  j.second = op1b;
+  j.second = crossLink(op1, op2, reverse1);
   return true;
 }
 
