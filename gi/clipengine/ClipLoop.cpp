@@ -71,6 +71,14 @@ void ClipLoop::reverse() {
   if (flags & kClipLoopOrientationComputed) flags ^= kClipLoopOrientationNegative;
 }
 
+double ClipLoop::signedArea2d() const {
+  double a = 0;
+  const std::size_t n = vertices.size();
+  for (std::size_t i = 0, j = n ? n - 1 : 0; i < n; j = i++)
+    a += vertices[j].x * vertices[i].y - vertices[i].x * vertices[j].y;
+  return a / 2;
+}
+
 namespace {
 
 // Two unit vectors spanning the plane of normal n.

@@ -48,6 +48,8 @@ struct ClipLoop {
   // none does. Cached.
   const OdGePoint3d& computeInteriorPoint();
   void reverse();
+  // The signed area of the loop's x and y (positive counter-clockwise).
+  double signedArea2d() const;
 };
 
 using ClipLoopList = std::vector<ClipLoop>;

@@ -127,35 +127,32 @@ void PolyClip::Impl::appendContour(Edge* e1, Edge* e2) {
   OutPt* t1 = l1->previous;
   OutPt* l2 = r2->start;
   OutPt* t2 = l2->previous;
+  // a then b along the ring.
+  auto link = [](OutPt* a, OutPt* b) {
+    a->next = b;
+    b->previous = a;
+  };
   int side;
   if (e1->side == kSideLeft) {
     if (e2->side == kSideLeft) {
       reverseRing(l2);
-      l2->next = l1;
-      l1->previous = l2;
-      t1->next = t2;
-      t2->previous = t1;
+      link(l2, l1);
+      link(t1, t2);
       r1->start = t2;
     } else {
-      t2->next = l1;
-      l1->previous = t2;
-      l2->previous = t1;
-      t1->next = l2;
+      link(t2, l1);
+      link(t1, l2);
       r1->start = l2;
     }
     side = kSideLeft;
   } else {
     if (e2->side == kSideRight) {
       reverseRing(l2);
-      t1->next = t2;
-      t2->previous = t1;
-      l2->next = l1;
-      l1->previous = l2;
+      link(t1, t2);
+      link(l2, l1);
     } else {
-      t1->next = l2;
-      l2->previous = t1;
-      t2->next = l1;
-      l1->previous = t2;
+      link(t1, l2);
+      link(t2, l1);
     }
     side = kSideRight;
   }

@@ -18,14 +18,6 @@ ClipLoop square(double x0, double y0, double size, bool hole = false, int tag = 
   return l;
 }
 
-double planarArea(const ClipLoop& l) {
-  double a = 0;
-  const std::size_t n = l.vertices.size();
-  for (std::size_t i = 0, j = n - 1; i < n; j = i++)
-    a += l.vertices[j].x * l.vertices[i].y - l.vertices[i].x * l.vertices[j].y;
-  return a / 2;
-}
-
 TEST(ClipLoopTools, ClassifiesNestedLoopsAsOuterHoleAndIsland) {
   ClipLoopList loops = {square(4, 4, 2), square(0, 0, 10), square(2, 2, 6)};  // island first
   ASSERT_TRUE(classifyOuterAndHoles(loops));
@@ -58,7 +50,7 @@ TEST(ClipLoopTools, SplitsSlitsAndRemovesSpikes) {
   ASSERT_EQ(loops.size(), 2u);
   EXPECT_FALSE(loops[0].isHole());
   EXPECT_TRUE(loops[1].isHole());
-  EXPECT_NEAR(std::fabs(planarArea(loops[1])), 8.0, 1e-12);
+  EXPECT_NEAR(std::fabs(loops[1].signedArea2d()), 8.0, 1e-12);
 
   ClipLoopList plain = {square(0, 0, 1)};
   EXPECT_TRUE(splitTouchingLoops(plain, tol));
@@ -71,7 +63,7 @@ TEST(ClipLoopTools, BridgesEveryHoleIntoOneLoop) {
   ASSERT_TRUE(bridgeHoles(loops, tol));
   ASSERT_EQ(loops.size(), 1u);
   EXPECT_EQ(loops[0].vertices.size(), 4u + 4u + 4u + 4u);
-  EXPECT_NEAR(planarArea(loops[0]), 400.0 - 16.0 - 16.0, 1e-9);
+  EXPECT_NEAR(loops[0].signedArea2d(), 400.0 - 16.0 - 16.0, 1e-9);
 
   ClipLoopList single = {square(0, 0, 1)};
   EXPECT_TRUE(bridgeHoles(single, tol));
@@ -88,7 +80,7 @@ TEST(ClipLoopTools, NormalizesLoopsInAnyPlane) {
   EXPECT_FALSE(loops[0].isHole());
   EXPECT_TRUE(loops[1].isHole());
   EXPECT_EQ(loops[0].tag, 7);
-  EXPECT_NEAR(planarArea(loops[0]) + planarArea(loops[1]), 24.0 - 1.0, 1e-9);
+  EXPECT_NEAR(loops[0].signedArea2d() + loops[1].signedArea2d(), 24.0 - 1.0, 1e-9);
   EXPECT_FALSE(clipper.simpleOutput()) << "restored";
 
   // The same figure standing in the y-z plane (normal along x) keeps its area.

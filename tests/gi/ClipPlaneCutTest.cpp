@@ -17,14 +17,6 @@ ClipLoop loopOf(std::initializer_list<OdGePoint3d> points, int tag = 5, bool hol
   return l;
 }
 
-double area(const ClipLoop& l) {
-  double a = 0;
-  const std::size_t n = l.vertices.size();
-  for (std::size_t i = 0, j = n - 1; i < n; j = i++)
-    a += l.vertices[j].x * l.vertices[i].y - l.vertices[i].x * l.vertices[j].y;
-  return a / 2;
-}
-
 // Keeps y >= 0.
 const ClipPlaneDef kAbove = ClipPlaneDef::through({0, 0, 0}, {0, 1, 0});
 
@@ -54,7 +46,7 @@ TEST(ClipPlaneCut, UShapeAcrossThePlaneFallsIntoTwoPieces) {
   ASSERT_EQ(out.size(), 2u);
   for (const ClipLoop& l : out) {
     EXPECT_EQ(l.tag, 5);
-    EXPECT_NEAR(std::fabs(area(l)), 8.0, 1e-12);
+    EXPECT_NEAR(std::fabs(l.signedArea2d()), 8.0, 1e-12);
     for (const auto& p : l.vertices) EXPECT_GE(p.y, 0);
   }
 }
@@ -69,17 +61,17 @@ TEST(ClipPlaneCut, HolesStayWithTheOuterPieceThatContainsThem) {
   ASSERT_EQ(cutLoopWithHoles(above2, group, out), 0);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_FALSE(out[0].isHole());
-  EXPECT_NEAR(std::fabs(area(out[0])), 80.0, 1e-12);
+  EXPECT_NEAR(std::fabs(out[0].signedArea2d()), 80.0, 1e-12);
   EXPECT_TRUE(out[1].isHole());
   EXPECT_EQ(out[1].tag, 6);
 
   // A hole that no outer loop holds any more becomes an outer loop, turned round.
   ClipLoopList orphan = {loopOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}),
                          loopOf({{5, 5, 0}, {5, 6, 0}, {6, 6, 0}}, 6, true)};
-  const double before = area(orphan[1]);
+  const double before = orphan[1].signedArea2d();
   reassignHoles(orphan);
   EXPECT_FALSE(orphan[1].isHole());
-  EXPECT_NEAR(area(orphan[1]), -before, 1e-12);
+  EXPECT_NEAR(orphan[1].signedArea2d(), -before, 1e-12);
   EXPECT_EQ(orphan[1].flags & kClipLoopReversed, 0u);
 }
 
