@@ -16,6 +16,7 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbPolyline.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTable.h"
 #include "db/tables/OdDbLayerTableRecord.h"
@@ -245,6 +246,18 @@ class LinetypePictureTest : public ::testing::Test {
     circle->setColorIndex(2);
     circle->setLinetypeId(dashed);
   }
+  // A viewport on the sheet at (x, y), w by h, showing the model around `center`.
+  static OdDbObjectId addViewport(OdDbBlockTableRecord* paper, double x, double y, double w,
+                                  double h, OdGePoint2d center, double viewHeight) {
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(OdGePoint3d(x, y, 0));
+    viewport->setWidth(w);
+    viewport->setHeight(h);
+    viewport->setViewCenter(center);
+    viewport->setViewHeight(viewHeight);
+    viewport->setOn(true);
+    return paper->appendOdDbEntity(viewport.get());
+  }
   std::string render(const char* name) {
     std::string output = (dir.path() / name).string();
     OutputSurface surface = converter().makeOutputSurface();
@@ -278,20 +291,9 @@ TEST_F(LinetypePictureTest, PsltscaleKeepsDashesThePaperLengthInEveryViewport) {
     OdDbBlockTableRecordPtr paper =
         OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
     if (scaled) {
-      const auto addViewport = [&](double x, double y, double w, double h, OdGePoint2d center,
-                                   double viewHeight) {
-        OdDbViewportPtr viewport = OdDbViewport::createObject();
-        viewport->setCenterPoint(OdGePoint3d(x, y, 0));
-        viewport->setWidth(w);
-        viewport->setHeight(h);
-        viewport->setViewCenter(center);
-        viewport->setViewHeight(viewHeight);
-        viewport->setOn(true);
-        paper->appendOdDbEntity(viewport.get());
-      };
-      addViewport(80, 30, 160, 60, OdGePoint2d(80, 30), 60);  // the sheet
-      addViewport(40, 30, 76, 56, OdGePoint2d(29, 6), 56);    // 1:1
-      addViewport(120, 30, 76, 56, OdGePoint2d(29, 6), 112);  // 1:2
+      addViewport(paper.get(), 80, 30, 160, 60, OdGePoint2d(80, 30), 60);  // the sheet
+      addViewport(paper.get(), 40, 30, 76, 56, OdGePoint2d(29, 6), 56);    // 1:1
+      addViewport(paper.get(), 120, 30, 76, 56, OdGePoint2d(29, 6), 112);  // 1:2
     }
     OdDbLayoutPtr layout = OdDbLayoutPtr(paper->getLayoutId().openObject(OdDb::kForWrite));
     layout->setPsLtScaleFlag(scaled);
@@ -301,6 +303,27 @@ TEST_F(LinetypePictureTest, PsltscaleKeepsDashesThePaperLengthInEveryViewport) {
         render(scaled ? "paper_scaled" : "paper_plain"),
         scaled ? "fixture_linetypes_psltscale.png" : "fixture_linetypes_no_psltscale.png");
   }
+}
+
+// A viewport clipped by a paper-space polyline shows the model only inside the outline; the
+// outline is drawn, the viewport's rectangle is not.
+TEST_F(LinetypePictureTest, EntityClippedViewportShowsTheModelInsideTheOutline) {
+  addModel();
+  db->setTILEMODE(false);
+  OdDbBlockTableRecordPtr paper =
+      OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
+  addViewport(paper.get(), 80, 30, 160, 60, OdGePoint2d(80, 30), 60);  // the sheet
+  const OdDbObjectId clipped = addViewport(paper.get(), 80, 30, 120, 56, OdGePoint2d(29, 6), 40);
+  OdDbPolylinePtr outline = OdDbPolyline::createObject();
+  const OdGePoint2d corners[5] = {{30, 4}, {130, 4}, {130, 20}, {80, 56}, {30, 20}};
+  for (unsigned i = 0; i < 5; ++i) outline->insertVertex(i, corners[i]);
+  outline->setClosed(true);
+  const OdDbObjectId outlineId = paper->appendOdDbEntity(outline.get());
+  outline->setColorIndex(4);
+  outline.release();
+  paper.release();
+  OdDbViewportPtr(clipped.openObject(OdDb::kForWrite))->setClipEntity(outlineId);
+  compareWithGolden(render("paper_clipped"), "fixture_viewport_clipped.png");
 }
 
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }
