@@ -157,14 +157,15 @@ void OdGiPlotGeneratorImpl::polylineOut(OdInt32 count, const OdGePoint3d* points
   const OdGePolyline3d curve(OdGePoint3dArray(points, points + count));
   if (wide()) {
     WideSegTaker taker(*this, curve);
-    if (m_applier.applyToCurve(&curve, &taker, 1))
+    if (m_applier.applyToCurve(&curve, &taker, OdGiLinetypeApplier::kFitAlways))
       taker.finishStroke(true, true);
     else
       wideStroke(count, points, false, end, end, join);
     return;
   }
   SegTaker taker(*this, curve);
-  if (!m_applier.applyToCurve(&curve, &taker, 1)) emitPolyline(count, points);
+  if (!m_applier.applyToCurve(&curve, &taker, OdGiLinetypeApplier::kFitAlways))
+    emitPolyline(count, points);
 }
 
 void OdGiPlotGeneratorImpl::adaptivePolyline(OdInt32 count, const OdGePoint3d* points) {
@@ -194,7 +195,8 @@ void OdGiPlotGeneratorImpl::adaptivePolyline(OdInt32 count, const OdGePoint3d* p
     const OdGePolyline3d segment(OdGePoint3dArray{a, b});
     if (!wide()) {
       SegTaker taker(*this, segment);
-      if (!m_applier.applyToCurve(&segment, &taker, 2)) emitPolyline(2, segment.points().data());
+      if (!m_applier.applyToCurve(&segment, &taker, OdGiLinetypeApplier::kFitWhenClosed))
+        emitPolyline(2, segment.points().data());
       continue;
     }
     if (closed || i > 1) {
@@ -210,7 +212,7 @@ void OdGiPlotGeneratorImpl::adaptivePolyline(OdInt32 count, const OdGePoint3d* p
     const bool first = i == 1 && !closed;
     const bool last = i == count - 1 && !closed;
     WideSegTaker taker(*this, segment);
-    if (m_applier.applyToCurve(&segment, &taker, 2))
+    if (m_applier.applyToCurve(&segment, &taker, OdGiLinetypeApplier::kFitWhenClosed))
       taker.finishStroke(first, last);
     else
       wideStroke(2, segment.points().data(), false, first ? end : 0, last ? end : 0, join);
@@ -491,12 +493,13 @@ void OdGiPlotGeneratorImpl::polygonFaceOut(OdInt32 count, const OdGePoint3d* poi
   const OdGePolyline3d curve(closedList);
   if (wide()) {
     ClosedWideSegTaker taker(*this, curve);
-    if (!m_applier.applyToCurve(&curve, &taker, 1))
+    if (!m_applier.applyToCurve(&curve, &taker, OdGiLinetypeApplier::kFitAlways))
       wideStroke(n, closedList.data(), true, m_style.endStyle, m_style.endStyle, m_style.joinStyle);
     return;
   }
   SegTaker taker(*this, curve);
-  if (!m_applier.applyToCurve(&curve, &taker, 1)) emitPolyline(n, closedList.data());
+  if (!m_applier.applyToCurve(&curve, &taker, OdGiLinetypeApplier::kFitAlways))
+    emitPolyline(n, closedList.data());
 }
 
 void OdGiPlotGeneratorImpl::fillWithPattern(OdInt32 count, const OdGePoint3d* points) {
