@@ -24,6 +24,7 @@
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/gfx/Image.h"
+#include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/Corpus.h"
 
@@ -316,6 +317,94 @@ TEST_F(LinetypePictureTest, PsltscaleKeepsDashesThePaperLengthInEveryViewport) {
         render(scaled ? "paper_scaled" : "paper_plain"),
         scaled ? "fixture_linetypes_psltscale.png" : "fixture_linetypes_no_psltscale.png");
   }
+}
+
+// ---- a drawing made by the test: lineweights, shown by LWDISPLAY or given by a plot style ----
+
+class LineweightPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.InitInstance({"/?"});
+    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    converter().deriveOutputSize();  // 100 DPI: the pixels of a millimetre of lineweight
+    converter().createBatchMetafile();
+    db = converter().services.newDatabase(true, 1);
+    db->setLWDISPLAY(true);
+  }
+  void TearDown() override {
+    db.release();
+    converter().deleteBatchMetafile();
+    app.ExitInstance();
+  }
+  CIMGOpenDwg& converter() { return app.converter; }
+
+  // Rows of lines 40 units long, thin to thick from the bottom up, each with a short crossing
+  // line, and a circle: the widths show as bands, the ends and corners as their caps.
+  void addModel(const std::vector<OdInt32>& lineweights, OdInt16 colour) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    const auto add = [&](OdDbEntity* entity, OdInt32 lineweight) {
+      model->appendOdDbEntity(entity);
+      entity->setColorIndex(colour);
+      entity->setLineweight(lineweight);
+    };
+    double y = 0.0;
+    for (const OdInt32 lineweight : lineweights) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPointValue(OdGePoint3d(0, y, 0));
+      line->setEndPointValue(OdGePoint3d(40, y, 0));
+      add(line.get(), lineweight);
+      OdDbLinePtr cross = OdDbLine::createObject();
+      cross->setStartPointValue(OdGePoint3d(45, y - 1.5, 0));
+      cross->setEndPointValue(OdGePoint3d(48, y + 1.5, 0));
+      add(cross.get(), lineweight);
+      y += 4.0;
+    }
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenterPoint(OdGePoint3d(58, y / 2 - 2, 0));
+    circle->setRadiusValue(5);
+    add(circle.get(), lineweights.back());
+  }
+  std::string render(const char* name, const fs::path& plotStyles = {}) {
+    std::string output = (dir.path() / name).string();
+    OutputSurface surface = converter().makeOutputSurface();
+    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    context.bindDatabase(db.get(), true);
+    if (!plotStyles.empty()) {
+      OdStreamBufPtr stream =
+          odrxSystemServices()->createFile(OdString::fromUtf8(plotStyles.string()), Oda::kFileRead,
+                                           Oda::kShareDenyNo, Oda::kOpenExisting);
+      context.loadPlotStyleTable(stream.get());
+      EXPECT_NE(context.plotStyleTable(), nullptr) << plotStyles;
+    }
+    converter().renderDrawing(db.get(), context);
+    context.bindDatabase(nullptr, false);
+    converter().savePicture(surface, output);
+    return output;
+  }
+
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  kxtest::TempDir dir;
+  OdDbDatabasePtr db;
+};
+
+// Pens take the lineweight ("Use Default Width" 1): 0.00 to 2.11 mm at 100 DPI, from a hairline
+// to a band eight pixels wide.
+TEST_F(LineweightPictureTest, LwdisplayShowsEachLineAsWideAsItsLineweight) {
+  converter().UseDefaultWidth = 1;
+  addModel({0, 25, 50, 100, 140, 211}, 3);
+  compareWithGolden(render("lineweights"), "fixture_lineweights.png");
+}
+
+// The colour-dependent table gives colour 1 a lineweight of its own; the entities keep the thin
+// default, so every width in the picture comes from the table.
+TEST_F(LineweightPictureTest, PlotStyleTableLineweightWidensItsColour) {
+  KX_SKIP_WITHOUT_CORPUS();
+  converter().UseDefaultWidth = 1;
+  addModel({0, 0}, 1);
+  compareWithGolden(render("ctb_lineweights", kxtest::corpusFile("plotstyles/ctbtest.ctb")),
+                    "fixture_ctb_lineweight.png");
 }
 
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }
