@@ -28,6 +28,21 @@ ExGsGDIVectorizeDevicePDF* ExGDIVectorizeViewPDF::gdiDevice() const {
   return dynamic_cast<ExGsGDIVectorizeDevicePDF*>(baseDevice());
 }
 
+ExGiGDIGeometryPDF& ExGDIVectorizeViewPDF::recordOutput() {
+  ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  if (!device)
+    throw OdError(eNotInitializedYet, OdString(u"the view belongs to no picture device"));
+  return device->geometryOutput();
+}
+
+OdGeMatrix3d ExGDIVectorizeViewPDF::recordWorldToDevice() const {
+  return viewRef().worldToDeviceMatrix();
+}
+
+bool ExGDIVectorizeViewPDF::recordPlotGenerating() const {
+  return drawContext() && drawContext()->plotOutputActive();
+}
+
 void ExGDIVectorizeViewPDF::attachConverter(ExConverterRoutines* converter) {
   m_converter = converter;
   if (ExGsGDIVectorizeDevicePDF* device = gdiDevice())

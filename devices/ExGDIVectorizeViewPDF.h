@@ -5,11 +5,12 @@
 #pragma once
 
 #include "devices/ExConverterRoutines.h"
+#include "devices/ExGDIViewRecords.h"
 #include "gs/OdGsBaseVectorizeView.h"
 
 class ExGsGDIVectorizeDevicePDF;
 
-class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer {
+class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRecordTarget {
  public:
   // The converter draws every primitive of the device from now on; stored in the view and in
   // the device's geometry output.
@@ -30,6 +31,15 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer {
                 const OdGeVector3d& direction, const OdChar* msg, OdInt32 length, bool raw,
                 const OdGiTextStyle* textStyle) override;
   bool draggingNow() const override;
+
+  // ---- what the view's own records act on when a recording is played ----
+  ExGiGDIGeometryPDF& recordOutput() override;
+  void setRecordHighlight(bool on) override { setHighlightFlag(on); }
+  bool recordHighlighted() const override { return (modeFlags() & kHighlighted) != 0; }
+  void reapplyTraits() override { onTraitsModified(); }
+  OdGeMatrix3d recordWorldToDevice() const override;
+  OdGeMatrix3d recordModelToDevice() const override { return modelToDeviceTransform(); }
+  bool recordPlotGenerating() const override;
 
  private:
   ExGsGDIVectorizeDevicePDF* gdiDevice() const;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gs/OdGsDevice.h"
+#include "platform/ge/OdGePoint2d.h"
 
 class OdDbStub;
 
@@ -23,6 +24,9 @@ class OdGsLayoutHelper : public OdGsDevice {
   virtual void makeViewActive(OdGsView* /*view*/) {}
   // Makes the view set up from that viewport object active; false when no view shows it.
   virtual bool makeViewportActive(OdDbStub* /*viewportObjectId*/) { return false; }
+  // Makes the last shown view holding the device point active (a paper layout falls back to its
+  // sheet's view); false when no view holds it and there is nothing to fall back to.
+  virtual bool setActiveViewAtPoint(const OdGePoint2d& /*devicePoint*/) { return false; }
 };
 using OdGsLayoutHelperPtr = OdSmartPtr<OdGsLayoutHelper>;
 

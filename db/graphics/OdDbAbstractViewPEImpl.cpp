@@ -3,8 +3,8 @@
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
-#include "db/graphics/OdGsViewPerspectiveFit.h"
 #include "db/graphics/OdDbViewFrame.h"
+#include "db/graphics/OdGsViewPerspectiveFit.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -115,6 +115,11 @@ class WriteGuard {
 
 void OdDbViewportRecordViewPE::zoomExtents(OdRxObject* view, const OdGeExtents3d& extents,
                                            double factor) const {
+  zoomThroughCamera(view, extents, factor);
+}
+
+void OdDbAbstractViewPEBase::zoomThroughCamera(OdRxObject* view, const OdGeExtents3d& extents,
+                                               double factor) const {
   if (!extents.isValidExtents()) return;
   const OdGeVector3d dir = direction(view).normal();
   const OdGeVector3d up = upVector(view);
@@ -226,6 +231,43 @@ OdGePoint3d OdDbViewportEntityViewPE::viewCenter(const OdRxObject* view) const {
   const OdGeVector3d right = up.crossProduct(direction(view)).normal();
   const OdGePoint2d center = viewport->viewCenter();
   return viewport->viewTargetPoint() + right * center.x + up * center.y;
+}
+
+void OdDbViewportEntityViewPE::setCamera(OdRxObject* view, const OdGePoint3d& target,
+                                         const OdGeVector3d& direction,
+                                         const OdGeVector3d& upVector, double fieldWidth,
+                                         double fieldHeight) const {
+  auto* viewport = as<OdDbViewport>(view);
+  WriteGuard guard(viewport);
+  const auto nonZero = [](double v) { return std::fabs(v) > 1e-10; };
+  viewport->setViewDirection(direction);
+  const OdGeVector3d xAxis = upVector.crossProduct(direction).normal();
+  const bool overall = viewport->isOverallViewport();
+  if (viewport->numberIfOn() == 1) {
+    // The sheet's viewport looks at the origin; where it looks is its view centre.
+    const OdGeVector3d toTarget = target - OdGePoint3d::kOrigin;
+    viewport->setViewTargetPoint(OdGePoint3d::kOrigin);
+    viewport->setViewCenter(OdGePoint2d(xAxis.dotProduct(toTarget), upVector.dotProduct(toTarget)));
+    viewport->setCenterPoint(OdGePoint3d::kOrigin);
+  } else {
+    viewport->setViewTargetPoint(target);
+    viewport->setViewCenter(OdGePoint2d(0.0, 0.0));
+  }
+  const double w = viewport->width(), h = viewport->height();
+  double height = fieldHeight;
+  if (!overall && nonZero(w) && nonZero(h)) {
+    // The field fits the paper rectangle: a wider field raises the height to keep it whole.
+    if (nonZero(fieldHeight) && fieldWidth / fieldHeight > w / h)
+      height = fieldWidth * h / w;
+    else if (!nonZero(fieldHeight) && nonZero(fieldWidth))
+      height = fieldWidth * h / w;
+  }
+  viewport->setViewHeight(height);
+  viewport->setTwistAngle(odViewTwistFor(direction, xAxis));
+  if (overall) {
+    viewport->setWidth(fieldWidth);
+    viewport->setHeight(fieldHeight);
+  }
 }
 
 bool OdDbViewportEntityViewPE::viewportObjectExtents(const OdRxObject* viewportObject,

@@ -12,6 +12,11 @@ class OdDbAbstractViewPEBase : public OdAbstractViewPE {
   void zoomExtents(OdRxObject* view, const OdGeExtents3d& extents, double factor) const override;
   // The up vector of a view looking along `direction` without twist.
   static OdGeVector3d upVectorFor(const OdGeVector3d& direction);
+
+ protected:
+  // A new camera of the object centred on the extents, their spread across its view widened by
+  // the factor, stored through setCamera.
+  void zoomThroughCamera(OdRxObject* view, const OdGeExtents3d& extents, double factor) const;
 };
 
 class OdDbViewportRecordViewPE : public OdDbAbstractViewPEBase {
@@ -55,6 +60,16 @@ class OdDbViewportEntityViewPE : public OdDbAbstractViewPEBase {
   // The overall viewport shows its sheet (the layout block's extents), a floating one the model.
   bool viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents,
                              int which) const override;
+  void zoomExtents(OdRxObject* view, const OdGeExtents3d& extents, double factor) const override {
+    zoomThroughCamera(view, extents, factor);
+  }
+  // The field is fitted into the viewport's paper rectangle (widened to its aspect); the overall
+  // viewport keeps its target at the origin, takes the view's place as its view centre and the
+  // field as its paper size. A view height below 1e-50 raises 5 "Invalid input" after the
+  // direction and target are stored.
+  void setCamera(OdRxObject* view, const OdGePoint3d& target, const OdGeVector3d& direction,
+                 const OdGeVector3d& upVector, double fieldWidth,
+                 double fieldHeight) const override;
 };
 
 class OdGsViewAbstractViewPE : public OdAbstractViewPE {

@@ -5,9 +5,11 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "db/graphics/ClippingBoundaryBuilder.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdGsOverallViewReset.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
@@ -51,6 +53,22 @@ void OdGsLayoutHelperBase<Base>::makeViewActive(OdGsView* view) {
   const int index = indexOf(view);
   if (index < 0) throw OdError(eInvalidInput);
   m_activeIndex = index;
+}
+
+template <class Base>
+bool OdGsLayoutHelperBase<Base>::activateViewAtPoint(const OdGePoint2d& devicePoint, int skipFirst,
+                                                     int skipSecond) {
+  for (int i = m_device->numViews() - 1; i >= 0; --i) {
+    if (i == skipFirst || i == skipSecond) continue;
+    OdGsView* view = m_device->viewAt(i);
+    const auto* impl = dynamic_cast<const OdGsViewImpl*>(view);
+    if (!view || !view->isVisible() || !impl || !impl->pointInViewport(devicePoint)) continue;
+    m_activeIndex = i;
+    return true;
+  }
+  if (skipFirst < 0) return false;
+  m_activeIndex = skipFirst;
+  return true;
 }
 
 template <class Base>
@@ -120,7 +138,25 @@ void OdGsPaperLayoutHelperImpl::setViewPaperRect(const OdGsView* view, const OdG
     known.upperRight = upperRight;
     return;
   }
-  m_paperRects.push_back({view, lowerLeft, upperRight});
+  m_paperRects.push_back({view, lowerLeft, upperRight, {}, {}});
+}
+
+bool OdGsPaperLayoutHelperImpl::setActiveViewAtPoint(const OdGePoint2d& devicePoint) {
+  const int overall = indexOf(m_overallView);
+  if (overall < 0) return activateViewAtPoint(devicePoint, -1, -1);
+  return activateViewAtPoint(devicePoint, overall, -1);
+}
+
+void OdGsPaperLayoutHelperImpl::setViewPaperClip(const OdGsView* view, std::vector<int> counts,
+                                                 std::vector<OdGePoint2d> points) {
+  if (indexOf(view) < 0) throw OdError(eInvalidInput);
+  for (PaperRect& known : m_paperRects) {
+    if (known.view != view) continue;
+    known.clipCounts = std::move(counts);
+    known.clipPoints = std::move(points);
+    return;
+  }
+  throw OdError(eInvalidInput, OdString(u"the view has no place on the sheet"));
 }
 
 void OdGsPaperLayoutHelperImpl::placeViewportViews() {
@@ -159,7 +195,24 @@ void OdGsPaperLayoutHelperImpl::placeViewportViews() {
       factor = view->fieldWidth() / paperWidth;
     if (auto* impl = dynamic_cast<OdGsViewImpl*>(view); impl && std::isfinite(factor))
       impl->setLinetypeScaleMultiplier(factor);
+    if (!placed.clipCounts.empty()) clipToOutline(view, placed);
   }
+}
+
+void OdGsPaperLayoutHelperImpl::clipToOutline(OdGsView* view, const PaperRect& placed) const {
+  auto* impl = dynamic_cast<OdGsViewImpl*>(view);
+  const auto* overall = dynamic_cast<const OdGsViewImpl*>(m_overallView);
+  if (!impl || !overall) return;
+  // The outline lies on the sheet, which the overall view shows: its device transform places it.
+  const OdGeMatrix3d toDevice = overall->worldToDeviceMatrix();
+  std::vector<OdGePoint2d> onDevice;
+  onDevice.reserve(placed.clipPoints.size());
+  for (const OdGePoint2d& sheet : placed.clipPoints) {
+    const OdGePoint3d p = toDevice * OdGePoint3d(sheet.x, sheet.y, 0.0);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    onDevice.emplace_back(p.x, p.y);
+  }
+  impl->setClipRegion(int(placed.clipCounts.size()), placed.clipCounts.data(), onDevice.data());
 }
 
 void OdGsPaperLayoutHelperImpl::update(OdGsDCRect* updatedRect) {
@@ -254,6 +307,23 @@ OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDb
   return OdGsLayoutHelperPtr(helper.get());
 }
 
+namespace {
+// A viewport clipped by an entity shows through the entity's outline, unless the entity's layer
+// is frozen or the sheet's viewport freezes the viewport's own layer: then it shows its
+// rectangle.
+bool showsThroughClipEntity(const OdDbViewport* viewport, const OdDbViewport* overall) {
+  if (!viewport->isNonRectClipOn() || !overall || overall == viewport) return false;
+  if (overall->isLayerFrozenInViewport(viewport->layerId())) return false;
+  const OdDbObjectId clipId = viewport->clipEntityId();
+  if (clipId.isNullOrErased()) return false;
+  const OdDbEntityPtr clip = OdDbEntity::cast(clipId.openObject(OdDb::kForRead).get());
+  if (clip.isNull()) return true;  // the outline falls back to the rectangle itself
+  const OdDbLayerTableRecordPtr layer =
+      OdDbLayerTableRecord::cast(clip->layerId().openObject(OdDb::kForRead).get());
+  return layer.isNull() || !layer->isFrozen();
+}
+}  // namespace
+
 OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layoutId,
                                             OdGiContextForDbDatabase* context) {
   OdDbDatabase* db = databaseOf(context);
@@ -295,6 +365,15 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
     const double halfWidth = viewport->width() / 2, halfHeight = viewport->height() / 2;
     helper->setViewPaperRect(view, OdGePoint2d(c.x - halfWidth, c.y - halfHeight),
                              OdGePoint2d(c.x + halfWidth, c.y + halfHeight));
+    if (showsThroughClipEntity(viewport.get(), overall)) {
+      std::vector<int> counts;
+      std::vector<OdGePoint3d> loops;
+      odGetViewportClipLoops(viewport.get(), counts, loops);
+      std::vector<OdGePoint2d> sheet;
+      sheet.reserve(loops.size());
+      for (const OdGePoint3d& p : loops) sheet.emplace_back(p.x, p.y);
+      helper->setViewPaperClip(view, std::move(counts), std::move(sheet));
+    }
     addRoot(view, db->idOfModelSpaceBlock());
     // A viewport that is switched off keeps a hidden view (it shows again when switched on)
     // and does not count against MAXACTVP.

@@ -46,6 +46,9 @@ class OdGsLayoutHelperBase : public Base {
   OdGsView* activeView() const override;
   void makeViewActive(OdGsView* view) override;
   bool makeViewportActive(OdDbStub* viewportObjectId) override;
+  bool setActiveViewAtPoint(const OdGePoint2d& devicePoint) override {
+    return activateViewAtPoint(devicePoint, -1, -1);
+  }
 
   // Makes a view of the wrapped device for a viewport object, adds it and remembers its object.
   OdGsView* appendViewFor(OdDbStub* viewportObjectId, OdUInt32 flags);
@@ -59,6 +62,9 @@ class OdGsLayoutHelperBase : public Base {
 
  protected:
   int indexOf(const OdGsView* view) const;
+  // Walks the views from the last, skipping two indices: the first shown one holding the point
+  // becomes active. Without one, the view at the first skipped index does (false when negative).
+  bool activateViewAtPoint(const OdGePoint2d& devicePoint, int skipFirst, int skipSecond);
 
   OdGsDevicePtr m_device;
   OdDbStub* m_layoutId = nullptr;
@@ -77,10 +83,16 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   OdGsView* overallView() const override { return m_overallView; }
   // 5 "Invalid input" for a view the wrapped device does not hold.
   void setOverallView(OdGsView* view);
+  // The sheet's view is not one to work in: a point outside every viewport view activates it.
+  bool setActiveViewAtPoint(const OdGePoint2d& devicePoint) override;
 
   // Where a viewport view's viewport lies on the sheet, in paper units.
   void setViewPaperRect(const OdGsView* view, const OdGePoint2d& lowerLeft,
                         const OdGePoint2d& upperRight);
+  // The outline a viewport clipped by an entity shows through (loops of sheet points); the view
+  // is clipped to it, in device pixels, wherever the sheet is placed.
+  void setViewPaperClip(const OdGsView* view, std::vector<int> counts,
+                        std::vector<OdGePoint2d> points);
   // Puts every viewport view where its viewport lies in the overall view as it is now: a zoom or
   // a resize of the overall view moves and scales the viewports with the sheet.
   void placeViewportViews();
@@ -94,7 +106,11 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   struct PaperRect {
     const OdGsView* view;
     OdGePoint2d lowerLeft, upperRight;
+    std::vector<int> clipCounts;  // empty: the rectangle
+    std::vector<OdGePoint2d> clipPoints;
   };
+  void clipToOutline(OdGsView* view, const PaperRect& placed) const;
+
   OdGsView* m_overallView = nullptr;
   std::vector<PaperRect> m_paperRects;
   bool m_linetypesInPaper = true;

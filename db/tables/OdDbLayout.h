@@ -77,6 +77,16 @@ class OdDbLayout : public OdDbPlotSettings, public OdDbLayoutViewports {
   OdGePoint2d getLimMin() const;
   OdGePoint2d getLimMax() const;
   void setLimits(const OdGePoint2d& min, const OdGePoint2d& max);
+  // The limits and linetype scaling as a user sets them: the model layout's limits are the
+  // drawing's LIMMIN and LIMMAX, the current paper layout's PLIMMIN, PLIMMAX and PSLTSCALE (the
+  // layout then mirrors the header); any other layout keeps its own. Linetype scaling of the
+  // model layout is not a setting and is left alone.
+  void setLimitsMinimum(const OdGePoint2d& point);
+  void setLimitsMaximum(const OdGePoint2d& point);
+  void setPsLtScale(bool on);
+  OdGePoint3d extentsMinimum() const { return storedExtMin(); }
+  OdGePoint3d extentsMaximum() const { return storedExtMax(); }
+  bool psLtScaleValue() const { return psLtScaleFlag(); }
   // The extents the layout stores (+1e20 and -1e20 until something sets them).
   OdGePoint3d storedExtMin() const;
   OdGePoint3d storedExtMax() const;

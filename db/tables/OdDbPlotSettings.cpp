@@ -1,8 +1,8 @@
 #include "db/tables/OdDbPlotSettings.h"
-
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdResBuf.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbPlotSettings, OdDbObject, OdDbPlotSettingsImpl, u"AcDbPlotSettings")
 
@@ -22,7 +22,8 @@ OdString OdDbPlotSettings::getPlotSettingsName() const {
   return settingsImpl(this)->m_plotSettingsName;
 }
 
-void OdDbPlotSettings::getPlotPaperMargins(double& left, double& bottom, double& right, double& top) const {
+void OdDbPlotSettings::getPlotPaperMargins(double& left, double& bottom, double& right,
+                                           double& top) const {
   assertReadEnabled();
   const OdDbPlotSettingsImpl* impl = settingsImpl(this);
   left = impl->m_leftMargin;
@@ -114,7 +115,8 @@ OdInt16 OdDbPlotSettings::shadePlotCustomDPI() const {
   return settingsImpl(this)->m_shadePlotCustomDpi;
 }
 
-void OdDbPlotSettings::getPlotWindowArea(double& xMin, double& yMin, double& xMax, double& yMax) const {
+void OdDbPlotSettings::getPlotWindowArea(double& xMin, double& yMin, double& xMax,
+                                         double& yMax) const {
   assertReadEnabled();
   const OdDbPlotSettingsImpl* impl = settingsImpl(this);
   xMin = impl->m_plotWindowLowerLeft.x;
@@ -169,10 +171,10 @@ OdUInt16 OdDbPlotSettings::plotLayoutFlags() const {
   return settingsImpl(this)->m_flags;
 }
 
-#define KX_PLOT_FLAG_GETTER(name, bit)        \
-  bool OdDbPlotSettings::name() const {       \
-    assertReadEnabled();                      \
-    return settingsImpl(this)->hasFlag(bit);  \
+#define KX_PLOT_FLAG_GETTER(name, bit)       \
+  bool OdDbPlotSettings::name() const {      \
+    assertReadEnabled();                     \
+    return settingsImpl(this)->hasFlag(bit); \
   }
 KX_PLOT_FLAG_GETTER(showPlotStyles, OdDbPlotSettingsImpl::kShowPlotStyles)
 KX_PLOT_FLAG_GETTER(plotCentered, OdDbPlotSettingsImpl::kPlotCentered)
@@ -206,7 +208,8 @@ OdResult OdDbPlotSettings::setShadePlotMode(OdInt16 mode) {
 OdResult OdDbPlotSettings::setShadePlotModeAndId(OdInt16 mode, const OdDbObjectId& id) {
   assertWriteEnabled();
   settingsImpl(this)->m_shadePlotMode = mode;
-  settingsImpl(this)->m_shadePlotId = (mode == kVisualStyle || mode == kRenderPreset) ? id : OdDbObjectId();
+  settingsImpl(this)->m_shadePlotId =
+      (mode == kVisualStyle || mode == kRenderPreset) ? id : OdDbObjectId();
   return eOk;
 }
 
@@ -218,4 +221,26 @@ void OdDbPlotSettings::setPlotViewByName(OdDbDatabase* database, const OdString&
   }
   assertWriteEnabled();
   settingsImpl(this)->m_plotViewId = viewId;
+}
+
+// ---- plot transparency -------------------------------------------------------------------------
+
+namespace {
+const OdString kPlotTransparencyApp(u"PLOTTRANSPARENCY");
+}
+
+bool OdDbPlotSettings::plotTransparency() const {
+  assertReadEnabled();
+  const OdResBufPtr chain = xdataForApplication(kPlotTransparencyApp);
+  const OdResBuf* item = chain.isNull() ? nullptr : chain->next();
+  return item && item->restype() == 1071 && item->getInt32() == 1;
+}
+
+void OdDbPlotSettings::setPlotTransparency(bool on) {
+  if (plotTransparency() == on) return;
+  assertWriteEnabled();
+  if (OdDbDatabase* db = hostDatabase()) db->addRegisteredApplication(kPlotTransparencyApp);
+  OdResBufPtr chain = OdResBuf::newRb(1001, kPlotTransparencyApp);
+  chain->setNext(OdResBuf::newRb(1071, OdInt64(on ? 1 : 0)).get());
+  setXData(chain.get());
 }

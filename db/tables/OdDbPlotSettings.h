@@ -26,37 +26,39 @@ class OdDbPlotSettingsImpl : public OdDbObjectImpl {
     kZoomToPaperOnUpdate = 0x1000,
   };
 
-  OdGePoint2d m_paperImageOrigin;                 // 148, 149
-  double m_standardScaleFactor = 1.0;             // 147
-  OdInt16 m_standardScaleType = 16;               // 75
-  OdString m_currentStyleSheet;                   // 7
-  OdInt16 m_plotType = 5;                         // 74
-  OdInt16 m_plotRotation = 0;                     // 73
-  OdInt16 m_plotPaperUnits = 0;                   // 72
-  double m_customScaleDenominator = 1.0;          // 143
-  double m_customScaleNumerator = 1.0;            // 142
-  OdGePoint2d m_plotWindowUpperRight;             // 140, 141
-  OdGePoint2d m_plotWindowLowerLeft;              // 48, 49
-  OdGePoint2d m_plotOrigin;                       // 46, 47
-  double m_paperHeight = 0.0;                     // 45
-  double m_paperWidth = 0.0;                      // 44
-  double m_topMargin = 0.0;                       // 43
-  double m_rightMargin = 0.0;                     // 42
-  double m_bottomMargin = 0.0;                    // 41
-  double m_leftMargin = 0.0;                      // 40
-  OdDbObjectId m_plotViewId;                      // 6 (by name)
-  OdDbObjectId m_shadePlotId;                     // 333
-  OdString m_mediaName;                           // 4
-  OdString m_plotDeviceName = u"none_device";     // 2
+  OdGePoint2d m_paperImageOrigin;              // 148, 149
+  double m_standardScaleFactor = 1.0;          // 147
+  OdInt16 m_standardScaleType = 16;            // 75
+  OdString m_currentStyleSheet;                // 7
+  OdInt16 m_plotType = 5;                      // 74
+  OdInt16 m_plotRotation = 0;                  // 73
+  OdInt16 m_plotPaperUnits = 0;                // 72
+  double m_customScaleDenominator = 1.0;       // 143
+  double m_customScaleNumerator = 1.0;         // 142
+  OdGePoint2d m_plotWindowUpperRight;          // 140, 141
+  OdGePoint2d m_plotWindowLowerLeft;           // 48, 49
+  OdGePoint2d m_plotOrigin;                    // 46, 47
+  double m_paperHeight = 0.0;                  // 45
+  double m_paperWidth = 0.0;                   // 44
+  double m_topMargin = 0.0;                    // 43
+  double m_rightMargin = 0.0;                  // 42
+  double m_bottomMargin = 0.0;                 // 41
+  double m_leftMargin = 0.0;                   // 40
+  OdDbObjectId m_plotViewId;                   // 6 (by name)
+  OdDbObjectId m_shadePlotId;                  // 333
+  OdString m_mediaName;                        // 4
+  OdString m_plotDeviceName = u"none_device";  // 2
   OdString m_mediaDisplayName;
-  OdString m_plotSettingsName;                    // 1
-  OdUInt16 m_flags = 0x2B0;                       // 70
-  OdInt16 m_shadePlotMode = 0;                    // 76
-  OdInt16 m_shadePlotResolutionLevel = 2;         // 77
-  OdInt16 m_shadePlotCustomDpi = 300;             // 78
+  OdString m_plotSettingsName;             // 1
+  OdUInt16 m_flags = 0x2B0;                // 70
+  OdInt16 m_shadePlotMode = 0;             // 76
+  OdInt16 m_shadePlotResolutionLevel = 2;  // 77
+  OdInt16 m_shadePlotCustomDpi = 300;      // 78
 
   bool hasFlag(OdUInt16 bit) const { return (m_flags & bit) != 0; }
-  void setFlag(OdUInt16 bit, bool on) { m_flags = on ? OdUInt16(m_flags | bit) : OdUInt16(m_flags & ~bit); }
+  void setFlag(OdUInt16 bit, bool on) {
+    m_flags = on ? OdUInt16(m_flags | bit) : OdUInt16(m_flags & ~bit);
+  }
 };
 
 class OdDbPlotSettings : public OdDbObject {
@@ -64,7 +66,14 @@ class OdDbPlotSettings : public OdDbObject {
   ODRX_DECLARE_MEMBERS(OdDbPlotSettings);
 
   // Shade plot modes (group 76); modes 4 and 5 name their style by the shade plot id.
-  enum ShadePlotType { kAsDisplayed = 0, kWireframe = 1, kHidden = 2, kRendered = 3, kVisualStyle = 4, kRenderPreset = 5 };
+  enum ShadePlotType {
+    kAsDisplayed = 0,
+    kWireframe = 1,
+    kHidden = 2,
+    kRendered = 3,
+    kVisualStyle = 4,
+    kRenderPreset = 5
+  };
 
   // ---- getters (each checks the object is open for read) ----
   OdString getPlotSettingsName() const;
@@ -110,6 +119,10 @@ class OdDbPlotSettings : public OdDbObject {
 
   // ---- setters ----
   void setPlotHidden(bool on);
+  // Whether transparency is plotted: not a field but the object's "PLOTTRANSPARENCY" extended
+  // data, one 32-bit item 1 for on. Setting registers the application.
+  bool plotTransparency() const;
+  void setPlotTransparency(bool on);
   void setModelType(bool on);
   // Stores the mode and clears the shade plot id; modes 4 and 5 need an id and are refused
   // with 5 "Invalid input", nothing changed.

@@ -2,6 +2,7 @@
 #include "db/core/OdDbClassBinding.h"
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbEntityExplode.h"
+#include "db/tables/OdDbAbstractPlotData.h"
 #include "db/tables/OdDbAbstractViewTable.h"
 #include "db/tables/OdDbAbstractViewTableRecord.h"
 #include "db/tables/OdDbBlockTable.h"
@@ -81,6 +82,7 @@ void odDbTablesInitClasses() {
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbRegisterCellStyleMapClass();
   odDbAttachViewportCircleZoom();
+  odDbAttachAbstractPlotData();
   odDbPlotSettingsValidatorInitClasses();
   odDbLayoutManagerInitClasses();
 }
@@ -88,6 +90,7 @@ void odDbTablesInitClasses() {
 void odDbTablesUninitClasses() {
   odDbLayoutManagerUninitClasses();
   odDbPlotSettingsValidatorUninitClasses();
+  odDbDetachAbstractPlotData();
   odDbDetachViewportCircleZoom();
   odDbUnregisterCellStyleMapClass();
   OdDbBlockEntityIterator::rxUninitClass();

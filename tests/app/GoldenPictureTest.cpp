@@ -12,10 +12,12 @@
 #include <vector>
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
+#include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbPolyline.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTable.h"
 #include "db/tables/OdDbLayerTableRecord.h"
@@ -115,6 +117,31 @@ int unmatchedPixels(const kx::gfx::Image& actual, const kx::gfx::Image& golden) 
   return unmatched;
 }
 
+// Compares a picture with its golden, or renews the golden; failures keep the picture drawn.
+// The picture drawn is kept under `keepName` (the golden's own name when empty).
+void compareWithGolden(const std::string& output, const std::string& name,
+                       const std::string& keepName = {}) {
+  const fs::path goldenPath = fs::path(KX_GOLDEN_DIR) / name;
+  if (renewing()) {
+    fs::copy_file(output, goldenPath, fs::copy_options::overwrite_existing);
+    GTEST_SKIP() << "renewed " << goldenPath << ": look at it before committing";
+  }
+  ASSERT_TRUE(fs::exists(goldenPath)) << goldenPath << " is missing";
+  const kx::gfx::Image actual = kx::gfx::loadImage(output);
+  const kx::gfx::Image expected = kx::gfx::loadImage(goldenPath.string());
+  ASSERT_EQ(actual.width(), expected.width());
+  ASSERT_EQ(actual.height(), expected.height());
+  const int unmatched = unmatchedPixels(actual, expected);
+  if (unmatched != 0) {
+    // Keep what was drawn where a reviewer can look at it next to the golden.
+    const fs::path keep = fs::path(KX_GOLDEN_ACTUAL_DIR) / (keepName.empty() ? name : keepName);
+    fs::create_directories(keep.parent_path());
+    fs::copy_file(output, keep, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << unmatched << " pixels differ from " << goldenPath << "; the picture drawn is "
+                  << keep;
+  }
+}
+
 class GoldenPictureTest : public ::testing::TestWithParam<Golden> {
  protected:
   void SetUp() override {
@@ -147,52 +174,12 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
   ASSERT_EQ(fs::path(output).extension(), ".png");
 
-  const fs::path goldenPath = fs::path(KX_GOLDEN_DIR) / golden.picture();
-  if (renewing()) {
-    if (!golden.reviewed()) GTEST_SKIP() << "only the reviewed release renews the goldens";
-    fs::copy_file(output, goldenPath, fs::copy_options::overwrite_existing);
-    GTEST_SKIP() << "renewed " << goldenPath << ": look at it before committing";
-  }
-  ASSERT_TRUE(fs::exists(goldenPath)) << goldenPath << " is missing";
-
-  const kx::gfx::Image actual = kx::gfx::loadImage(output);
-  const kx::gfx::Image expected = kx::gfx::loadImage(goldenPath.string());
-  ASSERT_EQ(actual.width(), expected.width());
-  ASSERT_EQ(actual.height(), expected.height());
-  const int unmatched = unmatchedPixels(actual, expected);
-  if (unmatched != 0) {
-    // Keep what was drawn where a reviewer can look at it next to the golden.
-    const fs::path keep = fs::path(KX_GOLDEN_ACTUAL_DIR) / (golden.name() + ".png");
-    fs::create_directories(keep.parent_path());
-    fs::copy_file(output, keep, fs::copy_options::overwrite_existing);
-    ADD_FAILURE() << unmatched << " pixels differ from " << goldenPath << "; the picture drawn is "
-                  << keep;
-  }
+  if (renewing() && !golden.reviewed())
+    GTEST_SKIP() << "only the reviewed release renews the goldens";
+  compareWithGolden(output, golden.picture(), golden.name() + ".png");
 }
 
 // ---- a drawing made by the test: linetypes under LTSCALE, CELTSCALE and PSLTSCALE ----
-
-// Compares a picture with its golden, or renews the golden; failures keep the picture drawn.
-void compareWithGolden(const std::string& output, const std::string& name) {
-  const fs::path goldenPath = fs::path(KX_GOLDEN_DIR) / name;
-  if (renewing()) {
-    fs::copy_file(output, goldenPath, fs::copy_options::overwrite_existing);
-    GTEST_SKIP() << "renewed " << goldenPath << ": look at it before committing";
-  }
-  ASSERT_TRUE(fs::exists(goldenPath)) << goldenPath << " is missing";
-  const kx::gfx::Image actual = kx::gfx::loadImage(output);
-  const kx::gfx::Image expected = kx::gfx::loadImage(goldenPath.string());
-  ASSERT_EQ(actual.width(), expected.width());
-  ASSERT_EQ(actual.height(), expected.height());
-  const int unmatched = unmatchedPixels(actual, expected);
-  if (unmatched != 0) {
-    const fs::path keep = fs::path(KX_GOLDEN_ACTUAL_DIR) / name;
-    fs::create_directories(keep.parent_path());
-    fs::copy_file(output, keep, fs::copy_options::overwrite_existing);
-    ADD_FAILURE() << unmatched << " pixels differ from " << goldenPath << "; the picture drawn is "
-                  << keep;
-  }
-}
 
 class LinetypePictureTest : public ::testing::Test {
  protected:
@@ -261,6 +248,18 @@ class LinetypePictureTest : public ::testing::Test {
     circle->setColorIndex(2);
     circle->setLinetypeId(dashed);
   }
+  // A viewport on the sheet at (x, y), w by h, showing the model around `center`.
+  static OdDbObjectId addViewport(OdDbBlockTableRecord* paper, double x, double y, double w,
+                                  double h, OdGePoint2d center, double viewHeight) {
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(OdGePoint3d(x, y, 0));
+    viewport->setWidth(w);
+    viewport->setHeight(h);
+    viewport->setViewCenter(center);
+    viewport->setViewHeight(viewHeight);
+    viewport->setOn(true);
+    return paper->appendOdDbEntity(viewport.get());
+  }
   std::string render(const char* name) {
     std::string output = (dir.path() / name).string();
     OutputSurface surface = converter().makeOutputSurface();
@@ -294,20 +293,9 @@ TEST_F(LinetypePictureTest, PsltscaleKeepsDashesThePaperLengthInEveryViewport) {
     OdDbBlockTableRecordPtr paper =
         OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
     if (scaled) {
-      const auto addViewport = [&](double x, double y, double w, double h, OdGePoint2d center,
-                                   double viewHeight) {
-        OdDbViewportPtr viewport = OdDbViewport::createObject();
-        viewport->setCenterPoint(OdGePoint3d(x, y, 0));
-        viewport->setWidth(w);
-        viewport->setHeight(h);
-        viewport->setViewCenter(center);
-        viewport->setViewHeight(viewHeight);
-        viewport->setOn(true);
-        paper->appendOdDbEntity(viewport.get());
-      };
-      addViewport(80, 30, 160, 60, OdGePoint2d(80, 30), 60);  // the sheet
-      addViewport(40, 30, 76, 56, OdGePoint2d(29, 6), 56);    // 1:1
-      addViewport(120, 30, 76, 56, OdGePoint2d(29, 6), 112);  // 1:2
+      addViewport(paper.get(), 80, 30, 160, 60, OdGePoint2d(80, 30), 60);  // the sheet
+      addViewport(paper.get(), 40, 30, 76, 56, OdGePoint2d(29, 6), 56);    // 1:1
+      addViewport(paper.get(), 120, 30, 76, 56, OdGePoint2d(29, 6), 112);  // 1:2
     }
     OdDbLayoutPtr layout = OdDbLayoutPtr(paper->getLayoutId().openObject(OdDb::kForWrite));
     layout->setPsLtScaleFlag(scaled);
@@ -317,6 +305,87 @@ TEST_F(LinetypePictureTest, PsltscaleKeepsDashesThePaperLengthInEveryViewport) {
         render(scaled ? "paper_scaled" : "paper_plain"),
         scaled ? "fixture_linetypes_psltscale.png" : "fixture_linetypes_no_psltscale.png");
   }
+}
+
+// A viewport clipped by a paper-space polyline shows the model only inside the outline; the
+// outline is drawn, the viewport's rectangle is not.
+TEST_F(LinetypePictureTest, EntityClippedViewportShowsTheModelInsideTheOutline) {
+  addModel();
+  db->setTILEMODE(false);
+  OdDbBlockTableRecordPtr paper =
+      OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite));
+  addViewport(paper.get(), 80, 30, 160, 60, OdGePoint2d(80, 30), 60);  // the sheet
+  const OdDbObjectId clipped = addViewport(paper.get(), 80, 30, 120, 56, OdGePoint2d(29, 6), 40);
+  OdDbPolylinePtr outline = OdDbPolyline::createObject();
+  const OdGePoint2d corners[5] = {{30, 4}, {130, 4}, {130, 20}, {80, 56}, {30, 20}};
+  for (unsigned i = 0; i < 5; ++i) outline->insertVertex(i, corners[i]);
+  outline->setClosed(true);
+  const OdDbObjectId outlineId = paper->appendOdDbEntity(outline.get());
+  outline->setColorIndex(4);
+  outline.release();
+  paper.release();
+  OdDbViewportPtr(clipped.openObject(OdDb::kForWrite))->setClipEntity(outlineId);
+  compareWithGolden(render("paper_clipped"), "fixture_viewport_clipped.png");
+}
+
+// ---- multiline text in columns, with a frame and over a background fill ----
+
+class MTextPictureTest : public LinetypePictureTest {
+ protected:
+  OdDbMTextPtr addText(const OdGePoint3d& at, const char16_t* contents, OdInt16 colour) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setLocation(at);
+    text->setTextHeight(2.0);
+    text->setContents(OdString(contents));
+    model->appendOdDbEntity(text.get());
+    text->setColorIndex(colour);
+    return text;
+  }
+};
+
+// Left: three static columns of a fixed height, framed box by box. Middle: dynamic columns of
+// manual heights 10 and 20, framed by one outline that steps down to the taller column. Right:
+// text over a yellow fill that hides the part of the red line behind it, the fill reaching half
+// a text height beyond the text. Far right: vertical text, its second line right of the first.
+TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
+  const char16_t* words =
+      u"one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
+  OdDbMTextPtr statics = addText(OdGePoint3d(0, 30, 0), words, 7);
+  statics->setStaticColumns(10.0, 2.0, 3);
+  statics->setDefinedHeight(12.0);
+  statics->setShowBorders(true);
+
+  OdDbMTextPtr dynamic = addText(OdGePoint3d(40, 30, 0), words, 3);
+  dynamic->setDynamicColumns(10.0, 2.0, false);
+  dynamic->setColumnCount(2);
+  dynamic->setColumnHeight(0, 10.0);
+  dynamic->setColumnHeight(1, 20.0);
+  dynamic->setShowBorders(true);
+
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPointValue(OdGePoint3d(66, 24, 0));
+  line->setEndPointValue(OdGePoint3d(96, 24, 0));
+  model->appendOdDbEntity(line.get());
+  line->setColorIndex(1);
+  model.release();
+  OdDbMTextPtr filled = addText(OdGePoint3d(80, 24, 0), u"FILLED\\Pover a line", 5);
+  filled->setAttachment(OdDbMText::kMiddleCenter);
+  filled->setWidth(20.0);
+  OdCmColor yellow;
+  yellow.setColorIndex(2);
+  filled->setBackgroundFillColor(yellow);
+  filled->setBackgroundScaleFactor(1.5);
+  OdDbMTextPtr vertical = addText(OdGePoint3d(100, 34, 0), u"DOWN\\Ptwo", 6);
+  vertical->setFlowDirection(3);
+  statics.release();
+  dynamic.release();
+  filled.release();
+  vertical.release();
+  compareWithGolden(render("mtext_columns"), "fixture_mtext_columns_fill.png");
 }
 
 // ---- a drawing made by the test: lineweights, shown by LWDISPLAY or given by a plot style ----

@@ -6,6 +6,7 @@
 #include "db/graphics/OdDbViewFrame.h"
 #include "db/graphics/OdDbZoomViewport.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdError.h"
@@ -100,6 +101,78 @@ TEST_F(ViewportZoomTest, EmptyModelSpaceShowsItsLimitsUnlessTheyAreAPoint) {
 TEST_F(ViewportZoomTest, ObjectsWithoutAViewAreRefused) {
   OdDbObjectPtr layer = db->idOfLayerZero().openObject(OdDb::kForWrite);
   EXPECT_THROW(odZoomViewportToExtents(layer.get()), OdError);
+}
+
+}  // namespace
+
+namespace {
+
+class ViewportEntityCameraTest : public ViewportZoomTest {
+ protected:
+  OdDbObjectId addViewport(const OdGePoint3d& centre, double width, double height) {
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(centre);
+    viewport->setWidth(width);
+    viewport->setHeight(height);
+    viewport->setViewHeight(height);
+    return OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite))
+        ->appendOdDbEntity(viewport.get());
+  }
+};
+
+// A floating viewport's camera: the field fitted into its paper rectangle; the sheet's viewport
+// takes the field as its paper size and looks at the origin.
+TEST_F(ViewportEntityCameraTest, CameraFitsThePaperRectangle) {
+  const OdDbObjectId overallId = addViewport(OdGePoint3d(5, 5, 0), 10, 10);
+  const OdDbObjectId floatingId = addViewport(OdGePoint3d(2, 1, 0), 4, 2);
+  struct Case {
+    double fieldWidth, fieldHeight, viewHeight;
+  };
+  for (const Case& c : {Case{10, 2, 5}, Case{2, 2, 2}, Case{6, 0, 3}}) {
+    SCOPED_TRACE(c.fieldWidth);
+    OdDbViewportPtr floating = floatingId.openObject(OdDb::kForWrite);
+    odDbViewportEntityViewPE()->setCamera(floating.get(), OdGePoint3d(7, 8, 0),
+                                          OdGeVector3d(0, 0, 1), OdGeVector3d(0, 1, 0),
+                                          c.fieldWidth, c.fieldHeight);
+    EXPECT_DOUBLE_EQ(floating->viewHeight(), c.viewHeight);
+    EXPECT_EQ(floating->viewTargetPoint(), OdGePoint3d(7, 8, 0));
+    EXPECT_EQ(floating->viewCenter(), OdGePoint2d(0, 0));
+    EXPECT_EQ(floating->centerPoint(), OdGePoint3d(2, 1, 0));  // the sheet place stays
+  }
+  // A twisted camera: up (1, 0, 0) looking down is a quarter turn.
+  OdDbViewportPtr floating = floatingId.openObject(OdDb::kForWrite);
+  odDbViewportEntityViewPE()->setCamera(floating.get(), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 0, 1),
+                                        OdGeVector3d(1, 0, 0), 4, 2);
+  EXPECT_TRUE(odDbViewportEntityViewPE()
+                  ->upVector(floating.get())
+                  .isEqualTo(OdGeVector3d(1, 0, 0), OdGeTol(1e-9)));
+  EXPECT_THROW(
+      odDbViewportEntityViewPE()->setCamera(floating.get(), OdGePoint3d(), OdGeVector3d(0, 0, 1),
+                                            OdGeVector3d(0, 1, 0), 0, 0),
+      OdError);
+  floating.release();
+
+  OdDbViewportPtr overall = overallId.openObject(OdDb::kForWrite);
+  ASSERT_TRUE(overall->isOverallViewport());
+  odDbViewportEntityViewPE()->setCamera(overall.get(), OdGePoint3d(3, 4, 0), OdGeVector3d(0, 0, 1),
+                                        OdGeVector3d(0, 1, 0), 30, 20);
+  EXPECT_EQ(overall->viewTargetPoint(), OdGePoint3d(0, 0, 0));
+  EXPECT_EQ(overall->viewCenter(), OdGePoint2d(3, 4));
+  EXPECT_EQ(overall->centerPoint(), OdGePoint3d(0, 0, 0));
+  EXPECT_DOUBLE_EQ(overall->width(), 30);
+  EXPECT_DOUBLE_EQ(overall->height(), 20);
+  EXPECT_DOUBLE_EQ(overall->viewHeight(), 20);
+}
+
+TEST_F(ViewportEntityCameraTest, FloatingViewportZoomsToTheModel) {
+  addViewport(OdGePoint3d(5, 5, 0), 10, 10);
+  const OdDbObjectId floatingId = addViewport(OdGePoint3d(2, 1, 0), 4, 2);
+  addLine(OdGePoint3d(0, 0, 0), OdGePoint3d(100, 10, 0));
+  OdDbViewportPtr floating = floatingId.openObject(OdDb::kForWrite);
+  odZoomViewportToExtents(floating.get());
+  EXPECT_TRUE(floating->viewTargetPoint().isEqualTo(OdGePoint3d(50, 5, 0)));
+  // 102 wide on a 2:1 rectangle: 51 high.
+  EXPECT_NEAR(floating->viewHeight(), 51.0, 1e-9);
 }
 
 }  // namespace

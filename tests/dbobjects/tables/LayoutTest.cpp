@@ -3,7 +3,10 @@
 // the current viewport, and the extents a layout reports.
 #include "TablesTestSupport.h"
 #include "db/core/OdDbContainers.h"
+#include "db/core/OdResBuf.h"
+#include "db/tables/OdDbAnnoAllVisible.h"
 #include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutManager.h"
 #include "db/tables/OdDbPlotSettings.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
@@ -288,6 +291,95 @@ TEST_F(LayoutTest, ViewportNumbersFollowTheLayoutList) {
   OdDbViewportPtr loose = OdDbViewport::createObject();
   EXPECT_EQ(loose->number(), -1);
   EXPECT_FALSE(loose->isDisplayed());
+}
+
+}  // namespace
+
+namespace {
+
+// Where a user's limits and linetype scaling go: the header for the model layout and the
+// current paper layout (the layout mirroring it), the layout alone otherwise.
+TEST_F(LayoutTest, LimitsAndLinetypeScalingFollowTheLayoutKind) {
+  const OdDbObjectId model = odDbLayoutIdOfBlock(db->idOfModelSpaceBlock());
+  const OdDbObjectId paper = odDbPaperSpaceLayoutId(db.get());
+  const OdDbObjectId other = odDbLayoutManager()->findLayoutNamed(db.get(), u"Layout2");
+  ASSERT_FALSE(model.isNull());
+  ASSERT_FALSE(other.isNull());
+  ASSERT_NE(other, paper);
+  const OdGePoint2d lo(-5, -6), hi(50, 60);
+
+  struct Case {
+    const char* name;
+    OdDbObjectId id;
+  };
+  for (const Case& c : {Case{"model", model}, Case{"paper", paper}, Case{"other", other}}) {
+    SCOPED_TRACE(c.name);
+    const OdGePoint2d limMin = db->getLIMMIN(), limMax = db->getLIMMAX();
+    const OdGePoint2d pLimMin = db->getPLIMMIN(), pLimMax = db->getPLIMMAX();
+    const bool psLtScale = db->getPSLTSCALE();
+    const bool flagBefore = openLayout(c.id)->psLtScaleValue();
+    {
+      OdDbLayoutPtr layout = openLayout(c.id, OdDb::kForWrite);
+      layout->setLimitsMinimum(lo);
+      layout->setLimitsMaximum(hi);
+      layout->setPsLtScale(!flagBefore);
+      EXPECT_EQ(layout->getLimMin(), lo);
+      EXPECT_EQ(layout->getLimMax(), hi);
+      // Linetype scaling is no setting of the model layout.
+      EXPECT_EQ(layout->psLtScaleValue(), c.id == model ? flagBefore : !flagBefore);
+    }
+    EXPECT_EQ(db->getLIMMIN(), c.id == model ? lo : limMin);
+    EXPECT_EQ(db->getLIMMAX(), c.id == model ? hi : limMax);
+    EXPECT_EQ(db->getPLIMMIN(), c.id == paper ? lo : pLimMin);
+    EXPECT_EQ(db->getPLIMMAX(), c.id == paper ? hi : pLimMax);
+    EXPECT_EQ(db->getPSLTSCALE(), c.id == paper ? !flagBefore : psLtScale);
+  }
+
+  // Outside a database every layout keeps its own values.
+  OdDbLayoutPtr loose = OdDbLayout::createObject();
+  loose->setLimitsMaximum(hi);
+  loose->setPsLtScale(false);
+  EXPECT_EQ(loose->getLimMax(), hi);
+  EXPECT_FALSE(loose->psLtScaleValue());
+}
+
+}  // namespace
+
+namespace {
+
+// The annotations-all-visible setting: read as on only for the item 1, and switched off by
+// removing the application's data; on in a database registers the application.
+TEST_F(LayoutTest, AnnotationsAllVisibleFlag) {
+  OdDbLayoutPtr layout = openLayout(odDbPaperSpaceLayoutId(db.get()), OdDb::kForWrite);
+  EXPECT_FALSE(readAnnoAllVisibleFlag(layout.get()));
+  writeAnnoAllVisibleFlag(layout.get(), true);
+  EXPECT_TRUE(readAnnoAllVisibleFlag(layout.get()));
+  EXPECT_FALSE(db->addRegisteredApplication(u"AcadAnnoAV"));  // already there
+  writeAnnoAllVisibleFlag(layout.get(), false);
+  EXPECT_FALSE(readAnnoAllVisibleFlag(layout.get()));
+  EXPECT_TRUE(layout->xdataForApplication(u"AcadAnnoAV").isNull());
+
+  // Items other than a 1 read as off; a viewport outside a database takes the flag too.
+  struct Case {
+    const char* name;
+    OdResBufPtr item;
+    bool expected;
+  };
+  const Case cases[] = {{"no item", OdResBufPtr(), false},
+                        {"zero", OdResBuf::newRb(1070, OdInt64(0)), false},
+                        {"two", OdResBuf::newRb(1070, OdInt64(2)), false},
+                        {"text one", OdResBuf::newRb(1000, OdString(u"1")), false},
+                        {"one", OdResBuf::newRb(1070, OdInt64(1)), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdResBufPtr chain = OdResBuf::newRb(1001, OdString(u"AcadAnnoAV"));
+    if (!c.item.isNull()) chain->setNext(c.item.get());
+    layout->setXData(chain.get());
+    EXPECT_EQ(readAnnoAllVisibleFlag(layout.get()), c.expected);
+  }
+  OdDbViewportPtr loose = OdDbViewport::createObject();
+  writeAnnoAllVisibleFlag(loose.get(), true);
+  EXPECT_TRUE(readAnnoAllVisibleFlag(loose.get()));
 }
 
 }  // namespace
