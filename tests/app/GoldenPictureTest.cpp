@@ -181,6 +181,26 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
 
 // ---- a drawing made by the test: linetypes under LTSCALE, CELTSCALE and PSLTSCALE ----
 
+// Draws a drawing the test made into the picture `output` as a conversion does, with the plot
+// style table of the file `plotStyles` when one is named.
+std::string renderFixture(CIMGOpenDwg& converter, OdDbDatabase* db, const std::string& output,
+                          const fs::path& plotStyles = {}) {
+  OutputSurface surface = converter.makeOutputSurface();
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(db, true);
+  if (!plotStyles.empty()) {
+    OdStreamBufPtr stream =
+        odrxSystemServices()->createFile(OdString::fromUtf8(plotStyles.string()), Oda::kFileRead,
+                                         Oda::kShareDenyNo, Oda::kOpenExisting);
+    context.loadPlotStyleTable(stream.get());
+    EXPECT_NE(context.plotStyleTable(), nullptr) << plotStyles;
+  }
+  converter.renderDrawing(db, context);
+  context.bindDatabase(nullptr, false);
+  converter.savePicture(surface, output);
+  return output;
+}
+
 class LinetypePictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -261,14 +281,7 @@ class LinetypePictureTest : public ::testing::Test {
     return paper->appendOdDbEntity(viewport.get());
   }
   std::string render(const char* name) {
-    std::string output = (dir.path() / name).string();
-    OutputSurface surface = converter().makeOutputSurface();
-    OdStaticRxObject<OdGiContextForDbDatabase> context;
-    context.bindDatabase(db.get(), true);
-    converter().renderDrawing(db.get(), context);
-    context.bindDatabase(nullptr, false);
-    converter().savePicture(surface, output);
-    return output;
+    return renderFixture(converter(), db.get(), (dir.path() / name).string());
   }
 
   std::ostringstream out, err;
@@ -435,21 +448,7 @@ class LineweightPictureTest : public ::testing::Test {
     add(circle.get(), lineweights.back());
   }
   std::string render(const char* name, const fs::path& plotStyles = {}) {
-    std::string output = (dir.path() / name).string();
-    OutputSurface surface = converter().makeOutputSurface();
-    OdStaticRxObject<OdGiContextForDbDatabase> context;
-    context.bindDatabase(db.get(), true);
-    if (!plotStyles.empty()) {
-      OdStreamBufPtr stream =
-          odrxSystemServices()->createFile(OdString::fromUtf8(plotStyles.string()), Oda::kFileRead,
-                                           Oda::kShareDenyNo, Oda::kOpenExisting);
-      context.loadPlotStyleTable(stream.get());
-      EXPECT_NE(context.plotStyleTable(), nullptr) << plotStyles;
-    }
-    converter().renderDrawing(db.get(), context);
-    context.bindDatabase(nullptr, false);
-    converter().savePicture(surface, output);
-    return output;
+    return renderFixture(converter(), db.get(), (dir.path() / name).string(), plotStyles);
   }
 
   std::ostringstream out, err;
