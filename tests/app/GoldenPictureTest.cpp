@@ -183,7 +183,7 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
 
 // Draws a drawing the test made into the picture `output` as a conversion does, with the plot
 // style table of the file `plotStyles` when one is named.
-std::string renderFixture(CIMGOpenDwg& converter, OdDbDatabase* db, const std::string& output,
+std::string renderFixture(CIMGOpenDwg& converter, OdDbDatabase* db, std::string output,
                           const fs::path& plotStyles = {}) {
   OutputSurface surface = converter.makeOutputSurface();
   OdStaticRxObject<OdGiContextForDbDatabase> context;
