@@ -4,6 +4,7 @@
 // width, linetype and fill. Nested layouts and viewports are not drawn through it.
 #pragma once
 
+#include <vector>
 #include "devices/ExConverterRoutines.h"
 #include "devices/ExGDIViewRecords.h"
 #include "gs/OdGsBaseVectorizeView.h"
@@ -53,6 +54,10 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   void applyPlotStyle(const PlotStyleData& style, OdInt32 lineweight);
 
   ExConverterRoutines* m_converter = nullptr;
+  void pushRegionClip(const std::vector<int>& counts, const std::vector<OdGsDCPoint>& points);
+  void popRegionClip();
+
   bool m_attached = false;
   bool m_plotting = false;
+  bool m_regionClipped = false;
 };
