@@ -387,6 +387,28 @@ TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
   compareWithGolden(render("mtext_columns"), "fixture_mtext_columns_fill.png");
 }
 
+// ---- a drawing file made for the test: a multi-line attribute ----
+
+// A title box inserted with a three-line attribute (green, the last line red by its own colour
+// code) left of a blue single-line attribute. The file is made by
+// tests/app/data/make_multiline_attribute_dxf.py.
+TEST(MultilineAttributePicture, TheEmbeddedTextIsDrawnLineByLine) {
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  kxtest::TempDir dir;
+  app.InitInstance({"/?"});
+  app.converter.setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+  app.converter.createBatchMetafile();
+  const std::string input = std::string(KX_APP_TEST_DATA_DIR) + "/multiline_attribute.dxf";
+  std::string output = (dir.path() / "multiline_attribute").string();
+  const bool converted = app.converter.convertFile(input, output);
+  const std::string reason = converted ? std::string() : app.converter.failureReason();
+  app.converter.deleteBatchMetafile();
+  app.ExitInstance();
+  ASSERT_TRUE(converted) << reason;
+  compareWithGolden(output, "fixture_multiline_attribute.png");
+}
+
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }
 
 INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(allGoldens()),
