@@ -14,17 +14,22 @@
 #include "app/OutputSurface.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTable.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLinetypeTable.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbViewport.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/Corpus.h"
@@ -325,6 +330,81 @@ TEST_F(LinetypePictureTest, EntityClippedViewportShowsTheModelInsideTheOutline) 
   paper.release();
   OdDbViewportPtr(clipped.openObject(OdDb::kForWrite))->setClipEntity(outlineId);
   compareWithGolden(render("paper_clipped"), "fixture_viewport_clipped.png");
+}
+
+// ---- a drawing made by the test: clipped block references ----
+
+// One block (a yellow wide square ring, a red circle, white diagonals) inserted twice
+// side by side; each reference is clipped by the same L-shaped boundary around it, the second
+// one inverted: it keeps what the first drops.
+class ClipPictureTest : public LinetypePictureTest {
+ protected:
+  OdDbObjectId addBlock() {
+    OdDbBlockTablePtr table = OdDbBlockTablePtr(db->idOfBlockTable().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString(u"CLIPPED"));
+    const OdDbObjectId id = table->addRecord(block.get());
+    // A wide square ring: filled faces.
+    OdDbPolylinePtr ring = OdDbPolyline::createObject();
+    const OdGePoint2d corners[4] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+    for (unsigned i = 0; i < 4; ++i) ring->insertVertex(i, corners[i]);
+    ring->setClosed(true);
+    ring->setConstantWidth(2.0);
+    block->appendOdDbEntity(ring.get());
+    ring->setColorIndex(2);
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setRadiusValue(9);
+    block->appendOdDbEntity(circle.get());
+    circle->setColorIndex(1);
+    for (double sign : {1.0, -1.0}) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPointValue(OdGePoint3d(-11, -11 * sign, 0));
+      line->setEndPointValue(OdGePoint3d(11, 11 * sign, 0));
+      block->appendOdDbEntity(line.get());
+      line->setColorIndex(7);
+    }
+    return id;
+  }
+  // A reference at x with an L-shaped boundary (the upper right quarter cut away).
+  void addClippedReference(const OdDbObjectId& block, double x, bool inverted) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    model->appendOdDbEntity(ref.get());
+    ref->setBlockTableRecord(block);
+    ref->setPosition(OdGePoint3d(x, 0, 0));
+    OdDbSpatialFilterPtr filter = OdDbSpatialFilter::createObject();
+    OdGePoint2dArray boundary;
+    for (const OdGePoint2d& p : {OdGePoint2d(-8, -8), OdGePoint2d(8, -8), OdGePoint2d(8, 2),
+                                 OdGePoint2d(2, 2), OdGePoint2d(2, 8), OdGePoint2d(-8, 8)})
+      boundary.append(OdGePoint2d(p.x + x, p.y));
+    filter->setDefinitionByPlane(boundary, OdGeVector3d::kZAxis, 0.0, kOdDbSpatialFilterNoClip,
+                                 kOdDbSpatialFilterNoClip, true);
+    filter->setInverseBlockMatrix(ref->blockTransform().inverse());
+    if (inverted) {
+      // Files carry the inverted flag as group 280 after the definition.
+      auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, db.get());
+      filter->writeDxfFields(dxf.get());
+      dxf->wrInt8(280, 1);
+      dxf->rewind();
+      filter = OdDbSpatialFilter::createObject();
+      ASSERT_EQ(filter->readDxfFields(dxf.get()), eOk);
+    }
+    ref->createExtensionDictionary();
+    OdDbDictionaryPtr xdict =
+        OdDbDictionary::cast(ref->xdictionaryId().openObject(OdDb::kForWrite).get());
+    OdDbDictionaryPtr filters = OdDbDictionary::createObject();
+    xdict->setAt(u"ACAD_FILTER", filters.get());
+    filters->setAt(u"SPATIAL", filter.get());
+    EXPECT_EQ(filter->isInverted(), inverted);
+  }
+};
+
+TEST_F(ClipPictureTest, ClippedBlockReferencesDrawOnlyInsideOrOutsideTheirBoundary) {
+  const OdDbObjectId block = addBlock();
+  addClippedReference(block, 0.0, false);
+  addClippedReference(block, 26.0, true);
+  compareWithGolden(render("clipped_references"), "fixture_clipped_references.png");
 }
 
 // ---- multiline text in columns, with a frame and over a background fill ----
