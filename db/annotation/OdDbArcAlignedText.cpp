@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include "db/annotation/OdDbTextStyleLookup.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
@@ -74,19 +75,6 @@ double realFromString(const OdString& text) {
   return std::isfinite(value) ? value : 0.0;
 }
 
-OdString styleName(const OdDbObjectId& id) {
-  if (id.isNull()) return OdString(u"Standard");
-  OdDbObjectPtr record = id.openObject(OdDb::kForRead);
-  OdDbNamedRecord* named = odDbNamedRecord(record.get());
-  return named ? named->recordName() : OdString(u"Standard");
-}
-
-OdDbObjectId styleIdByName(OdDbDatabase* db, const OdString& name) {
-  if (!db || name.isEmpty()) return OdDbObjectId();
-  OdDbObjectPtr table = db->idOfTextStyleTable().openObject(OdDb::kForRead);
-  OdDbRecordTable* records = odDbRecordTable(table.get());
-  return records ? records->recordId(name) : OdDbObjectId();
-}
 }  // namespace
 
 // ---- layout ----
@@ -335,7 +323,7 @@ OdResult OdDbArcAlignedText::readDwgFields(OdDbDwgFiler* filer) {
   // Read as the kind it is written: a copy through memory must give back what it took.
   r->m_arcId = filer->rdHardPointerId();
   OdDbDatabase* db = hostDatabase() ? hostDatabase() : filer->database();
-  const OdDbObjectId id = styleIdByName(db, style);
+  const OdDbObjectId id = odTextStyleIdByName(db, style);
   if (!id.isNull()) r->m_styleId = id;
   return eOk;
 }
@@ -347,7 +335,7 @@ void OdDbArcAlignedText::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrString(realAsString(r->m_textHeight));
   filer->wrString(realAsString(r->m_widthFactor));
   filer->wrString(realAsString(r->m_charSpacing));
-  filer->wrString(styleName(r->m_styleId));
+  filer->wrString(odTextStyleNameOf(r->m_styleId));
   filer->wrString(r->m_fontName);
   filer->wrString(r->m_bigFontName);
   filer->wrString(r->m_text);
@@ -392,7 +380,7 @@ OdResult OdDbArcAlignedText::readDxfFields(OdDbDxfFiler* filer) {
         break;
       case 7: {
         OdDbDatabase* db = hostDatabase() ? hostDatabase() : filer->database();
-        const OdDbObjectId id = styleIdByName(db, filer->rdString());
+        const OdDbObjectId id = odTextStyleIdByName(db, filer->rdString());
         if (!id.isNull()) r->m_styleId = id;
         break;
       }
@@ -484,7 +472,7 @@ void OdDbArcAlignedText::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrString(1, r->m_text);
   filer->wrString(2, r->m_fontName);
   filer->wrString(3, r->m_bigFontName);
-  filer->wrString(7, styleName(r->m_styleId));
+  filer->wrString(7, odTextStyleNameOf(r->m_styleId));
   filer->wrPoint3d(10, r->m_center);
   filer->wrDouble(40, r->m_radius);
   filer->wrDouble(41, r->m_widthFactor);
