@@ -75,7 +75,8 @@ void OdDbAttributeImpl::writeDwgAttributeData(OdDbDwgFiler* filer, const OdDbEnt
   const int version = filer->dwgVersion();
   if (version >= OdDb::vAC24) filer->wrUInt8(m_recordVersion);
   if (version >= OdDb::vAC32 && isMultiline()) {
-    filer->wrUInt8(m_attributeKind == 4 ? 4 : 2);
+    // The kind follows the class, whether or not a close has brought the stored kind up to date.
+    filer->wrUInt8(self && self->isKindOf(OdDbAttributeDefinition::desc()) ? 4 : 2);
     writeDwgEmbeddedMText(filer, self);
     filer->wrString(m_tag);
     filer->wrInt16(0);

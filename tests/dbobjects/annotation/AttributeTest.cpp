@@ -302,6 +302,33 @@ TEST_F(CoreAttribute, AnOlderFilesSplitAttributeBecomesOneMultilineAttributeAgai
   EXPECT_EQ(drawn(attribute.get()), (Strings{"one", "two"}));
 }
 
+// A constant multi-line definition inside a block shows its multiline text; the newest DWG
+// records carry it with the definition's kind, older ones only the single line.
+TEST_F(CoreAttribute, AMultilineDefinitionShowsAndFilesItsMultilineText) {
+  OdDbBlockTableRecordPtr block = newBlock();
+  OdDbAttributeDefinitionPtr definition = inBlock<OdDbAttributeDefinition>(block.get());
+  definition->storeConstant(true);
+  auto* record = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(definition.get()));
+  record->syncMText(definition.get(), nullptr);
+  record->mtext()->setContents(u"left\\Pright");
+  EXPECT_EQ(drawn(definition.get()), (Strings{"left", "right"}));
+
+  for (int version : {int(OdDb::vAC32), int(OdDb::vAC27)}) {
+    OdDbMemoryDwgFilerPtr filer =
+        OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, version, m_db.get());
+    definition->writeDwgFields(filer.get());
+    filer->rewind();
+    OdDbAttributeDefinitionPtr copy = inBlock<OdDbAttributeDefinition>(block.get());
+    ASSERT_EQ(copy->readDwgFields(filer.get()), eOk) << version;
+    auto* copied = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(copy.get()));
+    EXPECT_EQ(copied->isMultiline(), version == OdDb::vAC32) << version;
+    if (version == OdDb::vAC32) {
+      EXPECT_EQ(copied->m_attributeKind, 4);
+      EXPECT_EQ(copied->mtext()->contents(), OdString(u"left\\Pright"));
+    }
+  }
+}
+
 TEST_F(CoreAttribute, TheMultilineTextStandsWhereTheSingleLineDoes) {
   OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
   attribute->storePosition(OdGePoint3d(1, 2, 0));
