@@ -18,8 +18,12 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbMPolygon.h"
+#include "db/entities/OdDbMline.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/entities/OdDbWipeout.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
@@ -28,6 +32,7 @@
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLinetypeTable.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
+#include "db/tables/OdDbMlineStyle.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"
@@ -467,26 +472,163 @@ TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
   compareWithGolden(render("mtext_columns"), "fixture_mtext_columns_fill.png");
 }
 
-// ---- a drawing file made for the test: a multi-line attribute ----
+// ---- drawings made by the test: fills, multilines, wipeouts and MPolygons ----
 
-// A title box inserted with a three-line attribute (green, the last line red by its own colour
-// code) left of a blue single-line attribute. The file is made by
-// tests/app/data/make_multiline_attribute_dxf.py.
-TEST(MultilineAttributePicture, TheEmbeddedTextIsDrawnLineByLine) {
+class FillPictureTest : public LinetypePictureTest {
+ protected:
+  OdDbBlockTableRecordPtr model() {
+    return OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+  }
+  static OdCmColor rgb(OdUInt8 r, OdUInt8 g, OdUInt8 b) {
+    OdCmColor c;
+    c.assignRgb(r, g, b);
+    return c;
+  }
+  static OdCmColor index(OdInt16 i) {
+    OdCmColor c;
+    c.setColorIndex(i);
+    return c;
+  }
+  static OdDbHatchLoop squareLoop(double x, double y, double size) {
+    OdDbHatchLoop loop;
+    loop.flags = OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline;
+    loop.vertices = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+    return loop;
+  }
+};
+
+// Three gradients side by side, blue to yellow: linear (blue on the left), cylinder (yellow in
+// the middle band), spherical (yellow at the centre, fading to blue at its circle); a fourth
+// with one colour only is filled in that colour.
+TEST_F(FillPictureTest, GradientsShadeBetweenTheirColours) {
+  OdDbBlockTableRecordPtr space = model();
+  const struct {
+    const char16_t* name;
+    double angle;
+    int colours;
+  } kinds[] = {
+      {u"LINEAR", 0.0, 2}, {u"CYLINDER", 0.0, 2}, {u"SPHERICAL", 0.0, 2}, {u"LINEAR", 0.0, 1}};
+  double x = 0;
+  for (const auto& kind : kinds) {
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    OdDbHatchImpl* impl = hatch->hatchImpl();
+    impl->m_loops = {squareLoop(x, 0, 10)};
+    impl->m_solidFill = impl->m_gradient = 1;
+    impl->m_patternType = 1;
+    impl->m_patternName = OdString(u"SOLID");
+    impl->m_gradientName = OdString(kind.name);
+    impl->m_patternAngle = kind.angle;
+    impl->m_gradientColors = {rgb(0, 0, 255), rgb(255, 255, 0)};
+    impl->m_gradientColors.resize(size_t(kind.colours));
+    impl->m_gradientValues = {0.0, 1.0};
+    impl->m_gradientValues.resize(size_t(kind.colours));
+    space->appendOdDbEntity(hatch.get());
+    x += 12;
+  }
+  compareWithGolden(render("gradients"), "fixture_gradients.png");
+}
+
+// A three-element multiline with round outer caps, lines across at the ends and the joints, and
+// a grey fill: red, green and blue elements along an open path with a right-angle turn.
+TEST_F(FillPictureTest, MultilinesDrawTheirStylesElementsCapsAndFill) {
+  OdDbMlineStylePtr style = OdDbMlineStyle::createObject();
+  style->setName(OdString(u"THREE"));
+  style->setFlags(OdDbMlineStyle::kFillOn | OdDbMlineStyle::kDisplayMiters |
+                  OdDbMlineStyle::kStartRoundCap | OdDbMlineStyle::kEndSquareCap);
+  style->setFillColor(index(8));
+  style->addElement(1.0, index(1), OdDbObjectId());
+  style->addElement(0.0, index(3), OdDbObjectId());
+  style->addElement(-1.0, index(5), OdDbObjectId());
+  OdDbDictionaryPtr styles =
+      OdDbDictionary::cast(db->idOfMlineStyleDictionary().openObject(OdDb::kForWrite));
+  const OdDbObjectId styleId = styles->setAt(OdString(u"THREE"), style.get());
+  styles.release();
+  style.release();
+  OdDbMlinePtr mline = OdDbMline::createObject();
+  mline->setStyle(styleId);
+  for (const OdGePoint3d& p : {OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), OdGePoint3d(20, 12, 0),
+                               OdGePoint3d(34, 18, 0)})
+    mline->appendVertex(p);
+  model()->appendOdDbEntity(mline.get());
+  compareWithGolden(render("multiline"), "fixture_multiline.png");
+}
+
+// Coloured lines under a pentagon and a rectangle wipeout: the lines stop at both, which show the
+// background and, with WIPEOUTFRAME 1 (a new drawing's), their frames in the wipeouts' colour
+// (yellow).
+TEST_F(FillPictureTest, WipeoutsHideWhatLiesUnderThem) {
+  OdDbBlockTableRecordPtr space = model();
+  for (int i = 0; i <= 10; ++i) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(OdGePoint3d(0, i * 2.0, 0));
+    line->setEndPointValue(OdGePoint3d(30, i * 2.0 + 5, 0));
+    space->appendOdDbEntity(line.get());
+    line->setColorIndex(OdUInt16(1 + i % 6));
+  }
+  OdDbWipeoutPtr wipeout = OdDbWipeout::createObject();
+  space->appendOdDbEntity(wipeout.get());
+  wipeout->setFrom({{8, 4, 0}, {20, 4, 0}, {24, 12, 0}, {14, 20, 0}, {6, 14, 0}});
+  wipeout->setColorIndex(2);
+  OdDbWipeoutPtr rectangle = OdDbWipeout::createObject();
+  space->appendOdDbEntity(rectangle.get());
+  rectangle->setFrom({{24, 2, 0}, {29, 2, 0}, {29, 16, 0}, {24, 16, 0}});
+  rectangle->setColorIndex(2);
+  compareWithGolden(render("wipeout"), "fixture_wipeout.png");
+}
+
+// An MPolygon: a square with one arc side and a triangular island, filled red, outlined in its
+// own colour (white); the island stays empty.
+TEST_F(FillPictureTest, MPolygonsDrawTheirFillAndTheirLoops) {
+  OdDbMPolygonPtr polygon = OdDbMPolygon::createObject();
+  polygon->appendLoop({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, {0, 0.4, 0, 0});
+  polygon->appendLoop({{6, 6}, {14, 6}, {10, 14}}, {});
+  OdDbHatchImpl& fill = polygon->mpolygonImpl()->fill();
+  fill.m_solidFill = 1;
+  fill.m_patternType = 1;
+  fill.m_patternName = OdString(u"SOLID");
+  fill.m_hatchStyle = 0;
+  polygon->mpolygonImpl()->m_fillHatch->setColorIndex(1);
+  model()->appendOdDbEntity(polygon.get());
+  polygon->setColorIndex(7);
+  compareWithGolden(render("mpolygon"), "fixture_mpolygon.png");
+}
+
+// ---- drawings kept beside the tests, made for what the corpus lacks ----
+
+class FixtureDrawingPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.InitInstance({"/?"});
+    app.converter.setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    app.converter.createBatchMetafile();
+  }
+  void TearDown() override {
+    app.converter.deleteBatchMetafile();
+    app.ExitInstance();
+  }
+  std::string convert(const char* drawing) {
+    std::string output = (dir.path() / drawing).string();
+    const std::string input = (fs::path(KX_TEST_DATA_DIR) / drawing).string();
+    EXPECT_TRUE(app.converter.convertFile(input, output)) << app.converter.failureReason();
+    return output;
+  }
+
   std::ostringstream out, err;
   CKestrixApp app{out, err};
   kxtest::TempDir dir;
-  app.InitInstance({"/?"});
-  app.converter.setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
-  app.converter.createBatchMetafile();
-  const std::string input = std::string(KX_APP_TEST_DATA_DIR) + "/multiline_attribute.dxf";
-  std::string output = (dir.path() / "multiline_attribute").string();
-  const bool converted = app.converter.convertFile(input, output);
-  const std::string reason = converted ? std::string() : app.converter.failureReason();
-  app.converter.deleteBatchMetafile();
-  app.ExitInstance();
-  ASSERT_TRUE(converted) << reason;
-  compareWithGolden(output, "fixture_multiline_attribute.png");
+};
+
+// Islands in the three island styles, an associative hatch on a bulged polyline, a circle
+// around an elliptical island, a solid ellipse, and a block of a patterned and a solid hatch
+// inserted as drawn, turned and mirrored (tests/app/data/make_hatches_dxf.py).
+TEST_F(FixtureDrawingPictureTest, HatchesWithIslandsAssociativityAndTurnedOrMirroredBlocks) {
+  compareWithGolden(convert("hatches.dxf"), "fixture_hatches.png");
+}
+
+// A title box inserted with a three-line attribute (green, the last line red by its own colour
+// code) left of a blue single-line attribute (tests/app/data/make_multiline_attribute_dxf.py).
+TEST_F(FixtureDrawingPictureTest, MultilineAttributeIsDrawnLineByLine) {
+  compareWithGolden(convert("multiline_attribute.dxf"), "fixture_multiline_attribute.png");
 }
 
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }
