@@ -161,8 +161,8 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   // Before saving in `version` (format 0 DWG, else DXF): what the version cannot hold is kept as
   // "ACAD" extended data behind marker strings (only DWG above R12, and only with round-trip
   // saving on). Mutates the entity: for the save path only.
-  void convertForSaveVersion(OdDbObject* object, int format, int version,
-                             bool saveRoundTrip = true);
+  virtual void convertForSaveVersion(OdDbObject* object, int format, int version,
+                                     bool saveRoundTrip = true);
   // After reading: takes the marked values back and removes them. Damaged items are reported
   // (audit line of a recover read, else a warning) and skipped.
   virtual void restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo* audit, int version);

@@ -78,6 +78,17 @@ class OdDbHatchImpl : public OdDbEntityImpl {
   // Marks with 0x100 every loop that traces the same segments as an earlier unmarked loop,
   // whichever way round and from whichever vertex.
   void markDuplicateLoops();
+
+  // Versions before R2004 have no gradient fields: saving for one copies the first gradient
+  // colour into the entity colour (up to R2000) and, with round-trip saving on, keeps the
+  // gradient in the extension dictionary's round-trip xrecord.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
+  void writeGradientRoundTrip(OdDbObject* object) const;
+  // Takes a gradient kept by such a save back into the hatch and removes the xrecord. Damaged
+  // data throws and leaves the hatch and the xrecord as they were.
+  void convertAfterLoad(OdDbObject* object, int format, int version) override;
+  void readGradientRoundTrip(OdDbObject* object);
 };
 
 // The edge-level operations the hatch's loop editing and transforms share.
