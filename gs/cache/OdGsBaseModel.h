@@ -55,6 +55,7 @@ class OdGsBaseModel : public OdGsModel {
   void registerNode(OdGsNode* node);
   void destroyNode(OdGsNode* node);
   void destroyAllNodes();
+  // Lights count among the entities.
   std::size_t nodeCount(int kind) const;
 
   // The materials drawn with, each read once until it changes.
@@ -125,6 +126,7 @@ class OdGsBaseModel : public OdGsModel {
 
   OpenDrawableFn m_openDrawable;
   void adoptNode(std::unique_ptr<OdGsNode> node);
+  static std::size_t listOf(const OdGsNode& node);
   template <class Node>
   Node& nodeById(std::unordered_map<OdDbStub*, Node*>& byId, OdDbStub* id);
   // By kind; a node knows its slot, so that it leaves in constant time without a lookup table.
