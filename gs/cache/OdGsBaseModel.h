@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -130,7 +131,9 @@ class OdGsBaseModel : public OdGsModel {
   template <class Node>
   Node& nodeById(std::unordered_map<OdDbStub*, Node*>& byId, OdDbStub* id);
   // By kind; a node knows its slot, so that it leaves in constant time without a lookup table.
-  std::array<std::vector<std::unique_ptr<OdGsNode>>, 5> m_nodes;
+  // Blocks rather than one array: a million entities would otherwise hold the old and the new
+  // array at once each time it grows.
+  std::array<std::deque<std::unique_ptr<OdGsNode>>, 5> m_nodes;
   std::unordered_map<OdDbStub*, OdGsLayerNode*> m_layerNodes;
   std::unordered_map<OdDbStub*, OdGsBlockNode*> m_blockNodes;
   OdGsLayerNode* m_changedLayers = nullptr;

@@ -148,7 +148,6 @@ void OdGsContainerNode::purgePendingRemovals() {
 
 void OdGsContainerNode::emptyList(bool destroyNodes) {
   m_spatialIndexStale = true;
-  m_spatialEntries.clear();
   if (!m_spatialIndex.isNull()) m_spatialIndex->clear();
   m_lights.clear();
   OdGsEntityNode* node = m_first;
@@ -307,20 +306,11 @@ void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportI
 
 // ---- display --------------------------------------------------------------------------------
 
-bool OdGsContainerNode::SpatialEntry::extents(OdGeExtents3d& out) const {
-  return node->extents(out);
-}
-
 void OdGsContainerNode::rebuildSpatialIndex() {
   if (m_spatialIndex.isNull()) OdSiSpatialIndex::createIndexInto(m_spatialIndex, 0, 0, 30, 20);
   m_spatialIndex->clear();
-  m_spatialEntries.clear();
-  m_spatialEntries.reserve(static_cast<std::size_t>(m_entityCount));
   for (OdGsEntityNode* node = m_first; node; node = node->nextEntity())
-    if (!(node->flags() & OdGsEntityNode::kEntityPendingRemoval))
-      m_spatialEntries.emplace_back(node);
-  // Inserted only once the vector stops growing: the index keeps the entries' addresses.
-  for (SpatialEntry& entry : m_spatialEntries) m_spatialIndex->insert(&entry);
+    if (!(node->flags() & OdGsEntityNode::kEntityPendingRemoval)) m_spatialIndex->insert(node);
   m_spatialIndexStale = false;
 }
 
@@ -334,7 +324,7 @@ class VisibleCollector : public OdSiVisitor {
                    std::unordered_set<const OdGsEntityNode*>& found)
       : m_shape(shape), m_tol(tol), m_view(view), m_order(order), m_found(found) {}
   void visit(OdSiEntity* entity, bool completelyInside) override {
-    auto* node = static_cast<OdGsContainerNode::SpatialEntry*>(entity)->node;
+    auto* node = static_cast<OdGsEntityNode*>(entity);
     OdGeExtents3d box;
     if (node->extents(box)) {
       if (!completelyInside && !m_shape.intersects(box, false, m_tol)) return;

@@ -78,15 +78,6 @@ class OdGsContainerNode : public OdGsNode {
   void forgetLight(const OdGsEntityNode* node);
   void displayLights(OdGsBaseVectorizer& vectorizer, int viewportId) const;
 
- public:
-  // An entity as the spatial index sees it: by the extents its node knows.
-  struct SpatialEntry : OdSiEntity {
-    explicit SpatialEntry(OdGsEntityNode* n) : node(n) {}
-    bool extents(OdGeExtents3d& out) const override;
-    OdGsEntityNode* node;
-  };
-
- private:
   OdGsEntityNode* m_first = nullptr;
   OdGsEntityNode* m_last = nullptr;
   int m_entityCount = 0;
@@ -102,8 +93,7 @@ class OdGsContainerNode : public OdGsNode {
   // Indexed by local viewport id; empty for the many drawings without lights.
   std::vector<std::vector<OdGsLightNode*>> m_lights;
   // Rebuilt on the first display after the list or an entity's extents changed; the index
-  // borrows the entries, which stay put until the next rebuild.
-  std::vector<SpatialEntry> m_spatialEntries;
+  // borrows the listed nodes, which it forgets before any of them goes.
   OdSiSpatialIndexPtr m_spatialIndex;
   bool m_spatialIndexStale = true;
 };
