@@ -11,5 +11,6 @@ inline constexpr const char* kNoFilesToConvert = "No files to convert!";        
 inline constexpr const char* kConvertFile = "Convert file";                      // 138
 inline constexpr const char* kFailed = "failed!";                                // 139
 inline constexpr const char* kConversionDone = "Conversion done";
+inline constexpr const char* kConversionStopped = "Conversion stopped";
 
 }  // namespace kx::msg

@@ -201,7 +201,14 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
   const std::string extension = converter_.pictureExtension();
   const std::string total = std::to_string(fileList.size());
   std::size_t number = 0;
+  log_.batchStarted(fileList.size());
   for (const std::string& path : fileList) {
+    if (stop_ && stop_->load()) {
+      outcome.stopped = true;
+      AppendLog(std::string(kx::msg::kConversionStopped) + ": " +
+                std::to_string(fileList.size() - number) + " drawing(s) not converted.");
+      break;
+    }
     const std::string counter = "[" + std::to_string(++number) + "/" + total + "] ";
     statusLine =
         std::string(kx::msg::kConverting) + " " + path + "," + kx::msg::kPleaseWait + " ...";
@@ -270,8 +277,9 @@ BatchOutcome CFinishPage::OnConvertNow() {
   const BatchOutcome converted = convertEach(postfix);
   outcome.converted = converted.converted;
   outcome.failed = converted.failed;
+  outcome.stopped = converted.stopped;
   FinishBatch();
-  statusLine = kx::msg::kConversionDone;
+  statusLine = outcome.stopped ? kx::msg::kConversionStopped : kx::msg::kConversionDone;
   return outcome;
 }
 

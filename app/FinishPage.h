@@ -2,6 +2,7 @@
 // finish page runs it from "Convert Now!"; the command line runs it without a window.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -17,6 +18,7 @@ struct BatchOutcome {
   int converted = 0;
   int failed = 0;
   bool noFiles = false;
+  bool stopped = false;  // the user stopped the batch; the drawings after the current were left
   bool allConverted() const { return !noFiles && failed == 0; }
 };
 
@@ -33,6 +35,10 @@ class CFinishPage {
   BatchOutcome OnConvertNow();
   // The command-line batch: same drawings and names, log to the given sink.
   BatchOutcome RunBatchWithoutUi();
+
+  // A batch stops before its next drawing once *stop is true (the wizard's Cancel); the drawing
+  // being converted is finished first, so no half-written picture is left.
+  void setStopRequest(const std::atomic<bool>* stop) { stop_ = stop; }
 
   void GatherSettings();
   void PrepareCommandLineBatch();
@@ -65,6 +71,7 @@ class CFinishPage {
   DrawingConverter& converter_;
   LogSink& log_;
   MessageHandler showMessage_;
+  const std::atomic<bool>* stop_ = nullptr;
   std::set<std::string> takenPictures_;  // pictures of this batch so far, as full paths
   std::set<std::string> batchInputs_;    // the drawings of this batch, as full paths
 };

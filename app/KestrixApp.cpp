@@ -83,11 +83,9 @@ bool CKestrixApp::InitInstance(const std::vector<std::string>& args) {
     return false;
   }
   CMyCommandlineInfo info;
-  if (HandleCommandLine(info, args) == 0) {
-    // The wizard is not part of this build: show how to use the command line instead.
-    out_ << kUsageText << '\n';
-    exitStatus_ = kExitConverted;
-  }
+  // No switches: the program shows its wizard once this returns (the wizard stands above
+  // this library), with the kernel still up.
+  if (HandleCommandLine(info, args) == 0) wizardRequested_ = true;
   return false;
 }
 

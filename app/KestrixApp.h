@@ -29,7 +29,8 @@ class CKestrixApp {
   CKestrixApp(const CKestrixApp&) = delete;
   CKestrixApp& operator=(const CKestrixApp&) = delete;
 
-  // The start routine: kernel up, then the command line (or the wizard when there is none).
+  // The start routine: kernel up, then the command line (or, when there is none, a request for
+  // the wizard: see wizardRequested).
   // Always false: the process ends once the command line or the wizard is done.
   bool InitInstance(const std::vector<std::string>& args);
   // Takes the kernel down; answers the process's exit status.
@@ -44,6 +45,9 @@ class CKestrixApp {
   }
 
   int exitStatus() const { return exitStatus_; }
+  // Set by InitInstance when the command line held no switches: the wizard's turn.
+  bool wizardRequested() const { return wizardRequested_; }
+  void setExitStatus(int status) { exitStatus_ = status; }
 
   int commandLineMode = 0;
   CIMGOpenDwg converter;
@@ -58,6 +62,7 @@ class CKestrixApp {
   DrawingConverter* drawingConverter_;
   int exitStatus_ = kExitConverted;
   bool kernelStarted_ = false;
+  bool wizardRequested_ = false;
   OdRxModulePtr databaseModule_;  // held while the kernel runs
   OdRxModulePtr fontServicesModule_;
 };

@@ -2,6 +2,7 @@
 // wizard's finish page).
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ class LogSink {
   virtual void showProgress(const std::string& line) = 0;
   // One line per drawing once it is done: its name, result and time.
   virtual void drawingDone(const std::string& line) = 0;
+  // How many drawings the batch is about to convert (the wizard's progress bar).
+  virtual void batchStarted(std::size_t /*drawings*/) {}
 };
 
 // The console: the log on one stream, failures and the per-drawing lines on the other (stdout

@@ -1,4 +1,5 @@
 #include "fonts/OdFontTable.h"
+#include <string>
 #include "fonts/OdBuiltinFonts.h"
 #include "fonts/OdFontSupport.h"
 #include "platform/kernel/OdError.h"
@@ -12,14 +13,41 @@ OdFontTable::OdFontTable()
 
 OdFontTable::~OdFontTable() = default;
 
+namespace {
+// Appends `value` as printf's "%0<width>d" writes it. Every text call builds a key, so this
+// stays clear of the general formatter.
+void appendPadded(std::u16string& out, long long value, int width) {
+  char16_t digits[24];
+  int count = 0;
+  unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)(value) : value;
+  do {
+    digits[count++] = char16_t(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) {
+    out += u'-';
+    --width;
+  }
+  for (int pad = count; pad < width; ++pad) out += u'0';
+  while (count > 0) out += digits[--count];
+}
+}  // namespace
+
 OdString OdFontTable::styleKey(const FontDescriptor& descriptor) {
-  const OdString name = descriptor.typeface.isEmpty() ? descriptor.fileName + u"_File"
-                                                      : descriptor.typeface + u"_Font";
-  OdString key;
-  key.format(u"%ls%ls%ls%03d%03d%02d", name.c_str(), descriptor.bold() ? u"1" : u"0",
-             descriptor.italic() ? u"1" : u"0", descriptor.charset(), descriptor.pitchAndFamily(),
-             int(descriptor.trailing));
-  return key;
+  // The name, "_File" or "_Font", the bold and italic flags, then character set, pitch and
+  // family and trailing value zero-padded to 3, 3 and 2 digits.
+  const bool file = descriptor.typeface.isEmpty();
+  const OdString& name = file ? descriptor.fileName : descriptor.typeface;
+  std::u16string key;
+  key.reserve(size_t(name.getLength()) + 24);
+  key.append(name.c_str(), size_t(name.getLength()));
+  key += file ? u"_File" : u"_Font";
+  key += descriptor.bold() ? u'1' : u'0';
+  key += descriptor.italic() ? u'1' : u'0';
+  appendPadded(key, descriptor.charset(), 3);
+  appendPadded(key, descriptor.pitchAndFamily(), 3);
+  appendPadded(key, descriptor.trailing, 2);
+  return OdString(key);
 }
 
 OdFontPtr OdFontTable::lookup(const OdString& key, OdString& path) const {

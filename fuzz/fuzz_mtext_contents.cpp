@@ -1,13 +1,15 @@
 // Fuzzes multiline text contents: the input (as UTF-16 code units) is read in code mode with and
-// without fields and in plain mode, laid out at a few widths, heights and attachments, and the
-// placed fragments and bars are drawn into the null sink. Besides running without a sanitizer
-// report it checks that every placed position is finite.
+// without fields and in plain mode, laid out at a few widths, heights and attachments, without
+// and with static and dynamic columns at hostile column settings, the background and frame boxes
+// are computed, and the placed fragments and bars are drawn into the null sink. Besides running
+// without a sanitizer report it checks that every placed position is finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include "db/annotation/OdMTextBackground.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiEmptyGeometry.h"
@@ -66,8 +68,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         params.base.textStyle.setTextSize(height);
         params.referenceWidth = width;
         params.attachment = attachment;
+        // Columns follow from the attachment and width so every setting meets every input.
+        params.columnType = attachment % 3;
+        params.columnCount = attachment == 5 ? 1 << 30 : 3;
+        params.columnWidth = width;
+        params.gutter = width;
+        params.definedHeight = height * 3.0;
+        params.autoHeight = width == 3.0;
+        params.columnHeights = {height, width, 0.0};
+        params.vertical = width == 0.0;
         OdMTextLayout layout;
         odLayOutMText(&context, contents, params, layout);
+        require(layout.lastColumn >= 0 && layout.lastColumn < kMaxMTextColumns);
+        OdMTextBackgroundInput background;
+        background.flags = 0x11;
+        background.scaleFactor = attachment == 1 ? -1.1 : width;
+        OdMTextBackgroundBoxes boxes;
+        odMTextBackgroundBoxes(background, params, layout, boxes);
+        require(boxes.boxes.size() <= size_t(kMaxMTextColumns));
         for (const TextProps& f : layout.placed) {
           require(std::isfinite(f.position.x) && std::isfinite(f.position.y));
           const OdGeVector3d u(f.textStyle.textSize(), 0, 0), v(0, f.textStyle.textSize(), 0);

@@ -5,13 +5,21 @@
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
+namespace {
+// Asked for on every text call: one name, made once.
+const OdString& fontServicesName() {
+  static const OdString name(u"OdDbFontServices");
+  return name;
+}
+}  // namespace
+
 OdGiTextServicesPtr odGiTextServices() {
-  OdRxObjectPtr service = odrxGetService(OdString(u"OdDbFontServices"));
+  OdRxObjectPtr service = odrxGetService(fontServicesName());
   return OdGiTextServicesPtr(dynamic_cast<OdGiTextServices*>(service.get()));
 }
 
 OdGiTextServices& odGiTextServicesOrFail() {
-  OdRxObjectPtr service = odrxGetService(OdString(u"OdDbFontServices"));
+  OdRxObjectPtr service = odrxGetService(fontServicesName());
   auto* services = dynamic_cast<OdGiTextServices*>(service.get());
   if (!services)
     throw OdError(eNotInitializedYet,

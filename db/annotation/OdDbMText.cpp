@@ -18,6 +18,8 @@ OdDbMTextImpl* recordOf(const OdDbMText* text) { return static_cast<OdDbMTextImp
 void requireInput(bool valid) {
   if (!valid) throw OdError(eInvalidInput);
 }
+// A fill colour of this method means "no colour of its own".
+constexpr OdUInt8 kColorMethodNone = 0xC8;
 }  // namespace
 
 OdGePoint3d OdDbMText::location() const {
@@ -67,12 +69,17 @@ void OdDbMText::setRotation(double angle) {
 }
 double OdDbMText::width() const {
   assertReadEnabled();
-  return recordOf(this)->m_width;
+  const OdDbMTextImpl* record = recordOf(this);
+  if (record->m_columnType == 0) return record->m_width;
+  const int n = record->m_columnCount;
+  return (n - 1) * record->m_gutter + n * record->m_columnWidth;
 }
 void OdDbMText::setWidth(double width) {
   requireInput(std::isfinite(width) && width >= 0.0);
   assertWriteEnabled();
-  recordOf(this)->m_width = width;
+  OdDbMTextImpl* record = recordOf(this);
+  if (record->m_columnType != 0) return;
+  record->m_width = width <= 1e-10 ? 0.0 : width;
 }
 double OdDbMText::textHeight() const {
   assertReadEnabled();
@@ -91,6 +98,16 @@ void OdDbMText::setAttachment(int attachment) {
   requireInput(attachment >= 1 && attachment <= 9);
   assertWriteEnabled();
   recordOf(this)->m_attachment = OdUInt8(attachment);
+}
+int OdDbMText::flowDirection() const {
+  assertReadEnabled();
+  return recordOf(this)->m_flowDirection;
+}
+void OdDbMText::setFlowDirection(int direction) {
+  requireInput(direction == 1 || direction == 3 || direction == 5);
+  assertWriteEnabled();
+  recordOf(this)->m_flowDirection = OdUInt8(direction);
+  recordOf(this)->m_cachedLayout.clear();
 }
 OdString OdDbMText::contents() const {
   assertReadEnabled();
@@ -132,8 +149,16 @@ bool OdDbMText::backgroundFillOn() const {
 }
 void OdDbMText::setBackgroundFill(bool on) {
   assertWriteEnabled();
-  OdUInt8& flags = recordOf(this)->m_backgroundFlags;
+  OdDbMTextImpl* record = recordOf(this);
+  OdUInt8& flags = record->m_backgroundFlags;
   flags = OdUInt8(on ? (flags | 0x01) : (flags & ~0x01));
+  if (on && record->m_backgroundFillColor.colorMethodByte() == kColorMethodNone) {
+    flags |= 0x02;
+    record->m_backgroundFillColor.setColorMethod(OdCmEntityColor::kByColor);
+    record->m_backgroundFillColor.setRed(200);
+    record->m_backgroundFillColor.setGreen(200);
+    record->m_backgroundFillColor.setBlue(200);
+  }
 }
 double OdDbMText::actualWidth() const {
   assertReadEnabled();
@@ -142,4 +167,57 @@ double OdDbMText::actualWidth() const {
 double OdDbMText::actualHeight() const {
   assertReadEnabled();
   return recordOf(this)->m_actualHeight;
+}
+double OdDbMText::definedHeight() const {
+  assertReadEnabled();
+  return recordOf(this)->m_definedHeight;
+}
+void OdDbMText::setDefinedHeight(double height) {
+  requireInput(std::isfinite(height) && height >= 0.0);
+  assertWriteEnabled();
+  recordOf(this)->m_definedHeight = height;
+  recordOf(this)->m_cachedLayout.clear();
+}
+OdCmColor OdDbMText::backgroundFillColor() const {
+  assertReadEnabled();
+  return recordOf(this)->m_backgroundFillColor;
+}
+void OdDbMText::setBackgroundFillColor(const OdCmColor& color) {
+  assertWriteEnabled();
+  OdDbMTextImpl* record = recordOf(this);
+  record->m_backgroundFillColor = color;
+  record->m_backgroundFlags |= 0x01;
+  if (color.colorMethodByte() == kColorMethodNone)
+    record->m_backgroundFlags |= 0x02;
+  else
+    record->m_backgroundFlags &= OdUInt8(~0x02);
+}
+bool OdDbMText::useBackgroundColorOn() const {
+  assertReadEnabled();
+  return (recordOf(this)->m_backgroundFlags & 0x02) != 0;
+}
+void OdDbMText::setUseBackgroundColor(bool on) {
+  assertWriteEnabled();
+  OdUInt8& flags = recordOf(this)->m_backgroundFlags;
+  flags = OdUInt8(on ? (flags | 0x02) : (flags & ~0x02));
+}
+double OdDbMText::backgroundScaleFactor() const {
+  assertReadEnabled();
+  return recordOf(this)->m_backgroundScaleFactor;
+}
+void OdDbMText::setBackgroundScaleFactor(double factor) {
+  const auto near = [factor](double v) { return std::fabs(factor - v) <= 1e-10; };
+  requireInput((factor >= 1.0 && factor <= 5.0) || near(-1.1) || near(-2.2) || near(-1.25) ||
+               near(-2.5));
+  assertWriteEnabled();
+  recordOf(this)->m_backgroundScaleFactor = factor;
+}
+bool OdDbMText::showBorders() const {
+  assertReadEnabled();
+  return (recordOf(this)->m_backgroundFlags & 0x10) != 0;
+}
+void OdDbMText::setShowBorders(bool on) {
+  assertWriteEnabled();
+  OdUInt8& flags = recordOf(this)->m_backgroundFlags;
+  flags = OdUInt8(on ? (flags | 0x10) : (flags & ~0x10));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vector>
+#include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -13,7 +14,11 @@ class OdGiTextStyle;
 
 class OdDbMTextImpl : public OdDbEntityImpl {
  public:
-  OdDbMTextImpl() { setContextDataSet(); }
+  OdDbMTextImpl() {
+    setContextDataSet();
+    // No fill colour of its own until one is chosen.
+    m_backgroundFillColor.setColorMethod(0xC8);
+  }
 
   OdGePoint3d m_location;
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
@@ -59,6 +64,14 @@ class OdDbMTextImpl : public OdDbEntityImpl {
   // The text height a zero-height record takes: the database's TEXTSIZE.
   void repairZeroHeight(OdDbObject* object, OdDbAuditInfo* auditInfo);
 
+  // What the layout needs of this text: its style's fonts at its height, width, attachment,
+  // spacing and columns (the colour is the caller's).
+  OdMTextLayoutParams layoutParams(const OdDbDatabase* db) const;
+
+  // Moves, turns and scales the text by `xform`; a mirror either negates the normal (mirrorText)
+  // or keeps the text readable by turning it round or swapping the attachment's rows.
+  void transformData(const OdGeMatrix3d& xform, bool mirrorText);
+
   void readDwgBody(OdDbDwgFiler* filer, OdDbObject* object);
   void writeDwgBody(OdDbDwgFiler* filer, const OdDbObject* object) const;
   OdResult readDxfBody(OdDbDxfFiler* filer, OdDbEntity* entity);
@@ -91,8 +104,10 @@ class OdDbMText : public OdDbEntity {
   void setDirection(const OdGeVector3d& direction);
   double rotation() const;
   void setRotation(double angle);
+  // With columns: the width of all of them and their gutters.
   double width() const;
-  // Raises 5 "Invalid input" for a negative or non-finite width.
+  // Raises 5 "Invalid input" for a negative or non-finite width; widths up to 1e-10 become 0.
+  // Changes nothing on a text with columns, whose width follows from them.
   void setWidth(double width);
   double textHeight() const;
   // Raises 5 "Invalid input" for a height not above 0 or not finite.
@@ -100,6 +115,9 @@ class OdDbMText : public OdDbEntity {
   int attachment() const;
   // Raises 5 "Invalid input" outside 1..9.
   void setAttachment(int attachment);
+  // 1 left to right, 3 top to bottom, 5 as the text style says; others raise 5 "Invalid input".
+  int flowDirection() const;
+  void setFlowDirection(int direction);
   OdString contents() const;
   void setContents(const OdString& contents);
   OdDbObjectId textStyle() const;
@@ -109,8 +127,43 @@ class OdDbMText : public OdDbEntity {
   double lineSpacingFactor() const;
   // Raises 5 "Invalid input" outside 0.25..4.
   void setLineSpacingFactor(double factor);
+  // The height of the text box (of each column of static or automatic-height columns); 0: none.
+  double definedHeight() const;
+  // Raises 5 "Invalid input" for a negative or non-finite height.
+  void setDefinedHeight(double height);
+
   bool backgroundFillOn() const;
+  // Switching the fill on with no fill colour chosen fills with the drawing's background colour.
   void setBackgroundFill(bool on);
+  OdCmColor backgroundFillColor() const;
+  // A colour of method None fills with the drawing's background colour.
+  void setBackgroundFillColor(const OdCmColor& color);
+  bool useBackgroundColorOn() const;
+  void setUseBackgroundColor(bool on);
+  double backgroundScaleFactor() const;
+  // 1..5, or one of the box styles -1.1, -1.25 (extended left) and -2.2, -2.5 (extended up);
+  // anything else raises 5 "Invalid input".
+  void setBackgroundScaleFactor(double factor);
+  // The frame drawn around the text.
+  bool showBorders() const;
+  void setShowBorders(bool on);
+
+  // Columns: 0 none, 1 static, 2 dynamic.
+  int columnType() const;
+  // Switching columns off keeps the overall width as the reference width.
+  void setColumnType(int type);
+  void setStaticColumns(double columnWidth, double gutter, int count);
+  void setDynamicColumns(double columnWidth, double gutter, bool autoHeight);
+  int columnCount() const;
+  // Raises 5 "Invalid input" outside 1..100 and 4 "Not applicable" for a text without columns.
+  void setColumnCount(int count);
+  double columnWidth() const;
+  double columnGutterWidth() const;
+  bool columnAutoHeight() const;
+  double columnHeight(int index) const;
+  // Raises 5 "Invalid input" for a negative height and 4 "Not applicable" unless the columns are
+  // dynamic with manual heights; an index beyond the stored heights changes nothing.
+  void setColumnHeight(int index, double height);
   double actualWidth() const;
   double actualHeight() const;
 
@@ -120,6 +173,23 @@ class OdDbMText : public OdDbEntity {
   void writeDxfFields(OdDbDxfFiler* filer) const override;
 
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // The corners of the text box (top left, top right, bottom left, bottom right) in the world:
+  // the reference width and defined height where set, else the measured size, placed by the
+  // attachment point.
+  void boundingPoints(OdGePoint3d points[4]) const;
+  // The corners of the measured text within that box, grown by the margins.
+  void boxCorners(OdGePoint3d points[4], double xMargin, double yMargin) const;
+  // Changes the attachment point and moves the location so the text stays where it is; 5
+  // "Invalid input" (returned) outside 1..9.
+  OdResult setAttachmentKeepPosition(int attachment);
+  bool isPlanar() const override { return true; }
+  OdResult planeOf(OdGePlane& plane) const override;
+  void objectCoordinateSystem(OdGeMatrix3d& xform) const override;
+
+  // 122 "No Database" is raised for a text outside a database (MIRRTEXT decides mirrors).
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // Single-line texts for the words, lines for stack bars and the frame; no fill.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
  protected:
   explicit OdDbMText(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

@@ -1,8 +1,9 @@
-// Drawing of multiline text: the background fill, then every laid-out fragment through the text
-// primitive and every stack bar as a two-point polyline, in the text's plane.
+// Drawing of multiline text: the background fill and the text frame, then every laid-out fragment
+// through the text primitive and every stack bar as a two-point polyline, in the text's plane.
 #include <cmath>
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/OdMTextBackground.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbDatabase.h"
 #include "gi/OdGiCommonDraw.h"
@@ -24,17 +25,44 @@ TextProps baseFormatting(const OdDbMTextImpl& record, const OdDbDatabase* db) {
   style.setTextSize(record.m_textHeight);
   return base;
 }
+
+// Flow 3 (top to bottom) and the two values that mean it in some files run vertically; flow by
+// style (5) follows the style record's vertical flag.
+bool flowsVertically(const OdDbMTextImpl& record, const OdDbDatabase* db) {
+  const int flow = record.m_flowDirection;
+  if (flow == 0 || flow == 3 || flow == 4) return true;
+  if (flow < 5) return false;
+  const OdDbObjectId styleId =
+      record.m_styleId.isNull() && db ? db->idOfStandardTextStyle() : record.m_styleId;
+  if (styleId.isNull()) return false;
+  OdDbTextStyleTableRecordPtr style =
+      OdDbTextStyleTableRecord::cast(styleId.openObject(OdDb::kForRead, true).get());
+  return !style.isNull() && style->isVertical();
+}
 }  // namespace
+
+OdMTextLayoutParams OdDbMTextImpl::layoutParams(const OdDbDatabase* db) const {
+  OdMTextLayoutParams params;
+  params.base = baseFormatting(*this, db);
+  params.referenceWidth = m_width;
+  params.attachment = m_attachment;
+  params.lineSpacingStyle = m_lineSpacingStyle;
+  params.lineSpacingFactor = m_lineSpacingFactor;
+  params.definedHeight = m_definedHeight;
+  params.columnType = m_columnType;
+  params.columnCount = m_columnCount;
+  params.columnWidth = m_columnWidth;
+  params.gutter = m_gutter;
+  params.autoHeight = m_autoHeight;
+  params.columnHeights = m_columnHeights;
+  params.vertical = flowsVertically(*this, db);
+  return params;
+}
 
 bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdDbMTextImpl& record = *static_cast<const OdDbMTextImpl*>(impl());
-  OdMTextLayoutParams params;
-  params.base = baseFormatting(record, hostDatabase());
+  OdMTextLayoutParams params = record.layoutParams(hostDatabase());
   params.base.color = entityColor();
-  params.referenceWidth = record.m_width;
-  params.attachment = record.m_attachment;
-  params.lineSpacingStyle = record.m_lineSpacingStyle;
-  params.lineSpacingFactor = record.m_lineSpacingFactor;
   OdMTextLayout layout;
   odLayOutMText(worldDraw->drawContext(), record.m_contents, params, layout);
 
@@ -47,26 +75,45 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
 
-  if ((record.m_backgroundFlags & 0x01) && layout.actualHeight > 0.0) {
-    // The fill reaches beyond the text by the border factor, measured in text heights.
-    const double margin =
-        (std::clamp(record.m_backgroundScaleFactor, 1.0, 5.0) - 1.0) * record.m_textHeight;
-    const OdGePoint3d corners[4] = {
-        toWorld(OdGePoint3d(layout.boxMin.x - margin, layout.boxMin.y - margin, 0.0)),
-        toWorld(OdGePoint3d(layout.boxMax.x + margin, layout.boxMin.y - margin, 0.0)),
-        toWorld(OdGePoint3d(layout.boxMax.x + margin, layout.boxMax.y + margin, 0.0)),
-        toWorld(OdGePoint3d(layout.boxMin.x - margin, layout.boxMax.y + margin, 0.0))};
-    const bool useScreen = (record.m_backgroundFlags & 0x02) != 0;
-    OdCmEntityColor fill = record.m_backgroundFillColor.entityColor();
-    if (useScreen && worldDraw->drawContext()) {
-      const OdUInt32 rgb = worldDraw->drawContext()->screenBackground();
-      fill = OdCmEntityColor(OdUInt8(rgb), OdUInt8(rgb >> 8), OdUInt8(rgb >> 16));
+  if (record.m_backgroundFlags & 0x11) {
+    OdMTextBackgroundInput input;
+    input.flags = record.m_backgroundFlags;
+    input.scaleFactor = record.m_backgroundScaleFactor;
+    input.isVertical = params.vertical;
+    OdMTextBackgroundBoxes boxes;
+    odMTextBackgroundBoxes(input, params, layout, boxes);
+    std::vector<OdGePoint3d> world;
+    auto mapped = [&](const std::vector<OdGePoint3d>& points) -> const std::vector<OdGePoint3d>& {
+      world.clear();
+      for (const OdGePoint3d& p : points) world.push_back(toWorld(p));
+      return world;
+    };
+    // An exploded text keeps its words; the fill box is no part of what it explodes into.
+    if ((record.m_backgroundFlags & 0x01) && worldDraw->regenerationKind() != kOdGiForExplode) {
+      OdCmEntityColor fill = record.m_backgroundFillColor.entityColor();
+      // A fill without a colour of its own (a file that set the fill but gave no colour) takes
+      // the drawing's background colour, as the background-colour flag asks.
+      const bool noColour = record.m_backgroundFillColor.colorMethodByte() == 0xC8;
+      if (((record.m_backgroundFlags & 0x02) || noColour) && worldDraw->drawContext() &&
+          worldDraw->regenerationKind() != kOdGiForExtents) {
+        const OdUInt32 rgb = worldDraw->drawContext()->screenBackground();
+        fill = OdCmEntityColor(OdUInt8(rgb), OdUInt8(rgb >> 8), OdUInt8(rgb >> 16));
+      }
+      traits.assignTrueColor(fill);
+      traits.assignFillType(kOdGiFillAlways);
+      for (const std::vector<OdGePoint3d>& box : boxes.boxes)
+        geometry.drawPolygon(4, mapped(box).data());
+      traits.assignFillType(kOdGiFillNever);
+      traits.assignTrueColor(ownColor);
     }
-    traits.assignTrueColor(fill);
-    traits.assignFillType(kOdGiFillAlways);
-    geometry.drawPolygon(4, corners);
-    traits.assignFillType(kOdGiFillNever);
-    traits.assignTrueColor(ownColor);
+    if (record.m_backgroundFlags & 0x10) {
+      if (!boxes.outline.empty()) {
+        geometry.drawPolyline(OdInt32(boxes.outline.size()), mapped(boxes.outline).data());
+      } else {
+        for (const std::vector<OdGePoint3d>& box : boxes.boxes)
+          geometry.drawPolyline(OdInt32(box.size()), mapped(box).data());
+      }
+    }
   }
 
   OdCmEntityColor current = ownColor;

@@ -73,13 +73,42 @@ struct Line {
   double below = 0.0;
   double indent = 0.0;
   const ParagraphProps* paragraph = nullptr;
-  double baseline = 0.0;
+  double baseline = 0.0;  // from the top of its column
+  bool afterColumnBreak = false;
 };
+
+// One column of laid-out lines.
+struct Column {
+  size_t firstLine = 0, endLine = 0;
+  double height = 0.0;
+  double widest = 0.0;
+};
+
+bool isZero(double v) { return std::fabs(v) <= 1e-10; }
+
+// Whatever an absurd height pushed beyond the finite range is left out.
+void dropNonFinite(OdMTextLayout& layout) {
+  std::erase_if(layout.placed, [](const TextProps& f) {
+    return !isFiniteValue(f.position.x) || !isFiniteValue(f.position.y) ||
+           !isFiniteValue(f.textStyle.textSize());
+  });
+  std::erase_if(layout.bars, [](const OdMTextBar& b) {
+    return !isFiniteValue(b.start.x) || !isFiniteValue(b.start.y) || !isFiniteValue(b.end.x) ||
+           !isFiniteValue(b.end.y);
+  });
+}
 }  // namespace
 
 void odLayOutMText(OdGiContext* context, const OdString& contents,
                    const OdMTextLayoutParams& params, OdMTextLayout& layout) {
-  layout = OdMTextLayout();
+  // Cleared rather than replaced: a caller laying out text after text keeps the capacity.
+  layout.placed.clear();
+  layout.bars.clear();
+  layout.columnHeights.clear();
+  layout.columnWidths.clear();
+  layout.actualWidth = layout.actualHeight = 0.0;
+  layout.boxMin = layout.boxMax = layout.inkMin = layout.inkMax = OdGePoint3d();
+  layout.lastColumn = 0;
   const double baseHeight = params.base.textStyle.textSize();
   if (!isFiniteValue(baseHeight) || baseHeight <= 0.0) return;
 
@@ -89,10 +118,23 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   stack.push_back(params.base);
   OdMTextIterator iterator(contents.c_str(), contents.getLength());
   iterator.parseFragments(fragments, stack, paragraphs, false);
+  if (params.vertical) {
+    odLayOutMTextVertical(context, fragments, params, baseHeight, layout);
+    dropNonFinite(layout);
+    return;
+  }
+  layout.placed.reserve(fragments.size());
 
-  const double wrapWidth = isFiniteValue(params.referenceWidth) && params.referenceWidth > 0.0
-                               ? params.referenceWidth
-                               : 0.0;
+  const bool columned = params.columnType == 1 || params.columnType == 2;
+  double requestedWidth = params.referenceWidth;
+  if (columned) {
+    requestedWidth = params.columnWidth;
+    // Dynamic columns of no width and no automatic height wrap at the text height.
+    if (params.columnType == 2 && !params.autoHeight && isZero(requestedWidth))
+      requestedWidth = baseHeight;
+  }
+  const double wrapWidth =
+      isFiniteValue(requestedWidth) && requestedWidth > 0.0 ? requestedWidth : 0.0;
   const double factor = isFiniteValue(params.lineSpacingFactor) && params.lineSpacingFactor > 0.0
                             ? std::clamp(params.lineSpacingFactor, 0.25, 4.0)
                             : 1.0;
@@ -125,6 +167,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   for (TextProps& f : fragments) {
     if (f.endsLine) {
       startLine(f.endsParagraph || f.endsColumn);
+      lines.back().afterColumnBreak = f.endsColumn;
       x = 0.0;
       continue;
     }
@@ -194,67 +237,150 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     placed.runLength = placed.text.getLength();
     placed.position.set(x, 0.0, 0.0);
     line->items.push_back(layout.placed.size());
-    layout.placed.push_back(placed);
+    layout.placed.push_back(std::move(placed));
     line->width = std::max(line->width, x + m.ink);
     line->height = std::max(line->height, height);
     line->below = std::min(line->below, m.below);
     x += m.advance;
   }
 
-  // Baselines from the top down; an empty line keeps the pitch of the base height.
-  double top = 0.0;
-  double baseline = 0.0;
+  // Line pitches: the first line of a column sits its own height below the column's top, every
+  // further one a pitch below the previous; an empty line keeps the pitch of the base height.
+  auto heightOf = [&](const Line& line) { return line.height > 0.0 ? line.height : baseHeight; };
+  auto pitchOf = [&](const Line& line) {
+    const double single =
+        params.lineSpacingStyle == 2 ? baseHeight : std::max(heightOf(line), baseHeight);
+    return kLinePitch * single * factor;
+  };
+  auto depthOf = [](const Line& line) { return -std::min(line.below, 0.0); };
+  auto columnHeightAt = [&](double acc, const Line& last) {
+    return columned && params.lineSpacingStyle == 2 ? acc + baseHeight / 3.0 : acc + depthOf(last);
+  };
+
+  // Where columns may break: at `limit` (none below 0) while the column index stays below
+  // `lastAllowed`; a stored manual height below a fifth of the text height means no limit.
+  const int requestedCount = std::clamp(params.columnCount, 0, kMaxMTextColumns);
+  const std::vector<double>& manual = params.columnHeights;
+  const bool manualHeights = params.columnType == 2 && !params.autoHeight;
+  auto manualLimit = [&](size_t k) {
+    if (k >= manual.size()) return -1.0;
+    const double h = manual[k];
+    return isFiniteValue(h) && h >= baseHeight / 5.0 ? h : -1.0;
+  };
+  double limit = -1.0;
+  int lastAllowed = 0;
+  if (params.columnType == 1) {
+    limit = isFiniteValue(params.definedHeight) ? params.definedHeight : -1.0;
+    lastAllowed = std::max(requestedCount, 1) - 1;
+  } else if (manualHeights) {
+    if (!manual.empty()) {
+      limit = manualLimit(0);
+      lastAllowed = requestedCount > 0 ? requestedCount - 1 : kMaxMTextColumns - 1;
+    }
+  } else if (params.columnType == 2) {
+    limit = isFiniteValue(params.definedHeight) ? params.definedHeight : -1.0;
+    lastAllowed = kMaxMTextColumns - 1;
+  }
+  double tallest = limit;
+
+  std::vector<Column> columns(1);
+  double acc = 0.0;
   for (size_t i = 0; i < lines.size(); ++i) {
     Line& line = lines[i];
-    const double height = line.height > 0.0 ? line.height : baseHeight;
-    if (i == 0) {
-      baseline = -height;
-    } else {
-      const double single =
-          params.lineSpacingStyle == 2 ? baseHeight : std::max(height, baseHeight);
-      baseline -= kLinePitch * single * factor;
+    double pitch = i == 0 ? heightOf(line) : pitchOf(line);
+    const int c = int(columns.size()) - 1;
+    if (columned && i > 0 && c < kMaxMTextColumns - 1) {
+      const bool broken = line.afterColumnBreak && (params.columnType == 2 || c < lastAllowed);
+      const bool full = limit >= -1e-10 && acc + pitch + depthOf(line) > limit && c < lastAllowed;
+      if (broken || full) {
+        Column& done = columns.back();
+        done.endLine = i;
+        done.height = columnHeightAt(acc, lines[i - 1]);
+        columns.push_back(Column{i, i, 0.0, 0.0});
+        pitch = heightOf(line);
+        acc = 0.0;
+        if (manualHeights && !manual.empty()) {
+          limit = manualLimit(columns.size() - 1);
+          tallest = std::max(tallest, limit);
+        }
+      }
     }
-    line.baseline = baseline;
+    acc += pitch;
+    line.baseline = -acc;
+    columns.back().widest = std::max(columns.back().widest, line.indent + line.width);
   }
-  const Line& last = lines.back();
-  const double bottom = last.baseline + std::min(last.below, 0.0);
-  layout.actualHeight = top - bottom;
-  double widest = 0.0;
-  for (const Line& line : lines) widest = std::max(widest, line.indent + line.width);
-  layout.actualWidth = widest;
+  columns.back().endLine = lines.size();
+  columns.back().height = columnHeightAt(acc, lines.back());
+  // Static text always shows all its columns, empty or not.
+  if (params.columnType == 1)
+    while (int(columns.size()) - 1 < lastAllowed)
+      columns.push_back(Column{lines.size(), lines.size(), 0.0, 0.0});
 
-  const double boxWidth = wrapWidth > 0.0 ? wrapWidth : widest;
+  const int lastColumn = int(columns.size()) - 1;
+  const double gutter = columned && isFiniteValue(params.gutter) ? params.gutter : 0.0;
+  layout.lastColumn = lastColumn;
+  for (const Column& column : columns) {
+    layout.columnHeights.push_back(column.height);
+    layout.columnWidths.push_back(column.widest);
+  }
+  if (lastColumn == 0) {
+    layout.actualWidth = columns[0].widest;
+    layout.actualHeight = columns[0].height;
+  } else {
+    layout.actualWidth = lastColumn * gutter + (lastColumn + 1) * wrapWidth;
+    // The column height, or the tallest column when the text runs past it.
+    double highest = tallest;
+    for (const Column& column : columns) highest = std::max(highest, column.height);
+    layout.actualHeight = highest;
+  }
+
   const int attachment = params.attachment >= 1 && params.attachment <= 9 ? params.attachment : 1;
-  const int column = (attachment - 1) % 3;  // 0 left, 1 centre, 2 right
+  const int across = (attachment - 1) % 3;  // 0 left, 1 centre, 2 right
   const int row = (attachment - 1) / 3;     // 0 top, 1 middle, 2 bottom
-  const double boxLeft = column == 0 ? 0.0 : column == 1 ? -boxWidth / 2.0 : -boxWidth;
-  const double shiftY = row == 0 ? 0.0 : row == 1 ? layout.actualHeight / 2.0 : layout.actualHeight;
+  const double columnBoxWidth = wrapWidth > 0.0 ? wrapWidth : layout.actualWidth;
+  const double totalWidth =
+      lastColumn == 0 ? columnBoxWidth : (lastColumn + 1) * columnBoxWidth + lastColumn * gutter;
+  const double firstLeft = across == 0 ? 0.0 : across == 1 ? -totalWidth / 2.0 : -totalWidth;
 
-  for (const Line& line : lines) {
-    int align = column + 1;
-    if (line.paragraph && line.paragraph->hasAlignment && line.paragraph->alignment <= 3)
-      align = line.paragraph->alignment;
-    const double room = boxWidth - line.indent - line.width;
-    const double lineX = boxLeft + line.indent +
-                         (align == 2   ? room / 2.0
-                          : align == 3 ? room
-                                       : 0.0);
-    const OdGeVector3d offset(lineX, line.baseline + shiftY, 0.0);
-    for (size_t index : line.items) layout.placed[index].position += offset;
-    for (size_t b = line.firstBar; b < line.endBar; ++b) {
-      layout.bars[b].start += offset;
-      layout.bars[b].end += offset;
+  bool anyInk = false;
+  OdGePoint3d inkMin(0, 0, 0), inkMax(0, 0, 0);
+  double boxTop = 0.0, boxBottom = 0.0;
+  for (int k = 0; k <= lastColumn; ++k) {
+    const Column& column = columns[size_t(k)];
+    const double left = firstLeft + k * (columnBoxWidth + gutter);
+    // A single column is placed by the text's measured height, each of several by its own.
+    const double height = lastColumn == 0 ? layout.actualHeight : column.height;
+    const double top = row == 0 ? 0.0 : row == 1 ? height / 2.0 : height;
+    boxTop = k == 0 ? top : std::max(boxTop, top);
+    boxBottom = k == 0 ? top - height : std::min(boxBottom, top - height);
+    for (size_t i = column.firstLine; i < column.endLine; ++i) {
+      const Line& line = lines[i];
+      int align = across + 1;
+      if (line.paragraph && line.paragraph->hasAlignment && line.paragraph->alignment <= 3)
+        align = line.paragraph->alignment;
+      const double room = columnBoxWidth - line.indent - line.width;
+      const double lineX = left + line.indent + (align == 2 ? room / 2.0 : align == 3 ? room : 0.0);
+      const OdGeVector3d offset(lineX, line.baseline + top, 0.0);
+      for (size_t index : line.items) layout.placed[index].position += offset;
+      for (size_t b = line.firstBar; b < line.endBar; ++b) {
+        layout.bars[b].start += offset;
+        layout.bars[b].end += offset;
+      }
+      if (line.items.empty()) continue;
+      const OdGePoint3d lineMin(lineX, line.baseline + top - depthOf(line), 0.0);
+      const OdGePoint3d lineMax(lineX + line.width, line.baseline + top + heightOf(line), 0.0);
+      if (!anyInk) {
+        inkMin = lineMin;
+        inkMax = lineMax;
+        anyInk = true;
+      }
+      inkMin.set(std::min(inkMin.x, lineMin.x), std::min(inkMin.y, lineMin.y), 0.0);
+      inkMax.set(std::max(inkMax.x, lineMax.x), std::max(inkMax.y, lineMax.y), 0.0);
     }
   }
-  // Whatever an absurd height pushed beyond the finite range is left out.
-  std::erase_if(layout.placed, [](const TextProps& f) {
-    return !isFiniteValue(f.position.x) || !isFiniteValue(f.position.y) ||
-           !isFiniteValue(f.textStyle.textSize());
-  });
-  std::erase_if(layout.bars, [](const OdMTextBar& b) {
-    return !isFiniteValue(b.start.x) || !isFiniteValue(b.start.y) || !isFiniteValue(b.end.x) ||
-           !isFiniteValue(b.end.y);
-  });
-  layout.boxMin.set(boxLeft, shiftY - layout.actualHeight, 0.0);
-  layout.boxMax.set(boxLeft + boxWidth, shiftY, 0.0);
+  dropNonFinite(layout);
+  layout.boxMin.set(firstLeft, boxBottom, 0.0);
+  layout.boxMax.set(firstLeft + totalWidth, boxTop, 0.0);
+  layout.inkMin = inkMin;
+  layout.inkMax = inkMax;
 }

@@ -18,7 +18,20 @@ struct OdMTextLayoutParams {
   int attachment = 1;
   // 1 at least, 2 exactly.
   int lineSpacingStyle = 1;
+  // Characters run downward and lines stand left to right; columns do not apply.
+  bool vertical = false;
   double lineSpacingFactor = 1.0;
+  // The height of the text box; with static or automatic-height columns it is the column height.
+  double definedHeight = 0.0;
+
+  // Columns: 0 none, 1 static (always `columnCount` of them), 2 dynamic (as many as the text
+  // needs, at `columnHeights` each, or at the defined height with `autoHeight`).
+  int columnType = 0;
+  int columnCount = 0;
+  double columnWidth = 0.0;
+  double gutter = 0.0;
+  bool autoHeight = false;
+  std::vector<double> columnHeights;
 };
 
 // A bar of a stack, in the text plane.
@@ -36,7 +49,22 @@ struct OdMTextLayout {
   double actualHeight = 0.0;
   // The box of the laid-out text in the plane (empty text: a box of zero size at the location).
   OdGePoint3d boxMin, boxMax;
+  // The box of the lines' ink (their measured widths, not the reference width).
+  OdGePoint3d inkMin, inkMax;
+  // Index of the last laid-out column (0 without columns) and, for each column, its height and
+  // its widest line.
+  int lastColumn = 0;
+  std::vector<double> columnHeights;
+  std::vector<double> columnWidths;
 };
+
+// The most columns a text is laid out in, whatever a file claims.
+constexpr int kMaxMTextColumns = 100;
+
+// The vertical layout of parsed fragments (odLayOutMText's part for vertical text).
+void odLayOutMTextVertical(OdGiContext* context, const TextPropsList& fragments,
+                           const OdMTextLayoutParams& params, double baseHeight,
+                           OdMTextLayout& layout);
 
 // Lays out `contents`. A base height that is not a positive finite number lays out nothing.
 void odLayOutMText(OdGiContext* context, const OdString& contents,

@@ -88,9 +88,11 @@ class OdGiDrawObjectForExplode : public OdGiWorldDraw, public OdGiWorldGeometry 
   void drawEdge(const OdArray<OdGeCurve2d*>&) override {}
   void declareExtents(const OdGePoint3d*) override {}
 
- private:
+ protected:
   // Gives the piece the current traits and the current model transform, then keeps it.
   void keep(const OdDbEntityPtr& piece, bool alreadyInWorld = false);
+
+ private:
   void addFace(const OdGePoint3d* corners, int count);
 
   mutable OdStaticRxObject<OdGiTraitsRecordSink> m_traits;

@@ -12,6 +12,7 @@
 #include <vector>
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
+#include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbCircle.h"
@@ -324,6 +325,66 @@ TEST_F(LinetypePictureTest, EntityClippedViewportShowsTheModelInsideTheOutline) 
   paper.release();
   OdDbViewportPtr(clipped.openObject(OdDb::kForWrite))->setClipEntity(outlineId);
   compareWithGolden(render("paper_clipped"), "fixture_viewport_clipped.png");
+}
+
+// ---- multiline text in columns, with a frame and over a background fill ----
+
+class MTextPictureTest : public LinetypePictureTest {
+ protected:
+  OdDbMTextPtr addText(const OdGePoint3d& at, const char16_t* contents, OdInt16 colour) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setLocation(at);
+    text->setTextHeight(2.0);
+    text->setContents(OdString(contents));
+    model->appendOdDbEntity(text.get());
+    text->setColorIndex(colour);
+    return text;
+  }
+};
+
+// Left: three static columns of a fixed height, framed box by box. Middle: dynamic columns of
+// manual heights 10 and 20, framed by one outline that steps down to the taller column. Right:
+// text over a yellow fill that hides the part of the red line behind it, the fill reaching half
+// a text height beyond the text. Far right: vertical text, its second line right of the first.
+TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
+  const char16_t* words =
+      u"one two three four five six seven eight nine ten eleven twelve thirteen fourteen";
+  OdDbMTextPtr statics = addText(OdGePoint3d(0, 30, 0), words, 7);
+  statics->setStaticColumns(10.0, 2.0, 3);
+  statics->setDefinedHeight(12.0);
+  statics->setShowBorders(true);
+
+  OdDbMTextPtr dynamic = addText(OdGePoint3d(40, 30, 0), words, 3);
+  dynamic->setDynamicColumns(10.0, 2.0, false);
+  dynamic->setColumnCount(2);
+  dynamic->setColumnHeight(0, 10.0);
+  dynamic->setColumnHeight(1, 20.0);
+  dynamic->setShowBorders(true);
+
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPointValue(OdGePoint3d(66, 24, 0));
+  line->setEndPointValue(OdGePoint3d(96, 24, 0));
+  model->appendOdDbEntity(line.get());
+  line->setColorIndex(1);
+  model.release();
+  OdDbMTextPtr filled = addText(OdGePoint3d(80, 24, 0), u"FILLED\\Pover a line", 5);
+  filled->setAttachment(OdDbMText::kMiddleCenter);
+  filled->setWidth(20.0);
+  OdCmColor yellow;
+  yellow.setColorIndex(2);
+  filled->setBackgroundFillColor(yellow);
+  filled->setBackgroundScaleFactor(1.5);
+  OdDbMTextPtr vertical = addText(OdGePoint3d(100, 34, 0), u"DOWN\\Ptwo", 6);
+  vertical->setFlowDirection(3);
+  statics.release();
+  dynamic.release();
+  filled.release();
+  vertical.release();
+  compareWithGolden(render("mtext_columns"), "fixture_mtext_columns_fill.png");
 }
 
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }

@@ -46,13 +46,15 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
   EXPECT_EQ(err.str(), "");
 }
 
-TEST(StartupTest, WithoutSwitchesTheUsageIsShown) {
+TEST(StartupTest, WithoutSwitchesTheWizardIsAskedFor) {
   std::ostringstream out;
   std::ostringstream err;
   CKestrixApp app(out, err);
   app.InitInstance({});
+  EXPECT_TRUE(app.wizardRequested());
+  EXPECT_TRUE(odIsInitialized());  // the wizard converts with the running kernel
   EXPECT_EQ(app.ExitInstance(), 0);
-  EXPECT_NE(out.str().find("/F Input file name"), std::string::npos);
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utility>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,15 @@ TEST(FontTable, StyleKeys) {
     d.fileName = c.file;
     d.typeface = c.typeface;
     EXPECT_EQ(OdFontTable::styleKey(d), OdString(c.key));
+  }
+  // The trailing value as printf's "%02d" writes it, sign and all.
+  FontDescriptor odd;
+  odd.fileName = u"a";
+  for (const auto& [trailing, key] : {std::pair{-5, u"a_File00000000-5"},
+                                      std::pair{123, u"a_File00000000123"},
+                                      std::pair{7, u"a_File0000000007"}}) {
+    odd.trailing = trailing;
+    EXPECT_EQ(OdFontTable::styleKey(odd), OdString(key));
   }
 }
 

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "gi/OdGiContext.h"
+#include "gi/OdGiTextStyle.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
@@ -36,7 +36,21 @@ template <class Action>
     action();
   } catch (const OdError& error) {
     if (error.code() == code) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "raised " << int(error.code()) << " instead of " << int(code);
+    return ::testing::AssertionFailure()
+           << "raised " << int(error.code()) << " instead of " << int(code);
   }
   return ::testing::AssertionFailure() << "raised nothing, expected " << int(code);
 }
+
+// Measures every character as 1 wide per unit of height and width factor, standing on the
+// baseline: text layouts come out in round numbers without fonts.
+class MonospaceContext : public OdGiContext {
+ public:
+  void textExtentsBox(const OdGiTextStyle& style, const OdChar* /*text*/, OdInt32 length, OdUInt32,
+                      OdGePoint3d& minPoint, OdGePoint3d& maxPoint, OdGePoint3d* end) override {
+    const double w = length * style.textSize() * style.xScale();
+    minPoint.set(0, 0, 0);
+    maxPoint.set(w, style.textSize(), 0);
+    if (end) end->set(w, 0, 0);
+  }
+};

@@ -4,11 +4,16 @@
 #include <string>
 #include <variant>
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbText.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiContext.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/dbobjects/annotation/AnnotationTestSupport.h"
@@ -55,18 +60,6 @@ void expectSame(OdDbMText* a, OdDbMText* b, bool hasBackground) {
   EXPECT_EQ(a->lineSpacingStyle(), b->lineSpacingStyle());
   EXPECT_DOUBLE_EQ(a->lineSpacingFactor(), b->lineSpacingFactor());
 }
-
-// Measures every character as 1 wide per unit of height and width factor.
-class MonospaceContext : public OdGiContext {
- public:
-  void textExtentsBox(const OdGiTextStyle& style, const OdChar* /*text*/, OdInt32 length, OdUInt32,
-                      OdGePoint3d& minPoint, OdGePoint3d& maxPoint, OdGePoint3d* end) override {
-    const double w = length * style.textSize() * style.xScale();
-    minPoint.set(0, 0, 0);
-    maxPoint.set(w, style.textSize(), 0);
-    if (end) end->set(w, 0, 0);
-  }
-};
 
 OdMTextLayout layOut(const std::u16string& contents, double width, int attachment = 1,
                      double height = 1.0) {
@@ -215,4 +208,137 @@ TEST(MTextLayout, AbsurdSizesLayOutNothingOrStayFinite) {
     EXPECT_TRUE(std::isfinite(f.position.x));
     EXPECT_TRUE(std::isfinite(f.position.y));
   }
+}
+
+TEST_F(MTextEntity, ColumnAndBackgroundSettersCheckTheirValues) {
+  OdDbMTextPtr text = OdDbMText::createObject();
+  EXPECT_TRUE(raises(eNotApplicable, [&] { text->setColumnCount(3); }));
+  EXPECT_TRUE(raises(eNotApplicable, [&] { text->setColumnHeight(0, 1.0); }));
+  text->setDynamicColumns(10.0, 2.0, false);
+  for (int bad : {0, 101}) EXPECT_TRUE(raises(eInvalidInput, [&] { text->setColumnCount(bad); }));
+  text->setColumnCount(3);
+  EXPECT_DOUBLE_EQ(text->width(), 2 * 2.0 + 3 * 10.0);
+  text->setWidth(5.0);  // derived from the columns: no change
+  EXPECT_DOUBLE_EQ(text->width(), 34.0);
+  EXPECT_TRUE(raises(eInvalidInput, [&] { text->setColumnHeight(1, -1.0); }));
+  text->setColumnHeight(1, 7.0);
+  text->setColumnHeight(9, 7.0);  // beyond the stored heights: nothing
+  EXPECT_DOUBLE_EQ(text->columnHeight(1), 7.0);
+  EXPECT_TRUE(raises(eInvalidIndex, [&] { text->columnHeight(3); }));
+  text->setColumnType(0);  // the overall width stays as the reference width
+  EXPECT_DOUBLE_EQ(text->width(), 34.0);
+
+  text->setBackgroundFill(true);
+  EXPECT_TRUE(text->useBackgroundColorOn());
+  EXPECT_EQ(text->backgroundFillColor().red(), 200);
+  OdCmColor red;
+  red.setColorIndex(1);
+  text->setBackgroundFillColor(red);
+  EXPECT_FALSE(text->useBackgroundColorOn());
+  for (double good : {1.0, 5.0, -1.1, -2.2, -1.25, -2.5}) text->setBackgroundScaleFactor(good);
+  for (double bad : {0.5, 5.5, -1.0, std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_TRUE(raises(eInvalidInput, [&] { text->setBackgroundScaleFactor(bad); }));
+}
+
+TEST_F(MTextEntity, TransformScalesAndMirrorsReadably) {
+  auto placed = [&] {
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setTextHeight(1.0);
+    text->setWidth(10.0);
+    text->setDefinedHeight(4.0);
+    text->setStaticColumns(3.0, 1.0, 2);
+    text->setContents(u"abc");
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    model->appendOdDbEntity(text.get());
+    return text;
+  };
+  OdDbMTextPtr scaled = placed();
+  ASSERT_EQ(scaled->transformBy(OdGeMatrix3d::scaling(2.0, OdGePoint3d(1, 0, 0))), eOk);
+  EXPECT_TRUE(scaled->location().isEqualTo(OdGePoint3d(-1, 0, 0)));
+  EXPECT_DOUBLE_EQ(scaled->textHeight(), 2.0);
+  EXPECT_DOUBLE_EQ(scaled->columnWidth(), 6.0);
+  EXPECT_DOUBLE_EQ(scaled->columnGutterWidth(), 1.0);
+  EXPECT_DOUBLE_EQ(scaled->definedHeight(), 4.0);
+
+  struct Case {
+    bool mirrorText;
+    OdGeVector3d mirrorAxis;  // the mirror line through the origin
+    int attachment;
+    OdGeVector3d direction, normal;
+  } cases[] = {
+      {false, OdGeVector3d::kYAxis, 3, OdGeVector3d::kXAxis, OdGeVector3d::kZAxis},
+      {false, OdGeVector3d::kXAxis, 7, OdGeVector3d::kXAxis, OdGeVector3d::kZAxis},
+      {true, OdGeVector3d::kYAxis, 1, -OdGeVector3d::kXAxis, -OdGeVector3d::kZAxis},
+      {true, OdGeVector3d::kXAxis, 1, OdGeVector3d::kXAxis, -OdGeVector3d::kZAxis},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attachment);
+    OdDbDatabaseImpl::getImpl(m_db.get())->m_header.mirrtext = c.mirrorText;
+    OdDbMTextPtr text = placed();
+    const OdGePlane mirrorPlane(OdGePoint3d::kOrigin,
+                                c.mirrorAxis.crossProduct(OdGeVector3d::kZAxis));
+    ASSERT_EQ(text->transformBy(OdGeMatrix3d::mirroring(mirrorPlane)), eOk);
+    EXPECT_EQ(text->attachment(), c.attachment);
+    EXPECT_TRUE(text->direction().isEqualTo(c.direction));
+    EXPECT_TRUE(text->normal().isEqualTo(c.normal));
+  }
+  OdDbMTextPtr loose = OdDbMText::createObject();
+  EXPECT_TRUE(raises(eNoDatabase, [&] { loose->transformBy(OdGeMatrix3d::scaling(2.0)); }));
+}
+
+TEST_F(MTextEntity, ExplodesIntoSingleLineTextsAndLines) {
+  OdDbMTextPtr text = OdDbMText::createObject();
+  text->setLocation(OdGePoint3d(5, 5, 0));
+  text->setTextHeight(2.0);
+  text->setContents(u"first\\P\\Lsecond\\l 1\\S1/2;");
+  text->setShowBorders(true);
+  text->setBackgroundFill(true);
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecordPtr(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+  model->appendOdDbEntity(text.get());
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(text->explode(pieces), eOk);
+  std::vector<std::string> words;
+  int others = 0;
+  for (const OdRxObjectPtr& piece : pieces) {
+    OdDbTextPtr single = OdDbText::cast(piece.get());
+    if (single.isNull()) {
+      ++others;
+      continue;
+    }
+    words.push_back(single->fetchTextString().toUtf8());
+    EXPECT_GT(single->fetchHeight(), 0.0);
+    EXPECT_EQ(single->fetchTextStyle(), m_db->idOfStandardTextStyle());
+  }
+  ASSERT_GE(words.size(), 3u);
+  EXPECT_EQ(words[0], "first");
+  EXPECT_EQ(words[1], "%%usecond");
+  // The stack bar and the four sides of the frame; no fill.
+  EXPECT_EQ(others, 5);
+}
+
+TEST_F(MTextEntity, AttachmentMovesWithoutMovingTheBox) {
+  OdDbMTextPtr text = OdDbMText::createObject();
+  text->setTextHeight(1.0);
+  text->setWidth(10.0);
+  text->setDefinedHeight(4.0);
+  text->setContents(u"abc");
+  EXPECT_EQ(text->setAttachmentKeepPosition(0), eInvalidInput);
+  ASSERT_EQ(text->setAttachmentKeepPosition(OdDbMText::kMiddleCenter), eOk);
+  EXPECT_TRUE(text->location().isEqualTo(OdGePoint3d(5, -2, 0)));
+  OdGePoint3d corners[4];
+  text->boundingPoints(corners);
+  EXPECT_TRUE(corners[0].isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(corners[3].isEqualTo(OdGePoint3d(10, -4, 0)));
+  ASSERT_EQ(text->setAttachmentKeepPosition(OdDbMText::kTopLeft), eOk);
+  EXPECT_TRUE(text->location().isEqualTo(OdGePoint3d(0, 0, 0)));
+
+  // Turned a quarter: the box's corners turn with it.
+  text->setRotation(M_PI / 2);
+  text->boundingPoints(corners);
+  EXPECT_TRUE(corners[1].isEqualTo(OdGePoint3d(0, 10, 0)));
+  EXPECT_TRUE(corners[2].isEqualTo(OdGePoint3d(4, 0, 0)));
+  OdGePlane plane;
+  EXPECT_EQ(text->planeOf(plane), eOk);
 }

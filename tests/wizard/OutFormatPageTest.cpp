@@ -1,0 +1,150 @@
+// The output format page's enabling rules and the pixel size it derives.
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include "ScriptedPrompts.h"
+#include "StandInConverter.h"
+#include "app/IMGOpenDwg.h"
+#include "wizard/Color256Box.h"
+#include "wizard/ConversionWizard.h"
+
+namespace {
+
+class OutFormatPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.deriveOutputSize();  // the record's defaults as the program starts with them
+    wizard.show();
+  }
+  // Shows step 3, the way the user reaches it.
+  OutFormatPage& page() {
+    wizard.ActivatePage(&wizard.outFormatPage);
+    return wizard.outFormatPage;
+  }
+  void choose(QComboBox& list, int item) {
+    list.setCurrentIndex(item);
+    emit list.activated(item);
+  }
+  void type(QLineEdit& edit, const QString& text) {
+    edit.selectAll();
+    QTest::keyClicks(&edit, text);
+  }
+
+  CIMGOpenDwg settings;
+  StandInConverter converter;
+  ScriptedPrompts prompts;
+  ConversionWizard wizard{settings, converter, prompts, QString()};
+};
+
+TEST_F(OutFormatPageTest, ResolutionGivesThePixelSize) {
+  OutFormatPage& p = page();
+  EXPECT_EQ(p.formatList().currentIndex(), OutFormatPage::kGif);
+  EXPECT_FALSE(p.tiffOptionList().isEnabled());
+  EXPECT_EQ(p.pixelWidthEdit().text(), "1168");
+  EXPECT_EQ(p.pixelHeightEdit().text(), "826");
+  type(p.dpiEdit(), QStringLiteral("200"));
+  EXPECT_EQ(p.pixelWidthEdit().text(), "2337");
+  EXPECT_EQ(p.pixelHeightEdit().text(), "1652");
+  EXPECT_TRUE(prompts.messages.isEmpty());
+  p.NextTarget();
+  EXPECT_EQ(settings.DPI, 200);
+  EXPECT_EQ(settings.OutPixWidth, 2337);
+  EXPECT_EQ(settings.OutPixHeight, 1652);
+}
+
+TEST_F(OutFormatPageTest, PixelModeSwapsWhichEditsAreWritable) {
+  OutFormatPage& p = page();
+  EXPECT_TRUE(p.pixelWidthEdit().isReadOnly());
+  EXPECT_FALSE(p.dpiEdit().isReadOnly());
+  p.pixelModeBox().click();
+  EXPECT_FALSE(p.pixelWidthEdit().isReadOnly());
+  EXPECT_TRUE(p.dpiEdit().isReadOnly());
+  EXPECT_TRUE(p.widthMmEdit().isReadOnly());
+  type(p.pixelWidthEdit(), QStringLiteral("500"));
+  p.NextTarget();
+  EXPECT_EQ(settings.OutPutPx, 1);
+  EXPECT_EQ(settings.OutPixWidth, 500);
+  p.pixelModeBox().click();  // back to millimetres: the size follows them again
+  EXPECT_EQ(p.pixelWidthEdit().text(), "1168");
+}
+
+TEST_F(OutFormatPageTest, CcittForcesBlackAndWhiteAndLzwFreesIt) {
+  OutFormatPage& p = page();
+  choose(p.formatList(), OutFormatPage::kTiff);
+  EXPECT_TRUE(p.tiffOptionList().isEnabled());
+  choose(p.tiffOptionList(), OutFormatPage::kCcitt4);
+  EXPECT_EQ(p.colourDepthList().currentIndex(), OutFormatPage::kBlackWhite);
+  EXPECT_FALSE(p.colourDepthList().isEnabled());
+  EXPECT_FALSE(p.backgroundList().isEnabled());
+  choose(p.tiffOptionList(), OutFormatPage::kLzw);
+  EXPECT_TRUE(p.colourDepthList().isEnabled());
+  EXPECT_TRUE(p.backgroundList().isEnabled());
+  EXPECT_EQ(p.colourDepthList().currentIndex(), OutFormatPage::kBlackWhite);  // kept
+  choose(p.tiffOptionList(), OutFormatPage::kCcitt4);
+  p.NextTarget();
+  EXPECT_EQ(settings.OutputType, OutFormatPage::kTiff);
+  EXPECT_EQ(settings.OutOptions, OutFormatPage::kCcitt4);
+  EXPECT_EQ(settings.BackMode, OutFormatPage::kBlackWhite);
+  EXPECT_EQ(settings.BackColor, OutFormatPage::kWhite);
+}
+
+TEST_F(OutFormatPageTest, MetafilesForceAWhiteBackground) {
+  OutFormatPage& p = page();
+  for (int format : {OutFormatPage::kWmf, OutFormatPage::kEmf}) {
+    p.backgroundList().setCurrentIndex(1);
+    choose(p.formatList(), format);
+    EXPECT_EQ(p.backgroundList().currentIndex(), OutFormatPage::kWhite) << format;
+    EXPECT_FALSE(p.backgroundList().isEnabled()) << format;
+    choose(p.formatList(), OutFormatPage::kBmp);
+    EXPECT_TRUE(p.backgroundList().isEnabled()) << format;
+  }
+}
+
+TEST_F(OutFormatPageTest, GreyStoresAWhiteBackground) {
+  OutFormatPage& p = page();
+  p.backgroundList().setCurrentIndex(2);
+  choose(p.colourDepthList(), OutFormatPage::kGrey);
+  EXPECT_FALSE(p.backgroundList().isEnabled());
+  p.NextTarget();
+  EXPECT_EQ(settings.BackMode, OutFormatPage::kGrey);
+  EXPECT_EQ(settings.BackColor, OutFormatPage::kWhite);
+}
+
+TEST_F(OutFormatPageTest, LayoutsOnStep2ShowAWhiteBackground) {
+  settings.setColorOptions(1, 0, settings.pixelsPerMm);
+  wizard.ActivatePage(&wizard.inputAreaPage);
+  choose(wizard.inputAreaPage.layoutList(), 1);  // Paper space
+  EXPECT_EQ(page().backgroundList().currentIndex(), OutFormatPage::kWhite);
+}
+
+TEST_F(OutFormatPageTest, ValuesOutOfRangeAreReported) {
+  OutFormatPage& p = page();
+  const struct {
+    QLineEdit* edit;
+    QString text;
+    QString message;
+  } cases[] = {
+      {&p.dpiEdit(), "", "Please enter an integer between 1 and 20000."},
+      {&p.dpiEdit(), "20001", "Please enter an integer between 1 and 20000."},
+      {&p.widthMmEdit(), "0", "Please enter a number between 1 and 1200."},
+      {&p.heightMmEdit(), "abc", "Please enter a number between 1 and 1200."},
+  };
+  for (const auto& c : cases) {
+    type(p.dpiEdit(), "100");
+    type(p.widthMmEdit(), "297");
+    type(p.heightMmEdit(), "210");
+    prompts.messages.clear();
+    if (c.text.isEmpty()) {
+      c.edit->selectAll();
+      QTest::keyClick(c.edit, Qt::Key_Delete);
+    } else {
+      type(*c.edit, c.text);
+    }
+    ASSERT_FALSE(prompts.messages.isEmpty()) << c.text.toStdString();
+    EXPECT_EQ(prompts.messages.back(), c.message) << c.text.toStdString();
+  }
+}
+
+}  // namespace
