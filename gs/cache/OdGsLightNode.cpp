@@ -95,7 +95,15 @@ void OdGsLightNode::updateViewportLightTraits(const OdGsViewImpl& view) {
 }
 
 void OdGsLightNode::invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) {
-  if (m_lightTraits) updateLightTraits();
+  // A view's change leaves the light as it is; a changed light is read again at once. Notices
+  // and view changes must not fail for one bad light: it keeps no traits, so that the next
+  // regeneration raises for it, where the device learns of it and the rest is drawn.
+  if (m_lightTraits && !view) {
+    try {
+      updateLightTraits();
+    } catch (const OdError&) {
+    }
+  }
   OdGsEntityNode::invalidate(parent, view, mask);
 }
 

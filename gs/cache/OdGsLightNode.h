@@ -43,8 +43,8 @@ class OdGsLightNode : public OdGsEntityNode {
   OdGsLightNode(OdGsBaseModel* model, const OdGiDrawable* drawable, bool attach);
 
   int nodeKind() const override { return kLightNode; }
-  // Held traits are dropped and taken again at once: a light that changed its type to one that
-  // is no light raises here, leaving the node without traits.
+  // Without a view, held traits are taken again at once; a light that is no longer one is left
+  // without traits (its next regeneration raises).
   void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
   void regenerate(OdGsUpdateContext& ctx, OdGsContainerNode* parent) override;
 

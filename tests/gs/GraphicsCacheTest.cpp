@@ -870,6 +870,20 @@ TEST_F(GraphicsCacheLightTest, LightsAreListedOnceAndHandedToTheVectorizerAtEver
   EXPECT_EQ(view.lights.size(), 2u) << "handed over again at the next display";
   EXPECT_EQ(light.drawn, 1) << "replayed, not drawn again";
 
+  // A light that is no longer one fails alone: the device learns of it, the rest is drawn.
+  light.type = 4;
+  m_model->onModified(&light, &m_block);
+  shown();
+  view.lights.clear();
+  m_device->update();
+  EXPECT_NE(m_device->lastUpdateError(), "");
+  EXPECT_EQ(shown(), (std::vector<int>{1}));
+  EXPECT_TRUE(view.lights.empty());
+  light.type = OdGiDrawable::kPointLight;
+  m_model->onModified(&light, &m_block);
+  update();
+  EXPECT_EQ(view.lights.size(), 1u);
+
   m_model->onErased(&light, &m_block);
   m_block.children.pop_back();
   view.lights.clear();
@@ -919,8 +933,8 @@ TEST_F(GraphicsCacheLightTest, LightNodesKeepTheRecordOfTheirTypeAndMoveItIntoWo
 }
 
 // A light whose values differ per viewport keeps one copy per viewport with the intensity
-// reduced there; an ordinary light keeps one record; a light that stopped being a light fails
-// its invalidation with invalid input and keeps nothing to light with.
+// reduced there; an ordinary light keeps one record; a light that stopped being a light keeps
+// nothing to light with after its invalidation, and reading it fails with invalid input.
 TEST_F(GraphicsCacheLightTest, LightTraitsPerViewportAndALightThatIsNoLongerOne) {
   OdGsViewImpl& view = setUpDevice();
   OdStaticRxObject<TestLight> plain, dependent;
@@ -942,13 +956,14 @@ TEST_F(GraphicsCacheLightTest, LightTraitsPerViewportAndALightThatIsNoLongerOne)
       << "a viewport without a copy shows the common record";
 
   plain.type = 4;  // an ambient light has no record of its own
+  plainNode->invalidate(nullptr, nullptr, 0);
+  EXPECT_EQ(plainNode->traitsFor(vp), nullptr) << "no longer lit with the old traits";
   try {
-    plainNode->invalidate(nullptr, nullptr, 0);
+    plainNode->updateLightTraits();
     ADD_FAILURE() << "a light of no known type was taken";
   } catch (const OdError& error) {
     EXPECT_EQ(error.code(), eInvalidInput);
   }
-  EXPECT_EQ(plainNode->traitsFor(vp), nullptr);
   m_model->destroyNode(plainNode);
   m_model->destroyNode(vpNode);
 }
