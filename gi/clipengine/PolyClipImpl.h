@@ -70,6 +70,7 @@ struct PolyClip::Impl {
   void reverseHorizontal(Edge* e) const;
   Edge* findNextMinimum(Edge* e, std::size_t budget) const;
   Edge* processBound(Edge* e, bool forward, std::size_t budget);
+  bool boundsDisjoint(Edge* edges, std::size_t count, std::size_t firstMinimum) const;
   void clear();
   void removePathsOfType(PolyPathRole role);
   void reset();
@@ -128,6 +129,7 @@ struct PolyClip::Impl {
   bool joinHorizontal(OutPt* op1, OutPt* op1b, OutPt* op2, OutPt* op2b, const PolyPoint& pt,
                       bool discardLeft);
   OutPt* dupPoint(OutPt* p, bool after);
+  OutPt* crossLink(OutPt* op1, OutPt* op2, bool reverse);
   void fixupContour(Contour* r);
   void splitTouchingContours();
   int pointInRing(const PolyPoint& p, const OutPt* ring) const;

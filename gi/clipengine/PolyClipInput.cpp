@@ -14,7 +14,8 @@ constexpr double kLargestCoordinate = 1e150;
 
 bool usable(const PolyPoint& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
-         std::fabs(p.x) <= kLargestCoordinate && std::fabs(p.y) <= kLargestCoordinate;
+         std::fabs(p.x) <= kLargestCoordinate && std::fabs(p.y) <= kLargestCoordinate &&
+         std::fabs(p.z) <= kLargestCoordinate;
 }
 
 void unlink(Edge* e) {
@@ -149,6 +150,10 @@ bool PolyClip::Impl::addPath(std::span<const PolyPoint> path, PolyPathRole role,
       e = e->next;
     }
     paths.minima.push_back(m);
+    if (!boundsDisjoint(edges, list->count, paths.minima.size() - 1)) {
+      paths.minima.pop_back();
+      return false;
+    }
     paths.edgeLists.push_back(std::move(list));
     return true;
   }
@@ -197,7 +202,29 @@ bool PolyClip::Impl::addPath(std::span<const PolyPoint> path, PolyPathRole role,
     paths.minima.resize(minimaBefore);
     return false;
   }
+  if (!boundsDisjoint(edges, list->count, minimaBefore)) {
+    paths.minima.resize(minimaBefore);
+    return false;
+  }
   paths.edgeLists.push_back(std::move(list));
+  return true;
+}
+
+// Every edge may belong to one bound only. Contradictory tolerance tests on a nearly flat
+// path can make two minima share edges, which would put an edge into the active list twice;
+// such a path is refused.
+bool PolyClip::Impl::boundsDisjoint(Edge* edges, std::size_t count,
+                                    std::size_t firstMinimum) const {
+  std::vector<unsigned char> used(count, 0);
+  for (std::size_t m = firstMinimum; m < paths.minima.size(); ++m) {
+    for (Edge* e : {paths.minima[m].leftBound, paths.minima[m].rightBound}) {
+      for (std::size_t steps = 0; e; e = e->nextInBound, ++steps) {
+        const auto index = static_cast<std::size_t>(e - edges);
+        if (index >= count || used[index] || steps > count) return false;
+        used[index] = 1;
+      }
+    }
+  }
   return true;
 }
 
@@ -341,6 +368,13 @@ void PolyClip::Impl::reset() {
       b->current = b->bottom;
       b->side = b == m.leftBound ? kSideLeft : kSideRight;
       b->contourIndex = kUnassigned;
+    }
+  }
+  // A failed execution may have left edges linked; every sweep starts from clean lists.
+  for (const auto& list : paths.edgeLists) {
+    for (std::size_t i = 0; i < list->count; ++i) {
+      Edge& e = list->edges[i];
+      e.nextActive = e.previousActive = e.nextSorted = e.previousSorted = nullptr;
     }
   }
   scanbeam = {};

@@ -127,35 +127,32 @@ void PolyClip::Impl::appendContour(Edge* e1, Edge* e2) {
   OutPt* t1 = l1->previous;
   OutPt* l2 = r2->start;
   OutPt* t2 = l2->previous;
+  // a then b along the ring.
+  auto link = [](OutPt* a, OutPt* b) {
+    a->next = b;
+    b->previous = a;
+  };
   int side;
   if (e1->side == kSideLeft) {
     if (e2->side == kSideLeft) {
       reverseRing(l2);
-      l2->next = l1;
-      l1->previous = l2;
-      t1->next = t2;
-      t2->previous = t1;
+      link(l2, l1);
+      link(t1, t2);
       r1->start = t2;
     } else {
-      t2->next = l1;
-      l1->previous = t2;
-      l2->previous = t1;
-      t1->next = l2;
+      link(t2, l1);
+      link(t1, l2);
       r1->start = l2;
     }
     side = kSideLeft;
   } else {
     if (e2->side == kSideRight) {
       reverseRing(l2);
-      t1->next = t2;
-      t2->previous = t1;
-      l2->next = l1;
-      l1->previous = l2;
+      link(t1, t2);
+      link(l2, l1);
     } else {
-      t1->next = l2;
-      l2->previous = t1;
-      t2->next = l1;
-      l1->previous = t2;
+      link(t1, l2);
+      link(t2, l1);
     }
     side = kSideRight;
   }
@@ -184,7 +181,11 @@ void PolyClip::Impl::appendContour(Edge* e1, Edge* e2) {
 OutPt* PolyClip::Impl::bottomPoint(OutPt* pp) const {
   OutPt* dups = nullptr;
   OutPt* p = pp->next;
-  while (p != pp) {
+  // Tolerance comparisons are not transitive: the candidate could move around the ring for
+  // ever. A few rounds settle every consistent ring.
+  const std::size_t limit = 3 * ringCount(pp) + 3;
+  std::size_t steps = 0;
+  while (p != pp && ++steps <= limit) {
     if (p->point.y > pp->point.y) {
       pp = p;
       dups = nullptr;
@@ -201,7 +202,7 @@ OutPt* PolyClip::Impl::bottomPoint(OutPt* pp) const {
   if (dups) {
     // Several points share the bottom: the one whose edges fall away most steeply wins.
     const std::size_t budget = 2 * ringCount(p) + 2;
-    std::size_t steps = 0;
+    steps = 0;
     while (dups != p && ++steps <= budget) {
       if (!firstIsBottomPoint(p, dups)) pp = dups;
       dups = dups->next;
@@ -446,6 +447,25 @@ OutPt* PolyClip::Impl::dupPoint(OutPt* p, bool after) {
   return n;
 }
 
+// Links op1 to op2 and duplicates of both to each other, splitting or merging rings at a join;
+// returns op1's duplicate.
+OutPt* PolyClip::Impl::crossLink(OutPt* op1, OutPt* op2, bool reverse) {
+  OutPt* op1b = dupPoint(op1, !reverse);
+  OutPt* op2b = dupPoint(op2, reverse);
+  if (reverse) {
+    op1->previous = op2;
+    op2->next = op1;
+    op1b->next = op2b;
+    op2b->previous = op1b;
+  } else {
+    op1->next = op2;
+    op2->previous = op1;
+    op1b->previous = op2b;
+    op2b->next = op1b;
+  }
+  return op1b;
+}
+
 bool PolyClip::Impl::joinPoints(PolyClipJoin& j, Contour* r1, Contour* r2) {
   OutPt* op1 = j.first;
   OutPt* op2 = j.second;
@@ -464,23 +484,8 @@ bool PolyClip::Impl::joinPoints(PolyClipJoin& j, Contour* r1, Contour* r2) {
     while (op2b != op2 && pointsEqual(op2b->point, off)) op2b = op2b->next;
     const bool reverse2 = op2b->point.y > off.y;
     if (reverse1 == reverse2) return false;
-    if (reverse1) {
-      op1b = dupPoint(op1, false);
-      op2b = dupPoint(op2, true);
-      op1->previous = op2;
-      op2->next = op1;
-      op1b->next = op2b;
-      op2b->previous = op1b;
-    } else {
-      op1b = dupPoint(op1, true);
-      op2b = dupPoint(op2, false);
-      op1->next = op2;
-      op2->previous = op1;
-      op1b->previous = op2b;
-      op2b->next = op1b;
-    }
     j.first = op1;
-    j.second = op1b;
+    j.second = crossLink(op1, op2, reverse1);
     return true;
   }
 
@@ -545,23 +550,8 @@ bool PolyClip::Impl::joinPoints(PolyClipJoin& j, Contour* r1, Contour* r2) {
   const bool reverse2 = d2 == 1;
   if (op1b == op1 || op2b == op2 || op1b == op2b || (r1 == r2 && reverse1 == reverse2))
     return false;
-  if (reverse1) {
-    op1b = dupPoint(op1, false);
-    op2b = dupPoint(op2, true);
-    op1->previous = op2;
-    op2->next = op1;
-    op1b->next = op2b;
-    op2b->previous = op1b;
-  } else {
-    op1b = dupPoint(op1, true);
-    op2b = dupPoint(op2, false);
-    op1->next = op2;
-    op2->previous = op1;
-    op1b->previous = op2b;
-    op2b->next = op1b;
-  }
   j.first = op1;
-  j.second = op1b;
+  j.second = crossLink(op1, op2, reverse1);
   return true;
 }
 

@@ -148,6 +148,10 @@ bool PolyClip::Impl::insertsBefore(const Edge* a, const Edge* e) const {
 }
 
 void PolyClip::Impl::insertActive(Edge* e, Edge* start) {
+  // An edge entering twice (a bound shared by two minima of a contradictory path) would make
+  // the list a cycle.
+  if (e->nextActive || e->previousActive || e == activeEdges)
+    raiseClipError("Active edge order error.");
   if (!activeEdges) {
     e->previousActive = e->nextActive = nullptr;
     activeEdges = e;
@@ -258,6 +262,8 @@ bool PolyClip::Impl::contributing(const Edge* e) const {
 Edge* PolyClip::Impl::updateEdgeIntoActive(Edge* e) {
   if (!e->nextInBound) raiseClipError("updateEdgeIntoAEL invalid call.");
   Edge* n = e->nextInBound;
+  if (n->nextActive || n->previousActive || n == activeEdges)
+    raiseClipError("Active edge order error.");
   Edge* p = e->previousActive;
   Edge* x = e->nextActive;
   n->contourIndex = e->contourIndex;
@@ -483,6 +489,12 @@ PolyPoint PolyClip::Impl::intersectionPoint(const Edge* e1, const Edge* e2) cons
     ip.y = e1->current.y;
     ip.x = std::fabs(e2->slope) < std::fabs(e1->slope) ? edgeXAtY(e2, ip.y) : edgeXAtY(e1, ip.y);
   }
+  if (!std::isfinite(ip.x) || !std::isfinite(ip.y)) {
+    // Nearly parallel edges of extreme slopes: the crossing is where they meet the sweep.
+    ip.y = e1->current.y;
+    ip.x = edgeXAtY(e1, ip.y);
+    if (!std::isfinite(ip.x)) ip.x = e1->current.x;
+  }
   return ip;
 }
 
@@ -497,7 +509,8 @@ void PolyClip::Impl::setIntersectionPointData(PolyPoint& pt, const Edge* e1, con
     const double dx = s->top.x - s->bottom.x, dy = s->top.y - s->bottom.y;
     const double px = pt.x - s->bottom.x, py = pt.y - s->bottom.y;
     const double len2 = dx * dx + dy * dy;
-    const double t = len2 > 0.0 ? std::sqrt((px * px + py * py) / len2) : 0.0;
+    double t = len2 > 0.0 ? std::sqrt((px * px + py * py) / len2) : 0.0;
+    if (!(t <= 1.0)) t = 1.0;  // also for a NaN
     pt.z = s->bottom.z + t * (s->top.z - s->bottom.z);
   }
 }
@@ -704,6 +717,8 @@ void PolyClip::Impl::doMaximum(Edge* e) {
 }
 
 void PolyClip::Impl::addToSortedFront(Edge* e) {
+  if (e->nextSorted || e->previousSorted || e == sortedEdges)
+    raiseClipError("Horizontal edge order error.");
   e->previousSorted = nullptr;
   e->nextSorted = sortedEdges;
   if (sortedEdges) sortedEdges->previousSorted = e;

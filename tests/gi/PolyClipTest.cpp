@@ -213,6 +213,75 @@ TEST(PolyClipResult, OpenSubjectKeepsItsInsidePartUnderTheTree) {
   EXPECT_TRUE(tree.collectContours().empty()) << "open paths are no loops";
 }
 
+// What every result must be: nodes linked to their parent, closed contours of three points
+// or more, open ones of two or more, all coordinates finite.
+void expectSoundTree(const PolyNode& node, const char* what) {
+  for (const PolyNode* c : node.children()) {
+    EXPECT_EQ(c->parent(), &node) << what;
+    EXPECT_GE(c->contour().size(), c->isOpen() ? 2u : 3u) << what;
+    for (const PolyPoint& p : c->contour())
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << what;
+    expectSoundTree(*c, what);
+  }
+}
+
+TEST(PolyClipResult, HostileInputEndsWithoutHanging) {
+  struct Case {
+    const char* what;
+    Path path;
+    unsigned options;
+    PolyFillRule subjectFill, clipFill;
+    bool closedClip = false;
+  };
+  const std::vector<Case> cases = {
+      // Far from the origin and folding back onto itself, every option on: the raised
+      // tolerance made the search for a ring's lowest point cycle.
+      {"folded far away",
+       {{0, 0, 64}, {0, -5.4e13, -54}, {3e12, 7e-323, 0}},
+       15,
+       PolyFillRule::kNonZero,
+       PolyFillRule::kEvenOdd},
+      // Nearly flat, its heights a tolerance apart: one bound served two minima and entered
+      // the active edges twice.
+      {"nearly flat",
+       {{5.8e-10, 5e-11, -111}, {31, -9e-11, 5}, {1.75e-313, 0, 0}},
+       0,
+       PolyFillRule::kPositive,
+       PolyFillRule::kNegative},
+      // Heights a tolerance apart with a far vertex, as a closed clip path: an edge reached
+      // from two bounds entered the active edges twice.
+      {"closed and nearly flat",
+       {{48, 0, 32}, {-1.6e-260, 1e-10, 0}, {4.8e13, 2e-10, 94}},
+       0,
+       PolyFillRule::kEvenOdd,
+       PolyFillRule::kEvenOdd,
+       true},
+      {"spike far below",
+       {{-1e-11, 9.6e-10, 0},
+        {-1e-11, -1e12, -1},
+        {9.5e-10, -1, -97},
+        {0, -1, 34},
+        {-1e-11, -0.99999999904, 0},
+        {-9.7e13, 0, 0}},
+       6,
+       PolyFillRule::kNonZero,
+       PolyFillRule::kPositive,
+       true},
+  };
+  for (const Case& c : cases) {
+    Path path = c.path;
+    path.resize(62, PolyPoint{0, 0, 0});
+    PolyClip clipper(c.options);
+    clipper.addPath(path, c.closedClip ? PolyPathRole::kClip : PolyPathRole::kSubject,
+                    c.closedClip);
+    PolyTree tree;
+    clipper.execute(PolyClipOperation::kXor, tree, c.subjectFill, c.clipFill);
+    expectSoundTree(tree, c.what);
+    if (c.closedClip && clipper.execute(PolyClipOperation::kUnion, tree))
+      expectSoundTree(tree, c.what);
+  }
+}
+
 TEST(PolyClipResult, EmptyInputAndNestedPreparedStateAreHandled) {
   PolyClip clipper;
   PolyTree tree;
