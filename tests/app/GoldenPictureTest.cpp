@@ -639,6 +639,12 @@ TEST_F(FixtureDrawingPictureTest, HatchesWithIslandsAssociativityAndTurnedOrMirr
   compareWithGolden(convert("hatches.dxf"), "fixture_hatches.png");
 }
 
+// A title box inserted with a three-line attribute (green, the last line red by its own colour
+// code) left of a blue single-line attribute (tests/app/data/make_multiline_attribute_dxf.py).
+TEST_F(FixtureDrawingPictureTest, MultilineAttributeIsDrawnLineByLine) {
+  compareWithGolden(convert("multiline_attribute.dxf"), "fixture_multiline_attribute.png");
+}
+
 // ---- a drawing made by the test: lineweights, shown by LWDISPLAY or given by a plot style ----
 
 class LineweightPictureTest : public ::testing::Test {
