@@ -43,3 +43,17 @@ function(kx_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
 endfunction()
+
+# kx_use_reference_clipper(target)
+# Lets a test or benchmark check the boolean polygon clipper against the independent clipper of
+# libpolyclipping-dev (scripts/setup) when it is installed: defines KX_HAVE_REFERENCE_CLIPPER.
+# The product never links it.
+function(kx_use_reference_clipper target)
+  find_path(KX_POLYCLIPPING_INCLUDE polyclipping/clipper.hpp)
+  find_library(KX_POLYCLIPPING_LIBRARY polyclipping)
+  if(TARGET ${target} AND KX_POLYCLIPPING_INCLUDE AND KX_POLYCLIPPING_LIBRARY)
+    target_include_directories(${target} SYSTEM PRIVATE ${KX_POLYCLIPPING_INCLUDE})
+    target_link_libraries(${target} PRIVATE ${KX_POLYCLIPPING_LIBRARY})
+    target_compile_definitions(${target} PRIVATE KX_HAVE_REFERENCE_CLIPPER=1)
+  endif()
+endfunction()

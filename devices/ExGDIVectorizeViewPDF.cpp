@@ -4,6 +4,7 @@
 #include "devices/ExDevicePixels.h"
 #include "devices/ExGsGDIVectorizeDevicePDF.h"
 #include "gi/OdGiEmptyGeometry.h"
+#include "gi/OdGiExtendedClipBoundary.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -78,7 +79,10 @@ void ExGDIVectorizeViewPDF::beginViewVectorization() {
 
   std::vector<int> counts;
   std::vector<OdGsDCPoint> points;
-  if (clipRegionInt(counts, points) && !counts.empty()) {
+  const bool region = clipRegionInt(counts, points) && !counts.empty();
+  if (region && OdGsViewImpl::isPerspective()) {
+    // The clipping node works in an affine clip space: a perspective view keeps the
+    // converter's polygon clip.
     std::vector<DevicePointI> loops;
     loops.reserve(points.size());
     for (const OdGsDCPoint& p : points)
@@ -91,9 +95,35 @@ void ExGDIVectorizeViewPDF::beginViewVectorization() {
     output.pushRectClip(int(first.x), int(first.y), int(second.x), int(second.y));
   }
   setOutputTransform(screenMatrix() * projectionMatrix());
+  if (region && !OdGsViewImpl::isPerspective()) pushRegionClip(counts, points);
+}
+
+// The clip outline of a viewport, in device pixels, becomes a clip boundary of the conveyor:
+// geometry is cut exactly at the outline before it reaches the device, and the device keeps
+// the viewport's rectangle.
+void ExGDIVectorizeViewPDF::pushRegionClip(const std::vector<int>& counts,
+                                           const std::vector<OdGsDCPoint>& points) {
+  OdIntArray loopCounts;
+  OdGePoint2dArray loopPoints;
+  for (int count : counts) loopCounts.append(count);
+  for (const OdGsDCPoint& p : points) loopPoints.append(OdGePoint2d(double(p.x), double(p.y)));
+  OdGiClipBoundary boundary;
+  // Clip space is device space: the boundary's map from world coordinates is the view's.
+  boundary.m_xToClipSpace = screenMatrix() * projectionMatrix() * OdGsViewImpl::worldToEyeMatrix();
+  boundary.m_Points = loopPoints;
+  OdGiExtendedClipBoundary loops(loopCounts, loopPoints);
+  beginClipBoundaryWithAbsolute(&boundary, &loops);
+  m_regionClipped = true;
+}
+
+void ExGDIVectorizeViewPDF::popRegionClip() {
+  if (!m_regionClipped) return;
+  m_regionClipped = false;
+  endClipBoundary();
 }
 
 void ExGDIVectorizeViewPDF::endViewVectorization() {
+  popRegionClip();
   if (m_attached) {
     if (ExGsGDIVectorizeDevicePDF* device = gdiDevice()) device->geometryOutput().popClip();
     finalOutput().attachDestination(OdGiEmptyGeometry::kind());
@@ -104,6 +134,7 @@ void ExGDIVectorizeViewPDF::endViewVectorization() {
 
 void ExGDIVectorizeViewPDF::drawViewportFrame() {
   // The frame lies on the view's edge: it is drawn with the whole device as the clip.
+  popRegionClip();
   if (ExGsGDIVectorizeDevicePDF* device = gdiDevice(); device && m_attached) {
     ExGiGDIGeometryPDF& output = device->geometryOutput();
     output.popClip();

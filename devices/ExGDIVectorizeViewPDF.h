@@ -4,6 +4,7 @@
 // width, linetype and fill. Nested layouts and viewports are not drawn through it.
 #pragma once
 
+#include <vector>
 #include "devices/ExConverterRoutines.h"
 #include "devices/ExGDIViewRecords.h"
 #include "gs/OdGsBaseVectorizeView.h"
@@ -47,5 +48,9 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   int fillRule(int fillStyle) const;
 
   ExConverterRoutines* m_converter = nullptr;
+  void pushRegionClip(const std::vector<int>& counts, const std::vector<OdGsDCPoint>& points);
+  void popRegionClip();
+
   bool m_attached = false;
+  bool m_regionClipped = false;
 };

@@ -568,7 +568,6 @@ void ExGiGDIGeometryPDF::routePolygon(OdInt32 count, const OdGePoint3d* points,
       callConverter([&](ExConverterRoutines& c) { c.fillBackgroundPolygon(device); });
       return;
     }
-    if (kind == 3 && count == 4) return;  // a wipeout's frame is not drawn
     if (kind != 1 || m_fillMode) {
       callConverter([&](ExConverterRoutines& c) { c.fillPolygon(device); });
       return;
@@ -661,8 +660,9 @@ int ExGiGDIGeometryPDF::classifyDrawable(bool fillMode) const {
     return root && !paperView ? 0 : 1;
   }
   if (named(*drawable, u"AcDbAttribute") && m_converter && m_converter->colorMode() == 1) return 1;
+  // A wipeout's mask hides what lies under it: the background, never a colour set against it.
   if (named(*drawable, u"AcDbWipeout") && (m_fillStyle == kFillSolid || m_fillStyle == kFillNone))
-    return 3;
+    return 2;
   return 0;
 }
 

@@ -4,9 +4,8 @@
 // of clip boundaries that drawables push, and the two deviation objects through which
 // tessellating nodes ask for the curve tolerance in model or eye coordinates.
 //
-// Clipping itself belongs to the clipping node that a later stage of the pipeline provides;
-// until then a pushed boundary is recorded (isClipping answers true, the boundary nests and
-// pops) but every primitive passes unclipped.
+// Every pushed boundary becomes a stage of the clipping node (gi/clipping/OdGiClipStack.h)
+// after the transforms: what leaves the output side lies inside every boundary pushed.
 #pragma once
 
 #include "gi/OdGiClipBoundary.h"

@@ -1,6 +1,8 @@
 #include <vector>
+#include "gi/OdGiExtendedClipBoundary.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiXformImpl.h"
+#include "gi/clipping/OdGiClipStack.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -44,12 +46,17 @@ class FixedOrSourcedDeviation : public OdGiDeviation {
 
 class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorOutput {
  public:
-  OdGiModelToViewProcImpl() : m_model(*this), m_eye(*this) {}
+  OdGiModelToViewProcImpl() : m_model(*this), m_eye(*this), m_clips(m_clipJoin) {
+    m_clipJoin.attachSource(m_modelToEye.outputSide());
+    m_clipJoin.attachSource(m_eyeToOutput.outputSide());
+    m_clips.setEyeDeviation(&m_eye);
+  }
 
   void attachConveyorContext(OdGiConveyorContext* context) override {
     m_context = context;
     m_modelToEye.attachConveyorContext(context);
     m_eyeToOutput.attachConveyorContext(context);
+    m_clips.attachConveyorContext(context);
   }
   OdGiConveyorInput& modelEntry() override { return m_modelToEye.inputSide(); }
   OdGiConveyorInput& eyeEntry() override { return m_eyeToOutput.inputSide(); }
@@ -57,8 +64,7 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
 
   void attachDestination(OdGiConveyorGeometry& destination) override {
     m_destination = &destination;
-    m_modelToEye.outputSide().attachDestination(destination);
-    m_eyeToOutput.outputSide().attachDestination(destination);
+    m_clips.setDestination(destination);
   }
   OdGiConveyorGeometry& destinationSink() const override { return *m_destination; }
 
@@ -111,12 +117,26 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
     return m_worldToModel;
   }
 
-  void pushClipBoundary(OdGiClipBoundary*, OdGiAbstractClipBoundary*) override { ++m_clipDepth; }
-  void popClipBoundary() override {
-    if (m_clipDepth == 0) throw OdError(eNotApplicable);
-    --m_clipDepth;
+  // The boundary's points lie in its clip space, which its two matrices relate to the model
+  // space current at the push. A boundary that cannot be read clips nothing but still nests.
+  void pushClipBoundary(OdGiClipBoundary* boundary, OdGiAbstractClipBoundary* absolute) override {
+    OdGiClipPrism prism;
+    OdGeMatrix3d clipToWorld = modelToWorldTransform();
+    if (boundary) {
+      try {
+        prism = prismOf(*boundary, absolute);
+        clipToWorld =
+            clipToWorld * boundary->m_xInverseBlockRefXForm * boundary->m_xToClipSpace.inverse();
+      } catch (const OdError&) {
+        prism = OdGiClipPrism();
+      }
+    }
+    const OdGeMatrix3d clipToOutput =
+        m_eyeToOutputMatrix * (m_worldToEyeSet ? m_worldToEye * clipToWorld : clipToWorld);
+    m_clips.push(prism, clipToOutput, m_eyeToOutputMatrix);
   }
-  bool isClipping() const override { return m_clipDepth > 0; }
+  void popClipBoundary() override { m_clips.pop(); }
+  bool isClipping() const override { return m_clips.depth() > 0; }
   bool isEverythingClipped() const override { return false; }
 
   void assignFixedDeviations(const double deviations[5]) override {
@@ -164,6 +184,30 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
     const OdGiModelToViewProcImpl& m_owner;
   };
 
+  static OdGiClipPrism prismOf(const OdGiClipBoundary& boundary,
+                               const OdGiAbstractClipBoundary* absolute) {
+    OdGiClipPrism prism;
+    const auto* loops = absolute && absolute->type() == OdGiExtendedClipBoundary::kType
+                            ? static_cast<const OdGiExtendedClipBoundary*>(absolute)
+                            : nullptr;
+    if (loops && !loops->loopCounts().isEmpty()) {
+      std::vector<std::vector<OdGePoint2d>> rings;
+      const OdGePoint2dArray& points = loops->points();
+      unsigned next = 0;
+      for (int count : loops->loopCounts()) {
+        if (count < 0 || unsigned(count) > points.size() - next) throw OdError(eInvalidInput);
+        rings.emplace_back(points.begin() + next, points.begin() + next + count);
+        next += unsigned(count);
+      }
+      prism.setBoundaryLoops(std::move(rings));
+    } else if (boundary.m_Points.size() != 1) {
+      prism.setBoundary(boundary.m_Points.getPtr(), unsigned(boundary.m_Points.size()));
+    }
+    prism.setZBounds(boundary.m_bClippingBack, boundary.m_dBackClipZ, boundary.m_bClippingFront,
+                     boundary.m_dFrontClipZ);
+    return prism;
+  }
+
   void updateTransforms() {
     if (!m_modelStack.empty())
       m_modelToEyeMatrix =
@@ -187,8 +231,9 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
   std::vector<OdGeMatrix3d> m_modelStack;
   mutable OdGeMatrix3d m_worldToModel;
   mutable bool m_worldToModelValid = false;
-  int m_clipDepth = 0;
   OdUInt32 m_clipSpace = 0;
+  OdGiConveyorConnector m_clipJoin;
+  OdGiClipStack m_clips;
   OdGiConveyorGeometry* m_destination = &OdGiEmptyGeometry::kind();
   OdGiConveyorContext* m_context = nullptr;
 };

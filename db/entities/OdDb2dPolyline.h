@@ -101,6 +101,18 @@ class OdDb2dPolyline : public OdDbCurve {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   // One line or arc per segment; 147 "Degenerate geometry" without a vertex to draw.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+  // Selection counts the curve vertices from 1: a marker names the edge that starts at that
+  // vertex, or the vertex. Other kinds and missing vertices answer 5 "Invalid input".
+  OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                           const OdGePoint3d& pickPoint,
+                                           const OdGeMatrix3d& viewXform,
+                                           OdDbFullSubentPathArray& paths,
+                                           const OdDbObjectIdArray* insertStack) const override;
+  OdResult getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                           OdGsMarkerArray& markers) const override;
+  // An edge as a new line or arc outside any drawing; null for other kinds, missing vertices
+  // and the edge after the last vertex of an open polyline.
+  OdDbEntityPtr subentityObjectDefault(const OdDbFullSubentPath& path) const override;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

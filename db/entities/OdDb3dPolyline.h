@@ -68,6 +68,18 @@ class OdDb3dPolyline : public OdDbCurve {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   // One line per segment of the curve vertices; 147 "Degenerate geometry" without any.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+  // Selection markers number the segments from 1 as the drawing gives them: the curve first,
+  // then the control frame when SPLFRAME shows it. Edges (2) and vertices (3) are served, other
+  // kinds and missing segments answer 5; a spline-fit polyline outside a drawing answers 4.
+  OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                           const OdGePoint3d& pickPoint,
+                                           const OdGeMatrix3d& viewXform,
+                                           OdDbFullSubentPathArray& paths,
+                                           const OdDbObjectIdArray* insertStack) const override;
+  OdResult getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                           OdGsMarkerArray& markers) const override;
+  // An edge as a new line with default properties; null for other kinds and missing segments.
+  OdDbEntityPtr subentityObjectDefault(const OdDbFullSubentPath& path) const override;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

@@ -7,6 +7,7 @@
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbOldPolylineDraw.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
+#include "db/entities/OdDbPolylineSubentity.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 
@@ -78,4 +79,82 @@ OdResult OdDb3dPolyline::explodeDefault(OdRxObjectPtrArray& pieces) const {
     pieces.push_back(OdRxObjectPtr(line.get()));
   }
   return eOk;
+}
+
+namespace {
+// The ends of selection segment m (from 1), numbered as the drawing numbers them: the curve's
+// segments first, then, when SPLFRAME shows it on a spline-fit polyline, the frame's. Answers
+// 4 for a spline-fit polyline outside a drawing (whether its frame shows is unknown) and 5 for a
+// missing segment.
+struct SelectedSegment {
+  OdResult status = eInvalidInput;
+  OdGePoint3d start;
+  OdGePoint3d end;
+};
+
+SelectedSegment segmentForSelection(const OdDb3dPolyline* polyline, OdGsMarker m) {
+  SelectedSegment found;
+  const bool splineFit = (polyline->polylineFlags() & 0x04) != 0;
+  const OdDbDatabase* db = polyline->isInDatabase() ? polyline->hostDatabase() : nullptr;
+  if (splineFit && !db) {
+    found.status = eNotApplicable;
+    return found;
+  }
+  if (m <= 0) return found;
+  const bool closed = polyline->isClosed();
+  const CurveAndFrame points = curveAndFrame(polyline);
+  auto pick = [&](const std::vector<OdGePoint3d>& chain, std::size_t index) {
+    if (index >= chain.size()) return false;
+    std::size_t next = index + 1;
+    if (next == chain.size()) {
+      if (!closed) return false;
+      next = 0;
+    }
+    found.status = eOk;
+    found.start = chain[index];
+    found.end = chain[next];
+    return true;
+  };
+  const std::size_t index = std::size_t(m - 1);
+  if (pick(points.curve, index)) return found;
+  if (!splineFit || !odDbSplineFrameShown(db)) return found;
+  const std::size_t curveSegments =
+      points.curve.empty() ? 0 : (closed ? points.curve.size() : points.curve.size() - 1);
+  if (index >= curveSegments) pick(points.frame, index - curveSegments);
+  return found;
+}
+}  // namespace
+
+OdResult OdDb3dPolyline::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                                         const OdGePoint3d&, const OdGeMatrix3d&,
+                                                         OdDbFullSubentPathArray& paths,
+                                                         const OdDbObjectIdArray*) const {
+  assertReadEnabled();
+  if (!odDbPolylineServesSubentity(type) || marker <= 0) return eInvalidInput;
+  const OdResult status = segmentForSelection(this, marker).status;
+  if (status != eOk) return status;
+  paths.push_back(odDbPolylineSubentPath(this, type, marker));
+  return eOk;
+}
+
+OdResult OdDb3dPolyline::getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                                         OdGsMarkerArray& markers) const {
+  assertReadEnabled();
+  const OdDbSubentId& id = path.subentId;
+  if (!odDbPolylineServesSubentity(id.type) || id.index <= 0) return eInvalidInput;
+  const OdResult status = segmentForSelection(this, id.index).status;
+  if (status != eOk) return status;
+  markers.push_back(id.index);
+  return eOk;
+}
+
+OdDbEntityPtr OdDb3dPolyline::subentityObjectDefault(const OdDbFullSubentPath& path) const {
+  assertReadEnabled();
+  if (path.subentId.type != OdDb::kEdgeSubentType) return OdDbEntityPtr();
+  const SelectedSegment segment = segmentForSelection(this, path.subentId.index);
+  if (segment.status != eOk) return OdDbEntityPtr();
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPointValue(segment.start);
+  line->setEndPointValue(segment.end);
+  return line;
 }

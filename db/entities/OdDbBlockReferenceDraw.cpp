@@ -145,6 +145,25 @@ OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport,
   return OdGeMatrix3d::rotation(-beta, OdGeVector3d::kZAxis, origin);
 }
 
+// The outline of a clip boundary (two points: the rectangle they span) in the model space of
+// the push, drawn as one closed polyline.
+static void drawFrame(OdGiGeometry& geometry, const OdGiClipBoundary& boundary,
+                      const OdGePoint2dArray& points) {
+  std::vector<OdGePoint3d> outline;
+  if (points.size() == 2) {
+    outline = {OdGePoint3d(points[0].x, points[0].y, 0), OdGePoint3d(points[1].x, points[0].y, 0),
+               OdGePoint3d(points[1].x, points[1].y, 0), OdGePoint3d(points[0].x, points[1].y, 0)};
+  } else if (points.size() >= 3) {
+    for (const OdGePoint2d& p : points) outline.emplace_back(p.x, p.y, 0.0);
+  } else {
+    return;
+  }
+  outline.push_back(outline.front());
+  const OdGeMatrix3d toModel = boundary.m_xInverseBlockRefXForm * boundary.m_xToClipSpace.inverse();
+  for (OdGePoint3d& p : outline) p = toModel * p;
+  geometry.drawPolyline(OdInt32(outline.size()), outline.data());
+}
+
 bool odDbBlockRefPushXclipBoundary(const OdDbBlockReference* ref, const OdGiCommonDraw* draw,
                                    OdGiGeometry& geometry) {
   OdDbSpatialFilterPtr filter = odDbSpatialFilterOf(ref);
@@ -176,6 +195,10 @@ bool odDbBlockRefPushXclipBoundary(const OdDbBlockReference* ref, const OdGiComm
   try {
     if (filter->isInverted()) {
       InvertedClipBoundary inverted(filter->invertedClipData());
+      // The clip runs along the polygon that cuts the outside open to a frame; the frame shows
+      // the boundary the user drew.
+      drawFrame(geometry, boundary, inverted.data().points);
+      boundary.m_bDrawBoundary = false;
       geometry.beginClipBoundaryWithAbsolute(&boundary, &inverted);
     } else {
       geometry.beginClipBoundary(&boundary);

@@ -17,6 +17,7 @@
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbMInsertBlock.h"
+#include "db/entities/OdDbMPolygon.h"
 #include "db/entities/OdDbMline.h"
 #include "db/entities/OdDbOle2Frame.h"
 #include "db/entities/OdDbOleFrame.h"
@@ -34,6 +35,7 @@
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbTrace.h"
 #include "db/entities/OdDbVertex.h"
+#include "db/entities/OdDbWipeout.h"
 #include "db/entities/OdDbXline.h"
 #include "db/entities/OdHatchPatternManager.h"
 
@@ -58,6 +60,7 @@ void odDbEntitiesInitClasses() {
   OdDbLine::rxInitClass();
   OdDbMInsertBlock::rxInitClass();
   OdDbMline::rxInitClass();
+  OdDbMPolygon::rxInitClass();
   OdDbOle2Frame::rxInitClass();
   OdDbOleFrame::rxInitClass();
   OdDbPoint::rxInitClass();
@@ -74,6 +77,7 @@ void odDbEntitiesInitClasses() {
   OdDbSpline::rxInitClass();
   OdDbTrace::rxInitClass();
   OdDbVertex::rxInitClass();
+  OdDbWipeout::rxInitClass();
   OdDbXline::rxInitClass();
 }
 

@@ -6,6 +6,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "gi/OdGiFill.h"
+#include "platform/ge/OdGeMatrix2d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector2d.h"
@@ -69,7 +70,34 @@ class OdDbHatchImpl : public OdDbEntityImpl {
 
   bool anyDerivedLoop() const;
   void repairGradientFill();
+  // Moves everything the hatch holds in its plane by `xform`, which may scale unevenly (a copy
+  // may): the plane follows the transformed normal.
+  void transformBy(const OdGeMatrix3d& xform);
+  // A solid fill from a file before R2004 marks the loops that repeat an earlier one (0x100).
+  void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+  // Marks with 0x100 every loop that traces the same segments as an earlier unmarked loop,
+  // whichever way round and from whichever vertex.
+  void markDuplicateLoops();
 };
+
+// The edge-level operations the hatch's loop editing and transforms share.
+namespace odDbHatchLoops {
+// The curve c + u cos t + v sin t for t from `start` to `end` as an edge: an elliptical arc on
+// its principal axes, or a circular arc when they are equal.
+OdDbHatchEdge ellipticalEdge(const OdGePoint2d& center, const OdGeVector2d& u,
+                             const OdGeVector2d& v, double start, double end);
+// The start and end of an edge in the hatch plane.
+OdGePoint2d edgeStart(const OdDbHatchEdge& edge);
+OdGePoint2d edgeEnd(const OdDbHatchEdge& edge);
+// The same curve run the other way.
+void reverseEdge(OdDbHatchEdge& edge);
+// Moves the loop by a 2D transform; an uneven one turns circular arcs into elliptical arcs and a
+// polyline with bulges into an edge loop, since neither keeps its kind.
+void transformLoop(OdDbHatchLoop& loop, const OdGeMatrix2d& xform);
+// Checks that the loop closes and puts its edges in one chain, each taken the way it fits: 5
+// "Invalid input" when no chain closes.
+void chainEdges(OdDbHatchLoop& loop);
+}  // namespace odDbHatchLoops
 
 class OdDbHatch : public OdDbEntity {
  public:
@@ -80,6 +108,51 @@ class OdDbHatch : public OdDbEntity {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+
+  // ---- loops (indexes from 0; a missing loop raises 28 "Invalid index") ----
+  int numLoops() const;
+  OdInt32 boundaryLoopKind(int index) const;
+  // 4 "Not applicable" for a loop of the other kind.
+  const std::vector<OdDbHatchEdge>& boundaryLoopEdges(int index) const;
+  void boundaryLoopVertices(int index, std::vector<OdGePoint2d>& vertices,
+                            std::vector<double>& bulges) const;
+  // A type with the polyline bit raises 4. A solid fill needs the edges to close into one chain
+  // (5 otherwise) and stores them chained.
+  void addEdgeBoundaryLoop(OdInt32 type, const std::vector<OdDbHatchEdge>& edges);
+  // A type without the polyline bit raises 4. A last vertex repeating the first is dropped; the
+  // loop is closed.
+  void addPolylineBoundaryLoop(OdInt32 type, const std::vector<OdGePoint2d>& vertices,
+                               const std::vector<double>& bulges);
+  // As above at `index`; the loop count appends, beyond it 28.
+  void insertPolylineBoundaryLoop(int index, OdInt32 type, const std::vector<OdGePoint2d>& vertices,
+                                  const std::vector<double>& bulges);
+  // A loop made of the edges of boundary objects (their geometry in the hatch plane), chained
+  // for a solid fill. An associative hatch keeps their ids and becomes their persistent reactor.
+  // 5 when they give no edge (or do not close for a solid fill); 4 for a polyline type.
+  void appendLoopFromObjects(OdInt32 type, const std::vector<OdDbObjectId>& ids);
+  // 4 without loops, 28 for a missing one.
+  void deleteBoundaryLoop(int index);
+  bool associative() const;
+  // Switching it off detaches the hatch from its boundary objects and forgets them.
+  void storeAssociative(bool associative);
+  OdInt16 hatchStyle() const;
+  void storeHatchStyle(OdInt16 style);
+  bool fetchSolidFill() const;
+
+  // HPCOLOR, HPLAYER (made when missing) and HPTRANSPARENCY replace the colour, layer and
+  // transparency a new hatch took from the drawing's current ones.
+  void applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) override;
+
+  // ---- plane and transforms ----
+  OdResult planeOf(OdGePlane& plane) const override;
+  bool isPlanar() const override { return true; }
+  void objectCoordinateSystem(OdGeMatrix3d& xform) const override;
+  // Uniform scales only (else 137); a mirror mirrors the pattern with the geometry.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // Any matrix: a copy may be scaled unevenly.
+  OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
+  // The drawing as entities: strokes as lines, each piece of a solid fill a solid.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
   OdDbHatchImpl* hatchImpl() const {
     return static_cast<OdDbHatchImpl*>(OdDbObjectImpl::getImpl(this));

@@ -4,9 +4,11 @@
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbHatchGradient.h"
 #include "db/entities/OdHatchPatternManager.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiHatchStrokes.h"
+#include "gi/OdGiShellData.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -18,6 +20,8 @@ constexpr int kChordsPerTurn = 96;
 constexpr int kMaxChordsPerEdge = 4096;
 // Without a database no host limit applies; the smaller default keeps stray hatches cheap.
 constexpr double kDensityLimit = 1000000;
+// Shaded pieces of one gradient: plenty for a smooth page, bounded for hostile boundaries.
+constexpr std::size_t kMaxGradientPieces = 200000;
 
 struct Flattened {
   std::vector<OdGeHatchSegment> segments;
@@ -233,10 +237,15 @@ struct WorldDashes : OdGeHatchDashTaker {
   }
 };
 
-void drawFill(OdGiWorldDraw* worldDraw, const Flattened& boundary, int style,
-              const OdGeHatchTolerance& tolerance, const OdGeMatrix3d& toWorld, double elevation) {
+std::vector<OdGeHatchTrapezoid> fillPieces(const Flattened& boundary, int style,
+                                           const OdGeHatchTolerance& tolerance) {
   std::vector<OdGeHatchTrapezoid> pieces;
   odHatchFillTrapezoids(boundary.segments, boundary.flags, style, tolerance, pieces);
+  return pieces;
+}
+
+void drawFill(OdGiWorldDraw* worldDraw, const std::vector<OdGeHatchTrapezoid>& pieces,
+              const OdGeMatrix3d& toWorld, double elevation) {
   if (pieces.empty()) return;
   std::vector<OdGePoint3d> vertices;
   std::vector<OdInt32> faces;
@@ -253,6 +262,49 @@ void drawFill(OdGiWorldDraw* worldDraw, const Flattened& boundary, int style,
   worldDraw->entityTraits().assignFillType(kOdGiFillAlways);
   worldDraw->worldGeometry().drawShell(OdInt32(vertices.size()), vertices.data(),
                                        OdInt32(faces.size()), faces.data());
+}
+
+// False when the hatch holds no gradient that can be shaded: fewer than two colours, a name
+// of no known kind, or a fill too finely cut for the piece limit.
+bool drawGradient(OdGiWorldDraw* worldDraw, const OdDbHatchImpl& impl,
+                  const std::vector<OdGeHatchTrapezoid>& pieces, const OdGeMatrix3d& toWorld,
+                  double elevation) {
+  OdDbGradientShape shape;
+  shape.kind = odDbGradientKindFromName(impl.m_gradientName, shape.inverted);
+  shape.angle = impl.m_patternAngle;
+  shape.shift = impl.m_gradientShift;
+  OdDbGradientRgb first{}, second{};
+  if (shape.kind == OdDbGradientKind::kUnknown ||
+      !odDbGradientColorsRgb(impl.m_gradientColors, first, second))
+    return false;
+  std::vector<OdGePoint2d> triangles;
+  triangles.reserve(pieces.size() * 6);
+  for (const OdGeHatchTrapezoid& t : pieces) {
+    const OdGePoint2d a(t.x0, t.lower0), b(t.x1, t.lower1), c(t.x1, t.upper1), d(t.x0, t.upper0);
+    if (t.upper1 - t.lower1 > 0) triangles.insert(triangles.end(), {a, b, c});
+    if (t.upper0 - t.lower0 > 0) triangles.insert(triangles.end(), {a, c, d});
+  }
+  const std::vector<OdDbGradientPiece> shaded =
+      odDbShadeGradient(triangles, shape, first, second, kMaxGradientPieces);
+  if (shaded.empty()) return triangles.empty();
+  std::vector<OdGePoint3d> vertices;
+  std::vector<OdInt32> faces;
+  std::vector<OdCmEntityColor> colors;
+  colors.reserve(shaded.size());
+  for (const OdDbGradientPiece& piece : shaded) {
+    faces.push_back(OdInt32(piece.corners.size()));
+    for (const OdGePoint2d& p : piece.corners) {
+      faces.push_back(OdInt32(vertices.size()));
+      vertices.push_back(toWorld * OdGePoint3d(p.x, p.y, elevation));
+    }
+    colors.push_back(piece.color);
+  }
+  OdGiFaceData faceData;
+  faceData.setTrueColors(colors.data());
+  worldDraw->entityTraits().assignFillType(kOdGiFillAlways);
+  worldDraw->worldGeometry().drawShell(OdInt32(vertices.size()), vertices.data(),
+                                       OdInt32(faces.size()), faces.data(), nullptr, &faceData);
+  return true;
 }
 
 void drawBoundary(OdGiWorldDraw* worldDraw, const Flattened& boundary, const OdGeMatrix3d& toWorld,
@@ -278,10 +330,14 @@ bool OdDbHatch::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(impl->m_normal);
 
   if (impl->m_solidFill || impl->m_gradient) {
-    // Gradients are filled in their first colour until their shading is drawn.
+    const std::vector<OdGeHatchTrapezoid> pieces =
+        fillPieces(boundary, impl->m_hatchStyle, tolerance);
+    if (impl->m_gradient && drawGradient(worldDraw, *impl, pieces, toWorld, impl->m_elevation))
+      return true;
+    // A gradient that cannot be shaded is filled in its first colour.
     if (impl->m_gradient && !impl->m_gradientColors.empty())
       worldDraw->entityTraits().assignTrueColor(impl->m_gradientColors.front().entityColor());
-    drawFill(worldDraw, boundary, impl->m_hatchStyle, tolerance, toWorld, impl->m_elevation);
+    drawFill(worldDraw, pieces, toWorld, impl->m_elevation);
     return true;
   }
   OdHatchPattern lines = impl->m_patternLines;

@@ -157,7 +157,10 @@ void writeDwgLoop(OdDbDwgFiler* filer, const OdDbHatchLoop& loop) {
 // otherwise, so that a damaged record is noticed instead of read out of step.
 template <class Read>
 bool expectGroup(OdDbDxfFiler* filer, int code, Read read) {
-  if (filer->atEndOfObject() || filer->nextItem() != code) {
+  // At the end of the record nothing was taken, so nothing goes back: pushing back would
+  // return the group already read and read it again forever.
+  if (filer->atEndOfObject()) return false;
+  if (filer->nextItem() != code) {
     filer->pushBackItem();
     return false;
   }
@@ -547,10 +550,16 @@ OdResult OdDbHatch::readDxfFields(OdDbDxfFiler* filer) {
             noteDamage(filer, this, u"Hatch pattern line groups out of order");
             break;
           }
-          for (int d = 0; d < dashes; ++d) {
+          bool dashesComplete = true;
+          for (int d = 0; d < dashes && dashesComplete; ++d) {
             double dash = 0;
-            if (!expectGroup(filer, 49, [&] { dash = filer->rdDouble(); })) break;
-            line.dashes.append(dash);
+            dashesComplete = expectGroup(filer, 49, [&] { dash = filer->rdDouble(); });
+            if (dashesComplete) line.dashes.append(dash);
+          }
+          // A line short of its dashes would draw a pattern the file never held.
+          if (!dashesComplete) {
+            noteDamage(filer, this, u"Hatch pattern dash groups out of order");
+            break;
           }
           impl->m_patternLines.append(line);
         }

@@ -1,29 +1,104 @@
-// OdDbMline: a multiline (parallel lines along vertices).
+// OdDbMline: a multiline, parallel element lines along a chain of vertices. The elements, their
+// offsets, colours and linetypes, the caps, the joint lines and the fill come from the multiline
+// style the entity refers to; the entity keeps per vertex the segment direction, the miter and,
+// per element, the parameters that place the element line and its breaks.
 #pragma once
 
+#include <memory>
 #include <vector>
-
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdDbMlineStyle;
+
+struct OdDbMlineElementParams {
+  std::vector<double> areaFill;  // kept and written back, never drawn
+  // Item 0: distance along the miter from the vertex to the element line. Further items: break
+  // parameters along the segment, pairs (start, end) of visible pieces; an odd count lets the
+  // last piece run on into the next segment.
+  std::vector<double> segment;
+};
+
+struct OdDbMlineVertex {
+  OdGePoint3d position;
+  OdGeVector3d direction;  // of the segment that starts here
+  OdGeVector3d miter;      // points to the left of the direction
+  std::vector<OdDbMlineElementParams> elements;
+};
+
 class OdDbMlineImpl : public OdDbEntityImpl {
  public:
-  double m_largest = 1.7976931348623157e308;
+  static constexpr double kUnknownOffset = 1.7976931348623157e308;
+  enum Flags : OdUInt16 {
+    kHasVertices = 1,
+    kClosed = 2,
+    kSuppressStart = 4,
+    kSuppressEnd = 8,
+    kExplodeBare = 0x8000
+  };
+  enum Justification : OdUInt8 { kTop = 0, kZero = 1, kBottom = 2 };
+
+  // The style, assigning the default style first when the entity has none; null when it cannot
+  // be opened.
+  OdSmartPtr<OdDbMlineStyle> openStyle(OdDbDatabase* db);
+  // The offset of the line through the vertices, in style units (cached).
+  double referenceOffset(const OdDbMlineStyle& style);
+  // Directions, miters and, when the style's element count asks for them, default element
+  // parameters, from the positions.
+  void recompute(const OdDbMlineStyle& style);
+  // Takes the style's element count as the line count, recomputing when it changed.
+  void syncLineCount(const OdDbMlineStyle& style);
+  bool isClosed() const { return (m_flags & kClosed) != 0; }
+
+  double m_referenceOffset = kUnknownOffset;
   double m_scale = 1.0;
-  OdGePoint3d m_startPoint;
+  OdGePoint3d m_basePoint;
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   OdUInt16 m_flags = 0;
-  OdUInt8 m_justification = 1;
-  OdUInt8 m_elementCount = 0;
-  std::vector<OdGePoint3d> m_vertices;
+  OdUInt8 m_justification = kZero;
+  OdUInt8 m_lineCount = 0;
+  std::vector<OdDbMlineVertex> m_vertices;
   OdDbObjectId m_styleId;
 };
+
+// The id of the database's "Standard" multiline style, else of its first multiline style.
+OdDbObjectId odDbDefaultMlineStyleId(OdDbDatabase* db);
 
 class OdDbMline : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbMline);
+
+  unsigned numVertices() const;
+  // The origin for an index outside the vertices.
+  OdGePoint3d vertexAt(int index) const;
+  OdDbObjectId style() const;
+  void setStyle(const OdDbObjectId& styleId);
+  OdUInt8 justification() const;
+  void setJustification(OdUInt8 justification);
+  double scale() const;
+  void setScale(double scale);
+  OdUInt16 flags() const;
+  void setFlags(OdUInt16 flags);
+  OdGeVector3d normal() const;
+  void setNormal(const OdGeVector3d& normal);
+  // Appends a vertex and recomputes directions, miters and element parameters.
+  void appendVertex(const OdGePoint3d& position);
+
+  void applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) override;
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  bool isPlanar() const override { return true; }
+
+  OdDbMlineImpl* mlineImpl() const {
+    return static_cast<OdDbMlineImpl*>(OdDbObjectImpl::getImpl(this));
+  }
 
  protected:
   explicit OdDbMline(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

@@ -158,6 +158,19 @@ class OdDbPolyline : public OdDbCurve {
   OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
   // Lines and arcs, one per segment (bulges below 1e-6 explode straight).
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+  // Selection markers are segment numbers from 1; edges (2) and vertices (3) are served, other
+  // kinds and markers outside 1..vertex count answer 5 "Invalid input".
+  OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                           const OdGePoint3d& pickPoint,
+                                           const OdGeMatrix3d& viewXform,
+                                           OdDbFullSubentPathArray& paths,
+                                           const OdDbObjectIdArray* insertStack) const override;
+  OdResult getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                           OdGsMarkerArray& markers) const override;
+  // Edge k as a new line or arc with this polyline's properties; null for other kinds and
+  // indexes past the vertex count. Index 0 and the missing closing edge of an open polyline
+  // raise 28.
+  OdDbEntityPtr subentityObjectDefault(const OdDbFullSubentPath& path) const override;
   double thicknessForDraw() const override { return thickness(); }
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;

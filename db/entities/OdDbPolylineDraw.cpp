@@ -3,9 +3,8 @@
 // closing segment are all drawn by the pipeline's wide-polyline path from the answers below.
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
-#include "db/entities/OdDbArc.h"
-#include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/entities/OdDbPolylineSegmentEntity.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
@@ -85,43 +84,15 @@ OdResult OdDbPolyline::explodeDefault(OdRxObjectPtrArray& pieces) const {
   const OdDbPolylineImpl* impl = implOf(this);
   const unsigned n = unsigned(impl->m_points.size());
   if (n == 0) return eDegenerateGeometry;
-  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(impl->m_normal) *
-                               OdGeMatrix3d::translation(OdGeVector3d(0.0, 0.0, impl->m_elevation));
-  auto world = [&](const OdGePoint2d& p) { return toWorld * OdGePoint3d(p.x, p.y, 0.0); };
   const unsigned segments = impl->m_closed ? n : (n == 1 ? 1 : n - 1);
   for (unsigned i = 0; i < segments; ++i) {
-    const unsigned next = i + 1 >= n ? 0 : i + 1;
-    const OdGePoint2d& p1 = impl->m_points[i];
-    const OdGePoint2d& p2 = impl->m_points[next];
-    const double bulge = impl->bulgeAt(i);
-    OdDbEntityPtr piece;
-    if (std::fabs(bulge) < kExplodeStraight ||
-        p1.distanceTo(p2) / 2.0 <= OdGeContext::gTol.equalPoint()) {
-      OdDbLinePtr line = OdDbLine::createObject();
-      line->setStartPointValue(world(p1));
-      line->setEndPointValue(world(p2));
-      line->setThicknessValue(impl->m_thickness);
-      line->setNormalValue(impl->m_normal);
-      piece = line;
-    } else {
-      OdGeCircArc2d arc;
-      arc.set(p1, p2, bulge);
-      const double ref = std::atan2(arc.refVec().y, arc.refVec().x);
-      double start = arc.startAng() + ref;
-      double end = arc.endAng() + ref;
-      if (arc.isClockWise()) {
-        start = ref - arc.endAng();
-        end = ref - arc.startAng();
-      }
-      OdDbArcPtr arcEntity = OdDbArc::createObject();
-      arcEntity->setNormalValue(impl->m_normal);
-      arcEntity->setCenterPoint(world(arc.center()));
-      arcEntity->setRadiusValue(arc.radius());
-      arcEntity->setStartAngleValue(start);
-      arcEntity->setEndAngleValue(end);
-      arcEntity->setThicknessValue(impl->m_thickness);
-      piece = arcEntity;
-    }
+    OdDbPolylineSegment segment;
+    segment.start = impl->m_points[i];
+    segment.end = impl->m_points[i + 1 >= n ? 0 : i + 1];
+    segment.bulge = impl->bulgeAt(i);
+    segment.straight = std::fabs(segment.bulge) < kExplodeStraight;
+    OdDbEntityPtr piece =
+        odDbPolylineSegmentEntity(segment, impl->m_normal, impl->m_elevation, impl->m_thickness);
     piece->setPropertiesFrom(this, false);
     pieces.push_back(OdRxObjectPtr(piece.get()));
   }

@@ -91,10 +91,10 @@ class OdGiDrawObjectForExplode : public OdGiWorldDraw, public OdGiWorldGeometry 
  protected:
   // Gives the piece the current traits and the current model transform, then keeps it.
   void keep(const OdDbEntityPtr& piece, bool alreadyInWorld = false);
+  // A polygon of three or four corners, a 3D face here.
+  virtual void addFace(const OdGePoint3d* corners, int count);
 
  private:
-  void addFace(const OdGePoint3d* corners, int count);
-
   mutable OdStaticRxObject<OdGiTraitsRecordSink> m_traits;
   std::vector<OdGeMatrix3d> m_transforms;
   std::vector<OdDbEntityPtr> m_pieces;

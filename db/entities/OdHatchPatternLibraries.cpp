@@ -1,9 +1,11 @@
 #include "db/entities/OdHatchPatternLibraries.h"
+#include <string>
 
 // The libraries are kept in the text form of pattern files: the same reader serves both, and the
 // data stays readable and checkable against the standard files.
 namespace {
-constexpr std::string_view kImperial = R"PAT(*ACAD_ISO02W100, dashed line
+// The ISO line patterns are measured in millimetres in both libraries.
+constexpr std::string_view kIsoPatterns = R"PAT(*ACAD_ISO02W100, dashed line
 0, 0,0, 0,5, 12,-3
 *ACAD_ISO03W100, dashed space line
 0, 0,0, 0,5, 12,-18
@@ -35,7 +37,9 @@ constexpr std::string_view kImperial = R"PAT(*ACAD_ISO02W100, dashed line
 *ACAD_ISO15W100, double dashed triplicate dotted line
 0, 0,0, 0,5, 12,-3,12,-3,.5,-10
 0, 0,0, 0,5, -33.5,.5,-3,.5,-3
-*ANGLE, Angle steel
+)PAT";
+
+constexpr std::string_view kImperialOwn = R"PAT(*ANGLE, Angle steel
 0, 0,0, 0,.275, .2,-.075
 90, 0,0, 0,.275, .2,-.075
 *ANSI31, ANSI Iron, Brick, Stone masonry
@@ -331,39 +335,7 @@ constexpr std::string_view kImperial = R"PAT(*ACAD_ISO02W100, dashed line
 90, .125,0, .125,.125, .125,-.125
 )PAT";
 
-constexpr std::string_view kMetric = R"PAT(*ACAD_ISO02W100, dashed line
-0, 0,0, 0,5, 12,-3
-*ACAD_ISO03W100, dashed space line
-0, 0,0, 0,5, 12,-18
-*ACAD_ISO04W100, long dashed dotted line
-0, 0,0, 0,5, 24,-3,.5,-3
-*ACAD_ISO05W100, long dashed double dotted line
-0, 0,0, 0,5, 24,-3,.5,-3,.5,-3
-*ACAD_ISO06W100, long dashed triplicate dotted line
-0, 0,0, 0,5, 24,-3,.5,-3,.5,-6.5
-0, 0,0, 0,5, -34,.5,-3
-*ACAD_ISO07W100, dotted line
-0, 0,0, 0,5, .5,-3
-*ACAD_ISO08W100, long dashed short dashed line
-0, 0,0, 0,5, 24,-3,6,-3
-*ACAD_ISO09W100, long dashed double short dashed line
-0, 0,0, 0,5, 24,-3,6,-3,6,-3
-*ACAD_ISO10W100, dashed dotted line
-0, 0,0, 0,5, 12,-3,.5,-3
-*ACAD_ISO11W100, double dashed dotted line
-0, 0,0, 0,5, 12,-3,12,-3,.5,-3
-*ACAD_ISO12W100, dashed double dotted line
-0, 0,0, 0,5, 12,-3,.5,-3,.5,-3
-*ACAD_ISO13W100, double dashed double dotted line
-0, 0,0, 0,5, 12,-3,12,-3,.5,-6.5
-0, 0,0, 0,5, -33.5,.5,-3
-*ACAD_ISO14W100, dashed triplicate dotted line
-0, 0,0, 0,5, 12,-3,.5,-3,.5,-6.5
-0, 0,0, 0,5, -22,.5,-3
-*ACAD_ISO15W100, double dashed triplicate dotted line
-0, 0,0, 0,5, 12,-3,12,-3,.5,-10
-0, 0,0, 0,5, -33.5,.5,-3,.5,-3
-*ANGLE, Angle steel
+constexpr std::string_view kMetricOwn = R"PAT(*ANGLE, Angle steel
 0, 0, 0, 0, 6.985, 5.08, -1.905
 90, 0, 0, 0, 6.985, 5.08, -1.905
 *ANSI31, ANSI Iron, Brick, Stone masonry
@@ -697,6 +669,12 @@ constexpr std::string_view kMetric = R"PAT(*ACAD_ISO02W100, dashed line
 
 }  // namespace
 
-std::string_view odBuiltInImperialPatterns() { return kImperial; }
+std::string_view odBuiltInImperialPatterns() {
+  static const std::string text = std::string(kIsoPatterns) + std::string(kImperialOwn);
+  return text;
+}
 
-std::string_view odBuiltInMetricPatterns() { return kMetric; }
+std::string_view odBuiltInMetricPatterns() {
+  static const std::string text = std::string(kIsoPatterns) + std::string(kMetricOwn);
+  return text;
+}

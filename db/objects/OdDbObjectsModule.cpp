@@ -28,6 +28,9 @@
 #include "db/tables/OdDbTablesModule.h"
 
 namespace {
+// The wipeout classes share the application name of the tool that brought them.
+const OdChar* const kWipeoutApplication = u"WipeOut|AutoCAD Express Tool";
+
 const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbMaterial", u"AcDbObject", u"MATERIAL", u"ObjectDBX Classes", 25, 0, 1153, 384},
     {u"AcDbDictionaryVar", u"AcDbObject", u"DICTIONARYVAR", u"ObjectDBX Classes", 20, 0, 0, 384},
@@ -45,8 +48,11 @@ const OdDbExtraClassRow kExtraClasses[] = {
      u"ObjectDBX Classes", 25, 58, 1153, 384},
     {u"AcDbDynamicBlockPurgePreventer", u"AcDbBlockRepresentationData",
      u"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", u"ObjectDBX Classes", 25, 61, 1153, 384},
-    {u"AcDbWipeoutVariables", u"AcDbObject", u"WIPEOUTVARIABLES", u"WipeOut|AutoCAD Express Tool",
-     23, 0, 0, 384},
+    {u"AcDbWipeoutVariables", u"AcDbObject", u"WIPEOUTVARIABLES", kWipeoutApplication, 23, 0, 0,
+     384},
+    {u"AcDbMPolygon", u"AcDbEntity", u"MPOLYGON", u"AcMPolygonObj15|Version(1.0.0.0)", 23, 12,
+     0xBFF, 387},
+    {u"AcDbWipeout", u"AcDbEntity", u"WIPEOUT", kWipeoutApplication, 23, 0, 0x807F, 387},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.

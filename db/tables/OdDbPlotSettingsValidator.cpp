@@ -23,13 +23,15 @@ bool sameCaseless(const OdString& a, const OdString& b) { return a.iCompare(b) =
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
+// Never destroyed: the module's uninitialisation may run from an exit handler registered before
+// their first use, that is after their destructors would have run.
 OdDbPlotSettingsValidatorImplPtr& sharedValidator() {
-  static OdDbPlotSettingsValidatorImplPtr validator;
-  return validator;
+  static auto* validator = new OdDbPlotSettingsValidatorImplPtr();
+  return *validator;
 }
 std::mutex& sharedValidatorLock() {
-  static std::mutex lock;
-  return lock;
+  static auto* lock = new std::mutex();
+  return *lock;
 }
 }  // namespace
 

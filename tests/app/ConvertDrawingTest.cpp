@@ -305,8 +305,8 @@ TEST(ConvertBatchTest, ABadDrawingFailsAloneAndTheBatchGoesOn) {
 // something wherever the drawing has entities that are drawn yet.
 TEST_F(ConvertDrawingTest, CorpusDrawingsBecomePictures) {
   KX_SKIP_WITHOUT_CORPUS();
-  // What these drawings hold is not drawn yet: a helix, a multiline.
-  const std::vector<std::string> nothingDrawnYet = {"Helix", "Multiline"};
+  // What these drawings hold is not drawn yet: a helix.
+  const std::vector<std::string> nothingDrawnYet = {"Helix"};
   converter().setOutputFormat(2, 3, 100, 0, 0, 1, 400, 300);
   int converted = 0;
   for (const auto& entry : fs::directory_iterator(kxtest::corpusDrawingsDir() / "2010")) {

@@ -14,17 +14,27 @@
 #include "app/OutputSurface.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbMPolygon.h"
+#include "db/entities/OdDbMline.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/entities/OdDbWipeout.h"
+#include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayerTable.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLinetypeTable.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
+#include "db/tables/OdDbMlineStyle.h"
 #include "db/tables/OdDbViewport.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/Corpus.h"
@@ -327,6 +337,81 @@ TEST_F(LinetypePictureTest, EntityClippedViewportShowsTheModelInsideTheOutline) 
   compareWithGolden(render("paper_clipped"), "fixture_viewport_clipped.png");
 }
 
+// ---- a drawing made by the test: clipped block references ----
+
+// One block (a yellow wide square ring, a red circle, white diagonals) inserted twice
+// side by side; each reference is clipped by the same L-shaped boundary around it, the second
+// one inverted: it keeps what the first drops.
+class ClipPictureTest : public LinetypePictureTest {
+ protected:
+  OdDbObjectId addBlock() {
+    OdDbBlockTablePtr table = OdDbBlockTablePtr(db->idOfBlockTable().openObject(OdDb::kForWrite));
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(OdString(u"CLIPPED"));
+    const OdDbObjectId id = table->addRecord(block.get());
+    // A wide square ring: filled faces.
+    OdDbPolylinePtr ring = OdDbPolyline::createObject();
+    const OdGePoint2d corners[4] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+    for (unsigned i = 0; i < 4; ++i) ring->insertVertex(i, corners[i]);
+    ring->setClosed(true);
+    ring->setConstantWidth(2.0);
+    block->appendOdDbEntity(ring.get());
+    ring->setColorIndex(2);
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setRadiusValue(9);
+    block->appendOdDbEntity(circle.get());
+    circle->setColorIndex(1);
+    for (double sign : {1.0, -1.0}) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPointValue(OdGePoint3d(-11, -11 * sign, 0));
+      line->setEndPointValue(OdGePoint3d(11, 11 * sign, 0));
+      block->appendOdDbEntity(line.get());
+      line->setColorIndex(7);
+    }
+    return id;
+  }
+  // A reference at x with an L-shaped boundary (the upper right quarter cut away).
+  void addClippedReference(const OdDbObjectId& block, double x, bool inverted) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    OdDbBlockReferencePtr ref = OdDbBlockReference::createObject();
+    model->appendOdDbEntity(ref.get());
+    ref->setBlockTableRecord(block);
+    ref->setPosition(OdGePoint3d(x, 0, 0));
+    OdDbSpatialFilterPtr filter = OdDbSpatialFilter::createObject();
+    OdGePoint2dArray boundary;
+    for (const OdGePoint2d& p : {OdGePoint2d(-8, -8), OdGePoint2d(8, -8), OdGePoint2d(8, 2),
+                                 OdGePoint2d(2, 2), OdGePoint2d(2, 8), OdGePoint2d(-8, 8)})
+      boundary.append(OdGePoint2d(p.x + x, p.y));
+    filter->setDefinitionByPlane(boundary, OdGeVector3d::kZAxis, 0.0, kOdDbSpatialFilterNoClip,
+                                 kOdDbSpatialFilterNoClip, true);
+    filter->setInverseBlockMatrix(ref->blockTransform().inverse());
+    if (inverted) {
+      // Files carry the inverted flag as group 280 after the definition.
+      auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, db.get());
+      filter->writeDxfFields(dxf.get());
+      dxf->wrInt8(280, 1);
+      dxf->rewind();
+      filter = OdDbSpatialFilter::createObject();
+      ASSERT_EQ(filter->readDxfFields(dxf.get()), eOk);
+    }
+    ref->createExtensionDictionary();
+    OdDbDictionaryPtr xdict =
+        OdDbDictionary::cast(ref->xdictionaryId().openObject(OdDb::kForWrite).get());
+    OdDbDictionaryPtr filters = OdDbDictionary::createObject();
+    xdict->setAt(u"ACAD_FILTER", filters.get());
+    filters->setAt(u"SPATIAL", filter.get());
+    EXPECT_EQ(filter->isInverted(), inverted);
+  }
+};
+
+TEST_F(ClipPictureTest, ClippedBlockReferencesDrawOnlyInsideOrOutsideTheirBoundary) {
+  const OdDbObjectId block = addBlock();
+  addClippedReference(block, 0.0, false);
+  addClippedReference(block, 26.0, true);
+  compareWithGolden(render("clipped_references"), "fixture_clipped_references.png");
+}
+
 // ---- multiline text in columns, with a frame and over a background fill ----
 
 class MTextPictureTest : public LinetypePictureTest {
@@ -385,6 +470,159 @@ TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
   filled.release();
   vertical.release();
   compareWithGolden(render("mtext_columns"), "fixture_mtext_columns_fill.png");
+}
+
+// ---- drawings made by the test: fills, multilines, wipeouts and MPolygons ----
+
+class FillPictureTest : public LinetypePictureTest {
+ protected:
+  OdDbBlockTableRecordPtr model() {
+    return OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+  }
+  static OdCmColor rgb(OdUInt8 r, OdUInt8 g, OdUInt8 b) {
+    OdCmColor c;
+    c.assignRgb(r, g, b);
+    return c;
+  }
+  static OdCmColor index(OdInt16 i) {
+    OdCmColor c;
+    c.setColorIndex(i);
+    return c;
+  }
+  static OdDbHatchLoop squareLoop(double x, double y, double size) {
+    OdDbHatchLoop loop;
+    loop.flags = OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline;
+    loop.vertices = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+    return loop;
+  }
+};
+
+// Three gradients side by side, blue to yellow: linear (blue on the left), cylinder (yellow in
+// the middle band), spherical (yellow at the centre, fading to blue at its circle); a fourth
+// with one colour only is filled in that colour.
+TEST_F(FillPictureTest, GradientsShadeBetweenTheirColours) {
+  OdDbBlockTableRecordPtr space = model();
+  const struct {
+    const char16_t* name;
+    double angle;
+    int colours;
+  } kinds[] = {
+      {u"LINEAR", 0.0, 2}, {u"CYLINDER", 0.0, 2}, {u"SPHERICAL", 0.0, 2}, {u"LINEAR", 0.0, 1}};
+  double x = 0;
+  for (const auto& kind : kinds) {
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    OdDbHatchImpl* impl = hatch->hatchImpl();
+    impl->m_loops = {squareLoop(x, 0, 10)};
+    impl->m_solidFill = impl->m_gradient = 1;
+    impl->m_patternType = 1;
+    impl->m_patternName = OdString(u"SOLID");
+    impl->m_gradientName = OdString(kind.name);
+    impl->m_patternAngle = kind.angle;
+    impl->m_gradientColors = {rgb(0, 0, 255), rgb(255, 255, 0)};
+    impl->m_gradientColors.resize(size_t(kind.colours));
+    impl->m_gradientValues = {0.0, 1.0};
+    impl->m_gradientValues.resize(size_t(kind.colours));
+    space->appendOdDbEntity(hatch.get());
+    x += 12;
+  }
+  compareWithGolden(render("gradients"), "fixture_gradients.png");
+}
+
+// A three-element multiline with round outer caps, lines across at the ends and the joints, and
+// a grey fill: red, green and blue elements along an open path with a right-angle turn.
+TEST_F(FillPictureTest, MultilinesDrawTheirStylesElementsCapsAndFill) {
+  OdDbMlineStylePtr style = OdDbMlineStyle::createObject();
+  style->setName(OdString(u"THREE"));
+  style->setFlags(OdDbMlineStyle::kFillOn | OdDbMlineStyle::kDisplayMiters |
+                  OdDbMlineStyle::kStartRoundCap | OdDbMlineStyle::kEndSquareCap);
+  style->setFillColor(index(8));
+  style->addElement(1.0, index(1), OdDbObjectId());
+  style->addElement(0.0, index(3), OdDbObjectId());
+  style->addElement(-1.0, index(5), OdDbObjectId());
+  OdDbDictionaryPtr styles =
+      OdDbDictionary::cast(db->idOfMlineStyleDictionary().openObject(OdDb::kForWrite));
+  const OdDbObjectId styleId = styles->setAt(OdString(u"THREE"), style.get());
+  styles.release();
+  style.release();
+  OdDbMlinePtr mline = OdDbMline::createObject();
+  mline->setStyle(styleId);
+  for (const OdGePoint3d& p : {OdGePoint3d(0, 0, 0), OdGePoint3d(20, 0, 0), OdGePoint3d(20, 12, 0),
+                               OdGePoint3d(34, 18, 0)})
+    mline->appendVertex(p);
+  model()->appendOdDbEntity(mline.get());
+  compareWithGolden(render("multiline"), "fixture_multiline.png");
+}
+
+// Coloured lines under a pentagon and a rectangle wipeout: the lines stop at both, which show the
+// background and, with WIPEOUTFRAME 1 (a new drawing's), their frames in the wipeouts' colour
+// (yellow).
+TEST_F(FillPictureTest, WipeoutsHideWhatLiesUnderThem) {
+  OdDbBlockTableRecordPtr space = model();
+  for (int i = 0; i <= 10; ++i) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(OdGePoint3d(0, i * 2.0, 0));
+    line->setEndPointValue(OdGePoint3d(30, i * 2.0 + 5, 0));
+    space->appendOdDbEntity(line.get());
+    line->setColorIndex(OdUInt16(1 + i % 6));
+  }
+  OdDbWipeoutPtr wipeout = OdDbWipeout::createObject();
+  space->appendOdDbEntity(wipeout.get());
+  wipeout->setFrom({{8, 4, 0}, {20, 4, 0}, {24, 12, 0}, {14, 20, 0}, {6, 14, 0}});
+  wipeout->setColorIndex(2);
+  OdDbWipeoutPtr rectangle = OdDbWipeout::createObject();
+  space->appendOdDbEntity(rectangle.get());
+  rectangle->setFrom({{24, 2, 0}, {29, 2, 0}, {29, 16, 0}, {24, 16, 0}});
+  rectangle->setColorIndex(2);
+  compareWithGolden(render("wipeout"), "fixture_wipeout.png");
+}
+
+// An MPolygon: a square with one arc side and a triangular island, filled red, outlined in its
+// own colour (white); the island stays empty.
+TEST_F(FillPictureTest, MPolygonsDrawTheirFillAndTheirLoops) {
+  OdDbMPolygonPtr polygon = OdDbMPolygon::createObject();
+  polygon->appendLoop({{0, 0}, {20, 0}, {20, 20}, {0, 20}}, {0, 0.4, 0, 0});
+  polygon->appendLoop({{6, 6}, {14, 6}, {10, 14}}, {});
+  OdDbHatchImpl& fill = polygon->mpolygonImpl()->fill();
+  fill.m_solidFill = 1;
+  fill.m_patternType = 1;
+  fill.m_patternName = OdString(u"SOLID");
+  fill.m_hatchStyle = 0;
+  polygon->mpolygonImpl()->m_fillHatch->setColorIndex(1);
+  model()->appendOdDbEntity(polygon.get());
+  polygon->setColorIndex(7);
+  compareWithGolden(render("mpolygon"), "fixture_mpolygon.png");
+}
+
+// ---- drawings kept beside the tests, made for what the corpus lacks ----
+
+class FixtureDrawingPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.InitInstance({"/?"});
+    app.converter.setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    app.converter.createBatchMetafile();
+  }
+  void TearDown() override {
+    app.converter.deleteBatchMetafile();
+    app.ExitInstance();
+  }
+  std::string convert(const char* drawing) {
+    std::string output = (dir.path() / drawing).string();
+    const std::string input = (fs::path(KX_TEST_DATA_DIR) / drawing).string();
+    EXPECT_TRUE(app.converter.convertFile(input, output)) << app.converter.failureReason();
+    return output;
+  }
+
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  kxtest::TempDir dir;
+};
+
+// Islands in the three island styles, an associative hatch on a bulged polyline, a circle
+// around an elliptical island, a solid ellipse, and a block of a patterned and a solid hatch
+// inserted as drawn, turned and mirrored (tests/app/data/make_hatches_dxf.py).
+TEST_F(FixtureDrawingPictureTest, HatchesWithIslandsAssociativityAndTurnedOrMirroredBlocks) {
+  compareWithGolden(convert("hatches.dxf"), "fixture_hatches.png");
 }
 
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }

@@ -23,6 +23,15 @@ class DeviceDrawingTest : public DeviceTestEnvironment {
     DeviceTestEnvironment::TearDown();
     kx::gdi::DeleteDC(m_dc);
   }
+  // A line of colour 1 across the middle of the view: device (50,50) to (150,50).
+  void addLineAcross(ExGDIVectorizeViewPDF& view) {
+    view.add(&entity(1,
+                     [](OdGiWorldDraw& wd) {
+                       const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
+                       wd.worldGeometry().drawPolyline(2, line);
+                     }),
+             nullptr);
+  }
   kx::gdi::HDC m_dc = 0;
   std::size_t m_objectsBefore = 0;
 };
@@ -30,12 +39,7 @@ class DeviceDrawingTest : public DeviceTestEnvironment {
 TEST_F(DeviceDrawingTest, AViewOfLinesACircleAFillAndAWideLineReachesTheConverterInPixels) {
   ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
   view.setLineweightToDcScale(0.1);  // 0.50 mm is 5 pixels
-  view.add(&entity(1,
-                   [](OdGiWorldDraw& wd) {
-                     const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
-                     wd.worldGeometry().drawPolyline(2, line);
-                   }),
-           nullptr);
+  addLineAcross(view);
   view.add(&entity(3,
                    [](OdGiWorldDraw& wd) {
                      wd.worldGeometry().drawCircle(OdGePoint3d(0, 0, 0), 2.0, OdGeVector3d::kZAxis);
@@ -226,6 +230,26 @@ TEST_F(DeviceDrawingTest, EachViewPassClipsTheConverterToTheViewAndReleasesIt) {
   EXPECT_EQ(m_device->backBuffer(), 0u);
 }
 
+// A viewport with a clip outline: the geometry is cut at the outline before it reaches the
+// converter, which keeps only the view's rectangle as its clip.
+TEST_F(DeviceDrawingTest, AClipOutlineOfTheViewCutsTheGeometryItself) {
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  addLineAcross(view);
+  const int counts[1] = {3};
+  const OdGePoint2d triangle[3] = {{50, 10}, {150, 10}, {100, 90}};
+  view.setClipRegion(1, counts, triangle);
+  m_device->update();
+  ASSERT_EQ(m_device->lastUpdateError(), "");
+  const std::vector<std::string> calls = m_converter.drawing();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].rfind("polyline 2 (75,50) (125,50) |", 0), 0u) << calls[0];
+  for (const std::string& call : m_converter.calls) {
+    if (call.rfind("clip ", 0) == 0) {
+      EXPECT_EQ(call.rfind("clip 4 |", 0), 0u) << call;
+    }
+  }
+}
+
 TEST_F(DeviceDrawingTest, ARasterTargetIsDrawnThroughABackBufferWhenDoubleBuffered) {
   const kx::gdi::HDC target = kx::gdi::CreateCompatibleDC(0);
   const kx::gdi::HBITMAP bitmap = kx::gdi::CreateBitmap(200, 100, 1, 24);
@@ -272,12 +296,7 @@ TEST_F(DeviceDrawingTest, AnUpdateWithoutConverterOrContextFailsLoudly) {
 
 TEST_F(DeviceDrawingTest, AFailingConverterLosesThePrimitiveNotThePicture) {
   ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
-  view.add(&entity(1,
-                   [](OdGiWorldDraw& wd) {
-                     const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
-                     wd.worldGeometry().drawPolyline(2, line);
-                   }),
-           nullptr);
+  addLineAcross(view);
   m_converter.failDrawing = true;
   m_device->update();
   EXPECT_EQ(m_device->lastUpdateError(), "");

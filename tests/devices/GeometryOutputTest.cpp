@@ -77,8 +77,8 @@ TEST_F(GeometryOutputTest, APolygonReachesTheRoutineItsDrawableCallsFor) {
       {nullptr, kOdGiFillAlways, 4, "fill"},
       {u"AcDbLine", kOdGiFillAlways, 4, "fill"},
       {u"AcDbViewport", kOdGiFillAlways, 4, "background"},
-      {u"AcDbWipeout", kOdGiFillAlways, 4, ""},  // the frame of a wipeout is not drawn
-      {u"AcDbWipeout", kOdGiFillAlways, 5, "fill"},
+      {u"AcDbWipeout", kOdGiFillAlways, 4, "background"},  // a wipeout masks, whatever its shape
+      {u"AcDbWipeout", kOdGiFillAlways, 5, "background"},
       {u"acdbmtext", kOdGiFillAlways, 4, "face"},  // names compare without regard to case
       {u"AcDbHatch", kOdGiFillAlways, 4, "fill"},  // a hatch of model space
       {nullptr, kOdGiFillNever, 4, "polyline"},    // unfilled: its edges

@@ -164,4 +164,115 @@ TEST_F(HatchFilingTest, DamagedLoopsAndPatternGroupsCostOnlyThemselves) {
   EXPECT_TRUE(impl->m_patternLines.empty());
 }
 
+// On a recover read each damaged part costs one audit error naming it, and only itself.
+TEST_F(HatchFilingTest, DamageIsReportedToTheAuditOfARecoverRead) {
+  using Groups = std::vector<std::pair<int, OdDbDxfGroup::Value>>;
+  const Groups squareLoop = {{92, OdInt64(3)},           {72, OdInt64(0)},
+                             {73, OdInt64(1)},           {93, OdInt64(3)},
+                             {10, OdGePoint3d(0, 0, 0)}, {10, OdGePoint3d(1, 0, 0)},
+                             {10, OdGePoint3d(0, 1, 0)}, {97, OdInt64(0)}};
+  struct Case {
+    const char* what;
+    Groups damage;
+    std::size_t loops;
+    std::size_t patternLines;
+    int errors;
+  };
+  for (const Case& c : {
+           Case{"sound", {}, 1, 0, 0},
+           Case{"a line edge without its end point",
+                {{92, OdInt64(1)},
+                 {93, OdInt64(1)},
+                 {72, OdInt64(1)},
+                 {10, OdGePoint3d(0, 0, 0)},
+                 {97, OdInt64(0)}},
+                1,
+                0,
+                1},
+           Case{"an arc edge with its groups swapped",
+                {{92, OdInt64(1)},
+                 {93, OdInt64(1)},
+                 {72, OdInt64(2)},
+                 {10, OdGePoint3d(0, 0, 0)},
+                 {50, 0.0},
+                 {40, 1.0},
+                 {51, 90.0},
+                 {73, OdInt64(1)},
+                 {97, OdInt64(0)}},
+                1,
+                0,
+                1},
+           Case{"a polyline loop one vertex short",
+                {{92, OdInt64(2)},
+                 {72, OdInt64(0)},
+                 {73, OdInt64(1)},
+                 {93, OdInt64(4)},
+                 {10, OdGePoint3d(0, 0, 0)},
+                 {97, OdInt64(0)}},
+                1,
+                0,
+                1},
+           Case{"pattern line groups out of order",
+                {{78, OdInt64(1)},
+                 {53, 0.0},
+                 {44, 0.0},
+                 {43, 0.0},
+                 {45, 0.0},
+                 {46, 1.0},
+                 {79, OdInt64(0)}},
+                1,
+                0,
+                1},
+           Case{"a pattern line short of its dashes",
+                {{78, OdInt64(2)},
+                 {53, 0.0},
+                 {43, 0.0},
+                 {44, 0.0},
+                 {45, 0.0},
+                 {46, 1.0},
+                 {79, OdInt64(1)},
+                 {49, 0.5},
+                 {53, 90.0},
+                 {43, 0.0},
+                 {44, 0.0},
+                 {45, 0.0},
+                 {46, 1.0},
+                 {79, OdInt64(2)},
+                 {49, 0.5}},
+                1,
+                1,
+                1},
+       }) {
+    SCOPED_TRACE(c.what);
+    auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+    filer->add(100, OdString(u"AcDbHatch"));
+    for (const auto& [code, value] : squareLoop) filer->add(code, value);
+    for (const auto& [code, value] : c.damage) filer->add(code, value);
+    filer->add(98, OdInt64(0));
+    filer->rewind();
+    OdDbAuditInfo audit;
+    struct Controller : OdDbFilerController {
+      OdDbAuditInfo* info = nullptr;
+      OdDbAuditInfo* auditInfo() const override { return info; }
+    } controller;
+    controller.info = &audit;
+    filer->setController(&controller);
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    ASSERT_EQ(hatch->readDxfFields(filer.get()), eOk);
+    EXPECT_EQ(hatch->hatchImpl()->m_loops.size(), c.loops);
+    EXPECT_EQ(hatch->hatchImpl()->m_patternLines.size(), c.patternLines);
+    EXPECT_EQ(audit.numErrors(), c.errors);
+  }
+}
+
+// A record that ends right after a count ends the hatch's reading too.
+TEST_F(HatchFilingTest, ARecordEndingAfterACountIsReadToItsEnd) {
+  for (int code : {78, 92, 98}) {
+    SCOPED_TRACE(code);
+    auto filer = dxf({{100, OdString(u"AcDbHatch")}, {code, OdInt64(3)}});
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    EXPECT_EQ(hatch->readDxfFields(filer.get()), eOk);
+    EXPECT_TRUE(hatch->hatchImpl()->m_loops.empty());
+  }
+}
 }  // namespace

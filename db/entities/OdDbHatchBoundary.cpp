@@ -1,0 +1,109 @@
+// A hatch loop from boundary objects: each object's curves, laid into the hatch plane as edges.
+#include <cmath>
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbEllipse.h"
+#include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbLine.h"
+#include "platform/ge/OdGe.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+// Entities that are neither curves nor polylines give their exploded pieces; a block that
+// (through others) holds a reference to itself would otherwise never end.
+constexpr int kNestingLimit = 64;
+
+class EdgeCollector {
+ public:
+  explicit EdgeCollector(const OdGeMatrix3d& toPlane) : m_toPlane(toPlane) {}
+
+  std::vector<OdDbHatchEdge> edges;
+
+  void collect(const OdDbEntity* entity, int depth) {
+    if (const auto* line = dynamic_cast<const OdDbLine*>(entity)) {
+      OdDbHatchEdge edge;
+      edge.start = flat(line->startPointValue());
+      edge.end = flat(line->endPointValue());
+      edges.push_back(edge);
+    } else if (const auto* arc = dynamic_cast<const OdDbArc*>(entity)) {
+      circular(arc->centerPoint(), arc->radiusValue(), arc->normalValue(), arc->startAngleValue(),
+               arc->endAngleValue());
+    } else if (const auto* circle = dynamic_cast<const OdDbCircle*>(entity)) {
+      circular(circle->centerPoint(), circle->radiusValue(), circle->normalValue(), 0.0, Oda2PI);
+    } else if (const auto* ellipse = dynamic_cast<const OdDbEllipse*>(entity)) {
+      double start = 0.0, end = Oda2PI;
+      ellipse->startParameter(start);
+      ellipse->endParameter(end);
+      edges.push_back(odDbHatchLoops::ellipticalEdge(flat(ellipse->centerPoint()),
+                                                     flat(ellipse->majorAxisVector()),
+                                                     flat(ellipse->minorAxisVector()), start, end));
+    } else {
+      if (depth >= kNestingLimit) return;
+      // Polylines explode into their segments' lines and arcs, block references into their
+      // block's entities placed in the drawing, anything else into what it draws.
+      OdRxObjectPtrArray pieces;
+      if (entity->explode(pieces) != eOk) return;
+      for (const OdRxObjectPtr& piece : pieces)
+        if (const auto* part = dynamic_cast<const OdDbEntity*>(piece.get()))
+          collect(part, depth + 1);
+    }
+  }
+
+ private:
+  OdGePoint2d flat(const OdGePoint3d& p) const {
+    const OdGePoint3d q = m_toPlane * p;
+    return OdGePoint2d(q.x, q.y);
+  }
+  OdGeVector2d flat(const OdGeVector3d& v) const {
+    const OdGeVector3d w = m_toPlane * v;
+    return OdGeVector2d(w.x, w.y);
+  }
+  // An arc measures its angles from the x axis of its own plane; seen from the hatch plane it is
+  // an ellipse unless the two planes are parallel.
+  void circular(const OdGePoint3d& center, double radius, const OdGeVector3d& normal, double start,
+                double end) {
+    const OdGeMatrix3d frame = OdGeMatrix3d::planeToWorld(normal);
+    const OdGeVector3d u = frame * OdGeVector3d::kXAxis * radius;
+    const OdGeVector3d v = frame * OdGeVector3d::kYAxis * radius;
+    if (end < start) end += Oda2PI;
+    edges.push_back(odDbHatchLoops::ellipticalEdge(flat(center), flat(u), flat(v), start, end));
+  }
+
+  OdGeMatrix3d m_toPlane;
+};
+}  // namespace
+
+void OdDbHatch::appendLoopFromObjects(OdInt32 type, const std::vector<OdDbObjectId>& ids) {
+  if (type & OdDbHatchLoop::kPolyline) throw OdError(eInvalidInput);
+  OdDbHatchImpl* impl = hatchImpl();
+  const OdGeMatrix3d toPlane =
+      OdGeMatrix3d::translation(OdGeVector3d(0.0, 0.0, -impl->m_elevation)) *
+      OdGeMatrix3d::worldToPlane(impl->m_normal);
+  EdgeCollector collector(toPlane);
+  for (const OdDbObjectId& id : ids) {
+    OdDbObjectPtr object = id.openObject();
+    const auto* entity = dynamic_cast<const OdDbEntity*>(object.get());
+    if (!entity) throw OdError_NotThatKindOfClass();
+    collector.collect(entity, 0);
+  }
+  OdDbHatchLoop loop;
+  loop.flags = type;
+  loop.edges = std::move(collector.edges);
+  if (loop.edges.empty()) throw OdError(eInvalidInput);
+  if (impl->m_solidFill) odDbHatchLoops::chainEdges(loop);
+  if (impl->m_associative) {
+    loop.sources = ids;
+    // Only a hatch with an id can be told of its boundary's changes.
+    const OdDbObjectId self = selfId();
+    if (!self.isNull()) {
+      for (const OdDbObjectId& id : ids) {
+        if (id.openObject()->hasPersistentReactor(self)) continue;
+        id.openObject(OdDb::kForWrite)->attachPersistentReactorId(self);
+      }
+    }
+  }
+  assertWriteEnabled();
+  impl->m_loops.push_back(std::move(loop));
+  impl->m_loopCount = int(impl->m_loops.size());
+}

@@ -1,0 +1,59 @@
+// OdDbMPolygon: planar closed loops of straight and arc segments, filled with a solid colour, a
+// pattern or a gradient, and outlined. The fill and the loops live in a hatch the MPolygon owns
+// and never hands to the drawing's database; the MPolygon draws that hatch as its fill and then
+// draws the loops itself. The dictionary variable POLYDISPLAY chooses: 1 only the fill, 2 only
+// the outlines, anything else (or no variable) both.
+#pragma once
+
+#include <vector>
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbHatch.h"
+#include "platform/ge/OdGeVector2d.h"
+
+class OdDbMPolygonImpl : public OdDbEntityImpl {
+ public:
+  OdDbMPolygonImpl();
+  OdDbHatchImpl& fill() const { return *m_fillHatch->hatchImpl(); }
+  // Keeps a loop marker per hatch loop.
+  void syncMarkers() { m_loopMarkers.resize(fill().m_loops.size(), false); }
+
+  OdInt16 m_version = 1;
+  OdDbHatchPtr m_fillHatch;
+  OdInt32 m_degenerateLoopCount = 0;
+  // Added to every stored loop vertex when the loops are placed in the plane.
+  OdGeVector2d m_originOffset;
+  std::vector<bool> m_loopMarkers;
+};
+
+class OdDbMPolygon : public OdDbEntity {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbMPolygon);
+
+  OdDbHatchPtr embeddedHatch();
+  int loopCount() const;
+  // 5 "Invalid input" for an index outside the loops; the bulges are given only when a loop has
+  // one that is not zero.
+  OdResult loopGeometryAt(int index, std::vector<OdGePoint2d>& vertices,
+                          std::vector<double>& bulges) const;
+  // Appends a closed loop (vertices relative to the origin offset, a bulge per vertex or none);
+  // a last vertex equal to the first is dropped. 28 "Invalid index" for no vertices.
+  OdResult appendLoop(const std::vector<OdGePoint2d>& vertices, const std::vector<double>& bulges);
+  OdGeVector2d patternOriginOffset() const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+  bool isPlanar() const override { return true; }
+
+  OdDbMPolygonImpl* mpolygonImpl() const {
+    return static_cast<OdDbMPolygonImpl*>(OdDbObjectImpl::getImpl(this));
+  }
+
+ protected:
+  explicit OdDbMPolygon(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+};
+using OdDbMPolygonPtr = OdSmartPtr<OdDbMPolygon>;

@@ -1,0 +1,234 @@
+#include "gi/clipping/OdGiOrthoPrismIntersector.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include "gi/clipping/OdGiBoundaryIntersection.h"
+
+namespace {
+
+bool usableExtrusion(const OdGeVector3d* extrusion) {
+  return extrusion && extrusion->length() > 1e-10;
+}
+
+// The plane of a loop by Newell's rule; zero when the loop encloses no area.
+OdGeVector3d loopNormal(const std::vector<OdGePoint3d>& loop) {
+  OdGeVector3d n;
+  const std::size_t count = loop.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const OdGePoint3d& a = loop[i];
+    const OdGePoint3d& b = loop[(i + 1) % count];
+    n.x += (a.y - b.y) * (a.z + b.z);
+    n.y += (a.z - b.z) * (a.x + b.x);
+    n.z += (a.x - b.x) * (a.y + b.y);
+  }
+  return n;
+}
+
+}  // namespace
+
+void OdGiOrthoPrismIntersector::emitRuns(const OdGePoint3d* points, OdInt32 count,
+                                         const OdGeVector3d* normal, OdInt32 marker) {
+  m_prism.clipPolyline(points, count, m_runs);
+  const std::vector<OdGiClipPrism::Run> runs = std::move(m_runs);
+  for (const OdGiClipPrism::Run& run : runs)
+    m_destination->drawPolyline(OdInt32(run.size()), run.data(), normal, nullptr, marker);
+}
+
+void OdGiOrthoPrismIntersector::drawPolyline(OdInt32 n, const OdGePoint3d* pts,
+                                             const OdGeVector3d* normal,
+                                             const OdGeVector3d* extrusion, OdInt32 marker) {
+  if (n <= 0 || !pts) return;
+  if (usableExtrusion(extrusion)) {
+    OdGiGeometrySimplifier::drawPolyline(n, pts, normal, extrusion, marker);
+    return;
+  }
+  emitRuns(pts, n, normal, marker);
+}
+
+void OdGiOrthoPrismIntersector::polylineOut(OdInt32 count, const OdGePoint3d* points) {
+  emitRuns(points, count, nullptr, outputMarker());
+}
+
+void OdGiOrthoPrismIntersector::drawPolygon(OdInt32 n, const OdGePoint3d* pts,
+                                            const OdGeVector3d* normal,
+                                            const OdGeVector3d* extrusion) {
+  if (n <= 0 || !pts) return;
+  if (usableExtrusion(extrusion) || fillModeQuery()) {
+    OdGiGeometrySimplifier::drawPolygon(n, pts, normal, extrusion);
+    return;
+  }
+  // An unfilled polygon shows only its outline: the cut must not add edges along the boundary.
+  std::vector<OdGePoint3d> outline(pts, pts + n);
+  outline.push_back(pts[0]);
+  emitRuns(outline.data(), OdInt32(outline.size()), normal, -1);
+}
+
+void OdGiOrthoPrismIntersector::polygonFaceOut(OdInt32 count, const OdGePoint3d* points,
+                                               const OdGeVector3d* normal) {
+  if (count < 3 || !points) {
+    polylineOut(count, points);
+    return;
+  }
+  const std::vector<OdGePoint3d> loop = m_prism.cutByZBounds(points, count);
+  if (loop.size() < 3) return;
+  bool wholly = true;
+  if (m_prism.hasBoundary()) {
+    std::vector<OdGePoint3d> closed = loop;
+    closed.push_back(loop.front());
+    m_prism.clipPolyline(closed.data(), OdInt32(closed.size()), m_runs);
+    // One run from the first vertex round to the last: no edge leaves the boundary.
+    wholly = m_runs.size() == 1 && m_runs.front().size() == closed.size() &&
+             m_runs.front().front().isEqualTo(closed.front()) &&
+             m_runs.front().back().isEqualTo(closed.back());
+    if (m_runs.empty()) {
+      // No edge reaches inside: the face is outside, or it holds the whole boundary.
+      const OdGePoint2d corner = m_prism.loops().front().front();
+      std::vector<OdGePoint2d> flat;
+      for (const OdGePoint3d& p : loop) flat.emplace_back(p.x, p.y);
+      OdGiClipPrism facePrism;
+      try {
+        facePrism.setBoundary(flat.data(), unsigned(flat.size()));
+      } catch (...) {
+        return;
+      }
+      if (!facePrism.containsXY(corner)) return;
+    }
+  }
+  if (wholly) {
+    m_destination->drawPolygon(OdInt32(loop.size()), loop.data(), normal, nullptr);
+    return;
+  }
+  const OdGeVector3d plane = loopNormal(loop);
+  const double length = plane.length();
+  if (!(length > 0.0) || std::fabs(plane.z) <= 1e-10 * length) {
+    // Seen edge on from z the face covers no area of the boundary: its cut outline is all of it.
+    std::vector<OdGePoint3d> closed = loop;
+    closed.push_back(loop.front());
+    emitRuns(closed.data(), OdInt32(closed.size()), normal, -1);
+    return;
+  }
+  std::vector<std::vector<OdGePoint2d>> face(1);
+  for (const OdGePoint3d& p : loop) face[0].emplace_back(p.x, p.y);
+  std::vector<OdGiClippedRegion> regions;
+  if (!odGiIntersectWithBoundary(face, m_prism.loops(), regions)) {
+    // A face the polygon clipper could not cut is shown by its cut outline.
+    std::vector<OdGePoint3d> closed = loop;
+    closed.push_back(loop.front());
+    emitRuns(closed.data(), OdInt32(closed.size()), normal, -1);
+    return;
+  }
+  const OdGePoint3d& origin = loop.front();
+  auto lift = [&](const OdGePoint2d& p) {
+    const double z = origin.z - (plane.x * (p.x - origin.x) + plane.y * (p.y - origin.y)) / plane.z;
+    return OdGePoint3d(p.x, p.y, z);
+  };
+  for (const OdGiClippedRegion& region : regions) {
+    if (region.outer.size() < 3) continue;
+    if (region.holes.empty()) {
+      std::vector<OdGePoint3d> out;
+      for (const OdGePoint2d& p : region.outer) out.push_back(lift(p));
+      m_destination->drawPolygon(OdInt32(out.size()), out.data(), normal, nullptr);
+      continue;
+    }
+    std::vector<OdGePoint3d> vertices;
+    std::vector<OdInt32> faces;
+    auto addLoop = [&](const std::vector<OdGePoint2d>& ring, bool hole) {
+      faces.push_back(hole ? -OdInt32(ring.size()) : OdInt32(ring.size()));
+      for (const OdGePoint2d& p : ring) {
+        faces.push_back(OdInt32(vertices.size()));
+        vertices.push_back(lift(p));
+      }
+    };
+    addLoop(region.outer, false);
+    for (const auto& hole : region.holes)
+      if (hole.size() >= 3) addLoop(hole, true);
+    m_destination->drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()),
+                             faces.data(), nullptr, nullptr, nullptr);
+  }
+}
+
+void OdGiOrthoPrismIntersector::clipUnbounded(const OdGePoint3d& base,
+                                              const OdGeVector3d& direction, bool bothWays) {
+  const double len = direction.length();
+  if (!(len > 0.0) || !std::isfinite(len)) return;
+  double from = bothWays ? -std::numeric_limits<double>::infinity() : 0.0;
+  double to = std::numeric_limits<double>::infinity();
+  // Limit the parameter range to the slab of each bounded axis.
+  auto limit = [&](double origin, double step, double lo, double hi) {
+    if (step == 0.0) {
+      if (origin < lo || origin > hi) from = to + 1.0;
+      return;
+    }
+    double t0 = (lo - origin) / step, t1 = (hi - origin) / step;
+    if (t0 > t1) std::swap(t0, t1);
+    from = std::max(from, t0);
+    to = std::min(to, t1);
+  };
+  if (m_prism.hasBoundary()) {
+    const OdGeExtents3d& box = m_prism.boundaryBox();
+    limit(base.x, direction.x, box.minPoint().x, box.maxPoint().x);
+    limit(base.y, direction.y, box.minPoint().y, box.maxPoint().y);
+  }
+  if (m_prism.clipsLower() || m_prism.clipsUpper())
+    limit(base.z, direction.z, m_prism.lowerZ(), m_prism.upperZ());
+  if (!std::isfinite(from) || !std::isfinite(to)) {
+    // Nothing bounds the line along its direction: it passes as it came.
+    if (from <= to) {
+      if (bothWays)
+        m_destination->drawXline(base, direction);
+      else
+        m_destination->drawRay(base, direction);
+    }
+    return;
+  }
+  if (from > to) return;
+  const OdGePoint3d segment[2] = {base + direction * from, base + direction * to};
+  emitRuns(segment, 2, nullptr, -1);
+}
+
+void OdGiOrthoPrismIntersector::drawXline2pt(const OdGePoint3d& a, const OdGePoint3d& b) {
+  clipUnbounded(a, b - a, true);
+}
+void OdGiOrthoPrismIntersector::drawRay2pt(const OdGePoint3d& a, const OdGePoint3d& b) {
+  clipUnbounded(a, b - a, false);
+}
+
+// Images and metafiles are not cut here: one that crosses the boundary is drawn whole.
+void OdGiOrthoPrismIntersector::drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u,
+                                                const OdGeVector3d& v, const OdGiRasterImage* img,
+                                                const OdGePoint2d* bnd, OdUInt32 nb, bool tr,
+                                                double br, double co, double fa) {
+  m_destination->drawRasterImage(o, u, v, img, bnd, nb, tr, br, co, fa);
+}
+void OdGiOrthoPrismIntersector::drawMetafile(const OdGePoint3d& o, const OdGeVector3d& u,
+                                             const OdGeVector3d& v, const OdGiMetafile* mf, bool dc,
+                                             bool clip) {
+  m_destination->drawMetafile(o, u, v, mf, dc, clip);
+}
+void OdGiOrthoPrismIntersector::passExtents(const OdGePoint3d* extents, bool valid) {
+  m_destination->passExtents(extents, valid);
+}
+void OdGiOrthoPrismIntersector::passBoundaryInfo(OdGeBoundBlock3d& box, OdUInt32& flags) {
+  m_destination->passBoundaryInfo(box, flags);
+}
+
+void OdGiOrthoPrismIntersector::drawPolypoint(OdInt32 n, const OdGePoint3d* pts,
+                                              const OdCmEntityColor* colors, const OdUInt32* transp,
+                                              const OdGeVector3d* normals, const OdGeVector3d* exts,
+                                              const OdInt32* markers, OdInt32 size) {
+  if (!pts) return;
+  for (OdInt32 i = 0; i < n; ++i) {
+    if (!m_prism.contains(pts[i])) continue;
+    m_destination->drawPolypoint(1, pts + i, colors ? colors + i : nullptr,
+                                 transp ? transp + i : nullptr, normals ? normals + i : nullptr,
+                                 exts ? exts + i : nullptr, markers ? markers + i : nullptr, size);
+  }
+}
+
+void OdGiOrthoPrismIntersector::drawRowOfDots(OdInt32 n, const OdGePoint3d& start,
+                                              const OdGeVector3d& step) {
+  for (OdInt32 i = 0; i < n; ++i) {
+    const OdGePoint3d dot = start + step * double(i);
+    if (m_prism.contains(dot)) m_destination->drawRowOfDots(1, dot, step);
+  }
+}

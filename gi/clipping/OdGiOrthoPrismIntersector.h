@@ -1,0 +1,52 @@
+// The exact clipper behind the spatial filter: keeps the part of each primitive inside a clip
+// prism and sends it on. Lines and polylines are cut exactly; curves, text, shapes and shells
+// that reach it are broken into lines and faces first (the filter only sends what crosses the
+// prism, so uncut primitives stay exact). Faces are cut by the z bounds here and by the boundary
+// through the boolean polygon clipper.
+#pragma once
+
+#include "gi/OdGiEmptyGeometry.h"
+#include "gi/OdGiGeometrySimplifier.h"
+#include "gi/clipping/OdGiClipPrism.h"
+
+class OdGiOrthoPrismIntersector : public OdGiGeometrySimplifier {
+ public:
+  OdGiClipPrism& prism() { return m_prism; }
+  const OdGiClipPrism& prism() const { return m_prism; }
+  void setDestination(OdGiConveyorGeometry& destination) { m_destination = &destination; }
+  OdGiConveyorGeometry& destination() const { return *m_destination; }
+
+  void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
+                    const OdGeVector3d* extrusion, OdInt32 marker) override;
+  void drawPolygon(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
+                   const OdGeVector3d* extrusion) override;
+  void drawXline2pt(const OdGePoint3d& a, const OdGePoint3d& b) override;
+  void drawRay2pt(const OdGePoint3d& a, const OdGePoint3d& b) override;
+  void drawXline(const OdGePoint3d& p, const OdGeVector3d& d) override { drawXline2pt(p, p + d); }
+  void drawRay(const OdGePoint3d& p, const OdGeVector3d& d) override { drawRay2pt(p, p + d); }
+  void drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,
+                       const OdGiRasterImage* img, const OdGePoint2d* bnd, OdUInt32 nb, bool tr,
+                       double br, double co, double fa) override;
+  void drawMetafile(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,
+                    const OdGiMetafile* mf, bool dc, bool clip) override;
+  void passExtents(const OdGePoint3d* extents, bool valid) override;
+  void passBoundaryInfo(OdGeBoundBlock3d& box, OdUInt32& flags) override;
+  void drawPolypoint(OdInt32 n, const OdGePoint3d* pts, const OdCmEntityColor* colors,
+                     const OdUInt32* transp, const OdGeVector3d* normals, const OdGeVector3d* exts,
+                     const OdInt32* markers, OdInt32 size) override;
+  void drawRowOfDots(OdInt32 n, const OdGePoint3d& start, const OdGeVector3d& step) override;
+
+  void polylineOut(OdInt32 count, const OdGePoint3d* points) override;
+  void polygonFaceOut(OdInt32 count, const OdGePoint3d* points,
+                      const OdGeVector3d* normal = nullptr) override;
+
+ private:
+  void emitRuns(const OdGePoint3d* points, OdInt32 count, const OdGeVector3d* normal,
+                OdInt32 marker);
+  // Clips an infinite line (both directions when `bothWays`) to the prism.
+  void clipUnbounded(const OdGePoint3d& base, const OdGeVector3d& direction, bool bothWays);
+
+  OdGiClipPrism m_prism;
+  OdGiConveyorGeometry* m_destination = &OdGiEmptyGeometry::kind();
+  std::vector<OdGiClipPrism::Run> m_runs;
+};

@@ -1,0 +1,382 @@
+// Editing a hatch: its loops, associativity, transforms (the loops must stay where the
+// transformed geometry is) and explode.
+#include <cmath>
+#include "OldPolylineTestSupport.h"
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbSolid.h"
+#include "platform/ge/OdGe.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdError.h"
+#include "tests/support/ErrorCode.h"
+
+namespace {
+using odDbHatchLoops::edgeEnd;
+using odDbHatchLoops::edgeStart;
+
+OdDbHatchEdge line(double x0, double y0, double x1, double y1) {
+  OdDbHatchEdge edge;
+  edge.start.set(x0, y0);
+  edge.end.set(x1, y1);
+  return edge;
+}
+
+OdDbHatchEdge arc(double cx, double cy, double r, double start, double end, bool ccw) {
+  OdDbHatchEdge edge;
+  edge.kind = 2;
+  edge.center.set(cx, cy);
+  edge.radius = r;
+  edge.startAngle = start;
+  edge.endAngle = end;
+  edge.counterClockwise = ccw;
+  return edge;
+}
+
+OdDbHatchEdge ellipse(double cx, double cy, OdGeVector2d major, double ratio, double start,
+                      double end, bool ccw) {
+  OdDbHatchEdge edge = arc(cx, cy, 0.0, start, end, ccw);
+  edge.kind = 3;
+  edge.majorAxis = major;
+  edge.ratio = ratio;
+  return edge;
+}
+
+// The middle of an arc edge, as the drawing runs it (the angles of a clockwise arc negated):
+// an arc turned the wrong way round keeps its ends but not its middle.
+OdGePoint2d middleOf(const OdDbHatchEdge& e) {
+  double sweep = std::fmod(e.endAngle - e.startAngle, 2 * OdaPI);
+  if (sweep <= 1e-12) sweep += 2 * OdaPI;
+  const double t = (e.counterClockwise ? 1 : -1) * (e.startAngle + sweep / 2);
+  if (e.kind == 2) return e.center + OdGeVector2d(std::cos(t), std::sin(t)) * e.radius;
+  const OdGeVector2d minor(-e.majorAxis.y * e.ratio, e.majorAxis.x * e.ratio);
+  return e.center + e.majorAxis * std::cos(t) + minor * std::sin(t);
+}
+
+// The point of the hatch plane at (x, y) in world coordinates.
+OdGePoint3d world(const OdDbHatch* hatch, const OdGePoint2d& p) {
+  const OdDbHatchImpl* impl = hatch->hatchImpl();
+  return OdGeMatrix3d::planeToWorld(impl->m_normal) * OdGePoint3d(p.x, p.y, impl->m_elevation);
+}
+
+void expectSamePoint(const OdGePoint3d& a, const OdGePoint3d& b, const char* what) {
+  EXPECT_NEAR(a.x, b.x, 1e-9) << what;
+  EXPECT_NEAR(a.y, b.y, 1e-9) << what;
+  EXPECT_NEAR(a.z, b.z, 1e-9) << what;
+}
+
+OdGeMatrix3d unevenScale() {
+  OdGeMatrix3d m;
+  m(0, 0) = 3.0;
+  return m;
+}
+
+class HatchEditTest : public OldPolylineTest {};
+
+TEST_F(HatchEditTest, LoopsAreAddedQueriedAndRemovedWithTheirErrors) {
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  EXPECT_EQ(codeOf([&] { hatch->deleteBoundaryLoop(0); }), eNotApplicable);
+  // The repeated closing vertex is dropped.
+  hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                 {{0, 0}, {4, 0}, {4, 4}, {0, 0}}, {0.5, 0, 0, 0});
+  hatch->insertPolylineBoundaryLoop(0, OdDbHatchLoop::kPolyline, {{1, 1}, {2, 1}, {2, 2}}, {});
+  EXPECT_EQ(codeOf([&] {
+              hatch->insertPolylineBoundaryLoop(3, OdDbHatchLoop::kPolyline, {{0, 0}}, {});
+            }),
+            eInvalidIndex);
+  EXPECT_EQ(codeOf([&] {
+              hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal, {{0, 0}}, {});
+            }),
+            eNotApplicable);
+  EXPECT_EQ(
+      codeOf([&] { hatch->addEdgeBoundaryLoop(OdDbHatchLoop::kPolyline, {line(0, 0, 1, 0)}); }),
+      eNotApplicable);
+  ASSERT_EQ(hatch->numLoops(), 2);
+  EXPECT_EQ(hatch->boundaryLoopKind(1), OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline);
+  std::vector<OdGePoint2d> vertices;
+  std::vector<double> bulges;
+  hatch->boundaryLoopVertices(1, vertices, bulges);
+  EXPECT_EQ(vertices.size(), 3u);
+  EXPECT_EQ(bulges, (std::vector<double>{0.5, 0, 0}));
+  EXPECT_TRUE(hatch->hatchImpl()->m_loops[1].closed);
+  EXPECT_EQ(codeOf([&] { hatch->boundaryLoopEdges(1); }), eNotApplicable);
+  EXPECT_EQ(codeOf([&] { hatch->boundaryLoopKind(2); }), eInvalidIndex);
+  EXPECT_EQ(codeOf([&] { hatch->boundaryLoopKind(-1); }), eInvalidIndex);
+  EXPECT_EQ(codeOf([&] { hatch->deleteBoundaryLoop(5); }), eInvalidIndex);
+  hatch->deleteBoundaryLoop(0);
+  EXPECT_EQ(hatch->numLoops(), 1);
+  EXPECT_EQ(hatch->boundaryLoopKind(0), OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline);
+}
+
+TEST_F(HatchEditTest, ASolidFillChainsItsEdgesAndRefusesAGap) {
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  hatch->hatchImpl()->m_solidFill = 1;
+  // A, C, B, D where B follows A and C, the half circle, is given backwards.
+  const OdDbHatchEdge a = line(0, 0, 2, 0), b = line(2, 0, 2, 2);
+  const OdDbHatchEdge c = arc(1, 2, 1, OdaPI, 0, false);  // runs from (0, 2) over to (2, 2)
+  hatch->addEdgeBoundaryLoop(OdDbHatchLoop::kExternal, {a, c, b, line(0, 2, 0, 0)});
+  const std::vector<OdDbHatchEdge>& edges = hatch->boundaryLoopEdges(0);
+  ASSERT_EQ(edges.size(), 4u);
+  EXPECT_TRUE(edgeStart(edges[1]).isEqualTo(OdGePoint2d(2, 0)));
+  EXPECT_TRUE(edgeStart(edges[2]).isEqualTo(OdGePoint2d(2, 2)));
+  EXPECT_TRUE(edgeEnd(edges[2]).isEqualTo(OdGePoint2d(0, 2), OdGeTol(1e-9)));
+  EXPECT_EQ(codeOf([&] {
+              hatch->addEdgeBoundaryLoop(0, {a, line(2.5, 0, 2.5, 2)});
+            }),
+            eInvalidInput);
+  EXPECT_EQ(hatch->numLoops(), 1);
+}
+
+TEST_F(HatchEditTest, SwitchingAssociativityOffDetachesTheBoundaryObjects) {
+  const OdDbObjectId lineId = addLine(m_db->idOfModelSpaceBlock(), {0, 0, 0}, {1, 0, 0});
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  appendToModelSpace(hatch.get());
+  hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kPolyline, {{0, 0}, {1, 0}, {1, 1}}, {});
+  hatch->hatchImpl()->m_loops[0].sources = {lineId};
+  lineId.openObject(OdDb::kForWrite)->attachPersistentReactorId(hatch->selfId());
+  ASSERT_TRUE(lineId.openObject()->hasPersistentReactor(hatch->selfId()));
+  hatch->storeAssociative(false);
+  EXPECT_FALSE(hatch->associative());
+  EXPECT_FALSE(lineId.openObject()->hasPersistentReactor(hatch->selfId()));
+  EXPECT_TRUE(hatch->hatchImpl()->m_loops[0].sources.empty());
+  hatch->storeAssociative(true);
+  EXPECT_TRUE(hatch->hatchImpl()->m_loops[0].sources.empty());
+}
+
+// Every edge, every polyline vertex and the pattern must land where the transform takes the
+// geometry they stood on, whatever the matrix: a move, a rotation with a scale, a mirror, a
+// tilt out of the plane and (for a copy) an uneven scale.
+TEST_F(HatchEditTest, TransformsCarryLoopsSeedsAndPatternWithTheGeometry) {
+  auto makeHatch = [] {
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    OdDbHatchImpl* impl = hatch->hatchImpl();
+    impl->m_elevation = 1.5;
+    impl->m_patternAngle = 0.25;
+    impl->m_patternScale = 2.0;
+    OdHatchPatternLine patternLine;
+    patternLine.angle = 0.25;
+    patternLine.baseX = 1;
+    patternLine.offsetY = 3;
+    patternLine.dashes.append(1.0);
+    patternLine.dashes.append(-0.5);
+    impl->m_patternLines.append(patternLine);
+    impl->m_seedPoints = {{2, 2}};
+    hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kPolyline, {{0, 0}, {4, 0}, {4, 4}},
+                                   {0.7, -0.4, 0});
+    hatch->addEdgeBoundaryLoop(
+        0, {line(1, 1, 2, 1), arc(2, 2, 1, -OdaPI / 2, 0.3, true), arc(5, 5, 2, 0.2, 1.9, false),
+            ellipse(0, 5, OdGeVector2d(2, 1), 0.4, 0.3, 2.5, true),
+            ellipse(0, 5, OdGeVector2d(-1, 2), 0.6, 1.0, 4.0, false)});
+    return hatch;
+  };
+  // Ends and a midpoint of every edge, and every polyline vertex, in world coordinates.
+  auto samples = [](const OdDbHatch* hatch) {
+    std::vector<OdGePoint3d> points;
+    for (const OdDbHatchLoop& loop : hatch->hatchImpl()->m_loops) {
+      // A polyline loop that an uneven scale turns into edges keeps its segments' ends.
+      const std::size_t n = loop.vertices.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        points.push_back(world(hatch, loop.vertices[i]));
+        points.push_back(world(hatch, loop.vertices[(i + 1) % n]));
+      }
+      for (const OdDbHatchEdge& e : loop.edges) {
+        points.push_back(world(hatch, edgeStart(e)));
+        points.push_back(world(hatch, edgeEnd(e)));
+        // (The arcs the first loop's bulges become have no middle to compare with.)
+        if ((e.kind == 2 || e.kind == 3) && &loop != &hatch->hatchImpl()->m_loops[0])
+          points.push_back(world(hatch, middleOf(e)));
+      }
+    }
+    return points;
+  };
+  struct Case {
+    const char* what;
+    OdGeMatrix3d xform;
+    bool uniform;
+  };
+  const OdGeMatrix3d rotateScale =
+      OdGeMatrix3d::rotation(0.6, OdGeVector3d::kZAxis, OdGePoint3d(1, 2, 0)) *
+      OdGeMatrix3d::scaling(2.0);
+  for (const Case& c : {
+           Case{"move", OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0)), true},
+           Case{"rotate and scale", rotateScale, true},
+           Case{"mirror",
+                OdGeMatrix3d::mirroring(
+                    OdGePlane(OdGePoint3d(3, 0, 0), OdGeVector3d(1, 1, 0).normal())),
+                true},
+           Case{"tilt", OdGeMatrix3d::rotation(1.0, OdGeVector3d(1, 0.5, 0).normal()), true},
+           Case{"uneven", unevenScale(), false},
+       }) {
+    SCOPED_TRACE(c.what);
+    OdDbHatchPtr hatch = makeHatch();
+    std::vector<OdGePoint3d> expected = samples(hatch.get());
+    for (OdGePoint3d& p : expected) p = c.xform * p;
+    const OdGePoint3d seed = c.xform * world(hatch.get(), OdGePoint2d(2, 2));
+    const OdGePoint3d base = c.xform * world(hatch.get(), OdGePoint2d(1, 0));
+    OdDbEntityPtr copy;
+    ASSERT_EQ(hatch->getTransformedCopy(c.xform, copy), eOk);
+    const OdDbHatch* moved = OdDbHatch::cast(copy.get()).get();
+    ASSERT_NE(moved, nullptr);
+    const std::vector<OdGePoint3d> actual = samples(moved);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) expectSamePoint(actual[i], expected[i], "edge");
+    const OdDbHatchImpl* impl = moved->hatchImpl();
+    expectSamePoint(world(moved, impl->m_seedPoints[0]), seed, "seed");
+    const OdHatchPatternLine& patternLine = impl->m_patternLines[0];
+    expectSamePoint(world(moved, OdGePoint2d(patternLine.baseX, patternLine.baseY)), base, "base");
+
+    const OdResult inPlace = hatch->transformBy(c.xform);
+    EXPECT_EQ(inPlace, c.uniform ? eOk : eCannotScaleNonUniformly);
+    if (!c.uniform) continue;
+    const double scale = c.xform.scale();
+    EXPECT_NEAR(impl->m_patternScale, 2.0 * scale, 1e-9);
+    EXPECT_NEAR(patternLine.dashes[0], scale, 1e-9);
+    EXPECT_NEAR(std::hypot(patternLine.offsetX, patternLine.offsetY), 3.0 * scale, 1e-9);
+    // A uniform transform keeps the loops' kinds; the polyline is mirrored with its bulges.
+    EXPECT_TRUE(hatch->hatchImpl()->m_loops[0].isPolyline());
+    EXPECT_EQ(hatch->hatchImpl()->m_loops[1].edges[1].kind, 2);
+  }
+}
+
+TEST_F(HatchEditTest, ExplodeGivesStrokesAsLinesAndAFillAsSolids) {
+  for (bool solid : {false, true}) {
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                   {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {});
+    hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kPolyline,
+                                   {{3.5, 3.5}, {6.5, 3.5}, {6.5, 6.5}, {3.5, 6.5}}, {});
+    hatch->hatchImpl()->m_solidFill = solid;
+    hatch->hatchImpl()->m_patternType = solid ? 1 : 0;
+    hatch->hatchImpl()->m_patternName = solid ? OdString(u"SOLID") : OdString();
+    OdRxObjectPtrArray pieces;
+    ASSERT_EQ(hatch->explode(pieces), eOk);
+    ASSERT_FALSE(pieces.empty());
+    double area = 0.0;
+    for (const OdRxObjectPtr& piece : pieces) {
+      if (!solid) {
+        EXPECT_NE(dynamic_cast<const OdDbLine*>(piece.get()), nullptr);
+        continue;
+      }
+      const auto* s = dynamic_cast<const OdDbSolid*>(piece.get());
+      ASSERT_NE(s, nullptr);
+      // Crosswise corners: 0, 1, 3, 2 go round the piece.
+      const OdGePoint3d p[4] = {s->cornerPoint(0), s->cornerPoint(1), s->cornerPoint(3),
+                                s->cornerPoint(2)};
+      for (int i = 0; i < 4; ++i)
+        area += 0.5 * (p[i].x * p[(i + 1) % 4].y - p[(i + 1) % 4].x * p[i].y);
+    }
+    if (solid) {
+      EXPECT_NEAR(std::fabs(area), 100.0 - 9.0, 1e-6);
+    } else {
+      EXPECT_EQ(pieces.size(), 12u);  // the lines at y = 1..9, three cut by the island
+    }
+  }
+}
+// Boundary objects give their curves as edges in the hatch plane: a tilted circle is an ellipse
+// there, a block reference gives its block's entities where the reference puts them, and a
+// block that inserts itself is followed only so deep.
+TEST_F(HatchEditTest, LoopsFromBoundaryObjectsLieInTheHatchPlane) {
+  const OdDbObjectId model = m_db->idOfModelSpaceBlock();
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  appendToModelSpace(hatch.get());
+  hatch->hatchImpl()->m_solidFill = 1;
+  hatch->hatchImpl()->m_elevation = 2.0;
+
+  // A half disc given as an arc and its diameter, the diameter backwards: chained.
+  OdDbArcPtr arc = OdDbArc::createObject();
+  arc->setCenterPoint(OdGePoint3d(5, 0, 2));
+  arc->setRadiusValue(5);
+  arc->setStartAngleValue(0);
+  arc->setEndAngleValue(OdaPI);
+  appendToModelSpace(arc.get());
+  const OdDbObjectId diameter = addLine(model, {10, 0, 2}, {0, 0, 2});
+  hatch->appendLoopFromObjects(OdDbHatchLoop::kExternal, {arc->selfId(), diameter});
+  const std::vector<OdDbHatchEdge>& halfDisc = hatch->boundaryLoopEdges(0);
+  ASSERT_EQ(halfDisc.size(), 2u);
+  EXPECT_EQ(halfDisc[0].kind, 2);
+  EXPECT_TRUE(edgeEnd(halfDisc[0]).isEqualTo(OdGePoint2d(0, 0), OdGeTol(1e-9)));
+  EXPECT_TRUE(edgeStart(halfDisc[1]).isEqualTo(OdGePoint2d(0, 0), OdGeTol(1e-9)));
+  EXPECT_TRUE(hatch->hatchImpl()->m_loops[0].sources.size() == 2);
+  EXPECT_TRUE(arc->hasPersistentReactor(hatch->selfId()));
+
+  // A circle tilted by 60 degrees about x looks half as high from the hatch plane.
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenterPoint(OdGePoint3d(20, 0, 2));
+  circle->setRadiusValue(4);
+  circle->setNormalValue(OdGeVector3d(0, -std::sin(OdaPI / 3), std::cos(OdaPI / 3)));
+  appendToModelSpace(circle.get());
+  hatch->hatchImpl()->m_solidFill = 0;
+  hatch->appendLoopFromObjects(0, {circle->selfId()});
+  const OdDbHatchEdge& tilted = hatch->boundaryLoopEdges(1).at(0);
+  EXPECT_EQ(tilted.kind, 3);
+  EXPECT_NEAR(tilted.majorAxis.length(), 4.0, 1e-9);
+  EXPECT_NEAR(tilted.ratio, 0.5, 1e-9);
+  EXPECT_TRUE(tilted.center.isEqualTo(OdGePoint2d(20, 0), OdGeTol(1e-9)));
+
+  // A reference moved by (100, 0) to a block of one line.
+  const OdDbObjectId block = addBlock("ONE");
+  addLine(block, {0, 0, 2}, {1, 0, 2});
+  OdDbBlockReferencePtr reference = addReference(block);
+  reference->setPosition(OdGePoint3d(100, 0, 0));
+  hatch->appendLoopFromObjects(0, {reference->selfId()});
+  const OdDbHatchEdge& moved = hatch->boundaryLoopEdges(2).at(0);
+  EXPECT_TRUE(moved.start.isEqualTo(OdGePoint2d(100, 0)));
+  EXPECT_TRUE(moved.end.isEqualTo(OdGePoint2d(101, 0)));
+
+  // A block holding a line and a reference to itself.
+  const OdDbObjectId selfish = addBlock("SELF");
+  addLine(selfish, {0, 0, 2}, {1, 1, 2});
+  OdDbBlockReferencePtr inner = OdDbBlockReference::createObject();
+  OdDbBlockTableRecord::cast(selfish.openObject(OdDb::kForWrite).get())
+      ->appendOdDbEntity(inner.get());
+  inner->setBlockTableRecord(selfish);
+  inner->setPosition(OdGePoint3d(1, 0, 0));
+  OdDbBlockReferencePtr outer = addReference(selfish);
+  try {
+    hatch->appendLoopFromObjects(0, {outer->selfId()});
+    EXPECT_LE(hatch->boundaryLoopEdges(3).size(), 65u);
+  } catch (const OdError&) {
+    // A reader may refuse the nesting outright; it must only end.
+  }
+
+  EXPECT_EQ(codeOf([&] { hatch->appendLoopFromObjects(0, {}); }), eInvalidInput);
+  EXPECT_EQ(codeOf([&] { hatch->appendLoopFromObjects(OdDbHatchLoop::kPolyline, {diameter}); }),
+            eInvalidInput);
+  EXPECT_EQ(codeOf([&] { hatch->appendLoopFromObjects(0, {m_db->idOfLayerTable()}); }),
+            eNotThatKindOfClass);
+}
+// A new hatch takes HPCOLOR, HPLAYER and HPTRANSPARENCY only where it holds the current values.
+TEST_F(HatchEditTest, NewHatchesTakeTheHatchDefaultsOverTheCurrentValues) {
+  OdCmColor red, green;
+  red.setColorIndex(1);
+  green.setColorIndex(3);
+  struct Case {
+    const char* what;
+    bool hatchColour;            // HPCOLOR red (else none)
+    bool ownColour;              // the hatch coloured green before the defaults
+    const char16_t* hatchLayer;  // HPLAYER
+    bool expectRed;
+    const char16_t* expectLayer;
+  };
+  for (const Case& c : {
+           Case{"no hatch defaults", false, false, u".", false, u"0"},
+           Case{"HPCOLOR over CECOLOR", true, false, u".", true, u"0"},
+           Case{"a colour of its own stays", true, true, u".", false, u"0"},
+           Case{"a missing HPLAYER is made", false, false, u"HATCHES", false, u"HATCHES"},
+       }) {
+    SCOPED_TRACE(c.what);
+    OdCmColor none;
+    none.setColorMethod(OdCmEntityColor::kNone);
+    m_db->setHPCOLOR(c.hatchColour ? red : none);
+    m_db->setHPLAYER(OdString(c.hatchLayer));
+    m_db->setHPTRANSPARENCY(c.hatchColour ? 0x020000FFu : 0x3000000u);
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    if (c.ownColour) hatch->setColor(green);
+    hatch->applyDatabaseCurrentProperties(m_db.get());
+    EXPECT_EQ(hatch->color().colorIndex(), c.expectRed ? 1 : (c.ownColour ? 3 : 256));
+    EXPECT_EQ(hatch->layerName(), OdString(c.expectLayer));
+    EXPECT_EQ(hatch->transparency(), c.hatchColour ? 0x020000FFu : 0u);
+  }
+}
+}  // namespace

@@ -1,0 +1,189 @@
+// MPolygons: loops kept in the embedded hatch, the fields through DWG and DXF by file version,
+// and a drawing of fill and outlines.
+#include "../core/DbDatabaseTestSupport.h"
+#include "db/entities/OdDbMPolygon.h"
+#include "db/objects/OdDbDictionaryVar.h"
+#include "db/tables/OdDbDictionary.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "tests/support/RecordingGeometry.h"
+
+namespace {
+
+class MPolygonTest : public DbDatabaseTest {
+ protected:
+  void SetUp() override {
+    DbDatabaseTest::SetUp();
+    m_db = newDatabase();
+  }
+  void TearDown() override {
+    m_db.release();
+    DbDatabaseTest::TearDown();
+  }
+  OdDbDatabasePtr m_db;
+};
+
+// A square with a bulged side and a repeated closing vertex, and a triangle island; a linear
+// gradient fill in red and blue.
+OdDbMPolygonPtr sample() {
+  OdDbMPolygonPtr p = OdDbMPolygon::createObject();
+  EXPECT_EQ(p->appendLoop({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {0, 0.5, 0, 0, 0}), eOk);
+  EXPECT_EQ(p->appendLoop({{4, 4}, {6, 4}, {5, 6}}, {}), eOk);
+  OdDbMPolygonImpl* impl = p->mpolygonImpl();
+  impl->m_version = 1;
+  impl->m_degenerateLoopCount = 1;
+  impl->m_originOffset = OdGeVector2d(1, 2);
+  impl->m_loopMarkers[1] = true;
+  OdDbHatchImpl& fill = impl->fill();
+  fill.m_solidFill = fill.m_gradient = 1;
+  fill.m_patternType = 1;
+  fill.m_patternName = OdString(u"SOLID");
+  fill.m_gradientName = OdString(u"LINEAR");
+  fill.m_elevation = 3;
+  for (int i = 0; i < 2; ++i) {
+    OdCmColor c;
+    c.setColorIndex(i == 0 ? 1 : 5);
+    fill.m_gradientColors.push_back(c);
+    fill.m_gradientValues.push_back(i);
+  }
+  return p;
+}
+
+void expectSample(const OdDbMPolygonImpl& impl, bool gradient, const char* what) {
+  const OdDbHatchImpl& fill = impl.fill();
+  ASSERT_EQ(fill.m_loops.size(), 2u) << what;
+  EXPECT_EQ(fill.m_loops[0].vertices.size(), 4u) << what;  // the repeated vertex dropped
+  ASSERT_EQ(fill.m_loops[0].bulges.size(), 4u) << what;
+  EXPECT_EQ(fill.m_loops[0].bulges[1], 0.5) << what;
+  EXPECT_TRUE(fill.m_loops[1].bulges.empty()) << what;  // written without bulges
+  ASSERT_EQ(impl.m_loopMarkers.size(), 2u) << what;
+  EXPECT_TRUE(impl.m_loopMarkers[1]) << what;
+  EXPECT_EQ(impl.m_degenerateLoopCount, 1) << what;
+  EXPECT_EQ(impl.m_originOffset, OdGeVector2d(1, 2)) << what;
+  EXPECT_EQ(fill.m_elevation, 3.0) << what;
+  EXPECT_EQ(fill.m_gradientColors.size(), gradient ? 2u : 0u) << what;
+  EXPECT_EQ(fill.m_gradientName, OdString(gradient ? u"LINEAR" : u"")) << what;
+}
+
+TEST_F(MPolygonTest, FieldsComeBackFromDwgAndDxfWithTheGradientOnlyAfterR2000) {
+  OdDbMPolygonPtr p = sample();
+  for (const auto version : {OdDb::vAC15, OdDb::vAC32}) {
+    const bool gradient = version > OdDb::vAC15;
+    auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    p->writeDwgFields(dwg.get());
+    dwg->rewind();
+    OdDbMPolygonPtr fromDwg = OdDbMPolygon::createObject();
+    ASSERT_EQ(fromDwg->readDwgFields(dwg.get()), eOk);
+    expectSample(*fromDwg->mpolygonImpl(), gradient, gradient ? "DWG 2018" : "DWG 2000");
+
+    auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    p->writeDxfFields(dxf.get());
+    dxf->rewind();
+    OdDbMPolygonPtr fromDxf = OdDbMPolygon::createObject();
+    ASSERT_EQ(fromDxf->readDxfFields(dxf.get()), eOk);
+    expectSample(*fromDxf->mpolygonImpl(), gradient, gradient ? "DXF 2018" : "DXF 2000");
+  }
+}
+
+TEST_F(MPolygonTest, DxfColourGroupsSetTheEntityOrTheFillAndHostileCountsReserveNothing) {
+  auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+  for (const auto& [code, value] :
+       std::vector<std::pair<int, OdDbDxfGroup::Value>>{{100, OdString(u"AcDbMPolygon")},
+                                                        {10, OdGePoint3d(7, 8, 9)},
+                                                        {62, OdInt64(3)},
+                                                        {63, OdInt64(4)},
+                                                        {91, OdInt64(2000000000)},
+                                                        {92, OdInt64(2)},
+                                                        {73, OdInt64(0)},
+                                                        {72, OdInt64(0)},
+                                                        {93, OdInt64(2000000000)},
+                                                        {10, OdGePoint3d(0, 0, 0)},
+                                                        {10, OdGePoint3d(1, 0, 0)},
+                                                        {10, OdGePoint3d(0, 1, 0)}})
+    dxf->add(code, value);
+  dxf->rewind();
+  OdDbMPolygonPtr p = OdDbMPolygon::createObject();
+  ASSERT_EQ(p->readDxfFields(dxf.get()), eOk);
+  EXPECT_EQ(p->colorIndex(), 3);
+  EXPECT_EQ(p->mpolygonImpl()->m_fillHatch->colorIndex(), 4);
+  EXPECT_EQ(p->mpolygonImpl()->fill().m_elevation, 9.0);
+  ASSERT_EQ(p->loopCount(), 1);
+  EXPECT_EQ(p->mpolygonImpl()->fill().m_loops[0].vertices.size(), 3u);
+
+  auto dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC15, m_db.get());
+  OdDbMPolygon::createObject()->OdDbEntity::writeDwgFields(dwg.get());
+  dwg->wrInt16(1);
+  dwg->wrDouble(0);
+  dwg->wrVector3d(OdGeVector3d::kZAxis);
+  dwg->wrString(OdString(u"SOLID"));
+  dwg->wrBool(true);
+  dwg->wrInt32(0x7FFFFFFF);
+  dwg->rewind();
+  EXPECT_THROW(OdDbMPolygon::createObject()->readDwgFields(dwg.get()), OdError);
+}
+
+TEST_F(MPolygonTest, DrawsTheFillThenEachLoopShiftedByTheOriginOffset) {
+  OdDbMPolygonPtr p = sample();
+  KxDrawLog log;
+  KxRecordingWorldDraw draw(log);
+  p->drawInWorld(&draw);
+  EXPECT_EQ(log.only({"drawShell"}).size(), 1u);
+  const auto outlines = log.only({"drawPolyline"});
+  ASSERT_EQ(outlines.size(), 2u);
+  EXPECT_EQ(outlines[1], "drawPolyline 4 (5,6,3) (7,6,3) (6,8,3) (5,6,3) n- m-1");
+  // The fill saw the shifted loops, and the hatch keeps them as stored.
+  EXPECT_EQ(p->mpolygonImpl()->fill().m_loops[1].vertices[0], OdGePoint2d(4, 4));
+}
+
+// POLYDISPLAY of the variable dictionary: 1 only the fill, 2 only the outlines, else both.
+TEST_F(MPolygonTest, PolydisplayChoosesFillOutlinesOrBoth) {
+  OdDbMPolygonPtr p = sample();
+  m_db->addObjectWithOwner(p.get(), m_db->idOfModelSpaceBlock());
+  OdDbDictionaryPtr root =
+      OdDbDictionary::cast(m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+  OdDbObjectId variablesId = root->getAt(OdString(u"AcDbVariableDictionary"));
+  if (variablesId.isNull())
+    variablesId =
+        root->setAt(OdString(u"AcDbVariableDictionary"), OdDbDictionary::createObject().get());
+  OdDbDictionaryPtr variables = OdDbDictionary::cast(variablesId.openObject(OdDb::kForWrite));
+  OdDbDictionaryVarPtr display = OdDbDictionaryVar::createObject();
+  variables->setAt(OdString(u"POLYDISPLAY"), display.get());
+  struct Case {
+    const char16_t* value;
+    size_t shells, outlines;
+  };
+  for (const Case& c : {Case{u"0", 1, 2}, Case{u"1", 1, 0}, Case{u"2", 0, 2}}) {
+    display->setValue(OdString(c.value));
+    KxDrawLog log;
+    KxRecordingWorldDraw draw(log);
+    p->drawInWorld(&draw);
+    EXPECT_EQ(log.only({"drawShell"}).size(), c.shells) << OdString(c.value).toUtf8();
+    EXPECT_EQ(log.only({"drawPolyline"}).size(), c.outlines) << OdString(c.value).toUtf8();
+  }
+}
+
+TEST_F(MPolygonTest, AuditRepairsTheDegenerateCountAndRemovesOneWithoutLoops) {
+  OdDbMPolygonPtr p = sample();
+  m_db->addObjectWithOwner(p.get(), m_db->idOfModelSpaceBlock());
+  p->mpolygonImpl()->m_degenerateLoopCount = 3;
+  AuditLog fixing;
+  fixing.setFixErrors(true);
+  p->auditObject(&fixing);
+  ASSERT_EQ(fixing.lines.size(), 1u);
+  EXPECT_EQ(p->mpolygonImpl()->m_degenerateLoopCount, 0);
+
+  OdDbMPolygonPtr empty = OdDbMPolygon::createObject();
+  m_db->addObjectWithOwner(empty.get(), m_db->idOfModelSpaceBlock());
+  AuditLog report;
+  empty->auditObject(&report);
+  ASSERT_EQ(report.lines.size(), 1u);
+  EXPECT_NE(report.lines[0].find("|No Closed Hatch Boundary Loops|Invalid|Removed"),
+            std::string::npos);
+  EXPECT_FALSE(empty->selfId().isErased());
+  AuditLog removing;
+  removing.setFixErrors(true);
+  empty->auditObject(&removing);
+  EXPECT_TRUE(empty->selfId().isErased());
+}
+
+}  // namespace
