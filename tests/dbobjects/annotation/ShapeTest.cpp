@@ -4,12 +4,12 @@
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbShape.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
-#include "db/core/OdDbHostAppServicesFonts.h"
-#include "platform/kernel/OdRxDictionary.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "tests/support/QuietFontServices.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -43,7 +43,7 @@ class ShapeDraw : public KxRecordingDrawT<OdGiWorldDraw, ShapeGeometry> {
 };
 
 // Font services whose only shape font is "es.shx", holding shapes 130 "TRACK1" and 135 "ZIGZAG".
-class ShapeNameServices : public OdDbFontServices {
+class ShapeNameServices : public KxQuietFontServices {
  public:
   OdString shapeNameByNumber(const OdGiTextStyle& style, OdRxObject*, OdUInt16 number) override {
     if (!isOurs(style)) return OdString();
@@ -54,25 +54,6 @@ class ShapeNameServices : public OdDbFontServices {
     if (!isOurs(style)) return 0;
     return name.iCompare(u"track1") == 0 ? 130 : name.iCompare(u"zigzag") == 0 ? 135 : 0;
   }
-
-  void loadStyleFonts(OdGiTextStyle&, OdRxObject*) override {}
-  void drawTextToSink(OdGiContext&, OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&,
-                      const OdGeVector3d&, const OdChar*, OdInt32, bool, const OdGiTextStyle&,
-                      const OdGeVector3d*) override {}
-  void drawTextInContext(OdGiContext&, OdGiCommonDraw&, OdGePoint3d&, const OdChar*, OdInt32,
-                         const OdGiTextStyle&, OdUInt32) override {}
-  void measureTextBox(OdGiContext&, const OdGiTextStyle&, const OdChar*, OdInt32, OdUInt32,
-                      OdGePoint3d&, OdGePoint3d&, OdGePoint3d*) override {}
-  void measureCharBox(OdGiContext&, const OdGiTextStyle&, OdUInt16, OdGePoint3d&,
-                      OdGePoint3d&) override {}
-  OdString fontFilePath(const OdGiTextStyle&, OdRxObject*) override { return OdString(); }
-  OdString bigFontFilePath(const OdGiTextStyle&, OdRxObject*) override { return OdString(); }
-  bool supportPathsFromEnvironment(std::vector<OdString>&) override { return false; }
-  OdDbHostFontPtr loadTrueTypeFont(const OdDbTrueTypeFace&, OdDbDatabase*) override {
-    return OdDbHostFontPtr();
-  }
-  bool trueTypeFileFor(const OdDbObject*, OdString&) override { return false; }
-  OdString mappedFontName(const OdString&) override { return OdString(); }
 
  private:
   static bool isOurs(const OdGiTextStyle& style) {
