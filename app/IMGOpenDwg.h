@@ -153,6 +153,10 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   // for plot styles; a table that is missing, cannot be opened or is bad leaves the default
   // styles with one line on the console, and never fails the drawing.
   static void loadPlotStyles(OdDbDatabase* database, OdGiContextForDbDatabase& context);
+  // Sets every view's lineweight scale: the picture's pixels per hundredth of a millimetre when
+  // the drawing shows lineweights (LWDISPLAY) or is plotted, else none.
+  void showLineweights(OdGsDevice* device, OdDbDatabase* database,
+                       const OdGiContextForDbDatabase& context) const;
 
   // Binds a drawing context to the database, renders its current layout onto the surface and
   // saves the picture under outputName plus the output type's extension.

@@ -1,5 +1,6 @@
 // Drawing the current layout of an opened drawing onto the output surface through the picture
 // device: the device's geometry output reaches the converter's drawing routines.
+#include <cmath>
 #include <string>
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
@@ -12,6 +13,7 @@
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsView.h"
+#include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxModule.h"
@@ -27,6 +29,21 @@ constexpr const char16_t* kPictureDeviceModule = u"WinGDIIMG";
 }
 
 }  // namespace
+
+void CIMGOpenDwg::showLineweights(OdGsDevice* device, OdDbDatabase* database,
+                                  const OdGiContextForDbDatabase& context) const {
+  // Lineweights are widths on the picture: a millimetre of lineweight is a millimetre of
+  // output, so every view scales hundredths of a millimetre into pixels by the picture's
+  // resolution. The device converts those pixels back into the drawing routines' unit once,
+  // and their width rule turns them into the pen. A drawing that hides lineweights
+  // (LWDISPLAY off) shows thin lines unless it is plotted.
+  const bool shown = database->getLWDISPLAY() || context.plotOutputActive();
+  const double scale =
+      shown && std::isfinite(pixelsPerMm) && pixelsPerMm > 0.0 ? pixelsPerMm / 100.0 : 0.0;
+  for (int i = 0; i < device->numViews(); ++i)
+    if (auto* view = dynamic_cast<OdGsViewImpl*>(device->viewAt(i)))
+      view->setLineweightToDcScale(scale);
+}
 
 void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase& context) {
   OdRxModulePtr loaded = OdRxDynamicLinker::loadModule(kPictureDeviceModule, true);
@@ -44,6 +61,7 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
   auto* firstView = dynamic_cast<ExGDIVectorizeViewPDF*>(device->viewAt(0));
   if (firstView == nullptr) renderFailed("the layout's view is not the picture device's");
   firstView->attachConverter(this);
+  showLineweights(device.get(), database, context);
 
   if (OdRxDictionaryPtr properties = OdRxDictionaryPtr(device->properties());
       !properties.isNull()) {

@@ -15,9 +15,10 @@ inline std::int32_t roundedPixel(double value) {
 // A pen width in device pixels as hundredths of a millimetre at `pixelsPerMm` output pixels per
 // millimetre: the converter turns it back into pixels (truncating for metafile pens), so the
 // value is the nearest one that gives back at least the width asked for. 0 without a
-// resolution, when the converter draws every pen one pixel wide anyway.
-inline std::int32_t devicePixelsToLineweight(int pixels, double pixelsPerMm) {
-  if (!(pixelsPerMm > 0.0) || pixels <= 0) return 0;
+// resolution, when the converter draws every pen one pixel wide anyway. The width may be
+// fractional: a lineweight that the view scaled into pixels comes back as itself.
+inline std::int32_t devicePixelsToLineweight(double pixels, double pixelsPerMm) {
+  if (!(pixelsPerMm > 0.0) || !(pixels > 0.0)) return 0;
   const double exact = pixels * 100.0 / pixelsPerMm;
   if (!(exact < std::numeric_limits<std::int32_t>::max() - 1.0))
     return std::numeric_limits<std::int32_t>::max();

@@ -1,5 +1,6 @@
 #include "devices/ExGDIVectorizeViewPDF.h"
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include "devices/ExDevicePixels.h"
 #include "devices/ExGsGDIVectorizeDevicePDF.h"
@@ -66,15 +67,26 @@ void ExGDIVectorizeViewPDF::beginViewVectorization() {
   ExGsGDIVectorizeDevicePDF* device = gdiDevice();
   if (!device)
     throw OdError(eNotInitializedYet, OdString(u"the view belongs to no picture device"));
-  if (drawContext() && drawContext()->plotOutputActive())
-    // Widening lines for plotting needs a plot generator, which this device does not have.
-    throw OdError(eNotInitializedYet, OdString(u"the picture device cannot plot"));
   ExGiGDIGeometryPDF& output = device->geometryOutput();
   output.attachConveyorContext(this);
   output.setRenderMode(renderMode());
   // The converter's lineweight configuration: point lineweights on, round ends and joins.
   output.setLineweightStyle(true, 2, 2);
-  finalOutput().attachDestination(output);
+  if (drawContext() && drawContext()->plotOutputActive()) {
+    // A plot gives lines their printed width: the plot generator turns wide lines into filled
+    // shapes, which the converter draws like any other polygon.
+    OdGiPlotGeneratorImpl& plot = device->plotGenerator();
+    const double perMm = m_converter ? m_converter->pixelsPerMillimetre() : 0.0;
+    plot.attachConveyorContext(this);
+    plot.setResolution(perMm > 0.0 && std::isfinite(perMm) ? perMm * 25.4 : 100.0);
+    plot.setLineweightToDeviceScale(lineweightTable().empty() ? lineweightToDcScale() : 0.0);
+    plot.setPlotStyle(PlotStyleRecord());
+    plot.outputSide().attachDestination(output);
+    plot.inputSide().attachSource(finalOutput());
+    m_plotting = true;
+  } else {
+    finalOutput().attachDestination(output);
+  }
   m_attached = true;
 
   std::vector<int> counts;
@@ -125,9 +137,15 @@ void ExGDIVectorizeViewPDF::popRegionClip() {
 void ExGDIVectorizeViewPDF::endViewVectorization() {
   popRegionClip();
   if (m_attached) {
-    if (ExGsGDIVectorizeDevicePDF* device = gdiDevice()) device->geometryOutput().popClip();
+    ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+    if (device) device->geometryOutput().popClip();
+    if (m_plotting && device) {
+      device->plotGenerator().inputSide().detachSource(finalOutput());
+      device->plotGenerator().outputSide().attachDestination(OdGiEmptyGeometry::kind());
+    }
     finalOutput().attachDestination(OdGiEmptyGeometry::kind());
     m_attached = false;
+    m_plotting = false;
   }
   OdGsBaseVectorizer::endViewVectorization();
 }
@@ -171,6 +189,30 @@ void ExGDIVectorizeViewPDF::drawText(const OdGePoint3d& position, const OdGeVect
   OdGsBaseViewVectorizer::drawText(position, normal, direction, msg, length, raw, textStyle);
 }
 
+double ExGDIVectorizeViewPDF::lineweightPixels(OdInt32 lineweight) const {
+  const int weight = std::max(lineweight, 0);
+  if (lineweightTable().empty()) return weight * lineweightToDcScale();
+  return OdGsViewImpl::lineweightToPixels(weight);
+}
+
+void ExGDIVectorizeViewPDF::applyPlotStyle(const PlotStyleData& style, OdInt32 lineweight) {
+  ExGsGDIVectorizeDevicePDF* device = gdiDevice();
+  if (!device) return;
+  PlotStyleRecord record;
+  record.color = style.color;
+  record.screening = OdUInt16(std::max<OdInt16>(style.screening, 0));
+  record.physicalPen = style.firstPen;
+  record.virtualPen = style.secondPen;
+  record.linetype = style.linetype;
+  record.fillStyle = OdUInt16(std::max<OdInt16>(style.fillStyle, 0));
+  record.endStyle = OdUInt16(std::max<OdInt16>(style.endStyle, 0));
+  record.joinStyle = OdUInt16(std::max<OdInt16>(style.joinStyle, 0));
+  record.lineweight = style.lineweight >= 0.0 ? style.lineweight : std::max(lineweight, 0) / 100.0;
+  // A linetype the plot generator has no pattern for draws solid rather than failing the plot.
+  if (record.linetype < 0 || record.linetype > 31) record.linetype = 31;
+  device->plotGenerator().setPlotStyle(record);
+}
+
 int ExGDIVectorizeViewPDF::fillRule(int fillStyle) const {
   const OdGiSubEntityTraitsData& traits = effectiveTraits();
   if (traits.fillType != kOdGiFillAlways) return ExGiGDIGeometryPDF::kFillNone;
@@ -203,7 +245,8 @@ void ExGDIVectorizeViewPDF::onTraitsModified() {
     } else {
       output.setColorFromEntityColor(traits.color);
     }
-    output.setLineweight(OdGsViewImpl::lineweightToPixels(std::max(traits.lineWeight, 0)));
+    output.setLineweight(lineweightPixels(traits.lineWeight));
+    if (m_plotting) applyPlotStyle(PlotStyleData(), traits.lineWeight);
     if (modeFlags() & kHighlighted) {
       output.setLinetypeIndex(ExGiGDIGeometryPDF::kLinetypeDotted);
       output.setFillStyle(fillRule(ExGiGDIGeometryPDF::kFillHighlight));
@@ -215,10 +258,9 @@ void ExGDIVectorizeViewPDF::onTraitsModified() {
   } else {
     const PlotStyleData style = effectivePlotStyle();
     output.setColorFromEntityColor(style.color);
-    const int pixels = style.lineweight < 0.0
-                           ? OdGsViewImpl::lineweightToPixels(std::max(traits.lineWeight, 0))
-                           : roundedPixel(lineweightMmToPixels(style.lineweight));
-    output.setLineweight(pixels);
+    output.setLineweight(style.lineweight < 0.0 ? lineweightPixels(traits.lineWeight)
+                                                : lineweightMmToPixels(style.lineweight));
+    if (m_plotting) applyPlotStyle(style, traits.lineWeight);
     output.setLinetypeIndex(style.linetype);
     output.setLineEndStyle(style.endStyle);
     output.setLineJoinStyle(style.joinStyle);

@@ -47,10 +47,17 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   // The fill style asked for, or 73 (the object's own) when the traits do not fill.
   int fillRule(int fillStyle) const;
 
+  // A lineweight (hundredths of a millimetre) in device pixels, unrounded when the view scales
+  // lineweights rather than looking them up in its table.
+  double lineweightPixels(OdInt32 lineweight) const;
+  // The plot style the plot generator applies to what follows.
+  void applyPlotStyle(const PlotStyleData& style, OdInt32 lineweight);
+
   ExConverterRoutines* m_converter = nullptr;
   void pushRegionClip(const std::vector<int>& counts, const std::vector<OdGsDCPoint>& points);
   void popRegionClip();
 
   bool m_attached = false;
+  bool m_plotting = false;
   bool m_regionClipped = false;
 };

@@ -221,9 +221,10 @@ void ExGiGDIGeometryPDF::setColorIndex(std::uint16_t index) {
   if (index < m_paletteSize) m_converter->currentColor = m_converter->aciColor(index) & 0xFFFFFF;
 }
 
-void ExGiGDIGeometryPDF::setLineweight(int pixels) {
-  if (pixels != m_penWidth) {
-    m_penWidth = pixels;
+void ExGiGDIGeometryPDF::setLineweight(double pixels) {
+  if (!(pixels > 0.0)) pixels = 0.0;
+  if (const int rounded = roundedPixel(pixels); rounded != m_penWidth) {
+    m_penWidth = rounded;
     m_penValid = false;
   }
   if (m_converter)

@@ -50,8 +50,9 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void setColorFromEntityColor(const OdCmEntityColor& color);
   void setColor(std::uint32_t color);
   void setColorIndex(std::uint16_t index);
-  // Pen width in device pixels, as the view computed it.
-  void setLineweight(int pixels);
+  // Pen width in device pixels, as the view computed it (unrounded: the device's own pen takes
+  // the nearest whole pixel, the converter the width itself in its lineweight unit).
+  void setLineweight(double pixels);
   void setLinetypeIndex(int index);
   void setLineEndStyle(int style);
   void setLineJoinStyle(int style);

@@ -14,6 +14,8 @@ ExGsGDIVectorizeDevicePDF::ExGsGDIVectorizeDevicePDF()
   setDeviceFlag(kSortsOverlays | kCapabilityBit, true);
   // Two passes for every update: the views record or regenerate, then paint.
   setCompositeClient(true);
+  // Half a pixel of deviation for the curves it widens, as the geometry output uses.
+  m_plotGenerator.useFixedDeviations({0.5, 0.5, 0.5, 0.5, 0.5});
 }
 
 ExGsGDIVectorizeDevicePDF::~ExGsGDIVectorizeDevicePDF() {

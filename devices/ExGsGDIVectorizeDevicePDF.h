@@ -11,6 +11,7 @@
 
 #include "devices/ExGiGDIGeometryPDF.h"
 #include "devices/ExGsWin32DevicePDF.h"
+#include "gi/OdGiPlotGeneratorImpl.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 
 class ExGsGDIVectorizeDevicePDF : public OdGsBaseVectorizeDevice,
@@ -23,6 +24,8 @@ class ExGsGDIVectorizeDevicePDF : public OdGsBaseVectorizeDevice,
   OdRxObject* properties() override { return m_props.get(); }
   ExGsWin32DevicePDF& win32() const { return *m_props; }
   ExGiGDIGeometryPDF& geometryOutput() { return m_output; }
+  // Stands in front of the geometry output while a view plots: lines take their printed width.
+  OdGiPlotGeneratorImpl& plotGenerator() { return m_plotGenerator; }
 
   // Where the device draws now: the memory copy or the target; 0 before the first screen pass.
   kx::gdi::HDC drawingContext() const { return m_drawDc; }
@@ -63,6 +66,7 @@ class ExGsGDIVectorizeDevicePDF : public OdGsBaseVectorizeDevice,
 
   ExGsWin32DevicePDFPtr m_props;
   ExGiGDIGeometryPDF m_output;
+  OdStaticRxObject<OdGiPlotGeneratorImpl> m_plotGenerator;
   kx::gdi::HDC m_drawDc = 0;
   bool m_ownsDrawDc = false;  // the memory copy is ours to delete
   kx::gdi::HBITMAP m_backBuffer = 0;

@@ -7,6 +7,7 @@
 #include "gi/OdGiGeometryRecorder.h"
 #include "gi/OdGiMetafiler.h"
 #include "gi/OdGiModelToViewProc.h"
+#include "gi/OdGiPlotGenerator.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/OdGiSharedTables.h"
 #include "gi/OdGiVariant.h"
@@ -39,6 +40,7 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiLinetypeApplier>(),
       odGiClassEntry<OdGiLinetyper>(),
       odGiClassEntry<OdGiLinetypeRedir>(),
+      odGiClassEntry<OdGiPlotGenerator>(),
   };
   return list;
 }
@@ -48,6 +50,7 @@ const std::vector<OdGiClassEntry>& registrations() {
 // outlives its parent's registration still holds its parent.
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
+      &OdGiPlotGenerator::rxUninitClass,
       &OdGiLinetypeRedir::rxUninitClass,
       &OdGiLinetyper::rxUninitClass,
       &OdGiLinetypeApplier::rxUninitClass,

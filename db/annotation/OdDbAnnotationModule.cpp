@@ -3,6 +3,7 @@
 #include "db/annotation/OdDb3PointAngularDimension.h"
 #include "db/annotation/OdDbAlignedDimension.h"
 #include "db/annotation/OdDbAnnotationScales.h"
+#include "db/annotation/OdDbArcAlignedText.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbDiametricDimension.h"
@@ -27,6 +28,8 @@ namespace {
 const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbScale", u"AcDbObject", u"SCALE", u"ObjectDBX Classes", 27, 0, 1153, 384},
     {u"AcDbField", u"AcDbObject", u"FIELD", u"ObjectDBX Classes", 25, 0, 1152, 384},
+    {u"AcDbArcAlignedText", u"AcDbEntity", u"ARCALIGNEDTEXT", u"ATEXT|Express Tool|Kestrix", 21, 0,
+     0, 387},
 };
 
 }  // namespace
@@ -59,6 +62,7 @@ void odDbAnnotationInitClasses() {
   OdDb2LineAngularDimension::rxInitClass();
   OdDb3PointAngularDimension::rxInitClass();
   OdDbAlignedDimension::rxInitClass();
+  OdDbArcAlignedText::rxInitClass();
   OdDbAttribute::rxInitClass();
   OdDbAttributeDefinition::rxInitClass();
   OdDbDiametricDimension::rxInitClass();

@@ -53,9 +53,15 @@ OdResult OdDbAttributeImpl::readDwgAttributeData(OdDbDwgFiler* filer) {
   if (version >= OdDb::vAC24) m_recordVersion = filer->rdUInt8();
   if (version >= OdDb::vAC32) {
     m_attributeKind = filer->rdUInt8();
-    // A multi-line attribute stores its multiline text here, which this reader cannot take
-    // apart: the object is refused rather than read from the wrong place.
-    if (m_attributeKind != 1) return eNotImplementedYet;
+    if (m_attributeKind != 1) {
+      const OdResult embedded = readDwgEmbeddedMText(filer);
+      if (embedded != eOk) return embedded;
+      m_tag = filer->rdString();
+      filer->rdInt16();
+      m_attributeFlags = OdUInt8(filer->rdUInt8() & kModeMask);
+      m_lockPosition = filer->rdBool();
+      return eOk;
+    }
     m_mtext.release();
   }
   m_tag = filer->rdString();
@@ -65,9 +71,19 @@ OdResult OdDbAttributeImpl::readDwgAttributeData(OdDbDwgFiler* filer) {
   return eOk;
 }
 
-void OdDbAttributeImpl::writeDwgAttributeData(OdDbDwgFiler* filer) const {
+void OdDbAttributeImpl::writeDwgAttributeData(OdDbDwgFiler* filer, const OdDbEntity* self) const {
   const int version = filer->dwgVersion();
   if (version >= OdDb::vAC24) filer->wrUInt8(m_recordVersion);
+  if (version >= OdDb::vAC32 && isMultiline()) {
+    // The kind follows the class, whether or not a close has brought the stored kind up to date.
+    filer->wrUInt8(self && self->isKindOf(OdDbAttributeDefinition::desc()) ? 4 : 2);
+    writeDwgEmbeddedMText(filer, self);
+    filer->wrString(m_tag);
+    filer->wrInt16(0);
+    filer->wrUInt8(OdUInt8(m_attributeFlags & kModeMask));
+    filer->wrBool(m_lockPosition);
+    return;
+  }
   if (version >= OdDb::vAC32) filer->wrUInt8(1);
   filer->wrString(m_tag);
   filer->wrInt16(m_fieldLength);
@@ -143,7 +159,12 @@ void OdDbAttributeImpl::readDxfAttributeGroups(OdDbEntity* self, OdDbDxfFiler* f
         break;
     }
   }
-  if (filer->peekGroupCode() == 101) skipEmbeddedObject(filer);
+  if (filer->atEndOfObject() || filer->atExtendedData() || filer->peekGroupCode() != 101) return;
+  const OdDb::FilerType kind = filer->filerType();
+  if (kind == OdDb::kFileFiler || kind == OdDb::kBagFiler)
+    readDxfEmbeddedMText(self, filer);
+  else
+    skipEmbeddedObject(filer);
 }
 
 void OdDbAttributeImpl::skipEmbeddedObject(OdDbDxfFiler* filer) {
@@ -215,7 +236,7 @@ OdResult OdDbAttribute::readDwgFields(OdDbDwgFiler* filer) {
 void OdDbAttribute::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
   OdDbText::writeDwgFields(filer);
-  attributeImpl()->writeDwgAttributeData(filer);
+  attributeImpl()->writeDwgAttributeData(filer, this);
 }
 
 OdResult OdDbAttribute::readDxfFields(OdDbDxfFiler* filer) {
@@ -247,6 +268,7 @@ void OdDbAttribute::writeDxfFields(OdDbDxfFiler* filer) const {
     filer->wrInt16(72, 0);
     filer->wrPoint3d(11, impl->alignmentPointWcs(), 16);
   }
+  impl->writeDxfEmbeddedMText(filer);
 }
 
 void odReadR12AttributeRecord(OdDbEntity* self, OdDbAttributeImpl* impl, OdDbDxfFiler* filer,
@@ -307,12 +329,17 @@ bool OdDbAttribute::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   if ((impl->m_perViewport || impl->isAnnotative(this)) &&
       worldDraw->regenerationKind() < kOdGiForExplode)
     return false;
+  if (impl->isMultiline()) return impl->drawMText(worldDraw);
   impl->drawText(this, worldDraw->worldGeometry(), worldDraw);
   return true;
 }
 
 void OdDbAttribute::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
-  OdDbText::drawInViewportImpl(viewportDraw);
+  const OdDbAttributeImpl* impl = attributeImpl();
+  if (impl->isMultiline())
+    impl->drawMText(viewportDraw);
+  else
+    OdDbText::drawInViewportImpl(viewportDraw);
 }
 
 void OdDbAttribute::closeHook() {

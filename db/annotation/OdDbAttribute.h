@@ -5,6 +5,15 @@
 
 #include "db/annotation/OdDbText.h"
 
+class OdDbMText;
+using OdDbMTextPtr = OdSmartPtr<OdDbMText>;
+class OdGiWorldDraw;
+class OdGiViewportDraw;
+
+// A new multiline text through its registered class: 255 "Not initialized yet" while the class
+// is not registered.
+OdDbMTextPtr odCreateMTextObject();
+
 class OdDbAttributeImpl : public OdDbTextImpl {
  public:
   // Mode flags.
@@ -34,14 +43,33 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   void storeModeFlags(int flags) { m_attributeFlags = OdUInt8(flags & kModeMask); }
   bool hasMode(OdUInt8 bit) const { return (m_attributeFlags & bit) != 0; }
 
-  // The DWG part shared by attributes and definitions, after the text's fields. An embedded
-  // multiline text (files of 2018 and newer) cannot be read here: 3 "Not implemented yet".
+  // The DWG part shared by attributes and definitions, after the text's fields; the newest
+  // files carry the embedded multiline text of a multi-line one inside it.
   OdResult readDwgAttributeData(OdDbDwgFiler* filer);
-  void writeDwgAttributeData(OdDbDwgFiler* filer) const;
+  void writeDwgAttributeData(OdDbDwgFiler* filer, const OdDbEntity* self) const;
+
+  // The embedded multiline text, null for a single line.
+  OdDbMText* mtext() const;
+  // Brings the multiline text (made when missing) up to date from the single-line fields: place,
+  // plane, direction, height, style, the attachment the text modes stand for, a "TEXT" field.
+  // `context` is the current scale's record or null.
+  void syncMText(OdDbEntity* self, const OdDbObjectContextData* context);
+  // The multiline text's record inside the DWG attribute part, with the annotative block after
+  // it (skipped on reading; a negative size is a damaged record).
+  OdResult readDwgEmbeddedMText(OdDbDwgFiler* filer);
+  void writeDwgEmbeddedMText(OdDbDwgFiler* filer, const OdDbEntity* self) const;
+  // The groups after 101 "Embedded Object"; written for the bag filer and the newest files only.
+  void readDxfEmbeddedMText(OdDbEntity* self, OdDbDxfFiler* filer);
+  void writeDxfEmbeddedMText(OdDbDxfFiler* filer) const;
+  // After reading an older file: the "AcDbAttr" lock bit, and the multiline text rebuilt from
+  // the "ACAD_MLATT" record with its secondary single-line attributes erased.
+  void convertAfterLoad(OdDbObject* object, int format, int version) override;
+  // Draws the multiline text; false when there is none.
+  bool drawMText(OdGiWorldDraw* worldDraw) const;
+  void drawMText(OdGiViewportDraw* viewportDraw) const;
   // Reads DXF groups up to the next boundary; `definition` adds the prompt (3).
   void readDxfAttributeGroups(OdDbEntity* self, OdDbDxfFiler* filer, bool definition);
-  // Skips the groups of an embedded multiline text (after group 101): the single-line fields
-  // stand for it until multiline text reads its own.
+  // Skips the groups of an embedded object this filer does not read.
   static void skipEmbeddedObject(OdDbDxfFiler* filer);
 
   OdString m_tag;
@@ -52,6 +80,8 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   OdUInt8 m_attributeKind = 1;  // 1 single line, 2 multi-line attribute, 4 multi-line definition
   bool m_lockPosition = false;
   bool m_perViewport = false;
+  // The registered application the annotative block of a multi-line attribute names.
+  OdDbObjectId m_annotationAppId;
 };
 
 class OdDbAttribute : public OdDbText {
@@ -69,6 +99,11 @@ class OdDbAttribute : public OdDbText {
   void storePositionLocked(bool on);
   OdInt16 fetchFieldLength() const;
   bool isMultiline() const;
+  // The embedded multiline text (null for a single line), and its replacement.
+  OdDbMTextPtr fetchMTextPtr() const;
+  void storeMText(OdDbMText* mtext);
+  // Brings the embedded multiline text up to date from the text's fields (makes it when absent).
+  void syncMTextForCurrentScale();
 
   // Fills this attribute (open for write) from a definition and the transform of the block
   // reference that inserts it.

@@ -140,7 +140,7 @@ void OdDbAttributeDefinition::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
   OdDbText::writeDwgFields(filer);
   const OdDbAttributeDefinitionImpl* impl = definitionImpl();
-  impl->writeDwgAttributeData(filer);
+  impl->writeDwgAttributeData(filer, this);
   if (filer->dwgVersion() >= OdDb::vAC24) filer->wrUInt8(impl->m_definitionVersion);
   filer->wrString(impl->m_prompt);
 }
@@ -181,6 +181,7 @@ void OdDbAttributeDefinition::writeDxfFields(OdDbDxfFiler* filer) const {
     filer->wrInt16(72, 0);
     filer->wrPoint3d(11, impl->alignmentPointWcs(), 16);
   }
+  impl->writeDxfEmbeddedMText(filer);
 }
 
 OdResult OdDbAttributeDefinition::readDxfR12Fields(OdDbDxfFiler* filer) {
@@ -224,6 +225,10 @@ bool OdDbAttributeDefinition::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     impl->drawTextString(this, worldDraw->worldGeometry(), worldDraw, impl->m_tag);
     return true;
   }
+  if (drawValue && impl->isMultiline()) {
+    if (annotative && worldDraw->regenerationKind() < kOdGiForExplode) return false;
+    return impl->drawMText(worldDraw);
+  }
   if (drawValue) return OdDbText::drawInWorldImpl(worldDraw);
   return true;
 }
@@ -235,6 +240,8 @@ void OdDbAttributeDefinition::drawInViewportImpl(OdGiViewportDraw* viewportDraw)
   if (odAttributeDefinitionDrawDecision(this, drawDatabase(viewportDraw, this), viewportDraw,
                                         drawValue))
     impl->drawTextString(this, viewportDraw->viewportGeometry(), viewportDraw, impl->m_tag);
+  else if (drawValue && impl->isMultiline())
+    impl->drawMText(viewportDraw);
   else if (drawValue)
     OdDbText::drawInViewportImpl(viewportDraw);
 }

@@ -2,6 +2,7 @@
 // while reading (direction, normal, attachment and flow clamped, zero height from TEXTSIZE).
 #include <cmath>
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbTextStyleLookup.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExplode.h"
@@ -19,19 +20,6 @@ OdDbObjectId standardStyleIfNull(const OdDbObjectId& id, const OdDbDatabase* db)
   return id.isNull() && db ? db->idOfStandardTextStyle() : id;
 }
 
-OdString styleName(const OdDbObjectId& id) {
-  if (id.isNull()) return OdString(u"Standard");
-  OdDbObjectPtr record = id.openObject(OdDb::kForRead);
-  OdDbNamedRecord* named = odDbNamedRecord(record.get());
-  return named ? named->recordName() : OdString(u"Standard");
-}
-
-OdDbObjectId styleIdByName(OdDbDatabase* db, const OdString& name) {
-  if (!db || name.isEmpty()) return OdDbObjectId();
-  OdDbObjectPtr table = db->idOfTextStyleTable().openObject(OdDb::kForRead);
-  OdDbRecordTable* records = odDbRecordTable(table.get());
-  return records ? records->recordId(name) : OdDbObjectId();
-}
 }  // namespace
 
 void OdDbMTextImpl::setDirectionValidated(const OdGeVector3d& direction) {
@@ -178,7 +166,7 @@ OdResult OdDbMTextImpl::readDxfBody(OdDbDxfFiler* filer, OdDbEntity* entity) {
         m_contents += filer->rdString();
         break;
       case 7: {
-        const OdDbObjectId id = styleIdByName(
+        const OdDbObjectId id = odTextStyleIdByName(
             entity->hostDatabase() ? entity->hostDatabase() : filer->database(), filer->rdString());
         if (!id.isNull()) m_styleId = id;
         break;
@@ -330,7 +318,7 @@ void OdDbMTextImpl::writeDxfBody(OdDbDxfFiler* filer, const OdDbEntity* entity) 
   filer->wrString(1, OdString(chars + at, n - at));
   const OdDbObjectId style = standardStyleIfNull(m_styleId, entity->hostDatabase());
   const OdDbDatabase* db = entity->hostDatabase();
-  if (!db || style != db->idOfStandardTextStyle()) filer->wrString(7, styleName(style));
+  if (!db || style != db->idOfStandardTextStyle()) filer->wrString(7, odTextStyleNameOf(style));
   if (m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, m_normal);
   if (m_direction != OdGeVector3d::kXAxis) filer->wrVector3d(11, m_direction);
   if (version > OdDb::vAC14) {

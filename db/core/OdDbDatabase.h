@@ -227,6 +227,7 @@ class OdDbDatabase : public OdDbObject {
   void setMSLTSCALE(bool value);
   bool getVISRETAIN() const;
   bool getLWDISPLAY() const;
+  void setLWDISPLAY(const bool& value);
   bool getFILLMODE() const;
   bool getPSLTSCALE() const;
   // The paper-space values below take the current paper layout's when a layout is made current.

@@ -46,7 +46,7 @@ ODDB_HEADER_GET(bool, PSTYLEMODE, pstylemode)
 ODDB_HEADER_GET(bool, MSLTSCALE, msltscale)
 void OdDbDatabase::setMSLTSCALE(bool value) { m_pDbImpl->m_header.msltscale = value; }
 ODDB_HEADER_GET(bool, VISRETAIN, visretain)
-ODDB_HEADER_GET(bool, LWDISPLAY, lwdisplay)
+ODDB_HEADER_GET_SET(bool, LWDISPLAY, lwdisplay)
 ODDB_HEADER_GET(bool, FILLMODE, fillmode)
 ODDB_HEADER_GET(bool, PSLTSCALE, psltscale)
 void OdDbDatabase::setPSLTSCALE(bool value) { m_pDbImpl->m_header.psltscale = value; }

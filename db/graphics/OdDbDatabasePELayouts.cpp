@@ -16,6 +16,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
+#include "db/tables/OdDbPaperGeometry.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
@@ -135,17 +136,10 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device,
     std::swap(paperWidth, paperHeight);
     std::swap(originX, originY);
   }
-  double scale = 1.0;
-  if (layout->hasStandardScaleFlag()) {
-    scale = layout->getStdScale();
-  } else {
-    double numerator = 1.0, denominator = 1.0;
-    layout->getCustomPrintScale(numerator, denominator);
-    scale = nearZero(denominator) ? 0.0 : numerator / denominator;
-  }
+  double scale = odPlotScale(layout);
   if (nearZero(scale)) scale = 1.0;
-  const double printableWidth = paperWidth / k - right - left;
-  const double printableHeight = paperHeight / k - top - bottom;
+  double printableWidth = 0.0, printableHeight = 0.0;
+  odPlotPrintableSize(layout, printableWidth, printableHeight);
 
   // The viewport object whose view is plotted.
   OdDbObjectId viewportId = model ? activeViewportRecordId(db) : layout->overallViewportId();

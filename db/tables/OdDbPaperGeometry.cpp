@@ -1,5 +1,6 @@
 #include "db/tables/OdDbPaperGeometry.h"
 #include <cmath>
+#include <utility>
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbViewport.h"
 
@@ -79,4 +80,22 @@ void odFitOverallViewportToPaper(const OdDbPlotSettings* settings, const OdDbDat
   viewport->setWidth(size.x);
   viewport->setHeight(size.y);
   viewport->setViewHeight(size.y);
+}
+
+void odPlotPrintableSize(const OdDbPlotSettings* settings, double& width, double& height) {
+  double paperWidth = 0.0, paperHeight = 0.0, left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+  settings->paperSizeValues(paperWidth, paperHeight);
+  settings->getPlotPaperMargins(left, bottom, right, top);
+  width = paperWidth - left - right;
+  height = paperHeight - bottom - top;
+  const OdInt16 rotation = settings->plotRotation();
+  if (rotation == 1 || rotation == 3) std::swap(width, height);
+}
+
+double odPlotScale(const OdDbPlotSettings* settings) {
+  if (settings->hasStandardScaleFlag()) return settings->getStdScale();
+  double numerator = 1.0, denominator = 1.0;
+  settings->getCustomPrintScale(numerator, denominator);
+  const double scale = numerator / denominator;
+  return std::fabs(denominator) <= 1e-10 || !std::isfinite(scale) ? 1.0 : scale;
 }

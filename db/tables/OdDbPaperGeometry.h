@@ -20,6 +20,13 @@ struct OdDbPaperGeometry {
 // leaves only the paper image origin), in inches when the paper units say so, turned by the
 // plot rotation.
 OdDbPaperGeometry odPlotSettingsPaperGeometry(const OdDbPlotSettings* settings);
+// The printable part of the paper in millimetres as the plot lies on it: the paper less its
+// margins, width and height exchanged by a quarter turn. The plot settings validator and the
+// plot views both place the plotted area on it.
+void odPlotPrintableSize(const OdDbPlotSettings* settings, double& width, double& height);
+// Paper units per drawing unit: the standard scale's factor, or the custom scale; a custom
+// scale whose denominator is 0 (within 1e-10) or that is not a finite number counts as 1:1.
+double odPlotScale(const OdDbPlotSettings* settings);
 // Widens the box by the four paper corners (z 0).
 void odLayoutPaperExtents(const OdDbPlotSettings* settings, OdGeExtents3d& extents);
 // Sizes a new paper layout's overall viewport from the database's paper limits (the plot

@@ -6,6 +6,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbPaperGeometry.h"
 #include "db/tables/OdDbPlotSettings.h"
 #include "db/tables/OdDbPlotSettingsValidator.h"
 #include "db/tables/OdDbSymbolTable.h"
@@ -135,20 +136,9 @@ OdResult recompute(OdDbPlotSettings* settings) {
   const EyeTransform eye(target, direction, pe->upVector(view));
 
   const bool quarterTurn = OdDbPlotSettingsValidatorImpl::isQuarterTurn(impl->m_plotRotation);
-  const double printableWidth = quarterTurn
-                                    ? impl->m_paperHeight - impl->m_bottomMargin - impl->m_topMargin
-                                    : impl->m_paperWidth - impl->m_leftMargin - impl->m_rightMargin;
-  const double printableHeight =
-      quarterTurn ? impl->m_paperWidth - impl->m_leftMargin - impl->m_rightMargin
-                  : impl->m_paperHeight - impl->m_topMargin - impl->m_bottomMargin;
-  // A file may hold a custom scale of 0 drawing units; centring on it would store an infinite
-  // plot origin, so such a scale counts as 1:1.
-  const bool customUsable =
-      impl->m_customScaleDenominator != 0.0 &&
-      std::isfinite(impl->m_customScaleNumerator / impl->m_customScaleDenominator);
-  double scale = useStandard    ? impl->m_standardScaleFactor
-                 : customUsable ? impl->m_customScaleNumerator / impl->m_customScaleDenominator
-                                : 1.0;
+  double printableWidth = 0.0, printableHeight = 0.0;
+  odPlotPrintableSize(settings, printableWidth, printableHeight);
+  double scale = odPlotScale(settings);
 
   OdGePoint2d min, max;
   OdGePoint3d origin;

@@ -36,6 +36,7 @@
 #include "db/tables/OdDbViewport.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"
+#include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/Corpus.h"
 
@@ -190,6 +191,26 @@ TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
 
 // ---- a drawing made by the test: linetypes under LTSCALE, CELTSCALE and PSLTSCALE ----
 
+// Draws a drawing the test made into the picture `output` as a conversion does, with the plot
+// style table of the file `plotStyles` when one is named.
+std::string renderFixture(CIMGOpenDwg& converter, OdDbDatabase* db, std::string output,
+                          const fs::path& plotStyles = {}) {
+  OutputSurface surface = converter.makeOutputSurface();
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  context.bindDatabase(db, true);
+  if (!plotStyles.empty()) {
+    OdStreamBufPtr stream =
+        odrxSystemServices()->createFile(OdString::fromUtf8(plotStyles.string()), Oda::kFileRead,
+                                         Oda::kShareDenyNo, Oda::kOpenExisting);
+    context.loadPlotStyleTable(stream.get());
+    EXPECT_NE(context.plotStyleTable(), nullptr) << plotStyles;
+  }
+  converter.renderDrawing(db, context);
+  context.bindDatabase(nullptr, false);
+  converter.savePicture(surface, output);
+  return output;
+}
+
 class LinetypePictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -270,14 +291,7 @@ class LinetypePictureTest : public ::testing::Test {
     return paper->appendOdDbEntity(viewport.get());
   }
   std::string render(const char* name) {
-    std::string output = (dir.path() / name).string();
-    OutputSurface surface = converter().makeOutputSurface();
-    OdStaticRxObject<OdGiContextForDbDatabase> context;
-    context.bindDatabase(db.get(), true);
-    converter().renderDrawing(db.get(), context);
-    context.bindDatabase(nullptr, false);
-    converter().savePicture(surface, output);
-    return output;
+    return renderFixture(converter(), db.get(), (dir.path() / name).string());
   }
 
   std::ostringstream out, err;
@@ -623,6 +637,86 @@ class FixtureDrawingPictureTest : public ::testing::Test {
 // inserted as drawn, turned and mirrored (tests/app/data/make_hatches_dxf.py).
 TEST_F(FixtureDrawingPictureTest, HatchesWithIslandsAssociativityAndTurnedOrMirroredBlocks) {
   compareWithGolden(convert("hatches.dxf"), "fixture_hatches.png");
+}
+
+// A title box inserted with a three-line attribute (green, the last line red by its own colour
+// code) left of a blue single-line attribute (tests/app/data/make_multiline_attribute_dxf.py).
+TEST_F(FixtureDrawingPictureTest, MultilineAttributeIsDrawnLineByLine) {
+  compareWithGolden(convert("multiline_attribute.dxf"), "fixture_multiline_attribute.png");
+}
+
+// ---- a drawing made by the test: lineweights, shown by LWDISPLAY or given by a plot style ----
+
+class LineweightPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.InitInstance({"/?"});
+    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    converter().deriveOutputSize();  // 100 DPI: the pixels of a millimetre of lineweight
+    converter().createBatchMetafile();
+    db = converter().services.newDatabase(true, 1);
+    db->setLWDISPLAY(true);
+  }
+  void TearDown() override {
+    db.release();
+    converter().deleteBatchMetafile();
+    app.ExitInstance();
+  }
+  CIMGOpenDwg& converter() { return app.converter; }
+
+  // Rows of lines 40 units long, thin to thick from the bottom up, each with a short crossing
+  // line, and a circle: the widths show as bands, the ends and corners as their caps.
+  void addModel(const std::vector<OdInt32>& lineweights, OdInt16 colour) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    const auto add = [&](OdDbEntity* entity, OdInt32 lineweight) {
+      model->appendOdDbEntity(entity);
+      entity->setColorIndex(colour);
+      entity->setLineweight(lineweight);
+    };
+    double y = 0.0;
+    for (const OdInt32 lineweight : lineweights) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPointValue(OdGePoint3d(0, y, 0));
+      line->setEndPointValue(OdGePoint3d(40, y, 0));
+      add(line.get(), lineweight);
+      OdDbLinePtr cross = OdDbLine::createObject();
+      cross->setStartPointValue(OdGePoint3d(45, y - 1.5, 0));
+      cross->setEndPointValue(OdGePoint3d(48, y + 1.5, 0));
+      add(cross.get(), lineweight);
+      y += 4.0;
+    }
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenterPoint(OdGePoint3d(58, y / 2 - 2, 0));
+    circle->setRadiusValue(5);
+    add(circle.get(), lineweights.back());
+  }
+  std::string render(const char* name, const fs::path& plotStyles = {}) {
+    return renderFixture(converter(), db.get(), (dir.path() / name).string(), plotStyles);
+  }
+
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  kxtest::TempDir dir;
+  OdDbDatabasePtr db;
+};
+
+// Pens take the lineweight ("Use Default Width" 1): 0.00 to 2.11 mm at 100 DPI, from a hairline
+// to a band eight pixels wide.
+TEST_F(LineweightPictureTest, LwdisplayShowsEachLineAsWideAsItsLineweight) {
+  converter().UseDefaultWidth = 1;
+  addModel({0, 25, 50, 100, 140, 211}, 3);
+  compareWithGolden(render("lineweights"), "fixture_lineweights.png");
+}
+
+// The colour-dependent table gives colour 1 a lineweight of its own; the entities keep the thin
+// default, so every width in the picture comes from the table.
+TEST_F(LineweightPictureTest, PlotStyleTableLineweightWidensItsColour) {
+  KX_SKIP_WITHOUT_CORPUS();
+  converter().UseDefaultWidth = 1;
+  addModel({0, 0}, 1);
+  compareWithGolden(render("ctb_lineweights", kxtest::corpusFile("plotstyles/ctbtest.ctb")),
+                    "fixture_ctb_lineweight.png");
 }
 
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }

@@ -97,8 +97,8 @@ class PictureDeviceTest : public ::testing::Test {
 TEST_F(PictureDeviceTest, ALineweightReachesThePictureAsWideAsTheViewAsked) {
   ASSERT_EQ(kx::gdi::GetDeviceCaps(metafile, kx::gdi::TECHNOLOGY), kx::gdi::DT_METAFILE)
       << "the batch's context is a metafile that keeps nothing";
-  drawLine(80);  // 0.80 mm at 100 DPI: 3 pixels in the view
-  EXPECT_EQ(converter.currentLineweight, 77) << "3 pixels as the converter's 0.77 mm";
+  drawLine(80);  // 0.80 mm at 100 DPI: 3.15 pixels in the view
+  EXPECT_EQ(converter.currentLineweight, 80) << "the view's pixels back as 0.80 mm, exactly";
   EXPECT_EQ(paintedRows(20), 3);
   EXPECT_EQ(sharedGraphics->pixel(20, 10), 0xFFFF0000u) << "colour 1 is red";
   EXPECT_EQ(paintedRows(2), 0) << "the line ends where it should";

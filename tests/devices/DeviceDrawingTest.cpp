@@ -1,7 +1,9 @@
 // The picture device end to end: a device over the batch's metafile context with one view of
 // test drawables reaches the converter's routines as the expected calls, in device pixels of
 // the picture, with the converter's colour and lineweight state set before each.
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 #include "DeviceTestEnvironment.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
@@ -69,22 +71,23 @@ TEST_F(DeviceDrawingTest, AViewOfLinesACircleAFillAndAWideLineReachesTheConverte
   ASSERT_EQ(m_device->lastUpdateError(), "");
   const std::vector<std::string> calls = m_converter.drawing();
   ASSERT_EQ(calls.size(), 5u);
-  // y grows upwards: world y 0 is device y 50; the default lineweight (0.25 mm) is 2 pixels,
-  // handed over as 0.50 mm at 4 pixels per millimetre (the unit the converter draws with).
-  EXPECT_EQ(calls[0], "polyline 2 (50,50) (150,50) | color=0x10101 index=1 lw=50 fill=0 glyphs=0");
+  // y grows upwards: world y 0 is device y 50; the default lineweight (0.25 mm) is 2.5 pixels,
+  // handed over unrounded as 0.63 mm at 4 pixels per millimetre (the unit the converter draws
+  // with, the nearest that gives the 2.5 pixels back).
+  EXPECT_EQ(calls[0], "polyline 2 (50,50) (150,50) | color=0x10101 index=1 lw=63 fill=0 glyphs=0");
   // The circle: a closed polyline of points 20 pixels around (100, 50).
   ASSERT_EQ(calls[1].rfind("polyline ", 0), 0u) << calls[1];
-  EXPECT_NE(calls[1].find("| color=0x30303 index=3 lw=50"), std::string::npos) << calls[1];
+  EXPECT_NE(calls[1].find("| color=0x30303 index=3 lw=63"), std::string::npos) << calls[1];
   // The filled square goes to the converter as a filled polygon of double points.
   EXPECT_EQ(calls[2],
-            "fill 4 (110,60) (130,60) (130,80) (110,80) | color=0x50505 index=5 lw=50 fill=1 "
+            "fill 4 (110,60) (130,60) (130,80) (110,80) | color=0x50505 index=5 lw=63 fill=1 "
             "glyphs=0");
   // 0.50 mm at the view's scale is 5 pixels; the converter gets 1.25 mm back, 5 pixels again.
   EXPECT_EQ(calls[3],
             "polyline 3 (20,10) (20,90) (40,90) | color=0x20202 index=2 lw=125 fill=0 glyphs=0");
   // A true colour sets the colour and leaves the index of the last index colour.
   EXPECT_EQ(calls[4],
-            "polyline 2 (100,10) (100,30) | color=0x1e140a index=2 lw=50 fill=0 glyphs=0");
+            "polyline 2 (100,10) (100,30) | color=0x1e140a index=2 lw=63 fill=0 glyphs=0");
 
   // Every pen, brush and palette the device made for the update is given back with it.
   m_device.release();
@@ -113,6 +116,58 @@ TEST_F(DeviceDrawingTest, TheCirclesPointsLieOnItInPixels) {
   EXPECT_NEAR(points.front().x, points.back().x, 1e-9) << "closed";
 }
 
+// A plot widens lines itself: a line wider than 1.25 pixels reaches the converter as filled
+// bands and caps (which the converter draws into the picture), a thinner one as a line.
+TEST_F(DeviceDrawingTest, APlotHandsWideLinesToTheConverterAsFilledShapes) {
+  m_drawing.context.plotting = true;
+  ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
+  view.setLineweightToDcScale(0.1);  // 0.50 mm is 5 pixels
+  KxTestEntity& wide = entity(1, [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{-5, 0, 0}, {5, 0, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  });
+  wide.lineweight = 50;
+  view.add(&wide, nullptr);
+  KxTestEntity& thin = entity(2, [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{-5, -3, 0}, {5, -3, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+  });
+  thin.lineweight = 9;  // 0.9 pixels
+  view.add(&thin, nullptr);
+  m_device->update();
+  ASSERT_EQ(m_device->lastUpdateError(), "");
+
+  double top = -1e9, bottom = 1e9, left = 1e9, right = -1e9;
+  int fills = 0, lines = 0;
+  for (const std::string& call : m_converter.drawing()) {
+    if (call.rfind("polyline", 0) == 0) {
+      ++lines;
+      EXPECT_NE(call.find("index=2"), std::string::npos) << "only the thin line: " << call;
+      continue;
+    }
+    ASSERT_EQ(call.rfind("fill", 0), 0u) << call;
+    ++fills;
+    std::istringstream points(call.substr(call.find('('), call.find('|') - call.find('(')));
+    char open, comma, close;
+    double x, y;
+    while (points >> open >> x >> comma >> y >> close) {
+      top = std::max(top, y);
+      bottom = std::min(bottom, y);
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  EXPECT_EQ(lines, 1);
+  EXPECT_GE(fills, 2) << "the band and its end caps";
+  // World x -5..5 is device 50..150 at y 50; the band is 5 pixels wide, the disks at its ends
+  // (sampled at half a pixel) reach up to 2.5 pixels beyond them.
+  EXPECT_NEAR(top - bottom, 5.0, 1e-6);
+  EXPECT_LT(left, 50.0 - 2.0);
+  EXPECT_GE(left, 50.0 - 2.5 - 1e-9);
+  EXPECT_GT(right, 150.0 + 2.0);
+  EXPECT_LE(right, 150.0 + 2.5 + 1e-9);
+}
+
 TEST_F(DeviceDrawingTest, DrawablesOfAGraphicsCacheModelAreDrawnAgainWhenChanged) {
   ExGDIVectorizeViewPDF& view = makeDevice(m_dc);
   view.setLineweightToDcScale(0.1);
@@ -136,14 +191,14 @@ TEST_F(DeviceDrawingTest, DrawablesOfAGraphicsCacheModelAreDrawnAgainWhenChanged
     for (const std::string& c : m_converter.drawing()) out.push_back(c.substr(c.find("color=")));
     return out;
   };
-  EXPECT_EQ(colours(), (std::vector<std::string>{"color=0x10101 index=1 lw=50 fill=0 glyphs=0",
-                                                 "color=0x20202 index=2 lw=50 fill=0 glyphs=0"}));
+  EXPECT_EQ(colours(), (std::vector<std::string>{"color=0x10101 index=1 lw=63 fill=0 glyphs=0",
+                                                 "color=0x20202 index=2 lw=63 fill=0 glyphs=0"}));
   m_converter.calls.clear();
   second.color.setColorIndex(3);
   model->onModified(&second, &space);
   m_device->update();
-  EXPECT_EQ(colours(), (std::vector<std::string>{"color=0x10101 index=1 lw=50 fill=0 glyphs=0",
-                                                 "color=0x30303 index=3 lw=50 fill=0 glyphs=0"}))
+  EXPECT_EQ(colours(), (std::vector<std::string>{"color=0x10101 index=1 lw=63 fill=0 glyphs=0",
+                                                 "color=0x30303 index=3 lw=63 fill=0 glyphs=0"}))
       << "the whole view is painted again, the changed entity in its new colour";
   view.eraseAll();
 }

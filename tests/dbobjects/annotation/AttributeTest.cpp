@@ -1,15 +1,20 @@
 // Attributes and attribute definitions: what the display mode shows, which text a definition
 // draws where it stands, their DWG, DXF and R12 fields, and attributes made from definitions.
+#include <cmath>
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeCodes.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
+#include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbXrecord.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbStyleRoundTrip.h"
 #include "gi/OdGiContext.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
@@ -157,18 +162,194 @@ TEST_F(CoreAttribute, DwgFieldsRoundTripWithTheKindByteOfTheNewestFiles) {
     EXPECT_TRUE(copy->fetchInvisible()) << version;
     EXPECT_EQ(copy->fetchFieldLength(), 12) << version;
   }
+}
 
-  // A multi-line attribute of the newest files holds a multiline text this reader cannot take
-  // apart: it is refused, not read from the wrong place.
+TEST_F(CoreAttribute, AMultilineAttributeCarriesItsTextInTheNewestDwgRecordsOnly) {
+  OdDbBlockTableRecordPtr space = openBlock(m_db->idOfModelSpaceBlock());
   OdDbAttributePtr attribute = inBlock<OdDbAttribute>(space.get());
+  attribute->storePositionLocked(true);
+  attribute->syncMTextForCurrentScale();
+  attribute->fetchMTextPtr()->setContents(u"first\\Psecond");
+  attribute->fetchMTextPtr()->setWidth(7.0);
+
   OdDbMemoryDwgFilerPtr filer =
       OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::vAC32, m_db.get());
+  attribute->writeDwgFields(filer.get());
+  filer->rewind();
+  OdDbAttributePtr copy = inBlock<OdDbAttribute>(space.get());
+  ASSERT_EQ(copy->readDwgFields(filer.get()), eOk);
+  ASSERT_TRUE(copy->isMultiline());
+  EXPECT_EQ(copy->fetchMTextPtr()->contents(), OdString(u"first\\Psecond"));
+  EXPECT_DOUBLE_EQ(copy->fetchMTextPtr()->width(), 7.0);
+  EXPECT_EQ(copy->fetchTag(), OdString(u"TAG"));
+  EXPECT_TRUE(copy->isPositionLocked());
+  EXPECT_EQ(drawn(copy.get()), (Strings{"first", "second"}));
+
+  // Older records have no room for it: the single line is all they keep.
+  filer = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::vAC27, m_db.get());
+  attribute->writeDwgFields(filer.get());
+  filer->rewind();
+  OdDbAttributePtr older = inBlock<OdDbAttribute>(space.get());
+  ASSERT_EQ(older->readDwgFields(filer.get()), eOk);
+  EXPECT_FALSE(older->isMultiline());
+  EXPECT_EQ(older->fetchTag(), OdString(u"TAG"));
+
+  // A damaged annotative block size is an error for this record, not a wild read.
+  filer = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::vAC32, m_db.get());
   attribute->OdDbText::writeDwgFields(filer.get());
   filer->wrUInt8(0);  // record version
   filer->wrUInt8(2);  // multi-line
+  static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(attribute->fetchMTextPtr().get()))
+      ->writeDwgBody(filer.get(), attribute->fetchMTextPtr().get());
+  filer->wrInt16(-3);
   filer->rewind();
+  EXPECT_EQ(inBlock<OdDbAttribute>(space.get())->readDwgFields(filer.get()),
+            eDwgObjectImproperlyRead);
+}
+
+TEST_F(CoreAttribute, TheEmbeddedObjectOfADxfRecordBecomesTheDrawnMultilineText) {
+  OdDbBlockTableRecordPtr space = openBlock(m_db->idOfModelSpaceBlock());
+  OdDbAttributePtr attribute = inBlock<OdDbAttribute>(space.get());
+  auto* record = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(attribute.get()));
+  struct Case {
+    OdDb::FilerType kind;
+    bool multiline;
+  };
+  for (const Case c :
+       {Case{OdDb::kCopyFiler, false}, Case{OdDb::kBagFiler, true}, Case{OdDb::kFileFiler, true}}) {
+    record->m_mtext.release();
+    OdDbMemoryDxfFilerPtr filer = OdDbMemoryDxfFiler::createObject(c.kind, OdDb::vAC32, m_db.get());
+    filer->wrString(2, u"NOTE");
+    filer->wrInt16(71, 2);
+    filer->wrString(101, u"Embedded Object");
+    filer->wrPoint3d(10, OdGePoint3d(3, 4, 0));
+    filer->wrDouble(40, 0.5);
+    filer->wrInt16(71, 5);
+    filer->wrString(1, u"up\\Pdown");
+    filer->rewind();
+    record->readDxfAttributeGroups(attribute.get(), filer.get(), false);
+    EXPECT_TRUE(filer->atEndOfObject()) << c.kind;
+    ASSERT_EQ(attribute->isMultiline(), c.multiline) << c.kind;
+    if (!c.multiline) continue;
+    OdDbMTextPtr mtext = attribute->fetchMTextPtr();
+    EXPECT_EQ(mtext->location(), OdGePoint3d(3, 4, 0));
+    EXPECT_EQ(mtext->attachment(), 5);
+    EXPECT_DOUBLE_EQ(mtext->textHeight(), 0.5);
+    EXPECT_EQ(drawn(attribute.get()), (Strings{"up", "down"}));
+  }
+
+  // Written back for the newest files, the embedded object follows the attribute's groups.
+  OdDbMemoryDxfFilerPtr out =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+  attribute->syncMTextForCurrentScale();
+  attribute->writeDxfFields(out.get());
+  out->rewind();
   OdDbAttributePtr copy = inBlock<OdDbAttribute>(space.get());
-  EXPECT_EQ(copy->readDwgFields(filer.get()), eNotImplementedYet);
+  ASSERT_EQ(copy->readDxfFields(out.get()), eOk);
+  ASSERT_TRUE(copy->isMultiline());
+  EXPECT_EQ(copy->fetchMTextPtr()->contents(), OdString(u"up\\Pdown"));
+}
+
+// An older file keeps the first line in the attribute, the second in a secondary attribute and
+// the multiline text in "ACAD_MLATT": the load takes the multiline text back and drops the rest.
+TEST_F(CoreAttribute, AnOlderFilesSplitAttributeBecomesOneMultilineAttributeAgain) {
+  OdDbBlockTableRecordPtr space = openBlock(m_db->idOfModelSpaceBlock());
+  OdDbAttributePtr attribute = inBlock<OdDbAttribute>(space.get());
+  attribute->storeTag(u"T_001");
+  attribute->storeTextString(u"one");
+  OdDbAttributePtr second = inBlock<OdDbAttribute>(space.get());
+  second->storeTag(u"T_002");
+  second->storeTextString(u"two");
+  OdResBufPtr data;
+  for (OdResBufPtr item :
+       {OdResBuf::newRb(70, OdInt64(2)), OdResBuf::newRb(70, OdInt64(0)),
+        OdResBuf::newRb(70, OdInt64(1)), OdResBuf::newRb(340, second->selfId()),
+        OdResBuf::newRb(40, 1.0), OdResBuf::newRb(2, OdString(u"T")),
+        OdResBuf::newRb(1, OdString(u"Embedded Object")), OdResBuf::newRb(10, OdGePoint3d(2, 3, 0)),
+        OdResBuf::newRb(40, 1.0), OdResBuf::newRb(71, OdInt64(4)),
+        OdResBuf::newRb(1, OdString(u"one\\Ptwo"))})
+    OdDbRoundTrip::append(data, item);
+  attribute->createExtensionDictionary();
+  {
+    OdDbDictionaryPtr dictionary =
+        OdDbDictionary::cast(attribute->xdictionaryId().openObject(OdDb::kForWrite).get());
+    OdDbXrecordPtr record = OdDbXrecord::createObject();
+    dictionary->storeEntry(u"ACAD_MLATT", record.get());
+    record->setFromRbChain(data.get());
+  }
+  OdResBufPtr height;
+  OdDbRoundTrip::append(height, OdResBuf::newRb(102, OdString(u"ACAD_MATT_HEIGHT")));
+  OdDbRoundTrip::append(height, OdResBuf::newRb(140, 2.5));
+  OdDbRoundTrip::appendItems(attribute.get(), height.get());
+
+  const OdDbObjectId secondId = second->selfId();
+  second.release();  // as after a read: closed
+  auto* record = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(attribute.get()));
+  record->convertAfterLoad(attribute.get(), 0, OdDb::vAC32);  // the newest files hold it whole
+  EXPECT_FALSE(attribute->isMultiline());
+
+  record->convertAfterLoad(attribute.get(), 0, OdDb::vAC27);
+  ASSERT_TRUE(attribute->isMultiline());
+  OdDbMTextPtr mtext = attribute->fetchMTextPtr();
+  EXPECT_EQ(mtext->contents(), OdString(u"one\\Ptwo"));
+  EXPECT_EQ(mtext->location(), OdGePoint3d(2, 3, 0));
+  EXPECT_EQ(mtext->attachment(), 4);
+  EXPECT_DOUBLE_EQ(mtext->textHeight(), 2.5);
+  EXPECT_DOUBLE_EQ(attribute->fetchHeight(), 2.5);
+  EXPECT_EQ(attribute->fetchTag(), OdString(u"T"));
+  EXPECT_TRUE(secondId.isErased());
+  EXPECT_TRUE(attribute->xdictionaryId().isNullOrErased());
+  EXPECT_EQ(drawn(attribute.get()), (Strings{"one", "two"}));
+}
+
+// A constant multi-line definition inside a block shows its multiline text; the newest DWG
+// records carry it with the definition's kind, older ones only the single line.
+TEST_F(CoreAttribute, AMultilineDefinitionShowsAndFilesItsMultilineText) {
+  OdDbBlockTableRecordPtr block = newBlock();
+  OdDbAttributeDefinitionPtr definition = inBlock<OdDbAttributeDefinition>(block.get());
+  definition->storeConstant(true);
+  auto* record = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(definition.get()));
+  record->syncMText(definition.get(), nullptr);
+  record->mtext()->setContents(u"left\\Pright");
+  EXPECT_EQ(drawn(definition.get()), (Strings{"left", "right"}));
+
+  for (int version : {int(OdDb::vAC32), int(OdDb::vAC27)}) {
+    OdDbMemoryDwgFilerPtr filer =
+        OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, version, m_db.get());
+    definition->writeDwgFields(filer.get());
+    filer->rewind();
+    OdDbAttributeDefinitionPtr copy = inBlock<OdDbAttributeDefinition>(block.get());
+    ASSERT_EQ(copy->readDwgFields(filer.get()), eOk) << version;
+    auto* copied = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(copy.get()));
+    EXPECT_EQ(copied->isMultiline(), version == OdDb::vAC32) << version;
+    if (version == OdDb::vAC32) {
+      EXPECT_EQ(copied->m_attributeKind, 4);
+      EXPECT_EQ(copied->mtext()->contents(), OdString(u"left\\Pright"));
+    }
+  }
+}
+
+TEST_F(CoreAttribute, TheMultilineTextStandsWhereTheSingleLineDoes) {
+  OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
+  attribute->storePosition(OdGePoint3d(1, 2, 0));
+  attribute->storeHeight(2.0);
+  attribute->syncMTextForCurrentScale();
+  OdDbMTextPtr mtext = attribute->fetchMTextPtr();
+  // Left on the baseline: the top left corner one text height above the position.
+  EXPECT_TRUE(mtext->location().isEqualTo(OdGePoint3d(1, 4, 0)));
+  EXPECT_EQ(mtext->attachment(), 1);
+  EXPECT_EQ(mtext->contents(), OdString(u"value"));
+  EXPECT_DOUBLE_EQ(mtext->textHeight(), 2.0);
+  EXPECT_EQ(mtext->textStyle(), m_db->idOfStandardTextStyle());
+
+  attribute->storeHorizontalMode(2);
+  attribute->storeVerticalMode(2);
+  attribute->storeAlignmentPoint(OdGePoint3d(5, 6, 0));
+  attribute->storeRotation(M_PI / 2);
+  attribute->syncMTextForCurrentScale();
+  EXPECT_TRUE(mtext->location().isEqualTo(OdGePoint3d(5, 6, 0)));
+  EXPECT_EQ(mtext->attachment(), 6);
+  EXPECT_NEAR(mtext->rotation(), M_PI / 2, 1e-12);
 }
 
 TEST_F(CoreAttribute, DxfGroup71MeansGenerationFlagsBeforeTheNewestVersionAndTheKindSince) {

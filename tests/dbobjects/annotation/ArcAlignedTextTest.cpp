@@ -1,0 +1,172 @@
+// Text along an arc: where its characters stand for each alignment, side and direction, the
+// cache of placements, its DXF and DWG fields and binding it to an arc.
+#include <cmath>
+#include "AnnotationTestSupport.h"
+#include "db/annotation/OdDbArcAlignedText.h"
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbLine.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "tests/support/RecordingGeometry.h"
+
+namespace {
+
+// Every character but a space has ink one unit wide from x 0 and advances 1.2; a space has no
+// ink and advances 1.
+class UnitWidthContext : public OdStaticRxObject<OdGiContext> {
+ public:
+  void textExtentsBox(const OdGiTextStyle&, const OdChar* text, OdInt32 length, OdUInt32,
+                      OdGePoint3d& minPoint, OdGePoint3d& maxPoint, OdGePoint3d* end) override {
+    const bool space = length == 1 && text[0] == u' ';
+    minPoint = OdGePoint3d(0, 0, 0);
+    maxPoint = OdGePoint3d(space ? 0.0 : 1.0, 1, 0);
+    if (end) *end = OdGePoint3d(space ? 1.0 : 1.2, 0, 0);
+  }
+};
+
+class ArcAlignedText : public AnnotationDbTest {
+ protected:
+  // Draws the text and answers how many characters were drawn.
+  int draw(const OdDbArcAlignedText* text) {
+    KxDrawLog log;
+    KxRecordingWorldDraw worldDraw(log);
+    UnitWidthContext context;
+    worldDraw.setContext(&context);
+    text->drawInWorld(&worldDraw);
+    return int(log.only({"drawText"}).size());
+  }
+  static OdDbArcAlignedTextPtr make(const char16_t* chars, int alignment, int direction = 1) {
+    OdDbArcAlignedTextPtr text = OdDbArcAlignedText::createObject();
+    text->setTextString(chars);
+    text->setArcGeometry(OdGePoint3d(0, 0, 0), 10.0, 0.5, 2.5);
+    text->setTextHeight(1.0);
+    text->setAlignment(alignment);
+    text->setDirection(direction);
+    return text;
+  }
+  static double angleOf(const OdGePoint3d& p) {
+    const double a = std::atan2(p.y, p.x);
+    return a < 0 ? a + 2 * M_PI : a;
+  }
+};
+
+TEST_F(ArcAlignedText, CharactersStandWhereAlignmentAndDirectionPutThem) {
+  struct Case {
+    int alignment;
+    int direction;
+    double firstStart;  // angle of the first character's baseline start
+  };
+  // Clockwise from the end angle unless the direction is 2; with direction 2 the left and
+  // right alignments trade places.
+  const Case cases[] = {{1, 1, 2.5}, {2, 1, 2.5}, {2, 2, 0.5}};
+  for (const Case& c : cases) {
+    OdDbArcAlignedTextPtr text = make(u"ABC", c.alignment, c.direction);
+    EXPECT_EQ(draw(text.get()), 3);
+    const auto& placed = text->placements();
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_NEAR(angleOf(placed[0].position), c.firstStart, 1e-9)
+        << c.alignment << "/" << c.direction;
+  }
+
+  // Fit: the character centres are evenly spaced and the last one ends at the start angle,
+  // whatever spacing was asked for.
+  OdDbArcAlignedTextPtr fit = make(u"ABCD", 1);
+  fit->setCharSpacing(5.0);
+  draw(fit.get());
+  const auto& placed = fit->placements();
+  std::vector<double> centres;
+  for (const ArcCharPlacement& p : placed)
+    centres.push_back(angleOf(p.position) - p.chordAngle / 2);
+  for (std::size_t i = 2; i < centres.size(); ++i)
+    EXPECT_NEAR(centres[i - 1] - centres[i], centres[0] - centres[1], 1e-9);
+  EXPECT_NEAR(angleOf(placed.back().position) - placed.back().chordAngle, 0.5, 1e-9);
+
+  // Centred: as much free arc on both sides.
+  OdDbArcAlignedTextPtr centred = make(u"ABC", 4);
+  draw(centred.get());
+  const auto& middle = centred->placements();
+  const double top = angleOf(middle.front().position);
+  const double bottom = angleOf(middle.back().position) - middle.back().chordAngle;
+  EXPECT_NEAR(2.5 - top, bottom - 0.5, 1e-9);
+}
+
+TEST_F(ArcAlignedText, SideSpacesAndTheWrappedEndAngle) {
+  // Outside, the baseline is on the arc; inside, the tops of the characters are near it.
+  OdDbArcAlignedTextPtr text = make(u"A", 2);
+  draw(text.get());
+  EXPECT_NEAR(text->placements()[0].distance, std::sqrt(0.25 + 100.0), 1e-9);
+  text->setSide(2);
+  draw(text.get());
+  EXPECT_NEAR(text->placements()[0].distance, std::sqrt(0.25 + 81.0), 1e-9);
+
+  // A space moves the next character by the spacing alone.
+  OdDbArcAlignedTextPtr spaced = make(u"A B", 2);
+  spaced->setCharSpacing(0.5);
+  draw(spaced.get());
+  const auto& p = spaced->placements();
+  const double afterSpace = angleOf(p[1].position) - angleOf(p[2].position);
+  EXPECT_NEAR(afterSpace, 2 * std::asin(0.5 / (2 * 10.0)), 1e-9);
+
+  // An end angle below the start angle counts a turn further.
+  OdDbArcAlignedTextPtr wrapped = make(u"AB", 2);
+  wrapped->setArcGeometry(OdGePoint3d(0, 0, 0), 10.0, 3.0, 1.0);
+  draw(wrapped.get());
+  EXPECT_NEAR(angleOf(wrapped->placements()[0].position), 1.0, 1e-9);
+
+  // No characters, nothing drawn; an absurd radius draws nothing either.
+  EXPECT_EQ(draw(make(u"", 1).get()), 0);
+  OdDbArcAlignedTextPtr broken = make(u"AB", 1);
+  broken->setArcGeometry(OdGePoint3d(0, 0, 0), std::nan(""), 0.0, 1.0);
+  EXPECT_EQ(draw(broken.get()), 0);
+}
+
+TEST_F(ArcAlignedText, FieldsRoundTripAndTheTextFollowsItsArc) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbArcAlignedTextPtr text = make(u"CURVED", 3, 2);
+  text->setOffsets(0.5, 1.0, 2.0);
+  text->setUnderline(true);
+  for (bool dwg : {false, true}) {
+    OdDbArcAlignedTextPtr copy = OdDbArcAlignedText::createObject();
+    if (dwg) {
+      OdDbMemoryDwgFilerPtr filer =
+          OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, OdDb::vAC32, db.get());
+      text->writeDwgFields(filer.get());
+      filer->rewind();
+      ASSERT_EQ(copy->readDwgFields(filer.get()), eOk);
+    } else {
+      OdDbMemoryDxfFilerPtr filer =
+          OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, db.get());
+      text->writeDxfFields(filer.get());
+      filer->rewind();
+      ASSERT_EQ(copy->readDxfFields(filer.get()), eOk);
+    }
+    EXPECT_EQ(copy->textString(), OdString(u"CURVED")) << dwg;
+    draw(text.get());
+    draw(copy.get());
+    ASSERT_EQ(copy->placements().size(), text->placements().size()) << dwg;
+    for (std::size_t i = 0; i < copy->placements().size(); ++i) {
+      EXPECT_TRUE(copy->placements()[i].position.isEqualTo(text->placements()[i].position)) << dwg;
+      EXPECT_TRUE(copy->placements()[i].hasUnderline) << dwg;
+    }
+  }
+
+  OdDbArcPtr arc = OdDbArc::createObject();
+  arc->setCenterPoint(OdGePoint3d(5, 5, 0));
+  arc->setRadiusValue(3.0);
+  arc->setStartAngleValue(0.0);
+  arc->setEndAngleValue(1.0);
+  OdDbLinePtr line = OdDbLine::createObject();
+  const OdDbObjectId arcId = db->addObjectWithOwner(arc.get());
+  const OdDbObjectId lineId = db->addObjectWithOwner(line.get());
+  arc.release();
+  line.release();
+  text->setArcId(arcId);
+  EXPECT_EQ(text->arcId(), arcId);
+  EXPECT_TRUE(text->placements().empty());
+  draw(text.get());
+  EXPECT_NEAR(text->placements()[0].distance,
+              std::sqrt(0.25 + (3.0 + 0.5 + 1.0) * (3.0 + 0.5 + 1.0)), 1e-9);
+  EXPECT_TRUE(raises(eNotThatKindOfClass, [&] { text->setArcId(lineId); }));
+}
+
+}  // namespace
