@@ -421,3 +421,28 @@ OdString OdDbFontServicesImpl::mappedFontName(const OdString& fontName) {
   const OdFontMapperPtr mapper = odFontMapper();
   return mapper.isNull() ? OdString() : mapper->mapName(fontName);
 }
+
+namespace {
+// The shape font the style loads to, or null when its font is not a shape file. The caller's
+// style stays as it was: only a copy gets loaded.
+OdSmartPtr<OdShxFont> loadedShapeFont(OdDbFontServicesImpl& services, const OdGiTextStyle& style,
+                                      OdRxObject* database) {
+  OdGiTextStyle loaded = style;
+  services.loadStyleFonts(loaded, database);
+  if (!loaded.isShape()) return OdSmartPtr<OdShxFont>();
+  return OdSmartPtr<OdShxFont>(dynamic_cast<OdShxFont*>(loaded.font().get()));
+}
+}  // namespace
+
+OdString OdDbFontServicesImpl::shapeNameByNumber(const OdGiTextStyle& style, OdRxObject* database,
+                                                 OdUInt16 number) {
+  const OdSmartPtr<OdShxFont> font = loadedShapeFont(*this, style, database);
+  return font.isNull() ? OdString() : font->getShapeName(number);
+}
+
+OdUInt16 OdDbFontServicesImpl::shapeNumberByName(const OdGiTextStyle& style, OdRxObject* database,
+                                                 const OdString& name) {
+  if (name.isEmpty()) return 0;
+  const OdSmartPtr<OdShxFont> font = loadedShapeFont(*this, style, database);
+  return font.isNull() ? 0 : font->findShapeByName(name);
+}

@@ -37,6 +37,10 @@ class OdDbFontServicesImpl : public OdDbFontServices {
   OdDbHostFontPtr loadTrueTypeFont(const OdDbTrueTypeFace& face, OdDbDatabase* database) override;
   bool trueTypeFileFor(const OdDbObject* textStyle, OdString& fileName) override;
   OdString mappedFontName(const OdString& fontName) override;
+  OdString shapeNameByNumber(const OdGiTextStyle& style, OdRxObject* database,
+                             OdUInt16 number) override;
+  OdUInt16 shapeNumberByName(const OdGiTextStyle& style, OdRxObject* database,
+                             const OdString& name) override;
 
  private:
   // The style's fonts, loaded when the style is not marked loaded.

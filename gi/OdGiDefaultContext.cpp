@@ -1,6 +1,7 @@
 #include "gi/OdGiDefaultContext.h"
 #include "gi/OdGiTextServices.h"
 #include "gi/OdGiTextStyle.h"
+#include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -61,8 +62,17 @@ void OdGiDefaultContext::drawCharInContext(OdGiCommonDraw& draw, OdGePoint3d& en
 void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar* text,
                                         OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint,
                                         OdGePoint3d& maxPoint, OdGePoint3d* endPosition) {
-  odGiTextServicesOrFail().measureTextBox(*this, style, text, length, flags, minPoint, maxPoint,
-                                          endPosition);
+  OdGiTextServices& services = odGiTextServicesOrFail();
+  const TextExtentsKey key(style, text, length, flags, database(), &services);
+  TextExtents extents;
+  if (!odLookupTextExtents(key, extents)) {
+    services.measureTextBox(*this, style, text, length, flags, extents.minPoint, extents.maxPoint,
+                            &extents.endPosition);
+    odStoreTextExtents(key, extents);
+  }
+  minPoint = extents.minPoint;
+  maxPoint = extents.maxPoint;
+  if (endPosition) *endPosition = extents.endPosition;
 }
 
 void OdGiDefaultContext::measureCharBox(const OdGiTextStyle& style, OdUInt16 code,

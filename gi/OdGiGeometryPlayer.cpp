@@ -150,12 +150,13 @@ struct TextField {
 
 }  // namespace
 
-void OdGiGeometryPlayer::play(OdUInt64 end) {
+OdUInt64 OdGiGeometryPlayer::playGeometry(OdUInt64 end) {
   m_end = end;
   while (m_stream.tell() < end) {
     FieldReader r(m_stream, end);
     playRecord(r.get<OdInt32>());
   }
+  return m_stream.tell();
 }
 
 void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
@@ -416,104 +417,161 @@ void OdGiGeometryPlayer::playRecord(OdInt32 opcode) {
       return;
     }
     default:
-      if (m_traits && playTraits(opcode)) return;
+      if (m_mixed && playTraits(opcode)) return;
       throw OdError(eInvalidInput);
   }
 }
 
 bool OdGiGeometryPlayer::playTraits(OdInt32 opcode) {
   FieldReader r(m_stream, m_end);
-  OdGiSubEntityTraits& t = *m_traits;
+  // Every value is read before the sink is asked, so that a stream played without a sink is
+  // still consumed record by record.
+  OdGiSubEntityTraits* t = m_traits;
   switch (opcode) {
     case op::kColor: {
       if (r.get<OdUInt8>() == 0) {
-        t.assignColorIndex(r.get<OdUInt16>());
+        const OdUInt16 index = r.get<OdUInt16>();
+        if (t) t->assignColorIndex(index);
       } else {
         OdCmEntityColor color;
         color.setColor(r.get<OdUInt32>());
-        t.assignTrueColor(color);
+        if (t) t->assignTrueColor(color);
       }
       return true;
     }
-    case op::kLayer:
-      t.assignLayer(r.ref<OdDbStub>());
+    case op::kLayer: {
+      auto* layer = r.ref<OdDbStub>();
+      if (t) t->assignLayer(layer);
       return true;
-    case op::kLineType:
-      t.assignLineType(r.ref<OdDbStub>());
+    }
+    case op::kLineType: {
+      auto* linetype = r.ref<OdDbStub>();
+      if (t) t->assignLineType(linetype);
       return true;
-    case op::kSelectionMarker:
-      t.assignSelectionMarker(static_cast<OdInt32>(r.get<std::int64_t>()));
+    }
+    case op::kSelectionMarker: {
+      const auto marker = static_cast<OdInt32>(r.get<std::int64_t>());
+      if (t) t->assignSelectionMarker(marker);
       return true;
-    case op::kFillType:
-      t.assignFillType(OdGiFillType(r.get<OdInt32>()));
+    }
+    case op::kFillType: {
+      const auto fill = OdGiFillType(r.get<OdInt32>());
+      if (t) t->assignFillType(fill);
       return true;
+    }
     case op::kFillPlane: {
       OdGeVector3d normal;
       const bool given = r.get<OdUInt8>() != 0;
       if (given) normal = r.get<OdGeVector3d>();
-      t.assignFillPlane(given ? &normal : nullptr);
+      if (t) t->assignFillPlane(given ? &normal : nullptr);
       return true;
     }
-    case op::kLineWeight:
-      t.assignLineWeight(r.get<OdInt32>());
+    case op::kLineWeight: {
+      const auto weight = r.get<OdInt32>();
+      if (t) t->assignLineWeight(weight);
       return true;
-    case op::kLineTypeScale:
-      t.assignLineTypeScale(r.get<double>());
+    }
+    case op::kLineTypeScale: {
+      const auto scale = r.get<double>();
+      if (t) t->assignLineTypeScale(scale);
       return true;
-    case op::kThickness:
-      t.assignThickness(r.get<double>());
+    }
+    case op::kThickness: {
+      const auto thickness = r.get<double>();
+      if (t) t->assignThickness(thickness);
       return true;
+    }
     case op::kPlotStyleName: {
       const OdUInt32 kind = r.get<OdUInt32>();
-      t.assignPlotStyleName(static_cast<int>(kind), r.ref<OdDbStub>());
+      auto* id = r.ref<OdDbStub>();
+      if (t) t->assignPlotStyleName(static_cast<int>(kind), id);
       return true;
     }
     case op::kTraitsModified:
       if (m_context) m_context->onTraitsModified();
       return true;
-    case op::kMaterial:
-      t.assignMaterial(r.ref<OdDbStub>());
+    case op::kMaterial: {
+      auto* material = r.ref<OdDbStub>();
+      if (t) t->assignMaterial(material);
       return true;
-    case op::kMapper:
-      t.assignMapper(r.ref<const OdGiMapper>());
+    }
+    case op::kMapper: {
+      const auto* mapper = r.ref<const OdGiMapper>();
+      if (t) t->assignMapper(mapper);
       return true;
-    case op::kVisualStyle:
-      t.assignVisualStyle(r.ref<OdDbStub>());
+    }
+    case op::kVisualStyle: {
+      auto* style = r.ref<OdDbStub>();
+      if (t) t->assignVisualStyle(style);
       return true;
-    case op::kTransparency:
-      t.assignTransparency(r.get<OdUInt32>());
+    }
+    case op::kTransparency: {
+      const auto transparency = r.get<OdUInt32>();
+      if (t) t->assignTransparency(transparency);
       return true;
-    case op::kDrawFlags:
-      t.assignDrawFlags(r.get<OdUInt32>());
+    }
+    case op::kDrawFlags: {
+      const auto flags = r.get<OdUInt32>();
+      if (t) t->assignDrawFlags(flags);
       return true;
-    case op::kSelectionGeom:
-      t.assignSelectionGeom(r.get<OdUInt8>() != 0);
+    }
+    case op::kSelectionGeom: {
+      const bool on = r.get<OdUInt8>() != 0;
+      if (t) t->assignSelectionGeom(on);
       return true;
-    case op::kShadowFlags:
-      t.assignShadowFlags(r.get<OdUInt32>());
+    }
+    case op::kShadowFlags: {
+      const auto flags = r.get<OdUInt32>();
+      if (t) t->assignShadowFlags(flags);
       return true;
-    case op::kSectionable:
-      t.assignSectionable(r.get<OdUInt8>() != 0);
+    }
+    case op::kSectionable: {
+      const bool on = r.get<OdUInt8>() != 0;
+      if (t) t->assignSectionable(on);
       return true;
-    case op::kSelectionFlags:
-      t.assignSelectionFlags(static_cast<OdUInt8>(r.get<OdUInt32>()));
+    }
+    case op::kSelectionFlags: {
+      const auto flags = static_cast<OdUInt8>(r.get<OdUInt32>());
+      if (t) t->assignSelectionFlags(flags);
       return true;
+    }
     case op::kSecondaryTrueColor: {
       OdCmEntityColor color;
       color.setColor(r.get<OdUInt32>());
-      t.assignSecondaryTrueColor(color);
+      if (t) t->assignSecondaryTrueColor(color);
       return true;
     }
-    case op::kLineStyleModifiers:
-      t.assignLineStyleModifiers(r.ref<const OdGiLineStyleModifiers>());
+    case op::kLineStyleModifiers: {
+      const auto* modifiers = r.ref<const OdGiLineStyleModifiers>();
+      if (t) t->assignLineStyleModifiers(modifiers);
       return true;
-    case op::kFill:
-      t.assignFill(r.ref<const OdGiFill>());
+    }
+    case op::kFill: {
+      const auto* fill = r.ref<const OdGiFill>();
+      if (t) t->assignFill(fill);
       return true;
+    }
     default:
       return false;
   }
 }
+
+OdGiGeometryPlayerTraits::OdGiGeometryPlayerTraits(OdStreamBuf& stream,
+                                                   OdGiConveyorGeometry& destination,
+                                                   OdGiConveyorContext* context,
+                                                   OdGiSubEntityTraits* traits)
+    : OdGiGeometryPlayer(stream, destination,
+                         traits ? traits : (context ? &context->subEntityTraits() : nullptr),
+                         context) {
+  m_mixed = true;
+}
+
+OdUInt64 OdGiGeometryPlayerTraits::playWithTraits(OdUInt64 end) {
+  m_stream.rewind();
+  return playGeometry(end);
+}
+
+OdUInt64 OdGiGeometryPlayerTraits::playAllWithTraits() { return playWithTraits(m_stream.length()); }
 
 // ---- the player object ----
 

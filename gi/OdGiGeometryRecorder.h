@@ -169,25 +169,48 @@ class OdGiGeometryRecorder : public OdGiConveyorGeometry {
 };
 
 // Reads a recording and makes its calls on a destination. Traits records are understood only
-// when the reader is given a traits sink (and a context for the traits-modified record); a
-// plain reader rejects them like any unknown opcode, with OdError 5.
+// when the reader is given a traits sink (and a context for the traits-modified record) or is
+// an OdGiGeometryPlayerTraits; a plain reader rejects them like any unknown opcode, with
+// OdError 5.
 class OdGiGeometryPlayer {
  public:
   OdGiGeometryPlayer(OdStreamBuf& stream, OdGiConveyorGeometry& destination,
                      OdGiSubEntityTraits* traits = nullptr, OdGiConveyorContext* context = nullptr)
-      : m_stream(stream), m_destination(destination), m_traits(traits), m_context(context) {}
-  // Plays records from the current position while it is below `end`.
-  void play(OdUInt64 end);
+      : m_stream(stream),
+        m_mixed(traits != nullptr),
+        m_destination(destination),
+        m_traits(traits),
+        m_context(context) {}
+  // Plays records from the current position while it is below `end`; answers the position
+  // reached.
+  OdUInt64 playGeometry(OdUInt64 end);
+  void play(OdUInt64 end) { playGeometry(end); }
+
+ protected:
+  OdStreamBuf& m_stream;
+  // Trait records are played too (into the sink, when there is one); else they are errors.
+  bool m_mixed = false;
 
  private:
   void playRecord(OdInt32 opcode);
   bool playTraits(OdInt32 opcode);
 
-  OdStreamBuf& m_stream;
   OdGiConveyorGeometry& m_destination;
   OdGiSubEntityTraits* m_traits;
   OdGiConveyorContext* m_context;
   OdUInt64 m_end = 0;
+};
+
+// Plays a stream that mixes trait records with geometry: traits go to the sink (the context's
+// own when none is given; none at all consumes them without effect), geometry to the
+// destination.
+class OdGiGeometryPlayerTraits : public OdGiGeometryPlayer {
+ public:
+  OdGiGeometryPlayerTraits(OdStreamBuf& stream, OdGiConveyorGeometry& destination,
+                           OdGiConveyorContext* context, OdGiSubEntityTraits* traits = nullptr);
+  // From the start of the stream while the position is below `end`.
+  OdUInt64 playWithTraits(OdUInt64 end);
+  OdUInt64 playAllWithTraits();
 };
 
 // The recorder with its replay, behind the small interface that the clipping nodes use.

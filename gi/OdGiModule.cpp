@@ -14,8 +14,10 @@
 #include "gi/OdGiXform.h"
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
+#include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdThreadsCounter.h"
 
 namespace {
 
@@ -72,6 +74,21 @@ const std::vector<ClassOperation>& unregistrations() {
 
 int g_loads = 0;
 
+// Gives drawing threads private text caches while their group runs. Groups marked 0x2 or 0x4
+// draw; other groups use the shared cache.
+class OdGiThreadCounterReactor : public ThreadsCounterReactor {
+ public:
+  static constexpr unsigned kDrawingThreads = 0x2 | 0x4;
+  void increase(unsigned count, const unsigned* threadIds, unsigned attributes) override {
+    if (attributes & kDrawingThreads) odRegisterTextCacheThreads(count, threadIds);
+  }
+  void decrease(unsigned count, const unsigned* threadIds, unsigned attributes) override {
+    if (attributes & kDrawingThreads) odUnregisterTextCacheThreads(count, threadIds);
+  }
+};
+
+OdGiThreadCounterReactor g_threadReactor;
+
 void startModule() {
   const auto& list = registrations();
   size_t done = 0;
@@ -83,9 +100,14 @@ void startModule() {
     throw;
   }
   odGiSharedTables().build(0);  // the tables' parts are built by their first consumer
+  odCreateTextExtentsCaches();
+  if (!odThreadsCounter().hasReactor(&g_threadReactor))
+    odThreadsCounter().addReactor(&g_threadReactor);
 }
 
 void endModule() {
+  odThreadsCounter().removeReactor(&g_threadReactor);
+  odReleaseTextExtentsCaches();
   odGiSharedTables().release(OdGiSharedTables::kAllParts);
   for (ClassOperation uninit : unregistrations()) uninit();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiLinetype.h"
+#include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint2d.h"
@@ -279,6 +280,22 @@ class OdAbstractViewPE : public OdRxObject {
   virtual bool viewportObjectExtents(const OdRxObject* /*viewportObject*/,
                                      OdGeExtents3d& /*extents*/, int /*which*/) const {
     return false;
+  }
+  // What a viewport object shows together with the paper rectangles of the viewports it
+  // frames, each point mapped by `worldToEye` (none: left in world coordinates) into `extents`.
+  // `addOnly` adds the rectangles alone and answers whether the extents are valid afterwards;
+  // otherwise `extentsValid` tells whether anything was measured and the answer is whether
+  // `extents` holds anything. Objects that frame no viewports add nothing to their content.
+  virtual bool viewExtentsWithViewports(const OdRxObject* viewportObject, OdGeBoundBlock3d& extents,
+                                        bool addOnly, bool& extentsValid,
+                                        const OdGeMatrix3d* worldToEye) const {
+    if (addOnly) return extentsValid;
+    OdGeExtents3d content;
+    extentsValid = viewportObjectExtents(viewportObject, content, 0) && content.isValidExtents();
+    if (!extentsValid) return false;
+    extents.set(content.minPoint(), content.maxPoint());
+    if (worldToEye) extents.transformBy(*worldToEye);
+    return true;
   }
   // The annotation scale object of a viewport object; null when it names none.
   virtual OdDbStub* annotationScaleId(const OdRxObject* /*viewportObject*/) const {

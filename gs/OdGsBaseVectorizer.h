@@ -16,6 +16,8 @@
 
 class OdGsModel;
 
+struct OdGiLightTraitsData;
+
 class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
  public:
   // Bits of the core's mode word that the graphics system uses.
@@ -90,6 +92,11 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   OdDbStub* currentMaterialId() const { return m_materialId; }
   const OdGiMaterialTraitsData& currentMaterialData() const { return m_materialData; }
   int materialDataCopies() const { return m_materialCopies; }
+
+  // ---- lights ----
+  // A light of the scene in world coordinates, handed over before a list displays (the record's
+  // kind tells its type). Flat drawing has no use for lights; a shading vectorizer keeps them.
+  virtual void addLight(const OdGiLightTraitsData& /*light*/) {}
 
   // ---- state around root drawables ----
   void setHighlightFlag(bool on) { setModeFlags(kHighlighted, on); }

@@ -78,6 +78,11 @@ class OdDbField : public OdDbObject, public OdDbChildFieldList {
   // format after "\f ". No field engine is present, so the field is left "no evaluator" (4).
   OdResult assignFieldCode(const OdString& code, int flags = 0);
 
+  // A "_text" field with children closed after a change: its value becomes the composed text,
+  // with the checksum of that text, and the object showing it is marked changed. Nothing
+  // while the database is read, during undo, or for an erased field.
+  void closeHook() override;
+
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
@@ -91,3 +96,5 @@ using OdDbFieldPtr = OdSmartPtr<OdDbField>;
 // "%<" + code + ">%", unless the code (two characters or more) already starts with "%" or has
 // "<" second.
 OdString odWrapFieldCode(const OdString& code);
+// The checksum of a field text: the sum of each character's code times its position from 1.
+double odFieldTextChecksum(const OdString& text);

@@ -2,8 +2,11 @@
 #include <cmath>
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExplode.h"
+#include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbPlanarPart.h"
+#include "db/tables/OdDbTextStyleTable.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiTextStyle.h"
@@ -13,6 +16,7 @@
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdMessageTable.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbShape, OdDbEntity, OdDbShapeImpl, u"AcDbShape")
 
@@ -34,6 +38,17 @@ double angleAboutZ(const OdGeVector3d& v, const OdGeVector3d& from) {
   double angle = std::atan2(from.x * v.y - from.y * v.x, from.x * v.x + from.y * v.y);
   if (angle < 0.0) angle += kTwoPi;
   return angle;
+}
+// The first text style record of the database, in table order, for which `found` is true.
+template <class Found>
+OdDbObjectId firstTextStyle(OdDbDatabase* database, Found found) {
+  if (!database) return OdDbObjectId();
+  const OdDbObjectPtr object = database->idOfTextStyleTable().openObject(OdDb::kForRead);
+  const OdDbTextStyleTablePtr table = OdDbTextStyleTable::cast(object.get());
+  if (table.isNull()) return OdDbObjectId();
+  for (OdDbSymbolTableIteratorPtr it = table->makeIterator(); !it->done(); it->step())
+    if (found(it->getRecordId())) return it->getRecordId();
+  return OdDbObjectId();
 }
 }  // namespace
 
@@ -136,7 +151,48 @@ void OdDbShape::setStyleId(const OdDbObjectId& styleId) {
 }
 OdString OdDbShape::shapeName() const {
   assertReadEnabled();
-  return shapeImpl()->m_shapeName;
+  OdDbShapeImpl* impl = shapeImpl();
+  if (impl->m_shapeName.isEmpty())
+    impl->m_shapeName = odShapeNameByNumber(impl->m_styleId, impl->m_shapeNumber);
+  return impl->m_shapeName;
+}
+
+OdResult OdDbShape::setShapeName(const OdString& name) {
+  assertWriteEnabled();
+  return shapeImpl()->resolveShapeName(name, hostDatabase());
+}
+
+OdResult OdDbShapeImpl::resolveShapeName(const OdString& name, OdDbDatabase* database) {
+  m_shapeNumber = 0;
+  m_shapeName = name;
+  if (!m_styleId.isNull()) m_shapeNumber = odShapeNumberByName(m_styleId, name);
+  if (m_shapeNumber == 0) {
+    const OdDbObjectId style = firstTextStyle(database, [&](const OdDbObjectId& id) {
+      m_shapeNumber = odShapeNumberByName(id, name);
+      return m_shapeNumber != 0;
+    });
+    if (!style.isNull()) {
+      m_styleId = style;
+      m_shapeName = odShapeNameByNumber(style, m_shapeNumber);
+    }
+  }
+  return m_shapeNumber == 0 ? eRecordNotInTable : eOk;
+}
+
+namespace {
+// While a file is read the shape may not be in its database yet.
+OdDbDatabase* databaseWhileReading(const OdDbObject* object, OdDbDxfFiler* filer) {
+  return object->hostDatabase() ? object->hostDatabase() : filer->database();
+}
+}  // namespace
+
+// A number read from DXF: the name is cached from the first style that knows the number; the
+// style itself stays as it is.
+void OdDbShapeImpl::cacheNameOfNumber(OdDbDatabase* database) {
+  firstTextStyle(database, [&](const OdDbObjectId& id) {
+    m_shapeName = odShapeNameByNumber(id, m_shapeNumber);
+    return !m_shapeName.isEmpty();
+  });
 }
 
 double OdDbShape::thicknessForDraw() const { return shapeImpl()->m_thickness; }
@@ -234,30 +290,27 @@ OdResult OdDbShape::readDxfFields(OdDbDxfFiler* filer) {
   if (base != eOk) return base;
   if (!filer->atSubclassData(kSubclass)) return eOk;
   OdDbShapeImpl* impl = shapeImpl();
-  std::vector<OdUInt8> graphics;
-  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
-    const int code = filer->nextItem();
+  impl->readDxfPlanarGroups(filer, this, *impl, [&](int code) {
     switch (code) {
-      case 2:
-        impl->m_shapeName = filer->rdString();
-        break;
+      case 2: {
+        const OdString name = filer->rdString();
+        OdDbDatabase* database = databaseWhileReading(this, filer);
+        if (impl->resolveShapeName(name, database) != eOk && !filer->auditInfo() && database &&
+            database->appServices())
+          database->appServices()->warning(odFormatMessage(712, name.c_str()));
+        return true;
+      }
       case 70:
-        impl->m_shapeNumber = filer->rdInt16();
-        break;
+        setShapeNumber(filer->rdInt16());
+        impl->cacheNameOfNumber(databaseWhileReading(this, filer));
+        return true;
       case 10:
         impl->m_position = filer->rdPoint3d();
-        break;
-      case 39:
-        impl->m_thickness = filer->rdDouble();
-        break;
-      case 210:
-        impl->storeValidatedNormal(filer->rdVector3d(), filer, this);
-        break;
+        return true;
       default:
-        if (!impl->readPlacementGroup(filer, code)) impl->readDxfGroup(this, filer, code, graphics);
-        break;
+        return impl->readPlacementGroup(filer, code);
     }
-  }
+  });
   return eOk;
 }
 
@@ -269,8 +322,9 @@ void OdDbShape::writeDxfFields(OdDbDxfFiler* filer) const {
   if (bag || impl->m_thickness != 0.0) filer->wrDouble(39, impl->m_thickness);
   filer->wrPoint3d(10, impl->m_position);
   filer->wrDouble(40, impl->m_size);
-  if (!impl->m_shapeName.isEmpty())
-    filer->wrString(2, impl->m_shapeName);
+  const OdString name = shapeName();
+  if (!name.isEmpty())
+    filer->wrString(2, name);
   else
     filer->wrInt16(70, impl->m_shapeNumber);
   if (bag || impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * kDegreesPerRadian);
@@ -286,7 +340,7 @@ OdResult OdDbShape::readDxfR12Fields(OdDbDxfFiler* filer) {
   groups.m_first = impl->m_position;
   groups.readRecord(filer, this, *impl, *impl, [&](int code) {
     if (code != 2) return impl->readPlacementGroup(filer, code);
-    impl->m_shapeName = filer->rdString();
+    impl->resolveShapeName(filer->rdString(), databaseWhileReading(this, filer));
     return true;
   });
   impl->m_position = groups.m_first;

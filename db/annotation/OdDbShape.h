@@ -14,6 +14,10 @@ class OdDbShapeImpl : public OdDbEntityImpl, public OdDb2dEntityImpl {
   void setThickness(double thickness) override { m_thickness = thickness; }
   // One of the shape's own groups of the DXF and R12 records (40, 41, 50, 51); false for others.
   bool readPlacementGroup(OdDbDxfFiler* filer, int code);
+  // The name's number through the style, else the first text style of `database` that knows
+  // it; 128 "Record not in Table" when none does.
+  OdResult resolveShapeName(const OdString& name, OdDbDatabase* database);
+  void cacheNameOfNumber(OdDbDatabase* database);
 
   OdGePoint3d m_position;  // in the coordinate system of the normal
   double m_size = 1.0;
@@ -22,8 +26,14 @@ class OdDbShapeImpl : public OdDbEntityImpl, public OdDb2dEntityImpl {
   double m_oblique = 0.0;
   OdInt16 m_shapeNumber = 0;
   OdDbObjectId m_styleId;
-  OdString m_shapeName;  // the name as files give it
+  OdString m_shapeName;  // cache of the glyph's name
 };
+
+// The name of shape `number` in the shape font of the text style record `styleId`, and the
+// number of a named shape (0: none). Both go through the registered font services; without
+// them, or for a style whose font is no shape file, they answer empty text and 0.
+OdString odShapeNameByNumber(const OdDbObjectId& styleId, OdInt16 number);
+OdInt16 odShapeNumberByName(const OdDbObjectId& styleId, const OdString& name);
 
 class OdDbShape : public OdDbEntity {
  public:
@@ -49,8 +59,13 @@ class OdDbShape : public OdDbEntity {
   void setShapeNumber(OdInt16 number);
   OdDbObjectId styleId() const;
   void setStyleId(const OdDbObjectId& styleId);
-  // The name the shape came with from a file (names are not looked up in shape fonts here).
+  // The shape's name: the cached one, else the name the style's shape font gives the number
+  // (which is then cached); empty when neither knows one.
   OdString shapeName() const;
+  // Looks the name up in the style's shape font, else in the database's text styles in table
+  // order (the first that knows it becomes the style). 128 "Record not in Table" when no style
+  // knows the name: the number is then 0.
+  OdResult setShapeName(const OdString& name);
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

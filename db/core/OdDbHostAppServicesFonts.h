@@ -58,6 +58,14 @@ class OdDbFontServices : public OdGiTextServices {
   virtual bool trueTypeFileFor(const OdDbObject* textStyle, OdString& fileName) = 0;
   // The name the font mapper maps a font name to (empty text: no mapping).
   virtual OdString mappedFontName(const OdString& fontName) = 0;
+
+  // The name of shape `number` in the style's shape font (empty text: no such shape, or the
+  // style's font is no shape file).
+  virtual OdString shapeNameByNumber(const OdGiTextStyle& style, OdRxObject* database,
+                                     OdUInt16 number) = 0;
+  // The number of the shape named `name` (case ignored) in the style's shape font; 0: none.
+  virtual OdUInt16 shapeNumberByName(const OdGiTextStyle& style, OdRxObject* database,
+                                     const OdString& name) = 0;
 };
 using OdDbFontServicesPtr = OdSmartPtr<OdDbFontServices>;
 

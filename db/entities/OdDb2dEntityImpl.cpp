@@ -1,7 +1,7 @@
 #include "db/entities/OdDb2dEntityImpl.h"
 #include <cmath>
-#include "db/core/OdDbEntityExplode.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityExplode.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -124,4 +124,20 @@ void OdDbR12PlanarGroups::readRecord(OdDbDxfFiler* filer, OdDbEntity* entity,
   applyElevation();
   if (m_thicknessRead) planar.m_thickness = m_thickness;
   storeNormal(planar, filer, entity);
+}
+
+void OdDb2dEntityImpl::readDxfPlanarGroups(OdDbDxfFiler* filer, OdDbEntity* entity,
+                                           OdDbEntityImpl& record,
+                                           const std::function<bool(int)>& ownGroup) {
+  std::vector<OdUInt8> graphics;
+  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    const int code = filer->nextItem();
+    if (code == 39) {
+      m_thickness = filer->rdDouble();
+    } else if (code == 210) {
+      storeValidatedNormal(filer->rdVector3d(), filer, entity);
+    } else if (!ownGroup(code)) {
+      record.readDxfGroup(entity, filer, code, graphics);
+    }
+  }
 }

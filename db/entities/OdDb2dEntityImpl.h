@@ -43,6 +43,11 @@ class OdDb2dEntityImpl {
   // Thickness and normal in their DWG forms (one bit for the common value in newer files).
   void writeDwgThicknessAndNormal(OdDbDwgFiler* filer) const;
   void readDwgThicknessAndNormal(OdDbDwgFiler* filer, const OdDbObject* object);
+  // The groups of a DXF subclass up to the object's end or its extended data: thickness (39)
+  // and normal (210) here, then the class's own (`ownGroup` answers true for a group it took),
+  // then the entity's other groups.
+  void readDxfPlanarGroups(OdDbDxfFiler* filer, OdDbEntity* entity, OdDbEntityImpl& record,
+                           const std::function<bool(int)>& ownGroup);
 
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   double m_thickness = 0.0;

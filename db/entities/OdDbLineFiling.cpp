@@ -48,27 +48,15 @@ OdResult OdDbLine::readDxfFields(OdDbDxfFiler* filer) {
   if (base != eOk) return base;
   if (!filer->atSubclassData(kSubclass)) return eOk;
   OdDbLineImpl* impl = lineImpl();
-  std::vector<OdUInt8> graphics;
-  while (!filer->atEndOfObject() && !filer->atExtendedData()) {
-    const int code = filer->nextItem();
-    switch (code) {
-      case 10:
-        impl->m_start = filer->rdPoint3d();
-        break;
-      case 11:
-        impl->m_end = filer->rdPoint3d();
-        break;
-      case 39:
-        impl->m_thickness = filer->rdDouble();
-        break;
-      case 210:
-        impl->storeValidatedNormal(filer->rdVector3d(), filer, this);
-        break;
-      default:
-        impl->readDxfGroup(this, filer, code, graphics);
-        break;
-    }
-  }
+  impl->readDxfPlanarGroups(filer, this, *impl, [&](int code) {
+    if (code == 10)
+      impl->m_start = filer->rdPoint3d();
+    else if (code == 11)
+      impl->m_end = filer->rdPoint3d();
+    else
+      return false;
+    return true;
+  });
   return eOk;
 }
 

@@ -60,6 +60,12 @@ class OdDbViewportEntityViewPE : public OdDbAbstractViewPEBase {
   // The overall viewport shows its sheet (the layout block's extents), a floating one the model.
   bool viewportObjectExtents(const OdRxObject* viewportObject, OdGeExtents3d& extents,
                              int which) const override;
+  // The sheet's viewport measures its sheet without the viewport frames, then adds the paper
+  // rectangles of the other viewports that are visible and switched on; a floating one measures
+  // the model. With nothing measured the layout's extents stand in.
+  bool viewExtentsWithViewports(const OdRxObject* viewportObject, OdGeBoundBlock3d& extents,
+                                bool addOnly, bool& extentsValid,
+                                const OdGeMatrix3d* worldToEye) const override;
   void zoomExtents(OdRxObject* view, const OdGeExtents3d& extents, double factor) const override {
     zoomThroughCamera(view, extents, factor);
   }

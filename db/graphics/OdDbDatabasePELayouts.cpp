@@ -286,8 +286,16 @@ void OdDbDatabasePE::zoomToExtents(const OdGsDCRect& outputRect, OdGsDevice* dev
     if (model) viewPE->setViewport(view, OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));
   }
   OdGeExtents3d content;
-  if (!viewportPE->viewportObjectExtents(viewport.get(), content, (options & 0x2) ? 0 : 1))
-    content = OdGeExtents3d();
+  if (model) {
+    if (!viewportPE->viewportObjectExtents(viewport.get(), content, (options & 0x2) ? 0 : 1))
+      content = OdGeExtents3d();
+  } else {
+    // The sheet: its drawing and the viewports shown on it, not the hidden or switched-off ones.
+    OdGeBoundBlock3d sheet;
+    bool measured = false;
+    if (viewportPE->viewExtentsWithViewports(viewport.get(), sheet, false, measured, nullptr))
+      content = sheet.extents();
+  }
   extents = content;
   const double factor = odDbZoomExtentsFactor(view, options);
   if (view) viewPE->zoomExtents(view, extents, factor);

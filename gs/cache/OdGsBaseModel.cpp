@@ -9,6 +9,7 @@
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLayerNode.h"
+#include "gs/cache/OdGsLightNode.h"
 #include "gs/cache/OdGsMaterialNode.h"
 #include "gs/cache/OdGsXrefUnloadReactorImpl.h"
 #include "platform/kernel/OdError.h"
@@ -56,6 +57,12 @@ OdGiDrawablePtr OdGsBaseModel::openDrawable(OdDbStub* id) const {
 
 // ---- nodes ---------------------------------------------------------------------------------
 
+// Lights are entities to every walk over the entities: they are listed with them.
+std::size_t OdGsBaseModel::listOf(const OdGsNode& node) {
+  const int kind = node.nodeKind();
+  return static_cast<std::size_t>(OdGsNode::isEntityKind(kind) ? OdGsNode::kEntityNode : kind);
+}
+
 OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool attach) {
   std::unique_ptr<OdGsNode> made;
   switch (kind) {
@@ -79,6 +86,11 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
       made = std::make_unique<OdGsMaterialNode>(this, drawable);
       break;
     case OdGsNode::kLightNode:
+      // Attached by its constructor, which takes the light's traits at once: a drawable that is
+      // no light fails here and leaves no node behind.
+      made = std::make_unique<OdGsLightNode>(this, drawable, attach);
+      adoptNode(std::move(made));
+      return static_cast<OdGsNode*>(m_nodes[OdGsNode::kEntityNode].back().get());
     case OdGsNode::kBlockReferenceNode:
     case OdGsNode::kMInsertNode:
       throw OdError(eNotImplementedYet);
@@ -181,7 +193,7 @@ void OdGsBaseModel::onDatabaseUnloading(const OdRxObject* database) {
 }
 
 void OdGsBaseModel::adoptNode(std::unique_ptr<OdGsNode> node) {
-  auto& listed = m_nodes[static_cast<std::size_t>(node->nodeKind())];
+  auto& listed = m_nodes[listOf(*node)];
   node->setRegistrySlot(static_cast<OdUInt32>(listed.size()));
   listed.push_back(std::move(node));
 }
@@ -213,7 +225,16 @@ OdGsNode* OdGsBaseModel::nodeFor(const OdGiDrawable* drawable) {
 
 OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
   if (!(drawable->applyTraits(nullptr) & OdGiDrawable::kDrawableIsAnEntity)) return nullptr;
-  return static_cast<OdGsEntityNode*>(createNode(OdGsNode::kEntityNode, drawable, false));
+  // Lights keep their traits beside their recording, for the container to light the view with.
+  switch (drawable->drawableType()) {
+    case OdGiDrawable::kDistantLight:
+    case OdGiDrawable::kPointLight:
+    case OdGiDrawable::kSpotLight:
+    case OdGiDrawable::kWebLight:
+      return static_cast<OdGsEntityNode*>(createNode(OdGsNode::kLightNode, drawable, false));
+    default:
+      return static_cast<OdGsEntityNode*>(createNode(OdGsNode::kEntityNode, drawable, false));
+  }
 }
 
 void OdGsBaseModel::destroyNode(OdGsNode* node) {
@@ -228,7 +249,7 @@ void OdGsBaseModel::destroyNode(OdGsNode* node) {
 void OdGsBaseModel::forgetNode(OdGsNode* node) {
   if (node->nodeKind() == OdGsNode::kMaterialNode)
     m_materialCache->removeNode(static_cast<OdGsMaterialNode*>(node));
-  auto& listed = m_nodes[static_cast<std::size_t>(node->nodeKind())];
+  auto& listed = m_nodes[listOf(*node)];
   const std::size_t slot = node->registrySlot();
   if (slot >= listed.size() || listed[slot].get() != node) return;
   std::unique_ptr<OdGsNode> dying = std::move(listed[slot]);
@@ -320,8 +341,7 @@ void OdGsBaseModel::handleErased(OdGiDrawable* drawable, OdGiDrawable* parent) {
   OdGsNode* node = ownNodeOf(drawable);
   if (!node) return;
   bool postponed = false;
-  if (node->nodeKind() == OdGsNode::kEntityNode &&
-      (node->flags() & OdGsEntityNode::kEntityInList)) {
+  if (OdGsNode::isEntityKind(node->nodeKind()) && (node->flags() & OdGsEntityNode::kEntityInList)) {
     auto* entity = static_cast<OdGsEntityNode*>(node);
     OdGsContainerNode* container = containerOf(parent);
     // A notice without the right parent must not leave a freed node in some list.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -55,6 +56,7 @@ class OdGsBaseModel : public OdGsModel {
   void registerNode(OdGsNode* node);
   void destroyNode(OdGsNode* node);
   void destroyAllNodes();
+  // Lights count among the entities.
   std::size_t nodeCount(int kind) const;
 
   // The materials drawn with, each read once until it changes.
@@ -125,10 +127,13 @@ class OdGsBaseModel : public OdGsModel {
 
   OpenDrawableFn m_openDrawable;
   void adoptNode(std::unique_ptr<OdGsNode> node);
+  static std::size_t listOf(const OdGsNode& node);
   template <class Node>
   Node& nodeById(std::unordered_map<OdDbStub*, Node*>& byId, OdDbStub* id);
   // By kind; a node knows its slot, so that it leaves in constant time without a lookup table.
-  std::array<std::vector<std::unique_ptr<OdGsNode>>, 5> m_nodes;
+  // Blocks rather than one array: a million entities would otherwise hold the old and the new
+  // array at once each time it grows.
+  std::array<std::deque<std::unique_ptr<OdGsNode>>, 5> m_nodes;
   std::unordered_map<OdDbStub*, OdGsLayerNode*> m_layerNodes;
   std::unordered_map<OdDbStub*, OdGsBlockNode*> m_blockNodes;
   OdGsLayerNode* m_changedLayers = nullptr;

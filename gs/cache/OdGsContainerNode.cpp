@@ -1,4 +1,5 @@
 #include "gs/cache/OdGsContainerNode.h"
+#include <algorithm>
 #include <functional>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
@@ -7,6 +8,7 @@
 #include "gs/OdSiViewQueryShape.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsEntityNode.h"
+#include "gs/cache/OdGsLightNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 
@@ -97,6 +99,7 @@ void OdGsContainerNode::appendToList(OdGsEntityNode* node) {
 
 void OdGsContainerNode::unlink(OdGsEntityNode* node, OdGsEntityNode* previous) {
   m_spatialIndexStale = true;
+  forgetLight(node);
   OdGsEntityNode* next = node->nextEntity();
   if (previous)
     previous->setNextEntity(next);
@@ -108,7 +111,7 @@ void OdGsContainerNode::unlink(OdGsEntityNode* node, OdGsEntityNode* previous) {
 }
 
 void OdGsContainerNode::removeChild(OdGsEntityNode* node) {
-  if (!node || node->nodeKind() != kEntityNode) return;
+  if (!node || !isEntityKind(node->nodeKind())) return;
   setFlags(kChangedSinceUpdate, true);
   if (!(node->flags() & OdGsEntityNode::kEntityInList)) return;
   if (node == m_first) {
@@ -145,8 +148,8 @@ void OdGsContainerNode::purgePendingRemovals() {
 
 void OdGsContainerNode::emptyList(bool destroyNodes) {
   m_spatialIndexStale = true;
-  m_spatialEntries.clear();
   if (!m_spatialIndex.isNull()) m_spatialIndex->clear();
+  m_lights.clear();
   OdGsEntityNode* node = m_first;
   m_first = m_last = nullptr;
   while (node) {
@@ -188,6 +191,7 @@ void OdGsContainerNode::invalidate(OdGsContainerNode*, OdGsViewImpl* view, OdUIn
 
 void OdGsContainerNode::releaseChildren() {
   m_viewports.clear();
+  m_lights.clear();
   emptyList(true);
 }
 
@@ -268,10 +272,14 @@ void OdGsContainerNode::relinkInDrawingOrder(OdGsUpdateContext& ctx) {
 void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportId) {
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   ctx.resetAccumulation();
+  if (static_cast<std::size_t>(viewportId) < m_lights.size())
+    m_lights[static_cast<std::size_t>(viewportId)].clear();
   for (OdGsEntityNode* node = m_first; node; node = node->nextEntity()) {
     if (node->flags() & OdGsEntityNode::kEntityPendingRemoval) continue;
     try {
       node->regenerate(ctx, this);
+      if (node->nodeKind() == kLightNode)
+        noteLight(ctx, viewportId, *static_cast<OdGsLightNode*>(node));
     } catch (const OdError& error) {
       // One entity that cannot be drawn must not take the rest of the drawing with it; the
       // device still learns of it, and the node keeps no recording, so it is tried again.
@@ -298,20 +306,11 @@ void OdGsContainerNode::regenerateEntities(OdGsUpdateContext& ctx, int viewportI
 
 // ---- display --------------------------------------------------------------------------------
 
-bool OdGsContainerNode::SpatialEntry::extents(OdGeExtents3d& out) const {
-  return node->extents(out);
-}
-
 void OdGsContainerNode::rebuildSpatialIndex() {
   if (m_spatialIndex.isNull()) OdSiSpatialIndex::createIndexInto(m_spatialIndex, 0, 0, 30, 20);
   m_spatialIndex->clear();
-  m_spatialEntries.clear();
-  m_spatialEntries.reserve(static_cast<std::size_t>(m_entityCount));
   for (OdGsEntityNode* node = m_first; node; node = node->nextEntity())
-    if (!(node->flags() & OdGsEntityNode::kEntityPendingRemoval))
-      m_spatialEntries.emplace_back(node);
-  // Inserted only once the vector stops growing: the index keeps the entries' addresses.
-  for (SpatialEntry& entry : m_spatialEntries) m_spatialIndex->insert(&entry);
+    if (!(node->flags() & OdGsEntityNode::kEntityPendingRemoval)) m_spatialIndex->insert(node);
   m_spatialIndexStale = false;
 }
 
@@ -325,7 +324,7 @@ class VisibleCollector : public OdSiVisitor {
                    std::unordered_set<const OdGsEntityNode*>& found)
       : m_shape(shape), m_tol(tol), m_view(view), m_order(order), m_found(found) {}
   void visit(OdSiEntity* entity, bool completelyInside) override {
-    auto* node = static_cast<OdGsContainerNode::SpatialEntry*>(entity)->node;
+    auto* node = static_cast<OdGsEntityNode*>(entity);
     OdGeExtents3d box;
     if (node->extents(box)) {
       if (!completelyInside && !m_shape.intersects(box, false, m_tol)) return;
@@ -361,6 +360,7 @@ bool OdGsContainerNode::selectVisible(const OdGsViewImpl& view,
 void OdGsContainerNode::display(OdGsDisplayContext& ctx) {
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   const OdGsViewImpl* view = vectorizer.boundView();
+  if (view && !m_lights.empty()) displayLights(vectorizer, view->localViewIdIn(baseModel()));
   std::vector<OdGsEntityNode*> inIndexOrder;
   std::unordered_set<const OdGsEntityNode*> visible;
   if (view && selectVisible(*view, inIndexOrder, visible)) {
@@ -381,5 +381,42 @@ void OdGsContainerNode::display(OdGsDisplayContext& ctx) {
   for (OdGsEntityNode* node = m_first; node; node = node->nextEntity()) {
     if (vectorizer.regenAborted()) return;
     node->display(ctx);
+  }
+}
+
+// ---- lights ---------------------------------------------------------------------------------
+
+const std::vector<OdGsLightNode*>& OdGsContainerNode::lightsOf(int viewportId) const {
+  static const std::vector<OdGsLightNode*> none;
+  if (viewportId < 0 || static_cast<std::size_t>(viewportId) >= m_lights.size()) return none;
+  return m_lights[static_cast<std::size_t>(viewportId)];
+}
+
+void OdGsContainerNode::noteLight(OdGsUpdateContext& ctx, int viewportId, OdGsLightNode& light) {
+  if (viewportId < 0) return;
+  if (static_cast<std::size_t>(viewportId) >= m_lights.size())
+    m_lights.resize(static_cast<std::size_t>(viewportId) + 1);
+  std::vector<OdGsLightNode*>& listed = m_lights[static_cast<std::size_t>(viewportId)];
+  // Reached again the same way it adds nothing; reached another way it lights from there too.
+  if (std::find(listed.begin(), listed.end(), &light) != listed.end() &&
+      light.sameReachPath(ctx.vectorizer(), *this))
+    return;
+  light.noteReached(ctx, *this);
+  listed.push_back(&light);
+}
+
+void OdGsContainerNode::forgetLight(const OdGsEntityNode* node) {
+  if (m_lights.empty() || node->nodeKind() != kLightNode) return;
+  for (std::vector<OdGsLightNode*>& listed : m_lights)
+    listed.erase(std::remove(listed.begin(), listed.end(), node), listed.end());
+}
+
+void OdGsContainerNode::displayLights(OdGsBaseVectorizer& vectorizer, int viewportId) const {
+  for (const OdGsLightNode* light : lightsOf(viewportId)) {
+    const OdGsLightRecord* traits = light->traitsFor(viewportId);
+    if (!traits) continue;
+    OdGsLightRecord copy = *traits;
+    transformLightRecord(copy, light->lightTransform());
+    vectorizer.addLight(lightRecordCommon(copy));
   }
 }

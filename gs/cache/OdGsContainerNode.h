@@ -11,6 +11,8 @@
 #include "platform/ge/OdGeExtents3d.h"
 
 class OdGsEntityNode;
+class OdGsLightNode;
+class OdGsBaseVectorizer;
 
 class OdGsContainerNode : public OdGsNode {
  public:
@@ -54,6 +56,8 @@ class OdGsContainerNode : public OdGsNode {
   int entityCount() const { return m_entityCount; }
   int pendingRemovals() const { return m_pendingRemovals; }
   void clearChangedMarks();
+  // The lights the viewport's last regeneration reached, each listed once per way it was reached.
+  const std::vector<OdGsLightNode*>& lightsOf(int viewportId) const;
 
  private:
   void appendToList(OdGsEntityNode* node);
@@ -69,16 +73,11 @@ class OdGsContainerNode : public OdGsNode {
   bool selectVisible(const OdGsViewImpl& view, std::vector<OdGsEntityNode*>& inIndexOrder,
                      std::unordered_set<const OdGsEntityNode*>& visible);
   void rebuildSpatialIndex();
+  void noteLight(OdGsUpdateContext& ctx, int viewportId, OdGsLightNode& light);
+  // A node leaving the list must not be lit with later.
+  void forgetLight(const OdGsEntityNode* node);
+  void displayLights(OdGsBaseVectorizer& vectorizer, int viewportId) const;
 
- public:
-  // An entity as the spatial index sees it: by the extents its node knows.
-  struct SpatialEntry : OdSiEntity {
-    explicit SpatialEntry(OdGsEntityNode* n) : node(n) {}
-    bool extents(OdGeExtents3d& out) const override;
-    OdGsEntityNode* node;
-  };
-
- private:
   OdGsEntityNode* m_first = nullptr;
   OdGsEntityNode* m_last = nullptr;
   int m_entityCount = 0;
@@ -91,9 +90,10 @@ class OdGsContainerNode : public OdGsNode {
     OdUInt32 projectionStamp = 0;
   };
   std::vector<ViewportState> m_viewports;
+  // Indexed by local viewport id; empty for the many drawings without lights.
+  std::vector<std::vector<OdGsLightNode*>> m_lights;
   // Rebuilt on the first display after the list or an entity's extents changed; the index
-  // borrows the entries, which stay put until the next rebuild.
-  std::vector<SpatialEntry> m_spatialEntries;
+  // borrows the listed nodes, which it forgets before any of them goes.
   OdSiSpatialIndexPtr m_spatialIndex;
   bool m_spatialIndexStale = true;
 };

@@ -29,6 +29,20 @@ OdGsEntityNode::OdGsEntityNode(OdGsBaseModel* model, const OdGiDrawable* drawabl
   if (attach) this->attach(drawable);
 }
 
+OdGsEntityNode::~OdGsEntityNode() { delete extrasIfAny(); }
+
+OdGsNode* OdGsEntityNode::firstDependency() const {
+  if (Extras* more = extrasIfAny()) return more->firstDependency;
+  return reinterpret_cast<OdGsNode*>(m_dependencyOrExtras);
+}
+
+void OdGsEntityNode::setFirstDependency(OdGsNode* node) {
+  if (Extras* more = extrasIfAny())
+    more->firstDependency = node;
+  else
+    m_dependencyOrExtras = reinterpret_cast<std::uintptr_t>(node);
+}
+
 // An unbounded box (a ray, a far-off point) would swallow every merged extents and zoom.
 bool OdGsEntityNode::extents(OdGeExtents3d& out) const {
   if ((flags() & (kEntityExtentsValid | kEntityExtentsUnbounded)) != kEntityExtentsValid)
@@ -50,16 +64,21 @@ bool OdGsEntityNode::extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out)
 // ---- recordings -------------------------------------------------------------------------------
 
 const OdGsEntityNode::Recording* OdGsEntityNode::recordingFor(int viewportId) const {
-  if (viewportId <= 0 || !m_extras) return nullptr;
+  const Extras* more = extrasIfAny();
+  if (viewportId <= 0 || !more) return nullptr;
   const auto index = static_cast<std::size_t>(viewportId - 1);
-  if (index >= m_extras->recordings.size()) return nullptr;
-  const Recording& rec = m_extras->recordings[index];
+  if (index >= more->recordings.size()) return nullptr;
+  const Recording& rec = more->recordings[index];
   return rec.metafile.isNull() ? nullptr : &rec;
 }
 
 OdGsEntityNode::Extras& OdGsEntityNode::extras() {
-  if (!m_extras) m_extras = std::make_unique<Extras>();
-  return *m_extras;
+  if (Extras* more = extrasIfAny()) return *more;
+  auto* made = new Extras;
+  made->firstDependency = reinterpret_cast<OdGsNode*>(m_dependencyOrExtras);
+  static_assert(alignof(Extras) > 1);
+  m_dependencyOrExtras = reinterpret_cast<std::uintptr_t>(made) | 1u;
+  return *made;
 }
 
 OdGsEntityNode::Recording& OdGsEntityNode::slotFor(int viewportId) {
@@ -106,29 +125,30 @@ void OdGsEntityNode::dropRecording(int viewportId) {
 
 void OdGsEntityNode::dropAllRecordings() {
   m_firstMetafile = OdGiGeometryMetafilePtr();
-  if (m_extras) m_extras->recordings.clear();
+  if (Extras* more = extrasIfAny()) more->recordings.clear();
 }
 
 // ---- layers ----------------------------------------------------------------------------------
 
 bool OdGsEntityNode::dependsOn(const OdGsNode* node) const {
   if (!node) return false;
-  if (m_dependency == node) return true;
-  return m_extras && std::find(m_extras->dependencies.begin(), m_extras->dependencies.end(),
-                               node) != m_extras->dependencies.end();
+  if (firstDependency() == node) return true;
+  const Extras* more = extrasIfAny();
+  return more && std::find(more->dependencies.begin(), more->dependencies.end(), node) !=
+                     more->dependencies.end();
 }
 
 void OdGsEntityNode::noteDependency(OdGsNode* node) {
   if (dependsOn(node)) return;
-  if (!m_dependency)
-    m_dependency = node;
+  if (!firstDependency())
+    setFirstDependency(node);
   else
     extras().dependencies.push_back(node);
 }
 
 void OdGsEntityNode::forgetDependencies() {
-  m_dependency = nullptr;
-  if (m_extras) m_extras->dependencies.clear();
+  setFirstDependency(nullptr);
+  if (Extras* more = extrasIfAny()) more->dependencies.clear();
 }
 
 bool OdGsEntityNode::dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const {

@@ -4,13 +4,16 @@
 // node holds the first viewport's recording and one layer in place and only the rare rest apart.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include "gi/OdGiGeometryMetafile.h"
+#include "gs/OdSiShape.h"
 #include "gs/cache/OdGsNode.h"
 #include "platform/ge/OdGeExtents3d.h"
 
-class OdGsEntityNode : public OdGsNode {
+// The node is itself what the container's spatial index holds: no entry object per entity.
+class OdGsEntityNode : public OdGsNode, public OdSiEntity {
  public:
   enum EntityFlags : OdUInt32 {
     kEntityNoDisplay = 0x20,
@@ -27,8 +30,11 @@ class OdGsEntityNode : public OdGsNode {
   };
 
   OdGsEntityNode(OdGsBaseModel* model, const OdGiDrawable* drawable, bool attach);
+  ~OdGsEntityNode() override;
 
   int nodeKind() const override { return kEntityNode; }
+  // Also the answer to the spatial index: no extents for an unbounded entity, which is always
+  // shown.
   bool extents(OdGeExtents3d& out) const override;
   // With a view, only a change the recording depends on drops it: a change of the view's frozen
   // layers keeps the recordings that met none of the layers that changed.
@@ -58,9 +64,18 @@ class OdGsEntityNode : public OdGsNode {
   // What few nodes need: the recordings of viewports past the first, and more than one layer
   // or block to depend on.
   struct Extras {
+    OdGsNode* firstDependency = nullptr;
     std::vector<Recording> recordings;  // entry i serves local id i + 1
     std::vector<OdGsNode*> dependencies;
   };
+  // The first dependency, or the extras (marked by the low bit) that hold it: most nodes have
+  // one layer and nothing else, and a word less keeps the node in its allocation size.
+  Extras* extrasIfAny() const {
+    return (m_dependencyOrExtras & 1u) ? reinterpret_cast<Extras*>(m_dependencyOrExtras - 1u)
+                                       : nullptr;
+  }
+  OdGsNode* firstDependency() const;
+  void setFirstDependency(OdGsNode* node);
   // The recording of a viewport past the first; null for none.
   const Recording* recordingFor(int viewportId) const;
   Recording& slotFor(int viewportId);
@@ -82,6 +97,5 @@ class OdGsEntityNode : public OdGsNode {
   OdGiGeometryMetafilePtr m_firstMetafile;  // local viewport id 0, with its stamp
   OdUInt32 m_firstStamp = 0;
   int m_recordCount = 0;
-  OdGsNode* m_dependency = nullptr;  // the first; the layer of most entities
-  std::unique_ptr<Extras> m_extras;
+  std::uintptr_t m_dependencyOrExtras = 0;
 };

@@ -36,6 +36,8 @@ class OdGsNode : public OdGsCache {
     kAttached = 0x10,
     kChangedSinceUpdate = 0x80000000,
   };
+  // Kinds whose nodes are entity nodes, listed by containers.
+  static bool isEntityKind(int kind) { return kind == kEntityNode || kind == kLightNode; }
   // Every viewport property; an aware mask of 0 means whatever the node depends on.
   static constexpr OdUInt32 kAwareAll = 0x1FFFFFFF;
 

@@ -8,6 +8,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbLine.h"
 #include "db/graphics/OdDbLayoutPalette.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -115,6 +116,42 @@ TEST_F(DatabaseExtensionTest, ZoomToExtentsWithoutViewportRaisesNullObjectId) {
   ASSERT_EQ(OdDbLayoutPtr(paperLayout().openObject())->overallViewportId(), overall);
   pe->zoomToExtents(OdGsDCRect(), &paper, db.get(), extents, 0);
   EXPECT_DOUBLE_EQ(extents.maxPoint().x, 10 * 1.02);
+}
+
+// The sheet is zoomed to its drawing and the viewports shown on it: a hidden or switched-off
+// viewport frame draws nothing and must not widen the sheet.
+TEST_F(DatabaseExtensionTest, SheetZoomLeavesOutHiddenAndSwitchedOffViewports) {
+  const OdDbObjectId sheet = db->idOfPaperSpaceBlock();
+  addViewport(sheet, OdGePoint3d(5, 4, 0), 10, 8);  // the sheet's own viewport
+  addViewport(sheet, OdGePoint3d(2, 1, 0), 4, 2);   // shown: (0, 0)..(4, 2)
+  const OdDbObjectId far = addViewport(sheet, OdGePoint3d(20, 20, 0), 4, 4);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPointValue(OdGePoint3d(1, 1, 0));
+  line->setEndPointValue(OdGePoint3d(3, 5, 0));
+  OdDbBlockTableRecordPtr(sheet.openObject(OdDb::kForWrite))->appendOdDbEntity(line.get());
+  struct Case {
+    bool visible, on;
+    double maxX, maxY;
+  } cases[] = {
+      {true, true, 22, 22},  // the far viewport widens the sheet
+      {false, true, 4, 5},   // hidden
+      {true, false, 4, 5},   // switched off
+      {false, false, 4, 5},
+  };
+  RecordingPaperHelper paper;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.visible << c.on);
+    {
+      OdDbViewportPtr viewport = far.openObject(OdDb::kForWrite);
+      viewport->setVisibility(c.visible ? 0 : 1);
+      viewport->setOn(c.on);
+    }
+    OdGeExtents3d extents;
+    pe->zoomToExtents(OdGsDCRect(), &paper, db.get(), extents, 0);
+    EXPECT_EQ(extents.minPoint(), OdGePoint3d(0, 0, 0));
+    EXPECT_DOUBLE_EQ(extents.maxPoint().x, c.maxX * 1.02);
+    EXPECT_DOUBLE_EQ(extents.maxPoint().y, c.maxY * 1.02);
+  }
 }
 
 TEST_F(DatabaseExtensionTest, NamedViewsPerLayout) {

@@ -4,6 +4,7 @@
 #include "db/core/OdDbHostAppServicesFonts.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
+#include "tests/support/QuietFontServices.h"
 
 using namespace dxfread;
 
@@ -35,7 +36,7 @@ OdSmartPtr<FakeFont> makeFont(OdUInt32 flags, OdUInt32 has, bool substitutable,
   return font;
 }
 
-class FakeFontServices : public OdDbFontServices {
+class FakeFontServices : public KxQuietFontServices {
  public:
   OdDbHostFontPtr arial;
   OdDbHostFontPtr loadTrueTypeFont(const OdDbTrueTypeFace& face, OdDbDatabase*) override {
@@ -46,20 +47,6 @@ class FakeFontServices : public OdDbFontServices {
     return true;
   }
   OdString mappedFontName(const OdString& fontName) override { return fontName + u"-mapped"; }
-  // Text drawing is not what these tests are about.
-  void loadStyleFonts(OdGiTextStyle&, OdRxObject*) override {}
-  void drawTextToSink(OdGiContext&, OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&,
-                      const OdGeVector3d&, const OdChar*, OdInt32, bool, const OdGiTextStyle&,
-                      const OdGeVector3d*) override {}
-  void drawTextInContext(OdGiContext&, OdGiCommonDraw&, OdGePoint3d&, const OdChar*, OdInt32,
-                         const OdGiTextStyle&, OdUInt32) override {}
-  void measureTextBox(OdGiContext&, const OdGiTextStyle&, const OdChar*, OdInt32, OdUInt32,
-                      OdGePoint3d&, OdGePoint3d&, OdGePoint3d*) override {}
-  void measureCharBox(OdGiContext&, const OdGiTextStyle&, OdUInt16, OdGePoint3d&,
-                      OdGePoint3d&) override {}
-  OdString fontFilePath(const OdGiTextStyle&, OdRxObject*) override { return OdString(); }
-  OdString bigFontFilePath(const OdGiTextStyle&, OdRxObject*) override { return OdString(); }
-  bool supportPathsFromEnvironment(std::vector<OdString>&) override { return false; }
 };
 
 class DxfReadHostFonts : public DxfReadTest {

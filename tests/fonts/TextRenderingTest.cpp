@@ -318,6 +318,24 @@ TEST_F(TextRendering, MissingLinetypeShapeFileGetsTheBuiltInShapes) {
   EXPECT_TRUE(style.flags() & OdGiTextStyle::kShapeLoaded);
 }
 
+TEST_F(TextRendering, ShapeNamesAndNumbersComeFromTheStylesShapeFont) {
+  OdDbFontServicesPtr services = odDbFontServices();
+  ASSERT_FALSE(services.isNull());
+  OdGiTextStyle shapes;
+  shapes.assignFontFileName(OdString(u"/nowhere/old_ltypeshp.shx"));
+  shapes.markShapeFile(true);
+  EXPECT_EQ(services->shapeNumberByName(shapes, m_database.get(), OdString(u"track1")), 130);
+  EXPECT_EQ(services->shapeNameByNumber(shapes, m_database.get(), 135), OdString(u"AMZIGZAG"));
+  EXPECT_EQ(services->shapeNumberByName(shapes, m_database.get(), OdString(u"NOSUCH")), 0);
+  EXPECT_TRUE(services->shapeNameByNumber(shapes, m_database.get(), 7).isEmpty());
+  EXPECT_TRUE(shapes.font().isNull());  // the caller's style is not loaded behind its back
+
+  // A text font holds no named shapes.
+  OdGiTextStyle text;
+  text.assignFontFileName(OdString(u"/nowhere/txt.shx"));
+  EXPECT_EQ(services->shapeNumberByName(text, m_database.get(), OdString(u"TRACK1")), 0);
+}
+
 TEST_F(TextRendering, TextWithoutFontServicesFailsLoudly) {
   EXPECT_FALSE(odrxGetService(OdString(u"TT_FONT_ENGINE")).isNull());
   m_module.uninitApp();

@@ -233,6 +233,24 @@ TEST(GeometryRecorder, TraitsRecordingAnswersSetValuesAndReplaysThem) {
   // A plain reader knows no traits records.
   recorder.stream().rewind();
   EXPECT_THROW(OdGiGeometryPlayer(recorder.stream(), sink).play(end), OdError);
+
+  // The mixed player takes the context's traits when given none, and without any sink still
+  // consumes the traits records and plays the geometry.
+  KxTraitsConveyorContext viaContext;
+  log.lines.clear();
+  EXPECT_EQ(OdGiGeometryPlayerTraits(recorder.stream(), sink, &viaContext).playWithTraits(end),
+            end);
+  EXPECT_EQ(viaContext.traits.data.lineType, linetype);
+  EXPECT_EQ(viaContext.modifications, 1);
+  log.lines.clear();
+  OdGiGeometryPlayerTraits(recorder.stream(), sink, nullptr).playAllWithTraits();
+  EXPECT_EQ(log.lines.size(), 1u);
+
+  const OdInt32 notTraits = 25;
+  recorder.stream().seek(0, OdStreamBuf::kSeekFromEnd);
+  recorder.stream().putBytes(&notTraits, 4);
+  EXPECT_THROW(OdGiGeometryPlayerTraits(recorder.stream(), sink, nullptr).playAllWithTraits(),
+               OdError);
 }
 
 TEST(StoredPolyline, CopiesAnOpenPolylineWithItsClosingEntry) {

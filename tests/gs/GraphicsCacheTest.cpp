@@ -12,11 +12,13 @@
 #include "gs/OdGsBaseVectorizeView.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsMetafileViewVectorizer.h"
+#include "gs/OdGsModuleClasses.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLayerNode.h"
+#include "gs/cache/OdGsLightNode.h"
 #include "gs/cache/OdGsMaterialNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
@@ -786,6 +788,184 @@ TEST_F(GraphicsCacheTest, MaterialsAreReadOnceAndHandedOverWhenTheyBecomeCurrent
   node->display(context);
   EXPECT_EQ(view.materialDataCopies(), before + 2);
   m_model->destroyNode(node);
+}
+
+// ---- lights ----------------------------------------------------------------------------------
+
+// A light that draws a short line as its glyph and applies its values to the light sinks.
+class TestLight : public CountedEntity {
+ public:
+  int type = OdGiDrawable::kPointLight;
+  double intensity = 2.0;
+  OdGePoint3d position{1, 2, 3};
+  OdGePoint3d target{1, 2, 0};
+  bool viewportDependent = false;
+  double reduction = 0.0;  // in viewports
+  int drawableType() const override { return type; }
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override {
+    if (OdSmartPtr<OdGiLightTraitsVpDep> vp = OdGiLightTraitsVpDep::cast(traits)) {
+      vp->setVpFlag(true);
+      vp->setVpDouble(reduction);
+    } else if (OdSmartPtr<OdGiStandardLightTraits> light = OdGiStandardLightTraits::cast(traits)) {
+      light->setLightOn(true);
+      light->setIntensity(intensity);
+    }
+    if (OdSmartPtr<OdGiPointLightTraits> point = OdGiPointLightTraits::cast(traits)) {
+      point->setPosition(position);
+      point->setHasTarget(true);
+      point->setTargetLocation(target);
+    }
+    if (OdSmartPtr<OdGiSpotLightTraits> spot = OdGiSpotLightTraits::cast(traits)) {
+      spot->setPosition(position);
+      spot->setTarget(target);
+    }
+    if (OdSmartPtr<OdGiDistantLightTraits> distant = OdGiDistantLightTraits::cast(traits))
+      distant->setDirection(OdGeVector3d(1, 0, 0));
+    return CountedEntity::applyTraitsImpl(traits) | (viewportDependent ? 0x8000u : 0u);
+  }
+};
+
+// A shading vectorizer: it keeps the lights handed to it.
+class LitVectorizer : public OdGsMetafileViewVectorizer {
+ public:
+  std::vector<std::pair<int, double>> lights;  // kind, intensity
+  void addLight(const OdGiLightTraitsData& light) override {
+    lights.emplace_back(light.kind, light.intensity);
+  }
+};
+
+// Light traits are taken through the sinks' registered classes, which the module registers.
+class GraphicsCacheLightTest : public GraphicsCacheTest {
+ protected:
+  void SetUp() override {
+    GraphicsCacheTest::SetUp();
+    odgsRegisterModuleClasses();
+  }
+  void TearDown() override {
+    odgsUnregisterModuleClasses();
+    GraphicsCacheTest::TearDown();
+  }
+};
+
+// A light in the list gets a light node: its glyph is recorded like any entity's, its traits are
+// read once, and the container hands it to the vectorizer at every display, listed once however
+// often the list regenerates; an erased light lights no more.
+TEST_F(GraphicsCacheLightTest, LightsAreListedOnceAndHandedToTheVectorizerAtEveryDisplay) {
+  OdStaticRxObject<TestLight> light;
+  auto& view = static_cast<LoggingView<LitVectorizer>&>(setUpDevice<LitVectorizer>());
+  entity(1);
+  m_block.children.push_back(&light);
+  update();
+  ASSERT_NE(light.node, nullptr);
+  auto& node = *static_cast<OdGsLightNode*>(light.node);
+  EXPECT_EQ(node.nodeKind(), OdGsNode::kLightNode);
+  EXPECT_EQ(shown(), (std::vector<int>{1, 1})) << "the glyph is drawn as recorded";
+  const int vp = view.localViewIdIn(m_model.get());
+  EXPECT_EQ(container().lightsOf(vp).size(), 1u);
+  EXPECT_EQ(view.lights, (std::vector<std::pair<int, double>>{{OdGiLightTraitsData::kPoint, 2.0}}));
+
+  view.invalidate();
+  update();
+  EXPECT_EQ(container().lightsOf(vp).size(), 1u);
+  EXPECT_EQ(view.lights.size(), 2u) << "handed over again at the next display";
+  EXPECT_EQ(light.drawn, 1) << "replayed, not drawn again";
+
+  // A light that is no longer one fails alone: the device learns of it, the rest is drawn.
+  light.type = 4;
+  m_model->onModified(&light, &m_block);
+  shown();
+  view.lights.clear();
+  m_device->update();
+  EXPECT_NE(m_device->lastUpdateError(), "");
+  EXPECT_EQ(shown(), (std::vector<int>{1}));
+  EXPECT_TRUE(view.lights.empty());
+  light.type = OdGiDrawable::kPointLight;
+  m_model->onModified(&light, &m_block);
+  update();
+  EXPECT_EQ(view.lights.size(), 1u);
+
+  m_model->onErased(&light, &m_block);
+  m_block.children.pop_back();
+  view.lights.clear();
+  update();
+  EXPECT_TRUE(container().lightsOf(vp).empty());
+  EXPECT_TRUE(view.lights.empty());
+}
+
+// The traits as each light type keeps them: the typed answers fit the type (a web light is also
+// a point light), the transform moves positions and targets but only turns a direction.
+TEST_F(GraphicsCacheLightTest, LightNodesKeepTheRecordOfTheirTypeAndMoveItIntoWorld) {
+  const OdGeMatrix3d shift = OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0));
+  struct Case {
+    int type;
+    bool point, spot, distant, web;
+  };
+  for (const Case& c : {Case{OdGiDrawable::kDistantLight, false, false, true, false},
+                        Case{OdGiDrawable::kPointLight, true, false, false, false},
+                        Case{OdGiDrawable::kSpotLight, false, true, false, false},
+                        Case{OdGiDrawable::kWebLight, true, false, false, true}}) {
+    SCOPED_TRACE(c.type);
+    OdStaticRxObject<TestLight> light;
+    light.type = c.type;
+    auto* node =
+        static_cast<OdGsLightNode*>(m_model->createNode(OdGsNode::kLightNode, &light, true));
+    EXPECT_EQ(node->pointTraitsFor(0) != nullptr, c.point);
+    EXPECT_EQ(node->spotTraitsFor(0) != nullptr, c.spot);
+    EXPECT_EQ(node->distantTraitsFor(0) != nullptr, c.distant);
+    EXPECT_EQ(node->webTraitsFor(0) != nullptr, c.web);
+    OdGsLightRecord moved = *node->traitsFor(0);
+    transformLightRecord(moved, shift);
+    EXPECT_EQ(lightRecordCommon(moved).kind, c.type);
+    if (c.distant) {
+      EXPECT_EQ(std::get<OdGiDistantLightTraitsData>(moved).direction, OdGeVector3d(1, 0, 0));
+    } else if (c.spot) {
+      EXPECT_EQ(std::get<OdGiSpotLightTraitsData>(moved).position, OdGePoint3d(11, 2, 3));
+      EXPECT_EQ(std::get<OdGiSpotLightTraitsData>(moved).target, OdGePoint3d(11, 2, 0));
+    } else {
+      const auto& point = c.web ? static_cast<const OdGiPointLightTraitsData&>(
+                                      std::get<OdGiWebLightTraitsData>(moved))
+                                : std::get<OdGiPointLightTraitsData>(moved);
+      EXPECT_EQ(point.position, OdGePoint3d(11, 2, 3));
+      EXPECT_EQ(point.targetLocation, OdGePoint3d(11, 2, 0));
+    }
+    m_model->destroyNode(node);
+  }
+}
+
+// A light whose values differ per viewport keeps one copy per viewport with the intensity
+// reduced there; an ordinary light keeps one record; a light that stopped being a light keeps
+// nothing to light with after its invalidation, and reading it fails with invalid input.
+TEST_F(GraphicsCacheLightTest, LightTraitsPerViewportAndALightThatIsNoLongerOne) {
+  OdGsViewImpl& view = setUpDevice();
+  OdStaticRxObject<TestLight> plain, dependent;
+  dependent.viewportDependent = true;
+  dependent.reduction = 0.25;
+  auto* plainNode =
+      static_cast<OdGsLightNode*>(m_model->createNode(OdGsNode::kLightNode, &plain, true));
+  auto* vpNode =
+      static_cast<OdGsLightNode*>(m_model->createNode(OdGsNode::kLightNode, &dependent, true));
+  plainNode->updateViewportLightTraits(view);
+  vpNode->updateViewportLightTraits(view);
+  const int vp = view.localViewIdIn(m_model.get());
+  EXPECT_FALSE(plainNode->viewportDependent());
+  EXPECT_EQ(plainNode->viewportTraitsCount(), 0u);
+  EXPECT_TRUE(vpNode->viewportDependent());
+  EXPECT_EQ(vpNode->viewportTraitsCount(), 1u);
+  EXPECT_DOUBLE_EQ(lightRecordCommon(*vpNode->traitsFor(vp)).intensity, 1.5);
+  EXPECT_DOUBLE_EQ(lightRecordCommon(*vpNode->traitsFor(vp + 1)).intensity, 2.0)
+      << "a viewport without a copy shows the common record";
+
+  plain.type = 4;  // an ambient light has no record of its own
+  plainNode->invalidate(nullptr, nullptr, 0);
+  EXPECT_EQ(plainNode->traitsFor(vp), nullptr) << "no longer lit with the old traits";
+  try {
+    plainNode->updateLightTraits();
+    ADD_FAILURE() << "a light of no known type was taken";
+  } catch (const OdError& error) {
+    EXPECT_EQ(error.code(), eInvalidInput);
+  }
+  m_model->destroyNode(plainNode);
+  m_model->destroyNode(vpNode);
 }
 
 }  // namespace

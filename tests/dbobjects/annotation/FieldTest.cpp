@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbText.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -393,3 +394,28 @@ TEST_F(CoreField, AssignedCodesNameTheirEvaluatorAndFormat) {
 }
 
 }  // namespace
+
+TEST_F(CoreField, ClosingATextOfChildFieldsRefreshesItAndTheTextShowingIt) {
+  OdDbTextPtr text = OdDbText::createObject();
+  text->applyDatabaseCurrentProperties(m_db.get());
+  OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get())
+      ->appendOdDbEntity(text.get());
+  text->setField(u"TEXT", newField(u"").get());
+  const OdDbObjectId textId = text->selfId();
+  const OdDbObjectId fieldId = text->fieldByName(u"TEXT");
+  text.release();
+  {
+    OdDbFieldPtr parent = OdDbField::cast(fieldId.openObject(OdDb::kForWrite).get());
+    OdDbFieldPtr child = newField(u"\\AcVar Filename");
+    child->setValueString(u"ab");
+    parent->setField(OdString(), child.get());
+    ASSERT_EQ(parent->assignFieldCode(u"%<\\_FldIdx 0>%", 0x180), eOk);
+  }
+  OdDbFieldPtr field = OdDbField::cast(fieldId.openObject().get());
+  EXPECT_EQ(field->valueString(), OdString(u"ab"));
+  OdValue checksum = field->fetchData(u"ACFD_FIELDTEXT_CHECKSUM");
+  double sum = 0.0;
+  ASSERT_TRUE(checksum.getDouble(sum));
+  EXPECT_EQ(sum, 293.0);  // 'a' + 2 * 'b'
+  EXPECT_EQ(OdDbText::cast(textId.openObject().get())->fetchTextString(), OdString(u"ab"));
+}

@@ -8,6 +8,8 @@
 #include "db/tables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "tests/support/QuietFontServices.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -38,6 +40,25 @@ class ShapeDraw : public KxRecordingDrawT<OdGiWorldDraw, ShapeGeometry> {
     return const_cast<ShapeGeometry&>(m_geometry);
   }
   void drawNestedDrawable(const OdGiDrawable*) override {}
+};
+
+// Font services whose only shape font is "es.shx", holding shapes 130 "TRACK1" and 135 "ZIGZAG".
+class ShapeNameServices : public KxQuietFontServices {
+ public:
+  OdString shapeNameByNumber(const OdGiTextStyle& style, OdRxObject*, OdUInt16 number) override {
+    if (!isOurs(style)) return OdString();
+    return number == 130 ? OdString(u"TRACK1") : number == 135 ? OdString(u"ZIGZAG") : OdString();
+  }
+  OdUInt16 shapeNumberByName(const OdGiTextStyle& style, OdRxObject*,
+                             const OdString& name) override {
+    if (!isOurs(style)) return 0;
+    return name.iCompare(u"track1") == 0 ? 130 : name.iCompare(u"zigzag") == 0 ? 135 : 0;
+  }
+
+ private:
+  static bool isOurs(const OdGiTextStyle& style) {
+    return style.isShape() && style.fontFileName().iCompare(u"es.shx") == 0;
+  }
 };
 
 class CoreShape : public AnnotationDbTest {
@@ -157,3 +178,42 @@ TEST_F(CoreShape, ScalingAndTurningFollowTheMatrix) {
 }
 
 }  // namespace
+
+TEST_F(CoreShape, NamesResolveThroughTheShapeFontOfSomeTextStyle) {
+  OdStaticRxObject<ShapeNameServices> fonts;
+  odrxPutService(OdString(u"OdDbFontServices"), &fonts);
+  OdDbShapePtr shape = addShape();
+  EXPECT_EQ(shape->shapeName(), OdString(u"TRACK1"));
+
+  // A file gives the name; a shape without style finds the style that knows it (the Standard
+  // style comes first in the table and does not).
+  OdDbMemoryDxfFilerPtr dxf =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
+  shape->writeDxfFields(dxf.get());
+  dxf->rewind();
+  OdDbShapePtr back = addShape();
+  back->setStyleId(OdDbObjectId());
+  back->setShapeNumber(0);
+  ASSERT_EQ(back->readDxfFields(dxf.get()), eOk);
+  EXPECT_EQ(back->shapeNumber(), 130);
+  EXPECT_EQ(back->styleId(), m_shapeStyle);
+  EXPECT_TRUE(m_host.warnings.empty());
+
+  EXPECT_EQ(back->setShapeName(u"zigzag"), eOk);
+  EXPECT_EQ(back->shapeNumber(), 135);
+  EXPECT_EQ(back->shapeName(), OdString(u"zigzag"));
+  EXPECT_EQ(back->setShapeName(u"NOSUCH"), eRecordNotInTable);
+  EXPECT_EQ(back->shapeNumber(), 0);
+
+  // A name no style knows is reported with the name and leaves the number 0.
+  OdDbMemoryDxfFilerPtr unknown =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
+  back->writeDxfFields(unknown.get());
+  unknown->rewind();
+  OdDbShapePtr lost = addShape();
+  ASSERT_EQ(lost->readDxfFields(unknown.get()), eOk);
+  EXPECT_EQ(lost->shapeNumber(), 0);
+  ASSERT_EQ(m_host.warnings.size(), 1u);
+  EXPECT_EQ(m_host.warnings[0], "Can't resolve Shape name \"NOSUCH\"");
+  odrxRemoveService(OdString(u"OdDbFontServices"));
+}

@@ -1,0 +1,58 @@
+// A text made of child fields keeps its shown text and checksum current when it is closed after
+// a change, and tells the object that shows it, which then takes the new text on its own close.
+#include <algorithm>
+#include "db/annotation/OdDbField.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/tables/OdDbDictionary.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+const OdChar* const kChecksumKey = u"ACFD_FIELDTEXT_CHECKSUM";
+
+// The object that holds the field's "ACAD_FIELD" dictionary: the owner of the extension
+// dictionary above it, or the extension dictionary itself when that has no owner.
+OdDbObjectPtr fieldHolderFor(const OdDbObjectId& fieldOwner) {
+  const OdDbObjectPtr owner = fieldOwner.openObject(OdDb::kForRead);
+  if (OdDbDictionary::cast(owner.get()).isNull()) return OdDbObjectPtr();
+  const OdDbObjectId extensionId = owner->owningObjectId();
+  const OdDbObjectPtr extension = extensionId.openObject(OdDb::kForRead);
+  if (extension.isNull()) return OdDbObjectPtr();
+  const OdDbObjectId holderId = extension->owningObjectId();
+  return (holderId.isNull() ? extensionId : holderId).openObject(OdDb::kForWrite);
+}
+}  // namespace
+
+double odFieldTextChecksum(const OdString& text) {
+  double sum = 0.0;
+  for (int i = 0; i < text.getLength(); ++i) sum += double(i + 1) * double(text[i]);
+  return sum;
+}
+
+void OdDbField::closeHook() {
+  OdDbObject::closeHook();
+  const OdDbDatabase* database = hostDatabase();
+  if ((database && database->isBeingLoaded()) || isUndoing() || !isModified() || isMarkedErased())
+    return;
+  // A close runs where nothing may throw (the last reference going): a field whose children
+  // cannot be read keeps the text it had.
+  try {
+    if (!isTextFieldWithChildren()) return;
+    const OdString shown = composeFieldCode(2);
+    OdDbFieldImpl* impl = static_cast<OdDbFieldImpl*>(OdDbObjectImpl::getImpl(this));
+    impl->m_valueString = shown;
+    impl->m_value = OdValue(shown);
+    impl->m_fieldState = 8;
+    const OdValue checksum(odFieldTextChecksum(shown));
+    auto& data = impl->m_data;
+    const auto entry = std::find_if(data.begin(), data.end(),
+                                    [](const auto& item) { return item.first == kChecksumKey; });
+    if (entry != data.end())
+      entry->second = checksum;
+    else
+      data.emplace_back(OdString(kChecksumKey), checksum);
+    const OdDbObjectPtr holder = fieldHolderFor(owningObjectId());
+    if (!holder.isNull() && OdString(holder->isA()->name()) != OdString(u"AcDbMLeader"))
+      holder->assertWriteEnabled();
+  } catch (const OdError&) {
+  }
+}

@@ -1,0 +1,288 @@
+#include "gi/linetypers/OdGiTextExtentsCache.h"
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+#include "platform/kernel/OdMutex.h"
+#include "platform/kernel/OdThreadsCounter.h"
+
+namespace {
+
+constexpr OdUInt32 kFnvBasis = 2166136261u;
+constexpr OdUInt32 kFnvPrime = 16777619u;
+
+OdUInt32 fnv(OdUInt32 hash, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * kFnvPrime;
+  return hash;
+}
+
+// Units low byte first, whatever the host order.
+OdUInt32 fnvUnits(OdUInt32 hash, const OdChar* units, OdInt32 count) {
+  for (OdInt32 i = 0; i < count; ++i) {
+    const unsigned char pair[2] = {static_cast<unsigned char>(units[i] & 0xFF),
+                                   static_cast<unsigned char>((units[i] >> 8) & 0xFF)};
+    hash = fnv(hash, pair, 2);
+  }
+  return hash;
+}
+
+OdUInt32 fnvWord(OdUInt32 hash, OdUInt32 word) {
+  const unsigned char bytes[4] = {
+      static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
+      static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
+  return fnv(hash, bytes, 4);
+}
+
+// The style's own bits that can change a box; strike-through does not.
+constexpr OdUInt16 kKeyedStyleFlags = 0x0DFF;
+
+OdUInt32 packedTypefaceAttributes(const OdGiTextStyle& style) {
+  OdString typeface;
+  bool bold = false, italic = false;
+  int charset = 0, pitchAndFamily = 0;
+  style.typefaceInfo(typeface, bold, italic, charset, pitchAndFamily);
+  return (bold ? 0x1u : 0u) | (italic ? 0x2u : 0u) | (OdUInt32(charset & 0xFF) << 8) |
+         (OdUInt32(pitchAndFamily & 0xFF) << 16);
+}
+
+struct KeyHash {
+  std::size_t operator()(const TextExtentsKey& key) const { return key.hash(); }
+};
+
+// One bounded cache: a map into a recency list, most recent at the front.
+class TextExtentsCache {
+ public:
+  explicit TextExtentsCache(std::size_t capacity) : m_capacity(capacity) {
+    m_map.max_load_factor(4.0f);
+  }
+
+  bool lookup(const TextExtentsKey& key, TextExtents& extents) {
+    const auto found = m_map.find(key);
+    if (found == m_map.end()) return false;
+    m_recency.splice(m_recency.begin(), m_recency, found->second);
+    extents = found->second->second;
+    return true;
+  }
+
+  void store(const TextExtentsKey& key, const TextExtents& extents) {
+    if (m_map.count(key)) return;
+    TextExtentsKey own(key);
+    own.ownText();
+    m_recency.emplace_front(own, extents);
+    try {
+      m_map.emplace(m_recency.front().first, m_recency.begin());
+    } catch (...) {
+      m_recency.pop_front();
+      throw;
+    }
+    while (m_map.size() > m_capacity) {
+      m_map.erase(m_recency.back().first);
+      m_recency.pop_back();
+    }
+  }
+
+  std::size_t size() const { return m_map.size(); }
+
+ private:
+  using Recency = std::list<std::pair<TextExtentsKey, TextExtents>>;
+  std::size_t m_capacity;
+  Recency m_recency;
+  std::unordered_map<TextExtentsKey, Recency::iterator, KeyHash> m_map;
+};
+
+constexpr std::size_t kThreadCapacity = 2000;
+constexpr std::size_t kSharedCapacity = 1000;
+
+struct Registry {
+  // Ordered by thread id from the largest to the smallest.
+  std::vector<std::pair<unsigned, std::unique_ptr<TextExtentsCache>>> threadCaches;
+  std::vector<std::unique_ptr<TextExtentsCache>> spareCaches;
+  OdMutex lock;
+  // Held by the registry until the first thread registers; then by that thread.
+  std::unique_ptr<TextExtentsCache> mainCache = std::make_unique<TextExtentsCache>(kThreadCapacity);
+  TextExtentsCache* main = mainCache.get();
+  TextExtentsCache shared{kSharedCapacity};
+  OdMutex sharedLock;
+};
+
+// Guards creation and release of the registry itself.
+std::mutex& registryGuard() {
+  static std::mutex guard;
+  return guard;
+}
+std::unique_ptr<Registry>& registrySlot() {
+  static std::unique_ptr<Registry> slot;
+  return slot;
+}
+
+std::atomic<Registry*> g_registry{nullptr};
+
+// Lookups on one thread take no lock once the registry exists.
+Registry& registry() {
+  if (Registry* existing = g_registry.load(std::memory_order_acquire)) return *existing;
+  std::lock_guard<std::mutex> hold(registryGuard());
+  auto& slot = registrySlot();
+  if (!slot) {
+    slot = std::make_unique<Registry>();
+    g_registry.store(slot.get(), std::memory_order_release);
+  }
+  return *slot;
+}
+
+template <class Operation>
+auto withChosenCache(Operation operation) {
+  Registry& reg = registry();
+  if (odThreadsCounter().count() < 2) return operation(*reg.main);
+  TextExtentsCache* own = nullptr;
+  {
+    OdMutexAutoLock hold(reg.lock);
+    const unsigned id = odTextCacheThreadId();
+    for (auto& [threadId, cache] : reg.threadCaches)
+      if (threadId == id) own = cache.get();
+  }
+  if (own) return operation(*own);
+  OdMutexAutoLock hold(reg.sharedLock);
+  return operation(reg.shared);
+}
+
+}  // namespace
+
+TextExtentsKey::TextExtentsKey(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
+                               OdUInt32 flags, const void* context, const void* measurer)
+    : m_typefaceAttributes(packedTypefaceAttributes(style)),
+      m_fontFileName(style.fontFileName()),
+      m_typeface(style.typeface()),
+      m_bigFontFileName(style.bigFontFileName()),
+      m_styleName(style.styleName()),
+      m_context(context),
+      m_measurer(measurer) {
+  m_numbers.textSize = style.textSize();
+  m_numbers.xScale = style.xScale();
+  m_numbers.obliqueAngle = style.obliquingAngle();
+  m_numbers.tracking = style.trackingPercent();
+  m_numbers.flags = flags;
+  m_numbers.styleFlags = OdUInt16(style.flags() & kKeyedStyleFlags);
+  m_codePage = style.codePage();
+  static const OdChar kEmpty[1] = {0};
+  if (!text) text = kEmpty, length = 0;
+  if (length < 0) {
+    m_text = text;
+    while (text[m_length]) ++m_length;
+  } else {
+    // Never reads past `length` units: callers may hand in a slice of a longer buffer.
+    while (m_length < length && text[m_length]) ++m_length;
+    m_text = text;
+    if (isCacheable()) ownText();
+  }
+  computeHash();
+}
+
+TextExtentsKey::TextExtentsKey(const TextExtentsKey& other) { *this = other; }
+
+TextExtentsKey& TextExtentsKey::operator=(const TextExtentsKey& other) {
+  if (this == &other) return *this;
+  m_hash = other.m_hash;
+  m_length = other.m_length;
+  m_typefaceAttributes = other.m_typefaceAttributes;
+  m_fontFileName = other.m_fontFileName;
+  m_typeface = other.m_typeface;
+  m_bigFontFileName = other.m_bigFontFileName;
+  m_styleName = other.m_styleName;
+  m_ownText = other.m_ownText;
+  m_context = other.m_context;
+  m_measurer = other.m_measurer;
+  m_codePage = other.m_codePage;
+  m_numbers = other.m_numbers;
+  // A copy never points into the other key's storage.
+  m_text = other.m_text == other.m_ownText.c_str() ? m_ownText.c_str() : other.m_text;
+  return *this;
+}
+
+void TextExtentsKey::ownText() {
+  if (m_text == m_ownText.c_str() && m_ownText.getLength() == m_length) return;
+  m_ownText = OdString(m_text, m_length);
+  m_text = m_ownText.c_str();
+}
+
+void TextExtentsKey::computeHash() {
+  OdUInt32 hash = fnv(kFnvBasis, &m_numbers, sizeof(m_numbers));
+  hash = fnvUnits(hash, m_text, m_length);
+  hash = fnvUnits(hash, m_fontFileName.c_str(), m_fontFileName.getLength());
+  hash = fnvUnits(hash, m_typeface.c_str(), m_typeface.getLength());
+  hash = fnvWord(hash, m_typefaceAttributes);
+  m_hash = hash;
+}
+
+bool TextExtentsKey::operator==(const TextExtentsKey& other) const {
+  return m_hash == other.m_hash && m_typefaceAttributes == other.m_typefaceAttributes &&
+         m_length == other.m_length && std::equal(m_text, m_text + m_length, other.m_text) &&
+         m_bigFontFileName == other.m_bigFontFileName && m_styleName == other.m_styleName &&
+         m_fontFileName == other.m_fontFileName && m_typeface == other.m_typeface &&
+         m_context == other.m_context && m_measurer == other.m_measurer &&
+         m_codePage == other.m_codePage &&
+         std::memcmp(&m_numbers, &other.m_numbers, sizeof(m_numbers)) == 0;
+}
+
+bool odLookupTextExtents(const TextExtentsKey& key, TextExtents& extents) {
+  if (!key.isCacheable()) return false;
+  return withChosenCache([&](TextExtentsCache& cache) { return cache.lookup(key, extents); });
+}
+
+void odStoreTextExtents(const TextExtentsKey& key, const TextExtents& extents) {
+  if (!key.isCacheable()) return;
+  withChosenCache([&](TextExtentsCache& cache) { cache.store(key, extents); });
+}
+
+void odRegisterTextCacheThreads(unsigned count, const unsigned* threadIds) {
+  if (!threadIds) return;
+  Registry& reg = registry();
+  OdMutexAutoLock hold(reg.lock);
+  if (reg.threadCaches.empty() && reg.spareCaches.empty() && reg.mainCache)
+    reg.spareCaches.push_back(std::move(reg.mainCache));
+  for (unsigned i = 0; i < count; ++i) {
+    const unsigned id = threadIds[i];
+    auto place = std::find_if(reg.threadCaches.begin(), reg.threadCaches.end(),
+                              [id](const auto& entry) { return entry.first <= id; });
+    if (place != reg.threadCaches.end() && place->first == id) continue;
+    std::unique_ptr<TextExtentsCache> cache;
+    if (!reg.spareCaches.empty()) {
+      cache = std::move(reg.spareCaches.back());
+      reg.spareCaches.pop_back();
+    } else {
+      cache = std::make_unique<TextExtentsCache>(kThreadCapacity);
+    }
+    reg.threadCaches.emplace(place, id, std::move(cache));
+  }
+}
+
+void odUnregisterTextCacheThreads(unsigned count, const unsigned* threadIds) {
+  if (!threadIds) return;
+  Registry& reg = registry();
+  OdMutexAutoLock hold(reg.lock);
+  for (unsigned i = 0; i < count; ++i) {
+    const auto found =
+        std::find_if(reg.threadCaches.begin(), reg.threadCaches.end(),
+                     [id = threadIds[i]](const auto& entry) { return entry.first == id; });
+    if (found == reg.threadCaches.end()) continue;
+    reg.spareCaches.push_back(std::move(found->second));
+    reg.threadCaches.erase(found);
+  }
+}
+
+void odCreateTextExtentsCaches() { registry(); }
+
+void odReleaseTextExtentsCaches() {
+  std::lock_guard<std::mutex> hold(registryGuard());
+  g_registry.store(nullptr, std::memory_order_release);
+  registrySlot().reset();
+}
+
+unsigned odTextCacheThreadId() { return unsigned(::syscall(SYS_gettid)); }

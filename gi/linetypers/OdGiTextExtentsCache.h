@@ -1,0 +1,88 @@
+// Process-wide store of text measurements. Measuring a string means running it through a
+// vectorizer, and dash patterns, alignment and dimension layout measure the same strings in the
+// same styles over and over. The key holds the text and every style property that can change
+// the answer; each cache is bounded and forgets the least recently used entry first.
+//
+// While one thread uses the kernel, one cache serves without locking. While more run, each
+// thread registered through the kernel's thread counter has a private cache and other threads
+// share a locked one.
+#pragma once
+
+#include <cstdint>
+#include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/kernel/OdString.h"
+
+class TextExtentsKey {
+ public:
+  // Texts longer than this are not kept: every entry owns a copy of its text, and the capacity
+  // alone would not bound memory against a drawing of endless long strings.
+  static constexpr OdInt32 kLongestCachedText = 1024;
+
+  // `length` -1 means up to the terminating zero; a shorter length keys the first units only.
+  // `context` tells apart drawings that find fonts of the same name in different folders, and
+  // `measurer` the services that measured; both are compared, never followed.
+  TextExtentsKey(const OdGiTextStyle& style, const OdChar* text, OdInt32 length, OdUInt32 flags,
+                 const void* context = nullptr, const void* measurer = nullptr);
+  TextExtentsKey(const TextExtentsKey& other);
+  TextExtentsKey& operator=(const TextExtentsKey& other);
+
+  bool operator==(const TextExtentsKey& other) const;
+  OdUInt32 hash() const { return m_hash; }
+  const OdChar* text() const { return m_text; }
+  OdInt32 textLength() const { return m_length; }
+  bool isCacheable() const { return m_length <= kLongestCachedText; }
+  // Makes the key hold its own copy of the text, so that it outlives the caller's string.
+  void ownText();
+
+ private:
+  void computeHash();
+
+  OdUInt32 m_hash = 0;
+  const OdChar* m_text = nullptr;
+  OdInt32 m_length = 0;
+  OdUInt32 m_typefaceAttributes = 0;
+  OdString m_fontFileName;
+  OdString m_typeface;
+  OdString m_bigFontFileName;
+  OdString m_styleName;
+  OdString m_ownText;
+  const void* m_context = nullptr;
+  const void* m_measurer = nullptr;
+  OdInt32 m_codePage = 0;
+  // Packed so that it hashes and compares as plain bytes.
+  struct Numbers {
+    double textSize = 0.0;
+    double xScale = 0.0;
+    double obliqueAngle = 0.0;
+    double tracking = 0.0;
+    double extra = 0.0;
+    OdUInt32 flags = 0;
+    OdUInt16 styleFlags = 0;
+    OdUInt16 zero = 0;
+  } m_numbers;
+  static_assert(sizeof(Numbers) == 48);
+};
+
+struct TextExtents {
+  OdGePoint3d minPoint;
+  OdGePoint3d maxPoint;
+  OdGePoint3d endPosition;
+};
+
+// True and the extents when the key is cached; the hit becomes the most recent entry.
+bool odLookupTextExtents(const TextExtentsKey& key, TextExtents& extents);
+// Keeps the extents under the key (a copy that owns its text); a key already kept is left.
+void odStoreTextExtents(const TextExtentsKey& key, const TextExtents& extents);
+
+// Threads of a starting group get caches (reused ones first, with their entries); the caches
+// of a stopping group are kept for the next. Unknown ids are ignored.
+void odRegisterTextCacheThreads(unsigned count, const unsigned* threadIds);
+void odUnregisterTextCacheThreads(unsigned count, const unsigned* threadIds);
+
+// Module start-up and unload. Every entry point also creates the caches on first use.
+void odCreateTextExtentsCaches();
+void odReleaseTextExtentsCaches();
+
+// The id under which a thread registers; the thread counter's groups report the same ids.
+unsigned odTextCacheThreadId();

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <thread>
+#include "gi/OdGiDefaultContext.h"
+#include "gi/OdGiTextServices.h"
+#include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdThreadsCounter.h"
+
+namespace {
+
+OdGiTextStyle plainStyle() {
+  OdGiTextStyle style;
+  style.assignFontFileName(OdString(u"txt.shx"));
+  style.setTextSize(2.5);
+  return style;
+}
+
+TextExtents extentsOf(double x) {
+  TextExtents extents;
+  extents.maxPoint.set(x, 1.0, 0.0);
+  extents.endPosition.set(x, 0.0, 0.0);
+  return extents;
+}
+
+// Every test starts from empty caches and one thread.
+class TextExtentsCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override { odReleaseTextExtentsCaches(); }
+  void TearDown() override { odReleaseTextExtentsCaches(); }
+};
+
+TEST_F(TextExtentsCacheTest, KeyTellsApartEveryStylePropertyThatChangesTheBox) {
+  const OdGiTextStyle base = plainStyle();
+  const TextExtentsKey baseKey(base, u"ABC", -1, 0);
+  struct Case {
+    const char* what;
+    std::function<void(OdGiTextStyle&)> change;
+    bool sameEntry;
+  };
+  const Case cases[] = {
+      {"nothing", [](OdGiTextStyle&) {}, true},
+      {"strike-through", [](OdGiTextStyle& s) { s.markStrikeThrough(true); }, true},
+      {"text size", [](OdGiTextStyle& s) { s.setTextSize(3.0); }, false},
+      {"width factor", [](OdGiTextStyle& s) { s.assignXScale(0.8); }, false},
+      {"oblique angle", [](OdGiTextStyle& s) { s.assignObliqueAngle(0.2); }, false},
+      {"tracking", [](OdGiTextStyle& s) { s.assignTrackingPercent(1.5); }, false},
+      {"big font", [](OdGiTextStyle& s) { s.assignBigFontFileName(OdString(u"big.shx")); }, false},
+      {"style name", [](OdGiTextStyle& s) { s.setStyleName(OdString(u"Other")); }, false},
+      {"vertical", [](OdGiTextStyle& s) { s.markVertical(true); }, false},
+      {"typeface attributes",
+       [](OdGiTextStyle& s) { s.assignTypeface(OdString(u"Arial"), true, false, 0, 0); }, false},
+  };
+  for (const Case& c : cases) {
+    OdGiTextStyle style = base;
+    c.change(style);
+    const TextExtentsKey key(style, u"ABC", -1, 0);
+    EXPECT_EQ(key == baseKey, c.sameEntry) << c.what;
+  }
+  EXPECT_FALSE(TextExtentsKey(base, u"ABC", -1, 4) == baseKey) << "raw flag";
+  EXPECT_FALSE(TextExtentsKey(base, u"abc", -1, 0) == baseKey) << "case of the text";
+  // An explicit shorter length keys only the first units; the key owns them.
+  OdChar buffer[] = u"ABCDEF";
+  const TextExtentsKey prefix(base, buffer, 3, 0);
+  buffer[1] = u'x';
+  EXPECT_TRUE(prefix == baseKey);
+  EXPECT_EQ(prefix.hash(), baseKey.hash());
+}
+
+TEST_F(TextExtentsCacheTest, StoredEntriesOutliveTheCallersTextAndTheLeastRecentIsEvicted) {
+  const OdGiTextStyle style = plainStyle();
+  auto keyOf = [&](int i) {
+    const OdString text(std::to_string(i).c_str());
+    return TextExtentsKey(style, text.c_str(), text.getLength(), 0);  // the key keeps a copy
+  };
+  {
+    std::u16string text = u"kept";
+    odStoreTextExtents(TextExtentsKey(style, text.c_str(), -1, 0), extentsOf(7.0));
+    text = u"gone";
+  }
+  TextExtents found;
+  ASSERT_TRUE(odLookupTextExtents(TextExtentsKey(style, u"kept", -1, 0), found));
+  EXPECT_EQ(found.maxPoint.x, 7.0);
+  EXPECT_EQ(found.endPosition.x, 7.0);
+
+  for (int i = 0; i < 1998; ++i) odStoreTextExtents(keyOf(i), extentsOf(i));       // 1999 held
+  ASSERT_TRUE(odLookupTextExtents(TextExtentsKey(style, u"kept", -1, 0), found));  // now recent
+  odStoreTextExtents(keyOf(5000), extentsOf(0.0));                                 // 2000: full
+  odStoreTextExtents(keyOf(5001), extentsOf(0.0));  // 2001: evicts "0", not "kept"
+  EXPECT_TRUE(odLookupTextExtents(TextExtentsKey(style, u"kept", -1, 0), found));
+  EXPECT_FALSE(odLookupTextExtents(keyOf(0), found));
+  EXPECT_TRUE(odLookupTextExtents(keyOf(1), found));
+  EXPECT_EQ(found.maxPoint.x, 1.0);
+
+  // Texts too long to keep are measured every time instead of holding memory.
+  const std::u16string longText(TextExtentsKey::kLongestCachedText + 1, u'a');
+  const TextExtentsKey longKey(style, longText.c_str(), -1, 0);
+  odStoreTextExtents(longKey, extentsOf(1.0));
+  EXPECT_FALSE(odLookupTextExtents(longKey, found));
+}
+
+TEST_F(TextExtentsCacheTest, RegisteredThreadsKeepPrivateCachesThatOutliveTheirGroup) {
+  const OdGiTextStyle style = plainStyle();
+  const TextExtentsKey key(style, u"T", -1, 0);
+  odThreadsCounter().increase(2);  // no attributes: the Gi module's reactor stays out of it
+  unsigned firstId = 0;
+  TextExtents found;
+  std::thread([&] {
+    firstId = odTextCacheThreadId();
+    odRegisterTextCacheThreads(1, &firstId);
+    odStoreTextExtents(key, extentsOf(3.0));
+    EXPECT_TRUE(odLookupTextExtents(key, found));
+  }).join();
+  std::thread([&] {
+    const unsigned id = odTextCacheThreadId();
+    odRegisterTextCacheThreads(1, &id);
+    EXPECT_FALSE(odLookupTextExtents(key, found)) << "another thread's entry";
+    odUnregisterTextCacheThreads(1, &id);
+  }).join();
+  // This thread is not registered: it uses the shared cache.
+  EXPECT_FALSE(odLookupTextExtents(key, found));
+  odStoreTextExtents(key, extentsOf(9.0));
+  ASSERT_TRUE(odLookupTextExtents(key, found));
+  EXPECT_EQ(found.maxPoint.x, 9.0);
+
+  // The first thread's cache goes back to the spares with its entries; the next thread takes it.
+  odUnregisterTextCacheThreads(1, &firstId);
+  std::thread([&] {
+    const unsigned id = odTextCacheThreadId();
+    odRegisterTextCacheThreads(1, &id);
+    TextExtents reused;
+    EXPECT_TRUE(odLookupTextExtents(key, reused));
+    EXPECT_EQ(reused.maxPoint.x, 3.0);
+    odUnregisterTextCacheThreads(1, &id);
+  }).join();
+  odThreadsCounter().decrease(2);
+}
+
+// Counts the measurements that reach the text services.
+class CountingTextServices : public OdGiTextServices {
+ public:
+  int measured = 0;
+  void loadStyleFonts(OdGiTextStyle&, OdRxObject*) override {}
+  void drawTextToSink(OdGiContext&, OdGiConveyorGeometry*, const OdGePoint3d&, const OdGeVector3d&,
+                      const OdGeVector3d&, const OdChar*, OdInt32, bool, const OdGiTextStyle&,
+                      const OdGeVector3d*) override {}
+  void drawTextInContext(OdGiContext&, OdGiCommonDraw&, OdGePoint3d&, const OdChar*, OdInt32,
+                         const OdGiTextStyle&, OdUInt32) override {}
+  void measureTextBox(OdGiContext&, const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
+                      OdUInt32, OdGePoint3d& minPoint, OdGePoint3d& maxPoint,
+                      OdGePoint3d* endPosition) override {
+    ++measured;
+    if (length < 0) length = OdString(text).getLength();
+    minPoint.set(0.0, 0.0, 0.0);
+    maxPoint.set(length * style.textSize(), style.textSize(), 0.0);
+    if (endPosition) endPosition->set(length * style.textSize(), 0.0, 0.0);
+  }
+  void measureCharBox(OdGiContext&, const OdGiTextStyle&, OdUInt16, OdGePoint3d&,
+                      OdGePoint3d&) override {}
+};
+
+TEST_F(TextExtentsCacheTest, TheDrawingContextMeasuresARepeatedTextOnce) {
+  OdStaticRxObject<CountingTextServices> services;
+  odrxPutService(OdString(u"OdDbFontServices"), &services);
+  OdGiContext& context = *odGiDefaultContextObject();
+  const OdGiTextStyle style = plainStyle();
+  OdGePoint3d low, high, end;
+  context.textExtentsBox(style, u"dash", -1, 0, low, high, &end);
+  context.textExtentsBox(style, u"dash", 4, 0, low, high, &end);
+  EXPECT_EQ(services.measured, 1);
+  EXPECT_DOUBLE_EQ(high.x, 4 * 2.5);
+  EXPECT_DOUBLE_EQ(end.x, 4 * 2.5);
+  OdGiTextStyle bigger = style;
+  bigger.setTextSize(5.0);
+  context.textExtentsBox(bigger, u"dash", -1, 0, low, high, &end);
+  EXPECT_EQ(services.measured, 2);
+  odrxRemoveService(OdString(u"OdDbFontServices"));
+}
+
+}  // namespace
