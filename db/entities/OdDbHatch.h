@@ -41,6 +41,10 @@ struct OdDbHatchLoop {
   bool isPolyline() const { return (flags & kPolyline) != 0; }
 };
 
+// One pattern line as DWG files store it (angle, base, offset, counted dashes); shared by the
+// hatch and the MPolygon, whose fill is a hatch.
+OdHatchPatternLine odDbReadDwgPatternLine(OdDbDwgFiler* filer);
+
 class OdDbHatchImpl : public OdDbEntityImpl {
  public:
   OdDbHatchImpl() { setContextDataSet(); }

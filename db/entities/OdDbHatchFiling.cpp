@@ -418,15 +418,7 @@ OdResult OdDbHatch::readDwgFields(OdDbDwgFiler* filer) {
     impl->m_patternDouble = filer->rdBool();
     const size_t lines = odDbCheckedDwgCount(filer, filer->rdInt16(), 8);
     for (size_t i = 0; i < lines; ++i) {
-      OdHatchPatternLine line;
-      line.angle = filer->rdDouble();
-      line.baseX = filer->rdDouble();
-      line.baseY = filer->rdDouble();
-      line.offsetX = filer->rdDouble();
-      line.offsetY = filer->rdDouble();
-      const size_t dashes = odDbCheckedDwgCount(filer, filer->rdInt16(), 2);
-      for (size_t d = 0; d < dashes; ++d) line.dashes.append(filer->rdDouble());
-      impl->m_patternLines.append(line);
+      impl->m_patternLines.append(odDbReadDwgPatternLine(filer));
     }
   }
   if (derived) impl->m_pixelSize = filer->rdDouble();
@@ -681,4 +673,16 @@ void OdDbHatch::writeDxfFields(OdDbDxfFiler* filer) const {
     }
     filer->wrString(470, impl->m_gradientName);
   }
+}
+
+OdHatchPatternLine odDbReadDwgPatternLine(OdDbDwgFiler* filer) {
+  OdHatchPatternLine line;
+  line.angle = filer->rdDouble();
+  line.baseX = filer->rdDouble();
+  line.baseY = filer->rdDouble();
+  line.offsetX = filer->rdDouble();
+  line.offsetY = filer->rdDouble();
+  const size_t dashes = odDbCheckedDwgCount(filer, filer->rdInt16(), 2);
+  for (size_t d = 0; d < dashes; ++d) line.dashes.append(filer->rdDouble());
+  return line;
 }

@@ -91,15 +91,7 @@ OdResult OdDbMPolygon::readDwgFields(OdDbDwgFiler* filer) {
     fill.m_patternDouble = filer->rdBool();
     const unsigned lines = odDbCheckedDwgCount(filer, OdUInt16(filer->rdInt16()), 12);
     for (unsigned i = 0; i < lines; ++i) {
-      OdHatchPatternLine line;
-      line.angle = filer->rdDouble();
-      line.baseX = filer->rdDouble();
-      line.baseY = filer->rdDouble();
-      line.offsetX = filer->rdDouble();
-      line.offsetY = filer->rdDouble();
-      const unsigned dashes = odDbCheckedDwgCount(filer, OdUInt16(filer->rdInt16()), 2);
-      for (unsigned d = 0; d < dashes; ++d) line.dashes.append(filer->rdDouble());
-      fill.m_patternLines.append(line);
+      fill.m_patternLines.append(odDbReadDwgPatternLine(filer));
     }
   }
   OdCmColor color;
