@@ -116,17 +116,53 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     }
   }
 
+  odDrawMTextFragments(worldDraw, layout, params.base.color, record.m_location, xAxis,
+                       record.m_normal);
+  return true;
+}
+
+void odDrawMTextFragments(OdGiWorldDraw* worldDraw, const OdMTextLayout& layout,
+                          const OdCmEntityColor& baseColor, const OdGePoint3d& location,
+                          const OdGeVector3d& xAxis, const OdGeVector3d& normal) {
+  const OdGeVector3d yAxis = normal.crossProduct(xAxis).normal();
+  auto toWorld = [&](const OdGePoint3d& p) {
+    return location + xAxis * p.x + yAxis * p.y + normal * p.z;
+  };
+  OdGiWorldGeometry& geometry = worldDraw->worldGeometry();
+  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+  const OdCmEntityColor ownColor = traits.currentTrueColor();
   OdCmEntityColor current = ownColor;
   auto useColor = [&](const OdCmEntityColor& color) {
-    const OdCmEntityColor wanted = color == params.base.color ? ownColor : color;
+    const OdCmEntityColor wanted = color == baseColor ? ownColor : color;
     if (wanted == current) return;
     traits.assignTrueColor(wanted);
     current = wanted;
   };
+  // An exploded text hands its lines over as the codes of its pieces; drawn text draws them as
+  // lines, so the fonts must not draw them again.
+  const bool exploding = worldDraw->regenerationKind() == kOdGiForExplode;
+  OdGiTextStyle plain;
   for (const TextProps& f : layout.placed) {
     useColor(f.color);
-    geometry.drawText(toWorld(f.position), record.m_normal, xAxis, f.runChars(), f.runLength, false,
-                      &f.textStyle);
+    const OdGiTextStyle* style = &f.textStyle;
+    if (!exploding &&
+        (f.textStyle.isUnderlined() || f.textStyle.isOverlined() || f.textStyle.isStriked())) {
+      plain = f.textStyle;
+      plain.markUnderline(false);
+      plain.markOverline(false);
+      plain.markStrikeThrough(false);
+      style = &plain;
+    }
+    geometry.drawText(toWorld(f.position), normal, xAxis, f.runChars(), f.runLength, false, style);
+    if (exploding) continue;
+    auto line = [&](bool has, const OdGePoint3d& start, const OdGePoint3d& end) {
+      if (!has) return;
+      const OdGePoint3d points[2] = {toWorld(start), toWorld(end)};
+      geometry.drawPolyline(2, points);
+    };
+    line(f.hasUnderline, f.underlineStart, f.underlineEnd);
+    line(f.hasOverline, f.overlineStart, f.overlineEnd);
+    line(f.hasStrike, f.strikeStart, f.strikeEnd);
   }
   for (const OdMTextBar& bar : layout.bars) {
     useColor(bar.color);
@@ -134,5 +170,4 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     geometry.drawPolyline(2, points);
   }
   if (current != ownColor) traits.assignTrueColor(ownColor);
-  return true;
 }

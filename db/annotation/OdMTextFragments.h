@@ -65,6 +65,11 @@ struct TextProps {
   const OdChar* source = nullptr;
   OdInt32 sourceLength = 0;
 
+  // Lines the layout placed under, over and through the fragment, in the same plane
+  // coordinates as `position`.
+  bool hasUnderline = false, hasOverline = false, hasStrike = false;
+  OdGePoint3d underlineStart, underlineEnd, overlineStart, overlineEnd, strikeStart, strikeEnd;
+
   const OdChar* runChars() const { return runInText ? text.c_str() : run; }
   bool hasRun() const { return run != nullptr || runInText; }
   OdString runText() const;

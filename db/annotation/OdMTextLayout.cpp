@@ -86,12 +86,64 @@ struct Column {
 
 bool isZero(double v) { return std::fabs(v) <= 1e-10; }
 
+// Underline, overline and strike-through heights as shares of the text height.
+constexpr double kUnderlineAt = -0.2, kOverlineAt = 1.2, kStrikeAt = 0.5;
+
+// Lines for the decorations the fragment's formatting asks for, from its position over `width`.
+void placeDecorations(TextProps& f, double width) {
+  const OdGiTextStyle& style = f.textStyle;
+  const double h = style.textSize();
+  auto place = [&](bool on, double share, bool& has, OdGePoint3d& start, OdGePoint3d& end) {
+    has = on;
+    if (!on) return;
+    start = f.position + OdGeVector3d(0.0, share * h, 0.0);
+    end = start + OdGeVector3d(width, 0.0, 0.0);
+  };
+  place(style.isUnderlined(), kUnderlineAt, f.hasUnderline, f.underlineStart, f.underlineEnd);
+  place(style.isOverlined(), kOverlineAt, f.hasOverline, f.overlineStart, f.overlineEnd);
+  place(style.isStriked(), kStrikeAt, f.hasStrike, f.strikeStart, f.strikeEnd);
+}
+
+// Lines end with the line's ink: trailing blanks carry no decoration, and the last word's lines
+// stop where its last character does.
+void trimDecorations(std::vector<TextProps>& placed, const std::vector<double>& inks,
+                     const std::vector<size_t>& items) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    TextProps& f = placed[*it];
+    const double ink = inks[*it];
+    if (ink > 0.0) {
+      auto shorten = [&](OdGePoint3d& start, OdGePoint3d& end) { end.x = start.x + ink; };
+      if (f.hasUnderline) shorten(f.underlineStart, f.underlineEnd);
+      if (f.hasOverline) shorten(f.overlineStart, f.overlineEnd);
+      if (f.hasStrike) shorten(f.strikeStart, f.strikeEnd);
+      return;
+    }
+    f.hasUnderline = f.hasOverline = f.hasStrike = false;
+  }
+}
+
+void moveDecorations(TextProps& f, const OdGeVector3d& offset) {
+  for (OdGePoint3d* p : {&f.underlineStart, &f.underlineEnd, &f.overlineStart, &f.overlineEnd,
+                         &f.strikeStart, &f.strikeEnd})
+    *p += offset;
+}
+
+bool finitePoint(const OdGePoint3d& p) { return isFiniteValue(p.x) && isFiniteValue(p.y); }
+
 // Whatever an absurd height pushed beyond the finite range is left out.
 void dropNonFinite(OdMTextLayout& layout) {
   std::erase_if(layout.placed, [](const TextProps& f) {
     return !isFiniteValue(f.position.x) || !isFiniteValue(f.position.y) ||
            !isFiniteValue(f.textStyle.textSize());
   });
+  for (TextProps& f : layout.placed) {
+    if (f.hasUnderline && !(finitePoint(f.underlineStart) && finitePoint(f.underlineEnd)))
+      f.hasUnderline = false;
+    if (f.hasOverline && !(finitePoint(f.overlineStart) && finitePoint(f.overlineEnd)))
+      f.hasOverline = false;
+    if (f.hasStrike && !(finitePoint(f.strikeStart) && finitePoint(f.strikeEnd)))
+      f.hasStrike = false;
+  }
   std::erase_if(layout.bars, [](const OdMTextBar& b) {
     return !isFiniteValue(b.start.x) || !isFiniteValue(b.start.y) || !isFiniteValue(b.end.x) ||
            !isFiniteValue(b.end.y);
@@ -124,6 +176,9 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     return;
   }
   layout.placed.reserve(fragments.size());
+  // The ink width of each placed fragment, for ending its line's decorations.
+  std::vector<double> inks;
+  inks.reserve(fragments.size());
 
   const bool columned = params.columnType == 1 || params.columnType == 2;
   double requestedWidth = params.referenceWidth;
@@ -207,6 +262,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
         if (part->runLength == 0) continue;
         line->items.push_back(layout.placed.size());
         layout.placed.push_back(*part);
+        inks.push_back(width);  // a stack ends a line's blanks like a word does
       }
       if (f.stackKind == u'/' || f.stackKind == u'#') {
         layout.bars.push_back(OdMTextBar{OdGePoint3d(x, height * 0.45, 0.0),
@@ -236,13 +292,17 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     placed.run = nullptr;
     placed.runLength = placed.text.getLength();
     placed.position.set(x, 0.0, 0.0);
+    placeDecorations(placed, m.advance);
     line->items.push_back(layout.placed.size());
     layout.placed.push_back(std::move(placed));
+    inks.push_back(m.ink);
     line->width = std::max(line->width, x + m.ink);
     line->height = std::max(line->height, height);
     line->below = std::min(line->below, m.below);
     x += m.advance;
   }
+
+  for (const Line& line : lines) trimDecorations(layout.placed, inks, line.items);
 
   // Line pitches: the first line of a column sits its own height below the column's top, every
   // further one a pitch below the previous; an empty line keeps the pitch of the base height.
@@ -361,7 +421,10 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       const double room = columnBoxWidth - line.indent - line.width;
       const double lineX = left + line.indent + (align == 2 ? room / 2.0 : align == 3 ? room : 0.0);
       const OdGeVector3d offset(lineX, line.baseline + top, 0.0);
-      for (size_t index : line.items) layout.placed[index].position += offset;
+      for (size_t index : line.items) {
+        layout.placed[index].position += offset;
+        moveDecorations(layout.placed[index], offset);
+      }
       for (size_t b = line.firstBar; b < line.endBar; ++b) {
         layout.bars[b].start += offset;
         layout.bars[b].end += offset;

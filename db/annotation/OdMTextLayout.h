@@ -8,6 +8,7 @@
 #include "db/annotation/OdMTextFragments.h"
 
 class OdGiContext;
+class OdGiWorldDraw;
 
 struct OdMTextLayoutParams {
   // The formatting the contents start with (font, height, width factor, colour).
@@ -69,3 +70,10 @@ void odLayOutMTextVertical(OdGiContext* context, const TextPropsList& fragments,
 // Lays out `contents`. A base height that is not a positive finite number lays out nothing.
 void odLayOutMText(OdGiContext* context, const OdString& contents,
                    const OdMTextLayoutParams& params, OdMTextLayout& layout);
+
+// Draws laid-out text: every placed fragment through the text primitive with its decoration
+// lines, then the stack bars. Plane positions map to `location` + x `xAxis` + y (normal × x) +
+// z `normal`; fragments of `baseColor` take the entity's own colour.
+void odDrawMTextFragments(OdGiWorldDraw* worldDraw, const OdMTextLayout& layout,
+                          const OdCmEntityColor& baseColor, const OdGePoint3d& location,
+                          const OdGeVector3d& xAxis, const OdGeVector3d& normal);

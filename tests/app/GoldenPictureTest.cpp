@@ -486,6 +486,21 @@ TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
   compareWithGolden(render("mtext_columns"), "fixture_mtext_columns_fill.png");
 }
 
+// Underline, overline and strike-through switched on and off inside one text: the lines run
+// under the switched words only, stop at the last character of a line, and a wrapped line
+// keeps its words' lines.
+TEST_F(MTextPictureTest, UnderlinesOverlinesAndStrikeThrough) {
+  OdDbMTextPtr lines = addText(OdGePoint3d(0, 30, 0),
+                               u"plain \\Lunder lined\\l plain \\Oover\\o \\Kstruck\\k\\P"
+                               u"{\\L\\Oboth at once}  \\Lwrapped underline across lines",
+                               7);
+  lines->setWidth(40.0);
+  OdDbMTextPtr coloured = addText(OdGePoint3d(0, 10, 0), u"\\C1;\\Lred \\C3;green\\l tail", 7);
+  lines.release();
+  coloured.release();
+  compareWithGolden(render("mtext_decorations"), "fixture_mtext_decorations.png");
+}
+
 // ---- drawings made by the test: fills, multilines, wipeouts and MPolygons ----
 
 class FillPictureTest : public LinetypePictureTest {

@@ -195,6 +195,48 @@ TEST(MTextLayout, TabsStacksAndIndents) {
   EXPECT_DOUBLE_EQ(indented.placed[1].position.x, 2.0);
 }
 
+// Monospace: every character is one unit wide at height 1.
+TEST(MTextLayout, DecorationLinesFollowTheirWordsAndEndWithTheInk) {
+  // "ab " underlined and "cd" overlined; the underline spans the space between the words.
+  const OdMTextLayout mixed = layOut(u"\\Lab \\l\\Ocd \\o\\Kef", 0.0);
+  ASSERT_EQ(mixed.placed.size(), 3u);
+  const TextProps& ab = mixed.placed[0];
+  ASSERT_TRUE(ab.hasUnderline);
+  EXPECT_FALSE(ab.hasOverline || ab.hasStrike);
+  EXPECT_DOUBLE_EQ(ab.underlineStart.x, 0.0);
+  EXPECT_DOUBLE_EQ(ab.underlineEnd.x, 3.0);
+  EXPECT_DOUBLE_EQ(ab.underlineStart.y, ab.position.y - 0.2);
+  const TextProps& cd = mixed.placed[1];
+  ASSERT_TRUE(cd.hasOverline);
+  EXPECT_FALSE(cd.hasUnderline);
+  EXPECT_DOUBLE_EQ(cd.overlineStart.x, 3.0);
+  EXPECT_DOUBLE_EQ(cd.overlineStart.y, cd.position.y + 1.2);
+  const TextProps& ef = mixed.placed[2];
+  ASSERT_TRUE(ef.hasStrike);
+  EXPECT_DOUBLE_EQ(ef.strikeEnd.x, 8.0);
+  EXPECT_DOUBLE_EQ(ef.strikeStart.y, ef.position.y + 0.5);
+
+  // A wrapped line's lines stop at its last character, not at its trailing blank; the
+  // attachment moves the lines with their words.
+  const OdMTextLayout wrapped = layOut(u"\\Laaa bbb ccc", 7.5, 3);
+  ASSERT_EQ(wrapped.placed.size(), 3u);
+  for (const TextProps& f : wrapped.placed) {
+    ASSERT_TRUE(f.hasUnderline);
+    EXPECT_DOUBLE_EQ(f.underlineStart.x, f.position.x);
+  }
+  EXPECT_DOUBLE_EQ(wrapped.placed[1].underlineEnd.x, wrapped.placed[1].position.x + 3.0);
+  EXPECT_DOUBLE_EQ(wrapped.placed[1].underlineEnd.x, 0.0);  // right attached: ink ends at 0
+  EXPECT_DOUBLE_EQ(wrapped.placed[0].underlineEnd.x, wrapped.placed[1].position.x);
+
+  // Blank words at a line's end lose their lines.
+  const OdMTextLayout blanks = layOut(u"ab\\L  ", 0.0);
+  for (const TextProps& f : blanks.placed) {
+    if (f.runText().trimRight().isEmpty()) {
+      EXPECT_FALSE(f.hasUnderline);
+    }
+  }
+}
+
 TEST(MTextLayout, AbsurdSizesLayOutNothingOrStayFinite) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (double height : {0.0, -1.0, nan, std::numeric_limits<double>::infinity()})
