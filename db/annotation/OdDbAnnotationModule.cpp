@@ -14,6 +14,7 @@
 #include "db/annotation/OdDbLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
+#include "db/annotation/OdDbRText.h"
 #include "db/annotation/OdDbRadialDimension.h"
 #include "db/annotation/OdDbRotatedDimension.h"
 #include "db/annotation/OdDbScale.h"
@@ -30,6 +31,7 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbField", u"AcDbObject", u"FIELD", u"ObjectDBX Classes", 25, 0, 1152, 384},
     {u"AcDbArcAlignedText", u"AcDbEntity", u"ARCALIGNEDTEXT", u"ATEXT|Express Tool|Kestrix", 21, 0,
      0, 387},
+    {u"RText", u"AcDbEntity", u"RTEXT", u"RText|Express Tool|Kestrix", 23, 0, 0, 387},
 };
 
 }  // namespace
@@ -75,6 +77,7 @@ void odDbAnnotationInitClasses() {
   OdDbOrdinateDimension::rxInitClass();
   OdDbRadialDimension::rxInitClass();
   OdDbRotatedDimension::rxInitClass();
+  RText::rxInitClass();
   OdDbScale::rxInitClass();
   OdDbShape::rxInitClass();
   OdDbText::rxInitClass();
