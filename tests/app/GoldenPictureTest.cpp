@@ -13,6 +13,7 @@
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbRText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -499,6 +500,30 @@ TEST_F(MTextPictureTest, UnderlinesOverlinesAndStrikeThrough) {
   lines.release();
   coloured.release();
   compareWithGolden(render("mtext_decorations"), "fixture_mtext_decorations.png");
+}
+
+// Reactive text: an expression's value at the time of drawing, rotated; a missing file says so.
+TEST_F(MTextPictureTest, ReactiveTextShowsItsExpressionsValue) {
+  db->setLTSCALE(2.5);
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+  RTextPtr expression = RText::createObject();
+  expression->setFlags(RText::kExpression);
+  expression->setContents(u"LTSCALE $(getvar,ltscale) x 2 = $(*,$(getvar,ltscale),2)");
+  expression->setHeight(2.0);
+  expression->setPosition(OdGePoint3d(0, 30, 0));
+  model->appendOdDbEntity(expression.get());
+  expression->setColorIndex(2);
+  RTextPtr file = RText::createObject();
+  file->setContents(u"missing.txt");
+  file->setHeight(2.0);
+  file->setRotation(0.3);
+  file->setPosition(OdGePoint3d(0, 20, 0));
+  model->appendOdDbEntity(file.get());
+  expression.release();
+  file.release();
+  model.release();
+  compareWithGolden(render("rtext"), "fixture_rtext.png");
 }
 
 // ---- drawings made by the test: fills, multilines, wipeouts and MPolygons ----
