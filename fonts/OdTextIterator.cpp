@@ -41,26 +41,6 @@ bool odIsFullWidthChar(OdChar c) {
          (c >= 0xFF20 && c <= 0xFF3A) || (c >= 0xFF40 && c <= 0xFF5A);
 }
 
-int odBigFontCodePage(const OdString& fileName) {
-  OdString name = fileName;
-  const int slash = name.reverseFind(u'/');
-  if (slash >= 0) name = name.mid(slash + 1);
-  const int dot = name.reverseFind(u'.');
-  if (dot >= 0) name = name.left(dot);
-  name.makeLower();
-  static const struct {
-    const char16_t* name;
-    int codePage;
-  } kKnown[] = {
-      {u"bigfont", CP_ANSI_932}, {u"extfont", CP_ANSI_932},  {u"extfont2", CP_ANSI_932},
-      {u"gbcbig", CP_ANSI_936},  {u"chineset", CP_ANSI_950}, {u"whgtxt", CP_ANSI_949},
-      {u"whgdtxt", CP_ANSI_949}, {u"whtgtxt", CP_ANSI_949},  {u"whtmtxt", CP_ANSI_949},
-  };
-  for (const auto& known : kKnown)
-    if (name == OdString(known.name)) return known.codePage;
-  return 0;
-}
-
 OdTextIterator::OdTextIterator(const OdChar* text, int length, bool raw, int codePage, OdFont* font,
                                OdFont* bigFont)
     : m_text(text),

@@ -5,11 +5,10 @@
 #pragma once
 
 #include "fonts/OdFont.h"
+#include "platform/kernel/OdBigFontCodePage.h"
 #include "platform/kernel/OdString.h"
 
 bool odIsFullWidthChar(OdChar c);
-// The Asian code page of a big-font file by its name (no folder, any case), 0 when unknown.
-int odBigFontCodePage(const OdString& fileName);
 
 class OdTextIterator {
  public:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextStyleLookup.h"
+#include "db/annotation/OdMTextCodePages.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExplode.h"
@@ -347,6 +348,10 @@ OdResult OdDbMText::readDwgFields(OdDbDwgFiler* filer) {
   auto* record = static_cast<OdDbMTextImpl*>(impl());
   record->m_cachedLayout.clear();
   record->readDwgBody(filer, this);
+  // Files before 2007 hold 8-bit text: parts of it may belong to fonts of other code pages.
+  if (filer->filerType() == OdDb::kFileFiler && filer->dwgVersion() <= OdDb::vAC18)
+    record->m_contents = odResolveTextCodes(
+        record->m_contents, hostDatabase() ? hostDatabase() : filer->database(), record->m_styleId);
   return eOk;
 }
 

@@ -1,0 +1,114 @@
+#include "db/annotation/OdMTextCodePages.h"
+#include <string>
+#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/core/OdDbDatabase.h"
+#include "platform/kernel/OdBigFontCodePage.h"
+#include "platform/kernel/OdCodePage.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+
+OdString decoded(std::string_view bytes, int codePage) {
+  const std::u16string wide = odCodePageToUtf16(bytes, codePage);
+  return OdString(wide.c_str(), int(wide.size()));
+}
+
+// The next font switch ("\f" or "\F") at or after `from`; npos when none.
+size_t nextFontSwitch(std::string_view bytes, size_t from) {
+  for (size_t i = from; i + 1 < bytes.size(); ++i)
+    if (bytes[i] == '\\' && (bytes[i + 1] == 'f' || bytes[i + 1] == 'F')) return i;
+  return std::string_view::npos;
+}
+
+// The text style's big font decides, for text without switches of its own.
+OdString resolvedByStyle(const OdString& text, const std::string& bytes, OdDbDatabase* db,
+                         const OdDbObjectId& styleId, int drawingPage) {
+  OdDbTextStyleTableRecordPtr style;
+  try {
+    style = OdDbTextStyleTableRecord::cast(styleId.openObject(OdDb::kForRead).get());
+  } catch (const OdError&) {
+  }
+  if (style.isNull() && db) {
+    try {
+      style = OdDbTextStyleTableRecord::cast(
+          db->idOfStandardTextStyle().openObject(OdDb::kForRead).get());
+    } catch (const OdError&) {
+    }
+  }
+  if (style.isNull()) return text;
+  OdString typeface;
+  bool bold = false, italic = false;
+  int charset = 0, pitchAndFamily = 0;
+  style->fetchTypeface(typeface, bold, italic, charset, pitchAndFamily);
+  if (!typeface.isEmpty() || style->bigFontFileName().isEmpty()) return text;
+  const int page = odBigFontCodePage(style->bigFontFileName());
+  if (page == 0 || page == drawingPage) return text;
+  const std::u16string wide = odCodePageToUtf16(bytes, page);
+  // Only bytes that are really text of that page are taken as such.
+  if (odUtf16ToCodePage(wide, page) != bytes) return text;
+  return OdString(wide.c_str(), int(wide.size()));
+}
+
+}  // namespace
+
+int odCodePageOfFontCode(std::string_view text) {
+  size_t i = 0;
+  if (text.size() >= 2 && text[0] == '\\' && (text[1] == 'f' || text[1] == 'F')) i = 2;
+  while (i < text.size() && text[i] != ',' && text[i] != ';' && text[i] != '|') ++i;
+  std::string bigFont;
+  if (i < text.size() && text[i] == ',') {
+    for (++i; i < text.size() && text[i] != ';' && text[i] != '|'; ++i)
+      if (text[i] != '\n' && text[i] != '\r') bigFont.push_back(text[i]);
+  }
+  if (i < text.size() && text[i] == '|') {
+    for (++i; i < text.size() && text[i] != ';'; ++i) {
+      if (text[i] != 'c') continue;
+      unsigned charset = 0;
+      for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9' && charset < 100000; ++i)
+        charset = charset * 10 + unsigned(text[i] - '0');
+      if (charset != 0) {
+        const int page = odCharsetToCodePage(charset);
+        if (page != CP_UNDEFINED) return page;
+      }
+      break;
+    }
+  }
+  return bigFont.empty() ? 0 : odBigFontCodePage(OdString(bigFont.c_str()));
+}
+
+OdString odResolveTextCodes(const OdString& text, OdDbDatabase* db, const OdDbObjectId& styleId) {
+  if (text.isEmpty() || !db) return text;
+  const int drawingPage = db->getDWGCODEPAGE();
+  const std::u16string_view wide(text.c_str(), size_t(text.getLength()));
+  if (!odIsRepresentable(wide, drawingPage)) return text;
+  const std::string bytes = odUtf16ToCodePage(wide, drawingPage);
+  // Plain ASCII reads the same in every code page.
+  bool ascii = true;
+  for (char c : bytes) ascii = ascii && (static_cast<unsigned char>(c) < 0x80);
+  if (ascii) return text;
+  const std::string_view all(bytes);
+
+  if (nextFontSwitch(all, 0) != std::string_view::npos) {
+    OdString out;
+    size_t at = 0;
+    while (at < all.size()) {
+      const size_t start = nextFontSwitch(all, at);
+      if (start == std::string_view::npos) {
+        out += decoded(all.substr(at), drawingPage);
+        break;
+      }
+      out += decoded(all.substr(at, start - at), drawingPage);
+      const size_t close = all.find('}', start + 2);
+      size_t end = close == std::string_view::npos ? all.size() : close + 1;
+      const size_t following = nextFontSwitch(all, start + 2);
+      if (following != std::string_view::npos && following <= end) end = following;
+      const int page = odCodePageOfFontCode(all.substr(start));
+      out += decoded(all.substr(start, end - start), page != 0 ? page : drawingPage);
+      at = end;
+    }
+    return out;
+  }
+  if (bytes.find("\\U+") != std::string::npos || bytes.find("\\M+") != std::string::npos)
+    return text;
+  return resolvedByStyle(text, bytes, db, styleId, drawingPage);
+}
