@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "gi/OdGiRasterImages.h"
 #include "gi/clipping/OdGiBoundaryIntersection.h"
 
 namespace {
@@ -193,12 +194,41 @@ void OdGiOrthoPrismIntersector::drawRay2pt(const OdGePoint3d& a, const OdGePoint
   clipUnbounded(a, b - a, false);
 }
 
-// Images and metafiles are not cut here: one that crosses the boundary is drawn whole.
+// An image is cut by its outline: each piece of the outline inside the prism draws the image
+// again with that piece as its boundary, in the image's pixel coordinates.
 void OdGiOrthoPrismIntersector::drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u,
                                                 const OdGeVector3d& v, const OdGiRasterImage* img,
                                                 const OdGePoint2d* bnd, OdUInt32 nb, bool tr,
                                                 double br, double co, double fa) {
-  m_destination->drawRasterImage(o, u, v, img, bnd, nb, tr, br, co, fa);
+  if (!img) return;
+  OdGePoint3dArray outline;
+  odGiRasterBoundaryPoints(o, u, v, *img, bnd, nb, outline);
+  const std::vector<std::vector<OdGePoint3d>> loops = {
+      std::vector<OdGePoint3d>(outline.begin(), outline.end())};
+  std::vector<Piece> pieces;
+  clipPolygonToPrism(loops, pieces);
+  if (!m_clipped) {
+    m_destination->drawRasterImage(o, u, v, img, bnd, nb, tr, br, co, fa);
+    return;
+  }
+  // Pixel (x, y) lies at o + v h + u (x + 0.5) - v (y + 0.5): solve for x and y in the plane
+  // of u and v.
+  const double uu = u.dotProduct(u), uv = u.dotProduct(v), vv = v.dotProduct(v);
+  const double det = uu * vv - uv * uv;
+  if (!(std::fabs(det) > 0.0)) return;
+  const OdGePoint3d top = o + v * double(img->heightInPixels());
+  for (const Piece& piece : pieces) {
+    std::vector<OdGePoint2d> pixels;
+    for (const OdGePoint3d& p : piece.outer) {
+      const OdGeVector3d r = p - top;
+      const double ru = r.dotProduct(u), rv = r.dotProduct(v);
+      const double s = (ru * vv - rv * uv) / det, t = (rv * uu - ru * uv) / det;
+      pixels.emplace_back(s - 0.5, -t - 0.5);
+    }
+    if (pixels.size() < 3) continue;
+    m_destination->drawRasterImage(o, u, v, img, pixels.data(), OdUInt32(pixels.size()), tr, br, co,
+                                   fa);
+  }
 }
 void OdGiOrthoPrismIntersector::drawMetafile(const OdGePoint3d& o, const OdGeVector3d& u,
                                              const OdGeVector3d& v, const OdGiMetafile* mf, bool dc,

@@ -1,0 +1,273 @@
+// Shells, meshes, upright faces and raster images cut by the prism intersector, and the
+// interpolation of vertex data at the vertices a cut makes.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+#include "gi/OdGiRasterImages.h"
+#include "gi/clipping/OdGiInterpolateVertData.h"
+#include "gi/clipping/OdGiOrthoPrismIntersector.h"
+#include "tests/support/LoggingGeometrySink.h"
+#include "tests/support/TraitsConveyorContext.h"
+
+namespace {
+
+OdCmEntityColor rgb(int r, int g, int b) {
+  OdCmEntityColor c;
+  c.setRgbBytes(OdUInt8(r), OdUInt8(g), OdUInt8(b));
+  return c;
+}
+
+TEST(InterpolateVertData, LinearOverTheTriangleThatHoldsThePoint) {
+  const OdGePoint3d tri[3] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+  const OdInt32 abc[3] = {0, 1, 2};
+  const OdGeVector3d values[3] = {{0, 0, 0}, {2, 4, 6}, {0, 0, 10}};
+  struct Case {
+    const char* what;
+    OdGePoint3d at;
+    OdGeVector3d expected;
+  };
+  const Case cases[] = {
+      {"at a vertex", {2, 0, 0}, {2, 4, 6}},
+      {"midway on an edge", {1, 1, 0}, {1, 2, 8}},
+      {"off the plane only the in-plane position counts", {1, 0, 5}, {1, 2, 3}},
+      {"beyond the triangle it continues", {4, 0, 0}, {4, 8, 12}},
+  };
+  for (const Case& c : cases) {
+    const OdGeVector3d got = InterpolateNormals::interpolate(values, tri, 3, 3, abc, c.at);
+    EXPECT_TRUE(got.isEqualTo(c.expected, OdGeTol(1e-9))) << c.what;
+  }
+
+  // Three points on a line: the two nearest share the value by distance, the third gets none.
+  const OdGePoint3d line[3] = {{0, 0, 0}, {2, 0, 0}, {10, 0, 0}};
+  const OdGeVector3d mid = InterpolateNormals::interpolate(values, line, 3, 3, abc, {1, 0, 0});
+  EXPECT_TRUE(mid.isEqualTo({1, 2, 3}, OdGeTol(1e-12)));
+
+  // Colour channels round half up; a point past the range stays at its end.
+  const OdCmEntityColor colours[3] = {rgb(0, 0, 0), rgb(255, 254, 0), rgb(0, 0, 0)};
+  const OdCmEntityColor half = InterpolateColours::interpolate(colours, tri, 3, 3, abc, {1, 0, 0});
+  EXPECT_EQ(half.color(), rgb(128, 127, 0).color());
+  const OdCmEntityColor past = InterpolateColours::interpolate(colours, tri, 3, 3, abc, {4, 0, 0});
+  EXPECT_EQ(past.color(), rgb(255, 255, 0).color());
+
+  // A quadrilateral: the point lies in one of its triangles; outside them all the value is zero.
+  const OdGePoint3d quad[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  const OdInt32 face[4] = {0, 1, 2, 3};
+  const OdGePoint3d coords[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const OdGePoint3d inner = InterpolateTexCoords::interpolate(coords, quad, 4, 4, face, {3, 1, 0});
+  EXPECT_TRUE(inner.isEqualTo({0.75, 0.25, 0}, OdGeTol(1e-9)));
+  const OdGePoint3d outer = InterpolateTexCoords::interpolate(coords, quad, 4, 4, face, {9, 9, 0});
+  EXPECT_TRUE(outer.isEqualTo({0, 0, 0}));
+  const OdCmEntityColor black =
+      InterpolateColours::interpolate(colours, quad, 4, 4, face, {9, 9, 0});
+  EXPECT_EQ(black.color(), rgb(0, 0, 0).color());
+}
+
+// Keeps each shell with its data as plain values.
+struct CapturedShell {
+  std::vector<OdGePoint3d> points;
+  std::vector<OdInt32> faces;
+  std::vector<OdUInt8> edgeVisibility;
+  std::vector<OdInt32> edgeMarkers;
+  std::vector<OdUInt16> faceColours;
+  std::vector<OdCmEntityColor> vertexColours;
+  bool hasEdgeData = false, hasFaceData = false, hasVertexData = false;
+};
+
+class CapturingSink : public KxLoggingGeometrySink {
+ public:
+  CapturingSink() : KxLoggingGeometrySink(m_log) {}
+  void drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
+                 const OdGiEdgeData* edges, const OdGiFaceData* faceData,
+                 const OdGiVertexData* vertexData) override {
+    CapturedShell shell;
+    shell.points.assign(pts, pts + n);
+    shell.faces.assign(faces, faces + fs);
+    OdInt32 edgeCount = 0, faceCount = 0;
+    for (OdInt32 at = 0; at < fs; at += 1 + std::abs(faces[at])) {
+      edgeCount += std::abs(faces[at]);
+      if (faces[at] > 0) ++faceCount;
+    }
+    shell.hasEdgeData = edges, shell.hasFaceData = faceData, shell.hasVertexData = vertexData;
+    if (edges && edges->visibility())
+      shell.edgeVisibility.assign(edges->visibility(), edges->visibility() + edgeCount);
+    if (edges && edges->selectionMarkers())
+      shell.edgeMarkers.assign(edges->selectionMarkers(), edges->selectionMarkers() + edgeCount);
+    if (faceData && faceData->colors())
+      shell.faceColours.assign(faceData->colors(), faceData->colors() + faceCount);
+    if (vertexData && vertexData->trueColors())
+      shell.vertexColours.assign(vertexData->trueColors(), vertexData->trueColors() + n);
+    shells.push_back(shell);
+  }
+  void drawRasterImage(const OdGePoint3d&, const OdGeVector3d&, const OdGeVector3d&,
+                       const OdGiRasterImage*, const OdGePoint2d* bnd, OdUInt32 nb, bool, double,
+                       double, double) override {
+    images.emplace_back(bnd, bnd + nb);
+  }
+  std::vector<CapturedShell> shells;
+  std::vector<std::vector<OdGePoint2d>> images;
+
+ private:
+  KxDrawLog m_log;
+};
+
+class PrismShellClipTest : public ::testing::Test {
+ protected:
+  void SetUp() override { node.setDestination(sink); }
+  void boundary(std::vector<OdGePoint2d> points) {
+    node.prism().setBoundary(points.data(), unsigned(points.size()));
+  }
+  // Every used vertex of every shell lies inside x <= limit.
+  void expectAllLeftOf(double limit) {
+    for (const CapturedShell& shell : sink.shells)
+      for (std::size_t at = 0; at < shell.faces.size(); at += 1 + std::abs(shell.faces[at]))
+        for (OdInt32 k = 1; k <= std::abs(shell.faces[at]); ++k)
+          EXPECT_LE(shell.points[std::size_t(shell.faces[at + k])].x, limit + 1e-9);
+  }
+  OdGiOrthoPrismIntersector node;
+  CapturingSink sink;
+};
+
+// Two unit-wide quads side by side, x from 0 to 2, cut at x = 1.5.
+TEST_F(PrismShellClipTest, AShellStaysOneShellAndKeepsItsData) {
+  boundary({{-1, -1}, {1.5, 5}});
+  const OdGePoint3d points[6] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}};
+  const OdInt32 faces[10] = {4, 0, 1, 4, 5, 4, 1, 2, 3, 4};
+  const OdInt32 markers[8] = {10, 11, 12, 13, 20, 21, 22, 23};
+  const OdUInt16 faceColours[2] = {1, 2};
+  const OdCmEntityColor vertexColours[6] = {rgb(0, 0, 0),   rgb(100, 0, 0), rgb(200, 0, 0),
+                                            rgb(200, 0, 0), rgb(100, 0, 0), rgb(0, 0, 0)};
+  OdGiEdgeData edges;
+  edges.setSelectionMarkers(markers);
+  OdGiFaceData faceData;
+  faceData.setColors(faceColours);
+  OdGiVertexData vertexData;
+  vertexData.setTrueColors(vertexColours);
+  node.drawShell(6, points, 10, faces, &edges, &faceData, &vertexData);
+
+  ASSERT_EQ(sink.shells.size(), 1u);
+  const CapturedShell& shell = sink.shells[0];
+  expectAllLeftOf(1.5);
+  EXPECT_TRUE(node.clipped());
+  // The left face passes whole; the right one is cut to four vertices.
+  ASSERT_EQ(shell.faces.size(), 10u);
+  EXPECT_EQ(std::vector<OdInt32>(shell.faces.begin(), shell.faces.begin() + 5),
+            std::vector<OdInt32>({4, 0, 1, 2, 3}));
+  EXPECT_EQ(shell.faces[5], 4);
+  EXPECT_EQ(shell.faceColours, std::vector<OdUInt16>({1, 2}));
+  // The edge along the wall is hidden and has marker 0; the others keep their markers.
+  ASSERT_EQ(shell.edgeVisibility.size(), 8u);
+  int hidden = 0;
+  for (std::size_t e = 4; e < 8; ++e) {
+    if (shell.edgeVisibility[e] == 0) {
+      ++hidden;
+      EXPECT_EQ(shell.edgeMarkers[e], 0);
+    } else {
+      EXPECT_GE(shell.edgeMarkers[e], 20);
+    }
+  }
+  EXPECT_EQ(hidden, 1);
+  // New vertices at x = 1.5 get the colour halfway between 100 and 200; the vertices cut away
+  // are gone.
+  ASSERT_EQ(shell.points.size(), 6u);
+  int fresh = 0;
+  for (std::size_t i = 4; i < shell.points.size(); ++i) {
+    EXPECT_DOUBLE_EQ(shell.points[i].x, 1.5);
+    EXPECT_EQ(shell.vertexColours[i].color(), rgb(150, 0, 0).color());
+    ++fresh;
+  }
+  EXPECT_EQ(fresh, 2);
+}
+
+TEST_F(PrismShellClipTest, FacesOutsideDropOutAndHolesStayHoles) {
+  boundary({{-10, -10}, {10, 10}});
+  // A ring face (outer 8 wide with a hole 2 wide) straddling x = 10, then a face far outside,
+  // then one inside: the face data of the last face must stay its own.
+  const OdGePoint3d points[12] = {{6, -4, 0},  {14, -4, 0}, {14, 4, 0},  {6, 4, 0},
+                                  {9, -1, 0},  {9, 1, 0},   {11, 1, 0},  {11, -1, 0},
+                                  {20, 20, 0}, {21, 20, 0}, {21, 21, 0}, {0, 0, 0}};
+  const OdInt32 faces[] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7, 3, 8, 9, 10, 3, 11, 4, 5};
+  const OdUInt16 faceColours[3] = {1, 2, 3};
+  OdGiFaceData faceData;
+  faceData.setColors(faceColours);
+  node.drawShell(12, points, OdInt32(std::size(faces)), faces, nullptr, &faceData, nullptr);
+  ASSERT_EQ(sink.shells.size(), 1u);
+  const CapturedShell& shell = sink.shells[0];
+  expectAllLeftOf(10);
+  EXPECT_EQ(shell.faceColours, std::vector<OdUInt16>({1, 3}));
+  // The hole crosses the wall: the cut ring is one face whose hole became a notch... or a hole
+  // cut by the wall; either way the hole's inside (x in 9..10, |y| < 1) stays uncovered.
+  std::vector<std::vector<OdGePoint2d>> loops;
+  OdInt32 faceCount = 0;
+  for (std::size_t at = 0; at < shell.faces.size(); at += 1 + std::abs(shell.faces[at])) {
+    if (shell.faces[at] > 0) ++faceCount;
+    if (faceCount == 1) {
+      std::vector<OdGePoint2d>& loop = loops.emplace_back();
+      for (OdInt32 k = 1; k <= std::abs(shell.faces[at]); ++k) {
+        const OdGePoint3d& p = shell.points[std::size_t(shell.faces[at + k])];
+        loop.emplace_back(p.x, p.y);
+      }
+    }
+  }
+  OdGiClipPrism covered;
+  covered.setBoundaryLoops(loops);
+  EXPECT_FALSE(covered.containsXY({9.5, 0}));
+  EXPECT_TRUE(covered.containsXY({7, 0}));
+  EXPECT_TRUE(covered.containsXY({9.5, 3}));
+}
+
+TEST_F(PrismShellClipTest, ZBoundsCutFacesAndUprightFacesMeetTheWall) {
+  node.prism().setZBounds(false, 0, true, 1);
+  const OdGePoint3d slope[4] = {{0, 0, 0}, {2, 0, 2}, {2, 1, 2}, {0, 1, 0}};
+  const OdInt32 quad[5] = {4, 0, 1, 2, 3};
+  node.drawShell(4, slope, 5, quad, nullptr, nullptr, nullptr);
+  ASSERT_EQ(sink.shells.size(), 1u);
+  for (const OdGePoint3d& p : sink.shells[0].points)
+    if (p.x > 1 + 1e-9) ADD_FAILURE() << "a vertex above the cap is still used";
+  EXPECT_FALSE(sink.shells[0].hasEdgeData && sink.shells[0].edgeVisibility.empty());
+
+  // An upright face seen edge on from above is cut by the wall it crosses.
+  sink.shells.clear();
+  node.prism().setZBounds(false, 0, false, 0);
+  boundary({{-5, -5}, {1, 5}});
+  const OdGePoint3d wall[4] = {{0, 0, 0}, {3, 0, 0}, {3, 0, 2}, {0, 0, 2}};
+  node.drawShell(4, wall, 5, quad, nullptr, nullptr, nullptr);
+  ASSERT_EQ(sink.shells.size(), 1u);
+  expectAllLeftOf(1);
+  double widest = 0;
+  for (OdInt32 k = 1; k <= sink.shells[0].faces[0]; ++k)
+    widest = std::max(widest, sink.shells[0].points[std::size_t(sink.shells[0].faces[k])].x);
+  EXPECT_NEAR(widest, 1, 1e-12);
+}
+
+TEST_F(PrismShellClipTest, MeshTrianglesLeaveAsShellsWithHiddenEdges) {
+  KxTraitsConveyorContext context;
+  context.traits.data.fillType = kOdGiFillAlways;
+  node.attachConveyorContext(&context);
+  boundary({{-1, -1}, {1.5, 5}});
+  const OdGePoint3d grid[4] = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}};
+  node.drawMesh(2, 2, grid, nullptr, nullptr, nullptr);
+  ASSERT_FALSE(sink.shells.empty());
+  expectAllLeftOf(1.5);
+  for (const CapturedShell& shell : sink.shells)
+    EXPECT_EQ(shell.edgeVisibility, std::vector<OdUInt8>(shell.points.size(), 0));
+}
+
+TEST_F(PrismShellClipTest, RasterImagesAreDrawnOncePerPieceWithAPixelBoundary) {
+  // A 10 x 10 image on the unit square of pixels from (0, 0) to (10, 10), half outside.
+  boundary({{-5, -5}, {5, 20}});
+  OdGiRasterImagePtr image = odGiMakeRasterImage(10, 10, 0, 1.0, 1.0);
+  node.drawRasterImage({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, image.get(), nullptr, 0, false, 50, 50, 0);
+  ASSERT_EQ(sink.images.size(), 1u);
+  for (const OdGePoint2d& p : sink.images[0]) {
+    EXPECT_LE(p.x, 4.5 + 1e-9) << "pixel x of world x = 5";
+    EXPECT_GE(p.x, -0.5 - 1e-9);
+  }
+  // Wholly inside: passed as it came, without a boundary.
+  sink.images.clear();
+  boundary({{-50, -50}, {50, 50}});
+  node.drawRasterImage({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, image.get(), nullptr, 0, false, 50, 50, 0);
+  ASSERT_EQ(sink.images.size(), 1u);
+  EXPECT_TRUE(sink.images[0].empty());
+}
+
+}  // namespace
