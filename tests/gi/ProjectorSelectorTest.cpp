@@ -1,0 +1,146 @@
+// The projector nodes (flattening onto the XY plane or any plane) and the selector node.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "gi/nodes/OdGiProjectors.h"
+#include "gi/nodes/OdGiSelector.h"
+#include "platform/ge/OdGeBoundBlock3d.h"
+#include "tests/support/GiModuleTest.h"
+#include "tests/support/LoggingGeometrySink.h"
+#include "tests/support/TraitsConveyorContext.h"
+
+namespace {
+
+class ProjectorTest : public KxGiModuleTest {
+ protected:
+  template <class Node>
+  OdSmartPtr<Node> make() {
+    OdRxObjectPtr made = Node::desc()->create();
+    OdSmartPtr<Node> node = Node::cast(made.get());
+    node->inputSide().attachSource(entry);
+    node->outputSide().attachDestination(sink);
+    return node;
+  }
+  OdGiConveyorGeometry& in() { return entry.destinationSink(); }
+  KxDrawLog log;
+  KxLoggingGeometrySink sink{log};
+  OdGiConveyorEntryPoint entry;
+};
+
+TEST_F(ProjectorTest, XYProjectorFlattensPointsNormalsAndCurves) {
+  OdGiXYProjectorPtr node = make<OdGiXYProjector>();
+  EXPECT_FALSE(node->enabled());
+  EXPECT_EQ(&in(), &sink) << "a new projector is out of the stream";
+  node->enable();
+  const OdGePoint3d line[2] = {{1, 2, 3}, {4, 5, -6}};
+  const OdGeVector3d down(0, 0, -0.5), sideways(1, 0, 0), up(0, 0, 5);
+  in().drawPolyline(2, line, &down, &up, 7);
+  in().drawPolyline(2, line, &sideways, nullptr, -1);
+  in().drawCircle({1, 1, 4}, 2, OdGeVector3d::kZAxis, nullptr);
+  in().drawCircle({0, 0, 0}, 2, OdGeVector3d::kYAxis, nullptr);
+  in().drawCircle({3, 3, 3}, 0, OdGeVector3d(1, 0, 1), nullptr);
+  in().drawCircle3pt({0, 0, 1}, {1, 0, 2}, {2, 0, 3}, nullptr);
+  in().drawCircle3pt({1, 1, 1}, {1, 1, 1}, {1, 1, 1}, nullptr);
+  in().drawCircularArc3pt({0, 0, 1}, {1, 1, 1}, {2, 2, 1}, kOdGiArcChord, nullptr);
+  in().drawXline({1, 1, 1}, {0, 1, 1});
+  const std::vector<std::string> expected = {
+      "drawPolyline 2 (1,2,0) (4,5,0) n=(0,0,-1) marker=7",
+      "drawPolyline 2 (1,2,0) (4,5,0) n=(0,0,1)",
+      "drawCircle (1,1,0) r=2 n=(0,0,1)",
+      "drawEllipArc (0,0,0) major=(",
+      "drawPolyline 1 (3,3,0)",
+      "drawPolyline 3 (0,0,0) (1,0,0) (2,0,0)",
+      "drawPolyline 1 (1,1,0)",
+      "drawPolygon 3 (0,0,0) (1,1,0) (2,2,0)",
+      "drawXline (1,1,0) (0,1,0)",
+  };
+  ASSERT_EQ(log.lines.size(), expected.size());
+  // The circle seen edge on: a flat ellipse closed at its start point, drawn as a closed figure.
+  const std::string& flat = log.lines[3];
+  const std::size_t ends = flat.find("ends=");
+  ASSERT_NE(ends, std::string::npos) << flat;
+  const std::size_t comma = flat.find("),(", ends);
+  EXPECT_EQ(flat.substr(ends + 5, comma + 1 - ends - 5),
+            flat.substr(comma + 2, flat.find(" type") - comma - 2));
+  EXPECT_NE(flat.find("type=2"), std::string::npos);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(log.lines[i].substr(0, expected[i].size()), expected[i]) << log.lines[i];
+
+  log.lines.clear();
+  OdGeBoundBlock3d box;
+  box.set(OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 1));
+  OdUInt32 flags = 0x100;
+  in().passBoundaryInfo(box, flags);
+  EXPECT_EQ(flags, 0x107u);
+  const OdGePoint3d extents[2] = {{0, 0, 5}, {1, 1, 9}};
+  in().passExtents(extents, false);
+  in().passExtents(extents, true);
+  ASSERT_EQ(log.lines.size(), 3u);
+  EXPECT_EQ(log.lines[1], "passExtents invalid") << "flag clear: passed as it came";
+  EXPECT_EQ(log.lines[2], "passExtents (0,0,0) (1,1,0)");
+
+  node->disable();
+  EXPECT_EQ(&in(), &sink);
+}
+
+TEST_F(ProjectorTest, PlaneProjectorTurnsNormalsToThePlanesSide) {
+  OdGiPlaneProjectorPtr node = make<OdGiPlaneProjector>();
+  node->enable();
+  node->setProjectionPlane(OdGePlane(OdGePoint3d(0, 0, 2), OdGeVector3d(0, 0, -1)));
+  EXPECT_TRUE(node->projectionDirection().isEqualTo(OdGeVector3d(0, 0, -1)));
+  EXPECT_TRUE(node->enabled()) << "a new plane keeps the routing";
+  const OdGePoint3d line[2] = {{1, 2, 3}, {4, 5, -6}};
+  const OdGeVector3d up(0, 0, 2), down(0, 0, -3);
+  in().drawPolyline(2, line, &up, nullptr, -1);
+  in().drawPolyline(2, line, &down, nullptr, -1);
+  in().drawXline({1, 1, 1}, {0, 0, 4});
+  in().drawCircle({1, 1, 7}, 1, OdGeVector3d(0, 0, 3), nullptr);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{
+                           "drawPolyline 2 (1,2,2) (4,5,2) n=(0,0,1)",
+                           "drawPolyline 2 (1,2,2) (4,5,2) n=(0,0,-1)",
+                           "drawXline (1,1,2) (0,0,0)",
+                           "drawCircle (1,1,2) r=1 n=(0,0,1)",
+                       }));
+}
+
+// A context whose current drawable is `desc`.
+class DescContext : public KxTraitsConveyorContext {
+ public:
+  const OdGiDrawableDesc* currentDrawableDesc() const override { return desc; }
+  OdGiDrawableDesc* desc = nullptr;
+};
+
+class Receiver : public OdGiSelectionReceiver {
+ public:
+  void drawableSelected(const OdGiDrawableDesc& desc) override { selected.push_back(&desc); }
+  std::vector<const OdGiDrawableDesc*> selected;
+};
+
+TEST_F(ProjectorTest, SelectorReportsEachDrawableOnce) {
+  OdRxObjectPtr made = OdGiSelector::desc()->create();
+  OdGiSelectorPtr selector = OdGiSelector::cast(made.get());
+  DescContext context;
+  Receiver receiver;
+  selector->attachConveyorContext(&context);
+  selector->setSelectionReceiver(&receiver);
+  selector->inputSide().attachSource(entry);
+  selector->outputSide().attachDestination(sink);
+
+  OdGiDrawableDesc first, second, marked;
+  marked.nDrawableFlags = OdGiSelector::kSelected;
+  const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+  const OdGePoint3d extents[2] = {{0, 0, 0}, {1, 1, 1}};
+  context.desc = &first;
+  in().passExtents(extents, true);
+  EXPECT_TRUE(receiver.selected.empty()) << "extents select nothing";
+  for (int i = 0; i < 3; ++i) in().drawPolyline(2, line, nullptr, nullptr, -1);
+  context.desc = &second;
+  in().drawCircle({0, 0, 0}, 1, OdGeVector3d::kZAxis, nullptr);
+  context.desc = &marked;
+  in().drawPolygon(2, line, nullptr, nullptr);
+  EXPECT_EQ(receiver.selected, (std::vector<const OdGiDrawableDesc*>{&first, &second}));
+  EXPECT_EQ(first.nDrawableFlags & OdGiSelector::kSelected, OdGiSelector::kSelected);
+  EXPECT_TRUE(log.lines.empty()) << "nothing is passed on";
+}
+
+}  // namespace
