@@ -16,6 +16,7 @@
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "gi/nodes/OdGiProjectors.h"
+#include "gi/nodes/OdGiRectIntersDetector.h"
 #include "gi/nodes/OdGiSelector.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -48,6 +49,7 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiXYProjector>(),
       odGiClassEntry<OdGiPlaneProjector>(),
       odGiClassEntry<OdGiSelector>(),
+      odGiClassEntry<OdGiRectIntersDetector>(),
   };
   return list;
 }
@@ -57,6 +59,7 @@ const std::vector<OdGiClassEntry>& registrations() {
 // outlives its parent's registration still holds its parent.
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
+      &OdGiRectIntersDetector::rxUninitClass,
       &OdGiSelector::rxUninitClass,
       &OdGiPlaneProjector::rxUninitClass,
       &OdGiXYProjector::rxUninitClass,

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 #include "gi/nodes/OdGiProjectors.h"
+#include "gi/nodes/OdGiRectIntersDetector.h"
 #include "gi/nodes/OdGiSelector.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
+#include "platform/kernel/OdError.h"
 #include "tests/support/GiModuleTest.h"
 #include "tests/support/LoggingGeometrySink.h"
 #include "tests/support/TraitsConveyorContext.h"
@@ -141,6 +143,85 @@ TEST_F(ProjectorTest, SelectorReportsEachDrawableOnce) {
   EXPECT_EQ(receiver.selected, (std::vector<const OdGiDrawableDesc*>{&first, &second}));
   EXPECT_EQ(first.nDrawableFlags & OdGiSelector::kSelected, OdGiSelector::kSelected);
   EXPECT_TRUE(log.lines.empty()) << "nothing is passed on";
+}
+
+}  // namespace
+
+namespace {
+
+class RectDetectorTest : public ProjectorTest {
+ protected:
+  void SetUp() override {
+    ProjectorTest::SetUp();
+    OdRxObjectPtr made = OdGiRectIntersDetector::desc()->create();
+    node = OdGiRectIntersDetector::cast(made.get());
+    context.traits.data.fillType = kOdGiFillAlways;
+    node->attachConveyorContext(&context);
+    node->inputSide().attachSource(entry);
+    node->outputSide().attachDestination(sink);
+    const OdGePoint2d corners[2] = {{1, 1}, {0, 0}};
+    node->setRectangle(corners, false, 0, false, 0);
+  }
+  void TearDown() override {
+    node.release();
+    ProjectorTest::TearDown();
+  }
+  OdGiRectIntersDetectorPtr node;
+  KxTraitsConveyorContext context;
+};
+
+TEST_F(RectDetectorTest, SegmentsAndPointsAreDecidedCheaplyOrByTheExactClipper) {
+  struct Case {
+    const char* what;
+    std::vector<OdGePoint3d> points;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"across the box on one axis: a sure hit", {{-1, 0.5, 0}, {2, 0.5, 0}}, {"drawPolyline 0"}},
+      {"diagonal: undecided, the clipper keeps its inside part",
+       {{-1, -1, 0}, {2, 2, 0}},
+       {"drawPolyline 2 (0,0,0) (1,1,0)"}},
+      {"both ends above: a miss", {{-1, 2, 0}, {0.5, 3, 0}}, {}},
+      {"a point inside", {{0.5, 0.5, 0}}, {"drawPolyline 0"}},
+      {"a point on the edge is inside", {{1, 0.5, 0}}, {"drawPolyline 0"}},
+      {"a point outside", {{1.5, 0.5, 0}}, {}},
+  };
+  for (const Case& c : cases) {
+    log.lines.clear();
+    in().drawPolyline(OdInt32(c.points.size()), c.points.data(), nullptr, nullptr, -1);
+    EXPECT_EQ(log.lines, c.log) << c.what;
+  }
+  OdGePoint2dArray corners;
+  bool lowOn = true, highOn = true;
+  double low = 7, high = 7;
+  node->getRectangle(corners, lowOn, low, highOn, high);
+  EXPECT_EQ(corners[0], OdGePoint2d(0, 0)) << "corners come back ordered";
+  EXPECT_FALSE(lowOn);
+  EXPECT_EQ(low, 7) << "a bound that is off leaves the value alone";
+  EXPECT_THROW(node->setRectangle(OdGePoint2dArray(), false, 0, false, 0), OdError);
+}
+
+TEST_F(RectDetectorTest, FacesAroundTheBoxHitUnlessTheBoxSitsInAHole) {
+  const OdGePoint3d around[4] = {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}};
+  in().drawPolygon(4, around, nullptr, nullptr);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"drawPolyline 0"}) << "the box lies in the face";
+
+  log.lines.clear();
+  const OdGePoint3d ring[8] = {{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0},
+                               {-2, -2, 0}, {-2, 2, 0}, {2, 2, 0}, {2, -2, 0}};
+  const OdInt32 faces[10] = {4, 0, 1, 2, 3, -4, 4, 5, 6, 7};
+  in().drawShell(8, ring, 10, faces, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(log.only({"drawPolyline"}).empty()) << "the box lies in the hole";
+
+  log.lines.clear();
+  const OdGePoint3d upright[4] = {{-3, 0.5, -1}, {3, 0.5, -1}, {3, 0.5, 1}, {-3, 0.5, 1}};
+  in().drawPolygon(4, upright, nullptr, nullptr);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"drawPolyline 0"}) << "seen edge on, it crosses";
+
+  // A degenerate rectangle without z bounds takes the node out of the stream.
+  const OdGePoint2d point[2] = {{0, 0}, {0, 0}};
+  node->setRectangle(point, false, 0, false, 0);
+  EXPECT_EQ(&in(), &sink);
 }
 
 }  // namespace
