@@ -12,6 +12,7 @@
 #include "gi/OdGiSharedTables.h"
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
+#include "gi/clipping/OdGiModelSection.h"
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
@@ -50,6 +51,7 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiPlaneProjector>(),
       odGiClassEntry<OdGiSelector>(),
       odGiClassEntry<OdGiRectIntersDetector>(),
+      odGiClassEntry<OdGiModelSection>(),
   };
   return list;
 }
@@ -59,6 +61,7 @@ const std::vector<OdGiClassEntry>& registrations() {
 // outlives its parent's registration still holds its parent.
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
+      &OdGiModelSection::rxUninitClass,
       &OdGiRectIntersDetector::rxUninitClass,
       &OdGiSelector::rxUninitClass,
       &OdGiPlaneProjector::rxUninitClass,

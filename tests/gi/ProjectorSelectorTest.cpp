@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "gi/clipping/OdGiModelSection.h"
 #include "gi/nodes/OdGiProjectors.h"
 #include "gi/nodes/OdGiRectIntersDetector.h"
 #include "gi/nodes/OdGiSelector.h"
@@ -222,6 +223,45 @@ TEST_F(RectDetectorTest, FacesAroundTheBoxHitUnlessTheBoxSitsInAHole) {
   const OdGePoint2d point[2] = {{0, 0}, {0, 0}};
   node->setRectangle(point, false, 0, false, 0);
   EXPECT_EQ(&in(), &sink);
+}
+
+}  // namespace
+
+namespace {
+
+using ModelSectionTest = ProjectorTest;
+
+TEST_F(ModelSectionTest, ClipsInTheBoundarysPlaneAndMapsBack) {
+  OdRxObjectPtr made = OdGiModelSection::desc()->create();
+  OdGiModelSectionPtr section = OdGiModelSection::cast(made.get());
+  section->inputSide().attachSource(entry);
+  section->outputSide().attachDestination(sink);
+  EXPECT_FALSE(section->isEnabled());
+
+  // A boundary across world x: its plane's z runs along x, so the z bounds cut along x.
+  OdGiClipBoundary boundary;
+  boundary.m_vNormal = OdGeVector3d::kXAxis;
+  boundary.m_Points = {OdGePoint2d(-100, -100), OdGePoint2d(100, 100)};
+  boundary.m_bClippingBack = boundary.m_bClippingFront = true;
+  boundary.m_dBackClipZ = -1;
+  boundary.m_dFrontClipZ = 2;
+  section->setSection(&boundary);
+  EXPECT_TRUE(section->isEnabled());
+  const OdGePoint3d line[2] = {{-5, 3, 0}, {5, 3, 0}};
+  in().drawPolyline(2, line, nullptr, nullptr, -1);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], "drawPolyline 2 (-1,3,0) (2,3,0)");
+
+  // Null only switches the node off; the boundary stays.
+  section->setSection(nullptr);
+  EXPECT_FALSE(section->isEnabled());
+  log.lines.clear();
+  in().drawPolyline(2, line, nullptr, nullptr, -1);
+  EXPECT_EQ(log.lines, std::vector<std::string>{"drawPolyline 2 (-1,3,0) (2,3,0)"});
+
+  OdGiClipBoundary onePoint;
+  onePoint.m_Points = {OdGePoint2d(0, 0)};
+  EXPECT_THROW(section->setSection(&onePoint), OdError);
 }
 
 }  // namespace
