@@ -72,10 +72,27 @@ void OdGiOrthoPrismIntersector::clipPolygonToPrism(const std::vector<Loop>& loop
                                                    std::vector<Piece>& pieces) {
   pieces.clear();
   m_clipped = false;
+  // A face that spans no plane is dropped: callers must not take it as kept whole.
+  m_clipped = true;
   if (loops.empty() || loops.front().size() < 3) return;
+  // A face whose box lies inside the prism is kept whole without asking the polygon clipper.
+  OdGeExtents3d box;
+  for (const Loop& loop : loops)
+    for (const OdGePoint3d& p : loop) box.addPoint(p);
+  if (m_prism.containsZ(box.minPoint().z) && m_prism.containsZ(box.maxPoint().z) &&
+      m_prism.containsBoxXY(box)) {
+    m_clipped = false;
+    pieces.push_back({loops.front(), {loops.begin() + 1, loops.end()}});
+    return;
+  }
   OdGeVector3d normal = newellNormal(loops.front());
   const double length = normal.length();
-  if (!(length > 0.0) || !std::isfinite(length)) return;
+  // The normal's length is twice the area; a folded loop leaves only round-off of its size.
+  OdGeExtents3d span;
+  for (const OdGePoint3d& p : loops.front()) span.addPoint(p);
+  const double size = (span.maxPoint() - span.minPoint()).length();
+  if (!(length > 1e-12 * size * size) || !std::isfinite(length)) return;
+  m_clipped = false;
   normal /= length;
 
   if (!m_prism.hasBoundary()) {

@@ -6,6 +6,7 @@
 #include "gi/OdGiRasterImages.h"
 #include "gi/clipping/OdGiInterpolateVertData.h"
 #include "gi/clipping/OdGiOrthoPrismIntersector.h"
+#include "platform/kernel/OdError.h"
 #include "tests/support/LoggingGeometrySink.h"
 #include "tests/support/TraitsConveyorContext.h"
 
@@ -268,6 +269,60 @@ TEST_F(PrismShellClipTest, RasterImagesAreDrawnOncePerPieceWithAPixelBoundary) {
   node.drawRasterImage({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, image.get(), nullptr, 0, false, 50, 50, 0);
   ASSERT_EQ(sink.images.size(), 1u);
   EXPECT_TRUE(sink.images[0].empty());
+}
+
+// Random shells (degenerate, self-crossing and repeated vertices included) against an L: nothing
+// fails, and every vertex a face uses lies inside the L.
+TEST_F(PrismShellClipTest, RandomShellsKeepOnlyWhatLiesInside) {
+  const std::vector<OdGePoint2d> l = {{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, 10}, {0, 10}};
+  boundary(l);
+  node.prism().setZBounds(true, -3, true, 3);
+  OdGiClipPrism check;
+  check.setBoundary(l.data(), unsigned(l.size()));
+  unsigned seed = 12345;
+  auto next = [&]() {
+    seed = seed * 1103515245u + 12345u;
+    return double((seed >> 8) % 10000) / 10000.0;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<OdGePoint3d> points;
+    const int count = 3 + int(next() * 12);
+    for (int i = 0; i < count; ++i)
+      points.emplace_back(-5 + 20 * next(), -5 + 20 * next(), -6 + 12 * next());
+    if (round % 7 == 0) points[1] = points[0];
+    std::vector<OdInt32> faces;
+    for (int f = 0; f < 3; ++f) {
+      const int n = 3 + int(next() * 4);
+      faces.push_back(f == 2 && round % 3 == 0 ? -n : n);
+      for (int k = 0; k < n; ++k) faces.push_back(OdInt32(next() * count) % count);
+    }
+    std::vector<OdCmEntityColor> colours(points.size(), rgb(10, 20, 30));
+    OdGiVertexData data;
+    data.setTrueColors(colours.data());
+    sink.shells.clear();
+    node.drawShell(OdInt32(points.size()), points.data(), OdInt32(faces.size()), faces.data(),
+                   nullptr, nullptr, &data);
+    for (const CapturedShell& shell : sink.shells) {
+      for (const OdGePoint3d& p : shell.points) {
+        EXPECT_TRUE(check.containsXY({p.x, p.y}) || check.containsXY({p.x - 1e-6, p.y - 1e-6}))
+            << "round " << round;
+        EXPECT_LE(std::fabs(p.z), 3 + 1e-9) << "round " << round;
+      }
+    }
+  }
+}
+
+TEST_F(PrismShellClipTest, BrokenShellsAreRefusedOrDropped) {
+  boundary({{0, 0}, {1, 1}});
+  const OdGePoint3d points[3] = {{-1, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+  const OdInt32 pastTheEnd[4] = {3, 0, 1, 3};
+  EXPECT_THROW(node.drawShell(3, points, 4, pastTheEnd, nullptr, nullptr, nullptr), OdError);
+  const OdInt32 truncated[3] = {3, 0, 1};
+  EXPECT_THROW(node.drawShell(3, points, 3, truncated, nullptr, nullptr, nullptr), OdError);
+  const OdGePoint3d notFinite[3] = {{-1, 0, 0}, {std::nan(""), 0, 0}, {0, 2, 0}};
+  const OdInt32 triangle[4] = {3, 0, 1, 2};
+  node.drawShell(3, notFinite, 4, triangle, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(sink.shells.empty());
 }
 
 }  // namespace
