@@ -8,6 +8,7 @@
 #include "gi/nodes/OdGiRectIntersDetector.h"
 #include "gi/nodes/OdGiSelector.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePolygon.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -54,18 +55,10 @@ bool onSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGePoint2d& b)
   return dx * dx + dy * dy <= kTolerance * kTolerance;
 }
 
-// Crossing-number test; a point on the border counts as inside.
+// A point on the border counts as inside.
 bool insideOrOn(const OdGePoint2d& p, const Polygon2d& polygon) {
-  bool inside = false;
-  const std::size_t n = polygon.size();
-  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-    const OdGePoint2d& a = polygon[j];
-    const OdGePoint2d& b = polygon[i];
-    if (onSegment(p, a, b)) return true;
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-      inside = !inside;
-  }
-  return inside;
+  return odgePointInPolygon(p, polygon.data(), unsigned(polygon.size()),
+                            OdGeTol(kTolerance, kTolerance)) != 0;
 }
 
 double cross(const OdGePoint2d& o, const OdGePoint2d& a, const OdGePoint2d& b) {
@@ -105,16 +98,9 @@ int overlap(const Polygon2d& p, const Polygon2d& s) {
   return insideOrOn(s.front(), p) ? 2 : 0;
 }
 
-OdGeVector3d newellNormal(const OdGePoint3d* points, OdInt32 count, const OdInt32* indices) {
-  OdGeVector3d n;
-  for (OdInt32 i = 0; i < count; ++i) {
-    const OdGePoint3d& a = points[indices ? indices[i] : i];
-    const OdGePoint3d& b = points[indices ? indices[(i + 1) % count] : (i + 1) % count];
-    n.x += (a.y - b.y) * (a.z + b.z);
-    n.y += (a.z - b.z) * (a.x + b.x);
-    n.z += (a.x - b.x) * (a.y + b.y);
-  }
-  return n;
+// The unit normal of a polygon; false when it encloses no area.
+bool unitNormal(const OdGePoint3d* points, OdInt32 count, OdGeVector3d& normal) {
+  return odgePolygonNormal(points, unsigned(count), normal) && std::isfinite(normal.length());
 }
 
 }  // namespace
@@ -320,10 +306,8 @@ class OdGiRectIntersDetectorImpl
   bool testPolygon(OdInt32 count, const OdGePoint3d* points) {
     if (testPolyline(count, points, true)) return true;
     if (count <= 0 || !points) return false;
-    OdGeVector3d normal = newellNormal(points, count, nullptr);
-    const double length = normal.length();
-    if (!(length > kTolerance) || !std::isfinite(length)) return false;
-    normal /= length;
+    OdGeVector3d normal;
+    if (!unitNormal(points, count, normal)) return false;
     if (std::fabs(normal.z) <= kTolerance) return testEdgeOn(count, points);
     const OdGeMatrix3d toPlane = OdGeMatrix3d::worldToPlane(normal);
     const Polygon2d cut = section(points[0], normal, toPlane);
@@ -378,10 +362,14 @@ class OdGiRectIntersDetectorImpl
     std::vector<OdGePoint3d> outer;
     for (OdInt32 k = 1; k <= count; ++k) outer.push_back(m_vertices[faceList[k]]);
     if (testPolyline(count, outer.data(), true)) return;
-    OdGeVector3d n = normal ? *normal : newellNormal(outer.data(), count, nullptr);
-    const double length = n.length();
-    if (!(length > kTolerance) || !std::isfinite(length)) return;
-    n /= length;
+    OdGeVector3d n;
+    if (normal) {
+      const double length = normal->length();
+      if (!(length > kTolerance) || !std::isfinite(length)) return;
+      n = *normal / length;
+    } else if (!unitNormal(outer.data(), count, n)) {
+      return;
+    }
     if (std::fabs(n.z) <= kTolerance) {
       tester().drawShell(m_vertexCount, m_vertices, faceListSize, faceList, nullptr, nullptr,
                          nullptr);
