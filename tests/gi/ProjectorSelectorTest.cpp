@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "gi/OdGiShellData.h"
 #include "gi/clipping/OdGiModelSection.h"
 #include "gi/nodes/OdGiProjectors.h"
 #include "gi/nodes/OdGiRectIntersDetector.h"
@@ -104,6 +105,34 @@ TEST_F(ProjectorTest, PlaneProjectorTurnsNormalsToThePlanesSide) {
                            "drawXline (1,1,2) (0,0,0)",
                            "drawCircle (1,1,2) r=1 n=(0,0,1)",
                        }));
+}
+
+// Face normals are replaced only for outer loops: a hole has none.
+class FaceNormalSink : public KxLoggingGeometrySink {
+ public:
+  explicit FaceNormalSink(KxDrawLog& log) : KxLoggingGeometrySink(log) {}
+  void drawShell(OdInt32, const OdGePoint3d* pts, OdInt32, const OdInt32*, const OdGiEdgeData*,
+                 const OdGiFaceData* faces, const OdGiVertexData*) override {
+    points.assign(pts, pts + 4);
+    normals.assign(faces->normals(), faces->normals() + 1);
+  }
+  std::vector<OdGePoint3d> points;
+  std::vector<OdGeVector3d> normals;
+};
+
+TEST_F(ProjectorTest, ShellFaceNormalsAreTurnedOncePerFace) {
+  OdGiXYProjectorPtr node = make<OdGiXYProjector>();
+  FaceNormalSink shells(log);
+  node->outputSide().attachDestination(shells);
+  node->enable();
+  const OdGePoint3d points[4] = {{0, 0, 1}, {1, 0, 2}, {1, 1, 3}, {0, 1, 4}};
+  const OdInt32 faces[8] = {3, 0, 1, 2, -3, 0, 2, 3};
+  const OdGeVector3d normals[1] = {{0.3, 0, -0.7}};
+  OdGiFaceData faceData;
+  faceData.setNormals(normals);
+  in().drawShell(4, points, 8, faces, nullptr, &faceData, nullptr);
+  EXPECT_TRUE(shells.points[3].isEqualTo({0, 1, 0}));
+  EXPECT_TRUE(shells.normals[0].isEqualTo({0, 0, -1}));
 }
 
 // A context whose current drawable is `desc`.
