@@ -71,6 +71,12 @@ class OdGiOrthoPrismIntersector : public OdGiGeometrySimplifier {
   void clipVerticalFace(const std::vector<std::vector<OdGePoint3d>>& loops,
                         const OdGeVector3d& normal, std::vector<Piece>& pieces);
   void clipByZBounds(std::vector<Piece>& pieces);
+  // A shell without hole loops cut by the z bounds alone, each cut point shared by the faces on
+  // both sides of its edge. False, having drawn nothing, for a shell with hole loops that
+  // straddles a bound.
+  bool clipShellToZRange(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
+                         const OdInt32* faceList, const OdGiEdgeData* edgeData,
+                         const OdGiFaceData* faceData, const OdGiVertexData* vertexData);
 
   OdGiClipPrism m_prism;
   bool m_clipped = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include "gi/OdGiFinite.h"
 #include "gi/clipping/OdGiInterpolateVertData.h"
 #include "gi/clipping/OdGiOrthoPrismIntersector.h"
@@ -225,6 +226,9 @@ void OdGiOrthoPrismIntersector::drawShell(OdInt32 numVertices, const OdGePoint3d
                              vertexData);
     return;
   }
+  if (!m_prism.hasBoundary() && clipShellToZRange(numVertices, vertexList, faceListSize, faceList,
+                                                  edgeData, faceData, vertexData))
+    return;
 
   VertexArrays vertices(numVertices, vertexList, vertexData);
   std::vector<OdInt32> faces;
@@ -397,4 +401,109 @@ void OdGiOrthoPrismIntersector::triangleFaceOut(const OdInt32* indices,
                              faces.data(), &edges, normal ? &faceData : nullptr,
                              data ? &vertexData : nullptr);
   }
+}
+
+bool OdGiOrthoPrismIntersector::clipShellToZRange(OdInt32 numVertices,
+                                                  const OdGePoint3d* vertexList,
+                                                  OdInt32 faceListSize, const OdInt32* faceList,
+                                                  const OdGiEdgeData* edgeData,
+                                                  const OdGiFaceData* faceData,
+                                                  const OdGiVertexData* vertexData) {
+  const bool lowerOn = m_prism.clipsLower(), upperOn = m_prism.clipsUpper();
+  const double lower = m_prism.lowerZ(), upper = m_prism.upperZ();
+  auto below = [&](const OdGePoint3d& p) { return lowerOn && p.z < lower; };
+  auto above = [&](const OdGePoint3d& p) { return upperOn && p.z > upper; };
+  if (std::all_of(vertexList, vertexList + numVertices, below) ||
+      std::all_of(vertexList, vertexList + numVertices, above)) {
+    m_clipped = true;
+    return true;
+  }
+  for (OdInt32 at = 0; at < faceListSize; at += 1 + std::abs(faceList[at]))
+    if (faceList[at] < 0) return false;
+  m_clipped = true;
+
+  VertexArrays vertices(0, vertexList, nullptr);
+  std::vector<OdInt32> remap(std::size_t(numVertices), -1);
+  std::vector<OdInt32> faces;
+  EdgeArrays edges;
+  FaceArrays outFaces;
+  // The output indices of an edge's cut points at the lower and at the upper bound.
+  std::map<std::pair<OdInt32, OdInt32>, std::pair<OdInt32, OdInt32>> cuts;
+  std::vector<OdInt32> loop, face;
+  OdInt32 sourceEdge = 0;
+  for (OdInt32 at = 0, faceIndex = 0; at < faceListSize; ++faceIndex) {
+    const OdInt32 n = faceList[at];
+    face.assign(faceList + at + 1, faceList + at + 1 + n);
+    at += 1 + n;
+    loop.clear();
+    // What the edge that ends at each loop vertex takes: a source edge, or -1 for a cut.
+    std::vector<OdInt32> edgeSource;
+    OdInt32 firstEdge = -2;
+    auto take = [&](OdInt32 vertex, OdInt32 source) {
+      if (loop.empty())
+        firstEdge = source;
+      else
+        edgeSource.push_back(source);
+      loop.push_back(vertex);
+    };
+    for (OdInt32 k = 1; k <= n; ++k, ++sourceEdge) {
+      const OdInt32 prev = face[std::size_t(k - 1)], cur = face[std::size_t(k % n)];
+      const OdGePoint3d &p = vertexList[prev], &c = vertexList[cur];
+      const bool crosses = below(p) != below(c) || above(p) != above(c);
+      if (crosses) {
+        const std::pair<OdInt32, OdInt32> key(std::min(prev, cur), std::max(prev, cur));
+        auto found = cuts.find(key);
+        if (found == cuts.end()) {
+          const OdGePoint3d &a = vertexList[key.first], &b = vertexList[key.second];
+          auto cutAt = [&](double z) {
+            const OdGePoint3d point = a + (b - a) * ((z - a.z) / (b.z - a.z));
+            return vertices.add(point, vertexList, numVertices, vertexData, face);
+          };
+          const OdInt32 low = below(a) != below(b) ? cutAt(lower) : -1;
+          const OdInt32 high = above(a) != above(b) ? cutAt(upper) : -1;
+          found = cuts.emplace(key, std::make_pair(low, high)).first;
+        }
+        if (below(p) || above(p)) take(below(p) ? found->second.first : found->second.second, -1);
+        if (below(c) || above(c))
+          take(below(c) ? found->second.first : found->second.second, sourceEdge);
+      }
+      if (!below(c) && !above(c)) {
+        OdInt32& index = remap[std::size_t(cur)];
+        if (index < 0) {
+          index = OdInt32(vertices.points.size());
+          vertices.points.push_back(c);
+          if (vertexData) {
+            if (vertexData->normals()) vertices.normals.push_back(vertexData->normals()[cur]);
+            if (vertexData->trueColors()) vertices.colours.push_back(vertexData->trueColors()[cur]);
+            if (vertexData->mappingCoords())
+              vertices.texCoords.push_back(vertexData->mappingCoords()[cur]);
+          }
+        }
+        take(index, sourceEdge);
+      }
+    }
+    if (loop.empty()) continue;
+    edgeSource.push_back(firstEdge);
+    faces.push_back(OdInt32(loop.size()));
+    faces.insert(faces.end(), loop.begin(), loop.end());
+    for (OdInt32 source : edgeSource) {
+      if (source >= 0)
+        edges.copy(edgeData, source);
+      else
+        edges.addCut(edgeData);
+    }
+    outFaces.copy(faceData, faceIndex);
+  }
+  if (faces.empty()) return true;
+  OdGiEdgeData outEdges;
+  OdGiFaceData outFaceData;
+  OdGiVertexData outVertexData;
+  const bool passEdges = edges.fill(outEdges, edgeData);
+  if (faceData) outFaces.fill(outFaceData, *faceData);
+  if (vertexData) vertices.fill(outVertexData, *vertexData);
+  m_destination->drawShell(OdInt32(vertices.points.size()), vertices.points.data(),
+                           OdInt32(faces.size()), faces.data(), passEdges ? &outEdges : nullptr,
+                           faceData ? &outFaceData : nullptr,
+                           vertexData ? &outVertexData : nullptr);
+  return true;
 }

@@ -240,6 +240,42 @@ TEST_F(PrismShellClipTest, ZBoundsCutFacesAndUprightFacesMeetTheWall) {
   EXPECT_NEAR(widest, 1, 1e-12);
 }
 
+// Only z bounds: the cut points of an edge are shared by the faces on both sides.
+TEST_F(PrismShellClipTest, ZBoundsAloneShareCutPointsBetweenFaces) {
+  node.prism().setZBounds(false, 0, true, 1);
+  // Two quads side by side rising along y from z = 0 to z = 2, sharing the edge 1-4 that
+  // crosses the bound; a third face lies wholly above it.
+  const OdGePoint3d points[9] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 2}, {1, 1, 2},
+                                 {0, 1, 2}, {0, 0, 5}, {1, 0, 5}, {1, 1, 5}};
+  const OdInt32 faces[14] = {4, 0, 1, 4, 5, 3, 6, 7, 8, 4, 1, 2, 3, 4};
+  const OdUInt16 faceColours[3] = {1, 2, 3};
+  const OdInt32 markers[11] = {10, 11, 12, 13, 20, 21, 22, 30, 31, 32, 33};
+  OdGiFaceData faceData;
+  faceData.setColors(faceColours);
+  OdGiEdgeData edges;
+  edges.setSelectionMarkers(markers);
+  node.drawShell(9, points, 14, faces, &edges, &faceData, nullptr);
+  ASSERT_EQ(sink.shells.size(), 1u);
+  const CapturedShell& shell = sink.shells[0];
+  EXPECT_EQ(shell.faceColours, std::vector<OdUInt16>({1, 3}));
+  // Three kept corners and three cut points: the one on the shared edge serves both faces.
+  EXPECT_EQ(shell.points.size(), 6u);
+  for (const OdGePoint3d& p : shell.points) EXPECT_LE(p.z, 1 + 1e-12);
+  ASSERT_EQ(shell.faces.size(), 10u);
+  // Each face has one edge along the bound, hidden (marker 0); the others keep their markers.
+  ASSERT_EQ(shell.edgeVisibility.size(), 8u);
+  int hidden = 0;
+  for (std::size_t e = 0; e < 8; ++e) {
+    if (shell.edgeVisibility[e] == 0) {
+      ++hidden;
+      EXPECT_EQ(shell.edgeMarkers[e], 0);
+    } else {
+      EXPECT_TRUE(shell.edgeMarkers[e] < 20 || shell.edgeMarkers[e] >= 30);
+    }
+  }
+  EXPECT_EQ(hidden, 2);
+}
+
 TEST_F(PrismShellClipTest, MeshTrianglesLeaveAsShellsWithHiddenEdges) {
   KxTraitsConveyorContext context;
   context.traits.data.fillType = kOdGiFillAlways;
@@ -285,6 +321,9 @@ TEST_F(PrismShellClipTest, RandomShellsKeepOnlyWhatLiesInside) {
     return double((seed >> 8) % 10000) / 10000.0;
   };
   for (int round = 0; round < 300; ++round) {
+    // The second half without a boundary: the z bounds alone, with shared cut points.
+    const bool walls = round < 150;
+    if (round == 150) node.prism().setBoundary(nullptr, 0);
     std::vector<OdGePoint3d> points;
     const int count = 3 + int(next() * 12);
     for (int i = 0; i < count; ++i)
@@ -304,7 +343,8 @@ TEST_F(PrismShellClipTest, RandomShellsKeepOnlyWhatLiesInside) {
                    nullptr, nullptr, &data);
     for (const CapturedShell& shell : sink.shells) {
       for (const OdGePoint3d& p : shell.points) {
-        EXPECT_TRUE(check.containsXY({p.x, p.y}) || check.containsXY({p.x - 1e-6, p.y - 1e-6}))
+        EXPECT_TRUE(!walls || check.containsXY({p.x, p.y}) ||
+                    check.containsXY({p.x - 1e-6, p.y - 1e-6}))
             << "round " << round;
         EXPECT_LE(std::fabs(p.z), 3 + 1e-9) << "round " << round;
       }
