@@ -155,6 +155,21 @@ void OdGiOrthoPrismIntersector::clipPolygonToPrism(const std::vector<Loop>& loop
     for (Loop& hole : piece.holes)
       if (signedArea(hole, normal) > 0.0) std::reverse(hole.begin(), hole.end());
   }
+  // Context flag 0x400: a face cut to one piece starts where the face does, at its first vertex
+  // that survives, so that drawings which number vertices keep their start.
+  const OdGiConveyorContext* context = conveyorContext();
+  if (pieces.size() == 1 && context && (context->drawContextFlags() & 0x400)) {
+    Loop& outer = pieces.front().outer;
+    const double tol = kPlaneTolerance * largestCoordinate(loops);
+    const OdGeTol pointTol(tol, tol);
+    for (const OdGePoint3d& p : loops.front()) {
+      const auto at = std::find_if(outer.begin(), outer.end(),
+                                   [&](const OdGePoint3d& q) { return q.isEqualTo(p, pointTol); });
+      if (at == outer.end()) continue;
+      std::rotate(outer.begin(), at, outer.end());
+      break;
+    }
+  }
   clipByZBounds(pieces);
 }
 

@@ -276,6 +276,27 @@ TEST_F(PrismShellClipTest, ZBoundsAloneShareCutPointsBetweenFaces) {
   EXPECT_EQ(hidden, 2);
 }
 
+// With context flag 0x400 a face cut to one piece starts at its first surviving vertex and
+// keeps its direction.
+TEST_F(PrismShellClipTest, FlagKeepsTheStartVertexOfACutFace) {
+  class StartContext : public KxTraitsConveyorContext {
+   public:
+    OdUInt32 drawContextFlags() const override { return 0x400; }
+  } context;
+  node.attachConveyorContext(&context);
+  boundary({{1, -5}, {10, 5}});
+  // Clockwise, starting outside: (0,0) is cut away, (2,2) is the first vertex that stays.
+  const std::vector<std::vector<OdGePoint3d>> face = {
+      {{0, 0, 0}, {2, 2, 0}, {4, 0, 0}, {2, -2, 0}}};
+  std::vector<OdGiOrthoPrismIntersector::Piece> pieces;
+  node.clipPolygonToPrism(face, pieces);
+  ASSERT_EQ(pieces.size(), 1u);
+  const std::vector<OdGePoint3d>& outer = pieces[0].outer;
+  ASSERT_EQ(outer.size(), 5u);
+  EXPECT_TRUE(outer[0].isEqualTo({2, 2, 0}));
+  EXPECT_TRUE(outer[1].isEqualTo({4, 0, 0})) << "clockwise still";
+}
+
 TEST_F(PrismShellClipTest, MeshTrianglesLeaveAsShellsWithHiddenEdges) {
   KxTraitsConveyorContext context;
   context.traits.data.fillType = kOdGiFillAlways;
