@@ -151,15 +151,23 @@ void OdGiOrthoPrismIntersector::drawRasterImage(const OdGePoint3d& o, const OdGe
   const double det = uu * vv - uv * uv;
   if (!(std::fabs(det) > 0.0)) return;
   const OdGePoint3d top = o + v * double(img->heightInPixels());
+  auto toPixel = [&](const OdGePoint3d& p) {
+    const OdGeVector3d r = p - top;
+    const double ru = r.dotProduct(u), rv = r.dotProduct(v);
+    const double s = (ru * vv - rv * uv) / det, t = (rv * uu - ru * uv) / det;
+    return OdGePoint2d(s - 0.5, -t - 0.5);
+  };
   for (const Piece& piece : pieces) {
     std::vector<OdGePoint2d> pixels;
-    for (const OdGePoint3d& p : piece.outer) {
-      const OdGeVector3d r = p - top;
-      const double ru = r.dotProduct(u), rv = r.dotProduct(v);
-      const double s = (ru * vv - rv * uv) / det, t = (rv * uu - ru * uv) / det;
-      pixels.emplace_back(s - 0.5, -t - 0.5);
-    }
+    for (const OdGePoint3d& p : piece.outer) pixels.push_back(toPixel(p));
     if (pixels.size() < 3) continue;
+    // A boundary is one loop: each hole joins it by a slit from the outer loop's first point
+    // and back, which encloses nothing.
+    for (const std::vector<OdGePoint3d>& hole : piece.holes) {
+      pixels.push_back(pixels.front());
+      for (const OdGePoint3d& p : hole) pixels.push_back(toPixel(p));
+      pixels.push_back(toPixel(hole.front()));
+    }
     m_destination->drawRasterImage(o, u, v, img, pixels.data(), OdUInt32(pixels.size()), tr, br, co,
                                    fa);
   }

@@ -386,4 +386,43 @@ TEST_F(PrismShellClipTest, BrokenShellsAreRefusedOrDropped) {
   EXPECT_TRUE(sink.shells.empty());
 }
 
+// Sums the area of the faces a simplifier makes of what it draws.
+class AreaSimplifier : public OdGiGeometrySimplifier {
+ public:
+  void triangleFaceOut(const OdInt32* indices, const OdGeVector3d*) override {
+    const OdGePoint3d& a = m_vertices[indices[0]];
+    area += std::fabs((m_vertices[indices[1]] - a).crossProduct(m_vertices[indices[2]] - a).z) / 2;
+  }
+  void polygonFaceOut(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d*) override {
+    for (OdInt32 i = 1; i + 1 < count; ++i)
+      area += std::fabs((points[i] - points[0]).crossProduct(points[i + 1] - points[0]).z) / 2;
+  }
+  double area = 0;
+};
+
+// Under an inverted clip an image piece can have a hole: it reaches the device as one boundary
+// loop joined to the hole by a slit, and the device draws the piece less the hole.
+TEST_F(PrismShellClipTest, AnImagePieceWithAHoleKeepsTheHoleOpen) {
+  node.prism().setBoundaryLoops(
+      {{{-50, -50}, {50, -50}, {50, 50}, {-50, 50}}, {{2, 2}, {6, 2}, {6, 6}, {2, 6}}});
+  const std::vector<OdUInt32> pixels(100, 0xFFFFFFFFu);
+  OdGiBgraImageData data;
+  data.pixels = pixels.data();
+  data.width = data.height = 10;
+  OdGiRasterImagePtr image = odGiMakeBgra32Image(&data, 0);
+  node.drawRasterImage({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, image.get(), nullptr, 0, false, 50, 50, 0);
+  ASSERT_EQ(sink.images.size(), 1u);
+  AreaSimplifier device;
+  KxTraitsConveyorContext context;
+  context.traits.data.fillType = kOdGiFillAlways;
+  device.attachConveyorContext(&context);
+  device.drawRasterImage({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, image.get(), nullptr, 0, false, 50, 50,
+                         0);
+  ASSERT_NEAR(device.area, 100, 1e-6) << "the whole image";
+  device.area = 0;
+  device.drawRasterImage({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, image.get(), sink.images[0].data(),
+                         OdUInt32(sink.images[0].size()), false, 50, 50, 0);
+  EXPECT_NEAR(device.area, 100 - 16, 1e-6);
+}
+
 }  // namespace
