@@ -211,6 +211,37 @@ bool OdDbArcAlignedText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   return true;
 }
 
+OdResult OdDbArcAlignedText::transformByDefault(const OdGeMatrix3d& xform) {
+  assertWriteEnabled();
+  if (!xform.isUniScaledOrtho()) return eCannotScaleNonUniformly;
+  OdDbArcAlignedTextImpl* r = recordOf(this);
+  OdGeVector3d normal = xform * r->m_normal;
+  if (normal.isZeroLength()) return eCannotScaleNonUniformly;
+  normal.normalize();
+  // The angles are measured in the arc's plane, so they turn with it: each end's direction is
+  // carried through the matrix and measured again in the new plane. A mirror runs the arc the
+  // other way round, so its ends trade places.
+  const OdGeMatrix3d oldPlane = OdGeMatrix3d::planeToWorld(r->m_normal);
+  const OdGeMatrix3d newPlane = OdGeMatrix3d::worldToPlane(normal);
+  auto carried = [&](double angle) {
+    const OdGeVector3d along =
+        newPlane * (xform * (oldPlane * turned(OdGeVector3d::kXAxis, angle)));
+    return std::atan2(along.y, along.x);
+  };
+  double start = carried(r->m_startAngle), end = carried(r->m_endAngle);
+  const OdGeVector3d x = xform * OdGeVector3d::kXAxis, y = xform * OdGeVector3d::kYAxis,
+                     z = xform * OdGeVector3d::kZAxis;
+  if (x.crossProduct(y).dotProduct(z) < 0.0) std::swap(start, end);
+  r->m_center = xform * r->m_center;
+  r->m_normal = normal;
+  r->m_radius *= xform.scale();
+  r->m_startAngle = start < 0.0 ? start + kTwoPi : start;
+  r->m_endAngle = end < 0.0 ? end + kTwoPi : end;
+  r->m_placements.clear();
+  transformXdataByMatrix(xform);
+  return eOk;
+}
+
 void OdDbArcAlignedText::closeHook() {
   OdDbEntity::closeHook();
   if (isModified()) recordOf(this)->m_placements.clear();

@@ -94,6 +94,9 @@ class OdDbArcAlignedText : public OdDbEntity {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // Moves, turns and scales the arc the text follows; skewed or unevenly scaled matrices are
+  // refused with eCannotScaleNonUniformly.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   void closeHook() override;
 
  protected:

@@ -7,6 +7,9 @@
 #include "db/entities/OdDbLine.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePlane.h"
+#include "platform/ge/OdGeScale3d.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -167,6 +170,42 @@ TEST_F(ArcAlignedText, FieldsRoundTripAndTheTextFollowsItsArc) {
   EXPECT_NEAR(text->placements()[0].distance,
               std::sqrt(0.25 + (3.0 + 0.5 + 1.0) * (3.0 + 0.5 + 1.0)), 1e-9);
   EXPECT_TRUE(raises(eNotThatKindOfClass, [&] { text->setArcId(lineId); }));
+}
+
+// Transforms carry the arc: a turn adds to both angles, a mirror runs the arc the other way
+// round (its ends trade places), a scale grows the radius; skewed matrices are refused.
+TEST_F(ArcAlignedText, TransformsCarryTheArc) {
+  OdGeMatrix3d turn;
+  turn.setToRotation(M_PI / 2, OdGeVector3d::kZAxis, OdGePoint3d(0, 0, 0));
+  OdGeMatrix3d mirror;
+  mirror.setToMirroring(OdGePlane(OdGePoint3d(0, 0, 0), OdGeVector3d::kXAxis));
+  OdGeMatrix3d scale;
+  scale.setToScaling(2.0, OdGePoint3d(1, 0, 0));
+  struct Case {
+    const OdGeMatrix3d* xform;
+    double start, end, radius;
+    OdGePoint3d centre;
+  } cases[] = {
+      {&turn, 0.5 + M_PI / 2, 2.5 + M_PI / 2, 10.0, OdGePoint3d(0, 0, 0)},
+      {&mirror, M_PI - 2.5, M_PI - 0.5, 10.0, OdGePoint3d(0, 0, 0)},
+      {&scale, 0.5, 2.5, 20.0, OdGePoint3d(-1, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    OdDbArcAlignedTextPtr text = make(u"AB", 2);
+    ASSERT_EQ(text->transformBy(*c.xform), eOk);
+    draw(text.get());
+    const OdDbArcAlignedTextImpl* r =
+        static_cast<const OdDbArcAlignedTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
+    EXPECT_NEAR(r->m_startAngle, c.start, 1e-9);
+    EXPECT_NEAR(r->m_endAngle, c.end, 1e-9);
+    EXPECT_NEAR(r->m_radius, c.radius, 1e-9);
+    EXPECT_TRUE(r->m_center.isEqualTo(c.centre));
+    EXPECT_EQ(text->placements().size(), 2u);
+  }
+  OdGeMatrix3d skew;
+  skew.setToScaling(OdGeScale3d(1.0, 2.0, 1.0));
+  OdDbArcAlignedTextPtr text = make(u"AB", 2);
+  EXPECT_EQ(text->transformBy(skew), eCannotScaleNonUniformly);
 }
 
 }  // namespace
