@@ -15,7 +15,9 @@
 #include <vector>
 #include "gi/clipengine/ClipLogger.h"
 #include "gi/clipengine/ClipLoopTools.h"
+#include "gi/clipengine/ClipPlane.h"
 #include "gi/clipengine/ClipPlaneCut.h"
+#include "gi/clipengine/ClipPoly.h"
 #include "gi/clipengine/ClipRecords.h"
 #include "gi/clipengine/ClipShape.h"
 #include "gi/clipengine/PolyClip.h"
@@ -23,9 +25,6 @@
 class OdStreamBuf;
 
 namespace ExClip {
-
-class ClipPlane;
-class ClipPoly;
 
 class ClipSpace {
  public:

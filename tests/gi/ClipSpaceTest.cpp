@@ -72,7 +72,8 @@ TEST(ClipPlane, QueriesAllowTheTolerance) {
   space.appendShape(plane);
   EXPECT_TRUE(space.containsPoint({0, 0, -0.5e-3}));
   EXPECT_FALSE(space.containsPoint({0, 0, -2e-3}));
-  EXPECT_NE(space.classifyExtents({{0, 0, -2}, {1, 1, -1e-3}}), 0) << "farthest corner exactly at -tol";
+  EXPECT_NE(space.classifyExtents({{0, 0, -2}, {1, 1, -1e-3}}), 0)
+      << "farthest corner exactly at -tol";
   EXPECT_EQ(space.classifyExtents({{0, 0, -2}, {1, 1, -2e-3}}), 0);
   EXPECT_EQ(space.classifyExtents({{0, 0, 1}, {1, 1, 2}}), 1);
   EXPECT_EQ(space.classifySphere({{0, 0, -2}, 2}), -1) << "touching from outside";
@@ -188,11 +189,13 @@ TEST(ClipSpace, LoopsAreCutAndCounted) {
   EXPECT_EQ(tri[0].vertices.size(), 4u);
   EXPECT_EQ(space.lastLoopStats().cut, 1);
 
-  ClipLoopList inside{loopOf({{0, 1, 0}, {1, 1, 0}, {0, 2, 0}}), loopOf({{5, 1, 0}, {6, 1, 0}, {5, 2, 0}})};
+  ClipLoopList inside{loopOf({{0, 1, 0}, {1, 1, 0}, {0, 2, 0}}),
+                      loopOf({{5, 1, 0}, {6, 1, 0}, {5, 2, 0}})};
   EXPECT_FALSE(space.clipLoops(inside));
   EXPECT_EQ(inside.size(), 2u);
 
-  ClipLoopList mixed{loopOf({{0, 1, 0}, {1, 1, 0}, {0, 2, 0}}), loopOf({{0, -1, 0}, {1, -1, 0}, {0, -2, 0}})};
+  ClipLoopList mixed{loopOf({{0, 1, 0}, {1, 1, 0}, {0, 2, 0}}),
+                     loopOf({{0, -1, 0}, {1, -1, 0}, {0, -2, 0}})};
   EXPECT_TRUE(space.clipLoops(mixed));
   EXPECT_EQ(mixed.size(), 1u);
 
