@@ -39,11 +39,16 @@ struct Reader {
 
 double coordinate(Reader& in, double previous) {
   switch (in.take<std::uint8_t>() % 5) {
-    case 0: return in.take<std::int8_t>();
-    case 1: return previous;
-    case 2: return previous + in.take<std::int8_t>() * 1e-11;
-    case 3: return in.take<std::int8_t>() * 1e12;
-    default: return in.take<double>();
+    case 0:
+      return in.take<std::int8_t>();
+    case 1:
+      return previous;
+    case 2:
+      return previous + in.take<std::int8_t>() * 1e-11;
+    case 3:
+      return in.take<std::int8_t>() * 1e12;
+    default:
+      return in.take<double>();
   }
 }
 
@@ -83,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       } else {
         auto poly = space.createPoly();
         const auto contours = in.take<std::uint8_t>() % 4;
-        const OdGeVector3d normal = in.take<std::uint8_t>() & 1 ? OdGeVector3d(0, 0, 1) : OdGeVector3d(0.6, 0, 0.8);
+        const OdGeVector3d normal =
+            in.take<std::uint8_t>() & 1 ? OdGeVector3d(0, 0, 1) : OdGeVector3d(0.6, 0, 0.8);
         for (int c = 0; c < contours; ++c) {
           const std::vector<OdGePoint3d> contour = points(in, 24);
           poly->addContour({contour.data(), contour.size(), normal}, in.take<std::uint8_t>() & 1);

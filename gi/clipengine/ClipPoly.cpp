@@ -325,6 +325,25 @@ int ClipPoly::boundingTest(const std::function<bool(const ClipPlaneDef&)>& beyon
   return -2;
 }
 
+int ClipPoly::convexTest(const std::function<double(const ClipPlaneDef&, double&)>& reach) const {
+  if (m_contours.size() != 1 || !m_convex) return -2;
+  // Over the edge planes of a convex contour (facing the kept side): wholly behind one of them
+  // is out of the region when it keeps its inside, wholly in front of one is in it when it keeps
+  // its outside; clear of every plane on the other side decides the other way.
+  const double tw = m_worldTol.linear;
+  const bool outside = keepsOutside();
+  bool allClear = true;
+  for (const ClipPolyVertex& v : m_contours.front().vertices) {
+    double dc = 0;
+    const double r = reach(v.sidePlane, dc);
+    if (!outside && dc < -(r + tw)) return 0;
+    if (outside && dc > r + tw) return 1;
+    allClear &= outside ? dc < -(r + tw) : dc > r + tw;
+  }
+  if (allClear) return outside ? 0 : 1;
+  return -2;
+}
+
 int ClipPoly::classifyOutline(const std::vector<OdGePoint3d>& outline) const {
   if (outline.size() < 2) return -1;
   const double t = m_planeTol.linear;
@@ -431,6 +450,11 @@ int ClipPoly::classifyBox(const ClipOrientedBox& box, bool precise) const {
     return std::fabs(dc) > halfReach(p.normal) + tw && dc < 0;
   });
   if (bound != -2) return bound;
+  const int convex = convexTest([&](const ClipPlaneDef& p, double& dc) {
+    dc = p.distance(centre);
+    return halfReach(p.normal);
+  });
+  if (convex != -2) return convex;
   if (!precise) return -1;
   std::vector<OdGePoint3d> projected;
   for (const OdGePoint3d& c : box.corners()) projected.push_back(toFrame(c));
@@ -445,6 +469,11 @@ int ClipPoly::classifySphere(const ClipSphere& sphere, bool precise) const {
     return std::fabs(dc) > sphere.radius + tw && dc < 0;
   });
   if (bound != -2) return bound;
+  const int convex = convexTest([&](const ClipPlaneDef& p, double& dc) {
+    dc = p.distance(sphere.centre);
+    return sphere.radius;
+  });
+  if (convex != -2) return convex;
   if (!precise) return -1;
   return classifyDisc(toFrame(sphere.centre), sphere.radius);
 }

@@ -102,6 +102,9 @@ class ClipPoly : public ClipShape {
   // contours.
   int classifyOutline(const std::vector<OdGePoint3d>& outline) const;
   int classifyDisc(const OdGePoint3d& centre, double radius) const;
+  // The cheap test of a single convex contour; `reach` gives an object's centre distance to
+  // a plane and its half extent along the plane's normal. -2 when undecided.
+  int convexTest(const std::function<double(const ClipPlaneDef&, double&)>& reach) const;
   int boundingTest(const std::function<bool(const ClipPlaneDef&)>& beyond) const;
   // The parameters (in [0, 1] of the segment, or any for a line) where the projected segment
   // meets a contour edge, sorted and without near repeats.

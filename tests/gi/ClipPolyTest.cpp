@@ -91,6 +91,16 @@ TEST(ClipPoly, HolesInvertedAndDisjointContours) {
   EXPECT_FALSE(inverted.containsPoint({0.5, 0.5, 0}));
   EXPECT_EQ(inverted.classifyExtents({{5, 5, 0}, {6, 6, 1}}), 1);
   EXPECT_EQ(inverted.classifyExtents({{0.25, 0.25, 0}, {0.75, 0.75, 1}}), 0);
+  for (bool precise : {false, true}) {
+    EXPECT_EQ(inverted.classifySphere({{0.5, 0.5, 0}, 0.2}, precise), 0);
+    EXPECT_EQ(inverted.classifySphere({{0.5, 0.5, 0}, 0.7}, precise), -1);
+    EXPECT_EQ(inverted.classifySphere({{0.5, 1.5, 0}, 0.2}, precise), 1)
+        << "beside the square, within its x range";
+    EXPECT_EQ(inverted.classifyBox({{0.2, 0.2, 0}, {0.5, 0, 0}, {0, 0.5, 0}, {0, 0, 1}}, precise),
+              0);
+    EXPECT_EQ(inverted.classifyBox({{-0.5, 0.2, 0}, {3, 0, 0}, {0, 0.5, 0}, {0, 0, 1}}, precise),
+              -1);
+  }
 
   // Two regions side by side: a point or sphere in the second is inside although the first
   // contour misses it.
