@@ -150,6 +150,7 @@ bool ClipPlane::clipRay(const OdGePoint3d& base, const OdGeVector3d& direction, 
 
 bool ClipPlane::clipPolyline(std::int32_t segmentCount, const OdGePoint3d* points,
                              ClipParamChain& out, const ClipInterval* range) {
+  if (segmentCount < 1 || !points) return true;
   std::int32_t first = range && range->start ? range->start->segment : 0;
   std::int32_t last = range && range->end ? range->end->segment : segmentCount - 1;
   first = std::clamp(first, 0, std::max(segmentCount - 1, 0));
