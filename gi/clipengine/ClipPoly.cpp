@@ -301,10 +301,43 @@ ClipPrism ClipPoly::boundingPrism() const {
 bool ClipPoly::clipPrism(ClipPrism& prism) const {
   if (keepsOutside() || m_contours.empty()) return true;
   const OdGeVector3d axis = unitOf(prism.axis);
-  if (std::fabs(std::fabs(axis.dotProduct(m_axes[2])) - 1) > 1e-10)
-    return true;  // not narrowed here
+  const auto corners = prism.corners();
+  if (std::fabs(std::fabs(axis.dotProduct(m_axes[2])) - 1) > 1e-10) {
+    // Along an oblique axis the prism meets the polygon's rectangle between the parameter
+    // where its leading corner reaches the rectangle's near side and the one where its
+    // trailing corner leaves the far side.
+    const OdGeVector3d u = unitOf(m_axes[0] * prism.axis.dotProduct(m_axes[0]) +
+                                  m_axes[1] * prism.axis.dotProduct(m_axes[1]));
+    const auto [minX, minY, maxX, maxY] = m_rect;
+    const std::array<OdGePoint3d, 4> rect = {toWorld({minX, maxY, 0}), toWorld({minX, minY, 0}),
+                                             toWorld({maxX, maxY, 0}), toWorld({maxX, minY, 0})};
+    const OdGePoint3d* low = &rect[0];
+    const OdGePoint3d* high = &rect[0];
+    for (const OdGePoint3d& c : rect) {
+      if ((c - *low).dotProduct(u) < 0) low = &c;
+      if ((c - *high).dotProduct(u) > 0) high = &c;
+    }
+    const ClipPlaneDef nearSide = ClipPlaneDef::through(*low, u);
+    const ClipPlaneDef farSide = ClipPlaneDef::through(*high, -u);
+    std::optional<double> s1, s2;
+    for (const OdGePoint3d& k : corners) {
+      for (int side = 0; side < 2; ++side) {
+        const ClipPlaneDef& plane = side ? farSide : nearSide;
+        const double d0 = plane.distance(k), d1 = plane.distance(k + prism.axis);
+        if (std::fabs(d0 - d1) <= 1e-10) continue;
+        const double s = -d0 / (d1 - d0);
+        std::optional<double>& slot = side ? s2 : s1;
+        slot = !slot ? s : side ? std::max(*slot, s) : std::min(*slot, s);
+      }
+    }
+    if (!s1 || !s2) return true;
+    prism.min = prism.min ? std::max(*prism.min, *s1) : *s1;
+    prism.max = prism.max ? std::min(*prism.max, *s2) : *s2;
+    prism.result = *prism.max > *prism.min;
+    return prism.result;
+  }
   ClipLoop rect;
-  for (const OdGePoint3d& c : prism.corners()) rect.vertices.push_back(c);
+  for (const OdGePoint3d& c : corners) rect.vertices.push_back(c);
   for (const ClipPlaneDef& plane : m_boundPlanes) {
     ClipPlaneDef loose = plane;
     loose.d += m_worldTol.linear;

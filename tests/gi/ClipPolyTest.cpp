@@ -306,3 +306,21 @@ TEST(ClipSpace, OverlapsShapeTestsTheBoundingPrism) {
   ASSERT_TRUE(far->addContour({b.data(), b.size(), kUp}, 0));
   EXPECT_TRUE(space.overlapsShape(*far));
 }
+
+TEST(ClipPoly, ObliquePrismsAreNarrowedToWhereTheyCrossThePolygon) {
+  ClipSpace space;
+  auto poly = polyOf(space, {square(0, 0, 1, 1)});
+  ClipPrism prism;
+  prism.centre = {-10, 0, 0};
+  prism.axis = OdGeVector3d(1, 0, 1) / std::sqrt(2.0);
+  prism.u = {0, 0.5, 0};
+  prism.v = {0.5, 0, -0.5};
+  EXPECT_TRUE(poly->clipPrism(prism));
+  ASSERT_TRUE(prism.min && prism.max);
+  EXPECT_NEAR(*prism.min, 9.5 * std::sqrt(2.0), 1e-9) << "the leading corner reaches x = 0";
+  EXPECT_NEAR(*prism.max, 11.5 * std::sqrt(2.0), 1e-9) << "the trailing corner leaves x = 1";
+
+  prism.max = 5.0;
+  EXPECT_FALSE(poly->clipPrism(prism)) << "cut off before it gets there";
+  EXPECT_FALSE(prism.result);
+}
