@@ -191,34 +191,25 @@ void ClipPlane::clipLoops(ClipLoopList& in, ClipLoopList& out, ClipLoopStats& st
         loop.flags |= kClipLoopConvexComputed;
         if (isConvexLoop(loop)) loop.flags |= kClipLoopConvex;
       }
+      ClipLoopList pieces;
+      int r = 0;
       if (loop.flags & kClipLoopConvex) {
-        ClipLoop piece;
-        const int r = cutConvexLoop(m_plane, loop, piece);
-        if (r == -1) {
-          ++stats.outside;
-          left.push_back(std::move(loop));
-        } else if (r == 1) {
-          ++stats.inside;
-          out.push_back(std::move(loop));
-        } else {
-          ++stats.cut;
-          out.push_back(std::move(piece));
-        }
+        pieces.emplace_back();
+        r = cutConvexLoop(m_plane, loop, pieces.back());
       } else {
         if (!(loop.flags & kClipLoopSimpleChecked))
           loop.flags |= kClipLoopSimpleChecked | kClipLoopSimple;
-        ClipLoopList pieces;
-        const int r = cutLoop(m_plane, loop, pieces);
-        if (r == -1) {
-          ++stats.outside;
-          left.push_back(std::move(loop));
-        } else if (r == 1) {
-          ++stats.inside;
-          out.push_back(std::move(loop));
-        } else {
-          ++stats.cut;
-          for (ClipLoop& p : pieces) out.push_back(std::move(p));
-        }
+        r = cutLoop(m_plane, loop, pieces);
+      }
+      if (r == -1) {
+        ++stats.outside;
+        left.push_back(std::move(loop));
+      } else if (r == 1) {
+        ++stats.inside;
+        out.push_back(std::move(loop));
+      } else {
+        ++stats.cut;
+        for (ClipLoop& p : pieces) out.push_back(std::move(p));
       }
     } else {
       const ClipLoopList group(

@@ -111,6 +111,9 @@ class ClipPoly : public ClipShape {
   void segmentHits(const OdGePoint3d& start, const OdGePoint3d& end,
                    std::vector<double>& hits) const;
   bool containsFrame(double x, double y) const;
+  // Lines and rays: every edge meeting is a candidate; a crossing where the state changes.
+  bool clipStraight(const OdGePoint3d& base, const OdGeVector3d& direction, ClipParamChain& out,
+                    bool ray) const;
   // Each returns 1 (kept whole), 0 (cut) or -1 (removed) for one outer loop and its holes.
   int clipGroupConvex(ClipLoopList& group, ClipLoopList& out);
   int clipGroupByBoolean(ClipLoopList& group, ClipLoopList& out);

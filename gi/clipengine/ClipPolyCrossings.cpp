@@ -5,6 +5,7 @@
 // or a run along an edge therefore never reports a crossing that changes nothing.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include "gi/clipengine/ClipCurves.h"
 #include "gi/clipengine/ClipPoly.h"
 #include "platform/ge/OdGeCurve3d.h"
@@ -66,43 +67,47 @@ void addStateChanges(const std::vector<double>& hits, const std::vector<bool>& s
     if (states[i] != states[i + 1]) insertSorted(out, ClipParam{hits[i], segment, states[i + 1]});
 }
 
+// The state of each stretch between the candidates, tested at its middle; an unbounded end is
+// tested one unit beyond the outermost candidate.
+template <class At>
+std::vector<bool> stretchStates(const std::vector<double>& hits, std::optional<double> from,
+                                std::optional<double> to, At at) {
+  std::vector<bool> states;
+  double previous = from ? *from : (hits.empty() ? 0.0 : hits.front()) - 2;
+  for (double h : hits) {
+    states.push_back(at((previous + h) / 2));
+    previous = h;
+  }
+  states.push_back(at((previous + (to ? *to : previous + 2)) / 2));
+  return states;
+}
+
 }  // namespace
 
-bool ClipPoly::clipLine(const OdGePoint3d& base, const OdGeVector3d& direction, ClipParamChain& out,
-                        const ClipInterval*) {
+bool ClipPoly::clipStraight(const OdGePoint3d& base, const OdGeVector3d& direction,
+                            ClipParamChain& out, bool ray) const {
   if (m_contours.empty()) return true;
   const OdGePoint3d f0 = toFrame(base), f1 = toFrame(base + direction);
   if ((f1.x - f0.x) * (f1.x - f0.x) + (f1.y - f0.y) * (f1.y - f0.y) < m_worldTol.linear)
-    return containsPoint(base);
+    return containsPoint(base);  // seen along the normal: a point
   std::vector<double> hits;
   segmentHits(base, base + direction, hits);
-  if (hits.empty()) return containsPoint(base);
-  const auto at = [&](double t) { return containsPoint(base + direction * t); };
-  std::vector<bool> states{at(hits.front() - 1)};
-  for (std::size_t i = 0; i + 1 < hits.size(); ++i)
-    states.push_back(at((hits[i] + hits[i + 1]) / 2));
-  states.push_back(at(hits.back() + 1));
+  if (ray) std::erase_if(hits, [](double t) { return !(t > 0); });
+  const std::vector<bool> states =
+      stretchStates(hits, ray ? std::optional<double>(0.0) : std::nullopt, std::nullopt,
+                    [&](double t) { return containsPoint(base + direction * t); });
   addStateChanges(hits, states, 0, out);
   return states.front();
 }
 
+bool ClipPoly::clipLine(const OdGePoint3d& base, const OdGeVector3d& direction, ClipParamChain& out,
+                        const ClipInterval*) {
+  return clipStraight(base, direction, out, false);
+}
+
 bool ClipPoly::clipRay(const OdGePoint3d& base, const OdGeVector3d& direction, ClipParamChain& out,
                        const ClipInterval*) {
-  if (m_contours.empty()) return true;
-  const OdGePoint3d f0 = toFrame(base), f1 = toFrame(base + direction);
-  if ((f1.x - f0.x) * (f1.x - f0.x) + (f1.y - f0.y) * (f1.y - f0.y) < m_worldTol.linear)
-    return containsPoint(base);
-  std::vector<double> hits;
-  segmentHits(base, base + direction, hits);
-  std::erase_if(hits, [](double t) { return !(t > 0); });
-  const auto at = [&](double t) { return containsPoint(base + direction * t); };
-  if (hits.empty()) return at(1.0);
-  std::vector<bool> states{at(hits.front() / 2)};
-  for (std::size_t i = 0; i + 1 < hits.size(); ++i)
-    states.push_back(at((hits[i] + hits[i + 1]) / 2));
-  states.push_back(at(hits.back() + 1));
-  addStateChanges(hits, states, 0, out);
-  return states.front();
+  return clipStraight(base, direction, out, true);
 }
 
 bool ClipPoly::clipPolyline(std::int32_t segmentCount, const OdGePoint3d* points,
@@ -124,14 +129,8 @@ bool ClipPoly::clipPolyline(std::int32_t segmentCount, const OdGePoint3d* points
     segmentHits(a, b, hits);
     const double gap = 1e-12;
     std::erase_if(hits, [&](double t) { return t <= gap || t >= 1 - gap; });
-    const auto at = [&](double t) { return containsPoint(a + (b - a) * t); };
-    std::vector<bool> states;
-    double from = 0;
-    for (double h : hits) {
-      states.push_back(at((from + h) / 2));
-      from = h;
-    }
-    states.push_back(at((from + 1) / 2));
+    const std::vector<bool> states =
+        stretchStates(hits, 0.0, 1.0, [&](double t) { return containsPoint(a + (b - a) * t); });
     if (!startState) startState = states.front();
     // A state change at a vertex on the boundary.
     if (previous && *previous != states.front()) {
@@ -169,14 +168,8 @@ bool ClipPoly::clipCurve(const ClipCurveRef& curve, ClipParamChain& out, const C
   const double lo = lower ? lower->value : (hits.empty() ? 0.0 : hits.front() - 1);
   const double hi = upper ? upper->value : (hits.empty() ? 1.0 : hits.back() + 1);
   std::erase_if(hits, [&](double t) { return t <= lo + 1e-12 || t >= hi - 1e-12; });
-  const auto at = [&](double t) { return containsPoint(curvePoint(curve, t)); };
-  std::vector<bool> states;
-  double from = lo;
-  for (double h : hits) {
-    states.push_back(at((from + h) / 2));
-    from = h;
-  }
-  states.push_back(at((from + hi) / 2));
+  const std::vector<bool> states =
+      stretchStates(hits, lo, hi, [&](double t) { return containsPoint(curvePoint(curve, t)); });
   addStateChanges(hits, states, 0, out);
   return states.front();
 }

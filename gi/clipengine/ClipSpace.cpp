@@ -147,12 +147,12 @@ int ClipSpace::markPointsInside(std::size_t count, const OdGePoint3d* points, st
   return someOutside ? -1 : 1;
 }
 
-int ClipSpace::classifyExtents(const ClipExtents& extents, bool precise, bool sectionedOnly) {
-  if (logger()) m_logger.classifyExtents(extents, precise, sectionedOnly);
+template <class Classify>
+int ClipSpace::combineClassifications(Classify classify, bool sectionedOnly) const {
   bool crossing = false;
   for (const std::shared_ptr<ClipShape>& s : m_shapes) {
     if (sectionedOnly && !s->sections()) continue;
-    const int r = s->classifyExtents(extents, precise);
+    const int r = classify(*s);
     if (r == 0) return 0;
     if (r == -1) {
       if (sectionedOnly) return -1;
@@ -162,26 +162,21 @@ int ClipSpace::classifyExtents(const ClipExtents& extents, bool precise, bool se
   return crossing ? -1 : 1;
 }
 
+int ClipSpace::classifyExtents(const ClipExtents& extents, bool precise, bool sectionedOnly) {
+  if (logger()) m_logger.classifyExtents(extents, precise, sectionedOnly);
+  return combineClassifications(
+      [&](const ClipShape& s) { return s.classifyExtents(extents, precise); }, sectionedOnly);
+}
+
 int ClipSpace::classifyBox(const ClipOrientedBox& box, bool precise) {
   if (logger()) m_logger.classifyBox(box, precise);
-  bool crossing = false;
-  for (const std::shared_ptr<ClipShape>& s : m_shapes) {
-    const int r = s->classifyBox(box, precise);
-    if (r == 0) return 0;
-    crossing |= r == -1;
-  }
-  return crossing ? -1 : 1;
+  return combineClassifications([&](const ClipShape& s) { return s.classifyBox(box, precise); });
 }
 
 int ClipSpace::classifySphere(const ClipSphere& sphere, bool precise) {
   if (logger()) m_logger.classifySphere(sphere, precise);
-  bool crossing = false;
-  for (const std::shared_ptr<ClipShape>& s : m_shapes) {
-    const int r = s->classifySphere(sphere, precise);
-    if (r == 0) return 0;
-    crossing |= r == -1;
-  }
-  return crossing ? -1 : 1;
+  return combineClassifications(
+      [&](const ClipShape& s) { return s.classifySphere(sphere, precise); });
 }
 
 bool ClipSpace::overlapsShape(const ClipPoly& shape) {

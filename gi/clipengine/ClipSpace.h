@@ -96,6 +96,10 @@ class ClipSpace {
   virtual PolyClip& polyClipper() { return *m_polyClip; }
 
  private:
+  // 0 at the first shape that answers 0, else -1 when any answered -1 (with `sectionedOnly`,
+  // only sectioning shapes are asked and the first -1 decides), else 1.
+  template <class Classify>
+  int combineClassifications(Classify classify, bool sectionedOnly = false) const;
   template <class Cut>
   bool clipIntervals(ClipIntervalList& list, const std::optional<ClipParam>& lower,
                      const std::optional<ClipParam>& upper, std::size_t firstShape, Cut cut);
