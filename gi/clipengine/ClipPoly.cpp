@@ -1,6 +1,7 @@
 #include "gi/clipengine/ClipPoly.h"
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include "gi/clipengine/ClipSpace.h"
 
 namespace ExClip {
@@ -278,11 +279,18 @@ bool ClipPoly::isConvex() {
   if (m_contours.size() != 1) return false;
   // Tested for every size: a concave quadrilateral cut by its side planes would lose the
   // parts beyond its reflex corner.
+  // A star turns the same way at every corner too, but twice around: the turns must add up
+  // to one full turn.
   const std::vector<ClipPolyVertex>& v = m_contours.front().vertices;
-  for (std::size_t i = 0; i < v.size(); ++i)
-    if (v[i].edgeDirection.crossProduct(v[(i + 1) % v.size()].edgeDirection).dotProduct(m_normal) <
-        -1e-12)
-      return false;
+  double turning = 0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const OdGeVector3d& a = v[i].edgeDirection;
+    const OdGeVector3d& b = v[(i + 1) % v.size()].edgeDirection;
+    const double sine = a.crossProduct(b).dotProduct(m_normal);
+    if (sine < -1e-12) return false;
+    turning += std::atan2(sine, a.dotProduct(b));
+  }
+  if (turning > 3 * std::numbers::pi) return false;
   m_convex = true;
   return true;
 }

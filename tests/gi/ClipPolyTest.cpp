@@ -239,6 +239,21 @@ TEST(ClipPoly, ConcaveAndInvertedPolygonsClipThroughTheBooleanClipper) {
   EXPECT_TRUE(space.clipLoops(big));
   EXPECT_NEAR(area(big), 6.0, 1e-9) << "the whole arrow head, notch excluded";
 
+  // A five-pointed star drawn in one stroke turns left at every corner; under the even-odd
+  // rule its middle is outside, so cutting by its edge planes would keep exactly the wrong part.
+  std::vector<OdGePoint3d> star;
+  for (int k = 0; k < 5; ++k) {
+    const double angle = std::numbers::pi / 2 + k * 4 * std::numbers::pi / 5;
+    star.push_back({std::cos(angle), std::sin(angle), 0});
+  }
+  ClipSpace starred;
+  auto starPoly = polyOf(starred, {star});
+  EXPECT_FALSE(starPoly->isConvex());
+  EXPECT_FALSE(starred.containsPoint({0, 0, 0}));
+  ClipLoopList centre{loopOf(square(-0.1, -0.1, 0.1, 0.1))};
+  starred.clipLoops(centre);
+  EXPECT_TRUE(centre.empty());
+
   ClipSpace inverted;
   polyOf(inverted, {square(0, 0, 1, 1)}, {1});
   ClipLoopList around{loopOf(square(-1, -1, 2, 2, 3))};
