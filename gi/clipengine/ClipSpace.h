@@ -19,6 +19,7 @@
 #include "gi/clipengine/ClipPlaneCut.h"
 #include "gi/clipengine/ClipPoly.h"
 #include "gi/clipengine/ClipRecords.h"
+#include "gi/clipengine/ClipSectionCollector.h"
 #include "gi/clipengine/ClipShape.h"
 #include "gi/clipengine/PolyClip.h"
 
