@@ -82,6 +82,9 @@ class OdDbHatchImpl : public OdDbEntityImpl {
   // Marks with 0x100 every loop that traces the same segments as an earlier unmarked loop,
   // whichever way round and from whichever vertex.
   void markDuplicateLoops();
+  // The area filled under the island style: 5 "Invalid input" when a loop crosses itself or no
+  // loop counts.
+  OdResult computeArea(double& area) const;
 
   // Versions before R2004 have no gradient fields: saving for one copies the first gradient
   // colour into the entity colour (up to R2000) and, with round-trip saving on, keeps the
@@ -153,6 +156,8 @@ class OdDbHatch : public OdDbEntity {
   OdInt16 hatchStyle() const;
   void storeHatchStyle(OdInt16 style);
   bool fetchSolidFill() const;
+  // The area the hatch fills (holes taken away); 5 for a boundary that crosses itself.
+  OdResult area(double& area) const;
 
   // HPCOLOR, HPLAYER (made when missing) and HPTRANSPARENCY replace the colour, layer and
   // transparency a new hatch took from the drawing's current ones.

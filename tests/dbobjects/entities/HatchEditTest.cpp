@@ -380,3 +380,67 @@ TEST_F(HatchEditTest, NewHatchesTakeTheHatchDefaultsOverTheCurrentValues) {
   }
 }
 }  // namespace
+
+TEST_F(HatchEditTest, AreaAddsFilledLoopsAndTakesAwayHolesByTheIslandStyle) {
+  const std::vector<OdGePoint2d> outer{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+  const std::vector<OdGePoint2d> inner{{0.5, 0.5}, {1.5, 0.5}, {1.5, 1.5}, {0.5, 1.5}};
+  struct Case {
+    OdInt16 style;
+    double area;
+  };
+  for (const Case& c : {Case{0, 3.0}, Case{1, 4.0}, Case{2, 4.0}}) {
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline, outer, {});
+    hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kPolyline, inner, {});
+    hatch->storeHatchStyle(c.style);
+    double area = -1;
+    ASSERT_EQ(hatch->area(area), eOk) << c.style;
+    EXPECT_NEAR(area, c.area, 1e-12) << c.style;
+  }
+}
+
+TEST_F(HatchEditTest, AreaOfCurvedLoopsIsExact) {
+  // A half disc of radius 1 as a bulged polyline, and a full circle and an ellipse as edges (one
+  // of them clockwise), each measured on its own.
+  OdDbHatchPtr halfDisc = OdDbHatch::createObject();
+  halfDisc->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                    {{-1, 0}, {1, 0}}, {1.0, 0.0});
+  OdDbHatchPtr circle = OdDbHatch::createObject();
+  circle->addEdgeBoundaryLoop(OdDbHatchLoop::kExternal, {arc(5, 5, 2, 0, 2 * OdaPI, false)});
+  OdDbHatchPtr ellipseHatch = OdDbHatch::createObject();
+  ellipseHatch->addEdgeBoundaryLoop(OdDbHatchLoop::kExternal,
+                                    {ellipse(0, 0, OdGeVector2d(3, 0), 0.5, 0, 2 * OdaPI, true)});
+  // A square with one side bowed out by a half circle, its edges stored out of order.
+  OdDbHatchPtr bowed = OdDbHatch::createObject();
+  bowed->addEdgeBoundaryLoop(
+      OdDbHatchLoop::kExternal,
+      {line(0, 0, 2, 0), line(0, 2, 0, 0), line(2, 0, 2, 2), arc(1, 2, 1, 0, OdaPI, true)});
+  struct Case {
+    OdDbHatch* hatch;
+    double area;
+  };
+  for (const Case& c : {Case{halfDisc.get(), OdaPI / 2}, Case{circle.get(), 4 * OdaPI},
+                        Case{ellipseHatch.get(), 4.5 * OdaPI}, Case{bowed.get(), 4 + OdaPI / 2}}) {
+    double area = -1;
+    ASSERT_EQ(c.hatch->area(area), eOk);
+    EXPECT_NEAR(area, c.area, 1e-9);
+  }
+}
+
+TEST_F(HatchEditTest, AreaOfCrossingLoopsIsTheFillAndASelfCrossingLoopFails) {
+  // Two 2 x 2 squares overlapping in a 1 x 1 square: the fill leaves the overlap out.
+  OdDbHatchPtr overlapping = OdDbHatch::createObject();
+  overlapping->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                       {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {});
+  overlapping->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                       {{1, 1}, {3, 1}, {3, 3}, {1, 3}}, {});
+  double area = -1;
+  ASSERT_EQ(overlapping->area(area), eOk);
+  EXPECT_NEAR(area, 6.0, 1e-9);
+
+  OdDbHatchPtr bowTie = OdDbHatch::createObject();
+  bowTie->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                  {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {});
+  EXPECT_EQ(bowTie->area(area), eInvalidInput);
+  EXPECT_EQ(OdDbHatch::createObject()->area(area), eInvalidInput);  // no loop counts
+}
