@@ -5,6 +5,7 @@
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdResBuf.h"
 #include "gi/OdGiFill.h"
 #include "platform/ge/OdGeMatrix2d.h"
 #include "platform/ge/OdGePoint2d.h"
@@ -14,6 +15,9 @@
 
 // One boundary edge in the hatch plane, of the kind the files name (1 line, 2 circular arc,
 // 3 elliptical arc, 4 spline).
+class OdDbBlockReference;
+class OdDbHatch;
+
 struct OdDbHatchEdge {
   int kind = 1;
   OdGePoint2d start, end;  // line
@@ -44,6 +48,14 @@ struct OdDbHatchLoop {
 // One pattern line as DWG files store it (angle, base, offset, counted dashes); shared by the
 // hatch and the MPolygon, whose fill is a hatch.
 OdHatchPatternLine odDbReadDwgPatternLine(OdDbDwgFiler* filer);
+
+// The DWG form of a polyline loop's chain (bulge flag, closed flag, counted vertices) and of one
+// edge of the kind `edge.kind` names (the writer's kind byte included); the extended data that
+// keeps a hatch for old versions goes through them too.
+void odDbReadHatchPolyline(OdDbDwgFiler* filer, OdDbHatchLoop& loop);
+void odDbWriteHatchPolyline(OdDbDwgFiler* filer, const OdDbHatchLoop& loop);
+void odDbReadHatchEdge(OdDbDwgFiler* filer, OdDbHatchEdge& edge);
+void odDbWriteHatchEdge(OdDbDwgFiler* filer, const OdDbHatchEdge& edge);
 
 class OdDbHatchImpl : public OdDbEntityImpl {
  public:
@@ -96,6 +108,17 @@ class OdDbHatchImpl : public OdDbEntityImpl {
   // data throws and leaves the hatch and the xrecord as they were.
   void convertAfterLoad(OdDbObject* object, int format, int version) override;
   void readGradientRoundTrip(OdDbObject* object);
+
+  // The "ACAD" extended data that keeps the hatch on the block reference standing for it in
+  // files before R14: "HATCH" with the pattern (and the boundary handles of an associative
+  // hatch), then "R14_HATCH_DATA" with every field, loops and edges as extended-data items.
+  OdResBufPtr buildHatchXdata(const OdDbObject* hatch) const;
+  // Rebuilds the hatch from such data (the reference's properties, placed by its insertion):
+  // false when the data is not there or damaged (the hatch may then be half filled).
+  bool setFromHatchXdata(OdDbHatch* hatch, OdResBuf* first, const OdDbBlockReference* reference);
+
+ private:
+  void readHatchXdata(OdDbHatch* hatch, OdResBuf* first, const OdDbBlockReference* reference);
 };
 
 // The edge-level operations the hatch's loop editing and transforms share.
