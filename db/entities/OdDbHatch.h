@@ -7,6 +7,7 @@
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdResBuf.h"
 #include "gi/OdGiFill.h"
+#include "gi/OdGiHatchStrokes.h"
 #include "platform/ge/OdGeMatrix2d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -176,6 +177,9 @@ class OdDbHatch : public OdDbEntity {
   bool associative() const;
   // Switching it off detaches the hatch from its boundary objects and forgets them.
   void storeAssociative(bool associative);
+  // A new associative hatch becomes the persistent reactor of its boundary objects when it is
+  // closed; one that cannot be opened makes it non-associative instead.
+  void closeHook() override;
   OdInt16 hatchStyle() const;
   void storeHatchStyle(OdInt16 style);
   bool fetchSolidFill() const;
@@ -194,6 +198,20 @@ class OdDbHatch : public OdDbEntity {
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   // Any matrix: a copy may be scaled unevenly.
   OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
+  // The pattern strokes in the hatch plane, in the order the drawing gives them (their markers
+  // count from 1 in that order); none for a solid or gradient fill.
+  std::vector<OdGeHatchSegment> patternStrokes() const;
+  // Selection by stroke: edge paths whose index is a stroke's marker. 5 for a fill, 189 for
+  // another kind of path, 28 for a marker that names no stroke.
+  OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                           const OdGePoint3d& pickPoint,
+                                           const OdGeMatrix3d& viewXform,
+                                           OdDbFullSubentPathArray& paths,
+                                           const OdDbObjectIdArray* insertStack) const override;
+  OdResult getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                           OdGsMarkerArray& markers) const override;
+  // The stroke as a line in world coordinates; null for anything else.
+  OdDbEntityPtr subentityObjectDefault(const OdDbFullSubentPath& path) const override;
   // The drawing as entities: strokes as lines, each piece of a solid fill a solid.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 

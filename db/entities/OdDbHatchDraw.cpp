@@ -59,15 +59,40 @@ struct WorldDashes : OdGeHatchDashTaker {
   OdGiWorldGeometry& geometry;
   const OdGeMatrix3d& toWorld;
   double elevation;
+  // Strokes are numbered from 1 in the order they are drawn: the number is their marker.
+  OdGiSubEntityTraits* markers = nullptr;
+  OdInt32 marker = 0;
   WorldDashes(OdGiWorldGeometry& g, const OdGeMatrix3d& m, double z)
       : geometry(g), toWorld(m), elevation(z) {}
   bool addDash(const OdGePoint2d& a, const OdGePoint2d& b) override {
+    if (markers) markers->assignSelectionMarker(++marker);
     const OdGePoint3d points[2] = {toWorld * OdGePoint3d(a.x, a.y, elevation),
                                    toWorld * OdGePoint3d(b.x, b.y, elevation)};
     geometry.drawPolyline(2, points);
     return true;
   }
 };
+
+struct CollectedDashes : OdGeHatchDashTaker {
+  std::vector<OdGeHatchSegment> strokes;
+  bool addDash(const OdGePoint2d& a, const OdGePoint2d& b) override {
+    strokes.push_back({a, b});
+    return true;
+  }
+};
+
+// The strokes of a pattern hatch, in drawing order; families past the density limit give none.
+OdResult strokePattern(const OdDbHatch* hatch, const OdDbHatchFlattened& boundary,
+                       const OdGeHatchTolerance& tolerance, OdGeHatchDashTaker& taker) {
+  const OdDbHatchImpl* impl = hatch->hatchImpl();
+  OdHatchPattern lines = impl->m_patternLines;
+  if (lines.empty()) {
+    const OdDbDatabase* db = hatch->hostDatabase();
+    lines = patternFor(*impl, db && db->getMEASUREMENT() != 0);
+  }
+  return odComputeHatchLineStrokes(lines, boundary.segments, boundary.flags, tolerance,
+                                   impl->m_hatchStyle, kDensityLimit, taker);
+}
 
 std::vector<OdGeHatchTrapezoid> fillPieces(const OdDbHatchFlattened& boundary, int style,
                                            const OdGeHatchTolerance& tolerance) {
@@ -165,16 +190,24 @@ bool OdDbHatch::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     drawFill(worldDraw, pieces, toWorld, impl->m_elevation);
     return true;
   }
-  OdHatchPattern lines = impl->m_patternLines;
-  if (lines.empty()) {
-    const OdDbDatabase* db = hostDatabase();
-    lines = patternFor(*impl, db && db->getMEASUREMENT() != 0);
-  }
   WorldDashes dashes(worldDraw->worldGeometry(), toWorld, impl->m_elevation);
-  const OdResult result =
-      odComputeHatchLineStrokes(lines, boundary.segments, boundary.flags, tolerance,
-                                impl->m_hatchStyle, kDensityLimit, dashes);
+  dashes.markers = &worldDraw->entityTraits();
+  const OdResult result = strokePattern(this, boundary, tolerance, dashes);
   // A pattern too fine for its area shows as its outline rather than as nothing.
-  if (result != eOk) drawBoundary(worldDraw, boundary, toWorld, impl->m_elevation);
+  if (result != eOk) {
+    worldDraw->entityTraits().assignSelectionMarker(0);
+    drawBoundary(worldDraw, boundary, toWorld, impl->m_elevation);
+  }
   return true;
+}
+
+std::vector<OdGeHatchSegment> OdDbHatch::patternStrokes() const {
+  assertReadEnabled();
+  const OdDbHatchImpl* impl = hatchImpl();
+  if (impl->m_solidFill || impl->m_gradient) return {};
+  const OdDbHatchFlattened boundary = odDbFlattenHatchLoops(impl->m_loops);
+  CollectedDashes dashes;
+  if (!boundary.segments.empty())
+    strokePattern(this, boundary, odDbHatchFillTolerance(boundary), dashes);
+  return std::move(dashes.strokes);
 }

@@ -444,3 +444,74 @@ TEST_F(HatchEditTest, AreaOfCrossingLoopsIsTheFillAndASelfCrossingLoopFails) {
   EXPECT_EQ(bowTie->area(area), eInvalidInput);
   EXPECT_EQ(OdDbHatch::createObject()->area(area), eInvalidInput);  // no loop counts
 }
+
+TEST_F(HatchEditTest, StrokesAreSelectedByTheirMarkerAndComeOutAsWorldLines) {
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  OdDbHatchImpl* impl = hatch->hatchImpl();
+  impl->m_elevation = 2.0;
+  OdHatchPatternLine across;
+  across.offsetY = 1.0;  // horizontal lines one unit apart
+  impl->m_patternLines.append(across);
+  hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                 {{0, 0.5}, {4, 0.5}, {4, 3.5}, {0, 3.5}}, {});
+  const std::vector<OdGeHatchSegment> strokes = hatch->patternStrokes();
+  ASSERT_EQ(strokes.size(), 3u);  // at y = 1, 2, 3
+  const OdGsMarker last = OdGsMarker(strokes.size());
+
+  struct Case {
+    OdDb::SubentType type;
+    OdGsMarker marker;
+    OdResult result;
+  };
+  for (const Case& c :
+       {Case{OdDb::kEdgeSubentType, last, eOk}, Case{OdDb::kEdgeSubentType, 0, eInvalidIndex},
+        Case{OdDb::kEdgeSubentType, last + 1, eInvalidIndex},
+        Case{OdDb::kFaceSubentType, 1, eWrongSubentityType}}) {
+    OdDbFullSubentPathArray paths;
+    EXPECT_EQ(hatch->getSubentPathsAtGsMarkerDefault(c.type, c.marker, OdGePoint3d(),
+                                                     OdGeMatrix3d(), paths, nullptr),
+              c.result)
+        << c.marker;
+    EXPECT_EQ(paths.size(), c.result == eOk ? 1u : 0u);
+  }
+  OdDbFullSubentPath path;
+  path.subentId = {OdDb::kEdgeSubentType, 1};
+  OdGsMarkerArray markers;
+  EXPECT_EQ(hatch->getGsMarkersAtSubentPathDefault(path, markers), eOk);
+  EXPECT_EQ(markers.size(), 1u);
+  OdDbEntityPtr piece = hatch->subentityObjectDefault(path);
+  auto* stroke = dynamic_cast<OdDbLine*>(piece.get());
+  ASSERT_NE(stroke, nullptr);
+  expectSamePoint(stroke->startPointValue(), world(hatch.get(), strokes[0].start), "start");
+  EXPECT_NEAR(stroke->startPointValue().z, 2.0, 1e-12);
+  path.subentId.index = last + 1;
+  EXPECT_TRUE(hatch->subentityObjectDefault(path).isNull());
+
+  impl->m_solidFill = 1;
+  OdDbFullSubentPathArray paths;
+  EXPECT_EQ(hatch->getSubentPathsAtGsMarkerDefault(OdDb::kEdgeSubentType, 1, OdGePoint3d(),
+                                                   OdGeMatrix3d(), paths, nullptr),
+            eInvalidInput);
+}
+
+TEST_F(HatchEditTest, ANewAssociativeHatchBecomesItsBoundarysReactorWhenClosed) {
+  const OdDbObjectId a = addLine(m_db->idOfModelSpaceBlock(), {0, 0, 0}, {2, 0, 0});
+  const OdDbObjectId b = addLine(m_db->idOfModelSpaceBlock(), {2, 0, 0}, {0, 2, 0});
+  const OdDbObjectId c = addLine(m_db->idOfModelSpaceBlock(), {0, 2, 0}, {0, 0, 0});
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  hatch->appendLoopFromObjects(OdDbHatchLoop::kExternal, {a, b, c});  // no id yet
+  appendToModelSpace(hatch.get());
+  hatch->downgradeToRead();
+  for (const OdDbObjectId& id : {a, b, c})
+    EXPECT_TRUE(id.openObject()->hasPersistentReactor(hatch->selfId()));
+  EXPECT_TRUE(hatch->associative());
+
+  // A boundary object gone by then: the hatch lets go of its boundary instead.
+  OdDbHatchPtr orphan = OdDbHatch::createObject();
+  orphan->appendLoopFromObjects(OdDbHatchLoop::kExternal, {a, b, c});
+  c.openObject(OdDb::kForWrite)->setErasedState(true);
+  appendToModelSpace(orphan.get());
+  orphan->downgradeToRead();
+  EXPECT_FALSE(orphan->associative());
+  EXPECT_TRUE(orphan->hatchImpl()->m_loops[0].sources.empty());
+}
