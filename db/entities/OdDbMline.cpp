@@ -4,6 +4,7 @@
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/entities/OdGiDrawObjectForExplode.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbMlineStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -98,6 +99,22 @@ void OdDbMline::appendVertex(const OdGePoint3d& position) {
   if (style.isNull()) return;
   impl->m_lineCount = OdUInt8(style->numElements() % 256);
   impl->recompute(*style);
+}
+
+void OdDbMline::moveVertexAt(int index, const OdGePoint3d& position) {
+  assertWriteEnabled();
+  OdDbMlineImpl* impl = mlineImpl();
+  if (impl->m_vertices.empty()) throw OdError(eNotApplicable);
+  if (index < 0 || std::size_t(index) >= impl->m_vertices.size()) throw OdError(eInvalidIndex);
+  OdDbMlineStylePtr style = impl->openStyle(hostDatabase());
+  if (style.isNull()) throw OdError(eInvalidInput);
+  impl->m_vertices[std::size_t(index)].position = position;
+  impl->updateVertex(*style, std::size_t(index));
+}
+
+OdResult OdDbMline::explodeDefault(OdRxObjectPtrArray& pieces) const {
+  assertReadEnabled();
+  return odExplodeGeometry(this, pieces);
 }
 
 void OdDbMline::applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) {
