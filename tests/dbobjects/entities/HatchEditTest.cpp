@@ -4,9 +4,11 @@
 #include "OldPolylineTestSupport.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
+#include "db/tables/OdDbViewport.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
@@ -514,4 +516,30 @@ TEST_F(HatchEditTest, ANewAssociativeHatchBecomesItsBoundarysReactorWhenClosed) 
   orphan->downgradeToRead();
   EXPECT_FALSE(orphan->associative());
   EXPECT_TRUE(orphan->hatchImpl()->m_loops[0].sources.empty());
+}
+
+TEST_F(HatchEditTest, ViewportsAndFacesBoundByTheirOutlineAndOnlyAFirstTextMakesATextBox) {
+  OdDbViewportPtr viewport = OdDbViewport::createObject();
+  viewport->setCenterPoint(OdGePoint3d(5, 5, 0));
+  viewport->setWidth(4);
+  viewport->setHeight(2);
+  appendToModelSpace(viewport.get());
+  OdDbFacePtr face = OdDbFace::createObject();
+  for (int i = 0; i < 4; ++i)
+    face->setVertexAt(i, OdGePoint3d(i == 1 || i == 2 ? 1 : 0, i >= 2 ? 1 : 0, 0));
+  appendToModelSpace(face.get());
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  hatch->appendLoopFromObjects(OdDbHatchLoop::kExternal, {viewport->selfId()});
+  hatch->appendLoopFromObjects(0, {face->selfId()});
+  ASSERT_EQ(hatch->numLoops(), 2);
+  const std::vector<OdDbHatchEdge>& box = hatch->boundaryLoopEdges(0);
+  ASSERT_EQ(box.size(), 4u);
+  EXPECT_EQ(box[0].start, OdGePoint2d(3, 4));
+  EXPECT_EQ(box[1].start, OdGePoint2d(3, 6));
+  EXPECT_EQ(box[3].end, OdGePoint2d(3, 4));
+  EXPECT_EQ(hatch->boundaryLoopEdges(1).size(), 4u);
+  EXPECT_EQ(hatch->boundaryLoopKind(0), OdDbHatchLoop::kExternal);  // no text box bit
+  double area = 0;
+  ASSERT_EQ(hatch->area(area), eOk);
+  EXPECT_NEAR(area, 8 + 1, 1e-9);  // two loops apart: both filled
 }
