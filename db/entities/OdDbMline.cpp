@@ -129,6 +129,13 @@ void OdDbMline::applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate
   impl->m_referenceOffset = OdDbMlineImpl::kUnknownOffset;
 }
 
+OdResult OdDbMline::getTransformedCopyDefault(const OdGeMatrix3d& xform,
+                                              OdDbEntityPtr& copy) const {
+  // A stretched multiline is no multiline: its pieces can be stretched instead.
+  if (!xform.isUniScaledOrtho()) return eExplodeBeforeTransform;
+  return OdDbEntity::getTransformedCopyDefault(xform, copy);
+}
+
 OdResult OdDbMline::transformByDefault(const OdGeMatrix3d& xform) {
   if (!xform.isUniScaledOrtho()) return eCannotScaleNonUniformly;
   assertWriteEnabled();

@@ -107,6 +107,8 @@ class OdDbMline : public OdDbEntity {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void auditObject(OdDbAuditInfo* auditInfo) override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // 135 "Explode before transform" for a matrix that does not scale evenly.
+  OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
   bool isPlanar() const override { return true; }
 
   OdDbMlineImpl* mlineImpl() const {

@@ -8,6 +8,7 @@
 #include "db/tables/OdDbMlineStyle.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGeMatrix3d.h"
 #include "tests/support/ErrorCode.h"
 #include "tests/support/RecordingGeometry.h"
 
