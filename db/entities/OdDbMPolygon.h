@@ -40,6 +40,13 @@ class OdDbMPolygon : public OdDbEntity {
   // a last vertex equal to the first is dropped. 28 "Invalid index" for no vertices.
   OdResult appendLoop(const std::vector<OdGePoint2d>& vertices, const std::vector<double>& bulges);
   OdGeVector2d patternOriginOffset() const;
+  // As appendLoop; with `rejectCrossing`, a loop that meets an existing one (within
+  // `tolerance`) is refused with 7 "Ambiguous input" before anything changes.
+  OdResult addLoop(const std::vector<OdGePoint2d>& vertices, const std::vector<double>& bulges,
+                   bool rejectCrossing, double tolerance);
+  // As addLoop at `index` (the count appends; 28 "Invalid index" beyond it).
+  OdResult insertLoop(int index, const std::vector<OdGePoint2d>& vertices,
+                      const std::vector<double>& bulges, bool rejectCrossing, double tolerance);
   // 28 "Invalid index" for an index outside the loops.
   OdResult eraseLoop(int index);
   // 0 counter-clockwise, 1 clockwise (or no area), 2 marked; 5 "Invalid input" for a bad index.
@@ -75,6 +82,8 @@ class OdDbMPolygon : public OdDbEntity {
   explicit OdDbMPolygon(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
 
  private:
+  bool crossesLoops(const std::vector<OdGePoint2d>& vertices, const std::vector<double>& bulges,
+                    double tolerance) const;
   // A world point in the loops' coordinates (plane, less the origin offset).
   OdGePoint2d pointInPlane(const OdGePoint3d& point) const;
 };

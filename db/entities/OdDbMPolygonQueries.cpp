@@ -104,6 +104,90 @@ int rayCrossings(const OdDbHatchLoop& loop, const OdGePoint2d& p, double toleran
   return crossings;
 }
 
+// One segment of a loop: straight, or the arc of its bulge.
+struct Piece {
+  OdGePoint2d a, b;
+  bool straight = true;
+  Arc arc;
+};
+Piece pieceOf(const OdGePoint2d& a, const OdGePoint2d& b, double bulge) {
+  Piece piece;
+  piece.a = a;
+  piece.b = b;
+  if (std::fabs(bulge) > kStraight && !a.isEqualTo(b)) {
+    piece.straight = false;
+    piece.arc = arcOf(a, b, bulge);
+  }
+  return piece;
+}
+
+bool onStraight(const Piece& s, const OdGePoint2d& p, double tolerance) {
+  return onSegment(s.a, s.b, 0.0, p, tolerance);
+}
+bool onPiece(const Piece& piece, const OdGePoint2d& p, double tolerance) {
+  if (piece.straight) return onStraight(piece, p, tolerance);
+  return std::fabs((p - piece.arc.center).length() - piece.arc.radius) <= tolerance &&
+         onArcSweep(piece.arc, p, tolerance);
+}
+
+// Points where the line through a straight piece meets a circle.
+std::vector<OdGePoint2d> lineCircle(const Piece& s, const OdGePoint2d& c, double r,
+                                    double tolerance) {
+  const OdGeVector2d d = s.b - s.a;
+  const double length = d.length();
+  if (length <= tolerance) return {s.a};
+  const OdGeVector2d u = d / length;
+  const double t = (c - s.a).dotProduct(u);
+  const OdGePoint2d foot = s.a + u * t;
+  const double distance = (c - foot).length();
+  if (distance > r + tolerance) return {};
+  const double h = std::sqrt(std::max(0.0, r * r - distance * distance));
+  return {foot - u * h, foot + u * h};
+}
+
+bool piecesMeet(const Piece& p, const Piece& q, double tolerance) {
+  if (p.straight && q.straight) {
+    const OdGeVector2d dp = p.b - p.a, dq = q.b - q.a;
+    const double denom = cross(dp, dq);
+    if (std::fabs(denom) <= tolerance * dp.length() * dq.length()) {
+      // Parallel: they meet only where one touches the other.
+      return onStraight(p, q.a, tolerance) || onStraight(p, q.b, tolerance) ||
+             onStraight(q, p.a, tolerance) || onStraight(q, p.b, tolerance);
+    }
+    const double t = cross(q.a - p.a, dq) / denom;
+    const OdGePoint2d x = p.a + dp * t;
+    return onStraight(p, x, tolerance) && onStraight(q, x, tolerance);
+  }
+  if (p.straight != q.straight) {
+    const Piece& s = p.straight ? p : q;
+    const Piece& a = p.straight ? q : p;
+    for (const OdGePoint2d& x : lineCircle(s, a.arc.center, a.arc.radius, tolerance))
+      if (onStraight(s, x, tolerance) && onPiece(a, x, tolerance)) return true;
+    return false;
+  }
+  const OdGeVector2d between = q.arc.center - p.arc.center;
+  const double d = between.length();
+  const double r0 = p.arc.radius, r1 = q.arc.radius;
+  if (d > r0 + r1 + tolerance || d < std::fabs(r0 - r1) - tolerance) return false;
+  if (d <= tolerance) return false;  // same centre: equal circles overlap only along arcs
+  const double along = (d * d + r0 * r0 - r1 * r1) / (2 * d);
+  const double h = std::sqrt(std::max(0.0, r0 * r0 - along * along));
+  const OdGeVector2d u = between / d, v(-u.y, u.x);
+  for (const OdGePoint2d& x : {p.arc.center + u * along + v * h, p.arc.center + u * along - v * h})
+    if (onPiece(p, x, tolerance) && onPiece(q, x, tolerance)) return true;
+  return false;
+}
+
+std::vector<Piece> piecesOf(const std::vector<OdGePoint2d>& vertices,
+                            const std::vector<double>& bulges) {
+  std::vector<Piece> pieces;
+  const std::size_t n = vertices.size();
+  for (std::size_t i = 0; i < n; ++i)
+    pieces.push_back(
+        pieceOf(vertices[i], vertices[(i + 1) % n], i < bulges.size() ? bulges[i] : 0.0));
+  return pieces;
+}
+
 double signedArea(const OdDbHatchLoop& loop) {
   const std::size_t n = loop.vertices.size();
   if (n < 2) return 0.0;
@@ -128,6 +212,38 @@ OdGePoint2d OdDbMPolygon::pointInPlane(const OdGePoint3d& point) const {
   const OdDbMPolygonImpl* impl = mpolygonImpl();
   const OdGePoint3d p = OdGeMatrix3d::worldToPlane(impl->fill().m_normal) * point;
   return OdGePoint2d(p.x - impl->m_originOffset.x, p.y - impl->m_originOffset.y);
+}
+
+bool OdDbMPolygon::crossesLoops(const std::vector<OdGePoint2d>& vertices,
+                                const std::vector<double>& bulges, double tolerance) const {
+  const std::vector<Piece> added = piecesOf(vertices, bulges);
+  for (const OdDbHatchLoop& loop : mpolygonImpl()->fill().m_loops)
+    for (const Piece& existing : piecesOf(loop.vertices, loop.bulges))
+      for (const Piece& piece : added)
+        if (piecesMeet(existing, piece, tolerance)) return true;
+  return false;
+}
+
+OdResult OdDbMPolygon::addLoop(const std::vector<OdGePoint2d>& vertices,
+                               const std::vector<double>& bulges, bool rejectCrossing,
+                               double tolerance) {
+  return insertLoop(loopCount(), vertices, bulges, rejectCrossing, tolerance);
+}
+
+OdResult OdDbMPolygon::insertLoop(int index, const std::vector<OdGePoint2d>& vertices,
+                                  const std::vector<double>& bulges, bool rejectCrossing,
+                                  double tolerance) {
+  assertWriteEnabled();
+  if (index < 0 || index > loopCount()) return eInvalidIndex;
+  if (rejectCrossing && crossesLoops(vertices, bulges, tolerance)) return eAmbiguousInput;
+  const OdResult result = appendLoop(vertices, bulges);
+  if (result != eOk || index == loopCount() - 1) return result;
+  OdDbMPolygonImpl* impl = mpolygonImpl();
+  std::vector<OdDbHatchLoop>& loops = impl->fill().m_loops;
+  std::rotate(loops.begin() + index, loops.end() - 1, loops.end());
+  impl->m_loopMarkers.pop_back();
+  impl->m_loopMarkers.insert(impl->m_loopMarkers.begin() + index, false);
+  return eOk;
 }
 
 OdResult OdDbMPolygon::eraseLoop(int index) {

@@ -259,3 +259,36 @@ TEST_F(MPolygonTest, AreaExplodeAndTransformWorkOnTheLoops) {
   uneven(0, 0) = 2.0;
   EXPECT_EQ(p->transformBy(uneven), eCannotScaleNonUniformly);
 }
+
+TEST_F(MPolygonTest, ALoopCrossingAnotherIsRefusedWhenAskedAndInsertedLoopsKeepTheirPlace) {
+  OdDbMPolygonPtr p = OdDbMPolygon::createObject();
+  ASSERT_EQ(p->addLoop({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0.5, 0, 0}, true, 1e-9), eOk);
+  struct Case {
+    const char* what;
+    std::vector<OdGePoint2d> vertices;
+    std::vector<double> bulges;
+    OdResult result;
+  };
+  for (const Case& c : {
+           Case{"inside", {{4, 4}, {6, 4}, {5, 6}}, {}, eOk},
+           Case{"across a straight side", {{-1, 4}, {1, 4}, {1, 6}}, {}, eAmbiguousInput},
+           Case{"across the bulged side", {{11, 4}, {13, 4}, {13, 6}}, {}, eAmbiguousInput},
+           Case{"an arc across a side", {{-1, 3}, {-1, 7}}, {1.0, 0}, eAmbiguousInput},
+           Case{"the same arc bent away", {{-1, 3}, {-1, 7}}, {-1.0, 0}, eOk},
+           Case{"outside the bump", {{13, 0}, {14, 0}, {14, 1}}, {}, eOk},
+       }) {
+    OdDbMPolygonPtr copy = OdDbMPolygon::createObject();
+    copy->addLoop({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0.5, 0, 0}, false, 1e-9);
+    EXPECT_EQ(copy->addLoop(c.vertices, c.bulges, true, 1e-9), c.result) << c.what;
+    EXPECT_EQ(copy->loopCount(), c.result == eOk ? 2 : 1) << c.what;
+  }
+  // Not asked to check, a crossing loop goes in.
+  EXPECT_EQ(p->addLoop({{-1, 4}, {1, 4}, {1, 6}}, {}, false, 1e-9), eOk);
+  EXPECT_EQ(p->insertLoop(0, {{4, 4}, {6, 4}, {5, 6}}, {}, false, 1e-9), eOk);
+  EXPECT_EQ(p->insertLoop(4, {{4, 4}, {6, 4}, {5, 6}}, {}, false, 1e-9), eInvalidIndex);
+  std::vector<OdGePoint2d> vertices;
+  std::vector<double> bulges;
+  ASSERT_EQ(p->loopGeometryAt(0, vertices, bulges), eOk);
+  EXPECT_EQ(vertices.front(), OdGePoint2d(4, 4));
+  EXPECT_EQ(p->mpolygonImpl()->m_loopMarkers.size(), 3u);
+}
