@@ -12,6 +12,7 @@
 #include "gi/OdGiSharedTables.h"
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
+#include "gi/linetypers/OdGiDgLinetyper.h"
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
@@ -42,6 +43,7 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiLinetypeApplier>(),
       odGiClassEntry<OdGiLinetyper>(),
       odGiClassEntry<OdGiLinetypeRedir>(),
+      odGiClassEntry<OdGiDgLinetyper>(),
       odGiClassEntry<OdGiPlotGenerator>(),
   };
   return list;
@@ -53,6 +55,7 @@ const std::vector<OdGiClassEntry>& registrations() {
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
       &OdGiPlotGenerator::rxUninitClass,
+      &OdGiDgLinetyper::rxUninitClass,
       &OdGiLinetypeRedir::rxUninitClass,
       &OdGiLinetyper::rxUninitClass,
       &OdGiLinetypeApplier::rxUninitClass,
