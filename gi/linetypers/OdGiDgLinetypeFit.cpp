@@ -161,11 +161,14 @@ OdGiDgLinetypeApplierImpl::Fit OdGiDgLinetypeApplierImpl::fitComponent(
   } else if (m_scalableCount) {
     S *= s;
   }
+  const double unscaled = P;
   P *= s;
   m_stretchRatio = -1.0;
   m_repetitions = 0;
   m_phase = 0.0;
   m_fitMode = fitModeOf(component);
+  // A pattern that the scale shrank to nothing is drawn solid, as any pattern too dense to show.
+  if (isZero(P) && !isZero(unscaled)) return Fit::kTooDense;
   if (isZero(P)) return component.strokes.empty() ? Fit::kFailed : Fit::kOk;
   if (!std::isfinite(P)) return Fit::kFailed;
 
