@@ -43,7 +43,7 @@ class DashDotSymbols : public KxTestDrawableBase {
       for (double length : {1.2, 0.3, 0.0, 0.3}) {
         DgLinetypeStroke stroke;
         stroke.length = length;
-        stroke.flags = component.strokes.size() % 2 ? 0 : DgLinetypeStroke::kDash;
+        stroke.flags = component.strokes.size() % 2 ? 0u : OdUInt32(DgLinetypeStroke::kDash);
         component.strokes.push_back(stroke);
         component.nominalLength += length;
       }
@@ -65,7 +65,7 @@ class CountingSink : public OdGiGeometrySimplifier {
 };
 
 template <class Linetype>
-void dashCurves(benchmark::State& state, OdRxClass* linetyperClass) {
+void dashCurves(benchmark::State& state, OdRxClass* (*linetyperClass)()) {
   OdStaticRxObject<OdPlainSystemServices> services;
   odInitialize(&services);
   odgiRegisterDrawableClasses();
@@ -77,7 +77,7 @@ void dashCurves(benchmark::State& state, OdRxClass* linetyperClass) {
     drawing.context.drawables[linetype.id] = &linetype;
     KxTraitsConveyorContext context;
     context.gi = &drawing.context;
-    OdRxObjectPtr made = (linetyperClass ? linetyperClass : OdGiLinetyper::desc())->create();
+    OdRxObjectPtr made = linetyperClass()->create();
     OdGiLinetyperPtr node = OdGiLinetyper::cast(made.get());
     node->attachConveyorContext(&context);
     node->useFixedDeviations(OdArray<double>{0.01, 0.01, 0.01, 0.01, 0.01});
@@ -119,10 +119,10 @@ void dashCurves(benchmark::State& state, OdRxClass* linetyperClass) {
   odUninitialize();
 }
 
-void BM_DashedCurves(benchmark::State& state) { dashCurves<DashDot>(state, nullptr); }
+void BM_DashedCurves(benchmark::State& state) { dashCurves<DashDot>(state, &OdGiLinetyper::desc); }
 
 void BM_SymbolDashedCurves(benchmark::State& state) {
-  dashCurves<DashDotSymbols>(state, OdGiDgLinetyper::desc());
+  dashCurves<DashDotSymbols>(state, &OdGiDgLinetyper::desc);
 }
 
 }  // namespace
