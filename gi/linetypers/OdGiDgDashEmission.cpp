@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include "gi/OdGiSimplifierTraitsScope.h"
+#include "gi/linetypers/OdGiDgCurveMath.h"
 #include "gi/linetypers/OdGiDgLinetyperImpl.h"
 #include "gi/linetypers/OdGiDgOffsetCurve.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"
@@ -15,16 +16,6 @@ namespace {
 constexpr double kZero = 1e-10;
 constexpr double kGlobal = 1e-10;
 constexpr int kMaxCapPoints = 256;
-
-OdGeVector3d derivativeAt(const OdGeCurve3d& curve, double param) {
-  OdGeVector3dArray d;
-  curve.evalPoint(param, 1, d);
-  return d.empty() ? OdGeVector3d() : d[0];
-}
-
-OdGeVector3d unit(const OdGeVector3d& v) {
-  return v.length() > kGlobal ? v / v.length() : OdGeVector3d();
-}
 
 int segmentIndexAt(const OdGeCurve3d& curve, double param) {
   if (curve.type() == OdGe::kPolyline3d) {
@@ -135,7 +126,7 @@ void OdGiDgLinetyperImpl::takeDgDot(double param, const DgLinetypeStroke&) {
   OdGiTraitsScope scope(m_traits, drawing());
   scope.setLineWeight(0);
   const OdGePoint3d p = curve->evalPoint(param);
-  const OdGeVector3d h = unit(derivativeAt(*curve, param)) * (w / 2);
+  const OdGeVector3d h = odGiDgUnit(odGiDgDerivativeAt(*curve, param)) * (w / 2);
   const OdGePoint3d across[2] = {p - h, p + h};
   destination().drawPolyline(2, across, m_normalMissing ? nullptr : &m_normal, m_extrusion, -1);
 }
@@ -236,27 +227,27 @@ void OdGiDgLinetyperImpl::takeDgDash(double from, double to, const DgLinetypeStr
     if (endClamp) {
       const double e = *endClamp, from0 = startClamp.value_or(from);
       endPoint = curve->evalPoint(e);
-      const OdGeVector3d t = derivativeAt(*curve, e);
+      const OdGeVector3d t = odGiDgDerivativeAt(*curve, e);
       endNormal = -t;
       const double D = (m_dashParams.last() - m_dashParams.first()) / (e - from0) * (to - e);
       if (rigid) {
         m_dashPoints.removeLast();
         m_dashParams.removeLast();
       }
-      m_dashPoints.append(endPoint + unit(t) * D);
+      m_dashPoints.append(endPoint + odGiDgUnit(t) * D);
       m_dashParams.append(m_dashParams.isEmpty() ? e + D : m_dashParams.last() + D);
     }
     if (startClamp) {
       const double s = *startClamp;
       startPoint = curve->evalPoint(s);
-      const OdGeVector3d t = derivativeAt(*curve, s);
+      const OdGeVector3d t = odGiDgDerivativeAt(*curve, s);
       startNormal = t;
       const double D = (m_dashParams.last() - m_dashParams.first()) / (to - s) * (s - from);
       if (rigid) {
         m_dashPoints.removeAt(0);
         m_dashParams.removeAt(0);
       }
-      m_dashPoints.insertAt(0, startPoint - unit(t) * D);
+      m_dashPoints.insertAt(0, startPoint - odGiDgUnit(t) * D);
       m_dashParams.insertAt(0, m_dashParams.isEmpty() ? s - D : m_dashParams.first() - D);
     }
   };
@@ -382,12 +373,12 @@ void OdGiDgLinetyperImpl::buildWideOutline(OdGePoint3dArray& outline,
 
   for (const OdGePoint3d& p : rights) outline.append(p);
   if (std::fabs(he) > kZero)
-    appendCap(outline, stroke, points[n - 1], unit(points[n - 1] - points[n - 2]), perp, he, left,
-              right, true);
+    appendCap(outline, stroke, points[n - 1], odGiDgUnit(points[n - 1] - points[n - 2]), perp, he,
+              left, right, true);
   for (std::size_t i = n; i-- > 0;) outline.append(lefts[i]);
   if (std::fabs(hs) > kZero)
-    appendCap(outline, stroke, points[0], unit(points[1] - points[0]), firstPerp, hs, left, right,
-              false);
+    appendCap(outline, stroke, points[0], odGiDgUnit(points[1] - points[0]), firstPerp, hs, left,
+              right, false);
 }
 
 void OdGiDgLinetyperImpl::appendCap(OdGePoint3dArray& outline, const DgLinetypeStroke& stroke,

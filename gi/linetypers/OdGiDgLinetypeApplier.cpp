@@ -36,6 +36,7 @@ struct OdGiDgLinetypeApplierImpl::Saved {
     self.m_curve = curve;
     self.m_interval = interval;
     self.m_scale = scale;
+    self.m_flags = flags;
     if (self.m_modifiers) self.m_modifiers->state = modifierState;
     if (self.m_dgTaker) self.m_dgTaker->setCurrentCurve(curve);
   }

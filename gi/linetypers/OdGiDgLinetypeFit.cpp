@@ -1,6 +1,7 @@
 // Fitting a symbol linetype component to a curve and walking it stroke by stroke.
 #include <algorithm>
 #include <cmath>
+#include "gi/linetypers/OdGiDgCurveMath.h"
 #include "gi/linetypers/OdGiDgLinetypeApplier.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
@@ -24,9 +25,7 @@ bool isPlainContinuous(const DgLinetypeComponent& c) {
 }
 
 double speedAt(const OdGeCurve3d& curve, double param) {
-  OdGeVector3dArray d;
-  curve.evalPoint(param, 1, d);
-  return d.empty() ? 0.0 : d[0].length();
+  return odGiDgDerivativeAt(curve, param).length();
 }
 
 // Roots of |a + u (b - a) - centre| = radius in units of the segment, smaller first; false when

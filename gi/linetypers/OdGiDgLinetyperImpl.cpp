@@ -4,6 +4,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiPolyline.h"
+#include "gi/linetypers/OdGiDgCurveMath.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -52,13 +53,6 @@ class ThinPolyline : public OdStaticRxObject<OdGiPolyline> {
  private:
   const OdGiPolyline& m_polyline;
 };
-
-double largestAxis(const OdGeMatrix3d& m) {
-  double best = 0.0;
-  for (int c = 0; c < 3; ++c)
-    best = std::max(best, OdGeVector3d(m(0, c), m(1, c), m(2, c)).length());
-  return best;
-}
 
 }  // namespace
 
@@ -111,7 +105,7 @@ void OdGiDgLinetyperImpl::DgTraits::setComponents(DgLinetypeComponentsPtr compon
 
 double OdGiDgLinetyperImpl::modelScale() const {
   if (!drawing()) return 1.0;
-  return largestAxis(drawing()->modelToWorldMatrix());
+  return odGiDgLargestAxis(drawing()->modelToWorldMatrix());
 }
 
 // Opens the linetype and lets its provider fill `data`.

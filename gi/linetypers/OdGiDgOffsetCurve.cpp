@@ -1,6 +1,7 @@
 #include "gi/linetypers/OdGiDgOffsetCurve.h"
 #include <cmath>
 #include <numbers>
+#include "gi/linetypers/OdGiDgCurveMath.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
@@ -13,12 +14,6 @@ constexpr double kGlobal = 1e-10;
 
 bool samePoint(const OdGePoint3d& a, const OdGePoint3d& b) { return a.distanceTo(b) <= kGlobal; }
 
-OdGeVector3d firstDerivative(const OdGeCurve3d& curve, double param) {
-  OdGeVector3dArray d;
-  curve.evalPoint(param, 1, d);
-  return d.empty() ? OdGeVector3d() : d[0];
-}
-
 // A concentric copy of a circular or elliptic arc, its radii changed so that a positive
 // distance lies to the left of the direction of travel.
 std::unique_ptr<OdGeCurve3d> offsetArc(const OdGeCurve3d& arc, const OdGePoint3d& centre,
@@ -26,7 +21,7 @@ std::unique_ptr<OdGeCurve3d> offsetArc(const OdGeCurve3d& arc, const OdGePoint3d
   OdGeInterval range;
   arc.getInterval(range);
   const OdGePoint3d p0 = arc.evalPoint(range.lowerBound());
-  const OdGeVector3d w = firstDerivative(arc, range.lowerBound()).crossProduct(n);
+  const OdGeVector3d w = odGiDgDerivativeAt(arc, range.lowerBound()).crossProduct(n);
   const double sign = (centre - p0).dotProduct(w) < 0 ? -1.0 : 1.0;
   if (arc.type() == OdGe::kCircArc3d) {
     auto copy = std::make_unique<OdGeCircArc3d>(static_cast<const OdGeCircArc3d&>(arc));
@@ -88,14 +83,14 @@ std::unique_ptr<OdGeCurve3d> offsetComposite(const OdGeCompositeCurve3d& composi
         if (!hasLength(composite.curveAt(j))) continue;
         OdGeInterval r;
         composite.curveAt(j).getInterval(r);
-        points.insertAt(0, points[0] - firstDerivative(composite.curveAt(j), r.upperBound()));
+        points.insertAt(0, points[0] - odGiDgDerivativeAt(composite.curveAt(j), r.upperBound()));
         before = true;
       }
       for (int j = i + 1; j < count && !after; ++j) {
         if (!hasLength(composite.curveAt(j))) continue;
         OdGeInterval r;
         composite.curveAt(j).getInterval(r);
-        points.append(points.last() + firstDerivative(composite.curveAt(j), r.lowerBound()));
+        points.append(points.last() + odGiDgDerivativeAt(composite.curveAt(j), r.lowerBound()));
         after = true;
       }
       odGiDgOffsetPolylinePoints(points, moved, n, d);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include "gi/OdGiContext.h"
+#include "gi/linetypers/OdGiDgCurveMath.h"
 #include "gi/linetypers/OdGiDgLinetyperImpl.h"
 #include "gi/linetypers/OdGiDgSymbol.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"
@@ -14,24 +15,14 @@ namespace {
 
 constexpr double kZero = 1e-10;
 
-OdGeVector3d derivativeAt(const OdGeCurve3d& curve, double param) {
-  OdGeVector3dArray d;
-  curve.evalPoint(param, 1, d);
-  return d.empty() ? OdGeVector3d() : d[0];
-}
-
-OdGeVector3d unit(const OdGeVector3d& v) {
-  return v.length() > kZero ? v / v.length() : OdGeVector3d();
-}
-
 // The direction through a vertex: the mean of the directions before and after it.
 OdGeVector3d vertexDirection(const OdGeCurve3d& curve, double param) {
   OdGeVector3d before, after;
   if (curve.type() == OdGe::kPolyline3d) {
     const auto& poly = static_cast<const OdGePolyline3d&>(curve);
     const int v = int(std::lround(param)), n = poly.numFitPoints();
-    if (v > 0 && v < n) before = unit(poly.fitPointAt(v) - poly.fitPointAt(v - 1));
-    if (v >= 0 && v + 1 < n) after = unit(poly.fitPointAt(v + 1) - poly.fitPointAt(v));
+    if (v > 0 && v < n) before = odGiDgUnit(poly.fitPointAt(v) - poly.fitPointAt(v - 1));
+    if (v >= 0 && v + 1 < n) after = odGiDgUnit(poly.fitPointAt(v + 1) - poly.fitPointAt(v));
   } else if (curve.type() == OdGe::kCompositeCrv3d) {
     const auto& composite = static_cast<const OdGeCompositeCurve3d&>(curve);
     int index = 0;
@@ -46,23 +37,16 @@ OdGeVector3d vertexDirection(const OdGeCurve3d& curve, double param) {
     } else {
       next = index + 1;
     }
-    before = unit(derivativeAt(composite.curveAt(index), range.upperBound()));
+    before = odGiDgUnit(odGiDgDerivativeAt(composite.curveAt(index), range.upperBound()));
     if (next < composite.numCurves()) {
       OdGeInterval nextRange;
       composite.curveAt(next).getInterval(nextRange);
-      after = unit(derivativeAt(composite.curveAt(next), nextRange.lowerBound()));
+      after = odGiDgUnit(odGiDgDerivativeAt(composite.curveAt(next), nextRange.lowerBound()));
     }
   } else {
-    return unit(derivativeAt(curve, param));
+    return odGiDgUnit(odGiDgDerivativeAt(curve, param));
   }
-  return unit(before + after);
-}
-
-double largestAxis(const OdGeMatrix3d& m) {
-  double best = 0.0;
-  for (int c = 0; c < 3; ++c)
-    best = std::max(best, OdGeVector3d(m(0, c), m(1, c), m(2, c)).length());
-  return best;
+  return odGiDgUnit(before + after);
 }
 
 }  // namespace
@@ -131,7 +115,7 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
   OdGePoint3d S, E;
   if (std::fabs(from - to) <= kZero) {
     S = curve->evalPoint(from);
-    E = S + derivativeAt(*curve, from);
+    E = S + odGiDgDerivativeAt(*curve, from);
   } else {
     S = curve->evalPoint(startClamped ? *startClamp : from);
     E = curve->evalPoint(to);
@@ -139,13 +123,14 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
       const double e = *endClamp, a = startClamp.value_or(from);
       const OdGePoint3d C = curve->evalPoint(e);
       if (e - a > kZero)
-        E = C + unit(derivativeAt(*curve, e)) * (C.distanceTo(S) / (e - a) * (to - e));
+        E = C + odGiDgUnit(odGiDgDerivativeAt(*curve, e)) * (C.distanceTo(S) / (e - a) * (to - e));
     }
     if (startClamped) {
       const double s = *startClamp;
       const OdGePoint3d C = curve->evalPoint(s);
       if (to - s > kZero)
-        S = C - unit(derivativeAt(*curve, s)) * (E.distanceTo(C) / (to - s) * (s - from));
+        S = C -
+            odGiDgUnit(odGiDgDerivativeAt(*curve, s)) * (E.distanceTo(C) / (to - s) * (s - from));
     }
   }
   const OdGePoint3d curveEnd = endClamp ? curve->evalPoint(*endClamp) : E;
@@ -169,7 +154,7 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
         const double m = (from + to) / 2;
         if ((startClamp && m < *startClamp) || (endClamp && m > *endClamp)) return;
         P = curve->evalPoint(m);
-        Q = unit(derivativeAt(*curve, m));
+        Q = odGiDgUnit(odGiDgDerivativeAt(*curve, m));
         strokeLength = E.distanceTo(S);
         haveDirection = true;
       }
@@ -217,8 +202,8 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
     x = N.perpVector();
     y = N.crossProduct(x);
   }
-  x = unit(x);
-  y = unit(y);
+  x = odGiDgUnit(x);
+  y = odGiDgUnit(y);
   if (std::fabs(stroke.rotation) > kZero) {
     x.rotateBy(stroke.rotation, N);
     y.rotateBy(stroke.rotation, N);
@@ -275,7 +260,7 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
     symbol->replaySymbol(&m_xformEntry.geometry(), drawing(), ownColour, ownWeight);
     return;
   }
-  const double H = hasBox ? box.maxPoint().distanceTo(box.minPoint()) * largestAxis(M)
+  const double H = hasBox ? box.maxPoint().distanceTo(box.minPoint()) * odGiDgLargestAxis(M)
                           : 4 * (strokeLength + std::fabs(ltScale));
   const OdGeVector3d w = N.crossProduct(Q);
   const OdGePoint3d endPoint = endClamp ? curveEnd : E + Q * H;

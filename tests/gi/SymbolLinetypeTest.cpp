@@ -347,3 +347,35 @@ TEST_F(SymbolLinetypeTest, ASymbolOverTheCurvesEndIsClipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SymbolLinetypeTest, PointSymbolsSitAtTheOriginTheEndAndEachVertexOnce) {
+  auto& mark = *symbols.emplace_back(std::make_unique<OdStaticRxObject<KxTestEntity>>());
+  mark.id = drawing.newId();
+  mark.draw = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d pts[4] = {{0, 0, 0}, {0.2, 0.3, 0}, {0.4, 0, 0}, {0, 0, 0}};
+    wd.worldGeometry().drawPolyline(4, pts);
+  };
+  drawing.context.drawables[mark.id] = &mark;
+  std::vector<DgLinetypeStroke> strokes = {stroke(1), stroke(1, 0)};
+  for (OdUInt32 where :
+       {DgLinetypeStroke::kAtOrigin, DgLinetypeStroke::kAtVertices, DgLinetypeStroke::kAtEnd}) {
+    DgLinetypeStroke point = stroke(0, 0);
+    point.symbolId = mark.id;
+    point.symbolFlags = where;
+    strokes.push_back(point);
+  }
+  node->setLinetype(lineStyle({component(strokes, DgLinetypeComponent::kBySegments)}), 1.0, 0.0);
+  const OdGePoint3d corner[3] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}};
+  entry.destinationSink().drawPolyline(3, corner);
+  std::vector<OdGePoint3d> marks;
+  for (const Piece& p : sink.pieces)
+    if (p.points.size() == 4) marks.push_back(p.points[0]);
+  ASSERT_EQ(marks.size(), 3u) << "one each, not one per segment";
+  EXPECT_TRUE(marks[0].isEqualTo({0, 0, 0}));
+  EXPECT_TRUE(marks[1].isEqualTo({4, 0, 0}));
+  EXPECT_TRUE(marks[2].isEqualTo({4, 3, 0})) << "the scale over the divisor before the end";
+}
+
+}  // namespace
