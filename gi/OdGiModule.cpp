@@ -12,10 +12,14 @@
 #include "gi/OdGiSharedTables.h"
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
+#include "gi/clipping/OdGiModelSection.h"
 #include "gi/linetypers/OdGiDgLinetyper.h"
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "gi/nodes/OdGiProjectors.h"
+#include "gi/nodes/OdGiRectIntersDetector.h"
+#include "gi/nodes/OdGiSelector.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdThreadsCounter.h"
@@ -45,6 +49,11 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiLinetypeRedir>(),
       odGiClassEntry<OdGiDgLinetyper>(),
       odGiClassEntry<OdGiPlotGenerator>(),
+      odGiClassEntry<OdGiXYProjector>(),
+      odGiClassEntry<OdGiPlaneProjector>(),
+      odGiClassEntry<OdGiSelector>(),
+      odGiClassEntry<OdGiRectIntersDetector>(),
+      odGiClassEntry<OdGiModelSection>(),
   };
   return list;
 }
@@ -54,6 +63,11 @@ const std::vector<OdGiClassEntry>& registrations() {
 // outlives its parent's registration still holds its parent.
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
+      &OdGiModelSection::rxUninitClass,
+      &OdGiRectIntersDetector::rxUninitClass,
+      &OdGiSelector::rxUninitClass,
+      &OdGiPlaneProjector::rxUninitClass,
+      &OdGiXYProjector::rxUninitClass,
       &OdGiPlotGenerator::rxUninitClass,
       &OdGiDgLinetyper::rxUninitClass,
       &OdGiLinetypeRedir::rxUninitClass,
