@@ -1,5 +1,7 @@
 #include "gi/TextProps.h"
 
+namespace kx::gi {
+
 double TextProps::fetchClampedMeasure(const TextProps& fragment) {
   const double left = fragment.inkMin.x;
   if (left < 0.0 && !(fragment.flags() & OdGiTextStyle::kShxFont)) return 0.0;
@@ -56,6 +58,8 @@ OdString TextStack::stackCode(const TextStack& stack) {
   code += u";";
   return code;
 }
+
+}  // namespace kx::gi
 
 OdString odDegreeSignString() { return OdString(OdChar(176), 1); }
 OdString odPlusMinusSignString() { return OdString(OdChar(177), 1); }

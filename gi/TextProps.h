@@ -9,6 +9,11 @@
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdString.h"
 
+// The fragment helpers keep their own namespace: the multiline text layout above gi has a
+// fragment record of the same name, and two class definitions of one name in one program
+// would share (and mix up) their inline members.
+namespace kx::gi {
+
 struct TextProps : OdGiTextStyle {
   // A decoration line (underline, overline, strike-through) and whether the fragment has it.
   struct Line {
@@ -62,5 +67,7 @@ struct TextStack {
 };
 
 // The texts of the control codes "%%d" and "%%p".
+}  // namespace kx::gi
+
 OdString odDegreeSignString();
 OdString odPlusMinusSignString();

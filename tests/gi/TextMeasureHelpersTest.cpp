@@ -10,6 +10,9 @@
 
 namespace {
 
+using kx::gi::TextProps;
+using kx::gi::TextStack;
+
 TEST(TextMeasureCalculator, ReportsTheRenderKindThroughBothDrawSidesAndMeasuresLikeThePlainOne) {
   OdStaticRxObject<OdPlainSystemServices> services;
   odInitialize(&services);
