@@ -237,6 +237,20 @@ OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
   }
 }
 
+OdGsEntityNode* OdGsBaseModel::entityNodeToList(const OdGiDrawable* drawable) {
+  auto* node = dynamic_cast<OdGsEntityNode*>(drawable->attachedGsNode());
+  if (node && node->baseModel() == this) return node;
+  node = entityNodeFor(drawable);
+  if (!node) return nullptr;
+  node->attach(drawable);
+  if (drawable->attachedGsNode() != node) {
+    // Nothing to unlink later either: a dying node must not reach for the drawable.
+    node->setFlags(OdGsEntityNode::kEntityUnfindable, true);
+    node->setFlags(OdGsNode::kAttached, false);
+  }
+  return node;
+}
+
 void OdGsBaseModel::destroyNode(OdGsNode* node) {
   if (!node) return;
   if (node->nodeKind() == OdGsNode::kLayerNode || node->nodeKind() == OdGsNode::kBlockNode) {

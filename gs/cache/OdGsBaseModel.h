@@ -43,6 +43,10 @@ class OdGsBaseModel : public OdGsModel {
   OdGsNode* nodeFor(const OdGiDrawable* drawable);
   // The node a container lists for a drawable, or null for a drawable that is no entity.
   OdGsEntityNode* entityNodeFor(const OdGiDrawable* drawable);
+  // The node a list links for the drawable: the one attached to it in this model, else a new
+  // one attached to it (or marked as found by its list alone when the drawable keeps no link).
+  // Null for a drawable that is no entity.
+  OdGsEntityNode* entityNodeToList(const OdGiDrawable* drawable);
   // The node of a layer, made on first need; layer nodes live as long as the model.
   OdGsLayerNode& layerNodeFor(OdDbStub* layerId);
   OdGsLayerNode* findLayerNode(OdDbStub* layerId) const;

@@ -13,6 +13,7 @@
 class OdGsEntityNode;
 class OdGsLightNode;
 class OdGsBaseVectorizer;
+class WorldDrawRegen;
 
 class OdGsContainerNode : public OdGsNode {
  public:
@@ -61,6 +62,8 @@ class OdGsContainerNode : public OdGsNode {
 
  private:
   void appendToList(OdGsEntityNode* node);
+  // Adopts the list a drawer merged: its length and last node; old nodes it did not meet leave.
+  void takeDrawnList(const WorldDrawRegen& drawer);
   void unlink(OdGsEntityNode* node, OdGsEntityNode* previous);
   void purgePendingRemovals();
   // Links the listed nodes again in the order the drawable draws them.

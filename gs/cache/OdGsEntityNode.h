@@ -19,6 +19,8 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
     kEntityNoDisplay = 0x20,
     kEntityExtentsValid = 0x80,
     kEntityInWorkset = 0x200,
+    // The drawable's kind does not allow drawing it on another thread than the first.
+    kEntitySingleThread = 0x400,
     kEntityInList = 0x800,
     kEntityReordered = 0x2000,
     kEntityRegenEachUpdate = 0x1000,
