@@ -63,6 +63,15 @@ class OdGsBaseModel : public OdGsModel {
   // Lights count among the entities.
   std::size_t nodeCount(int kind) const;
 
+  // How often each entity node recorded its drawable, for those who check that an update draws
+  // only what changed; kept only while asked for, since a million nodes must not carry a
+  // counter each.
+  void setCountRecordings(bool on);
+  void noteRecorded(const OdGsNode& node) {
+    if (m_recordCounts) ++(*m_recordCounts)[&node];
+  }
+  int recordCountOf(const OdGsNode& node) const;
+
   // The materials drawn with, each read once until it changes.
   OdGsMaterialCache& materialCache() { return *m_materialCache; }
   // ---- change notices ----
@@ -157,5 +166,6 @@ class OdGsBaseModel : public OdGsModel {
   int m_renderType = 0;
   std::unique_ptr<OdGsXrefUnloadReactorImpl> m_xrefUnloadReactor;
   std::unique_ptr<OdGsMaterialCache> m_materialCache;
+  std::unique_ptr<std::unordered_map<const OdGsNode*, int>> m_recordCounts;
 };
 using OdGsBaseModelPtr = OdSmartPtr<OdGsBaseModel>;

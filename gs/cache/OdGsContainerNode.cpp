@@ -174,7 +174,8 @@ void OdGsContainerNode::invalidate(OdGsContainerNode*, OdGsViewImpl* view, OdUIn
     setViewportValid(view->localViewIdIn(baseModel()), false);
     return;
   }
-  m_viewports.clear();
+  // The nodes keep their recordings, which are still those of each viewport's projection.
+  invalidateAllViewports();
   emptyList(false);
 }
 
@@ -262,7 +263,20 @@ void OdGsContainerNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   if (m_first && (m_first->flags() & OdGsEntityNode::kEntityReordered)) relinkInDrawingOrder(ctx);
   if (listValid() && !needsRegeneration(vp, ctx.projectionStamp())) return;
   if (!listValid() && !rebuildEntityList(ctx)) return;
+  // After the list is whole again: a node listed anew may hold recordings of an older pass.
+  dropRecordingsOfOtherProjections(vp, ctx.projectionStamp());
   regenerateEntities(ctx, vp);
+}
+
+void OdGsContainerNode::dropRecordingsOfOtherProjections(int viewportId, OdUInt32 stamp) {
+  ViewportState& state = m_viewports[static_cast<std::size_t>(viewportId)];
+  if (state.projectionStamp == stamp) return;
+  // Taken before anything is recorded: a pass that stops half-way must not leave recordings of
+  // the old projection beside the new ones, where nothing would tell them apart.
+  for (OdGsEntityNode* node = m_first; node; node = node->nextEntity())
+    node->forgetViewport(viewportId);
+  state.projectionStamp = stamp;
+  state.aware |= kAwareInvalid;
 }
 
 void OdGsContainerNode::relinkInDrawingOrder(OdGsUpdateContext& ctx) {

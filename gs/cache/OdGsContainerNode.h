@@ -69,6 +69,9 @@ class OdGsContainerNode : public OdGsNode {
   // Links the listed nodes again in the order the drawable draws them.
   void relinkInDrawingOrder(OdGsUpdateContext& ctx);
   void regenerateEntities(OdGsUpdateContext& ctx, int viewportId);
+  // A recording is played in device coordinates: when the viewport's projection changed, the
+  // listed entities' recordings for it go, so that a recording kept is always a current one.
+  void dropRecordingsOfOtherProjections(int viewportId, OdUInt32 stamp);
   void emptyList(bool destroyNodes);
   void growAware(int viewportId);
   // The listed entities the view can show, found through the spatial index; false when every

@@ -2,6 +2,7 @@
 // only changed entities recorded anew, erased and added entities, layers switched off or
 // frozen in a view, drawing order; and the node and model rules that keep the cache sound.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <tuple>
@@ -45,6 +46,7 @@ class GraphicsCacheTest : public GsVectorizerEnvironment {
  protected:
   template <class Base = OdGsMetafileViewVectorizer>
   OdGsViewImpl& setUpDevice() {
+    m_model->setCountRecordings(true);
     OdGsViewImpl& view = makeLoggingDevice<Base>(m_device, &m_drawing.context, m_sink);
     view.add(&m_block, m_model.get());
     return view;
@@ -1062,6 +1064,26 @@ TEST_F(GraphicsCacheDrawerTest, AContainerRebuildDropsTheEntitiesItNoLongerDraws
   update();
   EXPECT_EQ(container().entityCount(), 1);
   EXPECT_EQ(shown().back(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphicsCacheTest, AnEntityKeepsABoxThatStillHoldsItsExactExtents) {
+  setUpDevice();
+  OdStaticRxObject<MeasuredEntity> thin;
+  const OdGePoint3d low(0.1, -1e9 - 0.3, 1.0 / 3.0), high(0.3, 123456789.123, 2.0 / 3.0);
+  thin.box = OdGeExtents3d(low, high);
+  m_block.children = {&thin};
+  update();
+  OdGeExtents3d kept;
+  ASSERT_TRUE(static_cast<OdGsEntityNode*>(thin.node)->extents(kept));
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    EXPECT_LE(kept.minPoint()[axis], low[axis]) << axis;
+    EXPECT_GE(kept.maxPoint()[axis], high[axis]) << axis;
+    EXPECT_NEAR(kept.maxPoint()[axis], high[axis], 1e-6 * (1 + std::fabs(high[axis]))) << axis;
+  }
 }
 
 }  // namespace
