@@ -2,20 +2,23 @@
 #include "gi/OdGiGeometryMetafile.h"
 #include "gi/OdGiMetafileRecords.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
-ODRX_CONS_DEFINE_MEMBERS(OdGiGeometryMetafile, OdRxObject, OdGiGeometryMetafile)
+ODRX_CONS_DEFINE_MEMBERS(OdGiGeometryMetafile, OdRxObject, OdGiRecordListMetafile)
+
+void OdGiGeometryMetafile::setFirstRecord(Record*) { throw OdError(eNotApplicable); }
 
 void OdGiGeometryMetafile::playAll(OdGiConveyorGeometry& destination,
                                    OdGiConveyorContext& context) const {
-  for (const Record* record = m_first; record;) {
+  for (const Record* record = firstRecord(); record;) {
     const Record* next = record->next();
     record->playInto(destination, context);
     record = next;
   }
 }
 
-void OdGiGeometryMetafile::deleteAllRecords() {
+void OdGiRecordListMetafile::deleteAllRecords() {
   // Iteratively: a metafile of a million records must not recurse a million deep.
   Record* record = m_first;
   m_first = nullptr;
@@ -28,7 +31,7 @@ void OdGiGeometryMetafile::deleteAllRecords() {
 
 OdUInt64 OdGiGeometryMetafile::memoryUsage() const {
   OdUInt64 total = 0;
-  for (const Record* record = m_first; record; record = record->next())
+  for (const Record* record = firstRecord(); record; record = record->next())
     total += record->memoryUsage();
   return total;
 }

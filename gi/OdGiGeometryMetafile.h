@@ -31,22 +31,34 @@ class OdGiGeometryMetafile : public OdRxObject {
   };
 
   OdGiGeometryMetafile() = default;
-  ~OdGiGeometryMetafile() override { deleteAllRecords(); }
+  ~OdGiGeometryMetafile() override = default;
   OdGiGeometryMetafile(const OdGiGeometryMetafile&) = delete;
   OdGiGeometryMetafile& operator=(const OdGiGeometryMetafile&) = delete;
 
-  Record* firstRecord() const { return m_first; }
-  // Takes ownership of the list starting at `record`.
-  void setFirstRecord(Record* record) { m_first = record; }
+  // The records of a metafile kept as a list (the form the class's pseudo-constructor makes);
+  // null for a packed one, which keeps no list.
+  virtual Record* firstRecord() const { return nullptr; }
+  // Takes ownership of the list starting at `record`; a packed metafile takes none and raises
+  // "Not applicable", leaving the list with the caller.
+  virtual void setFirstRecord(Record* record);
   // Plays every record, first to last.
   virtual void playAll(OdGiConveyorGeometry& destination, OdGiConveyorContext& context) const;
-  void deleteAllRecords();
+  virtual void deleteAllRecords() {}
   virtual OdUInt64 memoryUsage() const;
   // A finished recording moved into one block of memory that replays exactly the same: the
   // commonest records (traits, segments, plain polyline runs) become a few bytes each instead
   // of an object each; any other record is moved over as it is. `source` is left empty. A cache
   // keeps a recording per entity for a long time, so the bytes count.
   static OdGiGeometryMetafilePtr pack(OdGiGeometryMetafile& source);
+};
+
+// The list form of a metafile: what recording fills, record by record.
+class OdGiRecordListMetafile : public OdGiGeometryMetafile {
+ public:
+  ~OdGiRecordListMetafile() override { deleteAllRecords(); }
+  Record* firstRecord() const override { return m_first; }
+  void setFirstRecord(Record* record) override { m_first = record; }
+  void deleteAllRecords() override;
 
  private:
   Record* m_first = nullptr;

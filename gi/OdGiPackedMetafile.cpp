@@ -2,6 +2,7 @@
 // entry is a one-byte code followed by its values, unaligned except for the point arrays of a
 // polyline run, which are played in place. A cached line entity costs one small block instead
 // of a metafile object, a traits record and a segment record.
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -20,6 +21,8 @@ enum Code : OdUInt8 {
   kLine = 2,       // marker, two points
   kPolylines = 3,  // marker, point count, count of counts, counts, padding to 8, points
   kRecord = 4,     // Record*, owned
+  kPlainLine = 5,  // two points, no marker (the marker of a line drawn outside any selection)
+  kEnd = 0,        // after the last entry
 };
 
 class Writer {
@@ -58,13 +61,23 @@ struct Entry {
 
 class PackedMetafile final : public OdGiGeometryMetafile {
  public:
+  // `bytes` ends with kEnd.
   static OdGiGeometryMetafilePtr make(const std::vector<std::byte>& bytes) {
-    void* raw = ::operator new(sizeof(PackedMetafile) + bytes.size());
-    auto* made = new (raw) PackedMetafile(OdUInt32(bytes.size()));
-    if (!bytes.empty()) std::memcpy(made->data(), bytes.data(), bytes.size());
+    const std::size_t size = std::max(sizeof(PackedMetafile), dataOffset() + bytes.size());
+    void* raw = ::operator new(size);
+    auto* made = new (raw) PackedMetafile();
+    if (made->data() != reinterpret_cast<std::byte*>(made) + dataOffset()) {
+      // A layout other than the one the entries' alignment is computed for.
+      made->~PackedMetafile();
+      ::operator delete(raw);
+      throw OdError(eNotApplicable);
+    }
+    std::memcpy(made->data(), bytes.data(), bytes.size());
     return OdGiGeometryMetafilePtr(made, kOdRxObjAttach);
   }
-  static constexpr std::size_t dataOffset() { return sizeof(PackedMetafile); }
+  // The entries begin right after the reference count, in what would be the object's padding,
+  // and run on past its end: a line entity's recording then fits an 80-byte allocation.
+  static constexpr std::size_t dataOffset() { return sizeof(void*) + sizeof(OdUInt32); }
 
   void addRef() override { m_refs.fetch_add(1, std::memory_order_relaxed); }
   void release() override {
@@ -80,7 +93,8 @@ class PackedMetafile final : public OdGiGeometryMetafile {
         case kTraits:
           RecTraits::play(e.traits->data, context);
           break;
-        case kLine: {
+        case kLine:
+        case kPlainLine: {
           OdGePoint3d points[2];
           std::memcpy(static_cast<void*>(points), e.linePoints, sizeof(points));
           destination.drawPolyline(2, points, nullptr, nullptr, e.marker);
@@ -103,12 +117,14 @@ class PackedMetafile final : public OdGiGeometryMetafile {
         case kRecord:
           e.record->playInto(destination, context);
           break;
+        case kEnd:
+          break;
       }
     });
   }
 
   OdUInt64 memoryUsage() const override {
-    OdUInt64 total = sizeof(PackedMetafile) + m_size;
+    OdUInt64 total = dataOffset() + byteSize();
     forEachEntry([&total](const Entry& e) {
       if (e.code == kRecord) total += e.record->memoryUsage();
     });
@@ -116,15 +132,21 @@ class PackedMetafile final : public OdGiGeometryMetafile {
   }
 
  private:
-  explicit PackedMetafile(OdUInt32 size) : m_size(size) {}
+  PackedMetafile() = default;
+  // The bytes of the entries, kEnd included.
+  std::size_t byteSize() const {
+    std::size_t size = 0;
+    forEachEntry([](const Entry&) {}, &size);
+    return size;
+  }
   ~PackedMetafile() override {
     forEachEntry([](const Entry& e) {
       if (e.code == kTraits) const_cast<OdGiSharedTraits*>(e.traits)->release();
       if (e.code == kRecord) delete e.record;
     });
   }
-  std::byte* data() { return reinterpret_cast<std::byte*>(this) + dataOffset(); }
-  const std::byte* data() const { return reinterpret_cast<const std::byte*>(this) + dataOffset(); }
+  std::byte* data() { return m_head; }
+  const std::byte* data() const { return m_head; }
 
   template <class T>
   static T read(const std::byte*& at) {
@@ -135,19 +157,25 @@ class PackedMetafile final : public OdGiGeometryMetafile {
   }
 
   template <class Visit>
-  void forEachEntry(Visit visit) const {
+  void forEachEntry(Visit visit, std::size_t* size = nullptr) const {
     const std::byte* const begin = data();
     const std::byte* at = begin;
-    const std::byte* const end = begin + m_size;
-    while (at < end) {
+    for (;;) {
       Entry e;
       e.code = read<Code>(at);
+      if (e.code == kEnd) break;
       switch (e.code) {
+        case kEnd:
+          break;
         case kTraits:
           e.traits = read<const OdGiSharedTraits*>(at);
           break;
         case kLine:
           e.marker = read<OdInt32>(at);
+          e.linePoints = at;
+          at += 2 * sizeof(OdGePoint3d);
+          break;
+        case kPlainLine:
           e.linePoints = at;
           at += 2 * sizeof(OdGePoint3d);
           break;
@@ -167,10 +195,11 @@ class PackedMetafile final : public OdGiGeometryMetafile {
       }
       visit(e);
     }
+    if (size) *size = std::size_t(at - begin);
   }
 
   std::atomic<OdUInt32> m_refs{1};
-  OdUInt32 m_size;
+  std::byte m_head[4] = {std::byte{kEnd}};  // the first bytes of the entries
 };
 
 }  // namespace
@@ -183,12 +212,13 @@ OdGiGeometryMetafilePtr OdGiGeometryMetafile::pack(OdGiGeometryMetafile& source)
   const auto packable = [](const Record* record) -> Code {
     if (const auto* traits = dynamic_cast<const RecTraits*>(record))
       return traits->traits.isNull() ? kRecord : kTraits;
-    if (dynamic_cast<const RecLine*>(record)) return kLine;
+    if (const auto* line = dynamic_cast<const RecLine*>(record))
+      return line->marker == -1 ? kPlainLine : kLine;
     const auto* run = dynamic_cast<const RecPolylineArray*>(record);
     if (run && !run->normal && !run->extrusion()) return kPolylines;
     return kRecord;
   };
-  for (const Record* record = source.m_first; record; record = record->next()) {
+  for (const Record* record = source.firstRecord(); record; record = record->next()) {
     const Code code = packable(record);
     out.put(code);
     switch (code) {
@@ -196,12 +226,15 @@ OdGiGeometryMetafilePtr OdGiGeometryMetafile::pack(OdGiGeometryMetafile& source)
         out.put(static_cast<const OdGiSharedTraits*>(
             static_cast<const RecTraits*>(record)->traits.get()));
         break;
-      case kLine: {
+      case kLine:
+      case kPlainLine: {
         const auto* line = static_cast<const RecLine*>(record);
-        out.put(line->marker);
+        if (code == kLine) out.put(line->marker);
         out.putBlock(line->points, sizeof(line->points));
         break;
       }
+      case kEnd:
+        break;
       case kPolylines: {
         const auto* run = static_cast<const RecPolylineArray*>(record);
         out.put(run->baseMarker);
@@ -217,9 +250,10 @@ OdGiGeometryMetafilePtr OdGiGeometryMetafile::pack(OdGiGeometryMetafile& source)
         break;
     }
   }
+  out.put(kEnd);
   OdGiGeometryMetafilePtr packed = PackedMetafile::make(out.bytes);
-  Record* record = source.m_first;
-  source.m_first = nullptr;
+  Record* record = source.firstRecord();
+  if (record) source.setFirstRecord(nullptr);
   while (record) {
     Record* const next = record->next();
     record->setNext(nullptr);

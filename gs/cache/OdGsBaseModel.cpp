@@ -237,6 +237,20 @@ OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
   }
 }
 
+OdGsEntityNode* OdGsBaseModel::entityNodeToList(const OdGiDrawable* drawable) {
+  auto* node = dynamic_cast<OdGsEntityNode*>(drawable->attachedGsNode());
+  if (node && node->baseModel() == this) return node;
+  node = entityNodeFor(drawable);
+  if (!node) return nullptr;
+  node->attach(drawable);
+  if (drawable->attachedGsNode() != node) {
+    // Nothing to unlink later either: a dying node must not reach for the drawable.
+    node->setFlags(OdGsEntityNode::kEntityUnfindable, true);
+    node->setFlags(OdGsNode::kAttached, false);
+  }
+  return node;
+}
+
 void OdGsBaseModel::destroyNode(OdGsNode* node) {
   if (!node) return;
   if (node->nodeKind() == OdGsNode::kLayerNode || node->nodeKind() == OdGsNode::kBlockNode) {
@@ -246,7 +260,21 @@ void OdGsBaseModel::destroyNode(OdGsNode* node) {
   forgetNode(node);
 }
 
+void OdGsBaseModel::setCountRecordings(bool on) {
+  if (!on)
+    m_recordCounts.reset();
+  else if (!m_recordCounts)
+    m_recordCounts = std::make_unique<std::unordered_map<const OdGsNode*, int>>();
+}
+
+int OdGsBaseModel::recordCountOf(const OdGsNode& node) const {
+  if (!m_recordCounts) return 0;
+  const auto found = m_recordCounts->find(&node);
+  return found == m_recordCounts->end() ? 0 : found->second;
+}
+
 void OdGsBaseModel::forgetNode(OdGsNode* node) {
+  if (m_recordCounts) m_recordCounts->erase(node);  // its address may serve a later node
   if (node->nodeKind() == OdGsNode::kMaterialNode)
     m_materialCache->removeNode(static_cast<OdGsMaterialNode*>(node));
   auto& listed = m_nodes[listOf(*node)];

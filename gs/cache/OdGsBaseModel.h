@@ -43,6 +43,10 @@ class OdGsBaseModel : public OdGsModel {
   OdGsNode* nodeFor(const OdGiDrawable* drawable);
   // The node a container lists for a drawable, or null for a drawable that is no entity.
   OdGsEntityNode* entityNodeFor(const OdGiDrawable* drawable);
+  // The node a list links for the drawable: the one attached to it in this model, else a new
+  // one attached to it (or marked as found by its list alone when the drawable keeps no link).
+  // Null for a drawable that is no entity.
+  OdGsEntityNode* entityNodeToList(const OdGiDrawable* drawable);
   // The node of a layer, made on first need; layer nodes live as long as the model.
   OdGsLayerNode& layerNodeFor(OdDbStub* layerId);
   OdGsLayerNode* findLayerNode(OdDbStub* layerId) const;
@@ -58,6 +62,15 @@ class OdGsBaseModel : public OdGsModel {
   void destroyAllNodes();
   // Lights count among the entities.
   std::size_t nodeCount(int kind) const;
+
+  // How often each entity node recorded its drawable, for those who check that an update draws
+  // only what changed; kept only while asked for, since a million nodes must not carry a
+  // counter each.
+  void setCountRecordings(bool on);
+  void noteRecorded(const OdGsNode& node) {
+    if (m_recordCounts) ++(*m_recordCounts)[&node];
+  }
+  int recordCountOf(const OdGsNode& node) const;
 
   // The materials drawn with, each read once until it changes.
   OdGsMaterialCache& materialCache() { return *m_materialCache; }
@@ -153,5 +166,6 @@ class OdGsBaseModel : public OdGsModel {
   int m_renderType = 0;
   std::unique_ptr<OdGsXrefUnloadReactorImpl> m_xrefUnloadReactor;
   std::unique_ptr<OdGsMaterialCache> m_materialCache;
+  std::unique_ptr<std::unordered_map<const OdGsNode*, int>> m_recordCounts;
 };
 using OdGsBaseModelPtr = OdSmartPtr<OdGsBaseModel>;

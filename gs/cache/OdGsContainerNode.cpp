@@ -9,8 +9,10 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLightNode.h"
+#include "gs/cache/OdGsRegenDrawers.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 OdGsContainerNode::OdGsContainerNode(OdGsBaseModel* model, const OdGiDrawable* drawable,
                                      bool attach)
@@ -58,22 +60,9 @@ bool OdGsContainerNode::needsRegeneration(int viewportId, OdUInt32 projectionSta
 
 void OdGsContainerNode::addChild(const OdGiDrawable* drawable, bool reordered) {
   setFlags(kChangedSinceUpdate, true);
-  auto* node = dynamic_cast<OdGsEntityNode*>(drawable->attachedGsNode());
-  if (node && node->baseModel() != baseModel()) node = nullptr;
-  if (node) {
-    if (node->flags() & OdGsEntityNode::kEntityInList) return;
-    node->setFlags(OdGsEntityNode::kEntityReordered, false);
-    node->setNextEntity(nullptr);
-  } else {
-    node = baseModel()->entityNodeFor(drawable);
-    if (!node) return;
-    node->attach(drawable);
-    if (drawable->attachedGsNode() != node) {
-      // Nothing to unlink later either: a dying node must not reach for the drawable.
-      node->setFlags(OdGsEntityNode::kEntityUnfindable, true);
-      node->setFlags(kAttached, false);
-    }
-  }
+  OdGsEntityNode* node = baseModel()->entityNodeToList(drawable);
+  if (!node || (node->flags() & OdGsEntityNode::kEntityInList)) return;
+  node->setNextEntity(nullptr);
   node->setFlags(OdGsEntityNode::kEntityReordered, reordered);
   appendToList(node);
   invalidateAllViewports();
@@ -185,7 +174,8 @@ void OdGsContainerNode::invalidate(OdGsContainerNode*, OdGsViewImpl* view, OdUIn
     setViewportValid(view->localViewIdIn(baseModel()), false);
     return;
   }
-  m_viewports.clear();
+  // The nodes keep their recordings, which are still those of each viewport's projection.
+  invalidateAllViewports();
   emptyList(false);
 }
 
@@ -216,15 +206,48 @@ bool OdGsContainerNode::rebuildEntityList(OdGsUpdateContext& ctx) {
   OdGiDrawablePtr drawable = underlyingDrawable();
   if (drawable.isNull()) return false;
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
-  collectNested(vectorizer, *drawable,
-                [this](const OdGiDrawable* nested) { addChild(nested, false); });
+  setFlags(kChangedSinceUpdate, true);
+  m_spatialIndexStale = true;
+  bool drawnInWorld = true;
+  {
+    OdStaticRxObject<WorldDrawRegen> drawer(vectorizer, *baseModel(), &m_first);
+    drawnInWorld = drawable->drawInWorld(&drawer);
+    takeDrawnList(drawer);
+  }
+  if (!drawnInWorld) {
+    // A list that nests more per viewport is drawn through the vectorizer, which hands the list
+    // what it nests (what the world part nested is listed once).
+    collectNested(vectorizer, *drawable,
+                  [this](const OdGiDrawable* nested) { addChild(nested, false); });
+  }
   setListValid(true);
+  invalidateAllViewports();
   if (vectorizer.regenAborted()) {
     // A list collected only in part would hide the rest of the drawing for good.
     invalidate(nullptr, nullptr, 0);
     return false;
   }
   return true;
+}
+
+void OdGsContainerNode::takeDrawnList(const WorldDrawRegen& drawer) {
+  // Old nodes not drawn again are no longer in the list.
+  OdGsEntityNode* stale = drawer.cursor();
+  if (OdGsEntityNode* tail = drawer.tail())
+    tail->setNextEntity(nullptr);
+  else
+    m_first = nullptr;
+  while (stale) {
+    OdGsEntityNode* next = stale->nextEntity();
+    stale->setNextEntity(nullptr);
+    stale->setFlags(OdGsEntityNode::kEntityInList, false);
+    if (stale->flags() &
+        (OdGsEntityNode::kEntityPendingRemoval | OdGsEntityNode::kEntityUnfindable))
+      baseModel()->destroyNode(stale);
+    stale = next;
+  }
+  m_last = drawer.tail();
+  m_entityCount = drawer.count();
 }
 
 void OdGsContainerNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
@@ -240,7 +263,20 @@ void OdGsContainerNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   if (m_first && (m_first->flags() & OdGsEntityNode::kEntityReordered)) relinkInDrawingOrder(ctx);
   if (listValid() && !needsRegeneration(vp, ctx.projectionStamp())) return;
   if (!listValid() && !rebuildEntityList(ctx)) return;
+  // After the list is whole again: a node listed anew may hold recordings of an older pass.
+  dropRecordingsOfOtherProjections(vp, ctx.projectionStamp());
   regenerateEntities(ctx, vp);
+}
+
+void OdGsContainerNode::dropRecordingsOfOtherProjections(int viewportId, OdUInt32 stamp) {
+  ViewportState& state = m_viewports[static_cast<std::size_t>(viewportId)];
+  if (state.projectionStamp == stamp) return;
+  // Taken before anything is recorded: a pass that stops half-way must not leave recordings of
+  // the old projection beside the new ones, where nothing would tell them apart.
+  for (OdGsEntityNode* node = m_first; node; node = node->nextEntity())
+    node->forgetViewport(viewportId);
+  state.projectionStamp = stamp;
+  state.aware |= kAwareInvalid;
 }
 
 void OdGsContainerNode::relinkInDrawingOrder(OdGsUpdateContext& ctx) {

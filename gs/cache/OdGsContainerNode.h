@@ -13,6 +13,7 @@
 class OdGsEntityNode;
 class OdGsLightNode;
 class OdGsBaseVectorizer;
+class WorldDrawRegen;
 
 class OdGsContainerNode : public OdGsNode {
  public:
@@ -61,11 +62,16 @@ class OdGsContainerNode : public OdGsNode {
 
  private:
   void appendToList(OdGsEntityNode* node);
+  // Adopts the list a drawer merged: its length and last node; old nodes it did not meet leave.
+  void takeDrawnList(const WorldDrawRegen& drawer);
   void unlink(OdGsEntityNode* node, OdGsEntityNode* previous);
   void purgePendingRemovals();
   // Links the listed nodes again in the order the drawable draws them.
   void relinkInDrawingOrder(OdGsUpdateContext& ctx);
   void regenerateEntities(OdGsUpdateContext& ctx, int viewportId);
+  // A recording is played in device coordinates: when the viewport's projection changed, the
+  // listed entities' recordings for it go, so that a recording kept is always a current one.
+  void dropRecordingsOfOtherProjections(int viewportId, OdUInt32 stamp);
   void emptyList(bool destroyNodes);
   void growAware(int viewportId);
   // The listed entities the view can show, found through the spatial index; false when every

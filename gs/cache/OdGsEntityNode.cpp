@@ -22,7 +22,7 @@ OnScopeExit(F) -> OnScopeExit<F>;
 }  // namespace
 
 // A million of these make a large drawing: a field more must not cost a larger allocation.
-static_assert(sizeof(void*) != 8 || sizeof(OdGsEntityNode) <= 120);
+static_assert(sizeof(void*) != 8 || sizeof(OdGsEntityNode) <= 88);
 
 OdGsEntityNode::OdGsEntityNode(OdGsBaseModel* model, const OdGiDrawable* drawable, bool attach)
     : OdGsNode(model, drawable) {
@@ -47,7 +47,7 @@ void OdGsEntityNode::setFirstDependency(OdGsNode* node) {
 bool OdGsEntityNode::extents(OdGeExtents3d& out) const {
   if ((flags() & (kEntityExtentsValid | kEntityExtentsUnbounded)) != kEntityExtentsValid)
     return false;
-  out = m_extents;
+  out.set(OdGePoint3d(m_box[0], m_box[1], m_box[2]), OdGePoint3d(m_box[3], m_box[4], m_box[5]));
   return true;
 }
 
@@ -56,21 +56,17 @@ bool OdGsEntityNode::extentsInView(const OdGsViewImpl* view, OdGeExtents3d& out)
     const int vp = view->localViewIdIn(baseModel());
     if (!hasMetafile(vp)) return false;
   }
-  if (!(flags() & kEntityExtentsValid)) return false;
-  out = m_extents;
-  return true;
+  if ((flags() & (kEntityExtentsValid | kEntityExtentsUnbounded)) ==
+      (kEntityExtentsValid | kEntityExtentsUnbounded)) {
+    const Extras* more = extrasIfAny();
+    if (!more) return false;
+    out = more->unboundedBox;
+    return true;
+  }
+  return extents(out);
 }
 
 // ---- recordings -------------------------------------------------------------------------------
-
-const OdGsEntityNode::Recording* OdGsEntityNode::recordingFor(int viewportId) const {
-  const Extras* more = extrasIfAny();
-  if (viewportId <= 0 || !more) return nullptr;
-  const auto index = static_cast<std::size_t>(viewportId - 1);
-  if (index >= more->recordings.size()) return nullptr;
-  const Recording& rec = more->recordings[index];
-  return rec.metafile.isNull() ? nullptr : &rec;
-}
 
 OdGsEntityNode::Extras& OdGsEntityNode::extras() {
   if (Extras* more = extrasIfAny()) return *more;
@@ -81,52 +77,45 @@ OdGsEntityNode::Extras& OdGsEntityNode::extras() {
   return *made;
 }
 
-OdGsEntityNode::Recording& OdGsEntityNode::slotFor(int viewportId) {
-  std::vector<Recording>& more = extras().recordings;
+OdGiGeometryMetafilePtr& OdGsEntityNode::slotFor(int viewportId) {
+  std::vector<OdGiGeometryMetafilePtr>& more = extras().recordings;
   const auto index = static_cast<std::size_t>(viewportId - 1);
   if (index >= more.size()) more.resize(index + 1);
   return more[index];
 }
 
-const OdGiGeometryMetafile* OdGsEntityNode::metafileFor(int viewportId,
-                                                        OdUInt32* projectionStamp) const {
-  if (viewportId == 0) {
-    if (projectionStamp) *projectionStamp = m_firstStamp;
-    return m_firstMetafile.get();
-  }
-  const Recording* rec = recordingFor(viewportId);
-  if (!rec) return nullptr;
-  if (projectionStamp) *projectionStamp = rec->projectionStamp;
-  return rec->metafile.get();
+const OdGiGeometryMetafile* OdGsEntityNode::metafileFor(int viewportId) const {
+  if (viewportId == 0) return m_firstMetafile.get();
+  const Extras* more = extrasIfAny();
+  if (viewportId < 0 || !more) return nullptr;
+  const auto index = static_cast<std::size_t>(viewportId - 1);
+  return index < more->recordings.size() ? more->recordings[index].get() : nullptr;
 }
 
 bool OdGsEntityNode::hasMetafile(int viewportId) const {
-  return metafileFor(viewportId, nullptr) != nullptr;
+  return metafileFor(viewportId) != nullptr;
 }
 
-void OdGsEntityNode::keepRecording(int viewportId, OdGiGeometryMetafilePtr metafile,
-                                   OdUInt32 projectionStamp) {
-  if (viewportId == 0) {
+void OdGsEntityNode::keepRecording(int viewportId, OdGiGeometryMetafilePtr metafile) {
+  if (viewportId == 0)
     m_firstMetafile = std::move(metafile);
-    m_firstStamp = projectionStamp;
-    return;
-  }
-  Recording& rec = slotFor(viewportId);
-  rec.metafile = std::move(metafile);
-  rec.projectionStamp = projectionStamp;
+  else
+    slotFor(viewportId) = std::move(metafile);
 }
 
 void OdGsEntityNode::dropRecording(int viewportId) {
   if (viewportId == 0)
     m_firstMetafile = OdGiGeometryMetafilePtr();
-  else if (recordingFor(viewportId))
-    slotFor(viewportId) = Recording();
+  else if (metafileFor(viewportId))
+    slotFor(viewportId) = OdGiGeometryMetafilePtr();
 }
 
 void OdGsEntityNode::dropAllRecordings() {
   m_firstMetafile = OdGiGeometryMetafilePtr();
   if (Extras* more = extrasIfAny()) more->recordings.clear();
 }
+
+int OdGsEntityNode::recordCount() const { return baseModel()->recordCountOf(*this); }
 
 // ---- layers ----------------------------------------------------------------------------------
 
@@ -181,8 +170,7 @@ void OdGsEntityNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   const int vp = ctx.viewportId();
   if (vp < 0) return;
   const bool eachUpdate = (flags() & kEntityRegenEachUpdate) != 0;
-  OdUInt32 stamp = 0;
-  if (metafileFor(vp, &stamp) && !eachUpdate && stamp == ctx.projectionStamp()) return;
+  if (hasMetafile(vp) && !eachUpdate) return;
   record(ctx, vp);
 }
 
@@ -210,7 +198,7 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
       vectorizer.setDependencyCollector(nullptr, nullptr);
       vectorizer.endRootMetafile(metafile.get());
     }};
-    ++m_recordCount;
+    baseModel()->noteRecorded(*this);
     vectorizer.drawNested(drawable.get());
   }
   for (OdDbStub* id : layersMet) noteDependency(&baseModel()->layerNodeFor(id));
@@ -218,19 +206,43 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   // A half-made recording is worth nothing: the next update records again.
   if (vectorizer.regenAborted()) return;
   // Kept until the entity changes, and there may be millions: in one block each.
-  keepRecording(viewportId, OdGiGeometryMetafile::pack(*metafile), ctx.projectionStamp());
+  keepRecording(viewportId, OdGiGeometryMetafile::pack(*metafile));
 }
 
 void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
   OdGeExtents3d box;
   const bool valid = drawable.geometricExtents(box) == eOk && box.isValidExtents();
   setFlags(kEntityExtentsValid, valid);
-  m_extents = valid ? box : OdGeExtents3d();
   const auto outside = [](const OdGePoint3d& p) {
     return !(std::fabs(p.x) < 1e10 && std::fabs(p.y) < 1e10 && std::fabs(p.z) < 1e10);
   };
-  setFlags(kEntityExtentsUnbounded,
-           valid && (outside(m_extents.minPoint()) || outside(m_extents.maxPoint())));
+  const bool unbounded = valid && (outside(box.minPoint()) || outside(box.maxPoint()));
+  setFlags(kEntityExtentsUnbounded, unbounded);
+  if (!valid || unbounded) {
+    std::fill(std::begin(m_box), std::end(m_box), 0.0f);
+    if (unbounded)
+      extras().unboundedBox = box;
+    else if (Extras* more = extrasIfAny())
+      more->unboundedBox = OdGeExtents3d();
+    return;
+  }
+  // Rounded outward, so that the stored box still holds every point of the entity.
+  const auto down = [](double v) {
+    const float f = static_cast<float>(v);
+    return double(f) > v ? std::nextafter(f, -HUGE_VALF) : f;
+  };
+  const auto up = [](double v) {
+    const float f = static_cast<float>(v);
+    return double(f) < v ? std::nextafter(f, HUGE_VALF) : f;
+  };
+  const OdGePoint3d& lo = box.minPoint();
+  const OdGePoint3d& hi = box.maxPoint();
+  m_box[0] = down(lo.x);
+  m_box[1] = down(lo.y);
+  m_box[2] = down(lo.z);
+  m_box[3] = up(hi.x);
+  m_box[4] = up(hi.y);
+  m_box[5] = up(hi.z);
 }
 
 // ---- display ---------------------------------------------------------------------------------
@@ -244,6 +256,6 @@ void OdGsEntityNode::display(OdGsDisplayContext& ctx) {
   }
   OdGsViewImpl* view = vectorizer.boundView();
   if (!view) return;
-  if (const OdGiGeometryMetafile* metafile = metafileFor(view->localViewIdIn(baseModel()), nullptr))
+  if (const OdGiGeometryMetafile* metafile = metafileFor(view->localViewIdIn(baseModel())))
     vectorizer.playRootMetafile(metafile);
 }

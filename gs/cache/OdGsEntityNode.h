@@ -19,6 +19,8 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
     kEntityNoDisplay = 0x20,
     kEntityExtentsValid = 0x80,
     kEntityInWorkset = 0x200,
+    // The drawable's kind does not allow drawing it on another thread than the first.
+    kEntitySingleThread = 0x400,
     kEntityInList = 0x800,
     kEntityReordered = 0x2000,
     kEntityRegenEachUpdate = 0x1000,
@@ -49,24 +51,20 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   void setNextEntity(OdGsEntityNode* next) { m_next = next; }
   // Whether a recording is kept for the viewport (current or not).
   bool hasMetafile(int viewportId) const;
-  // How many times the drawable was recorded; a node that is found up to date records nothing.
-  int recordCount() const { return m_recordCount; }
+  // How many times the drawable was recorded, when the model counts recordings (else 0); a node
+  // that is found up to date records nothing.
+  int recordCount() const;
   // Whether some recording depends on the node: a layer it was drawn on, a block it drew.
   bool dependsOn(const OdGsNode* node) const;
 
  private:
-  // A recording is played in device coordinates: it serves only views under the projection its
-  // stamp names (the model's projection table).
-  struct Recording {
-    OdGiGeometryMetafilePtr metafile;
-    OdUInt32 projectionStamp = 0;
-  };
   // What few nodes need: the recordings of viewports past the first, and more than one layer
   // or block to depend on.
   struct Extras {
     OdGsNode* firstDependency = nullptr;
-    std::vector<Recording> recordings;  // entry i serves local id i + 1
+    std::vector<OdGiGeometryMetafilePtr> recordings;  // entry i serves local id i + 1
     std::vector<OdGsNode*> dependencies;
+    OdGeExtents3d unboundedBox;  // kept as it came, for the rare entity that reaches that far
   };
   // The first dependency, or the extras (marked by the low bit) that hold it: most nodes have
   // one layer and nothing else, and a word less keeps the node in its allocation size.
@@ -76,13 +74,13 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   }
   OdGsNode* firstDependency() const;
   void setFirstDependency(OdGsNode* node);
-  // The recording of a viewport past the first; null for none.
-  const Recording* recordingFor(int viewportId) const;
-  Recording& slotFor(int viewportId);
+  OdGiGeometryMetafilePtr& slotFor(int viewportId);
   Extras& extras();
-  // The recording kept for the viewport (current or not), with its stamp; null for none.
-  const OdGiGeometryMetafile* metafileFor(int viewportId, OdUInt32* projectionStamp) const;
-  void keepRecording(int viewportId, OdGiGeometryMetafilePtr metafile, OdUInt32 projectionStamp);
+  // The recording kept for the viewport; null for none. A recording is played in device
+  // coordinates: the container drops its entities' recordings when the viewport's projection
+  // changes, so that a recording kept is one made under the current projection.
+  const OdGiGeometryMetafile* metafileFor(int viewportId) const;
+  void keepRecording(int viewportId, OdGiGeometryMetafilePtr metafile);
   void dropRecording(int viewportId);
   void dropAllRecordings();
   void record(OdGsUpdateContext& ctx, int viewportId);
@@ -91,11 +89,12 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   void forgetDependencies();
   bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
 
-  // Laid out to fit 120 bytes, the allocation size below the next step.
+  // Laid out to fit 88 bytes, the largest request served by a 96-byte allocation.
   OdGsEntityNode* m_next = nullptr;
-  OdGeExtents3d m_extents;
-  OdGiGeometryMetafilePtr m_firstMetafile;  // local viewport id 0, with its stamp
-  OdUInt32 m_firstStamp = 0;
-  int m_recordCount = 0;
+  // The extents in single precision, rounded outward: what they serve (culling, the merged
+  // extents of a list) only needs a box that holds the entity. Bounded extents only, whose
+  // coordinates a float holds.
+  float m_box[6] = {0, 0, 0, 0, 0, 0};
+  OdGiGeometryMetafilePtr m_firstMetafile;  // local viewport id 0
   std::uintptr_t m_dependencyOrExtras = 0;
 };

@@ -51,6 +51,12 @@ OdDbStub* OdGsNode::persistentId() const {
                                    : nullptr;
 }
 
+bool OdGsNode::standsFor(const OdGiDrawable* drawable) const {
+  if (!drawable || !m_underlying) return false;
+  if (m_flags & kDrawableIsId) return m_underlying == drawable->objectIdOf();
+  return m_underlying == drawable;
+}
+
 OdGsModel* OdGsNode::model() const { return m_model; }
 
 bool OdGsNode::extents(OdGeExtents3d&) const { return false; }

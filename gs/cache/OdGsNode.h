@@ -53,6 +53,8 @@ class OdGsNode : public OdGsCache {
   // The drawable, opened through the model when it is held by id; null when it cannot be had.
   OdSmartPtr<OdGiDrawable> underlyingDrawable() const;
   OdDbStub* persistentId() const;
+  // Whether the node is the one of `drawable`: by id for a database drawable, else by address.
+  bool standsFor(const OdGiDrawable* drawable) const;
 
   OdUInt32 flags() const { return m_flags; }
   void setFlags(OdUInt32 bits, bool on) { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }

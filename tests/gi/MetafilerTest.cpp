@@ -9,6 +9,7 @@
 #include "gi/OdGiModule.h"
 #include "platform/ge/OdGeKnotVector.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/support/LoggingGeometrySink.h"
@@ -104,6 +105,8 @@ TEST_F(Metafiler, APackedRecordingPlaysExactlyAsTheRecords) {
   metafiler.drawPolyline(2, line, nullptr, nullptr, 7);
   metafiler.drawPolyline(3, square);
   metafiler.drawPolyline(4, square);
+  metafiler.noteTraits(traits);
+  metafiler.drawPolyline(2, line);  // a segment without a marker, packed shorter
   metafiler.drawCircle(OdGePoint3d(1, 2, 3), 1.5, OdGeVector3d::kZAxis);
   traits.color.setColorIndex(5);
   metafiler.noteTraits(traits);
@@ -120,9 +123,9 @@ TEST_F(Metafiler, APackedRecordingPlaysExactlyAsTheRecords) {
     return log.lines;
   };
   const std::vector<std::string> expected = playWithTraits(*metafile);
-  ASSERT_EQ(expected.size(), 6u);
+  ASSERT_EQ(expected.size(), 7u);
   ASSERT_NE(expected[0].find("color=0xC3000003"), std::string::npos) << expected[0];
-  ASSERT_NE(expected[5].find("color=0xC3000005"), std::string::npos) << expected[5];
+  ASSERT_NE(expected[6].find("color=0xC3000005"), std::string::npos) << expected[6];
 
   OdGiGeometryMetafilePtr packed = OdGiGeometryMetafile::pack(*metafile);
   EXPECT_EQ(metafile->firstRecord(), nullptr);
@@ -130,6 +133,9 @@ TEST_F(Metafiler, APackedRecordingPlaysExactlyAsTheRecords) {
   EXPECT_EQ(playWithTraits(*packed), expected) << "playing does not change the block";
   EXPECT_GT(packed->memoryUsage(), 0u);
   EXPECT_TRUE(playWithTraits(*OdGiGeometryMetafile::pack(*metafile)).empty());
+  // A packed block keeps no list to take records into: they stay with the caller.
+  OdGiMetafileRecords::RecLine kept;
+  EXPECT_THROW(packed->setFirstRecord(&kept), OdError);
 }
 
 TEST_F(Metafiler, TraitsAreRecordedAsTheFewestChanges) {

@@ -2,6 +2,7 @@
 // only changed entities recorded anew, erased and added entities, layers switched off or
 // frozen in a view, drawing order; and the node and model rules that keep the cache sound.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <tuple>
@@ -20,6 +21,7 @@
 #include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsLightNode.h"
 #include "gs/cache/OdGsMaterialNode.h"
+#include "gs/cache/OdGsRegenDrawers.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/GsCachedDrawables.h"
@@ -44,6 +46,7 @@ class GraphicsCacheTest : public GsVectorizerEnvironment {
  protected:
   template <class Base = OdGsMetafileViewVectorizer>
   OdGsViewImpl& setUpDevice() {
+    m_model->setCountRecordings(true);
     OdGsViewImpl& view = makeLoggingDevice<Base>(m_device, &m_drawing.context, m_sink);
     view.add(&m_block, m_model.get());
     return view;
@@ -966,6 +969,121 @@ TEST_F(GraphicsCacheLightTest, LightTraitsPerViewportAndALightThatIsNoLongerOne)
   }
   m_model->destroyNode(plainNode);
   m_model->destroyNode(vpNode);
+}
+
+}  // namespace
+
+// ---- the drawers that merge a list ------------------------------------------------------------
+
+namespace {
+
+class GraphicsCacheDrawerTest : public GraphicsCacheTest {
+ protected:
+  // Draws the list into a drawer over `head`, leaving the old nodes not drawn after its tail.
+  WorldDrawRegen& merge(OdGsEntityNode*& head) {
+    OdGsViewImpl& view =
+        m_device.isNull() ? setUpDevice() : static_cast<OdGsViewImpl&>(*m_device->viewAt(0));
+    auto& vectorizer = dynamic_cast<OdGsBaseVectorizer&>(view);
+    m_drawer = std::make_unique<OdStaticRxObject<WorldDrawRegen>>(vectorizer, *m_model, &head);
+    m_block.drawInWorld(m_drawer.get());
+    return *m_drawer;
+  }
+  static std::vector<OdGsCache*> listed(OdGsEntityNode* head, int atMost = 10) {
+    std::vector<OdGsCache*> nodes;
+    for (; head && atMost-- > 0; head = head->nextEntity()) nodes.push_back(head);
+    return nodes;
+  }
+  std::unique_ptr<OdStaticRxObject<WorldDrawRegen>> m_drawer;
+};
+
+TEST_F(GraphicsCacheDrawerTest, AnUnchangedListKeepsEveryNodeInPlace) {
+  CountedEntity& a = entity(1);
+  CountedEntity& b = entity(2);
+  OdGsEntityNode* head = nullptr;
+  EXPECT_EQ(merge(head).count(), 2);
+  const std::size_t made = m_model->nodeCount(OdGsNode::kEntityNode);
+  WorldDrawRegen& again = merge(head);
+  EXPECT_EQ(again.count(), 2);
+  EXPECT_EQ(again.cursor(), nullptr) << "every old node was met";
+  EXPECT_EQ(m_model->nodeCount(OdGsNode::kEntityNode), made);
+  EXPECT_EQ(listed(head), (std::vector<OdGsCache*>{a.node, b.node}));
+}
+
+TEST_F(GraphicsCacheDrawerTest, ANewEntityIsLinkedBeforeTheFirstOldNodeNotYetMet) {
+  CountedEntity& a = entity(1);
+  CountedEntity& c = entity(3);
+  OdGsEntityNode* head = nullptr;
+  merge(head);
+  CountedEntity& b = entity(2, false);
+  m_block.children = {&a, &b, &c};
+  WorldDrawRegen& drawer = merge(head);
+  EXPECT_EQ(drawer.count(), 3);
+  EXPECT_EQ(listed(head), (std::vector<OdGsCache*>{a.node, b.node, c.node}));
+  EXPECT_EQ(drawer.tail(), c.node);
+}
+
+TEST_F(GraphicsCacheDrawerTest, InvisibleAndNonEntityDrawablesAndRepeatsGetNoPlace) {
+  CountedEntity& a = entity(1);
+  CountedEntity& hidden = entity(2);
+  hidden.flags |= OdGiDrawable::kDrawableIsInvisible;
+  CountedEntity& notEntity = entity(3);
+  notEntity.flags = 0;
+  m_block.children.push_back(&a);  // drawn twice: a second link would close the list on itself
+  OdGsEntityNode* head = nullptr;
+  WorldDrawRegen& drawer = merge(head);
+  EXPECT_EQ(drawer.count(), 1);
+  EXPECT_EQ(listed(head), (std::vector<OdGsCache*>{a.node}));
+  EXPECT_EQ(hidden.node, nullptr);
+  EXPECT_FALSE(drawer.addDrawable(&notEntity));
+}
+
+TEST_F(GraphicsCacheDrawerTest, AnOldNodeDrawnOutOfPlaceMovesAndUndrawnOnesAreLeftAtTheEnd) {
+  CountedEntity& a = entity(1);
+  CountedEntity& b = entity(2);
+  CountedEntity& c = entity(3);
+  OdGsEntityNode* head = nullptr;
+  merge(head);
+  m_block.children = {&c, &a};
+  WorldDrawRegen& drawer = merge(head);
+  EXPECT_EQ(drawer.count(), 2);
+  EXPECT_EQ(drawer.cursor(), b.node) << "b was not drawn again";
+  EXPECT_EQ(listed(head), (std::vector<OdGsCache*>{c.node, a.node, b.node}));
+  EXPECT_TRUE(static_cast<OdGsEntityNode*>(c.node)->flags() & OdGsEntityNode::kEntitySingleThread)
+      << "a drawable of no thread-safe kind";
+}
+
+TEST_F(GraphicsCacheDrawerTest, AContainerRebuildDropsTheEntitiesItNoLongerDraws) {
+  CountedEntity& a = entity(1);
+  entity(2);
+  setUpDevice();
+  update();
+  EXPECT_EQ(container().entityCount(), 2);
+  m_block.children = {&a};
+  container().invalidate(nullptr, nullptr, 0);
+  m_device->invalidate();
+  update();
+  EXPECT_EQ(container().entityCount(), 1);
+  EXPECT_EQ(shown().back(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphicsCacheTest, AnEntityKeepsABoxThatStillHoldsItsExactExtents) {
+  setUpDevice();
+  OdStaticRxObject<MeasuredEntity> thin;
+  const OdGePoint3d low(0.1, -1e9 - 0.3, 1.0 / 3.0), high(0.3, 123456789.123, 2.0 / 3.0);
+  thin.box = OdGeExtents3d(low, high);
+  m_block.children = {&thin};
+  update();
+  OdGeExtents3d kept;
+  ASSERT_TRUE(static_cast<OdGsEntityNode*>(thin.node)->extents(kept));
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    EXPECT_LE(kept.minPoint()[axis], low[axis]) << axis;
+    EXPECT_GE(kept.maxPoint()[axis], high[axis]) << axis;
+    EXPECT_NEAR(kept.maxPoint()[axis], high[axis], 1e-6 * (1 + std::fabs(high[axis]))) << axis;
+  }
 }
 
 }  // namespace

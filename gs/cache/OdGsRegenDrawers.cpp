@@ -1,0 +1,97 @@
+#include "gs/cache/OdGsRegenDrawers.h"
+#include "gi/OdGiDrawable.h"
+#include "gs/OdGsBaseVectorizer.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsEntityNode.h"
+
+WorldDrawDummy::WorldDrawDummy(OdGsBaseVectorizer& vectorizer) : m_vectorizer(vectorizer) {}
+
+OdGiRegenType WorldDrawDummy::regenerationKind() const { return m_vectorizer.regenerationKind(); }
+bool WorldDrawDummy::regenAborted() const { return m_vectorizer.regenAborted(); }
+OdGiSubEntityTraits& WorldDrawDummy::entityTraits() const { return m_vectorizer.entityTraits(); }
+double WorldDrawDummy::deviationFor(OdGiDeviationType type, const OdGePoint3d& point) const {
+  return m_vectorizer.deviationFor(type, point);
+}
+OdUInt32 WorldDrawDummy::isolineCount() const { return m_vectorizer.isolineCount(); }
+OdGiContext* WorldDrawDummy::drawContext() const { return m_vectorizer.drawContext(); }
+const OdGiDrawableDesc* WorldDrawDummy::currentDrawablePath() const {
+  return m_vectorizer.currentDrawablePath();
+}
+
+// ---- the list merge ---------------------------------------------------------------------------
+
+WorldDrawRegen::WorldDrawRegen(OdGsBaseVectorizer& vectorizer, OdGsBaseModel& model,
+                               OdGsEntityNode** listHead)
+    : WorldDrawDummy(vectorizer), m_model(model), m_listHead(listHead), m_cursor(*listHead) {}
+
+void WorldDrawRegen::Nesting::drawNested(const OdGiDrawable* drawable) {
+  if (!drawable) return;
+  OdGiDrawablePtr held(drawable);  // the drawable may drop its last other reference meanwhile
+  if (drawable->applyTraits(nullptr) & OdGiDrawable::kDrawableIsInvisible) return;
+  m_owner.addDrawable(drawable);
+}
+
+bool WorldDrawRegen::cursorStandsFor(const OdGiDrawable* drawable) const {
+  // A node without an id is compared by the drawable itself: two drawables outside the
+  // database are not one because neither has an id.
+  return m_cursor && m_cursor->standsFor(drawable);
+}
+
+void WorldDrawRegen::countIn(const OdGsEntityNode& node) {
+  ++m_count;
+  if (node.flags() & OdGsEntityNode::kEntitySingleThread) ++m_singleThreadCount;
+}
+
+OdGsEntityNode* WorldDrawRegen::nodeFor(const OdGiDrawable* drawable) {
+  OdGsEntityNode* node = m_model.entityNodeToList(drawable);
+  if (!node) return nullptr;
+  if (node != m_cursor && (node->flags() & OdGsEntityNode::kEntityInList)) {
+    // Drawn again out of its place: an old node moves up to here, one of the new list (drawn
+    // twice in one pass) is listed once, since linking it again would close the list on itself.
+    if (!takeFromOldPart(node)) return nullptr;
+  }
+  node->setFlags(OdGsEntityNode::kEntityInList, true);
+  node->setFlags(OdGsEntityNode::kEntitySingleThread, (drawable->kindOfDrawable() & 0x2) == 0);
+  return node;
+}
+
+bool WorldDrawRegen::takeFromOldPart(OdGsEntityNode* node) {
+  OdGsEntityNode* previous = nullptr;
+  for (OdGsEntityNode* each = m_cursor; each; previous = each, each = each->nextEntity()) {
+    if (each != node) continue;
+    if (previous) previous->setNextEntity(node->nextEntity());
+    node->setNextEntity(nullptr);
+    return true;
+  }
+  return false;
+}
+
+void WorldDrawRegen::link(OdGsEntityNode* node) {
+  node->setNextEntity(m_cursor);
+  if (m_tail)
+    m_tail->setNextEntity(node);
+  else
+    *m_listHead = node;
+  m_tail = node;
+  countIn(*node);
+}
+
+bool WorldDrawRegen::addDrawable(const OdGiDrawable* drawable) {
+  if (cursorStandsFor(drawable)) {
+    m_tail = m_cursor;
+    m_cursor = m_cursor->nextEntity();
+    countIn(*m_tail);
+    return true;
+  }
+  OdGsEntityNode* node = nodeFor(drawable);
+  if (!node) return false;
+  if (node == m_cursor) {
+    // Another drawable of the same id: the node stays where it is.
+    m_tail = m_cursor;
+    m_cursor = m_cursor->nextEntity();
+    countIn(*m_tail);
+    return true;
+  }
+  link(node);
+  return true;
+}

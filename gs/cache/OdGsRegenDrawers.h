@@ -1,0 +1,93 @@
+// The drawing objects through which a list learns which entities it holds: the list's drawable
+// draws itself into one, each nested drawable becomes a cache node linked into the list in
+// drawing order, and no geometry is kept. Nodes that are drawn again where they already stand
+// stay in place; nodes left after the last one drawn are the ones no longer drawn.
+#pragma once
+
+#include "gi/OdGiCommonDraw.h"
+#include "gs/OdGsDroppedGeometry.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+class OdGsBaseModel;
+class OdGsBaseVectorizer;
+class OdGsEntityNode;
+
+// A world draw that draws nothing and answers every drawing question as the vectorizer of the
+// regeneration does.
+class WorldDrawDummy : public OdGiWorldDraw {
+ public:
+  explicit WorldDrawDummy(OdGsBaseVectorizer& vectorizer);
+  WorldDrawDummy(const WorldDrawDummy&) = delete;
+  WorldDrawDummy& operator=(const WorldDrawDummy&) = delete;
+
+  // Lives on its caller's stack for one draw.
+  void addRef() override {}
+  void release() override {}
+  long numRefs() const override { return 1; }
+
+  OdGiRegenType regenerationKind() const override;
+  bool regenAborted() const override;
+  OdGiSubEntityTraits& entityTraits() const override;
+  OdGiGeometry& plainGeometry() const override { return geometry(); }
+  bool draggingNow() const override { return false; }
+  double deviationFor(OdGiDeviationType type, const OdGePoint3d& point) const override;
+  OdUInt32 isolineCount() const override;
+  OdGiContext* drawContext() const override;
+  const OdGiDrawableDesc* currentDrawablePath() const override;
+  OdGiWorldGeometry& worldGeometry() const override { return geometry(); }
+
+ protected:
+  OdGsBaseVectorizer& vectorizer() const { return m_vectorizer; }
+  virtual OdGiWorldGeometry& geometry() const { return m_dropped; }
+
+ private:
+  OdGsBaseVectorizer& m_vectorizer;
+  mutable OdStaticRxObject<OdGsDroppedGeometry> m_dropped;
+};
+
+// Merges what the drawable nests into the list whose head lies at `listHead`.
+class WorldDrawRegen : public WorldDrawDummy {
+ public:
+  WorldDrawRegen(OdGsBaseVectorizer& vectorizer, OdGsBaseModel& model, OdGsEntityNode** listHead);
+
+  // Links the drawable's node after the last one drawn; false when it gets no node (not an
+  // entity, or a drawable this list met already).
+  virtual bool addDrawable(const OdGiDrawable* drawable);
+
+  // Nodes in the new list, and of them those that cannot be drawn on another thread.
+  int count() const { return m_count; }
+  int singleThreadCount() const { return m_singleThreadCount; }
+  // The last node of the new list (null when nothing was drawn).
+  OdGsEntityNode* tail() const { return m_tail; }
+  // The first old node not drawn again: it and those after it are left for the owner.
+  OdGsEntityNode* cursor() const { return m_cursor; }
+
+ protected:
+  OdGiWorldGeometry& geometry() const override { return m_nesting; }
+  // The node standing for the drawable in the model, made on first need; null for no node.
+  OdGsEntityNode* nodeFor(const OdGiDrawable* drawable);
+  void link(OdGsEntityNode* node);
+  void countIn(const OdGsEntityNode& node);
+  bool cursorStandsFor(const OdGiDrawable* drawable) const;
+  // Takes an old node drawn out of its place out of the old part of the list; false when it is
+  // not there (it was drawn already in this pass).
+  bool takeFromOldPart(OdGsEntityNode* node);
+
+  OdGsBaseModel& m_model;
+  OdGsEntityNode** m_listHead;
+  OdGsEntityNode* m_cursor;
+  OdGsEntityNode* m_tail = nullptr;
+  int m_count = 0;
+  int m_singleThreadCount = 0;
+
+ private:
+  class Nesting : public OdGsDroppedGeometry {
+   public:
+    explicit Nesting(WorldDrawRegen& owner) : m_owner(owner) {}
+    void drawNested(const OdGiDrawable* drawable) override;
+
+   private:
+    WorldDrawRegen& m_owner;
+  };
+  mutable OdStaticRxObject<Nesting> m_nesting{*this};
+};
