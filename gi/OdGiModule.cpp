@@ -12,9 +12,13 @@
 #include "gi/OdGiSharedTables.h"
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
+#include "gi/clipping/OdGiModelSection.h"
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "gi/nodes/OdGiProjectors.h"
+#include "gi/nodes/OdGiRectIntersDetector.h"
+#include "gi/nodes/OdGiSelector.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdThreadsCounter.h"
@@ -43,6 +47,11 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiLinetyper>(),
       odGiClassEntry<OdGiLinetypeRedir>(),
       odGiClassEntry<OdGiPlotGenerator>(),
+      odGiClassEntry<OdGiXYProjector>(),
+      odGiClassEntry<OdGiPlaneProjector>(),
+      odGiClassEntry<OdGiSelector>(),
+      odGiClassEntry<OdGiRectIntersDetector>(),
+      odGiClassEntry<OdGiModelSection>(),
   };
   return list;
 }
@@ -52,6 +61,11 @@ const std::vector<OdGiClassEntry>& registrations() {
 // outlives its parent's registration still holds its parent.
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
+      &OdGiModelSection::rxUninitClass,
+      &OdGiRectIntersDetector::rxUninitClass,
+      &OdGiSelector::rxUninitClass,
+      &OdGiPlaneProjector::rxUninitClass,
+      &OdGiXYProjector::rxUninitClass,
       &OdGiPlotGenerator::rxUninitClass,
       &OdGiLinetypeRedir::rxUninitClass,
       &OdGiLinetyper::rxUninitClass,
