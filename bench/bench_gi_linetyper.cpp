@@ -1,10 +1,12 @@
-// Throughput of the linetyper: 100,000 dashed curves (two-point lines, five-point polylines and
-// tessellated circles, a third each) through the dash-pattern node into a sink that draws
-// nothing, under an ISO-like dash-dot pattern that cuts every curve into dozens of pieces.
+// Throughput of the linetypers: 100,000 dashed curves (two-point lines, five-point polylines and
+// tessellated circles, a third each) into a sink that draws nothing, under an ISO-like dash-dot
+// pattern that cuts every curve into dozens of pieces: through the dash-pattern node, and the
+// same pattern as a one-component symbol linetype through the symbol linetyper.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
 #include "gi/OdGiModule.h"
+#include "gi/linetypers/OdGiDgLinetyper.h"
 #include "gi/linetypers/OdGiLinetyperImpl.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -32,6 +34,26 @@ class DashDot : public KxTestDrawableBase {
   bool drawInWorldImpl(OdGiWorldDraw*) const override { return true; }
 };
 
+// The same pattern from a line-style provider.
+class DashDotSymbols : public KxTestDrawableBase {
+ public:
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override {
+    if (OdSmartPtr<OdGiDgLinetypeTraits> dg = OdGiDgLinetypeTraits::cast(traits)) {
+      DgLinetypeComponent component;
+      for (double length : {1.2, 0.3, 0.0, 0.3}) {
+        DgLinetypeStroke stroke;
+        stroke.length = length;
+        stroke.flags = component.strokes.size() % 2 ? 0u : OdUInt32(DgLinetypeStroke::kDash);
+        component.strokes.push_back(stroke);
+        component.nominalLength += length;
+      }
+      dg->setComponents(std::make_shared<const DgLinetypeComponents>(1, component));
+    }
+    return 0x100000;  // a symbol linetype
+  }
+  bool drawInWorldImpl(OdGiWorldDraw*) const override { return true; }
+};
+
 // Counts what reaches it, so that nothing is optimised away.
 class CountingSink : public OdGiGeometrySimplifier {
  public:
@@ -42,19 +64,20 @@ class CountingSink : public OdGiGeometrySimplifier {
   }
 };
 
-void BM_DashedCurves(benchmark::State& state) {
+template <class Linetype>
+void dashCurves(benchmark::State& state, OdRxClass* (*linetyperClass)()) {
   OdStaticRxObject<OdPlainSystemServices> services;
   odInitialize(&services);
   odgiRegisterDrawableClasses();
   odLoadGiModule();
   {
     KxTestDrawing drawing;
-    OdStaticRxObject<DashDot> linetype;
+    OdStaticRxObject<Linetype> linetype;
     linetype.id = drawing.newId();
     drawing.context.drawables[linetype.id] = &linetype;
     KxTraitsConveyorContext context;
     context.gi = &drawing.context;
-    OdRxObjectPtr made = OdGiLinetyper::desc()->create();
+    OdRxObjectPtr made = linetyperClass()->create();
     OdGiLinetyperPtr node = OdGiLinetyper::cast(made.get());
     node->attachConveyorContext(&context);
     node->useFixedDeviations(OdArray<double>{0.01, 0.01, 0.01, 0.01, 0.01});
@@ -96,6 +119,13 @@ void BM_DashedCurves(benchmark::State& state) {
   odUninitialize();
 }
 
+void BM_DashedCurves(benchmark::State& state) { dashCurves<DashDot>(state, &OdGiLinetyper::desc); }
+
+void BM_SymbolDashedCurves(benchmark::State& state) {
+  dashCurves<DashDotSymbols>(state, &OdGiDgLinetyper::desc);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DashedCurves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SymbolDashedCurves)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 #include "gi/OdGiToneOperatorParameters.h"
 #include "gi/OdGiVisualStyle.h"
 #include "gi/OdPsPlotStyles.h"
+#include "gi/linetypers/OdGiDgLinetypeTraits.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -94,6 +95,7 @@ const std::vector<GiClass>& giClasses() {
       entry<OdGiMaterialTraits>(),
       entry<OdGiLinetypeTraits>(),
       entry<OdGiTextStyleTraits>(),
+      entry<OdGiDgLinetypeTraits>(),
       entry<OdGiViewport>(),
       entry<OdGiMaterialTexture>(),
       entry<OdGiProceduralTexture>(),

@@ -13,6 +13,7 @@
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
 #include "gi/clipping/OdGiModelSection.h"
+#include "gi/linetypers/OdGiDgLinetyper.h"
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
@@ -46,6 +47,7 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiLinetypeApplier>(),
       odGiClassEntry<OdGiLinetyper>(),
       odGiClassEntry<OdGiLinetypeRedir>(),
+      odGiClassEntry<OdGiDgLinetyper>(),
       odGiClassEntry<OdGiPlotGenerator>(),
       odGiClassEntry<OdGiXYProjector>(),
       odGiClassEntry<OdGiPlaneProjector>(),
@@ -67,6 +69,7 @@ const std::vector<ClassOperation>& unregistrations() {
       &OdGiPlaneProjector::rxUninitClass,
       &OdGiXYProjector::rxUninitClass,
       &OdGiPlotGenerator::rxUninitClass,
+      &OdGiDgLinetyper::rxUninitClass,
       &OdGiLinetypeRedir::rxUninitClass,
       &OdGiLinetyper::rxUninitClass,
       &OdGiLinetypeApplier::rxUninitClass,

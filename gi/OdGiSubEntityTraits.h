@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstring>
-
 #include "gi/OdCmEntityColor.h"
 #include "platform/ge/OdGeVector3d.h"
-#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdRxMembers.h"
+#include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 
 class OdDbStub;
@@ -34,19 +33,24 @@ constexpr OdUInt32 kOpaque = 0x020000FF;
 }  // namespace OdGiTransparency
 
 // Plot style reference kinds.
-enum OdGiPlotStyleNameType { kOdGiPsByLayer = 0, kOdGiPsByBlock = 1, kOdGiPsIsDictDefault = 2, kOdGiPsById = 3 };
+enum OdGiPlotStyleNameType {
+  kOdGiPsByLayer = 0,
+  kOdGiPsByBlock = 1,
+  kOdGiPsIsDictDefault = 2,
+  kOdGiPsById = 3
+};
 
 // The line style modifier block of the symbol linetypes: a flag word and five doubles, copied
 // and compared as a whole (48 bytes).
 struct OdGiLineStyleModifiers {
   OdUInt32 flags = 0;
-  double widthScale = 1.0;
   double dashScale = 1.0;
+  double gapScale = 1.0;
   double startWidth = 0.0;
   double endWidth = 0.0;
   double shift = 0.0;
   bool operator==(const OdGiLineStyleModifiers& other) const {
-    return flags == other.flags && widthScale == other.widthScale && dashScale == other.dashScale &&
+    return flags == other.flags && dashScale == other.dashScale && gapScale == other.gapScale &&
            startWidth == other.startWidth && endWidth == other.endWidth && shift == other.shift;
   }
 };

@@ -2,9 +2,9 @@
 // linetyper: every setting reaches the linetyper it owns, every question is answered by the
 // active one, and its sources are pointed at the active linetyper, or straight at its
 // destination while the current linetype needs no linetyping. The active linetyper is chosen
-// anew at every linetype change. Only dash-pattern linetypes exist yet: a linetype that reports
-// itself as a symbol linetype makes setLinetype fail with 255 "Not initialized yet" (no module
-// registers a symbol linetyper), and dgLinetypeTraits answers 20 "Null object pointer".
+// anew at every linetype change. A linetype that reports itself as a symbol linetype (only a
+// line-style provider makes one so) goes to the symbol linetyper, created then; until then
+// dgLinetypeTraits answers 20 "Null object pointer".
 #pragma once
 
 #include "gi/linetypers/OdGiLinetyper.h"

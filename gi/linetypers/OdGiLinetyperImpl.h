@@ -153,7 +153,8 @@ class OdGiLinetyperImpl : public OdGiConveyorNodeImpl<OdGiLinetyperImpl, OdGiLin
  protected:
   OdGiConveyorGeometry& entryGeometry() override;
 
- private:
+ protected:
+  // The symbol linetyper is this node with another applier and taker: it reaches these.
   friend class OdGiLinetyperPline;
   class LinetypeTraits : public OdGiLinetypeTraits {
    public:

@@ -163,7 +163,7 @@ TEST_F(GiTest, TraitsSinkDefaults) {
   EXPECT_FALSE(traits.beginLineweightOverride());
   OdGeVector3d normal;
   EXPECT_FALSE(traits.currentFillPlane(normal));
-  EXPECT_EQ(OdGiLineStyleModifiers().widthScale, 1.0);
+  EXPECT_EQ(OdGiLineStyleModifiers().dashScale, 1.0);
 }
 
 TEST_F(GiTest, DefaultContextAnswersAsADrawingWithoutDatabase) {

@@ -260,7 +260,12 @@ TEST_F(LinetyperNodeTest, TheStageRoutesToTheActiveLinetyper) {
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eNullObjectPointer);
   }
-  EXPECT_THROW(stage->setLinetype(linetype({}, OdGiLinetyper::kSymbolLinetype), 1.0, 0.0), OdError);
+  // A symbol linetype whose provider filled no components: the symbol linetyper, made now,
+  // draws it continuous.
+  EXPECT_TRUE(stage->setLinetype(linetype({}, OdGiLinetyper::kSymbolLinetype), 1.0, 0.0) &
+              OdGiLinetyper::kContinuous);
+  EXPECT_EQ(stage->activeKind(), 1);
+  EXPECT_EQ(&source.destinationSink(), &sink);
   stage->inputSide().detachSource(source);
   EXPECT_EQ(&source.destinationSink(), &OdGiEmptyGeometry::kind());
 }
