@@ -9,6 +9,7 @@
 #include "db/core/OdDbEntityOverrules.h"
 #include "db/core/OdDbHyperlink.h"
 #include "db/core/OdDbObject.h"
+#include "db/core/OdDbHeaderNotify.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbXrecord.h"
@@ -65,9 +66,11 @@ void odDbCoreInitClasses(OdRxModule* module) {
   odDbRegisterHyperlinkClasses();
   odDbRegisterUnitsFormatterClasses();
   if (!OdDbCurvePE::desc()) OdDbCurvePE::rxInitClass();
+  odDbRegisterHeaderNotifyClasses();
 }
 
 void odDbCoreUninitClasses() {
+  odDbUnregisterHeaderNotifyClasses();
   uninitIfPresent<OdDbCurvePE>();
   odDbUnregisterUnitsFormatterClasses();
   odDbUnregisterHyperlinkClasses();

@@ -7,6 +7,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHeaderNotify.h"
 #include "db/core/OdDbIdVariableCheck.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
@@ -67,7 +68,7 @@ OdRxObjectPtr viewportAnnotationScale(OdDbDatabase* db, const OdDbObjectId& view
 OdInt16 OdDbDatabase::getMEASUREMENT() const { return m_pDbImpl->m_header.measurement; }
 void OdDbDatabase::setMEASUREMENT(OdInt16 value) {
   if (value != 0 && value != 1) throw makeInvalidSysvarValueError(u"MEASUREMENT");
-  m_pDbImpl->m_header.measurement = value;
+  odDbChangeHeader(this, u"MEASUREMENT", [&] { m_pDbImpl->m_header.measurement = value; });
 }
 
 bool OdDbDatabase::getTILEMODE() const { return m_pDbImpl->m_header.tilemode; }
@@ -84,68 +85,75 @@ void OdDbDatabase::setTILEMODE(bool on) {
   const OdDbObjectId layout = space ? space->layoutObjectId() : OdDbObjectId();
   if (layout.isNull() || layout.openObject(OdDb::kForRead).isNull())
     throw OdError(eSetActiveLayoutFailed);
-  rec->m_header.tilemode = on;
-  rec->m_currentSpaceBlockId = block;
+  odDbChangeHeader(this, u"TILEMODE", [&] {
+    rec->m_header.tilemode = on;
+    rec->m_currentSpaceBlockId = block;
+  });
 }
 
 OdCodePageId OdDbDatabase::getDWGCODEPAGE() const { return m_pDbImpl->m_header.dwgCodePage; }
-void OdDbDatabase::setDWGCODEPAGE(OdCodePageId value) { m_pDbImpl->m_header.dwgCodePage = value; }
+void OdDbDatabase::setDWGCODEPAGE(OdCodePageId value) {
+  odDbChangeHeader(this, u"DWGCODEPAGE", [&] { m_pDbImpl->m_header.dwgCodePage = value; });
+}
 OdInt16 OdDbDatabase::getINSUNITS() const { return m_pDbImpl->m_header.insunits; }
 void OdDbDatabase::setINSUNITS(OdInt16 value) {
   if (value < 0 || value > 24) throw makeInvalidSysvarIntRangeError(u"INSUNITS", 0, 24);
-  m_pDbImpl->m_header.insunits = value;
+  odDbChangeHeader(this, u"INSUNITS", [&] { m_pDbImpl->m_header.insunits = value; });
 }
 
 OdDbObjectId OdDbDatabase::getCLAYER() const { return m_pDbImpl->m_header.clayer; }
 void OdDbDatabase::setCLAYER(const OdDbObjectId& id) {
   checkIdVariable(this, u"CLAYER", id);
-  m_pDbImpl->m_header.clayer = id;
+  odDbChangeHeader(this, u"CLAYER", [&] { m_pDbImpl->m_header.clayer = id; });
 }
 
 OdDbObjectId OdDbDatabase::getTEXTSTYLE() const { return m_pDbImpl->m_header.textstyle; }
 void OdDbDatabase::setTEXTSTYLE(const OdDbObjectId& id) {
   checkIdVariable(this, u"TEXTSTYLE", id);
-  m_pDbImpl->m_header.textstyle = id;
+  odDbChangeHeader(this, u"TEXTSTYLE", [&] { m_pDbImpl->m_header.textstyle = id; });
 }
 
 OdDbObjectId OdDbDatabase::getCELTYPE() const { return m_pDbImpl->m_header.celtype; }
-void OdDbDatabase::setCELTYPE(const OdDbObjectId& id) { m_pDbImpl->m_header.celtype = id; }
+void OdDbDatabase::setCELTYPE(const OdDbObjectId& id) {
+  odDbChangeHeader(this, u"CELTYPE", [&] { m_pDbImpl->m_header.celtype = id; });
+}
 
 OdDbObjectId OdDbDatabase::getCMLSTYLE() const { return m_pDbImpl->m_header.cmlstyle; }
 void OdDbDatabase::setCMLSTYLE(const OdDbObjectId& id) {
   checkIdVariable(this, u"CMLSTYLE", id);
-  m_pDbImpl->m_header.cmlstyle = id;
+  odDbChangeHeader(this, u"CMLSTYLE", [&] { m_pDbImpl->m_header.cmlstyle = id; });
 }
 
 OdDbObjectId OdDbDatabase::getDIMSTYLE() const { return m_pDbImpl->m_header.dimstyle; }
 void OdDbDatabase::setDIMSTYLE(const OdDbObjectId& id) {
   checkIdVariable(this, u"DIMSTYLE", id);
-  m_pDbImpl->m_header.dimstyle = id;
+  odDbChangeHeader(this, u"DIMSTYLE", [&] { m_pDbImpl->m_header.dimstyle = id; });
 }
 
 OdDbObjectId OdDbDatabase::getDIMTXSTY() const { return m_pDbImpl->m_header.dimvars.dimtxsty; }
 void OdDbDatabase::setDIMTXSTY(const OdDbObjectId& id) {
   checkIdVariable(this, u"DIMTXSTY", id);
-  m_pDbImpl->m_header.dimvars.dimtxsty = id;
+  odDbChangeHeader(this, u"DIMTXSTY", [&] { m_pDbImpl->m_header.dimvars.dimtxsty = id; });
 }
 
 OdDbObjectId OdDbDatabase::getCTABLESTYLE() const { return m_pDbImpl->m_header.ctablestyle; }
 void OdDbDatabase::setCTABLESTYLE(const OdDbObjectId& id) {
   checkIdVariable(this, u"CTABLESTYLE", id);
-  m_pDbImpl->m_header.ctablestyle = id;
+  odDbChangeHeader(this, u"CTABLESTYLE", [&] { m_pDbImpl->m_header.ctablestyle = id; });
 }
 
 OdDbObjectId OdDbDatabase::getCMLEADERSTYLE() const { return m_pDbImpl->m_header.cmleaderstyle; }
 void OdDbDatabase::setCMLEADERSTYLE(const OdDbObjectId& id) {
   checkIdVariable(this, u"CMLEADERSTYLE", id);
-  m_pDbImpl->m_header.cmleaderstyle = id;
+  odDbChangeHeader(this, u"CMLEADERSTYLE", [&] { m_pDbImpl->m_header.cmleaderstyle = id; });
 }
 
 OdUInt8 OdDbDatabase::getANNOTATIVEDWG() const {
   return OdUInt8(m_pDbImpl->m_header.annotativedwg);
 }
 void OdDbDatabase::setANNOTATIVEDWG(OdUInt8 value) {
-  m_pDbImpl->m_header.annotativedwg = value ? 1 : 0;
+  odDbChangeHeader(this, u"ANNOTATIVEDWG",
+                   [&] { m_pDbImpl->m_header.annotativedwg = value ? 1 : 0; });
 }
 
 OdTimeStamp OdDbDatabase::getTDUCREATE() const { return m_pDbImpl->m_header.tducreate; }
@@ -191,7 +199,7 @@ OdRxObjectPtr OdDbDatabase::modelAnnotationScale() {
 
 void OdDbDatabase::setCANNOSCALE(OdRxObject* scale) {
   if (!scale) throw makeInvalidSysvarValueError(u"CANNOSCALE");
-  m_pDbImpl->m_currentAnnotationScale = scale;
+  odDbChangeHeader(this, u"CANNOSCALE", [&] { m_pDbImpl->m_currentAnnotationScale = scale; });
 }
 
 // ---- spaces ----

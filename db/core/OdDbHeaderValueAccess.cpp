@@ -2,13 +2,16 @@
 // read; the checking belongs to the variables' own setters and to the audit.
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHeaderNotify.h"
 #include "platform/kernel/OdError.h"
 
 #define ODDB_HEADER_GET(Type, NAME, member) \
   Type OdDbDatabase::get##NAME() const { return m_pDbImpl->m_header.member; }
-#define ODDB_HEADER_GET_SET(Type, NAME, member) \
-  ODDB_HEADER_GET(Type, NAME, member)           \
-  void OdDbDatabase::set##NAME(const Type& value) { m_pDbImpl->m_header.member = value; }
+#define ODDB_HEADER_GET_SET(Type, NAME, member)                                     \
+  ODDB_HEADER_GET(Type, NAME, member)                                               \
+  void OdDbDatabase::set##NAME(const Type& value) {                                 \
+    odDbChangeHeader(this, u"" #NAME, [&] { m_pDbImpl->m_header.member = value; }); \
+  }
 
 ODDB_HEADER_GET_SET(OdCmColor, CECOLOR, cecolor)
 ODDB_HEADER_GET_SET(OdCmColor, INTERFERECOLOR, interferecolor)
@@ -30,9 +33,13 @@ ODDB_HEADER_GET(OdString, FINGERPRINTGUID, fingerprintguid)
 ODDB_HEADER_GET(OdString, VERSIONGUID, versionguid)
 
 OdUInt32 OdDbDatabase::getHPTRANSPARENCY() const { return m_pDbImpl->m_header.hptransparency; }
-void OdDbDatabase::setHPTRANSPARENCY(OdUInt32 value) { m_pDbImpl->m_header.hptransparency = value; }
+void OdDbDatabase::setHPTRANSPARENCY(OdUInt32 value) {
+  odDbChangeHeader(this, u"HPTRANSPARENCY", [&] { m_pDbImpl->m_header.hptransparency = value; });
+}
 OdUInt32 OdDbDatabase::getCETRANSPARENCY() const { return m_pDbImpl->m_header.cetransparency; }
-void OdDbDatabase::setCETRANSPARENCY(OdUInt32 value) { m_pDbImpl->m_header.cetransparency = value; }
+void OdDbDatabase::setCETRANSPARENCY(OdUInt32 value) {
+  odDbChangeHeader(this, u"CETRANSPARENCY", [&] { m_pDbImpl->m_header.cetransparency = value; });
+}
 
 ODDB_HEADER_GET_SET(double, CELTSCALE, celtscale)
 ODDB_HEADER_GET(double, THICKNESS, thickness)
@@ -44,12 +51,16 @@ ODDB_HEADER_GET(OdInt16, CSHADOW, cshadow)
 ODDB_HEADER_GET(OdDbObjectId, CMATERIAL, cmaterial)
 ODDB_HEADER_GET(bool, PSTYLEMODE, pstylemode)
 ODDB_HEADER_GET(bool, MSLTSCALE, msltscale)
-void OdDbDatabase::setMSLTSCALE(bool value) { m_pDbImpl->m_header.msltscale = value; }
+void OdDbDatabase::setMSLTSCALE(bool value) {
+  odDbChangeHeader(this, u"MSLTSCALE", [&] { m_pDbImpl->m_header.msltscale = value; });
+}
 ODDB_HEADER_GET(bool, VISRETAIN, visretain)
 ODDB_HEADER_GET_SET(bool, LWDISPLAY, lwdisplay)
 ODDB_HEADER_GET(bool, FILLMODE, fillmode)
 ODDB_HEADER_GET(bool, PSLTSCALE, psltscale)
-void OdDbDatabase::setPSLTSCALE(bool value) { m_pDbImpl->m_header.psltscale = value; }
+void OdDbDatabase::setPSLTSCALE(bool value) {
+  odDbChangeHeader(this, u"PSLTSCALE", [&] { m_pDbImpl->m_header.psltscale = value; });
+}
 ODDB_HEADER_GET(double, TEXTSIZE, textsize)
 ODDB_HEADER_GET(OdInt16, PDMODE, pdmode)
 ODDB_HEADER_GET(double, PDSIZE, pdsize)
@@ -63,7 +74,9 @@ ODDB_HEADER_GET_SET(OdGePoint2d, LIMMAX, limmax)
 ODDB_HEADER_GET_SET(OdGePoint2d, PLIMMIN, plimmin)
 ODDB_HEADER_GET_SET(OdGePoint2d, PLIMMAX, plimmax)
 ODDB_HEADER_GET(bool, PLIMCHECK, plimcheck)
-void OdDbDatabase::setPLIMCHECK(bool value) { m_pDbImpl->m_header.plimcheck = value; }
+void OdDbDatabase::setPLIMCHECK(bool value) {
+  odDbChangeHeader(this, u"PLIMCHECK", [&] { m_pDbImpl->m_header.plimcheck = value; });
+}
 ODDB_HEADER_GET_SET(OdGePoint3d, PINSBASE, pinsbase)
 
 #undef ODDB_HEADER_GET_SET

@@ -28,6 +28,8 @@ void OdDbDatabaseReactor::objectModified(const OdDbDatabase*, const OdDbObject*)
 void OdDbDatabaseReactor::objectErased(const OdDbDatabase*, const OdDbObject*, bool) {}
 void OdDbDatabaseReactor::headerSysVarWillChange(const OdDbDatabase*, const OdString&) {}
 void OdDbDatabaseReactor::headerSysVarChanged(const OdDbDatabase*, const OdString&) {}
+void OdDbDatabaseReactor::headerSysVar_TILEMODE_WillChange(const OdDbDatabase*) {}
+void OdDbDatabaseReactor::headerSysVar_TILEMODE_Changed(const OdDbDatabase*) {}
 void OdDbDatabaseReactor::goodbye(const OdDbDatabase*) {}
 
 OdResult OdDbObjectOverrule::open(OdDbObject* subject, OdDb::OpenMode mode) { return subject->openHook(mode); }

@@ -51,6 +51,10 @@ class OdDbDatabaseReactor : public OdRxObject {
   // Header-variable events (sent by the database and the header-variable setters).
   virtual void headerSysVarWillChange(const OdDbDatabase* database, const OdString& name);
   virtual void headerSysVarChanged(const OdDbDatabase* database, const OdString& name);
+  // The same two events for TILEMODE alone (after the generic slot): the switch between model
+  // and paper space that makes another layout current.
+  virtual void headerSysVar_TILEMODE_WillChange(const OdDbDatabase* database);
+  virtual void headerSysVar_TILEMODE_Changed(const OdDbDatabase* database);
   // The database is about to be destroyed; the last event a database reactor hears.
   virtual void goodbye(const OdDbDatabase* database);
 };

@@ -92,6 +92,25 @@ PlotArea areaOfBox(const OdGeExtents3d& box) {
   return PlotArea{box.center(), box.maxPoint().x - box.minPoint().x,
                   box.maxPoint().y - box.minPoint().y};
 }
+
+// What a layout's extents cover, for zooming and plotting alike: model space's drawing for the
+// model layout; for a paper layout the sheet's drawing and the viewports shown on it, not the
+// hidden or switched-off ones (their frames draw nothing). Bit 0x2 of `options` asks for the
+// extents without the viewport's own settings. Invalid when nothing was found.
+OdGeExtents3d layoutContentExtents(const OdAbstractViewPE* viewportPE, const OdRxObject* viewport,
+                                   bool model, OdUInt32 options) {
+  OdGeExtents3d content;
+  if (model) {
+    if (!viewportPE->viewportObjectExtents(viewport, content, (options & 0x2) ? 0 : 1))
+      content = OdGeExtents3d();
+    return content;
+  }
+  OdGeBoundBlock3d sheet;
+  bool measured = false;
+  if (viewportPE->viewExtentsWithViewports(viewport, sheet, false, measured, nullptr))
+    content = sheet.extents();
+  return content;
+}
 }  // namespace
 
 void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device,
@@ -151,10 +170,7 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device,
   const OdGeVector3d direction = viewportPE->direction(viewport.get());
   const OdGeVector3d up = viewportPE->upVector(viewport.get());
   auto contentArea = [&] {
-    OdGeExtents3d box;
-    return viewportPE->viewportObjectExtents(viewport.get(), box, (flags & 0x2) ? 0 : 1)
-               ? areaOfBox(box)
-               : PlotArea();
+    return areaOfBox(layoutContentExtents(viewportPE.get(), viewport.get(), model, flags));
   };
 
   PlotArea area;
@@ -285,18 +301,7 @@ void OdDbDatabasePE::zoomToExtents(const OdGsDCRect& outputRect, OdGsDevice* dev
     viewPE->setView(view, viewport.get());
     if (model) viewPE->setViewport(view, OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));
   }
-  OdGeExtents3d content;
-  if (model) {
-    if (!viewportPE->viewportObjectExtents(viewport.get(), content, (options & 0x2) ? 0 : 1))
-      content = OdGeExtents3d();
-  } else {
-    // The sheet: its drawing and the viewports shown on it, not the hidden or switched-off ones.
-    OdGeBoundBlock3d sheet;
-    bool measured = false;
-    if (viewportPE->viewExtentsWithViewports(viewport.get(), sheet, false, measured, nullptr))
-      content = sheet.extents();
-  }
-  extents = content;
+  extents = layoutContentExtents(viewportPE.get(), viewport.get(), model, options);
   const double factor = odDbZoomExtentsFactor(view, options);
   if (view) viewPE->zoomExtents(view, extents, factor);
   if (extents.isValidExtents()) {

@@ -19,6 +19,7 @@
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbIdListIterator.h"
+#include "db/graphics/OdDbViewportExplode.h"
 #include "db/objects/OdDbMaterial.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/objects/OdDbVisualStyle.h"
@@ -27,6 +28,7 @@
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbViewport.h"
+#include "db/tables/OdDbViewportExplodePE.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "gi/OdGiVisualStyle.h"
 #include "gs/OdGsRegistration.h"
@@ -595,6 +597,7 @@ std::vector<Attachment> attachments() {
       {&OdDbViewTableRecord::desc, &OdAbstractViewPE::desc, odDbViewRecordViewPE()},
       {&OdDbViewport::desc, &OdAbstractViewPE::desc, odDbViewportEntityViewPE()},
       {&OdGsView::desc, &OdAbstractViewPE::desc, odGsViewAbstractViewPE()},
+      {&OdDbViewport::desc, &OdDbViewportExplodePE::desc, odDbViewportExplodeExtension()},
   };
 }
 }  // namespace

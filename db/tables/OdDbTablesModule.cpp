@@ -34,6 +34,7 @@
 #include "db/tables/OdDbViewTable.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportCircleZoom.h"
+#include "db/tables/OdDbViewportExplodePE.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 
@@ -85,9 +86,11 @@ void odDbTablesInitClasses() {
   odDbAttachAbstractPlotData();
   odDbPlotSettingsValidatorInitClasses();
   odDbLayoutManagerInitClasses();
+  odDbViewportExplodeInitClass();
 }
 
 void odDbTablesUninitClasses() {
+  odDbViewportExplodeUninitClass();
   odDbLayoutManagerUninitClasses();
   odDbPlotSettingsValidatorUninitClasses();
   odDbDetachAbstractPlotData();

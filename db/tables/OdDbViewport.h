@@ -280,6 +280,13 @@ class OdDbViewport : public OdDbEntity {
   // The layout of the block that owns the viewport, or the null id.
   OdDbObjectId layoutIdOfOwner() const;
 
+  // What the viewport shows of model space as entities on the sheet, cut to its outline (through
+  // the explode extension the graphics library attaches). 153 "Can not explode entity" for the
+  // overall viewport, without the extension and when no piece could be made; `pieces` is then
+  // unchanged.
+  OdResult explodeGeometry(OdRxObjectPtrArray& pieces) const;
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+
   // The rectangle on the sheet: centre +- half the width and height; the overall viewport has
   // none (eNullExtents).
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;

@@ -4,6 +4,7 @@
 #include "DbGraphicsTestSupport.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "db/entities/OdDbLine.h"
 #include "db/graphics/OdGsLayoutHelperImpl.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -268,6 +269,36 @@ TEST_F(LayoutViewsTest, PlotViewsPlaceTheAreaOnThePrintablePaper) {
     EXPECT_EQ(device.size.left, c.left);
     EXPECT_EQ(device.size.bottom, c.rotation == 1 ? c.top : c.bottom);
   }
+}
+
+// A plot of the layout's extents covers what a zoom to extents covers: the sheet's drawing and
+// the viewports shown on it, never a switched-off or hidden viewport's frame.
+TEST_F(LayoutViewsTest, PlotOfExtentsLeavesOutViewportsNotShown) {
+  db->setTILEMODE(false);
+  addViewport(OdGePoint3d(148.5, 105, 0), 297, 210);  // the sheet's own
+  addViewport(OdGePoint3d(2, 1, 0), 4, 2);            // shown: (0, 0)..(4, 2)
+  addViewport(OdGePoint3d(200, 150, 0), 4, 4, false);
+  const OdDbObjectId hidden = addViewport(OdGePoint3d(-200, -150, 0), 4, 4);
+  OdDbViewportPtr(hidden.openObject(OdDb::kForWrite))->setVisibility(1);
+  OdDbLinePtr line = OdDbLine::createObject();
+  line->setStartPointValue(OdGePoint3d(1, 1, 0));
+  line->setEndPointValue(OdGePoint3d(3, 5, 0));
+  OdDbBlockTableRecordPtr(db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite))
+      ->appendOdDbEntity(line.get());
+  {
+    OdDbLayoutPtr layout =
+        OdDbLayoutPtr(odDbPaperSpaceLayoutId(db.get()).openObject(OdDb::kForWrite));
+    OdDbPlotSettingsImpl* fields = odDbPlotSettingsForWrite(layout.get());
+    fields->m_paperWidth = 297;
+    fields->m_paperHeight = 210;
+    fields->m_plotType = 1;
+  }
+  RecordingDevice device;
+  OdSmartPtr<OdGsDevice> helper = pe->setupActiveLayoutDevice(&device, &context);
+  OdGsDCRect rect;
+  pe->setupPlotViews(rect, helper.get(), db.get(), 0, 254);
+  const OdGePoint3d target = device.recordingView(0)->target();
+  EXPECT_TRUE(target.isEqualTo(OdGePoint3d(2, 2.5, 0))) << target.x << " " << target.y;
 }
 
 class RecordingColors : public OdStaticRxObject<OdGiContextualColors> {
