@@ -15,6 +15,8 @@
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "gi/hlr/OdGiHLRemover.h"
+#include "gi/perspective/OdGiPerspectivePreprocessor.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdThreadsCounter.h"
@@ -43,6 +45,8 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiLinetyper>(),
       odGiClassEntry<OdGiLinetypeRedir>(),
       odGiClassEntry<OdGiPlotGenerator>(),
+      odGiClassEntry<OdGiPerspectivePreprocessor>(),
+      odGiClassEntry<OdGiHLRemover>(),
   };
   return list;
 }
@@ -52,6 +56,8 @@ const std::vector<OdGiClassEntry>& registrations() {
 // outlives its parent's registration still holds its parent.
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
+      &OdGiHLRemover::rxUninitClass,
+      &OdGiPerspectivePreprocessor::rxUninitClass,
       &OdGiPlotGenerator::rxUninitClass,
       &OdGiLinetypeRedir::rxUninitClass,
       &OdGiLinetyper::rxUninitClass,
