@@ -86,6 +86,10 @@ void ExGDIVectorizeViewPDF::beginViewVectorization() {
       m_hiddenLines->assignFixedDeviations(OdArray<double>{0.5, 0.5, 0.5, 0.5, 0.5});
     }
     m_hiddenLines->attachConveyorContext(this);
+    // The device transform may turn depth around (it does when the view keeps no depth range):
+    // nearer is then smaller z.
+    const OdGeMatrix3d toDevice = screenMatrix() * projectionMatrix();
+    m_hiddenLines->setZInverted(toDevice(2, 2) < 0.0);
     m_hiddenLines->clearResults();
     m_hiddenLines->setEnabled(true);
     m_hiddenLines->inputSide().attachSource(finalOutput());

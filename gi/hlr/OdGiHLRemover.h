@@ -34,9 +34,9 @@ class OdGiHLRemover : public OdGiConveyorNode {
   ODRX_DECLARE_MEMBERS(OdGiHLRemover);
 
   struct Limits {
-    OdUInt64 triangles = 1'000'000;        // triangles collected at most
-    OdUInt64 linePoints = 4'000'000;       // line points collected at most
-    OdUInt64 tests = 40'000'000;           // segment-against-triangle tests of one process()
+    OdUInt64 triangles = 1'000'000;   // triangles collected at most
+    OdUInt64 linePoints = 4'000'000;  // line points collected at most
+    OdUInt64 tests = 40'000'000;      // segment-against-triangle tests of one process()
   };
 
   virtual void assignDeviation(const OdGiDeviation* deviation) = 0;

@@ -73,9 +73,7 @@ class OdGiHLRemoverImpl : public OdGiConveyorNodeImpl<OdGiHLRemoverImpl, OdGiHLR
   }
 
  private:
-  bool drawsIntoDestination() const {
-    return &destination() != &OdGiEmptyGeometry::kind();
-  }
+  bool drawsIntoDestination() const { return &destination() != &OdGiEmptyGeometry::kind(); }
   void resolveLine(OdGiHlrLine& line, std::uint64_t& tests, bool removal);
   void drawLines();
 

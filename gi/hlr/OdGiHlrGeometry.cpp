@@ -9,8 +9,7 @@ constexpr std::uint32_t kLeafSize = 8;
 double coord(const OdGePoint3d& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
 }  // namespace
 
-Triangle::Triangle(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c)
-    : v{a, b, c} {
+Triangle::Triangle(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c) : v{a, b, c} {
   for (int axis = 0; axis < 3; ++axis) {
     lo[axis] = std::min({coord(a, axis), coord(b, axis), coord(c, axis)});
     hi[axis] = std::max({coord(a, axis), coord(b, axis), coord(c, axis)});
@@ -173,8 +172,8 @@ bool pointHiddenBy(const OdGePoint3d& p, const Triangle& t, double eps, double z
 
 void Intervals::merge(double a, double b, double eps) {
   if (a > b) std::swap(a, b);
-  auto it = std::find_if(m_spans.begin(), m_spans.end(),
-                         [&](const Span& s) { return s.b >= a - eps; });
+  auto it =
+      std::find_if(m_spans.begin(), m_spans.end(), [&](const Span& s) { return s.b >= a - eps; });
   if (it == m_spans.end() || b + eps < it->a) {
     m_spans.insert(it, Span{a, b});
     return;

@@ -75,7 +75,9 @@ class OdGiPerspectivePreprocessorImpl
   void drawXline(const OdGePoint3d& p, const OdGeVector3d& d) override {
     destination().drawXline(p, d);
   }
-  void drawRay(const OdGePoint3d& p, const OdGeVector3d& d) override { destination().drawRay(p, d); }
+  void drawRay(const OdGePoint3d& p, const OdGeVector3d& d) override {
+    destination().drawRay(p, d);
+  }
   void drawMesh(OdInt32 rows, OdInt32 columns, const OdGePoint3d* points, const OdGiEdgeData* e,
                 const OdGiFaceData* f, const OdGiVertexData* v) override {
     destination().drawMesh(rows, columns, points, e, f, v);

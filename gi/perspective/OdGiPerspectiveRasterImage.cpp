@@ -67,23 +67,27 @@ OdUInt32 OdGiRasterImagePixelsAccessor::pixelAt(int x, int y) const {
   const OdUInt8* r = row(y);
   const std::size_t at = std::size_t(x);
   switch (m_depth) {
-    case 1: return (r[at / 8] >> (7 - at % 8)) & 1u;
-    case 4: return at % 2 ? r[at / 2] & 0xFu : r[at / 2] >> 4;
-    case 8: return r[at];
-    case 16: return OdUInt32(r[2 * at]) | OdUInt32(r[2 * at + 1]) << 8;
+    case 1:
+      return (r[at / 8] >> (7 - at % 8)) & 1u;
+    case 4:
+      return at % 2 ? r[at / 2] & 0xFu : r[at / 2] >> 4;
+    case 8:
+      return r[at];
+    case 16:
+      return OdUInt32(r[2 * at]) | OdUInt32(r[2 * at + 1]) << 8;
     case 24:
       return OdUInt32(r[3 * at]) | OdUInt32(r[3 * at + 1]) << 8 | OdUInt32(r[3 * at + 2]) << 16 |
              0xFF000000u;
     case 32:
       return OdUInt32(r[4 * at]) | OdUInt32(r[4 * at + 1]) << 8 | OdUInt32(r[4 * at + 2]) << 16 |
              OdUInt32(r[4 * at + 3]) << 24;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
 OdUInt32 OdGiRasterImagePixelsAccessor::sampleAt(double x, double y) const {
-  if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 2e9 || std::fabs(y) > 2e9)
-    return 0;
+  if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 2e9 || std::fabs(y) > 2e9) return 0;
   const int x0 = int(std::trunc(x)), y0 = int(std::trunc(y));
   if (m_depth < 24) return pixelAt(x0, y0);
   if (x0 < 0 || y0 < 0 || OdUInt32(x0) >= m_width || OdUInt32(y0) >= m_height) return 0;
@@ -149,7 +153,9 @@ void OdGiRasterImagePixelsEditor::setPixelAt(int x, int y, OdUInt32 value) {
       r[at / 2] = at % 2 ? OdUInt8((r[at / 2] & 0xF0u) | (value & 0xFu))
                          : OdUInt8((r[at / 2] & 0x0Fu) | (value & 0xFu) << 4);
       break;
-    case 8: r[at] = OdUInt8(value); break;
+    case 8:
+      r[at] = OdUInt8(value);
+      break;
     case 16:
       r[2 * at] = OdUInt8(value);
       r[2 * at + 1] = OdUInt8(value >> 8);
@@ -160,7 +166,8 @@ void OdGiRasterImagePixelsEditor::setPixelAt(int x, int y, OdUInt32 value) {
     case 32:
       for (int k = 0; k < 4; ++k) r[4 * at + k] = OdUInt8(value >> (8 * k));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -215,7 +222,8 @@ OdGePoint2d OdGiPerspectiveQuadMap::toSquare(const OdGePoint2d& pixel) const {
 OdGePoint2d OdGiPerspectiveQuadMap::toPixels(const OdGePoint2d& square) const {
   const double w = 1 / (m_gamma * square.x + m_delta * square.y + 1);
   const double s = m_alpha * square.x * w, t = m_beta * square.y * w;
-  return OdGePoint2d(m_q0.x + m_m[0][0] * s + m_m[0][1] * t, m_q0.y + m_m[1][0] * s + m_m[1][1] * t);
+  return OdGePoint2d(m_q0.x + m_m[0][0] * s + m_m[0][1] * t,
+                     m_q0.y + m_m[1][0] * s + m_m[1][1] * t);
 }
 
 // ---- the warped image ------------------------------------------------------------------------

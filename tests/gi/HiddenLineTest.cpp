@@ -36,8 +36,14 @@ TEST(HiddenLineGeometry, SegmentAgainstTriangle) {
       {"touching one edge", {-5, 0, 0}, {0, 5, 0}, flatTriangle(1), false, Cover::kNone, 0, 0},
       {"inverted depth", {1, 1, 2}, {3, 1, 2}, flatTriangle(1), true, Cover::kWhole, 0, 0},
       // Through the plane of the face at x = 0: hidden only behind it.
-      {"piercing", {-5, 2, 2}, {5, 2, 0}, Triangle({-10, 0, 1}, {10, 0, 1}, {0, 10, 1}), false,
-       Cover::kPart, 0.5, 1.0},
+      {"piercing",
+       {-5, 2, 2},
+       {5, 2, 0},
+       Triangle({-10, 0, 1}, {10, 0, 1}, {0, 10, 1}),
+       false,
+       Cover::kPart,
+       0.5,
+       1.0},
   };
   for (const Case& c : cases) {
     const SegmentTest r = segmentVersusTriangle(c.s, c.e, c.t, kEps, kEps, c.inverted);
@@ -120,8 +126,8 @@ TEST_F(HiddenLineNodeTest, DisabledNodePassesThroughAndEnabledOneDrawsOnlyAtProc
   EXPECT_TRUE(log.lines.empty()) << "nothing leaves before process";
   node->process();
   // The square's four edges whole, the line's two ends beyond the square; no construction line.
-  std::vector<std::string> expected = {
-      "drawPolyline 2 (-5,5,0) (0,5,0)", "drawPolyline 2 (10,5,0) (15,5,0)"};
+  std::vector<std::string> expected = {"drawPolyline 2 (-5,5,0) (0,5,0)",
+                                       "drawPolyline 2 (10,5,0) (15,5,0)"};
   for (const std::string& line : expected)
     EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
   for (const std::string& line : log.lines) {

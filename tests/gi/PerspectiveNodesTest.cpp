@@ -103,20 +103,20 @@ TEST_F(PerspectiveTest, PreprocessorPassesLinesAndTessellatesWhatAProjectionCann
       {"bulge", [&](auto& g) { g.plineProc(bulged); }, "drawPolyline", false},
       {"width 1e-9", [&](auto& g) { g.plineProc(wide); }, "drawShell", false},
       {"thickness", [&](auto& g) { g.plineProc(thick); }, "drawMesh", false},
-      {"polyline drops its normal",
-       [&](auto& g) { g.drawPolyline(3, pts, &normal, nullptr, 7); },
+      {"polyline drops its normal", [&](auto& g) { g.drawPolyline(3, pts, &normal, nullptr, 7); },
        "drawPolyline 3 (0,0,0) (1,0,0) (1,1,0) marker=7", true},
       {"polygon drops its normal", [&](auto& g) { g.drawPolygon(3, pts, &normal, nullptr); },
        "drawPolygon 3 (0,0,0) (1,0,0) (1,1,0)", true},
-      {"extruded polyline", [&](auto& g) { g.drawPolyline(2, pts, nullptr, &up, -1); },
-       "drawMesh", true},
-      {"circle", [&](auto& g) { g.drawCircle(pts[0], 1.0, normal); }, "drawPolyline", true},
-      {"construction line", [&](auto& g) { g.drawXline2pt(pts[0], pts[1]); }, "drawXline2pt",
+      {"extruded polyline", [&](auto& g) { g.drawPolyline(2, pts, nullptr, &up, -1); }, "drawMesh",
        true},
-      {"shell", [&](auto& g) {
+      {"circle", [&](auto& g) { g.drawCircle(pts[0], 1.0, normal); }, "drawPolyline", true},
+      {"construction line", [&](auto& g) { g.drawXline2pt(pts[0], pts[1]); }, "drawXline2pt", true},
+      {"shell",
+       [&](auto& g) {
          const OdInt32 faces[4] = {3, 0, 1, 2};
          g.drawShell(3, pts, 4, faces);
-       }, "drawShell", true},
+       },
+       "drawShell", true},
   };
   for (const Case& c : cases) {
     Chain chain;
@@ -152,10 +152,10 @@ TEST_F(PerspectiveTest, TaggedImagesShareOneContextThatReportsOneThread) {
   Chain chain;
   ImageKeeper keep;
   chain.node->outputSide().attachDestination(keep);
-  chain.in().drawRasterImage(OdGePoint3d(), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, &a,
-                             nullptr, 0);
-  chain.in().drawRasterImage(OdGePoint3d(), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, &b,
-                             nullptr, 0);
+  chain.in().drawRasterImage(OdGePoint3d(), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, &a, nullptr,
+                             0);
+  chain.in().drawRasterImage(OdGePoint3d(), OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, &b, nullptr,
+                             0);
   ASSERT_EQ(keep.images.size(), 2u);
   EXPECT_EQ(keep.images[1]->widthInPixels(), 8u) << "the tag answers as the image";
   OdGiPerspectivePreprocessorContext* first = odGiPerspectiveContextOf(keep.images[0].get());
