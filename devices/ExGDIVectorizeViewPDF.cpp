@@ -169,8 +169,7 @@ void ExGDIVectorizeViewPDF::endViewVectorization() {
   if (m_attached) {
     ExGsGDIVectorizeDevicePDF* device = gdiDevice();
     if (device) device->geometryOutput().popClip();
-    OdGiConveyorOutput& passOutput =
-        m_hidingLines ? m_hiddenLines->outputSide() : finalOutput();
+    OdGiConveyorOutput& passOutput = m_hidingLines ? m_hiddenLines->outputSide() : finalOutput();
     if (m_plotting && device) {
       device->plotGenerator().inputSide().detachSource(passOutput);
       device->plotGenerator().outputSide().attachDestination(OdGiEmptyGeometry::kind());

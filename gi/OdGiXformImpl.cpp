@@ -1,7 +1,7 @@
 #include "gi/OdGiXformImpl.h"
-#include "gi/perspective/OdGiPerspectiveRasterImage.h"
 #include <algorithm>
 #include <cmath>
+#include "gi/perspective/OdGiPerspectiveRasterImage.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeGbl.h"
