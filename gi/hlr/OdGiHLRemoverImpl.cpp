@@ -95,7 +95,9 @@ class OdGiHLRemoverImpl : public OdGiConveyorNodeImpl<OdGiHLRemoverImpl, OdGiHLR
 
 void OdGiHLRemoverImpl::polylineOut(OdInt32 count, const OdGePoint3d* points) {
   if (count <= 0 || !points) return;
-  if (m_overflow || m_linePoints + OdUInt64(count) > m_limits.linePoints) {
+  // Each line record costs about as much as eight points of its own.
+  const OdUInt64 cost = OdUInt64(count) + 8;
+  if (m_overflow || m_linePoints + cost > m_limits.linePoints) {
     // Beyond the budget lines go to the picture as they come, without removal.
     m_overflow = true;
     destination().drawPolyline(count, points, nullptr, nullptr, -1);
@@ -109,7 +111,7 @@ void OdGiHLRemoverImpl::polylineOut(OdInt32 count, const OdGePoint3d* points) {
   }
   line.marker = outputMarker();
   line.points.assign(points, points + count);
-  m_linePoints += OdUInt64(count);
+  m_linePoints += cost;
   m_lines.push_back(std::move(line));
 }
 

@@ -188,7 +188,7 @@ TEST_F(HiddenLineNodeTest, BeyondItsBudgetsTheNodeDrawsLinesWhole) {
   log.lines.clear();
   limits = OdGiHLRemover::Limits();
   limits.triangles = 1;
-  limits.linePoints = 6;
+  limits.linePoints = 100;
   node->setLimits(limits);
   node->setEnabled(true);
   drawSquare(1.0);  // two triangles: over the budget
