@@ -17,6 +17,7 @@
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
 #include "gi/perspective/OdGiPerspectivePreprocessor.h"
+#include "gi/selection/OdGiSelectProc.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdThreadsCounter.h"
@@ -47,6 +48,7 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiPlotGenerator>(),
       odGiClassEntry<OdGiPerspectivePreprocessor>(),
       odGiClassEntry<OdGiHLRemover>(),
+      odGiClassEntry<OdGiSelectProc>(),
   };
   return list;
 }
@@ -56,6 +58,7 @@ const std::vector<OdGiClassEntry>& registrations() {
 // outlives its parent's registration still holds its parent.
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
+      &OdGiSelectProc::rxUninitClass,
       &OdGiHLRemover::rxUninitClass,
       &OdGiPerspectivePreprocessor::rxUninitClass,
       &OdGiPlotGenerator::rxUninitClass,
