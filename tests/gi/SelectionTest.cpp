@@ -145,4 +145,41 @@ TEST_F(SelectionTest, ProbeAndInsideModeReporting) {
   EXPECT_TRUE(desc.nSelectionFlags & OdGiSelectProc::kFlagDone);
 }
 
+// Two faces under a small area, the farther drawn first: with depth order the nearer is reported
+// first; a reactor answer "done" for one drawable passes over its later records.
+TEST_F(SelectionTest, DepthOrderReportsTheNearestHitFirst) {
+  struct OrderReactor : CountingReactor {
+    std::vector<OdDbStub*> order;
+    OdUInt32 selected(const OdGiDrawableDesc& path, const OdGiViewport* vp) override {
+      if (path.persistId) order.push_back(path.persistId);
+      return CountingReactor::selected(path, vp);
+    }
+  } ordered;
+  node->setViewRenderMode(2);
+  const OdGePoint2d small[3] = {{4, 4}, {5, 4}, {5, 5}};
+  node->setSelectionArea(small, 3, OdGiSelectProc::kDepthCrossing, &ordered);
+  const OdInt32 faces[4] = {3, 0, 1, 2};
+  OdGiDrawableDesc far, near;
+  far.persistId = reinterpret_cast<OdDbStub*>(0x1);
+  near.persistId = reinterpret_cast<OdDbStub*>(0x2);
+  for (auto [d, z] : {std::pair{&far, -5.0}, {&near, 5.0}}) {
+    context.desc = d;
+    const OdGePoint3d big[3] = {{-100, -100, z}, {100, -100, z}, {0, 100, z}};
+    in().drawShell(3, big, 4, faces);
+    node->endDrawable(0);
+  }
+  EXPECT_TRUE(ordered.order.empty()) << "nothing is reported while drawing";
+  node->endDrawable(OdGiSelectProc::kEndOfSelection);
+  ASSERT_EQ(ordered.order.size(), 2u);
+  EXPECT_EQ(ordered.order[0], near.persistId);
+  EXPECT_EQ(ordered.order[1], far.persistId);
+
+  node->setViewRenderMode(0);  // a 2D view: plain crossing, reported at once
+  ordered.order.clear();
+  node->setSelectionArea(small, 3, OdGiSelectProc::kDepthCrossing, &ordered);
+  context.desc = &far;
+  line(0, 4.5, 10, 4.5);
+  EXPECT_EQ(ordered.order.size(), 1u);
+}
+
 }  // namespace
