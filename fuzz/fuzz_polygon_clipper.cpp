@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "fuzz/FuzzReader.h"
 #include "gi/clipengine/ClipPolygonClipper.h"
 #include "gi/clipengine/PolyClip.h"
 #include "platform/kernel/OdError.h"
@@ -20,24 +21,8 @@ namespace {
 
 using ExClip::PolyPoint;
 
-void require(bool condition) {
-  if (!condition) std::abort();
-}
-
-struct Reader {
-  const std::uint8_t* data;
-  std::size_t size;
-  bool empty() const { return size == 0; }
-  template <class T>
-  T take() {
-    T v{};
-    const std::size_t n = size < sizeof(T) ? size : sizeof(T);
-    std::memcpy(&v, data, n);
-    data += n;
-    size -= n;
-    return v;
-  }
-};
+using fuzzing::Reader;
+using fuzzing::require;
 
 double coordinate(Reader& in, double previous) {
   switch (in.take<std::uint8_t>() % 6) {

@@ -12,10 +12,14 @@
 #include "gi/OdGiSharedTables.h"
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
+#include "gi/clipping/OdGiModelSection.h"
 #include "gi/hlr/OdGiHLRemover.h"
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "gi/nodes/OdGiProjectors.h"
+#include "gi/nodes/OdGiRectIntersDetector.h"
+#include "gi/nodes/OdGiSelector.h"
 #include "gi/perspective/OdGiPerspectivePreprocessor.h"
 #include "gi/selection/OdGiSelectProc.h"
 #include "platform/kernel/OdError.h"
@@ -46,6 +50,11 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiLinetyper>(),
       odGiClassEntry<OdGiLinetypeRedir>(),
       odGiClassEntry<OdGiPlotGenerator>(),
+      odGiClassEntry<OdGiXYProjector>(),
+      odGiClassEntry<OdGiPlaneProjector>(),
+      odGiClassEntry<OdGiSelector>(),
+      odGiClassEntry<OdGiRectIntersDetector>(),
+      odGiClassEntry<OdGiModelSection>(),
       odGiClassEntry<OdGiPerspectivePreprocessor>(),
       odGiClassEntry<OdGiHLRemover>(),
       odGiClassEntry<OdGiSelectProc>(),
@@ -61,6 +70,11 @@ const std::vector<ClassOperation>& unregistrations() {
       &OdGiSelectProc::rxUninitClass,
       &OdGiHLRemover::rxUninitClass,
       &OdGiPerspectivePreprocessor::rxUninitClass,
+      &OdGiModelSection::rxUninitClass,
+      &OdGiRectIntersDetector::rxUninitClass,
+      &OdGiSelector::rxUninitClass,
+      &OdGiPlaneProjector::rxUninitClass,
+      &OdGiXYProjector::rxUninitClass,
       &OdGiPlotGenerator::rxUninitClass,
       &OdGiLinetypeRedir::rxUninitClass,
       &OdGiLinetyper::rxUninitClass,

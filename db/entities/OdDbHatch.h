@@ -5,7 +5,9 @@
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdResBuf.h"
 #include "gi/OdGiFill.h"
+#include "gi/OdGiHatchStrokes.h"
 #include "platform/ge/OdGeMatrix2d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -14,6 +16,9 @@
 
 // One boundary edge in the hatch plane, of the kind the files name (1 line, 2 circular arc,
 // 3 elliptical arc, 4 spline).
+class OdDbBlockReference;
+class OdDbHatch;
+
 struct OdDbHatchEdge {
   int kind = 1;
   OdGePoint2d start, end;  // line
@@ -44,6 +49,14 @@ struct OdDbHatchLoop {
 // One pattern line as DWG files store it (angle, base, offset, counted dashes); shared by the
 // hatch and the MPolygon, whose fill is a hatch.
 OdHatchPatternLine odDbReadDwgPatternLine(OdDbDwgFiler* filer);
+
+// The DWG form of a polyline loop's chain (bulge flag, closed flag, counted vertices) and of one
+// edge of the kind `edge.kind` names (the writer's kind byte included); the extended data that
+// keeps a hatch for old versions goes through them too.
+void odDbReadHatchPolyline(OdDbDwgFiler* filer, OdDbHatchLoop& loop);
+void odDbWriteHatchPolyline(OdDbDwgFiler* filer, const OdDbHatchLoop& loop);
+void odDbReadHatchEdge(OdDbDwgFiler* filer, OdDbHatchEdge& edge);
+void odDbWriteHatchEdge(OdDbDwgFiler* filer, const OdDbHatchEdge& edge);
 
 class OdDbHatchImpl : public OdDbEntityImpl {
  public:
@@ -82,6 +95,9 @@ class OdDbHatchImpl : public OdDbEntityImpl {
   // Marks with 0x100 every loop that traces the same segments as an earlier unmarked loop,
   // whichever way round and from whichever vertex.
   void markDuplicateLoops();
+  // The area filled under the island style: 5 "Invalid input" when a loop crosses itself or no
+  // loop counts.
+  OdResult computeArea(double& area) const;
 
   // Versions before R2004 have no gradient fields: saving for one copies the first gradient
   // colour into the entity colour (up to R2000) and, with round-trip saving on, keeps the
@@ -93,6 +109,17 @@ class OdDbHatchImpl : public OdDbEntityImpl {
   // data throws and leaves the hatch and the xrecord as they were.
   void convertAfterLoad(OdDbObject* object, int format, int version) override;
   void readGradientRoundTrip(OdDbObject* object);
+
+  // The "ACAD" extended data that keeps the hatch on the block reference standing for it in
+  // files before R14: "HATCH" with the pattern (and the boundary handles of an associative
+  // hatch), then "R14_HATCH_DATA" with every field, loops and edges as extended-data items.
+  OdResBufPtr buildHatchXdata(const OdDbObject* hatch) const;
+  // Rebuilds the hatch from such data (the reference's properties, placed by its insertion):
+  // false when the data is not there or damaged (the hatch may then be half filled).
+  bool setFromHatchXdata(OdDbHatch* hatch, OdResBuf* first, const OdDbBlockReference* reference);
+
+ private:
+  void readHatchXdata(OdDbHatch* hatch, OdResBuf* first, const OdDbBlockReference* reference);
 };
 
 // The edge-level operations the hatch's loop editing and transforms share.
@@ -150,9 +177,14 @@ class OdDbHatch : public OdDbEntity {
   bool associative() const;
   // Switching it off detaches the hatch from its boundary objects and forgets them.
   void storeAssociative(bool associative);
+  // A new associative hatch becomes the persistent reactor of its boundary objects when it is
+  // closed; one that cannot be opened makes it non-associative instead.
+  void closeHook() override;
   OdInt16 hatchStyle() const;
   void storeHatchStyle(OdInt16 style);
   bool fetchSolidFill() const;
+  // The area the hatch fills (holes taken away); 5 for a boundary that crosses itself.
+  OdResult area(double& area) const;
 
   // HPCOLOR, HPLAYER (made when missing) and HPTRANSPARENCY replace the colour, layer and
   // transparency a new hatch took from the drawing's current ones.
@@ -166,6 +198,20 @@ class OdDbHatch : public OdDbEntity {
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   // Any matrix: a copy may be scaled unevenly.
   OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
+  // The pattern strokes in the hatch plane, in the order the drawing gives them (their markers
+  // count from 1 in that order); none for a solid or gradient fill.
+  std::vector<OdGeHatchSegment> patternStrokes() const;
+  // Selection by stroke: edge paths whose index is a stroke's marker. 5 for a fill, 189 for
+  // another kind of path, 28 for a marker that names no stroke.
+  OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                           const OdGePoint3d& pickPoint,
+                                           const OdGeMatrix3d& viewXform,
+                                           OdDbFullSubentPathArray& paths,
+                                           const OdDbObjectIdArray* insertStack) const override;
+  OdResult getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                           OdGsMarkerArray& markers) const override;
+  // The stroke as a line in world coordinates; null for anything else.
+  OdDbEntityPtr subentityObjectDefault(const OdDbFullSubentPath& path) const override;
   // The drawing as entities: strokes as lines, each piece of a solid fill a solid.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 

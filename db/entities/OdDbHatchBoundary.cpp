@@ -3,8 +3,10 @@
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEllipse.h"
+#include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
+#include "db/tables/OdDbViewport.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
@@ -38,6 +40,14 @@ class EdgeCollector {
       edges.push_back(odDbHatchLoops::ellipticalEdge(flat(ellipse->centerPoint()),
                                                      flat(ellipse->majorAxisVector()),
                                                      flat(ellipse->minorAxisVector()), start, end));
+    } else if (const auto* viewport = dynamic_cast<const OdDbViewport*>(entity)) {
+      // The viewport's rectangle, not what it shows.
+      const OdGePoint3d c = viewport->centerPoint();
+      const double w = viewport->width() / 2, h = viewport->height() / 2;
+      polygon({OdGePoint3d(c.x - w, c.y - h, 0), OdGePoint3d(c.x - w, c.y + h, 0),
+               OdGePoint3d(c.x + w, c.y + h, 0), OdGePoint3d(c.x + w, c.y - h, 0)});
+    } else if (const auto* face = dynamic_cast<const OdDbFace*>(entity)) {
+      polygon({face->vertexAt(0), face->vertexAt(1), face->vertexAt(2), face->vertexAt(3)});
     } else {
       if (depth >= kNestingLimit) return;
       // Polylines explode into their segments' lines and arcs, block references into their
@@ -51,6 +61,15 @@ class EdgeCollector {
   }
 
  private:
+  // Line edges around the corners, the last back to the first.
+  void polygon(const std::vector<OdGePoint3d>& corners) {
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      OdDbHatchEdge edge;
+      edge.start = flat(corners[i]);
+      edge.end = flat(corners[(i + 1) % corners.size()]);
+      edges.push_back(edge);
+    }
+  }
   OdGePoint2d flat(const OdGePoint3d& p) const {
     const OdGePoint3d q = m_toPlane * p;
     return OdGePoint2d(q.x, q.y);
@@ -72,6 +91,17 @@ class EdgeCollector {
 
   OdGeMatrix3d m_toPlane;
 };
+// Texts (attributes and their definitions among them), multiline texts and tolerance frames.
+// Their classes live above this library, so they are known by name.
+bool isTextLike(const OdDbEntity* entity) {
+  for (const OdRxClass* cls = entity->isA(); cls; cls = cls->parent()) {
+    const OdString name = cls->name();
+    if (name == OdString(u"AcDbText") || name == OdString(u"AcDbMText") ||
+        name == OdString(u"AcDbFcf"))
+      return true;
+  }
+  return false;
+}
 }  // namespace
 
 void OdDbHatch::appendLoopFromObjects(OdInt32 type, const std::vector<OdDbObjectId>& ids) {
@@ -81,14 +111,17 @@ void OdDbHatch::appendLoopFromObjects(OdInt32 type, const std::vector<OdDbObject
       OdGeMatrix3d::translation(OdGeVector3d(0.0, 0.0, -impl->m_elevation)) *
       OdGeMatrix3d::worldToPlane(impl->m_normal);
   EdgeCollector collector(toPlane);
+  bool firstIsText = false;
   for (const OdDbObjectId& id : ids) {
     OdDbObjectPtr object = id.openObject();
     const auto* entity = dynamic_cast<const OdDbEntity*>(object.get());
     if (!entity) throw OdError_NotThatKindOfClass();
+    if (&id == &ids.front()) firstIsText = isTextLike(entity);
     collector.collect(entity, 0);
   }
   OdDbHatchLoop loop;
-  loop.flags = type;
+  // Only the first object decides whether the loop is a text box, which islands leave out.
+  loop.flags = (type & ~OdDbHatchLoop::kPolyline) | (firstIsText ? OdDbHatchLoop::kTextbox : 0);
   loop.edges = std::move(collector.edges);
   if (loop.edges.empty()) throw OdError(eInvalidInput);
   if (impl->m_solidFill) odDbHatchLoops::chainEdges(loop);

@@ -1,5 +1,6 @@
 // Editing a hatch's loops and flags. Loops are indexed from 0.
 #include <cmath>
+#include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbHatch.h"
 #include "platform/ge/OdGeGbl.h"
 #include "platform/kernel/OdError.h"
@@ -134,4 +135,28 @@ void OdDbHatch::storeHatchStyle(OdInt16 style) {
 bool OdDbHatch::fetchSolidFill() const {
   assertReadEnabled();
   return hatchImpl()->m_solidFill != 0;
+}
+
+void OdDbHatch::closeHook() {
+  OdDbEntity::closeHook();
+  OdDbHatchImpl* impl = hatchImpl();
+  const OdDbDatabase* database = hostDatabase();
+  const OdDbObjectId self = selfId();
+  if (!impl->m_associative || !database || database->isBeingLoaded() || self.isNullOrErased() ||
+      !isNewObject())
+    return;
+  // A hatch that was not in the database when its loops were made from objects could not
+  // become their reactor then; it does now, or stops being associative.
+  try {
+    for (const OdDbHatchLoop& loop : impl->m_loops) {
+      for (const OdDbObjectId& id : loop.sources) {
+        OdDbObjectPtr source = id.openObject(OdDb::kForWrite);
+        if (source.isNull()) throw OdError(eNullObjectId);
+        if (!source->hasPersistentReactor(self)) source->attachPersistentReactorId(self);
+      }
+    }
+  } catch (const OdError&) {
+    impl->m_associative = 0;
+    for (OdDbHatchLoop& loop : impl->m_loops) loop.sources.clear();
+  }
 }

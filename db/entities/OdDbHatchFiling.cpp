@@ -1,6 +1,7 @@
 // The file forms of a hatch: DWG fields and DXF groups, loops, edges and pattern lines.
 #include "db/entities/OdDbDwgCount.h"
 #include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbHatchXDataFiler.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -39,7 +40,9 @@ void readDwgEdge(OdDbDwgFiler* filer, OdDbHatchEdge& edge) {
       edge.counterClockwise = filer->rdBool();
       break;
     case 4: {
-      edge.degree = filer->rdInt32();
+      // Extended data keeps the degree in a 16-bit item and no fit data.
+      const bool xdata = dynamic_cast<HatchXDataFiler*>(filer) != nullptr;
+      edge.degree = xdata ? filer->rdInt16() : filer->rdInt32();
       edge.rational = filer->rdBool();
       edge.periodic = filer->rdBool();
       const size_t knots = odDbCheckedDwgCount(filer, filer->rdInt32(), 2);
@@ -49,7 +52,7 @@ void readDwgEdge(OdDbDwgFiler* filer, OdDbHatchEdge& edge) {
         edge.controlPoints.push_back(filer->rdPoint2d());
         if (edge.rational) edge.weights.push_back(filer->rdDouble());
       }
-      if (filer->dwgVersion() >= OdDb::vAC24) {
+      if (!xdata && filer->dwgVersion() >= OdDb::vAC24) {
         const size_t fits = odDbCheckedDwgCount(filer, filer->rdInt32(), 4);
         for (size_t i = 0; i < fits; ++i) edge.fitPoints.push_back(filer->rdPoint2d());
         if (fits > 0) {
@@ -84,8 +87,12 @@ void writeDwgEdge(OdDbDwgFiler* filer, const OdDbHatchEdge& edge) {
       filer->wrDouble(edge.endAngle);
       filer->wrBool(edge.counterClockwise);
       break;
-    case 4:
-      filer->wrInt32(edge.degree);
+    case 4: {
+      const bool xdata = dynamic_cast<HatchXDataFiler*>(filer) != nullptr;
+      if (xdata)
+        filer->wrInt16(OdInt16(edge.degree));
+      else
+        filer->wrInt32(edge.degree);
       filer->wrBool(edge.rational);
       filer->wrBool(edge.periodic);
       filer->wrInt32(OdInt32(edge.knots.size()));
@@ -95,7 +102,7 @@ void writeDwgEdge(OdDbDwgFiler* filer, const OdDbHatchEdge& edge) {
         filer->wrPoint2d(edge.controlPoints[i]);
         if (edge.rational) filer->wrDouble(i < edge.weights.size() ? edge.weights[i] : 1.0);
       }
-      if (filer->dwgVersion() >= OdDb::vAC24) {
+      if (!xdata && filer->dwgVersion() >= OdDb::vAC24) {
         filer->wrInt32(OdInt32(edge.fitPoints.size()));
         for (const OdGePoint2d& p : edge.fitPoints) filer->wrPoint2d(p);
         if (!edge.fitPoints.empty()) {
@@ -104,19 +111,43 @@ void writeDwgEdge(OdDbDwgFiler* filer, const OdDbHatchEdge& edge) {
         }
       }
       break;
+    }
   }
 }
+
+}  // namespace
+
+void odDbReadHatchPolyline(OdDbDwgFiler* filer, OdDbHatchLoop& loop) {
+  loop.hasBulges = filer->rdBool();
+  loop.closed = filer->rdBool();
+  const size_t count = odDbCheckedDwgCount(filer, filer->rdInt32(), 4);
+  for (size_t i = 0; i < count; ++i) {
+    loop.vertices.push_back(filer->rdPoint2d());
+    if (loop.hasBulges) loop.bulges.push_back(filer->rdDouble());
+  }
+}
+
+void odDbWriteHatchPolyline(OdDbDwgFiler* filer, const OdDbHatchLoop& loop) {
+  filer->wrBool(loop.hasBulges);
+  filer->wrBool(loop.closed);
+  filer->wrInt32(OdInt32(loop.vertices.size()));
+  for (size_t i = 0; i < loop.vertices.size(); ++i) {
+    filer->wrPoint2d(loop.vertices[i]);
+    if (loop.hasBulges) filer->wrDouble(i < loop.bulges.size() ? loop.bulges[i] : 0.0);
+  }
+}
+
+void odDbReadHatchEdge(OdDbDwgFiler* filer, OdDbHatchEdge& edge) { readDwgEdge(filer, edge); }
+void odDbWriteHatchEdge(OdDbDwgFiler* filer, const OdDbHatchEdge& edge) {
+  writeDwgEdge(filer, edge);
+}
+
+namespace {
 
 void readDwgLoop(OdDbDwgFiler* filer, OdDbHatchLoop& loop) {
   loop.flags = filer->rdInt32();
   if (loop.isPolyline()) {
-    loop.hasBulges = filer->rdBool();
-    loop.closed = filer->rdBool();
-    const size_t count = odDbCheckedDwgCount(filer, filer->rdInt32(), 4);
-    for (size_t i = 0; i < count; ++i) {
-      loop.vertices.push_back(filer->rdPoint2d());
-      if (loop.hasBulges) loop.bulges.push_back(filer->rdDouble());
-    }
+    odDbReadHatchPolyline(filer, loop);
   } else {
     const size_t count = odDbCheckedDwgCount(filer, filer->rdInt32(), 8);
     for (size_t i = 0; i < count; ++i) {
@@ -138,13 +169,7 @@ void readDwgLoop(OdDbDwgFiler* filer, OdDbHatchLoop& loop) {
 void writeDwgLoop(OdDbDwgFiler* filer, const OdDbHatchLoop& loop) {
   filer->wrInt32(loop.flags);
   if (loop.isPolyline()) {
-    filer->wrBool(loop.hasBulges);
-    filer->wrBool(loop.closed);
-    filer->wrInt32(OdInt32(loop.vertices.size()));
-    for (size_t i = 0; i < loop.vertices.size(); ++i) {
-      filer->wrPoint2d(loop.vertices[i]);
-      if (loop.hasBulges) filer->wrDouble(i < loop.bulges.size() ? loop.bulges[i] : 0.0);
-    }
+    odDbWriteHatchPolyline(filer, loop);
   } else {
     filer->wrInt32(OdInt32(loop.edges.size()));
     for (const OdDbHatchEdge& edge : loop.edges) writeDwgEdge(filer, edge);

@@ -21,8 +21,11 @@ constexpr const OdChar* kNameMarker = u"Gradient4";
 using Bytes = std::vector<OdUInt8>;
 
 void put(Bytes& out, const void* value, std::size_t size) {
-  const auto* bytes = static_cast<const OdUInt8*>(value);
-  out.insert(out.end(), bytes, bytes + size);  // the platform is little-endian like the record
+  // The platform is little-endian like the record. Grown then copied: an insert of a range
+  // into an empty vector trips the optimiser's overflow warning.
+  const std::size_t at = out.size();
+  out.resize(at + size);
+  std::memcpy(out.data() + at, value, size);
 }
 void putInt32(Bytes& out, OdInt32 value) { put(out, &value, 4); }
 void putInt16(Bytes& out, OdInt16 value) { put(out, &value, 2); }

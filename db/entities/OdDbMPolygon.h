@@ -40,6 +40,31 @@ class OdDbMPolygon : public OdDbEntity {
   // a last vertex equal to the first is dropped. 28 "Invalid index" for no vertices.
   OdResult appendLoop(const std::vector<OdGePoint2d>& vertices, const std::vector<double>& bulges);
   OdGeVector2d patternOriginOffset() const;
+  // As appendLoop; with `rejectCrossing`, a loop that meets an existing one (within
+  // `tolerance`) is refused with 7 "Ambiguous input" before anything changes.
+  OdResult addLoop(const std::vector<OdGePoint2d>& vertices, const std::vector<double>& bulges,
+                   bool rejectCrossing, double tolerance);
+  // As addLoop at `index` (the count appends; 28 "Invalid index" beyond it).
+  OdResult insertLoop(int index, const std::vector<OdGePoint2d>& vertices,
+                      const std::vector<double>& bulges, bool rejectCrossing, double tolerance);
+  // 28 "Invalid index" for an index outside the loops.
+  OdResult eraseLoop(int index);
+  // 0 counter-clockwise, 1 clockwise (or no area), 2 marked; 5 "Invalid input" for a bad index.
+  OdResult loopOrientation(int index, int& orientation) const;
+  // 2 marks the loop; 0 or 1 clears the mark and reverses the loop when it runs the other way.
+  OdResult setLoopOrientation(int index, int orientation);
+  // Whether the point (taken into the plane) lies on the loop within `tolerance`; false for an
+  // index outside the loops.
+  bool isPointOnLoop(const OdGePoint3d& point, int index, double tolerance) const;
+  // The loops the point lies on; when none, the innermost loop around it (the one whose nearest
+  // crossing to the right is closest). The count of indices given.
+  int loopsAroundPoint(const OdGePoint3d& point, std::vector<int>& indices, double tolerance) const;
+  // The area the fill covers (the hatch's area).
+  OdResult fillArea(double& area) const;
+  // Moves the fill and its loops (the hatch's transform: uniform scales only).
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // One closed lightweight polyline per loop.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
@@ -55,5 +80,11 @@ class OdDbMPolygon : public OdDbEntity {
 
  protected:
   explicit OdDbMPolygon(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+
+ private:
+  bool crossesLoops(const std::vector<OdGePoint2d>& vertices, const std::vector<double>& bulges,
+                    double tolerance) const;
+  // A world point in the loops' coordinates (plane, less the origin offset).
+  OdGePoint2d pointInPlane(const OdGePoint3d& point) const;
 };
 using OdDbMPolygonPtr = OdSmartPtr<OdDbMPolygon>;

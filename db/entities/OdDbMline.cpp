@@ -4,6 +4,7 @@
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/entities/OdGiDrawObjectForExplode.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbMlineStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -100,6 +101,22 @@ void OdDbMline::appendVertex(const OdGePoint3d& position) {
   impl->recompute(*style);
 }
 
+void OdDbMline::moveVertexAt(int index, const OdGePoint3d& position) {
+  assertWriteEnabled();
+  OdDbMlineImpl* impl = mlineImpl();
+  if (impl->m_vertices.empty()) throw OdError(eNotApplicable);
+  if (index < 0 || std::size_t(index) >= impl->m_vertices.size()) throw OdError(eInvalidIndex);
+  OdDbMlineStylePtr style = impl->openStyle(hostDatabase());
+  if (style.isNull()) throw OdError(eInvalidInput);
+  impl->m_vertices[std::size_t(index)].position = position;
+  impl->updateVertex(*style, std::size_t(index));
+}
+
+OdResult OdDbMline::explodeDefault(OdRxObjectPtrArray& pieces) const {
+  assertReadEnabled();
+  return odExplodeGeometry(this, pieces);
+}
+
 void OdDbMline::applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) {
   OdDbEntity::applyDatabaseDefaultsHook(database, propagate);
   if (!database) return;
@@ -110,6 +127,13 @@ void OdDbMline::applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate
     impl->m_justification = OdUInt8(header.cmljust);
   if (impl->m_scale == 1.0) impl->m_scale = header.cmlscale;
   impl->m_referenceOffset = OdDbMlineImpl::kUnknownOffset;
+}
+
+OdResult OdDbMline::getTransformedCopyDefault(const OdGeMatrix3d& xform,
+                                              OdDbEntityPtr& copy) const {
+  // A stretched multiline is no multiline: its pieces can be stretched instead.
+  if (!xform.isUniScaledOrtho()) return eExplodeBeforeTransform;
+  return OdDbEntity::getTransformedCopyDefault(xform, copy);
 }
 
 OdResult OdDbMline::transformByDefault(const OdGeMatrix3d& xform) {

@@ -48,6 +48,14 @@ class OdDbMlineImpl : public OdDbEntityImpl {
   // Directions, miters and, when the style's element count asks for them, default element
   // parameters, from the positions.
   void recompute(const OdDbMlineStyle& style);
+  // After vertex `index` moved: it is put back into the plane, the directions arriving and
+  // leaving and the miters of the joints they touch are recomputed, and those joints get
+  // default element parameters (breaks there are not carried over). 4 without vertices, 28 for
+  // an index outside them.
+  void updateVertex(const OdDbMlineStyle& style, std::size_t index);
+  OdGeVector3d miterOfVertex(const OdDbMlineStyle& style, std::size_t index) const;
+  // Default element parameters for every vertex whose records do not match the style's elements.
+  void defaultParameters(const OdDbMlineStyle& style);
   // Takes the style's element count as the line count, recomputing when it changed.
   void syncLineCount(const OdDbMlineStyle& style);
   bool isClosed() const { return (m_flags & kClosed) != 0; }
@@ -83,6 +91,11 @@ class OdDbMline : public OdDbEntity {
   void setFlags(OdUInt16 flags);
   OdGeVector3d normal() const;
   void setNormal(const OdGeVector3d& normal);
+  // Moves a vertex (kept in the plane) and updates the joints next to it. 4 "Not applicable"
+  // without vertices, 28 "Invalid index" for an index outside them.
+  void moveVertexAt(int index, const OdGePoint3d& position);
+  // The pieces as lines and arcs (no fill).
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
   // Appends a vertex and recomputes directions, miters and element parameters.
   void appendVertex(const OdGePoint3d& position);
 
@@ -94,6 +107,8 @@ class OdDbMline : public OdDbEntity {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void auditObject(OdDbAuditInfo* auditInfo) override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // 135 "Explode before transform" for a matrix that does not scale evenly.
+  OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
   bool isPlanar() const override { return true; }
 
   OdDbMlineImpl* mlineImpl() const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include "db/entities/OdDbMline.h"
 #include "db/tables/OdDbMlineStyle.h"
+#include "platform/kernel/OdError.h"
 
 namespace {
 
@@ -86,20 +87,28 @@ void OdDbMlineImpl::recompute(const OdDbMlineStyle& style) {
           fallback = m_vertices[i].direction;
       }
     }
-    const OdDbMlineStyleImpl* s = OdDbMlineStyleImpl::getImpl(&style);
-    const OdGeVector3d& N = m_normal;
-    m_vertices[0].miter = isClosed()
-                              ? miterAt(m_vertices[n - 1].direction, N, m_vertices[0].direction)
-                              : turned(m_vertices[0].direction, s->m_startAngle, N);
-    for (size_t i = 1; i + 1 < n; ++i)
-      m_vertices[i].miter = miterAt(m_vertices[i - 1].direction, N, m_vertices[i].direction);
-    m_vertices[n - 1].miter =
-        isClosed() ? miterAt(m_vertices[n - 2].direction, N, m_vertices[n - 1].direction)
-                   : turned(m_vertices[n - 1].direction, s->m_endAngle, N);
+    for (size_t i = 0; i < n; ++i) m_vertices[i].miter = miterOfVertex(style, i);
   }
   for (size_t i = 0; i < n; ++i)
     if (differs(oldMiters[i], m_vertices[i].miter)) m_vertices[i].elements.clear();
 
+  defaultParameters(style);
+}
+
+OdGeVector3d OdDbMlineImpl::miterOfVertex(const OdDbMlineStyle& style, std::size_t i) const {
+  const std::size_t n = m_vertices.size();
+  const OdDbMlineStyleImpl* s = OdDbMlineStyleImpl::getImpl(&style);
+  const OdGeVector3d& N = m_normal;
+  if (i == 0)
+    return isClosed() ? miterAt(m_vertices[n - 1].direction, N, m_vertices[0].direction)
+                      : turned(m_vertices[0].direction, s->m_startAngle, N);
+  if (i + 1 == n)
+    return isClosed() ? miterAt(m_vertices[n - 2].direction, N, m_vertices[n - 1].direction)
+                      : turned(m_vertices[n - 1].direction, s->m_endAngle, N);
+  return miterAt(m_vertices[i - 1].direction, N, m_vertices[i].direction);
+}
+
+void OdDbMlineImpl::defaultParameters(const OdDbMlineStyle& style) {
   // Default parameters for the vertices whose records do not match the style.
   const auto& elements = OdDbMlineStyleImpl::getImpl(&style)->m_elements;
   const double reference = referenceOffset(style);
@@ -111,4 +120,47 @@ void OdDbMlineImpl::recompute(const OdDbMlineStyle& style) {
     for (size_t k = 0; k < elements.size(); ++k)
       v.elements[k].segment = {(elements[k].offset - reference) / sine * m_scale, 0.0};
   }
+}
+
+void OdDbMlineImpl::updateVertex(const OdDbMlineStyle& style, std::size_t i) {
+  const std::size_t n = m_vertices.size();
+  if (n == 0) throw OdError(eNotApplicable);
+  if (i >= n) throw OdError(eInvalidIndex);
+  if (n == 1) {
+    m_vertices[0].direction = OdGeVector3d(0, 1, 0);
+    m_vertices[0].miter = OdGeVector3d(0, -1, 0);
+    defaultParameters(style);
+    return;
+  }
+  // The vertex stays in the multiline's plane.
+  const OdGeVector3d normal = unit(m_normal);
+  OdGePoint3d& moved = m_vertices[i].position;
+  moved -= normal * normal.dotProduct(moved - m_basePoint);
+
+  auto direction = [&](std::size_t j) -> OdGeVector3d& { return m_vertices[j].direction; };
+  auto position = [&](std::size_t j) -> const OdGePoint3d& { return m_vertices[j].position; };
+  if (i > 0 || isClosed()) {
+    const std::size_t previous = i > 0 ? i - 1 : n - 1;
+    OdGeVector3d arriving = unit(position(i) - position(previous));
+    if (isZero(arriving))
+      arriving = i == 0 ? direction(n - 2) : i == 1 ? OdGeVector3d(0, 1, 0) : direction(i - 2);
+    direction(previous) = arriving;
+  }
+  OdGeVector3d leaving = i + 1 < n    ? unit(position(i + 1) - position(i))
+                         : isClosed() ? unit(position(0) - position(i))
+                                      : direction(i - 1);
+  if (isZero(leaving)) leaving = i > 0 ? direction(i - 1) : OdGeVector3d(0, 1, 0);
+  direction(i) = leaving;
+  if (!isClosed() && i + 2 == n) direction(n - 1) = leaving;
+
+  std::vector<std::size_t> joints;
+  if (i <= 1 || (i + 2 >= n && isClosed())) joints.push_back(0);
+  if (i + 2 >= n || (i <= 1 && isClosed())) joints.push_back(n - 1);
+  for (std::size_t j = std::max<std::size_t>(1, i > 0 ? i - 1 : 0); j <= i + 1 && j + 2 <= n; ++j)
+    joints.push_back(j);
+  for (std::size_t j : joints) {
+    m_vertices[j].miter = miterOfVertex(style, j);
+    m_vertices[j].elements.clear();
+  }
+  defaultParameters(style);
 }

@@ -12,6 +12,7 @@
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObjectReactor.h"
 #include "db/entities/OdDbBlockReferenceRecompose.h"
+#include "db/entities/OdDbHatchAfterLoad.h"
 #include "db/io/OdDbConvertAfterLoad.h"
 #include "db/io/OdDbFileLoader.h"
 #include "db/io/OdDbHeaderRoundTripXrecord.h"
@@ -20,9 +21,9 @@
 #include "db/objects/OdDbWipeoutVariables.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayoutRepair.h"
 #include "db/tables/OdDbOldVersionNames.h"
 #include "db/tables/OdDbStandardContent.h"
-#include "db/tables/OdDbLayoutRepair.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdCodePage.h"
@@ -328,6 +329,9 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   // The older-version data of every block record back into its fields, and the dynamic block
   // names.
   odDbBlockTableConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr);
+  // Hatches of files before R2004 take back the gradients kept beside them.
+  if (OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion < 25)
+    odDbHatchesConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr);
   if (OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion <= 25) odDbViewportsRestoreAfterLoad(db);
   // A partial read leaves the consumed entries until its objects are all loaded.
   if (loader->isPartial()) eraseConsumedEntries(db);

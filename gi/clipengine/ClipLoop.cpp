@@ -66,6 +66,7 @@ const OdGePoint3d& ClipLoop::computeInteriorPoint() {
 
 void ClipLoop::reverse() {
   std::reverse(vertices.begin(), vertices.end());
+  std::reverse(attrs.begin(), attrs.end());
   flags ^= kClipLoopReversed;
   if (flags & kClipLoopNormalValid) normal = -normal;
   if (flags & kClipLoopOrientationComputed) flags ^= kClipLoopOrientationNegative;
@@ -77,6 +78,25 @@ double ClipLoop::signedArea2d() const {
   for (std::size_t i = 0, j = n ? n - 1 : 0; i < n; j = i++)
     a += vertices[j].x * vertices[i].y - vertices[i].x * vertices[j].y;
   return a / 2;
+}
+
+bool isConvexLoop(const ClipLoop& loop) {
+  const std::size_t n = loop.vertices.size();
+  if (n < 3) return false;
+  if (n == 3) return true;
+  const auto corner = [&](std::size_t i) {
+    const OdGePoint3d& a = loop.vertices[i % n];
+    const OdGePoint3d& b = loop.vertices[(i + 1) % n];
+    const OdGePoint3d& c = loop.vertices[(i + 2) % n];
+    return (b - a).crossProduct(c - b);
+  };
+  OdGeVector3d previous = corner(0);
+  for (std::size_t i = 1; i < n; ++i) {
+    const OdGeVector3d current = corner(i);
+    if (previous.dotProduct(current) < 0) return false;
+    previous = current;
+  }
+  return true;
 }
 
 namespace {

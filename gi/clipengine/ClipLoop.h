@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <vector>
+#include "gi/clipengine/ClipVertexAttrs.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
@@ -27,12 +28,20 @@ enum ClipLoopFlag : std::uint32_t {
 
 struct ClipLoop {
   std::vector<OdGePoint3d> vertices;
+  // Either empty or one record per vertex: within a loop every vertex has attributes or none.
+  std::vector<ClipVertexAttrs> attrs;
   int tag = -1;
   std::uint32_t flags = 0;
   OdGeVector3d normal;
   OdGeExtents3d extents{OdGePoint3d(1e20, 1e20, 1e20), OdGePoint3d(-1e20, -1e20, -1e20)};
   OdGePoint3d interiorPoint;
 
+  bool hasAttrs() const { return !attrs.empty() && attrs.size() == vertices.size(); }
+  // Appends a vertex with its attributes when the loop carries them.
+  void append(const OdGePoint3d& point, const ClipVertexAttrs* attributes) {
+    vertices.push_back(point);
+    if (attributes) attrs.push_back(*attributes);
+  }
   bool isHole() const { return (flags & kClipLoopHole) != 0; }
   void setHole(bool hole) { flags = hole ? flags | kClipLoopHole : flags & ~kClipLoopHole; }
 
@@ -53,6 +62,10 @@ struct ClipLoop {
 };
 
 using ClipLoopList = std::vector<ClipLoop>;
+
+// Fewer than three vertices: not convex; a triangle: convex; otherwise no two consecutive
+// corner cross products point against each other.
+bool isConvexLoop(const ClipLoop& loop);
 
 // Inside the loop, tested by crossing parity in the loop's plane; no tolerance.
 bool pointInLoop(const OdGePoint3d& point, ClipLoop& loop);

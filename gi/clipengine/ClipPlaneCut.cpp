@@ -19,6 +19,12 @@ OdGePoint3d crossingPoint(const OdGePoint3d& p, const OdGePoint3d& q, double dp,
   return OdGePoint3d(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y), p.z + t * (q.z - p.z));
 }
 
+// The attributes of the crossing on edge i (to i + 1) of a loop that carries attributes.
+ClipVertexAttrs crossingAttrs(const ClipLoop& loop, std::size_t i, double dp, double dq) {
+  const std::size_t n = loop.attrs.size();
+  return ClipVertexAttrs::interpolate(loop.attrs[i], loop.attrs[(i + 1) % n], -dp / (dq - dp));
+}
+
 bool crosses(const ClipPlaneDef& plane, const ClipLoop& loop) {
   const std::size_t n = loop.vertices.size();
   for (std::size_t i = 0; i < n; ++i)
@@ -31,6 +37,7 @@ bool crosses(const ClipPlaneDef& plane, const ClipLoop& loop) {
 // A vertex of the tracing graph: loop vertices with the crossing vertices inserted.
 struct TraceVertex {
   OdGePoint3d point;
+  ClipVertexAttrs attrs;
   std::size_t loop = 0;
   std::size_t next = 0, previous = 0;
   bool marked = false;  // kept or crossing, not yet consumed
@@ -48,6 +55,7 @@ void traceGroup(const ClipPlaneDef& plane, const std::vector<const ClipLoop*>& l
   std::vector<std::size_t> crossingsInOrder;
   for (std::size_t li = 0; li < loops.size(); ++li) {
     const std::vector<OdGePoint3d>& v = loops[li]->vertices;
+    const bool withAttrs = loops[li]->hasAttrs();
     const std::size_t first = g.size();
     for (std::size_t i = 0; i < v.size(); ++i) {
       const OdGePoint3d& p = v[i];
@@ -55,12 +63,14 @@ void traceGroup(const ClipPlaneDef& plane, const std::vector<const ClipLoop*>& l
       const double dp = plane.distance(p), dq = plane.distance(q);
       TraceVertex tv;
       tv.point = p;
+      if (withAttrs) tv.attrs = loops[li]->attrs[i];
       tv.loop = li;
       tv.marked = dp >= 0;
       g.push_back(tv);
       if ((dp >= 0) != (dq >= 0)) {
         TraceVertex x;
         x.point = crossingPoint(p, q, dp, dq);
+        if (withAttrs) x.attrs = crossingAttrs(*loops[li], i, dp, dq);
         x.loop = li;
         x.marked = x.crossing = true;
         crossingsInOrder.push_back(g.size());
@@ -93,6 +103,7 @@ void traceGroup(const ClipPlaneDef& plane, const std::vector<const ClipLoop*>& l
 
   for (std::size_t start = 0; start < g.size(); ++start) {
     if (!g[start].marked) continue;
+    const bool withAttrs = loops[g[start].loop]->hasAttrs();
     ClipLoop piece = loops[g[start].loop]->derived();
     piece.setHole(false);
     piece.flags &= ~(kClipLoopConvexComputed | kClipLoopSimpleChecked | kClipLoopExtentsValid |
@@ -100,17 +111,19 @@ void traceGroup(const ClipPlaneDef& plane, const std::vector<const ClipLoop*>& l
     std::size_t v = start;
     for (std::size_t steps = 0; steps <= 2 * g.size(); ++steps) {
       g[v].marked = false;
-      piece.vertices.push_back(g[v].point);
+      piece.append(g[v].point, withAttrs ? &g[v].attrs : nullptr);
       if (g[v].crossing && g[v].partner != SIZE_MAX && g[g[v].partner].marked) {
         v = g[v].partner;
         g[v].marked = false;
-        piece.vertices.push_back(g[v].point);
+        piece.append(g[v].point, withAttrs ? &g[v].attrs : nullptr);
       }
       std::size_t n = g[v].next;
       if (!g[n].marked && n != start) n = g[v].previous;
       if (n == start || !g[n].marked) break;
       v = n;
     }
+    // A piece that mixed loops with and without attributes keeps none.
+    if (piece.attrs.size() != piece.vertices.size()) piece.attrs.clear();
     if (piece.vertices.size() >= 3) pieces.push_back(std::move(piece));
   }
 }
@@ -120,19 +133,22 @@ void traceGroup(const ClipPlaneDef& plane, const std::vector<const ClipLoop*>& l
 int cutConvexLoop(const ClipPlaneDef& plane, const ClipLoop& loop, ClipLoop& piece) {
   piece = loop.derived();
   const std::size_t n = loop.vertices.size();
+  const bool withAttrs = loop.hasAttrs();
   bool crossed = false;
   for (std::size_t i = 0; i < n; ++i) {
     const OdGePoint3d& p = loop.vertices[i];
     const OdGePoint3d& q = loop.vertices[(i + 1) % n];
     const double dp = plane.distance(p), dq = plane.distance(q);
-    if (dp >= 0) piece.vertices.push_back(p);
+    if (dp >= 0) piece.append(p, withAttrs ? &loop.attrs[i] : nullptr);
     if ((dp >= 0) != (dq >= 0)) {
       crossed = true;
-      piece.vertices.push_back(crossingPoint(p, q, dp, dq));
+      const ClipVertexAttrs a = withAttrs ? crossingAttrs(loop, i, dp, dq) : ClipVertexAttrs();
+      piece.append(crossingPoint(p, q, dp, dq), withAttrs ? &a : nullptr);
     }
   }
   if (crossed) return 0;
   piece.vertices.clear();
+  piece.attrs.clear();
   return n && plane.distance(loop.vertices.front()) >= 0 ? 1 : -1;
 }
 
@@ -153,6 +169,7 @@ int cutLoopWithHoles(const ClipPlaneDef& plane, const ClipLoopList& group, ClipL
     } else if (!l.vertices.empty() && plane.distance(l.vertices.front()) >= 0) {
       kept.push_back(l.derived());
       kept.back().vertices = l.vertices;
+      kept.back().attrs = l.attrs;
       movedHole |= l.isHole();
     }
   }

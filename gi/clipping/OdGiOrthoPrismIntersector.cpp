@@ -2,26 +2,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include "gi/clipping/OdGiBoundaryIntersection.h"
+#include "gi/OdGiRasterImages.h"
 
 namespace {
 
 bool usableExtrusion(const OdGeVector3d* extrusion) {
   return extrusion && extrusion->length() > 1e-10;
-}
-
-// The plane of a loop by Newell's rule; zero when the loop encloses no area.
-OdGeVector3d loopNormal(const std::vector<OdGePoint3d>& loop) {
-  OdGeVector3d n;
-  const std::size_t count = loop.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const OdGePoint3d& a = loop[i];
-    const OdGePoint3d& b = loop[(i + 1) % count];
-    n.x += (a.y - b.y) * (a.z + b.z);
-    n.y += (a.z - b.z) * (a.x + b.x);
-    n.z += (a.x - b.x) * (a.y + b.y);
-  }
-  return n;
 }
 
 }  // namespace
@@ -69,79 +55,28 @@ void OdGiOrthoPrismIntersector::polygonFaceOut(OdInt32 count, const OdGePoint3d*
     polylineOut(count, points);
     return;
   }
-  const std::vector<OdGePoint3d> loop = m_prism.cutByZBounds(points, count);
-  if (loop.size() < 3) return;
-  bool wholly = true;
-  if (m_prism.hasBoundary()) {
-    std::vector<OdGePoint3d> closed = loop;
-    closed.push_back(loop.front());
-    m_prism.clipPolyline(closed.data(), OdInt32(closed.size()), m_runs);
-    // One run from the first vertex round to the last: no edge leaves the boundary.
-    wholly = m_runs.size() == 1 && m_runs.front().size() == closed.size() &&
-             m_runs.front().front().isEqualTo(closed.front()) &&
-             m_runs.front().back().isEqualTo(closed.back());
-    if (m_runs.empty()) {
-      // No edge reaches inside: the face is outside, or it holds the whole boundary.
-      const OdGePoint2d corner = m_prism.loops().front().front();
-      std::vector<OdGePoint2d> flat;
-      for (const OdGePoint3d& p : loop) flat.emplace_back(p.x, p.y);
-      OdGiClipPrism facePrism;
-      try {
-        facePrism.setBoundary(flat.data(), unsigned(flat.size()));
-      } catch (...) {
-        return;
-      }
-      if (!facePrism.containsXY(corner)) return;
-    }
-  }
-  if (wholly) {
-    m_destination->drawPolygon(OdInt32(loop.size()), loop.data(), normal, nullptr);
+  std::vector<Piece> pieces;
+  clipPolygonToPrism({std::vector<OdGePoint3d>(points, points + count)}, pieces);
+  if (!m_clipped) {
+    m_destination->drawPolygon(count, points, normal, nullptr);
     return;
   }
-  const OdGeVector3d plane = loopNormal(loop);
-  const double length = plane.length();
-  if (!(length > 0.0) || std::fabs(plane.z) <= 1e-10 * length) {
-    // Seen edge on from z the face covers no area of the boundary: its cut outline is all of it.
-    std::vector<OdGePoint3d> closed = loop;
-    closed.push_back(loop.front());
-    emitRuns(closed.data(), OdInt32(closed.size()), normal, -1);
-    return;
-  }
-  std::vector<std::vector<OdGePoint2d>> face(1);
-  for (const OdGePoint3d& p : loop) face[0].emplace_back(p.x, p.y);
-  std::vector<OdGiClippedRegion> regions;
-  if (!odGiIntersectWithBoundary(face, m_prism.loops(), regions)) {
-    // A face the polygon clipper could not cut is shown by its cut outline.
-    std::vector<OdGePoint3d> closed = loop;
-    closed.push_back(loop.front());
-    emitRuns(closed.data(), OdInt32(closed.size()), normal, -1);
-    return;
-  }
-  const OdGePoint3d& origin = loop.front();
-  auto lift = [&](const OdGePoint2d& p) {
-    const double z = origin.z - (plane.x * (p.x - origin.x) + plane.y * (p.y - origin.y)) / plane.z;
-    return OdGePoint3d(p.x, p.y, z);
-  };
-  for (const OdGiClippedRegion& region : regions) {
-    if (region.outer.size() < 3) continue;
-    if (region.holes.empty()) {
-      std::vector<OdGePoint3d> out;
-      for (const OdGePoint2d& p : region.outer) out.push_back(lift(p));
-      m_destination->drawPolygon(OdInt32(out.size()), out.data(), normal, nullptr);
+  for (const Piece& piece : pieces) {
+    if (piece.holes.empty()) {
+      m_destination->drawPolygon(OdInt32(piece.outer.size()), piece.outer.data(), normal, nullptr);
       continue;
     }
+    // A boundary of several loops can leave a hole in the face: one shell keeps it open.
     std::vector<OdGePoint3d> vertices;
     std::vector<OdInt32> faces;
-    auto addLoop = [&](const std::vector<OdGePoint2d>& ring, bool hole) {
-      faces.push_back(hole ? -OdInt32(ring.size()) : OdInt32(ring.size()));
-      for (const OdGePoint2d& p : ring) {
+    for (std::size_t l = 0; l <= piece.holes.size(); ++l) {
+      const std::vector<OdGePoint3d>& loop = l == 0 ? piece.outer : piece.holes[l - 1];
+      faces.push_back(l == 0 ? OdInt32(loop.size()) : -OdInt32(loop.size()));
+      for (const OdGePoint3d& p : loop) {
         faces.push_back(OdInt32(vertices.size()));
-        vertices.push_back(lift(p));
+        vertices.push_back(p);
       }
-    };
-    addLoop(region.outer, false);
-    for (const auto& hole : region.holes)
-      if (hole.size() >= 3) addLoop(hole, true);
+    }
     m_destination->drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()),
                              faces.data(), nullptr, nullptr, nullptr);
   }
@@ -193,12 +128,49 @@ void OdGiOrthoPrismIntersector::drawRay2pt(const OdGePoint3d& a, const OdGePoint
   clipUnbounded(a, b - a, false);
 }
 
-// Images and metafiles are not cut here: one that crosses the boundary is drawn whole.
+// An image is cut by its outline: each piece of the outline inside the prism draws the image
+// again with that piece as its boundary, in the image's pixel coordinates.
 void OdGiOrthoPrismIntersector::drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u,
                                                 const OdGeVector3d& v, const OdGiRasterImage* img,
                                                 const OdGePoint2d* bnd, OdUInt32 nb, bool tr,
                                                 double br, double co, double fa) {
-  m_destination->drawRasterImage(o, u, v, img, bnd, nb, tr, br, co, fa);
+  if (!img) return;
+  OdGePoint3dArray outline;
+  odGiRasterBoundaryPoints(o, u, v, *img, bnd, nb, outline);
+  const std::vector<std::vector<OdGePoint3d>> loops = {
+      std::vector<OdGePoint3d>(outline.begin(), outline.end())};
+  std::vector<Piece> pieces;
+  clipPolygonToPrism(loops, pieces);
+  if (!m_clipped) {
+    m_destination->drawRasterImage(o, u, v, img, bnd, nb, tr, br, co, fa);
+    return;
+  }
+  // Pixel (x, y) lies at o + v h + u (x + 0.5) - v (y + 0.5): solve for x and y in the plane
+  // of u and v.
+  const double uu = u.dotProduct(u), uv = u.dotProduct(v), vv = v.dotProduct(v);
+  const double det = uu * vv - uv * uv;
+  if (!(std::fabs(det) > 0.0)) return;
+  const OdGePoint3d top = o + v * double(img->heightInPixels());
+  auto toPixel = [&](const OdGePoint3d& p) {
+    const OdGeVector3d r = p - top;
+    const double ru = r.dotProduct(u), rv = r.dotProduct(v);
+    const double s = (ru * vv - rv * uv) / det, t = (rv * uu - ru * uv) / det;
+    return OdGePoint2d(s - 0.5, -t - 0.5);
+  };
+  for (const Piece& piece : pieces) {
+    std::vector<OdGePoint2d> pixels;
+    for (const OdGePoint3d& p : piece.outer) pixels.push_back(toPixel(p));
+    if (pixels.size() < 3) continue;
+    // A boundary is one loop: each hole joins it by a slit from the outer loop's first point
+    // and back, which encloses nothing.
+    for (const std::vector<OdGePoint3d>& hole : piece.holes) {
+      pixels.push_back(pixels.front());
+      for (const OdGePoint3d& p : hole) pixels.push_back(toPixel(p));
+      pixels.push_back(toPixel(hole.front()));
+    }
+    m_destination->drawRasterImage(o, u, v, img, pixels.data(), OdUInt32(pixels.size()), tr, br, co,
+                                   fa);
+  }
 }
 void OdGiOrthoPrismIntersector::drawMetafile(const OdGePoint3d& o, const OdGeVector3d& u,
                                              const OdGeVector3d& v, const OdGiMetafile* mf, bool dc,

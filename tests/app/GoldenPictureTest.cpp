@@ -429,6 +429,46 @@ TEST_F(ClipPictureTest, ClippedBlockReferencesDrawOnlyInsideOrOutsideTheirBounda
   compareWithGolden(render("clipped_references"), "fixture_clipped_references.png");
 }
 
+// Filled shells cut by a clip boundary: a blue-to-yellow gradient square under a red ring with
+// a square hole, in a block referenced twice with the L-shaped boundary (the second inverted).
+// The cut gradient keeps its shading up to the boundary and the ring keeps its hole.
+TEST_F(ClipPictureTest, ClippedShellsKeepTheirShadingAndHoles) {
+  OdDbBlockTablePtr table = OdDbBlockTablePtr(db->idOfBlockTable().openObject(OdDb::kForWrite));
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+  block->setName(OdString(u"FILLS"));
+  const OdDbObjectId id = table->addRecord(block.get());
+  auto square = [](double half, bool outer) {
+    OdDbHatchLoop loop;
+    loop.flags = OdDbHatchLoop::kPolyline | (outer ? OdDbHatchLoop::kExternal : 0);
+    loop.vertices = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    return loop;
+  };
+  OdDbHatchPtr gradient = OdDbHatch::createObject();
+  OdDbHatchImpl* g = gradient->hatchImpl();
+  g->m_loops = {square(10, true)};
+  g->m_solidFill = g->m_gradient = 1;
+  g->m_patternType = 1;
+  g->m_patternName = OdString(u"SOLID");
+  g->m_gradientName = OdString(u"LINEAR");
+  OdCmColor blue, yellow;
+  blue.assignRgb(0, 0, 255);
+  yellow.assignRgb(255, 255, 0);
+  g->m_gradientColors = {blue, yellow};
+  g->m_gradientValues = {0.0, 1.0};
+  block->appendOdDbEntity(gradient.get());
+  OdDbHatchPtr ring = OdDbHatch::createObject();
+  OdDbHatchImpl* r = ring->hatchImpl();
+  r->m_loops = {square(6, true), square(2, false)};
+  r->m_solidFill = 1;
+  r->m_patternType = 1;
+  r->m_patternName = OdString(u"SOLID");
+  block->appendOdDbEntity(ring.get());
+  ring->setColorIndex(1);
+  addClippedReference(id, 0.0, false);
+  addClippedReference(id, 26.0, true);
+  compareWithGolden(render("clipped_shells"), "fixture_clipped_shells.png");
+}
+
 // ---- multiline text in columns, with a frame and over a background fill ----
 
 class MTextPictureTest : public LinetypePictureTest {

@@ -345,7 +345,7 @@ TEST_F(OrthoClipperTest, WideRingPiecesAreCutEvenWhenTheCutKeepsTheirPointCount)
   ring.closed = true;
   ring.constantWidth = 2;
   in().plineProc(ring, nullptr, 0, 0);
-  ASSERT_FALSE(log.only({"drawPolygon"}).empty());
+  ASSERT_FALSE(log.only({"drawPolygon", "drawShell"}).empty());
   const OdGiClipPrism prism = prismOf(l);
   for (const std::string& line : log.lines) {
     for (std::size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {

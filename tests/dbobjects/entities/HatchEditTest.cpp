@@ -4,9 +4,11 @@
 #include "OldPolylineTestSupport.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
+#include "db/tables/OdDbViewport.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
@@ -380,3 +382,164 @@ TEST_F(HatchEditTest, NewHatchesTakeTheHatchDefaultsOverTheCurrentValues) {
   }
 }
 }  // namespace
+
+TEST_F(HatchEditTest, AreaAddsFilledLoopsAndTakesAwayHolesByTheIslandStyle) {
+  const std::vector<OdGePoint2d> outer{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+  const std::vector<OdGePoint2d> inner{{0.5, 0.5}, {1.5, 0.5}, {1.5, 1.5}, {0.5, 1.5}};
+  struct Case {
+    OdInt16 style;
+    double area;
+  };
+  for (const Case& c : {Case{0, 3.0}, Case{1, 4.0}, Case{2, 4.0}}) {
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline, outer, {});
+    hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kPolyline, inner, {});
+    hatch->storeHatchStyle(c.style);
+    double area = -1;
+    ASSERT_EQ(hatch->area(area), eOk) << c.style;
+    EXPECT_NEAR(area, c.area, 1e-12) << c.style;
+  }
+}
+
+TEST_F(HatchEditTest, AreaOfCurvedLoopsIsExact) {
+  // A half disc of radius 1 as a bulged polyline, and a full circle and an ellipse as edges (one
+  // of them clockwise), each measured on its own.
+  OdDbHatchPtr halfDisc = OdDbHatch::createObject();
+  halfDisc->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                    {{-1, 0}, {1, 0}}, {1.0, 0.0});
+  OdDbHatchPtr circle = OdDbHatch::createObject();
+  circle->addEdgeBoundaryLoop(OdDbHatchLoop::kExternal, {arc(5, 5, 2, 0, 2 * OdaPI, false)});
+  OdDbHatchPtr ellipseHatch = OdDbHatch::createObject();
+  ellipseHatch->addEdgeBoundaryLoop(OdDbHatchLoop::kExternal,
+                                    {ellipse(0, 0, OdGeVector2d(3, 0), 0.5, 0, 2 * OdaPI, true)});
+  // A square with one side bowed out by a half circle, its edges stored out of order.
+  OdDbHatchPtr bowed = OdDbHatch::createObject();
+  bowed->addEdgeBoundaryLoop(
+      OdDbHatchLoop::kExternal,
+      {line(0, 0, 2, 0), line(0, 2, 0, 0), line(2, 0, 2, 2), arc(1, 2, 1, 0, OdaPI, true)});
+  struct Case {
+    OdDbHatch* hatch;
+    double area;
+  };
+  for (const Case& c : {Case{halfDisc.get(), OdaPI / 2}, Case{circle.get(), 4 * OdaPI},
+                        Case{ellipseHatch.get(), 4.5 * OdaPI}, Case{bowed.get(), 4 + OdaPI / 2}}) {
+    double area = -1;
+    ASSERT_EQ(c.hatch->area(area), eOk);
+    EXPECT_NEAR(area, c.area, 1e-9);
+  }
+}
+
+TEST_F(HatchEditTest, AreaOfCrossingLoopsIsTheFillAndASelfCrossingLoopFails) {
+  // Two 2 x 2 squares overlapping in a 1 x 1 square: the fill leaves the overlap out.
+  OdDbHatchPtr overlapping = OdDbHatch::createObject();
+  overlapping->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                       {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {});
+  overlapping->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                       {{1, 1}, {3, 1}, {3, 3}, {1, 3}}, {});
+  double area = -1;
+  ASSERT_EQ(overlapping->area(area), eOk);
+  EXPECT_NEAR(area, 6.0, 1e-9);
+
+  OdDbHatchPtr bowTie = OdDbHatch::createObject();
+  bowTie->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                  {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {});
+  EXPECT_EQ(bowTie->area(area), eInvalidInput);
+  EXPECT_EQ(OdDbHatch::createObject()->area(area), eInvalidInput);  // no loop counts
+}
+
+TEST_F(HatchEditTest, StrokesAreSelectedByTheirMarkerAndComeOutAsWorldLines) {
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  OdDbHatchImpl* impl = hatch->hatchImpl();
+  impl->m_elevation = 2.0;
+  OdHatchPatternLine across;
+  across.offsetY = 1.0;  // horizontal lines one unit apart
+  impl->m_patternLines.append(across);
+  hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                 {{0, 0.5}, {4, 0.5}, {4, 3.5}, {0, 3.5}}, {});
+  const std::vector<OdGeHatchSegment> strokes = hatch->patternStrokes();
+  ASSERT_EQ(strokes.size(), 3u);  // at y = 1, 2, 3
+  const OdGsMarker last = OdGsMarker(strokes.size());
+
+  struct Case {
+    OdDb::SubentType type;
+    OdGsMarker marker;
+    OdResult result;
+  };
+  for (const Case& c :
+       {Case{OdDb::kEdgeSubentType, last, eOk}, Case{OdDb::kEdgeSubentType, 0, eInvalidIndex},
+        Case{OdDb::kEdgeSubentType, last + 1, eInvalidIndex},
+        Case{OdDb::kFaceSubentType, 1, eWrongSubentityType}}) {
+    OdDbFullSubentPathArray paths;
+    EXPECT_EQ(hatch->getSubentPathsAtGsMarkerDefault(c.type, c.marker, OdGePoint3d(),
+                                                     OdGeMatrix3d(), paths, nullptr),
+              c.result)
+        << c.marker;
+    EXPECT_EQ(paths.size(), c.result == eOk ? 1u : 0u);
+  }
+  OdDbFullSubentPath path;
+  path.subentId = {OdDb::kEdgeSubentType, 1};
+  OdGsMarkerArray markers;
+  EXPECT_EQ(hatch->getGsMarkersAtSubentPathDefault(path, markers), eOk);
+  EXPECT_EQ(markers.size(), 1u);
+  OdDbEntityPtr piece = hatch->subentityObjectDefault(path);
+  auto* stroke = dynamic_cast<OdDbLine*>(piece.get());
+  ASSERT_NE(stroke, nullptr);
+  expectSamePoint(stroke->startPointValue(), world(hatch.get(), strokes[0].start), "start");
+  EXPECT_NEAR(stroke->startPointValue().z, 2.0, 1e-12);
+  path.subentId.index = last + 1;
+  EXPECT_TRUE(hatch->subentityObjectDefault(path).isNull());
+
+  impl->m_solidFill = 1;
+  OdDbFullSubentPathArray paths;
+  EXPECT_EQ(hatch->getSubentPathsAtGsMarkerDefault(OdDb::kEdgeSubentType, 1, OdGePoint3d(),
+                                                   OdGeMatrix3d(), paths, nullptr),
+            eInvalidInput);
+}
+
+TEST_F(HatchEditTest, ANewAssociativeHatchBecomesItsBoundarysReactorWhenClosed) {
+  const OdDbObjectId a = addLine(m_db->idOfModelSpaceBlock(), {0, 0, 0}, {2, 0, 0});
+  const OdDbObjectId b = addLine(m_db->idOfModelSpaceBlock(), {2, 0, 0}, {0, 2, 0});
+  const OdDbObjectId c = addLine(m_db->idOfModelSpaceBlock(), {0, 2, 0}, {0, 0, 0});
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  hatch->appendLoopFromObjects(OdDbHatchLoop::kExternal, {a, b, c});  // no id yet
+  appendToModelSpace(hatch.get());
+  hatch->downgradeToRead();
+  for (const OdDbObjectId& id : {a, b, c})
+    EXPECT_TRUE(id.openObject()->hasPersistentReactor(hatch->selfId()));
+  EXPECT_TRUE(hatch->associative());
+
+  // A boundary object gone by then: the hatch lets go of its boundary instead.
+  OdDbHatchPtr orphan = OdDbHatch::createObject();
+  orphan->appendLoopFromObjects(OdDbHatchLoop::kExternal, {a, b, c});
+  c.openObject(OdDb::kForWrite)->setErasedState(true);
+  appendToModelSpace(orphan.get());
+  orphan->downgradeToRead();
+  EXPECT_FALSE(orphan->associative());
+  EXPECT_TRUE(orphan->hatchImpl()->m_loops[0].sources.empty());
+}
+
+TEST_F(HatchEditTest, ViewportsAndFacesBoundByTheirOutlineAndOnlyAFirstTextMakesATextBox) {
+  OdDbViewportPtr viewport = OdDbViewport::createObject();
+  viewport->setCenterPoint(OdGePoint3d(5, 5, 0));
+  viewport->setWidth(4);
+  viewport->setHeight(2);
+  appendToModelSpace(viewport.get());
+  OdDbFacePtr face = OdDbFace::createObject();
+  for (int i = 0; i < 4; ++i)
+    face->setVertexAt(i, OdGePoint3d(i == 1 || i == 2 ? 1 : 0, i >= 2 ? 1 : 0, 0));
+  appendToModelSpace(face.get());
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  hatch->appendLoopFromObjects(OdDbHatchLoop::kExternal, {viewport->selfId()});
+  hatch->appendLoopFromObjects(0, {face->selfId()});
+  ASSERT_EQ(hatch->numLoops(), 2);
+  const std::vector<OdDbHatchEdge>& box = hatch->boundaryLoopEdges(0);
+  ASSERT_EQ(box.size(), 4u);
+  EXPECT_EQ(box[0].start, OdGePoint2d(3, 4));
+  EXPECT_EQ(box[1].start, OdGePoint2d(3, 6));
+  EXPECT_EQ(box[3].end, OdGePoint2d(3, 4));
+  EXPECT_EQ(hatch->boundaryLoopEdges(1).size(), 4u);
+  EXPECT_EQ(hatch->boundaryLoopKind(0), OdDbHatchLoop::kExternal);  // no text box bit
+  double area = 0;
+  ASSERT_EQ(hatch->area(area), eOk);
+  EXPECT_NEAR(area, 8 + 1, 1e-9);  // two loops apart: both filled
+}

@@ -2,10 +2,12 @@
 // and a drawing of fill and outlines.
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/OdDbMPolygon.h"
+#include "db/entities/OdDbPolyline.h"
 #include "db/objects/OdDbDictionaryVar.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGeMatrix3d.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -187,3 +189,106 @@ TEST_F(MPolygonTest, AuditRepairsTheDegenerateCountAndRemovesOneWithoutLoops) {
 }
 
 }  // namespace
+
+namespace {
+OdGePoint3d inWorld(double x, double y) { return OdGePoint3d(x + 1, y + 2, 0); }  // + offset
+}  // namespace
+
+TEST_F(MPolygonTest, LoopQueriesFindPointsOnAndInsideLoopsAndTurnLoops) {
+  OdDbMPolygonPtr p = sample();
+  p->mpolygonImpl()->m_loopMarkers[1] = false;
+  // On a straight side, on the bulged side (its arc reaches x = 12.5), inside the bump only.
+  EXPECT_TRUE(p->isPointOnLoop(inWorld(5, 0), 0, 1e-9));
+  EXPECT_TRUE(p->isPointOnLoop(inWorld(12.5, 5), 0, 1e-9));
+  EXPECT_FALSE(p->isPointOnLoop(inWorld(5, 0.1), 0, 1e-9));
+  EXPECT_FALSE(p->isPointOnLoop(inWorld(5, 0), 7, 1e-9));
+  struct Case {
+    double x, y;
+    std::vector<int> loops;
+  };
+  // Inside the square, inside its bump, inside the island, outside, on the island's base.
+  for (const Case& c :
+       {Case{2, 8, {0}}, Case{11.5, 5, {0}}, Case{5, 4.5, {1}}, Case{13, 5, {}}, Case{5, 4, {1}}}) {
+    std::vector<int> loops;
+    const int count = p->loopsAroundPoint(inWorld(c.x, c.y), loops, 1e-9);
+    EXPECT_EQ(loops, c.loops) << c.x << ", " << c.y;
+    EXPECT_EQ(count, int(c.loops.size()));
+  }
+
+  int orientation = -1;
+  ASSERT_EQ(p->loopOrientation(1, orientation), eOk);
+  EXPECT_EQ(orientation, 0);  // counter-clockwise
+  ASSERT_EQ(p->setLoopOrientation(0, 1), eOk);
+  ASSERT_EQ(p->loopOrientation(0, orientation), eOk);
+  EXPECT_EQ(orientation, 1);
+  // Reversed, the bulged side still bulges out: its point stays on the loop.
+  EXPECT_TRUE(p->isPointOnLoop(inWorld(12.5, 5), 0, 1e-9));
+  ASSERT_EQ(p->setLoopOrientation(1, 2), eOk);
+  ASSERT_EQ(p->loopOrientation(1, orientation), eOk);
+  EXPECT_EQ(orientation, 2);
+  EXPECT_EQ(p->loopOrientation(-1, orientation), eInvalidInput);
+  EXPECT_EQ(p->setLoopOrientation(2, 0), eInvalidInput);
+
+  EXPECT_EQ(p->eraseLoop(2), eInvalidIndex);
+  EXPECT_EQ(p->eraseLoop(1), eOk);
+  EXPECT_EQ(p->loopCount(), 1);
+  EXPECT_EQ(p->mpolygonImpl()->m_loopMarkers.size(), 1u);
+}
+
+TEST_F(MPolygonTest, AreaExplodeAndTransformWorkOnTheLoops) {
+  OdDbMPolygonPtr p = OdDbMPolygon::createObject();
+  p->appendLoop({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {});
+  p->appendLoop({{4, 4}, {6, 4}, {5, 6}}, {0, 0.0, 0});
+  p->mpolygonImpl()->m_originOffset = OdGeVector2d(1, 2);
+  double area = 0;
+  ASSERT_EQ(p->fillArea(area), eOk);
+  EXPECT_NEAR(area, 98.0, 1e-9);
+
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(p->explode(pieces), eOk);
+  ASSERT_EQ(pieces.size(), 2u);
+  auto* outline = dynamic_cast<OdDbPolyline*>(pieces[0].get());
+  ASSERT_NE(outline, nullptr);
+  EXPECT_TRUE(outline->isClosed());
+  EXPECT_EQ(outline->vertexCount(), 4u);
+  EXPECT_EQ(outline->point2dAt(0), OdGePoint2d(1, 2));
+
+  ASSERT_EQ(p->transformBy(OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0))), eOk);
+  EXPECT_TRUE(p->isPointOnLoop(OdGePoint3d(5 + 1 + 5, 2, 0), 0, 1e-9));
+  OdGeMatrix3d uneven;
+  uneven(0, 0) = 2.0;
+  EXPECT_EQ(p->transformBy(uneven), eCannotScaleNonUniformly);
+}
+
+TEST_F(MPolygonTest, ALoopCrossingAnotherIsRefusedWhenAskedAndInsertedLoopsKeepTheirPlace) {
+  OdDbMPolygonPtr p = OdDbMPolygon::createObject();
+  ASSERT_EQ(p->addLoop({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0.5, 0, 0}, true, 1e-9), eOk);
+  struct Case {
+    const char* what;
+    std::vector<OdGePoint2d> vertices;
+    std::vector<double> bulges;
+    OdResult result;
+  };
+  for (const Case& c : {
+           Case{"inside", {{4, 4}, {6, 4}, {5, 6}}, {}, eOk},
+           Case{"across a straight side", {{-1, 4}, {1, 4}, {1, 6}}, {}, eAmbiguousInput},
+           Case{"across the bulged side", {{11, 4}, {13, 4}, {13, 6}}, {}, eAmbiguousInput},
+           Case{"an arc across a side", {{-1, 3}, {-1, 7}}, {1.0, 0}, eAmbiguousInput},
+           Case{"the same arc bent away", {{-1, 3}, {-1, 7}}, {-1.0, 0}, eOk},
+           Case{"outside the bump", {{13, 0}, {14, 0}, {14, 1}}, {}, eOk},
+       }) {
+    OdDbMPolygonPtr copy = OdDbMPolygon::createObject();
+    copy->addLoop({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0.5, 0, 0}, false, 1e-9);
+    EXPECT_EQ(copy->addLoop(c.vertices, c.bulges, true, 1e-9), c.result) << c.what;
+    EXPECT_EQ(copy->loopCount(), c.result == eOk ? 2 : 1) << c.what;
+  }
+  // Not asked to check, a crossing loop goes in.
+  EXPECT_EQ(p->addLoop({{-1, 4}, {1, 4}, {1, 6}}, {}, false, 1e-9), eOk);
+  EXPECT_EQ(p->insertLoop(0, {{4, 4}, {6, 4}, {5, 6}}, {}, false, 1e-9), eOk);
+  EXPECT_EQ(p->insertLoop(4, {{4, 4}, {6, 4}, {5, 6}}, {}, false, 1e-9), eInvalidIndex);
+  std::vector<OdGePoint2d> vertices;
+  std::vector<double> bulges;
+  ASSERT_EQ(p->loopGeometryAt(0, vertices, bulges), eOk);
+  EXPECT_EQ(vertices.front(), OdGePoint2d(4, 4));
+  EXPECT_EQ(p->mpolygonImpl()->m_loopMarkers.size(), 3u);
+}

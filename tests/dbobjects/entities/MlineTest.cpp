@@ -2,11 +2,14 @@
 // file fields through DWG and DXF; and what the drawing hands the geometry.
 #include <cmath>
 #include "../core/DbDatabaseTestSupport.h"
+#include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbMline.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbMlineStyle.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "tests/support/ErrorCode.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -264,3 +267,37 @@ TEST_F(MlineTest, AuditRepairsJustificationStyleAndLineCount) {
 }
 
 }  // namespace
+
+TEST_F(MlineTest, AMovedVertexStaysInThePlaneAndItsJointsFollowIt) {
+  const OdDbObjectId style = addStyle(u"PAIR", 0, {{0.5, 1}, {-0.5, 2}});
+  for (bool closed : {false, true}) {
+    OdDbMlinePtr moved = mline(style, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {20, -5, 0}},
+                               OdDbMlineImpl::kZero, 1.0, closed);
+    moved->moveVertexAt(2, OdGePoint3d(10, 10, 4));  // off the plane: comes back onto it
+    OdDbMlinePtr fresh = mline(style, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {20, -5, 0}},
+                               OdDbMlineImpl::kZero, 1.0, closed);
+    EXPECT_EQ(moved->vertexAt(2), OdGePoint3d(10, 10, 0));
+    const auto& got = moved->mlineImpl()->m_vertices;
+    const auto& want = fresh->mlineImpl()->m_vertices;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      expectVector(got[i].direction, want[i].direction, "direction");
+      expectVector(got[i].miter, want[i].miter, "miter");
+      ASSERT_EQ(got[i].elements.size(), 2u);
+      EXPECT_NEAR(got[i].elements[0].segment[0], want[i].elements[0].segment[0], 1e-9) << i;
+    }
+  }
+  OdDbMlinePtr m = mline(style, {{0, 0, 0}, {10, 0, 0}});
+  EXPECT_EQ(codeOf([&] { m->moveVertexAt(2, OdGePoint3d()); }), eInvalidIndex);
+  EXPECT_EQ(codeOf([&] { mline(style, {})->moveVertexAt(0, OdGePoint3d()); }), eNotApplicable);
+}
+
+TEST_F(MlineTest, ExplodeGivesTheElementLinesWithoutFill) {
+  const OdDbObjectId style = addStyle(u"FILLED", OdDbMlineStyle::kFillOn, {{0.5, 1}, {-0.5, 2}});
+  OdDbMlinePtr m = mline(style, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(m->explode(pieces), eOk);
+  // Each of the two elements runs along two segments, one line per segment.
+  EXPECT_EQ(pieces.size(), 4u);
+  for (const OdRxObjectPtr& piece : pieces)
+    EXPECT_NE(dynamic_cast<OdDbLine*>(piece.get()), nullptr);
+}
