@@ -7,6 +7,7 @@
 #include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiExtendedClipBoundary.h"
 #include "gi/OdGiTextStyle.h"
+#include "gi/hlr/OdGiHLRemover.h"
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
@@ -72,6 +73,28 @@ void ExGDIVectorizeViewPDF::beginViewVectorization() {
   output.setRenderMode(renderMode());
   // The converter's lineweight configuration: point lineweights on, round ends and joins.
   output.setLineweightStyle(true, 2, 2);
+  // Hidden-line views draw what no face hides: the remover collects the whole pass in device
+  // coordinates (z is depth) and draws the visible parts when the pass ends.
+  OdGiConveyorOutput* passOutput = &finalOutput();
+  m_hidingLines = renderMode() == OdGsView::kHiddenLine;
+  if (m_hidingLines) {
+    if (m_hiddenLines.isNull()) {
+      if (!OdGiHLRemover::desc()) throw OdError(eNotInitializedYet);
+      OdRxObjectPtr made = OdGiHLRemover::desc()->create();
+      m_hiddenLines = OdGiHLRemover::cast(made.get());
+      if (m_hiddenLines.isNull()) throw OdError(eNotThatKindOfClass);
+      m_hiddenLines->assignFixedDeviations(OdArray<double>{0.5, 0.5, 0.5, 0.5, 0.5});
+    }
+    m_hiddenLines->attachConveyorContext(this);
+    // The device transform may turn depth around (it does when the view keeps no depth range):
+    // nearer is then smaller z.
+    const OdGeMatrix3d toDevice = screenMatrix() * projectionMatrix();
+    m_hiddenLines->setZInverted(toDevice(2, 2) < 0.0);
+    m_hiddenLines->clearResults();
+    m_hiddenLines->setEnabled(true);
+    m_hiddenLines->inputSide().attachSource(finalOutput());
+    passOutput = &m_hiddenLines->outputSide();
+  }
   if (drawContext() && drawContext()->plotOutputActive()) {
     // A plot gives lines their printed width: the plot generator turns wide lines into filled
     // shapes, which the converter draws like any other polygon.
@@ -82,10 +105,10 @@ void ExGDIVectorizeViewPDF::beginViewVectorization() {
     plot.setLineweightToDeviceScale(lineweightTable().empty() ? lineweightToDcScale() : 0.0);
     plot.setPlotStyle(PlotStyleRecord());
     plot.outputSide().attachDestination(output);
-    plot.inputSide().attachSource(finalOutput());
+    plot.inputSide().attachSource(*passOutput);
     m_plotting = true;
   } else {
-    finalOutput().attachDestination(output);
+    passOutput->attachDestination(output);
   }
   m_attached = true;
 
@@ -134,14 +157,28 @@ void ExGDIVectorizeViewPDF::popRegionClip() {
   endClipBoundary();
 }
 
+void ExGDIVectorizeViewPDF::flushHiddenLines() {
+  if (!m_hidingLines || m_hiddenLines.isNull() || !m_hiddenLines->isEnabled()) return;
+  m_hiddenLines->process();
+  m_hiddenLines->setEnabled(false);
+}
+
 void ExGDIVectorizeViewPDF::endViewVectorization() {
+  if (m_attached) flushHiddenLines();
   popRegionClip();
   if (m_attached) {
     ExGsGDIVectorizeDevicePDF* device = gdiDevice();
     if (device) device->geometryOutput().popClip();
+    OdGiConveyorOutput& passOutput = m_hidingLines ? m_hiddenLines->outputSide() : finalOutput();
     if (m_plotting && device) {
-      device->plotGenerator().inputSide().detachSource(finalOutput());
+      device->plotGenerator().inputSide().detachSource(passOutput);
       device->plotGenerator().outputSide().attachDestination(OdGiEmptyGeometry::kind());
+    }
+    passOutput.attachDestination(OdGiEmptyGeometry::kind());
+    if (m_hidingLines) {
+      m_hiddenLines->inputSide().detachSource(finalOutput());
+      m_hiddenLines->attachConveyorContext(nullptr);
+      m_hidingLines = false;
     }
     finalOutput().attachDestination(OdGiEmptyGeometry::kind());
     m_attached = false;
@@ -151,7 +188,9 @@ void ExGDIVectorizeViewPDF::endViewVectorization() {
 }
 
 void ExGDIVectorizeViewPDF::drawViewportFrame() {
-  // The frame lies on the view's edge: it is drawn with the whole device as the clip.
+  // The frame lies on the view's edge, over whatever the view shows: the hidden lines are
+  // resolved before it, and it is drawn with the whole device as the clip.
+  if (m_attached) flushHiddenLines();
   popRegionClip();
   if (ExGsGDIVectorizeDevicePDF* device = gdiDevice(); device && m_attached) {
     ExGiGDIGeometryPDF& output = device->geometryOutput();

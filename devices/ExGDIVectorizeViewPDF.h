@@ -7,6 +7,7 @@
 #include <vector>
 #include "devices/ExConverterRoutines.h"
 #include "devices/ExGDIViewRecords.h"
+#include "gi/hlr/OdGiHLRemover.h"
 #include "gs/OdGsBaseVectorizeView.h"
 
 class ExGsGDIVectorizeDevicePDF;
@@ -18,7 +19,7 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   void attachConverter(ExConverterRoutines* converter);
   ExConverterRoutines* converter() const { return m_converter; }
 
-  // Hidden line needs a stage the device has not; shaded modes draw as wireframe.
+  // Hidden line draws through the hidden-line remover; shaded modes draw as wireframe.
   void setMode(RenderMode mode) override;
 
   void beginViewVectorization() override;
@@ -57,6 +58,11 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   void pushRegionClip(const std::vector<int>& counts, const std::vector<OdGsDCPoint>& points);
   void popRegionClip();
 
+  // Draws the visible parts of what the hidden-line remover collected and takes it out.
+  void flushHiddenLines();
+
+  OdGiHLRemoverPtr m_hiddenLines;
+  bool m_hidingLines = false;
   bool m_attached = false;
   bool m_plotting = false;
   bool m_regionClipped = false;

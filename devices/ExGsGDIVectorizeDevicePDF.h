@@ -31,8 +31,8 @@ class ExGsGDIVectorizeDevicePDF : public OdGsBaseVectorizeDevice,
   kx::gdi::HDC drawingContext() const { return m_drawDc; }
   kx::gdi::HBITMAP backBuffer() const { return m_backBuffer; }
   bool contextCreated() const { return m_contextCreated; }
-  // Never: the device has no hidden-line stage. Read by its views.
-  bool hiddenLineCapable() const { return false; }
+  // Its views remove hidden lines themselves. Read by its views.
+  bool hiddenLineCapable() const { return true; }
 
   // OdGsDevice.
   // 255 "Not initialized yet" (kept as the update's error) when no view has a converter to

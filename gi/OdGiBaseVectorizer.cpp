@@ -50,9 +50,18 @@ OdGiBaseVectorizer::OdGiBaseVectorizer() : m_context(odGiDefaultContextObject())
 OdGiBaseVectorizer::~OdGiBaseVectorizer() = default;
 
 void OdGiBaseVectorizer::insertModelStage(OdGiConveyorNode& node) {
-  m_modelToView->modelEntry().detachSource(m_modelConnector);
-  node.inputSide().attachSource(m_modelConnector);
+  if (m_modelStagesEnd != &m_modelConnector) {
+    // The first stage's input takes the connector over: the new node goes in front of it.
+    throw OdError(eNotApplicable, OdString(u"model stages after the first are appended"));
+  }
+  appendModelStage(node);
+}
+
+void OdGiBaseVectorizer::appendModelStage(OdGiConveyorNode& node) {
+  m_modelToView->modelEntry().detachSource(*m_modelStagesEnd);
+  node.inputSide().attachSource(*m_modelStagesEnd);
   m_modelToView->modelEntry().attachSource(node.outputSide());
+  m_modelStagesEnd = &node.outputSide();
 }
 
 OdRxClass* OdGiBaseVectorizer::isA() const { return OdGiWorldDraw::desc(); }
@@ -871,7 +880,7 @@ void OdGiBaseVectorizer::pushClip(OdGiClipBoundary* boundary, OdGiAbstractClipBo
   const bool before = m_modelToView->isEverythingClipped();
   m_modelToView->pushClipBoundary(boundary, absolute);
   if (!before && m_modelToView->isEverythingClipped()) {
-    m_modelToView->modelEntry().detachSource(m_modelConnector);
+    m_modelToView->modelEntry().detachSource(*m_modelStagesEnd);
     m_modelToView->eyeEntry().detachSource(m_eyeConnector);
     m_outputConnector.detachSource(m_modelToView->outputSide());
     if (m_traits.drawFlags & 0x40000) m_traits.drawFlags |= 0x80000;
@@ -891,7 +900,7 @@ void OdGiBaseVectorizer::endClipBoundary() {
   m_modelToView->popClipBoundary();
   if (before && !m_modelToView->isEverythingClipped()) {
     if (m_traits.drawFlags & 0x20000) m_traits.drawFlags &= ~0xC0000u;
-    m_modelToView->modelEntry().attachSource(m_modelConnector);
+    m_modelToView->modelEntry().attachSource(*m_modelStagesEnd);
     m_modelToView->eyeEntry().attachSource(m_eyeConnector);
     m_outputConnector.attachSource(m_modelToView->outputSide());
   }

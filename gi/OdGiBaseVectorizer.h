@@ -266,6 +266,8 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   // Puts `node` between the model entry and the model-to-view processor: model geometry passes
   // it (in model coordinates) before it is transformed. Used for the linetype stage.
   void insertModelStage(OdGiConveyorNode& node);
+  // Puts `node` after the model stages already there, right before the model-to-view processor.
+  void appendModelStage(OdGiConveyorNode& node);
   // The common prologue of a primitive: false when it is not to be drawn.
   bool prologue();
   // The thickness extrusion along a normal, or null.
@@ -314,6 +316,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   bool m_resetTraitsPending = true;
   OdGiConveyorConnector m_eyeConnector;
   OdGiConveyorConnector m_modelConnector;
+  // The output that feeds the model-to-view processor's model entry: the model connector or the
+  // last model stage.
+  OdGiConveyorOutput* m_modelStagesEnd = &m_modelConnector;
   OdGiModelToViewProcPtr m_modelToView;
   OdGiConveyorConnector m_outputConnector;
   OdGiDrawableDesc* m_descHead = nullptr;

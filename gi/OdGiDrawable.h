@@ -5,10 +5,10 @@
 // otherwise the drawable's own *Impl operation runs.
 #pragma once
 
-#include "platform/kernel/OdRxObject.h"
-#include "platform/kernel/OdRxMembers.h"
-#include "platform/kernel/OdSmartPtr.h"
 #include "platform/kernel/OdResult.h"
+#include "platform/kernel/OdRxMembers.h"
+#include "platform/kernel/OdRxObject.h"
+#include "platform/kernel/OdSmartPtr.h"
 
 class OdDbStub;
 class OdGeExtents3d;
@@ -25,21 +25,21 @@ class OdGiDrawable : public OdRxObject {
   enum DrawableFlags : OdUInt32 {
     kDrawableNone = 0,
     kDrawableIsAnEntity = 0x1,
-    kDrawableUsesNesting = 0x2,               // traversed even on a layer that is off
-    kDrawableIsCompoundObject = 0x4,          // ByBlock of nested drawables resolves against it
+    kDrawableUsesNesting = 0x2,       // traversed even on a layer that is off
+    kDrawableIsCompoundObject = 0x4,  // ByBlock of nested drawables resolves against it
     kDrawableViewIndependentViewportDraw = 0x8,
     kDrawableIsInvisible = 0x10,
     kDrawableHasAttributes = 0x20,
     kDrawableRegenTypeDependantGeometry = 0x40,
     kDrawableIsDimension = 0x80,
-    kDrawableRegenDraw = 0x100,               // handed up to the parent's descriptor
+    kDrawableRegenDraw = 0x100,  // handed up to the parent's descriptor
     kDrawableStandardDisplaySingleLOD = 0x200,
     kDrawableShadedDisplaySingleLOD = 0x400,
     kDrawableViewDependentViewportDraw = 0x800,
     kDrawableBlockDependentViewportDraw = 0x1000,
     kDrawableIsExternalReference = 0x2000,
     kDrawableNotPlottable = 0x4000,
-    kDrawableMaterialByBlock = 0x8000,        // answered by material drawables without a sink
+    kDrawableMaterialByBlock = 0x8000,  // answered by material drawables without a sink
     kDrawableMaterialByLayer = 0x10000,
   };
 
@@ -91,6 +91,8 @@ struct OdGiDrawableDesc {
   const OdGiDrawable* pTransientDrawable = nullptr;
   OdUInt32 nDrawableFlags = 0;
   OdInt32 nSelectionMarker = -1;
+  // What a selection found out about the drawable (gi/selection/OdGiSelectProc.h).
+  OdUInt32 nSelectionFlags = 0;
 
   OdGiDrawableDesc* parent() const { return pParent; }
   OdDbStub* persistentId() const { return persistId; }

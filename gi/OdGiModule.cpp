@@ -13,6 +13,7 @@
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
 #include "gi/clipping/OdGiModelSection.h"
+#include "gi/hlr/OdGiHLRemover.h"
 #include "gi/linetypers/OdGiDgLinetyper.h"
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
@@ -20,6 +21,8 @@
 #include "gi/nodes/OdGiProjectors.h"
 #include "gi/nodes/OdGiRectIntersDetector.h"
 #include "gi/nodes/OdGiSelector.h"
+#include "gi/perspective/OdGiPerspectivePreprocessor.h"
+#include "gi/selection/OdGiSelectProc.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdThreadsCounter.h"
@@ -54,6 +57,9 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiSelector>(),
       odGiClassEntry<OdGiRectIntersDetector>(),
       odGiClassEntry<OdGiModelSection>(),
+      odGiClassEntry<OdGiPerspectivePreprocessor>(),
+      odGiClassEntry<OdGiHLRemover>(),
+      odGiClassEntry<OdGiSelectProc>(),
   };
   return list;
 }
@@ -63,6 +69,9 @@ const std::vector<OdGiClassEntry>& registrations() {
 // outlives its parent's registration still holds its parent.
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
+      &OdGiSelectProc::rxUninitClass,
+      &OdGiHLRemover::rxUninitClass,
+      &OdGiPerspectivePreprocessor::rxUninitClass,
       &OdGiModelSection::rxUninitClass,
       &OdGiRectIntersDetector::rxUninitClass,
       &OdGiSelector::rxUninitClass,

@@ -1,6 +1,7 @@
 #include "gi/OdGiXformImpl.h"
 #include <algorithm>
 #include <cmath>
+#include "gi/perspective/OdGiPerspectiveRasterImage.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeGbl.h"
@@ -431,13 +432,26 @@ void OdGiXformImpl::drawShape(const OdGePoint3d& p, const OdGeVector3d& u, const
   destination().drawShape(point(p), direction(u), direction(v), shape, style, extrusion(ext));
 }
 
-// Perspective images are the perspective image maker's; until it exists they are sent with
-// their corner frame transformed like any other frame.
+// Under a perspective row the image's frame is no parallelogram any more: it is warped into an
+// upright image with a placement of its own (or only moved while it still looks rectangular).
 void OdGiXformImpl::drawRasterImage(const OdGePoint3d& o, const OdGeVector3d& u,
                                     const OdGeVector3d& v, const OdGiRasterImage* img,
                                     const OdGePoint2d* bnd, OdUInt32 nb, bool tr, double br,
                                     double co, double fa) {
-  destination().drawRasterImage(point(o), direction(u), direction(v), img, bnd, nb, tr, br, co, fa);
+  if (!m_projective || !img) {
+    destination().drawRasterImage(point(o), direction(u), direction(v), img, bnd, nb, tr, br, co,
+                                  fa);
+    return;
+  }
+  OdGePoint3d origin = o;
+  OdGeVector3d uAxis = u, vAxis = v;
+  OdGePoint2dArray boundary;
+  if (bnd) boundary.assign(bnd, bnd + nb);
+  OdGiRasterImagePtr warped;
+  odGiPerspectiveWarpRasterImage(warped, img, origin, uAxis, vAxis, boundary, m_matrix, false);
+  destination().drawRasterImage(origin, uAxis, vAxis, warped.isNull() ? img : warped.get(),
+                                boundary.isEmpty() ? nullptr : boundary.getPtr(),
+                                OdUInt32(boundary.size()), tr, br, co, fa);
 }
 
 void OdGiXformImpl::drawMetafile(const OdGePoint3d& o, const OdGeVector3d& u, const OdGeVector3d& v,

@@ -36,6 +36,16 @@ OdGiBaseVectorizerImpl::OdGiBaseVectorizerImpl() {
   m_linetyper->setDeviation(&modelDeviation());
   m_linetyper->enableCaching();
   insertModelStage(*m_linetyper);
+  // After the dashes, before the projection: what a perspective cannot map exactly (curves,
+  // widths, text) reaches the transform as polylines and polygons.
+  if (!OdGiPerspectivePreprocessor::desc()) throw OdError(eNotInitializedYet);
+  OdRxObjectPtr preprocessor = OdGiPerspectivePreprocessor::desc()->create();
+  m_perspective = OdGiPerspectivePreprocessor::cast(preprocessor.get());
+  if (m_perspective.isNull()) throw OdError(eNotThatKindOfClass);
+  m_perspective->attachConveyorContext(this);
+  m_perspective->assignDeviation(&modelDeviation());
+  appendModelStage(*m_perspective);
+  m_perspective->setEnabled(false);
 }
 OdGiBaseVectorizerImpl::~OdGiBaseVectorizerImpl() = default;
 
@@ -198,6 +208,8 @@ void OdGiBaseVectorizerImpl::beginViewVectorization() {
   // A view without a context of its own draws with the one the vectorizer was given.
   if (context) attachContext(context);
   OdGiBaseVectorizer::beginViewVectorization();
+  m_perspective->attachConveyorContext(this);
+  m_perspective->setEnabled(v.isPerspective());
   modelToViewProc().setEyeCoordinateSystem(v.target(), v.eyeXAxis(), v.upVector(), v.eyeVector());
   m_implFlags &= ~kModelToDeviceValid;
   if (v.modelledRootCount() > 0 || v.isPerspective()) {

@@ -10,6 +10,7 @@
 #include <vector>
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/linetypers/OdGiLinetypeRedir.h"
+#include "gi/perspective/OdGiPerspectivePreprocessor.h"
 #include "gs/OdGsLineweightOverrideSource.h"
 #include "gs/OdGsPlotStyleData.h"
 
@@ -170,6 +171,8 @@ class OdGiBaseVectorizerImpl : public OdGiViewport,
 
   OdGsViewImpl* m_view = nullptr;
   OdGiLinetypeRedirPtr m_linetyper;
+  // Tessellates what a perspective projection cannot map; switched on only in perspective views.
+  OdGiPerspectivePreprocessorPtr m_perspective;
   OdDbStub* m_linetypeSent = nullptr;
   double m_linetypeScaleSent = 0.0;
   bool m_linetypeValid = false;

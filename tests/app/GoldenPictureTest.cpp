@@ -19,6 +19,7 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbMPolygon.h"
@@ -35,6 +36,8 @@
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbMlineStyle.h"
 #include "db/tables/OdDbViewport.h"
+#include "db/tables/OdDbViewportTable.h"
+#include "db/tables/OdDbViewportTableRecord.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -797,6 +800,76 @@ TEST_F(LineweightPictureTest, PlotStyleTableLineweightWidensItsColour) {
   addModel({0, 0}, 1);
   compareWithGolden(render("ctb_lineweights", kxtest::corpusFile("plotstyles/ctbtest.ctb")),
                     "fixture_ctb_lineweight.png");
+}
+
+// ---- a box seen in perspective and with hidden lines ----
+
+// A 10-unit cube of faces (each side its own colour) with a circle, a wide polyline and a text
+// on the ground beside it, seen from the front right above through the model's active view.
+class ProjectionPictureTest : public LinetypePictureTest {
+ protected:
+  void addScene() {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    const OdGePoint3d c[8] = {{0, 0, 0},  {10, 0, 0},  {10, 10, 0},  {0, 10, 0},
+                              {0, 0, 10}, {10, 0, 10}, {10, 10, 10}, {0, 10, 10}};
+    const int sides[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                             {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    for (int f = 0; f < 6; ++f) {
+      OdDbFacePtr face = OdDbFace::createObject();
+      for (int k = 0; k < 4; ++k) face->setVertexAt(k, c[sides[f][k]]);
+      model->appendOdDbEntity(face.get());
+      face->setColorIndex(OdInt16(f + 1));
+    }
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenterPoint(OdGePoint3d(-8, 5, 0));
+    circle->setRadiusValue(5);
+    model->appendOdDbEntity(circle.get());
+    circle->setColorIndex(7);
+    OdDbPolylinePtr wide = OdDbPolyline::createObject();
+    const OdGePoint2d run[3] = {{0, -6}, {10, -6}, {20, 4}};
+    for (unsigned i = 0; i < 3; ++i) wide->insertVertex(i, run[i]);
+    wide->setConstantWidth(1.5);
+    model->appendOdDbEntity(wide.get());
+    wide->setColorIndex(2);
+    OdDbLinePtr behind = OdDbLine::createObject();  // on the ground behind the cube
+    behind->setStartPointValue(OdGePoint3d(-5, 15, 0));
+    behind->setEndPointValue(OdGePoint3d(25, 15, 0));
+    model->appendOdDbEntity(behind.get());
+    behind->setColorIndex(4);
+  }
+  // The model's active view looks at the cube from `direction`.
+  void setActiveView(const OdGeVector3d& direction, bool perspective, int renderMode) {
+    OdDbViewportTablePtr table =
+        OdDbViewportTablePtr(db->idOfViewportTable().openObject(OdDb::kForRead));
+    for (const OdDbObjectId& id : table->recordIds(true)) {
+      OdDbViewportTableRecordPtr record =
+          OdDbViewportTableRecordPtr(id.openObject(OdDb::kForWrite));
+      if (record.isNull() || record->getName().iCompare(u"*Active") != 0) continue;
+      record->setTarget(OdGePoint3d(5, 5, 5));
+      record->setViewDirection(direction);
+      auto* impl = static_cast<OdDbViewportTableRecordImpl*>(OdDbObjectImpl::getImpl(record.get()));
+      impl->m_viewMode = OdUInt8(perspective ? (impl->m_viewMode | 1) : (impl->m_viewMode & ~1));
+      impl->m_lensLength = 35.0;
+      impl->m_renderMode = OdUInt8(renderMode);
+    }
+  }
+};
+
+// In perspective the cube's far edges shrink toward the horizon, the circle becomes an egg and
+// the wide polyline narrows with distance: curves and widths reach the projection tessellated.
+TEST_F(ProjectionPictureTest, PerspectiveViewShrinksWhatLiesFarther) {
+  addScene();
+  setActiveView(OdGeVector3d(30, -40, 25), true, 0);
+  compareWithGolden(render("perspective"), "fixture_perspective.png");
+}
+
+// Hidden-line mode draws only the edges no face hides: the cube's three back edges and the
+// part of the line behind the cube are gone.
+TEST_F(ProjectionPictureTest, HiddenLineViewDropsWhatFacesHide) {
+  addScene();
+  setActiveView(OdGeVector3d(30, -40, 25), false, 2);
+  compareWithGolden(render("hidden_lines"), "fixture_hidden_lines.png");
 }
 
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }

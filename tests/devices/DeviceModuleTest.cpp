@@ -36,8 +36,8 @@ TEST_F(DeviceModuleTest, TheModuleMakesIndependentScreenDevicesWithPictureViews)
     auto* pictureView = dynamic_cast<ExGDIVectorizeViewPDF*>(view.get());
     ASSERT_NE(pictureView, nullptr);
     first->addView(view.get());
-    // Render modes the device cannot draw fall back to wireframe.
-    for (auto [asked, got] : {std::pair{3, 1}, {2, 1}, {6, 1}, {1, 1}, {0, 0}}) {
+    // Render modes the device cannot draw fall back to wireframe; hidden line it draws.
+    for (auto [asked, got] : {std::pair{3, 1}, {2, 2}, {6, 1}, {1, 1}, {0, 0}}) {
       view->setMode(static_cast<OdGsView::RenderMode>(asked));
       EXPECT_EQ(static_cast<int>(view->mode()), got) << asked;
     }
