@@ -87,7 +87,7 @@ class OdGiDeviation {
   virtual double deviationFor(OdGiDeviationType kind, const OdGePoint3d& point) const = 0;
 };
 
-class OdGiSubEntityTraitsData;
+struct OdGiSubEntityTraitsData;
 
 // What every conveyor node may ask of the drawing in progress.
 class OdGiConveyorContext {
