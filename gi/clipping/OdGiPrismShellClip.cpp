@@ -165,7 +165,7 @@ struct VertexArrays {
     }
     return OdInt32(points.size() - 1);
   }
-  // Drops the vertices no face uses (a box or extents taken downstream must not see the parts
+  // Drops the vertices no face uses (a box or extents taken downstream must not see the pieces
   // cut away) and renumbers the face list.
   void compact(std::vector<OdInt32>& faces) {
     std::vector<OdInt32> remap(points.size(), -1);

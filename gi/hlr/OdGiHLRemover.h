@@ -2,7 +2,7 @@
 // positions in the view plane, z is depth (larger z nearer the viewer unless z is inverted).
 // While enabled it swallows every primitive: faces become triangles, their edges and every
 // other primitive become lines. Nothing leaves it until process(), which keeps, of every line
-// segment, the parts no nearer triangle covers, and draws them into the destination as
+// segment, the pieces no nearer triangle covers, and draws them into the destination as
 // two-point polylines in their own colour and lineweight, or keeps them as results when the
 // destination is the empty geometry.
 //

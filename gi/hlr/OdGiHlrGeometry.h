@@ -81,7 +81,7 @@ class Intervals {
   std::vector<Span> m_spans;
 };
 
-// Appends to `pairs` the parts of the segment s..e that `hidden` leaves uncovered, as point
+// Appends to `pairs` the pieces of the segment s..e that `hidden` leaves uncovered, as point
 // pairs; a piece shorter than eps in parameter is dropped.
 void appendUncovered(const OdGePoint3d& s, const OdGePoint3d& e, const Intervals& hidden,
                      double eps, std::vector<OdGePoint3d>& pairs);
