@@ -2,8 +2,10 @@
 // width and mirroring, the place and direction in world coordinates, the field display, and the
 // justification that derives the insertion point from the alignment point by measuring.
 #include <cmath>
+#include "db/annotation/OdDbAnnoScaleForDraw.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbText.h"
+#include "db/annotation/OdDbTextContextData.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -117,26 +119,65 @@ void OdDbTextImpl::fillGiStyle(const OdDbObject* self, OdDbDatabase* db, OdGiTex
 }
 
 void OdDbTextImpl::drawTextString(const OdDbObject* self, OdGiGeometry& geometry,
-                                  const OdGiCommonDraw* draw, const OdString& text) const {
+                                  const OdGiCommonDraw* draw, const OdString& text,
+                                  bool annotation) const {
   OdDbDatabase* db = databaseOf(draw, self);
   double size = std::fabs(m_height);
+  double rotation = m_rotation;
+  OdGePoint3d position = positionWcs();
+  OdGePoint3d alignment = alignmentPointWcs();
+  OdInt16 horizontalMode = m_horizontalMode;
+  if (annotation && isAnnotative(self)) {
+    OdDbObjectContextData* record = nullptr;
+    double factor = 1.0;
+    if (!odAnnoScaleForDraw(draw, self, record, factor, false)) return;
+    size = m_height * factor;
+    // The default record's values are the text's own.
+    const auto* scaled = dynamic_cast<const OdDbTextObjectContextData*>(record);
+    if (scaled && !scaled->fetchIsDefault()) {
+      rotation = scaled->rotation();
+      horizontalMode = scaled->horizontalMode();
+      position =
+          toWorld(m_normal, OdGePoint3d(scaled->position().x, scaled->position().y, elevation()));
+      alignment = alignmentPointWcs(record);
+    }
+  }
   if (size == 0.0 && db) size = db->getTEXTSIZE();
   OdGiTextStyle style;
   fillGiStyle(self, db, style, size, m_oblique);
   switchCharsetForText(style, text);
 
   OdGeVector3d direction = OdGeVector3d::kXAxis;
-  if (std::fabs(m_rotation) < 1e16) {
-    const OdGeVector2d d = rotated(1.0, 0.0, m_rotation);
+  if (std::fabs(rotation) < 1e16) {
+    const OdGeVector2d d = rotated(1.0, 0.0, rotation);
     direction = OdGeVector3d(d.x, d.y, 0.0);
   }
   direction = toWorld(m_normal, direction);
-  geometry.drawText(positionWcs(), m_normal, direction, text.c_str(), text.getLength(), false,
-                    &style);
+  OdGeVector3d normal = m_normal;
+  // Paper-oriented annotative text reads across the sheet whatever its rotation: it turns back
+  // about its alignment point.
+  if (annotation && draw && draw->regenerationKind() < kOdGiForExplode &&
+      odIsAnnoPaperOriented(self)) {
+    if (std::fabs(rotation) > kTol && (horizontalMode != 0 || m_verticalMode != 0)) {
+      const OdGeVector2d d = rotated(alignment.x - position.x, alignment.y - position.y, -rotation);
+      position.x = alignment.x - d.x;
+      position.y = alignment.y - d.y;
+    }
+    normal = OdGeVector3d::kZAxis;
+    direction = OdGeVector3d::kXAxis;
+    const auto* viewportDraw = dynamic_cast<const OdGiViewportDraw*>(draw);
+    if (viewportDraw && db && !db->getTILEMODE()) {
+      const OdGeMatrix3d eyeToModel = viewportDraw->viewportInfo().eyeToModelMatrix();
+      normal.transformBy(eyeToModel);
+      direction.transformBy(eyeToModel);
+    }
+  }
+  geometry.drawText(position, normal, direction, text.c_str(), text.getLength(), false, &style);
 }
 
 void OdDbTextImpl::drawText(const OdDbObject* self, OdGiGeometry& geometry,
-                            const OdGiCommonDraw* draw) const {
+                            const OdGiCommonDraw* draw, bool annotation) const {
+  ensureScaleRecords(self);
   const bool forExtents = draw && draw->regenerationKind() == kOdGiForExtents;
   if (!forExtents && self->ownsFieldDictionary()) {
     OdDbDatabase* db = databaseOf(draw, self);
@@ -145,25 +186,27 @@ void OdDbTextImpl::drawText(const OdDbObject* self, OdGiGeometry& geometry,
     if (!field.isNull() && host && host->getFIELDDISPLAY() != 0) {
       OdString shown = withoutFieldMarks(field->composeFieldCode(0x12));
       if (shown.isEmpty()) shown = OdString(u"----");
-      drawTextString(self, geometry, draw, shown);
+      drawTextString(self, geometry, draw, shown, annotation);
       return;
     }
   }
-  drawTextString(self, geometry, draw, displayString(self));
+  drawTextString(self, geometry, draw, displayString(self), annotation);
 }
 
 bool OdDbText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbTextImpl* impl = textImpl();
+  impl->ensureScaleRecords(this);
   // Annotative text is drawn per viewport, at each viewport's scale.
-  if (impl->isAnnotative(this) && worldDraw->regenerationKind() < kOdGiForExtents) return false;
-  impl->drawText(this, worldDraw->worldGeometry(), worldDraw);
+  const bool annotative = impl->isAnnotative(this);
+  if (annotative && worldDraw->regenerationKind() < kOdGiForExtents) return false;
+  impl->drawText(this, worldDraw->worldGeometry(), worldDraw, annotative);
   return true;
 }
 
 void OdDbText::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   assertReadEnabled();
-  textImpl()->drawText(this, viewportDraw->viewportGeometry(), viewportDraw);
+  textImpl()->drawText(this, viewportDraw->viewportGeometry(), viewportDraw, true);
 }
 
 // ---- justification
