@@ -113,6 +113,17 @@ class OdDbTextImpl : public OdDbEntityImpl {
   void ensureScaleRecords(const OdDbObject* self) const;
   // A new, empty in-memory record of this kind of text.
   virtual OdSmartPtr<OdDbTextObjectContextData> newScaleRecord() const;
+  // Makes the text take a scale's record: its rotation, place and horizontal mode, and the
+  // height scaled from `other`'s scale to the record's (kept when either ratio is unknown).
+  void applyTextContext(const OdDbTextObjectContextData& record,
+                        const OdDbObjectContextData* other);
+  OdResult applyContextData(OdDbObject* entity, OdDbObjectContextData* context) override;
+  // The record takes the text's rotation, place and horizontal mode.
+  void storeIntoContext(OdDbTextObjectContextData& record) const;
+  // Transforms every per-scale record the way the text itself is about to be transformed; the
+  // text keeps its own values.
+  OdResult transformContextData(OdDbObject* self, const OdGeMatrix3d& xform, bool mirrorText,
+                                bool upsideDown);
   // The height shown at the current annotation scale from the stored one, and back.
   double heightAtCurrentScale(const OdDbObject* self, double stored) const;
   double storedHeightFor(const OdDbObject* self, double shown) const;

@@ -100,3 +100,80 @@ double OdDbTextImpl::storedHeightFor(const OdDbObject* self, double shown) const
   const double factor = heightAtCurrentScale(self, 1.0);
   return factor != 0.0 ? shown / factor : shown;
 }
+
+void OdDbTextImpl::applyTextContext(const OdDbTextObjectContextData& record,
+                                    const OdDbObjectContextData* other) {
+  double ratio = 0.0, otherRatio = 0.0;
+  if (odAnnoScaleRatio(&record, ratio) && odAnnoScaleRatio(other, otherRatio))
+    m_height = m_height * otherRatio / ratio;
+  m_rotation = record.rotation();
+  m_position.x = record.position().x;
+  m_position.y = record.position().y;
+  m_alignmentPoint.x = record.alignmentPoint().x;
+  m_alignmentPoint.y = record.alignmentPoint().y;
+  m_horizontalMode = record.horizontalMode();
+}
+
+OdResult OdDbTextImpl::applyContextData(OdDbObject* /*entity*/, OdDbObjectContextData* context) {
+  const auto* record = dynamic_cast<const OdDbTextObjectContextData*>(context);
+  if (!context) return eOk;
+  if (!record) throw OdError_NotThatKindOfClass();
+  applyTextContext(*record, contextDataSet()->defaultContext(kOdDbAnnotationScalesCollection));
+  return eOk;
+}
+
+void OdDbTextImpl::storeIntoContext(OdDbTextObjectContextData& record) const {
+  record.setRotation(m_rotation);
+  record.setPosition(OdGePoint2d(m_position.x, m_position.y));
+  record.setAlignmentPoint(OdGePoint2d(m_alignmentPoint.x, m_alignmentPoint.y));
+  record.setHorizontalMode(m_horizontalMode);
+}
+
+OdResult OdDbTextImpl::transformContextData(OdDbObject* self, const OdGeMatrix3d& xform,
+                                            bool mirrorText, bool upsideDown) {
+  ensureScaleRecords(self);
+  OdDbContextDataSet* contexts = contextDataSet();
+  OdDbContextDataSet::Contexts* records =
+      contexts ? contexts->collection(kOdDbAnnotationScalesCollection) : nullptr;
+  if (!records || records->empty()) return eOk;
+  OdDbObjectContextData* defaultRecord = contexts->defaultContext(kOdDbAnnotationScalesCollection);
+  // What the text is before: each record is transformed from it, and the text gets it back for
+  // the caller's own transform. The plane goes back too, or it would turn once per record.
+  struct Saved {
+    OdGeVector3d normal;
+    double thickness, height, rotation, widthFactor, oblique;
+    OdGePoint3d position, alignmentPoint;
+    OdInt16 horizontalMode, verticalMode;
+    OdUInt8 generationFlags;
+  } const before{m_normal,         m_thickness,    m_height,         m_rotation,
+                 m_widthFactor,    m_oblique,      m_position,       m_alignmentPoint,
+                 m_horizontalMode, m_verticalMode, m_generationFlags};
+  OdDbTextObjectContextDataPtr snapshot = newScaleRecord();
+  snapshot->setScale(defaultRecord->scale());
+  snapshot->storeIsDefault(defaultRecord->fetchIsDefault());
+  storeIntoContext(*snapshot);
+  auto restore = [&] {
+    m_normal = before.normal;
+    m_thickness = before.thickness;
+    m_position = before.position;
+    m_alignmentPoint = before.alignmentPoint;
+    m_height = before.height;
+    m_rotation = before.rotation;
+    m_widthFactor = before.widthFactor;
+    m_oblique = before.oblique;
+    m_horizontalMode = before.horizontalMode;
+    m_verticalMode = before.verticalMode;
+    m_generationFlags = before.generationFlags;
+  };
+  for (const OdDbObjectContextDataPtr& each : *records) {
+    auto* record = dynamic_cast<OdDbTextObjectContextData*>(each.get());
+    if (!record) continue;
+    applyTextContext(*record, snapshot.get());
+    // The text part alone: an attribute's multiline text is moved once, by the caller.
+    const OdResult result = OdDbTextImpl::transformText(self, xform, mirrorText, upsideDown);
+    if (result == eOk) storeIntoContext(*record);
+    restore();
+    if (result != eOk) return result;
+  }
+  return eOk;
+}
