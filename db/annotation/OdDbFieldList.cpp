@@ -42,6 +42,7 @@ OdResult OdDbFieldList::readDwgFields(OdDbDwgFiler* filer) {
   if (base != eOk) return base;
   OdDbFieldListImpl* impl = listImpl();
   const OdInt32 count = filer->rdInt32();
+  if (count < 0) throw OdError(eDwgObjectImproperlyRead);
   impl->m_fieldIds.clear();
   impl->m_flag = filer->rdBool();
   // The count comes from the file: each id is read before it is kept, so a false count ends at
