@@ -100,8 +100,16 @@ class OdDbTextImpl : public OdDbEntityImpl {
   // Draws `text` at the text's place through `geometry`. With `annotation`, an annotative text
   // is drawn at the pass's annotation scale (its size, place and rotation at that scale), and
   // not at all when it has no record for the scale and the drawing hides other scales.
+  // With a field-marked string (its fields' texts between "%<" and ">%"), the fields' texts get
+  // light grey boxes behind them.
   void drawTextString(const OdDbObject* self, OdGiGeometry& geometry, const OdGiCommonDraw* draw,
-                      const OdString& text, bool annotation = false) const;
+                      const OdString& text, bool annotation = false,
+                      const OdString& marked = OdString()) const;
+  // The grey boxes behind the fields of `marked`, drawn in the text's place and direction.
+  void drawFieldBackgrounds(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                            const OdString& marked, const OdGiTextStyle& style,
+                            const OdGePoint3d& position, const OdGeVector3d& direction,
+                            const OdGeVector3d& normal) const;
   // The text, or the display of its "TEXT" field when fields are shown.
   void drawText(const OdDbObject* self, OdGiGeometry& geometry, const OdGiCommonDraw* draw,
                 bool annotation = false) const;

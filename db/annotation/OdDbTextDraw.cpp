@@ -1,7 +1,10 @@
 // Drawing a single-line text: the Gi text style from the style record and the text's own size,
 // width and mirroring, the place and direction in world coordinates, the field display, and the
 // justification that derives the insertion point from the alignment point by measuring.
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include "db/annotation/OdDbAnnoScaleForDraw.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbText.h"
@@ -90,6 +93,39 @@ bool endsWithSpace(const OdString& text) {
   return text.getLength() > 0 && text[text.getLength() - 1] == u' ';
 }
 
+// The pieces of a field-marked string in order, each with whether it is a field's text.
+std::vector<std::pair<OdString, bool>> markedPieces(const OdString& marked) {
+  std::vector<std::pair<OdString, bool>> pieces;
+  std::u16string piece;
+  bool inField = false;
+  const int n = marked.getLength();
+  auto flush = [&](bool wasField) {
+    if (!piece.empty()) pieces.emplace_back(OdString(piece), wasField);
+    piece.clear();
+  };
+  for (int i = 0; i < n; ++i) {
+    if (i + 1 < n && marked[i] == u'%' && marked[i + 1] == u'<') {
+      flush(inField);
+      inField = true;
+      ++i;
+    } else if (i + 1 < n && marked[i] == u'>' && marked[i + 1] == u'%' && inField) {
+      flush(true);
+      inField = false;
+      ++i;
+    } else {
+      piece.push_back(char16_t(marked[i]));
+    }
+  }
+  flush(inField);
+  return pieces;
+}
+
+OdString withoutTrailingSpace(OdString text) {
+  int n = text.getLength();
+  while (n > 0 && (text[n - 1] == u' ' || text[n - 1] == u'\t')) --n;
+  return text.left(n);
+}
+
 // Removes every "%<" and ">%" of a field-marked string.
 OdString withoutFieldMarks(OdString text) {
   text.replace(OdString(u"%<"), OdString());
@@ -118,9 +154,55 @@ void OdDbTextImpl::fillGiStyle(const OdDbObject* self, OdDbDatabase* db, OdGiTex
   style.markBackward(backward);
 }
 
+void OdDbTextImpl::drawFieldBackgrounds(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                                        const OdString& marked, const OdGiTextStyle& style,
+                                        const OdGePoint3d& position, const OdGeVector3d& direction,
+                                        const OdGeVector3d& normal) const {
+  OdGiContext* context = draw ? draw->drawContext() : nullptr;
+  if (!context || direction.isZeroLength() || normal.isZeroLength()) return;
+  // From the text's own units (x along the base line, y up) to the world: shear, mirrors, frame.
+  OdGeMatrix3d shape;
+  const double oblique = style.obliquingAngle();
+  constexpr double kObliqueLimit = 1.4835298641951802;  // 85 degrees
+  if (std::fabs(oblique) > kTol && (oblique < kObliqueLimit || kTwoPi - oblique < kObliqueLimit))
+    shape.entry[0][1] = std::tan(oblique);
+  OdGeMatrix3d mirror;
+  if (style.isBackward()) mirror.entry[0][0] = -1.0;
+  if (style.isUpsideDown()) mirror.entry[1][1] = -1.0;
+  shape.preMultBy(mirror);
+  const OdGeVector3d x = direction.normal(), z = normal.normal();
+  OdGeMatrix3d frame;
+  frame.setCoordSystem(position, x, z.crossProduct(x), z);
+  const OdGeMatrix3d toWorld = frame * shape;
+
+  // The boxes reach from the bottom to the top of "Ay/" in the style.
+  const Box reference = measure(context, style, OdString(u"Ay/"));
+  OdGiSubEntityTraits& traits = draw->entityTraits();
+  const OdCmEntityColor savedColor = traits.currentTrueColor();
+  const OdGiFillType savedFill = traits.currentFillType();
+  traits.assignTrueColor(OdCmEntityColor(192, 192, 192));
+  traits.assignFillType(kOdGiFillAlways);
+  double pen = 0.0;
+  for (const auto& [text, isField] : markedPieces(marked)) {
+    const Box whole = measure(context, style, text);
+    if (isField) {
+      const Box shown = measure(context, style, withoutTrailingSpace(text));
+      const double left = pen + std::min(shown.min.x, 0.0), right = pen + shown.advance();
+      OdGePoint3d corners[4] = {
+          OdGePoint3d(left, reference.min.y, 0), OdGePoint3d(left, reference.max.y, 0),
+          OdGePoint3d(right, reference.max.y, 0), OdGePoint3d(right, reference.min.y, 0)};
+      for (OdGePoint3d& corner : corners) corner.transformBy(toWorld);
+      geometry.drawPolygon(4, corners);
+    }
+    pen += whole.advance();
+  }
+  traits.assignTrueColor(savedColor);
+  traits.assignFillType(savedFill);
+}
+
 void OdDbTextImpl::drawTextString(const OdDbObject* self, OdGiGeometry& geometry,
-                                  const OdGiCommonDraw* draw, const OdString& text,
-                                  bool annotation) const {
+                                  const OdGiCommonDraw* draw, const OdString& text, bool annotation,
+                                  const OdString& marked) const {
   OdDbDatabase* db = databaseOf(draw, self);
   double size = std::fabs(m_height);
   double rotation = m_rotation;
@@ -154,6 +236,8 @@ void OdDbTextImpl::drawTextString(const OdDbObject* self, OdGiGeometry& geometry
   }
   direction = toWorld(m_normal, direction);
   OdGeVector3d normal = m_normal;
+  if (!marked.isEmpty())
+    drawFieldBackgrounds(draw, geometry, marked, style, position, direction, normal);
   // Paper-oriented annotative text reads across the sheet whatever its rotation: it turns back
   // about its alignment point.
   if (annotation && draw && draw->regenerationKind() < kOdGiForExplode &&
@@ -184,9 +268,10 @@ void OdDbTextImpl::drawText(const OdDbObject* self, OdGiGeometry& geometry,
     OdDbHostAppServices* host = db ? db->appServices() : nullptr;
     OdDbFieldPtr field = OdDbField::cast(self->openFieldByName(u"TEXT").get());
     if (!field.isNull() && host && host->getFIELDDISPLAY() != 0) {
-      OdString shown = withoutFieldMarks(field->composeFieldCode(0x12));
+      const OdString marked = field->composeFieldCode(0x12);
+      OdString shown = withoutFieldMarks(marked);
       if (shown.isEmpty()) shown = OdString(u"----");
-      drawTextString(self, geometry, draw, shown, annotation);
+      drawTextString(self, geometry, draw, shown, annotation, marked);
       return;
     }
   }
