@@ -47,6 +47,8 @@ OdDbTextObjectContextDataPtr OdDbAttributeImpl::newScaleRecord() const {
 
 void OdDbTextImpl::ensureScaleRecords(const OdDbObject* self) const {
   if (m_scaleRecordsTaken.done.load(std::memory_order_acquire)) return;
+  // While the drawing is read the records may still be on their way.
+  if (const OdDbDatabase* db = self->hostDatabase(); db && db->isBeingLoaded()) return;
   // Texts are drawn by several threads at once; one of them takes the records.
   static std::mutex taking;
   std::lock_guard<std::mutex> lock(taking);
