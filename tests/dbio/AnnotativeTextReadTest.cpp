@@ -2,6 +2,8 @@
 // memory, and it shows the size and place of the current annotation scale.
 #include <gtest/gtest.h>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include "DbDump.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbText.h"
@@ -71,6 +73,37 @@ TEST(AnnotativeTextRead, RecordsKeepTheirFieldsThroughDxf) {
   EXPECT_FALSE(record->isDefault());
   EXPECT_EQ(record->scaleId(), read.db->getOdDbObjectId(OdDbHandle(0x42)));
   EXPECT_EQ(record->recordVersion(), 4);
+}
+
+// Damaged records leave the text at its own values: a record without its scale (no group 340
+// after its second marker), and a manager entry that is no dictionary.
+TEST(AnnotativeTextRead, DamagedRecordsLeaveTheTextAsItIs) {
+  std::ifstream in(annotativeDrawing(), std::ios::binary);
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  const std::string original = whole.str();
+  struct Case {
+    const char* what;
+    std::string from, to;
+  } cases[] = {
+      {"record without scale", "AcDbAnnotScaleObjectContextData\n340\n42\n",
+       "AcDbAnnotScaleObjectContextData\n"},
+      {"manager not a dictionary", "AcDbContextDataManager\n350\n102\n",
+       "AcDbContextDataManager\n350\n41\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = original;
+    const std::size_t at = bytes.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, c.from.size(), c.to);
+    kxdump::Kernel kernel;
+    kxdump::ReadResult read = kxdump::readBytes(kernel, bytes);
+    ASSERT_TRUE(read.db) << read.recoverError;
+    OdDbTextPtr scaled = openText(read.db.get(), 0x100);
+    ASSERT_TRUE(scaled);
+    EXPECT_DOUBLE_EQ(scaled->fetchHeight(), 2.5);
+  }
 }
 
 }  // namespace
