@@ -93,15 +93,15 @@ bool endsWithSpace(const OdString& text) {
   return text.getLength() > 0 && text[text.getLength() - 1] == u' ';
 }
 
-// The pieces of a field-marked string in order, each with whether it is a field's text.
-std::vector<std::pair<OdString, bool>> markedPieces(const OdString& marked) {
-  std::vector<std::pair<OdString, bool>> pieces;
-  std::u16string piece;
+// The runs of a field-marked string in order, each with whether it is a field's text.
+std::vector<std::pair<OdString, bool>> markedRuns(const OdString& marked) {
+  std::vector<std::pair<OdString, bool>> runs;
+  std::u16string run;
   bool inField = false;
   const int n = marked.getLength();
   auto flush = [&](bool wasField) {
-    if (!piece.empty()) pieces.emplace_back(OdString(piece), wasField);
-    piece.clear();
+    if (!run.empty()) runs.emplace_back(OdString(run), wasField);
+    run.clear();
   };
   for (int i = 0; i < n; ++i) {
     if (i + 1 < n && marked[i] == u'%' && marked[i + 1] == u'<') {
@@ -113,11 +113,11 @@ std::vector<std::pair<OdString, bool>> markedPieces(const OdString& marked) {
       inField = false;
       ++i;
     } else {
-      piece.push_back(char16_t(marked[i]));
+      run.push_back(char16_t(marked[i]));
     }
   }
   flush(inField);
-  return pieces;
+  return runs;
 }
 
 OdString withoutTrailingSpace(OdString text) {
@@ -183,7 +183,7 @@ void OdDbTextImpl::drawFieldBackgrounds(const OdGiCommonDraw* draw, OdGiGeometry
   traits.assignTrueColor(OdCmEntityColor(192, 192, 192));
   traits.assignFillType(kOdGiFillAlways);
   double pen = 0.0;
-  for (const auto& [text, isField] : markedPieces(marked)) {
+  for (const auto& [text, isField] : markedRuns(marked)) {
     const Box whole = measure(context, style, text);
     if (isField) {
       const Box shown = measure(context, style, withoutTrailingSpace(text));
