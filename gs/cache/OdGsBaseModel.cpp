@@ -6,6 +6,7 @@
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBlockNode.h"
+#include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLayerNode.h"
@@ -92,6 +93,8 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
       adoptNode(std::move(made));
       return static_cast<OdGsNode*>(m_nodes[OdGsNode::kEntityNode].back().get());
     case OdGsNode::kBlockReferenceNode:
+      made = std::make_unique<OdGsBlockReferenceNode>(this, drawable);
+      break;
     case OdGsNode::kMInsertNode:
       throw OdError(eNotImplementedYet);
     default:
@@ -223,8 +226,22 @@ OdGsNode* OdGsBaseModel::nodeFor(const OdGiDrawable* drawable) {
   return made;
 }
 
+namespace {
+// A block reference that is no multiple insert: what a block reference node can cache.
+bool isPlainInsert(const OdGiDrawable& drawable) {
+  OdRxObjectPtr found =
+      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kBlockRef, &drawable);
+  const auto* pe = dynamic_cast<const OdDbBaseBlockRefPE*>(found.get());
+  return pe && pe->isBlockReference(&drawable) && !pe->isMInsert(&drawable);
+}
+}  // namespace
+
 OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
-  if (!(drawable->applyTraits(nullptr) & OdGiDrawable::kDrawableIsAnEntity)) return nullptr;
+  const OdUInt32 flags = drawable->applyTraits(nullptr);
+  if (!(flags & OdGiDrawable::kDrawableIsAnEntity)) return nullptr;
+  if (m_blocksCache && (flags & OdGiDrawable::kDrawableIsCompoundObject) &&
+      isPlainInsert(*drawable))
+    return static_cast<OdGsEntityNode*>(createNode(OdGsNode::kBlockReferenceNode, drawable, false));
   // Lights keep their traits beside their recording, for the container to light the view with.
   switch (drawable->drawableType()) {
     case OdGiDrawable::kDistantLight:
@@ -252,7 +269,7 @@ OdGsEntityNode* OdGsBaseModel::entityNodeToList(const OdGiDrawable* drawable) {
 }
 
 void OdGsBaseModel::destroyNode(OdGsNode* node) {
-  if (!node) return;
+  if (!node || m_tearingDown) return;
   if (node->nodeKind() == OdGsNode::kLayerNode || node->nodeKind() == OdGsNode::kBlockNode) {
     // Entities keep pointers to the layers and blocks they drew; such a node stays while they may.
     return;
@@ -290,7 +307,24 @@ void OdGsBaseModel::forgetNode(OdGsNode* node) {
   dying.reset();
 }
 
+void OdGsBaseModel::destroyBlockNode(OdGsBlockNode* node) {
+  if (!node || m_tearingDown) return;
+  const auto found = m_blockNodes.find(node->blockId());
+  if (found != m_blockNodes.end() && found->second == node) m_blockNodes.erase(found);
+  forgetNode(node);
+}
+
+void OdGsBaseModel::invalidateAllContainers() {
+  for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
+    static_cast<OdGsContainerNode*>(entry.get())->invalidateAllViewports();
+}
+
 void OdGsBaseModel::destroyAllNodes() {
+  m_tearingDown = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{m_tearingDown};
   // Containers first: their lists point at entity nodes.
   for (auto& kindNodes : m_nodes) {
     auto taken = std::move(kindNodes);

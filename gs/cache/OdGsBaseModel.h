@@ -54,6 +54,18 @@ class OdGsBaseModel : public OdGsModel {
   // as the model. A block of an external drawing has that drawing watched for its unloading.
   OdGsBlockNode& blockNodeFor(OdDbStub* blockId);
   OdGsBlockNode* findBlockNode(OdDbStub* blockId) const;
+  // Takes a block node no insert needs any longer out of the model and destroys it.
+  void destroyBlockNode(OdGsBlockNode* node);
+  // Whether inserts are cached as block reference nodes (their own drawing, their block's
+  // contents and their attributes apart, the node bound to its block's node) rather than as
+  // plain entities that hold all of it in one recording. On unless turned off; a change takes
+  // effect for inserts met anew.
+  void setBlocksCache(bool on) { m_blocksCache = on; }
+  bool blocksCache() const { return m_blocksCache; }
+  // While the model destroys all its nodes, nodes must not reach for each other.
+  bool isTearingDown() const { return m_tearingDown; }
+  // Every list draws its entities again for every viewport.
+  void invalidateAllContainers();
   // Drops the recordings that depend on the node (a layer drawn on, a block drawn) and has their
   // lists regenerated; false when there were none.
   bool invalidateDependentsOf(const OdGsNode& node);
@@ -164,6 +176,8 @@ class OdGsBaseModel : public OdGsModel {
   OdUInt32 m_lastStamp = 0;
   OdGeMatrix3d m_transform;
   int m_renderType = 0;
+  bool m_blocksCache = true;
+  bool m_tearingDown = false;
   std::unique_ptr<OdGsXrefUnloadReactorImpl> m_xrefUnloadReactor;
   std::unique_ptr<OdGsMaterialCache> m_materialCache;
   std::unique_ptr<std::unordered_map<const OdGsNode*, int>> m_recordCounts;

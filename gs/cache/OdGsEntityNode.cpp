@@ -193,9 +193,13 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   blocksMet.clear();
   {
     vectorizer.beginRootMetafile(metafile.get());
+    // An entity recorded inside another's drawing (an attribute of an insert) hands the
+    // collectors back to the drawing it interrupted.
+    std::vector<OdDbStub*>* const outerLayers = vectorizer.layerCollector();
+    std::vector<OdDbStub*>* const outerBlocks = vectorizer.blockCollector();
     vectorizer.setDependencyCollector(&layersMet, &blocksMet);
-    OnScopeExit end{[&vectorizer, &metafile] {
-      vectorizer.setDependencyCollector(nullptr, nullptr);
+    OnScopeExit end{[&vectorizer, &metafile, outerLayers, outerBlocks] {
+      vectorizer.setDependencyCollector(outerLayers, outerBlocks);
       vectorizer.endRootMetafile(metafile.get());
     }};
     baseModel()->noteRecorded(*this);
