@@ -13,6 +13,7 @@
 #include "gs/OdGsBaseModelLocalIds.h"
 #include "gs/OdGsModel.h"
 #include "gs/cache/OdGsNode.h"
+#include "gs/cache/ViewportPropsRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 class OdGiContext;
@@ -21,6 +22,7 @@ class OdGsBlockNode;
 class OdGsLayerNode;
 class OdGsMaterialCache;
 class OdGsXrefUnloadReactorImpl;
+class ModelCompanion;
 
 class OdGsBaseModel : public OdGsModel {
  public:
@@ -100,14 +102,29 @@ class OdGsBaseModel : public OdGsModel {
   void refreshChangedLayers(OdGiContext& context);
   bool hasChangedLayers() const { return m_changedLayers != nullptr; }
 
+  // Drops what was drawn on every layer changed since the last comparison, without comparing.
+  void processChangedLayers();
+
+  // ---- viewport records ----
+  // Takes a new snapshot of the view's properties under its local id: the first (or the first
+  // after the record was dropped) reports every property as changed; later ones report what
+  // changed when that touches content shared between inserts, and nothing otherwise.
+  void updateViewportProps(const OdGsViewImpl& view);
+  bool isViewportPropsValid(int viewportId) const;
+  // The changed-properties word of the viewport's record (0 without a record).
+  OdUInt32 viewportChanges(int viewportId) const;
+
   // ---- external drawings ----
   // Has the model told before `database` is unloaded; a database is watched once. False when
   // nothing can watch it (no database extension serves it).
   bool watchDatabaseUnload(OdRxObject* database);
+  // What the model needs only in some situations: the unload watch, the block nodes inserts
+  // bind to, the database's multithreaded mode.
+  ModelCompanion& companion() { return *m_companion; }
   // What was drawn of the database (its blocks, and the external-reference blocks that show it)
   // is dropped and drawn again from what is left.
   void onDatabaseUnloading(const OdRxObject* database);
-  const OdGsXrefUnloadReactorImpl* xrefUnloadReactor() const { return m_xrefUnloadReactor.get(); }
+  const OdGsXrefUnloadReactorImpl* xrefUnloadReactor() const;
 
   // ---- views ----
   void viewAdded(OdGsViewImpl* view) override;
@@ -172,14 +189,15 @@ class OdGsBaseModel : public OdGsModel {
     int renderMode = 0;
     OdUInt32 stamp = 0;
   };
-  std::vector<Projection> m_projections;  // by local viewport id
+  std::vector<Projection> m_projections;               // by local viewport id
+  std::vector<ViewportPropsRecord> m_viewportRecords;  // by local viewport id
   OdUInt32 m_lastStamp = 0;
   OdGeMatrix3d m_transform;
   int m_renderType = 0;
   bool m_blocksCache = true;
   bool m_tearingDown = false;
-  std::unique_ptr<OdGsXrefUnloadReactorImpl> m_xrefUnloadReactor;
   std::unique_ptr<OdGsMaterialCache> m_materialCache;
+  std::unique_ptr<ModelCompanion> m_companion;
   std::unique_ptr<std::unordered_map<const OdGsNode*, int>> m_recordCounts;
 };
 using OdGsBaseModelPtr = OdSmartPtr<OdGsBaseModel>;

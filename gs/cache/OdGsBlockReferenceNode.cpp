@@ -2,6 +2,7 @@
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsViewImpl.h"
+#include "gs/cache/ModelCompanion.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsContainerNode.h"
@@ -114,10 +115,8 @@ void OdGsBlockReferenceNode::attachToBlockNode(const OdGiDrawable* block) {
     m_blockNode = nullptr;
     leaving->removeReference(this);
   }
-  // A block outside any database cannot be told apart from the next one at its address.
-  if (!blockId) return;
-  m_blockNode = &baseModel()->blockNodeFor(blockId);
-  m_blockNode->addReference(this);
+  m_blockNode = baseModel()->companion().blockNodeFor(*block);
+  if (m_blockNode) m_blockNode->addReference(this);
 }
 
 void OdGsBlockReferenceNode::forgetBlockNode(const OdGsBlockNode* blockNode) {
