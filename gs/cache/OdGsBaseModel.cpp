@@ -456,17 +456,23 @@ void OdGsBaseModel::markLayerChanged(OdGsLayerNode& layer) {
     record.changed |= ViewportPropsRecord::kLayerChanged;
 }
 
-void OdGsBaseModel::processChangedLayers() {
+void OdGsBaseModel::takeChangedLayers(const std::function<void(OdGsLayerNode&)>& visit) {
   OdGsLayerNode* layer = m_changedLayers;
   m_changedLayers = nullptr;
   while (layer) {
     OdGsLayerNode* next = layer->nextChanged();
     layer->setNextChanged(nullptr);
     layer->setFlags(OdGsLayerNode::kLayerChanged, false);
-    layer->invalidate(nullptr, nullptr, 0);
-    invalidateDependentsOf(*layer);
+    visit(*layer);
     layer = next;
   }
+}
+
+void OdGsBaseModel::processChangedLayers() {
+  takeChangedLayers([this](OdGsLayerNode& layer) {
+    layer.invalidate(nullptr, nullptr, 0);
+    invalidateDependentsOf(layer);
+  });
 }
 
 // ---- viewport records ------------------------------------------------------------------------
@@ -533,17 +539,11 @@ void OdGsBaseModel::refreshChangedLayers(OdGiContext& context) {
     // The common record serves every viewport: any view reads it.
     return localId == 0 && !m_views.empty() ? m_views.front() : nullptr;
   };
-  OdGsLayerNode* layer = m_changedLayers;
-  m_changedLayers = nullptr;
-  while (layer) {
-    OdGsLayerNode* next = layer->nextChanged();
-    layer->setNextChanged(nullptr);
-    layer->setFlags(OdGsLayerNode::kLayerChanged, false);
+  takeChangedLayers([&](OdGsLayerNode& layer) {
     // A change that alters what is drawn is met by drawing again what was drawn on the layer.
-    if (layer->refresh(context, viewOf) == OdGsLayerNode::Change::kRegenerate)
-      invalidateDependentsOf(*layer);
-    layer = next;
-  }
+    if (layer.refresh(context, viewOf) == OdGsLayerNode::Change::kRegenerate)
+      invalidateDependentsOf(layer);
+  });
 }
 
 void OdGsBaseModel::invalidate() {

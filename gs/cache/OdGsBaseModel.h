@@ -161,6 +161,8 @@ class OdGsBaseModel : public OdGsModel {
   OdGsContainerNode* containerOf(const OdGiDrawable* parent) const;
   void invalidateAllNodes();
   void markLayerChanged(OdGsLayerNode& layer);
+  // Empties the changed-layer list, handing each layer (its mark taken off) to `visit`.
+  void takeChangedLayers(const std::function<void(OdGsLayerNode&)>& visit);
   // A drawable in a block, or the block itself, changed: what was drawn of the block goes.
   void noteBlockChanged(const OdGiDrawable* block);
   bool isLocalIdInUse(int localId) const;

@@ -223,15 +223,9 @@ void OdGsBlockReferenceNode::drawReference(OdGsUpdateContext& ctx, int viewportI
 // ---- display ---------------------------------------------------------------------------------
 
 void OdGsBlockReferenceNode::display(OdGsDisplayContext& ctx) {
-  if (flags() & (kEntityNoDisplay | kEntityPendingRemoval)) return;
+  const int viewportId = viewportToDisplay(ctx);
+  if (viewportId < 0) return;
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
-  if (ctx.drawsDirectly()) {
-    if (OdGiDrawablePtr drawable = underlyingDrawable()) vectorizer.drawNested(drawable.get());
-    return;
-  }
-  OdGsViewImpl* view = vectorizer.boundView();
-  if (!view) return;
-  const int viewportId = view->localViewIdIn(baseModel());
   const Drawing* drawing = findDrawing(viewportId);
   if (!drawing) return;
   for (const OdRxObjectPtr& segment : drawing->segments) {

@@ -251,15 +251,20 @@ void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
 
 // ---- display ---------------------------------------------------------------------------------
 
-void OdGsEntityNode::display(OdGsDisplayContext& ctx) {
-  if (flags() & (kEntityNoDisplay | kEntityPendingRemoval)) return;
+int OdGsEntityNode::viewportToDisplay(OdGsDisplayContext& ctx) {
+  if (flags() & (kEntityNoDisplay | kEntityPendingRemoval)) return -1;
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   if (ctx.drawsDirectly()) {
     if (OdGiDrawablePtr drawable = underlyingDrawable()) vectorizer.drawNested(drawable.get());
-    return;
+    return -1;
   }
   OdGsViewImpl* view = vectorizer.boundView();
-  if (!view) return;
-  if (const OdGiGeometryMetafile* metafile = metafileFor(view->localViewIdIn(baseModel())))
-    vectorizer.playRootMetafile(metafile);
+  return view ? view->localViewIdIn(baseModel()) : -1;
+}
+
+void OdGsEntityNode::display(OdGsDisplayContext& ctx) {
+  const int viewportId = viewportToDisplay(ctx);
+  if (viewportId < 0) return;
+  if (const OdGiGeometryMetafile* metafile = metafileFor(viewportId))
+    ctx.vectorizer().playRootMetafile(metafile);
 }

@@ -59,6 +59,10 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
 
  protected:
+  // The viewport id display plays the recordings of; -1 when there is nothing to play: the node
+  // is not shown, the view is gone, or the vectorizer keeps no recordings (the drawable is then
+  // drawn here instead).
+  int viewportToDisplay(OdGsDisplayContext& ctx);
   // What a drawing of the drawable tells the node about itself: whether it must be drawn at
   // every update, and its extents.
   void refreshExtents(const OdGiDrawable& drawable);
