@@ -13,6 +13,7 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
+#include "platform/kernel/OdError.h"
 #include "tests/support/GsCachedDrawables.h"
 
 namespace {
@@ -260,6 +261,37 @@ TEST_F(BlockReferenceCacheTest, BlockNodeSharingCounterAndReleaseOnLastInsert) {
   m_model->onErased(&m_insert, &m_list);
   EXPECT_EQ(m_model->findBlockNode(m_block.id), nullptr);
   EXPECT_EQ(m_model->nodeCount(OdGsNode::kBlockNode), blocks - 1);
+}
+
+// An insert that fails half-way through its block leaves the vectorizer recording nothing of it:
+// the entity after it is recorded and shown, and the failure is reported. A block that inserts
+// itself ends at the nesting limit instead of running away.
+TEST_F(BlockReferenceCacheTest, AFailingOrSelfInsertingBlockLeavesTheRestWhole) {
+  OdStaticRxObject<LineEntity> failing{4};
+  failing.draw = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+    throw OdError(eInvalidInput);
+  };
+  OdStaticRxObject<LineEntity> after{6};
+  m_block.children = {&m_blockLine, &failing};
+  m_list.children = {&m_insert, &after};
+  m_device->update();
+  EXPECT_NE(m_device->lastUpdateError(), "") << "the failure is reported";
+  const std::vector<int> shown = takeShownColors(m_log);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), 6) << "the entity after the insert is recorded and shown";
+  ASSERT_NE(insertNode(), nullptr);
+  EXPECT_EQ(insertNode()->findDrawing(0), nullptr) << "a failed drawing is not kept";
+
+  OdStaticRxObject<TestInsert> inner;
+  inner.block = &m_block;
+  m_block.children = {&m_blockLine, &inner};
+  m_model->onModified(&m_insert, &m_list);
+  m_model->invalidate();
+  m_device->update();
+  EXPECT_EQ(m_device->lastUpdateError(), "");
+  EXPECT_EQ(takeShownColors(m_log).back(), 6);
 }
 
 }  // namespace
