@@ -100,11 +100,11 @@ double localJulianNow() { return OdTimeStamp(OdTimeStamp::kInitLocalTime).packed
 // A Julian date shown through a picture of date codes; characters that start no code are copied.
 // The output stops growing once it is longer than any result may be.
 Text formatJulianDate(double julian, View picture) {
-  static const char16_t* const kDays[] = {u"Monday", u"Tuesday", u"Wednesday", u"Thursday",
+  static const char16_t* const kDays[] = {u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
                                           u"Friday", u"Saturday", u"Sunday"};
-  static const char16_t* const kMonths[] = {
-      u"January", u"February", u"March",     u"April",   u"May",      u"June",
-      u"July",    u"August",   u"September", u"October", u"November", u"December"};
+  static const char16_t* const kMonths[] = {u"January",   u"February", u"March",    u"April",
+                                            u"May",       u"June",     u"July",     u"August",
+                                            u"September", u"October",  u"November", u"December"};
   const OdInt64 day = OdInt64(std::floor(julian));
   OdInt64 msec = OdInt64(std::llround((julian - double(day)) * OdTimeStamp::kMsecPerDay));
   msec = std::min<OdInt64>(msec, OdTimeStamp::kMsecPerDay - 1);
@@ -113,9 +113,9 @@ Text formatJulianDate(double julian, View picture) {
   const int weekday = int(day % 7);  // Julian day 0 was a Monday
   const int hour = int(msec / 3600000), minute = int(msec / 60000 % 60);
   const int second = int(msec / 1000 % 60), millisecond = int(msec % 1000);
-  const bool twelveHours =
-      picture.find(u"AM/PM") != View::npos || picture.find(u"am/pm") != View::npos ||
-      picture.find(u"A/P") != View::npos || picture.find(u"a/p") != View::npos;
+  const bool twelveHours = picture.find(u"AM/PM") != View::npos ||
+                           picture.find(u"am/pm") != View::npos ||
+                           picture.find(u"A/P") != View::npos || picture.find(u"a/p") != View::npos;
   const int shownHour = twelveHours ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
   const Text month3 = Text(kMonths[month - 1]).substr(0, 3);
   const Text day3 = Text(kDays[weekday]).substr(0, 3);
@@ -139,11 +139,10 @@ Text formatJulianDate(double julian, View picture) {
         take(u"DDDD", kDays[weekday]) || take(u"DDD", day3) || take(u"DD", twoDigits(dayOfMonth)) ||
         take(u"D", formatNumber(dayOfMonth)) || take(u"MONTH", kMonths[month - 1]) ||
         take(u"MON", month3) || take(u"MO", twoDigits(month)) ||
-        take(u"MSEC", threeDigits(millisecond)) ||
-        take(u"MM", twoDigits(minute)) || take(u"M", formatNumber(month)) ||
-        take(u"YYYY", formatNumber(year)) || take(u"YY", twoDigits(year % 100)) ||
-        take(u"HH", twoDigits(shownHour)) || take(u"H", formatNumber(shownHour)) ||
-        take(u"SS", twoDigits(second)))
+        take(u"MSEC", threeDigits(millisecond)) || take(u"MM", twoDigits(minute)) ||
+        take(u"M", formatNumber(month)) || take(u"YYYY", formatNumber(year)) ||
+        take(u"YY", twoDigits(year % 100)) || take(u"HH", twoDigits(shownHour)) ||
+        take(u"H", formatNumber(shownHour)) || take(u"SS", twoDigits(second)))
       continue;
     out.push_back(picture[i++]);
   }

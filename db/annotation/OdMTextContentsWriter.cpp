@@ -111,7 +111,9 @@ OdString formatCodesAgainst(const TextProps& fragment, const TextProps& base) {
     if (c.isByACI())
       out += u"\\C" + decimal(c.colorIndex()) + u";";
     else if (c.isByColor())
-      out += u"\\c" + decimal(static_cast<long long>(c.red()) + 256LL * c.green() + 65536LL * c.blue()) + u";";
+      out += u"\\c" +
+             decimal(static_cast<long long>(c.red()) + 256LL * c.green() + 65536LL * c.blue()) +
+             u";";
     // By block and by layer have colour codes of their own; leaving them out would lose them.
     else if (c.isByBlock())
       out += u"\\C0;";
@@ -218,8 +220,7 @@ OdString odRelativizeHeightCodes(const OdString& contents, double height) {
     int end = i + 2;
     while (end < n && chars[end] != u';') ++end;
     const std::u16string argument(chars + i + 2, size_t(end - i - 2));
-    const bool relative =
-        !argument.empty() && (argument.back() == u'x' || argument.back() == u'X');
+    const bool relative = !argument.empty() && (argument.back() == u'x' || argument.back() == u'X');
     if (end >= n || relative) {
       // A relative height, or a code cut off at the end, stays as it is.
       out.append(chars + i, size_t(std::min(end + 1, n) - i));

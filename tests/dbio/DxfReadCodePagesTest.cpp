@@ -19,13 +19,41 @@ TEST_F(DxfReadCodePages, FontSwitchesDecodeTheirPartsInTheirOwnCodePage) {
   const std::string text = "caf\xE9 {\\fSimSun|b0|i0|c134|p2;" + gb + "}";
   const std::string wanted = "caf\u00E9 {\\fSimSun|b0|i0|c134|p2;\u4E2D\u6587}";
   const Groups entities = {
-      {0, "MTEXT"}, {5, "40"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbMText"},
-      {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {40, "2.5"}, {41, "0.0"}, {71, "1"}, {72, "1"},
+      {0, "MTEXT"},
+      {5, "40"},
+      {330, "1F"},
+      {100, "AcDbEntity"},
+      {8, "0"},
+      {100, "AcDbMText"},
+      {10, "0.0"},
+      {20, "0.0"},
+      {30, "0.0"},
+      {40, "2.5"},
+      {41, "0.0"},
+      {71, "1"},
+      {72, "1"},
       {1, text},
-      {0, "DIMENSION"}, {5, "41"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
-      {100, "AcDbDimension"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {11, "5.0"}, {21, "1.0"},
-      {31, "0.0"}, {70, "1"}, {1, text}, {100, "AcDbAlignedDimension"}, {13, "0.0"}, {23, "0.0"},
-      {33, "0.0"}, {14, "10.0"}, {24, "0.0"}, {34, "0.0"},
+      {0, "DIMENSION"},
+      {5, "41"},
+      {330, "1F"},
+      {100, "AcDbEntity"},
+      {8, "0"},
+      {100, "AcDbDimension"},
+      {10, "0.0"},
+      {20, "0.0"},
+      {30, "0.0"},
+      {11, "5.0"},
+      {21, "1.0"},
+      {31, "0.0"},
+      {70, "1"},
+      {1, text},
+      {100, "AcDbAlignedDimension"},
+      {13, "0.0"},
+      {23, "0.0"},
+      {33, "0.0"},
+      {14, "10.0"},
+      {24, "0.0"},
+      {34, "0.0"},
   };
   struct Case {
     const char* version;
@@ -40,13 +68,15 @@ TEST_F(DxfReadCodePages, FontSwitchesDecodeTheirPartsInTheirOwnCodePage) {
     auto at = groups.begin();
     while (!(at->first == 0 && at->second == "CIRCLE")) ++at;
     groups.insert(at, entities.begin(), entities.end());
-    const std::string bytes =
-        c.eightBit ? dxfText(groups) : odUtf16ToUtf8(odCodePageToUtf16(dxfText(groups), CP_ANSI_1252));
+    const std::string bytes = c.eightBit
+                                  ? dxfText(groups)
+                                  : odUtf16ToUtf8(odCodePageToUtf16(dxfText(groups), CP_ANSI_1252));
     kxdump::ReadResult r = read(bytes);
     ASSERT_FALSE(r.db.isNull()) << r.recoverError;
     OdDbMTextPtr mtext = OdDbMText::cast(r.db->getOdDbObjectId(0x40).openObject().get());
     ASSERT_FALSE(mtext.isNull());
-    OdDbDimensionPtr dimension = OdDbDimension::cast(r.db->getOdDbObjectId(0x41).openObject().get());
+    OdDbDimensionPtr dimension =
+        OdDbDimension::cast(r.db->getOdDbObjectId(0x41).openObject().get());
     ASSERT_FALSE(dimension.isNull());
     if (c.eightBit) {
       EXPECT_EQ(utf8(mtext->contents()), wanted);

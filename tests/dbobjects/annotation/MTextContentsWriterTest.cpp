@@ -104,10 +104,8 @@ TEST(MTextContentsWriter, AbsoluteHeightsBecomeRelative) {
     const char16_t* contents;
     const char* result;
   } cases[] = {
-      {u"\\H2.5;a", "\\H1.25000x;a"},
-      {u"\\h5;a\\H2x;b", "\\H2.50000x;a\\H2x;b"},
-      {u"\\\\H2.5;", "\\\\H2.5;"},
-      {u"a\\H2.5", "a\\H2.5"},
+      {u"\\H2.5;a", "\\H1.25000x;a"}, {u"\\h5;a\\H2x;b", "\\H2.50000x;a\\H2x;b"},
+      {u"\\\\H2.5;", "\\\\H2.5;"},    {u"a\\H2.5", "a\\H2.5"},
       {u"\\P\\H", "\\P\\H"},
   };
   for (const Case& c : cases)
