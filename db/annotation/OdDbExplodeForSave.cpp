@@ -13,7 +13,8 @@ OdResult odExplodeGeometryForSave(OdDbEntity* entity, bool replace) {
   if (!db) return eNoDatabase;
   OdRxObjectPtrArray exploded;
   const OdResult result = entity->explode(exploded);
-  if (result != eOk) return result;
+  // An entity that draws nothing explodes into nothing: the older file gets no part of it.
+  if (result != eOk && result != eCannotExplodeEntity) return result;
   std::vector<OdDbEntityPtr> pieces;
   for (const OdRxObjectPtr& object : exploded)
     if (OdDbEntity* piece = OdDbEntity::cast(object.get())) pieces.emplace_back(piece);

@@ -1,5 +1,8 @@
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbExplodeForSave.h"
+#include "db/annotation/OdDbMTextRoundTrip.h"
 #include <cmath>
+#include "platform/filers/OdDbFiler.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbClassMacros.h"
@@ -220,4 +223,14 @@ void OdDbMText::setShowBorders(bool on) {
   assertWriteEnabled();
   OdUInt8& flags = recordOf(this)->m_backgroundFlags;
   flags = OdUInt8(on ? (flags | 0x10) : (flags & ~0x10));
+}
+
+void OdDbMTextImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
+                                          bool saveRoundTrip) {
+  if (version <= OdDb::vAC09) {
+    odExplodeGeometryForSave(static_cast<OdDbEntity*>(object), true);
+    return;
+  }
+  OdDbEntityImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
+  odMTextConvertForSave(object, format, version);
 }

@@ -78,6 +78,11 @@ class OdDbMTextImpl : public OdDbEntityImpl {
   void writeDxfBody(OdDbDxfFiler* filer, const OdDbEntity* entity) const;
   void readDxfColumns(OdDbDxfFiler* filer);
   void writeDxfColumns(OdDbDxfFiler* filer) const;
+
+  // R12 and older get the exploded parts in the text's place; versions up to 2013 get what they
+  // cannot hold as round-trip data (OdDbMTextRoundTrip.h), after the entity-level conversion.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
 };
 
 class OdDbMText : public OdDbEntity {
