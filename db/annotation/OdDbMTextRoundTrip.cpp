@@ -27,6 +27,10 @@ const OdChar* const kDefinedHeightBegin = u"ACAD_MTEXT_DEFINED_HEIGHT_BEGIN";
 const OdChar* const kDefinedHeightEnd = u"ACAD_MTEXT_DEFINED_HEIGHT_END";
 const OdChar* const kBordersBegin = u"ACAD_MTEXT_TEXT_BORDERS_BEGIN";
 const OdChar* const kBordersEnd = u"ACAD_MTEXT_TEXT_BORDERS_END";
+const OdChar* const kColumnInfoBegin = u"ACAD_MTEXT_COLUMN_INFO_BEGIN";
+const OdChar* const kColumnInfoEnd = u"ACAD_MTEXT_COLUMN_INFO_END";
+const OdChar* const kColumnsBegin = u"ACAD_MTEXT_COLUMNS_BEGIN";
+const OdChar* const kColumnsEnd = u"ACAD_MTEXT_COLUMNS_END";
 const OdChar* const kStrikeRecord = u"ACAD_MTEXT_2013_RT";
 const OdChar* const kOldRecord = u"ACAD_MTEXT_RT";
 const OdChar* const k2008Record = u"ACAD_MTEXT_2008_RT";
@@ -112,6 +116,8 @@ void appendPair(Items& items, int code, const OdResBufPtr& value) {
 }
 
 // ---- load side ----
+
+void takeRoundTripRecords(OdDbObject* object, int version);
 
 [[noreturn]] void invalidResBuf() { throw OdError(eInvalidResBuf); }
 
@@ -230,6 +236,128 @@ void readTextBorders(OdDbMTextImpl* r, OdDbDatabase* db, const Items& items, siz
   });
 }
 
+void readColumnInfo(OdDbMTextImpl* r, const Items& items, size_t& at) {
+  for (++at; at < items.size(); ++at) {
+    const OdResBuf* item = items[at].get();
+    if (item->restype() == 1000) {
+      if (isMarker(item, kColumnInfoEnd)) {
+        ++at;
+        return;
+      }
+      continue;
+    }
+    if (item->restype() != 1070) invalidResBuf();
+    const int code = item->getInt16();
+    if (++at >= items.size()) return;
+    const OdResBuf* value = items[at].get();
+    switch (code) {
+      case 48:
+        r->m_columnWidth = realOf(value);
+        break;
+      case 49:
+        r->m_gutter = realOf(value);
+        break;
+      case 75:
+        r->m_columnType = OdInt16(integerOf(value));
+        break;
+      case 76:
+        r->m_columnCount = OdInt32(integerOf(value));
+        break;
+      case 78:
+        r->m_flowReversed = integerOf(value) == 1;
+        break;
+      case 79:
+        r->m_autoHeight = integerOf(value) == 1;
+        break;
+      case 50: {
+        // The count comes from the file: the heights are only as many as there are items.
+        const OdInt64 count = integerOf(value);
+        for (OdInt64 k = 0; k < count && at + 1 < items.size(); ++k)
+          r->m_columnHeights.push_back(realOf(items[++at].get()));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void readColumnEntities(OdDbDatabase* db, std::vector<OdDbObjectId>& ids, const Items& items,
+                        size_t& at) {
+  for (++at; at < items.size(); ++at) {
+    const OdResBuf* item = items[at].get();
+    if (isMarker(item, kColumnsEnd)) {
+      ++at;
+      return;
+    }
+    if (item->restype() == 1070) {
+      ++at;  // the count (47) and unknown codes: their value is passed over
+      continue;
+    }
+    if (item->restype() != 1005) invalidResBuf();
+    const OdDbObjectId id = db ? db->getOdDbObjectId(item->getHandle()) : OdDbObjectId();
+    if (!id.isNull()) ids.push_back(id);
+  }
+}
+
+void resetColumns(OdDbMTextImpl* r) {
+  r->m_columnType = 0;
+  r->m_columnCount = 0;
+  r->m_columnWidth = r->m_gutter = 0.0;
+  r->m_autoHeight = r->m_flowReversed = false;
+  r->m_columnHeights.clear();
+}
+
+// 0 left, 1 centred, 2 right: how the attachment aligns the text across its columns.
+int horizontalAlignment(const OdDbMTextImpl* r) {
+  const int column = (r->m_attachment - 1) % 3;
+  return column < 0 ? 0 : column;
+}
+
+OdGeVector3d unitDirection(const OdDbMTextImpl* r) {
+  const double length = r->m_direction.length();
+  return std::isfinite(length) && length > 1e-10 ? r->m_direction / length : OdGeVector3d::kXAxis;
+}
+
+// The column texts an older version made of the text's further columns come back into it.
+void mergeColumns(OdDbObject* object, const std::vector<OdDbObjectId>& ids, int version) {
+  OdDbMTextImpl* r = recordOf(object);
+  if (r->m_columnType == 0) return;
+  if (ids.empty() && version <= 23 && r->m_columnType == 2 && !r->m_autoHeight &&
+      (r->m_columnHeights.empty() || r->m_columnHeights.front() < r->m_textHeight / 2.0))
+    r->m_columnType = 0;
+  if (r->m_columnType == 0 || ids.empty()) return;
+  const OdDbObjectId self = object->selfId();
+  for (const OdDbObjectId& id : ids) {
+    if (id == self || id.isNullOrErased()) continue;
+    OdDbObjectPtr column = id.openObject(OdDb::kForWrite);
+    if (!OdDbMText::cast(column.get())) throw OdError(eNotThatKindOfClass);
+    // Only its records: a column text lists no columns of its own, and reading none keeps a
+    // hostile file from sending the merge round in circles.
+    takeRoundTripRecords(column.get(), version);
+    r->m_contents += recordOf(column.get())->m_contents;
+    column->setErasedState(true);
+  }
+  const double total =
+      r->m_columnWidth * r->m_columnCount + r->m_gutter * (r->m_columnCount - 1);
+  const int alignment = horizontalAlignment(r);
+  const double shift = alignment == 1   ? total / 2.0 - r->m_columnWidth / 2.0
+                       : alignment == 2 ? total - r->m_columnWidth
+                                        : 0.0;
+  if (std::isfinite(shift)) r->m_location += unitDirection(r) * shift;
+}
+
+// Dynamic columns of older versions kept the whole width; the text is one column wide again,
+// standing where it stood.
+void fixDynamicColumnWidth(OdDbMTextImpl* r) {
+  if (r->m_columnType != 2 || !(std::fabs(r->m_width - r->m_columnWidth) > 1e-10)) return;
+  const double d = r->m_width - r->m_columnWidth;
+  const int alignment = horizontalAlignment(r);
+  const double shift = alignment == 1 ? d / 2.0 : alignment == 2 ? d : 0.0;
+  r->m_width = r->m_columnWidth;
+  if (std::fabs(shift) > 1e-10 && std::isfinite(shift)) r->m_location -= unitDirection(r) * shift;
+}
+
 // The contents kept by a record, when the record belongs to the contents as read. True when the
 // record is to be erased (always, once read).
 bool readRoundTripRecord(OdDbObject* object, const OdResBuf* chain, int version) {
@@ -342,7 +470,8 @@ void takeRoundTripRecords(OdDbObject* object, int version) {
   if (!takeRecord(object, kOldRecord, version)) takeRecord(object, k2008Record, version);
 }
 
-void takeExtendedDataBlocks(OdDbObject* object, int format, int version) {
+void takeExtendedDataBlocks(OdDbObject* object, int format, int version,
+                            std::vector<OdDbObjectId>& columnIds) {
   OdResBufPtr chain = object->xdataForApplication(kAcad);
   if (chain.isNull()) return;
   OdDbMTextImpl* r = recordOf(object);
@@ -390,6 +519,17 @@ void takeExtendedDataBlocks(OdDbObject* object, int format, int version) {
     } else if (marker == OdString(kDefinedHeightBegin)) {
       end = kDefinedHeightEnd;
       if (version <= 25) read = [&](size_t& p) { readDefinedHeight(r, items, p); };
+    } else if (marker == OdString(kColumnInfoBegin)) {
+      end = kColumnInfoEnd;
+      read = [&](size_t& p) { readColumnInfo(r, items, p); };
+      defaults = [r, &columnIds] {
+        resetColumns(r);
+        columnIds.clear();
+      };
+    } else if (marker == OdString(kColumnsBegin)) {
+      end = kColumnsEnd;
+      read = [&](size_t& p) { readColumnEntities(object->hostDatabase(), columnIds, items, p); };
+      defaults = [&columnIds] { columnIds.clear(); };
     } else if (marker == OdString(kBordersBegin)) {
       end = kBordersEnd;
       read = [&](size_t& p) { readTextBorders(r, object->hostDatabase(), items, p); };
@@ -462,6 +602,21 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
     appendPair(block, 442, OdResBuf::newRb(1071, OdInt64(OdInt32(r->m_backgroundTransparency))));
     block.push_back(OdResBuf::newRb(1000, OdString(kBackgroundEnd)));
   }
+  if (r->m_columnType != 0) {
+    // The settings only: splitting the text into a text per column is left to a later step.
+    block.push_back(OdResBuf::newRb(1000, OdString(kColumnInfoBegin)));
+    appendPair(block, 75, OdResBuf::newRb(1070, OdInt64(r->m_columnType)));
+    appendPair(block, 79, OdResBuf::newRb(1070, OdInt64(r->m_autoHeight ? 1 : 0)));
+    appendPair(block, 76, OdResBuf::newRb(1070, OdInt64(r->m_columnCount)));
+    appendPair(block, 78, OdResBuf::newRb(1070, OdInt64(r->m_flowReversed ? 1 : 0)));
+    appendPair(block, 48, OdResBuf::newRb(1040, r->m_columnWidth));
+    appendPair(block, 49, OdResBuf::newRb(1040, r->m_gutter));
+    if (!r->m_autoHeight && !r->m_columnHeights.empty()) {
+      appendPair(block, 50, OdResBuf::newRb(1070, OdInt64(r->m_columnHeights.size())));
+      for (double height : r->m_columnHeights) block.push_back(OdResBuf::newRb(1040, height));
+    }
+    block.push_back(OdResBuf::newRb(1000, OdString(kColumnInfoEnd)));
+  }
   if (std::fabs(r->m_definedHeight) > 1e-10) {
     block.push_back(OdResBuf::newRb(1000, OdString(kDefinedHeightBegin)));
     appendPair(block, 46, OdResBuf::newRb(1040, r->m_definedHeight));
@@ -479,7 +634,10 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
 void odMTextRestoreAfterLoad(OdDbObject* object, int format, int version) {
   if (!OdDbMText::cast(object) || version >= 32) return;
   takeRoundTripRecords(object, version);
-  takeExtendedDataBlocks(object, format, version);
+  std::vector<OdDbObjectId> columnIds;
+  takeExtendedDataBlocks(object, format, version, columnIds);
+  mergeColumns(object, columnIds, version);
+  fixDynamicColumnWidth(recordOf(object));
   recordOf(object)->m_cachedLayout.clear();
 }
 

@@ -176,6 +176,58 @@ TEST_F(MTextRoundTrip, BackgroundAndDefinedHeightComeBackOnceAndDamageMeansDefau
   EXPECT_TRUE(acad(damaged.get()).empty());
 }
 
+TEST_F(MTextRoundTrip, ColumnTextsOfOlderFilesMergeBack) {
+  OdDbMTextPtr text = add(u"one");
+  text->setAttachment(2);
+  text->setStaticColumns(10.0, 2.0, 2);
+  save(text.get(), 29);
+  std::vector<std::string> block = acad(text.get());
+  ASSERT_GE(block.size(), 10u);
+  EXPECT_EQ(block.front(), "1000 ACAD_MTEXT_COLUMN_INFO_BEGIN");
+  EXPECT_EQ(block[5], "1070 76");
+  EXPECT_EQ(block[6], "1070 2");
+
+  // An older file: the second column is a text of its own, listed by handle.
+  OdDbMTextPtr second = add(u"two");
+  const OdDbObjectId secondId = second->selfId();
+  second.release();
+  OdDbMTextPtr read = add(u"one");
+  read->setAttachment(2);
+  OdResBufPtr chain = text->xdataForApplication(u"ACAD");
+  OdResBuf* last = chain.get();
+  while (last->next()) last = last->next();
+  last = last->setNext(OdResBuf::newRb(1000, OdString(u"ACAD_MTEXT_COLUMNS_BEGIN")).get());
+  last = last->setNext(OdResBuf::newRb(1070, OdInt64(47)).get());
+  last = last->setNext(OdResBuf::newRb(1070, OdInt64(2)).get());
+  last = last->setNext(OdResBuf::newRb(1005, OdDbHandle(secondId.handle())).get());
+  last->setNext(OdResBuf::newRb(1000, OdString(u"ACAD_MTEXT_COLUMNS_END")).get());
+  read->setXData(chain.get());
+  odMTextRestoreAfterLoad(read.get(), 0, 29);
+  EXPECT_EQ(u8(read->contents()), "onetwo");
+  EXPECT_TRUE(secondId.isErased());
+  EXPECT_EQ(read->columnCount(), 2);
+  // Top centre: the first column stood 6 left of the text's place (10 / 2 - 22 / 2).
+  EXPECT_TRUE(read->location().isEqualTo(OdGePoint3d(6, 0, 0)));
+  EXPECT_TRUE(acad(read.get()).empty());
+
+  // A height count followed by no real resets every column setting.
+  OdDbMTextPtr damaged = add(u"x");
+  damaged->setStaticColumns(5.0, 1.0, 3);
+  OdResBufPtr rebuilt = OdResBuf::newRb(1001, OdString(u"ACAD"));
+  rebuilt->setNext(OdResBuf::newRb(1000, OdString(u"ACAD_MTEXT_COLUMN_INFO_BEGIN")).get())
+      ->setNext(OdResBuf::newRb(1070, OdInt64(75)).get())
+      ->setNext(OdResBuf::newRb(1070, OdInt64(2)).get())
+      ->setNext(OdResBuf::newRb(1070, OdInt64(50)).get())
+      ->setNext(OdResBuf::newRb(1070, OdInt64(1)).get())
+      ->setNext(OdResBuf::newRb(1070, OdInt64(3)).get())
+      ->setNext(OdResBuf::newRb(1000, OdString(u"ACAD_MTEXT_COLUMN_INFO_END")).get());
+  damaged->setXData(rebuilt.get());
+  odMTextRestoreAfterLoad(damaged.get(), 0, 29);
+  EXPECT_EQ(damaged->columnType(), 0);
+  EXPECT_EQ(damaged->columnCount(), 0);
+  EXPECT_TRUE(acad(damaged.get()).empty());
+}
+
 TEST_F(MTextRoundTrip, R12GetsTheExplodedParts) {
   OdDbMTextPtr text = add(u"one\\Ptwo");
   text->setTextHeight(1.0);
