@@ -1,8 +1,7 @@
 #include "db/annotation/OdDbMText.h"
+#include <cmath>
 #include "db/annotation/OdDbExplodeForSave.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
-#include <cmath>
-#include "platform/filers/OdDbFiler.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbClassMacros.h"
@@ -10,6 +9,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "platform/filers/OdDbFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 

@@ -27,7 +27,8 @@ OdString contentsForFiler(const OdDbMTextImpl& record, const OdDbFiler* filer,
                           const OdDbObject* object) {
   if (!odFilerHoldsEightBitText(filer)) return record.m_contents;
   OdDbDatabase* db = object->hostDatabase() ? object->hostDatabase() : filer->database();
-  return odContentsForEightBitFile(record.m_contents, db, standardStyleIfNull(record.m_styleId, db));
+  return odContentsForEightBitFile(record.m_contents, db,
+                                   standardStyleIfNull(record.m_styleId, db));
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ void readTextBorders(OdDbMTextImpl* r, OdDbDatabase* db, const Items& items, siz
         break;
       case 80:
         r->m_backgroundFlags = OdUInt8((integerOf(value) & 0x10) ? (r->m_backgroundFlags | 0x10)
-                                                                  : (r->m_backgroundFlags & ~0x10));
+                                                                 : (r->m_backgroundFlags & ~0x10));
         break;
       case 81:
         break;
@@ -338,8 +338,7 @@ void mergeColumns(OdDbObject* object, const std::vector<OdDbObjectId>& ids, int 
     r->m_contents += recordOf(column.get())->m_contents;
     column->setErasedState(true);
   }
-  const double total =
-      r->m_columnWidth * r->m_columnCount + r->m_gutter * (r->m_columnCount - 1);
+  const double total = r->m_columnWidth * r->m_columnCount + r->m_gutter * (r->m_columnCount - 1);
   const int alignment = horizontalAlignment(r);
   const double shift = alignment == 1   ? total / 2.0 - r->m_columnWidth / 2.0
                        : alignment == 2 ? total - r->m_columnWidth
@@ -379,8 +378,8 @@ bool readRoundTripRecord(OdDbObject* object, const OdResBuf* chain, int version)
           wide.append(text.c_str(), size_t(text.getLength()));
           while (!wide.empty() && wide.back() == 0) wide.pop_back();
         } else {
-          bytes += odUtf16ToCodePage(std::u16string_view(text.c_str(), size_t(text.getLength())),
-                                     page);
+          bytes +=
+              odUtf16ToCodePage(std::u16string_view(text.c_str(), size_t(text.getLength())), page);
         }
         break;
       }
@@ -408,8 +407,7 @@ bool readRoundTripRecord(OdDbObject* object, const OdResBuf* chain, int version)
     const std::u16string decoded = odCodePageToUtf16(bytes, page);
     const OdDbObjectId style =
         r->m_styleId.isNull() && db ? db->idOfStandardTextStyle() : r->m_styleId;
-    r->m_contents =
-        odResolveTextCodes(OdString(decoded.c_str(), int(decoded.size())), db, style);
+    r->m_contents = odResolveTextCodes(OdString(decoded.c_str(), int(decoded.size())), db, style);
   }
   return true;
 }
@@ -440,7 +438,8 @@ bool takeRecord(OdDbObject* object, const OdChar* name, int version) {
   OdResBufPtr chain;
   {
     OdDbObjectPtr entry = id.openObject(OdDb::kForRead);
-    if (const OdDbXrecord* xrecord = OdDbXrecord::cast(entry.get()).get()) chain = xrecord->rbChain();
+    if (const OdDbXrecord* xrecord = OdDbXrecord::cast(entry.get()).get())
+      chain = xrecord->rbChain();
   }
   if (readRoundTripRecord(object, chain.get(), version)) eraseXdictEntry(object, name);
   return true;
@@ -504,7 +503,8 @@ void takeExtendedDataBlocks(OdDbObject* object, int format, int version,
             throw;
           }
           // Files that hold line spacing themselves keep what they say.
-          if (version > 21 || format != 0) r->m_lineSpacingFactor = factor, r->m_lineSpacingStyle = style;
+          if (version > 21 || format != 0)
+            r->m_lineSpacingFactor = factor, r->m_lineSpacingStyle = style;
         };
     } else if (marker == OdString(kBackgroundBegin)) {
       end = kBackgroundEnd;
@@ -561,13 +561,15 @@ void takeExtendedDataBlocks(OdDbObject* object, int format, int version,
 
 double odMTextWideChecksum(const OdString& text) {
   double sum = 0.0;
-  for (int i = 0; i < text.getLength(); ++i) sum += double(i + 1) * double(OdUInt16(text.c_str()[i]));
+  for (int i = 0; i < text.getLength(); ++i)
+    sum += double(i + 1) * double(OdUInt16(text.c_str()[i]));
   return sum;
 }
 
 double odMTextEightBitChecksum(const std::string& bytes) {
   double sum = 0.0;
-  for (size_t i = 0; i < bytes.size(); ++i) sum += double(i + 1) * double(static_cast<signed char>(bytes[i]));
+  for (size_t i = 0; i < bytes.size(); ++i)
+    sum += double(i + 1) * double(static_cast<signed char>(bytes[i]));
   return sum;
 }
 
@@ -596,7 +598,8 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
     block.push_back(OdResBuf::newRb(1000, OdString(kBackgroundBegin)));
     appendPair(block, 91, OdResBuf::newRb(1071, OdInt64(r->m_backgroundFlags)));
     appendPair(block, 46, OdResBuf::newRb(1040, r->m_backgroundScaleFactor));
-    appendPair(block, 64, OdResBuf::newRb(1071, OdInt64(OdInt32(r->m_backgroundFillColor.color()))));
+    appendPair(block, 64,
+               OdResBuf::newRb(1071, OdInt64(OdInt32(r->m_backgroundFillColor.color()))));
     appendPair(block, 65, OdResBuf::newRb(1000, r->m_backgroundFillColor.colorName()));
     appendPair(block, 66, OdResBuf::newRb(1000, r->m_backgroundFillColor.bookName()));
     appendPair(block, 442, OdResBuf::newRb(1071, OdInt64(OdInt32(r->m_backgroundTransparency))));

@@ -8,10 +8,10 @@
 #include "db/annotation/OdDbArcAlignedText.h"
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabase.h"
-#include "db/entities/OdDbBlockReference.h"
-#include "db/tables/OdDbBlockTableRecord.h"
 #include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbLine.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -277,8 +277,8 @@ TEST_F(ArcAlignedText, ExplodesIntoCharactersAndOlderVersionsGetThePieces) {
     OdDbBlockReferencePtr reference =
         OdDbBlockReference::cast(after.back().openObject(OdDb::kForRead).get());
     ASSERT_FALSE(reference.isNull());
-    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(
-        reference->blockTableRecord().openObject(OdDb::kForRead).get());
+    OdDbBlockTableRecordPtr block =
+        OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject(OdDb::kForRead).get());
     EXPECT_TRUE(block->isAnonymous());
     EXPECT_EQ(entitiesOf(block->selfId()).size(), 2u);
   }

@@ -26,8 +26,8 @@ class MTextRoundTrip : public AnnotationDbTest {
   OdDbMTextPtr add(const OdString& contents) {
     OdDbMTextPtr text = OdDbMText::createObject();
     text->setContents(contents);
-    OdDbBlockTableRecordPtr model = OdDbBlockTableRecord::cast(
-        m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
     model->appendOdDbEntity(text.get());
     return text;
   }
@@ -44,9 +44,12 @@ class MTextRoundTrip : public AnnotationDbTest {
     for (const OdResBuf* item = chain.get() ? chain->next() : nullptr; item; item = item->next()) {
       const int code = item->restype();
       std::string value;
-      if (code == 1000) value = item->getString().toUtf8().c_str();
-      else if (code == 1040) value = std::to_string(item->getDouble());
-      else value = std::to_string(item->getInt64());
+      if (code == 1000)
+        value = item->getString().toUtf8().c_str();
+      else if (code == 1040)
+        value = std::to_string(item->getDouble());
+      else
+        value = std::to_string(item->getInt64());
       out.push_back(std::to_string(code) + " " + value);
     }
     return out;

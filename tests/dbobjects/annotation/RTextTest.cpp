@@ -76,11 +76,21 @@ TEST(Diesel, DatesShowThroughPicturesAndTheMachineStaysPrivate) {
       {u"$(edtime,$(getvar,date),YYYY)", "2026"},
       {u"$(getvar,DATE)", "2461390.58691262"},
       {u"$(linelen)", "80"},
-      {u"$(edtime,soon,YYYY)", "$(edtime,?" "?)"},
-      {u"$(edtime,1e300,YYYY)", "$(edtime,?" "?)"},
-      {u"$(edtime,-5,YYYY)", "$(edtime,?" "?)"},
-      {u"$(edtime,0)", "$(edtime,?" "?)"},
-      {u"$(linelen,1)", "$(linelen,?" "?)"},
+      {u"$(edtime,soon,YYYY)",
+       "$(edtime,?"
+       "?)"},
+      {u"$(edtime,1e300,YYYY)",
+       "$(edtime,?"
+       "?)"},
+      {u"$(edtime,-5,YYYY)",
+       "$(edtime,?"
+       "?)"},
+      {u"$(edtime,0)",
+       "$(edtime,?"
+       "?)"},
+      {u"$(linelen,1)",
+       "$(linelen,?"
+       "?)"},
       {u"$(edtime,0," + std::u16string(800, u'D') + u")", "$(++)"},
   };
   for (const Case& c : cases)
