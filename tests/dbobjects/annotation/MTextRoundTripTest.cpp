@@ -10,6 +10,7 @@
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
+#include "platform/filers/OdDbAuditInfo.h"
 
 namespace {
 
@@ -229,6 +230,51 @@ TEST_F(MTextRoundTrip, ColumnTextsOfOlderFilesMergeBack) {
   EXPECT_EQ(damaged->columnType(), 0);
   EXPECT_EQ(damaged->columnCount(), 0);
   EXPECT_TRUE(acad(damaged.get()).empty());
+}
+
+class AuditLog : public OdDbAuditInfo {
+ public:
+  explicit AuditLog(bool fix) { setFixErrors(fix); }
+  void printError(const OdString&, const OdString& value, const OdString& validation,
+                  const OdString& fix) override {
+    lines.push_back(value.toUtf8() + "|" + validation.toUtf8() + "|" + fix.toUtf8());
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(MTextRoundTrip, AuditReportsAndRepairsWhatNoLayoutCanUse) {
+  OdDbMTextPtr text = add(u"x");
+  OdDbMTextImpl* r = impl(text.get());
+  r->m_lineSpacingStyle = 3;
+  r->m_attachment = 12;
+  r->m_flowDirection = 9;
+  OdDbDictionaryPtr wrong = OdDbDictionary::createObject();
+  text->createExtensionDictionary();
+  OdDbDictionary::cast(text->xdictionaryId().openObject(OdDb::kForWrite).get())
+      ->setAt(u"ACAD_MTEXT_RT", wrong.get());
+  const OdDbObjectId wrongId = wrong->selfId();
+  wrong.release();
+
+  AuditLog report(false);
+  text->auditObject(&report);
+  ASSERT_EQ(report.lines.size(), 4u);
+  EXPECT_EQ(report.lines[0], "Line spacing style (3)|Not 1 or 2|Set to 1");
+  EXPECT_EQ(report.lines[1], "Attachment point (12)|Not 1..9|Set to 1");
+  EXPECT_EQ(report.lines[2], "Drawing direction (9)|Not 1..5|Set to 5");
+  EXPECT_EQ(report.lines[3].substr(0, 43), "Extension dictionary entry \"ACAD_MTEXT_RT\" ");
+  EXPECT_EQ(r->m_attachment, 12);  // nothing changes without fixes
+
+  AuditLog fixing(true);
+  text->auditObject(&fixing);
+  EXPECT_EQ(fixing.numFixes(), 4);
+  EXPECT_EQ(text->lineSpacingStyle(), 1);
+  EXPECT_EQ(text->attachment(), 1);
+  EXPECT_EQ(text->flowDirection(), 5);
+  EXPECT_TRUE(wrongId.isErased());
+  EXPECT_TRUE(text->xdictionaryId().isNullOrErased());
+  AuditLog again(true);
+  text->auditObject(&again);
+  EXPECT_TRUE(again.lines.empty());
 }
 
 TEST_F(MTextRoundTrip, R12GetsTheExplodedParts) {
