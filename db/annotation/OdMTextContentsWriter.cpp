@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
-#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/OdMTextCodePages.h"
 #include "db/core/OdDbDatabase.h"
 #include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdBigFontCodePage.h"
@@ -50,22 +50,6 @@ int codePageOfFragment(const TextProps& fragment) {
   }
   if (!style.bigFontFileName().isEmpty()) return odBigFontCodePage(style.bigFontFileName());
   return 0;
-}
-
-OdDbTextStyleTableRecordPtr openStyle(OdDbDatabase* db, const OdDbObjectId& styleId) {
-  OdDbTextStyleTableRecordPtr style;
-  try {
-    style = OdDbTextStyleTableRecord::cast(styleId.openObject(OdDb::kForRead).get());
-  } catch (const OdError&) {
-  }
-  if (style.isNull() && db) {
-    try {
-      style = OdDbTextStyleTableRecord::cast(
-          db->idOfStandardTextStyle().openObject(OdDb::kForRead).get());
-    } catch (const OdError&) {
-    }
-  }
-  return style;
 }
 
 }  // namespace
@@ -260,7 +244,7 @@ std::string odRewriteMTextContents(const OdString& contents, OdDbDatabase* db,
   const int drawingPage = db ? int(db->getDWGCODEPAGE()) : int(odSystemCodePage());
   TextProps base;
   OdString styleBigFont;
-  if (OdDbTextStyleTableRecordPtr style = openStyle(db, styleId); !style.isNull())
+  if (OdDbTextStyleTableRecordPtr style = odOpenTextStyleOrStandard(db, styleId); !style.isNull())
     styleBigFont = style->bigFontFileName();
   if (!styleBigFont.isEmpty()) base.textStyle.assignBigFontFileName(styleBigFont);
   base.textStyle.setCodePage(drawingPage);
