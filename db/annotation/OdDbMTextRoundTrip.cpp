@@ -4,17 +4,22 @@
 #include <functional>
 #include <vector>
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdMTextBackground.h"
 #include "db/annotation/OdMTextCodePages.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbXrecord.h"
+#include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
+#include "gi/OdGiTextServices.h"
+#include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
@@ -113,6 +118,61 @@ OdString strippedOfStrikeCodes(const OdString& contents) {
 void appendPair(Items& items, int code, const OdResBufPtr& value) {
   items.push_back(OdResBuf::newRb(1070, OdInt64(code)));
   items.push_back(value);
+}
+
+OdGeVector3d unitDirection(const OdDbMTextImpl* r);
+
+// The frame an older version cannot draw becomes closed polylines in the text's block: one
+// around all columns when they join into one outline, else one a box. Answers their handles.
+std::vector<OdUInt64> appendFramePolylines(OdDbObject* object) {
+  std::vector<OdUInt64> handles;
+  OdDbMText* text = OdDbMText::cast(object).get();
+  OdDbMTextImpl* r = recordOf(object);
+  OdDbDatabase* db = object->hostDatabase();
+  OdDbBlockTableRecordPtr owner =
+      OdDbBlockTableRecord::cast(object->owningObjectId().openObject(OdDb::kForWrite).get());
+  if (!text || !db || owner.isNull()) return handles;
+  // Measured with the drawing's fonts when there are font services, as the text draws.
+  OdStaticRxObject<OdGiContextForDbDatabase> context;
+  const bool measured = !odGiTextServices().isNull();
+  if (measured) context.bindDatabase(db, false);
+  const OdMTextLayoutParams params = r->layoutParams(db);
+  OdMTextLayout layout;
+  odLayOutMText(measured ? &context : nullptr, r->m_contents, params, layout);
+  if (measured) context.bindDatabase(nullptr, false);
+  OdMTextBackgroundInput input;
+  input.flags = r->m_backgroundFlags;
+  input.scaleFactor = r->m_backgroundScaleFactor;
+  input.isVertical = params.vertical;
+  OdMTextBackgroundBoxes boxes;
+  odMTextBackgroundBoxes(input, params, layout, boxes);
+  std::vector<std::vector<OdGePoint3d>> rings;
+  if (!boxes.outline.empty())
+    rings.push_back(boxes.outline);
+  else
+    for (const std::vector<OdGePoint3d>& box : boxes.boxes)
+      rings.emplace_back(box.begin(), box.begin() + std::min<size_t>(4, box.size()));
+  const OdGeVector3d normal = r->m_normal.normal();
+  const OdGeVector3d xAxis = unitDirection(r);
+  const OdGeVector3d yAxis = normal.crossProduct(xAxis).normal();
+  const OdGeMatrix3d toPlane = OdGeMatrix3d::worldToPlane(normal);
+  for (const std::vector<OdGePoint3d>& ring : rings) {
+    if (ring.size() < 2) continue;
+    OdDbPolylinePtr frame = OdDbPolyline::createObject();
+    frame->setPropertiesFrom(text);
+    frame->setNormal(normal);
+    double elevation = 0.0;
+    for (const OdGePoint3d& p : ring) {
+      const OdGePoint3d world = r->m_location + xAxis * p.x + yAxis * p.y;
+      const OdGePoint3d inPlane = toPlane * world;
+      elevation = inPlane.z;
+      frame->insertVertex(frame->numVerts(), OdGePoint2d(inPlane.x, inPlane.y));
+    }
+    frame->setElevation(elevation);
+    frame->setClosed(true);
+    handles.push_back(owner->appendOdDbEntity(frame.get()).handle());
+  }
+  return handles;
 }
 
 // ---- load side ----
@@ -578,6 +638,15 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
   if (version < 17 || version > 31 || !object->isInDatabase()) return;
   OdDbMTextImpl* r = recordOf(object);
   Items block;
+  if (r->m_backgroundFlags & 0x10) {
+    const std::vector<OdUInt64> frames = appendFramePolylines(object);
+    block.push_back(OdResBuf::newRb(1000, OdString(kBordersBegin)));
+    appendPair(block, 80, OdResBuf::newRb(1070, OdInt64(r->m_backgroundFlags)));
+    appendPair(block, 46, OdResBuf::newRb(1040, r->m_backgroundScaleFactor));
+    appendPair(block, 81, OdResBuf::newRb(1070, OdInt64(frames.size())));
+    for (OdUInt64 handle : frames) appendPair(block, 5, OdResBuf::newRb(1005, OdDbHandle(handle)));
+    block.push_back(OdResBuf::newRb(1000, OdString(kBordersEnd)));
+  }
   if (version <= 21 && (r->m_lineSpacingFactor != 1.0 || r->m_lineSpacingStyle != 1)) {
     block.push_back(OdResBuf::newRb(1000, OdString(kLineSpacingBegin)));
     if (r->m_lineSpacingStyle != 1)

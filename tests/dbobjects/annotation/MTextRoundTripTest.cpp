@@ -8,6 +8,7 @@
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbXrecord.h"
+#include "db/entities/OdDbPolyline.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -47,6 +48,8 @@ class MTextRoundTrip : public AnnotationDbTest {
       std::string value;
       if (code == 1000)
         value = item->getString().toUtf8().c_str();
+      else if (code == 1005)
+        value = "handle";
       else if (code == 1040)
         value = std::to_string(item->getDouble());
       else
@@ -275,6 +278,36 @@ TEST_F(MTextRoundTrip, AuditReportsAndRepairsWhatNoLayoutCanUse) {
   AuditLog again(true);
   text->auditObject(&again);
   EXPECT_TRUE(again.lines.empty());
+}
+
+TEST_F(MTextRoundTrip, TheFrameIsAPolylineInOlderFilesAndTheTextsOwnAgainAfterALoad) {
+  OdDbMTextPtr text = add(u"framed");
+  text->setTextHeight(1.0);
+  text->setWidth(10.0);
+  text->setLocation(OdGePoint3d(5, 5, 0));
+  text->setShowBorders(true);
+  save(text.get(), 29);
+  const std::vector<std::string> block = acad(text.get());
+  ASSERT_EQ(block.size(), 10u);
+  EXPECT_EQ(block[0], "1000 ACAD_MTEXT_TEXT_BORDERS_BEGIN");
+  EXPECT_EQ(block[5], "1070 81");
+  EXPECT_EQ(block[6], "1070 1");
+  OdResBufPtr chain = text->xdataForApplication(u"ACAD");
+  OdResBuf* handleItem = chain.get();
+  while (handleItem && handleItem->restype() != 1005) handleItem = handleItem->next();
+  ASSERT_NE(handleItem, nullptr);
+  const OdDbObjectId frameId = m_db->getOdDbObjectId(handleItem->getHandle());
+  {
+    OdDbPolylinePtr frame = OdDbPolyline::cast(frameId.openObject().get());
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame->numVerts(), 4u);
+    EXPECT_TRUE(frame->isClosed());
+  }
+  text->setShowBorders(false);
+  odMTextRestoreAfterLoad(text.get(), 0, 29);
+  EXPECT_TRUE(text->showBorders());
+  EXPECT_TRUE(frameId.isErased());
+  EXPECT_TRUE(acad(text.get()).empty());
 }
 
 TEST_F(MTextRoundTrip, R12GetsTheExplodedParts) {
