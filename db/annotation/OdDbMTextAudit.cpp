@@ -19,28 +19,24 @@ void OdDbMText::auditObject(OdDbAuditInfo* auditInfo) {
     auditInfo->printError(name, value, rule, fixText);
   };
   OdString value, rule, fixText;
-  if (r->m_lineSpacingStyle < 1 || r->m_lineSpacingStyle > 2) {
-    value.format(u"Line spacing style (%d)", int(r->m_lineSpacingStyle));
-    rule.format(u"Not %d or %d", 1, 2);
-    fixText.format(u"Set to %d", 1);
+  // A value outside [low, high]: reported with the rule `ruleFormat` and set to `repaired`.
+  const auto checkRange = [&](const OdChar* what, int current, int low, int high,
+                              const OdChar* ruleFormat, int repaired) {
+    if (current >= low && current <= high) return false;
+    value.format(what, current);
+    rule.format(ruleFormat, low, high);
+    fixText.format(u"Set to %d", repaired);
     report(value, rule, fixText);
-    if (fix) assertWriteEnabled(), r->m_lineSpacingStyle = 1;
-  }
-  if (r->m_attachment < 1 || r->m_attachment > 9) {
-    value.format(u"Attachment point (%d)", int(r->m_attachment));
-    rule.format(u"Not %d..%d", 1, 9);
-    fixText.format(u"Set to %d", 1);
-    report(value, rule, fixText);
-    if (fix) assertWriteEnabled(), r->m_attachment = 1;
-  }
-  if (r->m_flowDirection < 1 || r->m_flowDirection > 5) {
-    // Repaired to "by style", and said so.
-    value.format(u"Drawing direction (%d)", int(r->m_flowDirection));
-    rule.format(u"Not %d..%d", 1, 5);
-    fixText.format(u"Set to %d", 5);
-    report(value, rule, fixText);
-    if (fix) assertWriteEnabled(), r->m_flowDirection = 5;
-  }
+    if (fix) assertWriteEnabled();
+    return fix;
+  };
+  if (checkRange(u"Line spacing style (%d)", r->m_lineSpacingStyle, 1, 2, u"Not %d or %d", 1))
+    r->m_lineSpacingStyle = 1;
+  if (checkRange(u"Attachment point (%d)", r->m_attachment, 1, 9, u"Not %d..%d", 1))
+    r->m_attachment = 1;
+  // Repaired to "by style", and said so.
+  if (checkRange(u"Drawing direction (%d)", r->m_flowDirection, 1, 5, u"Not %d..%d", 5))
+    r->m_flowDirection = 5;
   OdDbDatabase* db = hostDatabase();
   const OdDbObjectId styleId =
       r->m_styleId.isNull() && db ? db->idOfStandardTextStyle() : r->m_styleId;
