@@ -261,6 +261,7 @@ int ClipPoly::clipGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
 
   // The polygon in frame coordinates, each loop turned so that the polygon lies on its left.
   ClipLoopList frameLoops;
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (ClipLoop& l : group) {
     if (l.vertices.size() < 3) return kTraceRefused;
     ClipLoop& f = frameLoops.emplace_back();
@@ -268,8 +269,14 @@ int ClipPoly::clipGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
     for (const OdGePoint3d& p : l.vertices) {
       const OdGePoint3d q = toFrame(p);
       f.vertices.emplace_back(q.x, q.y, 0.0);
+      minX = std::min(minX, q.x), minY = std::min(minY, q.y);
+      maxX = std::max(maxX, q.x), maxY = std::max(maxY, q.y);
     }
   }
+  // Clear of every contour: wholly outside the region, or wholly inside an inverted one.
+  if (maxX < m_rect[0] - tp || maxY < m_rect[1] - tp || minX > m_rect[2] + tp ||
+      minY > m_rect[3] + tp)
+    return keepsOutside() ? 1 : -1;
   // Frame z of the polygon's plane at (x, y).
   const OdGeVector3d fn(loopNormal.dotProduct(m_axes[0]), loopNormal.dotProduct(m_axes[1]), facing);
   const OdGePoint3d p0 = toFrame(outer.vertices.front());
