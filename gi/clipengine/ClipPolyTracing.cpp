@@ -34,6 +34,7 @@ struct TraceNode {
 
 struct TraceRing {
   int first = -1;
+  int last = -1;  // the last own vertex appended
   bool contour = false;
   bool hasCrossing = false;
   bool hasAttrs = false;
@@ -55,7 +56,7 @@ class Tracer {
   std::vector<TraceRing> rings;
 
   int addRing(bool contour, std::size_t source, bool hasAttrs) {
-    rings.push_back({-1, contour, false, hasAttrs, source});
+    rings.push_back({-1, -1, contour, false, hasAttrs, source});
     return static_cast<int>(rings.size() - 1);
   }
   // Appends a vertex at the end of the ring's cycle.
@@ -64,16 +65,10 @@ class Tracer {
     nodes.push_back(node);
     const int index = static_cast<int>(nodes.size() - 1);
     TraceRing& r = rings[static_cast<std::size_t>(ring)];
-    if (r.first < 0) {
-      r.first = index;
-      nodes.back().next = index;
-      return index;
-    }
-    int last = r.first;
-    while (nodes[static_cast<std::size_t>(last)].next != r.first)
-      last = nodes[static_cast<std::size_t>(last)].next;
+    if (r.first < 0) r.first = r.last = index;
     nodes.back().next = r.first;
-    nodes[static_cast<std::size_t>(last)].next = index;
+    nodes[static_cast<std::size_t>(r.last)].next = index;
+    r.last = index;
     return index;
   }
   // Inserts a crossing on the edge that starts at own vertex `from`, after the crossings of
@@ -331,15 +326,33 @@ int ClipPoly::clipGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
     }
   }
 
-  // Vertices on the other outline are contacts the walk cannot decide.
-  for (const ClipLoop& f : frameLoops)
-    for (const OdGePoint3d& p : f.vertices)
-      for (std::size_t c = 0; c < m_contours.size(); ++c)
-        if (pointInContour(c, p.x, p.y) == -1) return kTraceRefused;
-  for (const ClipPolyContour& c : m_contours)
-    for (const ClipPolyVertex& v : c.vertices)
-      for (const ClipLoop& f : frameLoops)
-        if (pointInLoop2d(v.framePoint, f, tp) == -1) return kTraceRefused;
+  // Where each own vertex lies; one on the other outline is a contact the walk cannot decide.
+  for (int ring : inputRings) {
+    const int first = tracer.rings[static_cast<std::size_t>(ring)].first;
+    int i = first;
+    do {
+      TraceNode& n = tracer.at(i);
+      bool odd = false;
+      for (std::size_t c = 0; c < m_contours.size(); ++c) {
+        const int r = pointInContour(c, n.x, n.y);
+        if (r == -1) return kTraceRefused;
+        odd = odd != (r == 1);
+      }
+      n.kept = odd != keepsOutside();
+      i = n.next;
+    } while (i != first);
+  }
+  for (int ring : contourRings) {
+    const int first = tracer.rings[static_cast<std::size_t>(ring)].first;
+    int i = first;
+    do {
+      TraceNode& n = tracer.at(i);
+      bool onEdge = false;
+      n.kept = insideLoopSet(frameLoops, OdGePoint3d(n.x, n.y, 0), tp, onEdge);
+      if (onEdge) return kTraceRefused;
+      i = n.next;
+    } while (i != first);
+  }
 
   // Crossings: each proper crossing of an input edge with a contour edge becomes a pair of twin
   // vertices, one on each outline.
@@ -417,47 +430,26 @@ int ClipPoly::clipGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
   }
 
   // Marking, checked against the point tests: the crossings along each outline must alternate
-  // and agree with the state of the vertices between them.
-  for (int ring : inputRings) {
-    const int first = tracer.rings[static_cast<std::size_t>(ring)].first;
-    bool state = containsFrame(tracer.at(first).x, tracer.at(first).y);
-    int i = first;
-    do {
-      TraceNode& n = tracer.at(i);
-      if (n.crossing) {
-        // Entering crossings do not switch.
-        if (n.switches != state) return kTraceRefused;
-        state = !state;
-        n.kept = true;
-      } else {
-        if (containsFrame(n.x, n.y) != state) return kTraceRefused;
-        n.kept = state;
-      }
-      i = n.next;
-    } while (i != first);
-  }
-  for (int ring : contourRings) {
-    const int first = tracer.rings[static_cast<std::size_t>(ring)].first;
-    bool onEdge = false;
-    const auto inside = [&](const TraceNode& n) {
-      return insideLoopSet(frameLoops, OdGePoint3d(n.x, n.y, 0), tp, onEdge);
-    };
-    bool state = inside(tracer.at(first));
-    int i = first;
-    do {
-      TraceNode& n = tracer.at(i);
-      if (n.crossing) {
-        // The contour leaves the polygon where the input enters the region, and switches there.
-        if (n.switches != state) return kTraceRefused;
-        state = !state;
-        n.kept = true;
-      } else {
-        if (inside(n) != state) return kTraceRefused;
-        n.kept = state;
-      }
-      i = n.next;
-    } while (i != first);
-    if (onEdge) return kTraceRefused;
+  // and agree with the state of the own vertices between them (for the input, inside the
+  // region; for a contour, inside the polygon, which the contour leaves where the input enters
+  // the region and where the walk switches).
+  for (const std::vector<int>* rings : {&inputRings, &contourRings}) {
+    for (int ring : *rings) {
+      const int first = tracer.rings[static_cast<std::size_t>(ring)].first;
+      bool state = tracer.at(first).kept;
+      int i = first;
+      do {
+        TraceNode& n = tracer.at(i);
+        if (n.crossing) {
+          if (n.switches != state) return kTraceRefused;
+          state = !state;
+          n.kept = true;
+        } else if (n.kept != state) {
+          return kTraceRefused;
+        }
+        i = n.next;
+      } while (i != first);
+    }
   }
 
   // Tracing.
