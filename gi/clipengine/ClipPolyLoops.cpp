@@ -64,8 +64,8 @@ void ClipPoly::clipLoops(ClipLoopList& in, ClipLoopList& out, ClipLoopStats& sta
     if (convexPath) {
       r = clipGroupConvex(group, out);
       ++m_methodCounts.convex;
-    } else if (isSimple()) {
-      r = clipGroupByTracing(group, out);
+    } else if (computeSimplicity()) {
+      r = clipLoopGroupByTracing(group, out);
       if (r != kTraceRefused) ++m_methodCounts.traced;
     }
     if (r == kTraceRefused) {
@@ -154,6 +154,20 @@ int ClipPoly::clipGroupEdgeOn(ClipLoopList& group, ClipLoopList& out) {
   return any ? 0 : -1;
 }
 
+ClipLoopList ClipPoly::projectLoopsToFrame(const ClipLoopList& group) const {
+  ClipLoopList frameLoops;
+  for (const ClipLoop& l : group) {
+    ClipLoop& f = frameLoops.emplace_back();
+    f.setHole(l.isHole());
+    f.vertices.reserve(l.vertices.size());
+    for (const OdGePoint3d& p : l.vertices) {
+      const OdGePoint3d q = toFrame(p);
+      f.vertices.emplace_back(q.x, q.y, 0.0);
+    }
+  }
+  return frameLoops;
+}
+
 int ClipPoly::clipGroupByBoolean(ClipLoopList& group, ClipLoopList& out) {
   ClipLoop& outer = group.front();
   if (outer.vertices.size() < 3) return -1;
@@ -163,17 +177,11 @@ int ClipPoly::clipGroupByBoolean(ClipLoopList& group, ClipLoopList& out) {
   if (std::fabs(facing) < std::max(tw, 1e-12)) return clipGroupEdgeOn(group, out);
 
   ClipContourSet subject, clip, result;
-  ClipLoopList frameLoops;
-  for (const ClipLoop& l : group) {
-    ClipLoop& fl = frameLoops.emplace_back();
-    fl.setHole(l.isHole());
+  const ClipLoopList frameLoops = projectLoopsToFrame(group);
+  for (const ClipLoop& fl : frameLoops) {
     ClipContour c;
-    c.isHole = l.isHole();
-    for (const OdGePoint3d& p : l.vertices) {
-      const OdGePoint3d f = toFrame(p);
-      c.points.push_back({f.x, f.y, 0});
-      fl.vertices.emplace_back(f.x, f.y, 0.0);
-    }
+    c.isHole = fl.isHole();
+    for (const OdGePoint3d& f : fl.vertices) c.points.push_back({f.x, f.y, 0});
     subject.push_back(std::move(c));
   }
   for (const ClipPolyContour& contour : m_contours) {
@@ -224,7 +232,7 @@ int ClipPoly::clipGroupByBoolean(ClipLoopList& group, ClipLoopList& out) {
       if (!withAttrs) continue;
       const PolyPoint& q = c.points[(&p - c.points.data() + 1) % c.points.size()];
       const std::optional<ClipVertexAttrs> found =
-          subjectAttrsAt(frameLoops, group, {p.x, p.y, 0}, {q.x, q.y, 0});
+          snapToSubject(frameLoops, group, {p.x, p.y, 0}, {q.x, q.y, 0});
       const ClipVertexAttrs attrs = found ? *found : ClipVertexAttrs{};
       loop.attrs.push_back(attrs);
     }

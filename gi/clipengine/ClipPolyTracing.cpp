@@ -112,7 +112,8 @@ std::vector<OwnEdge> ownEdges(Tracer& tracer, int ring) {
 }
 
 // The loops of the polygon in frame coordinates, for the point tests.
-bool insideLoopSet(const ClipLoopList& frameLoops, const OdGePoint3d& p, double t, bool& onEdge) {
+bool pointInLoopSet2d(const ClipLoopList& frameLoops, const OdGePoint3d& p, double t,
+                      bool& onEdge) {
   int outer = 0, holes = 0;
   for (const ClipLoop& l : frameLoops) {
     const int r = pointInLoop2d(p, l, t);
@@ -124,7 +125,7 @@ bool insideLoopSet(const ClipLoopList& frameLoops, const OdGePoint3d& p, double 
 
 }  // namespace
 
-bool ClipPoly::isSimple() {
+bool ClipPoly::computeSimplicity() {
   if (m_simpleKnown) return m_simple;
   m_simpleKnown = true;
   m_simple = false;
@@ -177,10 +178,10 @@ bool ClipPoly::isSimple() {
   return true;
 }
 
-std::optional<ClipVertexAttrs> ClipPoly::subjectAttrsAt(const ClipLoopList& frameLoops,
-                                                        const ClipLoopList& group,
-                                                        const OdGePoint3d& v,
-                                                        const OdGePoint3d& w) const {
+std::optional<ClipVertexAttrs> ClipPoly::snapToSubject(const ClipLoopList& frameLoops,
+                                                       const ClipLoopList& group,
+                                                       const OdGePoint3d& v,
+                                                       const OdGePoint3d& w) const {
   // On the polygon's outline: the attributes there.
   const double tp = m_planeTol.linear;
   double best = 1e300;
@@ -241,7 +242,7 @@ std::optional<ClipVertexAttrs> ClipPoly::subjectAttrsAt(const ClipLoopList& fram
                                       -before->position / (after->position - before->position));
 }
 
-int ClipPoly::clipGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
+int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
   ClipLoop& outer = group.front();
   const OdGeVector3d loopNormal = outer.cachedNormal();
   const double facing = loopNormal.dotProduct(m_axes[2]);
@@ -255,15 +256,11 @@ int ClipPoly::clipGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
   if (inputEdges * contourEdges > kMaxEdgePairs) return kTraceRefused;
 
   // The polygon in frame coordinates, each loop turned so that the polygon lies on its left.
-  ClipLoopList frameLoops;
+  const ClipLoopList frameLoops = projectLoopsToFrame(group);
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-  for (ClipLoop& l : group) {
-    if (l.vertices.size() < 3) return kTraceRefused;
-    ClipLoop& f = frameLoops.emplace_back();
-    f.setHole(l.isHole());
-    for (const OdGePoint3d& p : l.vertices) {
-      const OdGePoint3d q = toFrame(p);
-      f.vertices.emplace_back(q.x, q.y, 0.0);
+  for (const ClipLoop& f : frameLoops) {
+    if (f.vertices.size() < 3) return kTraceRefused;
+    for (const OdGePoint3d& q : f.vertices) {
       minX = std::min(minX, q.x), minY = std::min(minY, q.y);
       maxX = std::max(maxX, q.x), maxY = std::max(maxY, q.y);
     }
@@ -348,7 +345,7 @@ int ClipPoly::clipGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
     do {
       TraceNode& n = tracer.at(i);
       bool onEdge = false;
-      n.kept = insideLoopSet(frameLoops, OdGePoint3d(n.x, n.y, 0), tp, onEdge);
+      n.kept = pointInLoopSet2d(frameLoops, OdGePoint3d(n.x, n.y, 0), tp, onEdge);
       if (onEdge) return kTraceRefused;
       i = n.next;
     } while (i != first);
@@ -463,7 +460,7 @@ int ClipPoly::clipGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
     loop.vertices.push_back(lift(n.x, n.y));
     std::optional<ClipVertexAttrs> attrs;
     if (outer.hasAttrs() && following)
-      attrs = subjectAttrsAt(frameLoops, group, {n.x, n.y, 0}, {following->x, following->y, 0});
+      attrs = snapToSubject(frameLoops, group, {n.x, n.y, 0}, {following->x, following->y, 0});
     loop.attrs.push_back(attrs ? *attrs : ClipVertexAttrs{});
   };
   const auto newLoop = [&]() {

@@ -92,7 +92,7 @@ TEST(ClipTracing, SimpleConcaveAndInvertedContoursAreTraced) {
     SCOPED_TRACE(c.name);
     ClipSpace space;
     auto poly = polyOf(space, c.contours, c.sense);
-    ASSERT_TRUE(poly->isSimple());
+    ASSERT_TRUE(poly->computeSimplicity());
     ClipLoopList loops;
     for (const auto& [points, hole] : c.input) loops.push_back(loopOf(points, hole));
     space.clipLoops(loops);
@@ -172,9 +172,9 @@ TEST(ClipTracing, ContactsGoToTheBooleanClipperAndKeepTheirShape) {
 TEST(ClipTracing, TouchingContoursAreNotSimple) {
   ClipSpace space;
   // Two squares sharing a corner, and a bow tie.
-  EXPECT_FALSE(polyOf(space, {square(0, 0, 1, 1), square(1, 1, 2, 2)})->isSimple());
-  EXPECT_FALSE(polyOf(space, {{{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}}})->isSimple());
-  EXPECT_TRUE(polyOf(space, {lShape(), square(10, 10, 11, 11)})->isSimple());
+  EXPECT_FALSE(polyOf(space, {square(0, 0, 1, 1), square(1, 1, 2, 2)})->computeSimplicity());
+  EXPECT_FALSE(polyOf(space, {{{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}}})->computeSimplicity());
+  EXPECT_TRUE(polyOf(space, {lShape(), square(10, 10, 11, 11)})->computeSimplicity());
 }
 
 TEST(ClipTracing, AgreesWithTheBooleanClipperOnRandomPolygons) {
