@@ -14,8 +14,8 @@ namespace ExClip {
 namespace {
 
 // Beyond this many edge pairs the sweep of the boolean clipper is cheaper than the pairwise
-// crossing search.
-constexpr std::size_t kMaxEdgePairs = 1u << 20;
+// crossing search; it also bounds the crossings, and so the memory, of one walk.
+constexpr std::size_t kMaxEdgePairs = 1u << 18;
 
 struct TraceNode {
   double x = 0, y = 0;  // frame
