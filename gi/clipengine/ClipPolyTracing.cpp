@@ -182,29 +182,34 @@ std::optional<ClipVertexAttrs> ClipPoly::snapToSubject(const ClipLoopList& frame
                                                        const ClipLoopList& group,
                                                        const OdGePoint3d& v,
                                                        const OdGePoint3d& w) const {
+  // Calls edge(a, b, attributes at a, attributes at b) for every edge of a loop with
+  // attributes, a and b in frame coordinates.
+  const auto eachEdge = [&](const auto& edge) {
+    for (std::size_t l = 0; l < frameLoops.size(); ++l) {
+      const ClipLoop& fl = frameLoops[l];
+      const ClipLoop& wl = group[l];
+      if (!wl.hasAttrs()) continue;
+      const std::size_t n = fl.vertices.size();
+      for (std::size_t k = 0; k < n; ++k)
+        edge(fl.vertices[k], fl.vertices[(k + 1) % n], wl.attrs[k], wl.attrs[(k + 1) % n]);
+    }
+  };
   // On the polygon's outline: the attributes there.
   const double tp = m_planeTol.linear;
   double best = 1e300;
   std::optional<ClipVertexAttrs> nearest;
-  for (std::size_t l = 0; l < frameLoops.size(); ++l) {
-    const ClipLoop& fl = frameLoops[l];
-    const ClipLoop& wl = group[l];
-    if (!wl.hasAttrs()) continue;
-    const std::size_t n = fl.vertices.size();
-    for (std::size_t k = 0; k < n; ++k) {
-      const OdGePoint3d& a = fl.vertices[k];
-      const OdGePoint3d& b = fl.vertices[(k + 1) % n];
-      const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-      if (len2 < m_worldTol.linear) continue;
-      double m = std::clamp(((v.x - a.x) * dx + (v.y - a.y) * dy) / len2, 0.0, 1.0);
-      const double dist = std::hypot(a.x + m * dx - v.x, a.y + m * dy - v.y);
-      if (dist >= best) continue;
-      best = dist;
-      if (m <= m_worldTol.parametric) m = 0;
-      if (m >= 1 - m_worldTol.parametric) m = 1;
-      nearest = ClipVertexAttrs::interpolate(wl.attrs[k], wl.attrs[(k + 1) % n], m);
-    }
-  }
+  eachEdge([&](const OdGePoint3d& a, const OdGePoint3d& b, const ClipVertexAttrs& attrA,
+               const ClipVertexAttrs& attrB) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    if (len2 < m_worldTol.linear) return;
+    double m = std::clamp(((v.x - a.x) * dx + (v.y - a.y) * dy) / len2, 0.0, 1.0);
+    const double dist = std::hypot(a.x + m * dx - v.x, a.y + m * dy - v.y);
+    if (dist >= best) return;
+    best = dist;
+    if (m <= m_worldTol.parametric) m = 0;
+    if (m >= 1 - m_worldTol.parametric) m = 1;
+    nearest = ClipVertexAttrs::interpolate(attrA, attrB, m);
+  });
   if (!nearest || best <= 2 * tp) return nearest;
   // Inside it: interpolated across the polygon along the contour's edge, between the two
   // places where that line leaves the polygon on either side of the vertex.
@@ -217,26 +222,18 @@ std::optional<ClipVertexAttrs> ClipPoly::snapToSubject(const ClipLoopList& frame
     ClipVertexAttrs attrs;
   };
   std::optional<Cut> before, after;
-  for (std::size_t l = 0; l < frameLoops.size(); ++l) {
-    const ClipLoop& fl = frameLoops[l];
-    const ClipLoop& wl = group[l];
-    if (!wl.hasAttrs()) continue;
-    const std::size_t n = fl.vertices.size();
-    for (std::size_t k = 0; k < n; ++k) {
-      const OdGePoint3d& a = fl.vertices[k];
-      const OdGePoint3d& b = fl.vertices[(k + 1) % n];
-      // Signed distances of the edge's ends from the line through v along s.
-      const double da = cross2(sx, sy, a.x - v.x, a.y - v.y);
-      const double db = cross2(sx, sy, b.x - v.x, b.y - v.y);
-      if ((da > tp && db > tp) || (da < -tp && db < -tp) || std::fabs(da - db) <= 1e-300) continue;
-      const double m = std::clamp(da / (da - db), 0.0, 1.0);
-      const double position =
-          (a.x + (b.x - a.x) * m - v.x) * sx + (a.y + (b.y - a.y) * m - v.y) * sy;
-      const Cut cut{position, ClipVertexAttrs::interpolate(wl.attrs[k], wl.attrs[(k + 1) % n], m)};
-      if (position < 0 && (!before || position > before->position)) before = cut;
-      if (position > 0 && (!after || position < after->position)) after = cut;
-    }
-  }
+  eachEdge([&](const OdGePoint3d& a, const OdGePoint3d& b, const ClipVertexAttrs& attrA,
+               const ClipVertexAttrs& attrB) {
+    // Signed distances of the edge's ends from the line through v along s.
+    const double da = cross2(sx, sy, a.x - v.x, a.y - v.y);
+    const double db = cross2(sx, sy, b.x - v.x, b.y - v.y);
+    if ((da > tp && db > tp) || (da < -tp && db < -tp) || std::fabs(da - db) <= 1e-300) return;
+    const double m = std::clamp(da / (da - db), 0.0, 1.0);
+    const double position = (a.x + (b.x - a.x) * m - v.x) * sx + (a.y + (b.y - a.y) * m - v.y) * sy;
+    const Cut cut{position, ClipVertexAttrs::interpolate(attrA, attrB, m)};
+    if (position < 0 && (!before || position > before->position)) before = cut;
+    if (position > 0 && (!after || position < after->position)) after = cut;
+  });
   if (!before || !after) return nearest;
   return ClipVertexAttrs::interpolate(before->attrs, after->attrs,
                                       -before->position / (after->position - before->position));

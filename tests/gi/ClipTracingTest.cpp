@@ -8,8 +8,12 @@
 #include <random>
 #include "gi/clipengine/ClipPolygonClipper.h"
 #include "gi/clipengine/ClipSpace.h"
+#include "tests/gi/ClipTestShapes.h"
 
 using namespace ExClip;
+using clip_test::area;
+using clip_test::loopOf;
+using clip_test::square;
 
 namespace {
 
@@ -24,25 +28,8 @@ std::shared_ptr<ClipPoly> polyOf(ClipSpace& space, const std::vector<Points>& co
   return poly;
 }
 
-Points square(double x0, double y0, double x1, double y1, double z = 0) {
-  return {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
-}
-
 // An L: the square (0,0)-(4,4) without its upper right quarter.
 Points lShape() { return {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {2, 2, 0}, {2, 4, 0}, {0, 4, 0}}; }
-
-ClipLoop loopOf(const Points& points, bool hole = false) {
-  ClipLoop l;
-  l.vertices = points;
-  l.setHole(hole);
-  return l;
-}
-
-double area(const ClipLoopList& loops) {
-  double a = 0;
-  for (const ClipLoop& l : loops) a += std::fabs(l.signedArea2d()) * (l.isHole() ? -1 : 1);
-  return a;
-}
 
 }  // namespace
 
