@@ -258,6 +258,8 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
   for (const ClipLoop& f : frameLoops) {
     if (f.vertices.size() < 3) return kTraceRefused;
     for (const OdGePoint3d& q : f.vertices) {
+      // The boolean clipper refuses what is not finite.
+      if (!std::isfinite(q.x) || !std::isfinite(q.y)) return kTraceRefused;
       minX = std::min(minX, q.x), minY = std::min(minY, q.y);
       maxX = std::max(maxX, q.x), maxY = std::max(maxY, q.y);
     }
