@@ -35,10 +35,7 @@ struct TraceNode {
 struct TraceRing {
   int first = -1;
   int last = -1;  // the last own vertex appended
-  bool contour = false;
   bool hasCrossing = false;
-  bool hasAttrs = false;
-  std::size_t source = 0;  // index of the input loop or of the contour
 };
 
 double cross2(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
@@ -55,8 +52,8 @@ class Tracer {
   std::vector<TraceNode> nodes;
   std::vector<TraceRing> rings;
 
-  int addRing(bool contour, std::size_t source, bool hasAttrs) {
-    rings.push_back({-1, -1, contour, false, hasAttrs, source});
+  int addRing() {
+    rings.push_back({});
     return static_cast<int>(rings.size() - 1);
   }
   // Appends a vertex at the end of the ring's cycle.
@@ -281,7 +278,7 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
     const ClipLoop& src = group[l];
     const ClipLoop& f = frameLoops[l];
     const bool turn = (f.signedArea2d() < 0) != src.isHole();
-    const int ring = tracer.addRing(false, l, src.hasAttrs());
+    const int ring = tracer.addRing();
     inputRings.push_back(ring);
     const std::size_t n = src.vertices.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -304,7 +301,7 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
       if (o != c && pointInContour(o, v.front().framePoint.x, v.front().framePoint.y) != 0)
         ++around;
     const bool insideKept = (around % 2 == 0) != keepsOutside();
-    const int ring = tracer.addRing(true, c, false);
+    const int ring = tracer.addRing();
     contourRings.push_back(ring);
     const std::size_t n = v.size();
     double area = 0;
