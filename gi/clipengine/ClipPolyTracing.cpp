@@ -356,7 +356,8 @@ int ClipPoly::clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out) {
     for (const OwnEdge& ie : ownEdges(tracer, ring)) {
       const double dx = ie.bx - ie.ax, dy = ie.by - ie.ay;
       const double dlen = std::hypot(dx, dy);
-      if (dlen <= tp) return kTraceRefused;
+      // A repeated vertex crosses nothing; a crossing near it is refused at its neighbours.
+      if (dlen <= tp) continue;
       for (std::size_t c = 0; c < contourEdgeSets.size(); ++c) {
         for (const OwnEdge& ce : contourEdgeSets[c]) {
           if (ce.maxX < ie.minX - tp || ce.minX > ie.maxX + tp || ce.maxY < ie.minY - tp ||

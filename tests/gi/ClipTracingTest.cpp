@@ -224,3 +224,13 @@ TEST(ClipTracing, ContoursWhoseNormalPointsDownClipTheSame) {
     EXPECT_EQ(poly->methodCounts().traced, 1u);
   }
 }
+
+TEST(ClipTracing, RepeatedVerticesAreStillTraced) {
+  ClipSpace space;
+  auto poly = polyOf(space, {lShape()});
+  // Closed by repeating the first vertex, with a doubled corner as well.
+  ClipLoopList loops{loopOf({{1, 1, 0}, {3, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}, {1, 1, 0}})};
+  EXPECT_TRUE(space.clipLoops(loops));
+  EXPECT_EQ(poly->methodCounts().traced, 1u);
+  EXPECT_NEAR(area(loops), 3, 1e-9);
+}
