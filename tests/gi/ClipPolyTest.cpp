@@ -11,21 +11,12 @@
 using namespace ExClip;
 using clip_test::area;
 using clip_test::loopOf;
+using clip_test::polyOf;
 using clip_test::square;
 
 namespace {
 
 const OdGeVector3d kUp(0, 0, 1);
-
-std::shared_ptr<ClipPoly> polyOf(ClipSpace& space, std::vector<std::vector<OdGePoint3d>> contours,
-                                 std::vector<int> senses = {}) {
-  auto poly = space.createPoly();
-  for (std::size_t i = 0; i < contours.size(); ++i)
-    EXPECT_TRUE(poly->addContour({contours[i].data(), contours[i].size(), kUp},
-                                 i < senses.size() ? senses[i] : 0));
-  space.appendShape(poly);
-  return poly;
-}
 
 }  // namespace
 

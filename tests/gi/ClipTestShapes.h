@@ -1,9 +1,12 @@
-// Small shapes and measures shared by the clip polygon tests.
+// Small shapes, clip polygons and measures shared by the clip polygon tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <cmath>
+#include <memory>
 #include <vector>
 #include "gi/clipengine/ClipLoop.h"
+#include "gi/clipengine/ClipSpace.h"
 
 namespace clip_test {
 
@@ -16,6 +19,19 @@ inline ExClip::ClipLoop loopOf(const std::vector<OdGePoint3d>& points, bool hole
   l.vertices = points;
   l.setHole(hole);
   return l;
+}
+
+// A clip polygon of the contours (in the xy plane; sense 1 keeps the outside), appended to the
+// space.
+inline std::shared_ptr<ExClip::ClipPoly> polyOf(ExClip::ClipSpace& space,
+                                                std::vector<std::vector<OdGePoint3d>> contours,
+                                                std::vector<int> senses = {}) {
+  auto poly = space.createPoly();
+  for (std::size_t i = 0; i < contours.size(); ++i)
+    EXPECT_TRUE(poly->addContour({contours[i].data(), contours[i].size(), OdGeVector3d(0, 0, 1)},
+                                 i < senses.size() ? senses[i] : 0));
+  space.appendShape(poly);
+  return poly;
 }
 
 // Outer loops count positive, holes negative, whichever way they run.

@@ -13,20 +13,12 @@
 using namespace ExClip;
 using clip_test::area;
 using clip_test::loopOf;
+using clip_test::polyOf;
 using clip_test::square;
 
 namespace {
 
-const OdGeVector3d kUp(0, 0, 1);
 using Points = std::vector<OdGePoint3d>;
-
-std::shared_ptr<ClipPoly> polyOf(ClipSpace& space, const std::vector<Points>& contours,
-                                 int sense = 0) {
-  auto poly = space.createPoly();
-  for (const Points& c : contours) EXPECT_TRUE(poly->addContour({c.data(), c.size(), kUp}, sense));
-  space.appendShape(poly);
-  return poly;
-}
 
 // An L: the square (0,0)-(4,4) without its upper right quarter.
 Points lShape() { return {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {2, 2, 0}, {2, 4, 0}, {0, 4, 0}}; }
@@ -78,7 +70,7 @@ TEST(ClipTracing, SimpleConcaveAndInvertedContoursAreTraced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClipSpace space;
-    auto poly = polyOf(space, c.contours, c.sense);
+    auto poly = polyOf(space, c.contours, std::vector<int>(c.contours.size(), c.sense));
     ASSERT_TRUE(poly->computeSimplicity());
     ClipLoopList loops;
     for (const auto& [points, hole] : c.input) loops.push_back(loopOf(points, hole));
@@ -175,7 +167,7 @@ TEST(ClipTracing, AgreesWithTheBooleanClipperOnRandomPolygons) {
   std::uniform_real_distribution<double> at(-6, 6), radius(0.5, 4), unit(0, 1);
   for (int sense = 0; sense < 2; ++sense) {
     ClipSpace space;
-    auto poly = polyOf(space, {star}, sense);
+    auto poly = polyOf(space, {star}, {sense});
     ClipContourSet clip{{{}, sense == 1}};
     for (const OdGePoint3d& p : star) clip[0].points.push_back({p.x, p.y, 0});
     for (int round = 0; round < 400; ++round) {
