@@ -63,7 +63,8 @@ void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar
                                         OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint,
                                         OdGePoint3d& maxPoint, OdGePoint3d* endPosition) {
   OdGiTextServices& services = odGiTextServicesOrFail();
-  const TextExtentsKey key(style, text, length, flags, database(), &services);
+  const TextExtentsKey key =
+      TextExtentsKey::borrowing(style, text, length, flags, database(), &services);
   TextExtents extents;
   if (!odLookupTextExtents(key, extents)) {
     services.measureTextBox(*this, style, text, length, flags, extents.minPoint, extents.maxPoint,

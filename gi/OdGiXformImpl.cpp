@@ -26,6 +26,14 @@ bool finite(const OdGePoint3d& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+// Every entry but the translation column equal, the bottom row included.
+bool sameLinearPart(const OdGeMatrix3d& a, const OdGeMatrix3d& b) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (!(a(r, c) == b(r, c))) return false;
+  return a(3, 3) == b(3, 3);
+}
+
 bool sameOrOpposite(const OdGeVector3d& a, const OdGeVector3d& b) {
   return (near(a.x, b.x, kClassTol) && near(a.y, b.y, kClassTol) && near(a.z, b.z, kClassTol)) ||
          (near(a.x, -b.x, kClassTol) && near(a.y, -b.y, kClassTol) && near(a.z, -b.z, kClassTol));
@@ -60,6 +68,13 @@ OdGiConveyorGeometry& OdGiXformImpl::entryGeometry() {
 }
 
 void OdGiXformImpl::assignTransform(const OdGeMatrix3d& matrix) {
+  // Text moves its pen glyph by glyph: a matrix that differs from the current one only in its
+  // translation keeps the kind, scale and mirroring worked out for it (identity and pure
+  // translation excepted, whose kind depends on the translation itself).
+  if (m_kind >= 1 && m_kind <= 4 && sameLinearPart(m_matrix, matrix)) {
+    m_matrix = matrix;
+    return;
+  }
   m_matrix = matrix;
   const bool wasIdentity = m_kind == 0;
   const bool wasTranslation = m_kind > 4;

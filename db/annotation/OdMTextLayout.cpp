@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "gi/OdGiContext.h"
+#include "gi/OdGiTextServices.h"
 
 namespace {
 // The pitch of single-spaced lines as a multiple of the text height.
@@ -10,6 +11,18 @@ constexpr double kLinePitch = 5.0 / 3.0;
 constexpr double kStackScale = 0.7;
 
 bool isFiniteValue(double v) { return std::isfinite(v); }
+
+// Every fragment starts as a copy of the base formatting and keeps its fonts unless a font code
+// changes them: fonts loaded into the base once serve all those fragments, where each measuring
+// and drawing call would otherwise look them up again. Loading is what the text services do for
+// a style that is not loaded yet, so what is measured and drawn stays the same.
+void loadBaseFonts(OdGiContext* context, OdGiTextStyle& style) {
+  if (!context || style.isLoaded()) return;
+  const OdGiTextServicesPtr services = odGiTextServices();
+  if (services.isNull()) return;
+  services->loadStyleFonts(style, context->database());
+  style.setLoadedFlag(true);
+}
 
 struct Measured {
   double advance = 0.0;  // where the next fragment starts
@@ -168,6 +181,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   TextPropsStack stack;
   std::vector<ParagraphProps> paragraphs;
   stack.push_back(params.base);
+  loadBaseFonts(context, stack.back().textStyle);
   OdMTextIterator iterator(contents.c_str(), contents.getLength());
   iterator.parseFragments(fragments, stack, paragraphs, false);
   if (params.vertical) {

@@ -157,6 +157,19 @@ auto withChosenCache(Operation operation) {
 
 TextExtentsKey::TextExtentsKey(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
                                OdUInt32 flags, const void* context, const void* measurer)
+    : TextExtentsKey(Borrow{}, style, text, length, flags, context, measurer) {
+  if (length >= 0 && isCacheable()) ownText();
+}
+
+TextExtentsKey TextExtentsKey::borrowing(const OdGiTextStyle& style, const OdChar* text,
+                                         OdInt32 length, OdUInt32 flags, const void* context,
+                                         const void* measurer) {
+  return TextExtentsKey(Borrow{}, style, text, length, flags, context, measurer);
+}
+
+TextExtentsKey::TextExtentsKey(Borrow, const OdGiTextStyle& style, const OdChar* text,
+                               OdInt32 length, OdUInt32 flags, const void* context,
+                               const void* measurer)
     : m_typefaceAttributes(packedTypefaceAttributes(style)),
       m_fontFileName(style.fontFileName()),
       m_typeface(style.typeface()),
@@ -173,14 +186,12 @@ TextExtentsKey::TextExtentsKey(const OdGiTextStyle& style, const OdChar* text, O
   m_codePage = style.codePage();
   static const OdChar kEmpty[1] = {0};
   if (!text) text = kEmpty, length = 0;
+  m_text = text;
   if (length < 0) {
-    m_text = text;
     while (text[m_length]) ++m_length;
   } else {
     // Never reads past `length` units: callers may hand in a slice of a longer buffer.
     while (m_length < length && text[m_length]) ++m_length;
-    m_text = text;
-    if (isCacheable()) ownText();
   }
   computeHash();
 }
