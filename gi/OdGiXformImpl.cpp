@@ -75,6 +75,7 @@ void OdGiXformImpl::assignTransform(const OdGeMatrix3d& matrix) {
     m_matrix = matrix;
     return;
   }
+  m_normalKept = false;
   m_matrix = matrix;
   const bool wasIdentity = m_kind == 0;
   const bool wasTranslation = m_kind > 4;
@@ -189,6 +190,14 @@ const OdGePoint3d* OdGiXformImpl::points(OdInt32 n, const OdGePoint3d* pts, bool
     for (OdInt32 i = 0; i < n; ++i)
       m_points[i].set(m(0, 0) * pts[i].x + m(0, 3), m(1, 1) * pts[i].y + m(1, 3),
                       m(2, 2) * pts[i].z + m(2, 3));
+  } else if (!m_projective) {
+    // point() term for term, without a call per point.
+    for (OdInt32 i = 0; i < n; ++i) {
+      const OdGePoint3d& p = pts[i];
+      m_points[i].set(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
+                      m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
+                      m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3));
+    }
   } else {
     for (OdInt32 i = 0; i < n; ++i) m_points[i] = point(pts[i]);
   }
@@ -205,10 +214,17 @@ const OdGeVector3d* OdGiXformImpl::extrusion(const OdGeVector3d* ext) {
 
 const OdGeVector3d* OdGiXformImpl::normal(const OdGeVector3d* n) {
   if (!n) return nullptr;
-  m_normal = direction(*n);
   const double tol = globalTol();
+  if (m_normalKept && n->x == m_normalKeptFrom.x && n->y == m_normalKeptFrom.y &&
+      n->z == m_normalKeptFrom.z && tol == m_normalKeptTol)
+    return m_normalKeptNull ? nullptr : &m_normal;
+  m_normalKeptFrom = *n;
+  m_normalKeptTol = tol;
+  m_normalKept = true;
+  m_normal = direction(*n);
   const double sq = m_normal.lengthSqrd();
-  if (sq <= tol * tol) return nullptr;
+  m_normalKeptNull = sq <= tol * tol;
+  if (m_normalKeptNull) return nullptr;
   if (std::fabs(sq - 1.0) > tol * tol) m_normal /= std::sqrt(sq);
   return &m_normal;
 }
