@@ -28,10 +28,11 @@ struct Measured {
   double advance = 0.0;  // where the next fragment starts
   double ink = 0.0;      // the width without trailing spaces
   double below = 0.0;    // depth below the baseline (not above 0)
+  OdGePoint3d extMin, extMax;
 };
 
 double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar* chars, int length,
-                 double* below = nullptr) {
+                 Measured* extents = nullptr) {
   if (length <= 0) return 0.0;
   OdGePoint3d minPoint, maxPoint, end;
   if (context) context->textExtentsBox(style, chars, length, 0, minPoint, maxPoint, &end);
@@ -40,7 +41,11 @@ double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar*
   // of each other.
   if (!context || (advance == 0.0 && maxPoint.x == 0.0))
     advance = length * style.textSize() * style.xScale() * 0.8;
-  if (below) *below = std::min(0.0, minPoint.y);
+  if (extents) {
+    extents->below = std::min(0.0, minPoint.y);
+    extents->extMin = minPoint;
+    extents->extMax = maxPoint;
+  }
   return isFiniteValue(advance) ? advance : 0.0;
 }
 
@@ -72,7 +77,7 @@ Measured measure(OdGiContext* context, const TextProps& f, SpaceWidths& spaces) 
   const OdChar* chars = f.runChars();
   int length = f.runLength;
   while (length > 0 && chars[length - 1] == u' ') --length;
-  m.ink = advanceOf(context, f.textStyle, chars, length, &m.below);
+  m.ink = advanceOf(context, f.textStyle, chars, length, &m);
   m.advance = m.ink;
   if (length < f.runLength) m.advance += (f.runLength - length) * spaces.of(context, f.textStyle);
   return m;
@@ -115,6 +120,8 @@ void placeDecorations(TextProps& f, double width) {
   place(style.isUnderlined(), kUnderlineAt, f.hasUnderline, f.underlineStart, f.underlineEnd);
   place(style.isOverlined(), kOverlineAt, f.hasOverline, f.overlineStart, f.overlineEnd);
   place(style.isStriked(), kStrikeAt, f.hasStrike, f.strikeStart, f.strikeEnd);
+  f.underlineFromX = 0.0;
+  f.underlineToX = width;
 }
 
 // Lines end with the line's ink: trailing blanks carry no decoration, and the last word's lines
@@ -129,16 +136,11 @@ void trimDecorations(std::vector<TextProps>& placed, const std::vector<double>& 
       if (f.hasUnderline) shorten(f.underlineStart, f.underlineEnd);
       if (f.hasOverline) shorten(f.overlineStart, f.overlineEnd);
       if (f.hasStrike) shorten(f.strikeStart, f.strikeEnd);
+      f.underlineToX = ink;
       return;
     }
     f.hasUnderline = f.hasOverline = f.hasStrike = false;
   }
-}
-
-void moveDecorations(TextProps& f, const OdGeVector3d& offset) {
-  for (OdGePoint3d* p : {&f.underlineStart, &f.underlineEnd, &f.overlineStart, &f.overlineEnd,
-                         &f.strikeStart, &f.strikeEnd})
-    *p += offset;
 }
 
 bool finitePoint(const OdGePoint3d& p) { return isFiniteValue(p.x) && isFiniteValue(p.y); }
@@ -289,7 +291,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       line->below = std::min(line->below, -height * 0.5);
       continue;
     }
-    if (f.runLength <= 0) {
+    if (!TextProps::hasText(f)) {
       line->height = std::max(line->height, line->items.empty() ? height : 0.0);
       continue;
     }
@@ -306,12 +308,15 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     placed.run = nullptr;
     placed.runLength = placed.text.getLength();
     placed.position.set(x, 0.0, 0.0);
+    placed.extMin = m.extMin;
+    placed.extMax = m.extMax;
+    placed.advance = m.advance;
     placeDecorations(placed, m.advance);
     line->items.push_back(layout.placed.size());
     layout.placed.push_back(std::move(placed));
     inks.push_back(m.ink);
     line->width = std::max(line->width, x + m.ink);
-    line->height = std::max(line->height, height);
+    line->height = std::max(line->height, TextProps::heightFor(placed, false));
     line->below = std::min(line->below, m.below);
     x += m.advance;
   }
@@ -435,10 +440,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       const double room = columnBoxWidth - line.indent - line.width;
       const double lineX = left + line.indent + (align == 2 ? room / 2.0 : align == 3 ? room : 0.0);
       const OdGeVector3d offset(lineX, line.baseline + top, 0.0);
-      for (size_t index : line.items) {
-        layout.placed[index].position += offset;
-        moveDecorations(layout.placed[index], offset);
-      }
+      const OdGeMatrix3d shift = OdGeMatrix3d::translation(offset);
+      for (size_t index : line.items) TextProps::transformBy(layout.placed[index], shift);
       for (size_t b = line.firstBar; b < line.endBar; ++b) {
         layout.bars[b].start += offset;
         layout.bars[b].end += offset;
