@@ -184,6 +184,9 @@ OdGeVector3d OdGiXformImpl::direction(const OdGeVector3d& v) const {
 
 const OdGePoint3d* OdGiXformImpl::points(OdInt32 n, const OdGePoint3d* pts, bool flattened) {
   if (n <= 0 || !pts) return pts;
+  // Room for a glyph's strokes at once, rather than growing stroke by stroke in a node that
+  // text makes for every string.
+  if (m_points.capacity() < 64) m_points.reserve(std::max<size_t>(64, size_t(n)));
   m_points.resize(size_t(n));
   const OdGeMatrix3d& m = m_matrix;
   if (m_axisAligned && !m_projective && m_kind == 1) {

@@ -44,13 +44,13 @@ OdUInt32 fnvWord(OdUInt32 hash, OdUInt32 word) {
 // The style's own bits that can change a box; strike-through does not.
 constexpr OdUInt16 kKeyedStyleFlags = 0x0DFF;
 
+// Bold, italic, character set and pitch and family, read from the descriptor word as
+// typefaceInfo gives them, without copying the typeface name for every measuring.
 OdUInt32 packedTypefaceAttributes(const OdGiTextStyle& style) {
-  OdString typeface;
-  bool bold = false, italic = false;
-  int charset = 0, pitchAndFamily = 0;
-  style.typefaceInfo(typeface, bold, italic, charset, pitchAndFamily);
-  return (bold ? 0x1u : 0u) | (italic ? 0x2u : 0u) | (OdUInt32(charset & 0xFF) << 8) |
-         (OdUInt32(pitchAndFamily & 0xFF) << 16);
+  const OdUInt32 word = style.typefaceDescriptor();
+  const bool bold = (word & 0x2000000u) != 0, italic = (word & 0x1000000u) != 0;
+  const OdUInt32 charset = (word >> 8) & 0xFF, pitchAndFamily = word & 0xFF;
+  return (bold ? 0x1u : 0u) | (italic ? 0x2u : 0u) | (charset << 8) | (pitchAndFamily << 16);
 }
 
 struct KeyHash {
