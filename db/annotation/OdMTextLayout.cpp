@@ -1,6 +1,7 @@
 #include "db/annotation/OdMTextLayout.h"
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiTextServices.h"
 
@@ -302,8 +303,10 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       line = &lines.back();
       x = 0.0;
     }
-    TextProps placed = f;
-    placed.text = f.runText();
+    // The parsed fragment is not read again: it moves into the layout with its own characters.
+    OdString characters = f.runText();
+    TextProps placed = std::move(f);
+    placed.text = std::move(characters);
     placed.runInText = true;
     placed.run = nullptr;
     placed.runLength = placed.text.getLength();
@@ -312,11 +315,11 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     placed.extMax = m.extMax;
     placed.advance = m.advance;
     placeDecorations(placed, m.advance);
+    line->height = std::max(line->height, TextProps::heightFor(placed, false));
     line->items.push_back(layout.placed.size());
     layout.placed.push_back(std::move(placed));
     inks.push_back(m.ink);
     line->width = std::max(line->width, x + m.ink);
-    line->height = std::max(line->height, TextProps::heightFor(placed, false));
     line->below = std::min(line->below, m.below);
     x += m.advance;
   }
