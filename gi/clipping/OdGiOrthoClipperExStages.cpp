@@ -62,6 +62,30 @@ OdGePoint2d interiorPoint(const Loop2d& loop) {
   return loop.front();
 }
 
+double distanceToSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGePoint2d& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// Whether contour `inner` lies inside contour `outer` (contours do not cross). Decided by the
+// first vertex of `inner` off the boundary of `outer`: a point inside the contour, such as the
+// midpoint of a diagonal, can lie inside a hole of it and so misjudge concentric contours.
+bool contourInside(const Loop2d& inner, const Loop2d& outer) {
+  double scale = 1.0;
+  for (const OdGePoint2d& p : outer) scale = std::max({scale, std::fabs(p.x), std::fabs(p.y)});
+  const double tol = 1e-10 * scale;
+  for (const OdGePoint2d& p : inner) {
+    bool onBoundary = false;
+    for (std::size_t i = 0, j = outer.size() - 1; i < outer.size() && !onBoundary; j = i++)
+      onBoundary = distanceToSegment(p, outer[j], outer[i]) <= tol;
+    if (!onBoundary) return insideByCrossings(p, outer);
+  }
+  return insideByCrossings(interiorPoint(inner), outer);
+}
+
 double signedArea(const Loop2d& loop) {
   double a = 0.0;
   for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
@@ -358,10 +382,9 @@ void OdGiOrthoClipperExImpl::pushClipContours(OdUInt32 contourCount, const OdInt
       const std::size_t n = std::size_t(std::abs(liftedSizes[i]));
       bool outer = true;
       if (n >= 3 && kind == kNested) {
-        const OdGePoint2d probe = interiorPoint(loops[i]);
         int around = 0;
         for (std::size_t j = 0; j < loops.size(); ++j)
-          if (j != i && loops[j].size() >= 3 && insideByCrossings(probe, loops[j])) ++around;
+          if (j != i && loops[j].size() >= 3 && contourInside(loops[i], loops[j])) ++around;
         outer = around % 2 == 0;
       } else if (n >= 3) {
         outer = signedArea(loops[i]) > 1e-10;
@@ -494,10 +517,9 @@ void OdGiOrthoClipperExImpl::pushClipStage(OdUInt32 contourCount, const OdInt32*
       bool outer = true;
       switch (kind) {
         case kNested: {
-          const OdGePoint2d probe = interiorPoint(loops2d[c]);
           int around = 0;
           for (std::size_t j = 0; j < loops2d.size(); ++j)
-            if (j != c && loops2d[j].size() >= 3 && insideByCrossings(probe, loops2d[j])) ++around;
+            if (j != c && loops2d[j].size() >= 3 && contourInside(loops2d[c], loops2d[j])) ++around;
           outer = around % 2 == 0;
           break;
         }
