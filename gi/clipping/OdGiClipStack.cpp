@@ -84,8 +84,7 @@ void OdGiClipStack::setDestination(OdGiConveyorGeometry& destination) {
   m_sections->outputSide().attachDestination(destination);
 }
 
-void OdGiClipStack::push(const OdGiClipBoundary* boundary,
-                         const OdGiAbstractClipBoundary* extended,
+void OdGiClipStack::push(const OdGiClipBoundary* boundary, const OdGiAbstractClipBoundary* extended,
                          const OdGeMatrix3d& clipToOutput, const OdGeMatrix3d& eyeToOutput) {
   const bool reachable = isAffine(clipToOutput) && std::fabs(clipToOutput.det()) > 1e-300;
   const OdGeMatrix3d outputToClip = reachable ? clipToOutput.inverse() : OdGeMatrix3d();

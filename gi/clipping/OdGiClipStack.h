@@ -9,8 +9,8 @@
 
 #include <memory>
 #include <vector>
-#include "gi/OdGiConveyorNode.h"
 #include "gi/OdGiClipBoundary.h"
+#include "gi/OdGiConveyorNode.h"
 #include "gi/clipping/OdGiSectionGeometryClipConnector.h"
 #include "platform/ge/OdGeMatrix3d.h"
 

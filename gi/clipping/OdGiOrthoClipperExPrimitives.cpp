@@ -39,6 +39,8 @@ void intervalPoints(const OdGePoint3d* pts, std::int32_t segments, const ClipInt
   add(ClipSpace::pointAtPolylineParam(pts, start));
   for (std::int32_t v = start.segment + 1; v <= end.segment && v <= segments; ++v) add(pts[v]);
   add(ClipSpace::pointAtPolylineParam(pts, end));
+  // A piece of no length (a dot of a linetype on the boundary) stays a dot.
+  if (out.size() == 1) out.push_back(out.front());
 }
 
 }  // namespace
@@ -185,10 +187,27 @@ void OdGiOrthoClipperExImpl::clipPolylineExact(OdInt32 n, const OdGePoint3d* pts
     m_flags |= kPassed;
     return;
   }
-  std::vector<OdGePoint3d> piece;
-  for (const ClipInterval& interval : list) {
+  // A closed polyline cut open keeps its run over the closing vertex as one piece, so that a
+  // linetype runs on across it.
+  const std::int32_t segments = n - 1;
+  auto atStart = [](const ClipInterval& i) {
+    return !i.start || (i.start->segment == 0 && i.start->value <= 0.0);
+  };
+  auto atEnd = [segments](const ClipInterval& i) {
+    return !i.end || (i.end->segment == segments - 1 && i.end->value >= 1.0);
+  };
+  const bool joinEnds =
+      pts[0] == pts[n - 1] && list.size() >= 2 && atStart(list.front()) && atEnd(list.back());
+  std::vector<OdGePoint3d> piece, head;
+  for (std::size_t k = 0; k < list.size(); ++k) {
     std::int32_t first = 0;
-    intervalPoints(pts, n - 1, interval, piece, first);
+    intervalPoints(pts, segments, list[k], piece, first);
+    if (joinEnds && k == 0) {
+      head = piece;
+      continue;
+    }
+    if (joinEnds && k + 1 == list.size())
+      piece.insert(piece.end(), head.begin() + (head.empty() ? 0 : 1), head.end());
     if (piece.size() < 2) continue;
     output().drawPolyline(OdInt32(piece.size()), piece.data(), normal, nullptr,
                           marker < 0 ? marker : marker + first);

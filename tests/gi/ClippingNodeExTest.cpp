@@ -243,6 +243,13 @@ TEST_F(ClippingNodeExTest, PolylinesLinesAndRaysAreCutExactly) {
   node->clearClipStatus();
   log.lines.clear();
 
+  // A closed outline cut open stays one piece over its closing vertex.
+  const OdGePoint3d closed[5] = {{5, 2, 0}, {15, 2, 0}, {15, 8, 0}, {5, 8, 0}, {5, 2, 0}};
+  in().drawPolyline(5, closed, nullptr, nullptr, 0);
+  EXPECT_EQ(log.lines,
+            std::vector<std::string>{"drawPolyline 4 (10,8,0) (5,8,0) (5,2,0) (10,2,0) marker=2"});
+  log.lines.clear();
+
   in().drawXline({-20, 5, 0}, {1, 0, 0});
   in().drawRay({-20, 5, 0}, {1, 0, 0});
   in().drawRay2pt({5, 5, 0}, {6, 5, 0});
