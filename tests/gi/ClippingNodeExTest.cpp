@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "gi/OdGiExtendedClipBoundary.h"
+#include "gi/OdGiRasterImages.h"
 #include "gi/OdGiShellData.h"
 #include "gi/clipping/OdGiOrthoClipperEx.h"
 #include "gi/clipping/OdGiSectionGeometryClipConnector.h"
@@ -353,6 +354,19 @@ TEST_F(ClippingNodeExTest, PointsDotsAndBoundaryInfo) {
     in().passBoundaryInfo(box, flags);
     EXPECT_EQ(flags, 0x100 | c.added);
   }
+}
+
+TEST_F(ClippingNodeExTest, ImagesHalfOutsideKeepTheirPixelsBehindAClipBoundary) {
+  square(0, 0, 5, 20);
+  OdGiRasterImagePtr image = odGiMakeRasterImage(10, 10, 0, 0, 0);
+  in().drawRasterImage({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, image.get(), nullptr, 0, false, 50, 50, 0);
+  in().drawRasterImage({1, 1, 0}, {0.1, 0, 0}, {0, 0.1, 0}, image.get(), nullptr, 0, false, 50, 50,
+                       0);
+  EXPECT_EQ(log.lines,
+            (std::vector<std::string>{
+                "drawRasterImage (0,0,0) u=(1,0,0) v=(0,1,0) boundary=4 image=10x10@0",
+                "drawRasterImage (1,1,0) u=(0.1,0,0) v=(0,0.1,0) boundary=0 image=10x10@0",
+            }));
 }
 
 // A section output that logs what reaches it.
