@@ -93,18 +93,6 @@ double signedArea(const Loop2d& loop) {
   return a / 2;
 }
 
-OdGeVector3d newellNormal(const OdGePoint3d* p, std::size_t n) {
-  OdGeVector3d v;
-  for (std::size_t i = 0; i < n; ++i) {
-    const OdGePoint3d& a = p[i];
-    const OdGePoint3d& b = p[(i + 1) % n];
-    v.x += (a.y - b.y) * (a.z + b.z);
-    v.y += (a.z - b.z) * (a.x + b.x);
-    v.z += (a.x - b.x) * (a.y + b.y);
-  }
-  return v;
-}
-
 // A plane's normal carried by a transform that may scale unevenly: the normal of the carried
 // plane, not the carried normal, on the side the carried normal points to.
 OdGeVector3d transformedNormal(const OdGeMatrix3d& xform, const OdGeVector3d& normal) {
@@ -530,7 +518,11 @@ void OdGiOrthoClipperExImpl::pushClipStage(OdUInt32 contourCount, const OdInt32*
           outer = !direction || signedArea(loops2d[c]) > 1e-10;
           break;
         case kByNormal:
-          outer = !direction || newellNormal(contour, n).dotProduct(dir) > 0;
+          if (direction) {
+            ClipLoop loop;
+            loop.vertices.assign(contour, contour + n);
+            outer = loop.cachedNormal().dotProduct(dir) > 0;
+          }
           break;
         default:
           break;
