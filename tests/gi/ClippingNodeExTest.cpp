@@ -3,6 +3,7 @@
 // connector's choice of where section geometry goes.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 #include "gi/OdGiExtendedClipBoundary.h"
@@ -367,6 +368,35 @@ TEST_F(ClippingNodeExTest, ImagesHalfOutsideKeepTheirPixelsBehindAClipBoundary) 
                 "drawRasterImage (0,0,0) u=(1,0,0) v=(0,1,0) boundary=4 image=10x10@0",
                 "drawRasterImage (1,1,0) u=(0.1,0,0) v=(0,0.1,0) boundary=0 image=10x10@0",
             }));
+}
+
+// Coordinates from a damaged drawing: not finite or near the end of the double range. Nothing
+// may crash or hang; what comes out is not judged.
+TEST_F(ClippingNodeExTest, HostileCoordinatesAreSurvived) {
+  square(0, 0, 10, 10);
+  node->setAnalyticCurves(true);
+  KxTraitsConveyorContext context;
+  context.traits.data.fillType = kOdGiFillAlways;
+  node->attachConveyorContext(&context);
+  const double nan = std::nan("");
+  for (const double bad : {nan, 1e308, -1e308, std::numeric_limits<double>::infinity()}) {
+    const OdGePoint3d pts[4] = {{bad, 1, 0}, {5, bad, 0}, {15, 5, bad}, {-5, 5, 0}};
+    in().drawPolyline(4, pts, nullptr, nullptr, -1);
+    in().drawPolygon(4, pts, nullptr, nullptr);
+    const OdInt32 faces[5] = {4, 0, 1, 2, 3};
+    in().drawShell(4, pts, 5, faces, nullptr, nullptr, nullptr);
+    in().drawCircle(pts[0], 5, OdGeVector3d::kZAxis, nullptr);
+    in().drawCircle({5, 5, 0}, bad, OdGeVector3d::kZAxis, nullptr);
+    in().drawXline(pts[0], {1, bad, 0});
+    in().drawRowOfDots(3, pts[0], {bad, 1, 0});
+  }
+  // Face lists that run past their end or name missing vertices are cut short.
+  const OdGePoint3d quad[4] = {{-5, 1, 0}, {5, 1, 0}, {5, 2, 0}, {-5, 2, 0}};
+  const OdInt32 broken[6] = {4, 0, 1, 2, 3, 9};
+  in().drawShell(4, quad, 6, broken, nullptr, nullptr, nullptr);
+  const OdInt32 missing[5] = {4, 0, 1, 7, 3};
+  in().drawShell(4, quad, 5, missing, nullptr, nullptr, nullptr);
+  node->attachConveyorContext(nullptr);
 }
 
 // A section output that logs what reaches it.
