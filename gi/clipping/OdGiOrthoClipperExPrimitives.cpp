@@ -793,8 +793,19 @@ void OdGiOrthoClipperExImpl::drawCircle(const OdGePoint3d& c, double r, const Od
 void OdGiOrthoClipperExImpl::drawCircle3pt(const OdGePoint3d& a, const OdGePoint3d& b,
                                            const OdGePoint3d& c, const OdGeVector3d* extrusion) {
   const Whole whole = [&](OdGiConveyorGeometry& g) { g.drawCircle3pt(a, b, c, extrusion); };
-  pretestThenTessellate(whole, true, true,
-                        [&] { OdGiGeometrySimplifier::drawCircle3pt(a, b, c, extrusion); });
+  if (decidedWhole(whole) || pretest(whole, true, false) != 0) return;
+  if (!hasExtrusion(extrusion) && !fillModeQuery()) {
+    OdGe::ErrorCondition status = OdGe::kOk;
+    OdGeCircArc3d circle;
+    circle.set(a, b, c, status);
+    if (status == OdGe::kOk) {
+      circle.setAngles(0.0, 2.0 * M_PI);
+      if (clipCurveAnalytic(
+              circle, [&](const OdGeCurve3d& p) { emitArcPiece(output(), p); }, whole))
+        return;
+    }
+  }
+  tessellate(whole, true, [&] { OdGiGeometrySimplifier::drawCircle3pt(a, b, c, extrusion); });
 }
 
 void OdGiOrthoClipperExImpl::drawCircularArc(const OdGePoint3d& c, double r, const OdGeVector3d& n,
@@ -826,9 +837,18 @@ void OdGiOrthoClipperExImpl::drawCircularArc3pt(const OdGePoint3d& a, const OdGe
   const Whole whole = [&](OdGiConveyorGeometry& g) {
     g.drawCircularArc3pt(a, b, c, type, extrusion);
   };
-  pretestThenTessellate(whole, true, true, [&] {
-    OdGiGeometrySimplifier::drawCircularArc3pt(a, b, c, type, extrusion);
-  });
+  if (decidedWhole(whole) || pretest(whole, true, false) != 0) return;
+  if (type == kOdGiArcSimple && !hasExtrusion(extrusion)) {
+    OdGe::ErrorCondition status = OdGe::kOk;
+    OdGeCircArc3d arc;
+    arc.set(a, b, c, status);
+    if (status == OdGe::kOk &&
+        clipCurveAnalytic(
+            arc, [&](const OdGeCurve3d& p) { emitArcPiece(output(), p); }, whole))
+      return;
+  }
+  tessellate(whole, true,
+             [&] { OdGiGeometrySimplifier::drawCircularArc3pt(a, b, c, type, extrusion); });
 }
 
 void OdGiOrthoClipperExImpl::drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends,

@@ -288,6 +288,16 @@ TEST_F(ClippingNodeExTest, CurvesStayExactUnlessCut) {
     }
     EXPECT_EQ(node->clipStatus(), OdGiOrthoClipperEx::kStatusCut);
     node->clearClipStatus();
+    log.lines.clear();
+    // Over the top from the left to the right, cut at x = 10: the left quarter stays.
+    in().drawCircularArc3pt({8, 5, 0}, {10, 7, 0}, {12, 5, 0}, kOdGiArcSimple, nullptr);
+    ASSERT_FALSE(log.lines.empty());
+    if (analytic) {
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_EQ(log.lines[0].rfind("drawCircularArc (10,5,0) r=2", 0), 0u) << log.lines[0];
+      EXPECT_NE(log.lines[0].find("sweep=1.5708"), std::string::npos) << log.lines[0];
+    }
+    node->clearClipStatus();
   }
   log.lines.clear();
   in().drawCircle({50, 5, 0}, 2, OdGeVector3d::kZAxis, nullptr);
