@@ -318,6 +318,16 @@ TEST_F(ClippingNodeExTest, FacesAreCutWithInvisibleEdgesAlongTheCut) {
                        }));
   log.lines.clear();
 
+  // A polyline with thickness is cut as the band it sweeps.
+  const OdGePoint3d thick[2] = {{5, 5, 0}, {15, 5, 0}};
+  const OdGeVector3d up(0, 0, 2);
+  in().drawPolyline(2, thick, nullptr, &up, -1);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0].rfind("drawShell 4", 0), 0u) << log.lines[0];
+  EXPECT_EQ(log.lines[0].find("(15,"), std::string::npos) << log.lines[0];
+  log.lines.clear();
+  sink.visibility.clear();
+
   // A shell of a strip of quads crossing x = 10, clipped in batches of at least 100 vertex
   // references: the faces of a batch wholly inside go out as they came, the cut edges are
   // invisible.
