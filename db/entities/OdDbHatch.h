@@ -114,6 +114,10 @@ class OdDbHatchImpl : public OdDbEntityImpl {
   // files before R14: "HATCH" with the pattern (and the boundary handles of an associative
   // hatch), then "R14_HATCH_DATA" with every field, loops and edges as extended-data items.
   OdResBufPtr buildHatchXdata(const OdDbObject* hatch) const;
+  // The save conversion for a version before R14 (none above R13, after the gradient record of
+  // versions before R2004): a block reference to a new anonymous block ("*U" solid, "*X"
+  // otherwise) of the hatch's pieces, carrying that data when round-trip saving is on.
+  OdDbObjectPtr buildRoundTripData(OdDbHatch* hatch, int version);
   // Rebuilds the hatch from such data (the reference's properties, placed by its insertion):
   // false when the data is not there or damaged (the hatch may then be half filled).
   bool setFromHatchXdata(OdDbHatch* hatch, OdResBuf* first, const OdDbBlockReference* reference);
@@ -144,6 +148,11 @@ void chainEdges(OdDbHatchLoop& loop);
 class OdDbHatch : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbHatch);
+
+  // What stands for the hatch in a file of `version` (buildRoundTripData); null above R13.
+  // The out values are always the null id and false.
+  OdDbObjectPtr replacementForVersion(int version, OdDbObjectId& replacementId,
+                                      bool& exchangeXData);
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
