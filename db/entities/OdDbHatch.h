@@ -58,6 +58,15 @@ void odDbWriteHatchPolyline(OdDbDwgFiler* filer, const OdDbHatchLoop& loop);
 void odDbReadHatchEdge(OdDbDwgFiler* filer, OdDbHatchEdge& edge);
 void odDbWriteHatchEdge(OdDbDwgFiler* filer, const OdDbHatchEdge& edge);
 
+class OdDbHatchImpl;
+// Library lines (angles in radians, offsets across the line) placed in the hatch plane: turned
+// by `rotation` about `origin` and scaled.
+void odDbPlaceHatchPatternLines(OdHatchPattern& lines, const OdGePoint2d& origin, double scale,
+                                double rotation);
+// The lines of the record's pattern placed at `origin`; none for an unknown name or a scale of 0.
+OdHatchPattern odDbHatchPatternLinesFor(const OdDbHatchImpl& impl, const OdGePoint2d& origin,
+                                        bool metric);
+
 class OdDbHatchImpl : public OdDbEntityImpl {
  public:
   OdDbHatchImpl() { setContextDataSet(); }
@@ -87,6 +96,12 @@ class OdDbHatchImpl : public OdDbEntityImpl {
 
   bool anyDerivedLoop() const;
   void repairGradientFill();
+  // The pattern lines placed in the hatch plane: the kept ones, else built from the library (a
+  // name's ",_I" or ",_O" left out) or the user-defined parameters and kept. A library pattern
+  // needs the hatch in a database (122); an unknown name or a scale of 0 gives no lines.
+  const OdHatchPattern& buildPatternLines(const OdDbObject* hatch);
+  // The first 1010 point of the hatch's "ACAD" extended data, else the plane's origin.
+  OdGePoint2d patternOrigin(const OdDbObject* hatch) const;
   // Moves everything the hatch holds in its plane by `xform`, which may scale unevenly (a copy
   // may): the plane follows the transformed normal.
   void transformBy(const OdGeMatrix3d& xform);
@@ -153,6 +168,21 @@ class OdDbHatch : public OdDbEntity {
   // The out values are always the null id and false.
   OdDbObjectPtr replacementForVersion(int version, OdDbObjectId& replacementId,
                                       bool& exchangeXData);
+
+  // ---- pattern (each change rebuilds the pattern lines) ----
+  // A name ending ",_I" or ",_O" sets the island style 2 or 1 and is stored without it; "SOLID"
+  // (type 1 only, 5 otherwise) makes a solid fill, chaining the edge loops. 304 when the new
+  // pattern gives no lines (type and name stay stored).
+  void assignPattern(OdInt16 type, const OdString& name);
+  // 4 for a solid fill.
+  void changePatternAngle(double angle);
+  // The one scale-or-spacing value: 5 (scale) or 4 (spacing) for a solid fill.
+  void changePatternScale(double scale);
+  void changePatternSpacing(double spacing);
+  // 5 unless user-defined, 4 for a solid fill.
+  void storePatternDouble(bool isDouble);
+  // A placed line (built when none are kept): 4 for a solid fill, 28 for a missing one.
+  OdHatchPatternLine patternDefinitionAt(int index);
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
