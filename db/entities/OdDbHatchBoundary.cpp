@@ -8,6 +8,7 @@
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbHatchBoundaryPE.h"
 #include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbSpline.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -67,6 +68,24 @@ class EdgeCollector {
       edges.push_back(odDbHatchLoops::ellipticalEdge(flat(ellipse->centerPoint()),
                                                      flat(ellipse->majorAxisVector()),
                                                      flat(ellipse->minorAxisVector()), start, end));
+    } else if (const auto* spline = dynamic_cast<const OdDbSpline*>(entity)) {
+      // Its NURBS definition; an affine map moves a NURBS curve by its control points.
+      int degree = 3;
+      bool rational = false, closed = false, periodic = false;
+      OdGePoint3dArray points;
+      OdGeDoubleArray knots, weights;
+      double tolerance = 1e-10;
+      spline->getNurbsDefinition(degree, rational, closed, periodic, points, knots, weights,
+                                 tolerance);
+      OdDbHatchEdge edge;
+      edge.kind = 4;
+      edge.degree = degree;
+      edge.rational = rational;
+      edge.periodic = periodic;
+      edge.knots.assign(knots.begin(), knots.end());
+      if (rational) edge.weights.assign(weights.begin(), weights.end());
+      for (const OdGePoint3d& p : points) edge.controlPoints.push_back(flat(p));
+      edges.push_back(std::move(edge));
     } else if (const auto* viewport = dynamic_cast<const OdDbViewport*>(entity)) {
       // The viewport's rectangle, not what it shows.
       const OdGePoint3d c = viewport->centerPoint();
