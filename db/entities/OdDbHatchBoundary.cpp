@@ -9,6 +9,7 @@
 #include "db/entities/OdDbHatchBoundaryPE.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSpline.h"
+#include "db/entities/OdDbWipeout.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -92,6 +93,15 @@ class EdgeCollector {
       const double w = viewport->width() / 2, h = viewport->height() / 2;
       polygon({OdGePoint3d(c.x - w, c.y - h, 0), OdGePoint3d(c.x - w, c.y + h, 0),
                OdGePoint3d(c.x + w, c.y + h, 0), OdGePoint3d(c.x + w, c.y - h, 0)});
+    } else if (const auto* wipeout = dynamic_cast<const OdDbWipeout*>(entity)) {
+      // Its outline as drawn (closed by its repeated first point).
+      const std::vector<OdGePoint3d> outline = wipeout->wipeoutImpl()->outline();
+      for (std::size_t i = 1; i < outline.size(); ++i) {
+        OdDbHatchEdge edge;
+        edge.start = flat(outline[i - 1]);
+        edge.end = flat(outline[i]);
+        edges.push_back(edge);
+      }
     } else if (const auto* face = dynamic_cast<const OdDbFace*>(entity)) {
       polygon({face->vertexAt(0), face->vertexAt(1), face->vertexAt(2), face->vertexAt(3)});
     } else if (const OdDbHatchBoundaryPE* extension = boundaryExtension(entity);

@@ -9,6 +9,7 @@
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/entities/OdDbSpline.h"
+#include "db/entities/OdDbWipeout.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -569,6 +570,17 @@ TEST_F(HatchEditTest, ViewportsAndFacesBoundByTheirOutlineAndOnlyAFirstTextMakes
   EXPECT_EQ(box[3].end, OdGePoint2d(3, 4));
   EXPECT_EQ(hatch->boundaryLoopEdges(1).size(), 4u);
   EXPECT_EQ(hatch->boundaryLoopKind(0), OdDbHatchLoop::kExternal);  // no text box bit
+
+  // A wipeout bounds by its outline: a triangle gives three sides, the last back to the start.
+  OdDbWipeoutPtr wipeout = OdDbWipeout::createObject();
+  appendToModelSpace(wipeout.get());
+  wipeout->setFrom({{20, 0, 0}, {24, 0, 0}, {22, 3, 0}});
+  OdDbHatchPtr masked = OdDbHatch::createObject();
+  masked->appendLoopFromObjects(0, {wipeout->selfId()});
+  const std::vector<OdDbHatchEdge>& sides = masked->boundaryLoopEdges(0);
+  ASSERT_EQ(sides.size(), 3u);
+  EXPECT_TRUE(sides[0].start.isEqualTo(OdGePoint2d(20, 0), OdGeTol(1e-9)));
+  EXPECT_TRUE(sides[2].end.isEqualTo(OdGePoint2d(20, 0), OdGeTol(1e-9)));
   double area = 0;
   ASSERT_EQ(hatch->area(area), eOk);
   EXPECT_NEAR(area, 8 + 1, 1e-9);  // two loops apart: both filled
