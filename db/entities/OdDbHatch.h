@@ -169,6 +169,20 @@ class OdDbHatch : public OdDbEntity {
   OdDbObjectPtr replacementForVersion(int version, OdDbObjectId& replacementId,
                                       bool& exchangeXData);
 
+  // ---- fill kinds ----
+  // 1 makes a gradient object (solid, predefined "SOLID"); anything else a hatch.
+  void storeHatchObjectType(OdInt32 type);
+  bool isGradientFill() const;
+  // 4 for a hatch that is not a gradient object.
+  void storeGradientName(const OdString& name);
+  void storeGradientAngle(double angle);
+  // Exactly two colours at 0.0 and 1.0: fewer, another count of values or other ends give 5,
+  // more colours 3 (checked before 4 for a hatch that is not a gradient).
+  void storeGradientColors(const std::vector<OdCmColor>& colors, const std::vector<double>& values);
+  // The colour painted under a pattern ("HATCHBACKGROUNDCOLOR" extended data); none without.
+  OdCmColor fetchBackgroundColor() const;
+  void storeBackgroundColor(const OdCmColor& color);
+
   // ---- pattern (each change rebuilds the pattern lines) ----
   // A name ending ",_I" or ",_O" sets the island style 2 or 1 and is stored without it; "SOLID"
   // (type 1 only, 5 otherwise) makes a solid fill, chaining the edge loops. 304 when the new

@@ -158,6 +158,16 @@ bool OdDbHatch::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     drawFill(worldDraw, pieces, toWorld, impl->m_elevation);
     return true;
   }
+  // A background colour is painted under the pattern's lines.
+  const OdCmEntityColor background = fetchBackgroundColor().entityColor();
+  if (!background.isNone()) {
+    OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+    const OdCmEntityColor own = traits.currentTrueColor();
+    traits.assignTrueColor(background);
+    drawFill(worldDraw, fillPieces(boundary, impl->m_hatchStyle, tolerance), toWorld,
+             impl->m_elevation);
+    traits.assignTrueColor(own);
+  }
   WorldDashes dashes(worldDraw->worldGeometry(), toWorld, impl->m_elevation);
   dashes.markers = &worldDraw->entityTraits();
   const OdResult result = strokePattern(this, boundary, tolerance, dashes);
