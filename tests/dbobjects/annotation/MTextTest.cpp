@@ -251,6 +251,11 @@ TEST(MTextLayout, DecorationLinesFollowTheirWordsAndEndWithTheInk) {
   ASSERT_TRUE(ef.hasStrike);
   EXPECT_DOUBLE_EQ(ef.strikeEnd.x, 8.0);
   EXPECT_DOUBLE_EQ(ef.strikeStart.y, ef.position.y + 0.5);
+  // Each placed fragment keeps what it measured: "ab " advances a blank past its ink, and the
+  // line range of the last word ends with its ink.
+  EXPECT_DOUBLE_EQ(ab.advance, 3.0);
+  EXPECT_DOUBLE_EQ(TextProps::trailingGap(ab), 1.0);
+  EXPECT_DOUBLE_EQ(ef.underlineToX, 2.0);
 
   // A wrapped line's lines stop at its last character, not at its trailing blank; the
   // attachment moves the lines with their words.
