@@ -20,6 +20,7 @@
 #include "db/annotation/OdDbScale.h"
 #include "db/annotation/OdDbShape.h"
 #include "db/annotation/OdDbText.h"
+#include "db/annotation/OdDbTextHatchBoundary.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDrawingClasses.h"
@@ -83,8 +84,10 @@ void odDbAnnotationInitClasses() {
   OdDbText::rxInitClass();
   OdDbTextStyleTableRecord::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
+  odDbAttachTextHatchBoundaries();
 }
 
 void odDbAnnotationUninitClasses() {
+  odDbDetachTextHatchBoundaries();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);
 }
