@@ -120,24 +120,23 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
   // The boundary's points lie in its clip space, which its two matrices relate to the model
   // space current at the push. A boundary that cannot be read clips nothing but still nests.
   void pushClipBoundary(OdGiClipBoundary* boundary, OdGiAbstractClipBoundary* absolute) override {
-    OdGiClipPrism prism;
     OdGeMatrix3d clipToWorld = modelToWorldTransform();
+    bool readable = boundary != nullptr;
     if (boundary) {
       try {
-        prism = prismOf(*boundary, absolute);
         clipToWorld =
             clipToWorld * boundary->m_xInverseBlockRefXForm * boundary->m_xToClipSpace.inverse();
       } catch (const OdError&) {
-        prism = OdGiClipPrism();
+        readable = false;
       }
     }
     const OdGeMatrix3d clipToOutput =
         m_eyeToOutputMatrix * (m_worldToEyeSet ? m_worldToEye * clipToWorld : clipToWorld);
-    m_clips.push(prism, clipToOutput, m_eyeToOutputMatrix);
+    m_clips.push(readable ? boundary : nullptr, absolute, clipToOutput, m_eyeToOutputMatrix);
   }
   void popClipBoundary() override { m_clips.pop(); }
   bool isClipping() const override { return m_clips.depth() > 0; }
-  bool isEverythingClipped() const override { return false; }
+  bool isEverythingClipped() const override { return m_clips.everythingClipped(); }
 
   void assignFixedDeviations(const double deviations[5]) override {
     m_model.assignFixed(deviations);
@@ -183,30 +182,6 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
    private:
     const OdGiModelToViewProcImpl& m_owner;
   };
-
-  static OdGiClipPrism prismOf(const OdGiClipBoundary& boundary,
-                               const OdGiAbstractClipBoundary* absolute) {
-    OdGiClipPrism prism;
-    const auto* loops = absolute && absolute->type() == OdGiExtendedClipBoundary::kType
-                            ? static_cast<const OdGiExtendedClipBoundary*>(absolute)
-                            : nullptr;
-    if (loops && !loops->loopCounts().isEmpty()) {
-      std::vector<std::vector<OdGePoint2d>> rings;
-      const OdGePoint2dArray& points = loops->points();
-      unsigned next = 0;
-      for (int count : loops->loopCounts()) {
-        if (count < 0 || unsigned(count) > points.size() - next) throw OdError(eInvalidInput);
-        rings.emplace_back(points.begin() + next, points.begin() + next + count);
-        next += unsigned(count);
-      }
-      prism.setBoundaryLoops(std::move(rings));
-    } else if (boundary.m_Points.size() != 1) {
-      prism.setBoundary(boundary.m_Points.getPtr(), unsigned(boundary.m_Points.size()));
-    }
-    prism.setZBounds(boundary.m_bClippingBack, boundary.m_dBackClipZ, boundary.m_bClippingFront,
-                     boundary.m_dFrontClipZ);
-    return prism;
-  }
 
   void updateTransforms() {
     if (!m_modelStack.empty())

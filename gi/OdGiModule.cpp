@@ -13,6 +13,8 @@
 #include "gi/OdGiVariant.h"
 #include "gi/OdGiXform.h"
 #include "gi/clipping/OdGiModelSection.h"
+#include "gi/clipping/OdGiOrthoClipperEx.h"
+#include "gi/clipping/OdGiSectionGeometryClipConnector.h"
 #include "gi/hlr/OdGiHLRemover.h"
 #include "gi/linetypers/OdGiDgLinetyper.h"
 #include "gi/linetypers/OdGiLinetypeApplier.h"
@@ -60,6 +62,8 @@ const std::vector<OdGiClassEntry>& registrations() {
       odGiClassEntry<OdGiPerspectivePreprocessor>(),
       odGiClassEntry<OdGiHLRemover>(),
       odGiClassEntry<OdGiSelectProc>(),
+      odGiClassEntry<OdGiOrthoClipperEx>(),
+      odGiClassEntry<OdGiSectionGeometryClipConnector>(),
   };
   return list;
 }
@@ -69,6 +73,8 @@ const std::vector<OdGiClassEntry>& registrations() {
 // outlives its parent's registration still holds its parent.
 const std::vector<ClassOperation>& unregistrations() {
   static const std::vector<ClassOperation> list = {
+      &OdGiSectionGeometryClipConnector::rxUninitClass,
+      &OdGiOrthoClipperEx::rxUninitClass,
       &OdGiSelectProc::rxUninitClass,
       &OdGiHLRemover::rxUninitClass,
       &OdGiPerspectivePreprocessor::rxUninitClass,

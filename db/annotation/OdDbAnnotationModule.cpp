@@ -22,6 +22,7 @@
 #include "db/annotation/OdDbShape.h"
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextContextRecords.h"
+#include "db/annotation/OdDbTextHatchBoundary.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDrawingClasses.h"
@@ -88,9 +89,11 @@ void odDbAnnotationInitClasses() {
   OdDbTextStyleTableRecord::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbTextContextRecordsInitClasses();
+  odDbAttachTextHatchBoundaries();
 }
 
 void odDbAnnotationUninitClasses() {
+  odDbDetachTextHatchBoundaries();
   odDbTextContextRecordsUninitClasses();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);
 }

@@ -15,6 +15,7 @@
 #include "db/entities/OdDbFaceRecord.h"
 #include "db/entities/OdDbFrame.h"
 #include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbHatchBoundaryPE.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbMInsertBlock.h"
 #include "db/entities/OdDbMPolygon.h"
@@ -79,8 +80,12 @@ void odDbEntitiesInitClasses() {
   OdDbVertex::rxInitClass();
   OdDbWipeout::rxInitClass();
   OdDbXline::rxInitClass();
+  odDbHatchBoundaryInitClass();
 }
 
 // The drawing classes' holders are cleared when the classes are unregistered; the pattern
-// manager is no drawing class and goes by itself.
-void odDbEntitiesUninitClasses() { OdHatchPatternManager::rxUninitClass(); }
+// manager and the hatch boundary protocol are no drawing classes and go by themselves.
+void odDbEntitiesUninitClasses() {
+  OdHatchPatternManager::rxUninitClass();
+  odDbHatchBoundaryUninitClass();
+}

@@ -58,6 +58,15 @@ void odDbWriteHatchPolyline(OdDbDwgFiler* filer, const OdDbHatchLoop& loop);
 void odDbReadHatchEdge(OdDbDwgFiler* filer, OdDbHatchEdge& edge);
 void odDbWriteHatchEdge(OdDbDwgFiler* filer, const OdDbHatchEdge& edge);
 
+class OdDbHatchImpl;
+// Library lines (angles in radians, offsets across the line) placed in the hatch plane: turned
+// by `rotation` about `origin` and scaled.
+void odDbPlaceHatchPatternLines(OdHatchPattern& lines, const OdGePoint2d& origin, double scale,
+                                double rotation);
+// The lines of the record's pattern placed at `origin`; none for an unknown name or a scale of 0.
+OdHatchPattern odDbHatchPatternLinesFor(const OdDbHatchImpl& impl, const OdGePoint2d& origin,
+                                        bool metric);
+
 class OdDbHatchImpl : public OdDbEntityImpl {
  public:
   OdDbHatchImpl() { setContextDataSet(); }
@@ -87,6 +96,12 @@ class OdDbHatchImpl : public OdDbEntityImpl {
 
   bool anyDerivedLoop() const;
   void repairGradientFill();
+  // The pattern lines placed in the hatch plane: the kept ones, else built from the library (a
+  // name's ",_I" or ",_O" left out) or the user-defined parameters and kept. A library pattern
+  // needs the hatch in a database (122); an unknown name or a scale of 0 gives no lines.
+  const OdHatchPattern& buildPatternLines(const OdDbObject* hatch);
+  // The first 1010 point of the hatch's "ACAD" extended data, else the plane's origin.
+  OdGePoint2d patternOrigin(const OdDbObject* hatch) const;
   // Moves everything the hatch holds in its plane by `xform`, which may scale unevenly (a copy
   // may): the plane follows the transformed normal.
   void transformBy(const OdGeMatrix3d& xform);
@@ -114,6 +129,10 @@ class OdDbHatchImpl : public OdDbEntityImpl {
   // files before R14: "HATCH" with the pattern (and the boundary handles of an associative
   // hatch), then "R14_HATCH_DATA" with every field, loops and edges as extended-data items.
   OdResBufPtr buildHatchXdata(const OdDbObject* hatch) const;
+  // The save conversion for a version before R14 (none above R13, after the gradient record of
+  // versions before R2004): a block reference to a new anonymous block ("*U" solid, "*X"
+  // otherwise) of the hatch's pieces, carrying that data when round-trip saving is on.
+  OdDbObjectPtr buildRoundTripData(OdDbHatch* hatch, int version);
   // Rebuilds the hatch from such data (the reference's properties, placed by its insertion):
   // false when the data is not there or damaged (the hatch may then be half filled).
   bool setFromHatchXdata(OdDbHatch* hatch, OdResBuf* first, const OdDbBlockReference* reference);
@@ -144,6 +163,40 @@ void chainEdges(OdDbHatchLoop& loop);
 class OdDbHatch : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbHatch);
+
+  // What stands for the hatch in a file of `version` (buildRoundTripData); null above R13.
+  // The out values are always the null id and false.
+  OdDbObjectPtr replacementForVersion(int version, OdDbObjectId& replacementId,
+                                      bool& exchangeXData);
+
+  // ---- fill kinds ----
+  // 1 makes a gradient object (solid, predefined "SOLID"); anything else a hatch.
+  void storeHatchObjectType(OdInt32 type);
+  bool isGradientFill() const;
+  // 4 for a hatch that is not a gradient object.
+  void storeGradientName(const OdString& name);
+  void storeGradientAngle(double angle);
+  // Exactly two colours at 0.0 and 1.0: fewer, another count of values or other ends give 5,
+  // more colours 3 (checked before 4 for a hatch that is not a gradient).
+  void storeGradientColors(const std::vector<OdCmColor>& colors, const std::vector<double>& values);
+  // The colour painted under a pattern ("HATCHBACKGROUNDCOLOR" extended data); none without.
+  OdCmColor fetchBackgroundColor() const;
+  void storeBackgroundColor(const OdCmColor& color);
+
+  // ---- pattern (each change rebuilds the pattern lines) ----
+  // A name ending ",_I" or ",_O" sets the island style 2 or 1 and is stored without it; "SOLID"
+  // (type 1 only, 5 otherwise) makes a solid fill, chaining the edge loops. 304 when the new
+  // pattern gives no lines (type and name stay stored).
+  void assignPattern(OdInt16 type, const OdString& name);
+  // 4 for a solid fill.
+  void changePatternAngle(double angle);
+  // The one scale-or-spacing value: 5 (scale) or 4 (spacing) for a solid fill.
+  void changePatternScale(double scale);
+  void changePatternSpacing(double spacing);
+  // 5 unless user-defined, 4 for a solid fill.
+  void storePatternDouble(bool isDouble);
+  // A placed line (built when none are kept): 4 for a solid fill, 28 for a missing one.
+  OdHatchPatternLine patternDefinitionAt(int index);
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

@@ -1,20 +1,49 @@
 // A hatch loop from boundary objects: each object's curves, laid into the hatch plane as edges.
 #include <cmath>
 #include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEllipse.h"
 #include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbHatchBoundaryPE.h"
 #include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbSpline.h"
+#include "db/entities/OdDbWipeout.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxMembers.h"
+
+ODRX_NO_CONS_DEFINE_MEMBERS(OdDbHatchBoundaryPE, OdRxObject)
+
+void odDbHatchBoundaryInitClass() {
+  if (!OdDbHatchBoundaryPE::desc()) OdDbHatchBoundaryPE::rxInitClass();
+}
+
+void odDbHatchBoundaryUninitClass() {
+  if (OdDbHatchBoundaryPE::desc()) OdDbHatchBoundaryPE::rxUninitClass();
+}
 
 namespace {
 // Entities that are neither curves nor polylines give their exploded pieces; a block that
 // (through others) holds a reference to itself would otherwise never end.
 constexpr int kNestingLimit = 64;
+
+bool isAttributeDefinition(const OdDbEntity* entity) {
+  for (const OdRxClass* cls = entity->isA(); cls; cls = cls->parent())
+    if (cls->name() == OdString(u"AcDbAttributeDefinition")) return true;
+  return false;
+}
+
+const OdDbHatchBoundaryPE* boundaryExtension(const OdDbEntity* entity) {
+  if (!OdDbHatchBoundaryPE::desc()) return nullptr;
+  OdRxObjectPtr extension = entity->isA()->getX(OdDbHatchBoundaryPE::desc());
+  // The extensions are attached for the life of the classes, so the pointer outlives the call.
+  return static_cast<const OdDbHatchBoundaryPE*>(extension.get());
+}
 
 class EdgeCollector {
  public:
@@ -40,14 +69,67 @@ class EdgeCollector {
       edges.push_back(odDbHatchLoops::ellipticalEdge(flat(ellipse->centerPoint()),
                                                      flat(ellipse->majorAxisVector()),
                                                      flat(ellipse->minorAxisVector()), start, end));
+    } else if (const auto* spline = dynamic_cast<const OdDbSpline*>(entity)) {
+      // Its NURBS definition; an affine map moves a NURBS curve by its control points.
+      int degree = 3;
+      bool rational = false, closed = false, periodic = false;
+      OdGePoint3dArray points;
+      OdGeDoubleArray knots, weights;
+      double tolerance = 1e-10;
+      spline->getNurbsDefinition(degree, rational, closed, periodic, points, knots, weights,
+                                 tolerance);
+      OdDbHatchEdge edge;
+      edge.kind = 4;
+      edge.degree = degree;
+      edge.rational = rational;
+      edge.periodic = periodic;
+      edge.knots.assign(knots.begin(), knots.end());
+      if (rational) edge.weights.assign(weights.begin(), weights.end());
+      for (const OdGePoint3d& p : points) edge.controlPoints.push_back(flat(p));
+      edges.push_back(std::move(edge));
     } else if (const auto* viewport = dynamic_cast<const OdDbViewport*>(entity)) {
       // The viewport's rectangle, not what it shows.
       const OdGePoint3d c = viewport->centerPoint();
       const double w = viewport->width() / 2, h = viewport->height() / 2;
       polygon({OdGePoint3d(c.x - w, c.y - h, 0), OdGePoint3d(c.x - w, c.y + h, 0),
                OdGePoint3d(c.x + w, c.y + h, 0), OdGePoint3d(c.x + w, c.y - h, 0)});
+    } else if (const auto* wipeout = dynamic_cast<const OdDbWipeout*>(entity)) {
+      // Its outline as drawn (closed by its repeated first point).
+      const std::vector<OdGePoint3d> outline = wipeout->wipeoutImpl()->outline();
+      for (std::size_t i = 1; i < outline.size(); ++i) {
+        OdDbHatchEdge edge;
+        edge.start = flat(outline[i - 1]);
+        edge.end = flat(outline[i]);
+        edges.push_back(edge);
+      }
     } else if (const auto* face = dynamic_cast<const OdDbFace*>(entity)) {
       polygon({face->vertexAt(0), face->vertexAt(1), face->vertexAt(2), face->vertexAt(3)});
+    } else if (const OdDbHatchBoundaryPE* extension = boundaryExtension(entity);
+               extension && extension->boundarySegments(entity, m_segments)) {
+      // Texts give their boxes, dimensions the boxes of their texts.
+      for (const OdDbHatchBoundaryPE::Segment& segment : m_segments) {
+        OdDbHatchEdge edge;
+        edge.start = flat(segment.first);
+        edge.end = flat(segment.second);
+        edges.push_back(edge);
+      }
+      m_segments.clear();
+    } else if (const auto* reference = dynamic_cast<const OdDbBlockReference*>(entity)) {
+      if (depth >= kNestingLimit) return;
+      // The block's entities without its attribute definitions, which only prompt for the
+      // attributes; then the boxes of the attributes themselves.
+      OdRxObjectPtrArray pieces;
+      if (reference->explode(pieces) == eOk) {
+        for (const OdRxObjectPtr& piece : pieces) {
+          const auto* part = dynamic_cast<const OdDbEntity*>(piece.get());
+          if (part && !isAttributeDefinition(part)) collect(part, depth + 1);
+        }
+      }
+      for (const OdDbObjectId& id : reference->attributeIds()) {
+        OdDbObjectPtr attribute = id.openObject();
+        if (const auto* text = dynamic_cast<const OdDbEntity*>(attribute.get()))
+          collect(text, depth + 1);
+      }
     } else {
       if (depth >= kNestingLimit) return;
       // Polylines explode into their segments' lines and arcs, block references into their
@@ -90,6 +172,7 @@ class EdgeCollector {
   }
 
   OdGeMatrix3d m_toPlane;
+  std::vector<OdDbHatchBoundaryPE::Segment> m_segments;
 };
 // Texts (attributes and their definitions among them), multiline texts and tolerance frames.
 // Their classes live above this library, so they are known by name.

@@ -6,7 +6,6 @@
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbHatchFlatten.h"
 #include "db/entities/OdDbHatchGradient.h"
-#include "db/entities/OdHatchPatternManager.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiHatchStrokes.h"
 #include "gi/OdGiShellData.h"
@@ -20,40 +19,6 @@ namespace {
 constexpr double kDensityLimit = 1000000;
 // Shaded pieces of one gradient: plenty for a smooth page, bounded for hostile boundaries.
 constexpr std::size_t kMaxGradientPieces = 200000;
-
-// The lines of a pattern the record holds none of: a user-defined pattern from its angle and
-// spacing, a predefined one from the built-in libraries.
-OdHatchPattern patternFor(const OdDbHatchImpl& impl, bool metric) {
-  OdHatchPattern lines;
-  if (impl.m_patternType == 0) {
-    OdHatchPatternLine line;
-    line.offsetY = 1;
-    lines.append(line);
-    if (impl.m_patternDouble) {
-      line.angle = OdaPI2;
-      lines.append(line);
-    }
-  } else {
-    static const OdHatchPatternManagerPtr manager = odCreatePatternManager();
-    if (manager->retrievePattern(impl.m_patternType, impl.m_patternName, metric, lines) != eOk)
-      return {};
-  }
-  const double scale = impl.m_patternScale, rotation = impl.m_patternAngle;
-  const double c = std::cos(rotation), s = std::sin(rotation);
-  for (OdHatchPatternLine& line : lines) {
-    const double angle = line.angle + rotation;
-    const double ca = std::cos(angle), sa = std::sin(angle);
-    const double ox = line.offsetX, oy = line.offsetY;
-    line.offsetX = (ox * ca - oy * sa) * scale;
-    line.offsetY = (ox * sa + oy * ca) * scale;
-    const double bx = line.baseX * scale, by = line.baseY * scale;
-    line.baseX = bx * c - by * s;
-    line.baseY = bx * s + by * c;
-    line.angle = angle;
-    for (double& d : line.dashes) d *= scale;
-  }
-  return lines;
-}
 
 struct WorldDashes : OdGeHatchDashTaker {
   OdGiWorldGeometry& geometry;
@@ -87,8 +52,11 @@ OdResult strokePattern(const OdDbHatch* hatch, const OdDbHatchFlattened& boundar
   const OdDbHatchImpl* impl = hatch->hatchImpl();
   OdHatchPattern lines = impl->m_patternLines;
   if (lines.empty()) {
+    // The lines of a pattern the record holds none of: a user-defined pattern from its angle
+    // and spacing, a predefined one from the built-in libraries.
     const OdDbDatabase* db = hatch->hostDatabase();
-    lines = patternFor(*impl, db && db->getMEASUREMENT() != 0);
+    lines = odDbHatchPatternLinesFor(*impl, impl->patternOrigin(hatch),
+                                     db && db->getMEASUREMENT() != 0);
   }
   return odComputeHatchLineStrokes(lines, boundary.segments, boundary.flags, tolerance,
                                    impl->m_hatchStyle, kDensityLimit, taker);
@@ -189,6 +157,16 @@ bool OdDbHatch::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       worldDraw->entityTraits().assignTrueColor(impl->m_gradientColors.front().entityColor());
     drawFill(worldDraw, pieces, toWorld, impl->m_elevation);
     return true;
+  }
+  // A background colour is painted under the pattern's lines.
+  const OdCmEntityColor background = fetchBackgroundColor().entityColor();
+  if (!background.isNone()) {
+    OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+    const OdCmEntityColor own = traits.currentTrueColor();
+    traits.assignTrueColor(background);
+    drawFill(worldDraw, fillPieces(boundary, impl->m_hatchStyle, tolerance), toWorld,
+             impl->m_elevation);
+    traits.assignTrueColor(own);
   }
   WorldDashes dashes(worldDraw->worldGeometry(), toWorld, impl->m_elevation);
   dashes.markers = &worldDraw->entityTraits();

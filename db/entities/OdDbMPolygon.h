@@ -11,6 +11,10 @@
 #include "db/entities/OdDbHatch.h"
 #include "platform/ge/OdGeVector2d.h"
 
+class OdDb2dPolyline;
+class OdDbCircle;
+class OdDbPolyline;
+
 class OdDbMPolygonImpl : public OdDbEntityImpl {
  public:
   OdDbMPolygonImpl();
@@ -47,6 +51,14 @@ class OdDbMPolygon : public OdDbEntity {
   // As addLoop at `index` (the count appends; 28 "Invalid index" beyond it).
   OdResult insertLoop(int index, const std::vector<OdGePoint2d>& vertices,
                       const std::vector<double>& bulges, bool rejectCrossing, double tolerance);
+  // Loops from entities, added as addLoop adds them: a 2D or lightweight polyline gives its
+  // vertices and bulges (brought into this plane when its own plane is turned otherwise), a
+  // circle two half circles around its centre.
+  OdResult addLoopFrom2dPolyline(const OdDb2dPolyline* polyline, bool rejectCrossing,
+                                 double tolerance);
+  OdResult addLoopFromLwPolyline(const OdDbPolyline* polyline, bool rejectCrossing,
+                                 double tolerance);
+  OdResult addLoopFromCircle(const OdDbCircle* circle, bool rejectCrossing, double tolerance);
   // 28 "Invalid index" for an index outside the loops.
   OdResult eraseLoop(int index);
   // 0 counter-clockwise, 1 clockwise (or no area), 2 marked; 5 "Invalid input" for a bad index.

@@ -94,7 +94,7 @@ void OdDbMline::setNormal(const OdGeVector3d& normal) {
 void OdDbMline::appendVertex(const OdGePoint3d& position) {
   assertWriteEnabled();
   OdDbMlineImpl* impl = mlineImpl();
-  impl->m_vertices.push_back({position, {}, {}, {}});
+  impl->m_vertices.push_back({position, {}, {}, {}, {}});
   OdDbMlineStylePtr style = impl->openStyle(hostDatabase());
   if (style.isNull()) return;
   impl->m_lineCount = OdUInt8(style->numElements() % 256);
@@ -108,6 +108,7 @@ void OdDbMline::moveVertexAt(int index, const OdGePoint3d& position) {
   if (index < 0 || std::size_t(index) >= impl->m_vertices.size()) throw OdError(eInvalidIndex);
   OdDbMlineStylePtr style = impl->openStyle(hostDatabase());
   if (style.isNull()) throw OdError(eInvalidInput);
+  impl->saveVertex(std::size_t(index));
   impl->m_vertices[std::size_t(index)].position = position;
   impl->updateVertex(*style, std::size_t(index));
 }

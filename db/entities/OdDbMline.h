@@ -26,6 +26,9 @@ struct OdDbMlineVertex {
   OdGeVector3d direction;  // of the segment that starts here
   OdGeVector3d miter;      // points to the left of the direction
   std::vector<OdDbMlineElementParams> elements;
+  // The vertex as it was before an edit moved it or its joint, kept only until the element
+  // parameters are recomputed, so that breaks keep their places along the moved segments.
+  std::shared_ptr<OdDbMlineVertex> saved;
 };
 
 class OdDbMlineImpl : public OdDbEntityImpl {
@@ -50,12 +53,19 @@ class OdDbMlineImpl : public OdDbEntityImpl {
   void recompute(const OdDbMlineStyle& style);
   // After vertex `index` moved: it is put back into the plane, the directions arriving and
   // leaving and the miters of the joints they touch are recomputed, and those joints get
-  // default element parameters (breaks there are not carried over). 4 without vertices, 28 for
-  // an index outside them.
+  // default element parameters with their breaks carried over from the saved copies. 4 without
+  // vertices, 28 for an index outside them.
   void updateVertex(const OdDbMlineStyle& style, std::size_t index);
   OdGeVector3d miterOfVertex(const OdDbMlineStyle& style, std::size_t index) const;
-  // Default element parameters for every vertex whose records do not match the style's elements.
+  // Default element parameters for every vertex whose records do not match the style's
+  // elements; then the breaks of moved vertices are carried over (`carryBreaks`).
   void defaultParameters(const OdDbMlineStyle& style);
+  // Moves the break parameters of the vertices that hold a saved copy by how much their
+  // segments grew or shrank, starting at the first of them whose records were just made anew,
+  // and drops the copies.
+  void carryBreaks(const std::vector<bool>& regenerated);
+  // Saves a copy of vertex `index` unless it holds one already.
+  void saveVertex(std::size_t index);
   // Takes the style's element count as the line count, recomputing when it changed.
   void syncLineCount(const OdDbMlineStyle& style);
   bool isClosed() const { return (m_flags & kClosed) != 0; }

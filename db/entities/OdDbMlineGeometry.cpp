@@ -112,14 +112,165 @@ void OdDbMlineImpl::defaultParameters(const OdDbMlineStyle& style) {
   // Default parameters for the vertices whose records do not match the style.
   const auto& elements = OdDbMlineStyleImpl::getImpl(&style)->m_elements;
   const double reference = referenceOffset(style);
-  for (OdDbMlineVertex& v : m_vertices) {
+  std::vector<bool> regenerated(m_vertices.size(), false);
+  for (size_t j = 0; j < m_vertices.size(); ++j) {
+    OdDbMlineVertex& v = m_vertices[j];
     if (v.elements.size() == elements.size()) continue;
     double sine = v.direction.crossProduct(v.miter).length();
     if (std::fabs(sine) <= kTiny) sine = sine == 0.0 ? -0.001 : 0.001;
     v.elements.assign(elements.size(), {});
     for (size_t k = 0; k < elements.size(); ++k)
       v.elements[k].segment = {(elements[k].offset - reference) / sine * m_scale, 0.0};
+    regenerated[j] = true;
   }
+  carryBreaks(regenerated);
+}
+
+void OdDbMlineImpl::saveVertex(std::size_t index) {
+  OdDbMlineVertex& v = m_vertices[index];
+  if (!v.saved) v.saved = std::make_shared<OdDbMlineVertex>(v);
+}
+
+namespace {
+
+bool nearZero(double value) { return std::fabs(value) <= kTiny; }
+
+double miterDistance(const OdDbMlineVertex& v, std::size_t element) {
+  return element < v.elements.size() && !v.elements[element].segment.empty()
+             ? v.elements[element].segment[0]
+             : 0.0;
+}
+
+// Where element `element` of a segment starts: the vertex moved along its miter.
+OdGePoint3d elementStart(const OdDbMlineVertex& v, std::size_t element) {
+  return v.position + v.miter * miterDistance(v, element);
+}
+
+bool sameDirection(const OdGeVector3d& a, const OdGeVector3d& b) {
+  if (isZero(a) || isZero(b)) return isZero(a) && isZero(b);
+  return unit(a).dotProduct(unit(b)) >= 1.0 - 1e-10;
+}
+
+// Working flags per element while the breaks are carried along the vertices.
+enum BreakFlags : OdUInt32 {
+  kVertexMoved = 1,      // some vertex of this element moved (stays set)
+  kRanOn = 2,            // the previous segment's list was even: the element ran into this vertex
+  kStartedAtVertex = 4,  // the element started exactly at the previous vertex
+  kSameDirection = 8,    // the previous segment kept its direction
+};
+
+// Carries the break parameters of one element from the saved copy `c` of a vertex to its new
+// place: `K` is the element's new segment, `L` the old one, `last` marks the last vertex of an
+// open multiline.
+void carryElement(std::vector<double>& cs, const std::vector<double>& vs, OdUInt32& f, bool moved,
+                  const OdGeVector3d& K, const OdGeVector3d& L, bool last, bool secondToLast) {
+  const bool startedAtVertex = cs.size() == 2 && nearZero(cs[1]);
+  if (last && !(!moved && (f & kSameDirection))) {
+    if (startedAtVertex) {
+      if (!(f & kRanOn)) cs.pop_back();
+    } else if (cs.size() > 1) {
+      cs.resize(1);
+    }
+  }
+  if (cs.empty()) cs.push_back(0.0);
+  if (!vs.empty()) cs[0] = vs[0];
+  f |= kSameDirection;
+
+  const double newLength = K.length();
+  auto clampItem = [&](double& item) {
+    if ((f & kVertexMoved) && item < -kTiny) item = 0.0;
+    if (!(f & kVertexMoved) && item > newLength + kTiny) item = newLength;
+  };
+  if (sameDirection(K, L)) {
+    const double diff = newLength - L.length();
+    if (std::fabs(diff) > kTiny) {
+      if (f & kVertexMoved) {
+        if ((f & kRanOn) &&
+            ((cs.size() >= 2 && !nearZero(cs[1])) || (cs.size() < 2 && !(f & kStartedAtVertex))))
+          cs.insert(cs.begin() + 1, 0.0);
+        for (std::size_t k = 1; k < cs.size(); ++k)
+          if (!nearZero(cs[k])) cs[k] += diff;
+      }
+      for (std::size_t k = 1; k < cs.size(); ++k) clampItem(cs[k]);
+    }
+  } else {
+    f &= ~OdUInt32(kSameDirection);
+    if (cs.size() < 2) {
+      if ((f & kVertexMoved) && (f & kRanOn) && !(f & kStartedAtVertex)) cs.push_back(0.0);
+    } else {
+      cs.resize(2);
+      if ((f & kVertexMoved) && (f & kRanOn) && !nearZero(cs[1])) cs.insert(cs.begin() + 1, 0.0);
+      double& back = cs.back();
+      if ((f & kVertexMoved) && back < -kTiny) back = 0.0;
+      if (back > newLength + kTiny) back = newLength;
+    }
+  }
+  // Pairs of empty pieces at the start say nothing.
+  std::size_t zeros = 0;
+  while (1 + zeros < cs.size() && nearZero(cs[1 + zeros])) ++zeros;
+  if (zeros > 2) cs.erase(cs.begin() + 1, cs.begin() + 1 + std::ptrdiff_t(zeros / 2 * 2));
+  // Nor do pairs of pieces that end where the segment ends.
+  if (cs.size() > 1) {
+    std::size_t trailing = 0;
+    while (cs.size() - trailing > 1 && std::fabs(cs[cs.size() - 1 - trailing] - newLength) <= kTiny)
+      ++trailing;
+    if (trailing >= 1 && !nearZero(cs[1]) && secondToLast)
+      cs.resize(cs.size() - trailing);
+    else if (trailing > 1)
+      cs.resize(cs.size() - trailing / 2 * 2);
+  }
+  if (cs.size() % 2 == 0)
+    f |= kRanOn;
+  else
+    f &= ~OdUInt32(kRanOn);
+  if (startedAtVertex)
+    f |= kStartedAtVertex;
+  else
+    f &= ~OdUInt32(kStartedAtVertex);
+}
+
+}  // namespace
+
+void OdDbMlineImpl::carryBreaks(const std::vector<bool>& regenerated) {
+  const std::size_t n = m_vertices.size();
+  std::size_t start = 0;
+  while (start < n && !(m_vertices[start].saved && regenerated[start])) ++start;
+  if (start == n) {
+    // Copies whose records were not made anew have nothing to carry.
+    for (OdDbMlineVertex& v : m_vertices) v.saved.reset();
+    return;
+  }
+  std::vector<OdUInt32> flags;
+  for (std::size_t j = start; j < n; ++j) {
+    OdDbMlineVertex& v = m_vertices[j];
+    if (!v.saved) {
+      if (!isClosed()) break;
+      continue;
+    }
+    OdDbMlineVertex& c = *v.saved;
+    if (c.elements.empty()) c.elements = v.elements;
+    if (c.elements.empty()) continue;
+    if (c.elements.size() < v.elements.size())
+      c.elements.insert(c.elements.end(), v.elements.begin() + std::ptrdiff_t(c.elements.size()),
+                        v.elements.end());
+    if (flags.size() < v.elements.size()) flags.resize(v.elements.size(), 0);
+    const bool last = j + 1 == n && !isClosed();
+    const bool moved = c.position != v.position;
+    for (std::size_t i = 0; i < v.elements.size(); ++i) {
+      if (moved) flags[i] |= kVertexMoved;
+      OdGeVector3d K, L;
+      if (!last) {
+        const OdDbMlineVertex& w = m_vertices[(j + 1) % n];
+        const OdDbMlineVertex& o = w.saved && !w.saved->elements.empty() ? *w.saved : w;
+        L = elementStart(o, i) - elementStart(c, i);
+        K = elementStart(w, i) - elementStart(v, i);
+      }
+      carryElement(c.elements[i].segment, v.elements[i].segment, flags[i], moved, K, L, last,
+                   j + 2 == n);
+    }
+    v.elements = c.elements;
+  }
+  for (OdDbMlineVertex& v : m_vertices) v.saved.reset();
 }
 
 void OdDbMlineImpl::updateVertex(const OdDbMlineStyle& style, std::size_t i) {
@@ -159,6 +310,7 @@ void OdDbMlineImpl::updateVertex(const OdDbMlineStyle& style, std::size_t i) {
   for (std::size_t j = std::max<std::size_t>(1, i > 0 ? i - 1 : 0); j <= i + 1 && j + 2 <= n; ++j)
     joints.push_back(j);
   for (std::size_t j : joints) {
+    saveVertex(j);
     m_vertices[j].miter = miterOfVertex(style, j);
     m_vertices[j].elements.clear();
   }

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "gi/OdGiXformImpl.h"
-#include "gi/clipping/OdGiOrthoClipper.h"
+#include "gi/clipping/OdGiOrthoClipperEx.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -42,12 +42,22 @@ struct OdGiClipStack::Stage {
   Stage(const OdGiDeviation* eye, double eyeToClip, double outputToClip)
       : deviation(eye, eyeToClip, outputToClip) {}
   OdStaticRxObject<OdGiXformImpl> toClip;
-  OdStaticRxObject<OdGiOrthoClipper> clipper;
+  OdGiOrthoClipperExPtr clipper = OdGiOrthoClipperEx::createInstance();
   OdStaticRxObject<OdGiXformImpl> back;
+  // Carries the stage's section geometry back to output coordinates, while sections are wanted.
+  OdStaticRxObject<OdGiXformImpl> sectionBack;
+  bool sections = false;
   StageDeviation deviation;
 };
 
-OdGiClipStack::OdGiClipStack(OdGiConveyorOutput& source) : m_source(source) {}
+OdGiClipStack::OdGiClipStack(OdGiConveyorOutput& source)
+    : m_source(source), m_sections(OdGiSectionGeometryClipConnector::createInstance()) {}
+
+bool OdGiClipStack::everythingClipped() const {
+  for (const auto& stage : m_stages)
+    if (stage->clipper->clipsEverything()) return true;
+  return false;
+}
 
 OdGiClipStack::~OdGiClipStack() {
   while (!m_stages.empty()) pop();
@@ -55,10 +65,12 @@ OdGiClipStack::~OdGiClipStack() {
 
 void OdGiClipStack::attachConveyorContext(OdGiConveyorContext* context) {
   m_context = context;
+  m_sections->attachConveyorContext(context);
   for (auto& stage : m_stages) {
     stage->toClip.attachConveyorContext(context);
-    stage->clipper.attachConveyorContext(context);
+    stage->clipper->attachConveyorContext(context);
     stage->back.attachConveyorContext(context);
+    stage->sectionBack.attachConveyorContext(context);
   }
 }
 
@@ -69,27 +81,39 @@ OdGiConveyorOutput& OdGiClipStack::lastOutput() const {
 void OdGiClipStack::setDestination(OdGiConveyorGeometry& destination) {
   m_destination = &destination;
   lastOutput().attachDestination(destination);
+  m_sections->outputSide().attachDestination(destination);
 }
 
-void OdGiClipStack::push(const OdGiClipPrism& prism, const OdGeMatrix3d& clipToOutput,
-                         const OdGeMatrix3d& eyeToOutput) {
+void OdGiClipStack::push(const OdGiClipBoundary* boundary, const OdGiAbstractClipBoundary* extended,
+                         const OdGeMatrix3d& clipToOutput, const OdGeMatrix3d& eyeToOutput) {
   const bool reachable = isAffine(clipToOutput) && std::fabs(clipToOutput.det()) > 1e-300;
   const OdGeMatrix3d outputToClip = reachable ? clipToOutput.inverse() : OdGeMatrix3d();
   auto stage = std::make_unique<Stage>(m_eyeDeviation, largestAxisScale(outputToClip * eyeToOutput),
                                        largestAxisScale(outputToClip));
   stage->toClip.attachConveyorContext(m_context);
-  stage->clipper.attachConveyorContext(m_context);
+  stage->clipper->attachConveyorContext(m_context);
   stage->back.attachConveyorContext(m_context);
-  stage->clipper.assignDeviation(&stage->deviation);
-  if (reachable) {
+  stage->sectionBack.attachConveyorContext(m_context);
+  stage->clipper->assignDeviation(&stage->deviation);
+  if (reachable && boundary) {
     stage->toClip.assignTransform(outputToClip);
     stage->back.assignTransform(clipToOutput);
-    stage->clipper.assignPrism(prism);
+    stage->sectionBack.assignTransform(clipToOutput);
+    try {
+      stage->clipper->pushClipBoundaryRecord(*boundary, extended);
+    } catch (const OdError&) {
+      stage->clipper->clearClipStages();
+    }
   }
   stage->back.outputSide().attachDestination(*m_destination);
-  stage->back.inputSide().attachSource(stage->clipper.outputSide());
-  stage->clipper.inputSide().attachSource(stage->toClip.outputSide());
+  stage->back.inputSide().attachSource(stage->clipper->outputSide());
+  stage->clipper->inputSide().attachSource(stage->toClip.outputSide());
   stage->toClip.inputSide().attachSource(lastOutput());
+  if (m_sections->closedSectionsWanted() || m_sections->openSectionsWanted()) {
+    stage->sections = true;
+    stage->sectionBack.inputSide().attachSource(stage->clipper->sectionOutput());
+    m_sections->inputSide().attachSource(stage->sectionBack.outputSide());
+  }
   m_stages.push_back(std::move(stage));
 }
 
@@ -97,6 +121,11 @@ void OdGiClipStack::pop() {
   if (m_stages.empty()) throw OdError(eNotApplicable);
   std::unique_ptr<Stage> stage = std::move(m_stages.back());
   m_stages.pop_back();
+  if (stage->sections) {
+    stage->clipper->emitSections(m_sections->closedSectionsWanted(),
+                                 m_sections->openSectionsWanted(), true);
+    m_sections->inputSide().detachSource(stage->sectionBack.outputSide());
+  }
   OdGiConveyorOutput& previous = lastOutput();
   stage->toClip.inputSide().detachSource(previous);
   previous.attachDestination(*m_destination);

@@ -14,6 +14,7 @@
 #include "app/OutputSurface.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbRText.h"
+#include "db/annotation/OdDbText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -38,6 +39,7 @@
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
+#include "gi/OdGiModule.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"
 #include "platform/kernel/OdRxSystemServices.h"
@@ -688,6 +690,55 @@ TEST_F(FillPictureTest, MPolygonsDrawTheirFillAndTheirLoops) {
   model()->appendOdDbEntity(polygon.get());
   polygon->setColorIndex(7);
   compareWithGolden(render("mpolygon"), "fixture_mpolygon.png");
+}
+
+// A square hatched with lines at 45 degrees around a text, a two-line multiline text and a
+// circle, whose loops were made from those objects: the hatch stops a third of the text height
+// around the text and a quarter of the multiline text's height around its lines, and the circle
+// leaves a round hole.
+TEST_F(FillPictureTest, HatchLoopsFromTextsLeaveTheTextBoxesUnhatched) {
+  // Texts are measured through the graphics classes, which a picture loads only when it starts.
+  odLoadGiModule();
+  OdDbBlockTableRecordPtr space = model();
+  OdDbTextPtr label = OdDbText::createObject();
+  label->applyDatabaseCurrentProperties(db.get());
+  label->storeTextString(u"KESTRIX");
+  label->storePosition(OdGePoint3d(4, 24, 0));
+  label->storeHeight(3.0);
+  space->appendOdDbEntity(label.get());
+  label->setColorIndex(2);
+  OdDbMTextPtr note = OdDbMText::createObject();
+  note->applyDatabaseCurrentProperties(db.get());
+  note->setLocation(OdGePoint3d(4, 14, 0));
+  note->setTextHeight(2.0);
+  note->setAttachment(OdDbMText::kTopLeft);
+  note->setContents(u"two lines\\Pof text");
+  space->appendOdDbEntity(note.get());
+  note->setColorIndex(3);
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenterPoint(OdGePoint3d(28, 8, 0));
+  circle->setRadiusValue(4);
+  space->appendOdDbEntity(circle.get());
+  circle->setColorIndex(5);
+
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  space->appendOdDbEntity(hatch.get());
+  OdDbHatchImpl* impl = hatch->hatchImpl();
+  impl->m_patternType = 0;
+  impl->m_patternName = OdString(u"_USER");
+  OdHatchPatternLine line;
+  line.angle = OdaPI / 4;
+  line.offsetX = -std::sin(OdaPI / 4);
+  line.offsetY = std::cos(OdaPI / 4);
+  impl->m_patternLines.append(line);
+  hatch->addPolylineBoundaryLoop(OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline,
+                                 {{0, 0}, {40, 0}, {40, 32}, {0, 32}}, {});
+  hatch->appendLoopFromObjects(0, {label->selfId()});
+  hatch->appendLoopFromObjects(0, {note->selfId()});
+  hatch->appendLoopFromObjects(0, {circle->selfId()});
+  hatch->setColorIndex(1);
+  odReleaseGiModule();
+  compareWithGolden(render("text_islands"), "fixture_text_islands.png");
 }
 
 // ---- drawings kept beside the tests, made for what the corpus lacks ----

@@ -1,8 +1,11 @@
 // A hatch kept in the extended data of the block reference that stands for it in files before
 // R14: the items the extended-data filer makes, the whole hatch through that data, damaged
 // data, and the read's pass that puts the hatch back in the reference's place.
+#include <algorithm>
 #include <functional>
+#include <string>
 #include "OldPolylineTestSupport.h"
+#include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbHatchAfterLoad.h"
 #include "db/entities/OdDbHatchXDataFiler.h"
@@ -219,6 +222,139 @@ TEST_F(HatchBlockRoundTripTest, ReadingAnOldFileTurnsTheStandInReferenceBackInto
   later.release();
   odDbHatchesConvertAfterLoad(m_db.get(), 21, nullptr);
   EXPECT_NE(dynamic_cast<OdDbBlockReference*>(laterId.openObject().get()), nullptr);
+}
+
+// Codes and texts of a chain after its head, "code:text" for texts and "code" otherwise.
+std::vector<std::string> itemsOf(const OdResBuf* head) {
+  std::vector<std::string> items;
+  for (const OdResBuf* item = head; item; item = item->next()) {
+    const int code = item->restype();
+    const bool text = code == 1000 || code == 1001 || code == 1002;
+    items.push_back(std::to_string(code) + (text ? ":" + item->getString().toUtf8() : ""));
+  }
+  return items;
+}
+
+class HatchBlockReplacementTest : public OldPolylineTest {
+ protected:
+  // A circle of radius 5 around (20, 0) in model space.
+  OdDbObjectId circle() {
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    circle->setCenterPoint(OdGePoint3d(20, 0, 0));
+    circle->setRadiusValue(5);
+    appendToModelSpace(circle.get());
+    return circle->selfId();
+  }
+  // An associative hatch in model space bounded by `boundary`.
+  OdDbHatchPtr hatchOn(const OdDbObjectId& boundary, bool solid) {
+    OdDbHatchPtr hatch = OdDbHatch::createObject();
+    appendToModelSpace(hatch.get());
+    OdDbHatchImpl* impl = hatch->hatchImpl();
+    impl->m_solidFill = solid ? 1 : 0;
+    impl->m_patternType = 1;
+    impl->m_patternName = OdString(solid ? u"SOLID" : u"ANSI31");
+    if (!solid) {
+      OdHatchPatternLine line;
+      line.angle = OdaPI / 4;
+      line.offsetY = 1.0;
+      impl->m_patternLines.append(line);
+    }
+    impl->m_seedPoints = {{20, 0}};
+    hatch->appendLoopFromObjects(OdDbHatchLoop::kExternal, {boundary});
+    return hatch;
+  }
+  static std::string blockName(const OdDbBlockReference* reference) {
+    OdDbObjectPtr block = reference->blockTableRecord().openObject();
+    return static_cast<OdDbBlockTableRecord*>(block.get())->getName().toUtf8();
+  }
+  static int pieces(const OdDbBlockReference* reference) {
+    OdDbObjectPtr block = reference->blockTableRecord().openObject();
+    int count = 0;
+    for (OdDbBlockEntityIteratorPtr it =
+             static_cast<OdDbBlockTableRecord*>(block.get())->newIterator();
+         !it->done(); it->step())
+      ++count;
+    return count;
+  }
+};
+
+// A solid associative hatch saved for R13 stands as a reference to a "*U" block of its pieces
+// whose data rebuilds it on reading: same loop, associative again with the same boundary.
+TEST_F(HatchBlockReplacementTest, ASavedSolidHatchComesBackFromItsStandInReference) {
+  const OdDbObjectId boundary = circle();
+  OdDbHatchPtr hatch = hatchOn(boundary, true);
+  hatch->setColorIndex(4);
+  EXPECT_TRUE(boundary.openObject()->hasPersistentReactor(hatch->selfId()));
+  OdDbObjectId id;
+  bool exchange = true;
+  OdDbObjectPtr replacement = hatch->replacementForVersion(OdDb::vAC13, id, exchange);
+  EXPECT_TRUE(id.isNull());
+  EXPECT_FALSE(exchange);
+  auto* reference = dynamic_cast<OdDbBlockReference*>(replacement.get());
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(blockName(reference).substr(0, 2), "*U");
+  EXPECT_GT(pieces(reference), 0);
+  EXPECT_EQ(reference->colorIndex(), 4);
+  const std::vector<std::string> items = itemsOf(reference->xdataForApplication(u"ACAD").get());
+  ASSERT_GT(items.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(items.begin(), items.begin() + 3),
+            (std::vector<std::string>{"1001:ACAD", "1002:{", "1000:R14_HATCH_DATA"}));
+  EXPECT_EQ(items.back(), "1002:}");
+  EXPECT_FALSE(boundary.openObject()->hasPersistentReactor(hatch->selfId()));
+
+  // The saved file holds the reference in the hatch's place.
+  const std::vector<OdDbHatchEdge> edges = hatch->hatchImpl()->m_loops[0].edges;
+  hatch->setErasedState(true);
+  hatch.release();
+  appendToModelSpace(reference);
+  const OdDbObjectId referenceId = reference->selfId();
+  replacement.release();
+  odDbHatchesConvertAfterLoad(m_db.get(), OdDb::vAC13, nullptr);
+  OdDbObjectPtr object = referenceId.openObject();
+  auto* back = dynamic_cast<OdDbHatch*>(object.get());
+  ASSERT_NE(back, nullptr);
+  const OdDbHatchImpl* impl = back->hatchImpl();
+  EXPECT_TRUE(impl->m_solidFill && impl->m_associative);
+  ASSERT_EQ(impl->m_loops.size(), 1u);
+  EXPECT_EQ(impl->m_loops[0].sources, std::vector<OdDbObjectId>{boundary});
+  ASSERT_EQ(impl->m_loops[0].edges.size(), edges.size());
+  EXPECT_EQ(impl->m_loops[0].edges[0].center, edges[0].center);
+  EXPECT_EQ(back->colorIndex(), 4);
+}
+
+// Pattern hatches leave their handles in their boundary's "ASC_BOUNDS" group, a second one inside
+// the group the first made. Without round-trip saving the reference stands alone and the boundary
+// is left as it was; from R14 on nothing is replaced.
+TEST_F(HatchBlockReplacementTest, PatternHatchesLeaveBackReferencesOnlyWithRoundTripSaving) {
+  const OdDbObjectId boundary = circle();
+  OdDbHatchPtr first = hatchOn(boundary, false), second = hatchOn(boundary, false);
+  OdDbObjectId id;
+  bool exchange = true;
+  EXPECT_TRUE(first->replacementForVersion(OdDb::vAC14, id, exchange).isNull());
+
+  OdDbObjectPtr replacement = first->replacementForVersion(OdDb::vAC12, id, exchange);
+  auto* reference = dynamic_cast<OdDbBlockReference*>(replacement.get());
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(blockName(reference).substr(0, 2), "*X");
+  const std::vector<std::string> data = itemsOf(reference->xdataForApplication(u"ACAD").get());
+  ASSERT_GT(data.size(), 3u);
+  EXPECT_EQ(data[1], "1000:HATCH");
+  EXPECT_NE(std::find(data.begin(), data.end(), "1000:ASC_BOUNDS"), data.end());
+  second->replacementForVersion(OdDb::vAC12, id, exchange);
+  const std::vector<std::string> bounds =
+      itemsOf(boundary.openObject()->xdataForApplication(u"ACAD").get());
+  EXPECT_EQ(bounds, (std::vector<std::string>{"1001:ACAD", "1000:ASC_BOUNDS", "1002:{", "1070",
+                                              "1005", "1005", "1002:}"}));
+
+  m_host.setSAVEROUNDTRIP(0);
+  const OdDbObjectId other = circle();
+  OdDbHatchPtr plain = hatchOn(other, false);
+  replacement = plain->replacementForVersion(OdDb::vAC12, id, exchange);
+  reference = dynamic_cast<OdDbBlockReference*>(replacement.get());
+  ASSERT_NE(reference, nullptr);
+  EXPECT_TRUE(reference->xdataForApplication(u"ACAD").isNull());
+  EXPECT_TRUE(other.openObject()->xdataForApplication(u"ACAD").isNull());
+  EXPECT_TRUE(other.openObject()->hasPersistentReactor(plain->selfId()));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/OdDbHatch.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "tests/support/ErrorCode.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -88,6 +90,65 @@ TEST_F(HatchDrawTest, ABulgedEdgeBoundsTheStrokes) {
       EXPECT_GE(y, -1e-9) << line;
     }
   }
+}
+
+// A background colour is one shell in that colour under the strokes, the hatch's own colour
+// given back before them; it comes back from the extended data it is kept in, names and all.
+TEST_F(HatchDrawTest, ABackgroundColourIsFilledUnderThePattern) {
+  OdDbHatchPtr hatch = ringHatch();
+  EXPECT_TRUE(hatch->fetchBackgroundColor().entityColor().isNone());
+  EXPECT_EQ(drawn(hatch.get(), {"drawShell"}).size(), 0u);
+  OdCmColor blue;
+  blue.assignRgb(0, 0, 255);
+  blue.setNames(u"Deep", u"Book");
+  hatch->storeBackgroundColor(blue);
+  const OdCmColor back = hatch->fetchBackgroundColor();
+  EXPECT_EQ(back.color(), blue.color());
+  EXPECT_EQ(back.colorName(), OdString(u"Deep"));
+  EXPECT_EQ(back.bookName(), OdString(u"Book"));
+  const std::vector<std::string> order =
+      drawn(hatch.get(), {"assignTrueColor", "drawShell", "drawPolyline"});
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(order[0], "assignTrueColor " + KxDrawLog::hex(blue.color()));
+  EXPECT_EQ(order[1].substr(0, 9), "drawShell");
+  EXPECT_EQ(order[2].substr(0, 15), "assignTrueColor");
+  EXPECT_NE(order[2], order[0]);
+  EXPECT_EQ(order[3].substr(0, 12), "drawPolyline");
+
+  // A hatch in a drawing registers the application its data needs.
+  OdDbDatabasePtr db = newDatabase();
+  OdDbHatchPtr resident = ringHatch();
+  OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get())
+      ->appendOdDbEntity(resident.get());
+  resident->storeBackgroundColor(blue);
+  EXPECT_EQ(resident->fetchBackgroundColor().color(), blue.color());
+}
+
+// Gradient setters refuse a hatch that is no gradient object; two colours at 0 and 1 only.
+TEST_F(HatchDrawTest, GradientSettersCheckTheObjectTypeAndTheColourStops) {
+  OdDbHatchPtr hatch = ringHatch();
+  OdCmColor red, yellow;
+  red.assignRgb(255, 0, 0);
+  yellow.assignRgb(255, 255, 0);
+  EXPECT_EQ(codeOf([&] { hatch->storeGradientName(u"LINEAR"); }), eNotApplicable);
+  EXPECT_EQ(codeOf([&] { hatch->storeGradientColors({red, yellow}, {0.0, 1.0}); }), eNotApplicable);
+  EXPECT_EQ(codeOf([&] { hatch->storeGradientColors({red, yellow}, {0.0, 0.5}); }), eInvalidInput);
+  EXPECT_EQ(codeOf([&] { hatch->storeGradientColors({red}, {0.0}); }), eInvalidInput);
+  EXPECT_EQ(codeOf([&] {
+              hatch->storeGradientColors({red, yellow, red}, {0.0, 0.5, 1.0});
+            }),
+            eNotImplementedYet);
+  hatch->storeHatchObjectType(1);
+  EXPECT_TRUE(hatch->isGradientFill());
+  EXPECT_TRUE(hatch->fetchSolidFill());
+  hatch->storeGradientName(u"CYLINDER");
+  hatch->storeGradientAngle(0.5);
+  hatch->storeGradientColors({red, yellow}, {0.0, 1.0});
+  EXPECT_EQ(hatch->hatchImpl()->m_gradientName, OdString(u"CYLINDER"));
+  EXPECT_EQ(hatch->hatchImpl()->m_patternAngle, 0.5);
+  EXPECT_EQ(hatch->hatchImpl()->m_gradientColors.size(), 2u);
+  hatch->storeHatchObjectType(0);
+  EXPECT_FALSE(hatch->isGradientFill());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbSolid.h"
+#include "db/entities/OdDbSpline.h"
+#include "db/entities/OdDbWipeout.h"
 #include "db/tables/OdDbViewport.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -518,6 +520,35 @@ TEST_F(HatchEditTest, ANewAssociativeHatchBecomesItsBoundarysReactorWhenClosed) 
   EXPECT_TRUE(orphan->hatchImpl()->m_loops[0].sources.empty());
 }
 
+// A spline closed by a line: one NURBS edge with the spline's definition, its control points
+// laid into the hatch plane, and the solid fill's chain closes through the line.
+TEST_F(HatchEditTest, ASplineBoundsByItsNurbsDefinition) {
+  OdDbSplinePtr spline = OdDbSpline::createObject();
+  OdGePoint3dArray points;
+  for (const OdGePoint3d& p : {OdGePoint3d(0, 0, 2), OdGePoint3d(5, 8, 2), OdGePoint3d(10, 0, 2)})
+    points.append(p);
+  OdGeDoubleArray knots, weights;
+  for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}) knots.append(k);
+  for (double w : {1.0, 0.5, 1.0}) weights.append(w);
+  ASSERT_EQ(
+      spline->setNurbsDefinition(2, true, false, false, points, OdGeKnotVector(knots), weights),
+      eOk);
+  appendToModelSpace(spline.get());
+  const OdDbObjectId chord = addLine(m_db->idOfModelSpaceBlock(), {10, 0, 2}, {0, 0, 2});
+  OdDbHatchPtr hatch = OdDbHatch::createObject();
+  hatch->hatchImpl()->m_solidFill = 1;
+  hatch->hatchImpl()->m_elevation = 2.0;
+  hatch->appendLoopFromObjects(OdDbHatchLoop::kExternal, {spline->selfId(), chord});
+  const std::vector<OdDbHatchEdge>& edges = hatch->boundaryLoopEdges(0);
+  ASSERT_EQ(edges.size(), 2u);
+  EXPECT_EQ(edges[0].kind, 4);
+  EXPECT_EQ(edges[0].degree, 2);
+  EXPECT_TRUE(edges[0].rational);
+  EXPECT_EQ(edges[0].controlPoints, (std::vector<OdGePoint2d>{{0, 0}, {5, 8}, {10, 0}}));
+  EXPECT_EQ(edges[0].weights, (std::vector<double>{1, 0.5, 1}));
+  EXPECT_EQ(edges[0].knots.size(), 6u);
+}
+
 TEST_F(HatchEditTest, ViewportsAndFacesBoundByTheirOutlineAndOnlyAFirstTextMakesATextBox) {
   OdDbViewportPtr viewport = OdDbViewport::createObject();
   viewport->setCenterPoint(OdGePoint3d(5, 5, 0));
@@ -539,6 +570,17 @@ TEST_F(HatchEditTest, ViewportsAndFacesBoundByTheirOutlineAndOnlyAFirstTextMakes
   EXPECT_EQ(box[3].end, OdGePoint2d(3, 4));
   EXPECT_EQ(hatch->boundaryLoopEdges(1).size(), 4u);
   EXPECT_EQ(hatch->boundaryLoopKind(0), OdDbHatchLoop::kExternal);  // no text box bit
+
+  // A wipeout bounds by its outline: a triangle gives three sides, the last back to the start.
+  OdDbWipeoutPtr wipeout = OdDbWipeout::createObject();
+  appendToModelSpace(wipeout.get());
+  wipeout->setFrom({{20, 0, 0}, {24, 0, 0}, {22, 3, 0}});
+  OdDbHatchPtr masked = OdDbHatch::createObject();
+  masked->appendLoopFromObjects(0, {wipeout->selfId()});
+  const std::vector<OdDbHatchEdge>& sides = masked->boundaryLoopEdges(0);
+  ASSERT_EQ(sides.size(), 3u);
+  EXPECT_TRUE(sides[0].start.isEqualTo(OdGePoint2d(20, 0), OdGeTol(1e-9)));
+  EXPECT_TRUE(sides[2].end.isEqualTo(OdGePoint2d(20, 0), OdGeTol(1e-9)));
   double area = 0;
   ASSERT_EQ(hatch->area(area), eOk);
   EXPECT_NEAR(area, 8 + 1, 1e-9);  // two loops apart: both filled

@@ -1,6 +1,9 @@
 // MPolygons: loops kept in the embedded hatch, the fields through DWG and DXF by file version,
 // and a drawing of fill and outlines.
 #include "../core/DbDatabaseTestSupport.h"
+#include "db/entities/OdDb2dPolyline.h"
+#include "db/entities/OdDb2dVertex.h"
+#include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbMPolygon.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/objects/OdDbDictionaryVar.h"
@@ -292,3 +295,59 @@ TEST_F(MPolygonTest, ALoopCrossingAnotherIsRefusedWhenAskedAndInsertedLoopsKeepT
   EXPECT_EQ(vertices.front(), OdGePoint2d(4, 4));
   EXPECT_EQ(p->mpolygonImpl()->m_loopMarkers.size(), 3u);
 }
+
+namespace {
+
+// Loops from entities: a circle gives two half circles whatever its own normal; a lightweight
+// polyline of the same normal keeps its vertices whatever its elevation, one whose normal is
+// reversed is seen mirrored, its arcs turning the other way; a 2D polyline gives its vertices with
+// their bulges. A crossing loop is still refused when asked.
+TEST_F(MPolygonTest, LoopsComeFromCirclesAndPolylinesInThePlane) {
+  OdDbMPolygonPtr polygon = OdDbMPolygon::createObject();
+  OdDbCirclePtr circle = OdDbCircle::createObject();
+  circle->setCenterPoint(OdGePoint3d(20, 5, 7));
+  circle->setRadiusValue(2);
+  circle->setNormalValue(OdGeVector3d(1, 0, 0));
+  ASSERT_EQ(polygon->addLoopFromCircle(circle.get(), true, 1e-10), eOk);
+
+  OdDbPolylinePtr square = OdDbPolyline::createObject();
+  const OdGePoint2d corners[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (unsigned i = 0; i < 4; ++i) square->insertVertex(i, corners[i], i == 1 ? 0.5 : 0.0);
+  square->setElevation(4);
+  ASSERT_EQ(polygon->addLoopFromLwPolyline(square.get(), true, 1e-10), eOk);
+  square->setNormal(OdGeVector3d(0, 0, -1));
+  EXPECT_EQ(polygon->addLoopFromLwPolyline(square.get(), false, 1e-10), eOk);
+
+  OdDb2dPolylinePtr old = OdDb2dPolyline::createObject();
+  for (const OdGePoint3d& p : {OdGePoint3d(2, 2, 0), OdGePoint3d(4, 2, 0), OdGePoint3d(3, 4, 0)}) {
+    OdDb2dVertexPtr vertex = OdDb2dVertex::createObject();
+    vertex->setPosition(p);
+    vertex->setBulge(p.y == 4 ? -0.25 : 0.0);
+    old->appendVertex(vertex.get());
+  }
+  ASSERT_EQ(polygon->addLoopFrom2dPolyline(old.get(), false, 1e-10), eOk);
+  old->setNormal(OdGeVector3d(0, 0, 1));
+  EXPECT_EQ(polygon->addLoopFrom2dPolyline(old.get(), true, 1e-10), eAmbiguousInput);
+
+  const struct {
+    std::vector<OdGePoint2d> vertices;
+    std::vector<double> bulges;
+  } expected[] = {
+      {{{22, 5}, {18, 5}}, {1, 1}},
+      {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 0.5, 0, 0}},
+      {{{0, 0}, {-10, 0}, {-10, 10}, {0, 10}}, {0, -0.5, 0, 0}},
+      {{{2, 2}, {4, 2}, {3, 4}}, {0, 0, -0.25}},
+  };
+  ASSERT_EQ(polygon->loopCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    std::vector<OdGePoint2d> vertices;
+    std::vector<double> bulges;
+    ASSERT_EQ(polygon->loopGeometryAt(i, vertices, bulges), eOk);
+    ASSERT_EQ(vertices.size(), expected[i].vertices.size()) << i;
+    for (std::size_t k = 0; k < vertices.size(); ++k)
+      EXPECT_TRUE(vertices[k].isEqualTo(expected[i].vertices[k], OdGeTol(1e-9))) << i << " " << k;
+    EXPECT_EQ(bulges, expected[i].bulges) << i;
+  }
+}
+
+}  // namespace

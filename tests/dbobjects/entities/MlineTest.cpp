@@ -291,6 +291,40 @@ TEST_F(MlineTest, AMovedVertexStaysInThePlaneAndItsJointsFollowIt) {
   EXPECT_EQ(codeOf([&] { mline(style, {})->moveVertexAt(0, OdGePoint3d()); }), eNotApplicable);
 }
 
+// An element of the first segment visible from 0 to 3 and from 5 on: moving the first vertex
+// along the segment keeps the gap where it was in the drawing; moved past the gap's start, the
+// piece before it shrinks to nothing. The next segment, whose vertices did not move, keeps its
+// parameters.
+TEST_F(MlineTest, AMovedVertexKeepsTheBreaksOfItsSegmentsWhereTheyWere) {
+  const OdDbObjectId style = addStyle(u"ONE", 0, {{0.0, 1}});
+  const struct {
+    double x;
+    std::vector<double> first;
+  } cases[] = {
+      {2.0, {0, 0, 1, 3}},
+      {-1.0, {0, 0, 4, 6}},
+      {4.0, {0, 0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    OdDbMlinePtr m = mline(style, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+    auto& vertices = m->mlineImpl()->m_vertices;
+    vertices[0].elements[0].segment = {0, 0, 3, 5};
+    vertices[1].elements[0].segment = {0, 0, 2, 4};
+    m->moveVertexAt(0, OdGePoint3d(c.x, 0, 0));
+    EXPECT_EQ(vertices[0].elements[0].segment, c.first) << c.x;
+    EXPECT_EQ(vertices[1].elements[0].segment, (std::vector<double>{0, 0, 2, 4})) << c.x;
+    EXPECT_FALSE(vertices[0].saved || vertices[1].saved);
+  }
+
+  // Moving the second vertex back along the line shortens the first segment, whose start stays:
+  // its breaks stay, those beyond its new end are cut to it.
+  OdDbMlinePtr m = mline(style, {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}});
+  auto& vertices = m->mlineImpl()->m_vertices;
+  vertices[0].elements[0].segment = {0, 0, 3, 5, 9};
+  m->moveVertexAt(1, OdGePoint3d(6, 0, 0));
+  EXPECT_EQ(vertices[0].elements[0].segment, (std::vector<double>{0, 0, 3, 5, 6}));
+}
+
 TEST_F(MlineTest, ExplodeGivesTheElementLinesWithoutFill) {
   const OdDbObjectId style = addStyle(u"FILLED", OdDbMlineStyle::kFillOn, {{0.5, 1}, {-0.5, 2}});
   OdDbMlinePtr m = mline(style, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
