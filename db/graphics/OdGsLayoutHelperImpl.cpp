@@ -578,6 +578,7 @@ void OdGsPaperLayoutHelperImpl::setupViewForViewport(OdGsView* view, const OdDbV
 void OdGsPaperLayoutHelperImpl::applyViewportLimit() {
   if (!m_database) return;
   const int limit = odDbMaxActiveViewports(m_database);
+  addMissingViewportViews(limit);
   int shown = 1;
   for (int i = 0; i < m_device->numViews(); ++i) {
     OdGsView* view = m_device->viewAt(i);
@@ -600,6 +601,36 @@ void OdGsPaperLayoutHelperImpl::applyViewportLimit() {
     }
   }
   m_device->invalidate();
+}
+
+void OdGsPaperLayoutHelperImpl::addMissingViewportViews(int limit) {
+  OdDbObjectPtr layoutObject;
+  if (OdDbObjectId(m_layoutId).tryOpenReferenced(layoutObject, OdDb::kForRead, false) != eOk)
+    return;
+  const auto* layout = dynamic_cast<const OdDbLayout*>(layoutObject.get());
+  if (!layout) return;
+  // Views that exist count first: a viewport without one joins only where the limit leaves room.
+  int shown = 1;
+  for (int i = 0; i < m_device->numViews(); ++i)
+    if (m_device->viewAt(i) != m_overallView && m_device->viewAt(i)->isVisible()) ++shown;
+  for (const OdDbObjectId& id : layout->activationOrderIds()) {
+    if (shown >= limit) break;
+    const bool hasView =
+        std::any_of(m_viewObjects.begin(), m_viewObjects.end(),
+                    [&id](const auto& entry) { return entry.second == id.stub(); });
+    if (hasView || id.stub() == viewportObjectOf(m_overallView)) continue;
+    OdDbObjectPtr object;
+    if (id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) continue;
+    const auto* viewport = dynamic_cast<const OdDbViewport*>(object.get());
+    if (!viewport || !viewport->isDisplayed() || nearZero(viewport->viewHeight()) ||
+        nearZero(viewport->width()) || nearZero(viewport->height()))
+      continue;
+    OdGsView* view = appendViewFor(id.stub(), 1);
+    setupViewForViewport(view, viewport);
+    addRoot(view, m_database->idOfModelSpaceBlock(), m_model.get());
+    ++shown;
+  }
+  linkAllViews();
 }
 
 OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layoutId,

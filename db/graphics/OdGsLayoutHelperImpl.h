@@ -175,6 +175,7 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   void setupViewForViewport(OdGsView* view, const OdDbViewport* viewport);
   // Shows the views of displayed viewports in the layout's order up to MAXACTVP (the sheet's
   // view counted) and hides the others.
+  // Displayed viewports that have no view yet get one while the limit leaves room.
   void applyViewportLimit();
   void viewportLimitNotice() override { applyViewportLimit(); }
 
@@ -182,6 +183,7 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   OdGsPaperLayoutHelperImpl* paperHelper() override { return this; }
 
  private:
+  void addMissingViewportViews(int limit);
   struct PaperRect {
     const OdGsView* view;
     OdGePoint2d lowerLeft, upperRight;
