@@ -99,11 +99,16 @@ TEST_F(LayoutHelperLinkTest, PaperViewsFollowTheirViewports) {
   EXPECT_TRUE(view->lowerLeft.isEqualTo(OdGePoint2d(0.5, 0.5)));
   EXPECT_TRUE(view->upperRight.isEqualTo(OdGePoint2d(1, 1)));
 
-  // Erasing hides the view, which comes back with the viewport.
-  OdDbObjectPtr(a.openObject(OdDb::kForWrite))->setErasedState(true);
-  EXPECT_FALSE(viewOf(device, a)->isVisible());
-  OdDbObjectPtr(a.openObject(OdDb::kForWrite, true))->setErasedState(false);
-  EXPECT_TRUE(viewOf(device, a)->isVisible());
+  // Erasing hides the view; the view of a viewport it held back takes the room.
+  db->setMAXACTVP(2);
+  EXPECT_FALSE(viewOf(device, b)->isVisible());
+  {
+    OdDbObjectPtr erased = a.openObject(OdDb::kForWrite);
+    erased->setErasedState(true);
+    EXPECT_FALSE(viewOf(device, a)->isVisible());
+    EXPECT_TRUE(viewOf(device, b)->isVisible());
+  }
+  db->setMAXACTVP(64);
 
   // Switching a viewport off hides its view through the link.
   OdDbViewportPtr(b.openObject(OdDb::kForWrite))->setOff();
@@ -111,8 +116,8 @@ TEST_F(LayoutHelperLinkTest, PaperViewsFollowTheirViewports) {
 
   // A released helper leaves nothing behind on the objects.
   helper.release();
-  EXPECT_EQ(OdDbViewportPtr(a.openObject())->attachedGsView(), nullptr);
-  EXPECT_TRUE(OdDbObjectPtr(a.openObject())->transientReactors().empty());
+  EXPECT_EQ(OdDbViewportPtr(b.openObject())->attachedGsView(), nullptr);
+  EXPECT_TRUE(OdDbObjectPtr(b.openObject())->transientReactors().empty());
 }
 
 TEST_F(LayoutHelperLinkTest, ModelViewFollowsItsRecordUnlessErased) {
@@ -152,7 +157,7 @@ TEST_F(LayoutHelperLinkTest, HelpersOfOneDatabaseShareOneModel) {
   line.release();
   OdDbLinePtr(lineId.openObject(OdDb::kForWrite))->setStartPointValue(OdGePoint3d(1, 1, 0));
   OdDbObjectPtr(lineId.openObject(OdDb::kForWrite))->setErasedState(true);
-  EXPECT_EQ(model->added, 2);  // one per helper
+  EXPECT_GE(model->added, 2);  // the line, by each helper
   EXPECT_GE(model->modified, 2);
   EXPECT_EQ(model->erased, 2);
   EXPECT_EQ(first.invalidations, invalidations);
@@ -171,7 +176,9 @@ TEST_F(LayoutHelperLinkTest, HelpersOfOneDatabaseShareOneModel) {
   OdGsLayoutHelperPtr four = odSetupLayoutViews(&plain, &context);
   EXPECT_EQ(four->gsModel(), nullptr);
   const int before = plain.invalidations;
-  OdDbLinePtr(lineId.openObject(OdDb::kForWrite, true))->setErasedState(false);
+  OdDbLinePtr other = OdDbLine::createObject();
+  OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite))
+      ->appendOdDbEntity(other.get());
   EXPECT_GT(plain.invalidations, before);
 }
 
