@@ -67,6 +67,11 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   virtual void beginRootMetafile(OdGiGeometryMetafile* /*metafile*/) {}
   virtual void endRootMetafile(OdGiGeometryMetafile* /*metafile*/) {}
   virtual void playRootMetafile(const OdGiGeometryMetafile* /*metafile*/) {}
+  // Begins recording part of a drawable's drawing once its traits are already set: the traits
+  // in force are recorded first, as no change of them will announce them.
+  virtual void beginRootMetafileSegment(OdGiGeometryMetafile* metafile) {
+    beginRootMetafile(metafile);
+  }
   // Whether the four above keep recordings; the graphics cache then records each entity once
   // and plays it at every display, otherwise it draws the entities at display.
   virtual bool keepsRecordings() const { return false; }
@@ -84,6 +89,8 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
     m_layersMet = layers;
     m_blocksMet = blocks;
   }
+  std::vector<OdDbStub*>* layerCollector() const { return m_layersMet; }
+  std::vector<OdDbStub*>* blockCollector() const { return m_blocksMet; }
 
   // ---- the current material ----
   // Kept when the material differs from the last one or has no id (it cannot be told apart).

@@ -27,6 +27,11 @@ void OdGsMetafileViewVectorizer::beginRootMetafile(OdGiGeometryMetafile* metafil
   m_metafiler->inputSide().attachSource(finalOutput());
 }
 
+void OdGsMetafileViewVectorizer::beginRootMetafileSegment(OdGiGeometryMetafile* metafile) {
+  beginRootMetafile(metafile);
+  m_metafiler->recordResolvedTraits();
+}
+
 void OdGsMetafileViewVectorizer::endRootMetafile(OdGiGeometryMetafile* metafile) {
   if (!m_recordingInto || metafile != m_recordingInto) return;
   m_metafiler->inputSide().detachSource(finalOutput());

@@ -16,6 +16,7 @@ class OdGsMetafileViewVectorizer : public OdGsBaseViewVectorizer {
   OdGiGeometryMetafilePtr newRootMetafile() override;
   void beginRootMetafile(OdGiGeometryMetafile* metafile) override;
   void endRootMetafile(OdGiGeometryMetafile* metafile) override;
+  void beginRootMetafileSegment(OdGiGeometryMetafile* metafile) override;
   void playRootMetafile(const OdGiGeometryMetafile* metafile) override;
   bool keepsRecordings() const override { return true; }
   void onTraitsModified() override;

@@ -7,6 +7,7 @@
 #include "gs/OdGsExtAccum.h"
 #include "gs/OdGsRenderProperties.h"
 #include "gs/OdGsViewportProperties.h"
+#include "gs/cache/OdGsBlockReferenceNode.h"
 #include "platform/kernel/OdRxClass.h"
 
 namespace {
@@ -41,6 +42,7 @@ const std::vector<ModuleClass>& moduleClasses() {
   static const std::vector<ModuleClass> list = {
       own<OdGsBaseModule>(),
       own<OdGsCullingVolume>(),
+      own<OdGsNestedMetafile>(),
       own<OdGsOrthoCullingVolume>(),
       own<OdGsFrustumCullingVolume>(),
       ownUnder<OdGsExtAccum, OdGiExtAccum>(),

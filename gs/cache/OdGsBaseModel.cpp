@@ -5,7 +5,9 @@
 #include "gs/OdDbBaseDatabasePE.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsViewImpl.h"
+#include "gs/cache/ModelCompanion.h"
 #include "gs/cache/OdGsBlockNode.h"
+#include "gs/cache/OdGsBlockReferenceNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsEntityNode.h"
 #include "gs/cache/OdGsLayerNode.h"
@@ -43,11 +45,13 @@ void removeValue(std::vector<T>& values, const T& value) {
 
 OdGsBaseModel::OdGsBaseModel()
     : m_localIds(OdGsBaseModelLocalIds::createTable()),
-      m_materialCache(std::make_unique<OdGsMaterialCache>(*this)) {}
+      m_materialCache(std::make_unique<OdGsMaterialCache>(*this)),
+      m_companion(std::make_unique<ModelCompanion>(*this)) {}
 
 OdGsBaseModel::~OdGsBaseModel() {
   // Views outlive nothing here: they tell their models when they die.
   destroyAllNodes();
+  m_companion.reset();
 }
 
 OdGiDrawablePtr OdGsBaseModel::openDrawable(OdDbStub* id) const {
@@ -92,6 +96,8 @@ OdGsNode* OdGsBaseModel::createNode(int kind, const OdGiDrawable* drawable, bool
       adoptNode(std::move(made));
       return static_cast<OdGsNode*>(m_nodes[OdGsNode::kEntityNode].back().get());
     case OdGsNode::kBlockReferenceNode:
+      made = std::make_unique<OdGsBlockReferenceNode>(this, drawable);
+      break;
     case OdGsNode::kMInsertNode:
       throw OdError(eNotImplementedYet);
     default:
@@ -155,9 +161,11 @@ void OdGsBaseModel::checkExternalBlock(OdGsBlockNode& node) {
 // ---- external drawings -------------------------------------------------------------------------
 
 bool OdGsBaseModel::watchDatabaseUnload(OdRxObject* database) {
-  if (!m_xrefUnloadReactor)
-    m_xrefUnloadReactor = std::make_unique<OdGsXrefUnloadReactorImpl>(*this);
-  return m_xrefUnloadReactor->addDatabase(database) >= 0;
+  return m_companion->watchDatabaseUnload(database);
+}
+
+const OdGsXrefUnloadReactorImpl* OdGsBaseModel::xrefUnloadReactor() const {
+  return m_companion->xrefUnloadReactor();
 }
 
 void OdGsBaseModel::onDatabaseUnloading(const OdRxObject* database) {
@@ -223,8 +231,22 @@ OdGsNode* OdGsBaseModel::nodeFor(const OdGiDrawable* drawable) {
   return made;
 }
 
+namespace {
+// A block reference that is no multiple insert: what a block reference node can cache.
+bool isPlainInsert(const OdGiDrawable& drawable) {
+  OdRxObjectPtr found =
+      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kBlockRef, &drawable);
+  const auto* pe = dynamic_cast<const OdDbBaseBlockRefPE*>(found.get());
+  return pe && pe->isBlockReference(&drawable) && !pe->isMInsert(&drawable);
+}
+}  // namespace
+
 OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
-  if (!(drawable->applyTraits(nullptr) & OdGiDrawable::kDrawableIsAnEntity)) return nullptr;
+  const OdUInt32 flags = drawable->applyTraits(nullptr);
+  if (!(flags & OdGiDrawable::kDrawableIsAnEntity)) return nullptr;
+  if (m_blocksCache && (flags & OdGiDrawable::kDrawableIsCompoundObject) &&
+      isPlainInsert(*drawable))
+    return static_cast<OdGsEntityNode*>(createNode(OdGsNode::kBlockReferenceNode, drawable, false));
   // Lights keep their traits beside their recording, for the container to light the view with.
   switch (drawable->drawableType()) {
     case OdGiDrawable::kDistantLight:
@@ -252,7 +274,7 @@ OdGsEntityNode* OdGsBaseModel::entityNodeToList(const OdGiDrawable* drawable) {
 }
 
 void OdGsBaseModel::destroyNode(OdGsNode* node) {
-  if (!node) return;
+  if (!node || m_tearingDown) return;
   if (node->nodeKind() == OdGsNode::kLayerNode || node->nodeKind() == OdGsNode::kBlockNode) {
     // Entities keep pointers to the layers and blocks they drew; such a node stays while they may.
     return;
@@ -290,7 +312,24 @@ void OdGsBaseModel::forgetNode(OdGsNode* node) {
   dying.reset();
 }
 
+void OdGsBaseModel::destroyBlockNode(OdGsBlockNode* node) {
+  if (!node || m_tearingDown) return;
+  const auto found = m_blockNodes.find(node->blockId());
+  if (found != m_blockNodes.end() && found->second == node) m_blockNodes.erase(found);
+  forgetNode(node);
+}
+
+void OdGsBaseModel::invalidateAllContainers() {
+  for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
+    static_cast<OdGsContainerNode*>(entry.get())->invalidateAllViewports();
+}
+
 void OdGsBaseModel::destroyAllNodes() {
+  m_tearingDown = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{m_tearingDown};
   // Containers first: their lists point at entity nodes.
   for (auto& kindNodes : m_nodes) {
     auto taken = std::move(kindNodes);
@@ -413,6 +452,61 @@ void OdGsBaseModel::markLayerChanged(OdGsLayerNode& layer) {
   layer.setFlags(OdGsLayerNode::kLayerChanged, true);
   layer.setNextChanged(m_changedLayers);
   m_changedLayers = &layer;
+  for (ViewportPropsRecord& record : m_viewportRecords)
+    record.changed |= ViewportPropsRecord::kLayerChanged;
+}
+
+void OdGsBaseModel::takeChangedLayers(const std::function<void(OdGsLayerNode&)>& visit) {
+  OdGsLayerNode* layer = m_changedLayers;
+  m_changedLayers = nullptr;
+  while (layer) {
+    OdGsLayerNode* next = layer->nextChanged();
+    layer->setNextChanged(nullptr);
+    layer->setFlags(OdGsLayerNode::kLayerChanged, false);
+    visit(*layer);
+    layer = next;
+  }
+}
+
+void OdGsBaseModel::processChangedLayers() {
+  takeChangedLayers([this](OdGsLayerNode& layer) {
+    layer.invalidate(nullptr, nullptr, 0);
+    invalidateDependentsOf(layer);
+  });
+}
+
+// ---- viewport records ------------------------------------------------------------------------
+
+void OdGsBaseModel::updateViewportProps(const OdGsViewImpl& view) {
+  const int viewportId = view.localViewIdIn(this);
+  if (viewportId < 0) return;
+  const auto index = static_cast<std::size_t>(viewportId);
+  if (index >= m_viewportRecords.size()) m_viewportRecords.resize(index + 1);
+  ViewportPropsRecord& stored = m_viewportRecords[index];
+  ViewportPropsRecord fresh = ViewportPropsRecord::of(view);
+  if (!stored.isValid()) {
+    fresh.changed = OdGsNode::kAwareAll;
+    stored = std::move(fresh);
+    return;
+  }
+  const OdUInt32 changes = fresh.changesFrom(stored);
+  if (changes & ViewportPropsRecord::kSharedContentBits) {
+    fresh.changed = changes;
+    stored = std::move(fresh);
+  } else {
+    stored.changed = 0;
+  }
+}
+
+bool OdGsBaseModel::isViewportPropsValid(int viewportId) const {
+  return viewportId >= 0 && static_cast<std::size_t>(viewportId) < m_viewportRecords.size() &&
+         m_viewportRecords[static_cast<std::size_t>(viewportId)].isValid();
+}
+
+OdUInt32 OdGsBaseModel::viewportChanges(int viewportId) const {
+  return isViewportPropsValid(viewportId)
+             ? m_viewportRecords[static_cast<std::size_t>(viewportId)].changed
+             : 0;
 }
 
 bool OdGsBaseModel::invalidateDependentsOf(const OdGsNode& node) {
@@ -445,17 +539,11 @@ void OdGsBaseModel::refreshChangedLayers(OdGiContext& context) {
     // The common record serves every viewport: any view reads it.
     return localId == 0 && !m_views.empty() ? m_views.front() : nullptr;
   };
-  OdGsLayerNode* layer = m_changedLayers;
-  m_changedLayers = nullptr;
-  while (layer) {
-    OdGsLayerNode* next = layer->nextChanged();
-    layer->setNextChanged(nullptr);
-    layer->setFlags(OdGsLayerNode::kLayerChanged, false);
+  takeChangedLayers([&](OdGsLayerNode& layer) {
     // A change that alters what is drawn is met by drawing again what was drawn on the layer.
-    if (layer->refresh(context, viewOf) == OdGsLayerNode::Change::kRegenerate)
-      invalidateDependentsOf(*layer);
-    layer = next;
-  }
+    if (layer.refresh(context, viewOf) == OdGsLayerNode::Change::kRegenerate)
+      invalidateDependentsOf(layer);
+  });
 }
 
 void OdGsBaseModel::invalidate() {
@@ -463,6 +551,7 @@ void OdGsBaseModel::invalidate() {
        {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
     for (auto& entry : m_nodes[kind]) entry.get()->invalidate(nullptr, nullptr, 0);
   m_materialCache->invalidateAll();
+  m_viewportRecords.clear();
   invalidateViews();
 }
 
@@ -493,6 +582,8 @@ void OdGsBaseModel::viewRemoved(OdGsViewImpl* view) {
   if (localId >= 0 && m_localIds->findView(view) < 0 && !isLocalIdInUse(localId)) {
     if (static_cast<std::size_t>(localId) < m_projections.size())
       m_projections[static_cast<std::size_t>(localId)] = Projection();
+    if (static_cast<std::size_t>(localId) < m_viewportRecords.size())
+      m_viewportRecords[static_cast<std::size_t>(localId)] = ViewportPropsRecord();
     for (std::size_t kind :
          {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
       for (auto& entry : m_nodes[kind]) entry.get()->forgetViewport(localId);
@@ -513,6 +604,16 @@ void OdGsBaseModel::invalidateView(OdGsViewImpl* view, OdUInt32 changeMask) {
   for (std::size_t kind :
        {std::size_t(OdGsNode::kContainerNodeKind), std::size_t(OdGsNode::kEntityNode)})
     for (auto& entry : m_nodes[kind]) entry.get()->invalidate(nullptr, view, changeMask);
+  if (changeMask == OdGsNode::kAwareAll) {
+    // The next snapshot of the view reports every property as changed.
+    const int viewportId = view->localViewIdIn(this);
+    if (viewportId >= 0 && static_cast<std::size_t>(viewportId) < m_viewportRecords.size()) {
+      if (static_cast<std::size_t>(viewportId) + 1 == m_viewportRecords.size())
+        m_viewportRecords.pop_back();
+      else
+        m_viewportRecords[static_cast<std::size_t>(viewportId)].valid = 0;
+    }
+  }
   if (std::find(m_invalidViews.begin(), m_invalidViews.end(), view) == m_invalidViews.end())
     m_invalidViews.push_back(view);
   view->invalidate();
@@ -528,6 +629,10 @@ bool OdGsBaseModel::isViewInvalid(const OdGsViewImpl* view) const {
 
 void OdGsBaseModel::markViewUpToDate(OdGsViewImpl* view) {
   removeValue(m_invalidViews, static_cast<const OdGsViewImpl*>(view));
+  const int viewportId = view->localViewIdIn(this);
+  if (viewportId >= 0 && static_cast<std::size_t>(viewportId) < m_viewportRecords.size())
+    m_viewportRecords[static_cast<std::size_t>(viewportId)].changed &=
+        ~ViewportPropsRecord::kLayerChanged;
   if (!hasViewRecord(view)) m_recordedViews.push_back(view);
   for (auto& entry : m_nodes[OdGsNode::kContainerNodeKind])
     static_cast<OdGsContainerNode*>(entry.get())->clearChangedMarks();

@@ -13,6 +13,7 @@
 #include "gs/OdGsBaseModelLocalIds.h"
 #include "gs/OdGsModel.h"
 #include "gs/cache/OdGsNode.h"
+#include "gs/cache/ViewportPropsRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 class OdGiContext;
@@ -21,6 +22,7 @@ class OdGsBlockNode;
 class OdGsLayerNode;
 class OdGsMaterialCache;
 class OdGsXrefUnloadReactorImpl;
+class ModelCompanion;
 
 class OdGsBaseModel : public OdGsModel {
  public:
@@ -54,6 +56,18 @@ class OdGsBaseModel : public OdGsModel {
   // as the model. A block of an external drawing has that drawing watched for its unloading.
   OdGsBlockNode& blockNodeFor(OdDbStub* blockId);
   OdGsBlockNode* findBlockNode(OdDbStub* blockId) const;
+  // Takes a block node no insert needs any longer out of the model and destroys it.
+  void destroyBlockNode(OdGsBlockNode* node);
+  // Whether inserts are cached as block reference nodes (their own drawing, their block's
+  // contents and their attributes apart, the node bound to its block's node) rather than as
+  // plain entities that hold all of it in one recording. On unless turned off; a change takes
+  // effect for inserts met anew.
+  void setBlocksCache(bool on) { m_blocksCache = on; }
+  bool blocksCache() const { return m_blocksCache; }
+  // While the model destroys all its nodes, nodes must not reach for each other.
+  bool isTearingDown() const { return m_tearingDown; }
+  // Every list draws its entities again for every viewport.
+  void invalidateAllContainers();
   // Drops the recordings that depend on the node (a layer drawn on, a block drawn) and has their
   // lists regenerated; false when there were none.
   bool invalidateDependentsOf(const OdGsNode& node);
@@ -88,14 +102,29 @@ class OdGsBaseModel : public OdGsModel {
   void refreshChangedLayers(OdGiContext& context);
   bool hasChangedLayers() const { return m_changedLayers != nullptr; }
 
+  // Drops what was drawn on every layer changed since the last comparison, without comparing.
+  void processChangedLayers();
+
+  // ---- viewport records ----
+  // Takes a new snapshot of the view's properties under its local id: the first (or the first
+  // after the record was dropped) reports every property as changed; later ones report what
+  // changed when that touches content shared between inserts, and nothing otherwise.
+  void updateViewportProps(const OdGsViewImpl& view);
+  bool isViewportPropsValid(int viewportId) const;
+  // The changed-properties word of the viewport's record (0 without a record).
+  OdUInt32 viewportChanges(int viewportId) const;
+
   // ---- external drawings ----
   // Has the model told before `database` is unloaded; a database is watched once. False when
   // nothing can watch it (no database extension serves it).
   bool watchDatabaseUnload(OdRxObject* database);
+  // What the model needs only in some situations: the unload watch, the block nodes inserts
+  // bind to, the database's multithreaded mode.
+  ModelCompanion& companion() { return *m_companion; }
   // What was drawn of the database (its blocks, and the external-reference blocks that show it)
   // is dropped and drawn again from what is left.
   void onDatabaseUnloading(const OdRxObject* database);
-  const OdGsXrefUnloadReactorImpl* xrefUnloadReactor() const { return m_xrefUnloadReactor.get(); }
+  const OdGsXrefUnloadReactorImpl* xrefUnloadReactor() const;
 
   // ---- views ----
   void viewAdded(OdGsViewImpl* view) override;
@@ -132,6 +161,8 @@ class OdGsBaseModel : public OdGsModel {
   OdGsContainerNode* containerOf(const OdGiDrawable* parent) const;
   void invalidateAllNodes();
   void markLayerChanged(OdGsLayerNode& layer);
+  // Empties the changed-layer list, handing each layer (its mark taken off) to `visit`.
+  void takeChangedLayers(const std::function<void(OdGsLayerNode&)>& visit);
   // A drawable in a block, or the block itself, changed: what was drawn of the block goes.
   void noteBlockChanged(const OdGiDrawable* block);
   bool isLocalIdInUse(int localId) const;
@@ -160,12 +191,15 @@ class OdGsBaseModel : public OdGsModel {
     int renderMode = 0;
     OdUInt32 stamp = 0;
   };
-  std::vector<Projection> m_projections;  // by local viewport id
+  std::vector<Projection> m_projections;               // by local viewport id
+  std::vector<ViewportPropsRecord> m_viewportRecords;  // by local viewport id
   OdUInt32 m_lastStamp = 0;
   OdGeMatrix3d m_transform;
   int m_renderType = 0;
-  std::unique_ptr<OdGsXrefUnloadReactorImpl> m_xrefUnloadReactor;
+  bool m_blocksCache = true;
+  bool m_tearingDown = false;
   std::unique_ptr<OdGsMaterialCache> m_materialCache;
+  std::unique_ptr<ModelCompanion> m_companion;
   std::unique_ptr<std::unordered_map<const OdGsNode*, int>> m_recordCounts;
 };
 using OdGsBaseModelPtr = OdSmartPtr<OdGsBaseModel>;

@@ -1,28 +1,51 @@
-// The cache node of a block definition. Inserts are cached as plain entities whose recordings
-// hold the block's contents, so a change inside the block must reach every recording that drew
-// it: the node stands for the block among the things an entity's recording depends on, and
-// invalidating it drops exactly those recordings (nested blocks included, as an insert's
-// recording meets every block it draws).
+// The cache node of a block definition: where the inserts of one block meet. Inserts cached as
+// block reference nodes join the block's set of references, so that a change of the block
+// reaches each of them; inserts cached as plain entities hold the block's contents in their own
+// recordings and name the node among what those recordings depend on. Either way a change
+// inside the block drops exactly what drew it, nested blocks included.
 #pragma once
 
+#include <atomic>
+#include <set>
 #include "gs/cache/OdGsNode.h"
 
+class OdGsBlockReferenceNode;
 class OdRxObject;
 
 class OdGsBlockNode : public OdGsNode {
  public:
   enum BlockFlags : OdUInt32 {
+    // The block's drawing is being unloaded: the node goes when its last insert leaves it.
+    kBlockMarkedForRelease = 0x80,
     // Whether the block shows an external drawing has been asked since the node was made, or
     // since that drawing was unloaded (a drawing loaded again is watched again).
     kBlockExternalChecked = 0x100,
   };
 
   OdGsBlockNode(OdGsBaseModel* model, OdDbStub* blockId);
+  ~OdGsBlockNode() override;
 
   int nodeKind() const override { return kBlockNode; }
-  // Without a view: the block changed, and what was drawn of it is dropped. A view changes
-  // nothing the block holds.
+  // A block node draws nothing and has no extents.
+  bool extents(OdGeExtents3d&) const override { return false; }
+  // Without a view: the block changed. Every insert bound to it drops its drawing (and with a
+  // parent list, the list's viewports become invalid), and so does every recording that drew
+  // the block; inserts of this block that stand in other blocks carry the change on to them.
+  // A view changes nothing the block holds.
   void invalidate(OdGsContainerNode* parent, OdGsViewImpl* view, OdUInt32 mask) override;
+  // Cuts every insert loose (each forgets this node) and empties the set.
+  void releaseChildren() override;
+
+  void addReference(OdGsBlockReferenceNode* reference);
+  // When the last insert leaves a node marked for release, the model destroys the node.
+  void removeReference(OdGsBlockReferenceNode* reference);
+  const std::set<OdGsBlockReferenceNode*>& references() const { return m_references; }
+
+  // While suspended, inserts of the block do not share one cached copy of its contents. Turning
+  // it on when it is on (or off when off) changes nothing.
+  void suspendSharing(bool on);
+  bool isSharingSuspended() const { return m_sharingSuspended.load() != 0; }
+  OdUInt32 sharingSuspendedCount() const { return m_sharingSuspended.load(); }
 
   OdDbStub* blockId() const { return m_blockId; }
   // The loaded external drawing the block shows, or null. Compared, never opened.
@@ -32,4 +55,7 @@ class OdGsBlockNode : public OdGsNode {
  private:
   OdDbStub* m_blockId;
   const OdRxObject* m_externalDatabase = nullptr;
+  // Ordered by address, as every walk over the inserts must be repeatable.
+  std::set<OdGsBlockReferenceNode*> m_references;
+  std::atomic<OdUInt32> m_sharingSuspended{0};
 };

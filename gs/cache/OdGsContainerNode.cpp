@@ -257,6 +257,7 @@ void OdGsContainerNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   // Layers changed since the last pass drop what was drawn on them before anything is kept.
   if (OdGiContext* context = ctx.vectorizer().drawContext())
     baseModel()->refreshChangedLayers(*context);
+  baseModel()->updateViewportProps(view);
   ctx.setViewport(vp, baseModel()->projectionStampFor(vp, view));
   growAware(vp);
   purgePendingRemovals();

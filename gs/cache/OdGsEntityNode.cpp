@@ -193,9 +193,13 @@ void OdGsEntityNode::record(OdGsUpdateContext& ctx, int viewportId) {
   blocksMet.clear();
   {
     vectorizer.beginRootMetafile(metafile.get());
+    // An entity recorded inside another's drawing (an attribute of an insert) hands the
+    // collectors back to the drawing it interrupted.
+    std::vector<OdDbStub*>* const outerLayers = vectorizer.layerCollector();
+    std::vector<OdDbStub*>* const outerBlocks = vectorizer.blockCollector();
     vectorizer.setDependencyCollector(&layersMet, &blocksMet);
-    OnScopeExit end{[&vectorizer, &metafile] {
-      vectorizer.setDependencyCollector(nullptr, nullptr);
+    OnScopeExit end{[&vectorizer, &metafile, outerLayers, outerBlocks] {
+      vectorizer.setDependencyCollector(outerLayers, outerBlocks);
       vectorizer.endRootMetafile(metafile.get());
     }};
     baseModel()->noteRecorded(*this);
@@ -247,15 +251,20 @@ void OdGsEntityNode::refreshExtents(const OdGiDrawable& drawable) {
 
 // ---- display ---------------------------------------------------------------------------------
 
-void OdGsEntityNode::display(OdGsDisplayContext& ctx) {
-  if (flags() & (kEntityNoDisplay | kEntityPendingRemoval)) return;
+int OdGsEntityNode::viewportToDisplay(OdGsDisplayContext& ctx) {
+  if (flags() & (kEntityNoDisplay | kEntityPendingRemoval)) return -1;
   OdGsBaseVectorizer& vectorizer = ctx.vectorizer();
   if (ctx.drawsDirectly()) {
     if (OdGiDrawablePtr drawable = underlyingDrawable()) vectorizer.drawNested(drawable.get());
-    return;
+    return -1;
   }
   OdGsViewImpl* view = vectorizer.boundView();
-  if (!view) return;
-  if (const OdGiGeometryMetafile* metafile = metafileFor(view->localViewIdIn(baseModel())))
-    vectorizer.playRootMetafile(metafile);
+  return view ? view->localViewIdIn(baseModel()) : -1;
+}
+
+void OdGsEntityNode::display(OdGsDisplayContext& ctx) {
+  const int viewportId = viewportToDisplay(ctx);
+  if (viewportId < 0) return;
+  if (const OdGiGeometryMetafile* metafile = metafileFor(viewportId))
+    ctx.vectorizer().playRootMetafile(metafile);
 }

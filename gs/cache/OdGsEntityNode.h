@@ -56,6 +56,22 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   int recordCount() const;
   // Whether some recording depends on the node: a layer it was drawn on, a block it drew.
   bool dependsOn(const OdGsNode* node) const;
+  bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
+
+ protected:
+  // The viewport id display plays the recordings of; -1 when there is nothing to play: the node
+  // is not shown, the view is gone, or the vectorizer keeps no recordings (the drawable is then
+  // drawn here instead).
+  int viewportToDisplay(OdGsDisplayContext& ctx);
+  // What a drawing of the drawable tells the node about itself: whether it must be drawn at
+  // every update, and its extents.
+  void refreshExtents(const OdGiDrawable& drawable);
+  void noteDependency(OdGsNode* node);
+  void forgetDependencies();
+  // The recording kept for the viewport; null for none. A recording is played in device
+  // coordinates: the container drops its entities' recordings when the viewport's projection
+  // changes, so that a recording kept is one made under the current projection.
+  const OdGiGeometryMetafile* metafileFor(int viewportId) const;
 
  private:
   // What few nodes need: the recordings of viewports past the first, and more than one layer
@@ -76,18 +92,10 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   void setFirstDependency(OdGsNode* node);
   OdGiGeometryMetafilePtr& slotFor(int viewportId);
   Extras& extras();
-  // The recording kept for the viewport; null for none. A recording is played in device
-  // coordinates: the container drops its entities' recordings when the viewport's projection
-  // changes, so that a recording kept is one made under the current projection.
-  const OdGiGeometryMetafile* metafileFor(int viewportId) const;
   void keepRecording(int viewportId, OdGiGeometryMetafilePtr metafile);
   void dropRecording(int viewportId);
   void dropAllRecordings();
   void record(OdGsUpdateContext& ctx, int viewportId);
-  void refreshExtents(const OdGiDrawable& drawable);
-  void noteDependency(OdGsNode* node);
-  void forgetDependencies();
-  bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
 
   // Laid out to fit 88 bytes, the largest request served by a 96-byte allocation.
   OdGsEntityNode* m_next = nullptr;

@@ -1,0 +1,297 @@
+// Inserts cached by block reference nodes: the insert's own drawing, its block's contents and its
+// attributes kept apart and shown as one, the node bound to its block's node, and a change of
+// the block or of an attribute drawn again through the insert.
+#include <gtest/gtest.h>
+#include <set>
+#include "GsLoggingDevice.h"
+#include "GsVectorizerEnvironment.h"
+#include "gs/OdDbBaseDatabasePE.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsDbProtocolExtensions.h"
+#include "gs/OdGsMetafileViewVectorizer.h"
+#include "gs/OdGsModuleClasses.h"
+#include "gs/cache/OdGsBaseModel.h"
+#include "gs/cache/OdGsBlockNode.h"
+#include "gs/cache/OdGsBlockReferenceNode.h"
+#include "platform/kernel/OdError.h"
+#include "tests/support/GsCachedDrawables.h"
+
+namespace {
+
+// Draws a short line in its own colour and counts how often it was asked to.
+class LineEntity : public KxLinkedDrawable<KxTestEntity> {
+ public:
+  mutable int drawn = 0;
+  bool inDatabase = false;
+  explicit LineEntity(OdInt16 colorIndex) {
+    color.setColorIndex(colorIndex);
+    draw = [this](OdGiWorldDraw& wd) {
+      ++drawn;
+      const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+      wd.worldGeometry().drawPolyline(2, line);
+    };
+  }
+  bool residesInDatabase() const override { return inDatabase; }
+};
+
+// An insert that draws a line of its own before and after its block, then its attributes.
+class TestInsert : public KxLinkedDrawable<KxTestBlockRef> {
+ public:
+  const OdGiDrawable* block = nullptr;
+  int blockDrawings = 1;
+  std::vector<const OdGiDrawable*> attributes;
+  bool lineAfterAttributes = false;
+  TestInsert() { color.setColorIndex(2); }
+  bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
+    OdGiWorldGeometry& geometry = wd->worldGeometry();
+    const OdGePoint3d line[2] = {{0, 0, 0}, {2, 0, 0}};
+    geometry.drawPolyline(2, line);
+    for (int i = 0; i < blockDrawings; ++i) geometry.drawNested(block);
+    geometry.drawPolyline(2, line);
+    if (!attributes.empty()) geometry.openAttributesSegment();
+    for (const OdGiDrawable* attribute : attributes) geometry.drawNested(attribute);
+    if (lineAfterAttributes) geometry.drawPolyline(2, line);
+    return true;
+  }
+};
+
+// The drawing side's answers about inserts and attributes.
+class TestBlockRefs : public OdStaticRxObject<OdDbBaseBlockRefPE> {
+ public:
+  std::set<const OdRxObject*> inserts;
+  std::set<const OdRxObject*> attributes;
+  OdDbStub* insertedBlockId(const OdRxObject*) const override { return nullptr; }
+  void insertionTransform(OdGeMatrix3d& xform, const OdRxObject*) const override {
+    xform = OdGeMatrix3d();
+  }
+  bool isAttribute(const OdRxObject* object) const override { return attributes.count(object); }
+  bool isBlockReference(const OdRxObject* object) const override { return inserts.count(object); }
+  bool isMInsert(const OdRxObject*) const override { return false; }
+  bool isPlainBlockReference(const OdRxObject* object) const override {
+    return inserts.count(object);
+  }
+  OdRxIteratorPtr makeAttributeIterator(const OdRxObject*, bool) const override {
+    return OdRxIteratorPtr();
+  }
+};
+
+class BlockReferenceCacheTest : public GsVectorizerEnvironment {
+ protected:
+  void SetUp() override {
+    GsVectorizerEnvironment::SetUp();
+    odgsRegisterDatabasePEClasses();
+    OdGsDbProtocolExtensions::release();
+    OdGsDbProtocolExtensions::fill();
+    OdGiDrawable::desc()->addX(OdDbBaseBlockRefPE::desc(), &m_refs);
+    m_model->setCountRecordings(true);
+    m_model->setOpenDrawableFn([this](OdDbStub* id) { return m_drawing.context.openDrawable(id); });
+    OdGsViewImpl& view =
+        makeLoggingDevice<OdGsMetafileViewVectorizer>(m_device, &m_drawing.context, m_sink);
+    view.add(&m_list, m_model.get());
+    m_block.id = m_drawing.newId();
+    m_block.children = {&m_blockLine};
+    m_drawing.context.drawables[m_block.id] = &m_block;
+    m_insert.block = &m_block;
+    m_refs.inserts.insert(&m_insert);
+    m_list.children = {&m_before, &m_insert};
+  }
+  void TearDown() override {
+    m_device.release();
+    m_model.release();
+    OdGiDrawable::desc()->delX(OdDbBaseBlockRefPE::desc());
+    OdGsDbProtocolExtensions::release();
+    odgsUnregisterDatabasePEClasses();
+    GsVectorizerEnvironment::TearDown();
+  }
+  LineEntity& attribute(OdInt16 colorIndex) {
+    auto& made =
+        m_attributes.emplace_back(std::make_unique<OdStaticRxObject<LineEntity>>(colorIndex));
+    made->id = m_drawing.newId();
+    made->inDatabase = true;
+    m_drawing.context.drawables[made->id] = made.get();
+    m_refs.attributes.insert(made.get());
+    m_insert.attributes.push_back(made.get());
+    return *made;
+  }
+  std::vector<int> update() {
+    m_device->update();
+    EXPECT_EQ(m_device->lastUpdateError(), "");
+    return takeShownColors(m_log);
+  }
+  OdGsBlockReferenceNode* insertNode() const {
+    return dynamic_cast<OdGsBlockReferenceNode*>(m_insert.node);
+  }
+  int insertRecords() const { return m_model->recordCountOf(*insertNode()); }
+
+  // The drawables outlive the model, which outlives the device.
+  TestBlockRefs m_refs;
+  OdStaticRxObject<KxTestEntityList> m_list;   // what the view shows
+  OdStaticRxObject<KxTestEntityList> m_block;  // the block definition
+  OdStaticRxObject<LineEntity> m_before{1};
+  OdStaticRxObject<LineEntity> m_blockLine{3};
+  OdStaticRxObject<TestInsert> m_insert;
+  std::vector<std::unique_ptr<OdStaticRxObject<LineEntity>>> m_attributes;
+  OdGsBaseModelPtr m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+  KxLoggingGeometrySink m_sink{m_log};
+  OdSmartPtr<OdGsBaseVectorizeDevice> m_device;
+};
+
+// Whether the insert is cached whole or apart, the picture is the same, in drawing order: its
+// line, the block, its line, the attributes.
+TEST_F(BlockReferenceCacheTest, TheInsertShowsAsOneWhetherCachedApartOrWhole) {
+  attribute(5);
+  attribute(6);
+  const std::vector<int> expected = {1, 2, 3, 2, 5, 6};
+  EXPECT_EQ(update(), expected);
+  ASSERT_NE(insertNode(), nullptr);
+  const OdGsBlockReferenceNode::Drawing* drawing = insertNode()->findDrawing(0);
+  ASSERT_NE(drawing, nullptr);
+  ASSERT_EQ(drawing->segments.size(), 3u) << "own line, marker, own line";
+  EXPECT_TRUE(dynamic_cast<OdGsNestedMetafile*>(drawing->segments[1].get()));
+  EXPECT_EQ(drawing->contents.size(), 1u);
+
+  // The same scene with inserts cached as plain entities.
+  m_device.release();
+  m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
+  m_model->setBlocksCache(false);
+  m_model->setOpenDrawableFn([this](OdDbStub* id) { return m_drawing.context.openDrawable(id); });
+  makeLoggingDevice<OdGsMetafileViewVectorizer>(m_device, &m_drawing.context, m_sink)
+      .add(&m_list, m_model.get());
+  EXPECT_EQ(update(), expected);
+  EXPECT_EQ(insertNode(), nullptr);
+}
+
+// The node is bound to its block's node; an update without changes replays; a change in the
+// block, or of an attribute, draws the insert again and nothing else.
+TEST_F(BlockReferenceCacheTest, ChangesOfTheBlockOrAnAttributeDrawTheInsertAgain) {
+  LineEntity& label = attribute(5);
+  EXPECT_EQ(update(), (std::vector<int>{1, 2, 3, 2, 5}));
+  OdGsBlockNode* blockNode = m_model->findBlockNode(m_block.id);
+  ASSERT_NE(blockNode, nullptr);
+  EXPECT_EQ(insertNode()->blockNode(), blockNode);
+  EXPECT_EQ(blockNode->references().count(insertNode()), 1u);
+  ASSERT_NE(insertNode()->firstAttribute(), nullptr);
+  EXPECT_EQ(insertNode()->firstAttribute()->persistentId(), label.id);
+
+  m_device->invalidate();
+  EXPECT_EQ(update(), (std::vector<int>{1, 2, 3, 2, 5})) << "replayed";
+  EXPECT_EQ(insertRecords(), 1);
+  EXPECT_EQ(m_blockLine.drawn + label.drawn + m_before.drawn, 3);
+
+  m_model->onModified(&m_blockLine, &m_block);
+  EXPECT_EQ(update(), (std::vector<int>{1, 2, 3, 2, 5}));
+  EXPECT_EQ(insertRecords(), 2);
+  EXPECT_EQ(m_before.drawn, 1) << "the entity beside the insert is kept";
+
+  // A change of the layer an attribute is drawn on draws the attribute again, inside its insert.
+  KxTestLayer& layer = m_drawing.layer(m_log, "tags", 5);
+  label.layer = layer.id;
+  label.color.setColorIndex(256);
+  m_model->onModified(&m_insert, &m_list);
+  EXPECT_EQ(update(), (std::vector<int>{1, 2, 3, 2, 5}));
+  const int before = insertRecords();
+  layer.color.setColorIndex(7);
+  m_model->onModified(&layer, nullptr);
+  EXPECT_EQ(update(), (std::vector<int>{1, 2, 3, 2, 7}));
+  EXPECT_EQ(insertRecords(), before + 1);
+  EXPECT_EQ(m_before.drawn, 1);
+
+  // Erasing the insert cuts it from its block's node.
+  m_list.children = {&m_before};
+  m_model->onErased(&m_insert, &m_list);
+  EXPECT_TRUE(blockNode->references().empty());
+  EXPECT_EQ(update(), (std::vector<int>{1}));
+}
+
+// What the insert draws once its attributes began is not its own; a block drawn twice leaves
+// one marker and plays both drawings there; an attribute drawn before the attributes were
+// announced opens them itself; one outside the database is recorded in place.
+TEST_F(BlockReferenceCacheTest, SegmentsMarkersAndAttributesFollowTheDrawing) {
+  m_insert.lineAfterAttributes = true;
+  m_insert.blockDrawings = 2;
+  LineEntity& label = attribute(5);
+  EXPECT_EQ(update(), (std::vector<int>{1, 2, 3, 3, 2, 5}));
+  const OdGsBlockReferenceNode::Drawing* drawing = insertNode()->findDrawing(0);
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(drawing->segments.size(), 3u);
+  EXPECT_EQ(drawing->contents.size(), 2u);
+
+  class Unannounced : public TestInsert {
+   public:
+    bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
+      for (const OdGiDrawable* attribute : attributes) wd->worldGeometry().drawNested(attribute);
+      const OdGePoint3d line[2] = {{0, 0, 0}, {2, 0, 0}};
+      wd->worldGeometry().drawPolyline(2, line);  // after the attributes: dropped
+      return true;
+    }
+  };
+  OdStaticRxObject<Unannounced> other;
+  OdStaticRxObject<LineEntity> transient{4};
+  m_refs.inserts.insert(&other);
+  m_refs.attributes.insert(&transient);
+  other.attributes = {&label, &transient};
+  m_list.children = {&other};
+  m_model->onAdded(&other, &m_list);
+  m_model->invalidate();
+  EXPECT_EQ(update(), (std::vector<int>{5, 4}));
+  auto* node = dynamic_cast<OdGsBlockReferenceNode*>(other.node);
+  ASSERT_NE(node, nullptr);
+  ASSERT_NE(node->firstAttribute(), nullptr);
+  EXPECT_EQ(node->firstAttribute()->nextEntity(), nullptr) << "only the database attribute";
+  EXPECT_EQ(node->blockNode(), nullptr) << "it drew no block";
+}
+
+// Sharing suspended twice counts once and a change of the block lowers it; a block node whose
+// drawing is being unloaded goes when its last insert leaves it, not before.
+TEST_F(BlockReferenceCacheTest, BlockNodeSharingCounterAndReleaseOnLastInsert) {
+  update();
+  OdGsBlockNode* blockNode = m_model->findBlockNode(m_block.id);
+  ASSERT_NE(blockNode, nullptr);
+  blockNode->suspendSharing(true);
+  blockNode->suspendSharing(true);
+  EXPECT_EQ(blockNode->sharingSuspendedCount(), 1u);
+  blockNode->invalidate(nullptr, nullptr, 0);
+  EXPECT_EQ(blockNode->sharingSuspendedCount(), 0u);
+  EXPECT_TRUE(blockNode->references().empty() == false) << "a change keeps the inserts bound";
+
+  update();
+  blockNode->setFlags(OdGsBlockNode::kBlockMarkedForRelease, true);
+  const std::size_t blocks = m_model->nodeCount(OdGsNode::kBlockNode);
+  m_list.children = {&m_before};
+  m_model->onErased(&m_insert, &m_list);
+  EXPECT_EQ(m_model->findBlockNode(m_block.id), nullptr);
+  EXPECT_EQ(m_model->nodeCount(OdGsNode::kBlockNode), blocks - 1);
+}
+
+// An insert that fails half-way through its block leaves the vectorizer recording nothing of it:
+// the entity after it is recorded and shown, and the failure is reported. A block that inserts
+// itself ends at the nesting limit instead of running away.
+TEST_F(BlockReferenceCacheTest, AFailingOrSelfInsertingBlockLeavesTheRestWhole) {
+  OdStaticRxObject<LineEntity> failing{4};
+  failing.draw = [](OdGiWorldDraw& wd) {
+    const OdGePoint3d line[2] = {{0, 0, 0}, {1, 1, 0}};
+    wd.worldGeometry().drawPolyline(2, line);
+    throw OdError(eInvalidInput);
+  };
+  OdStaticRxObject<LineEntity> after{6};
+  m_block.children = {&m_blockLine, &failing};
+  m_list.children = {&m_insert, &after};
+  m_device->update();
+  EXPECT_NE(m_device->lastUpdateError(), "") << "the failure is reported";
+  const std::vector<int> shown = takeShownColors(m_log);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), 6) << "the entity after the insert is recorded and shown";
+  ASSERT_NE(insertNode(), nullptr);
+  EXPECT_EQ(insertNode()->findDrawing(0), nullptr) << "a failed drawing is not kept";
+
+  OdStaticRxObject<TestInsert> inner;
+  inner.block = &m_block;
+  m_block.children = {&m_blockLine, &inner};
+  m_model->onModified(&m_insert, &m_list);
+  m_model->invalidate();
+  m_device->update();
+  EXPECT_EQ(m_device->lastUpdateError(), "");
+  EXPECT_EQ(takeShownColors(m_log).back(), 6);
+}
+
+}  // namespace
