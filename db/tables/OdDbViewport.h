@@ -204,6 +204,9 @@ class OdDbViewport : public OdDbEntity {
   OdDbObjectId shadePlotId() const;
   void setShadePlot(OdInt16 mode, const OdDbObjectId& shadePlotId);
   OdDbObjectId sunId() const;
+  // The sun becomes resident in the viewport's database, owned by the viewport, which keeps its
+  // id (answered). 122 "No Database" for a viewport outside a database.
+  OdDbObjectId attachSun(OdDbObject* sun);
   OdUInt16 snapIsoPair() const;
   void setSnapIsoPair(OdUInt16 pair);
 

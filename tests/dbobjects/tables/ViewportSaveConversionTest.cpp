@@ -2,7 +2,9 @@
 // extended data and its round-trip xrecord; reading it back gives the original fields.
 #include <variant>
 #include "TablesTestSupport.h"
+#include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
+#include "platform/kernel/OdError.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include "db/tables/OdDbViewport.h"
 
@@ -172,6 +174,31 @@ TEST_F(ViewportSaveConversionTest, VersionsBeforeLayoutsDropModelSpaceViewports)
   }
   EXPECT_TRUE(modelId.isErased());
   EXPECT_FALSE(paperId.isErased());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewportSaveConversionTest, SunIsOwnedByTheViewportAndTravelsWithTheRoundTrip) {
+  OdDbViewportPtr outside = OdDbViewport::createObject();
+  OdDbXrecordPtr stray = OdDbXrecord::createObject();
+  EXPECT_THROW(outside->attachSun(stray.get()), OdError);
+
+  const OdDbObjectId id = addViewport(OdGePoint3d(1, 1, 0), 2, 2);
+  OdDbViewportPtr viewport = id.openObject(OdDb::kForWrite);
+  OdDbXrecordPtr sun = OdDbXrecord::createObject();  // any object stands in for the sun
+  const OdDbObjectId sunId = viewport->attachSun(sun.get());
+  sun.release();
+  EXPECT_EQ(viewport->sunId(), sunId);
+  EXPECT_EQ(OdDbObjectPtr(sunId.openObject())->owningObjectId(), id);
+
+  implOf(viewport.get())->convertForSaveVersion(viewport.get(), OdDbRoundTrip::kDwg, 25);
+  EXPECT_EQ(OdDbObjectPtr(sunId.openObject())->owningObjectId(),
+            OdDbRoundTrip::xrecordId(viewport.get()));
+  implOf(viewport.get())->restoreAfterRead(viewport.get());
+  EXPECT_EQ(viewport->sunId(), sunId);
+  EXPECT_EQ(OdDbObjectPtr(sunId.openObject())->owningObjectId(), id);
 }
 
 }  // namespace
