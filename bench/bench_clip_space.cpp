@@ -1,6 +1,7 @@
 // The clip space as a viewport or block clip boundary uses it: polylines cut into visible
 // intervals and polygons cut into visible loops, by a rectangle (the convex path) and by a
-// 64-point star-shaped boundary (crossing scans and the boolean clipper).
+// 64-point star-shaped boundary (crossing scans and the tracing clipper, the boolean clipper
+// for contacts).
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <numbers>
@@ -60,10 +61,11 @@ const std::vector<std::vector<OdGePoint3d>>& polygons() {
   return all;
 }
 
-void addBoundary(ClipSpace& space, const std::vector<OdGePoint3d>& boundary) {
+std::shared_ptr<ClipPoly> addBoundary(ClipSpace& space, const std::vector<OdGePoint3d>& boundary) {
   auto poly = space.createPoly();
   poly->addContour({boundary.data(), boundary.size(), {0, 0, 1}}, 0);
   space.appendShape(poly);
+  return poly;
 }
 
 void clipPolylines(benchmark::State& state, const std::vector<OdGePoint3d>& boundary) {
@@ -83,7 +85,7 @@ void clipPolylines(benchmark::State& state, const std::vector<OdGePoint3d>& boun
 
 void clipPolygons(benchmark::State& state, const std::vector<OdGePoint3d>& boundary) {
   ClipSpace space;
-  addBoundary(space, boundary);
+  const auto shape = addBoundary(space, boundary);
   std::size_t kept = 0;
   for (auto _ : state) {
     for (const auto& poly : polygons()) {
@@ -95,6 +97,13 @@ void clipPolygons(benchmark::State& state, const std::vector<OdGePoint3d>& bound
   }
   benchmark::DoNotOptimize(kept);
   state.SetItemsProcessed(state.iterations() * kPolygons);
+  // The share of polygons each way of clipping settled.
+  const auto share = [&](std::size_t count) {
+    return static_cast<double>(count) / static_cast<double>(state.iterations() * kPolygons);
+  };
+  state.counters["convex"] = share(shape->methodCounts().convex);
+  state.counters["traced"] = share(shape->methodCounts().traced);
+  state.counters["boolean"] = share(shape->methodCounts().boolean);
 }
 
 void BM_PolylinesByRectangle(benchmark::State& state) { clipPolylines(state, rectangleBoundary()); }

@@ -47,11 +47,16 @@ ShxGlyph* OdShxFont::buildGlyph(OdUInt16 code, const GlyphDrawProps& props, bool
     scaleX = scaleY = 1.0;
     return nullptr;
   }
+  // The lock is held already: the shapes are looked up without taking it again per glyph.
+  auto shapeEntry = [this](OdUInt16 wanted) -> ShxShapeEntry* {
+    const auto it = m_shapes.find(wanted);
+    return it == m_shapes.end() ? nullptr : &it->second;
+  };
   OdUInt16 found = code;
-  ShxShapeEntry* entry = findShapeEntry(code);
+  ShxShapeEntry* entry = shapeEntry(code);
   if (!entry) {
     found = code == 160 ? 32 : 63;
-    entry = findShapeEntry(found);
+    entry = shapeEntry(found);
     if (!entry) return nullptr;
   }
   const bool measureOnly = props.flags & GlyphDrawProps::kMeasureOnly;

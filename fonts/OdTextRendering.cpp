@@ -122,11 +122,24 @@ struct Pens {
   }
   void advance(bool fromBig, const OdGePoint2d& step) {
     OdGeMatrix3d& chosen = fromBig ? bigMatrix : mainMatrix;
-    chosen.postMultBy(OdGeMatrix3d::translation(OdGeVector3d(step.x, step.y, 0)));
+    moveBy(chosen, step.x, step.y, 0.0);
     if (!big) return;
     const double ratio = fromBig ? mainAbove / bigAbove : bigAbove / mainAbove;
     OdGeMatrix3d& other = fromBig ? mainMatrix : bigMatrix;
-    other.postMultBy(OdGeMatrix3d::translation(OdGeVector3d(step.x, step.y, 0) * ratio));
+    const OdGeVector3d scaled = OdGeVector3d(step.x, step.y, 0) * ratio;
+    moveBy(other, scaled.x, scaled.y, scaled.z);
+  }
+  // The product with a translation by (x, y, z) on the right, term for term as the full matrix
+  // product computes it (so every rounding and every non-finite value comes out the same), but
+  // without making the translation matrix and a copy of the pen for every glyph.
+  static void moveBy(OdGeMatrix3d& m, double x, double y, double z) {
+    for (auto& row : m.entry) {
+      const double a0 = row[0], a1 = row[1], a2 = row[2], a3 = row[3];
+      row[0] = a0 * 1.0 + a1 * 0.0 + a2 * 0.0 + a3 * 0.0;
+      row[1] = a0 * 0.0 + a1 * 1.0 + a2 * 0.0 + a3 * 0.0;
+      row[2] = a0 * 0.0 + a1 * 0.0 + a2 * 1.0 + a3 * 0.0;
+      row[3] = a0 * x + a1 * y + a2 * z + a3 * 1.0;
+    }
   }
 };
 

@@ -1,9 +1,11 @@
 // Fuzzes the clip space with clip boundaries and geometry read from the input, as drawings
 // supply them (viewport and block clip boundaries, sectioning planes): clip polygons with
 // holes, inverted, self-intersecting, degenerate or far away, planes with any normal, and
-// lines, polylines, arcs and polygons with attributes clipped by them with sections on.
-// Besides running without a sanitizer report, it checks that every clipped point is finite
-// and that interval lists stay in order.
+// lines, polylines, arcs and polygons with attributes clipped by them with sections on (simple
+// clip polygons trace polygons, others and contacts go through the boolean clipper).
+// Besides running without a sanitizer report, it checks that every clipped point is finite,
+// that clipped loops keep one attribute record per vertex, and that interval lists stay in
+// order.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +25,7 @@ using fuzzing::Reader;
 using fuzzing::require;
 
 double coordinate(Reader& in, double previous) {
-  switch (in.take<std::uint8_t>() % 5) {
+  switch (in.take<std::uint8_t>() % 6) {
     case 0:
       return in.take<std::int8_t>();
     case 1:
@@ -32,14 +34,23 @@ double coordinate(Reader& in, double previous) {
       return previous + in.take<std::int8_t>() * 1e-11;
     case 3:
       return in.take<std::int8_t>() * 1e12;
+    case 4:
+      // Off the integer grid, so that outlines cross in general position and the tracing
+      // clipper walks them instead of handing contacts to the boolean clipper.
+      return in.take<std::int16_t>() / 97.0;
     default:
       return in.take<double>();
   }
 }
 
+// The largest coordinate magnitude of the run so far (not finite when any is not).
+double largest = 0;
+
 OdGePoint3d point(Reader& in, const OdGePoint3d& previous) {
   const double x = coordinate(in, previous.x);
   const double y = coordinate(in, previous.y);
+  largest = std::fabs(x) > largest || std::isnan(x) ? std::fabs(x) : largest;
+  largest = std::fabs(y) > largest || std::isnan(y) ? std::fabs(y) : largest;
   return {x, y, static_cast<double>(in.take<std::int8_t>())};
 }
 
@@ -59,6 +70,7 @@ void checkIntervals(const ClipIntervalList& list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Reader in{data, size};
+  largest = 0;
   try {
     ClipSpace space;
     space.setSectionCollection(true);
@@ -116,7 +128,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       id += static_cast<int>(loop.vertices.size());
       if (loop.vertices.size() >= 3) loops.push_back(std::move(loop));
     }
+    const bool moderate = largest < 1e100;
     space.clipLoops(loops);
+    for (const ClipLoop& loop : loops) {
+      require(loop.attrs.empty() || loop.attrs.size() == loop.vertices.size());
+      // Huge coordinates may overflow on the way; a point made from moderate ones by a cut must
+      // not be NaN.
+      if (moderate)
+        for (const OdGePoint3d& p : loop.vertices)
+          require(!std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z));
+    }
     ClipLoopList sections;
     ClipChainList chains;
     space.finishSections(true, &sections, &chains);

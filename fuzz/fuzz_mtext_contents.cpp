@@ -1,8 +1,9 @@
 // Fuzzes multiline text contents: the input (as UTF-16 code units) is read in code mode with and
 // without fields and in plain mode, laid out at a few widths, heights and attachments, without
 // and with static and dynamic columns at hostile column settings, the background and frame boxes
-// are computed, and the placed fragments and bars are drawn into the null sink. Besides running
-// without a sanitizer report it checks that every placed position is finite.
+// are computed, and the placed fragments and bars are drawn into the null sink. The fragments
+// are written back as codes, and the contents rewritten as the 8-bit text of older files. Besides
+// running without a sanitizer report it checks that every placed position is finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include "db/annotation/OdMTextBackground.h"
+#include "db/annotation/OdMTextContentsWriter.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiEmptyGeometry.h"
@@ -54,8 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(!fragments.empty() && !stack.empty() && !paragraphs.empty());
       for (const TextProps& f : fragments)
         require(f.runLength >= 0 && (f.runLength == 0 || f.runChars()));
+      // Writing the fragments and paragraphs back as codes.
+      OdString written;
+      const TextProps* open = nullptr;
+      for (const TextProps& f : fragments) appendAsContents(f, written, open, stack.front());
+      for (const ParagraphProps& p : paragraphs) written += paragraphFormatCode(p, plain);
     }
   }
+  // Heights made relative, and the 8-bit text of older files (no drawing: its own code page).
+  odRelativizeHeightCodes(contents, 2.5);
+  odRewriteMTextContents(contents, nullptr, OdDbObjectId());
   static OdStaticRxObject<MeasuringContext> context;
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double widths[] = {0.0, 3.0, -1.0, nan, 1e300};

@@ -1,4 +1,6 @@
 #include "gi/OdGiDefaultContext.h"
+#include <cstddef>
+#include <typeinfo>
 #include "gi/OdGiTextServices.h"
 #include "gi/OdGiTextStyle.h"
 #include "gi/linetypers/OdGiTextExtentsCache.h"
@@ -12,16 +14,34 @@ const OdString& fontServicesName() {
   static const OdString name(u"OdDbFontServices");
   return name;
 }
+
+// The services as text services. Every text call asks, and the registered object is nearly
+// always of the one class seen last: for it the cast is the offset found by the last full cast
+// (another class, or the same one seen through another type record, takes the full cast).
+OdGiTextServices* asTextServices(OdRxObject* service) {
+  if (!service) return nullptr;
+  thread_local const std::type_info* lastType = nullptr;
+  thread_local std::ptrdiff_t lastOffset = 0;
+  const std::type_info& type = typeid(*service);
+  if (lastType == &type)
+    return reinterpret_cast<OdGiTextServices*>(reinterpret_cast<char*>(service) + lastOffset);
+  auto* services = dynamic_cast<OdGiTextServices*>(service);
+  if (services) {
+    lastType = &type;
+    lastOffset = reinterpret_cast<char*>(services) - reinterpret_cast<char*>(service);
+  }
+  return services;
+}
 }  // namespace
 
 OdGiTextServicesPtr odGiTextServices() {
   OdRxObjectPtr service = odrxGetService(fontServicesName());
-  return OdGiTextServicesPtr(dynamic_cast<OdGiTextServices*>(service.get()));
+  return OdGiTextServicesPtr(asTextServices(service.get()));
 }
 
 OdGiTextServices& odGiTextServicesOrFail() {
   OdRxObjectPtr service = odrxGetService(fontServicesName());
-  auto* services = dynamic_cast<OdGiTextServices*>(service.get());
+  auto* services = asTextServices(service.get());
   if (!services)
     throw OdError(eNotInitializedYet,
                   OdString(u"Text cannot be drawn: no font services are registered"));
@@ -63,7 +83,8 @@ void OdGiDefaultContext::measureTextBox(const OdGiTextStyle& style, const OdChar
                                         OdInt32 length, OdUInt32 flags, OdGePoint3d& minPoint,
                                         OdGePoint3d& maxPoint, OdGePoint3d* endPosition) {
   OdGiTextServices& services = odGiTextServicesOrFail();
-  const TextExtentsKey key(style, text, length, flags, database(), &services);
+  const TextExtentsKey key =
+      TextExtentsKey::borrowing(style, text, length, flags, database(), &services);
   TextExtents extents;
   if (!odLookupTextExtents(key, extents)) {
     services.measureTextBox(*this, style, text, length, flags, extents.minPoint, extents.maxPoint,

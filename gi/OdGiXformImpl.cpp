@@ -26,6 +26,14 @@ bool finite(const OdGePoint3d& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+// Every entry but the translation column equal, the bottom row included.
+bool sameLinearPart(const OdGeMatrix3d& a, const OdGeMatrix3d& b) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (!(a(r, c) == b(r, c))) return false;
+  return a(3, 3) == b(3, 3);
+}
+
 bool sameOrOpposite(const OdGeVector3d& a, const OdGeVector3d& b) {
   return (near(a.x, b.x, kClassTol) && near(a.y, b.y, kClassTol) && near(a.z, b.z, kClassTol)) ||
          (near(a.x, -b.x, kClassTol) && near(a.y, -b.y, kClassTol) && near(a.z, -b.z, kClassTol));
@@ -60,6 +68,14 @@ OdGiConveyorGeometry& OdGiXformImpl::entryGeometry() {
 }
 
 void OdGiXformImpl::assignTransform(const OdGeMatrix3d& matrix) {
+  // Text moves its pen glyph by glyph: a matrix that differs from the current one only in its
+  // translation keeps the kind, scale and mirroring worked out for it (identity and pure
+  // translation excepted, whose kind depends on the translation itself).
+  if (m_kind >= 1 && m_kind <= 4 && sameLinearPart(m_matrix, matrix)) {
+    m_matrix = matrix;
+    return;
+  }
+  m_normalKept = false;
   m_matrix = matrix;
   const bool wasIdentity = m_kind == 0;
   const bool wasTranslation = m_kind > 4;
@@ -168,12 +184,23 @@ OdGeVector3d OdGiXformImpl::direction(const OdGeVector3d& v) const {
 
 const OdGePoint3d* OdGiXformImpl::points(OdInt32 n, const OdGePoint3d* pts, bool flattened) {
   if (n <= 0 || !pts) return pts;
+  // Room for a glyph's strokes at once, rather than growing stroke by stroke in a node that
+  // text makes for every string.
+  if (m_points.capacity() < 64) m_points.reserve(std::max<size_t>(64, size_t(n)));
   m_points.resize(size_t(n));
   const OdGeMatrix3d& m = m_matrix;
   if (m_axisAligned && !m_projective && m_kind == 1) {
     for (OdInt32 i = 0; i < n; ++i)
       m_points[i].set(m(0, 0) * pts[i].x + m(0, 3), m(1, 1) * pts[i].y + m(1, 3),
                       m(2, 2) * pts[i].z + m(2, 3));
+  } else if (!m_projective) {
+    // point() term for term, without a call per point.
+    for (OdInt32 i = 0; i < n; ++i) {
+      const OdGePoint3d& p = pts[i];
+      m_points[i].set(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
+                      m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
+                      m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3));
+    }
   } else {
     for (OdInt32 i = 0; i < n; ++i) m_points[i] = point(pts[i]);
   }
@@ -190,10 +217,17 @@ const OdGeVector3d* OdGiXformImpl::extrusion(const OdGeVector3d* ext) {
 
 const OdGeVector3d* OdGiXformImpl::normal(const OdGeVector3d* n) {
   if (!n) return nullptr;
-  m_normal = direction(*n);
   const double tol = globalTol();
+  if (m_normalKept && n->x == m_normalKeptFrom.x && n->y == m_normalKeptFrom.y &&
+      n->z == m_normalKeptFrom.z && tol == m_normalKeptTol)
+    return m_normalKeptNull ? nullptr : &m_normal;
+  m_normalKeptFrom = *n;
+  m_normalKeptTol = tol;
+  m_normalKept = true;
+  m_normal = direction(*n);
   const double sq = m_normal.lengthSqrd();
-  if (sq <= tol * tol) return nullptr;
+  m_normalKeptNull = sq <= tol * tol;
+  if (m_normalKeptNull) return nullptr;
   if (std::fabs(sq - 1.0) > tol * tol) m_normal /= std::sqrt(sq);
   return &m_normal;
 }

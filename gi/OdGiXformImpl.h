@@ -159,6 +159,12 @@ class OdGiXformImpl : public OdGiConveyorNodeImpl<OdGiXformImpl, OdGiXform>,
   std::vector<OdInt32> m_faces;
   OdGeVector3d m_extrusion;
   OdGeVector3d m_normal;
+  // The last normal mapped, kept while the linear part of the matrix and the tolerance stay:
+  // glyph after glyph of text hands in the same normal.
+  bool m_normalKept = false;
+  bool m_normalKeptNull = false;
+  OdGeVector3d m_normalKeptFrom;
+  double m_normalKeptTol = 0.0;
   OdGiXformOptimizerPtr m_translationNode;
   OdGiTranslationXformImpl* m_translation = nullptr;  // the same object as m_translationNode
 };

@@ -1,53 +1,89 @@
 #include "gi/TextProps.h"
+#include <cmath>
 
-namespace kx::gi {
+namespace {
+constexpr double kSame = 1e-10;
+}  // namespace
+
+OdString TextProps::runText() const {
+  const OdChar* chars = runChars();
+  return chars && runLength > 0 ? OdString(chars, runLength) : OdString();
+}
+
+OdString TextProps::stackTop() const {
+  return stackTopLength > 0 ? OdString(text.c_str() + stackTopStart, stackTopLength) : OdString();
+}
+
+OdString TextProps::stackBottom() const {
+  return stackBottomLength > 0 ? OdString(text.c_str() + stackBottomStart, stackBottomLength)
+                               : OdString();
+}
+
+bool TextProps::sameFormatting(const TextProps& other, bool /*compareStyleLines*/) const {
+  constexpr OdUInt16 kLines =
+      OdGiTextStyle::kUnderlined | OdGiTextStyle::kOverlined | OdGiTextStyle::kStriked;
+  const OdGiTextStyle& a = textStyle;
+  const OdGiTextStyle& b = other.textStyle;
+  // Fonts are loaded only when drawn, so the names stand in for the font objects.
+  return color == other.color && alignment == other.alignment &&
+         (a.flags() & kLines) == (b.flags() & kLines) &&
+         std::fabs(a.obliquingAngle() - b.obliquingAngle()) <= kSame &&
+         std::fabs(a.trackingPercent() - b.trackingPercent()) <= kSame &&
+         std::fabs(a.xScale() - b.xScale()) <= kSame &&
+         std::fabs(a.textSize() - b.textSize()) <= kSame && a.font() == b.font() &&
+         a.bigFont() == b.bigFont() && a.fontFileName() == b.fontFileName() &&
+         a.bigFontFileName() == b.bigFontFileName() && a.typeface() == b.typeface();
+}
 
 double TextProps::fetchClampedMeasure(const TextProps& fragment) {
-  const double left = fragment.inkMin.x;
-  if (left < 0.0 && !(fragment.flags() & OdGiTextStyle::kShxFont)) return 0.0;
+  const double left = fragment.extMin.x;
+  if (left < 0.0 && !(fragment.textStyle.flags() & OdGiTextStyle::kShxFont)) return 0.0;
   return left;
 }
 
 double TextProps::trailingGap(const TextProps& fragment) {
-  if (fragment.isVertical()) return 0.0;
-  const double gap = fragment.advanceEnd - fragment.inkMax.x;
+  if (fragment.textStyle.isVertical()) return 0.0;
+  const double gap = fragment.advance - fragment.extMax.x;
   return gap > 0.0 ? gap : 0.0;
 }
 
 bool TextProps::hasText(const TextProps& fragment) {
-  if (fragment.stacked) return fragment.stackTopLength > 0 || fragment.stackBottomLength > 0;
-  return fragment.textLength > 0;
+  if (fragment.isStacked) return fragment.stackTopLength > 0 || fragment.stackBottomLength > 0;
+  return fragment.runLength > 0;
 }
 
 double TextProps::lineHeightFor(const TextProps& fragment, bool measuredOnly) {
-  if (measuredOnly) return fragment.measuredHeight;
-  if (fragment.stacked) return fragment.stackHeight;
-  return fragment.textSize() > fragment.measuredHeight ? fragment.textSize()
-                                                       : fragment.measuredHeight;
+  if (measuredOnly) return fragment.height;
+  if (fragment.isStacked) return fragment.stackHeight;
+  const double size = fragment.textStyle.textSize();
+  return size > fragment.height ? size : fragment.height;
 }
 
 double TextProps::heightFor(const TextProps& fragment, bool measuredOnly) {
-  if (measuredOnly) return fragment.measuredHeight;
-  return fragment.stacked ? fragment.stackHeight : fragment.textSize();
+  if (measuredOnly) return fragment.height;
+  return fragment.isStacked ? fragment.stackHeight : fragment.textStyle.textSize();
 }
 
 void TextProps::transformBy(TextProps& fragment, const OdGeMatrix3d& xform) {
   fragment.position.transformBy(xform);
-  for (Line* line : {&fragment.underline, &fragment.overline, &fragment.strikeThrough}) {
-    if (!line->present) continue;
-    line->start.transformBy(xform);
-    line->end.transformBy(xform);
-  }
+  auto move = [&](bool has, OdGePoint3d& start, OdGePoint3d& end) {
+    if (!has) return;
+    start.transformBy(xform);
+    end.transformBy(xform);
+  };
+  move(fragment.hasUnderline, fragment.underlineStart, fragment.underlineEnd);
+  move(fragment.hasOverline, fragment.overlineStart, fragment.overlineEnd);
+  move(fragment.hasStrike, fragment.strikeStart, fragment.strikeEnd);
 }
 
 void TextProps::takeStrikeThroughLine(TextProps& fragment, const TextProps& source) {
-  if (!source.isStriked()) return;
+  if (!source.textStyle.isStriked()) return;
   const OdGePoint3d& origin = source.position;
-  const double y = source.textSize() / 2.0 + origin.y;
-  fragment.strikeThrough.start = OdGePoint3d(source.strikeThroughStart + origin.x, y, origin.z);
-  fragment.strikeThrough.end = OdGePoint3d(source.strikeThroughEnd + origin.x, y, origin.z);
-  fragment.strikeThrough.present = true;
-  fragment.markStrikeThrough(false);
+  const double y = source.textStyle.textSize() / 2.0 + origin.y;
+  fragment.strikeStart = OdGePoint3d(source.underlineFromX + origin.x, y, origin.z);
+  fragment.strikeEnd = OdGePoint3d(source.underlineToX + origin.x, y, origin.z);
+  fragment.hasStrike = true;
+  fragment.textStyle.markStrikeThrough(false);
 }
 
 OdString TextStack::stackCode(const TextStack& stack) {
@@ -58,8 +94,6 @@ OdString TextStack::stackCode(const TextStack& stack) {
   code += u";";
   return code;
 }
-
-}  // namespace kx::gi
 
 OdString odDegreeSignString() { return OdString(OdChar(176), 1); }
 OdString odPlusMinusSignString() { return OdString(OdChar(177), 1); }

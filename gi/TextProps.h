@@ -1,44 +1,61 @@
-// One fragment of laid-out text: the style it is drawn with, its text and place, what it
-// measured, its stack data and its decoration lines. Multiline text and feature control frames
-// break their text into such fragments; the helpers here size lines and columns from them,
-// place strike-through lines and rebuild the stacking code of a stacked fraction.
+// One fragment of laid-out text: a run of characters sharing one formatting (or a marker for a
+// break, a tab or a stack) with the style it is drawn with, its place, what it measured, its
+// stack data and its decoration lines. Multiline text parses its contents into such fragments
+// and lays them out; feature control frames break their text the same way. The helpers here size
+// lines and columns from fragments, move them, place strike-through lines and rebuild the
+// stacking code of a stacked fraction.
 #pragma once
 
+#include "gi/OdCmEntityColor.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/kernel/OdString.h"
 
-// The fragment helpers keep their own namespace: the multiline text layout above gi has a
-// fragment record of the same name, and two class definitions of one name in one program
-// would share (and mix up) their inline members.
-namespace kx::gi {
-
-struct TextProps : OdGiTextStyle {
-  // A decoration line (underline, overline, strike-through) and whether the fragment has it.
-  struct Line {
-    bool present = false;
-    OdGePoint3d start;
-    OdGePoint3d end;
-  };
-
-  OdString text;
+struct TextProps {
+  OdGiTextStyle textStyle;
   OdGePoint3d position;
-  Line underline;
-  Line overline;
-  Line strikeThrough;
-  double measuredHeight = 0.0;
-  OdGePoint3d inkMin;
-  OdGePoint3d inkMax;
-  // Where the text's advance ends along the baseline.
-  double advanceEnd = 0.0;
-  bool stacked = false;
-  int textLength = 0;
-  int stackTopLength = 0;
-  int stackBottomLength = 0;
+  // The fragment's own characters when they are not one unbroken stretch of the contents.
+  OdString text;
+  OdCmEntityColor color{OdCmEntityColor::kByColor};
+  // 0 bottom, 1 centre, 2 top of the line.
+  OdInt32 alignment = 0;
+
+  bool endsLine = false, isTab = false, endsParagraph = false, endsColumn = false, isField = false;
+  bool isStacked = false, formatChanged = false, cjkRun = false, endOfText = false;
+  // The separator of a stack ('^', '/' or '#') and its two parts as offsets into `text`.
+  OdUInt16 stackKind = 0;
+  OdInt32 stackTopStart = 0, stackTopLength = 0, stackBottomStart = 0, stackBottomLength = 0;
+
+  // The characters of the fragment: `run` points into the contents unless `runInText`, in which
+  // case they are `text` (an offset keeps copies safe).
+  const OdChar* run = nullptr;
+  bool runInText = false;
+  OdInt32 runLength = 0;
+  // The contents characters that belong to the fragment, codes included.
+  const OdChar* source = nullptr;
+  OdInt32 sourceLength = 0;
+
+  // What measuring found: the ink extents from the fragment's origin, where the advance ends
+  // along the baseline, the measured height and, for a stack, its height.
+  OdGePoint3d extMin, extMax;
+  double advance = 0.0;
+  double height = 0.0;
   double stackHeight = 0.0;
-  double strikeThroughStart = 0.0;
-  double strikeThroughEnd = 0.0;
+  // The x range of the underline and strike-through, from the fragment's origin.
+  double underlineFromX = 0.0, underlineToX = 0.0;
+
+  // Lines placed under, over and through the fragment, in the same coordinates as `position`;
+  // each pair counts only while its flag is set.
+  bool hasUnderline = false, hasOverline = false, hasStrike = false;
+  OdGePoint3d underlineStart, underlineEnd, overlineStart, overlineEnd, strikeStart, strikeEnd;
+
+  const OdChar* runChars() const { return runInText ? text.c_str() : run; }
+  bool hasRun() const { return run != nullptr || runInText; }
+  OdString runText() const;
+  OdString stackTop() const;
+  OdString stackBottom() const;
+  bool sameFormatting(const TextProps& other, bool compareStyleLines) const;
 
   // The left edge of the ink; a negative overhang counts as 0 except for SHX text, whose
   // glyphs may legitimately start left of the insertion point.
@@ -67,7 +84,5 @@ struct TextStack {
 };
 
 // The texts of the control codes "%%d" and "%%p".
-}  // namespace kx::gi
-
 OdString odDegreeSignString();
 OdString odPlusMinusSignString();

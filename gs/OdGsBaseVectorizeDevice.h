@@ -61,6 +61,9 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   const std::vector<int>& freeViewIds() const { return m_freeViewIds; }
 
   OdUInt32 deviceFlags() const { return m_deviceFlags; }
+  // Whether the models shown here cache inserts by block reference nodes; off by default.
+  bool blocksCache() const { return m_blocksCache; }
+  void setBlocksCache(bool on) { m_blocksCache = on; }
   void setDeviceFlag(OdUInt32 bits, bool on);
   OdUInt32 updateModeFlags() const { return m_updateMode; }
   void setUpdateModeFlag(OdUInt32 bits, bool on);
@@ -187,6 +190,7 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   OdGiContext* m_context = nullptr;
   int m_defaultRenderType = 0;
   OdUInt32 m_deviceFlags = kWhollyInvalid;
+  bool m_blocksCache = false;
   OverlayContainer m_overlays;
   OdUInt32 m_updateMode = 0;
   double m_totalTime = 0.0;

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include "db/annotation/OdDbExplodeForSave.h"
 #include "db/annotation/OdDbTextStyleLookup.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/OdGiDrawObjectForExplodeMText.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExplode.h"
@@ -528,4 +530,16 @@ void OdDbArcAlignedText::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrVector3d(210, r->m_normal);
   filer->wrInt8(280, OdInt8(r->m_fileFlag));
   filer->wrObjectId(330, r->m_arcId);
+}
+
+OdResult OdDbArcAlignedText::explodeDefault(OdRxObjectPtrArray& pieces) const {
+  assertReadEnabled();
+  OdGiDrawObjectForExplodeMText sink(hostDatabase(), OdDbObjectId());
+  return sink.explodeEntity(this, pieces);
+}
+
+void OdDbArcAlignedTextImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
+                                                   bool saveRoundTrip) {
+  OdDbEntityImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
+  if (version <= OdDb::vAC21) odExplodeGeometryForSave(static_cast<OdDbEntity*>(object), true);
 }

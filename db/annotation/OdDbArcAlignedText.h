@@ -63,6 +63,11 @@ class OdDbArcAlignedTextImpl : public OdDbEntityImpl {
   // Lays the characters out along the arc into `m_placements`, measured in `style` through
   // `context` (null: nothing measures, every character has no width).
   void layOut(OdGiContext* context, const OdGiTextStyle& style, double height);
+
+  // Versions up to 2007 (21 and below) know no text along an arc: it is replaced by its
+  // exploded characters, after the entity-level conversion.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
 };
 
 class OdDbArcAlignedText : public OdDbEntity {
@@ -98,6 +103,9 @@ class OdDbArcAlignedText : public OdDbEntity {
   // refused with eCannotScaleNonUniformly.
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   void closeHook() override;
+  // A single-line text for every character, turned to follow the arc, and a line for every
+  // underline; the pieces name no text style.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
  protected:
   explicit OdDbArcAlignedText(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

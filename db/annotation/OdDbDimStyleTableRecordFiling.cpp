@@ -2,6 +2,7 @@
 // whole file is read: the arrowhead blocks named by text and a text style the record left out.
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/OdMTextContentsWriter.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
@@ -55,6 +56,15 @@ OdCmColor indexColor(OdInt16 index) {
   color.setColorIndex(index < 0 ? OdInt16(0) : index);
   return color;
 }
+// The suffixes go to files before 2007 as 8-bit text, each font's characters in its code page.
+OdDimensionInfo varsForFiler(const OdDimensionInfo& vars, const OdDbFiler* filer, OdDbDatabase* db) {
+  OdDimensionInfo out = vars;
+  if (!odFilerHoldsEightBitText(filer)) return out;
+  out.dimpost = odContentsForEightBitFile(vars.dimpost, db, vars.dimtxsty);
+  out.dimapost = odContentsForEightBitFile(vars.dimapost, db, vars.dimtxsty);
+  return out;
+}
+
 }  // namespace
 
 // Settles what a DXF record could not: the text style it left out (mode 1 the standard style,
@@ -260,7 +270,7 @@ OdResult OdDbDimStyleTableRecord::readDwgFields(OdDbDwgFiler* filer) {
 void OdDbDimStyleTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
   OdDbSymbolTableRecord::writeDwgFields(filer);
-  const OdDimensionInfo& v = styleImpl(this)->m_vars;
+  const OdDimensionInfo v = varsForFiler(styleImpl(this)->m_vars, filer, hostDatabase());
   const int version = filer->dwgVersion();
   if (version >= 22) {
     filer->wrString(v.dimpost);
@@ -447,7 +457,7 @@ void writeR12Groups(OdDbDxfFiler* filer, const OdDimensionInfo& v) {
 void OdDbDimStyleTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbSymbolTableRecord::writeDxfFields(filer);
-  const OdDimensionInfo& v = styleImpl(this)->m_vars;
+  const OdDimensionInfo v = varsForFiler(styleImpl(this)->m_vars, filer, hostDatabase());
   const int version = filer->dwgVersion();
   if (version <= 21) {
     writeR12Groups(filer, v);
@@ -710,6 +720,6 @@ OdResult OdDbDimStyleTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
 void OdDbDimStyleTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbSymbolTableRecord::writeDxfR12Fields(filer);
-  const OdDimensionInfo& v = styleImpl(this)->m_vars;
+  const OdDimensionInfo v = varsForFiler(styleImpl(this)->m_vars, filer, hostDatabase());
   writeR12Groups(filer, v);
 }

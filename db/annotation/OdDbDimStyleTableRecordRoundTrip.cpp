@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/OdMTextCodePages.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
 
@@ -168,6 +169,11 @@ void OdDbDimStyleTableRecordImpl::composeForLoad(OdDbObject* object, int format,
   OdDbSymbolTableRecordImpl::composeForLoad(object, format, version, audit);
   OdDbDatabase* db = database();
   OdDimensionInfo& v = m_vars;
+  // Files before 2007 hold the suffixes as 8-bit text, parts of it in other fonts' code pages.
+  if (version < 27) {  // before 2007
+    v.dimpost = odResolveTextCodes(v.dimpost, db, v.dimtxsty);
+    v.dimapost = odResolveTextCodes(v.dimapost, db, v.dimtxsty);
+  }
   // An extension dictionary that a DXF file defines later is not there yet: its sections are
   // then left in place rather than guessed at.
   const bool r14Section = !m_xDictionaryId.isErased() && takeRoundTripSections(object, v, db);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/OdMTextCodePages.h"
+#include "db/annotation/OdMTextContentsWriter.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
@@ -80,6 +83,28 @@ OdGePoint3d toWorld(const OdGePoint2d& plane, double elevation, const OdGeVector
 bool hasBlockInsertionPoint(const OdDbDimensionImpl* record) {
   return std::hypot(record->m_blockInsertionPoint.x, record->m_blockInsertionPoint.y) > 1e-10;
 }
+// The text style of the dimension's text, which decides the code pages of its 8-bit form: the
+// dimension style's, or the standard style.
+OdDbObjectId textStyleOfDimension(const OdDbDimensionImpl* record, OdDbDatabase* db) {
+  OdDbObjectId style;
+  try {
+    OdDbObjectPtr object = record->m_dimStyleId.openObject(OdDb::kForRead);
+    if (const OdDbDimStyleTableRecord* dimStyle = OdDbDimStyleTableRecord::cast(object.get()))
+      style = dimStyle->dimtxsty();
+  } catch (const OdError&) {
+  }
+  return style.isNull() && db ? db->idOfStandardTextStyle() : style;
+}
+
+// Files before 2007 get the text as 8-bit text, each font's characters in its code page.
+OdString textForFiler(const OdDbDimensionImpl* record, const OdDbFiler* filer,
+                      const OdDbObject* object) {
+  if (!odFilerHoldsEightBitText(filer) || record->m_dimensionText.isEmpty())
+    return record->m_dimensionText;
+  OdDbDatabase* db = object->hostDatabase() ? object->hostDatabase() : filer->database();
+  return odContentsForEightBitFile(record->m_dimensionText, db, textStyleOfDimension(record, db));
+}
+
 }  // namespace
 
 int OdDbDimension::dimensionKind() const { return recordOf(this)->dimensionKind(); }
@@ -140,7 +165,7 @@ void OdDbDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   if (record->m_flags & OdDbDimensionImpl::kBlockReferencedOnce) flags |= kDwgBlockOnce;
   if (record->m_dwgFlag40) flags |= kDwgFlag40;
   filer->wrUInt8(flags);
-  filer->wrString(record->m_dimensionText);
+  filer->wrString(textForFiler(record, filer, this));
   filer->wrDouble(record->m_textRotation);
   filer->wrDouble(record->m_horizontalDirection);
   filer->wrDouble(record->m_blockScale.sx);
@@ -232,7 +257,7 @@ void OdDbDimension::writeDxfFields(OdDbDxfFiler* filer) const {
     filer->wrPoint3d(12, toWorld(record->m_blockInsertionPoint, record->m_textPosition.z, record->m_normal));
   const OdInt16 flags = OdInt16(dimensionKind() | record->m_flags);
   if (flags != 0) filer->wrInt16(70, flags);
-  if (!record->m_dimensionText.isEmpty()) filer->wrString(1, record->m_dimensionText);
+  if (!record->m_dimensionText.isEmpty()) filer->wrString(1, textForFiler(record, filer, this));
   if (version > OdDb::vAC14) {
     filer->wrInt16(71, record->m_textAttachment);
     if (record->m_lineSpacingStyle != 1) filer->wrInt16(72, record->m_lineSpacingStyle);
@@ -338,7 +363,7 @@ void OdDbDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
       filer->wrPoint3d(12, toWorld(record->m_blockInsertionPoint, record->m_textPosition.z, record->m_normal));
   }
   filer->wrInt16(70, OdInt16(dimensionKind() | record->m_flags));
-  if (!record->m_dimensionText.isEmpty()) filer->wrString(1, record->m_dimensionText);
+  if (!record->m_dimensionText.isEmpty()) filer->wrString(1, textForFiler(record, filer, this));
   if (version > 11) {
     if (record->m_horizontalDirection != 0.0) filer->wrDouble(51, toDegrees(record->m_horizontalDirection));
     if (record->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, record->m_normal);
@@ -404,4 +429,13 @@ OdResult OdDbDimension::readDxfR12WithKind(OdDbDxfFiler* filer, const KindGroupR
   if ((kind == OdDb::kFileFiler || kind == OdDb::kBagFiler) && record->m_dimStyleId.isNull() && db)
     record->m_dimStyleId = db->idOfStandardDimStyle();
   return eOk;
+}
+
+void OdDbDimensionImpl::composeForLoad(OdDbObject* object, int format, int version,
+                                       OdDbAuditInfo* audit) {
+  OdDbEntityImpl::composeForLoad(object, format, version, audit);
+  // Files before 2007 hold the text as 8-bit text, parts of it in other fonts' code pages.
+  if (version < OdDb::vAC21 && !m_dimensionText.isEmpty())
+    m_dimensionText =
+        odResolveTextCodes(m_dimensionText, m_pDatabase, textStyleOfDimension(this, m_pDatabase));
 }

@@ -17,6 +17,7 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   OdDbDimensionImpl() { setContextDataSet(); }
 
   virtual int dimensionKind() const { return 0; }
+  void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
 
   // Bits of the DXF flag word (group 70) above the kind code.
   enum : OdUInt8 { kBlockReferencedOnce = 0x20, kOrdinateX = 0x40, kTextAtUserPosition = 0x80 };

@@ -1,5 +1,7 @@
 #include "db/annotation/OdDbMText.h"
 #include <cmath>
+#include "db/annotation/OdDbExplodeForSave.h"
+#include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbClassMacros.h"
@@ -7,6 +9,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "platform/filers/OdDbFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 
@@ -220,4 +223,14 @@ void OdDbMText::setShowBorders(bool on) {
   assertWriteEnabled();
   OdUInt8& flags = recordOf(this)->m_backgroundFlags;
   flags = OdUInt8(on ? (flags | 0x10) : (flags & ~0x10));
+}
+
+void OdDbMTextImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
+                                          bool saveRoundTrip) {
+  if (version <= OdDb::vAC09) {
+    odExplodeGeometryForSave(static_cast<OdDbEntity*>(object), true);
+    return;
+  }
+  OdDbEntityImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
+  odMTextConvertForSave(object, format, version);
 }

@@ -78,6 +78,11 @@ class OdDbMTextImpl : public OdDbEntityImpl {
   void writeDxfBody(OdDbDxfFiler* filer, const OdDbEntity* entity) const;
   void readDxfColumns(OdDbDxfFiler* filer);
   void writeDxfColumns(OdDbDxfFiler* filer) const;
+
+  // R12 and older get the exploded parts in the text's place; versions up to 2013 get what they
+  // cannot hold as round-trip data (OdDbMTextRoundTrip.h), after the entity-level conversion.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
 };
 
 class OdDbMText : public OdDbEntity {
@@ -188,6 +193,9 @@ class OdDbMText : public OdDbEntity {
 
   // 122 "No Database" is raised for a text outside a database (MIRRTEXT decides mirrors).
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // Reports (and, when fixing, repairs) a line spacing style, attachment or drawing direction
+  // out of range, a text style that is not one, and a round-trip entry that is no record.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
   // Single-line texts for the words, lines for stack bars and the frame; no fill.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 

@@ -4,6 +4,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextStyleLookup.h"
 #include "db/annotation/OdMTextCodePages.h"
+#include "db/annotation/OdMTextContentsWriter.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExplode.h"
@@ -19,6 +20,15 @@ constexpr int kDxfChunk = 250;
 
 OdDbObjectId standardStyleIfNull(const OdDbObjectId& id, const OdDbDatabase* db) {
   return id.isNull() && db ? db->idOfStandardTextStyle() : id;
+}
+
+// Files before 2007 get each font's characters in that font's code page.
+OdString contentsForFiler(const OdDbMTextImpl& record, const OdDbFiler* filer,
+                          const OdDbObject* object) {
+  if (!odFilerHoldsEightBitText(filer)) return record.m_contents;
+  OdDbDatabase* db = object->hostDatabase() ? object->hostDatabase() : filer->database();
+  return odContentsForEightBitFile(record.m_contents, db,
+                                   standardStyleIfNull(record.m_styleId, db));
 }
 
 }  // namespace
@@ -104,7 +114,7 @@ void OdDbMTextImpl::writeDwgBody(OdDbDwgFiler* filer, const OdDbObject* object) 
   filer->wrInt16(m_flowDirection);
   filer->wrDouble(m_actualHeight);
   filer->wrDouble(m_actualWidth);
-  filer->wrString(m_contents);
+  filer->wrString(contentsForFiler(*this, filer, object));
   filer->wrHardPointerId(standardStyleIfNull(m_styleId, object->hostDatabase()));
   if (version > OdDb::vAC14) {
     filer->wrInt16(m_lineSpacingStyle);
@@ -305,8 +315,9 @@ void OdDbMTextImpl::writeDxfBody(OdDbDxfFiler* filer, const OdDbEntity* entity) 
   if (version > OdDb::vAC18) filer->wrDouble(46, m_definedHeight);
   filer->wrInt16(71, m_attachment);
   filer->wrInt16(72, m_flowDirection);
-  const int n = m_contents.getLength();
-  const OdChar* chars = m_contents.c_str();
+  const OdString contents = contentsForFiler(*this, filer, entity);
+  const int n = contents.getLength();
+  const OdChar* chars = contents.c_str();
   int at = 0;
   while (n - at >= kDxfChunk) {
     // Never split a surrogate pair between two groups.
@@ -349,7 +360,7 @@ OdResult OdDbMText::readDwgFields(OdDbDwgFiler* filer) {
   record->m_cachedLayout.clear();
   record->readDwgBody(filer, this);
   // Files before 2007 hold 8-bit text: parts of it may belong to fonts of other code pages.
-  if (filer->filerType() == OdDb::kFileFiler && filer->dwgVersion() <= OdDb::vAC18)
+  if (odFilerHoldsEightBitText(filer))
     record->m_contents = odResolveTextCodes(
         record->m_contents, hostDatabase() ? hostDatabase() : filer->database(), record->m_styleId);
   return eOk;
@@ -366,7 +377,12 @@ OdResult OdDbMText::readDxfFields(OdDbDxfFiler* filer) {
   if (!filer->atSubclassData(kSubclass)) return eOk;
   auto* record = static_cast<OdDbMTextImpl*>(impl());
   record->m_cachedLayout.clear();
-  return record->readDxfBody(filer, this);
+  const OdResult result = record->readDxfBody(filer, this);
+  // Older DXF files hold 8-bit text as well.
+  if (result == eOk && odFilerHoldsEightBitText(filer))
+    record->m_contents = odResolveTextCodes(
+        record->m_contents, hostDatabase() ? hostDatabase() : filer->database(), record->m_styleId);
+  return result;
 }
 
 void OdDbMText::writeDxfFields(OdDbDxfFiler* filer) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "platform/kernel/OdTimeStamp.h"
 
 namespace {
 
@@ -69,6 +70,82 @@ Text lower(View text) {
   Text out(text);
   for (char16_t& c : out)
     if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  return out;
+}
+
+bool startsWith(View text, size_t at, View code) {
+  if (text.size() - at < code.size()) return false;
+  for (size_t k = 0; k < code.size(); ++k) {
+    char16_t c = text[at + k];
+    if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+    if (c != code[k]) return false;
+  }
+  return true;
+}
+
+Text twoDigits(int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d", value);
+  return widen(buffer);
+}
+
+Text threeDigits(int value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%03d", value);
+  return widen(buffer);
+}
+
+double localJulianNow() { return OdTimeStamp(OdTimeStamp::kInitLocalTime).packedValue(); }
+
+// A Julian date shown through a picture of date codes; characters that start no code are copied.
+// The output stops growing once it is longer than any result may be.
+Text formatJulianDate(double julian, View picture) {
+  static const char16_t* const kDays[] = {u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
+                                          u"Friday", u"Saturday", u"Sunday"};
+  static const char16_t* const kMonths[] = {u"January",   u"February", u"March",    u"April",
+                                            u"May",       u"June",     u"July",     u"August",
+                                            u"September", u"October",  u"November", u"December"};
+  const OdInt64 day = OdInt64(std::floor(julian));
+  OdInt64 msec = OdInt64(std::llround((julian - double(day)) * OdTimeStamp::kMsecPerDay));
+  msec = std::min<OdInt64>(msec, OdTimeStamp::kMsecPerDay - 1);
+  int year = 0, month = 0, dayOfMonth = 0;
+  odDateFromJulianDay(day, year, month, dayOfMonth);
+  const int weekday = int(day % 7);  // Julian day 0 was a Monday
+  const int hour = int(msec / 3600000), minute = int(msec / 60000 % 60);
+  const int second = int(msec / 1000 % 60), millisecond = int(msec % 1000);
+  const bool twelveHours = picture.find(u"AM/PM") != View::npos ||
+                           picture.find(u"am/pm") != View::npos ||
+                           picture.find(u"A/P") != View::npos || picture.find(u"a/p") != View::npos;
+  const int shownHour = twelveHours ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
+  const Text month3 = Text(kMonths[month - 1]).substr(0, 3);
+  const Text day3 = Text(kDays[weekday]).substr(0, 3);
+
+  Text out;
+  for (size_t i = 0; i < picture.size() && out.size() <= size_t(kDieselResultLimit);) {
+    auto take = [&](View code, const Text& shown) {
+      if (!startsWith(picture, i, code)) return false;
+      out += shown;
+      i += code.size();
+      return true;
+    };
+    // Lower-case meridiem codes write lower-case letters.
+    if (picture.substr(i, 5) == u"am/pm" || picture.substr(i, 3) == u"a/p") {
+      const bool full = picture.substr(i, 5) == u"am/pm";
+      out += hour < 12 ? (full ? u"am" : u"a") : (full ? u"pm" : u"p");
+      i += full ? 5 : 3;
+      continue;
+    }
+    if (take(u"AM/PM", hour < 12 ? u"AM" : u"PM") || take(u"A/P", hour < 12 ? u"A" : u"P") ||
+        take(u"DDDD", kDays[weekday]) || take(u"DDD", day3) || take(u"DD", twoDigits(dayOfMonth)) ||
+        take(u"D", formatNumber(dayOfMonth)) || take(u"MONTH", kMonths[month - 1]) ||
+        take(u"MON", month3) || take(u"MO", twoDigits(month)) ||
+        take(u"MSEC", threeDigits(millisecond)) || take(u"MM", twoDigits(minute)) ||
+        take(u"M", formatNumber(month)) || take(u"YYYY", formatNumber(year)) ||
+        take(u"YY", twoDigits(year % 100)) || take(u"HH", twoDigits(shownHour)) ||
+        take(u"H", formatNumber(shownHour)) || take(u"SS", twoDigits(second)))
+      continue;
+    out.push_back(picture[i++]);
+  }
   return out;
 }
 
@@ -256,6 +333,7 @@ class Evaluator {
       if (n != 1) return badArguments(name);
       OdString value;
       const Text key(trimmed(args[1]));
+      if (lower(key) == u"date") return formatFixed(now(), 8);
       if (m_variables && m_variables->value(OdString(key.c_str(), int(key.size())), value))
         return Text(value.c_str(), size_t(value.getLength()));
       return Text();
@@ -267,6 +345,15 @@ class Evaluator {
       const Text inner = evaluateText(args[1], depth);
       return inner;
     }
+    if (name == u"edtime") {
+      if (n != 2 || !isNumber(args[1])) return badArguments(name);
+      double julian = number(1);
+      if (julian == 0.0) julian = now();
+      // Julian days from the year 1 to the year 9999.
+      if (julian < 1721426.0 || julian >= 5373485.0) return badArguments(name);
+      return formatJulianDate(julian, args[2]);
+    }
+    if (name == u"linelen") return n == 0 ? formatNumber(kDieselLineLength) : badArguments(name);
     if (name == u"rtos") {
       if (n < 1 || n > 3 || !isNumber(args[1])) return badArguments(name);
       return formatFixed(number(1), n == 3 ? int(number(3)) : 4);
@@ -284,12 +371,16 @@ class Evaluator {
            u"?";
   }
 
+  double now() const { return m_variables ? m_variables->julianNow() : localJulianNow(); }
+
   const OdDieselVariables* m_variables;
   int m_calls = 0;
   Stop m_stop = Stop::kNone;
 };
 
 }  // namespace
+
+double OdDieselVariables::julianNow() const { return localJulianNow(); }
 
 OdString odEvaluateDiesel(const OdString& expression, const OdDieselVariables* variables) {
   View text(expression.c_str(), size_t(expression.getLength()));

@@ -4,7 +4,7 @@
 // evaluation makes a fixed number of calls, and the result never grows beyond the 255
 // characters a result holds. A malformed call gives the language's own error marks instead of
 // failing: "$?" (syntax), "$(name,??)" (bad arguments), "$(name)??" (unknown function) and
-// "$(++)" (result too long).
+// "$(++)" (result too long). Of the machine, a drawing learns the date and time and nothing more.
 #pragma once
 
 #include "platform/kernel/OdString.h"
@@ -15,7 +15,14 @@ class OdDieselVariables {
   virtual ~OdDieselVariables() = default;
   // The variable's value as text; false for a name that is not known.
   virtual bool value(const OdString& name, OdString& text) const = 0;
+  // The current local date and time as a Julian day with the fraction of the day: what
+  // "$(edtime,0,...)" and "$(getvar,date)" show. The clock by default; tests fix it.
+  virtual double julianNow() const;
 };
+
+// The characters a status line of this system holds, as "$(linelen)" reports it: a constant,
+// since a drawing has no business learning about the screen it is shown on.
+constexpr int kDieselLineLength = 80;
 
 constexpr int kDieselResultLimit = 255;
 constexpr int kDieselExpressionLimit = 4096;

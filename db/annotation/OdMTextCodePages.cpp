@@ -23,18 +23,7 @@ size_t nextFontSwitch(std::string_view bytes, size_t from) {
 // The text style's big font decides, for text without switches of its own.
 OdString resolvedByStyle(const OdString& text, const std::string& bytes, OdDbDatabase* db,
                          const OdDbObjectId& styleId, int drawingPage) {
-  OdDbTextStyleTableRecordPtr style;
-  try {
-    style = OdDbTextStyleTableRecord::cast(styleId.openObject(OdDb::kForRead).get());
-  } catch (const OdError&) {
-  }
-  if (style.isNull() && db) {
-    try {
-      style = OdDbTextStyleTableRecord::cast(
-          db->idOfStandardTextStyle().openObject(OdDb::kForRead).get());
-    } catch (const OdError&) {
-    }
-  }
+  OdDbTextStyleTableRecordPtr style = odOpenTextStyleOrStandard(db, styleId);
   if (style.isNull()) return text;
   OdString typeface;
   bool bold = false, italic = false;
@@ -50,6 +39,23 @@ OdString resolvedByStyle(const OdString& text, const std::string& bytes, OdDbDat
 }
 
 }  // namespace
+
+OdDbTextStyleTableRecordPtr odOpenTextStyleOrStandard(OdDbDatabase* db,
+                                                      const OdDbObjectId& styleId) {
+  OdDbTextStyleTableRecordPtr style;
+  try {
+    style = OdDbTextStyleTableRecord::cast(styleId.openObject(OdDb::kForRead).get());
+  } catch (const OdError&) {
+  }
+  if (style.isNull() && db) {
+    try {
+      style = OdDbTextStyleTableRecord::cast(
+          db->idOfStandardTextStyle().openObject(OdDb::kForRead).get());
+    } catch (const OdError&) {
+    }
+  }
+  return style;
+}
 
 int odCodePageOfFontCode(std::string_view text) {
   size_t i = 0;

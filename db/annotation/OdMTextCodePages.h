@@ -4,10 +4,16 @@
 #pragma once
 
 #include <string_view>
+#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdString.h"
 
 class OdDbDatabase;
+
+// The text style record of `styleId` opened for read, or the drawing's standard style when that
+// id does not open as one; null when neither does.
+OdDbTextStyleTableRecordPtr odOpenTextStyleOrStandard(OdDbDatabase* db,
+                                                      const OdDbObjectId& styleId);
 
 // The code page a font switch implies ("\Fname,bigfont;" by its big font, "\fname|...|cN|...;"
 // by its character set); `text` starts at the switch. 0 when it implies none.

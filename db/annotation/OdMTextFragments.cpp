@@ -50,36 +50,6 @@ bool odIsIdeographic(OdChar c) {
 
 // ---- records ----
 
-OdString TextProps::runText() const {
-  const OdChar* chars = runChars();
-  return chars && runLength > 0 ? OdString(chars, runLength) : OdString();
-}
-
-OdString TextProps::stackTop() const {
-  return stackTopLength > 0 ? OdString(text.c_str() + stackTopStart, stackTopLength) : OdString();
-}
-
-OdString TextProps::stackBottom() const {
-  return stackBottomLength > 0 ? OdString(text.c_str() + stackBottomStart, stackBottomLength)
-                               : OdString();
-}
-
-bool TextProps::sameFormatting(const TextProps& other, bool /*compareStyleLines*/) const {
-  constexpr OdUInt16 kLines =
-      OdGiTextStyle::kUnderlined | OdGiTextStyle::kOverlined | OdGiTextStyle::kStriked;
-  const OdGiTextStyle& a = textStyle;
-  const OdGiTextStyle& b = other.textStyle;
-  // Fonts are loaded only when drawn, so the names stand in for the font objects.
-  return color == other.color && alignment == other.alignment &&
-         (a.flags() & kLines) == (b.flags() & kLines) &&
-         std::fabs(a.obliquingAngle() - b.obliquingAngle()) <= kSame &&
-         std::fabs(a.trackingPercent() - b.trackingPercent()) <= kSame &&
-         std::fabs(a.xScale() - b.xScale()) <= kSame &&
-         std::fabs(a.textSize() - b.textSize()) <= kSame && a.font() == b.font() &&
-         a.bigFont() == b.bigFont() && a.fontFileName() == b.fontFileName() &&
-         a.bigFontFileName() == b.bigFontFileName() && a.typeface() == b.typeface();
-}
-
 bool ParagraphProps::nextTabStop(double position, double reference, TabStop& stop,
                                  bool ignoreExplicit) const {
   const double d = defaultTabInterval;

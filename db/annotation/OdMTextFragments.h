@@ -7,9 +7,7 @@
 #include <deque>
 #include <list>
 #include <vector>
-#include "gi/OdCmEntityColor.h"
-#include "gi/OdGiTextStyle.h"
-#include "platform/ge/OdGePoint3d.h"
+#include "gi/TextProps.h"
 #include "platform/kernel/OdString.h"
 
 struct TabStop {
@@ -39,43 +37,6 @@ struct ParagraphProps {
 
   // The stop a tab at `position` jumps to, `reference` being where the line's text stands.
   bool nextTabStop(double position, double reference, TabStop& stop, bool ignoreExplicit) const;
-};
-
-struct TextProps {
-  OdGiTextStyle textStyle;
-  OdGePoint3d position;
-  // The fragment's own characters when they are not one unbroken stretch of the contents.
-  OdString text;
-  OdCmEntityColor color{OdCmEntityColor::kByColor};
-  // 0 bottom, 1 centre, 2 top of the line.
-  OdInt32 alignment = 0;
-
-  bool endsLine = false, isTab = false, endsParagraph = false, endsColumn = false, isField = false;
-  bool isStacked = false, formatChanged = false, cjkRun = false, endOfText = false;
-  // The separator of a stack ('^', '/' or '#') and its two parts as offsets into `text`.
-  OdUInt16 stackKind = 0;
-  OdInt32 stackTopStart = 0, stackTopLength = 0, stackBottomStart = 0, stackBottomLength = 0;
-
-  // The characters of the fragment: `run` points into the contents unless `runInText`, in which
-  // case they are `text` (an offset keeps copies safe).
-  const OdChar* run = nullptr;
-  bool runInText = false;
-  OdInt32 runLength = 0;
-  // The contents characters that belong to the fragment, codes included.
-  const OdChar* source = nullptr;
-  OdInt32 sourceLength = 0;
-
-  // Lines the layout placed under, over and through the fragment, in the same plane
-  // coordinates as `position`.
-  bool hasUnderline = false, hasOverline = false, hasStrike = false;
-  OdGePoint3d underlineStart, underlineEnd, overlineStart, overlineEnd, strikeStart, strikeEnd;
-
-  const OdChar* runChars() const { return runInText ? text.c_str() : run; }
-  bool hasRun() const { return run != nullptr || runInText; }
-  OdString runText() const;
-  OdString stackTop() const;
-  OdString stackBottom() const;
-  bool sameFormatting(const TextProps& other, bool compareStyleLines) const;
 };
 
 using TextPropsList = std::list<TextProps>;

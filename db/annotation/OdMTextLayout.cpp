@@ -1,7 +1,9 @@
 #include "db/annotation/OdMTextLayout.h"
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include "gi/OdGiContext.h"
+#include "gi/OdGiTextServices.h"
 
 namespace {
 // The pitch of single-spaced lines as a multiple of the text height.
@@ -11,14 +13,27 @@ constexpr double kStackScale = 0.7;
 
 bool isFiniteValue(double v) { return std::isfinite(v); }
 
+// Every fragment starts as a copy of the base formatting and keeps its fonts unless a font code
+// changes them: fonts loaded into the base once serve all those fragments, where each measuring
+// and drawing call would otherwise look them up again. Loading is what the text services do for
+// a style that is not loaded yet, so what is measured and drawn stays the same.
+void loadBaseFonts(OdGiContext* context, OdGiTextStyle& style) {
+  if (!context || style.isLoaded()) return;
+  const OdGiTextServicesPtr services = odGiTextServices();
+  if (services.isNull()) return;
+  services->loadStyleFonts(style, context->database());
+  style.setLoadedFlag(true);
+}
+
 struct Measured {
   double advance = 0.0;  // where the next fragment starts
   double ink = 0.0;      // the width without trailing spaces
   double below = 0.0;    // depth below the baseline (not above 0)
+  OdGePoint3d extMin, extMax;
 };
 
 double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar* chars, int length,
-                 double* below = nullptr) {
+                 Measured* extents = nullptr) {
   if (length <= 0) return 0.0;
   OdGePoint3d minPoint, maxPoint, end;
   if (context) context->textExtentsBox(style, chars, length, 0, minPoint, maxPoint, &end);
@@ -27,7 +42,11 @@ double advanceOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar*
   // of each other.
   if (!context || (advance == 0.0 && maxPoint.x == 0.0))
     advance = length * style.textSize() * style.xScale() * 0.8;
-  if (below) *below = std::min(0.0, minPoint.y);
+  if (extents) {
+    extents->below = std::min(0.0, minPoint.y);
+    extents->extMin = minPoint;
+    extents->extMax = maxPoint;
+  }
   return isFiniteValue(advance) ? advance : 0.0;
 }
 
@@ -59,7 +78,7 @@ Measured measure(OdGiContext* context, const TextProps& f, SpaceWidths& spaces) 
   const OdChar* chars = f.runChars();
   int length = f.runLength;
   while (length > 0 && chars[length - 1] == u' ') --length;
-  m.ink = advanceOf(context, f.textStyle, chars, length, &m.below);
+  m.ink = advanceOf(context, f.textStyle, chars, length, &m);
   m.advance = m.ink;
   if (length < f.runLength) m.advance += (f.runLength - length) * spaces.of(context, f.textStyle);
   return m;
@@ -102,6 +121,8 @@ void placeDecorations(TextProps& f, double width) {
   place(style.isUnderlined(), kUnderlineAt, f.hasUnderline, f.underlineStart, f.underlineEnd);
   place(style.isOverlined(), kOverlineAt, f.hasOverline, f.overlineStart, f.overlineEnd);
   place(style.isStriked(), kStrikeAt, f.hasStrike, f.strikeStart, f.strikeEnd);
+  f.underlineFromX = 0.0;
+  f.underlineToX = width;
 }
 
 // Lines end with the line's ink: trailing blanks carry no decoration, and the last word's lines
@@ -116,16 +137,11 @@ void trimDecorations(std::vector<TextProps>& placed, const std::vector<double>& 
       if (f.hasUnderline) shorten(f.underlineStart, f.underlineEnd);
       if (f.hasOverline) shorten(f.overlineStart, f.overlineEnd);
       if (f.hasStrike) shorten(f.strikeStart, f.strikeEnd);
+      f.underlineToX = ink;
       return;
     }
     f.hasUnderline = f.hasOverline = f.hasStrike = false;
   }
-}
-
-void moveDecorations(TextProps& f, const OdGeVector3d& offset) {
-  for (OdGePoint3d* p : {&f.underlineStart, &f.underlineEnd, &f.overlineStart, &f.overlineEnd,
-                         &f.strikeStart, &f.strikeEnd})
-    *p += offset;
 }
 
 bool finitePoint(const OdGePoint3d& p) { return isFiniteValue(p.x) && isFiniteValue(p.y); }
@@ -168,6 +184,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   TextPropsStack stack;
   std::vector<ParagraphProps> paragraphs;
   stack.push_back(params.base);
+  loadBaseFonts(context, stack.back().textStyle);
   OdMTextIterator iterator(contents.c_str(), contents.getLength());
   iterator.parseFragments(fragments, stack, paragraphs, false);
   if (params.vertical) {
@@ -275,7 +292,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       line->below = std::min(line->below, -height * 0.5);
       continue;
     }
-    if (f.runLength <= 0) {
+    if (!TextProps::hasText(f)) {
       line->height = std::max(line->height, line->items.empty() ? height : 0.0);
       continue;
     }
@@ -286,18 +303,23 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       line = &lines.back();
       x = 0.0;
     }
-    TextProps placed = f;
-    placed.text = f.runText();
+    // The parsed fragment is not read again: it moves into the layout with its own characters.
+    OdString characters = f.runText();
+    TextProps placed = std::move(f);
+    placed.text = std::move(characters);
     placed.runInText = true;
     placed.run = nullptr;
     placed.runLength = placed.text.getLength();
     placed.position.set(x, 0.0, 0.0);
+    placed.extMin = m.extMin;
+    placed.extMax = m.extMax;
+    placed.advance = m.advance;
     placeDecorations(placed, m.advance);
+    line->height = std::max(line->height, TextProps::heightFor(placed, false));
     line->items.push_back(layout.placed.size());
     layout.placed.push_back(std::move(placed));
     inks.push_back(m.ink);
     line->width = std::max(line->width, x + m.ink);
-    line->height = std::max(line->height, height);
     line->below = std::min(line->below, m.below);
     x += m.advance;
   }
@@ -421,10 +443,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       const double room = columnBoxWidth - line.indent - line.width;
       const double lineX = left + line.indent + (align == 2 ? room / 2.0 : align == 3 ? room : 0.0);
       const OdGeVector3d offset(lineX, line.baseline + top, 0.0);
-      for (size_t index : line.items) {
-        layout.placed[index].position += offset;
-        moveDecorations(layout.placed[index], offset);
-      }
+      const OdGeMatrix3d shift = OdGeMatrix3d::translation(offset);
+      for (size_t index : line.items) TextProps::transformBy(layout.placed[index], shift);
       for (size_t b = line.firstBar; b < line.endBar; ++b) {
         layout.bars[b].start += offset;
         layout.bars[b].end += offset;

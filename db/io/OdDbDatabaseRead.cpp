@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include "db/annotation/OdDbAnnotationScales.h"
+#include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
@@ -267,6 +268,12 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
       kind != OdDbFileLoader::kDwgRecoverLoader)
     runClosingStep(auditInfo, db, u"Viewports of older versions",
                    [&] { odDbViewportsRestoreAfterLoad(db); });
+  // Multiline text takes back what older versions kept for it (a DWG read does it once its
+  // objects are loaded, below).
+  if (version < 32 && kind != OdDbFileLoader::kDwgLoader &&
+      kind != OdDbFileLoader::kDwgRecoverLoader)
+    runClosingStep(auditInfo, db, u"Multiline text of older versions",
+                   [&] { odDbMTextsRestoreAfterLoad(db, version); });
 
   // 15. The closing steps of each kind of loader (undo is suppressed for the whole read).
   auto convertVersion = [&] {
@@ -333,6 +340,8 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   if (OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion < 25)
     odDbHatchesConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr);
   if (OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion <= 25) odDbViewportsRestoreAfterLoad(db);
+  // Multiline text takes back what older versions kept for it beside it.
+  odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
   // A partial read leaves the consumed entries until its objects are all loaded.
   if (loader->isPartial()) eraseConsumedEntries(db);
   return eOk;

@@ -104,7 +104,9 @@ void completeOwnedLists(const Impl* record, int version) {
 }
 
 void convertEntitiesForSave(const Impl* record, int format, int version) {
-  for (const OdDbObjectId& id : record->m_entities) {
+  // A conversion may replace its entity by others appended to this block: walk a copy.
+  const auto entities = record->m_entities;
+  for (const OdDbObjectId& id : entities) {
     OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
     if (!entity || !OdDbEntity::cast(entity.get())) continue;
     OdDbEntityImpl::getImpl(entity.get())

@@ -91,6 +91,7 @@ bool ClipPoly::addContour(const ClipPolyContourInput& input, int sense) {
   ClipPolyContour contour;
   if (!setContour(contour, input, sense)) return false;
   m_convexKnown = false;
+  m_simpleKnown = false;
   isConvex();
   return true;
 }

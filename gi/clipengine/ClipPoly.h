@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 #include "gi/clipengine/ClipPlaneCut.h"
 #include "gi/clipengine/ClipShape.h"
@@ -76,6 +77,15 @@ class ClipPoly : public ClipShape {
   // Every contour turns the same way at each vertex (contours are stored counter-clockwise
   // about their normal).
   bool isConvex();
+  // No two contour edges touch, within a contour or between contours, other than neighbours at
+  // their shared vertex. Cached until a contour is added.
+  bool computeSimplicity();
+  // How many polygons each way of clipping loops has settled (the boolean count includes the
+  // ones the tracing handed over).
+  struct MethodCounts {
+    std::size_t convex = 0, traced = 0, boolean = 0;
+  };
+  const MethodCounts& methodCounts() const { return m_methodCounts; }
 
   bool clipPrism(ClipPrism& prism) const override;
   void prepareForClipping() override {}
@@ -118,6 +128,16 @@ class ClipPoly : public ClipShape {
   int clipGroupConvex(ClipLoopList& group, ClipLoopList& out);
   int clipGroupByBoolean(ClipLoopList& group, ClipLoopList& out);
   int clipGroupEdgeOn(ClipLoopList& group, ClipLoopList& out);
+  // The loops of a polygon in frame coordinates (z dropped), with their hole flags.
+  ClipLoopList projectLoopsToFrame(const ClipLoopList& group) const;
+  // As the others, or kTraceRefused (nothing written) for contacts the walk cannot decide.
+  int clipLoopGroupByTracing(ClipLoopList& group, ClipLoopList& out);
+  static constexpr int kTraceRefused = -2;
+  // The attributes of the polygon (`group`, with `frameLoops` its loops in frame coordinates)
+  // at the frame point v, on a contour whose next vertex is w; none when it has none.
+  std::optional<ClipVertexAttrs> snapToSubject(const ClipLoopList& frameLoops,
+                                               const ClipLoopList& group, const OdGePoint3d& v,
+                                               const OdGePoint3d& w) const;
 
   std::vector<ClipPolyContour> m_contours;  // the first is the head
   std::array<OdGeVector3d, 3> m_axes{OdGeVector3d(1, 0, 0), OdGeVector3d(0, 1, 0),
@@ -133,6 +153,8 @@ class ClipPoly : public ClipShape {
   ClipPolyTolerances m_planeTol;
   ClipTolerance m_planeToleranceSetting;
   bool m_convexKnown = false, m_convex = false;
+  bool m_simpleKnown = false, m_simple = false;
+  MethodCounts m_methodCounts;
 };
 
 }  // namespace ExClip

@@ -1,7 +1,8 @@
 // Clipping polygons (outer loops with their holes) by a clip polygon: a single convex contour
-// that keeps its inside cuts by the planes of its edges; any other clip polygon goes through
-// the boolean polygon clipper in the polygon's frame. Polygons standing edge-on to the clip
-// plane are cut into the strips where their plane's trace lies in the region.
+// that keeps its inside cuts by the planes of its edges; simple contours (no edges touching)
+// are traced (ClipPolyTracing.cpp); any other clip polygon, and any polygon the tracing cannot
+// decide, goes through the boolean polygon clipper in the polygon's frame. Polygons standing
+// edge-on to the clip plane are cut into the strips where their plane's trace lies in the region.
 #include <algorithm>
 #include <cmath>
 #include "gi/clipengine/ClipPoly.h"
@@ -59,7 +60,18 @@ void ClipPoly::clipLoops(ClipLoopList& in, ClipLoopList& out, ClipLoopStats& sta
     ClipLoopList group(std::make_move_iterator(in.begin() + static_cast<std::ptrdiff_t>(i)),
                        std::make_move_iterator(in.begin() + static_cast<std::ptrdiff_t>(end)));
     i = end;
-    const int r = convexPath ? clipGroupConvex(group, out) : clipGroupByBoolean(group, out);
+    int r = kTraceRefused;
+    if (convexPath) {
+      r = clipGroupConvex(group, out);
+      ++m_methodCounts.convex;
+    } else if (computeSimplicity()) {
+      r = clipLoopGroupByTracing(group, out);
+      if (r != kTraceRefused) ++m_methodCounts.traced;
+    }
+    if (r == kTraceRefused) {
+      r = clipGroupByBoolean(group, out);
+      ++m_methodCounts.boolean;
+    }
     if (r == 1) {
       ++stats.inside;
       moveAll(group, out);
@@ -142,6 +154,20 @@ int ClipPoly::clipGroupEdgeOn(ClipLoopList& group, ClipLoopList& out) {
   return any ? 0 : -1;
 }
 
+ClipLoopList ClipPoly::projectLoopsToFrame(const ClipLoopList& group) const {
+  ClipLoopList frameLoops;
+  for (const ClipLoop& l : group) {
+    ClipLoop& f = frameLoops.emplace_back();
+    f.setHole(l.isHole());
+    f.vertices.reserve(l.vertices.size());
+    for (const OdGePoint3d& p : l.vertices) {
+      const OdGePoint3d q = toFrame(p);
+      f.vertices.emplace_back(q.x, q.y, 0.0);
+    }
+  }
+  return frameLoops;
+}
+
 int ClipPoly::clipGroupByBoolean(ClipLoopList& group, ClipLoopList& out) {
   ClipLoop& outer = group.front();
   if (outer.vertices.size() < 3) return -1;
@@ -151,13 +177,11 @@ int ClipPoly::clipGroupByBoolean(ClipLoopList& group, ClipLoopList& out) {
   if (std::fabs(facing) < std::max(tw, 1e-12)) return clipGroupEdgeOn(group, out);
 
   ClipContourSet subject, clip, result;
-  for (const ClipLoop& l : group) {
+  const ClipLoopList frameLoops = projectLoopsToFrame(group);
+  for (const ClipLoop& fl : frameLoops) {
     ClipContour c;
-    c.isHole = l.isHole();
-    for (const OdGePoint3d& p : l.vertices) {
-      const OdGePoint3d f = toFrame(p);
-      c.points.push_back({f.x, f.y, 0});
-    }
+    c.isHole = fl.isHole();
+    for (const OdGePoint3d& f : fl.vertices) c.points.push_back({f.x, f.y, 0});
     subject.push_back(std::move(c));
   }
   for (const ClipPolyContour& contour : m_contours) {
@@ -206,28 +230,10 @@ int ClipPoly::clipGroupByBoolean(ClipLoopList& group, ClipLoopList& out) {
       const OdGePoint3d world = toWorld({p.x, p.y, planeZ(p.x, p.y)});
       loop.vertices.push_back(world);
       if (!withAttrs) continue;
-      // The attributes of the input polygon at the nearest place on its outline.
-      double best = 1e300;
-      ClipVertexAttrs attrs;
-      for (const ClipLoop& l : group) {
-        if (!l.hasAttrs()) continue;
-        const std::size_t n = l.vertices.size();
-        for (std::size_t k = 0; k < n; ++k) {
-          const OdGePoint3d a = toFrame(l.vertices[k]), b = toFrame(l.vertices[(k + 1) % n]);
-          const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-          if (len2 < tw) continue;
-          double m = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
-          const double dist = std::hypot(a.x + m * dx - p.x, a.y + m * dy - p.y);
-          if (dist >= best) continue;
-          best = dist;
-          if (m <= m_worldTol.parametric)
-            attrs = l.attrs[k];
-          else if (m >= 1 - m_worldTol.parametric)
-            attrs = l.attrs[(k + 1) % n];
-          else
-            attrs = ClipVertexAttrs::interpolate(l.attrs[k], l.attrs[(k + 1) % n], m);
-        }
-      }
+      const PolyPoint& q = c.points[(&p - c.points.data() + 1) % c.points.size()];
+      const std::optional<ClipVertexAttrs> found =
+          snapToSubject(frameLoops, group, {p.x, p.y, 0}, {q.x, q.y, 0});
+      const ClipVertexAttrs attrs = found ? *found : ClipVertexAttrs{};
       loop.attrs.push_back(attrs);
     }
     if (loop.attrs.size() != loop.vertices.size()) loop.attrs.clear();

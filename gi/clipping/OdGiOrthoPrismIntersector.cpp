@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "gi/OdGiRasterImages.h"
+#include "gi/clipengine/ClipSpace.h"
 
 namespace {
 
@@ -11,6 +12,9 @@ bool usableExtrusion(const OdGeVector3d* extrusion) {
 }
 
 }  // namespace
+
+OdGiOrthoPrismIntersector::OdGiOrthoPrismIntersector() = default;
+OdGiOrthoPrismIntersector::~OdGiOrthoPrismIntersector() = default;
 
 void OdGiOrthoPrismIntersector::emitRuns(const OdGePoint3d* points, OdInt32 count,
                                          const OdGeVector3d* normal, OdInt32 marker) {

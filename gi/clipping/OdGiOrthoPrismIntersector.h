@@ -2,19 +2,30 @@
 // prism and sends it on. Lines and polylines are cut exactly; curves, text and shapes that reach
 // it are broken into lines and faces first (the filter only sends what crosses the prism, so
 // uncut primitives stay exact). Faces are cut by the z bounds and by the boundary through the
-// boolean polygon clipper. Shells stay shells: each face is cut on its own and keeps its edge,
+// clip space's clip polygon. Shells stay shells: each face is cut on its own and keeps its edge,
 // face and vertex data, new vertices get data interpolated over their face, and edges made
 // along the prism's walls are invisible. Mesh triangles leave as small shells with invisible
 // edges (the mesh's edges come as polylines). Raster images are drawn once per piece of their
 // outline, each with a pixel boundary.
 #pragma once
 
+#include <memory>
 #include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/clipping/OdGiClipPrism.h"
 
+namespace ExClip {
+class ClipSpace;
+class ClipPoly;
+}  // namespace ExClip
+
 class OdGiOrthoPrismIntersector : public OdGiGeometrySimplifier {
  public:
+  OdGiOrthoPrismIntersector();
+  ~OdGiOrthoPrismIntersector() override;
+  OdGiOrthoPrismIntersector(const OdGiOrthoPrismIntersector&) = delete;
+  OdGiOrthoPrismIntersector& operator=(const OdGiOrthoPrismIntersector&) = delete;
+
   OdGiClipPrism& prism() { return m_prism; }
   const OdGiClipPrism& prism() const { return m_prism; }
   void setDestination(OdGiConveyorGeometry& destination) { m_destination = &destination; }
@@ -78,7 +89,14 @@ class OdGiOrthoPrismIntersector : public OdGiGeometrySimplifier {
                          const OdInt32* faceList, const OdGiEdgeData* edgeData,
                          const OdGiFaceData* faceData, const OdGiVertexData* vertexData);
 
+  // The clip space holding the prism's boundary as a clip polygon, rebuilt when the boundary
+  // changed since the last face.
+  ExClip::ClipSpace& boundarySpace();
+
   OdGiClipPrism m_prism;
+  std::unique_ptr<ExClip::ClipSpace> m_space;
+  std::shared_ptr<ExClip::ClipPoly> m_boundaryShape;
+  std::vector<std::vector<OdGePoint2d>> m_spaceLoops;
   bool m_clipped = false;
   OdGiConveyorGeometry* m_destination = &OdGiEmptyGeometry::kind();
   std::vector<OdGiClipPrism::Run> m_runs;

@@ -1,11 +1,12 @@
-// The clip of one planar face by the prism: faces seen from above are cut in the xy plane by
-// the boolean polygon clipper and lifted back onto their plane; faces standing upright cover no
-// area in xy, so they are cut by vertical planes through the stretches of their trace that lie
-// inside the boundary. The z bounds then cut every piece.
+// The clip of one planar face by the prism: faces seen from above are cut by the boundary as a
+// clip polygon of a clip space, which cuts along z onto the face's own plane; faces standing
+// upright cover no area in xy, so they are cut by vertical planes through the stretches of their
+// trace that lie inside the boundary. The z bounds then cut every piece.
 #include <algorithm>
 #include <cmath>
-#include "gi/clipping/OdGiBoundaryIntersection.h"
+#include "gi/clipengine/ClipSpace.h"
 #include "gi/clipping/OdGiOrthoPrismIntersector.h"
+#include "platform/kernel/OdError.h"
 
 namespace {
 
@@ -68,6 +69,22 @@ double largestCoordinate(const std::vector<Loop>& loops) {
 
 }  // namespace
 
+ExClip::ClipSpace& OdGiOrthoPrismIntersector::boundarySpace() {
+  if (m_space && m_spaceLoops == m_prism.loops()) return *m_space;
+  m_space = std::make_unique<ExClip::ClipSpace>();
+  m_boundaryShape = m_space->createPoly();
+  m_spaceLoops = m_prism.loops();
+  // Inside by the even-odd rule over all loops, as the prism counts it.
+  for (const std::vector<OdGePoint2d>& loop : m_spaceLoops) {
+    std::vector<OdGePoint3d> points;
+    points.reserve(loop.size());
+    for (const OdGePoint2d& p : loop) points.emplace_back(p.x, p.y, 0.0);
+    m_boundaryShape->addContour({points.data(), points.size(), OdGeVector3d::kZAxis}, 0);
+  }
+  m_space->appendShape(m_boundaryShape);
+  return *m_space;
+}
+
 void OdGiOrthoPrismIntersector::clipPolygonToPrism(const std::vector<Loop>& loops,
                                                    std::vector<Piece>& pieces) {
   pieces.clear();
@@ -100,51 +117,37 @@ void OdGiOrthoPrismIntersector::clipPolygonToPrism(const std::vector<Loop>& loop
   } else if (std::fabs(normal.z) <= kPlaneTolerance) {
     clipVerticalFace(loops, normal, pieces);
   } else {
-    std::vector<std::vector<OdGePoint2d>> face;
-    for (const Loop& loop : loops) {
-      if (loop.size() < 3) continue;
-      std::vector<OdGePoint2d>& flat = face.emplace_back();
-      for (const OdGePoint3d& p : loop) flat.emplace_back(p.x, p.y);
+    ExClip::ClipSpace& space = boundarySpace();
+    if (m_boundaryShape->contourCount() == 0) {
+      // Every boundary loop is degenerate: nothing lies inside.
+      m_clipped = true;
+      return;
     }
-    std::vector<OdGiClippedRegion> regions;
-    if (!odGiIntersectWithBoundary(face, m_prism.loops(), regions)) {
+    ExClip::ClipLoopList faceLoops;
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+      if (loops[i].size() < 3) continue;
+      ExClip::ClipLoop& loop = faceLoops.emplace_back();
+      loop.vertices = loops[i];
+      loop.setHole(i > 0);
+    }
+    try {
+      space.clipLoops(faceLoops);
+    } catch (const OdError&) {
       // Nothing is drawn that might lie outside.
       m_clipped = true;
       return;
     }
-    const double tol = kPlaneTolerance * largestCoordinate(loops);
-    const OdGeTol pointTol(tol, tol);
-    // Unchanged: one region with as many loops and vertices, every vertex one of the face's.
-    bool same = regions.size() == 1 && regions[0].holes.size() + 1 == face.size();
-    for (std::size_t l = 0; same && l < face.size(); ++l) {
-      const std::vector<OdGePoint2d>& got = l == 0 ? regions[0].outer : regions[0].holes[l - 1];
-      same = got.size() == face[l].size();
-      for (const OdGePoint2d& p : got) {
-        if (!same) break;
-        same = std::any_of(face[l].begin(), face[l].end(),
-                           [&](const OdGePoint2d& q) { return p.isEqualTo(q, pointTol); });
-      }
-    }
-    if (same) {
+    const ExClip::ClipLoopStats stats = space.lastLoopStats();
+    if (stats.cut == 0 && stats.outside == 0 && !faceLoops.empty()) {
       pieces.push_back({loops.front(), {loops.begin() + 1, loops.end()}});
     } else {
       m_clipped = true;
-      const OdGePoint3d& origin = loops.front().front();
-      auto lift = [&](const std::vector<OdGePoint2d>& flat) {
-        Loop out;
-        out.reserve(flat.size());
-        for (const OdGePoint2d& p : flat)
-          out.emplace_back(
-              p.x, p.y,
-              origin.z - (normal.x * (p.x - origin.x) + normal.y * (p.y - origin.y)) / normal.z);
-        return out;
-      };
-      for (const OdGiClippedRegion& region : regions) {
-        if (region.outer.size() < 3) continue;
-        Piece& piece = pieces.emplace_back();
-        piece.outer = lift(region.outer);
-        for (const std::vector<OdGePoint2d>& hole : region.holes)
-          if (hole.size() >= 3) piece.holes.push_back(lift(hole));
+      for (ExClip::ClipLoop& loop : faceLoops) {
+        if (loop.vertices.size() < 3) continue;
+        if (!loop.isHole() || pieces.empty())
+          pieces.push_back({std::move(loop.vertices), {}});
+        else
+          pieces.back().holes.push_back(std::move(loop.vertices));
       }
     }
   }

@@ -44,13 +44,13 @@ OdUInt32 fnvWord(OdUInt32 hash, OdUInt32 word) {
 // The style's own bits that can change a box; strike-through does not.
 constexpr OdUInt16 kKeyedStyleFlags = 0x0DFF;
 
+// Bold, italic, character set and pitch and family, read from the descriptor word as
+// typefaceInfo gives them, without copying the typeface name for every measuring.
 OdUInt32 packedTypefaceAttributes(const OdGiTextStyle& style) {
-  OdString typeface;
-  bool bold = false, italic = false;
-  int charset = 0, pitchAndFamily = 0;
-  style.typefaceInfo(typeface, bold, italic, charset, pitchAndFamily);
-  return (bold ? 0x1u : 0u) | (italic ? 0x2u : 0u) | (OdUInt32(charset & 0xFF) << 8) |
-         (OdUInt32(pitchAndFamily & 0xFF) << 16);
+  const OdUInt32 word = style.typefaceDescriptor();
+  const bool bold = (word & 0x2000000u) != 0, italic = (word & 0x1000000u) != 0;
+  const OdUInt32 charset = (word >> 8) & 0xFF, pitchAndFamily = word & 0xFF;
+  return (bold ? 0x1u : 0u) | (italic ? 0x2u : 0u) | (charset << 8) | (pitchAndFamily << 16);
 }
 
 struct KeyHash {
@@ -157,6 +157,19 @@ auto withChosenCache(Operation operation) {
 
 TextExtentsKey::TextExtentsKey(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
                                OdUInt32 flags, const void* context, const void* measurer)
+    : TextExtentsKey(Borrow{}, style, text, length, flags, context, measurer) {
+  if (length >= 0 && isCacheable()) ownText();
+}
+
+TextExtentsKey TextExtentsKey::borrowing(const OdGiTextStyle& style, const OdChar* text,
+                                         OdInt32 length, OdUInt32 flags, const void* context,
+                                         const void* measurer) {
+  return TextExtentsKey(Borrow{}, style, text, length, flags, context, measurer);
+}
+
+TextExtentsKey::TextExtentsKey(Borrow, const OdGiTextStyle& style, const OdChar* text,
+                               OdInt32 length, OdUInt32 flags, const void* context,
+                               const void* measurer)
     : m_typefaceAttributes(packedTypefaceAttributes(style)),
       m_fontFileName(style.fontFileName()),
       m_typeface(style.typeface()),
@@ -173,14 +186,12 @@ TextExtentsKey::TextExtentsKey(const OdGiTextStyle& style, const OdChar* text, O
   m_codePage = style.codePage();
   static const OdChar kEmpty[1] = {0};
   if (!text) text = kEmpty, length = 0;
+  m_text = text;
   if (length < 0) {
-    m_text = text;
     while (text[m_length]) ++m_length;
   } else {
     // Never reads past `length` units: callers may hand in a slice of a longer buffer.
     while (m_length < length && text[m_length]) ++m_length;
-    m_text = text;
-    if (isCacheable()) ownText();
   }
   computeHash();
 }

@@ -24,6 +24,10 @@ class TextExtentsKey {
   // `measurer` the services that measured; both are compared, never followed.
   TextExtentsKey(const OdGiTextStyle& style, const OdChar* text, OdInt32 length, OdUInt32 flags,
                  const void* context = nullptr, const void* measurer = nullptr);
+  // A key that only points at the caller's text, for a lookup (and a store, which keeps its own
+  // copy) while that text lives: measuring a string then costs no copy of it.
+  static TextExtentsKey borrowing(const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
+                                  OdUInt32 flags, const void* context, const void* measurer);
   TextExtentsKey(const TextExtentsKey& other);
   TextExtentsKey& operator=(const TextExtentsKey& other);
 
@@ -36,6 +40,9 @@ class TextExtentsKey {
   void ownText();
 
  private:
+  struct Borrow {};
+  TextExtentsKey(Borrow, const OdGiTextStyle& style, const OdChar* text, OdInt32 length,
+                 OdUInt32 flags, const void* context, const void* measurer);
   void computeHash();
 
   OdUInt32 m_hash = 0;

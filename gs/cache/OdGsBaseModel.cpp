@@ -3,6 +3,7 @@
 #include "gi/OdGiLayerTraits.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gs/OdDbBaseDatabasePE.h"
+#include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsDbProtocolExtensions.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/ModelCompanion.h"
@@ -241,10 +242,16 @@ bool isPlainInsert(const OdGiDrawable& drawable) {
 }
 }  // namespace
 
+bool OdGsBaseModel::blocksCache() const {
+  if (m_views.empty()) return false;
+  const OdGsBaseVectorizeDevice* device = m_views.front()->baseDevice();
+  return device && device->blocksCache();
+}
+
 OdGsEntityNode* OdGsBaseModel::entityNodeFor(const OdGiDrawable* drawable) {
   const OdUInt32 flags = drawable->applyTraits(nullptr);
   if (!(flags & OdGiDrawable::kDrawableIsAnEntity)) return nullptr;
-  if (m_blocksCache && (flags & OdGiDrawable::kDrawableIsCompoundObject) &&
+  if (blocksCache() && (flags & OdGiDrawable::kDrawableIsCompoundObject) &&
       isPlainInsert(*drawable))
     return static_cast<OdGsEntityNode*>(createNode(OdGsNode::kBlockReferenceNode, drawable, false));
   // Lights keep their traits beside their recording, for the container to light the view with.

@@ -62,8 +62,9 @@ class OdGsBaseModel : public OdGsModel {
   // contents and their attributes apart, the node bound to its block's node) rather than as
   // plain entities that hold all of it in one recording. On unless turned off; a change takes
   // effect for inserts met anew.
-  void setBlocksCache(bool on) { m_blocksCache = on; }
-  bool blocksCache() const { return m_blocksCache; }
+  // Inserts get block reference nodes only while the device of the first view asks for them
+  // (its blocks-cache option, off by default); otherwise an insert is a plain entity node.
+  bool blocksCache() const;
   // While the model destroys all its nodes, nodes must not reach for each other.
   bool isTearingDown() const { return m_tearingDown; }
   // Every list draws its entities again for every viewport.
@@ -196,7 +197,6 @@ class OdGsBaseModel : public OdGsModel {
   OdUInt32 m_lastStamp = 0;
   OdGeMatrix3d m_transform;
   int m_renderType = 0;
-  bool m_blocksCache = true;
   bool m_tearingDown = false;
   std::unique_ptr<OdGsMaterialCache> m_materialCache;
   std::unique_ptr<ModelCompanion> m_companion;

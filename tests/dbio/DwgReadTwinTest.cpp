@@ -62,6 +62,8 @@ const Known kKnownDifferences[] = {
     {"2000/TS1", "AcDbSpline 10",
      "a fit spline's control points are interpolated anew from fit points the DXF rounds to 16 "
      "digits"},
+    {"2007/Text", "AcDbMText 42,43",
+     "the measured size of a text with columns: the DWG keeps it, a DXF file before 2018 does not"},
     {"*", "dwg only AcDbXrecord", "save-time data the DXF writer did not write or wrote elsewhere"},
     {"*", "dwg only AcDbDictionary",
      "save-time data the DXF writer did not write or wrote elsewhere"},

@@ -6,39 +6,17 @@
 #include "gi/clipengine/ClipPoly.h"
 #include "gi/clipengine/ClipSpace.h"
 #include "platform/ge/OdGeCircArc3d.h"
+#include "tests/gi/ClipTestShapes.h"
 
 using namespace ExClip;
+using clip_test::area;
+using clip_test::loopOf;
+using clip_test::polyOf;
+using clip_test::square;
 
 namespace {
 
 const OdGeVector3d kUp(0, 0, 1);
-
-std::shared_ptr<ClipPoly> polyOf(ClipSpace& space, std::vector<std::vector<OdGePoint3d>> contours,
-                                 std::vector<int> senses = {}) {
-  auto poly = space.createPoly();
-  for (std::size_t i = 0; i < contours.size(); ++i)
-    EXPECT_TRUE(poly->addContour({contours[i].data(), contours[i].size(), kUp},
-                                 i < senses.size() ? senses[i] : 0));
-  space.appendShape(poly);
-  return poly;
-}
-
-std::vector<OdGePoint3d> square(double x0, double y0, double x1, double y1, double z = 0) {
-  return {{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
-}
-
-ClipLoop loopOf(const std::vector<OdGePoint3d>& points, bool hole = false) {
-  ClipLoop l;
-  l.vertices = points;
-  l.setHole(hole);
-  return l;
-}
-
-double area(const ClipLoopList& loops) {
-  double a = 0;
-  for (const ClipLoop& l : loops) a += std::fabs(l.signedArea2d()) * (l.isHole() ? -1 : 1);
-  return a;
-}
 
 }  // namespace
 

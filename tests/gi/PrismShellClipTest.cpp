@@ -426,3 +426,49 @@ TEST_F(PrismShellClipTest, AnImagePieceWithAHoleKeepsTheHoleOpen) {
 }
 
 }  // namespace
+
+// Faces are cut by the boundary held as a clip polygon: a concave boundary, a boundary with a
+// hole, and a boundary changed between faces.
+TEST_F(PrismShellClipTest, SlopingFacesAreCutByConcaveAndHoledBoundaries) {
+  const auto sloping = [](double x0, double y0, double x1, double y1) {
+    // Counter-clockwise, on the plane z = x + 1.
+    return std::vector<std::vector<OdGePoint3d>>{
+        {{x0, y0, x0 + 1}, {x1, y0, x1 + 1}, {x1, y1, x1 + 1}, {x0, y1, x0 + 1}}};
+  };
+  const auto area = [](const std::vector<OdGePoint3d>& loop) {
+    double a = 0;
+    for (std::size_t i = 0; i < loop.size(); ++i) {
+      const OdGePoint3d& p = loop[i];
+      const OdGePoint3d& q = loop[(i + 1) % loop.size()];
+      a += p.x * q.y - q.x * p.y;
+    }
+    return a / 2;
+  };
+  std::vector<OdGiOrthoPrismIntersector::Piece> pieces;
+  // An L: the square (0,0)-(4,4) without its upper right quarter.
+  boundary({{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}});
+  node.clipPolygonToPrism(sloping(1, 1, 3, 3), pieces);
+  EXPECT_TRUE(node.clipped());
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_NEAR(area(pieces[0].outer), 3, 1e-9) << "counter-clockwise as the face";
+  for (const OdGePoint3d& p : pieces[0].outer) EXPECT_NEAR(p.z, p.x + 1, 1e-9);
+
+  node.clipPolygonToPrism(sloping(0.5, 0.5, 1.5, 1.5), pieces);
+  EXPECT_FALSE(node.clipped());
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_EQ(pieces[0].outer, sloping(0.5, 0.5, 1.5, 1.5)[0]) << "whole, as it came";
+
+  node.clipPolygonToPrism(sloping(2.5, 2.5, 3.5, 3.5), pieces);
+  EXPECT_TRUE(node.clipped());
+  EXPECT_TRUE(pieces.empty()) << "in the notch";
+
+  // The same boundary with a square hole: a face around the hole keeps it as a hole.
+  node.prism().setBoundaryLoops(
+      {{{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}, {{0.5, 0.5}, {1, 0.5}, {1, 1}, {0.5, 1}}});
+  node.clipPolygonToPrism(sloping(0.25, 0.25, 1.5, 1.5), pieces);
+  EXPECT_TRUE(node.clipped());
+  ASSERT_EQ(pieces.size(), 1u);
+  ASSERT_EQ(pieces[0].holes.size(), 1u);
+  EXPECT_NEAR(area(pieces[0].outer) + area(pieces[0].holes[0]), 1.25 * 1.25 - 0.25, 1e-9);
+  for (const OdGePoint3d& p : pieces[0].holes[0]) EXPECT_NEAR(p.z, p.x + 1, 1e-9);
+}

@@ -10,9 +10,6 @@
 
 namespace {
 
-using kx::gi::TextProps;
-using kx::gi::TextStack;
-
 TEST(TextMeasureCalculator, ReportsTheRenderKindThroughBothDrawSidesAndMeasuresLikeThePlainOne) {
   OdStaticRxObject<OdPlainSystemServices> services;
   odInitialize(&services);
@@ -49,59 +46,60 @@ TEST(TextMeasureCalculator, ReportsTheRenderKindThroughBothDrawSidesAndMeasuresL
 
 TEST(TextFragment, MeasuresClampOverhangAndGapAndPickHeights) {
   TextProps f;
-  f.inkMin = OdGePoint3d(-0.3, 0, 0);
-  f.inkMax = OdGePoint3d(2.0, 1, 0);
-  f.advanceEnd = 2.5;
+  f.extMin = OdGePoint3d(-0.3, 0, 0);
+  f.extMax = OdGePoint3d(2.0, 1, 0);
+  f.advance = 2.5;
   EXPECT_EQ(TextProps::fetchClampedMeasure(f), 0.0);
-  f.markShxFont(true);
+  f.textStyle.markShxFont(true);
   EXPECT_EQ(TextProps::fetchClampedMeasure(f), -0.3);
   EXPECT_EQ(TextProps::trailingGap(f), 0.5);
-  f.advanceEnd = 1.0;
+  f.advance = 1.0;
   EXPECT_EQ(TextProps::trailingGap(f), 0.0) << "ink past the advance leaves no gap";
-  f.advanceEnd = 9.0;
-  f.markVertical(true);
+  f.advance = 9.0;
+  f.textStyle.markVertical(true);
   EXPECT_EQ(TextProps::trailingGap(f), 0.0) << "vertical text has no trailing gap";
 
-  f.setTextSize(2.0);
-  f.measuredHeight = 3.0;
+  f.textStyle.setTextSize(2.0);
+  f.height = 3.0;
   f.stackHeight = 5.0;
   EXPECT_EQ(TextProps::lineHeightFor(f, false), 3.0);
   EXPECT_EQ(TextProps::heightFor(f, false), 2.0);
   EXPECT_EQ(TextProps::heightFor(f, true), 3.0);
-  f.stacked = true;
+  f.isStacked = true;
   EXPECT_EQ(TextProps::lineHeightFor(f, false), 5.0);
   EXPECT_EQ(TextProps::lineHeightFor(f, true), 3.0);
 
   EXPECT_FALSE(TextProps::hasText(f)) << "a stack with both parts empty";
   f.stackBottomLength = 1;
   EXPECT_TRUE(TextProps::hasText(f));
-  f.stacked = false;
+  f.isStacked = false;
   EXPECT_FALSE(TextProps::hasText(f)) << "a plain fragment counts its own text";
 }
 
 TEST(TextFragment, StrikeThroughIsTakenAsALineOnlyFromAStruckSource) {
   TextProps source, target;
   source.position = OdGePoint3d(10, 20, 3);
-  source.setTextSize(4.0);
-  source.strikeThroughStart = 1.0;
-  source.strikeThroughEnd = 6.0;
-  target.markStrikeThrough(true);
+  source.textStyle.setTextSize(4.0);
+  source.underlineFromX = 1.0;
+  source.underlineToX = 6.0;
+  target.textStyle.markStrikeThrough(true);
   TextProps::takeStrikeThroughLine(target, source);
-  EXPECT_FALSE(target.strikeThrough.present);
-  EXPECT_TRUE(target.isStriked());
+  EXPECT_FALSE(target.hasStrike);
+  EXPECT_TRUE(target.textStyle.isStriked());
 
-  source.markStrikeThrough(true);
+  source.textStyle.markStrikeThrough(true);
   TextProps::takeStrikeThroughLine(target, source);
-  ASSERT_TRUE(target.strikeThrough.present);
-  EXPECT_TRUE(target.strikeThrough.start.isEqualTo(OdGePoint3d(11, 22, 3)));
-  EXPECT_TRUE(target.strikeThrough.end.isEqualTo(OdGePoint3d(16, 22, 3)));
-  EXPECT_FALSE(target.isStriked()) << "the line is drawn instead of the style's decoration";
+  ASSERT_TRUE(target.hasStrike);
+  EXPECT_TRUE(target.strikeStart.isEqualTo(OdGePoint3d(11, 22, 3)));
+  EXPECT_TRUE(target.strikeEnd.isEqualTo(OdGePoint3d(16, 22, 3)));
+  EXPECT_FALSE(target.textStyle.isStriked())
+      << "the line is drawn instead of the style's decoration";
 
   // Moving the fragment moves only the lines it has.
-  target.underline.start = OdGePoint3d(1, 1, 1);
+  target.underlineStart = OdGePoint3d(1, 1, 1);
   TextProps::transformBy(target, OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0)));
-  EXPECT_TRUE(target.strikeThrough.start.isEqualTo(OdGePoint3d(12, 22, 3)));
-  EXPECT_TRUE(target.underline.start.isEqualTo(OdGePoint3d(1, 1, 1)));
+  EXPECT_TRUE(target.strikeStart.isEqualTo(OdGePoint3d(12, 22, 3)));
+  EXPECT_TRUE(target.underlineStart.isEqualTo(OdGePoint3d(1, 1, 1)));
   EXPECT_TRUE(target.position.isEqualTo(OdGePoint3d(1, 0, 0)));
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include "gi/OdGiModule.h"
 #include "gi/OdGiXformImpl.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
@@ -28,10 +29,12 @@ class CapturingSink : public KxLoggingGeometrySink {
   void drawPolyline(OdInt32 n, const OdGePoint3d* pts, const OdGeVector3d* normal,
                     const OdGeVector3d* extrusion, OdInt32 marker) override {
     lastPoints.assign(pts, pts + n);
+    lastNormal = normal ? std::optional<OdGeVector3d>(*normal) : std::nullopt;
     KxLoggingGeometrySink::drawPolyline(n, pts, normal, extrusion, marker);
   }
   OdGeEllipArc3d lastArc;
   std::vector<OdGePoint3d> lastEnds, lastPoints;
+  std::optional<OdGeVector3d> lastNormal;
 };
 
 class XformTest : public ::testing::Test {
@@ -129,6 +132,43 @@ TEST_F(XformTest, RoutingFollowsTheKind) {
   EXPECT_EQ(m_log.lines, (std::vector<std::string>{"drawPolyline 2 (5,0,0) (6,1,0)",
                                                    "drawPolyline 2 (0,0,0) (2,2,0)",
                                                    "drawPolyline 2 (0,7,0) (1,8,0)"}));
+}
+
+// Text moves its pen glyph by glyph: matrices that differ only in their translation keep the
+// worked-out kind and the mapped normal, and a new linear part works both out again.
+TEST_F(XformTest, MovingOnlyTheTranslationKeepsTheKindAndNewAxesRemapTheNormal) {
+  const OdGePoint3d line[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0)};
+  const OdGeVector3d up = OdGeVector3d::kZAxis;
+  const OdGeMatrix3d wide = axes(OdGeVector3d(2, 0, 0), OdGeVector3d(0, 3, 0), up);
+  m_xform->assignTransform(wide);
+  in().drawPolyline(2, line, &up);
+  EXPECT_EQ(impl().kind(), 2);
+  m_xform->assignTransform(OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0)) * wide);
+  EXPECT_EQ(impl().kind(), 2);
+  in().drawPolyline(2, line, &up);
+  EXPECT_TRUE(m_sink.lastPoints[1].isEqualTo(OdGePoint3d(12, 3, 0)));
+  ASSERT_TRUE(m_sink.lastNormal);
+  EXPECT_TRUE(m_sink.lastNormal->isEqualTo(up));
+
+  // Turned about x: the normal turns with the axes; mirrored: the kind and mirroring follow.
+  m_xform->assignTransform(
+      axes(OdGeVector3d::kXAxis, OdGeVector3d(0, 0, 1), OdGeVector3d(0, -1, 0)));
+  in().drawPolyline(2, line, &up);
+  ASSERT_TRUE(m_sink.lastNormal);
+  EXPECT_TRUE(m_sink.lastNormal->isEqualTo(OdGeVector3d(0, -1, 0)));
+  EXPECT_EQ(impl().kind(), 1);
+  m_xform->assignTransform(axes(OdGeVector3d(-1, 0, 0), OdGeVector3d::kYAxis, up));
+  EXPECT_TRUE(impl().isMirrored());
+  in().drawPolyline(2, line, &up);
+  EXPECT_TRUE(m_sink.lastPoints[1].isEqualTo(OdGePoint3d(-1, 1, 0)));
+  // A normal that the axes flatten to nothing is dropped, also when handed in again.
+  m_xform->assignTransform(axes(OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, OdGeVector3d(0, 0, 0)));
+  in().drawPolyline(2, line, &up);
+  EXPECT_FALSE(m_sink.lastNormal);
+  m_xform->assignTransform(OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0)) *
+                           axes(OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, OdGeVector3d(0, 0, 0)));
+  in().drawPolyline(2, line, &up);
+  EXPECT_FALSE(m_sink.lastNormal);
 }
 
 TEST_F(XformTest, CirclesStayCirclesUnderSimilarityAndBecomeEllipsesOtherwise) {

@@ -87,6 +87,7 @@ class BlockReferenceCacheTest : public GsVectorizerEnvironment {
     m_model->setOpenDrawableFn([this](OdDbStub* id) { return m_drawing.context.openDrawable(id); });
     OdGsViewImpl& view =
         makeLoggingDevice<OdGsMetafileViewVectorizer>(m_device, &m_drawing.context, m_sink);
+    m_device->setBlocksCache(true);
     view.add(&m_list, m_model.get());
     m_block.id = m_drawing.newId();
     m_block.children = {&m_blockLine};
@@ -153,10 +154,10 @@ TEST_F(BlockReferenceCacheTest, TheInsertShowsAsOneWhetherCachedApartOrWhole) {
   // The same scene with inserts cached as plain entities.
   m_device.release();
   m_model = OdRxObjectImpl<OdGsBaseModel>::createObject();
-  m_model->setBlocksCache(false);
   m_model->setOpenDrawableFn([this](OdDbStub* id) { return m_drawing.context.openDrawable(id); });
   makeLoggingDevice<OdGsMetafileViewVectorizer>(m_device, &m_drawing.context, m_sink)
       .add(&m_list, m_model.get());
+  ASSERT_FALSE(m_device->blocksCache()) << "off by default";
   EXPECT_EQ(update(), expected);
   EXPECT_EQ(insertNode(), nullptr);
 }

@@ -1,10 +1,17 @@
 // Text along an arc: where its characters stand for each alignment, side and direction, the
 // cache of placements, its DXF and DWG fields and binding it to an arc.
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbArcAlignedText.h"
+#include "db/annotation/OdDbText.h"
+#include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbLine.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -209,3 +216,70 @@ TEST_F(ArcAlignedText, TransformsCarryTheArc) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<OdDbObjectId> entitiesOf(const OdDbObjectId& blockId) {
+  std::vector<OdDbObjectId> ids;
+  OdDbBlockTableRecordPtr block =
+      OdDbBlockTableRecord::cast(blockId.openObject(OdDb::kForRead).get());
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    ids.push_back(it->objectId());
+  return ids;
+}
+
+}  // namespace
+
+// Exploding draws the text into single-line texts, one per character, and its underlines into
+// lines; saving for 2007 and older replaces the text in its block by those pieces.
+TEST_F(ArcAlignedText, ExplodesIntoCharactersAndOlderVersionsGetThePieces) {
+  OdDbArcAlignedTextPtr text = make(u"AB", 2);
+  text->setUnderline(true);
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(text->explode(pieces), eOk);
+  std::vector<std::string> kinds;
+  for (const OdRxObjectPtr& piece : pieces) {
+    if (const OdDbText* single = OdDbText::cast(piece.get()).get())
+      kinds.push_back(single->fetchTextString().toUtf8().c_str());
+    else
+      kinds.push_back(piece->isA()->name().toUtf8().c_str());
+  }
+  ASSERT_EQ(kinds.size(), 4u);
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "%%uA") +
+                std::count(kinds.begin(), kinds.end(), "%%uB") +
+                std::count(kinds.begin(), kinds.end(), "A") +
+                std::count(kinds.begin(), kinds.end(), "B"),
+            2);
+
+  OdDbDatabasePtr db = newDatabase();
+  const OdDbObjectId space = db->idOfModelSpaceBlock();
+  struct Case {
+    int version;
+    bool replaced;
+  } cases[] = {{OdDb::vAC21, true}, {OdDb::vAC18, true}, {OdDb::vAC24, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    OdDbArcAlignedTextPtr resident = make(u"AB", 2);
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecord::cast(space.openObject(OdDb::kForWrite).get());
+    const OdDbObjectId id = model->appendOdDbEntity(resident.get());
+    model.release();
+    const size_t before = entitiesOf(space).size();
+    OdDbEntityImpl::getImpl(resident.get())->convertForSaveVersion(resident.get(), 0, c.version);
+    EXPECT_EQ(id.isErased(), c.replaced);
+    const std::vector<OdDbObjectId> after = entitiesOf(space);
+    if (!c.replaced) {
+      EXPECT_EQ(after.size(), before);
+      continue;
+    }
+    // The two characters went into an anonymous block whose reference stands in the text's place.
+    ASSERT_EQ(after.size(), before);
+    OdDbBlockReferencePtr reference =
+        OdDbBlockReference::cast(after.back().openObject(OdDb::kForRead).get());
+    ASSERT_FALSE(reference.isNull());
+    OdDbBlockTableRecordPtr block =
+        OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject(OdDb::kForRead).get());
+    EXPECT_TRUE(block->isAnonymous());
+    EXPECT_EQ(entitiesOf(block->selfId()).size(), 2u);
+  }
+}

@@ -14,6 +14,7 @@
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"
+#include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "tests/dbobjects/annotation/AnnotationTestSupport.h"
@@ -97,6 +98,41 @@ TEST_F(MTextEntity, DwgAndDxfRoundTripInEveryVersion) {
     OdDbMTextPtr fromDxf = OdDbMText::createObject();
     ASSERT_EQ(fromDxf->readDxfFields(dxf.get()), eOk);
     expectSame(text.get(), fromDxf.get(), version > OdDb::vAC14);
+  }
+}
+
+// Files before 2007 hold 8-bit text: a Chinese font's characters go out in its own code page and
+// come back as the same characters.
+TEST_F(MTextEntity, OtherFontsCharactersSurviveOlderFiles) {
+  m_db->setDWGCODEPAGE(CP_ANSI_1252);
+  OdDbMTextPtr text = sample();
+  const OdString contents(u"caf\u00E9 {\\fSimSun|b0|i0|c134|p2;\u4E2D\u6587}");
+  text->setContents(contents);
+  const std::string gb = odUtf16ToCodePage(u"\u4E2D\u6587", CP_ANSI_936);
+  const std::u16string inFile =
+      odCodePageToUtf16("caf\xE9 {\\fSimSun|b0|i0|c134|p2;" + gb + "}", CP_ANSI_1252);
+  for (int version : {OdDb::vAC18, OdDb::vAC24}) {
+    SCOPED_TRACE(version);
+    const OdString written = version < OdDb::vAC21 ? OdString(inFile.c_str()) : contents;
+    OdDbMemoryDwgFilerPtr dwg =
+        OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    text->writeDwgFields(dwg.get());
+    dwg->rewind();
+    OdDbMTextPtr fromDwg = OdDbMText::createObject();
+    ASSERT_EQ(fromDwg->readDwgFields(dwg.get()), eOk);
+    EXPECT_EQ(fromDwg->contents(), contents);
+
+    OdDbMemoryDxfFilerPtr dxf =
+        OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    text->writeDxfFields(dxf.get());
+    bool found = false;
+    for (const OdDbDxfGroup& g : dxf->groups())
+      if (g.code == 1) found = std::get<OdString>(g.value) == written;
+    EXPECT_TRUE(found);
+    dxf->rewind();
+    OdDbMTextPtr fromDxf = OdDbMText::createObject();
+    ASSERT_EQ(fromDxf->readDxfFields(dxf.get()), eOk);
+    EXPECT_EQ(fromDxf->contents(), contents);
   }
 }
 
@@ -215,6 +251,11 @@ TEST(MTextLayout, DecorationLinesFollowTheirWordsAndEndWithTheInk) {
   ASSERT_TRUE(ef.hasStrike);
   EXPECT_DOUBLE_EQ(ef.strikeEnd.x, 8.0);
   EXPECT_DOUBLE_EQ(ef.strikeStart.y, ef.position.y + 0.5);
+  // Each placed fragment keeps what it measured: "ab " advances a blank past its ink, and the
+  // line range of the last word ends with its ink.
+  EXPECT_DOUBLE_EQ(ab.advance, 3.0);
+  EXPECT_DOUBLE_EQ(TextProps::trailingGap(ab), 1.0);
+  EXPECT_DOUBLE_EQ(ef.underlineToX, 2.0);
 
   // A wrapped line's lines stop at its last character, not at its trailing blank; the
   // attachment moves the lines with their words.

@@ -24,6 +24,8 @@ class FixedVariables : public OdDieselVariables {
     text = u"2.5";
     return true;
   }
+  // Tuesday, 15 December 2026, 14:05:09.250.
+  double julianNow() const override { return 2461390.0 + 50709250.0 / 86400000.0; }
 };
 
 std::string eval(const std::u16string& expression) {
@@ -60,6 +62,39 @@ TEST(Diesel, EvaluatesCallsInsideLiteralText) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(eval(c.expression), c.result) << OdString(c.expression).toUtf8().c_str();
+}
+
+TEST(Diesel, DatesShowThroughPicturesAndTheMachineStaysPrivate) {
+  struct Case {
+    std::u16string expression;
+    const char* result;
+  } cases[] = {
+      {u"$(edtime,0,DDDD DD MONTH YYYY HH:MM:SS.MSEC)", "Tuesday 15 December 2026 14:05:09.250"},
+      {u"$(edtime,0,ddd d mon m mo yy h:mm am/pm)", "Tue 15 Dec 12 12 26 2:05 pm"},
+      {u"$(edtime,0,H A/P)", "2 P"},
+      {u"$(edtime,2451034.25,DDDD D.M.YYYY H \"at\" HH)", "Saturday 8.8.1998 6 at 06"},
+      {u"$(edtime,$(getvar,date),YYYY)", "2026"},
+      {u"$(getvar,DATE)", "2461390.58691262"},
+      {u"$(linelen)", "80"},
+      {u"$(edtime,soon,YYYY)",
+       "$(edtime,?"
+       "?)"},
+      {u"$(edtime,1e300,YYYY)",
+       "$(edtime,?"
+       "?)"},
+      {u"$(edtime,-5,YYYY)",
+       "$(edtime,?"
+       "?)"},
+      {u"$(edtime,0)",
+       "$(edtime,?"
+       "?)"},
+      {u"$(linelen,1)",
+       "$(linelen,?"
+       "?)"},
+      {u"$(edtime,0," + std::u16string(800, u'D') + u")", "$(++)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(eval(c.expression), c.result) << OdString(c.expression.c_str()).toUtf8().c_str();
 }
 
 TEST(Diesel, MalformedAndHostileExpressionsGiveErrorMarks) {

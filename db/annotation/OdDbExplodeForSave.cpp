@@ -1,0 +1,42 @@
+#include "db/annotation/OdDbExplodeForSave.h"
+#include <vector>
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntity.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/kernel/OdError.h"
+
+OdResult odExplodeGeometryForSave(OdDbEntity* entity, bool replace) {
+  if (!entity) return eNullObjectPointer;
+  OdDbDatabase* db = entity->hostDatabase();
+  if (!db) return eNoDatabase;
+  OdRxObjectPtrArray exploded;
+  const OdResult result = entity->explode(exploded);
+  // An entity that draws nothing explodes into nothing: the older file gets no part of it.
+  if (result != eOk && result != eCannotExplodeEntity) return result;
+  std::vector<OdDbEntityPtr> pieces;
+  for (const OdRxObjectPtr& object : exploded)
+    if (OdDbEntity* piece = OdDbEntity::cast(object.get())) pieces.emplace_back(piece);
+
+  OdDbBlockTableRecordPtr owner =
+      OdDbBlockTableRecord::cast(entity->owningObjectId().openObject(OdDb::kForWrite).get());
+  if (owner.isNull()) return eNotApplicable;
+  if (pieces.size() == 1 && replace) {
+    owner->appendOdDbEntity(pieces.front().get());
+  } else if (!pieces.empty()) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+    block->setName(u"*X");
+    OdDbBlockTablePtr table =
+        OdDbBlockTable::cast(db->idOfBlockTable().openObject(OdDb::kForWrite).get());
+    if (table.isNull()) return eNotApplicable;
+    const OdDbObjectId blockId = table->add(block.get());
+    for (const OdDbEntityPtr& piece : pieces) block->appendOdDbEntity(piece.get());
+    OdDbBlockReferencePtr reference = OdDbBlockReference::createObject();
+    reference->setPropertiesFrom(entity);
+    reference->setBlockTableRecord(blockId);
+    owner->appendOdDbEntity(reference.get());
+  }
+  entity->setErasedState(true);
+  return eOk;
+}
