@@ -263,6 +263,30 @@ class OdDbDatabase : public OdDbObject {
   OdInt16 getPROXYGRAPHICS() const;
   void setPROXYGRAPHICS(OdInt16 value);
 
+  // ---- the current UCS ----
+  // Stores the five values of the model-space (UCSORG, UCSXDIR, UCSYDIR, UCSNAME,
+  // UCSORTHOVIEW) or paper-space UCS at once, told to the reactors as "UCS" or "PUCS". False,
+  // and nothing told, when all five equal the stored ones (within the global tolerances).
+  bool setUCSVariable(const OdGePoint3d& origin, const OdGeVector3d& xAxis,
+                      const OdGeVector3d& yAxis, const OdDbObjectId& namedUcs,
+                      int orthographicType);
+  bool setPUCSVariable(const OdGePoint3d& origin, const OdGeVector3d& xAxis,
+                       const OdGeVector3d& yAxis, const OdDbObjectId& namedUcs,
+                       int orthographicType);
+  OdGePoint3d getUCSORG() const;
+  OdGeVector3d getUCSXDIR() const;
+  OdGeVector3d getUCSYDIR() const;
+  OdDbObjectId getUCSNAME() const;
+  OdInt16 getUCSORTHOVIEW() const;
+  OdDbObjectId getUCSBASE() const;
+  OdDbObjectId getPUCSBASE() const;
+  double getELEVATION() const;
+  // Nothing, and nothing told, when the value is the stored one.
+  void setELEVATION(double value);
+  // The stored value as read; the layouts hold it to its range (odDbMaxActiveViewports).
+  OdInt16 getMAXACTVP() const;
+  void setMAXACTVP(OdInt16 value);
+
   // The header's dimension variables (the current values new dimensions take).
   const OdDimensionInfo& dimensionVariables() const;
   OdDimensionInfo& dimensionVariables();

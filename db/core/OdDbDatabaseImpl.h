@@ -96,6 +96,9 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   std::vector<std::pair<OdString, OdRxClassPtr>> m_classes;
   bool m_classesChanged = false;
   OdArray<OdDbDatabaseReactor*> m_reactors;
+  // The graphics cache the layout helpers of this database share (their own record); empty
+  // while no helper keeps a model.
+  OdRxObjectPtr m_graphicsCache;
   OdUInt32 m_changeState = 0;  // 0x2 undo on, 0x4 modified
   OdInt32 m_undoStep = 0;
   OdDbHostAppServices* m_pHostApp = nullptr;

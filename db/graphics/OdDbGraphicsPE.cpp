@@ -29,6 +29,8 @@
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportExplodePE.h"
+#include "db/tables/OdDbViewportZoomPE.h"
+#include "db/graphics/OdDbZoomViewport.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "gi/OdGiVisualStyle.h"
 #include "gs/OdGsRegistration.h"
@@ -598,6 +600,7 @@ std::vector<Attachment> attachments() {
       {&OdDbViewport::desc, &OdAbstractViewPE::desc, odDbViewportEntityViewPE()},
       {&OdGsView::desc, &OdAbstractViewPE::desc, odGsViewAbstractViewPE()},
       {&OdDbViewport::desc, &OdDbViewportExplodePE::desc, odDbViewportExplodeExtension()},
+      {&OdDbViewportTableRecord::desc, &OdDbViewportZoomPE::desc, odDbViewportZoomExtension()},
   };
 }
 }  // namespace

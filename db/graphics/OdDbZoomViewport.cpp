@@ -3,8 +3,10 @@
 #include "db/core/OdDbObject.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
 #include "db/tables/OdDbViewportTableRecord.h"
+#include "db/tables/OdDbViewportZoomPE.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 // The drawing limits stand in for the extents of an empty model space.
@@ -30,4 +32,18 @@ void odZoomViewportToExtents(OdDbObject* viewportObject) {
       !limitsExtents(viewportObject, extents))
     return;
   pe->zoomExtents(viewportObject, extents, kViewportZoomMargin);
+}
+
+namespace {
+class ViewportZoom : public OdDbViewportZoomPE {
+ public:
+  void zoomToExtents(OdDbObject* viewportObject) const override {
+    odZoomViewportToExtents(viewportObject);
+  }
+};
+}  // namespace
+
+OdRxObject* odDbViewportZoomExtension() {
+  static OdStaticRxObject<ViewportZoom> extension;
+  return &extension;
 }

@@ -10,3 +10,7 @@ constexpr double kViewportZoomMargin = 1.02;
 // An object that carries no view raises NotThatKindOfClass. A model-space record of an empty
 // drawing shows its limits instead; when those are a single point the view is left alone.
 void odZoomViewportToExtents(OdDbObject* viewportObject);
+
+class OdRxObject;
+// The zoom the viewport records' close hooks reach through their class (OdDbViewportZoomPE).
+OdRxObject* odDbViewportZoomExtension();

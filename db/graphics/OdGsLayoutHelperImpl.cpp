@@ -7,6 +7,7 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/graphics/ClippingBoundaryBuilder.h"
 #include "db/graphics/OdDbAbstractViewPEImpl.h"
+#include "db/graphics/OdDbGsLinkReactor.h"
 #include "db/graphics/OdGsOverallViewReset.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTableRecord.h"
@@ -17,6 +18,7 @@
 #include "gs/OdGsViewImpl.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 // ---- helper base -------------------------------------------------------------------------------
@@ -103,6 +105,199 @@ OdDbStub* OdGsLayoutHelperBase<Base>::viewportObjectOf(const OdGsView* view) con
   for (const auto& [known, object] : m_viewObjects)
     if (known == view) return object;
   return nullptr;
+}
+
+// ---- the database link -------------------------------------------------------------------------
+
+namespace {
+// What the database keeps for the helpers that share one model.
+class SharedModelCache : public OdRxObject {
+ public:
+  OdGsModelPtr model;
+  bool plotFlag = false;
+  const OdGiContextForDbDatabase* context = nullptr;
+  int count = 0;
+};
+
+OdGiContextForDbDatabase* databaseContextOf(const OdGsDevice* device) {
+  OdGiContext* context = device ? device->userGiContext() : nullptr;
+  if (!context) return nullptr;
+  auto* dbContext = dynamic_cast<OdGiContextForDbDatabase*>(context);
+  if (!dbContext) odThrowNotThatKindOfClass(context->isA(), OdGiContextForDbDatabase::desc());
+  return dbContext;
+}
+
+OdRxObjectPtr& cacheSlot(OdDbDatabase* db) {
+  return OdDbDatabaseImpl::getImpl(db)->m_graphicsCache;
+}
+
+// The database's shared model for this context, made when the slot is empty; null when the
+// device makes none, or the cached one was made for this context with another plot flag.
+OdGsModelPtr shareModel(OdDbDatabase* db, OdGsDevice* device,
+                        const OdGiContextForDbDatabase* context) {
+  OdRxObjectPtr& slot = cacheSlot(db);
+  if (auto* cache = dynamic_cast<SharedModelCache*>(slot.get())) {
+    if (cache->plotFlag != context->flag0x01() && cache->context == context) return OdGsModelPtr();
+    ++cache->count;
+    return cache->model;
+  }
+  OdGsModelPtr model;
+  model.attach(device->createModel());
+  if (model.isNull()) return model;
+  OdSmartPtr<SharedModelCache> cache = OdRxObjectImpl<SharedModelCache>::createObject();
+  cache->model = model;
+  cache->plotFlag = context->flag0x01();
+  cache->context = context;
+  cache->count = 1;
+  slot = OdRxObjectPtr(cache.get());
+  return model;
+}
+
+void releaseModel(OdDbDatabase* db, const OdGsModel* model) {
+  OdRxObjectPtr& slot = cacheSlot(db);
+  auto* cache = dynamic_cast<SharedModelCache*>(slot.get());
+  if (!cache || cache->model.get() != model) return;
+  if (--cache->count <= 0) slot.release();
+}
+
+OdGiDrawable* ownerDrawable(const OdDbObject* object, OdDbObjectPtr& holder) {
+  if (object->owningObjectId().tryOpenReferenced(holder, OdDb::kForRead, true) != eOk)
+    return nullptr;
+  return holder.get();
+}
+}  // namespace
+
+template <class Base>
+OdGsLayoutHelperBase<Base>::~OdGsLayoutHelperBase() {
+  detachFromDatabase();
+}
+
+template <class Base>
+void OdGsLayoutHelperBase<Base>::attachToDatabase() {
+  OdGiContextForDbDatabase* context = databaseContextOf(m_device.get());
+  OdDbDatabase* db = context ? context->getDatabase() : nullptr;
+  if (!db || m_database == db) return;
+  detachFromDatabase();
+  m_database = db;
+  if (context->flag0x02()) m_model = shareModel(db, m_device.get(), context);
+  db->addReactor(&m_listener);
+}
+
+template <class Base>
+void OdGsLayoutHelperBase<Base>::detachFromDatabase() {
+  unlinkAllViews();
+  if (!m_database) return;
+  m_database->removeReactor(&m_listener);
+  if (!m_model.isNull()) releaseModel(m_database, m_model.get());
+  m_model.release();
+  m_database = nullptr;
+}
+
+template <class Base>
+bool OdGsLayoutHelperBase<Base>::isLinkedToDatabase() const {
+  const OdGiContextForDbDatabase* context = databaseContextOf(m_device.get());
+  return !context || !context->flag0x08();
+}
+
+template <class Base>
+void OdGsLayoutHelperBase<Base>::toModel(const OdDbObject* object, int change) {
+  if (m_model.isNull()) {
+    if (m_device.get()) m_device->invalidate();
+    return;
+  }
+  OdDbObjectPtr holder;
+  OdGiDrawable* parent = ownerDrawable(object, holder);
+  auto* drawable = const_cast<OdDbObject*>(object);
+  if (change == 0)
+    m_model->onAdded(drawable, parent);
+  else if (change == 1)
+    m_model->onModified(drawable, parent);
+  else
+    m_model->onErased(drawable, parent);
+}
+
+template <class Base>
+void OdGsLayoutHelperBase<Base>::DatabaseListener::objectAppended(const OdDbDatabase*,
+                                                                  const OdDbObject* object) {
+  m_helper->toModel(object, 0);
+}
+
+template <class Base>
+void OdGsLayoutHelperBase<Base>::DatabaseListener::objectModified(const OdDbDatabase*,
+                                                                  const OdDbObject* object) {
+  m_helper->objectModifiedNotice(object);
+  m_helper->toModel(object, 1);
+}
+
+template <class Base>
+void OdGsLayoutHelperBase<Base>::DatabaseListener::objectErased(const OdDbDatabase*,
+                                                                const OdDbObject* object,
+                                                                bool erased) {
+  // A viewport that comes back without a view of its own may push another past MAXACTVP.
+  if (m_helper->isLinkedToDatabase() && !erased) {
+    if (const auto* viewport = dynamic_cast<const OdDbViewport*>(object);
+        viewport && !OdDbViewportImpl::of(viewport)->m_attachedGsView)
+      m_helper->viewportLimitNotice();
+  }
+  m_helper->toModel(object, erased ? 2 : 0);
+}
+
+template <class Base>
+void OdGsLayoutHelperBase<Base>::DatabaseListener::headerSysVarChanged(const OdDbDatabase*,
+                                                                       const OdString& name) {
+  if (name.iCompare(u"MAXACTVP") != 0) return;
+  m_helper->viewportLimitNotice();
+  if (m_helper->m_device.get()) m_helper->m_device->invalidate();
+}
+
+template <class Base>
+void OdGsLayoutHelperBase<Base>::DatabaseListener::goodbye(const OdDbDatabase*) {
+  m_helper->detachFromDatabase();
+}
+
+template <class Base>
+void OdGsLayoutHelperBase<Base>::linkAllViews() {
+  if (!m_database || !isLinkedToDatabase()) return;
+  for (const auto& [view, objectId] : m_viewObjects) {
+    const bool linked = std::any_of(m_links.begin(), m_links.end(),
+                                    [view](const auto& link) { return link->m_view == view; });
+    if (linked || !objectId) continue;
+    OdDbObjectPtr object = OdDbObjectId(objectId).openReferencedOrThrow(OdDb::kForRead);
+    m_links.push_back(
+        odAttachGsLinkReactor(const_cast<OdGsView*>(view), object.get(), paperHelper()));
+  }
+}
+
+template <class Base>
+void OdGsLayoutHelperBase<Base>::unlinkView(OdGsView* view) {
+  auto found = std::find_if(m_links.begin(), m_links.end(),
+                            [view](const auto& link) { return link->m_view == view; });
+  if (found == m_links.end()) return;
+  (*found)->detachFromObject();
+  m_links.erase(found);
+}
+
+template <class Base>
+void OdGsLayoutHelperBase<Base>::unlinkAllViews() {
+  while (!m_links.empty()) {
+    m_links.back()->detachFromObject();
+    m_links.pop_back();
+  }
+}
+
+template <class Base>
+bool OdGsLayoutHelperBase<Base>::canSaveState() const {
+  return false;
+}
+
+template <class Base>
+bool OdGsLayoutHelperBase<Base>::saveState(OdStreamBuf* /*stream*/) const {
+  return false;
+}
+
+template <class Base>
+bool OdGsLayoutHelperBase<Base>::loadState(OdStreamBuf* /*stream*/) {
+  return false;
 }
 
 template class OdGsLayoutHelperBase<OdGsModelLayoutHelper>;
@@ -267,16 +462,23 @@ void copyProjectionAndMode(OdGsView* view, const OdRxObject* viewportObject) {
                 view->fieldHeight(), OdGsView::kPerspective);
 }
 
-void copyView(OdGsView* view, const OdRxObject* viewportObject) {
+}  // namespace
+
+void odGsCopyViewFromObject(OdGsView* view, const OdRxObject* viewportObject) {
   OdAbstractViewPEPtr viewPE = odAbstractViewPEOf(view);
   if (viewPE.isNull()) odThrowNotThatKindOfClass(view->isA(), OdAbstractViewPE::desc());
   viewPE->setView(view, viewportObject);
   copyProjectionAndMode(view, viewportObject);
 }
 
-void addRoot(OdGsView* view, const OdDbObjectId& id) {
+namespace {
+void copyView(OdGsView* view, const OdRxObject* viewportObject) {
+  odGsCopyViewFromObject(view, viewportObject);
+}
+
+void addRoot(OdGsView* view, const OdDbObjectId& id, OdGsModel* model) {
   OdDbObjectPtr object = id.openReferencedOrThrow(OdDb::kForRead);
-  view->add(object.get(), nullptr);
+  view->add(object.get(), model);
 }
 
 bool nearZero(double value) { return std::fabs(value) <= 1e-10; }
@@ -312,6 +514,7 @@ OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDb
       layoutId.isNull() ? OdSmartPtr<OdDbLayout>() : openAs<OdDbLayout>(layoutId);
   OdSmartPtr<OdGsModelLayoutHelperImpl> helper =
       OdGsModelLayoutHelperImpl::createObject(device, layoutId.stub());
+  helper->attachToDatabase();
   OdSmartPtr<OdDbViewportTable> table = openAs<OdDbViewportTable>(db->idOfViewportTable());
   for (const OdDbObjectId& id : table->recordIds(true)) {
     OdDbObjectPtr object;
@@ -320,7 +523,7 @@ OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDb
     if (!record || !odIsActiveViewportName(record->getName())) continue;
     OdGsView* view = helper->appendViewFor(id.stub(), 0);
     copyView(view, record);
-    addRoot(view, db->idOfModelSpaceBlock());
+    addRoot(view, db->idOfModelSpaceBlock(), helper->gsModel());
     // A plot shows the first tiled viewport alone, on the whole sheet.
     if (context->flag0x01()) {
       view->setViewport(OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));
@@ -330,6 +533,7 @@ OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDb
   const bool madeActive =
       !layout.isNull() && helper->makeViewportActive(layout->currentViewportId().stub());
   if (!madeActive && helper->numViews() > 0) helper->makeViewActive(helper->viewAt(0));
+  helper->linkAllViews();
   return OdGsLayoutHelperPtr(helper.get());
 }
 
@@ -350,12 +554,92 @@ bool showsThroughClipEntity(const OdDbViewport* viewport, const OdDbViewport* ov
 }
 }  // namespace
 
+void OdGsPaperLayoutHelperImpl::setupViewForViewport(OdGsView* view, const OdDbViewport* viewport) {
+  if (indexOf(view) < 0) throw OdError(eInvalidInput);
+  copyView(view, viewport);
+  const OdGePoint3d c = viewport->centerPoint();
+  const double halfWidth = viewport->width() / 2, halfHeight = viewport->height() / 2;
+  setViewPaperRect(view, OdGePoint2d(c.x - halfWidth, c.y - halfHeight),
+                   OdGePoint2d(c.x + halfWidth, c.y + halfHeight));
+  OdDbObjectPtr overallObject;
+  if (OdDbStub* overallId = viewportObjectOf(m_overallView))
+    OdDbObjectId(overallId).tryOpenReferenced(overallObject, OdDb::kForRead, true);
+  std::vector<int> counts;
+  std::vector<OdGePoint2d> sheet;
+  if (showsThroughClipEntity(viewport, dynamic_cast<const OdDbViewport*>(overallObject.get()))) {
+    std::vector<OdGePoint3d> loops;
+    odGetViewportClipLoops(viewport, counts, loops);
+    sheet.reserve(loops.size());
+    for (const OdGePoint3d& p : loops) sheet.emplace_back(p.x, p.y);
+  }
+  setViewPaperClip(view, std::move(counts), std::move(sheet));
+}
+
+void OdGsPaperLayoutHelperImpl::applyViewportLimit() {
+  if (!m_database) return;
+  const int limit = odDbMaxActiveViewports(m_database);
+  addMissingViewportViews(limit);
+  int shown = 1;
+  for (int i = 0; i < m_device->numViews(); ++i) {
+    OdGsView* view = m_device->viewAt(i);
+    OdDbStub* objectId = viewportObjectOf(view);
+    if (!view || view == m_overallView || !objectId) continue;
+    OdDbObjectPtr object;
+    OdDbObjectId(objectId).tryOpenReferenced(object, OdDb::kForRead, true);
+    const auto* viewport = dynamic_cast<const OdDbViewport*>(object.get());
+    const bool parked = std::any_of(m_links.begin(), m_links.end(), [view](const auto& link) {
+      const auto* paper = dynamic_cast<const OdDbGsLinkReactor*>(link.get());
+      return paper && paper->m_view == view && paper->m_parked;
+    });
+    const bool wanted = viewport && !viewport->isMarkedErased() && !parked &&
+                        viewport->isDisplayed() && shown < limit;
+    if (wanted) {
+      ++shown;
+      if (!view->isVisible()) view->show();
+    } else if (view->isVisible()) {
+      view->hide();
+    }
+  }
+  m_device->invalidate();
+}
+
+void OdGsPaperLayoutHelperImpl::addMissingViewportViews(int limit) {
+  OdDbObjectPtr layoutObject;
+  if (OdDbObjectId(m_layoutId).tryOpenReferenced(layoutObject, OdDb::kForRead, false) != eOk)
+    return;
+  const auto* layout = dynamic_cast<const OdDbLayout*>(layoutObject.get());
+  if (!layout) return;
+  // Views that exist count first: a viewport without one joins only where the limit leaves room.
+  int shown = 1;
+  for (int i = 0; i < m_device->numViews(); ++i)
+    if (m_device->viewAt(i) != m_overallView && m_device->viewAt(i)->isVisible()) ++shown;
+  for (const OdDbObjectId& id : layout->activationOrderIds()) {
+    if (shown >= limit) break;
+    const bool hasView =
+        std::any_of(m_viewObjects.begin(), m_viewObjects.end(),
+                    [&id](const auto& entry) { return entry.second == id.stub(); });
+    if (hasView || id.stub() == viewportObjectOf(m_overallView)) continue;
+    OdDbObjectPtr object;
+    if (id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) continue;
+    const auto* viewport = dynamic_cast<const OdDbViewport*>(object.get());
+    if (!viewport || !viewport->isDisplayed() || nearZero(viewport->viewHeight()) ||
+        nearZero(viewport->width()) || nearZero(viewport->height()))
+      continue;
+    OdGsView* view = appendViewFor(id.stub(), 1);
+    setupViewForViewport(view, viewport);
+    addRoot(view, m_database->idOfModelSpaceBlock(), m_model.get());
+    ++shown;
+  }
+  linkAllViews();
+}
+
 OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layoutId,
                                             OdGiContextForDbDatabase* context) {
   OdDbDatabase* db = databaseOf(context);
   device->setUserGiContext(context);
   OdSmartPtr<OdGsPaperLayoutHelperImpl> helper =
       OdGsPaperLayoutHelperImpl::createObject(device, layoutId);
+  helper->attachToDatabase();
   OdSmartPtr<OdDbLayout> layout = openAs<OdDbLayout>(OdDbObjectId(layoutId));
   OdDbObjectId overallId = layout->overallViewportId();
   if (overallId.isErased() && !db->isBeingLoaded())
@@ -375,7 +659,7 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
     overallView->setViewport(OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));
   }
   overallView->add(layout.get(), nullptr);
-  addRoot(overallView, layout->getBlockTableRecordId());
+  addRoot(overallView, layout->getBlockTableRecordId(), helper->gsModel());
 
   int shown = 1;
   const int limit = odDbMaxActiveViewports(db);
@@ -386,21 +670,8 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
         nearZero(viewport->height()))
       continue;
     OdGsView* view = helper->appendViewFor(id.stub(), 1);
-    copyView(view, viewport.get());
-    const OdGePoint3d c = viewport->centerPoint();
-    const double halfWidth = viewport->width() / 2, halfHeight = viewport->height() / 2;
-    helper->setViewPaperRect(view, OdGePoint2d(c.x - halfWidth, c.y - halfHeight),
-                             OdGePoint2d(c.x + halfWidth, c.y + halfHeight));
-    if (showsThroughClipEntity(viewport.get(), overall)) {
-      std::vector<int> counts;
-      std::vector<OdGePoint3d> loops;
-      odGetViewportClipLoops(viewport.get(), counts, loops);
-      std::vector<OdGePoint2d> sheet;
-      sheet.reserve(loops.size());
-      for (const OdGePoint3d& p : loops) sheet.emplace_back(p.x, p.y);
-      helper->setViewPaperClip(view, std::move(counts), std::move(sheet));
-    }
-    addRoot(view, db->idOfModelSpaceBlock());
+    helper->setupViewForViewport(view, viewport.get());
+    addRoot(view, db->idOfModelSpaceBlock(), helper->gsModel());
     // A viewport that is switched off keeps a hidden view (it shows again when switched on)
     // and does not count against MAXACTVP.
     if (!viewport->isDisplayed() && view->isVisible())
@@ -411,6 +682,7 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
   helper->placeViewportViews();
   if (!helper->makeViewportActive(layout->currentViewportId().stub()))
     helper->makeViewActive(overallView);
+  helper->linkAllViews();
   return OdGsLayoutHelperPtr(helper.get());
 }
 

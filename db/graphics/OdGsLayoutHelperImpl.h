@@ -9,15 +9,27 @@
 #pragma once
 
 #include <vector>
+#include "db/core/OdDbObjectReactor.h"
 #include "db/graphics/OdGsLayoutSetup.h"
 #include "gs/OdGsLayoutHelper.h"
+#include "gs/OdGsModel.h"
 #include "platform/ge/OdGePoint2d.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 class OdGiContextForDbDatabase;
+class OdDbGsLinkReactorMS;
+class OdDbDatabase;
+class OdDbViewport;
+class OdGsPaperLayoutHelperImpl;
+class OdStreamBuf;
+
+// The view takes the camera, projection and render mode of a viewport record or entity.
+void odGsCopyViewFromObject(OdGsView* view, const OdRxObject* viewportObject);
 
 template <class Base>
 class OdGsLayoutHelperBase : public Base {
  public:
+  ~OdGsLayoutHelperBase() override;
   // ---- the wrapped device ----
   OdRxObject* properties() override { return m_device->properties(); }
   OdGiContext* userGiContext() const override { return m_device->userGiContext(); }
@@ -60,7 +72,59 @@ class OdGsLayoutHelperBase : public Base {
     m_layoutId = layoutId;
   }
 
+  // ---- the database the helper shows ----
+  // Listens to the database of the device's context: added, changed and erased objects reach
+  // the shared model (or, without one, make every view draw again), MAXACTVP applies the
+  // viewport limit again, and the database's end detaches the helper. When the context asks for
+  // a shared model (its flag 0x02), all helpers of the database draw through one model kept
+  // with the database. NotThatKindOfClass for a context that is not a database context.
+  void attachToDatabase();
+  // Drops the link reactors, the database reactor and the helper's share of the model.
+  void detachFromDatabase();
+  OdGsModel* gsModel() const override { return m_model.get(); }
+  OdDbDatabase* database() const { return m_database; }
+  // False while the context suppresses tracking (its flag 0x08).
+  bool isLinkedToDatabase() const;
+
+  // ---- views linked to their viewport objects ----
+  // Each view follows its viewport object: a reactor on the object sets the view up again when
+  // the object changes, and the object knows the view that shows it.
+  void linkAllViews();
+  void unlinkAllViews();
+  void unlinkView(OdGsView* view);
+  std::size_t linkCount() const { return m_links.size(); }
+
+  // ---- saved state ----
+  // The device's state goes through a graphics cache filer, which a filer-creator extension of
+  // the device class makes; this program registers none, so there is nothing to save or load
+  // and all three answer false.
+  bool canSaveState() const;
+  bool saveState(OdStreamBuf* stream) const;
+  bool loadState(OdStreamBuf* stream);
+
+  // The helper's answers to the database's notices.
+  virtual void objectModifiedNotice(const OdDbObject* /*object*/) {}
+  virtual void viewportLimitNotice() {}
+
  protected:
+  // The paper helper's link reactors also know the helper.
+  virtual OdGsPaperLayoutHelperImpl* paperHelper() { return nullptr; }
+
+  class DatabaseListener : public OdStaticRxObject<OdDbDatabaseReactor> {
+   public:
+    explicit DatabaseListener(OdGsLayoutHelperBase* helper) : m_helper(helper) {}
+    void objectAppended(const OdDbDatabase* db, const OdDbObject* object) override;
+    void objectModified(const OdDbDatabase* db, const OdDbObject* object) override;
+    void objectErased(const OdDbDatabase* db, const OdDbObject* object, bool erased) override;
+    void headerSysVarChanged(const OdDbDatabase* db, const OdString& name) override;
+    void goodbye(const OdDbDatabase* db) override;
+
+   private:
+    OdGsLayoutHelperBase* m_helper;
+  };
+  // Without a model every view draws again.
+  void toModel(const OdDbObject* object, int change);
+
   int indexOf(const OdGsView* view) const;
   // Walks the views from the last, skipping two indices: the first shown one holding the point
   // becomes active. Without one, the view at the first skipped index does (false when negative).
@@ -70,6 +134,10 @@ class OdGsLayoutHelperBase : public Base {
   OdDbStub* m_layoutId = nullptr;
   int m_activeIndex = -1;
   std::vector<std::pair<const OdGsView*, OdDbStub*>> m_viewObjects;
+  OdDbDatabase* m_database = nullptr;
+  OdGsModelPtr m_model;
+  DatabaseListener m_listener{this};
+  std::vector<OdSmartPtr<OdDbGsLinkReactorMS>> m_links;
 };
 
 class OdGsModelLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsModelLayoutHelper> {
@@ -102,7 +170,20 @@ class OdGsPaperLayoutHelperImpl : public OdGsLayoutHelperBase<OdGsPaperLayoutHel
   void update(OdGsDCRect* updatedRect = nullptr) override;
   void onSize(const OdGsDCRect& outputRect) override;
 
+  // The view of a viewport entity set up from it again: camera, place on the sheet and clip
+  // outline.
+  void setupViewForViewport(OdGsView* view, const OdDbViewport* viewport);
+  // Shows the views of displayed viewports in the layout's order up to MAXACTVP (the sheet's
+  // view counted) and hides the others.
+  // Displayed viewports that have no view yet get one while the limit leaves room.
+  void applyViewportLimit();
+  void viewportLimitNotice() override { applyViewportLimit(); }
+
+ protected:
+  OdGsPaperLayoutHelperImpl* paperHelper() override { return this; }
+
  private:
+  void addMissingViewportViews(int limit);
   struct PaperRect {
     const OdGsView* view;
     OdGePoint2d lowerLeft, upperRight;

@@ -1,15 +1,11 @@
 #include "db/tables/OdDbStyleRoundTrip.h"
-
 #include <type_traits>
 #include <variant>
-
 #include "db/core/OdDbSaveSettings.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbDictionary.h"
 
 namespace OdDbRoundTrip {
-namespace {
-// The xrecord's id in the extension dictionary, or null.
 OdDbObjectId xrecordId(const OdDbObject* object) {
   const OdDbObjectId dictionaryId = object->xdictionaryId();
   if (dictionaryId.isNullOrErased()) return OdDbObjectId();
@@ -18,18 +14,27 @@ OdDbObjectId xrecordId(const OdDbObject* object) {
   return dictionary ? dictionary->getAt(kXrecordName) : OdDbObjectId();
 }
 
+namespace {
+
 OdResBufPtr copyItem(const OdResBuf& item) {
   OdResBufPtr copy = OdResBuf::newRb(item.restype());
   std::visit(
       [&](const auto& value) {
         using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, OdString>) copy->setString(value);
-        else if constexpr (std::is_same_v<T, OdInt64>) copy->setInt64(value);
-        else if constexpr (std::is_same_v<T, double>) copy->setDouble(value);
-        else if constexpr (std::is_same_v<T, OdGePoint3d>) copy->setPoint3d(value);
-        else if constexpr (std::is_same_v<T, OdDbHandle>) copy->setHandle(value);
-        else if constexpr (std::is_same_v<T, OdDbObjectId>) copy->setObjectId(value);
-        else if constexpr (std::is_same_v<T, std::vector<OdUInt8>>) copy->setBinaryChunk(value);
+        if constexpr (std::is_same_v<T, OdString>)
+          copy->setString(value);
+        else if constexpr (std::is_same_v<T, OdInt64>)
+          copy->setInt64(value);
+        else if constexpr (std::is_same_v<T, double>)
+          copy->setDouble(value);
+        else if constexpr (std::is_same_v<T, OdGePoint3d>)
+          copy->setPoint3d(value);
+        else if constexpr (std::is_same_v<T, OdDbHandle>)
+          copy->setHandle(value);
+        else if constexpr (std::is_same_v<T, OdDbObjectId>)
+          copy->setObjectId(value);
+        else if constexpr (std::is_same_v<T, std::vector<OdUInt8>>)
+          copy->setBinaryChunk(value);
       },
       item.value());
   return copy;
@@ -76,8 +81,10 @@ void appendItems(OdDbObject* object, const OdResBuf* items) {
   if (!xrecord) return;
   OdResBufPtr data = xrecord->rbChain();
   OdResBufPtr added = copyChain(items);
-  if (data.isNull()) data = added;
-  else data->last()->setNext(added.get());
+  if (data.isNull())
+    data = added;
+  else
+    data->last()->setNext(added.get());
   xrecord->setFromRbChain(data.get());
 }
 

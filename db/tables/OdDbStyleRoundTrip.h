@@ -3,10 +3,9 @@
 // extension dictionary, and is taken back (and removed) after a read.
 #pragma once
 
+#include <vector>
 #include "db/core/OdDbObject.h"
 #include "db/core/OdResBuf.h"
-
-#include <vector>
 
 namespace OdDbRoundTrip {
 inline constexpr const OdChar* kXrecordName = u"ACAD_XREC_ROUNDTRIP";
@@ -17,6 +16,8 @@ inline constexpr int kDxf = 1;
 // Whether round-trip data is written on save: the "SAVEROUNDTRIP" switch of the object's host.
 bool enabled(const OdDbObject* object);
 
+// The round-trip xrecord's id in the extension dictionary, or null.
+OdDbObjectId xrecordId(const OdDbObject* object);
 // Appends `items` to the xrecord's data (xrecord and extension dictionary made when missing).
 void appendItems(OdDbObject* object, const OdResBuf* items);
 // Replaces the xrecord's data by `items`.

@@ -35,6 +35,7 @@
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportCircleZoom.h"
 #include "db/tables/OdDbViewportExplodePE.h"
+#include "db/tables/OdDbViewportZoomPE.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 
@@ -87,9 +88,11 @@ void odDbTablesInitClasses() {
   odDbPlotSettingsValidatorInitClasses();
   odDbLayoutManagerInitClasses();
   odDbViewportExplodeInitClass();
+  odDbViewportZoomInitClass();
 }
 
 void odDbTablesUninitClasses() {
+  odDbViewportZoomUninitClass();
   odDbViewportExplodeUninitClass();
   odDbLayoutManagerUninitClasses();
   odDbPlotSettingsValidatorUninitClasses();

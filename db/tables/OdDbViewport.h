@@ -67,6 +67,15 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   // that breaks off is cut with what follows it, the fields it gave kept.
   void setXdataFromChain(const OdResBuf* chain, bool keepRawLayerHandles, OdUInt32 sizeLimit,
                          bool allow5006) override;
+  // Before a save in an older version (format 0 DWG, else DXF; version code): a viewport that
+  // version cannot place is erased (up to AC1006: one of model space or of a block that is no
+  // layout's); up to AC1014 the "MVIEW" group joins the stored "ACAD" data; the round-trip
+  // groups of the later fields go into "ACAD_XREC_ROUNDTRIP" (DWG only up to AC1014, and only
+  // with SAVEROUNDTRIP on), and the sun is handed to that xrecord. Changes the viewport in place.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
+  // The inverse after a read: the "MVIEW" group and the round-trip groups back into the fields.
+  void restoreAfterRead(OdDbObject* viewport);
   OdUInt16 m_snapIsoPair = 0;
 
   OdGePoint3d m_centerPoint;
@@ -195,6 +204,9 @@ class OdDbViewport : public OdDbEntity {
   OdDbObjectId shadePlotId() const;
   void setShadePlot(OdInt16 mode, const OdDbObjectId& shadePlotId);
   OdDbObjectId sunId() const;
+  // The sun becomes resident in the viewport's database, owned by the viewport, which keeps its
+  // id (answered). 122 "No Database" for a viewport outside a database.
+  OdDbObjectId attachSun(OdDbObject* sun);
   OdUInt16 snapIsoPair() const;
   void setSnapIsoPair(OdUInt16 pair);
 

@@ -23,6 +23,9 @@ class OdDbViewportTable : public OdDbAbstractViewTable {
   // the table order. 26 "Key not found" for an id the table does not hold; NotThatKindOfClass
   // for a record that is not a viewport record. Needs the table open for write.
   void makeRecordActive(const OdDbObjectId& recordId);
+  // Closing the table after a change makes the active record's UCS the drawing's, as closing
+  // that record does.
+  void closeHook() override;
 
  protected:
   explicit OdDbViewportTable(OdDbObjectImpl* impl) : OdDbAbstractViewTable(impl) {}

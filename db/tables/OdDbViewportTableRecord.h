@@ -125,6 +125,22 @@ class OdDbViewportTableRecord : public OdDbAbstractViewTableRecord {
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;
 
+  // The UCS the record keeps with its view: axes stored as given (the caller makes them a
+  // frame); setting it forgets the named and base UCS and the orthographic type.
+  void setUcs(const OdGePoint3d& origin, const OdGeVector3d& xAxis, const OdGeVector3d& yAxis);
+  void getUcs(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d& yAxis) const;
+  bool isUcsSavedWithViewport() const;
+  void setUcsPerViewport(bool on);
+  // The view turns to plan of the drawing's UCS whenever that changes (view mode bit 8).
+  bool isUcsFollowModeOn() const;
+  void setUcsFollowModeOn(bool on);
+  double elevation() const;
+  void setElevation(double elevation);
+  OdDbObjectId visualStyle() const;
+  // Closing the active record after a change makes its UCS the drawing's (while model space is
+  // shown and the drawing is not being read); a new record takes the "2dWireframe" style.
+  void closeHook() override;
+
  protected:
   explicit OdDbViewportTableRecord(OdDbObjectImpl* impl) : OdDbAbstractViewTableRecord(impl) {}
 };

@@ -1,0 +1,77 @@
+// The current UCS of model space and of paper space: five header values each that change
+// together, so one setter stores all five and tells the reactors once under the group's name.
+#include <cmath>
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbHeaderNotify.h"
+#include "platform/ge/OdGeTol.h"
+
+namespace {
+// Directions compare component by component: a vector comparison by length would let a
+// turned axis of the same length pass for the stored one.
+bool sameDirection(const OdGeVector3d& a, const OdGeVector3d& b) {
+  const double tol = OdGeContext::gTol.equalVector();
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
+}
+
+struct UcsFields {
+  OdGePoint3d& origin;
+  OdGeVector3d& xAxis;
+  OdGeVector3d& yAxis;
+  OdDbObjectId& named;
+  OdInt16& orthographic;
+};
+
+bool storeUcs(OdDbDatabase* db, const char16_t* group, UcsFields stored, const OdGePoint3d& origin,
+              const OdGeVector3d& xAxis, const OdGeVector3d& yAxis, const OdDbObjectId& namedUcs,
+              int orthographicType) {
+  if (stored.origin.isEqualTo(origin) && sameDirection(stored.xAxis, xAxis) &&
+      sameDirection(stored.yAxis, yAxis) && stored.named == namedUcs &&
+      stored.orthographic == OdInt16(orthographicType))
+    return false;
+  odDbChangeHeader(db, group, [&] {
+    stored.origin = origin;
+    stored.xAxis = xAxis;
+    stored.yAxis = yAxis;
+    stored.orthographic = OdInt16(orthographicType);
+    stored.named = namedUcs;
+  });
+  return true;
+}
+}  // namespace
+
+bool OdDbDatabase::setUCSVariable(const OdGePoint3d& origin, const OdGeVector3d& xAxis,
+                                  const OdGeVector3d& yAxis, const OdDbObjectId& namedUcs,
+                                  int orthographicType) {
+  OdDbHeaderValues& h = m_pDbImpl->m_header;
+  return storeUcs(this, u"UCS", {h.ucsorg, h.ucsxdir, h.ucsydir, h.ucsname, h.ucsorthoview}, origin,
+                  xAxis, yAxis, namedUcs, orthographicType);
+}
+
+bool OdDbDatabase::setPUCSVariable(const OdGePoint3d& origin, const OdGeVector3d& xAxis,
+                                   const OdGeVector3d& yAxis, const OdDbObjectId& namedUcs,
+                                   int orthographicType) {
+  OdDbHeaderValues& h = m_pDbImpl->m_header;
+  return storeUcs(this, u"PUCS", {h.pucsorg, h.pucsxdir, h.pucsydir, h.pucsname, h.pucsorthoview},
+                  origin, xAxis, yAxis, namedUcs, orthographicType);
+}
+
+OdGePoint3d OdDbDatabase::getUCSORG() const { return m_pDbImpl->m_header.ucsorg; }
+OdGeVector3d OdDbDatabase::getUCSXDIR() const { return m_pDbImpl->m_header.ucsxdir; }
+OdGeVector3d OdDbDatabase::getUCSYDIR() const { return m_pDbImpl->m_header.ucsydir; }
+OdDbObjectId OdDbDatabase::getUCSNAME() const { return m_pDbImpl->m_header.ucsname; }
+OdInt16 OdDbDatabase::getUCSORTHOVIEW() const { return m_pDbImpl->m_header.ucsorthoview; }
+OdDbObjectId OdDbDatabase::getUCSBASE() const { return m_pDbImpl->m_header.ucsbase; }
+OdDbObjectId OdDbDatabase::getPUCSBASE() const { return m_pDbImpl->m_header.pucsbase; }
+double OdDbDatabase::getELEVATION() const { return m_pDbImpl->m_header.elevation; }
+
+void OdDbDatabase::setELEVATION(double value) {
+  if (m_pDbImpl->m_header.elevation == value) return;
+  odDbChangeHeader(this, u"ELEVATION", [&] { m_pDbImpl->m_header.elevation = value; });
+}
+
+OdInt16 OdDbDatabase::getMAXACTVP() const { return m_pDbImpl->m_header.maxactvp; }
+
+void OdDbDatabase::setMAXACTVP(OdInt16 value) {
+  odDbChangeHeader(this, u"MAXACTVP", [&] { m_pDbImpl->m_header.maxactvp = value; });
+}
