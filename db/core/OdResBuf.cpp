@@ -1,26 +1,43 @@
 #include "db/core/OdResBuf.h"
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
-ODRX_DEFINE_MEMBERS_EX(OdResBuf, OdRxObject,
-                       []() -> OdRxObjectPtr { return OdRxObjectImpl<OdResBuf>::createObject(); }, 0, 0, 0,
-                       u"OdResBuf", u"", u"", 0, 0)
+ODRX_DEFINE_MEMBERS_EX(
+    OdResBuf, OdRxObject,
+    []() -> OdRxObjectPtr { return OdRxObjectImpl<OdResBuf>::createObject(); }, 0, 0, 0,
+    u"OdResBuf", u"", u"", 0, 0)
 
 OdDxfCode::Type odDxfGroupCodeType(int code) {
   using namespace OdDxfCode;
   switch (code) {
-    case 1000: case 1001: return kString;
-    case 1002: return kString;
-    case 1003: return kLayerName;
-    case 1004: return kBinaryChunk;
-    case 1005: return kHandle;
-    case 1010: case 1011: case 1012: case 1013: return kPoint;
-    case 1040: case 1041: case 1042: return kDouble;
-    case 1070: return kInteger16;
-    case 1071: return kInteger32;
-    case 5006: return kObjectId;
-    default: break;
+    case 1000:
+    case 1001:
+      return kString;
+    case 1002:
+      return kString;
+    case 1003:
+      return kLayerName;
+    case 1004:
+      return kBinaryChunk;
+    case 1005:
+      return kHandle;
+    case 1010:
+    case 1011:
+    case 1012:
+    case 1013:
+      return kPoint;
+    case 1040:
+    case 1041:
+    case 1042:
+      return kDouble;
+    case 1070:
+      return kInteger16;
+    case 1071:
+      return kInteger32;
+    case 5006:
+      return kObjectId;
+    default:
+      break;
   }
   if (code == 38 || code == 39) return kDouble;  // elevation and thickness stand alone
   if (code >= 0 && code <= 9) return kString;
@@ -135,4 +152,10 @@ OdResBuf* OdResBuf::last() {
   OdResBuf* rb = this;
   while (rb->m_next) rb = rb->m_next.get();
   return rb;
+}
+
+OdResBufPtr OdResBuf::copyItem() const {
+  OdResBufPtr copy = newRb(m_code);
+  copy->m_value = m_value;
+  return copy;
 }

@@ -4,7 +4,6 @@
 
 #include <variant>
 #include <vector>
-
 #include "platform/filers/OdDbHandle.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -19,9 +18,25 @@ using OdResBufPtr = OdSmartPtr<OdResBuf>;
 namespace OdDxfCode {
 // Value kinds of group codes (0 for a code that cannot hold a value).
 enum Type {
-  kInvalid = 0, kName, kString, kBool, kInteger8, kInteger16, kInteger32, kInteger64, kDouble,
-  kAngle, kPoint, kBinaryChunk, kHandle, kObjectId, kSoftPointerId, kHardPointerId,
-  kSoftOwnershipId, kHardOwnershipId, kLayerName
+  kInvalid = 0,
+  kName,
+  kString,
+  kBool,
+  kInteger8,
+  kInteger16,
+  kInteger32,
+  kInteger64,
+  kDouble,
+  kAngle,
+  kPoint,
+  kBinaryChunk,
+  kHandle,
+  kObjectId,
+  kSoftPointerId,
+  kHardPointerId,
+  kSoftOwnershipId,
+  kHardOwnershipId,
+  kLayerName
 };
 }  // namespace OdDxfCode
 
@@ -66,6 +81,8 @@ class OdResBuf : public OdRxObject {
   std::vector<OdUInt8> getBinaryChunk() const;
   void setBinaryChunk(const std::vector<OdUInt8>& value) { m_value = value; }
   const Value& value() const { return m_value; }
+  // A new buffer with this one's group code and value, linked to nothing.
+  OdResBufPtr copyItem() const;
 
   OdResBuf* next() const { return m_next.get(); }
   // Links `next` after this buffer (replacing the old link) and answers it.

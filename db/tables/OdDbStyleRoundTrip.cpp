@@ -1,6 +1,5 @@
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include <type_traits>
-#include <variant>
 #include "db/core/OdDbSaveSettings.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbDictionary.h"
@@ -16,34 +15,10 @@ OdDbObjectId xrecordId(const OdDbObject* object) {
 
 namespace {
 
-OdResBufPtr copyItem(const OdResBuf& item) {
-  OdResBufPtr copy = OdResBuf::newRb(item.restype());
-  std::visit(
-      [&](const auto& value) {
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, OdString>)
-          copy->setString(value);
-        else if constexpr (std::is_same_v<T, OdInt64>)
-          copy->setInt64(value);
-        else if constexpr (std::is_same_v<T, double>)
-          copy->setDouble(value);
-        else if constexpr (std::is_same_v<T, OdGePoint3d>)
-          copy->setPoint3d(value);
-        else if constexpr (std::is_same_v<T, OdDbHandle>)
-          copy->setHandle(value);
-        else if constexpr (std::is_same_v<T, OdDbObjectId>)
-          copy->setObjectId(value);
-        else if constexpr (std::is_same_v<T, std::vector<OdUInt8>>)
-          copy->setBinaryChunk(value);
-      },
-      item.value());
-  return copy;
-}
-
 OdResBufPtr copyChain(const OdResBuf* items) {
   OdResBufPtr head;
   for (const OdResBuf* item = items; item; item = item->next()) {
-    append(head, copyItem(*item));
+    append(head, item->copyItem());
   }
   return head;
 }
@@ -61,7 +36,7 @@ OdResBuf* append(OdResBufPtr& head, const OdResBufPtr& item) {
 
 std::vector<OdResBufPtr> toList(const OdResBuf* chain) {
   std::vector<OdResBufPtr> items;
-  for (const OdResBuf* item = chain; item; item = item->next()) items.push_back(copyItem(*item));
+  for (const OdResBuf* item = chain; item; item = item->next()) items.push_back(item->copyItem());
   return items;
 }
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
-#include <variant>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "db/tables/OdDbLayerTable.h"
@@ -166,31 +165,6 @@ OdString handleText(const OdDbObjectId& id) {
   return OdString(text);
 }
 
-// One item with the same code and value, unlinked.
-OdResBufPtr copyOf(const OdResBuf& item) {
-  OdResBufPtr copy = OdResBuf::newRb(item.restype());
-  std::visit(
-      [&copy](const auto& value) {
-        using T = std::decay_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, OdString>)
-          copy->setString(value);
-        else if constexpr (std::is_same_v<T, OdInt64>)
-          copy->setInt64(value);
-        else if constexpr (std::is_same_v<T, double>)
-          copy->setDouble(value);
-        else if constexpr (std::is_same_v<T, OdGePoint3d>)
-          copy->setPoint3d(value);
-        else if constexpr (std::is_same_v<T, OdDbHandle>)
-          copy->setHandle(value);
-        else if constexpr (std::is_same_v<T, OdDbObjectId>)
-          copy->setObjectId(value);
-        else if constexpr (std::is_same_v<T, std::vector<OdUInt8>>)
-          copy->setBinaryChunk(value);
-      },
-      item.value());
-  return copy;
-}
-
 }  // namespace
 
 OdResBufPtr OdDbViewportImpl::buildMviewXData(bool handles) const {
@@ -254,7 +228,7 @@ void OdDbViewportImpl::setXdataFromChain(const OdResBuf* chain, bool keepRawLaye
   // The caller's chain stays as it was: the group is taken out of a copy.
   OdResBufPtr head, tail;
   for (const OdResBuf* item = chain; item; item = item->next()) {
-    OdResBufPtr copy = copyOf(*item);
+    OdResBufPtr copy = item->copyItem();
     if (tail)
       tail->setNext(copy.get());
     else
