@@ -19,6 +19,11 @@ bool endBefore(const std::optional<ClipParam>& a, const std::optional<ClipParam>
   if (!a) return false;
   return !b || a->isBefore(*b);
 }
+// An end against a start: a null on either side is unbounded there, so nothing lies between
+// them. (Read as two ends, a null start would sit above everything and drop a line's ranges.)
+bool endBeforeStart(const std::optional<ClipParam>& end, const std::optional<ClipParam>& start) {
+  return end && start && end->isBefore(*start);
+}
 
 // The visible ranges of a sorted crossing chain between the bounds: a winding count over
 // the crossings, the part before the first one inside when that one leaves.
@@ -49,7 +54,8 @@ void cutInterval(const ClipInterval& interval, const ClipParamChain& crossings,
                  const std::optional<ClipParam>& lower, const std::optional<ClipParam>& upper,
                  ClipIntervalList& out) {
   for (const ClipInterval& range : insideRanges(crossings, lower, upper)) {
-    if (endBefore(interval.end, range.start) || endBefore(range.end, interval.start)) continue;
+    if (endBeforeStart(interval.end, range.start) || endBeforeStart(range.end, interval.start))
+      continue;
     ClipInterval piece;
     piece.start = startBefore(interval.start, range.start) ? range.start : interval.start;
     piece.end = endBefore(interval.end, range.end) ? interval.end : range.end;

@@ -270,30 +270,7 @@ void OdGiOrthoClipperExImpl::clipUnbounded(const OdGePoint3d& base, const OdGeVe
     return;
   }
   ClipIntervalList list;
-  bool cut = m_space.clipRay(base, dir, list);
-  if (!ray) {
-    // The line is clipped as two rays from its base, which then join again at the base. (The
-    // space's own line clip loses a line that enters and leaves a clip polygon.)
-    ClipIntervalList back;
-    const bool backCut = m_space.clipRay(base, -dir, back);
-    cut = cut || backCut;
-    ClipIntervalList joined;
-    for (auto it = back.rbegin(); it != back.rend(); ++it) {
-      ClipInterval mirrored;
-      if (it->end) mirrored.start = ClipParam{-it->end->value, 0, true};
-      if (it->start) mirrored.end = ClipParam{-it->start->value, 0, false};
-      joined.push_back(mirrored);
-    }
-    for (const ClipInterval& forward : list) {
-      const bool fromBase = forward.start && forward.start->value == 0.0;
-      if (fromBase && !joined.empty() && joined.back().end && joined.back().end->value == 0.0)
-        joined.back().end = forward.end;
-      else
-        joined.push_back(forward);
-    }
-    list = std::move(joined);
-    if (list.size() == 1 && !list[0].start && !list[0].end) cut = false;
-  }
+  const bool cut = ray ? m_space.clipRay(base, dir, list) : m_space.clipLine(base, dir, list);
   if (list.empty()) {
     m_flags |= kDropped;
     return;

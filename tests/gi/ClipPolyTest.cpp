@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
+#include "gi/clipengine/ClipPlane.h"
 #include "gi/clipengine/ClipPoly.h"
 #include "gi/clipengine/ClipSpace.h"
 #include "platform/ge/OdGeCircArc3d.h"
@@ -150,6 +153,83 @@ TEST(ClipPoly, LinesCrossAtEdgesAndCornersOnce) {
   ASSERT_EQ(out.size(), 2u);
   EXPECT_FALSE(out[0].entering);
   EXPECT_TRUE(out[1].entering);
+}
+
+// An infinite line keeps exactly the parameter ranges where it runs inside every shape; the
+// unbounded ends of the line must never be taken for bounded ones when ranges are intersected.
+TEST(ClipSpace, InfiniteLinesKeepTheirVisibleSegments) {
+  using Range = std::pair<std::optional<double>, std::optional<double>>;
+  struct Case {
+    const char* what;
+    std::vector<std::vector<OdGePoint3d>> contours;
+    std::vector<int> senses;
+    std::optional<ClipPlaneDef> plane;
+    OdGePoint3d base;
+    OdGeVector3d direction;
+    std::vector<Range> expected;
+  };
+  const auto box = square(0, 0, 10, 10);
+  const ClipPlaneDef keepRight = ClipPlaneDef::through({0, 0, 0}, {1, 0, 0});
+  const ClipPlaneDef keepLeftOf7 = ClipPlaneDef::through({7, 0, 0}, {-1, 0, 0});
+  const Case cases[] = {
+      {"through a square", {box}, {}, {}, {-20, 5, 0}, {1, 0, 0}, {{20.0, 30.0}}},
+      {"backwards through it", {box}, {}, {}, {20, 5, 0}, {-1, 0, 0}, {{10.0, 20.0}}},
+      {"from inside it", {box}, {}, {}, {5, 5, 0}, {1, 0, 0}, {{-5.0, 5.0}}},
+      {"missing it", {box}, {}, {}, {-20, 15, 0}, {1, 0, 0}, {}},
+      {"along an edge, the boundary counting as inside",
+       {box},
+       {},
+       {},
+       {-20, 0, 0},
+       {1, 0, 0},
+       {{20.0, 30.0}}},
+      {"through two corners", {box}, {}, {}, {-10, -10, 0}, {1, 1, 0}, {{10.0, 20.0}}},
+      {"touching a corner", {box}, {}, {}, {0, 20, 0}, {1, -1, 0}, {}},
+      {"across a hole",
+       {box, square(4, 4, 6, 6)},
+       {0, 1},
+       {},
+       {-20, 5, 0},
+       {1, 0, 0},
+       {{20.0, 24.0}, {26.0, 30.0}}},
+      {"through an inverted square",
+       {box},
+       {1},
+       {},
+       {-20, 5, 0},
+       {1, 0, 0},
+       {{std::nullopt, 20.0}, {30.0, std::nullopt}}},
+      {"leaving a plane", {}, {}, keepRight, {5, 0, 0}, {-1, 0, 0}, {{std::nullopt, 5.0}}},
+      {"entering a plane", {}, {}, keepRight, {-5, 0, 0}, {1, 0, 0}, {{5.0, std::nullopt}}},
+      {"a square, then a plane", {box}, {}, keepLeftOf7, {-20, 5, 0}, {1, 0, 0}, {{20.0, 27.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClipSpace space;
+    if (!c.contours.empty()) polyOf(space, c.contours, c.senses);
+    if (c.plane) space.appendShape(space.createPlane(*c.plane, false));
+    ClipIntervalList list;
+    const bool changed = space.clipLine(c.base, c.direction, list);
+    EXPECT_EQ(changed, !c.expected.empty());
+    EXPECT_EQ(list.size(), c.expected.size());
+    if (list.size() != c.expected.size()) continue;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const auto& [start, end] = c.expected[i];
+      EXPECT_EQ(list[i].start.has_value(), start.has_value()) << i;
+      EXPECT_EQ(list[i].end.has_value(), end.has_value()) << i;
+      if (start && list[i].start) {
+        EXPECT_NEAR(list[i].start->value, *start, 1e-9) << i;
+      }
+      if (end && list[i].end) {
+        EXPECT_NEAR(list[i].end->value, *end, 1e-9) << i;
+      }
+    }
+    if (c.expected.size() == 1 && c.expected[0].first && c.expected[0].second) {
+      const OdGePoint3d a = ClipSpace::pointAtLineParam(c.base, c.direction, *list[0].start);
+      const OdGePoint3d b = ClipSpace::pointAtLineParam(c.base, c.direction, *list[0].end);
+      EXPECT_TRUE(space.containsPoint(a) && space.containsPoint(b));
+    }
+  }
 }
 
 TEST(ClipPoly, PolylinesCrossAtVerticesOnTheBoundaryOnce) {

@@ -256,10 +256,12 @@ TEST_F(ClippingNodeExTest, PolylinesLinesAndRaysAreCutExactly) {
   in().drawRay({-20, 5, 0}, {1, 0, 0});
   in().drawRay2pt({5, 5, 0}, {6, 5, 0});
   in().drawXline({-20, 50, 0}, {1, 0, 0});
+  in().drawXline({5, 5, 0}, {-1, 0, 0});  // from inside, against the axis
   EXPECT_EQ(log.lines, (std::vector<std::string>{
                            "drawPolyline 2 (0,5,0) (10,5,0)",
                            "drawPolyline 2 (0,5,0) (10,5,0)",
                            "drawPolyline 2 (5,5,0) (10,5,0)",
+                           "drawPolyline 2 (10,5,0) (0,5,0)",
                        }));
   log.lines.clear();
   node->clearClipStatus();
