@@ -17,6 +17,8 @@
 #include "platform/ge/OdGeVector2d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdDbViewport;
+
 class OdDbViewportImpl : public OdDbEntityImpl {
  public:
   // Status flags (group 90).
@@ -78,6 +80,10 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   // with SAVEROUNDTRIP on), and the sun is handed to that xrecord. Changes the viewport in place.
   void convertForSaveVersion(OdDbObject* object, int format, int version,
                              bool saveRoundTrip = true) override;
+  // Before a save in an older version that cannot tell annotation scales apart (with
+  // SAVEFIDELITY on): a floating viewport shown at an annotation scale freezes the per-scale
+  // layers of every other scale.
+  void freezeLayersOfOtherScales(OdDbViewport* viewport, int format, int version);
   // The inverse after a read: the "MVIEW" group and the round-trip groups back into the fields.
   void restoreAfterRead(OdDbObject* viewport);
   OdUInt16 m_snapIsoPair = 0;

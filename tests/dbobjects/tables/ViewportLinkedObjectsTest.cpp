@@ -3,11 +3,14 @@
 // the extension dictionary, and the tone operator handed to the renderer.
 #include <variant>
 #include "TablesTestSupport.h"
+#include "db/annotation/OdDbScale.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbXrecord.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "db/tables/OdDbViewport.h"
@@ -190,6 +193,69 @@ TEST_F(ViewportLinkedObjectsTest, ToneOperatorIsStoredAndReadBack) {
   viewport->setToneOperatorParameters(set);
   viewport->toneOperatorParameters(read);
   EXPECT_TRUE(read == set);
+}
+
+TEST_F(ViewportLinkedObjectsTest, OlderSavesFreezeTheLayersOfOtherAnnotationScales) {
+  const auto scaleRecord = [&](const OdString& name) {
+    OdDbDictionaryPtr list(db->idOfScaleListDictionary(true).openObject());
+    for (const auto& [key, id] : list->entries())
+      if (OdDbScalePtr(id.openObject())->scaleName() == name) return id;
+    return OdDbObjectId();
+  };
+  // A per-scale layer: 340 its scale record, 340 the layer it was made from.
+  const auto addLayer = [&](const OdString& name, const OdString& scale) {
+    OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
+    layer->setName(name);
+    const OdDbObjectId id =
+        OdDbSymbolTablePtr(db->idOfLayerTable().openObject(OdDb::kForWrite))->add(layer.get());
+    if (!scale.isEmpty()) {
+      OdDbXrecordPtr info;
+      layer->xdictEntryForWrite(info, u"ASDK_XREC_ANNO_SCALE_INFO");
+      OdResBufPtr chain = OdResBuf::newRb(70, OdInt64(1));
+      chain->setNext(OdResBuf::newRb(340, scaleRecord(scale)).get())
+          ->setNext(OdResBuf::newRb(340, db->idOfLayerZero()).get())
+          ->setNext(OdResBuf::newRb(70, OdInt64(-1)).get());
+      info->setFromRbChain(chain.get());
+    }
+    return id;
+  };
+  const OdDbObjectId half = addLayer(u"Notes @ 2", u"1:2");
+  const OdDbObjectId quarter = addLayer(u"Notes @ 4", u"1:4");
+  const OdDbObjectId eighth = addLayer(u"Notes @ 8", u"1:8");
+  addLayer(u"Plain", OdString());
+  const OdDbObjectId floating = addFloatingViewport();
+  const OdDbObjectId overall =
+      OdDbLayoutPtr(odDbPaperSpaceLayoutId(db.get()).openObject())->collectViewportIds().front();
+
+  struct Case {
+    const char* what;
+    bool overallViewport;
+    int format, version, fidelity;
+    bool freezes;
+  };
+  const Case cases[] = {
+      {"AC1021 DWG", false, 0, 27, 1, true},       {"AC1015 DXF", false, 1, 23, 1, true},
+      {"AC1014 DWG", false, 0, 21, 1, true},       {"AC1014 DXF", false, 1, 21, 1, false},
+      {"AC1024", false, 0, 29, 1, false},          {"fidelity off", false, 0, 27, 0, false},
+      {"overall viewport", true, 0, 27, 1, false},
+  };
+  for (const Case& c : cases) {
+    m_host.setSAVEFIDELITY(OdInt16(c.fidelity));
+    OdDbViewportPtr viewport = open(c.overallViewport ? overall : floating, OdDb::kForWrite);
+    viewport->thawAllLayersInViewport();
+    viewport->freezeLayersInViewport(OdDbObjectIdArray{eighth});
+    ASSERT_EQ(viewport->setAnnotationScale(odDbAnnotationScales(db.get())->getScale(u"1:2").get()),
+              eOk);
+    OdDbViewportImpl::of(viewport.get())
+        ->convertForSaveVersion(viewport.get(), c.format, c.version);
+    OdDbObjectIdArray frozen;
+    viewport->getFrozenLayerList(frozen);
+    const OdDbObjectIdArray expected =
+        c.freezes ? OdDbObjectIdArray{eighth, quarter} : OdDbObjectIdArray{eighth};
+    EXPECT_EQ(frozen, expected) << c.what;
+    EXPECT_FALSE(viewport->isLayerFrozenInViewport(half)) << c.what;
+  }
+  m_host.setSAVEFIDELITY(1);
 }
 
 }  // namespace
