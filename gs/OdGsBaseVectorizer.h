@@ -30,7 +30,9 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
     kRegeneratingRoots = 0x80000,
   };
 
-  OdGsBaseVectorizer() = default;
+  // A view's vectorizer draws for a viewport: drawables whose world drawing leaves their
+  // geometry to each viewport are asked for it.
+  OdGsBaseVectorizer() { setModeFlags(kNoViewportDraw, false); }
   ~OdGsBaseVectorizer() override;
 
   // The view this vectorizer serves; every pass attaches it anew.

@@ -11,6 +11,7 @@
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbFcf.h"
 #include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbFieldList.h"
 #include "db/annotation/OdDbLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
@@ -20,6 +21,7 @@
 #include "db/annotation/OdDbScale.h"
 #include "db/annotation/OdDbShape.h"
 #include "db/annotation/OdDbText.h"
+#include "db/annotation/OdDbTextContextRecords.h"
 #include "db/annotation/OdDbTextHatchBoundary.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
@@ -30,6 +32,7 @@ namespace {
 const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbScale", u"AcDbObject", u"SCALE", u"ObjectDBX Classes", 27, 0, 1153, 384},
     {u"AcDbField", u"AcDbObject", u"FIELD", u"ObjectDBX Classes", 25, 0, 1152, 384},
+    {u"AcDbFieldList", u"AcDbObject", u"FIELDLIST", u"ObjectDBX Classes", 25, 0, 1152, 384},
     {u"AcDbArcAlignedText", u"AcDbEntity", u"ARCALIGNEDTEXT", u"ATEXT|Express Tool|Kestrix", 21, 0,
      0, 387},
     {u"RText", u"AcDbEntity", u"RTEXT", u"RText|Express Tool|Kestrix", 23, 0, 0, 387},
@@ -73,6 +76,7 @@ void odDbAnnotationInitClasses() {
   OdDbDimension::rxInitClass();
   OdDbFcf::rxInitClass();
   OdDbField::rxInitClass();
+  OdDbFieldList::rxInitClass();
   OdDbLeader::rxInitClass();
   OdDbMText::rxInitClass();
   OdDbOrdinateDimension::rxInitClass();
@@ -84,10 +88,12 @@ void odDbAnnotationInitClasses() {
   OdDbText::rxInitClass();
   OdDbTextStyleTableRecord::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
+  odDbTextContextRecordsInitClasses();
   odDbAttachTextHatchBoundaries();
 }
 
 void odDbAnnotationUninitClasses() {
   odDbDetachTextHatchBoundaries();
+  odDbTextContextRecordsUninitClasses();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);
 }

@@ -326,6 +326,7 @@ bool OdDbAttribute::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdDbAttributeImpl* impl = attributeImpl();
   const int mode = attributeMode(drawDatabase(worldDraw, this));
   if (mode == 0 || (mode == 1 && impl->hasMode(OdDbAttributeImpl::kInvisible))) return true;
+  impl->ensureScaleRecords(this);
   if ((impl->m_perViewport || impl->isAnnotative(this)) &&
       worldDraw->regenerationKind() < kOdGiForExplode)
     return false;

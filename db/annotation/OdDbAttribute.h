@@ -39,6 +39,8 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   }
   void setTextPositionWcs(const OdGePoint3d& point) { setTextPositionWcs(point, nullptr, false); }
 
+  OdSmartPtr<OdDbTextObjectContextData> newScaleRecord() const override;
+
   OdUInt8 modeFlags() const { return OdUInt8(m_attributeFlags & kModeMask); }
   void storeModeFlags(int flags) { m_attributeFlags = OdUInt8(flags & kModeMask); }
   bool hasMode(OdUInt8 bit) const { return (m_attributeFlags & bit) != 0; }

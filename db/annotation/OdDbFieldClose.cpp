@@ -2,12 +2,14 @@
 // a change, and tells the object that shows it, which then takes the new text on its own close.
 #include <algorithm>
 #include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbFieldList.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
 const OdChar* const kChecksumKey = u"ACFD_FIELDTEXT_CHECKSUM";
+const OdChar* const kFieldListKey = u"ACAD_FIELDLIST";
 
 // The object that holds the field's "ACAD_FIELD" dictionary: the owner of the extension
 // dictionary above it, or the extension dictionary itself when that has no owner.
@@ -19,6 +21,20 @@ OdDbObjectPtr fieldHolderFor(const OdDbObjectId& fieldOwner) {
   if (extension.isNull()) return OdDbObjectPtr();
   const OdDbObjectId holderId = extension->owningObjectId();
   return (holderId.isNull() ? extensionId : holderId).openObject(OdDb::kForWrite);
+}
+
+// The drawing's field list (made when missing) takes the id of a field new to the drawing.
+void addToFieldList(OdDbDatabase* database, const OdDbObjectId& fieldId) {
+  OdDbObjectPtr root = database->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite);
+  OdDbDictionary* dictionary = OdDbDictionary::cast(root.get()).get();
+  if (!dictionary) return;
+  OdDbObjectId listId = dictionary->getAt(kFieldListKey);
+  if (listId.isNullOrErased()) {
+    OdDbFieldListPtr created = OdDbFieldList::createObject();
+    listId = dictionary->setAt(kFieldListKey, created.get());
+  }
+  OdDbObjectPtr listObject = listId.openObject(OdDb::kForWrite);
+  if (OdDbFieldList* list = OdDbFieldList::cast(listObject.get()).get()) list->addFieldId(fieldId);
 }
 }  // namespace
 
@@ -36,6 +52,7 @@ void OdDbField::closeHook() {
   // A close runs where nothing may throw (the last reference going): a field whose children
   // cannot be read keeps the text it had.
   try {
+    if (database && isNewObject()) addToFieldList(const_cast<OdDbDatabase*>(database), selfId());
     if (!isTextFieldWithChildren()) return;
     const OdString shown = composeFieldCode(2);
     OdDbFieldImpl* impl = static_cast<OdDbFieldImpl*>(OdDbObjectImpl::getImpl(this));

@@ -74,6 +74,14 @@ class OdDbShape : public OdDbEntity {
   OdResult readDxfR12Fields(OdDbDxfFiler* filer) override;
   void writeDxfR12Fields(OdDbDxfFiler* filer) const override;
 
+  // A shape without a style or a number stands for nothing: each lack is reported and, when
+  // the audit fixes errors, the shape is erased.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+  // The step a save runs before writing the shape's fields: a shape whose name cannot be found
+  // through its style is left out of the file, with a warning to the host; a property bag
+  // filer takes it as it is. True when the shape is to be written.
+  bool writeToDwgFiler(OdDbDwgFiler* filer) const;
+
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   double thicknessForDraw() const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;

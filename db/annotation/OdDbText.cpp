@@ -132,12 +132,12 @@ void OdDbText::storeAlignmentPoint(const OdGePoint3d& point) {
 }
 double OdDbText::fetchHeight() const {
   assertReadEnabled();
-  return textImpl()->m_height;
+  return textImpl()->heightAtCurrentScale(this, textImpl()->m_height);
 }
 void OdDbText::storeHeight(double height) {
   if (!(height > 0.0)) throw OdError(eInvalidInput);
   assertWriteEnabled();
-  textImpl()->m_height = height;
+  textImpl()->m_height = textImpl()->storedHeightFor(this, height);
 }
 double OdDbText::fetchRotation() const {
   assertReadEnabled();

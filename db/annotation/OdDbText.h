@@ -4,6 +4,7 @@
 // file fields and drawing.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -18,6 +19,18 @@ class OdGiGeometry;
 class OdGiCommonDraw;
 class OdGiTextStyle;
 class OdDbText;
+class OdDbTextObjectContextData;
+
+// A flag set once by one thread and read by many; copies of the record take its value.
+struct OdDbTextOnceFlag {
+  OdDbTextOnceFlag() = default;
+  OdDbTextOnceFlag(const OdDbTextOnceFlag& other) : done(other.done.load()) {}
+  OdDbTextOnceFlag& operator=(const OdDbTextOnceFlag& other) {
+    done.store(other.done.load());
+    return *this;
+  }
+  std::atomic<bool> done{false};
+};
 
 class OdDbTextImpl : public OdDbEntityImpl {
  public:
@@ -84,11 +97,44 @@ class OdDbTextImpl : public OdDbEntityImpl {
   // oblique angle taken as `oblique`).
   void fillGiStyle(const OdDbObject* self, OdDbDatabase* db, OdGiTextStyle& style, double size,
                    double oblique) const;
-  // Draws `text` at the text's place through `geometry`.
+  // Draws `text` at the text's place through `geometry`. With `annotation`, an annotative text
+  // is drawn at the pass's annotation scale (its size, place and rotation at that scale), and
+  // not at all when it has no record for the scale and the drawing hides other scales.
+  // With a field-marked string (its fields' texts between "%<" and ">%"), the fields' texts get
+  // light grey boxes behind them.
   void drawTextString(const OdDbObject* self, OdGiGeometry& geometry, const OdGiCommonDraw* draw,
-                      const OdString& text) const;
+                      const OdString& text, bool annotation = false,
+                      const OdString& marked = OdString()) const;
+  // The grey boxes behind the fields of `marked`, drawn in the text's place and direction.
+  void drawFieldBackgrounds(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                            const OdString& marked, const OdGiTextStyle& style,
+                            const OdGePoint3d& position, const OdGeVector3d& direction,
+                            const OdGeVector3d& normal) const;
   // The text, or the display of its "TEXT" field when fields are shown.
-  void drawText(const OdDbObject* self, OdGiGeometry& geometry, const OdGiCommonDraw* draw) const;
+  void drawText(const OdDbObject* self, OdGiGeometry& geometry, const OdGiCommonDraw* draw,
+                bool annotation = false) const;
+
+  // ---- annotation scales ----
+  // The records a drawing files for the text's annotation scales become its in-memory records,
+  // once, when the text is first drawn or measured (the records are read after the text). A
+  // text that has records in memory already keeps them.
+  void ensureScaleRecords(const OdDbObject* self) const;
+  // A new, empty in-memory record of this kind of text.
+  virtual OdSmartPtr<OdDbTextObjectContextData> newScaleRecord() const;
+  // Makes the text take a scale's record: its rotation, place and horizontal mode, and the
+  // height scaled from `other`'s scale to the record's (kept when either ratio is unknown).
+  void applyTextContext(const OdDbTextObjectContextData& record,
+                        const OdDbObjectContextData* other);
+  OdResult applyContextData(OdDbObject* entity, OdDbObjectContextData* context) override;
+  // The record takes the text's rotation, place and horizontal mode.
+  void storeIntoContext(OdDbTextObjectContextData& record) const;
+  // Transforms every per-scale record the way the text itself is about to be transformed; the
+  // text keeps its own values.
+  OdResult transformContextData(OdDbObject* self, const OdGeMatrix3d& xform, bool mirrorText,
+                                bool upsideDown);
+  // The height shown at the current annotation scale from the stored one, and back.
+  double heightAtCurrentScale(const OdDbObject* self, double stored) const;
+  double storedHeightFor(const OdDbObject* self, double shown) const;
 
   // The insertion point from the alignment point and the justification, the strings measured
   // by `context` (see OdDbText::recomputeAlignmentPoints).
@@ -114,6 +160,10 @@ class OdDbTextImpl : public OdDbEntityImpl {
   OdInt16 m_verticalMode = 0;
   OdUInt8 m_generationFlags = 0;
   OdInt32 m_styleStamp = 0;
+
+ private:
+  void takeFiledScaleRecords(const OdDbObject* self) const;
+  mutable OdDbTextOnceFlag m_scaleRecordsTaken;
 };
 
 class OdDbText : public OdDbEntity {

@@ -1,9 +1,14 @@
 // Drawing a single-line text: the Gi text style from the style record and the text's own size,
 // width and mirroring, the place and direction in world coordinates, the field display, and the
 // justification that derives the insertion point from the alignment point by measuring.
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
+#include "db/annotation/OdDbAnnoScaleForDraw.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbText.h"
+#include "db/annotation/OdDbTextContextData.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -88,6 +93,39 @@ bool endsWithSpace(const OdString& text) {
   return text.getLength() > 0 && text[text.getLength() - 1] == u' ';
 }
 
+// The runs of a field-marked string in order, each with whether it is a field's text.
+std::vector<std::pair<OdString, bool>> markedRuns(const OdString& marked) {
+  std::vector<std::pair<OdString, bool>> runs;
+  std::u16string run;
+  bool inField = false;
+  const int n = marked.getLength();
+  auto flush = [&](bool wasField) {
+    if (!run.empty()) runs.emplace_back(OdString(run), wasField);
+    run.clear();
+  };
+  for (int i = 0; i < n; ++i) {
+    if (i + 1 < n && marked[i] == u'%' && marked[i + 1] == u'<') {
+      flush(inField);
+      inField = true;
+      ++i;
+    } else if (i + 1 < n && marked[i] == u'>' && marked[i + 1] == u'%' && inField) {
+      flush(true);
+      inField = false;
+      ++i;
+    } else {
+      run.push_back(char16_t(marked[i]));
+    }
+  }
+  flush(inField);
+  return runs;
+}
+
+OdString withoutTrailingSpace(OdString text) {
+  int n = text.getLength();
+  while (n > 0 && (text[n - 1] == u' ' || text[n - 1] == u'\t')) --n;
+  return text.left(n);
+}
+
 // Removes every "%<" and ">%" of a field-marked string.
 OdString withoutFieldMarks(OdString text) {
   text.replace(OdString(u"%<"), OdString());
@@ -116,54 +154,144 @@ void OdDbTextImpl::fillGiStyle(const OdDbObject* self, OdDbDatabase* db, OdGiTex
   style.markBackward(backward);
 }
 
+void OdDbTextImpl::drawFieldBackgrounds(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                                        const OdString& marked, const OdGiTextStyle& style,
+                                        const OdGePoint3d& position, const OdGeVector3d& direction,
+                                        const OdGeVector3d& normal) const {
+  OdGiContext* context = draw ? draw->drawContext() : nullptr;
+  if (!context || direction.isZeroLength() || normal.isZeroLength()) return;
+  // From the text's own units (x along the base line, y up) to the world: shear, mirrors, frame.
+  OdGeMatrix3d shape;
+  const double oblique = style.obliquingAngle();
+  constexpr double kObliqueLimit = 1.4835298641951802;  // 85 degrees
+  if (std::fabs(oblique) > kTol && (oblique < kObliqueLimit || kTwoPi - oblique < kObliqueLimit))
+    shape.entry[0][1] = std::tan(oblique);
+  OdGeMatrix3d mirror;
+  if (style.isBackward()) mirror.entry[0][0] = -1.0;
+  if (style.isUpsideDown()) mirror.entry[1][1] = -1.0;
+  shape.preMultBy(mirror);
+  const OdGeVector3d x = direction.normal(), z = normal.normal();
+  OdGeMatrix3d frame;
+  frame.setCoordSystem(position, x, z.crossProduct(x), z);
+  const OdGeMatrix3d toWorld = frame * shape;
+
+  // The boxes reach from the bottom to the top of "Ay/" in the style.
+  const Box reference = measure(context, style, OdString(u"Ay/"));
+  OdGiSubEntityTraits& traits = draw->entityTraits();
+  const OdCmEntityColor savedColor = traits.currentTrueColor();
+  const OdGiFillType savedFill = traits.currentFillType();
+  traits.assignTrueColor(OdCmEntityColor(192, 192, 192));
+  traits.assignFillType(kOdGiFillAlways);
+  double pen = 0.0;
+  for (const auto& [text, isField] : markedRuns(marked)) {
+    const Box whole = measure(context, style, text);
+    if (isField) {
+      const Box shown = measure(context, style, withoutTrailingSpace(text));
+      const double left = pen + std::min(shown.min.x, 0.0), right = pen + shown.advance();
+      OdGePoint3d corners[4] = {
+          OdGePoint3d(left, reference.min.y, 0), OdGePoint3d(left, reference.max.y, 0),
+          OdGePoint3d(right, reference.max.y, 0), OdGePoint3d(right, reference.min.y, 0)};
+      for (OdGePoint3d& corner : corners) corner.transformBy(toWorld);
+      geometry.drawPolygon(4, corners);
+    }
+    pen += whole.advance();
+  }
+  traits.assignTrueColor(savedColor);
+  traits.assignFillType(savedFill);
+}
+
 void OdDbTextImpl::drawTextString(const OdDbObject* self, OdGiGeometry& geometry,
-                                  const OdGiCommonDraw* draw, const OdString& text) const {
+                                  const OdGiCommonDraw* draw, const OdString& text, bool annotation,
+                                  const OdString& marked) const {
   OdDbDatabase* db = databaseOf(draw, self);
   double size = std::fabs(m_height);
+  double rotation = m_rotation;
+  OdGePoint3d position = positionWcs();
+  OdGePoint3d alignment = alignmentPointWcs();
+  OdInt16 horizontalMode = m_horizontalMode;
+  if (annotation && isAnnotative(self)) {
+    OdDbObjectContextData* record = nullptr;
+    double factor = 1.0;
+    if (!odAnnoScaleForDraw(draw, self, record, factor, false)) return;
+    size = m_height * factor;
+    // The default record's values are the text's own.
+    const auto* scaled = dynamic_cast<const OdDbTextObjectContextData*>(record);
+    if (scaled && !scaled->fetchIsDefault()) {
+      rotation = scaled->rotation();
+      horizontalMode = scaled->horizontalMode();
+      position =
+          toWorld(m_normal, OdGePoint3d(scaled->position().x, scaled->position().y, elevation()));
+      alignment = alignmentPointWcs(record);
+    }
+  }
   if (size == 0.0 && db) size = db->getTEXTSIZE();
   OdGiTextStyle style;
   fillGiStyle(self, db, style, size, m_oblique);
   switchCharsetForText(style, text);
 
   OdGeVector3d direction = OdGeVector3d::kXAxis;
-  if (std::fabs(m_rotation) < 1e16) {
-    const OdGeVector2d d = rotated(1.0, 0.0, m_rotation);
+  if (std::fabs(rotation) < 1e16) {
+    const OdGeVector2d d = rotated(1.0, 0.0, rotation);
     direction = OdGeVector3d(d.x, d.y, 0.0);
   }
   direction = toWorld(m_normal, direction);
-  geometry.drawText(positionWcs(), m_normal, direction, text.c_str(), text.getLength(), false,
-                    &style);
+  OdGeVector3d normal = m_normal;
+  if (!marked.isEmpty())
+    drawFieldBackgrounds(draw, geometry, marked, style, position, direction, normal);
+  // Paper-oriented annotative text reads across the sheet whatever its rotation: it turns back
+  // about its alignment point.
+  if (annotation && draw && draw->regenerationKind() < kOdGiForExplode &&
+      odIsAnnoPaperOriented(self)) {
+    if (std::fabs(rotation) > kTol && (horizontalMode != 0 || m_verticalMode != 0)) {
+      const OdGeVector2d d = rotated(alignment.x - position.x, alignment.y - position.y, -rotation);
+      position.x = alignment.x - d.x;
+      position.y = alignment.y - d.y;
+    }
+    normal = OdGeVector3d::kZAxis;
+    direction = OdGeVector3d::kXAxis;
+    const auto* viewportDraw = dynamic_cast<const OdGiViewportDraw*>(draw);
+    if (viewportDraw && db && !db->getTILEMODE()) {
+      const OdGeMatrix3d eyeToModel = viewportDraw->viewportInfo().eyeToModelMatrix();
+      normal.transformBy(eyeToModel);
+      direction.transformBy(eyeToModel);
+    }
+  }
+  geometry.drawText(position, normal, direction, text.c_str(), text.getLength(), false, &style);
 }
 
 void OdDbTextImpl::drawText(const OdDbObject* self, OdGiGeometry& geometry,
-                            const OdGiCommonDraw* draw) const {
+                            const OdGiCommonDraw* draw, bool annotation) const {
+  ensureScaleRecords(self);
   const bool forExtents = draw && draw->regenerationKind() == kOdGiForExtents;
   if (!forExtents && self->ownsFieldDictionary()) {
     OdDbDatabase* db = databaseOf(draw, self);
     OdDbHostAppServices* host = db ? db->appServices() : nullptr;
     OdDbFieldPtr field = OdDbField::cast(self->openFieldByName(u"TEXT").get());
     if (!field.isNull() && host && host->getFIELDDISPLAY() != 0) {
-      OdString shown = withoutFieldMarks(field->composeFieldCode(0x12));
+      const OdString marked = field->composeFieldCode(0x12);
+      OdString shown = withoutFieldMarks(marked);
       if (shown.isEmpty()) shown = OdString(u"----");
-      drawTextString(self, geometry, draw, shown);
+      drawTextString(self, geometry, draw, shown, annotation, marked);
       return;
     }
   }
-  drawTextString(self, geometry, draw, displayString(self));
+  drawTextString(self, geometry, draw, displayString(self), annotation);
 }
 
 bool OdDbText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbTextImpl* impl = textImpl();
+  impl->ensureScaleRecords(this);
   // Annotative text is drawn per viewport, at each viewport's scale.
-  if (impl->isAnnotative(this) && worldDraw->regenerationKind() < kOdGiForExtents) return false;
-  impl->drawText(this, worldDraw->worldGeometry(), worldDraw);
+  const bool annotative = impl->isAnnotative(this);
+  if (annotative && worldDraw->regenerationKind() < kOdGiForExtents) return false;
+  impl->drawText(this, worldDraw->worldGeometry(), worldDraw, annotative);
   return true;
 }
 
 void OdDbText::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   assertReadEnabled();
-  textImpl()->drawText(this, viewportDraw->viewportGeometry(), viewportDraw);
+  textImpl()->drawText(this, viewportDraw->viewportGeometry(), viewportDraw, true);
 }
 
 // ---- justification

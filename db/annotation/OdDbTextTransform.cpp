@@ -184,7 +184,10 @@ OdResult OdDbTextImpl::transformText(OdDbObject* self, const OdGeMatrix3d& xform
 OdResult OdDbText::transformByDefault(const OdGeMatrix3d& xform) {
   assertWriteEnabled();
   if (!xform.isUniScaledOrtho()) return eCannotScaleNonUniformly;
-  const OdResult result = textImpl()->transformText(this, xform, mirrorTextSetting(this), false);
+  const bool mirrorText = mirrorTextSetting(this);
+  const OdResult records = textImpl()->transformContextData(this, xform, mirrorText, false);
+  if (records != eOk) return records;
+  const OdResult result = textImpl()->transformText(this, xform, mirrorText, false);
   if (result == eOk) transformXdataByMatrix(xform);
   return result;
 }

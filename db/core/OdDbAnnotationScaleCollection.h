@@ -127,3 +127,8 @@ bool odDbCurrentAnnotationScaleFactor(OdDbDatabase* db, double& factor);
 
 void odDbRegisterAnnotationScaleClasses();
 void odDbUnregisterAnnotationScaleClasses();
+
+class OdDbObjectId;
+// The annotation scale a paper-space viewport shows its view at (its scale information
+// xrecord), or null.
+OdRxObjectPtr odDbViewportAnnotationScale(OdDbDatabase* db, const OdDbObjectId& viewportId);

@@ -172,6 +172,10 @@ void OdDbDatabase::initTimeStamps() {
 
 // ---- annotation scale ----
 
+OdRxObjectPtr odDbViewportAnnotationScale(OdDbDatabase* db, const OdDbObjectId& viewportId) {
+  return viewportAnnotationScale(db, viewportId);
+}
+
 OdRxObjectPtr OdDbDatabase::getCANNOSCALE() {
   // In paper space the scale is the one the layout's overall viewport shows its view at.
   if (!getTILEMODE()) {

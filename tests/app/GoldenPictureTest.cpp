@@ -779,6 +779,13 @@ TEST_F(FixtureDrawingPictureTest, MultilineAttributeIsDrawnLineByLine) {
   compareWithGolden(convert("multiline_attribute.dxf"), "fixture_multiline_attribute.png");
 }
 
+// Annotative texts at the current annotation scale 1:2: one twice as high at the place and turn
+// of its 1:2 record, one without a 1:2 record left out, a plain one as it is
+// (tests/app/data/make_annotative_text_dxf.py).
+TEST_F(FixtureDrawingPictureTest, AnnotativeTextIsDrawnAtTheCurrentScale) {
+  compareWithGolden(convert("annotative_text.dxf"), "fixture_annotative_text.png");
+}
+
 // ---- a drawing made by the test: lineweights, shown by LWDISPLAY or given by a plot style ----
 
 class LineweightPictureTest : public ::testing::Test {

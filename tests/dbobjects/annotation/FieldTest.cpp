@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbFieldList.h"
 #include "db/annotation/OdDbText.h"
 #include "db/core/OdDbContainers.h"
 #include "db/entities/OdDbLine.h"
@@ -419,3 +420,52 @@ TEST_F(CoreField, ClosingATextOfChildFieldsRefreshesItAndTheTextShowingIt) {
   EXPECT_EQ(sum, 293.0);  // 'a' + 2 * 'b'
   EXPECT_EQ(OdDbText::cast(textId.openObject().get())->fetchTextString(), OdString(u"ab"));
 }
+
+namespace {
+// The ids of the drawing's field list, or nothing when it has none.
+std::vector<OdDbObjectId> fieldListIds(OdDbDatabase* db) {
+  std::vector<OdDbObjectId> ids;
+  OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject();
+  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(root.get());
+  OdDbObjectPtr object = dictionary->getAt(u"ACAD_FIELDLIST").openObject();
+  OdDbFieldListPtr list = OdDbFieldList::cast(object.get());
+  for (OdUInt32 i = 0; list && i < list->numFields(); ++i) ids.push_back(list->fieldIdAt(i));
+  return ids;
+}
+
+TEST_F(CoreField, ANewFieldJoinsTheDrawingsFieldListOnce) {
+  OdDbLinePtr line = addLine();
+  EXPECT_TRUE(fieldListIds(m_db.get()).empty());
+  const OdDbObjectId first = line->setField(u"TEXT", newField(u"a").get());
+  const OdDbObjectId second = line->setField(u"OTHER", newField(u"b").get());
+  EXPECT_EQ(fieldListIds(m_db.get()), (std::vector<OdDbObjectId>{first, second}));
+  // A field changed later is in the list already.
+  OdDbFieldPtr(OdDbField::cast(first.openObject(OdDb::kForWrite).get()))->setFieldCode(u"c");
+  EXPECT_EQ(fieldListIds(m_db.get()), (std::vector<OdDbObjectId>{first, second}));
+
+  // The list itself: ids by index, removal, and its DWG and DXF fields.
+  OdDbObjectPtr root = m_db->idOfNamedObjectsDictionary().openObject();
+  OdDbObjectPtr object = OdDbDictionaryPtr(OdDbDictionary::cast(root.get()))
+                             ->getAt(u"ACAD_FIELDLIST")
+                             .openObject(OdDb::kForWrite);
+  OdDbFieldListPtr list = OdDbFieldList::cast(object.get());
+  EXPECT_TRUE(raises(eInvalidIndex, [&] { list->fieldIdAt(2); }));
+  OdDbMemoryDwgFilerPtr dwg =
+      OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
+  list->writeDwgFields(dwg.get());
+  OdDbMemoryDxfFilerPtr dxf =
+      OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, m_db.get());
+  list->writeDxfFields(dxf.get());
+  EXPECT_EQ(list->removeField(first), eOk);
+  EXPECT_EQ(list->removeField(first), eOk);
+  EXPECT_EQ(list->numFields(), 1u);
+  dwg->rewind();
+  ASSERT_EQ(list->readDwgFields(dwg.get()), eOk);
+  EXPECT_EQ(list->numFields(), 2u);
+  EXPECT_EQ(list->removeField(second), eOk);
+  dxf->rewind();
+  ASSERT_EQ(list->readDxfFields(dxf.get()), eOk);
+  EXPECT_EQ(list->fieldIdAt(0), first);
+  EXPECT_EQ(list->fieldIdAt(1), second);
+}
+}  // namespace

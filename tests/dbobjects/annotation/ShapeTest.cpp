@@ -6,6 +6,7 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
+#include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -217,3 +218,61 @@ TEST_F(CoreShape, NamesResolveThroughTheShapeFontOfSomeTextStyle) {
   EXPECT_EQ(m_host.warnings[0], "Can't resolve Shape name \"NOSUCH\"");
   odrxRemoveService(OdString(u"OdDbFontServices"));
 }
+
+namespace {
+class CollectingAudit : public OdDbAuditInfo {
+ public:
+  void printError(const OdString&, const OdString& value, const OdString& validation,
+                  const OdString& fix) override {
+    lines.push_back(value.toUtf8() + "|" + validation.toUtf8() + "|" + fix.toUtf8());
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(CoreShape, AuditReportsAShapeWithoutStyleOrNumberAndErasesItWhenFixing) {
+  struct Case {
+    bool style, number, fix;
+    std::vector<std::string> lines;
+  };
+  const std::string noStyle = "Shape Style (font file) is not set|Invalid|Removed";
+  const std::string noNumber = "Shape number is not set|Invalid|Removed";
+  const Case cases[] = {{true, true, true, {}},
+                        {false, true, false, {noStyle}},
+                        {true, false, true, {noNumber}},
+                        {false, false, true, {noStyle, noNumber}}};
+  for (const Case& c : cases) {
+    OdDbShapePtr shape = addShape();
+    if (!c.style) shape->setStyleId(OdDbObjectId());
+    if (!c.number) shape->setShapeNumber(0);
+    CollectingAudit audit;
+    audit.setFixErrors(c.fix);
+    const OdDbObjectId id = shape->selfId();
+    shape->auditObject(&audit);
+    EXPECT_EQ(audit.lines, c.lines);
+    EXPECT_EQ(audit.numErrors(), int(c.lines.size()));
+    EXPECT_EQ(audit.numFixes(), c.fix ? int(c.lines.size()) : 0);
+    EXPECT_EQ(id.openObject(OdDb::kForRead).isNull(), c.fix && !c.lines.empty());
+  }
+}
+
+TEST_F(CoreShape, ASaveLeavesOutAShapeWithoutAName) {
+  OdStaticRxObject<ShapeNameServices> fonts;
+  odrxPutService(OdString(u"OdDbFontServices"), &fonts);
+  auto filer = [&](OdDb::FilerType type) {
+    return OdDbMemoryDwgFiler::createObject(type, OdDb::kDHL_CURRENT, m_db.get());
+  };
+  OdDbShapePtr named = addShape();
+  EXPECT_TRUE(named->writeToDwgFiler(filer(OdDb::kFileFiler).get()));
+
+  OdDbShapePtr nameless = addShape();
+  nameless->setShapeNumber(99);  // the shape font has no such shape
+  EXPECT_FALSE(nameless->writeToDwgFiler(filer(OdDb::kFileFiler).get()));
+  EXPECT_TRUE(nameless->writeToDwgFiler(filer(OdDb::kBagFiler).get()));
+  nameless->setStyleId(OdDbObjectId());
+  EXPECT_FALSE(nameless->writeToDwgFiler(filer(OdDb::kCopyFiler).get()));
+  const std::vector<std::string> expected = {"Can't get Shape name without \"es.shx\"",
+                                             "Shape Style (font file) is not set"};
+  EXPECT_EQ(m_host.warnings, expected);
+  odrxRemoveService(OdString(u"OdDbFontServices"));
+}
+}  // namespace

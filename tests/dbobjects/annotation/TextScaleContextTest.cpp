@@ -66,9 +66,11 @@ TEST_F(CoreTextScaleContext, AttributeRecordsMoveTheirMultilineText) {
 
   // A record of another scale: its multiline text record follows its alignment point, the
   // attribute's own multiline text stays.
-  OdDbMTextAttributeObjectContextDataPtr other = newRecord<OdDbMTextAttributeObjectContextData>(false);
+  OdDbMTextAttributeObjectContextDataPtr other =
+      newRecord<OdDbMTextAttributeObjectContextData>(false);
   other->setAlignmentPoint(OdGePoint2d(10, 20));
-  OdDbMTextObjectContextDataPtr otherMText = OdRxObjectImpl<OdDbMTextObjectContextData>::createObject();
+  OdDbMTextObjectContextDataPtr otherMText =
+      OdRxObjectImpl<OdDbMTextObjectContextData>::createObject();
   other->setMTextContext(otherMText.get());
   mtextRecord->m_location = OdGePoint3d(-1, -1, -1);
   record->setTextPositionWcs(OdGePoint3d(0, 0, 4), other.get());
@@ -92,6 +94,49 @@ TEST_F(CoreTextScaleContext, AttributeRecordsMoveTheirMultilineText) {
   expectNear(record->positionWcs(), OdGePoint3d(7, 7, 1));
 }
 
+OdDbAnnotationScalePtr scaleOf(double paper, double drawing) {
+  OdDbAnnotationScalePtr scale = OdRxObjectImpl<OdDbAnnotationScale>::createObject();
+  scale->set(u"s", paper, drawing, false);
+  return scale;
+}
+
+TEST_F(CoreTextScaleContext, RecordsOfEveryScaleAreTransformedWithTheText) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbTextPtr text = OdDbText::createObject();
+  text->applyDatabaseCurrentProperties(db.get());
+  auto* impl = static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
+  impl->m_height = 2.0;
+  impl->setTextPositionWcs(OdGePoint3d(1, 1, 0));
+  OdDbAnnotationScalePtr unit = scaleOf(1, 1), half = scaleOf(1, 2);
+  OdDbTextObjectContextDataPtr own = newRecord<OdDbTextObjectContextData>(true);
+  own->setScale(unit.get());
+  own->setPosition(OdGePoint2d(1, 1));
+  OdDbTextObjectContextDataPtr other = newRecord<OdDbTextObjectContextData>(false);
+  other->setScale(half.get());
+  other->setPosition(OdGePoint2d(5, 5));
+  impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, own.get());
+  impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, other.get());
+
+  // Taking the 1:2 record doubles the height; taking the 1:1 record back halves it.
+  impl->applyContextData(text.get(), other.get());
+  EXPECT_DOUBLE_EQ(impl->m_height, 4.0);
+  EXPECT_EQ(impl->m_position.x, 5.0);
+  impl->applyTextContext(*own, other.get());
+  EXPECT_DOUBLE_EQ(impl->m_height, 2.0);
+
+  // A quarter turn about the origin: both records turn, the text turns once.
+  const double quarter = 1.5707963267948966;
+  ASSERT_EQ(text->transformBy(OdGeMatrix3d::rotation(quarter, OdGeVector3d::kZAxis)), eOk);
+  EXPECT_NEAR(other->position().x, -5.0, 1e-9);
+  EXPECT_NEAR(other->position().y, 5.0, 1e-9);
+  EXPECT_NEAR(other->rotation(), quarter, 1e-9);
+  EXPECT_NEAR(own->position().x, -1.0, 1e-9);
+  expectNear(impl->positionWcs(), OdGePoint3d(-1, 1, 0));
+  EXPECT_NEAR(impl->m_rotation, quarter, 1e-9);
+  EXPECT_DOUBLE_EQ(impl->m_height, 2.0);
+  EXPECT_EQ(impl->m_normal, OdGeVector3d::kZAxis);
+}
+
 TEST_F(CoreTextScaleContext, LinetypesInModelSpaceFollowTheCurrentAnnotationScale) {
   OdDbDatabasePtr db = newDatabase();
   db->setMSLTSCALE(true);
@@ -103,7 +148,8 @@ TEST_F(CoreTextScaleContext, LinetypesInModelSpaceFollowTheCurrentAnnotationScal
   dashed->setNumDashes(2);
   dashed->setDashLengthAt(0, 0.5);
   dashed->setDashLengthAt(1, -0.25);
-  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(db->idOfLinetypeTable().openObject(OdDb::kForWrite).get());
+  OdDbSymbolTablePtr table =
+      OdDbSymbolTable::cast(db->idOfLinetypeTable().openObject(OdDb::kForWrite).get());
   const OdDbObjectId id = table->add(dashed.get());
   dashed.release();
   table.release();
@@ -128,7 +174,8 @@ namespace {
 
 TEST_F(CoreTextScaleContext, TheManagerHoldsBothCollectionsAndKeepsTheFirstOfAName) {
   OdDbDatabasePtr db = newDatabase();
-  OdDbObjectContextManagerPtr manager = OdDbObjectContextManager::cast(db->objectContextManager().get());
+  OdDbObjectContextManagerPtr manager =
+      OdDbObjectContextManager::cast(db->objectContextManager().get());
   ASSERT_TRUE(manager);
   OdRxObjectPtr scales = manager->contextCollection(u"ACDB_ANNOTATIONSCALES");
   OdRxObjectPtr views = manager->contextCollection(u"ACDB_ANNOTATIONSCALE_VIEW_COLLECTION");
@@ -137,7 +184,8 @@ TEST_F(CoreTextScaleContext, TheManagerHoldsBothCollectionsAndKeepsTheFirstOfANa
   EXPECT_TRUE(OdDbAnnotationScaleViewCollection::cast(views.get()));
   EXPECT_FALSE(manager->contextCollection(u"acdb_annotationscales"));
 
-  OdDbAnnotationScaleCollectionPtr other = OdRxObjectImpl<OdDbAnnotationScaleCollection>::createObject();
+  OdDbAnnotationScaleCollectionPtr other =
+      OdRxObjectImpl<OdDbAnnotationScaleCollection>::createObject();
   EXPECT_EQ(manager->registerContextCollection(u"ACDB_ANNOTATIONSCALES", other.get()), eOk);
   EXPECT_EQ(manager->contextCollection(u"ACDB_ANNOTATIONSCALES").get(), scales.get());
   EXPECT_EQ(manager->registerContextCollection(OdString(), other.get()), eInvalidInput);
@@ -146,20 +194,24 @@ TEST_F(CoreTextScaleContext, TheManagerHoldsBothCollectionsAndKeepsTheFirstOfANa
 
 TEST_F(CoreTextScaleContext, IteratorsWalkTheScalesInNameOrder) {
   OdDbDatabasePtr db = newDatabase();
-  OdDbAnnotationScaleCollectionIteratorPtr it = odDbAnnotationScales(db.get())->makeContextIterator();
+  OdDbAnnotationScaleCollectionIteratorPtr it =
+      odDbAnnotationScales(db.get())->makeContextIterator();
   std::vector<std::string> names;
   for (; !it->atEnd(); it->advance()) names.push_back(it->contextHere()->name().toUtf8());
   ASSERT_EQ(names.size(), 33u);
   const std::vector<std::string> first(names.begin(), names.begin() + 4);
-  EXPECT_EQ(first, (std::vector<std::string>{"1\" = 1'-0\"", "1'-0\" = 1'-0\"", "1-1/2\" = 1'-0\"", "1/128\" = 1'-0\""}));
+  EXPECT_EQ(first, (std::vector<std::string>{"1\" = 1'-0\"", "1'-0\" = 1'-0\"", "1-1/2\" = 1'-0\"",
+                                             "1/128\" = 1'-0\""}));
   auto at = std::find(names.begin(), names.end(), "100:1");
   ASSERT_NE(at, names.end());
   const std::vector<std::string> later(at, at + 7);
-  EXPECT_EQ(later, (std::vector<std::string>{"100:1", "10:1", "1:1", "1:10", "1:100", "1:16", "1:2"}));
+  EXPECT_EQ(later,
+            (std::vector<std::string>{"100:1", "10:1", "1:1", "1:10", "1:100", "1:16", "1:2"}));
   EXPECT_FALSE(it->advance());
   EXPECT_FALSE(it->contextHere());
 
-  OdDbAnnotationScaleCollectionPtr empty = OdRxObjectImpl<OdDbAnnotationScaleCollection>::createObject();
+  OdDbAnnotationScaleCollectionPtr empty =
+      OdRxObjectImpl<OdDbAnnotationScaleCollection>::createObject();
   OdDbAnnotationScaleCollectionIteratorPtr none = empty->makeContextIterator();
   EXPECT_TRUE(none->atEnd());
   EXPECT_FALSE(none->advance());

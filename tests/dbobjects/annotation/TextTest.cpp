@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "AnnotationTestSupport.h"
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -467,4 +468,36 @@ TEST_F(CoreText, ScalingAndMirroringFollowTheMirrorTextSetting) {
   }
 }
 
+}  // namespace
+
+namespace {
+TEST_F(CoreText, AFieldsTextGetsAGreyBoxBehindIt) {
+  OdDbTextPtr text = addText(u"AB");
+  OdDbFieldPtr field = OdDbField::createObject();
+  field->setFieldCode(u"\\AcVar Filename");
+  field->setValueString(u"AB");
+  text->setField(u"TEXT", field.get());
+  field.release();
+
+  KxDrawLog log;
+  KxRecordingTraits traits(log);
+  TextDraw worldDraw(log, traits);
+  MeasuringContext context(m_db.get());
+  worldDraw.setContext(&context);
+  EXPECT_TRUE(text->drawInWorld(&worldDraw));
+  ASSERT_EQ(worldDraw.geometry().calls.size(), 1u);
+  EXPECT_EQ(worldDraw.geometry().calls[0].text, "AB");
+  // Two characters 2 wide from the pen, from the bottom to the top of "Ay/"; grey and filled
+  // while the box is drawn, the traits back afterwards.
+  std::vector<std::string> box;
+  for (const std::string& line : log.lines)
+    if (line.rfind("drawPolygon", 0) == 0 || line.rfind("assign", 0) == 0) box.push_back(line);
+  ASSERT_GE(box.size(), 5u);
+  EXPECT_EQ(box[0], "assignTrueColor " + KxDrawLog::hex(OdCmEntityColor(192, 192, 192).color()));
+  EXPECT_EQ(box[1], "assignFillType 1");
+  EXPECT_EQ(box[2], "drawPolygon 4 " + KxDrawLog::point(OdGePoint3d(0, -0.6, 0)) + " " +
+                        KxDrawLog::point(OdGePoint3d(0, 2, 0)) + " " +
+                        KxDrawLog::point(OdGePoint3d(4, 2, 0)) + " " +
+                        KxDrawLog::point(OdGePoint3d(4, -0.6, 0)));
+}
 }  // namespace
