@@ -22,6 +22,7 @@
 #include "db/objects/OdDbVXTableRecord.h"
 #include "db/objects/OdDbVbaProject.h"
 #include "db/objects/OdDbViewTableRecord.h"
+#include "db/objects/OdDbViewportLinkedObjects.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/objects/OdDbWipeoutVariables.h"
 #include "db/tables/OdDbDictionary.h"
@@ -119,9 +120,11 @@ void odDbObjectModelInitClasses(OdRxModule* module) {
   odDbAnnotationInitClasses();
   odDbObjectsInitClasses();
   odDbAttachDefaultContent();
+  odDbAttachViewportLinkedObjects();
 }
 
 void odDbObjectModelUninitClasses() {
+  odDbDetachViewportLinkedObjects();
   odDbDetachDefaultContent();
   odDbObjectsUninitClasses();
   odDbAnnotationUninitClasses();

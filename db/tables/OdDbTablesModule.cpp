@@ -35,9 +35,10 @@
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportCircleZoom.h"
 #include "db/tables/OdDbViewportExplodePE.h"
-#include "db/tables/OdDbViewportZoomPE.h"
+#include "db/tables/OdDbViewportLinkedObjectsPE.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
+#include "db/tables/OdDbViewportZoomPE.h"
 
 namespace {
 const OdDbExtraClassRow kExtraClasses[] = {
@@ -89,9 +90,11 @@ void odDbTablesInitClasses() {
   odDbLayoutManagerInitClasses();
   odDbViewportExplodeInitClass();
   odDbViewportZoomInitClass();
+  odDbViewportLinkedObjectsInitClass();
 }
 
 void odDbTablesUninitClasses() {
+  odDbViewportLinkedObjectsUninitClass();
   odDbViewportZoomUninitClass();
   odDbViewportExplodeUninitClass();
   odDbLayoutManagerUninitClasses();

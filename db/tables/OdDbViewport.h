@@ -5,15 +5,19 @@
 #pragma once
 
 #include "db/core/OdCmColor.h"
+#include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdResBuf.h"
+#include "gi/OdGiToneOperatorParameters.h"
 #include "gs/OdGsView.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector2d.h"
 #include "platform/ge/OdGeVector3d.h"
+
+class OdDbViewport;
 
 class OdDbViewportImpl : public OdDbEntityImpl {
  public:
@@ -47,6 +51,8 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   }
   // The drawing's "2dWireframe" visual style that a new viewport takes, or the null id.
   static OdDbObjectId wireframeVisualStyleId(OdDbDatabase* database);
+  // Whether the id opens as a render settings object.
+  static bool isRenderSettings(const OdDbObjectId& id);
 
   // Appends each id the list does not hold yet, in the order given; no write check (the
   // older-format conversion calls it on a viewport it holds open).
@@ -74,6 +80,10 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   // with SAVEROUNDTRIP on), and the sun is handed to that xrecord. Changes the viewport in place.
   void convertForSaveVersion(OdDbObject* object, int format, int version,
                              bool saveRoundTrip = true) override;
+  // Before a save in an older version that cannot tell annotation scales apart (with
+  // SAVEFIDELITY on): a floating viewport shown at an annotation scale freezes the per-scale
+  // layers of every other scale.
+  void freezeLayersOfOtherScales(OdDbViewport* viewport, int format, int version);
   // The inverse after a read: the "MVIEW" group and the round-trip groups back into the fields.
   void restoreAfterRead(OdDbObject* viewport);
   OdUInt16 m_snapIsoPair = 0;
@@ -128,6 +138,8 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   OdGsView* m_attachedGsView = nullptr;
   // Switched on before it had a number: the next close enters it in its layout.
   bool m_pendingRenumber = false;
+  // Set through the viewport; none stands for the default parameters.
+  OdGiToneOperatorParametersPtr m_toneOperatorParameters;
 };
 
 class OdDbViewport : public OdDbEntity {
@@ -278,6 +290,34 @@ class OdDbViewport : public OdDbEntity {
   // a named or orthographic UCS is forgotten.
   void setUcs(const OdGePoint3d& origin, const OdGeVector3d& xAxis, const OdGeVector3d& yAxis);
   void getUcs(OdGePoint3d& origin, OdGeVector3d& xAxis, OdGeVector3d& yAxis) const;
+  // The UCS of a UCS record, which becomes the named UCS (no base UCS). NotThatKindOfClass for
+  // an id that is not a UCS record.
+  void setUcsFromRecord(const OdDbObjectId& ucsRecordId);
+  // Orthographic UCS 1 to 6 (top, bottom, front, back, left, right) of the drawing's current
+  // base UCS: the paper-space base for the overall viewport, the model-space base for the
+  // others (the database given, else the viewport's own). eInvalidInput for another type,
+  // eNoDatabase without a database.
+  void setUcsOrthographic(OdInt16 type, OdDbDatabase* database = nullptr);
+  // The stored orthographic type; true when it is 1 to 6 and was taken from the base UCS the
+  // drawing holds now for the space (paper space for the overall viewport and one that is off).
+  bool isUcsOrthographic(OdInt16& type, OdDbDatabase* database = nullptr) const;
+
+  // Whether the viewport plots as wireframe: by its render mode (0 or 1) without a shade plot
+  // object; never with render settings; else by the visual style it names.
+  bool isWireframeShadePlot() const;
+  bool isShadedPlot() const;
+
+  // The annotation scale of the drawing's collection named like the scale-list record the
+  // viewport's "ASDK_XREC_ANNOTATION_SCALE_INFO" xrecord points to; null when the viewport is
+  // not in a database or nothing is found.
+  OdDbAnnotationScalePtr annotationScale() const;
+  // Points that xrecord at the first scale-list record named like the scale; eInvalidInput,
+  // nothing changed, when the list has none.
+  OdResult setAnnotationScale(const OdDbAnnotationScale* scale);
+
+  // The tone operator the viewport's rendering uses; the default set until one is stored.
+  void setToneOperatorParameters(const OdGiToneOperatorParameters& parameters);
+  void toneOperatorParameters(OdGiToneOperatorParameters& parameters) const;
 
   bool isLayerFrozenInViewport(const OdDbObjectId& layerId) const;
   void freezeLayersInViewport(const OdDbObjectIdArray& layerIds);

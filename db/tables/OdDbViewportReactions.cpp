@@ -25,15 +25,15 @@ OdDbObjectId namedObjectEntry(OdDbDatabase* db, const OdString& key) {
   return dictionary ? dictionary->getAt(key) : OdDbObjectId();
 }
 
-bool isRenderSettings(const OdDbObjectId& id) {
+}  // namespace
+
+bool OdDbViewportImpl::isRenderSettings(const OdDbObjectId& id) {
   OdDbObjectPtr object;
   if (!id.isValid() || id.tryOpenReferenced(object) != eOk) return false;
   const OdRxObjectPtr cls = odrxClassDictionary()->getAt(u"OdDbRenderSettings");
   const auto* renderSettings = dynamic_cast<const OdRxClass*>(cls.get());
   return renderSettings && object->isA() && object->isA()->isDerivedFrom(renderSettings);
 }
-
-}  // namespace
 
 OdDbObjectId OdDbViewportImpl::wireframeVisualStyleId(OdDbDatabase* db) {
   const OdDbObjectId dictionaryId = db->idOfVisualStyleDictionary(false);
@@ -63,13 +63,17 @@ OdUInt32 OdDbViewport::applyTraitsImpl(OdGiDrawableTraits* traits) const {
     const OdDbObjectId environment = namedObjectEntry(db, u"ACAD_RENDER_ENVIRONMENT");
     if (!environment.isNull()) viewportTraits->setRenderEnvironmentId(environment.stub());
     OdDbObjectId settings;
-    if (isRenderSettings(impl->m_shadePlotId)) settings = impl->m_shadePlotId;
+    if (OdDbViewportImpl::isRenderSettings(impl->m_shadePlotId)) settings = impl->m_shadePlotId;
     if (settings.isNull()) settings = namedObjectEntry(db, u"ACAD_RENDER_ACTIVE_RAPIDRT_SETTINGS");
     if (settings.isNull()) settings = namedObjectEntry(db, u"ACAD_RENDER_ACTIVE_SETTINGS");
     if (!settings.isNull()) viewportTraits->setRenderSettingsId(settings.stub());
   }
-  OdStaticRxObject<OdGiToneOperatorParameters> toneDefaults;
-  viewportTraits->setToneOperatorParameters(toneDefaults);
+  if (impl->m_toneOperatorParameters.isNull()) {
+    OdStaticRxObject<OdGiToneOperatorParameters> toneDefaults;
+    viewportTraits->setToneOperatorParameters(toneDefaults);
+  } else {
+    viewportTraits->setToneOperatorParameters(*impl->m_toneOperatorParameters);
+  }
   return flags;
 }
 

@@ -46,6 +46,8 @@ void OdDbViewportImpl::convertForSaveVersion(OdDbObject* object, int format, int
     return;
   }
   OdDbEntityImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
+  if (auto* viewport = dynamic_cast<OdDbViewport*>(object))
+    freezeLayersOfOtherScales(viewport, format, version);
   const bool roundTrip = saveRoundTrip && odDbSaveRoundTrip(object);
   Groups groups;
   if (version <= 21) {
