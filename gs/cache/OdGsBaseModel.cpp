@@ -1,5 +1,6 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include <algorithm>
+#include "gi/OdGiContext.h"
 #include "gi/OdGiLayerTraits.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gs/OdDbBaseDatabasePE.h"
@@ -686,4 +687,82 @@ void OdGsBaseModel::setRenderTypeCode(int type) {
   if (type < -3 || type > 9) throw OdError(eInvalidInput);
   m_renderType = type;
   invalidateViews();
+}
+
+bool OdGsBaseModel::projectionOf(int viewportId, OdGeMatrix3d& worldToDevice,
+                                 int& renderMode) const {
+  if (viewportId < 0 || static_cast<std::size_t>(viewportId) >= m_projections.size()) return false;
+  const Projection& projection = m_projections[static_cast<std::size_t>(viewportId)];
+  if (projection.stamp == 0) return false;
+  worldToDevice = projection.worldToDevice;
+  renderMode = projection.renderMode;
+  return true;
+}
+
+// ---- layout caches --------------------------------------------------------------------------
+
+OdGsContainerNode* OdGsBaseModel::containerOfBlock(OdDbStub* blockId) const {
+  if (!blockId) return nullptr;
+  OdGiDrawablePtr block = openDrawable(blockId);
+  return block.isNull() ? nullptr : containerOf(block.get());
+}
+
+OdRxObject* OdGsBaseModel::databaseOfLayout(OdDbStub* layoutId) const {
+  for (const OdGsViewImpl* view : m_views) {
+    const OdGiContext* context = view->userGiContext();
+    if (!context) continue;
+    if (OdRxObject* database = context->databaseOf(layoutId)) return database;
+    if (OdRxObject* database = context->database()) return database;
+  }
+  return nullptr;
+}
+
+bool OdGsBaseModel::saveLayoutCaches(OdDbStub* layoutId) {
+  m_keptCacheTotal = m_keptCacheCount = 0;
+  OdGiDrawablePtr layout = layoutId ? openDrawable(layoutId) : OdGiDrawablePtr();
+  const OdRxObjectPtr layoutExtension =
+      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kLayout, layout.get());
+  const auto* layoutPE = dynamic_cast<const OdDbBaseLayoutPE*>(layoutExtension.get());
+  OdRxObject* database = layoutPE ? databaseOfLayout(layoutId) : nullptr;
+  const OdRxObjectPtr databaseExtension =
+      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kDatabase, database);
+  const auto* databasePE = dynamic_cast<const OdDbBaseDatabasePE*>(databaseExtension.get());
+  if (!layoutPE || !databasePE) {
+    // Nothing can be kept for a layout that cannot be read: drawing everything again is safe.
+    invalidate();
+    return false;
+  }
+  OdDbStub* const modelSpaceId = databasePE->modelSpaceId(database);
+  OdGsContainerNode* const modelSpace = containerOfBlock(modelSpaceId);
+  OdGsContainerNode* layoutBlock = nullptr;
+  if (!layoutPE->isModelLayout(layout.get())) {
+    OdDbStub* const blockId = layoutPE->blockRecordId(layout.get());
+    if (blockId != modelSpaceId) layoutBlock = containerOfBlock(blockId);
+  }
+  // Layers drawn differently per viewport were drawn for viewports the switch takes away.
+  for (const auto& [id, layer] : m_layerNodes)
+    if (layer->flags() & OdGsLayerNode::kLayerPerViewport) layer->invalidate(nullptr, nullptr, 0);
+  for (OdGsContainerNode* container : {modelSpace, layoutBlock})
+    if (container) container->takeLayoutCache();
+  m_viewportRecords.clear();
+  return true;
+}
+
+void OdGsBaseModel::dropLayoutCaches(OdDbStub* layoutId) {
+  OdGiDrawablePtr layout = layoutId ? openDrawable(layoutId) : OdGiDrawablePtr();
+  const OdRxObjectPtr layoutExtension =
+      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kLayout, layout.get());
+  const auto* layoutPE = dynamic_cast<const OdDbBaseLayoutPE*>(layoutExtension.get());
+  OdRxObject* database = databaseOfLayout(layoutId);
+  const OdRxObjectPtr databaseExtension =
+      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kDatabase, database);
+  const auto* databasePE = dynamic_cast<const OdDbBaseDatabasePE*>(databaseExtension.get());
+  OdDbStub* const modelSpaceId = databasePE ? databasePE->modelSpaceId(database) : nullptr;
+  if (OdGsContainerNode* modelSpace = containerOfBlock(modelSpaceId)) modelSpace->dropLayoutCache();
+  if (layoutPE) {
+    OdDbStub* const blockId = layoutPE->blockRecordId(layout.get());
+    if (blockId && blockId != modelSpaceId)
+      if (OdGsContainerNode* block = containerOfBlock(blockId)) block->dropLayoutCache();
+  }
+  m_keptCacheTotal = m_keptCacheCount = 0;
 }
