@@ -121,9 +121,9 @@ class OdGsBaseModel : public OdGsModel {
   // Keeps the recordings of model space (and of the layout's block) aside before the layout
   // shown changes, so that coming back replays them instead of recording again. False, with
   // the whole model invalidated, when the layout cannot be read.
-  bool saveLayoutCaches(OdDbStub* layoutId);
+  bool saveLayoutCaches(OdDbStub* layoutId) override;
   // Lets go of what `saveLayoutCaches` kept for the layout's drawing.
-  void dropLayoutCaches(OdDbStub* layoutId);
+  void dropLayoutCaches(OdDbStub* layoutId) override;
   // How many recordings the last `saveLayoutCaches` kept aside, as counted by the lists and by
   // their entities.
   OdUInt32 keptCacheTotal() const { return m_keptCacheTotal; }
