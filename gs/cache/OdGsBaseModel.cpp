@@ -717,16 +717,37 @@ OdRxObject* OdGsBaseModel::databaseOfLayout(OdDbStub* layoutId) const {
   return nullptr;
 }
 
+namespace {
+// A layout opened through the model, with the extensions of it and of its database; any part
+// may be missing.
+struct LayoutReach {
+  LayoutReach(const OdGsBaseModel& model, OdDbStub* layoutId, OdRxObject* databaseFound)
+      : layout(layoutId ? model.openDrawable(layoutId) : OdGiDrawablePtr()),
+        layoutExtension(OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kLayout,
+                                                               layout.get())),
+        database(databaseFound),
+        databaseExtension(OdGsDbProtocolExtensions::extensionFor(
+            OdGsDbProtocolExtensions::kDatabase, database)) {}
+  const OdDbBaseLayoutPE* layoutPE() const {
+    return dynamic_cast<const OdDbBaseLayoutPE*>(layoutExtension.get());
+  }
+  const OdDbBaseDatabasePE* databasePE() const {
+    return dynamic_cast<const OdDbBaseDatabasePE*>(databaseExtension.get());
+  }
+  OdGiDrawablePtr layout;
+  OdRxObjectPtr layoutExtension;
+  OdRxObject* database;
+  OdRxObjectPtr databaseExtension;
+};
+}  // namespace
+
 bool OdGsBaseModel::saveLayoutCaches(OdDbStub* layoutId) {
   m_keptCacheTotal = m_keptCacheCount = 0;
-  OdGiDrawablePtr layout = layoutId ? openDrawable(layoutId) : OdGiDrawablePtr();
-  const OdRxObjectPtr layoutExtension =
-      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kLayout, layout.get());
-  const auto* layoutPE = dynamic_cast<const OdDbBaseLayoutPE*>(layoutExtension.get());
-  OdRxObject* database = layoutPE ? databaseOfLayout(layoutId) : nullptr;
-  const OdRxObjectPtr databaseExtension =
-      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kDatabase, database);
-  const auto* databasePE = dynamic_cast<const OdDbBaseDatabasePE*>(databaseExtension.get());
+  const LayoutReach reach(*this, layoutId, databaseOfLayout(layoutId));
+  const OdGiDrawable* const layout = reach.layout.get();
+  const OdDbBaseLayoutPE* const layoutPE = reach.layoutPE();
+  OdRxObject* const database = reach.database;
+  const OdDbBaseDatabasePE* const databasePE = reach.databasePE();
   if (!layoutPE || !databasePE) {
     // Nothing can be kept for a layout that cannot be read: drawing everything again is safe.
     invalidate();
@@ -735,8 +756,8 @@ bool OdGsBaseModel::saveLayoutCaches(OdDbStub* layoutId) {
   OdDbStub* const modelSpaceId = databasePE->modelSpaceId(database);
   OdGsContainerNode* const modelSpace = containerOfBlock(modelSpaceId);
   OdGsContainerNode* layoutBlock = nullptr;
-  if (!layoutPE->isModelLayout(layout.get())) {
-    OdDbStub* const blockId = layoutPE->blockRecordId(layout.get());
+  if (!layoutPE->isModelLayout(layout)) {
+    OdDbStub* const blockId = layoutPE->blockRecordId(layout);
     if (blockId != modelSpaceId) layoutBlock = containerOfBlock(blockId);
   }
   // Layers drawn differently per viewport were drawn for viewports the switch takes away.
@@ -749,18 +770,15 @@ bool OdGsBaseModel::saveLayoutCaches(OdDbStub* layoutId) {
 }
 
 void OdGsBaseModel::dropLayoutCaches(OdDbStub* layoutId) {
-  OdGiDrawablePtr layout = layoutId ? openDrawable(layoutId) : OdGiDrawablePtr();
-  const OdRxObjectPtr layoutExtension =
-      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kLayout, layout.get());
-  const auto* layoutPE = dynamic_cast<const OdDbBaseLayoutPE*>(layoutExtension.get());
-  OdRxObject* database = databaseOfLayout(layoutId);
-  const OdRxObjectPtr databaseExtension =
-      OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kDatabase, database);
-  const auto* databasePE = dynamic_cast<const OdDbBaseDatabasePE*>(databaseExtension.get());
+  const LayoutReach reach(*this, layoutId, databaseOfLayout(layoutId));
+  const OdGiDrawable* const layout = reach.layout.get();
+  const OdDbBaseLayoutPE* const layoutPE = reach.layoutPE();
+  OdRxObject* const database = reach.database;
+  const OdDbBaseDatabasePE* const databasePE = reach.databasePE();
   OdDbStub* const modelSpaceId = databasePE ? databasePE->modelSpaceId(database) : nullptr;
   if (OdGsContainerNode* modelSpace = containerOfBlock(modelSpaceId)) modelSpace->dropLayoutCache();
   if (layoutPE) {
-    OdDbStub* const blockId = layoutPE->blockRecordId(layout.get());
+    OdDbStub* const blockId = layoutPE->blockRecordId(layout);
     if (blockId && blockId != modelSpaceId)
       if (OdGsContainerNode* block = containerOfBlock(blockId)) block->dropLayoutCache();
   }
