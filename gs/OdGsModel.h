@@ -6,6 +6,7 @@
 #include "platform/kernel/OdRxObject.h"
 #include "platform/kernel/OdSmartPtr.h"
 
+class OdDbStub;
 class OdGiDrawable;
 class OdGsBaseModelLocalIds;
 class OdGsViewImpl;
@@ -54,5 +55,11 @@ class OdGsModel : public OdRxObject {
   // The table of local view ids by which the model indexes its per-view data; null for a model
   // that keeps none (views then use their own ids).
   virtual OdGsBaseModelLocalIds* localIds() const { return nullptr; }
+
+  // ---- layout switches ----
+  // Before the layout shown changes: keep what was drawn of the layout's drawing for the way
+  // back. False when nothing was kept (a model that caches nothing has nothing to keep).
+  virtual bool saveLayoutCaches(OdDbStub* /*layoutId*/) { return false; }
+  virtual void dropLayoutCaches(OdDbStub* /*layoutId*/) {}
 };
 using OdGsModelPtr = OdSmartPtr<OdGsModel>;

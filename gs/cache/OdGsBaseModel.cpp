@@ -1,5 +1,6 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include <algorithm>
+#include "gi/OdGiContext.h"
 #include "gi/OdGiLayerTraits.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "gs/OdDbBaseDatabasePE.h"
@@ -686,4 +687,100 @@ void OdGsBaseModel::setRenderTypeCode(int type) {
   if (type < -3 || type > 9) throw OdError(eInvalidInput);
   m_renderType = type;
   invalidateViews();
+}
+
+bool OdGsBaseModel::projectionOf(int viewportId, OdGeMatrix3d& worldToDevice,
+                                 int& renderMode) const {
+  if (viewportId < 0 || static_cast<std::size_t>(viewportId) >= m_projections.size()) return false;
+  const Projection& projection = m_projections[static_cast<std::size_t>(viewportId)];
+  if (projection.stamp == 0) return false;
+  worldToDevice = projection.worldToDevice;
+  renderMode = projection.renderMode;
+  return true;
+}
+
+// ---- layout caches --------------------------------------------------------------------------
+
+OdGsContainerNode* OdGsBaseModel::containerOfBlock(OdDbStub* blockId) const {
+  if (!blockId) return nullptr;
+  OdGiDrawablePtr block = openDrawable(blockId);
+  return block.isNull() ? nullptr : containerOf(block.get());
+}
+
+OdRxObject* OdGsBaseModel::databaseOfLayout(OdDbStub* layoutId) const {
+  for (const OdGsViewImpl* view : m_views) {
+    const OdGiContext* context = view->userGiContext();
+    if (!context) continue;
+    if (OdRxObject* database = context->databaseOf(layoutId)) return database;
+    if (OdRxObject* database = context->database()) return database;
+  }
+  return nullptr;
+}
+
+namespace {
+// A layout opened through the model, with the extensions of it and of its database; any part
+// may be missing.
+struct LayoutReach {
+  LayoutReach(const OdGsBaseModel& model, OdDbStub* layoutId, OdRxObject* databaseFound)
+      : layout(layoutId ? model.openDrawable(layoutId) : OdGiDrawablePtr()),
+        layoutExtension(OdGsDbProtocolExtensions::extensionFor(OdGsDbProtocolExtensions::kLayout,
+                                                               layout.get())),
+        database(databaseFound),
+        databaseExtension(OdGsDbProtocolExtensions::extensionFor(
+            OdGsDbProtocolExtensions::kDatabase, database)) {}
+  const OdDbBaseLayoutPE* layoutPE() const {
+    return dynamic_cast<const OdDbBaseLayoutPE*>(layoutExtension.get());
+  }
+  const OdDbBaseDatabasePE* databasePE() const {
+    return dynamic_cast<const OdDbBaseDatabasePE*>(databaseExtension.get());
+  }
+  OdGiDrawablePtr layout;
+  OdRxObjectPtr layoutExtension;
+  OdRxObject* database;
+  OdRxObjectPtr databaseExtension;
+};
+}  // namespace
+
+bool OdGsBaseModel::saveLayoutCaches(OdDbStub* layoutId) {
+  m_keptCacheTotal = m_keptCacheCount = 0;
+  const LayoutReach reach(*this, layoutId, databaseOfLayout(layoutId));
+  const OdGiDrawable* const layout = reach.layout.get();
+  const OdDbBaseLayoutPE* const layoutPE = reach.layoutPE();
+  OdRxObject* const database = reach.database;
+  const OdDbBaseDatabasePE* const databasePE = reach.databasePE();
+  if (!layoutPE || !databasePE) {
+    // Nothing can be kept for a layout that cannot be read: drawing everything again is safe.
+    invalidate();
+    return false;
+  }
+  OdDbStub* const modelSpaceId = databasePE->modelSpaceId(database);
+  OdGsContainerNode* const modelSpace = containerOfBlock(modelSpaceId);
+  OdGsContainerNode* layoutBlock = nullptr;
+  if (!layoutPE->isModelLayout(layout)) {
+    OdDbStub* const blockId = layoutPE->blockRecordId(layout);
+    if (blockId != modelSpaceId) layoutBlock = containerOfBlock(blockId);
+  }
+  // Layers drawn differently per viewport were drawn for viewports the switch takes away.
+  for (const auto& [id, layer] : m_layerNodes)
+    if (layer->flags() & OdGsLayerNode::kLayerPerViewport) layer->invalidate(nullptr, nullptr, 0);
+  for (OdGsContainerNode* container : {modelSpace, layoutBlock})
+    if (container) container->takeLayoutCache();
+  m_viewportRecords.clear();
+  return true;
+}
+
+void OdGsBaseModel::dropLayoutCaches(OdDbStub* layoutId) {
+  const LayoutReach reach(*this, layoutId, databaseOfLayout(layoutId));
+  const OdGiDrawable* const layout = reach.layout.get();
+  const OdDbBaseLayoutPE* const layoutPE = reach.layoutPE();
+  OdRxObject* const database = reach.database;
+  const OdDbBaseDatabasePE* const databasePE = reach.databasePE();
+  OdDbStub* const modelSpaceId = databasePE ? databasePE->modelSpaceId(database) : nullptr;
+  if (OdGsContainerNode* modelSpace = containerOfBlock(modelSpaceId)) modelSpace->dropLayoutCache();
+  if (layoutPE) {
+    OdDbStub* const blockId = layoutPE->blockRecordId(layout);
+    if (blockId && blockId != modelSpaceId)
+      if (OdGsContainerNode* block = containerOfBlock(blockId)) block->dropLayoutCache();
+  }
+  m_keptCacheTotal = m_keptCacheCount = 0;
 }

@@ -115,6 +115,22 @@ class OdGsBaseModel : public OdGsModel {
   // The changed-properties word of the viewport's record (0 without a record).
   OdUInt32 viewportChanges(int viewportId) const;
 
+  const std::vector<ViewportPropsRecord>& viewportRecords() const { return m_viewportRecords; }
+
+  // ---- layout caches ----
+  // Keeps the recordings of model space (and of the layout's block) aside before the layout
+  // shown changes, so that coming back replays them instead of recording again. False, with
+  // the whole model invalidated, when the layout cannot be read.
+  bool saveLayoutCaches(OdDbStub* layoutId) override;
+  // Lets go of what `saveLayoutCaches` kept for the layout's drawing.
+  void dropLayoutCaches(OdDbStub* layoutId) override;
+  // How many recordings the last `saveLayoutCaches` kept aside, as counted by the lists and by
+  // their entities.
+  OdUInt32 keptCacheTotal() const { return m_keptCacheTotal; }
+  OdUInt32 keptCacheCount() const { return m_keptCacheCount; }
+  void noteKeptCache(int size) { m_keptCacheTotal += static_cast<OdUInt32>(size); }
+  void noteKeptMetafiles(int count) { m_keptCacheCount += static_cast<OdUInt32>(count); }
+
   // ---- external drawings ----
   // Has the model told before `database` is unloaded; a database is watched once. False when
   // nothing can watch it (no database extension serves it).
@@ -144,6 +160,8 @@ class OdGsBaseModel : public OdGsModel {
   // local id: the same stamp while neither changes, a new one otherwise. Never 0, which no
   // recording made under a projection carries.
   OdUInt32 projectionStampFor(int viewportId, const OdGsViewImpl& view);
+  // The projection last stamped for the viewport; false when none was.
+  bool projectionOf(int viewportId, OdGeMatrix3d& worldToDevice, int& renderMode) const;
 
   // ---- properties ----
   bool setTransform(const OdGeMatrix3d& matrix);
@@ -169,6 +187,10 @@ class OdGsBaseModel : public OdGsModel {
   bool isLocalIdInUse(int localId) const;
   // Learns whether the block shows an external drawing, and watches that drawing.
   void checkExternalBlock(OdGsBlockNode& node);
+  // The container node this model keeps for the block, or null.
+  OdGsContainerNode* containerOfBlock(OdDbStub* blockId) const;
+  // The database a layout id belongs to, as the contexts of the model's views know it.
+  OdRxObject* databaseOfLayout(OdDbStub* layoutId) const;
 
   OpenDrawableFn m_openDrawable;
   void adoptNode(std::unique_ptr<OdGsNode> node);
@@ -195,6 +217,8 @@ class OdGsBaseModel : public OdGsModel {
   std::vector<Projection> m_projections;               // by local viewport id
   std::vector<ViewportPropsRecord> m_viewportRecords;  // by local viewport id
   OdUInt32 m_lastStamp = 0;
+  OdUInt32 m_keptCacheTotal = 0;
+  OdUInt32 m_keptCacheCount = 0;
   OdGeMatrix3d m_transform;
   int m_renderType = 0;
   bool m_tearingDown = false;

@@ -175,6 +175,7 @@ void OdGsContainerNode::invalidate(OdGsContainerNode*, OdGsViewImpl* view, OdUIn
     return;
   }
   // The nodes keep their recordings, which are still those of each viewport's projection.
+  dropLayoutCache();
   invalidateAllViewports();
   emptyList(false);
 }
@@ -266,7 +267,9 @@ void OdGsContainerNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   if (!listValid() && !rebuildEntityList(ctx)) return;
   // After the list is whole again: a node listed anew may hold recordings of an older pass.
   dropRecordingsOfOtherProjections(vp, ctx.projectionStamp());
+  ctx.setSetAsideSource(setAsideSourceFor(vp));
   regenerateEntities(ctx, vp);
+  ctx.setSetAsideSource(-1);
 }
 
 void OdGsContainerNode::dropRecordingsOfOtherProjections(int viewportId, OdUInt32 stamp) {
@@ -456,4 +459,66 @@ void OdGsContainerNode::displayLights(OdGsBaseVectorizer& vectorizer, int viewpo
     transformLightRecord(copy, light->lightTransform());
     vectorizer.addLight(lightRecordCommon(copy));
   }
+}
+
+// ---- layout caches --------------------------------------------------------------------------
+
+void OdGsContainerNode::takeLayoutCache() {
+  dropLayoutCache();
+  OdGsBaseModel& model = *baseModel();
+  auto saved = std::make_unique<SavedLayoutCache>();
+  saved->usage = m_viewports;
+  saved->records = model.viewportRecords();
+  saved->projections.resize(saved->records.size());
+  for (std::size_t id = 0; id < saved->projections.size(); ++id) {
+    SavedLayoutCache::Projection& projection = saved->projections[id];
+    projection.known =
+        model.projectionOf(static_cast<int>(id), projection.worldToDevice, projection.renderMode);
+  }
+  const bool anyValid = std::any_of(saved->records.begin(), saved->records.end(),
+                                    [](const ViewportPropsRecord& r) { return r.isValid(); });
+  m_savedLayoutCache = std::move(saved);
+  if (!anyValid) return;  // nothing was drawn for any viewport: nothing worth keeping
+  if (listValid())
+    m_viewports.clear();
+  else
+    invalidate(nullptr, nullptr, 0);
+  for (OdGsEntityNode* node = m_first; node; node = node->nextEntity())
+    model.noteKeptCache(node->setAsideMetafiles());
+  setFlags(kLayoutCacheSaved, true);
+}
+
+void OdGsContainerNode::dropLayoutCache() {
+  if (!hasLayoutCache()) return;
+  m_savedLayoutCache.reset();
+  for (OdGsEntityNode* node = m_first; node; node = node->nextEntity())
+    node->dropSetAsideMetafiles();
+  setFlags(kLayoutCacheSaved, false);
+}
+
+int OdGsContainerNode::setAsideSourceFor(int viewportId) const {
+  if (!hasLayoutCache() || !m_savedLayoutCache || viewportId < 0) return -1;
+  OdGeMatrix3d worldToDevice;
+  int renderMode = 0;
+  if (!baseModel()->projectionOf(viewportId, worldToDevice, renderMode)) return -1;
+  const std::vector<ViewportPropsRecord>& current = baseModel()->viewportRecords();
+  if (static_cast<std::size_t>(viewportId) >= current.size()) return -1;
+  const ViewportPropsRecord& now = current[static_cast<std::size_t>(viewportId)];
+  if (!now.isValid()) return -1;
+  // Recordings are in device coordinates and hold only what the viewport's frozen layers and
+  // clipping let through: only a viewport equal in all of that may replay them.
+  constexpr OdUInt32 kDrawnDifferently =
+      ViewportPropsRecord::kFrozenLayers | ViewportPropsRecord::kClipping |
+      ViewportPropsRecord::kLineweightScale | ViewportPropsRecord::kRenderMode |
+      ViewportPropsRecord::kPerspective;
+  const SavedLayoutCache& saved = *m_savedLayoutCache;
+  for (std::size_t id = 0; id < saved.records.size(); ++id) {
+    const SavedLayoutCache::Projection& projection = saved.projections[id];
+    if (!saved.records[id].isValid() || !projection.known) continue;
+    if (projection.renderMode != renderMode || !projection.worldToDevice.isEqualTo(worldToDevice))
+      continue;
+    if (saved.records[id].changesFrom(now) & kDrawnDifferently) continue;
+    return static_cast<int>(id);
+  }
+  return -1;
 }

@@ -4,11 +4,14 @@
 // went stale; display plays the list in order.
 #pragma once
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 #include "gs/OdSiSpatialIndex.h"
 #include "gs/cache/OdGsNode.h"
+#include "gs/cache/ViewportPropsRecord.h"
 #include "platform/ge/OdGeExtents3d.h"
+#include "platform/ge/OdGeMatrix3d.h"
 
 class OdGsEntityNode;
 class OdGsLightNode;
@@ -19,6 +22,8 @@ class OdGsContainerNode : public OdGsNode {
  public:
   enum ContainerFlags : OdUInt32 {
     kEntityListsValid = 0x80,
+    // The listed entities' recordings are kept aside over a layout switch.
+    kLayoutCacheSaved = 0x200,
   };
   // Aware entry bit: the viewport's cached content must be regenerated.
   static constexpr OdUInt32 kAwareInvalid = 0x80000000;
@@ -60,6 +65,12 @@ class OdGsContainerNode : public OdGsNode {
   // The lights the viewport's last regeneration reached, each listed once per way it was reached.
   const std::vector<OdGsLightNode*>& lightsOf(int viewportId) const;
 
+  // Keeps every listed entity's recordings aside, with what each viewport looked like, so that
+  // a viewport that comes back unchanged replays them instead of recording again.
+  void takeLayoutCache();
+  void dropLayoutCache();
+  bool hasLayoutCache() const { return (flags() & kLayoutCacheSaved) != 0; }
+
  private:
   void appendToList(OdGsEntityNode* node);
   // Adopts the list a drawer merged: its length and last node; old nodes it did not meet leave.
@@ -83,6 +94,8 @@ class OdGsContainerNode : public OdGsNode {
   // A node leaving the list must not be lit with later.
   void forgetLight(const OdGsEntityNode* node);
   void displayLights(OdGsBaseVectorizer& vectorizer, int viewportId) const;
+  // The viewport whose kept recordings serve `viewportId` as it is now; -1 for none.
+  int setAsideSourceFor(int viewportId) const;
 
   OdGsEntityNode* m_first = nullptr;
   OdGsEntityNode* m_last = nullptr;
@@ -102,4 +115,16 @@ class OdGsContainerNode : public OdGsNode {
   // borrows the listed nodes, which it forgets before any of them goes.
   OdSiSpatialIndexPtr m_spatialIndex;
   bool m_spatialIndexStale = true;
+  // What each viewport looked like when the recordings were kept aside; by local viewport id.
+  struct SavedLayoutCache {
+    std::vector<ViewportState> usage;
+    std::vector<ViewportPropsRecord> records;
+    struct Projection {
+      bool known = false;
+      OdGeMatrix3d worldToDevice;
+      int renderMode = 0;
+    };
+    std::vector<Projection> projections;
+  };
+  std::unique_ptr<SavedLayoutCache> m_savedLayoutCache;
 };

@@ -112,7 +112,51 @@ void OdGsEntityNode::dropRecording(int viewportId) {
 
 void OdGsEntityNode::dropAllRecordings() {
   m_firstMetafile = OdGiGeometryMetafilePtr();
-  if (Extras* more = extrasIfAny()) more->recordings.clear();
+  if (Extras* more = extrasIfAny()) {
+    more->recordings.clear();
+    more->setAside.clear();
+  }
+}
+
+// ---- recordings kept aside ---------------------------------------------------------------------
+
+int OdGsEntityNode::setAsideMetafiles() {
+  Extras* more = extrasIfAny();
+  if (more) more->setAside.clear();
+  std::vector<Extras::SetAside> kept;
+  if (m_firstMetafile.get()) kept.push_back({0, std::move(m_firstMetafile)});
+  m_firstMetafile = OdGiGeometryMetafilePtr();
+  if (more) {
+    for (std::size_t index = 0; index < more->recordings.size(); ++index)
+      if (more->recordings[index].get())
+        kept.push_back({static_cast<int>(index) + 1, std::move(more->recordings[index])});
+    more->recordings.clear();
+  }
+  const int count = static_cast<int>(kept.size());
+  if (count > 0) extras().setAside = std::move(kept);
+  baseModel()->noteKeptMetafiles(count);
+  return count;
+}
+
+void OdGsEntityNode::dropSetAsideMetafiles() {
+  if (Extras* more = extrasIfAny()) more->setAside.clear();
+}
+
+bool OdGsEntityNode::hasSetAsideMetafiles() const {
+  const Extras* more = extrasIfAny();
+  return more && !more->setAside.empty();
+}
+
+bool OdGsEntityNode::reuseSetAside(int fromViewportId, int toViewportId) {
+  Extras* more = extrasIfAny();
+  if (!more || toViewportId < 0) return false;
+  for (const Extras::SetAside& kept : more->setAside) {
+    if (kept.viewportId != fromViewportId) continue;
+    // Shared, not moved: switching away and back again finds it once more.
+    keepRecording(toViewportId, kept.metafile);
+    return true;
+  }
+  return false;
 }
 
 int OdGsEntityNode::recordCount() const { return baseModel()->recordCountOf(*this); }
@@ -171,6 +215,7 @@ void OdGsEntityNode::regenerate(OdGsUpdateContext& ctx, OdGsContainerNode*) {
   if (vp < 0) return;
   const bool eachUpdate = (flags() & kEntityRegenEachUpdate) != 0;
   if (hasMetafile(vp) && !eachUpdate) return;
+  if (!eachUpdate && ctx.setAsideSource() >= 0 && reuseSetAside(ctx.setAsideSource(), vp)) return;
   record(ctx, vp);
 }
 

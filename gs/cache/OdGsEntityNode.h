@@ -58,6 +58,16 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
   bool dependsOn(const OdGsNode* node) const;
   bool dependsOnAnyLayer(const std::vector<OdDbStub*>& layerIds) const;
 
+  // ---- recordings kept aside over a layout switch ----
+  // Moves every viewport's recording aside, where regeneration finds it again instead of
+  // recording anew; answers how many were kept. What was kept aside before goes.
+  int setAsideMetafiles();
+  void dropSetAsideMetafiles();
+  bool hasSetAsideMetafiles() const;
+  // Takes the recording kept aside for `fromViewportId` as the current one of `toViewportId`;
+  // false when none was kept for it. The kept one stays, for the next switch back.
+  bool reuseSetAside(int fromViewportId, int toViewportId);
+
  protected:
   // The viewport id display plays the recordings of; -1 when there is nothing to play: the node
   // is not shown, the view is gone, or the vectorizer keeps no recordings (the drawable is then
@@ -81,6 +91,11 @@ class OdGsEntityNode : public OdGsNode, public OdSiEntity {
     std::vector<OdGiGeometryMetafilePtr> recordings;  // entry i serves local id i + 1
     std::vector<OdGsNode*> dependencies;
     OdGeExtents3d unboundedBox;  // kept as it came, for the rare entity that reaches that far
+    struct SetAside {
+      int viewportId;
+      OdGiGeometryMetafilePtr metafile;
+    };
+    std::vector<SetAside> setAside;
   };
   // The first dependency, or the extras (marked by the low bit) that hold it: most nodes have
   // one layer and nothing else, and a word less keeps the node in its allocation size.

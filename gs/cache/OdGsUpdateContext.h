@@ -25,6 +25,10 @@ class OdGsUpdateContext {
   }
   int viewportId() const { return m_viewportId; }
   OdUInt32 projectionStamp() const { return m_projectionStamp; }
+  // The viewport id whose recordings, kept aside over a layout switch, serve this viewport as
+  // they are (same projection, same frozen layers); -1 for none.
+  void setSetAsideSource(int viewportId) { m_setAsideSource = viewportId; }
+  int setAsideSource() const { return m_setAsideSource; }
   // Reused by every recording of the pass for the layers and blocks it meets.
   std::vector<OdDbStub*>& layerScratch() { return m_layerScratch; }
   std::vector<OdDbStub*>& blockScratch() { return m_blockScratch; }
@@ -46,6 +50,7 @@ class OdGsUpdateContext {
   OdGsViewImpl& m_view;
   int m_viewportId = -1;
   OdUInt32 m_projectionStamp = 0;
+  int m_setAsideSource = -1;
   std::vector<OdDbStub*> m_layerScratch;
   std::vector<OdDbStub*> m_blockScratch;
   OdUInt32 m_awareFlags = 0;
