@@ -258,7 +258,9 @@ void OdGsLayoutHelperBase<Base>::DatabaseListener::goodbye(const OdDbDatabase*) 
 template <class Base>
 void OdGsLayoutHelperBase<Base>::linkAllViews() {
   if (!m_database || !isLinkedToDatabase()) return;
-  for (const auto& [view, objectId] : m_viewObjects) {
+  for (const auto& [shownView, objectId] : m_viewObjects) {
+    // A structured binding is not captured by every compiler we build with.
+    const auto* view = shownView;
     const bool linked = std::any_of(m_links.begin(), m_links.end(),
                                     [view](const auto& link) { return link->m_view == view; });
     if (linked || !objectId) continue;
