@@ -23,7 +23,7 @@ struct TextProps {
 
   bool endsLine = false, isTab = false, endsParagraph = false, endsColumn = false, isField = false;
   bool isStacked = false, formatChanged = false, cjkRun = false, endOfText = false;
-  // The separator of a stack ('^', '/' or '#') and its two parts as offsets into `text`.
+  // The separator of a stack ('^', '/' or '#') and its two halves as offsets into `text`.
   OdUInt16 stackKind = 0;
   OdInt32 stackTopStart = 0, stackTopLength = 0, stackBottomStart = 0, stackBottomLength = 0;
 

@@ -169,7 +169,7 @@ void OdDbDimStyleTableRecordImpl::composeForLoad(OdDbObject* object, int format,
   OdDbSymbolTableRecordImpl::composeForLoad(object, format, version, audit);
   OdDbDatabase* db = database();
   OdDimensionInfo& v = m_vars;
-  // Files before 2007 hold the suffixes as 8-bit text, parts of it in other fonts' code pages.
+  // Files before 2007 hold the suffixes as 8-bit text, stretches of it in other fonts' code pages.
   if (version < 27) {  // before 2007
     v.dimpost = odResolveTextCodes(v.dimpost, db, v.dimtxsty);
     v.dimapost = odResolveTextCodes(v.dimapost, db, v.dimtxsty);

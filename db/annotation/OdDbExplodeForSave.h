@@ -10,5 +10,5 @@ class OdDbEntity;
 // pieces: no piece erases it; one piece, with `replace`, goes into the entity's block in its
 // place; several go into a new anonymous block "*X" whose reference takes the entity's place.
 // The entity is erased in every case but a failed explode, whose result is returned (an entity
-// that draws nothing has no parts).
+// that draws nothing has no pieces).
 OdResult odExplodeGeometryForSave(OdDbEntity* entity, bool replace);

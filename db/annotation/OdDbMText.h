@@ -79,7 +79,7 @@ class OdDbMTextImpl : public OdDbEntityImpl {
   void readDxfColumns(OdDbDxfFiler* filer);
   void writeDxfColumns(OdDbDxfFiler* filer) const;
 
-  // R12 and older get the exploded parts in the text's place; versions up to 2013 get what they
+  // R12 and older get the exploded pieces in the text's place; versions up to 2013 get what they
   // cannot hold as round-trip data (OdDbMTextRoundTrip.h), after the entity-level conversion.
   void convertForSaveVersion(OdDbObject* object, int format, int version,
                              bool saveRoundTrip = true) override;

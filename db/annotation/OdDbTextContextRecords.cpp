@@ -22,7 +22,7 @@ bool atSectionEnd(OdDbDxfFiler* filer) {
   return next <= 0 || next == 100 || next == 101 || next == 1001;
 }
 
-// Context records of every kind share the two abstract classes above them; other parts of the
+// Context records of every kind share the two abstract classes above them; other pieces of the
 // program may have registered them first.
 const OdDbExtraClassRow kBaseClasses[] = {
     {u"AcDbObjectContextData", u"AcDbObject", u"", u"", 0, 0, 0, 0},

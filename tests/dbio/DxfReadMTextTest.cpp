@@ -1,4 +1,4 @@
-// Multiline text and dimension text of older DXF files: 8-bit text whose parts were written for
+// Multiline text and dimension text of older DXF files: 8-bit text whose stretches were written for
 // fonts of other code pages comes out as the characters meant, and what the file kept for the
 // text in "ACAD" extended data comes back (and goes).
 #include <string>
