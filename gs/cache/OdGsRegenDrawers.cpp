@@ -4,20 +4,6 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsEntityNode.h"
 
-WorldDrawDummy::WorldDrawDummy(OdGsBaseVectorizer& vectorizer) : m_vectorizer(vectorizer) {}
-
-OdGiRegenType WorldDrawDummy::regenerationKind() const { return m_vectorizer.regenerationKind(); }
-bool WorldDrawDummy::regenAborted() const { return m_vectorizer.regenAborted(); }
-OdGiSubEntityTraits& WorldDrawDummy::entityTraits() const { return m_vectorizer.entityTraits(); }
-double WorldDrawDummy::deviationFor(OdGiDeviationType type, const OdGePoint3d& point) const {
-  return m_vectorizer.deviationFor(type, point);
-}
-OdUInt32 WorldDrawDummy::isolineCount() const { return m_vectorizer.isolineCount(); }
-OdGiContext* WorldDrawDummy::drawContext() const { return m_vectorizer.drawContext(); }
-const OdGiDrawableDesc* WorldDrawDummy::currentDrawablePath() const {
-  return m_vectorizer.currentDrawablePath();
-}
-
 // ---- the list merge ---------------------------------------------------------------------------
 
 WorldDrawRegen::WorldDrawRegen(OdGsBaseVectorizer& vectorizer, OdGsBaseModel& model,

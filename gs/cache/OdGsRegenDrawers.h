@@ -6,6 +6,7 @@
 
 #include "gi/OdGiCommonDraw.h"
 #include "gs/OdGsDroppedGeometry.h"
+#include "gs/cache/OdGsWorldDrawForwarder.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 class OdGsBaseModel;
@@ -14,34 +15,16 @@ class OdGsEntityNode;
 
 // A world draw that draws nothing and answers every drawing question as the vectorizer of the
 // regeneration does.
-class WorldDrawDummy : public OdGiWorldDraw {
+class WorldDrawDummy : public WorldDrawForwarder<OdGiWorldDraw> {
  public:
-  explicit WorldDrawDummy(OdGsBaseVectorizer& vectorizer);
-  WorldDrawDummy(const WorldDrawDummy&) = delete;
-  WorldDrawDummy& operator=(const WorldDrawDummy&) = delete;
+  using WorldDrawForwarder::WorldDrawForwarder;
 
-  // Lives on its caller's stack for one draw.
-  void addRef() override {}
-  void release() override {}
-  long numRefs() const override { return 1; }
-
-  OdGiRegenType regenerationKind() const override;
-  bool regenAborted() const override;
-  OdGiSubEntityTraits& entityTraits() const override;
-  OdGiGeometry& plainGeometry() const override { return geometry(); }
-  bool draggingNow() const override { return false; }
-  double deviationFor(OdGiDeviationType type, const OdGePoint3d& point) const override;
-  OdUInt32 isolineCount() const override;
-  OdGiContext* drawContext() const override;
-  const OdGiDrawableDesc* currentDrawablePath() const override;
   OdGiWorldGeometry& worldGeometry() const override { return geometry(); }
 
  protected:
-  OdGsBaseVectorizer& vectorizer() const { return m_vectorizer; }
   virtual OdGiWorldGeometry& geometry() const { return m_dropped; }
 
  private:
-  OdGsBaseVectorizer& m_vectorizer;
   mutable OdStaticRxObject<OdGsDroppedGeometry> m_dropped;
 };
 

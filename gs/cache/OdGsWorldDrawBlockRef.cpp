@@ -14,36 +14,16 @@ constexpr OdUInt32 kDrawFlagOutsideExtents = 0x200000;
 
 WorldDrawBlockRef::WorldDrawBlockRef(OdGsUpdateContext& ctx, OdGsBlockReferenceNode& node,
                                      const OdGiDrawable& reference)
-    : m_ctx(ctx), m_node(node), m_reference(reference) {}
+    : WorldDrawVpDraw(ctx.vectorizer()), m_ctx(ctx), m_node(node), m_reference(reference) {}
 
 WorldDrawBlockRef::~WorldDrawBlockRef() {
   if (m_state & kSegmentOpen) vectorizer().endRootMetafile(m_segment.get());
   if (!m_contents.isNull()) vectorizer().endRootMetafile(m_contents.get());
 }
 
-OdGsBaseVectorizer& WorldDrawBlockRef::vectorizer() const { return m_ctx.vectorizer(); }
-
-OdGiRegenType WorldDrawBlockRef::regenerationKind() const {
-  return vectorizer().regenerationKind();
-}
 bool WorldDrawBlockRef::regenAborted() const {
-  return (m_state & kSkipRest) != 0 || vectorizer().regenAborted();
+  return (m_state & kSkipRest) != 0 || WorldDrawVpDraw::regenAborted();
 }
-OdGiSubEntityTraits& WorldDrawBlockRef::entityTraits() const { return vectorizer().entityTraits(); }
-double WorldDrawBlockRef::deviationFor(OdGiDeviationType type, const OdGePoint3d& point) const {
-  return vectorizer().deviationFor(type, point);
-}
-OdUInt32 WorldDrawBlockRef::isolineCount() const { return vectorizer().isolineCount(); }
-OdGiContext* WorldDrawBlockRef::drawContext() const { return vectorizer().drawContext(); }
-const OdGiDrawableDesc* WorldDrawBlockRef::currentDrawablePath() const {
-  return vectorizer().currentDrawablePath();
-}
-OdGiViewport& WorldDrawBlockRef::viewportInfo() const { return vectorizer().viewportInfo(); }
-OdUInt32 WorldDrawBlockRef::drawSequence() const { return vectorizer().drawSequence(); }
-bool WorldDrawBlockRef::idStillValid(OdUInt32 viewportId) const {
-  return vectorizer().idStillValid(viewportId);
-}
-OdDbStub* WorldDrawBlockRef::viewportEntityId() const { return vectorizer().viewportEntityId(); }
 
 bool WorldDrawBlockRef::passGate() {
   if (m_state != 0 && m_state != kSegmentOpen) return false;

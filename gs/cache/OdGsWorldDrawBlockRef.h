@@ -11,6 +11,7 @@
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiGeometryMetafile.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
+#include "gs/cache/OdGsWorldDrawForwarder.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 class OdGsBaseVectorizer;
@@ -109,7 +110,7 @@ class WorldDrawBlockRefGeometry : public OdGiWorldGeometry, public OdGiViewportG
   WorldDrawBlockRef& m_owner;
 };
 
-class WorldDrawBlockRef : public OdGiWorldDraw, public OdGiViewportDraw {
+class WorldDrawBlockRef : public WorldDrawVpDraw {
  public:
   enum State : OdUInt32 {
     kCompoundNested = 0x1,  // the nested drawable being drawn is the block
@@ -125,26 +126,10 @@ class WorldDrawBlockRef : public OdGiWorldDraw, public OdGiViewportDraw {
   WorldDrawBlockRef(const WorldDrawBlockRef&) = delete;
   WorldDrawBlockRef& operator=(const WorldDrawBlockRef&) = delete;
 
-  void addRef() override {}
-  void release() override {}
-  long numRefs() const override { return 1; }
-
-  // ---- common draw: the vectorizer's answers ----
-  OdGiRegenType regenerationKind() const override;
+  // The insert's own drawing stops once the rest is to be skipped.
   bool regenAborted() const override;
-  OdGiSubEntityTraits& entityTraits() const override;
-  OdGiGeometry& plainGeometry() const override { return worldGeometry(); }
-  bool draggingNow() const override { return false; }
-  double deviationFor(OdGiDeviationType type, const OdGePoint3d& point) const override;
-  OdUInt32 isolineCount() const override;
-  OdGiContext* drawContext() const override;
-  const OdGiDrawableDesc* currentDrawablePath() const override;
   OdGiWorldGeometry& worldGeometry() const override { return m_geometry; }
-  OdGiViewport& viewportInfo() const override;
   OdGiViewportGeometry& viewportGeometry() const override { return m_geometry; }
-  OdUInt32 drawSequence() const override;
-  bool idStillValid(OdUInt32 viewportId) const override;
-  OdDbStub* viewportEntityId() const override;
 
   // Flushes what is open and hands the segments and contents over to `drawing`.
   void finish(OdGsBlockReferenceNode::Drawing& drawing);
@@ -153,7 +138,7 @@ class WorldDrawBlockRef : public OdGiWorldDraw, public OdGiViewportDraw {
   int nestedCount() const { return m_nestedCount; }
 
   // ---- used by the geometry and the nested wrapper ----
-  OdGsBaseVectorizer& vectorizer() const;
+  using WorldDrawVpDraw::vectorizer;
   // Whether a primitive may be recorded now; opens a segment on the first of one.
   bool passGate();
   // Ends the open segment and keeps it when it recorded something.

@@ -2,6 +2,7 @@
 // attributes kept apart and shown as one, the node bound to its block's node, and a change of
 // the block or of an attribute drawn again through the insert.
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
 #include "GsLoggingDevice.h"
 #include "GsVectorizerEnvironment.h"
@@ -13,6 +14,8 @@
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsBlockReferenceNode.h"
+#include "gs/cache/OdGsRegenDrawers.h"
+#include "gs/cache/OdGsWorldDrawBlockRef.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/GsCachedDrawables.h"
 
@@ -54,6 +57,38 @@ class TestInsert : public KxLinkedDrawable<KxTestBlockRef> {
     return true;
   }
 };
+
+// A list that tells, when asked, what it was drawn into.
+class AskingList : public KxTestEntityList {
+ public:
+  std::function<void(OdGiWorldDraw&)> asked;
+  bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
+    if (asked) asked(*wd);
+    return KxTestEntityList::drawInWorldImpl(wd);
+  }
+};
+
+// What a drawable learns about the drawing in progress.
+struct DrawAnswers {
+  OdGiRegenType kind = eOdGiRegenTypeInvalid;
+  double deviation = -1.0;
+  OdUInt32 isolines = ~0u;
+  const OdGiContext* context = nullptr;
+  bool dragging = true;
+  bool aborted = true;
+  bool plainIsWorld = false;
+  bool operator==(const DrawAnswers&) const = default;
+};
+
+DrawAnswers answersOf(const OdGiWorldDraw& wd) {
+  return {wd.regenerationKind(),
+          wd.deviationFor(kOdGiMaxDevForCircle, OdGePoint3d(1, 2, 3)),
+          wd.isolineCount(),
+          wd.drawContext(),
+          wd.draggingNow(),
+          wd.regenAborted(),
+          &wd.plainGeometry() == &wd.worldGeometry()};
+}
 
 // The drawing side's answers about inserts and attributes.
 class TestBlockRefs : public OdStaticRxObject<OdDbBaseBlockRefPE> {
@@ -126,7 +161,7 @@ class BlockReferenceCacheTest : public GsVectorizerEnvironment {
 
   // The drawables outlive the model, which outlives the device.
   TestBlockRefs m_refs;
-  OdStaticRxObject<KxTestEntityList> m_list;   // what the view shows
+  OdStaticRxObject<AskingList> m_list;         // what the view shows
   OdStaticRxObject<KxTestEntityList> m_block;  // the block definition
   OdStaticRxObject<LineEntity> m_before{1};
   OdStaticRxObject<LineEntity> m_blockLine{3};
@@ -293,6 +328,62 @@ TEST_F(BlockReferenceCacheTest, AFailingOrSelfInsertingBlockLeavesTheRestWhole) 
   m_device->update();
   EXPECT_EQ(m_device->lastUpdateError(), "");
   EXPECT_EQ(takeShownColors(m_log).back(), 6);
+}
+
+// The list drawn to learn its entities and the insert drawn to be recorded learn of the drawing
+// what an entity drawn by the vectorizer itself learns, the insert of its viewport as well.
+TEST_F(BlockReferenceCacheTest, ListAndInsertAreAnsweredAsTheVectorizerAnswers) {
+  class AskingLine : public LineEntity {
+   public:
+    using LineEntity::LineEntity;
+    DrawAnswers answers;
+    OdUInt32 viewportId = ~0u;
+    bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
+      const_cast<AskingLine*>(this)->answers = answersOf(*wd);
+      LineEntity::drawInWorldImpl(wd);
+      return false;  // asks for its viewport drawing too
+    }
+    void drawInViewportImpl(OdGiViewportDraw* vd) const override {
+      const_cast<AskingLine*>(this)->viewportId = vd->viewportInfo().viewportId();
+    }
+  };
+  class AskingInsert : public TestInsert {
+   public:
+    DrawAnswers answers;
+    OdUInt32 viewportId = ~0u;
+    bool drawnIntoRecorder = false;
+    bool drawInWorldImpl(OdGiWorldDraw* wd) const override {
+      auto* self = const_cast<AskingInsert*>(this);
+      self->answers = answersOf(*wd);
+      self->drawnIntoRecorder = dynamic_cast<WorldDrawBlockRef*>(wd) != nullptr;
+      TestInsert::drawInWorldImpl(wd);
+      return false;
+    }
+    void drawInViewportImpl(OdGiViewportDraw* vd) const override {
+      const_cast<AskingInsert*>(this)->viewportId = vd->viewportInfo().viewportId();
+    }
+  };
+  OdStaticRxObject<AskingLine> line{1};
+  OdStaticRxObject<AskingInsert> insert;
+  insert.block = &m_block;
+  m_refs.inserts.insert(&insert);
+  m_list.children = {&line, &insert};
+  DrawAnswers listed;
+  bool listedByDrawer = false;
+  m_list.asked = [&listed, &listedByDrawer](OdGiWorldDraw& wd) {
+    listed = answersOf(wd);
+    listedByDrawer = dynamic_cast<WorldDrawDummy*>(&wd) != nullptr;
+  };
+
+  EXPECT_EQ(update(), (std::vector<int>{1, 2, 3, 2}));
+  ASSERT_TRUE(listedByDrawer);
+  ASSERT_TRUE(insert.drawnIntoRecorder);
+  ASSERT_NE(line.answers.context, nullptr);
+  EXPECT_FALSE(line.answers.dragging);
+  EXPECT_EQ(listed, line.answers);
+  EXPECT_EQ(insert.answers, line.answers);
+  EXPECT_NE(line.viewportId, ~0u);
+  EXPECT_EQ(insert.viewportId, line.viewportId);
 }
 
 }  // namespace
