@@ -3,6 +3,7 @@
 #include "gi/OdGiEmptyGeometry.h"
 #include "gi/OdGiExtAccum.h"
 #include "gs/OdGsModel.h"
+#include "gs/OdGsScopeExit.h"
 #include "gs/OdGsViewImpl.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsLayerNode.h"
@@ -11,18 +12,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-
-// Runs its function when the scope ends, also when an exception passes.
-template <class F>
-struct OnScopeExit {
-  F undo;
-  ~OnScopeExit() { undo(); }
-};
-template <class F>
-OnScopeExit(F) -> OnScopeExit<F>;
-
 constexpr OdUInt32 kDrawLayerOffAndFrozen = 0x4 | 0x8;
-
 }  // namespace
 
 OdGsBaseVectorizer::~OdGsBaseVectorizer() = default;

@@ -4,22 +4,13 @@
 #include "gi/OdGiDrawable.h"
 #include "gs/OdGsBaseVectorizer.h"
 #include "gs/OdGsModel.h"
+#include "gs/OdGsScopeExit.h"
 #include "gs/cache/OdGsBaseModel.h"
 #include "gs/cache/OdGsBlockNode.h"
 #include "gs/cache/OdGsContainerNode.h"
 #include "gs/cache/OdGsLayerNode.h"
 #include "gs/cache/OdGsUpdateContext.h"
 #include "platform/kernel/OdError.h"
-
-namespace {
-template <class F>
-struct OnScopeExit {
-  F undo;
-  ~OnScopeExit() { undo(); }
-};
-template <class F>
-OnScopeExit(F) -> OnScopeExit<F>;
-}  // namespace
 
 // A million of these make a large drawing: a field more must not cost a larger allocation.
 static_assert(sizeof(void*) != 8 || sizeof(OdGsEntityNode) <= 88);
