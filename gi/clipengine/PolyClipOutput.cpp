@@ -10,6 +10,22 @@ namespace {
 
 constexpr double kSteepSlope = 1e40;
 
+// The links of a join: op1 to op2, and their duplicates op1b and op2b to each other the other
+// way round, so that one ring splits in two or two rings become one.
+void linkCrossed(OutPt* op1, OutPt* op2, OutPt* op1b, OutPt* op2b, bool reverse) {
+  if (reverse) {
+    op1->previous = op2;
+    op2->next = op1;
+    op1b->next = op2b;
+    op2b->previous = op1b;
+  } else {
+    op1->next = op2;
+    op2->previous = op1;
+    op1b->previous = op2b;
+    op2b->next = op1b;
+  }
+}
+
 }  // namespace
 
 // ---- contour and point records ------------------------------------------------------------
@@ -452,17 +468,7 @@ OutPt* PolyClip::Impl::dupPoint(OutPt* p, bool after) {
 OutPt* PolyClip::Impl::crossLink(OutPt* op1, OutPt* op2, bool reverse) {
   OutPt* op1b = dupPoint(op1, !reverse);
   OutPt* op2b = dupPoint(op2, reverse);
-  if (reverse) {
-    op1->previous = op2;
-    op2->next = op1;
-    op1b->next = op2b;
-    op2b->previous = op1b;
-  } else {
-    op1->next = op2;
-    op2->previous = op1;
-    op1b->previous = op2b;
-    op2b->next = op1b;
-  }
+  linkCrossed(op1, op2, op1b, op2b, reverse);
   return op1b;
 }
 
@@ -594,17 +600,7 @@ bool PolyClip::Impl::joinHorizontal(OutPt* op1, OutPt* op1b, OutPt* op2, OutPt* 
   cut(op1, op1b, leftToRight1, lin);
   cut(op2, op2b, leftToRight2, leftToRight2 ? 1e-10 : lin);
 
-  if (leftToRight1 == discardLeft) {
-    op1->previous = op2;
-    op2->next = op1;
-    op1b->next = op2b;
-    op2b->previous = op1b;
-  } else {
-    op1->next = op2;
-    op2->previous = op1;
-    op1b->previous = op2b;
-    op2b->next = op1b;
-  }
+  linkCrossed(op1, op2, op1b, op2b, leftToRight1 == discardLeft);
   return true;
 }
 
