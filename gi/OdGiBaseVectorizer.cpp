@@ -22,6 +22,14 @@ bool isByLayerColor(const OdCmEntityColor& color) {
 }
 OdUInt32 transparencyMethod(OdUInt32 word) { return word >> 24; }
 
+// Stores a trait's new value; false when it holds that value already, so nothing changed.
+template <class T, class U>
+bool replaced(T& trait, const U& value) {
+  if (trait == value) return false;
+  trait = value;
+  return true;
+}
+
 // Bits whose change needs a full resolution; the others are copied as they are.
 constexpr OdUInt32 kResolvedBits = 0xFFF | 0x1E0000;
 constexpr OdUInt32 kInheritedDrawFlags = 0x2F00A5;
@@ -212,14 +220,10 @@ void OdGiBaseVectorizer::assignTrueColor(const OdCmEntityColor& color) {
   traitChanged(kColorChanged);
 }
 void OdGiBaseVectorizer::assignLayer(OdDbStub* layerId) {
-  if (m_traits.layer == layerId) return;
-  m_traits.layer = layerId;
-  traitChanged(kLayerChanged);
+  if (replaced(m_traits.layer, layerId)) traitChanged(kLayerChanged);
 }
 void OdGiBaseVectorizer::assignLineType(OdDbStub* linetypeId) {
-  if (m_traits.lineType == linetypeId) return;
-  m_traits.lineType = linetypeId;
-  traitChanged(kLineTypeChanged);
+  if (replaced(m_traits.lineType, linetypeId)) traitChanged(kLineTypeChanged);
 }
 void OdGiBaseVectorizer::assignSelectionMarker(OdInt32 marker) {
   if (m_mode & kAttributesSegment) return;
@@ -235,24 +239,16 @@ OdInt32 OdGiBaseVectorizer::switchSelectionMarker(OdInt32 marker) {
   return old;
 }
 void OdGiBaseVectorizer::assignFillType(OdGiFillType fillType) {
-  if (m_traits.fillType == fillType) return;
-  m_traits.fillType = fillType;
-  traitChanged(kFillTypeChanged);
+  if (replaced(m_traits.fillType, fillType)) traitChanged(kFillTypeChanged);
 }
 void OdGiBaseVectorizer::assignLineWeight(OdInt32 lineweight) {
-  if (m_traits.lineWeight == lineweight) return;
-  m_traits.lineWeight = lineweight;
-  traitChanged(kLineWeightChanged);
+  if (replaced(m_traits.lineWeight, lineweight)) traitChanged(kLineWeightChanged);
 }
 void OdGiBaseVectorizer::assignLineTypeScale(double scale) {
-  if (m_traits.lineTypeScale == scale) return;
-  m_traits.lineTypeScale = scale;
-  traitChanged(kLineTypeScaleChanged);
+  if (replaced(m_traits.lineTypeScale, scale)) traitChanged(kLineTypeScaleChanged);
 }
 void OdGiBaseVectorizer::assignThickness(double thickness) {
-  if (m_traits.thickness == thickness) return;
-  m_traits.thickness = thickness;
-  traitChanged(kThicknessChanged);
+  if (replaced(m_traits.thickness, thickness)) traitChanged(kThicknessChanged);
 }
 void OdGiBaseVectorizer::assignPlotStyleName(int kind, OdDbStub* plotStyleId) {
   if (m_traits.plotStyleNameType == kind && m_traits.plotStyleNameId == plotStyleId) return;
@@ -261,9 +257,7 @@ void OdGiBaseVectorizer::assignPlotStyleName(int kind, OdDbStub* plotStyleId) {
   traitChanged(kPlotStyleChanged);
 }
 void OdGiBaseVectorizer::assignMaterial(OdDbStub* materialId) {
-  if (m_traits.material == materialId) return;
-  m_traits.material = materialId;
-  traitChanged(kMaterialChanged);
+  if (replaced(m_traits.material, materialId)) traitChanged(kMaterialChanged);
 }
 void OdGiBaseVectorizer::assignMapper(const OdGiMapper* mapper) {
   const OdGiMapper* current = m_traits.mapperPtr();
@@ -276,14 +270,10 @@ void OdGiBaseVectorizer::assignMapper(const OdGiMapper* mapper) {
   traitChanged(kMapperChanged);
 }
 void OdGiBaseVectorizer::assignVisualStyle(OdDbStub* visualStyleId) {
-  if (m_traits.visualStyle == visualStyleId) return;
-  m_traits.visualStyle = visualStyleId;
-  traitChanged(kVisualStyleChanged);
+  if (replaced(m_traits.visualStyle, visualStyleId)) traitChanged(kVisualStyleChanged);
 }
 void OdGiBaseVectorizer::assignTransparency(OdUInt32 transparency) {
-  if (m_traits.transparency == transparency) return;
-  m_traits.transparency = transparency;
-  traitChanged(kTransparencyChanged);
+  if (replaced(m_traits.transparency, transparency)) traitChanged(kTransparencyChanged);
 }
 void OdGiBaseVectorizer::assignDrawFlags(OdUInt32 drawFlags) {
   const OdUInt32 old = m_traits.drawFlags;
@@ -296,9 +286,7 @@ void OdGiBaseVectorizer::assignSelectionGeom(bool selectionGeom) {
   traitChanged(kSelectionGeomChanged);
 }
 void OdGiBaseVectorizer::assignShadowFlags(OdUInt32 shadowFlags) {
-  if (m_traits.shadowFlags == shadowFlags) return;
-  m_traits.shadowFlags = shadowFlags;
-  traitChanged(kShadowFlagsChanged);
+  if (replaced(m_traits.shadowFlags, shadowFlags)) traitChanged(kShadowFlagsChanged);
 }
 void OdGiBaseVectorizer::assignSectionable(bool sectionable) {
   if (m_traits.sectionable() == sectionable) return;
