@@ -2,6 +2,7 @@
 #include <cmath>
 #include "db/annotation/OdDbExplodeForSave.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
+#include "db/annotation/OdDbMTextScaleColumns.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbClassMacros.h"
@@ -232,5 +233,11 @@ void OdDbMTextImpl::convertForSaveVersion(OdDbObject* object, int format, int ve
     return;
   }
   OdDbEntityImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
+  if (version >= 32) {
+    // The newest versions hold everything; only the columns of the default per-scale record
+    // need the text's own settings.
+    if (object->isInDatabase()) odMTextStoreColumnsInDefaultRecord(object);
+    return;
+  }
   odMTextConvertForSave(object, format, version);
 }

@@ -59,6 +59,16 @@ class OdDbMTextImpl : public OdDbEntityImpl {
   // The laid-out fragments of the last layout; emptied whenever the text moves or changes.
   std::vector<OdRxObjectPtr> m_cachedLayout;
 
+  // Older file versions: the checksum of the contents as they came out of the file (wide or
+  // 8-bit, see OdDbMTextRoundTrip.h), matched against the checksum a round-trip record keeps;
+  // and the contents in the form an older version holds them.
+  double m_contentsChecksum = 0.0;
+  OdString m_legacyContents;
+
+  // One per-scale record's place, size and columns become the text's own (the record stands
+  // for the previous scale too, so the text height stays).
+  OdResult applyContextData(OdDbObject* entity, OdDbObjectContextData* context) override;
+
   // Normalised, or the x axis for a direction of zero length.
   void setDirectionValidated(const OdGeVector3d& direction);
   // The text height a zero-height record takes: the database's TEXTSIZE.

@@ -1,7 +1,9 @@
 // The multiline text's DWG record body and its "AcDbMText" DXF groups, with the repairs made
 // while reading (direction, normal, attachment and flow clamped, zero height from TEXTSIZE).
 #include <cmath>
+#include <string_view>
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/annotation/OdDbTextStyleLookup.h"
 #include "db/annotation/OdMTextCodePages.h"
 #include "db/annotation/OdMTextContentsWriter.h"
@@ -12,6 +14,7 @@
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdCodePage.h"
 
 namespace {
 const OdChar* const kSubclass = u"AcDbMText";
@@ -360,9 +363,15 @@ OdResult OdDbMText::readDwgFields(OdDbDwgFiler* filer) {
   record->m_cachedLayout.clear();
   record->readDwgBody(filer, this);
   // Files before 2007 hold 8-bit text: parts of it may belong to fonts of other code pages.
-  if (odFilerHoldsEightBitText(filer))
-    record->m_contents = odResolveTextCodes(
-        record->m_contents, hostDatabase() ? hostDatabase() : filer->database(), record->m_styleId);
+  // The checksum of the bytes as read is what a round-trip record of the file was made for.
+  if (odFilerHoldsEightBitText(filer)) {
+    OdDbDatabase* db = hostDatabase() ? hostDatabase() : filer->database();
+    const int page = db ? int(db->getDWGCODEPAGE()) : int(odSystemCodePage());
+    const OdString& read = record->m_contents;
+    record->m_contentsChecksum = odMTextEightBitChecksum(
+        odUtf16ToCodePage(std::u16string_view(read.c_str(), size_t(read.getLength())), page));
+    record->m_contents = odResolveTextCodes(record->m_contents, db, record->m_styleId);
+  }
   return eOk;
 }
 

@@ -1,12 +1,16 @@
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbMTextScaleColumns.h"
 #include "db/annotation/OdMTextBackground.h"
 #include "db/annotation/OdMTextCodePages.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -177,7 +181,7 @@ std::vector<OdUInt64> appendFramePolylines(OdDbObject* object) {
 
 // ---- load side ----
 
-void takeRoundTripRecords(OdDbObject* object, int version);
+void takeRoundTripRecords(OdDbObject* object, int format, int version);
 
 [[noreturn]] void invalidResBuf() { throw OdError(eInvalidResBuf); }
 
@@ -379,8 +383,21 @@ OdGeVector3d unitDirection(const OdDbMTextImpl* r) {
   return std::isfinite(length) && length > 1e-10 ? r->m_direction / length : OdGeVector3d::kXAxis;
 }
 
+// The field the text's contents come from, open for write; null when there is none.
+OdDbObjectPtr textFieldOf(OdDbObject* text) {
+  if (!text->ownsFieldDictionary()) return OdDbObjectPtr();
+  return text->openFieldByName(OdString(u"TEXT"), OdDb::kForWrite);
+}
+
+OdString childPlaceholder(int index) {
+  OdString number;
+  number.format(u"%d", index);
+  return OdString(u"%<\\_FldIdx ") + number + OdString(u">%");
+}
+
 // The column texts an older version made of the text's further columns come back into it.
-void mergeColumns(OdDbObject* object, const std::vector<OdDbObjectId>& ids, int version) {
+void mergeColumns(OdDbObject* object, const std::vector<OdDbObjectId>& ids, int format,
+                  int version) {
   OdDbMTextImpl* r = recordOf(object);
   if (r->m_columnType == 0) return;
   if (ids.empty() && version <= 23 && r->m_columnType == 2 && !r->m_autoHeight &&
@@ -388,16 +405,38 @@ void mergeColumns(OdDbObject* object, const std::vector<OdDbObjectId>& ids, int 
     r->m_columnType = 0;
   if (r->m_columnType == 0 || ids.empty()) return;
   const OdDbObjectId self = object->selfId();
+  // The field of the text gathers the child fields of the column texts, renumbered after its
+  // own; its code becomes the codes of all columns.
+  OdDbObjectPtr mainObject = textFieldOf(object);
+  OdDbField* mainField = OdDbField::cast(mainObject.get()).get();
+  OdString merged = mainField ? mainField->fieldCode() : OdString();
+  int nextIndex = mainField ? mainField->countChildFields() : 0;
   for (const OdDbObjectId& id : ids) {
     if (id == self || id.isNullOrErased()) continue;
     OdDbObjectPtr column = id.openObject(OdDb::kForWrite);
     if (!OdDbMText::cast(column.get())) throw OdError(eNotThatKindOfClass);
     // Only its records: a column text lists no columns of its own, and reading none keeps a
     // hostile file from sending the merge round in circles.
-    takeRoundTripRecords(column.get(), version);
+    takeRoundTripRecords(column.get(), format, version);
+    OdDbObjectPtr columnObject = textFieldOf(column.get());
+    if (OdDbField* columnField = OdDbField::cast(columnObject.get()).get()) {
+      const int children = columnField->countChildFields();
+      OdString text = columnField->composeFieldCode(children > 0 ? 0x11 : 0x01);
+      // Without a field of its own the text has nowhere to take the children: they stay with
+      // the column text and go with it.
+      for (int k = 0; mainField && k < children; ++k) {
+        OdDbFieldPtr child = columnField->openChildAt(0, OdDb::kForWrite);
+        if (child.isNull()) break;
+        text.replace(child->composeFieldCode(0x11), childPlaceholder(nextIndex++));
+        columnField->removeField(child->selfId());
+        mainField->setField(OdString(), child.get());
+      }
+      merged += text;
+    }
     r->m_contents += recordOf(column.get())->m_contents;
     column->setErasedState(true);
   }
+  if (mainField) mainField->assignFieldCode(merged, 0x180);
   const double total = r->m_columnWidth * r->m_columnCount + r->m_gutter * (r->m_columnCount - 1);
   const int alignment = horizontalAlignment(r);
   const double shift = alignment == 1   ? total / 2.0 - r->m_columnWidth / 2.0
@@ -417,12 +456,99 @@ void fixDynamicColumnWidth(OdDbMTextImpl* r) {
   if (std::fabs(shift) > 1e-10 && std::isfinite(shift)) r->m_location -= unitDirection(r) * shift;
 }
 
-// The contents kept by a record, when the record belongs to the contents as read. True when the
-// record is to be erased (always, once read).
-bool readRoundTripRecord(OdDbObject* object, const OdResBuf* chain, int version) {
-  if (!chain) return false;
+// "\M+" and "\U+" codes of the contents (and of the code of the field the contents come from)
+// become the characters they stand for in the text's fonts.
+void resolveContentsCodes(OdDbObject* object) {
   OdDbMTextImpl* r = recordOf(object);
   OdDbDatabase* db = object->hostDatabase();
+  if (r->m_styleId.isNull() && db) r->m_styleId = db->idOfStandardTextStyle();
+  if (object->ownsFieldDictionary()) {
+    OdDbObjectPtr found = object->openFieldByName(u"TEXT", OdDb::kForWrite);
+    if (OdDbField* field = OdDbField::cast(found.get()).get()) {
+      field->setFieldCode(odResolveTextCodes(field->fieldCode(), db, r->m_styleId));
+      r->m_contents = field->composeFieldCode(0x02);
+      r->m_cachedLayout.clear();
+      return;
+    }
+  }
+  r->m_contents = odResolveTextCodes(r->m_contents, db, r->m_styleId);
+  r->m_cachedLayout.clear();
+}
+
+bool isHexDigit(OdChar c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// "\U+XXXX" escapes become the unit they name; an escaped backslash is no escape.
+OdString replaceUnicodeEscapes(const OdString& contents) {
+  const OdChar* chars = contents.c_str();
+  const int n = contents.getLength();
+  std::u16string out;
+  out.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) {
+    if (chars[i] == u'\\' && i + 1 < n && chars[i + 1] == u'\\') {
+      out.append(chars + i, 2);
+      ++i;
+      continue;
+    }
+    if (chars[i] == u'\\' && i + 6 < n && chars[i + 1] == u'U' && chars[i + 2] == u'+' &&
+        isHexDigit(chars[i + 3]) && isHexDigit(chars[i + 4]) && isHexDigit(chars[i + 5]) &&
+        isHexDigit(chars[i + 6])) {
+      const std::u16string hex(chars + i + 3, 4);
+      const std::string digits(hex.begin(), hex.end());
+      out.push_back(OdChar(std::stoul(digits, nullptr, 16)));
+      i += 6;
+      continue;
+    }
+    out.push_back(chars[i]);
+  }
+  return OdString(out.c_str(), int(out.size()));
+}
+
+// The 8-bit form of text as older files hold it: characters the code page cannot hold are
+// "\U+XXXX" escapes (a DXF read has already turned such escapes into characters).
+std::string eightBitForm(const OdString& text, int page) {
+  std::string out;
+  out.reserve(size_t(text.getLength()));
+  for (int i = 0; i < text.getLength(); ++i) {
+    const OdChar ch = text.c_str()[i];
+    OdUInt16 code = 0;
+    if (odWideCharToCodePage(ch, page, code)) {
+      if (code > 0xFF) out.push_back(char(code >> 8));
+      out.push_back(char(code & 0xFF));
+      continue;
+    }
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\U+%04X", unsigned(ch));
+    out += escape;
+  }
+  return out;
+}
+
+// A field the record kept for the text: a text field made of child fields becomes the text's
+// own field again, in place of the one the older version left.
+void reattachField(OdDbObject* object, const OdDbObjectId& id) {
+  OdDbObjectPtr opened = id.openReferencedOrThrow(OdDb::kForWrite);
+  OdDbField* field = OdDbField::cast(opened.get()).get();
+  if (!field) throw OdError(eNotThatKindOfClass);
+  if (!field->isTextFieldWithChildren()) return;
+  const OdDbObjectId previous = object->removeField(OdString(u"TEXT"));
+  object->setField(OdString(u"TEXT"), field);
+  // The field it replaces belongs to nothing now.
+  if (!previous.isNull() && previous != id)
+    if (OdDbObjectPtr old = previous.openObject(OdDb::kForWrite)) old->setErasedState(true);
+}
+
+// The contents kept by a record, when the record belongs to the contents as read. True when the
+// record is to be erased (always, once read).
+bool readRoundTripRecord(OdDbObject* object, const OdResBuf* chain, int version, int format) {
+  OdDbMTextImpl* r = recordOf(object);
+  OdDbDatabase* db = object->hostDatabase();
+  // DXF files of that maintenance release keep records that do not belong to their contents.
+  if (version > 29 && format == 1 && db &&
+      OdDbDatabaseImpl::getImpl(db)->m_lastReadMaintenance == 105)
+    return true;
+  if (!chain) return false;
   const int page = drawingPage(object);
   double stored = 0.0;
   std::u16string wide;
@@ -438,13 +564,15 @@ bool readRoundTripRecord(OdDbObject* object, const OdResBuf* chain, int version)
           wide.append(text.c_str(), size_t(text.getLength()));
           while (!wide.empty() && wide.back() == 0) wide.pop_back();
         } else {
-          bytes +=
-              odUtf16ToCodePage(std::u16string_view(text.c_str(), size_t(text.getLength())), page);
+          bytes += eightBitForm(text, page);
         }
         break;
       }
+      case 360:
+        reattachField(object, item->getObjectId());
+        break;
       case 340: {
-        OdDbObjectPtr entity = item->getObjectId().openObject(OdDb::kForWrite);
+        OdDbObjectPtr entity = item->getObjectId().openReferencedOrThrow(OdDb::kForWrite);
         if (!OdDbEntity::cast(entity.get())) throw OdError(eNotThatKindOfClass);
         break;
       }
@@ -453,21 +581,23 @@ bool readRoundTripRecord(OdDbObject* object, const OdResBuf* chain, int version)
     }
   }
   if (version > 26) {
-    if (!wide.empty() && agree(stored, odMTextWideChecksum(r->m_contents)))
+    if (!wide.empty() && agree(stored, odMTextWideChecksum(r->m_contents))) {
       r->m_contents = OdString(wide.c_str(), int(wide.size()));
+      r->m_cachedLayout.clear();
+    }
     return true;
   }
   if (bytes.empty()) return true;
-  const std::string converted = odUtf16ToCodePage(
-      std::u16string_view(r->m_contents.c_str(), size_t(r->m_contents.getLength())), page);
-  if (!agree(stored, odMTextEightBitChecksum(converted)) &&
-      !agree(stored, odMTextWideChecksum(r->m_contents)))
+  const std::string converted = eightBitForm(r->m_contents, page);
+  const double read = std::fabs(r->m_contentsChecksum) <= 1e-10 ? odMTextEightBitChecksum(converted)
+                                                                : r->m_contentsChecksum;
+  if (!agree(stored, read) && !agree(stored, odMTextWideChecksum(r->m_contents)))
     return true;  // edited since: the contents as read win
+  r->m_legacyContents = r->m_contents;
   if (bytes != converted) {
     const std::u16string decoded = odCodePageToUtf16(bytes, page);
-    const OdDbObjectId style =
-        r->m_styleId.isNull() && db ? db->idOfStandardTextStyle() : r->m_styleId;
-    r->m_contents = odResolveTextCodes(OdString(decoded.c_str(), int(decoded.size())), db, style);
+    r->m_contents = OdString(decoded.c_str(), int(decoded.size()));
+    resolveContentsCodes(object);
   }
   return true;
 }
@@ -492,7 +622,7 @@ void eraseXdictEntry(OdDbObject* object, const OdChar* name) {
 }
 
 // Reads the record `name` when it is there; true when there was one.
-bool takeRecord(OdDbObject* object, const OdChar* name, int version) {
+bool takeRecord(OdDbObject* object, const OdChar* name, int format, int version) {
   const OdDbObjectId id = xdictEntry(object, name);
   if (id.isNullOrErased()) return false;
   OdResBufPtr chain;
@@ -501,13 +631,13 @@ bool takeRecord(OdDbObject* object, const OdChar* name, int version) {
     if (const OdDbXrecord* xrecord = OdDbXrecord::cast(entry.get()).get())
       chain = xrecord->rbChain();
   }
-  if (readRoundTripRecord(object, chain.get(), version)) eraseXdictEntry(object, name);
+  if (readRoundTripRecord(object, chain.get(), version, format)) eraseXdictEntry(object, name);
   return true;
 }
 
-void takeRoundTripRecords(OdDbObject* object, int version) {
+void takeRoundTripRecords(OdDbObject* object, int format, int version) {
   if (object->xdictionaryId().isNullOrErased()) return;
-  if (takeRecord(object, kStrikeRecord, version)) {
+  if (takeRecord(object, kStrikeRecord, format, version)) {
     // The entities an older version drew the strike-through lines with go.
     const OdDbObjectId id = xdictEntry(object, kStrikeEntities);
     if (id.isNullOrErased()) return;
@@ -526,13 +656,15 @@ void takeRoundTripRecords(OdDbObject* object, int version) {
     eraseXdictEntry(object, kStrikeEntities);
     return;
   }
-  if (!takeRecord(object, kOldRecord, version)) takeRecord(object, k2008Record, version);
+  if (!takeRecord(object, kOldRecord, format, version))
+    takeRecord(object, k2008Record, format, version);
 }
 
-void takeExtendedDataBlocks(OdDbObject* object, int format, int version,
+// False when the text has no "ACAD" extended data.
+bool takeExtendedDataBlocks(OdDbObject* object, int format, int version,
                             std::vector<OdDbObjectId>& columnIds) {
   OdResBufPtr chain = object->xdataForApplication(kAcad);
-  if (chain.isNull()) return;
+  if (chain.isNull()) return false;
   OdDbMTextImpl* r = recordOf(object);
   Items items = OdDbRoundTrip::toList(chain.get());
   Items kept;
@@ -615,6 +747,7 @@ void takeExtendedDataBlocks(OdDbObject* object, int format, int version,
     changed = true;
   }
   if (changed) object->setXData(OdDbRoundTrip::fromList(kept).get());
+  return true;
 }
 
 }  // namespace
@@ -704,17 +837,29 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
 }
 
 void odMTextRestoreAfterLoad(OdDbObject* object, int format, int version) {
-  if (!OdDbMText::cast(object) || version >= 32) return;
-  takeRoundTripRecords(object, version);
+  if (!OdDbMText::cast(object)) return;
+  OdDbMTextImpl* r = recordOf(object);
+  if (version >= 32) {
+    odMTextSyncScaleRecordsAfterLoad(object, format);
+    r->setModified(false);
+    return;
+  }
+  takeRoundTripRecords(object, format, version);
   std::vector<OdDbObjectId> columnIds;
-  takeExtendedDataBlocks(object, format, version, columnIds);
-  mergeColumns(object, columnIds, version);
-  fixDynamicColumnWidth(recordOf(object));
-  recordOf(object)->m_cachedLayout.clear();
+  if (takeExtendedDataBlocks(object, format, version, columnIds)) {
+    mergeColumns(object, columnIds, format, version);
+    r->m_contentsChecksum = odMTextWideChecksum(r->m_contents);
+  }
+  fixDynamicColumnWidth(r);
+  if (r->m_contents.find(u"\\U+") >= 0) r->m_contents = replaceUnicodeEscapes(r->m_contents);
+  odMTextSyncScaleRecordsAfterLoad(object, format);
+  r->m_cachedLayout.clear();
+  // Taking back what the file kept is no change of the text.
+  r->setModified(false);
 }
 
 void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version) {
-  if (!db || version >= 32) return;
+  if (!db) return;
   OdDbObjectPtr tableObject = db->idOfBlockTable().openObject();
   OdDbBlockTable* table = OdDbBlockTable::cast(tableObject.get()).get();
   if (!table) return;
@@ -727,8 +872,11 @@ void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version) {
          entities->step()) {
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       if (!OdDbMText::cast(entity.get())) continue;
-      if (entity->xdictionaryId().isNullOrErased() && entity->xdataForApplication(kAcad).isNull())
-        continue;
+      // The newest versions keep nothing beside the text but its per-scale records.
+      if (version >= 32) {
+        const OdDbContextDataSet* contexts = recordOf(entity.get())->contextDataSet();
+        if (!contexts || contexts->isEmpty()) continue;
+      }
       // Damaged round-trip data of one text leaves it as read; the drawing loads.
       try {
         entity->upgradeToWrite();

@@ -19,8 +19,10 @@ double odMTextEightBitChecksum(const std::string& bytes);
 // object must be a multiline text in a database.
 void odMTextConvertForSave(OdDbObject* object, int format, int version);
 
-// Takes back what a file of `version` kept for the multiline text and removes it.
+// Takes back what a file of `version` kept for the multiline text and removes it; for the newest
+// versions, puts the per-scale records in order and takes the columns from the default one.
 void odMTextRestoreAfterLoad(OdDbObject* object, int format, int version);
 
-// Every multiline text of the drawing, after a read of a file of `version` (before 2018).
+// Every multiline text of the drawing, after a read of a file of `version`: older versions give
+// back what they kept, the newest put the per-scale records of annotative text in order.
 void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version);

@@ -22,6 +22,14 @@ class OdDbMTextObjectContextData : public OdDbObjectContextData {
   double m_definedHeight = 0.0;
   double m_actualWidth = 0.0;
   double m_actualHeight = 0.0;
+  // Column settings at this scale (0 none, 1 static, 2 dynamic), as the text keeps its own.
+  OdInt16 m_columnType = 0;
+  OdInt32 m_columnCount = 0;
+  double m_columnWidth = 0.0;
+  double m_gutter = 0.0;
+  bool m_autoHeight = false;
+  bool m_flowReversed = false;
+  std::vector<double> m_columnHeights;
 };
 using OdDbMTextObjectContextDataPtr = OdSmartPtr<OdDbMTextObjectContextData>;
 

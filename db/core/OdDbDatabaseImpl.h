@@ -183,4 +183,13 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // erased.
   OdDbObjectId xrefScratchBlockId();
   OdDbObjectId m_xrefScratchBlockId;
+
+  // ---- objects a save conversion changed ----
+  // A save to an older version may rewrite an object in memory (contents simplified, pieces
+  // split off into new entities); the saver finds here which ones, in the order they were
+  // noted, each once. Null ids are not kept.
+  void noteObjectChangedForSave(const OdDbObjectId& id);
+  const std::vector<OdDbObjectId>& objectsChangedForSave() const { return m_objectsChangedForSave; }
+  void clearObjectsChangedForSave() { m_objectsChangedForSave.clear(); }
+  std::vector<OdDbObjectId> m_objectsChangedForSave;
 };

@@ -268,10 +268,9 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
       kind != OdDbFileLoader::kDwgRecoverLoader)
     runClosingStep(auditInfo, db, u"Viewports of older versions",
                    [&] { odDbViewportsRestoreAfterLoad(db); });
-  // Multiline text takes back what older versions kept for it (a DWG read does it once its
-  // objects are loaded, below).
-  if (version < 32 && kind != OdDbFileLoader::kDwgLoader &&
-      kind != OdDbFileLoader::kDwgRecoverLoader)
+  // Multiline text takes back what older versions kept for it, and annotative text its
+  // per-scale columns (a DWG read does it once its objects are loaded, below).
+  if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
     runClosingStep(auditInfo, db, u"Multiline text of older versions",
                    [&] { odDbMTextsRestoreAfterLoad(db, version); });
 

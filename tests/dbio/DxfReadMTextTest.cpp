@@ -12,7 +12,7 @@ namespace dxfread {
 namespace {
 
 class DxfReadMText : public DxfReadTest {
- protected:
+ public:
   // The small drawing of `version` with `entities` before its circle.
   static Groups drawingWith(const char* version, const Groups& entities) {
     Groups groups = smallDrawing();
@@ -26,6 +26,8 @@ class DxfReadMText : public DxfReadTest {
 };
 
 std::string utf8(const OdString& text) { return text.toUtf8().c_str(); }
+
+using DxfReadMTextRecords = DxfReadMText;
 
 TEST_F(DxfReadMText, FontSwitchesDecodeTheirPartsInTheirOwnCodePage) {
   const std::string gb = odUtf16ToCodePage(u"\u4E2D\u6587", CP_ANSI_936);
@@ -143,6 +145,79 @@ TEST_F(DxfReadMText, DefinedHeightAndBackgroundComeBackFromExtendedData) {
     OdResBufPtr acad = text->xdataForApplication(u"ACAD");
     EXPECT_TRUE(acad.isNull() || !acad->next());
   }
+}
+
+// The drawing of `version` and maintenance release `maintenance` with a text (handle 40) whose
+// extension dictionary (50) holds the record "ACAD_MTEXT_2013_RT" (51) of its strike-through
+// codes, written for the contents "ABC".
+Groups drawingWithStrikeRecord(const char* version, const char* maintenance) {
+  const Groups mtext = {
+      {0, "MTEXT"},        {5, "40"},   {102, "{ACAD_XDICTIONARY"},
+      {360, "50"},         {102, "}"},  {330, "1F"},
+      {100, "AcDbEntity"}, {8, "0"},    {100, "AcDbMText"},
+      {10, "0.0"},         {20, "0.0"}, {30, "0.0"},
+      {40, "2.5"},         {41, "0.0"}, {71, "1"},
+      {72, "1"},           {1, "ABC"},
+  };
+  Groups groups = DxfReadMTextRecords::drawingWith(version, mtext);
+  groups.insert(groups.begin() + 4, {{9, "$ACADMAINTVER"}, {70, maintenance}});
+  const Groups objects = {
+      {0, "DICTIONARY"},
+      {5, "50"},
+      {330, "40"},
+      {100, "AcDbDictionary"},
+      {281, "1"},
+      {3, "ACAD_MTEXT_2013_RT"},
+      {360, "51"},
+      {0, "XRECORD"},
+      {5, "51"},
+      {330, "50"},
+      {100, "AcDbXrecord"},
+      {280, "1"},
+      {40, "398.0"},
+      {1, "A\\KB\\kC"},
+  };
+  auto at = groups.end() - 1;  // the last section ends before "EOF"
+  while (!(at->first == 0 && at->second == "ENDSEC")) --at;
+  groups.insert(at, objects.begin(), objects.end());
+  return groups;
+}
+
+TEST_F(DxfReadMTextRecords, StrikeThroughCodesComeBackUnlessTheReleaseKeepsForeignRecords) {
+  struct Case {
+    const char* version;
+    const char* maintenance;
+    const char* contents;
+  } cases[] = {
+      {"AC1024", "105", "A\\KB\\kC"},
+      {"AC1027", "0", "A\\KB\\kC"},
+      // Records of that release do not belong to their text: they go unread.
+      {"AC1027", "105", "ABC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.version << " " << c.maintenance);
+    kxdump::ReadResult r = read(dxfText(drawingWithStrikeRecord(c.version, c.maintenance)));
+    ASSERT_FALSE(r.db.isNull()) << r.recoverError;
+    OdDbMTextPtr text = OdDbMText::cast(r.db->getOdDbObjectId(0x40).openObject().get());
+    ASSERT_FALSE(text.isNull());
+    EXPECT_EQ(utf8(text->contents()), c.contents);
+    EXPECT_TRUE(r.db->getOdDbObjectId(0x51).isErased());
+    EXPECT_TRUE(text->xdictionaryId().isNullOrErased());
+  }
+}
+
+TEST_F(DxfReadMTextRecords, CorpusTextLosesItsRecordAndKeepsItsContents) {
+  KX_SKIP_WITHOUT_CORPUS();
+  kxdump::ReadResult r = read(fileBytes(corpusPath("2000/TS1.dxf")));
+  ASSERT_FALSE(r.db.isNull()) << r.recoverError;
+  OdDbMTextPtr text = OdDbMText::cast(r.db->getOdDbObjectId(0x1F7).openObject().get());
+  ASSERT_FALSE(text.isNull());
+  // The record was made for these very contents; its "\U+2205" is the diameter sign.
+  EXPECT_EQ(utf8(text->contents()), "\\A1;\u22052.3794");
+  EXPECT_TRUE(r.db->getOdDbObjectId(0x2FC).isErased());
+  OdResBufPtr acad = text->xdataForApplication(u"ACAD");
+  for (const OdResBuf* item = acad.get(); item; item = item->next())
+    EXPECT_FALSE(item->restype() == 1000 && item->getString() == OdString(u"MTEXTBEGIN"));
 }
 
 }  // namespace
