@@ -2,6 +2,7 @@
 #include <cmath>
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbTextContextData.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -356,6 +357,11 @@ void OdDbAttribute::closeHook() {
       recomputeAlignmentPoints(nullptr);
     } catch (const OdError&) {
       // Closing must not throw; a text that cannot be measured keeps its points.
+    }
+    try {
+      // The multiline text stands where the changed single line does, at the shown scale.
+      if (impl->isMultiline()) impl->syncMText(this, impl->currentTextRecord());
+    } catch (const OdError&) {
     }
   }
   impl->m_attributeKind = impl->isMultiline() ? 2 : 1;

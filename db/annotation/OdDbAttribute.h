@@ -70,6 +70,8 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   // plane, direction, height, style, the attachment the text modes stand for, a "TEXT" field.
   // `context` is the current scale's record or null.
   void syncMText(OdDbEntity* self, const OdDbObjectContextData* context);
+  // The text record of the current annotation scale (or the default one), or null.
+  OdDbTextObjectContextData* currentTextRecord() const;
   // The multiline text's record inside the DWG attribute part, with the annotative block after
   // it (skipped on reading; a negative size is a damaged record).
   OdResult readDwgEmbeddedMText(OdDbDwgFiler* filer);

@@ -355,6 +355,20 @@ TEST_F(CoreAttribute, TheMultilineTextStandsWhereTheSingleLineDoes) {
   EXPECT_NEAR(mtext->rotation(), M_PI / 2, 1e-12);
 }
 
+TEST_F(CoreAttribute, ClosingAChangedMultilineAttributeMovesItsMultilineText) {
+  OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
+  attribute->storeHeight(2.0);
+  attribute->syncMTextForCurrentScale();
+  const OdDbObjectId id = attribute->selfId();
+  attribute.release();
+  attribute = OdDbAttribute::cast(id.openObject(OdDb::kForWrite).get());
+  attribute->storePosition(OdGePoint3d(7, 1, 0));
+  attribute.release();
+  attribute = OdDbAttribute::cast(id.openObject().get());
+  // Left on the baseline: one text height above the new position.
+  EXPECT_TRUE(attribute->fetchMTextPtr()->location().isEqualTo(OdGePoint3d(7, 3, 0)));
+}
+
 TEST_F(CoreAttribute, DxfGroup71MeansGenerationFlagsBeforeTheNewestVersionAndTheKindSince) {
   OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
   auto* record = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(attribute.get()));
