@@ -38,8 +38,8 @@ void copyRecordValues(const OdDbTextObjectContextData& from, OdDbTextObjectConte
 }  // namespace
 
 void OdDbTextImpl::copyTextFrom(const OdDbObject* source) {
-  const auto* from = source ? dynamic_cast<const OdDbTextImpl*>(OdDbObjectImpl::getImpl(source))
-                            : nullptr;
+  const auto* from =
+      source ? dynamic_cast<const OdDbTextImpl*>(OdDbObjectImpl::getImpl(source)) : nullptr;
   if (!from) throw OdError_NotThatKindOfClass();
   if (from == this) return;
   m_horizontalMode = from->m_horizontalMode;
