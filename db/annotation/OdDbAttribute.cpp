@@ -2,6 +2,7 @@
 #include <cmath>
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbTextContextData.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -327,7 +328,7 @@ bool OdDbAttribute::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const int mode = attributeMode(drawDatabase(worldDraw, this));
   if (mode == 0 || (mode == 1 && impl->hasMode(OdDbAttributeImpl::kInvisible))) return true;
   impl->ensureScaleRecords(this);
-  if ((impl->m_perViewport || impl->isAnnotative(this)) &&
+  if ((impl->m_perViewport || impl->isAnnotativeForDraw(this)) &&
       worldDraw->regenerationKind() < kOdGiForExplode)
     return false;
   if (impl->isMultiline()) return impl->drawMText(worldDraw);
@@ -357,44 +358,11 @@ void OdDbAttribute::closeHook() {
     } catch (const OdError&) {
       // Closing must not throw; a text that cannot be measured keeps its points.
     }
+    try {
+      // The multiline text stands where the changed single line does, at the shown scale.
+      if (impl->isMultiline()) impl->syncMText(this, impl->currentTextRecord());
+    } catch (const OdError&) {
+    }
   }
   impl->m_attributeKind = impl->isMultiline() ? 2 : 1;
-}
-
-void OdDbAttribute::initFromDefinition(const OdDbEntity* definition,
-                                       const OdGeMatrix3d& blockTransform) {
-  assertWriteEnabled();
-  OdDbAttributeDefinitionPtr source = OdDbAttributeDefinition::cast(definition);
-  if (source.isNull()) throw OdError_NotThatKindOfClass();
-  source->assertReadEnabled();
-  setPropertiesFrom(source.get());
-  setXData(source->xdataForApplication().get());
-  const auto* from =
-      static_cast<const OdDbAttributeDefinitionImpl*>(OdDbObjectImpl::getImpl(source.get()));
-  OdDbAttributeImpl* impl = attributeImpl();
-  impl->m_normal = from->m_normal;
-  impl->m_position = from->m_position;
-  impl->m_alignmentPoint = from->m_alignmentPoint;
-  impl->m_thickness = from->m_thickness;
-  impl->m_oblique = from->m_oblique;
-  impl->m_rotation = from->m_rotation;
-  impl->m_height = from->m_height;
-  impl->m_widthFactor = from->m_widthFactor;
-  impl->m_generationFlags = from->m_generationFlags;
-  impl->m_text = from->m_text;
-  impl->m_styleId = from->m_styleId;
-  impl->m_horizontalMode = from->m_horizontalMode;
-  impl->m_verticalMode = from->m_verticalMode;
-  impl->m_fieldLength = from->m_fieldLength;
-  impl->m_tag = from->m_tag;
-  impl->m_attributeFlags = from->m_attributeFlags;
-  impl->m_lockPosition = from->m_lockPosition;
-
-  // Measured without its string, the mirrored text keeps its place (the string is put back).
-  const OdString text = impl->m_text;
-  impl->m_text.empty();
-  OdDbDatabase* db = hostDatabase() ? hostDatabase() : source->hostDatabase();
-  const bool mirrorText = db ? OdDbDatabaseImpl::getImpl(db)->m_header.mirrtext : false;
-  impl->transformText(this, blockTransform, mirrorText, false);
-  impl->m_text = text;
 }

@@ -40,6 +40,20 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   void setTextPositionWcs(const OdGePoint3d& point) { setTextPositionWcs(point, nullptr, false); }
 
   OdSmartPtr<OdDbTextObjectContextData> newScaleRecord() const override;
+  // Annotative for drawing as well when the block reference that owns the attribute is.
+  bool isAnnotativeForDraw(const OdDbObject* self) const override;
+  // The multiline text takes the same string, and the same transform.
+  void assignTextString(OdDbObject* self, const OdString& text) override;
+  OdResult transformText(OdDbObject* self, const OdGeMatrix3d& xform, bool mirrorText,
+                         bool upsideDown) override;
+  // Makes the attribute annotative (the annotative mark and a record of the drawing's current
+  // annotation scale) or not (neither mark nor records).
+  void makeAnnotative(OdDbObject* self);
+  void makeNonAnnotative(OdDbObject* self);
+  // A record of the drawing's current annotation scale that takes the attribute's values; the
+  // default one when it is the first. Nothing without a drawing or a current scale, or when the
+  // scale has a record already.
+  void addCurrentScaleRecord(const OdDbObject* self);
 
   OdUInt8 modeFlags() const { return OdUInt8(m_attributeFlags & kModeMask); }
   void storeModeFlags(int flags) { m_attributeFlags = OdUInt8(flags & kModeMask); }
@@ -56,6 +70,8 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   // plane, direction, height, style, the attachment the text modes stand for, a "TEXT" field.
   // `context` is the current scale's record or null.
   void syncMText(OdDbEntity* self, const OdDbObjectContextData* context);
+  // The text record of the current annotation scale (or the default one), or null.
+  OdDbTextObjectContextData* currentTextRecord() const;
   // The multiline text's record inside the DWG attribute part, with the annotative block after
   // it (skipped on reading; a negative size is a damaged record).
   OdResult readDwgEmbeddedMText(OdDbDwgFiler* filer);
@@ -110,6 +126,10 @@ class OdDbAttribute : public OdDbText {
   // Fills this attribute (open for write) from a definition and the transform of the block
   // reference that inserts it.
   void initFromDefinition(const OdDbEntity* definition, const OdGeMatrix3d& blockTransform);
+  // Transforms the attribute at its current annotation scale, leaving the values of its other
+  // scales alone: the current scale's record takes the transformed values, and the attribute
+  // keeps its default ones when that record is not the default. Mirrors follow MIRRTEXT.
+  void transformKeepingScaleData(const OdGeMatrix3d& transform);
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

@@ -1,5 +1,6 @@
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbTextContextData.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -249,5 +250,15 @@ void OdDbAttributeDefinition::drawInViewportImpl(OdGiViewportDraw* viewportDraw)
 void OdDbAttributeDefinition::closeHook() {
   OdDbText::closeHook();
   OdDbAttributeDefinitionImpl* impl = definitionImpl();
+  OdDbDatabase* db = hostDatabase();
+  // Only a change made since opening moves the multiline text; what a file says stays.
+  if (impl->isMultiline() && isModified() && !isUndoing() && !isMarkedErased() && db &&
+      !db->isBeingLoaded()) {
+    try {
+      impl->syncMText(this, impl->currentTextRecord());
+    } catch (const OdError&) {
+      // Closing must not throw.
+    }
+  }
   impl->m_attributeKind = impl->isMultiline() ? 4 : 1;
 }

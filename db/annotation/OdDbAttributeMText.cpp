@@ -163,5 +163,9 @@ void OdDbAttribute::storeMText(OdDbMText* mtext) {
 
 void OdDbAttribute::syncMTextForCurrentScale() {
   assertWriteEnabled();
-  attributeImpl()->syncMText(this, nullptr);
+  attributeImpl()->syncMText(this, attributeImpl()->currentTextRecord());
+}
+
+OdDbTextObjectContextData* OdDbAttributeImpl::currentTextRecord() const {
+  return dynamic_cast<OdDbTextObjectContextData*>(currentScaleContextData());
 }

@@ -1,6 +1,7 @@
 #include "db/annotation/OdDbText.h"
 #include <cmath>
 #include "db/annotation/OdDbField.h"
+#include "db/annotation/OdDbTextContextData.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbSymbolTable.h"
@@ -47,6 +48,24 @@ OdString decodeUnicodeEscapes(const OdString& text) {
     out.push_back(char16_t(text[i]));
   }
   return OdString(out.c_str(), int(out.size()));
+}
+
+// The record of the drawing's current annotation scale (or the default record), or null. A
+// record of another kind than a text's raises OdError_NotThatKindOfClass.
+OdDbTextObjectContextData* currentRecord(const OdDbObject* self, const OdDbTextImpl* impl) {
+  impl->ensureScaleRecords(self);
+  OdDbObjectContextData* record = impl->currentScaleContextData();
+  if (!record) return nullptr;
+  auto* text = dynamic_cast<OdDbTextObjectContextData*>(record);
+  if (!text) throw OdError_NotThatKindOfClass();
+  return text;
+}
+
+// The record whose values the getters answer: the current one unless it is the default one,
+// whose values are the text's own.
+const OdDbTextObjectContextData* shownRecord(const OdDbObject* self, const OdDbTextImpl* impl) {
+  const OdDbTextObjectContextData* record = currentRecord(self, impl);
+  return record && !record->fetchIsDefault() ? record : nullptr;
 }
 }  // namespace
 
@@ -112,23 +131,46 @@ OdDbObjectId OdDbText::fetchTextStyle() const {
 }
 void OdDbText::storeTextStyle(const OdDbObjectId& styleId) {
   assertWriteEnabled();
-  textImpl()->m_styleId = styleId;
+  OdDbTextImpl* impl = textImpl();
+  impl->m_styleId = styleId;
+  // A text made outside a drawing belongs to the drawing of its style from now on.
+  if (!impl->m_pDatabase && !styleId.isNull()) impl->m_pDatabase = styleId.databaseOfStub();
 }
 OdGePoint3d OdDbText::fetchPosition() const {
   assertReadEnabled();
-  return textImpl()->positionWcs();
+  const OdDbTextImpl* impl = textImpl();
+  if (const OdDbTextObjectContextData* record = shownRecord(this, impl)) {
+    OdGePoint3d point(record->position().x, record->position().y, impl->elevation());
+    if (!odDbIsWorldNormal(impl->m_normal))
+      point.transformBy(OdGeMatrix3d::planeToWorld(impl->m_normal));
+    return point;
+  }
+  return impl->positionWcs();
 }
 void OdDbText::storePosition(const OdGePoint3d& position) {
   assertWriteEnabled();
-  textImpl()->setTextPositionWcs(position);
+  OdDbTextImpl* impl = textImpl();
+  impl->setTextPositionWcs(position, currentRecord(this, impl));
 }
 OdGePoint3d OdDbText::fetchAlignmentPoint() const {
   assertReadEnabled();
-  return textImpl()->alignmentPointWcs();
+  return textImpl()->alignmentPointWcs(shownRecord(this, textImpl()));
 }
 void OdDbText::storeAlignmentPoint(const OdGePoint3d& point) {
   assertWriteEnabled();
-  textImpl()->setAlignmentPointWcs(point);
+  OdDbTextImpl* impl = textImpl();
+  OdDbTextObjectContextData* record = currentRecord(this, impl);
+  if (record) {
+    OdGePoint3d own = point;
+    if (!odDbIsWorldNormal(impl->m_normal))
+      own.transformBy(OdGeMatrix3d::worldToPlane(impl->m_normal));
+    record->setAlignmentPoint(OdGePoint2d(own.x, own.y));
+    if (!record->fetchIsDefault()) {
+      impl->setElevation(own.z);
+      return;
+    }
+  }
+  impl->setAlignmentPointWcs(point);
 }
 double OdDbText::fetchHeight() const {
   assertReadEnabled();
@@ -141,19 +183,28 @@ void OdDbText::storeHeight(double height) {
 }
 double OdDbText::fetchRotation() const {
   assertReadEnabled();
-  return textImpl()->m_rotation;
+  const OdDbTextObjectContextData* record = shownRecord(this, textImpl());
+  return record ? record->rotation() : textImpl()->m_rotation;
 }
 void OdDbText::storeRotation(double rotation) {
   assertWriteEnabled();
-  textImpl()->m_rotation = rotation > 1e16 ? 0.0 : rotation;
+  OdDbTextImpl* impl = textImpl();
+  if (rotation > 1e16) rotation = 0.0;
+  OdDbTextObjectContextData* record = currentRecord(this, impl);
+  if (record) record->setRotation(rotation);
+  if (!record || record->fetchIsDefault()) impl->m_rotation = rotation;
 }
 OdInt16 OdDbText::fetchHorizontalMode() const {
   assertReadEnabled();
-  return textImpl()->m_horizontalMode;
+  const OdDbTextObjectContextData* record = shownRecord(this, textImpl());
+  return record ? record->horizontalMode() : textImpl()->m_horizontalMode;
 }
 void OdDbText::storeHorizontalMode(OdInt16 mode) {
   assertWriteEnabled();
-  textImpl()->m_horizontalMode = mode;
+  OdDbTextImpl* impl = textImpl();
+  OdDbTextObjectContextData* record = currentRecord(this, impl);
+  if (record) record->setHorizontalMode(mode);
+  if (!record || record->fetchIsDefault()) impl->m_horizontalMode = mode;
 }
 OdInt16 OdDbText::fetchVerticalMode() const {
   assertReadEnabled();

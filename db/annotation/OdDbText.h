@@ -132,6 +132,13 @@ class OdDbTextImpl : public OdDbEntityImpl {
   // text keeps its own values.
   OdResult transformContextData(OdDbObject* self, const OdGeMatrix3d& xform, bool mirrorText,
                                 bool upsideDown);
+  // Whether the text leaves its world drawing to the viewport pass as an annotative one: its own
+  // annotative test; an attribute also follows the block reference that owns it.
+  virtual bool isAnnotativeForDraw(const OdDbObject* self) const { return isAnnotative(self); }
+  // Makes this text a copy of the text part of `source` (a text, attribute or definition): its
+  // fields, and a copy of each per-scale record in place of this text's own. A record that is not
+  // a text's raises OdError_NotThatKindOfClass.
+  void copyTextFrom(const OdDbObject* source);
   // The height shown at the current annotation scale from the stored one, and back.
   double heightAtCurrentScale(const OdDbObject* self, double stored) const;
   double storedHeightFor(const OdDbObject* self, double shown) const;
@@ -226,6 +233,8 @@ class OdDbText : public OdDbEntity {
   void applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
+  // The copy also takes the source's per-scale records, which no filer carries.
+  void duplicateContentsFrom(const OdRxObject* source) override;
   bool isPlanar() const override { return true; }
   OdResult planeOf(OdGePlane& plane) const override;
 

@@ -197,6 +197,9 @@ OdResult OdDbText::getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEnti
   OdDbTextPtr clone = OdDbText::cast(this->clone().get());
   if (clone.isNull()) throw OdError_NotThatKindOfClass();
   OdDbTextImpl* impl = static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(clone.get()));
+  // The clone carries the per-scale records of the text: they move with it.
+  const OdResult records = impl->transformContextData(clone.get(), xform, true, true);
+  if (records != eOk) return records;
   const OdResult result = impl->transformText(clone.get(), xform, true, true);
   if (result != eOk) return result;
   clone->transformXdataByMatrix(xform);

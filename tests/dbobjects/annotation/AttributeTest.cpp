@@ -8,6 +8,9 @@
 #include "db/annotation/OdDbAttributeCodes.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbTextContextData.h"
+#include "db/core/OdDbAnnotationScaleCollection.h"
+#include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/entities/OdDbBlockReference.h"
@@ -48,10 +51,10 @@ class CoreAttribute : public AnnotationDbTest {
   OdDbBlockTableRecordPtr openBlock(const OdDbObjectId& id) {
     return OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite).get());
   }
-  // A new ordinary block "B", open for write.
-  OdDbBlockTableRecordPtr newBlock() {
+  // A new ordinary block ("B" unless named), open for write.
+  OdDbBlockTableRecordPtr newBlock(const OdChar* name = u"B") {
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
-    block->setName(u"B");
+    block->setName(name);
     OdDbBlockTablePtr table =
         OdDbBlockTable::cast(m_db->idOfBlockTable().openObject(OdDb::kForWrite).get());
     table->add(block.get());
@@ -352,6 +355,20 @@ TEST_F(CoreAttribute, TheMultilineTextStandsWhereTheSingleLineDoes) {
   EXPECT_NEAR(mtext->rotation(), M_PI / 2, 1e-12);
 }
 
+TEST_F(CoreAttribute, ClosingAChangedMultilineAttributeMovesItsMultilineText) {
+  OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
+  attribute->storeHeight(2.0);
+  attribute->syncMTextForCurrentScale();
+  const OdDbObjectId id = attribute->selfId();
+  attribute.release();
+  attribute = OdDbAttribute::cast(id.openObject(OdDb::kForWrite).get());
+  attribute->storePosition(OdGePoint3d(7, 1, 0));
+  attribute.release();
+  attribute = OdDbAttribute::cast(id.openObject().get());
+  // Left on the baseline: one text height above the new position.
+  EXPECT_TRUE(attribute->fetchMTextPtr()->location().isEqualTo(OdGePoint3d(7, 3, 0)));
+}
+
 TEST_F(CoreAttribute, DxfGroup71MeansGenerationFlagsBeforeTheNewestVersionAndTheKindSince) {
   OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
   auto* record = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(attribute.get()));
@@ -437,6 +454,146 @@ TEST_F(CoreAttribute, AnAttributeMadeFromADefinitionTakesItsRecordAndTheBlockTra
   const OdGePoint3d position = attribute->fetchPosition();
   EXPECT_DOUBLE_EQ(position.x, 12.0);
   EXPECT_DOUBLE_EQ(position.y, 4.0);
+}
+
+// ---- annotative attributes made from definitions ----
+
+OdDbAttributeImpl* attributeRecord(const OdDbObject* object) {
+  return static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(object));
+}
+
+std::size_t scaleRecordCount(const OdDbObject* object) {
+  const OdDbContextDataSet* set = attributeRecord(object)->contextDataSet();
+  const OdDbContextDataSet::Contexts* records =
+      set ? set->collection(kOdDbAnnotationScalesCollection) : nullptr;
+  return records ? records->size() : 0;
+}
+
+class CoreAnnotativeAttribute : public CoreAttribute {
+ protected:
+  void setScale(const OdChar* name) {
+    m_db->setCANNOSCALE(odDbAnnotationScales(m_db.get())->getScale(name).get());
+  }
+};
+
+TEST_F(CoreAnnotativeAttribute, TheAttributeIsAnnotativeWhereTheDefinitionIsAndTheBlockIsNot) {
+  struct Case {
+    const char* what;
+    bool definition, block, attributeBefore;
+    bool annotative;
+    std::size_t records;
+    double height;  // stored
+  };
+  // The definition is 1 high at its default scale 1:1; the drawing shows 1:2.
+  const Case cases[] = {
+      {"annotative definition in a plain block", true, false, false, true, 1, 2.0},
+      {"plain definition in an annotative block", false, true, false, false, 1, 1.0},
+      {"both plain: an annotative attribute stops being one", false, false, true, false, 0, 1.0},
+  };
+  int blocks = 0;
+  for (const Case& c : cases) {
+    setScale(u"1:1");
+    OdDbBlockTableRecordPtr block = newBlock(OdString().format(u"B%d", ++blocks).c_str());
+    if (c.block) odSetAnnotativeXData(block.get(), OdString(u"AcadAnnotative"));
+    OdDbAttributeDefinitionPtr definition = inBlock<OdDbAttributeDefinition>(block.get());
+    if (c.definition) attributeRecord(definition.get())->makeAnnotative(definition.get());
+    OdDbAttributePtr attribute =
+        inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
+    if (c.attributeBefore) attributeRecord(attribute.get())->makeAnnotative(attribute.get());
+    setScale(u"1:2");
+
+    attribute->initFromDefinition(definition.get(), OdGeMatrix3d());
+    OdDbAttributeImpl* record = attributeRecord(attribute.get());
+    EXPECT_EQ(record->isAnnotative(attribute.get()), c.annotative) << c.what;
+    EXPECT_EQ(odDbHasAnnotativeMark(attribute.get()), c.annotative) << c.what;
+    EXPECT_EQ(scaleRecordCount(attribute.get()), c.records) << c.what;
+    EXPECT_DOUBLE_EQ(record->m_height, c.height) << c.what;
+    if (c.records > 0) {
+      // The record stands for the scale the drawing shows, as the default one.
+      OdDbObjectContextData* current = record->currentScaleContextData();
+      ASSERT_TRUE(current) << c.what;
+      EXPECT_EQ(current->scale(), m_db->modelAnnotationScale().get()) << c.what;
+      EXPECT_TRUE(current->fetchIsDefault()) << c.what;
+    }
+    block.release();
+    m_insert.release();
+  }
+}
+
+TEST_F(CoreAnnotativeAttribute, TheBlockTransformMovesOnlyTheScaleTheDrawingShows) {
+  OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
+  OdDbAttributeImpl* record = attributeRecord(attribute.get());
+  attribute->storePosition(OdGePoint3d(1, 1, 0));
+  setScale(u"1:1");
+  record->makeAnnotative(attribute.get());
+  setScale(u"1:2");
+  record->addCurrentScaleRecord(attribute.get());
+  auto* half = dynamic_cast<OdDbTextObjectContextData*>(record->currentScaleContextData());
+  ASSERT_TRUE(half);
+  ASSERT_FALSE(half->fetchIsDefault());
+  auto* own = dynamic_cast<OdDbTextObjectContextData*>(
+      record->contextDataSet()->defaultContext(kOdDbAnnotationScalesCollection));
+  ASSERT_TRUE(own);
+
+  // At 1:2 the record of 1:2 moves; the attribute keeps its default place and height.
+  attribute->transformKeepingScaleData(OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0)));
+  EXPECT_EQ(half->position(), OdGePoint2d(11, 1));
+  EXPECT_EQ(own->position(), OdGePoint2d(1, 1));
+  EXPECT_EQ(record->m_position.x, 1.0);
+  EXPECT_DOUBLE_EQ(record->m_height, 1.0);
+  EXPECT_EQ(record->m_text, OdString(u"value"));
+
+  // At 1:1 the attribute moves and its default record with it; 1:2 stays.
+  setScale(u"1:1");
+  attribute->transformKeepingScaleData(OdGeMatrix3d::translation(OdGeVector3d(0, 5, 0)));
+  EXPECT_EQ(record->m_position.y, 6.0);
+  EXPECT_EQ(own->position(), OdGePoint2d(1, 6));
+  EXPECT_EQ(half->position(), OdGePoint2d(11, 1));
+}
+
+TEST_F(CoreAnnotativeAttribute, AnAttributeOfAnAnnotativeBlockIsDrawnPerViewport) {
+  OdDbBlockTableRecordPtr block = newBlock();
+  OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
+  EXPECT_EQ(drawn(attribute.get()), (Strings{"value"}));
+  odSetAnnotativeXData(block.get(), OdString(u"AcadAnnotative"));
+  m_insert->setBlockTableRecord(block->selfId());
+  EXPECT_FALSE(attributeRecord(attribute.get())->isAnnotative(attribute.get()));
+
+  KxDrawLog log;
+  KxRecordingWorldDraw worldDraw(log);
+  DatabaseContext context(m_db.get());
+  worldDraw.setContext(&context);
+  EXPECT_FALSE(attribute->drawInWorld(&worldDraw));
+  EXPECT_TRUE(log.only({"drawText"}).empty());
+  // Extents are taken in the world pass all the same.
+  worldDraw.setRegenType(kOdGiForExtents);
+  EXPECT_TRUE(attribute->drawInWorld(&worldDraw));
+  EXPECT_EQ(log.only({"drawText"}).size(), 1u);
+}
+
+TEST_F(CoreAnnotativeAttribute, AMultilineDefinitionGivesTheAttributeItsOwnMultilineText) {
+  OdDbBlockTableRecordPtr block = newBlock();
+  OdDbAttributeDefinitionPtr definition = inBlock<OdDbAttributeDefinition>(block.get());
+  auto* definitionRecord = attributeRecord(definition.get());
+  definitionRecord->syncMText(definition.get(), nullptr);
+  definitionRecord->mtext()->setContents(u"left\\Pright");
+  const OdGePoint3d from = definitionRecord->mtext()->location();
+
+  OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
+  attribute->initFromDefinition(definition.get(),
+                                OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0)));
+  ASSERT_TRUE(attribute->isMultiline());
+  OdDbMTextPtr mtext = attribute->fetchMTextPtr();
+  EXPECT_NE(mtext.get(), definitionRecord->mtext());
+  EXPECT_EQ(mtext->contents(), OdString(u"left\\Pright"));
+  EXPECT_TRUE(mtext->location().isEqualTo(from + OdGeVector3d(10, 0, 0)));
+  EXPECT_TRUE(definitionRecord->mtext()->location().isEqualTo(from));
+
+  // The multiline text follows the attribute: its string and its moves.
+  attribute->storeTextString(u"one\\Ptwo");
+  EXPECT_EQ(mtext->contents(), OdString(u"one\\Ptwo"));
+  ASSERT_EQ(attribute->transformBy(OdGeMatrix3d::translation(OdGeVector3d(0, 3, 0))), eOk);
+  EXPECT_TRUE(mtext->location().isEqualTo(from + OdGeVector3d(10, 3, 0)));
 }
 
 }  // namespace

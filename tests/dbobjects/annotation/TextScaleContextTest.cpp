@@ -7,6 +7,7 @@
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextContextData.h"
+#include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
 
@@ -135,6 +136,136 @@ TEST_F(CoreTextScaleContext, RecordsOfEveryScaleAreTransformedWithTheText) {
   EXPECT_NEAR(impl->m_rotation, quarter, 1e-9);
   EXPECT_DOUBLE_EQ(impl->m_height, 2.0);
   EXPECT_EQ(impl->m_normal, OdGeVector3d::kZAxis);
+}
+
+const OdDbContextDataSet::Contexts& scaleRecords(const OdDbObject* text) {
+  static const OdDbContextDataSet::Contexts none;
+  const OdDbContextDataSet* set = OdDbEntityImpl::getImpl(text)->contextDataSet();
+  const OdDbContextDataSet::Contexts* records =
+      set ? set->collection(kOdDbAnnotationScalesCollection) : nullptr;
+  return records ? *records : none;
+}
+
+TEST_F(CoreTextScaleContext, ACopyTakesItsOwnRecordOfEveryScale) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbTextPtr text = OdDbText::createObject();
+  text->applyDatabaseCurrentProperties(db.get());
+  auto* impl = static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
+  impl->m_height = 2.0;
+  impl->setTextPositionWcs(OdGePoint3d(1, 1, 0));
+  OdDbAnnotationScalePtr unit = scaleOf(1, 1), half = scaleOf(1, 2);
+  OdDbTextObjectContextDataPtr own = newRecord<OdDbTextObjectContextData>(true);
+  own->setScale(unit.get());
+  own->setPosition(OdGePoint2d(1, 1));
+  OdDbTextObjectContextDataPtr other = newRecord<OdDbTextObjectContextData>(false);
+  other->setScale(half.get());
+  other->setPosition(OdGePoint2d(5, 5));
+  other->setRotation(0.5);
+  other->setHorizontalMode(2);
+  impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, own.get());
+  impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, other.get());
+
+  OdDbTextPtr copy = OdDbText::cast(text->clone().get());
+  ASSERT_TRUE(copy);
+  const OdDbContextDataSet::Contexts& copied = scaleRecords(copy.get());
+  ASSERT_EQ(copied.size(), 2u);
+  auto* copiedOther = dynamic_cast<OdDbTextObjectContextData*>(copied[1].get());
+  ASSERT_TRUE(copiedOther);
+  EXPECT_NE(copiedOther, other.get());
+  EXPECT_TRUE(copied[0]->fetchIsDefault());
+  EXPECT_FALSE(copiedOther->fetchIsDefault());
+  EXPECT_EQ(copiedOther->scale(), half.get());
+  EXPECT_EQ(copiedOther->position(), OdGePoint2d(5, 5));
+  EXPECT_EQ(copiedOther->rotation(), 0.5);
+  EXPECT_EQ(copiedOther->horizontalMode(), 2);
+  // The copy's records are its own.
+  copiedOther->setPosition(OdGePoint2d(7, 7));
+  EXPECT_EQ(other->position(), OdGePoint2d(5, 5));
+  // Copying again replaces the records rather than adding a second one per scale.
+  copy->copyFrom(text.get());
+  EXPECT_EQ(scaleRecords(copy.get()).size(), 2u);
+
+  // A transformed copy moves its records; the text's stay.
+  OdDbEntityPtr moved;
+  ASSERT_EQ(text->getTransformedCopy(OdGeMatrix3d::translation(OdGeVector3d(10, 0, 0)), moved),
+            eOk);
+  const OdDbContextDataSet::Contexts& movedRecords = scaleRecords(moved.get());
+  ASSERT_EQ(movedRecords.size(), 2u);
+  EXPECT_EQ(dynamic_cast<OdDbTextObjectContextData*>(movedRecords[1].get())->position(),
+            OdGePoint2d(15, 5));
+  EXPECT_EQ(other->position(), OdGePoint2d(5, 5));
+
+  // An attribute's record carries its multiline text's record, which is copied as well.
+  OdDbAttributePtr attribute = OdDbAttribute::createObject();
+  attribute->applyDatabaseCurrentProperties(db.get());
+  OdDbMTextAttributeObjectContextDataPtr withMText =
+      newRecord<OdDbMTextAttributeObjectContextData>(true);
+  withMText->setScale(unit.get());
+  OdDbMTextObjectContextDataPtr mtextRecord =
+      OdRxObjectImpl<OdDbMTextObjectContextData>::createObject();
+  mtextRecord->storeLocation(OdGePoint3d(3, 4, 0));
+  withMText->setMTextContext(mtextRecord.get());
+  OdDbEntityImpl::getImpl(attribute.get())
+      ->contextDataSet()
+      ->addContext(kOdDbAnnotationScalesCollection, withMText.get());
+  OdDbAttributePtr attributeCopy = OdDbAttribute::cast(attribute->clone().get());
+  ASSERT_EQ(scaleRecords(attributeCopy.get()).size(), 1u);
+  auto* copiedWithMText = dynamic_cast<OdDbMTextAttributeObjectContextData*>(
+      scaleRecords(attributeCopy.get())[0].get());
+  ASSERT_TRUE(copiedWithMText);
+  ASSERT_TRUE(copiedWithMText->mtextContext());
+  EXPECT_NE(copiedWithMText->mtextContext().get(), mtextRecord.get());
+  expectNear(copiedWithMText->mtextContext()->fetchLocation(), OdGePoint3d(3, 4, 0));
+}
+
+TEST_F(CoreTextScaleContext, AccessorsTakeTheRecordOfTheScaleTheDrawingShows) {
+  OdDbDatabasePtr db = newDatabase();
+  OdDbAnnotationScaleCollectionPtr scales = odDbAnnotationScales(db.get());
+  OdDbAnnotationScalePtr unit = scales->getScale(u"1:1"), half = scales->getScale(u"1:2");
+  OdDbTextPtr text = OdDbText::createObject();
+  text->applyDatabaseCurrentProperties(db.get());
+  text->storePosition(OdGePoint3d(1, 1, 0));
+  text->storeRotation(0.25);
+  auto* impl = static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
+  OdDbTextObjectContextDataPtr own = newRecord<OdDbTextObjectContextData>(true);
+  own->setScale(unit.get());
+  impl->storeIntoContext(*own);
+  OdDbTextObjectContextDataPtr other = newRecord<OdDbTextObjectContextData>(false);
+  other->setScale(half.get());
+  other->setPosition(OdGePoint2d(5, 6));
+  other->setRotation(1.0);
+  other->setHorizontalMode(2);
+  other->setAlignmentPoint(OdGePoint2d(7, 8));
+  impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, own.get());
+  impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, other.get());
+
+  // At 1:2 the getters answer that scale's values and the setters change that record alone.
+  db->setCANNOSCALE(half.get());
+  expectNear(text->fetchPosition(), OdGePoint3d(5, 6, 0));
+  expectNear(text->fetchAlignmentPoint(), OdGePoint3d(7, 8, 0));
+  EXPECT_EQ(text->fetchRotation(), 1.0);
+  EXPECT_EQ(text->fetchHorizontalMode(), 2);
+  text->storePosition(OdGePoint3d(9, 9, 0));
+  text->storeAlignmentPoint(OdGePoint3d(3, 3, 0));
+  text->storeRotation(2e16);
+  text->storeHorizontalMode(1);
+  EXPECT_EQ(other->position(), OdGePoint2d(9, 9));
+  EXPECT_EQ(other->alignmentPoint(), OdGePoint2d(3, 3));
+  EXPECT_EQ(other->rotation(), 0.0);
+  EXPECT_EQ(other->horizontalMode(), 1);
+  expectNear(impl->positionWcs(), OdGePoint3d(1, 1, 0));
+  EXPECT_EQ(impl->m_rotation, 0.25);
+  EXPECT_EQ(impl->m_horizontalMode, 0);
+
+  // At 1:1 (the default record) both the record and the text change.
+  db->setCANNOSCALE(unit.get());
+  expectNear(text->fetchPosition(), OdGePoint3d(1, 1, 0));
+  text->storeRotation(2e16);
+  text->storeHorizontalMode(2);
+  EXPECT_EQ(own->rotation(), 0.0);
+  EXPECT_EQ(impl->m_rotation, 0.0);
+  EXPECT_EQ(own->horizontalMode(), 2);
+  EXPECT_EQ(impl->m_horizontalMode, 2);
 }
 
 TEST_F(CoreTextScaleContext, LinetypesInModelSpaceFollowTheCurrentAnnotationScale) {
