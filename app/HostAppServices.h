@@ -7,6 +7,9 @@
 #include <string>
 #include "db/core/OdDbHostAppServices.h"
 #include "gs/OdGsDevice.h"
+#include "platform/kernel/OdResult.h"
+
+struct FontDescriptor;
 
 // The console progress meter of the host services: a line when a task starts and stops, and one
 // roughly every 0.7 % of the limit.
@@ -44,6 +47,27 @@ class ExHostAppServices : public OdDbHostAppServices {
 
   // Warnings are swallowed: no warning reaches the user or a log.
   void warning(const OdString&) const override {}
+  // A warning with a prefix that names its kind ("FNTSUBST"; null: none). Swallowed as well.
+  virtual void warning(const char* /*prefix*/, const OdString& /*message*/) const {}
+  // The message text of a result code.
+  OdString errorDescription(OdResult code) const;
+  // A warning whose text is the message of a result code.
+  void warningCode(const char* prefix, OdResult code) const { warning(prefix, errorDescription(code)); }
+  void warningCodeNoPrefix(OdResult code) const { warningCode(nullptr, code); }
+
+  // Which kinds of work may use threads: bit 0 kind 2 (loading), bit 1 kind 1. None by default.
+  OdUInt16 threadUseFlags() const { return m_threadUseFlags; }
+  void setThreadUseFlags(OdUInt16 flags) { m_threadUseFlags = flags; }
+  // The threads a kind of work may use: 1 unless its thread-use bit is set and a thread pool
+  // is to be had, then the pool's thread count. NotThatKindOfClass when what the "ThreadPool"
+  // module gives is no thread pool.
+  int threadCountFor(int kind) const;
+  int numThreads(int kind) const override { return threadCountFor(kind); }
+
+  // The file of a TrueType face, as the registered font services find it: false (the path
+  // untouched) without font services; NotThatKindOfClass when "OdDbFontServices" is something
+  // else.
+  bool trueTypeFileForStyle(const FontDescriptor& request, OdString& path) const;
 
   OdString productName() const { return OdString(u"Drawing Kernel\u00AE"); }
   OdString programName() const { return productName(); }
@@ -65,12 +89,15 @@ class ExHostAppServices : public OdDbHostAppServices {
   static constexpr OdUInt32 kPreviewOfScreen = 0x100;
   // A device for a small preview of the drawing: with kPreviewOfScreen, a thumbnail device over
   // a snapshot of the square in the middle of the view's device; otherwise, or when no snapshot
-  // can be had, the device of the graphics module "WinOpenGL.txv", which this program does not
-  // have (null then). NotThatKindOfClass when the database is no drawing database.
+  // can be had, baseBitmapDevice. NotThatKindOfClass when the database is no drawing database.
   OdGsDevicePtr bitmapDeviceFor(OdGsView* view, OdRxObject* database, OdUInt32 flags);
+  // The bitmap device of the graphics module "WinOpenGL.txv"; null when there is no such
+  // module, when it is no graphics module or when it fails. Never raises.
+  OdGsDevicePtr baseBitmapDevice() const;
 
  private:
   ExHostAppProgressMeter m_meter;
+  OdUInt16 m_threadUseFlags = 0;
 };
 
 // The version number a file-version name stands for ("AC1032" -> 33); 32766 for any other name

@@ -10,23 +10,14 @@
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
-namespace {
-
-OdGsDevicePtr deviceOfGraphicsModule() {
-  OdGsModulePtr module = OdGsModule::cast(OdRxDynamicLinker::loadModule(u"WinOpenGL.txv", true));
-  return module.isNull() ? OdGsDevicePtr() : module->createDevice();
-}
-
-}  // namespace
-
 OdGsDevicePtr ExHostAppServices::bitmapDeviceFor(OdGsView* view, OdRxObject* database,
                                                  OdUInt32 flags) {
-  if ((flags & kPreviewOfScreen) == 0) return deviceOfGraphicsModule();
+  if ((flags & kPreviewOfScreen) == 0) return baseBitmapDevice();
   if (dynamic_cast<OdDbDatabase*>(database) == nullptr) throw OdError(eNotThatKindOfClass);
   // Only the picture device can give a snapshot of what it drew.
   auto* device =
       view == nullptr ? nullptr : dynamic_cast<ExGsGDIVectorizeDevicePDF*>(view->device());
-  if (device == nullptr) return deviceOfGraphicsModule();
+  if (device == nullptr) return baseBitmapDevice();
   OdGsDCRect output = device->deviceRect();
   // The rectangle with its left and top edges at 0, as the square rule counts.
   output = {0, std::labs(output.right - output.left), std::labs(output.top - output.bottom), 0};
@@ -36,10 +27,10 @@ OdGsDevicePtr ExHostAppServices::bitmapDeviceFor(OdGsView* view, OdRxObject* dat
     snapshot = odgiTakeSnapshot(*device, dynamic_cast<const OdGsViewImpl*>(view), square.left,
                                 square.top, square.right, square.bottom);
   } catch (const OdError&) {
-    return deviceOfGraphicsModule();
+    return baseBitmapDevice();
   }
   if (snapshot.isNull() || snapshot->widthInPixels() == 0 || snapshot->heightInPixels() == 0)
-    return deviceOfGraphicsModule();
+    return baseBitmapDevice();
   OdSmartPtr<ThumbnailExtractionDevice> thumbnail =
       OdRxObjectImpl<ThumbnailExtractionDevice>::createObject();
   thumbnail->setSnapshot(snapshot.get());

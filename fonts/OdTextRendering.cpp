@@ -143,12 +143,6 @@ struct Pens {
   }
 };
 
-OdTrueTypeFont* shapingFont(OdFont* font) {
-  if (font->isShxFont()) return nullptr;
-  auto* trueType = dynamic_cast<OdTrueTypeFont*>(font);
-  return trueType && trueType->needsReordering() ? trueType : nullptr;
-}
-
 // The codes of the whole text after its control codes, for shaping.
 OdString iteratedText(OdTextIterator& it) {
   std::u16string codes;
@@ -161,10 +155,65 @@ OdString iteratedText(OdTextIterator& it) {
   return OdString(codes);
 }
 
+// The pen's way from one character to the next beyond the font's own advance: the fixed pitch
+// of the style, and the column that vertical TrueType text runs down.
+struct PenRules {
+  bool fixedPitch = false, pitchReplaces = false, vertical = false;
+  double pitch = 0.0;
+  // The character width unit over the text height: a vertical pitch is measured in width
+  // units but runs along the height.
+  double widthRatio = 1.0;
+  // Drawing through a draw, the last character keeps its own advance, so the end position
+  // lies where that character ends rather than a pitch further on.
+  bool lastKeepsAdvance = false;
+  bool centring = false, firstCentred = false;
+
+  void fromStyle(const OdGiTextStyle& style, double ratio, bool keepLast) {
+    fixedPitch = style.isFixedPitch();
+    pitchReplaces = style.pitchReplacesAdvance();
+    pitch = style.fixedPitch();
+    vertical = style.isVertical();
+    widthRatio = ratio;
+    lastKeepsAdvance = keepLast;
+  }
+  // Column drawing applies to TrueType text of a vertical style when the context asks for it.
+  void enableCentring(const OdFont& main, const GlyphDrawProps& props, const OdGiContext& context) {
+    centring = !main.isShxFont() && (props.flags & GlyphDrawProps::kVertical) &&
+               context.centresVerticalTrueType();
+  }
+
+  OdGePoint2d pitchStep(double above) const {
+    if (vertical) return OdGePoint2d(0.0, -(pitch * above * widthRatio));
+    return OdGePoint2d(pitch * above, 0.0);
+  }
+};
+
+// Vertical text is laid out character by character down its column: a right-to-left run
+// reordered along a line has no place there, so such text is never shaped.
+OdTrueTypeFont* shapingFont(OdFont* font, const PenRules& rules) {
+  if (font->isShxFont() || rules.centring) return nullptr;
+  auto* trueType = dynamic_cast<OdTrueTypeFont*>(font);
+  return trueType && trueType->needsReordering() ? trueType : nullptr;
+}
+
+// The x advance a character will have, for centring it on the column. A TrueType glyph is
+// built first when it is not cached yet, so the first use of a character centres like any later
+// one.
+double advanceWidth(OdFont& font, OdUInt16 code, GlyphDrawProps& props) {
+  if (auto* trueType = dynamic_cast<OdTrueTypeFont*>(&font)) {
+    const TrueTypeGlyph* glyph = nullptr;
+    if (trueType->glyphFor(code, false, props, glyph) != eOk || !glyph) return 0.0;
+  }
+  OdGePoint2d advance(0.0, 0.0);
+  font.getDecorationGeometry(code, advance, nullptr, nullptr, props);
+  return advance.x;
+}
+
 // Steps through the text and hands each character, with the font and matrix it belongs to, to
 // `draw` (font, matrix, code, advance out, run handle).
 template <class Draw>
-void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& props, Draw draw) {
+void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& props,
+                   PenRules& rules, Draw draw) {
   for (;;) {
     const OdUInt16 code = it.stepChar();
     if (!raw) {
@@ -178,9 +227,25 @@ void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& pro
     if (code == 0) break;
     const bool fromBig = it.fromBigFont() && pens.big;
     OdFont& font = fromBig ? *pens.big : *pens.main;
+    OdGeMatrix3d& matrix = fromBig ? pens.bigMatrix : pens.mainMatrix;
+    // Centred on the column: shifted right by half of what the glyph leaves of the font's
+    // height, and the whole column hangs one height below the insertion point.
+    double shift = 0.0;
+    if (rules.centring) {
+      shift = (pens.mainAbove - advanceWidth(*pens.main, code, props)) / 2.0;
+      Pens::moveBy(matrix, shift, rules.firstCentred ? 0.0 : -pens.mainAbove, 0.0);
+      rules.firstCentred = true;
+    }
     OdGePoint2d step;
-    draw(font, fromBig ? pens.bigMatrix : pens.mainMatrix, code, step,
-         fromBig ? pens.bigRun.get() : pens.mainRun.get());
+    draw(font, matrix, code, step, fromBig ? pens.bigRun.get() : pens.mainRun.get());
+    if (rules.centring) {
+      Pens::moveBy(matrix, -shift, 0.0, 0.0);
+      step = OdGePoint2d(0.0, -pens.mainAbove);
+    }
+    if (rules.fixedPitch && !(rules.lastKeepsAdvance && it.atEnd())) {
+      const OdGePoint2d pitch = rules.pitchStep(fromBig ? pens.bigAbove : pens.mainAbove);
+      step = rules.pitchReplaces ? pitch : OdGePoint2d(step.x + pitch.x, step.y + pitch.y);
+    }
     pens.advance(fromBig, step);
     if (it.atEnd()) break;
   }
@@ -285,12 +350,16 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
   OdTextIterator it(text, length, raw, loaded.codePage(), pens.main, pens.big);
   GlyphDrawProps props;
   setFlag(props, GlyphDrawProps::kVertical, loaded.isVertical());
-  props.trackingFactor = loaded.trackingPercent();
+  props.trackingFactor = loaded.isFixedPitch() ? 1.0 : loaded.trackingPercent();
   setFlag(props, GlyphDrawProps::kPathForm, context.flag0x10());
   props.quality = context.textQualityPercent();
   if (raw) decorationsFromStyle(props, loaded);
+  PenRules rules;
+  const double upLength = upVector.length();
+  rules.fromStyle(loaded, upLength > kTol ? direction.length() / upLength : 1.0, false);
+  rules.enableCentring(*pens.main, props, context);
 
-  if (OdTrueTypeFont* shaping = shapingFont(pens.main)) {
+  if (OdTrueTypeFont* shaping = shapingFont(pens.main, rules)) {
     OdArray<OdUInt16> glyphs;
     shaping->shapeText(iteratedText(it), glyphs, nullptr);
     for (OdUInt16 glyph : glyphs) {
@@ -301,7 +370,7 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
     }
     return;
   }
-  characterLoop(it, raw, pens, props,
+  characterLoop(it, raw, pens, props, rules,
                 [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
                     SequenceHandle* run) {
                   xform.assignTransform(matrix);
@@ -347,7 +416,7 @@ void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDra
 
   GlyphDrawProps props;
   setFlag(props, GlyphDrawProps::kVertical, loaded.isVertical());
-  props.trackingFactor = loaded.trackingPercent();
+  props.trackingFactor = loaded.isFixedPitch() ? 1.0 : loaded.trackingPercent();
   setFlag(props, GlyphDrawProps::kMeasureOnly, flags & OdGiTextServices::kMeasureOnly);
   if (raw || draw.regenerationKind() == kOdGiForExtents) decorationsFromStyle(props, loaded);
   if (const OdGiContext* own = draw.drawContext()) {
@@ -355,8 +424,11 @@ void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDra
     setFlag(props, GlyphDrawProps::kPathForm, own->flag0x10());
   }
   OdGiGeometry& geometry = draw.plainGeometry();
+  PenRules rules;
+  rules.fromStyle(loaded, width, true);
+  rules.enableCentring(*pens.main, props, context);
 
-  if (OdTrueTypeFont* shaping = shapingFont(pens.main)) {
+  if (OdTrueTypeFont* shaping = shapingFont(pens.main, rules)) {
     OdArray<OdUInt16> glyphs;
     shaping->shapeText(iteratedText(it), glyphs, nullptr);
     DrawAsSink asSink(draw);
@@ -377,7 +449,7 @@ void OdDbFontServicesImpl::drawTextInContext(OdGiContext& context, OdGiCommonDra
     }
     pens.advance(false, step);
   } else {
-    characterLoop(it, raw, pens, props,
+    characterLoop(it, raw, pens, props, rules,
                   [&](OdFont& font, const OdGeMatrix3d& matrix, OdUInt16 code, OdGePoint2d& step,
                       SequenceHandle* run) {
                     ModelTransformScope scope(geometry, matrix);

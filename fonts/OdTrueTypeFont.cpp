@@ -226,15 +226,49 @@ int OdTrueTypeFont::getFontData(OdUInt32 tableTag, OdUInt32 offset, void* buffer
   return int(length);
 }
 
+int OdTrueTypeFont::facePitchAndFamily() const {
+  if (!m_face) return 0;
+  FT_Face face = m_face->face;
+  const bool fixed = FT_IS_FIXED_WIDTH(face);
+  int family = 0;
+  // The face classifies itself in its PANOSE bytes: kind, serif style, ..., proportion.
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && os2->version != 0xFFFF) {
+    const FT_Byte* panose = os2->panose;
+    switch (panose[0]) {
+      case 2:  // Latin text
+        if (panose[3] == 9)
+          family = 0x30;  // monospaced
+        else if (panose[1] >= 11 && panose[1] <= 13)
+          family = 0x20;  // the three sans serif styles
+        else if (panose[1] >= 2)
+          family = 0x10;
+        break;
+      case 3:
+        family = 0x40;
+        break;
+      case 4:
+      case 5:
+        family = 0x50;
+        break;
+      default:
+        break;
+    }
+  }
+  if (fixed && family == 0) family = 0x30;
+  return (fixed ? 1 : 2) | family;
+}
+
 void OdTrueTypeFont::fillFontDescriptor(FontDescriptor& descriptor) const {
   descriptor.typeface = m_typeface;
-  OdUInt32 flags = descriptor.flags & ~(FontDescriptor::kBold | FontDescriptor::kItalic | 0xff00u);
+  OdUInt32 flags = descriptor.flags & ~(FontDescriptor::kBold | FontDescriptor::kItalic | 0xffffu);
   const bool bold = m_face && ((m_face->face->style_flags & FT_STYLE_FLAG_BOLD) || m_boldWanted);
   const bool italic =
       m_face && ((m_face->face->style_flags & FT_STYLE_FLAG_ITALIC) || m_italicWanted);
   if (bold) flags |= FontDescriptor::kBold;
   if (italic) flags |= FontDescriptor::kItalic;
   flags |= OdUInt32(m_request.charset()) << 8;
+  flags |= OdUInt32(facePitchAndFamily());
   descriptor.flags = flags;
 }
 

@@ -78,6 +78,10 @@ class OdTrueTypeFont : public OdFont {
   void setRequestedName(const OdString& name) { m_requestedName = name; }
 
   double ascent() const { return m_ascent; }
+  // The pitch and family byte of the face as a font description carries it: fixed (1) or
+  // variable (2) pitch in the low bits, the family (0x10 serif, 0x20 sans serif, 0x30
+  // monospaced, 0x40 script, 0x50 decorative) in the high nibble; 0 without a face.
+  int facePitchAndFamily() const;
   double averageWidth() const { return m_averageWidth; }
   // The glyph record of a character (built when needed) under the font lock; 0 or
   // eCharacterNotFound.

@@ -68,6 +68,10 @@ class OdGiContext : public OdRxObject {
     return false;
   }
   virtual bool flag0x10() const { return false; }
+  // Whether TrueType text of a vertical style runs down a column: each glyph centred on the
+  // column and the pen moved down by the font's height in place of its advance. Off here, so
+  // such text runs along its advance like horizontal text.
+  virtual bool centresVerticalTrueType() const { return false; }
   virtual bool regenAborted() const { return false; }
   // 0 no plot styles, 1 colour-dependent, 2 named.
   virtual int plotStyleKind() const { return 0; }

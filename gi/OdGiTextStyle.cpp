@@ -56,6 +56,13 @@ void OdGiTextStyle::assignTrackingPercent(double tracking) {
   m_tracking = tracking < 0.75 ? 0.75 : (tracking > 4.0 ? 4.0 : tracking);
 }
 
+void OdGiTextStyle::assignFixedPitch(double pitch, bool replacesAdvance) {
+  const bool on = pitch > 0.0;
+  m_fixedPitch = on ? pitch : 0.0;
+  setFlag(kFixedPitch, on);
+  setFlag(kPitchReplacesAdvance, on && replacesAdvance);
+}
+
 void OdGiTextStyle::assignAll(const OdString& fontName, const OdString& bigFontName, double textSize, double xScale,
                               double obliqueAngle, double trackingPercent, bool backward, bool upsideDown,
                               bool vertical, bool overline, bool underline) {

@@ -21,6 +21,8 @@ class OdGiTextStyle {
     kBackward = 0x0080,
     kShapeLoaded = 0x0100,
     kStriked = 0x0200,
+    kFixedPitch = 0x0400,
+    kPitchReplacesAdvance = 0x0800,
   };
 
   OdGiTextStyle() = default;
@@ -49,6 +51,10 @@ class OdGiTextStyle {
   void setLoadedFlag(bool on) { setFlag(kLoaded, on); }
   void markShapeLoaded(bool on) { setFlag(kShapeLoaded, on); }
   void markShapeFile(bool on) { setFlag(kShapeFile, on); }
+  // Every character then moves the pen by `pitch` character width units, added to the font's
+  // own advance or, with `replacesAdvance`, in its place; the tracking factor no longer applies.
+  // A pitch that is not above 0 (or not a number) switches fixed pitch off.
+  void assignFixedPitch(double pitch, bool replacesAdvance);
   // The five switches come in this order: backward, upside down, vertical, overline, underline.
   void assignAll(const OdString& fontName, const OdString& bigFontName, double textSize, double xScale,
                  double obliqueAngle, double trackingPercent, bool backward, bool upsideDown, bool vertical,
@@ -87,6 +93,9 @@ class OdGiTextStyle {
   bool isShxFont() const { return m_flags & kShxFont; }
   bool isShape() const { return m_flags & kShapeFile; }
   bool isLoaded() const { return m_flags & kLoaded; }
+  bool isFixedPitch() const { return m_flags & kFixedPitch; }
+  bool pitchReplacesAdvance() const { return m_flags & kPitchReplacesAdvance; }
+  double fixedPitch() const { return m_fixedPitch; }
 
  private:
   void setFlag(OdUInt16 bit, bool on) { m_flags = OdUInt16(on ? (m_flags | bit) : (m_flags & ~bit)); }
@@ -103,6 +112,7 @@ class OdGiTextStyle {
   double m_xScale = 1.0;
   double m_obliqueAngle = 0.0;
   double m_tracking = 1.0;
+  double m_fixedPitch = 0.0;
   OdUInt16 m_flags = 0;
   OdInt32 m_codePage = 0;
   OdString m_styleName;

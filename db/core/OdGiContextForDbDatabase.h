@@ -63,6 +63,8 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
   bool flag0x08() const { return (m_flags & kFlag08) != 0; }
   bool flag0x10() const override { return (m_flags & kTtfPolyDraw) != 0; }
   void setFlag0x10(bool on) { setFlag(kTtfPolyDraw, on); }
+  // A drawing's vertical text styles stand TrueType text in a column, as they do SHX text.
+  bool centresVerticalTrueType() const override { return getDatabase() != nullptr; }
   bool flag0x40() const { return (m_flags & kContextualColors) != 0; }
   void setFlag0x40(bool on) { setFlag(kContextualColors, on); }
   bool flag0x80() const { return (m_flags & kFlag80) != 0; }

@@ -181,6 +181,7 @@ TextExtentsKey::TextExtentsKey(Borrow, const OdGiTextStyle& style, const OdChar*
   m_numbers.xScale = style.xScale();
   m_numbers.obliqueAngle = style.obliquingAngle();
   m_numbers.tracking = style.trackingPercent();
+  m_numbers.fixedPitch = style.isFixedPitch() ? style.fixedPitch() : 0.0;
   m_numbers.flags = flags;
   m_numbers.styleFlags = OdUInt16(style.flags() & kKeyedStyleFlags);
   m_codePage = style.codePage();

@@ -63,7 +63,7 @@ class TextExtentsKey {
     double xScale = 0.0;
     double obliqueAngle = 0.0;
     double tracking = 0.0;
-    double extra = 0.0;
+    double fixedPitch = 0.0;  // 0 unless the style has fixed pitch
     OdUInt32 flags = 0;
     OdUInt16 styleFlags = 0;
     OdUInt16 zero = 0;

@@ -243,6 +243,97 @@ TEST_F(TextRendering, BigFontCharactersKeepBothPensInLine) {
   EXPECT_NEAR(box.maxPoint().x, 2.5, 1e-9);
 }
 
+// A shape font whose "A" is one stroke of a text height along the baseline (above 10).
+OdGiTextStyle strokeFontStyle() {
+  using namespace fonttest;
+  OdShxFontPtr main = loadedShapeFont(shapeFontFile({{0, fontInformation(10, 2)}, {65, {0xA0}}}));
+  OdGiTextStyle style;
+  style.setTextSize(1.0);
+  style.setFont(OdRxObjectPtr(main.get()));
+  style.setLoadedFlag(true);
+  return style;
+}
+
+TEST_F(TextRendering, FixedPitchStepsByThePitchInWidthUnits) {
+  struct Case {
+    double pitch;
+    bool replaces;
+    double width, tracking;
+    bool vertical;
+    OdGePoint2d end;  // of "AAA": the last character keeps its own advance
+  };
+  const Case cases[] = {
+      {0.0, false, 1.0, 1.0, false, {3, 0}},   // no pitch: three advances
+      {2.0, false, 1.0, 1.0, false, {7, 0}},   // each step added to the advance
+      {2.0, true, 1.0, 1.0, false, {5, 0}},    // each step in place of the advance
+      {2.0, false, 2.0, 1.0, false, {14, 0}},  // pitch counts in width units
+      {2.0, true, 1.0, 3.0, false, {5, 0}},    // tracking does not apply under fixed pitch
+      {2.0, false, 1.0, 1.0, true, {3, -4}},   // vertical text steps down
+      {0.0, false, 1.0, 1.0, false, {3, 0}},   // and the cache keeps the cases apart
+  };
+  for (const Case& c : cases) {
+    OdGiTextStyle style = strokeFontStyle();
+    style.assignXScale(c.width);
+    style.assignTrackingPercent(c.tracking);
+    style.markVertical(c.vertical);
+    style.assignFixedPitch(c.pitch, c.replaces);
+    OdGePoint3d end;
+    measure(style, u"AAA", &end);
+    EXPECT_NEAR(end.x, c.end.x, 1e-9) << c.pitch << " " << c.replaces << " " << c.width;
+    EXPECT_NEAR(end.y, c.end.y, 1e-9) << c.pitch << " " << c.replaces << " " << c.vertical;
+  }
+  // Into a sink every character steps, the last one too; the pitch is in units of the
+  // direction vector.
+  struct SinkCase {
+    bool replaces, vertical;
+    const char* second;  // the second glyph's stroke
+  };
+  const SinkCase sinkCases[] = {
+      {false, false, "(6,0,0) (8,0,0)"},
+      {true, false, "(4,0,0) (6,0,0)"},
+      {false, true, "(2,-4,0) (4,-4,0)"},
+  };
+  for (const SinkCase& c : sinkCases) {
+    OdGiTextStyle style = strokeFontStyle();
+    style.markVertical(c.vertical);
+    style.assignFixedPitch(2.0, c.replaces);
+    KxDrawLog log;
+    KxLoggingGeometrySink sink(log);
+    m_context.drawTextToSink(&sink, OdGePoint3d::kOrigin, OdGeVector3d(2, 0, 0),
+                             OdGeVector3d::kYAxis, u"AA", 2, true, style, nullptr);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[1].find(c.second), std::string::npos) << log.lines[1];
+  }
+}
+
+TEST_F(TextRendering, VerticalTrueTypeTextRunsDownACentredColumn) {
+  OdGiTextStyle style = trueTypeStyle("DejaVu Sans", 1.0);
+  style.markVertical(true);
+  const OdGeExtents3d box = draw(style, u"HI");
+  ASSERT_TRUE(box.isValidExtents()) << "DejaVu Sans is installed by the setup";
+  // The column hangs below the insertion point, one text height per character, each glyph
+  // centred on the middle of a text height.
+  EXPECT_NEAR(box.maxPoint().y, 5.0, 0.02);
+  EXPECT_NEAR(box.minPoint().y, 3.0, 0.02);
+  EXPECT_NEAR((box.minPoint().x + box.maxPoint().x) / 2, 10.5, 0.05);
+  EXPECT_LT(box.maxPoint().x - box.minPoint().x, 1.0);
+  OdGePoint3d end;
+  const OdGeExtents3d measured = measure(style, u"HI", &end);
+  expectNear(measured.minPoint() + OdGeVector3d(10, 5, 0), box.minPoint(), 1e-6, "min");
+  expectNear(measured.maxPoint() + OdGeVector3d(10, 5, 0), box.maxPoint(), 1e-6, "max");
+  // The pen ends on the baseline of a third character: the first baseline hangs one height
+  // down, each character steps one more.
+  EXPECT_NEAR(end.x, 0.0, 1e-9);
+  EXPECT_NEAR(end.y, -3.0, 1e-6);
+
+  // A context that is not bound to a drawing lays the same style out along the line.
+  OdStaticRxObject<OdGiContextForDbDatabase> unbound;
+  OdGePoint3d low, high, along;
+  unbound.measureTextBox(style, u"HI", 2, 0, low, high, &along);
+  EXPECT_GT(along.x, 1.0);
+  EXPECT_NEAR(along.y, 0.0, 1e-9);
+}
+
 TEST_F(TextRendering, ShapeFontStrokesCarryTheExtrusion) {
   if (!haveFont("iso3098.shx")) GTEST_SKIP() << kxtest::noCorpusMessage();
   KxDrawLog log;

@@ -190,10 +190,37 @@ TEST_F(TrueTypeFontTest, MetricsAndCoverage) {
   FontDescriptor filled;
   font->fillFontDescriptor(filled);
   EXPECT_EQ(filled.typeface, OdString(u"DejaVu Sans"));
-  EXPECT_EQ(OdFontTable::styleKey(filled), OdString(u"DejaVu Sans_Font0000000000"));
+  // Variable pitch, sans serif family: 0x22.
+  EXPECT_EQ(OdFontTable::styleKey(filled), OdString(u"DejaVu Sans_Font0000003400"));
   FontDescriptor missing;
   missing.typeface = u"No Such Face Anywhere";
   EXPECT_FALSE(odCreateTrueTypeFont(missing, OdString()));
+}
+
+TEST(TrueTypeFaces, PitchAndFamilyComeFromTheFace) {
+  struct Case {
+    const char16_t* face;
+    int pitchAndFamily;  // fixed 1 / variable 2, family in the high nibble
+  };
+  const Case cases[] = {
+      {u"DejaVu Sans", 0x22},      {u"DejaVu Sans Mono", 0x31}, {u"DejaVu Serif", 0x12},
+      {u"Liberation Sans", 0x22},  {u"Liberation Mono", 0x31},  {u"Liberation Serif", 0x12},
+  };
+  int tried = 0;
+  for (const Case& c : cases) {
+    if (systemFont(c.face).isEmpty()) continue;
+    FontDescriptor request;
+    request.typeface = c.face;
+    request.flags = 0x05;  // a pitch byte the face does not have
+    OdFontPtr font = odCreateTrueTypeFont(request, OdString());
+    ASSERT_TRUE(font) << OdString(c.face).toUtf8();
+    FontDescriptor filled;
+    filled.flags = 0xFF;
+    font->fillFontDescriptor(filled);
+    EXPECT_EQ(filled.pitchAndFamily(), c.pitchAndFamily) << OdString(c.face).toUtf8();
+    ++tried;
+  }
+  if (tried == 0) GTEST_SKIP() << "no DejaVu or Liberation fonts installed";
 }
 
 TEST_F(TrueTypeFontTest, GlyphsBecomeShellsWithHoles) {
