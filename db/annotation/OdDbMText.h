@@ -10,7 +10,9 @@
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdGiContext;
 class OdGiTextStyle;
+class OdDbDatabase;
 
 class OdDbMTextImpl : public OdDbEntityImpl {
  public:
@@ -58,6 +60,23 @@ class OdDbMTextImpl : public OdDbEntityImpl {
 
   // The laid-out fragments of the last layout; emptied whenever the text moves or changes.
   std::vector<OdRxObjectPtr> m_cachedLayout;
+
+  // The checksum of the contents as an older file held them (0: none). While the contents keep
+  // it, `m_columnContents` still belongs to them and a save reuses it.
+  double m_contentsChecksum = 0.0;
+  // The contents as a file version up to 2004 holds them, set by the save for such versions.
+  OdString m_legacyContents;
+  // The contents of each column, in column order, for versions that keep a text per column.
+  std::vector<OdString> m_columnContents;
+
+  // Fills `m_columnContents` from the column layout, each column's lines written back with
+  // their format codes; paragraph codes lead each paragraph and each column for `version` above
+  // 23, in the extended form from 28 on. Answers the first column's contents.
+  OdString splitColumnContents(OdGiContext* context, OdDbDatabase* db, int version);
+  // The contents laid out without columns and written back line by line for an older version:
+  // mode 0 keeps tabs and writes plain paragraph codes (up to 2004), mode 1 turns paragraph
+  // codes, indents and tabs into blanks and breaks (up to 2000).
+  OdString rewriteContentsForVersion(OdGiContext* context, OdDbDatabase* db, int mode);
 
   // Normalised, or the x axis for a direction of zero length.
   void setDirectionValidated(const OdGeVector3d& direction);
