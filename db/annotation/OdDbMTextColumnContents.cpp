@@ -73,6 +73,8 @@ OdString OdDbMTextImpl::rewriteContentsForVersion(OdGiContext* context, OdDbData
   OdMTextLayoutParams params = layoutParams(db);
   params.keepLines = true;
   params.vertical = false;
+  // A text with columns shows its first column in an older version: it wraps as that does.
+  if (m_columnType != 0 && m_columnWidth > 1e-10) params.referenceWidth = m_columnWidth;
   params.columnType = 0;
   OdMTextLayout layout;
   odLayOutMText(context, m_contents, params, layout);
