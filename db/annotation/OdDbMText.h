@@ -10,7 +10,9 @@
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdGiContext;
 class OdGiTextStyle;
+class OdDbDatabase;
 
 class OdDbMTextImpl : public OdDbEntityImpl {
  public:
@@ -61,9 +63,22 @@ class OdDbMTextImpl : public OdDbEntityImpl {
 
   // Older file versions: the checksum of the contents as they came out of the file (wide or
   // 8-bit, see OdDbMTextRoundTrip.h), matched against the checksum a round-trip record keeps;
-  // and the contents in the form an older version holds them.
+  // and the contents in the form an older version holds them. While the contents keep the
+  // checksum, `m_columnContents` still belongs to them and a save reuses it.
   double m_contentsChecksum = 0.0;
   OdString m_legacyContents;
+
+  // The contents of each column, in column order, for versions that keep a text per column.
+  std::vector<OdString> m_columnContents;
+
+  // Fills `m_columnContents` from the column layout, each column's lines written back with
+  // their format codes; paragraph codes lead each paragraph and each column for `version` above
+  // 23, in the extended form from 28 on. Answers the first column's contents.
+  OdString splitColumnContents(OdGiContext* context, OdDbDatabase* db, int version);
+  // The contents laid out without columns and written back line by line for an older version:
+  // mode 0 keeps tabs and writes plain paragraph codes (up to 2004), mode 1 turns paragraph
+  // codes, indents and tabs into blanks and breaks (up to 2000).
+  OdString rewriteContentsForVersion(OdGiContext* context, OdDbDatabase* db, int mode);
 
   // One per-scale record's place, size and columns become the text's own (the record stands
   // for the previous scale too, so the text height stays).

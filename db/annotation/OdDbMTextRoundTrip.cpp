@@ -8,7 +8,9 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbMTextScaleColumns.h"
 #include "db/annotation/OdMTextBackground.h"
+#include "db/annotation/OdDbMTextSaveSplit.h"
 #include "db/annotation/OdMTextCodePages.h"
+#include "db/annotation/OdMTextContentsWriter.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -177,6 +179,28 @@ std::vector<OdUInt64> appendFramePolylines(OdDbObject* object) {
     handles.push_back(owner->appendOdDbEntity(frame.get()).handle());
   }
   return handles;
+}
+
+// Versions up to 2000 hold neither paragraph codes nor tabs: the contents become the text laid
+// out for them, in the drawing's 8-bit form with each font's characters in its own code page,
+// and the record "ACAD_MTEXT_RT" keeps the contents to come back to.
+void eraseXdictEntry(OdDbObject* object, const OdChar* name);
+
+void keepContentsAsOlderText(OdDbObject* object, const OdString& initial) {
+  OdDbMTextImpl* r = recordOf(object);
+  OdDbDatabase* db = object->hostDatabase();
+  const OdString rewritten = odMTextRewriteContents(object, 1);
+  if (rewritten == r->m_contents) return;
+  const std::string bytes = odRewriteMTextContents(rewritten, db, r->m_styleId);
+  object->assertWriteEnabled();
+  writeRoundTripRecord(object, kOldRecord, initial, odMTextEightBitChecksum(bytes));
+  // The strike-through record would be read first and, its checksum no longer matching the
+  // contents, would take this one's place unread: this record keeps the same contents.
+  eraseXdictEntry(object, kStrikeRecord);
+  const std::u16string text = odCodePageToUtf16(bytes, drawingPage(object));
+  r->m_contents = OdString(text.c_str(), int(text.size()));
+  r->m_cachedLayout.clear();
+  if (db) OdDbDatabaseImpl::getImpl(db)->noteObjectChangedForSave(object->selfId());
 }
 
 // ---- load side ----
@@ -770,6 +794,7 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
   if (!OdDbMText::cast(object)) throw OdError(eNotThatKindOfClass);
   if (version < 17 || version > 31 || !object->isInDatabase()) return;
   OdDbMTextImpl* r = recordOf(object);
+  OdDbDatabase* db = object->hostDatabase();
   Items block;
   if (r->m_backgroundFlags & 0x10) {
     const std::vector<OdUInt64> frames = appendFramePolylines(object);
@@ -780,6 +805,7 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
     for (OdUInt64 handle : frames) appendPair(block, 5, OdResBuf::newRb(1005, OdDbHandle(handle)));
     block.push_back(OdResBuf::newRb(1000, OdString(kBordersEnd)));
   }
+  odMTextSplitColumnsForSave(object, block);
   if (version <= 21 && (r->m_lineSpacingFactor != 1.0 || r->m_lineSpacingStyle != 1)) {
     block.push_back(OdResBuf::newRb(1000, OdString(kLineSpacingBegin)));
     if (r->m_lineSpacingStyle != 1)
@@ -788,39 +814,44 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
       appendPair(block, 44, OdResBuf::newRb(1040, r->m_lineSpacingFactor));
     block.push_back(OdResBuf::newRb(1000, OdString(kLineSpacingEnd)));
   }
+  const OdString initial = r->m_contents;
+  bool strikeRecord = false;
   if (version <= 29) {
     const OdString stripped = strippedOfStrikeCodes(r->m_contents);
     if (stripped != r->m_contents) {
       writeRoundTripRecord(object, kStrikeRecord, r->m_contents, odMTextWideChecksum(stripped));
       r->m_contents = stripped;
       r->m_cachedLayout.clear();
+      strikeRecord = true;
     }
   }
-  if (version <= 23 && (r->m_backgroundFlags & 0x01)) {
-    block.push_back(OdResBuf::newRb(1000, OdString(kBackgroundBegin)));
-    appendPair(block, 91, OdResBuf::newRb(1071, OdInt64(r->m_backgroundFlags)));
-    appendPair(block, 46, OdResBuf::newRb(1040, r->m_backgroundScaleFactor));
-    appendPair(block, 64,
-               OdResBuf::newRb(1071, OdInt64(OdInt32(r->m_backgroundFillColor.color()))));
-    appendPair(block, 65, OdResBuf::newRb(1000, r->m_backgroundFillColor.colorName()));
-    appendPair(block, 66, OdResBuf::newRb(1000, r->m_backgroundFillColor.bookName()));
-    appendPair(block, 442, OdResBuf::newRb(1071, OdInt64(OdInt32(r->m_backgroundTransparency))));
-    block.push_back(OdResBuf::newRb(1000, OdString(kBackgroundEnd)));
-  }
-  if (r->m_columnType != 0) {
-    // The settings only: splitting the text into a text per column is left to a later step.
-    block.push_back(OdResBuf::newRb(1000, OdString(kColumnInfoBegin)));
-    appendPair(block, 75, OdResBuf::newRb(1070, OdInt64(r->m_columnType)));
-    appendPair(block, 79, OdResBuf::newRb(1070, OdInt64(r->m_autoHeight ? 1 : 0)));
-    appendPair(block, 76, OdResBuf::newRb(1070, OdInt64(r->m_columnCount)));
-    appendPair(block, 78, OdResBuf::newRb(1070, OdInt64(r->m_flowReversed ? 1 : 0)));
-    appendPair(block, 48, OdResBuf::newRb(1040, r->m_columnWidth));
-    appendPair(block, 49, OdResBuf::newRb(1040, r->m_gutter));
-    if (!r->m_autoHeight && !r->m_columnHeights.empty()) {
-      appendPair(block, 50, OdResBuf::newRb(1070, OdInt64(r->m_columnHeights.size())));
-      for (double height : r->m_columnHeights) block.push_back(OdResBuf::newRb(1040, height));
+  // Versions before 2007 read no extended paragraph codes: they get the text with its
+  // paragraphs written the plain way.
+  bool rewritten = false;
+  if (version <= 25 && (strikeRecord || r->m_contents.find(u"\\px") >= 0)) {
+    r->m_legacyContents = odMTextRewriteContents(object, 0);
+    if (r->m_legacyContents != r->m_contents) {
+      if (r->m_styleId.isNull() && db) r->m_styleId = db->idOfStandardTextStyle();
+      rewritten = true;
     }
-    block.push_back(OdResBuf::newRb(1000, OdString(kColumnInfoEnd)));
+  }
+  if (version <= 23) {
+    if (r->m_backgroundFlags & 0x01) {
+      block.push_back(OdResBuf::newRb(1000, OdString(kBackgroundBegin)));
+      appendPair(block, 91, OdResBuf::newRb(1071, OdInt64(r->m_backgroundFlags)));
+      appendPair(block, 46, OdResBuf::newRb(1040, r->m_backgroundScaleFactor));
+      appendPair(block, 64,
+                 OdResBuf::newRb(1071, OdInt64(OdInt32(r->m_backgroundFillColor.color()))));
+      appendPair(block, 65, OdResBuf::newRb(1000, r->m_backgroundFillColor.colorName()));
+      appendPair(block, 66, OdResBuf::newRb(1000, r->m_backgroundFillColor.bookName()));
+      appendPair(block, 442,
+                 OdResBuf::newRb(1071, OdInt64(OdInt32(r->m_backgroundTransparency))));
+      block.push_back(OdResBuf::newRb(1000, OdString(kBackgroundEnd)));
+    }
+    r->m_contents = initial;
+    r->m_cachedLayout.clear();
+    if (rewritten || r->m_contents.find(u"\\p") >= 0 || r->m_contents.find(u'\t') >= 0)
+      keepContentsAsOlderText(object, initial);
   }
   if (std::fabs(r->m_definedHeight) > 1e-10) {
     block.push_back(OdResBuf::newRb(1000, OdString(kDefinedHeightBegin)));
@@ -832,7 +863,7 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
   Items chain = present.isNull() ? Items{OdResBuf::newRb(1001, OdString(kAcad))}
                                  : OdDbRoundTrip::toList(present.get());
   chain.insert(chain.end(), block.begin(), block.end());
-  if (OdDbDatabase* db = object->hostDatabase()) db->addRegisteredApplication(kAcad);
+  if (db) db->addRegisteredApplication(kAcad);
   object->setXData(OdDbRoundTrip::fromList(chain).get());
 }
 

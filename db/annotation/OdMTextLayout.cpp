@@ -94,7 +94,33 @@ struct Line {
   const ParagraphProps* paragraph = nullptr;
   double baseline = 0.0;  // from the top of its column
   bool afterColumnBreak = false;
+  // Kept only when the caller asks for the lines (OdMTextLayoutParams::keepLines).
+  size_t paragraphIndex = 0;
+  bool firstOfParagraph = false;
+  double firstX = 0.0;
+  bool started = false;
+  bool endsWithLineBreak = false, endsParagraph = false, endsColumn = false;
+  std::vector<TextProps> source;
 };
+
+// The fragment as a line keeps it: its characters its own, not pointing into the contents.
+TextProps keptFragment(const TextProps& f) {
+  TextProps kept = f;
+  if (f.isStacked) {
+    // A stack's halves live in its text; its run would point into the contents.
+    kept.run = nullptr;
+    kept.runInText = false;
+    kept.runLength = 0;
+  } else if (f.hasRun()) {
+    kept.text = f.runText();
+    kept.runInText = true;
+    kept.run = nullptr;
+    kept.runLength = kept.text.getLength();
+  }
+  kept.source = nullptr;
+  kept.sourceLength = 0;
+  return kept;
+}
 
 // One column of laid-out lines.
 struct Column {
@@ -167,6 +193,11 @@ void dropNonFinite(OdMTextLayout& layout) {
 }
 }  // namespace
 
+double odMTextAdvance(OdGiContext* context, const OdGiTextStyle& style, const OdChar* chars,
+                      int length) {
+  return advanceOf(context, style, chars, length);
+}
+
 void odLayOutMText(OdGiContext* context, const OdString& contents,
                    const OdMTextLayoutParams& params, OdMTextLayout& layout) {
   // Cleared rather than replaced: a caller laying out text after text keeps the capacity.
@@ -177,6 +208,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   layout.actualWidth = layout.actualHeight = 0.0;
   layout.boxMin = layout.boxMax = layout.inkMin = layout.inkMax = OdGePoint3d();
   layout.lastColumn = 0;
+  layout.lines.clear();
+  layout.paragraphs.clear();
   const double baseHeight = params.base.textStyle.textSize();
   if (!isFiniteValue(baseHeight) || baseHeight <= 0.0) return;
 
@@ -185,6 +218,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   std::vector<ParagraphProps> paragraphs;
   stack.push_back(params.base);
   loadBaseFonts(context, stack.back().textStyle);
+  if (params.keepLines) layout.base = stack.back();
   OdMTextIterator iterator(contents.c_str(), contents.getLength());
   iterator.parseFragments(fragments, stack, paragraphs, false);
   if (params.vertical) {
@@ -225,19 +259,38 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     const ParagraphProps& p = paragraphAt(paragraphIndex);
     Line line;
     line.paragraph = &p;
+    line.paragraphIndex = std::min(paragraphIndex, paragraphs.size() - 1);
+    line.firstOfParagraph = firstLineOfParagraph;
     line.indent = p.leftIndent + (firstLineOfParagraph ? p.firstIndent : 0.0);
     line.firstBar = line.endBar = layout.bars.size();
     firstLineOfParagraph = false;
     lines.push_back(line);
   };
   lines[0].paragraph = &paragraphAt(0);
+  lines[0].firstOfParagraph = true;
   lines[0].indent = paragraphAt(0).leftIndent + paragraphAt(0).firstIndent;
   firstLineOfParagraph = false;
   SpaceWidths spaces;
   double x = 0.0;  // pen position on the current line, from its indent
+  const bool keepLines = params.keepLines;
+  // The line's first fragment fixes where its ink starts.
+  auto keep = [&](Line& line, const TextProps& f, double at) {
+    if (!keepLines) return;
+    if (!line.started) {
+      line.started = true;
+      line.firstX = line.indent + at;
+    }
+    line.source.push_back(keptFragment(f));
+  };
 
   for (TextProps& f : fragments) {
     if (f.endsLine) {
+      if (keepLines) {
+        Line& ended = lines.back();
+        ended.endsParagraph = f.endsParagraph;
+        ended.endsColumn = f.endsColumn;
+        ended.endsWithLineBreak = !f.endsParagraph && !f.endsColumn;
+      }
       startLine(f.endsParagraph || f.endsColumn);
       lines.back().afterColumnBreak = f.endsColumn;
       x = 0.0;
@@ -248,7 +301,10 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
     if (f.isTab) {
       TabStop stop;
       line->paragraph->nextTabStop(line->indent + x, line->indent + x, stop, false);
+      const double from = x;
       x = std::max(x, stop.position - line->indent);
+      keep(*line, f, from);
+      if (keepLines) line->source.back().advance = x - from;
       line->height = std::max(line->height, height);
       continue;
     }
@@ -272,6 +328,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
         line = &lines.back();
         x = 0.0;
       }
+      keep(*line, f, x);
       const bool tolerance = f.stackKind == u'^';
       top.position.set(x + (width - topWidth) / 2.0, height * (tolerance ? 0.5 : 0.6), 0.0);
       bottom.position.set(x + (width - bottomWidth) / 2.0, tolerance ? 0.0 : -height * 0.4, 0.0);
@@ -303,6 +360,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
       line = &lines.back();
       x = 0.0;
     }
+    keep(*line, f, x);
     // The parsed fragment is not read again: it moves into the layout with its own characters.
     OdString characters = f.runText();
     TextProps placed = std::move(f);
@@ -397,6 +455,24 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   if (params.columnType == 1)
     while (int(columns.size()) - 1 < lastAllowed)
       columns.push_back(Column{lines.size(), lines.size(), 0.0, 0.0});
+
+  if (keepLines) {
+    layout.paragraphs = paragraphs;
+    for (size_t k = 0; k < columns.size(); ++k)
+      for (size_t i = columns[k].firstLine; i < columns[k].endLine; ++i) {
+        Line& line = lines[i];
+        OdMTextLaidLine laid;
+        laid.fragments = std::move(line.source);
+        laid.paragraph = line.paragraphIndex;
+        laid.column = int(k);
+        laid.firstOfParagraph = line.firstOfParagraph;
+        laid.inkStart = line.firstX;
+        laid.endsWithLineBreak = line.endsWithLineBreak;
+        laid.endsParagraph = line.endsParagraph;
+        laid.endsColumn = line.endsColumn;
+        layout.lines.push_back(std::move(laid));
+      }
+  }
 
   const int lastColumn = int(columns.size()) - 1;
   const double gutter = columned && isFiniteValue(params.gutter) ? params.gutter : 0.0;

@@ -33,12 +33,32 @@ struct OdMTextLayoutParams {
   double gutter = 0.0;
   bool autoHeight = false;
   std::vector<double> columnHeights;
+
+  // Keep each line's own fragments (`OdMTextLayout::lines`), for writing the text back as
+  // contents line by line.
+  bool keepLines = false;
 };
 
 // A bar of a stack, in the text plane.
 struct OdMTextBar {
   OdGePoint3d start, end;
   OdCmEntityColor color;
+};
+
+// One laid-out line as its parsed fragments, in source order: text with its characters in
+// `text`, tabs with the width they took in `advance`, stacks whole, and the break that ends it.
+struct OdMTextLaidLine {
+  std::vector<TextProps> fragments;
+  // Into `OdMTextLayout::paragraphs`.
+  size_t paragraph = 0;
+  int column = 0;
+  bool firstOfParagraph = false;
+  // Where the line's first ink stands right of its paragraph's left edge (indents and leading
+  // tabs); 0 for a line without ink.
+  double inkStart = 0.0;
+  // What ended the line: a line break, a paragraph break or a column break (none: it wrapped,
+  // or it is the text's last).
+  bool endsWithLineBreak = false, endsParagraph = false, endsColumn = false;
 };
 
 struct OdMTextLayout {
@@ -57,6 +77,11 @@ struct OdMTextLayout {
   int lastColumn = 0;
   std::vector<double> columnHeights;
   std::vector<double> columnWidths;
+  // Only with `OdMTextLayoutParams::keepLines`: the lines, the paragraph records and the base
+  // formatting as the fragments were measured against it (its fonts loaded as theirs are).
+  std::vector<OdMTextLaidLine> lines;
+  TextProps base;
+  std::vector<ParagraphProps> paragraphs;
 };
 
 // The most columns a text is laid out in, whatever a file claims.
@@ -66,6 +91,11 @@ constexpr int kMaxMTextColumns = 100;
 void odLayOutMTextVertical(OdGiContext* context, const TextPropsList& fragments,
                            const OdMTextLayoutParams& params, double baseHeight,
                            OdMTextLayout& layout);
+
+// The advance of `length` characters in `style`, measured through `context`; without a context
+// that measures, a plain estimate from the text size.
+double odMTextAdvance(OdGiContext* context, const OdGiTextStyle& style, const OdChar* chars,
+                      int length);
 
 // Lays out `contents`. A base height that is not a positive finite number lays out nothing.
 void odLayOutMText(OdGiContext* context, const OdString& contents,

@@ -1,0 +1,133 @@
+#include "db/annotation/OdDbMTextSaveSplit.h"
+#include <cmath>
+#include "db/annotation/OdDbMText.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "gi/OdGiTextServices.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+const OdChar* const kColumnInfoBegin = u"ACAD_MTEXT_COLUMN_INFO_BEGIN";
+const OdChar* const kColumnInfoEnd = u"ACAD_MTEXT_COLUMN_INFO_END";
+const OdChar* const kColumnsBegin = u"ACAD_MTEXT_COLUMNS_BEGIN";
+const OdChar* const kColumnsEnd = u"ACAD_MTEXT_COLUMNS_END";
+// The newest version value: the split writes paragraph codes in their extended form.
+constexpr int kNewestVersion = 33;
+
+using Items = std::vector<OdResBufPtr>;
+
+OdDbMTextImpl* recordOf(OdDbObject* object) {
+  return static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(object));
+}
+
+void appendPair(Items& items, int code, const OdResBufPtr& value) {
+  items.push_back(OdResBuf::newRb(1070, OdInt64(code)));
+  items.push_back(value);
+}
+
+// A drawing context bound to the text's database for as long as it lives, so that the text is
+// measured with the fonts it draws with; without font services there is nothing to bind.
+class MeasuringContext {
+ public:
+  explicit MeasuringContext(OdDbDatabase* db)
+      : m_bound(db && !odGiTextServices().isNull()) {
+    if (m_bound) m_context.bindDatabase(db, false);
+  }
+  ~MeasuringContext() {
+    if (m_bound) m_context.bindDatabase(nullptr, false);
+  }
+  MeasuringContext(const MeasuringContext&) = delete;
+  MeasuringContext& operator=(const MeasuringContext&) = delete;
+  OdGiContext* get() { return m_bound ? &m_context : nullptr; }
+
+ private:
+  OdStaticRxObject<OdGiContextForDbDatabase> m_context;
+  bool m_bound;
+};
+
+OdGeVector3d unitDirection(const OdDbMTextImpl* r) {
+  const double length = r->m_direction.length();
+  return std::isfinite(length) && length > 1e-10 ? r->m_direction / length : OdGeVector3d::kXAxis;
+}
+
+void appendColumnInfo(const OdDbMTextImpl* r, Items& block) {
+  block.push_back(OdResBuf::newRb(1000, OdString(kColumnInfoBegin)));
+  appendPair(block, 75, OdResBuf::newRb(1070, OdInt64(r->m_columnType)));
+  appendPair(block, 79, OdResBuf::newRb(1070, OdInt64(r->m_autoHeight ? 1 : 0)));
+  appendPair(block, 76, OdResBuf::newRb(1070, OdInt64(r->m_columnCount)));
+  appendPair(block, 78, OdResBuf::newRb(1070, OdInt64(r->m_flowReversed ? 1 : 0)));
+  appendPair(block, 48, OdResBuf::newRb(1040, r->m_columnWidth));
+  appendPair(block, 49, OdResBuf::newRb(1040, r->m_gutter));
+  if (r->m_columnType != 0 && !r->m_autoHeight && !r->m_columnHeights.empty()) {
+    appendPair(block, 50, OdResBuf::newRb(1070, OdInt64(r->m_columnHeights.size())));
+    for (double height : r->m_columnHeights) block.push_back(OdResBuf::newRb(1040, height));
+  }
+  block.push_back(OdResBuf::newRb(1000, OdString(kColumnInfoEnd)));
+}
+
+}  // namespace
+
+OdString odMTextRewriteContents(OdDbObject* object, int mode) {
+  OdDbDatabase* db = object->hostDatabase();
+  MeasuringContext context(db);
+  return recordOf(object)->rewriteContentsForVersion(context.get(), db, mode);
+}
+
+void odMTextSplitColumnsForSave(OdDbObject* object, Items& block) {
+  OdDbMText* text = OdDbMText::cast(object).get();
+  if (!text) throw OdError(eNotThatKindOfClass);
+  OdDbMTextImpl* r = recordOf(object);
+  if (r->m_columnType == 0) return;
+  OdDbDatabase* db = object->hostDatabase();
+  {
+    MeasuringContext context(db);
+    r->splitColumnContents(context.get(), db, kNewestVersion);
+  }
+  appendColumnInfo(r, block);
+  if (r->m_columnContents.empty() || r->m_columnCount <= 1) return;
+
+  object->assertWriteEnabled();
+  // The first column stays where it stood among all of them; the others follow it.
+  const double width = r->m_columnWidth;
+  const double total = width * r->m_columnCount + r->m_gutter * (r->m_columnCount - 1);
+  const int across = (r->m_attachment - 1) % 3;
+  const double shift = across == 1 ? width / 2.0 - total / 2.0 : across == 2 ? width - total : 0.0;
+  const OdGeVector3d direction = unitDirection(r);
+  if (std::isfinite(shift)) r->m_location += direction * shift;
+  r->m_cachedLayout.clear();
+
+  OdDbObjectPtr ownerObject = object->owningObjectId().openObject(OdDb::kForWrite);
+  OdDbBlockTableRecord* owner = OdDbBlockTableRecord::cast(ownerObject.get()).get();
+  if (!owner) throw OdError(eNotThatKindOfClass);
+  std::vector<OdDbObjectId> columnIds;
+  OdGePoint3d at = r->m_location;
+  for (size_t k = 1; k < r->m_columnContents.size(); ++k) {
+    at += direction * (r->m_gutter + width);
+    OdDbMTextPtr column = OdDbMText::createObject();
+    column->duplicateContentsFrom(text);
+    OdDbMTextImpl* c = recordOf(column.get());
+    c->m_columnType = 0;
+    c->m_columnCount = 0;
+    c->m_columnHeights.clear();
+    c->m_columnContents.clear();
+    // One column wide: a wider text would wrap its lines past the next column.
+    if (width > 1e-10) c->m_width = width;
+    c->m_location = at;
+    c->m_backgroundFlags = OdUInt8(c->m_backgroundFlags & ~0x10);
+    c->m_contents = r->m_columnContents[k];
+    c->m_cachedLayout.clear();
+    columnIds.push_back(owner->appendOdDbEntity(column.get()));
+  }
+  r->m_contents = r->m_columnContents.front();
+  if (columnIds.empty()) return;
+  block.push_back(OdResBuf::newRb(1000, OdString(kColumnsBegin)));
+  appendPair(block, 47, OdResBuf::newRb(1070, OdInt64(columnIds.size() + 1)));
+  for (const OdDbObjectId& id : columnIds) block.push_back(OdResBuf::newRb(1005, OdDbHandle(id.handle())));
+  block.push_back(OdResBuf::newRb(1000, OdString(kColumnsEnd)));
+  // The text now holds only its first column: the saver must know it changed.
+  if (db) OdDbDatabaseImpl::getImpl(db)->noteObjectChangedForSave(object->selfId());
+}

@@ -1,0 +1,257 @@
+// Multiline text written back for older versions: one contents string per column, paragraph
+// formatting turned into plain codes, blanks and breaks, and the save that uses both.
+#include <algorithm>
+#include <string>
+#include <vector>
+#include "AnnotationTestSupport.h"
+#include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbMTextRoundTrip.h"
+#include "db/annotation/OdMTextContentsWriter.h"
+#include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbXrecord.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
+
+namespace {
+
+std::string u8(const OdString& text) { return text.toUtf8().c_str(); }
+
+class MTextColumnContents : public AnnotationDbTest {
+ protected:
+  void SetUp() override {
+    AnnotationDbTest::SetUp();
+    m_db = newDatabase();
+  }
+  void TearDown() override {
+    m_db.release();
+    AnnotationDbTest::TearDown();
+  }
+  OdDbMTextPtr add(const OdString& contents) {
+    OdDbMTextPtr text = OdDbMText::createObject();
+    text->setTextHeight(1.0);
+    text->setContents(contents);
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+    model->appendOdDbEntity(text.get());
+    return text;
+  }
+  static OdDbMTextImpl* impl(OdDbMText* text) {
+    return static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(text));
+  }
+  static void save(OdDbMText* text, int version) {
+    impl(text)->convertForSaveVersion(text, 0, version, true);
+  }
+  std::vector<std::string> split(OdDbMText* text, int version) {
+    impl(text)->splitColumnContents(&m_measure, m_db.get(), version);
+    std::vector<std::string> out;
+    for (const OdString& column : impl(text)->m_columnContents) out.push_back(u8(column));
+    return out;
+  }
+  std::string rewrite(OdDbMText* text, int mode) {
+    return u8(impl(text)->rewriteContentsForVersion(&m_measure, m_db.get(), mode));
+  }
+  static OdResBufPtr record(const OdDbMText* text, const OdChar* name) {
+    if (text->xdictionaryId().isNullOrErased()) return OdResBufPtr();
+    OdDbObjectPtr dictionary = text->xdictionaryId().openObject();
+    const OdDbObjectId id = OdDbDictionary::cast(dictionary.get())->getAt(name);
+    if (id.isNullOrErased()) return OdResBufPtr();
+    OdDbObjectPtr xrecord = id.openObject();
+    return OdDbXrecord::cast(xrecord.get())->rbChain();
+  }
+  // The "ACAD" extended data markers and pairs as "code value" lines.
+  static std::vector<std::string> acad(const OdDbMText* text) {
+    std::vector<std::string> out;
+    OdResBufPtr chain = text->xdataForApplication(u"ACAD");
+    for (const OdResBuf* item = chain.get() ? chain->next() : nullptr; item; item = item->next()) {
+      const int code = item->restype();
+      std::string value;
+      if (code == 1000)
+        value = u8(item->getString());
+      else if (code == 1005)
+        value = "handle";
+      else if (code == 1040)
+        value = std::to_string(item->getDouble());
+      else
+        value = std::to_string(item->getInt64());
+      out.push_back(std::to_string(code) + " " + value);
+    }
+    return out;
+  }
+
+  OdStaticRxObject<MonospaceContext> m_measure;
+  OdDbDatabasePtr m_db;
+};
+
+// Every word of four letters wraps onto its own line at a column width of 5; with a column height
+// of 3 two lines fit (pitches 1 and 5/3).
+TEST_F(MTextColumnContents, ColumnsTakeTheirOwnLinesWithTheParagraphCodesOfTheVersion) {
+  OdDbMTextPtr text = add(u"\\pxi1;aaaa bbbb cccc dddd");
+  text->setStaticColumns(6.0, 1.0, 2);
+  text->setDefinedHeight(3.0);
+  // A column that starts inside a paragraph repeats the paragraph's codes: the extended form
+  // from version 28, the plain one below, none up to 2000.
+  EXPECT_EQ(split(text.get(), 33),
+            (std::vector<std::string>{"\\pxi1,l0;aaaa bbbb ", "\\pxi1,l0;cccc dddd"}));
+  EXPECT_EQ(split(text.get(), 27),
+            (std::vector<std::string>{"\\pi1,l0;aaaa bbbb ", "\\pi1,l0;cccc dddd"}));
+  EXPECT_EQ(split(text.get(), 23), (std::vector<std::string>{"aaaa bbbb ", "cccc dddd"}));
+
+  // Formatting travels with each column as codes against the text's own.
+  OdDbMTextPtr formatted = add(u"{\\H2x;aa}\\Pbb\\Pcc");
+  formatted->setStaticColumns(6.0, 1.0, 2);
+  formatted->setDefinedHeight(2.5);
+  EXPECT_EQ(split(formatted.get(), 23),
+            (std::vector<std::string>{"{\\H2.00000x;aa}\\P", "bb\\Pcc"}));
+}
+
+TEST_F(MTextColumnContents, StaticColumnsAndColumnBreaks) {
+  // Text that fits one of three static columns gives one column string.
+  OdDbMTextPtr fits = add(u"short");
+  fits->setStaticColumns(10.0, 1.0, 3);
+  EXPECT_EQ(split(fits.get(), 33), (std::vector<std::string>{"short"}));
+
+  // A column break moves on only while columns remain; the last column keeps the rest.
+  OdDbMTextPtr broken = add(u"a\\Nb\\Nc");
+  broken->setStaticColumns(10.0, 1.0, 2);
+  EXPECT_EQ(split(broken.get(), 23), (std::vector<std::string>{"a", "b\\Pc"}));
+
+  // No columns: the text is one string.
+  OdDbMTextPtr plain = add(u"x");
+  EXPECT_EQ(split(plain.get(), 33), (std::vector<std::string>{}));
+}
+
+TEST_F(MTextColumnContents, ASecondSplitOfUnchangedContentsReturnsTheStoredFirstColumn) {
+  OdDbMTextPtr text = add(u"aaaa bbbb cccc");
+  text->setStaticColumns(5.0, 1.0, 3);
+  text->setDefinedHeight(1.5);
+  ASSERT_EQ(split(text.get(), 33),
+            (std::vector<std::string>{"aaaa ", "bbbb ", "cccc"}));
+  // The contents as a file held them: their checksum says the columns still belong to them.
+  OdDbMTextImpl* r = impl(text.get());
+  r->m_contentsChecksum = odMTextWideChecksum(r->m_contents);
+  r->m_columnContents = {u"first", u"second"};
+  text->setStaticColumns(20.0, 1.0, 3);
+  EXPECT_EQ(u8(r->splitColumnContents(&m_measure, m_db.get(), 33)), "first");
+  EXPECT_EQ(r->m_columnContents.size(), 2u);
+  // Changed contents are split again.
+  text->setContents(u"aaaa bbbb cccc dddd");
+  EXPECT_EQ(u8(r->splitColumnContents(&m_measure, m_db.get(), 33)), "aaaa bbbb cccc dddd");
+  EXPECT_EQ(r->m_columnContents.size(), 1u);
+}
+
+TEST_F(MTextColumnContents, RewritesForOlderVersions) {
+  struct Case {
+    const char16_t* contents;
+    double width;
+    int mode;
+    const char* expected;
+  } cases[] = {
+      // Up to 2000 (mode 1): a tab becomes the blanks that fill its room ('a' ends at 1, the
+      // stop is at 4: three blanks).
+      {u"a\tb", 0.0, 1, "a   b\\P"},
+      // Up to 2004 (mode 0): tabs stay, extended paragraph codes become plain ones.
+      {u"a\tb", 0.0, 0, "a\tb\\P"},
+      {u"\\pxi1,l2;ab", 0.0, 0, "\\pi1,l2;ab\\P"},
+      // A first-line indent an older version cannot express is written as a widened blank in the
+  // text's font.
+      {u"\\pxi2;ab", 0.0, 1, "{\\Ftxt;\\W2.00000; }ab\\P"},
+      // Every paragraph ends with a break; wrapped lines are left for the older version to
+      // wrap again.
+      {u"aaaa bbbb\\Pcc", 5.0, 1, "aaaa bbbb\\Pcc\\P"},
+      // A paragraph after one with codes takes its own, so the codes do not carry over.
+      {u"\\pxi1;a\\P\\pxi0;b", 0.0, 0, "\\pi1,l0;a\\P\\pi0,l0;b\\P"},
+  };
+  for (const Case& c : cases) {
+    OdDbMTextPtr text = add(c.contents);
+    text->setWidth(c.width);
+    EXPECT_EQ(rewrite(text.get(), c.mode), c.expected) << u8(OdString(c.contents));
+  }
+}
+
+TEST_F(MTextColumnContents, SavingForR2000KeepsParagraphsAndTabsInARecord) {
+  OdDbMTextPtr text = add(u"a\tb\\P\\pxi1;c");
+  save(text.get(), 23);
+  const OdString saved = text->contents();
+  EXPECT_EQ(saved.find(u'\t'), -1);
+  EXPECT_EQ(saved.find(u"\\px"), -1);
+  OdResBufPtr kept = record(text.get(), u"ACAD_MTEXT_RT");
+  ASSERT_FALSE(kept.isNull());
+  EXPECT_EQ(u8(kept->next()->getString()), "a\tb\\P\\pxi1;c");
+  const std::u16string units(saved.c_str(), size_t(saved.getLength()));
+  std::string bytes(units.begin(), units.end());
+  EXPECT_DOUBLE_EQ(kept->getDouble(), odMTextEightBitChecksum(bytes));
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(m_db)->objectsChangedForSave(),
+            std::vector<OdDbObjectId>{text->selfId()});
+  // Reading the file back restores the contents and removes the record.
+  odMTextRestoreAfterLoad(text.get(), 0, 23);
+  EXPECT_EQ(u8(text->contents()), "a\tb\\P\\pxi1;c");
+  EXPECT_TRUE(record(text.get(), u"ACAD_MTEXT_RT").isNull());
+
+  // 2004 holds tabs and plain paragraph codes: the contents stay, only their older form is
+  // kept beside them.
+  OdDbMTextPtr newer = add(u"\\pxi1;c");
+  save(newer.get(), 25);
+  EXPECT_EQ(u8(newer->contents()), "\\pxi1;c");
+  EXPECT_EQ(u8(impl(newer.get())->m_legacyContents), "\\pi1,l0;c\\P");
+  EXPECT_TRUE(record(newer.get(), u"ACAD_MTEXT_RT").isNull());
+}
+
+TEST_F(MTextColumnContents, StrikeThroughAndParagraphsBothComeBackFromR2000) {
+  // The strike-through record alone would be read first and, no longer matching the contents,
+  // would lose the paragraph codes too; the save keeps the one record that matches.
+  OdDbMTextPtr text = add(u"A\\KB\\kC\\Pd\te");
+  save(text.get(), 23);
+  EXPECT_TRUE(record(text.get(), u"ACAD_MTEXT_2013_RT").isNull());
+  ASSERT_FALSE(record(text.get(), u"ACAD_MTEXT_RT").isNull());
+  odMTextRestoreAfterLoad(text.get(), 0, 23);
+  EXPECT_EQ(u8(text->contents()), "A\\KB\\kC\\Pd\te");
+}
+
+TEST_F(MTextColumnContents, SavedColumnsBecomeTextsBesideTheFirstAndComeBack) {
+  OdDbMTextPtr text = add(u"first\\Psecond");
+  text->setAttachment(2);
+  text->setStaticColumns(10.0, 2.0, 2);
+  text->setDefinedHeight(1.5);
+  text->createExtensionDictionary();
+  save(text.get(), 29);
+  // Top centre: the first column stands 10 / 2 - 22 / 2 = -6 along the direction.
+  EXPECT_TRUE(text->location().isEqualTo(OdGePoint3d(-6, 0, 0)));
+  EXPECT_EQ(u8(text->contents()), "first\\P");
+  const std::vector<std::string> block = acad(text.get());
+  const auto columns = std::find(block.begin(), block.end(), "1000 ACAD_MTEXT_COLUMNS_BEGIN");
+  ASSERT_NE(columns, block.end());
+  ASSERT_GE(block.end() - columns, 5);
+  EXPECT_EQ(std::vector<std::string>(columns + 1, columns + 5),
+            (std::vector<std::string>{"1070 47", "1070 2", "1005 handle",
+                                      "1000 ACAD_MTEXT_COLUMNS_END"}));
+  EXPECT_NE(std::find(block.begin(), block.end(), "1000 ACAD_MTEXT_COLUMN_INFO_BEGIN"),
+            block.end());
+  EXPECT_EQ(OdDbDatabaseImpl::getImpl(m_db)->objectsChangedForSave(),
+            std::vector<OdDbObjectId>{text->selfId()});
+
+  // The second column is a text of its own, 12 further on, one column wide, without columns.
+  OdResBufPtr chain = text->xdataForApplication(u"ACAD");
+  OdDbObjectId secondId;
+  for (const OdResBuf* item = chain.get(); item; item = item->next())
+    if (item->restype() == 1005) secondId = m_db->getOdDbObjectId(item->getHandle());
+  ASSERT_FALSE(secondId.isNull());
+  {
+    OdDbObjectPtr object = secondId.openObject();
+    OdDbMText* second = OdDbMText::cast(object.get()).get();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(u8(second->contents()), "second");
+    EXPECT_TRUE(second->location().isEqualTo(OdGePoint3d(6, 0, 0)));
+    EXPECT_EQ(second->columnType(), 0);
+    EXPECT_DOUBLE_EQ(second->width(), 10.0);
+    EXPECT_FALSE(text->xdictionaryId().isNull());
+    EXPECT_NE(second->xdictionaryId(), text->xdictionaryId());
+  }
+
+  // Loading the file merges it back and puts the text where it stood.
+  odMTextRestoreAfterLoad(text.get(), 0, 29);
+  EXPECT_EQ(u8(text->contents()), "first\\Psecond");
+  EXPECT_TRUE(secondId.isErased());
+  EXPECT_TRUE(text->location().isEqualTo(OdGePoint3d(0, 0, 0)));
+}
+
+}  // namespace
