@@ -262,12 +262,14 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
 
   // Layouts that point at the right blocks, one for each space, tabs without gaps.
   if (!partial) runClosingStep(auditInfo, db, u"Layouts", [&] { odFixLayoutsAfterLoad(db); });
-  // Viewports of files up to AC1018 take back the settings their round-trip groups keep (a
-  // DWG read does it once its objects are loaded, below).
-  if (version <= 25 && kind != OdDbFileLoader::kDwgLoader &&
-      kind != OdDbFileLoader::kDwgRecoverLoader)
-    runClosingStep(auditInfo, db, u"Viewports of older versions",
-                   [&] { odDbViewportsRestoreAfterLoad(db); });
+  // Viewports close their read: those of files up to AC1018 take back the settings their
+  // round-trip groups keep, their suns drop what the older file marked, and a viewport without
+  // a visual style gets the one of its render mode (a DWG read does it once its objects are
+  // loaded, below).
+  if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
+    runClosingStep(auditInfo, db, u"Viewports", [&] {
+      odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0, version);
+    });
   // Multiline text takes back what older versions kept for it, and annotative text its
   // per-scale columns (a DWG read does it once its objects are loaded, below).
   if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
@@ -338,7 +340,8 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
   // Hatches of files before R2004 take back the gradients kept beside them.
   if (OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion < 25)
     odDbHatchesConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion, nullptr);
-  if (OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion <= 25) odDbViewportsRestoreAfterLoad(db);
+  odDbViewportsRestoreAfterLoad(db, db->loadedFromDxf() ? 1 : 0,
+                                OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
   // Multiline text takes back what older versions kept for it beside it.
   odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
   // A partial read leaves the consumed entries until its objects are all loaded.

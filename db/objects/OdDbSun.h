@@ -21,6 +21,13 @@ class OdDbSunImpl : public OdDbObjectImpl {
   OdInt32 m_julianDay = 2455826;
   OdInt32 m_milliseconds = 54000000;
   bool m_daylightSaving = false;
+
+  // Before the sun is written in `version` (format 0 DWG, else DXF): versions before AC1010, and
+  // DXF up to AC1018, have no sun, so it is erased for that save; AC1010 to AC1018 mark it in its
+  // "ACAD" extended data as saved by an object version. Changes the sun in place.
+  void convertForSaveVersion(OdDbObject* sun, int format, int version);
+  // After a read of `version` up to AC1018: the saved-by-object-version mark goes again.
+  void convertAfterLoad(OdDbObject* sun, int format, int version) override;
 };
 
 class OdDbSun : public OdDbObject {

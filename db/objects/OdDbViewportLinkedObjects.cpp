@@ -1,7 +1,8 @@
-// The viewport's reach to the UCS records and visual styles, attached to its class at the start
-// of this library.
+// The viewport's reach to the UCS records, visual styles and its sun, attached to its class at
+// the start of this library.
 #include "db/objects/OdDbViewportLinkedObjects.h"
 #include <variant>
+#include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/tables/OdDbViewport.h"
@@ -41,6 +42,11 @@ class ViewportLinkedObjects : public OdDbViewportLinkedObjectsPE {
     if (type == 4 || type == 5) return true;
     return intTrait(*style, OdGiVisualStyleProperties::kFaceLightingMode) == 0 &&
            intTrait(*style, OdGiVisualStyleProperties::kEdgeModel) == 1;
+  }
+
+  void convertSunForSaveVersion(OdDbObject* sun, int format, int version) const override {
+    if (!dynamic_cast<OdDbSun*>(sun)) return;
+    static_cast<OdDbSunImpl*>(OdDbObjectImpl::getImpl(sun))->convertForSaveVersion(sun, format, version);
   }
 };
 

@@ -1,5 +1,5 @@
-// Attaches to the viewport class its reach to the UCS records and visual styles of this library
-// (see OdDbViewportLinkedObjectsPE).
+// Attaches to the viewport class its reach to the UCS records, visual styles and suns of this
+// library (see OdDbViewportLinkedObjectsPE).
 #pragma once
 
 void odDbAttachViewportLinkedObjects();

@@ -77,15 +77,17 @@ class OdDbViewportImpl : public OdDbEntityImpl {
   // version cannot place is erased (up to AC1006: one of model space or of a block that is no
   // layout's); up to AC1014 the "MVIEW" group joins the stored "ACAD" data; the round-trip
   // groups of the later fields go into "ACAD_XREC_ROUNDTRIP" (DWG only up to AC1014, and only
-  // with SAVEROUNDTRIP on), and the sun is handed to that xrecord. Changes the viewport in place.
+  // with SAVEROUNDTRIP on), and the sun, after its own conversion (through the viewport's
+  // linked-objects extension), is handed to that xrecord. Changes the viewport in place.
   void convertForSaveVersion(OdDbObject* object, int format, int version,
                              bool saveRoundTrip = true) override;
   // Before a save in an older version that cannot tell annotation scales apart (with
   // SAVEFIDELITY on): a floating viewport shown at an annotation scale freezes the per-scale
   // layers of every other scale.
   void freezeLayersOfOtherScales(OdDbViewport* viewport, int format, int version);
-  // The inverse after a read: the "MVIEW" group and the round-trip groups back into the fields.
-  void restoreAfterRead(OdDbObject* viewport);
+  // The inverse after a read of `version` (format 0 DWG, else DXF): the "MVIEW" group and the
+  // rest of the viewport's after-load steps (odDbViewportCompleteLoad).
+  void restoreAfterRead(OdDbObject* viewport, int format, int version);
   OdUInt16 m_snapIsoPair = 0;
 
   OdGePoint3d m_centerPoint;
@@ -393,6 +395,11 @@ using OdDbViewportPtr = OdSmartPtr<OdDbViewport>;
 // write) back into its fields; the groups leave the xrecord. "Invalid ResBuf" (68) for a
 // "NONRECTVIEWCLIP" marker without its entity, or a "SHADEPLOT" marker without a number.
 void odDbViewportRestoreRoundTrip(OdDbViewport* viewport);
-// The same for every viewport of every layout block; a viewport whose data is damaged is
-// reported through the host's warnings and left as read.
-void odDbViewportsRestoreAfterLoad(OdDbDatabase* database);
+// A viewport's closing step after a read of `version` (format 0 DWG, else DXF; the viewport
+// open for write): its round-trip groups, then the after-load step of its sun, then, when it has
+// no visual style, the standard style of its render mode ("2dWireframe" and render mode 0 from
+// AC1021 on; none when the drawing has no such style). Errors of the round-trip groups end it.
+void odDbViewportCompleteLoad(OdDbViewport* viewport, int format, int version);
+// The closing step for every viewport of every layout block; a viewport whose data is damaged
+// is reported through the host's warnings and left as read.
+void odDbViewportsRestoreAfterLoad(OdDbDatabase* database, int format, int version);

@@ -188,7 +188,7 @@ void odDbViewportRestoreRoundTrip(OdDbViewport* viewport) {
   }
 }
 
-void odDbViewportsRestoreAfterLoad(OdDbDatabase* database) {
+void odDbViewportsRestoreAfterLoad(OdDbDatabase* database, int format, int version) {
   OdDbObjectPtr tableObject;
   if (!database || database->idOfBlockTable().tryOpenReferenced(tableObject) != eOk) return;
   auto* table = dynamic_cast<OdDbSymbolTable*>(tableObject.get());
@@ -201,11 +201,11 @@ void odDbViewportsRestoreAfterLoad(OdDbDatabase* database) {
          entities->step()) {
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       auto* viewport = dynamic_cast<OdDbViewport*>(entity.get());
-      if (!viewport || viewport->xdictionaryId().isNull()) continue;
+      if (!viewport) continue;
       // Damaged round-trip data of one viewport is reported; the others are still read.
       try {
         viewport->upgradeToWrite();
-        odDbViewportRestoreRoundTrip(viewport);
+        odDbViewportCompleteLoad(viewport, format, version);
       } catch (const OdError& error) {
         if (OdDbHostAppServices* host = database->appServices())
           host->warning(OdString(u"Viewport data of an older version skipped: ") +

@@ -7,6 +7,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include "db/tables/OdDbViewport.h"
+#include "db/tables/OdDbViewportLinkedObjectsPE.h"
 
 namespace {
 constexpr OdUInt32 kXdataLimit = 0x4000;
@@ -46,8 +47,14 @@ void OdDbViewportImpl::convertForSaveVersion(OdDbObject* object, int format, int
     return;
   }
   OdDbEntityImpl::convertForSaveVersion(object, format, version, saveRoundTrip);
-  if (auto* viewport = dynamic_cast<OdDbViewport*>(object))
+  if (auto* viewport = dynamic_cast<OdDbViewport*>(object)) {
+    // The sun converts first: a version without suns erases it, and the round-trip groups
+    // below then leave it out.
+    OdDbObjectPtr sun;
+    if (!m_sunId.isNull() && m_sunId.tryOpenReferenced(sun, OdDb::kForWrite) == eOk)
+      odDbViewportLinkedObjects(viewport).convertSunForSaveVersion(sun.get(), format, version);
     freezeLayersOfOtherScales(viewport, format, version);
+  }
   const bool roundTrip = saveRoundTrip && odDbSaveRoundTrip(object);
   Groups groups;
   if (version <= 21) {
@@ -123,7 +130,7 @@ void OdDbViewportImpl::convertForSaveVersion(OdDbObject* object, int format, int
   }
 }
 
-void OdDbViewportImpl::restoreAfterRead(OdDbObject* viewport) {
+void OdDbViewportImpl::restoreAfterRead(OdDbObject* viewport, int format, int version) {
   takeMviewXdata(viewport);
-  odDbViewportRestoreRoundTrip(static_cast<OdDbViewport*>(viewport));
+  odDbViewportCompleteLoad(static_cast<OdDbViewport*>(viewport), format, version);
 }

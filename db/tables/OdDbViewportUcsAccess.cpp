@@ -18,8 +18,7 @@ void odDbViewportLinkedObjectsUninitClass() {
   if (OdDbViewportLinkedObjectsPE::desc()) OdDbViewportLinkedObjectsPE::rxUninitClass();
 }
 
-namespace {
-const OdDbViewportLinkedObjectsPE& linkedObjects(const OdDbViewport* viewport) {
+const OdDbViewportLinkedObjectsPE& odDbViewportLinkedObjects(const OdDbViewport* viewport) {
   OdRxObjectPtr extension;
   if (OdDbViewportLinkedObjectsPE::desc())
     extension = viewport->isA()->getX(OdDbViewportLinkedObjectsPE::desc());
@@ -29,6 +28,7 @@ const OdDbViewportLinkedObjectsPE& linkedObjects(const OdDbViewport* viewport) {
   return *static_cast<const OdDbViewportLinkedObjectsPE*>(extension.get());
 }
 
+namespace {
 struct Axes {
   OdGeVector3d x, y;
 };
@@ -49,7 +49,7 @@ void baseUcs(const OdDbViewport* viewport, const OdDbObjectId& baseId, OdGePoint
   xAxis = OdGeVector3d::kXAxis;
   yAxis = OdGeVector3d::kYAxis;
   if (baseId.isNull()) return;
-  if (!linkedObjects(viewport).ucsOfRecord(baseId, origin, xAxis, yAxis))
+  if (!odDbViewportLinkedObjects(viewport).ucsOfRecord(baseId, origin, xAxis, yAxis))
     throw OdError(eNotThatKindOfClass);
 }
 }  // namespace
@@ -58,7 +58,7 @@ void OdDbViewport::setUcsFromRecord(const OdDbObjectId& ucsRecordId) {
   assertWriteEnabled();
   OdGePoint3d origin;
   OdGeVector3d xAxis, yAxis;
-  if (!linkedObjects(this).ucsOfRecord(ucsRecordId, origin, xAxis, yAxis))
+  if (!odDbViewportLinkedObjects(this).ucsOfRecord(ucsRecordId, origin, xAxis, yAxis))
     throw OdError(eNotThatKindOfClass);
   setUcs(origin, xAxis, yAxis);
   OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
@@ -102,7 +102,7 @@ bool OdDbViewport::isWireframeShadePlot() const {
   const OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
   if (impl->m_shadePlotId.isNull()) return impl->m_renderMode <= 1;
   if (OdDbViewportImpl::isRenderSettings(impl->m_shadePlotId)) return false;
-  return linkedObjects(this).isWireframeVisualStyle(impl->m_shadePlotId);
+  return odDbViewportLinkedObjects(this).isWireframeVisualStyle(impl->m_shadePlotId);
 }
 
 bool OdDbViewport::isShadedPlot() const { return !isWireframeShadePlot(); }

@@ -98,7 +98,7 @@ TEST_F(ViewportSaveConversionTest, ConvertThenRestoreGivesBackTheFields) {
   impl->m_ucsYAxis = fresh.m_ucsYAxis;
   impl->m_frozenLayers.clear();
 
-  impl->restoreAfterRead(viewport.get());
+  impl->restoreAfterRead(viewport.get(), OdDbRoundTrip::kDwg, 21);
   EXPECT_EQ(impl->m_viewTarget, original.m_viewTarget);
   EXPECT_EQ(impl->m_viewDirection, original.m_viewDirection);
   EXPECT_EQ(impl->m_viewHeight, original.m_viewHeight);
@@ -196,7 +196,7 @@ TEST_F(ViewportSaveConversionTest, SunIsOwnedByTheViewportAndTravelsWithTheRound
   implOf(viewport.get())->convertForSaveVersion(viewport.get(), OdDbRoundTrip::kDwg, 25);
   EXPECT_EQ(OdDbObjectPtr(sunId.openObject())->owningObjectId(),
             OdDbRoundTrip::xrecordId(viewport.get()));
-  implOf(viewport.get())->restoreAfterRead(viewport.get());
+  implOf(viewport.get())->restoreAfterRead(viewport.get(), OdDbRoundTrip::kDwg, 25);
   EXPECT_EQ(viewport->sunId(), sunId);
   EXPECT_EQ(OdDbObjectPtr(sunId.openObject())->owningObjectId(), id);
 }
