@@ -33,8 +33,7 @@ void appendPair(Items& items, int code, const OdResBufPtr& value) {
 // measured with the fonts it draws with; without font services there is nothing to bind.
 class MeasuringContext {
  public:
-  explicit MeasuringContext(OdDbDatabase* db)
-      : m_bound(db && !odGiTextServices().isNull()) {
+  explicit MeasuringContext(OdDbDatabase* db) : m_bound(db && !odGiTextServices().isNull()) {
     if (m_bound) m_context.bindDatabase(db, false);
   }
   ~MeasuringContext() {
@@ -126,7 +125,8 @@ void odMTextSplitColumnsForSave(OdDbObject* object, Items& block) {
   if (columnIds.empty()) return;
   block.push_back(OdResBuf::newRb(1000, OdString(kColumnsBegin)));
   appendPair(block, 47, OdResBuf::newRb(1070, OdInt64(columnIds.size() + 1)));
-  for (const OdDbObjectId& id : columnIds) block.push_back(OdResBuf::newRb(1005, OdDbHandle(id.handle())));
+  for (const OdDbObjectId& id : columnIds)
+    block.push_back(OdResBuf::newRb(1005, OdDbHandle(id.handle())));
   block.push_back(OdResBuf::newRb(1000, OdString(kColumnsEnd)));
   // The text now holds only its first column: the saver must know it changed.
   if (db) OdDbDatabaseImpl::getImpl(db)->noteObjectChangedForSave(object->selfId());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "AnnotationTestSupport.h"
+#include "MTextDbTest.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/annotation/OdMTextContentsWriter.h"
@@ -16,31 +16,9 @@ namespace {
 
 std::string u8(const OdString& text) { return text.toUtf8().c_str(); }
 
-class MTextColumnContents : public AnnotationDbTest {
+class MTextColumnContents : public MTextDbTest {
  protected:
-  void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    AnnotationDbTest::TearDown();
-  }
-  OdDbMTextPtr add(const OdString& contents) {
-    OdDbMTextPtr text = OdDbMText::createObject();
-    text->setTextHeight(1.0);
-    text->setContents(contents);
-    OdDbBlockTableRecordPtr model =
-        OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
-    model->appendOdDbEntity(text.get());
-    return text;
-  }
-  static OdDbMTextImpl* impl(OdDbMText* text) {
-    return static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(text));
-  }
-  static void save(OdDbMText* text, int version) {
-    impl(text)->convertForSaveVersion(text, 0, version, true);
-  }
+  OdDbMTextPtr add(const OdString& contents) { return MTextDbTest::add(contents, 1.0); }
   std::vector<std::string> split(OdDbMText* text, int version) {
     impl(text)->splitColumnContents(&m_measure, m_db.get(), version);
     std::vector<std::string> out;
@@ -50,36 +28,7 @@ class MTextColumnContents : public AnnotationDbTest {
   std::string rewrite(OdDbMText* text, int mode) {
     return u8(impl(text)->rewriteContentsForVersion(&m_measure, m_db.get(), mode));
   }
-  static OdResBufPtr record(const OdDbMText* text, const OdChar* name) {
-    if (text->xdictionaryId().isNullOrErased()) return OdResBufPtr();
-    OdDbObjectPtr dictionary = text->xdictionaryId().openObject();
-    const OdDbObjectId id = OdDbDictionary::cast(dictionary.get())->getAt(name);
-    if (id.isNullOrErased()) return OdResBufPtr();
-    OdDbObjectPtr xrecord = id.openObject();
-    return OdDbXrecord::cast(xrecord.get())->rbChain();
-  }
-  // The "ACAD" extended data markers and pairs as "code value" lines.
-  static std::vector<std::string> acad(const OdDbMText* text) {
-    std::vector<std::string> out;
-    OdResBufPtr chain = text->xdataForApplication(u"ACAD");
-    for (const OdResBuf* item = chain.get() ? chain->next() : nullptr; item; item = item->next()) {
-      const int code = item->restype();
-      std::string value;
-      if (code == 1000)
-        value = u8(item->getString());
-      else if (code == 1005)
-        value = "handle";
-      else if (code == 1040)
-        value = std::to_string(item->getDouble());
-      else
-        value = std::to_string(item->getInt64());
-      out.push_back(std::to_string(code) + " " + value);
-    }
-    return out;
-  }
-
   OdStaticRxObject<MonospaceContext> m_measure;
-  OdDbDatabasePtr m_db;
 };
 
 // Every word of four letters wraps onto its own line at a column width of 5; with a column height
@@ -124,8 +73,7 @@ TEST_F(MTextColumnContents, ASecondSplitOfUnchangedContentsReturnsTheStoredFirst
   OdDbMTextPtr text = add(u"aaaa bbbb cccc");
   text->setStaticColumns(5.0, 1.0, 3);
   text->setDefinedHeight(1.5);
-  ASSERT_EQ(split(text.get(), 33),
-            (std::vector<std::string>{"aaaa ", "bbbb ", "cccc"}));
+  ASSERT_EQ(split(text.get(), 33), (std::vector<std::string>{"aaaa ", "bbbb ", "cccc"}));
   // The contents as a file held them: their checksum says the columns still belong to them.
   OdDbMTextImpl* r = impl(text.get());
   r->m_contentsChecksum = odMTextWideChecksum(r->m_contents);
@@ -153,7 +101,7 @@ TEST_F(MTextColumnContents, RewritesForOlderVersions) {
       {u"a\tb", 0.0, 0, "a\tb\\P"},
       {u"\\pxi1,l2;ab", 0.0, 0, "\\pi1,l2;ab\\P"},
       // A first-line indent an older version cannot express is written as a widened blank in the
-  // text's font.
+      // text's font.
       {u"\\pxi2;ab", 0.0, 1, "{\\Ftxt;\\W2.00000; }ab\\P"},
       // Every paragraph ends with a break; wrapped lines are left for the older version to
       // wrap again.

@@ -3,7 +3,7 @@
 // per-scale record.
 #include <string>
 #include <vector>
-#include "AnnotationTestSupport.h"
+#include "MTextDbTest.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
@@ -20,27 +20,8 @@ namespace {
 
 std::string u8(const OdString& text) { return text.toUtf8().c_str(); }
 
-class MTextRoundTripLoad : public AnnotationDbTest {
+class MTextRoundTripLoad : public MTextDbTest {
  protected:
-  void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    AnnotationDbTest::TearDown();
-  }
-  OdDbMTextPtr add(const OdString& contents) {
-    OdDbMTextPtr text = OdDbMText::createObject();
-    text->setContents(contents);
-    OdDbBlockTableRecordPtr model =
-        OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
-    model->appendOdDbEntity(text.get());
-    return text;
-  }
-  static OdDbMTextImpl* impl(OdDbMText* text) {
-    return static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(text));
-  }
   // The record `name` of the text's extension dictionary, holding `items`; answers its id.
   static OdDbObjectId putRecord(OdDbMText* text, const OdChar* name,
                                 const std::vector<OdResBufPtr>& items) {
@@ -62,7 +43,6 @@ class MTextRoundTripLoad : public AnnotationDbTest {
     m_db->addObjectWithOwner(field.get(), owner);
     return field;
   }
-  OdDbDatabasePtr m_db;
 };
 
 TEST_F(MTextRoundTripLoad, ATextFieldOfARecordReplacesTheTextsField) {

@@ -2,7 +2,7 @@
 // data blocks and round-trip records before a save, and comes back (and goes) after a load.
 #include <string>
 #include <vector>
-#include "AnnotationTestSupport.h"
+#include "MTextDbTest.h"
 #include "db/annotation/OdDbExplodeForSave.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
@@ -15,59 +15,7 @@
 
 namespace {
 
-class MTextRoundTrip : public AnnotationDbTest {
- protected:
-  void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    AnnotationDbTest::TearDown();
-  }
-  OdDbMTextPtr add(const OdString& contents) {
-    OdDbMTextPtr text = OdDbMText::createObject();
-    text->setContents(contents);
-    OdDbBlockTableRecordPtr model =
-        OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
-    model->appendOdDbEntity(text.get());
-    return text;
-  }
-  static OdDbMTextImpl* impl(OdDbMText* text) {
-    return static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(text));
-  }
-  static void save(OdDbMText* text, int version) {
-    impl(text)->convertForSaveVersion(text, 0, version, true);
-  }
-  // The "ACAD" extended data as "code value" lines, the 1001 item left out.
-  static std::vector<std::string> acad(const OdDbMText* text) {
-    std::vector<std::string> out;
-    OdResBufPtr chain = text->xdataForApplication(u"ACAD");
-    for (const OdResBuf* item = chain.get() ? chain->next() : nullptr; item; item = item->next()) {
-      const int code = item->restype();
-      std::string value;
-      if (code == 1000)
-        value = item->getString().toUtf8().c_str();
-      else if (code == 1005)
-        value = "handle";
-      else if (code == 1040)
-        value = std::to_string(item->getDouble());
-      else
-        value = std::to_string(item->getInt64());
-      out.push_back(std::to_string(code) + " " + value);
-    }
-    return out;
-  }
-  static OdResBufPtr record(const OdDbMText* text, const OdChar* name) {
-    if (text->xdictionaryId().isNullOrErased()) return OdResBufPtr();
-    OdDbObjectPtr dictionary = text->xdictionaryId().openObject();
-    const OdDbObjectId id = OdDbDictionary::cast(dictionary.get())->getAt(name);
-    if (id.isNullOrErased()) return OdResBufPtr();
-    OdDbObjectPtr xrecord = id.openObject();
-    return OdDbXrecord::cast(xrecord.get())->rbChain();
-  }
-  OdDbDatabasePtr m_db;
-};
+class MTextRoundTrip : public MTextDbTest {};
 
 std::string u8(const OdString& text) { return text.toUtf8().c_str(); }
 
