@@ -121,9 +121,8 @@ void OdAbstractViewPE::ucs(const OdRxObject* /*view*/, OdGePoint3d& origin, OdGe
   yAxis = OdGeVector3d::kYAxis;
 }
 
-bool OdAbstractViewPE::plotExtents(const OdRxObject* view, OdGeBoundBlock3d& extents,
-                                   bool useGiven, bool givenAnswer,
-                                   const OdGeMatrix3d* /*worldToEye*/) const {
+bool OdAbstractViewPE::plotExtents(const OdRxObject* view, OdGeBoundBlock3d& extents, bool useGiven,
+                                   bool givenAnswer, const OdGeMatrix3d* /*worldToEye*/) const {
   return useGiven ? givenAnswer : viewExtents(view, extents);
 }
 

@@ -33,7 +33,9 @@ OdGsView& gsViewRef(const OdRxObject* object) {
 }
 
 // The system's own view behind the object; null for other views.
-OdGsViewImpl* viewImpl(const OdRxObject* object) { return dynamic_cast<OdGsViewImpl*>(gsView(object)); }
+OdGsViewImpl* viewImpl(const OdRxObject* object) {
+  return dynamic_cast<OdGsViewImpl*>(gsView(object));
+}
 
 OdGiContext* contextOf(const OdRxObject* object) {
   const OdGsViewImpl* impl = viewImpl(object);
@@ -122,9 +124,8 @@ void OdAbstractViewPeForGsView::setViewFrom(OdRxObject* view, const OdRxObject* 
 }
 
 void OdAbstractViewPeForGsView::setView(OdRxObject* view, const OdGePoint3d& target,
-                                        const OdGeVector3d& direction,
-                                        const OdGeVector3d& upVector, double fieldWidth,
-                                        double fieldHeight, bool perspective,
+                                        const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                                        double fieldWidth, double fieldHeight, bool perspective,
                                         const OdGePoint2d& /*viewOffset*/) const {
   OdGsView& v = gsViewRef(view);
   double length = direction.length();
@@ -227,7 +228,8 @@ bool OdAbstractViewPeForGsView::viewOptionFlag(const OdRxObject* view) const {
 }
 
 void OdAbstractViewPeForGsView::setViewOptionFlag(OdRxObject* view, bool on) const {
-  if (OdGsViewImpl* impl = viewImpl(view)) impl->setDefaultLighting(on, impl->defaultLightingType());
+  if (OdGsViewImpl* impl = viewImpl(view))
+    impl->setDefaultLighting(on, impl->defaultLightingType());
 }
 
 int OdAbstractViewPeForGsView::viewOptionKind(const OdRxObject* view) const {

@@ -289,7 +289,6 @@ bool OdDbViewportEntityViewPE::viewportObjectExtents(const OdRxObject* viewportO
   return blockExtents(overall ? ownerBlock : db->idOfModelSpaceBlock(), extents);
 }
 
-
 void OdDbViewportEntityViewPE::setPerspective(OdRxObject* view, bool perspective) const {
   auto* viewport = as<OdDbViewport>(view);
   if (viewport->isPerspectiveOn() == perspective) return;

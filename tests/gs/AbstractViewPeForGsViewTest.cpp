@@ -279,7 +279,7 @@ TEST_F(AbstractViewPeForGsViewTest, CopyLooksAtTheCentreOfASourceThatAdjustsIt) 
     OdGePoint3d target;
   };
   const Case cases[] = {
-      {false, {5, 5}, {1, 2, 3}},   // the offset is not the graphics view's to keep
+      {false, {5, 5}, {1, 2, 3}},     // the offset is not the graphics view's to keep
       {true, {10, 20}, {10, 20, 3}},  // measured from the origin's projection
   };
   for (const Case& c : cases) {
