@@ -7,6 +7,7 @@
 
 #include <vector>
 #include "gi/OdGiContext.h"
+#include "gs/OdAbstractViewPE.h"
 #include "gi/OdGiLinetype.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 #include "platform/ge/OdGeExtents3d.h"
@@ -256,57 +257,6 @@ class OdDbBaseMaterialPE : public OdRxObject {
   virtual bool isDefaultMaterial(const OdRxObject* material) const = 0;
 };
 
-// The view of a view, a viewport or a saved view, read and written alike.
-class OdAbstractViewPE : public OdRxObject {
- public:
-  ODRX_DECLARE_MEMBERS(OdAbstractViewPE);
-  virtual OdGePoint3d target(const OdRxObject* view) const = 0;
-  virtual OdGeVector3d direction(const OdRxObject* view) const = 0;
-  virtual OdGeVector3d upVector(const OdRxObject* view) const = 0;
-  virtual double fieldWidth(const OdRxObject* view) const = 0;
-  virtual double fieldHeight(const OdRxObject* view) const = 0;
-  // Zooms the view to the extents, widened by `factor`.
-  virtual void zoomExtents(OdRxObject* view, const OdGeExtents3d& extents, double factor) const = 0;
-  // The centre of the view in world coordinates.
-  virtual OdGePoint3d viewCenter(const OdRxObject* view) const;
-  // Copies the view of `source` (any object with an OdAbstractViewPE) into `view`: the camera
-  // looks at the source's view centre along its direction, with its up vector and field.
-  virtual void setView(OdRxObject* view, const OdRxObject* source) const;
-  // Sets the view's rectangle on its device (0..1 on both axes is the whole device).
-  virtual void setViewport(OdRxObject* /*view*/, const OdGePoint2d& /*lowerLeft*/,
-                           const OdGePoint2d& /*upperRight*/) const {}
-  // The extents of a viewport object's content: `which` 0 is the first query, 1 the second;
-  // false when the object shows nothing.
-  virtual bool viewportObjectExtents(const OdRxObject* /*viewportObject*/,
-                                     OdGeExtents3d& /*extents*/, int /*which*/) const {
-    return false;
-  }
-  // What a viewport object shows together with the paper rectangles of the viewports it
-  // frames, each point mapped by `worldToEye` (none: left in world coordinates) into `extents`.
-  // `addOnly` adds the rectangles alone and answers whether the extents are valid afterwards;
-  // otherwise `extentsValid` tells whether anything was measured and the answer is whether
-  // `extents` holds anything. Objects that frame no viewports add nothing to their content.
-  virtual bool viewExtentsWithViewports(const OdRxObject* viewportObject, OdGeBoundBlock3d& extents,
-                                        bool addOnly, bool& extentsValid,
-                                        const OdGeMatrix3d* worldToEye) const {
-    if (addOnly) return extentsValid;
-    OdGeExtents3d content;
-    extentsValid = viewportObjectExtents(viewportObject, content, 0) && content.isValidExtents();
-    if (!extentsValid) return false;
-    extents.set(content.minPoint(), content.maxPoint());
-    if (worldToEye) extents.transformBy(*worldToEye);
-    return true;
-  }
-  // The annotation scale object of a viewport object; null when it names none.
-  virtual OdDbStub* annotationScaleId(const OdRxObject* /*viewportObject*/) const {
-    return nullptr;
-  }
-  // Stores a camera in the view.
-  virtual void setCamera(OdRxObject* /*view*/, const OdGePoint3d& /*target*/,
-                         const OdGeVector3d& /*direction*/, const OdGeVector3d& /*upVector*/,
-                         double /*fieldWidth*/, double /*fieldHeight*/) const {}
-};
-using OdAbstractViewPEPtr = OdSmartPtr<OdAbstractViewPE>;
 
 // Registration of the interface classes above.
 void odgsRegisterDatabasePEClasses();

@@ -18,6 +18,7 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdGsModelLayoutHelper, OdGsLayoutHelper)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGsPaperLayoutHelper, OdGsLayoutHelper)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdGiContextualColors, OdRxObject)
 
+#include "gs/OdAbstractViewPeForGsView.h"
 #include "gs/OdDbBaseDatabasePE.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -32,17 +33,6 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseVisualStylePE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseSortEntsPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseLongTransactionPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbBaseHatchPE, OdRxObject)
-
-OdGePoint3d OdAbstractViewPE::viewCenter(const OdRxObject* view) const { return target(view); }
-
-void OdAbstractViewPE::setView(OdRxObject* view, const OdRxObject* source) const {
-  OdAbstractViewPEPtr from = OdAbstractViewPEPtr(source->isA()->getX(OdAbstractViewPE::desc()));
-  if (from.isNull()) odThrowNotThatKindOfClass(source->isA(), OdAbstractViewPE::desc());
-  // The camera looks at the centre of the source's view (its target shifted by the view
-  // centre in the view plane), so that the same part of the drawing fills the view.
-  setCamera(view, from->viewCenter(source), from->direction(source), from->upVector(source),
-            from->fieldWidth(source), from->fieldHeight(source));
-}
 
 namespace {
 template <class T>
@@ -96,6 +86,7 @@ void odgsRegisterDatabasePEClasses() {
   initIfMissing<OdDbBaseLayoutPE>();
   initIfMissing<OdDbBaseMaterialPE>();
   initIfMissing<OdAbstractViewPE>();
+  initIfMissing<OdAbstractViewPeForGsView>();
   initIfMissing<OdDbBaseBlockPE>();
   initIfMissing<OdDbBaseVisualStylePE>();
   initIfMissing<OdDbBaseSortEntsPE>();
@@ -109,6 +100,7 @@ void odgsUnregisterDatabasePEClasses() {
   uninitIfPresent<OdDbBaseSortEntsPE>();
   uninitIfPresent<OdDbBaseVisualStylePE>();
   uninitIfPresent<OdDbBaseBlockPE>();
+  uninitIfPresent<OdAbstractViewPeForGsView>();
   uninitIfPresent<OdAbstractViewPE>();
   uninitIfPresent<OdDbBaseMaterialPE>();
   uninitIfPresent<OdDbBaseLayoutPE>();

@@ -4,7 +4,6 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/graphics/OdDbGraphicsPEHelpers.h"
 #include "db/graphics/OdDbViewFrame.h"
-#include "db/graphics/OdGsViewPerspectiveFit.h"
 #include "db/objects/OdDbViewTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayout.h"
@@ -28,23 +27,55 @@ bool blockExtents(const OdDbObjectId& blockId, OdGeExtents3d& extents) {
 OdStaticRxObject<OdDbViewportRecordViewPE> g_viewportRecordPE;
 OdStaticRxObject<OdDbViewRecordViewPE> g_viewRecordPE;
 OdStaticRxObject<OdDbViewportEntityViewPE> g_viewportEntityPE;
-OdStaticRxObject<OdGsViewAbstractViewPE> g_gsViewPE;
 }  // namespace
 
-OdAbstractViewPE* odDbViewportRecordViewPE() { return &g_viewportRecordPE; }
-OdAbstractViewPE* odDbViewRecordViewPE() { return &g_viewRecordPE; }
-OdAbstractViewPE* odDbViewportEntityViewPE() { return &g_viewportEntityPE; }
-OdAbstractViewPE* odGsViewAbstractViewPE() { return &g_gsViewPE; }
-
-OdAbstractViewPEPtr odAbstractViewPEOf(const OdRxObject* object) {
-  if (!object || !OdAbstractViewPE::desc()) return OdAbstractViewPEPtr();
-  return OdAbstractViewPEPtr(object->isA()->getX(OdAbstractViewPE::desc()));
-}
+OdDbAbstractViewPEBase* odDbViewportRecordViewPE() { return &g_viewportRecordPE; }
+OdDbAbstractViewPEBase* odDbViewRecordViewPE() { return &g_viewRecordPE; }
+OdDbAbstractViewPEBase* odDbViewportEntityViewPE() { return &g_viewportEntityPE; }
 
 // ---- shared ------------------------------------------------------------------------------------
 
-void OdDbAbstractViewPEBase::zoomExtents(OdRxObject* view, const OdGeExtents3d&, double) const {
-  odThrowNotThatKindOfClass(view ? view->isA() : nullptr, OdGsView::desc());
+OdGePoint2d OdDbAbstractViewPEBase::viewOffset(const OdRxObject* view) const {
+  const OdGeVector3d up = odSafeNormal(upVector(view));
+  const OdGeVector3d right = up.crossProduct(odSafeNormal(direction(view)));
+  const OdGeVector3d centre = viewCenter(view) - OdGePoint3d::kOrigin;
+  return OdGePoint2d(centre.dotProduct(right), centre.dotProduct(up));
+}
+
+bool OdDbAbstractViewPEBase::wantsCentreAdjustment(const OdRxObject* /*view*/) const {
+  return true;
+}
+
+void OdDbAbstractViewPEBase::setView(OdRxObject* view, const OdGePoint3d& target,
+                                     const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                                     double fieldWidth, double fieldHeight, bool perspective,
+                                     const OdGePoint2d& viewOffset) const {
+  const OdGeVector3d dir = direction.isZeroLength() ? OdGeVector3d::kZAxis : direction;
+  const OdGeVector3d up = odSafeNormal(upVector);
+  const OdGeVector3d right = up.crossProduct(odSafeNormal(dir));
+  // The offset names the centre from the world origin's projection; the target moves within
+  // the view plane onto it.
+  const OdGeVector3d fromOrigin = target - OdGePoint3d::kOrigin;
+  const OdGePoint3d centre = target + right * (viewOffset.x - fromOrigin.dotProduct(right)) +
+                             up * (viewOffset.y - fromOrigin.dotProduct(up));
+  setCamera(view, centre, dir, upVector, fieldWidth, fieldHeight);
+  setPerspective(view, perspective);
+}
+
+bool OdDbAbstractViewPEBase::viewExtents(const OdRxObject* view, OdGeBoundBlock3d& extents) const {
+  OdGeExtents3d world;
+  if (!viewportObjectExtents(view, world, 0) || !world.isValidExtents()) return false;
+  extents.set(world.minPoint(), world.maxPoint());
+  extents.transformBy(worldToEye(view));
+  return true;
+}
+
+bool OdDbAbstractViewPEBase::sharesAppearance(const OdRxObject* first,
+                                              const OdRxObject* second) const {
+  const auto* view = dynamic_cast<const OdGsView*>(first);
+  const auto* object = dynamic_cast<const OdDbObject*>(second);
+  return view && object && view->viewportObjectId() &&
+         view->viewportObjectId() == object->selfId().stub();
 }
 
 OdGeVector3d OdDbAbstractViewPEBase::upVectorFor(const OdGeVector3d& direction) {
@@ -112,32 +143,6 @@ class WriteGuard {
   bool m_upgraded;
 };
 }  // namespace
-
-void OdDbViewportRecordViewPE::zoomExtents(OdRxObject* view, const OdGeExtents3d& extents,
-                                           double factor) const {
-  zoomThroughCamera(view, extents, factor);
-}
-
-void OdDbAbstractViewPEBase::zoomThroughCamera(OdRxObject* view, const OdGeExtents3d& extents,
-                                               double factor) const {
-  if (!extents.isValidExtents()) return;
-  const OdGeVector3d dir = direction(view).normal();
-  const OdGeVector3d up = upVector(view);
-  const OdGeVector3d right = up.crossProduct(dir).normal();
-  const OdGePoint3d& a = extents.minPoint();
-  const OdGePoint3d& b = extents.maxPoint();
-  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-  for (int corner = 0; corner < 8; ++corner) {
-    const OdGeVector3d v =
-        OdGePoint3d((corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y, (corner & 4) ? b.z : a.z) -
-        OdGePoint3d::kOrigin;
-    minX = std::min(minX, v.dotProduct(right));
-    maxX = std::max(maxX, v.dotProduct(right));
-    minY = std::min(minY, v.dotProduct(up));
-    maxY = std::max(maxY, v.dotProduct(up));
-  }
-  setCamera(view, extents.center(), dir, up, (maxX - minX) * factor, (maxY - minY) * factor);
-}
 
 void OdDbViewportRecordViewPE::setCamera(OdRxObject* view, const OdGePoint3d& target,
                                          const OdGeVector3d& direction,
@@ -284,81 +289,146 @@ bool OdDbViewportEntityViewPE::viewportObjectExtents(const OdRxObject* viewportO
   return blockExtents(overall ? ownerBlock : db->idOfModelSpaceBlock(), extents);
 }
 
-// ---- graphics view -----------------------------------------------------------------------------
-
-OdGePoint3d OdGsViewAbstractViewPE::target(const OdRxObject* view) const {
-  return as<OdGsView>(view)->target();
+void OdDbViewportEntityViewPE::setPerspective(OdRxObject* view, bool perspective) const {
+  auto* viewport = as<OdDbViewport>(view);
+  if (viewport->isPerspectiveOn() == perspective) return;
+  WriteGuard guard(viewport);
+  viewport->setPerspectiveOn(perspective);
 }
 
-OdGeVector3d OdGsViewAbstractViewPE::direction(const OdRxObject* view) const {
-  const auto* gsView = as<OdGsView>(view);
-  return gsView->position() - gsView->target();
+bool OdDbViewportEntityViewPE::plotExtents(const OdRxObject* view, OdGeBoundBlock3d& extents,
+                                           bool useGiven, bool givenAnswer,
+                                           const OdGeMatrix3d* worldToEye) const {
+  bool valid = givenAnswer;
+  return viewExtentsWithViewports(view, extents, useGiven, valid, worldToEye);
 }
 
-OdGeVector3d OdGsViewAbstractViewPE::upVector(const OdRxObject* view) const {
-  return as<OdGsView>(view)->upVector();
+bool OdDbViewportEntityViewPE::isPerspective(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->isPerspectiveOn();
 }
 
-double OdGsViewAbstractViewPE::fieldWidth(const OdRxObject* view) const {
-  return as<OdGsView>(view)->fieldWidth();
+double OdDbViewportEntityViewPE::lensLength(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->lensLength();
 }
 
-double OdGsViewAbstractViewPE::fieldHeight(const OdRxObject* view) const {
-  return as<OdGsView>(view)->fieldHeight();
+bool OdDbViewportEntityViewPE::isFrontClipOn(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->isFrontClipOn();
 }
 
-void OdGsViewAbstractViewPE::zoomExtents(OdRxObject* view, const OdGeExtents3d& extents,
-                                         double factor) const {
-  auto* gsView = as<OdGsView>(view);
-  if (!extents.isValidExtents()) return;
-  // A perspective view keeps its field angles; only a box that gives no fit falls to the
-  // parallel fit below.
-  if (gsView->isPerspective() && odGsFitPerspectiveView(gsView, extents)) return;
-  OdGeVector3d dir = gsView->position() - gsView->target();
-  if (dir.isZeroLength()) dir = OdGeVector3d::kZAxis;
-  dir.normalize();
-  OdGeVector3d up = gsView->upVector();
-  if (up.isZeroLength() || up.isParallelTo(dir)) up = OdDbAbstractViewPEBase::upVectorFor(dir);
-  up = (up - dir * dir.dotProduct(up)).normal();
-  const OdGeVector3d right = up.crossProduct(dir);
-  // The box's size in the view plane: the spread of its eight corners along right and up.
-  const OdGePoint3d& a = extents.minPoint();
-  const OdGePoint3d& b = extents.maxPoint();
-  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-  for (int corner = 0; corner < 8; ++corner) {
-    const OdGePoint3d p((corner & 1) ? b.x : a.x, (corner & 2) ? b.y : a.y,
-                        (corner & 4) ? b.z : a.z);
-    const OdGeVector3d v = p - OdGePoint3d::kOrigin;
-    minX = std::min(minX, v.dotProduct(right));
-    maxX = std::max(maxX, v.dotProduct(right));
-    minY = std::min(minY, v.dotProduct(up));
-    maxY = std::max(maxY, v.dotProduct(up));
-  }
-  double width = (maxX - minX) * factor, height = (maxY - minY) * factor;
-  const double aspect =
-      gsView->fieldHeight() > 0.0 ? gsView->fieldWidth() / gsView->fieldHeight() : 0.0;
-  if (aspect > 0.0) {
-    if (width < height * aspect)
-      width = height * aspect;
-    else
-      height = width / aspect;
-  }
-  const OdGePoint3d center = extents.center();
-  const double distance = (gsView->position() - gsView->target()).length();
-  gsView->setView(center + dir * (distance > 0.0 ? distance : 1.0), center, up, width, height,
-                  gsView->isPerspective() ? OdGsView::kPerspective : OdGsView::kParallel);
+bool OdDbViewportEntityViewPE::isBackClipOn(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->isBackClipOn();
 }
 
-void OdGsViewAbstractViewPE::setViewport(OdRxObject* view, const OdGePoint2d& lowerLeft,
-                                         const OdGePoint2d& upperRight) const {
-  as<OdGsView>(view)->setViewport(lowerLeft, upperRight);
+bool OdDbViewportEntityViewPE::isFrontClipAtEye(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->isFrontClipAtEyeOn();
 }
 
-void OdGsViewAbstractViewPE::setCamera(OdRxObject* view, const OdGePoint3d& target,
-                                       const OdGeVector3d& direction, const OdGeVector3d& upVector,
-                                       double fieldWidth, double fieldHeight) const {
-  auto* gsView = as<OdGsView>(view);
-  const OdGeVector3d dir = direction.isZeroLength() ? OdGeVector3d::kZAxis : direction;
-  gsView->setView(target + dir, target, upVector, fieldWidth, fieldHeight,
-                  gsView->isPerspective() ? OdGsView::kPerspective : OdGsView::kParallel);
+double OdDbViewportEntityViewPE::frontClipDistance(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->frontClipDistance();
+}
+
+double OdDbViewportEntityViewPE::backClipDistance(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->backClipDistance();
+}
+
+int OdDbViewportEntityViewPE::renderMode(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->renderMode();
+}
+
+OdDbStub* OdDbViewportEntityViewPE::visualStyle(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->visualStyleId().stub();
+}
+
+OdDbStub* OdDbViewportEntityViewPE::secondViewObjectId(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->backgroundId().stub();
+}
+
+bool OdDbViewportEntityViewPE::viewOptionFlag(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->isDefaultLightingOn();
+}
+
+int OdDbViewportEntityViewPE::viewOptionKind(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->defaultLightingType();
+}
+
+double OdDbViewportEntityViewPE::elevation(const OdRxObject* view) const {
+  return as<OdDbViewport>(view)->elevation();
+}
+
+// ---- viewport record: what the camera does not carry -----------------------------------------
+
+namespace {
+const OdDbViewportTableRecordImpl* recordImpl(const OdRxObject* view) {
+  const auto* record = as<OdDbViewportTableRecord>(view);
+  record->assertReadEnabled();
+  return static_cast<const OdDbViewportTableRecordImpl*>(OdDbObjectImpl::getImpl(record));
+}
+// Bits of the record's view mode.
+constexpr OdUInt8 kPerspectiveBit = 0x1, kFrontClipBit = 0x2, kBackClipBit = 0x4,
+                  kFrontClipAtEyeBit = 0x10;
+}  // namespace
+
+OdGePoint2d OdDbViewportRecordViewPE::viewportLowerLeft(const OdRxObject* view) const {
+  return recordImpl(view)->m_lowerLeft;
+}
+
+OdGePoint2d OdDbViewportRecordViewPE::viewportUpperRight(const OdRxObject* view) const {
+  return recordImpl(view)->m_upperRight;
+}
+
+bool OdDbViewportRecordViewPE::hasViewport(const OdRxObject* view) const {
+  recordImpl(view);
+  return true;
+}
+
+bool OdDbViewportRecordViewPE::isPerspective(const OdRxObject* view) const {
+  return (recordImpl(view)->m_viewMode & kPerspectiveBit) != 0;
+}
+
+double OdDbViewportRecordViewPE::lensLength(const OdRxObject* view) const {
+  return recordImpl(view)->m_lensLength;
+}
+
+bool OdDbViewportRecordViewPE::isFrontClipOn(const OdRxObject* view) const {
+  return (recordImpl(view)->m_viewMode & kFrontClipBit) != 0;
+}
+
+bool OdDbViewportRecordViewPE::isBackClipOn(const OdRxObject* view) const {
+  return (recordImpl(view)->m_viewMode & kBackClipBit) != 0;
+}
+
+bool OdDbViewportRecordViewPE::isFrontClipAtEye(const OdRxObject* view) const {
+  return (recordImpl(view)->m_viewMode & kFrontClipAtEyeBit) != 0;
+}
+
+double OdDbViewportRecordViewPE::frontClipDistance(const OdRxObject* view) const {
+  return recordImpl(view)->m_frontClip;
+}
+
+double OdDbViewportRecordViewPE::backClipDistance(const OdRxObject* view) const {
+  return recordImpl(view)->m_backClip;
+}
+
+int OdDbViewportRecordViewPE::renderMode(const OdRxObject* view) const {
+  return recordImpl(view)->m_renderMode;
+}
+
+OdDbStub* OdDbViewportRecordViewPE::visualStyle(const OdRxObject* view) const {
+  return recordImpl(view)->m_visualStyleId.stub();
+}
+
+OdDbStub* OdDbViewportRecordViewPE::secondViewObjectId(const OdRxObject* view) const {
+  return recordImpl(view)->m_backgroundId.stub();
+}
+
+double OdDbViewportRecordViewPE::elevation(const OdRxObject* view) const {
+  return recordImpl(view)->m_elevation;
+}
+
+// ---- saved view --------------------------------------------------------------------------------
+
+void OdDbViewRecordViewPE::setCamera(OdRxObject* view, const OdGePoint3d&, const OdGeVector3d&,
+                                     const OdGeVector3d&, double, double) const {
+  viewImpl(view);
+  throw OdError(eNotImplementedYet);
 }

@@ -248,9 +248,9 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device,
   if (view) {
     OdAbstractViewPEPtr viewPE = odAbstractViewPEOf(view);
     if (viewPE.isNull()) odThrowNotThatKindOfClass(view->isA(), OdAbstractViewPE::desc());
-    viewPE->setCamera(view, area.center,
-                      direction.isZeroLength() ? OdGeVector3d::kZAxis : direction, up, area.width,
-                      area.height);
+    viewPE->setView(view, area.center,
+                    direction.isZeroLength() ? OdGeVector3d::kZAxis : direction, up, area.width,
+                    area.height, viewPE->isPerspective(view), OdGePoint2d(0.0, 0.0));
     viewPE->setViewport(view, OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));
   }
 
@@ -298,12 +298,16 @@ void OdDbDatabasePE::zoomToExtents(const OdGsDCRect& outputRect, OdGsDevice* dev
   OdAbstractViewPEPtr viewPE = view ? odAbstractViewPEOf(view) : OdAbstractViewPEPtr();
   if (view && viewPE.isNull()) odThrowNotThatKindOfClass(view->isA(), OdAbstractViewPE::desc());
   if (view) {
-    viewPE->setView(view, viewport.get());
+    viewPE->setViewFrom(view, viewport.get());
     if (model) viewPE->setViewport(view, OdGePoint2d(0.0, 0.0), OdGePoint2d(1.0, 1.0));
   }
   extents = layoutContentExtents(viewportPE.get(), viewport.get(), model, options);
   const double factor = odDbZoomExtentsFactor(view, options);
-  if (view) viewPE->zoomExtents(view, extents, factor);
+  if (view && extents.isValidExtents()) {
+    OdGeBoundBlock3d box(extents.minPoint(), extents.maxPoint());
+    box.transformBy(viewPE->worldToEye(view));
+    viewPE->zoomExtents(view, &box, factor);
+  }
   if (extents.isValidExtents()) {
     const OdGePoint3d min = extents.minPoint(), max = extents.maxPoint();
     extents.set(OdGePoint3d(min.x * factor, min.y * factor, min.z * factor),

@@ -598,7 +598,7 @@ std::vector<Attachment> attachments() {
       {&OdDbViewportTableRecord::desc, &OdAbstractViewPE::desc, odDbViewportRecordViewPE()},
       {&OdDbViewTableRecord::desc, &OdAbstractViewPE::desc, odDbViewRecordViewPE()},
       {&OdDbViewport::desc, &OdAbstractViewPE::desc, odDbViewportEntityViewPE()},
-      {&OdGsView::desc, &OdAbstractViewPE::desc, odGsViewAbstractViewPE()},
+      {&OdGsView::desc, &OdAbstractViewPE::desc, odAbstractViewPeForGsView()},
       {&OdDbViewport::desc, &OdDbViewportExplodePE::desc, odDbViewportExplodeExtension()},
       {&OdDbViewportTableRecord::desc, &OdDbViewportZoomPE::desc, odDbViewportZoomExtension()},
   };

@@ -23,15 +23,15 @@ bool limitsExtents(const OdDbObject* object, OdGeExtents3d& extents) {
 }  // namespace
 
 void odZoomViewportToExtents(OdDbObject* viewportObject) {
-  OdAbstractViewPEPtr pe = odAbstractViewPEOf(viewportObject);
-  if (pe.isNull())
-    odThrowNotThatKindOfClass(viewportObject ? viewportObject->isA() : nullptr,
-                              OdAbstractViewPE::desc());
+  OdAbstractViewPEPtr pe = odAbstractViewPEOrThrow(viewportObject);
   OdGeExtents3d extents;
   if (!pe->viewportObjectExtents(viewportObject, extents, 0) &&
       !limitsExtents(viewportObject, extents))
     return;
-  pe->zoomExtents(viewportObject, extents, kViewportZoomMargin);
+  if (!extents.isValidExtents()) return;
+  OdGeBoundBlock3d box(extents.minPoint(), extents.maxPoint());
+  box.transformBy(pe->worldToEye(viewportObject));
+  pe->zoomExtents(viewportObject, &box, kViewportZoomMargin);
 }
 
 namespace {

@@ -438,39 +438,16 @@ OdSmartPtr<T> openAs(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRea
   return OdSmartPtr<T>(static_cast<T*>(object.get()));
 }
 
-// The view becomes the viewport object's view.
-// What the camera does not carry: a perspective projection with its lens, and the hidden-line
-// mode (other render modes keep the device's default drawing).
-void copyProjectionAndMode(OdGsView* view, const OdRxObject* viewportObject) {
-  bool perspective = false;
-  double lens = 50.0;
-  int renderMode = 0;
-  if (const auto* viewport = dynamic_cast<const OdDbViewport*>(viewportObject)) {
-    perspective = viewport->isPerspectiveOn();
-    lens = viewport->lensLength();
-    renderMode = viewport->renderMode();
-  } else if (const auto* record = dynamic_cast<const OdDbViewportTableRecord*>(viewportObject)) {
-    const auto* impl =
-        static_cast<const OdDbViewportTableRecordImpl*>(OdDbObjectImpl::getImpl(record));
-    perspective = (impl->m_viewMode & 1) != 0;
-    lens = impl->m_lensLength;
-    renderMode = impl->m_renderMode;
-  }
-  if (renderMode == OdGsView::kHiddenLine) view->setMode(OdGsView::kHiddenLine);
-  if (!perspective) return;
-  if (auto* impl = dynamic_cast<OdGsViewImpl*>(view); impl && std::isfinite(lens) && lens > 0.0)
-    impl->setLensLength(lens);
-  view->setView(view->position(), view->target(), view->upVector(), view->fieldWidth(),
-                view->fieldHeight(), OdGsView::kPerspective);
-}
-
 }  // namespace
 
 void odGsCopyViewFromObject(OdGsView* view, const OdRxObject* viewportObject) {
-  OdAbstractViewPEPtr viewPE = odAbstractViewPEOf(view);
-  if (viewPE.isNull()) odThrowNotThatKindOfClass(view->isA(), OdAbstractViewPE::desc());
-  viewPE->setView(view, viewportObject);
-  copyProjectionAndMode(view, viewportObject);
+  odAbstractViewPEOrThrow(view)->setViewFrom(view, viewportObject);
+  // The view keeps its appearance from the viewport object it shows, which leaves the render
+  // mode alone; of the modes only hidden-line drawing is taken over (the others keep the
+  // device's default drawing).
+  const OdAbstractViewPEPtr source = odAbstractViewPEOrThrow(viewportObject);
+  if (source->renderMode(viewportObject) == OdGsView::kHiddenLine)
+    view->setMode(OdGsView::kHiddenLine);
 }
 
 namespace {

@@ -58,7 +58,9 @@ TEST_F(PerspectiveZoom, KeepsFieldAnglesAndFitsTheBoxOnTheTighterAxis) {
     view.setView(OdGePoint3d::kOrigin + c.direction, OdGePoint3d::kOrigin,
                  c.direction.perpVector().normal(), c.width, c.height, OdGsView::kPerspective);
     const OdGeExtents3d box(c.min, c.max);
-    odGsViewAbstractViewPE()->zoomExtents(&view, box, 1.02);
+    OdGeBoundBlock3d eyeBox(c.min, c.max);
+    eyeBox.transformBy(view.viewingMatrix());
+    EXPECT_TRUE(odAbstractViewPeForGsView()->zoomExtents(&view, &eyeBox, 1.02));
 
     EXPECT_TRUE((view.position() - view.target()).isEqualTo(c.direction)) << "direction kept";
     EXPECT_NEAR(view.fieldWidth() / view.fieldHeight(), c.width / c.height, 1e-9);
@@ -69,11 +71,12 @@ TEST_F(PerspectiveZoom, KeepsFieldAnglesAndFitsTheBoxOnTheTighterAxis) {
   }
 }
 
-TEST_F(PerspectiveZoom, AnInvalidBoxLeavesTheViewAlone) {
+TEST_F(PerspectiveZoom, WithoutExtentsTheViewIsLeftAlone) {
+  // A view that cannot measure what it shows has nothing to fit.
   PerspectiveView view;
   view.setView(OdGePoint3d(0, 0, 10), OdGePoint3d::kOrigin, OdGeVector3d::kYAxis, 2, 2,
                OdGsView::kPerspective);
-  odGsViewAbstractViewPE()->zoomExtents(&view, OdGeExtents3d(), 1.02);
+  EXPECT_FALSE(odAbstractViewPeForGsView()->zoomExtents(&view, nullptr, 1.02));
   EXPECT_EQ(view.target(), OdGePoint3d::kOrigin);
   EXPECT_EQ(view.fieldWidth(), 2.0);
 }

@@ -68,8 +68,9 @@ TEST_F(UcsFollowTest, ActiveRecordUcsBecomesTheDrawingsAndFollowersTurnToPlan) {
 
   OdDbViewportTableRecordPtr turned = follower.openObject();
   EXPECT_EQ(turned->viewDirection(), OdGeVector3d(1, 0, 0));  // X x Y of the new UCS
-  // Then zoomed: the view looks at the middle of the line from the side.
-  EXPECT_TRUE(turned->target().isEqualTo(OdGePoint3d(5, 2.5, 0)));
+  // Then zoomed: the view looks at the middle of the line from the side, its target staying in
+  // the plane through the plan view's target at the origin (x = 0).
+  EXPECT_TRUE(turned->target().isEqualTo(OdGePoint3d(0, 2.5, 0)));
 }
 
 TEST_F(UcsFollowTest, NothingFollowsWithoutAChangeOrWithoutAUcsOfItsOwn) {

@@ -75,7 +75,7 @@ TEST_F(StoredViewFrameTest, RecordsAndViewportsReportTheirTwistedFrame) {
   record->setTarget(OdGePoint3d(10, 10, 0));
   record->setCenterPoint(OdGePoint2d(2, 1));
   record->setViewTwist(M_PI / 2);
-  OdAbstractViewPE* recordPE = odDbViewportRecordViewPE();
+  OdDbAbstractViewPEBase* recordPE = odDbViewportRecordViewPE();
   expectVector(recordPE->upVector(record.get()), OdGeVector3d(1, 0, 0));
   // Turned a quarter: the view's right is world -Y, its up world +X.
   const OdGePoint3d center = recordPE->viewCenter(record.get());
@@ -85,7 +85,7 @@ TEST_F(StoredViewFrameTest, RecordsAndViewportsReportTheirTwistedFrame) {
   OdDbViewportPtr viewport = OdDbViewport::createObject();
   viewport->setViewDirection(OdGeVector3d(0, 0, 0));
   viewport->setViewCenter(OdGePoint2d(2, 1));
-  OdAbstractViewPE* viewportPE = odDbViewportEntityViewPE();
+  OdDbAbstractViewPEBase* viewportPE = odDbViewportEntityViewPE();
   expectVector(viewportPE->direction(viewport.get()), OdGeVector3d(0, 0, 1));
   const OdGePoint3d moved = viewportPE->viewCenter(viewport.get());
   EXPECT_NEAR(moved.x, 2.0, 1e-9);

@@ -10,6 +10,7 @@
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "platform/kernel/OdError.h"
+#include "tests/support/RecordingLayoutDevice.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(ViewportZoomTest, CameraFieldKeepsTheStoredAspectWhenOneSideIsMissing) {
 TEST_F(ViewportZoomTest, StoredCameraReadsBackThroughTheRecordOpenForRead) {
   OdDbViewportTableRecordPtr record =
       OdDbViewportTableRecordPtr(activeRecordId().openObject(OdDb::kForRead));
-  OdAbstractViewPE* pe = odDbViewportRecordViewPE();
+  OdDbAbstractViewPEBase* pe = odDbViewportRecordViewPE();
   const OdGeVector3d direction(1, -1, 1);
   const OdGeVector3d up = odViewUpVector(direction, 0.4);
   pe->setCamera(record.get(), OdGePoint3d(5, 6, 7), direction, up, 40, 30);
@@ -77,7 +78,7 @@ TEST_F(ViewportZoomTest, ZoomCentresTheDrawingWithAMargin) {
   addLine(OdGePoint3d(10, 20, 0), OdGePoint3d(110, 70, 0));
   OdDbObjectPtr record = activeRecordId().openObject(OdDb::kForWrite);
   odZoomViewportToExtents(record.get());
-  OdAbstractViewPE* pe = odDbViewportRecordViewPE();
+  OdDbAbstractViewPEBase* pe = odDbViewportRecordViewPE();
   EXPECT_TRUE(pe->viewCenter(record.get()).isEqualTo(OdGePoint3d(60, 45, 0)));
   EXPECT_NEAR(pe->fieldWidth(record.get()), 102.0, 1e-9);
   EXPECT_NEAR(pe->fieldHeight(record.get()), 51.0, 1e-9);
@@ -87,7 +88,7 @@ TEST_F(ViewportZoomTest, EmptyModelSpaceShowsItsLimitsUnlessTheyAreAPoint) {
   db->setLIMMIN(OdGePoint2d(0, 0));
   db->setLIMMAX(OdGePoint2d(12, 9));
   OdDbObjectPtr record = activeRecordId().openObject(OdDb::kForWrite);
-  OdAbstractViewPE* pe = odDbViewportRecordViewPE();
+  OdDbAbstractViewPEBase* pe = odDbViewportRecordViewPE();
   odZoomViewportToExtents(record.get());
   EXPECT_TRUE(pe->viewCenter(record.get()).isEqualTo(OdGePoint3d(6, 4.5, 0)));
   EXPECT_NEAR(pe->fieldWidth(record.get()), 12.24, 1e-9);
@@ -176,3 +177,41 @@ TEST_F(ViewportEntityCameraTest, FloatingViewportZoomsToTheModel) {
 }
 
 }  // namespace
+
+TEST_F(ViewportZoomTest, CopiesBetweenRecordsAndGraphicsViewsKeepTheViewCentre) {
+  OdDbViewportTableRecordPtr record =
+      OdDbViewportTableRecordPtr(activeRecordId().openObject(OdDb::kForWrite));
+  record->setViewDirection(OdGeVector3d(0, 0, 1));
+  record->setTarget(OdGePoint3d(10, 10, 0));
+  record->setCenterPoint(OdGePoint2d(2, 1));
+  record->setViewTwist(M_PI / 2);
+  record->setHeight(30);
+  record->setWidth(40);
+  // Turned a quarter, the centre (2, 1) of the view lies at world (11, 8).
+  RecordingView view;
+  odAbstractViewPEOrThrow(&view)->setViewFrom(&view, record.get());
+  EXPECT_TRUE(view.target().isEqualTo(OdGePoint3d(11, 8, 0)));
+  EXPECT_TRUE((view.position() - view.target()).isEqualTo(OdGeVector3d(0, 0, 1)));
+  EXPECT_TRUE(view.upVector().isEqualTo(OdGeVector3d(1, 0, 0)));
+  EXPECT_DOUBLE_EQ(view.fieldWidth(), 40);
+
+  // Back onto another record: the graphics view's target becomes the record's centre.
+  OdDbViewportTableRecordPtr copy = OdDbViewportTableRecord::createObject();
+  view.setView(OdGePoint3d(-3, 5, 9), OdGePoint3d(-3, 5, 4), OdGeVector3d(1, 0, 0), 40, 30,
+               OdGsView::kParallel);
+  OdDbAbstractViewPEBase* pe = odDbViewportRecordViewPE();
+  pe->setViewFrom(copy.get(), &view);
+  EXPECT_TRUE(pe->viewCenter(copy.get()).isEqualTo(OdGePoint3d(-3, 5, 4)));
+  EXPECT_TRUE(pe->upVector(copy.get()).isEqualTo(OdGeVector3d(1, 0, 0)));
+  EXPECT_DOUBLE_EQ(pe->fieldHeight(copy.get()), 30);
+}
+
+TEST_F(ViewportZoomTest, ZoomThroughTheSharedFitMovesTheTargetWithinItsPlane) {
+  addLine(OdGePoint3d(10, 20, 5), OdGePoint3d(110, 70, 5));
+  OdDbObjectPtr record = activeRecordId().openObject(OdDb::kForWrite);
+  OdDbAbstractViewPEBase* pe = odDbViewportRecordViewPE();
+  ASSERT_TRUE(pe->zoomExtents(record.get(), nullptr, 1.02));
+  EXPECT_TRUE(pe->viewCenter(record.get()).isEqualTo(OdGePoint3d(60, 45, 0)));
+  EXPECT_NEAR(pe->fieldWidth(record.get()), 102.0, 1e-9);
+  EXPECT_NEAR(pe->fieldHeight(record.get()), 51.0, 1e-9);
+}

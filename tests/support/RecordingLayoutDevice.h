@@ -33,7 +33,14 @@ class RecordingViewBase : public OdGsView {
   double fieldWidth() const override { return width; }
   double fieldHeight() const override { return height; }
   bool isPerspective() const override { return false; }
-  OdGeMatrix3d viewingMatrix() const override { return OdGeMatrix3d(); }
+  // World to eye: origin at the target, z towards the camera, y along the up vector.
+  OdGeMatrix3d viewingMatrix() const override {
+    if ((m_position - m_target).isZeroLength() || m_up.isZeroLength()) return OdGeMatrix3d();
+    const OdGeVector3d z = (m_position - m_target).normal(), y = m_up.normal();
+    OdGeMatrix3d eyeToWorld;
+    eyeToWorld.setCoordSystem(m_target, y.crossProduct(z), y, z);
+    return eyeToWorld.inverse();
+  }
   void zoom(double) override {}
   void setMode(RenderMode) override {}
   RenderMode mode() const override { return k2DOptimized; }
