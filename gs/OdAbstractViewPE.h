@@ -83,7 +83,8 @@ class OdAbstractViewPE : public OdRxObject {
   virtual void setViewOptionFlag(OdRxObject* /*view*/, bool /*on*/) const {}
   virtual int viewOptionKind(const OdRxObject* /*view*/) const { return 1; }
   virtual void setViewOptionKind(OdRxObject* /*view*/, int /*kind*/) const {}
-  virtual void setFrozenLayers(OdRxObject* /*view*/, const std::vector<OdDbStub*>& /*layers*/) const {}
+  virtual void setFrozenLayers(OdRxObject* /*view*/,
+                               const std::vector<OdDbStub*>& /*layers*/) const {}
 
   // ---- coordinate system ----
   virtual void ucs(const OdRxObject* view, OdGePoint3d& origin, OdGeVector3d& xAxis,

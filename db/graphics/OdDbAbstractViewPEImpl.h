@@ -22,9 +22,9 @@ class OdDbAbstractViewPEBase : public OdAbstractViewPE {
   bool sharesAppearance(const OdRxObject* first, const OdRxObject* second) const override;
 
   // Stores a camera looking at `target` as the object's view centre.
-  virtual void setCamera(OdRxObject* view, const OdGePoint3d& target,
-                         const OdGeVector3d& direction, const OdGeVector3d& upVector,
-                         double fieldWidth, double fieldHeight) const = 0;
+  virtual void setCamera(OdRxObject* view, const OdGePoint3d& target, const OdGeVector3d& direction,
+                         const OdGeVector3d& upVector, double fieldWidth,
+                         double fieldHeight) const = 0;
   // The up vector of a view looking along `direction` without twist.
   static OdGeVector3d upVectorFor(const OdGeVector3d& direction);
 
