@@ -1,6 +1,7 @@
 #include "db/annotation/OdDbMText.h"
 #include <cmath>
 #include "db/annotation/OdDbExplodeForSave.h"
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/annotation/OdDbMTextScaleColumns.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
@@ -240,4 +241,26 @@ void OdDbMTextImpl::convertForSaveVersion(OdDbObject* object, int format, int ve
     return;
   }
   odMTextConvertForSave(object, format, version);
+}
+
+void OdDbMText::closeHook() {
+  OdDbEntity::closeHook();
+  OdDbMTextImpl* record = recordOf(this);
+  // The modified mark itself: the save for an older version and the load restore clear it, so
+  // that what they do counts as no change here.
+  if (!record->isSet(OdDbStatus::kModified)) return;
+  record->m_legacyContents.empty();
+  record->m_cachedLayout.clear();
+  // A database being read or undone holds fields that may not be there yet, or not yet again.
+  OdDbDatabase* db = hostDatabase();
+  if (isMarkedErased() || isUndoing() || (db && db->isBeingLoaded()) || !ownsFieldDictionary())
+    return;
+  // A close runs where nothing may throw (the last reference going): a field that cannot be
+  // opened leaves the contents as they are.
+  try {
+    OdDbObjectPtr found = openFieldByName(OdString(u"TEXT"));
+    if (const OdDbField* field = OdDbField::cast(found.get()).get())
+      record->m_contents = field->composeFieldCode(0x02);
+  } catch (const OdError&) {
+  }
 }

@@ -202,6 +202,10 @@ class OdDbMText : public OdDbEntity {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
 
+  // After a change the older-version form of the contents and the layout are stale, and a text
+  // whose contents come from a field "TEXT" shows that field's value again.
+  void closeHook() override;
+
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   // The corners of the text box (top left, top right, bottom left, bottom right) in the world:
   // the reference width and defined height where set, else the measured size, placed by the

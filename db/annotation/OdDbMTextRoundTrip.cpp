@@ -435,6 +435,9 @@ void mergeColumns(OdDbObject* object, const std::vector<OdDbObjectId>& ids, int 
   OdDbField* mainField = OdDbField::cast(mainObject.get()).get();
   OdString merged = mainField ? mainField->fieldCode() : OdString();
   int nextIndex = mainField ? mainField->countChildFields() : 0;
+  // The columns as they came are what the next save splits into again, while the contents stay
+  // as merged here (their checksum is taken right after the merge).
+  r->m_columnContents.assign(1, mainField ? merged : r->m_contents);
   for (const OdDbObjectId& id : ids) {
     if (id == self || id.isNullOrErased()) continue;
     OdDbObjectPtr column = id.openObject(OdDb::kForWrite);
@@ -456,6 +459,12 @@ void mergeColumns(OdDbObject* object, const std::vector<OdDbObjectId>& ids, int 
         mainField->setField(OdString(), child.get());
       }
       merged += text;
+      r->m_columnContents.push_back(text);
+    } else {
+      const OdString& text = recordOf(column.get())->m_contents;
+      // The text's field must hold every column, or its next refresh would drop this one.
+      if (mainField) merged += text;
+      r->m_columnContents.push_back(text);
     }
     r->m_contents += recordOf(column.get())->m_contents;
     column->setErasedState(true);
@@ -858,13 +867,17 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
     appendPair(block, 46, OdResBuf::newRb(1040, r->m_definedHeight));
     block.push_back(OdResBuf::newRb(1000, OdString(kDefinedHeightEnd)));
   }
-  if (block.empty()) return;
-  OdResBufPtr present = object->xdataForApplication(kAcad);
-  Items chain = present.isNull() ? Items{OdResBuf::newRb(1001, OdString(kAcad))}
-                                 : OdDbRoundTrip::toList(present.get());
-  chain.insert(chain.end(), block.begin(), block.end());
-  if (db) db->addRegisteredApplication(kAcad);
-  object->setXData(OdDbRoundTrip::fromList(chain).get());
+  if (!block.empty()) {
+    OdResBufPtr present = object->xdataForApplication(kAcad);
+    Items chain = present.isNull() ? Items{OdResBuf::newRb(1001, OdString(kAcad))}
+                                   : OdDbRoundTrip::toList(present.get());
+    chain.insert(chain.end(), block.begin(), block.end());
+    if (db) db->addRegisteredApplication(kAcad);
+    object->setXData(OdDbRoundTrip::fromList(chain).get());
+  }
+  // What the save put into the text is its saved form, no change of it: the older-version
+  // contents outlive the close.
+  r->setModified(false);
 }
 
 void odMTextRestoreAfterLoad(OdDbObject* object, int format, int version) {

@@ -1,5 +1,6 @@
 #include "db/annotation/OdDbMTextSaveSplit.h"
 #include <cmath>
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -68,6 +69,45 @@ void appendColumnInfo(const OdDbMTextImpl* r, Items& block) {
   block.push_back(OdResBuf::newRb(1000, OdString(kColumnInfoEnd)));
 }
 
+OdString childPlaceholder(int index) {
+  OdString number;
+  number.format(u"%d", index);
+  return OdString(u"%<\\_FldIdx ") + number + OdString(u">%");
+}
+
+// The field the text's contents come from, taken off the text (with the field dictionary and an
+// extension dictionary it leaves empty); null when there is none. Its children are handed on to
+// the fields of the columns.
+OdDbFieldPtr takeTextField(OdDbObject* text) {
+  if (!text->ownsFieldDictionary()) return OdDbFieldPtr();
+  OdDbFieldPtr field = OdDbField::cast(text->openFieldByName(u"TEXT", OdDb::kForWrite).get());
+  if (field.isNull()) return field;
+  text->removeField(OdString(u"TEXT"));
+  text->eraseEmptyExtensionDictionary();
+  return field;
+}
+
+// Gives `text` a field "TEXT" of the main field's children whose placeholders `code` holds, in
+// index order; with `renumber` they count from 0 in the new field. Answers the contents the new
+// field shows.
+OdString attachColumnField(OdDbObject* text, const OdDbField* mainField, OdString code,
+                           bool renumber) {
+  OdDbFieldPtr field = OdDbField::createObject();
+  text->setField(OdString(u"TEXT"), field.get());
+  int taken = 0;
+  for (int i = 0; i < mainField->countChildFields(); ++i) {
+    const OdString placeholder = childPlaceholder(i);
+    if (code.find(placeholder) < 0) continue;
+    OdDbFieldPtr child = mainField->openChildAt(i, OdDb::kForWrite);
+    if (child.isNull()) continue;
+    if (renumber) code.replace(placeholder, childPlaceholder(taken));
+    ++taken;
+    field->setField(OdString(), child.get());
+  }
+  field->assignFieldCode(code, 0x180);
+  return field->composeFieldCode(0x02);
+}
+
 }  // namespace
 
 OdString odMTextRewriteContents(OdDbObject* object, int mode) {
@@ -90,6 +130,8 @@ void odMTextSplitColumnsForSave(OdDbObject* object, Items& block) {
   if (r->m_columnContents.empty() || r->m_columnCount <= 1) return;
 
   object->assertWriteEnabled();
+  // The text's field is cut up with it: each column gets a field of the children it shows.
+  const OdDbFieldPtr mainField = takeTextField(object);
   // The first column stays where it stood among all of them; the others follow it.
   const double width = r->m_columnWidth;
   const double total = width * r->m_columnCount + r->m_gutter * (r->m_columnCount - 1);
@@ -120,8 +162,14 @@ void odMTextSplitColumnsForSave(OdDbObject* object, Items& block) {
     c->m_contents = r->m_columnContents[k];
     c->m_cachedLayout.clear();
     columnIds.push_back(owner->appendOdDbEntity(column.get()));
+    // Renumbered: a placeholder counts among the children of the field it stands in.
+    if (!mainField.isNull())
+      c->m_contents = attachColumnField(column.get(), mainField.get(), c->m_contents, true);
   }
-  r->m_contents = r->m_columnContents.front();
+  r->m_contents = mainField.isNull() ? r->m_columnContents.front()
+                                     : attachColumnField(object, mainField.get(),
+                                                         r->m_columnContents.front(), false);
+  r->m_cachedLayout.clear();
   if (columnIds.empty()) return;
   block.push_back(OdResBuf::newRb(1000, OdString(kColumnsBegin)));
   appendPair(block, 47, OdResBuf::newRb(1070, OdInt64(columnIds.size() + 1)));

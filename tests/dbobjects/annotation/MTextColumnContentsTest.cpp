@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "MTextDbTest.h"
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/annotation/OdMTextContentsWriter.h"
@@ -200,6 +201,133 @@ TEST_F(MTextColumnContents, SavedColumnsBecomeTextsBesideTheFirstAndComeBack) {
   EXPECT_EQ(u8(text->contents()), "first\\Psecond");
   EXPECT_TRUE(secondId.isErased());
   EXPECT_TRUE(text->location().isEqualTo(OdGePoint3d(0, 0, 0)));
+  // The columns as they came stay with the merged contents, and the next save takes them as they
+  // are instead of laying the text out again.
+  OdDbMTextImpl* r = impl(text.get());
+  EXPECT_EQ(r->m_columnContents, (std::vector<OdString>{u"first\\P", u"second"}));
+  EXPECT_DOUBLE_EQ(r->m_contentsChecksum, odMTextWideChecksum(text->contents()));
+  r->m_columnContents = {u"kept", u"as read"};
+  save(text.get(), 29);
+  EXPECT_EQ(u8(text->contents()), "kept");
+}
+
+// A text whose contents come from a field with five children, its columns cut so that the first
+// shows children 0 and 1 and the second children 3 and 4.
+class MTextFieldColumns : public MTextColumnContents {
+ protected:
+  OdDbMTextPtr fieldText() {
+    OdDbMTextPtr text = add(u"A B");
+    text->setStaticColumns(10.0, 2.0, 2);
+    OdDbFieldPtr main = OdDbField::createObject();
+    main->setEvaluatorId(u"_text");
+    main->setFieldCode(kCode);
+    m_main = text->setField(u"TEXT", main.get());
+    for (int i = 0; i < 5; ++i) {
+      OdDbFieldPtr child = OdDbField::createObject();
+      child->setEvaluatorId(u"AcVar");
+      child->setFieldCode(OdString(u"\\AcVar v") + OdString(std::to_string(i).c_str()));
+      main->setField(OdString(), child.get());
+      m_children.push_back(child->selfId());
+    }
+    // As a load leaves them: the merged code per column, with the checksum of the contents.
+    OdDbMTextImpl* r = impl(text.get());
+    r->m_columnContents = {u"A %<\\_FldIdx 0>%%<\\_FldIdx 1>%",
+                           u"B %<\\_FldIdx 3>%%<\\_FldIdx 4>% %<\\_FldIdx 3>%"};
+    r->m_contentsChecksum = odMTextWideChecksum(r->m_contents);
+    return text;
+  }
+  static OdDbFieldPtr textField(const OdDbObject* text) {
+    return OdDbField::cast(text->openFieldByName(u"TEXT").get());
+  }
+  static std::vector<OdDbObjectId> childrenOf(const OdDbField* field) {
+    std::vector<OdDbObjectId> ids;
+    for (int i = 0; i < field->countChildFields(); ++i) ids.push_back(field->childIdAt(i));
+    return ids;
+  }
+  static constexpr const char16_t* kCode =
+      u"A %<\\_FldIdx 0>%%<\\_FldIdx 1>%B %<\\_FldIdx 3>%%<\\_FldIdx 4>% %<\\_FldIdx 3>%";
+  OdDbObjectId m_main;
+  std::vector<OdDbObjectId> m_children;
+};
+
+TEST_F(MTextFieldColumns, EachSavedColumnGetsAFieldOfTheChildrenItShows) {
+  OdDbMTextPtr text = fieldText();
+  save(text.get(), 29);
+
+  // The first column: a new field of children 0 and 1, placeholders as they were.
+  OdDbFieldPtr first = textField(text.get());
+  ASSERT_FALSE(first.isNull());
+  EXPECT_NE(first->selfId(), m_main);
+  EXPECT_EQ(u8(first->fieldCode()), "A %<\\_FldIdx 0>%%<\\_FldIdx 1>%");
+  EXPECT_EQ(childrenOf(first.get()), (std::vector<OdDbObjectId>{m_children[0], m_children[1]}));
+  EXPECT_EQ(u8(text->contents()), u8(first->composeFieldCode(0x02)));
+
+  // The second column: children 3 and 4 become its 0 and 1, every placeholder renumbered.
+  OdResBufPtr chain = text->xdataForApplication(u"ACAD");
+  OdDbObjectId secondId;
+  for (const OdResBuf* item = chain.get(); item; item = item->next())
+    if (item->restype() == 1005) secondId = m_db->getOdDbObjectId(item->getHandle());
+  ASSERT_FALSE(secondId.isNull());
+  OdDbObjectPtr second = secondId.openObject();
+  OdDbFieldPtr secondField = textField(second.get());
+  ASSERT_FALSE(secondField.isNull());
+  EXPECT_EQ(u8(secondField->fieldCode()), "B %<\\_FldIdx 0>%%<\\_FldIdx 1>% %<\\_FldIdx 0>%");
+  EXPECT_EQ(childrenOf(secondField.get()),
+            (std::vector<OdDbObjectId>{m_children[3], m_children[4]}));
+  EXPECT_EQ(u8(OdDbMText::cast(second.get())->contents()), u8(secondField->composeFieldCode(0x02)));
+  secondField.release();
+  second.release();
+  first.release();
+
+  // Loading the file gathers the children back into the text's field after its own two.
+  odMTextRestoreAfterLoad(text.get(), 0, 29);
+  EXPECT_TRUE(secondId.isErased());
+  OdDbFieldPtr merged = textField(text.get());
+  ASSERT_FALSE(merged.isNull());
+  EXPECT_EQ(u8(merged->fieldCode()),
+            "A %<\\_FldIdx 0>%%<\\_FldIdx 1>%B %<\\_FldIdx 2>%%<\\_FldIdx 3>% %<\\_FldIdx 2>%");
+  EXPECT_EQ(childrenOf(merged.get()), (std::vector<OdDbObjectId>{m_children[0], m_children[1],
+                                                                 m_children[3], m_children[4]}));
+  EXPECT_EQ(impl(text.get())->m_columnContents,
+            (std::vector<OdString>{u"A %<\\_FldIdx 0>%%<\\_FldIdx 1>%",
+                                   u"B %<\\_FldIdx 2>%%<\\_FldIdx 3>% %<\\_FldIdx 2>%"}));
+}
+
+TEST_F(MTextFieldColumns, AColumnTextWithoutFieldStaysInTheMergedFieldCode) {
+  OdDbMTextPtr text = fieldText();
+  save(text.get(), 29);
+  OdResBufPtr chain = text->xdataForApplication(u"ACAD");
+  OdDbObjectId secondId;
+  for (const OdResBuf* item = chain.get(); item; item = item->next())
+    if (item->restype() == 1005) secondId = m_db->getOdDbObjectId(item->getHandle());
+  ASSERT_FALSE(secondId.isNull());
+  {
+    // An older application replaced the column's field by plain text.
+    OdDbObjectPtr second = secondId.openObject(OdDb::kForWrite);
+    second->removeField(OdString(u"TEXT"));
+    OdDbMText::cast(second.get())->setContents(u"edited");
+  }
+  odMTextRestoreAfterLoad(text.get(), 0, 29);
+  OdDbFieldPtr merged = textField(text.get());
+  ASSERT_FALSE(merged.isNull());
+  EXPECT_EQ(u8(merged->fieldCode()), "A %<\\_FldIdx 0>%%<\\_FldIdx 1>%edited");
+  EXPECT_EQ(impl(text.get())->m_columnContents.back(), OdString(u"edited"));
+}
+
+TEST_F(MTextColumnContents, OlderVersionContentsLastUntilTheTextChanges) {
+  OdDbMTextPtr text = add(u"\\pxi1;a");
+  save(text.get(), 25);
+  ASSERT_FALSE(impl(text.get())->m_legacyContents.isEmpty());
+  const OdDbObjectId id = text->selfId();
+  // The save itself is no change: closing the text keeps them.
+  text.release();
+  OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
+  OdDbMText* reopened = OdDbMText::cast(object.get()).get();
+  EXPECT_FALSE(impl(reopened)->m_legacyContents.isEmpty());
+  reopened->setContents(u"b");
+  object.release();
+  object = id.openObject();
+  EXPECT_TRUE(impl(OdDbMText::cast(object.get()).get())->m_legacyContents.isEmpty());
 }
 
 }  // namespace

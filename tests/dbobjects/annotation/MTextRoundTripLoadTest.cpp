@@ -213,7 +213,8 @@ TEST_F(MTextRoundTripLoad, ColumnTextsHandTheirChildFieldsToTheTextsField) {
 
   odMTextRestoreAfterLoad(text.get(), 0, 29);
   EXPECT_TRUE(columnId.isErased());
-  EXPECT_EQ(u8(text->contents()), "AB");
+  // The column text shows its field since it was closed; the child has no value yet.
+  EXPECT_EQ(u8(text->contents()), "AB ----");
   OdDbFieldPtr field = OdDbField::cast(text->openFieldByName(u"TEXT").get());
   ASSERT_FALSE(field.isNull());
   EXPECT_EQ(u8(field->fieldCode()), "A %<\\_FldIdx 0>%B %<\\_FldIdx 1>%");
