@@ -36,6 +36,7 @@ class MyServices : public ExSystemServices, public ExHostAppServices {
 // The audit information of a recover read: the reader's repair messages are discarded.
 class AuditInfo : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   void printError(const OdString&, const OdString&, const OdString&, const OdString&) override {}
   void printInfo(const OdString&) override {}
 };

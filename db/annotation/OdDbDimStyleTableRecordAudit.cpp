@@ -18,7 +18,7 @@ class VariableAudit {
  public:
   VariableAudit(OdDbAuditInfo* audit, OdDbDatabase* db, const OdDbObject* owner)
       : m_audit(audit), m_db(db), m_owner(owner), m_metric(db && db->getMEASUREMENT() != 0),
-        m_fix(audit->fixErrors()) {}
+        m_fix(audit->wantsFixes()) {}
 
   bool metric() const { return m_metric; }
 
@@ -85,11 +85,11 @@ class VariableAudit {
  private:
   template <class Fix>
   void fail(const OdChar* name, const OdString& validation, const OdString& fixText, Fix fix) {
-    m_audit->errorsFound(1);
+    m_audit->addErrorsFound(1);
     m_audit->printError(ownerText(), variableText(name), validation, fixText);
     if (!m_fix) return;
     fix();
-    m_audit->errorsFixed(1);
+    m_audit->addErrorsFixed(1);
   }
   OdString ownerText() const { return m_owner ? odDbGetObjectName(m_owner) : OdString(u"Database header"); }
   OdString variableText(const OdChar* name) const {
@@ -172,15 +172,15 @@ void OdDbDimStyleTableRecord::auditObject(OdDbAuditInfo* auditInfo) {
   OdDimensionInfo checked = record->m_vars;
   odAuditDimensionVariables(checked, auditInfo, hostDatabase(), this);
   if (checked.dimlfac == 0.0) {
-    auditInfo->errorsFound(1);
+    auditInfo->addErrorsFound(1);
     auditInfo->printError(odDbGetObjectName(this), OdString(u"Dimlfac"), OdString(u"Not >0"),
                           OdString().format(u"Set to %g", 1.0));
-    if (auditInfo->fixErrors()) {
+    if (auditInfo->wantsFixes()) {
       checked.dimlfac = 1.0;
-      auditInfo->errorsFixed(1);
+      auditInfo->addErrorsFixed(1);
     }
   }
-  if (!auditInfo->fixErrors()) return;
+  if (!auditInfo->wantsFixes()) return;
   // Fixes go straight into the variables: no setter, counter, flag or undo record.
   bool differs = false;
   for (int i = 0; i < odDimVarCount() && !differs; ++i) differs = !odDimVarEquals(checked, record->m_vars, i);

@@ -116,8 +116,8 @@ OdResult OdDbDimStyleTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   if (kind == OdDb::kFileFiler && (record->flags() & OdDbSymbolTableRecordImpl::kXrefDependent)) {
     // A style of an external reference is not taken over from the file.
     if (OdDbAuditInfo* audit = filer->auditInfo()) {
-      audit->errorsFound(1);
-      audit->errorsFixed(1);
+      audit->addErrorsFound(1);
+      audit->addErrorsFixed(1);
       audit->printError(odDbGetObjectName(this),
                         OdString(u"Duplicate record name \"") + record->m_name + u"\"", OdString(u"Invalid"),
                         OdString(u"Removed"));

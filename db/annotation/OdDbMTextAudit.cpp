@@ -11,7 +11,7 @@
 void OdDbMText::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbEntity::auditObject(auditInfo);
   auto* r = static_cast<OdDbMTextImpl*>(impl());
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   const OdString name = odDbGetObjectName(this);
   int errors = 0;
   const auto report = [&](const OdString& value, const OdString& rule, const OdString& fixText) {
@@ -80,6 +80,6 @@ void OdDbMText::auditObject(OdDbAuditInfo* auditInfo) {
       }
     }
   }
-  auditInfo->errorsFound(errors);
-  if (fix) auditInfo->errorsFixed(errors);
+  auditInfo->addErrorsFound(errors);
+  if (fix) auditInfo->addErrorsFixed(errors);
 }

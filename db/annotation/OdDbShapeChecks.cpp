@@ -14,15 +14,15 @@ void OdDbShape::auditObject(OdDbAuditInfo* auditInfo) {
   const OdDbShapeImpl* impl = shapeImpl();
   bool damaged = false;
   auto report = [&](int message) {
-    auditInfo->errorsFound(1);
+    auditInfo->addErrorsFound(1);
     auditInfo->printError(odDbGetObjectName(this), odFormatMessage(message), odFormatMessage(508),
                           odFormatMessage(527));
-    if (auditInfo->fixErrors()) auditInfo->errorsFixed(1);
+    if (auditInfo->wantsFixes()) auditInfo->addErrorsFixed(1);
     damaged = true;
   };
   if (impl->m_styleId.isNull()) report(713);
   if (impl->m_shapeNumber == 0) report(714);
-  if (damaged && auditInfo->fixErrors()) {
+  if (damaged && auditInfo->wantsFixes()) {
     assertWriteEnabled();
     // An object outside any database has nothing to be erased from: it stays as it is.
     if (!selfId().isNull()) setErasedState(true);

@@ -107,8 +107,8 @@ void OdDbTextImpl::resolveStyleName(OdDbObject* self, const OdString& name, OdDb
       kept = record->getName();
     audit->printError(odDbGetObjectName(self), OdString(u"TextStyle (") + name + OdString(u")"),
                       OdString(u"Invalid"), kept);
-    audit->errorsFound(1);
-    audit->errorsFixed(1);
+    audit->addErrorsFound(1);
+    audit->addErrorsFixed(1);
   }
 }
 

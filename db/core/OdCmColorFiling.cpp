@@ -32,8 +32,8 @@ void odValidateColorIndex(OdInt16& index, OdDbFiler* filer, const OdDbObject* ob
   const OdString value = indexValueText(index);
   if (OdDbAuditInfo* auditInfo = filer->auditInfo()) {
     auditInfo->printError(objectText(object), value, kIndexRule, kIndexFix);
-    auditInfo->errorsFound(1);
-    auditInfo->errorsFixed(1);
+    auditInfo->addErrorsFound(1);
+    auditInfo->addErrorsFixed(1);
   } else if (OdDbDatabase* database = filer->database(); database && database->appServices()) {
     database->appServices()->warning(object ? objectText(object) + u": " + value : value);
   }
@@ -119,15 +119,15 @@ void OdCmColor::readDxfColor(OdDbDxfFiler* filer, int offset) {
 bool odAuditColorIndex(OdInt16& index, OdDbAuditInfo* auditInfo, OdDbHostAppServices* services,
                        const OdDbObject* object, int messageId, const OdString& text) {
   if (index >= 0 && index <= OdCmEntityColor::kACIbyLayer) return true;
-  auditInfo->errorsFound(1);
+  auditInfo->addErrorsFound(1);
   if (services) {
     OdString name = objectText(object);
     if (messageId) name += OdString(u": ") + odFormatMessage(messageId, text.c_str());
     auditInfo->printError(name, indexValueText(index), kIndexRule, kIndexFix);
   }
-  if (auditInfo->fixErrors()) {
+  if (auditInfo->wantsFixes()) {
     index = OdCmEntityColor::kACIbyLayer;
-    auditInfo->errorsFixed(1);
+    auditInfo->addErrorsFixed(1);
   }
   return false;
 }
@@ -137,7 +137,7 @@ bool odAuditColor(OdCmColorBase& color, OdDbAuditInfo* auditInfo, OdDbHostAppSer
   if (color.colorMethodByte() != OdCmEntityColor::kByACI) return true;
   OdInt16 index = OdInt16(color.color() & 0xFFFF);
   if (odAuditColorIndex(index, auditInfo, services, object, messageId, text)) return true;
-  if (auditInfo->fixErrors()) color.setColorMethod(OdCmEntityColor::kByLayer);
+  if (auditInfo->wantsFixes()) color.setColorMethod(OdCmEntityColor::kByLayer);
   return false;
 }
 

@@ -14,7 +14,7 @@ OdDbObjectId odEnsureSymbolTable(OdDbDatabase* database, OdDbAuditInfo* auditInf
     if (!table.isNull() && table->isKindOf(tableClass)) return tableId;
   }
   if (auditInfo) {
-    auditInfo->errorsFound(1);
+    auditInfo->addErrorsFound(1);
     OdString value;
     value.format(u"Missing Symbol Table \"%ls\"", tableClass->name().c_str());
     auditInfo->printError(OdString(u"Database"), value, OdString(), OdString(u"Created"));
@@ -24,14 +24,14 @@ OdDbObjectId odEnsureSymbolTable(OdDbDatabase* database, OdDbAuditInfo* auditInf
   OdDbObjectPtr table = OdDbObject::cast(made.get());
   if (table.isNull()) throw OdError_NotThatKindOfClass();
   tableId = database->addObjectWithOwner(table.get(), OdDbObjectId());
-  if (auditInfo) auditInfo->errorsFixed(1);
+  if (auditInfo) auditInfo->addErrorsFixed(1);
   return tableId;
 }
 
 OdDbObjectId odEnsureLinetypeRecord(OdDbAuditInfo* auditInfo, OdDbObject* linetypeTable, const OdString& name,
                                     const OdString& description, bool fix) {
   if (auditInfo) {
-    auditInfo->errorsFound(1);
+    auditInfo->addErrorsFound(1);
     OdString value;
     value.format(u"LineType %ls missing", name.c_str());
     const OdString tableName = linetypeTable && linetypeTable->isA() ? linetypeTable->isA()->name() : OdString();

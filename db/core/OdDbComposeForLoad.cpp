@@ -13,7 +13,7 @@ void reportComposeFailure(OdDbObject* object, OdDbAuditInfo* audit, const OdStri
   const OdString name = odDbGetObjectName(object);
   if (audit) {
     audit->printError(name, what, OdString(u"Load completion failed"), OdString(u"Kept as read"));
-    audit->errorsFound(1);
+    audit->addErrorsFound(1);
   } else if (OdDbDatabase* db = object->hostDatabase(); db && db->appServices()) {
     db->appServices()->warning(name + u": " + what);
   }

@@ -43,7 +43,7 @@ void OdDbEntity::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbObject::auditObject(auditInfo);
   OdDbDatabase* db = hostDatabase();
   if (!auditInfo || !db) return;
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   if (fix) assertWriteEnabled();
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   const OdString name = odDbGetObjectName(this);
@@ -81,9 +81,9 @@ void OdDbEntity::auditObject(OdDbAuditInfo* auditInfo) {
                             OdString(u"Not 1..255, ByBlock, or ByLayer"),
                             OdString(u"Set to ByLayer"));
       auditInfo->printError(name, OdString(u"Color value"), OdString(), OdString());
-      auditInfo->errorsFound(1);
+      auditInfo->addErrorsFound(1);
       if (fix) {
-        auditInfo->errorsFixed(1);
+        auditInfo->addErrorsFixed(1);
         record->m_color = OdDbColorWord::kByLayer;
         record->m_colorObjectId = OdDbObjectId();
       }
@@ -128,8 +128,8 @@ void OdDbEntity::auditObject(OdDbAuditInfo* auditInfo) {
   }
 
   if (errors) {
-    auditInfo->errorsFound(errors);
-    if (fix) auditInfo->errorsFixed(errors);
+    auditInfo->addErrorsFound(errors);
+    if (fix) auditInfo->addErrorsFixed(errors);
   }
   // A complex entity answers for the list of entities it owns.
   if (OdEntityContainer* owned = record->entityContainer()) owned->auditOwned(this, auditInfo);

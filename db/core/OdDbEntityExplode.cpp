@@ -104,8 +104,8 @@ OdGeVector3d odCheckNormal(const OdGeVector3d& normal, OdDbAuditInfo* auditInfo,
   const OdString fix = usable && finite ? OdString(u"Normalized") : OdString(u"Set to (0 0 1)");
   if (auditInfo) {
     auditInfo->printError(odDbGetObjectName(object), value, OdString(u"Invalid"), fix);
-    auditInfo->errorsFound(1);
-    if (auditInfo->fixErrors()) auditInfo->errorsFixed(1);
+    auditInfo->addErrorsFound(1);
+    if (auditInfo->wantsFixes()) auditInfo->addErrorsFixed(1);
   } else if (OdDbDatabase* db = object->impl()->database(); db && db->appServices()) {
     db->appServices()->warning(odDbGetObjectName(object) + u":\n" + value);
   }

@@ -56,8 +56,8 @@ void reportBadReference(const OdDbEntity* entity, OdDbFiler* filer, const OdStri
                         const OdString& fix, const OdChar* warningText) {
   if (OdDbAuditInfo* audit = filer->auditInfo()) {
     audit->printError(odDbGetObjectName(entity), value, OdString(u"Invalid"), fix);
-    audit->errorsFound(1);
-    audit->errorsFixed(1);
+    audit->addErrorsFound(1);
+    audit->addErrorsFixed(1);
     return;
   }
   const OdDbEntityImpl* record = recordOf(entity);
@@ -754,8 +754,8 @@ void OdDbEntityImpl::setLinetypeByNameForLoad(OdDbEntity* entity, const OdString
       auditInfo->printError(odDbGetObjectName(entity),
                             OdString().format(u"LineType name \"%ls\"", name.c_str()),
                             OdString(u"Invalid"), OdString(u"Set to default LineType \"ByLayer\""));
-      auditInfo->errorsFound(1);
-      auditInfo->errorsFixed(1);
+      auditInfo->addErrorsFound(1);
+      auditInfo->addErrorsFixed(1);
     }
   }
   entity->setLinetypeId(id, true);

@@ -77,8 +77,8 @@ void reportDamaged(const OdDbObject* object, OdDbAuditInfo* audit, const OdStrin
   const OdString value = OdString().format(u"Round-trip data \"%ls\"", marker.c_str());
   if (audit) {
     audit->printError(odDbGetObjectName(object), value, OdString(u"Invalid"), OdString(u"Ignored"));
-    audit->errorsFound(1);
-    audit->errorsFixed(1);
+    audit->addErrorsFound(1);
+    audit->addErrorsFixed(1);
     return;
   }
   OdDbDatabase* db = object->impl()->database();

@@ -32,7 +32,7 @@ bool isDictionary(const OdDbObject* object) {
 }  // namespace
 
 void OdDbObject::auditObject(OdDbAuditInfo* auditInfo) {
-  if (!auditInfo->fixErrors()) {
+  if (!auditInfo->wantsFixes()) {
     assertReadEnabled();
     m_pImpl->auditObjectHeader(auditInfo);
     return;
@@ -44,7 +44,7 @@ void OdDbObject::auditObject(OdDbAuditInfo* auditInfo) {
 }
 
 void OdDbObjectImpl::auditObjectHeader(OdDbAuditInfo* auditInfo) {
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   OdDbDatabaseLink* services = link();
   OdDbObjectPtr self = m_pStub ? OdDbObjectPtr(m_pStub->materialise()) : OdDbObjectPtr();
   const OdString selfName = self ? odDbGetObjectName(self.get()) : OdString(u"object");
@@ -77,15 +77,15 @@ void OdDbObjectImpl::auditObjectHeader(OdDbAuditInfo* auditInfo) {
     ++i;
   }
   if (errors) {
-    auditInfo->errorsFound(errors);
-    if (fix) auditInfo->errorsFixed(errors);
+    auditInfo->addErrorsFound(errors);
+    if (fix) auditInfo->addErrorsFixed(errors);
   }
   auditXdata(auditInfo);
 }
 
 void OdDbObjectImpl::auditXdata(OdDbAuditInfo* auditInfo) {
   if (!m_xdata) return;
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   OdDbDatabaseLink* services = link();
   OdDbObjectPtr self = m_pStub ? OdDbObjectPtr(m_pStub->materialise()) : OdDbObjectPtr();
   const OdString selfName = self ? odDbGetObjectName(self.get()) : OdString(u"object");
@@ -224,8 +224,8 @@ void OdDbObjectImpl::auditXdata(OdDbAuditInfo* auditInfo) {
     }
   }
   if (errors) {
-    auditInfo->errorsFound(errors);
-    if (fix) auditInfo->errorsFixed(errors);
+    auditInfo->addErrorsFound(errors);
+    if (fix) auditInfo->addErrorsFixed(errors);
   }
   if (xdata.isEmpty()) m_xdata.reset();
 }

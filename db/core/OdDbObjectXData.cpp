@@ -21,8 +21,8 @@ constexpr OdUInt32 kSetXDataLimit = 0x4000;    // setXData keeps at most 16,383 
 void reportFixed(OdDbAuditInfo* audit, const OdString& name, const OdString& value, const OdString& validation,
                  const OdString& fix) {
   audit->printError(name, value, validation, fix);
-  audit->errorsFound(1);
-  audit->errorsFixed(1);
+  audit->addErrorsFound(1);
+  audit->addErrorsFixed(1);
 }
 
 // A group of 0x8000 bytes or more read from a file is dropped and reported.

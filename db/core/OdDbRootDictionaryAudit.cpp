@@ -19,7 +19,7 @@ OdString message(OdDbDatabase* db, unsigned code) {
 
 void report(OdDbDatabase* db, OdDbAuditInfo* auditInfo, const OdString& object, const OdString& problem) {
   if (!auditInfo) return;
-  auditInfo->errorsFound(1);
+  auditInfo->addErrorsFound(1);
   auditInfo->printError(object, problem, OdString(), message(db, 526));
 }
 
@@ -46,7 +46,7 @@ OdDbObjectId standardMlineStyle(const OdDbObjectId& dictId) {
 
 void odAuditRootDictionaries(OdDbDatabase* db, OdDbAuditInfo* auditInfo, bool fix) {
   Impl* rec = OdDbDatabaseImpl::getImpl(db);
-  if (auditInfo) fix = auditInfo->fixErrors();
+  if (auditInfo) fix = auditInfo->wantsFixes();
   const OdString databaseText = message(db, 461);
 
   // 1. The named objects dictionary.
@@ -55,7 +55,7 @@ void odAuditRootDictionaries(OdDbDatabase* db, OdDbAuditInfo* auditInfo, bool fi
     if (fix) {
       OdDbObjectPtr root = OdDbCore::newObjectOfClass(u"AcDbDictionary");
       rec->m_rootDictionaryId = db->addObjectWithOwner(root.get(), OdDbObjectId());
-      if (auditInfo) auditInfo->errorsFixed(1);
+      if (auditInfo) auditInfo->addErrorsFixed(1);
     }
   }
   // Without a root dictionary (when not fixing) there is nothing further to look into.
@@ -75,7 +75,7 @@ void odAuditRootDictionaries(OdDbDatabase* db, OdDbAuditInfo* auditInfo, bool fi
         OdDbObjectPtr root = rec->m_rootDictionaryId.openReferencedOrThrow(OdDb::kForWrite);
         mlineDictId = OdDbCore::asDictionary(root.get())->storeEntry(u"ACAD_MLINESTYLE", made.get());
         rec->m_caches[Impl::kMlineStyleDict] = mlineDictId;
-        if (auditInfo) auditInfo->errorsFixed(1);
+        if (auditInfo) auditInfo->addErrorsFixed(1);
       }
     }
   }
@@ -90,7 +90,7 @@ void odAuditRootDictionaries(OdDbDatabase* db, OdDbAuditInfo* auditInfo, bool fi
       OdDbObjectPtr dict = mlineDictId.openReferencedOrThrow(OdDb::kForWrite);
       // Storing under the name replaces an entry of another class.
       standardId = OdDbCore::asDictionary(dict.get())->storeEntry(u"Standard", style.get());
-      if (auditInfo) auditInfo->errorsFixed(1);
+      if (auditInfo) auditInfo->addErrorsFixed(1);
     }
   }
 

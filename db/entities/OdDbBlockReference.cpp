@@ -84,8 +84,8 @@ bool OdDbBlockReferenceImpl::fixScaleFactors(OdDbObject* owner, OdDbAuditInfo* a
   if (odIsValidScale3d(m_scale)) return false;
   const OdString value = odDbBlockRefMessage(kBlkRefMsgScaleHasZero, m_scale.sx, m_scale.sy, m_scale.sz);
   if (auditInfo) {
-    auditInfo->errorsFound(1);
-    if (repair) auditInfo->errorsFixed(1);
+    auditInfo->addErrorsFound(1);
+    if (repair) auditInfo->addErrorsFixed(1);
     auditInfo->printError(odDbGetObjectName(owner), value, odDbBlockRefMessage(kBlkRefMsgScaleRule),
                           OdString(u"1.0"));
   } else if (OdDbDatabase* db = database() ? database() : readingInto; db && db->appServices()) {

@@ -26,7 +26,7 @@ OdDbObjectId createStandIn(OdDbDatabase* db, const OdDbObjectId& missingId) {
 
 void OdDbBlockReference::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbEntity::auditObject(auditInfo);
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   OdDbBlockReferenceImpl* impl = refImpl();
   impl->fixScaleFactors(this, auditInfo, fix);
 
@@ -40,7 +40,7 @@ void OdDbBlockReference::auditObject(OdDbAuditInfo* auditInfo) {
                                : odDbBlockRefMessage(kBlkRefMsgRecord, handleText(blockId).c_str());
     const OdString fixText = odDbBlockRefMessage(isErasedRecord ? kBlkRefMsgUnErased : kBlkRefMsgCreated);
     auditInfo->printError(odDbGetObjectName(this), value, odDbBlockRefMessage(kBlkRefMsgInvalid), fixText);
-    auditInfo->errorsFound(1);
+    auditInfo->addErrorsFound(1);
     if (fix) {
       if (isErasedRecord) {
         erased.release();
@@ -50,7 +50,7 @@ void OdDbBlockReference::auditObject(OdDbAuditInfo* auditInfo) {
         // The missing record gets a stand-in under a new id, which the reference now inserts.
         impl->m_blockId = createStandIn(db, blockId);
       }
-      auditInfo->errorsFixed(1);
+      auditInfo->addErrorsFixed(1);
     }
   }
 

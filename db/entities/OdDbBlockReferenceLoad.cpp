@@ -49,8 +49,8 @@ class BlockNameDxfLoadResolver : public DxfLoadResolver {
     const OdString created = odDbBlockRefMessage(kBlkRefMsgCreated);
     if (m_auditInfo) {
       m_auditInfo->printError(odDbGetObjectName(ref), missing, odDbBlockRefMessage(kBlkRefMsgInvalid), created);
-      m_auditInfo->errorsFound(1);
-      m_auditInfo->errorsFixed(1);
+      m_auditInfo->addErrorsFound(1);
+      m_auditInfo->addErrorsFixed(1);
     } else if (db->appServices()) {
       db->appServices()->warning(odDbGetObjectName(ref) + u": " + missing + u" - " + created);
     }

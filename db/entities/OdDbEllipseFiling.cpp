@@ -20,8 +20,8 @@ bool ratioInRange(double ratio) { return ratio >= kMinRatio && ratio <= kMaxRati
 void report(OdDbAuditInfo* audit, const OdDbObject* object, const OdString& value,
             const OdString& validation, const OdString& fix, bool fixed) {
   audit->printError(odDbGetObjectName(object), value, validation, fix);
-  audit->errorsFound(1);
-  if (fixed) audit->errorsFixed(1);
+  audit->addErrorsFound(1);
+  if (fixed) audit->addErrorsFixed(1);
 }
 
 // Sets the arc from file values; a normal that is not perpendicular to the major axis is
@@ -132,7 +132,7 @@ void OdDbEllipse::writeDxfFields(OdDbDxfFiler* filer) const {
 
 void OdDbEllipse::auditObject(OdDbAuditInfo* audit) {
   OdDbEntity::auditObject(audit);
-  const bool fix = audit->fixErrors();
+  const bool fix = audit->wantsFixes();
   OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
   if (!(arc.majorRadius() > 1e-12)) {
     report(audit, this, u"Zero radius is invalid", u"Not >0", u"Removed", fix);

@@ -195,7 +195,7 @@ bool expectGroup(OdDbDxfFiler* filer, int code, Read read) {
 
 void noteDamage(OdDbDxfFiler* filer, const OdDbHatch* hatch, const OdChar* what) {
   if (OdDbAuditInfo* audit = filer->auditInfo()) {
-    audit->errorsFound(1);
+    audit->addErrorsFound(1);
     audit->printError(odDbGetObjectName(hatch), OdString(what), OdString(u"Invalid"),
                       OdString(u"Skipped"));
   }

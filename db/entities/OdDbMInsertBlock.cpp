@@ -98,7 +98,7 @@ OdResult OdDbMInsertBlock::transformByDefault(const OdGeMatrix3d& xform) {
 void OdDbMInsertBlock::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbBlockReference::auditObject(auditInfo);
   OdDbMInsertBlockImpl* record = recordOf(this);
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   int found = 0;
   for (auto [count, text] :
        {std::pair<OdInt16*, const char16_t*>{&record->m_rows, u"Number of rows (%d)"},
@@ -111,8 +111,8 @@ void OdDbMInsertBlock::auditObject(OdDbAuditInfo* auditInfo) {
     ++found;
     if (fix) *count = 1;
   }
-  auditInfo->errorsFound(found);
-  if (fix) auditInfo->errorsFixed(found);
+  auditInfo->addErrorsFound(found);
+  if (fix) auditInfo->addErrorsFixed(found);
 }
 
 OdResult OdDbMInsertBlock::explodeDefault(OdRxObjectPtrArray& /*pieces*/) const {

@@ -6,27 +6,27 @@
 void OdDbMPolygon::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbEntity::auditObject(auditInfo);
   OdDbMPolygonImpl* impl = mpolygonImpl();
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   const size_t loops = impl->fill().m_loops.size();
   if (loops > 0 && OdInt64(loops) < impl->m_degenerateLoopCount) {
     OdString value, rule;
     value.format(u"Degenerate loops %d", int(impl->m_degenerateLoopCount));
     rule.format(u"Not 0..%d", int(loops));
     auditInfo->printError(odDbGetObjectName(this), value, rule, OdString(u"Set to 0"));
-    auditInfo->errorsFound(1);
+    auditInfo->addErrorsFound(1);
     if (fix) {
       assertWriteEnabled();
       impl->m_degenerateLoopCount = 0;
-      auditInfo->errorsFixed(1);
+      auditInfo->addErrorsFixed(1);
     }
   }
   if (loops == 0) {
     auditInfo->printError(odDbGetObjectName(this), OdString(u"No Closed Hatch Boundary Loops"),
                           OdString(u"Invalid"), OdString(u"Removed"));
-    auditInfo->errorsFound(1);
+    auditInfo->addErrorsFound(1);
     if (fix && isInDatabase()) {
       assertWriteEnabled();
-      if (setErasedState(true) == eOk) auditInfo->errorsFixed(1);
+      if (setErasedState(true) == eOk) auditInfo->addErrorsFixed(1);
     }
   }
 }

@@ -8,7 +8,7 @@
 void OdDbMline::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbEntity::auditObject(auditInfo);
   OdDbMlineImpl* impl = mlineImpl();
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   const OdString name = odDbGetObjectName(this);
   int errors = 0;
   const auto report = [&](const OdString& value, const OdString& rule, const OdString& fixText) {
@@ -58,6 +58,6 @@ void OdDbMline::auditObject(OdDbAuditInfo* auditInfo) {
       impl->recompute(*style);
     }
   }
-  auditInfo->errorsFound(errors);
-  if (fix) auditInfo->errorsFixed(errors);
+  auditInfo->addErrorsFound(errors);
+  if (fix) auditInfo->addErrorsFixed(errors);
 }

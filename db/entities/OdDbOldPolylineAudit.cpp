@@ -34,24 +34,24 @@ void repairTooFewVertices(OdDbEntity* polyline, OdDbAuditInfo* auditInfo, MakeVe
     if (positions.size() >= 2) return;
   }
   const int count = int(positions.size());
-  auditInfo->errorsFound(1);
+  auditInfo->addErrorsFound(1);
   auditInfo->printError(odDbGetObjectName(polyline), formatted(u"Has only %d vertices", count),
                         formatted(u"Not >= %d", 2), formatted(u"%d vertices added", 2 - count));
-  if (!auditInfo->fixErrors()) return;
+  if (!auditInfo->wantsFixes()) return;
   OdEntitySeqEndContainer* list = odDbPolylineOwnedList(polyline);
   for (int i = count; i < 2; ++i) {
     OdDbEntityPtr vertex = makeVertex(count == 1 ? positions.front() : OdGePoint3d::kOrigin);
     vertex->setPropertiesFrom(polyline, false);
     list->addOwnedEntity(polyline, vertex.get());
   }
-  auditInfo->errorsFixed(1);
+  auditInfo->addErrorsFixed(1);
 }
 
 void report(OdDbAuditInfo* auditInfo, const OdDbObject* object, const OdString& value,
             const char16_t* validation, const char16_t* fix) {
   auditInfo->printError(odDbGetObjectName(object), value, OdString(validation), OdString(fix));
-  auditInfo->errorsFound(1);
-  if (auditInfo->fixErrors()) auditInfo->errorsFixed(1);
+  auditInfo->addErrorsFound(1);
+  if (auditInfo->wantsFixes()) auditInfo->addErrorsFixed(1);
 }
 }  // namespace
 
@@ -75,7 +75,7 @@ void OdDb3dPolyline::auditObject(OdDbAuditInfo* auditInfo) {
 
 void OdDbPolyFaceMesh::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbEntity::auditObject(auditInfo);
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   OdUInt32 vertices = 0;
   OdUInt32 faces = 0;
   for (const OdDbObjectPtr& object : odDbPolylineLiveEntities(this)) {

@@ -29,28 +29,28 @@ void auditArray(OdDbPolyline* polyline, OdDbAuditInfo* audit, std::vector<T>& ar
                                    long(vertices), long(array.size()));
   audit->printError(odDbGetObjectName(polyline), value, OdString::fromUtf8(validation),
                     OdString::fromUtf8(fixText));
-  audit->errorsFound(1);
-  if (!audit->fixErrors()) return;
+  audit->addErrorsFound(1);
+  if (!audit->wantsFixes()) return;
   polyline->assertWriteEnabled();
   array.resize(vertices);
-  audit->errorsFixed(1);
+  audit->addErrorsFixed(1);
 }
 }  // namespace
 
 void OdDbPolyline::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbEntity::auditObject(auditInfo);
   auto* impl = static_cast<OdDbPolylineImpl*>(this->impl());
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   const std::size_t count = impl->m_points.size();
   if (count < 2) {
     auditInfo->printError(odDbGetObjectName(this), formatted("Has only %ld vertices", long(count)),
                           formatted("Not >= %ld", 2),
                           formatted("%ld vertices added", long(2 - count)));
-    auditInfo->errorsFound(1);
+    auditInfo->addErrorsFound(1);
     if (fix) {
       assertWriteEnabled();
       impl->ensureTwoVertices();
-      auditInfo->errorsFixed(1);
+      auditInfo->addErrorsFixed(1);
     }
   }
   const std::size_t vertices = impl->m_points.size();

@@ -29,7 +29,7 @@ bool countFits(OdDbDwgFiler* filer, OdInt64 count, OdUInt64 bitsEach) {
 void reportRefused(const OdDbObject* spline, OdDbFiler* filer, const OdString& value) {
   if (OdDbAuditInfo* audit = filer->auditInfo()) {
     audit->printError(odDbGetObjectName(spline), value, u"Invalid", u"Removed");
-    audit->errorsFound(1);
+    audit->addErrorsFound(1);
     return;
   }
   if (OdDbDatabase* db = filer->database(); db && db->appServices())
@@ -363,7 +363,7 @@ void OdDbSpline::writeDxfFields(OdDbDxfFiler* filer) const {
 
 void OdDbSpline::auditObject(OdDbAuditInfo* audit) {
   OdDbEntity::auditObject(audit);
-  const bool fix = audit->fixErrors();
+  const bool fix = audit->wantsFixes();
   const OdGeNurbCurve3d& curve = splineImpl()->m_curve;
   const OdGePoint3dArray& ctrl = curve.controlPoints();
   bool apart = false;
@@ -374,9 +374,9 @@ void OdDbSpline::auditObject(OdDbAuditInfo* audit) {
       if (curve.knotAt(i) < curve.knotAt(i - 1)) {
         audit->printError(odDbGetObjectName(this), u"Knot vector of spline", u"Invalid",
                           u"Removed");
-        audit->errorsFound(1);
+        audit->addErrorsFound(1);
         if (fix) {
-          audit->errorsFixed(1);
+          audit->addErrorsFixed(1);
           setErasedState(true);
         }
         return;
@@ -386,9 +386,9 @@ void OdDbSpline::auditObject(OdDbAuditInfo* audit) {
   }
   audit->printError(odDbGetObjectName(this), u"Control points of spline are coincident", u"Invalid",
                     u"Removed");
-  audit->errorsFound(1);
+  audit->addErrorsFound(1);
   if (fix) {
-    audit->errorsFixed(1);
+    audit->addErrorsFixed(1);
     setErasedState(true);
   }
 }

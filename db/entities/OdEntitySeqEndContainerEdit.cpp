@@ -71,7 +71,7 @@ void OdEntitySeqEndContainer::ensureSeqEnd(OdDbObject* owner) {
 int OdEntitySeqEndContainer::audit(OdDbObject* owner, OdDbAuditInfo* auditInfo,
                                    const std::function<bool(const OdRxClass*)>& allowed,
                                    bool seqEndRequired) {
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   const OdString ownerName = odDbGetObjectName(owner);
   const OdString invalid(u"Invalid");
   int errors = 0;
@@ -102,19 +102,19 @@ int OdEntitySeqEndContainer::audit(OdDbObject* owner, OdDbAuditInfo* auditInfo,
     ++errors;
     if (fix) removeEntry(entry);
   }
-  auditInfo->errorsFound(errors);
-  if (fix) auditInfo->errorsFixed(errors);
+  auditInfo->addErrorsFound(errors);
+  if (fix) auditInfo->addErrorsFixed(errors);
 
   if (!seqEndRequired && m_seqEndId.isNull()) return errors;
   OdDbObjectPtr seqEnd = m_seqEndId.openObject(OdDb::kForRead);
   if (!seqEnd.isNull() && seqEnd->isKindOf(OdDbSequenceEnd::desc())) return errors;
   auditInfo->printError(ownerName, OdString(u"Entry object SEQEND"), invalid, OdString(u"Created"));
-  auditInfo->errorsFound(1);
+  auditInfo->addErrorsFound(1);
   if (fix) {
     if (!writable) owner->assertWriteEnabled();
     m_seqEndId = OdDbObjectId();
     ensureSeqEnd(owner);
-    auditInfo->errorsFixed(1);
+    auditInfo->addErrorsFixed(1);
   }
   return errors + 1;
 }

@@ -45,7 +45,7 @@ OdInt16* curveTypeOf(OdDbObject* polyline) {
 // Vertices share their polyline's layer, linetype and colour; face records keep their own.
 int auditVertexProperties(OdDbEntity* polyline, const std::vector<OdDbObjectId>& vertices,
                           OdDbAuditInfo* auditInfo) {
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   int errors = 0;
   for (const OdDbObjectId& id : vertices) {
     OdDbObjectPtr object = id.openObject(fix ? OdDb::kForWrite : OdDb::kForRead);
@@ -104,15 +104,15 @@ void OdEntitySeqEndContainer::auditOwned(OdDbObject* owner, OdDbAuditInfo* audit
       auditInfo->printError(odDbGetObjectName(owner),
                             OdString().format(u"Curves and smooth surface type (%d)", int(type)),
                             OdString(u"Not 0, 5, 6, or 8"), OdString(u"Set to 0"));
-      if (auditInfo->fixErrors()) {
+      if (auditInfo->wantsFixes()) {
         owner->assertWriteEnabled();
         *curveType = 0;
       }
     }
   }
   if (errors) {
-    auditInfo->errorsFound(errors);
-    if (auditInfo->fixErrors()) auditInfo->errorsFixed(errors);
+    auditInfo->addErrorsFound(errors);
+    if (auditInfo->wantsFixes()) auditInfo->addErrorsFixed(errors);
   }
 }
 

@@ -89,8 +89,8 @@ bool OdDbDwgLoader::isDwgFile(const OdUInt8* data, std::size_t size) {
 void OdDbDwgLoader::report(const std::string& where, const std::string& what) {
   m_stats.issues.push_back({where, what});
   if (m_audit) {
-    m_audit->errorsFound(1);
-    m_audit->errorsFixed(1);
+    m_audit->addErrorsFound(1);
+    m_audit->addErrorsFixed(1);
     m_audit->printError(OdString(where), OdString(what), OdString(u"Invalid"),
                         OdString(u"Removed"));
   } else if (OdDbHostAppServices* host = m_db->appServices()) {

@@ -168,9 +168,9 @@ void Context::problem(OdResult code, const OdString& object, const OdString& tex
     if (!object.isEmpty()) message = object + u": " + text;
     throw OdError(code, message);
   }
-  audit->errorsFound(1);
+  audit->addErrorsFound(1);
   audit->printError(object, text, odResultText(code), fix);
-  audit->errorsFixed(1);
+  audit->addErrorsFixed(1);
 }
 
 void Context::note(const OdString& object, const OdString& text, const OdString& fix) {

@@ -46,9 +46,9 @@ const TableSlot* slotOf(const OdString& name) {
 // host warning otherwise; never fails the read.
 void repaired(Context& cx, const OdString& object, const OdString& text, const OdString& fix) {
   if (cx.audit) {
-    cx.audit->errorsFound(1);
+    cx.audit->addErrorsFound(1);
     cx.audit->printError(object, text, OdString(u"Missing"), fix);
-    cx.audit->errorsFixed(1);
+    cx.audit->addErrorsFixed(1);
   } else {
     cx.note(object, text, fix);
   }
@@ -70,8 +70,8 @@ void nameUnnamedBlock(Context& cx, OdDbRecordTable* records, OdDbObject* record)
   const OdString object = odDbGetObjectName(record);
   if (cx.audit) {
     cx.audit->printError(object, odFormatMessage(628), odFormatMessage(508), name);
-    cx.audit->errorsFound(1);
-    cx.audit->errorsFixed(1);
+    cx.audit->addErrorsFound(1);
+    cx.audit->addErrorsFixed(1);
   } else if (host) {
     host->warning(object + u": " + odFormatMessage(628) + u" - " + name);
   }
@@ -128,8 +128,8 @@ bool takeRefusedName(Context& cx, OdDbRecordTable* records, OdDbObject* record, 
   const OdString object = odDbGetObjectName(record);
   if (cx.audit) {
     cx.audit->printError(object, odFormatMessage(508), message, odFormatMessage(657));
-    cx.audit->errorsFound(1);
-    cx.audit->errorsFixed(1);
+    cx.audit->addErrorsFound(1);
+    cx.audit->addErrorsFixed(1);
   } else if (OdDbHostAppServices* host = cx.db->appServices()) {
     host->warning(object + u": " + message + u" - " + odFormatMessage(657));
   }

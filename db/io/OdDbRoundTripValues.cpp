@@ -154,10 +154,10 @@ void odReportUnrestoredSysVar(OdDbDatabase* db, OdDbAuditInfo* audit, const OdSt
   if (audit) {
     audit->printError(odFormatMessage(462), odFormatMessage(487, name.c_str()),
                       odFormatMessage(508), odFormatMessage(657));
-    audit->errorsFound(1);
-    if (audit->fixErrors()) {
+    audit->addErrorsFound(1);
+    if (audit->wantsFixes()) {
       if (entry) entry->setErasedState(true);
-      audit->errorsFixed(1);
+      audit->addErrorsFixed(1);
     }
     return;
   }

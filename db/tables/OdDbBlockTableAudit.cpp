@@ -22,8 +22,8 @@ bool isOfClass(const OdDbObject* object, const OdChar* name) {
 
 void count(OdDbAuditInfo* audit, int errors) {
   if (errors == 0) return;
-  audit->errorsFound(errors);
-  if (audit->fixErrors()) audit->errorsFixed(errors);
+  audit->addErrorsFound(errors);
+  if (audit->wantsFixes()) audit->addErrorsFixed(errors);
 }
 }  // namespace
 
@@ -42,7 +42,7 @@ int OdDbBlockTableRecordImpl::auditName(OdDbObject* self, OdDbAuditInfo* audit) 
   }
   if (replacement.isEmpty()) return errors;
   audit->printError(odDbGetObjectName(self), odFormatMessage(629), odFormatMessage(508), replacement);
-  if (audit->fixErrors()) {
+  if (audit->wantsFixes()) {
     self->upgradeToWrite();
     m_fullName = replacement;
     m_name = replacement;
@@ -53,7 +53,7 @@ int OdDbBlockTableRecordImpl::auditName(OdDbObject* self, OdDbAuditInfo* audit) 
 void OdDbBlockTableRecord::auditObject(OdDbAuditInfo* audit) {
   OdDbSymbolTableRecord::auditObject(audit);
   Impl* record = blockImpl();
-  const bool fix = audit->fixErrors();
+  const bool fix = audit->wantsFixes();
   const OdString selfName = odDbGetObjectName(this);
   int errors = 0;
 
@@ -142,7 +142,7 @@ void OdDbBlockTableRecord::auditObject(OdDbAuditInfo* audit) {
 void OdDbBlockTable::auditObject(OdDbAuditInfo* audit) {
   OdDbSymbolTable::auditObject(audit);
   OdDbBlockTableImpl* table = blockTableImpl();
-  const bool fix = audit->fixErrors();
+  const bool fix = audit->wantsFixes();
   const OdString selfName = odDbGetObjectName(this);
   int errors = 0;
   for (OdUInt32 k = 0; k < table->m_items.size(); ++k) {

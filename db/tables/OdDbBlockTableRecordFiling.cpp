@@ -209,8 +209,8 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
       const OdString text = odFormatMessage(621, odDbGetObjectName(begin.get()).c_str());
       if (OdDbAuditInfo* audit = filer->auditInfo()) {
         audit->printError(odDbGetObjectName(this), text, odFormatMessage(508), odFormatMessage(529));
-        audit->errorsFound(1);
-        audit->errorsFixed(1);
+        audit->addErrorsFound(1);
+        audit->addErrorsFixed(1);
       } else if (OdDbDatabase* db = hostDatabase(); db && db->appServices()) {
         db->appServices()->warning(odDbGetObjectName(this) + u": " + text);
       }

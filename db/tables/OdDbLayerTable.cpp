@@ -12,7 +12,7 @@ void OdDbLayerTable::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbSymbolTable::auditObject(auditInfo);
   if (!auditInfo) return;
   OdDbSymbolTableImpl* table = tableImpl();
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   const OdString self = odDbGetObjectName(this);
   int errors = 0;
   OdDbObjectId zero = table->findIdOfName(u"0", false);
@@ -46,7 +46,7 @@ void OdDbLayerTable::auditObject(OdDbAuditInfo* auditInfo) {
     }
   }
   if (errors) {
-    auditInfo->errorsFound(errors);
-    if (fix) auditInfo->errorsFixed(errors);
+    auditInfo->addErrorsFound(errors);
+    if (fix) auditInfo->addErrorsFixed(errors);
   }
 }

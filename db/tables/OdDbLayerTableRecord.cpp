@@ -50,8 +50,8 @@ void odDbRepairLayerColorIndex(OdInt16& index, OdDbFiler* filer, const OdDbObjec
     OdString fix;
     fix.format(u"Set to %d", 7);
     audit->printError(odDbGetObjectName(layer), found, OdString(u"Not 1..255"), fix);
-    audit->errorsFound(1);
-    audit->errorsFixed(1);
+    audit->addErrorsFound(1);
+    audit->addErrorsFixed(1);
   } else {
     OdDbDatabase* db = filer ? filer->database() : nullptr;
     if (!db && layer) db = layer->hostDatabase();

@@ -130,8 +130,8 @@ OdResult OdDbLayerTableRecord::readDwgFields(OdDbDwgFiler* filer) {
       value.format(u"LineType Id %ls", OdDbHandle(linetype.handle()).ascii().c_str());
       fix.format(u"Set to default LineType \"%ls\"", u"ByLayer");
       audit->printError(odDbGetObjectName(this), value, u"Invalid", fix);
-      audit->errorsFound(1);
-      audit->errorsFixed(1);
+      audit->addErrorsFound(1);
+      audit->addErrorsFixed(1);
     } else {
       warn(db, odDbGetObjectName(this) + u": Undefined LineType");
     }
@@ -273,7 +273,7 @@ void OdDbLayerTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
 // ---- audit -----------------------------------------------------------------------------------
 
 void OdDbLayerTableRecordImpl::auditLayer(OdDbObject* layer, OdDbAuditInfo* auditInfo) {
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   const OdString name = odDbGetObjectName(layer);
   OdDbDatabase* db = m_pDatabase;
   int errors = 0;
@@ -362,15 +362,15 @@ void OdDbLayerTableRecordImpl::auditLayer(OdDbObject* layer, OdDbAuditInfo* audi
     }
   }
   if (errors) {
-    auditInfo->errorsFound(errors);
-    if (fix) auditInfo->errorsFixed(errors);
+    auditInfo->addErrorsFound(errors);
+    if (fix) auditInfo->addErrorsFixed(errors);
   }
 }
 
 void OdDbLayerTableRecord::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbSymbolTableRecord::auditObject(auditInfo);
   if (!auditInfo) return;
-  if (auditInfo->fixErrors() && !isOpenForWriteFlag()) upgradeToWrite();
+  if (auditInfo->wantsFixes() && !isOpenForWriteFlag()) upgradeToWrite();
   layerImpl(this)->auditLayer(this, auditInfo);
 }
 

@@ -187,7 +187,7 @@ void OdDbLinetypeTable::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbSymbolTable::auditObject(auditInfo);
   if (!auditInfo) return;
   OdDbLinetypeTableImpl* table = linetypeTableImpl(this);
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   const OdString self = odDbGetObjectName(this);
   OdDbDatabase* db = hostDatabase();
   int errors = 0;
@@ -269,8 +269,8 @@ void OdDbLinetypeTable::auditObject(OdDbAuditInfo* auditInfo) {
     if (fix) table->reinsertRecord(continuous);
   }
   if (errors) {
-    auditInfo->errorsFound(errors);
-    if (fix) auditInfo->errorsFixed(errors);
+    auditInfo->addErrorsFound(errors);
+    if (fix) auditInfo->addErrorsFixed(errors);
   }
 }
 

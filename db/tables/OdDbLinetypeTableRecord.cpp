@@ -241,7 +241,7 @@ void OdDbLinetypeTableRecordImpl::setNameAndIndex(const OdString& name) {
 // ---- audit -----------------------------------------------------------------------------------
 
 void OdDbLinetypeTableRecordImpl::auditPattern(OdDbObject* record, OdDbAuditInfo* auditInfo) {
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   const OdString name = odDbGetObjectName(record);
   int errors = 0;
   if (m_dashes.size() == 1) {
@@ -288,15 +288,15 @@ void OdDbLinetypeTableRecordImpl::auditPattern(OdDbObject* record, OdDbAuditInfo
     }
   }
   if (errors) {
-    auditInfo->errorsFound(errors);
-    if (fix) auditInfo->errorsFixed(errors);
+    auditInfo->addErrorsFound(errors);
+    if (fix) auditInfo->addErrorsFixed(errors);
   }
 }
 
 void OdDbLinetypeTableRecord::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbSymbolTableRecord::auditObject(auditInfo);
   if (!auditInfo) return;
-  if (auditInfo->fixErrors()) assertWriteEnabled();
+  if (auditInfo->wantsFixes()) assertWriteEnabled();
   linetypeImpl(this)->auditPattern(this, auditInfo);
 }
 

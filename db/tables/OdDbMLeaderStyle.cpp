@@ -267,7 +267,7 @@ OdDbObjectId OdDbMLeaderStyle::addToDatabase(OdDbDatabase* db, const OdString& n
 void OdDbMLeaderStyleImpl::audit(OdDbObject* style, OdDbAuditInfo* auditInfo) {
   OdDbDatabase* db = m_pDatabase;
   OdDbHostAppServices* services = db ? db->appServices() : nullptr;
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   const OdString name = odDbGetObjectName(style);
   int errors = 0;
   for (OdCmColor* color : {&m_textColor, &m_leaderLineColor, &m_blockColor}) {
@@ -285,14 +285,14 @@ void OdDbMLeaderStyleImpl::audit(OdDbObject* style, OdDbAuditInfo* auditInfo) {
     if (fix) m_maxLeaderPoints = 2;
   }
   if (errors) {
-    auditInfo->errorsFound(errors);
-    if (fix) auditInfo->errorsFixed(errors);
+    auditInfo->addErrorsFound(errors);
+    if (fix) auditInfo->addErrorsFixed(errors);
   }
 }
 
 void OdDbMLeaderStyle::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbObject::auditObject(auditInfo);
   if (!auditInfo) return;
-  if (auditInfo->fixErrors() && !isOpenForWriteFlag()) upgradeToWrite();
+  if (auditInfo->wantsFixes() && !isOpenForWriteFlag()) upgradeToWrite();
   styleImpl(this)->audit(this, auditInfo);
 }

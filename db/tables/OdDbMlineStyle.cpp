@@ -152,9 +152,9 @@ void OdDbMlineStyleImpl::repairName(OdDbObject* style, OdDbAuditInfo* auditInfo)
     OdString value;
     value.format(u"MLineStyle name \"%ls\"", m_name.c_str());
     auditInfo->printError(odDbGetObjectName(style), value, u"Invalid", u"Repaired");
-    auditInfo->errorsFound(1);
-    if (!auditInfo->fixErrors()) return;
-    auditInfo->errorsFixed(1);
+    auditInfo->addErrorsFound(1);
+    if (!auditInfo->wantsFixes()) return;
+    auditInfo->addErrorsFixed(1);
   }
   const OdString base = odMakeValidMlineStyleName(m_name);
   OdString newName = base;
@@ -181,7 +181,7 @@ void OdDbMlineStyleImpl::repairName(OdDbObject* style, OdDbAuditInfo* auditInfo)
 void OdDbMlineStyleImpl::audit(OdDbObject* style, OdDbAuditInfo* auditInfo) {
   OdDbDatabase* db = m_pDatabase;
   OdDbHostAppServices* services = db ? db->appServices() : nullptr;
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   const OdString name = odDbGetObjectName(style);
   int errors = 0;
   odAuditColor(m_fillColor, auditInfo, services, style, 0, u"Fill color");
@@ -222,15 +222,15 @@ void OdDbMlineStyleImpl::audit(OdDbObject* style, OdDbAuditInfo* auditInfo) {
   }
   repairName(style, auditInfo);
   if (errors) {
-    auditInfo->errorsFound(errors);
-    if (fix) auditInfo->errorsFixed(errors);
+    auditInfo->addErrorsFound(errors);
+    if (fix) auditInfo->addErrorsFixed(errors);
   }
 }
 
 void OdDbMlineStyle::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbObject::auditObject(auditInfo);
   if (!auditInfo) return;
-  if (auditInfo->fixErrors() && !isOpenForWriteFlag()) upgradeToWrite();
+  if (auditInfo->wantsFixes() && !isOpenForWriteFlag()) upgradeToWrite();
   styleImpl(this)->audit(this, auditInfo);
 }
 

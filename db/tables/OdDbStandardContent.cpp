@@ -170,9 +170,9 @@ void odEnsureCurrentMLeaderStyle(OdDbDatabase* db, OdDbAuditInfo* auditInfo) {
     dictText.format(u"%ls Dictionary", u"ACAD_MLEADERSTYLE");
     entryText.format(u"Entry object %ls", (dictionary ? dictionary->nameOfId(styleId) : OdString()).c_str());
     castText.format(u"Object of class %ls can't be cast to %ls.", found->isA()->name().c_str(), u"AcDbMLeaderStyle");
-    auditInfo->errorsFound(1);
+    auditInfo->addErrorsFound(1);
     auditInfo->printError(dictText, entryText, castText, u"Repaired");
-    auditInfo->errorsFixed(1);
+    auditInfo->addErrorsFixed(1);
     found->handOverIdentityAndGsNode(style.get());
   } else {
     found.release();

@@ -21,8 +21,8 @@ OdString nameOrHandle(const OdDbObjectId& id) {
 
 void count(OdDbAuditInfo* audit, int errors) {
   if (errors == 0) return;
-  audit->errorsFound(errors);
-  if (audit->fixErrors()) audit->errorsFixed(errors);
+  audit->addErrorsFound(errors);
+  if (audit->wantsFixes()) audit->addErrorsFixed(errors);
 }
 
 OdDbBlockTableRecord* asBlock(OdDbObject* object) { return dynamic_cast<OdDbBlockTableRecord*>(object); }
@@ -43,7 +43,7 @@ int OdDbSymbolTableRecordImpl::auditName(OdDbObject* self, OdDbAuditInfo* audit)
   if (own.isEmpty()) {
     const OdString replacement = generatedName();
     audit->printError(selfName, odFormatMessage(628), odFormatMessage(508), replacement);
-    if (audit->fixErrors()) {
+    if (audit->wantsFixes()) {
       self->upgradeToWrite();
       assignName(replacement);
     }
@@ -55,7 +55,7 @@ int OdDbSymbolTableRecordImpl::auditName(OdDbObject* self, OdDbAuditInfo* audit)
   const int bar = own.find(u'|');
   if (bar > 0 && bar < bad) replacement = own.left(bar + 1) + replacement;
   audit->printError(selfName, odFormatMessage(629), odFormatMessage(508), replacement);
-  if (audit->fixErrors()) {
+  if (audit->wantsFixes()) {
     self->upgradeToWrite();
     assignName(replacement);
   }
@@ -63,7 +63,7 @@ int OdDbSymbolTableRecordImpl::auditName(OdDbObject* self, OdDbAuditInfo* audit)
 }
 
 int OdDbSymbolTableRecordImpl::auditXrefDependency(OdDbObject* self, OdDbAuditInfo* audit) {
-  const bool fix = audit->fixErrors();
+  const bool fix = audit->wantsFixes();
   const OdString selfName = odDbGetObjectName(self);
   const OdString own = name();
   const int bar = own.find(u'|');
@@ -158,7 +158,7 @@ int OdDbSymbolTableRecordImpl::auditXrefDependency(OdDbObject* self, OdDbAuditIn
 void OdDbSymbolTable::auditObject(OdDbAuditInfo* audit) {
   OdDbObject::auditObject(audit);
   OdDbSymbolTableImpl* table = tableImpl();
-  const bool fix = audit->fixErrors();
+  const bool fix = audit->wantsFixes();
   const OdString selfName = odDbGetObjectName(this);
   int errors = 0;
   std::set<OdDbStub*> seen;
@@ -227,7 +227,7 @@ void OdDbSymbolTable::auditObject(OdDbAuditInfo* audit) {
 void OdDbDictionary::auditObject(OdDbAuditInfo* audit) {
   OdDbObject::auditObject(audit);
   OdDbDictionaryImpl* dict = dictImpl();
-  const bool fix = audit->fixErrors();
+  const bool fix = audit->wantsFixes();
   const OdString selfName = odDbGetObjectName(this);
   int errors = 0;
   if (dict->m_mergeStyle < 0 || dict->m_mergeStyle > 5) {

@@ -512,7 +512,7 @@ void OdDbTableStyle::setDefaultsFromDatabase(OdDbDatabase* db) {
 void OdDbTableStyleImpl::audit(OdDbObject* style, OdDbAuditInfo* auditInfo) {
   OdDbDatabase* db = m_pDatabase;
   if (!db) throw OdError(eNoDatabase);
-  const bool fix = auditInfo->fixErrors();
+  const bool fix = auditInfo->wantsFixes();
   int errors = 0;
   for (int i = 0; i < 3 && i < int(m_cellStyles.size()); ++i) {
     OdTableCellStyleRecord& record = m_cellStyles[std::size_t(i)];
@@ -526,14 +526,14 @@ void OdDbTableStyleImpl::audit(OdDbObject* style, OdDbAuditInfo* auditInfo) {
     if (fix) record.content.textStyleId = db->idOfStandardTextStyle();
   }
   if (errors) {
-    auditInfo->errorsFound(errors);
-    if (fix) auditInfo->errorsFixed(errors);
+    auditInfo->addErrorsFound(errors);
+    if (fix) auditInfo->addErrorsFixed(errors);
   }
 }
 
 void OdDbTableStyle::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbObject::auditObject(auditInfo);
   if (!auditInfo) return;
-  if (auditInfo->fixErrors() && !isOpenForWriteFlag()) upgradeToWrite();
+  if (auditInfo->wantsFixes() && !isOpenForWriteFlag()) upgradeToWrite();
   styleImpl(this)->audit(this, auditInfo);
 }

@@ -36,8 +36,8 @@ OdInt32 checkedFlowDirection(OdDbObject* style, OdDbFiler* filer, OdInt32 value)
   fix.format(u"Set to %d", int(clamped));
   if (OdDbAuditInfo* audit = filer->auditInfo()) {
     audit->printError(odDbGetObjectName(style), found, u"Not 0..1", fix);
-    audit->errorsFound(1);
-    audit->errorsFixed(1);
+    audit->addErrorsFound(1);
+    audit->addErrorsFixed(1);
   } else {
     warn(databaseOf(filer, style), odDbGetObjectName(style) + u": " + found + u", " + fix);
   }

@@ -32,8 +32,8 @@ void validateCorners(OdDbViewportTableRecord* record, OdDbViewportTableRecordImp
   if (OdDbAuditInfo* audit = filer->auditInfo()) {
     OdString value;
     value.format(u"Tilemode Viewport corners (%g,%g)..(%g,%g)", ll.x, ll.y, ur.x, ur.y);
-    audit->errorsFound(1);
-    audit->errorsFixed(1);
+    audit->addErrorsFound(1);
+    audit->addErrorsFixed(1);
     audit->printError(odDbGetObjectName(record), value, u"Not within (0,0)..(1,1)", u"Set to (0,0)..(1,1)");
   }
   s->m_lowerLeft = OdGePoint2d(0.0, 0.0);

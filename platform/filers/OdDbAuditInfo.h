@@ -5,6 +5,8 @@
 
 #include "platform/kernel/OdString.h"
 
+class OdRxObject;
+
 class OdDbAuditInfo {
  public:
   // The last error reported, for hosts that show it beside the running counts.
@@ -19,13 +21,14 @@ class OdDbAuditInfo {
   OdDbAuditInfo() = default;
   virtual ~OdDbAuditInfo() = default;
 
-  bool fixErrors() const { return m_fixErrors; }
+  // Every object's audit reads this before it repairs anything.
+  bool wantsFixes() const { return m_fixErrors; }
   void setFixErrors(bool fix) { m_fixErrors = fix; }
 
   int numErrors() const { return m_errorsFound; }
-  int numFixes() const { return m_errorsFixed; }
-  void errorsFound(int count) { m_errorsFound += count; }
-  void errorsFixed(int count) { m_errorsFixed += count; }
+  int errorsFixed() const { return m_errorsFixed; }
+  void addErrorsFound(int count) { m_errorsFound += count; }
+  void addErrorsFixed(int count) { m_errorsFixed += count; }
 
   // How much the reporters print: 3 (every line) unless the host lowers it.
   int printLevel() const { return m_printLevel; }
@@ -39,6 +42,10 @@ class OdDbAuditInfo {
   const MsgInfo& lastInfo() const { return m_lastInfo; }
   void setLastInfo(const MsgInfo& info) { m_lastInfo = info; }
 
+  // One error line about an object, named by its class; it goes through the name form below so
+  // that a reporter overrides one operation only. A null object gives an empty name.
+  virtual void printError(const OdRxObject* object, const OdString& value, const OdString& validation,
+                          const OdString& defaultValue);
   // One error line. The base keeps nothing; reporters override it.
   virtual void printError(const OdString& name, const OdString& value, const OdString& validation,
                           const OdString& defaultValue);

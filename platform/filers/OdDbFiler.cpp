@@ -36,5 +36,11 @@ void OdDbDwgFiler::wrClass(const OdRxClass* cls) { wrString(cls ? cls->name() : 
 
 void OdDbDwgFiler::addReference(const OdDbObjectId&, OdDb::ReferenceType) {}
 
+void OdDbAuditInfo::printError(const OdRxObject* object, const OdString& value, const OdString& validation,
+                               const OdString& defaultValue) {
+  const OdRxClass* cls = object ? object->isA() : nullptr;
+  printError(cls ? cls->name() : OdString(), value, validation, defaultValue);
+}
+
 void OdDbAuditInfo::printError(const OdString&, const OdString&, const OdString&, const OdString&) {}
 void OdDbAuditInfo::printInfo(const OdString&) {}

@@ -179,7 +179,7 @@ TEST_F(DbColorInDatabaseTest, DxfBadIndexWarnsOnReadAndAuditsOnRecover) {
   EXPECT_EQ(host.warnings.size(), 1u);
   EXPECT_EQ(audit.lines, std::vector<std::string>{"|Color index 300|Not 1..255, ByBlock, or ByLayer|Set to ByLayer"});
   EXPECT_EQ(audit.numErrors(), 1);
-  EXPECT_EQ(audit.numFixes(), 1);
+  EXPECT_EQ(audit.errorsFixed(), 1);
 }
 
 TEST_F(DbColorInDatabaseTest, BadIndexWarningNamesTheObject) {
@@ -252,7 +252,7 @@ TEST(DbColorTest, AuditOfIndexColours) {
   fix.setFixErrors(true);
   EXPECT_FALSE(odAuditColorNoObject(color, &fix, nullptr));
   EXPECT_TRUE(color.isByLayer());
-  EXPECT_EQ(fix.numFixes(), 1);
+  EXPECT_EQ(fix.errorsFixed(), 1);
 
   OdCmColor index;
   index.setColorIndex(12);
@@ -267,5 +267,5 @@ TEST(DbColorTest, AuditOfIndexColours) {
   EXPECT_EQ(report.lines.size(), 1u);
   EXPECT_FALSE(odAuditColorIndex(bad, &fix, nullptr));
   EXPECT_EQ(bad, 256);
-  EXPECT_EQ(fix.numFixes(), 2);
+  EXPECT_EQ(fix.errorsFixed(), 2);
 }

@@ -65,7 +65,7 @@ TEST_F(DbObjectTest, AuditClearsAnExtensionDictionaryThatIsTheRootDictionary) {
   EXPECT_EQ(report.lines[0], "KxTestObject(30) | Extension dictionary Id KxTestObject(C) | Invalid | Set to Null");
   EXPECT_TRUE(f.object->impl()->m_xDictionaryId.isNull());
   EXPECT_EQ(report.numErrors(), 1);
-  EXPECT_EQ(report.numFixes(), 1);
+  EXPECT_EQ(report.errorsFixed(), 1);
 }
 
 TEST_F(DbObjectTest, AuditRemovesReactorsThatCannotBeOpened) {

@@ -47,7 +47,7 @@ TEST_F(DwgReadPath, HostReadAndSalvageUseTheDwgLoader) {
   OdDbDatabasePtr salvaged = m_host.salvageDrawingFile(streamOf(bytes).get(), &audit, OdString());
   ASSERT_FALSE(salvaged.isNull());
   EXPECT_FALSE(salvaged->idOfBlockTable().isNull());
-  EXPECT_TRUE(audit.fixErrors());
+  EXPECT_TRUE(audit.wantsFixes());
   EXPECT_GE(audit.passCounter(), 1);
 }
 

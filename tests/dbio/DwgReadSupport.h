@@ -23,6 +23,7 @@ class DwgReadHost : public OdDbHostAppServices {
 
 class DwgReadAudit : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   void printError(const OdString& name, const OdString& value, const OdString&, const OdString&) override {
     lines.push_back(name.toUtf8() + ": " + value.toUtf8());
   }

@@ -144,6 +144,7 @@ std::vector<std::string> namesAfterRenumbering(const std::vector<OdString>& file
 // Counts the problems a recover read repaired; the lines themselves are the audit tests' concern.
 class CountingAudit : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   void printError(const OdString&, const OdString&, const OdString&, const OdString&) override {}
   void printInfo(const OdString&) override {}
 };

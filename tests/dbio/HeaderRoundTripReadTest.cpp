@@ -214,7 +214,7 @@ TEST_F(HeaderRoundTripRead, FailuresGoToTheAuditWhenThereIsOne) {
     audit.setFixErrors(fix);
     odReadVariableDictionaryNewer(m_db.get(), &audit);
     EXPECT_EQ(audit.numErrors(), 1);
-    EXPECT_EQ(audit.numFixes(), fix ? 1 : 0);
+    EXPECT_EQ(audit.errorsFixed(), fix ? 1 : 0);
     EXPECT_EQ(style.isErased(), fix);
     EXPECT_TRUE(warnings().empty());
   }

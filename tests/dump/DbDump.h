@@ -26,6 +26,7 @@ class QuietHost : public OdDbHostAppServices {
 // Audit information that keeps every line.
 class CollectingAudit : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   void printError(const OdString& name, const OdString& value, const OdString& validation,
                   const OdString& defaultValue) override;
   void printInfo(const OdString& info) override;

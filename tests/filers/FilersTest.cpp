@@ -1,11 +1,39 @@
 // The in-memory filers, handles and the stub record.
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbHandle.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdKernel.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+#include "platform/kernel/OdRxSystemServices.h"
+
+namespace {
+
+class AuditedThing : public OdRxObject {
+ public:
+  ODRX_DECLARE_MEMBERS(AuditedThing);
+};
+
+// Overrides only the name form, as every reporter does.
+class NameRecordingAudit : public OdDbAuditInfo {
+ public:
+  using OdDbAuditInfo::printError;
+  void printError(const OdString& name, const OdString& value, const OdString& validation,
+                  const OdString& defaultValue) override {
+    lines.push_back(name.toUtf8() + "|" + value.toUtf8() + "|" + validation.toUtf8() + "|" +
+                    defaultValue.toUtf8());
+  }
+  std::vector<std::string> lines;
+};
+
+}  // namespace
+
+ODRX_CONS_DEFINE_MEMBERS(AuditedThing, OdRxObject, AuditedThing)
 
 TEST(FilersTest, HandleText) {
   struct Case {
@@ -123,8 +151,8 @@ TEST(FilersTest, IdQueriesOnStubs) {
 TEST(FilersTest, AuditReportStartsEmptyAtFullPrintLevelAndKeepsTheLastError) {
   OdDbAuditInfo report;
   EXPECT_EQ(report.numErrors(), 0);
-  EXPECT_EQ(report.numFixes(), 0);
-  EXPECT_FALSE(report.fixErrors());
+  EXPECT_EQ(report.errorsFixed(), 0);
+  EXPECT_FALSE(report.wantsFixes());
   EXPECT_EQ(report.printLevel(), 3);
   EXPECT_EQ(report.passCounter(), 0);
   EXPECT_FALSE(report.isMarked());
@@ -136,4 +164,27 @@ TEST(FilersTest, AuditReportStartsEmptyAtFullPrintLevelAndKeepsTheLastError) {
                       OdString(u"Fixed."), true});
   EXPECT_EQ(report.lastInfo().validation, OdString(u"Invalid"));
   EXPECT_TRUE(report.lastInfo().isError);
+}
+
+TEST(FilersTest, AuditReportNamesAnObjectByItsClass) {
+  OdStaticRxObject<OdPlainSystemServices> services;
+  odInitialize(&services);
+  AuditedThing::rxInitClass();
+  {
+    OdRxObjectPtr thing = AuditedThing::desc()->create();
+    NameRecordingAudit audit;
+    OdDbAuditInfo& report = audit;
+    report.printError(thing.get(), OdString(u"-1"), OdString(u"Invalid"), OdString(u"Fixed."));
+    report.printError(static_cast<const OdRxObject*>(nullptr), OdString(u"v"), OdString(),
+                      OdString());
+    EXPECT_EQ(audit.lines, (std::vector<std::string>{"AuditedThing|-1|Invalid|Fixed.", "|v||"}));
+
+    report.addErrorsFound(2);
+    report.addErrorsFixed(1);
+    report.addErrorsFound(1);
+    EXPECT_EQ(report.numErrors(), 3);
+    EXPECT_EQ(report.errorsFixed(), 1);
+  }
+  AuditedThing::rxUninitClass();
+  odUninitialize();
 }

@@ -21,6 +21,7 @@ inline std::string utf8(const OdString& text) { return text.toUtf8(); }
 // An audit report that keeps each line as "name|value|validation|default".
 class AuditLog : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   void printError(const OdString& name, const OdString& value, const OdString& validation,
                   const OdString& defaultValue) override {
     lines.push_back(utf8(name) + "|" + utf8(value) + "|" + utf8(validation) + "|" +

@@ -462,6 +462,7 @@ TEST_F(CoreDimStyleRecord, ADxfColourIndexOutOfRangeReadsAsByLayer) {
 
 class EntryLog : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   explicit EntryLog(bool fix) { setFixErrors(fix); }
   void printError(const OdString& name, const OdString& value, const OdString& validation,
                   const OdString& fix) override {
@@ -499,7 +500,7 @@ TEST_F(CoreDimStyleRecord, AuditReportsAndFixesWithTheValuesOfTheDrawingsUnits) 
     style->auditObject(&fixing);
     ASSERT_EQ(fixing.lines.size(), 2u);
     EXPECT_EQ(fixing.lines[1], who + "|Dimlfac|Not >0|Set to 1");
-    EXPECT_EQ(fixing.numFixes(), 2);
+    EXPECT_EQ(fixing.errorsFixed(), 2);
     EXPECT_EQ(v.dimdec, measurement ? 2 : 4);
     EXPECT_EQ(v.dimlfac, 1.0);
   }

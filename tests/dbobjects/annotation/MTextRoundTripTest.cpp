@@ -188,6 +188,7 @@ TEST_F(MTextRoundTrip, ColumnTextsOfOlderFilesMergeBack) {
 
 class AuditLog : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   explicit AuditLog(bool fix) { setFixErrors(fix); }
   void printError(const OdString&, const OdString& value, const OdString& validation,
                   const OdString& fix) override {
@@ -220,7 +221,7 @@ TEST_F(MTextRoundTrip, AuditReportsAndRepairsWhatNoLayoutCanUse) {
 
   AuditLog fixing(true);
   text->auditObject(&fixing);
-  EXPECT_EQ(fixing.numFixes(), 4);
+  EXPECT_EQ(fixing.errorsFixed(), 4);
   EXPECT_EQ(text->lineSpacingStyle(), 1);
   EXPECT_EQ(text->attachment(), 1);
   EXPECT_EQ(text->flowDirection(), 5);

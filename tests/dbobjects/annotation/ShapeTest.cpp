@@ -222,6 +222,7 @@ TEST_F(CoreShape, NamesResolveThroughTheShapeFontOfSomeTextStyle) {
 namespace {
 class CollectingAudit : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   void printError(const OdString&, const OdString& value, const OdString& validation,
                   const OdString& fix) override {
     lines.push_back(value.toUtf8() + "|" + validation.toUtf8() + "|" + fix.toUtf8());
@@ -250,7 +251,7 @@ TEST_F(CoreShape, AuditReportsAShapeWithoutStyleOrNumberAndErasesItWhenFixing) {
     shape->auditObject(&audit);
     EXPECT_EQ(audit.lines, c.lines);
     EXPECT_EQ(audit.numErrors(), int(c.lines.size()));
-    EXPECT_EQ(audit.numFixes(), c.fix ? int(c.lines.size()) : 0);
+    EXPECT_EQ(audit.errorsFixed(), c.fix ? int(c.lines.size()) : 0);
     EXPECT_EQ(id.openObject(OdDb::kForRead).isNull(), c.fix && !c.lines.empty());
   }
 }

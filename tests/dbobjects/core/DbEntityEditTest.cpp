@@ -49,6 +49,7 @@ KxPolyEntityPtr newPolyEntity() { return KxPolyEntityPtr(new KxPolyEntity(), kOd
 
 class RecordingAudit : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   std::vector<std::string> fixes;
   void printError(const OdString&, const OdString&, const OdString&, const OdString& fix) override {
     fixes.push_back(fix.toUtf8());
@@ -172,7 +173,7 @@ TEST_F(EntityEditTest, CheckNormalRepairsAndReports) {
       ASSERT_EQ(audit.fixes.size(), 1u);
       EXPECT_EQ(audit.fixes[0], c.fix);
       EXPECT_EQ(audit.numErrors(), 1);
-      EXPECT_EQ(audit.numFixes(), 1);
+      EXPECT_EQ(audit.errorsFixed(), 1);
     } else {
       EXPECT_TRUE(audit.fixes.empty());
     }

@@ -58,6 +58,7 @@ std::pair<Kind, OdInt64> itemAt(const OdDbMemoryDwgFiler* filer, std::size_t ind
 
 class RecordingAudit : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   std::vector<std::string> values;
   void printError(const OdString&, const OdString& value, const OdString&,
                   const OdString&) override {

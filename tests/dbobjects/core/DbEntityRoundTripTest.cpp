@@ -33,6 +33,7 @@ class RoundTripTest : public DbLineTest {
 
 class RecordingAudit : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   std::vector<std::string> values;
   void printError(const OdString&, const OdString& value, const OdString&,
                   const OdString&) override {

@@ -144,7 +144,7 @@ TEST_F(DbDatabaseTest, LayerColourRepairKeepsValidIndicesAndFixesOthers) {
   odDbRepairLayerColorIndex(index, filer.get(), layer.get());
   EXPECT_EQ(index, 7);
   EXPECT_EQ(audit.numErrors(), 1);
-  EXPECT_EQ(audit.numFixes(), 1);
+  EXPECT_EQ(audit.errorsFixed(), 1);
   ASSERT_EQ(audit.lines.size(), 1u);
   EXPECT_NE(audit.lines[0].find("|Color index 300|Not 1..255|Set to 7"), std::string::npos)
       << audit.lines[0];

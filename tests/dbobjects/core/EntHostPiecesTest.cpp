@@ -190,7 +190,7 @@ TEST_F(EntHostPieces, EnsureSymbolTableKeepsAGoodTableAndMakesAMissingOne) {
   EXPECT_TRUE(table->isKindOf(OdDbLayerTable::desc()));
   EXPECT_TRUE(table->owningObjectId().isNull());
   EXPECT_EQ(audit.numErrors(), 2);
-  EXPECT_EQ(audit.numFixes(), 1);
+  EXPECT_EQ(audit.errorsFixed(), 1);
   ASSERT_EQ(audit.lines.size(), 2u);
   EXPECT_EQ(audit.lines[1], "Database|Missing Symbol Table \"AcDbLayerTable\"||Created");
 }

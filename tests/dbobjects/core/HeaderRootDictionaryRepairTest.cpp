@@ -52,7 +52,7 @@ TEST_F(HeaderRootDictionaryRepair, MissingNamedObjectsDictionaryIsRebuilt) {
   EXPECT_FALSE(entry(db.get(), u"ACAD_PLOTSETTINGS").isNull());
   EXPECT_FALSE(entry(db.get(), u"ACAD_PLOTSTYLENAME").isNull());
   EXPECT_EQ(audit.numErrors(), 1);
-  EXPECT_EQ(audit.numFixes(), 1);
+  EXPECT_EQ(audit.errorsFixed(), 1);
   ASSERT_EQ(audit.lines.size(), 1u);
   EXPECT_EQ(audit.lines[0], "Database|Named objects Dictionary missing||Created");
 }
@@ -69,7 +69,7 @@ TEST_F(HeaderRootDictionaryRepair, NonDictionaryEntryIsReplaced) {
   EXPECT_EQ(audit.lines[0], "Database|ACAD_MLINESTYLE dictionary missing||Created");
   EXPECT_EQ(audit.lines[1], "ACAD_MLINESTYLE|MLineStyle Standard missing||Created");
   EXPECT_EQ(audit.numErrors(), 2);
-  EXPECT_EQ(audit.numFixes(), 2);
+  EXPECT_EQ(audit.errorsFixed(), 2);
 }
 
 TEST_F(HeaderRootDictionaryRepair, WithoutFixingOnlyReports) {
@@ -82,7 +82,7 @@ TEST_F(HeaderRootDictionaryRepair, WithoutFixingOnlyReports) {
   EXPECT_EQ(entry(db.get(), u"ACAD_MLINESTYLE"), spoiled);
   // The same two problems as a repairing audit finds, none fixed.
   EXPECT_EQ(audit.numErrors(), 2);
-  EXPECT_EQ(audit.numFixes(), 0);
+  EXPECT_EQ(audit.errorsFixed(), 0);
 }
 
 TEST_F(HeaderRootDictionaryRepair, RepairWithoutReportSetsTheCurrentStyle) {

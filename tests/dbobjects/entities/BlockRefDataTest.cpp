@@ -93,7 +93,7 @@ TEST_F(BlockRefTest, BlockRefBadScalesFromFilesBecomeOne) {
     EXPECT_EQ(audit.lines[0].substr(0, 26), "Scale has zero component (");
     EXPECT_NE(audit.lines[0].find("| Scale must have no zero components | 1.0"), std::string::npos);
     EXPECT_EQ(audit.numErrors(), 1);
-    EXPECT_EQ(audit.numFixes(), 1);
+    EXPECT_EQ(audit.errorsFixed(), 1);
   }
 }
 
@@ -248,7 +248,7 @@ TEST_F(BlockRefTest, BlockRefR12NamesAreBoundAtTheEndOfTheLoad) {
   EXPECT_EQ(nameOfBlock(blockOf(anonymous)).substr(0, 2), "*U");
   ASSERT_EQ(audit.lines.size(), 2u);
   EXPECT_EQ(audit.lines[0], "BlockTableRecord NEVER is missing | Invalid | Created");
-  EXPECT_EQ(audit.numFixes(), 2);
+  EXPECT_EQ(audit.errorsFixed(), 2);
 }
 
 TEST_F(BlockRefTest, BlockRefRecomposeLeavesDrawingWithoutListAlone) {

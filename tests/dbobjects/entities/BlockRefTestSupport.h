@@ -27,6 +27,7 @@ class BlkRefHost : public OdDbHostAppServices {
 // An audit report that keeps its lines as "value | validation | default".
 class BlkRefAuditLog : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   void printError(const OdString&, const OdString& value, const OdString& validation,
                   const OdString& defaultValue) override {
     lines.push_back(value.toUtf8() + " | " + validation.toUtf8() + " | " + defaultValue.toUtf8());

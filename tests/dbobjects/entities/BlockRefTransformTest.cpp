@@ -119,14 +119,14 @@ TEST_F(BlockRefTest, BlockRefAuditRepairsItsBlockRecordAndScale) {
   EXPECT_EQ(recordName(lost->blockTableRecord()), "$TD_AUDIT_GENERATED_" + handle);
   EXPECT_TRUE(lost->scaleFactors() == OdGeScale3d(1, 1, 1));
   EXPECT_EQ(second.numErrors(), 2);
-  EXPECT_EQ(second.numFixes(), 2);
+  EXPECT_EQ(second.errorsFixed(), 2);
 
   // Without fixes the audit only reports.
   lost->refImpl()->m_scale.set(0, 1, 1);
   BlkRefAuditLog report;
   lost->auditObject(&report);
   EXPECT_EQ(report.numErrors(), 1);
-  EXPECT_EQ(report.numFixes(), 0);
+  EXPECT_EQ(report.errorsFixed(), 0);
   EXPECT_EQ(lost->refImpl()->m_scale.sx, 0.0);
 }
 

@@ -510,7 +510,7 @@ TEST_F(LwPolylineTest, AuditFillsVerticesAndCutsLongArrays) {
     audit.setFixErrors(fix);
     pl->auditObject(&audit);
     EXPECT_EQ(audit.numErrors(), 2);
-    EXPECT_EQ(audit.numFixes(), fix ? 2 : 0);
+    EXPECT_EQ(audit.errorsFixed(), fix ? 2 : 0);
   }
   ASSERT_EQ(pl->vertexCount(), 2u);
   EXPECT_EQ(pl->point2dAt(1), OdGePoint2d(2, 3));

@@ -149,7 +149,7 @@ TEST_F(MInsertTest, MInsertSpacingsScaleWithItAndAuditRepairsItsCounts) {
   audit.setFixErrors(true);
   minsert->auditObject(&audit);
   EXPECT_EQ(audit.numErrors(), 2);
-  EXPECT_EQ(audit.numFixes(), 2);
+  EXPECT_EQ(audit.errorsFixed(), 2);
   EXPECT_EQ(audit.lines, (std::vector<std::string>{"Number of rows (0) | Not >0 | Set to 1",
                                                    "Number of columns (-2) | Not >0 | Set to 1"}));
   EXPECT_EQ(minsert->rows(), 1);

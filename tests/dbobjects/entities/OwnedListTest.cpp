@@ -69,7 +69,7 @@ TEST_F(OwnedListTest, AuditRemovesDuplicatesAndForeignEntitiesAndMakesTheSeqEnd)
     audit.setFixErrors(fix);
     m_polyline->auditObject(&audit);
     EXPECT_EQ(audit.numErrors(), 3) << ::testing::PrintToString(audit.lines);
-    EXPECT_EQ(audit.numFixes(), fix ? 3 : 0);
+    EXPECT_EQ(audit.errorsFixed(), fix ? 3 : 0);
   }
   EXPECT_EQ(list().liveIds(), m_vertices) << "repairs leave null entries in place";
   EXPECT_EQ(list().ownedIds().size(), 5u);

@@ -55,6 +55,7 @@ int countOf(const std::vector<int>& codes, int code) {
 
 class KeepingAudit : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   void printError(const OdString&, const OdString& value, const OdString& rule,
                   const OdString& fix) override {
     lines.push_back(value.toUtf8() + " | " + rule.toUtf8() + " | " + fix.toUtf8());

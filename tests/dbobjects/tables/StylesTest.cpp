@@ -532,7 +532,7 @@ TEST_F(DefaultStylesTest, AuditReplacesAWrongObject) {
   StylesAudit audit;
   odEnsureCurrentMLeaderStyle(m_db.get(), &audit);
   EXPECT_EQ(audit.numErrors(), 1);
-  EXPECT_EQ(audit.numFixes(), 1);
+  EXPECT_EQ(audit.errorsFixed(), 1);
   ASSERT_EQ(audit.lines.size(), 1u);
   EXPECT_EQ(audit.lines[0], "Entry object Wrong | Object of class AcDbMlineStyle can't be cast to AcDbMLeaderStyle. | Repaired");
   OdDbObjectPtr now = wrongId.openObject();

@@ -24,6 +24,7 @@ class StylesHost : public OdDbHostAppServices {
 // An audit report that keeps each error line as "value | rule | fix".
 class StylesAudit : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   explicit StylesAudit(bool fix = true) { setFixErrors(fix); }
   void printError(const OdString&, const OdString& value, const OdString& rule, const OdString& fix) override {
     lines.push_back(value.toUtf8() + " | " + rule.toUtf8() + " | " + fix.toUtf8());

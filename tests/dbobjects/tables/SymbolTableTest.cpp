@@ -295,7 +295,7 @@ TEST_F(SymbolTableTest, AuditRemovesRepeatedItemsAndRenamesTheLaterDuplicate) {
   EXPECT_NE(audit.lines[1].find("Duplicate record name \"WALLS\" | Invalid | $TD_AUDIT_GENERATED_"),
             std::string::npos);
   EXPECT_EQ(audit.numErrors(), 2);
-  EXPECT_EQ(audit.numFixes(), 2);
+  EXPECT_EQ(audit.errorsFixed(), 2);
   EXPECT_TRUE(impl->m_items.back().isNull());
   EXPECT_EQ(u8(odDbRecordNameOf(second)).rfind("$TD_AUDIT_GENERATED_", 0), 0u);
   EXPECT_EQ(table->findIdByName(u"walls"), first);

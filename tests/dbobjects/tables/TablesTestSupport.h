@@ -33,6 +33,7 @@ class TablesHost : public OdDbHostAppServices {
 // Keeps each error line as "name | value | rule | fix".
 class TablesAudit : public OdDbAuditInfo {
  public:
+  using OdDbAuditInfo::printError;
   explicit TablesAudit(bool fix = true) { setFixErrors(fix); }
   void printError(const OdString& name, const OdString& value, const OdString& rule,
                   const OdString& fix) override {
