@@ -44,8 +44,8 @@ class OdDbAuditInfo {
 
   // One error line about an object, named by its class; it goes through the name form below so
   // that a reporter overrides one operation only. A null object gives an empty name.
-  virtual void printError(const OdRxObject* object, const OdString& value, const OdString& validation,
-                          const OdString& defaultValue);
+  virtual void printError(const OdRxObject* object, const OdString& value,
+                          const OdString& validation, const OdString& defaultValue);
   // One error line. The base keeps nothing; reporters override it.
   virtual void printError(const OdString& name, const OdString& value, const OdString& validation,
                           const OdString& defaultValue);
