@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include "db/annotation/OdDbAnnotationScales.h"
+#include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
@@ -275,6 +276,11 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
     runClosingStep(auditInfo, db, u"Multiline text of older versions",
                    [&] { odDbMTextsRestoreAfterLoad(db, version); });
+  // Multi-line attributes that older versions keep split into single lines come back whole (a
+  // DWG read does it once its objects are loaded, below).
+  if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
+    runClosingStep(auditInfo, db, u"Multi-line attributes of older versions",
+                   [&] { odDbAttributesConvertAfterLoad(db, version); });
 
   // 15. The closing steps of each kind of loader (undo is suppressed for the whole read).
   auto convertVersion = [&] {
@@ -344,6 +350,8 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
                                 OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
   // Multiline text takes back what older versions kept for it beside it.
   odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
+  // So do multi-line attributes that older versions keep split into single lines.
+  odDbAttributesConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
   // A partial read leaves the consumed entries until its objects are all loaded.
   if (loader->isPartial()) eraseConsumedEntries(db);
   return eOk;
