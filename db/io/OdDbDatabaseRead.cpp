@@ -276,11 +276,6 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
     runClosingStep(auditInfo, db, u"Multiline text of older versions",
                    [&] { odDbMTextsRestoreAfterLoad(db, version); });
-  // Multi-line attributes that older versions keep split into single lines come back whole (a
-  // DWG read does it once its objects are loaded, below).
-  if (kind != OdDbFileLoader::kDwgLoader && kind != OdDbFileLoader::kDwgRecoverLoader)
-    runClosingStep(auditInfo, db, u"Multi-line attributes of older versions",
-                   [&] { odDbAttributesConvertAfterLoad(db, version); });
 
   // 15. The closing steps of each kind of loader (undo is suppressed for the whole read).
   auto convertVersion = [&] {
@@ -313,6 +308,10 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
     default:
       throw OdError(eUnknownFileType);
   }
+  // Multi-line attributes that older versions keep split into single lines come back whole,
+  // once every reference holds its attributes.
+  runClosingStep(auditInfo, db, u"Multi-line attributes of older versions",
+                 [&] { odDbAttributesConvertAfterLoad(db, version); });
   if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
   // 16. The entries the read consumed go: the recompose list and the decomposition data.
   if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });
@@ -350,8 +349,6 @@ OdResult odDbReadDwgFileContents(OdDbDatabase* db) {
                                 OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
   // Multiline text takes back what older versions kept for it beside it.
   odDbMTextsRestoreAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
-  // So do multi-line attributes that older versions keep split into single lines.
-  odDbAttributesConvertAfterLoad(db, OdDbDatabaseImpl::getImpl(db)->m_lastReadVersion);
   // A partial read leaves the consumed entries until its objects are all loaded.
   if (loader->isPartial()) eraseConsumedEntries(db);
   return eOk;
