@@ -353,6 +353,7 @@ void OdDbAttribute::closeHook() {
       OdDbFieldPtr field = OdDbField::cast(openFieldByName(u"TEXT").get());
       if (!field.isNull()) impl->m_text = field->composeFieldCode(2);
     }
+    impl->refreshMTextFromField(this);
     try {
       recomputeAlignmentPoints(nullptr);
     } catch (const OdError&) {

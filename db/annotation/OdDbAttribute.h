@@ -14,6 +14,15 @@ class OdGiViewportDraw;
 // is not registered.
 OdDbMTextPtr odCreateMTextObject();
 
+class OdDbDatabase;
+class OdDbField;
+// The evaluation options of the field and of every field below it (children open for write).
+void odFieldSetOptionRecursive(OdDbField* field, OdInt32 options);
+// After a read of a file of `version` up to AC1027: every multi-line attribute and definition
+// that was written split takes its multiline text back (see convertAfterLoad). A damaged one
+// stays as read, with a warning.
+void odDbAttributesConvertAfterLoad(OdDbDatabase* db, int version);
+
 class OdDbAttributeImpl : public OdDbTextImpl {
  public:
   // Mode flags.
@@ -82,6 +91,16 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   // After reading an older file: the "AcDbAttr" lock bit, and the multiline text rebuilt from
   // the "ACAD_MLATT" record with its secondary single-line attributes erased.
   void convertAfterLoad(OdDbObject* object, int format, int version) override;
+  // Before saving in a version without multi-line attributes (AC1027 and older): the multiline
+  // text becomes one single-line attribute per laid-out line, numbered from the tag, plus the
+  // "ACAD_MLATT" and height records a later load rebuilds it from; the "TEXT" field waits
+  // under "MATT_ATTR_FIELDS". The "AcDbAttr" lock bit goes to xdata for AC1018 and older.
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
+  // From the close hooks, after a change: the rebuilt-from-file mark goes (outside undo), and
+  // the multiline text drops its cached older-version copy and layout and shows its "TEXT"
+  // field's value.
+  void refreshMTextFromField(OdDbObject* self);
   // Draws the multiline text; false when there is none.
   bool drawMText(OdGiWorldDraw* worldDraw) const;
   void drawMText(OdGiViewportDraw* viewportDraw) const;
@@ -98,6 +117,10 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   OdUInt8 m_attributeKind = 1;  // 1 single line, 2 multi-line attribute, 4 multi-line definition
   bool m_lockPosition = false;
   bool m_perViewport = false;
+  // Set when the multi-line state was rebuilt from an older file's records: until the attribute
+  // changes, a save in such a version puts back the position it was read with.
+  bool m_restored = false;
+  OdGePoint3d m_restoredPosition;
   // The registered application the annotative block of a multi-line attribute names.
   OdDbObjectId m_annotationAppId;
 };

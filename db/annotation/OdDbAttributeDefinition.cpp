@@ -261,4 +261,5 @@ void OdDbAttributeDefinition::closeHook() {
     }
   }
   impl->m_attributeKind = impl->isMultiline() ? 4 : 1;
+  if (db && !db->isBeingLoaded()) impl->refreshMTextFromField(this);
 }

@@ -78,6 +78,21 @@ void OdDbAttributeImpl::syncMText(OdDbEntity* self, const OdDbObjectContextData*
   }
 }
 
+void OdDbAttributeImpl::refreshMTextFromField(OdDbObject* self) {
+  if (!self || !self->isModified()) return;
+  // A change made by hand ends what the older file said about the position; undo brings back
+  // the state it had, mark included.
+  if (!self->isUndoing()) m_restored = false;
+  OdDbMText* text = mtext();
+  if (!text) return;
+  OdDbMTextImpl* record = mtextRecord(text);
+  record->m_legacyContents.clear();
+  record->m_cachedLayout.clear();
+  if (!text->ownsFieldDictionary()) return;
+  OdDbFieldPtr field = OdDbField::cast(text->openFieldByName(u"TEXT").get());
+  if (!field.isNull()) record->m_contents = field->composeFieldCode(2);
+}
+
 // ---- DWG ----
 
 OdResult OdDbAttributeImpl::readDwgEmbeddedMText(OdDbDwgFiler* filer) {

@@ -7,18 +7,25 @@
 #include <vector>
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeCodes.h"
+#include "db/annotation/OdDbAttributeDefinition.h"
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdResBuf.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
+#include "db/tables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
 const OdChar* const kMultilineRecord = u"ACAD_MLATT";
 const OdChar* const kHeightKey = u"ACAD_MATT_HEIGHT";
+const OdChar* const kParkedField = u"MATT_ATTR_FIELDS";
 
 // Copies one data item into a DXF filer as the group its code stands for.
 void writeItem(OdDbDxfFiler* filer, const OdResBuf* item) {
@@ -60,10 +67,34 @@ OdString secondaryText(const OdDbObjectId& id) {
   if (!text) throw OdError_NotThatKindOfClass();
   return text->fetchTextString();
 }
+// The "TEXT" field a split save kept aside comes back, evaluated again (a field the attribute
+// got since wins; the kept one then goes).
+void unparkTextField(OdDbObject* object) {
+  if (!object->ownsFieldDictionary()) return;
+  OdDbDictionaryPtr fields =
+      OdDbDictionary::cast(object->openFieldDictionary(OdDb::kForWrite).get());
+  if (fields.isNull() || !fields->has(kParkedField)) return;
+  OdDbFieldPtr parked =
+      OdDbField::cast(fields->getAt(kParkedField).openObject(OdDb::kForWrite).get());
+  if (parked.isNull()) throw OdError_NotThatKindOfClass();
+  fields->removeEntryByName(kParkedField);
+  if (fields->has(u"TEXT")) {
+    parked->setErasedState(true);
+    return;
+  }
+  odFieldSetOptionRecursive(parked.get(), 63);
+  fields->storeEntry(u"TEXT", parked.get());
+}
 }  // namespace
 
 void OdDbAttributeImpl::convertAfterLoad(OdDbObject* object, int format, int version) {
   OdDbTextImpl::convertAfterLoad(object, format, version);
+  // Taking back what the file kept is no change of the attribute: the close hook must not take
+  // it for an edit (which would drop the restored mark).
+  struct Unmodified {
+    OdDbAttributeImpl* impl;
+    ~Unmodified() { impl->setModified(false); }
+  } unmodified{this};
   if (version > OdDb::vAC27) return;
   auto* self = static_cast<OdDbEntity*>(object);
 
@@ -121,6 +152,11 @@ void OdDbAttributeImpl::convertAfterLoad(OdDbObject* object, int format, int ver
   if (textRecord->m_textHeight > 0.0) m_height = textRecord->m_textHeight;
   if (textRecord->m_contents.isEmpty()) textRecord->m_contents = odSingleLineToMTextCodes(m_text);
   if (textRecord->m_styleId.isNull()) textRecord->m_styleId = m_styleId;
+  // A save in an older version again puts the single line where this file had it.
+  m_restoredPosition = m_position;
+  m_restored = true;
+
+  unparkTextField(object);
 
   recordObject.release();
   if (OdDbObjectPtr gone = dictionary->getAt(kMultilineRecord).openObject(OdDb::kForWrite))
@@ -132,4 +168,45 @@ void OdDbAttributeImpl::convertAfterLoad(OdDbObject* object, int format, int ver
     if (OdDbObjectPtr secondary = id.openObject(OdDb::kForWrite)) secondary->setErasedState(true);
   }
   object->eraseEmptyExtensionDictionary();
+}
+
+void odDbAttributesConvertAfterLoad(OdDbDatabase* db, int version) {
+  if (!db || version > OdDb::vAC27) return;
+  OdDbObjectPtr tableObject = db->idOfBlockTable().openObject();
+  auto* table = dynamic_cast<OdDbSymbolTable*>(tableObject.get());
+  if (!table) return;
+  const int format = db->loadedFromDxf() ? 1 : 0;
+  // Definitions sit in the blocks, attributes under the references; the ids are gathered first
+  // because a conversion erases the secondary attributes it takes back.
+  std::vector<OdDbObjectId> candidates;
+  for (OdDbSymbolTableIteratorPtr it = table->makeIterator(); !it->done(); it->step()) {
+    OdDbObjectPtr record = it->getRecord();
+    auto* block = dynamic_cast<OdDbBlockTableRecord*>(record.get());
+    if (!block) continue;
+    for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
+         entities->step()) {
+      OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
+      if (OdDbAttributeDefinition::cast(entity.get())) {
+        candidates.push_back(entity->selfId());
+      } else if (const OdDbBlockReference* reference = OdDbBlockReference::cast(entity.get())) {
+        for (const OdDbObjectId& id : reference->attributeIds()) candidates.push_back(id);
+      }
+    }
+  }
+  for (const OdDbObjectId& id : candidates) {
+    if (id.isNullOrErased()) continue;
+    OdDbObjectPtr object = id.openObject();
+    // Only what the file marked for it: round-trip records or the lock bit's xdata.
+    if (object.isNull() || (object->xdictionaryId().isNullOrErased() &&
+                            object->xdataForApplication(u"AcDbAttr").isNull()))
+      continue;
+    try {
+      object->upgradeToWrite();
+      static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(object.get()))
+          ->convertAfterLoad(object.get(), format, version);
+    } catch (const OdError& error) {
+      if (OdDbHostAppServices* host = db->appServices())
+        host->warning(odDbGetObjectName(object.get()) + u": " + error.description());
+    }
+  }
 }

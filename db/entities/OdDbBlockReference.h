@@ -66,6 +66,10 @@ class OdDbBlockReferenceImpl : public OdDbEntityImpl {
   // After a file read: the entity's round-trip data restored, the SEQEND settled, the per-scale
   // data brought in line with the inserted block, and the reference registered with its block.
   void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+  // Before a save in an older version: the reference's own conversion, then each attribute's
+  // (they are written with it, not as entities of the block).
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
 
   OdEntitySeqEndContainer m_attributes;
   OdEntityContainer* entityContainer() override { return &m_attributes; }

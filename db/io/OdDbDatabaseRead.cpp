@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include "db/annotation/OdDbAnnotationScales.h"
+#include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
@@ -307,6 +308,10 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
     default:
       throw OdError(eUnknownFileType);
   }
+  // Multi-line attributes that older versions keep split into single lines come back whole,
+  // once every reference holds its attributes.
+  runClosingStep(auditInfo, db, u"Multi-line attributes of older versions",
+                 [&] { odDbAttributesConvertAfterLoad(db, version); });
   if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
   // 16. The entries the read consumed go: the recompose list and the decomposition data.
   if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });

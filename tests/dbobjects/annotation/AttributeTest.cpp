@@ -7,6 +7,7 @@
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeCodes.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
+#include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextContextData.h"
 #include "db/core/OdDbAnnotationScaleCollection.h"
@@ -303,6 +304,138 @@ TEST_F(CoreAttribute, AnOlderFilesSplitAttributeBecomesOneMultilineAttributeAgai
   EXPECT_TRUE(secondId.isErased());
   EXPECT_TRUE(attribute->xdictionaryId().isNullOrErased());
   EXPECT_EQ(drawn(attribute.get()), (Strings{"one", "two"}));
+}
+
+// Saving for a version without multi-line attributes writes one single-line attribute per line
+// (tags numbered from the original) and the records a later load rebuilds it from; the read
+// path's pass over the attributes takes it back whole, the secondary attributes erased.
+TEST_F(CoreAttribute, ASplitSaveAndTheReadPathTakeAMultilineAttributeThereAndBack) {
+  OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
+  attribute->storeTag(u"T");
+  attribute->storePosition(OdGePoint3d(1, 2, 0));
+  attribute->syncMTextForCurrentScale();
+  auto* record = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(attribute.get()));
+  record->mtext()->setContents(u"one\\Ptwo\\Pthree");
+  const OdDbObjectId field = attribute->setField(u"TEXT", OdDbField::createObject().get());
+
+  record->convertForSaveVersion(attribute.get(), 0, OdDb::vAC32);  // holds it whole
+  EXPECT_TRUE(attribute->isMultiline());
+  record->convertForSaveVersion(attribute.get(), 0, OdDb::vAC27);
+  EXPECT_FALSE(attribute->isMultiline());
+  const std::vector<OdDbObjectId> lines = m_insert->attributeIds();
+  ASSERT_EQ(lines.size(), 3u);
+  const char* tags[] = {"T_001", "T_002", "T_003"};
+  const char* texts[] = {"one", "two", "three"};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    OdDbAttributePtr line = i == 0 ? attribute : OdDbAttribute::cast(lines[i].openObject().get());
+    EXPECT_EQ(line->fetchTag().toUtf8(), tags[i]);
+    EXPECT_EQ(line->fetchTextString().toUtf8(), texts[i]);
+    EXPECT_EQ(line->isPositionLocked(), i > 0);
+    EXPECT_FALSE(line->isMultiline());
+  }
+  {
+    OdDbDictionaryPtr xdict = OdDbDictionary::cast(attribute->xdictionaryId().openObject().get());
+    OdDbXrecordPtr mlatt = OdDbXrecord::cast(xdict->getAt(u"ACAD_MLATT").openObject().get());
+    const std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(mlatt->rbChain().get());
+    ASSERT_GT(items.size(), 8u);
+    EXPECT_EQ(items[0]->getInt16(), 2);
+    EXPECT_EQ(items[2]->getInt16(), 2);
+    EXPECT_EQ(items[3]->getObjectId(), lines[1]);
+    EXPECT_EQ(items[4]->getObjectId(), lines[2]);
+    EXPECT_EQ(items[6]->getString(), OdString(u"T"));
+    EXPECT_EQ(items[7]->getString(), OdString(u"Embedded Object"));
+    const std::vector<OdResBufPtr> height =
+        OdDbRoundTrip::toList(OdDbRoundTrip::readItems(attribute.get()).get());
+    ASSERT_EQ(height.size(), 2u);
+    EXPECT_EQ(height[0]->getString(), OdString(u"ACAD_MATT_HEIGHT"));
+    EXPECT_DOUBLE_EQ(height[1]->getDouble(), 1.0);
+  }
+  // The field waits, evaluated no more, under the name the older file keeps it by.
+  EXPECT_TRUE(attribute->fieldByName(u"TEXT").isNull());
+  EXPECT_EQ(attribute->fieldByName(u"MATT_ATTR_FIELDS"), field);
+  EXPECT_EQ(OdDbField::cast(field.openObject().get())->evaluationOptions(), 0);
+
+  const OdDbObjectId id = attribute->selfId();
+  attribute.release();
+  odDbAttributesConvertAfterLoad(m_db.get(), OdDb::vAC27);
+  attribute = OdDbAttribute::cast(id.openObject().get());
+  ASSERT_TRUE(attribute->isMultiline());
+  EXPECT_EQ(attribute->fetchTag(), OdString(u"T"));
+  EXPECT_EQ(attribute->fetchMTextPtr()->contents(), OdString(u"one\\Ptwo\\Pthree"));
+  EXPECT_TRUE(lines[1].isErased());
+  EXPECT_TRUE(lines[2].isErased());
+  EXPECT_EQ(attribute->fieldByName(u"TEXT"), field);
+  EXPECT_EQ(OdDbField::cast(field.openObject().get())->evaluationOptions(), 63);
+  EXPECT_FALSE(attribute->isModified());
+  EXPECT_EQ(drawn(attribute.get()), (Strings{"one", "two", "three"}));
+}
+
+// A definition's other lines go into its block; the kind written is a definition's.
+TEST_F(CoreAttribute, ASplitDefinitionAddsItsOtherLinesToItsBlock) {
+  OdDbBlockTableRecordPtr block = newBlock();
+  OdDbAttributeDefinitionPtr definition = inBlock<OdDbAttributeDefinition>(block.get());
+  auto* record = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(definition.get()));
+  record->syncMText(definition.get(), nullptr);
+  record->mtext()->setContents(u"left\\Pright");
+  record->convertForSaveVersion(definition.get(), 0, OdDb::vAC27);
+  std::vector<std::string> tags;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    OdDbObjectPtr entity = it->entity(OdDb::kForRead, false);
+    if (entity.get() == definition.get()) {
+      tags.push_back(definition->fetchTag().toUtf8());
+    } else if (OdDbAttributeDefinitionPtr line = OdDbAttributeDefinition::cast(entity.get())) {
+      tags.push_back(line->fetchTag().toUtf8());
+      EXPECT_EQ(line->fetchTextString(), OdString(u"right"));
+    }
+  }
+  EXPECT_EQ(tags, (Strings{"TAG_001", "TAG_002"}));
+  OdDbDictionaryPtr xdict = OdDbDictionary::cast(definition->xdictionaryId().openObject().get());
+  OdDbXrecordPtr mlatt = OdDbXrecord::cast(xdict->getAt(u"ACAD_MLATT").openObject().get());
+  EXPECT_EQ(mlatt->rbChain()->getInt16(), 4);
+}
+
+// Versions up to AC1018 keep the lock bit as "AcDbAttr" xdata; the read takes it back. After a
+// rebuild from an older file a save puts the single line where the file had it, until the
+// attribute is changed.
+TEST_F(CoreAttribute, LockBitXdataAndTheRestoredPositionFollowTheVersionAndEdits) {
+  OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
+  attribute->storePositionLocked(true);
+  auto* record = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(attribute.get()));
+  for (int version : {int(OdDb::vAC21), int(OdDb::vAC18)}) {
+    record->convertForSaveVersion(attribute.get(), 0, version);
+    EXPECT_EQ(attribute->xdataForApplication(u"AcDbAttr").isNull(), version == OdDb::vAC21)
+        << version;
+  }
+  const std::vector<OdResBufPtr> lock =
+      OdDbRoundTrip::toList(attribute->xdataForApplication(u"AcDbAttr").get());
+  ASSERT_EQ(lock.size(), 3u);
+  EXPECT_EQ(lock[2]->getInt16(), 1);
+  record->m_lockPosition = false;
+  record->convertAfterLoad(attribute.get(), 0, OdDb::vAC18);
+  EXPECT_TRUE(record->m_lockPosition);
+  EXPECT_TRUE(attribute->xdataForApplication(u"AcDbAttr").isNull());
+
+  // A round trip through the older form marks the attribute as rebuilt from the file.
+  attribute->storePosition(OdGePoint3d(4, 5, 0));
+  attribute->syncMTextForCurrentScale();
+  record->convertForSaveVersion(attribute.get(), 0, OdDb::vAC27);
+  record->convertAfterLoad(attribute.get(), 0, OdDb::vAC27);
+  ASSERT_TRUE(record->m_restored);
+  const OdGePoint3d restored = record->m_restoredPosition;
+  record->m_position = OdGePoint3d(9, 9, 0);
+  record->convertForSaveVersion(attribute.get(), 0, OdDb::vAC27);
+  EXPECT_EQ(attribute->fetchPosition(), restored);
+  record->convertAfterLoad(attribute.get(), 0, OdDb::vAC27);
+
+  const OdDbObjectId id = attribute->selfId();
+  attribute.release();
+  attribute = OdDbAttribute::cast(id.openObject().get());
+  EXPECT_TRUE(record->m_restored);  // closing unchanged keeps the mark
+  attribute.release();
+  attribute = OdDbAttribute::cast(id.openObject(OdDb::kForWrite).get());
+  attribute->storePosition(OdGePoint3d(7, 1, 0));
+  attribute.release();
+  EXPECT_FALSE(record->m_restored);
 }
 
 // A constant multi-line definition inside a block shows its multiline text; the newest DWG
