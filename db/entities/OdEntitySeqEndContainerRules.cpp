@@ -4,7 +4,9 @@
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb3dPolyline.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/entities/OdDbPolylineOwnedList.h"
 #include "db/entities/OdDbPolylineVertexCache.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 #include "platform/filers/OdDbAuditInfo.h"
@@ -117,6 +119,11 @@ void OdEntitySeqEndContainer::auditOwned(OdDbObject* owner, OdDbAuditInfo* audit
 }
 
 void OdEntitySeqEndContainer::finishLoad(OdDbObject* owner, int fileVersion) {
+  // Files up to R2000 name only an insert's first and last attribute; the list in between comes
+  // from the attributes' next-entity links, now that every object of the file is in. Polylines
+  // walk their own chain when first asked for it.
+  if (!m_firstId.isNull() && m_ids.empty() && OdDbBlockReference::cast(owner))
+    odDbPolylineLoadChain(owner, *this);
   if (isOldStylePolyline(owner) || !liveIds().empty()) ensureSeqEnd(owner);
   if (odDbConvertOldPolylineAfterLoad(owner, fileVersion)) return;
   odDbCacheVerticesAfterLoad(owner);

@@ -194,9 +194,6 @@ const Known kKnownDifferences[] = {
     {"2000/TS1", "AcDbAttribute 41",
      "a width factor one unit in the last place below 1, which the DXF writer rounds to 1 and then "
      "leaves out"},
-    {"2000/TS1", "AcDbAttribute 280,41",
-     "as above; and the DXF twin's attribute carries its lock bit as \"AcDbAttr\" xdata (1), "
-     "which the read takes back, while the DWG read of it ends with the bit clear"},
 };
 
 bool listed(const std::string& drawings, const std::string& name) {
