@@ -135,7 +135,7 @@ class OdDbTextImpl : public OdDbEntityImpl {
   // Whether the text leaves its world drawing to the viewport pass as an annotative one: its own
   // annotative test; an attribute also follows the block reference that owns it.
   virtual bool isAnnotativeForDraw(const OdDbObject* self) const { return isAnnotative(self); }
-  // Makes this text a copy of the text part of `source` (a text, attribute or definition): its
+  // Makes this text a copy of the text fields of `source` (a text, attribute or definition): its
   // fields, and a copy of each per-scale record in place of this text's own. A record that is not
   // a text's raises OdError_NotThatKindOfClass.
   void copyTextFrom(const OdDbObject* source);

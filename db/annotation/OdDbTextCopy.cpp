@@ -1,4 +1,4 @@
-// Copies of single-line text: the text part of one text taken into another, with the records of
+// Copies of single-line text: the text fields of one text taken into another, with the records of
 // its annotation scales. The object copy goes through a copy filer, which carries the text's
 // fields but not the in-memory per-scale records; without them a copied annotative text would
 // lose every scale but the default one, or fall back to the records its drawing filed before
