@@ -6,9 +6,9 @@
 #include <vector>
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbMTextSaveSplit.h"
 #include "db/annotation/OdDbMTextScaleColumns.h"
 #include "db/annotation/OdMTextBackground.h"
-#include "db/annotation/OdDbMTextSaveSplit.h"
 #include "db/annotation/OdMTextCodePages.h"
 #include "db/annotation/OdMTextContentsWriter.h"
 #include "db/core/OdDbDatabase.h"
@@ -38,10 +38,6 @@ const OdChar* const kDefinedHeightBegin = u"ACAD_MTEXT_DEFINED_HEIGHT_BEGIN";
 const OdChar* const kDefinedHeightEnd = u"ACAD_MTEXT_DEFINED_HEIGHT_END";
 const OdChar* const kBordersBegin = u"ACAD_MTEXT_TEXT_BORDERS_BEGIN";
 const OdChar* const kBordersEnd = u"ACAD_MTEXT_TEXT_BORDERS_END";
-const OdChar* const kColumnInfoBegin = u"ACAD_MTEXT_COLUMN_INFO_BEGIN";
-const OdChar* const kColumnInfoEnd = u"ACAD_MTEXT_COLUMN_INFO_END";
-const OdChar* const kColumnsBegin = u"ACAD_MTEXT_COLUMNS_BEGIN";
-const OdChar* const kColumnsEnd = u"ACAD_MTEXT_COLUMNS_END";
 const OdChar* const kStrikeRecord = u"ACAD_MTEXT_2013_RT";
 const OdChar* const kOldRecord = u"ACAD_MTEXT_RT";
 const OdChar* const k2008Record = u"ACAD_MTEXT_2008_RT";
@@ -328,7 +324,7 @@ void readColumnInfo(OdDbMTextImpl* r, const Items& items, size_t& at) {
   for (++at; at < items.size(); ++at) {
     const OdResBuf* item = items[at].get();
     if (item->restype() == 1000) {
-      if (isMarker(item, kColumnInfoEnd)) {
+      if (isMarker(item, kMTextColumnInfoEnd)) {
         ++at;
         return;
       }
@@ -374,7 +370,7 @@ void readColumnEntities(OdDbDatabase* db, std::vector<OdDbObjectId>& ids, const 
                         size_t& at) {
   for (++at; at < items.size(); ++at) {
     const OdResBuf* item = items[at].get();
-    if (isMarker(item, kColumnsEnd)) {
+    if (isMarker(item, kMTextColumnsEnd)) {
       ++at;
       return;
     }
@@ -744,15 +740,15 @@ bool takeExtendedDataBlocks(OdDbObject* object, int format, int version,
     } else if (marker == OdString(kDefinedHeightBegin)) {
       end = kDefinedHeightEnd;
       if (version <= 25) read = [&](size_t& p) { readDefinedHeight(r, items, p); };
-    } else if (marker == OdString(kColumnInfoBegin)) {
-      end = kColumnInfoEnd;
+    } else if (marker == OdString(kMTextColumnInfoBegin)) {
+      end = kMTextColumnInfoEnd;
       read = [&](size_t& p) { readColumnInfo(r, items, p); };
       defaults = [r, &columnIds] {
         resetColumns(r);
         columnIds.clear();
       };
-    } else if (marker == OdString(kColumnsBegin)) {
-      end = kColumnsEnd;
+    } else if (marker == OdString(kMTextColumnsBegin)) {
+      end = kMTextColumnsEnd;
       read = [&](size_t& p) { readColumnEntities(object->hostDatabase(), columnIds, items, p); };
       defaults = [&columnIds] { columnIds.clear(); };
     } else if (marker == OdString(kBordersBegin)) {
@@ -853,8 +849,7 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
                  OdResBuf::newRb(1071, OdInt64(OdInt32(r->m_backgroundFillColor.color()))));
       appendPair(block, 65, OdResBuf::newRb(1000, r->m_backgroundFillColor.colorName()));
       appendPair(block, 66, OdResBuf::newRb(1000, r->m_backgroundFillColor.bookName()));
-      appendPair(block, 442,
-                 OdResBuf::newRb(1071, OdInt64(OdInt32(r->m_backgroundTransparency))));
+      appendPair(block, 442, OdResBuf::newRb(1071, OdInt64(OdInt32(r->m_backgroundTransparency))));
       block.push_back(OdResBuf::newRb(1000, OdString(kBackgroundEnd)));
     }
     r->m_contents = initial;

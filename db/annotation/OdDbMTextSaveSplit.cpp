@@ -12,10 +12,6 @@
 
 namespace {
 
-const OdChar* const kColumnInfoBegin = u"ACAD_MTEXT_COLUMN_INFO_BEGIN";
-const OdChar* const kColumnInfoEnd = u"ACAD_MTEXT_COLUMN_INFO_END";
-const OdChar* const kColumnsBegin = u"ACAD_MTEXT_COLUMNS_BEGIN";
-const OdChar* const kColumnsEnd = u"ACAD_MTEXT_COLUMNS_END";
 // The newest version value: the split writes paragraph codes in their extended form.
 constexpr int kNewestVersion = 33;
 
@@ -55,7 +51,7 @@ OdGeVector3d unitDirection(const OdDbMTextImpl* r) {
 }
 
 void appendColumnInfo(const OdDbMTextImpl* r, Items& block) {
-  block.push_back(OdResBuf::newRb(1000, OdString(kColumnInfoBegin)));
+  block.push_back(OdResBuf::newRb(1000, OdString(kMTextColumnInfoBegin)));
   appendPair(block, 75, OdResBuf::newRb(1070, OdInt64(r->m_columnType)));
   appendPair(block, 79, OdResBuf::newRb(1070, OdInt64(r->m_autoHeight ? 1 : 0)));
   appendPair(block, 76, OdResBuf::newRb(1070, OdInt64(r->m_columnCount)));
@@ -66,7 +62,7 @@ void appendColumnInfo(const OdDbMTextImpl* r, Items& block) {
     appendPair(block, 50, OdResBuf::newRb(1070, OdInt64(r->m_columnHeights.size())));
     for (double height : r->m_columnHeights) block.push_back(OdResBuf::newRb(1040, height));
   }
-  block.push_back(OdResBuf::newRb(1000, OdString(kColumnInfoEnd)));
+  block.push_back(OdResBuf::newRb(1000, OdString(kMTextColumnInfoEnd)));
 }
 
 OdString childPlaceholder(int index) {
@@ -171,11 +167,11 @@ void odMTextSplitColumnsForSave(OdDbObject* object, Items& block) {
                                                          r->m_columnContents.front(), false);
   r->m_cachedLayout.clear();
   if (columnIds.empty()) return;
-  block.push_back(OdResBuf::newRb(1000, OdString(kColumnsBegin)));
+  block.push_back(OdResBuf::newRb(1000, OdString(kMTextColumnsBegin)));
   appendPair(block, 47, OdResBuf::newRb(1070, OdInt64(columnIds.size() + 1)));
   for (const OdDbObjectId& id : columnIds)
     block.push_back(OdResBuf::newRb(1005, OdDbHandle(id.handle())));
-  block.push_back(OdResBuf::newRb(1000, OdString(kColumnsEnd)));
+  block.push_back(OdResBuf::newRb(1000, OdString(kMTextColumnsEnd)));
   // The text now holds only its first column: the saver must know it changed.
   if (db) OdDbDatabaseImpl::getImpl(db)->noteObjectChangedForSave(object->selfId());
 }

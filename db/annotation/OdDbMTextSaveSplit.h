@@ -8,6 +8,12 @@
 
 class OdDbObject;
 
+// The markers of the column blocks in a multiline text's "ACAD" extended data.
+inline const OdChar* const kMTextColumnInfoBegin = u"ACAD_MTEXT_COLUMN_INFO_BEGIN";
+inline const OdChar* const kMTextColumnInfoEnd = u"ACAD_MTEXT_COLUMN_INFO_END";
+inline const OdChar* const kMTextColumnsBegin = u"ACAD_MTEXT_COLUMNS_BEGIN";
+inline const OdChar* const kMTextColumnsEnd = u"ACAD_MTEXT_COLUMNS_END";
+
 // The text's contents rewritten for an older version (OdDbMTextImpl::rewriteContentsForVersion),
 // measured with the drawing's fonts when font services are there.
 OdString odMTextRewriteContents(OdDbObject* object, int mode);

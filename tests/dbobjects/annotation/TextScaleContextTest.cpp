@@ -101,22 +101,37 @@ OdDbAnnotationScalePtr scaleOf(double paper, double drawing) {
   return scale;
 }
 
+// A text of height 2 at (1, 1) with a default record at 1:1 and another at 1:2 placed at (5, 5).
+struct TwoScaleText {
+  explicit TwoScaleText(OdDbDatabase* db)
+      : text(OdDbText::createObject()),
+        unit(scaleOf(1, 1)),
+        half(scaleOf(1, 2)),
+        own(newRecord<OdDbTextObjectContextData>(true)),
+        other(newRecord<OdDbTextObjectContextData>(false)) {
+    text->applyDatabaseCurrentProperties(db);
+    impl = static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
+    impl->m_height = 2.0;
+    impl->setTextPositionWcs(OdGePoint3d(1, 1, 0));
+    own->setScale(unit.get());
+    own->setPosition(OdGePoint2d(1, 1));
+    other->setScale(half.get());
+    other->setPosition(OdGePoint2d(5, 5));
+    impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, own.get());
+    impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, other.get());
+  }
+  OdDbTextPtr text;
+  OdDbTextImpl* impl = nullptr;
+  OdDbAnnotationScalePtr unit, half;
+  OdDbTextObjectContextDataPtr own, other;
+};
+
 TEST_F(CoreTextScaleContext, RecordsOfEveryScaleAreTransformedWithTheText) {
   OdDbDatabasePtr db = newDatabase();
-  OdDbTextPtr text = OdDbText::createObject();
-  text->applyDatabaseCurrentProperties(db.get());
-  auto* impl = static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
-  impl->m_height = 2.0;
-  impl->setTextPositionWcs(OdGePoint3d(1, 1, 0));
-  OdDbAnnotationScalePtr unit = scaleOf(1, 1), half = scaleOf(1, 2);
-  OdDbTextObjectContextDataPtr own = newRecord<OdDbTextObjectContextData>(true);
-  own->setScale(unit.get());
-  own->setPosition(OdGePoint2d(1, 1));
-  OdDbTextObjectContextDataPtr other = newRecord<OdDbTextObjectContextData>(false);
-  other->setScale(half.get());
-  other->setPosition(OdGePoint2d(5, 5));
-  impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, own.get());
-  impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, other.get());
+  TwoScaleText made(db.get());
+  OdDbTextPtr text = made.text;
+  OdDbTextImpl* impl = made.impl;
+  OdDbTextObjectContextDataPtr own = made.own, other = made.other;
 
   // Taking the 1:2 record doubles the height; taking the 1:1 record back halves it.
   impl->applyContextData(text.get(), other.get());
@@ -148,22 +163,12 @@ const OdDbContextDataSet::Contexts& scaleRecords(const OdDbObject* text) {
 
 TEST_F(CoreTextScaleContext, ACopyTakesItsOwnRecordOfEveryScale) {
   OdDbDatabasePtr db = newDatabase();
-  OdDbTextPtr text = OdDbText::createObject();
-  text->applyDatabaseCurrentProperties(db.get());
-  auto* impl = static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
-  impl->m_height = 2.0;
-  impl->setTextPositionWcs(OdGePoint3d(1, 1, 0));
-  OdDbAnnotationScalePtr unit = scaleOf(1, 1), half = scaleOf(1, 2);
-  OdDbTextObjectContextDataPtr own = newRecord<OdDbTextObjectContextData>(true);
-  own->setScale(unit.get());
-  own->setPosition(OdGePoint2d(1, 1));
-  OdDbTextObjectContextDataPtr other = newRecord<OdDbTextObjectContextData>(false);
-  other->setScale(half.get());
-  other->setPosition(OdGePoint2d(5, 5));
+  TwoScaleText made(db.get());
+  OdDbTextPtr text = made.text;
+  OdDbTextObjectContextDataPtr own = made.own, other = made.other;
+  OdDbAnnotationScalePtr unit = made.unit, half = made.half;
   other->setRotation(0.5);
   other->setHorizontalMode(2);
-  impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, own.get());
-  impl->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, other.get());
 
   OdDbTextPtr copy = OdDbText::cast(text->clone().get());
   ASSERT_TRUE(copy);
