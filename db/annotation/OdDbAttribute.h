@@ -101,6 +101,9 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   // the multiline text drops its cached older-version copy and layout and shows its "TEXT"
   // field's value.
   void refreshMTextFromField(OdDbObject* self);
+  // The multiline text's per-scale records become the ones the attribute's records carry (when
+  // the attribute has records and a multiline text).
+  void copyScaleDataToMText();
   // Draws the multiline text; false when there is none.
   bool drawMText(OdGiWorldDraw* worldDraw) const;
   void drawMText(OdGiViewportDraw* viewportDraw) const;

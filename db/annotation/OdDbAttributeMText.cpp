@@ -93,6 +93,26 @@ void OdDbAttributeImpl::refreshMTextFromField(OdDbObject* self) {
   if (!field.isNull()) record->m_contents = field->composeFieldCode(2);
 }
 
+void OdDbAttributeImpl::copyScaleDataToMText() {
+  const OdDbContextDataSet* own = contextDataSet();
+  const OdDbContextDataSet::Contexts* records =
+      own ? own->collection(kOdDbAnnotationScalesCollection) : nullptr;
+  OdDbMText* text = mtext();
+  if (!records || records->empty() || !text) return;
+  OdDbMTextImpl* textRecord = mtextRecord(text);
+  textRecord->resetContextData();
+  for (const OdDbObjectContextDataPtr& record : *records) {
+    const auto* attributeRecord =
+        dynamic_cast<const OdDbMTextAttributeObjectContextData*>(record.get());
+    if (!attributeRecord) continue;
+    OdDbMTextObjectContextDataPtr carried = attributeRecord->mtextContext();
+    if (carried.isNull()) continue;
+    carried->setScale(attributeRecord->scale());
+    carried->storeIsDefault(attributeRecord->fetchIsDefault());
+    textRecord->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, carried.get());
+  }
+}
+
 // ---- DWG ----
 
 OdResult OdDbAttributeImpl::readDwgEmbeddedMText(OdDbDwgFiler* filer) {
