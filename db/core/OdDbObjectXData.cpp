@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbXData.h"
@@ -158,6 +159,12 @@ void OdDbObject::readXDataDwg(OdDbDwgFiler* filer) {
     OdDbObjectId appId = filer->rdHardPointerId();
     OdString appName;
     if (!file && appId.isNull()) appName = filer->rdString();  // a group known only by name
+    if (!services && !appId.isNull() && m_pImpl->m_pDatabase) {
+      // A copy that is not resident yet cannot hold the application by id: it keeps the name,
+      // which its database still knows.
+      appName = OdDbDatabaseImpl::getImpl(m_pImpl->m_pDatabase)->registeredAppName(appId);
+      appId = OdDbObjectId();
+    }
     if (file && services && services->registeredAppName(appId).isEmpty()) {
       // The handle names no registered application: keep the data under a placeholder one.
       const OdString hex = OdDbHandle(appId.handle()).ascii();
