@@ -23,6 +23,15 @@ void odFieldSetOptionRecursive(OdDbField* field, OdInt32 options);
 // stays as read, with a warning.
 void odDbAttributesConvertAfterLoad(OdDbDatabase* db, int version);
 
+// ---- save side: the fields of a multi-line attribute written split ----
+struct OdMTextLineCollector;
+// Gives one line attribute a "TEXT" field for `lineText` (a paragraph of the split field's
+// code): copies of the children of `sourceField` whose markers the line shows, counting from
+// `startIndex`, renumbered from 0; evaluation options 63. No field when the line shows none.
+// Answers how many child numbers the line used.
+int odAssignFieldToAttributeLine(OdDbEntity* attribute, const OdString& lineText,
+                                 const OdDbField* sourceField, int startIndex);
+
 class OdDbAttributeImpl : public OdDbTextImpl {
  public:
   // Mode flags.
@@ -97,6 +106,11 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   // under "MATT_ATTR_FIELDS". The "AcDbAttr" lock bit goes to xdata for AC1018 and older.
   void convertForSaveVersion(OdDbObject* object, int format, int version,
                              bool saveRoundTrip = true) override;
+  // ---- save side ----
+  // After the split of `object`: each line attribute of the collector takes a field for its
+  // paragraph of the field kept under "MATT_ATTR_FIELDS" and shows it; line attributes past the
+  // last paragraph are erased and leave the list.
+  void distributeMultilineFields(OdDbObject* object, OdMTextLineCollector& collector);
   // From the close hooks, after a change: the rebuilt-from-file mark goes (outside undo), and
   // the multiline text drops its cached older-version copy and layout and shows its "TEXT"
   // field's value.

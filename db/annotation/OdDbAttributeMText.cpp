@@ -72,10 +72,21 @@ void OdDbAttributeImpl::syncMText(OdDbEntity* self, const OdDbObjectContextData*
   // stands, whatever corner the text was attached by before.
   record->m_attachment = OdUInt8(odMTextAttachmentFromTextModes(m_horizontalMode, m_verticalMode));
 
-  if (self && self->ownsFieldDictionary()) {
+  if (!self) return;
+  if (self->ownsFieldDictionary()) {
     OdDbFieldPtr field = OdDbField::cast(self->openFieldByName(u"TEXT").get());
-    if (!field.isNull()) record->m_contents = field->composeFieldCode(2);
+    if (!field.isNull()) {
+      // One field serves both: the attribute's field dictionary owns it, the multiline text
+      // (never resident itself) only refers to it, so erasing, copying and filing the
+      // attribute meet it once.
+      text->setField(OdString(u"TEXT"), field.get());
+      record->m_contents = field->composeFieldCode(2);
+    }
   }
+  if (const auto* scaled = dynamic_cast<const OdDbMTextAttributeObjectContextData*>(context))
+    if (OdDbMTextObjectContextDataPtr data = scaled->mtextContext(); !data.isNull())
+      record->applyContextData(text, data.get());
+  copyScaleDataToMText();
 }
 
 void OdDbAttributeImpl::refreshMTextFromField(OdDbObject* self) {

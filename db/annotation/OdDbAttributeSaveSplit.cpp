@@ -10,6 +10,7 @@
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbTextContextData.h"
 #include "db/annotation/OdMTextLineCollector.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbXrecord.h"
@@ -95,6 +96,11 @@ void OdDbAttributeImpl::convertForSaveVersion(OdDbObject* object, int format, in
     OdDbMText* text = held.get();
     parkTextField(object);
     auto* textRecord = static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(text));
+    // The lines are the ones the shown annotation scale lays out.
+    if (const auto* scaled =
+            dynamic_cast<const OdDbMTextAttributeObjectContextData*>(currentScaleContextData()))
+      if (OdDbMTextObjectContextDataPtr data = scaled->mtextContext(); !data.isNull())
+        textRecord->applyContextData(text, data.get());
     const int attachment = odMTextAttachmentFromTextModes(m_horizontalMode, m_verticalMode);
     const bool aligned = m_horizontalMode != 0 || m_verticalMode != 0;
     const bool definition = OdDbAttributeDefinition::cast(object) != nullptr;
@@ -110,6 +116,7 @@ void OdDbAttributeImpl::convertForSaveVersion(OdDbObject* object, int format, in
     textRecord->m_cachedLayout.clear();
     for (const OdMTextPiece& piece : odMTextPieces(text, db)) odCollectMTextLine(piece, collector);
     const double height = textRecord->m_textHeight;
+    distributeMultilineFields(object, collector);
     if (aligned) textRecord->m_location = savedLocation;
 
     if (m_restored)
@@ -120,9 +127,11 @@ void OdDbAttributeImpl::convertForSaveVersion(OdDbObject* object, int format, in
     textRecord->m_cachedLayout.clear();
 
     // The attribute made for a line after the last one holds nothing: left in its owner it
-    // would come back from the older file as a stray empty attribute, so it goes.
-    if (collector.attributes.size() > 1 &&
-        attributeRecord(collector.attributes.back().get())->m_text.isEmpty()) {
+    // would come back from the older file as a stray empty attribute, so it goes (one that
+    // took a field of its own keeps it, and stays).
+    if (const OdDbEntity* last = collector.attributes.back().get();
+        collector.attributes.size() > 1 && attributeRecord(last)->m_text.isEmpty() &&
+        (!last->ownsFieldDictionary() || last->fieldByName(u"TEXT").isNull())) {
       collector.attributes.back()->setErasedState(true);
       collector.attributes.pop_back();
     }
