@@ -6,6 +6,7 @@
 #include "db/annotation/OdDbText.h"
 
 class OdDbMText;
+struct OdMTextLineCollector;
 using OdDbMTextPtr = OdSmartPtr<OdDbMText>;
 class OdGiWorldDraw;
 class OdGiViewportDraw;
@@ -19,7 +20,8 @@ class OdDbField;
 // The evaluation options of the field and of every field below it (children open for write).
 void odFieldSetOptionRecursive(OdDbField* field, OdInt32 options);
 // After a read of a file of `version` up to AC1027: every multi-line attribute and definition
-// that was written split takes its multiline text back (see convertAfterLoad). A damaged one
+// that was written split takes its multiline text back (see convertAfterLoad); of newer files,
+// every multi-line one with per-scale records hands them to its multiline text. A damaged one
 // stays as read, with a warning.
 void odDbAttributesConvertAfterLoad(OdDbDatabase* db, int version);
 
@@ -91,6 +93,19 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   // After reading an older file: the "AcDbAttr" lock bit, and the multiline text rebuilt from
   // the "ACAD_MLATT" record with its secondary single-line attributes erased.
   void convertAfterLoad(OdDbObject* object, int format, int version) override;
+  // ---- load side of older versions (see convertAfterLoad) ----
+  // The multi-line attribute back from its split form: the "AcDbAttr" lock bit, the multiline
+  // text from "ACAD_MLATT" (rebuilt from the single lines an older program edited), its place,
+  // the line fields joined, the secondary attributes erased. `loadKind` is the file format.
+  void restoreSplitAttribute(OdDbObject* object, int loadKind, int version);
+  // Justification and points from the multiline text's attachment and location; `firstLine`
+  // is the attribute's own text as read, `lines` what the multiline text's lines say (where its
+  // first stretch stands). Ends with the multiline text kept in step, its contents unchanged.
+  void placeFromMText(OdDbEntity* self, int loadKind, const OdString& firstLine,
+                      const OdMTextLineCollector& lines);
+  // The per-scale records a multi-line attribute files, taken into memory during the read (the
+  // text otherwise takes them when first drawn); true when it has any.
+  bool takeScaleRecordsOnLoad(const OdDbObject* self);
   // Before saving in a version without multi-line attributes (AC1027 and older): the multiline
   // text becomes one single-line attribute per laid-out line, numbered from the tag, plus the
   // "ACAD_MLATT" and height records a later load rebuilds it from; the "TEXT" field waits
