@@ -184,7 +184,14 @@ void OdDbAttributeImpl::restoreSplitAttribute(OdDbObject* object, int loadKind, 
   }
   textRecord->m_cachedLayout.clear();
 
-  placeFromMText(self, loadKind, lines.front(), collector);
+  try {
+    placeFromMText(self, loadKind, lines.front(), collector);
+  } catch (const OdError& error) {
+    // Placing measures the first line; without the means to, the points stay as read. The rest
+    // still runs, or the secondary lines would be drawn beside the multiline text.
+    if (OdDbDatabase* db = object->hostDatabase(); db && db->appServices())
+      db->appServices()->warning(odDbGetObjectName(object) + u": " + error.description());
+  }
 
   recordObject.release();
   if (OdDbObjectPtr gone = dictionary->getAt(kMultilineRecord).openObject(OdDb::kForWrite))

@@ -183,6 +183,24 @@ TEST_F(AttributeLoad, TheAttachmentAndTheSingleLinePlaceTheAttribute) {
   }
 }
 
+// Placing a centred line measures it: without font services the points stay as read, with a
+// warning, and the rest of the restore still runs.
+TEST_F(AttributeLoad, APlacementThatCannotMeasureStillEndsTheSplit) {
+  OdDbAttributePtr attribute = multiline(u"one\\Ptwo", 1, 2);
+  const std::vector<OdDbObjectId> lines = split(attribute.get());
+  const OdGePoint3d asRead = attribute->fetchPosition();
+  odrxRemoveService(OdString(u"OdDbFontServices"));
+  m_host.warnings.clear();
+  load(attribute.get());
+  odrxPutService(OdString(u"OdDbFontServices"), &m_fonts);
+  ASSERT_EQ(m_host.warnings.size(), 1u);
+  EXPECT_NE(m_host.warnings[0].find("no font services"), std::string::npos) << m_host.warnings[0];
+  EXPECT_EQ(attribute->fetchPosition(), asRead);
+  EXPECT_EQ(attribute->fetchMTextPtr()->contents(), OdString(u"one\\Ptwo"));
+  EXPECT_TRUE(lines[0].isErased());
+  EXPECT_TRUE(attribute->xdictionaryId().isNullOrErased());
+}
+
 // The split gave each line the fields of its stretch, numbered from 0, and kept the whole field
 // aside. Joined again they make up the kept field, which comes back; a line an older program
 // edited makes the joined field, with the second line's child renumbered, the one shown.
