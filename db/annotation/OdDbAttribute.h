@@ -93,19 +93,6 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   // After reading an older file: the "AcDbAttr" lock bit, and the multiline text rebuilt from
   // the "ACAD_MLATT" record with its secondary single-line attributes erased.
   void convertAfterLoad(OdDbObject* object, int format, int version) override;
-  // ---- load side of older versions (see convertAfterLoad) ----
-  // The multi-line attribute back from its split form: the "AcDbAttr" lock bit, the multiline
-  // text from "ACAD_MLATT" (rebuilt from the single lines an older program edited), its place,
-  // the line fields joined, the secondary attributes erased. `loadKind` is the file format.
-  void restoreSplitAttribute(OdDbObject* object, int loadKind, int version);
-  // Justification and points from the multiline text's attachment and location; `firstLine`
-  // is the attribute's own text as read, `lines` what the multiline text's lines say (where its
-  // first stretch stands). Ends with the multiline text kept in step, its contents unchanged.
-  void placeFromMText(OdDbEntity* self, int loadKind, const OdString& firstLine,
-                      const OdMTextLineCollector& lines);
-  // The per-scale records a multi-line attribute files, taken into memory during the read (the
-  // text otherwise takes them when first drawn); true when it has any.
-  bool takeScaleRecordsOnLoad(const OdDbObject* self);
   // Before saving in a version without multi-line attributes (AC1027 and older): the multiline
   // text becomes one single-line attribute per laid-out line, numbered from the tag, plus the
   // "ACAD_MLATT" and height records a later load rebuilds it from; the "TEXT" field waits
@@ -126,6 +113,21 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   void readDxfAttributeGroups(OdDbEntity* self, OdDbDxfFiler* filer, bool definition);
   // Skips the groups of an embedded object this filer does not read.
   static void skipEmbeddedObject(OdDbDxfFiler* filer);
+
+  // ---- load side of older versions (convertAfterLoad; of every version it also hands the
+  // per-scale records to the multiline text, leaving the attribute unmodified) ----
+  // The multi-line attribute back from its split form: the "AcDbAttr" lock bit, the multiline
+  // text from "ACAD_MLATT" (rebuilt from the single lines an older program edited), its place,
+  // the line fields joined, the secondary attributes erased. `loadKind` is the file format.
+  void restoreSplitAttribute(OdDbObject* object, int loadKind, int version);
+  // Justification and points from the multiline text's attachment and location; `firstLine`
+  // is the attribute's own text as read, `lines` what the multiline text's lines say (where its
+  // first stretch stands). Ends with the multiline text kept in step, its contents unchanged.
+  void placeFromMText(OdDbEntity* self, int loadKind, const OdString& firstLine,
+                      const OdMTextLineCollector& lines);
+  // The per-scale records a multi-line attribute files, taken into memory during the read (the
+  // text otherwise takes them when first drawn); true when it has any.
+  bool takeScaleRecordsOnLoad(const OdDbObject* self);
 
   OdString m_tag;
   OdRxObjectPtr m_mtext;
