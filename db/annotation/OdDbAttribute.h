@@ -6,6 +6,7 @@
 #include "db/annotation/OdDbText.h"
 
 class OdDbMText;
+struct OdMTextLineCollector;
 using OdDbMTextPtr = OdSmartPtr<OdDbMText>;
 class OdGiWorldDraw;
 class OdGiViewportDraw;
@@ -19,7 +20,8 @@ class OdDbField;
 // The evaluation options of the field and of every field below it (children open for write).
 void odFieldSetOptionRecursive(OdDbField* field, OdInt32 options);
 // After a read of a file of `version` up to AC1027: every multi-line attribute and definition
-// that was written split takes its multiline text back (see convertAfterLoad). A damaged one
+// that was written split takes its multiline text back (see convertAfterLoad); of newer files,
+// every multi-line one with per-scale records hands them to its multiline text. A damaged one
 // stays as read, with a warning.
 void odDbAttributesConvertAfterLoad(OdDbDatabase* db, int version);
 
@@ -125,6 +127,21 @@ class OdDbAttributeImpl : public OdDbTextImpl {
   void readDxfAttributeGroups(OdDbEntity* self, OdDbDxfFiler* filer, bool definition);
   // Skips the groups of an embedded object this filer does not read.
   static void skipEmbeddedObject(OdDbDxfFiler* filer);
+
+  // ---- load side of older versions (convertAfterLoad; of every version it also hands the
+  // per-scale records to the multiline text, leaving the attribute unmodified) ----
+  // The multi-line attribute back from its split form: the "AcDbAttr" lock bit, the multiline
+  // text from "ACAD_MLATT" (rebuilt from the single lines an older program edited), its place,
+  // the line fields joined, the secondary attributes erased. `loadKind` is the file format.
+  void restoreSplitAttribute(OdDbObject* object, int loadKind, int version);
+  // Justification and points from the multiline text's attachment and location; `firstLine`
+  // is the attribute's own text as read, `lines` what the multiline text's lines say (where its
+  // first stretch stands). Ends with the multiline text kept in step, its contents unchanged.
+  void placeFromMText(OdDbEntity* self, int loadKind, const OdString& firstLine,
+                      const OdMTextLineCollector& lines);
+  // The per-scale records a multi-line attribute files, taken into memory during the read (the
+  // text otherwise takes them when first drawn); true when it has any.
+  bool takeScaleRecordsOnLoad(const OdDbObject* self);
 
   OdString m_tag;
   OdRxObjectPtr m_mtext;

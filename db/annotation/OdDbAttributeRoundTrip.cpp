@@ -8,8 +8,10 @@
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeCodes.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
+#include "db/annotation/OdDbAttributeLoadFields.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdMTextLineCollector.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbXrecord.h"
@@ -25,7 +27,6 @@
 namespace {
 const OdChar* const kMultilineRecord = u"ACAD_MLATT";
 const OdChar* const kHeightKey = u"ACAD_MATT_HEIGHT";
-const OdChar* const kParkedField = u"MATT_ATTR_FIELDS";
 
 // Copies one data item into a DXF filer as the group its code stands for.
 void writeItem(OdDbDxfFiler* filer, const OdResBuf* item) {
@@ -60,30 +61,37 @@ void writeItem(OdDbDxfFiler* filer, const OdResBuf* item) {
   }
 }
 
-// The secondary attribute's text, or empty when the id does not lead to text.
+// The secondary attribute's text; OdError_NotThatKindOfClass when the id does not lead to text.
 OdString secondaryText(const OdDbObjectId& id) {
   OdDbObjectPtr object = id.openObject(OdDb::kForRead);
   OdDbText* text = OdDbText::cast(object.get()).get();
   if (!text) throw OdError_NotThatKindOfClass();
   return text->fetchTextString();
 }
-// The "TEXT" field a split save kept aside comes back, evaluated again (a field the attribute
-// got since wins; the kept one then goes).
-void unparkTextField(OdDbObject* object) {
-  if (!object->ownsFieldDictionary()) return;
-  OdDbDictionaryPtr fields =
-      OdDbDictionary::cast(object->openFieldDictionary(OdDb::kForWrite).get());
-  if (fields.isNull() || !fields->has(kParkedField)) return;
-  OdDbFieldPtr parked =
-      OdDbField::cast(fields->getAt(kParkedField).openObject(OdDb::kForWrite).get());
-  if (parked.isNull()) throw OdError_NotThatKindOfClass();
-  fields->removeEntryByName(kParkedField);
-  if (fields->has(u"TEXT")) {
-    parked->setErasedState(true);
-    return;
-  }
-  odFieldSetOptionRecursive(parked.get(), 63);
-  fields->storeEntry(u"TEXT", parked.get());
+
+// What the lines of the multiline text say, as single-line text: where its first stretch
+// stands and whether that is set in a TrueType face come with it.
+OdMTextLineCollector collectLines(OdDbEntity* self, const OdDbMText* text, const OdString& tag) {
+  OdMTextLineCollector collector(self, tag, false);
+  for (const OdMTextPiece& piece : odMTextPieces(text, self->hostDatabase()))
+    odCollectMTextLine(piece, collector);
+  return collector;
+}
+
+OdString withoutTrailingBlanks(OdString text) {
+  text.trimRight();
+  return text;
+}
+
+// Whether the lines as the multiline text lays them out are the single-line attributes the file
+// holds, blanks at line ends aside (the split wrote them as the layout cut them; an older
+// program may have trimmed them).
+bool linesUnchanged(const OdMTextLineCollector& collector, const std::vector<OdString>& lines) {
+  if (collector.lineTexts.size() != lines.size()) return false;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (withoutTrailingBlanks(collector.lineTexts[i]) != withoutTrailingBlanks(lines[i]))
+      return false;
+  return true;
 }
 }  // namespace
 
@@ -95,7 +103,12 @@ void OdDbAttributeImpl::convertAfterLoad(OdDbObject* object, int format, int ver
     OdDbAttributeImpl* impl;
     ~Unmodified() { impl->setModified(false); }
   } unmodified{this};
-  if (version > OdDb::vAC27) return;
+  // The load kind is the file's format as the read path passes it: 0 DWG, 1 DXF.
+  if (version <= OdDb::vAC27) restoreSplitAttribute(object, format, version);
+  copyScaleDataToMText();
+}
+
+void OdDbAttributeImpl::restoreSplitAttribute(OdDbObject* object, int loadKind, int version) {
   auto* self = static_cast<OdDbEntity*>(object);
 
   if (OdResBufPtr xdata = object->xdataForApplication(u"AcDbAttr"); !xdata.isNull()) {
@@ -117,15 +130,23 @@ void OdDbAttributeImpl::convertAfterLoad(OdDbObject* object, int format, int ver
   if (m_mtext.isNull()) m_mtext = odCreateMTextObject();
   OdDbMText* text = mtext();
   auto* textRecord = static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(text));
-  text->setPropertiesFrom(self, false);
+  const OdString firstLine = m_text;
+  // The attribute's text, then each secondary attribute's: the lines as the file has them.
+  std::vector<OdString> lines{m_text};
   std::vector<OdDbObjectId> secondaries;
+  text->setPropertiesFrom(self, false);
   try {
     const std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(record->rbChain().get());
-    std::size_t at = 3;  // kind, 0, the count of secondary attributes
-    while (at < items.size() && items[at]->restype() == 340) {
+    if (items.size() < 3) throw OdError(eInvalidResBuf);
+    const bool counted = items[2]->getInt16() != 0;  // kind, 0, the count of secondaries
+    std::size_t at = 3;
+    // The ids that follow make the list, whatever the count said.
+    while (counted && at < items.size() && items[at]->restype() == 340) {
       const OdDbObjectId id = items[at++]->getObjectId();
+      // Only what is a text is taken (and later erased): a damaged list ends here.
+      lines.push_back(secondaryText(id));
       secondaries.push_back(id);
-      m_text += OdString(u"\\P") + secondaryText(id);
+      m_text += OdString(u"\\P") + lines.back();
     }
     ++at;  // the scale of the default annotation scale
     if (at < items.size() && items[at]->restype() == 2) m_tag = items[at]->getString();
@@ -135,34 +156,51 @@ void OdDbAttributeImpl::convertAfterLoad(OdDbObject* object, int format, int ver
     for (; at < items.size(); ++at) writeItem(groups.get(), items[at].get());
     groups->rewind();
     textRecord->readDxfBody(groups.get(), text);
+
+    std::vector<OdResBufPtr> kept = OdDbRoundTrip::toList(OdDbRoundTrip::readItems(object).get());
+    for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
+      if (kept[i]->restype() != 102 || kept[i]->getString() != OdString(kHeightKey)) continue;
+      const double height = loadKind != 0 ? m_height : kept[i + 1]->getDouble();
+      if (std::isfinite(height) && height > 0.0) textRecord->m_textHeight = height;
+      kept.erase(kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i + 2));
+      OdDbRoundTrip::storeOrErase(object, OdDbRoundTrip::fromList(kept).get());
+      break;
+    }
+    if (textRecord->m_textHeight > 0.0) m_height = textRecord->m_textHeight;
   } catch (const OdError&) {
     // What was read up to a damaged item stays; the secondary attributes still go.
   }
   textRecord->m_cachedLayout.clear();
 
-  std::vector<OdResBufPtr> kept = OdDbRoundTrip::toList(OdDbRoundTrip::readItems(object).get());
-  for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
-    if (kept[i]->restype() != 102 || kept[i]->getString() != OdString(kHeightKey)) continue;
-    const double height = kept[i + 1]->getDouble();
-    if (std::isfinite(height) && height > 0.0) textRecord->m_textHeight = height;
-    kept.erase(kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i + 2));
-    OdDbRoundTrip::storeOrErase(object, OdDbRoundTrip::fromList(kept).get());
-    break;
+  // An older program may have edited the single lines: then they, joined, are the text.
+  OdMTextLineCollector collector(self, m_tag, false);
+  if (!m_text.isEmpty() && !textRecord->m_contents.isEmpty()) {
+    collector = collectLines(self, text, m_tag);
+    if (!linesUnchanged(collector, lines) &&
+        odMTextToSingleLineCodes(textRecord->m_contents) != m_text)
+      textRecord->m_contents = odSingleLineToMTextCodes(m_text);
+  } else if (textRecord->m_contents.isEmpty()) {
+    textRecord->m_contents = odSingleLineToMTextCodes(m_text);
   }
-  if (textRecord->m_textHeight > 0.0) m_height = textRecord->m_textHeight;
-  if (textRecord->m_contents.isEmpty()) textRecord->m_contents = odSingleLineToMTextCodes(m_text);
-  if (textRecord->m_styleId.isNull()) textRecord->m_styleId = m_styleId;
-  // A save in an older version again puts the single line where this file had it.
-  m_restoredPosition = m_position;
-  m_restored = true;
+  textRecord->m_cachedLayout.clear();
 
-  unparkTextField(object);
+  try {
+    placeFromMText(self, loadKind, lines.front(), collector);
+  } catch (const OdError& error) {
+    // Placing measures the first line; without the means to, the points stay as read. The rest
+    // still runs, or the secondary lines would be drawn beside the multiline text.
+    if (OdDbDatabase* db = object->hostDatabase(); db && db->appServices())
+      db->appServices()->warning(odDbGetObjectName(object) + u": " + error.description());
+  }
 
   recordObject.release();
   if (OdDbObjectPtr gone = dictionary->getAt(kMultilineRecord).openObject(OdDb::kForWrite))
     gone->setErasedState(true);
   dictionary->removeEntryByName(kMultilineRecord);
   dictionaryObject.release();
+
+  odDbAttributeRejoinLineFields(self, text, secondaries, firstLine);
+
   for (const OdDbObjectId& id : secondaries) {
     if (id.isNullOrErased()) continue;
     if (OdDbObjectPtr secondary = id.openObject(OdDb::kForWrite)) secondary->setErasedState(true);
@@ -170,12 +208,21 @@ void OdDbAttributeImpl::convertAfterLoad(OdDbObject* object, int format, int ver
   object->eraseEmptyExtensionDictionary();
 }
 
+bool OdDbAttributeImpl::takeScaleRecordsOnLoad(const OdDbObject* self) {
+  if (!self->xdictionaryId().isNullOrErased()) takeFiledScaleRecords(self);
+  const OdDbContextDataSet* own = contextDataSet();
+  const OdDbContextDataSet::Contexts* records =
+      own ? own->collection(kOdDbAnnotationScalesCollection) : nullptr;
+  return records && !records->empty();
+}
+
 void odDbAttributesConvertAfterLoad(OdDbDatabase* db, int version) {
-  if (!db || version > OdDb::vAC27) return;
+  if (!db) return;
   OdDbObjectPtr tableObject = db->idOfBlockTable().openObject();
   auto* table = dynamic_cast<OdDbSymbolTable*>(tableObject.get());
   if (!table) return;
   const int format = db->loadedFromDxf() ? 1 : 0;
+  const bool split = version <= OdDb::vAC27;
   // Definitions sit in the blocks, attributes under the references; the ids are gathered first
   // because a conversion erases the secondary attributes it takes back.
   std::vector<OdDbObjectId> candidates;
@@ -196,14 +243,18 @@ void odDbAttributesConvertAfterLoad(OdDbDatabase* db, int version) {
   for (const OdDbObjectId& id : candidates) {
     if (id.isNullOrErased()) continue;
     OdDbObjectPtr object = id.openObject();
-    // Only what the file marked for it: round-trip records or the lock bit's xdata.
-    if (object.isNull() || (object->xdictionaryId().isNullOrErased() &&
-                            object->xdataForApplication(u"AcDbAttr").isNull()))
+    if (object.isNull()) continue;
+    auto* impl = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(object.get()));
+    // Only what the file marked for it: older files, round-trip records or the lock bit's
+    // xdata; the newest, a multi-line attribute with per-scale records for its multiline text.
+    if (split ? object->xdictionaryId().isNullOrErased() &&
+                    object->xdataForApplication(u"AcDbAttr").isNull()
+              : !impl->isMultiline())
       continue;
     try {
+      if (!split && !impl->takeScaleRecordsOnLoad(object.get())) continue;
       object->upgradeToWrite();
-      static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(object.get()))
-          ->convertAfterLoad(object.get(), format, version);
+      impl->convertAfterLoad(object.get(), format, version);
     } catch (const OdError& error) {
       if (OdDbHostAppServices* host = db->appServices())
         host->warning(odDbGetObjectName(object.get()) + u": " + error.description());

@@ -168,8 +168,10 @@ class OdDbTextImpl : public OdDbEntityImpl {
   OdUInt8 m_generationFlags = 0;
   OdInt32 m_styleStamp = 0;
 
- private:
+ protected:
   void takeFiledScaleRecords(const OdDbObject* self) const;
+
+ private:
   mutable OdDbTextOnceFlag m_scaleRecordsTaken;
 };
 

@@ -256,6 +256,7 @@ TEST_F(CoreAttribute, TheEmbeddedObjectOfADxfRecordBecomesTheDrawnMultilineText)
 
 // An older file keeps the first line in the attribute, the second in a secondary attribute and
 // the multiline text in "ACAD_MLATT": the load takes the multiline text back and drops the rest.
+// Attached top left, the multiline text keeps its location whatever the single line's position.
 TEST_F(CoreAttribute, AnOlderFilesSplitAttributeBecomesOneMultilineAttributeAgain) {
   OdDbBlockTableRecordPtr space = openBlock(m_db->idOfModelSpaceBlock());
   OdDbAttributePtr attribute = inBlock<OdDbAttribute>(space.get());
@@ -270,7 +271,7 @@ TEST_F(CoreAttribute, AnOlderFilesSplitAttributeBecomesOneMultilineAttributeAgai
         OdResBuf::newRb(70, OdInt64(1)), OdResBuf::newRb(340, second->selfId()),
         OdResBuf::newRb(40, 1.0), OdResBuf::newRb(2, OdString(u"T")),
         OdResBuf::newRb(1, OdString(u"Embedded Object")), OdResBuf::newRb(10, OdGePoint3d(2, 3, 0)),
-        OdResBuf::newRb(40, 1.0), OdResBuf::newRb(71, OdInt64(4)),
+        OdResBuf::newRb(40, 1.0), OdResBuf::newRb(71, OdInt64(1)),
         OdResBuf::newRb(1, OdString(u"one\\Ptwo"))})
     OdDbRoundTrip::append(data, item);
   attribute->createExtensionDictionary();
@@ -297,7 +298,7 @@ TEST_F(CoreAttribute, AnOlderFilesSplitAttributeBecomesOneMultilineAttributeAgai
   OdDbMTextPtr mtext = attribute->fetchMTextPtr();
   EXPECT_EQ(mtext->contents(), OdString(u"one\\Ptwo"));
   EXPECT_EQ(mtext->location(), OdGePoint3d(2, 3, 0));
-  EXPECT_EQ(mtext->attachment(), 4);
+  EXPECT_EQ(mtext->attachment(), 1);
   EXPECT_DOUBLE_EQ(mtext->textHeight(), 2.5);
   EXPECT_DOUBLE_EQ(attribute->fetchHeight(), 2.5);
   EXPECT_EQ(attribute->fetchTag(), OdString(u"T"));
@@ -316,7 +317,12 @@ TEST_F(CoreAttribute, ASplitSaveAndTheReadPathTakeAMultilineAttributeThereAndBac
   attribute->syncMTextForCurrentScale();
   auto* record = static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(attribute.get()));
   record->mtext()->setContents(u"one\\Ptwo\\Pthree");
-  const OdDbObjectId field = attribute->setField(u"TEXT", OdDbField::createObject().get());
+  // A field whose code is the text itself: the lines carry no fields of their own and, joined,
+  // make up its code, so the load takes it back whole.
+  OdDbFieldPtr textField = OdDbField::createObject();
+  textField->setFieldCode(u"one\\Ptwo\\Pthree");
+  const OdDbObjectId field = attribute->setField(u"TEXT", textField.get());
+  textField.release();
 
   record->convertForSaveVersion(attribute.get(), 0, OdDb::vAC32);  // holds it whole
   EXPECT_TRUE(attribute->isMultiline());
