@@ -10,28 +10,6 @@
 #include "platform/ge/OdGeMatrix3d.h"
 
 namespace {
-// The justification a multiline text's attachment stands for (1..9: the top, middle and bottom
-// rows of left, centre and right).
-OdInt16 horizontalModeOf(int attachment) {
-  switch (attachment) {
-    case 2:
-    case 5:
-    case 8:
-      return 1;
-    case 3:
-    case 6:
-    case 9:
-      return 2;
-    default:
-      return 0;
-  }
-}
-OdInt16 verticalModeOf(int attachment) {
-  if (attachment >= 4 && attachment <= 6) return 2;
-  if (attachment >= 7 && attachment <= 9) return 1;
-  return 3;
-}
-
 // The point moved up by `distance` in the text's own plane.
 OdGePoint3d raisedInPlane(const OdGePoint3d& point, const OdGeVector3d& normal, double distance) {
   const bool world = odDbIsWorldNormal(normal);
@@ -58,8 +36,8 @@ void OdDbAttributeImpl::placeFromMText(OdDbEntity* self, int loadKind, const OdS
   // A save in an older version again puts the single line where this file had it.
   m_restoredPosition = m_position;
   m_restored = true;
-  const OdInt16 h = horizontalModeOf(textRecord->m_attachment);
-  const OdInt16 v = verticalModeOf(textRecord->m_attachment);
+  const OdInt16 h = OdDbMText::horizontalModeFromAttachment(textRecord->m_attachment);
+  const OdInt16 v = OdDbMText::verticalModeFromAttachment(textRecord->m_attachment);
   const OdGePoint3d p = positionWcs();
   m_horizontalMode = h;
   m_verticalMode = v;

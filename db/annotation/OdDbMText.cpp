@@ -27,6 +27,27 @@ void requireInput(bool valid) {
 constexpr OdUInt8 kColorMethodNone = 0xC8;
 }  // namespace
 
+OdInt16 OdDbMText::horizontalModeFromAttachment(int attachment) {
+  switch (attachment) {
+    case kTopCenter:
+    case kMiddleCenter:
+    case kBottomCenter:
+      return 1;
+    case kTopRight:
+    case kMiddleRight:
+    case kBottomRight:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+OdInt16 OdDbMText::verticalModeFromAttachment(int attachment) {
+  if (attachment >= kMiddleLeft && attachment <= kMiddleRight) return 2;
+  if (attachment >= kBottomLeft && attachment <= kBottomRight) return 1;
+  return 3;
+}
+
 OdGePoint3d OdDbMText::location() const {
   assertReadEnabled();
   return recordOf(this)->m_location;

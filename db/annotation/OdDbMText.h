@@ -125,6 +125,10 @@ class OdDbMText : public OdDbEntity {
     kBottomCenter,
     kBottomRight
   };
+  // The single-line justification an attachment stands for: horizontal 0 left, 1 centre,
+  // 2 right; vertical 1 bottom, 2 middle, 3 top.
+  static OdInt16 horizontalModeFromAttachment(int attachment);
+  static OdInt16 verticalModeFromAttachment(int attachment);
 
   OdGePoint3d location() const;
   void setLocation(const OdGePoint3d& location);
