@@ -1,6 +1,7 @@
 #include "fonts/OdFontServicesModule.h"
 #include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdTrueTypeFont.h"
+#include "gi/OdGiModule.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -10,6 +11,10 @@ const OdString kTrueTypeEngineKey(u"TT_FONT_ENGINE");
 }  // namespace
 
 void OdFontServicesModule::initApp() {
+  if (!m_holdsGi) {
+    odLoadGiModule();
+    m_holdsGi = true;
+  }
   // The engine lives for the process; a second start publishes the same one.
   static OdStaticRxObject<OdTrueTypeEngine> engine;
   odrxPutService(kTrueTypeEngineKey, &engine);
@@ -22,4 +27,8 @@ void OdFontServicesModule::uninitApp() {
   odrxRemoveService(kFontServicesKey);
   odrxRemoveService(kTrueTypeEngineKey);
   odClearFontSubstitutionLog();
+  if (m_holdsGi) {
+    m_holdsGi = false;
+    odReleaseGiModule();
+  }
 }

@@ -4,10 +4,14 @@
 #include "app/CommandLine.h"
 #include "app/KestrixApp.h"
 #include "app/StaticModules.h"
+#include "gi/OdGiDefaultContext.h"
+#include "gi/OdGiTextServices.h"
+#include "gi/OdGiTextStyle.h"
 #include "gs/OdGsBaseModule.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -55,6 +59,24 @@ TEST(StartupTest, WithoutSwitchesTheWizardIsAskedFor) {
   EXPECT_TRUE(odIsInitialized());  // the wizard converts with the running kernel
   EXPECT_EQ(app.ExitInstance(), 0);
   EXPECT_EQ(out.str(), "");
+}
+
+// A read measures text (to place attributes and column texts) before any device has started:
+// the text services must not need one.
+TEST(StartupTest, TextIsMeasuredBeforeAnyDeviceStarts) {
+  std::ostringstream out;
+  std::ostringstream err;
+  CKestrixApp app(out, err);
+  app.InitInstance({"/?"});
+  OdStaticRxObject<OdGiDefaultContext> context;
+  OdGiTextStyle style;
+  style.setTextSize(2.0);
+  odGiTextServicesOrFail().loadStyleFonts(style, nullptr);
+  OdGePoint3d low, high;
+  EXPECT_NO_THROW(
+      odGiTextServicesOrFail().measureTextBox(context, style, u"ABC", 3, 0, low, high, nullptr));
+  EXPECT_GT(high.x - low.x, 2.0);
+  app.ExitInstance();
 }
 
 }  // namespace
