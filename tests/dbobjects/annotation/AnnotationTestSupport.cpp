@@ -1,6 +1,8 @@
 #include "AnnotationTestSupport.h"
 #include "db/core/OdDbDatabaseModule.h"
+#include "db/entities/OdDbBlockReference.h"
 #include "db/objects/OdDbObjectsModule.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxModule.h"
 
@@ -20,4 +22,13 @@ void AnnotationDbTest::SetUp() {
 void AnnotationDbTest::TearDown() {
   odrxUnloadModule(kOdDbModuleName);
   odUninitialize();
+}
+
+OdDbBlockReferencePtr appendInsertToModelSpace(OdDbDatabase* db) {
+  OdDbBlockReferencePtr insert = OdDbBlockReference::createObject();
+  insert->applyDatabaseCurrentProperties(db);
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  space->appendOdDbEntity(insert.get());
+  return insert;
 }

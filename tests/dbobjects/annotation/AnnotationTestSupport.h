@@ -29,6 +29,10 @@ class AnnotationDbTest : public ::testing::Test {
   OdStaticRxObject<AnnotationHost> m_host;
 };
 
+class OdDbBlockReference;
+// A block reference appended to the model space of `db`, with the drawing's current properties.
+OdSmartPtr<OdDbBlockReference> appendInsertToModelSpace(OdDbDatabase* db);
+
 // Expects `action` to raise OdError with `code`.
 template <class Action>
 ::testing::AssertionResult raises(OdResult code, Action&& action) {

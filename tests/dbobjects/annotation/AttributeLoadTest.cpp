@@ -41,11 +41,7 @@ class AttributeLoad : public AnnotationDbTest {
     AnnotationDbTest::SetUp();
     odrxPutService(OdString(u"OdDbFontServices"), &m_fonts);
     m_db = newDatabase();
-    m_insert = OdDbBlockReference::createObject();
-    m_insert->applyDatabaseCurrentProperties(m_db.get());
-    OdDbBlockTableRecordPtr space =
-        OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
-    space->appendOdDbEntity(m_insert.get());
+    m_insert = appendInsertToModelSpace(m_db.get());
   }
   void TearDown() override {
     m_insert.release();

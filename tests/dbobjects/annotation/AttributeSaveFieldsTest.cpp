@@ -34,11 +34,7 @@ class AttributeSaveFields : public AnnotationDbTest {
   void SetUp() override {
     AnnotationDbTest::SetUp();
     m_db = newDatabase();
-    m_insert = OdDbBlockReference::createObject();
-    m_insert->applyDatabaseCurrentProperties(m_db.get());
-    OdDbBlockTableRecordPtr space =
-        OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
-    space->appendOdDbEntity(m_insert.get());
+    m_insert = appendInsertToModelSpace(m_db.get());
     m_attribute = OdDbAttribute::createObject();
     m_attribute->applyDatabaseCurrentProperties(m_db.get());
     m_insert->appendAttribute(m_attribute.get());
