@@ -114,12 +114,14 @@ TEST_F(DxfReadSplitAttribute, TheLinesBecomeOneMultilineAttributeAgain) {
   struct Case {
     const char* version;
     const char* secondLine;
-    const char* contents;
+    const char* contents;  // null: the lines stay as the file has them
   } cases[] = {
       {"AC1024", "World", "{\\LHello}\\PWorld"},
       // Changed by an older program: the joined single lines win, each "%%U" switching the
       // underline group on or off.
       {"AC1024", "%%UEarth", "{\\LHello\\P}Earth"},
+      // The newest files hold multi-line attributes whole: lines there are single-line ones.
+      {"AC1032", "World", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.version << " " << c.secondLine);
@@ -131,6 +133,10 @@ TEST_F(DxfReadSplitAttribute, TheLinesBecomeOneMultilineAttributeAgain) {
     std::vector<OdDbObjectId> kept;
     for (const OdDbObjectId& id : insert->attributeIds())
       if (!id.isErased()) kept.push_back(id);
+    if (!c.contents) {
+      EXPECT_EQ(kept.size(), 2u);
+      continue;
+    }
     ASSERT_EQ(kept.size(), 1u);
     OdDbAttributePtr attribute = OdDbAttribute::cast(kept[0].openObject().get());
     ASSERT_FALSE(attribute.isNull());
