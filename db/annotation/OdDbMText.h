@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vector>
+#include "db/annotation/OdMTextColumnSettings.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
@@ -14,7 +15,7 @@ class OdGiContext;
 class OdGiTextStyle;
 class OdDbDatabase;
 
-class OdDbMTextImpl : public OdDbEntityImpl {
+class OdDbMTextImpl : public OdDbEntityImpl, public OdMTextColumnSettings {
  public:
   OdDbMTextImpl() {
     setContextDataSet();
@@ -46,14 +47,6 @@ class OdDbMTextImpl : public OdDbEntityImpl {
   OdCmColor m_backgroundFillColor;
   OdUInt32 m_backgroundTransparency = 0;
 
-  // Columns: 0 none, 1 static, 2 dynamic.
-  OdInt16 m_columnType = 0;
-  OdInt32 m_columnCount = 0;
-  double m_columnWidth = 0.0;
-  double m_gutter = 0.0;
-  bool m_autoHeight = false;
-  bool m_flowReversed = false;
-  std::vector<double> m_columnHeights;
   OdInt16 m_embeddedVersion = 0;
   bool m_embeddedFlag = false;
   OdDbObjectId m_embeddedObjectId;

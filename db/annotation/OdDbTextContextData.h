@@ -5,12 +5,13 @@
 #pragma once
 
 #include <vector>
+#include "db/annotation/OdMTextColumnSettings.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
-class OdDbMTextObjectContextData : public OdDbObjectContextData {
+class OdDbMTextObjectContextData : public OdDbObjectContextData, public OdMTextColumnSettings {
  public:
   OdGePoint3d fetchLocation() const { return m_location; }
   void storeLocation(const OdGePoint3d& location) { m_location = location; }
@@ -22,14 +23,6 @@ class OdDbMTextObjectContextData : public OdDbObjectContextData {
   double m_definedHeight = 0.0;
   double m_actualWidth = 0.0;
   double m_actualHeight = 0.0;
-  // Column settings at this scale (0 none, 1 static, 2 dynamic), as the text keeps its own.
-  OdInt16 m_columnType = 0;
-  OdInt32 m_columnCount = 0;
-  double m_columnWidth = 0.0;
-  double m_gutter = 0.0;
-  bool m_autoHeight = false;
-  bool m_flowReversed = false;
-  std::vector<double> m_columnHeights;
 };
 using OdDbMTextObjectContextDataPtr = OdSmartPtr<OdDbMTextObjectContextData>;
 

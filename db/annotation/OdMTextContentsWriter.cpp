@@ -17,14 +17,6 @@ constexpr double kSame = 1e-10;
 
 OdString ascii(const char* text) { return OdString(text); }
 
-// Five decimals in fixed notation: the form of every real a code carries.
-OdString fixed5(double value) {
-  if (!std::isfinite(value)) value = 0.0;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.5f", value);
-  return ascii(buffer);
-}
-
 OdString trimmedReal(double value) {
   if (!std::isfinite(value)) value = 0.0;
   char buffer[64];
@@ -78,15 +70,15 @@ OdString formatCodesAgainst(const TextProps& fragment, const TextProps& base) {
     out += fontSwitchCode(fragment);
   if (differs(a.textSize(), b.textSize()))
     // Against a base without height the height can only be given as it is.
-    out += b.textSize() > kSame ? u"\\H" + fixed5(a.textSize() / b.textSize()) + u"x;"
-                                : u"\\H" + fixed5(a.textSize()) + u";";
+    out += b.textSize() > kSame ? u"\\H" + odMTextFixed5(a.textSize() / b.textSize()) + u"x;"
+                                : u"\\H" + odMTextFixed5(a.textSize()) + u";";
   if (differs(a.obliquingAngle(), b.obliquingAngle()))
-    out += u"\\Q" + fixed5(a.obliquingAngle() * 180.0 / std::numbers::pi) + u";";
+    out += u"\\Q" + odMTextFixed5(a.obliquingAngle() * 180.0 / std::numbers::pi) + u";";
   if (differs(a.xScale(), b.xScale()))
-    out += b.xScale() > kSame ? u"\\W" + fixed5(a.xScale() / b.xScale()) + u"x;"
-                              : u"\\W" + fixed5(a.xScale()) + u";";
+    out += b.xScale() > kSame ? u"\\W" + odMTextFixed5(a.xScale() / b.xScale()) + u"x;"
+                              : u"\\W" + odMTextFixed5(a.xScale()) + u";";
   if (differs(a.trackingPercent(), b.trackingPercent()))
-    out += u"\\T" + fixed5(a.trackingPercent()) + u";";
+    out += u"\\T" + odMTextFixed5(a.trackingPercent()) + u";";
   if (a.isUnderlined() != b.isUnderlined()) out += a.isUnderlined() ? u"\\L" : u"\\l";
   if (a.isOverlined() != b.isOverlined()) out += a.isOverlined() ? u"\\O" : u"\\o";
   if (a.isStriked() != b.isStriked()) out += a.isStriked() ? u"\\K" : u"\\k";
@@ -173,6 +165,13 @@ OdString paragraphFormatCode(const ParagraphProps& paragraph, bool plainForm) {
   return OdString(out.c_str(), out.getLength() - 1) + u";";
 }
 
+OdString odMTextFixed5(double value) {
+  if (!std::isfinite(value)) value = 0.0;
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.5f", value);
+  return ascii(buffer);
+}
+
 OdString odTrimRealText(const OdString& formatted) {
   std::u16string text(formatted.c_str(), size_t(formatted.getLength()));
   if (text.find(u'.') == std::u16string::npos) return formatted;
@@ -214,7 +213,7 @@ OdString odRelativizeHeightCodes(const OdString& contents, double height) {
     std::string digits;
     for (char16_t c : argument) digits.push_back(c < 0x80 ? char(c) : '?');
     const double value = std::strtod(digits.c_str(), nullptr);
-    const OdString code16 = u"\\H" + fixed5(value / height) + u"x;";
+    const OdString code16 = u"\\H" + odMTextFixed5(value / height) + u"x;";
     out.append(code16.c_str(), size_t(code16.getLength()));
     i = end + 1;
   }

@@ -27,6 +27,10 @@ void appendAsContents(const TextProps& fragment, OdString& out, const TextProps*
 // "\p..." (indents as they stand); empty when the record has nothing to write.
 OdString paragraphFormatCode(const ParagraphProps& paragraph, bool plainForm);
 
+// Five decimals in fixed notation, the form of every real a format code carries; a value that is
+// not finite is written as 0.
+OdString odMTextFixed5(double value);
+
 // A formatted real without trailing zeros and point, followed by ",": "2.500000" -> "2.5,".
 // Text without a point comes back unchanged.
 OdString odTrimRealText(const OdString& formatted);

@@ -1,20 +1,12 @@
 #include "db/annotation/OdMTextLineContents.h"
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include "db/annotation/OdMTextContentsWriter.h"
 
 namespace {
 
 // Beyond this many blanks a width is not worth writing out (a hostile tab stop or indent).
 constexpr double kMostBlanks = 4096.0;
-
-OdString fixed5(double value) {
-  if (!std::isfinite(value)) value = 0.0;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.5f", value);
-  return OdString(buffer);
-}
 
 OdString blanks(int count) {
   OdString out;
@@ -54,7 +46,7 @@ OdString odMTextIndentCode(const TextProps& fragment, double width, OdGiContext*
                            bool useSpaces) {
   const double s = blankAdvance(fragment, context);
   if (!(s > 0.00001) || !std::isfinite(width)) return OdString();
-  if (!useSpaces) return u"\\pi" + fixed5(width) + u";";
+  if (!useSpaces) return u"\\pi" + odMTextFixed5(width) + u";";
   const double r = width / s;
   if (r < 0.1) return OdString();
   OdString out = u"{" + fontSwitchCode(fragment) + u"\\W";
@@ -62,9 +54,9 @@ OdString odMTextIndentCode(const TextProps& fragment, double width, OdGiContext*
     const int n = int(std::min(std::trunc(r), kMostBlanks)) / 10 + 1;
     const double p = blankAdvance(fragment, context, n);
     if (!(p > 0.00001)) return OdString();
-    return out + fixed5(width / p) + u";" + blanks(n) + u"}";
+    return out + odMTextFixed5(width / p) + u";" + blanks(n) + u"}";
   }
-  return out + fixed5(r) + u"; }";
+  return out + odMTextFixed5(r) + u"; }";
 }
 
 OdString odMTextLineContents(const OdMTextLaidLine& line, const TextProps& base, bool keepTabs,
