@@ -29,6 +29,21 @@ class AnnotationDbTest : public ::testing::Test {
   OdStaticRxObject<AnnotationHost> m_host;
 };
 
+// The same with a new database (default content) for the test, released before the kernel stops.
+class AnnotationDrawingTest : public AnnotationDbTest {
+ protected:
+  void SetUp() override {
+    AnnotationDbTest::SetUp();
+    m_db = newDatabase();
+  }
+  void TearDown() override {
+    m_db.release();
+    AnnotationDbTest::TearDown();
+  }
+
+  OdDbDatabasePtr m_db;
+};
+
 class OdDbBlockReference;
 // A block reference appended to the model space of `db`, with the drawing's current properties.
 OdSmartPtr<OdDbBlockReference> appendInsertToModelSpace(OdDbDatabase* db);

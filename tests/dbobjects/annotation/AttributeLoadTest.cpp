@@ -35,19 +35,17 @@ class MonospaceFonts : public KxQuietFontServices {
   }
 };
 
-class AttributeLoad : public AnnotationDbTest {
+class AttributeLoad : public AnnotationDrawingTest {
  protected:
   void SetUp() override {
-    AnnotationDbTest::SetUp();
+    AnnotationDrawingTest::SetUp();
     odrxPutService(OdString(u"OdDbFontServices"), &m_fonts);
-    m_db = newDatabase();
     m_insert = appendInsertToModelSpace(m_db.get());
   }
   void TearDown() override {
     m_insert.release();
-    m_db.release();
     odrxRemoveService(OdString(u"OdDbFontServices"));
-    AnnotationDbTest::TearDown();
+    AnnotationDrawingTest::TearDown();
   }
 
   // A multi-line attribute tagged "T" of the given contents, justified by the modes at
@@ -101,7 +99,6 @@ class AttributeLoad : public AnnotationDbTest {
   }
 
   OdStaticRxObject<MonospaceFonts> m_fonts;
-  OdDbDatabasePtr m_db;
   OdDbBlockReferencePtr m_insert;
 };
 

@@ -29,11 +29,10 @@ OdDbFieldPtr fieldOf(const OdDbObject* object, const OdChar* name) {
   return OdDbField::cast(object->openFieldByName(name).get());
 }
 
-class AttributeSaveFields : public AnnotationDbTest {
+class AttributeSaveFields : public AnnotationDrawingTest {
  protected:
   void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
+    AnnotationDrawingTest::SetUp();
     m_insert = appendInsertToModelSpace(m_db.get());
     m_attribute = OdDbAttribute::createObject();
     m_attribute->applyDatabaseCurrentProperties(m_db.get());
@@ -44,8 +43,7 @@ class AttributeSaveFields : public AnnotationDbTest {
   void TearDown() override {
     m_attribute.release();
     m_insert.release();
-    m_db.release();
-    AnnotationDbTest::TearDown();
+    AnnotationDrawingTest::TearDown();
   }
 
   // A field that shows `value`.
@@ -73,7 +71,6 @@ class AttributeSaveFields : public AnnotationDbTest {
     return out;
   }
 
-  OdDbDatabasePtr m_db;
   OdDbBlockReferencePtr m_insert;
   OdDbAttributePtr m_attribute;
 };

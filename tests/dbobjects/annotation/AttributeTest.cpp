@@ -35,16 +35,12 @@ class DatabaseContext : public OdStaticRxObject<OdGiContext> {
   OdDbDatabase* m_db;
 };
 
-class CoreAttribute : public AnnotationDbTest {
+class CoreAttribute : public AnnotationDrawingTest {
  protected:
-  void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
-  }
+  void SetUp() override { AnnotationDrawingTest::SetUp(); }
   void TearDown() override {
     m_insert.release();
-    m_db.release();
-    AnnotationDbTest::TearDown();
+    AnnotationDrawingTest::TearDown();
   }
 
   void setAttMode(OdInt16 mode) { OdDbDatabaseImpl::getImpl(m_db.get())->m_header.attmode = mode; }
@@ -97,7 +93,6 @@ class CoreAttribute : public AnnotationDbTest {
     return out;
   }
 
-  OdDbDatabasePtr m_db;
   OdDbBlockReferencePtr m_insert;
 };
 

@@ -15,17 +15,8 @@
 
 namespace {
 
-class CoreDimStyleRecord : public AnnotationDbTest {
+class CoreDimStyleRecord : public AnnotationDrawingTest {
  protected:
-  void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    AnnotationDbTest::TearDown();
-  }
-
   // A new style in the database's dimension style table, open for write.
   OdDbDimStyleTableRecordPtr addStyle(const OdChar* name) {
     OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::createObject();
@@ -35,8 +26,6 @@ class CoreDimStyleRecord : public AnnotationDbTest {
     table->add(style.get());
     return style;
   }
-
-  OdDbDatabasePtr m_db;
 };
 
 // The name the setter's error carries, or "" when it raised nothing.

@@ -14,17 +14,8 @@
 
 namespace {
 
-class CoreField : public AnnotationDbTest {
+class CoreField : public AnnotationDrawingTest {
  protected:
-  void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    AnnotationDbTest::TearDown();
-  }
-
   // A line in model space, open for write.
   OdDbLinePtr addLine() {
     OdDbLinePtr line = OdDbLine::createObject();
@@ -47,8 +38,6 @@ class CoreField : public AnnotationDbTest {
       for (const auto& [name, id] : entries->entries()) names.push_back(name.toUtf8());
     return names;
   }
-
-  OdDbDatabasePtr m_db;
 };
 
 TEST_F(CoreField, AResidentObjectKeepsItsFieldsInTheFieldDictionary) {

@@ -19,18 +19,16 @@ namespace {
 
 using Box = std::vector<OdGePoint2d>;  // the starts of a loop's line edges, in order
 
-class HatchTextBoundary : public AnnotationDbTest {
+class HatchTextBoundary : public AnnotationDrawingTest {
  protected:
   void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
+    AnnotationDrawingTest::SetUp();
     m_hatch = OdDbHatch::createObject();
     append(m_db->idOfModelSpaceBlock(), m_hatch.get());
   }
   void TearDown() override {
     m_hatch.release();
-    m_db.release();
-    AnnotationDbTest::TearDown();
+    AnnotationDrawingTest::TearDown();
   }
 
   OdDbObjectId append(const OdDbObjectId& block, OdDbEntity* entity) {
@@ -82,7 +80,6 @@ class HatchTextBoundary : public AnnotationDbTest {
   }
   OdInt32 lastKind() const { return m_hatch->boundaryLoopKind(m_hatch->numLoops() - 1); }
 
-  OdDbDatabasePtr m_db;
   OdDbHatchPtr m_hatch;
 };
 

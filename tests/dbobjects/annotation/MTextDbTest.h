@@ -10,16 +10,8 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 
-class MTextDbTest : public AnnotationDbTest {
+class MTextDbTest : public AnnotationDrawingTest {
  protected:
-  void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    AnnotationDbTest::TearDown();
-  }
   // A text of model space holding `contents`; a height of 0 keeps the default one.
   OdDbMTextPtr add(const OdString& contents, double height = 0.0) {
     OdDbMTextPtr text = OdDbMText::createObject();
@@ -65,6 +57,4 @@ class MTextDbTest : public AnnotationDbTest {
     }
     return out;
   }
-
-  OdDbDatabasePtr m_db;
 };

@@ -20,16 +20,8 @@
 #include "tests/dbobjects/annotation/AnnotationTestSupport.h"
 
 namespace {
-class MTextEntity : public AnnotationDbTest {
+class MTextEntity : public AnnotationDrawingTest {
  protected:
-  void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    AnnotationDbTest::TearDown();
-  }
   OdDbMTextPtr sample() {
     OdDbMTextPtr text = OdDbMText::createObject();
     text->setLocation(OdGePoint3d(1, 2, 3));
@@ -46,8 +38,6 @@ class MTextEntity : public AnnotationDbTest {
   static OdDbMTextImpl* record(OdDbMText* text) {
     return static_cast<OdDbMTextImpl*>(text->impl());
   }
-
-  OdDbDatabasePtr m_db;
 };
 
 void expectSame(OdDbMText* a, OdDbMText* b, bool hasBackground) {

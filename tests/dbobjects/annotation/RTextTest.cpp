@@ -137,16 +137,8 @@ TEST(Diesel, MalformedAndHostileExpressionsGiveErrorMarks) {
   EXPECT_LE(stopped.size(), size_t(kDieselResultLimit) + 2);
 }
 
-class RTextEntity : public AnnotationDbTest {
+class RTextEntity : public AnnotationDrawingTest {
  protected:
-  void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    AnnotationDbTest::TearDown();
-  }
   // Adds a text to model space.
   RTextPtr add(const OdString& contents, OdInt16 flags) {
     RTextPtr text = RText::createObject();
@@ -171,7 +163,6 @@ class RTextEntity : public AnnotationDbTest {
     }
     return out;
   }
-  OdDbDatabasePtr m_db;
 };
 
 TEST_F(RTextEntity, ExpressionsAreEvaluatedAtEveryDrawingAndMissingFilesSaySo) {

@@ -62,11 +62,10 @@ class ShapeNameServices : public KxQuietFontServices {
   }
 };
 
-class CoreShape : public AnnotationDbTest {
+class CoreShape : public AnnotationDrawingTest {
  protected:
   void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
+    AnnotationDrawingTest::SetUp();
     OdDbTextStyleTableRecordPtr shapes = OdDbTextStyleTableRecord::createObject();
     OdDbObjectImpl* impl = OdDbObjectImpl::getImpl(shapes.get());
     static_cast<OdDbTextStyleTableRecordImpl*>(impl)->setFlags(
@@ -76,11 +75,6 @@ class CoreShape : public AnnotationDbTest {
         OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get());
     m_shapeStyle = styles->add(shapes.get());
   }
-  void TearDown() override {
-    m_db.release();
-    AnnotationDbTest::TearDown();
-  }
-
   OdDbShapePtr addShape() {
     OdDbShapePtr shape = OdDbShape::createObject();
     shape->applyDatabaseCurrentProperties(m_db.get());
@@ -99,7 +93,6 @@ class CoreShape : public AnnotationDbTest {
     return worldDraw.geometry().calls;
   }
 
-  OdDbDatabasePtr m_db;
   OdDbObjectId m_shapeStyle;
 };
 

@@ -77,17 +77,8 @@ class MeasuringContext : public OdStaticRxObject<OdGiContext> {
   OdDbDatabase* m_db;
 };
 
-class CoreText : public AnnotationDbTest {
+class CoreText : public AnnotationDrawingTest {
  protected:
-  void SetUp() override {
-    AnnotationDbTest::SetUp();
-    m_db = newDatabase();
-  }
-  void TearDown() override {
-    m_db.release();
-    AnnotationDbTest::TearDown();
-  }
-
   // A text in model space, open for write.
   OdDbTextPtr addText(const OdChar* string = u"ABCD") {
     OdDbTextPtr text = OdDbText::createObject();
@@ -117,8 +108,6 @@ class CoreText : public AnnotationDbTest {
   OdDbTextStyleTableRecordPtr standardStyle(OdDb::OpenMode mode) {
     return OdDbTextStyleTableRecord::cast(m_db->idOfStandardTextStyle().openObject(mode).get());
   }
-
-  OdDbDatabasePtr m_db;
 };
 
 void expectNear(const OdGePoint3d& got, const OdGePoint3d& want, const char* what) {
