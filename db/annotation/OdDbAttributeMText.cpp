@@ -105,9 +105,7 @@ void OdDbAttributeImpl::refreshMTextFromField(OdDbObject* self) {
 }
 
 void OdDbAttributeImpl::copyScaleDataToMText() {
-  const OdDbContextDataSet* own = contextDataSet();
-  const OdDbContextDataSet::Contexts* records =
-      own ? own->collection(kOdDbAnnotationScalesCollection) : nullptr;
+  const OdDbContextDataSet::Contexts* records = annotationScaleRecords();
   OdDbMText* text = mtext();
   if (!records || records->empty() || !text) return;
   OdDbMTextImpl* textRecord = mtextRecord(text);

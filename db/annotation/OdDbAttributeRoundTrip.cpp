@@ -130,7 +130,6 @@ void OdDbAttributeImpl::restoreSplitAttribute(OdDbObject* object, int loadKind, 
   if (m_mtext.isNull()) m_mtext = odCreateMTextObject();
   OdDbMText* text = mtext();
   auto* textRecord = static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(text));
-  const OdString firstLine = m_text;
   // The attribute's text, then each secondary attribute's: the lines as the file has them.
   std::vector<OdString> lines{m_text};
   std::vector<OdDbObjectId> secondaries;
@@ -199,7 +198,7 @@ void OdDbAttributeImpl::restoreSplitAttribute(OdDbObject* object, int loadKind, 
   dictionary->removeEntryByName(kMultilineRecord);
   dictionaryObject.release();
 
-  odDbAttributeRejoinLineFields(self, text, secondaries, firstLine);
+  odDbAttributeRejoinLineFields(self, text, secondaries, lines.front());
 
   for (const OdDbObjectId& id : secondaries) {
     if (id.isNullOrErased()) continue;
@@ -210,9 +209,7 @@ void OdDbAttributeImpl::restoreSplitAttribute(OdDbObject* object, int loadKind, 
 
 bool OdDbAttributeImpl::takeScaleRecordsOnLoad(const OdDbObject* self) {
   if (!self->xdictionaryId().isNullOrErased()) takeFiledScaleRecords(self);
-  const OdDbContextDataSet* own = contextDataSet();
-  const OdDbContextDataSet::Contexts* records =
-      own ? own->collection(kOdDbAnnotationScalesCollection) : nullptr;
+  const OdDbContextDataSet::Contexts* records = annotationScaleRecords();
   return records && !records->empty();
 }
 

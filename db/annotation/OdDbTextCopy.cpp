@@ -58,9 +58,7 @@ void OdDbTextImpl::copyTextFrom(const OdDbObject* source) {
 
   // The source's filed records are in memory before they are copied.
   from->ensureScaleRecords(source);
-  const OdDbContextDataSet* sourceSet = from->contextDataSet();
-  const OdDbContextDataSet::Contexts* records =
-      sourceSet ? sourceSet->collection(kOdDbAnnotationScalesCollection) : nullptr;
+  const OdDbContextDataSet::Contexts* records = from->annotationScaleRecords();
   if (!records) return;
   // Made before anything is replaced: a record of the wrong kind leaves this text as it was.
   std::vector<OdDbTextObjectContextDataPtr> copies;

@@ -135,8 +135,7 @@ OdResult OdDbTextImpl::transformContextData(OdDbObject* self, const OdGeMatrix3d
                                             bool mirrorText, bool upsideDown) {
   ensureScaleRecords(self);
   OdDbContextDataSet* contexts = contextDataSet();
-  OdDbContextDataSet::Contexts* records =
-      contexts ? contexts->collection(kOdDbAnnotationScalesCollection) : nullptr;
+  OdDbContextDataSet::Contexts* records = annotationScaleRecords();
   if (!records || records->empty()) return eOk;
   OdDbObjectContextData* defaultRecord = contexts->defaultContext(kOdDbAnnotationScalesCollection);
   // What the text is before: each record is transformed from it, and the text gets it back for

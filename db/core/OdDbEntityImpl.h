@@ -81,6 +81,10 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   // Replaces the per-scale context data by a new, empty set.
   void setContextDataSet() { m_contextData = std::make_unique<OdDbContextDataSet>(); }
   OdDbContextDataSet* contextDataSet() const { return m_contextData.get(); }
+  // The per-annotation-scale records, or null when the entity keeps none.
+  OdDbContextDataSet::Contexts* annotationScaleRecords() const {
+    return m_contextData ? m_contextData->collection(kOdDbAnnotationScalesCollection) : nullptr;
+  }
 
   // Flags bits.
   enum : OdUInt8 {

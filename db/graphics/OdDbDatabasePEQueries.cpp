@@ -146,10 +146,8 @@ bool OdDbDatabasePE::annotationScalesOf(OdDbStub* id, std::vector<OdRxObjectPtr>
                                         OdRxObjectPtr& defaultScale) const {
   OdDbObjectPtr object = openForRead(OdDbObjectId(id));
   auto* entity = dynamic_cast<OdDbEntity*>(object.get());
-  const OdDbContextDataSet* data =
-      entity ? OdDbEntityImpl::getImpl(entity)->contextDataSet() : nullptr;
   const OdDbContextDataSet::Contexts* contexts =
-      data ? data->collection(kOdDbAnnotationScalesCollection) : nullptr;
+      entity ? OdDbEntityImpl::getImpl(entity)->annotationScaleRecords() : nullptr;
   if (!contexts) return false;
   scales.clear();
   defaultScale = OdRxObjectPtr();
