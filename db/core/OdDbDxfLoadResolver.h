@@ -7,6 +7,7 @@
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdString.h"
 
+class OdDbAuditInfo;
 class OdDbDatabase;
 
 // Refers the entity to the colour object of its names key ("book$colour"), made when missing,
@@ -24,6 +25,26 @@ class ColorNameDxfLoadResolver : public DxfLoadResolver {
   OdDbDatabase* m_database = nullptr;
   OdDbObjectId m_entityId;
   OdString m_key;
+};
+
+// Gives the entity the linetype of that name once the load has made the linetype table and its
+// standard records, or ByLayer when the name is still missing (reported to the audit).
+class MissingLinetypeReferenceResolver : public DxfLoadResolver {
+ public:
+  void set(OdDbDatabase* database, const OdDbObjectId& entityId, const OdString& linetypeName,
+           OdDbAuditInfo* auditInfo) {
+    m_database = database;
+    m_entityId = entityId;
+    m_linetypeName = linetypeName;
+    m_auditInfo = auditInfo;
+  }
+  void resolve(OdDbDxfFiler* filer) override;
+
+ private:
+  OdDbDatabase* m_database = nullptr;
+  OdDbObjectId m_entityId;
+  OdString m_linetypeName;
+  OdDbAuditInfo* m_auditInfo = nullptr;  // the read's, which outlives its resolvers
 };
 
 // Puts the entity on the layer of that name, creating the layer when the file never defined it.

@@ -180,6 +180,16 @@ OdDbObjectId layerTableRecord(OdDbDatabase* db, const OdString& name) {
   if (loading && !id.isNull()) impl->m_loadLayerNames[name] = id;
   return id;
 }
+
+// The linetype record of a name, or ByLayer's (`byLayer`); null while the drawing has no
+// linetype table (files of generators often have none).
+OdDbObjectId linetypeTableRecord(OdDbDatabase* db, const OdString& name, bool byLayer = false) {
+  if (!db || db->idOfLinetypeTable().isNull()) return OdDbObjectId();
+  OdDbObjectPtr table = db->idOfLinetypeTable().openObject(OdDb::kForRead);
+  const OdDbRecordTable* records = odDbRecordTable(table.get());
+  if (!records) return OdDbObjectId();
+  return byLayer ? records->specialRecordId(OdDbRecordTable::kByLayer) : records->recordId(name);
+}
 }  // namespace
 
 // ---- DWG ----------------------------------------------------------------------------------------
@@ -636,9 +646,20 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
                                   std::vector<OdUInt8>& graphics) {
   OdDbDatabase* db = m_pDatabase;
   switch (code) {
-    case 6:
-      setLinetypeByNameForLoad(entity, filer->rdString(), filer->auditInfo());
+    case 6: {
+      const OdString name = filer->rdString();
+      if (!db) throw OdError(eNoDatabase);
+      if (!linetypeTableRecord(db, name).isNull()) {
+        setLinetypeByNameForLoad(entity, name, filer->auditInfo());
+        break;
+      }
+      // A file without LTYPE table, or without its standard records, gets them at the end of
+      // the load: the name is resolved then (at once outside a load).
+      auto resolver = OdRxObjectImpl<MissingLinetypeReferenceResolver>::createObject();
+      resolver->set(db, objectId(), name, filer->auditInfo());
+      odRegisterDxfLoadResolver(resolver.get(), filer);
       break;
+    }
     case 8: {
       const OdString name = filer->rdString();
       if (name.isEmpty()) {
@@ -744,12 +765,10 @@ void OdDbEntityImpl::setLinetypeByNameForLoad(OdDbEntity* entity, const OdString
                                               OdDbAuditInfo* auditInfo) {
   OdDbDatabase* db = m_pDatabase;
   if (!db) throw OdError(eNoDatabase);
-  OdDbObjectId id;
-  if (OdDbObjectPtr table = db->idOfLinetypeTable().openObject()) {
-    if (const OdDbRecordTable* records = odDbRecordTable(table.get())) id = records->recordId(name);
-  }
+  OdDbObjectId id = linetypeTableRecord(db, name);
   if (id.isNull()) {
-    id = db->idOfByLayerLinetype();
+    // Without a linetype table the null id stands for ByLayer.
+    id = linetypeTableRecord(db, name, true);
     if (auditInfo) {
       auditInfo->printError(odDbGetObjectName(entity),
                             OdString().format(u"LineType name \"%ls\"", name.c_str()),
@@ -806,6 +825,14 @@ void ColorNameDxfLoadResolver::resolve(OdDbDxfFiler*) {
   const OdDbColorObject* named = odDbColorObject(colorObject.get());
   record->m_colorObjectId =
       named && named->cmColor().color() == record->m_color ? colorId : OdDbObjectId();
+}
+
+void MissingLinetypeReferenceResolver::resolve(OdDbDxfFiler*) {
+  if (m_entityId.isNullOrErased()) return;
+  OdDbObjectPtr object = m_entityId.openObject(OdDb::kForWrite);
+  auto* entity = dynamic_cast<OdDbEntity*>(object.get());
+  if (!entity || !recordOf(entity)->m_pDatabase) return;
+  recordOf(entity)->setLinetypeByNameForLoad(entity, m_linetypeName, m_auditInfo);
 }
 
 void MissingLayerReferenceResolver::resolve(OdDbDxfFiler*) {

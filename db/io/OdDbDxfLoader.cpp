@@ -1,6 +1,7 @@
 #include "db/io/OdDbDxfLoader.h"
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
@@ -10,6 +11,7 @@
 #include "db/io/OdDbDxfLoaderContext.h"
 #include "db/io/OdDbDxfLoaderSteps.h"
 #include "db/io/OdDbFileLoader.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbBlockTableRecordLoad.h"
 #include "db/tables/OdDbTextStyleTable.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
@@ -201,9 +203,13 @@ class EntityLoader {
     loadEntity(record, m_block);
   }
 
+  // The ENTITIES section says where its entities lie: without group 67 in model space, with it in
+  // paper space, whatever block record their group 330 names. Writers have been seen to give the
+  // model-space record another name, and a damaged block table loses it; the entities still
+  // belong to the drawing's model space.
   void takeEntity(const OdDxfRecord& record) {
-    const OdDbObjectId space = recordInt(record, 67) ? m_cx.paperSpace : m_cx.modelSpace;
-    loadEntity(record, space);
+    const bool paper = recordInt(record, 67) != 0;
+    loadEntity(record, paper ? m_cx.paperSpace : m_cx.modelSpace, true);
   }
 
   // The end of a BLOCKS or ENTITIES section closes an open complex entity and an open block.
@@ -217,22 +223,46 @@ class EntityLoader {
     return type == u"VERTEX" || type == u"ATTRIB" || type == u"SEQEND";
   }
 
-  void loadEntity(const OdDxfRecord& record, const OdDbObjectId& defaultOwner) {
+  static bool isLoaded(const OdDbObjectId& id) { return id.stub() && id.stub()->objectRaw(); }
+
+  // A paper-space layout block other than the current one ("*Paper_Space0"): files may keep the
+  // entities of every layout in ENTITIES, each naming its own block.
+  static bool isPaperLayoutBlock(const OdDbObjectId& id) {
+    OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+    if (!dynamic_cast<OdDbBlockTableRecord*>(object.get())) return false;
+    const OdDbNamedRecord* named = odDbNamedRecord(object.get());
+    return named && named->recordName().left(12).iCompare(u"*Paper_Space") == 0;
+  }
+
+  // The block an entity of a section joins: the section's block unless the file's owner is one
+  // the section allows. A file owner that is set aside is reported once for all its entities.
+  OdDbObjectId placement(const OdDxfRecord& record, const OdDbObjectId& fileOwner,
+                         const OdDbObjectId& sectionBlock, bool entitiesSection) {
+    if (fileOwner == sectionBlock) return sectionBlock;
+    const bool loaded = isLoaded(fileOwner);
+    if (loaded &&
+        (!entitiesSection || (sectionBlock == m_cx.paperSpace && isPaperLayoutBlock(fileOwner))))
+      return fileOwner;
+    if (m_setAside.insert(fileOwner.handle()).second) {
+      // A damaged block table whose spaces were made anew, or a space under another name.
+      m_cx.note(recordLabel(record),
+                loaded ? OdString(u"Owner is not the block of its section")
+                       : OdString(u"Owner not found"),
+                OdString(u"Placed in its section's block"));
+    }
+    return sectionBlock;
+  }
+
+  void loadEntity(const OdDxfRecord& record, const OdDbObjectId& defaultOwner,
+                  bool entitiesSection = false) {
     const OdString& type = record.type();
     const OdUInt64 ownerHandle = recordOwnerHandle(record);
     OdDbObjectId owner = ownerHandle ? m_cx.idOfHandle(ownerHandle) : defaultOwner;
-    if (!isSubEntity(type) && owner != defaultOwner &&
-        !(owner.stub() && owner.stub()->objectRaw())) {
-      // The owner the file names was never read (a damaged block table whose spaces were made
-      // anew): the entity belongs where its section puts it.
-      m_cx.note(recordLabel(record), OdString(u"Owner not found"),
-                OdString(u"Placed in its section's block"));
-      owner = defaultOwner;
-    }
+    if (!isSubEntity(type)) owner = placement(record, owner, defaultOwner, entitiesSection);
     if (isSubEntity(type)) {
       // A file that names the parent by handle needs no 66 flag to place its sub-entities.
-      if (m_complex.isNull() && ownerHandle && owner.stub() && owner.stub()->objectRaw() &&
-          owner != m_cx.modelSpace && owner != m_cx.paperSpace && owner != defaultOwner) {
+      if (m_complex.isNull() && ownerHandle && isLoaded(owner) && owner != m_cx.modelSpace &&
+          owner != m_cx.paperSpace && owner != defaultOwner) {
         m_complex = owner;
       }
       if (m_complex.isNull()) {
@@ -273,6 +303,10 @@ class EntityLoader {
     if (owner.isNull()) return;
     OdDbObjectPtr container = owner.openObject(OdDb::kForWrite);
     if (container.isNull()) return;
+    // The entity's own group 330 named the owner the file gave it; the container it joins may be
+    // another (its section's block, when the file's owner was set aside).
+    if (entity->selfId().stub() && entity->selfId().stub()->owner() != owner)
+      entity->assignOwner(owner);
     if (!subEntity) {
       append(container.get(), entity);
       return;
@@ -296,6 +330,8 @@ class EntityLoader {
   OdDbObjectId m_block;
   OdDbObjectId m_complex;
   int m_complexFlags = 0;
+  // Owner handles whose entities went to their section's block instead (reported once).
+  std::set<OdUInt64> m_setAside;
 };
 
 // ---- OBJECTS ----

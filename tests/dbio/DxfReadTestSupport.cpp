@@ -1,7 +1,10 @@
 #include "DxfReadTestSupport.h"
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include "platform/dxf/OdDxfGroup.h"
 #include "tests/support/Corpus.h"
 
 namespace dxfread {
@@ -42,6 +45,59 @@ std::string dxfText(const Groups& groups) {
     text += "\n";
   }
   return text;
+}
+
+namespace {
+template <typename T>
+void appendLittleEndian(std::string& out, T value) {
+  unsigned char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  if constexpr (std::endian::native == std::endian::big) std::reverse(bytes, bytes + sizeof(T));
+  out.append(reinterpret_cast<const char*>(bytes), sizeof(T));
+}
+}  // namespace
+
+std::string dxfBinary(const Groups& groups, bool oneByteCodes) {
+  std::string out("AutoCAD Binary DXF\r\n\x1a", 21);
+  out += '\0';
+  for (const auto& [code, value] : groups) {
+    if (!oneByteCodes) {
+      appendLittleEndian(out, OdUInt16(code));
+    } else if (code < 255) {
+      out += char(code);
+    } else {
+      out += char(255);
+      appendLittleEndian(out, OdUInt16(code));
+    }
+    switch (odDxfValueType(code)) {
+      case OdDxfValueType::kDouble:
+        appendLittleEndian(out, std::stod(value));
+        break;
+      case OdDxfValueType::kInt16:
+        appendLittleEndian(out, OdInt16(std::stol(value)));
+        break;
+      case OdDxfValueType::kInt32:
+        appendLittleEndian(out, OdInt32(std::stol(value)));
+        break;
+      case OdDxfValueType::kInt64:
+        appendLittleEndian(out, OdInt64(std::stoll(value)));
+        break;
+      case OdDxfValueType::kBool:
+        out += char(std::stoi(value) != 0);
+        break;
+      case OdDxfValueType::kBinary: {
+        out += char(value.size() / 2);
+        for (std::size_t i = 0; i + 1 < value.size(); i += 2)
+          out += char(std::stoi(value.substr(i, 2), nullptr, 16));
+        break;
+      }
+      default:  // strings and handles
+        out += value;
+        out += '\0';
+        break;
+    }
+  }
+  return out;
 }
 
 Groups smallDrawing() {

@@ -21,6 +21,9 @@ std::string fileBytes(const std::string& path);
 // An ASCII DXF text from (code, value) pairs.
 using Groups = std::vector<std::pair<int, std::string>>;
 std::string dxfText(const Groups& groups);
+// The same groups as a binary DXF file: the sentinel, then each code (two bytes, or one byte
+// with the 255 escape as files before R13 have them) and its value in the code's binary form.
+std::string dxfBinary(const Groups& groups, bool oneByteCodes = false);
 
 // A small R2000 drawing: layers "0" and "Walls", the two space blocks, a LINE and a CIRCLE in
 // model space (handles 30 and 31), a named objects dictionary (C) holding "ACAD_GROUP" (D).
