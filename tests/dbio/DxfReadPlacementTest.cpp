@@ -85,55 +85,22 @@ Groups insertedAfter(Groups groups, const std::pair<int, std::string>& anchor,
 // whose line (43) names a block record the file does not have.
 Groups drawingWithPaperLineAndBlock() {
   Groups groups = smallDrawing();
-  groups = insertedAfter(groups, {2, "ENTITIES"},
-                         {{0, "LINE"},
-                          {5, "32"},
-                          {330, "1B"},
-                          {100, "AcDbEntity"},
-                          {67, "1"},
-                          {8, "0"},
-                          {100, "AcDbLine"},
-                          {10, "0.0"},
-                          {20, "0.0"},
-                          {11, "4.0"},
-                          {21, "4.0"}});
-  groups = insertedAfter(groups, {2, "BLOCKS"},
-                         {{0, "BLOCK"},
-                          {5, "41"},
-                          {330, "40"},
-                          {100, "AcDbEntity"},
-                          {8, "0"},
-                          {100, "AcDbBlockBegin"},
-                          {2, "DOOR"},
-                          {70, "0"},
-                          {10, "0.0"},
-                          {20, "0.0"},
-                          {30, "0.0"},
-                          {3, "DOOR"},
-                          {1, ""},
-                          {0, "LINE"},
-                          {5, "43"},
-                          {330, "77"},
-                          {100, "AcDbEntity"},
-                          {8, "0"},
-                          {100, "AcDbLine"},
-                          {10, "0.0"},
-                          {20, "0.0"},
-                          {11, "1.0"},
-                          {21, "0.0"},
-                          {0, "ENDBLK"},
-                          {5, "42"},
-                          {330, "40"},
-                          {100, "AcDbEntity"},
-                          {8, "0"},
-                          {100, "AcDbBlockEnd"}});
-  groups = insertedAfter(groups, {2, "*Paper_Space"},
-                         {{0, "BLOCK_RECORD"},
-                          {5, "40"},
-                          {330, "1"},
-                          {100, "AcDbSymbolTableRecord"},
-                          {100, "AcDbBlockTableRecord"},
-                          {2, "DOOR"}});
+  // clang-format off
+  groups = insertedAfter(groups, {2, "ENTITIES"}, {
+      {0, "LINE"}, {5, "32"}, {330, "1B"}, {100, "AcDbEntity"}, {67, "1"}, {8, "0"},
+      {100, "AcDbLine"}, {10, "0.0"}, {20, "0.0"}, {11, "4.0"}, {21, "4.0"}});
+  groups = insertedAfter(groups, {2, "BLOCKS"}, {
+      {0, "BLOCK"}, {5, "41"}, {330, "40"}, {100, "AcDbEntity"}, {8, "0"},
+      {100, "AcDbBlockBegin"}, {2, "DOOR"}, {70, "0"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"},
+      {3, "DOOR"}, {1, ""},
+      {0, "LINE"}, {5, "43"}, {330, "77"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"},
+      {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "0.0"},
+      {0, "ENDBLK"}, {5, "42"}, {330, "40"}, {100, "AcDbEntity"}, {8, "0"},
+      {100, "AcDbBlockEnd"}});
+  groups = insertedAfter(groups, {2, "*Paper_Space"}, {
+      {0, "BLOCK_RECORD"}, {5, "40"}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+      {100, "AcDbBlockTableRecord"}, {2, "DOOR"}});
+  // clang-format on
   return groups;
 }
 
@@ -230,7 +197,7 @@ std::map<OdUInt64, std::set<OdUInt64>> placedByFile(const std::string& bytes, Od
   std::string codeLine, value, section, type;
   bool sectionName = false;
   OdUInt64 block = 0, handle = 0, owner = 0;
-  bool paperFlag = false;
+  bool paperFlag = false, inBraces = false;  // 330 inside "{ACAD_REACTORS" is no owner
   const auto finish = [&] {
     const bool sub = type == "VERTEX" || type == "ATTRIB" || type == "SEQEND";
     if (handle == 0 || sub || type.empty() || type == "BLOCK" || type == "ENDBLK") return;
@@ -250,14 +217,15 @@ std::map<OdUInt64, std::set<OdUInt64>> placedByFile(const std::string& bytes, Od
       if (type == "BLOCK") block = owner;
       type = value;
       handle = owner = 0;
-      paperFlag = false;
+      paperFlag = inBraces = false;
       sectionName = value == "SECTION";
       if (value == "ENDSEC" || value == "ENDBLK") block = 0;
       continue;
     }
     if (code == 2 && sectionName) section = value, sectionName = false;
     if (code == 5 && handle == 0) handle = std::strtoull(value.c_str(), nullptr, 16);
-    if (code == 330 && owner == 0) owner = std::strtoull(value.c_str(), nullptr, 16);
+    if (code == 102) inBraces = value.rfind("{", 0) == 0;
+    if (code == 330 && owner == 0 && !inBraces) owner = std::strtoull(value.c_str(), nullptr, 16);
     if (code == 67) paperFlag = std::atoi(value.c_str()) != 0;
   }
   return placed;
