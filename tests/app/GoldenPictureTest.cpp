@@ -786,8 +786,8 @@ TEST_F(FixtureDrawingPictureTest, AnnotativeTextIsDrawnAtTheCurrentScale) {
   compareWithGolden(convert("annotative_text.dxf"), "fixture_annotative_text.png");
 }
 
-// A block inserted as a multiple insert of 3 columns and 2 rows, scaled and turned: six red
-// frames in a turned grid, all inside the picture
+// A block inserted as a multiple insert of 3 columns and 2 rows, scaled and turned: six
+// frames in a turned grid, all inside the picture (before, the zoom framed the first alone)
 // (tests/app/data/make_array_and_justified_text_dxf.py).
 TEST_F(FixtureDrawingPictureTest, MultipleInsertDrawsEveryCellOfItsArray) {
   compareWithGolden(convert("multiple_insert.dxf"), "fixture_multiple_insert.png");

@@ -2,7 +2,7 @@
 """Writes two small DXF files of the oldest form (no handles or subclass markers), as many
 programs that write DXF make them:
 
-multiple_insert.dxf: a block "BOX" (a 2 x 1 frame with a diagonal) inserted once as a red
+multiple_insert.dxf: a block "BOX" (a 2 x 1 frame with a diagonal) inserted once as a
 multiple insert of 3 columns and 2 rows, 6 and 4 units apart, scaled 2 and turned by 30
 degrees, so six frames stand in a turned grid; a short green line marks the origin.
 
