@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 #include "DxfReadTestSupport.h"
+#include "StandInTextServices.h"
 #include "db/annotation/OdDbText.h"
 #include "db/tables/OdDbBlockTableRecord.h"
-#include "platform/ge/OdGeExtents3d.h"
 
 using namespace dxfread;
 
@@ -49,8 +49,11 @@ std::vector<OdDbTextPtr> textsOf(OdDbDatabase* db) {
 
 class DxfReadTextAlignment : public DxfReadTest {};
 
+// Every character measures a unit square of the text's height and width factor.
 TEST_F(DxfReadTextAlignment, JustifiedTextIsPlacedFromItsAlignmentPointsWhenTheHostAsks) {
+  kxtest::StandInTextServicesScope measuring;
   const double direction = std::atan2(5.0, 10.0);
+  const double length = std::sqrt(125.0);
   for (const bool adjust : {false, true}) {
     SCOPED_TRACE(adjust ? "adjusted" : "as read");
     kernel().host().setDxfTextAdjustAlignment(adjust);
@@ -74,21 +77,18 @@ TEST_F(DxfReadTextAlignment, JustifiedTextIsPlacedFromItsAlignmentPointsWhenTheH
     for (const OdDbText* t : {&fit, &fitTwice, &aligned, &alignedTwice})
       EXPECT_NEAR(t->fetchRotation(), direction, 1e-9);
     EXPECT_EQ(fit.fetchHeight(), 1.0);
-    EXPECT_GT(fit.fetchWidthFactor(), 1.0);
+    EXPECT_NEAR(fit.fetchWidthFactor(), length / 8.0, 1e-9);
     EXPECT_NEAR(fitTwice.fetchWidthFactor() * 2.0 / fit.fetchWidthFactor(), 1.0, 0.02);
     // Aligned keeps its proportions and grows or shrinks as a whole.
     EXPECT_EQ(aligned.fetchWidthFactor(), 1.0);
-    EXPECT_GT(aligned.fetchHeight(), 1.0);
+    EXPECT_NEAR(aligned.fetchHeight(), length / 8.0, 1e-9);
     EXPECT_NEAR(alignedTwice.fetchHeight() * 2.0 / aligned.fetchHeight(), 1.0, 0.02);
     for (const OdDbText* t : {&fit, &aligned})
       EXPECT_TRUE(t->fetchPosition().isEqualTo(OdGePoint3d::kOrigin));
     // Middle text stands centred on its alignment point, which it keeps.
     EXPECT_TRUE(middle.fetchAlignmentPoint().isEqualTo(OdGePoint3d(5, -8, 0)));
-    OdGeExtents3d box;
-    ASSERT_EQ(middle.geometricExtents(box), eOk);
-    const OdGePoint3d centre = box.minPoint() + (box.maxPoint() - box.minPoint()) / 2.0;
-    EXPECT_NEAR(centre.x, 5.0, 0.3);
-    EXPECT_NEAR(centre.y, -8.0, 0.3);
+    EXPECT_TRUE(middle.fetchPosition().isEqualTo(OdGePoint3d(2, -8.5, 0)))
+        << middle.fetchPosition().x << " " << middle.fetchPosition().y;
   }
 }
 
