@@ -12,6 +12,10 @@
 
 class MyServices : public ExSystemServices, public ExHostAppServices {
  public:
+  // Justified text of a DXF file is placed from its alignment points: many programs that write
+  // DXF give only those and leave rotation, width and insertion point at their defaults.
+  MyServices() { setDxfTextAdjustAlignment(1); }
+
   // The base search first; for font-like hints then every SHX font folder of `fontFolders`.
   // SHX fonts that are still not found are added to missingFonts as "name,".
   OdString searchFile(const OdString& fileName, OdDbDatabase* database = nullptr,

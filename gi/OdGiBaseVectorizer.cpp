@@ -5,6 +5,7 @@
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiDummyViewport.h"
 #include "gi/OdGiRasterImages.h"
+#include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -442,7 +443,13 @@ void OdGiBaseVectorizer::drawNestedBody(const OdGiDrawable* drawable, OdGiDrawab
     flags = applyDrawableTraits(drawable);
     desc.nDrawableFlags = flags;
     m_drawableFlags = flags;
-    if (isDrawableVisible(flags)) {
+    // Block contents smaller than a pixel show nothing a viewer can tell apart, yet a block
+    // inserting others many times over can hold millions of them: they are left out whole.
+    // Nothing is drawn in their place: a dot would take one colour for contents of many, and
+    // show where every entity lies on a layer that is off.
+    if ((flags & OdGiDrawable::kDrawableUsesNesting) && coversUnderOnePixel(drawable)) {
+      ++m_reports.subPixelCuts;
+    } else if (isDrawableVisible(flags)) {
       if ((parent->nDrawableFlags & 0x85) == 0x85) m_mode |= kNestedOfCompound;
       drawDrawable(flags, drawable);
     }
@@ -495,14 +502,34 @@ void OdGiBaseVectorizer::endViewVectorization() {
   m_byBlock = nullptr;
 }
 
+bool OdGiBaseVectorizer::coversUnderOnePixel(const OdGiDrawable* contents) const {
+  OdGeMatrix3d toPixels;
+  if (!modelToPixels(toPixels)) return false;
+  OdGeExtents3d extents;
+  if (contents->geometricExtents(extents) != eOk || !extents.isValidExtents()) return false;
+  // The box's three edges on the device: their sums are the box's width and height there.
+  const OdGeVector3d size = extents.maxPoint() - extents.minPoint();
+  double width = 0.0, height = 0.0;
+  for (OdGeVector3d edge :
+       {OdGeVector3d(size.x, 0, 0), OdGeVector3d(0, size.y, 0), OdGeVector3d(0, 0, size.z)}) {
+    edge.transformBy(toPixels);
+    width += std::fabs(edge.x);
+    height += std::fabs(edge.y);
+  }
+  return width < 1.0 && height < 1.0;
+}
+
+std::string OdGiBaseVectorizer::budgetMessage(OdUInt64 steps) {
+  return "Drawing stopped: the drawing needs more than " + std::to_string(steps) + " drawing steps";
+}
+
 std::vector<std::string> OdGiBaseVectorizer::limitMessages() const {
   std::vector<std::string> messages;
   if (m_reports.nestingCuts)
     messages.push_back("Nesting deeper than " + std::to_string(m_nestingLimit) +
                        " levels was not drawn (" + std::to_string(m_reports.nestingCuts) +
                        " drawables)");
-  if (m_reports.budgetExhausted)
-    messages.push_back("Drawing stopped after " + std::to_string(m_budget) + " primitives");
+  if (m_reports.budgetExhausted) messages.push_back(budgetMessage(m_budget));
   return messages;
 }
 

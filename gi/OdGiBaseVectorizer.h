@@ -48,7 +48,12 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   struct LimitReports {
     OdUInt64 nestingCuts = 0;      // drawables not drawn because they were nested too deep
     bool budgetExhausted = false;  // the pass stopped at the primitive budget
+    OdUInt64 subPixelCuts = 0;     // block contents not drawn because they cover under a pixel
   };
+  // Primitives and drawables one pass may send: far beyond any real drawing (the largest the
+  // project has seen sends under a hundred thousand), small enough that a hostile block graph
+  // stops within seconds.
+  static constexpr OdUInt64 kDefaultPrimitiveBudget = 10'000'000;
 
   // 255 "Not initialized yet" when the model-to-view or transform classes are not registered.
   OdGiBaseVectorizer();
@@ -76,6 +81,10 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   virtual void affectTraits(const OdGiSubEntityTraitsData* byBlock,
                             OdGiSubEntityTraitsData& traits);
   virtual double pixelDensity() const { return 0.0; }
+  // The transform from the current model coordinates to device pixels, where the vectorizer
+  // draws for a device with a parallel projection; false otherwise (no block contents are then
+  // left out for their size).
+  virtual bool modelToPixels(OdGeMatrix3d& /*transform*/) const { return false; }
   OdInt32 switchSelectionMarker(OdInt32 marker);
   OdGiConveyorOutput& finalOutput() { return m_outputConnector; }
   virtual void beginViewVectorization();
@@ -106,6 +115,8 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   const LimitReports& limitReports() const { return m_reports; }
   // The reports as the messages a caller shows; empty when nothing was cut.
   std::vector<std::string> limitMessages() const;
+  // Why drawing that spent a budget of `steps` drew no complete picture.
+  static std::string budgetMessage(OdUInt64 steps);
 
   // ---- OdGiCommonDraw / OdGiWorldDraw / OdGiViewportDraw ----
   OdGiRegenType regenerationKind() const override { return kOdGiStandardDisplay; }
@@ -298,6 +309,9 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   void drawClipOutline(const OdGiClipBoundary& boundary);
   void pushClip(OdGiClipBoundary* boundary, OdGiAbstractClipBoundary* absolute);
   void drawNestedBody(const OdGiDrawable* drawable, OdGiDrawableDesc& desc);
+  // Whether the contents of a block, drawn nested from a reference, would cover less than a
+  // pixel each way on the device.
+  bool coversUnderOnePixel(const OdGiDrawable* contents) const;
 
   OdGiSubEntityTraitsData m_traits;
   OdGiContext* m_context;
@@ -328,7 +342,7 @@ class OdGiBaseVectorizer : public OdGiWorldDraw,
   const OdGiSubEntityTraitsData* m_byBlock = nullptr;
   int m_depth = 0;
   int m_nestingLimit = 64;
-  OdUInt64 m_budget = 50'000'000;
+  OdUInt64 m_budget = kDefaultPrimitiveBudget;
   OdUInt64 m_sent = 0;
   LimitReports m_reports;
 };

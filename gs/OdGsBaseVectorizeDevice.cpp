@@ -503,10 +503,21 @@ void OdGsBaseVectorizeDevice::reportDrawableFailure(const std::string& error) {
   if (m_drawableFailure.empty()) m_drawableFailure = error.empty() ? "drawing failed" : error;
 }
 
+OdUInt64 OdGsBaseVectorizeDevice::remainingDrawingSteps() const {
+  const OdUInt64 spent = m_drawingSpent;
+  return spent < m_drawingBudget ? m_drawingBudget - spent : 0;
+}
+
+void OdGsBaseVectorizeDevice::chargeDrawingSteps(OdUInt64 steps, bool exhausted) {
+  m_drawingSpent += steps;
+  if (exhausted) reportDrawableFailure(OdGiBaseVectorizer::budgetMessage(m_drawingBudget));
+}
+
 void OdGsBaseVectorizeDevice::update(OdGsDCRect* updatedRect) {
   m_deviceFlags &= ~(kLineweightScaled | kSynergyViewport);
   m_lastUpdateError.clear();
   m_drawableFailure.clear();
+  m_drawingSpent = 0;
   try {
     const bool noViewportSynergy = m_context && m_context->hasSynergyData(nullptr);
     for (const auto& view : m_views) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 #include <vector>
+#include "gi/OdGiBaseVectorizer.h"
 #include "gs/OdGsDevice.h"
 #include "gs/OdGsOverlayDataContainer.h"
 #include "gs/OdGsViewImpl.h"
@@ -140,6 +141,13 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   // A drawable failed but the update went on with the others: the update still ends with the
   // device invalid and the first such error kept, so a partial picture never passes for whole.
   void reportDrawableFailure(const std::string& error);
+  // The drawing steps (primitives and nested drawables) one update may spend over all its views
+  // and passes; an update that reaches it stops and fails with a message that says so.
+  void setDrawingBudget(OdUInt64 steps) { m_drawingBudget = steps; }
+  OdUInt64 drawingBudget() const { return m_drawingBudget; }
+  // What the update has left, and the steps a pass spent (kept below the budget).
+  OdUInt64 remainingDrawingSteps() const;
+  void chargeDrawingSteps(OdUInt64 steps, bool exhausted);
 
   // ---- views ----
   void insertView(int index, OdGsView* view);
@@ -199,6 +207,8 @@ class OdGsBaseVectorizeDevice : public OdGsDevice {
   std::atomic<int> m_runningVectorizers{0};
   std::string m_lastUpdateError;
   std::string m_drawableFailure;
+  OdUInt64 m_drawingBudget = OdGiBaseVectorizer::kDefaultPrimitiveBudget;
+  std::atomic<OdUInt64> m_drawingSpent{0};
   OdMutex m_invalidationLock;
 };
 using OdGsBaseVectorizeDevicePtr = OdSmartPtr<OdGsBaseVectorizeDevice>;

@@ -6,20 +6,29 @@
 namespace {
 
 // A borrowed vectorizer's pass: begun on construction, ended and the vectorizer given back when
-// the scope ends, also when drawing throws.
+// the scope ends, also when drawing throws. The pass may spend what the device's update has
+// left of its drawing budget, and is charged for what it spent.
 class VectorizerPass {
  public:
   VectorizerPass(OdGsBaseVectorizeView& view, bool registerRunning)
       : m_view(view), m_vectorizer(view.acquireVectorizer(registerRunning)) {
     if (!m_vectorizer) throw OdError(eNullObjectPointer);
+    m_savedBudget = m_vectorizer->primitiveBudget();
     try {
       m_vectorizer->beginViewVectorization();
+      if (OdGsBaseVectorizeDevice* device = m_view.baseDevice())
+        m_vectorizer->setPrimitiveBudget(device->remainingDrawingSteps());
     } catch (...) {
+      m_vectorizer->setPrimitiveBudget(m_savedBudget);
       m_view.releaseVectorizer(m_vectorizer);
       throw;
     }
   }
   ~VectorizerPass() {
+    if (OdGsBaseVectorizeDevice* device = m_view.baseDevice())
+      device->chargeDrawingSteps(m_vectorizer->primitivesSent(),
+                                 m_vectorizer->limitReports().budgetExhausted);
+    m_vectorizer->setPrimitiveBudget(m_savedBudget);
     m_vectorizer->endViewVectorization();
     m_view.releaseVectorizer(m_vectorizer);
   }
@@ -31,6 +40,7 @@ class VectorizerPass {
  private:
   OdGsBaseVectorizeView& m_view;
   OdGsBaseVectorizer* m_vectorizer;
+  OdUInt64 m_savedBudget = 0;
 };
 
 }  // namespace

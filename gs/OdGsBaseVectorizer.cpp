@@ -41,6 +41,14 @@ bool OdGsBaseVectorizer::regenAborted() const {
   return OdGiBaseVectorizerImpl::regenAborted();
 }
 
+bool OdGsBaseVectorizer::modelToPixels(OdGeMatrix3d& transform) const {
+  if (!boundView() || (modeFlags() & kExtentsMode) || viewRef().isPerspective()) return false;
+  // What is left out depends on the zoom: the recording is the view's own.
+  noteUsed(kUsedPixelSize);
+  transform = modelToDeviceTransform();
+  return true;
+}
+
 // Dragging is a device property ("DrawDragging"); no device publishes it yet.
 bool OdGsBaseVectorizer::draggingNow() const { return false; }
 

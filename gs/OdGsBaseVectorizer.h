@@ -120,6 +120,9 @@ class OdGsBaseVectorizer : public OdGiBaseVectorizerImpl {
   void beginViewVectorization() override;
   void endViewVectorization() override;
   bool regenAborted() const override;
+  // The view's model-to-device transform, except while extents are measured (the view may not
+  // be zoomed yet) and in perspective (sizes there depend on the depth).
+  bool modelToPixels(OdGeMatrix3d& transform) const override;
   bool draggingNow() const override;
   void onTraitsModified() override;
   bool drawDrawable(OdUInt32 drawableFlags, const OdGiDrawable* drawable) override;

@@ -15,7 +15,16 @@ class OdDbMInsertBlockImpl : public OdDbBlockReferenceImpl {
   // Counts always, spacings unless 0; the R12 form keeps them too, so that the array survives.
   void writeDxfArray(OdDbDxfFiler* filer, bool bag, bool r12) const override;
 
-  // Counts below 1 (a damaged file) draw as 1.
+  // The array as it is drawn: counts below 1 (a damaged file) count as 1, and a hostile file's
+  // thousand million cells stop at a million, row by row; the steps between cells in the
+  // block's own coordinates (the spacings divided by the scale, so that cells lie the spacing
+  // apart in the drawing).
+  struct Grid {
+    int columns = 1, rows = 1;
+    double columnStep = 0.0, rowStep = 0.0;
+  };
+  Grid grid() const;
+
   OdInt16 m_columns = 1;
   OdInt16 m_rows = 1;
   double m_columnSpacing = 0.0;
@@ -42,6 +51,8 @@ class OdDbMInsertBlock : public OdDbBlockReference {
   // The block once per cell (row by row, columns along the block's X axis, rows along its Y
   // axis, the spacings in world units), then the attributes shifted to every cell.
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // The extents of every cell: those of the reference's own cell, moved to the array's corners.
+  OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
   // The reference's transform, then both spacings scaled by the matrix.
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   // The reference's audit, then row and column counts below 1 (set to 1 when fixing).

@@ -1,5 +1,5 @@
 // Drawing a multiple insert: the block once per cell of its array, then the attributes at every
-// cell.
+// cell; and the extents of the whole array.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -10,6 +10,14 @@
 
 namespace {
 constexpr int kMaxCells = 1000000;
+
+// The world offset of a cell from the reference's own: its steps through the block's rotation
+// and scale.
+OdGeVector3d cellOffset(const OdGeMatrix3d& linear, double columns, double rows) {
+  OdGeVector3d offset(columns, rows, 0.0);
+  offset.transformBy(linear);
+  return offset;
+}
 
 // Pops the model transforms and the clip boundary pushed for the array when a nested drawable
 // throws, so that later primitives are not drawn under this block's transform.
@@ -39,6 +47,36 @@ class ArrayScope {
 };
 }  // namespace
 
+OdDbMInsertBlockImpl::Grid OdDbMInsertBlockImpl::grid() const {
+  Grid grid;
+  grid.columnStep = m_scale.sx != 0.0 ? m_columnSpacing / m_scale.sx : 0.0;
+  grid.rowStep = m_scale.sy != 0.0 ? m_rowSpacing / m_scale.sy : 0.0;
+  grid.columns = std::min<int>(std::max<int>(1, m_columns), kMaxCells);
+  grid.rows = std::min<int>(std::max<int>(1, m_rows), kMaxCells / grid.columns);
+  return grid;
+}
+
+OdResult OdDbMInsertBlock::computeGeometricExtents(OdGeExtents3d& extents) const {
+  OdGeExtents3d cell;
+  const OdResult result = OdDbBlockReference::computeGeometricExtents(cell);
+  if (result != eOk) return result;
+  const OdDbMInsertBlockImpl::Grid grid = mImpl()->grid();
+  OdGeMatrix3d linear = mImpl()->blockTransform();
+  linear.setTranslation(OdGeVector3d());
+  const double lastColumn = (grid.columns - 1) * grid.columnStep;
+  const double lastRow = (grid.rows - 1) * grid.rowStep;
+  // The cells lie on a grid: its four corner cells reach as far as any.
+  OdGeExtents3d all;
+  for (const OdGeVector3d& offset :
+       {OdGeVector3d(), cellOffset(linear, lastColumn, 0.0), cellOffset(linear, 0.0, lastRow),
+        cellOffset(linear, lastColumn, lastRow)}) {
+    all.addPoint(cell.minPoint() + offset);
+    all.addPoint(cell.maxPoint() + offset);
+  }
+  extents = all;
+  return eOk;
+}
+
 bool OdDbMInsertBlock::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbMInsertBlockImpl* record = mImpl();
@@ -46,16 +84,9 @@ bool OdDbMInsertBlock::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   if (block.isNull()) return true;
   OdGiGeometry& geometry = worldDraw->worldGeometry();
   const OdGeMatrix3d blockXform = record->blockTransform();
-  // The steps are taken inside the block transform: divided by the scale, they leave cells the
-  // spacing apart in the drawing.
-  const double columnStep =
-      record->m_scale.sx != 0.0 ? record->m_columnSpacing / record->m_scale.sx : 0.0;
-  const double rowStep =
-      record->m_scale.sy != 0.0 ? record->m_rowSpacing / record->m_scale.sy : 0.0;
-  // A damaged or hostile file can ask for a thousand million cells: the drawing stops at a
-  // million, row by row, rather than run for hours.
-  const int columnCount = std::min<int>(std::max<int>(1, record->m_columns), kMaxCells);
-  const int rowCount = std::min<int>(std::max<int>(1, record->m_rows), kMaxCells / columnCount);
+  const OdDbMInsertBlockImpl::Grid grid = record->grid();
+  const double columnStep = grid.columnStep, rowStep = grid.rowStep;
+  const int columnCount = grid.columns, rowCount = grid.rows;
 
   ArrayScope scope(geometry);
   scope.pushTransform(blockXform);
@@ -78,9 +109,8 @@ bool OdDbMInsertBlock::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   for (int row = 0; row < rowCount && !worldDraw->regenAborted(); ++row) {
     for (int column = 0; column < columnCount && !worldDraw->regenAborted(); ++column) {
       // Attributes lie in the drawing's coordinates: each cell only shifts them.
-      OdGeVector3d offset(column * columnStep, row * rowStep, 0.0);
-      offset.transformBy(linear);
-      scope.pushTransform(OdGeMatrix3d::translation(offset));
+      scope.pushTransform(
+          OdGeMatrix3d::translation(cellOffset(linear, column * columnStep, row * rowStep)));
       for (const OdDbObjectId& id : attributes) {
         if (worldDraw->regenAborted()) break;
         OdDbObjectPtr attribute = id.openObject(OdDb::kForRead);

@@ -7,6 +7,7 @@
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
+#include "db/annotation/OdDbTextLoadAlignment.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
 #include "db/core/OdDbDatabase.h"
@@ -312,6 +313,10 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // once every reference holds its attributes.
   runClosingStep(auditInfo, db, u"Multi-line attributes of older versions",
                  [&] { odDbAttributesConvertAfterLoad(db, version); });
+  // Justified text of a DXF file, placed from its alignment points when the host asks for it
+  // (every style and block is in the drawing by now).
+  if (kind == OdDbFileLoader::kDxfLoader)
+    runClosingStep(auditInfo, db, u"Text alignment", [&] { odDbTextsRealignAfterDxfLoad(db); });
   if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
   // 16. The entries the read consumed go: the recompose list and the decomposition data.
   if (!partial) runClosingStep(auditInfo, db, u"Recompose data", [&] { eraseConsumedEntries(db); });

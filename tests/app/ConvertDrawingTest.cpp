@@ -301,6 +301,36 @@ TEST(ConvertBatchTest, ABadDrawingFailsAloneAndTheBatchGoesOn) {
   EXPECT_FALSE(fs::exists(dir.path() / "out" / "bad.png"));
 }
 
+// Each block inserts the next twice, thirty levels deep: 2^30 lines, far beyond the drawing
+// budget. That drawing fails with the reason, and the batch goes on with the next.
+TEST(ConvertBatchTest, ADrawingBeyondTheDrawingBudgetFailsWithItsReasonAndTheBatchGoesOn) {
+  kxtest::TempDir dir;
+  Groups blocks;
+  for (int level = 0; level < 30; ++level) {
+    const std::string below = "B" + std::to_string(level + 1);
+    const Groups contents =
+        level + 1 < 30 ? joined({insert(below, 0, 0), insert(below, 1, 0)}) : line("0", 0, 0, 1, 1);
+    const Groups one = block("B" + std::to_string(level), contents);
+    blocks.insert(blocks.end(), one.begin(), one.end());
+  }
+  dir.write("in/doubling.dxf", drawingWith(insert("B0", 0, 0), blocks));
+  dir.write("in/good.dxf", twoLines());
+  fs::create_directories(dir.path() / "out");
+  const std::string settings =
+      dir.write("png.kxc",
+                "Begin InPutPage\r\nDXF :1\r\nEnd InPutPage\r\nBegin OutputFormatSetPage\r\n"
+                "OutputType :3\r\nEnd OutputFormatSetPage\r\n");
+  std::ostringstream out, err;
+  CKestrixApp app(out, err);
+  app.InitInstance(
+      {"/D", (dir.path() / "in").string(), "/O", (dir.path() / "out").string(), "/C", settings});
+  EXPECT_EQ(app.ExitInstance(), 1);
+  EXPECT_NE(err.str().find("Drawing stopped: the drawing needs more than"), std::string::npos)
+      << err.str();
+  EXPECT_TRUE(fs::exists(dir.path() / "out" / "good.png")) << out.str() << err.str();
+  EXPECT_FALSE(fs::exists(dir.path() / "out" / "doubling.png"));
+}
+
 // Every drawing of one release that the reader takes becomes a picture, and one that shows
 // something wherever the drawing has entities that are drawn yet.
 TEST_F(ConvertDrawingTest, CorpusDrawingsBecomePictures) {

@@ -786,6 +786,20 @@ TEST_F(FixtureDrawingPictureTest, AnnotativeTextIsDrawnAtTheCurrentScale) {
   compareWithGolden(convert("annotative_text.dxf"), "fixture_annotative_text.png");
 }
 
+// A block inserted as a multiple insert of 3 columns and 2 rows, scaled and turned: six
+// frames in a turned grid, all inside the picture (before, the zoom framed the first alone)
+// (tests/app/data/make_array_and_justified_text_dxf.py).
+TEST_F(FixtureDrawingPictureTest, MultipleInsertDrawsEveryCellOfItsArray) {
+  compareWithGolden(convert("multiple_insert.dxf"), "fixture_multiple_insert.png");
+}
+
+// Texts given by their alignment points alone: the red fit text along the white line from
+// (0,0) to (10,5), the green aligned text filling the width below it, the blue middle text
+// centred on the point (same script).
+TEST_F(FixtureDrawingPictureTest, JustifiedTextIsPlacedFromItsAlignmentPoints) {
+  compareWithGolden(convert("justified_text.dxf"), "fixture_justified_text.png");
+}
+
 // ---- a drawing made by the test: lineweights, shown by LWDISPLAY or given by a plot style ----
 
 class LineweightPictureTest : public ::testing::Test {

@@ -19,13 +19,36 @@ namespace {
 const OdGePoint3d kLine[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0)};
 void drawLine(OdGiWorldDraw& wd) { wd.worldGeometry().drawPolyline(2, kLine); }
 
+// A vectorizer drawing for a device of `pixelsPerUnit` pixels to the drawing unit (for none
+// while 0).
+class PixelVectorizer : public OdGiBaseVectorizer {
+ public:
+  double pixelsPerUnit = 0.0;
+  bool modelToPixels(OdGeMatrix3d& transform) const override {
+    if (pixelsPerUnit <= 0.0) return false;
+    transform = OdGeMatrix3d::scaling(pixelsPerUnit) * modelToViewProc().modelToWorldTransform();
+    return true;
+  }
+};
+
+// The contents of a block: drawn nested by a reference, measured by their extents.
+class BlockContents : public KxTestEntity {
+ public:
+  OdGeExtents3d extents;
+  BlockContents() { flags = kDrawableUsesNesting; }
+  OdResult geometricExtents(OdGeExtents3d& out) const override {
+    out = extents;
+    return eOk;
+  }
+};
+
 class VectorizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     odInitialize(&m_services);
     odgiRegisterDrawableClasses();
     odLoadGiModule();
-    m_vectorizer = std::make_unique<OdGiBaseVectorizer>();
+    m_vectorizer = std::make_unique<PixelVectorizer>();
     m_vectorizer->attachContext(&m_drawing.context);
     m_sink = std::make_unique<KxLoggingGeometrySink>(m_log, m_vectorizer.get());
     m_vectorizer->finalOutput().attachDestination(*m_sink);
@@ -50,7 +73,7 @@ class VectorizerTest : public ::testing::Test {
   OdStaticRxObject<OdPlainSystemServices> m_services;
   KxDrawLog m_log;
   KxTestDrawing m_drawing;
-  std::unique_ptr<OdGiBaseVectorizer> m_vectorizer;
+  std::unique_ptr<PixelVectorizer> m_vectorizer;
   std::unique_ptr<KxLoggingGeometrySink> m_sink;
 };
 
@@ -219,6 +242,45 @@ TEST_F(VectorizerTest, ExponentialBlockGraphsAreCutByTheBudget) {
     EXPECT_EQ(m_log.lines.empty(), emptyLeaves);
     EXPECT_EQ(m_vectorizer->limitMessages().size(), 1u);
   }
+}
+
+TEST_F(VectorizerTest, BlockContentsUnderOnePixelAreLeftOut) {
+  // Contents one unit square (or as given), inserted at `scale`, on a device of 100 pixels to
+  // the unit: drawn while either side reaches a pixel.
+  struct Case {
+    const char* what;
+    double pixelsPerUnit, scale, width;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"no device to measure on", 0.0, 0.001, 1.0, true},
+      {"a hundred pixels", 100.0, 1.0, 1.0, true},
+      {"half a pixel", 100.0, 0.005, 1.0, false},
+      {"half a pixel high but three wide", 100.0, 0.005, 6.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OdStaticRxObject<BlockContents> contents;
+    contents.extents = OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(c.width, 1, 0));
+    contents.draw = drawLine;
+    KxTestBlockRef& ref = m_drawing.blockRef();
+    ref.transform = OdGeMatrix3d::scaling(c.scale);
+    ref.children = {&contents};
+    m_vectorizer->pixelsPerUnit = c.pixelsPerUnit;
+    m_vectorizer->beginViewVectorization();
+    m_log.lines.clear();
+    draw(ref);
+    EXPECT_EQ(m_log.lines.size(), c.drawn ? 1u : 0u);
+    EXPECT_EQ(m_vectorizer->limitReports().subPixelCuts, c.drawn ? 0u : 1u);
+  }
+  // Contents drawn without a reference above them (a layout's own block) are never left out.
+  OdStaticRxObject<BlockContents> layout;
+  layout.extents = OdGeExtents3d(OdGePoint3d(0, 0, 0), OdGePoint3d(0.001, 0.001, 0));
+  layout.draw = drawLine;
+  m_vectorizer->pixelsPerUnit = 100.0;
+  m_log.lines.clear();
+  draw(layout);
+  EXPECT_EQ(m_log.lines.size(), 1u);
 }
 
 TEST_F(VectorizerTest, GeometryOperationsSendTheirPrimitives) {

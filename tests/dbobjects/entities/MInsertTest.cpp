@@ -49,6 +49,7 @@ class MInsertTest : public BlockRefTest {
 
 TEST_F(MInsertTest, MInsertDrawsOneBlockPerCellTheSpacingApart) {
   const OdDbObjectId block = addBlock("CELL");
+  addLine(block, OdGePoint3d(0, 0, 0), OdGePoint3d(1, 1, 0));
   OdDbMInsertBlockPtr minsert = addMInsert(block);
   minsert->setPosition(OdGePoint3d(100, 0, 0));
   minsert->setScaleFactors(OdGeScale3d(2, 2, 2));
@@ -68,6 +69,12 @@ TEST_F(MInsertTest, MInsertDrawsOneBlockPerCellTheSpacingApart) {
           OdGePoint3d(100 - row * 10.0, column * 5.0, 0)));
     }
   }
+  // The extents reach every cell, so that a zoom to the drawing's extents shows the whole array:
+  // the line (0,0)-(1,1) turned and doubled lies in x 98..100, y 0..2 in the first cell.
+  OdGeExtents3d extents;
+  ASSERT_EQ(minsert->geometricExtents(extents), eOk);
+  EXPECT_TRUE(extents.minPoint().isEqualTo(OdGePoint3d(78, 0, 0))) << extents.minPoint().x;
+  EXPECT_TRUE(extents.maxPoint().isEqualTo(OdGePoint3d(100, 7, 0))) << extents.maxPoint().y;
 }
 
 TEST_F(MInsertTest, MInsertCountsBelowOneDrawOneCell) {

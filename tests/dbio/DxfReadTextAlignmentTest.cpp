@@ -1,0 +1,95 @@
+// Justified single-line text of a DXF file that gives only its alignment points, as many
+// programs write it: with the host's DxfTextAdjustAlignment on, the read places, turns and
+// stretches it from those points; off, the text stays as the file has it.
+#include <cmath>
+#include <string>
+#include <vector>
+#include "DxfReadTestSupport.h"
+#include "StandInTextServices.h"
+#include "db/annotation/OdDbText.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+
+using namespace dxfread;
+
+namespace {
+
+Groups text(const std::string& string, const std::string& mode, const std::string& x,
+            const std::string& y, const std::string& alignX, const std::string& alignY) {
+  return {{0, "TEXT"}, {8, "0"},   {10, x},      {20, y},      {30, "0"}, {40, "1"},
+          {1, string}, {72, mode}, {11, alignX}, {21, alignY}, {31, "0"}};
+}
+
+// Fit and aligned texts of one string and of the same string twice, between (0,0) and (10,5),
+// and a middle text on (5,-8) whose insertion point is left at the origin.
+std::string justifiedTexts() {
+  Groups g = {{0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC1009"},
+              {0, "ENDSEC"},  {0, "SECTION"}, {2, "ENTITIES"}};
+  for (const char* mode : {"5", "3"})
+    for (const char* string : {"FIT TEXT", "FIT TEXTFIT TEXT"}) {
+      const Groups one = text(string, mode, "0", "0", "10", "5");
+      g.insert(g.end(), one.begin(), one.end());
+    }
+  const Groups middle = text("MIDDLE", "4", "0", "0", "5", "-8");
+  g.insert(g.end(), middle.begin(), middle.end());
+  g.insert(g.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  return dxfText(g);
+}
+
+std::vector<OdDbTextPtr> textsOf(OdDbDatabase* db) {
+  std::vector<OdDbTextPtr> texts;
+  OdDbObjectPtr object = db->idOfModelSpaceBlock().openObject();
+  auto* model = dynamic_cast<OdDbBlockTableRecord*>(object.get());
+  if (!model) return texts;
+  for (OdDbBlockEntityIteratorPtr it = model->newIterator(); !it->done(); it->step()) {
+    OdDbTextPtr text = OdDbText::cast(it->entity(OdDb::kForRead, false).get());
+    if (!text.isNull()) texts.push_back(text);
+  }
+  return texts;
+}
+
+class DxfReadTextAlignment : public DxfReadTest {};
+
+// Every character measures a unit square of the text's height and width factor.
+TEST_F(DxfReadTextAlignment, JustifiedTextIsPlacedFromItsAlignmentPointsWhenTheHostAsks) {
+  kxtest::StandInTextServicesScope measuring;
+  const double direction = std::atan2(5.0, 10.0);
+  const double length = std::sqrt(125.0);
+  for (const bool adjust : {false, true}) {
+    SCOPED_TRACE(adjust ? "adjusted" : "as read");
+    kernel().host().setDxfTextAdjustAlignment(adjust);
+    kxdump::ReadResult r = read(justifiedTexts());
+    ASSERT_FALSE(r.db.isNull()) << r.normalError;
+    const std::vector<OdDbTextPtr> texts = textsOf(r.db.get());
+    ASSERT_EQ(texts.size(), 5u);
+    const OdDbText& fit = *texts[0].get();
+    const OdDbText& fitTwice = *texts[1].get();
+    const OdDbText& aligned = *texts[2].get();
+    const OdDbText& alignedTwice = *texts[3].get();
+    const OdDbText& middle = *texts[4].get();
+    if (!adjust) {
+      for (const OdDbText* t : {&fit, &aligned}) EXPECT_EQ(t->fetchRotation(), 0.0);
+      EXPECT_EQ(fit.fetchWidthFactor(), 1.0);
+      EXPECT_TRUE(middle.fetchPosition().isEqualTo(OdGePoint3d::kOrigin));
+      continue;
+    }
+    // Fit keeps its height and stretches its width between the points: twice the string, half
+    // the stretch.
+    for (const OdDbText* t : {&fit, &fitTwice, &aligned, &alignedTwice})
+      EXPECT_NEAR(t->fetchRotation(), direction, 1e-9);
+    EXPECT_EQ(fit.fetchHeight(), 1.0);
+    EXPECT_NEAR(fit.fetchWidthFactor(), length / 8.0, 1e-9);
+    EXPECT_NEAR(fitTwice.fetchWidthFactor() * 2.0 / fit.fetchWidthFactor(), 1.0, 0.02);
+    // Aligned keeps its proportions and grows or shrinks as a whole.
+    EXPECT_EQ(aligned.fetchWidthFactor(), 1.0);
+    EXPECT_NEAR(aligned.fetchHeight(), length / 8.0, 1e-9);
+    EXPECT_NEAR(alignedTwice.fetchHeight() * 2.0 / aligned.fetchHeight(), 1.0, 0.02);
+    for (const OdDbText* t : {&fit, &aligned})
+      EXPECT_TRUE(t->fetchPosition().isEqualTo(OdGePoint3d::kOrigin));
+    // Middle text stands centred on its alignment point, which it keeps.
+    EXPECT_TRUE(middle.fetchAlignmentPoint().isEqualTo(OdGePoint3d(5, -8, 0)));
+    EXPECT_TRUE(middle.fetchPosition().isEqualTo(OdGePoint3d(2, -8.5, 0)))
+        << middle.fetchPosition().x << " " << middle.fetchPosition().y;
+  }
+}
+
+}  // namespace
