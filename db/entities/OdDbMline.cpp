@@ -149,8 +149,7 @@ namespace {
 // Edits made while a multiline is open leave its joints to be recomputed; a read, an undo or an
 // object on its way out keeps what it has.
 bool wantsRecompute(const OdDbMline* mline) {
-  if (!mline->isGraphicsModified() || mline->statusBit2() || mline->isUndoing() ||
-      mline->isMarkedErased())
+  if (!mline->isModified() || mline->statusBit2() || mline->isUndoing() || mline->isMarkedErased())
     return false;
   const OdDbDatabase* db = mline->hostDatabase();
   return !db || !db->isBeingLoaded();

@@ -355,8 +355,8 @@ TEST_F(MPolygonTest, LoopsComeFromCirclesAndPolylinesInThePlane) {
 }  // namespace
 
 // The plane and fill settings are the embedded hatch's: scale and spacing are one value, a solid
-// fill refuses the pattern settings (the spacing with 5, the others with 4), and the doubled
-// flag needs a user-defined pattern.
+// fill refuses the pattern settings (the spacing with 5, the others with 4). A user-defined
+// pattern, whose lines need no pattern library, doubles into two lines.
 TEST_F(MPolygonTest, FillSettingsAreTheEmbeddedHatchsAndASolidFillRefusesPatternOnes) {
   OdDbMPolygonPtr p = OdDbMPolygon::createObject();
   p->appendLoop({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {});
@@ -366,18 +366,20 @@ TEST_F(MPolygonTest, FillSettingsAreTheEmbeddedHatchsAndASolidFillRefusesPattern
   EXPECT_EQ(fill.m_elevation, 2.5);
   EXPECT_EQ(p->planeNormal(), OdGeVector3d(0, 0, 2));
 
-  p->setFillPattern(1, OdString(u"ANSI31"));
-  EXPECT_EQ(p->fillPatternName(), OdString(u"ANSI31"));
-  EXPECT_EQ(p->fillPatternKind(), OdInt16(1));
+  p->setFillPattern(0, OdString(u"_USER"));
+  EXPECT_EQ(p->fillPatternName(), OdString(u"_USER"));
+  EXPECT_EQ(p->fillPatternKind(), OdInt16(0));
   EXPECT_EQ(p->fillPatternLineCount(), 1);
   p->setFillPatternScale(2.0);
   EXPECT_EQ(p->fillPatternSpacing(), 2.0);
   p->setFillPatternSpacing(3.0);
   EXPECT_EQ(p->fillPatternScale(), 3.0);
   p->setFillPatternAngle(0.5);
-  EXPECT_NEAR(p->fillPatternLineAt(0).angle, 0.5 + OdaPI / 4, 1e-12);
-  EXPECT_EQ(codeOf([&] { p->setFillPatternDoubled(true); }), eInvalidInput);
+  EXPECT_NEAR(p->fillPatternLineAt(0).angle, 0.5, 1e-12);
   EXPECT_EQ(codeOf([&] { p->fillPatternLineAt(1); }), eInvalidIndex);
+  p->setFillPatternDoubled(true);
+  EXPECT_TRUE(p->fillPatternDoubled());
+  EXPECT_EQ(p->fillPatternLineCount(), 2);
   OdCmColor green;
   green.setColorIndex(3);
   p->setFillColorValue(green);
