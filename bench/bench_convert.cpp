@@ -1,7 +1,8 @@
 // Whole conversions to PNG at 1168 x 826: the twelve largest corpus drawings (DWG and DXF) and
-// two generated ones (a million LINEs; one polyline of a million vertices), written once into
-// $TMPDIR/kestrix-bench. Each drawing is converted in a child process of its own so that its
-// peak resident size (getrusage through wait4) is its own:
+// three generated ones (a million LINEs; one polyline of a million vertices; 1,000 pattern
+// hatches with islands), written once into $TMPDIR/kestrix-bench. Each drawing is converted in
+// a child process of its own so that its peak resident size (getrusage through wait4) is its
+// own:
 //
 //     build-bench/bench/bench_convert [benchmark flags]
 //
@@ -180,6 +181,53 @@ void writeOldDxf(const fs::path& path, bool polyline, long count) {
   for (const char* text : {"0", "ENDSEC", "0", "EOF"}) out << text << '\n';
 }
 
+// 1,000 ANSI31 hatches of 10 x 10 on a 40-column grid, each with two square islands: the pattern
+// strokes of a drawing full of section hatches, through reading, stroking and drawing.
+void writeHatchesDxf(const fs::path& path, int count) {
+  std::ofstream out(path, std::ios::binary);
+  for (const char* text : {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "0",
+                           "ENDSEC", "0", "SECTION", "2", "ENTITIES"})
+    out << text << '\n';
+  auto square = [&](double x, double y, double size, bool outer) {
+    writeGroups(out, 92, outer ? "3" : "2");  // polyline loop, the outer one external
+    writeGroups(out, 72, "0");
+    writeGroups(out, 73, "1");
+    writeGroups(out, 93, "4");
+    for (const auto& [cx, cy] :
+         {std::pair{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}) {
+      writeGroups(out, 10, std::to_string(cx));
+      writeGroups(out, 20, std::to_string(cy));
+    }
+    writeGroups(out, 97, "0");
+  };
+  for (int i = 0; i < count; ++i) {
+    const double x = (i % 40) * 12.0, y = (i / 40) * 12.0;
+    for (const char* text :
+         {"0",  "HATCH",  "8",  "0", "100", "AcDbEntity", "100", "AcDbHatch", "10",  "0",
+          "20", "0",      "30", "0", "210", "0",          "220", "0",         "230", "1",
+          "2",  "ANSI31", "70", "0", "71",  "0",          "91",  "3"})
+      out << text << '\n';
+    square(x, y, 10, true);
+    square(x + 2, y + 2, 2, false);
+    square(x + 6, y + 5, 3, false);
+    for (const char* text : {"75", "0",
+                             "76", "1",
+                             "52", "0",
+                             "41", "1",
+                             "77", "0",
+                             "78", "1",
+                             "53", "45",
+                             "43", "0",
+                             "44", "0",
+                             "45", "-0.0883883476483184",
+                             "46", "0.0883883476483184",
+                             "79", "0",
+                             "98", "0"})
+      out << text << '\n';
+  }
+  for (const char* text : {"0", "ENDSEC", "0", "EOF"}) out << text << '\n';
+}
+
 std::vector<std::string> drawingsToConvert() {
   std::vector<std::string> drawings;
   if (kxtest::haveCorpus()) {
@@ -203,8 +251,11 @@ std::vector<std::string> drawingsToConvert() {
   const fs::path polyline = folder / "convert_million_vertex_polyline.dxf";
   if (!fs::exists(lines)) writeOldDxf(lines, false, 1000000);
   if (!fs::exists(polyline)) writeOldDxf(polyline, true, 1000000);
+  const fs::path hatches = folder / "convert_thousand_hatches.dxf";
+  if (!fs::exists(hatches)) writeHatchesDxf(hatches, 1000);
   drawings.push_back(lines.string());
   drawings.push_back(polyline.string());
+  drawings.push_back(hatches.string());
   return drawings;
 }
 

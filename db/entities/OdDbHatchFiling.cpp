@@ -633,7 +633,10 @@ OdResult OdDbHatch::readDxfFields(OdDbDxfFiler* filer) {
       case 463: {
         impl->m_gradientValues.push_back(filer->rdDouble());
         OdCmColor color;
-        if (!filer->atEndOfObject() && filer->peekGroupCode() == 63) color.readDxfColor(filer, 1);
+        // A true colour may stand alone: writers that give one leave the index (63) out.
+        if (!filer->atEndOfObject() &&
+            (filer->peekGroupCode() == 63 || filer->peekGroupCode() == 421))
+          color.readDxfColor(filer, 1);
         impl->m_gradientColors.push_back(color);
         break;
       }

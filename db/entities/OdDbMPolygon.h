@@ -73,6 +73,34 @@ class OdDbMPolygon : public OdDbEntity {
   int loopsAroundPoint(const OdGePoint3d& point, std::vector<int>& indices, double tolerance) const;
   // The area the fill covers (the hatch's area).
   OdResult fillArea(double& area) const;
+
+  // ---- plane and fill (the owned hatch's fields) ----
+  double elevationValue() const;
+  void setElevationValue(double elevation);
+  OdGeVector3d planeNormal() const;
+  void setPlaneNormal(const OdGeVector3d& normal);
+  OdInt16 fillPatternKind() const;
+  OdString fillPatternName() const;
+  // The hatch's pattern assignment ("SOLID" makes a solid fill; 304 for a name without lines).
+  void setFillPattern(OdInt16 kind, const OdString& name);
+  double fillPatternAngle() const;
+  // 4 "Not applicable" for a solid fill.
+  void setFillPatternAngle(double angle);
+  // Scale and spacing are one stored value; setting it on a solid fill raises 4 through the
+  // scale, 5 "Invalid input" through the spacing.
+  double fillPatternScale() const;
+  void setFillPatternScale(double scale);
+  double fillPatternSpacing() const;
+  void setFillPatternSpacing(double spacing);
+  bool fillPatternDoubled() const;
+  // 5 unless the pattern is user-defined, 4 for a solid fill.
+  void setFillPatternDoubled(bool doubled);
+  // 0 for a solid fill, else the pattern's placed lines (built when none are kept).
+  int fillPatternLineCount() const;
+  // 4 for a solid fill, 28 for a line the pattern does not have.
+  OdHatchPatternLine fillPatternLineAt(int index) const;
+  OdCmColor fillColorValue() const;
+  void setFillColorValue(const OdCmColor& color);
   // Moves the fill and its loops (the hatch's transform: uniform scales only).
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   // One closed lightweight polyline per loop.

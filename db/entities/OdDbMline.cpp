@@ -137,8 +137,33 @@ OdResult OdDbMline::getTransformedCopyDefault(const OdGeMatrix3d& xform,
   return OdDbEntity::getTransformedCopyDefault(xform, copy);
 }
 
+void OdDbMlineImpl::recomputeFromStyle(OdDbDatabase* db) {
+  const bool hadStyle = !m_styleId.isNull();
+  OdDbMlineStylePtr style = openStyle(db);
+  if (style.isNull()) return;
+  if (!hadStyle) m_lineCount = OdUInt8(style->numElements() % 256);
+  recompute(*style);
+}
+
+namespace {
+// Edits made while a multiline is open leave its joints to be recomputed; a read, an undo or an
+// object on its way out keeps what it has.
+bool wantsRecompute(const OdDbMline* mline) {
+  if (!mline->isModified() || mline->statusBit2() || mline->isUndoing() || mline->isMarkedErased())
+    return false;
+  const OdDbDatabase* db = mline->hostDatabase();
+  return !db || !db->isBeingLoaded();
+}
+}  // namespace
+
+void OdDbMline::closeHook() {
+  OdDbEntity::closeHook();
+  if (wantsRecompute(this)) mlineImpl()->recomputeFromStyle(hostDatabase());
+}
+
 OdResult OdDbMline::transformByDefault(const OdGeMatrix3d& xform) {
   if (!xform.isUniScaledOrtho()) return eCannotScaleNonUniformly;
+  if (wantsRecompute(this)) mlineImpl()->recomputeFromStyle(hostDatabase());
   assertWriteEnabled();
   OdDbMlineImpl* impl = mlineImpl();
   const OdGeVector3d x = xform.getCsXAxis(), y = xform.getCsYAxis(), z = xform.getCsZAxis();

@@ -68,6 +68,9 @@ class OdDbMlineImpl : public OdDbEntityImpl {
   void saveVertex(std::size_t index);
   // Takes the style's element count as the line count, recomputing when it changed.
   void syncLineCount(const OdDbMlineStyle& style);
+  // Directions, miters and parameters anew, with the default style when there is none; nothing
+  // when no style opens.
+  void recomputeFromStyle(OdDbDatabase* db);
   bool isClosed() const { return (m_flags & kClosed) != 0; }
 
   double m_referenceOffset = kUnknownOffset;
@@ -120,6 +123,21 @@ class OdDbMline : public OdDbEntity {
   // 135 "Explode before transform" for a matrix that does not scale evenly.
   OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
   bool isPlanar() const override { return true; }
+  // A multiline changed while open gets its directions, miters and element parameters
+  // recomputed from its positions when it is closed (not while the drawing is being read, and
+  // not for an undo).
+  void closeHook() override;
+  // Selection: the fill (face kind, marker -48) and the pieces of edge kind (cap arcs, element
+  // lines, joint lines) by the markers the drawing gives them, kept in the path index as marker
+  // + 48. 28 for an edge marker the multiline does not draw (5 for the face kind), 189 for
+  // another kind.
+  OdResult getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsMarker marker,
+                                           const OdGePoint3d& pickPoint,
+                                           const OdGeMatrix3d& viewXform,
+                                           OdDbFullSubentPathArray& paths,
+                                           const OdDbObjectIdArray* insertStack) const override;
+  OdResult getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& path,
+                                           OdGsMarkerArray& markers) const override;
 
   OdDbMlineImpl* mlineImpl() const {
     return static_cast<OdDbMlineImpl*>(OdDbObjectImpl::getImpl(this));

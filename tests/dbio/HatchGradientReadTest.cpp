@@ -42,26 +42,36 @@ std::string gradientChunkHex() {
   return hex.str();
 }
 
-// The small R2000 drawing with a solid square hatch (handle 40) whose extension dictionary (50)
-// holds the round-trip xrecord (51) with `record`.
-Groups drawingWithHatch(const Groups& record) {
+// A solid square hatch (handle 40) in model space, `own` groups after its loop, its extension
+// dictionary (50) named when `dictionary`.
+Groups squareHatch(bool dictionary, const Groups& own) {
+  Groups hatch = {{0, "HATCH"}, {5, "40"}};
+  if (dictionary) hatch.insert(hatch.end(), {{102, "{ACAD_XDICTIONARY"}, {360, "50"}, {102, "}"}});
+  const Groups fields = {
+      {330, "1F"},  {100, "AcDbEntity"}, {8, "0"},    {62, "1"},    {100, "AcDbHatch"},
+      {10, "0.0"},  {20, "0.0"},         {30, "0.0"}, {210, "0.0"}, {220, "0.0"},
+      {230, "1.0"}, {2, "SOLID"},        {70, "1"},   {71, "0"},    {91, "1"},
+      {92, "3"},    {72, "0"},           {73, "1"},   {93, "4"},    {10, "0.0"},
+      {20, "0.0"},  {10, "4.0"},         {20, "0.0"}, {10, "4.0"},  {20, "4.0"},
+      {10, "0.0"},  {20, "4.0"},         {97, "0"},   {75, "0"},    {76, "1"},
+      {98, "0"},
+  };
+  hatch.insert(hatch.end(), fields.begin(), fields.end());
+  hatch.insert(hatch.end(), own.begin(), own.end());
+  return hatch;
+}
+
+Groups drawingWith(const Groups& entities) {
   Groups groups = smallDrawing();
   auto end = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("CIRCLE")));
-  const Groups hatch = {
-      {0, "HATCH"},        {5, "40"},    {102, "{ACAD_XDICTIONARY"},
-      {360, "50"},         {102, "}"},   {330, "1F"},
-      {100, "AcDbEntity"}, {8, "0"},     {62, "1"},
-      {100, "AcDbHatch"},  {10, "0.0"},  {20, "0.0"},
-      {30, "0.0"},         {210, "0.0"}, {220, "0.0"},
-      {230, "1.0"},        {2, "SOLID"}, {70, "1"},
-      {71, "0"},           {91, "1"},    {92, "3"},
-      {72, "0"},           {73, "1"},    {93, "4"},
-      {10, "0.0"},         {20, "0.0"},  {10, "4.0"},
-      {20, "0.0"},         {10, "4.0"},  {20, "4.0"},
-      {10, "0.0"},         {20, "4.0"},  {97, "0"},
-      {75, "0"},           {76, "1"},    {98, "0"},
-  };
-  groups.insert(end, hatch.begin(), hatch.end());
+  groups.insert(end, entities.begin(), entities.end());
+  return groups;
+}
+
+// The small R2000 drawing with the square hatch whose extension dictionary (50) holds the
+// round-trip xrecord (51) with `record`.
+Groups drawingWithHatch(const Groups& record) {
+  Groups groups = drawingWith(squareHatch(true, {}));
   Groups objects = {
       {0, "DICTIONARY"},
       {5, "50"},
@@ -111,4 +121,26 @@ TEST_F(HatchGradientRead, DamagedGradientDataLeavesTheHatchAsReadAndTheDrawingLo
   ASSERT_NE(hatch, nullptr);
   EXPECT_EQ(hatch->hatchImpl()->m_gradient, 0);
   EXPECT_TRUE(hatch->fetchSolidFill());
+}
+
+// Writers that give a gradient colour as a true colour alone leave its index (63) out; the
+// colour must still be read, or the fill comes out in a default colour instead of the gradient.
+TEST_F(HatchGradientRead, GradientColoursGivenOnlyAsTrueColoursAreRead) {
+  const Groups gradient = {{450, "1"},   {451, "0"},        {452, "0"},   {453, "2"},
+                           {463, "0.0"}, {421, "16711680"}, {463, "1.0"}, {63, "5"},
+                           {421, "255"}, {470, "LINEAR"}};
+  kxdump::ReadResult r = read(dxfText(drawingWith(squareHatch(false, gradient))));
+  ASSERT_TRUE(r.db) << r.normalError;
+  OdDbObjectPtr object = r.db->getOdDbObjectId(0x40).openObject();
+  auto* hatch = dynamic_cast<OdDbHatch*>(object.get());
+  ASSERT_NE(hatch, nullptr);
+  const OdDbHatchImpl* impl = hatch->hatchImpl();
+  EXPECT_EQ(impl->m_gradient, 1);
+  ASSERT_EQ(impl->m_gradientColors.size(), 2u);
+  EXPECT_TRUE(impl->m_gradientColors[0].isByColor());
+  EXPECT_EQ(impl->m_gradientColors[0].red(), 255);
+  EXPECT_EQ(impl->m_gradientColors[0].blue(), 0);
+  EXPECT_TRUE(impl->m_gradientColors[1].isByColor());
+  EXPECT_EQ(impl->m_gradientColors[1].blue(), 255);
+  EXPECT_EQ(impl->m_gradientName, OdString(u"LINEAR"));
 }

@@ -10,7 +10,9 @@
 #include "db/tables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "tests/support/ErrorCode.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -351,3 +353,42 @@ TEST_F(MPolygonTest, LoopsComeFromCirclesAndPolylinesInThePlane) {
 }
 
 }  // namespace
+
+// The plane and fill settings are the embedded hatch's: scale and spacing are one value, a solid
+// fill refuses the pattern settings (the spacing with 5, the others with 4). A user-defined
+// pattern, whose lines need no pattern library, doubles into two lines.
+TEST_F(MPolygonTest, FillSettingsAreTheEmbeddedHatchsAndASolidFillRefusesPatternOnes) {
+  OdDbMPolygonPtr p = OdDbMPolygon::createObject();
+  p->appendLoop({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {});
+  const OdDbHatchImpl& fill = p->mpolygonImpl()->fill();
+  p->setElevationValue(2.5);
+  p->setPlaneNormal(OdGeVector3d(0, 0, 2));  // kept as given
+  EXPECT_EQ(fill.m_elevation, 2.5);
+  EXPECT_EQ(p->planeNormal(), OdGeVector3d(0, 0, 2));
+
+  p->setFillPattern(0, OdString(u"_USER"));
+  EXPECT_EQ(p->fillPatternName(), OdString(u"_USER"));
+  EXPECT_EQ(p->fillPatternKind(), OdInt16(0));
+  EXPECT_EQ(p->fillPatternLineCount(), 1);
+  p->setFillPatternScale(2.0);
+  EXPECT_EQ(p->fillPatternSpacing(), 2.0);
+  p->setFillPatternSpacing(3.0);
+  EXPECT_EQ(p->fillPatternScale(), 3.0);
+  p->setFillPatternAngle(0.5);
+  EXPECT_NEAR(p->fillPatternLineAt(0).angle, 0.5, 1e-12);
+  EXPECT_EQ(codeOf([&] { p->fillPatternLineAt(1); }), eInvalidIndex);
+  p->setFillPatternDoubled(true);
+  EXPECT_TRUE(p->fillPatternDoubled());
+  EXPECT_EQ(p->fillPatternLineCount(), 2);
+  OdCmColor green;
+  green.setColorIndex(3);
+  p->setFillColorValue(green);
+  EXPECT_EQ(p->fillColorValue().colorIndex(), 3);
+
+  p->setFillPattern(1, OdString(u"SOLID"));
+  EXPECT_EQ(p->fillPatternLineCount(), 0);
+  EXPECT_EQ(codeOf([&] { p->setFillPatternScale(1.0); }), eNotApplicable);
+  EXPECT_EQ(codeOf([&] { p->setFillPatternSpacing(1.0); }), eInvalidInput);
+  EXPECT_EQ(codeOf([&] { p->setFillPatternAngle(1.0); }), eNotApplicable);
+  EXPECT_EQ(codeOf([&] { p->fillPatternLineAt(0); }), eNotApplicable);
+}

@@ -4,6 +4,7 @@
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbMline.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbMlineStyle.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
@@ -334,4 +335,68 @@ TEST_F(MlineTest, ExplodeGivesTheElementLinesWithoutFill) {
   EXPECT_EQ(pieces.size(), 4u);
   for (const OdRxObjectPtr& piece : pieces)
     EXPECT_NE(dynamic_cast<OdDbLine*>(piece.get()), nullptr);
+}
+
+// Closing a multiline that was changed while open recomputes its joints: closed after the
+// fact, its last segment runs back to the first vertex and the first miter becomes a joint's.
+TEST_F(MlineTest, ClosingAChangedMultilineRecomputesItsJoints) {
+  const OdDbObjectId style = addStyle(u"PAIR", 0, {{0.5, 1}, {-0.5, 2}});
+  OdDbMlinePtr m = mline(style, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  space->appendOdDbEntity(m.get());
+  m->setFlags(OdDbMlineImpl::kClosed);
+  m->downgradeToRead();
+  OdDbMlinePtr closed =
+      mline(style, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, OdDbMlineImpl::kZero, 1.0, true);
+  const auto& got = m->mlineImpl()->m_vertices;
+  const auto& want = closed->mlineImpl()->m_vertices;
+  expectVector(got[2].direction, want[2].direction, "closing direction");
+  expectVector(got[0].miter, want[0].miter, "first miter");
+  expectVector(got[2].miter, want[2].miter, "last miter");
+}
+
+// Markers of a two-element multiline with three vertices: caps -1 and -32, elements 1 and 2,
+// joint lines 33 to 36; a path keeps the marker plus 48, the fill is the face path 1.
+TEST_F(MlineTest, PartsAreSelectedByTheMarkersTheDrawingGivesThem) {
+  const OdDbObjectId style = addStyle(u"PAIR", 0, {{0.5, 1}, {-0.5, 2}});
+  OdDbMlinePtr m = mline(style, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
+  const struct {
+    OdDb::SubentType type;
+    OdGsMarker marker;
+    OdResult result;
+    OdGsMarker index;
+  } cases[] = {
+      {OdDb::kEdgeSubentType, 1, eOk, 49},
+      {OdDb::kEdgeSubentType, 2, eOk, 50},
+      {OdDb::kEdgeSubentType, -1, eOk, 47},
+      {OdDb::kEdgeSubentType, -32, eOk, 16},
+      {OdDb::kEdgeSubentType, 33, eOk, 81},
+      {OdDb::kEdgeSubentType, 36, eOk, 84},
+      {OdDb::kEdgeSubentType, 3, eInvalidIndex, 0},
+      {OdDb::kEdgeSubentType, -2, eInvalidIndex, 0},
+      {OdDb::kEdgeSubentType, 37, eInvalidIndex, 0},
+      {OdDb::kEdgeSubentType, 0, eInvalidIndex, 0},
+      {OdDb::kFaceSubentType, -48, eOk, 1},
+      {OdDb::kFaceSubentType, 1, eInvalidInput, 0},
+      {OdDb::kVertexSubentType, 1, eWrongSubentityType, 0},
+  };
+  for (const auto& c : cases) {
+    OdDbFullSubentPathArray paths;
+    ASSERT_EQ(m->getSubentPathsAtGsMarker(c.type, c.marker, OdGePoint3d(), OdGeMatrix3d(), paths),
+              c.result)
+        << c.type << " " << c.marker;
+    if (c.result != eOk) continue;
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].subentId.index, c.index) << c.marker;
+    OdGsMarkerArray markers;
+    ASSERT_EQ(m->getGsMarkersAtSubentPath(paths[0], markers), eOk);
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0], c.marker);
+  }
+  OdDbFullSubentPath path;
+  path.subentId.type = OdDb::kEdgeSubentType;
+  path.subentId.index = 48 + 3;  // a third element the style does not have
+  OdGsMarkerArray markers;
+  EXPECT_EQ(m->getGsMarkersAtSubentPath(path, markers), eInvalidInput);
 }
