@@ -7,6 +7,8 @@
 #include "db/annotation/OdDbTextStyleLookup.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdGiDrawObjectForExplodeMText.h"
+#include "db/annotation/OdMTextCodePages.h"
+#include "db/annotation/OdMTextContentsWriter.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntityExplode.h"
@@ -75,6 +77,40 @@ double realFromString(const OdString& text) {
   const std::string bytes = text.toUtf8().c_str();
   const double value = std::strtod(bytes.c_str(), nullptr);
   return std::isfinite(value) ? value : 0.0;
+}
+
+void copyArcGeometry(OdDbArcAlignedTextImpl* record, const OdDbArc* arc) {
+  record->m_center = arc->centerPoint();
+  record->m_radius = arc->radiusValue();
+  record->m_startAngle = arc->startAngleValue();
+  record->m_endAngle = arc->endAngleValue();
+  record->m_normal = arc->normalValue();
+}
+
+// The notification comes from the arc the text is bound to, and is no echo of a read or an
+// undo: a drawing being read or undone already holds the text as it belongs to the arc.
+bool heardFromBoundArc(const OdDbArcAlignedTextImpl* record, const OdDbObject* object) {
+  if (!object || record->m_arcId.isNull() || object->selfId() != record->m_arcId) return false;
+  const OdDbDatabase* db = object->hostDatabase();
+  return !object->isUndoing() && !(db && db->isBeingLoaded());
+}
+
+OdDbDatabase* databaseOf(const OdDbObject* object, const OdDbFiler* filer) {
+  return object->hostDatabase() ? object->hostDatabase() : filer->database();
+}
+
+// Files before 2007 hold the characters as 8 bits: those of a text with its own big font are in
+// the big font's code page.
+OdString textForFiler(const OdDbArcAlignedText* object, const OdDbFiler* filer) {
+  const OdDbArcAlignedTextImpl* r = recordOf(object);
+  if (!odFilerHoldsEightBitText(filer)) return r->m_text;
+  return odTextForBigFontFile(r->m_text, databaseOf(object, filer), r->m_bigFontName);
+}
+
+void takeTextFromFiler(OdDbArcAlignedText* object, const OdDbFiler* filer) {
+  OdDbArcAlignedTextImpl* r = recordOf(object);
+  if (odFilerHoldsEightBitText(filer))
+    r->m_text = odTextFromBigFontFile(r->m_text, databaseOf(object, filer), r->m_bigFontName);
 }
 
 }  // namespace
@@ -300,19 +336,62 @@ void OdDbArcAlignedText::setArcId(const OdDbObjectId& arcId) {
   assertWriteEnabled();
   OdDbArcAlignedTextImpl* record = recordOf(this);
   if (arcId == record->m_arcId) return;
+  OdDbArcPtr arc;
   if (!arcId.isNull()) {
     OdDbObjectPtr object = arcId.openObject(OdDb::kForRead);
-    OdDbArcPtr arc = OdDbArc::cast(object.get());
+    arc = OdDbArc::cast(object.get());
     if (arc.isNull()) throw OdError_NotThatKindOfClass();
-    record->m_center = arc->centerPoint();
-    record->m_radius = arc->radiusValue();
-    record->m_startAngle = arc->startAngleValue();
-    record->m_endAngle = arc->endAngleValue();
-    record->m_normal = arc->normalValue();
+  }
+  // Only a text with an id can listen to an arc; a free-standing one just copies its geometry.
+  const OdDbObjectId self = selfId();
+  if (!self.isNull() && !record->m_arcId.isNull()) {
+    OdDbObjectPtr old;
+    if (record->m_arcId.tryOpenReferenced(old, OdDb::kForWrite, false) == eOk && !old.isNull())
+      old->detachPersistentReactorId(self);
   }
   record->m_arcId = arcId;
+  if (!arc.isNull()) {
+    if (!self.isNull()) {
+      arc->upgradeToWrite();
+      arc->attachPersistentReactorId(self);
+    }
+    copyArcGeometry(record, arc.get());
+  }
   record->m_placements.clear();
 }
+
+void OdDbArcAlignedText::modified(const OdDbObject* object) {
+  OdDbEntity::modified(object);
+  arcModified(object);
+}
+
+void OdDbArcAlignedText::erased(const OdDbObject* object, bool erasing) {
+  OdDbEntity::erased(object, erasing);
+  arcErased(object, erasing);
+}
+
+void OdDbArcAlignedText::arcModified(const OdDbObject* object) {
+  assertIsNotifying();
+  OdDbArcAlignedTextImpl* record = recordOf(this);
+  // An erased text (one a save replaced by its pieces) follows nothing.
+  if (isMarkedErased() || !heardFromBoundArc(record, object)) return;
+  // A notification runs inside the arc's close, where nothing may throw: an object of another
+  // kind under the arc's id (a damaged file) gives no geometry to follow.
+  const auto* arc = dynamic_cast<const OdDbArc*>(object);
+  if (!arc) return;
+  upgradeToWrite();
+  copyArcGeometry(record, arc);
+  record->m_placements.clear();
+}
+
+void OdDbArcAlignedText::arcErased(const OdDbObject* object, bool erasing) {
+  assertIsNotifying();
+  OdDbArcAlignedTextImpl* record = recordOf(this);
+  if (!erasing || isMarkedErased() || !heardFromBoundArc(record, object)) return;
+  upgradeToWrite();
+  record->m_arcId = OdDbObjectId();
+}
+
 const std::vector<ArcCharPlacement>& OdDbArcAlignedText::placements() const {
   assertReadEnabled();
   return recordOf(this)->m_placements;
@@ -355,7 +434,8 @@ OdResult OdDbArcAlignedText::readDwgFields(OdDbDwgFiler* filer) {
   r->m_direction = filer->rdInt16();
   // Read as the kind it is written: a copy through memory must give back what it took.
   r->m_arcId = filer->rdHardPointerId();
-  OdDbDatabase* db = hostDatabase() ? hostDatabase() : filer->database();
+  takeTextFromFiler(this, filer);
+  OdDbDatabase* db = databaseOf(this, filer);
   const OdDbObjectId id = odTextStyleIdByName(db, style);
   if (!id.isNull()) r->m_styleId = id;
   return eOk;
@@ -371,7 +451,7 @@ void OdDbArcAlignedText::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrString(odTextStyleNameOf(r->m_styleId));
   filer->wrString(r->m_fontName);
   filer->wrString(r->m_bigFontName);
-  filer->wrString(r->m_text);
+  filer->wrString(textForFiler(this, filer));
   filer->wrString(realAsString(r->m_offsetFromArc));
   filer->wrString(realAsString(r->m_rightOffset));
   filer->wrString(realAsString(r->m_leftOffset));
@@ -494,6 +574,7 @@ OdResult OdDbArcAlignedText::readDxfFields(OdDbDxfFiler* filer) {
         break;
     }
   }
+  takeTextFromFiler(this, filer);
   return eOk;
 }
 
@@ -502,7 +583,7 @@ void OdDbArcAlignedText::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   const OdDbArcAlignedTextImpl* r = recordOf(this);
   filer->wrSubclassMarker(kSubclass);
-  filer->wrString(1, r->m_text);
+  filer->wrString(1, textForFiler(this, filer));
   filer->wrString(2, r->m_fontName);
   filer->wrString(3, r->m_bigFontName);
   filer->wrString(7, odTextStyleNameOf(r->m_styleId));

@@ -89,8 +89,13 @@ class OdDbArcAlignedText : public OdDbEntity {
   void setUnderline(bool on);
   // The arc the text follows; its geometry is copied when the text is bound to it.
   OdDbObjectId arcId() const;
-  // Raises the not-that-kind-of-class error for an object that is not an arc.
+  // Raises the not-that-kind-of-class error for an object that is not an arc. A text in a
+  // database listens to its arc (a persistent reactor of the arc) and follows its changes.
   void setArcId(const OdDbObjectId& arcId);
+  // The bound arc changed: its geometry is taken again and the text laid out anew.
+  void arcModified(const OdDbObject* arc);
+  // The bound arc was erased: the text keeps its last geometry and forgets the arc.
+  void arcErased(const OdDbObject* arc, bool erasing);
   // The placements of the last layout (empty until drawn, and after every change).
   const std::vector<ArcCharPlacement>& placements() const;
 
@@ -103,6 +108,8 @@ class OdDbArcAlignedText : public OdDbEntity {
   // refused with eCannotScaleNonUniformly.
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   void closeHook() override;
+  void modified(const OdDbObject* object) override;
+  void erased(const OdDbObject* object, bool erasing) override;
   // A single-line text for every character, turned to follow the arc, and a line for every
   // underline; the pieces name no text style.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;

@@ -264,9 +264,26 @@ void OdDbMTextImpl::convertForSaveVersion(OdDbObject* object, int format, int ve
   odMTextConvertForSave(object, format, version);
 }
 
+void OdDbMText::applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) {
+  OdDbEntity::applyDatabaseDefaultsHook(database, propagate);
+  if (!database) return;
+  OdDbMTextImpl* record = recordOf(this);
+  if (record->m_styleId.isNull()) {
+    record->m_styleId = database->getTEXTSTYLE();
+    record->m_cachedLayout.clear();
+  }
+  const double size = database->getTEXTSIZE();
+  if (!(record->m_textHeight > 0.0) && std::isfinite(size) && size > 0.0) setTextHeight(size);
+}
+
 void OdDbMText::closeHook() {
   OdDbEntity::closeHook();
   OdDbMTextImpl* record = recordOf(this);
+  // Only a text just added by a program: texts being read keep what the file says (a missing
+  // style there means the standard one).
+  if (OdDbDatabase* db = hostDatabase(); db && !db->isBeingLoaded() && isNewObject() &&
+                                         !isMarkedErased() && record->m_styleId.isNull())
+    record->m_styleId = db->getTEXTSTYLE();
   // The modified mark itself: the save for an older version and the load restore clear it, so
   // that what they do counts as no change here.
   if (!record->isSet(OdDbStatus::kModified)) return;

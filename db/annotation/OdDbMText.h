@@ -201,7 +201,12 @@ class OdDbMText : public OdDbEntity {
 
   // After a change the older-version form of the contents and the layout are stale, and a text
   // whose contents come from a field "TEXT" shows that field's value again.
+  // A new text added without a style takes the drawing's current text style (TEXTSTYLE) when it
+  // is first closed, as it would from the drawing's defaults.
   void closeHook() override;
+  // The drawing's current text style for a text without one, and its TEXTSIZE for a text
+  // without a height.
+  void applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) override;
 
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   // The corners of the text box (top left, top right, bottom left, bottom right) in the world:

@@ -147,6 +147,9 @@ void odMTextSplitColumnsForSave(OdDbObject* object, Items& block) {
     OdDbMTextPtr column = OdDbMText::createObject();
     column->duplicateContentsFrom(text);
     OdDbMTextImpl* c = recordOf(column.get());
+    // A text without a style draws in the standard one; a new text without one would take the
+    // drawing's current style when closed.
+    if (c->m_styleId.isNull()) c->m_styleId = object->hostDatabase()->idOfStandardTextStyle();
     c->m_columnType = 0;
     c->m_columnCount = 0;
     c->m_columnHeights.clear();

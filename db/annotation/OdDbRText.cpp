@@ -75,6 +75,10 @@ bool readNamedFile(OdDbDatabase* db, const OdString& name, OdString& text) {
   services->supportFolders(support);
   for (const OdString& folder : support) folders.emplace_back(folder.toUtf8().c_str());
   for (const std::filesystem::path& folder : folders) {
+    // Only a regular file: a pipe or device of that name would block the conversion or never
+    // end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(folder / bare, error)) continue;
     std::ifstream in(folder / bare, std::ios::binary);
     if (!in) continue;
     std::string bytes(size_t(kMostFileBytes), '\0');

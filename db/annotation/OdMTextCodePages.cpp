@@ -1,6 +1,7 @@
 #include "db/annotation/OdMTextCodePages.h"
 #include <string>
 #include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/OdMTextContentsWriter.h"
 #include "db/core/OdDbDatabase.h"
 #include "platform/kernel/OdBigFontCodePage.h"
 #include "platform/kernel/OdCodePage.h"
@@ -117,4 +118,39 @@ OdString odResolveTextCodes(const OdString& text, OdDbDatabase* db, const OdDbOb
   if (bytes.find("\\U+") != std::string::npos || bytes.find("\\M+") != std::string::npos)
     return text;
   return resolvedByStyle(text, bytes, db, styleId, drawingPage);
+}
+
+namespace {
+int drawingPageOf(const OdDbDatabase* db) {
+  return db ? int(db->getDWGCODEPAGE()) : int(odSystemCodePage());
+}
+// The big font's code page when it differs from the drawing's; 0 otherwise.
+int bigFontPageApart(const OdDbDatabase* db, const OdString& bigFont) {
+  if (bigFont.isEmpty()) return 0;
+  const int page = odBigFontCodePage(bigFont);
+  return page == drawingPageOf(db) ? 0 : page;
+}
+}  // namespace
+
+OdString odTextForBigFontFile(const OdString& text, OdDbDatabase* db, const OdString& bigFont) {
+  const int page = bigFontPageApart(db, bigFont);
+  if (page == 0 || text.isEmpty()) return text;
+  const int drawingPage = drawingPageOf(db);
+  const std::string bytes = odEncodeWithEscapes(text, page);
+  const std::u16string wide = odCodePageToUtf16(bytes, drawingPage);
+  bool exact = false;
+  if (odUtf16ToCodePage(wide, drawingPage, '?', &exact) != bytes || !exact) return text;
+  return OdString(wide.c_str(), int(wide.size()));
+}
+
+OdString odTextFromBigFontFile(const OdString& text, OdDbDatabase* db, const OdString& bigFont) {
+  const int page = bigFontPageApart(db, bigFont);
+  if (page == 0 || text.isEmpty()) return text;
+  bool exact = false;
+  const std::string bytes = odUtf16ToCodePage(
+      std::u16string_view(text.c_str(), size_t(text.getLength())), drawingPageOf(db), '?', &exact);
+  if (!exact) return text;
+  const std::u16string wide = odCodePageToUtf16(bytes, page);
+  if (odUtf16ToCodePage(wide, page) != bytes) return text;
+  return OdString(wide.c_str(), int(wide.size()));
 }

@@ -23,3 +23,12 @@ int odCodePageOfFontCode(std::string_view text);
 // text style's big font say the bytes belong to another code page. Text that holds "\U+" or
 // "\M+" escapes, or that the drawing's code page cannot hold, is returned unchanged.
 OdString odResolveTextCodes(const OdString& text, OdDbDatabase* db, const OdDbObjectId& styleId);
+
+// Plain text of an entity that names its own big font (text along an arc): an older file holds
+// its characters in the big font's code page. These turn the text into what an 8-bit file filer
+// is handed (the big font's bytes as the drawing's page reads them, characters the big font
+// cannot hold as "\U+" escapes) and back after a read. Text either way stays as it is when the
+// big font has no page of its own, shares the drawing's, or the bytes would not come back
+// unchanged.
+OdString odTextForBigFontFile(const OdString& text, OdDbDatabase* db, const OdString& bigFont);
+OdString odTextFromBigFontFile(const OdString& text, OdDbDatabase* db, const OdString& bigFont);

@@ -17,6 +17,7 @@
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/ge/OdGeScale3d.h"
+#include "platform/kernel/OdCodePage.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -281,5 +282,113 @@ TEST_F(ArcAlignedText, ExplodesIntoCharactersAndOlderVersionsGetThePieces) {
         OdDbBlockTableRecord::cast(reference->blockTableRecord().openObject(OdDb::kForRead).get());
     EXPECT_TRUE(block->isAnonymous());
     EXPECT_EQ(entitiesOf(block->selfId()).size(), 2u);
+  }
+}
+
+namespace {
+
+OdDbObjectId appendToModelSpace(OdDbDatabase* db, OdDbEntity* entity) {
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  return model->appendOdDbEntity(entity);
+}
+
+OdDbArcAlignedTextPtr openText(const OdDbObjectId& id) {
+  return OdDbArcAlignedText::cast(id.openObject(OdDb::kForRead).get());
+}
+
+}  // namespace
+
+// A text in a drawing listens to its arc: an edit of the arc moves the text with it and lays it
+// out anew, binding to another arc stops listening to the first, and an erased arc leaves the
+// text where it was, bound to nothing.
+TEST_F(ArcAlignedText, TheTextFollowsTheEditsOfItsArc) {
+  OdDbDatabasePtr db = newDatabase();
+  auto addArc = [&](double radius) {
+    OdDbArcPtr arc = OdDbArc::createObject();
+    arc->setRadiusValue(radius);
+    arc->setStartAngleValue(0.5);
+    arc->setEndAngleValue(2.5);
+    return appendToModelSpace(db.get(), arc.get());
+  };
+  const OdDbObjectId firstArc = addArc(10.0), secondArc = addArc(20.0);
+  OdDbObjectId textId;
+  {
+    OdDbArcAlignedTextPtr text = make(u"AB", 2);
+    textId = appendToModelSpace(db.get(), text.get());
+    text->setArcId(firstArc);
+  }
+  auto arcListens = [&](const OdDbObjectId& arc) {
+    return OdDbArc::cast(arc.openObject(OdDb::kForRead).get())->hasPersistentReactor(textId);
+  };
+  EXPECT_TRUE(arcListens(firstArc));
+  EXPECT_EQ(draw(openText(textId).get()), 2);
+  {
+    OdDbArcPtr arc = OdDbArc::cast(firstArc.openObject(OdDb::kForWrite).get());
+    arc->setCenterPoint(OdGePoint3d(5, 0, 0));
+    arc->setRadiusValue(12.0);
+  }
+  {
+    OdDbArcAlignedTextPtr text = openText(textId);
+    EXPECT_TRUE(text->placements().empty());
+    draw(text.get());
+    ASSERT_EQ(text->placements().size(), 2u);
+    // Left alignment: the last character ends at the arc's end angle, on the new radius.
+    EXPECT_NEAR(text->placements()[0].distance, std::sqrt(0.25 + 12.0 * 12.0), 1e-9);
+    const OdDbArcAlignedTextImpl* r =
+        static_cast<const OdDbArcAlignedTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
+    EXPECT_TRUE(r->m_center.isEqualTo(OdGePoint3d(5, 0, 0)));
+  }
+
+  OdDbArcAlignedTextPtr(OdDbArcAlignedText::cast(textId.openObject(OdDb::kForWrite).get()))
+      ->setArcId(secondArc);
+  EXPECT_FALSE(arcListens(firstArc));
+  EXPECT_TRUE(arcListens(secondArc));
+  {
+    OdDbArcPtr arc = OdDbArc::cast(firstArc.openObject(OdDb::kForWrite).get());
+    arc->setRadiusValue(30.0);
+  }
+  EXPECT_NEAR(
+      static_cast<const OdDbArcAlignedTextImpl*>(OdDbObjectImpl::getImpl(openText(textId).get()))
+          ->m_radius,
+      20.0, 1e-12);
+
+  OdDbObjectPtr(secondArc.openObject(OdDb::kForWrite))->setErasedState(true);
+  OdDbArcAlignedTextPtr text = openText(textId);
+  EXPECT_TRUE(text->arcId().isNull());
+  EXPECT_EQ(draw(text.get()), 2);
+}
+
+// Files before 2007 hold the characters as 8 bits: a text with its own big font keeps them in
+// the big font's code page there, and reads them back from it; newer files hold the text itself.
+TEST_F(ArcAlignedText, OlderFilesHoldTheTextInItsBigFontsCodePage) {
+  OdDbDatabasePtr db = newDatabase();
+  db->setDWGCODEPAGE(CP_ANSI_1252);
+  const std::u16string chinese = u"\u4E2D\u6587";
+  const std::u16string inFile =
+      odCodePageToUtf16(odUtf16ToCodePage(chinese, CP_ANSI_936), CP_ANSI_1252);
+  OdDbArcAlignedTextPtr text = make(chinese.c_str(), 2);
+  auto* r = static_cast<OdDbArcAlignedTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
+  r->m_shxFont = true;
+  r->m_fontName = u"txt.shx";
+  r->m_bigFontName = u"gbcbig.shx";
+  for (int version : {int(OdDb::vAC18), int(OdDb::vAC21)}) {
+    SCOPED_TRACE(version);
+    OdDbMemoryDxfFilerPtr filer =
+        OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, version, db.get());
+    text->writeDxfFields(filer.get());
+    filer->rewind();
+    OdString stored;
+    while (!filer->atEOF()) {
+      if (filer->nextItem() == 1) {
+        stored = filer->rdString();
+        break;
+      }
+    }
+    EXPECT_EQ(stored, OdString(version == OdDb::vAC18 ? inFile.c_str() : chinese.c_str()));
+    filer->rewind();
+    OdDbArcAlignedTextPtr copy = OdDbArcAlignedText::createObject();
+    ASSERT_EQ(copy->readDxfFields(filer.get()), eOk);
+    EXPECT_EQ(copy->textString(), OdString(chinese.c_str()));
   }
 }

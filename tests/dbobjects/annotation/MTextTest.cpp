@@ -5,10 +5,12 @@
 #include <variant>
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbText.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
 #include "gi/OdGiContext.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
@@ -414,4 +416,38 @@ TEST_F(MTextEntity, AttachmentMovesWithoutMovingTheBox) {
   EXPECT_TRUE(corners[2].isEqualTo(OdGePoint3d(4, 0, 0)));
   OdGePlane plane;
   EXPECT_EQ(text->planeOf(plane), eOk);
+}
+
+// A text a program adds without a style takes the drawing's current text style when it is
+// first closed, and from the drawing's defaults with TEXTSIZE for a missing height; a text with
+// a style of its own keeps it.
+TEST_F(MTextEntity, NewTextsTakeTheDrawingsCurrentStyle) {
+  OdDbTextStyleTableRecordPtr notes = OdDbTextStyleTableRecord::createObject();
+  notes->setName(u"Notes");
+  OdDbSymbolTablePtr styles =
+      OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get());
+  const OdDbObjectId notesId = styles->add(notes.get());
+  styles.release();
+  notes.release();
+  m_db->setTEXTSTYLE(notesId);
+  const OdDbObjectId standardId = m_db->idOfStandardTextStyle();
+  auto styleAfterClose = [&](const OdDbObjectId& own) {
+    OdDbObjectId id;
+    {
+      OdDbMTextPtr text = OdDbMText::createObject();
+      text->setTextStyle(own);
+      OdDbBlockTableRecordPtr model =
+          OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+      id = model->appendOdDbEntity(text.get());
+      EXPECT_EQ(text->textStyle(), own);
+    }
+    return OdDbMText::cast(id.openObject(OdDb::kForRead).get())->textStyle();
+  };
+  EXPECT_EQ(styleAfterClose(OdDbObjectId()), notesId);
+  EXPECT_EQ(styleAfterClose(standardId), standardId);
+
+  OdDbMTextPtr defaulted = OdDbMText::createObject();
+  defaulted->applyDatabaseCurrentProperties(m_db.get());
+  EXPECT_EQ(defaulted->textStyle(), notesId);
+  EXPECT_DOUBLE_EQ(defaulted->textHeight(), m_db->getTEXTSIZE());
 }

@@ -1,5 +1,6 @@
 // Reactive text: the macro language it evaluates (bounded on hostile expressions), what it
 // draws from an expression or a file, its fields and its transform.
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cmath>
 #include <cstdlib>
@@ -194,6 +195,9 @@ TEST_F(RTextEntity, AFileTextShowsTheFileFoundInTheSupportFolders) {
   RTextPtr text = add(u"D:\\elsewhere\\note.txt", 0);
   KxDrawLog log;
   EXPECT_EQ(drawn(text.get(), log), (std::vector<std::string>{"first", "second"}));
+  // A pipe of the name the drawing gives is no text file: opening it would wait for a writer.
+  ASSERT_EQ(::mkfifo((folder / "pipe.txt").c_str(), 0600), 0);
+  EXPECT_EQ(add(u"pipe.txt", 0)->evaluateContents(), OdString(u"RTEXT: file open error"));
   if (saved)
     ::setenv("ACAD", savedValue.c_str(), 1);
   else
