@@ -208,7 +208,7 @@ TEST_F(TextRendering, CharactersTheShapeFontLacksComeFromASystemFontAtTheTextHei
   if (!odFallbackFontFor(0x4E2D))
     GTEST_SKIP() << "fontconfig finds no font with Chinese characters (install fonts-wqy-microhei)";
   // The built-in font stands in for the missing shape font; it has no ideographs.
-  const OdGiTextStyle style = shxStyle("nosuchfont.shx", 2.0);
+  const OdGiTextStyle style = shxStyle("nochinese.shx", 2.0);
   m_device.shells = 0;
   const OdGeExtents3d drawn = draw(style, u"\u4E2D");  // 中
   ASSERT_TRUE(drawn.isValidExtents());

@@ -16,6 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+OdSmartPtr<OdFileStreamBuf> openForReading(const std::string& path) {
+  return OdFileStreamBuf::createNew(OdString::fromUtf8(path), Oda::kFileRead, Oda::kShareDenyNo,
+                                    Oda::kOpenExisting);
+}
+
 class RegularFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,12 +63,11 @@ TEST_F(RegularFile, OnlyRegularFilesPassAndNothingBlocks) {
 TEST_F(RegularFile, StreamsForReadingRefuseFifosAndDevicesAndReadRegularFiles) {
   for (const char* name : {"pipe.shx", "link-to-pipe.shx"}) {
     SCOPED_TRACE(name);
-    EXPECT_THROW(OdFileStreamBuf::createNew(OdString::fromUtf8(path(name))), OdError_CantOpenFile);
+    EXPECT_THROW(openForReading(path(name)), OdError_CantOpenFile);
   }
-  EXPECT_THROW(OdFileStreamBuf::createNew(OdString(u"/dev/zero")), OdError_CantOpenFile);
+  EXPECT_THROW(openForReading("/dev/zero"), OdError_CantOpenFile);
   // The descriptor kept is blocking again: a plain read sees the whole file.
-  OdSmartPtr<OdFileStreamBuf> stream =
-      OdFileStreamBuf::createNew(OdString::fromUtf8(path("plain.shx")));
+  OdSmartPtr<OdFileStreamBuf> stream = openForReading(path("plain.shx"));
   EXPECT_EQ(stream->length(), 21u);
   EXPECT_EQ(stream->getByte(), 'A');
 }
