@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class DrawingConverter {
  public:
@@ -20,7 +21,11 @@ class DrawingConverter {
   // the next drawing; empty: the drawing's own base name.
   virtual void setPictureBaseName(const std::string& baseName) = 0;
 
-  // SHX fonts that the last conversion could not find, each followed by ",".
+  // SHX fonts that the last conversion could not find, each followed by ","; clearing them
+  // clears the refused files too.
   virtual void clearMissingFonts() = 0;
   virtual std::string missingFonts() const = 0;
+  // Files the last drawing named that were refused (a FIFO, a device, a name leading out of
+  // the search folders), one log line each.
+  virtual std::vector<std::string> refusedFiles() const { return {}; }
 };

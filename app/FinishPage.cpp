@@ -253,6 +253,7 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
       log_.drawingDone(counter + path + ": failed in " + took);
     }
     if (!raised) {
+      for (const std::string& refused : converter_.refusedFiles()) AppendLog(refused);
       const std::string missing = converter_.missingFonts();
       if (!missing.empty()) AppendLog("Can not find font " + missing + " in font path.");
     }

@@ -231,8 +231,12 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   std::string failureReason() const override { return failure_; }
   std::string pictureExtension() const override;
   void setPictureBaseName(const std::string& baseName) override { pictureBaseName_ = baseName; }
-  void clearMissingFonts() override { services.missingFonts.clear(); }
+  void clearMissingFonts() override {
+    services.missingFonts.clear();
+    services.refusedFiles.clear();
+  }
   std::string missingFonts() const override { return services.missingFonts; }
+  std::vector<std::string> refusedFiles() const override { return services.refusedFiles; }
 
  private:
   // The pixel size that the millimetre size gives at the current resolution.

@@ -44,7 +44,8 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
     if (folder.empty()) continue;
     if (folder.back() != '/') folder += '/';
     lastCandidate = folder + work;
-    const OdString hit = odDbExistingFileNoCase(OdString(lastCandidate.c_str()));
+    const OdString hit =
+        odDbExistingFileInside(OdString(lastCandidate.c_str()), OdString(folder.c_str()), this);
     if (!hit.isEmpty()) return hit;
   }
   // A TrueType font may be kept as a collection of the same name.
@@ -52,13 +53,31 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
     std::string collection = lastCandidate;
     for (std::size_t at; (at = collection.find(".ttf")) != std::string::npos;)
       collection.replace(at, 4, ".TTC");
-    const OdString hit = odDbExistingFileNoCase(OdString(collection.c_str()));
+    const std::string folder = lastCandidate.substr(0, lastCandidate.size() - work.size());
+    const OdString hit =
+        odDbExistingFileInside(OdString(collection.c_str()), OdString(folder.c_str()), this);
     if (!hit.isEmpty()) return hit;
   }
   // Each font is named once, however often the drawing's styles ask for it.
   if (ext == ".SHX" && ("," + missingFonts).find("," + work + ",") == std::string::npos)
     missingFonts += work + ",";
   return OdString();
+}
+
+void MyServices::searchPlaces(std::vector<OdString>& folders, OdDbDatabase* database) const {
+  odDbBaseSearchPlaces(*this, folders, database);
+  if (!m_fontFolders) return;
+  for (const std::string& entry : *m_fontFolders) {
+    const std::string folder = rightTrimmed(entry);
+    if (!folder.empty()) folders.push_back(OdString(folder.c_str()));
+  }
+}
+
+void MyServices::fileRefused(const OdString& path, const OdString& reason) const {
+  const std::string line = "Refused " + path.toUtf8() + ": " + reason.toUtf8() + ".";
+  for (const std::string& known : refusedFiles)
+    if (known == line) return;
+  refusedFiles.push_back(line);
 }
 
 bool MyServices::promptPassword(const OdString& fileName, bool, OdString& password) {

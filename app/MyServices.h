@@ -8,9 +8,10 @@
 #include <vector>
 #include "app/HostAppServices.h"
 #include "app/SystemServices.h"
+#include "db/core/OdDbFileSearchPlaces.h"
 #include "platform/filers/OdDbAuditInfo.h"
 
-class MyServices : public ExSystemServices, public ExHostAppServices {
+class MyServices : public ExSystemServices, public ExHostAppServices, public OdDbFileSearchPlaces {
  public:
   // Justified text of a DXF file is placed from its alignment points: many programs that write
   // DXF give only those and leave rotation, width and insertion point at their defaults.
@@ -30,7 +31,14 @@ class MyServices : public ExSystemServices, public ExHostAppServices {
   // outlives the services (none until it is set).
   void setFontFolders(const std::vector<std::string>* folders) { m_fontFolders = folders; }
 
+  // The search places of the base and the settings' font folders.
+  void searchPlaces(std::vector<OdString>& folders, OdDbDatabase* database) const override;
+  // Each file refused while a drawing is converted, once: "Refused <path>: <why>.".
+  void fileRefused(const OdString& path, const OdString& reason) const override;
+
   std::string missingFonts;
+  // Cleared and logged by the batch with the missing fonts (the search is const).
+  mutable std::vector<std::string> refusedFiles;
 
  private:
   PasswordPrompt m_prompt;

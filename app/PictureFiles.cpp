@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include "platform/kernel/OdRegularFile.h"
 
 namespace fs = std::filesystem;
 
@@ -42,24 +43,46 @@ std::string walkIgnoringCase(const fs::path& start, const fs::path& relative) {
     if (found.empty()) return {};
     current /= found;
   }
-  return fs::is_regular_file(current, error) ? current.string() : std::string();
+  return fs::exists(fs::symlink_status(current, error)) ? current.string() : std::string();
+}
+
+// The walked path when it is a regular file; a FIFO, device or folder by the name is noted in
+// `refused` (a folder is merely not a picture).
+std::string regularOnly(const std::string& path, std::string* refused) {
+  if (path.empty()) return path;
+  const OdFileKind kind = odRegularFileKind(path);
+  if (kind == OdFileKind::kRegular) return path;
+  std::error_code error;
+  if (kind == OdFileKind::kNotRegular && refused && !fs::is_directory(path, error))
+    *refused = path + ": not a regular file";
+  return {};
 }
 
 }  // namespace
 
-std::string findPictureFile(const std::string& nameInDrawing, const std::string& drawingFolder) {
+std::string findPictureFile(const std::string& nameInDrawing, const std::string& drawingFolder,
+                            std::string* refused) {
   std::string name = nameInDrawing;
   std::replace(name.begin(), name.end(), '\\', '/');
   if (name.empty()) return {};
   const fs::path written(name);
   const fs::path folder = drawingFolder.empty() ? fs::path(".") : fs::path(drawingFolder);
   if (written.is_absolute()) {
-    if (std::string found = walkIgnoringCase("/", written.relative_path()); !found.empty())
+    // The full path of the author's machine: kept when it is a regular file here.
+    if (std::string found = regularOnly(walkIgnoringCase("/", written.relative_path()), refused);
+        !found.empty())
       return found;
-  } else if (std::string found = walkIgnoringCase(folder, written); !found.empty()) {
+  } else if (!odPathIsInside(folder.string() + "/" + written.string(), folder.string())) {
+    // "../../etc/x.png" leads out of the drawing's folder: a drawing may not reach there.
+    if (const std::string found = walkIgnoringCase(folder, written); !found.empty() && refused)
+      *refused = found + ": outside the search folders";
+  } else if (std::string found = regularOnly(walkIgnoringCase(folder, written), refused);
+             !found.empty()) {
     // A drive letter ("C:/plans/a.png") is not a folder here; it falls through to the bare name.
     return found;
   }
   if (!written.has_filename()) return {};
-  return walkIgnoringCase(folder, written.filename());
+  const std::string bare = written.filename().string();
+  if (bare == "." || bare == "..") return {};
+  return regularOnly(walkIgnoringCase(folder, written.filename()), refused);
 }

@@ -19,7 +19,13 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
   std::optional<kx::gfx::Image> loaded;
   for (const COleDataCentent& item : oleItems) {
     if (item.filePath.empty()) continue;
-    const std::string file = findPictureFile(item.filePath, drawingFolder);
+    std::string refused;
+    const std::string file = findPictureFile(item.filePath, drawingFolder, &refused);
+    if (!refused.empty()) {
+      const std::size_t colon = refused.rfind(": ");
+      services.fileRefused(OdString::fromUtf8(refused.substr(0, colon)),
+                           OdString::fromUtf8(refused.substr(colon + 2)));
+    }
     if (file.empty()) continue;
     const double x1 = std::trunc(item.corner1.x + 0.5);
     const double x2 = std::trunc(item.corner2.x + 0.5);

@@ -7,6 +7,7 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileStreamBuf.h"
 #include "platform/kernel/OdMessageTable.h"
+#include "platform/kernel/OdRegularFile.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ bool RxSystemServicesImpl::accessFile(const OdString& path, OdUInt32 access) {
   int mode = F_OK;
   if (access & Oda::kFileRead) mode |= R_OK;
   if (access & Oda::kFileWrite) mode |= W_OK;
-  if (::access(name.c_str(), mode) != 0) return false;
-  struct stat info {};
-  return ::stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  // Whatever passes here may be opened by a font or picture library that would wait on a FIFO
+  // or read a device forever: regular files only.
+  return odRegularFileKind(name) == OdFileKind::kRegular && ::access(name.c_str(), mode) == 0;
 }
 
 OdInt64 RxSystemServicesImpl::getFileCTime(const OdString& path) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include "fonts/OdFallbackFont.h"
 #include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdShxFont.h"
 #include "fonts/OdTextIterator.h"
@@ -237,7 +238,16 @@ void characterLoop(OdTextIterator& it, bool raw, Pens& pens, GlyphDrawProps& pro
       rules.firstCentred = true;
     }
     OdGePoint2d step;
-    draw(font, matrix, code, step, fromBig ? pens.bigRun.get() : pens.mainRun.get());
+    OdFont* fallback = odNeedsFallback(font, code) ? odFallbackFontFor(it.rawCode()) : nullptr;
+    if (fallback) {
+      // Drawn at the text's height: the fallback's reference height takes the place of the
+      // drawing font's, and its advance is measured back in the drawing font's units.
+      const double ratio = aboveOf(font) / aboveOf(*fallback);
+      draw(*fallback, matrix * scaling(ratio, ratio, ratio), it.rawCode(), step, nullptr);
+      step = OdGePoint2d(step.x * ratio, step.y * ratio);
+    } else {
+      draw(font, matrix, code, step, fromBig ? pens.bigRun.get() : pens.mainRun.get());
+    }
     if (rules.centring) {
       Pens::moveBy(matrix, -shift, 0.0, 0.0);
       step = OdGePoint2d(0.0, -pens.mainAbove);

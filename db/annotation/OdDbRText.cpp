@@ -12,6 +12,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdDbEntityExplode.h"
+#include "db/core/OdDbFileSearchPlaces.h"
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbPlanarPart.h"
@@ -22,6 +23,7 @@
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRegularFile.h"
 
 ODDB_DEFINE_DRAWING_CLASS(RText, OdDbEntity, RTextImpl, u"RText")
 
@@ -75,11 +77,15 @@ bool readNamedFile(OdDbDatabase* db, const OdString& name, OdString& text) {
   services->supportFolders(support);
   for (const OdString& folder : support) folders.emplace_back(folder.toUtf8().c_str());
   for (const std::filesystem::path& folder : folders) {
-    // Only a regular file: a pipe or device of that name would block the conversion or never
-    // end.
+    // The name comes from the drawing: a FIFO by that name would stall the open for ever.
+    const std::string candidate = (folder / bare).string();
+    const OdFileKind kind = odRegularFileKind(candidate);
     std::error_code error;
-    if (!std::filesystem::is_regular_file(folder / bare, error)) continue;
-    std::ifstream in(folder / bare, std::ios::binary);
+    if (kind == OdFileKind::kNotRegular && !std::filesystem::is_directory(candidate, error))
+      odDbReportRefusedFile(services, OdString::fromUtf8(candidate),
+                            OdString(u"not a regular file"));
+    if (kind != OdFileKind::kRegular) continue;
+    std::ifstream in(candidate, std::ios::binary);
     if (!in) continue;
     std::string bytes(size_t(kMostFileBytes), '\0');
     in.read(bytes.data(), kMostFileBytes);

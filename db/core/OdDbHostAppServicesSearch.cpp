@@ -7,16 +7,17 @@
 // with "/". Drawings name files in any letter case, so when the exact name is not there a
 // case-insensitive match in the same folder is taken ("ROMANS.SHX" finds "romans.shx").
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
-
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "db/core/OdDbFileSearchPlaces.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "platform/kernel/OdFileModes.h"
+#include "platform/kernel/OdRegularFile.h"
 #include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
@@ -31,8 +32,24 @@ std::string lastFour(const std::string& name) { return name.size() >= 4 ? upperA
 
 bool hasExtension(const std::string& name) { return name.size() > 3 && name[name.size() - 4] == '.'; }
 
-bool readable(const std::string& path) {
+bool isFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// A candidate counts when it is a readable regular file. A FIFO or device by the name is told
+// to the host (a folder by the name is simply not a file).
+bool readable(const std::string& path, const OdDbHostAppServices* host) {
   if (path.empty()) return false;
+  const OdFileKind kind = odRegularFileKind(path);
+  if (kind == OdFileKind::kNotRegular && host && !isFolder(path))
+    odDbReportRefusedFile(host, OdString(path.c_str()), OdString(u"not a regular file"));
+  if (kind != OdFileKind::kRegular) return false;
   OdRxSystemServices* services = odrxSystemServices();
   if (services) return services->accessFile(OdString(path.c_str()), Oda::kFileRead);
   return ::access(path.c_str(), R_OK) == 0;
@@ -40,8 +57,8 @@ bool readable(const std::string& path) {
 
 // The path itself when readable, else the one entry of its folder whose name matches without
 // regard to case; empty when neither.
-std::string existing(const std::string& path) {
-  if (readable(path)) return path;
+std::string existing(const std::string& path, const OdDbHostAppServices* host) {
+  if (readable(path, host)) return path;
   const std::size_t slash = path.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -51,30 +68,15 @@ std::string existing(const std::string& path) {
   std::string found;
   const std::string wanted = upperAscii(name);
   while (dirent* entry = ::readdir(dir)) {
-    if (upperAscii(entry->d_name) != wanted) continue;
+    if (upperAscii(entry->d_name) != wanted || name == entry->d_name) continue;
     const std::string candidate = slash == std::string::npos ? std::string(entry->d_name) : path.substr(0, slash + 1) + entry->d_name;
-    if (readable(candidate)) {
+    if (readable(candidate, host)) {
       found = candidate;
       break;
     }
   }
   ::closedir(dir);
   return found;
-}
-
-// "/./" becomes "/", and "/../" goes with the folder before it.
-std::string normalised(std::string path) {
-  for (std::size_t at; (at = path.find("/./")) != std::string::npos;) path.erase(at, 2);
-  for (std::size_t at; (at = path.find("/../")) != std::string::npos;) {
-    if (at == 0) {
-      path.erase(0, 3);
-      continue;
-    }
-    const std::size_t before = path.rfind('/', at - 1);
-    const std::size_t from = before == std::string::npos ? 0 : before;
-    path.erase(from, at + 3 - from);
-  }
-  return path;
 }
 
 std::vector<std::string> splitList(const char* text, char separator) {
@@ -131,9 +133,65 @@ std::string drawingFolder(OdDbDatabase* db) {
   return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
 }
 
+bool insideAny(const std::string& path, const std::vector<OdString>& folders) {
+  for (const OdString& folder : folders) {
+    const std::string place = folder.toUtf8();
+    // A place that is the root itself (the program run from "/") would let every name in.
+    if (place.empty() || odPathIsInside("/", place)) continue;
+    if (odPathIsInside(path, place)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-OdString odDbExistingFileNoCase(const OdString& path) { return OdString(existing(path.toUtf8()).c_str()); }
+OdString odDbExistingFileNoCase(const OdString& path) {
+  return odDbExistingFileNoCase(path, nullptr);
+}
+
+OdString odDbExistingFileNoCase(const OdString& path, const OdDbHostAppServices* host) {
+  return OdString(existing(path.toUtf8(), host).c_str());
+}
+
+OdString odDbExistingFileInside(const OdString& path, const OdString& folder,
+                                const OdDbHostAppServices* host) {
+  const std::string candidate = path.toUtf8();
+  if (!odPathIsInside(candidate, folder.toUtf8())) {
+    if (exists(candidate))
+      odDbReportRefusedFile(host, path, OdString(u"outside the search folders"));
+    return OdString();
+  }
+  return odDbExistingFileNoCase(path, host);
+}
+
+void odDbBaseSearchPlaces(const OdDbHostAppServices& host, std::vector<OdString>& folders,
+                          OdDbDatabase* database) {
+  folders.push_back(OdString(u"."));
+  if (const std::string folder = drawingFolder(database); !folder.empty())
+    folders.push_back(OdString(folder.c_str()));
+  host.supportFolders(folders);
+  for (const std::string& folder : systemFontFolders()) folders.push_back(OdString(folder.c_str()));
+  if (const std::string program = programFolder(); !program.empty())
+    folders.push_back(OdString(program.c_str()));
+}
+
+std::vector<OdString> odDbSearchPlaces(const OdDbHostAppServices& host, OdDbDatabase* database) {
+  std::vector<OdString> folders;
+  if (const auto* own = dynamic_cast<const OdDbFileSearchPlaces*>(&host))
+    own->searchPlaces(folders, database);
+  else
+    odDbBaseSearchPlaces(host, folders, database);
+  return folders;
+}
+
+void odDbReportRefusedFile(const OdDbHostAppServices* host, const OdString& path,
+                           const OdString& reason) {
+  if (!host) return;
+  if (const auto* own = dynamic_cast<const OdDbFileSearchPlaces*>(host))
+    own->fileRefused(path, reason);
+  else
+    host->warning(OdString(u"Refused file ") + path + u": " + reason);
+}
 
 OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabase* database, FindFileHint hintIn) {
   int hint = int(hintIn);
@@ -145,21 +203,39 @@ OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabas
   if (hint == kTrueTypeFontFile && !hasExtension(name)) name += ".ttf";
 
   auto answer = [](const std::string& path) { return OdString(path.c_str()); };
-  std::string found = existing(name);
-  if (!found.empty()) return answer(found);
+  const bool besideDrawing = hint == kEmbeddedImageFile || hint == kXRefDrawing ||
+                             hint == kUnderlayFile || hint == kDataFile ||
+                             hint == kPhotometricWebFile;
+  // The name as the drawing stores it. A font, shape or pattern name is taken only where it
+  // leads into a search place ("../../etc/passwd" or "/dev/zero" as a font is refused). An
+  // image, drawing or underlay is usually stored by its full path on the author's machine, and
+  // is decoded as what it claims to be, so a full path is kept whenever it is a regular file.
+  std::string found;
+  const std::vector<OdString> places = odDbSearchPlaces(*this, database);
+  const bool storedPathAllowed = besideDrawing && !name.empty() && name.front() == '/';
+  if (storedPathAllowed || insideAny(name, places)) {
+    if (!(found = existing(name, this)).empty()) return answer(found);
+  } else if (exists(name)) {
+    odDbReportRefusedFile(this, OdString(name.c_str()), OdString(u"outside the search folders"));
+  }
   const std::string fullName = name;
   const std::size_t slash = name.rfind('/');
   std::string bare = slash == std::string::npos ? name : name.substr(slash + 1);
-  if (bare.empty()) return OdString();
-  if (bare != name && !(found = existing(bare)).empty()) return answer(found);
+  if (bare.empty() || bare == "." || bare == "..") return OdString();
+  if (bare != name && !(found = existing(bare, this)).empty()) return answer(found);
 
   const std::string folder = drawingFolder(database);
-  if (hint == kEmbeddedImageFile || hint == kXRefDrawing || hint == kUnderlayFile || hint == kDataFile ||
-      hint == kPhotometricWebFile) {
+  const OdString folderText(folder.c_str());
+  auto inDrawingFolder = [&](const std::string& candidate) {
+    const std::string normal = odLexicallyNormalPath(candidate);
+    return odDbExistingFileInside(OdString(normal.c_str()), folderText, this).toUtf8();
+  };
+  if (besideDrawing) {
     if (folder.empty()) return OdString();
-    for (const std::string& candidate : {normalised(folder + fullName), folder + bare}) {
-      if (!(found = existing(candidate)).empty()) return answer(found);
-      if (hint == kXRefDrawing && !(found = existing(candidate + ".dwg")).empty()) return answer(found);
+    for (const std::string& candidate : {folder + fullName, folder + bare}) {
+      if (!(found = inDrawingFolder(candidate)).empty()) return answer(found);
+      if (hint == kXRefDrawing && !(found = inDrawingFolder(candidate + ".dwg")).empty())
+        return answer(found);
     }
     return OdString();
   }
@@ -172,19 +248,20 @@ OdString OdDbHostAppServices::searchFile(const OdString& fileNameIn, OdDbDatabas
     std::vector<OdString> folders;
     supportFolders(folders);
     for (const OdString& f : folders)
-      if (!(found = existing(withSlash(f.toUtf8()) + bare)).empty()) return answer(found);
-    if (!trueType && !folder.empty() && !(found = existing(folder + bare)).empty()) return answer(found);
+      if (!(found = existing(withSlash(f.toUtf8()) + bare, this)).empty()) return answer(found);
+    if (!trueType && !folder.empty() && !(found = existing(folder + bare, this)).empty())
+      return answer(found);
   }
   if (hint == kFontFile || hint == kTrueTypeFontFile || trueType) {
     std::string ttf = bare;
     const std::string ext = lastFour(ttf);
     if (ext != ".TTF" && ext != ".TTC" && ext != ".OTF") ttf += ".ttf";
     for (const std::string& f : systemFontFolders())
-      if (!(found = existing(withSlash(f) + ttf)).empty()) return answer(found);
+      if (!(found = existing(withSlash(f) + ttf, this)).empty()) return answer(found);
   }
   if (bare.size() > 5 && bare.compare(bare.size() - 5, 5, ".tsbf") == 0) {
     const std::string program = programFolder();
-    if (!program.empty() && !(found = existing(program + bare)).empty()) return answer(found);
+    if (!program.empty() && !(found = existing(program + bare, this)).empty()) return answer(found);
   }
   return OdString();
 }

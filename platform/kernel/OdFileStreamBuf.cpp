@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRegularFile.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdFileStreamBuf, OdStreamBuf)
@@ -62,6 +63,13 @@ int odOpenFileDescriptor(const OdString& path, OdUInt32 access, OdUInt32 disposi
       throw OdError_CantOpenFile(path);
   }
   const std::string utf8 = path.toUtf8();
+  if (read && !write && disposition == Oda::kOpenExisting) {
+    // Reading is what drawings ask of the files they name: only a regular file, and never an
+    // open that waits (a FIFO) or reads forever (a device).
+    const int fd = odOpenRegularFileForReading(utf8);
+    if (fd < 0) throw OdError_CantOpenFile(path);
+    return fd;
+  }
   const int fd = ::open(utf8.c_str(), flags, 0666);
   if (fd < 0) throw OdError_CantOpenFile(path);
   struct stat info {};

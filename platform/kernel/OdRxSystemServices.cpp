@@ -1,12 +1,10 @@
 #include "platform/kernel/OdRxSystemServices.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
-
 #include <random>
-
 #include "platform/kernel/OdFileStreamBuf.h"
 #include "platform/kernel/OdMessageTable.h"
+#include "platform/kernel/OdRegularFile.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxSystemServices, OdRxObject)
 
@@ -53,8 +51,7 @@ OdStreamBufPtr OdPlainSystemServices::createFile(const OdString& path, OdUInt32 
 }
 
 bool OdPlainSystemServices::accessFile(const OdString& path, OdUInt32 access) {
-  struct stat info {};
-  if (!statFile(path, info) || S_ISDIR(info.st_mode)) return false;
+  if (odRegularFileKind(path) != OdFileKind::kRegular) return false;
   int mode = F_OK;
   if (access & Oda::kFileRead) mode |= R_OK;
   if (access & Oda::kFileWrite) mode |= W_OK;

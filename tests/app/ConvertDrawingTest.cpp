@@ -1,7 +1,9 @@
 // Whole conversions: a drawing file read, prepared and drawn through the picture device into a
 // saved picture, and the drawings that must fail instead, each with its reason.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -495,6 +497,14 @@ TEST_F(ConvertDrawingTest, ALayoutPlotStyleTableThatCannotBeReadLeavesTheDefault
   std::string truncated(48, 'P');
   truncated += std::string("\0\0\0\0\x10\0\0\0\xFF\0\0\0", 12) + "x";
   const std::string broken = dir.write("broken.ctb", truncated);
+  // A FIFO named as the table: opened, it would wait for a writer for ever.
+  const std::string fifo = (dir.path() / "fifo.ctb").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Tables named by their full path are read only from a search place: these folders are made
+  // support folders.
+  const char* acad = std::getenv("ACAD");
+  const std::string previousAcad = acad ? acad : "";
+  ::setenv("ACAD", (dir.str() + ":" + kxtest::corpusFile("plotstyles").string()).c_str(), 1);
   OdDbDatabasePtr database = converter().services.newDatabase(true, 1);
   const auto nameTable = [&](const std::string& sheet) {
     OdDbObjectId layoutId =
@@ -512,6 +522,7 @@ TEST_F(ConvertDrawingTest, ALayoutPlotStyleTableThatCannotBeReadLeavesTheDefault
       {false, broken, 0},  // a picture is no plot: the table is not read
       {true, broken, 1},
       {true, (dir.path() / "missing.ctb").string(), 1},
+      {true, fifo, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sheet + (c.plotting ? " plotting" : ""));
@@ -528,14 +539,19 @@ TEST_F(ConvertDrawingTest, ALayoutPlotStyleTableThatCannotBeReadLeavesTheDefault
     EXPECT_EQ(printed.size(), c.linesPrinted);
     context.bindDatabase(nullptr, false);
   }
-  if (!kxtest::haveCorpus()) return;
-  nameTable(kxtest::corpusFile("plotstyles/ctbtest.ctb").string());
-  OdStaticRxObject<OdGiContextForDbDatabase> context;
-  context.bindDatabase(database.get(), false);
-  context.setFlag0x01(true);
-  CIMGOpenDwg::loadPlotStyles(database.get(), context);
-  EXPECT_NE(context.plotStyleTable(), nullptr);
-  context.bindDatabase(nullptr, false);
+  if (kxtest::haveCorpus()) {
+    nameTable(kxtest::corpusFile("plotstyles/ctbtest.ctb").string());
+    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    context.bindDatabase(database.get(), false);
+    context.setFlag0x01(true);
+    CIMGOpenDwg::loadPlotStyles(database.get(), context);
+    EXPECT_NE(context.plotStyleTable(), nullptr);
+    context.bindDatabase(nullptr, false);
+  }
+  if (acad)
+    ::setenv("ACAD", previousAcad.c_str(), 1);
+  else
+    ::unsetenv("ACAD");
 }
 
 }  // namespace

@@ -3,13 +3,12 @@
 // a case-insensitive match in the folder), the font folders with the missing-font list, the
 // password prompt of command-line mode, the thumbnail sizes and the font substitutes.
 #include <gtest/gtest.h>
-
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
 #include "app/MyServices.h"
 #include "platform/kernel/OdKernel.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -101,10 +100,12 @@ TEST_F(AppHostServices, SearchUsesAcadFoldersAndIgnoresCaseInAFolder) {
   // Windows separators and another letter case still find the file.
   EXPECT_EQ(m_services.searchFile(OdString(u"C:\\fonts\\ROMANS.SHX"), nullptr, OdDbHostAppServices::kFontFile).toUtf8(),
             path("acad2") + "/romans.shx");
-  // A name given with its folder is found there without the search path.
-  const std::string direct = path("fonts") + "/iso3098.shx";
-  EXPECT_EQ(m_services.searchFile(OdString(direct.c_str()), nullptr, OdDbHostAppServices::kFontFile).toUtf8(),
-            path("fonts") + "/ISO3098.SHX");
+  // A name given with its folder is found there when the folder is a search place.
+  touch(m_root / "acad1" / "ISO3098.SHX");
+  const std::string direct = path("acad1") + "/iso3098.shx";
+  EXPECT_EQ(m_services.searchFile(OdString(direct.c_str()), nullptr, OdDbHostAppServices::kFontFile)
+                .toUtf8(),
+            path("acad1") + "/ISO3098.SHX");
   std::vector<OdString> folders;
   EXPECT_TRUE(m_services.supportFolders(folders));
   EXPECT_EQ(folders.size(), 2u);
@@ -124,6 +125,56 @@ TEST_F(AppHostServices, FontFoldersAreSearchedLastAndMissingShxFontsListed) {
   EXPECT_EQ(m_services.missingFonts, "txt.shx,gdt.SHX,");
   // Hints that are not font-like never reach the font folders.
   EXPECT_TRUE(m_services.searchFile(OdString(u"iso3098.shx"), nullptr, OdDbHostAppServices::kEmbeddedImageFile).isEmpty());
+}
+
+TEST_F(AppHostServices, NamesFromDrawingsLeadOnlyToRegularFilesInsideTheSearchPlaces) {
+  ::setenv("ACAD", path("acad1").c_str(), 1);
+  m_folders = {path("fonts/deep")};
+  fs::create_directories(m_root / "fonts" / "deep");
+  touch(m_root / "secret.ttf");
+  touch(m_root / "drawing" / "table.ctb");
+  ASSERT_EQ(::mkfifo(path("acad1/pipe.shx").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(path("drawing/mono.ctb").c_str(), 0600), 0);
+  // From the drawing's folder, so that "../" names climb from there.
+  const fs::path before = fs::current_path();
+  fs::current_path(m_root / "drawing");
+  const fs::path here = fs::current_path().relative_path();
+  std::string up;
+  for (auto part = here.begin(); part != here.end(); ++part) up += "../";
+  const std::string fonts = path("fonts/deep");
+  const struct {
+    std::string name;
+    OdDbHostAppServices::FindFileHint hint;
+    std::string refused;  // the log line, empty for none
+  } cases[] = {
+      // A FIFO font or plot style table would stall the batch.
+      {"pipe.shx", OdDbHostAppServices::kFontFile,
+       "Refused " + path("acad1/pipe.shx") + ": not a regular file."},
+      {"mono.ctb", OdDbHostAppServices::kDefault, "Refused mono.ctb: not a regular file."},
+      {"/dev/zero", OdDbHostAppServices::kFontFile,
+       "Refused /dev/zero: outside the search folders."},
+      {up + "etc/passwd", OdDbHostAppServices::kFontFile,
+       "Refused " + up + "etc/passwd: outside the search folders."},
+      // The font folders of the settings keep a TrueType name's folders: they may not climb out.
+      {"../../secret.ttf", OdDbHostAppServices::kTrueTypeFontFile,
+       "Refused " + fonts + "/../../secret.ttf: outside the search folders."},
+      // Nothing there to refuse: no line.
+      {"C:\\fonts\\none.shx", OdDbHostAppServices::kFontFile, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m_services.refusedFiles.clear();
+    EXPECT_TRUE(m_services.searchFile(OdString::fromUtf8(c.name), nullptr, c.hint).isEmpty());
+    // Asked again (each style asks): still one line.
+    m_services.searchFile(OdString::fromUtf8(c.name), nullptr, c.hint);
+    EXPECT_EQ(m_services.refusedFiles,
+              c.refused.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.refused});
+  }
+  // A regular file in the same place is found as before.
+  EXPECT_EQ(m_services.searchFile(OdString(u"TABLE.CTB"), nullptr, OdDbHostAppServices::kDefault)
+                .toUtf8(),
+            "table.ctb");
+  fs::current_path(before);
 }
 
 TEST_F(AppHostServices, PasswordPromptAnswersNoPasswordInCommandLineMode) {

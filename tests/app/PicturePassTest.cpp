@@ -1,6 +1,7 @@
 // Raster images drawn from their files after the render: where the file is found (names
 // written on another system) and where the picture lands.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include "app/OutputSurface.h"
 #include "app/PictureFiles.h"
@@ -40,6 +41,32 @@ TEST(PictureFiles, NamesFromAnotherSystemFindTheirFile) {
   for (const Case& c : cases) {
     const std::string expected = c.found.empty() ? "" : folder + "/" + c.found;
     EXPECT_EQ(findPictureFile(c.written, folder), expected) << c.written;
+  }
+}
+
+TEST(PictureFiles, OnlyRegularFilesAreTakenAndRelativeNamesStayInTheDrawingsFolder) {
+  kxtest::TempDir dir;
+  dir.write("outside.png");
+  dir.write("plans/.keep");
+  const std::string folder = dir.str() + "/plans";
+  ASSERT_EQ(::mkfifo((folder + "/pipe.png").c_str(), 0600), 0);
+  struct Case {
+    std::string written;
+    std::string found;
+    std::string refused;
+  };
+  const Case cases[] = {
+      // Opened, a FIFO would wait for a writer for ever.
+      {"pipe.png", "", folder + "/pipe.png: not a regular file"},
+      {"/dev/zero", "", "/dev/zero: not a regular file"},
+      {"..\\outside.png", "", folder + "/../outside.png: outside the search folders"},
+      // The author's full path is kept when it is a regular file here.
+      {dir.str() + "/outside.png", dir.str() + "/outside.png", ""},
+  };
+  for (const Case& c : cases) {
+    std::string refused;
+    EXPECT_EQ(findPictureFile(c.written, folder, &refused), c.found) << c.written;
+    EXPECT_EQ(refused, c.refused) << c.written;
   }
 }
 

@@ -2,6 +2,8 @@
 // helpers, named views per layout, layout palettes and lineweight tables, the linetype
 // description under an annotation scale, transactions, iterators and the object extensions.
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include "DbGraphicsTestSupport.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/core/OdDbContainers.h"
@@ -420,6 +422,11 @@ TEST_F(DatabaseExtensionTest, LayoutPlotStyleTableOnlyWhenPlottingWithStyles) {
   const OdString sheet =
       OdString::fromUtf8(kxtest::corpusFile("plotstyles/ctbtest.ctb").string().c_str());
   const OdString folder = OdString::fromUtf8(kxtest::corpusFile("plotstyles").string().c_str());
+  // A table named by its full path is read only from a search place: its folder is made a
+  // support folder.
+  const char* acad = std::getenv("ACAD");
+  const std::string previousAcad = acad ? acad : "";
+  ::setenv("ACAD", kxtest::corpusFile("plotstyles").string().c_str(), 1);
   struct Case {
     bool plotting, plotStyles;
     const char16_t* sheetName;
@@ -452,6 +459,10 @@ TEST_F(DatabaseExtensionTest, LayoutPlotStyleTableOnlyWhenPlottingWithStyles) {
     EXPECT_EQ(dbContext->plotStyleTable() != nullptr, c.loaded) << c.plotting << c.plotStyles;
     EXPECT_EQ(printed.size(), c.linesPrinted) << c.plotting << c.plotStyles;
   }
+  if (acad)
+    ::setenv("ACAD", previousAcad.c_str(), 1);
+  else
+    ::unsetenv("ACAD");
   odrxUnloadModule(u"PlotStyleServices");
 }
 

@@ -11,6 +11,7 @@
 #include "ShxTestSupport.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "fonts/OdFallbackFont.h"
 #include "fonts/OdFontFileSearch.h"
 #include "fonts/OdFontServicesImpl.h"
 #include "fonts/OdFontServicesModule.h"
@@ -201,6 +202,31 @@ TEST_F(TextRendering, TrueTypeGlyphsAreShellsOfTheTextHeight) {
   expectNear(measured.minPoint() + OdGeVector3d(10, 5, 0), box.minPoint(), 1e-6, "min");
   expectNear(measured.maxPoint() + OdGeVector3d(10, 5, 0), box.maxPoint(), 1e-6, "max");
   EXPECT_GT(end.x, measured.maxPoint().x);
+}
+
+TEST_F(TextRendering, CharactersTheShapeFontLacksComeFromASystemFontAtTheTextHeight) {
+  if (!odFallbackFontFor(0x4E2D))
+    GTEST_SKIP() << "fontconfig finds no font with Chinese characters (install fonts-wqy-microhei)";
+  // The built-in font stands in for the missing shape font; it has no ideographs.
+  const OdGiTextStyle style = shxStyle("nochinese.shx", 2.0);
+  m_device.shells = 0;
+  const OdGeExtents3d drawn = draw(style, u"\u4E2D");  // 中
+  ASSERT_TRUE(drawn.isValidExtents());
+  EXPECT_GT(m_device.shells, 0) << "filled outlines, not the strokes of a question mark";
+  EXPECT_NEAR(drawn.maxPoint().y - 5.0, 2.0, 0.6);
+  EXPECT_GT(drawn.maxPoint().x - drawn.minPoint().x, 1.2);
+  // Measured as drawn (multiline text lays its words out by this box), and the pen moves on past
+  // the ideograph to the next shape-font character.
+  const OdGeExtents3d measured = measure(style, u"\u4E2D");
+  expectNear(measured.minPoint() + OdGeVector3d(10, 5, 0), drawn.minPoint(), 1e-6, "min");
+  expectNear(measured.maxPoint() + OdGeVector3d(10, 5, 0), drawn.maxPoint(), 1e-6, "max");
+  OdGePoint3d mixedEnd, latinEnd;
+  measure(style, u"A\u4E2DA", &mixedEnd);
+  measure(style, u"AA", &latinEnd);
+  EXPECT_GT(mixedEnd.x - latinEnd.x, drawn.maxPoint().x - drawn.minPoint().x);
+  // Characters the fallback leaves alone keep the font's own rule.
+  EXPECT_EQ(odFallbackFontFor(u'?'), nullptr);
+  EXPECT_EQ(odFallbackFontFor(0xA0), nullptr);
 }
 
 TEST_F(TextRendering, ABigFontFileHoldingAnOrdinaryFontServesAsTheMainFont) {

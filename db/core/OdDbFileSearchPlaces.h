@@ -1,0 +1,41 @@
+// Where names from drawings may lead, and who hears of the files that are refused. Drawings come
+// from strangers: a font named "/dev/zero" or "../../etc/passwd", or a FIFO beside the drawing,
+// must never be opened. The host services' search follows a name only into a search place and
+// takes only regular files; a host that implements this interface beside its host services adds
+// places of its own (the application's font folders) and logs the refusals. Without it the base
+// places hold and a refusal is a warning of the host services.
+#pragma once
+
+#include <vector>
+#include "platform/kernel/OdString.h"
+
+class OdDbDatabase;
+class OdDbHostAppServices;
+
+class OdDbFileSearchPlaces {
+ public:
+  virtual ~OdDbFileSearchPlaces() = default;
+  // Adds to `folders` every folder a name from the drawing may lead into.
+  virtual void searchPlaces(std::vector<OdString>& folders, OdDbDatabase* database) const = 0;
+  // A file the drawing named that will not be opened, and why.
+  virtual void fileRefused(const OdString& path, const OdString& reason) const = 0;
+};
+
+// The base search places: the current folder, the drawing's folder, the "ACAD" folders, the
+// system font folders and the program's folder.
+void odDbBaseSearchPlaces(const OdDbHostAppServices& host, std::vector<OdString>& folders,
+                          OdDbDatabase* database);
+// The search places of `host`: its own when it implements OdDbFileSearchPlaces, else the base.
+std::vector<OdString> odDbSearchPlaces(const OdDbHostAppServices& host, OdDbDatabase* database);
+// Tells `host` (may be null) of a refused file: through OdDbFileSearchPlaces, else as a warning.
+void odDbReportRefusedFile(const OdDbHostAppServices* host, const OdString& path,
+                           const OdString& reason);
+
+// The path when it names a readable regular file, else the one regular file of the same folder
+// whose name matches without regard to letter case; empty text when neither. A FIFO or device by
+// the name is reported to `host`.
+OdString odDbExistingFileNoCase(const OdString& path, const OdDbHostAppServices* host);
+// The same for `path` built as `folder` + a name from a drawing: empty, and reported to `host`
+// when the path exists, if the name climbs out of the folder ("../../x").
+OdString odDbExistingFileInside(const OdString& path, const OdString& folder,
+                                const OdDbHostAppServices* host);
