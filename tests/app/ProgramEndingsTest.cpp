@@ -82,21 +82,27 @@ TEST(ProgramEndings, AConversionStoppedBySignalLeavesNoTemporaryPicture) {
               config.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    bool caught = false;
+    // Waits for the hidden file, or for the program to end without one.
+    bool caught = false, ended = false;
+    int status = 0;
     pollfd ready{watch, POLLIN, 0};
     alignas(inotify_event) char events[4096];
-    while (!caught && ::poll(&ready, 1, 120000) == 1) {
-      const ssize_t length = ::read(watch, events, sizeof events);
-      for (ssize_t at = 0; at < length;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-        if (event->len > 0 && event->name[0] == '.') caught = true;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    for (int waited = 0; !caught && !ended && waited < 120000; waited += 100) {
+      if (::poll(&ready, 1, 100) == 1) {
+        const ssize_t length = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < length;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+          if (event->len > 0 && event->name[0] == '.') caught = true;
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
       }
+      if (!caught) ended = ::waitpid(child, &status, WNOHANG) == child;
     }
-    if (caught) ::kill(child, signal);
     ::close(watch);
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    if (!ended) {
+      ::kill(child, caught ? signal : SIGKILL);
+      ::waitpid(child, &status, 0);
+    }
     ASSERT_TRUE(caught) << "the program wrote no temporary picture";
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
     for (const auto& entry : fs::directory_iterator(out)) ADD_FAILURE() << "left: " << entry.path();
