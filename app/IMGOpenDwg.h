@@ -219,6 +219,8 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   // cleared to the background. Throws GfxError (with a message fit for the log) for a size,
   // resolution or output type that cannot be made.
   OutputSurface makeOutputSurface();
+  // The metafile's first drawing: the whole picture in the background colour.
+  void fillMetafileBackground();
   // Appends the output type's extension to outputName and writes the picture; throws on
   // failure, leaving no partial file.
   void savePicture(OutputSurface& surface, std::string& outputName);

@@ -65,11 +65,24 @@ OutputSurface CIMGOpenDwg::makeOutputSurface() {
     metafileDc = std::make_unique<kx::gfx::Metafile>(
         OutputType == 5 ? kx::gfx::MetafileFormat::Wmf : kx::gfx::MetafileFormat::Emf, OutPixWidth,
         OutPixHeight, DPI);
+    fillMetafileBackground();
     return OutputSurface(*this, nullptr);
   }
   metafileDc.reset();
   return OutputSurface(*this, std::make_unique<kx::gfx::RasterSurface>(OutPixWidth, OutPixHeight,
                                                                        DPI, backgroundColor));
+}
+
+void CIMGOpenDwg::fillMetafileBackground() {
+  // A metafile has no page of its own: a player shows it on white, where what the device draws
+  // in white (colour 7 on the default black background) would vanish. So it begins with the
+  // background a raster picture is cleared to, under everything else.
+  const kx::gfx::PointI page[] = {
+      {0, 0}, {OutPixWidth, 0}, {OutPixWidth, OutPixHeight}, {0, OutPixHeight}};
+  const kx::gfx::GdiObject brush =
+      metafileDc->createSolidBrush(colorTable[static_cast<std::size_t>(BackColor)]);
+  metafileDc->fillPolygonRegion(page, brush);
+  metafileDc->deleteObject(brush);
 }
 
 std::string CIMGOpenDwg::pictureExtension() const {

@@ -5,21 +5,14 @@
 #include <QMetaObject>
 #include <QThread>
 #include <QTranslator>
-#include <cstdlib>
 #include <memory>
+#include <optional>
 #include "app/IMGOpenDwg.h"
 #include "platform/kernel/OdString.h"
 #include "wizard/ConversionWizard.h"
+#include "wizard/DisplayCheck.h"
 #include "wizard/PasswordDialog.h"
 #include "wizard/WizardPrompts.h"
-
-bool displayAvailable() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
-}
 
 QTranslator* installTranslation(QApplication& application) {
   auto translator = std::make_unique<QTranslator>(&application);
@@ -62,7 +55,9 @@ bool askPassword(QWidget* owner, const std::string& fileName, OdString& password
 }  // namespace
 
 int runWizard(CIMGOpenDwg& settings, DrawingConverter& converter, int& argc, char** argv) {
+  std::optional<PlatformOpeningGuard> guard(std::in_place);
   QApplication application(argc, argv);
+  guard.reset();
   installTranslation(application);
   QtWizardPrompts prompts;
   ConversionWizard wizard(settings, converter, prompts, helpFilePath());

@@ -8,8 +8,6 @@ class DrawingConverter;
 class QApplication;
 class QTranslator;
 
-// Whether a window can be shown at all (a display, or a Qt platform chosen explicitly).
-bool displayAvailable();
 // Loads the texts of the user's language (English needs none); the translator installed, or
 // null. It belongs to the application.
 QTranslator* installTranslation(QApplication& application);

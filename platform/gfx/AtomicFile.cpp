@@ -1,12 +1,10 @@
 #include "platform/gfx/AtomicFile.h"
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 #include "platform/gfx/GfxError.h"
+#include "platform/gfx/TemporaryFiles.h"
 
 namespace kx::gfx {
 namespace {
@@ -24,24 +22,11 @@ void writeFileAtomically(const std::string& utf8Path, const std::string& what,
     throw GfxError("cannot write " + what + ": no file name in \"" + utf8Path + "\"");
 
   // The temporary file lives in the target's folder so that the final rename stays on one
-  // file system and is atomic; a hidden name with a unique suffix keeps it out of the way.
-  const std::filesystem::path folder =
-      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const int fd = ::mkstemp(buffer.data());
-  if (fd < 0) throw GfxError(systemError(what, utf8Path, errno));
-  const std::string temporary(buffer.data());
-  ::fchmod(fd, 0644);  // mkstemp makes 0600; a picture is for others to read
-
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    throw GfxError(systemError(what, utf8Path, error));
-  }
+  // file system and is atomic; its hidden name keeps it out of the way.
+  TemporaryFile temporary(utf8Path, what);
+  std::FILE* file = ::fdopen(temporary.fd(), "wb");
+  if (file == nullptr) throw GfxError(systemError(what, utf8Path, errno));
+  temporary.releaseDescriptor();
 
   bool written = false;
   std::string failure;
@@ -60,14 +45,11 @@ void writeFileAtomically(const std::string& utf8Path, const std::string& what,
     written = false;
     failure = systemError(what, utf8Path, errno);
   }
-  if (written && ::rename(temporary.c_str(), utf8Path.c_str()) != 0) {
+  if (written && !temporary.renameTo(utf8Path)) {
     written = false;
     failure = systemError(what, utf8Path, errno);
   }
-  if (!written) {
-    ::unlink(temporary.c_str());
-    throw GfxError(failure);
-  }
+  if (!written) throw GfxError(failure);  // the temporary file goes with `temporary`
 }
 
 }  // namespace kx::gfx

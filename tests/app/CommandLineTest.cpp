@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/KestrixApp.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ProgramRun.h"
 
 namespace {
 
@@ -179,27 +177,8 @@ TEST_F(CommandLineTest, MissingConfigurationFileLeavesTheDefaultPicture) {
 
 // ---- The real program ----
 
-struct ProgramRun {
-  int exitStatus = -1;
-  std::string output;
-  std::string errors;
-};
-
-ProgramRun runProgram(const std::string& arguments, const std::string& workingFolder) {
-  const std::string command =
-      "cd '" + workingFolder + "' && '" KX_KESTRIX_PROGRAM "' " + arguments + " 2>stderr.txt";
-  ProgramRun result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[512];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream errors(workingFolder + "/stderr.txt", std::ios::binary);
-  result.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-  return result;
-}
+using kxtest::ProgramRun;
+using kxtest::runProgram;
 
 TEST_F(CommandLineTest, ProgramPrintsTheUsage) {
   for (const char* arguments : {"'/?'", "--help", "-h"}) {

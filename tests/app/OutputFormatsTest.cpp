@@ -8,6 +8,8 @@
 #include <uwmf.h>
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 #include "tests/app/ConverterFixture.h"
@@ -86,6 +88,89 @@ int wmfDrawingRecords(const std::vector<std::uint8_t>& bytes, U_WMRPLACEABLE& pl
   return lastFunction == 0x0000 ? drawing : -1;  // ends with the end-of-file record
 }
 
+// The first record of a metafile that draws, when it is a polygon: its corners' box and the
+// colour of the brush it is filled with. `found` is false when something else draws first.
+struct FirstFill {
+  bool found = false;
+  std::uint32_t brush = 0xFFFFFFFF;
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+FirstFill boxOf(FirstFill fill, const std::vector<std::int32_t>& xy) {
+  fill.found = !xy.empty();
+  fill.left = fill.right = xy.empty() ? 0 : xy[0];
+  fill.top = fill.bottom = xy.size() < 2 ? 0 : xy[1];
+  for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
+    fill.left = std::min(fill.left, xy[i]), fill.right = std::max(fill.right, xy[i]);
+    fill.top = std::min(fill.top, xy[i + 1]), fill.bottom = std::max(fill.bottom, xy[i + 1]);
+  }
+  return fill;
+}
+
+FirstFill firstEmfFill(const std::vector<std::uint8_t>& bytes) {
+  std::map<std::uint32_t, std::uint32_t> brushes;  // object slot: colour
+  FirstFill fill;
+  for (std::size_t at = 0; at + 8 <= bytes.size();) {
+    const std::uint32_t type = kxtest::readLe(bytes, at, 4);
+    const std::uint32_t size = kxtest::readLe(bytes, at + 4, 4);
+    if (size < 8) break;
+    if (type == U_EMR_CREATEBRUSHINDIRECT) {
+      brushes[kxtest::readLe(bytes, at + 8, 4)] = kxtest::readLe(bytes, at + 16, 4);
+    } else if (type == U_EMR_SELECTOBJECT) {
+      const auto slot = brushes.find(kxtest::readLe(bytes, at + 8, 4));
+      if (slot != brushes.end()) fill.brush = slot->second;
+    } else if (type == U_EMR_POLYGON) {
+      std::vector<std::int32_t> xy;
+      for (std::uint32_t i = 0; i < 2 * kxtest::readLe(bytes, at + 24, 4); ++i)
+        xy.push_back(static_cast<std::int32_t>(kxtest::readLe(bytes, at + 28 + 4 * i, 4)));
+      return boxOf(fill, xy);
+    } else if (type == U_EMR_POLYLINE || type == U_EMR_LINETO || type == U_EMR_POLYPOLYGON) {
+      return {};
+    }
+    at += size;
+  }
+  return {};
+}
+
+// WMF objects have no numbers in the file: each takes the lowest free place in the table.
+FirstFill firstWmfFill(const std::vector<std::uint8_t>& bytes) {
+  U_WMRPLACEABLE placeable{};
+  U_WMRHEADER header{};
+  const char* contents = reinterpret_cast<const char*>(bytes.data());
+  const int headerSize = wmfheader_get(contents, contents + bytes.size(), &placeable, &header);
+  if (headerSize <= 0) return {};
+  std::vector<std::optional<std::uint32_t>> table;  // a brush's colour; nothing for a pen
+  std::vector<bool> used;
+  FirstFill fill;
+  const auto take = [&](std::optional<std::uint32_t> brush) {
+    const auto free = std::find(used.begin(), used.end(), false);
+    const auto slot = static_cast<std::size_t>(free - used.begin());
+    if (free == used.end()) used.push_back(true), table.emplace_back();
+    used[slot] = true;
+    table[slot] = brush;
+  };
+  for (std::size_t at = static_cast<std::size_t>(headerSize); at + 6 <= bytes.size();) {
+    const std::size_t size = 2 * kxtest::readLe(bytes, at, 4);
+    const auto function = kxtest::readLe(bytes, at + 4, 2);
+    if (size < 6 || function == 0) break;
+    const auto param = [&](std::size_t i) { return kxtest::readLe(bytes, at + 6 + 2 * i, 2); };
+    if (function == 0x02FA) take(std::nullopt);                                // create pen
+    if (function == 0x02FC) take(param(1) | param(2) << 16);                   // create brush
+    if (function == 0x01F0 && param(0) < used.size()) used[param(0)] = false;  // delete
+    if (function == 0x012D && param(0) < table.size() && table[param(0)])      // select
+      fill.brush = *table[param(0)];
+    if (function == 0x0324) {  // polygon
+      std::vector<std::int32_t> xy;
+      for (std::uint32_t i = 0; i < 2 * param(0); ++i)
+        xy.push_back(static_cast<std::int16_t>(param(1 + i)));
+      return boxOf(fill, xy);
+    }
+    if (function == 0x0325 || function == 0x0213 || function == 0x0538) return {};
+    at += size;
+  }
+  return {};
+}
+
 class OutputFormatsTest : public kxtest::ConverterFixture {
  protected:
   void SetUp() override {
@@ -94,8 +179,8 @@ class OutputFormatsTest : public kxtest::ConverterFixture {
   }
   // Converts the sample drawing with the output type, mode and TIFF option; answers the path.
   std::string convert(int outputType, int backMode = 0, int outOptions = 2,
-                      const std::string& name = "sample") {
-    converter().setColorOptions(0, backMode, kDpi / 25.4);
+                      const std::string& name = "sample", int backColor = 0) {
+    converter().setColorOptions(backColor, backMode, kDpi / 25.4);
     converter().setOutputFormat(outOptions, outputType, kDpi, 0, 0, 1, kWidth, kHeight);
     std::string output = (dir.path() / "out" / name).string();
     EXPECT_TRUE(converter().convertFile(sample(), output)) << converter().failureReason();
@@ -160,6 +245,27 @@ TEST_F(OutputFormatsTest, MetafilesReadBackWithTheirSizeAndDrawing) {
   };
   EXPECT_NEAR(frame(32) - frame(24), kWidth * 2540.0 / kDpi, 2.0);
   EXPECT_NEAR(frame(36) - frame(28), kHeight * 2540.0 / kDpi, 2.0);
+}
+
+// A metafile is shown on white by its players: without a background of its own, the white the
+// device draws on the default black background would vanish.
+TEST_F(OutputFormatsTest, MetafilesBeginWithTheBackground) {
+  const struct {
+    int outputType, backColor;
+    std::uint32_t colour;
+  } cases[] = {{5, 0, 0x000000}, {6, 0, 0x000000}, {5, 5, 0xFF0000}, {6, 2, 0x00FFFF}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.outputType << ", colour " << c.backColor);
+    const std::string path = convert(c.outputType, 0, 2, "background", c.backColor);
+    const std::vector<std::uint8_t> bytes = kxtest::fileBytes(path);
+    const FirstFill fill = c.outputType == 5 ? firstWmfFill(bytes) : firstEmfFill(bytes);
+    ASSERT_TRUE(fill.found) << "something else is drawn before the background";
+    EXPECT_EQ(fill.brush, c.colour);
+    EXPECT_EQ(fill.left, 0);
+    EXPECT_EQ(fill.top, 0);
+    EXPECT_EQ(fill.right, kWidth);
+    EXPECT_EQ(fill.bottom, kHeight);
+  }
 }
 
 TEST_F(OutputFormatsTest, AllLayoutsWritesOnePicturePerLayoutWithContent) {

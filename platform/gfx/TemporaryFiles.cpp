@@ -1,0 +1,232 @@
+#include "platform/gfx/TemporaryFiles.h"
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <set>
+#include "platform/gfx/GfxError.h"
+
+namespace kx::gfx {
+namespace {
+
+constexpr std::string_view kMarker = ".kxtmp-";
+constexpr std::size_t kUniqueLength = 6;
+constexpr std::size_t kFileNameMax = NAME_MAX;  // 255 bytes on every Linux file system we meet
+constexpr std::time_t kQuietSeconds = 2 * 60;
+constexpr std::time_t kForgottenSeconds = 24 * 60 * 60;
+
+std::string systemError(const std::string& what, const std::string& path, int error) {
+  return "cannot write " + what + " \"" + path + "\": " + std::strerror(error);
+}
+
+std::string hashHex(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) hex[static_cast<std::size_t>(i)] = kDigits[hash & 15];
+  return hex;
+}
+
+bool isLetterOrDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool processAlive(long pid) {
+  if (pid == static_cast<long>(::getpid())) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// ---- The files the signal handler removes ----
+//
+// The handler may run on any thread at any moment, so what it reads is a fixed table made
+// before it is needed: a slot is claimed (Filling), its path copied in, then Armed; only Armed
+// slots are read. No allocation or lock is involved.
+
+enum SlotState : int { kFree = 0, kFilling = 1, kArmed = 2 };
+
+struct Slot {
+  std::atomic<int> state{kFree};
+  char path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// More than the batch ever writes at once (one picture at a time per conversion thread); a
+// temporary file that finds no slot is still written, only not removed on a signal.
+Slot slots[16];
+
+int claimSlot(const std::string& path) {
+  if (path.size() >= sizeof(Slot::path)) return -1;
+  for (int i = 0; i < static_cast<int>(std::size(slots)); ++i) {
+    int expected = kFree;
+    if (!slots[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire))
+      continue;
+    std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+    slots[i].state.store(kArmed, std::memory_order_release);
+    return i;
+  }
+  return -1;
+}
+
+void releaseSlot(int slot) {
+  if (slot >= 0) slots[slot].state.store(kFree, std::memory_order_release);
+}
+
+extern "C" void removeTemporariesAndEnd(int signal) {
+  for (Slot& slot : slots) {
+    if (slot.state.load(std::memory_order_acquire) == kArmed) ::unlink(slot.path);
+  }
+  // The default action again, and the same signal: the program ends as it would have, and its
+  // exit status says by what. The signal is blocked in here, so it arrives on return.
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(signal, &action, nullptr);
+  ::raise(signal);
+}
+
+void sweepFolderOnce(const std::filesystem::path& folder) {
+  static std::mutex lock;
+  static std::set<std::string> swept;
+  std::error_code error;
+  const std::string key = std::filesystem::absolute(folder, error).lexically_normal().string();
+  {
+    const std::lock_guard<std::mutex> guard(lock);
+    if (!swept.insert(key).second) return;
+  }
+  removeStaleTemporaryFiles(folder.string());
+}
+
+std::string randomUnique() {
+  static constexpr char kAlphabet[] =
+      "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  thread_local std::mt19937 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+  std::string unique(kUniqueLength, '0');
+  for (char& c : unique) c = kAlphabet[pick(generator)];
+  return unique;
+}
+
+}  // namespace
+
+std::string temporaryFileName(std::string_view pictureName, long pid, std::string_view unique) {
+  const std::string tail = std::string(kMarker) + std::to_string(pid) + "-" + std::string(unique);
+  if (1 + pictureName.size() + tail.size() <= kFileNameMax)
+    return "." + std::string(pictureName) + tail;
+  const std::string hash = "~" + hashHex(pictureName);
+  std::size_t keep = kFileNameMax - 1 - tail.size() - hash.size();
+  // Never end inside a UTF-8 sequence: back up to the start of the character cut through.
+  while (keep > 0 && (static_cast<unsigned char>(pictureName[keep]) & 0xC0) == 0x80) --keep;
+  return "." + std::string(pictureName.substr(0, keep)) + hash + tail;
+}
+
+std::optional<long> temporaryFileWriter(std::string_view fileName) {
+  if (fileName.size() < 2 || fileName[0] != '.') return std::nullopt;
+  const std::size_t marker = fileName.rfind(kMarker);
+  if (marker == std::string_view::npos || marker < 2) return std::nullopt;
+  const std::string_view rest = fileName.substr(marker + kMarker.size());
+  const std::size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash > 10) return std::nullopt;
+  const std::string_view unique = rest.substr(dash + 1);
+  if (unique.size() != kUniqueLength) return std::nullopt;
+  for (const char c : unique) {
+    if (!isLetterOrDigit(c)) return std::nullopt;
+  }
+  long pid = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+  if (error != std::errc() || end != rest.data() + dash) return std::nullopt;
+  if (pid <= 0 || pid > INT_MAX) return std::nullopt;  // 0 and -1 would name process groups
+  return pid;
+}
+
+int removeStaleTemporaryFiles(const std::string& folder) {
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return 0;
+  DIR* entries = ::fdopendir(folderFd);
+  if (entries == nullptr) {
+    ::close(folderFd);
+    return 0;
+  }
+  const std::time_t now = std::time(nullptr);
+  int removed = 0;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::optional<long> writer = temporaryFileWriter(entry->d_name);
+    if (!writer) continue;
+    struct stat facts {};
+    if (::fstatat(folderFd, entry->d_name, &facts, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(facts.st_mode)) continue;  // we only ever make regular files
+    const std::time_t idle = now - facts.st_mtime;
+    const bool stale =
+        idle >= kForgottenSeconds || (idle >= kQuietSeconds && !processAlive(*writer));
+    if (stale && ::unlinkat(folderFd, entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(entries);
+  return removed;
+}
+
+void removeTemporaryFilesOnTermination() {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    struct sigaction current {};
+    if (::sigaction(signal, nullptr, &current) != 0) continue;
+    // Ignored (a background job's SIGINT) or already handled by someone: left as it is.
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaddset(&action.sa_mask, SIGINT);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+TemporaryFile::TemporaryFile(const std::string& targetPath, const std::string& what) {
+  const std::filesystem::path target(targetPath);
+  const std::filesystem::path folder =
+      target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  sweepFolderOnce(folder);
+  const std::string pictureName = target.filename().string();
+  int error = EEXIST;
+  // The name is armed for the signal handler before the file exists, so no moment is left in
+  // which the file exists unlisted; the pid in the name makes it ours whatever the handler sees.
+  for (int attempt = 0; attempt < 100 && fd_ < 0 && error == EEXIST; ++attempt) {
+    path_ = (folder / temporaryFileName(pictureName, ::getpid(), randomUnique())).string();
+    slot_ = claimSlot(path_);
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ >= 0) break;
+    error = errno;
+    releaseSlot(slot_);
+    slot_ = -1;
+  }
+  if (fd_ < 0) throw GfxError(systemError(what, targetPath, error));
+  ::fchmod(fd_, 0644);  // a picture is for others to read, whatever the umask
+}
+
+TemporaryFile::~TemporaryFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!renamed_) ::unlink(path_.c_str());
+  releaseSlot(slot_);
+}
+
+bool TemporaryFile::renameTo(const std::string& targetPath) {
+  if (::rename(path_.c_str(), targetPath.c_str()) != 0) return false;
+  renamed_ = true;
+  releaseSlot(slot_);
+  slot_ = -1;
+  return true;
+}
+
+}  // namespace kx::gfx

@@ -1,0 +1,56 @@
+// Temporary pictures: the hidden name a picture is written under before it is renamed into
+// place, their removal when the program is ended by SIGTERM or SIGINT, and the removal of those
+// a run killed outright left behind.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kx::gfx {
+
+// ".NAME.kxtmp-PID-XXXXXX" for the picture NAME, XXXXXX being `unique`. When that would pass
+// the 255 bytes a file name may have, NAME is cut (at a character boundary) and a hash of the
+// whole name added, so the temporary name always fits and stays distinct.
+std::string temporaryFileName(std::string_view pictureName, long pid, std::string_view unique);
+
+// The writer's pid in a name of exactly that pattern (six letters or digits at the end);
+// nothing for any other name.
+std::optional<long> temporaryFileWriter(std::string_view fileName);
+
+// Removes the temporary pictures a run left behind in the folder: regular files named by the
+// pattern above, untouched for two minutes and whose writer is no live process here, or
+// untouched for a day (pids come round again). The pid alone would do on one machine; the quiet
+// time keeps a folder shared with another machine safe, where that pid means nothing. Nothing
+// else is touched, and a folder that cannot be read is left alone. Answers how many were removed.
+int removeStaleTemporaryFiles(const std::string& folder);
+
+// Makes SIGTERM and SIGINT remove the temporary pictures being written, then end the program
+// by that signal as before. A signal the program was started ignoring stays ignored.
+void removeTemporaryFilesOnTermination();
+
+// A temporary file made beside a target file (same folder), removed on termination by the
+// signals above while it lives. The destructor removes it unless it was renamed into place.
+class TemporaryFile {
+ public:
+  // Throws GfxError (naming `what` and the target) when it cannot be made.
+  TemporaryFile(const std::string& targetPath, const std::string& what);
+  ~TemporaryFile();
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+  // The descriptor is now closed by someone else (fclose of a FILE made from it).
+  void releaseDescriptor() { fd_ = -1; }
+  // Renames the file over the target; false with errno set when that fails.
+  bool renameTo(const std::string& targetPath);
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  int slot_ = -1;  // its place in the list the signal handler reads, or -1 when it has none
+  bool renamed_ = false;
+};
+
+}  // namespace kx::gfx

@@ -1,0 +1,180 @@
+// The temporary pictures: their names, the sweep of those left behind, and their removal when
+// the program is ended by a signal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include "platform/gfx/AtomicFile.h"
+#include "platform/gfx/TemporaryFiles.h"
+#include "tests/gfx/FileBytes.h"
+
+namespace kx::gfx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempFolder;
+
+bool validUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : 4;
+    if (i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// A pid no process has: a child that has ended and been reaped.
+pid_t endedPid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(TemporaryFileName, FitsInAFileNameWhateverThePictureName) {
+  EXPECT_EQ(temporaryFileName("plan.png", 4321, "a1B2c3"), ".plan.png.kxtmp-4321-a1B2c3");
+
+  const std::string longName = std::string(246, 'n') + ".png";  // 250 bytes
+  const std::string otherLongName = std::string(246, 'n') + ".gif";
+  std::string accents;
+  while (accents.size() < 250) accents += "\xC3\xA9";  // é, two bytes each
+  for (const std::string& picture : {longName, accents, std::string(255, 'x')}) {
+    const std::string name = temporaryFileName(picture, 4194304, "zzzzzz");
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_TRUE(validUtf8(name)) << name;
+    EXPECT_EQ(temporaryFileWriter(name), 4194304);
+    EXPECT_EQ(name.substr(0, 21), "." + picture.substr(0, 20));  // still tells whose it is
+  }
+  // Cut names of different pictures stay apart.
+  EXPECT_NE(temporaryFileName(longName, 1, "aaaaaa"),
+            temporaryFileName(otherLongName, 1, "aaaaaa"));
+}
+
+TEST(TemporaryFileName, OnlyThePatternNamesAWriter) {
+  const struct {
+    const char* name;
+    long pid;  // 0: not a temporary picture
+  } cases[] = {
+      {".plan.png.kxtmp-4321-a1B2c3", 4321},
+      {".p.kxtmp-1-zzzzzz", 1},
+      {"plan.png.kxtmp-4321-a1B2c3", 0},    // not hidden
+      {".kxtmp-4321-a1B2c3", 0},            // no picture name
+      {".plan.png.kxtmp-4321-a1B2c", 0},    // five characters
+      {".plan.png.kxtmp-4321-a1B2c3d", 0},  // seven
+      {".plan.png.kxtmp-4321-a1B2c.", 0},
+      {".plan.png.kxtmp--1-a1B2c3", 0},
+      {".plan.png.kxtmp-0-a1B2c3", 0},  // would name our process group to kill()
+      {".plan.png.kxtmp-99999999999-a1B2c3", 0},
+      {".plan.png.kxtmp-12x4-a1B2c3", 0},
+      {".plan.png.a1B2c3", 0},  // what older versions made: not certainly ours
+      {".bashrc", 0},
+  };
+  for (const auto& c : cases) {
+    const std::optional<long> writer = temporaryFileWriter(c.name);
+    if (c.pid == 0)
+      EXPECT_FALSE(writer) << c.name;
+    else
+      EXPECT_EQ(writer, c.pid) << c.name;
+  }
+}
+
+TEST(TemporaryFiles, TheSweepRemovesOnlyStaleFilesOfItsPattern) {
+  TempFolder folder;
+  const long gone = endedPid();
+  const long alive = ::getpid();
+  const auto now = fs::file_time_type::clock::now();
+  using std::chrono::hours;
+  using std::chrono::minutes;
+  const struct {
+    std::string name;
+    fs::file_time_type::duration age;
+    bool removed;
+  } files[] = {
+      {".a.png.kxtmp-" + std::to_string(gone) + "-abc123", minutes(3), true},
+      {".b.png.kxtmp-" + std::to_string(gone) + "-abc123", minutes(1), false},  // may be busy
+      {".c.png.kxtmp-" + std::to_string(alive) + "-abc123", hours(2), false},   // being written
+      {".d.png.kxtmp-" + std::to_string(alive) + "-abc123", hours(25), true},   // pid came round
+      {"e.png.kxtmp-" + std::to_string(gone) + "-abc123", hours(25), false},
+      {".f.png.XyZ123", hours(25), false},
+      {"plan.png", hours(25), false},
+  };
+  for (const auto& file : files) {
+    std::ofstream(folder.file(file.name)) << "x";
+    fs::last_write_time(folder.path() / file.name, now - file.age);
+  }
+  // Of the pattern and old, but no regular file: a folder, and a link to a file elsewhere.
+  TempFolder elsewhere;
+  std::ofstream(elsewhere.file("keep")) << "x";
+  const std::string gonePid = std::to_string(gone);
+  fs::create_directory(folder.path() / (".g.png.kxtmp-" + gonePid + "-abc123"));
+  fs::create_symlink(elsewhere.path() / "keep",
+                     folder.path() / (".h.kxtmp-" + gonePid + "-abc123"));
+  for (const char* name : {".g.png.kxtmp-", ".h.kxtmp-"}) {
+    const fs::path path = folder.path() / (name + gonePid + "-abc123");
+    const timespec old[2] = {{0, 0}, {0, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), old, AT_SYMLINK_NOFOLLOW);
+  }
+
+  EXPECT_EQ(removeStaleTemporaryFiles(folder.path().string()), 2);
+  for (const auto& file : files)
+    EXPECT_EQ(fs::exists(folder.path() / file.name), !file.removed) << file.name;
+  EXPECT_EQ(folder.entryCount(), 7u);
+  EXPECT_TRUE(fs::exists(elsewhere.path() / "keep"));
+  EXPECT_EQ(removeStaleTemporaryFiles(folder.file("no-such-folder")), 0);
+}
+
+TEST(TemporaryFiles, APictureNameNearTheLimitIsWrittenAndTheFirstWriteSweeps) {
+  TempFolder folder;
+  const std::string leftBehind = ".old.png.kxtmp-" + std::to_string(endedPid()) + "-abc123";
+  std::ofstream(folder.file(leftBehind)) << "x";
+  fs::last_write_time(folder.path() / leftBehind,
+                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+  const std::string name = std::string(251, 'p') + ".png";  // 255 bytes, the most there may be
+  writeFileAtomically(folder.file(name), "test file",
+                      [](std::FILE* f) { return std::fputs("new", f) >= 0; });
+  EXPECT_TRUE(fs::exists(folder.path() / name));
+  EXPECT_EQ(folder.entryCount(), 1u);  // neither its temporary file nor the one left behind
+}
+
+// A child writes a temporary file and waits; ended by the signal, it takes the file with it
+// and still ends by that signal.
+TEST(TemporaryFiles, ASignalRemovesTheFileBeingWrittenAndStillEndsTheProgram) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    TempFolder folder;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(signal, SIG_DFL);  // the test runner's own disposition does not count
+      removeTemporaryFilesOnTermination();
+      TemporaryFile file(folder.file("plan.png"), "test file");
+      (void)!::write(ready[1], "r", 1);
+      for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(folder.entryCount(), 1u);  // the temporary file, while it is written
+    ::kill(child, signal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(folder.entryCount(), 0u) << "signal " << signal;
+  }
+}
+
+}  // namespace
+}  // namespace kx::gfx
