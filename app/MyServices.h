@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 #include "app/HostAppServices.h"
+#include "app/Omissions.h"
 #include "app/SystemServices.h"
+#include "db/core/OdDbReadOmissionReport.h"
 #include "platform/filers/OdDbAuditInfo.h"
 
-class MyServices : public ExSystemServices, public ExHostAppServices {
+class MyServices : public ExSystemServices,
+                   public ExHostAppServices,
+                   public OdDbReadOmissionReport {
  public:
   // The base search first; for font-like hints then every SHX font folder of `fontFolders`.
   // SHX fonts that are still not found are added to missingFonts as "name,".
@@ -25,12 +29,17 @@ class MyServices : public ExSystemServices, public ExHostAppServices {
   // The font folders searched after the base search: the settings record's list, which
   // outlives the services (none until it is set).
   void setFontFolders(const std::vector<std::string>* folders) { m_fontFolders = folders; }
+  // Where what the reads leave out and the fonts not found are counted: the converter's record
+  // of the drawing being converted (nothing is counted until it is set).
+  void setOmissions(Omissions* omissions) { m_omissions = omissions; }
+  void objectNotRead(const OdString& className, bool entity) override;
 
   std::string missingFonts;
 
  private:
   PasswordPrompt m_prompt;
   const std::vector<std::string>* m_fontFolders = nullptr;
+  Omissions* m_omissions = nullptr;
 };
 
 // The audit information of a recover read: the reader's repair messages are discarded.
