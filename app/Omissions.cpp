@@ -61,6 +61,8 @@ constexpr std::array kKnownKinds{
     NamedKind{"MTEXT", "multiline text", "multiline texts"},
     NamedKind{"AcDbMline", "multiline", "multilines"},
     NamedKind{"MLINE", "multiline", "multilines"},
+    NamedKind{"AcDbSubDMesh", "mesh", "meshes"},
+    NamedKind{"MESH", "mesh", "meshes"},
     NamedKind{"AcDbPointCloud", "point cloud", "point clouds"},
     NamedKind{"AcDbPointCloudEx", "point cloud", "point clouds"},
     NamedKind{"ACDBPOINTCLOUD", "point cloud", "point clouds"},
