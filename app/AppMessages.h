@@ -12,5 +12,9 @@ inline constexpr const char* kConvertFile = "Convert file";                     
 inline constexpr const char* kFailed = "failed!";                                // 139
 inline constexpr const char* kConversionDone = "Conversion done";
 inline constexpr const char* kConversionStopped = "Conversion stopped";
+inline constexpr const char* kPictureEmpty =
+    "picture is empty: nothing of the layout could be drawn";
+inline constexpr const char* kNoLayoutToDraw = "no picture written: no layout has anything to draw";
+inline constexpr const char* kNotDrawn = "not drawn";
 
 }  // namespace kx::msg

@@ -1,6 +1,7 @@
 // One drawing into one picture.
 #include <exception>
 #include <optional>
+#include "app/CountingDrawContext.h"
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "db/core/OdDbDatabase.h"
@@ -9,6 +10,8 @@
 
 bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputName) {
   failure_.clear();
+  omissions_.clear();
+  written_.clear();
   // Every layout: its own pictures and names; the output name handed in stays as it is.
   if (SpaceType == 4) {
     try {
@@ -49,13 +52,17 @@ void CIMGOpenDwg::drawAndSave(OdDbDatabase* database, OutputSurface& surface,
   {
     // The context forgets the database should the database go first; the device made on the
     // context goes before the context does.
-    OdStaticRxObject<OdGiContextForDbDatabase> context;
+    OdStaticRxObject<CountingDrawContext> context(omissions_);
     context.bindDatabase(database, true);
     oleItems.clear();
+    primitivesDrawn_ = 0;
     renderDrawing(database, context);
     context.bindDatabase(nullptr, false);
   }
   drawCollectedPictures(drawingFolder_);
   oleItems.clear();
   savePicture(surface, outputName);
+  // Decided by what reached the picture, not by its pixels: a layout drawn in the background
+  // colour still drew something.
+  written_.push_back({outputName, primitivesDrawn_ == 0});
 }

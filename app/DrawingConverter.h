@@ -2,8 +2,15 @@
 // converter or by a stand-in.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+// A picture a conversion wrote, and whether nothing of its layout reached it.
+struct WrittenPicture {
+  std::string file;
+  bool empty = false;
+};
 
 class DrawingConverter {
  public:
@@ -20,6 +27,19 @@ class DrawingConverter {
   // The picture base name (no folder, no extension) that "All Layout" pictures start with for
   // the next drawing; empty: the drawing's own base name.
   virtual void setPictureBaseName(const std::string& baseName) = 0;
+
+  // The pictures the last conversion wrote, in order, whether it succeeded or not (a drawing
+  // of several layouts may fail after writing some). No value: the converter does not tell, and
+  // a conversion that succeeded wrote the one picture its output name names.
+  virtual std::optional<std::vector<WrittenPicture>> picturesWritten() const {
+    return std::nullopt;
+  }
+  // What the last conversion left out, by kind and count ("58 3D solids, 1 table"); empty when
+  // nothing was.
+  virtual std::string notDrawn() const { return {}; }
+  // Whether what notDrawn() names changes the pictures: false when it names only objects that
+  // are not entities (styles, settings, history), which the batch counts as converted whole.
+  virtual bool notDrawnChangesPictures() const { return !notDrawn().empty(); }
 
   // SHX fonts that the last conversion could not find, each followed by ","; clearing them
   // clears the refused files too.

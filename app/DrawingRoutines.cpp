@@ -115,9 +115,15 @@ void CIMGOpenDwg::penForCurrentColor(ColorRef& colour, int& width) const {
   width = std::max(1, truncatedPixels(penWidthMillimetres() * pixelsPerMm));
 }
 
+void CIMGOpenDwg::notePrimitive(std::size_t points) {
+  // The background masks are left out: they draw the paper, not the layout.
+  if (points > 0) ++primitivesDrawn_;
+}
+
 // ---- Lines ----
 
 void CIMGOpenDwg::drawPolyline(std::span<const DevicePoint> points) {
+  notePrimitive(points.size());
   if (metafileOutput(OutputType)) return drawPolylineMetafile(points);
   if (sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
@@ -174,6 +180,7 @@ PointI topPixelOf(int height, const DevicePoint& p, const DevicePoint& extrusion
 
 void CIMGOpenDwg::drawExtrudedPolyline(std::span<const DevicePoint> points,
                                        const DevicePoint& extrusion) {
+  notePrimitive(points.size());
   if (metafileOutput(OutputType)) return drawExtrudedPolylineMetafile(points, extrusion);
   if (sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
@@ -215,6 +222,7 @@ void CIMGOpenDwg::drawExtrudedPolylineMetafile(std::span<const DevicePoint> poin
 }
 
 void CIMGOpenDwg::drawPolygonOutline(std::span<const DevicePoint> points) {
+  notePrimitive(points.size());
   if (metafileOutput(OutputType)) return drawPolygonOutlineMetafile(points);
   if (sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
@@ -260,6 +268,7 @@ void CIMGOpenDwg::fillMetafilePolygon(const std::vector<PointI>& pixels) {
 }
 
 void CIMGOpenDwg::fillPolygon(std::span<const DevicePoint> points) {
+  notePrimitive(points.size());
   if (metafileOutput(OutputType)) return fillPolygonMetafile(points);
   if (sharedGraphics == nullptr || points.size() < 3) return;
   fillRasterPolygon(pixelsOf(OutPixHeight, points));
@@ -271,6 +280,7 @@ void CIMGOpenDwg::fillPolygonMetafile(std::span<const DevicePoint> points) {
 }
 
 void CIMGOpenDwg::fillDevicePolygon(std::span<const DevicePointI> points) {
+  notePrimitive(points.size());
   if (metafileOutput(OutputType)) return fillDevicePolygonMetafile(points);
   if (sharedGraphics == nullptr || points.size() < 3) return;
   fillRasterPolygon(pixelsOf(OutPixHeight, points));

@@ -166,6 +166,19 @@ std::string kindOf(const std::string& inputPath) {
   return kind.empty() ? "drawing" : kind;
 }
 
+// The pictures of one drawing for its line: "out/a.png", or several separated by ", ", each
+// that nothing reached marked so.
+std::string picturesText(const std::vector<WrittenPicture>& pictures) {
+  if (pictures.empty()) return kx::msg::kNoLayoutToDraw;
+  std::string text;
+  for (const WrittenPicture& picture : pictures) {
+    if (!text.empty()) text += ", ";
+    text += picture.file;
+    if (picture.empty) text += std::string(" (") + kx::msg::kPictureEmpty + ")";
+  }
+  return text;
+}
+
 std::string comparablePath(const std::string& path) {
   std::error_code error;
   const fs::path canonical = fs::weakly_canonical(fs::path(path), error);
@@ -240,17 +253,46 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
       raised = true;
     }
     const std::string took = secondsText(std::chrono::steady_clock::now() - started);
+    // Only the pictures actually written are named; a converter that does not say wrote the
+    // one its output name names when it succeeded.
+    std::vector<WrittenPicture> pictures;
+    std::string notDrawn;
+    bool picturesLack = false;
+    if (!raised) {
+      pictures = converter_.picturesWritten().value_or(
+          converted ? std::vector<WrittenPicture>{{outputName, false}}
+                    : std::vector<WrittenPicture>{});
+      notDrawn = converter_.notDrawn();
+      picturesLack = !notDrawn.empty() && converter_.notDrawnChangesPictures();
+    }
+    for (const WrittenPicture& picture : pictures)
+      AppendLog(" \tfile " + picture.file +
+                (picture.empty ? std::string(": ") + kx::msg::kPictureEmpty : std::string()));
+    if (!notDrawn.empty()) AppendLog(std::string(" \t") + kx::msg::kNotDrawn + ": " + notDrawn);
+    const std::string notDrawnPart =
+        notDrawn.empty() ? std::string()
+                         : std::string(" (") + kx::msg::kNotDrawn + ": " + notDrawn + ")";
     if (converted) {
       ++outcome.converted;
-      AppendLog(" \tfile " + outputName);
+      const bool nothingDrawn = std::all_of(pictures.begin(), pictures.end(),
+                                            [](const WrittenPicture& p) { return p.empty; });
+      if (nothingDrawn)
+        ++outcome.empty;
+      else if (picturesLack || std::any_of(pictures.begin(), pictures.end(),
+                                           [](const WrittenPicture& p) { return p.empty; }))
+        ++outcome.withOmissions;
+      if (pictures.empty()) AppendLog(std::string(" \t") + kx::msg::kNoLayoutToDraw);
       AppendLog(" \tconverted in " + took);
-      log_.drawingDone(counter + path + ": converted in " + took + " => " + outputName);
+      log_.drawingDone(counter + path + ": converted in " + took + " => " + picturesText(pictures) +
+                       notDrawnPart);
     } else {
       ++outcome.failed;
       log_.appendFailure(failedLine);
       if (!reason.empty()) log_.appendFailure(" \t" + reason);
       AppendLog(" \tfailed in " + took);
-      log_.drawingDone(counter + path + ": failed in " + took);
+      log_.drawingDone(counter + path + ": failed in " + took +
+                       (pictures.empty() ? std::string() : " => " + picturesText(pictures)) +
+                       notDrawnPart);
     }
     if (!raised) {
       for (const std::string& refused : converter_.refusedFiles()) AppendLog(refused);
@@ -259,7 +301,15 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
     }
   }
   converter_.setPictureBaseName("");
+  if (number > 0) log_.batchSummary(summaryLine(outcome));
   return outcome;
+}
+
+std::string summaryLine(const BatchOutcome& outcome) {
+  const int whole = outcome.converted - outcome.withOmissions - outcome.empty;
+  return "Summary: " + std::to_string(whole) + " converted, " +
+         std::to_string(outcome.withOmissions) + " converted with omissions, " +
+         std::to_string(outcome.empty) + " empty, " + std::to_string(outcome.failed) + " failed";
 }
 
 void CFinishPage::FinishBatch() {
@@ -275,10 +325,9 @@ BatchOutcome CFinishPage::OnConvertNow() {
     outcome.noFiles = true;
   }
   outputFolder = withTrailingSlash(outputFolder);
-  const BatchOutcome converted = convertEach(postfix);
-  outcome.converted = converted.converted;
-  outcome.failed = converted.failed;
-  outcome.stopped = converted.stopped;
+  BatchOutcome converted = convertEach(postfix);
+  converted.noFiles = outcome.noFiles;
+  outcome = converted;
   FinishBatch();
   statusLine = outcome.stopped ? kx::msg::kConversionStopped : kx::msg::kConversionDone;
   return outcome;
@@ -304,8 +353,9 @@ BatchOutcome CFinishPage::RunBatchWithoutUi() {
     settings_.nameSuffix = postfix;
     converted = convertEach(postfix);
   }
-  outcome.converted = converted.converted;
-  outcome.failed = converted.failed;
+  converted.noFiles = outcome.noFiles;
+  converted.stopped = false;
+  outcome = converted;
   FinishBatch();
   return outcome;
 }

@@ -15,7 +15,9 @@ class CIMGOpenDwg;
 
 // How a batch ended, so the command line can set the exit status.
 struct BatchOutcome {
-  int converted = 0;
+  int converted = 0;      // every drawing that converted, those below included
+  int withOmissions = 0;  // converted, but something of the drawing was not drawn
+  int empty = 0;          // converted, but nothing of it reached its pictures
   int failed = 0;
   bool noFiles = false;
   bool stopped = false;  // the user stopped the batch; the drawings after the current were left
@@ -75,6 +77,10 @@ class CFinishPage {
   std::set<std::string> takenPictures_;  // pictures of this batch so far, as full paths
   std::set<std::string> batchInputs_;    // the drawings of this batch, as full paths
 };
+
+// "Summary: 150 converted, 30 converted with omissions, 5 empty, 5 failed": each drawing counted
+// once, under the first of those it is ("converted" counts the drawings drawn whole).
+std::string summaryLine(const BatchOutcome& outcome);
 
 // Right-trims a folder and ends it with "/" (an empty folder stays empty: the current one).
 std::string withTrailingSlash(std::string folder);

@@ -23,6 +23,7 @@ int validBackColor(int index) { return std::clamp(index, 0, 7); }
 
 CIMGOpenDwg::CIMGOpenDwg() {
   services.setFontFolders(&fontFolders);
+  services.setOmissions(&omissions_);
   readOffLayers();
   outlineGlyphs = 0;
 }

@@ -10,6 +10,7 @@
 #include "app/ColorTable.h"
 #include "app/DrawingConverter.h"
 #include "app/MyServices.h"
+#include "app/Omissions.h"
 #include "devices/ExConverterRoutines.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/Path.h"
@@ -239,17 +240,30 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   }
   std::string missingFonts() const override { return services.missingFonts; }
   std::vector<std::string> refusedFiles() const override { return services.refusedFiles; }
+  std::optional<std::vector<WrittenPicture>> picturesWritten() const override { return written_; }
+  std::string notDrawn() const override { return omissions_.text(); }
+  bool notDrawnChangesPictures() const override { return omissions_.picturesLackSomething(); }
+  // What the drawing being converted leaves out so far (the reads, the draw and the pictures
+  // count into it).
+  Omissions& omissions() { return omissions_; }
 
  private:
   // The pixel size that the millimetre size gives at the current resolution.
   void pixelSizeFromArea();
   // Write-back of the colour rule for fills and clips.
   void keepMappedColor();
+  // Counts a primitive of the layout that reached the picture (nothing for no points).
+  void notePrimitive(std::size_t points);
   // The fill of fillPolygon and fillDevicePolygon once the points are pixels.
   void fillRasterPolygon(const std::vector<kx::gfx::PointI>& pixels);
   void fillMetafilePolygon(const std::vector<kx::gfx::PointI>& pixels);
 
   std::string failure_;
+  Omissions omissions_;
+  std::vector<WrittenPicture> written_;  // by the conversion under way or the last one
+  // Primitives (and pictures of raster images) that reached the picture being drawn: none means
+  // nothing of the layout could be drawn.
+  std::size_t primitivesDrawn_ = 0;
   std::string pictureBaseName_;
   std::string drawingFolder_;  // of the drawing being converted: picture files are looked for there
                                // // "All Layout" names start with it; empty: the drawing's name

@@ -20,6 +20,9 @@ class LogSink {
   virtual void drawingDone(const std::string& line) = 0;
   // How many drawings the batch is about to convert (the wizard's progress bar).
   virtual void batchStarted(std::size_t /*drawings*/) {}
+  // The batch's one summary line at its end ("Summary: 150 converted, ..."): the log has it,
+  // and so does the console's per-drawing stream.
+  virtual void batchSummary(const std::string& line) { appendLine(line); }
 };
 
 // The console: the log on one stream, failures and the per-drawing lines on the other (stdout
@@ -44,6 +47,10 @@ class StreamLogSink : public LogSink {
     clearProgress();
     failures_ << line << '\n' << std::flush;
   }
+  void batchSummary(const std::string& line) override {
+    appendLine(line);
+    if (&failures_ != &out_) drawingDone(line);
+  }
 
  private:
   void clearProgress() {
@@ -63,6 +70,8 @@ class ListLogSink : public LogSink {
   void appendLine(const std::string& line) override { lines.push_back(line); }
   void showProgress(const std::string& line) override { progress.push_back(line); }
   void drawingDone(const std::string& line) override { done.push_back(line); }
+  void batchSummary(const std::string& line) override { summary.push_back(line); }
+  std::vector<std::string> summary;
   std::vector<std::string> lines;
   std::vector<std::string> progress;
   std::vector<std::string> done;

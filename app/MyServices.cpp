@@ -59,8 +59,10 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
     if (!hit.isEmpty()) return hit;
   }
   // Each font is named once, however often the drawing's styles ask for it.
-  if (ext == ".SHX" && ("," + missingFonts).find("," + work + ",") == std::string::npos)
+  if (ext == ".SHX" && ("," + missingFonts).find("," + work + ",") == std::string::npos) {
     missingFonts += work + ",";
+    if (m_omissions != nullptr) m_omissions->fontSubstituted(work);
+  }
   return OdString();
 }
 
@@ -78,6 +80,10 @@ void MyServices::fileRefused(const OdString& path, const OdString& reason) const
   for (const std::string& known : refusedFiles)
     if (known == line) return;
   refusedFiles.push_back(line);
+}
+
+void MyServices::objectNotRead(const OdString& className, bool entity) {
+  if (m_omissions != nullptr) m_omissions->objectNotRead(className.toUtf8(), entity);
 }
 
 bool MyServices::promptPassword(const OdString& fileName, bool, OdString& password) {

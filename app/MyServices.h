@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 #include "app/HostAppServices.h"
+#include "app/Omissions.h"
 #include "app/SystemServices.h"
 #include "db/core/OdDbFileSearchPlaces.h"
+#include "db/core/OdDbReadOmissionReport.h"
 #include "platform/filers/OdDbAuditInfo.h"
 
-class MyServices : public ExSystemServices, public ExHostAppServices, public OdDbFileSearchPlaces {
+class MyServices : public ExSystemServices,
+                   public ExHostAppServices,
+                   public OdDbFileSearchPlaces,
+                   public OdDbReadOmissionReport {
  public:
   // Justified text of a DXF file is placed from its alignment points: many programs that write
   // DXF give only those and leave rotation, width and insertion point at their defaults.
@@ -30,6 +35,10 @@ class MyServices : public ExSystemServices, public ExHostAppServices, public OdD
   // The font folders searched after the base search: the settings record's list, which
   // outlives the services (none until it is set).
   void setFontFolders(const std::vector<std::string>* folders) { m_fontFolders = folders; }
+  // Where what the reads leave out and the fonts not found are counted: the converter's record
+  // of the drawing being converted (nothing is counted until it is set).
+  void setOmissions(Omissions* omissions) { m_omissions = omissions; }
+  void objectNotRead(const OdString& className, bool entity) override;
 
   // The search places of the base and the settings' font folders.
   void searchPlaces(std::vector<OdString>& folders, OdDbDatabase* database) const override;
@@ -43,6 +52,7 @@ class MyServices : public ExSystemServices, public ExHostAppServices, public OdD
  private:
   PasswordPrompt m_prompt;
   const std::vector<std::string>* m_fontFolders = nullptr;
+  Omissions* m_omissions = nullptr;
 };
 
 // The audit information of a recover read: the reader's repair messages are discarded.

@@ -43,6 +43,8 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
   } catch (const OdError& readError) {
     try {
       // The repairs of a recovered drawing are not reported: it converts as if it were whole.
+      // What it leaves out is counted anew: the failed read may have told some of it already.
+      omissions_.forgetRead();
       AuditInfo audit;
       OdStreamBufPtr stream =
           services.createFile(path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);

@@ -26,7 +26,10 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
       services.fileRefused(OdString::fromUtf8(refused.substr(0, colon)),
                            OdString::fromUtf8(refused.substr(colon + 2)));
     }
-    if (file.empty()) continue;
+    if (file.empty()) {
+      omissions_.imageNotFound(item.filePath);
+      continue;
+    }
     const double x1 = std::trunc(item.corner1.x + 0.5);
     const double x2 = std::trunc(item.corner2.x + 0.5);
     const double y1 = OutPixHeight - std::trunc(item.corner1.y + 0.5);
@@ -45,8 +48,12 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
       } catch (const kx::gfx::GfxError& error) {
         // A picture that cannot be read leaves its area showing the drawing alone.
         std::cerr << "kestrix: picture " << file << " not drawn: " << error.what() << '\n';
+        omissions_.imageNotReadable(file);
       }
     }
-    if (loaded) sharedGraphics->drawImage(*loaded, destination);
+    if (loaded) {
+      sharedGraphics->drawImage(*loaded, destination);
+      ++primitivesDrawn_;
+    }
   }
 }

@@ -7,6 +7,7 @@
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "gi/OdGiMapper.h"
+#include "gi/OdGiOmissionReport.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/kernel/OdError.h"
 
@@ -179,6 +180,9 @@ OdUInt32 OdDbEntity::applyTraitsImpl(OdGiDrawableTraits* traits) const {
 bool OdDbEntity::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   if (auto extension = extensionOf<OdDbEntityWithGrDataPE>(this); !extension.isNull())
     return extension->worldDraw(this, worldDraw);
+  // Every entity class with a drawing of its own overrides this: reaching it means the class
+  // cannot draw yet, and the picture silently lacks the entity unless the context is told.
+  if (worldDraw != nullptr) odGiReportNotDrawn(worldDraw->drawContext(), *this);
   return true;
 }
 

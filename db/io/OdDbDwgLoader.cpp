@@ -9,6 +9,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHeaderVariables.h"
+#include "db/core/OdDbReadOmissionReport.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbBlockTableRecordLoad.h"
@@ -178,6 +179,9 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
   plan.items.reserve(map.size());
   OdDbDwgClassMap& classMap = odDbDwgClassMap();
   for (const DwgObjectLocation& location : map) {
+    // What the object would have been, for the host's count of what the read left out.
+    OdString className;
+    bool entity = false;
     try {
       Plan::Item item;
       item.raw = file.frameObject(location);
@@ -186,6 +190,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       const OdUInt16 type = item.raw.type;
       OdRxClass* cls = nullptr;
       if (type == kTypeProxyEntity || type == kTypeProxyObject) {
+        entity = type == kTypeProxyEntity;
+        className = entity ? OdString(u"AcDbProxyEntity") : OdString(u"AcDbProxyObject");
         dwgThrow(eNotImplementedYet, "proxy objects are not read");
       } else if (type < 500) {
         cls = classMap.registeredClass(type);
@@ -195,6 +201,8 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
         if (!cls)
           dwgThrowCorrupt("object type " + std::to_string(type) + " is not in the classes section");
       }
+      className = cls->name();
+      entity = cls->isDerivedFrom(OdDbEntity::desc());
       OdDbObjectPtr object = OdDbObject::cast(cls->create().get());
       if (object.isNull())
         dwgThrow(eNotImplementedYet, "class " + cls->name().toUtf8() + " cannot be read");
@@ -205,6 +213,7 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
     } catch (const OdError& e) {
       ++m_stats.objectsSkipped;
       report("object " + hex(location.handle), errorText(e));
+      odDbReportObjectNotRead(m_db, className, entity);
     }
   }
 }
@@ -418,6 +427,8 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     return true;
   } catch (const std::exception& e) {
     report(where(), errorText(e));
+    odDbReportObjectNotRead(m_db, opened && opened->isA() ? opened->isA()->name() : OdString(),
+                            item.entity);
   }
   // Leave the object out: its stub stays, empty, as for a reference to a missing object.
   if (OdDbStub* stub = item.id.stub()) stub->detachObject();

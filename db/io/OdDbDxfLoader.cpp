@@ -39,17 +39,20 @@ class RecordReader {
   }
 
   // Answers the object (still referenced by the caller) or null when the record made none.
+  // entity: the record stands among a block's entities.
   OdDbObjectPtr read(const OdDxfRecord& record, const OdDbObjectId& owner,
-                     const OdString& tableName = OdString(), int parentPolylineFlags = 0) {
+                     const OdString& tableName = OdString(), int parentPolylineFlags = 0,
+                     bool entity = false) {
     Context& cx = m_cx;
     OdRxClass* cls = cx.classOfRecord(record, tableName, parentPolylineFlags);
     if (!cls) {
-      cx.skip(record.type().isEmpty() ? OdString(u"(no name)") : record.type(), record.where);
+      cx.skip(record.type().isEmpty() ? OdString(u"(no name)") : record.type(), record.where,
+              entity);
       return OdDbObjectPtr();
     }
     OdDbObjectPtr object = OdDbObjectPtr(cls->create());
     if (object.isNull()) {
-      cx.skip(record.type(), record.where);
+      cx.skip(record.type(), record.where, entity);
       return OdDbObjectPtr();
     }
     OdUInt64 handle = recordHandle(record);
@@ -79,7 +82,7 @@ class RecordReader {
     }
     // An R12 record of a class without an R12 reader keeps its defaults: that is no error.
     if (result == eMakeMeProxy) {
-      cx.skip(record.type(), record.where);
+      cx.skip(record.type(), record.where, entity);
       object->setErasedState(true);
       return OdDbObjectPtr();
     }
@@ -274,7 +277,7 @@ class EntityLoader {
     } else {
       closeComplex(record);
     }
-    OdDbObjectPtr entity = m_reader.read(record, owner, OdString(), m_complexFlags);
+    OdDbObjectPtr entity = m_reader.read(record, owner, OdString(), m_complexFlags, true);
     if (type == u"SEQEND") {
       if (!entity.isNull()) appendTo(owner, entity.get(), true);
       m_complex = OdDbObjectId();

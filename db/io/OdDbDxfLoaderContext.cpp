@@ -4,6 +4,7 @@
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObject.h"
+#include "db/core/OdDbReadOmissionReport.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -182,7 +183,8 @@ void Context::note(const OdString& object, const OdString& text, const OdString&
   if (OdDbHostAppServices* host = db->appServices()) host->warning(object + u": " + text);
 }
 
-void Context::skip(const OdString& recordName, OdUInt64 where) {
+void Context::skip(const OdString& recordName, OdUInt64 where, bool entity) {
+  odDbReportObjectNotRead(db, recordName, entity);
   const std::size_t count = ++skipped[recordName];
   if (count > 1) return;
   OdString object(u"Record \"");

@@ -49,8 +49,9 @@ class Context {
   // Something the load went past without harm: an audit line in recover mode, a host warning
   // otherwise. Never fails.
   void note(const OdString& object, const OdString& text, const OdString& fix);
-  // A record name that makes no object (counted; reported once per name).
-  void skip(const OdString& recordName, OdUInt64 where);
+  // A record name that makes no object (counted; reported once per name, and each time to the
+  // host's count of what the read left out; entity: the record was one of a block's entities).
+  void skip(const OdString& recordName, OdUInt64 where, bool entity);
 
   // The class of a record: by its name and, where one name stands for several classes, by its
   // subclass markers or (R12) its flags. Null when no class with a constructor answers.

@@ -7,6 +7,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
+#include "gi/OdGiOmissionReport.h"
 #include "platform/filers/OdDbStub.h"
 
 namespace {
@@ -75,7 +76,10 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   OdDbBlockNestingWalk walk(db);
   if (!walk.mayEnter()) return true;
 
-  const_cast<OdDbBlockTableRecord*>(this)->resolveXrefOnce();
+  // An external reference whose drawing cannot be loaded draws nothing: the context hears of it
+  // so the picture does not pass for complete.
+  if (const_cast<OdDbBlockTableRecord*>(this)->resolveXrefOnce() == eNotImplementedYet)
+    odGiReportNotDrawn(worldDraw->drawContext(), *this);
   const bool inDrawOrder = db && worldDraw->regenerationKind() != kOdGiForExplode;
   OdDbBlockEntityIteratorPtr it = newIterator(true, true, inDrawOrder);
   const bool noLock = self && self->hasFlag(OdDbStubFlags::kNoLock);

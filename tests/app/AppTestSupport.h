@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -60,6 +62,19 @@ class FakeConverter : public DrawingConverter {
   void setPictureBaseName(const std::string& baseName) override { pictureBase = baseName; }
   void clearMissingFonts() override { missing.clear(); }
   std::string missingFonts() const override { return missing; }
+  // What the last drawing wrote and left out, as set for it in `pictures` and `omitted`; a
+  // drawing not in `pictures` does not say which pictures it wrote.
+  std::optional<std::vector<WrittenPicture>> picturesWritten() const override {
+    if (calls.empty() || !pictures.count(calls.back().first)) return std::nullopt;
+    return pictures.at(calls.back().first);
+  }
+  bool notDrawnChangesPictures() const override {
+    return !notDrawn().empty() && !calls.empty() && !harmless.count(calls.back().first);
+  }
+  std::string notDrawn() const override {
+    return calls.empty() || !omitted.count(calls.back().first) ? std::string()
+                                                               : omitted.at(calls.back().first);
+  }
 
   std::vector<std::pair<std::string, std::string>> calls;  // input, output name handed in
   std::set<std::string> failing;
@@ -67,6 +82,9 @@ class FakeConverter : public DrawingConverter {
   std::string missingForNext;
   std::string missing;
   std::string pictureBase;
+  std::map<std::string, std::vector<WrittenPicture>> pictures;  // by drawing
+  std::map<std::string, std::string> omitted;                   // by drawing
+  std::set<std::string> harmless;  // drawings whose omissions leave the pictures as they are
 };
 
 }  // namespace kxtest

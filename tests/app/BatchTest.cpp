@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "app/AppMessages.h"
 #include "app/FinishPage.h"
 #include "app/IMGOpenDwg.h"
 #include "app/LogSink.h"
@@ -174,6 +175,55 @@ TEST_F(BatchTest, MissingFontsAreLoggedAfterTheDrawing) {
   EXPECT_EQ(log.lines[3], "Can not find font romans.shx,txt.shx, in font path.");
 }
 
+TEST_F(BatchTest, EachDrawingSaysWhatWasNotDrawnAndTheBatchEndsWithASummary) {
+  settings.DXF = 1;
+  const std::string empty = std::string(" (") + kx::msg::kPictureEmpty + ")";
+  converter.pictures[in("A2.DWG")] = {};  // every layout without content
+  converter.omitted[in("a.dwg")] = "58 3D solids, 1 table";
+  converter.pictures[in("b.dxf")] = {{"/pictures/b_Model.gif", true}};
+  converter.omitted[in("b.dxf")] = "2 dimensions";
+  converter.failing.insert(in("r/e.dxf"));  // fails after writing its first layout
+  converter.pictures[in("r/e.dxf")] = {{"/pictures/e_Model.gif", false}};
+  converter.pictures[in("s/c.dwg")] = {{"/pictures/c_Model.gif", false},
+                                       {"/pictures/c_Layout1.gif", true}};
+  dir.write("s/f.dwg");  // only styles and settings left out: the picture is whole
+  converter.omitted[in("s/f.dwg")] = "2 objects not read";
+  converter.harmless.insert(in("s/f.dwg"));
+  ListLogSink log;
+  const BatchOutcome outcome = page(log).OnConvertNow();
+  std::vector<std::string> done;
+  for (std::string line : log.done) {
+    // The time varies: "converted in 0.01 s" is compared as "converted".
+    const std::size_t from = line.find(" in "), to = line.find(" s", from);
+    done.push_back(line.erase(from, to + 2 - from));
+  }
+  EXPECT_EQ(done, (std::vector<std::string>{
+                      "[1/6] " + in("A2.DWG") + ": converted => " + kx::msg::kNoLayoutToDraw,
+                      "[2/6] " + in("a.dwg") +
+                          ": converted => /pictures/a.gif (not drawn: 58 3D solids, 1 table)",
+                      "[3/6] " + in("b.dxf") + ": converted => /pictures/b_Model.gif" + empty +
+                          " (not drawn: 2 dimensions)",
+                      "[4/6] " + in("r/e.dxf") + ": failed => /pictures/e_Model.gif",
+                      "[5/6] " + in("s/c.dwg") +
+                          ": converted => /pictures/c_Model.gif, /pictures/c_Layout1.gif" + empty,
+                      "[6/6] " + in("s/f.dwg") +
+                          ": converted => /pictures/f.gif (not drawn: 2 objects not read)",
+                  }));
+  // The log names the same pictures and omissions, a line each.
+  for (const std::string& line :
+       {std::string(" \tnot drawn: 58 3D solids, 1 table"),
+        std::string(" \tfile /pictures/b_Model.gif: ") + kx::msg::kPictureEmpty,
+        std::string(" \tfile /pictures/e_Model.gif"),
+        std::string(" \t") + kx::msg::kNoLayoutToDraw})
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), line), log.lines.end()) << line;
+  EXPECT_EQ(log.summary,
+            (std::vector<std::string>{
+                "Summary: 1 converted, 2 converted with omissions, 2 empty, 1 failed"}));
+  // Omissions and empty pictures are still conversions: the exit status does not change.
+  EXPECT_EQ(outcome.converted, 5);
+  EXPECT_EQ(outcome.failed, 1);
+}
+
 TEST_F(BatchTest, EmptyBatchSaysSo) {
   settings.DWG = 0;
   ListLogSink log;
@@ -235,6 +285,10 @@ TEST(ConsoleLog, TheProgressLineShowsOnlyOnATerminalAndTheNextLineReplacesIt) {
                  : "[1/2] a.dwg: converted in 0.10 s => a.png\nConvert file b.dwg failed!\n";
     EXPECT_EQ(errors.str(), expected) << terminal;
     EXPECT_EQ(out.str(), "");
+    // The summary ends both the log and the console's per-drawing lines.
+    log.batchSummary("Summary: 1 converted");
+    EXPECT_TRUE(errors.str().ends_with("failed!\nSummary: 1 converted\n"));
+    EXPECT_EQ(out.str(), "Summary: 1 converted\n");
   }
 }
 

@@ -1,0 +1,176 @@
+#include "app/Omissions.h"
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct NamedKind {
+  std::string_view name;
+  const char* singular;
+  const char* plural;
+};
+
+// The classes whose entities the program reads but cannot draw yet, or cannot read yet, under
+// both the names a file gives them; what they are called in the log.
+constexpr std::array kKnownKinds{
+    NamedKind{"AcDb3dSolid", "3D solid", "3D solids"},
+    NamedKind{"3DSOLID", "3D solid", "3D solids"},
+    NamedKind{"AcDbRegion", "region", "regions"},
+    NamedKind{"REGION", "region", "regions"},
+    NamedKind{"AcDbBody", "body", "bodies"},
+    NamedKind{"BODY", "body", "bodies"},
+    NamedKind{"AcDbProxyEntity", "proxy entity", "proxy entities"},
+    NamedKind{"ACAD_PROXY_ENTITY", "proxy entity", "proxy entities"},
+    NamedKind{"AcDbLeader", "leader", "leaders"},
+    NamedKind{"LEADER", "leader", "leaders"},
+    NamedKind{"AcDbMLeader", "multileader", "multileaders"},
+    NamedKind{"MULTILEADER", "multileader", "multileaders"},
+    NamedKind{"AcDbTable", "table", "tables"},
+    NamedKind{"ACAD_TABLE", "table", "tables"},
+    NamedKind{"DIMENSION", "dimension", "dimensions"},
+    NamedKind{"ARC_DIMENSION", "dimension", "dimensions"},
+    NamedKind{"LARGE_RADIAL_DIMENSION", "dimension", "dimensions"},
+    NamedKind{"AcDbPdfReference", "underlay", "underlays"},
+    NamedKind{"AcDbDwfReference", "underlay", "underlays"},
+    NamedKind{"AcDbDgnReference", "underlay", "underlays"},
+    NamedKind{"AcDbUnderlayReference", "underlay", "underlays"},
+    NamedKind{"PDFUNDERLAY", "underlay", "underlays"},
+    NamedKind{"DWFUNDERLAY", "underlay", "underlays"},
+    NamedKind{"DGNUNDERLAY", "underlay", "underlays"},
+    NamedKind{"AcDbHelix", "helix", "helixes"},
+    NamedKind{"HELIX", "helix", "helixes"},
+    NamedKind{"AcDbOleFrame", "OLE object", "OLE objects"},
+    NamedKind{"AcDbOle2Frame", "OLE object", "OLE objects"},
+    NamedKind{"OLEFRAME", "OLE object", "OLE objects"},
+    NamedKind{"OLE2FRAME", "OLE object", "OLE objects"},
+    NamedKind{"AcDbRasterImage", "raster image", "raster images"},
+    NamedKind{"IMAGE", "raster image", "raster images"},
+    NamedKind{"AcDbFcf", "geometric tolerance", "geometric tolerances"},
+    NamedKind{"TOLERANCE", "geometric tolerance", "geometric tolerances"},
+    NamedKind{"AcDbLight", "light", "lights"},
+    NamedKind{"LIGHT", "light", "lights"},
+    NamedKind{"AcDbCamera", "camera", "cameras"},
+    NamedKind{"AcDbSection", "section plane", "section planes"},
+    NamedKind{"SECTIONOBJECT", "section plane", "section planes"},
+    NamedKind{"AcDbWipeout", "wipeout", "wipeouts"},
+    NamedKind{"WIPEOUT", "wipeout", "wipeouts"},
+    NamedKind{"AcDbMText", "multiline text", "multiline texts"},
+    NamedKind{"MTEXT", "multiline text", "multiline texts"},
+    NamedKind{"AcDbMline", "multiline", "multilines"},
+    NamedKind{"MLINE", "multiline", "multilines"},
+    NamedKind{"AcDbSubDMesh", "mesh", "meshes"},
+    NamedKind{"MESH", "mesh", "meshes"},
+    NamedKind{"AcDbPointCloud", "point cloud", "point clouds"},
+    NamedKind{"AcDbPointCloudEx", "point cloud", "point clouds"},
+    NamedKind{"ACDBPOINTCLOUD", "point cloud", "point clouds"},
+    NamedKind{"ACDBPOINTCLOUDEX", "point cloud", "point clouds"},
+    NamedKind{"AcDbGeoPositionMarker", "geographic marker", "geographic markers"},
+    NamedKind{"POSITIONMARKER", "geographic marker", "geographic markers"},
+    // A block that is an external reference draws the drawing it names; loading that drawing
+    // is not built, so the block reports itself.
+    NamedKind{"AcDbBlockTableRecord", "external reference", "external references"},
+};
+
+bool endsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool isSurfaceClass(std::string_view name) {
+  // AcDbPlaneSurface, AcDbExtrudedSurface, ...; PLANESURFACE, EXTRUDEDSURFACE, ...
+  return (name.starts_with("AcDb") && endsWith(name, "Surface")) || endsWith(name, "SURFACE");
+}
+
+bool isDimensionClass(std::string_view name) {
+  // AcDbRotatedDimension, AcDbArcDimension, AcDbRadialDimensionLarge, ...
+  return name.starts_with("AcDb") &&
+         (endsWith(name, "Dimension") || name == "AcDbRadialDimensionLarge");
+}
+
+}  // namespace
+
+OmissionKind omissionKindOfClass(const std::string& className, bool entity) {
+  if (!entity) return {"object not read", "objects not read"};
+  if (className.empty()) return {"entity not read", "entities not read"};
+  for (const NamedKind& known : kKnownKinds)
+    if (known.name == className) return {known.singular, known.plural};
+  if (isSurfaceClass(className)) return {"surface", "surfaces"};
+  if (isDimensionClass(className)) return {"dimension", "dimensions"};
+  std::string name = className;
+  if (name.starts_with("AcDb") && name.size() > 4) name.erase(0, 4);
+  return {name + " entity", name + " entities"};
+}
+
+void Omissions::add(Rank rank, const OmissionKind& kind) { ++drawCounts_[{rank, kind}]; }
+
+void Omissions::entityNotDrawn(const std::string& className, const void* identity) {
+  if (identity != nullptr && !seenEntities_.insert(identity).second) return;
+  add(kEntityKind, omissionKindOfClass(className, true));
+}
+
+void Omissions::objectNotRead(const std::string& className, bool entity) {
+  const OmissionKind kind = omissionKindOfClass(className, entity);
+  // Entities left out by the read are named as those the draw leaves out: the reader says what
+  // the picture lacks. Entities of no stated class and other objects are counted apart.
+  const bool namedEntity = entity && !className.empty();
+  ++readCounts_[{namedEntity ? kEntityKind : kNotRead, kind}];
+}
+
+void Omissions::forgetRead() { readCounts_.clear(); }
+
+void Omissions::fontSubstituted(const std::string& fontName) {
+  if (!seenNames_.insert("font " + fontName).second) return;
+  add(kFont, {"font substituted", "fonts substituted"});
+}
+
+void Omissions::imageNotFound(const std::string& fileName) {
+  if (!seenNames_.insert("missing " + fileName).second) return;
+  add(kFile, {"image not found", "images not found"});
+}
+
+void Omissions::imageNotReadable(const std::string& fileName) {
+  if (!seenNames_.insert("unreadable " + fileName).second) return;
+  add(kFile, {"image not readable", "images not readable"});
+}
+
+void Omissions::clear() {
+  drawCounts_.clear();
+  readCounts_.clear();
+  seenEntities_.clear();
+  seenNames_.clear();
+}
+
+bool Omissions::empty() const { return drawCounts_.empty() && readCounts_.empty(); }
+
+bool Omissions::isObjectsNotRead(const Key& key) {
+  return key.first == kNotRead && key.second == omissionKindOfClass(std::string(), false);
+}
+
+bool Omissions::picturesLackSomething() const {
+  const auto lacking = [](const auto& entry) { return !isObjectsNotRead(entry.first); };
+  return std::any_of(drawCounts_.begin(), drawCounts_.end(), lacking) ||
+         std::any_of(readCounts_.begin(), readCounts_.end(), lacking);
+}
+
+std::string Omissions::text() const {
+  std::map<Key, std::size_t> all = drawCounts_;
+  for (const auto& [key, count] : readCounts_) all[key] += count;
+  // Names in the order of the alphabet whatever their case ("1 dimension, 2 GADGET entities").
+  const auto lower = [](std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+  };
+  std::vector<std::pair<Key, std::size_t>> ordered(all.begin(), all.end());
+  std::stable_sort(ordered.begin(), ordered.end(), [&](const auto& a, const auto& b) {
+    if (a.first.first != b.first.first) return a.first.first < b.first.first;
+    return lower(a.first.second.singular) < lower(b.first.second.singular);
+  });
+  std::string text;
+  for (const auto& [key, count] : ordered) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(count) + " " + (count == 1 ? key.second.singular : key.second.plural);
+  }
+  return text;
+}

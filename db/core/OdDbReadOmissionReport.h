@@ -1,0 +1,28 @@
+// What host services that want to know what a read left out implement: told of every object
+// of the file that did not make it into the database (a class this program does not know, a
+// proxy, a record that could not be read), so a converter can say what its picture lacks. The
+// audit and the warnings carry the same in words; this carries it as a count by class. Host
+// services answer it by also deriving from this interface; the readers ask through
+// odDbReportObjectNotRead.
+#pragma once
+
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbHostAppServices.h"
+#include "platform/kernel/OdString.h"
+
+class OdDbReadOmissionReport {
+ public:
+  virtual ~OdDbReadOmissionReport() = default;
+  // className: the class's name as the file gives it (a C++ class name such as "AcDbTable", or
+  // a DXF record name such as "ACAD_TABLE"; empty when the file does not say). entity: the
+  // object would have been drawn.
+  virtual void objectNotRead(const OdString& className, bool entity) = 0;
+};
+
+// Tells the database's host services, when they listen, that an object was left out of the read.
+inline void odDbReportObjectNotRead(OdDbDatabase* database, const OdString& className,
+                                    bool entity) {
+  if (database == nullptr) return;
+  if (auto* report = dynamic_cast<OdDbReadOmissionReport*>(database->appServices()))
+    report->objectNotRead(className, entity);
+}

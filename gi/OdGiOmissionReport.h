@@ -1,0 +1,22 @@
+// What a drawing context that wants to know what its picture leaves out implements: told of
+// every drawable that reached the draw but whose class has no drawing of its own yet, so a
+// converter can say what it did not draw instead of writing a picture that looks complete.
+// A context answers it by also deriving from this interface; the drawables ask through
+// odGiReportNotDrawn and never need to know who listens.
+#pragma once
+
+#include "gi/OdGiContext.h"
+
+class OdGiOmissionReport {
+ public:
+  virtual ~OdGiOmissionReport() = default;
+  // The drawable drew nothing because its class cannot draw yet. A drawable drawn several times
+  // (in several views, or once for the extents and once for the picture) is told each time.
+  virtual void drawableNotDrawn(const OdGiDrawable& drawable) = 0;
+};
+
+// Tells the context, when it listens, that the drawable drew nothing; a context that does not
+// listen (or none) is left alone.
+inline void odGiReportNotDrawn(OdGiContext* context, const OdGiDrawable& drawable) {
+  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context)) report->drawableNotDrawn(drawable);
+}

@@ -1,0 +1,146 @@
+// What a conversion leaves out: the kinds and counts of the record, and the real converter
+// feeding it from the read and the draw, and telling an empty picture apart.
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+#include "app/Omissions.h"
+#include "tests/app/ConverterFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(OmissionKinds, ClassesAreNamedInPlainPluralEnglishUnderEitherOfTheirNames) {
+  const struct {
+    const char* className;
+    bool entity;
+    const char* plural;
+  } cases[] = {
+      {"AcDb3dSolid", true, "3D solids"},
+      {"3DSOLID", true, "3D solids"},
+      {"AcDbRotatedDimension", true, "dimensions"},
+      {"AcDbArcDimension", true, "dimensions"},
+      {"AcDbExtrudedSurface", true, "surfaces"},
+      {"PLANESURFACE", true, "surfaces"},
+      {"AcDbProxyEntity", true, "proxy entities"},
+      {"ACAD_TABLE", true, "tables"},
+      {"AcDbPdfReference", true, "underlays"},
+      {"AcDbHelix", true, "helixes"},
+      {"AcDbBlockTableRecord", true, "external references"},
+      // Classes the program has no name for keep the file's.
+      {"AcDbGadget", true, "Gadget entities"},
+      {"WIDGET", true, "WIDGET entities"},
+      {"", true, "entities not read"},
+      {"AcDbTable", false, "objects not read"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(omissionKindOfClass(c.className, c.entity).plural, c.plural) << c.className;
+}
+
+TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsFontsAndFiles) {
+  Omissions omissions;
+  EXPECT_TRUE(omissions.empty());
+  EXPECT_EQ(omissions.text(), "");
+  const int solids[3] = {};
+  for (const int& solid : solids) omissions.entityNotDrawn("AcDb3dSolid", &solid);
+  // The same entity again (another view, the extents pass) is not counted again.
+  omissions.entityNotDrawn("AcDb3dSolid", &solids[0]);
+  omissions.objectNotRead("ACAD_TABLE", true);
+  omissions.objectNotRead("AcDbGadgetData", false);
+  omissions.objectNotRead("AcDbGadgetData", false);
+  omissions.fontSubstituted("romans.shx");
+  omissions.fontSubstituted("romans.shx");
+  omissions.imageNotFound("site.jpg");
+  EXPECT_FALSE(omissions.empty());
+  EXPECT_EQ(omissions.text(),
+            "3 3D solids, 1 table, 2 objects not read, 1 font substituted, 1 image not found");
+
+  // A read that failed and is followed by a recover read: only the second read's count stays.
+  omissions.forgetRead();
+  omissions.objectNotRead("AcDbProxyEntity", true);
+  EXPECT_EQ(omissions.text(), "3 3D solids, 1 proxy entity, 1 font substituted, 1 image not found");
+  omissions.clear();
+  EXPECT_TRUE(omissions.empty());
+
+  // Objects that are not entities are named, but leave the pictures whole; anything else not.
+  omissions.objectNotRead("AcDbGadgetData", false);
+  EXPECT_FALSE(omissions.picturesLackSomething());
+  EXPECT_EQ(omissions.text(), "1 object not read");
+  omissions.objectNotRead("", true);
+  EXPECT_TRUE(omissions.picturesLackSomething());
+}
+
+using Groups = std::vector<std::pair<int, std::string>>;
+
+// An R12 drawing with an active viewport and the given entities in model space.
+std::string drawingWith(const Groups& entities) {
+  Groups groups = {
+      {0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC1009"},  {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "TABLES"},  {0, "TABLE"},    {2, "VPORT"},   {70, "1"},
+      {0, "VPORT"},   {2, "*ACTIVE"}, {70, "0"},       {10, "0.0"},    {20, "0.0"},
+      {11, "1.0"},    {21, "1.0"},    {12, "5.0"},     {22, "5.0"},    {40, "10.0"},
+      {41, "2.0"},    {0, "ENDTAB"},  {0, "ENDSEC"},   {0, "SECTION"}, {2, "ENTITIES"},
+  };
+  groups.insert(groups.end(), entities.begin(), entities.end());
+  groups.insert(groups.end(), {{0, "ENDSEC"}, {0, "EOF"}});
+  std::string text;
+  for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
+  return text;
+}
+
+const Groups kLine = {{0, "LINE"}, {8, "0"},   {10, "0"}, {20, "0"},
+                      {30, "0"},   {11, "10"}, {21, "5"}, {31, "0"}};
+// A rotated dimension whose block the file lacks: read, but its class cannot draw yet.
+const Groups kDimension = {{0, "DIMENSION"}, {8, "0"},  {2, "*D1"}, {10, "10"}, {20, "0"},
+                           {30, "0"},        {11, "5"}, {21, "1"},  {31, "0"},  {70, "0"},
+                           {13, "0"},        {23, "0"}, {33, "0"},  {14, "10"}, {24, "0"},
+                           {34, "0"},        {50, "0"}};
+// An entity of a class no reader knows: left out by the read.
+const Groups kUnknown = {{0, "GADGET"}, {8, "0"}, {10, "1"}, {20, "1"}};
+
+class ConvertedOmissionsTest : public kxtest::ConverterFixture {
+ protected:
+  std::vector<WrittenPicture> convert(const Groups& entities) {
+    const std::string input = dir.write("drawing.dxf", drawingWith(entities));
+    converter().OutputFolder = (dir.path() / "out").string();
+    fs::create_directories(dir.path() / "out");
+    std::string name = (dir.path() / "out" / "drawing").string();
+    EXPECT_TRUE(converter().convertFile(input, name)) << converter().failureReason();
+    return converter().picturesWritten().value_or(std::vector<WrittenPicture>{});
+  }
+};
+
+TEST_F(ConvertedOmissionsTest, TheReadAndTheDrawCountWhatThePictureLacks) {
+  Groups entities = kLine;
+  for (const Groups* more : {&kDimension, &kUnknown, &kUnknown})
+    entities.insert(entities.end(), more->begin(), more->end());
+  const std::vector<WrittenPicture> pictures = convert(entities);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_FALSE(pictures[0].empty);
+  EXPECT_EQ(pictures[0].file, (dir.path() / "out" / "drawing.png").string());
+  EXPECT_EQ(converter().notDrawn(), "1 dimension, 2 GADGET entities");
+
+  // The next drawing starts its count anew.
+  convert(kLine);
+  EXPECT_EQ(converter().notDrawn(), "");
+}
+
+TEST_F(ConvertedOmissionsTest, APictureThatNothingReachedIsEmptyInEveryLayoutMode) {
+  for (const int spaceType : {0, 4}) {
+    SCOPED_TRACE(spaceType);
+    converter().SpaceType = spaceType;
+    const std::vector<WrittenPicture> pictures = convert(kDimension);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_TRUE(pictures[0].empty);
+    // Every layout's picture is named as written, and it is there.
+    EXPECT_TRUE(fs::is_regular_file(pictures[0].file)) << pictures[0].file;
+    EXPECT_EQ(converter().notDrawn(), "1 dimension");
+  }
+  // Nothing at all: all layouts write no picture, and say so by naming none.
+  converter().SpaceType = 4;
+  EXPECT_TRUE(convert({}).empty());
+}
+
+}  // namespace
