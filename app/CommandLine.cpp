@@ -5,21 +5,21 @@ const char* const kUsageText =
     "Usage: kestrix /F drawing /O folder [/C settings.kxc]\n"
     "       kestrix /D folder /O folder [/C settings.kxc]\n"
     "       kestrix /?\n"
-    "Converts drawings (DWG, DXF, DWF) into pictures. Without switches it opens the\n"
-    "conversion wizard.\n"
+    "Converts DWG and DXF drawings into pictures (BMP, JPEG, GIF, PNG, TIFF, WMF,\n"
+    "EMF). Without switches it opens the conversion wizard.\n"
     "\n"
     "  /F drawing   the drawing to convert, e.g. /home/user/drawings/plan.dwg\n"
-    "  /D folder    every drawing in this folder and its subfolders, of the kinds the\n"
-    "               settings take (DWG only by default)\n"
-    "  /O folder    the folder the pictures go to (made when missing); each picture is\n"
-    "               named after its drawing, e.g. plan.gif\n"
-    "  /C file      the settings file (.kxc); without /C the defaults apply (a GIF of\n"
-    "               model space, 1168 x 826 pixels): see examples/default.kxc\n"
+    "  /D folder    every drawing in this folder and its subfolders, of the kinds\n"
+    "               the settings take (DWG only by default)\n"
+    "  /O folder    the folder the pictures go to (made when missing); each\n"
+    "               picture is named after its drawing, e.g. plan.gif\n"
+    "  /C file      the settings file (.kxc); without /C the defaults apply (a GIF\n"
+    "               of model space, 1168 x 826 pixels): see examples/default.kxc\n"
     "  /?           this text (also -h, --help)\n"
     "\n"
     "Switches may be written with \"-\" and in small letters: -f, -d, -o, -c.\n"
-    "Exit status: 0 every drawing converted, 1 some drawing failed (or there was\n"
-    "none), 2 a command line that cannot be used.";
+    "Exit status: 0 every drawing converted, 1 some drawing failed (or there\n"
+    "was none), 2 a command line that cannot be used.";
 
 namespace {
 
