@@ -43,9 +43,17 @@ test: check-layering build
 	    echo "No corpus at $(KESTRIX_CORPUS): the tests that read real drawings were skipped (set KESTRIX_CORPUS for the full run)."; \
 	  exit $$status
 
-# The whole suite once more, built with the address and undefined-behaviour sanitizers.
+# The tests once more, built with the address and undefined-behaviour sanitizers: those of the
+# readers (DWG, DXF, filers, database reading), of the geometry pipeline (gi, gs, devices) and
+# of the program end to end (app), where hostile drawings and memory faults meet. A second
+# build of every test program would not fit a two-core CI machine. ASAN_TEST_AREAS= (empty)
+# builds them all. -O1 and line tables alone keep the sanitized build quick to compile.
+ASAN_TEST_AREAS ?= dwg;dxf;filers;dbio;gi;gs;devices;app
 test-asan: setup
-	cmake -S . -B build-asan -G Ninja -DKESTRIX_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B build-asan -G Ninja -DKESTRIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+	  -DKESTRIX_TEST_AREAS="$(ASAN_TEST_AREAS)" $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
@@ -53,8 +61,11 @@ test-asan: setup
 
 # The sample drawing (examples/make_sample_dxf.py writes it) as a PNG of its model space, then
 # one PNG of every layout.
+# Only the program is built (with its help page), not the test programs.
 DEMO_DIR ?= $(BUILD_DIR)/demo
-demo: build
+demo: setup
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target kestrix
 	@mkdir -p $(DEMO_DIR)/layouts
 	$(BUILD_DIR)/app/kestrix /F examples/sample.dxf /O $(DEMO_DIR) /C examples/demo.kxc
 	$(BUILD_DIR)/app/kestrix /F examples/sample.dxf /O $(DEMO_DIR)/layouts /C examples/all-layouts.kxc

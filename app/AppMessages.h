@@ -3,13 +3,12 @@
 
 namespace kx::msg {
 
-inline constexpr const char* kInvalidParameter = "Invalid command's parameter";  // 102
-inline constexpr const char* kConverting = "Converting";                         // 106
-inline constexpr const char* kPleaseWait = "please wait";                        // 107
-inline constexpr const char* kGetFolderFailed = "Get The folder failed!";        // 108
-inline constexpr const char* kNoFilesToConvert = "No files to convert!";         // 109
-inline constexpr const char* kConvertFile = "Convert file";                      // 138
-inline constexpr const char* kFailed = "failed!";                                // 139
+inline constexpr const char* kConverting = "Converting";                   // 106
+inline constexpr const char* kPleaseWait = "please wait";                  // 107
+inline constexpr const char* kGetFolderFailed = "Get The folder failed!";  // 108
+inline constexpr const char* kNoFilesToConvert = "No files to convert!";   // 109
+inline constexpr const char* kConvertFile = "Convert file";                // 138
+inline constexpr const char* kFailed = "failed!";                          // 139
 inline constexpr const char* kConversionDone = "Conversion done";
 inline constexpr const char* kConversionStopped = "Conversion stopped";
 inline constexpr const char* kPictureEmpty =

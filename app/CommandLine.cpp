@@ -2,13 +2,24 @@
 #include <cctype>
 
 const char* const kUsageText =
-    "Kestrix.exe  [/F filename] [/O output filename(do not include file extension), or folder] \n"
-    "[/D Folder]  [/C configuration file]  [ /?]\n\n"
-    "/F Input file name, eg. C:\\test.dwg\n"
-    "/O Output folder, d \n"
-    "/D Input folder,\n"
-    "/C Input configuration file.\n"
-    "/? Help.";
+    "Usage: kestrix /F drawing /O folder [/C settings.kxc]\n"
+    "       kestrix /D folder /O folder [/C settings.kxc]\n"
+    "       kestrix /?\n"
+    "Converts DWG and DXF drawings into pictures (BMP, JPEG, GIF, PNG, TIFF, WMF,\n"
+    "EMF). Without switches it opens the conversion wizard.\n"
+    "\n"
+    "  /F drawing   the drawing to convert, e.g. /home/user/drawings/plan.dwg\n"
+    "  /D folder    every drawing in this folder and its subfolders, of the kinds\n"
+    "               the settings take (DWG only by default)\n"
+    "  /O folder    the folder the pictures go to (made when missing); each\n"
+    "               picture is named after its drawing, e.g. plan.gif\n"
+    "  /C file      the settings file (.kxc); without /C the defaults apply (a GIF\n"
+    "               of model space, 1168 x 826 pixels): see examples/default.kxc\n"
+    "  /?           this text (also -h, --help)\n"
+    "\n"
+    "Switches may be written with \"-\" and in small letters: -f, -d, -o, -c.\n"
+    "Exit status: 0 every drawing converted, 1 some drawing failed (or there\n"
+    "was none), 2 a command line that cannot be used.";
 
 namespace {
 
@@ -109,8 +120,6 @@ CommandLineRequest parseCommandLine(const std::vector<std::string>& args) {
       request.problem = "no input file (/F) or folder (/D)";
     else if (request.outputFolder.empty())
       request.problem = "no output folder (/O)";
-    else if (request.configurationFile.empty())
-      request.problem = "no configuration file (/C)";
   }
   request.kind = request.problem.empty() ? CommandLineRequest::Kind::Convert
                                          : CommandLineRequest::Kind::Invalid;

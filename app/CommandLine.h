@@ -10,13 +10,13 @@ struct CommandLineRequest {
     Empty,    // nothing after the program's name: the wizard's turn
     Help,     // the usage text was asked for
     Invalid,  // a value is missing, a token is not a switch or a switch is unknown
-    Convert,  // input, output folder and configuration file are all there
+    Convert,  // input and output folder are there; the settings file is optional
   };
   Kind kind = Kind::Empty;
   std::string inputPath;
   std::string outputFolder;
-  std::string configurationFile;
-  int folderMode = 0;  // 1 after /D, 0 after /F; the later input switch decides
+  std::string configurationFile;  // empty without /C: the built-in defaults apply
+  int folderMode = 0;             // 1 after /D, 0 after /F; the later input switch decides
   bool sawSwitch = false;
   std::string problem;  // what made the line invalid, for the error output
 };
@@ -24,5 +24,5 @@ struct CommandLineRequest {
 // args: the tokens after the program's name.
 CommandLineRequest parseCommandLine(const std::vector<std::string>& args);
 
-// The usage text the program has always shown (its line breaks and double blanks included).
+// The usage text of /?, -h and --help: every switch, what it takes, the defaults, the exit status.
 extern const char* const kUsageText;

@@ -24,6 +24,8 @@ struct BatchOutcome {
   bool allConverted() const { return !noFiles && failed == 0; }
 };
 
+// CFinishPage: the batch, named after the wizard's last page, which runs it: collects the
+// drawings, converts each through the converter, logs every result.
 class CFinishPage {
  public:
   // showMessage takes the texts the program shows in a message box (standard error on the

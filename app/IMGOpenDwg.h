@@ -25,6 +25,8 @@ class OdDbObjectId;
 class OdGiContextForDbDatabase;
 class OdGsDevice;
 
+// CIMGOpenDwg ("open a drawing into an image"): the settings, the per-drawing conversion
+// (ConvertFile.cpp) and the drawing routines the picture device calls (DrawingRoutines.cpp).
 class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
  public:
   CIMGOpenDwg();
@@ -53,7 +55,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   std::array<double, kColorTableSize> penWidthTable = defaultPenWidths();
   int ConvertType = 0;  // 1: ConverFolder names one drawing; 0: a folder
   int SubFolder = 1;
-  std::string ConverFolder;
+  std::string ConverFolder;  // the drawing or folder to convert (the settings key's spelling)
   int DWG = 1;
   int DXF = 0;
   int OutOptions = 2;  // TIFF: 0 LZW, 1 CCITT Group 4, 2-5 the encoder's default

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
-#include "app/AppMessages.h"
 #include "app/CommandLine.h"
 #include "app/FinishPage.h"
 #include "app/LogSink.h"
@@ -32,6 +31,7 @@ std::string commandLineInputProblem(const CommandLineRequest& request) {
   if (request.folderMode == 0 && std::filesystem::is_directory(request.inputPath, error))
     return request.inputPath + " is a directory; /D converts the drawings of a folder";
   using namespace kx::config;
+  if (request.configurationFile.empty()) return {};  // no /C: the built-in defaults
   const SettingsFileState state = checkSettingsFile(request.configurationFile);
   return settingsFileProblem(request.configurationFile, state);
 }
@@ -94,6 +94,12 @@ int CKestrixApp::ExitInstance() {
   return exitStatus_;
 }
 
+void CKestrixApp::reportUsageError(const std::string& problem) {
+  // The problem names the switch or path at fault; the hint says where the usage is.
+  err_ << "kestrix: " << problem << " (kestrix /? shows the usage)\n";
+  exitStatus_ = kExitUsage;
+}
+
 int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
                                    const std::vector<std::string>& args) {
   const CommandLineRequest request = parseCommandLine(args);
@@ -105,16 +111,14 @@ int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
       exitStatus_ = kExitConverted;
       return 1;
     case CommandLineRequest::Kind::Invalid:
-      err_ << kx::msg::kInvalidParameter << '\n' << "kestrix: " << request.problem << '\n';
-      exitStatus_ = kExitUsage;
+      reportUsageError(request.problem);
       return 1;
     case CommandLineRequest::Kind::Convert:
       break;
   }
 
   if (const std::string problem = commandLineInputProblem(request); !problem.empty()) {
-    err_ << kx::msg::kInvalidParameter << '\n' << "kestrix: " << problem << '\n';
-    exitStatus_ = kExitUsage;
+    reportUsageError(problem);
     return 1;
   }
 
@@ -124,7 +128,8 @@ int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
   converter.deriveOutputSize();
   // The switches win over the configuration file: input, output and the single-file choice
   // always come from the command line.
-  if (!converter.readConfiguration(request.configurationFile)) {
+  if (!request.configurationFile.empty() &&
+      !converter.readConfiguration(request.configurationFile)) {
     err_ << "kestrix: no settings file " << request.configurationFile
          << "; using the default settings\n";
   }
@@ -138,10 +143,8 @@ int CKestrixApp::HandleCommandLine(CMyCommandlineInfo& /*info*/,
                              !std::filesystem::is_directory(converter.OutputFolder, error)) {
     std::filesystem::create_directories(converter.OutputFolder, error);
     if (error) {
-      err_ << kx::msg::kInvalidParameter << '\n'
-           << "kestrix: cannot make the output folder " << converter.OutputFolder << ": "
-           << error.message() << '\n';
-      exitStatus_ = kExitUsage;
+      reportUsageError("cannot make the output folder " + converter.OutputFolder + ": " +
+                       error.message());
       return 1;
     }
   }

@@ -17,6 +17,8 @@ class CMyCommandlineInfo {
   virtual void ParseParam(const char* /*param*/, bool /*flag*/, bool /*last*/) {}
 };
 
+// CKestrixApp: the program: starts the kernel, handles the command line (the batch) or asks
+// for the wizard, and gives the exit status.
 class CKestrixApp {
  public:
   // Exit statuses of a command-line run.
@@ -56,6 +58,8 @@ class CKestrixApp {
   // The kernel runs with the converter's system services and the static module table.
   void StartKernel();
   void StopKernel();
+  // A command line that cannot be used: one line on stderr naming what is wrong, exit status 2.
+  void reportUsageError(const std::string& problem);
 
   std::ostream& out_;
   std::ostream& err_;

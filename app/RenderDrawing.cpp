@@ -21,6 +21,7 @@
 
 namespace {
 
+// The picture device's module: "Win" GDI device for "IMG" output, loaded by this name.
 constexpr const char16_t* kPictureDeviceModule = u"WinGDIIMG";
 
 // Raised for a picture the device could not draw; the batch logs the reason.

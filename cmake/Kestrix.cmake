@@ -3,6 +3,36 @@
 # Where the tests and benchmarks look for the corpus when KESTRIX_CORPUS is not set.
 get_filename_component(KX_DEFAULT_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/corpus" ABSOLUTE)
 
+# Precompiled headers: parsing the standard headers (and in the tests the test framework's) was
+# most of the time of compiling a typical file. Each header is compiled once per build, by a
+# target of its own, and reused by every library or test program; all are built with the same
+# flags, which a reused precompiled header needs. Qt's targets add flags of their own and are
+# left out. -DKESTRIX_PCH=OFF builds without them (what each file includes must be complete).
+option(KESTRIX_PCH "Compile with precompiled standard and test-framework headers" ON)
+if(KESTRIX_PCH)
+  add_library(kx_pch_std OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp)
+  target_precompile_headers(kx_pch_std PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/StdHeaders.h)
+  target_include_directories(kx_pch_std PRIVATE ${PROJECT_SOURCE_DIR})
+endif()
+
+# kx_use_precompiled_headers(TARGET PCH-TARGET)
+function(kx_use_precompiled_headers target pch)
+  if(NOT KESTRIX_PCH)
+    return()
+  endif()
+  get_target_property(uses_qt ${target} AUTOMOC)
+  if(uses_qt)
+    return()
+  endif()
+  if(pch STREQUAL "kx_pch_tests" AND NOT TARGET kx_pch_tests)
+    add_library(kx_pch_tests OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp)
+    target_link_libraries(kx_pch_tests PRIVATE GTest::gtest GTest::gmock)
+    target_include_directories(kx_pch_tests PRIVATE ${PROJECT_SOURCE_DIR})
+    target_precompile_headers(kx_pch_tests PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/TestHeaders.h)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+endfunction()
+
 # kx_library(NAME [DEPS lib...] [SYSTEM pkg-target...])
 # One static library per folder: every .cpp of the folder (and its subfolders) is a source.
 # Headers are included from the repository root, e.g. "platform/kernel/OdString.h".
@@ -15,6 +45,7 @@ function(kx_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  kx_use_precompiled_headers(${name} kx_pch_std)
   if(KX_DEPS)
     target_link_libraries(${name} PUBLIC ${KX_DEPS})
   endif()
@@ -37,6 +68,7 @@ function(kx_test name)
   endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${KX_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  kx_use_precompiled_headers(${name} kx_pch_tests)
   target_compile_definitions(${name} PRIVATE
     KX_DEFAULT_CORPUS_DIR="${KX_DEFAULT_CORPUS_DIR}"
     KX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")

@@ -25,12 +25,15 @@ struct DevicePointI {
 // device but by the converter after the render, into the rectangle of these two opposite
 // corners (device pixels, y up). filePath names the picture file as the drawing gives it, before
 // any search; it is empty for an OLE frame.
+// COleDataCentent: "OLE data content", the old (misspelt) name of this picture item, kept.
 struct COleDataCentent {
   DevicePoint corner1;
   DevicePoint corner2;
   std::string filePath;
 };
 
+// ExConverterRoutines: what the converter offers the device: the routines that draw into the
+// picture.
 class ExConverterRoutines {
  public:
   virtual ~ExConverterRoutines() = default;

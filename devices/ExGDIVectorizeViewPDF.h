@@ -12,6 +12,8 @@
 
 class ExGsGDIVectorizeDevicePDF;
 
+// ExGDIVectorizeViewPDF: one view of the picture device and its own vectorizer, which turns
+// traits into pens and sends the geometry in device pixels to the geometry output.
 class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRecordTarget {
  public:
   // The converter draws every primitive of the device from now on; stored in the view and in

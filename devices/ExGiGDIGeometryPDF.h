@@ -18,6 +18,8 @@
 #include "gi/OdGiGeometrySimplifier.h"
 #include "platform/gdi/Gdi.h"
 
+// ExGiGDIGeometryPDF: the picture device's geometry output, the last station of the conveyor;
+// "PDF" is part of the device family's old name, it writes no PDF.
 class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
  public:
   // Plot-style fill codes the output knows.

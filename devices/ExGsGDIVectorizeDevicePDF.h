@@ -14,6 +14,8 @@
 #include "gi/OdGiPlotGeneratorImpl.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 
+// ExGsGDIVectorizeDevicePDF: the picture device ("GDI" its drawing layer, "Vectorize" the
+// update of its views); it owns the drawing context, palette and background.
 class ExGsGDIVectorizeDevicePDF : public OdGsBaseVectorizeDevice,
                                   public ExGsWin32DevicePDF::Client {
  public:

@@ -10,6 +10,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/OdRxDispatchImpl.h"
 
+// OdCommonDeviceProps: the properties every vectorizing device has, as a dictionary by name.
 class OdCommonDeviceProps : public OdRxDispatchImpl<OdRxDictionary> {
  public:
   enum OptionBits : OdUInt8 { kMultithreadedRegen = 0x1, kForcePartialUpdate = 0x2 };
@@ -59,6 +60,8 @@ class OdCommonDeviceProps : public OdRxDispatchImpl<OdRxDictionary> {
   OdRxObjectPtr m_colorConverter;
 };
 
+// ExGsWin32DevicePDF: the device's "Win32" properties under their old names; on Linux the
+// handles they hold are those of our own GDI layer (platform/gdi).
 class ExGsWin32DevicePDF : public OdCommonDeviceProps {
  public:
   // The device the part belongs to.

@@ -514,68 +514,68 @@ class OdGiRenderSettingsTraitsImpl : public OdGiRenderSettingsTraitsBase<OdGiRen
   ODRX_DECLARE_MEMBERS(OdGiRenderSettingsTraitsImpl);
 };
 
-// Mental-ray values in the order of their accessors: each numbered row is one setter and one
-// getter; the render settings objects that set them fix their meaning.
+// Mental-ray values in the order of their accessors (one field per value of each setter), named
+// after the render settings they hold.
 struct OdGiMentalRayRenderSettingsTraitsValues {
-  OdInt32 values1a = -1;
-  OdInt32 values1b = 0;
-  OdInt32 values2a = 0;
-  double values2b = 1.0;
-  double values2c = 1.0;
-  float values3a = 0.1f;
-  float values3b = 0.1f;
-  float values3c = 0.1f;
-  float values3d = 0.1f;
-  OdInt32 values4 = 0;
-  bool values5 = true;
-  bool values6 = true;
-  OdInt32 values7a = 2;
-  OdInt32 values7b = 2;
-  OdInt32 values7c = 4;
-  bool values8 = false;
-  OdInt32 values9 = 500;
-  bool values10 = false;
-  double values11 = 1.0;
-  OdInt32 values12 = 10000;
-  OdInt32 values13a = 5;
-  OdInt32 values13b = 5;
-  OdInt32 values13c = 5;
-  bool values14 = false;
-  OdInt32 values15 = 1000;
-  bool values16a = false;
-  bool values16b = false;
-  bool values16c = false;
-  double values17a = 1.0;
-  double values17b = 1.0;
-  double values18 = 1.0;
-  OdInt32 values19 = 0;
-  OdInt32 values20a = 0;
-  float values20b = 10.0f;
-  OdInt32 values21 = 0;
-  OdInt32 values22 = 0;
-  bool values23 = false;
-  OdString values24;
-  OdInt32 values25 = 32;
-  OdInt32 values26 = 0;
-  OdInt32 values27 = 1048;
-  float values28 = 1.0f;
-  OdInt32 values29 = 0;
-  OdInt32 values30 = 0;
-  OdInt32 values31 = 2;
-  double values32 = 1.0;
-  OdInt32 values33 = 0;
+  OdInt32 samplingMin = -1;
+  OdInt32 samplingMax = 0;
+  OdInt32 samplingFilterType = 0;
+  double samplingFilterWidth = 1.0;
+  double samplingFilterHeight = 1.0;
+  float contrastRed = 0.1f;
+  float contrastGreen = 0.1f;
+  float contrastBlue = 0.1f;
+  float contrastAlpha = 0.1f;
+  OdInt32 shadowMode = 0;
+  bool shadowMapsEnabled = true;
+  bool rayTracingEnabled = true;
+  OdInt32 rayTraceDepthReflections = 2;
+  OdInt32 rayTraceDepthRefractions = 2;
+  OdInt32 rayTraceDepthMaximum = 4;
+  bool giEnabled = false;
+  OdInt32 giSampleCount = 500;
+  bool giSampleRadiusEnabled = false;
+  double giSampleRadius = 1.0;
+  OdInt32 giPhotonsPerLight = 10000;
+  OdInt32 photonTraceDepthReflections = 5;
+  OdInt32 photonTraceDepthRefractions = 5;
+  OdInt32 photonTraceDepthMaximum = 5;
+  bool finalGatheringEnabled = false;
+  OdInt32 fgRayCount = 1000;
+  bool fgRadiusStateMin = false;
+  bool fgRadiusStateMax = false;
+  bool fgRadiusStatePixels = false;
+  double fgSampleRadiusMin = 1.0;
+  double fgSampleRadiusMax = 1.0;
+  double lightLuminanceScale = 1.0;
+  OdInt32 diagnosticMode = 0;
+  OdInt32 diagnosticGridMode = 0;
+  float diagnosticGridSize = 10.0f;
+  OdInt32 diagnosticPhotonMode = 0;
+  OdInt32 diagnosticBSPMode = 0;
+  bool exportMIEnabled = false;
+  OdString exportMIFileName;
+  OdInt32 tileSize = 32;
+  OdInt32 tileOrder = 0;
+  OdInt32 memoryLimit = 1048;
+  float energyMultiplier = 1.0f;
+  OdInt32 spareValue = 0;
+  OdInt32 renderGlobalMode70 = 0;
+  OdInt32 xrecordMode70 = 2;
+  double samplingMultiplier = 1.0;
+  OdInt32 xrecordMode72 = 0;
   bool operator==(const OdGiMentalRayRenderSettingsTraitsValues&) const = default;
 };
 
-// RapidRT values in accessor order, one setter and one getter each.
+// RapidRT values in accessor order, one setter and one getter each, named after the settings.
 struct OdGiRapidRTRenderSettingsTraitsValues {
-  OdInt32 values1 = 0;
-  OdInt32 values2 = 1;
-  OdInt32 values3 = 1;
-  OdInt32 values4 = 1;
-  OdInt32 values5 = 0;
-  float values6 = 1.0f;
-  float values7 = 1.0f;
+  OdInt32 renderTarget = 0;
+  OdInt32 renderLevel = 1;
+  OdInt32 renderTime = 1;
+  OdInt32 lightingModel = 1;
+  OdInt32 filterType = 0;
+  float filterWidth = 1.0f;
+  float filterHeight = 1.0f;
   bool operator==(const OdGiRapidRTRenderSettingsTraitsValues&) const = default;
 };
 
@@ -583,132 +583,132 @@ class OdGiMentalRayRenderSettingsTraitsImpl
     : public OdGiRenderSettingsTraitsBase<OdGiMentalRayRenderSettingsTraits> {
  public:
   ODRX_DECLARE_MEMBERS(OdGiMentalRayRenderSettingsTraitsImpl);
-  void setValues1(OdInt32 va, OdInt32 vb) override {
-    m_values.values1a = va;
-    m_values.values1b = vb;
+  void setSampling(OdInt32 va, OdInt32 vb) override {
+    m_values.samplingMin = va;
+    m_values.samplingMax = vb;
   }
-  void values1(OdInt32& a, OdInt32& b) const override {
-    a = m_values.values1a;
-    b = m_values.values1b;
+  void sampling(OdInt32& a, OdInt32& b) const override {
+    a = m_values.samplingMin;
+    b = m_values.samplingMax;
   }
-  void setValues2(OdInt32 va, double vb, double vc) override {
-    m_values.values2a = va;
-    m_values.values2b = vb;
-    m_values.values2c = vc;
+  void setSamplingFilter(OdInt32 va, double vb, double vc) override {
+    m_values.samplingFilterType = va;
+    m_values.samplingFilterWidth = vb;
+    m_values.samplingFilterHeight = vc;
   }
-  void values2(OdInt32& a, double& b, double& c) const override {
-    a = m_values.values2a;
-    b = m_values.values2b;
-    c = m_values.values2c;
+  void samplingFilter(OdInt32& a, double& b, double& c) const override {
+    a = m_values.samplingFilterType;
+    b = m_values.samplingFilterWidth;
+    c = m_values.samplingFilterHeight;
   }
-  void setValues3(float va, float vb, float vc, float vd) override {
-    m_values.values3a = va;
-    m_values.values3b = vb;
-    m_values.values3c = vc;
-    m_values.values3d = vd;
+  void setSamplingContrastColor(float va, float vb, float vc, float vd) override {
+    m_values.contrastRed = va;
+    m_values.contrastGreen = vb;
+    m_values.contrastBlue = vc;
+    m_values.contrastAlpha = vd;
   }
-  void values3(float& a, float& b, float& c, float& d) const override {
-    a = m_values.values3a;
-    b = m_values.values3b;
-    c = m_values.values3c;
-    d = m_values.values3d;
+  void samplingContrastColor(float& a, float& b, float& c, float& d) const override {
+    a = m_values.contrastRed;
+    b = m_values.contrastGreen;
+    c = m_values.contrastBlue;
+    d = m_values.contrastAlpha;
   }
-  void setValues4(OdInt32 v) override { m_values.values4 = v; }
-  OdInt32 values4() const override { return m_values.values4; }
-  void setValues5(bool v) override { m_values.values5 = v; }
-  bool values5() const override { return m_values.values5; }
-  void setValues6(bool v) override { m_values.values6 = v; }
-  bool values6() const override { return m_values.values6; }
-  void setValues7(OdInt32 va, OdInt32 vb, OdInt32 vc) override {
-    m_values.values7a = va;
-    m_values.values7b = vb;
-    m_values.values7c = vc;
+  void setShadowMode(OdInt32 v) override { m_values.shadowMode = v; }
+  OdInt32 shadowMode() const override { return m_values.shadowMode; }
+  void setShadowMapsEnabled(bool v) override { m_values.shadowMapsEnabled = v; }
+  bool shadowMapsEnabled() const override { return m_values.shadowMapsEnabled; }
+  void setRayTracingEnabled(bool v) override { m_values.rayTracingEnabled = v; }
+  bool rayTracingEnabled() const override { return m_values.rayTracingEnabled; }
+  void setRayTraceDepth(OdInt32 va, OdInt32 vb, OdInt32 vc) override {
+    m_values.rayTraceDepthReflections = va;
+    m_values.rayTraceDepthRefractions = vb;
+    m_values.rayTraceDepthMaximum = vc;
   }
-  void values7(OdInt32& a, OdInt32& b, OdInt32& c) const override {
-    a = m_values.values7a;
-    b = m_values.values7b;
-    c = m_values.values7c;
+  void rayTraceDepth(OdInt32& a, OdInt32& b, OdInt32& c) const override {
+    a = m_values.rayTraceDepthReflections;
+    b = m_values.rayTraceDepthRefractions;
+    c = m_values.rayTraceDepthMaximum;
   }
-  void setValues8(bool v) override { m_values.values8 = v; }
-  bool values8() const override { return m_values.values8; }
-  void setValues9(OdInt32 v) override { m_values.values9 = v; }
-  OdInt32 values9() const override { return m_values.values9; }
-  void setValues10(bool v) override { m_values.values10 = v; }
-  bool values10() const override { return m_values.values10; }
-  void setValues11(double v) override { m_values.values11 = v; }
-  double values11() const override { return m_values.values11; }
-  void setValues12(OdInt32 v) override { m_values.values12 = v; }
-  OdInt32 values12() const override { return m_values.values12; }
-  void setValues13(OdInt32 va, OdInt32 vb, OdInt32 vc) override {
-    m_values.values13a = va;
-    m_values.values13b = vb;
-    m_values.values13c = vc;
+  void setGIEnabled(bool v) override { m_values.giEnabled = v; }
+  bool giEnabled() const override { return m_values.giEnabled; }
+  void setGISampleCount(OdInt32 v) override { m_values.giSampleCount = v; }
+  OdInt32 giSampleCount() const override { return m_values.giSampleCount; }
+  void setGISampleRadiusEnabled(bool v) override { m_values.giSampleRadiusEnabled = v; }
+  bool giSampleRadiusEnabled() const override { return m_values.giSampleRadiusEnabled; }
+  void setGISampleRadius(double v) override { m_values.giSampleRadius = v; }
+  double giSampleRadius() const override { return m_values.giSampleRadius; }
+  void setGIPhotonsPerLight(OdInt32 v) override { m_values.giPhotonsPerLight = v; }
+  OdInt32 giPhotonsPerLight() const override { return m_values.giPhotonsPerLight; }
+  void setPhotonTraceDepth(OdInt32 va, OdInt32 vb, OdInt32 vc) override {
+    m_values.photonTraceDepthReflections = va;
+    m_values.photonTraceDepthRefractions = vb;
+    m_values.photonTraceDepthMaximum = vc;
   }
-  void values13(OdInt32& a, OdInt32& b, OdInt32& c) const override {
-    a = m_values.values13a;
-    b = m_values.values13b;
-    c = m_values.values13c;
+  void photonTraceDepth(OdInt32& a, OdInt32& b, OdInt32& c) const override {
+    a = m_values.photonTraceDepthReflections;
+    b = m_values.photonTraceDepthRefractions;
+    c = m_values.photonTraceDepthMaximum;
   }
-  void setValues14(bool v) override { m_values.values14 = v; }
-  bool values14() const override { return m_values.values14; }
-  void setValues15(OdInt32 v) override { m_values.values15 = v; }
-  OdInt32 values15() const override { return m_values.values15; }
-  void setValues16(bool va, bool vb, bool vc) override {
-    m_values.values16a = va;
-    m_values.values16b = vb;
-    m_values.values16c = vc;
+  void setFinalGatheringEnabled(bool v) override { m_values.finalGatheringEnabled = v; }
+  bool finalGatheringEnabled() const override { return m_values.finalGatheringEnabled; }
+  void setFGRayCount(OdInt32 v) override { m_values.fgRayCount = v; }
+  OdInt32 fgRayCount() const override { return m_values.fgRayCount; }
+  void setFGRadiusState(bool va, bool vb, bool vc) override {
+    m_values.fgRadiusStateMin = va;
+    m_values.fgRadiusStateMax = vb;
+    m_values.fgRadiusStatePixels = vc;
   }
-  void values16(bool& a, bool& b, bool& c) const override {
-    a = m_values.values16a;
-    b = m_values.values16b;
-    c = m_values.values16c;
+  void fgRadiusState(bool& a, bool& b, bool& c) const override {
+    a = m_values.fgRadiusStateMin;
+    b = m_values.fgRadiusStateMax;
+    c = m_values.fgRadiusStatePixels;
   }
-  void setValues17(double va, double vb) override {
-    m_values.values17a = va;
-    m_values.values17b = vb;
+  void setFGSampleRadius(double va, double vb) override {
+    m_values.fgSampleRadiusMin = va;
+    m_values.fgSampleRadiusMax = vb;
   }
-  void values17(double& a, double& b) const override {
-    a = m_values.values17a;
-    b = m_values.values17b;
+  void fgSampleRadius(double& a, double& b) const override {
+    a = m_values.fgSampleRadiusMin;
+    b = m_values.fgSampleRadiusMax;
   }
-  void setValues18(double v) override { m_values.values18 = v; }
-  double values18() const override { return m_values.values18; }
-  void setValues19(OdInt32 v) override { m_values.values19 = v; }
-  OdInt32 values19() const override { return m_values.values19; }
-  void setValues20(OdInt32 va, float vb) override {
-    m_values.values20a = va;
-    m_values.values20b = vb;
+  void setLightLuminanceScale(double v) override { m_values.lightLuminanceScale = v; }
+  double lightLuminanceScale() const override { return m_values.lightLuminanceScale; }
+  void setDiagnosticMode(OdInt32 v) override { m_values.diagnosticMode = v; }
+  OdInt32 diagnosticMode() const override { return m_values.diagnosticMode; }
+  void setDiagnosticGrid(OdInt32 va, float vb) override {
+    m_values.diagnosticGridMode = va;
+    m_values.diagnosticGridSize = vb;
   }
-  void values20(OdInt32& a, float& b) const override {
-    a = m_values.values20a;
-    b = m_values.values20b;
+  void diagnosticGrid(OdInt32& a, float& b) const override {
+    a = m_values.diagnosticGridMode;
+    b = m_values.diagnosticGridSize;
   }
-  void setValues21(OdInt32 v) override { m_values.values21 = v; }
-  OdInt32 values21() const override { return m_values.values21; }
-  void setValues22(OdInt32 v) override { m_values.values22 = v; }
-  OdInt32 values22() const override { return m_values.values22; }
-  void setValues23(bool v) override { m_values.values23 = v; }
-  bool values23() const override { return m_values.values23; }
-  void setValues24(const OdString& v) override { m_values.values24 = v; }
-  OdString values24() const override { return m_values.values24; }
-  void setValues25(OdInt32 v) override { m_values.values25 = v; }
-  OdInt32 values25() const override { return m_values.values25; }
-  void setValues26(OdInt32 v) override { m_values.values26 = v; }
-  OdInt32 values26() const override { return m_values.values26; }
-  void setValues27(OdInt32 v) override { m_values.values27 = v; }
-  OdInt32 values27() const override { return m_values.values27; }
-  void setValues28(float v) override { m_values.values28 = v; }
-  float values28() const override { return m_values.values28; }
-  void setValues29(OdInt32 v) override { m_values.values29 = v; }
-  OdInt32 values29() const override { return m_values.values29; }
-  void setValues30(OdInt32 v) override { m_values.values30 = v; }
-  OdInt32 values30() const override { return m_values.values30; }
-  void setValues31(OdInt32 v) override { m_values.values31 = v; }
-  OdInt32 values31() const override { return m_values.values31; }
-  void setValues32(double v) override { m_values.values32 = v; }
-  double values32() const override { return m_values.values32; }
-  void setValues33(OdInt32 v) override { m_values.values33 = v; }
-  OdInt32 values33() const override { return m_values.values33; }
+  void setDiagnosticPhotonMode(OdInt32 v) override { m_values.diagnosticPhotonMode = v; }
+  OdInt32 diagnosticPhotonMode() const override { return m_values.diagnosticPhotonMode; }
+  void setDiagnosticBSPMode(OdInt32 v) override { m_values.diagnosticBSPMode = v; }
+  OdInt32 diagnosticBSPMode() const override { return m_values.diagnosticBSPMode; }
+  void setExportMIEnabled(bool v) override { m_values.exportMIEnabled = v; }
+  bool exportMIEnabled() const override { return m_values.exportMIEnabled; }
+  void setExportMIFileName(const OdString& v) override { m_values.exportMIFileName = v; }
+  OdString exportMIFileName() const override { return m_values.exportMIFileName; }
+  void setTileSize(OdInt32 v) override { m_values.tileSize = v; }
+  OdInt32 tileSize() const override { return m_values.tileSize; }
+  void setTileOrder(OdInt32 v) override { m_values.tileOrder = v; }
+  OdInt32 tileOrder() const override { return m_values.tileOrder; }
+  void setMemoryLimit(OdInt32 v) override { m_values.memoryLimit = v; }
+  OdInt32 memoryLimit() const override { return m_values.memoryLimit; }
+  void setEnergyMultiplier(float v) override { m_values.energyMultiplier = v; }
+  float energyMultiplier() const override { return m_values.energyMultiplier; }
+  void setSpareValue(OdInt32 v) override { m_values.spareValue = v; }
+  OdInt32 spareValue() const override { return m_values.spareValue; }
+  void setRenderGlobalMode70(OdInt32 v) override { m_values.renderGlobalMode70 = v; }
+  OdInt32 renderGlobalMode70() const override { return m_values.renderGlobalMode70; }
+  void setXrecordMode70(OdInt32 v) override { m_values.xrecordMode70 = v; }
+  OdInt32 xrecordMode70() const override { return m_values.xrecordMode70; }
+  void setSamplingMultiplier(double v) override { m_values.samplingMultiplier = v; }
+  double samplingMultiplier() const override { return m_values.samplingMultiplier; }
+  void setXrecordMode72(OdInt32 v) override { m_values.xrecordMode72 = v; }
+  OdInt32 xrecordMode72() const override { return m_values.xrecordMode72; }
   const OdGiMentalRayRenderSettingsTraitsValues& values() const { return m_values; }
 
  private:
@@ -719,20 +719,20 @@ class OdGiRapidRTRenderSettingsTraitsImpl
     : public OdGiRenderSettingsTraitsBase<OdGiRapidRTRenderSettingsTraits> {
  public:
   ODRX_DECLARE_MEMBERS(OdGiRapidRTRenderSettingsTraitsImpl);
-  void setValues1(OdInt32 v) override { m_values.values1 = v; }
-  OdInt32 values1() const override { return m_values.values1; }
-  void setValues2(OdInt32 v) override { m_values.values2 = v; }
-  OdInt32 values2() const override { return m_values.values2; }
-  void setValues3(OdInt32 v) override { m_values.values3 = v; }
-  OdInt32 values3() const override { return m_values.values3; }
-  void setValues4(OdInt32 v) override { m_values.values4 = v; }
-  OdInt32 values4() const override { return m_values.values4; }
-  void setValues5(OdInt32 v) override { m_values.values5 = v; }
-  OdInt32 values5() const override { return m_values.values5; }
-  void setValues6(float v) override { m_values.values6 = v; }
-  float values6() const override { return m_values.values6; }
-  void setValues7(float v) override { m_values.values7 = v; }
-  float values7() const override { return m_values.values7; }
+  void setRenderTarget(OdInt32 v) override { m_values.renderTarget = v; }
+  OdInt32 renderTarget() const override { return m_values.renderTarget; }
+  void setRenderLevel(OdInt32 v) override { m_values.renderLevel = v; }
+  OdInt32 renderLevel() const override { return m_values.renderLevel; }
+  void setRenderTime(OdInt32 v) override { m_values.renderTime = v; }
+  OdInt32 renderTime() const override { return m_values.renderTime; }
+  void setLightingModel(OdInt32 v) override { m_values.lightingModel = v; }
+  OdInt32 lightingModel() const override { return m_values.lightingModel; }
+  void setFilterType(OdInt32 v) override { m_values.filterType = v; }
+  OdInt32 filterType() const override { return m_values.filterType; }
+  void setFilterWidth(float v) override { m_values.filterWidth = v; }
+  float filterWidth() const override { return m_values.filterWidth; }
+  void setFilterHeight(float v) override { m_values.filterHeight = v; }
+  float filterHeight() const override { return m_values.filterHeight; }
   const OdGiRapidRTRenderSettingsTraitsValues& values() const { return m_values; }
 
  private:

@@ -104,13 +104,13 @@ OdGiRenderEnvironmentTraitsValues OdGsRenderEnvironmentProperties::capture(
 bool OdGsRenderSettingsProperties::sameValues(const OdGiCombinedRenderSettingsTraitsData& a,
                                               const OdGiCombinedRenderSettingsTraitsData& b) {
   OdGiCombinedRenderSettingsTraitsData c = b;
-  snap(a.mentalRay.values2b, c.mentalRay.values2b);
-  snap(a.mentalRay.values2c, c.mentalRay.values2c);
-  snap(a.mentalRay.values11, c.mentalRay.values11);
-  snap(a.mentalRay.values17a, c.mentalRay.values17a);
-  snap(a.mentalRay.values17b, c.mentalRay.values17b);
-  snap(a.mentalRay.values18, c.mentalRay.values18);
-  snap(a.mentalRay.values32, c.mentalRay.values32);
+  snap(a.mentalRay.samplingFilterWidth, c.mentalRay.samplingFilterWidth);
+  snap(a.mentalRay.samplingFilterHeight, c.mentalRay.samplingFilterHeight);
+  snap(a.mentalRay.giSampleRadius, c.mentalRay.giSampleRadius);
+  snap(a.mentalRay.fgSampleRadiusMin, c.mentalRay.fgSampleRadiusMin);
+  snap(a.mentalRay.fgSampleRadiusMax, c.mentalRay.fgSampleRadiusMax);
+  snap(a.mentalRay.lightLuminanceScale, c.mentalRay.lightLuminanceScale);
+  snap(a.mentalRay.samplingMultiplier, c.mentalRay.samplingMultiplier);
   snap(a.shared.modelScale, c.shared.modelScale);
   return a.mentalRay == c.mentalRay && a.rapidRT == c.rapidRT && a.shared == c.shared &&
          a.kinds == c.kinds;

@@ -70,7 +70,7 @@ void InputFilePage::OnBrowse() {
   QString chosen;
   if (singleFile_) {
     chosen = prompts().openFile(this,
-                                tr("AutoCAD Files (*.dwg *.dxf *.dwf)") + QStringLiteral(";;") +
+                                tr("Drawings (*.dwg *.dxf *.dwf)") + QStringLiteral(";;") +
                                     tr("(*.*)") + QStringLiteral(" (*)"),
                                 QStringLiteral("dwg"));
   } else {

@@ -57,10 +57,14 @@ class OdGiContextForDbDatabase : public OdGiDefaultContext {
 
   bool flag0x01() const { return (m_flags & kPlotGeneration) != 0; }
   void setFlag0x01(bool on) { setFlag(kPlotGeneration, on); }
+  // Bit 0x02: the layout views share the database's one graphics model (its cache of drawn
+  // entities) instead of each device making its own; the converter sets it.
   bool flag0x02() const { return (m_flags & kFlag02) != 0; }
   void setFlag0x02(bool on) { setFlag(kFlag02, on); }
   bool flag0x04() const { return (m_flags & kFlag04) != 0; }
   bool flag0x08() const { return (m_flags & kFlag08) != 0; }
+  // Bit 0x10: TrueType text is drawn as glyph outlines in path form (polygons the device fills),
+  // not handed to a text routine; the converter sets it, as the picture has no text routine.
   bool flag0x10() const override { return (m_flags & kTtfPolyDraw) != 0; }
   void setFlag0x10(bool on) { setFlag(kTtfPolyDraw, on); }
   // A drawing's vertical text styles stand TrueType text in a column, as they do SHX text.

@@ -169,7 +169,9 @@ void carryElement(std::vector<double>& cs, const std::vector<double>& vs, OdUInt
     if (startedAtVertex) {
       if (!(f & kRanOn)) cs.pop_back();
     } else if (cs.size() > 1) {
-      cs.resize(1);
+      // Keeps the first item only. An erase rather than resize(1): GCC 12 at -O3 follows
+      // resize's growing branch, which cannot run here, and reports a false array-bounds error.
+      cs.erase(cs.begin() + 1, cs.end());
     }
   }
   if (cs.empty()) cs.push_back(0.0);

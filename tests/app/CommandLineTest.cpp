@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -79,7 +82,7 @@ TEST_F(CommandLineTest, CommandLinesAndTheirOutcome) {
       {"help wins over everything", {"/F", a, "/O", out, "/C", cfg, "/?"}, 1, 0, {}},
       {"-h", {"-h"}, 1, 0, {}},
       {"--help", {"--help"}, 1, 0, {}},
-      {"no configuration file", {"/F", a, "/O", out}, 1, 2, {}},
+      {"no settings file: the defaults", {"/F", a, "/O", out}, 1, 0, {a}},
       {"switch without value", {"/F", a, "/O", out, "/C"}, 1, 2, {}},
       {"no output folder", {"/F", a, "/C", cfg}, 1, 2, {}},
       {"a drawing name alone", {a}, 1, 2, {}},
@@ -103,7 +106,10 @@ TEST_F(CommandLineTest, CommandLinesAndTheirOutcome) {
     EXPECT_EQ(outcome.exitStatus, c.exitStatus) << c.what;
     EXPECT_EQ(outcome.converted, c.converted) << c.what;
     if (c.exitStatus == 2) {
-      EXPECT_EQ(outcome.err.rfind("Invalid command's parameter\n", 0), 0u) << c.what;
+      // One line naming the fault and where the usage is; no bare "invalid parameter" first.
+      EXPECT_EQ(outcome.err.rfind("kestrix: ", 0), 0u) << c.what;
+      EXPECT_TRUE(outcome.err.ends_with(" (kestrix /? shows the usage)\n")) << outcome.err;
+      EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
     }
   }
 }
@@ -161,18 +167,46 @@ TEST_F(CommandLineTest, SwitchesOverrideTheConfigurationFile) {
   EXPECT_EQ(converter.calls[0].second, out + "/a");
 }
 
-TEST_F(CommandLineTest, MissingConfigurationFileLeavesTheDefaultPicture) {
-  std::ostringstream log;
-  std::ostringstream err;
-  CKestrixApp app(log, err);
-  kxtest::FakeConverter converter;
-  app.useDrawingConverter(converter);
-  CMyCommandlineInfo info;
-  app.HandleCommandLine(info, {"/F", a, "/O", out, "/C", dir.str() + "/none.kxc"});
-  EXPECT_EQ(app.exitStatus(), 0);
-  EXPECT_EQ(app.converter.OutPixWidth, 1168);
-  EXPECT_EQ(app.converter.OutPixHeight, 826);
-  EXPECT_NE(err.str().find("none.kxc"), std::string::npos);
+TEST_F(CommandLineTest, WithoutASettingsFileTheDefaultsApply) {
+  // No /C is the documented way to take the defaults; a /C that names no file also leaves them
+  // but is said, since it is probably a typing mistake.
+  const struct {
+    std::vector<std::string> settings;
+    bool warned;
+  } cases[] = {{{}, false}, {{"/C", dir.str() + "/none.kxc"}, true}};
+  for (const auto& c : cases) {
+    std::ostringstream log;
+    std::ostringstream err;
+    CKestrixApp app(log, err);
+    kxtest::FakeConverter converter;
+    app.useDrawingConverter(converter);
+    CMyCommandlineInfo info;
+    std::vector<std::string> args = {"/F", a, "/O", out};
+    args.insert(args.end(), c.settings.begin(), c.settings.end());
+    app.HandleCommandLine(info, args);
+    EXPECT_EQ(app.exitStatus(), 0) << c.warned;
+    EXPECT_EQ(converter.calls.size(), 1u) << c.warned;
+    EXPECT_EQ(app.converter.OutputType, 2) << c.warned;  // GIF
+    EXPECT_EQ(app.converter.OutPixWidth, 1168) << c.warned;
+    EXPECT_EQ(app.converter.OutPixHeight, 826) << c.warned;
+    EXPECT_EQ(err.str().find("no settings file") != std::string::npos, c.warned) << err.str();
+  }
+}
+
+TEST(UsageText, FitsATerminalAndNamesNoOtherSystem) {
+  // The text is read in an 80-column terminal on Linux: no line cut off or wrapped, no
+  // drive letters or ".exe", and every switch with what it takes.
+  std::istringstream text(kUsageText);
+  for (std::string line; std::getline(text, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_FALSE(line.ends_with(' ')) << line;
+  }
+  const std::string usage = kUsageText;
+  for (const char* absent : {".exe", ":\\", "\\"})
+    EXPECT_EQ(usage.find(absent), std::string::npos) << absent;
+  for (const char* present :
+       {"/F drawing", "/D folder", "/O folder", "/C file", "[/C settings.kxc]", "-h, --help"})
+    EXPECT_NE(usage.find(present), std::string::npos) << present;
 }
 
 // ---- The real program ----

@@ -52,14 +52,14 @@ TEST_F(RenderTraitsTest, SinksAreMadeByNameWithTheirDefaults) {
   OdSmartPtr<OdGiMentalRayRenderSettingsTraitsImpl> mentalRay =
       odrxCreateObject(u"OdGiMentalRayRenderSettingsTraitsImpl");
   OdInt32 first = 0, second = 0, third = 0;
-  mentalRay->values7(first, second, third);
+  mentalRay->rayTraceDepth(first, second, third);
   EXPECT_EQ(third, 4);
-  EXPECT_EQ(mentalRay->values27(), 1048);
+  EXPECT_EQ(mentalRay->memoryLimit(), 1048);
   EXPECT_TRUE(mentalRay->renderFlag1()) << "the shared part too";
   OdSmartPtr<OdGiRapidRTRenderSettingsTraits> rapid =
       odrxCreateObject(u"OdGiRapidRTRenderSettingsTraitsImpl");
-  EXPECT_EQ(rapid->values2(), 1);
-  EXPECT_EQ(rapid->values7(), 1.0f);
+  EXPECT_EQ(rapid->renderLevel(), 1);
+  EXPECT_EQ(rapid->filterHeight(), 1.0f);
   EXPECT_THROW(odgsRegisterModuleClasses(), OdError) << "the sinks register once";
 }
 

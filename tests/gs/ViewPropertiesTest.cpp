@@ -74,9 +74,9 @@ class TestRenderSettings : public DbObject {
     if (auto common = OdGiRenderSettingsTraits::cast(traits))
       common->setGridBackgroundEnabled(grid);
     if (rapid) {
-      if (auto own = OdGiRapidRTRenderSettingsTraits::cast(traits)) own->setValues1(7);
+      if (auto own = OdGiRapidRTRenderSettingsTraits::cast(traits)) own->setRenderTarget(7);
     } else if (auto own = OdGiMentalRayRenderSettingsTraits::cast(traits)) {
-      own->setValues4(9);
+      own->setShadowMode(9);
     }
     return 0;
   }
@@ -266,13 +266,13 @@ TEST_F(ViewPropertiesTest, RenderSettingsTakeEitherKindAndPaintTheirGrid) {
   OdStaticRxObject<OdGiCombinedRenderSettingsTraitsImpl> sink;
   settings.applyTraits(&sink);
   EXPECT_EQ(sink.data().kinds, OdGiCombinedRenderSettingsTraitsData::kRapidRT);
-  EXPECT_EQ(sink.data().rapidRT.values1, 7);
+  EXPECT_EQ(sink.data().rapidRT.renderTarget, 7);
   EXPECT_TRUE(sink.data().mentalRay == OdGiMentalRayRenderSettingsTraitsValues());
   settings.rapid = false;
   OdStaticRxObject<OdGiCombinedRenderSettingsTraitsImpl> mentalRay;
   settings.applyTraits(&mentalRay);
   EXPECT_EQ(mentalRay.data().kinds, OdGiCombinedRenderSettingsTraitsData::kMentalRay);
-  EXPECT_EQ(mentalRay.data().mentalRay.values4, 9);
+  EXPECT_EQ(mentalRay.data().mentalRay.shadowMode, 9);
 
   auto props = odgsCreateProperties<OdGsRenderSettingsProperties>();
   props->update(&settings, m_view, OdGsProperties::kRenderSettings);
@@ -420,7 +420,7 @@ TEST(ViewPropertiesComparison, ValuesDifferOnlyBeyondTheirTolerances) {
   OdGiCombinedRenderSettingsTraitsData x, y;
   y.shared.modelScale += 5e-11;
   EXPECT_TRUE(OdGsRenderSettingsProperties::sameValues(x, y));
-  y.mentalRay.values24 = OdString(u"other");
+  y.mentalRay.exportMIFileName = OdString(u"other");
   EXPECT_FALSE(OdGsRenderSettingsProperties::sameValues(x, y));
 }
 

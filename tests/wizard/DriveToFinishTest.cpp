@@ -33,11 +33,38 @@ void photograph(ConversionWizard& wizard, const QString& name) {
   }
 }
 
+// The folder the pages show: links to the corpus drawing and fonts and an output folder, so
+// the screenshots show a user's folder and not where this machine keeps its corpus.
+// KESTRIX_SCREENSHOT_FOLDER names it when the README's copies are renewed (e.g.
+// /home/user/drawings); else it is a temporary folder.
+struct ShownFolder {
+  QTemporaryDir temporary;
+  fs::path root;
+  fs::path drawing, fonts, output;
+
+  ShownFolder() {
+    const QString chosen = qEnvironmentVariable("KESTRIX_SCREENSHOT_FOLDER");
+    root = chosen.isEmpty() ? fs::path(temporary.path().toStdString())
+                            : fs::path(chosen.toStdString());
+    drawing = root / "Line.dwg";
+    fonts = root / "fonts";
+    output = root / "pictures";
+    std::error_code ignored;
+    fs::create_directories(output, ignored);
+    fs::remove(drawing, ignored);
+    fs::remove(fonts, ignored);
+    fs::create_symlink(kxtest::corpusDrawing("2018/Line.dwg"), drawing, ignored);
+    fs::create_directory_symlink(kxtest::corpusFile("fonts"), fonts, ignored);
+    fs::remove(output / "Line.png", ignored);
+  }
+};
+
 TEST(DriveToFinishTest, ACorpusDrawingBecomesAPicture) {
-  const fs::path drawing = kxtest::corpusDrawing("2018/Line.dwg");
-  if (!fs::exists(drawing)) GTEST_SKIP() << kxtest::noCorpusMessage();
-  QTemporaryDir output;
-  ASSERT_TRUE(output.isValid());
+  if (!fs::exists(kxtest::corpusDrawing("2018/Line.dwg")))
+    GTEST_SKIP() << kxtest::noCorpusMessage();
+  ShownFolder shown;
+  ASSERT_TRUE(fs::is_regular_file(shown.drawing)) << shown.drawing;
+  const fs::path drawing = shown.drawing;
 
   CKestrixApp app;
   app.InitInstance({});  // no switches: the kernel is up and the wizard is asked for
@@ -76,13 +103,13 @@ TEST(DriveToFinishTest, ACorpusDrawingBecomesAPicture) {
     wizard.nextButton().click();
 
     ASSERT_EQ(wizard.ActivePage(), &wizard.fontSettingPage);
-    prompts.folders.push_back(QString::fromStdString(kxtest::corpusFile("fonts").string()));
+    prompts.folders.push_back(QString::fromStdString(shown.fonts.string()));
     wizard.fontSettingPage.OnAdd();
     photograph(wizard, "6-fonts");
     wizard.nextButton().click();
 
     ASSERT_EQ(wizard.ActivePage(), &wizard.outputFileNamePage);
-    prompts.folders.push_back(output.path());
+    prompts.folders.push_back(QString::fromStdString(shown.output.string()));
     wizard.outputFileNamePage.OnBrowse();
     photograph(wizard, "7-output-folder");
     wizard.nextButton().click();
@@ -93,7 +120,7 @@ TEST(DriveToFinishTest, ACorpusDrawingBecomesAPicture) {
     finish.convertButton().click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !finish.isConverting(); }, 120000));
     photograph(wizard, "8-build");
-    const fs::path picture = fs::path(output.path().toStdString()) / "Line.png";
+    const fs::path picture = shown.output / "Line.png";
     EXPECT_TRUE(fs::exists(picture)) << finish.log().toPlainText().toStdString();
     EXPECT_GT(fs::file_size(picture), 100u);
     EXPECT_TRUE(finish.log().toPlainText().contains("converted in"));

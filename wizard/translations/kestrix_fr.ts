@@ -213,7 +213,7 @@
     </message>
     <message>
         <location filename="../InputFilePage.cpp" line="89" />
-        <source>AutoCAD Files (*.dwg *.dxf *.dwf)</source>
+        <source>Drawings (*.dwg *.dxf *.dwf)</source>
         <translation type="unfinished" />
     </message>
     <message>
