@@ -7,6 +7,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGeExtents3d.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
