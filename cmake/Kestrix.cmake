@@ -7,8 +7,9 @@ get_filename_component(KX_DEFAULT_CORPUS_DIR "${PROJECT_SOURCE_DIR}/../shared/co
 # most of the time of compiling a typical file. Each header is compiled once per build, by a
 # target of its own, and reused by every library or test program; all are built with the same
 # flags, which a reused precompiled header needs. Qt's targets add flags of their own and are
-# left out. -DKESTRIX_PCH=OFF builds without them (what each file includes must be complete).
-option(KESTRIX_PCH "Compile with precompiled standard and test-framework headers" ON)
+# left out. Off by default: with them GCC 12 inlines differently and reports false array-bounds
+# errors inside libstdc++'s string code that a plain build does not; -DKESTRIX_PCH=ON tries them.
+option(KESTRIX_PCH "Compile with precompiled standard and test-framework headers" OFF)
 if(KESTRIX_PCH)
   add_library(kx_pch_std OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/Empty.cpp)
   target_precompile_headers(kx_pch_std PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/StdHeaders.h)

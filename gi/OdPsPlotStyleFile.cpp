@@ -44,7 +44,7 @@ void appendLine(std::string& text, std::string_view a, std::string_view b = {}) 
 void appendStyleBlock(std::string& text, std::size_t index, const OdPsPlotStyle& style) {
   const OdPsPlotStyleValues values = style.valuesValue();
   const std::string color = std::to_string(fileColor(values.color));
-  appendLine(text, " " + std::to_string(index) + "{");
+  appendLine(text, " ", std::to_string(index) + "{");
   appendLine(text, "  name=\"", style.nameValue().toUtf8());
   appendLine(text, "  localized_name=\"", style.localizedNameValue().toUtf8());
   appendLine(text, "  description=\"", style.descriptionValue().toUtf8());
@@ -257,7 +257,7 @@ std::string odPlotStyleTableText(const OdPsPlotStyleTable& table) {
   for (OdUInt32 index = 0; index < table.plotStyleCount(); ++index) {
     const OdPsPlotStylePtr style = table.plotStyleAt(index);
     if (aciTable)
-      appendLine(text, " " + std::to_string(index) + "=\"", style->nameValue().toUtf8());
+      appendLine(text, " ", std::to_string(index) + "=\"" + style->nameValue().toUtf8());
     appendStyleBlock(styles, index, *style);
   }
   if (aciTable) appendLine(text, "}");

@@ -125,12 +125,12 @@ std::string randomUnique() {
 std::string temporaryFileName(std::string_view pictureName, long pid, std::string_view unique) {
   const std::string tail = std::string(kMarker) + std::to_string(pid) + "-" + std::string(unique);
   if (1 + pictureName.size() + tail.size() <= kFileNameMax)
-    return "." + std::string(pictureName) + tail;
+    return std::string(1, '.').append(pictureName).append(tail);
   const std::string hash = "~" + hashHex(pictureName);
   std::size_t keep = kFileNameMax - 1 - tail.size() - hash.size();
   // Never end inside a UTF-8 sequence: back up to the start of the character cut through.
   while (keep > 0 && (static_cast<unsigned char>(pictureName[keep]) & 0xC0) == 0x80) --keep;
-  return "." + std::string(pictureName.substr(0, keep)) + hash + tail;
+  return std::string(1, '.').append(pictureName.substr(0, keep)).append(hash).append(tail);
 }
 
 std::optional<long> temporaryFileWriter(std::string_view fileName) {

@@ -157,7 +157,7 @@ void formatFloat(std::u16string& out, const Spec& spec, char conv, va_list& args
         break;
     }
     if (res.ec != std::errc()) {
-      body = "?";
+      body.push_back('?');  // empty here; GCC 12 at -O3 misreads a literal assignment
     } else {
       body.assign(buf, res.ptr);
       if (spec.alt && lower == 'f' && body.find('.') == std::string::npos) body += '.';
