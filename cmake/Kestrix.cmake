@@ -82,6 +82,9 @@ function(kx_test name)
   if(NOT uses_qt)
     kx_use_precompiled_headers(${name} kx_pch_tests)
   endif()
+  # The Checked build compiles the libraries at -O3 for the warnings a release build would give;
+  # the test programs are not part of a release, and at -O1 they compile a third faster.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Checked>:-O1>)
   target_compile_definitions(${name} PRIVATE
     KX_DEFAULT_CORPUS_DIR="${KX_DEFAULT_CORPUS_DIR}"
     KX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
