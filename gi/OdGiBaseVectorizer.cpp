@@ -5,6 +5,7 @@
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiDummyViewport.h"
 #include "gi/OdGiRasterImages.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
@@ -12,8 +13,6 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-
-constexpr double kZero = 1e-10;
 
 bool isByBlockColor(const OdCmEntityColor& color) {
   return color.isByBlock() || (color.isByACI() && color.colorIndex() == 0);
@@ -593,7 +592,7 @@ bool OdGiBaseVectorizer::prologue() {
 
 const OdGeVector3d* OdGiBaseVectorizer::extrusionFromNormal(const OdGeVector3d& normal) {
   const double thickness = effectiveTraits().thickness;
-  if (std::fabs(thickness) <= kZero) return nullptr;
+  if (std::fabs(thickness) <= OdGeDefaultTol) return nullptr;
   const double length = normal.length();
   if (!(length > 0.0) || !std::isfinite(length)) return nullptr;
   m_extrusion = normal / length * thickness;
@@ -604,7 +603,7 @@ const OdGeVector3d* OdGiBaseVectorizer::extrusionFromPoints(const OdGePoint3d& p
                                                             const OdGePoint3d& p2,
                                                             const OdGePoint3d& p3) {
   const double thickness = effectiveTraits().thickness;
-  if (std::fabs(thickness) <= kZero) return nullptr;
+  if (std::fabs(thickness) <= OdGeDefaultTol) return nullptr;
   OdGeVector3d normal = (p2 - p1).crossProduct(p3 - p1);
   const double length = normal.length();
   if (!(length > 0.0) || !std::isfinite(length))
@@ -688,10 +687,10 @@ void OdGiBaseVectorizer::sendText(const OdGePoint3d& position, const OdGeVector3
                                   const OdGeVector3d& direction, const OdChar* msg, OdInt32 length,
                                   bool raw, double h, double w, double a, bool backward,
                                   bool upsideDown) {
-  if (std::fabs(h) <= kZero) {
+  if (std::fabs(h) <= OdGeDefaultTol) {
     h = 1.1e-10;
     w = 1.0;
-  } else if (std::fabs(w) <= kZero) {
+  } else if (std::fabs(w) <= OdGeDefaultTol) {
     w = 1.0;
   }
   OdGeVector3d u = direction;
@@ -699,13 +698,13 @@ void OdGiBaseVectorizer::sendText(const OdGePoint3d& position, const OdGeVector3
   u.normalize();
   OdGeVector3d v = normal.crossProduct(direction);
   if (v.isZeroLength()) return;
-  if (std::fabs(v.length() - 1.0) > kZero) v.normalize();
+  if (std::fabs(v.length() - 1.0) > OdGeDefaultTol) v.normalize();
   v *= h;
   u *= h * w;
   if (backward) u = -u;
   if (upsideDown) v = -v;
   constexpr double kLimit = 1.4835298641951802;  // 85 degrees
-  if (std::fabs(a) > kZero && (a <= kLimit || a >= 2 * std::numbers::pi - kLimit || a < 0))
+  if (std::fabs(a) > OdGeDefaultTol && (a <= kLimit || a >= 2 * std::numbers::pi - kLimit || a < 0))
     v += u * (std::tan(a) / w);
   onTextProcessing(position, u, v);
   modelInput().drawText(position, u, v, msg, length, raw, &m_textStyle,
@@ -732,8 +731,8 @@ void OdGiBaseVectorizer::drawShape(const OdGePoint3d& position, const OdGeVector
                                    const OdGiTextStyle* style) {
   if (!style || !prologue()) return;
   double h = style->textSize(), w = style->xScale();
-  if (std::fabs(h) <= kZero) h = 1.1e-10;
-  if (std::fabs(w) <= kZero) w = 1.0;
+  if (std::fabs(h) <= OdGeDefaultTol) h = 1.1e-10;
+  if (std::fabs(w) <= OdGeDefaultTol) w = 1.0;
   OdGeVector3d u = direction;
   OdGeVector3d v = normal.crossProduct(direction);
   if (u.isZeroLength() || v.isZeroLength()) return;
@@ -745,7 +744,7 @@ void OdGiBaseVectorizer::drawShape(const OdGePoint3d& position, const OdGeVector
   if (style->isUpsideDown()) v = -v;
   const double a = style->obliquingAngle();
   constexpr double kLimit = 1.4835298641951802;  // 85 degrees
-  if (std::fabs(a) > kZero && (a <= kLimit || a >= 2 * std::numbers::pi - kLimit || a < 0))
+  if (std::fabs(a) > OdGeDefaultTol && (a <= kLimit || a >= 2 * std::numbers::pi - kLimit || a < 0))
     v += u * (std::tan(a) / w);
   m_textStyle = *style;
   m_textStyle.markBackward(false);
@@ -815,7 +814,7 @@ void OdGiBaseVectorizer::drawPolypoint(OdInt32 n, const OdGePoint3d* pts,
   if (n <= 0 || !pts || !prologue()) return;
   const double thickness = effectiveTraits().thickness;
   std::vector<OdGeVector3d> extrusions;
-  if (normals && std::fabs(thickness) > kZero) {
+  if (normals && std::fabs(thickness) > OdGeDefaultTol) {
     extrusions.resize(size_t(n));
     for (OdInt32 i = 0; i < n; ++i) extrusions[i] = normals[i].normal() * thickness;
   }

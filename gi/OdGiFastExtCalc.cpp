@@ -7,14 +7,9 @@
 #include "gi/OdGiFinite.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
-
-namespace {
-
-constexpr double kZero = 1e-10;
-
-}  // namespace
 
 OdGiFastExtCalc::OdGiFastExtCalc() : m_context(odGiDefaultContextObject()) {}
 
@@ -70,7 +65,7 @@ bool OdGiFastExtCalc::measuring() {
 
 OdGeVector3d OdGiFastExtCalc::thicknessAlong(const OdGeVector3d& normal) const {
   const double thickness = m_traits.data.thickness;
-  if (!(std::fabs(thickness) > kZero) || !std::isfinite(thickness) || normal.isZeroLength())
+  if (!(std::fabs(thickness) > OdGeDefaultTol) || !std::isfinite(thickness) || normal.isZeroLength())
     return OdGeVector3d();
   return normal.normal() * thickness;
 }
@@ -218,7 +213,7 @@ void OdGiFastExtCalc::drawPline(const OdGiPolyline& polyline, OdUInt32 fromIndex
   }
   const double thickness = polyline.thickness();
   const bool thick =
-      std::fabs(thickness) > kZero && std::isfinite(thickness) && !normal.isZeroLength();
+      std::fabs(thickness) > OdGeDefaultTol && std::isfinite(thickness) && !normal.isZeroLength();
   addBox(box, thick ? normal.normal() * thickness : OdGeVector3d());
 }
 
@@ -260,7 +255,7 @@ void OdGiFastExtCalc::drawText(const OdGePoint3d& position, const OdGeVector3d& 
     low.y -= height;
   }
   const OdGeVector3d diagonal = high - low;
-  if (!(diagonal.length() > kZero) && low.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0)))
+  if (!(diagonal.length() > OdGeDefaultTol) && low.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0)))
     return;  // nothing measured
   if (normal.isZeroLength() || direction.isZeroLength() || direction.isParallelTo(normal)) {
     addPoint(position);  // no text plane: the insertion point is all there is
@@ -272,7 +267,7 @@ void OdGiFastExtCalc::drawText(const OdGePoint3d& position, const OdGeVector3d& 
   frame.setCoordSystem(position, x, z.crossProduct(x), z);
   OdGeExtents3d box(low, high);
   const double thickness = m_traits.data.thickness;
-  if (std::fabs(thickness) > kZero && std::isfinite(thickness))
+  if (std::fabs(thickness) > OdGeDefaultTol && std::isfinite(thickness))
     box.sweepByVector(OdGeVector3d(0, 0, thickness));  // the frame's z is the normal
   box.transformBy(frame);
   addBox(box);
@@ -330,7 +325,7 @@ void OdGiFastExtCalc::drawPolypoint(OdInt32 numPoints, const OdGePoint3d* vertex
                                     const OdGeVector3d* pNormals, const OdInt32*, OdInt32) {
   if (!measuring() || numPoints <= 0 || !vertexList) return;
   const double thickness = m_traits.data.thickness;
-  const bool thick = pNormals && std::fabs(thickness) > kZero && std::isfinite(thickness);
+  const bool thick = pNormals && std::fabs(thickness) > OdGeDefaultTol && std::isfinite(thickness);
   for (OdInt32 i = 0; i < numPoints; ++i) {
     addPoint(vertexList[i]);
     if (thick) addPoint(vertexList[i] + pNormals[i] * thickness);

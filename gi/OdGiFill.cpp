@@ -1,6 +1,7 @@
 #include "gi/OdGiFill.h"
 #include <cmath>
 #include <cstring>
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -10,9 +11,8 @@ ODRX_CONS_DEFINE_MEMBERS(OdGiHatchPattern, OdGiFill, OdGiHatchPattern)
 namespace {
 constexpr OdUInt8 kFillTag = 0;
 constexpr OdUInt8 kPatternTag = 1;
-constexpr double kTolerance = 1e-10;
 
-bool near(double a, double b) { return std::fabs(a - b) <= kTolerance; }
+bool near(double a, double b) { return std::fabs(a - b) <= OdGeDefaultTol; }
 
 template <class T>
 void put(OdArray<OdUInt8>& bytes, T value) {

@@ -1,4 +1,5 @@
 #include <vector>
+#include "gi/OdGiAxisScale.h"
 #include "gi/OdGiExtendedClipBoundary.h"
 #include "gi/OdGiModelToViewProc.h"
 #include "gi/OdGiXformImpl.h"
@@ -10,15 +11,6 @@
 namespace {
 
 // The largest length of the three axis columns: how much a transform stretches a tolerance.
-double largestAxisScale(const OdGeMatrix3d& m) {
-  double best = 0.0;
-  for (int c = 0; c < 3; ++c) {
-    const OdGeVector3d axis(m(0, c), m(1, c), m(2, c));
-    best = std::max(best, axis.length());
-  }
-  return best;
-}
-
 class ZeroDeviation : public OdGiDeviation {
  public:
   double deviationFor(OdGiDeviationType, const OdGePoint3d&) const override { return 0.0; }
@@ -163,9 +155,9 @@ class OdGiModelToViewProcImpl : public OdGiModelToViewProc, public OdGiConveyorO
       if (m_source) {
         if (!pushed) return m_source->deviationFor(kind, point);
         const OdGeMatrix3d& top = m_owner.m_modelStack.back();
-        return m_source->deviationFor(kind, top * point) * largestAxisScale(top);
+        return m_source->deviationFor(kind, top * point) * odGiLargestAxisScale(top);
       }
-      return fixedFor(kind) * (pushed ? largestAxisScale(m_owner.m_modelStack.back()) : 1.0);
+      return fixedFor(kind) * (pushed ? odGiLargestAxisScale(m_owner.m_modelStack.back()) : 1.0);
     }
 
    private:

@@ -4,17 +4,12 @@
 #include <cmath>
 #include "gi/OdGiSharedTables.h"
 #include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdGiPlotGenerator, OdGiConveyorNode, OdGiPlotGeneratorImpl)
-
-namespace {
-
-constexpr double kTol = 1e-10;
-
-}  // namespace
 
 OdGiPlotGeneratorImpl::OdGiPlotGeneratorImpl() {
   rebuildFillPatterns();
@@ -40,7 +35,7 @@ void OdGiPlotGeneratorImpl::rebuildFillPatterns() {
 void OdGiPlotGeneratorImpl::setResolution(double dotsPerInch) {
   if (!std::isfinite(dotsPerInch) || dotsPerInch <= 0.0)
     throw OdError(eInvalidInput, OdString(u"a resolution must be a positive number"));
-  if (std::fabs(dotsPerInch - m_resolution) > kTol) {
+  if (std::fabs(dotsPerInch - m_resolution) > OdGeDefaultTol) {
     m_resolution = dotsPerInch;
     rebuildFillPatterns();
   }
@@ -53,7 +48,7 @@ void OdGiPlotGeneratorImpl::setLineweightToDeviceScale(double scale) {
 }
 
 double OdGiPlotGeneratorImpl::lineweightToDevice(double millimetres) const {
-  const double units = std::fabs(m_lineweightScale) > kTol ? m_lineweightScale * millimetres * 100.0
+  const double units = std::fabs(m_lineweightScale) > OdGeDefaultTol ? m_lineweightScale * millimetres * 100.0
                                                            : millimetres / 25.4 * m_resolution;
   return std::isfinite(units) ? units : 0.0;
 }
@@ -67,7 +62,7 @@ void OdGiPlotGeneratorImpl::setPlotStyle(const PlotStyleRecord& style) {
       throw OdError(eInvalidIndex);
     m_applier.setLinetype(table[std::size_t(style.linetype)], m_resolution / 100.0);
     m_adaptive = style.adaptiveLinetype && m_applier.hasVisibleDash() &&
-                 m_applier.scaledPatternLength() > kTol;
+                 m_applier.scaledPatternLength() > OdGeDefaultTol;
   } else {
     m_adaptive = false;
   }
@@ -92,7 +87,7 @@ void OdGiPlotGeneratorImpl::appendArc(OdGePoint3dArray& out, const OdGePoint3d& 
   double segments = std::ceil(std::fabs(sweep) / step);
   if (!std::isfinite(segments) || segments < 1.0) segments = 1.0;
   // A full turn needs at least a triangle; no arc grows past the sample cap.
-  if (std::fabs(sweep) >= 2.0 * M_PI - kTol && segments < 3.0) segments = 3.0;
+  if (std::fabs(sweep) >= 2.0 * M_PI - OdGeDefaultTol && segments < 3.0) segments = 3.0;
   const int n = int(std::min(segments, double(kMaxArcSamples)));
   for (int i = 0; i <= n; ++i) {
     const double a = startAngle + sweep * double(i) / double(n);
@@ -138,7 +133,7 @@ void OdGiPlotGeneratorImpl::drawCircle(const OdGePoint3d& center, double radius,
     return;
   }
   const double h = halfWidth();
-  const bool isDisk = h + kTol >= radius || fillModeQuery();
+  const bool isDisk = h + OdGeDefaultTol >= radius || fillModeQuery();
   OdGePoint3dArray ring;
   appendArc(ring, center, radius + h, 0.0, 2.0 * M_PI);
   OdGePoint3dArray inner;
@@ -173,7 +168,7 @@ void OdGiPlotGeneratorImpl::drawCircularArc(const OdGePoint3d& center, double ra
                                             OdGiArcType arcType, const OdGeVector3d* extrusion) {
   const double h = halfWidth();
   if (!(wide() && arcType == kOdGiArcSimple && linetypeNone() &&
-        std::fabs(sweepAngle) > circleDeviation(center) && startVector.length() > kTol)) {
+        std::fabs(sweepAngle) > circleDeviation(center) && startVector.length() > OdGeDefaultTol)) {
     tessellateCurve(false, [&] {
       OdGiGeometrySimplifier::drawCircularArc(center, radius, normal, startVector, sweepAngle,
                                               arcType, extrusion);
@@ -185,7 +180,7 @@ void OdGiPlotGeneratorImpl::drawCircularArc(const OdGePoint3d& center, double ra
   const double start = std::atan2(startVector.y, startVector.x);
   OdGePoint3dArray band;
   appendArc(band, center, radius + h, start, turn);
-  const bool sector = radius <= h + kTol;
+  const bool sector = radius <= h + OdGeDefaultTol;
   if (sector) {
     band.push_back(center);
   } else {
@@ -212,8 +207,8 @@ void OdGiPlotGeneratorImpl::drawCircularArc(const OdGePoint3d& center, double ra
     const OdGeVector3d up(0, 0, turn < 0.0 ? -1.0 : 1.0);
     OdGeVector3d atStart = up.crossProduct(first - center);
     OdGeVector3d atEnd = (last - center).crossProduct(up);
-    if (atStart.length() > kTol) capAt(first, atStart.normal(), cap);
-    if (atEnd.length() > kTol) capAt(last, atEnd.normal(), cap);
+    if (atStart.length() > OdGeDefaultTol) capAt(first, atStart.normal(), cap);
+    if (atEnd.length() > OdGeDefaultTol) capAt(last, atEnd.normal(), cap);
   }
 }
 

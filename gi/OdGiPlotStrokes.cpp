@@ -6,12 +6,12 @@
 #include <vector>
 #include "gi/OdGiHatchStrokes.h"
 #include "gi/OdGiPlotGeneratorImpl.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeGbl.h"
 #include "platform/ge/OdGePolyline3d.h"
 
 namespace {
 
-constexpr double kTol = 1e-10;
 constexpr double kTiny = 1e-300;
 
 // The perpendicular of (x, y): (-y, x), in the XY plane.
@@ -26,7 +26,7 @@ OdGeVector3d scaledTo(const OdGeVector3d& v, double length) {
   return l > kTiny ? OdGeVector3d(v.x / l * length, v.y / l * length, 0.0) : OdGeVector3d();
 }
 
-bool samePoint(const OdGePoint3d& a, const OdGePoint3d& b) {
+bool equalByContextTol(const OdGePoint3d& a, const OdGePoint3d& b) {
   return a.isEqualTo(b, OdGeContext::gTol);
 }
 
@@ -169,7 +169,7 @@ void OdGiPlotGeneratorImpl::polylineOut(OdInt32 count, const OdGePoint3d* points
 }
 
 void OdGiPlotGeneratorImpl::adaptivePolyline(OdInt32 count, const OdGePoint3d* points) {
-  const bool closed = samePoint(points[0], points[count - 1]);
+  const bool closed = equalByContextTol(points[0], points[count - 1]);
   OdGiLinetype linetype;
   m_applier.getLinetype(linetype);
   const double pattern = linetype.patternLength();
@@ -190,7 +190,7 @@ void OdGiPlotGeneratorImpl::adaptivePolyline(OdInt32 count, const OdGePoint3d* p
     const double length = a.distanceTo(b);
     // A segment shorter than one scaled pattern gets exactly one pattern, stretched to it.
     const double segmentScale =
-        length <= scale * pattern && pattern > kTol ? length / pattern - kTol : scale;
+        length <= scale * pattern && pattern > OdGeDefaultTol ? length / pattern - OdGeDefaultTol : scale;
     m_applier.setLinetypeAsIs(linetype, segmentScale > 0.0 ? segmentScale : scale);
     const OdGePolyline3d segment(OdGePoint3dArray{a, b});
     if (!wide()) {
@@ -263,7 +263,7 @@ void OdGiPlotGeneratorImpl::segmentBands(OdInt32 count, const OdGePoint3d* point
     m_shape.push_back(b + p);
     m_shape.push_back(a + p);
     emitPolygon(m_shape);
-    if (drewOne && planarLength(previous) > kTol && planarLength(p) > kTol)
+    if (drewOne && planarLength(previous) > OdGeDefaultTol && planarLength(p) > OdGeDefaultTol)
       joinAt(a, b, join, previous, p);
     previous = p;
     drewOne = true;
@@ -281,11 +281,11 @@ void OdGiPlotGeneratorImpl::joinAt(const OdGePoint3d& vertex, const OdGePoint3d&
   const double dotProduct = pIn.x * pOut.x + pIn.y * pOut.y;
   double turn = std::atan2(std::fabs(cross), dotProduct);
   if (!(cross > 0.0)) turn = -turn;
-  if (std::fabs(turn) <= kTol) return;
+  if (std::fabs(turn) <= OdGeDefaultTol) return;
   // The outer side of the turn.
   double s = 1.0;
   double g = turn;
-  if (turn > kTol) {
+  if (turn > OdGeDefaultTol) {
     s = -1.0;
     g = turn - 2.0 * M_PI;
   }
@@ -312,7 +312,7 @@ void OdGiPlotGeneratorImpl::joinAt(const OdGePoint3d& vertex, const OdGePoint3d&
       const OdGeVector3d unitB = scaledTo(b, 1.0);
       const OdGeVector3d direction = scaledTo(next - vertex, 1.0);
       const double sine = std::fabs(unitB.x * direction.y - unitB.y * direction.x);
-      if (sine > kTol) b = b / sine;
+      if (sine > OdGeDefaultTol) b = b / sine;
     }
     m_shape.push_back(vertex);
     m_shape.push_back(vertex + inSide);
@@ -332,13 +332,13 @@ void OdGiPlotGeneratorImpl::polylineCap(OdInt32 count, const OdGePoint3d* points
   bool found = false;
   if (index == 0) {
     for (OdInt32 i = 0; i + 1 < count && !found; ++i)
-      if (!samePoint(points[i], points[i + 1])) {
+      if (!equalByContextTol(points[i], points[i + 1])) {
         outward = points[i] - points[i + 1];
         found = true;
       }
   } else {
     for (OdInt32 i = count - 1; i > 0 && !found; --i)
-      if (!samePoint(points[i], points[i - 1])) {
+      if (!equalByContextTol(points[i], points[i - 1])) {
         outward = points[i] - points[i - 1];
         found = true;
       }
@@ -475,7 +475,7 @@ void OdGiPlotGeneratorImpl::polygonFaceOut(OdInt32 count, const OdGePoint3d* poi
     destination().drawPolygon(count, points, normal, nullptr);
     return;
   }
-  if (samePoint(points[0], points[count - 1])) {
+  if (equalByContextTol(points[0], points[count - 1])) {
     OdGiGeometrySimplifier::polygonFaceOut(count, points, normal);
     return;
   }
@@ -504,7 +504,7 @@ void OdGiPlotGeneratorImpl::polygonFaceOut(OdInt32 count, const OdGePoint3d* poi
 
 void OdGiPlotGeneratorImpl::fillWithPattern(OdInt32 count, const OdGePoint3d* points) {
   OdInt32 n = count;
-  if (n > 1 && samePoint(points[0], points[n - 1])) --n;
+  if (n > 1 && equalByContextTol(points[0], points[n - 1])) --n;
   std::vector<OdGeHatchSegment> segments;
   segments.reserve(std::size_t(n));
   for (OdInt32 i = 0; i < n; ++i) {

@@ -1,12 +1,10 @@
 #include "gi/OdGiSharedTables.h"
 #include <cmath>
 #include <new>
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-
-constexpr double kZero = 1e-10;
-constexpr double kPi = 3.14159265358979323846;
 
 struct PatternDefinition {
   OdInt32 count;
@@ -86,31 +84,31 @@ void buildFillHatchPattern(OdHatchPattern& pattern, double s, int style) {
       break;
     case 65:
       pattern.push_back(patternLine(0.0, 0, 4 * s, 0, 10 * s, {4 * s, -6 * s}));
-      pattern.push_back(patternLine(kPi / 2, 4 * s, 0, 10 * s, 0, {4 * s, -6 * s}));
+      pattern.push_back(patternLine(OdaPI / 2, 4 * s, 0, 10 * s, 0, {4 * s, -6 * s}));
       break;
     case 66:
       pattern.push_back(patternLine(0.0, 0, 0, 0, 10 * s));
-      pattern.push_back(patternLine(kPi / 2, 0, 0, 10 * s, 0));
+      pattern.push_back(patternLine(OdaPI / 2, 0, 0, 10 * s, 0));
       break;
     case 67:
-      pattern.push_back(patternLine(3 * kPi / 4, 0, 0, 0, 20 * s));
-      pattern.push_back(patternLine(kPi / 4, 0, 0, 20 * s, 0));
+      pattern.push_back(patternLine(3 * OdaPI / 4, 0, 0, 0, 20 * s));
+      pattern.push_back(patternLine(OdaPI / 4, 0, 0, 20 * s, 0));
       break;
     case 68:
       pattern.push_back(patternLine(0.0, 0, 0, 0, 10 * s));
       break;
     case 69:
-      pattern.push_back(patternLine(3 * kPi / 4, 0, 0, 20 * s, 0));
+      pattern.push_back(patternLine(3 * OdaPI / 4, 0, 0, 20 * s, 0));
       break;
     case 70:
-      pattern.push_back(patternLine(kPi / 4, 0, 0, 0, 20 * s));
+      pattern.push_back(patternLine(OdaPI / 4, 0, 0, 0, 20 * s));
       break;
     case 71:
       pattern.push_back(patternLine(0.0, 0, s, 0, 10 * s, {s, -9 * s}));
-      pattern.push_back(patternLine(kPi / 2, s, 0, 10 * s, 0, {s, -9 * s}));
+      pattern.push_back(patternLine(OdaPI / 2, s, 0, 10 * s, 0, {s, -9 * s}));
       break;
     case 72:
-      pattern.push_back(patternLine(kPi / 2, 0, 0, 10 * s, 0));
+      pattern.push_back(patternLine(OdaPI / 2, 0, 0, 10 * s, 0));
       break;
     default:
       throw OdError(eInvalidIndex);
@@ -139,15 +137,15 @@ OdGiSharedTables::RunTable odGiPatternRunTable(const double* elements, int count
   const double length = absoluteLength(elements, count);
   // A pattern whose length is not whole in pixels is laid out twice so that the fractions of
   // the first lay-out are carried into the second.
-  const int repetitions = std::fabs(length - std::floor(length)) <= kZero ? 1 : 2;
+  const int repetitions = std::fabs(length - std::floor(length)) <= OdGeDefaultTol ? 1 : 2;
   double pos = 0.0;
   bool afterDot = false;
   for (int r = 0; r < repetitions; ++r) {
     for (int i = 0; i < count && table.count < OdInt32(table.runs.size()); ++i) {
       const double d = std::fabs(elements[i]);
-      const int s = elements[i] < -kZero ? 1 : -1;
+      const int s = elements[i] < -OdGeDefaultTol ? 1 : -1;
       OdInt32 run = 0;
-      if (d > kZero) {
+      if (d > OdGeDefaultTol) {
         run = OdInt32(std::trunc(pos + d) - std::trunc(pos));
         if (!afterDot) run += s;
         pos += d;
@@ -164,7 +162,7 @@ OdGiSharedTables::RunTable odGiPatternRunTable(const double* elements, int count
 OdGiSharedTables::BitMask odGiPatternBitMask(const double* elements, int count) {
   OdGiSharedTables::BitMask result;
   const double a = absoluteLength(elements, count);
-  if (a <= kZero) return result;  // nothing to lay out: solid
+  if (a <= OdGeDefaultTol) return result;  // nothing to lay out: solid
   double repetitions = 1.0;
   if (a * 0.5 < 16.0 - a) repetitions = roundHalfUp(16.0 / a);
   const double bitsPerUnit = 16.0 / (a * repetitions);
@@ -175,7 +173,7 @@ OdGiSharedTables::BitMask odGiPatternBitMask(const double* elements, int count) 
   for (int r = 0; r < int(repetitions); ++r) {
     for (int i = 0; i < count; ++i) {
       const double d = std::fabs(elements[i]);
-      if (elements[i] >= -kZero) {
+      if (elements[i] >= -OdGeDefaultTol) {
         const int start = int(roundHalfUp(e * bitsPerUnit));
         const int end = int(roundHalfUp((e + d) * bitsPerUnit));
         if (start == end) {

@@ -100,7 +100,7 @@ void OdGiGeometrySimplifier::drawShape(const OdGePoint3d& position, const OdGeVe
 // ---- TrueType outlines ----
 
 namespace {
-bool samePoint(const OdGePoint3d& a, const OdGePoint3d& b) {
+bool equalPerCoordinate(const OdGePoint3d& a, const OdGePoint3d& b) {
   return std::fabs(a.x - b.x) <= 1e-10 && std::fabs(a.y - b.y) <= 1e-10 &&
          std::fabs(a.z - b.z) <= 1e-10;
 }
@@ -152,10 +152,10 @@ void OdGiGeometrySimplifier::drawTtfPolygons(OdInt32 numVertices, const OdGePoin
     for (OdInt32 k = 0; k < n && !cubic; ++k) cubic = isCubic(indices[k]);
     if (!cubic) {
       for (OdInt32 k = 0; k < n; ++k) contour.push_back(vertexList[indices[k]]);
-      if (contour.size() > 1 && samePoint(contour.back(), contour.front())) contour.pop_back();
+      if (contour.size() > 1 && equalPerCoordinate(contour.back(), contour.front())) contour.pop_back();
     } else {
       auto take = [&](const OdGePoint3d& p) {
-        if (contour.empty() || !samePoint(contour.back(), p)) contour.push_back(p);
+        if (contour.empty() || !equalPerCoordinate(contour.back(), p)) contour.push_back(p);
       };
       OdGePoint3d pending[3];
       int held = 0;
@@ -176,7 +176,7 @@ void OdGiGeometrySimplifier::drawTtfPolygons(OdInt32 numVertices, const OdGePoin
         }
         if (flags && (flags[index] & 0x1) && !contour.empty()) {
           const OdGePoint3d first = contour.front();
-          while (contour.size() > 1 && samePoint(contour.back(), first)) contour.pop_back();
+          while (contour.size() > 1 && equalPerCoordinate(contour.back(), first)) contour.pop_back();
         }
       }
       if (n > 1 && indices[1] != indices[0] + 1) std::reverse(contour.begin(), contour.end());

@@ -1,4 +1,5 @@
 #include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGe.h"
 
 #include <cmath>
 #include <numbers>
@@ -45,9 +46,8 @@ void OdGiTextStyle::typefaceInfo(OdString& typeface, bool& bold, bool& italic, i
 void OdGiTextStyle::assignXScale(double xScale) { m_xScale = xScale > 0.0 ? xScale : 1.0; }
 
 void OdGiTextStyle::assignObliqueAngle(double angle) {
-  constexpr double kTwoPi = 2.0 * std::numbers::pi;
-  double r = std::fmod(angle, kTwoPi);
-  if (r < 0.0) r += kTwoPi;
+  double r = std::fmod(angle, Oda2PI);
+  if (r < 0.0) r += Oda2PI;
   // Slants steeper than 85 degrees either way are meaningless and drawn upright.
   m_obliqueAngle = (r > 1.4835298641951802 && r < 4.799655442984406) ? 0.0 : r;
 }

@@ -27,8 +27,6 @@ constexpr std::array<OdGiVariant::VariantType, kPropertyCount> kValueTypes = {
     I, C, I, I, C, B, I, I, I, B,  //
     I, C, D, I, S, B, D, D};
 
-bool validIndex(int property) { return property >= 0 && property < kPropertyCount; }
-
 void requireValidIndex(int property) {
   if (!validIndex(property)) throw OdError(eInvalidInput);
 }

@@ -76,6 +76,9 @@ enum Property {
   kPropertyCount  // 58
 };
 
+// Whether an integer names a property.
+constexpr bool validIndex(int property) { return property >= 0 && property < kPropertyCount; }
+
 // The predefined styles use 0, 1 and 2; any signed value is stored as given.
 enum Operation { kInvalidOperation = -1, kInherit = 0, kSet = 1, kDisable = 2, kEnable = 3 };
 

@@ -26,8 +26,6 @@ OdCmColorValue rgbColor(OdUInt8 red, OdUInt8 green, OdUInt8 blue) {
   return color;
 }
 
-bool validIndex(int p) { return p >= 0 && p < kPropertyCount; }
-
 }  // namespace
 
 // ---- face ----

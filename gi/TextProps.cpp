@@ -1,9 +1,6 @@
 #include "gi/TextProps.h"
 #include <cmath>
-
-namespace {
-constexpr double kSame = 1e-10;
-}  // namespace
+#include "platform/ge/OdGe.h"
 
 OdString TextProps::runText() const {
   const OdChar* chars = runChars();
@@ -27,10 +24,10 @@ bool TextProps::sameFormatting(const TextProps& other, bool /*compareStyleLines*
   // Fonts are loaded only when drawn, so the names stand in for the font objects.
   return color == other.color && alignment == other.alignment &&
          (a.flags() & kLines) == (b.flags() & kLines) &&
-         std::fabs(a.obliquingAngle() - b.obliquingAngle()) <= kSame &&
-         std::fabs(a.trackingPercent() - b.trackingPercent()) <= kSame &&
-         std::fabs(a.xScale() - b.xScale()) <= kSame &&
-         std::fabs(a.textSize() - b.textSize()) <= kSame && a.font() == b.font() &&
+         std::fabs(a.obliquingAngle() - b.obliquingAngle()) <= OdGeDefaultTol &&
+         std::fabs(a.trackingPercent() - b.trackingPercent()) <= OdGeDefaultTol &&
+         std::fabs(a.xScale() - b.xScale()) <= OdGeDefaultTol &&
+         std::fabs(a.textSize() - b.textSize()) <= OdGeDefaultTol && a.font() == b.font() &&
          a.bigFont() == b.bigFont() && a.fontFileName() == b.fontFileName() &&
          a.bigFontFileName() == b.bigFontFileName() && a.typeface() == b.typeface();
 }

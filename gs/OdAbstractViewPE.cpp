@@ -28,8 +28,6 @@ OdGeVector3d odSafeNormal(const OdGeVector3d& v) {
 }
 
 namespace {
-constexpr double kTol = 1e-10;
-
 struct EyeAxes {
   OdGeVector3d x, y, z;
 };
@@ -42,7 +40,7 @@ EyeAxes eyeAxesOf(const OdGeVector3d& direction, const OdGeVector3d& up) {
   return axes;
 }
 
-double snapToZero(double value) { return std::fabs(value) <= kTol ? 0.0 : value; }
+double snapToZero(double value) { return std::fabs(value) <= OdGeDefaultTol ? 0.0 : value; }
 
 // `point` moved along `normal` into the plane through `origin`; unchanged without a normal.
 OdGePoint3d ontoPlane(const OdGePoint3d& point, const OdGePoint3d& origin,
@@ -62,7 +60,7 @@ double OdAbstractViewPE::viewTwist(const OdRxObject* view) const {
   const OdGeVector3d x = upVector(view).crossProduct(d);
   const OdGeVector3d p = d.perpVector();
   const double angle = x.angleTo(p);
-  return x.crossProduct(p).dotProduct(d) < -kTol ? Oda2PI - angle : angle;
+  return x.crossProduct(p).dotProduct(d) < -OdGeDefaultTol ? Oda2PI - angle : angle;
 }
 
 void OdAbstractViewPE::setViewFrom(OdRxObject* view, const OdRxObject* source) const {
@@ -109,7 +107,7 @@ void OdAbstractViewPE::setViewFrom(OdRxObject* view, const OdRxObject* source) c
   const double front = from->frontClipDistance(source);
   double back = from->backClipDistance(source);
   // Planes that coincide would clip everything away.
-  if (std::fabs(back - front) <= std::max(front, back) * kTol) back = 0.0;
+  if (std::fabs(back - front) <= std::max(front, back) * OdGeDefaultTol) back = 0.0;
   setFrontClipDistance(view, front);
   setBackClipDistance(view, back);
 }
@@ -151,14 +149,14 @@ bool OdAbstractViewPE::zoomExtents(OdRxObject* view, const OdGeBoundBlock3d* ext
     newTarget = ontoPlane(centre, oldTarget, dir);
     width = max.x - min.x;
     height = max.y - min.y;
-    if (std::fabs(factor - 1.0) > kTol) {
+    if (std::fabs(factor - 1.0) > OdGeDefaultTol) {
       width *= factor;
       height *= factor;
     }
   } else {
     const double w = fieldWidth(view), h = fieldHeight(view);
     const double focal = lensLength(view) / 42.0 * std::sqrt(w * w + h * h);
-    if (!(std::fabs(focal) > kTol) || !std::isfinite(focal)) return false;
+    if (!(std::fabs(focal) > OdGeDefaultTol) || !std::isfinite(focal)) return false;
     PerspectiveFitTracker across(w / focal * 0.5), upward(h / focal * 0.5);
     OdGePoint3d base;
     OdGeVector3d edges[3];
@@ -198,7 +196,7 @@ OdGeMatrix3d OdAbstractViewPE::eyeToWorld(const OdRxObject* view) const {
 OdGeMatrix3d OdAbstractViewPE::worldToEye(const OdRxObject* view) const {
   OdGeMatrix3d inverse;
   // A view without a direction or up vector has no eye system: the world stands in.
-  if (!eyeToWorld(view).inverse(inverse, kTol)) return OdGeMatrix3d();
+  if (!eyeToWorld(view).inverse(inverse, OdGeDefaultTol)) return OdGeMatrix3d();
   return inverse;
 }
 

@@ -6,16 +6,16 @@
 #include "gs/OdGiLayerTraitsTakerView.h"
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
 
-constexpr double kZero = 1e-10;
 constexpr OdUInt32 kDrawFlagsWithoutShading = 0x10 | 0x8000 | 0x100000 | 0x800000;
 
 // The part [tMin, tMax] of the line p + t*d inside lo <= coordinate <= hi; false when none.
 bool clipAxis(double p, double d, double lo, double hi, double& tMin, double& tMax) {
-  if (std::fabs(d) <= kZero) return p >= lo && p <= hi;
+  if (std::fabs(d) <= OdGeDefaultTol) return p >= lo && p <= hi;
   double t0 = (lo - p) / d, t1 = (hi - p) / d;
   if (t0 > t1) std::swap(t0, t1);
   tMin = std::max(tMin, t0);
@@ -264,12 +264,12 @@ void OdGiBaseVectorizerImpl::affectTraits(const OdGiSubEntityTraitsData* byBlock
     const OdGeVector3d eye = m_view->eyeVector();
     const double length = normal.length();
     bool facing = false;
-    if (length > kZero)
+    if (length > OdGeDefaultTol)
       facing = std::fabs(std::fabs(normal.dotProduct(eye) / length) - 1.0) <= 1e-6;
     traits.fillType = facing ? kOdGiFillAlways : kOdGiFillNever;
   }
   const double scale = traits.lineTypeScale * drawContext()->headerLinetypeScale();
-  if (std::fabs(scale) <= kZero || !hasActiveLinetyper())
+  if (std::fabs(scale) <= OdGeDefaultTol || !hasActiveLinetyper())
     traits.lineType = nullptr;
   else
     traits.lineTypeScale = scale * (m_view ? linetypeScaleMultiplier() : 1.0);

@@ -1,6 +1,7 @@
 // The traits sinks' checked setters, copies and registration.
 #include "gs/OdGiRenderTraitsImpl.h"
 #include <cmath>
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -56,8 +57,7 @@ ODRX_CONS_DEFINE_MEMBERS(OdGiVisualStyleTraitsImpl, OdGiVisualStyleTraits,
                          OdGiVisualStyleTraitsImpl)
 
 bool OdGiSpotLightTraitsImpl::setHotspotAndFalloff(double hotspot, double falloff) {
-  constexpr double kPi = 3.14159265358979323846;
-  const auto tooWide = [&](double angle) { return angle / kPi * 180.0 > 160.0; };
+  const auto tooWide = [&](double angle) { return angle / OdaPI * 180.0 > 160.0; };
   // The negated comparisons also refuse NaN.
   if (!(hotspot <= falloff) || !(hotspot >= 0.0) || !(falloff >= 0.0) || tooWide(hotspot) ||
       tooWide(falloff))

@@ -3,10 +3,6 @@
 
 using namespace OdGiVisualStyleProperties;
 
-namespace {
-bool validIndex(int property) { return property >= 0 && property < kPropertyCount; }
-}  // namespace
-
 // ---- the container ---------------------------------------------------------------------------
 
 OdGiVisualStyleDataContainer::OdGiVisualStyleDataContainer() {

@@ -78,7 +78,7 @@ void quadOut(OdGsBaseVectorizer& vectorizer, OdGsPropertiesDirectRenderOutput* o
   vectorizer.worldGeometry().drawShell(4, quad, 5, faces, nullptr, nullptr, &vertexData);
 }
 
-OdGeVector3d unit(const OdGeVector3d& v) {
+OdGeVector3d dividedByLength(const OdGeVector3d& v) {
   const double len = v.length();
   return len > 0.0 ? v / len : v;
 }
@@ -111,11 +111,11 @@ void OdGsGradientBackgroundImpl::draw(OdGsBaseVectorizer& vectorizer, const OdGi
   const OdGePoint3d* p = ring.p;
   double bandHeight = 2.0 * (p[3] - p[0]).length();
   const double width = (p[2] - p[0]).length();
-  OdGeVector3d up = unit(p[3] - p[0]);
-  OdGeVector3d right = unit(p[1] - p[0]);
+  OdGeVector3d up = dividedByLength(p[3] - p[0]);
+  OdGeVector3d right = dividedByLength(p[1] - p[0]);
   OdGePoint3d centre = p[0] + (p[1] - p[0]) / 2.0 + (p[3] - p[0]) / 2.0;
   if (data->rotation != 0.0) {
-    const OdGeVector3d normal = unit((p[0] - p[1]).crossProduct(p[3] - p[0]));
+    const OdGeVector3d normal = dividedByLength((p[0] - p[1]).crossProduct(p[3] - p[0]));
     const double angle = data->rotation * 3.14159265358979323846 / 180.0;
     up.rotateBy(angle, normal);
     right.rotateBy(angle, normal);

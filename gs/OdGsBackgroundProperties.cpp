@@ -2,13 +2,13 @@
 #include <cmath>
 #include "gs/OdGiVisualStyleDataContainer.h"
 #include "gs/OdGsBaseVectorizer.h"
+#include "gs/OdGsNumerics.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGe.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdGsBackgroundProperties, OdGsProperties, OdGsBackgroundProperties)
 
 namespace {
-constexpr double kTol = 1e-10;
-bool near(double a, double b) { return std::fabs(a - b) <= kTol; }
 bool sameColor(const OdCmEntityColor& a, const OdCmEntityColor& b) {
   return a.color() == b.color();
 }
@@ -25,14 +25,14 @@ bool same(const OdGiSolidBackgroundTraitsData& a, const OdGiSolidBackgroundTrait
 }
 bool same(const OdGiGradientBackgroundTraitsData& a, const OdGiGradientBackgroundTraitsData& b) {
   return sameColor(a.colorTop, b.colorTop) && sameColor(a.colorMiddle, b.colorMiddle) &&
-         sameColor(a.colorBottom, b.colorBottom) && near(a.horizon, b.horizon) &&
-         near(a.height, b.height) && near(a.rotation, b.rotation);
+         sameColor(a.colorBottom, b.colorBottom) && odGsNear(a.horizon, b.horizon) &&
+         odGsNear(a.height, b.height) && odGsNear(a.rotation, b.rotation);
 }
 bool same(const OdGiImageBackgroundTraitsData& a, const OdGiImageBackgroundTraitsData& b) {
   return a.imageFileName == b.imageFileName && a.fitToScreen == b.fitToScreen &&
          a.maintainAspectRatio == b.maintainAspectRatio && a.useTiling == b.useTiling &&
-         std::hypot(a.xOffset - b.xOffset, a.yOffset - b.yOffset) <= kTol &&
-         std::hypot(a.xScale - b.xScale, a.yScale - b.yScale) <= kTol;
+         std::hypot(a.xOffset - b.xOffset, a.yOffset - b.yOffset) <= OdGeDefaultTol &&
+         std::hypot(a.xScale - b.xScale, a.yScale - b.yScale) <= OdGeDefaultTol;
 }
 bool same(const OdGiGroundPlaneBackgroundTraitsData& a,
           const OdGiGroundPlaneBackgroundTraitsData& b) {
@@ -43,19 +43,19 @@ bool same(const OdGiGroundPlaneBackgroundTraitsData& a,
 bool same(const OdGiSkyBackgroundTraitsData& a, const OdGiSkyBackgroundTraitsData& b) {
   const OdGiSkyParameters &x = a.sky, &y = b.sky;
   for (int i = 0; i < 4; ++i)
-    if (!near(x.firstDoubles[i], y.firstDoubles[i]) ||
-        !near(x.secondDoubles[i], y.secondDoubles[i]))
+    if (!odGsNear(x.firstDoubles[i], y.firstDoubles[i]) ||
+        !odGsNear(x.secondDoubles[i], y.secondDoubles[i]))
       return false;
   return x.firstValue == y.firstValue && x.secondValue == y.secondValue &&
          x.thirdValue == y.thirdValue && sameColor(x.colors[0], y.colors[0]) &&
-         sameColor(x.colors[1], y.colors[1]) && near(x.direction.x, y.direction.x) &&
-         near(x.direction.y, y.direction.y) && near(x.direction.z, y.direction.z) &&
-         near(x.lastDoubles[0], y.lastDoubles[0]) && near(x.lastDoubles[1], y.lastDoubles[1]);
+         sameColor(x.colors[1], y.colors[1]) && odGsNear(x.direction.x, y.direction.x) &&
+         odGsNear(x.direction.y, y.direction.y) && odGsNear(x.direction.z, y.direction.z) &&
+         odGsNear(x.lastDoubles[0], y.lastDoubles[0]) && odGsNear(x.lastDoubles[1], y.lastDoubles[1]);
 }
 bool same(const OdGiIBLBackgroundTraitsData& a, const OdGiIBLBackgroundTraitsData& b) {
   return a.iblEnable == b.iblEnable && a.iblImageName == b.iblImageName &&
          a.displayImage == b.displayImage && a.secondaryBackgroundId == b.secondaryBackgroundId &&
-         near(a.iblRotation, b.iblRotation);
+         odGsNear(a.iblRotation, b.iblRotation);
 }
 }  // namespace
 

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include "gs/OdGsNumerics.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -11,7 +13,6 @@ ODRX_CONS_DEFINE_MEMBERS(OdGsFrustumCullingVolume, OdGsCullingVolume, OdGsFrustu
 
 namespace {
 
-constexpr double kTol = 1e-10;
 using Classification = OdGsCullingVolume::Classification;
 
 struct SidePlane {
@@ -19,11 +20,6 @@ struct SidePlane {
   OdGeVector3d normal;  // unit, towards the inside
   double distance(const OdGePoint3d& p) const { return normal.dotProduct(p - point); }
 };
-
-OdGeVector3d unit(OdGeVector3d v) {
-  v.normalizeGetLength(1e-300);
-  return v;
-}
 
 // Where the box's corner farthest along the normal lies decides outside; the nearest, inside.
 template <class Planes>
@@ -78,7 +74,7 @@ Classification classifyOrientedBox(const OdGeBoundBlock3d& block, const Planes& 
 }
 
 bool isPlanTransform(const OdGeMatrix3d& m) {
-  auto zero = [](double v) { return std::fabs(v) <= kTol; };
+  auto zero = [](double v) { return std::fabs(v) <= OdGeDefaultTol; };
   const bool xAlong = zero(m(1, 0)) && zero(m(2, 0)) && !zero(m(0, 0));
   const bool yAlong = zero(m(0, 1)) && zero(m(2, 1)) && !zero(m(1, 1));
   const bool zUnit = zero(m(0, 2)) && zero(m(1, 2)) && zero(m(2, 2) - 1.0);
@@ -92,7 +88,7 @@ bool isPlanTransform(const OdGeMatrix3d& m) {
 
 void OdGsOrthoCullingVolumeImpl::setOrtho(const OdGePoint3d& center, const OdGeVector3d& viewDir,
                                           const OdGeVector3d& upVector, double w, double h) {
-  const OdGeTol tol(kTol);
+  const OdGeTol tol(OdGeDefaultTol);
   if (viewDir.isParallelTo(OdGeVector3d::kZAxis, tol) &&
       upVector.isParallelTo(OdGeVector3d::kYAxis, tol)) {
     m_form = kPlanRect;
@@ -104,7 +100,7 @@ void OdGsOrthoCullingVolumeImpl::setOrtho(const OdGePoint3d& center, const OdGeV
     return;
   }
   m_form = kViewBox;
-  const OdGeVector3d d = unit(viewDir), u = unit(upVector), r = unit(d.crossProduct(u));
+  const OdGeVector3d d = odGsUnit(viewDir), u = odGsUnit(upVector), r = odGsUnit(d.crossProduct(u));
   const OdGePoint3d base = center - r * (w / 2) - u * (h / 2) - d * 0.5;
   m_viewBox.set(base, r * w, u * h, d);
 }
@@ -152,7 +148,7 @@ Classification OdGsOrthoCullingVolumeImpl::classifyViewBox(const OdGsCullShape& 
   OdGePoint3d base;
   OdGeVector3d first, second, depth;
   m_viewBox.get(base, first, second, depth);
-  const OdGeVector3d n1 = unit(first), n2 = unit(second);
+  const OdGeVector3d n1 = odGsUnit(first), n2 = odGsUnit(second);
   const SidePlane planes[4] = {{base, n1}, {base, n2}, {base + first, -n1}, {base + second, -n2}};
   switch (shape.kind()) {
     case OdGsCullShape::kCullBox:
@@ -197,7 +193,7 @@ void OdGsOrthoCullingVolumeImpl::transformBy(const OdGeMatrix3d& m) {
   m_viewBox.get(base, dirs[0], dirs[1], dirs[2]);
   base.transformBy(m);
   for (auto& dir : dirs) dir.transformBy(m);
-  const OdGeTol tol(kTol);
+  const OdGeTol tol(OdGeDefaultTol);
   if (dirs[0].isCodirectionalTo(OdGeVector3d::kXAxis, tol) &&
       dirs[1].isCodirectionalTo(OdGeVector3d::kYAxis, tol) &&
       dirs[2].isCodirectionalTo(OdGeVector3d::kZAxis, tol))
@@ -244,7 +240,7 @@ void OdGsFrustumCullingVolumeImpl::setUp(const OdGePoint3d& origin, const OdGeVe
                                          const OdGeVector3d& upVector, double w, double h,
                                          unsigned planeCount, double nearDist, double farDist) {
   m_planeCount = std::min(planeCount, 6u);
-  const OdGeVector3d d = unit(direction), u = unit(upVector), r = unit(d.crossProduct(u));
+  const OdGeVector3d d = odGsUnit(direction), u = odGsUnit(upVector), r = odGsUnit(d.crossProduct(u));
   const OdGePoint3d nearCenter = origin + d * nearDist, farCenter = origin + d * farDist;
   const OdGePoint3d corners[4] = {
       nearCenter - r * (w / 2) - u * (h / 2), nearCenter + r * (w / 2) - u * (h / 2),

@@ -1,7 +1,9 @@
 #include "gs/OdGsRenderProperties.h"
 #include <cmath>
 #include "gs/OdGsBaseVectorizer.h"
+#include "gs/OdGsNumerics.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGe.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdGsVisualStyleProperties, OdGsProperties, OdGsVisualStyleProperties)
 ODRX_CONS_DEFINE_MEMBERS(OdGsRenderEnvironmentProperties, OdGsProperties,
@@ -9,12 +11,10 @@ ODRX_CONS_DEFINE_MEMBERS(OdGsRenderEnvironmentProperties, OdGsProperties,
 ODRX_CONS_DEFINE_MEMBERS(OdGsRenderSettingsProperties, OdGsProperties, OdGsRenderSettingsProperties)
 
 namespace {
-constexpr double kTol = 1e-10;
-bool near(double a, double b) { return std::fabs(a - b) <= kTol; }
 // `b` with every double that lies within the tolerance of `a`'s replaced by `a`'s, so that an
 // exact comparison afterwards tells the difference that matters.
 void snap(double a, double& b) {
-  if (near(a, b)) b = a;
+  if (odGsNear(a, b)) b = a;
 }
 }  // namespace
 
@@ -82,9 +82,9 @@ void OdGsVisualStyleProperties::display(OdGsBaseVectorizer& vectorizer,
 bool OdGsRenderEnvironmentProperties::sameValues(const OdGiRenderEnvironmentTraitsValues& a,
                                                  const OdGiRenderEnvironmentTraitsValues& b) {
   if (a.envFlag1 != b.envFlag1 || a.envFlag2 != b.envFlag2 ||
-      a.envColor.color() != b.envColor.color() || !near(a.envDouble1, b.envDouble1) ||
-      !near(a.envDouble2, b.envDouble2) || !near(a.envDouble3, b.envDouble3) ||
-      !near(a.envDouble4, b.envDouble4))
+      a.envColor.color() != b.envColor.color() || !odGsNear(a.envDouble1, b.envDouble1) ||
+      !odGsNear(a.envDouble2, b.envDouble2) || !odGsNear(a.envDouble3, b.envDouble3) ||
+      !odGsNear(a.envDouble4, b.envDouble4))
     return false;
   if (a.envTexture.isNull() || b.envTexture.isNull())
     return a.envTexture.isNull() == b.envTexture.isNull();

@@ -3,19 +3,11 @@
 #include <cmath>
 #include <limits>
 #include "gs/OdGsBaseVectorizeDevice.h"
+#include "gs/OdGsNumerics.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeScale3d.h"
 #include "platform/kernel/OdRxObjectImpl.h"
-
-namespace {
-constexpr double kTol = 1e-10;
-
-OdGeVector3d unit(const OdGeVector3d& v) {
-  OdGeVector3d u = v;
-  u.normalizeGetLength(1e-300);
-  return u;
-}
-}  // namespace
 
 void OdGsViewImpl::dolly(double x, double y, double z) {
   const OdGeVector3d delta = m_eyeXAxis * x + m_upVector * y + m_eyeVector * z;
@@ -86,7 +78,7 @@ void OdGsViewImpl::zoom(double factor) {
 }
 
 void OdGsViewImpl::moveAndRefit(const OdGeVector3d& delta, double newWidth, double newHeight) {
-  if (delta.length() <= kTol && std::fabs(newWidth - m_fieldWidth) <= 1e-10 &&
+  if (delta.length() <= OdGeDefaultTol && std::fabs(newWidth - m_fieldWidth) <= 1e-10 &&
       std::fabs(newHeight - m_fieldHeight) <= 1e-10)
     return;
   m_position += delta;
@@ -101,8 +93,8 @@ void OdGsViewImpl::zoomExtents(const OdGePoint3d& minPoint, const OdGePoint3d& m
   for (int i = 0; i < 8; ++i)
     corners[i] = OdGePoint3d((i & 1) ? maxPoint.x : minPoint.x, (i & 2) ? maxPoint.y : minPoint.y,
                              (i & 4) ? maxPoint.z : minPoint.z);
-  const OdGeVector3d xu = unit(m_eyeXAxis);
-  const OdGeVector3d yu = unit(m_upVector);
+  const OdGeVector3d xu = odGsUnit(m_eyeXAxis);
+  const OdGeVector3d yu = odGsUnit(m_upVector);
   if (!isPerspective()) {
     double minX = std::numeric_limits<double>::infinity();
     double minY = minX;
@@ -175,8 +167,8 @@ void OdGsViewImpl::zoomWindow(const OdGePoint2d& lowerLeft, const OdGePoint2d& u
     zoomExtents(a, b);
     return;
   }
-  const OdGeVector3d xu = unit(m_eyeXAxis);
-  const OdGeVector3d yu = unit(m_upVector);
+  const OdGeVector3d xu = odGsUnit(m_eyeXAxis);
+  const OdGeVector3d yu = odGsUnit(m_upVector);
   const OdGeVector3d delta = yu * ((a.y + b.y) / 2.0) + xu * ((a.x + b.x) / 2.0);
   moveAndRefit(delta, std::fabs(a.x - b.x), std::fabs(a.y - b.y));
 }
@@ -193,15 +185,15 @@ bool OdGsViewImpl::perspectiveFrustumContains(const OdGePoint3d* eyePoints, int 
     const double d = f - p.z;  // distance in front of the apex
     switch (plane) {
       case 0:
-        return d < -kTol;
+        return d < -OdGeDefaultTol;
       case 1:
-        return p.x > d * tanX + kTol;
+        return p.x > d * tanX + OdGeDefaultTol;
       case 2:
-        return -p.x > d * tanX + kTol;
+        return -p.x > d * tanX + OdGeDefaultTol;
       case 3:
-        return p.y > d * tanY + kTol;
+        return p.y > d * tanY + OdGeDefaultTol;
       default:
-        return -p.y > d * tanY + kTol;
+        return -p.y > d * tanY + OdGeDefaultTol;
     }
   };
   for (int plane = 0; plane < 5; ++plane) {
@@ -216,12 +208,12 @@ bool OdGsViewImpl::perspectiveFrustumContains(const OdGePoint3d* eyePoints, int 
 bool OdGsViewImpl::pointInView(const OdGePoint3d& point) const {
   OdGePoint3d p = point;
   p.transformBy(worldToEyeMatrix());
-  if (isFrontClipEnabled() && m_frontClip + kTol < p.z) return false;
-  if (isBackClipEnabled() && m_backClip - kTol > p.z) return false;
+  if (isFrontClipEnabled() && m_frontClip + OdGeDefaultTol < p.z) return false;
+  if (isBackClipEnabled() && m_backClip - OdGeDefaultTol > p.z) return false;
   if (isPerspective()) return perspectiveFrustumContains(&p, 1, true);
   const double w = fieldWidth() / 2.0;
   const double h = fieldHeight() / 2.0;
-  return -w - kTol <= p.x && p.x <= w + kTol && -h - kTol <= p.y && p.y <= h + kTol;
+  return -w - OdGeDefaultTol <= p.x && p.x <= w + OdGeDefaultTol && -h - OdGeDefaultTol <= p.y && p.y <= h + OdGeDefaultTol;
 }
 
 bool OdGsViewImpl::extentsInView(const OdGePoint3d& minPoint, const OdGePoint3d& maxPoint) const {
@@ -239,11 +231,11 @@ bool OdGsViewImpl::extentsInView(const OdGePoint3d& minPoint, const OdGePoint3d&
     hi = OdGePoint3d(std::max(hi.x, corners[i].x), std::max(hi.y, corners[i].y),
                      std::max(hi.z, corners[i].z));
   }
-  if (isFrontClipEnabled() && m_frontClip + kTol < lo.z) return false;
-  if (isBackClipEnabled() && m_backClip - kTol > hi.z) return false;
+  if (isFrontClipEnabled() && m_frontClip + OdGeDefaultTol < lo.z) return false;
+  if (isBackClipEnabled() && m_backClip - OdGeDefaultTol > hi.z) return false;
   if (isPerspective()) return perspectiveFrustumContains(corners, 8, false);
-  const double w = fieldWidth() / 2.0 + kTol;
-  const double h = fieldHeight() / 2.0 + kTol;
+  const double w = fieldWidth() / 2.0 + OdGeDefaultTol;
+  const double h = fieldHeight() / 2.0 + OdGeDefaultTol;
   return hi.x >= -w && lo.x <= w && hi.y >= -h && lo.y <= h;
 }
 

@@ -10,6 +10,7 @@
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsBaseVectorizeView.h"
 #include "gs/OdGsDCGeometry.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -17,9 +18,7 @@
 ODRX_CONS_DEFINE_MEMBERS(OdGsViewImpl, OdGsView, OdGsBaseViewVectorizer)
 
 namespace {
-constexpr double kTol = 1e-10;  // the geometry library's default equal-point tolerance
-
-bool differs(double a, double b, double tol = kTol) { return std::fabs(a - b) > tol; }
+bool differs(double a, double b, double tol = OdGeDefaultTol) { return std::fabs(a - b) > tol; }
 
 constexpr int kStandardLineweights[24] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
                                           53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};

@@ -1,14 +1,14 @@
 #include "gs/OdGsViewportProperties.h"
 #include <cmath>
 #include "gs/OdGsBackgroundProperties.h"
+#include "gs/OdGsNumerics.h"
 #include "gs/OdGsRenderProperties.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGe.h"
 
 ODRX_CONS_DEFINE_MEMBERS(OdGsViewportProperties, OdGsProperties, OdGsViewportProperties)
 
 namespace {
-constexpr double kTol = 1e-10;
-bool near(double a, double b) { return std::fabs(a - b) <= kTol; }
 constexpr OdUInt32 kSlotBits[] = {OdGsProperties::kBackground, OdGsProperties::kVisualStyle,
                                   OdGsProperties::kRenderEnvironment,
                                   OdGsProperties::kRenderSettings};
@@ -55,11 +55,11 @@ bool OdGsViewportProperties::traitsEqual(const OdGiViewportTraitsValues& a,
                                          const OdGiViewportTraitsValues& b) {
   return a.backgroundId == b.backgroundId && a.defaultLightingOn == b.defaultLightingOn &&
          a.defaultLightingType == b.defaultLightingType &&
-         near(a.lightingDirection.x, b.lightingDirection.x) &&
-         near(a.lightingDirection.y, b.lightingDirection.y) &&
-         near(a.lightingDirection.z, b.lightingDirection.z) &&
+         odGsNear(a.lightingDirection.x, b.lightingDirection.x) &&
+         odGsNear(a.lightingDirection.y, b.lightingDirection.y) &&
+         odGsNear(a.lightingDirection.z, b.lightingDirection.z) &&
          a.ambientLightColor.color() == b.ambientLightColor.color() &&
-         near(a.brightness, b.brightness) && near(a.contrast, b.contrast) &&
+         odGsNear(a.brightness, b.brightness) && odGsNear(a.contrast, b.contrast) &&
          a.renderEnvironmentId == b.renderEnvironmentId &&
          a.renderSettingsId == b.renderSettingsId && a.visualStyleId == b.visualStyleId &&
          toneOperatorEqual(a.toneOperatorParameters.get(), b.toneOperatorParameters.get());

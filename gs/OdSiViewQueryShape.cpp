@@ -1,7 +1,9 @@
 #include "gs/OdSiViewQueryShape.h"
 #include <algorithm>
 #include <cmath>
+#include "gs/OdGsNumerics.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGe.h"
 
 const OverallSpace& OverallSpace::instance() {
   static const OverallSpace space;
@@ -16,8 +18,6 @@ const NoSpace& NoSpace::instance() {
 namespace OdSi {
 namespace {
 
-constexpr double kTol = 1e-10;
-
 OdGeTol absoluteTol(const OdGeTol& tol) { return OdGeTol(tol.equalVector(), tol.equalVector()); }
 
 // The box's corners; four when it is flat in z.
@@ -28,11 +28,6 @@ int corners(const OdGeExtents3d& box, OdGePoint3d out[8], double flatTol) {
   for (int i = 0; i < count; ++i)
     out[i] = OdGePoint3d((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
   return count;
-}
-
-OdGeVector3d unit(OdGeVector3d v) {
-  v.normalizeGetLength(1e-300);
-  return v;
 }
 
 double onePixel(const OdGsViewImpl& view) {
@@ -77,14 +72,14 @@ void BBox::transformBy(const OdGeMatrix3d& xfm) {
 Volume::Volume(const OdGePoint3d& eye, const OdGeVector3d& axis, const OdGeVector3d& up,
                const OdGeVector3d& right, double aspect, double verticalAngle,
                const double* nearDist, const double* farDist) {
-  const OdGeVector3d a = unit(axis);
+  const OdGeVector3d a = odGsUnit(axis);
   // The axis may lean off the view's own (a selection area off centre): square the frame to it.
-  const OdGeVector3d x = unit(right - a * a.dotProduct(right));
+  const OdGeVector3d x = odGsUnit(right - a * a.dotProduct(right));
   OdGeVector3d u = up - a * a.dotProduct(up);
-  u = unit(u - x * x.dotProduct(u));
+  u = odGsUnit(u - x * x.dotProduct(u));
   const double th = std::tan(verticalAngle / 2), tw = th * aspect;
   for (const OdGeVector3d& normal : {a * tw - x, a * tw + x, a * th - u, a * th + u})
-    m_planes.push_back({eye, unit(normal)});
+    m_planes.push_back({eye, odGsUnit(normal)});
   if (nearDist) m_planes.push_back({eye + a * *nearDist, a});
   if (farDist) m_planes.push_back({eye + a * *farDist, -a});
 }
@@ -121,7 +116,7 @@ void Volume::transformBy(const OdGeMatrix3d& xfm) {
     p1.transformBy(xfm);
     p2.transformBy(xfm);
     inside.transformBy(xfm);
-    OdGeVector3d normal = unit((p1 - p).crossProduct(p2 - p));
+    OdGeVector3d normal = odGsUnit((p1 - p).crossProduct(p2 - p));
     if (normal.dotProduct(inside - p) < 0) normal = -normal;
     plane = {p, normal};
   }
@@ -141,13 +136,13 @@ void odsiTightenToExtents(OdGeBoundBlock3d& block, const OdGeExtents3d& extents)
   OdGeVector3d edges[3];
   block.get(base, edges[0], edges[1], edges[2]);
   OdGePoint3d points[8];
-  const int count = corners(extents, points, kTol);
+  const int count = corners(extents, points, OdGeDefaultTol);
   OdGeExtents3d inFrame;
   for (int i = 0; i < count; ++i) {
     OdGePoint3d local;
     for (int e = 0; e < 3; ++e) {
       const double squared = edges[e].lengthSqrd();
-      const double scale = squared <= kTol ? squared : 1.0 / squared;
+      const double scale = squared <= OdGeDefaultTol ? squared : 1.0 / squared;
       local[e] = (points[i] - base).dotProduct(edges[e]) * scale;
     }
     inFrame.addPoint(local);
@@ -189,8 +184,8 @@ const OdSiShape& ViewQueryShape::buildParallel(const OdGsViewImpl& view,
                                                const OdGeExtents3d& extents, double low,
                                                double high, int pointCount,
                                                const OdGePoint2d* points) {
-  const OdGeVector3d dir = unit(view.eyeVector()), x = unit(view.eyeXAxis()),
-                     up = unit(dir.crossProduct(x));
+  const OdGeVector3d dir = odGsUnit(view.eyeVector()), x = odGsUnit(view.eyeXAxis()),
+                     up = odGsUnit(dir.crossProduct(x));
   OdGeBoundBlock3d& block = m_box.block();
   if (pointCount == 0) {
     const double w = view.fieldWidth(), h = view.fieldHeight();
@@ -231,10 +226,10 @@ const OdSiShape& ViewQueryShape::buildPerspective(const OdGsViewImpl& view,
                                                   double high, int pointCount,
                                                   const OdGePoint2d* points) {
   const double distance = view.focalLength();
-  const OdGeVector3d dir = unit(view.eyeVector()),
-                     up = unit(dir.crossProduct(unit(view.eyeXAxis())));
+  const OdGeVector3d dir = odGsUnit(view.eyeVector()),
+                     up = odGsUnit(dir.crossProduct(odGsUnit(view.eyeXAxis())));
   const OdGePoint3d camera = view.target() + dir * distance;
-  const OdGeVector3d x = unit((-dir).crossProduct(up));
+  const OdGeVector3d x = odGsUnit((-dir).crossProduct(up));
   OdGeVector3d axis = -dir;
   double angle = 0.0, aspect = 1.0, extra = 0.0;
   if (pointCount == 0) {
@@ -246,8 +241,8 @@ const OdSiShape& ViewQueryShape::buildPerspective(const OdGsViewImpl& view,
     pointBounds(pointCount, points, lo, hi);
     const double pixel = onePixel(view);
     double w = hi.x - lo.x, h = hi.y - lo.y;
-    if (std::fabs(w) <= kTol) w = pixel;
-    if (std::fabs(h) <= kTol) h = pixel;
+    if (std::fabs(w) <= OdGeDefaultTol) w = pixel;
+    if (std::fabs(h) <= OdGeDefaultTol) h = pixel;
     const double cx = (lo.x + hi.x) / 2, cy = (lo.y + hi.y) / 2;
     const OdGePoint3d centre = view.target() + x * cx + up * cy;
     axis = centre - camera;

@@ -1,19 +1,13 @@
 #include "gi/clipping/OdGiClipStack.h"
 #include <algorithm>
 #include <cmath>
+#include "gi/OdGiAxisScale.h"
 #include "gi/OdGiXformImpl.h"
 #include "gi/clipping/OdGiOrthoClipperEx.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-
-double largestAxisScale(const OdGeMatrix3d& m) {
-  double best = 0.0;
-  for (int c = 0; c < 3; ++c)
-    best = std::max(best, OdGeVector3d(m(0, c), m(1, c), m(2, c)).length());
-  return best;
-}
 
 bool isAffine(const OdGeMatrix3d& m) {
   return m(3, 0) == 0.0 && m(3, 1) == 0.0 && m(3, 2) == 0.0 && m(3, 3) == 1.0;
@@ -88,8 +82,8 @@ void OdGiClipStack::push(const OdGiClipBoundary* boundary, const OdGiAbstractCli
                          const OdGeMatrix3d& clipToOutput, const OdGeMatrix3d& eyeToOutput) {
   const bool reachable = isAffine(clipToOutput) && std::fabs(clipToOutput.det()) > 1e-300;
   const OdGeMatrix3d outputToClip = reachable ? clipToOutput.inverse() : OdGeMatrix3d();
-  auto stage = std::make_unique<Stage>(m_eyeDeviation, largestAxisScale(outputToClip * eyeToOutput),
-                                       largestAxisScale(outputToClip));
+  auto stage = std::make_unique<Stage>(m_eyeDeviation, odGiLargestAxisScale(outputToClip * eyeToOutput),
+                                       odGiLargestAxisScale(outputToClip));
   stage->toClip.attachConveyorContext(m_context);
   stage->clipper->attachConveyorContext(m_context);
   stage->back.attachConveyorContext(m_context);

@@ -1,16 +1,15 @@
 #include "gi/clipping/OdGiInterpolateVertData.h"
 #include <algorithm>
 #include <cmath>
+#include "platform/ge/OdGe.h"
 
 namespace {
-
-constexpr double kTolerance = 1e-10;
 
 // Weights of three collinear vertices: the point takes the values of the nearest two, the one
 // farther away in proportion to its distance.
 void collinearWeights(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& c,
                       const OdGePoint3d& p, double w[3]) {
-  const OdGeTol tol(kTolerance, kTolerance);
+  const OdGeTol tol(OdGeDefaultTol, OdGeDefaultTol);
   w[0] = w[1] = w[2] = 0.0;
   if (p.isEqualTo(a, tol)) {
     w[0] = 1.0;
@@ -110,7 +109,7 @@ T InterpolateVertData<T, Policy>::interpolateInTriangle(const T* values,
   const OdGeVector3d ab = b - a;
   const OdGeVector3d n = ab.crossProduct(c - a);
   const double abLength = ab.length();
-  if (abLength <= kTolerance || n.length() <= kTolerance * abLength) {
+  if (abLength <= OdGeDefaultTol || n.length() <= OdGeDefaultTol * abLength) {
     collinearWeights(a, b, c, point, w);
   } else {
     // Barycentric coordinates of the point's projection onto the triangle's plane: linear over
@@ -148,7 +147,7 @@ T InterpolateVertData<T, Policy>::interpolateInPolygon(const T* values, const Od
     const OdGeVector3d q = point - p0;
     const double s = q.crossProduct(e2).dotProduct(n) / n2;
     const double r = e1.crossProduct(q).dotProduct(n) / n2;
-    if (s >= -kTolerance && r >= -kTolerance && s + r <= 1.0 + kTolerance)
+    if (s >= -OdGeDefaultTol && r >= -OdGeDefaultTol && s + r <= 1.0 + OdGeDefaultTol)
       return interpolateInTriangle(values, vertices, tri, point);
   }
   return Policy::zero();

@@ -8,13 +8,12 @@
 #include "gi/linetypers/OdGiDgCurveMath.h"
 #include "gi/linetypers/OdGiDgLinetyperImpl.h"
 #include "gi/linetypers/OdGiDgOffsetCurve.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"
 #include "platform/ge/OdGePolyline3d.h"
 
 namespace {
 
-constexpr double kZero = 1e-10;
-constexpr double kGlobal = 1e-10;
 constexpr int kMaxCapPoints = 256;
 
 int segmentIndexAt(const OdGeCurve3d& curve, double param) {
@@ -39,7 +38,7 @@ void cutByPlane(OdGePoint3dArray& outline, const OdGePoint3d& origin, const OdGe
   for (std::size_t i = 0; i < count; ++i) {
     const OdGePoint3d &a = outline[i], &b = outline[(i + 1) % count];
     const double da = (a - origin).dotProduct(n), db = (b - origin).dotProduct(n);
-    const bool ina = da >= -kGlobal, inb = db >= -kGlobal;
+    const bool ina = da >= -OdGeDefaultTol, inb = db >= -OdGeDefaultTol;
     if (ina) kept.append(a);
     if (ina != inb) {
       const double t = da / (da - db);
@@ -55,7 +54,7 @@ void cutSegment(OdGePoint3d& keep, OdGePoint3d& cut, const OdGePoint3d& origin,
   if (normal.isZeroLength()) return;
   const OdGeVector3d n = normal.normal();
   const double dk = (keep - origin).dotProduct(n), dc = (cut - origin).dotProduct(n);
-  if (dc >= -kGlobal || dk - dc <= 0.0) return;
+  if (dc >= -OdGeDefaultTol || dk - dc <= 0.0) return;
   cut = keep + (cut - keep) * (dk / (dk - dc));
 }
 
@@ -110,16 +109,16 @@ void OdGiDgLinetyperImpl::takeDgDot(double param, const DgLinetypeStroke&) {
   if (mods.present() && mods.widthMode == DgModifierState::kConstantWidth) {
     w = mods.value.startWidth;
   } else if (mods.present() && mods.widthMode == DgModifierState::kTaperedWidth &&
-             (std::fabs(mods.value.startWidth) > kZero || std::fabs(mods.value.endWidth) > kZero) &&
-             std::fabs(mods.curveLength) > kZero) {
+             (std::fabs(mods.value.startWidth) > OdGeDefaultTol || std::fabs(mods.value.endWidth) > OdGeDefaultTol) &&
+             std::fabs(mods.curveLength) > OdGeDefaultTol) {
     OdGeInterval range;
     curve->getInterval(range);
-    const double x = curve->length(range.lowerBound(), param, kGlobal);
+    const double x = curve->length(range.lowerBound(), param, OdGeDefaultTol);
     w = mods.value.startWidth +
         x / mods.curveLength * (mods.value.endWidth - mods.value.startWidth);
   }
   if (mods.present() && !mods.trueWidth()) w *= m_patternScale;
-  if (std::fabs(w) <= kZero) {
+  if (std::fabs(w) <= OdGeDefaultTol) {
     takeDot(param);
     return;
   }
@@ -140,9 +139,9 @@ void OdGiDgLinetyperImpl::takeDgDash(double from, double to, const DgLinetypeStr
   const bool hadClamp = endClamp || startClamp;
   if (endClamp) {
     const double e = *endClamp, a = startClamp.value_or(from);
-    const double c = curve->length(std::min(a, e), e, kGlobal);
-    if (c < kZero || e - a <= 0.0) return;
-    if (c / (e - a) * (to - e) < kZero) {
+    const double c = curve->length(std::min(a, e), e, OdGeDefaultTol);
+    if (c < OdGeDefaultTol || e - a <= 0.0) return;
+    if (c / (e - a) * (to - e) < OdGeDefaultTol) {
       endClamp.reset();
       to = e;
     }
@@ -155,9 +154,9 @@ void OdGiDgLinetyperImpl::takeDgDash(double from, double to, const DgLinetypeStr
       startClamp.reset();
     } else {
       const double b = endClamp.value_or(to);
-      const double f = curve->length(s, b, kGlobal);
-      if (f < kZero || b - s <= 0.0) return;
-      if (f / (b - s) * (s - from) < kZero) {
+      const double f = curve->length(s, b, OdGeDefaultTol);
+      if (f < OdGeDefaultTol || b - s <= 0.0) return;
+      if (f / (b - s) * (s - from) < OdGeDefaultTol) {
         from = s;
         startClamp.reset();
       }
@@ -181,17 +180,17 @@ void OdGiDgLinetyperImpl::takeDgDash(double from, double to, const DgLinetypeStr
   const DgModifierState& mods = m_modifierState;
   if (mods.present() && mods.widthMode == DgModifierState::kConstantWidth) {
     widths.start = widths.end = mods.value.startWidth;
-    widths.wide = std::fabs(widths.start) > kZero;
+    widths.wide = std::fabs(widths.start) > OdGeDefaultTol;
     widths.trueWidth = mods.trueWidth();
     widths.fromModifiers = true;
   } else if (mods.present() && mods.widthMode == DgModifierState::kTaperedWidth &&
-             (std::fabs(mods.value.startWidth) > kZero || std::fabs(mods.value.endWidth) > kZero) &&
-             std::fabs(mods.curveLength) > kZero) {
+             (std::fabs(mods.value.startWidth) > OdGeDefaultTol || std::fabs(mods.value.endWidth) > OdGeDefaultTol) &&
+             std::fabs(mods.curveLength) > OdGeDefaultTol) {
     OdGeInterval range;
     curve->getInterval(range);
     const double lo = range.lowerBound();
-    const double xa = a > lo ? curve->length(lo, a, kGlobal) : 0.0;
-    const double xb = b > lo ? curve->length(lo, std::min(b, range.upperBound()), kGlobal) : 0.0;
+    const double xa = a > lo ? curve->length(lo, a, OdGeDefaultTol) : 0.0;
+    const double xb = b > lo ? curve->length(lo, std::min(b, range.upperBound()), OdGeDefaultTol) : 0.0;
     const double ws = mods.value.startWidth, we = mods.value.endWidth, L = mods.curveLength;
     widths.start = ws + xa / L * (we - ws);
     widths.end = ws + xb / L * (we - ws);
@@ -200,8 +199,8 @@ void OdGiDgLinetyperImpl::takeDgDash(double from, double to, const DgLinetypeStr
     widths.fromModifiers = true;
   } else if (!(mods.present() && mods.widthMode != DgModifierState::kNoWidth) &&
              stroke.widthMode != DgLinetypeStroke::kNoWidth &&
-             (std::fabs(stroke.startWidth) > kZero || std::fabs(stroke.endWidth) > kZero) &&
-             (std::fabs(stroke.startWidth) > kZero ||
+             (std::fabs(stroke.startWidth) > OdGeDefaultTol || std::fabs(stroke.endWidth) > OdGeDefaultTol) &&
+             (std::fabs(stroke.startWidth) > OdGeDefaultTol ||
               (stroke.flags & DgLinetypeStroke::kWidthGrows))) {
     widths.start = stroke.startWidth;
     widths.end = stroke.endWidth;
@@ -257,7 +256,7 @@ void OdGiDgLinetyperImpl::takeDgDash(double from, double to, const DgLinetypeStr
     for (std::size_t i = 1; i < m_dashPoints.size(); ++i)
       chord += m_dashPoints[i].distanceTo(m_dashPoints[i - 1]);
     const double first = m_dashParams.first(), span = m_dashParams.last() - first;
-    if (std::fabs(chord - span) <= kZero || std::fabs(span) <= kZero) return;
+    if (std::fabs(chord - span) <= OdGeDefaultTol || std::fabs(span) <= OdGeDefaultTol) return;
     for (double& p : m_dashParams) p = chord / span * (p - first);
   };
 
@@ -319,7 +318,7 @@ void OdGiDgLinetyperImpl::buildWideOutline(OdGePoint3dArray& outline,
   OdGePoint3dArray points;
   OdGeDoubleArray params;
   for (std::size_t i = 0; i < m_dashPoints.size(); ++i) {
-    if (!points.isEmpty() && points.last().distanceTo(m_dashPoints[i]) <= kGlobal) continue;
+    if (!points.isEmpty() && points.last().distanceTo(m_dashPoints[i]) <= OdGeDefaultTol) continue;
     points.append(m_dashPoints[i]);
     params.append(i < m_dashParams.size() ? m_dashParams[i] : double(i));
   }
@@ -343,15 +342,15 @@ void OdGiDgLinetyperImpl::buildWideOutline(OdGePoint3dArray& outline,
   if (stroke.capMode == 2) {
     double chord = 0.0;
     for (std::size_t i = 1; i < n; ++i) chord += points[i].distanceTo(points[i - 1]);
-    if (std::fabs(chord - U) > kZero && std::fabs(U) > kZero)
+    if (std::fabs(chord - U) > OdGeDefaultTol && std::fabs(U) > OdGeDefaultTol)
       for (double& p : params) p = chord / U * (p - u0);
     u0 = params.first();
     U = params.last() - u0;
-    if (std::fabs(hs) > kZero) {
+    if (std::fabs(hs) > OdGeDefaultTol) {
       u0 -= hs;
       U += hs;
     }
-    if (std::fabs(he) > kZero) U += he;
+    if (std::fabs(he) > OdGeDefaultTol) U += he;
   }
   OdGePoint3dArray lefts, rights;
   lefts.resize(n);
@@ -363,7 +362,7 @@ void OdGiDgLinetyperImpl::buildWideOutline(OdGePoint3dArray& outline,
   for (std::size_t i = 1; i + 1 < n; ++i) {
     const OdGeVector3d next = odGiDgInPlanePerpendicular(points[i], points[i + 1], normal);
     const OdGeVector3d m = odGiDgMiterVector(perp, next, normal, points[i] - points[i - 1]);
-    const double h = std::fabs(U) > kZero ? hs + (params[i] - u0) / U * (he - hs) : hs;
+    const double h = std::fabs(U) > OdGeDefaultTol ? hs + (params[i] - u0) / U * (he - hs) : hs;
     lefts[i] = left ? points[i] + m * h : points[i];
     rights[i] = right ? points[i] - m * h : points[i];
     perp = next;
@@ -372,11 +371,11 @@ void OdGiDgLinetyperImpl::buildWideOutline(OdGePoint3dArray& outline,
   rights[n - 1] = right ? points[n - 1] - perp * he : points[n - 1];
 
   for (const OdGePoint3d& p : rights) outline.append(p);
-  if (std::fabs(he) > kZero)
+  if (std::fabs(he) > OdGeDefaultTol)
     appendCap(outline, stroke, points[n - 1], odGiDgUnit(points[n - 1] - points[n - 2]), perp, he,
               left, right, true);
   for (std::size_t i = n; i-- > 0;) outline.append(lefts[i]);
-  if (std::fabs(hs) > kZero)
+  if (std::fabs(hs) > OdGeDefaultTol)
     appendCap(outline, stroke, points[0], odGiDgUnit(points[1] - points[0]), firstPerp, hs, left,
               right, false);
 }

@@ -2,16 +2,13 @@
 #include <cmath>
 #include "gi/OdGiSubEntityTraits.h"
 #include "gi/linetypers/OdGiDgOffsetCurve.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"
 #include "platform/ge/OdGeCurve3d.h"
 #include "platform/ge/OdGeLineSeg3d.h"
 #include "platform/ge/OdGePolyline3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
-
-namespace {
-constexpr double kZero = 1e-10;
-}  // namespace
 
 OdGiDgLinetypeApplierImplPtr createDgLinetypeApplier() {
   return OdRxObjectImpl<OdGiDgLinetypeApplierImpl>::createObject();
@@ -85,7 +82,7 @@ bool OdGiDgLinetypeApplierImpl::applyComponent(const DgLinetypeComponent& compon
   }
   std::unique_ptr<OdGeCurve3d> offset;
   // A segment of a pass was cut from a curve that was offset as a whole, corners mitred.
-  if (!segmentPass && std::fabs(component.offset) > kZero &&
+  if (!segmentPass && std::fabs(component.offset) > OdGeDefaultTol &&
       !(component.flags & DgLinetypeComponent::kCentred)) {
     OdGeVector3d normal;
     m_dgTaker->planeNormal(normal);
@@ -133,7 +130,7 @@ bool OdGiDgLinetypeApplierImpl::applyComponentBySegments(const DgLinetypeCompone
   OdGeVector3d normal;
   m_dgTaker->planeNormal(normal);
   const double distance = component.offset * m_scale;
-  const bool offsetting = std::fabs(component.offset) > kZero;
+  const bool offsetting = std::fabs(component.offset) > OdGeDefaultTol;
   if (m_curve->type() == OdGe::kPolyline3d) {
     std::unique_ptr<OdGeCurve3d> offset;
     const OdGePolyline3d* poly = static_cast<const OdGePolyline3d*>(m_curve);
@@ -145,7 +142,7 @@ bool OdGiDgLinetypeApplierImpl::applyComponentBySegments(const DgLinetypeCompone
     OdGeLineSeg3d segment;
     for (int i = 0; i + 1 < poly->numFitPoints(); ++i) {
       const OdGePoint3d a = poly->fitPointAt(i), b = poly->fitPointAt(i + 1);
-      if (a.distanceTo(b) <= kZero) continue;
+      if (a.distanceTo(b) <= OdGeDefaultTol) continue;
       segment.set(a, b);
       m_curve = &segment;
       segment.getInterval(m_interval);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include "gi/linetypers/OdGiDgCurveMath.h"
 #include "gi/linetypers/OdGiDgLinetypeApplier.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGePolyline3d.h"
@@ -10,12 +11,10 @@
 
 namespace {
 
-constexpr double kZero = 1e-10;
-constexpr double kGlobal = 1e-10;  // the equal-point tolerance
 // Windows a chord search over a general curve may take.
 constexpr int kMaxChordWindows = 64;
 
-bool isZero(double v) { return std::fabs(v) <= kZero; }
+bool isZero(double v) { return std::fabs(v) <= OdGeDefaultTol; }
 
 bool isPlainContinuous(const DgLinetypeComponent& c) {
   if (c.strokes.size() != 1) return false;
@@ -49,19 +48,19 @@ bool circleRoots(const OdGePoint3d& a, const OdGePoint3d& b, const OdGePoint3d& 
 bool chordInSamples(const OdGePoint3dArray& points, const OdGeDoubleArray& params,
                     const OdGePoint3d& centre, double d, double from, bool lastOpen,
                     double& result) {
-  const double inside = d * d - kGlobal * kGlobal;
+  const double inside = d * d - OdGeDefaultTol * OdGeDefaultTol;
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
     const OdGePoint3d &a = points[i], &b = points[i + 1];
     if ((a - centre).lengthSqrd() < inside && (b - centre).lengthSqrd() < inside) continue;
     double u0 = 0, u1 = 0;
     if (!circleRoots(a, b, centre, d, u0, u1)) continue;
     const bool last = lastOpen && i + 2 == points.size();
-    double u = u0 < -kZero ? u1 : u0;
-    if (u < -kZero) continue;
+    double u = u0 < -OdGeDefaultTol ? u1 : u0;
+    if (u < -OdGeDefaultTol) continue;
     if (!last && u > 1.0000000001) continue;
     const double span = params[i + 1] - params[i];
     const double param = params[i] + u * span;
-    if (std::fabs(param - from) > kZero) {
+    if (std::fabs(param - from) > OdGeDefaultTol) {
       result = param;
       return true;
     }
@@ -77,12 +76,12 @@ double OdGiDgLinetypeApplierImpl::forward(const OdGeCurve3d& curve, double from,
   curve.getInterval(range);
   const double hi = range.upperBound();
   const double at = curve.paramAtLength(from, length, true, tolerance());
-  if (at < hi - kZero) return at;
+  if (at < hi - OdGeDefaultTol) return at;
   // The curve ends first: the rest of the length lies on past the end, so that the walk can
   // clamp the stroke there.
-  const double rest = length - curve.length(std::min(from, hi), hi, kGlobal);
+  const double rest = length - curve.length(std::min(from, hi), hi, OdGeDefaultTol);
   const double speed = speedAt(curve, hi);
-  if (rest <= kZero || speed <= kZero) return std::max(at, hi);
+  if (rest <= OdGeDefaultTol || speed <= OdGeDefaultTol) return std::max(at, hi);
   return hi + rest / speed;
 }
 
@@ -91,11 +90,11 @@ double OdGiDgLinetypeApplierImpl::backward(const OdGeCurve3d& curve, double from
   OdGeInterval range;
   curve.getInterval(range);
   const double lo = range.lowerBound();
-  const double before = from > lo ? curve.length(lo, from, kGlobal) : 0.0;
+  const double before = from > lo ? curve.length(lo, from, OdGeDefaultTol) : 0.0;
   if (before >= length) return curve.paramAtLength(from, length, false, tolerance());
   const double speed = speedAt(curve, lo);
   const double rest = length - before;
-  return speed > kZero ? std::min(from, lo) - rest / speed : std::min(from, lo);
+  return speed > OdGeDefaultTol ? std::min(from, lo) - rest / speed : std::min(from, lo);
 }
 
 double OdGiDgLinetypeApplierImpl::scaledStrokeLength(const DgLinetypeStroke& stroke) const {
@@ -127,10 +126,10 @@ OdGiDgLinetypeApplierImpl::Fit OdGiDgLinetypeApplierImpl::fitComponent(
   OdGeInterval range;
   curve.getInterval(range);
   const double lo = range.lowerBound(), hi = range.upperBound();
-  if (!(lo <= hi - kGlobal)) return Fit::kFailed;
+  if (!(lo <= hi - OdGeDefaultTol)) return Fit::kFailed;
   const double s = m_scale;
   m_workingScale = s;
-  const double L = curve.length(lo, hi, kGlobal);
+  const double L = curve.length(lo, hi, OdGeDefaultTol);
   if (m_modifiers) m_modifiers->curveLength = L;
   if (!std::isfinite(L) || isZero(L)) return Fit::kFailed;
 
@@ -189,7 +188,7 @@ OdGiDgLinetypeApplierImpl::Fit OdGiDgLinetypeApplierImpl::fitComponent(
       break;
     case 3: {
       m_flags = OdUInt16((m_flags & ~kRigidStrokes) | kCentredFit);
-      const double X = L / P + kGlobal;
+      const double X = L / P + OdGeDefaultTol;
       double Q = std::floor(X);
       if (isPlainContinuous(component)) {
         Q = 0;
@@ -219,12 +218,12 @@ OdGiDgLinetypeApplierImpl::Fit OdGiDgLinetypeApplierImpl::fitComponent(
     } else {
       const double q = (P - S) + 0.7 * S;
       const double r = f0 * ((-F - 0.5) * 2) + 2 * q;
-      if (std::fabs(r) <= 2 * kGlobal) {
+      if (std::fabs(r) <= 2 * OdGeDefaultTol) {
         reps = 1;
       } else {
-        const double K = (L - r) / q - kGlobal + 2;
+        const double K = (L - r) / q - OdGeDefaultTol + 2;
         if (!std::isfinite(K)) return Fit::kFailed;
-        reps = K > kZero ? std::floor(K) : -std::floor(-K);
+        reps = K > OdGeDefaultTol ? std::floor(K) : -std::floor(-K);
       }
     }
     if (std::fabs(reps) > kMaxRepetitions) return Fit::kTooDense;
@@ -263,18 +262,18 @@ OdGiDgLinetypeApplierImpl::Fit OdGiDgLinetypeApplierImpl::fitComponent(
       }
       if (!std::isfinite(m_stretchRatio) || !std::isfinite(J)) return Fit::kFailed;
       if (iterating) {
-        if (J <= kZero || L / J > kMaxRepetitions) return Fit::kTooDense;
+        if (J <= OdGeDefaultTol || L / J > kMaxRepetitions) return Fit::kTooDense;
         reps = std::ceil(L / J);
         m_flags |= kClampLast;
         if (F > -1) {
           m_flags |= kClampLast | kPhasePending;
           m_phase = f0 * (F + 1) * (firstScalable ? m_stretchRatio : 1.0);
-          if (J - m_phase < L - kZero) reps += 1;
+          if (J - m_phase < L - OdGeDefaultTol) reps += 1;
         }
       } else if (m_flags & kPhasePending) {
         reps += 1;
         m_flags |= kClampLast;
-        if (J > kZero) {
+        if (J > OdGeDefaultTol) {
           m_phase = std::fmod(m_phase, J);
           if (m_phase < 0) m_phase += J;
         }
@@ -289,7 +288,7 @@ OdGiDgLinetypeApplierImpl::Fit OdGiDgLinetypeApplierImpl::fitComponent(
     m_repetitions = isZero(m_phase) ? 1 : 2;
     return Fit::kOk;
   }
-  const double N = std::ceil(L / P - kGlobal);
+  const double N = std::ceil(L / P - OdGeDefaultTol);
   if (!(N <= kMaxRepetitions)) return Fit::kTooDense;
   m_flags |= kClampLast;
   m_repetitions = N;
@@ -334,7 +333,7 @@ bool OdGiDgLinetypeApplierImpl::walkComponent(const DgLinetypeComponent& compone
         E = m_phase;
         adjusted = true;
         endsWalk = lastRep;
-      } else if (stroke.isScalable() && m_stretchRatio >= -kZero) {
+      } else if (stroke.isScalable() && m_stretchRatio >= -OdGeDefaultTol) {
         E *= m_stretchRatio;
         adjusted = m_fitMode == 2;
       }
@@ -362,7 +361,7 @@ bool OdGiDgLinetypeApplierImpl::walkComponent(const DgLinetypeComponent& compone
         }
       }
       if (stroke.isStrokeSymbol() && i < m_firstPointSymbol && t < e) {
-        if ((m_flags & (kClampLast | kCentredFit | kRigidStrokes)) && e >= hi - kZero)
+        if ((m_flags & (kClampLast | kCentredFit | kRigidStrokes)) && e >= hi - OdGeDefaultTol)
           endClamp = hi;
         m_dgTaker->takeDgSymbol(t, e, stroke, adjusted, endClamp, startClamp);
       }
@@ -406,7 +405,7 @@ double OdGiDgLinetypeApplierImpl::paramAtChord(const OdGeCurve3d& curve, double 
     }
     case OdGe::kEllipArc3d: {
       const auto& ellipse = static_cast<const OdGeEllipArc3d&>(curve);
-      if (ellipse.isCircular(OdGeTol(kGlobal))) {
+      if (ellipse.isCircular(OdGeTol(OdGeDefaultTol))) {
         const double r = ellipse.majorRadius();
         return r > 0.0 ? from + 2 * std::asin(std::clamp(d / (2 * r), -1.0, 1.0)) : from;
       }
@@ -423,7 +422,7 @@ double OdGiDgLinetypeApplierImpl::paramAtChord(const OdGeCurve3d& curve, double 
   double windowStart = from;
   for (int w = 0; w < kMaxChordWindows + 1 && windowStart < hi; ++w) {
     double windowEnd = windowStart + step;
-    const bool last = windowEnd >= hi - kZero;
+    const bool last = windowEnd >= hi - OdGeDefaultTol;
     if (last) windowEnd = hi;
     OdGePoint3dArray points;
     OdGeDoubleArray params;

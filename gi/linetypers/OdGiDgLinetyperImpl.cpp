@@ -5,6 +5,7 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/linetypers/OdGiDgCurveMath.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 
@@ -13,7 +14,6 @@ ODRX_CONS_DEFINE_MEMBERS(OdGiDgLinetyper, OdGiLinetyper, OdGiDgLinetyperImpl)
 
 namespace {
 
-constexpr double kZero = 1e-10;
 constexpr OdUInt32 kDrawFlagNoSegments = 0x400000;
 
 // A polyline seen without its widths: the strokes alone give a symbol linetype its widths.
@@ -144,12 +144,12 @@ OdUInt32 OdGiDgLinetyperImpl::setLinetype(OdDbStub* id, double scale, double min
         DgLinetypeData loaded;
         fillData(id, loaded, flags);
         loaded.scaleRatio =
-            std::fabs(m_patternScale - m_givenScale) > kZero ? m_patternScale / m_givenScale : 1.0;
+            std::fabs(m_patternScale - m_givenScale) > OdGeDefaultTol ? m_patternScale / m_givenScale : 1.0;
         loaded.nodeFlags = flags;
         m_data = &m_dataCache.insert_or_assign(id, std::move(loaded)).first->second;
       } else {
         flags = found->second.nodeFlags;
-        if (std::fabs(found->second.scaleRatio - 1.0) > kZero)
+        if (std::fabs(found->second.scaleRatio - 1.0) > OdGeDefaultTol)
           m_patternScale = found->second.scaleRatio * scale;
         m_data = &found->second;
       }
@@ -164,7 +164,7 @@ OdUInt32 OdGiDgLinetyperImpl::setLinetype(OdDbStub* id, double scale, double min
     m_linetypeId = id;
   }
   const double length = m_data->patternLength;
-  if (std::fabs(length) > kZero) {
+  if (std::fabs(length) > OdGeDefaultTol) {
     if ((m_flags & kContinuous) || length * m_patternScale < minimumLength)
       m_flags |= kTooSmall;
     else
@@ -191,12 +191,12 @@ void OdGiDgLinetyperImpl::clearCache() {
 
 void OdGiDgLinetyperImpl::preparePlaneNormal() {
   if (m_normalMissing) m_normal = OdGeVector3d::kZAxis;
-  if (m_normal.z < -kZero) m_normal = -m_normal;
+  if (m_normal.z < -OdGeDefaultTol) m_normal = -m_normal;
 }
 
 double OdGiDgLinetyperImpl::viewComponentScale(bool flag) const {
   const double model = modelScale();
-  const double s = model > kZero ? m_patternScale / model : m_patternScale;
+  const double s = model > OdGeDefaultTol ? m_patternScale / model : m_patternScale;
   if (!drawing() || !drawing()->gsView()) return std::fabs(s);
   const OdGiViewport& viewport = drawing()->giViewport();
   if (!flag) return std::fabs(viewport.linetypeScaleMultiplier());
@@ -204,7 +204,7 @@ double OdGiDgLinetyperImpl::viewComponentScale(bool flag) const {
   OdGePoint2d pixels;
   viewport.numPixelsInUnitSquare(OdGePoint3d::kOrigin, pixels, false);
   const double density = std::max(std::fabs(pixels.x), std::fabs(pixels.y));
-  return density > kZero ? 1.0 / density : std::fabs(s);
+  return density > OdGeDefaultTol ? 1.0 / density : std::fabs(s);
 }
 
 // ---- geometry side ------------------------------------------------------------------------

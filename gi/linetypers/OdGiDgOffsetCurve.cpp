@@ -2,6 +2,7 @@
 #include <cmath>
 #include <numbers>
 #include "gi/linetypers/OdGiDgCurveMath.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
@@ -10,9 +11,7 @@
 
 namespace {
 
-constexpr double kGlobal = 1e-10;
-
-bool samePoint(const OdGePoint3d& a, const OdGePoint3d& b) { return a.distanceTo(b) <= kGlobal; }
+bool coincident(const OdGePoint3d& a, const OdGePoint3d& b) { return a.distanceTo(b) <= OdGeDefaultTol; }
 
 // A concentric copy of a circular or elliptic arc, its radii changed so that a positive
 // distance lies to the left of the direction of travel.
@@ -26,13 +25,13 @@ std::unique_ptr<OdGeCurve3d> offsetArc(const OdGeCurve3d& arc, const OdGePoint3d
   if (arc.type() == OdGe::kCircArc3d) {
     auto copy = std::make_unique<OdGeCircArc3d>(static_cast<const OdGeCircArc3d&>(arc));
     const double radius = copy->radius() + sign * d;
-    if (!(radius > kGlobal)) return nullptr;
+    if (!(radius > OdGeDefaultTol)) return nullptr;
     copy->setRadius(radius);
     return copy;
   }
   auto copy = std::make_unique<OdGeEllipArc3d>(static_cast<const OdGeEllipArc3d&>(arc));
   const double major = copy->majorRadius() + sign * d, minor = copy->minorRadius() + sign * d;
-  if (!(major > kGlobal) || !(minor > kGlobal)) return nullptr;
+  if (!(major > OdGeDefaultTol) || !(minor > OdGeDefaultTol)) return nullptr;
   copy->setMajorRadius(major);
   copy->setMinorRadius(minor);
   return copy;
@@ -59,7 +58,7 @@ bool isArc(const OdGeCurve3d& c) {
 bool hasLength(const OdGeCurve3d& c) {
   OdGeInterval range;
   c.getInterval(range);
-  return range.upperBound() - range.lowerBound() > kGlobal;
+  return range.upperBound() - range.lowerBound() > OdGeDefaultTol;
 }
 
 // Pieces of a composite, each offset on its own and joined to the one before by a straight
@@ -113,7 +112,7 @@ std::unique_ptr<OdGeCurve3d> offsetComposite(const OdGeCompositeCurve3d& composi
     if (!piece) continue;
     if (previous) {
       const OdGePoint3d e = previous->endPoint(), s = piece->startPoint();
-      if (!samePoint(e, s)) result->appendCurve(OdGeLineSeg3d(e, s));
+      if (!coincident(e, s)) result->appendCurve(OdGeLineSeg3d(e, s));
     }
     result->appendCurve(*piece);
     previous = std::move(piece);
@@ -156,7 +155,7 @@ void odGiDgOffsetPolylinePoints(const OdGePoint3dArray& points, OdGePoint3dArray
   if (count == 1) return;
   // The first vertex that differs from the first.
   std::size_t next = 1;
-  while (next < count && samePoint(points[next], points[0])) ++next;
+  while (next < count && coincident(points[next], points[0])) ++next;
   if (next == count) return;  // all equal: every result is the first vertex
   OdGeVector3d perpIn = odGiDgInPlanePerpendicular(points[0], points[next], n);
   const OdGePoint3d first = points[0] + perpIn * d;
@@ -164,7 +163,7 @@ void odGiDgOffsetPolylinePoints(const OdGePoint3dArray& points, OdGePoint3dArray
   std::size_t at = next;
   while (at < count) {
     std::size_t following = at + 1;
-    while (following < count && samePoint(points[following], points[at])) ++following;
+    while (following < count && coincident(points[following], points[at])) ++following;
     OdGePoint3d moved;
     if (following == count) {
       moved = points[at] + perpIn * d;

@@ -7,13 +7,12 @@
 #include "gi/linetypers/OdGiDgCurveMath.h"
 #include "gi/linetypers/OdGiDgLinetyperImpl.h"
 #include "gi/linetypers/OdGiDgSymbol.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"
 #include "platform/ge/OdGePolyline3d.h"
 #include "platform/ge/OdGeScale3d.h"
 
 namespace {
-
-constexpr double kZero = 1e-10;
 
 // The direction through a vertex: the mean of the directions before and after it.
 OdGeVector3d vertexDirection(const OdGeCurve3d& curve, double param) {
@@ -30,7 +29,7 @@ OdGeVector3d vertexDirection(const OdGeCurve3d& curve, double param) {
     OdGeInterval range;
     composite.curveAt(index).getInterval(range);
     int next = index;
-    if (std::fabs(local - range.lowerBound()) <= kZero && index > 0) {
+    if (std::fabs(local - range.lowerBound()) <= OdGeDefaultTol && index > 0) {
       next = index;
       index -= 1;
       composite.curveAt(index).getInterval(range);
@@ -113,7 +112,7 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
 
   // The stroke's ends, lengthened past the curve's ends where it overruns them.
   OdGePoint3d S, E;
-  if (std::fabs(from - to) <= kZero) {
+  if (std::fabs(from - to) <= OdGeDefaultTol) {
     S = curve->evalPoint(from);
     E = S + odGiDgDerivativeAt(*curve, from);
   } else {
@@ -122,13 +121,13 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
     if (endClamped) {
       const double e = *endClamp, a = startClamp.value_or(from);
       const OdGePoint3d C = curve->evalPoint(e);
-      if (e - a > kZero)
+      if (e - a > OdGeDefaultTol)
         E = C + odGiDgUnit(odGiDgDerivativeAt(*curve, e)) * (C.distanceTo(S) / (e - a) * (to - e));
     }
     if (startClamped) {
       const double s = *startClamp;
       const OdGePoint3d C = curve->evalPoint(s);
-      if (to - s > kZero)
+      if (to - s > OdGeDefaultTol)
         S = C -
             odGiDgUnit(odGiDgDerivativeAt(*curve, s)) * (E.distanceTo(C) / (to - s) * (s - from));
     }
@@ -148,7 +147,7 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
       P = E;
       break;
     case DgLinetypeStroke::kAtMiddle:
-      if (stroke.isRigid() || std::fabs(from - to) <= kZero) {
+      if (stroke.isRigid() || std::fabs(from - to) <= OdGeDefaultTol) {
         P = S + (E - S) / 2;
       } else {
         const double m = (from + to) / 2;
@@ -166,11 +165,11 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
   if (!haveDirection) {
     Q = E - S;
     strokeLength = Q.length();
-    if (strokeLength > kZero) Q /= strokeLength;
+    if (strokeLength > OdGeDefaultTol) Q /= strokeLength;
   }
   const bool pointSymbol = stroke.symbolPlacement == DgLinetypeStroke::kNoPlacement;
   if (pointSymbol) {
-    const double divisor = std::fabs(stroke.scaleDivisor) > kZero ? stroke.scaleDivisor : 1.0;
+    const double divisor = std::fabs(stroke.scaleDivisor) > OdGeDefaultTol ? stroke.scaleDivisor : 1.0;
     if (stroke.symbolFlags & DgLinetypeStroke::kAtOrigin) {
       P = S;
     } else if (stroke.symbolFlags & DgLinetypeStroke::kAtEnd) {
@@ -181,8 +180,8 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
       if (!through.isZeroLength()) Q = through;
     }
   } else {
-    if (startClamp && (P - curveStart).dotProduct(Q) < -kZero) return;
-    if (endClamp && (P - curveEnd).dotProduct(Q) > kZero) return;
+    if (startClamp && (P - curveStart).dotProduct(Q) < -OdGeDefaultTol) return;
+    if (endClamp && (P - curveEnd).dotProduct(Q) > OdGeDefaultTol) return;
   }
 
   // The symbol's frame.
@@ -192,7 +191,7 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
     for (const OdGeVector3d& axis :
          {OdGeVector3d::kXAxis, OdGeVector3d::kYAxis, OdGeVector3d::kZAxis}) {
       const double along = x.dotProduct(axis);
-      if (std::fabs(along) <= kZero) continue;
+      if (std::fabs(along) <= OdGeDefaultTol) continue;
       if (along < 0) x = -x;
       break;
     }
@@ -204,22 +203,22 @@ void OdGiDgLinetyperImpl::takeDgSymbol(double from, double to, const DgLinetypeS
   }
   x = odGiDgUnit(x);
   y = odGiDgUnit(y);
-  if (std::fabs(stroke.rotation) > kZero) {
+  if (std::fabs(stroke.rotation) > OdGeDefaultTol) {
     x.rotateBy(stroke.rotation, N);
     y.rotateBy(stroke.rotation, N);
   }
-  const double divisor = std::fabs(stroke.scaleDivisor) > kZero ? stroke.scaleDivisor : 1.0;
+  const double divisor = std::fabs(stroke.scaleDivisor) > OdGeDefaultTol ? stroke.scaleDivisor : 1.0;
   double b = divisor;
   if (!(stroke.symbolFlags & DgLinetypeStroke::kNotStretched)) {
     const double nominal = stroke.length * ltScale;
     const DgModifierState& mods = m_modifierState;
     if (adjusted) {
-      if (nominal > kZero && strokeLength > kZero) b = divisor * nominal / strokeLength;
+      if (nominal > OdGeDefaultTol && strokeLength > OdGeDefaultTol) b = divisor * nominal / strokeLength;
     } else if (stroke.isScalable()) {
       if (stroke.choosesDashScale()) {
-        if (mods.dashScaleApplies() && mods.value.dashScale > kZero)
+        if (mods.dashScaleApplies() && mods.value.dashScale > OdGeDefaultTol)
           b = divisor / mods.value.dashScale;
-      } else if (mods.gapScaleApplies() && mods.value.gapScale > kZero) {
+      } else if (mods.gapScaleApplies() && mods.value.gapScale > OdGeDefaultTol) {
         b = divisor / mods.value.gapScale;
       }
     }

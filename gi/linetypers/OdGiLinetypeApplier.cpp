@@ -1,6 +1,7 @@
 #include "gi/linetypers/OdGiLinetypeApplier.h"
 #include <algorithm>
 #include <cmath>
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCurve3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -9,8 +10,6 @@
 ODRX_CONS_DEFINE_MEMBERS(OdGiLinetypeApplier, OdRxObject, OdGiLinetypeApplierImpl)
 
 namespace {
-
-constexpr double kZero = 1e-10;
 
 bool carriesShape(const OdGiLinetypeElement& e) {
   return (e.flags & (OdGiLinetypeElement::kText | OdGiLinetypeElement::kShape)) != 0;
@@ -53,8 +52,8 @@ void OdGiLinetypeApplierImpl::analysePattern() {
     if (e.length < 0.0 || carriesShape(e)) facts.hasBreaks = true;
   }
   facts.effectiveLength = m_linetype.patternLength();
-  if (std::fabs(facts.effectiveLength) <= kZero) facts.effectiveLength = facts.sumAbs;
-  facts.lengthDiffers = std::fabs(facts.effectiveLength - facts.sumAbs) > kZero;
+  if (std::fabs(facts.effectiveLength) <= OdGeDefaultTol) facts.effectiveLength = facts.sumAbs;
+  facts.lengthDiffers = std::fabs(facts.effectiveLength - facts.sumAbs) > OdGeDefaultTol;
   facts.analysed = true;
   m_facts = facts;
 }
@@ -67,12 +66,12 @@ double OdGiLinetypeApplierImpl::scaledPatternLength() {
 bool OdGiLinetypeApplierImpl::hasVisibleDash() const {
   const auto& dashes = m_linetype.dashes();
   return std::any_of(dashes.begin(), dashes.end(),
-                     [](const OdGiLinetypeElement& e) { return e.length > kZero; });
+                     [](const OdGiLinetypeElement& e) { return e.length > OdGeDefaultTol; });
 }
 
 double OdGiLinetypeApplierImpl::distanceForward(double from, double length) const {
   // Numeric curves need a positive tolerance to converge; 0 means "the default".
-  const double tol = m_tolerance > 0.0 ? m_tolerance : kZero;
+  const double tol = m_tolerance > 0.0 ? m_tolerance : OdGeDefaultTol;
   return m_curve->paramAtLength(from, length, true, tol);
 }
 
@@ -86,7 +85,7 @@ bool OdGiLinetypeApplierImpl::applyToCurve(const OdGeCurve3d* curve, SegTaker* t
   m_taker = taker;
   switch (fitMode) {
     case kFitWhenClosed:
-      m_fit = curve->isClosed(OdGeTol(kZero));
+      m_fit = curve->isClosed(OdGeTol(OdGeDefaultTol));
       break;
     case kFitAlways:
       m_fit = true;
@@ -110,7 +109,7 @@ bool OdGiLinetypeApplierImpl::applyToCurve(const OdGeCurve3d* curve, SegTaker* t
   }
   if (!hasVisibleDash()) return false;
   const double a = interval.lowerBound(), b = interval.upperBound();
-  if (b - a > kZero)
+  if (b - a > OdGeDefaultTol)
     taker->takeDash(a, b);
   else
     taker->takeDot(a);
@@ -119,15 +118,15 @@ bool OdGiLinetypeApplierImpl::applyToCurve(const OdGeCurve3d* curve, SegTaker* t
 
 bool OdGiLinetypeApplierImpl::planRepetitions() {
   const double a = m_interval.lowerBound(), b = m_interval.upperBound();
-  if (!(b - kZero >= a)) return false;
+  if (!(b - OdGeDefaultTol >= a)) return false;
   if (!m_facts.analysed) analysePattern();
   if (!m_facts.hasBreaks) return false;
-  const double d = m_curve->length(a, b, kZero);
+  const double d = m_curve->length(a, b, OdGeDefaultTol);
   m_dashScale = m_scale;
   m_repetitions = 0;
   const double g = m_facts.effectiveLength * m_scale;
   if (!std::isfinite(d) || !std::isfinite(g)) return false;
-  if (std::fabs(g) <= kZero || g > d) return false;
+  if (std::fabs(g) <= OdGeDefaultTol || g > d) return false;
   if (m_fit) {
     double m = std::floor(d / g + 0.5);
     if (m == 1.0 && m_linetype.dashes().size() == 2)
@@ -139,7 +138,7 @@ bool OdGiLinetypeApplierImpl::planRepetitions() {
     m_repetitions = int(m);
     return true;
   }
-  const double m = std::floor(d / g + kZero);
+  const double m = std::floor(d / g + OdGeDefaultTol);
   if (!(m <= kMaxRepetitions) || m < 1.0) return false;
   const double t = m_dashScale * element(0).length;
   const double leftover = d - m * g;
@@ -192,11 +191,11 @@ void OdGiLinetypeApplierImpl::walkPattern() {
           const double scaled = m_dashScale * e.length;
           if (scaled > 0.0) {
             next = std::min(distanceForward(cur, scaled), end);
-            if (next <= cur + kZero) next = end;
+            if (next <= cur + OdGeDefaultTol) next = end;
             if (cur < next) m_taker->takeDash(cur, next);
           } else if (scaled < 0.0) {
             next = distanceForward(cur, -scaled);
-            if (next <= cur + kZero) next = end;
+            if (next <= cur + OdGeDefaultTol) next = end;
           } else {
             next = cur;
             const OdGiLinetypeElement* previous = nullptr;
@@ -205,8 +204,8 @@ void OdGiLinetypeApplierImpl::walkPattern() {
             else if (n > 0)
               previous = &element(count - 1);
             // A dot right after a dash would only repeat the dash's end.
-            const bool afterDash = previous && m_dashScale * previous->length > kZero;
-            if (!afterDash && cur <= end + kZero) m_taker->takeDot(cur);
+            const bool afterDash = previous && m_dashScale * previous->length > OdGeDefaultTol;
+            if (!afterDash && cur <= end + OdGeDefaultTol) m_taker->takeDot(cur);
           }
         }
         if (carriesShape(e) && next <= end) {

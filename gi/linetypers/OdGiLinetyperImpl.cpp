@@ -4,6 +4,7 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiSimplifierTraitsScope.h"
 #include "gi/linetypers/OdGiLinetypeWidth.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/ge/OdGePlane.h"
@@ -13,8 +14,6 @@
 ODRX_CONS_DEFINE_MEMBERS(OdGiLinetyper, OdGiConveyorNode, OdGiLinetyperImpl)
 
 namespace {
-
-constexpr double kZero = 1e-10;
 
 OdGiLinetype emptyLinetype() {
   OdGiLinetype linetype;
@@ -106,7 +105,7 @@ OdUInt32 OdGiLinetyperImpl::setLinetype(OdDbStub* id, double scale, double minim
         CacheEntry entry;
         entry.flags = m_flags & ~(kDisabled | kCaching);
         entry.scaleRatio =
-            std::fabs(m_patternScale - m_givenScale) > kZero ? m_patternScale / m_givenScale : 1.0;
+            std::fabs(m_patternScale - m_givenScale) > OdGeDefaultTol ? m_patternScale / m_givenScale : 1.0;
         if (!(m_flags & kSymbolLinetype)) {
           if (!(m_flags & kContinuous)) entry.linetype = m_linetype;
           m_applier->setLinetype(m_linetype, m_patternScale);
@@ -116,7 +115,7 @@ OdUInt32 OdGiLinetyperImpl::setLinetype(OdDbStub* id, double scale, double minim
       } else {
         const CacheEntry& entry = found->second;
         m_flags = entry.flags | kept;
-        if (std::fabs(entry.scaleRatio - 1.0) > kZero) m_patternScale = entry.scaleRatio * scale;
+        if (std::fabs(entry.scaleRatio - 1.0) > OdGeDefaultTol) m_patternScale = entry.scaleRatio * scale;
         if (!(m_flags & kSymbolLinetype)) {
           if (!(m_flags & kContinuous)) m_linetype = entry.linetype;
           m_applier->setLinetypeAsIs(entry.repaired, m_patternScale);
@@ -230,7 +229,7 @@ void OdGiLinetyperImpl::drawPolyline(OdInt32 numPoints, const OdGePoint3d* verte
     if (normal) setNormalFrom(normal, 0, nullptr, false);
     if (!normal) m_normalMissing = true;
     const double length = vertexList[0].distanceTo(vertexList[1]);
-    const OdInt32 dots = length < kZero ? 1 : 2;
+    const OdInt32 dots = length < OdGeDefaultTol ? 1 : 2;
     if (m_applier->scaledPatternLength() > length) {
       if (!patternedDots)
         destination().drawPolyline(2, vertexList, normal, extrusion, baseSubEntMarker);
@@ -488,7 +487,7 @@ void OdGiLinetyperImpl::takeDash(double from, double to) {
       break;
     case OdGe::kCircArc3d: {
       const auto& arc = static_cast<const OdGeCircArc3d&>(*curve);
-      if (std::fabs(to - from - 2 * std::numbers::pi) <= kZero)
+      if (std::fabs(to - from - 2 * std::numbers::pi) <= OdGeDefaultTol)
         destination().drawCircle(arc.center(), arc.radius(), arc.normal(), m_extrusion);
       else
         destination().drawCircularArc(arc.center(), arc.radius(), arc.normal(),

@@ -7,10 +7,9 @@
 #include "gi/OdGiPolyline.h"
 #include "gi/linetypers/OdGiLinetypeWidth.h"
 #include "gi/linetypers/OdGiLinetyperImpl.h"
+#include "platform/ge/OdGe.h"
 
 namespace {
-
-constexpr double kZero = 1e-10;
 
 // A constant width along a run of points: across each straight piece, in the run's plane.
 class RunWidth : public OdGiLinetypeWidth {
@@ -62,14 +61,14 @@ void OdGiLinetyperImpl::plineProc(const OdGiPolyline& polyline, const OdGeMatrix
   m_normalMissing = normal.isZeroLength();
   if (!m_normalMissing) m_normal = normal.normal();
   const double thickness = polyline.thickness();
-  if (std::fabs(thickness) > kZero && !m_normalMissing) {
+  if (std::fabs(thickness) > OdGeDefaultTol && !m_normalMissing) {
     m_extrusionCopy = m_normal * thickness;
     m_extrusion = &m_extrusionCopy;
   } else {
     m_extrusion = nullptr;
   }
   const double constantWidth = polyline.getConstantWidth();
-  const bool hasConstant = std::fabs(constantWidth) > kZero;
+  const bool hasConstant = std::fabs(constantWidth) > OdGeDefaultTol;
   const bool hasWidths = !hasConstant && polyline.hasWidth();
   bool bulged = false;
   bool tapered = false;
@@ -78,7 +77,7 @@ void OdGiLinetyperImpl::plineProc(const OdGiPolyline& polyline, const OdGeMatrix
     if (hasWidths) {
       double w0 = 0, w1 = 0;
       polyline.getWidthsAt(i, w0, w1);
-      if (std::fabs(w0 - w1) > kZero) tapered = true;
+      if (std::fabs(w0 - w1) > OdGeDefaultTol) tapered = true;
     }
   }
   if (bulged && !tapered)
@@ -122,7 +121,7 @@ void OdGiLinetyperImpl::walkPlineAsRun(const OdGiPolyline& polyline, const OdGeM
   m_points = points;
   m_polyline.set(m_points);
   std::unique_ptr<RunWidth> runWidth;
-  if (width > kZero && !m_normalMissing)
+  if (width > OdGeDefaultTol && !m_normalMissing)
     runWidth = std::make_unique<RunWidth>(m_polyline, m_normal, width);
   WidthScope scope(m_width, runWidth.get());
   const int fit = m_fitMode != 2             ? m_fitMode
@@ -134,7 +133,7 @@ void OdGiLinetyperImpl::walkPlineAsRun(const OdGiPolyline& polyline, const OdGeM
 void OdGiLinetyperImpl::walkPlineSegments(const OdGiPolyline& polyline, const OdGeMatrix3d* xform,
                                           unsigned first, unsigned end) {
   const double constantWidth = polyline.getConstantWidth();
-  const bool hasConstant = std::fabs(constantWidth) > kZero;
+  const bool hasConstant = std::fabs(constantWidth) > OdGeDefaultTol;
   for (unsigned i = first; i < end; ++i) {
     if (isAborted()) return;
     double w0 = constantWidth, w1 = constantWidth;
@@ -142,7 +141,7 @@ void OdGiLinetyperImpl::walkPlineSegments(const OdGiPolyline& polyline, const Od
       w0 = w1 = 0.0;
       if (polyline.hasWidth()) polyline.getWidthsAt(i, w0, w1);
     }
-    const bool wide = std::fabs(w0) > kZero || std::fabs(w1) > kZero;
+    const bool wide = std::fabs(w0) > OdGeDefaultTol || std::fabs(w1) > OdGeDefaultTol;
     switch (polyline.segType(i)) {
       case OdGiPolyline::kLine: {
         OdGeLineSeg3d line;

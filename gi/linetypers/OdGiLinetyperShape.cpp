@@ -7,14 +7,13 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiSimplifierTraitsScope.h"
 #include "gi/linetypers/OdGiLinetyperImpl.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 namespace {
 
-constexpr double kZero = 1e-10;
-
 OdGeVector3d rotated(const OdGeVector3d& v, double angle, const OdGeVector3d& axis) {
-  if (std::fabs(angle) <= kZero) return v;
+  if (std::fabs(angle) <= OdGeDefaultTol) return v;
   return OdGeMatrix3d::rotation(angle, axis) * v;
 }
 
@@ -60,12 +59,12 @@ void OdGiLinetyperImpl::takeShape(double param, const OdGiLinetypeElement& eleme
   if (!loadElementStyle(element.styleId)) return;
 
   OdGiTextStyle style = m_elementStyle;
-  const double styleSize = std::fabs(style.textSize()) <= kZero ? 1.0 : style.textSize();
+  const double styleSize = std::fabs(style.textSize()) <= OdGeDefaultTol ? 1.0 : style.textSize();
   style.setTextSize(1.0);
   style.assignXScale(1.0);
   style.assignObliqueAngle(0.0);
   double size = style.isShape() ? element.shapeScale : element.shapeScale * styleSize;
-  if (std::fabs(size) <= kZero) size = 1.0;
+  if (std::fabs(size) <= OdGeDefaultTol) size = 1.0;
   OdGeVector3d u = direction.normal() * size;
   OdGeVector3d v = normal.crossProduct(u);
   v = (v.isZeroLength() ? u.perpVector() : v).normal() * size;
@@ -79,8 +78,8 @@ void OdGiLinetyperImpl::takeShape(double param, const OdGiLinetypeElement& eleme
   if (upright) {
     OdGeVector3d eye = direction;
     if (drawing()) eye.transformBy(drawing()->giViewport().modelToEyeMatrix());
-    const bool flip = eye.x < -kZero;
-    const bool turn = std::fabs(element.rotation) > kZero;
+    const bool flip = eye.x < -OdGeDefaultTol;
+    const bool turn = std::fabs(element.rotation) > OdGeDefaultTol;
     double angle = 0.0;
     if ((flip || turn) && drawing()) {
       OdGePoint3d low, high, endPosition;

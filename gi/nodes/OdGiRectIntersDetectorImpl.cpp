@@ -7,6 +7,7 @@
 #include "gi/clipping/OdGiOrthoPrismIntersector.h"
 #include "gi/nodes/OdGiRectIntersDetector.h"
 #include "gi/nodes/OdGiSelector.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePolygon.h"
 #include "platform/kernel/OdError.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double kTolerance = 1e-10;
 using Polygon2d = std::vector<OdGePoint2d>;
 
 enum Outcome : OdInt32 { kMiss = 0, kUndecided = 1, kHit = 2 };
@@ -52,13 +52,13 @@ bool onSegment(const OdGePoint2d& p, const OdGePoint2d& a, const OdGePoint2d& b)
   double t = len2 > 0.0 ? ((p.x - a.x) * ab.x + (p.y - a.y) * ab.y) / len2 : 0.0;
   t = std::clamp(t, 0.0, 1.0);
   const double dx = a.x + ab.x * t - p.x, dy = a.y + ab.y * t - p.y;
-  return dx * dx + dy * dy <= kTolerance * kTolerance;
+  return dx * dx + dy * dy <= OdGeDefaultTol * OdGeDefaultTol;
 }
 
 // A point on the border counts as inside.
 bool insideOrOn(const OdGePoint2d& p, const Polygon2d& polygon) {
   return odgePointInPolygon(p, polygon.data(), unsigned(polygon.size()),
-                            OdGeTol(kTolerance, kTolerance)) != 0;
+                            OdGeTol(OdGeDefaultTol, OdGeDefaultTol)) != 0;
 }
 
 double cross(const OdGePoint2d& o, const OdGePoint2d& a, const OdGePoint2d& b) {
@@ -68,8 +68,8 @@ double cross(const OdGePoint2d& o, const OdGePoint2d& a, const OdGePoint2d& b) {
 bool segmentsMeet(const OdGePoint2d& a, const OdGePoint2d& b, const OdGePoint2d& c,
                   const OdGePoint2d& d) {
   const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
-  if (((d1 > kTolerance && d2 < -kTolerance) || (d1 < -kTolerance && d2 > kTolerance)) &&
-      ((d3 > kTolerance && d4 < -kTolerance) || (d3 < -kTolerance && d4 > kTolerance)))
+  if (((d1 > OdGeDefaultTol && d2 < -OdGeDefaultTol) || (d1 < -OdGeDefaultTol && d2 > OdGeDefaultTol)) &&
+      ((d3 > OdGeDefaultTol && d4 < -OdGeDefaultTol) || (d3 < -OdGeDefaultTol && d4 > OdGeDefaultTol)))
     return true;
   return onSegment(a, c, d) || onSegment(b, c, d) || onSegment(c, a, b) || onSegment(d, a, b);
 }
@@ -87,8 +87,8 @@ int overlap(const Polygon2d& p, const Polygon2d& s) {
   OdGePoint2d plo, phi, slo, shi;
   box(p, plo, phi);
   box(s, slo, shi);
-  if (plo.x > shi.x + kTolerance || slo.x > phi.x + kTolerance || plo.y > shi.y + kTolerance ||
-      slo.y > phi.y + kTolerance)
+  if (plo.x > shi.x + OdGeDefaultTol || slo.x > phi.x + OdGeDefaultTol || plo.y > shi.y + OdGeDefaultTol ||
+      slo.y > phi.y + OdGeDefaultTol)
     return 0;
   for (const OdGePoint2d& q : p)
     if (insideOrOn(q, s)) return 1;
@@ -212,7 +212,7 @@ class OdGiRectIntersDetectorImpl
  protected:
   OdGiConveyorGeometry& entryGeometry() override {
     const bool degenerate =
-        std::fabs(m_max.x - m_min.x) <= kTolerance && std::fabs(m_max.y - m_min.y) <= kTolerance;
+        std::fabs(m_max.x - m_min.x) <= OdGeDefaultTol && std::fabs(m_max.y - m_min.y) <= OdGeDefaultTol;
     if (degenerate && !m_zMinOn && !m_zMaxOn) return destination();
     return static_cast<OdGiConveyorGeometry&>(*this);
   }
@@ -308,7 +308,7 @@ class OdGiRectIntersDetectorImpl
     if (count <= 0 || !points) return false;
     OdGeVector3d normal;
     if (!unitNormal(points, count, normal)) return false;
-    if (std::fabs(normal.z) <= kTolerance) return testEdgeOn(count, points);
+    if (std::fabs(normal.z) <= OdGeDefaultTol) return testEdgeOn(count, points);
     const OdGeMatrix3d toPlane = OdGeMatrix3d::worldToPlane(normal);
     const Polygon2d cut = section(points[0], normal, toPlane);
     if (cut.empty()) return false;
@@ -365,12 +365,12 @@ class OdGiRectIntersDetectorImpl
     OdGeVector3d n;
     if (normal) {
       const double length = normal->length();
-      if (!(length > kTolerance) || !std::isfinite(length)) return;
+      if (!(length > OdGeDefaultTol) || !std::isfinite(length)) return;
       n = *normal / length;
     } else if (!unitNormal(outer.data(), count, n)) {
       return;
     }
-    if (std::fabs(n.z) <= kTolerance) {
+    if (std::fabs(n.z) <= OdGeDefaultTol) {
       tester().drawShell(m_vertexCount, m_vertices, faceListSize, faceList, nullptr, nullptr,
                          nullptr);
       return;

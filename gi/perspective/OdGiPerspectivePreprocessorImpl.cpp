@@ -2,13 +2,12 @@
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiPolyline.h"
 #include "gi/perspective/OdGiPerspectivePreprocessor.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-
-constexpr double kZero = 1e-10;
 
 class OdGiPerspectivePreprocessorImpl
     : public OdGiConveyorNodeImpl<OdGiPerspectivePreprocessorImpl, OdGiPerspectivePreprocessor>,
@@ -33,8 +32,8 @@ class OdGiPerspectivePreprocessorImpl
   // ---- passed on, reduced or tessellated ----
   void plineProc(const OdGiPolyline& polyline, const OdGeMatrix3d* xform, OdUInt32 first,
                  OdUInt32 count) override {
-    const bool plain = std::fabs(polyline.thickness()) <= kZero &&
-                       std::fabs(polyline.getConstantWidth()) <= kZero && !polyline.hasWidth() &&
+    const bool plain = std::fabs(polyline.thickness()) <= OdGeDefaultTol &&
+                       std::fabs(polyline.getConstantWidth()) <= OdGeDefaultTol && !polyline.hasWidth() &&
                        !odGiPolylineHasArcSegment(polyline, first, count);
     if (plain)
       destination().plineProc(polyline, xform, first, count);

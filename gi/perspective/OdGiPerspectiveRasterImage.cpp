@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include "gi/perspective/OdGiPerspectivePreprocessor.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kOneDegree = 0.017453292519943295;
 // A source image read into memory for re-sampling may take at most this many bytes.
 constexpr unsigned long long kMaxSourceBytes = 1ull << 30;
@@ -25,7 +25,7 @@ OdGeVector3d normalised(const OdGeVector3d& v) {
   return length > 1e-300 ? v / length : v;
 }
 
-double roundHalfUp(double x) {
+double roundHalfUpExactly(double x) {
   const double whole = std::floor(x);
   return x - whole >= 0.5 ? whole + 1.0 : whole;
 }
@@ -286,9 +286,9 @@ double odGiCornerRightAngleDeviation(const OdGePoint3d c[4], const OdGeVector3d&
     // c0 from c1 - c0 to c3 - c0; every other corner between its two edges the same way round.
     const OdGeVector3d from = k == 0 ? a : b, to = k == 0 ? b : a;
     double angle = std::atan2(from.crossProduct(to).dotProduct(normal), from.dotProduct(to));
-    if (angle < 0) angle += 2 * kPi;
-    if (angle > kPi) angle = 2 * kPi - angle;
-    worst = std::max(worst, std::fabs(angle - kPi / 2));
+    if (angle < 0) angle += 2 * OdaPI;
+    if (angle > OdaPI) angle = 2 * OdaPI - angle;
+    worst = std::max(worst, std::fabs(angle - OdaPI / 2));
   }
   return worst;
 }
@@ -335,7 +335,7 @@ void odGiPerspectiveWarpRasterImage(OdGiRasterImagePtr& result, const OdGiRaster
   const double e = std::min(extA, extB);
   if (!(e > 1e-300) || !std::isfinite(extA) || !std::isfinite(extB)) return moveOnly();
   const double s = std::min(W, H) / e;
-  const double newW = roundHalfUp(s * extA), newH = roundHalfUp(s * extB);
+  const double newW = roundHalfUpExactly(s * extA), newH = roundHalfUpExactly(s * extB);
   if (!(newW >= 1) || !(newH >= 1) || newW * newH > kOdGiPerspectiveImagePixelBudget)
     return moveOnly();
 

@@ -4,12 +4,11 @@
 #include <vector>
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/selection/OdGiSelectProc.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-
-constexpr double kTol = 1e-10;
 
 double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
@@ -20,9 +19,9 @@ int pointInPolygon(const OdGePoint2dArray& area, double x, double y) {
   for (unsigned i = 0, j = n - 1; i < n; j = i++) {
     const OdGePoint2d &a = area[i], &b = area[j];
     const double c = cross(b.x - a.x, b.y - a.y, x - a.x, y - a.y);
-    if (std::fabs(c) <= kTol * std::max(1.0, std::hypot(b.x - a.x, b.y - a.y)) &&
-        x >= std::min(a.x, b.x) - kTol && x <= std::max(a.x, b.x) + kTol &&
-        y >= std::min(a.y, b.y) - kTol && y <= std::max(a.y, b.y) + kTol)
+    if (std::fabs(c) <= OdGeDefaultTol * std::max(1.0, std::hypot(b.x - a.x, b.y - a.y)) &&
+        x >= std::min(a.x, b.x) - OdGeDefaultTol && x <= std::max(a.x, b.x) + OdGeDefaultTol &&
+        y >= std::min(a.y, b.y) - OdGeDefaultTol && y <= std::max(a.y, b.y) + OdGeDefaultTol)
       return 2;
     if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
   }
@@ -38,16 +37,16 @@ bool segmentsMeet(const OdGePoint2d& p0, const OdGePoint2d& p1, const OdGePoint2
   const double den = cross(dx, dy, ex, ey);
   const double wx = q0.x - p0.x, wy = q0.y - p0.y;
   const double scale = std::max({std::hypot(dx, dy) * std::hypot(ex, ey), 1e-300});
-  if (std::fabs(den) > kTol * scale) {
+  if (std::fabs(den) > OdGeDefaultTol * scale) {
     const double t = cross(wx, wy, ex, ey) / den, u = cross(wx, wy, dx, dy) / den;
     at = std::clamp(t, 0.0, 1.0);
-    return t >= -kTol && t <= 1 + kTol && u >= -kTol && u <= 1 + kTol;
+    return t >= -OdGeDefaultTol && t <= 1 + OdGeDefaultTol && u >= -OdGeDefaultTol && u <= 1 + OdGeDefaultTol;
   }
   // Parallel: meeting only when collinear and one holds an end point of the other.
-  if (std::fabs(cross(dx, dy, wx, wy)) > kTol * std::max(std::hypot(dx, dy), 1.0)) return false;
+  if (std::fabs(cross(dx, dy, wx, wy)) > OdGeDefaultTol * std::max(std::hypot(dx, dy), 1.0)) return false;
   const auto within = [](const OdGePoint2d& a, const OdGePoint2d& b, const OdGePoint2d& p) {
-    return p.x >= std::min(a.x, b.x) - kTol && p.x <= std::max(a.x, b.x) + kTol &&
-           p.y >= std::min(a.y, b.y) - kTol && p.y <= std::max(a.y, b.y) + kTol;
+    return p.x >= std::min(a.x, b.x) - OdGeDefaultTol && p.x <= std::max(a.x, b.x) + OdGeDefaultTol &&
+           p.y >= std::min(a.y, b.y) - OdGeDefaultTol && p.y <= std::max(a.y, b.y) + OdGeDefaultTol;
   };
   return within(p0, p1, q0) || within(p0, p1, q1) || within(q0, q1, p0) || within(q0, q1, p1);
 }
@@ -225,8 +224,8 @@ bool OdGiSelectProcImpl::testPolyline(OdInt32 count, const OdGePoint3d* points) 
   bool hit = false;
   for (OdInt32 i = 0; i + 1 < count; ++i) {
     const OdGePoint3d &a = points[i], &b = points[i + 1];
-    if (std::max(a.x, b.x) < m_lo[0] - kTol || std::min(a.x, b.x) > m_hi[0] + kTol ||
-        std::max(a.y, b.y) < m_lo[1] - kTol || std::min(a.y, b.y) > m_hi[1] + kTol)
+    if (std::max(a.x, b.x) < m_lo[0] - OdGeDefaultTol || std::min(a.x, b.x) > m_hi[0] + OdGeDefaultTol ||
+        std::max(a.y, b.y) < m_lo[1] - OdGeDefaultTol || std::min(a.y, b.y) > m_hi[1] + OdGeDefaultTol)
       continue;
     for (unsigned k = 0; k < edges; ++k) {
       double at = 0.0;
@@ -395,7 +394,7 @@ void OdGiSelectProcImpl::testInfinite(const OdGePoint3d& base, const OdGeVector3
   markTested();
   const double dx = direction.x, dy = direction.y;
   const unsigned edges = edgeCount(), n = m_area.size();
-  if (std::hypot(dx, dy) > kTol) {
+  if (std::hypot(dx, dy) > OdGeDefaultTol) {
     for (unsigned k = 0; k < edges; ++k) {
       const OdGePoint2d &q0 = m_area[k], &q1 = m_area[(k + 1) % n];
       const double ex = q1.x - q0.x, ey = q1.y - q0.y;
@@ -403,12 +402,12 @@ void OdGiSelectProcImpl::testInfinite(const OdGePoint3d& base, const OdGeVector3
       const double wx = q0.x - base.x, wy = q0.y - base.y;
       bool hit = false;
       double t = 0.0;
-      if (std::fabs(den) > kTol * std::hypot(dx, dy) * std::max(std::hypot(ex, ey), 1e-300)) {
+      if (std::fabs(den) > OdGeDefaultTol * std::hypot(dx, dy) * std::max(std::hypot(ex, ey), 1e-300)) {
         t = cross(wx, wy, ex, ey) / den;
         const double u = cross(wx, wy, dx, dy) / den;
-        hit = u >= -kTol && u <= 1 + kTol && (!ray || t >= -kTol);
+        hit = u >= -OdGeDefaultTol && u <= 1 + OdGeDefaultTol && (!ray || t >= -OdGeDefaultTol);
       } else {
-        hit = std::fabs(cross(dx, dy, wx, wy)) <= kTol * std::hypot(dx, dy);  // along the edge
+        hit = std::fabs(cross(dx, dy, wx, wy)) <= OdGeDefaultTol * std::hypot(dx, dy);  // along the edge
       }
       if (!hit) continue;
       if (m_depthSorted) {
@@ -426,8 +425,8 @@ void OdGiSelectProcImpl::testInfinite(const OdGePoint3d& base, const OdGeVector3
 bool OdGiSelectProcImpl::pointsInsideRectangle(OdInt32 count, const OdGePoint3d* points) {
   if (!m_rectangle || count <= 0 || !points) return false;
   for (OdInt32 i = 0; i < count; ++i)
-    if (points[i].x < m_lo[0] - kTol || points[i].x > m_hi[0] + kTol ||
-        points[i].y < m_lo[1] - kTol || points[i].y > m_hi[1] + kTol)
+    if (points[i].x < m_lo[0] - OdGeDefaultTol || points[i].x > m_hi[0] + OdGeDefaultTol ||
+        points[i].y < m_lo[1] - OdGeDefaultTol || points[i].y > m_hi[1] + OdGeDefaultTol)
       return false;
   markTested();
   if (m_mode == kCrossing || m_mode == kCrossingPolygon) {

@@ -18,7 +18,7 @@ constexpr std::size_t kDataK = 251;
 // more than this many bytes per stored byte is taken for corrupt rather than allocated.
 constexpr OdUInt64 kMaxRatio = 1024;
 
-OdUInt64 loadLongLong(const OdUInt8* p) {
+OdUInt64 loadLittleEndian64(const OdUInt8* p) {
   OdUInt64 v = 0;
   for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
   return v;
@@ -83,7 +83,7 @@ void DwgFileLoader::loadR2007() {
     if (dwgDecompressR2007(coded.data() + 32, std::size_t(compressedLength), header.data(), header.size()) != header.size())
       dwgThrowCorrupt("file header: decompressed size differs");
   }
-  auto field = [&header](std::size_t at) { return loadLongLong(header.data() + at); };
+  auto field = [&header](std::size_t at) { return loadLittleEndian64(header.data() + at); };
   const OdUInt64 pagesMapCorrection = field(0x18);
   const OdUInt64 pagesMapOffset = field(0x38);
   const OdUInt64 pagesMapSizeCompressed = field(0x50);
@@ -101,8 +101,8 @@ void DwgFileLoader::loadR2007() {
   {
     OdUInt64 offset = 0;
     for (std::size_t at = 0; at + 16 <= pagesMap.size(); at += 16) {
-      const OdUInt64 size = loadLongLong(pagesMap.data() + at);
-      const OdInt64 id = OdInt64(loadLongLong(pagesMap.data() + at + 8));
+      const OdUInt64 size = loadLittleEndian64(pagesMap.data() + at);
+      const OdInt64 id = OdInt64(loadLittleEndian64(pagesMap.data() + at + 8));
       if (id >= 0) pages[id] = {offset, size};
       offset += size;
     }

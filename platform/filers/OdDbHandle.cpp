@@ -1,4 +1,5 @@
 #include "platform/filers/OdDbHandle.h"
+#include "platform/filers/OdDbObjectId.h"
 
 OdDbHandle::OdDbHandle(const OdString& hexText) {
   const int n = hexText.getLength();
@@ -38,3 +39,5 @@ OdDbHandle OdDbHandle::fromBytesBigEndian(const OdUInt8 bytes[8]) {
   for (int i = 0; i < 8; ++i) v = (v << 8) | bytes[i];
   return OdDbHandle(v);
 }
+
+OdString odDbHandleText(const OdDbObjectId& id) { return OdDbHandle(id.handle()).ascii(); }

@@ -4,6 +4,8 @@
 #include "platform/kernel/OdString.h"
 #include "platform/kernel/OdTypes.h"
 
+class OdDbObjectId;
+
 class OdDbHandle {
  public:
   constexpr OdDbHandle() = default;
@@ -30,3 +32,6 @@ class OdDbHandle {
  private:
   OdUInt64 m_value = 0;
 };
+
+// The handle of an object as reports and warnings name it: ascii() of its handle.
+OdString odDbHandleText(const OdDbObjectId& id);

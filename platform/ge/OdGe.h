@@ -5,6 +5,12 @@ inline constexpr double OdaPI = 3.14159265358979323846;
 inline constexpr double Oda2PI = 6.283185307179586;
 inline constexpr double OdaPI2 = OdaPI / 2.0;
 inline constexpr double OdaPI4 = OdaPI / 4.0;
+inline constexpr double OdaDegreesPerRadian = 180.0 / OdaPI;
+inline constexpr double OdaRadiansPerDegree = OdaPI / 180.0;
+
+// The tolerance the geometry library works with when none is given (OdGeTol's default):
+// lengths, distances, cross products and determinants within it of zero count as zero.
+inline constexpr double OdGeDefaultTol = 1e-10;
 
 // The sentinel for "no extents": any real coordinate lies between -1e20 and 1e20.
 inline constexpr double OdGeExtentsHuge = 1e20;

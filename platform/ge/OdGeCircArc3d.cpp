@@ -1,4 +1,5 @@
 #include "platform/ge/OdGeCircArc3d.h"
+#include "platform/ge/OdGeMathUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,6 @@
 #include "platform/ge/OdGeThrow.h"
 
 namespace {
-
-bool finite(const OdGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-bool finite(const OdGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Angle in [base, base + 2pi).
 double normalizeFrom(double angle, double base) {
@@ -43,7 +41,7 @@ OdGeCircArc3d& OdGeCircArc3d::set(const OdGePoint3d& center, const OdGeVector3d&
                                   double radius) {
   OdGeVector3d n = normal;
   const double len = n.normalizeGetLength();
-  if (!(len > 0.0) || !finite(n))
+  if (!(len > 0.0) || !OdGeMath::allFinite(n))
     odgeThrow(eInvalidInput);
   return set(center, n, n.perpVector(), radius, 0.0, Oda2PI);
 }
@@ -52,7 +50,7 @@ OdGeCircArc3d& OdGeCircArc3d::set(const OdGePoint3d& center, const OdGeVector3d&
                                   const OdGeVector3d& refVec, double radius, double startAng,
                                   double endAng) {
   OdGeVector3d n = normal;
-  if (!(n.normalizeGetLength() > 0.0) || !finite(n) || !finite(center) || !finite(refVec) ||
+  if (!(n.normalizeGetLength() > 0.0) || !OdGeMath::allFinite(n) || !OdGeMath::allFinite(center) || !OdGeMath::allFinite(refVec) ||
       !std::isfinite(radius) || !std::isfinite(startAng) || !std::isfinite(endAng))
     odgeThrow(eInvalidInput);
   OdGeVector3d r = refVec - n * refVec.dotProduct(n);
@@ -93,7 +91,7 @@ OdGeCircArc3d& OdGeCircArc3d::set(const OdGePoint3d& p1, const OdGePoint3d& p2,
   }
   const OdGeVector3d num = (b * a.lengthSqrd() - a * b.lengthSqrd()).crossProduct(axb);
   const OdGePoint3d c = p3 + num / (2.0 * axbLen2);
-  if (!finite(c)) {
+  if (!OdGeMath::allFinite(c)) {
     status = OdGe::kLinearlyDependentArg1Arg2Arg3;
     return *this;
   }
@@ -257,7 +255,7 @@ OdGeEntity3d& OdGeCircArc3d::transformBy(const OdGeMatrix3d& xfm) {
     return *this;
   }
   if (std::fabs(lr - lp) > 1e-9 * scale || std::fabs(ref.dotProduct(perp)) > 1e-9 * scale * scale ||
-      !finite(c))
+      !OdGeMath::allFinite(c))
     odgeThrow(eInvalidInput);
   m_center = c;
   m_refVec = ref / lr;

@@ -1,4 +1,5 @@
 #include "platform/ge/OdGeEllipArc3d.h"
+#include "platform/ge/OdGeMathUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,6 @@
 #include "platform/ge/OdGeThrow.h"
 
 namespace {
-
-bool finite(const OdGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Shifts both angles by whole turns so that the start lies in [0, 2pi).
 void normalizeAngles(double& s, double& e) {
@@ -48,7 +47,7 @@ OdGeEllipArc3d& OdGeEllipArc3d::set(const OdGePoint3d& center, const OdGeVector3
                                     const OdGeVector3d& minorAxis, double majorRadius,
                                     double minorRadius, double startAng, double endAng) {
   OdGeVector3d maj = majorAxis;
-  if (!(maj.normalizeGetLength() > 0.0) || !finite(maj) || !finite(minorAxis) ||
+  if (!(maj.normalizeGetLength() > 0.0) || !OdGeMath::allFinite(maj) || !OdGeMath::allFinite(minorAxis) ||
       !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z) ||
       !std::isfinite(majorRadius) || !std::isfinite(minorRadius) || !std::isfinite(startAng) ||
       !std::isfinite(endAng))
@@ -242,7 +241,7 @@ OdGeEntity3d& OdGeEllipArc3d::transformBy(const OdGeMatrix3d& xfm) {
   OdGeVector3d A = m_majorAxis * m_majorRadius, B = m_minorAxis * m_minorRadius;
   A.transformBy(xfm);
   B.transformBy(xfm);
-  if (!finite(A) || !finite(B) || !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z))
+  if (!OdGeMath::allFinite(A) || !OdGeMath::allFinite(B) || !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z))
     odgeThrow(eInvalidInput);
   // The principal axes are at the parameter t0 where |cos t A + sin t B| is largest:
   // tan 2t0 = 2 A.B / (A.A - B.B). Rewriting with u = t - t0 keeps every point's parameter.

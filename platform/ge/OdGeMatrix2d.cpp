@@ -8,7 +8,7 @@
 constinit const OdGeMatrix2d OdGeMatrix2d::kIdentity;
 
 namespace {
-constexpr double kInverseTol = 1e-14;
+constexpr double kInverse2dTol = 1e-14;
 }
 
 OdGeMatrix2d& OdGeMatrix2d::setToIdentity() {
@@ -84,7 +84,7 @@ bool OdGeMatrix2d::inverse(OdGeMatrix2d& result, double tol) const {
 
 OdGeMatrix2d OdGeMatrix2d::inverse() const {
   OdGeMatrix2d r;
-  if (!inverse(r, kInverseTol)) odgeThrow(eDegenerateGeometry);
+  if (!inverse(r, kInverse2dTol)) odgeThrow(eDegenerateGeometry);
   return r;
 }
 

@@ -11,7 +11,7 @@ constinit const OdGeMatrix3d OdGeMatrix3d::kIdentity;
 
 namespace {
 // Relative pivot size below which a matrix counts as not invertible by inverse().
-constexpr double kInverseTol = 1e-14;
+constexpr double kInverse3dTol = 1e-14;
 
 bool lengthsEqual(double a, double b, double tol) {
   return std::fabs(a - b) <= tol * std::max({1.0, a, b});
@@ -115,7 +115,7 @@ bool OdGeMatrix3d::inverse(OdGeMatrix3d& result, double tol) const {
 
 OdGeMatrix3d OdGeMatrix3d::inverse() const {
   OdGeMatrix3d r;
-  if (!inverse(r, kInverseTol)) odgeThrow(eDegenerateGeometry);
+  if (!inverse(r, kInverse3dTol)) odgeThrow(eDegenerateGeometry);
   return r;
 }
 
@@ -311,7 +311,7 @@ OdGeMatrix3d& OdGeMatrix3d::setToAlignCoordSys(const OdGePoint3d& fromOrigin, co
   from.setCoordSystem(fromOrigin, fromXAxis, fromYAxis, fromZAxis);
   to.setCoordSystem(toOrigin, toXAxis, toYAxis, toZAxis);
   OdGeMatrix3d fromInv;
-  if (!from.inverse(fromInv, kInverseTol)) odgeThrow(eDegenerateGeometry);
+  if (!from.inverse(fromInv, kInverse3dTol)) odgeThrow(eDegenerateGeometry);
   return setToProduct(to, fromInv);
 }
 
@@ -356,7 +356,7 @@ OdGeMatrix3d OdGeMatrix3d::planeToWorld(const OdGePlane& plane) {
 
 OdGeMatrix3d OdGeMatrix3d::worldToPlane(const OdGePlane& plane) {
   OdGeMatrix3d r;
-  planeToWorld(plane).inverse(r, kInverseTol);  // an orthonormal frame always inverts
+  planeToWorld(plane).inverse(r, kInverse3dTol);  // an orthonormal frame always inverts
   return r;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/ge/OdGeMathUtil.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 
 #include <algorithm>
@@ -14,9 +15,6 @@ using OdGeNurbs::HPoint;
 using OdGeNurbs::Vec;
 
 namespace {
-
-bool finite(const OdGePoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-bool finite(const OdGeVector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Consecutive fit points closer than this are one point for the interpolation.
 constexpr double kFitPointMerge = 1e-10;
@@ -119,7 +117,7 @@ OdResult OdGeNurbCurve3d::checkDefinition(int degree, const OdGeKnotVector& knot
     if (!(w > 0.0) || !std::isfinite(w))
       return eInvalidInput;
   for (const OdGePoint3d& p : controlPoints)
-    if (!finite(p))
+    if (!OdGeMath::allFinite(p))
       return eInvalidInput;
   if (!knots.isValid())
     return eInvalidInput;
@@ -214,7 +212,7 @@ bool OdGeNurbCurve3d::isRational() const {
 }
 
 OdGeNurbCurve3d& OdGeNurbCurve3d::setControlPointAt(int index, const OdGePoint3d& point) {
-  if (index < 0 || index >= numControlPoints() || !finite(point))
+  if (index < 0 || index >= numControlPoints() || !OdGeMath::allFinite(point))
     odgeThrow(eInvalidInput);
   m_ctrl[index] = point;
   syncCache();
@@ -311,9 +309,9 @@ bool OdGeNurbCurve3d::getFitKnotParameterization(OdGe::OdGeKnotParameterization&
 
 void OdGeNurbCurve3d::interpolateFitData() {
   for (const OdGePoint3d& p : m_fitPoints)
-    if (!finite(p))
+    if (!OdGeMath::allFinite(p))
       odgeThrow(eInvalidInput);
-  if (!finite(m_startTangent) || !finite(m_endTangent))
+  if (!OdGeMath::allFinite(m_startTangent) || !OdGeMath::allFinite(m_endTangent))
     odgeThrow(eInvalidInput);
   const bool custom = m_knotParam == OdGe::kCustomParameterization &&
                       m_fitKnots.length() == numFitPoints();

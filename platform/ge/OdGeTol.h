@@ -1,9 +1,11 @@
 #pragma once
+#include "platform/ge/OdGe.h"
+
 // A pair of tolerances: how close two points must be to count as equal, and how close two
 // (unit) vectors must be to count as equal or parallel.
 class OdGeTol {
  public:
-  constexpr OdGeTol(double t = 1e-10) : m_point(t), m_vector(t) {}
+  constexpr OdGeTol(double t = OdGeDefaultTol) : m_point(t), m_vector(t) {}
   constexpr OdGeTol(double equalPoint, double equalVector)
       : m_point(equalPoint), m_vector(equalVector) {}
 

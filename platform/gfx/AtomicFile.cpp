@@ -7,13 +7,6 @@
 #include "platform/gfx/TemporaryFiles.h"
 
 namespace kx::gfx {
-namespace {
-
-std::string systemError(const std::string& what, const std::string& path, int error) {
-  return "cannot write " + what + " \"" + path + "\": " + std::strerror(error);
-}
-
-}  // namespace
 
 void writeFileAtomically(const std::string& utf8Path, const std::string& what,
                          const std::function<bool(std::FILE*)>& writer) {

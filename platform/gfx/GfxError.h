@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -11,5 +12,10 @@ class GfxError : public std::runtime_error {
  public:
   explicit GfxError(const std::string& message) : std::runtime_error(message) {}
 };
+
+// The message of a file write that the system refused with `error` (an errno value).
+inline std::string systemError(const std::string& what, const std::string& path, int error) {
+  return "cannot write " + what + " \"" + path + "\": " + std::strerror(error);
+}
 
 }  // namespace kx::gfx

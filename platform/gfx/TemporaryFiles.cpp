@@ -25,10 +25,6 @@ constexpr std::size_t kFileNameMax = NAME_MAX;  // 255 bytes on every Linux file
 constexpr std::time_t kQuietSeconds = 2 * 60;
 constexpr std::time_t kForgottenSeconds = 24 * 60 * 60;
 
-std::string systemError(const std::string& what, const std::string& path, int error) {
-  return "cannot write " + what + " \"" + path + "\": " + std::strerror(error);
-}
-
 std::string hashHex(std::string_view text) {
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
   for (const char c : text) {

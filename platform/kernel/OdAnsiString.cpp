@@ -1,4 +1,5 @@
 #include "platform/kernel/OdAnsiString.h"
+#include "platform/kernel/OdAscii.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,14 +7,6 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFormat.h"
 #include "platform/kernel/OdString.h"
-
-namespace {
-
-bool isSpace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
-char asciiUpper(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-char asciiLower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-}  // namespace
 
 OdAnsiString::OdAnsiString(const char* text) {
   if (text) m_text = text;
@@ -46,8 +39,8 @@ int OdAnsiString::compare(const OdAnsiString& other) const noexcept { return vie
 int OdAnsiString::iCompare(const OdAnsiString& other) const noexcept {
   const std::size_t n = std::min(m_text.size(), other.m_text.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const auto a = static_cast<unsigned char>(asciiLower(m_text[i]));
-    const auto b = static_cast<unsigned char>(asciiLower(other.m_text[i]));
+    const auto a = static_cast<unsigned char>(OdAscii::lower(m_text[i]));
+    const auto b = static_cast<unsigned char>(OdAscii::lower(other.m_text[i]));
     if (a != b) return a < b ? -1 : 1;
   }
   if (m_text.size() == other.m_text.size()) return 0;
@@ -157,7 +150,7 @@ int OdAnsiString::deleteChars(int index, int count) {
 }
 
 OdAnsiString& OdAnsiString::trimLeft() {
-  m_text.erase(0, static_cast<std::size_t>(std::find_if_not(m_text.begin(), m_text.end(), isSpace) - m_text.begin()));
+  m_text.erase(0, static_cast<std::size_t>(std::find_if_not(m_text.begin(), m_text.end(), OdAscii::isSpace) - m_text.begin()));
   return *this;
 }
 
@@ -167,7 +160,7 @@ OdAnsiString& OdAnsiString::trimLeft(char ch) {
 }
 
 OdAnsiString& OdAnsiString::trimRight() {
-  while (!m_text.empty() && isSpace(m_text.back())) m_text.pop_back();
+  while (!m_text.empty() && OdAscii::isSpace(m_text.back())) m_text.pop_back();
   return *this;
 }
 
@@ -177,12 +170,12 @@ OdAnsiString& OdAnsiString::trimRight(char ch) {
 }
 
 OdAnsiString& OdAnsiString::makeUpper() {
-  std::transform(m_text.begin(), m_text.end(), m_text.begin(), asciiUpper);
+  std::transform(m_text.begin(), m_text.end(), m_text.begin(), OdAscii::upper);
   return *this;
 }
 
 OdAnsiString& OdAnsiString::makeLower() {
-  std::transform(m_text.begin(), m_text.end(), m_text.begin(), asciiLower);
+  std::transform(m_text.begin(), m_text.end(), m_text.begin(), OdAscii::lower);
   return *this;
 }
 

@@ -5,6 +5,7 @@
 // table walk: no iconv state shared between threads, no dependence on the C locale, and a result
 // that is the same for every call. Should iconv lack a page, the page is read as ANSI 1252,
 // whose table is built in so that the kernel's default page always works.
+#include "platform/kernel/OdAscii.h"
 #include "platform/kernel/OdCodePage.h"
 
 #include <iconv.h>
@@ -219,8 +220,6 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 OdCodePageId odSystemCodePage() { return kOdSystemCodePage; }
@@ -236,7 +235,7 @@ OdCodePageId odCodePageFromName(std::string_view name) {
     const std::string_view candidate = kPages[page].name;
     if (candidate.size() != name.size()) continue;
     bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i) same = asciiLower(name[i]) == candidate[i];
+    for (std::size_t i = 0; i < name.size() && same; ++i) same = OdAscii::lower(name[i]) == candidate[i];
     if (same) return static_cast<OdCodePageId>(page);
   }
   return CP_UNDEFINED;

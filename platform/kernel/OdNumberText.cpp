@@ -1,3 +1,4 @@
+#include "platform/kernel/OdAscii.h"
 #include "platform/kernel/OdNumberText.h"
 
 #include <charconv>
@@ -7,13 +8,11 @@
 
 namespace {
 
-bool isSpace(char32_t c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // The part of a text that can belong to a number, narrowed to ASCII.
 std::string asciiNumberPrefix(std::u16string_view text) {
   std::string out;
   std::size_t i = 0;
-  while (i < text.size() && isSpace(text[i])) {
+  while (i < text.size() && OdAscii::isSpace(text[i])) {
     out += ' ';
     ++i;
   }
@@ -24,7 +23,7 @@ std::string asciiNumberPrefix(std::u16string_view text) {
 std::size_t parseDouble(const char* first, const char* last, double& value) noexcept {
   value = 0.0;
   const char* p = first;
-  while (p != last && isSpace(static_cast<unsigned char>(*p))) ++p;
+  while (p != last && OdAscii::isSpace(static_cast<unsigned char>(*p))) ++p;
   bool negative = false;
   if (p != last && (*p == '+' || *p == '-')) {
     negative = *p == '-';
@@ -48,14 +47,14 @@ std::size_t parseDouble(const char* first, const char* last, double& value) noex
 
 bool onlySpaceAfter(std::string_view text, std::size_t used) noexcept {
   for (std::size_t i = used; i < text.size(); ++i) {
-    if (!isSpace(static_cast<unsigned char>(text[i]))) return false;
+    if (!OdAscii::isSpace(static_cast<unsigned char>(text[i]))) return false;
   }
   return true;
 }
 
 std::string_view trimmed(std::string_view text) noexcept {
-  while (!text.empty() && isSpace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && isSpace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && OdAscii::isSpace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && OdAscii::isSpace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
   return text;
 }
 
