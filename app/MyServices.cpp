@@ -10,7 +10,7 @@ std::string upperAscii(std::string text) {
   return text;
 }
 
-std::string rightTrimmed(std::string text) {
+std::string withoutTrailingSpace(std::string text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
   return text;
 }
@@ -40,7 +40,7 @@ OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database
   const std::vector<std::string>& folders = m_fontFolders ? *m_fontFolders : kNoFolders;
   std::string lastCandidate;
   for (const std::string& entry : folders) {
-    std::string folder = rightTrimmed(entry);
+    std::string folder = withoutTrailingSpace(entry);
     if (folder.empty()) continue;
     if (folder.back() != '/') folder += '/';
     lastCandidate = folder + work;
@@ -70,7 +70,7 @@ void MyServices::searchPlaces(std::vector<OdString>& folders, OdDbDatabase* data
   odDbBaseSearchPlaces(*this, folders, database);
   if (!m_fontFolders) return;
   for (const std::string& entry : *m_fontFolders) {
-    const std::string folder = rightTrimmed(entry);
+    const std::string folder = withoutTrailingSpace(entry);
     if (!folder.empty()) folders.push_back(OdString(folder.c_str()));
   }
 }

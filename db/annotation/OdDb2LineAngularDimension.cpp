@@ -9,11 +9,7 @@ ODDB_DEFINE_DRAWING_CLASS(OdDb2LineAngularDimension, OdDbDimension, OdDb2LineAng
                           u"AcDb2LineAngularDimension")
 
 namespace {
-const OdChar* const kMarker = u"AcDb2LineAngularDimension";
-OdDb2LineAngularDimensionImpl* recordOf(const OdDbObject* d) {
-  return static_cast<OdDb2LineAngularDimensionImpl*>(d->impl());
-}
-
+const OdChar* const k2LineAngularDimensionMarker = u"AcDb2LineAngularDimension";
 // Files hold the arc point in the dimension's plane; the dimension keeps it in world space.
 OdGePoint3d arcPointInPlane(const OdDb2LineAngularDimensionImpl* record) {
   if (record->m_normal == OdGeVector3d::kZAxis) return record->m_arcPoint;
@@ -29,7 +25,7 @@ void arcPointFromPlane(OdDb2LineAngularDimensionImpl* record, const OdGePoint3d&
 
 void OdDb2LineAngularDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbDimension::writeDwgFields(filer);
-  const OdDb2LineAngularDimensionImpl* record = recordOf(this);
+  const OdDb2LineAngularDimensionImpl* record = OdDb2LineAngularDimensionImpl::getImpl(this);
   const OdGePoint3d arcPoint = arcPointInPlane(record);
   filer->wrPoint2d(OdGePoint2d(arcPoint.x, arcPoint.y));
   filer->wrPoint3d(record->m_xLine1Start);
@@ -41,7 +37,7 @@ void OdDb2LineAngularDimension::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDb2LineAngularDimension::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbDimension::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDb2LineAngularDimensionImpl* record = recordOf(this);
+  OdDb2LineAngularDimensionImpl* record = OdDb2LineAngularDimensionImpl::getImpl(this);
   // The file keeps the arc point in the plane without its z: that is the elevation.
   const OdGePoint2d arcPoint = filer->rdPoint2d();
   record->m_xLine1Start = filer->rdPoint3d();
@@ -54,8 +50,8 @@ OdResult OdDb2LineAngularDimension::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDb2LineAngularDimension::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfFields(filer);
-  const OdDb2LineAngularDimensionImpl* record = recordOf(this);
-  filer->wrSubclassMarker(OdString(kMarker));
+  const OdDb2LineAngularDimensionImpl* record = OdDb2LineAngularDimensionImpl::getImpl(this);
+  filer->wrSubclassMarker(OdString(k2LineAngularDimensionMarker));
   filer->wrPoint3d(13, record->m_xLine1Start);
   filer->wrPoint3d(14, record->m_xLine1End);
   filer->wrPoint3d(15, record->m_xLine2Start);
@@ -63,9 +59,9 @@ void OdDb2LineAngularDimension::writeDxfFields(OdDbDxfFiler* filer) const {
 }
 
 OdResult OdDb2LineAngularDimension::readDxfFields(OdDbDxfFiler* filer) {
-  OdDb2LineAngularDimensionImpl* record = recordOf(this);
+  OdDb2LineAngularDimensionImpl* record = OdDb2LineAngularDimensionImpl::getImpl(this);
   OdGePoint3d arcPoint = arcPointInPlane(record);
-  const OdResult result = readDxfWithKind(filer, kMarker, [&](int code) {
+  const OdResult result = readDxfWithKind(filer, k2LineAngularDimensionMarker, [&](int code) {
     switch (code) {
       case 13: record->m_xLine1Start = filer->rdPoint3d(); return true;
       case 14: record->m_xLine1End = filer->rdPoint3d(); return true;
@@ -83,7 +79,7 @@ OdResult OdDb2LineAngularDimension::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDb2LineAngularDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfR12Fields(filer);
-  const OdDb2LineAngularDimensionImpl* record = recordOf(this);
+  const OdDb2LineAngularDimensionImpl* record = OdDb2LineAngularDimensionImpl::getImpl(this);
   writeR12Point(filer, 13, record->m_xLine1Start);
   writeR12Point(filer, 14, record->m_xLine1End);
   writeR12Point(filer, 15, record->m_xLine2Start);
@@ -91,7 +87,7 @@ void OdDb2LineAngularDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
 }
 
 OdResult OdDb2LineAngularDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
-  OdDb2LineAngularDimensionImpl* record = recordOf(this);
+  OdDb2LineAngularDimensionImpl* record = OdDb2LineAngularDimensionImpl::getImpl(this);
   OdGePoint3d arcPoint = arcPointInPlane(record);
   const OdResult result = readDxfR12WithKind(filer, [&](int code) {
     return readR12Coordinate(filer, code, 13, record->m_xLine1Start) ||

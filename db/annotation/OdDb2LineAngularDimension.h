@@ -5,6 +5,9 @@
 
 class OdDb2LineAngularDimensionImpl : public OdDbDimensionImpl {
  public:
+  static OdDb2LineAngularDimensionImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDb2LineAngularDimensionImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   int dimensionKind() const override { return 2; }
 
   OdGePoint3d m_xLine1Start;  // 13

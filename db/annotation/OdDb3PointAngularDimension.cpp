@@ -8,15 +8,12 @@ ODDB_DEFINE_DRAWING_CLASS(OdDb3PointAngularDimension, OdDbDimension, OdDb3PointA
                           u"AcDb3PointAngularDimension")
 
 namespace {
-const OdChar* const kMarker = u"AcDb3PointAngularDimension";
-OdDb3PointAngularDimensionImpl* recordOf(const OdDbObject* d) {
-  return static_cast<OdDb3PointAngularDimensionImpl*>(d->impl());
-}
+const OdChar* const k3PointAngularDimensionMarker = u"AcDb3PointAngularDimension";
 }  // namespace
 
 void OdDb3PointAngularDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbDimension::writeDwgFields(filer);
-  const OdDb3PointAngularDimensionImpl* record = recordOf(this);
+  const OdDb3PointAngularDimensionImpl* record = OdDb3PointAngularDimensionImpl::getImpl(this);
   filer->wrPoint3d(record->m_definingPoint);
   filer->wrPoint3d(record->m_xLine1Point);
   filer->wrPoint3d(record->m_xLine2Point);
@@ -26,7 +23,7 @@ void OdDb3PointAngularDimension::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDb3PointAngularDimension::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbDimension::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDb3PointAngularDimensionImpl* record = recordOf(this);
+  OdDb3PointAngularDimensionImpl* record = OdDb3PointAngularDimensionImpl::getImpl(this);
   record->m_definingPoint = filer->rdPoint3d();
   record->m_xLine1Point = filer->rdPoint3d();
   record->m_xLine2Point = filer->rdPoint3d();
@@ -36,16 +33,16 @@ OdResult OdDb3PointAngularDimension::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDb3PointAngularDimension::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfFields(filer);
-  const OdDb3PointAngularDimensionImpl* record = recordOf(this);
-  filer->wrSubclassMarker(OdString(kMarker));
+  const OdDb3PointAngularDimensionImpl* record = OdDb3PointAngularDimensionImpl::getImpl(this);
+  filer->wrSubclassMarker(OdString(k3PointAngularDimensionMarker));
   filer->wrPoint3d(13, record->m_xLine1Point);
   filer->wrPoint3d(14, record->m_xLine2Point);
   filer->wrPoint3d(15, record->m_centerPoint);
 }
 
 OdResult OdDb3PointAngularDimension::readDxfFields(OdDbDxfFiler* filer) {
-  OdDb3PointAngularDimensionImpl* record = recordOf(this);
-  return readDxfWithKind(filer, kMarker, [&](int code) {
+  OdDb3PointAngularDimensionImpl* record = OdDb3PointAngularDimensionImpl::getImpl(this);
+  return readDxfWithKind(filer, k3PointAngularDimensionMarker, [&](int code) {
     switch (code) {
       case 13: record->m_xLine1Point = filer->rdPoint3d(); return true;
       case 14: record->m_xLine2Point = filer->rdPoint3d(); return true;
@@ -60,14 +57,14 @@ OdResult OdDb3PointAngularDimension::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDb3PointAngularDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfR12Fields(filer);
-  const OdDb3PointAngularDimensionImpl* record = recordOf(this);
+  const OdDb3PointAngularDimensionImpl* record = OdDb3PointAngularDimensionImpl::getImpl(this);
   writeR12Point(filer, 13, record->m_xLine1Point);
   writeR12Point(filer, 14, record->m_xLine2Point);
   writeR12Point(filer, 15, record->m_centerPoint);
 }
 
 OdResult OdDb3PointAngularDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
-  OdDb3PointAngularDimensionImpl* record = recordOf(this);
+  OdDb3PointAngularDimensionImpl* record = OdDb3PointAngularDimensionImpl::getImpl(this);
   return readDxfR12WithKind(filer, [&](int code) {
     return readR12Coordinate(filer, code, 13, record->m_xLine1Point) ||
            readR12Coordinate(filer, code, 14, record->m_xLine2Point) ||

@@ -5,6 +5,9 @@
 
 class OdDb3PointAngularDimensionImpl : public OdDbDimensionImpl {
  public:
+  static OdDb3PointAngularDimensionImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDb3PointAngularDimensionImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   int dimensionKind() const override { return 5; }
 
   OdGePoint3d m_xLine1Point;  // 13

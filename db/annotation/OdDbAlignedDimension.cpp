@@ -8,13 +8,12 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbAlignedDimension, OdDbDimension, OdDbAlignedDimens
                           u"AcDbAlignedDimension")
 
 namespace {
-const OdChar* const kMarker = u"AcDbAlignedDimension";
-OdDbAlignedDimensionImpl* recordOf(const OdDbObject* d) { return static_cast<OdDbAlignedDimensionImpl*>(d->impl()); }
+const OdChar* const kAlignedDimensionMarker = u"AcDbAlignedDimension";
 }  // namespace
 
 void OdDbAlignedDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbDimension::writeDwgFields(filer);
-  const OdDbAlignedDimensionImpl* record = recordOf(this);
+  const OdDbAlignedDimensionImpl* record = OdDbAlignedDimensionImpl::getImpl(this);
   filer->wrPoint3d(record->m_xLine1Point);
   filer->wrPoint3d(record->m_xLine2Point);
   filer->wrPoint3d(record->m_definingPoint);
@@ -24,7 +23,7 @@ void OdDbAlignedDimension::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbAlignedDimension::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbDimension::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbAlignedDimensionImpl* record = recordOf(this);
+  OdDbAlignedDimensionImpl* record = OdDbAlignedDimensionImpl::getImpl(this);
   record->m_xLine1Point = filer->rdPoint3d();
   record->m_xLine2Point = filer->rdPoint3d();
   record->m_definingPoint = filer->rdPoint3d();
@@ -34,15 +33,15 @@ OdResult OdDbAlignedDimension::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbAlignedDimension::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfFields(filer);
-  const OdDbAlignedDimensionImpl* record = recordOf(this);
-  filer->wrSubclassMarker(OdString(kMarker));
+  const OdDbAlignedDimensionImpl* record = OdDbAlignedDimensionImpl::getImpl(this);
+  filer->wrSubclassMarker(OdString(kAlignedDimensionMarker));
   filer->wrPoint3d(13, record->m_xLine1Point);
   filer->wrPoint3d(14, record->m_xLine2Point);
 }
 
 OdResult OdDbAlignedDimension::readDxfFields(OdDbDxfFiler* filer) {
-  OdDbAlignedDimensionImpl* record = recordOf(this);
-  return readDxfWithKind(filer, kMarker, [&](int code) {
+  OdDbAlignedDimensionImpl* record = OdDbAlignedDimensionImpl::getImpl(this);
+  return readDxfWithKind(filer, kAlignedDimensionMarker, [&](int code) {
     switch (code) {
       case 13: record->m_xLine1Point = filer->rdPoint3d(); return true;
       case 14: record->m_xLine2Point = filer->rdPoint3d(); return true;
@@ -54,14 +53,14 @@ OdResult OdDbAlignedDimension::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbAlignedDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfR12Fields(filer);
-  const OdDbAlignedDimensionImpl* record = recordOf(this);
+  const OdDbAlignedDimensionImpl* record = OdDbAlignedDimensionImpl::getImpl(this);
   writeR12Point(filer, 13, record->m_xLine1Point);
   writeR12Point(filer, 14, record->m_xLine2Point);
   if (record->m_obliqueAngle != 0.0) filer->wrDouble(52, toDegrees(record->m_obliqueAngle));
 }
 
 OdResult OdDbAlignedDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
-  OdDbAlignedDimensionImpl* record = recordOf(this);
+  OdDbAlignedDimensionImpl* record = OdDbAlignedDimensionImpl::getImpl(this);
   return readDxfR12WithKind(filer, [&](int code) {
     if (readR12Coordinate(filer, code, 13, record->m_xLine1Point)) return true;
     if (readR12Coordinate(filer, code, 14, record->m_xLine2Point)) return true;

@@ -5,6 +5,9 @@
 
 class OdDbAlignedDimensionImpl : public OdDbDimensionImpl {
  public:
+  static OdDbAlignedDimensionImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbAlignedDimensionImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   int dimensionKind() const override { return 1; }
 
   OdGePoint3d m_xLine1Point;  // 13

@@ -9,10 +9,9 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
+#include "platform/ge/OdGe.h"
 
 namespace {
-constexpr double kTol = 1e-10;
-
 OdDbDatabase* drawDatabase(const OdGiCommonDraw* draw, const OdDbObject* entity) {
   if (draw && draw->drawContext())
     if (OdDbDatabase* db = OdDbDatabase::cast(draw->drawContext()->database()).get()) return db;
@@ -48,7 +47,7 @@ bool odAnnoScaleRatio(const OdDbObjectContextData* record, double& ratio) {
   const auto* scale = record ? dynamic_cast<const OdDbAnnotationScale*>(record->scale()) : nullptr;
   if (!scale) return false;
   ratio = scale->scaleFactor();
-  return std::fabs(ratio) > kTol;
+  return std::fabs(ratio) > OdGeDefaultTol;
 }
 
 bool odAnnoScaleForDraw(const OdGiCommonDraw* draw, const OdDbObject* entity,

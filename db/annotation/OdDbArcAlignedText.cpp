@@ -19,6 +19,7 @@
 #include "gi/OdGiTextStyle.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 
@@ -26,9 +27,7 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbArcAlignedText, OdDbEntity, OdDbArcAlignedTextImpl
                           u"AcDbArcAlignedText")
 
 namespace {
-const OdChar* const kSubclass = u"AcDbArcAlignedText";
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kDegrees = 57.29577951308232;
+const OdChar* const kArcAlignedTextSubclass = u"AcDbArcAlignedText";
 // A text longer than this is not laid out character by character: nobody bends a book round
 // an arc, and a hostile file must not make the drawing loop without end.
 constexpr std::size_t kMostCharacters = 4096;
@@ -125,7 +124,7 @@ void OdDbArcAlignedTextImpl::layOut(OdGiContext* context, const OdGiTextStyle& s
   const double a0 = m_startAngle;
   double a1 = m_endAngle;
   if (!std::isfinite(a0) || !std::isfinite(a1)) return;
-  if (a1 < a0) a1 += std::ceil((a0 - a1) / kTwoPi) * kTwoPi;
+  if (a1 < a0) a1 += std::ceil((a0 - a1) / Oda2PI) * Oda2PI;
   const bool counter = m_direction == 2;
   int alignment = m_alignment;
   if (counter && alignment == 2)
@@ -273,8 +272,8 @@ OdResult OdDbArcAlignedText::transformByDefault(const OdGeMatrix3d& xform) {
   r->m_center = xform * r->m_center;
   r->m_normal = normal;
   r->m_radius *= xform.scale();
-  r->m_startAngle = start < 0.0 ? start + kTwoPi : start;
-  r->m_endAngle = end < 0.0 ? end + kTwoPi : end;
+  r->m_startAngle = start < 0.0 ? start + Oda2PI : start;
+  r->m_endAngle = end < 0.0 ? end + Oda2PI : end;
   r->m_placements.clear();
   transformXdataByMatrix(xform);
   return eOk;
@@ -475,7 +474,7 @@ OdResult OdDbArcAlignedText::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kArcAlignedTextSubclass)) return eOk;
   OdDbArcAlignedTextImpl* r = recordOf(this);
   r->m_placements.clear();
   std::vector<OdUInt8> graphics;
@@ -522,10 +521,10 @@ OdResult OdDbArcAlignedText::readDxfFields(OdDbDxfFiler* filer) {
         r->m_leftOffset = filer->rdDouble();
         break;
       case 50:
-        r->m_startAngle = filer->rdDouble() / kDegrees;
+        r->m_startAngle = filer->rdDouble() / OdaDegreesPerRadian;
         break;
       case 51:
-        r->m_endAngle = filer->rdDouble() / kDegrees;
+        r->m_endAngle = filer->rdDouble() / OdaDegreesPerRadian;
         break;
       case 70:
         r->m_reverseOrder = filer->rdInt16();
@@ -582,7 +581,7 @@ void OdDbArcAlignedText::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbEntity::writeDxfFields(filer);
   const OdDbArcAlignedTextImpl* r = recordOf(this);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kArcAlignedTextSubclass);
   filer->wrString(1, textForFiler(this, filer));
   filer->wrString(2, r->m_fontName);
   filer->wrString(3, r->m_bigFontName);
@@ -595,8 +594,8 @@ void OdDbArcAlignedText::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrDouble(44, r->m_offsetFromArc);
   filer->wrDouble(45, r->m_rightOffset);
   filer->wrDouble(46, r->m_leftOffset);
-  filer->wrDouble(50, r->m_startAngle * kDegrees);
-  filer->wrDouble(51, r->m_endAngle * kDegrees);
+  filer->wrDouble(50, r->m_startAngle * OdaDegreesPerRadian);
+  filer->wrDouble(51, r->m_endAngle * OdaDegreesPerRadian);
   filer->wrInt16(70, r->m_reverseOrder);
   filer->wrInt16(71, r->m_direction);
   filer->wrInt16(72, r->m_alignment);

@@ -13,13 +13,13 @@
 #include "gi/OdGiGeometry.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbAttribute, OdDbText, OdDbAttributeImpl, u"AcDbAttribute")
 
 namespace {
-const OdChar* const kSubclass = u"AcDbAttribute";
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+const OdChar* const kAttributeSubclass = u"AcDbAttribute";
 
 bool atBoundary(OdDbDxfFiler* filer) {
   if (filer->atEndOfObject() || filer->atExtendedData()) return true;
@@ -33,7 +33,7 @@ int attributeMode(OdDbDatabase* db) {
   return db ? OdDbDatabaseImpl::getImpl(db)->m_header.attmode : 1;
 }
 
-OdDbDatabase* drawDatabase(const OdGiCommonDraw* draw, const OdDbObject* self) {
+OdDbDatabase* attributeDrawDatabase(const OdGiCommonDraw* draw, const OdDbObject* self) {
   if (draw && draw->drawContext()) {
     OdRxObject* object = draw->drawContext()->database();
     if (object) {
@@ -147,10 +147,10 @@ void OdDbAttributeImpl::readDxfAttributeGroups(OdDbEntity* self, OdDbDxfFiler* f
         m_widthFactor = filer->rdDouble();
         break;
       case 50:
-        m_rotation = filer->rdDouble() * kRadiansPerDegree;
+        m_rotation = filer->rdDouble() * OdaRadiansPerDegree;
         break;
       case 51:
-        m_oblique = filer->rdDouble() * kRadiansPerDegree;
+        m_oblique = filer->rdDouble() * OdaRadiansPerDegree;
         break;
       case 210:
         filer->rdVector3d();
@@ -246,7 +246,7 @@ OdResult OdDbAttribute::readDxfFields(OdDbDxfFiler* filer) {
   if (base != eOk) return base;
   OdDbAttributeImpl* impl = attributeImpl();
   if (filer->atSubclassData(u"AcDbText")) impl->readDxfTextPart(this, filer);
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kAttributeSubclass)) return eOk;
   impl->readDxfAttributeGroups(this, filer, false);
   return eOk;
 }
@@ -258,7 +258,7 @@ void OdDbAttribute::writeDxfFields(OdDbDxfFiler* filer) const {
   impl->writeDxfTextPart(this, filer);
   const bool bag = filer->filerType() == OdDb::kBagFiler;
   const int version = filer->dwgVersion();
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kAttributeSubclass);
   filer->wrString(2, impl->m_tag);
   filer->wrInt16(70, OdInt16(impl->modeFlags()));
   if (bag) filer->wrInt16(73, impl->m_fieldLength);
@@ -325,7 +325,7 @@ void OdDbAttribute::writeDxfR12Fields(OdDbDxfFiler* filer) const {
 bool OdDbAttribute::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbAttributeImpl* impl = attributeImpl();
-  const int mode = attributeMode(drawDatabase(worldDraw, this));
+  const int mode = attributeMode(attributeDrawDatabase(worldDraw, this));
   if (mode == 0 || (mode == 1 && impl->hasMode(OdDbAttributeImpl::kInvisible))) return true;
   impl->ensureScaleRecords(this);
   if ((impl->m_perViewport || impl->isAnnotativeForDraw(this)) &&

@@ -36,6 +36,9 @@ int odAssignFieldToAttributeLine(OdDbEntity* attribute, const OdString& lineText
 
 class OdDbAttributeImpl : public OdDbTextImpl {
  public:
+  static OdDbAttributeImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   // Mode flags.
   static constexpr OdUInt8 kInvisible = 0x01;
   static constexpr OdUInt8 kConstant = 0x02;

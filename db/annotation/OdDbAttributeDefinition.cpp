@@ -14,21 +14,21 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbAttributeDefinition, OdDbText, OdDbAttributeDefini
                           u"AcDbAttributeDefinition")
 
 namespace {
-const OdChar* const kSubclass = u"AcDbAttributeDefinition";
+const OdChar* const kAttributeDefinitionSubclass = u"AcDbAttributeDefinition";
 
 bool inLayoutSpace(const OdDbObject* definition, OdDbDatabase* db) {
   const OdDbObjectId owner = definition->owningObjectId();
   return db && (owner == db->idOfModelSpaceBlock() || owner == db->idOfPaperSpaceBlock());
 }
 
-int attributeMode(OdDbDatabase* db) {
+int drawingAttributeMode(OdDbDatabase* db) {
   return db ? OdDbDatabaseImpl::getImpl(db)->m_header.attmode : 1;
 }
 
 // A constant definition inside a block shows under ATTMODE 2, or 1 when it is not invisible.
 bool constantShown(const OdDbAttributeImpl* impl, OdDbDatabase* db) {
   if (!impl->hasMode(OdDbAttributeImpl::kConstant)) return false;
-  const int mode = attributeMode(db);
+  const int mode = drawingAttributeMode(db);
   return mode == 2 || (mode == 1 && !impl->hasMode(OdDbAttributeImpl::kInvisible));
 }
 
@@ -44,7 +44,7 @@ bool showsFieldValue(const OdDbObject* definition) {
   return value == 0;
 }
 
-OdDbDatabase* drawDatabase(const OdGiCommonDraw* draw, const OdDbObject* self) {
+OdDbDatabase* definitionDrawDatabase(const OdGiCommonDraw* draw, const OdDbObject* self) {
   if (draw && draw->drawContext()) {
     if (OdDbDatabase* db = OdDbDatabase::cast(draw->drawContext()->database()).get()) return db;
   }
@@ -152,7 +152,7 @@ OdResult OdDbAttributeDefinition::readDxfFields(OdDbDxfFiler* filer) {
   if (base != eOk) return base;
   OdDbAttributeDefinitionImpl* impl = definitionImpl();
   if (filer->atSubclassData(u"AcDbText")) impl->readDxfTextPart(this, filer);
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kAttributeDefinitionSubclass)) return eOk;
   impl->readDxfAttributeGroups(this, filer, true);
   return eOk;
 }
@@ -164,7 +164,7 @@ void OdDbAttributeDefinition::writeDxfFields(OdDbDxfFiler* filer) const {
   impl->writeDxfTextPart(this, filer);
   const bool bag = filer->filerType() == OdDb::kBagFiler;
   const int version = filer->dwgVersion();
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kAttributeDefinitionSubclass);
   filer->wrString(3, impl->m_prompt);
   filer->wrString(2, impl->m_tag);
   filer->wrInt16(70, OdInt16(impl->modeFlags()));
@@ -219,7 +219,7 @@ bool OdDbAttributeDefinition::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdDbAttributeDefinitionImpl* impl = definitionImpl();
   bool drawValue = false;
   const bool drawTag =
-      odAttributeDefinitionDrawDecision(this, drawDatabase(worldDraw, this), worldDraw, drawValue);
+      odAttributeDefinitionDrawDecision(this, definitionDrawDatabase(worldDraw, this), worldDraw, drawValue);
   const bool annotative = impl->isAnnotative(this);
   if (drawTag) {
     if (annotative && worldDraw->regenerationKind() < kOdGiForExplode) return false;
@@ -238,7 +238,7 @@ void OdDbAttributeDefinition::drawInViewportImpl(OdGiViewportDraw* viewportDraw)
   assertReadEnabled();
   const OdDbAttributeDefinitionImpl* impl = definitionImpl();
   bool drawValue = false;
-  if (odAttributeDefinitionDrawDecision(this, drawDatabase(viewportDraw, this), viewportDraw,
+  if (odAttributeDefinitionDrawDecision(this, definitionDrawDatabase(viewportDraw, this), viewportDraw,
                                         drawValue))
     impl->drawTextString(this, viewportDraw->viewportGeometry(), viewportDraw, impl->m_tag);
   else if (drawValue && impl->isMultiline())

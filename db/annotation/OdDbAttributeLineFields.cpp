@@ -18,10 +18,6 @@ OdString childMarker(int index) {
   return marker;
 }
 
-OdDbAttributeImpl* attributeRecord(const OdDbObject* object) {
-  return static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(object));
-}
-
 // Adds to `parent` a copy of `source` with copies of its children, and theirs: a bare copy would
 // list the source's own children, and a child owned by two fields goes wrong the first time
 // either is erased, copied or filed.
@@ -97,7 +93,7 @@ void OdDbAttributeImpl::distributeMultilineFields(OdDbObject* object,
     OdDbEntity* line = lines[i].get();
     const int gathered = odAssignFieldToAttributeLine(line, paragraphs[i], parked.get(), taken);
     taken += gathered;
-    OdDbAttributeImpl* record = attributeRecord(line);
+    OdDbAttributeImpl* record = OdDbAttributeImpl::getImpl(line);
     if (gathered > 0) {
       OdDbFieldPtr own = OdDbField::cast(line->openFieldByName(u"TEXT").get());
       if (!own.isNull()) record->m_text = own->composeFieldCode(2);

@@ -14,7 +14,7 @@
 
 namespace {
 const OdChar* const kTextField = u"TEXT";
-const OdChar* const kParkedField = u"MATT_ATTR_FIELDS";
+const OdChar* const kParkedFieldsKey = u"MATT_ATTR_FIELDS";
 
 bool holdsField(const OdDbObject* object, const OdChar* name) {
   return object->ownsFieldDictionary() && object->fieldByName(name).isValid();
@@ -31,7 +31,7 @@ OdDbFieldPtr openField(const OdDbObject* object, const OdChar* name, OdDb::OpenM
   return field;
 }
 
-OdString childMarker(int index) {
+OdString fieldIndexMarker(int index) {
   OdString marker;
   marker.format(u"%%<\\_FldIdx %d>%%", index);
   return marker;
@@ -41,7 +41,7 @@ OdString childMarker(int index) {
 // already moved is never moved twice.
 OdString renumbered(const OdString& code, int children, int offset) {
   OdString out = code;
-  for (int k = children - 1; k >= 0; --k) out.replace(childMarker(k), childMarker(k + offset));
+  for (int k = children - 1; k >= 0; --k) out.replace(fieldIndexMarker(k), fieldIndexMarker(k + offset));
   return out;
 }
 
@@ -57,7 +57,7 @@ OdString withoutBlankBeforeBreaks(OdString code) {
 void odDbAttributeRejoinLineFields(OdDbEntity* object, OdDbMText* mtext,
                                    const std::vector<OdDbObjectId>& secondaries,
                                    const OdString& firstLineText) {
-  OdDbFieldPtr parked = openField(object, kParkedField, OdDb::kForWrite);
+  OdDbFieldPtr parked = openField(object, kParkedFieldsKey, OdDb::kForWrite);
   if (parked.isNull()) return;
   OdDbDictionaryPtr fields =
       OdDbDictionary::cast(object->openFieldDictionary(OdDb::kForWrite).get());
@@ -90,7 +90,7 @@ void odDbAttributeRejoinLineFields(OdDbEntity* object, OdDbMText* mtext,
     offset += children;
   }
 
-  fields->removeEntryByName(kParkedField);
+  fields->removeEntryByName(kParkedFieldsKey);
   if (withoutBlankBeforeBreaks(parked->fieldCode()) != code) {
     // An older program changed a line: the joined field is what the drawing now says, and the
     // kept one goes.

@@ -23,11 +23,7 @@
 namespace {
 const OdChar* const kMultilineRecord = u"ACAD_MLATT";
 const OdChar* const kHeightKey = u"ACAD_MATT_HEIGHT";
-const OdChar* const kParkedField = u"MATT_ATTR_FIELDS";
-
-OdDbAttributeImpl* attributeRecord(const OdDbObject* object) {
-  return static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(object));
-}
+const OdChar* const kParkedFieldsEntry = u"MATT_ATTR_FIELDS";
 
 // The groups the memory filer took, as data items.
 void appendGroups(OdResBufPtr& chain, const OdDbMemoryDxfFiler& filer) {
@@ -59,7 +55,7 @@ void parkTextField(OdDbObject* object) {
   if (field.isNull()) throw OdError_NotThatKindOfClass();
   odFieldSetOptionRecursive(field.get(), 0);
   fields->removeEntryByName(u"TEXT");
-  fields->storeEntry(kParkedField, field.get());
+  fields->storeEntry(kParkedFieldsEntry, field.get());
 }
 }  // namespace
 
@@ -130,7 +126,7 @@ void OdDbAttributeImpl::convertForSaveVersion(OdDbObject* object, int format, in
     // would come back from the older file as a stray empty attribute, so it goes (one that
     // took a field of its own keeps it, and stays).
     if (const OdDbEntity* last = collector.attributes.back().get();
-        collector.attributes.size() > 1 && attributeRecord(last)->m_text.isEmpty() &&
+        collector.attributes.size() > 1 && OdDbAttributeImpl::getImpl(last)->m_text.isEmpty() &&
         (!last->ownsFieldDictionary() || last->fieldByName(u"TEXT").isNull())) {
       collector.attributes.back()->setErasedState(true);
       collector.attributes.pop_back();

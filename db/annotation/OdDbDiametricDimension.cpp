@@ -7,13 +7,12 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbDiametricDimension, OdDbDimension, OdDbDiametricDi
                           u"AcDbDiametricDimension")
 
 namespace {
-const OdChar* const kMarker = u"AcDbDiametricDimension";
-OdDbDiametricDimensionImpl* recordOf(const OdDbObject* d) { return static_cast<OdDbDiametricDimensionImpl*>(d->impl()); }
+const OdChar* const kDiametricDimensionMarker = u"AcDbDiametricDimension";
 }  // namespace
 
 void OdDbDiametricDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbDimension::writeDwgFields(filer);
-  const OdDbDiametricDimensionImpl* record = recordOf(this);
+  const OdDbDiametricDimensionImpl* record = OdDbDiametricDimensionImpl::getImpl(this);
   filer->wrPoint3d(record->m_chordPoint);
   filer->wrPoint3d(record->m_definingPoint);
   filer->wrDouble(record->m_leaderLength);
@@ -22,7 +21,7 @@ void OdDbDiametricDimension::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbDiametricDimension::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbDimension::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbDiametricDimensionImpl* record = recordOf(this);
+  OdDbDiametricDimensionImpl* record = OdDbDiametricDimensionImpl::getImpl(this);
   record->m_chordPoint = filer->rdPoint3d();
   record->m_definingPoint = filer->rdPoint3d();
   record->m_leaderLength = filer->rdDouble();
@@ -30,21 +29,21 @@ OdResult OdDbDiametricDimension::readDwgFields(OdDbDwgFiler* filer) {
 }
 
 void OdDbDiametricDimension::writeDxfFields(OdDbDxfFiler* filer) const {
-  const OdDbDiametricDimensionImpl* record = recordOf(this);
-  writeChordDxfFields(filer, kMarker, record->m_chordPoint, record->m_leaderLength);
+  const OdDbDiametricDimensionImpl* record = OdDbDiametricDimensionImpl::getImpl(this);
+  writeChordDxfFields(filer, kDiametricDimensionMarker, record->m_chordPoint, record->m_leaderLength);
 }
 
 OdResult OdDbDiametricDimension::readDxfFields(OdDbDxfFiler* filer) {
-  OdDbDiametricDimensionImpl* record = recordOf(this);
-  return readChordDxfFields(filer, kMarker, record->m_chordPoint, record->m_leaderLength);
+  OdDbDiametricDimensionImpl* record = OdDbDiametricDimensionImpl::getImpl(this);
+  return readChordDxfFields(filer, kDiametricDimensionMarker, record->m_chordPoint, record->m_leaderLength);
 }
 
 void OdDbDiametricDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
-  const OdDbDiametricDimensionImpl* record = recordOf(this);
+  const OdDbDiametricDimensionImpl* record = OdDbDiametricDimensionImpl::getImpl(this);
   writeChordDxfR12Fields(filer, record->m_chordPoint, record->m_leaderLength);
 }
 
 OdResult OdDbDiametricDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
-  OdDbDiametricDimensionImpl* record = recordOf(this);
+  OdDbDiametricDimensionImpl* record = OdDbDiametricDimensionImpl::getImpl(this);
   return readChordDxfR12Fields(filer, record->m_chordPoint, record->m_leaderLength);
 }

@@ -5,6 +5,9 @@
 
 class OdDbDiametricDimensionImpl : public OdDbDimensionImpl {
  public:
+  static OdDbDiametricDimensionImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbDiametricDimensionImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   int dimensionKind() const override { return 3; }
 
   OdGePoint3d m_chordPoint;  // 15

@@ -12,10 +12,6 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbDimStyleTableRecord, OdDbSymbolTableRecord,
                           OdDbDimStyleTableRecordImpl, u"AcDbDimStyleTableRecord")
 
 namespace {
-OdDbDimStyleTableRecordImpl* styleImpl(const OdDbObject* style) {
-  return OdDbDimStyleTableRecordImpl::getImpl(style);
-}
-
 // ---- the setters' checks ---------------------------------------------------------------------
 
 enum class Check {
@@ -217,12 +213,12 @@ void OdDbDimStyleTableRecordImpl::setDimblk2FromHandle(const OdDbHandle& handle)
 #define ODDB_DIMSTYLE_DEFINE(Suffix, member, kind)                               \
   OdDimVarType::kind OdDbDimStyleTableRecord::fetch##Suffix() const {            \
     assertReadEnabled();                                                         \
-    return styleImpl(this)->m_vars.member;                                       \
+    return OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars.member;                                       \
   }                                                                              \
   void OdDbDimStyleTableRecord::store##Suffix(const OdDimVarType::kind& value) { \
     if (!restoringFromUndo(this)) checkValue(this, u"" #Suffix, value);          \
     assertWriteEnabled();                                                        \
-    OdDbDimStyleTableRecordImpl* record = styleImpl(this);                       \
+    OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(this);                       \
     record->noteChange();                                                        \
     record->m_vars.member = value;                                               \
   }
@@ -231,19 +227,19 @@ ODDB_DIMSTYLE_ACCESSORS(ODDB_DIMSTYLE_DEFINE)
 
 OdDimensionInfo OdDbDimStyleTableRecord::dimensionVariables() const {
   assertReadEnabled();
-  return styleImpl(this)->m_vars;
+  return OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars;
 }
 
 void OdDbDimStyleTableRecord::setDefaults(int measurement) {
   assertWriteEnabled();
-  OdDbDimStyleTableRecordImpl* record = styleImpl(this);
+  OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(this);
   record->noteChange();
   record->m_vars.setDefaults(measurement);
 }
 
 OdDbObjectId OdDbDimStyleTableRecord::arrowBlockIdFor(int index) const {
   assertReadEnabled();
-  const OdDimensionInfo& vars = styleImpl(this)->m_vars;
+  const OdDimensionInfo& vars = OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars;
   if (vars.dimsah) {
     if (index == 0 && !vars.dimblk1.isNull()) return vars.dimblk1;
     if (index == 1 && !vars.dimblk2.isNull()) return vars.dimblk2;
@@ -252,13 +248,13 @@ OdDbObjectId OdDbDimStyleTableRecord::arrowBlockIdFor(int index) const {
 }
 
 OdDbObjectId OdDbDimStyleTableRecord::fetchDimltypeRaw() const {
-  return styleImpl(this)->m_vars.dimltype;
+  return OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars.dimltype;
 }
 OdDbObjectId OdDbDimStyleTableRecord::fetchDimltex1Raw() const {
-  return styleImpl(this)->m_vars.dimltex1;
+  return OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars.dimltex1;
 }
 OdDbObjectId OdDbDimStyleTableRecord::fetchDimltex2Raw() const {
-  return styleImpl(this)->m_vars.dimltex2;
+  return OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars.dimltex2;
 }
 
 namespace {
@@ -289,7 +285,7 @@ double OdDbDimStyleTableRecord::fetchDimbreak() const {
 
 OdUInt32 OdDbDimStyleTableRecord::changeCount() const {
   assertReadEnabled();
-  return styleImpl(this)->m_changeCounter;
+  return OdDbDimStyleTableRecordImpl::getImpl(this)->m_changeCounter;
 }
 
 bool OdDbDimStyleTableRecord::isAnnotative() const { return odDbHasAnnotativeMark(this); }
@@ -304,5 +300,5 @@ OdResult OdDbDimStyleTableRecord::eraseHook(bool erasing) {
 
 bool odDimStyleIsModified(const OdDbObject* object) {
   OdDbDimStyleTableRecordPtr style = OdDbDimStyleTableRecord::cast(object);
-  return !style.isNull() && styleImpl(object)->m_styleModified;
+  return !style.isNull() && OdDbDimStyleTableRecordImpl::getImpl(object)->m_styleModified;
 }

@@ -12,7 +12,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr double kMaxReal = std::numeric_limits<double>::max();
+constexpr double kLargestReal = std::numeric_limits<double>::max();
 
 class VariableAudit {
  public:
@@ -114,13 +114,13 @@ void odAuditDimensionVariables(OdDimensionInfo& v, OdDbAuditInfo* audit, OdDbDat
   VariableAudit a(audit, db, owner);
   a.intRange(u"Dimadec", v.dimadec, 0, 8, 0, 0);
   a.intRange(u"Dimaltd", v.dimaltd, 0, 8, 2, 3, true);
-  a.realRange(u"Dimaltf", v.dimaltf, std::numeric_limits<double>::min(), kMaxReal, 25.4, 0.03937007874016);
-  a.realRange(u"Dimaltrnd", v.dimaltrnd, 0.0, kMaxReal, 0.0, 0.0);
+  a.realRange(u"Dimaltf", v.dimaltf, std::numeric_limits<double>::min(), kLargestReal, 25.4, 0.03937007874016);
+  a.realRange(u"Dimaltrnd", v.dimaltrnd, 0.0, kLargestReal, 0.0, 0.0);
   a.intRange(u"Dimalttd", v.dimalttd, 0, 8, 2, 3);
   a.intRange(u"Dimalttz", v.dimalttz, 0, 15, 0, 0);
   a.intRange(u"Dimaltu", v.dimaltu, 1, 8, 2, 2);
   a.intRange(u"Dimaltz", v.dimaltz, 0, 15, 0, 0);
-  a.realRange(u"Dimasz", v.dimasz, 0.0, kMaxReal, 0.18, 2.5);
+  a.realRange(u"Dimasz", v.dimasz, 0.0, kLargestReal, 0.18, 2.5);
   a.intRange(u"Dimatfit", v.dimatfit, 0, 3, 3, 3);
   a.intRange(u"Dimaunit", v.dimaunit, 0, 4, 0, 0);
   a.intRange(u"Dimazin", v.dimazin, 0, 3, 0, 0);
@@ -131,7 +131,7 @@ void odAuditDimensionVariables(OdDimensionInfo& v, OdDbAuditInfo* audit, OdDbDat
   a.color(u"Dimclre", v.dimclre);
   a.color(u"Dimclrt", v.dimclrt);
   a.intRange(u"Dimdec", v.dimdec, 0, 8, 4, 2);
-  a.realRange(u"Dimdle", v.dimdle, 0.0, kMaxReal, 0.0, 0.0);
+  a.realRange(u"Dimdle", v.dimdle, 0.0, kLargestReal, 0.0, 0.0);
   a.nonNegative(u"Dimdli", v.dimdli, 0.38, 3.75);
   a.nonNegative(u"Dimexe", v.dimexe, 0.18, 1.25);
   a.nonNegative(u"Dimexo", v.dimexo, 0.0625, 0.625);

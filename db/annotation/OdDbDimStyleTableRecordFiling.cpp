@@ -5,6 +5,7 @@
 #include "db/annotation/OdMTextContentsWriter.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/tables/OdDbStyleFiling.h"
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDwgFiler.h"
@@ -13,8 +14,6 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-OdDbDimStyleTableRecordImpl* styleImpl(const OdDbObject* style) { return OdDbDimStyleTableRecordImpl::getImpl(style); }
-
 OdDbDatabase* databaseOf(const OdDbFiler* filer, const OdDbObject* object) {
   OdDbDatabase* db = filer->database();
   return db ? db : object->impl()->database();
@@ -22,11 +21,6 @@ OdDbDatabase* databaseOf(const OdDbFiler* filer, const OdDbObject* object) {
 
 // The next DXF item ends the record's own groups: another subclass, extended data, the next
 // object or the end of the data.
-bool atSubclassEnd(OdDbDxfFiler* filer) {
-  const int code = filer->peekGroupCode();
-  return code < 0 || code == 0 || code == 100 || code == 1001;
-}
-
 bool underDxfLoader(const OdDbFiler* filer) {
   return dynamic_cast<OdDxfLoaderController*>(filer->controller()) != nullptr;
 }
@@ -81,7 +75,7 @@ class DimStyleDxfLoadResolver : public DxfLoadResolver {
     if (m_recordId.isErased()) return;
     OdDbObjectPtr object = m_recordId.openReferencedOrThrow(OdDb::kForWrite);
     if (OdDbDimStyleTableRecord::cast(object.get()).isNull()) throw OdError_NotThatKindOfClass();
-    OdDbDimStyleTableRecordImpl* record = styleImpl(object.get());
+    OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(object.get());
     OdDbDatabase* db = record->database();
     if (!db) return;
     if (m_mode == 1) record->m_vars.dimtxsty = db->idOfStandardTextStyle();
@@ -111,7 +105,7 @@ OdResult OdDbDimStyleTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbSymbolTableRecord::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbDimStyleTableRecordImpl* record = styleImpl(this);
+  OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(this);
   const OdDb::FilerType kind = filer->filerType();
   if (kind == OdDb::kFileFiler && (record->flags() & OdDbSymbolTableRecordImpl::kXrefDependent)) {
     // A style of an external reference is not taken over from the file.
@@ -270,7 +264,7 @@ OdResult OdDbDimStyleTableRecord::readDwgFields(OdDbDwgFiler* filer) {
 void OdDbDimStyleTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
   OdDbSymbolTableRecord::writeDwgFields(filer);
-  const OdDimensionInfo v = varsForFiler(styleImpl(this)->m_vars, filer, hostDatabase());
+  const OdDimensionInfo v = varsForFiler(OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars, filer, hostDatabase());
   const int version = filer->dwgVersion();
   if (version >= 22) {
     filer->wrString(v.dimpost);
@@ -457,7 +451,7 @@ void writeR12Groups(OdDbDxfFiler* filer, const OdDimensionInfo& v) {
 void OdDbDimStyleTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbSymbolTableRecord::writeDxfFields(filer);
-  const OdDimensionInfo v = varsForFiler(styleImpl(this)->m_vars, filer, hostDatabase());
+  const OdDimensionInfo v = varsForFiler(OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars, filer, hostDatabase());
   const int version = filer->dwgVersion();
   if (version <= 21) {
     writeR12Groups(filer, v);
@@ -625,14 +619,14 @@ OdResult OdDbDimStyleTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(u"AcDbDimStyleTableRecord")) return eOk;
-  OdDbDimStyleTableRecordImpl* record = styleImpl(this);
+  OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(this);
   record->noteChange();
   OdDimensionInfo& v = record->m_vars;
   OdDbDatabase* db = databaseOf(filer, this);
   OdString pendingNames[3];
   bool anyPending = false;
   bool textStyleRead = false;
-  while (!atSubclassEnd(filer)) {
+  while (!OdDbStyleFiling::atSubclassEnd(filer)) {
     const int code = filer->nextItem();
     if (readCommonGroup(filer, code, record, this)) continue;
     switch (code) {
@@ -702,7 +696,7 @@ OdResult OdDbDimStyleTableRecord::readDxfFields(OdDbDxfFiler* filer) {
 
 OdResult OdDbDimStyleTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDbDimStyleTableRecordImpl* record = styleImpl(this);
+  OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(this);
   record->noteChange();
   OdString names[3];
   while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData()) {
@@ -720,6 +714,6 @@ OdResult OdDbDimStyleTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
 void OdDbDimStyleTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbSymbolTableRecord::writeDxfR12Fields(filer);
-  const OdDimensionInfo v = varsForFiler(styleImpl(this)->m_vars, filer, hostDatabase());
+  const OdDimensionInfo v = varsForFiler(OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars, filer, hostDatabase());
   writeR12Groups(filer, v);
 }

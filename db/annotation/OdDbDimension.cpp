@@ -21,8 +21,6 @@
 ODDB_DEFINE_ABSTRACT_CLASS(OdDbDimension, OdDbEntity, u"AcDbDimension")
 
 namespace {
-OdDbDimensionImpl* recordOf(const OdDbObject* dimension) { return static_cast<OdDbDimensionImpl*>(dimension->impl()); }
-
 OdDbObjectId recordIdByName(const OdDbObjectId& tableId, const OdString& name) {
   if (name.isEmpty()) return OdDbObjectId();
   OdDbObjectPtr table = tableId.openObject(OdDb::kForRead);
@@ -51,13 +49,13 @@ class DimensionBlockResolver : public DxfLoadResolver {
     if (object.isNull()) return;
     OdDbDatabase* db = object->hostDatabase();
     if (!db) return;
-    recordOf(object.get())->m_blockId = recordIdByName(db->idOfBlockTable(), m_name);
+    OdDbDimensionImpl::getImpl(object.get())->m_blockId = recordIdByName(db->idOfBlockTable(), m_name);
   }
 };
 ODRX_NO_CONS_DEFINE_MEMBERS(DimensionBlockResolver, DxfLoadResolver)
 
 void setBlockByName(OdDbDimension* dimension, OdDbDxfFiler* filer, const OdString& name, bool alwaysDefer) {
-  OdDbDimensionImpl* record = recordOf(dimension);
+  OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(dimension);
   OdDbDatabase* db = filer->database();
   record->m_blockId = db && !alwaysDefer ? recordIdByName(db->idOfBlockTable(), name) : OdDbObjectId();
   if (!record->m_blockId.isNull() || name.isEmpty()) return;
@@ -107,26 +105,26 @@ OdString textForFiler(const OdDbDimensionImpl* record, const OdDbFiler* filer,
 
 }  // namespace
 
-int OdDbDimension::dimensionKind() const { return recordOf(this)->dimensionKind(); }
+int OdDbDimension::dimensionKind() const { return OdDbDimensionImpl::getImpl(this)->dimensionKind(); }
 
 OdDbObjectId OdDbDimension::dimensionBlockId() const {
   assertReadEnabled();
-  return recordOf(this)->m_blockId;
+  return OdDbDimensionImpl::getImpl(this)->m_blockId;
 }
 
 OdDbObjectId OdDbDimension::dimensionStyle() const {
   assertReadEnabled();
-  return recordOf(this)->m_dimStyleId;
+  return OdDbDimensionImpl::getImpl(this)->m_dimStyleId;
 }
 
 OdGePoint3d OdDbDimension::textPosition() const {
   assertReadEnabled();
-  return recordOf(this)->m_textPosition;
+  return OdDbDimensionImpl::getImpl(this)->m_textPosition;
 }
 
 OdString OdDbDimension::dimensionText() const {
   assertReadEnabled();
-  return recordOf(this)->m_dimensionText;
+  return OdDbDimensionImpl::getImpl(this)->m_dimensionText;
 }
 
 double OdDbDimension::toDegrees(double radians) { return radians * 180.0 / M_PI; }
@@ -154,7 +152,7 @@ enum : OdUInt8 { kDwgTextAtDefault = 0x01, kDwgBlockOnce = 0x02, kDwgAlwaysSet =
 
 void OdDbDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
-  const OdDbDimensionImpl* record = recordOf(this);
+  const OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   const int version = filer->dwgVersion();
   if (version > OdDb::vAC21) filer->wrUInt8(record->m_classVersion);
   odDwgWriteNormal(filer, record->m_normal);
@@ -197,7 +195,7 @@ void OdDbDimension::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbDimension::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbDimensionImpl* record = recordOf(this);
+  OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   const int version = filer->dwgVersion();
   if (version > OdDb::vAC21) record->m_classVersion = filer->rdUInt8();
   record->m_normal = odDwgReadNormal(filer);
@@ -246,7 +244,7 @@ OdResult OdDbDimension::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbDimension::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
-  const OdDbDimensionImpl* record = recordOf(this);
+  const OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   const int version = filer->dwgVersion();
   filer->wrSubclassMarker(OdString(u"AcDbDimension"));
   if (version > OdDb::vAC21) filer->wrInt8(280, OdInt8(record->m_classVersion));
@@ -282,7 +280,7 @@ OdResult OdDbDimension::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(OdString(u"AcDbDimension"))) return eOk;
-  OdDbDimensionImpl* record = recordOf(this);
+  OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   OdDbDatabase* db = filer->database();
   OdGePoint3d insertion;
   bool invertSecondFlip = false;
@@ -336,7 +334,7 @@ OdResult OdDbDimension::readDxfWithKind(OdDbDxfFiler* filer, const OdChar* marke
   const OdResult base = OdDbDimension::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(OdString(marker))) return eOk;
-  OdDbDimensionImpl* record = recordOf(this);
+  OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
     const int code = filer->nextItem();
@@ -349,7 +347,7 @@ OdResult OdDbDimension::readDxfWithKind(OdDbDxfFiler* filer, const OdChar* marke
 
 void OdDbDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
-  const OdDbDimensionImpl* record = recordOf(this);
+  const OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   const int version = filer->dwgVersion();
   filer->wrName(2, recordName(record->m_blockId));
   if (version < 12) {
@@ -382,7 +380,7 @@ OdResult OdDbDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
 
 OdResult OdDbDimension::readDxfR12WithKind(OdDbDxfFiler* filer, const KindGroupReader& kindGroup) {
   assertWriteEnabled();
-  OdDbDimensionImpl* record = recordOf(this);
+  OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   OdDbDatabase* db = record->m_pDatabase;
   OdGePoint3d insertion;
   OdGeVector3d normal(0.0, 0.0, 1.0);

@@ -14,6 +14,9 @@
 
 class OdDbDimensionImpl : public OdDbEntityImpl {
  public:
+  static OdDbDimensionImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbDimensionImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   OdDbDimensionImpl() { setContextDataSet(); }
 
   virtual int dimensionKind() const { return 0; }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "db/core/OdDbClassMacros.h"
 #include "db/tables/OdDbDictionary.h"
+#include "db/tables/OdDbStyleFiling.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -9,17 +10,8 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbField, OdDbObject, OdDbFieldImpl, u"AcDbField")
 
 namespace {
-OdDbFieldImpl* fieldImpl(const OdDbObject* field) {
-  return static_cast<OdDbFieldImpl*>(OdDbObjectImpl::getImpl(field));
-}
-
 constexpr int kLastFormatStringVersion = 25;  // AC1018: files up to it keep the format apart
 constexpr int kCodePiece = 250;
-
-bool atSubclassEnd(OdDbDxfFiler* filer) {
-  const int code = filer->peekGroupCode();
-  return code < 0 || code == 0 || code == 100 || code == 1001;
-}
 
 // The format option of a code: the quoted text after "\f ".
 OdString formatFromCode(const OdString& code) {
@@ -35,74 +27,74 @@ OdString formatFromCode(const OdString& code) {
 
 OdString OdDbField::evaluatorId() const {
   assertReadEnabled();
-  return fieldImpl(this)->m_evaluatorId;
+  return OdDbFieldImpl::getImpl(this)->m_evaluatorId;
 }
 void OdDbField::setEvaluatorId(const OdString& id) {
   assertWriteEnabled();
-  fieldImpl(this)->m_evaluatorId = id;
+  OdDbFieldImpl::getImpl(this)->m_evaluatorId = id;
 }
 OdString OdDbField::fieldCode() const {
   assertReadEnabled();
-  return fieldImpl(this)->m_fieldCode;
+  return OdDbFieldImpl::getImpl(this)->m_fieldCode;
 }
 void OdDbField::setFieldCode(const OdString& code) {
   assertWriteEnabled();
-  fieldImpl(this)->m_fieldCode = code;
+  OdDbFieldImpl::getImpl(this)->m_fieldCode = code;
 }
 OdString OdDbField::valueString() const {
   assertReadEnabled();
-  return fieldImpl(this)->m_valueString;
+  return OdDbFieldImpl::getImpl(this)->m_valueString;
 }
 void OdDbField::setValueString(const OdString& text) {
   assertWriteEnabled();
-  fieldImpl(this)->m_valueString = text;
+  OdDbFieldImpl::getImpl(this)->m_valueString = text;
 }
 OdResult OdDbField::fetchValue(OdValue& value) const {
   assertReadEnabled();
-  const OdValue& own = fieldImpl(this)->m_value;
+  const OdValue& own = OdDbFieldImpl::getImpl(this)->m_value;
   if (!own.hasDataType()) return eNotApplicable;
   value = own;
   return eOk;
 }
 void OdDbField::setValue(const OdValue& value) {
   assertWriteEnabled();
-  fieldImpl(this)->m_value = value;
+  OdDbFieldImpl::getImpl(this)->m_value = value;
 }
 OdInt32 OdDbField::evaluationOptions() const {
   assertReadEnabled();
-  return fieldImpl(this)->m_evaluationOptions;
+  return OdDbFieldImpl::getImpl(this)->m_evaluationOptions;
 }
 OdResult OdDbField::storeEvaluationOptions(OdInt32 options) {
   assertWriteEnabled();
   if (OdUInt32(options) >= 64) return eNotApplicable;
-  fieldImpl(this)->m_evaluationOptions = options;
+  OdDbFieldImpl::getImpl(this)->m_evaluationOptions = options;
   return eOk;
 }
 void OdDbField::storeFormat(const OdString& format) {
   assertWriteEnabled();
-  fieldImpl(this)->m_formatString = format;
-  fieldImpl(this)->m_value.setFormatString(format);
+  OdDbFieldImpl::getImpl(this)->m_formatString = format;
+  OdDbFieldImpl::getImpl(this)->m_value.setFormatString(format);
 }
 OdString OdDbField::fetchFormat() const {
   assertReadEnabled();
-  const OdDbFieldImpl* field = fieldImpl(this);
+  const OdDbFieldImpl* field = OdDbFieldImpl::getImpl(this);
   if (field->m_formatString.isEmpty()) return formatFromCode(field->m_fieldCode);
   return field->m_formatString;
 }
 
 int OdDbField::countChildFields() const {
   assertReadEnabled();
-  return int(fieldImpl(this)->m_childIds.size());
+  return int(OdDbFieldImpl::getImpl(this)->m_childIds.size());
 }
 OdDbObjectId OdDbField::childIdAt(int index) const {
   assertReadEnabled();
-  const OdDbObjectIdArray& children = fieldImpl(this)->m_childIds;
+  const OdDbObjectIdArray& children = OdDbFieldImpl::getImpl(this)->m_childIds;
   if (index < 0 || index >= int(children.size())) throw OdError(eInvalidIndex);
   return children[OdUInt32(index)];
 }
 OdDbFieldPtr OdDbField::openChildAt(int index, OdDb::OpenMode mode) const {
   assertReadEnabled();
-  const OdDbObjectIdArray& children = fieldImpl(this)->m_childIds;
+  const OdDbObjectIdArray& children = OdDbFieldImpl::getImpl(this)->m_childIds;
   if (index < 0 || index >= int(children.size())) return OdDbFieldPtr();
   const OdDbObjectId id = children[OdUInt32(index)];
   if (id.isErased()) return OdDbFieldPtr();
@@ -110,38 +102,38 @@ OdDbFieldPtr OdDbField::openChildAt(int index, OdDb::OpenMode mode) const {
 }
 bool OdDbField::isTextFieldWithChildren() const {
   assertReadEnabled();
-  return fieldImpl(this)->m_evaluatorId == OdString(u"_text") &&
-         !fieldImpl(this)->m_childIds.empty();
+  return OdDbFieldImpl::getImpl(this)->m_evaluatorId == OdString(u"_text") &&
+         !OdDbFieldImpl::getImpl(this)->m_childIds.empty();
 }
 void OdDbField::appendChildId(const OdDbObjectId& id) {
   assertWriteEnabled();
-  fieldImpl(this)->m_childIds.append(id);
+  OdDbFieldImpl::getImpl(this)->m_childIds.append(id);
 }
 bool OdDbField::removeChildId(const OdDbObjectId& id) {
   assertWriteEnabled();
-  OdDbObjectIdArray& children = fieldImpl(this)->m_childIds;
+  OdDbObjectIdArray& children = OdDbFieldImpl::getImpl(this)->m_childIds;
   if (!children.contains(id)) return false;
   children.remove(id);
   return true;
 }
 const OdDbObjectIdArray& OdDbField::objectIds() const {
   assertReadEnabled();
-  return fieldImpl(this)->m_objectIds;
+  return OdDbFieldImpl::getImpl(this)->m_objectIds;
 }
 void OdDbField::appendObjectId(const OdDbObjectId& id) {
   assertWriteEnabled();
-  fieldImpl(this)->m_objectIds.append(id);
+  OdDbFieldImpl::getImpl(this)->m_objectIds.append(id);
 }
 
 OdValue OdDbField::fetchData(const OdString& key) const {
   assertReadEnabled();
-  for (const auto& [name, value] : fieldImpl(this)->m_data)
+  for (const auto& [name, value] : OdDbFieldImpl::getImpl(this)->m_data)
     if (name == key) return value;
   return OdValue();
 }
 OdResult OdDbField::storeData(const OdString& key, const OdValue& value) {
   assertWriteEnabled();
-  auto& data = fieldImpl(this)->m_data;
+  auto& data = OdDbFieldImpl::getImpl(this)->m_data;
   for (auto it = data.begin(); it != data.end(); ++it) {
     if (it->first != key) continue;
     if (value.hasDataType())
@@ -155,7 +147,7 @@ OdResult OdDbField::storeData(const OdString& key, const OdValue& value) {
 }
 int OdDbField::dataCount() const {
   assertReadEnabled();
-  return int(fieldImpl(this)->m_data.size());
+  return int(OdDbFieldImpl::getImpl(this)->m_data.size());
 }
 
 // ---- DWG -------------------------------------------------------------------------------------
@@ -164,7 +156,7 @@ OdResult OdDbField::readDwgFields(OdDbDwgFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbObject::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbFieldImpl* field = fieldImpl(this);
+  OdDbFieldImpl* field = OdDbFieldImpl::getImpl(this);
   const int version = filer->dwgVersion();
   field->m_evaluatorId = filer->rdString();
   field->m_fieldCode = filer->rdString();
@@ -210,7 +202,7 @@ OdResult OdDbField::readDwgFields(OdDbDwgFiler* filer) {
 void OdDbField::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDwgFields(filer);
-  const OdDbFieldImpl* field = fieldImpl(this);
+  const OdDbFieldImpl* field = OdDbFieldImpl::getImpl(this);
   const int version = filer->dwgVersion();
   filer->wrString(field->m_evaluatorId);
   filer->wrString(field->m_fieldCode);
@@ -240,7 +232,7 @@ void OdDbField::writeDwgFields(OdDbDwgFiler* filer) const {
 void OdDbField::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDxfFields(filer);
-  const OdDbFieldImpl* field = fieldImpl(this);
+  const OdDbFieldImpl* field = OdDbFieldImpl::getImpl(this);
   filer->wrSubclassMarker(u"AcDbField");
   filer->wrString(1, field->m_evaluatorId);
   // A long code goes in pieces of 250: every piece followed by more as group 3, the last as 2.
@@ -279,14 +271,14 @@ OdResult OdDbField::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(u"AcDbField")) return eOk;
-  OdDbFieldImpl* field = fieldImpl(this);
+  OdDbFieldImpl* field = OdDbFieldImpl::getImpl(this);
   const bool keepsFormatApart = filer->dwgVersion() <= kLastFormatStringVersion;
   field->m_childIds.clear();
   field->m_objectIds.clear();
   field->m_data.clear();
   field->m_fieldCode = OdString();
   OdInt32 childrenLeft = 0;
-  while (!atSubclassEnd(filer)) {
+  while (!OdDbStyleFiling::atSubclassEnd(filer)) {
     switch (filer->nextItem()) {
       case 1:
         field->m_evaluatorId = filer->rdString();

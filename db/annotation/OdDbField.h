@@ -13,6 +13,9 @@
 
 class OdDbFieldImpl : public OdDbObjectImpl {
  public:
+  static OdDbFieldImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbFieldImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   OdString m_evaluatorId;
   OdString m_fieldCode;
   OdDbObjectIdArray m_childIds;

@@ -3,10 +3,6 @@
 #include "db/annotation/OdDbField.h"
 
 namespace {
-OdDbFieldImpl* fieldImpl(const OdDbObject* field) {
-  return static_cast<OdDbFieldImpl*>(OdDbObjectImpl::getImpl(field));
-}
-
 OdString decimal(unsigned long long number) {
   OdString text;
   text.format(u"%llu", number);
@@ -36,7 +32,7 @@ OdString odWrapFieldCode(const OdString& code) {
 
 OdString OdDbField::composeFieldCode(int flags) const {
   assertReadEnabled();
-  const OdDbFieldImpl* field = fieldImpl(this);
+  const OdDbFieldImpl* field = OdDbFieldImpl::getImpl(this);
   int childFlags = flags;
   if (flags & 0x800) {
     childFlags = (flags & ~0x800) | 0x08;
@@ -80,7 +76,7 @@ OdString OdDbField::composeFieldCode(int flags) const {
 
 OdResult OdDbField::assignFieldCode(const OdString& code, int flags) {
   assertWriteEnabled();
-  OdDbFieldImpl* field = fieldImpl(this);
+  OdDbFieldImpl* field = OdDbFieldImpl::getImpl(this);
   field->m_fieldCode = code;
   if (flags & 0x100) field->m_evaluatorId = OdString(u"_text");
   if (!(flags & 0x80)) field->m_childIds.clear();

@@ -18,8 +18,6 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbMText, OdDbEntity, OdDbMTextImpl, u"AcDbMText")
 
 namespace {
-OdDbMTextImpl* recordOf(const OdDbMText* text) { return static_cast<OdDbMTextImpl*>(text->impl()); }
-
 void requireInput(bool valid) {
   if (!valid) throw OdError(eInvalidInput);
 }
@@ -50,34 +48,34 @@ OdInt16 OdDbMText::verticalModeFromAttachment(int attachment) {
 
 OdGePoint3d OdDbMText::location() const {
   assertReadEnabled();
-  return recordOf(this)->m_location;
+  return OdDbMTextImpl::getImpl(this)->m_location;
 }
 void OdDbMText::setLocation(const OdGePoint3d& location) {
   assertWriteEnabled();
-  recordOf(this)->m_location = location;
-  recordOf(this)->m_cachedLayout.clear();
+  OdDbMTextImpl::getImpl(this)->m_location = location;
+  OdDbMTextImpl::getImpl(this)->m_cachedLayout.clear();
 }
 OdGeVector3d OdDbMText::normal() const {
   assertReadEnabled();
-  return recordOf(this)->m_normal;
+  return OdDbMTextImpl::getImpl(this)->m_normal;
 }
 void OdDbMText::setNormal(const OdGeVector3d& normal) {
   const double length = normal.length();
   requireInput(std::isfinite(length) && length > 1e-10);
   assertWriteEnabled();
-  recordOf(this)->m_normal = normal / length;
+  OdDbMTextImpl::getImpl(this)->m_normal = normal / length;
 }
 OdGeVector3d OdDbMText::direction() const {
   assertReadEnabled();
-  return recordOf(this)->m_direction;
+  return OdDbMTextImpl::getImpl(this)->m_direction;
 }
 void OdDbMText::setDirection(const OdGeVector3d& direction) {
   assertWriteEnabled();
-  recordOf(this)->setDirectionValidated(direction);
+  OdDbMTextImpl::getImpl(this)->setDirectionValidated(direction);
 }
 double OdDbMText::rotation() const {
   assertReadEnabled();
-  const OdDbMTextImpl* record = recordOf(this);
+  const OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   // The angle of the direction in the plane's own frame.
   OdGeMatrix3d toPlane = OdGeMatrix3d::planeToWorld(record->m_normal);
   toPlane.invert();
@@ -89,13 +87,13 @@ double OdDbMText::rotation() const {
 void OdDbMText::setRotation(double angle) {
   requireInput(std::isfinite(angle));
   assertWriteEnabled();
-  OdDbMTextImpl* record = recordOf(this);
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   record->setDirectionValidated(OdGeMatrix3d::planeToWorld(record->m_normal) *
                                 OdGeVector3d(std::cos(angle), std::sin(angle), 0.0));
 }
 double OdDbMText::width() const {
   assertReadEnabled();
-  const OdDbMTextImpl* record = recordOf(this);
+  const OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   if (record->m_columnType == 0) return record->m_width;
   const int n = record->m_columnCount;
   return (n - 1) * record->m_gutter + n * record->m_columnWidth;
@@ -103,79 +101,79 @@ double OdDbMText::width() const {
 void OdDbMText::setWidth(double width) {
   requireInput(std::isfinite(width) && width >= 0.0);
   assertWriteEnabled();
-  OdDbMTextImpl* record = recordOf(this);
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   if (record->m_columnType != 0) return;
   record->m_width = width <= 1e-10 ? 0.0 : width;
 }
 double OdDbMText::textHeight() const {
   assertReadEnabled();
-  return recordOf(this)->m_textHeight;
+  return OdDbMTextImpl::getImpl(this)->m_textHeight;
 }
 void OdDbMText::setTextHeight(double height) {
   requireInput(std::isfinite(height) && height > 0.0);
   assertWriteEnabled();
-  recordOf(this)->m_textHeight = height;
+  OdDbMTextImpl::getImpl(this)->m_textHeight = height;
 }
 int OdDbMText::attachment() const {
   assertReadEnabled();
-  return recordOf(this)->m_attachment;
+  return OdDbMTextImpl::getImpl(this)->m_attachment;
 }
 void OdDbMText::setAttachment(int attachment) {
   requireInput(attachment >= 1 && attachment <= 9);
   assertWriteEnabled();
-  recordOf(this)->m_attachment = OdUInt8(attachment);
+  OdDbMTextImpl::getImpl(this)->m_attachment = OdUInt8(attachment);
 }
 int OdDbMText::flowDirection() const {
   assertReadEnabled();
-  return recordOf(this)->m_flowDirection;
+  return OdDbMTextImpl::getImpl(this)->m_flowDirection;
 }
 void OdDbMText::setFlowDirection(int direction) {
   requireInput(direction == 1 || direction == 3 || direction == 5);
   assertWriteEnabled();
-  recordOf(this)->m_flowDirection = OdUInt8(direction);
-  recordOf(this)->m_cachedLayout.clear();
+  OdDbMTextImpl::getImpl(this)->m_flowDirection = OdUInt8(direction);
+  OdDbMTextImpl::getImpl(this)->m_cachedLayout.clear();
 }
 OdString OdDbMText::contents() const {
   assertReadEnabled();
-  return recordOf(this)->m_contents;
+  return OdDbMTextImpl::getImpl(this)->m_contents;
 }
 void OdDbMText::setContents(const OdString& contents) {
   assertWriteEnabled();
-  recordOf(this)->m_contents = contents;
+  OdDbMTextImpl::getImpl(this)->m_contents = contents;
 }
 OdDbObjectId OdDbMText::textStyle() const {
   assertReadEnabled();
-  return recordOf(this)->m_styleId;
+  return OdDbMTextImpl::getImpl(this)->m_styleId;
 }
 void OdDbMText::setTextStyle(const OdDbObjectId& styleId) {
   assertWriteEnabled();
-  recordOf(this)->m_styleId = styleId;
+  OdDbMTextImpl::getImpl(this)->m_styleId = styleId;
 }
 int OdDbMText::lineSpacingStyle() const {
   assertReadEnabled();
-  return recordOf(this)->m_lineSpacingStyle;
+  return OdDbMTextImpl::getImpl(this)->m_lineSpacingStyle;
 }
 void OdDbMText::setLineSpacingStyle(int style) {
   requireInput(style == 1 || style == 2);
   assertWriteEnabled();
-  recordOf(this)->m_lineSpacingStyle = OdInt16(style);
+  OdDbMTextImpl::getImpl(this)->m_lineSpacingStyle = OdInt16(style);
 }
 double OdDbMText::lineSpacingFactor() const {
   assertReadEnabled();
-  return recordOf(this)->m_lineSpacingFactor;
+  return OdDbMTextImpl::getImpl(this)->m_lineSpacingFactor;
 }
 void OdDbMText::setLineSpacingFactor(double factor) {
   requireInput(factor >= 0.25 && factor <= 4.0);
   assertWriteEnabled();
-  recordOf(this)->m_lineSpacingFactor = factor;
+  OdDbMTextImpl::getImpl(this)->m_lineSpacingFactor = factor;
 }
 bool OdDbMText::backgroundFillOn() const {
   assertReadEnabled();
-  return (recordOf(this)->m_backgroundFlags & 0x01) != 0;
+  return (OdDbMTextImpl::getImpl(this)->m_backgroundFlags & 0x01) != 0;
 }
 void OdDbMText::setBackgroundFill(bool on) {
   assertWriteEnabled();
-  OdDbMTextImpl* record = recordOf(this);
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   OdUInt8& flags = record->m_backgroundFlags;
   flags = OdUInt8(on ? (flags | 0x01) : (flags & ~0x01));
   if (on && record->m_backgroundFillColor.colorMethodByte() == kColorMethodNone) {
@@ -188,29 +186,29 @@ void OdDbMText::setBackgroundFill(bool on) {
 }
 double OdDbMText::actualWidth() const {
   assertReadEnabled();
-  return recordOf(this)->m_actualWidth;
+  return OdDbMTextImpl::getImpl(this)->m_actualWidth;
 }
 double OdDbMText::actualHeight() const {
   assertReadEnabled();
-  return recordOf(this)->m_actualHeight;
+  return OdDbMTextImpl::getImpl(this)->m_actualHeight;
 }
 double OdDbMText::definedHeight() const {
   assertReadEnabled();
-  return recordOf(this)->m_definedHeight;
+  return OdDbMTextImpl::getImpl(this)->m_definedHeight;
 }
 void OdDbMText::setDefinedHeight(double height) {
   requireInput(std::isfinite(height) && height >= 0.0);
   assertWriteEnabled();
-  recordOf(this)->m_definedHeight = height;
-  recordOf(this)->m_cachedLayout.clear();
+  OdDbMTextImpl::getImpl(this)->m_definedHeight = height;
+  OdDbMTextImpl::getImpl(this)->m_cachedLayout.clear();
 }
 OdCmColor OdDbMText::backgroundFillColor() const {
   assertReadEnabled();
-  return recordOf(this)->m_backgroundFillColor;
+  return OdDbMTextImpl::getImpl(this)->m_backgroundFillColor;
 }
 void OdDbMText::setBackgroundFillColor(const OdCmColor& color) {
   assertWriteEnabled();
-  OdDbMTextImpl* record = recordOf(this);
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   record->m_backgroundFillColor = color;
   record->m_backgroundFlags |= 0x01;
   if (color.colorMethodByte() == kColorMethodNone)
@@ -220,31 +218,31 @@ void OdDbMText::setBackgroundFillColor(const OdCmColor& color) {
 }
 bool OdDbMText::useBackgroundColorOn() const {
   assertReadEnabled();
-  return (recordOf(this)->m_backgroundFlags & 0x02) != 0;
+  return (OdDbMTextImpl::getImpl(this)->m_backgroundFlags & 0x02) != 0;
 }
 void OdDbMText::setUseBackgroundColor(bool on) {
   assertWriteEnabled();
-  OdUInt8& flags = recordOf(this)->m_backgroundFlags;
+  OdUInt8& flags = OdDbMTextImpl::getImpl(this)->m_backgroundFlags;
   flags = OdUInt8(on ? (flags | 0x02) : (flags & ~0x02));
 }
 double OdDbMText::backgroundScaleFactor() const {
   assertReadEnabled();
-  return recordOf(this)->m_backgroundScaleFactor;
+  return OdDbMTextImpl::getImpl(this)->m_backgroundScaleFactor;
 }
 void OdDbMText::setBackgroundScaleFactor(double factor) {
   const auto near = [factor](double v) { return std::fabs(factor - v) <= 1e-10; };
   requireInput((factor >= 1.0 && factor <= 5.0) || near(-1.1) || near(-2.2) || near(-1.25) ||
                near(-2.5));
   assertWriteEnabled();
-  recordOf(this)->m_backgroundScaleFactor = factor;
+  OdDbMTextImpl::getImpl(this)->m_backgroundScaleFactor = factor;
 }
 bool OdDbMText::showBorders() const {
   assertReadEnabled();
-  return (recordOf(this)->m_backgroundFlags & 0x10) != 0;
+  return (OdDbMTextImpl::getImpl(this)->m_backgroundFlags & 0x10) != 0;
 }
 void OdDbMText::setShowBorders(bool on) {
   assertWriteEnabled();
-  OdUInt8& flags = recordOf(this)->m_backgroundFlags;
+  OdUInt8& flags = OdDbMTextImpl::getImpl(this)->m_backgroundFlags;
   flags = OdUInt8(on ? (flags | 0x10) : (flags & ~0x10));
 }
 
@@ -267,7 +265,7 @@ void OdDbMTextImpl::convertForSaveVersion(OdDbObject* object, int format, int ve
 void OdDbMText::applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) {
   OdDbEntity::applyDatabaseDefaultsHook(database, propagate);
   if (!database) return;
-  OdDbMTextImpl* record = recordOf(this);
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   if (record->m_styleId.isNull()) {
     record->m_styleId = database->getTEXTSTYLE();
     record->m_cachedLayout.clear();
@@ -278,7 +276,7 @@ void OdDbMText::applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate
 
 void OdDbMText::closeHook() {
   OdDbEntity::closeHook();
-  OdDbMTextImpl* record = recordOf(this);
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   // Only a text just added by a program: texts being read keep what the file says (a missing
   // style there means the standard one).
   if (OdDbDatabase* db = hostDatabase(); db && !db->isBeingLoaded() && isNewObject() &&

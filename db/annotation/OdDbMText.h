@@ -17,6 +17,9 @@ class OdDbDatabase;
 
 class OdDbMTextImpl : public OdDbEntityImpl, public OdMTextColumnSettings {
  public:
+  static OdDbMTextImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   OdDbMTextImpl() {
     setContextDataSet();
     // No fill colour of its own until one is chosen.

@@ -5,8 +5,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-OdDbMTextImpl* recordOf(const OdDbMText* text) { return static_cast<OdDbMTextImpl*>(text->impl()); }
-
 void require(bool valid, OdResult code) {
   if (!valid) throw OdError(code);
 }
@@ -15,13 +13,13 @@ bool sizeValid(double v) { return std::isfinite(v) && v >= 0.0; }
 
 int OdDbMText::columnType() const {
   assertReadEnabled();
-  return recordOf(this)->m_columnType;
+  return OdDbMTextImpl::getImpl(this)->m_columnType;
 }
 void OdDbMText::setColumnType(int type) {
   require(type >= 0 && type <= 2, eInvalidInput);
   const double overall = width();
   assertWriteEnabled();
-  OdDbMTextImpl* record = recordOf(this);
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   record->m_columnType = OdInt16(type);
   record->m_cachedLayout.clear();
   if (type == 0) setWidth(std::isfinite(overall) && overall > 0.0 ? overall : 0.0);
@@ -30,7 +28,7 @@ void OdDbMText::setStaticColumns(double columnWidth, double gutter, int count) {
   require(sizeValid(columnWidth) && sizeValid(gutter), eInvalidInput);
   require(count >= 1 && count <= kMaxMTextColumns, eInvalidInput);
   assertWriteEnabled();
-  OdDbMTextImpl* record = recordOf(this);
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   record->m_columnType = 1;
   record->m_columnWidth = columnWidth;
   record->m_gutter = gutter;
@@ -40,7 +38,7 @@ void OdDbMText::setStaticColumns(double columnWidth, double gutter, int count) {
 void OdDbMText::setDynamicColumns(double columnWidth, double gutter, bool autoHeight) {
   require(sizeValid(columnWidth) && sizeValid(gutter), eInvalidInput);
   assertWriteEnabled();
-  OdDbMTextImpl* record = recordOf(this);
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   record->m_columnType = 2;
   record->m_columnWidth = columnWidth;
   record->m_gutter = gutter;
@@ -49,12 +47,12 @@ void OdDbMText::setDynamicColumns(double columnWidth, double gutter, bool autoHe
 }
 int OdDbMText::columnCount() const {
   assertReadEnabled();
-  return recordOf(this)->m_columnCount;
+  return OdDbMTextImpl::getImpl(this)->m_columnCount;
 }
 void OdDbMText::setColumnCount(int count) {
   require(count >= 1 && count <= kMaxMTextColumns, eInvalidInput);
   assertWriteEnabled();
-  OdDbMTextImpl* record = recordOf(this);
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   require(record->m_columnType != 0, eNotApplicable);
   record->m_columnHeights.resize(size_t(count), 0.0);
   record->m_columnCount = count;
@@ -62,26 +60,26 @@ void OdDbMText::setColumnCount(int count) {
 }
 double OdDbMText::columnWidth() const {
   assertReadEnabled();
-  return recordOf(this)->m_columnWidth;
+  return OdDbMTextImpl::getImpl(this)->m_columnWidth;
 }
 double OdDbMText::columnGutterWidth() const {
   assertReadEnabled();
-  return recordOf(this)->m_gutter;
+  return OdDbMTextImpl::getImpl(this)->m_gutter;
 }
 bool OdDbMText::columnAutoHeight() const {
   assertReadEnabled();
-  return recordOf(this)->m_autoHeight;
+  return OdDbMTextImpl::getImpl(this)->m_autoHeight;
 }
 double OdDbMText::columnHeight(int index) const {
   assertReadEnabled();
-  const std::vector<double>& heights = recordOf(this)->m_columnHeights;
+  const std::vector<double>& heights = OdDbMTextImpl::getImpl(this)->m_columnHeights;
   require(index >= 0 && size_t(index) < heights.size(), eInvalidIndex);
   return heights[size_t(index)];
 }
 void OdDbMText::setColumnHeight(int index, double height) {
   require(std::isfinite(height) && height >= 0.0, eInvalidInput);
   assertWriteEnabled();
-  OdDbMTextImpl* record = recordOf(this);
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
   require(record->m_columnType == 2 && !record->m_autoHeight, eNotApplicable);
   if (index < 0 || size_t(index) >= record->m_columnHeights.size()) return;
   record->m_columnHeights[size_t(index)] = height;

@@ -17,7 +17,7 @@
 #include "platform/kernel/OdCodePage.h"
 
 namespace {
-const OdChar* const kSubclass = u"AcDbMText";
+const OdChar* const kMTextSubclass = u"AcDbMText";
 // DXF strings longer than this go out in chunks of group 3 before the last group 1.
 constexpr int kDxfChunk = 250;
 
@@ -383,7 +383,7 @@ void OdDbMText::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbMText::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kMTextSubclass)) return eOk;
   auto* record = static_cast<OdDbMTextImpl*>(impl());
   record->m_cachedLayout.clear();
   const OdResult result = record->readDxfBody(filer, this);
@@ -396,6 +396,6 @@ OdResult OdDbMText::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbMText::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kMTextSubclass);
   static_cast<const OdDbMTextImpl*>(impl())->writeDxfBody(filer, this);
 }

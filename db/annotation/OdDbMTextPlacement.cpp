@@ -6,22 +6,22 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "gi/OdGiTextServices.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-constexpr double kTol = 1e-10;
-bool isSet(double v) { return std::fabs(v) > kTol; }
+bool isSet(double v) { return std::fabs(v) > OdGeDefaultTol; }
 
-const OdDbMTextImpl& recordOf(const OdDbMText* text) {
+const OdDbMTextImpl& mtextFields(const OdDbMText* text) {
   return *static_cast<const OdDbMTextImpl*>(text->impl());
 }
 
 // Lays the text out as it draws, measured with the drawing's fonts when the font services are
 // there and estimated otherwise.
 OdMTextLayout measured(const OdDbMText* text) {
-  const OdDbMTextImpl& record = recordOf(text);
+  const OdDbMTextImpl& record = mtextFields(text);
   OdDbDatabase* db = text->hostDatabase();
   OdStaticRxObject<OdGiContextForDbDatabase> context;
   const bool fonts = db && !odGiTextServices().isNull();
@@ -54,7 +54,7 @@ OdGeVector3d yAxisOf(const OdDbMTextImpl& record) {
 
 void OdDbMText::boundingPoints(OdGePoint3d points[4]) const {
   assertReadEnabled();
-  const OdDbMTextImpl& record = recordOf(this);
+  const OdDbMTextImpl& record = mtextFields(this);
   double width = 0.0, height = 0.0;
   boxSize(record, measured(this), width, height);
   OdGePoint3d corners[4];
@@ -72,11 +72,11 @@ void OdDbMText::boxCorners(OdGePoint3d points[4], double xMargin, double yMargin
   const double w = layout.actualWidth, h = layout.actualHeight;
   OdGeVector3d right = q[1] - q[0], up = q[0] - q[2];
   const double boxWidth = right.length(), boxHeight = up.length();
-  right = boxWidth > 1e-300 ? right / boxWidth : recordOf(this).m_direction;
-  up = boxHeight > 1e-300 ? up / boxHeight : yAxisOf(recordOf(this));
+  right = boxWidth > 1e-300 ? right / boxWidth : mtextFields(this).m_direction;
+  up = boxHeight > 1e-300 ? up / boxHeight : yAxisOf(mtextFields(this));
   // The measured text sits in the box by the attachment.
   OdGePoint3d start = q[2];
-  const int attachment = recordOf(this).m_attachment;
+  const int attachment = mtextFields(this).m_attachment;
   const int across = (attachment - 1) % 3, row = (attachment - 1) / 3;
   if (across == 1) start += right * ((boxWidth - w) / 2.0);
   if (across == 2) start += right * (boxWidth - w);
@@ -119,12 +119,12 @@ OdResult OdDbMText::setAttachmentKeepPosition(int attachment) {
 
 OdResult OdDbMText::planeOf(OdGePlane& plane) const {
   assertReadEnabled();
-  const OdDbMTextImpl& record = recordOf(this);
+  const OdDbMTextImpl& record = mtextFields(this);
   plane.set(record.m_location, record.m_direction, yAxisOf(record));
   return eOk;
 }
 
 void OdDbMText::objectCoordinateSystem(OdGeMatrix3d& xform) const {
   assertReadEnabled();
-  xform = OdGeMatrix3d::planeToWorld(recordOf(this).m_normal);
+  xform = OdGeMatrix3d::planeToWorld(mtextFields(this).m_normal);
 }

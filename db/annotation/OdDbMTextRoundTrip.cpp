@@ -48,10 +48,6 @@ constexpr int kRecordRun = 250;
 
 using Items = std::vector<OdResBufPtr>;
 
-OdDbMTextImpl* recordOf(OdDbObject* object) {
-  return static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(object));
-}
-
 bool agree(double a, double b) { return std::fabs(a - b) <= 1e-10; }
 
 int drawingPage(const OdDbObject* object) {
@@ -129,7 +125,7 @@ OdGeVector3d unitDirection(const OdDbMTextImpl* r);
 std::vector<OdUInt64> appendFramePolylines(OdDbObject* object) {
   std::vector<OdUInt64> handles;
   OdDbMText* text = OdDbMText::cast(object).get();
-  OdDbMTextImpl* r = recordOf(object);
+  OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   OdDbDatabase* db = object->hostDatabase();
   OdDbBlockTableRecordPtr owner =
       OdDbBlockTableRecord::cast(object->owningObjectId().openObject(OdDb::kForWrite).get());
@@ -183,7 +179,7 @@ std::vector<OdUInt64> appendFramePolylines(OdDbObject* object) {
 void eraseXdictEntry(OdDbObject* object, const OdChar* name);
 
 void keepContentsAsOlderText(OdDbObject* object, const OdString& initial) {
-  OdDbMTextImpl* r = recordOf(object);
+  OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   OdDbDatabase* db = object->hostDatabase();
   const OdString rewritten = odMTextRewriteContents(object, 1);
   if (rewritten == r->m_contents) return;
@@ -418,7 +414,7 @@ OdString childPlaceholder(int index) {
 // The column texts an older version made of the text's further columns come back into it.
 void mergeColumns(OdDbObject* object, const std::vector<OdDbObjectId>& ids, int format,
                   int version) {
-  OdDbMTextImpl* r = recordOf(object);
+  OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   if (r->m_columnType == 0) return;
   if (ids.empty() && version <= 23 && r->m_columnType == 2 && !r->m_autoHeight &&
       (r->m_columnHeights.empty() || r->m_columnHeights.front() < r->m_textHeight / 2.0))
@@ -457,12 +453,12 @@ void mergeColumns(OdDbObject* object, const std::vector<OdDbObjectId>& ids, int 
       merged += text;
       r->m_columnContents.push_back(text);
     } else {
-      const OdString& text = recordOf(column.get())->m_contents;
+      const OdString& text = OdDbMTextImpl::getImpl(column.get())->m_contents;
       // The text's field must hold every column, or its next refresh would drop this one.
       if (mainField) merged += text;
       r->m_columnContents.push_back(text);
     }
-    r->m_contents += recordOf(column.get())->m_contents;
+    r->m_contents += OdDbMTextImpl::getImpl(column.get())->m_contents;
     column->setErasedState(true);
   }
   if (mainField) mainField->assignFieldCode(merged, 0x180);
@@ -488,7 +484,7 @@ void fixDynamicColumnWidth(OdDbMTextImpl* r) {
 // "\M+" and "\U+" codes of the contents (and of the code of the field the contents come from)
 // become the characters they stand for in the text's fonts.
 void resolveContentsCodes(OdDbObject* object) {
-  OdDbMTextImpl* r = recordOf(object);
+  OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   OdDbDatabase* db = object->hostDatabase();
   if (r->m_styleId.isNull() && db) r->m_styleId = db->idOfStandardTextStyle();
   if (object->ownsFieldDictionary()) {
@@ -571,7 +567,7 @@ void reattachField(OdDbObject* object, const OdDbObjectId& id) {
 // The contents kept by a record, when the record belongs to the contents as read. True when the
 // record is to be erased (always, once read).
 bool readRoundTripRecord(OdDbObject* object, const OdResBuf* chain, int version, int format) {
-  OdDbMTextImpl* r = recordOf(object);
+  OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   OdDbDatabase* db = object->hostDatabase();
   // DXF files of that maintenance release keep records that do not belong to their contents.
   if (version > 29 && format == 1 && db &&
@@ -694,7 +690,7 @@ bool takeExtendedDataBlocks(OdDbObject* object, int format, int version,
                             std::vector<OdDbObjectId>& columnIds) {
   OdResBufPtr chain = object->xdataForApplication(kAcad);
   if (chain.isNull()) return false;
-  OdDbMTextImpl* r = recordOf(object);
+  OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   Items items = OdDbRoundTrip::toList(chain.get());
   Items kept;
   bool changed = false, lineSpacingSeen = false, backgroundSeen = false;
@@ -798,7 +794,7 @@ double odMTextEightBitChecksum(const std::string& bytes) {
 void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
   if (!OdDbMText::cast(object)) throw OdError(eNotThatKindOfClass);
   if (version < 17 || version > 31 || !object->isInDatabase()) return;
-  OdDbMTextImpl* r = recordOf(object);
+  OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   OdDbDatabase* db = object->hostDatabase();
   Items block;
   if (r->m_backgroundFlags & 0x10) {
@@ -877,7 +873,7 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
 
 void odMTextRestoreAfterLoad(OdDbObject* object, int format, int version) {
   if (!OdDbMText::cast(object)) return;
-  OdDbMTextImpl* r = recordOf(object);
+  OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   if (version >= 32) {
     odMTextSyncScaleRecordsAfterLoad(object, format);
     r->setModified(false);
@@ -913,7 +909,7 @@ void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version) {
       if (!OdDbMText::cast(entity.get())) continue;
       // The newest versions keep nothing beside the text but its per-scale records.
       if (version >= 32) {
-        const OdDbContextDataSet* contexts = recordOf(entity.get())->contextDataSet();
+        const OdDbContextDataSet* contexts = OdDbMTextImpl::getImpl(entity.get())->contextDataSet();
         if (!contexts || contexts->isEmpty()) continue;
       }
       // Damaged round-trip data of one text leaves it as read; the drawing loads.

@@ -17,11 +17,7 @@ constexpr int kNewestVersion = 33;
 
 using Items = std::vector<OdResBufPtr>;
 
-OdDbMTextImpl* recordOf(OdDbObject* object) {
-  return static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(object));
-}
-
-void appendPair(Items& items, int code, const OdResBufPtr& value) {
+void appendSplitPair(Items& items, int code, const OdResBufPtr& value) {
   items.push_back(OdResBuf::newRb(1070, OdInt64(code)));
   items.push_back(value);
 }
@@ -45,27 +41,27 @@ class MeasuringContext {
   bool m_bound;
 };
 
-OdGeVector3d unitDirection(const OdDbMTextImpl* r) {
+OdGeVector3d splitUnitDirection(const OdDbMTextImpl* r) {
   const double length = r->m_direction.length();
   return std::isfinite(length) && length > 1e-10 ? r->m_direction / length : OdGeVector3d::kXAxis;
 }
 
 void appendColumnInfo(const OdDbMTextImpl* r, Items& block) {
   block.push_back(OdResBuf::newRb(1000, OdString(kMTextColumnInfoBegin)));
-  appendPair(block, 75, OdResBuf::newRb(1070, OdInt64(r->m_columnType)));
-  appendPair(block, 79, OdResBuf::newRb(1070, OdInt64(r->m_autoHeight ? 1 : 0)));
-  appendPair(block, 76, OdResBuf::newRb(1070, OdInt64(r->m_columnCount)));
-  appendPair(block, 78, OdResBuf::newRb(1070, OdInt64(r->m_flowReversed ? 1 : 0)));
-  appendPair(block, 48, OdResBuf::newRb(1040, r->m_columnWidth));
-  appendPair(block, 49, OdResBuf::newRb(1040, r->m_gutter));
+  appendSplitPair(block, 75, OdResBuf::newRb(1070, OdInt64(r->m_columnType)));
+  appendSplitPair(block, 79, OdResBuf::newRb(1070, OdInt64(r->m_autoHeight ? 1 : 0)));
+  appendSplitPair(block, 76, OdResBuf::newRb(1070, OdInt64(r->m_columnCount)));
+  appendSplitPair(block, 78, OdResBuf::newRb(1070, OdInt64(r->m_flowReversed ? 1 : 0)));
+  appendSplitPair(block, 48, OdResBuf::newRb(1040, r->m_columnWidth));
+  appendSplitPair(block, 49, OdResBuf::newRb(1040, r->m_gutter));
   if (r->m_columnType != 0 && !r->m_autoHeight && !r->m_columnHeights.empty()) {
-    appendPair(block, 50, OdResBuf::newRb(1070, OdInt64(r->m_columnHeights.size())));
+    appendSplitPair(block, 50, OdResBuf::newRb(1070, OdInt64(r->m_columnHeights.size())));
     for (double height : r->m_columnHeights) block.push_back(OdResBuf::newRb(1040, height));
   }
   block.push_back(OdResBuf::newRb(1000, OdString(kMTextColumnInfoEnd)));
 }
 
-OdString childPlaceholder(int index) {
+OdString splitChildPlaceholder(int index) {
   OdString number;
   number.format(u"%d", index);
   return OdString(u"%<\\_FldIdx ") + number + OdString(u">%");
@@ -92,11 +88,11 @@ OdString attachColumnField(OdDbObject* text, const OdDbField* mainField, OdStrin
   text->setField(OdString(u"TEXT"), field.get());
   int taken = 0;
   for (int i = 0; i < mainField->countChildFields(); ++i) {
-    const OdString placeholder = childPlaceholder(i);
+    const OdString placeholder = splitChildPlaceholder(i);
     if (code.find(placeholder) < 0) continue;
     OdDbFieldPtr child = mainField->openChildAt(i, OdDb::kForWrite);
     if (child.isNull()) continue;
-    if (renumber) code.replace(placeholder, childPlaceholder(taken));
+    if (renumber) code.replace(placeholder, splitChildPlaceholder(taken));
     ++taken;
     field->setField(OdString(), child.get());
   }
@@ -109,13 +105,13 @@ OdString attachColumnField(OdDbObject* text, const OdDbField* mainField, OdStrin
 OdString odMTextRewriteContents(OdDbObject* object, int mode) {
   OdDbDatabase* db = object->hostDatabase();
   MeasuringContext context(db);
-  return recordOf(object)->rewriteContentsForVersion(context.get(), db, mode);
+  return OdDbMTextImpl::getImpl(object)->rewriteContentsForVersion(context.get(), db, mode);
 }
 
 void odMTextSplitColumnsForSave(OdDbObject* object, Items& block) {
   OdDbMText* text = OdDbMText::cast(object).get();
   if (!text) throw OdError(eNotThatKindOfClass);
-  OdDbMTextImpl* r = recordOf(object);
+  OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   if (r->m_columnType == 0) return;
   OdDbDatabase* db = object->hostDatabase();
   {
@@ -133,7 +129,7 @@ void odMTextSplitColumnsForSave(OdDbObject* object, Items& block) {
   const double total = width * r->m_columnCount + r->m_gutter * (r->m_columnCount - 1);
   const int across = (r->m_attachment - 1) % 3;
   const double shift = across == 1 ? width / 2.0 - total / 2.0 : across == 2 ? width - total : 0.0;
-  const OdGeVector3d direction = unitDirection(r);
+  const OdGeVector3d direction = splitUnitDirection(r);
   if (std::isfinite(shift)) r->m_location += direction * shift;
   r->m_cachedLayout.clear();
 
@@ -146,7 +142,7 @@ void odMTextSplitColumnsForSave(OdDbObject* object, Items& block) {
     at += direction * (r->m_gutter + width);
     OdDbMTextPtr column = OdDbMText::createObject();
     column->duplicateContentsFrom(text);
-    OdDbMTextImpl* c = recordOf(column.get());
+    OdDbMTextImpl* c = OdDbMTextImpl::getImpl(column.get());
     // A text without a style draws in the standard one; a new text without one would take the
     // drawing's current style when closed.
     if (c->m_styleId.isNull()) c->m_styleId = object->hostDatabase()->idOfStandardTextStyle();
@@ -171,7 +167,7 @@ void odMTextSplitColumnsForSave(OdDbObject* object, Items& block) {
   r->m_cachedLayout.clear();
   if (columnIds.empty()) return;
   block.push_back(OdResBuf::newRb(1000, OdString(kMTextColumnsBegin)));
-  appendPair(block, 47, OdResBuf::newRb(1070, OdInt64(columnIds.size() + 1)));
+  appendSplitPair(block, 47, OdResBuf::newRb(1070, OdInt64(columnIds.size() + 1)));
   for (const OdDbObjectId& id : columnIds)
     block.push_back(OdResBuf::newRb(1005, OdDbHandle(id.handle())));
   block.push_back(OdResBuf::newRb(1000, OdString(kMTextColumnsEnd)));

@@ -8,16 +8,12 @@
 
 namespace {
 
-OdDbMTextImpl* recordOf(const OdDbObject* object) {
-  return static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(object));
-}
-
 // Column records keep at most this many columns; a larger count from a file is damage, and the
 // heights list is not grown past it.
 constexpr OdInt32 kMaxColumns = 100;
 
 OdDbMTextObjectContextData* defaultRecordOf(const OdDbObject* object) {
-  const OdDbContextDataSet* contexts = recordOf(object)->contextDataSet();
+  const OdDbContextDataSet* contexts = OdDbMTextImpl::getImpl(object)->contextDataSet();
   if (!contexts) return nullptr;
   return dynamic_cast<OdDbMTextObjectContextData*>(
       contexts->defaultContext(kOdDbAnnotationScalesCollection));
@@ -61,7 +57,7 @@ OdResult OdDbMTextImpl::applyContextData(OdDbObject* /*entity*/, OdDbObjectConte
 }
 
 void odMTextSyncScaleRecordsAfterLoad(OdDbObject* object, int format) {
-  OdDbMTextImpl* r = recordOf(object);
+  OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   r->syncDefaultContextData(object, format != 0);
   const OdDbMTextObjectContextData* record = defaultRecordOf(object);
   if (!record) return;
@@ -79,7 +75,7 @@ void odMTextSyncScaleRecordsAfterLoad(OdDbObject* object, int format) {
 }
 
 void odMTextStoreColumnsInDefaultRecord(OdDbObject* object) {
-  OdDbMTextImpl* r = recordOf(object);
+  OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   if (!r->isAnnotative(object)) return;
   OdDbMTextObjectContextData* record = defaultRecordOf(object);
   if (!record) return;

@@ -6,29 +6,28 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr double kTol = 1e-10;
-
 OdGeVector3d unitOr(const OdGeVector3d& v, const OdGeVector3d& fallback) {
   const double length = v.length();
-  if (!std::isfinite(length) || length <= kTol) return fallback;
-  return std::fabs(length - 1.0) > kTol ? v / length : v;
+  if (!std::isfinite(length) || length <= OdGeDefaultTol) return fallback;
+  return std::fabs(length - 1.0) > OdGeDefaultTol ? v / length : v;
 }
 
 // Whether a mirror that took the old direction `before` (in its old plane) to `after` (in its
 // new plane) is best undone by turning the text round rather than upside down.
 bool leftRightMirror(const OdGeVector3d& before, const OdGeVector3d& after) {
   const double rx = before.x, ry = before.y, ux = after.x, uy = after.y;
-  const bool rxPositive = rx > kTol, rxNegative = rx < -kTol, rxZero = !rxPositive && !rxNegative;
-  const bool uxZero = std::fabs(ux) <= kTol;
-  return (rxPositive && (ux < -kTol || (uxZero && uy < -kTol))) || (rxNegative && ux > kTol) ||
-         (rxNegative && uxZero && uy > kTol) || (rxZero && ry > kTol && ux < -kTol) ||
-         (rxZero && ry < -kTol && ux > kTol) ||
-         (std::fabs(ux - rx) <= kTol && std::fabs(std::fabs(ry) + std::fabs(uy) - 2.0) <= kTol &&
-          std::fabs(ry + uy) <= kTol);
+  const bool rxPositive = rx > OdGeDefaultTol, rxNegative = rx < -OdGeDefaultTol, rxZero = !rxPositive && !rxNegative;
+  const bool uxZero = std::fabs(ux) <= OdGeDefaultTol;
+  return (rxPositive && (ux < -OdGeDefaultTol || (uxZero && uy < -OdGeDefaultTol))) || (rxNegative && ux > OdGeDefaultTol) ||
+         (rxNegative && uxZero && uy > OdGeDefaultTol) || (rxZero && ry > OdGeDefaultTol && ux < -OdGeDefaultTol) ||
+         (rxZero && ry < -OdGeDefaultTol && ux > OdGeDefaultTol) ||
+         (std::fabs(ux - rx) <= OdGeDefaultTol && std::fabs(std::fabs(ry) + std::fabs(uy) - 2.0) <= OdGeDefaultTol &&
+          std::fabs(ry + uy) <= OdGeDefaultTol);
 }
 
 int swapLeftRight(int attachment) {
@@ -48,7 +47,7 @@ void OdDbMTextImpl::transformData(const OdGeMatrix3d& xform, bool mirrorText) {
   m_direction = unitOr(xform * m_direction, m_direction);
   m_normal = unitOr(xform * m_normal, m_normal);
   const double scale = (xform * OdGeVector3d::kXAxis).length();
-  if (std::isfinite(scale) && scale > kTol) {
+  if (std::isfinite(scale) && scale > OdGeDefaultTol) {
     m_textHeight *= scale;
     m_width *= scale;
     if (m_columnType != 0) m_columnWidth *= scale;

@@ -8,13 +8,12 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbOrdinateDimension, OdDbDimension, OdDbOrdinateDime
                           u"AcDbOrdinateDimension")
 
 namespace {
-const OdChar* const kMarker = u"AcDbOrdinateDimension";
-OdDbOrdinateDimensionImpl* recordOf(const OdDbObject* d) { return static_cast<OdDbOrdinateDimensionImpl*>(d->impl()); }
+const OdChar* const kOrdinateDimensionMarker = u"AcDbOrdinateDimension";
 }  // namespace
 
 void OdDbOrdinateDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbDimension::writeDwgFields(filer);
-  const OdDbOrdinateDimensionImpl* record = recordOf(this);
+  const OdDbOrdinateDimensionImpl* record = OdDbOrdinateDimensionImpl::getImpl(this);
   filer->wrPoint3d(record->m_definingPoint);
   filer->wrPoint3d(record->m_definingPointOrdinate);
   filer->wrPoint3d(record->m_leaderEndPoint);
@@ -24,7 +23,7 @@ void OdDbOrdinateDimension::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbOrdinateDimension::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbDimension::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbOrdinateDimensionImpl* record = recordOf(this);
+  OdDbOrdinateDimensionImpl* record = OdDbOrdinateDimensionImpl::getImpl(this);
   record->m_definingPoint = filer->rdPoint3d();
   record->m_definingPointOrdinate = filer->rdPoint3d();
   record->m_leaderEndPoint = filer->rdPoint3d();
@@ -36,15 +35,15 @@ OdResult OdDbOrdinateDimension::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbOrdinateDimension::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfFields(filer);
-  const OdDbOrdinateDimensionImpl* record = recordOf(this);
-  filer->wrSubclassMarker(OdString(kMarker));
+  const OdDbOrdinateDimensionImpl* record = OdDbOrdinateDimensionImpl::getImpl(this);
+  filer->wrSubclassMarker(OdString(kOrdinateDimensionMarker));
   filer->wrPoint3d(13, record->m_definingPointOrdinate);
   filer->wrPoint3d(14, record->m_leaderEndPoint);
 }
 
 OdResult OdDbOrdinateDimension::readDxfFields(OdDbDxfFiler* filer) {
-  OdDbOrdinateDimensionImpl* record = recordOf(this);
-  return readDxfWithKind(filer, kMarker, [&](int code) {
+  OdDbOrdinateDimensionImpl* record = OdDbOrdinateDimensionImpl::getImpl(this);
+  return readDxfWithKind(filer, kOrdinateDimensionMarker, [&](int code) {
     switch (code) {
       case 13: record->m_definingPointOrdinate = filer->rdPoint3d(); return true;
       case 14: record->m_leaderEndPoint = filer->rdPoint3d(); return true;
@@ -59,13 +58,13 @@ OdResult OdDbOrdinateDimension::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbOrdinateDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfR12Fields(filer);
-  const OdDbOrdinateDimensionImpl* record = recordOf(this);
+  const OdDbOrdinateDimensionImpl* record = OdDbOrdinateDimensionImpl::getImpl(this);
   writeR12Point(filer, 13, record->m_definingPointOrdinate);
   writeR12Point(filer, 14, record->m_leaderEndPoint);
 }
 
 OdResult OdDbOrdinateDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
-  OdDbOrdinateDimensionImpl* record = recordOf(this);
+  OdDbOrdinateDimensionImpl* record = OdDbOrdinateDimensionImpl::getImpl(this);
   return readDxfR12WithKind(filer, [&](int code) {
     return readR12Coordinate(filer, code, 13, record->m_definingPointOrdinate) ||
            readR12Coordinate(filer, code, 14, record->m_leaderEndPoint);

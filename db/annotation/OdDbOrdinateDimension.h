@@ -5,6 +5,9 @@
 
 class OdDbOrdinateDimensionImpl : public OdDbDimensionImpl {
  public:
+  static OdDbOrdinateDimensionImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbOrdinateDimensionImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   int dimensionKind() const override { return 6; }
 
   OdGePoint3d m_definingPointOrdinate;  // 13, the feature location

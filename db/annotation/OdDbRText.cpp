@@ -20,6 +20,7 @@
 #include "gi/OdGiGeometry.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
@@ -28,8 +29,7 @@
 ODDB_DEFINE_DRAWING_CLASS(RText, OdDbEntity, RTextImpl, u"RText")
 
 namespace {
-const OdChar* const kSubclass = u"RText";
-constexpr double kDegrees = 57.29577951308232;
+const OdChar* const kRTextSubclass = u"RText";
 // A text file is read up to this size: what a note on a drawing shows, not a book.
 constexpr std::streamsize kMostFileBytes = 64 * 1024;
 // DXF strings are cut into pieces of this many characters.
@@ -293,7 +293,7 @@ OdResult RText::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kRTextSubclass)) return eOk;
   RTextImpl* r = recordOf(this);
   r->m_laidOut = false;
   r->m_contents.empty();
@@ -318,7 +318,7 @@ OdResult RText::readDxfFields(OdDbDxfFiler* filer) {
         r->m_height = filer->rdDouble();
         break;
       case 50:
-        r->m_rotation = filer->rdDouble() / kDegrees;
+        r->m_rotation = filer->rdDouble() / OdaDegreesPerRadian;
         break;
       case 70:
         r->m_flags = filer->rdInt16();
@@ -338,10 +338,10 @@ void RText::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbEntity::writeDxfFields(filer);
   const RTextImpl* r = recordOf(this);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kRTextSubclass);
   filer->wrPoint3d(10, r->m_position);
   if (r->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, r->m_normal);
-  filer->wrDouble(50, r->m_rotation * kDegrees);
+  filer->wrDouble(50, r->m_rotation * OdaDegreesPerRadian);
   filer->wrDouble(40, r->m_height);
   OdDbObjectId style = r->m_styleId;
   if (style.isNull() && hostDatabase()) style = hostDatabase()->idOfStandardTextStyle();

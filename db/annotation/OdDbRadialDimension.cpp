@@ -7,13 +7,12 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbRadialDimension, OdDbDimension, OdDbRadialDimensio
                           u"AcDbRadialDimension")
 
 namespace {
-const OdChar* const kMarker = u"AcDbRadialDimension";
-OdDbRadialDimensionImpl* recordOf(const OdDbObject* d) { return static_cast<OdDbRadialDimensionImpl*>(d->impl()); }
+const OdChar* const kRadialDimensionMarker = u"AcDbRadialDimension";
 }  // namespace
 
 void OdDbRadialDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbDimension::writeDwgFields(filer);
-  const OdDbRadialDimensionImpl* record = recordOf(this);
+  const OdDbRadialDimensionImpl* record = OdDbRadialDimensionImpl::getImpl(this);
   filer->wrPoint3d(record->m_definingPoint);
   filer->wrPoint3d(record->m_chordPoint);
   filer->wrDouble(record->m_leaderLength);
@@ -22,7 +21,7 @@ void OdDbRadialDimension::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbRadialDimension::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbDimension::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbRadialDimensionImpl* record = recordOf(this);
+  OdDbRadialDimensionImpl* record = OdDbRadialDimensionImpl::getImpl(this);
   record->m_definingPoint = filer->rdPoint3d();
   record->m_chordPoint = filer->rdPoint3d();
   record->m_leaderLength = filer->rdDouble();
@@ -30,21 +29,21 @@ OdResult OdDbRadialDimension::readDwgFields(OdDbDwgFiler* filer) {
 }
 
 void OdDbRadialDimension::writeDxfFields(OdDbDxfFiler* filer) const {
-  const OdDbRadialDimensionImpl* record = recordOf(this);
-  writeChordDxfFields(filer, kMarker, record->m_chordPoint, record->m_leaderLength);
+  const OdDbRadialDimensionImpl* record = OdDbRadialDimensionImpl::getImpl(this);
+  writeChordDxfFields(filer, kRadialDimensionMarker, record->m_chordPoint, record->m_leaderLength);
 }
 
 OdResult OdDbRadialDimension::readDxfFields(OdDbDxfFiler* filer) {
-  OdDbRadialDimensionImpl* record = recordOf(this);
-  return readChordDxfFields(filer, kMarker, record->m_chordPoint, record->m_leaderLength);
+  OdDbRadialDimensionImpl* record = OdDbRadialDimensionImpl::getImpl(this);
+  return readChordDxfFields(filer, kRadialDimensionMarker, record->m_chordPoint, record->m_leaderLength);
 }
 
 void OdDbRadialDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
-  const OdDbRadialDimensionImpl* record = recordOf(this);
+  const OdDbRadialDimensionImpl* record = OdDbRadialDimensionImpl::getImpl(this);
   writeChordDxfR12Fields(filer, record->m_chordPoint, record->m_leaderLength);
 }
 
 OdResult OdDbRadialDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
-  OdDbRadialDimensionImpl* record = recordOf(this);
+  OdDbRadialDimensionImpl* record = OdDbRadialDimensionImpl::getImpl(this);
   return readChordDxfR12Fields(filer, record->m_chordPoint, record->m_leaderLength);
 }

@@ -5,6 +5,9 @@
 
 class OdDbRadialDimensionImpl : public OdDbDimensionImpl {
  public:
+  static OdDbRadialDimensionImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbRadialDimensionImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   int dimensionKind() const override { return 4; }
 
   OdGePoint3d m_chordPoint;  // 15

@@ -11,13 +11,12 @@ namespace {
 // A rotated dimension's data lies under the aligned dimension's marker; its own marker follows
 // without groups.
 const OdChar* const kDataMarker = u"AcDbAlignedDimension";
-const OdChar* const kMarker = u"AcDbRotatedDimension";
-OdDbRotatedDimensionImpl* recordOf(const OdDbObject* d) { return static_cast<OdDbRotatedDimensionImpl*>(d->impl()); }
+const OdChar* const kRotatedDimensionMarker = u"AcDbRotatedDimension";
 }  // namespace
 
 void OdDbRotatedDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbDimension::writeDwgFields(filer);
-  const OdDbRotatedDimensionImpl* record = recordOf(this);
+  const OdDbRotatedDimensionImpl* record = OdDbRotatedDimensionImpl::getImpl(this);
   filer->wrPoint3d(record->m_xLine1Point);
   filer->wrPoint3d(record->m_xLine2Point);
   filer->wrPoint3d(record->m_definingPoint);
@@ -28,7 +27,7 @@ void OdDbRotatedDimension::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbRotatedDimension::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbDimension::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbRotatedDimensionImpl* record = recordOf(this);
+  OdDbRotatedDimensionImpl* record = OdDbRotatedDimensionImpl::getImpl(this);
   record->m_xLine1Point = filer->rdPoint3d();
   record->m_xLine2Point = filer->rdPoint3d();
   record->m_definingPoint = filer->rdPoint3d();
@@ -39,16 +38,16 @@ OdResult OdDbRotatedDimension::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbRotatedDimension::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfFields(filer);
-  const OdDbRotatedDimensionImpl* record = recordOf(this);
+  const OdDbRotatedDimensionImpl* record = OdDbRotatedDimensionImpl::getImpl(this);
   filer->wrSubclassMarker(OdString(kDataMarker));
   filer->wrPoint3d(13, record->m_xLine1Point);
   filer->wrPoint3d(14, record->m_xLine2Point);
   if (record->m_rotation != 0.0) filer->wrDouble(50, toDegrees(record->m_rotation));
-  filer->wrSubclassMarker(OdString(kMarker));
+  filer->wrSubclassMarker(OdString(kRotatedDimensionMarker));
 }
 
 OdResult OdDbRotatedDimension::readDxfFields(OdDbDxfFiler* filer) {
-  OdDbRotatedDimensionImpl* record = recordOf(this);
+  OdDbRotatedDimensionImpl* record = OdDbRotatedDimensionImpl::getImpl(this);
   const OdResult result = readDxfWithKind(filer, kDataMarker, [&](int code) {
     switch (code) {
       case 13: record->m_xLine1Point = filer->rdPoint3d(); return true;
@@ -62,7 +61,7 @@ OdResult OdDbRotatedDimension::readDxfFields(OdDbDxfFiler* filer) {
       default: return false;
     }
   }, true);
-  if (result != eOk || !filer->atSubclassData(OdString(kMarker))) return result;
+  if (result != eOk || !filer->atSubclassData(OdString(kRotatedDimensionMarker))) return result;
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100)
     record->readDxfGroup(this, filer, filer->nextItem(), graphics);
@@ -71,7 +70,7 @@ OdResult OdDbRotatedDimension::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbRotatedDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfR12Fields(filer);
-  const OdDbRotatedDimensionImpl* record = recordOf(this);
+  const OdDbRotatedDimensionImpl* record = OdDbRotatedDimensionImpl::getImpl(this);
   writeR12Point(filer, 13, record->m_xLine1Point, true);
   writeR12Point(filer, 14, record->m_xLine2Point, true);
   if (record->m_rotation != 0.0) filer->wrDouble(50, toDegrees(record->m_rotation));
@@ -79,7 +78,7 @@ void OdDbRotatedDimension::writeDxfR12Fields(OdDbDxfFiler* filer) const {
 }
 
 OdResult OdDbRotatedDimension::readDxfR12Fields(OdDbDxfFiler* filer) {
-  OdDbRotatedDimensionImpl* record = recordOf(this);
+  OdDbRotatedDimensionImpl* record = OdDbRotatedDimensionImpl::getImpl(this);
   return readDxfR12WithKind(filer, [&](int code) {
     if (readR12Coordinate(filer, code, 13, record->m_xLine1Point)) return true;
     if (readR12Coordinate(filer, code, 14, record->m_xLine2Point)) return true;

@@ -5,6 +5,9 @@
 
 class OdDbRotatedDimensionImpl : public OdDbDimensionImpl {
  public:
+  static OdDbRotatedDimensionImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbRotatedDimensionImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   int dimensionKind() const override { return 0; }
 
   OdGePoint3d m_xLine1Point;  // 13

@@ -13,6 +13,7 @@
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
@@ -21,22 +22,13 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbShape, OdDbEntity, OdDbShapeImpl, u"AcDbShape")
 
 namespace {
-const OdChar* const kSubclass = u"AcDbShape";
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kTol = 1e-10;
-
-OdGePoint3d toWorld(const OdGeVector3d& normal, OdGePoint3d point) {
-  if (!odDbIsWorldNormal(normal)) point.transformBy(OdGeMatrix3d::planeToWorld(normal));
-  return point;
-}
+const OdChar* const kShapeSubclass = u"AcDbShape";
 
 OdGeVector3d turned(double angle) { return OdGeVector3d(std::cos(angle), std::sin(angle), 0.0); }
 
 double angleAboutZ(const OdGeVector3d& v, const OdGeVector3d& from) {
   double angle = std::atan2(from.x * v.y - from.y * v.x, from.x * v.x + from.y * v.y);
-  if (angle < 0.0) angle += kTwoPi;
+  if (angle < 0.0) angle += Oda2PI;
   return angle;
 }
 // The first text style record of the database, in table order, for which `found` is true.
@@ -61,10 +53,10 @@ bool OdDbShapeImpl::readPlacementGroup(OdDbDxfFiler* filer, int code) {
       m_widthFactor = filer->rdDouble();
       return true;
     case 50:
-      m_rotation = filer->rdDouble() * kRadiansPerDegree;
+      m_rotation = filer->rdDouble() * OdaRadiansPerDegree;
       return true;
     case 51:
-      m_oblique = filer->rdDouble() * kRadiansPerDegree;
+      m_oblique = filer->rdDouble() * OdaRadiansPerDegree;
       return true;
     default:
       return false;
@@ -73,7 +65,7 @@ bool OdDbShapeImpl::readPlacementGroup(OdDbDxfFiler* filer, int code) {
 
 OdGePoint3d OdDbShape::position() const {
   assertReadEnabled();
-  return toWorld(shapeImpl()->m_normal, shapeImpl()->m_position);
+  return odDbPlaneToWorld(shapeImpl()->m_normal, shapeImpl()->m_position);
 }
 void OdDbShape::setPosition(const OdGePoint3d& position) {
   assertWriteEnabled();
@@ -120,7 +112,7 @@ OdGeVector3d OdDbShape::normal() const {
 }
 void OdDbShape::setNormal(const OdGeVector3d& normal) {
   const double length = normal.length();
-  if (!(length > kTol) || !std::isfinite(length)) throw OdError(eInvalidInput);
+  if (!(length > OdGeDefaultTol) || !std::isfinite(length)) throw OdError(eInvalidInput);
   assertWriteEnabled();
   shapeImpl()->m_normal = normal / length;
 }
@@ -213,7 +205,7 @@ bool OdDbShape::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   OdGiTextStyle style;
   odGiTextStyleFromStyleRecord(record.get(), style);
   if (!style.isShape()) return true;  // only a shape file holds shapes
-  style.markBackward(impl->m_widthFactor < -kTol);
+  style.markBackward(impl->m_widthFactor < -OdGeDefaultTol);
   style.markUpsideDown(false);
   style.setTextSize(impl->m_size);
   style.assignXScale(std::fabs(impl->m_widthFactor));
@@ -221,7 +213,7 @@ bool OdDbShape::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   OdGeVector3d direction = turned(impl->m_rotation);
   if (!odDbIsWorldNormal(impl->m_normal))
     direction.transformBy(OdGeMatrix3d::planeToWorld(impl->m_normal));
-  worldDraw->worldGeometry().drawShape(toWorld(impl->m_normal, impl->m_position), impl->m_normal,
+  worldDraw->worldGeometry().drawShape(odDbPlaneToWorld(impl->m_normal, impl->m_position), impl->m_normal,
                                        direction, int(impl->m_shapeNumber), &style);
   return true;
 }
@@ -239,11 +231,11 @@ OdResult OdDbShape::transformByDefault(const OdGeMatrix3d& xform) {
                                            std::cos(impl->m_rotation - impl->m_oblique), 0.0) *
                               impl->m_size);
   impl->m_position.transformBy(c);
-  const bool mirrored = impl->m_widthFactor < -kTol;
+  const bool mirrored = impl->m_widthFactor < -OdGeDefaultTol;
   impl->m_rotation = angleAboutZ(u, OdGeVector3d::kXAxis);
   impl->m_oblique = impl->m_rotation - angleAboutZ(v, OdGeVector3d::kYAxis);
   impl->m_size = v.length();
-  if (impl->m_size > kTol)
+  if (impl->m_size > OdGeDefaultTol)
     impl->m_widthFactor = (mirrored ? -1.0 : 1.0) * u.length() / impl->m_size;
   transformXdataByMatrix(xform);
   return eOk;
@@ -288,7 +280,7 @@ void OdDbShape::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbShape::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kShapeSubclass)) return eOk;
   OdDbShapeImpl* impl = shapeImpl();
   impl->readDxfPlanarGroups(filer, this, *impl, [&](int code) {
     switch (code) {
@@ -318,7 +310,7 @@ void OdDbShape::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   const OdDbShapeImpl* impl = shapeImpl();
   const bool bag = filer->filerType() == OdDb::kBagFiler;
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kShapeSubclass);
   if (bag || impl->m_thickness != 0.0) filer->wrDouble(39, impl->m_thickness);
   filer->wrPoint3d(10, impl->m_position);
   filer->wrDouble(40, impl->m_size);
@@ -327,9 +319,9 @@ void OdDbShape::writeDxfFields(OdDbDxfFiler* filer) const {
     filer->wrString(2, name);
   else
     filer->wrInt16(70, impl->m_shapeNumber);
-  if (bag || impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * kDegreesPerRadian);
+  if (bag || impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * OdaDegreesPerRadian);
   if (bag || impl->m_widthFactor != 1.0) filer->wrDouble(41, impl->m_widthFactor);
-  if (bag || impl->m_oblique != 0.0) filer->wrDouble(51, impl->m_oblique * kDegreesPerRadian);
+  if (bag || impl->m_oblique != 0.0) filer->wrDouble(51, impl->m_oblique * OdaDegreesPerRadian);
   if (bag || impl->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, impl->m_normal);
 }
 
@@ -358,9 +350,9 @@ void OdDbShape::writeDxfR12Fields(OdDbDxfFiler* filer) const {
     filer->wrPoint3d(10, impl->m_position);
   filer->wrDouble(40, impl->m_size);
   filer->wrString(2, impl->m_shapeName);
-  if (impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * kDegreesPerRadian);
+  if (impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * OdaDegreesPerRadian);
   if (impl->m_widthFactor != 1.0) filer->wrDouble(41, impl->m_widthFactor);
-  if (impl->m_oblique != 0.0) filer->wrDouble(51, impl->m_oblique * kDegreesPerRadian);
+  if (impl->m_oblique != 0.0) filer->wrDouble(51, impl->m_oblique * OdaDegreesPerRadian);
   if (version >= 12 && impl->m_normal != OdGeVector3d::kZAxis)
     filer->wrVector3d(210, impl->m_normal);
 }

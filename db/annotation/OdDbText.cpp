@@ -8,14 +8,13 @@
 #include "db/tables/OdDbSymbolTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbText, OdDbEntity, OdDbTextImpl, u"AcDbText")
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
 constexpr double kMaxOblique = 1.4835298641951802;  // 85 degrees
 
 int hexDigit(OdChar c) {
@@ -228,8 +227,8 @@ double OdDbText::fetchObliqueAngle() const {
 }
 void OdDbText::storeObliqueAngle(double angle) {
   if (!std::isfinite(angle)) throw OdError(eInvalidInput);
-  double reduced = angle - std::floor(angle / kTwoPi) * kTwoPi;
-  if (reduced >= kPi) reduced -= kTwoPi;
+  double reduced = angle - std::floor(angle / Oda2PI) * Oda2PI;
+  if (reduced >= OdaPI) reduced -= Oda2PI;
   if (std::fabs(reduced) > kMaxOblique) throw OdError(eInvalidInput);
   assertWriteEnabled();
   textImpl()->m_oblique = reduced;

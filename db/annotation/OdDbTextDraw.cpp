@@ -12,18 +12,16 @@
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbPlanarPart.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr double kTol = 1e-10;
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-
 OdDbDatabase* databaseOf(const OdGiCommonDraw* draw, const OdDbObject* self) {
   if (draw && draw->drawContext()) {
     if (OdDbDatabase* db = OdDbDatabase::cast(draw->drawContext()->database()).get()) return db;
@@ -73,15 +71,6 @@ OdGiContextPtr measuringContext(OdDbDatabase* db) {
   OdSmartPtr<OdGiContextForDbDatabase> context = OdGiContextForDbDatabase::createViaClass();
   context->bindDatabase(db, false);
   return OdGiContextPtr(context.get());
-}
-
-OdGePoint3d toWorld(const OdGeVector3d& normal, OdGePoint3d point) {
-  if (!odDbIsWorldNormal(normal)) point.transformBy(OdGeMatrix3d::planeToWorld(normal));
-  return point;
-}
-OdGeVector3d toWorld(const OdGeVector3d& normal, OdGeVector3d vector) {
-  if (!odDbIsWorldNormal(normal)) vector.transformBy(OdGeMatrix3d::planeToWorld(normal));
-  return vector;
 }
 
 OdGeVector2d rotated(double x, double y, double angle) {
@@ -149,7 +138,7 @@ void OdDbTextImpl::fillGiStyle(const OdDbObject* self, OdDbDatabase* db, OdGiTex
   const bool upsideDown = (m_generationFlags & kUpsideDown) || style.isUpsideDown();
   bool backward = (m_generationFlags & kBackward) || style.isBackward();
   // A negative width factor mirrors the text as well.
-  if (m_widthFactor < -kTol) backward = !backward;
+  if (m_widthFactor < -OdGeDefaultTol) backward = !backward;
   style.markUpsideDown(upsideDown);
   style.markBackward(backward);
 }
@@ -164,7 +153,7 @@ void OdDbTextImpl::drawFieldBackgrounds(const OdGiCommonDraw* draw, OdGiGeometry
   OdGeMatrix3d shape;
   const double oblique = style.obliquingAngle();
   constexpr double kObliqueLimit = 1.4835298641951802;  // 85 degrees
-  if (std::fabs(oblique) > kTol && (oblique < kObliqueLimit || kTwoPi - oblique < kObliqueLimit))
+  if (std::fabs(oblique) > OdGeDefaultTol && (oblique < kObliqueLimit || Oda2PI - oblique < kObliqueLimit))
     shape.entry[0][1] = std::tan(oblique);
   OdGeMatrix3d mirror;
   if (style.isBackward()) mirror.entry[0][0] = -1.0;
@@ -220,7 +209,7 @@ void OdDbTextImpl::drawTextString(const OdDbObject* self, OdGiGeometry& geometry
       rotation = scaled->rotation();
       horizontalMode = scaled->horizontalMode();
       position =
-          toWorld(m_normal, OdGePoint3d(scaled->position().x, scaled->position().y, elevation()));
+          odDbPlaneToWorld(m_normal, OdGePoint3d(scaled->position().x, scaled->position().y, elevation()));
       alignment = alignmentPointWcs(record);
     }
   }
@@ -234,7 +223,7 @@ void OdDbTextImpl::drawTextString(const OdDbObject* self, OdGiGeometry& geometry
     const OdGeVector2d d = rotated(1.0, 0.0, rotation);
     direction = OdGeVector3d(d.x, d.y, 0.0);
   }
-  direction = toWorld(m_normal, direction);
+  direction = odDbPlaneToWorld(m_normal, direction);
   OdGeVector3d normal = m_normal;
   if (!marked.isEmpty())
     drawFieldBackgrounds(draw, geometry, marked, style, position, direction, normal);
@@ -242,7 +231,7 @@ void OdDbTextImpl::drawTextString(const OdDbObject* self, OdGiGeometry& geometry
   // about its alignment point.
   if (annotation && draw && draw->regenerationKind() < kOdGiForExplode &&
       odIsAnnoPaperOriented(self)) {
-    if (std::fabs(rotation) > kTol && (horizontalMode != 0 || m_verticalMode != 0)) {
+    if (std::fabs(rotation) > OdGeDefaultTol && (horizontalMode != 0 || m_verticalMode != 0)) {
       const OdGeVector2d d = rotated(alignment.x - position.x, alignment.y - position.y, -rotation);
       position.x = alignment.x - d.x;
       position.y = alignment.y - d.y;
@@ -335,7 +324,7 @@ void OdDbTextImpl::justify(OdDbText* self, OdDbDatabase* db, OdGiContext* contex
       o = rotated(o.x, o.y, impl->m_rotation);
     }
     impl->setTextPositionWcs(
-        toWorld(normal, OdGePoint3d(alignment.x + o.x, alignment.y + o.y, alignment.z)));
+        odDbPlaneToWorld(normal, OdGePoint3d(alignment.x + o.x, alignment.y + o.y, alignment.z)));
   };
 
   if (style.isVertical()) {
@@ -344,7 +333,7 @@ void OdDbTextImpl::justify(OdDbText* self, OdDbDatabase* db, OdGiContext* contex
         if (v != 0)
           place(OdGeVector2d(0.0, 0.0), false);
         else
-          impl->setAlignmentPointWcs(toWorld(normal, OdGePoint3d(0.0, 0.0, alignment.z)));
+          impl->setAlignmentPointWcs(odDbPlaneToWorld(normal, OdGePoint3d(0.0, 0.0, alignment.z)));
         return;
       case 2: {
         const Box box = measure(context, style, text);
@@ -353,13 +342,13 @@ void OdDbTextImpl::justify(OdDbText* self, OdDbDatabase* db, OdGiContext* contex
       }
       case 3: {
         const OdGePoint3d position = impl->m_position;
-        if (std::fabs(position.x - alignment.x) <= kTol &&
-            std::fabs(position.y - alignment.y) <= kTol) {
+        if (std::fabs(position.x - alignment.x) <= OdGeDefaultTol &&
+            std::fabs(position.y - alignment.y) <= OdGeDefaultTol) {
           impl->m_rotation = 0.0;
           const Box box = measure(context, style, text);
           const double oy = -(box.min.y + box.max.y);
           impl->setAlignmentPointWcs(
-              toWorld(normal, OdGePoint3d(alignment.x, alignment.y - oy, alignment.z)));
+              odDbPlaneToWorld(normal, OdGePoint3d(alignment.x, alignment.y - oy, alignment.z)));
           place(OdGeVector2d(0.0, 0.0), false);
           return;
         }
@@ -368,13 +357,13 @@ void OdDbTextImpl::justify(OdDbText* self, OdDbDatabase* db, OdGiContext* contex
         const OdGeVector2d d(position.x - alignment.x, position.y - alignment.y);
         double angle = std::atan2(-d.x, d.y);
         if (backward) {
-          angle += kPi;
-          if (angle > kTwoPi) angle -= kTwoPi;
+          angle += OdaPI;
+          if (angle > Oda2PI) angle -= Oda2PI;
         }
         impl->m_rotation = angle;
         impl->m_widthFactor = 1.0;
         const double tall = box.max.y - box.min.y;
-        if (std::fabs(tall) > kTol) impl->m_height = d.length() / tall;
+        if (std::fabs(tall) > OdGeDefaultTol) impl->m_height = d.length() / tall;
         return;
       }
       case 5:
@@ -389,7 +378,7 @@ void OdDbTextImpl::justify(OdDbText* self, OdDbDatabase* db, OdGiContext* contex
   }
 
   if (h == 0 && v == 0) {
-    impl->setAlignmentPointWcs(toWorld(normal, OdGePoint3d(0.0, 0.0, alignment.z)));
+    impl->setAlignmentPointWcs(odDbPlaneToWorld(normal, OdGePoint3d(0.0, 0.0, alignment.z)));
     return;
   }
   if (h == 0 && v == 2) {
@@ -405,8 +394,8 @@ void OdDbTextImpl::justify(OdDbText* self, OdDbDatabase* db, OdGiContext* contex
     if (h == 3) style.setTextSize(1.0);
     style.assignXScale(1.0);
     const OdGePoint3d position = impl->m_position;
-    if (std::fabs(position.x - alignment.x) <= kTol &&
-        std::fabs(position.y - alignment.y) <= kTol) {
+    if (std::fabs(position.x - alignment.x) <= OdGeDefaultTol &&
+        std::fabs(position.y - alignment.y) <= OdGeDefaultTol) {
       impl->m_rotation = 0.0;
       impl->m_widthFactor = 1.0;
       return;
@@ -416,17 +405,17 @@ void OdDbTextImpl::justify(OdDbText* self, OdDbDatabase* db, OdGiContext* contex
     double m = box.advance();
     if (shx && (n < 1 || !endsWithSpace(text))) m = box.max.x;
     double angle = std::atan2(d.y, d.x);
-    if (angle < 0.0) angle += kTwoPi;
+    if (angle < 0.0) angle += Oda2PI;
     if (backward) {
-      angle += kPi;
-      if (angle > kTwoPi) angle -= kTwoPi;
+      angle += OdaPI;
+      if (angle > Oda2PI) angle -= Oda2PI;
     }
     self->storeRotation(angle);
     if (h == 3) {
       impl->m_widthFactor = 1.0;
-      if (std::fabs(m) > kTol) self->storeHeight(d.length() / m);
+      if (std::fabs(m) > OdGeDefaultTol) self->storeHeight(d.length() / m);
     } else {
-      impl->m_widthFactor = std::fabs(m) > kTol ? d.length() / m : 1.0;
+      impl->m_widthFactor = std::fabs(m) > OdGeDefaultTol ? d.length() / m : 1.0;
     }
     return;
   }

@@ -10,11 +10,10 @@
 #include "platform/filers/OdDbDwgBitForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 
 namespace {
-const OdChar* const kSubclass = u"AcDbText";
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
+const OdChar* const kTextSubclass = u"AcDbText";
 
 bool isZero(double value) { return std::fabs(value) <= 1e-10; }
 // Rotations this large are no angle at all.
@@ -26,7 +25,7 @@ bool compactForm(OdDbDwgFiler* filer) {
          odDwgBitForms(filer) != nullptr;
 }
 
-bool atSubclassEnd(OdDbDxfFiler* filer) {
+bool atTextSubclassEnd(OdDbDxfFiler* filer) {
   if (filer->atEndOfObject() || filer->atExtendedData()) return true;
   const int code = filer->peekGroupCode();
   return code < 0 || code == 0 || code == 100 || code == 101;
@@ -155,14 +154,14 @@ void OdDbText::writeDwgFields(OdDbDwgFiler* filer) const {
 
 void OdDbTextImpl::writeDxfTextPart(const OdDbObject* self, OdDbDxfFiler* filer) const {
   const bool bag = filer->filerType() == OdDb::kBagFiler;
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kTextSubclass);
   if (m_thickness != 0.0) filer->wrDouble(39, m_thickness);
   filer->wrPoint3d(10, m_position);
   filer->wrDouble(40, m_height);
   filer->wrString(1, m_text);
-  if (bag || m_rotation != 0.0) filer->wrDouble(50, m_rotation * kDegreesPerRadian);
+  if (bag || m_rotation != 0.0) filer->wrDouble(50, m_rotation * OdaDegreesPerRadian);
   if (bag || m_widthFactor != 1.0) filer->wrDouble(41, m_widthFactor);
-  if (bag || m_oblique != 0.0) filer->wrDouble(51, m_oblique * kDegreesPerRadian);
+  if (bag || m_oblique != 0.0) filer->wrDouble(51, m_oblique * OdaDegreesPerRadian);
   if (bag || !self->hostDatabase() || !usesStandardStyle(self))
     filer->wrString(7, styleName(styleIdOrStandard(self)));
   const OdInt16 generation = OdInt16(m_generationFlags & kGenerationMask);
@@ -191,12 +190,12 @@ bool OdDbTextImpl::readTextGroup(OdDbEntity* self, OdDbDxfFiler* filer, int code
       return true;
     case 50: {
       // Rotations this large read as none, except through a bag filer, which keeps what it holds.
-      const double rotation = filer->rdDouble() * kRadiansPerDegree;
+      const double rotation = filer->rdDouble() * OdaRadiansPerDegree;
       m_rotation = filer->filerType() == OdDb::kBagFiler ? rotation : readRotation(rotation);
       return true;
     }
     case 51:
-      m_oblique = filer->rdDouble() * kRadiansPerDegree;
+      m_oblique = filer->rdDouble() * OdaRadiansPerDegree;
       return true;
     case 71:
       m_generationFlags = OdUInt8(filer->rdInt16() & kGenerationMask);
@@ -214,7 +213,7 @@ bool OdDbTextImpl::readTextGroup(OdDbEntity* self, OdDbDxfFiler* filer, int code
 
 void OdDbTextImpl::readDxfTextPart(OdDbEntity* self, OdDbDxfFiler* filer) {
   std::vector<OdUInt8> graphics;
-  while (!atSubclassEnd(filer)) {
+  while (!atTextSubclassEnd(filer)) {
     const int code = filer->nextItem();
     switch (code) {
       case 10: {
@@ -243,12 +242,12 @@ void OdDbTextImpl::readDxfTextPart(OdDbEntity* self, OdDbDxfFiler* filer) {
 OdResult OdDbText::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kTextSubclass)) return eOk;
   OdDbTextImpl* impl = textImpl();
   impl->readDxfTextPart(this, filer);
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kTextSubclass)) return eOk;
   std::vector<OdUInt8> graphics;
-  while (!atSubclassEnd(filer)) {
+  while (!atTextSubclassEnd(filer)) {
     const int code = filer->nextItem();
     if (code == 73)
       impl->m_verticalMode = filer->rdInt16();
@@ -262,7 +261,7 @@ void OdDbText::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   const OdDbTextImpl* impl = textImpl();
   impl->writeDxfTextPart(this, filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kTextSubclass);
   if (filer->filerType() == OdDb::kBagFiler || impl->m_verticalMode != 0)
     filer->wrInt16(73, impl->m_verticalMode);
 }
@@ -358,9 +357,9 @@ void OdDbText::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   }
   filer->wrDouble(40, impl->m_height);
   filer->wrString(1, impl->m_text);
-  if (impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * kDegreesPerRadian);
+  if (impl->m_rotation != 0.0) filer->wrDouble(50, impl->m_rotation * OdaDegreesPerRadian);
   if (impl->m_widthFactor != 1.0) filer->wrDouble(41, impl->m_widthFactor);
-  if (impl->m_oblique != 0.0) filer->wrDouble(51, impl->m_oblique * kDegreesPerRadian);
+  if (impl->m_oblique != 0.0) filer->wrDouble(51, impl->m_oblique * OdaDegreesPerRadian);
   if (!hostDatabase() || !impl->usesStandardStyle(this))
     filer->wrString(7, styleName(impl->styleIdOrStandard(this)));
   const OdInt16 generation = OdInt16(impl->m_generationFlags & OdDbTextImpl::kGenerationMask);

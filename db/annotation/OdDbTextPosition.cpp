@@ -4,15 +4,11 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextContextData.h"
+#include "db/core/OdDbPlanarPart.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
 // From the text's own coordinate system to world coordinates (nothing for a world normal).
-OdGePoint3d toWorld(const OdGeVector3d& normal, OdGePoint3d point) {
-  if (!odDbIsWorldNormal(normal)) point.transformBy(OdGeMatrix3d::planeToWorld(normal));
-  return point;
-}
-
 bool isNonDefault(const OdDbObjectContextData* context) {
   return context && !context->fetchIsDefault();
 }
@@ -34,7 +30,7 @@ void OdDbTextImpl::setTextPositionWcs(const OdGePoint3d& point, OdDbObjectContex
 }
 
 OdGePoint3d OdDbTextImpl::positionWcs() const {
-  return toWorld(m_normal, OdGePoint3d(m_position.x, m_position.y, elevation()));
+  return odDbPlaneToWorld(m_normal, OdGePoint3d(m_position.x, m_position.y, elevation()));
 }
 
 OdGePoint3d OdDbTextImpl::alignmentPointWcs(const OdDbObjectContextData* context) const {
@@ -43,7 +39,7 @@ OdGePoint3d OdDbTextImpl::alignmentPointWcs(const OdDbObjectContextData* context
     if (const auto* textContext = dynamic_cast<const OdDbTextObjectContextData*>(context))
       alignment = textContext->alignmentPoint();
   }
-  return toWorld(m_normal, OdGePoint3d(alignment.x, alignment.y, elevation()));
+  return odDbPlaneToWorld(m_normal, OdGePoint3d(alignment.x, alignment.y, elevation()));
 }
 
 void OdDbAttributeImpl::setTextPositionWcs(const OdGePoint3d& point, OdDbObjectContextData* context,

@@ -9,6 +9,7 @@
 #include "gi/OdGiTextStyle.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbTextStyleTableRecord, OdDbSymbolTableRecord,
                           OdDbTextStyleTableRecordImpl, u"AcDbTextStyleTableRecord")
@@ -23,10 +24,9 @@ double widthFactorRule(double width) { return width > 0.0 ? width : 1.0; }
 
 // Slanting beyond 85 degrees either way would lay the glyphs flat: such an angle reads as none.
 double obliqueRule(double angle) {
-  constexpr double kTwoPi = 6.283185307179586;
   if (!std::isfinite(angle)) return 0.0;
-  double reduced = std::fmod(angle, kTwoPi);
-  if (reduced < 0.0) reduced += kTwoPi;
+  double reduced = std::fmod(angle, Oda2PI);
+  if (reduced < 0.0) reduced += Oda2PI;
   return reduced <= 1.4835298641951802 || reduced >= 4.799655442984406 ? reduced : 0.0;
 }
 

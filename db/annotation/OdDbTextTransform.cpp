@@ -7,14 +7,11 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr double kTol = 1e-10;
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
-
 OdGeVector3d turned(const OdGeVector3d& v, double angle) {
   const double c = std::cos(angle), s = std::sin(angle);
   return OdGeVector3d(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
@@ -22,7 +19,7 @@ OdGeVector3d turned(const OdGeVector3d& v, double angle) {
 
 double angleFromX(const OdGeVector3d& v) {
   double angle = std::atan2(v.y, v.x);
-  if (angle < 0.0) angle += kTwoPi;
+  if (angle < 0.0) angle += Oda2PI;
   return angle;
 }
 
@@ -90,17 +87,17 @@ OdResult OdDbTextImpl::transformText(OdDbObject* self, const OdGeMatrix3d& xform
   if (std::fabs(m_rotation) > 1e16) m_rotation = 0.0;
   OdGeVector3d u = turned(OdGeVector3d::kXAxis, m_rotation);
   OdGeVector3d v = turned(OdGeVector3d::kYAxis * m_height, m_rotation);
-  if (m_height > 0.0) u *= std::fabs(m_widthFactor) > kTol ? m_height * m_widthFactor : m_height;
-  if (std::fabs(m_oblique) > kTol) {
+  if (m_height > 0.0) u *= std::fabs(m_widthFactor) > OdGeDefaultTol ? m_height * m_widthFactor : m_height;
+  if (std::fabs(m_oblique) > OdGeDefaultTol) {
     v = turned(v, -m_oblique);
-    if (std::fabs(std::cos(m_oblique)) > kTol) v /= std::cos(m_oblique);
+    if (std::fabs(std::cos(m_oblique)) > OdGeDefaultTol) v /= std::cos(m_oblique);
   }
   const OdGeVector3d u0 = u;
   u = p * u;
   v = p * v;
   m_rotation = angleFromX(u);
   if ((m_horizontalMode == 3 || m_horizontalMode == 5) &&
-      m_position.distanceTo(m_alignmentPoint) <= kTol)
+      m_position.distanceTo(m_alignmentPoint) <= OdGeDefaultTol)
     m_rotation = 0.0;
 
   if (det < 0.0) {
@@ -115,14 +112,14 @@ OdResult OdDbTextImpl::transformText(OdDbObject* self, const OdGeMatrix3d& xform
       const double a = u0.x, b = u0.y, pu = u.x, q = u.y;
       const bool sw = upsideDown;
       const bool reversed =
-          (a > kTol && (pu < -kTol || (std::fabs(pu) <= kTol && q < -kTol && !sw))) ||
-          (a < -kTol && (pu > kTol || (std::fabs(pu) <= kTol && q > kTol && !sw))) ||
-          (std::fabs(a) <= kTol && b > kTol && pu < -kTol && !sw) ||
-          (std::fabs(a) <= kTol && b < -kTol && pu > kTol && !sw) ||
-          (std::fabs(pu) <= kTol && std::fabs(a) <= kTol && std::fabs(b + q) <= kTol);
+          (a > OdGeDefaultTol && (pu < -OdGeDefaultTol || (std::fabs(pu) <= OdGeDefaultTol && q < -OdGeDefaultTol && !sw))) ||
+          (a < -OdGeDefaultTol && (pu > OdGeDefaultTol || (std::fabs(pu) <= OdGeDefaultTol && q > OdGeDefaultTol && !sw))) ||
+          (std::fabs(a) <= OdGeDefaultTol && b > OdGeDefaultTol && pu < -OdGeDefaultTol && !sw) ||
+          (std::fabs(a) <= OdGeDefaultTol && b < -OdGeDefaultTol && pu > OdGeDefaultTol && !sw) ||
+          (std::fabs(pu) <= OdGeDefaultTol && std::fabs(a) <= OdGeDefaultTol && std::fabs(b + q) <= OdGeDefaultTol);
       if (reversed) {
-        double rotation = m_rotation + kPi;
-        rotation -= std::floor(rotation / kTwoPi) * kTwoPi;
+        double rotation = m_rotation + OdaPI;
+        rotation -= std::floor(rotation / Oda2PI) * Oda2PI;
         m_rotation = rotation;
         const OdGeVector3d s = turned(OdGeVector3d::kXAxis, m_rotation) * box.width;
         m_position -= s;
@@ -140,10 +137,10 @@ OdResult OdDbTextImpl::transformText(OdDbObject* self, const OdGeMatrix3d& xform
             break;
           case 1:
             k = -(box.max.y - box.min.y);
-            if (std::fabs(std::fabs(box.min.y) - box.descent) > kTol) k -= 2.0 * box.descent;
+            if (std::fabs(std::fabs(box.min.y) - box.descent) > OdGeDefaultTol) k -= 2.0 * box.descent;
             break;
           case 2:
-            k = (m_horizontalMode != 4 && std::fabs(std::fabs(box.min.y) - box.descent) <= kTol)
+            k = (m_horizontalMode != 4 && std::fabs(std::fabs(box.min.y) - box.descent) <= OdGeDefaultTol)
                     ? box.descent
                     : 0.0;
             break;
@@ -168,9 +165,9 @@ OdResult OdDbTextImpl::transformText(OdDbObject* self, const OdGeMatrix3d& xform
   if (m_height > 0.0) {
     OdGeVector3d w = v;
     const double uLength = u.length();
-    if (uLength > kTol) w = v - u * (v.dotProduct(u) / (uLength * uLength));
+    if (uLength > OdGeDefaultTol) w = v - u * (v.dotProduct(u) / (uLength * uLength));
     m_height = w.length();
-    if (std::fabs(v.dotProduct(u)) <= kTol * (uLength * v.length() + kTol)) {
+    if (std::fabs(v.dotProduct(u)) <= OdGeDefaultTol * (uLength * v.length() + OdGeDefaultTol)) {
       m_oblique = 0.0;
     } else {
       const double angle = angleBetween(v, w);

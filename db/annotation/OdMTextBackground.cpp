@@ -1,9 +1,9 @@
 #include "db/annotation/OdMTextBackground.h"
 #include <algorithm>
 #include <cmath>
+#include "platform/ge/OdGeMathUtil.h"
 
 namespace {
-bool isZero(double v) { return std::fabs(v) <= 1e-10; }
 double finiteOr(double v, double fallback) { return std::isfinite(v) ? v : fallback; }
 
 bool allFinite(const std::vector<OdGePoint3d>& points) {
@@ -52,7 +52,7 @@ void columnBoxes(const OdMTextBackgroundInput& style, const OdMTextLayoutParams&
   const double textHeight = in.base.textStyle.textSize();
   const double gutter = finiteOr(in.gutter, 0.0);
   double columnWidth = finiteOr(in.columnWidth, 0.0);
-  if (isZero(columnWidth)) columnWidth = layout.actualWidth;
+  if (OdGeMath::isNegligible(columnWidth)) columnWidth = layout.actualWidth;
   // As many columns as the layout placed, which is the stored count for static columns.
   const int count = layout.lastColumn + 1;
   const double total = columnWidth * count + gutter * (count - 1);

@@ -7,13 +7,12 @@
 #include "db/annotation/OdMTextCodePages.h"
 #include "db/core/OdDbDatabase.h"
 #include "platform/filers/OdDbFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdBigFontCodePage.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-
-constexpr double kSame = 1e-10;
 
 OdString ascii(const char* text) { return OdString(text); }
 
@@ -26,7 +25,7 @@ OdString trimmedReal(double value) {
 
 OdString decimal(long long value) { return ascii(std::to_string(value).c_str()); }
 
-bool differs(double a, double b) { return std::fabs(a - b) > kSame; }
+bool differs(double a, double b) { return std::fabs(a - b) > OdGeDefaultTol; }
 
 // Where a fragment's characters belong: a TrueType character set's page, else its big font's;
 // 0 when the fragment names neither.
@@ -70,12 +69,12 @@ OdString formatCodesAgainst(const TextProps& fragment, const TextProps& base) {
     out += fontSwitchCode(fragment);
   if (differs(a.textSize(), b.textSize()))
     // Against a base without height the height can only be given as it is.
-    out += b.textSize() > kSame ? u"\\H" + odMTextFixed5(a.textSize() / b.textSize()) + u"x;"
+    out += b.textSize() > OdGeDefaultTol ? u"\\H" + odMTextFixed5(a.textSize() / b.textSize()) + u"x;"
                                 : u"\\H" + odMTextFixed5(a.textSize()) + u";";
   if (differs(a.obliquingAngle(), b.obliquingAngle()))
     out += u"\\Q" + odMTextFixed5(a.obliquingAngle() * 180.0 / std::numbers::pi) + u";";
   if (differs(a.xScale(), b.xScale()))
-    out += b.xScale() > kSame ? u"\\W" + odMTextFixed5(a.xScale() / b.xScale()) + u"x;"
+    out += b.xScale() > OdGeDefaultTol ? u"\\W" + odMTextFixed5(a.xScale() / b.xScale()) + u"x;"
                               : u"\\W" + odMTextFixed5(a.xScale()) + u";";
   if (differs(a.trackingPercent(), b.trackingPercent()))
     out += u"\\T" + odMTextFixed5(a.trackingPercent()) + u";";
@@ -126,15 +125,15 @@ void appendAsContents(const TextProps& fragment, OdString& out, const TextProps*
 
 OdString paragraphFormatCode(const ParagraphProps& paragraph, bool plainForm) {
   double unit = paragraph.defaultTabInterval / 4.0;
-  if (!std::isfinite(unit) || unit <= kSame) unit = 1.0;
+  if (!std::isfinite(unit) || unit <= OdGeDefaultTol) unit = 1.0;
   const double scale = plainForm ? 1.0 : unit;
   OdString out = plainForm ? u"\\p" : u"\\px";
-  if (paragraph.hasIndents || std::fabs(paragraph.firstIndent) > kSame)
+  if (paragraph.hasIndents || std::fabs(paragraph.firstIndent) > OdGeDefaultTol)
     out += u"i" + trimmedReal(paragraph.firstIndent / scale);
-  if (paragraph.hasIndents || std::fabs(paragraph.leftIndent) > kSame)
+  if (paragraph.hasIndents || std::fabs(paragraph.leftIndent) > OdGeDefaultTol)
     out += u"l" + trimmedReal(paragraph.leftIndent / scale);
   if (!plainForm) {
-    if (std::fabs(paragraph.rightIndent) > kSame)
+    if (std::fabs(paragraph.rightIndent) > OdGeDefaultTol)
       out += u"r" + trimmedReal(paragraph.rightIndent / unit);
     if (paragraph.hasSpaceBefore) out += u"b" + trimmedReal(paragraph.spaceBefore / unit);
     if (paragraph.hasSpaceAfter) out += u"a" + trimmedReal(paragraph.spaceAfter / unit);
@@ -184,7 +183,7 @@ OdString odTrimRealText(const OdString& formatted) {
 OdString odRelativizeHeightCodes(const OdString& contents, double height) {
   const OdChar* chars = contents.c_str();
   const int n = contents.getLength();
-  if (!std::isfinite(height) || height <= kSame) return contents;
+  if (!std::isfinite(height) || height <= OdGeDefaultTol) return contents;
   std::u16string out;
   out.reserve(size_t(n));
   for (int i = 0; i < n;) {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <numbers>
 #include <string>
+#include "platform/ge/OdGe.h"
 
 namespace {
-constexpr double kSame = 1e-10;
 constexpr OdChar kNoBreakSpace = 0x00A0;
 constexpr size_t kMaxGroupDepth = 256;
 
@@ -58,7 +58,7 @@ bool ParagraphProps::nextTabStop(double position, double reference, TabStop& sto
     s = d * std::trunc(reference / d + 1.0);
     if (position > s)
       s += d;
-    else if (std::fabs(position - reference) <= kSame && std::fabs(position - s) <= kSame)
+    else if (std::fabs(position - reference) <= OdGeDefaultTol && std::fabs(position - s) <= OdGeDefaultTol)
       s += d;
   } else {
     s = position + 0.00001;

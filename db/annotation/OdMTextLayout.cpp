@@ -4,6 +4,7 @@
 #include <utility>
 #include "gi/OdGiContext.h"
 #include "gi/OdGiTextServices.h"
+#include "platform/ge/OdGeMathUtil.h"
 
 namespace {
 // The pitch of single-spaced lines as a multiple of the text height.
@@ -129,8 +130,6 @@ struct Column {
   double widest = 0.0;
 };
 
-bool isZero(double v) { return std::fabs(v) <= 1e-10; }
-
 // Underline, overline and strike-through heights as shares of the text height.
 constexpr double kUnderlineAt = -0.2, kOverlineAt = 1.2, kStrikeAt = 0.5;
 
@@ -236,7 +235,7 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
   if (columned) {
     requestedWidth = params.columnWidth;
     // Dynamic columns of no width and no automatic height wrap at the text height.
-    if (params.columnType == 2 && !params.autoHeight && isZero(requestedWidth))
+    if (params.columnType == 2 && !params.autoHeight && OdGeMath::isNegligible(requestedWidth))
       requestedWidth = baseHeight;
   }
   const double wrapWidth =

@@ -10,12 +10,6 @@
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
-namespace {
-OdDbAttributeImpl* attributeRecord(const OdDbObject* object) {
-  return static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(object));
-}
-}  // namespace
-
 // The stretches of the text as it draws: lines from the layout, each fragment placed where the
 // drawn copy of it stands (matched by the characters of the contents it came from).
 std::vector<OdMTextPiece> odMTextPieces(const OdDbMText* text, OdDbDatabase* db) {
@@ -87,7 +81,7 @@ OdMTextLineCollector::OdMTextLineCollector(OdDbEntity* sourceEntity, const OdStr
 
 void OdMTextLineCollector::appendAttribute(const OdDbEntityPtr& attribute) {
   attributes.push_back(attribute);
-  OdDbAttributeImpl* record = attributeRecord(attribute.get());
+  OdDbAttributeImpl* record = OdDbAttributeImpl::getImpl(attribute.get());
   record->m_mtext.release();
   OdString tag;
   tag.format(u"%ls_%03d", baseTag.c_str(), int(attributes.size()));
@@ -159,7 +153,7 @@ void odCollectMTextLine(const OdMTextPiece& fragment, OdMTextLineCollector& coll
     collector.previousOnLine = false;
   }
   OdDbAttributeImpl* current =
-      create ? attributeRecord(collector.attributes.back().get()) : nullptr;
+      create ? OdDbAttributeImpl::getImpl(collector.attributes.back().get()) : nullptr;
   OdString s;
   if (current) {
     s = current->m_text;

@@ -20,7 +20,7 @@ double inkWidthOf(OdGiContext* context, const OdGiTextStyle& style, const OdChar
   return std::isfinite(width) && width > 0.0 ? width : 0.0;
 }
 
-struct Column {
+struct VerticalColumn {
   size_t first = 0, end = 0;  // the placed characters of this column
   double length = 0.0;        // along the column, down from its top
   double height = 0.0;        // tallest character
@@ -39,14 +39,14 @@ void odLayOutMTextVertical(OdGiContext* context, const TextPropsList& fragments,
   const double factor = std::isfinite(params.lineSpacingFactor) && params.lineSpacingFactor > 0.0
                             ? std::clamp(params.lineSpacingFactor, 0.25, 4.0)
                             : 1.0;
-  std::vector<Column> columns(1);
+  std::vector<VerticalColumn> columns(1);
   auto place = [&](const TextProps& f, const OdChar* c) {
     if (layout.placed.size() >= kMaxCharacters) return;
     const double height = f.textStyle.textSize();
-    Column* column = &columns.back();
+    VerticalColumn* column = &columns.back();
     const double cell = height * kCellPitch;
     if (wrap > 0.0 && column->end > column->first && column->length + cell > wrap) {
-      columns.push_back(Column{layout.placed.size(), layout.placed.size(), 0.0, 0.0});
+      columns.push_back(VerticalColumn{layout.placed.size(), layout.placed.size(), 0.0, 0.0});
       column = &columns.back();
     }
     TextProps placed = f;
@@ -64,7 +64,7 @@ void odLayOutMTextVertical(OdGiContext* context, const TextPropsList& fragments,
   };
   for (const TextProps& f : fragments) {
     if (f.endsLine) {
-      columns.push_back(Column{layout.placed.size(), layout.placed.size(), 0.0, 0.0});
+      columns.push_back(VerticalColumn{layout.placed.size(), layout.placed.size(), 0.0, 0.0});
       continue;
     }
     if (f.isTab) {

@@ -1,24 +1,23 @@
 // Angle arithmetic of elliptical arcs.
 #include "db/core/OdDbEllipticalAngles.h"
+#include "platform/ge/OdGe.h"
 
 #include <cmath>
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
 constexpr double kAngleTolerance = 1e-10;
 }  // namespace
 
 double odMoveAngleToNearestTurn(double value, double reference) {
   const double difference = reference - value;
-  if (std::fabs(difference) < kPi) return value;
-  const double turns = std::floor(difference / kTwoPi + 0.5);
-  return value + turns * kTwoPi;
+  if (std::fabs(difference) < OdaPI) return value;
+  const double turns = std::floor(difference / Oda2PI + 0.5);
+  return value + turns * Oda2PI;
 }
 
 double odEllipseAngleToParam(double angle, double ratio) {
   if (std::fabs(angle) <= kAngleTolerance) return 0.0;
-  if (std::fabs(angle - kTwoPi) <= kAngleTolerance) return kTwoPi;
+  if (std::fabs(angle - Oda2PI) <= kAngleTolerance) return Oda2PI;
   const double parameter = std::atan2(std::sin(angle), ratio * std::cos(angle));
   return odMoveAngleToNearestTurn(parameter, angle);
 }
@@ -26,14 +25,14 @@ double odEllipseAngleToParam(double angle, double ratio) {
 void odWrapAngleIntoTurn(double base, double tolerance, double& angle) {
   const double lower = base - tolerance;
   if (angle < lower) {
-    angle = base - std::fmod(base - angle, kTwoPi);
-    if (angle < lower) angle += kTwoPi;
+    angle = base - std::fmod(base - angle, Oda2PI);
+    if (angle < lower) angle += Oda2PI;
     return;
   }
-  const double top = base + kTwoPi;
+  const double top = base + Oda2PI;
   const double upper = top + tolerance;
   if (angle > upper) {
-    angle = top + std::fmod(angle - top, kTwoPi);
-    if (angle > upper) angle -= kTwoPi;
+    angle = top + std::fmod(angle - top, Oda2PI);
+    if (angle > upper) angle -= Oda2PI;
   }
 }

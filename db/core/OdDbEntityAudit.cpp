@@ -7,10 +7,9 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdEntityContainer.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/filers/OdDbHandle.h"
 
 namespace {
-OdString handleText(const OdDbObjectId& id) { return OdString(OdDbHandle(id.handle()).ascii()); }
-
 bool isOfClass(const OdDbObject* object, const OdChar* className) {
   for (const OdRxClass* cls = object ? object->isA() : nullptr; cls; cls = cls->parent())
     if (cls->name() == OdString(className)) return true;
@@ -63,7 +62,7 @@ void OdDbEntity::auditObject(OdDbAuditInfo* auditInfo) {
         plotStyleId = entries->defaultEntryId();
     }
     if (!isEntryOf(dictionaryId, plotStyleId)) {
-      report(OdString().format(u"PlotStyleName Id %ls", handleText(plotStyleId).c_str()),
+      report(OdString().format(u"PlotStyleName Id %ls", odDbHandleText(plotStyleId).c_str()),
              OdString(u"Invalid"), OdString(u"Set to ByLayer"));
       if (fix) {
         record->m_plotStyleNameType = 0;
@@ -100,7 +99,7 @@ void OdDbEntity::auditObject(OdDbAuditInfo* auditInfo) {
   // Linetype and layer: records of this database's tables.
   const OdDbObjectId linetype = linetypeId();
   if (!isRecordOf(db->idOfLinetypeTable(), linetype, u"AcDbLinetypeTableRecord")) {
-    report(OdString().format(u"LineType Id %ls", handleText(linetype).c_str()),
+    report(OdString().format(u"LineType Id %ls", odDbHandleText(linetype).c_str()),
            OdString(u"Invalid"), OdString().format(u"Set to default LineType \"%ls\"", u"ByLayer"));
     if (fix) record->m_linetypeId = db->idOfByLayerLinetype();
   }
@@ -109,7 +108,7 @@ void OdDbEntity::auditObject(OdDbAuditInfo* auditInfo) {
     OdString layerZero = u"0";
     OdDbObjectPtr zero = db->idOfLayerZero().openObject();
     if (const OdDbNamedRecord* named = odDbNamedRecord(zero.get())) layerZero = named->recordName();
-    report(OdString().format(u"Layer Id %ls", handleText(layer).c_str()), OdString(u"Invalid"),
+    report(OdString().format(u"Layer Id %ls", odDbHandleText(layer).c_str()), OdString(u"Invalid"),
            OdString().format(u"Set to default Layer \"%ls\"", layerZero.c_str()));
     if (fix) record->m_layerId = db->idOfLayerZero();
   }
@@ -118,7 +117,7 @@ void OdDbEntity::auditObject(OdDbAuditInfo* auditInfo) {
   const OdDbObjectId material = resolvedMaterialId();
   if (!material.isNull() &&
       !isEntryOf(db->idOfMaterialDictionary(false), material, u"AcDbMaterial")) {
-    report(OdString().format(u"Material Id %ls", handleText(material).c_str()),
+    report(OdString().format(u"Material Id %ls", odDbHandleText(material).c_str()),
            OdString(u"Invalid"), OdString(u"Set to ByLayer"));
     if (fix) {
       record->m_materialId = OdDbObjectId();

@@ -4,6 +4,7 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityExtension.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/core/OdResBuf.h"
 #include "gi/OdGiMapper.h"
@@ -24,8 +25,6 @@ constexpr OdUInt8 kDgnModifiersApply = 0x80;
 constexpr OdInt16 kUndoVisibility = 2;
 constexpr OdInt16 kUndoTransientHidden = 3;
 
-OdDbEntityImpl* recordOf(const OdDbEntity* entity) { return OdDbEntityImpl::getImpl(entity); }
-
 OdDbVisibilityOverrule* visibilityOverrule(const OdDbEntity* entity) {
   if (!OdDbVisibilityOverrule::desc()) return nullptr;
   OdRxOverrule* found = OdRxOverrule::findApplicable(entity, OdRxOverrule::kVisibility);
@@ -40,12 +39,6 @@ int visibilityThroughOverrule(const OdDbEntity* entity) {
   return entity->visibilityValue();
 }
 
-template <class Extension>
-OdSmartPtr<Extension> extensionOf(const OdDbEntity* entity) {
-  if (!Extension::desc()) return OdSmartPtr<Extension>();
-  return Extension::cast(entity);
-}
-
 // The DGN line-style modifiers step: keeps flags bits 6 (evaluated) and 7 (apply) up to date and
 // lets an attached extension apply the modifiers.
 void applyDgnModifiers(const OdDbEntity* entity, OdDbEntityImpl* record,
@@ -54,13 +47,13 @@ void applyDgnModifiers(const OdDbEntity* entity, OdDbEntityImpl* record,
   if (!(flags & kDgnModifiersEvaluated)) {
     flags = OdUInt8(flags & ~kDgnModifiersApply);
     if (record->xdata()) {
-      if (auto extension = extensionOf<OdDbDgnLSModifiersPE>(entity);
+      if (auto extension = odDbEntityExtension<OdDbDgnLSModifiersPE>(entity);
           !extension.isNull() && extension->apply(entity, traits))
         flags = OdUInt8(flags | kDgnModifiersApply);
     }
     flags = OdUInt8(flags | kDgnModifiersEvaluated);
   } else if (flags & kDgnModifiersApply) {
-    auto extension = extensionOf<OdDbDgnLSModifiersPE>(entity);
+    auto extension = odDbEntityExtension<OdDbDgnLSModifiersPE>(entity);
     if (!extension.isNull() && !extension->apply(entity, traits))
       flags = OdUInt8(flags & ~kDgnModifiersApply);
   }
@@ -130,7 +123,7 @@ OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
                                     : OdGiSubEntityTraitsPtr();
   if (!sink.isNull()) {
     assertReadEnabled();
-    OdDbEntityImpl* record = recordOf(this);
+    OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
     const int wanted = sink->traitsModeValue();
     sink->assignLayer(layerId().stub());
     OdCmEntityColor color;
@@ -166,7 +159,7 @@ OdUInt32 OdDbEntity::setAttributesForDraw(OdGiDrawableTraits* traits) const {
   // The visual style and visibility are looked at even without a traits sink; only the sink
   // receives the visual style (a sink-less call must not touch one that is not there).
   if (!sink.isNull()) {
-    const OdDbObjectId visualStyle = recordOf(this)->m_visualStyleIds[0];
+    const OdDbObjectId visualStyle = OdDbEntityImpl::getImpl(this)->m_visualStyleIds[0];
     if (!visualStyle.isNull()) sink->assignVisualStyle(visualStyle.stub());
   }
   if (visibilityThroughOverrule(this) != 0) result |= OdGiDrawable::kDrawableIsInvisible;
@@ -178,7 +171,7 @@ OdUInt32 OdDbEntity::applyTraitsImpl(OdGiDrawableTraits* traits) const {
 }
 
 bool OdDbEntity::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
-  if (auto extension = extensionOf<OdDbEntityWithGrDataPE>(this); !extension.isNull())
+  if (auto extension = odDbEntityExtension<OdDbEntityWithGrDataPE>(this); !extension.isNull())
     return extension->worldDraw(this, worldDraw);
   // Every entity class with a drawing of its own overrides this: reaching it means the class
   // cannot draw yet, and the picture silently lacks the entity unless the context is told.
@@ -201,7 +194,7 @@ OdResult OdDbEntity::setVisibility(int visibility, bool propagate) {
 
 int OdDbEntity::visibilityValue() const {
   assertReadEnabled();
-  const OdDbEntityImpl* record = recordOf(this);
+  const OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   return ((record->m_flags & OdDbEntityImpl::kInvisible) ||
           record->isMarked(OdDbEntityImpl::kHiddenMark))
              ? 1
@@ -209,7 +202,7 @@ int OdDbEntity::visibilityValue() const {
 }
 
 OdResult OdDbEntity::setVisibilityValue(int visibility, bool propagate) {
-  OdDbEntityImpl* record = recordOf(this);
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   if (record->m_pStub) {
     assertWriteEnabled(false);
     if (OdDbUndoFiler* undo = undoRecorderForWrite()) {
@@ -229,7 +222,7 @@ OdResult OdDbEntity::setVisibilityValue(int visibility, bool propagate) {
 }
 
 void OdDbEntity::setTransientHidden(bool hidden) {
-  OdDbEntityImpl* record = recordOf(this);
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   if (record->m_pStub) {
     if (OdDbUndoFiler* undo = isOpenForWriteFlag() ? undoRecorderForWrite() : nullptr) {
       undo->wrClass(OdDbEntity::desc());
@@ -244,7 +237,7 @@ void OdDbEntity::setTransientHidden(bool hidden) {
 }
 
 bool OdDbEntity::isTransientHidden() const {
-  return recordOf(this)->isMarked(OdDbEntityImpl::kHiddenMark);
+  return OdDbEntityImpl::getImpl(this)->isMarked(OdDbEntityImpl::kHiddenMark);
 }
 
 OdResult OdDbEntity::applyPartialUndo(OdDbDwgFiler* undoFiler, OdRxClass* cls) {

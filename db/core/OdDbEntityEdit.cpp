@@ -1,6 +1,7 @@
 // The entity's editing queries: each public operation lets an applicable overrule take the call
 // and otherwise runs its default; the base defaults answer fixed results or forward to the
 // grip-points and intersection protocol extensions of the entity's class.
+#include "db/core/OdDbEntityExtension.h"
 #include "db/core/OdDbEntityOverrules.h"
 #include "platform/kernel/OdError.h"
 
@@ -17,13 +18,6 @@ namespace {
 template <class Overrule>
 Overrule* overruleFor(const OdDbEntity* entity, OdRxOverrule::Kind kind) {
   return dynamic_cast<Overrule*>(OdRxOverrule::findApplicable(entity, kind));
-}
-
-// The extension of the entity's class, held for the call only; null when the class has none.
-template <class Extension>
-OdSmartPtr<Extension> extensionOf(const OdDbEntity* entity) {
-  if (!Extension::desc()) return OdSmartPtr<Extension>();
-  return Extension::cast(entity);
 }
 
 template <class Init>
@@ -274,7 +268,7 @@ void OdDbEntity::gripStatusDefault(int) {}
 OdResult OdDbEntity::getOsnapPointsADefault(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
                                             const OdGePoint3d& lastPoint, const OdGeMatrix3d& viewXform,
                                             OdGePoint3dArray& snapPoints, OdIntArray& geometryIds) const {
-  if (auto pe = extensionOf<OdDbGripPointsPE>(this))
+  if (auto pe = odDbEntityExtension<OdDbGripPointsPE>(this))
     return pe->getOsnapPoints(this, mode, marker, pickPoint, lastPoint, viewXform, snapPoints, geometryIds);
   return eNotImplementedYet;
 }
@@ -282,7 +276,7 @@ OdResult OdDbEntity::getOsnapPointsADefault(OdDb::OsnapMode mode, OdGsMarker mar
 OdResult OdDbEntity::getOsnapPointsBDefault(OdDb::OsnapMode mode, OdGsMarker marker, const OdGePoint3d& pickPoint,
                                             const OdGePoint3d& lastPoint, const OdGeMatrix3d& viewXform,
                                             OdGePoint3dArray& snapPoints) const {
-  if (auto pe = extensionOf<OdDbGripPointsPE>(this))
+  if (auto pe = odDbEntityExtension<OdDbGripPointsPE>(this))
     return pe->getOsnapPoints(this, mode, marker, pickPoint, lastPoint, viewXform, snapPoints);
   return eNotImplementedYet;
 }
@@ -291,23 +285,23 @@ bool OdDbEntity::isContentSnappableDefault() const { return true; }
 
 OdResult OdDbEntity::getGripDataDefault(OdDbGripDataPtrArray& grips, double viewUnitSize, int gripSize,
                                         const OdGeVector3d& viewDirection, int flags) const {
-  if (auto pe = extensionOf<OdDbGripPointsPE>(this))
+  if (auto pe = odDbEntityExtension<OdDbGripPointsPE>(this))
     return pe->getGripPoints(this, grips, viewUnitSize, gripSize, viewDirection, flags);
   return eNotImplementedYet;
 }
 
 OdResult OdDbEntity::getGripPointsDefault(OdGePoint3dArray& points) const {
-  if (auto pe = extensionOf<OdDbGripPointsPE>(this)) return pe->getGripPoints(this, points);
+  if (auto pe = odDbEntityExtension<OdDbGripPointsPE>(this)) return pe->getGripPoints(this, points);
   return eNotImplementedYet;
 }
 
 OdResult OdDbEntity::moveGripDataDefault(const OdDbVoidPtrArray& grips, const OdGeVector3d& offset, int flags) {
-  if (auto pe = extensionOf<OdDbGripPointsPE>(this)) return pe->moveGripPointsAt(this, grips, offset, flags);
+  if (auto pe = odDbEntityExtension<OdDbGripPointsPE>(this)) return pe->moveGripPointsAt(this, grips, offset, flags);
   return eNotImplementedYet;
 }
 
 OdResult OdDbEntity::moveGripPointsAtDefault(const OdIntArray& indices, const OdGeVector3d& offset) {
-  if (auto pe = extensionOf<OdDbGripPointsPE>(this)) return pe->moveGripPointsAt(this, indices, offset);
+  if (auto pe = odDbEntityExtension<OdDbGripPointsPE>(this)) return pe->moveGripPointsAt(this, indices, offset);
   if (indices.isEmpty()) return eInvalidInput;
   // Without grips of its own the entity moves as a whole.
   OdGeMatrix3d move;
@@ -316,26 +310,26 @@ OdResult OdDbEntity::moveGripPointsAtDefault(const OdIntArray& indices, const Od
 }
 
 OdResult OdDbEntity::getStretchPointsDefault(OdGePoint3dArray& points) const {
-  if (auto pe = extensionOf<OdDbGripPointsPE>(this)) return pe->getStretchPoints(this, points);
+  if (auto pe = odDbEntityExtension<OdDbGripPointsPE>(this)) return pe->getStretchPoints(this, points);
   return eNotImplementedYet;
 }
 
 OdResult OdDbEntity::moveStretchPointsAtDefault(const OdIntArray& indices, const OdGeVector3d& offset) {
-  if (auto pe = extensionOf<OdDbGripPointsPE>(this)) return pe->moveStretchPointsAt(this, indices, offset);
+  if (auto pe = odDbEntityExtension<OdDbGripPointsPE>(this)) return pe->moveStretchPointsAt(this, indices, offset);
   return indices.isEmpty() ? eInvalidInput : eNotImplementedYet;
 }
 
 OdResult OdDbEntity::intersectWithADefault(const OdDbEntity* other, OdDb::Intersect type,
                                            const OdGePlane& projectionPlane, OdGePoint3dArray& points,
                                            OdGsMarker thisMarker, OdGsMarker otherMarker) const {
-  if (auto pe = extensionOf<OdDbEntityIntersectionPE>(this))
+  if (auto pe = odDbEntityExtension<OdDbEntityIntersectionPE>(this))
     return pe->intersectWith(this, other, type, projectionPlane, points, thisMarker, otherMarker);
   return eNotImplementedYet;
 }
 
 OdResult OdDbEntity::intersectWithBDefault(const OdDbEntity* other, OdDb::Intersect type, OdGePoint3dArray& points,
                                            OdGsMarker thisMarker, OdGsMarker otherMarker) const {
-  if (auto pe = extensionOf<OdDbEntityIntersectionPE>(this))
+  if (auto pe = odDbEntityExtension<OdDbEntityIntersectionPE>(this))
     return pe->intersectWith(this, other, type, points, thisMarker, otherMarker);
   return eNotImplementedYet;
 }
@@ -346,14 +340,14 @@ OdResult OdDbEntity::deleteSubentPathsDefault(const OdDbFullSubentPathArray&) { 
 OdResult OdDbEntity::moveGripPointsAtSubentPathsDefault(const OdDbFullSubentPathArray& paths,
                                                         const OdDbVoidPtrArray& appData, const OdGeVector3d& offset,
                                                         OdUInt32 flags) {
-  if (auto pe = extensionOf<OdDbGripPointsPE>(this)) return pe->moveGripPointsAtSubentPaths(this, paths, appData, offset, flags);
+  if (auto pe = odDbEntityExtension<OdDbGripPointsPE>(this)) return pe->moveGripPointsAtSubentPaths(this, paths, appData, offset, flags);
   return eNotImplementedYet;
 }
 
 OdResult OdDbEntity::getGripPointsAtSubentPathDefault(const OdDbFullSubentPath& path, OdDbGripDataPtrArray& grips,
                                                       double viewUnitSize, int gripSize,
                                                       const OdGeVector3d& viewDirection, OdUInt32 flags) const {
-  if (auto pe = extensionOf<OdDbGripPointsPE>(this))
+  if (auto pe = odDbEntityExtension<OdDbGripPointsPE>(this))
     return pe->getGripPointsAtSubentPath(this, path, grips, viewUnitSize, gripSize, viewDirection, flags);
   return eNotImplementedYet;
 }

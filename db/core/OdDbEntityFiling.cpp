@@ -17,13 +17,11 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-constexpr OdUInt32 kReactorBatch = 0xFFFF;
+constexpr OdUInt32 kEntityReactorBatch = 0xFFFF;
 // Owner chains are short (entity, block, or attribute, insert, block); a longer one is damage.
 constexpr int kMaxOwnerChain = 64;
 // Visual styles travel in DWG from the versions of AC1024 on (no tag has the number 28).
 constexpr int kFirstVisualStyleVersion = 28;
-
-OdDbEntityImpl* recordOf(const OdDbEntity* entity) { return OdDbEntityImpl::getImpl(entity); }
 
 OdDbObjectId ownerOf(const OdDbEntityImpl* record) {
   return record->m_pStub ? record->m_pStub->owner() : OdDbObjectId();
@@ -39,7 +37,7 @@ bool isLinetypeByLayer(const OdDbDatabase* db, const OdDbObjectId& id) {
   return id.isNull() || (db && id == db->idOfByLayerLinetype());
 }
 
-OdString handleText(const OdDbEntityImpl* record) {
+OdString stubHandleText(const OdDbEntityImpl* record) {
   return record->m_pStub ? OdDbHandle(record->m_pStub->handle()).ascii() : OdString(u"0");
 }
 
@@ -60,9 +58,9 @@ void reportBadReference(const OdDbEntity* entity, OdDbFiler* filer, const OdStri
     audit->addErrorsFixed(1);
     return;
   }
-  const OdDbEntityImpl* record = recordOf(entity);
+  const OdDbEntityImpl* record = OdDbEntityImpl::getImpl(entity);
   if (OdDbDatabase* db = record->m_pDatabase; db && db->appServices())
-    db->appServices()->warning(OdString(warningText) + u"\n" + handleText(record));
+    db->appServices()->warning(OdString(warningText) + u"\n" + stubHandleText(record));
 }
 
 // Two-bool codes of linetype, material and plot style.
@@ -102,7 +100,7 @@ void readReactorsAndXDictionary(OdDbEntityImpl* record, OdDbDwgFiler* filer) {
   OdUInt32 remaining = OdUInt32(count);
   while (remaining > 0) {
     // Grow only as far as ids have arrived: a damaged count never forces one huge allocation.
-    const OdUInt32 batch = remaining < kReactorBatch ? remaining : kReactorBatch;
+    const OdUInt32 batch = remaining < kEntityReactorBatch ? remaining : kEntityReactorBatch;
     for (OdUInt32 i = 0; i < batch; ++i) {
       const OdDbObjectId id = filer->rdSoftPointerId();
       if (!id.isNull() && !record->m_persistentReactors.contains(id))
@@ -196,7 +194,7 @@ OdDbObjectId linetypeTableRecord(OdDbDatabase* db, const OdString& name, bool by
 
 void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
-  const OdDbEntityImpl* record = recordOf(this);
+  const OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   OdDbDatabase* db = record->m_pDatabase;
 
   if (filer->filerType() != OdDb::kFileFiler) {
@@ -362,7 +360,7 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
 
 OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
   assertWriteEnabled();
-  OdDbEntityImpl* record = recordOf(this);
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   OdDbDatabase* db = record->m_pDatabase;
 
   if (filer->filerType() != OdDb::kFileFiler) {
@@ -531,7 +529,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
     record->m_layerId = OdDbObjectId();
     if (db) {
       reportBadReference(this, filer,
-                         OdString().format(u"Layer Id %ls", handleText(record).c_str()),
+                         OdString().format(u"Layer Id %ls", stubHandleText(record).c_str()),
                          OdString().format(u"Set to default Layer \"%ls\"",
                                            recordNameOf(db->idOfLayerZero()).c_str()),
                          u"Invalid Layer");
@@ -543,7 +541,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
     record->m_linetypeId = linetype;
   } else if (db) {
     reportBadReference(this, filer,
-                       OdString().format(u"LineType Id %ls", handleText(record).c_str()),
+                       OdString().format(u"LineType Id %ls", stubHandleText(record).c_str()),
                        OdString(u"Set to default LineType \"ByLayer\""), u"Undefined LineType");
     record->m_linetypeId = db->idOfByLayerLinetype();
   }
@@ -554,7 +552,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbObject::writeDxfFields(filer);
-  const OdDbEntityImpl* record = recordOf(this);
+  const OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   OdDbDatabase* db = record->m_pDatabase;
   const int version = filer->dwgVersion();
   const bool defaults = includesDefaults(filer);
@@ -624,7 +622,7 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult result = OdDbObject::readDxfFields(filer);
   if (result != eOk) return result;
   if (!filer->atSubclassData(OdString(u"AcDbEntity"))) return eOk;
-  OdDbEntityImpl* record = recordOf(this);
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   if (filer->filerType() == OdDb::kFileFiler) {
     record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
     // Group 67 says paper space; without it the entity is in model space.
@@ -784,7 +782,7 @@ void OdDbEntityImpl::setLinetypeByNameForLoad(OdDbEntity* entity, const OdString
 
 void OdDbEntity::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
-  const OdDbEntityImpl* record = recordOf(this);
+  const OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   OdDbDatabase* db = record->m_pDatabase;
   const int version = filer->dwgVersion();
   if (record->m_pStub && version >= 12) {
@@ -801,7 +799,7 @@ void OdDbEntity::writeDxfR12Fields(OdDbDxfFiler* filer) const {
 
 OdResult OdDbEntity::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDbEntityImpl* record = recordOf(this);
+  OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   std::vector<OdUInt8> graphics;  // R12 carries no entity graphics worth keeping
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
@@ -831,8 +829,8 @@ void MissingLinetypeReferenceResolver::resolve(OdDbDxfFiler*) {
   if (m_entityId.isNullOrErased()) return;
   OdDbObjectPtr object = m_entityId.openObject(OdDb::kForWrite);
   auto* entity = dynamic_cast<OdDbEntity*>(object.get());
-  if (!entity || !recordOf(entity)->m_pDatabase) return;
-  recordOf(entity)->setLinetypeByNameForLoad(entity, m_linetypeName, m_auditInfo);
+  if (!entity || !OdDbEntityImpl::getImpl(entity)->m_pDatabase) return;
+  OdDbEntityImpl::getImpl(entity)->setLinetypeByNameForLoad(entity, m_linetypeName, m_auditInfo);
 }
 
 void MissingLayerReferenceResolver::resolve(OdDbDxfFiler*) {

@@ -14,8 +14,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-using Impl = OdDbDatabaseImpl;
-
 // Checks the id as the variable asks (see OdDbIdVariableCheck.h).
 void checkIdVariable(OdDbDatabase* db, const OdChar* name, const OdDbObjectId& id) {
   odCheckIdVariable(odIdVariableCheck{OdString(name), db, id});
@@ -74,7 +72,7 @@ void OdDbDatabase::setMEASUREMENT(OdInt16 value) {
 bool OdDbDatabase::getTILEMODE() const { return m_pDbImpl->m_header.tilemode; }
 
 void OdDbDatabase::setTILEMODE(bool on) {
-  Impl* rec = m_pDbImpl;
+  OdDbDatabaseImpl* rec = m_pDbImpl;
   if (rec->m_header.tilemode == on) return;
   // The switch makes a layout current: the model layout, or the paper layout last current (the
   // one whose block is "*Paper_Space"). A space without its layout cannot become current, and
@@ -186,7 +184,7 @@ OdRxObjectPtr OdDbDatabase::getCANNOSCALE() {
 }
 
 OdRxObjectPtr OdDbDatabase::modelAnnotationScale() {
-  Impl* rec = m_pDbImpl;
+  OdDbDatabaseImpl* rec = m_pDbImpl;
   if (!rec->m_currentAnnotationScale.isNull()) return rec->m_currentAnnotationScale;
   OdDbDefaultContentPE* content = odDbDefaultContentIfAttached();
   if (!content) return rec->m_currentAnnotationScale;  // a bare core keeps no scales

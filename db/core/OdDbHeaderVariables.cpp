@@ -15,12 +15,12 @@
 namespace {
 using Desc = OdDbHeaderVarDesc;
 
-const Desc kDescs[] = {
+const Desc kHeaderVarDescs[] = {
 #define ODDB_HEADER_DESC(name, member, kind, code, imperial, metric) {name, Desc::k##kind, code},
     ODDB_HEADER_VARIABLES(ODDB_HEADER_DESC)
 #undef ODDB_HEADER_DESC
 };
-constexpr int kCount = int(sizeof(kDescs) / sizeof(kDescs[0]));
+constexpr int kHeaderVarCount = int(sizeof(kHeaderVarDescs) / sizeof(kHeaderVarDescs[0]));
 
 // Visits the member of header variable `index`.
 template <class Fn>
@@ -200,7 +200,7 @@ OdDbObjectId* idSlot(OdDbDatabaseImpl* rec, const OdString& variable) {
     return slot;
   }
   const int index = odDbHeaderVarIndex(variable);
-  if (index < 0 || kDescs[index].kind != Desc::kId) return nullptr;
+  if (index < 0 || kHeaderVarDescs[index].kind != Desc::kId) return nullptr;
   OdDbObjectId* slot = nullptr;
   visitMember(rec->m_header, index, [&](auto& member) {
     if constexpr (std::is_same_v<std::decay_t<decltype(member)>, OdDbObjectId>) slot = &member;
@@ -261,7 +261,7 @@ OdResult storeNumber(T& member, const std::vector<OdDxfGroup>& groups) {
 
 OdResult setHeaderMember(OdDbDatabase* db, int index, const std::vector<OdDxfGroup>& groups) {
   OdDbHeaderValues& header = OdDbDatabaseImpl::getImpl(db)->m_header;
-  const Desc& desc = kDescs[index];
+  const Desc& desc = kHeaderVarDescs[index];
   switch (desc.kind) {
     case Desc::kId:
       return setIdVariable(db, OdString(desc.name), groups);
@@ -410,7 +410,7 @@ std::string valueText(const T& value) {
 
 OdString odDbHeaderVarText(OdDbDatabase* db, int index) {
   if (!db) throw OdError(eNoDatabase);
-  if (index < 0 || index >= kCount) throw OdError(eInvalidIndex);
+  if (index < 0 || index >= kHeaderVarCount) throw OdError(eInvalidIndex);
   std::string text;
   visitMember(OdDbDatabaseImpl::getImpl(db)->m_header, index,
               [&](auto& member) { text = valueText(member); });
@@ -441,20 +441,17 @@ OdString odDbDimVarText(OdDbDatabase* db, int index) {
   return OdString::fromUtf8(text);
 }
 
-namespace {
-}  // namespace
-
-int odDbHeaderVarCount() { return kCount; }
+int odDbHeaderVarCount() { return kHeaderVarCount; }
 
 const OdDbHeaderVarDesc& odDbHeaderVarAt(int index) {
-  if (index < 0 || index >= kCount) throw OdError(eInvalidIndex);
-  return kDescs[index];
+  if (index < 0 || index >= kHeaderVarCount) throw OdError(eInvalidIndex);
+  return kHeaderVarDescs[index];
 }
 
 int odDbHeaderVarIndex(const OdString& name) {
   const OdString key = keyOf(name);
-  for (int i = 0; i < kCount; ++i)
-    if (key == kDescs[i].name) return i;
+  for (int i = 0; i < kHeaderVarCount; ++i)
+    if (key == kHeaderVarDescs[i].name) return i;
   return -1;
 }
 
@@ -578,8 +575,8 @@ std::vector<OdDxfGroup> odDbHeaderVariableToDxf(OdDbDatabase* db, const OdString
   }
 
   const int index = odDbHeaderVarIndex(key);
-  if (index < 0 || kDescs[index].dxfCode == 0) return out;
-  const Desc& desc = kDescs[index];
+  if (index < 0 || kHeaderVarDescs[index].dxfCode == 0) return out;
+  const Desc& desc = kHeaderVarDescs[index];
   if (desc.kind == Desc::kCodePage) {
     out.emplace_back(desc.dxfCode, OdString(odCodePageName(rec->m_header.dwgCodePage)));
     return out;

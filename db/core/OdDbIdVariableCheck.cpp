@@ -5,7 +5,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-enum class Container {
+enum class IdContainer {
   kLayerTable,
   kLinetypeTable,
   kTextStyleTable,
@@ -24,37 +24,37 @@ enum class Container {
 
 struct Rule {
   const OdChar* name;
-  Container container;
+  IdContainer container;
   bool nullAllowed;
 };
 
 const Rule kRules[] = {
-    {u"CLAYER", Container::kLayerTable, false},
-    {u"DIMLAYER", Container::kLayerTable, true},
-    {u"DIMLTYPE", Container::kLinetypeTable, true},
-    {u"DIMLTEX1", Container::kLinetypeTable, true},
-    {u"DIMLTEX2", Container::kLinetypeTable, true},
-    {u"TEXTSTYLE", Container::kTextStyleTable, false},
-    {u"DIMTXSTY", Container::kTextStyleTable, true},
-    {u"DIMSTYLE", Container::kDimStyleTable, false},
-    {u"UCSNAME", Container::kUCSTable, true},
-    {u"PUCSNAME", Container::kUCSTable, true},
-    {u"UCSBASE", Container::kUCSTable, true},
-    {u"PUCSBASE", Container::kUCSTable, true},
-    {u"DIMBLK", Container::kBlockTable, true},
-    {u"DIMBLK1", Container::kBlockTable, true},
-    {u"DIMBLK2", Container::kBlockTable, true},
-    {u"DIMLDRBLK", Container::kBlockTable, true},
-    {u"CMLSTYLE", Container::kMlineStyles, false},
-    {u"CEPSNID", Container::kPlotStyleNames, true},
-    {u"CTABLESTYLE", Container::kTableStyles, false},
-    {u"CMLEADERSTYLE", Container::kMLeaderStyles, false},
-    {u"CVIEWDETAILSTYLE", Container::kDetailViewStyles, false},
-    {u"CVIEWSECTIONSTYLE", Container::kSectionViewStyles, false},
-    {u"CMATERIAL", Container::kMaterials, true},
-    {u"INTERFEREOBJVS", Container::kVisualStyles, true},
-    {u"INTERFEREVPVS", Container::kVisualStyles, true},
-    {u"DRAGVS", Container::kVisualStyles, true},
+    {u"CLAYER", IdContainer::kLayerTable, false},
+    {u"DIMLAYER", IdContainer::kLayerTable, true},
+    {u"DIMLTYPE", IdContainer::kLinetypeTable, true},
+    {u"DIMLTEX1", IdContainer::kLinetypeTable, true},
+    {u"DIMLTEX2", IdContainer::kLinetypeTable, true},
+    {u"TEXTSTYLE", IdContainer::kTextStyleTable, false},
+    {u"DIMTXSTY", IdContainer::kTextStyleTable, true},
+    {u"DIMSTYLE", IdContainer::kDimStyleTable, false},
+    {u"UCSNAME", IdContainer::kUCSTable, true},
+    {u"PUCSNAME", IdContainer::kUCSTable, true},
+    {u"UCSBASE", IdContainer::kUCSTable, true},
+    {u"PUCSBASE", IdContainer::kUCSTable, true},
+    {u"DIMBLK", IdContainer::kBlockTable, true},
+    {u"DIMBLK1", IdContainer::kBlockTable, true},
+    {u"DIMBLK2", IdContainer::kBlockTable, true},
+    {u"DIMLDRBLK", IdContainer::kBlockTable, true},
+    {u"CMLSTYLE", IdContainer::kMlineStyles, false},
+    {u"CEPSNID", IdContainer::kPlotStyleNames, true},
+    {u"CTABLESTYLE", IdContainer::kTableStyles, false},
+    {u"CMLEADERSTYLE", IdContainer::kMLeaderStyles, false},
+    {u"CVIEWDETAILSTYLE", IdContainer::kDetailViewStyles, false},
+    {u"CVIEWSECTIONSTYLE", IdContainer::kSectionViewStyles, false},
+    {u"CMATERIAL", IdContainer::kMaterials, true},
+    {u"INTERFEREOBJVS", IdContainer::kVisualStyles, true},
+    {u"INTERFEREVPVS", IdContainer::kVisualStyles, true},
+    {u"DRAGVS", IdContainer::kVisualStyles, true},
 };
 
 const Rule* findRule(const OdString& name) {
@@ -63,43 +63,43 @@ const Rule* findRule(const OdString& name) {
   return nullptr;
 }
 
-bool isTable(Container container) { return container <= Container::kBlockTable; }
+bool isTable(IdContainer container) { return container <= IdContainer::kBlockTable; }
 
-OdDbObjectId containerId(OdDbDatabase* db, Container container) {
+OdDbObjectId containerId(OdDbDatabase* db, IdContainer container) {
   switch (container) {
-    case Container::kLayerTable:
+    case IdContainer::kLayerTable:
       return db->idOfLayerTable();
-    case Container::kLinetypeTable:
+    case IdContainer::kLinetypeTable:
       return db->idOfLinetypeTable();
-    case Container::kTextStyleTable:
+    case IdContainer::kTextStyleTable:
       return db->idOfTextStyleTable();
-    case Container::kDimStyleTable:
+    case IdContainer::kDimStyleTable:
       return db->idOfDimStyleTable();
-    case Container::kUCSTable:
+    case IdContainer::kUCSTable:
       return db->idOfUCSTable();
-    case Container::kBlockTable:
+    case IdContainer::kBlockTable:
       return db->idOfBlockTable();
-    case Container::kMlineStyles:
+    case IdContainer::kMlineStyles:
       return db->idOfMlineStyleDictionary(true);
-    case Container::kPlotStyleNames:
+    case IdContainer::kPlotStyleNames:
       return db->idOfPlotStyleNameDictionary(true);
-    case Container::kTableStyles:
+    case IdContainer::kTableStyles:
       return db->idOfTableStyleDictionary(true);
-    case Container::kMLeaderStyles:
+    case IdContainer::kMLeaderStyles:
       return db->idOfMLeaderStyleDictionary(true);
-    case Container::kDetailViewStyles:
+    case IdContainer::kDetailViewStyles:
       return db->idOfDetailViewStyleDictionary(true);
-    case Container::kSectionViewStyles:
+    case IdContainer::kSectionViewStyles:
       return db->idOfSectionViewStyleDictionary(true);
-    case Container::kMaterials:
+    case IdContainer::kMaterials:
       return db->idOfMaterialDictionary(true);
-    case Container::kVisualStyles:
+    case IdContainer::kVisualStyles:
       return db->idOfVisualStyleDictionary(true);
   }
   return OdDbObjectId();
 }
 
-bool contains(OdDbDatabase* db, Container container, const OdDbObjectId& id) {
+bool contains(OdDbDatabase* db, IdContainer container, const OdDbObjectId& id) {
   OdDbObjectPtr holder = containerId(db, container).openObject(OdDb::kForRead);
   if (holder.isNull()) return false;
   if (isTable(container)) {

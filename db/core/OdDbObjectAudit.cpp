@@ -3,6 +3,7 @@
 // when the audit fixes errors.
 #include <cmath>
 #include <cstring>
+#include "platform/filers/OdDbHandle.h"
 
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseLink.h"
@@ -17,8 +18,6 @@ using namespace OdDbStatus;
 
 namespace {
 constexpr double kHuge = 1e100;
-
-OdString handleText(const OdDbObjectId& id) { return OdDbHandle(id.handle()).ascii(); }
 
 bool canOpen(const OdDbObjectId& id) {
   OdDbObjectPtr object;
@@ -56,7 +55,7 @@ void OdDbObjectImpl::auditObjectHeader(OdDbAuditInfo* auditInfo) {
     const bool wrong = !opened || !isDictionary(dictionary.get()) ||
                        (services && m_xDictionaryId == services->namedObjectsDictionaryId());
     if (wrong) {
-      const OdString value = opened ? odDbGetObjectName(dictionary.get()) : handleText(m_xDictionaryId);
+      const OdString value = opened ? odDbGetObjectName(dictionary.get()) : odDbHandleText(m_xDictionaryId);
       auditInfo->printError(selfName, odFormatMessage(547, value.c_str()), odResultText(508), odResultText(524));
       ++errors;
       if (fix) m_xDictionaryId.setNull();
@@ -66,7 +65,7 @@ void OdDbObjectImpl::auditObjectHeader(OdDbAuditInfo* auditInfo) {
   for (unsigned i = 0; i < m_persistentReactors.length();) {
     const OdDbObjectId id = m_persistentReactors[i];
     if (!id.isNull() && !canOpen(id)) {
-      auditInfo->printError(selfName, odFormatMessage(546, handleText(id).c_str()), odResultText(508),
+      auditInfo->printError(selfName, odFormatMessage(546, odDbHandleText(id).c_str()), odResultText(508),
                             odResultText(527));
       ++errors;
       if (fix) {
@@ -118,7 +117,7 @@ void OdDbObjectImpl::auditXdata(OdDbAuditInfo* auditInfo) {
     }
     const bool appWrong = appId.isNull() || (table && tableEntry != appId);
     if (appWrong) {
-      OdString shown = xdata.usesIds() ? (recordName.isEmpty() ? handleText(appId) : recordName) : group.appName;
+      OdString shown = xdata.usesIds() ? (recordName.isEmpty() ? odDbHandleText(appId) : recordName) : group.appName;
       auditInfo->printError(selfName, odFormatMessage(550, shown.c_str()), odResultText(508), odResultText(526));
       ++errors;
       if (fix) {

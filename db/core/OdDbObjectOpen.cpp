@@ -7,7 +7,6 @@
 #include "platform/kernel/OdThreadsCounter.h"
 
 using namespace OdDbStatus;
-using namespace OdDbStubFlags;
 
 namespace {
 // An error naming an object: the kernel's text with the id kept as well.
@@ -24,7 +23,7 @@ class OdErrorContextWithObjectId : public OdErrorContextWithId {
 OdResult plainOpen(OdDbStub* stub, OdDbObjectPtr& out, OdDb::OpenMode mode, bool openErased) {
   OdDbObject* object = stub->materialise();
   if (!object) {
-    stub->setFlags(kPermErased, true);
+    stub->setFlags(OdDbStubFlags::kPermErased, true);
     return ePermanentlyErased;
   }
   out = object;
@@ -32,7 +31,7 @@ OdResult plainOpen(OdDbStub* stub, OdDbObjectPtr& out, OdDb::OpenMode mode, bool
   const int previous = impl->currentOpenMode();
   const OdUInt32 flagsBefore = impl->m_flags;
   if (previous == -1) {
-    impl->setFlags(kErasedAtOpen, stub->hasFlag(kErasedMask));
+    impl->setFlags(kErasedAtOpen, stub->hasFlag(OdDbStubFlags::kErasedMask));
   } else if (mode != OdDb::kForRead) {
     OdResult refusal = eOk;
     if (impl->isSet(kNotifying))
@@ -59,14 +58,14 @@ OdResult plainOpen(OdDbStub* stub, OdDbObjectPtr& out, OdDb::OpenMode mode, bool
     return answer;
   }
   stub->replaceObject(object);
-  if (!openErased && stub->hasFlag(kErasedMask)) out.release();
+  if (!openErased && stub->hasFlag(OdDbStubFlags::kErasedMask)) out.release();
   return eOk;
 }
 // Multi-threaded drawing: pinned objects are handed out for reading without any bookkeeping;
 // everything else opens under the object's lock and pins or unpins the stub.
 OdResult lockedOpen(OdDbStub* stub, OdDbDatabaseLink* link, OdDbObjectPtr& out, OdDb::OpenMode mode,
                     bool openErased) {
-  if (mode == OdDb::kForRead && stub->hasFlag(kPinned)) {
+  if (mode == OdDb::kForRead && stub->hasFlag(OdDbStubFlags::kPinned)) {
     out = stub->materialise();
     return eOk;
   }
@@ -76,9 +75,9 @@ OdResult lockedOpen(OdDbStub* stub, OdDbDatabaseLink* link, OdDbObjectPtr& out, 
   const bool wasClosed = before && before->impl()->currentOpenMode() == -1;
   const OdResult result = plainOpen(stub, out, mode, openErased);
   if (result == eOk) {
-    if (mode == OdDb::kForRead && wasClosed && !stub->hasFlag(kPinned))
+    if (mode == OdDb::kForRead && wasClosed && !stub->hasFlag(OdDbStubFlags::kPinned))
       stub->pin();
-    else if (mode != OdDb::kForRead && stub->hasFlag(kPinned))
+    else if (mode != OdDb::kForRead && stub->hasFlag(OdDbStubFlags::kPinned))
       stub->unpin();
   }
   return result;
@@ -87,7 +86,7 @@ OdResult lockedOpen(OdDbStub* stub, OdDbDatabaseLink* link, OdDbObjectPtr& out, 
 
 bool odDbNeedsObjectLock(const OdDbStub* stub) {
   OdDbDatabaseLink* link = stub ? stub->link() : nullptr;
-  return link && link->multiThreadMode() == 1 && !stub->hasFlag(kNoLock) &&
+  return link && link->multiThreadMode() == 1 && !stub->hasFlag(OdDbStubFlags::kNoLock) &&
          odThreadsCounter().count() > 1;
 }
 
@@ -101,7 +100,7 @@ bool OdDbObjectId::isLoadedOrLoadable() const {
   if (!m_id) return false;
   if (m_id->objectRaw()) return true;
   OdDbDatabaseLink* link = m_id->link();
-  return link && link->readsObjectsOnDemand() && m_id->hasFlag(kLoadable);
+  return link && link->readsObjectsOnDemand() && m_id->hasFlag(OdDbStubFlags::kLoadable);
 }
 
 OdResult OdDbObjectId::tryOpenReferenced(OdDbObjectPtr& out, OdDb::OpenMode mode,
@@ -109,7 +108,7 @@ OdResult OdDbObjectId::tryOpenReferenced(OdDbObjectPtr& out, OdDb::OpenMode mode
   out.release();
   OdDbStub* stub = m_id;
   // Follow redirections to a stub that stands for itself.
-  for (int guard = 0; stub && stub->hasFlag(kRedirected) && guard < 64; ++guard) {
+  for (int guard = 0; stub && stub->hasFlag(OdDbStubFlags::kRedirected) && guard < 64; ++guard) {
     OdDbStub* target = stub->redirectTarget();
     if (target == stub) break;
     stub = target;
@@ -118,7 +117,7 @@ OdResult OdDbObjectId::tryOpenReferenced(OdDbObjectPtr& out, OdDb::OpenMode mode
   if (!openErased && OdDbObjectId(stub).isNullOrErased()) return eWasErased;
   OdDbDatabaseLink* link = stub->link();
   if (link && link->multiThreadMode() == 2 && link->readsObjectsOnDemand()) {
-    if (!stub->hasFlag(kPinned)) throw OdError(eWrongObjectType);
+    if (!stub->hasFlag(OdDbStubFlags::kPinned)) throw OdError(eWrongObjectType);
     out = stub->materialise();
     return eOk;
   }
@@ -161,7 +160,7 @@ bool OdDbObjectId::isErasedInOwnerChain() const {
 
 OdDbObject* OdDbStub::materialise() {
   if (!m_object) return nullptr;
-  if (hasFlag(kPlaceholderMask)) {
+  if (hasFlag(OdDbStubFlags::kPlaceholderMask)) {
     // A placeholder produces the object when asked for the OdDbObject interface.
     OdRxObject* produced = m_object->queryX(OdDbObject::desc());
     if (!produced) return nullptr;
@@ -174,7 +173,7 @@ OdDbObject* OdDbStub::materialise() {
 
 void OdDbStub::setObjectPointer(OdDbObject* object) {
   setObjectRaw(object);
-  setFlags(kErased | kPermErased, false);
+  setFlags(OdDbStubFlags::kErased | OdDbStubFlags::kPermErased, false);
   if (object) {
     object->impl()->m_pStub = this;
     object->impl()->m_pDatabase = m_database;
@@ -185,7 +184,7 @@ void OdDbStub::replaceObject(OdRxObject* object) { setObjectRaw(object); }
 
 void OdDbStub::detachObject() {
   if (!m_object) return;
-  if (m_object->numRefs() > 1 && !hasFlag(kPlaceholderMask)) {
+  if (m_object->numRefs() > 1 && !hasFlag(OdDbStubFlags::kPlaceholderMask)) {
     if (OdDbObject* object = materialise()) {
       OdDbObjectImpl* impl = object->impl();
       if (impl->m_pStub == this) {
@@ -199,22 +198,22 @@ void OdDbStub::detachObject() {
 }
 
 void OdDbStub::dropPermanently() {
-  if (m_object && m_object->numRefs() > 1 && !hasFlag(kPlaceholderMask)) {
+  if (m_object && m_object->numRefs() > 1 && !hasFlag(OdDbStubFlags::kPlaceholderMask)) {
     if (OdDbObject* object = materialise(); object && object->impl()->m_storedCopy2 != 0 && m_link)
       m_link->addDroppedStoredCopy(object->impl()->m_storedCopy2);
   }
-  setFlags(kPermErased, true);
+  setFlags(OdDbStubFlags::kPermErased, true);
   detachObject();
 }
 
 void OdDbStub::pin() {
   if (m_object) m_object->addRef();
-  setFlags(kPinned, true);
+  setFlags(OdDbStubFlags::kPinned, true);
 }
 
 void OdDbStub::unpin() {
-  if (!hasFlag(kPinned)) return;
-  setFlags(kPinned, false);
+  if (!hasFlag(OdDbStubFlags::kPinned)) return;
+  setFlags(OdDbStubFlags::kPinned, false);
   if (m_object) m_object->release();
 }
 
@@ -270,7 +269,7 @@ OdDbStub* OdDbIdMap::findOrInsert(OdUInt64 handle) {
 OdDbStub* OdDbIdMap::databaseStub() {
   if (!m_ownStub) {
     m_ownStub = m_factory->createStub(m_database, m_link, 0);
-    m_ownStub->setFlags(kDatabaseStub, true);
+    m_ownStub->setFlags(OdDbStubFlags::kDatabaseStub, true);
   }
   return m_ownStub;
 }

@@ -8,8 +8,6 @@
 #include "platform/kernel/OdMessageTable.h"
 
 namespace {
-using Impl = OdDbDatabaseImpl;
-
 // A message of the host's table, or the kernel's text when the host has none for it.
 OdString message(OdDbDatabase* db, unsigned code) {
   OdDbHostAppServices* host = db->appServices();
@@ -45,7 +43,7 @@ OdDbObjectId standardMlineStyle(const OdDbObjectId& dictId) {
 }  // namespace
 
 void odAuditRootDictionaries(OdDbDatabase* db, OdDbAuditInfo* auditInfo, bool fix) {
-  Impl* rec = OdDbDatabaseImpl::getImpl(db);
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   if (auditInfo) fix = auditInfo->wantsFixes();
   const OdString databaseText = message(db, 461);
 
@@ -74,7 +72,7 @@ void odAuditRootDictionaries(OdDbDatabase* db, OdDbAuditInfo* auditInfo, bool fi
         OdDbObjectPtr made = OdDbCore::newObjectOfClass(u"AcDbDictionary");
         OdDbObjectPtr root = rec->m_rootDictionaryId.openReferencedOrThrow(OdDb::kForWrite);
         mlineDictId = OdDbCore::asDictionary(root.get())->storeEntry(u"ACAD_MLINESTYLE", made.get());
-        rec->m_caches[Impl::kMlineStyleDict] = mlineDictId;
+        rec->m_caches[OdDbDatabaseImpl::kMlineStyleDict] = mlineDictId;
         if (auditInfo) auditInfo->addErrorsFixed(1);
       }
     }

@@ -19,8 +19,6 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbSpatialFilter, OdDbFilter, OdDbSpatialFilterImpl,
                           u"AcDbSpatialFilter")
 
 namespace {
-using Impl = OdDbSpatialFilterImpl;
-
 // The filters are classes of the database module outside its fixed class map.
 const OdDbExtraClassRow kFilterClasses[] = {
     {u"AcDbFilter", u"AcDbObject", u"", u"ObjectDBX Classes", 0, 0, 0, 0},
@@ -115,7 +113,7 @@ void OdDbSpatialFilter::setDefinition(const OdGePoint2dArray& points,
                                       const OdGeMatrix3d& clipMatrix, double frontDistance,
                                       double backDistance, bool enabled) {
   assertWriteEnabled();
-  Impl* impl = filterImpl();
+  OdDbSpatialFilterImpl* impl = filterImpl();
   impl->m_boundary = points;
   impl->m_clipMatrix = clipMatrix;
   const OdGeMatrix3d toReference = usable(clipMatrix).inverse();
@@ -142,7 +140,7 @@ void OdDbSpatialFilter::setDefinitionByPlane(const OdGePoint2dArray& points,
 void OdDbSpatialFilter::clipBoundaryForDraw(OdGiClipBoundary& boundary, bool& enabled,
                                             bool forPlot) const {
   assertReadEnabled();
-  const Impl* impl = filterImpl();
+  const OdDbSpatialFilterImpl* impl = filterImpl();
   boundary.m_vNormal = impl->m_normal;
   boundary.m_ptPoint = impl->m_origin;
   boundary.m_Points = impl->m_inverted ? derivedBoundaryPoints() : impl->m_boundary;
@@ -163,7 +161,7 @@ void OdDbSpatialFilter::clipBoundaryForDraw(OdGiClipBoundary& boundary, bool& en
 
 OdDbInvertedClipData OdDbSpatialFilter::invertedClipData() const {
   assertReadEnabled();
-  const Impl* impl = filterImpl();
+  const OdDbSpatialFilterImpl* impl = filterImpl();
   OdDbInvertedClipData data;
   data.points = impl->m_boundary;
   data.normal = impl->m_normal;
@@ -176,7 +174,7 @@ OdDbInvertedClipData OdDbSpatialFilter::invertedClipData() const {
 
 OdGeExtents3d OdDbSpatialFilter::boundaryExtents() const {
   assertReadEnabled();
-  Impl* impl = filterImpl();
+  OdDbSpatialFilterImpl* impl = filterImpl();
   if (impl->m_boundary.size() < 2) throw OdError(eNotInitializedYet);
   if (!impl->m_extentsValid) {
     OdGeExtents3d box;
@@ -194,7 +192,7 @@ OdGeExtents3d OdDbSpatialFilter::boundaryExtents() const {
 
 OdGePoint2dArray OdDbSpatialFilter::derivedBoundaryPoints() const {
   assertReadEnabled();
-  Impl* impl = filterImpl();
+  OdDbSpatialFilterImpl* impl = filterImpl();
   if (!impl->m_derivedBoundary.isEmpty()) return impl->m_derivedBoundary;
   if (impl->m_boundary.size() < 2) return impl->m_boundary;
   OdGeExtents3d frame = owningReferenceExtentsInClipSpace(this);
@@ -218,7 +216,7 @@ OdGePoint2dArray OdDbSpatialFilter::derivedBoundaryPoints() const {
 OdResult OdDbSpatialFilter::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbObject::readDwgFields(filer);
   if (base != eOk) return base;
-  Impl* impl = filterImpl();
+  OdDbSpatialFilterImpl* impl = filterImpl();
   auto readPoints = [filer](OdGePoint2dArray& points) {
     const OdInt16 count = filer->rdInt16();
     if (count < 0) throw OdError(eDwgObjectImproperlyRead);
@@ -250,7 +248,7 @@ OdResult OdDbSpatialFilter::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbSpatialFilter::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbObject::writeDwgFields(filer);
-  const Impl* impl = filterImpl();
+  const OdDbSpatialFilterImpl* impl = filterImpl();
   auto writePoints = [filer](const OdGePoint2dArray& points) {
     filer->wrInt16(OdInt16(points.size()));
     for (const OdGePoint2d& p : points) filer->wrPoint2d(p);
@@ -279,7 +277,7 @@ OdResult OdDbSpatialFilter::readDxfFields(OdDbDxfFiler* filer) {
   if (base != eOk) return base;
   filer->atSubclassData(u"AcDbFilter");
   if (!filer->atSubclassData(u"AcDbSpatialFilter")) return eOk;
-  Impl* impl = filterImpl();
+  OdDbSpatialFilterImpl* impl = filterImpl();
   // Points arrive after their count; more points than announced is an error, fewer leave the
   // rest at the origin. The count only grows the array as far as points arrive.
   OdInt32 boundaryCount = 0, derivedCount = 0;
@@ -368,7 +366,7 @@ OdResult OdDbSpatialFilter::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbSpatialFilter::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbObject::writeDxfFields(filer);
-  const Impl* impl = filterImpl();
+  const OdDbSpatialFilterImpl* impl = filterImpl();
   filer->wrSubclassMarker(u"AcDbFilter");
   filer->wrSubclassMarker(u"AcDbSpatialFilter");
   filer->wrInt16(70, OdInt16(impl->m_boundary.size()));

@@ -8,7 +8,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-using Impl = OdDbDatabaseImpl;
 using OdDbCore::newObjectOfClass;
 using OdDbCore::SuppressUndo;
 
@@ -47,9 +46,9 @@ bool scaleListIsUsable(const OdDbObjectId& id) {
   return dict && dict->numEntries() > 0;
 }
 
-OdDbObjectId dictionaryId(OdDbDatabase* db, Impl::Cache slot, const OdChar* key, bool create,
+OdDbObjectId dictionaryId(OdDbDatabase* db, OdDbDatabaseImpl::Cache slot, const OdChar* key, bool create,
                           CreateWhen when, Content content, bool suppressUndo = true) {
-  Impl* rec = OdDbDatabaseImpl::getImpl(db);
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   OdDbObjectId& cache = rec->m_caches[slot];
   // The scale list with create must also hold scales: an empty one is replaced.
   const bool cacheAnswers =
@@ -94,7 +93,7 @@ OdDbObjectId dictionaryId(OdDbDatabase* db, Impl::Cache slot, const OdChar* key,
     }
     case Content::kMlineStyles: {
       OdDbObjectPtr style =
-          odDbDefaultContent().createStandardMlineStyle(rec->m_caches[Impl::kByLayer]);
+          odDbDefaultContent().createStandardMlineStyle(rec->m_caches[OdDbDatabaseImpl::kByLayer]);
       asDictionary(made)->storeEntry(u"Standard", style.get());
       break;
     }
@@ -110,35 +109,35 @@ OdDbObjectId dictionaryId(OdDbDatabase* db, Impl::Cache slot, const OdChar* key,
 }  // namespace
 
 OdDbObjectId OdDbDatabase::idOfBlockTable() const {
-  return m_pDbImpl->m_tableIds[Impl::kBlockTable];
+  return m_pDbImpl->m_tableIds[OdDbDatabaseImpl::kBlockTable];
 }
 OdDbObjectId OdDbDatabase::idOfLayerTable() const {
-  return m_pDbImpl->m_tableIds[Impl::kLayerTable];
+  return m_pDbImpl->m_tableIds[OdDbDatabaseImpl::kLayerTable];
 }
 OdDbObjectId OdDbDatabase::idOfTextStyleTable() const {
-  return m_pDbImpl->m_tableIds[Impl::kTextStyleTable];
+  return m_pDbImpl->m_tableIds[OdDbDatabaseImpl::kTextStyleTable];
 }
 OdDbObjectId OdDbDatabase::idOfLinetypeTable() const {
-  return m_pDbImpl->m_tableIds[Impl::kLinetypeTable];
+  return m_pDbImpl->m_tableIds[OdDbDatabaseImpl::kLinetypeTable];
 }
-OdDbObjectId OdDbDatabase::idOfViewTable() const { return m_pDbImpl->m_tableIds[Impl::kViewTable]; }
-OdDbObjectId OdDbDatabase::idOfUCSTable() const { return m_pDbImpl->m_tableIds[Impl::kUCSTable]; }
+OdDbObjectId OdDbDatabase::idOfViewTable() const { return m_pDbImpl->m_tableIds[OdDbDatabaseImpl::kViewTable]; }
+OdDbObjectId OdDbDatabase::idOfUCSTable() const { return m_pDbImpl->m_tableIds[OdDbDatabaseImpl::kUCSTable]; }
 OdDbObjectId OdDbDatabase::idOfViewportTable() const {
-  return m_pDbImpl->m_tableIds[Impl::kViewportTable];
+  return m_pDbImpl->m_tableIds[OdDbDatabaseImpl::kViewportTable];
 }
 OdDbObjectId OdDbDatabase::idOfRegAppTable() const {
-  return m_pDbImpl->m_tableIds[Impl::kRegAppTable];
+  return m_pDbImpl->m_tableIds[OdDbDatabaseImpl::kRegAppTable];
 }
 OdDbObjectId OdDbDatabase::idOfDimStyleTable() const {
-  return m_pDbImpl->m_tableIds[Impl::kDimStyleTable];
+  return m_pDbImpl->m_tableIds[OdDbDatabaseImpl::kDimStyleTable];
 }
-OdDbObjectId OdDbDatabase::idOfVXTable() const { return m_pDbImpl->m_tableIds[Impl::kVXTable]; }
+OdDbObjectId OdDbDatabase::idOfVXTable() const { return m_pDbImpl->m_tableIds[OdDbDatabaseImpl::kVXTable]; }
 OdDbObjectId OdDbDatabase::idOfNamedObjectsDictionary() const {
   return m_pDbImpl->m_rootDictionaryId;
 }
 
 OdDbObjectId OdDbDatabase::idOfLayerZero() const {
-  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kLayerZero];
+  OdDbObjectId& cache = m_pDbImpl->m_caches[OdDbDatabaseImpl::kLayerZero];
   if (cache.isNullOrErased()) cache = lookupRecord(idOfLayerTable(), u"0");
   return cache;
 }
@@ -161,7 +160,7 @@ OdDbObjectId OdDbDatabase::idOfStandardTextStyle() const {
 OdDbObjectId OdDbDatabase::idOfStandardDimStyle() const { return firstRecord(idOfDimStyleTable()); }
 
 OdDbObjectId OdDbDatabase::idOfModelSpaceBlock() const {
-  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kModelSpace];
+  OdDbObjectId& cache = m_pDbImpl->m_caches[OdDbDatabaseImpl::kModelSpace];
   if (cache.isNullOrErased()) cache = specialRecord(idOfBlockTable(), OdDbRecordTable::kModelSpace);
   return cache;
 }
@@ -171,47 +170,47 @@ OdDbObjectId OdDbDatabase::idOfPaperSpaceBlock() const {
 }
 
 OdDbObjectId OdDbDatabase::idOfLayoutDictionary(bool create) {
-  return dictionaryId(this, Impl::kLayoutDict, u"ACAD_LAYOUT", create, CreateWhen::kNullOrErased,
+  return dictionaryId(this, OdDbDatabaseImpl::kLayoutDict, u"ACAD_LAYOUT", create, CreateWhen::kNullOrErased,
                       Content::kNone);
 }
 OdDbObjectId OdDbDatabase::idOfPlotSettingsDictionary(bool create) {
-  return dictionaryId(this, Impl::kPlotSettingsDict, u"ACAD_PLOTSETTINGS", create,
+  return dictionaryId(this, OdDbDatabaseImpl::kPlotSettingsDict, u"ACAD_PLOTSETTINGS", create,
                       CreateWhen::kNullOrErased, Content::kNone);
 }
 OdDbObjectId OdDbDatabase::idOfColorDictionary(bool create) {
-  return dictionaryId(this, Impl::kColorDict, u"ACAD_COLOR", create, CreateWhen::kNullOrErased,
+  return dictionaryId(this, OdDbDatabaseImpl::kColorDict, u"ACAD_COLOR", create, CreateWhen::kNullOrErased,
                       Content::kNone);
 }
 OdDbObjectId OdDbDatabase::idOfTableStyleDictionary(bool create) {
-  return dictionaryId(this, Impl::kTableStyleDict, u"ACAD_TABLESTYLE", create, CreateWhen::kAbsent,
+  return dictionaryId(this, OdDbDatabaseImpl::kTableStyleDict, u"ACAD_TABLESTYLE", create, CreateWhen::kAbsent,
                       Content::kNone);
 }
 OdDbObjectId OdDbDatabase::idOfDetailViewStyleDictionary(bool create) {
-  return dictionaryId(this, Impl::kDetailViewStyleDict, u"ACAD_DETAILVIEWSTYLE", create,
+  return dictionaryId(this, OdDbDatabaseImpl::kDetailViewStyleDict, u"ACAD_DETAILVIEWSTYLE", create,
                       CreateWhen::kAbsent, Content::kNone);
 }
 OdDbObjectId OdDbDatabase::idOfSectionViewStyleDictionary(bool create) {
-  return dictionaryId(this, Impl::kSectionViewStyleDict, u"ACAD_SECTIONVIEWSTYLE", create,
+  return dictionaryId(this, OdDbDatabaseImpl::kSectionViewStyleDict, u"ACAD_SECTIONVIEWSTYLE", create,
                       CreateWhen::kAbsent, Content::kNone);
 }
 OdDbObjectId OdDbDatabase::idOfMLeaderStyleDictionary(bool create) {
-  return dictionaryId(this, Impl::kMLeaderStyleDict, u"ACAD_MLEADERSTYLE", create,
+  return dictionaryId(this, OdDbDatabaseImpl::kMLeaderStyleDict, u"ACAD_MLEADERSTYLE", create,
                       CreateWhen::kAbsent, Content::kNone);
 }
 OdDbObjectId OdDbDatabase::idOfScaleListDictionary(bool create) {
-  return dictionaryId(this, Impl::kScaleListDict, u"ACAD_SCALELIST", create, CreateWhen::kScaleList,
+  return dictionaryId(this, OdDbDatabaseImpl::kScaleListDict, u"ACAD_SCALELIST", create, CreateWhen::kScaleList,
                       Content::kScales);
 }
 OdDbObjectId OdDbDatabase::idOfPlotStyleNameDictionary(bool create) {
-  return dictionaryId(this, Impl::kPlotStyleNameDict, u"ACAD_PLOTSTYLENAME", create,
+  return dictionaryId(this, OdDbDatabaseImpl::kPlotStyleNameDict, u"ACAD_PLOTSTYLENAME", create,
                       CreateWhen::kNullOrErased, Content::kPlotStyleNames);
 }
 OdDbObjectId OdDbDatabase::idOfGroupDictionary(bool create) {
-  return dictionaryId(this, Impl::kGroupDict, u"ACAD_GROUP", create, CreateWhen::kNullOrErased,
+  return dictionaryId(this, OdDbDatabaseImpl::kGroupDict, u"ACAD_GROUP", create, CreateWhen::kNullOrErased,
                       Content::kNone, false);
 }
 OdDbObjectId OdDbDatabase::idOfMlineStyleDictionary(bool create) {
-  return dictionaryId(this, Impl::kMlineStyleDict, u"ACAD_MLINESTYLE", create,
+  return dictionaryId(this, OdDbDatabaseImpl::kMlineStyleDict, u"ACAD_MLINESTYLE", create,
                       CreateWhen::kNullOrErased, Content::kMlineStyles, false);
 }
 
@@ -238,26 +237,26 @@ OdDbObjectId OdDbDatabase::idOfVisualStyleDictionary(bool create) {
 }
 
 OdDbObjectId OdDbDatabase::idOfAcadRegApp() const {
-  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kAcadRegApp];
+  OdDbObjectId& cache = m_pDbImpl->m_caches[OdDbDatabaseImpl::kAcadRegApp];
   if (cache.isNullOrErased()) cache = lookupRecord(idOfRegAppTable(), u"ACAD");
   return cache;
 }
 
 OdDbObjectId OdDbDatabase::idOfByBlockLinetype() const {
-  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kByBlock];
+  OdDbObjectId& cache = m_pDbImpl->m_caches[OdDbDatabaseImpl::kByBlock];
   if (cache.isNullOrErased()) cache = specialRecord(idOfLinetypeTable(), OdDbRecordTable::kByBlock);
   return cache;
 }
 
 OdDbObjectId OdDbDatabase::idOfByLayerLinetype() const {
-  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kByLayer];
+  OdDbObjectId& cache = m_pDbImpl->m_caches[OdDbDatabaseImpl::kByLayer];
   if (cache.isNullOrErased()) cache = specialRecord(idOfLinetypeTable(), OdDbRecordTable::kByLayer);
   idOfByBlockLinetype();
   return cache;
 }
 
 OdDbObjectId OdDbDatabase::idOfContinuousLinetype() const {
-  OdDbObjectId& cache = m_pDbImpl->m_caches[Impl::kContinuous];
+  OdDbObjectId& cache = m_pDbImpl->m_caches[OdDbDatabaseImpl::kContinuous];
   if (cache.isNullOrErased()) cache = lookupRecord(idOfLinetypeTable(), u"Continuous");
   idOfByLayerLinetype();
   return cache;

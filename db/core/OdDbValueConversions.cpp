@@ -1,4 +1,5 @@
 #include "db/core/OdDbValueConversions.h"
+#include "platform/ge/OdGe.h"
 
 #include <cmath>
 
@@ -90,15 +91,14 @@ bool odIsValidScale3d(const OdGeScale3d& scale) {
 }
 
 bool odNormalizeAngle(double& angle) {
-  constexpr double kTwoPi = 6.283185307179586;
   // NaN never passes: the insertion matrix must not receive it.
   if (!(std::fabs(angle) <= 1e15)) {
     angle = 0.0;
     return false;
   }
-  if (angle > kTwoPi)
-    angle = std::fmod(angle, kTwoPi);
+  if (angle > Oda2PI)
+    angle = std::fmod(angle, Oda2PI);
   else if (angle < 0.0)
-    angle = std::fmod(angle, kTwoPi) + kTwoPi;
+    angle = std::fmod(angle, Oda2PI) + Oda2PI;
   return true;
 }

@@ -4,15 +4,9 @@
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbXrecord, OdDbObject, OdDbXrecordImpl, u"AcDbXrecord")
 
-namespace {
-OdDbXrecordImpl* xrecordImpl(const OdDbXrecord* xrecord) {
-  return static_cast<OdDbXrecordImpl*>(OdDbObjectImpl::getImpl(xrecord));
-}
-}  // namespace
-
 OdResBufPtr OdDbXrecord::rbChain() const {
   assertReadEnabled();
-  return xrecordImpl(this)->m_data;
+  return OdDbXrecordImpl::getImpl(this)->m_data;
 }
 
 void OdDbXrecord::setFromRbChain(const OdResBuf* chain) {
@@ -38,7 +32,7 @@ void OdDbXrecord::setFromRbChain(const OdResBuf* chain) {
       tail = head.get();
     }
   }
-  xrecordImpl(this)->m_data = head;
+  OdDbXrecordImpl::getImpl(this)->m_data = head;
 }
 
 std::unique_ptr<OdDbXrecordIteratorEx> OdDbXrecord::newIterator() const {

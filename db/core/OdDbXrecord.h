@@ -10,6 +10,10 @@
 
 class OdDbXrecordImpl : public OdDbObjectImpl {
  public:
+  static OdDbXrecordImpl* getImpl(const OdDbObject* xrecord) {
+    return static_cast<OdDbXrecordImpl*>(OdDbObjectImpl::getImpl(xrecord));
+  }
+
   OdResBufPtr m_data;
   OdInt16 m_mergeStyle = 1;
 };

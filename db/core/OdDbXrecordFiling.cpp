@@ -16,10 +16,6 @@
 
 namespace {
 
-OdDbXrecordImpl* xrecordImpl(const OdDbXrecord* xrecord) {
-  return static_cast<OdDbXrecordImpl*>(OdDbObjectImpl::getImpl(xrecord));
-}
-
 // The reference kind of an id code: 330s soft pointers, 340s hard pointers, 350s soft owners,
 // 360s hard owners.
 OdDb::ReferenceType referenceType(int code) {
@@ -326,12 +322,12 @@ OdResBufPtr readMemoryItem(OdDbDwgFiler* filer) {
 
 OdInt16 OdDbXrecord::mergeStyle() const {
   assertReadEnabled();
-  return xrecordImpl(this)->m_mergeStyle;
+  return OdDbXrecordImpl::getImpl(this)->m_mergeStyle;
 }
 
 void OdDbXrecord::setMergeStyle(OdInt16 style) {
   assertWriteEnabled();
-  xrecordImpl(this)->m_mergeStyle = style;
+  OdDbXrecordImpl::getImpl(this)->m_mergeStyle = style;
 }
 
 // ---- DWG ----
@@ -339,7 +335,7 @@ void OdDbXrecord::setMergeStyle(OdInt16 style) {
 OdResult OdDbXrecord::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbObject::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbXrecordImpl* impl = xrecordImpl(this);
+  OdDbXrecordImpl* impl = OdDbXrecordImpl::getImpl(this);
   const int version = filer->dwgVersion();
   OdResBufPtr head;
   OdResBuf* tail = nullptr;
@@ -359,7 +355,7 @@ OdResult OdDbXrecord::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbXrecord::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbObject::writeDwgFields(filer);
-  const OdDbXrecordImpl* impl = xrecordImpl(this);
+  const OdDbXrecordImpl* impl = OdDbXrecordImpl::getImpl(this);
   const int version = filer->dwgVersion();
   if (filer->filerType() == OdDb::kFileFiler) {
     const OdDbDatabase* database = filer->database() ? filer->database() : hostDatabase();
@@ -382,7 +378,7 @@ OdResult OdDbXrecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(u"AcDbXrecord")) return eOk;
-  OdDbXrecordImpl* impl = xrecordImpl(this);
+  OdDbXrecordImpl* impl = OdDbXrecordImpl::getImpl(this);
   // The merge style leads the data from R2000 on; before, a 280 is a data item.
   if (filer->dwgVersion() > OdDb::vAC14 && filer->peekGroupCode() == 280) {
     filer->nextItem();
@@ -420,7 +416,7 @@ OdResult OdDbXrecord::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbXrecord::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbObject::writeDxfFields(filer);
-  const OdDbXrecordImpl* impl = xrecordImpl(this);
+  const OdDbXrecordImpl* impl = OdDbXrecordImpl::getImpl(this);
   filer->wrSubclassMarker(u"AcDbXrecord");
   if (filer->dwgVersion() > OdDb::vAC14) filer->wrInt16(280, impl->m_mergeStyle);
   using namespace OdDxfCode;

@@ -51,13 +51,13 @@ int OdDimensionInfo::legacyDimunit() const {
 }
 
 namespace {
-const OdDimVarDesc kDescs[] = {
+const OdDimVarDesc kDimVarDescs[] = {
 #define ODDB_DIMVAR_DESC(NAME, member, kind, code, imperial, metric) \
   {u"" #NAME, OdDimVarDesc::k##kind, code},
     ODDB_DIMENSION_VARIABLES(ODDB_DIMVAR_DESC)
 #undef ODDB_DIMVAR_DESC
 };
-constexpr int kCount = int(sizeof(kDescs) / sizeof(kDescs[0]));
+constexpr int kDimVarCount = int(sizeof(kDimVarDescs) / sizeof(kDimVarDescs[0]));
 
 // Visits the member of variable `index` with a callable taking a reference to it.
 template <class Info, class Fn>
@@ -79,18 +79,18 @@ bool sameValue(const T& a, const T& b) {
 }
 }  // namespace
 
-int odDimVarCount() { return kCount; }
+int odDimVarCount() { return kDimVarCount; }
 
 const OdDimVarDesc& odDimVarAt(int index) {
-  if (index < 0 || index >= kCount) throw OdError(eInvalidIndex);
-  return kDescs[index];
+  if (index < 0 || index >= kDimVarCount) throw OdError(eInvalidIndex);
+  return kDimVarDescs[index];
 }
 
 int odDimVarIndex(const OdString& name) {
   OdString key = name;
   if (!key.isEmpty() && key[0] == u'$') key = key.mid(1);
-  for (int i = 0; i < kCount; ++i)
-    if (key.iCompare(kDescs[i].name) == 0) return i;
+  for (int i = 0; i < kDimVarCount; ++i)
+    if (key.iCompare(kDimVarDescs[i].name) == 0) return i;
   return -1;
 }
 

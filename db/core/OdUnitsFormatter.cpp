@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 #include "db/core/OdCmColor.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdNumberText.h"
 #include "platform/kernel/OdRxClass.h"
@@ -13,8 +14,6 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdUnitsFormatter, OdRxObject)
 ODRX_CONS_DEFINE_MEMBERS(OdDbBaseUnitsFormatter, OdUnitsFormatter, OdDbBaseUnitsFormatter)
 
 namespace {
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 [[noreturn]] void invalidInput() { throw OdError(eInvalidInput); }
 
@@ -214,11 +213,11 @@ OdString odUnitsFormatAngle(double radians, int unitKind, int precision, int zer
                             int /*unitMode*/) {
   if (unitKind == 1 || unitKind == 4) throw OdError(eNotImplementedYet);
   precision = std::max(precision, 0);
-  double turns = radians / kTwoPi;
+  double turns = radians / Oda2PI;
   turns -= std::trunc(turns);
   if (turns < 0.0) turns += 1.0;
   if (unitKind == 2) return formatWithSuffix(turns * 400.0, precision, zeroSuppression, u"g");
-  if (unitKind == 3) return formatWithSuffix(turns * kTwoPi, precision, zeroSuppression, u"r");
+  if (unitKind == 3) return formatWithSuffix(turns * Oda2PI, precision, zeroSuppression, u"r");
   return formatWithSuffix(turns * 360.0, precision, zeroSuppression, u"");
 }
 
@@ -294,11 +293,11 @@ double odUnitsParseAngle(const OdString& text) {
 }
 
 double odUnitsParseAngleNormalized(const OdString& text) {
-  double turns = odUnitsParseAngle(text) / kTwoPi;
+  double turns = odUnitsParseAngle(text) / Oda2PI;
   turns -= std::trunc(turns);
   if (turns < 0.0) turns += 1.0;
   // A tiny negative angle rounds to a whole turn, which is the zero angle.
-  return turns >= 1.0 ? 0.0 : turns * kTwoPi;
+  return turns >= 1.0 ? 0.0 : turns * Oda2PI;
 }
 
 OdString OdDbBaseUnitsFormatter::formatColor(const OdCmColor&) const {

@@ -12,84 +12,78 @@
 
 ODDB_DEFINE_DRAWING_CLASS(OdDb2dPolyline, OdDbCurve, OdDb2dPolylineImpl, u"AcDb2dPolyline")
 
-namespace {
-OdDb2dPolylineImpl* recordOf(const OdDbObject* polyline) {
-  return static_cast<OdDb2dPolylineImpl*>(polyline->impl());
-}
-}  // namespace
-
 OdUInt16 OdDb2dPolyline::polylineFlags() const {
   assertReadEnabled();
-  return recordOf(this)->m_flags;
+  return OdDb2dPolylineImpl::getImpl(this)->m_flags;
 }
 
 double OdDb2dPolyline::elevation() const {
   assertReadEnabled();
-  return recordOf(this)->m_elevation;
+  return OdDb2dPolylineImpl::getImpl(this)->m_elevation;
 }
 
 double OdDb2dPolyline::defaultStartWidth() const {
   assertReadEnabled();
-  return recordOf(this)->m_defaultStartWidth;
+  return OdDb2dPolylineImpl::getImpl(this)->m_defaultStartWidth;
 }
 
 double OdDb2dPolyline::defaultEndWidth() const {
   assertReadEnabled();
-  return recordOf(this)->m_defaultEndWidth;
+  return OdDb2dPolylineImpl::getImpl(this)->m_defaultEndWidth;
 }
 
 OdGeVector3d OdDb2dPolyline::normal() const {
   assertReadEnabled();
-  return recordOf(this)->m_normal;
+  return OdDb2dPolylineImpl::getImpl(this)->m_normal;
 }
 
 double OdDb2dPolyline::thickness() const {
   assertReadEnabled();
-  return recordOf(this)->m_thickness;
+  return OdDb2dPolylineImpl::getImpl(this)->m_thickness;
 }
 
 bool OdDb2dPolyline::isClosed() const {
   assertReadEnabled();
-  return (recordOf(this)->m_flags & 0x01) != 0;
+  return (OdDb2dPolylineImpl::getImpl(this)->m_flags & 0x01) != 0;
 }
 
 void OdDb2dPolyline::markClosed() {
   assertWriteEnabled();
-  recordOf(this)->m_flags |= 0x01;
+  OdDb2dPolylineImpl::getImpl(this)->m_flags |= 0x01;
 }
 
 void OdDb2dPolyline::makeOpen() {
   assertWriteEnabled();
-  recordOf(this)->m_flags &= OdUInt16(~0x01);
+  OdDb2dPolylineImpl::getImpl(this)->m_flags &= OdUInt16(~0x01);
 }
 
 void OdDb2dPolyline::setElevation(double elevation) {
   assertWriteEnabled();
-  recordOf(this)->m_elevation = elevation;
+  OdDb2dPolylineImpl::getImpl(this)->m_elevation = elevation;
 }
 
 void OdDb2dPolyline::setNormal(const OdGeVector3d& normal) {
   const double length = normal.length();
   if (!(length > 1e-10)) throw OdError(eInvalidInput);
   assertWriteEnabled();
-  recordOf(this)->m_normal = normal / length;
+  OdDb2dPolylineImpl::getImpl(this)->m_normal = normal / length;
 }
 
 void OdDb2dPolyline::setDefaultStartWidth(double width) {
   assertWriteEnabled();
-  recordOf(this)->m_defaultStartWidth = width;
+  OdDb2dPolylineImpl::getImpl(this)->m_defaultStartWidth = width;
 }
 
 void OdDb2dPolyline::setDefaultEndWidth(double width) {
   assertWriteEnabled();
-  recordOf(this)->m_defaultEndWidth = width;
+  OdDb2dPolylineImpl::getImpl(this)->m_defaultEndWidth = width;
 }
 
 OdDbObjectId OdDb2dPolyline::appendVertex(OdDbObject* vertex) {
   assertWriteEnabled();
   auto* typed = dynamic_cast<OdDb2dVertex*>(vertex);
   if (!typed) throw OdError(eInvalidInput);
-  OdDb2dPolylineImpl* record = recordOf(this);
+  OdDb2dPolylineImpl* record = OdDb2dPolylineImpl::getImpl(this);
   auto* vertexRecord = static_cast<OdDb2dVertexImpl*>(typed->impl());
   if (vertexRecord->m_startWidth < 0.0) vertexRecord->m_startWidth = record->m_defaultStartWidth;
   if (vertexRecord->m_endWidth < 0.0) vertexRecord->m_endWidth = record->m_defaultEndWidth;
@@ -128,7 +122,7 @@ void OdDb2dPolylineImpl::subObjectModified(OdDbObject* object, const OdDbObject*
 
 void OdDb2dPolyline::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
-  OdDb2dPolylineImpl* record = recordOf(this);
+  OdDb2dPolylineImpl* record = OdDb2dPolylineImpl::getImpl(this);
   filer->wrInt16(OdInt16(record->m_flags));
   filer->wrInt16(record->m_curveType);
   filer->wrDouble(record->m_defaultStartWidth);
@@ -142,7 +136,7 @@ void OdDb2dPolyline::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDb2dPolyline::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDb2dPolylineImpl* record = recordOf(this);
+  OdDb2dPolylineImpl* record = OdDb2dPolylineImpl::getImpl(this);
   record->m_flags = OdUInt16(filer->rdInt16());
   record->m_curveType = filer->rdInt16();
   record->m_defaultStartWidth = filer->rdDouble();
@@ -158,7 +152,7 @@ OdResult OdDb2dPolyline::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDb2dPolyline::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
-  const OdDb2dPolylineImpl* record = recordOf(this);
+  const OdDb2dPolylineImpl* record = OdDb2dPolylineImpl::getImpl(this);
   filer->wrSubclassMarker(OdString(u"AcDb2dPolyline"));
   filer->wrInt16(66, 1);  // vertices follow
   filer->wrPoint3d(10, OdGePoint3d(0.0, 0.0, record->m_elevation));
@@ -174,7 +168,7 @@ OdResult OdDb2dPolyline::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(OdString(u"AcDb2dPolyline"))) return eOk;
-  OdDb2dPolylineImpl* record = recordOf(this);
+  OdDb2dPolylineImpl* record = OdDb2dPolylineImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
     const int code = filer->nextItem();
@@ -216,7 +210,7 @@ OdResult OdDb2dPolyline::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDb2dPolyline::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
-  const OdDb2dPolylineImpl* record = recordOf(this);
+  const OdDb2dPolylineImpl* record = OdDb2dPolylineImpl::getImpl(this);
   const int version = filer->dwgVersion();
   filer->wrInt16(66, 1);
   if (version > 11) filer->wrPoint3d(10, OdGePoint3d(0.0, 0.0, record->m_elevation));
@@ -232,7 +226,7 @@ void OdDb2dPolyline::writeDxfR12Fields(OdDbDxfFiler* filer) const {
 
 OdResult OdDb2dPolyline::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDb2dPolylineImpl* record = recordOf(this);
+  OdDb2dPolylineImpl* record = OdDb2dPolylineImpl::getImpl(this);
   OdGeVector3d normal(0.0, 0.0, 0.0);
   double elevation38 = 0.0;
   bool elevationRead = false;

@@ -12,6 +12,9 @@
 
 class OdDb2dPolylineImpl : public OdDbEntityImpl, public OdDbVertexCacheHolder {
  public:
+  static OdDb2dPolylineImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDb2dPolylineImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
   OdEntityContainer* entityContainer() override { return &m_owned; }

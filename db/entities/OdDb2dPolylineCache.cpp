@@ -3,12 +3,11 @@
 #include "db/entities/OdDb2dPolyline.h"
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-constexpr double kTol = 1e-10;
-
 // Appends `value` to a lazily made array: nothing while every value so far is the default, the
 // defaults of the entries before it once one is not.
 template <class T, class IsDefault>
@@ -57,9 +56,9 @@ void OdDb2dPolylineCache::store(unsigned index, const Entry& entry) {
   const std::pair<double, double> constant(m_constantWidth, m_constantWidth);
   appendLazily(m_widths, index, entry.widths, constant,
                [&](const std::pair<double, double>& widths) { return widths == constant; });
-  appendLazily(m_bulges, index, entry.bulge, 0.0, [](double b) { return std::fabs(b) <= kTol; });
+  appendLazily(m_bulges, index, entry.bulge, 0.0, [](double b) { return std::fabs(b) <= OdGeDefaultTol; });
   appendLazily(m_tangents, index, entry.tangent, 0.0,
-               [](double t) { return std::fabs(t) <= kTol; });
+               [](double t) { return std::fabs(t) <= OdGeDefaultTol; });
   appendLazily(m_identifiers, index, entry.identifier, OdInt32(0),
                [](OdInt32 identifier) { return identifier == 0; });
 }

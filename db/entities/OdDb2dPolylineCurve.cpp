@@ -10,8 +10,6 @@
 #include "platform/ge/OdGeMatrix3d.h"
 
 namespace {
-constexpr double kTol = odDbSegmentWalk::kTol;
-
 class PlaneCurve {
  public:
   explicit PlaneCurve(const OdDb2dPolyline* polyline)
@@ -26,7 +24,7 @@ class PlaneCurve {
   size_t segments() const { return empty() ? 0 : (m_closed ? count() : count() - 1); }
   const OdDb2dPolylineCurveVertex& vertex(size_t k) const { return m_vertices[k % count()]; }
   bool isArc(size_t k) const {
-    return std::fabs(vertex(k).bulge) > kTol && !startOf(k).isEqualTo(endOf(k));
+    return std::fabs(vertex(k).bulge) > odDbSegmentWalk::kTol && !startOf(k).isEqualTo(endOf(k));
   }
   OdGePoint2d startOf(size_t k) const { return vertex(k).point; }
   OdGePoint2d endOf(size_t k) const { return vertex(k + 1).point; }
@@ -70,7 +68,7 @@ class PlaneCurve {
 // The segment and fraction of a parameter at which a point or derivative is asked for: the
 // vertex k = n names the first vertex again on a closed polyline only.
 OdResult splitParameter(const PlaneCurve& curve, double t, size_t& k, double& f) {
-  if (t < -kTol || curve.empty() || !std::isfinite(t)) return eInvalidInput;
+  if (t < -odDbSegmentWalk::kTol || curve.empty() || !std::isfinite(t)) return eInvalidInput;
   const double whole = std::floor(std::max(t, 0.0));
   if (whole > double(curve.count())) return eInvalidInput;
   k = size_t(whole);
@@ -122,7 +120,7 @@ OdResult OdDb2dPolyline::pointAtParameter(double param, OdGePoint3d& point) cons
   double f = 0.0;
   const OdResult split = splitParameter(curve, param, k, f);
   if (split != eOk) return split;
-  if (f <= kTol) {
+  if (f <= odDbSegmentWalk::kTol) {
     point = curve.world(curve.vertex(k).point);
     return eOk;
   }
@@ -136,7 +134,7 @@ OdResult OdDb2dPolyline::parameterAtPoint(const OdGePoint3d& point, double& para
   const PlaneCurve curve(this);
   double height = 0.0;
   const OdGePoint2d p = curve.toPlane(point, height);
-  if (std::fabs(height - curve.elevation()) > kTol) return eInvalidInput;
+  if (std::fabs(height - curve.elevation()) > odDbSegmentWalk::kTol) return eInvalidInput;
   for (size_t k = 0; k < curve.segments(); ++k) {
     const OdGePoint2d a = curve.startOf(k);
     const OdGePoint2d b = curve.endOf(k);
@@ -144,13 +142,13 @@ OdResult OdDb2dPolyline::parameterAtPoint(const OdGePoint3d& point, double& para
       const OdGeVector2d chord = b - a;
       const double length2 = chord.dotProduct(chord);
       const double f = length2 > 0.0 ? (p - a).dotProduct(chord) / length2 : 0.0;
-      if (f < -kTol || f > 1.0 + kTol) continue;
-      if (p.distanceTo(a + chord * f) > kTol) continue;
+      if (f < -odDbSegmentWalk::kTol || f > 1.0 + odDbSegmentWalk::kTol) continue;
+      if (p.distanceTo(a + chord * f) > odDbSegmentWalk::kTol) continue;
       param = double(k) + std::clamp(f, 0.0, 1.0);
       return eOk;
     }
     const OdGeCircArc2d arc = curve.arcOf(k);
-    if (std::fabs(p.distanceTo(arc.center()) - arc.radius()) > kTol) continue;
+    if (std::fabs(p.distanceTo(arc.center()) - arc.radius()) > odDbSegmentWalk::kTol) continue;
     // The turn from the start towards the point, in the arc's sense.
     const OdGeVector2d from = a - arc.center();
     const OdGeVector2d to = p - arc.center();
@@ -158,9 +156,9 @@ OdResult OdDb2dPolyline::parameterAtPoint(const OdGePoint3d& point, double& para
     if (curve.vertex(k).bulge < 0.0) turn = -turn;
     if (turn < 0.0) turn += 2.0 * M_PI;
     const double sweep = std::fabs(arc.endAng() - arc.startAng());
-    if (turn * arc.radius() > sweep * arc.radius() + kTol) {
+    if (turn * arc.radius() > sweep * arc.radius() + odDbSegmentWalk::kTol) {
       // Just before the start, within the tolerance.
-      if ((2.0 * M_PI - turn) * arc.radius() > kTol) continue;
+      if ((2.0 * M_PI - turn) * arc.radius() > odDbSegmentWalk::kTol) continue;
       turn = 0.0;
     }
     param = double(k) + std::min(turn / sweep, 1.0);
@@ -173,7 +171,7 @@ OdResult OdDb2dPolyline::distanceAtParameter(double param, double& dist) const {
   assertReadEnabled();
   dist = 0.0;
   const PlaneCurve curve(this);
-  if (param >= -kTol && curve.empty()) return eDegenerateGeometry;
+  if (param >= -odDbSegmentWalk::kTol && curve.empty()) return eDegenerateGeometry;
   return odDbSegmentWalk::distanceAtParameter(
       curve.segments(), [&](size_t k) { return curve.lengthOf(k); }, param, dist);
 }
@@ -182,7 +180,7 @@ OdResult OdDb2dPolyline::parameterAtDistance(double dist, double& param) const {
   assertReadEnabled();
   param = 0.0;
   const PlaneCurve curve(this);
-  if (dist >= -kTol && curve.empty()) return eDegenerateGeometry;
+  if (dist >= -odDbSegmentWalk::kTol && curve.empty()) return eDegenerateGeometry;
   return odDbSegmentWalk::parameterAtDistance(
       curve.segments(), [&](size_t k) { return curve.lengthOf(k); }, curve.closed(), dist, param);
 }

@@ -9,11 +9,11 @@
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbOldPolylineDraw.h"
 #include "db/entities/OdDbPolylineVertexEdit.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeVector2d.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kPointTol = 1e-10;
 constexpr OdUInt16 kCurveFitPolyline = 0x02;
 constexpr OdUInt16 kSplineFitPolyline = 0x04;
@@ -79,7 +79,7 @@ std::optional<OdGeVector2d> circleTangent(const OdGePoint2d& a, const OdGePoint2
       std::isfinite(radius) ? std::clamp(chord.length() / (2.0 * radius), -1.0, 1.0) : 0.0;
   const double side = ab.crossProduct(ac) > 0.0 ? -1.0 : 1.0;
   OdGeVector2d tangent = chord;
-  tangent.rotateBy(side * (kPi / 2.0 - std::acos(half)));
+  tangent.rotateBy(side * (OdaPI / 2.0 - std::acos(half)));
   return tangent;
 }
 
@@ -149,13 +149,13 @@ struct Biarc {
 };
 
 bool nearZeroOrPi(double angle) {
-  return std::fabs(angle) <= 1e-6 || std::fabs(angle - kPi) <= 1e-6;
+  return std::fabs(angle) <= 1e-6 || std::fabs(angle - OdaPI) <= 1e-6;
 }
 
 double signedSweep(const OdGeVector2d& u, const OdGeVector2d& c) {
   double theta = u.angleTo(c);
   if (u.y * c.x - u.x * c.y <= 0.0) theta = -theta;
-  if (theta < 0.0) theta += 2.0 * kPi;
+  if (theta < 0.0) theta += 2.0 * OdaPI;
   return theta;
 }
 
@@ -187,12 +187,12 @@ std::optional<Biarc> biarc(const OdGePoint2d& p, const OdGePoint2d& q, const OdG
     theta1 = theta2 = 2.0 * alpha;
     r1 = r2 = (length * 0.25) / std::sin(alpha);
   } else {
-    double betaPrime = kPi - beta;
-    if (alpha + betaPrime > kPi) {
-      alpha = kPi - alpha;
-      betaPrime = kPi - betaPrime;
+    double betaPrime = OdaPI - beta;
+    if (alpha + betaPrime > OdaPI) {
+      alpha = OdaPI - alpha;
+      betaPrime = OdaPI - betaPrime;
     }
-    const double gamma = kPi - (alpha + betaPrime);
+    const double gamma = OdaPI - (alpha + betaPrime);
     const double a = length * std::sin(betaPrime) / std::sin(gamma);
     const double b = length * std::sin(alpha) / std::sin(gamma);
     const double m = std::sqrt(a * b);
@@ -200,8 +200,8 @@ std::optional<Biarc> biarc(const OdGePoint2d& p, const OdGePoint2d& q, const OdG
     r1 = (a * a + m * m - 2.0 * a * m * std::cos(gamma / 2.0)) / denominator;
     r2 = (b * b + m * m - 2.0 * b * m * std::cos(gamma / 2.0)) / denominator;
     OdGeVector2d toCentre1 = unitOf(tp), toCentre2 = unitOf(tq);
-    toCentre1.rotateBy(dL ? -kPi / 2.0 : kPi / 2.0);
-    toCentre2.rotateBy(eL ? kPi / 2.0 : -kPi / 2.0);
+    toCentre1.rotateBy(dL ? -OdaPI / 2.0 : OdaPI / 2.0);
+    toCentre2.rotateBy(eL ? OdaPI / 2.0 : -OdaPI / 2.0);
     const OdGePoint2d c1 = p + toCentre1 * r1;
     const OdGePoint2d c2 = q + toCentre2 * r2;
     arcs.junction = c1 + (c2 - c1) * (r1 / (r1 + r2));
@@ -209,8 +209,8 @@ std::optional<Biarc> biarc(const OdGePoint2d& p, const OdGePoint2d& q, const OdG
     theta1 = signedSweep(p - c1, c);
     theta2 = signedSweep(c2 - q, c);
     if (!dL) {
-      theta1 = 2.0 * kPi - theta1;
-      theta2 = 2.0 * kPi - theta2;
+      theta1 = 2.0 * OdaPI - theta1;
+      theta2 = 2.0 * OdaPI - theta2;
     }
   }
   arcs.bulge1 = std::tan(theta1 / 4.0) * (dL ? -1.0 : 1.0);

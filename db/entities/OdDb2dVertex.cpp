@@ -9,10 +9,6 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDb2dVertex, OdDbVertex, OdDb2dVertexImpl, u"AcDb2dVertex")
 
 namespace {
-OdDb2dVertexImpl* recordOf(const OdDbObject* vertex) {
-  return static_cast<OdDb2dVertexImpl*>(vertex->impl());
-}
-
 // What a vertex takes from its polyline.
 struct OwnerValues {
   double elevation = 0.0;
@@ -54,59 +50,59 @@ void writeWidthsAndFlags(OdDbDxfFiler* filer, const OdDb2dVertexImpl* record,
 
 OdGePoint3d OdDb2dVertex::position() const {
   assertReadEnabled();
-  return recordOf(this)->m_position;
+  return OdDb2dVertexImpl::getImpl(this)->m_position;
 }
 
 double OdDb2dVertex::startWidth() const {
   assertReadEnabled();
-  return recordOf(this)->m_startWidth;
+  return OdDb2dVertexImpl::getImpl(this)->m_startWidth;
 }
 
 double OdDb2dVertex::endWidth() const {
   assertReadEnabled();
-  return recordOf(this)->m_endWidth;
+  return OdDb2dVertexImpl::getImpl(this)->m_endWidth;
 }
 
 double OdDb2dVertex::bulge() const {
   assertReadEnabled();
-  return recordOf(this)->m_bulge;
+  return OdDb2dVertexImpl::getImpl(this)->m_bulge;
 }
 
 OdUInt8 OdDb2dVertex::vertexFlags() const {
   assertReadEnabled();
-  return recordOf(this)->m_vertexFlags;
+  return OdDb2dVertexImpl::getImpl(this)->m_vertexFlags;
 }
 
 void OdDb2dVertex::setPosition(const OdGePoint3d& position) {
   assertWriteEnabled();
-  recordOf(this)->m_position = position;
+  OdDb2dVertexImpl::getImpl(this)->m_position = position;
 }
 
 void OdDb2dVertex::setStartWidth(double width) {
   assertWriteEnabled();
-  recordOf(this)->m_startWidth = width;
+  OdDb2dVertexImpl::getImpl(this)->m_startWidth = width;
 }
 
 void OdDb2dVertex::setEndWidth(double width) {
   assertWriteEnabled();
-  recordOf(this)->m_endWidth = width;
+  OdDb2dVertexImpl::getImpl(this)->m_endWidth = width;
 }
 
 void OdDb2dVertex::setBulge(double bulge) {
   assertWriteEnabled();
-  recordOf(this)->m_bulge = bulge;
+  OdDb2dVertexImpl::getImpl(this)->m_bulge = bulge;
 }
 
 void OdDb2dVertex::setVertexFlags(OdUInt8 flags) {
   assertWriteEnabled();
-  recordOf(this)->m_vertexFlags = flags;
+  OdDb2dVertexImpl::getImpl(this)->m_vertexFlags = flags;
 }
 
 // ---- DWG ----
 
 void OdDb2dVertex::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
-  const OdDb2dVertexImpl* record = recordOf(this);
+  const OdDb2dVertexImpl* record = OdDb2dVertexImpl::getImpl(this);
   filer->wrUInt8(record->m_vertexFlags);
   filer->wrPoint3d(record->m_position);
   // A file keeps equal widths as one negative real.
@@ -125,7 +121,7 @@ void OdDb2dVertex::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDb2dVertex::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDb2dVertexImpl* record = recordOf(this);
+  OdDb2dVertexImpl* record = OdDb2dVertexImpl::getImpl(this);
   record->m_vertexFlags = filer->rdUInt8();
   record->m_position = filer->rdPoint3d();
   const double start = filer->rdDouble();
@@ -146,7 +142,7 @@ OdResult OdDb2dVertex::readDwgFields(OdDbDwgFiler* filer) {
 void OdDb2dVertex::writeDxfFields(OdDbDxfFiler* filer) const {
   const OwnerValues owner = ownerValues(this);
   writeDxfVertexFrame(filer, u"AcDb2dVertex");
-  const OdDb2dVertexImpl* record = recordOf(this);
+  const OdDb2dVertexImpl* record = OdDb2dVertexImpl::getImpl(this);
   filer->wrPoint3d(10, OdGePoint3d(record->m_position.x, record->m_position.y, owner.elevation));
   // Identifiers came with AC1024.
   writeWidthsAndFlags(filer, record, owner, filer->dwgVersion() > OdDb::vAC21);
@@ -156,7 +152,7 @@ OdResult OdDb2dVertex::readDxfFields(OdDbDxfFiler* filer) {
   bool atKindData = false;
   const OdResult base = readDxfVertexFrame(filer, atKindData);
   if (base != eOk || !atKindData) return base;
-  OdDb2dVertexImpl* record = recordOf(this);
+  OdDb2dVertexImpl* record = OdDb2dVertexImpl::getImpl(this);
   const bool file = filer->filerType() == OdDb::kFileFiler;
   if (filer->filerType() != OdDb::kBagFiler) record->m_startWidth = record->m_endWidth = -1.0;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
@@ -193,7 +189,7 @@ OdResult OdDb2dVertex::readDxfFields(OdDbDxfFiler* filer) {
 void OdDb2dVertex::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   const OwnerValues owner = ownerValues(this);
   OdDbEntity::writeDxfR12Fields(filer);
-  const OdDb2dVertexImpl* record = recordOf(this);
+  const OdDb2dVertexImpl* record = OdDb2dVertexImpl::getImpl(this);
   if (filer->dwgVersion() < 12)
     filer->wrPoint2d(10, OdGePoint2d(record->m_position.x, record->m_position.y));
   else
@@ -203,7 +199,7 @@ void OdDb2dVertex::writeDxfR12Fields(OdDbDxfFiler* filer) const {
 
 OdResult OdDb2dVertex::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDb2dVertexImpl* record = recordOf(this);
+  OdDb2dVertexImpl* record = OdDb2dVertexImpl::getImpl(this);
   if (filer->filerType() != OdDb::kBagFiler) record->m_startWidth = record->m_endWidth = -1.0;
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {

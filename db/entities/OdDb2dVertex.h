@@ -8,6 +8,9 @@
 
 class OdDb2dVertexImpl : public OdDbEntityImpl {
  public:
+  static OdDb2dVertexImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDb2dVertexImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   OdGePoint3d m_position;  // x, y in the polyline's plane; every use takes the polyline's elevation
   // Widths of the segment that starts here; a negative width stands for the polyline's default.
   double m_startWidth = 0.0;

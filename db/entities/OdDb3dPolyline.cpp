@@ -12,9 +12,6 @@ namespace {
 // The flag that makes a POLYLINE record a 3D polyline: written always, never needed in memory.
 constexpr OdUInt16 k3dPolylineFlag = 0x08;
 
-OdDb3dPolylineImpl* recordOf(const OdDbObject* polyline) {
-  return static_cast<OdDb3dPolylineImpl*>(polyline->impl());
-}
 }  // namespace
 
 void OdDb3dPolylineImpl::subObjectModified(OdDbObject* object, const OdDbObject* subObject) {
@@ -24,33 +21,33 @@ void OdDb3dPolylineImpl::subObjectModified(OdDbObject* object, const OdDbObject*
 
 OdUInt16 OdDb3dPolyline::polylineFlags() const {
   assertReadEnabled();
-  return recordOf(this)->m_flags;
+  return OdDb3dPolylineImpl::getImpl(this)->m_flags;
 }
 
 OdInt16 OdDb3dPolyline::curveType() const {
   assertReadEnabled();
-  return recordOf(this)->m_curveType;
+  return OdDb3dPolylineImpl::getImpl(this)->m_curveType;
 }
 
 bool OdDb3dPolyline::isClosed() const {
   assertReadEnabled();
-  return (recordOf(this)->m_flags & 0x01) != 0;
+  return (OdDb3dPolylineImpl::getImpl(this)->m_flags & 0x01) != 0;
 }
 
 void OdDb3dPolyline::markClosed() {
   assertWriteEnabled();
-  recordOf(this)->m_flags |= 0x01;
+  OdDb3dPolylineImpl::getImpl(this)->m_flags |= 0x01;
 }
 
 void OdDb3dPolyline::makeOpen() {
   assertWriteEnabled();
-  recordOf(this)->m_flags &= OdUInt16(~0x01);
+  OdDb3dPolylineImpl::getImpl(this)->m_flags &= OdUInt16(~0x01);
 }
 
 OdDbObjectId OdDb3dPolyline::appendVertex(OdDbObject* vertex) {
   assertWriteEnabled();
   if (!dynamic_cast<OdDb3dPolylineVertex*>(vertex)) throw OdError(eInvalidInput);
-  OdDb3dPolylineImpl* record = recordOf(this);
+  OdDb3dPolylineImpl* record = OdDb3dPolylineImpl::getImpl(this);
   odDbPolylineLoadChain(this, record->m_owned);
   return record->m_owned.addOwnedEntity(this, vertex);
 }
@@ -61,7 +58,7 @@ OdDbObjectId OdDb3dPolyline::appendVertex(OdDbObject* vertex) {
 // spline-fit flag follows from the fit, the other bits are not stored.
 void OdDb3dPolyline::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
-  OdDb3dPolylineImpl* record = recordOf(this);
+  OdDb3dPolylineImpl* record = OdDb3dPolylineImpl::getImpl(this);
   const OdUInt8 curve = record->m_curveType == 5 ? 1 : record->m_curveType == 6 ? 2 : 0;
   filer->wrUInt8(curve);
   filer->wrUInt8(OdUInt8(record->m_flags & 0x01));
@@ -71,7 +68,7 @@ void OdDb3dPolyline::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDb3dPolyline::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDb3dPolylineImpl* record = recordOf(this);
+  OdDb3dPolylineImpl* record = OdDb3dPolylineImpl::getImpl(this);
   const OdUInt8 curve = filer->rdUInt8();
   record->m_curveType = (curve & 0x01) ? 5 : (curve & 0x02) ? 6 : 0;
   record->m_flags = filer->rdUInt8();
@@ -84,7 +81,7 @@ OdResult OdDb3dPolyline::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDb3dPolyline::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
-  const OdDb3dPolylineImpl* record = recordOf(this);
+  const OdDb3dPolylineImpl* record = OdDb3dPolylineImpl::getImpl(this);
   filer->wrSubclassMarker(OdString(u"AcDb3dPolyline"));
   filer->wrInt16(66, 1);  // vertices follow
   if (filer->dwgVersion() > 11) filer->wrPoint3d(10, OdGePoint3d());
@@ -96,7 +93,7 @@ OdResult OdDb3dPolyline::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(OdString(u"AcDb3dPolyline"))) return eOk;
-  OdDb3dPolylineImpl* record = recordOf(this);
+  OdDb3dPolylineImpl* record = OdDb3dPolylineImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
     const int code = filer->nextItem();
@@ -125,7 +122,7 @@ OdResult OdDb3dPolyline::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDb3dPolyline::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
-  const OdDb3dPolylineImpl* record = recordOf(this);
+  const OdDb3dPolylineImpl* record = OdDb3dPolylineImpl::getImpl(this);
   filer->wrPoint3d(10, OdGePoint3d());
   filer->wrInt16(66, 1);
   filer->wrInt16(70, OdInt16(record->m_flags | k3dPolylineFlag));
@@ -134,7 +131,7 @@ void OdDb3dPolyline::writeDxfR12Fields(OdDbDxfFiler* filer) const {
 
 OdResult OdDb3dPolyline::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDb3dPolylineImpl* record = recordOf(this);
+  OdDb3dPolylineImpl* record = OdDb3dPolylineImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();

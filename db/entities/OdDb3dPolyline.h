@@ -8,6 +8,9 @@
 
 class OdDb3dPolylineImpl : public OdDbEntityImpl, public OdDbVertexCacheHolder {
  public:
+  static OdDb3dPolylineImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDb3dPolylineImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
   OdEntityContainer* entityContainer() override { return &m_owned; }

@@ -9,7 +9,7 @@ constexpr OdUInt8 kPlainVertexFlags = 0x20;
 
 bool plainFlags(OdUInt8 flags) { return flags == 0 || flags == kPlainVertexFlags; }
 
-const OdDb3dPolylineVertexImpl& recordOf(const OdDbObject* vertex) {
+const OdDb3dPolylineVertexImpl& checkedVertexRecord(const OdDbObject* vertex) {
   const OdDb3dPolylineVertexImpl* record = odDb3dVertexRecord(vertex);
   if (!record || !vertex->isKindOf(OdDb3dPolylineVertex::desc()))
     throw OdError_NotThatKindOfClass(vertex->isA()->name(), OdDb3dPolylineVertex::desc()->name());
@@ -24,7 +24,7 @@ OdDbPolylineVertexCachePtr OdDb3dPolylineCache::create() {
 
 void OdDb3dPolylineCache::append(unsigned index, const OdDbObject* vertex) {
   if (index != m_positions.size()) throw OdError(eInvalidIndex);
-  const OdDb3dPolylineVertexImpl& record = recordOf(vertex);
+  const OdDb3dPolylineVertexImpl& record = checkedVertexRecord(vertex);
   m_positions.push_back(record.m_position);
   if (m_flags.empty() && plainFlags(record.m_flags)) return;
   m_flags.resize(index, 0);
@@ -33,7 +33,7 @@ void OdDb3dPolylineCache::append(unsigned index, const OdDbObject* vertex) {
 
 void OdDb3dPolylineCache::update(unsigned index, const OdDbObject* vertex) {
   if (index >= m_positions.size()) throw OdError(eInvalidIndex);
-  const OdDb3dPolylineVertexImpl& record = recordOf(vertex);
+  const OdDb3dPolylineVertexImpl& record = checkedVertexRecord(vertex);
   m_positions[index] = record.m_position;
   if (!plainFlags(record.m_flags)) {
     if (m_flags.size() != m_positions.size()) m_flags.resize(m_positions.size(), 0);

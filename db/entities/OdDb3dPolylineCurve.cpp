@@ -10,8 +10,6 @@
 #include "db/entities/OdDbSegmentWalk.h"
 
 namespace {
-constexpr double kTol = odDbSegmentWalk::kTol;
-
 struct ListVertex {
   OdGePoint3d position;
   OdUInt8 flags = 0;
@@ -80,7 +78,7 @@ OdResult OdDb3dPolyline::endPointOf(OdGePoint3d& point) const {
 
 OdResult OdDb3dPolyline::pointAtParameter(double param, OdGePoint3d& point) const {
   assertReadEnabled();
-  if (param < -kTol || !std::isfinite(param)) return eInvalidInput;
+  if (param < -odDbSegmentWalk::kTol || !std::isfinite(param)) return eInvalidInput;
   const std::vector<OdGePoint3d> curve = curveOf(listOf(this));
   if (curve.empty()) return eInvalidInput;
   const double whole = std::floor(std::max(param, 0.0));
@@ -91,7 +89,7 @@ OdResult OdDb3dPolyline::pointAtParameter(double param, OdGePoint3d& point) cons
     if (!isClosed()) return eInvalidInput;
     k = 0;
   }
-  if (f <= kTol) {
+  if (f <= odDbSegmentWalk::kTol) {
     point = curve[k];
     return eOk;
   }
@@ -112,7 +110,7 @@ OdResult OdDb3dPolyline::parameterAtPoint(const OdGePoint3d& point, double& para
     const OdGeVector3d chord = curve[(k + 1) % curve.size()] - a;
     const double length2 = chord.dotProduct(chord);
     const double f = length2 > 0.0 ? (point - a).dotProduct(chord) / length2 : 0.0;
-    if (f < -kTol || f > 1.0 + kTol || point.distanceTo(a + chord * f) > kTol) continue;
+    if (f < -odDbSegmentWalk::kTol || f > 1.0 + odDbSegmentWalk::kTol || point.distanceTo(a + chord * f) > odDbSegmentWalk::kTol) continue;
     param = double(k) + std::clamp(f, 0.0, 1.0);
     return eOk;
   }
@@ -123,7 +121,7 @@ OdResult OdDb3dPolyline::distanceAtParameter(double param, double& dist) const {
   assertReadEnabled();
   dist = 0.0;
   const std::vector<OdGePoint3d> curve = curveOf(listOf(this));
-  if (param >= -kTol && curve.empty()) return eDegenerateGeometry;
+  if (param >= -odDbSegmentWalk::kTol && curve.empty()) return eDegenerateGeometry;
   return odDbSegmentWalk::distanceAtParameter(
       segmentsOf(curve, isClosed()),
       [&](size_t k) { return curve[k].distanceTo(curve[(k + 1) % curve.size()]); }, param, dist);
@@ -133,7 +131,7 @@ OdResult OdDb3dPolyline::parameterAtDistance(double dist, double& param) const {
   assertReadEnabled();
   param = 0.0;
   const std::vector<OdGePoint3d> curve = curveOf(listOf(this));
-  if (dist >= -kTol && curve.empty()) return eDegenerateGeometry;
+  if (dist >= -odDbSegmentWalk::kTol && curve.empty()) return eDegenerateGeometry;
   return odDbSegmentWalk::parameterAtDistance(
       segmentsOf(curve, isClosed()),
       [&](size_t k) { return curve[k].distanceTo(curve[(k + 1) % curve.size()]); }, false, dist,
@@ -142,11 +140,11 @@ OdResult OdDb3dPolyline::parameterAtDistance(double dist, double& param) const {
 
 OdResult OdDb3dPolyline::firstDerivativeAtParameter(double param, OdGeVector3d& deriv) const {
   assertReadEnabled();
-  if (param < -kTol || !std::isfinite(param)) return eInvalidInput;
+  if (param < -odDbSegmentWalk::kTol || !std::isfinite(param)) return eInvalidInput;
   const std::vector<OdGePoint3d> curve = curveOf(listOf(this));
   if (curve.empty()) return eNullExtents;
   const size_t segments = segmentsOf(curve, isClosed());
-  if (segments == 0 || param > double(segments) + kTol) return eInvalidInput;
+  if (segments == 0 || param > double(segments) + odDbSegmentWalk::kTol) return eInvalidInput;
   const size_t k = std::min(size_t(std::floor(std::max(param, 0.0))), segments - 1);
   deriv = curve[(k + 1) % curve.size()] - curve[k];
   return eOk;

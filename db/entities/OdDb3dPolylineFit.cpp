@@ -10,13 +10,13 @@
 
 namespace {
 constexpr OdUInt16 kClosed = 0x01;
-constexpr OdUInt16 kCurveFitPolyline = 0x02;
-constexpr OdUInt16 kSplineFitPolyline = 0x04;
+constexpr OdUInt16 kCurveFit3dPolyline = 0x02;
+constexpr OdUInt16 kSplineFit3dPolyline = 0x04;
 
 OdDb3dPolylineImpl* recordOf(OdDb3dPolyline* polyline) {
   return static_cast<OdDb3dPolylineImpl*>(polyline->impl());
 }
-OdDb3dPolylineVertexImpl* vertexRecord(const OdDbObjectPtr& vertex) {
+OdDb3dPolylineVertexImpl* vertex3dRecord(const OdDbObjectPtr& vertex) {
   return static_cast<OdDb3dPolylineVertexImpl*>(vertex->impl());
 }
 }  // namespace
@@ -26,14 +26,14 @@ void OdDb3dPolyline::removeFit() {
   std::vector<OdDbObjectPtr> kept;
   for (const OdDbObjectPtr& vertex :
        odDbPolylineVerticesForWrite(this, OdDb3dPolylineVertex::desc())) {
-    OdDb3dPolylineVertexImpl* data = vertexRecord(vertex);
+    OdDb3dPolylineVertexImpl* data = vertex3dRecord(vertex);
     if (data->m_flags & kOdDb3dVertexFit) continue;
     data->m_flags &= OdUInt8(~(kOdDb3dVertexControl | kOdDb3dVertexFit));
     kept.push_back(vertex);
   }
   odDbPolylineSetVertexOrder(this, kept);
   OdDb3dPolylineImpl* record = recordOf(this);
-  record->m_flags &= OdUInt16(~kSplineFitPolyline);
+  record->m_flags &= OdUInt16(~kSplineFit3dPolyline);
   record->m_curveType = 0;
 }
 
@@ -49,7 +49,7 @@ OdResult OdDb3dPolyline::fitSpline(int kind, int segments) {
   std::vector<OdGePoint3d> controlPoints;
   for (const OdDbObjectPtr& vertex :
        odDbPolylineVerticesForWrite(this, OdDb3dPolylineVertex::desc())) {
-    OdDb3dPolylineVertexImpl* data = vertexRecord(vertex);
+    OdDb3dPolylineVertexImpl* data = vertex3dRecord(vertex);
     if (data->m_flags & (kOdDb3dVertexCurveFitExtra | kOdDb3dVertexFit)) continue;
     data->m_flags |= kOdDb3dVertexControl;
     frame.push_back(vertex);
@@ -61,14 +61,14 @@ OdResult OdDb3dPolyline::fitSpline(int kind, int segments) {
     return eNotApplicable;
   }
   const bool closed = (record->m_flags & kClosed) != 0;
-  record->m_flags = OdUInt16((record->m_flags | kSplineFitPolyline) & ~kCurveFitPolyline);
+  record->m_flags = OdUInt16((record->m_flags | kSplineFit3dPolyline) & ~kCurveFit3dPolyline);
   record->m_curveType = kind == 1 ? 5 : 6;
 
   const int count = odDbFitSampleCount(int(controlPoints.size()), degree, closed, perSpan);
   std::vector<OdDbObjectPtr> order{frame.front()};
   for (const OdGePoint3d& sample : odDbSampleFitSpline(controlPoints, degree, closed, count)) {
     OdDb3dPolylineVertexPtr vertex = OdDb3dPolylineVertex::createObject();
-    OdDb3dPolylineVertexImpl* data = vertexRecord(OdDbObjectPtr(vertex.get()));
+    OdDb3dPolylineVertexImpl* data = vertex3dRecord(OdDbObjectPtr(vertex.get()));
     data->m_position = sample;
     data->m_flags = OdUInt8(0x20 | kOdDb3dVertexFit);
     vertex->setPropertiesFrom(this, false);

@@ -7,12 +7,6 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDb3dPolylineVertex, OdDbVertex, OdDb3dPolylineVertexImpl,
                           u"AcDb3dPolylineVertex")
 
-namespace {
-OdDb3dPolylineVertexImpl* recordOf(const OdDbObject* vertex) {
-  return static_cast<OdDb3dPolylineVertexImpl*>(vertex->impl());
-}
-}  // namespace
-
 // ---- the shared record ----
 
 void OdDb3dPolylineVertexImpl::writeDwgVertexFields(OdDbDwgFiler* filer) const {
@@ -95,55 +89,55 @@ void OdDb3dPolylineVertexImpl::readDxfR12VertexFields(OdDbEntity* vertex, OdDbDx
 
 OdGePoint3d OdDb3dPolylineVertex::position() const {
   assertReadEnabled();
-  return recordOf(this)->m_position;
+  return OdDb3dPolylineVertexImpl::getImpl(this)->m_position;
 }
 
 OdUInt8 OdDb3dPolylineVertex::vertexFlags() const {
   assertReadEnabled();
-  return recordOf(this)->m_flags;
+  return OdDb3dPolylineVertexImpl::getImpl(this)->m_flags;
 }
 
 void OdDb3dPolylineVertex::setPosition(const OdGePoint3d& position) {
   assertWriteEnabled();
-  recordOf(this)->m_position = position;
+  OdDb3dPolylineVertexImpl::getImpl(this)->m_position = position;
 }
 
 void OdDb3dPolylineVertex::setVertexFlags(OdUInt8 flags) {
   assertWriteEnabled();
-  recordOf(this)->m_flags = flags;
+  OdDb3dPolylineVertexImpl::getImpl(this)->m_flags = flags;
 }
 
 void OdDb3dPolylineVertex::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
-  recordOf(this)->writeDwgVertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->writeDwgVertexFields(filer);
 }
 
 OdResult OdDb3dPolylineVertex::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  recordOf(this)->readDwgVertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->readDwgVertexFields(filer);
   return eOk;
 }
 
 void OdDb3dPolylineVertex::writeDxfFields(OdDbDxfFiler* filer) const {
   writeDxfVertexFrame(filer, u"AcDb3dPolylineVertex");
-  recordOf(this)->writeDxfVertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->writeDxfVertexFields(filer);
 }
 
 OdResult OdDb3dPolylineVertex::readDxfFields(OdDbDxfFiler* filer) {
   bool atKindData = false;
   const OdResult base = readDxfVertexFrame(filer, atKindData);
-  if (base == eOk && atKindData) recordOf(this)->readDxfVertexFields(filer);
+  if (base == eOk && atKindData) OdDb3dPolylineVertexImpl::getImpl(this)->readDxfVertexFields(filer);
   return base;
 }
 
 void OdDb3dPolylineVertex::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
-  recordOf(this)->writeDxfR12VertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->writeDxfR12VertexFields(filer);
 }
 
 OdResult OdDb3dPolylineVertex::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  recordOf(this)->readDxfR12VertexFields(this, filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->readDxfR12VertexFields(this, filer);
   return eOk;
 }

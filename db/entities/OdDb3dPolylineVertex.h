@@ -8,6 +8,9 @@
 
 class OdDb3dPolylineVertexImpl : public OdDbEntityImpl {
  public:
+  static OdDb3dPolylineVertexImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDb3dPolylineVertexImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   OdGePoint3d m_position;  // world coordinates
   OdUInt8 m_flags = 0;     // 0x08 fit vertex, 0x10 control vertex, 0x20 plain 3D vertex, 0x40 mesh
 

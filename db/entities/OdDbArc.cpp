@@ -3,6 +3,7 @@
 #include "db/core/OdDbClassMacros.h"
 #include "db/entities/OdDbEllipse.h"
 #include "gi/OdGiCommonDraw.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
@@ -10,14 +11,11 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbArc, OdDbCurve, OdDbArcImpl, u"AcDbArc")
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kTol = 1e-10;
-
 // The counterclockwise angle of a world vector about the OCS Z axis of `normal`.
 double ocsAngle(const OdGeVector3d& vector, const OdGeVector3d& normal) {
   const OdGeVector3d v = OdGeMatrix3d::worldToPlane(normal) * vector;
   double angle = std::atan2(v.y, v.x);
-  if (angle < 0.0) angle += kTwoPi;
+  if (angle < 0.0) angle += Oda2PI;
   return angle;
 }
 }  // namespace
@@ -25,13 +23,13 @@ double ocsAngle(const OdGeVector3d& vector, const OdGeVector3d& normal) {
 // ---- the record ----
 
 double OdDbArcImpl::normalizedAngle(double angle) {
-  if (angle < 0.0) return std::fmod(angle, kTwoPi) + kTwoPi;
-  if (angle >= kTwoPi) return std::fmod(angle, kTwoPi);
+  if (angle < 0.0) return std::fmod(angle, Oda2PI) + Oda2PI;
+  if (angle >= Oda2PI) return std::fmod(angle, Oda2PI);
   return angle;
 }
 
 double OdDbArcImpl::endParam() const {
-  return m_endAngle - std::floor((m_endAngle - m_startAngle) / kTwoPi) * kTwoPi;
+  return m_endAngle - std::floor((m_endAngle - m_startAngle) / Oda2PI) * Oda2PI;
 }
 
 OdResult OdDbArcImpl::transformPoint(const OdGeMatrix3d& xform) {
@@ -107,8 +105,8 @@ bool OdDbArc::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       impl->planeToWorld() *
       OdGeVector3d(std::cos(impl->m_startAngle), std::sin(impl->m_startAngle), 0.0);
   double sweep = impl->m_endAngle - impl->m_startAngle;
-  if (sweep < 0.0) sweep += kTwoPi;
-  if (std::fabs(sweep) > kTwoPi) sweep = kTwoPi;
+  if (sweep < 0.0) sweep += Oda2PI;
+  if (std::fabs(sweep) > Oda2PI) sweep = Oda2PI;
   worldDraw->worldGeometry().drawCircularArc(impl->m_center, impl->m_radius, impl->m_normal,
                                              startVector, sweep, kOdGiArcSimple);
   return true;
@@ -176,14 +174,14 @@ OdResult OdDbArc::endPointOf(OdGePoint3d& point) const {
 
 namespace {
 bool inRange(const OdDbArcImpl* impl, double t) {
-  return t >= impl->m_startAngle - kTol && t <= impl->endParam() + kTol;
+  return t >= impl->m_startAngle - OdGeDefaultTol && t <= impl->endParam() + OdGeDefaultTol;
 }
 }  // namespace
 
 OdResult OdDbArc::pointAtParameter(double param, OdGePoint3d& point) const {
   assertReadEnabled();
   const OdDbArcImpl* impl = arcImpl();
-  if (param < impl->m_startAngle) param += kTwoPi;
+  if (param < impl->m_startAngle) param += Oda2PI;
   if (!inRange(impl, param)) return eInvalidInput;
   point = impl->pointAt(param);
   return eOk;
@@ -198,16 +196,16 @@ OdResult OdDbArc::parameterAtPoint(const OdGePoint3d& point, double& param) cons
   const OdGeVector3d y = impl->m_normal.crossProduct(x);
   const double s = impl->m_startAngle, e = impl->endParam();
   double t = std::atan2(v.dotProduct(y), v.dotProduct(x));
-  if (t < s - kTol) {
-    t = std::fmod(t - s, kTwoPi) + s;
-    if (t < s - kTol) t += kTwoPi;
-  } else if (t > e + kTol) {
-    t = std::fmod(t - e, kTwoPi) + e;
-    if (t > e + kTol) t -= kTwoPi;
+  if (t < s - OdGeDefaultTol) {
+    t = std::fmod(t - s, Oda2PI) + s;
+    if (t < s - OdGeDefaultTol) t += Oda2PI;
+  } else if (t > e + OdGeDefaultTol) {
+    t = std::fmod(t - e, Oda2PI) + e;
+    if (t > e + OdGeDefaultTol) t -= Oda2PI;
   }
-  if (t < s - kTol || t > e + kTol) return eInvalidInput;
+  if (t < s - OdGeDefaultTol || t > e + OdGeDefaultTol) return eInvalidInput;
   t = std::min(std::max(t, s), e);
-  if (!impl->pointAt(t).isEqualTo(point, OdGeTol(std::max(kTol, 1.5e-8)))) return eInvalidInput;
+  if (!impl->pointAt(t).isEqualTo(point, OdGeTol(std::max(OdGeDefaultTol, 1.5e-8)))) return eInvalidInput;
   param = t;
   return eOk;
 }
@@ -223,9 +221,9 @@ OdResult OdDbArc::distanceAtParameter(double param, double& dist) const {
 OdResult OdDbArc::parameterAtDistance(double dist, double& param) const {
   assertReadEnabled();
   const OdDbArcImpl* impl = arcImpl();
-  if (dist < -kTol) return eInvalidInput;
+  if (dist < -OdGeDefaultTol) return eInvalidInput;
   param = dist / impl->m_radius + impl->m_startAngle;
-  return param > impl->endParam() + kTol ? eInvalidInput : eOk;
+  return param > impl->endParam() + OdGeDefaultTol ? eInvalidInput : eOk;
 }
 
 OdResult OdDbArc::firstDerivativeAtParameter(double param, OdGeVector3d& deriv) const {
@@ -245,7 +243,7 @@ OdResult OdDbArc::enclosedArea(double& area) const {
   assertReadEnabled();
   const OdDbArcImpl* impl = arcImpl();
   const double r = impl->m_radius;
-  if (std::fabs(r) <= kTol) {
+  if (std::fabs(r) <= OdGeDefaultTol) {
     area = 0.0;
     return eOk;
   }

@@ -9,7 +9,7 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbBlockBegin, OdDbEntity, OdDbBlockBeginImpl, u"AcDbBlockBegin")
 
 namespace {
-const OdChar* const kSubclass = u"AcDbBlockBegin";
+const OdChar* const kBlockBeginSubclass = u"AcDbBlockBegin";
 
 using Record = OdDbBlockTableRecordImpl;
 constexpr OdUInt8 kDependent = 0x10;
@@ -102,7 +102,7 @@ OdResult OdDbBlockBegin::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbBlockBegin::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kBlockBeginSubclass);
   OdDbBlockTableRecordPtr record = ownerRecord(this, OdDb::kForRead, filer);
   if (record.isNull()) return;
   const OdUInt8 flags = Record::getImpl(record.get())->flags();
@@ -122,7 +122,7 @@ void OdDbBlockBegin::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbBlockBegin::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kBlockBeginSubclass)) return eOk;
   BlockHeader header;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();

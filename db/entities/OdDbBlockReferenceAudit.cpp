@@ -9,8 +9,6 @@
 #include "platform/filers/OdDbHandle.h"
 
 namespace {
-OdString handleText(const OdDbObjectId& id) { return OdDbHandle(id.handle()).ascii(); }
-
 // A new block record in the reference's database, named after the missing id, standing in for
 // the block the reference points at.
 OdDbObjectId createStandIn(OdDbDatabase* db, const OdDbObjectId& missingId) {
@@ -19,7 +17,7 @@ OdDbObjectId createStandIn(OdDbDatabase* db, const OdDbObjectId& missingId) {
   if (!table) return OdDbObjectId();
   OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
   if (record.isNull()) return OdDbObjectId();
-  record->setName(odDbBlockRefMessage(kBlkRefMsgAuditGenerated) + u"_" + handleText(missingId));
+  record->setName(odDbBlockRefMessage(kBlkRefMsgAuditGenerated) + u"_" + odDbHandleText(missingId));
   return table->addRecord(record.get());
 }
 }  // namespace
@@ -37,7 +35,7 @@ void OdDbBlockReference::auditObject(OdDbAuditInfo* auditInfo) {
     const bool isErasedRecord = !erased.isNull() && OdDbBlockRefRecord::isBlockRecord(erased.get());
     const OdString value = isErasedRecord
                                ? odDbBlockRefMessage(kBlkRefMsgRecordErased, odDbGetObjectName(erased.get()).c_str())
-                               : odDbBlockRefMessage(kBlkRefMsgRecord, handleText(blockId).c_str());
+                               : odDbBlockRefMessage(kBlkRefMsgRecord, odDbHandleText(blockId).c_str());
     const OdString fixText = odDbBlockRefMessage(isErasedRecord ? kBlkRefMsgUnErased : kBlkRefMsgCreated);
     auditInfo->printError(odDbGetObjectName(this), value, odDbBlockRefMessage(kBlkRefMsgInvalid), fixText);
     auditInfo->addErrorsFound(1);

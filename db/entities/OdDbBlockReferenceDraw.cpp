@@ -14,12 +14,10 @@
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiTextStyle.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kTol = 1e-10;
-
 // Transparency by alpha (method byte 2) with alpha 0: nothing of the frame shows.
 constexpr OdUInt32 kInvisibleFrameTransparency = 0x2000000;
 
@@ -116,7 +114,7 @@ OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport,
   const OdGeMatrix3d viewXform = viewport ? viewport->modelToEyeMatrix() * blockXform : blockXform;
   OdGeVector3d xAxis = OdGeVector3d::kXAxis;
   xAxis.transformBy(viewXform);
-  if (xAxis.isCodirectionalTo(OdGeVector3d::kZAxis, OdGeTol(kTol))) return OdGeMatrix3d();
+  if (xAxis.isCodirectionalTo(OdGeVector3d::kZAxis, OdGeTol(OdGeDefaultTol))) return OdGeMatrix3d();
 
   const OdGeVector3d z = blockXform.getCsZAxis();
   if (viewport) {
@@ -125,11 +123,11 @@ OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport,
     const OdGeVector3d view = viewport->viewDirection();
     const double d = z.dotProduct(view);
     const OdGeVector3d c =
-        std::fabs(d) > kTol ? projectOntoPlane(viewport->cameraUpVector(), z) : -view;
+        std::fabs(d) > OdGeDefaultTol ? projectOntoPlane(viewport->cameraUpVector(), z) : -view;
     double alpha = c.angleTo(y, z);
-    if (alpha > M_PI && std::fabs(d) <= kTol) alpha -= M_PI;
+    if (alpha > M_PI && std::fabs(d) <= OdGeDefaultTol) alpha -= M_PI;
     const OdGeMatrix3d turn = OdGeMatrix3d::rotation(-alpha, z, origin);
-    if (d < -kTol) {
+    if (d < -OdGeDefaultTol) {
       OdGeMatrix3d mirror;
       mirror.setToMirroring(origin);
       return mirror * turn;
@@ -141,7 +139,7 @@ OdGeMatrix3d odAnnoPaperOrientationCorrection(const OdGiViewport* viewport,
   OdGeVector3d inPlane = xAxis;
   inPlane.transformBy(OdGeMatrix3d::worldToPlane(z));
   double beta = std::atan2(inPlane.y, inPlane.x);
-  if (beta < 0.0) beta += kTwoPi;
+  if (beta < 0.0) beta += Oda2PI;
   return OdGeMatrix3d::rotation(-beta, OdGeVector3d::kZAxis, origin);
 }
 

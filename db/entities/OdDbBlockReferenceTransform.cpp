@@ -1,13 +1,13 @@
 // Geometry of a block reference: decomposing a matrix into its fields, transforming it, its
 // plane and its extents.
 #include <cmath>
+#include "platform/ge/OdGe.h"
 
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 const OdGeTol kTol(1e-10);
 
 // The angle of a world vector in the object coordinate system of `normal`, in [0, 2*pi).
@@ -15,7 +15,7 @@ double angleInOcs(const OdGeVector3d& vector, const OdGeVector3d& normal) {
   OdGeVector3d inOcs = vector;
   inOcs.transformBy(OdGeMatrix3d::worldToPlane(normal));
   double angle = std::atan2(inOcs.y, inOcs.x);
-  if (angle < 0.0) angle += kTwoPi;
+  if (angle < 0.0) angle += Oda2PI;
   return angle;
 }
 
@@ -86,8 +86,8 @@ OdResult OdDbBlockReference::transformByDefault(const OdGeMatrix3d& xform) {
     angle += M_PI;
     sx = -sx;
   }
-  if (angle < 0.0) angle += kTwoPi;
-  if (angle >= kTwoPi) angle -= kTwoPi;
+  if (angle < 0.0) angle += Oda2PI;
+  if (angle >= Oda2PI) angle -= Oda2PI;
   impl->m_rotation = angle;
   impl->m_scale.set(sx, sy, sz);
 

@@ -4,16 +4,12 @@
 #include "db/entities/OdDbEllipse.h"
 #include "db/entities/OdDbLine.h"
 #include "gi/OdGiCommonDraw.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbCircle, OdDbCurve, OdDbCircleImpl, u"AcDbCircle")
-
-namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kTol = 1e-10;
-}  // namespace
 
 // ---- the record ----
 
@@ -36,8 +32,8 @@ OdResult OdDbCircleImpl::transformPoint(const OdGeMatrix3d& xform) {
   OdGeVector3d x = xform * axes.getCsXAxis();
   OdGeVector3d y = xform * axes.getCsYAxis();
   const double a = x.length(), b = y.length();
-  if (!(b > 0.0) || std::fabs(a / b - 1.0) > kTol) return eCannotScaleNonUniformly;
-  if (std::fabs(x.dotProduct(y)) > kTol * a * b) return eCannotScaleNonUniformly;
+  if (!(b > 0.0) || std::fabs(a / b - 1.0) > OdGeDefaultTol) return eCannotScaleNonUniformly;
+  if (std::fabs(x.dotProduct(y)) > OdGeDefaultTol * a * b) return eCannotScaleNonUniformly;
   const OdResult planar = OdDb2dEntityImpl::transformPoint(xform);
   if (planar != eOk) return planar;
   m_center.transformBy(xform);
@@ -111,7 +107,7 @@ OdResult OdDbCircle::getTransformedCopyDefault(const OdGeMatrix3d& xform,
   try {
     OdDbEntityPtr made = odEllipseOrLineForCircle(
         this, impl->m_center, impl->m_normal, impl->planeToWorld().getCsXAxis() * impl->m_radius,
-        0.0, kTwoPi, impl->m_center, impl->m_center);
+        0.0, Oda2PI, impl->m_center, impl->m_center);
     const OdResult moved = made->transformBy(xform);
     if (moved != eOk) return moved;
     copy = made;
@@ -136,7 +132,7 @@ void OdDbCircle::objectCoordinateSystem(OdGeMatrix3d& xform) const {
 
 OdResult OdDbCircle::endParameter(double& param) const {
   assertReadEnabled();
-  param = kTwoPi;
+  param = Oda2PI;
   return eOk;
 }
 OdResult OdDbCircle::startPointOf(OdGePoint3d& point) const {
@@ -158,11 +154,11 @@ OdResult OdDbCircle::parameterAtPoint(const OdGePoint3d& point, double& param) c
   const OdGeMatrix3d toOcs = impl->worldToPlane();
   const OdGePoint3d p = toOcs * point;
   const OdGePoint3d c = toOcs * impl->m_center;
-  if (std::fabs(p.z - c.z) > kTol) return eInvalidInput;
+  if (std::fabs(p.z - c.z) > OdGeDefaultTol) return eInvalidInput;
   const double dx = p.x - c.x, dy = p.y - c.y;
-  if (std::fabs(dx) <= kTol && std::fabs(dy) <= kTol) return eInvalidInput;
+  if (std::fabs(dx) <= OdGeDefaultTol && std::fabs(dy) <= OdGeDefaultTol) return eInvalidInput;
   double t = std::atan2(dy, dx);
-  if (t < 0.0) t += kTwoPi;
+  if (t < 0.0) t += Oda2PI;
   param = t;
   return eOk;
 }
@@ -198,7 +194,7 @@ OdResult OdDbCircle::toGeCurve(std::unique_ptr<OdGeCurve3d>& curve, double) cons
   const OdDbCircleImpl* impl = circleImpl();
   curve = std::make_unique<OdGeCircArc3d>(impl->m_center, impl->m_normal,
                                           impl->planeToWorld().getCsXAxis(), impl->m_radius, 0.0,
-                                          kTwoPi);
+                                          Oda2PI);
   return eOk;
 }
 

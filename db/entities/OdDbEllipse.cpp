@@ -4,37 +4,35 @@
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbLine.h"
 #include "gi/OdGiCommonDraw.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbEllipse, OdDbCurve, OdDbEllipseImpl, u"AcDbEllipse")
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kTol = 1e-10;
-
 // atan2 of the converted point, moved to the turn nearest to `near`.
 double sameTurn(double value, double near) {
   const double difference = near - value;
   if (std::fabs(difference) < M_PI) return value;
-  return value + std::floor(difference / kTwoPi + 0.5) * kTwoPi;
+  return value + std::floor(difference / Oda2PI + 0.5) * Oda2PI;
 }
 
 // A parameter moved by whole turns into the turn that begins at `start`.
 double intoTurnFrom(double start, double t) {
   if (t < start - 1e-7) {
-    t = start - std::fmod(start - t, kTwoPi);
-    if (t < start - 1e-7) t += kTwoPi;
-  } else if (t > start + kTwoPi + 1e-7) {
-    t = std::fmod(t - start - kTwoPi, kTwoPi) + start + kTwoPi;
-    if (t > start + kTwoPi + 1e-7) t -= kTwoPi;
+    t = start - std::fmod(start - t, Oda2PI);
+    if (t < start - 1e-7) t += Oda2PI;
+  } else if (t > start + Oda2PI + 1e-7) {
+    t = std::fmod(t - start - Oda2PI, Oda2PI) + start + Oda2PI;
+    if (t > start + Oda2PI + 1e-7) t -= Oda2PI;
   }
   return t;
 }
 
 double convertAngle(double t, double y, double x) {
-  if (std::fabs(t) <= kTol) return 0.0;
-  if (std::fabs(t - kTwoPi) <= kTol) return kTwoPi;
+  if (std::fabs(t) <= OdGeDefaultTol) return 0.0;
+  if (std::fabs(t - Oda2PI) <= OdGeDefaultTol) return Oda2PI;
   return sameTurn(std::atan2(y, x), t);
 }
 }  // namespace
@@ -95,7 +93,7 @@ double OdDbEllipse::startAngleValue() const {
   assertReadEnabled();
   const OdDbEllipseImpl* impl = ellipseImpl();
   double angle = odEllipseAngleFromParam(impl->m_arc.startAng(), impl->ratio());
-  while (angle < 0.0) angle += kTwoPi;
+  while (angle < 0.0) angle += Oda2PI;
   return angle;
 }
 double OdDbEllipse::endAngleValue() const {
@@ -103,7 +101,7 @@ double OdDbEllipse::endAngleValue() const {
   const OdDbEllipseImpl* impl = ellipseImpl();
   const double start = startAngleValue();
   double angle = odEllipseAngleFromParam(impl->m_arc.endAng(), impl->ratio());
-  while (angle < start) angle += kTwoPi;
+  while (angle < start) angle += Oda2PI;
   return angle;
 }
 
@@ -112,7 +110,7 @@ void OdDbEllipse::setStartParamValue(double t) {
   const double start = arc.startAng(), end = arc.endAng();
   if (std::fabs(t - end) <= 1e-7) return;
   t = intoTurnFrom(start, t);
-  if (t >= end - 1e-7) t -= kTwoPi;
+  if (t >= end - 1e-7) t -= Oda2PI;
   assertWriteEnabled();
   ellipseImpl()->m_arc.setAngles(t, end);
 }
@@ -122,7 +120,7 @@ void OdDbEllipse::setEndParamValue(double t) {
   const double start = arc.startAng();
   if (std::fabs(t - start) <= 1e-7) return;
   t = intoTurnFrom(start, t);
-  if (start >= t - 1e-7) t += kTwoPi;
+  if (start >= t - 1e-7) t += Oda2PI;
   assertWriteEnabled();
   ellipseImpl()->m_arc.setAngles(start, t);
 }
@@ -148,7 +146,7 @@ void OdDbEllipse::setDefinition(const OdGePoint3d& center, const OdGeVector3d& u
   assertWriteEnabled();
   if (std::fabs(endAngle - startAngle) < 1e-7) {
     startAngle = 0.0;
-    endAngle = kTwoPi;
+    endAngle = Oda2PI;
   }
   const OdGeVector3d normal = unitNormal.normal();
   ellipseImpl()->setArc(center, normal, majorAxis, ratio,
@@ -205,7 +203,7 @@ OdResult OdDbEllipse::planeOf(OdGePlane& plane) const {
 bool OdDbEllipse::isClosedCurve() const {
   assertReadEnabled();
   const OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
-  return std::fabs(arc.endAng() - arc.startAng() - kTwoPi) <= kTol;
+  return std::fabs(arc.endAng() - arc.startAng() - Oda2PI) <= OdGeDefaultTol;
 }
 OdResult OdDbEllipse::startParameter(double& param) const {
   assertReadEnabled();
@@ -238,9 +236,9 @@ OdResult OdDbEllipse::parameterAtPoint(const OdGePoint3d& point, double& param) 
   const OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
   const double s = arc.startAng(), e = arc.endAng();
   double t = arc.paramOf(point);
-  if (t < s - kTol) t += kTwoPi;
-  if (t > e + kTol) t -= kTwoPi;
-  if (t < s - kTol || t > e + kTol) return eInvalidInput;
+  if (t < s - OdGeDefaultTol) t += Oda2PI;
+  if (t > e + OdGeDefaultTol) t -= Oda2PI;
+  if (t < s - OdGeDefaultTol || t > e + OdGeDefaultTol) return eInvalidInput;
   if (!arc.evalPoint(t).isEqualTo(point)) return eInvalidInput;
   param = t;
   return eOk;
@@ -250,7 +248,7 @@ OdResult OdDbEllipse::distanceAtParameter(double param, double& dist) const {
   assertReadEnabled();
   const OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
   param = std::min(std::max(param, arc.startAng()), arc.endAng());
-  dist = arc.length(arc.startAng(), param, kTol);
+  dist = arc.length(arc.startAng(), param, OdGeDefaultTol);
   return eOk;
 }
 
@@ -258,7 +256,7 @@ OdResult OdDbEllipse::parameterAtDistance(double dist, double& param) const {
   assertReadEnabled();
   const OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
   try {
-    param = arc.paramAtLength(arc.startAng(), dist, true, kTol);
+    param = arc.paramAtLength(arc.startAng(), dist, true, OdGeDefaultTol);
   } catch (const OdError& error) {
     return error.code();
   }

@@ -7,13 +7,13 @@
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-const OdChar* const kSubclass = u"AcDbEllipse";
+const OdChar* const kEllipseSubclass = u"AcDbEllipse";
 constexpr double kMinRatio = 1e-6;
 constexpr double kMaxRatio = 1.0000000001;
-constexpr double kTwoPi = 6.283185307179586;
 
 bool ratioInRange(double ratio) { return ratio >= kMinRatio && ratio <= kMaxRatio; }
 
@@ -74,11 +74,11 @@ void OdDbEllipse::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbEllipse::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kEllipseSubclass)) return eOk;
   OdGePoint3d center;
   OdGeVector3d majorVector(0.0, 0.0, 0.0);
   OdGeVector3d normal = OdGeVector3d::kZAxis;
-  double ratio = 0.0, start = 0.0, end = kTwoPi;
+  double ratio = 0.0, start = 0.0, end = Oda2PI;
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
@@ -121,7 +121,7 @@ void OdDbEllipse::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   if (filer->dwgVersion() < OdDb::vAC10) return;
   const OdGeEllipArc3d& arc = ellipseImpl()->m_arc;
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kEllipseSubclass);
   filer->wrPoint3d(10, arc.center());
   filer->wrVector3d(11, ellipseImpl()->m_majorVector);
   filer->wrVector3d(210, ellipseImpl()->m_normal, 16);

@@ -17,7 +17,7 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbFace, OdDbEntity, OdDbFaceImpl, u"AcDbFace")
 
 namespace {
-const OdChar* const kSubclass = u"AcDbFace";
+const OdChar* const kFaceSubclass = u"AcDbFace";
 constexpr int kFirst3dVersion = 12;
 
 void checkIndex(int index) {
@@ -106,7 +106,7 @@ void OdDbFace::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbFace::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kFaceSubclass)) return eOk;
   OdDbFaceImpl* impl = faceImpl();
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
@@ -124,7 +124,7 @@ OdResult OdDbFace::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbFace::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   const OdDbFaceImpl* impl = faceImpl();
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kFaceSubclass);
   for (int i = 0; i < 4; ++i) filer->wrPoint3d(10 + i, impl->m_corners[i]);
   if (impl->m_invisibleEdges != 0 || filer->filerType() == OdDb::kBagFiler)
     filer->wrInt16(70, impl->m_invisibleEdges);

@@ -12,30 +12,29 @@ namespace {
 // A VERTEX record with this flag is a face record.
 constexpr OdInt16 kFaceRecordFlag = 128;
 
-OdDbFaceRecordImpl* recordOf(const OdDbObject* face) { return static_cast<OdDbFaceRecordImpl*>(face->impl()); }
 }  // namespace
 
 OdInt16 OdDbFaceRecord::vertexAt(int index) const {
   assertReadEnabled();
   if (index < 0 || index > 3) throw OdError(eInvalidIndex);
-  return recordOf(this)->m_vertices[index];
+  return OdDbFaceRecordImpl::getImpl(this)->m_vertices[index];
 }
 
 void OdDbFaceRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
-  for (OdInt16 index : recordOf(this)->m_vertices) filer->wrInt16(index);
+  for (OdInt16 index : OdDbFaceRecordImpl::getImpl(this)->m_vertices) filer->wrInt16(index);
 }
 
 OdResult OdDbFaceRecord::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  for (OdInt16& index : recordOf(this)->m_vertices) index = filer->rdInt16();
+  for (OdInt16& index : OdDbFaceRecordImpl::getImpl(this)->m_vertices) index = filer->rdInt16();
   return eOk;
 }
 
 void OdDbFaceRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
-  const OdDbFaceRecordImpl* record = recordOf(this);
+  const OdDbFaceRecordImpl* record = OdDbFaceRecordImpl::getImpl(this);
   filer->wrSubclassMarker(OdString(u"AcDbFaceRecord"));
   if (filer->dwgVersion() < 12) filer->wrPoint2d(10, OdGePoint2d());
   else filer->wrPoint3d(10, OdGePoint3d());
@@ -50,7 +49,7 @@ OdResult OdDbFaceRecord::readDxfFields(OdDbDxfFiler* filer) {
   // Files put "AcDbVertex" before the face record's own marker.
   filer->atSubclassData(OdString(u"AcDbVertex"));
   if (!filer->atSubclassData(OdString(u"AcDbFaceRecord"))) return eOk;
-  OdDbFaceRecordImpl* record = recordOf(this);
+  OdDbFaceRecordImpl* record = OdDbFaceRecordImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
@@ -74,7 +73,7 @@ OdResult OdDbFaceRecord::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbFaceRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
-  const OdDbFaceRecordImpl* record = recordOf(this);
+  const OdDbFaceRecordImpl* record = OdDbFaceRecordImpl::getImpl(this);
   filer->wrPoint3d(10, OdGePoint3d());
   filer->wrInt16(70, kFaceRecordFlag);
   for (int i = 0; i < 4; ++i)
@@ -83,7 +82,7 @@ void OdDbFaceRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
 
 OdResult OdDbFaceRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDbFaceRecordImpl* record = recordOf(this);
+  OdDbFaceRecordImpl* record = OdDbFaceRecordImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();

@@ -6,6 +6,9 @@
 
 class OdDbFaceRecordImpl : public OdDbEntityImpl {
  public:
+  static OdDbFaceRecordImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbFaceRecordImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   // 1-based vertex numbers of the owning mesh; negative hides the edge that starts there, 0 ends
   // the face.
   OdInt16 m_vertices[4] = {0, 0, 0, 0};

@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr int kLastVersionWithoutHatches = OdDb::vAC13;
+constexpr int kLastHatchlessVersion = OdDb::vAC13;
 constexpr int kFirstGradientVersion = OdDb::vAC1018Pre + 1;
 
 const OdChar* const kAcad = u"ACAD";
 
-bool isText(const OdResBuf* item, int code, const OdChar* text) {
+bool isTextIgnoringCase(const OdResBuf* item, int code, const OdChar* text) {
   return item && item->restype() == code && item->getString().iCompare(text) == 0;
 }
 
@@ -34,10 +34,10 @@ void addBackReference(OdDbObject* boundary, const OdDbObjectId& hatch) {
   OdResBufPtr head = boundary->xdataForApplication(kAcad);
   if (head.isNull()) head = OdResBuf::newRb(1001, OdString(kAcad));
   OdResBuf* group = head.get();
-  while (group && !isText(group, 1000, u"ASC_BOUNDS")) group = group->next();
+  while (group && !isTextIgnoringCase(group, 1000, u"ASC_BOUNDS")) group = group->next();
   if (group) {
     for (OdResBuf* before = group; before->next(); before = before->next()) {
-      if (!isText(before->next(), 1002, u"}")) continue;
+      if (!isTextIgnoringCase(before->next(), 1002, u"}")) continue;
       OdResBufPtr item = handleItem(hatch);
       item->setNext(before->next());
       before->setNext(item.get());
@@ -68,7 +68,7 @@ OdDbObjectPtr openBoundary(const OdDbObjectId& id) {
 OdDbObjectPtr OdDbHatchImpl::buildRoundTripData(OdDbHatch* hatch, int version) {
   const bool roundTrip = odDbSaveRoundTrip(hatch);
   if (version < kFirstGradientVersion && m_gradient && roundTrip) writeGradientRoundTrip(hatch);
-  if (version > kLastVersionWithoutHatches) return OdDbObjectPtr();
+  if (version > kLastHatchlessVersion) return OdDbObjectPtr();
 
   OdDbDatabase* db = hatch->hostDatabase();
   if (!db) throw OdError(eNoDatabase);
@@ -114,7 +114,7 @@ OdDbObjectPtr OdDbHatch::replacementForVersion(int version, OdDbObjectId& replac
                                                bool& exchangeXData) {
   exchangeXData = false;
   replacementId = OdDbObjectId();
-  if (version > kLastVersionWithoutHatches) {
+  if (version > kLastHatchlessVersion) {
     if (version < kFirstGradientVersion && hatchImpl()->m_gradient) {
       assertWriteEnabled();
       hatchImpl()->buildRoundTripData(this, version);

@@ -10,7 +10,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-const OdChar* const kSubclass = u"AcDbHatch";
+const OdChar* const kHatchSubclass = u"AcDbHatch";
 constexpr int kRealPrecision = 16;
 
 bool isReferenceFiler(const OdDbDwgFiler* filer) {
@@ -506,7 +506,7 @@ void OdDbHatch::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbHatch::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kHatchSubclass)) return eOk;
   OdDbHatchImpl* impl = hatchImpl();
   impl->m_loops.clear();
   impl->m_patternLines.clear();
@@ -658,7 +658,7 @@ OdResult OdDbHatch::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbHatch::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   const OdDbHatchImpl* impl = hatchImpl();
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kHatchSubclass);
   filer->wrPoint3d(10, OdGePoint3d(0, 0, impl->m_elevation));
   filer->wrVector3d(210, impl->m_normal);
   filer->wrString(2, impl->m_solidFill ? OdString(u"SOLID") : impl->m_patternName);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include "gi/OdAciPalette.h"
+#include "platform/ge/OdGe.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kSqrt2 = 1.41421356237309504880;
 
 OdGePoint2d turned(const OdGePoint2d& v, double angle) {
@@ -50,7 +50,7 @@ double curvedParameter(const OdGePoint2d& L, const OdGePoint2d& H, const OdGePoi
   }
   const double f = distance(N, P), span = distance(Q, P) - f;
   if (!(std::fabs(span) > 0.0)) return 0.0;
-  return std::cos((distance(point, P) - f) * (kPi / 2) / span);
+  return std::cos((distance(point, P) - f) * (OdaPI / 2) / span);
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ double odDbGradientParameter(const OdDbGradientBox& box, const OdGePoint2d& poin
       const OdGePoint2d C = std::fabs(s) > 1e-10
                                 ? plus(M, turned(OdGePoint2d(D / 2, 0.0), a - 2.356194490192345))
                                 : plus(M, turned(OdGePoint2d(0.0, -D / 2), a));
-      if (D > 0.0) t = std::sin((D - distance(point, C)) / D * kPi / 2);
+      if (D > 0.0) t = std::sin((D - distance(point, C)) / D * OdaPI / 2);
       break;
     }
     case OdDbGradientKind::kCurved:
@@ -120,7 +120,7 @@ double odDbGradientParameter(const OdDbGradientBox& box, const OdGePoint2d& poin
       const double reach = u * (x < M.x ? 1 - s / 2 : 1 + s / 2);
       if (reach != 0.0) {
         const double r = 1 - std::fabs(x - L.x - u) / reach;
-        t = (std::sin(3 * kPi / 4 * r - kPi / 4) + kSqrt2 / 2) / (1 + kSqrt2 / 2);
+        t = (std::sin(3 * OdaPI / 4 * r - OdaPI / 4) + kSqrt2 / 2) / (1 + kSqrt2 / 2);
       }
       break;
     }

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeExtents2d.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-
-constexpr double kTol = 1e-10;
 
 std::optional<OdGePoint2d> startOf(const OdDbHatchEdge& edge) {
   try {
@@ -48,17 +47,17 @@ OdInt32 flagsOf(const std::vector<OdInt32>& loopFlags, std::int32_t loop) {
 
 double cross(const OdGeVector2d& a, const OdGeVector2d& b) { return a.x * b.y - a.y * b.x; }
 
-// The point where the lines of c and e meet lies on both segments (within kTol); parallel
+// The point where the lines of c and e meet lies on both segments (within OdGeDefaultTol); parallel
 // segments do not meet.
 bool segmentsMeet(const OdGeHatchSegment& c, const OdGeHatchSegment& e) {
   const OdGeVector2d dc = c.end - c.start, de = e.end - e.start;
   const double denom = cross(dc, de);
   const double lc = dc.length(), le = de.length();
-  if (lc <= kTol || le <= kTol || std::fabs(denom) <= kTol * lc * le) return false;
+  if (lc <= OdGeDefaultTol || le <= OdGeDefaultTol || std::fabs(denom) <= OdGeDefaultTol * lc * le) return false;
   const OdGeVector2d w = e.start - c.start;
   const double s = cross(w, de) / denom;  // along c
   const double t = cross(w, dc) / denom;  // along e
-  return s * lc >= -kTol && (s - 1.0) * lc <= kTol && t * le >= -kTol && (t - 1.0) * le <= kTol;
+  return s * lc >= -OdGeDefaultTol && (s - 1.0) * lc <= OdGeDefaultTol && t * le >= -OdGeDefaultTol && (t - 1.0) * le <= OdGeDefaultTol;
 }
 
 bool isFirstOfLoop(const std::vector<std::int32_t>& loops, std::size_t i) {
@@ -143,9 +142,9 @@ bool odHatchCheckLoopIntersections(const std::vector<OdDbHatchLoop>& loops,
   bool decidedBySelfCrossing = false;
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t a = order[k];
-    for (std::size_t m = k + 1; m < n && minX[order[m]] - kTol <= maxX[a]; ++m) {
+    for (std::size_t m = k + 1; m < n && minX[order[m]] - OdGeDefaultTol <= maxX[a]; ++m) {
       const std::size_t b = order[m];
-      if (minY[b] - kTol > maxY[a] || maxY[b] + kTol < minY[a]) continue;
+      if (minY[b] - OdGeDefaultTol > maxY[a] || maxY[b] + OdGeDefaultTol < minY[a]) continue;
       const std::size_t lo = std::min(a, b), hi = std::max(a, b);
       const bool sameLoop = loopOfSegment[lo] == loopOfSegment[hi];
       if (sameLoop && areJoined(loopOfSegment, lo, hi)) continue;
@@ -191,7 +190,7 @@ int odHatchCountLoopCrossings(const std::vector<OdGeHatchSegment>& segments,
   const auto first = std::find(loopOfSegment.begin(), loopOfSegment.end(), loop);
   if (first == loopOfSegment.end()) return 0;
   const OdGePoint2d t = segmentAt(segments, std::size_t(first - loopOfSegment.begin())).start;
-  auto onRayLine = [&](const OdGePoint2d& p) { return std::fabs(p.x - t.x) <= kTol; };
+  auto onRayLine = [&](const OdGePoint2d& p) { return std::fabs(p.x - t.x) <= OdGeDefaultTol; };
   auto side = [&](const OdGePoint2d& p) { return p.x < t.x ? -1 : 1; };
 
   // The first vertex off the ray's line met walking the loop from segment `at`'s end `fromEnd`

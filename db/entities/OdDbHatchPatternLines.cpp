@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kTiny = 1e-10;
-
 // ",_I" (ignore islands) or ",_O" (outer only) at the end of a pattern name: 2, 1, or 0 without.
 int styleSuffix(const OdString& name) {
   const int n = name.getLength();
@@ -55,7 +53,7 @@ void odDbPlaceHatchPatternLines(OdHatchPattern& lines, const OdGePoint2d& origin
 OdHatchPattern odDbHatchPatternLinesFor(const OdDbHatchImpl& impl, const OdGePoint2d& origin,
                                         bool metric) {
   OdHatchPattern lines;
-  if (!(std::fabs(impl.m_patternScale) > kTiny)) return lines;
+  if (!(std::fabs(impl.m_patternScale) > OdGeDefaultTol)) return lines;
   if (impl.m_patternType == OdHatchPatternManager::kUserDefined) {
     OdHatchPatternLine line;
     line.offsetY = 1;

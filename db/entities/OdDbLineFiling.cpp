@@ -5,7 +5,7 @@
 #include "platform/ge/OdGePoint2d.h"
 
 namespace {
-const OdChar* const kSubclass = u"AcDbLine";
+const OdChar* const kLineSubclass = u"AcDbLine";
 // "AC1005": the first version whose DXF holds 3D line points and a normal.
 constexpr int kFirst3dVersion = 12;
 
@@ -46,7 +46,7 @@ void OdDbLine::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbLine::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kLineSubclass)) return eOk;
   OdDbLineImpl* impl = lineImpl();
   impl->readDxfPlanarGroups(filer, this, *impl, [&](int code) {
     if (code == 10)
@@ -63,7 +63,7 @@ OdResult OdDbLine::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbLine::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   const OdDbLineImpl* impl = lineImpl();
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kLineSubclass);
   impl->writeDxfThickness(filer);
   filer->wrPoint3d(10, impl->m_start);
   filer->wrPoint3d(11, impl->m_end);

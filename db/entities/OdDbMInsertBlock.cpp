@@ -9,12 +9,6 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbMInsertBlock, OdDbBlockReference, OdDbMInsertBlockImpl,
                           u"AcDbMInsertBlock")
 
-namespace {
-OdDbMInsertBlockImpl* recordOf(const OdDbObject* minsert) {
-  return static_cast<OdDbMInsertBlockImpl*>(minsert->impl());
-}
-}  // namespace
-
 OdInt16 OdDbMInsertBlock::columns() const {
   assertReadEnabled();
   return mImpl()->m_columns;
@@ -37,22 +31,22 @@ double OdDbMInsertBlock::rowSpacing() const {
 
 void OdDbMInsertBlock::setColumns(OdInt16 columns) {
   assertWriteEnabled();
-  recordOf(this)->m_columns = columns;
+  OdDbMInsertBlockImpl::getImpl(this)->m_columns = columns;
 }
 
 void OdDbMInsertBlock::setRows(OdInt16 rows) {
   assertWriteEnabled();
-  recordOf(this)->m_rows = rows;
+  OdDbMInsertBlockImpl::getImpl(this)->m_rows = rows;
 }
 
 void OdDbMInsertBlock::setColumnSpacing(double spacing) {
   assertWriteEnabled();
-  recordOf(this)->m_columnSpacing = spacing;
+  OdDbMInsertBlockImpl::getImpl(this)->m_columnSpacing = spacing;
 }
 
 void OdDbMInsertBlock::setRowSpacing(double spacing) {
   assertWriteEnabled();
-  recordOf(this)->m_rowSpacing = spacing;
+  OdDbMInsertBlockImpl::getImpl(this)->m_rowSpacing = spacing;
 }
 
 void OdDbMInsertBlock::writeDwgFields(OdDbDwgFiler* filer) const {
@@ -67,7 +61,7 @@ void OdDbMInsertBlock::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbMInsertBlock::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbBlockReference::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbMInsertBlockImpl* record = recordOf(this);
+  OdDbMInsertBlockImpl* record = OdDbMInsertBlockImpl::getImpl(this);
   record->m_columns = filer->rdInt16();
   record->m_rows = filer->rdInt16();
   record->m_columnSpacing = filer->rdDouble();
@@ -89,7 +83,7 @@ OdResult OdDbMInsertBlock::transformByDefault(const OdGeMatrix3d& xform) {
   double scale = 0.0;
   for (const OdGeVector3d& axis : {xform.getCsXAxis(), xform.getCsYAxis(), xform.getCsZAxis()})
     scale = std::max(scale, axis.length());
-  OdDbMInsertBlockImpl* record = recordOf(this);
+  OdDbMInsertBlockImpl* record = OdDbMInsertBlockImpl::getImpl(this);
   record->m_rowSpacing *= scale;
   record->m_columnSpacing *= scale;
   return eOk;
@@ -97,7 +91,7 @@ OdResult OdDbMInsertBlock::transformByDefault(const OdGeMatrix3d& xform) {
 
 void OdDbMInsertBlock::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbBlockReference::auditObject(auditInfo);
-  OdDbMInsertBlockImpl* record = recordOf(this);
+  OdDbMInsertBlockImpl* record = OdDbMInsertBlockImpl::getImpl(this);
   const bool fix = auditInfo->wantsFixes();
   int found = 0;
   for (auto [count, text] :

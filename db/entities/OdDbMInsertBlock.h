@@ -7,6 +7,9 @@
 
 class OdDbMInsertBlockImpl : public OdDbBlockReferenceImpl {
  public:
+  static OdDbMInsertBlockImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbMInsertBlockImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   void setColumnCountR12(OdInt16 count) override { m_columns = count; }
   void setRowCountR12(OdInt16 count) override { m_rows = count; }
   void setColumnSpacingR12(double spacing) override { m_columnSpacing = spacing; }

@@ -10,15 +10,15 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbMPolygon, OdDbEntity, OdDbMPolygonImpl, u"AcDbMPolygon")
 
 namespace {
 
-constexpr double kTolerance = 1e-10;
 // Chords per full turn of an arc segment of an outline, and at most per segment.
-constexpr int kChordsPerTurn = 96;
+constexpr int kArcChordsPerTurn = 96;
 constexpr int kMaxChords = 4096;
 
 // POLYDISPLAY of the drawing's variable dictionary; 0 when missing.
@@ -44,7 +44,7 @@ std::vector<OdGePoint2d> chainPoints(const OdDbHatchLoop& loop) {
     const OdGePoint2d a = loop.vertices[i], b = loop.vertices[(i + 1) % n];
     out.push_back(a);
     const double bulge = loop.hasBulges && i < loop.bulges.size() ? loop.bulges[i] : 0.0;
-    if (!(std::fabs(bulge) > kTolerance) || !std::isfinite(bulge)) continue;
+    if (!(std::fabs(bulge) > OdGeDefaultTol) || !std::isfinite(bulge)) continue;
     const double included = 4 * std::atan(bulge);
     const double chord = std::hypot(b.x - a.x, b.y - a.y);
     if (!(chord > 0.0)) continue;
@@ -54,7 +54,7 @@ std::vector<OdGePoint2d> chainPoints(const OdDbHatchLoop& loop) {
     const OdGePoint2d centre(middle.x - (b.y - a.y) / chord * toCentre,
                              middle.y + (b.x - a.x) / chord * toCentre);
     const double start = std::atan2(a.y - centre.y, a.x - centre.x);
-    const int chords = std::clamp(int(std::ceil(std::fabs(included) / (2 * M_PI) * kChordsPerTurn)),
+    const int chords = std::clamp(int(std::ceil(std::fabs(included) / (2 * M_PI) * kArcChordsPerTurn)),
                                   1, kMaxChords);
     for (int k = 1; k < chords; ++k) {
       const double t = start + included * k / chords;
@@ -95,7 +95,7 @@ OdResult OdDbMPolygon::loopGeometryAt(int index, std::vector<OdGePoint2d>& verti
   const OdDbHatchLoop& loop = loops[size_t(index)];
   vertices = loop.vertices;
   if (std::any_of(loop.bulges.begin(), loop.bulges.end(),
-                  [](double b) { return std::fabs(b) > kTolerance; }))
+                  [](double b) { return std::fabs(b) > OdGeDefaultTol; }))
     bulges = loop.bulges;
   return eOk;
 }
@@ -116,7 +116,7 @@ OdResult OdDbMPolygon::appendLoop(const std::vector<OdGePoint2d>& vertices,
     if (!loop.bulges.empty()) loop.bulges.pop_back();
   }
   loop.hasBulges = std::any_of(loop.bulges.begin(), loop.bulges.end(),
-                               [](double b) { return std::fabs(b) > kTolerance; });
+                               [](double b) { return std::fabs(b) > OdGeDefaultTol; });
   impl->fill().m_loops.push_back(std::move(loop));
   impl->fill().m_loopCount = int(impl->fill().m_loops.size());
   impl->syncMarkers();

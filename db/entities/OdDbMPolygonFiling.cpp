@@ -8,16 +8,16 @@
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGe.h"
 
 namespace {
 
-const OdChar* const kSubclass = u"AcDbMPolygon";
-constexpr int kRealPrecision = 16;
-constexpr double kTolerance = 1e-10;
+const OdChar* const kMPolygonSubclass = u"AcDbMPolygon";
+constexpr int kMPolygonRealPrecision = 16;
 
 bool hasBulges(const OdDbHatchLoop& loop) {
   return std::any_of(loop.bulges.begin(), loop.bulges.end(),
-                     [](double b) { return std::fabs(b) > kTolerance; });
+                     [](double b) { return std::fabs(b) > OdGeDefaultTol; });
 }
 
 // A loop read from a file: closed, a repeated first vertex dropped.
@@ -162,7 +162,7 @@ OdResult OdDbMPolygon::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kMPolygonSubclass)) return eOk;
   OdDbMPolygonImpl* impl = mpolygonImpl();
   OdDbHatchImpl& fill = impl->fill();
   fill.m_loops.clear();
@@ -320,7 +320,7 @@ void OdDbMPolygon::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   const OdDbMPolygonImpl* impl = mpolygonImpl();
   const OdDbHatchImpl& fill = impl->fill();
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kMPolygonSubclass);
   filer->wrInt16(70, impl->m_version);
   filer->wrPoint3d(10, OdGePoint3d(0, 0, fill.m_elevation));
   filer->wrVector3d(210, fill.m_normal);
@@ -335,9 +335,9 @@ void OdDbMPolygon::writeDxfFields(OdDbDxfFiler* filer) const {
     filer->wrInt16(72, bulged ? 1 : 0);
     filer->wrInt32(93, OdInt32(loop.vertices.size()));
     for (size_t v = 0; v < loop.vertices.size(); ++v) {
-      filer->wrPoint2d(10, loop.vertices[v], kRealPrecision);
+      filer->wrPoint2d(10, loop.vertices[v], kMPolygonRealPrecision);
       if (bulged)
-        filer->wrDouble(42, v < loop.bulges.size() ? loop.bulges[v] : 0.0, kRealPrecision);
+        filer->wrDouble(42, v < loop.bulges.size() ? loop.bulges[v] : 0.0, kMPolygonRealPrecision);
     }
   }
   filer->wrInt16(76, fill.m_patternType);

@@ -7,14 +7,14 @@
 #include "db/entities/OdDbMPolygon.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 
 namespace {
 
 bool sameNormal(const OdGeVector3d& a, const OdGeVector3d& b) {
-  constexpr double kTolerance = 1e-10;
-  return std::fabs(a.x - b.x) <= kTolerance && std::fabs(a.y - b.y) <= kTolerance &&
-         std::fabs(a.z - b.z) <= kTolerance;
+  return std::fabs(a.x - b.x) <= OdGeDefaultTol && std::fabs(a.y - b.y) <= OdGeDefaultTol &&
+         std::fabs(a.z - b.z) <= OdGeDefaultTol;
 }
 
 // Vertices and bulges of a plane with normal `normal` at `elevation`, as seen in the MPolygon's

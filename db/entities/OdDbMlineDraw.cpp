@@ -7,10 +7,10 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "platform/ge/OdGe.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr OdInt32 kFillMarker = -48;
 
 using Element = OdDbMlineStyleImpl::Element;
@@ -155,9 +155,9 @@ class MlineDrawing {
         return;
       const double da = param(v, a, 0), db = param(v, b, 0);
       OdGeVector3d from = m_v[v].direction;
-      from.rotateBy(start ? m_style.m_startAngle : m_style.m_endAngle + kPi, m_impl.m_normal);
+      from.rotateBy(start ? m_style.m_startAngle : m_style.m_endAngle + OdaPI, m_impl.m_normal);
       m_geometry.drawCircularArc(m_v[v].position + m_v[v].miter * ((da + db) / 2),
-                                 std::fabs(da - db) / 2, m_impl.m_normal, from, kPi,
+                                 std::fabs(da - db) / 2, m_impl.m_normal, from, OdaPI,
                                  kOdGiArcSector);
     };
     if (!m_suppressStart) sector(0, true);
@@ -176,7 +176,7 @@ class MlineDrawing {
     const size_t v = start ? 0 : m_v.size() - 1;
     const OdGeVector3d b = start ? m_impl.m_normal : -m_impl.m_normal;
     const OdGeVector3d cv = start ? -m_v[0].direction : m_v[v].direction;
-    const double a = start ? m_style.m_startAngle : kPi - m_style.m_endAngle;
+    const double a = start ? m_style.m_startAngle : OdaPI - m_style.m_endAngle;
     for (size_t i = outer ? 0 : 1; i < c - 1 - i; ++i) {
       const size_t j = c - 1 - i;
       const double di = param(v, i, 0), dj = param(v, j, 0);
@@ -187,12 +187,12 @@ class MlineDrawing {
       if (sameLook(i, j)) {
         OdGeVector3d from = cv;
         from.rotateBy(a, b);
-        m_geometry.drawCircularArc(centre, radius, -b, from, kPi);
+        m_geometry.drawCircularArc(centre, radius, -b, from, OdaPI);
       } else {
         const bool mirrored = m_impl.m_scale < 0;
-        m_geometry.drawCircularArc(centre, radius, mirrored ? b : -b, cv, mirrored ? a : kPi - a);
+        m_geometry.drawCircularArc(centre, radius, mirrored ? b : -b, cv, mirrored ? a : OdaPI - a);
         m_traits.assignTrueColor(m_elements[j].color.entityColor());
-        m_geometry.drawCircularArc(centre, radius, mirrored ? -b : b, cv, mirrored ? kPi - a : a);
+        m_geometry.drawCircularArc(centre, radius, mirrored ? -b : b, cv, mirrored ? OdaPI - a : a);
       }
       if (!inner) break;
     }

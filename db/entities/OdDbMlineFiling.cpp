@@ -17,8 +17,8 @@
 
 namespace {
 
-const OdChar* const kSubclass = u"AcDbMline";
-constexpr int kRealPrecision = 16;
+const OdChar* const kMlineSubclass = u"AcDbMline";
+constexpr int kMlineRealPrecision = 16;
 
 OdUInt16 writtenFlags(const OdDbMlineImpl& impl) {
   return OdUInt16((impl.m_flags & 0xE) | (impl.m_vertices.empty() ? 0 : 1));
@@ -134,7 +134,7 @@ OdResult OdDbMline::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kMlineSubclass)) return eOk;
   OdDbMlineImpl* impl = mlineImpl();
   impl->m_vertices.clear();
   impl->m_styleId = OdDbObjectId();
@@ -209,7 +209,7 @@ void OdDbMline::writeDxfFields(OdDbDxfFiler* filer) const {
   if (filer->dwgVersion() < OdDb::vAC10) return;
   OdDbEntity::writeDxfFields(filer);
   const OdDbMlineImpl* impl = mlineImpl();
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kMlineSubclass);
   OdDbMlineStylePtr style = OdDbMlineStyle::cast(impl->m_styleId.openObject(OdDb::kForRead));
   if (style.isNull()) throw OdError(eInvalidMlineStyle);
   filer->wrString(2, style->name());
@@ -219,15 +219,15 @@ void OdDbMline::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrInt16(71, OdInt16(writtenFlags(*impl)));
   filer->wrInt16(72, OdInt16(impl->m_vertices.size()));
   filer->wrInt16(73, impl->m_lineCount);
-  filer->wrPoint3d(10, impl->m_basePoint, kRealPrecision);
-  filer->wrVector3d(210, impl->m_normal, kRealPrecision);
+  filer->wrPoint3d(10, impl->m_basePoint, kMlineRealPrecision);
+  filer->wrVector3d(210, impl->m_normal, kMlineRealPrecision);
   for (const OdDbMlineVertex& v : impl->m_vertices) {
-    filer->wrPoint3d(11, v.position, kRealPrecision);
-    filer->wrVector3d(12, v.direction, kRealPrecision);
-    filer->wrVector3d(13, v.miter, kRealPrecision);
+    filer->wrPoint3d(11, v.position, kMlineRealPrecision);
+    filer->wrVector3d(12, v.direction, kMlineRealPrecision);
+    filer->wrVector3d(13, v.miter, kMlineRealPrecision);
     for (const OdDbMlineElementParams& e : v.elements) {
       filer->wrInt16(74, OdInt16(e.segment.size() & 0xFFFF));
-      for (double p : e.segment) filer->wrDouble(41, p, kRealPrecision);
+      for (double p : e.segment) filer->wrDouble(41, p, kMlineRealPrecision);
       filer->wrInt16(75, OdInt16(e.areaFill.size() & 0xFFFF));
       for (double p : e.areaFill) filer->wrDouble(42, p);
     }

@@ -4,13 +4,12 @@
 #include <cmath>
 #include "db/entities/OdDbMline.h"
 #include "db/tables/OdDbMlineStyle.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
 
-constexpr double kTiny = 1e-10;
-
-bool isZero(const OdGeVector3d& v) { return v.length() <= kTiny; }
+bool isZero(const OdGeVector3d& v) { return v.length() <= OdGeDefaultTol; }
 
 OdGeVector3d unit(const OdGeVector3d& v) {
   const double length = v.length();
@@ -18,8 +17,8 @@ OdGeVector3d unit(const OdGeVector3d& v) {
 }
 
 bool differs(const OdGeVector3d& a, const OdGeVector3d& b) {
-  return !(std::fabs(a.x - b.x) <= kTiny && std::fabs(a.y - b.y) <= kTiny &&
-           std::fabs(a.z - b.z) <= kTiny);
+  return !(std::fabs(a.x - b.x) <= OdGeDefaultTol && std::fabs(a.y - b.y) <= OdGeDefaultTol &&
+           std::fabs(a.z - b.z) <= OdGeDefaultTol);
 }
 
 // The miter at a joint always points to the left of the direction of travel.
@@ -117,7 +116,7 @@ void OdDbMlineImpl::defaultParameters(const OdDbMlineStyle& style) {
     OdDbMlineVertex& v = m_vertices[j];
     if (v.elements.size() == elements.size()) continue;
     double sine = v.direction.crossProduct(v.miter).length();
-    if (std::fabs(sine) <= kTiny) sine = sine == 0.0 ? -0.001 : 0.001;
+    if (std::fabs(sine) <= OdGeDefaultTol) sine = sine == 0.0 ? -0.001 : 0.001;
     v.elements.assign(elements.size(), {});
     for (size_t k = 0; k < elements.size(); ++k)
       v.elements[k].segment = {(elements[k].offset - reference) / sine * m_scale, 0.0};
@@ -133,7 +132,7 @@ void OdDbMlineImpl::saveVertex(std::size_t index) {
 
 namespace {
 
-bool nearZero(double value) { return std::fabs(value) <= kTiny; }
+bool nearZero(double value) { return std::fabs(value) <= OdGeDefaultTol; }
 
 double miterDistance(const OdDbMlineVertex& v, std::size_t element) {
   return element < v.elements.size() && !v.elements[element].segment.empty()
@@ -180,12 +179,12 @@ void carryElement(std::vector<double>& cs, const std::vector<double>& vs, OdUInt
 
   const double newLength = K.length();
   auto clampItem = [&](double& item) {
-    if ((f & kVertexMoved) && item < -kTiny) item = 0.0;
-    if (!(f & kVertexMoved) && item > newLength + kTiny) item = newLength;
+    if ((f & kVertexMoved) && item < -OdGeDefaultTol) item = 0.0;
+    if (!(f & kVertexMoved) && item > newLength + OdGeDefaultTol) item = newLength;
   };
   if (sameDirection(K, L)) {
     const double diff = newLength - L.length();
-    if (std::fabs(diff) > kTiny) {
+    if (std::fabs(diff) > OdGeDefaultTol) {
       if (f & kVertexMoved) {
         if ((f & kRanOn) &&
             ((cs.size() >= 2 && !nearZero(cs[1])) || (cs.size() < 2 && !(f & kStartedAtVertex))))
@@ -203,8 +202,8 @@ void carryElement(std::vector<double>& cs, const std::vector<double>& vs, OdUInt
       cs.resize(2);
       if ((f & kVertexMoved) && (f & kRanOn) && !nearZero(cs[1])) cs.insert(cs.begin() + 1, 0.0);
       double& back = cs.back();
-      if ((f & kVertexMoved) && back < -kTiny) back = 0.0;
-      if (back > newLength + kTiny) back = newLength;
+      if ((f & kVertexMoved) && back < -OdGeDefaultTol) back = 0.0;
+      if (back > newLength + OdGeDefaultTol) back = newLength;
     }
   }
   // Pairs of empty pieces at the start say nothing.
@@ -214,7 +213,7 @@ void carryElement(std::vector<double>& cs, const std::vector<double>& vs, OdUInt
   // Nor do pairs of pieces that end where the segment ends.
   if (cs.size() > 1) {
     std::size_t trailing = 0;
-    while (cs.size() - trailing > 1 && std::fabs(cs[cs.size() - 1 - trailing] - newLength) <= kTiny)
+    while (cs.size() - trailing > 1 && std::fabs(cs[cs.size() - 1 - trailing] - newLength) <= OdGeDefaultTol)
       ++trailing;
     if (trailing >= 1 && !nearZero(cs[1]) && secondToLast)
       cs.resize(cs.size() - trailing);

@@ -6,7 +6,7 @@
 #include "db/entities/OdDbMline.h"
 
 namespace {
-constexpr OdGsMarker kFillMarker = -48;
+constexpr OdGsMarker kFillSelectionMarker = -48;
 constexpr OdGsMarker kIndexShift = 48;
 
 bool isEdgeMarker(const OdDbMlineImpl& impl, OdGsMarker marker) {
@@ -31,7 +31,7 @@ OdResult OdDbMline::getSubentPathsAtGsMarkerDefault(OdDb::SubentType type, OdGsM
   assertReadEnabled();
   OdGsMarker index = 0;
   if (type == OdDb::kFaceSubentType) {
-    if (marker != kFillMarker) return eInvalidInput;
+    if (marker != kFillSelectionMarker) return eInvalidInput;
     index = 1;
   } else if (type == OdDb::kEdgeSubentType) {
     if (!isEdgeMarker(*mlineImpl(), marker)) return eInvalidIndex;
@@ -53,7 +53,7 @@ OdResult OdDbMline::getGsMarkersAtSubentPathDefault(const OdDbFullSubentPath& pa
   const OdDbSubentId& id = path.subentId;
   if (id.type == OdDb::kFaceSubentType) {
     if (id.index != 1) return eInvalidInput;
-    markers.push_back(kFillMarker);
+    markers.push_back(kFillSelectionMarker);
     return eOk;
   }
   if (id.type != OdDb::kEdgeSubentType) return eWrongSubentityType;

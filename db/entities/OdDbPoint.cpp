@@ -4,14 +4,13 @@
 #include "db/core/OdDbDatabase.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbPoint, OdDbEntity, OdDbPointImpl, u"AcDbPoint")
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
-
 OdDbDatabase* databaseFor(const OdDbObject* object, const OdGiCommonDraw* draw) {
   if (OdDbDatabase* db = object->hostDatabase()) return db;
   OdGiContext* context = draw->drawContext();
@@ -205,7 +204,7 @@ OdResult OdDbPoint::transformByDefault(const OdGeMatrix3d& xform) {
   if (planar != eOk) return planar;
   xDirection = impl->worldToPlane() * (xform * xDirection);
   double angle = std::atan2(xDirection.y, xDirection.x);
-  if (angle < 0.0) angle += kTwoPi;
+  if (angle < 0.0) angle += Oda2PI;
   impl->m_xAxisAngle = angle;
   transformXdataByMatrix(xform);
   return eOk;

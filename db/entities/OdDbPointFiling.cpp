@@ -5,7 +5,7 @@
 #include "platform/filers/OdDbDxfFiler.h"
 
 namespace {
-const OdChar* const kSubclass = u"AcDbPoint";
+const OdChar* const kPointSubclass = u"AcDbPoint";
 }  // namespace
 
 OdResult OdDbPoint::readDwgFields(OdDbDwgFiler* filer) {
@@ -29,7 +29,7 @@ void OdDbPoint::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbPoint::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kPointSubclass)) return eOk;
   OdDbPointImpl* impl = pointImpl();
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
@@ -58,7 +58,7 @@ OdResult OdDbPoint::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbPoint::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   const OdDbPointImpl* impl = pointImpl();
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kPointSubclass);
   filer->wrPoint3d(10, impl->m_position);
   impl->writeDxfThickness(filer);
   impl->writeDxfNormal(filer, 16);

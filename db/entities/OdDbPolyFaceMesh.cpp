@@ -10,10 +10,6 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbPolyFaceMesh, OdDbEntity, OdDbPolyFaceMeshImpl, u"
 namespace {
 constexpr OdUInt16 kPolyFaceMeshFlag = 0x40;
 
-OdDbPolyFaceMeshImpl* recordOf(const OdDbObject* mesh) {
-  return static_cast<OdDbPolyFaceMeshImpl*>(mesh->impl());
-}
-
 void writeHeader(OdDbDxfFiler* filer, const OdDbPolyFaceMeshImpl* record) {
   filer->wrInt16(66, 1);  // vertices follow
   if (filer->dwgVersion() > 11) filer->wrPoint3d(10, OdGePoint3d());
@@ -50,7 +46,7 @@ bool readMeshGroup(OdDbDxfFiler* filer, OdDbPolyFaceMeshImpl* record, int code) 
 
 void OdDbPolyFaceMesh::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
-  OdDbPolyFaceMeshImpl* record = recordOf(this);
+  OdDbPolyFaceMeshImpl* record = OdDbPolyFaceMeshImpl::getImpl(this);
   filer->wrInt16(OdInt16(record->m_vertexCount));
   filer->wrInt16(OdInt16(record->m_faceCount));
   odDbPolylineWriteOwnedIds(this, record->m_owned, filer);
@@ -61,7 +57,7 @@ void OdDbPolyFaceMesh::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbPolyFaceMesh::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbPolyFaceMeshImpl* record = recordOf(this);
+  OdDbPolyFaceMeshImpl* record = OdDbPolyFaceMeshImpl::getImpl(this);
   record->m_vertexCount = OdUInt16(filer->rdInt16());
   record->m_faceCount = OdUInt16(filer->rdInt16());
   record->m_owned.readDwgIds(filer);
@@ -70,17 +66,17 @@ OdResult OdDbPolyFaceMesh::readDwgFields(OdDbDwgFiler* filer) {
 
 OdUInt16 OdDbPolyFaceMesh::numVertices() const {
   assertReadEnabled();
-  return recordOf(this)->m_vertexCount;
+  return OdDbPolyFaceMeshImpl::getImpl(this)->m_vertexCount;
 }
 
 OdUInt16 OdDbPolyFaceMesh::numFaces() const {
   assertReadEnabled();
-  return recordOf(this)->m_faceCount;
+  return OdDbPolyFaceMeshImpl::getImpl(this)->m_faceCount;
 }
 
 OdDbObjectId OdDbPolyFaceMesh::appendVertex(OdDbObject* vertex) {
   assertWriteEnabled();
-  OdDbPolyFaceMeshImpl* record = recordOf(this);
+  OdDbPolyFaceMeshImpl* record = OdDbPolyFaceMeshImpl::getImpl(this);
   if (record->m_faceCount != 0) throw OdError(eVertexAfterFace);
   odDbPolylineLoadChain(this, record->m_owned);
   const OdDbObjectId id = record->m_owned.addOwnedEntity(this, vertex);
@@ -90,7 +86,7 @@ OdDbObjectId OdDbPolyFaceMesh::appendVertex(OdDbObject* vertex) {
 
 OdDbObjectId OdDbPolyFaceMesh::appendFaceRecord(OdDbObject* face) {
   assertWriteEnabled();
-  OdDbPolyFaceMeshImpl* record = recordOf(this);
+  OdDbPolyFaceMeshImpl* record = OdDbPolyFaceMeshImpl::getImpl(this);
   odDbPolylineLoadChain(this, record->m_owned);
   const OdDbObjectId id = record->m_owned.addOwnedEntity(this, face);
   ++record->m_faceCount;
@@ -99,7 +95,7 @@ OdDbObjectId OdDbPolyFaceMesh::appendFaceRecord(OdDbObject* face) {
 
 void OdDbPolyFaceMesh::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
-  const OdDbPolyFaceMeshImpl* record = recordOf(this);
+  const OdDbPolyFaceMeshImpl* record = OdDbPolyFaceMeshImpl::getImpl(this);
   filer->wrSubclassMarker(OdString(u"AcDbPolyFaceMesh"));
   writeHeader(filer, record);
   if (record->m_surfaceType != 0) filer->wrInt16(75, record->m_surfaceType);
@@ -109,7 +105,7 @@ OdResult OdDbPolyFaceMesh::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(OdString(u"AcDbPolyFaceMesh"))) return eOk;
-  OdDbPolyFaceMeshImpl* record = recordOf(this);
+  OdDbPolyFaceMeshImpl* record = OdDbPolyFaceMeshImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
     const int code = filer->nextItem();
@@ -121,12 +117,12 @@ OdResult OdDbPolyFaceMesh::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbPolyFaceMesh::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
-  writeHeader(filer, recordOf(this));
+  writeHeader(filer, OdDbPolyFaceMeshImpl::getImpl(this));
 }
 
 OdResult OdDbPolyFaceMesh::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDbPolyFaceMeshImpl* record = recordOf(this);
+  OdDbPolyFaceMeshImpl* record = OdDbPolyFaceMeshImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
@@ -138,7 +134,7 @@ OdResult OdDbPolyFaceMesh::readDxfR12Fields(OdDbDxfFiler* filer) {
 void odDbPolyFaceMeshCountReadEntity(const OdDbEntity* subEntity, bool faceRecord) {
   OdDbObjectPtr owner = subEntity->owningObjectId().openObject(OdDb::kForWrite);
   if (owner.isNull() || !owner->isKindOf(OdDbPolyFaceMesh::desc())) return;
-  OdDbPolyFaceMeshImpl* record = recordOf(owner.get());
+  OdDbPolyFaceMeshImpl* record = OdDbPolyFaceMeshImpl::getImpl(owner.get());
   OdUInt16& count = faceRecord ? record->m_faceCount : record->m_vertexCount;
   if (count < 0xFFFF) ++count;
 }

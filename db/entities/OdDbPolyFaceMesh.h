@@ -7,6 +7,9 @@
 
 class OdDbPolyFaceMeshImpl : public OdDbEntityImpl {
  public:
+  static OdDbPolyFaceMeshImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbPolyFaceMeshImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
   OdEntityContainer* entityContainer() override { return &m_owned; }

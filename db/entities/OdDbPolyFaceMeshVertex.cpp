@@ -8,44 +8,38 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbPolyFaceMeshVertex, OdDbVertex, OdDbPolyFaceMeshVertexImpl,
                           u"AcDbPolyFaceMeshVertex")
 
-namespace {
-OdDb3dPolylineVertexImpl* recordOf(const OdDbObject* vertex) {
-  return static_cast<OdDb3dPolylineVertexImpl*>(vertex->impl());
-}
-}  // namespace
-
 OdGePoint3d OdDbPolyFaceMeshVertex::position() const {
   assertReadEnabled();
-  return recordOf(this)->m_position;
+  return OdDb3dPolylineVertexImpl::getImpl(this)->m_position;
 }
 
 OdUInt8 OdDbPolyFaceMeshVertex::vertexFlags() const {
   assertReadEnabled();
-  return recordOf(this)->m_flags;
+  return OdDb3dPolylineVertexImpl::getImpl(this)->m_flags;
 }
 
 void OdDbPolyFaceMeshVertex::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
-  recordOf(this)->writeDwgVertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->writeDwgVertexFields(filer);
 }
 
 OdResult OdDbPolyFaceMeshVertex::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  recordOf(this)->readDwgVertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->readDwgVertexFields(filer);
   return eOk;
 }
 
 void OdDbPolyFaceMeshVertex::writeDxfFields(OdDbDxfFiler* filer) const {
   writeDxfVertexFrame(filer, u"AcDbPolyFaceMeshVertex");
-  recordOf(this)->writeDxfVertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->writeDxfVertexFields(filer);
 }
 
 OdResult OdDbPolyFaceMeshVertex::readDxfFields(OdDbDxfFiler* filer) {
   bool atKindData = false;
   const OdResult base = readDxfVertexFrame(filer, atKindData);
   if (base != eOk) return base;
-  if (atKindData) recordOf(this)->readDxfVertexFields(filer);
+  if (atKindData) OdDb3dPolylineVertexImpl::getImpl(this)->readDxfVertexFields(filer);
   // A vertex read from a file counts towards its mesh: the file's own count is not trusted.
   if (filer->filerType() == OdDb::kFileFiler) odDbPolyFaceMeshCountReadEntity(this, false);
   return eOk;
@@ -53,12 +47,12 @@ OdResult OdDbPolyFaceMeshVertex::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbPolyFaceMeshVertex::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
-  recordOf(this)->writeDxfR12VertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->writeDxfR12VertexFields(filer);
 }
 
 OdResult OdDbPolyFaceMeshVertex::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  recordOf(this)->readDxfR12VertexFields(this, filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->readDxfR12VertexFields(this, filer);
   // A vertex read from a file counts towards its mesh: the file's own count is not trusted.
   if (filer->filerType() == OdDb::kFileFiler) odDbPolyFaceMeshCountReadEntity(this, false);
   return eOk;

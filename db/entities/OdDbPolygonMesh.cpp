@@ -9,10 +9,6 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbPolygonMesh, OdDbEntity, OdDbPolygonMeshImpl, u"Ac
 namespace {
 constexpr OdUInt16 kPolygonMeshFlag = 0x10;
 
-OdDbPolygonMeshImpl* recordOf(const OdDbObject* mesh) {
-  return static_cast<OdDbPolygonMeshImpl*>(mesh->impl());
-}
-
 void writeCounts(OdDbDxfFiler* filer, const OdDbPolygonMeshImpl* record) {
   filer->wrInt16(70, OdInt16(record->m_flags | kPolygonMeshFlag));
   if (record->m_mSize != 0) filer->wrInt16(71, record->m_mSize);
@@ -51,44 +47,44 @@ bool readMeshGroup(OdDbDxfFiler* filer, OdDbPolygonMeshImpl* record, int code) {
 
 void OdDbPolygonMesh::setMSize(OdInt16 size) {
   assertWriteEnabled();
-  recordOf(this)->m_mSize = size;
+  OdDbPolygonMeshImpl::getImpl(this)->m_mSize = size;
 }
 
 void OdDbPolygonMesh::setNSize(OdInt16 size) {
   assertWriteEnabled();
-  recordOf(this)->m_nSize = size;
+  OdDbPolygonMeshImpl::getImpl(this)->m_nSize = size;
 }
 
 void OdDbPolygonMesh::setMSurfaceDensity(OdInt16 density) {
   assertWriteEnabled();
-  recordOf(this)->m_mDensity = density;
+  OdDbPolygonMeshImpl::getImpl(this)->m_mDensity = density;
 }
 
 void OdDbPolygonMesh::setNSurfaceDensity(OdInt16 density) {
   assertWriteEnabled();
-  recordOf(this)->m_nDensity = density;
+  OdDbPolygonMeshImpl::getImpl(this)->m_nDensity = density;
 }
 
 void OdDbPolygonMesh::setSurfaceType(OdInt16 type) {
   assertWriteEnabled();
-  recordOf(this)->m_surfaceType = type;
+  OdDbPolygonMeshImpl::getImpl(this)->m_surfaceType = type;
 }
 
 void OdDbPolygonMesh::setMeshFlags(OdUInt16 flags) {
   assertWriteEnabled();
-  recordOf(this)->m_flags = flags;
+  OdDbPolygonMeshImpl::getImpl(this)->m_flags = flags;
 }
 
 OdDbObjectId OdDbPolygonMesh::appendVertex(OdDbObject* vertex) {
   assertWriteEnabled();
-  OdDbPolygonMeshImpl* record = recordOf(this);
+  OdDbPolygonMeshImpl* record = OdDbPolygonMeshImpl::getImpl(this);
   odDbPolylineLoadChain(this, record->m_owned);
   return record->m_owned.addOwnedEntity(this, vertex);
 }
 
 void OdDbPolygonMesh::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
-  OdDbPolygonMeshImpl* record = recordOf(this);
+  OdDbPolygonMeshImpl* record = OdDbPolygonMeshImpl::getImpl(this);
   filer->wrInt16(OdInt16(record->m_flags));
   filer->wrInt16(record->m_surfaceType);
   filer->wrInt16(record->m_mSize);
@@ -101,7 +97,7 @@ void OdDbPolygonMesh::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbPolygonMesh::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbPolygonMeshImpl* record = recordOf(this);
+  OdDbPolygonMeshImpl* record = OdDbPolygonMeshImpl::getImpl(this);
   record->m_flags = OdUInt16(filer->rdInt16());
   record->m_surfaceType = filer->rdInt16();
   record->m_mSize = filer->rdInt16();
@@ -117,14 +113,14 @@ void OdDbPolygonMesh::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrSubclassMarker(OdString(u"AcDbPolygonMesh"));
   filer->wrInt16(66, 1);  // vertices follow
   filer->wrPoint3d(10, OdGePoint3d());
-  writeCounts(filer, recordOf(this));
+  writeCounts(filer, OdDbPolygonMeshImpl::getImpl(this));
 }
 
 OdResult OdDbPolygonMesh::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(OdString(u"AcDbPolygonMesh"))) return eOk;
-  OdDbPolygonMeshImpl* record = recordOf(this);
+  OdDbPolygonMeshImpl* record = OdDbPolygonMeshImpl::getImpl(this);
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100)
     readMeshGroup(filer, record, filer->nextItem());  // 10, 40, 41, 210 and the rest are dropped
   return eOk;
@@ -134,12 +130,12 @@ void OdDbPolygonMesh::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
   filer->wrInt16(66, 1);
   if (filer->dwgVersion() > 11) filer->wrPoint3d(10, OdGePoint3d());
-  writeCounts(filer, recordOf(this));
+  writeCounts(filer, OdDbPolygonMeshImpl::getImpl(this));
 }
 
 OdResult OdDbPolygonMesh::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDbPolygonMeshImpl* record = recordOf(this);
+  OdDbPolygonMeshImpl* record = OdDbPolygonMeshImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();

@@ -7,6 +7,9 @@
 
 class OdDbPolygonMeshImpl : public OdDbEntityImpl {
  public:
+  static OdDbPolygonMeshImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbPolygonMeshImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   // The vertices (and face records) in order, with the SEQEND that closes them.
   OdEntitySeqEndContainer m_owned;
   OdEntityContainer* entityContainer() override { return &m_owned; }

@@ -7,54 +7,48 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbPolygonMeshVertex, OdDbVertex, OdDbPolygonMeshVertexImpl,
                           u"AcDbPolygonMeshVertex")
 
-namespace {
-OdDb3dPolylineVertexImpl* recordOf(const OdDbObject* vertex) {
-  return static_cast<OdDb3dPolylineVertexImpl*>(vertex->impl());
-}
-}  // namespace
-
 OdGePoint3d OdDbPolygonMeshVertex::position() const {
   assertReadEnabled();
-  return recordOf(this)->m_position;
+  return OdDb3dPolylineVertexImpl::getImpl(this)->m_position;
 }
 
 OdUInt8 OdDbPolygonMeshVertex::vertexFlags() const {
   assertReadEnabled();
-  return recordOf(this)->m_flags;
+  return OdDb3dPolylineVertexImpl::getImpl(this)->m_flags;
 }
 
 void OdDbPolygonMeshVertex::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
-  recordOf(this)->writeDwgVertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->writeDwgVertexFields(filer);
 }
 
 OdResult OdDbPolygonMeshVertex::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
-  recordOf(this)->readDwgVertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->readDwgVertexFields(filer);
   return eOk;
 }
 
 void OdDbPolygonMeshVertex::writeDxfFields(OdDbDxfFiler* filer) const {
   writeDxfVertexFrame(filer, u"AcDbPolygonMeshVertex");
-  recordOf(this)->writeDxfVertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->writeDxfVertexFields(filer);
 }
 
 OdResult OdDbPolygonMeshVertex::readDxfFields(OdDbDxfFiler* filer) {
   bool atKindData = false;
   const OdResult base = readDxfVertexFrame(filer, atKindData);
   if (base != eOk) return base;
-  if (atKindData) recordOf(this)->readDxfVertexFields(filer);
+  if (atKindData) OdDb3dPolylineVertexImpl::getImpl(this)->readDxfVertexFields(filer);
   return eOk;
 }
 
 void OdDbPolygonMeshVertex::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
-  recordOf(this)->writeDxfR12VertexFields(filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->writeDxfR12VertexFields(filer);
 }
 
 OdResult OdDbPolygonMeshVertex::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  recordOf(this)->readDxfR12VertexFields(this, filer);
+  OdDb3dPolylineVertexImpl::getImpl(this)->readDxfR12VertexFields(this, filer);
   return eOk;
 }

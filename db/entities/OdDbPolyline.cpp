@@ -2,18 +2,11 @@
 #include <algorithm>
 #include <cmath>
 #include "db/core/OdDbClassMacros.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbPolyline, OdDbCurve, OdDbPolylineImpl, u"AcDbPolyline")
-
-namespace {
-constexpr double kBulgeTol = 1e-10;
-
-OdDbPolylineImpl* implOf(const OdDbPolyline* polyline) {
-  return static_cast<OdDbPolylineImpl*>(polyline->impl());
-}
-}  // namespace
 
 // ---- the record ----
 
@@ -47,7 +40,7 @@ void OdDbPolylineImpl::insertVertexData(unsigned index, const OdGePoint2d& point
   m_points.insert(m_points.begin() + index, point);
   if (index < m_bulges.size()) {
     m_bulges.insert(m_bulges.begin() + index, bulge);
-  } else if (std::fabs(bulge) > kBulgeTol) {
+  } else if (std::fabs(bulge) > OdGeDefaultTol) {
     m_bulges.resize(index, 0.0);
     m_bulges.push_back(bulge);
   }
@@ -77,33 +70,33 @@ OdGePoint3d OdDbPolylineImpl::toWorld(const OdGePoint2d& point) const {
 
 unsigned OdDbPolyline::vertexCount() const {
   assertReadEnabled();
-  return unsigned(implOf(this)->m_points.size());
+  return unsigned(OdDbPolylineImpl::getImpl(this)->m_points.size());
 }
 
 OdGePoint2d OdDbPolyline::point2dAt(unsigned index) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   if (index >= impl->m_points.size()) throw OdError(eInvalidIndex);
   return impl->m_points[index];
 }
 
 OdGePoint3d OdDbPolyline::point3dAt(unsigned index) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   if (index >= impl->m_points.size()) throw OdError(eInvalidIndex);
   return impl->toWorld(impl->m_points[index]);
 }
 
 double OdDbPolyline::bulgeAt(unsigned index) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   if (index >= impl->m_points.size()) throw OdError(eInvalidIndex);
   return impl->bulgeAt(index);
 }
 
 void OdDbPolyline::widthsAt(unsigned index, double& startWidth, double& endWidth) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   if (index >= impl->m_points.size()) throw OdError(eInvalidIndex);
   const OdDbPolylineWidths w = impl->widthsAt(index);
   startWidth = w.start;
@@ -112,54 +105,54 @@ void OdDbPolyline::widthsAt(unsigned index, double& startWidth, double& endWidth
 
 OdInt32 OdDbPolyline::vertexIdentifierAt(unsigned index) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   if (index >= impl->m_points.size()) throw OdError(eInvalidIndex);
   return index < impl->m_identifiers.size() ? impl->m_identifiers[index] : 0;
 }
 
 bool OdDbPolyline::hasBulges() const {
   assertReadEnabled();
-  return implOf(this)->hasBulges();
+  return OdDbPolylineImpl::getImpl(this)->hasBulges();
 }
 
 bool OdDbPolyline::hasWidths() const {
   assertReadEnabled();
-  return implOf(this)->hasWidths();
+  return OdDbPolylineImpl::getImpl(this)->hasWidths();
 }
 
 void OdDbPolyline::setPointAt(unsigned index, const OdGePoint2d& point) {
-  if (index >= implOf(this)->m_points.size()) throw OdError(eInvalidIndex);
+  if (index >= OdDbPolylineImpl::getImpl(this)->m_points.size()) throw OdError(eInvalidIndex);
   assertWriteEnabled();
-  implOf(this)->m_points[index] = point;
+  OdDbPolylineImpl::getImpl(this)->m_points[index] = point;
 }
 
 void OdDbPolyline::setBulgeAt(unsigned index, double bulge) {
-  if (index >= implOf(this)->m_points.size()) throw OdError(eInvalidIndex);
+  if (index >= OdDbPolylineImpl::getImpl(this)->m_points.size()) throw OdError(eInvalidIndex);
   assertWriteEnabled();
-  implOf(this)->storeBulge(index, bulge);
+  OdDbPolylineImpl::getImpl(this)->storeBulge(index, bulge);
 }
 
 void OdDbPolyline::setWidthsAt(unsigned index, double startWidth, double endWidth) {
-  if (index >= implOf(this)->m_points.size()) throw OdError(eInvalidIndex);
+  if (index >= OdDbPolylineImpl::getImpl(this)->m_points.size()) throw OdError(eInvalidIndex);
   assertWriteEnabled();
-  implOf(this)->storeWidths(index, startWidth, endWidth);
+  OdDbPolylineImpl::getImpl(this)->storeWidths(index, startWidth, endWidth);
 }
 
 void OdDbPolyline::setVertexIdentifierAt(unsigned index, OdInt32 identifier) {
-  if (index >= implOf(this)->m_points.size()) throw OdError(eInvalidIndex);
+  if (index >= OdDbPolylineImpl::getImpl(this)->m_points.size()) throw OdError(eInvalidIndex);
   assertWriteEnabled();
-  implOf(this)->storeIdentifier(index, identifier);
+  OdDbPolylineImpl::getImpl(this)->storeIdentifier(index, identifier);
 }
 
 void OdDbPolyline::insertVertex(unsigned index, const OdGePoint2d& point, double bulge,
                                 double startWidth, double endWidth, OdInt32 identifier) {
-  if (index > implOf(this)->m_points.size()) throw OdError(eInvalidIndex);
+  if (index > OdDbPolylineImpl::getImpl(this)->m_points.size()) throw OdError(eInvalidIndex);
   assertWriteEnabled();
-  implOf(this)->insertVertexData(index, point, bulge, startWidth, endWidth, identifier);
+  OdDbPolylineImpl::getImpl(this)->insertVertexData(index, point, bulge, startWidth, endWidth, identifier);
 }
 
 void OdDbPolyline::removeVertexAt(unsigned index) {
-  OdDbPolylineImpl* impl = implOf(this);
+  OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   if (index >= impl->m_points.size()) throw OdError(eInvalidIndex);
   assertWriteEnabled();
   impl->m_points.erase(impl->m_points.begin() + index);
@@ -171,7 +164,7 @@ void OdDbPolyline::removeVertexAt(unsigned index) {
 
 void OdDbPolyline::reset(bool reuse, unsigned numVerts) {
   assertWriteEnabled();
-  OdDbPolylineImpl* impl = implOf(this);
+  OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   if (!reuse) numVerts = 0;
   impl->m_closed = false;
   impl->m_plinegen = false;
@@ -183,70 +176,70 @@ void OdDbPolyline::reset(bool reuse, unsigned numVerts) {
 
 bool OdDbPolyline::isClosed() const {
   assertReadEnabled();
-  return implOf(this)->m_closed;
+  return OdDbPolylineImpl::getImpl(this)->m_closed;
 }
 
 void OdDbPolyline::setClosed(bool closed) {
   assertWriteEnabled();
-  implOf(this)->m_closed = closed;
+  OdDbPolylineImpl::getImpl(this)->m_closed = closed;
 }
 
 bool OdDbPolyline::hasPlinegen() const {
   assertReadEnabled();
-  return implOf(this)->m_plinegen;
+  return OdDbPolylineImpl::getImpl(this)->m_plinegen;
 }
 
 void OdDbPolyline::setPlinegen(bool plinegen) {
   assertWriteEnabled();
-  implOf(this)->m_plinegen = plinegen;
+  OdDbPolylineImpl::getImpl(this)->m_plinegen = plinegen;
 }
 
 double OdDbPolyline::elevation() const {
   assertReadEnabled();
-  return implOf(this)->m_elevation;
+  return OdDbPolylineImpl::getImpl(this)->m_elevation;
 }
 
 void OdDbPolyline::setElevation(double elevation) {
   assertWriteEnabled();
-  implOf(this)->m_elevation = elevation;
+  OdDbPolylineImpl::getImpl(this)->m_elevation = elevation;
 }
 
 double OdDbPolyline::constantWidth() const {
   assertReadEnabled();
-  return implOf(this)->m_constantWidth;
+  return OdDbPolylineImpl::getImpl(this)->m_constantWidth;
 }
 
 void OdDbPolyline::setConstantWidth(double width) {
   if (width < 0.0) throw OdError(eInvalidInput);
   assertWriteEnabled();
-  implOf(this)->m_constantWidth = width;
-  implOf(this)->m_widths.clear();
+  OdDbPolylineImpl::getImpl(this)->m_constantWidth = width;
+  OdDbPolylineImpl::getImpl(this)->m_widths.clear();
 }
 
 OdGeVector3d OdDbPolyline::normal() const {
   assertReadEnabled();
-  return implOf(this)->m_normal;
+  return OdDbPolylineImpl::getImpl(this)->m_normal;
 }
 
 void OdDbPolyline::setNormal(const OdGeVector3d& normal) {
   const double length = normal.length();
   if (!(length > OdGeContext::gTol.equalPoint())) throw OdError(eInvalidInput);
   assertWriteEnabled();
-  implOf(this)->m_normal = normal / length;
+  OdDbPolylineImpl::getImpl(this)->m_normal = normal / length;
 }
 
 double OdDbPolyline::thickness() const {
   assertReadEnabled();
-  return implOf(this)->m_thickness;
+  return OdDbPolylineImpl::getImpl(this)->m_thickness;
 }
 
 void OdDbPolyline::setThickness(double thickness) {
   assertWriteEnabled();
-  implOf(this)->m_thickness = thickness;
+  OdDbPolylineImpl::getImpl(this)->m_thickness = thickness;
 }
 
 void OdDbPolyline::ensureTwoVertices() {
-  if (implOf(this)->m_points.size() >= 2) return;
+  if (OdDbPolylineImpl::getImpl(this)->m_points.size() >= 2) return;
   assertWriteEnabled();
-  implOf(this)->ensureTwoVertices();
+  OdDbPolylineImpl::getImpl(this)->ensureTwoVertices();
 }

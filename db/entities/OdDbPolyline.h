@@ -31,6 +31,9 @@ struct OdDbPolylineWidths {
 // The normal and thickness live in the planar part shared with lines, circles and arcs.
 class OdDbPolylineImpl : public OdDbEntityImpl, public OdDb2dEntityImpl {
  public:
+  static OdDbPolylineImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbPolylineImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   std::vector<OdGePoint2d> m_points;
   std::vector<double> m_bulges;
   std::vector<OdInt32> m_identifiers;

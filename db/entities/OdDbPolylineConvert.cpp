@@ -8,10 +8,10 @@
 #include "db/entities/OdDb2dVertex.h"
 #include "db/entities/OdDbPolyline.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr double kTol = 1e-10;
 constexpr OdUInt16 kSplineFit = 0x04;
 // The frame (control) vertices of a spline fit carry no part of the drawn curve.
 constexpr OdUInt8 kSplineFrameVertex = 0x10;
@@ -53,12 +53,12 @@ OdResult OdDbPolyline::copyFromOldStyle(const OdDb2dPolyline* polyline, bool dra
                   const OdDbPolylineWidths& w) {
     points.push_back(point);
     bulges.push_back(bulge);
-    anyBulge = anyBulge || std::fabs(bulge) > kTol;
+    anyBulge = anyBulge || std::fabs(bulge) > OdGeDefaultTol;
     identifiers.push_back(identifier);
     anyIdentifier = anyIdentifier || identifier != 0;
     widths.push_back(w);
-    constantWidths = constantWidths && std::fabs(w.start - w.end) <= kTol &&
-                     std::fabs(w.start - widths.front().start) <= kTol;
+    constantWidths = constantWidths && std::fabs(w.start - w.end) <= OdGeDefaultTol &&
+                     std::fabs(w.start - widths.front().start) <= OdGeDefaultTol;
   };
   if (drawing && odDbVertexCacheOf(polyline)) {
     // A drawing reads the vertex cache; no vertex is rebuilt for it.

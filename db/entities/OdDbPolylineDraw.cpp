@@ -19,10 +19,6 @@ namespace {
 // 1e-10 on: the arc would be indistinguishable from its chord.
 constexpr double kExplodeStraight = 1e-6;
 
-const OdDbPolylineImpl* implOf(const OdDbPolyline* polyline) {
-  return static_cast<const OdDbPolylineImpl*>(polyline->impl());
-}
-
 // The pipeline's view of one polyline, bound for the length of one draw call.
 class PolylineForGi : public OdStaticRxObject<OdGiPolyline> {
  public:
@@ -69,7 +65,7 @@ bool OdDbPolyline::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   bool fill = true;
   if (contextDb) fill = OdDbDatabase::cast(contextDb)->getFILLMODE();
   traits.assignFillType(fill ? kOdGiFillAlways : kOdGiFillNever);
-  const OdGeVector3d planeNormal = implOf(this)->m_normal;
+  const OdGeVector3d planeNormal = OdDbPolylineImpl::getImpl(this)->m_normal;
   traits.assignFillPlane(&planeNormal);
   PolylineForGi polyline(this);
   worldDraw->plainGeometry().drawPline(polyline, 0, 0);
@@ -81,7 +77,7 @@ void OdDbPolyline::drawInViewportImpl(OdGiViewportDraw*) const { assertReadEnabl
 
 OdResult OdDbPolyline::explodeDefault(OdRxObjectPtrArray& pieces) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const unsigned n = unsigned(impl->m_points.size());
   if (n == 0) return eDegenerateGeometry;
   const unsigned segments = impl->m_closed ? n : (n == 1 ? 1 : n - 1);

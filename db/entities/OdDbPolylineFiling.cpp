@@ -11,7 +11,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-const OdChar* const kSubclass = u"AcDbPolyline";
+const OdChar* const kPolylineSubclass = u"AcDbPolyline";
 constexpr double kPresent = 1e-10;
 // Bulges this large come from damaged files: no drawable arc has them.
 constexpr double kBulgeLimit = 1e16;
@@ -29,10 +29,6 @@ enum DwgFlags : OdUInt16 {
 };
 
 enum DxfFlags : OdInt16 { kDxfClosed = 1, kDxfPlinegen = 128 };
-
-OdDbPolylineImpl* implOf(const OdDbPolyline* polyline) {
-  return static_cast<OdDbPolylineImpl*>(polyline->impl());
-}
 
 // Id translation, reference and purge filers only look at references; a polyline has none.
 bool carriesNoFields(const OdDbFiler* filer) {
@@ -160,7 +156,7 @@ void OdDbPolyline::writeDwgFields(OdDbDwgFiler* filer) const {
   assertReadEnabled();
   OdDbEntity::writeDwgFields(filer);
   if (carriesNoFields(filer)) return;
-  implOf(this)->writeDwgData(filer, true);
+  OdDbPolylineImpl::getImpl(this)->writeDwgData(filer, true);
 }
 
 OdResult OdDbPolyline::readDwgFields(OdDbDwgFiler* filer) {
@@ -168,7 +164,7 @@ OdResult OdDbPolyline::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbEntity::readDwgFields(filer);
   if (base != eOk) return base;
   if (carriesNoFields(filer)) return eOk;
-  implOf(this)->readDwgData(filer, true, this);
+  OdDbPolylineImpl::getImpl(this)->readDwgData(filer, true, this);
   return eOk;
 }
 
@@ -177,9 +173,9 @@ OdResult OdDbPolyline::readDwgFields(OdDbDwgFiler* filer) {
 void OdDbPolyline::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbEntity::writeDxfFields(filer);
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const bool bag = filer->filerType() == OdDb::kBagFiler;
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kPolylineSubclass);
   const unsigned n = unsigned(impl->m_points.size());
   filer->wrInt32(90, OdInt32(n));
   OdInt16 flags = 0;
@@ -308,13 +304,13 @@ OdResult OdDbPolyline::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
-  implOf(this)->readDxfData(filer, this);
+  if (!filer->atSubclassData(kPolylineSubclass)) return eOk;
+  OdDbPolylineImpl::getImpl(this)->readDxfData(filer, this);
   return eOk;
 }
 
 OdResult OdDbPolyline::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  implOf(this)->readDxfData(filer, this);
+  OdDbPolylineImpl::getImpl(this)->readDxfData(filer, this);
   return eOk;
 }

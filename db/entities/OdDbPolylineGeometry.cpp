@@ -4,19 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include "db/entities/OdDbPolyline.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCompositeCurve3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr double kBulgeTol = 1e-10;
 constexpr double kParamTol = 1e-10;
-constexpr double kHalfPi = 1.5707963267948966;
-
-const OdDbPolylineImpl* implOf(const OdDbPolyline* polyline) {
-  return static_cast<const OdDbPolylineImpl*>(polyline->impl());
-}
 
 OdGeVector3d planeVectorToWorld(const OdGeVector3d& normal, const OdGeVector3d& v) {
   if (normal == OdGeVector3d::kZAxis) return v;
@@ -47,7 +42,7 @@ OdGeCircArc3d arc3dOf(const OdDbPolylineImpl* impl, const OdGeCircArc2d& arc) {
 }
 
 double segmentLength(const OdDbPolyline* polyline, unsigned index) {
-  const OdDbPolylineImpl* impl = implOf(polyline);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(polyline);
   const int next = nextVertex(impl, index);
   switch (polyline->segmentKindAt(index)) {
     case OdDbPolyline::kLine:
@@ -92,7 +87,7 @@ double bulgeSegmentArea(const OdGePoint2d& a, const OdGePoint2d& b, double bulge
 
 OdDbPolyline::SegType OdDbPolyline::segmentKindAt(unsigned index) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const unsigned n = unsigned(impl->m_points.size());
   if (index >= n) return kEmpty;
   unsigned next = index + 1;
@@ -101,12 +96,12 @@ OdDbPolyline::SegType OdDbPolyline::segmentKindAt(unsigned index) const {
     next = 0;
   }
   if (impl->m_points[index].isEqualTo(impl->m_points[next])) return kCoincident;
-  return std::fabs(impl->bulgeAt(index)) > kBulgeTol ? kArc : kLine;
+  return std::fabs(impl->bulgeAt(index)) > OdGeDefaultTol ? kArc : kLine;
 }
 
 void OdDbPolyline::lineSegment2dAt(unsigned index, OdGeLineSeg2d& line) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const int next = nextVertex(impl, index);
   if (next < 0) throw OdError(eInvalidIndex);
   line.set(impl->m_points[index], impl->m_points[unsigned(next)]);
@@ -114,7 +109,7 @@ void OdDbPolyline::lineSegment2dAt(unsigned index, OdGeLineSeg2d& line) const {
 
 void OdDbPolyline::lineSegment3dAt(unsigned index, OdGeLineSeg3d& line) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const int next = nextVertex(impl, index);
   if (next < 0) throw OdError(eInvalidIndex);
   line.set(impl->toWorld(impl->m_points[index]), impl->toWorld(impl->m_points[unsigned(next)]));
@@ -122,10 +117,10 @@ void OdDbPolyline::lineSegment3dAt(unsigned index, OdGeLineSeg3d& line) const {
 
 void OdDbPolyline::arcSegment2dAt(unsigned index, OdGeCircArc2d& arc) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const int next = nextVertex(impl, index);
   if (next < 0) throw OdError(eInvalidIndex);
-  if (index >= impl->m_bulges.size() || std::fabs(impl->m_bulges[index]) <= kBulgeTol)
+  if (index >= impl->m_bulges.size() || std::fabs(impl->m_bulges[index]) <= OdGeDefaultTol)
     throw OdError(eInvalidInput);
   arc = arc2dOf(impl, index, unsigned(next));
 }
@@ -133,13 +128,13 @@ void OdDbPolyline::arcSegment2dAt(unsigned index, OdGeCircArc2d& arc) const {
 void OdDbPolyline::arcSegment3dAt(unsigned index, OdGeCircArc3d& arc) const {
   OdGeCircArc2d arc2d;
   arcSegment2dAt(index, arc2d);
-  arc = arc3dOf(implOf(this), arc2d);
+  arc = arc3dOf(OdDbPolylineImpl::getImpl(this), arc2d);
 }
 
 bool OdDbPolyline::onSegmentAt(unsigned index, const OdGePoint2d& point, double& param) const {
   param = 0.0;
   const SegType kind = segmentKindAt(index);
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   if (kind == kLine) {
     OdGeLineSeg2d line;
     lineSegment2dAt(index, line);
@@ -167,7 +162,7 @@ OdResult OdDbPolyline::startParameter(double& param) const {
 
 OdResult OdDbPolyline::endParameter(double& param) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const std::size_t n = impl->m_points.size();
   if (n < 2) {
     param = double(n);
@@ -179,21 +174,21 @@ OdResult OdDbPolyline::endParameter(double& param) const {
 
 OdResult OdDbPolyline::startPointOf(OdGePoint3d& point) const {
   assertReadEnabled();
-  if (implOf(this)->m_points.empty()) return eDegenerateGeometry;
+  if (OdDbPolylineImpl::getImpl(this)->m_points.empty()) return eDegenerateGeometry;
   point = point3dAt(0);
   return eOk;
 }
 
 OdResult OdDbPolyline::endPointOf(OdGePoint3d& point) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   if (impl->m_points.empty()) return eDegenerateGeometry;
   point = point3dAt(impl->m_closed ? 0 : unsigned(impl->m_points.size() - 1));
   return eOk;
 }
 
 OdResult OdDbPolyline::pointAtParameter(double param, OdGePoint3d& point) const {
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   double end = 0.0;
   if (impl->m_closed && endParameter(end) == eOk && std::fabs(param - end) <= kParamTol)
     param = 0.0;
@@ -224,7 +219,7 @@ OdResult OdDbPolyline::pointAtParameter(double param, OdGePoint3d& point) const 
 
 OdResult OdDbPolyline::parameterAtPoint(const OdGePoint3d& point, double& param) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const OdGeTol tol(std::max(OdGeContext::gTol.equalPoint(), 1e-6),
                     std::max(OdGeContext::gTol.equalVector(), 1e-6));
   const std::size_t n = impl->m_points.size();
@@ -258,7 +253,7 @@ OdResult OdDbPolyline::distanceAtParameter(double param, double& distance) const
   double fraction = 0.0;
   const OdResult res = splitParameter(this, param, index, fraction);
   if (res != eOk) return res;
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const unsigned n = unsigned(impl->m_points.size());
   if (!impl->m_closed && index == n - 1) {
     index = n - 2;
@@ -277,7 +272,7 @@ OdResult OdDbPolyline::parameterAtDistance(double distance, double& param) const
   assertReadEnabled();
   if (distance < -kParamTol) return eInvalidInput;
   param = 0.0;
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const std::size_t n = impl->m_points.size();
   const long segments = impl->m_closed ? long(n) : long(n) - 1;
   double remaining = distance;
@@ -300,7 +295,7 @@ OdResult derivativeSegment(const OdDbPolyline* polyline, double param, unsigned&
                            double& fraction) {
   const OdResult res = splitParameter(polyline, param, index, fraction);
   if (res != eOk) return res;
-  const OdDbPolylineImpl* impl = implOf(polyline);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(polyline);
   const unsigned n = unsigned(impl->m_points.size());
   const unsigned segments = impl->m_closed ? n : n - 1;
   if (index >= segments) {
@@ -327,7 +322,7 @@ OdResult derivativeAt(const OdDbPolyline* polyline, double param, bool second,
   double fraction = 0.0;
   const OdResult res = derivativeSegment(polyline, param, index, fraction);
   if (res != eOk) return res;
-  const OdDbPolylineImpl* impl = implOf(polyline);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(polyline);
   switch (polyline->segmentKindAt(index)) {
     case OdDbPolyline::kLine: {
       OdGeLineSeg3d line;
@@ -341,7 +336,7 @@ OdResult derivativeAt(const OdDbPolyline* polyline, double param, bool second,
       if (second)
         r = -r;
       else
-        r.rotateBy(arc.isClockWise() ? -kHalfPi : kHalfPi, OdGeVector3d::kZAxis);
+        r.rotateBy(arc.isClockWise() ? -OdaPI2 : OdaPI2, OdGeVector3d::kZAxis);
       derivative = planeVectorToWorld(impl->m_normal, r);
       return eOk;
     }
@@ -362,7 +357,7 @@ OdResult OdDbPolyline::secondDerivativeAtParameter(double param, OdGeVector3d& d
 OdResult OdDbPolyline::enclosedArea(double& area) const {
   assertReadEnabled();
   area = 0.0;
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const unsigned n = unsigned(impl->m_points.size());
   if (n <= 1) return eOk;
   const auto& v = impl->m_points;
@@ -414,7 +409,7 @@ OdResult OdDbPolyline::reverseDirection() {
 
 OdResult OdDbPolyline::toGeCurve(std::unique_ptr<OdGeCurve3d>& curve, double) const {
   assertReadEnabled();
-  const OdDbPolylineImpl* impl = implOf(this);
+  const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const unsigned n = unsigned(impl->m_points.size());
   const unsigned steps = impl->m_closed ? n : (n > 0 ? n - 1 : 0);
   auto composite = std::make_unique<OdGeCompositeCurve3d>();
@@ -423,7 +418,7 @@ OdResult OdDbPolyline::toGeCurve(std::unique_ptr<OdGeCurve3d>& curve, double) co
     const OdGePoint3d from = impl->toWorld(impl->m_points[i]);
     const OdGePoint3d to = impl->toWorld(impl->m_points[next]);
     if (from.isEqualTo(to)) continue;
-    if (std::fabs(impl->bulgeAt(i)) > kBulgeTol)
+    if (std::fabs(impl->bulgeAt(i)) > OdGeDefaultTol)
       composite->appendCurve(arc3dOf(impl, arc2dOf(impl, i, next)));
     else
       composite->appendCurve(OdGeLineSeg3d(from, to));
@@ -439,13 +434,13 @@ OdResult OdDbPolyline::planeOf(OdGePlane& plane) const {
   OdGePoint3d start;
   const OdResult res = startPointOf(start);
   if (res != eOk) return res;
-  plane.set(start, implOf(this)->m_normal);
+  plane.set(start, OdDbPolylineImpl::getImpl(this)->m_normal);
   return eOk;
 }
 
 void OdDbPolyline::objectCoordinateSystem(OdGeMatrix3d& xform) const {
   assertReadEnabled();
-  xform = OdGeMatrix3d::planeToWorld(implOf(this)->m_normal);
+  xform = OdGeMatrix3d::planeToWorld(OdDbPolylineImpl::getImpl(this)->m_normal);
 }
 
 OdResult OdDbPolyline::transformByDefault(const OdGeMatrix3d& xform) {
@@ -456,7 +451,7 @@ OdResult OdDbPolyline::transformByDefault(const OdGeMatrix3d& xform) {
   OdGeVector3d normal = xform * oldNormal;
   const double length = normal.length();
   impl->m_thickness *= length;
-  if (length > kBulgeTol) impl->m_normal = normal / length;
+  if (length > OdGeDefaultTol) impl->m_normal = normal / length;
 
   const OdGeMatrix3d toPlane =
       OdGeMatrix3d::worldToPlane(impl->m_normal) * xform * OdGeMatrix3d::planeToWorld(oldNormal);

@@ -11,7 +11,7 @@ namespace {
 OdDbRasterImageDefImpl* defImpl(const OdDbObject* object) {
   return static_cast<OdDbRasterImageDefImpl*>(OdDbObjectImpl::getImpl(object));
 }
-constexpr const OdChar* kSubclass = u"AcDbRasterImageDef";
+constexpr const OdChar* kRasterImageDefSubclass = u"AcDbRasterImageDef";
 }  // namespace
 
 OdString OdDbRasterImageDef::sourceFileNameValue() const {
@@ -77,7 +77,7 @@ OdResult OdDbRasterImageDef::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kRasterImageDefSubclass)) return eOk;
   OdDbRasterImageDefImpl* d = defImpl(this);
   while (!filer->atEOF()) {
     const int code = filer->peekGroupCode();
@@ -110,7 +110,7 @@ OdResult OdDbRasterImageDef::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbRasterImageDef::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDxfFields(filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kRasterImageDefSubclass);
   const OdDbRasterImageDefImpl* d = defImpl(this);
   filer->wrInt32(90, d->m_classVersion);
   filer->wrString(1, d->m_sourceFileName);

@@ -12,7 +12,7 @@ namespace {
 OdDbRasterImageDefReactorImpl* reactorImpl(const OdDbObject* object) {
   return static_cast<OdDbRasterImageDefReactorImpl*>(OdDbObjectImpl::getImpl(object));
 }
-constexpr const OdChar* kSubclass = u"AcDbRasterImageDefReactor";
+constexpr const OdChar* kRasterImageDefReactorSubclass = u"AcDbRasterImageDefReactor";
 
 OdDbObjectId ownerOf(const OdDbObject* object) {
   OdDbStub* stub = reactorImpl(object)->stub();
@@ -42,7 +42,7 @@ void OdDbRasterImageDefReactor::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbRasterImageDefReactor::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kRasterImageDefReactorSubclass)) return eOk;
   while (!filer->atEOF()) {
     const int code = filer->peekGroupCode();
     if (code <= 0 || code == 100 || code == 1001) break;
@@ -63,7 +63,7 @@ OdResult OdDbRasterImageDefReactor::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbRasterImageDefReactor::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbObject::writeDxfFields(filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kRasterImageDefReactorSubclass);
   filer->wrInt32(90, reactorImpl(this)->m_classVersion);
   filer->wrObjectId(330, ownerOf(this));
 }

@@ -10,7 +10,7 @@ namespace {
 OdDbRasterVariablesImpl* varsImpl(const OdDbObject* object) {
   return static_cast<OdDbRasterVariablesImpl*>(OdDbObjectImpl::getImpl(object));
 }
-constexpr const OdChar* kSubclass = u"AcDbRasterVariables";
+constexpr const OdChar* kRasterVariablesSubclass = u"AcDbRasterVariables";
 }  // namespace
 
 OdInt32 OdDbRasterVariables::imageFrame() const {
@@ -54,7 +54,7 @@ OdResult OdDbRasterVariables::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kRasterVariablesSubclass)) return eOk;
   OdDbRasterVariablesImpl* v = varsImpl(this);
   while (!filer->atEOF()) {
     const int code = filer->peekGroupCode();
@@ -74,7 +74,7 @@ OdResult OdDbRasterVariables::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbRasterVariables::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDxfFields(filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kRasterVariablesSubclass);
   const OdDbRasterVariablesImpl* v = varsImpl(this);
   filer->wrInt32(90, v->m_classVersion);
   filer->wrInt16(70, v->m_imageFrame);

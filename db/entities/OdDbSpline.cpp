@@ -3,6 +3,7 @@
 #include <cmath>
 #include "db/core/OdDbClassMacros.h"
 #include "gi/OdGiCommonDraw.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeExtents3d.h"
@@ -14,8 +15,6 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbSpline, OdDbCurve, OdDbSplineImpl, u"AcDbSpline")
 
 namespace {
-constexpr double kTol = 1e-10;
-
 // Fit points beyond these are taken for garbage: the interpolation would not survive them.
 bool fitPointsUsable(const OdGePoint3dArray& points) {
   for (int i = 0; i < int(points.size()); ++i) {
@@ -276,7 +275,7 @@ OdResult OdDbSpline::pointAtParameter(double param, OdGePoint3d& point) const {
   assertReadEnabled();
   const OdGeNurbCurve3d& curve = splineImpl()->m_curve;
   if (curve.isEmpty()) return eDegenerateGeometry;
-  if (param < curve.knotAt(0) - kTol || param > curve.knotAt(curve.numKnots() - 1) + kTol)
+  if (param < curve.knotAt(0) - OdGeDefaultTol || param > curve.knotAt(curve.numKnots() - 1) + OdGeDefaultTol)
     return eInvalidInput;
   point = curve.evalPoint(param);
   return eOk;
@@ -287,7 +286,7 @@ OdResult OdDbSpline::parameterAtPoint(const OdGePoint3d& point, double& param) c
   const OdGeNurbCurve3d& curve = splineImpl()->m_curve;
   if (curve.numKnots() == 0 || curve.isEmpty()) return eDegenerateGeometry;
   const double t = curve.paramOf(point);
-  if (t < curve.startParam() - kTol || t > curve.endParam() + kTol) return eInvalidInput;
+  if (t < curve.startParam() - OdGeDefaultTol || t > curve.endParam() + OdGeDefaultTol) return eInvalidInput;
   if (!curve.evalPoint(t).isEqualTo(point)) return eInvalidInput;
   param = t;
   return eOk;
@@ -320,7 +319,7 @@ OdResult OdDbSpline::parameterAtDistance(double dist, double& param) const {
 namespace {
 OdResult derivative(const OdGeNurbCurve3d& curve, double t, int order, OdGeVector3d& deriv) {
   if (curve.isEmpty()) return eDegenerateGeometry;
-  if (t < curve.startParam() - kTol || t > curve.endParam() + kTol) return eInvalidInput;
+  if (t < curve.startParam() - OdGeDefaultTol || t > curve.endParam() + OdGeDefaultTol) return eInvalidInput;
   OdGeVector3dArray derivatives;
   curve.evalPoint(t, order, derivatives);
   deriv = derivatives[order - 1];
@@ -372,7 +371,7 @@ OdResult OdDbSpline::splitAtParameters(const OdGeDoubleArray& params,
   for (const double t : sorted) {
     if (t <= lower + knotTol) continue;
     if (t >= upper - knotTol) break;
-    if (havePrevious && std::fabs(t - previous) <= kTol) continue;
+    if (havePrevious && std::fabs(t - previous) <= OdGeDefaultTol) continue;
     havePrevious = true;
     previous = t;
     std::unique_ptr<OdGeNurbCurve3d> before, after;

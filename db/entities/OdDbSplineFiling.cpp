@@ -11,7 +11,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-const OdChar* const kSubclass = u"AcDbSpline";
+const OdChar* const kSplineSubclass = u"AcDbSpline";
 constexpr int kFirstFlagsVersion = 31;  // "AC1027": flags and knot parameterization stored
 // The fewest bits a bit-stream double takes; a point is three of them.
 constexpr OdUInt64 kMinDoubleBits = 2;
@@ -212,7 +212,7 @@ void OdDbSpline::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbSpline::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kSplineSubclass)) return eOk;
   OdDbSplineImpl* impl = splineImpl();
   int degree = impl->m_curve.degree();
   double knotTolerance = 1e-7, fitTolerance = 1e-10;
@@ -320,7 +320,7 @@ void OdDbSpline::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   OdDbSplineImpl* impl = splineImpl();
   const OdGeNurbCurve3d& curve = impl->m_curve;
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kSplineSubclass);
   const bool planar = impl->isPlanar();
   if (planar) filer->wrVector3d(210, impl->m_normal, 16);
   OdUInt32 splineFlags = impl->m_splineFlags;

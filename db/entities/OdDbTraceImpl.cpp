@@ -12,15 +12,15 @@
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 #include "platform/filers/OdDbStub.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGePlanarity.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-const OdChar* const kSubclass = u"AcDbTrace";
+const OdChar* const kTraceSubclass = u"AcDbTrace";
 constexpr int kFirst3dVersion = 12;  // R12 DXF above version code 11 holds 3D corners
-constexpr double kTol = 1e-10;
 
 OdGeVector3d snapAxisNormal(OdGeVector3d v) {
   if (v.x == 0.0 && v.y == 0.0) v.z = v.z < 0.0 ? -1.0 : 1.0;
@@ -142,7 +142,7 @@ void OdDbTraceImpl::writeDwg(OdDbDwgFiler* filer) const {
 // ---- DXF ----
 
 OdResult OdDbTraceImpl::readDxf(OdDbDxfFiler* filer, OdDbEntity* entity) {
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kTraceSubclass)) return eOk;
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
     const int code = filer->nextItem();
@@ -172,7 +172,7 @@ OdResult OdDbTraceImpl::readDxf(OdDbDxfFiler* filer, OdDbEntity* entity) {
 }
 
 void OdDbTraceImpl::writeDxf(OdDbDxfFiler* filer) const {
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kTraceSubclass);
   for (unsigned i = 0; i < 4; ++i) filer->wrPoint3d(10 + int(i), cornerPointInOcs(i));
   writeDxfThickness(filer);
   writeDxfNormal(filer, 16);
@@ -213,7 +213,7 @@ OdResult OdDbTraceImpl::readDxfR12(OdDbDxfFiler* filer, OdDbEntity* entity) {
   }
   if (normal.x != 0.0 || normal.y != 0.0 || normal.z != 0.0)
     storeValidatedNormal(normal, filer, entity);
-  if (std::fabs(elevation) > kTol)
+  if (std::fabs(elevation) > OdGeDefaultTol)
     for (OdGePoint3d& corner : m_corners) corner.z = elevation;
   pointsFromOcs();
   return eOk;
@@ -238,7 +238,7 @@ bool OdDbTraceImpl::drawInWorld(OdGiWorldDraw* worldDraw) const {
   if (worldDraw->regenerationKind() != kOdGiForExtents) return false;
   OdGeExtents3d box;
   box.addPoints(m_corners, 4);
-  if (std::fabs(m_thickness) > kTol) {
+  if (std::fabs(m_thickness) > OdGeDefaultTol) {
     const OdGeVector3d extrusion = m_normal * m_thickness;
     for (const OdGePoint3d& corner : m_corners) box.addPoint(corner + extrusion);
   }
@@ -275,7 +275,7 @@ void OdDbTraceImpl::drawInViewport(OdGiViewportDraw* viewportDraw, const OdDbEnt
   if (filled) traits.assignDrawFlags(savedFlags | (dimensionBlock ? 0x100010u : 0x10u));
 
   OdGiViewportGeometry& geometry = viewportDraw->viewportGeometry();
-  const bool thick = std::fabs(m_thickness) > kTol;
+  const bool thick = std::fabs(m_thickness) > OdGeDefaultTol;
   Crossing crossing = Crossing::kNone;
   OdGePoint3d x;
   if (!triangle) {

@@ -9,8 +9,8 @@
 
 namespace {
 
-const OdChar* const kSubclass = u"AcDbWipeout";
-constexpr int kRealPrecision = 16;
+const OdChar* const kWipeoutSubclass = u"AcDbWipeout";
+constexpr int kWipeoutRealPrecision = 16;
 constexpr int kClipInvertedVersion = 28;
 
 void clampImageSize(OdDbWipeoutImpl& impl) {
@@ -93,7 +93,7 @@ OdResult OdDbWipeout::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kWipeoutSubclass)) return eOk;
   OdDbWipeoutImpl* impl = wipeoutImpl();
   impl->m_clipBoundary.clear();
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
@@ -154,11 +154,11 @@ void OdDbWipeout::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbEntity::writeDxfFields(filer);
   const OdDbWipeoutImpl* impl = wipeoutImpl();
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kWipeoutSubclass);
   filer->wrInt32(90, impl->m_classVersion);
   filer->wrPoint3d(10, impl->m_origin);
-  filer->wrVector3d(11, impl->m_u, kRealPrecision);
-  filer->wrVector3d(12, impl->m_v, kRealPrecision);
+  filer->wrVector3d(11, impl->m_u, kWipeoutRealPrecision);
+  filer->wrVector3d(12, impl->m_v, kWipeoutRealPrecision);
   filer->wrPoint2d(13, OdGePoint2d(impl->m_imageSize.x, impl->m_imageSize.y));
   filer->wrObjectId(340, impl->m_definitionId);
   filer->wrInt16(70, impl->m_displayOptions);

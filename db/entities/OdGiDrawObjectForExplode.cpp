@@ -11,14 +11,11 @@
 #include "db/entities/OdDbXline.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiShellData.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeCircArc3d.h"
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdError.h"
-
-namespace {
-constexpr double kTwoPi = 6.283185307179586;
-}  // namespace
 
 OdGiDrawObjectForExplode::OdGiDrawObjectForExplode() = default;
 OdGiDrawObjectForExplode::~OdGiDrawObjectForExplode() = default;
@@ -205,7 +202,7 @@ void OdGiDrawObjectForExplode::drawCircularArc(const OdGePoint3d& center, double
                                                const OdGeVector3d& startVector, double sweep,
                                                OdGiArcType) {
   if (!(normal.length() > 1e-10)) return;
-  if (std::fabs(sweep) >= kTwoPi) {
+  if (std::fabs(sweep) >= Oda2PI) {
     drawCircle(center, radius, normal);
     return;
   }

@@ -22,6 +22,7 @@
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "gs/OdGsLayoutHelper.h"
 #include "gs/OdGsView.h"
+#include "platform/ge/OdGeMathUtil.h"
 #include "platform/kernel/OdConsole.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
@@ -71,8 +72,6 @@ bool OdDbDatabasePE::applyLayoutPalette(OdGsDevice* device, OdGiContext* context
 }
 
 namespace {
-bool nearZero(double value) { return std::fabs(value) <= 1e-10; }
-
 long toPixels(double value, bool truncate) {
   // Sizes from a damaged drawing may be anything: they never leave the 32-bit range.
   if (std::isnan(value)) return 0;
@@ -156,7 +155,7 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device,
     std::swap(originX, originY);
   }
   double scale = odPlotScale(layout);
-  if (nearZero(scale)) scale = 1.0;
+  if (OdGeMath::isNegligible(scale)) scale = 1.0;
   double printableWidth = 0.0, printableHeight = 0.0;
   odPlotPrintableSize(layout, printableWidth, printableHeight);
 
@@ -187,7 +186,7 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device,
     case 2: {
       const OdGeVector3d unit =
           direction.isZeroLength() ? OdGeVector3d::kZAxis : direction.normal();
-      if (nearZero(unit.x) && nearZero(unit.y) && nearZero(unit.z - 1.0)) {
+      if (OdGeMath::isNegligible(unit.x) && OdGeMath::isNegligible(unit.y) && OdGeMath::isNegligible(unit.z - 1.0)) {
         const OdGePoint2d min = model ? db->getLIMMIN() : db->getPLIMMIN(),
                           max = model ? db->getLIMMAX() : db->getPLIMMAX();
         area = areaOfBox(
@@ -222,7 +221,7 @@ void OdDbDatabasePE::setupPlotViews(OdGsDCRect& outputRect, OdGsDevice* device,
   // Millimetres of paper per drawing unit: the scale counts paper units (inches or mm).
   double mmPerUnit = scale * (inches ? 25.4 : 1.0);
   if (scaleToFit)
-    mmPerUnit = (nearZero(area.width) || nearZero(area.height))
+    mmPerUnit = (OdGeMath::isNegligible(area.width) || OdGeMath::isNegligible(area.height))
                     ? 0.0
                     : std::min(printableWidth / area.width, printableHeight / area.height);
   // The placed area on the paper, in millimetres.

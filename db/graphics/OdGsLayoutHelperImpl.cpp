@@ -16,6 +16,7 @@
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGeMathUtil.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"
@@ -460,8 +461,6 @@ void addRoot(OdGsView* view, const OdDbObjectId& id, OdGsModel* model) {
   view->add(object.get(), model);
 }
 
-bool nearZero(double value) { return std::fabs(value) <= 1e-10; }
-
 // A new overall viewport for a paper layout without one: the printable area of A4 or Letter.
 OdDbObjectId addDefaultOverallViewport(OdDbDatabase* db, OdDbLayout* layout) {
   const bool metric = db->getMEASUREMENT() == 1;
@@ -601,8 +600,8 @@ void OdGsPaperLayoutHelperImpl::addMissingViewportViews(int limit) {
     OdDbObjectPtr object;
     if (id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) continue;
     const auto* viewport = dynamic_cast<const OdDbViewport*>(object.get());
-    if (!viewport || !viewport->isDisplayed() || nearZero(viewport->viewHeight()) ||
-        nearZero(viewport->width()) || nearZero(viewport->height()))
+    if (!viewport || !viewport->isDisplayed() || OdGeMath::isNegligible(viewport->viewHeight()) ||
+        OdGeMath::isNegligible(viewport->width()) || OdGeMath::isNegligible(viewport->height()))
       continue;
     OdGsView* view = appendViewFor(id.stub(), 1);
     setupViewForViewport(view, viewport);
@@ -645,8 +644,8 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
   for (const OdDbObjectId& id : layout->activationOrderIds()) {
     if (shown >= limit) break;
     OdSmartPtr<OdDbViewport> viewport = openAs<OdDbViewport>(id);
-    if (id == overallId || nearZero(viewport->viewHeight()) || nearZero(viewport->width()) ||
-        nearZero(viewport->height()))
+    if (id == overallId || OdGeMath::isNegligible(viewport->viewHeight()) || OdGeMath::isNegligible(viewport->width()) ||
+        OdGeMath::isNegligible(viewport->height()))
       continue;
     OdGsView* view = helper->appendViewFor(id.stub(), 1);
     helper->setupViewForViewport(view, viewport.get());

@@ -16,24 +16,22 @@
 namespace OdDbDxfLoad {
 
 namespace {
-using Impl = OdDbDatabaseImpl;
-
 struct TableSlot {
   const OdChar* dxfName;
-  Impl::Table slot;
+  OdDbDatabaseImpl::Table slot;
   const OdChar* tableClass;
 };
 constexpr TableSlot kTableSlots[] = {
-    {u"BLOCK_RECORD", Impl::kBlockTable, u"AcDbBlockTable"},
-    {u"LAYER", Impl::kLayerTable, u"AcDbLayerTable"},
-    {u"STYLE", Impl::kTextStyleTable, u"AcDbTextStyleTable"},
-    {u"LTYPE", Impl::kLinetypeTable, u"AcDbLinetypeTable"},
-    {u"VIEW", Impl::kViewTable, u"AcDbViewTable"},
-    {u"UCS", Impl::kUCSTable, u"AcDbUCSTable"},
-    {u"VPORT", Impl::kViewportTable, u"AcDbViewportTable"},
-    {u"APPID", Impl::kRegAppTable, u"AcDbRegAppTable"},
-    {u"DIMSTYLE", Impl::kDimStyleTable, u"AcDbDimStyleTable"},
-    {u"VX_TABLE_RECORD", Impl::kVXTable, u"AcDbVXTable"},
+    {u"BLOCK_RECORD", OdDbDatabaseImpl::kBlockTable, u"AcDbBlockTable"},
+    {u"LAYER", OdDbDatabaseImpl::kLayerTable, u"AcDbLayerTable"},
+    {u"STYLE", OdDbDatabaseImpl::kTextStyleTable, u"AcDbTextStyleTable"},
+    {u"LTYPE", OdDbDatabaseImpl::kLinetypeTable, u"AcDbLinetypeTable"},
+    {u"VIEW", OdDbDatabaseImpl::kViewTable, u"AcDbViewTable"},
+    {u"UCS", OdDbDatabaseImpl::kUCSTable, u"AcDbUCSTable"},
+    {u"VPORT", OdDbDatabaseImpl::kViewportTable, u"AcDbViewportTable"},
+    {u"APPID", OdDbDatabaseImpl::kRegAppTable, u"AcDbRegAppTable"},
+    {u"DIMSTYLE", OdDbDatabaseImpl::kDimStyleTable, u"AcDbDimStyleTable"},
+    {u"VX_TABLE_RECORD", OdDbDatabaseImpl::kVXTable, u"AcDbVXTable"},
 };
 
 const TableSlot* slotOf(const OdString& name) {
@@ -168,7 +166,7 @@ OdDbObjectId findRecord(const OdDbObjectId& tableId, const OdString& name) {
 // its name from groups as a block record of the file would carry them, so names that only files
 // may give ("*D2", "*U3") are taken the way the record takes them from a file.
 OdDbObjectId makeBlock(Context& cx, const OdString& name) {
-  const OdDbObjectId tableId = cx.rec->m_tableIds[Impl::kBlockTable];
+  const OdDbObjectId tableId = cx.rec->m_tableIds[OdDbDatabaseImpl::kBlockTable];
   OdDbObjectPtr record = OdDbObjectPtr(odrxCreateObject(OdString(u"AcDbBlockTableRecord")));
   if (record.isNull() || tableId.isNull()) return OdDbObjectId();
   const OdDbObjectId id =
@@ -253,7 +251,7 @@ void noteBlock(Context& cx, const OdString& name, const OdDbObjectId& id) {
 }
 
 void ensureBlockTable(Context& cx) {
-  OdDbObjectId& table = cx.rec->m_tableIds[Impl::kBlockTable];
+  OdDbObjectId& table = cx.rec->m_tableIds[OdDbDatabaseImpl::kBlockTable];
   if (table.isNull()) {
     // R12 files keep their blocks in the BLOCKS section only.
     if (!cx.r12)
@@ -337,11 +335,11 @@ std::vector<OdDxfHeaderVariable> applyHeader(Context& cx, const OdDxfFileContent
 }
 
 void ensureStandardContent(Context& cx) {
-  Impl* rec = cx.rec;
+  OdDbDatabaseImpl* rec = cx.rec;
   for (const TableSlot& t : kTableSlots) {
     if (!rec->m_tableIds[t.slot].isNull()) continue;
     // DXF files never hold the VX table; R12 files may leave out tables they do not use.
-    if (t.slot != Impl::kVXTable && !cx.r12) {
+    if (t.slot != OdDbDatabaseImpl::kVXTable && !cx.r12) {
       repaired(cx, OdString(u"Database"), OdString(u"Symbol table ") + t.dxfName + u" missing",
                OdString(u"Created"));
     }
@@ -349,19 +347,19 @@ void ensureStandardContent(Context& cx) {
   }
 
   struct StandardRecord {
-    Impl::Table table;
+    OdDbDatabaseImpl::Table table;
     const OdChar* recordClass;
     const OdChar* name;
     bool inR12;  // R12 files are expected to have it
   };
   static const StandardRecord kRecords[] = {
-      {Impl::kLayerTable, u"AcDbLayerTableRecord", u"0", true},
-      {Impl::kLinetypeTable, u"AcDbLinetypeTableRecord", u"ByBlock", false},
-      {Impl::kLinetypeTable, u"AcDbLinetypeTableRecord", u"ByLayer", false},
-      {Impl::kLinetypeTable, u"AcDbLinetypeTableRecord", u"Continuous", false},
-      {Impl::kTextStyleTable, u"AcDbTextStyleTableRecord", u"Standard", false},
-      {Impl::kRegAppTable, u"AcDbRegAppTableRecord", u"ACAD", false},
-      {Impl::kDimStyleTable, u"AcDbDimStyleTableRecord", u"Standard", false},
+      {OdDbDatabaseImpl::kLayerTable, u"AcDbLayerTableRecord", u"0", true},
+      {OdDbDatabaseImpl::kLinetypeTable, u"AcDbLinetypeTableRecord", u"ByBlock", false},
+      {OdDbDatabaseImpl::kLinetypeTable, u"AcDbLinetypeTableRecord", u"ByLayer", false},
+      {OdDbDatabaseImpl::kLinetypeTable, u"AcDbLinetypeTableRecord", u"Continuous", false},
+      {OdDbDatabaseImpl::kTextStyleTable, u"AcDbTextStyleTableRecord", u"Standard", false},
+      {OdDbDatabaseImpl::kRegAppTable, u"AcDbRegAppTableRecord", u"ACAD", false},
+      {OdDbDatabaseImpl::kDimStyleTable, u"AcDbDimStyleTableRecord", u"Standard", false},
   };
   const int measurement = cx.db->getMEASUREMENT();
   for (const StandardRecord& r : kRecords) {
@@ -375,8 +373,8 @@ void ensureStandardContent(Context& cx) {
       const OdDbObjectId id = makeRecord(cx, tableId, r.recordClass, OdString(r.name));
       OdDbObjectPtr made = id.openObject(OdDb::kForWrite);
       if (made.isNull()) continue;
-      if (r.table == Impl::kTextStyleTable) odSetUpStandardTextStyle(made.get(), measurement);
-      if (r.table == Impl::kDimStyleTable)
+      if (r.table == OdDbDatabaseImpl::kTextStyleTable) odSetUpStandardTextStyle(made.get(), measurement);
+      if (r.table == OdDbDatabaseImpl::kDimStyleTable)
         odSetUpDefaultDimStyle(made.get(), measurement, cx.db->idOfStandardTextStyle());
     } catch (const OdError& e) {
       cx.note(OdString(u"Symbol table"), e.description(), OdString(u"Record not created"));
@@ -441,9 +439,9 @@ void repairOwners(Context& cx) {
 }
 
 void finishSpaces(Context& cx) {
-  Impl* rec = cx.rec;
+  OdDbDatabaseImpl* rec = cx.rec;
   if (cx.modelSpace.isNull()) cx.modelSpace = cx.db->idOfModelSpaceBlock();
-  rec->m_caches[Impl::kModelSpace] = cx.modelSpace;
+  rec->m_caches[OdDbDatabaseImpl::kModelSpace] = cx.modelSpace;
   const bool tile = cx.db->getTILEMODE();
   rec->m_currentSpaceBlockId = (tile || cx.paperSpace.isNull()) ? cx.modelSpace : cx.paperSpace;
 }

@@ -14,7 +14,7 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbColor, OdDbObject, OdDbColorImpl, u"AcDbColor")
 
 namespace {
-constexpr const OdChar* kSubclass = u"AcDbColor";
+constexpr const OdChar* kColorSubclass = u"AcDbColor";
 constexpr const OdChar* kAcad = u"ACAD";
 constexpr const OdChar* kMarker = u"DBColXD";
 // The last DWG and DXF version without named colours (AC1015).
@@ -69,7 +69,7 @@ OdResult OdDbColor::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kColorSubclass)) return eOk;
   OdCmColor& color = colorImpl(this)->m_color;
   color = OdCmColor();  // by layer, no names
   if (!filer->atEndOfObject()) color.readDxfColor(filer, 0);
@@ -79,7 +79,7 @@ OdResult OdDbColor::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbColor::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDxfFields(filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kColorSubclass);
   if (filer->dwgVersion() > kLastVersionWithoutNames) colorImpl(this)->m_color.writeDxfColor(filer, 0);
 }
 

@@ -18,10 +18,9 @@
 #include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
-using Impl = OdDbDatabaseImpl;
 using namespace OdDbCore;
 
-const OdChar* const kTableClasses[Impl::kTableCount] = {
+const OdChar* const kTableClasses[OdDbDatabaseImpl::kTableCount] = {
     u"AcDbBlockTable",    u"AcDbLayerTable", u"AcDbTextStyleTable", u"AcDbLinetypeTable",
     u"AcDbViewTable",     u"AcDbUCSTable",   u"AcDbViewportTable",  u"AcDbRegAppTable",
     u"AcDbDimStyleTable", u"AcDbVXTable"};
@@ -56,11 +55,11 @@ void renameRecord(const OdDbObjectId& id, const OdChar* name) {
 }  // namespace
 
 void odDbCreateDefaultContent(OdDbDatabase* db, int measurement) {
-  Impl* rec = OdDbDatabaseImpl::getImpl(db);
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   const bool loading = rec->m_beingLoaded;
   struct MakingDefaultContent {
-    Impl* rec;
-    explicit MakingDefaultContent(Impl* r) : rec(r) { rec->m_makingDefaultContent = true; }
+    OdDbDatabaseImpl* rec;
+    explicit MakingDefaultContent(OdDbDatabaseImpl* r) : rec(r) { rec->m_makingDefaultContent = true; }
     ~MakingDefaultContent() { rec->m_makingDefaultContent = false; }
   } making(rec);
   int version = 33;
@@ -79,19 +78,19 @@ void odDbCreateDefaultContent(OdDbDatabase* db, int measurement) {
   rec->m_header.dwgCodePage = systemCodePage();
 
   // The ten tables and the root dictionary, owned by no one.
-  for (int table = 0; table < Impl::kTableCount; ++table) {
+  for (int table = 0; table < OdDbDatabaseImpl::kTableCount; ++table) {
     OdDbObjectPtr made = newObjectOfClass(kTableClasses[table]);
     rec->m_tableIds[table] = db->addObjectWithOwner(made.get(), OdDbObjectId());
-    if (table == Impl::kTextStyleTable && db->nextFreeHandle() == 4) db->setHandseed(5);
+    if (table == OdDbDatabaseImpl::kTextStyleTable && db->nextFreeHandle() == 4) db->setHandseed(5);
   }
   {
     OdDbObjectPtr root = newObjectOfClass(u"AcDbDictionary");
     rec->m_rootDictionaryId = db->addObjectWithOwner(root.get(), OdDbObjectId());
   }
-  rec->m_caches[Impl::kGroupDict] = addDictionary(rec->m_rootDictionaryId, u"ACAD_GROUP");
+  rec->m_caches[OdDbDatabaseImpl::kGroupDict] = addDictionary(rec->m_rootDictionaryId, u"ACAD_GROUP");
   const OdDbObjectId plotStyles =
       addDictionary(rec->m_rootDictionaryId, u"ACAD_PLOTSTYLENAME", u"AcDbDictionaryWithDefault");
-  rec->m_caches[Impl::kPlotStyleNameDict] = plotStyles;
+  rec->m_caches[OdDbDatabaseImpl::kPlotStyleNameDict] = plotStyles;
   OdDbObjectId normalId;
   {
     OdDbObjectPtr normal = newObjectOfClass(u"AcDbPlaceHolder");
@@ -109,7 +108,7 @@ void odDbCreateDefaultContent(OdDbDatabase* db, int measurement) {
       OdDbLayerTableRecordPtr(layer)->setPlotStyleName(normalId);
       OdDbObjectPtr table = db->idOfLayerTable().openReferencedOrThrow(OdDb::kForWrite);
       layerZero = asTable(table.get())->addRecord(layer.get());
-      rec->m_caches[Impl::kLayerZero] = layerZero;
+      rec->m_caches[OdDbDatabaseImpl::kLayerZero] = layerZero;
     }
     {
       OdDbObjectPtr style = newObjectOfClass(u"AcDbTextStyleTableRecord");
@@ -122,29 +121,29 @@ void odDbCreateDefaultContent(OdDbDatabase* db, int measurement) {
     if (db->nextFreeHandle() == 0x13) db->setHandseed(0x14);
   }
 
-  rec->m_caches[Impl::kByBlock] =
+  rec->m_caches[OdDbDatabaseImpl::kByBlock] =
       addNamedRecord(db->idOfLinetypeTable(), u"AcDbLinetypeTableRecord", u"ByBlock");
-  rec->m_caches[Impl::kByLayer] =
+  rec->m_caches[OdDbDatabaseImpl::kByLayer] =
       addNamedRecord(db->idOfLinetypeTable(), u"AcDbLinetypeTableRecord", u"ByLayer");
   if (!skipStandard) {
     OdDbObjectPtr linetype = newObjectOfClass(u"AcDbLinetypeTableRecord");
     asNamedRecord(linetype.get())->setRecordName(u"Continuous");
     OdDbLinetypeTableRecordPtr(linetype)->setComments(u"Solid line");
     OdDbObjectPtr table = db->idOfLinetypeTable().openReferencedOrThrow(OdDb::kForWrite);
-    rec->m_caches[Impl::kContinuous] = asTable(table.get())->addRecord(linetype.get());
+    rec->m_caches[OdDbDatabaseImpl::kContinuous] = asTable(table.get())->addRecord(linetype.get());
   }
 
   const OdDbObjectId mlineStyles = addDictionary(rec->m_rootDictionaryId, u"ACAD_MLINESTYLE");
-  rec->m_caches[Impl::kMlineStyleDict] = mlineStyles;
+  rec->m_caches[OdDbDatabaseImpl::kMlineStyleDict] = mlineStyles;
   {
-    OdDbObjectPtr style = odCreateStandardMlineStyle(rec->m_caches[Impl::kByLayer]);
+    OdDbObjectPtr style = odCreateStandardMlineStyle(rec->m_caches[OdDbDatabaseImpl::kByLayer]);
     OdDbObjectPtr dict = mlineStyles.openReferencedOrThrow(OdDb::kForWrite);
     rec->m_header.cmlstyle = asDictionary(dict.get())->storeEntry(u"Standard", style.get());
   }
 
-  rec->m_caches[Impl::kPlotSettingsDict] =
+  rec->m_caches[OdDbDatabaseImpl::kPlotSettingsDict] =
       addDictionary(rec->m_rootDictionaryId, u"ACAD_PLOTSETTINGS");
-  rec->m_caches[Impl::kLayoutDict] = addDictionary(rec->m_rootDictionaryId, u"ACAD_LAYOUT");
+  rec->m_caches[OdDbDatabaseImpl::kLayoutDict] = addDictionary(rec->m_rootDictionaryId, u"ACAD_LAYOUT");
 
   // Files of R12 and older name the space blocks "$PAPER_SPACE" and "$MODEL_SPACE"; the table
   // learns them as the space blocks under their usual names first.
@@ -155,7 +154,7 @@ void odDbCreateDefaultContent(OdDbDatabase* db, int measurement) {
   const OdDbObjectId modelBlock =
       addNamedRecord(db->idOfBlockTable(), u"AcDbBlockTableRecord", u"*Model_Space");
   if (version < 17) renameRecord(modelBlock, u"$MODEL_SPACE");
-  rec->m_caches[Impl::kModelSpace] = OdDbObjectId();
+  rec->m_caches[OdDbDatabaseImpl::kModelSpace] = OdDbObjectId();
   odCreateModelLayout(db, db->idOfModelSpaceBlock());
 
   OdDbObjectId dimStyle;
@@ -193,7 +192,7 @@ void odDbCreateDefaultContent(OdDbDatabase* db, int measurement) {
     db->setTEXTSTYLE(standardText);
     db->setDIMTXSTY(standardText);
   }
-  rec->m_header.celtype = rec->m_caches[Impl::kByLayer];
+  rec->m_header.celtype = rec->m_caches[OdDbDatabaseImpl::kByLayer];
   rec->m_header.dimstyle = dimStyle;
   db->initTimeStamps();
   if (rec->m_undoSuppression > 0) --rec->m_undoSuppression;

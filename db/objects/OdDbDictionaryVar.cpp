@@ -12,7 +12,7 @@ namespace {
 OdDbDictionaryVarImpl* varImpl(const OdDbObject* object) {
   return static_cast<OdDbDictionaryVarImpl*>(OdDbObjectImpl::getImpl(object));
 }
-constexpr const OdChar* kSubclass = u"DictionaryVariables";
+constexpr const OdChar* kDictionaryVariablesSubclass = u"DictionaryVariables";
 }  // namespace
 
 OdUInt8 OdDbDictionaryVar::schema() const {
@@ -61,7 +61,7 @@ OdResult OdDbDictionaryVar::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kDictionaryVariablesSubclass)) return eOk;
   OdDbDictionaryVarImpl* impl = varImpl(this);
   while (!filer->atEOF()) {
     const int code = filer->peekGroupCode();
@@ -76,7 +76,7 @@ OdResult OdDbDictionaryVar::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbDictionaryVar::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDxfFields(filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kDictionaryVariablesSubclass);
   const OdDbDictionaryVarImpl* impl = varImpl(this);
   filer->wrInt8(280, OdInt8(impl->m_schema));
   filer->wrString(1, impl->m_value);

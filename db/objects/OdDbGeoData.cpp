@@ -16,7 +16,7 @@ OdDbGeoDataImpl* geoImpl(const OdDbObject* object) {
   return static_cast<OdDbGeoDataImpl*>(OdDbObjectImpl::getImpl(object));
 }
 
-constexpr const OdChar* kSubclass = u"AcDbGeoData";
+constexpr const OdChar* kGeoDataSubclass = u"AcDbGeoData";
 // Counts come from the file; a mesh of more than a million points or faces is a damaged record.
 constexpr OdInt32 kMaxCount = 1 << 20;
 
@@ -176,7 +176,7 @@ OdResult OdDbGeoData::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eMakeMeProxy;
+  if (!filer->atSubclassData(kGeoDataSubclass)) return eMakeMeProxy;
   OdDbGeoDataImpl* g = geoImpl(this);
   g->m_sourcePoints.clear();
   g->m_destinationPoints.clear();
@@ -287,7 +287,7 @@ OdResult OdDbGeoData::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbGeoData::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDxfFields(filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kGeoDataSubclass);
   const OdDbGeoDataImpl* g = geoImpl(this);
   const int version = filer->dwgVersion();
   filer->wrInt32(90, version > 29 ? 3 : 2);

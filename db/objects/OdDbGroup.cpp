@@ -10,7 +10,7 @@ namespace {
 OdDbGroupImpl* groupImpl(const OdDbObject* object) {
   return static_cast<OdDbGroupImpl*>(OdDbObjectImpl::getImpl(object));
 }
-constexpr const OdChar* kSubclass = u"AcDbGroup";
+constexpr const OdChar* kGroupSubclass = u"AcDbGroup";
 }  // namespace
 
 OdString OdDbGroup::description() const {
@@ -86,7 +86,7 @@ OdResult OdDbGroup::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kGroupSubclass)) return eOk;
   OdDbGroupImpl* group = groupImpl(this);
   while (!filer->atEOF()) {
     const int code = filer->peekGroupCode();
@@ -112,7 +112,7 @@ OdResult OdDbGroup::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbGroup::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDxfFields(filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kGroupSubclass);
   const OdDbGroupImpl* group = groupImpl(this);
   filer->wrString(300, group->m_description);
   filer->wrInt16(70, OdInt16(group->m_flags));

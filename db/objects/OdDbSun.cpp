@@ -9,7 +9,7 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbSun, OdDbObject, OdDbSunImpl, u"AcDbSun")
 namespace {
 OdDbSunImpl* sunImpl(const OdDbObject* object) { return static_cast<OdDbSunImpl*>(OdDbObjectImpl::getImpl(object)); }
 
-constexpr const OdChar* kSubclass = u"AcDbSun";
+constexpr const OdChar* kSunSubclass = u"AcDbSun";
 constexpr OdInt32 kLastMillisecond = 86399999;
 
 // Shadow maps are square textures: only powers of two from 64 to 4096 are usable sizes.
@@ -89,7 +89,7 @@ OdResult OdDbSun::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kSunSubclass)) return eOk;
   OdDbSunImpl* s = sunImpl(this);
   while (!filer->atEOF()) {
     const int code = filer->peekGroupCode();
@@ -123,7 +123,7 @@ OdResult OdDbSun::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbSun::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDxfFields(filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kSunSubclass);
   const OdDbSunImpl* s = sunImpl(this);
   filer->wrInt32(90, 1);
   filer->wrBool(290, s->m_on);

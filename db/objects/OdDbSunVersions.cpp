@@ -9,7 +9,7 @@
 #include "db/tables/OdDbStyleRoundTrip.h"
 
 namespace {
-constexpr const OdChar* kAcad = u"ACAD";
+constexpr const OdChar* kSunVersionsApp = u"ACAD";
 constexpr const OdChar* kSavedByObjectVersion = u"AcDbSavedByObjectVersion";
 constexpr int kLastVersionWithoutSun = 16;
 constexpr int kFirstVersionWithSun = 17;
@@ -23,19 +23,19 @@ void OdDbSunImpl::convertForSaveVersion(OdDbObject* sun, int format, int version
     return;
   }
   if (version < kFirstVersionWithSun || version > kLastVersionWithMark) return;
-  OdResBufPtr xdata = sun->xdataForApplication(kAcad);
+  OdResBufPtr xdata = sun->xdataForApplication(kSunVersionsApp);
   std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(xdata.get());
-  if (items.empty()) items.push_back(OdResBuf::newRb(1001, OdString(kAcad)));
+  if (items.empty()) items.push_back(OdResBuf::newRb(1001, OdString(kSunVersionsApp)));
   items.push_back(OdResBuf::newRb(1000, OdString(kSavedByObjectVersion)));
   items.push_back(OdResBuf::newRb(1070, OdInt64(0)));
-  if (OdDbDatabase* db = sun->hostDatabase()) db->addRegisteredApplication(kAcad);
+  if (OdDbDatabase* db = sun->hostDatabase()) db->addRegisteredApplication(kSunVersionsApp);
   sun->setXData(OdDbRoundTrip::fromList(items).get());
 }
 
 void OdDbSunImpl::convertAfterLoad(OdDbObject* sun, int format, int version) {
   OdDbObjectImpl::convertAfterLoad(sun, format, version);
   if (version > kLastVersionWithMark) return;
-  OdResBufPtr xdata = sun->xdataForApplication(kAcad);
+  OdResBufPtr xdata = sun->xdataForApplication(kSunVersionsApp);
   if (xdata.isNull()) return;
   std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(xdata.get());
   const auto mark = std::find_if(items.begin(), items.end(), [](const OdResBufPtr& item) {

@@ -14,7 +14,7 @@ namespace {
 OdDbWipeoutVariablesImpl* varsImpl(const OdDbObject* object) {
   return static_cast<OdDbWipeoutVariablesImpl*>(OdDbObjectImpl::getImpl(object));
 }
-constexpr const OdChar* kSubclass = u"AcDbWipeoutVariables";
+constexpr const OdChar* kWipeoutVariablesSubclass = u"AcDbWipeoutVariables";
 constexpr const OdChar* kKey = u"ACAD_WIPEOUT_VARS";
 }  // namespace
 
@@ -49,7 +49,7 @@ OdResult OdDbWipeoutVariables::readDxfFields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(kWipeoutVariablesSubclass)) return eOk;
   while (!filer->atEOF()) {
     const int code = filer->peekGroupCode();
     if (code <= 0 || code == 100 || code == 1001) break;
@@ -62,7 +62,7 @@ OdResult OdDbWipeoutVariables::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbWipeoutVariables::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDxfFields(filer);
-  filer->wrSubclassMarker(kSubclass);
+  filer->wrSubclassMarker(kWipeoutVariablesSubclass);
   filer->wrInt16(70, varsImpl(this)->m_displayFrame);
 }
 

@@ -9,9 +9,7 @@
 #include "platform/kernel/OdMessageTable.h"
 
 namespace {
-using Impl = OdDbBlockTableRecordImpl;
-
-OdString handleText(const OdDbObjectId& id) {
+OdString handleOrZeroText(const OdDbObjectId& id) {
   return id.isNull() ? OdString(u"(0)") : OdDbHandle(id.handle()).ascii();
 }
 
@@ -52,7 +50,7 @@ int OdDbBlockTableRecordImpl::auditName(OdDbObject* self, OdDbAuditInfo* audit) 
 
 void OdDbBlockTableRecord::auditObject(OdDbAuditInfo* audit) {
   OdDbSymbolTableRecord::auditObject(audit);
-  Impl* record = blockImpl();
+  OdDbBlockTableRecordImpl* record = blockImpl();
   const bool fix = audit->wantsFixes();
   const OdString selfName = odDbGetObjectName(this);
   int errors = 0;
@@ -73,7 +71,7 @@ void OdDbBlockTableRecord::auditObject(OdDbAuditInfo* audit) {
       }
       const OdDbObjectId owner = object->owningObjectId();
       if (!owner.isNull() && !(owner == selfId())) {
-        audit->printError(selfName, odFormatMessage(marker.foreignOwner, handleText(owner).c_str()), odFormatMessage(508),
+        audit->printError(selfName, odFormatMessage(marker.foreignOwner, handleOrZeroText(owner).c_str()), odFormatMessage(508),
                           odFormatMessage(526));
         ++errors;
         if (fix) {
@@ -99,12 +97,12 @@ void OdDbBlockTableRecord::auditObject(OdDbAuditInfo* audit) {
       OdDbObjectPtr entity = id.openObject();
       found = !entity.isNull() && definition && entity->isA() == definition.get();
     }
-    const bool flagged = (record->flags() & Impl::kHasAttributeDefinitions) != 0;
+    const bool flagged = (record->flags() & OdDbBlockTableRecordImpl::kHasAttributeDefinitions) != 0;
     if (flagged != found) {
       audit->printError(selfName, odFormatMessage(flagged ? 643 : 642), odFormatMessage(512),
                         odFormatMessage(flagged ? 522 : 523));
       ++errors;
-      if (fix) record->setFlag(Impl::kHasAttributeDefinitions, found);
+      if (fix) record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, found);
     }
   }
 
@@ -114,7 +112,7 @@ void OdDbBlockTableRecord::auditObject(OdDbAuditInfo* audit) {
     if (!entry.isNull()) {
       OdDbObjectPtr table = entry.openObject(OdDb::kForRead, true);
       if (!isOfClass(table.get(), u"AcDbSortentsTable") && !dynamic_cast<OdDbDrawOrderTable*>(table.get())) {
-        audit->printError(selfName, odFormatMessage(625, handleText(entry).c_str()), odFormatMessage(508),
+        audit->printError(selfName, odFormatMessage(625, handleOrZeroText(entry).c_str()), odFormatMessage(508),
                           odFormatMessage(527));
         ++errors;
         if (fix) {
@@ -134,7 +132,7 @@ void OdDbBlockTableRecord::auditObject(OdDbAuditInfo* audit) {
     audit->printError(selfName, odFormatMessage(627, u"<Invalid Anonymous Flag>", full.c_str()), odFormatMessage(508),
                       odFormatMessage(expected ? 523 : 522));
     ++errors;
-    if (fix) record->setFlag(Impl::kAnonymous, expected);
+    if (fix) record->setFlag(OdDbBlockTableRecordImpl::kAnonymous, expected);
   }
   count(audit, errors);
 }
@@ -154,7 +152,7 @@ void OdDbBlockTable::auditObject(OdDbAuditInfo* audit) {
     if (block && (id == table->m_modelSpaceId || id == table->m_paperSpaceId))
       finding = odFormatMessage(626, id == table->m_modelSpaceId ? u"*Model_Space" : u"*Paper_Space");
     else if (!block)
-      finding = odFormatMessage(696, (object.isNull() ? handleText(id) : odDbGetObjectName(object.get())).c_str());
+      finding = odFormatMessage(696, (object.isNull() ? handleOrZeroText(id) : odDbGetObjectName(object.get())).c_str());
     if (!finding.isEmpty()) {
       audit->printError(selfName, finding, odFormatMessage(508), odFormatMessage(527));
       ++errors;
@@ -179,7 +177,7 @@ void OdDbBlockTable::auditObject(OdDbAuditInfo* audit) {
     OdDbObjectPtr object = space.id.openReferencedOrThrow(fix ? OdDb::kForWrite : OdDb::kForRead, true);
     auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get());
     if (!block) throw OdError_NotThatKindOfClass();
-    Impl* blockImplPtr = OdDbBlockTableRecordImpl::getImpl(block);
+    OdDbBlockTableRecordImpl* blockImplPtr = OdDbBlockTableRecordImpl::getImpl(block);
     if (fix) blockImplPtr->m_referenceIds.clear();
     if (blockImplPtr->m_fullName.iCompare(space.expected) != 0) {
       audit->printError(selfName, odFormatMessage(627, space.expected.c_str(), blockImplPtr->m_fullName.c_str()),

@@ -11,8 +11,6 @@
 #include "platform/filers/OdDbStub.h"
 
 namespace {
-using Impl = OdDbBlockTableRecordImpl;
-
 bool onDrawablePath(const OdGiDrawableDesc* path, const OdDbStub* self) {
   for (; path; path = path->parent())
     if (path->persistentId() == self) return true;
@@ -23,18 +21,18 @@ bool onDrawablePath(const OdGiDrawableDesc* path, const OdDbStub* self) {
 // clears the mark, so a failed drawing never leaves the block undrawable.
 class DrawingGuard {
  public:
-  explicit DrawingGuard(Impl* record) : m_record(record) {
-    m_record->setSecondFlag(Impl::kBeingDrawn, true);
+  explicit DrawingGuard(OdDbBlockTableRecordImpl* record) : m_record(record) {
+    m_record->setSecondFlag(OdDbBlockTableRecordImpl::kBeingDrawn, true);
   }
-  ~DrawingGuard() { m_record->setSecondFlag(Impl::kBeingDrawn, false); }
+  ~DrawingGuard() { m_record->setSecondFlag(OdDbBlockTableRecordImpl::kBeingDrawn, false); }
   DrawingGuard(const DrawingGuard&) = delete;
   DrawingGuard& operator=(const DrawingGuard&) = delete;
 
  private:
-  Impl* m_record;
+  OdDbBlockTableRecordImpl* m_record;
 };
 
-bool isAttributeDefinition(const OdDbObject* object) {
+bool isRegisteredAttributeDefinition(const OdDbObject* object) {
   OdRxClassPtr cls = odrxFindClass(OdString(u"AcDbAttributeDefinition"));
   return cls && object->isKindOf(cls.get());
 }
@@ -45,11 +43,11 @@ OdUInt32 OdDbBlockTableRecord::applyTraitsImpl(OdGiDrawableTraits* traits) const
 }
 
 OdResult OdDbBlockTableRecord::resolveXrefOnce() {
-  Impl* record = blockImpl();
+  OdDbBlockTableRecordImpl* record = blockImpl();
   if (!record->isXrefOrOverlay()) return eOk;
   if ((record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved) ||
       (record->m_secondFlags &
-       (Impl::kXrefLoadFailed | Impl::kXrefUnloaded | Impl::kXrefFileNotFound)))
+       (OdDbBlockTableRecordImpl::kXrefLoadFailed | OdDbBlockTableRecordImpl::kXrefUnloaded | OdDbBlockTableRecordImpl::kXrefFileNotFound)))
     return eOk;
   // Loading the drawing of an external reference is not built: the record draws what it holds
   // (nothing), and is not marked as failed, so that a later loader can still try it.
@@ -57,7 +55,7 @@ OdResult OdDbBlockTableRecord::resolveXrefOnce() {
 }
 
 bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
-  Impl* record = blockImpl();
+  OdDbBlockTableRecordImpl* record = blockImpl();
   OdDbDatabase* db = nullptr;
   if (OdGiContext* context = worldDraw->drawContext())
     db = dynamic_cast<OdDbDatabase*>(context->database());
@@ -69,7 +67,7 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     // Several threads may draw the same block: each one's drawable path is the guard.
     if (self && onDrawablePath(worldDraw->currentDrawablePath(), self)) return true;
   } else {
-    if (record->m_secondFlags & Impl::kBeingDrawn) return true;
+    if (record->m_secondFlags & OdDbBlockTableRecordImpl::kBeingDrawn) return true;
     guard.emplace(record);
   }
 
@@ -95,7 +93,7 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     if (!walk.spend()) break;
     OdDbObjectPtr entity = it->entity(OdDb::kForRead, false);
     if (entity.isNull()) continue;
-    if (!resident && isAttributeDefinition(entity.get())) continue;
+    if (!resident && isRegisteredAttributeDefinition(entity.get())) continue;
     worldDraw->worldGeometry().drawNested(entity.get());
   }
   return true;

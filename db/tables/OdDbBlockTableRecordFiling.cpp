@@ -12,8 +12,6 @@
 #include "platform/kernel/OdMessageTable.h"
 
 namespace {
-using Impl = OdDbBlockTableRecordImpl;
-
 bool endsWithDigit(const OdString& name) {
   const int n = name.getLength();
   return n > 0 && name[n - 1] >= u'0' && name[n - 1] <= u'9';
@@ -31,7 +29,7 @@ void writeEntityIds(OdDbDwgFiler* filer, const OdDbObjectIdArray& ids) {
   for (const OdDbObjectId& id : ids) filer->wrHardOwnershipId(id);
 }
 
-void readEntityIds(OdDbDwgFiler* filer, Impl* record) {
+void readEntityIds(OdDbDwgFiler* filer, OdDbBlockTableRecordImpl* record) {
   record->m_entities.clear();
   if (filer->filerType() == OdDb::kFileFiler && filer->dwgVersion() <= OdDb::vAC15) {
     record->m_firstEntityId = filer->rdSoftPointerId();
@@ -51,18 +49,18 @@ void readEntityIds(OdDbDwgFiler* filer, Impl* record) {
 
 void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbSymbolTableRecord::writeDwgFields(filer);
-  const Impl* record = blockImpl();
+  const OdDbBlockTableRecordImpl* record = blockImpl();
   const OdDb::FilerType kind = filer->filerType();
   const int version = filer->dwgVersion();
   if (kind != OdDb::kFileFiler && kind != OdDb::kIdXlateFiler && kind != OdDb::kDeepCloneFiler &&
       kind != OdDb::kWblockCloneFiler)
     filer->wrString(record->m_fullName);
   const OdUInt8 flags = record->flags();
-  filer->wrBool((flags & Impl::kAnonymous) != 0);
-  filer->wrBool((flags & Impl::kHasAttributeDefinitions) != 0);
-  filer->wrBool((flags & Impl::kExternalReference) != 0);
-  filer->wrBool((flags & Impl::kOverlay) != 0);
-  if (version > 21) filer->wrBool((record->m_secondFlags & Impl::kXrefUnloaded) != 0);
+  filer->wrBool((flags & OdDbBlockTableRecordImpl::kAnonymous) != 0);
+  filer->wrBool((flags & OdDbBlockTableRecordImpl::kHasAttributeDefinitions) != 0);
+  filer->wrBool((flags & OdDbBlockTableRecordImpl::kExternalReference) != 0);
+  filer->wrBool((flags & OdDbBlockTableRecordImpl::kOverlay) != 0);
+  if (version > 21) filer->wrBool((record->m_secondFlags & OdDbBlockTableRecordImpl::kXrefUnloaded) != 0);
   filer->wrHardOwnershipId(record->m_beginId);
   if (record->isXrefOrOverlay()) {
     if (kind == OdDb::kCopyFiler || kind == OdDb::kPageFiler) {
@@ -74,7 +72,7 @@ void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
     } else if ((kind == OdDb::kIdFiler || kind == OdDb::kPurgeFiler) && record->m_pXrefDatabase) {
       OdDbObjectPtr modelSpace = record->m_pXrefDatabase->idOfModelSpaceBlock().openObject();
       const OdDbObjectIdArray ids =
-          dynamic_cast<OdDbBlockTableRecord*>(modelSpace.get()) ? Impl::getImpl(modelSpace.get())->m_entities
+          dynamic_cast<OdDbBlockTableRecord*>(modelSpace.get()) ? OdDbBlockTableRecordImpl::getImpl(modelSpace.get())->m_entities
                                                                : OdDbObjectIdArray();
       writeEntityIds(filer, ids);
     }
@@ -116,13 +114,13 @@ void OdDbBlockTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDwgFields(filer);
   if (base != eOk) return base;
-  Impl* record = blockImpl();
+  OdDbBlockTableRecordImpl* record = blockImpl();
   const OdDb::FilerType kind = filer->filerType();
   const int version = filer->dwgVersion();
   switch (kind) {
     case OdDb::kFileFiler:
       record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, false);
-      record->setSecondFlag(Impl::kXrefLoadFailed | Impl::kNameNotGenerated, false);
+      record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefLoadFailed | OdDbBlockTableRecordImpl::kNameNotGenerated, false);
       record->m_fullName = record->m_name;
       break;
     case OdDb::kDeepCloneFiler:
@@ -137,18 +135,18 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
       break;
     }
   }
-  record->setFlag(Impl::kAnonymous, filer->rdBool());
-  record->setFlag(Impl::kHasAttributeDefinitions, filer->rdBool());
-  record->setFlag(Impl::kExternalReference, filer->rdBool());
-  record->setFlag(Impl::kOverlay, filer->rdBool());
-  if (version > 21) record->setSecondFlag(Impl::kXrefUnloaded, filer->rdBool());
+  record->setFlag(OdDbBlockTableRecordImpl::kAnonymous, filer->rdBool());
+  record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, filer->rdBool());
+  record->setFlag(OdDbBlockTableRecordImpl::kExternalReference, filer->rdBool());
+  record->setFlag(OdDbBlockTableRecordImpl::kOverlay, filer->rdBool());
+  if (version > 21) record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefUnloaded, filer->rdBool());
   record->m_beginId = filer->rdHardOwnershipId();
   if (record->isXrefOrOverlay()) {
     const bool writtenResolved = (record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved) != 0;
     if (kind == OdDb::kUndoFiler) {
       if (!record->m_pXrefDatabase) record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, false);
     } else {
-      record->setSecondFlag(Impl::kXrefLoadFailed, false);
+      record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefLoadFailed, false);
       record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, false);
     }
     if (kind == OdDb::kFileFiler) record->setFlag(OdDbSymbolTableRecordImpl::kReferenced, false);
@@ -168,7 +166,7 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   } else {
     readEntityIds(filer, record);
   }
-  record->setSecondFlag(Impl::kBeingDrawn | Impl::kTransient, false);
+  record->setSecondFlag(OdDbBlockTableRecordImpl::kBeingDrawn | OdDbBlockTableRecordImpl::kTransient, false);
   record->m_endId = filer->rdHardOwnershipId();
   record->m_origin = filer->rdPoint3d();
   record->m_xrefPath = filer->rdString();
@@ -202,7 +200,7 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
     if (full.getLength() >= 3 && full[0] == u'*' && endsWithDigit(full)) {
       record->setNameFromFile(full, version, filer->auditInfo() != nullptr);
     } else if (record->isAnonymous() && (odIsModelSpaceName(full) || odIsPaperSpaceName(full))) {
-      record->setFlag(Impl::kAnonymous, false);
+      record->setFlag(OdDbBlockTableRecordImpl::kAnonymous, false);
     }
     OdDbObjectPtr begin = record->m_beginId.openObject(OdDb::kForWrite, true);
     if (!begin.isNull() && !(begin->owningObjectId() == selfId())) {
@@ -217,13 +215,13 @@ OdResult OdDbBlockTableRecord::readDwgFields(OdDbDwgFiler* filer) {
       begin->assignOwner(selfId());
     }
   }
-  if (kind == OdDb::kUndoFiler) record->setSecondFlag(Impl::kEntityListChanged, true);
+  if (kind == OdDb::kUndoFiler) record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
   return eOk;
 }
 
 void OdDbBlockTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfFields(filer);
-  const Impl* record = blockImpl();
+  const OdDbBlockTableRecordImpl* record = blockImpl();
   const int version = filer->dwgVersion();
   if (version <= 21) return;
   if (filer->filerType() == OdDb::kBagFiler) filer->wrObjectId(360, record->m_beginId);
@@ -247,7 +245,7 @@ OdResult OdDbBlockTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(u"AcDbBlockTableRecord")) return eOk;
-  Impl* record = blockImpl();
+  OdDbBlockTableRecordImpl* record = blockImpl();
   record->m_preview.clear();
   record->m_referenceIds.clear();
   record->m_nestedXrefIds.clear();

@@ -21,8 +21,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-using Impl = OdDbBlockTableRecordImpl;
-
 constexpr const OdChar* kAcad = u"ACAD";
 constexpr const OdChar* kDesignCenter = u"DesignCenter Data";
 constexpr const OdChar* kRecordData = u"AcDbBlockTableRecordData";
@@ -67,13 +65,13 @@ OdString trueNameXdata(const OdDbObject* record, OdString& application, OdResBuf
   return OdString();
 }
 
-bool isSpaceRecord(const Impl* record) {
+bool isSpaceRecord(const OdDbBlockTableRecordImpl* record) {
   return odIsModelSpaceName(record->name()) || odIsPaperSpaceName(record->name());
 }
 
 // Clips of the block's references saved as ordinary ones become inverted again. A damaged
 // filter is left as read: one clip never ends the read.
-void restoreInvertedClips(const Impl* record) {
+void restoreInvertedClips(const OdDbBlockTableRecordImpl* record) {
   for (const OdDbObjectId& id : record->m_entities) {
     OdDbObjectPtr entity = id.openObject();
     if (entity.isNull() || entity->xdictionaryId().isNullOrErased()) continue;
@@ -91,7 +89,7 @@ void restoreInvertedClips(const Impl* record) {
 
 // Complex entities read without their end marker get one now that every record of the file is
 // in: a polyline's SEQEND follows its vertices in a file, after the polyline's own read.
-void completeOwnedLists(const Impl* record, int version) {
+void completeOwnedLists(const OdDbBlockTableRecordImpl* record, int version) {
   for (const OdDbObjectId& id : record->m_entities) {
     OdDbObjectPtr entity = id.openObject();
     if (entity.isNull() || !OdDbObjectImpl::getImpl(entity.get())->entityContainer()) continue;
@@ -103,7 +101,7 @@ void completeOwnedLists(const Impl* record, int version) {
   }
 }
 
-void convertEntitiesForSave(const Impl* record, int format, int version) {
+void convertEntitiesForSave(const OdDbBlockTableRecordImpl* record, int format, int version) {
   // A conversion may replace its entity by others appended to this block: walk a copy.
   const auto entities = record->m_entities;
   for (const OdDbObjectId& id : entities) {
@@ -118,7 +116,7 @@ void convertEntitiesForSave(const Impl* record, int format, int version) {
 
 // ---- "Edit" xrecord ----
 
-void Impl::writeEditXrecord(OdDbObject* record) {
+void OdDbBlockTableRecordImpl::writeEditXrecord(OdDbObject* record) {
   if (m_explodable != 0 && m_blockScaling == 0) return;
   if (record->xdictionaryId().isNullOrErased()) record->createExtensionDictionary();
   OdDbDictionaryPtr xdict = openDictionary(record->xdictionaryId(), OdDb::kForWrite);
@@ -139,7 +137,7 @@ void Impl::writeEditXrecord(OdDbObject* record) {
   edit->setFromRbChain(chain.get());
 }
 
-void Impl::readEditXrecord(OdDbObject* record) {
+void OdDbBlockTableRecordImpl::readEditXrecord(OdDbObject* record) {
   OdDbDictionaryPtr xdict = openDictionary(record->xdictionaryId(), OdDb::kForRead);
   if (!xdict) return;
   OdDbDictionaryPtr data = openDictionary(xdict->getAt(kRecordData), OdDb::kForWrite);
@@ -157,7 +155,7 @@ void Impl::readEditXrecord(OdDbObject* record) {
 
 // ---- "DesignCenter Data" ----
 
-OdInt16 Impl::readDesignCenterUnits(const OdDbObject* record) {
+OdInt16 OdDbBlockTableRecordImpl::readDesignCenterUnits(const OdDbObject* record) {
   OdResBufPtr chain = record->xdataForApplication(kAcad);
   for (const OdResBuf* item = chain.get(); item; item = item->next()) {
     if (item->restype() != 1000 || item->getString() != OdString(kDesignCenter)) continue;
@@ -172,7 +170,7 @@ OdInt16 Impl::readDesignCenterUnits(const OdDbObject* record) {
   return 0;
 }
 
-void Impl::writeDesignCenterUnits(OdDbObject* record) {
+void OdDbBlockTableRecordImpl::writeDesignCenterUnits(OdDbObject* record) {
   OdResBufPtr chain = record->xdataForApplication(kAcad);
   if (chain.isNull()) chain = OdResBuf::newRb(1001, OdString(kAcad));
   OdResBuf* found = nullptr;
@@ -196,7 +194,7 @@ void Impl::writeDesignCenterUnits(OdDbObject* record) {
 
 // ---- dynamic block names ----
 
-void Impl::restoreDynamicBlockName(OdDbObject* record, const OdDbObject* tableObject) {
+void OdDbBlockTableRecordImpl::restoreDynamicBlockName(OdDbObject* record, const OdDbObject* tableObject) {
   OdString application;
   OdResBufPtr chain;
   const OdString trueName = trueNameXdata(record, application, chain);
@@ -209,7 +207,7 @@ void Impl::restoreDynamicBlockName(OdDbObject* record, const OdDbObject* tableOb
 
 // ---- the two conversions ----
 
-void Impl::convertForSaveVersion(OdDbObject* record, int format, int version, int saveKind) {
+void OdDbBlockTableRecordImpl::convertForSaveVersion(OdDbObject* record, int format, int version, int saveKind) {
   OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record).get();
   if (!block) return;
   OdDbOldNames::convertRecordForSaveVersion(record, format, version, OdDbOldNames::ShortenMarks());
@@ -259,7 +257,7 @@ void Impl::convertForSaveVersion(OdDbObject* record, int format, int version, in
   if (!isXrefOrOverlay()) convertEntitiesForSave(this, format, version);
 }
 
-void Impl::convertAfterLoad(OdDbObject* record, int format, int version) {
+void OdDbBlockTableRecordImpl::convertAfterLoad(OdDbObject* record, int format, int version) {
   OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(record).get();
   if (!block) return;
   block->openBlockBegin();
@@ -311,7 +309,7 @@ void odDbBlockTableConvertAfterLoad(OdDbDatabase* database, int version, OdDbAud
   for (OdDbSymbolTableIteratorPtr it = blocks->makeIterator(); !it->done(); it->step()) {
     OdDbObjectPtr record = it->getRecordId().openObject(OdDb::kForWrite);
     if (!OdDbBlockTableRecord::cast(record.get())) continue;
-    Impl* impl = Impl::getImpl(record.get());
+    OdDbBlockTableRecordImpl* impl = OdDbBlockTableRecordImpl::getImpl(record.get());
     // Damaged round-trip data of one block is reported and left as read; the drawing loads.
     try {
       if (version < 33)

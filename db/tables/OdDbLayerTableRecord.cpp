@@ -17,10 +17,6 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbLayerTableRecord, OdDbSymbolTableRecord, OdDbLayer
                           u"AcDbLayerTableRecord")
 
 namespace {
-OdDbLayerTableRecordImpl* layerImpl(const OdDbObject* layer) {
-  return static_cast<OdDbLayerTableRecordImpl*>(OdDbObjectImpl::getImpl(layer));
-}
-
 // The entry `name` of a dictionary, or null when the dictionary or the entry is missing.
 OdDbObjectId dictionaryEntry(const OdDbObjectId& dictionaryId, const OdString& name) {
   if (dictionaryId.isNullOrErased()) return OdDbObjectId();
@@ -62,52 +58,52 @@ void odDbRepairLayerColorIndex(OdInt16& index, OdDbFiler* filer, const OdDbObjec
 
 bool OdDbLayerTableRecord::isFrozen() const {
   assertReadEnabled();
-  return (layerImpl(this)->m_recordFlags & OdDbLayerTableRecordImpl::kFrozenBit) != 0;
+  return (OdDbLayerTableRecordImpl::getImpl(this)->m_recordFlags & OdDbLayerTableRecordImpl::kFrozenBit) != 0;
 }
 
 bool OdDbLayerTableRecord::isOff() const {
   assertReadEnabled();
-  return layerImpl(this)->m_off != 0;
+  return OdDbLayerTableRecordImpl::getImpl(this)->m_off != 0;
 }
 
 void OdDbLayerTableRecord::setIsOff(bool off) {
   assertWriteEnabled();
-  layerImpl(this)->m_off = off ? 1 : 0;
+  OdDbLayerTableRecordImpl::getImpl(this)->m_off = off ? 1 : 0;
 }
 
 void OdDbLayerTableRecord::setIsFrozen(bool frozen) {
   assertWriteEnabled();
-  layerImpl(this)->setFlag(OdUInt8(OdDbLayerTableRecordImpl::kFrozenBit), frozen);
+  OdDbLayerTableRecordImpl::getImpl(this)->setFlag(OdUInt8(OdDbLayerTableRecordImpl::kFrozenBit), frozen);
 }
 
 bool OdDbLayerTableRecord::isVPDFLT() const {
   assertReadEnabled();
-  return (layerImpl(this)->m_recordFlags & OdDbLayerTableRecordImpl::kFrozenInNewViewportsBit) != 0;
+  return (OdDbLayerTableRecordImpl::getImpl(this)->m_recordFlags & OdDbLayerTableRecordImpl::kFrozenInNewViewportsBit) != 0;
 }
 
 void OdDbLayerTableRecord::setVPDFLT(bool frozenInNewViewports) {
   assertWriteEnabled();
-  layerImpl(this)->setFlag(OdUInt8(OdDbLayerTableRecordImpl::kFrozenInNewViewportsBit), frozenInNewViewports);
+  OdDbLayerTableRecordImpl::getImpl(this)->setFlag(OdUInt8(OdDbLayerTableRecordImpl::kFrozenInNewViewportsBit), frozenInNewViewports);
 }
 
 bool OdDbLayerTableRecord::isHidden() const {
   assertReadEnabled();
-  return layerImpl(this)->isHidden();
+  return OdDbLayerTableRecordImpl::getImpl(this)->isHidden();
 }
 
 bool OdDbLayerTableRecord::isLayerZero() const {
   assertReadEnabled();
-  return layerImpl(this)->m_name == OdString(u"0");
+  return OdDbLayerTableRecordImpl::getImpl(this)->m_name == OdString(u"0");
 }
 
 bool OdDbLayerTableRecord::isLocked() const {
   assertReadEnabled();
-  return (layerImpl(this)->m_recordFlags & OdDbLayerTableRecordImpl::kLockedBit) != 0;
+  return (OdDbLayerTableRecordImpl::getImpl(this)->m_recordFlags & OdDbLayerTableRecordImpl::kLockedBit) != 0;
 }
 
 void OdDbLayerTableRecord::setIsLocked(bool locked) {
   assertWriteEnabled();
-  OdUInt16& flags = layerImpl(this)->m_recordFlags;
+  OdUInt16& flags = OdDbLayerTableRecordImpl::getImpl(this)->m_recordFlags;
   flags = locked ? OdUInt16(flags | OdDbLayerTableRecordImpl::kLockedBit)
                  : OdUInt16(flags & ~OdDbLayerTableRecordImpl::kLockedBit);
 }
@@ -115,43 +111,43 @@ void OdDbLayerTableRecord::setIsLocked(bool locked) {
 bool OdDbLayerTableRecord::isPlottable() const {
   assertReadEnabled();
   // Defpoints holds the dimension definition points, which never belong on paper.
-  return layerImpl(this)->isPlottableForOutput();
+  return OdDbLayerTableRecordImpl::getImpl(this)->isPlottableForOutput();
 }
 
 void OdDbLayerTableRecord::setIsPlottable(bool plottable) {
   assertWriteEnabled();
-  layerImpl(this)->m_plottable = plottable ? 1 : 0;
+  OdDbLayerTableRecordImpl::getImpl(this)->m_plottable = plottable ? 1 : 0;
 }
 
 OdUInt8 OdDbLayerTableRecord::furtherFlag() const {
   assertReadEnabled();
-  return layerImpl(this)->m_flagByte;
+  return OdDbLayerTableRecordImpl::getImpl(this)->m_flagByte;
 }
 
 OdUInt32 OdDbLayerTableRecord::colorWord() const {
   assertReadEnabled();
-  return layerImpl(this)->m_color.color();
+  return OdDbLayerTableRecordImpl::getImpl(this)->m_color.color();
 }
 
 void OdDbLayerTableRecord::setColorIndex(OdInt16 index) {
   assertWriteEnabled();
   // No check here: file readers repair the index before they store it.
-  layerImpl(this)->m_color = OdCmColor();
-  layerImpl(this)->m_color.setColor(0xC3000000u | OdUInt16(index));
+  OdDbLayerTableRecordImpl::getImpl(this)->m_color = OdCmColor();
+  OdDbLayerTableRecordImpl::getImpl(this)->m_color.setColor(0xC3000000u | OdUInt16(index));
 }
 
 OdCmColor OdDbLayerTableRecord::color() const {
   assertReadEnabled();
-  return layerImpl(this)->m_color;
+  return OdDbLayerTableRecordImpl::getImpl(this)->m_color;
 }
 
 void OdDbLayerTableRecord::setColor(const OdCmColor& color) {
   assertWriteEnabled();
-  layerImpl(this)->m_color = color;
+  OdDbLayerTableRecordImpl::getImpl(this)->m_color = color;
 }
 
 OdInt16 OdDbLayerTableRecord::signedColorIndex(bool negateWhenOff) const {
-  const OdDbLayerTableRecordImpl* record = layerImpl(this);
+  const OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
   OdInt16 index = OdInt16(record->m_color.color() & 0xFFFF);
   if (negateWhenOff && record->m_off) index = OdInt16(-index);
   return index;
@@ -159,17 +155,17 @@ OdInt16 OdDbLayerTableRecord::signedColorIndex(bool negateWhenOff) const {
 
 int OdDbLayerTableRecord::lineweight() const {
   assertReadEnabled();
-  return odDbLineweightOfIndex(layerImpl(this)->m_lineweightIndex);
+  return odDbLineweightOfIndex(OdDbLayerTableRecordImpl::getImpl(this)->m_lineweightIndex);
 }
 
 void OdDbLayerTableRecord::setLineweightIndex(OdUInt8 index) {
   assertWriteEnabled();
-  layerImpl(this)->m_lineweightIndex = index;
+  OdDbLayerTableRecordImpl::getImpl(this)->m_lineweightIndex = index;
 }
 
 void OdDbLayerTableRecord::setLineweight(int lineweight) {
   assertWriteEnabled();
-  layerImpl(this)->m_lineweightIndex = odDbIndexOfLineweight(lineweight);
+  OdDbLayerTableRecordImpl::getImpl(this)->m_lineweightIndex = odDbIndexOfLineweight(lineweight);
 }
 
 OdDbObjectId OdDbLayerTableRecordImpl::resolvedLinetypeId() {
@@ -198,40 +194,40 @@ OdDbObjectId OdDbLayerTableRecordImpl::resolvedPlotStyleNameId() {
 
 OdDbObjectId OdDbLayerTableRecord::linetypeObjectId() const {
   assertReadEnabled();
-  return layerImpl(this)->resolvedLinetypeId();
+  return OdDbLayerTableRecordImpl::getImpl(this)->resolvedLinetypeId();
 }
 
 void OdDbLayerTableRecord::setLinetypeObjectId(const OdDbObjectId& id) {
   assertWriteEnabled();
-  OdDbLayerTableRecordImpl* record = layerImpl(this);
+  OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
   record->m_linetypeId = id;
   if (!record->m_pDatabase && !id.isNull()) record->m_pDatabase = id.owningDatabase();
 }
 
 OdDbObjectId OdDbLayerTableRecord::materialId() const {
   assertReadEnabled();
-  return layerImpl(this)->resolvedMaterialId();
+  return OdDbLayerTableRecordImpl::getImpl(this)->resolvedMaterialId();
 }
 
 void OdDbLayerTableRecord::setMaterialId(const OdDbObjectId& id) {
   assertWriteEnabled();
-  layerImpl(this)->m_materialId = id;
+  OdDbLayerTableRecordImpl::getImpl(this)->m_materialId = id;
 }
 
 OdDbObjectId OdDbLayerTableRecord::plotStyleNameId() const {
   assertReadEnabled();
-  return layerImpl(this)->resolvedPlotStyleNameId();
+  return OdDbLayerTableRecordImpl::getImpl(this)->resolvedPlotStyleNameId();
 }
 
 void OdDbLayerTableRecord::setPlotStyleName(const OdDbObjectId& id) {
   assertWriteEnabled();
-  layerImpl(this)->m_plotStyleNameId = id;
+  OdDbLayerTableRecordImpl::getImpl(this)->m_plotStyleNameId = id;
 }
 
 OdString OdDbLayerTableRecord::plotStyleName() const {
   assertReadEnabled();
   OdDbDatabase* db = hostDatabase();
-  const OdDbObjectId styleId = layerImpl(this)->resolvedPlotStyleNameId();
+  const OdDbObjectId styleId = OdDbLayerTableRecordImpl::getImpl(this)->resolvedPlotStyleNameId();
   if (!db || styleId.isNull()) return OdString();
   OdDbObjectPtr object = db->idOfPlotStyleNameDictionary(false).openObject();
   OdDbDictionaryPtr dictionary = OdDbDictionary::cast(object.get());
@@ -254,7 +250,7 @@ OdResult OdDbLayerTableRecord::setPlotStyleName(const OdString& name) {
     OdDbPlaceHolderPtr placeHolder = OdDbPlaceHolder::createObject();
     entry = dictionary->setAt(name, placeHolder.get());
   }
-  layerImpl(this)->m_plotStyleNameId = entry;
+  OdDbLayerTableRecordImpl::getImpl(this)->m_plotStyleNameId = entry;
   return eOk;
 }
 
@@ -430,7 +426,7 @@ void OdDbLayerTableRecord::removeViewportOverrides(const OdDbObjectId& viewportI
       xrecord->setFromRbChain(OdDbRoundTrip::fromList(items).get());
     }
   }
-  layerImpl(this)->m_overrideCache = 0;
+  OdDbLayerTableRecordImpl::getImpl(this)->m_overrideCache = 0;
 }
 
 // ---- description and transparency -------------------------------------------------------------
@@ -488,7 +484,7 @@ OdUInt32 OdDbLayerTableRecordImpl::transparencyWord(const OdDbObject* layer) {
 
 OdUInt32 OdDbLayerTableRecord::transparency() const {
   assertReadEnabled();
-  return layerImpl(this)->transparencyWord(this);
+  return OdDbLayerTableRecordImpl::getImpl(this)->transparencyWord(this);
 }
 
 void OdDbLayerTableRecord::setTransparency(OdUInt32 transparency) {
@@ -497,7 +493,7 @@ void OdDbLayerTableRecord::setTransparency(OdUInt32 transparency) {
   OdResBufPtr chain = OdResBuf::newRb(1001, OdString(kTransparencyApp));
   chain->setNext(OdResBuf::newRb(1071, OdInt64(OdInt32(transparency))).get());
   setXData(chain.get());
-  layerImpl(this)->m_transparencyCache = std::make_shared<const OdUInt32>(transparency);
+  OdDbLayerTableRecordImpl::getImpl(this)->m_transparencyCache = std::make_shared<const OdUInt32>(transparency);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
@@ -508,7 +504,7 @@ OdUInt32 OdDbLayerTableRecord::setAttributesForDraw(OdGiDrawableTraits* traits) 
   // Before the interface classes are registered the class query cannot answer.
   if (layerTraits.isNull()) layerTraits = dynamic_cast<OdGiLayerTraits*>(traits);
   if (layerTraits.isNull()) return 0;
-  OdDbLayerTableRecordImpl* record = layerImpl(this);
+  OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
   OdUInt32 bits = 0;
   if (record->m_name == OdString(u"0")) bits |= OdGiLayerTraits::kByBlock;
   if (record->m_recordFlags & OdDbLayerTableRecordImpl::kFrozenBit) bits |= OdGiLayerTraits::kFrozen;
@@ -526,7 +522,7 @@ OdUInt32 OdDbLayerTableRecord::setAttributesForDraw(OdGiDrawableTraits* traits) 
 
 bool OdDbLayerTableRecord::drawInWorld() const {
   assertReadEnabled();
-  OdDbLayerTableRecordImpl* record = layerImpl(this);
+  OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
   if (!(record->m_overrideCache & OdDbLayerTableRecordImpl::kOverridesComputed)) {
     bool any = false;
     for (const OverrideKind& kind : kOverrideKinds)
@@ -555,7 +551,7 @@ void OdDbLayerTableRecord::drawInViewportImpl(OdGiViewportDraw* viewportDraw) co
 
 OdResult OdDbLayerTableRecord::eraseHook(bool erasing) {
   if (erasing) {
-    OdDbLayerTableRecordImpl* record = layerImpl(this);
+    OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
     if (record->m_name == OdString(u"0")) return eCannotBeErased;
     OdDbDatabase* db = record->m_pDatabase;
     if (db && !record->objectId().isNull() && db->getCLAYER() == record->objectId()) return eCannotBeErased;

@@ -19,10 +19,6 @@ using namespace OdDbStyleFiling;
 OdUInt8 odDbIndexOfLineweight(int lineweight);
 
 namespace {
-OdDbLayerTableRecordImpl* layerImpl(const OdDbObject* layer) {
-  return OdDbLayerTableRecordImpl::getImpl(layer);
-}
-
 // The linetype of that name in the database's linetype table; `opened` false when the table
 // cannot be opened (yet).
 OdDbObjectId linetypeByName(OdDbDatabase* db, const OdString& name, bool& opened) {
@@ -62,7 +58,7 @@ void resolveLinetypeName(OdDbLayerTableRecord* layer, OdDbDxfFiler* filer, const
   bool opened = false;
   const OdDbObjectId id = linetypeByName(databaseOf(filer, layer), name, opened);
   if (opened) {
-    layerImpl(layer)->m_linetypeId = id;
+    OdDbLayerTableRecordImpl::getImpl(layer)->m_linetypeId = id;
     return;
   }
   if (!dynamic_cast<OdDxfLoaderController*>(filer->controller())) return;
@@ -74,7 +70,7 @@ void resolveLinetypeName(OdDbLayerTableRecord* layer, OdDbDxfFiler* filer, const
 
 // DXF 62: the sign carries the off state; a bad index is repaired to 7.
 void readSignedColor(OdDbLayerTableRecord* layer, OdDbDxfFiler* filer) {
-  OdDbLayerTableRecordImpl* record = layerImpl(layer);
+  OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(layer);
   OdInt16 index = filer->rdInt16();
   if (index < 0) {
     record->m_off = 1;
@@ -93,7 +89,7 @@ void readSignedColor(OdDbLayerTableRecord* layer, OdDbDxfFiler* filer) {
 OdResult OdDbLayerTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbLayerTableRecordImpl* record = layerImpl(this);
+  OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
   const int version = filer->dwgVersion();
   if (version <= 21) {
     record->setFlag(OdUInt8(OdDbLayerTableRecordImpl::kFrozenBit), filer->rdBool());
@@ -141,7 +137,7 @@ OdResult OdDbLayerTableRecord::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbLayerTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbSymbolTableRecord::writeDwgFields(filer);
-  OdDbLayerTableRecordImpl* record = layerImpl(this);
+  OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
   const int version = filer->dwgVersion();
   const bool frozen = (record->m_recordFlags & OdDbLayerTableRecordImpl::kFrozenBit) != 0;
   const bool newViewports =
@@ -175,7 +171,7 @@ OdResult OdDbLayerTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(desc()->name())) return eOk;
-  OdDbLayerTableRecordImpl* record = layerImpl(this);
+  OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
   while (!atSubclassEnd(filer)) {
     switch (filer->nextItem()) {
       case 2:
@@ -220,7 +216,7 @@ OdResult OdDbLayerTableRecord::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbLayerTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfFields(filer);
-  OdDbLayerTableRecordImpl* record = layerImpl(this);
+  OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
   const int version = filer->dwgVersion();
   filer->wrInt16(62, signedColorIndex(true));
   if (version >= 24 && record->m_color.isByColor()) {
@@ -240,7 +236,7 @@ void OdDbLayerTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
 
 OdResult OdDbLayerTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDbLayerTableRecordImpl* record = layerImpl(this);
+  OdDbLayerTableRecordImpl* record = OdDbLayerTableRecordImpl::getImpl(this);
   while (!filer->atEndOfObject()) {
     switch (filer->nextItem()) {
       case 2:
@@ -267,7 +263,7 @@ OdResult OdDbLayerTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
 void OdDbLayerTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfR12Fields(filer);
   filer->wrInt16(62, signedColorIndex(true));
-  filer->wrString(6, odDbRecordNameOf(layerImpl(this)->resolvedLinetypeId()));
+  filer->wrString(6, odDbRecordNameOf(OdDbLayerTableRecordImpl::getImpl(this)->resolvedLinetypeId()));
 }
 
 // ---- audit -----------------------------------------------------------------------------------
@@ -371,7 +367,7 @@ void OdDbLayerTableRecord::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbSymbolTableRecord::auditObject(auditInfo);
   if (!auditInfo) return;
   if (auditInfo->wantsFixes() && !isOpenForWriteFlag()) upgradeToWrite();
-  layerImpl(this)->auditLayer(this, auditInfo);
+  OdDbLayerTableRecordImpl::getImpl(this)->auditLayer(this, auditInfo);
 }
 
 // ---- conversions -----------------------------------------------------------------------------

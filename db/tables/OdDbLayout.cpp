@@ -11,10 +11,6 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbLayout, OdDbPlotSettings, OdDbLayoutImpl, u"AcDbLayout")
 
 namespace {
-OdDbLayoutImpl* layoutImpl(const OdDbObject* layout) {
-  return static_cast<OdDbLayoutImpl*>(OdDbObjectImpl::getImpl(layout));
-}
-
 OdDbObjectPtr openForRead(const OdDbObjectId& id) {
   OdDbObjectPtr object;
   if (id.isNull() || id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk)
@@ -34,83 +30,83 @@ void moveToFront(OdDbObjectIdArray& ids, const OdDbObjectId& id) {
 
 OdString OdDbLayout::getLayoutName() const {
   assertReadEnabled();
-  return layoutImpl(this)->m_layoutName;
+  return OdDbLayoutImpl::getImpl(this)->m_layoutName;
 }
 
 int OdDbLayout::getTabOrder() const {
   assertReadEnabled();
-  return layoutImpl(this)->m_tabOrder;
+  return OdDbLayoutImpl::getImpl(this)->m_tabOrder;
 }
 
 void OdDbLayout::setTabOrder(int order) {
   assertWriteEnabled();
-  layoutImpl(this)->m_tabOrder = order;
+  OdDbLayoutImpl::getImpl(this)->m_tabOrder = order;
 }
 
 OdDbObjectId OdDbLayout::getBlockTableRecordId() const {
   assertReadEnabled();
-  return layoutImpl(this)->m_blockId;
+  return OdDbLayoutImpl::getImpl(this)->m_blockId;
 }
 
 void OdDbLayout::setBlockTableRecordId(const OdDbObjectId& id) {
   assertWriteEnabled();
-  layoutImpl(this)->m_blockId = id;
+  OdDbLayoutImpl::getImpl(this)->m_blockId = id;
 }
 
 bool OdDbLayout::psLtScaleFlag() const {
   assertReadEnabled();
-  return (layoutImpl(this)->m_layoutFlags & OdDbLayoutImpl::kPsLtScale) != 0;
+  return (OdDbLayoutImpl::getImpl(this)->m_layoutFlags & OdDbLayoutImpl::kPsLtScale) != 0;
 }
 
 void OdDbLayout::setPsLtScaleFlag(bool on) {
   assertWriteEnabled();
-  OdInt16& flags = layoutImpl(this)->m_layoutFlags;
+  OdInt16& flags = OdDbLayoutImpl::getImpl(this)->m_layoutFlags;
   flags = on ? OdInt16(flags | OdDbLayoutImpl::kPsLtScale)
              : OdInt16(flags & ~OdDbLayoutImpl::kPsLtScale);
 }
 
 OdGePoint2d OdDbLayout::getLimMin() const {
   assertReadEnabled();
-  return layoutImpl(this)->m_limMin;
+  return OdDbLayoutImpl::getImpl(this)->m_limMin;
 }
 
 OdGePoint2d OdDbLayout::getLimMax() const {
   assertReadEnabled();
-  return layoutImpl(this)->m_limMax;
+  return OdDbLayoutImpl::getImpl(this)->m_limMax;
 }
 
 void OdDbLayout::setLimits(const OdGePoint2d& min, const OdGePoint2d& max) {
   assertWriteEnabled();
-  layoutImpl(this)->m_limMin = min;
-  layoutImpl(this)->m_limMax = max;
+  OdDbLayoutImpl::getImpl(this)->m_limMin = min;
+  OdDbLayoutImpl::getImpl(this)->m_limMax = max;
 }
 
 OdGePoint3d OdDbLayout::storedExtMin() const {
   assertReadEnabled();
-  return layoutImpl(this)->m_extMin;
+  return OdDbLayoutImpl::getImpl(this)->m_extMin;
 }
 
 OdGePoint3d OdDbLayout::storedExtMax() const {
   assertReadEnabled();
-  return layoutImpl(this)->m_extMax;
+  return OdDbLayoutImpl::getImpl(this)->m_extMax;
 }
 
 void OdDbLayout::setStoredExtents(const OdGePoint3d& min, const OdGePoint3d& max) {
   assertWriteEnabled();
-  layoutImpl(this)->m_extMin = min;
-  layoutImpl(this)->m_extMax = max;
+  OdDbLayoutImpl::getImpl(this)->m_extMin = min;
+  OdDbLayoutImpl::getImpl(this)->m_extMax = max;
 }
 
 bool OdDbLayout::isModelLayout() const {
   assertReadEnabled();
   OdDbDatabase* db = hostDatabase();
-  return db && layoutImpl(this)->m_blockId == db->idOfModelSpaceBlock();
+  return db && OdDbLayoutImpl::getImpl(this)->m_blockId == db->idOfModelSpaceBlock();
 }
 
 // ---- viewports ---------------------------------------------------------------------------------
 
 void OdDbLayout::syncViewportLists() const {
-  OdDbLayoutImpl* impl = layoutImpl(this);
+  OdDbLayoutImpl* impl = OdDbLayoutImpl::getImpl(this);
   if (impl->m_viewportIds.size() == impl->m_activeViewportIds.size()) return;
   if (isModelLayout()) {
     impl->m_viewportIds.clear();
@@ -144,13 +140,13 @@ void OdDbLayout::syncViewportLists() const {
 
 void OdDbLayout::resetViewportLists() const {
   assertReadEnabled();
-  layoutImpl(this)->m_viewportIds.clear();
-  layoutImpl(this)->m_activeViewportIds = {OdDbObjectId()};
+  OdDbLayoutImpl::getImpl(this)->m_viewportIds.clear();
+  OdDbLayoutImpl::getImpl(this)->m_activeViewportIds = {OdDbObjectId()};
 }
 
 void OdDbLayout::rebuildSortedViewportLists() const {
   assertReadEnabled();
-  OdDbLayoutImpl* impl = layoutImpl(this);
+  OdDbLayoutImpl* impl = OdDbLayoutImpl::getImpl(this);
   OdDbObjectPtr object = openForRead(impl->m_blockId);
   auto* block = dynamic_cast<OdDbBlockTableRecord*>(object.get());
   if (!block) return;
@@ -190,7 +186,7 @@ OdDbObjectIdArray OdDbLayout::collectViewportIds() const {
   assertReadEnabled();
   syncViewportLists();
   OdDbObjectIdArray ids;
-  for (const OdDbObjectId& id : layoutImpl(this)->m_viewportIds)
+  for (const OdDbObjectId& id : OdDbLayoutImpl::getImpl(this)->m_viewportIds)
     if (!isNullOrErased(id)) ids.push_back(id);
   return ids;
 }
@@ -199,7 +195,7 @@ OdDbObjectIdArray OdDbLayout::activationOrderIds() const {
   assertReadEnabled();
   syncViewportLists();
   OdDbObjectIdArray ids;
-  for (const OdDbObjectId& id : layoutImpl(this)->m_activeViewportIds)
+  for (const OdDbObjectId& id : OdDbLayoutImpl::getImpl(this)->m_activeViewportIds)
     if (!isNullOrErased(id)) ids.push_back(id);
   return ids;
 }
@@ -207,7 +203,7 @@ OdDbObjectIdArray OdDbLayout::activationOrderIds() const {
 OdDbObjectId OdDbLayout::overallViewportId() const {
   assertReadEnabled();
   syncViewportLists();
-  const OdDbObjectIdArray& ids = layoutImpl(this)->m_viewportIds;
+  const OdDbObjectIdArray& ids = OdDbLayoutImpl::getImpl(this)->m_viewportIds;
   return ids.empty() ? OdDbObjectId() : ids.front();
 }
 
@@ -221,7 +217,7 @@ OdDbObjectId OdDbLayout::currentViewportId() const {
     return table->activeRecordId();
   }
   syncViewportLists();
-  for (const OdDbObjectId& id : layoutImpl(this)->m_activeViewportIds)
+  for (const OdDbObjectId& id : OdDbLayoutImpl::getImpl(this)->m_activeViewportIds)
     if (!isNullOrErased(id)) return id;
   return OdDbObjectId();
 }
@@ -232,10 +228,10 @@ void OdDbLayout::makeViewportCurrent(const OdDbObjectId& viewportId) {
     odThrowNotThatKindOfClass(object->isA(), OdDbViewport::desc());
   assertReadEnabled();
   syncViewportLists();
-  const OdDbObjectIdArray& ids = layoutImpl(this)->m_viewportIds;
+  const OdDbObjectIdArray& ids = OdDbLayoutImpl::getImpl(this)->m_viewportIds;
   if (std::find(ids.begin(), ids.end(), viewportId) == ids.end()) throw OdError(eInvalidInput);
   assertWriteEnabled();
-  moveToFront(layoutImpl(this)->m_activeViewportIds, viewportId);
+  moveToFront(OdDbLayoutImpl::getImpl(this)->m_activeViewportIds, viewportId);
 }
 
 OdInt16 OdDbLayout::viewportStatusValue(const OdDbViewport* viewport) {
@@ -259,7 +255,7 @@ OdInt16 OdDbLayout::viewportStatusValue(const OdDbViewport* viewport) {
 }
 
 void OdDbLayout::registerViewport(const OdDbObjectId& viewportId) const {
-  OdDbLayoutImpl* impl = layoutImpl(this);
+  OdDbLayoutImpl* impl = OdDbLayoutImpl::getImpl(this);
   if (impl->m_viewportIds.size() != impl->m_activeViewportIds.size()) {
     syncViewportLists();
     return;
@@ -284,7 +280,7 @@ OdResult OdDbLayout::geometricExtents(OdGeExtents3d& extents) const {
     extents = OdGeExtents3d();
     return eInvalidExtents;
   }
-  const OdDbLayoutImpl* impl = layoutImpl(this);
+  const OdDbLayoutImpl* impl = OdDbLayoutImpl::getImpl(this);
   if (isModelLayout()) {
     const OdGePoint2d min = db->getLIMMIN(), max = db->getLIMMAX();
     extents.set(OdGePoint3d(min.x, min.y, 0.0), OdGePoint3d(max.x, max.y, 0.0));

@@ -17,6 +17,9 @@ class OdDbViewport;
 
 class OdDbLayoutImpl : public OdDbPlotSettingsImpl {
  public:
+  static OdDbLayoutImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbLayoutImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   // The layout's own flags (group 70 of the layout part).
   static constexpr OdInt16 kPsLtScale = 0x1;
   static constexpr OdInt16 kLimCheck = 0x2;

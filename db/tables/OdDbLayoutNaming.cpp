@@ -11,10 +11,6 @@
 
 namespace {
 
-OdDbLayoutImpl* layoutImpl(const OdDbObject* layout) {
-  return static_cast<OdDbLayoutImpl*>(OdDbObjectImpl::getImpl(layout));
-}
-
 OdDbDictionaryPtr openLayoutDictionary(OdDbDatabase* db, OdDb::OpenMode mode, bool create) {
   const OdDbObjectId id = db->idOfLayoutDictionary(create);
   OdDbObjectPtr object;
@@ -25,7 +21,7 @@ OdDbDictionaryPtr openLayoutDictionary(OdDbDatabase* db, OdDb::OpenMode mode, bo
 // Stores the layout under its own name, or "Layout<n>" from the entry count upward when that
 // is taken, as the last tab.
 void addUnderUniqueName(OdDbLayout* layout, OdDbDictionary* dictionary) {
-  OdDbLayoutImpl* impl = layoutImpl(layout);
+  OdDbLayoutImpl* impl = OdDbLayoutImpl::getImpl(layout);
   for (OdUInt32 n = dictionary->numEntries(); dictionary->has(impl->m_layoutName); ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "Layout%u", n);
@@ -47,7 +43,7 @@ void OdDbLayout::setLayoutName(const OdString& name) {
   OdDbDatabase* db = isInDatabase() ? hostDatabase() : nullptr;
   if (db) {
     if (!isValidLayoutName(name)) throw OdError(eInvalidLayoutName);
-    const OdString current = layoutImpl(this)->m_layoutName;
+    const OdString current = OdDbLayoutImpl::getImpl(this)->m_layoutName;
     if (!current.isEmpty() && !selfId().isNull() &&
         owningObjectId() == db->idOfLayoutDictionary(false)) {
       OdDbDictionaryPtr dictionary = openLayoutDictionary(db, OdDb::kForRead, false);
@@ -60,17 +56,17 @@ void OdDbLayout::setLayoutName(const OdString& name) {
     }
   }
   assertWriteEnabled();
-  layoutImpl(this)->m_layoutName = name;
+  OdDbLayoutImpl::getImpl(this)->m_layoutName = name;
 }
 
 bool OdDbLayout::isTabSelected() const {
   assertReadEnabled();
-  return (layoutImpl(this)->m_tabSelection & 0x1) != 0;
+  return (OdDbLayoutImpl::getImpl(this)->m_tabSelection & 0x1) != 0;
 }
 
 void OdDbLayout::setTabSelected(bool selected) {
   assertWriteEnabled();
-  OdInt16& word = layoutImpl(this)->m_tabSelection;
+  OdInt16& word = OdDbLayoutImpl::getImpl(this)->m_tabSelection;
   word = OdInt16(selected ? (word | 0x1) : (word & ~0x1));
 }
 
@@ -80,7 +76,7 @@ void OdDbLayout::addToLayoutDictionary(OdDbDatabase* database, const OdDbObjectI
   OdDbDictionaryPtr dictionary = openLayoutDictionary(database, OdDb::kForWrite, true);
   if (dictionary.isNull()) throw OdError(eNullObjectId);
   addUnderUniqueName(this, dictionary.get());
-  layoutImpl(this)->m_blockId = blockId;
+  OdDbLayoutImpl::getImpl(this)->m_blockId = blockId;
   OdDbBlockTableRecordPtr block(blockId.openReferencedOrThrow(OdDb::kForWrite));
   block->setLayoutId(selfId());
 }

@@ -12,10 +12,6 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbLinetypeTableRecord, OdDbSymbolTableRecord,
                           OdDbLinetypeTableRecordImpl, u"AcDbLinetypeTableRecord")
 
 namespace {
-OdDbLinetypeTableRecordImpl* linetypeImpl(const OdDbObject* record) {
-  return static_cast<OdDbLinetypeTableRecordImpl*>(OdDbObjectImpl::getImpl(record));
-}
-
 // A stored length counts only when it is clearly not zero.
 constexpr double kLengthTolerance = 1e-10;
 }  // namespace
@@ -60,7 +56,7 @@ OdUInt32 odDbSpecialLinetypeBits(OdDbDatabase* db, const OdDbObjectId& id) {
 
 namespace {
 OdDbLinetypeDash& dashAt(const OdDbObject* record, int index) {
-  auto& dashes = linetypeImpl(record)->m_dashes;
+  auto& dashes = OdDbLinetypeTableRecordImpl::getImpl(record)->m_dashes;
   if (index < 0 || index >= int(dashes.size())) throw OdError(eInvalidIndex);
   return dashes[std::size_t(index)];
 }
@@ -68,45 +64,45 @@ OdDbLinetypeDash& dashAt(const OdDbObject* record, int index) {
 
 OdString OdDbLinetypeTableRecord::comments() const {
   assertReadEnabled();
-  return linetypeImpl(this)->m_comments;
+  return OdDbLinetypeTableRecordImpl::getImpl(this)->m_comments;
 }
 
 void OdDbLinetypeTableRecord::setComments(const OdString& text) {
   assertWriteEnabled();
-  linetypeImpl(this)->m_comments = text;
+  OdDbLinetypeTableRecordImpl::getImpl(this)->m_comments = text;
 }
 
 bool OdDbLinetypeTableRecord::isScaledToFit() const {
   assertReadEnabled();
-  return linetypeImpl(this)->m_alignment == OdDbLinetypeTableRecordImpl::kAlignScaledToFit;
+  return OdDbLinetypeTableRecordImpl::getImpl(this)->m_alignment == OdDbLinetypeTableRecordImpl::kAlignScaledToFit;
 }
 
 void OdDbLinetypeTableRecord::setIsScaledToFit(bool scaledToFit) {
   assertWriteEnabled();
-  linetypeImpl(this)->m_alignment =
+  OdDbLinetypeTableRecordImpl::getImpl(this)->m_alignment =
       OdUInt8(scaledToFit ? OdDbLinetypeTableRecordImpl::kAlignScaledToFit
                           : OdDbLinetypeTableRecordImpl::kAlignNormal);
 }
 
 double OdDbLinetypeTableRecord::patternLength() const {
   assertReadEnabled();
-  return odLinetypePatternLength(*linetypeImpl(this));
+  return odLinetypePatternLength(*OdDbLinetypeTableRecordImpl::getImpl(this));
 }
 
 void OdDbLinetypeTableRecord::setPatternLength(double length) {
   assertWriteEnabled();
-  linetypeImpl(this)->setPatternLength(length);
+  OdDbLinetypeTableRecordImpl::getImpl(this)->setPatternLength(length);
 }
 
 int OdDbLinetypeTableRecord::numDashes() const {
   assertReadEnabled();
-  return int(linetypeImpl(this)->m_dashes.size());
+  return int(OdDbLinetypeTableRecordImpl::getImpl(this)->m_dashes.size());
 }
 
 void OdDbLinetypeTableRecord::setNumDashes(int count) {
   if (count < 0 || count > kMaxDashes) throw OdError(eInvalidInput);
   assertWriteEnabled();
-  auto& dashes = linetypeImpl(this)->m_dashes;
+  auto& dashes = OdDbLinetypeTableRecordImpl::getImpl(this)->m_dashes;
   dashes.assign(std::size_t(count), OdDbLinetypeDash());
 }
 
@@ -211,7 +207,7 @@ void OdDbLinetypeTableRecord::setDashFlagsAt(int index, OdUInt16 flags) {
 
 OdDbLinetypePattern OdDbLinetypeTableRecord::pattern() const {
   assertReadEnabled();
-  return *linetypeImpl(this);
+  return *OdDbLinetypeTableRecordImpl::getImpl(this);
 }
 
 // ---- erase and rename ------------------------------------------------------------------------
@@ -297,7 +293,7 @@ void OdDbLinetypeTableRecord::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbSymbolTableRecord::auditObject(auditInfo);
   if (!auditInfo) return;
   if (auditInfo->wantsFixes()) assertWriteEnabled();
-  linetypeImpl(this)->auditPattern(this, auditInfo);
+  OdDbLinetypeTableRecordImpl::getImpl(this)->auditPattern(this, auditInfo);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------
@@ -305,7 +301,7 @@ void OdDbLinetypeTableRecord::auditObject(OdDbAuditInfo* auditInfo) {
 OdUInt32 OdDbLinetypeTableRecord::patternForLinetyper(OdDbLinetypePattern& pattern,
                                                       double& scaleMultiplier) const {
   assertReadEnabled();
-  OdDbLinetypeTableRecordImpl* record = linetypeImpl(this);
+  OdDbLinetypeTableRecordImpl* record = OdDbLinetypeTableRecordImpl::getImpl(this);
   OdDbDatabase* db = record->database();
   const OdUInt32 special = odDbSpecialLinetypeBits(db, record->objectId());
   if (special) return special;

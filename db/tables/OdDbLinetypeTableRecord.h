@@ -47,6 +47,9 @@ double odLinetypePatternLength(OdDbLinetypePattern& pattern);
 
 class OdDbLinetypeTableRecordImpl : public OdDbSymbolTableRecordImpl, public OdDbLinetypePattern {
  public:
+  static OdDbLinetypeTableRecordImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbLinetypeTableRecordImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   static constexpr OdChar kAlignNormal = u'A';
   static constexpr OdChar kAlignScaledToFit = u'S';
 

@@ -16,10 +16,6 @@
 using namespace OdDbStyleFiling;
 
 namespace {
-OdDbLinetypeTableRecordImpl* linetypeImpl(const OdDbObject* record) {
-  return static_cast<OdDbLinetypeTableRecordImpl*>(OdDbObjectImpl::getImpl(record));
-}
-
 constexpr int kDxfMaxDashes = 12;
 constexpr const OdChar* kRoundTripKey = u"ACAD_ROUNDTRIP_2011_LINETYPE";
 
@@ -92,7 +88,7 @@ OdString textFromArea(const std::vector<OdUInt8>& area, int position, int versio
 OdResult OdDbLinetypeTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbLinetypeTableRecordImpl* record = linetypeImpl(this);
+  OdDbLinetypeTableRecordImpl* record = OdDbLinetypeTableRecordImpl::getImpl(this);
   const bool file = isFileFiler(filer);
   const int version = filer->dwgVersion();
   record->m_comments = filer->rdString();
@@ -143,7 +139,7 @@ OdResult OdDbLinetypeTableRecord::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbLinetypeTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbSymbolTableRecord::writeDwgFields(filer);
-  OdDbLinetypeTableRecordImpl* record = linetypeImpl(this);
+  OdDbLinetypeTableRecordImpl* record = OdDbLinetypeTableRecordImpl::getImpl(this);
   const bool file = isFileFiler(filer);
   const int version = filer->dwgVersion();
   filer->wrString(record->m_comments);
@@ -224,7 +220,7 @@ OdResult OdDbLinetypeTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbSymbolTableRecord::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(desc()->name())) return eOk;
-  OdDbLinetypeTableRecordImpl* record = linetypeImpl(this);
+  OdDbLinetypeTableRecordImpl* record = OdDbLinetypeTableRecordImpl::getImpl(this);
   OdDbLinetypeDash current;
   int index = -1;
   auto storeCurrent = [&] {
@@ -289,7 +285,7 @@ int writeDxfPatternHead(OdDbDxfFiler* filer, OdDbLinetypeTableRecordImpl& record
 
 void OdDbLinetypeTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfFields(filer);
-  OdDbLinetypeTableRecordImpl* record = linetypeImpl(this);
+  OdDbLinetypeTableRecordImpl* record = OdDbLinetypeTableRecordImpl::getImpl(this);
   const int written = writeDxfPatternHead(filer, *record);
   for (int i = 0; i < written; ++i) {
     const OdDbLinetypeDash& dash = record->m_dashes[std::size_t(i)];
@@ -309,7 +305,7 @@ void OdDbLinetypeTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
 
 OdResult OdDbLinetypeTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDbLinetypeTableRecordImpl* record = linetypeImpl(this);
+  OdDbLinetypeTableRecordImpl* record = OdDbLinetypeTableRecordImpl::getImpl(this);
   std::size_t next = 0;
   while (!filer->atEndOfObject()) {
     const int code = filer->nextItem();
@@ -321,7 +317,7 @@ OdResult OdDbLinetypeTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
 
 void OdDbLinetypeTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbSymbolTableRecord::writeDxfR12Fields(filer);
-  OdDbLinetypeTableRecordImpl* record = linetypeImpl(this);
+  OdDbLinetypeTableRecordImpl* record = OdDbLinetypeTableRecordImpl::getImpl(this);
   const int written = writeDxfPatternHead(filer, *record);
   for (int i = 0; i < written; ++i) filer->wrDouble(49, record->m_dashes[std::size_t(i)].length);
 }

@@ -8,10 +8,6 @@
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbMLeaderStyle, OdDbObject, OdDbMLeaderStyleImpl, u"AcDbMLeaderStyle")
 
-namespace {
-OdDbMLeaderStyleImpl* styleImpl(const OdDbObject* style) { return OdDbMLeaderStyleImpl::getImpl(style); }
-}  // namespace
-
 // ---- defaults and state ----------------------------------------------------------------------
 
 void OdDbMLeaderStyleImpl::setDefaults(int measurement, bool fresh) {
@@ -92,7 +88,7 @@ bool odMLeaderStyleHasChanged(const OdDbObjectId& styleId) {
 
 bool OdDbMLeaderStyle::isChanged() const {
   assertReadEnabled();
-  return styleImpl(this)->m_changed;
+  return OdDbMLeaderStyleImpl::getImpl(this)->m_changed;
 }
 
 // ---- naming ----------------------------------------------------------------------------------
@@ -133,23 +129,23 @@ void OdDbMLeaderStyle::storeName(const OdString& name) { odDbRenameStyleInOwner(
 
 OdString OdDbMLeaderStyle::fetchDescription() const {
   assertReadEnabled();
-  return styleImpl(this)->m_description;
+  return OdDbMLeaderStyleImpl::getImpl(this)->m_description;
 }
 
 void OdDbMLeaderStyle::storeDescription(const OdString& text) {
   assertWriteEnabled();
-  styleImpl(this)->m_description = text;
-  styleImpl(this)->m_changed = true;
+  OdDbMLeaderStyleImpl::getImpl(this)->m_description = text;
+  OdDbMLeaderStyleImpl::getImpl(this)->m_changed = true;
 }
 
 OdUInt32 OdDbMLeaderStyle::fetchBitFlags() const {
   assertReadEnabled();
-  return styleImpl(this)->m_bitFlags;
+  return OdDbMLeaderStyleImpl::getImpl(this)->m_bitFlags;
 }
 
 void OdDbMLeaderStyle::storeBitFlags(OdUInt32 flags) {
   assertWriteEnabled();
-  styleImpl(this)->m_bitFlags = flags;
+  OdDbMLeaderStyleImpl::getImpl(this)->m_bitFlags = flags;
 }
 
 // ---- properties ------------------------------------------------------------------------------
@@ -157,12 +153,12 @@ void OdDbMLeaderStyle::storeBitFlags(OdUInt32 flags) {
 #define ODDB_MLEADERSTYLE_ACCESSORS(Type, Name, member) \
   Type OdDbMLeaderStyle::fetch##Name() const {           \
     assertReadEnabled();                                 \
-    return styleImpl(this)->member;                      \
+    return OdDbMLeaderStyleImpl::getImpl(this)->member;                      \
   }                                                      \
   void OdDbMLeaderStyle::store##Name(const Type& value) { \
     assertWriteEnabled();                                \
-    styleImpl(this)->member = value;                     \
-    styleImpl(this)->m_changed = true;                   \
+    OdDbMLeaderStyleImpl::getImpl(this)->member = value;                     \
+    OdDbMLeaderStyleImpl::getImpl(this)->m_changed = true;                   \
   }
 ODDB_MLEADERSTYLE_ACCESSORS(OdInt16, ContentType, m_contentType)
 ODDB_MLEADERSTYLE_ACCESSORS(OdInt16, DrawMLeaderOrderType, m_drawMLeaderOrder)
@@ -204,20 +200,20 @@ ODDB_MLEADERSTYLE_ACCESSORS(bool, ExtendLeaderToText, m_extendLeaderToText)
 
 OdInt16 OdDbMLeaderStyle::fetchLeaderLineType() const {
   assertReadEnabled();
-  return styleImpl(this)->m_leaderLineType;
+  return OdDbMLeaderStyleImpl::getImpl(this)->m_leaderLineType;
 }
 
 void OdDbMLeaderStyle::storeLeaderLineType(OdInt16 type) {
   assertWriteEnabled();
-  styleImpl(this)->m_leaderLineType = type;
+  OdDbMLeaderStyleImpl::getImpl(this)->m_leaderLineType = type;
 }
 
-OdCmColor OdDbMLeaderStyle::fetchTextColor() const { return styleImpl(this)->m_textColor; }
+OdCmColor OdDbMLeaderStyle::fetchTextColor() const { return OdDbMLeaderStyleImpl::getImpl(this)->m_textColor; }
 
 void OdDbMLeaderStyle::storeTextColor(const OdCmColor& color) {
   assertWriteEnabled();
-  styleImpl(this)->m_textColor = color;
-  styleImpl(this)->m_changed = true;
+  OdDbMLeaderStyleImpl::getImpl(this)->m_textColor = color;
+  OdDbMLeaderStyleImpl::getImpl(this)->m_changed = true;
 }
 
 namespace {
@@ -234,13 +230,13 @@ OdInt16* attachmentSlot(OdDbMLeaderStyleImpl* style, int direction) {
 
 OdInt16 OdDbMLeaderStyle::fetchTextAttachment(int direction) const {
   assertReadEnabled();
-  return *attachmentSlot(styleImpl(this), direction);
+  return *attachmentSlot(OdDbMLeaderStyleImpl::getImpl(this), direction);
 }
 
 void OdDbMLeaderStyle::storeTextAttachment(OdInt16 attachment, int direction) {
   assertWriteEnabled();
-  styleImpl(this)->m_changed = true;
-  *attachmentSlot(styleImpl(this), direction) = attachment;
+  OdDbMLeaderStyleImpl::getImpl(this)->m_changed = true;
+  *attachmentSlot(OdDbMLeaderStyleImpl::getImpl(this), direction) = attachment;
 }
 
 // ---- database --------------------------------------------------------------------------------
@@ -249,7 +245,7 @@ void OdDbMLeaderStyle::setDefaultsFromDatabase(OdDbDatabase* db) {
   if (!db) db = hostDatabase();
   if (!db) throw OdError(eNoDatabase);
   assertWriteEnabled();
-  OdDbMLeaderStyleImpl* style = styleImpl(this);
+  OdDbMLeaderStyleImpl* style = OdDbMLeaderStyleImpl::getImpl(this);
   style->setDefaults(db->getMEASUREMENT(), selfId().isNull());
   style->m_textStyleId = db->idOfStandardTextStyle();
   style->m_leaderLinetypeId = db->idOfByBlockLinetype();
@@ -294,5 +290,5 @@ void OdDbMLeaderStyle::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbObject::auditObject(auditInfo);
   if (!auditInfo) return;
   if (auditInfo->wantsFixes() && !isOpenForWriteFlag()) upgradeToWrite();
-  styleImpl(this)->audit(this, auditInfo);
+  OdDbMLeaderStyleImpl::getImpl(this)->audit(this, auditInfo);
 }

@@ -10,8 +10,6 @@
 using namespace OdDbStyleFiling;
 
 namespace {
-OdDbMLeaderStyleImpl* styleImpl(const OdDbObject* style) { return OdDbMLeaderStyleImpl::getImpl(style); }
-
 constexpr const OdChar* kVersionApp = u"ACAD_MLEADERVER";
 constexpr const OdChar* kRoundTrip2010 = u"ACAD_ROUNDTRIP_2010_MLEADER_STYLE";
 constexpr const OdChar* kRoundTrip2012 = u"ACAD_ROUNDTRIP_2012_MLEADER_STYLE";
@@ -38,7 +36,7 @@ OdResult OdDbMLeaderStyle::readDwgFields(OdDbDwgFiler* filer) {
   const bool hadVersionXdata = !xdataForApplication(kVersionApp).isNull();
   const OdResult base = OdDbObject::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbMLeaderStyleImpl* s = styleImpl(this);
+  OdDbMLeaderStyleImpl* s = OdDbMLeaderStyleImpl::getImpl(this);
   int maintenance = 0;
   const int version = filer->dwgVersion(&maintenance);
   if (version > 27 && filer->rdInt16() != 2) return eMakeMeProxy;
@@ -98,7 +96,7 @@ OdResult OdDbMLeaderStyle::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbMLeaderStyle::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbObject::writeDwgFields(filer);
-  const OdDbMLeaderStyleImpl* s = styleImpl(this);
+  const OdDbMLeaderStyleImpl* s = OdDbMLeaderStyleImpl::getImpl(this);
   int maintenance = 0;
   const int version = filer->dwgVersion(&maintenance);
   if (version > 27) filer->wrInt16(2);
@@ -162,7 +160,7 @@ OdResult OdDbMLeaderStyle::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(u"AcDbMLeaderStyle")) return eOk;
-  OdDbMLeaderStyleImpl* s = styleImpl(this);
+  OdDbMLeaderStyleImpl* s = OdDbMLeaderStyleImpl::getImpl(this);
   while (!atSubclassEnd(filer)) {
     switch (filer->nextItem()) {
       case 179:
@@ -223,7 +221,7 @@ OdResult OdDbMLeaderStyle::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbMLeaderStyle::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbObject::writeDxfFields(filer);
   filer->wrSubclassMarker(u"AcDbMLeaderStyle");
-  const OdDbMLeaderStyleImpl* s = styleImpl(this);
+  const OdDbMLeaderStyleImpl* s = OdDbMLeaderStyleImpl::getImpl(this);
   const int version = filer->dwgVersion();
   if (version > 27) filer->wrInt16(179, 2);
   filer->wrInt16(170, s->m_contentType);

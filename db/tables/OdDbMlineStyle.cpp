@@ -1,4 +1,5 @@
 #include "db/tables/OdDbMlineStyle.h"
+#include "platform/ge/OdGe.h"
 
 #include <cmath>
 
@@ -19,7 +20,6 @@ namespace {
 OdDbMlineStyleImpl* styleImpl(const OdDbObject* style) { return OdDbMlineStyleImpl::getImpl(style); }
 
 constexpr int kMaxNameLength = 31;
-constexpr double kPi = 3.14159265358979323846;
 
 OdDbMlineStyleImpl::Element& elementAt(const OdDbObject* style, int index) {
   auto& elements = styleImpl(style)->m_elements;
@@ -186,7 +186,7 @@ void OdDbMlineStyleImpl::audit(OdDbObject* style, OdDbAuditInfo* auditInfo) {
   int errors = 0;
   odAuditColor(m_fillColor, auditInfo, services, style, 0, u"Fill color");
   for (double* angle : {&m_startAngle, &m_endAngle}) {
-    const double degrees = *angle / kPi * 180.0;
+    const double degrees = *angle / OdaPI * 180.0;
     if (degrees >= 10.0 && degrees <= 170.0) continue;
     ++errors;
     OdString value, rule, fixText;
@@ -194,7 +194,7 @@ void OdDbMlineStyleImpl::audit(OdDbObject* style, OdDbAuditInfo* auditInfo) {
     rule.format(u"Not %f..%f degrees", 10.0, 170.0);
     fixText.format(u"Set to %f degrees", 90.0);
     auditInfo->printError(name, value, rule, fixText);
-    if (fix) *angle = kPi / 2;
+    if (fix) *angle = OdaPI / 2;
   }
   if (m_elements.empty()) {
     ++errors;
@@ -339,8 +339,8 @@ OdResult OdDbMlineStyle::readDxfFields(OdDbDxfFiler* filer) {
         break;
       case 3: s->m_description = filer->rdString(); break;
       // DXF keeps the angles in degrees; the style keeps radians, as DWG files do.
-      case 51: s->m_startAngle = filer->rdDouble() * kPi / 180.0; break;
-      case 52: s->m_endAngle = filer->rdDouble() * kPi / 180.0; break;
+      case 51: s->m_startAngle = filer->rdDouble() * OdaPI / 180.0; break;
+      case 52: s->m_endAngle = filer->rdDouble() * OdaPI / 180.0; break;
       case 70: s->m_flags = OdUInt16(filer->rdInt16()); break;
       case 62:
         filer->pushBackItem();
@@ -382,8 +382,8 @@ void OdDbMlineStyle::writeDxfFields(OdDbDxfFiler* filer) const {
   filer->wrInt16(70, OdInt16(s->m_flags));
   filer->wrString(3, s->m_description);
   s->m_fillColor.writeDxfColor(filer, 0);
-  filer->wrDouble(51, s->m_startAngle * 180.0 / kPi);
-  filer->wrDouble(52, s->m_endAngle * 180.0 / kPi);
+  filer->wrDouble(51, s->m_startAngle * 180.0 / OdaPI);
+  filer->wrDouble(52, s->m_endAngle * 180.0 / OdaPI);
   filer->wrInt16(71, OdInt16(s->m_elements.size()));
   OdDbDatabase* db = databaseOf(filer, this);
   for (const OdDbMlineStyleImpl::Element& element : s->m_elements) {

@@ -2,6 +2,7 @@
 // object, the value, the rule, the fix) and one error found; fixes are made only when the audit
 // fixes errors.
 #include <set>
+#include "platform/filers/OdDbHandle.h"
 
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -12,11 +13,9 @@
 #include "platform/kernel/OdMessageTable.h"
 
 namespace {
-OdString handleText(const OdDbObjectId& id) { return OdDbHandle(id.handle()).ascii(); }
-
 OdString nameOrHandle(const OdDbObjectId& id) {
   OdDbObjectPtr object = id.openObject(OdDb::kForRead, true);
-  return object.isNull() ? handleText(id) : odDbGetObjectName(object.get());
+  return object.isNull() ? odDbHandleText(id) : odDbGetObjectName(object.get());
 }
 
 void count(OdDbAuditInfo* audit, int errors) {
@@ -34,7 +33,7 @@ OdString OdDbSymbolTableRecordImpl::generatedName() const {
   OdDbDatabase* db = database();
   OdString prefix = db && db->appServices() ? db->appServices()->formatMessage(494) : OdString();
   if (prefix.isEmpty()) prefix = odFormatMessage(494);
-  return prefix + u"_" + handleText(objectId());
+  return prefix + u"_" + odDbHandleText(objectId());
 }
 
 int OdDbSymbolTableRecordImpl::auditName(OdDbObject* self, OdDbAuditInfo* audit) {
@@ -86,13 +85,13 @@ int OdDbSymbolTableRecordImpl::auditXrefDependency(OdDbObject* self, OdDbAuditIn
       const bool named = asBlock(block.get()) && bar >= 1 && blockPart.iCompare(asBlock(block.get())->getName()) == 0;
       if (named) {
         audit->printError(selfName, odFormatMessage(537, (OdString(u"Is not externally dependent on an Xref, but XRefBlockId (") +
-                                                        handleText(m_xrefBlockId) + u") is valid and name has vertical bar").c_str()),
+                                                        odDbHandleText(m_xrefBlockId) + u") is valid and name has vertical bar").c_str()),
                           odFormatMessage(508), odFormatMessage(523));
         if (fix) setFlag(kXrefDependent, true);
         return 1;
       }
       audit->printError(selfName, odFormatMessage(537, (OdString(u"Is not externally dependent on an Xref, but XRefBlockId (") +
-                                                      handleText(m_xrefBlockId) + u") is not Null").c_str()),
+                                                      odDbHandleText(m_xrefBlockId) + u") is not Null").c_str()),
                         odFormatMessage(508), odFormatMessage(524));
       if (fix) m_xrefBlockId = OdDbObjectId();
       int errors = 1;
@@ -107,7 +106,7 @@ int OdDbSymbolTableRecordImpl::auditXrefDependency(OdDbObject* self, OdDbAuditIn
     if (bar > 0) {
       OdDbObjectPtr block = findXrefBlock(blockPart);
       if (isXrefBlock(block.get(), false)) {
-        audit->printError(selfName, OdString(u"Is not externally dependent on an Xref, but XRefBlockId (") + handleText(block->selfId()) +
+        audit->printError(selfName, OdString(u"Is not externally dependent on an Xref, but XRefBlockId (") + odDbHandleText(block->selfId()) +
                                         u") is valid and name has vertical bar",
                           odFormatMessage(508), odFormatMessage(523));
         if (fix) {
@@ -128,14 +127,14 @@ int OdDbSymbolTableRecordImpl::auditXrefDependency(OdDbObject* self, OdDbAuditIn
   if (block.isNull()) {
     OdDbObjectPtr named = findXrefBlock(blockPart);
     if (asBlock(named.get()) && asBlock(named.get())->isFromExternalReference() && !asBlock(named.get())->pathName().isEmpty()) {
-      audit->printError(selfName, OdString(u"Is externally dependent on an Xref, but XRefBlockId (") + handleText(m_xrefBlockId) + u")",
+      audit->printError(selfName, OdString(u"Is externally dependent on an Xref, but XRefBlockId (") + odDbHandleText(m_xrefBlockId) + u")",
                         odFormatMessage(526), odFormatMessage(508));
       if (fix) m_xrefBlockId = named->selfId();
       return 1;
     }
   }
   if (block.isNull() || !isXrefBlock(block.get(), true)) {
-    audit->printError(selfName, OdString(u"Is externally dependent on an Xref, but Xref BlockRecord (") + handleText(m_xrefBlockId) + u")",
+    audit->printError(selfName, OdString(u"Is externally dependent on an Xref, but Xref BlockRecord (") + odDbHandleText(m_xrefBlockId) + u")",
                       OdString(u"Removed dependence"), odFormatMessage(508));
     if (fix) {
       setFlags(OdUInt8(flags() & ~(kXrefDependent | kXrefResolved)));
@@ -166,7 +165,7 @@ void OdDbSymbolTable::auditObject(OdDbAuditInfo* audit) {
     const OdDbObjectId id = table->m_items[i];
     if (id.isNull() || id.isErased()) continue;
     if (!seen.insert(id.stub()).second) {
-      audit->printError(selfName, odFormatMessage(698, handleText(id).c_str()), odFormatMessage(508), odFormatMessage(527));
+      audit->printError(selfName, odFormatMessage(698, odDbHandleText(id).c_str()), odFormatMessage(508), odFormatMessage(527));
       ++errors;
       if (fix) table->clearItem(i);
       continue;
@@ -241,7 +240,7 @@ void OdDbDictionary::auditObject(OdDbAuditInfo* audit) {
     const OdDbObjectId id = dict->m_items[i].id;
     if (id.isNull() || id.isErased()) continue;
     if (seen.insert(id.stub()).second) continue;
-    audit->printError(selfName, odFormatMessage(698, handleText(id).c_str()), odFormatMessage(508), odFormatMessage(527));
+    audit->printError(selfName, odFormatMessage(698, odDbHandleText(id).c_str()), odFormatMessage(508), odFormatMessage(527));
     ++errors;
     if (fix) {
       for (OdUInt32 p = 0; p < dict->m_sortedIndex.size(); ++p)

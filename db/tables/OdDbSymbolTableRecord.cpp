@@ -5,6 +5,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbXData.h"
 #include "db/tables/OdDbOldVersionNames.h"
+#include "db/tables/OdDbStyleFiling.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -43,7 +44,6 @@ bool isAcceptedCharacter(char16_t c) {
   return c <= it->last;
 }
 
-bool isFileFiler(const OdDbFiler* filer) { return filer->filerType() == OdDb::kFileFiler; }
 }  // namespace
 
 // ---- implementation ---------------------------------------------------------------------------
@@ -181,7 +181,7 @@ OdResult OdDbSymbolTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   OdDbSymbolTableRecordImpl* record = recordImpl();
   using Impl = OdDbSymbolTableRecordImpl;
   record->m_name = filer->rdString();
-  const bool file = isFileFiler(filer);
+  const bool file = OdDbStyleFiling::isFileFiler(filer);
   const int version = filer->dwgVersion();
   if (!file) {
     record->setFlags(filer->rdUInt8());
@@ -215,7 +215,7 @@ void OdDbSymbolTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   filer->wrString(record->nameForFile());
   const OdUInt8 flags = record->flags();
   const bool dependent = (flags & Impl::kXrefDependent) != 0;
-  if (!isFileFiler(filer)) {
+  if (!OdDbStyleFiling::isFileFiler(filer)) {
     filer->wrUInt8(flags);
   } else if (filer->dwgVersion() > 25) {
     filer->wrInt16(dependent ? 0x100 : 0);

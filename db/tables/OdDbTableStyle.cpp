@@ -13,8 +13,6 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbTableStyle, OdDbObject, OdDbTableStyleImpl, u"AcDbTableStyle")
 
 namespace {
-OdDbTableStyleImpl* styleImpl(const OdDbObject* style) { return OdDbTableStyleImpl::getImpl(style); }
-
 OdTableCellStyleRecord standardCellStyle(const OdChar* name, OdInt32 id, OdInt32 cls) {
   OdTableCellStyleRecord record;
   record.name = name;
@@ -110,7 +108,7 @@ namespace {
 // The row cell style for a getter (null for an unknown row type).
 const OdTableCellStyleRecord* rowStyle(const OdDbTableStyle* style, int rowType) {
   style->assertReadEnabled();
-  OdDbTableStyleImpl* impl = styleImpl(style);
+  OdDbTableStyleImpl* impl = OdDbTableStyleImpl::getImpl(style);
   const int index = impl->indexOfRowType(rowType);
   return index < 0 ? nullptr : &impl->m_cellStyles[std::size_t(index)];
 }
@@ -121,7 +119,7 @@ template <class Change>
 void forRows(OdDbTableStyle* style, int rowMask, Change change) {
   checkMask(rowMask);
   style->assertWriteEnabled();
-  OdDbTableStyleImpl* impl = styleImpl(style);
+  OdDbTableStyleImpl* impl = OdDbTableStyleImpl::getImpl(style);
   for (int rowType : {OdDbTableStyle::kDataRow, OdDbTableStyle::kTitleRow, OdDbTableStyle::kHeaderRow}) {
     if (!(rowMask & rowType)) continue;
     const int index = impl->indexOfRowType(rowType);
@@ -159,35 +157,35 @@ void OdDbTableStyle::storeName(const OdString& name) { odDbRenameStyleInOwner(th
 
 OdString OdDbTableStyle::fetchDescription() const {
   assertReadEnabled();
-  return styleImpl(this)->m_description;
+  return OdDbTableStyleImpl::getImpl(this)->m_description;
 }
 
 void OdDbTableStyle::storeDescription(const OdString& text) {
   if (text.getLength() >= 256) throw OdError(eInvalidInput);
   assertWriteEnabled();
-  styleImpl(this)->m_description = text;
+  OdDbTableStyleImpl::getImpl(this)->m_description = text;
 }
 
 OdInt16 OdDbTableStyle::fetchFlags() const {
   assertReadEnabled();
-  return styleImpl(this)->m_flags;
+  return OdDbTableStyleImpl::getImpl(this)->m_flags;
 }
 
 void OdDbTableStyle::storeFlags(OdInt16 flags) {
   if (OdUInt16(flags) > 15) throw OdError(eInvalidInput);
   assertWriteEnabled();
-  styleImpl(this)->m_flags = flags;
+  OdDbTableStyleImpl::getImpl(this)->m_flags = flags;
 }
 
 OdInt32 OdDbTableStyle::fetchFlowDirection() const {
   assertReadEnabled();
-  return (styleImpl(this)->m_baseCellStyle.flags & OdDbTableStyleImpl::kFlowBit) ? 1 : 0;
+  return (OdDbTableStyleImpl::getImpl(this)->m_baseCellStyle.flags & OdDbTableStyleImpl::kFlowBit) ? 1 : 0;
 }
 
 void OdDbTableStyle::storeFlowDirection(OdInt32 direction) {
   if (direction != 0 && direction != 1) throw OdError(eInvalidInput);
   assertWriteEnabled();
-  OdDbTableStyleImpl* impl = styleImpl(this);
+  OdDbTableStyleImpl* impl = OdDbTableStyleImpl::getImpl(this);
   impl->m_flowDirection = direction;
   if (direction) impl->m_baseCellStyle.flags |= OdDbTableStyleImpl::kFlowBit;
   else impl->m_baseCellStyle.flags &= ~OdDbTableStyleImpl::kFlowBit;
@@ -195,18 +193,18 @@ void OdDbTableStyle::storeFlowDirection(OdInt32 direction) {
 
 double OdDbTableStyle::fetchHorizontalCellMargin() const {
   assertReadEnabled();
-  return styleImpl(this)->m_baseCellStyle.margin(2);
+  return OdDbTableStyleImpl::getImpl(this)->m_baseCellStyle.margin(2);
 }
 
 double OdDbTableStyle::fetchVerticalCellMargin() const {
   assertReadEnabled();
-  return styleImpl(this)->m_baseCellStyle.margin(1);
+  return OdDbTableStyleImpl::getImpl(this)->m_baseCellStyle.margin(1);
 }
 
 namespace {
 void storeMargins(OdDbTableStyle* style, double margin, int firstBit, int secondBit) {
   style->assertWriteEnabled();
-  OdDbTableStyleImpl* impl = styleImpl(style);
+  OdDbTableStyleImpl* impl = OdDbTableStyleImpl::getImpl(style);
   if (firstBit == 2) impl->m_horizontalMargin = margin;
   else impl->m_verticalMargin = margin;
   auto apply = [&](OdTableCellStyleRecord& record) {
@@ -226,22 +224,22 @@ void OdDbTableStyle::storeVerticalCellMargin(double margin) { storeMargins(this,
 
 bool OdDbTableStyle::isTitleSuppressed() const {
   assertReadEnabled();
-  return styleImpl(this)->m_titleSuppressed;
+  return OdDbTableStyleImpl::getImpl(this)->m_titleSuppressed;
 }
 
 void OdDbTableStyle::suppressTitle(bool suppress) {
   assertWriteEnabled();
-  styleImpl(this)->m_titleSuppressed = suppress;
+  OdDbTableStyleImpl::getImpl(this)->m_titleSuppressed = suppress;
 }
 
 bool OdDbTableStyle::isHeaderSuppressed() const {
   assertReadEnabled();
-  return styleImpl(this)->m_headerSuppressed;
+  return OdDbTableStyleImpl::getImpl(this)->m_headerSuppressed;
 }
 
 void OdDbTableStyle::suppressHeader(bool suppress) {
   assertWriteEnabled();
-  styleImpl(this)->m_headerSuppressed = suppress;
+  OdDbTableStyleImpl::getImpl(this)->m_headerSuppressed = suppress;
 }
 
 // ---- row-based view ----------------------------------------------------------------------------
@@ -379,26 +377,26 @@ OdDbObjectId OdDbTableStyle::addToDatabase(OdDbDatabase* db, const OdString& nam
 
 OdInt32 OdDbTableStyle::cellStyleIdByName(const OdString& name) const {
   assertReadEnabled();
-  const int index = styleImpl(this)->indexOfCellStyle(name);
-  return index < 0 ? 0 : styleImpl(this)->m_cellStyles[std::size_t(index)].cellStyleId;
+  const int index = OdDbTableStyleImpl::getImpl(this)->indexOfCellStyle(name);
+  return index < 0 ? 0 : OdDbTableStyleImpl::getImpl(this)->m_cellStyles[std::size_t(index)].cellStyleId;
 }
 
 OdString OdDbTableStyle::cellStyleNameById(OdInt32 id) const {
   assertReadEnabled();
-  const int index = styleImpl(this)->indexOfCellStyleId(id);
-  return index < 0 ? OdString() : styleImpl(this)->m_cellStyles[std::size_t(index)].name;
+  const int index = OdDbTableStyleImpl::getImpl(this)->indexOfCellStyleId(id);
+  return index < 0 ? OdString() : OdDbTableStyleImpl::getImpl(this)->m_cellStyles[std::size_t(index)].name;
 }
 
 OdDbObjectId OdDbTableStyle::textStyleOfCellStyle(const OdString& name) const {
   assertReadEnabled();
-  const int index = styleImpl(this)->indexOfCellStyle(name);
-  return index < 0 ? OdDbObjectId() : styleImpl(this)->m_cellStyles[std::size_t(index)].content.textStyleId;
+  const int index = OdDbTableStyleImpl::getImpl(this)->indexOfCellStyle(name);
+  return index < 0 ? OdDbObjectId() : OdDbTableStyleImpl::getImpl(this)->m_cellStyles[std::size_t(index)].content.textStyleId;
 }
 
 namespace {
 const OdTableCellStyleRecord* namedStyle(const OdDbTableStyle* style, const OdString& name) {
   style->assertReadEnabled();
-  return styleImpl(style)->cellStyleRecord(name);
+  return OdDbTableStyleImpl::getImpl(style)->cellStyleRecord(name);
 }
 }  // namespace
 
@@ -464,7 +462,7 @@ OdDbObjectId OdDbTableStyle::gridLinetypeOfCellStyle(int gridType, const OdStrin
 
 int OdDbTableStyle::numCellStyles() const {
   assertReadEnabled();
-  return int(styleImpl(this)->m_cellStyles.size());
+  return int(OdDbTableStyleImpl::getImpl(this)->m_cellStyles.size());
 }
 
 // ---- database defaults -------------------------------------------------------------------------
@@ -473,7 +471,7 @@ void OdDbTableStyle::setDefaultsFromDatabase(OdDbDatabase* db) {
   if (!db) db = hostDatabase();
   if (!db) throw OdError(eNoDatabase);
   assertWriteEnabled();
-  OdDbTableStyleImpl* impl = styleImpl(this);
+  OdDbTableStyleImpl* impl = OdDbTableStyleImpl::getImpl(this);
   const bool metric = db->getMEASUREMENT() != 0;
   const double margin = metric ? 1.5 : 0.06;
   const double height = metric ? 4.5 : 0.18;
@@ -535,5 +533,5 @@ void OdDbTableStyle::auditObject(OdDbAuditInfo* auditInfo) {
   OdDbObject::auditObject(auditInfo);
   if (!auditInfo) return;
   if (auditInfo->wantsFixes() && !isOpenForWriteFlag()) upgradeToWrite();
-  styleImpl(this)->audit(this, auditInfo);
+  OdDbTableStyleImpl::getImpl(this)->audit(this, auditInfo);
 }

@@ -21,8 +21,6 @@ using namespace OdDbStyleFiling;
 bool odDbTextStyleFacts(const OdDbObjectId& id, double& fixedHeight, bool& shapeFile);
 
 namespace {
-OdDbTableStyleImpl* styleImpl(const OdDbObject* style) { return OdDbTableStyleImpl::getImpl(style); }
-
 constexpr const OdChar* kPre2007 = u"ACAD_ROUNDTRIP_PRE2007_TABLESTYLE";
 constexpr const OdChar* kCellStyleMap2008 = u"ACAD_ROUNDTRIP_2008_TABLESTYLE_CELLSTYLEMAP";
 
@@ -110,7 +108,7 @@ OdDbObjectId textStyleByName(OdDbDatabase* db, const OdString& name) {
 OdResult OdDbTableStyle::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbObject::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbTableStyleImpl* s = styleImpl(this);
+  OdDbTableStyleImpl* s = OdDbTableStyleImpl::getImpl(this);
   const int version = filer->dwgVersion();
   if (version <= 27) {
     s->m_description = filer->rdString();
@@ -173,7 +171,7 @@ OdResult OdDbTableStyle::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbTableStyle::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbObject::writeDwgFields(filer);
-  OdDbTableStyleImpl* s = styleImpl(this);
+  OdDbTableStyleImpl* s = OdDbTableStyleImpl::getImpl(this);
   const int version = filer->dwgVersion();
   if (version <= 27) {
     filer->wrString(s->m_description);
@@ -236,7 +234,7 @@ OdResult OdDbTableStyle::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbObject::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(u"AcDbTableStyle")) return eOk;
-  OdDbTableStyleImpl* s = styleImpl(this);
+  OdDbTableStyleImpl* s = OdDbTableStyleImpl::getImpl(this);
   ensureThreeEntries(s);
   OdDbDatabase* db = databaseOf(filer, this);
   int selected = -1;
@@ -288,7 +286,7 @@ OdResult OdDbTableStyle::readDxfFields(OdDbDxfFiler* filer) {
 void OdDbTableStyle::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbObject::writeDxfFields(filer);
   filer->wrSubclassMarker(u"AcDbTableStyle");
-  OdDbTableStyleImpl* s = styleImpl(this);
+  OdDbTableStyleImpl* s = OdDbTableStyleImpl::getImpl(this);
   const int version = filer->dwgVersion();
   filer->wrString(3, s->m_description);
   filer->wrInt16(70, OdInt16(s->m_flowDirection));

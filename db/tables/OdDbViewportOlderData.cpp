@@ -159,7 +159,7 @@ OdResBufPtr takeMview(OdDbViewportImpl& s, OdResBufPtr chain, OdDbDatabase* db, 
   return chain;
 }
 
-OdString handleText(const OdDbObjectId& id) {
+OdString hexHandleText(const OdDbObjectId& id) {
   char text[24];
   std::snprintf(text, sizeof text, "%" PRIX64, id.handle());
   return OdString(text);
@@ -198,7 +198,7 @@ OdResBufPtr OdDbViewportImpl::buildMviewXData(bool handles) const {
     if (id.isNull() || id.tryOpenReferenced(object) != eOk) continue;
     const auto* layer = dynamic_cast<const OdDbLayerTableRecord*>(object.get());
     if (!layer) continue;
-    add(OdResBuf::newRb(1003, handles ? handleText(id) : layer->getName()));
+    add(OdResBuf::newRb(1003, handles ? hexHandleText(id) : layer->getName()));
   }
   add(OdResBuf::newRb(1002, OdString(u"}")));
   add(OdResBuf::newRb(1002, OdString(u"}")));

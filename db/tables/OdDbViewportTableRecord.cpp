@@ -5,94 +5,88 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbViewportTableRecord, OdDbAbstractViewTableRecord,
                           OdDbViewportTableRecordImpl, u"AcDbViewportTableRecord")
 
-namespace {
-OdDbViewportTableRecordImpl* vportImpl(const OdDbObject* record) {
-  return static_cast<OdDbViewportTableRecordImpl*>(OdDbObjectImpl::getImpl(record));
-}
-}  // namespace
-
 double OdDbViewportTableRecord::gridIncrement() const {
   assertReadEnabled();
-  return vportImpl(this)->m_gridSpacing.x;
+  return OdDbViewportTableRecordImpl::getImpl(this)->m_gridSpacing.x;
 }
 
 double OdDbViewportTableRecord::snapIncrement() const {
   assertReadEnabled();
-  return vportImpl(this)->m_snapSpacing.x;
+  return OdDbViewportTableRecordImpl::getImpl(this)->m_snapSpacing.x;
 }
 
 void OdDbViewportTableRecord::setGridIncrement(double spacing) {
   assertWriteEnabled();
-  vportImpl(this)->m_gridSpacing = OdGeVector2d(spacing, spacing);
+  OdDbViewportTableRecordImpl::getImpl(this)->m_gridSpacing = OdGeVector2d(spacing, spacing);
 }
 
 void OdDbViewportTableRecord::setSnapIncrement(double spacing) {
   assertWriteEnabled();
-  vportImpl(this)->m_snapSpacing = OdGeVector2d(spacing, spacing);
+  OdDbViewportTableRecordImpl::getImpl(this)->m_snapSpacing = OdGeVector2d(spacing, spacing);
 }
 
 OdGePoint2d OdDbViewportTableRecord::centerPoint() const {
   assertReadEnabled();
-  return OdGePoint2d(vportImpl(this)->m_centerX, vportImpl(this)->m_centerY);
+  return OdGePoint2d(OdDbViewportTableRecordImpl::getImpl(this)->m_centerX, OdDbViewportTableRecordImpl::getImpl(this)->m_centerY);
 }
 
 void OdDbViewportTableRecord::setCenterPoint(const OdGePoint2d& center) {
   assertWriteEnabled();
-  vportImpl(this)->m_centerX = center.x;
-  vportImpl(this)->m_centerY = center.y;
+  OdDbViewportTableRecordImpl::getImpl(this)->m_centerX = center.x;
+  OdDbViewportTableRecordImpl::getImpl(this)->m_centerY = center.y;
 }
 
 double OdDbViewportTableRecord::width() const {
   assertReadEnabled();
-  return vportImpl(this)->m_viewWidth;
+  return OdDbViewportTableRecordImpl::getImpl(this)->m_viewWidth;
 }
 
 void OdDbViewportTableRecord::setWidth(double width) {
   assertWriteEnabled();
-  vportImpl(this)->m_viewWidth = width;
+  OdDbViewportTableRecordImpl::getImpl(this)->m_viewWidth = width;
 }
 
 double OdDbViewportTableRecord::viewTwist() const {
   assertReadEnabled();
-  return vportImpl(this)->m_viewTwist;
+  return OdDbViewportTableRecordImpl::getImpl(this)->m_viewTwist;
 }
 
 void OdDbViewportTableRecord::setViewTwist(double twist) {
   assertWriteEnabled();
-  vportImpl(this)->m_viewTwist = twist;
+  OdDbViewportTableRecordImpl::getImpl(this)->m_viewTwist = twist;
 }
 
 OdGePoint3d OdDbViewportTableRecord::target() const {
   assertReadEnabled();
-  return vportImpl(this)->m_viewTarget;
+  return OdDbViewportTableRecordImpl::getImpl(this)->m_viewTarget;
 }
 
 void OdDbViewportTableRecord::setTarget(const OdGePoint3d& target) {
   assertWriteEnabled();
-  vportImpl(this)->m_viewTarget = target;
+  OdDbViewportTableRecordImpl::getImpl(this)->m_viewTarget = target;
 }
 
 OdGeVector3d OdDbViewportTableRecord::viewDirection() const {
   assertReadEnabled();
-  return vportImpl(this)->m_viewDirection;
+  return OdDbViewportTableRecordImpl::getImpl(this)->m_viewDirection;
 }
 
 void OdDbViewportTableRecord::setViewDirection(const OdGeVector3d& direction) {
   assertWriteEnabled();
-  vportImpl(this)->m_viewDirection = direction;
+  OdDbViewportTableRecordImpl::getImpl(this)->m_viewDirection = direction;
 }
 
 OdUInt16 OdDbViewportTableRecord::circleSides() const {
   assertReadEnabled();
-  return vportImpl(this)->m_circleZoomPercent;
+  return OdDbViewportTableRecordImpl::getImpl(this)->m_circleZoomPercent;
 }
 
 void OdDbViewportTableRecord::setCircleSides(OdUInt16 percent) {
   assertWriteEnabled();
-  vportImpl(this)->m_circleZoomPercent = percent;
+  OdDbViewportTableRecordImpl::getImpl(this)->m_circleZoomPercent = percent;
 }
 
 void OdDbViewportTableRecord::applyMeasurementDefaults(bool metric) {
   assertWriteEnabled();
-  vportImpl(this)->applyMeasurementDefaults(metric);
+  OdDbViewportTableRecordImpl::getImpl(this)->applyMeasurementDefaults(metric);
 }

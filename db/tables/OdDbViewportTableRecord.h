@@ -12,6 +12,9 @@
 
 class OdDbViewportTableRecordImpl : public OdDbAbstractViewTableRecordImpl {
  public:
+  static OdDbViewportTableRecordImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbViewportTableRecordImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   // A new record shows the imperial default view.
   OdDbViewportTableRecordImpl() { applyMeasurementDefaults(false); }
   // The view of a new drawing's "*Active" record: centre, height and grid by measurement, the

@@ -10,10 +10,6 @@
 namespace {
 using namespace OdDbViewSettingsFiling;
 
-OdDbViewportTableRecordImpl* vportImpl(const OdDbObject* record) {
-  return static_cast<OdDbViewportTableRecordImpl*>(OdDbObjectImpl::getImpl(record));
-}
-
 constexpr OdUInt8 kUcsFollowBit = 8;
 constexpr OdUInt8 kViewModeInvertedBit = 16;
 // Render modes run from 0 (2D wireframe) to 6; anything else is taken as the first.
@@ -183,7 +179,7 @@ void writeViewGroups(OdDbDxfFiler* filer, const OdDbViewportTableRecordImpl* s, 
 OdResult OdDbViewportTableRecord::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbAbstractViewTableRecord::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbViewportTableRecordImpl* s = vportImpl(this);
+  OdDbViewportTableRecordImpl* s = OdDbViewportTableRecordImpl::getImpl(this);
   const int version = filer->dwgVersion();
   readViewData(filer, s);
   s->m_lowerLeft = filer->rdPoint2d();
@@ -227,7 +223,7 @@ OdResult OdDbViewportTableRecord::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbViewportTableRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbAbstractViewTableRecord::writeDwgFields(filer);
-  const OdDbViewportTableRecordImpl* s = vportImpl(this);
+  const OdDbViewportTableRecordImpl* s = OdDbViewportTableRecordImpl::getImpl(this);
   const int version = filer->dwgVersion();
   writeViewData(filer, s);
   filer->wrPoint2d(s->m_lowerLeft);
@@ -268,7 +264,7 @@ OdResult OdDbViewportTableRecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbAbstractViewTableRecord::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(u"AcDbViewportTableRecord")) return eOk;
-  OdDbViewportTableRecordImpl* s = vportImpl(this);
+  OdDbViewportTableRecordImpl* s = OdDbViewportTableRecordImpl::getImpl(this);
   while (!OdDbStyleFiling::atSubclassEnd(filer)) readGroup(filer, s, filer->nextItem(), false);
   validateCorners(this, s, filer);
   return eOk;
@@ -276,7 +272,7 @@ OdResult OdDbViewportTableRecord::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbViewportTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbAbstractViewTableRecord::writeDxfFields(filer);
-  const OdDbViewportTableRecordImpl* s = vportImpl(this);
+  const OdDbViewportTableRecordImpl* s = OdDbViewportTableRecordImpl::getImpl(this);
   const int version = filer->dwgVersion();
   writeViewGroups(filer, s, true);
   if (version > OdDb::vAC14) {
@@ -302,7 +298,7 @@ void OdDbViewportTableRecord::writeDxfFields(OdDbDxfFiler* filer) const {
 
 OdResult OdDbViewportTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
   assertWriteEnabled();
-  OdDbViewportTableRecordImpl* s = vportImpl(this);
+  OdDbViewportTableRecordImpl* s = OdDbViewportTableRecordImpl::getImpl(this);
   s->m_ucsPerViewport = false;
   while (!filer->atEOF() && !filer->atEndOfObject() && !filer->atExtendedData())
     readGroup(filer, s, filer->nextItem(), true);
@@ -312,6 +308,6 @@ OdResult OdDbViewportTableRecord::readDxfR12Fields(OdDbDxfFiler* filer) {
 
 void OdDbViewportTableRecord::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbAbstractViewTableRecord::writeDxfR12Fields(filer);
-  const OdDbViewportTableRecordImpl* s = vportImpl(this);
+  const OdDbViewportTableRecordImpl* s = OdDbViewportTableRecordImpl::getImpl(this);
   writeViewGroups(filer, s, false);
 }

@@ -4,6 +4,7 @@
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "db/tables/OdDbViewportZoomPE.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxMembers.h"
@@ -19,8 +20,7 @@ void odDbViewportZoomUninitClass() {
 }
 
 namespace {
-constexpr OdUInt8 kUcsFollowBit = 8;
-constexpr double kTwoPi = 6.283185307179586;
+constexpr OdUInt8 kUcsFollowModeBit = 8;
 
 OdDbViewportTableRecordImpl* vportFields(const OdDbViewportTableRecord* record) {
   return static_cast<OdDbViewportTableRecordImpl*>(OdDbObjectImpl::getImpl(record));
@@ -40,7 +40,7 @@ double planTwist(const OdGeVector3d& ucsXAxis, const OdGeVector3d& normal) {
   const OdGeVector3d frameX = normal.anyPerpendicular();
   const double unsigned_ = ucsXAxis.angleTo(frameX);
   const double turn = ucsXAxis.crossProduct(frameX).dotProduct(normal);
-  return turn < -1e-10 ? kTwoPi - unsigned_ : unsigned_;
+  return turn < -1e-10 ? Oda2PI - unsigned_ : unsigned_;
 }
 
 // The record's own view is part of the walk: every following record of the table, the closing
@@ -53,7 +53,7 @@ void turnFollowersToPlan(OdDbViewportTableRecord* record, const OdGeVector3d& no
     OdDbObjectPtr object;
     if (id.tryOpenReferenced(object, OdDb::kForWrite, false) != eOk) continue;
     auto* follower = dynamic_cast<OdDbViewportTableRecord*>(object.get());
-    if (!follower || !(vportFields(follower)->m_viewMode & kUcsFollowBit)) continue;
+    if (!follower || !(vportFields(follower)->m_viewMode & kUcsFollowModeBit)) continue;
     OdDbViewportTableRecordImpl* impl = vportFields(follower);
     impl->m_viewTarget = OdGePoint3d::kOrigin;
     impl->m_centerX = impl->m_centerY = 0.0;
@@ -159,13 +159,13 @@ void OdDbViewportTableRecord::setUcsPerViewport(bool on) {
 
 bool OdDbViewportTableRecord::isUcsFollowModeOn() const {
   assertReadEnabled();
-  return (vportFields(this)->m_viewMode & kUcsFollowBit) != 0;
+  return (vportFields(this)->m_viewMode & kUcsFollowModeBit) != 0;
 }
 
 void OdDbViewportTableRecord::setUcsFollowModeOn(bool on) {
   assertWriteEnabled();
   OdUInt8& mode = vportFields(this)->m_viewMode;
-  mode = on ? OdUInt8(mode | kUcsFollowBit) : OdUInt8(mode & ~kUcsFollowBit);
+  mode = on ? OdUInt8(mode | kUcsFollowModeBit) : OdUInt8(mode & ~kUcsFollowModeBit);
 }
 
 double OdDbViewportTableRecord::elevation() const {
