@@ -10,7 +10,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-OdResBufPtr chain(std::initializer_list<OdResBufPtr> items) {
+OdResBufPtr xdataChain(std::initializer_list<OdResBufPtr> items) {
   OdResBufPtr head;
   OdResBuf* tail = nullptr;
   for (const OdResBufPtr& rb : items) {
@@ -63,7 +63,7 @@ void writeGroupOfSize(OdDbDwgFiler* filer, const OdDbObjectId& app, std::size_t 
 
 TEST_F(DbObjectTest, XDataChainRoundTripAndReplacement) {
   XFixture f;
-  f.object->setXData(chain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1000, OdString(u"text")),
+  f.object->setXData(xdataChain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1000, OdString(u"text")),
                             OdResBuf::newRb(1070, OdInt64(-5)), OdResBuf::newRb(1010, OdGePoint3d(1, 2, 3)),
                             OdResBuf::newRb(1005, OdDbHandle(0x1234)), OdResBuf::newRb(1001, OdString(u"OTHER")),
                             OdResBuf::newRb(1040, 2.5)}));
@@ -78,8 +78,8 @@ TEST_F(DbObjectTest, XDataChainRoundTripAndReplacement) {
   EXPECT_EQ(app->next()->next()->next()->next()->getHandle(), OdDbHandle(0x1234));
   EXPECT_FALSE(f.object->xdataForApplication(OdString(u"NONE")));
 
-  // Two groups of one application in a chain: the later wins, in the place of the first.
-  f.object->setXData(chain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1070, OdInt64(1)),
+  // Two groups of one application in a xdataChain: the later wins, in the place of the first.
+  f.object->setXData(xdataChain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1070, OdInt64(1)),
                             OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1070, OdInt64(2))}));
   all = f.object->xdataForApplication();
   EXPECT_EQ(codesOf(all.get()), (std::vector<int>{1001, 1070, 1001, 1040}));
@@ -87,10 +87,10 @@ TEST_F(DbObjectTest, XDataChainRoundTripAndReplacement) {
   EXPECT_EQ(all->next()->getInt16(), 2);
 
   // An application with no items is removed.
-  f.object->setXData(chain({OdResBuf::newRb(1001, OdString(u"APP"))}));
+  f.object->setXData(xdataChain({OdResBuf::newRb(1001, OdString(u"APP"))}));
   EXPECT_EQ(codesOf(f.object->xdataForApplication().get()), (std::vector<int>{1001, 1040}));
 
-  EXPECT_THROW(f.object->setXData(chain({OdResBuf::newRb(1000, OdString(u"x"))})), OdError);
+  EXPECT_THROW(f.object->setXData(xdataChain({OdResBuf::newRb(1000, OdString(u"x"))})), OdError);
 }
 
 TEST_F(DbObjectTest, XDataOverSixteenKilobytesFromSetXDataIsDropped) {
@@ -124,7 +124,7 @@ TEST_F(DbObjectTest, XDataGroupSizeLimitFromAFile) {
 
 TEST_F(DbObjectTest, XDataDwgSizeZeroMeansNone) {
   XFixture f;
-  f.object->setXData(chain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1070, OdInt64(1))}));
+  f.object->setXData(xdataChain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1070, OdInt64(1))}));
   auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, 33);
   filer->wrInt16(0);
   filer->rewind();
@@ -148,7 +148,7 @@ TEST_F(DbObjectTest, XDataDwgUnknownApplicationGetsAPlaceholder) {
 
 TEST_F(DbObjectTest, XDataPreR21EncodingForOldFilesKeepsText) {
   XFixture f;
-  f.object->setXData(chain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1000, OdString(u"caf\u00e9"))}));
+  f.object->setXData(xdataChain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1000, OdString(u"caf\u00e9"))}));
   auto r2004 = OdDbMemoryDwgFiler::createObject(OdDb::kCopyFiler, 25);
   f.object->writeXDataDwg(r2004.get());
   EXPECT_TRUE(f.object->impl()->xdata()->isPreR21());
@@ -164,7 +164,7 @@ TEST_F(DbObjectTest, XDataPreR21EncodingForOldFilesKeepsText) {
 
 TEST_F(DbObjectTest, XDataHandlesAreStoredMostSignificantByteFirst) {
   XFixture f;
-  f.object->setXData(chain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1005, OdDbHandle(0x0102030405060708ull))}));
+  f.object->setXData(xdataChain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1005, OdDbHandle(0x0102030405060708ull))}));
   OdDbXData* xdata = f.object->impl()->xdata();
   std::size_t pos = 0;
   OdDbXData::Group group;
@@ -177,7 +177,7 @@ TEST_F(DbObjectTest, XDataHandlesAreStoredMostSignificantByteFirst) {
 
 TEST_F(DbObjectTest, XDataDxfRoundTrip) {
   XFixture f;
-  f.object->setXData(chain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1002, OdString(u"{")),
+  f.object->setXData(xdataChain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1002, OdString(u"{")),
                             OdResBuf::newRb(1000, OdString(u"a")), OdResBuf::newRb(1002, OdString(u"}")),
                             OdResBuf::newRb(1041, 3.0), OdResBuf::newRb(1071, OdInt64(70000))}));
   auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, 33);
@@ -200,7 +200,7 @@ TEST_F(DbObjectTest, XDataDxfRoundTrip) {
 
 TEST_F(DbObjectTest, XDataMovesWithTheObject) {
   auto object = newObject<KxTestObject>();  // free-standing: groups keep their names
-  object->setXData(chain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1010, OdGePoint3d(1, 1, 1)),
+  object->setXData(xdataChain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1010, OdGePoint3d(1, 1, 1)),
                           OdResBuf::newRb(1011, OdGePoint3d(1, 1, 1)), OdResBuf::newRb(1012, OdGePoint3d(1, 0, 0)),
                           OdResBuf::newRb(1013, OdGePoint3d(1, 0, 0)), OdResBuf::newRb(1040, 1.0),
                           OdResBuf::newRb(1041, 1.0), OdResBuf::newRb(1042, 1.0)}));
@@ -230,7 +230,7 @@ TEST_F(DbObjectTest, XDataMovesWithTheObject) {
 TEST_F(DbObjectTest, PurgeFilerHearsTheHandlesOfExtendedData) {
   XFixture f;
   const OdDbObjectId target = f.db.add(newObject<KxTestObject>().get(), 0x99);
-  f.object->setXData(chain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1005, OdDbHandle(0x99)),
+  f.object->setXData(xdataChain({OdResBuf::newRb(1001, OdString(u"APP")), OdResBuf::newRb(1005, OdDbHandle(0x99)),
                             OdResBuf::newRb(1005, OdDbHandle(0x12345))}));
   auto filer = OdDbMemoryDwgFiler::createObject(OdDb::kPurgeFiler, 33);
   f.object->writeDwgRecord(filer.get());

@@ -2,13 +2,10 @@
 #include <cmath>
 #include <numbers>
 #include "db/core/OdUnitsFormatter.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/DbCoreTestSupport.h"
 #include "tests/support/ErrorCode.h"
-
-namespace {
-constexpr double kPi = std::numbers::pi;
-}  // namespace
 
 TEST(UnitsFormatter, DistancesAsText) {
   struct Case {
@@ -43,8 +40,8 @@ TEST(UnitsFormatter, AnglesAsTextAreReducedToOneTurn) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {kPi / 2, 0, 0, u"90"},     {-kPi / 2, 0, 0, u"270"}, {5 * kPi, 0, 2, u"180.00"},
-      {kPi / 2, 2, 1, u"100.0g"}, {kPi, 3, 3, u"3.142r"},   {kPi / 4, 7, 1, u"45.0"},
+      {OdaPI / 2, 0, 0, u"90"},     {-OdaPI / 2, 0, 0, u"270"}, {5 * OdaPI, 0, 2, u"180.00"},
+      {OdaPI / 2, 2, 1, u"100.0g"}, {OdaPI, 3, 3, u"3.142r"},   {OdaPI / 4, 7, 1, u"45.0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(odUnitsFormatAngle(c.radians, c.kind, c.precision, 0, 0), OdString(c.text))
@@ -74,18 +71,18 @@ TEST(UnitsFormatter, AngleTextReadBack) {
     double radians;
   };
   const Case cases[] = {
-      {u"90", kPi / 2},
-      {u"-45d", -kPi / 4},
-      {u"200g", kPi},
+      {u"90", OdaPI / 2},
+      {u"-45d", -OdaPI / 4},
+      {u"200g", OdaPI},
       {u"1.5r", 1.5},
-      {u"10d30'", 10.5 * kPi / 180},
-      {u"0d0'36\"", 0.01 * kPi / 180},
+      {u"10d30'", 10.5 * OdaPI / 180},
+      {u"0d0'36\"", 0.01 * OdaPI / 180},
       {u"E", 0.0},
-      {u"W", kPi},
-      {u"N", kPi / 2},
-      {u"N 45d E", kPi / 4},
-      {u"N45E", kPi / 4},
-      {u"S 30d W", 240 * kPi / 180},
+      {u"W", OdaPI},
+      {u"N", OdaPI / 2},
+      {u"N 45d E", OdaPI / 4},
+      {u"N45E", OdaPI / 4},
+      {u"S 30d W", 240 * OdaPI / 180},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(odUnitsParseAngle(OdString(c.text)), c.radians, 1e-12) << utf8(OdString(c.text));
@@ -103,9 +100,9 @@ TEST_F(BaseUnitsFormatter, UsesFixedSettingsAndNormalisesParsedAngles) {
       OdUnitsFormatter::cast(OdDbBaseUnitsFormatter::desc()->create().get());
   ASSERT_FALSE(formatter.isNull());
   EXPECT_EQ(formatter->formatLinear(1234.56789), OdString(u"1234.5679"));
-  EXPECT_EQ(formatter->formatAngle(kPi / 3), OdString(u"60"));
+  EXPECT_EQ(formatter->formatAngle(OdaPI / 3), OdString(u"60"));
   EXPECT_DOUBLE_EQ(formatter->unformatLinear(OdString(u"1'3\"")), 15.0);
-  EXPECT_DOUBLE_EQ(formatter->unformatAngle(OdString(u"-90")), 3 * kPi / 2);
+  EXPECT_DOUBLE_EQ(formatter->unformatAngle(OdString(u"-90")), 3 * OdaPI / 2);
   EXPECT_EQ(formatter->unformatAngle(OdString(u"360")), 0.0);
   EXPECT_EQ(codeOf([&] { formatter->unformatColor(OdString(u"red")); }), eNotImplementedYet);
 }

@@ -13,7 +13,7 @@
 #include "platform/kernel/OdRxSystemServices.h"
 
 namespace {
-const OdStaticModuleEntry kModules[] = {
+const OdStaticModuleEntry kDatabaseModules[] = {
     {kOdDbModuleName, &odDbCreateDatabaseModule},
     ODRX_END_STATIC_MODULE_MAP(),
 };
@@ -34,7 +34,7 @@ class DatabaseModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     odInitialize(&m_services);
-    odrxInitStaticModuleMap(kModules);
+    odrxInitStaticModuleMap(kDatabaseModules);
   }
   void TearDown() override { odUninitialize(); }
 

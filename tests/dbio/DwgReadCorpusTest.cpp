@@ -24,7 +24,7 @@ class DwgReadCorpus : public DwgReadTest {
  protected:
   LoadOutcome load(const std::string& name) {
     LoadOutcome outcome;
-    const auto bytes = fileBytes(corpusPath(name));
+    const auto bytes = fileBytes(kxtest::corpusDrawing(name));
     try {
       OdDbDatabasePtr db = emptyDatabase();
       OdDbDwgLoader loader(db.get());

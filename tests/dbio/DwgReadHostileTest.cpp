@@ -36,7 +36,7 @@ TEST_F(DwgReadHostile, TruncatedDrawingsFailCleanly) {
   KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : {"2000/Arc.dwg", "2004/Arc.dwg", "2007/Arc.dwg", "2018/Arc.dwg", "r14/v.dwg"}) {
     SCOPED_TRACE(name);
-    const std::vector<OdUInt8> whole = fileBytes(corpusPath(name));
+    const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
     ASSERT_FALSE(whole.empty());
     for (int step = 1; step < 24; ++step) {
       const std::size_t cut = whole.size() * step / 24;
@@ -55,7 +55,7 @@ TEST_F(DwgReadHostile, FlippedBytesLeaveOutObjectsNotTheDrawing) {
   KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : {"2000/Arc.dwg", "2018/Arc.dwg", "2007/Arc.dwg"}) {
     SCOPED_TRACE(name);
-    const std::vector<OdUInt8> whole = fileBytes(corpusPath(name));
+    const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {
       std::vector<OdUInt8> bytes = whole;
@@ -71,7 +71,7 @@ TEST_F(DwgReadHostile, FlippedBytesLeaveOutObjectsNotTheDrawing) {
 // the other objects are read.
 TEST_F(DwgReadHostile, OneBadObjectIsReportedAndLeftOut) {
   KX_SKIP_WITHOUT_CORPUS();
-  std::vector<OdUInt8> bytes = fileBytes(corpusPath("2000/Arc.dwg"));
+  std::vector<OdUInt8> bytes = fileBytes(kxtest::corpusDrawing("2000/Arc.dwg"));
   auto file = DwgFile::read(bytes);
   ASSERT_GT(file->objectMap().size(), 10u);
   const DwgObjectLocation victim = file->objectMap()[5];
@@ -99,7 +99,7 @@ TEST_F(DwgReadHostile, OldVersionsAreUnsupportedAndNonDwgIsUnknown) {
   for (const std::string& name : old) {
     SCOPED_TRACE(name);
     std::string text;
-    EXPECT_EQ(loadCode(emptyDatabase().get(), fileBytes(corpusPath(name)), nullptr, &text), eInvalidDwgVersion);
+    EXPECT_EQ(loadCode(emptyDatabase().get(), fileBytes(kxtest::corpusDrawing(name)), nullptr, &text), eInvalidDwgVersion);
     EXPECT_NE(text.find("unsupported DWG version"), std::string::npos) << text;
   }
   const std::string notDwg = "0\nSECTION\n2\nHEADER\n";

@@ -14,7 +14,7 @@ TEST(DwgReadPathCorpus, EveryDrawingOpensThroughTheReadPath) {
   ASSERT_EQ(files.size(), 122u);
   for (const std::string& name : files) {
     SCOPED_TRACE(name);
-    kxdump::ReadResult r = kxdump::readFile(kernel, corpusPath(name).string());
+    kxdump::ReadResult r = kxdump::readFile(kernel, kxtest::corpusDrawing(name).string());
     EXPECT_FALSE(r.db.isNull()) << r.normalError << " / " << r.recoverError;
     // Recover mode is for damaged files; none of these is.
     EXPECT_FALSE(r.recovered) << r.normalError;

@@ -37,7 +37,7 @@ class DwgReadPath : public DwgReadTest {
 
 TEST_F(DwgReadPath, HostReadAndSalvageUseTheDwgLoader) {
   KX_SKIP_WITHOUT_CORPUS();
-  const auto bytes = fileBytes(corpusPath("2000/Arc.dwg"));
+  const auto bytes = fileBytes(kxtest::corpusDrawing("2000/Arc.dwg"));
   OdDbDatabasePtr db = m_host.readDrawingStream(streamOf(bytes).get(), false, false, OdString());
   ASSERT_FALSE(db.isNull());
   EXPECT_FALSE(db->loadedFromDxf());
@@ -56,7 +56,7 @@ TEST_F(DwgReadPath, OlderVersionsFailWithUnsupportedVersionNotUnknownFile) {
   const auto old = dwgCorpusPreR13();
   ASSERT_FALSE(old.empty());
   try {
-    m_host.readDrawingStream(streamOf(fileBytes(corpusPath(old.front()))).get(), false, false,
+    m_host.readDrawingStream(streamOf(fileBytes(kxtest::corpusDrawing(old.front()))).get(), false, false,
                              OdString());
     FAIL() << "an old drawing was read";
   } catch (const OdError& e) {
@@ -67,7 +67,7 @@ TEST_F(DwgReadPath, OlderVersionsFailWithUnsupportedVersionNotUnknownFile) {
 TEST_F(DwgReadPath, ProtectedDrawingAsksForThePasswordThenFailsClearly) {
   KX_SKIP_WITHOUT_CORPUS();
   OdStaticRxObject<PasswordHost> host;
-  std::vector<OdUInt8> bytes = fileBytes(corpusPath("2004/Arc.dwg"));
+  std::vector<OdUInt8> bytes = fileBytes(kxtest::corpusDrawing("2004/Arc.dwg"));
   bytes[0x18] |= 0x01;  // the security flags: sections encrypted
   try {
     host.readDrawingStream(streamOf(bytes).get(), false, false, OdString());
@@ -93,7 +93,7 @@ TEST_F(DwgReadPath, MsltscaleIsClearedForOlderVersionsUnlessTheirDictionaryKeeps
                {"2018/Arc.dwg", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto bytes = fileBytes(corpusPath(c.file));
+    const auto bytes = fileBytes(kxtest::corpusDrawing(c.file));
     if (bytes.empty()) GTEST_SKIP() << "corpus absent";
     OdDbDatabasePtr db = m_host.readDrawingStream(streamOf(bytes).get(), false, false, OdString());
     ASSERT_FALSE(db.isNull());

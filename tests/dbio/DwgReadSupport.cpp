@@ -13,7 +13,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-const OdStaticModuleEntry kModules[] = {
+const OdStaticModuleEntry kDwgReadModules[] = {
     {kOdDbModuleName, &odDbCreateDatabaseModule},
     ODRX_END_STATIC_MODULE_MAP(),
 };
@@ -44,7 +44,7 @@ std::vector<std::string> corpusDwg(bool modern) {
 
 void DwgReadTest::SetUp() {
   odInitialize(&m_services);
-  odrxInitStaticModuleMap(kModules);
+  odrxInitStaticModuleMap(kDwgReadModules);
   ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
 }
 
@@ -57,8 +57,6 @@ OdDbDatabasePtr DwgReadTest::emptyDatabase() { return m_host.newDatabase(false);
 
 std::vector<std::string> dwgCorpusR13AndLater() { return corpusDwg(true); }
 std::vector<std::string> dwgCorpusPreR13() { return corpusDwg(false); }
-
-fs::path corpusPath(const std::string& relative) { return kxtest::corpusDrawingsDir() / relative; }
 
 std::vector<OdUInt8> fileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

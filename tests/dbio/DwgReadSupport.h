@@ -45,5 +45,4 @@ class DwgReadTest : public ::testing::Test {
 std::vector<std::string> dwgCorpusR13AndLater();
 // The older DWG files of the corpus.
 std::vector<std::string> dwgCorpusPreR13();
-std::filesystem::path corpusPath(const std::string& relative);
 std::vector<OdUInt8> fileBytes(const std::filesystem::path& path);

@@ -19,7 +19,7 @@ TEST_F(DwgReadTableStyle, CellStyleLayoutReadsFromEveryVersionThatUsesIt) {
     SCOPED_TRACE(name);
     OdDbDatabasePtr db = emptyDatabase();
     OdDbDwgLoader loader(db.get());
-    loader.readBytes(fileBytes(corpusPath(name)), OdString(name));
+    loader.readBytes(fileBytes(kxtest::corpusDrawing(name)), OdString(name));
     for (const DwgIssue& issue : loader.stats().issues)
       EXPECT_EQ(issue.what.find("AcDbTableStyle"), std::string::npos) << issue.what;
     OdDbObjectPtr dictObject = db->idOfTableStyleDictionary(false).safeOpenObject();

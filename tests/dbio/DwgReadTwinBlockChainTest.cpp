@@ -24,7 +24,7 @@ TEST_F(DwgReadTwinBlockChain, EveryBlockListsTheEntitiesItOwns) {
     SCOPED_TRACE(name);
     OdDbDatabasePtr db = emptyDatabase();
     OdDbDwgLoader loader(db.get());
-    loader.readBytes(fileBytes(corpusPath(name)), OdString::fromUtf8(name.c_str()));
+    loader.readBytes(fileBytes(kxtest::corpusDrawing(name)), OdString::fromUtf8(name.c_str()));
     ++files;
     // The entities by owner, from every handle of the drawing.
     std::map<OdUInt64, std::set<OdUInt64>> owned;

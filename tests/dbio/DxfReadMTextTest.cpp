@@ -7,6 +7,7 @@
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "platform/kernel/OdCodePage.h"
+#include "tests/support/Utf8Text.h"
 
 namespace dxfread {
 namespace {
@@ -24,8 +25,6 @@ class DxfReadMText : public DxfReadTest {
     return groups;
   }
 };
-
-std::string utf8(const OdString& text) { return text.toUtf8().c_str(); }
 
 using DxfReadMTextRecords = DxfReadMText;
 

@@ -27,7 +27,7 @@ const Encoding kEncodings[] = {
     {"binary, one-byte codes", [](const Groups& g) { return dxfBinary(g, true); }},
 };
 
-OdUInt64 ownerOf(OdDbDatabase* db, OdUInt64 handle) {
+OdUInt64 ownerHandleOf(OdDbDatabase* db, OdUInt64 handle) {
   const OdDbObjectId id = db->getOdDbObjectId(handle);
   return id.isNull() ? 0 : id.stub()->owner().handle();
 }
@@ -55,7 +55,7 @@ void expectListsNameTheirOwners(OdDbDatabase* db) {
   ASSERT_NE(table, nullptr);
   for (OdDbSymbolTableIteratorPtr it = table->makeIterator(); !it->done(); it->step()) {
     for (OdUInt64 entity : listed(it->getRecordId()))
-      EXPECT_EQ(ownerOf(db, entity), it->getRecordId().handle()) << "entity " << std::hex << entity;
+      EXPECT_EQ(ownerHandleOf(db, entity), it->getRecordId().handle()) << "entity " << std::hex << entity;
   }
 }
 

@@ -18,7 +18,7 @@ using namespace dxfread;
 
 namespace {
 
-bool contains(const std::vector<std::string>& names, const std::string& name) {
+bool listsName(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
@@ -96,8 +96,8 @@ TEST_F(DxfReadBlockNames, R12InsertsOfAnonymousBlocksFindTheirBlocks) {
 
   const auto names = kxdump::tableRecordNames(db, "BLOCK_RECORD");
   EXPECT_EQ(names.size(), 4u);
-  EXPECT_TRUE(contains(names, "*U0"));
-  EXPECT_TRUE(contains(names, "*U1"));
+  EXPECT_TRUE(listsName(names, "*U0"));
+  EXPECT_TRUE(listsName(names, "*U1"));
 
   // Each insert refers to the block holding the entities its BLOCK gave.
   std::vector<std::pair<std::string, int>> inserted;
@@ -334,7 +334,7 @@ TEST_F(DxfReadRefusedRecords, XrefDependentRecordsStayOnlyWithVisRetain) {
     const Groups header = {{9, "$VISRETAIN"}, {70, visRetain ? "1" : "0"}};
     kxdump::ReadResult r = read(dxfText(smallDrawingWith("LAYER", dependent, header)));
     ASSERT_FALSE(r.recovered) << r.normalError;
-    EXPECT_EQ(contains(kxdump::tableRecordNames(r.db.get(), "LAYER"), "Site|Walls"), visRetain);
+    EXPECT_EQ(listsName(kxdump::tableRecordNames(r.db.get(), "LAYER"), "Site|Walls"), visRetain);
   }
 }
 
@@ -347,10 +347,10 @@ TEST_F(DxfReadRefusedRecords, EmptyBlockNamesAreGeneratedAndDuplicateBlocksIgnor
   kxdump::ReadResult r = read(dxfText(smallDrawingWith("BLOCK_RECORD", blocks)));
   ASSERT_FALSE(r.recovered) << r.normalError;
   const auto names = kxdump::tableRecordNames(r.db.get(), "BLOCK_RECORD");
-  EXPECT_TRUE(contains(names, "$TD_AUDIT_GENERATED_0"));
-  EXPECT_TRUE(contains(names, "$TD_AUDIT_GENERATED_1"));
-  EXPECT_TRUE(contains(names, "Door"));
-  EXPECT_FALSE(contains(names, "DOOR"));
+  EXPECT_TRUE(listsName(names, "$TD_AUDIT_GENERATED_0"));
+  EXPECT_TRUE(listsName(names, "$TD_AUDIT_GENERATED_1"));
+  EXPECT_TRUE(listsName(names, "Door"));
+  EXPECT_FALSE(listsName(names, "DOOR"));
   const auto& warnings = kernel().host().m_warnings;
   EXPECT_TRUE(anyWarningHas(warnings, ": Record name is empty - $TD_AUDIT_GENERATED_0"));
   EXPECT_TRUE(anyWarningHas(warnings, ": Duplicate record name \"DOOR\" - Ignored"));

@@ -51,7 +51,7 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first);
 }
 
-std::string upper(std::string text) {
+std::string upperCased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return char(std::toupper(c)); });
   return text;
@@ -110,7 +110,7 @@ SpaceCounts countFromGroups(const std::string& bytes) {
       section = value;
       awaitingSectionName = false;
     } else if (code == 2 && awaitingBlockName) {
-      block = upper(value);
+      block = upperCased(value);
       awaitingBlockName = false;
     } else if (code == 67 && !record.empty()) {
       paperFlag = std::atoi(value.c_str()) == 1;
@@ -319,7 +319,7 @@ TEST_F(DxfReadTest, GeometryOfEveryCorpusEntityRuns) {
     if (result.db.isNull()) continue;
     EXPECT_NO_THROW(kxsupport::walkEntityGeometry(result.db.get()));
     // The DXF drawings had theirs checked above.
-    if (relative.size() > 4 && upper(relative.substr(relative.size() - 4)) == ".DWG")
+    if (relative.size() > 4 && upperCased(relative.substr(relative.size() - 4)) == ".DWG")
       expectExtentsHoldDefiningPoints(result.db.get());
     ++walked;
   }

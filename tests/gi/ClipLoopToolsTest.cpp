@@ -9,7 +9,7 @@ using namespace ExClip;
 
 namespace {
 
-ClipLoop square(double x0, double y0, double size, bool hole = false, int tag = -1) {
+ClipLoop squareLoop(double x0, double y0, double size, bool hole = false, int tag = -1) {
   ClipLoop l;
   l.vertices = {{x0, y0, 0}, {x0 + size, y0, 0}, {x0 + size, y0 + size, 0}, {x0, y0 + size, 0}};
   if (hole) std::reverse(l.vertices.begin(), l.vertices.end());
@@ -19,10 +19,10 @@ ClipLoop square(double x0, double y0, double size, bool hole = false, int tag = 
 }
 
 TEST(ClipLoopTools, ClassifiesNestedLoopsAsOuterHoleAndIsland) {
-  ClipLoopList loops = {square(4, 4, 2), square(0, 0, 10), square(2, 2, 6)};  // island first
+  ClipLoopList loops = {squareLoop(4, 4, 2), squareLoop(0, 0, 10), squareLoop(2, 2, 6)};  // island first
   ASSERT_TRUE(classifyOuterAndHoles(loops));
   ASSERT_EQ(loops.size(), 3u);
-  EXPECT_EQ(loops[0].vertices[0].x, 0);  // the outer square
+  EXPECT_EQ(loops[0].vertices[0].x, 0);  // the outer squareLoop
   EXPECT_FALSE(loops[0].isHole());
   EXPECT_EQ(loops[1].vertices[0].x, 2);  // its hole
   EXPECT_TRUE(loops[1].isHole());
@@ -32,7 +32,7 @@ TEST(ClipLoopTools, ClassifiesNestedLoopsAsOuterHoleAndIsland) {
 
 TEST(ClipLoopTools, SplitsSlitsAndRemovesSpikes) {
   const ClipTolerancePair tol{1e-9, 1e-9};
-  // A spike 1,0 -> 1,-1 -> 1,0 on the bottom side of a square.
+  // A spike 1,0 -> 1,-1 -> 1,0 on the bottom side of a squareLoop.
   ClipLoop spiky;
   spiky.vertices = {{0, 0, 0}, {1, 0, 0}, {1, -1, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
   ClipLoopList loops = {spiky};
@@ -41,7 +41,7 @@ TEST(ClipLoopTools, SplitsSlitsAndRemovesSpikes) {
   EXPECT_EQ(loops[0].vertices.size(), 5u);
   for (const auto& p : loops[0].vertices) EXPECT_GE(p.y, 0);
 
-  // A square with a slit from its bottom edge in to a square hole: two loops, outer and hole.
+  // A squareLoop with a slit from its bottom edge in to a squareLoop hole: two loops, outer and hole.
   ClipLoop keyhole;
   keyhole.vertices = {{0, 0, 0}, {5, 0, 0}, {5, 3, 0}, {4, 3, 0},  {4, 7, 0},   {6, 7, 0},
                       {6, 3, 0}, {5, 3, 0}, {5, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
@@ -52,20 +52,20 @@ TEST(ClipLoopTools, SplitsSlitsAndRemovesSpikes) {
   EXPECT_TRUE(loops[1].isHole());
   EXPECT_NEAR(std::fabs(loops[1].signedArea2d()), 8.0, 1e-12);
 
-  ClipLoopList plain = {square(0, 0, 1)};
+  ClipLoopList plain = {squareLoop(0, 0, 1)};
   EXPECT_TRUE(splitTouchingLoops(plain, tol));
   EXPECT_EQ(plain[0].vertices.size(), 4u);
 }
 
 TEST(ClipLoopTools, BridgesEveryHoleIntoOneLoop) {
   const ClipTolerancePair tol{1e-9, 1e-9};
-  ClipLoopList loops = {square(0, 0, 20), square(2, 2, 4, true), square(12, 12, 4, true)};
+  ClipLoopList loops = {squareLoop(0, 0, 20), squareLoop(2, 2, 4, true), squareLoop(12, 12, 4, true)};
   ASSERT_TRUE(bridgeHoles(loops, tol));
   ASSERT_EQ(loops.size(), 1u);
   EXPECT_EQ(loops[0].vertices.size(), 4u + 4u + 4u + 4u);
   EXPECT_NEAR(loops[0].signedArea2d(), 400.0 - 16.0 - 16.0, 1e-9);
 
-  ClipLoopList single = {square(0, 0, 1)};
+  ClipLoopList single = {squareLoop(0, 0, 1)};
   EXPECT_TRUE(bridgeHoles(single, tol));
   EXPECT_EQ(single[0].vertices.size(), 4u);
 }
@@ -73,8 +73,8 @@ TEST(ClipLoopTools, BridgesEveryHoleIntoOneLoop) {
 TEST(ClipLoopTools, NormalizesLoopsInAnyPlane) {
   PolyClip clipper;
   // Two overlapping squares and a hole, in mode 1: (a united with b) minus the hole.
-  ClipLoopList loops = {square(0, 0, 4, false, 7), square(2, 0, 4, false, 8),
-                        square(1, 1, 1, true, 9)};
+  ClipLoopList loops = {squareLoop(0, 0, 4, false, 7), squareLoop(2, 0, 4, false, 8),
+                        squareLoop(1, 1, 1, true, 9)};
   ASSERT_TRUE(normalizeLoops(loops, 1, false, nullptr, nullptr, clipper));
   ASSERT_EQ(loops.size(), 2u);
   EXPECT_FALSE(loops[0].isHole());
@@ -84,7 +84,7 @@ TEST(ClipLoopTools, NormalizesLoopsInAnyPlane) {
   EXPECT_FALSE(clipper.simpleOutput()) << "restored";
 
   // The same figure standing in the y-z plane (normal along x) keeps its area.
-  ClipLoopList upright = {square(0, 0, 4), square(2, 0, 4)};
+  ClipLoopList upright = {squareLoop(0, 0, 4), squareLoop(2, 0, 4)};
   for (ClipLoop& l : upright)
     for (auto& p : l.vertices) p.set(5, p.x, p.y);
   ASSERT_TRUE(normalizeLoops(upright, 0, false, nullptr, nullptr, clipper));
@@ -94,15 +94,15 @@ TEST(ClipLoopTools, NormalizesLoopsInAnyPlane) {
   }
 
   // Normals that cancel out fit no plane; the loops stay.
-  ClipLoop flipped = square(0, 0, 1);
+  ClipLoop flipped = squareLoop(0, 0, 1);
   flipped.reverse();
-  ClipLoopList cancelling = {square(0, 0, 1), flipped};
+  ClipLoopList cancelling = {squareLoop(0, 0, 1), flipped};
   EXPECT_FALSE(normalizeLoops(cancelling, 0, false, nullptr, nullptr, clipper));
   EXPECT_EQ(cancelling.size(), 2u);
 }
 
 TEST(ClipLoopTools, WindingCountsSmallCrossProducts) {
-  // A unit square scaled down so every cross product is far below 1.
+  // A unit squareLoop scaled down so every cross product is far below 1.
   const double s = 1e-3;
   std::vector<ClipSegment> ring = {{{0, 0, 0}, {s, 0, 0}},
                                    {{s, 0, 0}, {s, s, 0}},

@@ -8,7 +8,7 @@ using namespace ExClip;
 
 namespace {
 
-ClipLoop loopOf(std::initializer_list<OdGePoint3d> points, int tag = 5, bool hole = false) {
+ClipLoop taggedLoop(std::initializer_list<OdGePoint3d> points, int tag = 5, bool hole = false) {
   ClipLoop l;
   l.vertices = points;
   l.tag = tag;
@@ -23,7 +23,7 @@ const ClipPlaneDef kAbove = ClipPlaneDef::through({0, 0, 0}, {0, 1, 0});
 TEST(ClipPlaneCut, ConvexLoopKeepsItsInsidePartWithCrossings) {
   ClipLoop piece;
   // A inside, B exactly on the plane, C outside.
-  const ClipLoop tri = loopOf({{0, 2, 0}, {2, 0, 0}, {1, -2, 0}});
+  const ClipLoop tri = taggedLoop({{0, 2, 0}, {2, 0, 0}, {1, -2, 0}});
   ASSERT_EQ(cutConvexLoop(kAbove, tri, piece), 0);
   ASSERT_EQ(piece.vertices.size(), 4u);
   EXPECT_EQ(piece.vertices[1], OdGePoint3d(2, 0, 0));
@@ -32,14 +32,14 @@ TEST(ClipPlaneCut, ConvexLoopKeepsItsInsidePartWithCrossings) {
   EXPECT_EQ(piece.tag, 5);
   EXPECT_EQ(piece.flags & kClipLoopCallerBit, 0u);
 
-  EXPECT_EQ(cutConvexLoop(kAbove, loopOf({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}), piece), 1)
+  EXPECT_EQ(cutConvexLoop(kAbove, taggedLoop({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}), piece), 1)
       << "lying on the plane counts as inside";
-  EXPECT_EQ(cutConvexLoop(kAbove, loopOf({{0, -1, 0}, {1, -1, 0}, {0, -2, 0}}), piece), -1);
+  EXPECT_EQ(cutConvexLoop(kAbove, taggedLoop({{0, -1, 0}, {1, -1, 0}, {0, -2, 0}}), piece), -1);
 }
 
 TEST(ClipPlaneCut, UShapeAcrossThePlaneFallsIntoTwoPieces) {
   // A U opening upwards whose bottom lies below the plane y = 0... cut to keep y >= 0.
-  const ClipLoop u = loopOf(
+  const ClipLoop u = taggedLoop(
       {{0, -2, 0}, {6, -2, 0}, {6, 4, 0}, {4, 4, 0}, {4, -1, 0}, {2, -1, 0}, {2, 4, 0}, {0, 4, 0}});
   ClipLoopList out;
   ASSERT_EQ(cutLoop(kAbove, u, out), 0);
@@ -54,9 +54,9 @@ TEST(ClipPlaneCut, UShapeAcrossThePlaneFallsIntoTwoPieces) {
 TEST(ClipPlaneCut, HolesStayWithTheOuterPieceThatContainsThem) {
   // Outer 0..10 square crossing y = 2 (keep y >= 2); one hole above the cut, one below it.
   const ClipPlaneDef above2 = ClipPlaneDef::through({0, 2, 0}, {0, 1, 0});
-  const ClipLoopList group = {loopOf({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}),
-                              loopOf({{4, 6, 0}, {4, 8, 0}, {6, 8, 0}, {6, 6, 0}}, 6, true),
-                              loopOf({{4, 0.5, 0}, {4, 1, 0}, {6, 1, 0}, {6, 0.5, 0}}, 7, true)};
+  const ClipLoopList group = {taggedLoop({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}),
+                              taggedLoop({{4, 6, 0}, {4, 8, 0}, {6, 8, 0}, {6, 6, 0}}, 6, true),
+                              taggedLoop({{4, 0.5, 0}, {4, 1, 0}, {6, 1, 0}, {6, 0.5, 0}}, 7, true)};
   ClipLoopList out;
   ASSERT_EQ(cutLoopWithHoles(above2, group, out), 0);
   ASSERT_EQ(out.size(), 2u);
@@ -66,8 +66,8 @@ TEST(ClipPlaneCut, HolesStayWithTheOuterPieceThatContainsThem) {
   EXPECT_EQ(out[1].tag, 6);
 
   // A hole that no outer loop holds any more becomes an outer loop, turned round.
-  ClipLoopList orphan = {loopOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}),
-                         loopOf({{5, 5, 0}, {5, 6, 0}, {6, 6, 0}}, 6, true)};
+  ClipLoopList orphan = {taggedLoop({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}),
+                         taggedLoop({{5, 5, 0}, {5, 6, 0}, {6, 6, 0}}, 6, true)};
   const double before = orphan[1].signedArea2d();
   reassignHoles(orphan);
   EXPECT_FALSE(orphan[1].isHole());

@@ -17,7 +17,7 @@ ClipPlaneDef planeThrough(const OdGePoint3d& origin, const OdGeVector3d& normal)
   return ClipPlaneDef::through(origin, normal);
 }
 
-ClipLoop loopOf(std::initializer_list<OdGePoint3d> points) {
+ClipLoop loopThrough(std::initializer_list<OdGePoint3d> points) {
   ClipLoop l;
   l.vertices = points;
   return l;
@@ -35,7 +35,7 @@ TEST(ClipSpace, EmptyChainAcceptsEverything) {
   EXPECT_EQ(space.markPointsInside(2, pts, flags), 1);
   EXPECT_EQ(flags[0], 7);
   EXPECT_EQ(flags[1], 0) << "the flags are left as they were";
-  ClipLoopList loops{loopOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})};
+  ClipLoopList loops{loopThrough({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})};
   EXPECT_FALSE(space.clipLoops(loops));
   EXPECT_EQ(loops.size(), 1u);
   ClipIntervalList list;
@@ -183,23 +183,23 @@ TEST(ClipSpace, LoopsAreCutAndCounted) {
   ClipSpace space;
   space.appendShape(space.createPlane(planeThrough({0, 0, 0}, {0, 1, 0}), false));
   // A inside, B on the plane, C outside.
-  ClipLoopList tri{loopOf({{0, 2, 0}, {2, 0, 0}, {1, -2, 0}})};
+  ClipLoopList tri{loopThrough({{0, 2, 0}, {2, 0, 0}, {1, -2, 0}})};
   EXPECT_TRUE(space.clipLoops(tri));
   ASSERT_EQ(tri.size(), 1u);
   EXPECT_EQ(tri[0].vertices.size(), 4u);
   EXPECT_EQ(space.lastLoopStats().cut, 1);
 
-  ClipLoopList inside{loopOf({{0, 1, 0}, {1, 1, 0}, {0, 2, 0}}),
-                      loopOf({{5, 1, 0}, {6, 1, 0}, {5, 2, 0}})};
+  ClipLoopList inside{loopThrough({{0, 1, 0}, {1, 1, 0}, {0, 2, 0}}),
+                      loopThrough({{5, 1, 0}, {6, 1, 0}, {5, 2, 0}})};
   EXPECT_FALSE(space.clipLoops(inside));
   EXPECT_EQ(inside.size(), 2u);
 
-  ClipLoopList mixed{loopOf({{0, 1, 0}, {1, 1, 0}, {0, 2, 0}}),
-                     loopOf({{0, -1, 0}, {1, -1, 0}, {0, -2, 0}})};
+  ClipLoopList mixed{loopThrough({{0, 1, 0}, {1, 1, 0}, {0, 2, 0}}),
+                     loopThrough({{0, -1, 0}, {1, -1, 0}, {0, -2, 0}})};
   EXPECT_TRUE(space.clipLoops(mixed));
   EXPECT_EQ(mixed.size(), 1u);
 
-  ClipLoopList gone{loopOf({{0, -1, 0}, {1, -1, 0}, {0, -2, 0}})};
+  ClipLoopList gone{loopThrough({{0, -1, 0}, {1, -1, 0}, {0, -2, 0}})};
   EXPECT_FALSE(space.clipLoops(gone));
   EXPECT_TRUE(gone.empty());
 }
@@ -207,7 +207,7 @@ TEST(ClipSpace, LoopsAreCutAndCounted) {
 TEST(ClipSpace, CutVerticesInterpolateAttributes) {
   ClipSpace space;
   space.appendShape(space.createPlane(planeThrough({0, 0, 0}, {1, 0, 0}), false));
-  ClipLoop square = loopOf({{-1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 1, 0}});
+  ClipLoop square = loopThrough({{-1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 1, 0}});
   for (int k = 0; k < 4; ++k) {
     ClipVertexAttrs a;
     a.idA = 10 + (k + 3) % 4;

@@ -36,9 +36,9 @@ class TaggingNode : public OdGiConveyorNodeImpl<TaggingNode>,
 };
 using Node = OdStaticRxObject<TaggingNode>;
 
-const OdGePoint3d kLine[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0)};
+const OdGePoint3d kPlumbedLine[2] = {OdGePoint3d(0, 0, 0), OdGePoint3d(1, 0, 0)};
 
-void send(OdGiConveyorOutput& output) { output.destinationSink().drawPolyline(2, kLine); }
+void send(OdGiConveyorOutput& output) { output.destinationSink().drawPolyline(2, kPlumbedLine); }
 
 TEST(ConveyorPlumbing, UnconnectedOutputsSwallowPrimitives) {
   OdGiConveyorEntryPoint entry;

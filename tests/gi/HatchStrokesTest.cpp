@@ -5,7 +5,7 @@
 
 namespace {
 
-struct Recorder : OdGeHatchDashTaker {
+struct DashRecorder : OdGeHatchDashTaker {
   std::vector<OdGeHatchSegment> dashes;
   size_t stopAfter = SIZE_MAX;
   bool addDash(const OdGePoint2d& a, const OdGePoint2d& b) override {
@@ -39,7 +39,7 @@ TEST(HatchStrokes, HorizontalLinesFillASquareBetweenItsSidesOnly) {
   std::vector<OdGeHatchSegment> segments;
   std::vector<std::uint32_t> flags;
   addSquare(segments, flags, 0, 10, kHatchLoopExternal);
-  Recorder taker;
+  DashRecorder taker;
   ASSERT_EQ(odComputeHatchLineStrokes({horizontal(1)}, segments, flags, {}, 0, 1e6, taker), eOk);
   // Lines at y = 1..9; those on the top and bottom edges are dropped.
   ASSERT_EQ(taker.dashes.size(), 9u);
@@ -67,7 +67,7 @@ TEST(HatchStrokes, IslandRulesDecideWhatANestedLoopLeavesOpen) {
     std::vector<std::uint32_t> flags;
     addSquare(segments, flags, 0, 10, kHatchLoopExternal);
     addSquare(segments, flags, 3.5, 7.5, c.innerBits);
-    Recorder taker;
+    DashRecorder taker;
     ASSERT_EQ(odComputeHatchLineStrokes({horizontal(1)}, segments, flags, {}, c.style, 1e6, taker),
               eOk);
     EXPECT_NEAR(taker.length(), c.length, 1e-9) << "style " << c.style << " bits " << c.innerBits;
@@ -81,7 +81,7 @@ TEST(HatchStrokes, ThreeCrossingsPassOverTheMiddleOne) {
   addSquare(segments, flags, 0, 10, kHatchLoopExternal);
   segments.push_back({{5, 0.5}, {5, 9.5}});
   flags.push_back(kHatchLoopExternal);
-  Recorder taker;
+  DashRecorder taker;
   // Turned upright, the horizontal lines cross the stray segment as a third edge.
   ASSERT_EQ(odComputeHatchLineStrokes({horizontal(1)}, segments, flags, {}, 0, 1e6, taker), eOk);
   EXPECT_NEAR(taker.length(), 90.0, 1e-9);
@@ -97,7 +97,7 @@ TEST(HatchStrokes, DashesAndDotsAreClippedToTheStroke) {
   line.baseX = 1;
   line.offsetX = -1.5;  // across the line: upright lines 1.5 apart, x = 1 inside only
   line.dashes = {1, -1};
-  Recorder dashes;
+  DashRecorder dashes;
   ASSERT_EQ(odComputeHatchLineStrokes({line}, segments, flags, {}, 0, 1e6, dashes), eOk);
   ASSERT_EQ(dashes.dashes.size(), 2u);
   EXPECT_NEAR(dashes.dashes[0].start.y, 0.5, 1e-9);
@@ -106,7 +106,7 @@ TEST(HatchStrokes, DashesAndDotsAreClippedToTheStroke) {
   EXPECT_NEAR(dashes.dashes[1].end.y, 3.0, 1e-9);
 
   line.dashes = {0, -3.25};  // dots at 0 and 3.25: the second lies beyond the stroke's end
-  Recorder dots;
+  DashRecorder dots;
   line.baseY = 3.25;
   ASSERT_EQ(odComputeHatchLineStrokes({line}, segments, flags, {}, 0, 1e6, dots), eOk);
   EXPECT_TRUE(dots.dashes.empty());
@@ -116,25 +116,25 @@ TEST(HatchStrokes, TooDenseGapOnlyAndStoppedFamiliesEndEarly) {
   std::vector<OdGeHatchSegment> segments;
   std::vector<std::uint32_t> flags;
   addSquare(segments, flags, 0, 10, kHatchLoopExternal);
-  Recorder first;
+  DashRecorder first;
   EXPECT_EQ(odComputeHatchLineStrokes({horizontal(1), horizontal(1e-6)}, segments, flags, {}, 0,
                                       1e6, first),
             eHatchTooDense);
   EXPECT_EQ(first.dashes.size(), 9u);  // the family before stays delivered
 
   // A fine dash list over few lines is counted too.
-  Recorder dashed;
+  DashRecorder dashed;
   EXPECT_EQ(odComputeHatchLineStrokes({horizontal(1, {1e-5, -1e-5})}, segments, flags, {}, 0, 1e6,
                                       dashed),
             eHatchTooDense);
   EXPECT_TRUE(dashed.dashes.empty());
 
-  Recorder gaps;
+  DashRecorder gaps;
   EXPECT_EQ(odComputeHatchLineStrokes({horizontal(1, {-1e-5})}, segments, flags, {}, 0, 1e6, gaps),
             eOk);
   EXPECT_TRUE(gaps.dashes.empty());
 
-  Recorder stopped;
+  DashRecorder stopped;
   stopped.stopAfter = 3;
   EXPECT_EQ(odComputeHatchLineStrokes({horizontal(1)}, segments, flags, {}, 0, 1e6, stopped),
             eExtendedError);

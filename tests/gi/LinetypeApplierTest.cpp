@@ -16,7 +16,7 @@
 namespace {
 
 // What a walk produced, in order: "dash a b", "dot t" or "shape t".
-struct Recorder : OdGiLinetypeApplier::SegTaker {
+struct SegmentRecorder : OdGiLinetypeApplier::SegTaker {
   struct Item {
     char kind;  // 'd' dash, '.' dot, 's' shape
     double from, to;
@@ -55,13 +55,13 @@ class LinetypeApplierTest : public KxGiModuleTest {
     return OdGiLinetypeApplier::cast(made.get());
   }
   // Walks a straight segment of the given length along x (the parameter is the distance).
-  Recorder walkLine(const OdGiLinetype& linetype, double length, int fit, double scale = 1.0,
+  SegmentRecorder walkLine(const OdGiLinetype& linetype, double length, int fit, double scale = 1.0,
                     bool* produced = nullptr) {
     OdGiLinetypeApplierPtr a = applier();
     a->setLinetype(linetype, scale);
     OdGeLineSeg3d line(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis);
     line.setInterval(OdGeInterval(0.0, length));
-    Recorder r;
+    SegmentRecorder r;
     const bool result = a->applyToCurve(&line, &r, fit);
     if (produced) *produced = result;
     return r;
@@ -69,7 +69,7 @@ class LinetypeApplierTest : public KxGiModuleTest {
 };
 
 TEST_F(LinetypeApplierTest, CentredLayoutSplitsTheLeftoverIntoEqualEndDashes) {
-  const Recorder r = walkLine(pattern({el(0.5), el(-0.25)}), 10.0, OdGiLinetypeApplier::kCentre);
+  const SegmentRecorder r = walkLine(pattern({el(0.5), el(-0.25)}), 10.0, OdGiLinetypeApplier::kCentre);
   ASSERT_EQ(r.items.size(), 14u);
   EXPECT_NEAR(r.items.front().from, 0.0, 1e-9);
   EXPECT_NEAR(r.items.front().to, 0.375, 1e-9);
@@ -83,7 +83,7 @@ TEST_F(LinetypeApplierTest, CentredLayoutSplitsTheLeftoverIntoEqualEndDashes) {
 }
 
 TEST_F(LinetypeApplierTest, FittedLayoutStretchesEveryElementAndDrawsNoTail) {
-  const Recorder r = walkLine(pattern({el(0.5), el(-0.25)}), 10.0, OdGiLinetypeApplier::kFitAlways);
+  const SegmentRecorder r = walkLine(pattern({el(0.5), el(-0.25)}), 10.0, OdGiLinetypeApplier::kFitAlways);
   ASSERT_EQ(r.items.size(), 13u);
   const double stretch = 10.0 / 9.75;
   for (std::size_t i = 0; i < r.items.size(); ++i) {
@@ -93,7 +93,7 @@ TEST_F(LinetypeApplierTest, FittedLayoutStretchesEveryElementAndDrawsNoTail) {
 }
 
 TEST_F(LinetypeApplierTest, DotsCentredEndOnBothEndsWithEqualEndGaps) {
-  const Recorder r = walkLine(pattern({el(0.0), el(-0.25)}), 1.1, OdGiLinetypeApplier::kCentre);
+  const SegmentRecorder r = walkLine(pattern({el(0.0), el(-0.25)}), 1.1, OdGiLinetypeApplier::kCentre);
   const std::vector<double> expected = {0.0, 0.3, 0.55, 0.8, 1.1};
   ASSERT_EQ(r.items.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -108,7 +108,7 @@ TEST_F(LinetypeApplierTest, TwoElementsOnAClosedCurveRepeatTwice) {
   OdGiLinetypeApplierPtr a = applier();
   a->setLinetype(pattern({el(g / 2), el(-g / 2)}), 1.0);
   const OdGeCircArc3d circle(OdGePoint3d::kOrigin, OdGeVector3d::kZAxis, 1.0);
-  Recorder r;
+  SegmentRecorder r;
   a->applyToCurve(&circle, &r, OdGiLinetypeApplier::kFitWhenClosed);
   ASSERT_EQ(r.items.size(), 2u);
   EXPECT_NEAR(r.items[0].to - r.items[0].from, std::numbers::pi / 2, 1e-6);
@@ -134,7 +134,7 @@ TEST_F(LinetypeApplierTest, PlansThatFailDrawSolidOrNothing) {
   };
   for (const Case& c : cases) {
     bool produced = false;
-    const Recorder r =
+    const SegmentRecorder r =
         walkLine(c.linetype, c.length, OdGiLinetypeApplier::kCentre, c.scale, &produced);
     EXPECT_EQ(r.count('d'), c.dashes) << c.what;
     EXPECT_EQ(r.count('.'), c.dots) << c.what;
@@ -148,7 +148,7 @@ TEST_F(LinetypeApplierTest, PlansThatFailDrawSolidOrNothing) {
 
 TEST_F(LinetypeApplierTest, ADotRightAfterADashIsSuppressed) {
   // dash, dot, gap, dot, gap: the first dot repeats the dash's end, the second stands alone.
-  const Recorder r = walkLine(pattern({el(1), el(0), el(-1), el(0), el(-1)}), 3.0,
+  const SegmentRecorder r = walkLine(pattern({el(1), el(0), el(-1), el(0), el(-1)}), 3.0,
                               OdGiLinetypeApplier::kFitAlways);
   ASSERT_EQ(r.items.size(), 2u);
   EXPECT_EQ(r.items[0].kind, 'd');
@@ -162,10 +162,10 @@ TEST_F(LinetypeApplierTest, ShapesAreAnchoredWhereTheirElementEndsAndNotPastTheC
   text.offset = OdGeVector2d(0.25, 0.5);
   OdGiLinetypeApplierPtr a = applier();
   a->setLinetype(pattern({el(1), text}), 2.0);
-  struct ShapeTaker : Recorder {
+  struct ShapeTaker : SegmentRecorder {
     std::vector<OdGiLinetypeElement> shapes;
     void takeShape(double t, const OdGiLinetypeElement& e) override {
-      Recorder::takeShape(t, e);
+      SegmentRecorder::takeShape(t, e);
       shapes.push_back(e);
     }
   } r;
@@ -178,10 +178,10 @@ TEST_F(LinetypeApplierTest, ShapesAreAnchoredWhereTheirElementEndsAndNotPastTheC
   EXPECT_DOUBLE_EQ(r.shapes[0].offset.y, 1.0);
 
   // Centred on 5 units: the second gap would end past the end; its text is not sent.
-  Recorder centred;
+  SegmentRecorder centred;
   line.setInterval(OdGeInterval(0.0, 5.0));
   a->applyToCurve(&line, &centred, OdGiLinetypeApplier::kCentre);
-  for (const Recorder::Item& item : centred.items)
+  for (const SegmentRecorder::Item& item : centred.items)
     if (item.kind == 's') {
       EXPECT_LE(item.from, 5.0);
     }
@@ -207,7 +207,7 @@ TEST_F(LinetypeApplierTest, ErrorsAndAborts) {
   OdGiLinetypeApplierPtr a = applier();
   a->setLinetype(pattern({el(0.1), el(-0.1)}), 1.0);
   const OdGeLine3d unbounded(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis);
-  Recorder r;
+  SegmentRecorder r;
   try {
     a->applyToCurve(&unbounded, &r, 0);
     FAIL() << "an unbounded curve is refused";
@@ -216,7 +216,7 @@ TEST_F(LinetypeApplierTest, ErrorsAndAborts) {
   }
   EXPECT_TRUE(r.items.empty());
 
-  Recorder aborting;
+  SegmentRecorder aborting;
   aborting.abortAlways = true;
   OdGeLineSeg3d line(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis);
   line.setInterval(OdGeInterval(0.0, 100.0));
@@ -230,7 +230,7 @@ TEST_F(LinetypeApplierTest, ErrorsAndAborts) {
 
 TEST_F(LinetypeApplierTest, HostilePatternsEndInBoundedOutput) {
   // A stored length far above the elements' sum: each pass covers a sliver of the curve.
-  const Recorder slivers =
+  const SegmentRecorder slivers =
       walkLine(pattern({el(1e-4), el(-1e-4)}, 1000.0), 1e5, OdGiLinetypeApplier::kFitAlways);
   EXPECT_LE(slivers.items.size(), std::size_t(OdGiLinetypeApplierImpl::kDashBudget) + 1);
   ASSERT_FALSE(slivers.items.empty());
@@ -238,7 +238,7 @@ TEST_F(LinetypeApplierTest, HostilePatternsEndInBoundedOutput) {
   EXPECT_DOUBLE_EQ(slivers.items.back().to, 1e5) << "the rest drawn solid";
 
   // Dots only, with a stored length: the walk never advances and must still end.
-  const Recorder dots = walkLine(pattern({el(0, OdGiLinetypeElement::kText), el(0)}, 1.0), 10.0,
+  const SegmentRecorder dots = walkLine(pattern({el(0, OdGiLinetypeElement::kText), el(0)}, 1.0), 10.0,
                                  OdGiLinetypeApplier::kFitAlways);
   EXPECT_LT(dots.items.size(), 100u);
 }

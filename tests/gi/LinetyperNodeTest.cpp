@@ -17,7 +17,7 @@
 
 namespace {
 
-OdGiLinetypeElement el(double length, OdUInt16 flags = 0) {
+OdGiLinetypeElement dashElement(double length, OdUInt16 flags = 0) {
   OdGiLinetypeElement e;
   e.length = length;
   e.flags = flags;
@@ -100,7 +100,7 @@ class LinetyperNodeTest : public KxGiModuleTest {
 };
 
 TEST_F(LinetyperNodeTest, LinetypesThatNeedNoDashingPassGeometryThrough) {
-  OdDbStub* dashed = linetype({el(1), el(-1)});
+  OdDbStub* dashed = linetype({dashElement(1), dashElement(-1)});
   struct Case {
     const char* what;
     OdDbStub* id;
@@ -131,7 +131,7 @@ TEST_F(LinetyperNodeTest, LinetypesThatNeedNoDashingPassGeometryThrough) {
 }
 
 TEST_F(LinetyperNodeTest, LinesAndPolylinesAreDashedAcrossTheirVertices) {
-  node->setLinetype(linetype({el(1), el(-1)}), 1.0, 0.0);
+  node->setLinetype(linetype({dashElement(1), dashElement(-1)}), 1.0, 0.0);
   const OdGePoint3d shortLine[2] = {{0, 0, 0}, {1.5, 0, 0}};
   in().drawPolyline(2, shortLine);
   ASSERT_EQ(log.lines.size(), 1u);
@@ -151,7 +151,7 @@ TEST_F(LinetyperNodeTest, LinesAndPolylinesAreDashedAcrossTheirVertices) {
   EXPECT_TRUE(bent);
 
   // Dots only: a segment shorter than the pattern gets a dot at each end.
-  node->setLinetype(linetype({el(0), el(-5)}), 1.0, 0.0);
+  node->setLinetype(linetype({dashElement(0), dashElement(-5)}), 1.0, 0.0);
   log.lines.clear();
   in().drawPolyline(2, shortLine);
   EXPECT_EQ(log.lines,
@@ -159,7 +159,7 @@ TEST_F(LinetyperNodeTest, LinesAndPolylinesAreDashedAcrossTheirVertices) {
 }
 
 TEST_F(LinetyperNodeTest, FilledPolygonsPassAndOutlinesAreDashedClosed) {
-  node->setLinetype(linetype({el(1), el(-1)}), 1.0, 0.0);
+  node->setLinetype(linetype({dashElement(1), dashElement(-1)}), 1.0, 0.0);
   const OdGePoint3d square[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
   context.traits.data.fillType = kOdGiFillAlways;
   in().drawPolygon(4, square);
@@ -176,7 +176,7 @@ TEST_F(LinetyperNodeTest, CirclesAreFittedAsTessellatedOrAsArcs) {
   const OdGiDeviation* none = nullptr;
   node->setDeviation(none);
   node->useFixedDeviations(OdArray<double>{0.001, 0.001, 0.001, 0.001, 0.001});
-  node->setLinetype(linetype({el(0.5), el(-0.5)}), 1.0, 0.0);
+  node->setLinetype(linetype({dashElement(0.5), dashElement(-0.5)}), 1.0, 0.0);
   node->setArcsAsCurves(true);
   in().drawCircle(OdGePoint3d::kOrigin, 1.0, OdGeVector3d::kZAxis);
   EXPECT_EQ(count("drawCircularArc"), 6) << "2pi fitted with six repetitions";
@@ -187,7 +187,7 @@ TEST_F(LinetyperNodeTest, CirclesAreFittedAsTessellatedOrAsArcs) {
 }
 
 TEST_F(LinetyperNodeTest, CachingOpensEachLinetypeOnce) {
-  OdDbStub* id = linetype({el(1), el(-1)});
+  OdDbStub* id = linetype({dashElement(1), dashElement(-1)});
   node->enableCaching();
   node->setLinetype(id, 1.0, 0.0);
   node->setLinetype(nullptr, 1.0, 0.0);
@@ -200,7 +200,7 @@ TEST_F(LinetyperNodeTest, CachingOpensEachLinetypeOnce) {
 }
 
 TEST_F(LinetyperNodeTest, WidePolylinesGetFilledDashesAsWideAsThePolyline) {
-  node->setLinetype(linetype({el(1), el(-1)}), 1.0, 0.0);
+  node->setLinetype(linetype({dashElement(1), dashElement(-1)}), 1.0, 0.0);
   OdGiRPlPlineProc pline;
   OdGiRPlPlineProc::Segment s;
   s.type = OdGiPolyline::kLine;
@@ -223,12 +223,12 @@ TEST_F(LinetyperNodeTest, EmbeddedTextsGoToTheDestinationAlongTheCurve) {
   auto& style = *owner;
   style.id = drawing.newId();
   drawing.context.drawables[style.id] = &style;
-  OdGiLinetypeElement text = el(-1, OdGiLinetypeElement::kText);
+  OdGiLinetypeElement text = dashElement(-1, OdGiLinetypeElement::kText);
   text.text = OdString(u"GAS");
   text.shapeScale = 0.5;
   text.offset = OdGeVector2d(0.0, -0.25);
   text.styleId = style.id;
-  node->setLinetype(linetype({el(1), text}), 1.0, 0.0);
+  node->setLinetype(linetype({dashElement(1), text}), 1.0, 0.0);
   const OdGePoint3d vertical[2] = {{0, 0, 0}, {0, 4, 0}};
   in().drawPolyline(2, vertical, &OdGeVector3d::kZAxis);
   ASSERT_EQ(count("drawText"), 2);
@@ -248,7 +248,7 @@ TEST_F(LinetyperNodeTest, TheStageRoutesToTheActiveLinetyper) {
   stage->inputSide().attachSource(source);
   stage->outputSide().attachDestination(sink);
   EXPECT_EQ(&source.destinationSink(), &sink) << "continuous at first";
-  EXPECT_EQ(stage->setLinetype(linetype({el(1), el(-1)}), 1.0, 0.0), 0u);
+  EXPECT_EQ(stage->setLinetype(linetype({dashElement(1), dashElement(-1)}), 1.0, 0.0), 0u);
   EXPECT_EQ(&source.destinationSink(), stage->sourcesGeometry());
   ASSERT_NE(stage->sourcesGeometry(), nullptr);
   stage->setLinetype(nullptr, 1.0, 0.0);

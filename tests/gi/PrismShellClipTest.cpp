@@ -74,9 +74,9 @@ struct CapturedShell {
   bool hasEdgeData = false, hasFaceData = false, hasVertexData = false;
 };
 
-class CapturingSink : public KxLoggingGeometrySink {
+class PrismCapturingSink : public KxLoggingGeometrySink {
  public:
-  CapturingSink() : KxLoggingGeometrySink(m_log) {}
+  PrismCapturingSink() : KxLoggingGeometrySink(m_log) {}
   void drawShell(OdInt32 n, const OdGePoint3d* pts, OdInt32 fs, const OdInt32* faces,
                  const OdGiEdgeData* edges, const OdGiFaceData* faceData,
                  const OdGiVertexData* vertexData) override {
@@ -125,7 +125,7 @@ class PrismShellClipTest : public ::testing::Test {
           EXPECT_LE(shell.points[std::size_t(shell.faces[at + k])].x, limit + 1e-9);
   }
   OdGiOrthoPrismIntersector node;
-  CapturingSink sink;
+  PrismCapturingSink sink;
 };
 
 // Two unit-wide quads side by side, x from 0 to 2, cut at x = 1.5.

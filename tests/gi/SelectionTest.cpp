@@ -9,7 +9,7 @@
 namespace {
 
 // A context whose innermost drawable description the test sets.
-class DescContext : public KxTraitsConveyorContext {
+class SelectionDescContext : public KxTraitsConveyorContext {
  public:
   OdGiDrawableDesc* desc = nullptr;
   const OdGiDrawableDesc* currentDrawableDesc() const override { return desc; }
@@ -53,7 +53,7 @@ class SelectionTest : public KxGiModuleTest {
     const OdGePoint3d pts[2] = {{x0, y0, 0}, {x1, y1, 0}};
     in().drawPolyline(2, pts);
   }
-  DescContext context;
+  SelectionDescContext context;
   OdGiDrawableDesc desc;
   CountingReactor reactor;
   OdGiSelectProcPtr node;

@@ -17,7 +17,7 @@
 namespace {
 
 // Keeps the last elliptical arc and polyline, for checks within a tolerance.
-class CapturingSink : public KxLoggingGeometrySink {
+class XformCapturingSink : public KxLoggingGeometrySink {
  public:
   using KxLoggingGeometrySink::KxLoggingGeometrySink;
   void drawEllipArc(const OdGeEllipArc3d& arc, const OdGePoint3d* ends, OdGiArcType type,
@@ -63,7 +63,7 @@ class XformTest : public ::testing::Test {
 
   OdStaticRxObject<OdPlainSystemServices> m_services;
   KxDrawLog m_log;
-  CapturingSink m_sink{m_log};
+  XformCapturingSink m_sink{m_log};
   OdGiConveyorEntryPoint m_entry;
   OdGiXformPtr m_xform;
 };

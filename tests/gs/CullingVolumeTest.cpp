@@ -6,13 +6,13 @@
 #include "gs/OdGsBaseVectorizeDevice.h"
 #include "gs/OdGsCullingVolume.h"
 #include "gs/OdGsViewImpl.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
 using CV = OdGsCullingVolume;
-const double kPi = std::acos(-1.0);
 
 OdGsCullBox box(double x0, double y0, double z0, double x1, double y1, double z1) {
   return OdGsCullBox(OdGeExtents3d(OdGePoint3d(x0, y0, z0), OdGePoint3d(x1, y1, z1)));
@@ -76,11 +76,11 @@ TEST(CullingVolumeTest, PlanTransformsKeepTheRectangleOthersTurnItIntoAViewBox) 
   EXPECT_DOUBLE_EQ(v->planZ(), 10) << "moved by the z translation only";
 
   auto turned = planVolume();
-  turned->transformBy(OdGeMatrix3d::rotation(kPi / 6, OdGeVector3d::kZAxis));
+  turned->transformBy(OdGeMatrix3d::rotation(OdaPI / 6, OdGeVector3d::kZAxis));
   EXPECT_EQ(turned->form(), OdGsOrthoCullingVolumeImpl::kViewBox);
   // A quarter turn: the rectangle now spans x in [-5, 5], y in [-10, 10].
   auto quarter = planVolume();
-  quarter->transformBy(OdGeMatrix3d::rotation(kPi / 2, OdGeVector3d::kZAxis));
+  quarter->transformBy(OdGeMatrix3d::rotation(OdaPI / 2, OdGeVector3d::kZAxis));
   ASSERT_EQ(quarter->form(), OdGsOrthoCullingVolumeImpl::kViewBox);
   EXPECT_EQ(quarter->classify(box(-1, 8, 100, 1, 9, 101)), CV::kCullInside)
       << "the view box ignores depth too";
@@ -91,7 +91,7 @@ TEST(CullingVolumeTest, PlanTransformsKeepTheRectangleOthersTurnItIntoAViewBox) 
   EXPECT_EQ(quarter->classify(OdGsCullSphere(OdGePoint3d(9, 0, 0), 3.9)), CV::kCullOutside);
 
   auto empty = OdRxObjectImpl<OdGsOrthoCullingVolumeImpl>::createObject();
-  empty->transformBy(OdGeMatrix3d::rotation(kPi / 6, OdGeVector3d::kZAxis));
+  empty->transformBy(OdGeMatrix3d::rotation(OdaPI / 6, OdGeVector3d::kZAxis));
   EXPECT_EQ(empty->classify(box(0, 0, 0, 1, 1, 1)), CV::kCullOutside)
       << "an empty volume stays empty";
 }
@@ -109,7 +109,7 @@ TEST(CullingVolumeTest, SideViewBuildsAViewBoxAcrossTheViewDirection) {
 // Looking down -Z from the origin, 90 degrees high and wide, near 1 and far 100.
 OdSmartPtr<OdGsFrustumCullingVolumeImpl> frustum(unsigned planes) {
   auto v = OdRxObjectImpl<OdGsFrustumCullingVolumeImpl>::createObject();
-  v->setFrustum(OdGePoint3d(0, 0, 0), -OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, kPi / 2, 1.0,
+  v->setFrustum(OdGePoint3d(0, 0, 0), -OdGeVector3d::kZAxis, OdGeVector3d::kYAxis, OdaPI / 2, 1.0,
                 planes, 1, 100);
   return v;
 }
@@ -154,7 +154,7 @@ TEST(CullingVolumeTest, FrustumMovesWithItsPlanesAndDegenerateSidesAreDropped) {
 
   auto flat = OdRxObjectImpl<OdGsFrustumCullingVolumeImpl>::createObject();
   flat->setFrustumByAngles(OdGePoint3d(0, 0, 0), -OdGeVector3d::kZAxis, OdGeVector3d::kYAxis,
-                           kPi / 2, false, 0.0, 6, 1, 100);
+                           OdaPI / 2, false, 0.0, 6, 1, 100);
   // A zero-height near rectangle: its left and right edges have no length, so those sides drop out;
   // bottom and top coincide and leave a slab of no thickness.
   EXPECT_TRUE(flat->planeEnabled(0));

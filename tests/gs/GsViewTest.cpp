@@ -23,7 +23,7 @@ class TestContext : public OdGiContext {
 };
 
 // A view that can be told it has been drawn, and that reads a chosen drawing context.
-class TestView : public OdGsViewImpl {
+class ScratchView : public OdGsViewImpl {
  public:
   OdGiContext* context = nullptr;
   OdGiContext* userGiContext() const override { return context; }
@@ -31,11 +31,11 @@ class TestView : public OdGsViewImpl {
   bool isInvalid() const { return (flags() & kInvalid) != 0; }
 };
 
-OdSmartPtr<TestView> newView() { return OdRxObjectImpl<TestView>::createObject(); }
+OdSmartPtr<ScratchView> newScratchView() { return OdRxObjectImpl<ScratchView>::createObject(); }
 
 // A parallel view looking down -z at the origin, shown in an 800 by 400 rectangle with y down.
-OdSmartPtr<TestView> planView(double fieldW = 10.0, double fieldH = 10.0) {
-  auto v = newView();
+OdSmartPtr<ScratchView> planView(double fieldW = 10.0, double fieldH = 10.0) {
+  auto v = newScratchView();
   v->setScreenRect(0.0, 400.0, 800.0, 0.0);
   v->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), fieldW, fieldH);
   v->drawn();
@@ -45,7 +45,7 @@ OdSmartPtr<TestView> planView(double fieldW = 10.0, double fieldH = 10.0) {
 using GsViewTest = GsTestEnvironment;
 
 TEST_F(GsViewTest, FreshViewHasTheDocumentedDefaults) {
-  auto v = newView();
+  auto v = newScratchView();
   EXPECT_EQ(v->flags(), 0x40001u);
   EXPECT_EQ(v->position(), OdGePoint3d(0, 0, -1));
   EXPECT_EQ(v->target(), OdGePoint3d(0, 0, 0));
@@ -90,7 +90,7 @@ TEST_F(GsViewTest, SetViewIgnoresRepeatsAndDegenerateCameras) {
 }
 
 TEST_F(GsViewTest, RenderModeSetsRegenerationKindAndPlotOutputRefusesWireframe) {
-  auto v = newView();
+  auto v = newScratchView();
   const std::pair<int, int> kinds[] = {{2, 3}, {5, 4}, {-1, 7}, {1, 2}, {0, 2}};
   for (auto [mode, kind] : kinds) {
     v->setRenderMode(mode);
@@ -153,7 +153,7 @@ TEST_F(GsViewTest, ClipRegionWithHolesAndRepeats) {
 }
 
 TEST_F(GsViewTest, RotationFollowsTheRectangleAgainstTheDeviceAxes) {
-  auto v = newView();
+  auto v = newScratchView();
   v->setInvertedAxes(false, true);
   v->setScreenRect(0, 600, 800, 0);
   EXPECT_EQ(v->viewRotation(), 0);
@@ -175,7 +175,7 @@ TEST_F(GsViewTest, FieldWidensToThePixelAspect) {
 }
 
 TEST_F(GsViewTest, FocalLengthAndPerspectiveMatrix) {
-  auto v = newView();
+  auto v = newScratchView();
   v->setScreenRect(0, 400, 300, 0);
   v->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 3, 4,
              OdGsView::kPerspective);
@@ -225,7 +225,7 @@ TEST_F(GsViewTest, DeviationsFollowPixelSizeAndCircleZoom) {
   EXPECT_EQ(v->deviation(1, OdGePoint3d::kOrigin, false), 1.0 / 128.0)
       << "rounded down to a power of two";
 
-  auto flat = newView();
+  auto flat = newScratchView();
   flat->setScreenRect(5, 0, 5, 100);
   EXPECT_EQ(flat->computeDeviation(1, OdGePoint3d::kOrigin), 1e100);
 }
@@ -276,7 +276,7 @@ TEST_F(GsViewTest, PointsAndBoxesAgainstTheViewVolume) {
   v->setFrontClip(1.0);
   EXPECT_FALSE(v->pointInView(OdGePoint3d(0, 0, 2)));
 
-  auto p = newView();
+  auto p = newScratchView();
   p->setScreenRect(0, 0, 400, 400);
   p->setView(OdGePoint3d(0, 0, 100), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 10, 10,
              OdGsView::kPerspective);
@@ -301,7 +301,7 @@ TEST_F(GsViewTest, DeviceHandsOutAndRecyclesViewIds) {
   EXPECT_EQ(static_cast<OdGsViewImpl*>(fixed.get())->viewId(), 7);
   EXPECT_EQ(device->nextViewId(), 2) << "a client's own id is not drawn from the pool";
 
-  auto stranger = newView();
+  auto stranger = newScratchView();
   EXPECT_THROW(device->addView(stranger.get()), OdError);
   device->onSize(OdGsDCRect{0, 100, 0, 100});
   device->addView(third.get());
@@ -313,7 +313,7 @@ TEST_F(GsViewTest, CopyParametersNeedsAGraphicsView) {
   auto from = planView(4, 4);
   from->setBorderVisible(true);
   from->freezeLayer(reinterpret_cast<OdDbStub*>(0x10));
-  auto to = newView();
+  auto to = newScratchView();
   from->copyParametersTo(to.get());
   EXPECT_EQ(to->position(), from->position());
   EXPECT_DOUBLE_EQ(to->fieldWidth(), from->fieldWidth());
@@ -356,7 +356,7 @@ OdDbStub* layer(std::uintptr_t n) { return reinterpret_cast<OdDbStub*>(n); }
 TEST_F(GsViewTest, RootsAndFrozenLayers) {
   KxTestDrawing drawing;
   GsTestModel testModel;  // outlives the view, which tells it when the roots go
-  auto v = newView();
+  auto v = newScratchView();
   OdGiDrawable* drawable = &drawing.entity();
   OdGiDrawable* stranger = &drawing.entity();
   OdGsModel* model = &testModel;

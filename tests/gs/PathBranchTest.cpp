@@ -5,7 +5,7 @@
 
 namespace {
 
-struct LogReactor : GsPathBranchReactor {
+struct BranchLogReactor : GsPathBranchReactor {
   std::vector<std::string> log;
   void childAdded(GsPathBranch&, GsPathBranch&) override { log.push_back("child+"); }
   void childRemoved(GsPathBranch&, GsPathBranch&) override { log.push_back("child-"); }
@@ -25,7 +25,7 @@ GsPathBranch::Key id(std::uintptr_t address) {
 }
 
 TEST(PathBranch, MarkersAreASortedSetAndAnnounced) {
-  auto reactor = std::make_shared<LogReactor>();
+  auto reactor = std::make_shared<BranchLogReactor>();
   GsPathBranchPtr branch = GsPathBranch::createBranch(id(0x40), 0, reactor);
   EXPECT_FALSE(branch->hasMarker(5)) << "an empty branch has no marker";
   EXPECT_TRUE(branch->addMarker(5));
@@ -62,7 +62,7 @@ TEST(PathBranch, TransientChildrenComeFirstEachGroupByAddress) {
 }
 
 TEST(PathBranch, PathsAddAndRemoveKeepingBranchesThatStillHoldSomething) {
-  auto reactor = std::make_shared<LogReactor>();
+  auto reactor = std::make_shared<BranchLogReactor>();
   GsPathBranchPtr root = GsPathBranch::createBranch(id(1), 0, reactor);
   const std::vector<GsPathElement> a = {{id(0x100), 0}, {transient(0x200), 3}};
   const std::vector<GsPathElement> b = {{id(0x100), 0}, {transient(0x200), 4}};

@@ -18,7 +18,7 @@
 
 namespace {
 
-int errorCode(const std::function<void()>& action) {
+int thrownCode(const std::function<void()>& action) {
   try {
     action();
   } catch (const OdError& e) {
@@ -40,12 +40,12 @@ void checkEnds(OdStreamBuf& stream) {
   EXPECT_TRUE(stream.isEof());
   EXPECT_EQ(stream.seek(-3, OdStreamBuf::kSeekFromEnd), 7u);
   OdUInt8 buffer[4] = {0, 0, 0, 0};
-  EXPECT_EQ(errorCode([&] { stream.getBytes(buffer, 4); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([&] { stream.getBytes(buffer, 4); }), eEndOfFile);
   EXPECT_EQ(stream.tell(), 7u);  // a short read consumes nothing
   EXPECT_EQ(buffer[0], 0);
   stream.getBytes(buffer, 3);
   EXPECT_EQ(buffer[0], bytes(10)[7]);
-  EXPECT_EQ(errorCode([&] { stream.getByte(); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([&] { stream.getByte(); }), eEndOfFile);
   EXPECT_EQ(stream.tell(), 10u);
   EXPECT_EQ(stream.seek(-4, OdStreamBuf::kSeekFromCurrent), 6u);
   EXPECT_EQ(stream.getByte(), bytes(10)[6]);
@@ -59,9 +59,9 @@ TEST(MemoryStream, ReadsPastTheEndAndBadSeeksKeepThePosition) {
   stream->putBytes(data.data(), 10);
   checkEnds(*stream);
   stream->seek(5, OdStreamBuf::kSeekFromStart);
-  EXPECT_EQ(errorCode([&] { stream->seek(6, OdStreamBuf::kSeekFromCurrent); }), eEndOfFile);
-  EXPECT_EQ(errorCode([&] { stream->seek(-6, OdStreamBuf::kSeekFromCurrent); }), eEndOfFile);
-  EXPECT_EQ(errorCode([&] { stream->seek(0, 3); }), eInvalidInput);
+  EXPECT_EQ(thrownCode([&] { stream->seek(6, OdStreamBuf::kSeekFromCurrent); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([&] { stream->seek(-6, OdStreamBuf::kSeekFromCurrent); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([&] { stream->seek(0, 3); }), eInvalidInput);
   EXPECT_EQ(stream->tell(), 5u);
 }
 
@@ -122,8 +122,8 @@ TEST(MemoryStream, CopyDataToCopiesARangeAndEndsThere) {
   EXPECT_EQ(rest->length(), 4u);
   source->copyDataTo(rest, 5, 5);  // empty range: nothing
   EXPECT_EQ(rest->length(), 4u);
-  EXPECT_EQ(errorCode([&] { source->copyDataTo(rest, 0, 11); }), eEndOfFile);
-  EXPECT_EQ(errorCode([&] { source->copyDataTo(nullptr); }), eNullObjectPointer);
+  EXPECT_EQ(thrownCode([&] { source->copyDataTo(rest, 0, 11); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([&] { source->copyDataTo(nullptr); }), eNullObjectPointer);
 }
 
 // Random writes, seeks, reads and truncations against a plain byte vector, for page sizes that
@@ -147,7 +147,7 @@ TEST(MemoryStream, BehavesLikeAByteVectorAcrossPageBoundaries) {
       } else if (op == 1) {  // seek somewhere, possibly outside
         const OdInt64 target = OdInt64(rnd.next() % (model.size() + 10)) - 5;
         if (target < 0 || OdUInt64(target) > model.size()) {
-          ASSERT_EQ(errorCode([&] { stream->seek(target, OdStreamBuf::kSeekFromStart); }),
+          ASSERT_EQ(thrownCode([&] { stream->seek(target, OdStreamBuf::kSeekFromStart); }),
                     eEndOfFile);
         } else {
           pos = stream->seek(target, OdStreamBuf::kSeekFromStart);
@@ -155,7 +155,7 @@ TEST(MemoryStream, BehavesLikeAByteVectorAcrossPageBoundaries) {
       } else if (op == 2) {  // read n bytes
         std::vector<OdUInt8> got(n);
         if (pos + n > model.size()) {
-          ASSERT_EQ(errorCode([&] { stream->getBytes(got.data(), n); }), eEndOfFile);
+          ASSERT_EQ(thrownCode([&] { stream->getBytes(got.data(), n); }), eEndOfFile);
         } else {
           stream->getBytes(got.data(), n);
           ASSERT_TRUE(std::equal(got.begin(), got.end(), model.begin() + std::ptrdiff_t(pos)));
@@ -176,13 +176,13 @@ TEST(FlatMemStream, ReadsABorrowedBlock) {
   OdStaticRxObject<OdFlatMemStream> stream;
   stream.init(data.data(), data.size());
   checkEnds(stream);
-  EXPECT_EQ(errorCode([&] { stream.putByte(1); }), eNotApplicable);  // read-only block
+  EXPECT_EQ(thrownCode([&] { stream.putByte(1); }), eNotApplicable);  // read-only block
 
   std::vector<OdUInt8> block(4, 0);
   stream.init(block.data(), block.size());
   stream.putBytes("ab", 2);
   EXPECT_EQ(block[1], 'b');
-  EXPECT_EQ(errorCode([&] { stream.putBytes("abc", 3); }), eEndOfFile);  // never grows
+  EXPECT_EQ(thrownCode([&] { stream.putBytes("abc", 3); }), eEndOfFile);  // never grows
 }
 
 TEST(FlatFiler, WritesAndReadsLittleEndianValues) {
@@ -207,9 +207,9 @@ TEST(FlatFiler, WritesAndReadsLittleEndianValues) {
   char tail[2];
   filer.rdBytes(tail, 2);
   EXPECT_EQ(tail[1], 'k');
-  EXPECT_EQ(errorCode([&] { filer.rdInt32(); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([&] { filer.rdInt32(); }), eEndOfFile);
   OdFlatFiler unbound;
-  EXPECT_EQ(errorCode([&] { unbound.rdInt32(); }), eNullObjectPointer);
+  EXPECT_EQ(thrownCode([&] { unbound.rdInt32(); }), eNullObjectPointer);
 }
 
 // ---- files ----
@@ -251,9 +251,9 @@ TEST_F(FileStreamTest, WritesAndReadsBackThroughTheSystemServices) {
   OdStreamBufPtr in = m_services.createFile(file);
   EXPECT_EQ(in->fileName(), file);
   checkEnds(*in);
-  EXPECT_EQ(errorCode([&] { in->putByte(1); }), eFileWriteError);
+  EXPECT_EQ(thrownCode([&] { in->putByte(1); }), eFileWriteError);
   // Creating a file that exists fails.
-  EXPECT_EQ(errorCode([&] { m_services.createFile(file, Oda::kFileWrite, 0, Oda::kCreateNew); }),
+  EXPECT_EQ(thrownCode([&] { m_services.createFile(file, Oda::kFileWrite, 0, Oda::kCreateNew); }),
             eCantOpenFile);
 }
 
@@ -266,8 +266,8 @@ TEST_F(FileStreamTest, OpenFailuresNameTheFile) {
     EXPECT_EQ(e.code(), eCantOpenFile);
     EXPECT_EQ(e.fileName(), missing);
   }
-  EXPECT_EQ(errorCode([&] { m_services.createFile(OdString(m_dir)); }), eCantOpenFile);  // a folder
-  EXPECT_EQ(errorCode([&] { m_services.createFile(OdString()); }), eNoFileName);
+  EXPECT_EQ(thrownCode([&] { m_services.createFile(OdString(m_dir)); }), eCantOpenFile);  // a folder
+  EXPECT_EQ(thrownCode([&] { m_services.createFile(OdString()); }), eNoFileName);
   EXPECT_EQ(m_services.getFileSize(missing), -1);
   EXPECT_EQ(m_services.getFileCTime(missing), -1);
   EXPECT_FALSE(m_services.accessFile(missing, 0));
@@ -305,10 +305,10 @@ TEST_F(FileStreamTest, ReadingAnExistingFileGoesThroughAMapping) {
   OdSmartPtr<OdFileStreamBuf> stream = OdFileStreamBuf::createNew(file, Oda::kFileRead);
   ASSERT_TRUE(stream->isMapped());
   checkEnds(*stream);
-  EXPECT_EQ(errorCode([&] { stream->seek(11, OdStreamBuf::kSeekFromStart); }), eFileInternalErr);
-  EXPECT_EQ(errorCode([&] { stream->seek(1, OdStreamBuf::kSeekFromEnd); }), eFileInternalErr);
-  EXPECT_EQ(errorCode([&] { stream->putByte(1); }), eFileWriteError);
-  EXPECT_EQ(errorCode([&] { stream->truncate(); }), eFileWriteError);
+  EXPECT_EQ(thrownCode([&] { stream->seek(11, OdStreamBuf::kSeekFromStart); }), eFileInternalErr);
+  EXPECT_EQ(thrownCode([&] { stream->seek(1, OdStreamBuf::kSeekFromEnd); }), eFileInternalErr);
+  EXPECT_EQ(thrownCode([&] { stream->putByte(1); }), eFileWriteError);
+  EXPECT_EQ(thrownCode([&] { stream->truncate(); }), eFileWriteError);
 
   // Copies come straight from the mapping and leave the position where it was.
   OdMemoryStreamPtr copy = OdMemoryStream::createNew();
@@ -318,8 +318,8 @@ TEST_F(FileStreamTest, ReadingAnExistingFileGoesThroughAMapping) {
   stream->copyDataTo(copy.get());  // 0, 0: from the position to the end
   EXPECT_EQ(stream->tell(), 8u);
   EXPECT_EQ(copy->length(), 6u);
-  EXPECT_EQ(errorCode([&] { stream->copyDataTo(copy.get(), 5, 11); }), eEndOfFile);
-  EXPECT_EQ(errorCode([&] { stream->copyDataTo(nullptr, 0, 1); }), eNullObjectPointer);
+  EXPECT_EQ(thrownCode([&] { stream->copyDataTo(copy.get(), 5, 11); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([&] { stream->copyDataTo(nullptr, 0, 1); }), eNullObjectPointer);
   std::vector<OdUInt8> copied(6);
   copy->rewind();
   copy->getBytes(copied.data(), 6);
@@ -332,13 +332,13 @@ TEST_F(FileStreamTest, StreamsThatAreNotMapped) {
   OdSmartPtr<OdFileStreamBuf> created = OdFileStreamBuf::createNew(
       path("new.bin"), Oda::kFileRead, Oda::kShareDenyNo, Oda::kCreateNew);
   EXPECT_FALSE(created->isMapped());
-  EXPECT_EQ(errorCode([&] { created->getByte(); }), eEndOfFile);
-  EXPECT_EQ(errorCode([&] { created->truncate(); }), eFileInternalErr);
+  EXPECT_EQ(thrownCode([&] { created->getByte(); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([&] { created->truncate(); }), eFileInternalErr);
   OdSmartPtr<OdFileStreamBuf> empty = OdFileStreamBuf::createNew(path("new.bin"), Oda::kFileRead);
   EXPECT_FALSE(empty->isMapped());
   EXPECT_TRUE(empty->isEof());
   OdUInt8 block[2] = {};
-  EXPECT_EQ(errorCode([&] { empty->getBytes(block, 2); }), eEndOfFile);
+  EXPECT_EQ(thrownCode([&] { empty->getBytes(block, 2); }), eEndOfFile);
   EXPECT_EQ(empty->tell(), 0u);
   EXPECT_FALSE(
       OdFileStreamBuf::createNew(path("new.bin"), Oda::kFileRead | Oda::kFileWrite)->isMapped());
@@ -349,7 +349,7 @@ TEST_F(FileStreamTest, AStreamWithoutWriteAccessNeverEmptiesAFile) {
   OdFileStreamBuf::createNew(file, Oda::kFileWrite, Oda::kShareDenyNo, Oda::kCreateNew)
       ->putBytes("keep", 4);
   for (OdUInt32 disposition : {Oda::kCreateAlways, Oda::kTruncateExisting})
-    EXPECT_EQ(errorCode([&] {
+    EXPECT_EQ(thrownCode([&] {
                 OdFileStreamBuf::createNew(file, Oda::kFileRead, Oda::kShareDenyNo, disposition);
               }),
               eCantOpenFile);
@@ -391,13 +391,13 @@ TEST_F(FileStreamTest, FailedWritesAreReportedOnceAndCloseStillCloses) {
   OdSmartPtr<OdFileStreamBuf> full =
       OdFileStreamBuf::createNew(OdString("/dev/full"), Oda::kFileWrite);
   full->putBytes("abc", 3);  // buffered
-  EXPECT_EQ(errorCode([&] { full->close(); }), eFileWriteError);
+  EXPECT_EQ(thrownCode([&] { full->close(); }), eFileWriteError);
   EXPECT_FALSE(full->isOpen());
   full = OdFileStreamBuf::createNew(OdString("/dev/full"), Oda::kFileWrite);
   const std::vector<OdUInt8> block(9000, 1);
-  EXPECT_EQ(errorCode([&] { full->putBytes(block.data(), OdUInt32(block.size())); }),
+  EXPECT_EQ(thrownCode([&] { full->putBytes(block.data(), OdUInt32(block.size())); }),
             eFileWriteError);
-  EXPECT_EQ(errorCode([&] { full->close(); }), 0);  // the failed bytes are not tried again
+  EXPECT_EQ(thrownCode([&] { full->close(); }), 0);  // the failed bytes are not tried again
 }
 
 TEST(SystemErrorContext, DescribesTheSystemErrorNumber) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "tests/support/Utf8Text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,8 +16,6 @@
 #include "platform/kernel/OdString.h"
 
 namespace {
-
-std::string utf8(const OdString& s) { return s.toUtf8(); }
 
 std::string fmt(const char16_t* format, ...) {
   va_list args;

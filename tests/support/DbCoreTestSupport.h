@@ -14,9 +14,7 @@
 #include "platform/kernel/OdRxModule.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxSystemServices.h"
-
-// UTF-8 of a kernel string, for readable assertions.
-inline std::string utf8(const OdString& text) { return text.toUtf8(); }
+#include "tests/support/Utf8Text.h"
 
 // An audit report that keeps each line as "name|value|validation|default".
 class AuditLog : public OdDbAuditInfo {

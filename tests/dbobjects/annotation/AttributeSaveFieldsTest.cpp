@@ -20,10 +20,6 @@
 
 namespace {
 
-OdDbAttributeImpl* attributeRecord(const OdDbObject* object) {
-  return static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(object));
-}
-
 OdDbFieldPtr fieldOf(const OdDbObject* object, const OdChar* name) {
   if (!object->ownsFieldDictionary()) return OdDbFieldPtr();
   return OdDbField::cast(object->openFieldByName(name).get());
@@ -61,7 +57,7 @@ class AttributeSaveFields : public AnnotationDrawingTest {
     return field;
   }
   void saveSplit() {
-    attributeRecord(m_attribute.get())->convertForSaveVersion(m_attribute.get(), 0, OdDb::vAC27);
+    OdDbAttributeImpl::getImpl(m_attribute.get())->convertForSaveVersion(m_attribute.get(), 0, OdDb::vAC27);
   }
   // The single-line attributes after a split: the attribute itself, then its other lines.
   std::vector<OdDbAttributePtr> lines() {
@@ -198,7 +194,7 @@ TEST_F(AttributeSaveFields, TheShownScalesMultilineDataPlacesTheTextAndTheSplitL
   auto scale = [&](const OdChar* name) {
     m_db->setCANNOSCALE(odDbAnnotationScales(m_db.get())->getScale(name).get());
   };
-  OdDbAttributeImpl* record = attributeRecord(m_attribute.get());
+  OdDbAttributeImpl* record = OdDbAttributeImpl::getImpl(m_attribute.get());
   scale(u"1:1");
   record->makeAnnotative(m_attribute.get());
   scale(u"1:2");
@@ -229,7 +225,7 @@ TEST_F(AttributeSaveFields, TheShownScalesMultilineDataPlacesTheTextAndTheSplitL
   ASSERT_EQ(kept.size(), 2u);
   // The attribute's own position (the getter answers the shown scale's record): the first
   // line stands at the shown scale's multiline text, not where the text itself was.
-  const OdGePoint3d first = attributeRecord(kept[0].get())->m_position;
+  const OdGePoint3d first = OdDbAttributeImpl::getImpl(kept[0].get())->m_position;
   EXPECT_DOUBLE_EQ(first.x, 40.0);
   EXPECT_NEAR(first.y, 50.0, 2.0);
 }

@@ -592,12 +592,8 @@ TEST_F(CoreAttribute, AnAttributeMadeFromADefinitionTakesItsRecordAndTheBlockTra
 
 // ---- annotative attributes made from definitions ----
 
-OdDbAttributeImpl* attributeRecord(const OdDbObject* object) {
-  return static_cast<OdDbAttributeImpl*>(OdDbObjectImpl::getImpl(object));
-}
-
 std::size_t scaleRecordCount(const OdDbObject* object) {
-  const OdDbContextDataSet* set = attributeRecord(object)->contextDataSet();
+  const OdDbContextDataSet* set = OdDbAttributeImpl::getImpl(object)->contextDataSet();
   const OdDbContextDataSet::Contexts* records =
       set ? set->collection(kOdDbAnnotationScalesCollection) : nullptr;
   return records ? records->size() : 0;
@@ -630,14 +626,14 @@ TEST_F(CoreAnnotativeAttribute, TheAttributeIsAnnotativeWhereTheDefinitionIsAndT
     OdDbBlockTableRecordPtr block = newBlock(OdString().format(u"B%d", ++blocks).c_str());
     if (c.block) odSetAnnotativeXData(block.get(), OdString(u"AcadAnnotative"));
     OdDbAttributeDefinitionPtr definition = inBlock<OdDbAttributeDefinition>(block.get());
-    if (c.definition) attributeRecord(definition.get())->makeAnnotative(definition.get());
+    if (c.definition) OdDbAttributeImpl::getImpl(definition.get())->makeAnnotative(definition.get());
     OdDbAttributePtr attribute =
         inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
-    if (c.attributeBefore) attributeRecord(attribute.get())->makeAnnotative(attribute.get());
+    if (c.attributeBefore) OdDbAttributeImpl::getImpl(attribute.get())->makeAnnotative(attribute.get());
     setScale(u"1:2");
 
     attribute->initFromDefinition(definition.get(), OdGeMatrix3d());
-    OdDbAttributeImpl* record = attributeRecord(attribute.get());
+    OdDbAttributeImpl* record = OdDbAttributeImpl::getImpl(attribute.get());
     EXPECT_EQ(record->isAnnotative(attribute.get()), c.annotative) << c.what;
     EXPECT_EQ(odDbHasAnnotativeMark(attribute.get()), c.annotative) << c.what;
     EXPECT_EQ(scaleRecordCount(attribute.get()), c.records) << c.what;
@@ -656,7 +652,7 @@ TEST_F(CoreAnnotativeAttribute, TheAttributeIsAnnotativeWhereTheDefinitionIsAndT
 
 TEST_F(CoreAnnotativeAttribute, TheBlockTransformMovesOnlyTheScaleTheDrawingShows) {
   OdDbAttributePtr attribute = inBlock<OdDbAttribute>(openBlock(m_db->idOfModelSpaceBlock()).get());
-  OdDbAttributeImpl* record = attributeRecord(attribute.get());
+  OdDbAttributeImpl* record = OdDbAttributeImpl::getImpl(attribute.get());
   attribute->storePosition(OdGePoint3d(1, 1, 0));
   setScale(u"1:1");
   record->makeAnnotative(attribute.get());
@@ -691,7 +687,7 @@ TEST_F(CoreAnnotativeAttribute, AnAttributeOfAnAnnotativeBlockIsDrawnPerViewport
   EXPECT_EQ(drawn(attribute.get()), (Strings{"value"}));
   odSetAnnotativeXData(block.get(), OdString(u"AcadAnnotative"));
   m_insert->setBlockTableRecord(block->selfId());
-  EXPECT_FALSE(attributeRecord(attribute.get())->isAnnotative(attribute.get()));
+  EXPECT_FALSE(OdDbAttributeImpl::getImpl(attribute.get())->isAnnotative(attribute.get()));
 
   KxDrawLog log;
   KxRecordingWorldDraw worldDraw(log);
@@ -708,7 +704,7 @@ TEST_F(CoreAnnotativeAttribute, AnAttributeOfAnAnnotativeBlockIsDrawnPerViewport
 TEST_F(CoreAnnotativeAttribute, AMultilineDefinitionGivesTheAttributeItsOwnMultilineText) {
   OdDbBlockTableRecordPtr block = newBlock();
   OdDbAttributeDefinitionPtr definition = inBlock<OdDbAttributeDefinition>(block.get());
-  auto* definitionRecord = attributeRecord(definition.get());
+  auto* definitionRecord = OdDbAttributeImpl::getImpl(definition.get());
   definitionRecord->syncMText(definition.get(), nullptr);
   definitionRecord->mtext()->setContents(u"left\\Pright");
   const OdGePoint3d from = definitionRecord->mtext()->location();

@@ -12,10 +12,9 @@
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
+#include "tests/support/Utf8Text.h"
 
 namespace {
-
-std::string u8(const OdString& text) { return text.toUtf8().c_str(); }
 
 class MTextColumnContents : public MTextDbTest {
  protected:
@@ -23,11 +22,11 @@ class MTextColumnContents : public MTextDbTest {
   std::vector<std::string> split(OdDbMText* text, int version) {
     impl(text)->splitColumnContents(&m_measure, m_db.get(), version);
     std::vector<std::string> out;
-    for (const OdString& column : impl(text)->m_columnContents) out.push_back(u8(column));
+    for (const OdString& column : impl(text)->m_columnContents) out.push_back(utf8(column));
     return out;
   }
   std::string rewrite(OdDbMText* text, int mode) {
-    return u8(impl(text)->rewriteContentsForVersion(&m_measure, m_db.get(), mode));
+    return utf8(impl(text)->rewriteContentsForVersion(&m_measure, m_db.get(), mode));
   }
   OdStaticRxObject<MonospaceContext> m_measure;
 };
@@ -80,11 +79,11 @@ TEST_F(MTextColumnContents, ASecondSplitOfUnchangedContentsReturnsTheStoredFirst
   r->m_contentsChecksum = odMTextWideChecksum(r->m_contents);
   r->m_columnContents = {u"first", u"second"};
   text->setStaticColumns(20.0, 1.0, 3);
-  EXPECT_EQ(u8(r->splitColumnContents(&m_measure, m_db.get(), 33)), "first");
+  EXPECT_EQ(utf8(r->splitColumnContents(&m_measure, m_db.get(), 33)), "first");
   EXPECT_EQ(r->m_columnContents.size(), 2u);
   // Changed contents are split again.
   text->setContents(u"aaaa bbbb cccc dddd");
-  EXPECT_EQ(u8(r->splitColumnContents(&m_measure, m_db.get(), 33)), "aaaa bbbb cccc dddd");
+  EXPECT_EQ(utf8(r->splitColumnContents(&m_measure, m_db.get(), 33)), "aaaa bbbb cccc dddd");
   EXPECT_EQ(r->m_columnContents.size(), 1u);
 }
 
@@ -113,7 +112,7 @@ TEST_F(MTextColumnContents, RewritesForOlderVersions) {
   for (const Case& c : cases) {
     OdDbMTextPtr text = add(c.contents);
     text->setWidth(c.width);
-    EXPECT_EQ(rewrite(text.get(), c.mode), c.expected) << u8(OdString(c.contents));
+    EXPECT_EQ(rewrite(text.get(), c.mode), c.expected) << utf8(OdString(c.contents));
   }
 }
 
@@ -125,7 +124,7 @@ TEST_F(MTextColumnContents, SavingForR2000KeepsParagraphsAndTabsInARecord) {
   EXPECT_EQ(saved.find(u"\\px"), -1);
   OdResBufPtr kept = record(text.get(), u"ACAD_MTEXT_RT");
   ASSERT_FALSE(kept.isNull());
-  EXPECT_EQ(u8(kept->next()->getString()), "a\tb\\P\\pxi1;c");
+  EXPECT_EQ(utf8(kept->next()->getString()), "a\tb\\P\\pxi1;c");
   const std::u16string units(saved.c_str(), size_t(saved.getLength()));
   std::string bytes(units.begin(), units.end());
   EXPECT_DOUBLE_EQ(kept->getDouble(), odMTextEightBitChecksum(bytes));
@@ -133,15 +132,15 @@ TEST_F(MTextColumnContents, SavingForR2000KeepsParagraphsAndTabsInARecord) {
             std::vector<OdDbObjectId>{text->selfId()});
   // Reading the file back restores the contents and removes the record.
   odMTextRestoreAfterLoad(text.get(), 0, 23);
-  EXPECT_EQ(u8(text->contents()), "a\tb\\P\\pxi1;c");
+  EXPECT_EQ(utf8(text->contents()), "a\tb\\P\\pxi1;c");
   EXPECT_TRUE(record(text.get(), u"ACAD_MTEXT_RT").isNull());
 
   // 2004 holds tabs and plain paragraph codes: the contents stay, only their older form is
   // kept beside them.
   OdDbMTextPtr newer = add(u"\\pxi1;c");
   save(newer.get(), 25);
-  EXPECT_EQ(u8(newer->contents()), "\\pxi1;c");
-  EXPECT_EQ(u8(impl(newer.get())->m_legacyContents), "\\pi1,l0;c\\P");
+  EXPECT_EQ(utf8(newer->contents()), "\\pxi1;c");
+  EXPECT_EQ(utf8(impl(newer.get())->m_legacyContents), "\\pi1,l0;c\\P");
   EXPECT_TRUE(record(newer.get(), u"ACAD_MTEXT_RT").isNull());
 }
 
@@ -153,7 +152,7 @@ TEST_F(MTextColumnContents, StrikeThroughAndParagraphsBothComeBackFromR2000) {
   EXPECT_TRUE(record(text.get(), u"ACAD_MTEXT_2013_RT").isNull());
   ASSERT_FALSE(record(text.get(), u"ACAD_MTEXT_RT").isNull());
   odMTextRestoreAfterLoad(text.get(), 0, 23);
-  EXPECT_EQ(u8(text->contents()), "A\\KB\\kC\\Pd\te");
+  EXPECT_EQ(utf8(text->contents()), "A\\KB\\kC\\Pd\te");
 }
 
 TEST_F(MTextColumnContents, SavedColumnsBecomeTextsBesideTheFirstAndComeBack) {
@@ -165,7 +164,7 @@ TEST_F(MTextColumnContents, SavedColumnsBecomeTextsBesideTheFirstAndComeBack) {
   save(text.get(), 29);
   // Top centre: the first column stands 10 / 2 - 22 / 2 = -6 along the direction.
   EXPECT_TRUE(text->location().isEqualTo(OdGePoint3d(-6, 0, 0)));
-  EXPECT_EQ(u8(text->contents()), "first\\P");
+  EXPECT_EQ(utf8(text->contents()), "first\\P");
   const std::vector<std::string> block = acad(text.get());
   const auto columns = std::find(block.begin(), block.end(), "1000 ACAD_MTEXT_COLUMNS_BEGIN");
   ASSERT_NE(columns, block.end());
@@ -188,7 +187,7 @@ TEST_F(MTextColumnContents, SavedColumnsBecomeTextsBesideTheFirstAndComeBack) {
     OdDbObjectPtr object = secondId.openObject();
     OdDbMText* second = OdDbMText::cast(object.get()).get();
     ASSERT_TRUE(second);
-    EXPECT_EQ(u8(second->contents()), "second");
+    EXPECT_EQ(utf8(second->contents()), "second");
     EXPECT_TRUE(second->location().isEqualTo(OdGePoint3d(6, 0, 0)));
     EXPECT_EQ(second->columnType(), 0);
     EXPECT_DOUBLE_EQ(second->width(), 10.0);
@@ -198,7 +197,7 @@ TEST_F(MTextColumnContents, SavedColumnsBecomeTextsBesideTheFirstAndComeBack) {
 
   // Loading the file merges it back and puts the text where it stood.
   odMTextRestoreAfterLoad(text.get(), 0, 29);
-  EXPECT_EQ(u8(text->contents()), "first\\Psecond");
+  EXPECT_EQ(utf8(text->contents()), "first\\Psecond");
   EXPECT_TRUE(secondId.isErased());
   EXPECT_TRUE(text->location().isEqualTo(OdGePoint3d(0, 0, 0)));
   // The columns as they came stay with the merged contents, and the next save takes them as they
@@ -208,7 +207,7 @@ TEST_F(MTextColumnContents, SavedColumnsBecomeTextsBesideTheFirstAndComeBack) {
   EXPECT_DOUBLE_EQ(r->m_contentsChecksum, odMTextWideChecksum(text->contents()));
   r->m_columnContents = {u"kept", u"as read"};
   save(text.get(), 29);
-  EXPECT_EQ(u8(text->contents()), "kept");
+  EXPECT_EQ(utf8(text->contents()), "kept");
 }
 
 // A text whose contents come from a field with five children, its columns cut so that the first
@@ -258,9 +257,9 @@ TEST_F(MTextFieldColumns, EachSavedColumnGetsAFieldOfTheChildrenItShows) {
   OdDbFieldPtr first = textField(text.get());
   ASSERT_FALSE(first.isNull());
   EXPECT_NE(first->selfId(), m_main);
-  EXPECT_EQ(u8(first->fieldCode()), "A %<\\_FldIdx 0>%%<\\_FldIdx 1>%");
+  EXPECT_EQ(utf8(first->fieldCode()), "A %<\\_FldIdx 0>%%<\\_FldIdx 1>%");
   EXPECT_EQ(childrenOf(first.get()), (std::vector<OdDbObjectId>{m_children[0], m_children[1]}));
-  EXPECT_EQ(u8(text->contents()), u8(first->composeFieldCode(0x02)));
+  EXPECT_EQ(utf8(text->contents()), utf8(first->composeFieldCode(0x02)));
 
   // The second column: children 3 and 4 become its 0 and 1, every placeholder renumbered.
   OdResBufPtr chain = text->xdataForApplication(u"ACAD");
@@ -271,10 +270,10 @@ TEST_F(MTextFieldColumns, EachSavedColumnGetsAFieldOfTheChildrenItShows) {
   OdDbObjectPtr second = secondId.openObject();
   OdDbFieldPtr secondField = textField(second.get());
   ASSERT_FALSE(secondField.isNull());
-  EXPECT_EQ(u8(secondField->fieldCode()), "B %<\\_FldIdx 0>%%<\\_FldIdx 1>% %<\\_FldIdx 0>%");
+  EXPECT_EQ(utf8(secondField->fieldCode()), "B %<\\_FldIdx 0>%%<\\_FldIdx 1>% %<\\_FldIdx 0>%");
   EXPECT_EQ(childrenOf(secondField.get()),
             (std::vector<OdDbObjectId>{m_children[3], m_children[4]}));
-  EXPECT_EQ(u8(OdDbMText::cast(second.get())->contents()), u8(secondField->composeFieldCode(0x02)));
+  EXPECT_EQ(utf8(OdDbMText::cast(second.get())->contents()), utf8(secondField->composeFieldCode(0x02)));
   secondField.release();
   second.release();
   first.release();
@@ -284,7 +283,7 @@ TEST_F(MTextFieldColumns, EachSavedColumnGetsAFieldOfTheChildrenItShows) {
   EXPECT_TRUE(secondId.isErased());
   OdDbFieldPtr merged = textField(text.get());
   ASSERT_FALSE(merged.isNull());
-  EXPECT_EQ(u8(merged->fieldCode()),
+  EXPECT_EQ(utf8(merged->fieldCode()),
             "A %<\\_FldIdx 0>%%<\\_FldIdx 1>%B %<\\_FldIdx 2>%%<\\_FldIdx 3>% %<\\_FldIdx 2>%");
   EXPECT_EQ(childrenOf(merged.get()), (std::vector<OdDbObjectId>{m_children[0], m_children[1],
                                                                  m_children[3], m_children[4]}));
@@ -310,7 +309,7 @@ TEST_F(MTextFieldColumns, AColumnTextWithoutFieldStaysInTheMergedFieldCode) {
   odMTextRestoreAfterLoad(text.get(), 0, 29);
   OdDbFieldPtr merged = textField(text.get());
   ASSERT_FALSE(merged.isNull());
-  EXPECT_EQ(u8(merged->fieldCode()), "A %<\\_FldIdx 0>%%<\\_FldIdx 1>%edited");
+  EXPECT_EQ(utf8(merged->fieldCode()), "A %<\\_FldIdx 0>%%<\\_FldIdx 1>%edited");
   EXPECT_EQ(impl(text.get())->m_columnContents.back(), OdString(u"edited"));
 }
 

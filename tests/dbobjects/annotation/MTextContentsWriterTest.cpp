@@ -6,10 +6,9 @@
 #include "db/annotation/OdMTextCodePages.h"
 #include "db/annotation/OdMTextContentsWriter.h"
 #include "platform/kernel/OdCodePage.h"
+#include "tests/support/Utf8Text.h"
 
 namespace {
-
-std::string utf8(const OdString& text) { return text.toUtf8().c_str(); }
 
 TextProps baseFragment() {
   TextProps base;

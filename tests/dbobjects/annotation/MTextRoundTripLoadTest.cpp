@@ -15,10 +15,9 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/kernel/OdCodePage.h"
+#include "tests/support/Utf8Text.h"
 
 namespace {
-
-std::string u8(const OdString& text) { return text.toUtf8().c_str(); }
 
 class MTextRoundTripLoad : public MTextDbTest {
  protected:
@@ -77,7 +76,7 @@ TEST_F(MTextRoundTripLoad, ATextFieldOfARecordReplacesTheTextsField) {
     }
 
     odMTextRestoreAfterLoad(text.get(), 0, 29);
-    EXPECT_EQ(u8(text->contents()), "kept");
+    EXPECT_EQ(utf8(text->contents()), "kept");
     EXPECT_FALSE(hasRecord(text.get(), u"ACAD_MTEXT_2013_RT"));
     EXPECT_EQ(text->fieldByName(u"TEXT"), c.withChildren ? keptId : oldId);
     EXPECT_EQ(oldId.isErased(), c.withChildren);
@@ -131,7 +130,7 @@ TEST_F(MTextRoundTripLoad, DxfFilesOfMaintenanceRelease105LoseTheirRecordsUnread
               {OdResBuf::newRb(40, odMTextWideChecksum(u"ABC")),
                OdResBuf::newRb(1, OdString(u"A\\KB\\kC"))});
     odMTextRestoreAfterLoad(text.get(), c.format, c.version);
-    EXPECT_EQ(u8(text->contents()), c.restored ? "A\\KB\\kC" : "ABC");
+    EXPECT_EQ(utf8(text->contents()), c.restored ? "A\\KB\\kC" : "ABC");
     EXPECT_FALSE(hasRecord(text.get(), u"ACAD_MTEXT_2013_RT"));
   }
 }
@@ -163,7 +162,7 @@ TEST_F(MTextRoundTripLoad, EightBitRecordsMatchTheChecksumOfTheContentsAsRead) {
     odMTextRestoreAfterLoad(text.get(), 0, 23);
     EXPECT_EQ(text->contents(),
               c.restored ? OdString(wide.c_str(), int(wide.size())) : OdString(u"\u00E9"));
-    EXPECT_EQ(u8(impl(text.get())->m_legacyContents), c.restored ? "\u00E9" : "");
+    EXPECT_EQ(utf8(impl(text.get())->m_legacyContents), c.restored ? "\u00E9" : "");
     EXPECT_FALSE(hasRecord(text.get(), u"ACAD_MTEXT_RT"));
     EXPECT_TRUE(text->xdictionaryId().isNullOrErased());
   }
@@ -214,10 +213,10 @@ TEST_F(MTextRoundTripLoad, ColumnTextsHandTheirChildFieldsToTheTextsField) {
   odMTextRestoreAfterLoad(text.get(), 0, 29);
   EXPECT_TRUE(columnId.isErased());
   // The column text shows its field since it was closed; the child has no value yet.
-  EXPECT_EQ(u8(text->contents()), "AB ----");
+  EXPECT_EQ(utf8(text->contents()), "AB ----");
   OdDbFieldPtr field = OdDbField::cast(text->openFieldByName(u"TEXT").get());
   ASSERT_FALSE(field.isNull());
-  EXPECT_EQ(u8(field->fieldCode()), "A %<\\_FldIdx 0>%B %<\\_FldIdx 1>%");
+  EXPECT_EQ(utf8(field->fieldCode()), "A %<\\_FldIdx 0>%B %<\\_FldIdx 1>%");
   ASSERT_EQ(field->countChildFields(), 2);
   EXPECT_EQ(field->childIdAt(1), columnChild);
 }

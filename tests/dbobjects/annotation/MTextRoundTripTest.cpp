@@ -12,12 +12,11 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "tests/support/Utf8Text.h"
 
 namespace {
 
 class MTextRoundTrip : public MTextDbTest {};
-
-std::string u8(const OdString& text) { return text.toUtf8().c_str(); }
 
 TEST_F(MTextRoundTrip, LineSpacingTravelsInR14AndStaysWhereFilesHoldIt) {
   OdDbMTextPtr text = add(u"x");
@@ -45,30 +44,30 @@ TEST_F(MTextRoundTrip, LineSpacingTravelsInR14AndStaysWhereFilesHoldIt) {
 TEST_F(MTextRoundTrip, StrikeThroughCodesWaitInARecord) {
   OdDbMTextPtr text = add(u"A\\KB\\kC");
   save(text.get(), 29);
-  EXPECT_EQ(u8(text->contents()), "ABC");
+  EXPECT_EQ(utf8(text->contents()), "ABC");
   OdResBufPtr kept = record(text.get(), u"ACAD_MTEXT_2013_RT");
   ASSERT_FALSE(kept.isNull());
   EXPECT_DOUBLE_EQ(kept->getDouble(), odMTextWideChecksum(u"ABC"));
-  EXPECT_EQ(u8(kept->next()->getString()), "A\\KB\\kC");
+  EXPECT_EQ(utf8(kept->next()->getString()), "A\\KB\\kC");
   odMTextRestoreAfterLoad(text.get(), 0, 29);
-  EXPECT_EQ(u8(text->contents()), "A\\KB\\kC");
+  EXPECT_EQ(utf8(text->contents()), "A\\KB\\kC");
   EXPECT_TRUE(record(text.get(), u"ACAD_MTEXT_2013_RT").isNull());
 
   // Contents edited by an older program keep the edit; the record goes anyway.
   save(text.get(), 29);
   text->setContents(u"ABD");
   odMTextRestoreAfterLoad(text.get(), 0, 29);
-  EXPECT_EQ(u8(text->contents()), "ABD");
+  EXPECT_EQ(utf8(text->contents()), "ABD");
   EXPECT_TRUE(record(text.get(), u"ACAD_MTEXT_2013_RT").isNull());
 
   // An escaped backslash before "K" is no code; newer versions hold the codes themselves.
   OdDbMTextPtr escaped = add(u"a\\\\Kb");
   save(escaped.get(), 29);
-  EXPECT_EQ(u8(escaped->contents()), "a\\\\Kb");
+  EXPECT_EQ(utf8(escaped->contents()), "a\\\\Kb");
   EXPECT_TRUE(record(escaped.get(), u"ACAD_MTEXT_2013_RT").isNull());
   OdDbMTextPtr newer = add(u"A\\KB");
   save(newer.get(), 31);
-  EXPECT_EQ(u8(newer->contents()), "A\\KB");
+  EXPECT_EQ(utf8(newer->contents()), "A\\KB");
 }
 
 TEST_F(MTextRoundTrip, LongContentsSplitAtCharacterBoundaries) {
@@ -161,7 +160,7 @@ TEST_F(MTextRoundTrip, ColumnTextsOfOlderFilesMergeBack) {
   last->setNext(OdResBuf::newRb(1000, OdString(u"ACAD_MTEXT_COLUMNS_END")).get());
   read->setXData(chain.get());
   odMTextRestoreAfterLoad(read.get(), 0, 29);
-  EXPECT_EQ(u8(read->contents()), "onetwo");
+  EXPECT_EQ(utf8(read->contents()), "onetwo");
   EXPECT_TRUE(secondId.isErased());
   EXPECT_EQ(read->columnCount(), 2);
   // Top centre: the first column stood 6 left of the text's place (10 / 2 - 22 / 2).

@@ -9,13 +9,12 @@
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/support/QuietFontServices.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 struct ShapeCall {
   OdGePoint3d position;
@@ -102,7 +101,7 @@ TEST_F(CoreShape, AShapeIsDrawnThroughItsShapeFileStyle) {
   shape->setOblique(0.25);
   shape->setNormal(OdGeVector3d(0, 0, -1));
   shape->setPosition(OdGePoint3d(1, 2, 3));
-  shape->setRotation(kPi / 6);
+  shape->setRotation(OdaPI / 6);
   const std::vector<ShapeCall> calls = draw(shape.get());
   ASSERT_EQ(calls.size(), 1u);
   const ShapeCall& call = calls[0];
@@ -112,8 +111,8 @@ TEST_F(CoreShape, AShapeIsDrawnThroughItsShapeFileStyle) {
   EXPECT_NEAR(call.position.z, 3.0, 1e-12);
   EXPECT_EQ(call.normal, OdGeVector3d(0, 0, -1));
   // Seen from below, 30 degrees in the plane run to the world's -X side.
-  EXPECT_NEAR(call.direction.x, -std::cos(kPi / 6), 1e-12);
-  EXPECT_NEAR(call.direction.y, std::sin(kPi / 6), 1e-12);
+  EXPECT_NEAR(call.direction.x, -std::cos(OdaPI / 6), 1e-12);
+  EXPECT_NEAR(call.direction.y, std::sin(OdaPI / 6), 1e-12);
   EXPECT_TRUE(call.style.isShape());
   EXPECT_TRUE(call.style.isBackward());  // a negative width mirrors
   EXPECT_EQ(call.style.xScale(), 2.0);
@@ -161,11 +160,11 @@ TEST_F(CoreShape, ScalingAndTurningFollowTheMatrix) {
   OdDbShapePtr shape = addShape();
   shape->setPosition(OdGePoint3d(1, 0, 0));
   OdGeMatrix3d xform;
-  xform.setToRotation(kPi / 2, OdGeVector3d::kZAxis);
+  xform.setToRotation(OdaPI / 2, OdGeVector3d::kZAxis);
   xform = xform * OdGeMatrix3d().setToScaling(3.0);
   ASSERT_EQ(shape->transformBy(xform), eOk);
   EXPECT_NEAR(shape->size(), 6.0, 1e-12);
-  EXPECT_NEAR(shape->rotation(), kPi / 2, 1e-12);
+  EXPECT_NEAR(shape->rotation(), OdaPI / 2, 1e-12);
   EXPECT_NEAR(shape->widthFactor(), 1.0, 1e-12);
   EXPECT_NEAR(shape->oblique(), 0.0, 1e-12);
   EXPECT_NEAR(shape->position().y, 3.0, 1e-12);

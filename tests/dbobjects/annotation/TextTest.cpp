@@ -15,13 +15,12 @@
 #include "db/tables/OdDbSymbolTable.h"
 #include "gi/OdGiContext.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/ge/OdGeScale3d.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // What one text() call carried.
 struct TextCall {
@@ -128,11 +127,11 @@ TEST_F(CoreText, EachTextReachesTheGeometryAsOneTextCallWithItsStyle) {
     double xScale;
     OdGeVector3d direction;
   };
-  const double c30 = std::cos(kPi / 6), s30 = std::sin(kPi / 6);
+  const double c30 = std::cos(OdaPI / 6), s30 = std::sin(OdaPI / 6);
   const Case cases[] = {
       {"plain", 1.0, 0.0, 0.0, 0, false, false, 1.0, OdGeVector3d(1, 0, 0)},
       {"wide and slanted", 1.5, 0.25, 0.0, 0, false, false, 1.5, OdGeVector3d(1, 0, 0)},
-      {"turned", 1.0, 0.0, kPi / 6, 0, false, false, 1.0, OdGeVector3d(c30, s30, 0)},
+      {"turned", 1.0, 0.0, OdaPI / 6, 0, false, false, 1.0, OdGeVector3d(c30, s30, 0)},
       {"backward flag", 1.0, 0.0, 0.0, 0x02, true, false, 1.0, OdGeVector3d(1, 0, 0)},
       {"upside-down flag", 1.0, 0.0, 0.0, 0x04, false, true, 1.0, OdGeVector3d(1, 0, 0)},
       {"negative width mirrors", -1.0, 0.0, 0.0, 0, true, false, 1.0, OdGeVector3d(1, 0, 0)},
@@ -170,7 +169,7 @@ TEST_F(CoreText, APlaneOtherThanTheWorldsTurnsPositionAndDirection) {
   OdDbTextPtr text = addText();
   text->storeNormal(OdGeVector3d(0, 0, -1));
   text->storePosition(OdGePoint3d(1, 2, 3));
-  text->storeRotation(kPi / 2);
+  text->storeRotation(OdaPI / 2);
   const std::vector<TextCall> calls = draw(text.get());
   ASSERT_EQ(calls.size(), 1u);
   expectNear(calls[0].position, OdGePoint3d(1, 2, 3), "position");
@@ -295,7 +294,7 @@ TEST_F(CoreText, JustificationOfMirroredTurnedAlignedAndFitText) {
   {  // Turned by 90 degrees the offset turns with the text.
     OdDbTextPtr text = addText();
     text->storeHorizontalMode(2);
-    text->storeRotation(kPi / 2);
+    text->storeRotation(OdaPI / 2);
     text->storeAlignmentPoint(OdGePoint3d(10, 20, 0));
     impl(text.get())->justify(text.get(), m_db.get(), &context);
     expectNear(text->fetchPosition(), OdGePoint3d(10, 12.2, 0), "turned right");
@@ -313,7 +312,7 @@ TEST_F(CoreText, JustificationOfMirroredTurnedAlignedAndFitText) {
     text->storePosition(OdGePoint3d(0, 0, 0));
     text->storeAlignmentPoint(OdGePoint3d(0, 10, 0));
     impl(text.get())->justify(text.get(), m_db.get(), &context);
-    EXPECT_NEAR(text->fetchRotation(), kPi / 2, 1e-12);
+    EXPECT_NEAR(text->fetchRotation(), OdaPI / 2, 1e-12);
     EXPECT_NEAR(text->fetchWidthFactor(), 10.0 / 7.8, 1e-12);
     EXPECT_EQ(text->fetchHeight(), 2.0);
   }
@@ -326,7 +325,7 @@ TEST_F(CoreText, JustificationOfMirroredTurnedAlignedAndFitText) {
     impl(text.get())->justify(text.get(), m_db.get(), &context);
     EXPECT_NEAR(text->fetchHeight(), 2.0, 1e-12);
     EXPECT_EQ(text->fetchWidthFactor(), 1.0);
-    EXPECT_NEAR(text->fetchRotation(), kPi, 1e-12);
+    EXPECT_NEAR(text->fetchRotation(), OdaPI, 1e-12);
   }
   {  // Aligned with both points together: rotation 0, width 1, height kept.
     OdDbTextPtr text = addText();
@@ -355,7 +354,7 @@ TEST_F(CoreText, SettersRefuseBadValues) {
   EXPECT_TRUE(raises(eInvalidInput, [&] { text->storeNormal(OdGeVector3d(0, 0, 1e-11)); }));
   // 4 radians come out as 4 - 2 pi, beyond 85 degrees.
   EXPECT_TRUE(raises(eInvalidInput, [&] { text->storeObliqueAngle(4.0); }));
-  text->storeObliqueAngle(2 * kPi + 0.5);
+  text->storeObliqueAngle(2 * OdaPI + 0.5);
   EXPECT_NEAR(text->fetchObliqueAngle(), 0.5, 1e-12);
   text->storeObliqueAngle(-0.5);
   EXPECT_NEAR(text->fetchObliqueAngle(), -0.5, 1e-12);

@@ -6,7 +6,7 @@
 #include "platform/kernel/OdRxModule.h"
 
 namespace {
-const OdStaticModuleEntry kModules[] = {
+const OdStaticModuleEntry kDatabaseTestModules[] = {
     {kOdDbModuleName, &odDbCreateObjectModelModule},
     ODRX_END_STATIC_MODULE_MAP(),
 };
@@ -14,7 +14,7 @@ const OdStaticModuleEntry kModules[] = {
 
 void DbDatabaseTest::SetUp() {
   odInitialize(&m_services);
-  odrxInitStaticModuleMap(kModules);
+  odrxInitStaticModuleMap(kDatabaseTestModules);
   ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
 }
 

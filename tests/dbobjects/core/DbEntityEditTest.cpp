@@ -12,13 +12,11 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "platform/filers/OdDbAuditInfo.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeScale3d.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kPi = 3.141592653589793;
-
 // An entity whose graphics are a polyline through the given points (none: empty graphics), which
 // moves by translations and explodes into copies of itself.
 // A line class of its own, so that it lives in a database like any line.
@@ -106,8 +104,8 @@ TEST(EllipticalAngleTest, AngleToParameter) {
     double angle, ratio, expected;
   };
   const Case cases[] = {
-      {1e-11, 0.3, 0.0},       {kTwoPi - 1e-11, 0.3, kTwoPi},
-      {kPi / 2, 0.5, kPi / 2}, {kPi / 4, 0.5, std::atan(2.0)},
+      {1e-11, 0.3, 0.0},       {Oda2PI - 1e-11, 0.3, Oda2PI},
+      {OdaPI / 2, 0.5, OdaPI / 2}, {OdaPI / 4, 0.5, std::atan(2.0)},
       {7.0, 1.0, 7.0},         {-1.0, 1.0, -1.0},
   };
   for (const Case& c : cases) {
@@ -115,9 +113,9 @@ TEST(EllipticalAngleTest, AngleToParameter) {
     EXPECT_NEAR(odEllipseAngleToParam(c.angle, c.ratio), c.expected, 1e-12);
   }
   // Exactly 2pi for angles within the tolerance: no rounding noise.
-  EXPECT_EQ(odEllipseAngleToParam(kTwoPi + 5e-11, 0.7), kTwoPi);
+  EXPECT_EQ(odEllipseAngleToParam(Oda2PI + 5e-11, 0.7), Oda2PI);
   // With ratio 1 the parameter is the angle across a whole turn.
-  for (double a = 0.1; a < kTwoPi; a += 0.7)
+  for (double a = 0.1; a < Oda2PI; a += 0.7)
     EXPECT_NEAR(odEllipseAngleToParam(a, 1.0), a, 1e-12) << a;
 }
 
@@ -126,19 +124,19 @@ TEST(EllipticalAngleTest, WrapIntoTurnFromBase) {
     double angle, expected;
   };
   const Case cases[] = {
-      {-5.0, -5.0 + kTwoPi},        {9.0, 9.0 - kTwoPi},      {1.0, 1.0},
-      {1.0 + kTwoPi, 1.0 + kTwoPi}, {1.0 - 5e-8, 1.0 - 5e-8}, {-30.0, -30.0 + 5 * kTwoPi},
-      {40.0, 40.0 - 6 * kTwoPi}};
+      {-5.0, -5.0 + Oda2PI},        {9.0, 9.0 - Oda2PI},      {1.0, 1.0},
+      {1.0 + Oda2PI, 1.0 + Oda2PI}, {1.0 - 5e-8, 1.0 - 5e-8}, {-30.0, -30.0 + 5 * Oda2PI},
+      {40.0, 40.0 - 6 * Oda2PI}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
     double angle = c.angle;
     odWrapAngleIntoTurn(1.0, 1e-7, angle);
     EXPECT_NEAR(angle, c.expected, 1e-9);
     EXPECT_GE(angle, 1.0 - 1e-7);
-    EXPECT_LE(angle, 1.0 + kTwoPi + 1e-7);
+    EXPECT_LE(angle, 1.0 + Oda2PI + 1e-7);
   }
-  EXPECT_EQ(odMoveAngleToNearestTurn(0.5, 0.5 + kPi - 1e-9), 0.5);
-  EXPECT_NEAR(odMoveAngleToNearestTurn(0.5, 0.5 + kPi), 0.5 + kTwoPi, 1e-12)
+  EXPECT_EQ(odMoveAngleToNearestTurn(0.5, 0.5 + OdaPI - 1e-9), 0.5);
+  EXPECT_NEAR(odMoveAngleToNearestTurn(0.5, 0.5 + OdaPI), 0.5 + Oda2PI, 1e-12)
       << "half a turn rounds up";
 }
 

@@ -56,7 +56,7 @@ std::pair<Kind, OdInt64> itemAt(const OdDbMemoryDwgFiler* filer, std::size_t ind
   return {item.kind, number ? *number : 0};
 }
 
-class RecordingAudit : public OdDbAuditInfo {
+class AuditValueLog : public OdDbAuditInfo {
  public:
   using OdDbAuditInfo::printError;
   std::vector<std::string> values;
@@ -67,8 +67,8 @@ class RecordingAudit : public OdDbAuditInfo {
 };
 class AuditController : public OdDbFilerController {
  public:
-  RecordingAudit audit;
-  OdDbAuditInfo* auditInfo() const override { return const_cast<RecordingAudit*>(&audit); }
+  AuditValueLog audit;
+  OdDbAuditInfo* auditInfo() const override { return const_cast<AuditValueLog*>(&audit); }
 };
 }  // namespace
 

@@ -31,7 +31,7 @@ class RoundTripTest : public DbLineTest {
   }
 };
 
-class RecordingAudit : public OdDbAuditInfo {
+class RoundTripAuditValues : public OdDbAuditInfo {
  public:
   using OdDbAuditInfo::printError;
   std::vector<std::string> values;
@@ -120,7 +120,7 @@ TEST_F(RoundTripTest, DamagedItemsAreReportedAndSkipped) {
   m_line->setXData(chain.get());
   m_line->setColorIndex(2);
 
-  RecordingAudit audit;
+  RoundTripAuditValues audit;
   EXPECT_NO_THROW(record()->restoreFromRoundTripXdata(m_line.get(), &audit, OdDb::vAC15));
   EXPECT_EQ(audit.values.size(), 3u);
   EXPECT_EQ(m_line->colorIndex(), 2);

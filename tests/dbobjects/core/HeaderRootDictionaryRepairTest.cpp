@@ -10,8 +10,6 @@
 
 namespace {
 
-using Impl = OdDbDatabaseImpl;
-
 class HeaderRootDictionaryRepair : public DbDatabaseTest {
  protected:
   static OdDbObjectId entry(OdDbDatabase* db, const OdChar* key) {
@@ -24,7 +22,7 @@ class HeaderRootDictionaryRepair : public DbDatabaseTest {
     OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite);
     OdDbObjectPtr placeholder = OdDbObjectPtr(odrxCreateObject(u"AcDbPlaceHolder"));
     odDbEntryDictionary(root.get())->storeEntry(u"ACAD_MLINESTYLE", placeholder.get());
-    OdDbDatabaseImpl::getImpl(db)->m_caches[Impl::kMlineStyleDict] = OdDbObjectId();
+    OdDbDatabaseImpl::getImpl(db)->m_caches[OdDbDatabaseImpl::kMlineStyleDict] = OdDbObjectId();
   }
   static bool holdsStandardStyle(const OdDbObjectId& dictId) {
     OdDbObjectPtr dict = dictId.openObject(OdDb::kForRead);
@@ -37,10 +35,10 @@ class HeaderRootDictionaryRepair : public DbDatabaseTest {
 
 TEST_F(HeaderRootDictionaryRepair, MissingNamedObjectsDictionaryIsRebuilt) {
   OdDbDatabasePtr db = newDatabase();
-  Impl* rec = OdDbDatabaseImpl::getImpl(db);
+  OdDbDatabaseImpl* rec = OdDbDatabaseImpl::getImpl(db);
   rec->m_rootDictionaryId = OdDbObjectId();
-  for (Impl::Cache slot : {Impl::kGroupDict, Impl::kMlineStyleDict, Impl::kPlotSettingsDict,
-                           Impl::kPlotStyleNameDict, Impl::kLayoutDict})
+  for (OdDbDatabaseImpl::Cache slot : {OdDbDatabaseImpl::kGroupDict, OdDbDatabaseImpl::kMlineStyleDict, OdDbDatabaseImpl::kPlotSettingsDict,
+                           OdDbDatabaseImpl::kPlotStyleNameDict, OdDbDatabaseImpl::kLayoutDict})
     rec->m_caches[slot] = OdDbObjectId();
   AuditLog audit;
   audit.setFixErrors(true);

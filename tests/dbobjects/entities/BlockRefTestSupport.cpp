@@ -9,7 +9,7 @@
 #include "platform/kernel/OdRxModule.h"
 
 namespace {
-const OdStaticModuleEntry kModules[] = {
+const OdStaticModuleEntry kBlockRefModules[] = {
     {kOdDbModuleName, &odDbCreateObjectModelModule},
     ODRX_END_STATIC_MODULE_MAP(),
 };
@@ -28,7 +28,7 @@ OdDbObjectId appendToBlock(OdDbDatabase*, const OdDbObjectId& blockId, OdDbObjec
 
 void BlockRefTest::SetUp() {
   odInitialize(&m_services);
-  odrxInitStaticModuleMap(kModules);
+  odrxInitStaticModuleMap(kBlockRefModules);
   ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
   m_db = m_host.newDatabase(true, 0);
 }

@@ -18,6 +18,7 @@
 #include "db/entities/OdDbXline.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGePlane.h"
 #include "platform/ge/OdGeScale3d.h"
 #include "platform/kernel/OdError.h"
@@ -27,9 +28,6 @@
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 2 * kPi;
-
 class CurveEntitiesTest : public DbDatabaseTest {
  protected:
   void SetUp() override {
@@ -70,7 +68,7 @@ OdDbLinePtr line(const OdGePoint3d& a, const OdGePoint3d& b) {
 }
 
 // A rotation by a quarter turn about Z.
-OdGeMatrix3d quarterTurn() { return OdGeMatrix3d::rotation(kPi / 2, OdGeVector3d::kZAxis); }
+OdGeMatrix3d quarterTurn() { return OdGeMatrix3d::rotation(OdaPI / 2, OdGeVector3d::kZAxis); }
 }  // namespace
 
 // ---- curve base and line ----
@@ -254,7 +252,7 @@ TEST_F(CurveEntitiesTest, CirclesAndArcsKeepWorldCentresAndOcsFiles) {
 TEST_F(CurveEntitiesTest, ArcAnglesAreKeptWithinOneTurn) {
   struct Case {
     double given, stored;
-  } cases[] = {{-kPi / 2, 3 * kPi / 2}, {7, 7 - kTwoPi}, {kTwoPi, 0}, {-kTwoPi, kTwoPi}, {1, 1}};
+  } cases[] = {{-OdaPI / 2, 3 * OdaPI / 2}, {7, 7 - Oda2PI}, {Oda2PI, 0}, {-Oda2PI, Oda2PI}, {1, 1}};
   OdDbArcPtr arc = OdDbArc::createObject();
   for (const Case& c : cases) {
     arc->setStartAngleValue(c.given);
@@ -265,24 +263,24 @@ TEST_F(CurveEntitiesTest, ArcAnglesAreKeptWithinOneTurn) {
 TEST_F(CurveEntitiesTest, ArcThroughZeroHasItsEndBeyondATurn) {
   OdDbArcPtr arc = OdDbArc::createObject();
   arc->setRadiusValue(1);
-  arc->setStartAngleValue(3 * kPi / 2);
-  arc->setEndAngleValue(kPi / 2);
+  arc->setStartAngleValue(3 * OdaPI / 2);
+  arc->setEndAngleValue(OdaPI / 2);
   double end = 0;
   ASSERT_EQ(arc->endParameter(end), eOk);
-  EXPECT_NEAR(end, 5 * kPi / 2, 1e-12);
+  EXPECT_NEAR(end, 5 * OdaPI / 2, 1e-12);
   OdGePoint3d p;
   EXPECT_EQ(arc->pointAtParameter(0.1, p), eOk);
   EXPECT_TRUE(p.isEqualTo(P(std::cos(0.1), std::sin(0.1))));
   EXPECT_EQ(arc->pointAtParameter(2.0, p), eInvalidInput);
   double t = 0;
   ASSERT_EQ(arc->parameterAtPoint(P(1, 0), t), eOk);
-  EXPECT_NEAR(t, kTwoPi, 1e-12);
+  EXPECT_NEAR(t, Oda2PI, 1e-12);
   EXPECT_EQ(arc->parameterAtPoint(P(-1, 0), t), eInvalidInput);
 
   // Equal angles: a zero sweep, and an end parameter equal to the start.
-  arc->setEndAngleValue(3 * kPi / 2);
+  arc->setEndAngleValue(3 * OdaPI / 2);
   ASSERT_EQ(arc->endParameter(end), eOk);
-  EXPECT_NEAR(end, 3 * kPi / 2, 1e-12);
+  EXPECT_NEAR(end, 3 * OdaPI / 2, 1e-12);
   KxDrawLog log;
   KxRecordingWorldDraw draw(log);
   arc->drawInWorld(&draw);
@@ -317,7 +315,7 @@ TEST_F(CurveEntitiesTest, MirroredArcStaysCounterclockwise) {
   arc->setCenterPoint(P(2, 0));
   arc->setRadiusValue(1);
   arc->setStartAngleValue(0);
-  arc->setEndAngleValue(kPi / 2);
+  arc->setEndAngleValue(OdaPI / 2);
   OdGePoint3d start, end;
   arc->startPointOf(start);
   arc->endPointOf(end);
@@ -332,7 +330,7 @@ TEST_F(CurveEntitiesTest, MirroredArcStaysCounterclockwise) {
   double t0, t1;
   arc->startParameter(t0);
   arc->endParameter(t1);
-  EXPECT_NEAR(t1 - t0, kPi / 2, 1e-9);
+  EXPECT_NEAR(t1 - t0, OdaPI / 2, 1e-9);
 }
 
 // ---- ellipse ----
@@ -348,9 +346,9 @@ TEST_F(CurveEntitiesTest, EllipseDefinitionChecksItsRatio) {
               eInvalidInput);
   ellipse->setDefinition(P(0, 0), OdGeVector3d::kZAxis, OdGeVector3d(2, 0, 0), 0.5, 1, 1);
   EXPECT_TRUE(ellipse->isClosedCurve());
-  EXPECT_NEAR(odEllipseAngleFromParam(kPi / 4, 0.5),
-              std::atan2(0.5 * std::sin(kPi / 4), std::cos(kPi / 4)), 1e-12);
-  EXPECT_NEAR(odEllipseAngleFromParam(kPi / 4, 0.5), 0.4636, 1e-4);
+  EXPECT_NEAR(odEllipseAngleFromParam(OdaPI / 4, 0.5),
+              std::atan2(0.5 * std::sin(OdaPI / 4), std::cos(OdaPI / 4)), 1e-12);
+  EXPECT_NEAR(odEllipseAngleFromParam(OdaPI / 4, 0.5), 0.4636, 1e-4);
 }
 
 TEST_F(CurveEntitiesTest, EllipseWithNegativeRatioIsSeenFromTheOtherSide) {
@@ -367,7 +365,7 @@ TEST_F(CurveEntitiesTest, EllipseWithNegativeRatioIsSeenFromTheOtherSide) {
   double start, end;
   ellipse->startParameter(start);
   ellipse->endParameter(end);
-  EXPECT_DOUBLE_EQ(end - start, kTwoPi);
+  EXPECT_DOUBLE_EQ(end - start, Oda2PI);
 
   // A ratio outside (0, 1] in a normal read is refused.
   auto bad = dxf({{100, S(u"AcDbEllipse")}, {11, V(4, 0, 0)}, {40, 3.0}});
@@ -435,9 +433,9 @@ TEST_F(CurveEntitiesTest, PointOnDefpointsIsADotWithLayerZeroTraits) {
 
 TEST_F(CurveEntitiesTest, PointTransformTurnsItsXAxis) {
   OdDbPointPtr point = OdDbPoint::createObject();
-  point->setEcsRotation(kPi / 2);
+  point->setEcsRotation(OdaPI / 2);
   ASSERT_EQ(point->transformBy(quarterTurn()), eOk);
-  EXPECT_NEAR(point->ecsRotation(), kPi, 1e-12);
+  EXPECT_NEAR(point->ecsRotation(), OdaPI, 1e-12);
 }
 
 // ---- spline ----

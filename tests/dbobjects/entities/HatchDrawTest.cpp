@@ -9,17 +9,17 @@
 
 namespace {
 
-OdDbHatchLoop square(double lo, double hi, OdInt32 flags) {
+OdDbHatchLoop squareLoop(double lo, double hi, OdInt32 flags) {
   OdDbHatchLoop loop;
   loop.flags = flags | OdDbHatchLoop::kPolyline;
   loop.vertices = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
   return loop;
 }
 
-// A 10 x 10 square with a 3 x 3 island in its middle.
+// A 10 x 10 squareLoop with a 3 x 3 island in its middle.
 OdDbHatchPtr ringHatch() {
   OdDbHatchPtr hatch = OdDbHatch::createObject();
-  hatch->hatchImpl()->m_loops = {square(0, 10, OdDbHatchLoop::kExternal), square(3.5, 6.5, 0)};
+  hatch->hatchImpl()->m_loops = {squareLoop(0, 10, OdDbHatchLoop::kExternal), squareLoop(3.5, 6.5, 0)};
   return hatch;
 }
 

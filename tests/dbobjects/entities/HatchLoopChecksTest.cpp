@@ -29,7 +29,7 @@ struct Boundary {
   }
 };
 
-Points square(double x0, double y0, double size) {
+Points squarePoints(double x0, double y0, double size) {
   return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
 }
 
@@ -37,16 +37,16 @@ constexpr OdInt32 kExternal = OdDbHatchLoop::kExternal;
 constexpr OdInt32 kTextbox = OdDbHatchLoop::kTextbox;
 
 TEST(HatchLoopChecksTest, IslandStylesDecideWhichLoopsCountAndWhichAreHoles) {
-  // Outer square (external) and an island inside it.
+  // Outer squarePoints (external) and an island inside it.
   Boundary nested;
-  nested.add(square(0, 0, 10), kExternal).add(square(3, 3, 4));
+  nested.add(squarePoints(0, 0, 10), kExternal).add(squarePoints(3, 3, 4));
   // Every loop external, so each style looks at them; the last starts inside the text box.
   Boundary textOuter;
-  textOuter.add(square(0, 0, 10), kExternal)
-      .add(square(2, 2, 2), kExternal | kTextbox)
-      .add(square(3, 3, 4), kExternal);
+  textOuter.add(squarePoints(0, 0, 10), kExternal)
+      .add(squarePoints(2, 2, 2), kExternal | kTextbox)
+      .add(squarePoints(3, 3, 4), kExternal);
   Boundary loneText;
-  loneText.add(square(0, 0, 2), kTextbox);
+  loneText.add(squarePoints(0, 0, 2), kTextbox);
   struct Case {
     const char* what;
     const Boundary* boundary;
@@ -107,15 +107,15 @@ TEST(HatchLoopChecksTest, IntersectionCheckTellsSelfCrossingsFromCrossingLoops) 
     bool usable, cross;
   };
   Case cases[] = {
-      {"nested squares", Boundary().add(square(0, 0, 10), kExternal).add(square(3, 3, 4)), true,
+      {"nested squares", Boundary().add(squarePoints(0, 0, 10), kExternal).add(squarePoints(3, 3, 4)), true,
        false},
-      {"two overlapping squares", Boundary().add(square(0, 0, 4)).add(square(2, 2, 4)), true, true},
+      {"two overlapping squares", Boundary().add(squarePoints(0, 0, 4)).add(squarePoints(2, 2, 4)), true, true},
       {"a figure eight", Boundary().add(figureEight), false, false},
       {"a figure eight after a crossing pair",
-       Boundary().add(square(10, 0, 4)).add(square(12, 2, 4)).add(figureEight), true, true},
-      {"a loop marked not closed", Boundary().add(square(0, 0, 4), odDbHatchLoopBits::kNotClosed),
+       Boundary().add(squarePoints(10, 0, 4)).add(squarePoints(12, 2, 4)).add(figureEight), true, true},
+      {"a loop marked not closed", Boundary().add(squarePoints(0, 0, 4), odDbHatchLoopBits::kNotClosed),
        false, false},
-      {"only a repeated loop", Boundary().add(square(0, 0, 4), odDbHatchLoopBits::kDuplicate),
+      {"only a repeated loop", Boundary().add(squarePoints(0, 0, 4), odDbHatchLoopBits::kDuplicate),
        false, false},
       {"no loops", Boundary(), false, false},
   };

@@ -18,6 +18,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiPolyline.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/ErrorCode.h"
@@ -25,8 +26,6 @@
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-
 class LwPolylineTest : public BlockRefTest {
  protected:
   // A polyline of (x, y, bulge) vertices.
@@ -284,12 +283,12 @@ TEST_F(LwPolylineTest, ParametersDistancesAndPointsAgree) {
   OdDbPolylinePtr pl = make({{0, 0, 0}, {2, 0, 1}, {2, 2, 0}});
   double d = 0, t = 0;
   ASSERT_EQ(pl->distanceAtParameter(2.0, d), eOk);
-  EXPECT_NEAR(d, 2 + kPi, 1e-12);
-  ASSERT_EQ(pl->parameterAtDistance(2 + kPi / 2, t), eOk);
+  EXPECT_NEAR(d, 2 + OdaPI, 1e-12);
+  ASSERT_EQ(pl->parameterAtDistance(2 + OdaPI / 2, t), eOk);
   EXPECT_NEAR(t, 1.5, 1e-12);
-  ASSERT_EQ(pl->parameterAtDistance(2 + kPi, t), eOk);
+  ASSERT_EQ(pl->parameterAtDistance(2 + OdaPI, t), eOk);
   EXPECT_NEAR(t, 2.0, 1e-12);
-  EXPECT_EQ(pl->parameterAtDistance(3 + kPi, t), eInvalidInput);
+  EXPECT_EQ(pl->parameterAtDistance(3 + OdaPI, t), eInvalidInput);
 
   OdGePoint3d p;
   ASSERT_EQ(pl->pointAtParameter(1.5, p), eOk);
@@ -314,14 +313,14 @@ TEST_F(LwPolylineTest, EnclosedAreaCountsArcsOnEitherSide) {
     OdDbPolylinePtr square = make({{0, 0, 0}, {1, 0, bulge}, {1, 1, 0}, {0, 1, 0}}, true);
     double area = 0;
     ASSERT_EQ(square->enclosedArea(area), eOk);
-    EXPECT_NEAR(area, 1 + bulge * kPi / 8, 1e-12);
+    EXPECT_NEAR(area, 1 + bulge * OdaPI / 8, 1e-12);
     // A mirror negates the bulges and keeps the area.
     OdGeMatrix3d mirror;
     mirror.setToMirroring(OdGePlane(OdGePoint3d::kOrigin, OdGeVector3d::kXAxis));
     ASSERT_EQ(square->transformBy(mirror), eOk);
     EXPECT_EQ(square->bulgeAt(1), -bulge);
     ASSERT_EQ(square->enclosedArea(area), eOk);
-    EXPECT_NEAR(area, 1 + bulge * kPi / 8, 1e-12);
+    EXPECT_NEAR(area, 1 + bulge * OdaPI / 8, 1e-12);
   }
 }
 

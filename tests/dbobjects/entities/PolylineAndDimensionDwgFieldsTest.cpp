@@ -41,7 +41,7 @@
 
 namespace {
 
-const OdStaticModuleEntry kModules[] = {
+const OdStaticModuleEntry kPolylineAndDimensionModules[] = {
     {kOdDbModuleName, &odDbCreateObjectModelModule},
     ODRX_END_STATIC_MODULE_MAP(),
 };
@@ -65,7 +65,7 @@ class PolylineAndDimensionDwgFields : public ::testing::Test {
  protected:
   void SetUp() override {
     odInitialize(&m_services);
-    odrxInitStaticModuleMap(kModules);
+    odrxInitStaticModuleMap(kPolylineAndDimensionModules);
     ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
     m_db = m_host.newDatabase(true, 0);
   }

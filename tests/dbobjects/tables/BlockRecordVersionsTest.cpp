@@ -7,8 +7,6 @@
 #include "db/tables/OdDbDictionary.h"
 
 namespace {
-using Impl = OdDbBlockTableRecordImpl;
-
 class BlockVersionsTest : public TablesDbTest {
  protected:
   void SetUp() override {
@@ -45,7 +43,7 @@ class BlockVersionsTest : public TablesDbTest {
 TEST_F(BlockVersionsTest, BlkInsertUnitsTravelAsDesignCenterData) {
   OdDbBlockTableRecordPtr block = open(addBlock(m_db.get(), u"UNITS"));
   block->setBlockInsertUnits(4);
-  Impl* impl = Impl::getImpl(block.get());
+  OdDbBlockTableRecordImpl* impl = OdDbBlockTableRecordImpl::getImpl(block.get());
   impl->convertForSaveVersion(block.get(), 0, 23);
   const std::vector<std::string> expected = {
       "1001 ACAD", "1000 DesignCenter Data", "1002 {", "1070 1", "1070 4", "1002 }"};
@@ -65,7 +63,7 @@ TEST_F(BlockVersionsTest, BlkInsertUnitsTravelAsDesignCenterData) {
   // Versions that have the field neither write nor read the extended data.
   OdDbBlockTableRecordPtr current = open(addBlock(m_db.get(), u"CURRENT"));
   current->setBlockInsertUnits(4);
-  Impl::getImpl(current.get())->convertForSaveVersion(current.get(), 0, 27);
+  OdDbBlockTableRecordImpl::getImpl(current.get())->convertForSaveVersion(current.get(), 0, 27);
   EXPECT_TRUE(xdataOf(current.get(), u"ACAD").empty());
 }
 
@@ -76,14 +74,14 @@ TEST_F(BlockVersionsTest, BlkMalformedDesignCenterDataReadsAsZero) {
       ->setNext(OdResBuf::newRb(1070, OdInt64(1)).get())
       ->setNext(OdResBuf::newRb(1070, OdInt64(4)).get());
   block->setXData(chain.get());
-  EXPECT_EQ(Impl::readDesignCenterUnits(block.get()), 0);
+  EXPECT_EQ(OdDbBlockTableRecordImpl::readDesignCenterUnits(block.get()), 0);
 }
 
 TEST_F(BlockVersionsTest, BlkScalingAndExplodableTravelInTheEditXrecord) {
   OdDbBlockTableRecordPtr block = open(addBlock(m_db.get(), u"EDIT"));
   block->setExplodable(false);
   block->setBlockScaling(1);
-  Impl* impl = Impl::getImpl(block.get());
+  OdDbBlockTableRecordImpl* impl = OdDbBlockTableRecordImpl::getImpl(block.get());
   impl->convertForSaveVersion(block.get(), 0, 25);
   OdDbDictionaryPtr data =
       OdDbDictionary::cast(xdict(block.get())->openEntryByName(u"AcDbBlockTableRecordData").get());
@@ -111,8 +109,8 @@ TEST_F(BlockVersionsTest, BlkScalingAndExplodableTravelInTheEditXrecord) {
 
 TEST_F(BlockVersionsTest, BlkOldMarkersAreRemovedAfterReadingVersion21) {
   OdDbBlockTableRecordPtr xref = open(addBlock(m_db.get(), u"XREF"));
-  Impl* impl = Impl::getImpl(xref.get());
-  impl->setFlag(Impl::kExternalReference, true);
+  OdDbBlockTableRecordImpl* impl = OdDbBlockTableRecordImpl::getImpl(xref.get());
+  impl->setFlag(OdDbBlockTableRecordImpl::kExternalReference, true);
   xref->createExtensionDictionary();
   for (const OdChar* key : {u"ACAD_UNLOAD", u"ACAD_BLKREFS"}) {
     OdDbXrecordPtr marker = OdDbXrecord::createObject();
@@ -128,7 +126,7 @@ TEST_F(BlockVersionsTest, BlkOldMarkersAreRemovedAfterReadingVersion21) {
   later->createExtensionDictionary();
   OdDbXrecordPtr marker = OdDbXrecord::createObject();
   xdict(later.get())->setAt(u"ACAD_BLKREFS", marker.get());
-  Impl::getImpl(later.get())->convertAfterLoad(later.get(), 0, 23);
+  OdDbBlockTableRecordImpl::getImpl(later.get())->convertAfterLoad(later.get(), 0, 23);
   EXPECT_TRUE(xdict(later.get())->has(u"ACAD_BLKREFS"));
 }
 
@@ -141,7 +139,7 @@ TEST_F(BlockVersionsTest, BlkDynamicBlockNameSurvivesAnOlderVersion) {
     return block;
   };
   OdDbBlockTableRecordPtr door = makeDynamic(u"Door", u"stale");
-  Impl* impl = Impl::getImpl(door.get());
+  OdDbBlockTableRecordImpl* impl = OdDbBlockTableRecordImpl::getImpl(door.get());
   impl->convertForSaveVersion(door.get(), 0, 27);
   EXPECT_TRUE(door->isAnonymous());
   EXPECT_EQ(u8(impl->name()).substr(0, 2), "*U");
@@ -154,7 +152,7 @@ TEST_F(BlockVersionsTest, BlkDynamicBlockNameSurvivesAnOlderVersion) {
 
   // When another record took the name meanwhile, the block stays anonymous.
   OdDbBlockTableRecordPtr window = makeDynamic(u"Window", u"Window");
-  Impl* windowImpl = Impl::getImpl(window.get());
+  OdDbBlockTableRecordImpl* windowImpl = OdDbBlockTableRecordImpl::getImpl(window.get());
   windowImpl->convertForSaveVersion(window.get(), 0, 27);
   window.release();
   table.release();
@@ -167,7 +165,7 @@ TEST_F(BlockVersionsTest, BlkDynamicBlockNameSurvivesAnOlderVersion) {
         OdDbBlockTableRecord::cast(it->getRecordId().openObject(OdDb::kForWrite).get());
     if (record->isAnonymous() &&
         !record->xdataForApplication(u"AcDbDynamicBlockTrueName").isNull()) {
-      Impl::getImpl(record.get())->restoreDynamicBlockName(record.get(), reopenedTable.get());
+      OdDbBlockTableRecordImpl::getImpl(record.get())->restoreDynamicBlockName(record.get(), reopenedTable.get());
       EXPECT_TRUE(record->isAnonymous());
     }
   }
@@ -175,7 +173,7 @@ TEST_F(BlockVersionsTest, BlkDynamicBlockNameSurvivesAnOlderVersion) {
 
 TEST_F(BlockVersionsTest, BlkR12NamesOfNoKnownFormBecomeAnonymousAfterRead) {
   OdDbBlockTableRecordPtr odd = open(addBlock(m_db.get(), u"PLAIN"));
-  Impl* impl = Impl::getImpl(odd.get());
+  OdDbBlockTableRecordImpl* impl = OdDbBlockTableRecordImpl::getImpl(odd.get());
   impl->convertAfterLoad(odd.get(), 0, 16);
   EXPECT_EQ(u8(impl->name()), "PLAIN");
   impl->assignName(OdString(u"*QX"));

@@ -5,7 +5,7 @@
 #include "platform/kernel/OdRxModule.h"
 
 namespace {
-const OdStaticModuleEntry kModules[] = {
+const OdStaticModuleEntry kTablesModules[] = {
     {kOdDbModuleName, &odDbCreateObjectModelModule},
     ODRX_END_STATIC_MODULE_MAP(),
 };
@@ -13,7 +13,7 @@ const OdStaticModuleEntry kModules[] = {
 
 void TablesDbTest::SetUp() {
   odInitialize(&m_services);
-  odrxInitStaticModuleMap(kModules);
+  odrxInitStaticModuleMap(kTablesModules);
   ASSERT_FALSE(odrxLoadModule(kOdDbModuleName, false).isNull());
 }
 
