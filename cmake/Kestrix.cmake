@@ -16,6 +16,30 @@ if(KESTRIX_PCH)
   target_include_directories(kx_pch_std PRIVATE ${PROJECT_SOURCE_DIR})
 endif()
 
+# Unity builds: most of the time of compiling one of our small files is parsing the same
+# standard and test-framework headers, so every library and test program compiles its sources
+# in batches, each batch one translation unit. A batch must keep both cores of a two-core CI
+# busy to its end, so batches stay small. File-local names must therefore be unique within a
+# library or test program: a helper shared by several files belongs in a header.
+# -DKESTRIX_UNITY=OFF compiles every file on its own (which must keep compiling too).
+option(KESTRIX_UNITY "Compile each library and test program in batches of sources (unity build)" ON)
+set(KESTRIX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources in one batch of the unity build")
+
+# kx_use_unity_build(TARGET)
+function(kx_use_unity_build target)
+  if(KESTRIX_UNITY)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KESTRIX_UNITY_BATCH_SIZE})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # GCC warns of a class whose base or member lies in an anonymous namespace only when the
+      # class is not in the main file, as a header's class would break the one-definition
+      # rule; in a batch no source is the main file, though each is still compiled once. The
+      # build with -DKESTRIX_UNITY=OFF keeps the warning for real headers.
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # kx_use_precompiled_headers(TARGET PCH-TARGET)
 function(kx_use_precompiled_headers target pch)
   if(NOT KESTRIX_PCH)
@@ -49,6 +73,7 @@ function(kx_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   kx_use_precompiled_headers(${name} kx_pch_std)
+  kx_use_unity_build(${name})
   if(KX_DEPS)
     target_link_libraries(${name} PUBLIC ${KX_DEPS})
   endif()
@@ -82,6 +107,7 @@ function(kx_test name)
   if(NOT uses_qt)
     kx_use_precompiled_headers(${name} kx_pch_tests)
   endif()
+  kx_use_unity_build(${name})
   # The Checked build compiles the libraries at -O3 for the warnings a release build would give;
   # the test programs are not part of a release, and at -O1 they compile a third faster.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Checked>:-O1>)
