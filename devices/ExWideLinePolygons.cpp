@@ -1,11 +1,10 @@
 #include "devices/ExWideLinePolygons.h"
 #include <algorithm>
 #include <cmath>
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeTol.h"
 
 namespace {
-
-constexpr double kTiny = 1e-10;
 
 double lengthOf(const OdGeVector3d& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
@@ -22,7 +21,7 @@ OdExExtendedLineWeightStyleClient::OdExExtendedLineWeightStyleClient(const OdGeV
                                                                      int joinStyle)
     : m_normal(normal), m_half(width / 2.0), m_endStyle(endStyle), m_joinStyle(joinStyle) {
   const double length = lengthOf(m_normal);
-  m_normal = length > kTiny ? scaled(m_normal, 1.0 / length) : OdGeVector3d(0, 0, 1);
+  m_normal = length > OdGeDefaultTol ? scaled(m_normal, 1.0 / length) : OdGeVector3d(0, 0, 1);
 }
 
 bool OdExExtendedLineWeightStyleClient::direction(const OdGePoint3d& a, const OdGePoint3d& b,
@@ -61,7 +60,7 @@ bool OdExExtendedLineWeightStyleClient::join(const OdGePoint3d& at, const OdGeVe
   if (m_joinStyle < 0 || m_joinStyle > 3) return true;
   const double angle =
       std::atan2(previous.crossProduct(next).dotProduct(m_normal), previous.dotProduct(next));
-  if (!(std::fabs(angle) > kTiny)) return true;
+  if (!(std::fabs(angle) > OdGeDefaultTol)) return true;
   // The wedge opens on the outer side of the turn: right of a left turn, left of a right one.
   const double side = angle > 0 ? -m_half : m_half;
   const OdGeVector3d before = scaled(perpendicular(previous), side);
@@ -69,10 +68,10 @@ bool OdExExtendedLineWeightStyleClient::join(const OdGePoint3d& at, const OdGeVe
   if (m_joinStyle == 1) return polygon({at, at + before, at + after});
   OdGeVector3d bisector = before + after;
   const double length = lengthOf(bisector);
-  if (!(length > kTiny)) return true;
+  if (!(length > OdGeDefaultTol)) return true;
   double reach = m_half;
   const double cosine = std::fabs(std::cos(angle / 2.0));
-  if (m_joinStyle == 0 && cosine > kTiny) reach = m_half / cosine;
+  if (m_joinStyle == 0 && cosine > OdGeDefaultTol) reach = m_half / cosine;
   bisector = scaled(bisector, reach / length);
   return polygon({at, at + before, at + bisector, at + after});
 }
@@ -129,8 +128,8 @@ bool crosses(const OdGePoint2d& a, const OdGePoint2d& b, const OdGePoint2d& c,
   const double d2 = cross(c, d, b);
   const double d3 = cross(a, b, c);
   const double d4 = cross(a, b, d);
-  return ((d1 > kTiny && d2 < -kTiny) || (d1 < -kTiny && d2 > kTiny)) &&
-         ((d3 > kTiny && d4 < -kTiny) || (d3 < -kTiny && d4 > kTiny));
+  return ((d1 > OdGeDefaultTol && d2 < -OdGeDefaultTol) || (d1 < -OdGeDefaultTol && d2 > OdGeDefaultTol)) &&
+         ((d3 > OdGeDefaultTol && d4 < -OdGeDefaultTol) || (d3 < -OdGeDefaultTol && d4 > OdGeDefaultTol));
 }
 
 bool inside(const std::vector<OdGePoint2d>& loop, const OdGePoint2d& p) {
@@ -187,17 +186,17 @@ bool OdPolygonVisibilityChecker::insetLoop(const std::vector<OdGePoint2d>& loop,
     OdGeVector2d e2(c.x - b.x, c.y - b.y);
     const double l1 = e1.length();
     const double l2 = e2.length();
-    if (!(l1 > kTiny && l2 > kTiny)) return false;
+    if (!(l1 > OdGeDefaultTol && l2 > OdGeDefaultTol)) return false;
     e1 /= l1;
     e2 /= l2;
     OdGeVector2d m(-e1.y * inward - e2.y * inward, e1.x * inward + e2.x * inward);
     const double ml = m.length();
-    if (!(ml > kTiny))
+    if (!(ml > OdGeDefaultTol))
       m = OdGeVector2d(-e1.y * inward, e1.x * inward);
     else
       m /= ml;
     const double sine = std::fabs(e1.crossProduct(m));
-    if (sine > kTiny) m /= sine;
+    if (sine > OdGeDefaultTol) m /= sine;
     const OdGePoint2d corner(b.x + kInset * m.x, b.y + kInset * m.y);
     if (!out.empty()) {
       const OdGePoint2d& last = out.back();

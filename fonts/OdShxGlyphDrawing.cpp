@@ -6,16 +6,16 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiConveyorGeometry.h"
 #include "gi/OdGiGeometry.h"
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
-constexpr double kTol = 1e-10;
 const OdGeVector3d kNormal(0.0, 0.0, 1.0);
 
 bool isUnitScale(double sx, double sy) {
-  return std::fabs(sx - 1.0) <= kTol && std::fabs(sy - 1.0) <= kTol;
+  return std::fabs(sx - 1.0) <= OdGeDefaultTol && std::fabs(sy - 1.0) <= OdGeDefaultTol;
 }
 
 OdGePoint3d at(const OdGePoint2d& p) { return OdGePoint3d(p.x, p.y, 0.0); }
@@ -162,7 +162,7 @@ OdResult OdShxFont::drawGlyphInContext(OdUInt16 code, OdGePoint2d& advance, OdGi
           [&](const OdGePoint3d& c, double r) {
             context->plainGeometry().drawCircle(c, r, kNormal);
           });
-    } else if (!(std::fabs(glyph->boxMax.x) <= kTol && std::fabs(glyph->boxMax.y) <= kTol)) {
+    } else if (!(std::fabs(glyph->boxMax.x) <= OdGeDefaultTol && std::fabs(glyph->boxMax.y) <= OdGeDefaultTol)) {
       line[0] = at(glyph->boxMin);
       line[1] = at(glyph->boxMax);
       context->plainGeometry().drawPolyline(2, line, nullptr, -1);

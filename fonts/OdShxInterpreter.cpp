@@ -1,16 +1,14 @@
 #include "fonts/OdShxInterpreter.h"
 #include <cmath>
 #include <numbers>
+#include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTol = 1e-10;
-
 double angleFrom(const OdGePoint2d& centre, const OdGePoint2d& p) {
   double a = std::atan2(p.y - centre.y, p.x - centre.x);
-  if (a < 0) a += 2 * kPi;
+  if (a < 0) a += 2 * OdaPI;
   return a;
 }
 
@@ -185,8 +183,8 @@ void ShxInterpreter::flushPolyline() {
     if (collect && glyph) {
       const OdGePoint3d& first = m_currentPolyline.front();
       const bool joins = !glyph->points.empty() &&
-                         std::fabs(glyph->points.back().x - first.x) <= kTol &&
-                         std::fabs(glyph->points.back().y - first.y) <= kTol;
+                         std::fabs(glyph->points.back().x - first.x) <= OdGeDefaultTol &&
+                         std::fabs(glyph->points.back().y - first.y) <= OdGeDefaultTol;
       if (joins) {
         glyph->points.insert(glyph->points.end(), m_currentPolyline.begin() + 1,
                              m_currentPolyline.end());
@@ -209,15 +207,15 @@ void ShxInterpreter::emitArc(const OdGePoint2d& centre, double a0, double a1, do
   // The exact box: both ends and every quadrant point the sweep passes.
   addToBox(centre + OdGeVector2d(radius * std::cos(a0), radius * std::sin(a0)));
   addToBox(centre + OdGeVector2d(radius * std::cos(a1), radius * std::sin(a1)));
-  for (int k = int(std::ceil(a0 / (kPi / 2))); k * (kPi / 2) <= a1 && k < int(a0 / (kPi / 2)) + 9;
+  for (int k = int(std::ceil(a0 / (OdaPI / 2))); k * (OdaPI / 2) <= a1 && k < int(a0 / (OdaPI / 2)) + 9;
        ++k) {
-    const double a = k * (kPi / 2);
+    const double a = k * (OdaPI / 2);
     addToBox(centre + OdGeVector2d(radius * std::cos(a), radius * std::sin(a)));
   }
   drawn = true;
   flushPolyline();
   if (collect && glyph) {
-    if (std::fabs((a1 - a0) - 2 * kPi) > kTol) {
+    if (std::fabs((a1 - a0) - 2 * OdaPI) > OdGeDefaultTol) {
       const OdGePoint2d start = centre + OdGeVector2d(radius * std::cos(a0), radius * std::sin(a0));
       const OdGePoint2d end = centre + OdGeVector2d(radius * std::cos(a1), radius * std::sin(a1));
       const double half = (a1 - a0) / 2;
@@ -264,19 +262,19 @@ void ShxInterpreter::octantArc(OdUInt8 startOffset, OdUInt8 endOffset, OdUInt32 
   if (!clockwise) {
     int e = s + n;
     if (e >= 8) e -= 8;
-    a = (s + startOffset / 256.0) * kPi / 4;
-    b = (e + endOffset / 256.0) * kPi / 4;
+    a = (s + startOffset / 256.0) * OdaPI / 4;
+    b = (e + endOffset / 256.0) * OdaPI / 4;
   } else {
     int e = s - n;
     if (e < 0) e += 8;
-    a = (s - startOffset / 256.0) * kPi / 4;
-    b = (e - endOffset / 256.0) * kPi / 4;
+    a = (s - startOffset / 256.0) * OdaPI / 4;
+    b = (e - endOffset / 256.0) * OdaPI / 4;
   }
   const double rx = radius * scaleX, ry = radius * scaleY;
   const OdGePoint2d centre(position.x - rx * std::cos(a), position.y - ry * std::sin(a));
   double lo = clockwise ? b : a;
   double hi = clockwise ? a : b;
-  if (lo >= hi) hi += 2 * kPi;
+  if (lo >= hi) hi += 2 * OdaPI;
   const bool savedPen = pen;
   pen = true;
   emitArc(centre, lo, hi, rx);
@@ -301,12 +299,12 @@ bool ShxInterpreter::bulgeArc() {
   const double h = chord * bulge / 254.0;
   double direction;
   if (s.x == e.x) {
-    direction = s.y < e.y ? kPi / 2 : -kPi / 2;
+    direction = s.y < e.y ? OdaPI / 2 : -OdaPI / 2;
   } else {
     direction = std::atan(y / x);
-    if (e.x < s.x) direction += kPi;
+    if (e.x < s.x) direction += OdaPI;
   }
-  const double t = direction - kPi / 2;
+  const double t = direction - OdaPI / 2;
   const OdGePoint2d apex((s.x + e.x) / 2 + h * std::cos(t), (s.y + e.y) / 2 + h * std::sin(t));
   const OdGePoint2d centre = circumcentre(s, apex, e);
   const double radius = std::hypot(s.x - centre.x, s.y - centre.y);
@@ -318,7 +316,7 @@ bool ShxInterpreter::bulgeArc() {
   }
   double start = angleFrom(centre, s), end = angleFrom(centre, e);
   if (h < 0) std::swap(start, end);
-  if (end < start) end += 2 * kPi;
+  if (end < start) end += 2 * OdaPI;
   const bool savedPen = pen;
   pen = true;
   emitArc(centre, start, end, radius);
@@ -358,7 +356,7 @@ OdResult ShxInterpreter::drawSubShape() {
   if (result != eOk && bigFont && m_font->linkedFont()) {
     const OdShxFont& linked = *m_font->linkedFont();
     ShxInterpreter fallback(*this, linked);
-    auto usable = [](double above) { return std::fabs(above) <= kTol ? 1.0 : above; };
+    auto usable = [](double above) { return std::fabs(above) <= OdGeDefaultTol ? 1.0 : above; };
     const double k = usable(m_font->getAbove()) / usable(linked.getAbove());
     fallback.scaleX = scaleX * k;
     fallback.scaleY = scaleY * k;

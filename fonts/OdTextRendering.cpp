@@ -19,17 +19,17 @@
 #include "gi/OdGiSubEntityTraits.h"
 #include "gi/OdGiTextStyle.h"
 #include "gi/OdGiXformImpl.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeScale3d.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
-constexpr double kTol = 1e-10;
 constexpr double kObliqueLimit = 1.4835298641951802;  // 85 degrees
 
 double aboveOf(const OdFont& font) {
   const double a = font.getAbove();
-  return std::fabs(a) <= kTol ? 1.0 : a;
+  return std::fabs(a) <= OdGeDefaultTol ? 1.0 : a;
 }
 
 OdGeMatrix3d scaling(double x, double y, double z) {
@@ -303,7 +303,7 @@ class TraitsRestore {
     }
   }
   void scaleThickness(double k) {
-    if (std::fabs(m_thickness) > kTol && std::fabs(k) > kTol) {
+    if (std::fabs(m_thickness) > OdGeDefaultTol && std::fabs(k) > OdGeDefaultTol) {
       m_traits.assignThickness(m_thickness / k);
       m_thicknessChanged = true;
     }
@@ -366,7 +366,7 @@ void OdDbFontServicesImpl::drawTextToSink(OdGiContext& context, OdGiConveyorGeom
   if (raw) decorationsFromStyle(props, loaded);
   PenRules rules;
   const double upLength = upVector.length();
-  rules.fromStyle(loaded, upLength > kTol ? direction.length() / upLength : 1.0, false);
+  rules.fromStyle(loaded, upLength > OdGeDefaultTol ? direction.length() / upLength : 1.0, false);
   rules.enableCentring(*pens.main, props, context);
 
   if (OdTrueTypeFont* shaping = shapingFont(pens.main, rules)) {

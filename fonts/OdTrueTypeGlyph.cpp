@@ -8,11 +8,11 @@
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiShellData.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeBoundBlock3d.h"
 
 namespace {
 
-constexpr double kTol = 1e-10;
 constexpr int kMaxSegmentsPerCurve = 100;
 
 struct OutlineSink {
@@ -71,7 +71,7 @@ void flatten(TrueTypeGlyph& glyph, double t) {
   for (const TrueTypeGlyph::Contour& contour : glyph.contours) {
     points.assign(1, contour.start);
     auto add = [&](const OdGePoint2d& p) {
-      if (std::fabs(p.x - points.back().x) > kTol || std::fabs(p.y - points.back().y) > kTol)
+      if (std::fabs(p.x - points.back().x) > OdGeDefaultTol || std::fabs(p.y - points.back().y) > OdGeDefaultTol)
         points.push_back(p);
     };
     OdGePoint2d s = contour.start;
@@ -122,7 +122,7 @@ bool contains(const OdGePoint3d* polygon, OdInt32 count, const OdGePoint3d& p) {
     const OdGePoint3d& b = polygon[k + 1];
     if ((p.y >= a.y && p.y < b.y) || (p.y >= b.y && p.y < a.y)) {
       const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-      if (std::fabs(p.x - x) <= kTol) return true;
+      if (std::fabs(p.x - x) <= OdGeDefaultTol) return true;
       if (p.x < x) inside = !inside;
     }
   }
@@ -155,7 +155,7 @@ void odBuildTrueTypeFaceList(TrueTypeGlyph& glyph) {
       const OdGePoint3d& b = p[(k + 1) % count];
       s += b.x * a.y - b.y * a.x;
     }
-    if (std::fabs(s) > kTol) {
+    if (std::fabs(s) > OdGeDefaultTol) {
       Record r{std::fabs(s), s < 0, first, count};
       const auto at = std::find_if(records.begin(), records.end(),
                                    [&](const Record& o) { return o.size < r.size; });
@@ -259,7 +259,7 @@ OdResult OdTrueTypeFont::glyphFor(OdUInt16 code, bool byIndex, const GlyphDrawPr
   }
   TrueTypeGlyph& glyph = it->second;
   const double t = toleranceFor(props);
-  if (glyph.built && glyph.deviation >= 0.1 * t - kTol && glyph.deviation <= t + kTol) {
+  if (glyph.built && glyph.deviation >= 0.1 * t - OdGeDefaultTol && glyph.deviation <= t + OdGeDefaultTol) {
     result = &glyph;
     return eOk;
   }
@@ -281,7 +281,7 @@ void drawPolygons(const TrueTypeGlyph& glyph, OdGiConveyorGeometry& sink,
   const std::vector<OdGePoint3d>* vertices = &glyph.vertices;
   std::vector<OdGePoint3d> raised;
   // Two zero-width marks in a row (Thai): the second stacks above the first.
-  if (previous && std::fabs(glyph.advance.x) <= kTol && std::fabs(previous->advance.x) <= kTol) {
+  if (previous && std::fabs(glyph.advance.x) <= OdGeDefaultTol && std::fabs(previous->advance.x) <= OdGeDefaultTol) {
     const double lift = previous->boxMax.y - previous->boxMin.y + 0.25 * leading;
     raised = glyph.vertices;
     for (OdGePoint3d& p : raised) p.y += lift;
