@@ -31,7 +31,6 @@
 #include "db/entities/OdDbRay.h"
 #include "db/entities/OdDbRegion.h"
 #include "db/entities/OdDbSequenceEnd.h"
-#include "db/entities/OdDbShape.h"
 #include "db/entities/OdDbSolid.h"
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbTrace.h"
@@ -73,7 +72,6 @@ void odDbEntitiesInitClasses() {
   OdDbRay::rxInitClass();
   OdDbRegion::rxInitClass();
   OdDbSequenceEnd::rxInitClass();
-  OdDbShape::rxInitClass();
   OdDbSolid::rxInitClass();
   OdDbSpline::rxInitClass();
   OdDbTrace::rxInitClass();
