@@ -7,6 +7,7 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdDimensionInfo.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
@@ -66,6 +67,12 @@ class OdDbDimension : public OdDbEntity {
   // The dimension block, when the id opens to a block table record that does not hold the
   // dimension itself; otherwise nothing.
   OdDbObjectPtr findDimBlock() const;
+
+  // The variables the dimension is built with: its style's (the standard style's when its own
+  // does not open as one, the defaults of the drawing's measurement without either), then its
+  // own overrides ("DSTYLE" extended data). `skipped`, when given, is the number of overrides
+  // left out as unusable.
+  OdDimensionInfo effectiveDimensionVariables(int* skipped = nullptr) const;
 
   // Drawing: the block nested under the block transform. A dimension without a block draws
   // nothing and tells the drawing context so.

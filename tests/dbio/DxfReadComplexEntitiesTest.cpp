@@ -377,4 +377,27 @@ TEST_F(DxfReadComplexEntities, DimensionBlockIsPlacedByItsTransformAndNeverHolds
   EXPECT_EQ(seen, 2);
 }
 
+// The overrides of the "DSTYLE" group apply over the style; one whose value has the wrong type
+// (DIMTXT as text) is left out and the others kept.
+TEST_F(DxfReadComplexEntities, DimensionOverridesApplyOverTheStyleAndABadOneIsSkipped) {
+  const Groups entities =
+      head("DIMENSION", "40", "1F", {"AcDbDimension"}) +
+      Groups{{10, "5.0"}, {20, "3.0"}, {30, "0.0"}, {11, "2.5"}, {21, "3.5"}, {31, "0.0"}, {70, "1"}} +
+      Groups{{100, "AcDbAlignedDimension"}, {13, "0.0"}, {23, "0.0"}, {33, "0.0"}, {14, "5.0"}, {24, "0.0"},
+             {34, "0.0"}} +
+      Groups{{1001, "ACAD"}, {1000, "DSTYLE"}, {1002, "{"}, {1070, "40"}, {1040, "2.0"}, {1070, "140"},
+             {1000, "large"}, {1070, "77"}, {1070, "1"}, {1070, "176"}, {1070, "1"}, {1002, "}"}};
+  kxdump::ReadResult r = read(drawingWith(entities));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDimensionPtr dimension = OdDbDimension::cast(objectAt(r.db.get(), 0x40).get());
+  ASSERT_FALSE(dimension.isNull());
+  int skipped = -1;
+  const OdDimensionInfo vars = dimension->effectiveDimensionVariables(&skipped);
+  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(vars.dimscale, 2.0);
+  EXPECT_EQ(vars.dimtxt, OdDimensionInfo().dimtxt);  // the style's, not the bad override
+  EXPECT_EQ(vars.dimtad, 1);
+  EXPECT_EQ(vars.dimclrd.colorIndex(), 1);
+}
+
 }  // namespace
