@@ -74,6 +74,21 @@ int odDimVarIndexByDxfCode(int code) {
   return -1;
 }
 
+OdResBufPtr odDimVarResBuf(const OdDimensionInfo& vars, int code) {
+  const int index = odDimVarIndexByDxfCode(code);
+  if (index < 0) return OdResBufPtr();
+  const OdDimVarDesc::Kind kind = odDimVarAt(index).kind;
+  const OdDimVarValue v = odDimVarGet(vars, index);
+  const int encoding = encodingOf(kind);
+  switch (kind) {
+    case OdDimVarDesc::kReal: return OdResBuf::newRb(encoding, v.real);
+    case OdDimVarDesc::kString: return OdResBuf::newRb(encoding, v.text);
+    case OdDimVarDesc::kId: return OdResBuf::newRb(encoding, OdDbHandle(v.id.handle()));
+    case OdDimVarDesc::kColor: return OdResBuf::newRb(encoding, OdInt64(v.color.colorIndex()));
+    default: return OdResBuf::newRb(encoding, OdInt64(OdInt16(v.integer)));
+  }
+}
+
 bool odSetDimVarFromResBuf(OdDimensionInfo& target, int code, const OdResBuf& value, OdDbDatabase* db) {
   if (const int arrowCode = arrowCodeOfNameKey(code)) {
     if (value.restype() != 1000) return false;

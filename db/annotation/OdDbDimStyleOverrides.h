@@ -26,6 +26,10 @@ int odDimVarIndexByDxfCode(int code);
 // handle names nothing). False for a value of the wrong kind or a code of no variable.
 bool odSetDimVarFromResBuf(OdDimensionInfo& target, int code, const OdResBuf& value, OdDbDatabase* db);
 
+// The value of the variable of DXF code `code` as one item in the encoding of its kind (a
+// colour as its index, an id as its handle); null for a code of no variable.
+OdResBufPtr odDimVarResBuf(const OdDimensionInfo& vars, int code);
+
 // What applying the overrides found.
 struct OdDstyleApplyResult {
   int applied = 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include "DbDump.h"
 #include "db/annotation/OdDbArrowBlocks.h"
+#include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
@@ -94,6 +95,27 @@ TEST(StandardArrowBlocks, AreMadeOnFirstRequestAndFoundAfterwards) {
   EXPECT_EQ(entitiesOf(none), 0);
   EXPECT_EQ(entitiesOf(odArrowBlockIdFromName(u"Integral", db)), 2);
   for (const OdChar* nothing : {u"", u".", u"Gadget"}) EXPECT_TRUE(odArrowBlockIdFromName(nothing, db).isNull());
+}
+
+// Every variable goes out by its DXF code as one item of its kind's encoding and comes back the
+// same; an item of another kind is refused and changes nothing.
+TEST(DimensionVariablesByCode, RoundTripThroughResultBuffersAndRefuseTheWrongKind) {
+  OdDimensionInfo metric;
+  metric.setDefaults(1);
+  OdDimensionInfo target;
+  for (int i = 0; i < odDimVarCount(); ++i) {
+    const int code = odDimVarAt(i).dxfCode;
+    OdResBufPtr item = odDimVarResBuf(metric, code);
+    ASSERT_FALSE(item.isNull()) << code;
+    EXPECT_TRUE(odSetDimVarFromResBuf(target, code, *item, nullptr)) << code;
+    EXPECT_TRUE(odDimVarEquals(target, metric, i)) << code;
+  }
+  EXPECT_TRUE(odDimVarResBuf(metric, 9999).isNull());
+  OdDimensionInfo untouched;
+  EXPECT_FALSE(odSetDimVarFromResBuf(untouched, 40, *OdResBuf::newRb(1000, OdString(u"2")), nullptr));
+  EXPECT_FALSE(odSetDimVarFromResBuf(untouched, 77, *OdResBuf::newRb(1040, 1.0), nullptr));
+  EXPECT_EQ(untouched.dimscale, 1.0);
+  EXPECT_EQ(untouched.dimtad, 0);
 }
 
 }  // namespace
