@@ -79,7 +79,8 @@ OdDbObjectPtr OdDbDimension::findDimBlock() const {
 }
 
 OdUInt32 OdDbDimension::applyTraitsImpl(OdGiDrawableTraits* traits) const {
-  return setAttributesForDraw(traits) | OdGiDrawable::kDrawableIsAnEntity |
+  // The block's entities take the dimension's traits where they are ByBlock.
+  return OdDbEntity::applyTraitsImpl(traits) | OdGiDrawable::kDrawableIsAnEntity |
          OdGiDrawable::kDrawableIsCompoundObject | OdGiDrawable::kDrawableIsDimension;
 }
 
