@@ -796,7 +796,7 @@ TEST_F(FixtureDrawingPictureTest, MultipleInsertDrawsEveryCellOfItsArray) {
 // The dimension kinds the corpus lacks, each drawn from the block the file stores for it: a red
 // arc length dimension over the white quarter arc, a green large radial dimension jogged towards
 // the white arc, a blue rotated dimension with a jog in its line, placed by its block insertion
-// point under the white line (tests/app/data/make_dimension_kinds_dxf.py).
+// point above the white line it measures (tests/app/data/make_dimension_kinds_dxf.py).
 TEST_F(FixtureDrawingPictureTest, DimensionKindsDrawTheirStoredBlocks) {
   compareWithGolden(convert("dimension_kinds.dxf"), "fixture_dimension_kinds.png");
 }
