@@ -18,6 +18,7 @@
 #include "db/entities/OdDbFaceRecord.h"
 #include "db/entities/OdDbPolyFaceMesh.h"
 #include "db/entities/OdDbSequenceEnd.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
 using namespace dxfread;
@@ -327,6 +328,35 @@ TEST_F(DxfReadComplexEntities, ArcLengthAndLargeRadialDimensionsKeepTheirFieldsT
     EXPECT_EQ(jogged->overrideCenter(), OdGePoint3d(5.0, 0.0, 0.0));
     EXPECT_EQ(jogged->jogPoint(), OdGePoint3d(6.0, 3.0, 0.0));
     EXPECT_EQ(jogged->chordPoint(), OdGePoint3d(7.0, 7.0, 0.0));
+  }
+  // The DWG fields too: written and read back, every field the same.
+  for (OdUInt64 handle : {0x40, 0x41}) {
+    OdDbObjectPtr original = objectAt(first.get(), handle);
+    OdDbMemoryDwgFilerPtr dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, first.get());
+    original->writeDwgFields(dwg.get());
+    dwg->rewind();
+    OdDbObjectPtr copy = OdDbObject::cast(original->isA()->create().get());
+    ASSERT_FALSE(copy.isNull());
+    ASSERT_EQ(copy->readDwgFields(dwg.get()), eOk);
+    OdDbMemoryDxfFilerPtr a = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, first.get());
+    OdDbMemoryDxfFilerPtr b = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, first.get());
+    original->writeDxfFields(a.get());
+    copy->writeDxfFields(b.get());
+    // From the dimension's own groups on: the copy is no object of the database.
+    auto dimensionGroups = [](const OdDbMemoryDxfFiler& filer) {
+      std::vector<OdDbDxfGroup> groups = filer.groups();
+      auto marker = std::find_if(groups.begin(), groups.end(), [](const OdDbDxfGroup& g) {
+        return g.code == 100 && std::get<OdString>(g.value) == OdString(u"AcDbDimension");
+      });
+      return std::vector<OdDbDxfGroup>(marker, groups.end());
+    };
+    const std::vector<OdDbDxfGroup> want = dimensionGroups(*a), got = dimensionGroups(*b);
+    ASSERT_EQ(want.size(), got.size());
+    ASSERT_GT(want.size(), 10u);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(want[i].code, got[i].code);
+      EXPECT_TRUE(want[i].value == got[i].value) << want[i].code;
+    }
   }
   auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, first.get());
   objectAt(first.get(), 0x40)->writeDxfFields(filer.get());
