@@ -1,14 +1,16 @@
 #include "db/annotation/OdDbArcDimension.h"
-
 #include "db/core/OdDbClassMacros.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
-ODDB_DEFINE_DRAWING_CLASS(OdDbArcDimension, OdDbDimension, OdDbArcDimensionImpl, u"AcDbArcDimension")
+ODDB_DEFINE_DRAWING_CLASS(OdDbArcDimension, OdDbDimension, OdDbArcDimensionImpl,
+                          u"AcDbArcDimension")
 
 namespace {
 const OdChar* const kMarker = u"AcDbArcDimension";
-OdDbArcDimensionImpl* recordOf(const OdDbObject* d) { return static_cast<OdDbArcDimensionImpl*>(d->impl()); }
+OdDbArcDimensionImpl* recordOf(const OdDbObject* d) {
+  return static_cast<OdDbArcDimensionImpl*>(d->impl());
+}
 }  // namespace
 
 #define ARC_DIMENSION_GETTER(Type, name, field) \
@@ -78,18 +80,40 @@ void OdDbArcDimension::writeDxfFields(OdDbDxfFiler* filer) const {
 
 OdResult OdDbArcDimension::readDxfFields(OdDbDxfFiler* filer) {
   OdDbArcDimensionImpl* record = recordOf(this);
-  return readDxfWithKind(filer, kMarker, [&](int code) {
-    switch (code) {
-      case 13: record->m_xLine1Point = filer->rdPoint3d(); return true;
-      case 14: record->m_xLine2Point = filer->rdPoint3d(); return true;
-      case 15: record->m_arcCenter = filer->rdPoint3d(); return true;
-      case 16: record->m_leader1Point = filer->rdPoint3d(); return true;
-      case 17: record->m_leader2Point = filer->rdPoint3d(); return true;
-      case 40: record->m_arcStartParam = filer->rdDouble(); return true;
-      case 41: record->m_arcEndParam = filer->rdDouble(); return true;
-      case 70: record->m_isPartial = filer->rdInt16() != 0; return true;
-      case 71: record->m_hasLeader = filer->rdInt16() != 0; return true;
-      default: return false;
-    }
-  }, false);
+  return readDxfWithKind(
+      filer, kMarker,
+      [&](int code) {
+        switch (code) {
+          case 13:
+            record->m_xLine1Point = filer->rdPoint3d();
+            return true;
+          case 14:
+            record->m_xLine2Point = filer->rdPoint3d();
+            return true;
+          case 15:
+            record->m_arcCenter = filer->rdPoint3d();
+            return true;
+          case 16:
+            record->m_leader1Point = filer->rdPoint3d();
+            return true;
+          case 17:
+            record->m_leader2Point = filer->rdPoint3d();
+            return true;
+          case 40:
+            record->m_arcStartParam = filer->rdDouble();
+            return true;
+          case 41:
+            record->m_arcEndParam = filer->rdDouble();
+            return true;
+          case 70:
+            record->m_isPartial = filer->rdInt16() != 0;
+            return true;
+          case 71:
+            record->m_hasLeader = filer->rdInt16() != 0;
+            return true;
+          default:
+            return false;
+        }
+      },
+      false);
 }

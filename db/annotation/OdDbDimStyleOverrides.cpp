@@ -1,5 +1,4 @@
 #include "db/annotation/OdDbDimStyleOverrides.h"
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbObject.h"
@@ -13,10 +12,14 @@ constexpr int kControlCode = 1002;
 // The group code a value of the kind is stored under.
 int encodingOf(OdDimVarDesc::Kind kind) {
   switch (kind) {
-    case OdDimVarDesc::kReal: return 1040;
-    case OdDimVarDesc::kString: return 1000;
-    case OdDimVarDesc::kId: return 1005;
-    default: return 1070;
+    case OdDimVarDesc::kReal:
+      return 1040;
+    case OdDimVarDesc::kString:
+      return 1000;
+    case OdDimVarDesc::kId:
+      return 1005;
+    default:
+      return 1070;
   }
 }
 
@@ -32,10 +35,14 @@ int keyCode(const OdResBuf& key) {
 // The arrowhead variable (DIMBLK, DIMBLK1, DIMBLK2) a key 5, 6 or 7 names by block name.
 int arrowCodeOfNameKey(int key) {
   switch (key) {
-    case 5: return 342;
-    case 6: return 343;
-    case 7: return 344;
-    default: return 0;
+    case 5:
+      return 342;
+    case 6:
+      return 343;
+    case 7:
+      return 344;
+    default:
+      return 0;
   }
 }
 
@@ -81,15 +88,21 @@ OdResBufPtr odDimVarResBuf(const OdDimensionInfo& vars, int code) {
   const OdDimVarValue v = odDimVarGet(vars, index);
   const int encoding = encodingOf(kind);
   switch (kind) {
-    case OdDimVarDesc::kReal: return OdResBuf::newRb(encoding, v.real);
-    case OdDimVarDesc::kString: return OdResBuf::newRb(encoding, v.text);
-    case OdDimVarDesc::kId: return OdResBuf::newRb(encoding, OdDbHandle(v.id.handle()));
-    case OdDimVarDesc::kColor: return OdResBuf::newRb(encoding, OdInt64(v.color.colorIndex()));
-    default: return OdResBuf::newRb(encoding, OdInt64(OdInt16(v.integer)));
+    case OdDimVarDesc::kReal:
+      return OdResBuf::newRb(encoding, v.real);
+    case OdDimVarDesc::kString:
+      return OdResBuf::newRb(encoding, v.text);
+    case OdDimVarDesc::kId:
+      return OdResBuf::newRb(encoding, OdDbHandle(v.id.handle()));
+    case OdDimVarDesc::kColor:
+      return OdResBuf::newRb(encoding, OdInt64(v.color.colorIndex()));
+    default:
+      return OdResBuf::newRb(encoding, OdInt64(OdInt16(v.integer)));
   }
 }
 
-bool odSetDimVarFromResBuf(OdDimensionInfo& target, int code, const OdResBuf& value, OdDbDatabase* db) {
+bool odSetDimVarFromResBuf(OdDimensionInfo& target, int code, const OdResBuf& value,
+                           OdDbDatabase* db) {
   if (const int arrowCode = arrowCodeOfNameKey(code)) {
     if (value.restype() != 1000) return false;
     OdDimVarValue named;
@@ -104,20 +117,30 @@ bool odSetDimVarFromResBuf(OdDimensionInfo& target, int code, const OdResBuf& va
   OdDimVarValue v = odDimVarGet(target, index);
   try {
     switch (kind) {
-      case OdDimVarDesc::kReal: v.real = value.getDouble(); break;
-      case OdDimVarDesc::kString: v.text = value.getString(); break;
+      case OdDimVarDesc::kReal:
+        v.real = value.getDouble();
+        break;
+      case OdDimVarDesc::kString:
+        v.text = value.getString();
+        break;
       case OdDimVarDesc::kId: {
         const OdUInt64 handle = OdUInt64(value.getHandle());
         v.id = db && handle ? db->getOdDbObjectId(handle) : OdDbObjectId();
         break;
       }
-      case OdDimVarDesc::kColor: v.color.setColorIndex(value.getInt16()); break;
-      case OdDimVarDesc::kBool: v.integer = value.getInt16() != 0 ? 1 : 0; break;
+      case OdDimVarDesc::kColor:
+        v.color.setColorIndex(value.getInt16());
+        break;
+      case OdDimVarDesc::kBool:
+        v.integer = value.getInt16() != 0 ? 1 : 0;
+        break;
       case OdDimVarDesc::kUInt8:
         if (value.getInt16() < 0 || value.getInt16() > 255) return false;
         v.integer = value.getInt16();
         break;
-      default: v.integer = value.getInt16(); break;
+      default:
+        v.integer = value.getInt16();
+        break;
     }
   } catch (const OdError&) {
     return false;  // the item holds no value of that kind
@@ -126,7 +149,8 @@ bool odSetDimVarFromResBuf(OdDimensionInfo& target, int code, const OdResBuf& va
   return true;
 }
 
-OdDstyleApplyResult odApplyDstyleOverrides(const OdDbObject* entity, OdDimensionInfo& target, OdDbDatabase* db) {
+OdDstyleApplyResult odApplyDstyleOverrides(const OdDbObject* entity, OdDimensionInfo& target,
+                                           OdDbDatabase* db) {
   OdDstyleApplyResult result;
   if (!entity) return result;
   const OdResBufPtr data = entity->xdataForApplication(OdString(u"ACAD"));
@@ -153,7 +177,7 @@ void odAuditDstyleOverrides(const OdDbObject* entity, OdDbDatabase* db, OdDbAudi
   const OdDstyleApplyResult result = odApplyDstyleOverrides(entity, scratch, db);
   if (result.skipped == 0) return;
   audit->addErrorsFound(result.skipped);
-  audit->printError(entity, OdString(u"DSTYLE"), OdString(u"Invalid ResBuf with DimensionStyle data"),
-                    OdString(u"Skipped"));
+  audit->printError(entity, OdString(u"DSTYLE"),
+                    OdString(u"Invalid ResBuf with DimensionStyle data"), OdString(u"Skipped"));
   audit->addErrorsFixed(result.skipped);
 }

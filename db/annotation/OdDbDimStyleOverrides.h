@@ -24,7 +24,8 @@ int odDimVarIndexByDxfCode(int code);
 // Sets the variable of DXF code `code` in `target` from a value item, when the item's group code
 // is the encoding of the variable's kind; ids are looked up by handle in `db` (null id when the
 // handle names nothing). False for a value of the wrong kind or a code of no variable.
-bool odSetDimVarFromResBuf(OdDimensionInfo& target, int code, const OdResBuf& value, OdDbDatabase* db);
+bool odSetDimVarFromResBuf(OdDimensionInfo& target, int code, const OdResBuf& value,
+                           OdDbDatabase* db);
 
 // The value of the variable of DXF code `code` as one item in the encoding of its kind (a
 // colour as its index, an id as its handle); null for a code of no variable.
@@ -40,7 +41,8 @@ struct OdDstyleApplyResult {
 // Applies the entity's overrides onto `target` (which holds the style's variables): pairs in
 // order, so a code given twice keeps its later value; a bad pair is skipped and the rest
 // applied.
-OdDstyleApplyResult odApplyDstyleOverrides(const OdDbObject* entity, OdDimensionInfo& target, OdDbDatabase* db);
+OdDstyleApplyResult odApplyDstyleOverrides(const OdDbObject* entity, OdDimensionInfo& target,
+                                           OdDbDatabase* db);
 
 // Notes in the audit report, when there is one, the overrides of the entity that cannot apply
 // (each is skipped, the rest kept).

@@ -2,16 +2,15 @@
 // text) drawn nested under the block transform. Building a block for a dimension that has none
 // is the recompute's work; until it exists such a dimension draws nothing and says so.
 #include <cmath>
-
 #include "db/annotation/OdDbDimension.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiOmissionReport.h"
+#include "platform/filers/OdDbStub.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGeScale3d.h"
-#include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -56,7 +55,8 @@ OdGeMatrix3d OdDbDimension::blockTransform() const {
   OdGeMatrix3d scaling;
   scaling.setToScaling(record->m_blockScale);
   return OdGeMatrix3d::planeToWorld(record->m_normal) *
-         OdGeMatrix3d::translation(OdGeVector3d(record->m_blockInsertionPoint.x, record->m_blockInsertionPoint.y,
+         OdGeMatrix3d::translation(OdGeVector3d(record->m_blockInsertionPoint.x,
+                                                record->m_blockInsertionPoint.y,
                                                 record->m_textPosition.z)) *
          scaling * OdGeMatrix3d::rotation(rotation, OdGeVector3d::kZAxis);
 }

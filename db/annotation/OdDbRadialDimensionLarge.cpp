@@ -1,5 +1,4 @@
 #include "db/annotation/OdDbRadialDimensionLarge.h"
-
 #include "db/core/OdDbClassMacros.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -69,14 +68,28 @@ void OdDbRadialDimensionLarge::writeDxfFields(OdDbDxfFiler* filer) const {
 
 OdResult OdDbRadialDimensionLarge::readDxfFields(OdDbDxfFiler* filer) {
   OdDbRadialDimensionLargeImpl* record = recordOf(this);
-  return readDxfWithKind(filer, kMarker, [&](int code) {
-    switch (code) {
-      case 13: record->m_overrideCenter = filer->rdPoint3d(); return true;
-      case 14: record->m_jogPoint = filer->rdPoint3d(); return true;
-      case 15: record->m_chordPoint = filer->rdPoint3d(); return true;
-      case 16: filer->rdPoint3d(); return true;
-      case 40: filer->rdDouble(); return true;
-      default: return false;
-    }
-  }, false);
+  return readDxfWithKind(
+      filer, kMarker,
+      [&](int code) {
+        switch (code) {
+          case 13:
+            record->m_overrideCenter = filer->rdPoint3d();
+            return true;
+          case 14:
+            record->m_jogPoint = filer->rdPoint3d();
+            return true;
+          case 15:
+            record->m_chordPoint = filer->rdPoint3d();
+            return true;
+          case 16:
+            filer->rdPoint3d();
+            return true;
+          case 40:
+            filer->rdDouble();
+            return true;
+          default:
+            return false;
+        }
+      },
+      false);
 }

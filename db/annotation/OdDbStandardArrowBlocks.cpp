@@ -3,7 +3,6 @@
 // entity is ByBlock in colour and linetype, the line work also in lineweight.
 #include <array>
 #include <cmath>
-
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/entities/OdDbArc.h"
@@ -19,9 +18,10 @@ namespace {
 constexpr int kLineweightByBlock = -2;
 
 const std::array<const OdChar*, 19> kStandardNames = {
-    u"_None",     u"_Closed",   u"_Dot",         u"_ClosedBlank", u"_Oblique",    u"_ArchTick", u"_Open",
-    u"_Origin",   u"_Origin2",  u"_Open90",      u"_Open30",      u"_DotBlank",   u"_DotSmall", u"_BoxFilled",
-    u"_BoxBlank", u"_DatumFilled", u"_DatumBlank", u"_Integral",  u"_Small"};
+    u"_None",        u"_Closed",     u"_Dot",      u"_ClosedBlank", u"_Oblique",
+    u"_ArchTick",    u"_Open",       u"_Origin",   u"_Origin2",     u"_Open90",
+    u"_Open30",      u"_DotBlank",   u"_DotSmall", u"_BoxFilled",   u"_BoxBlank",
+    u"_DatumFilled", u"_DatumBlank", u"_Integral", u"_Small"};
 
 // Fills one block: holds the block and the ByBlock linetype its entities take.
 class ArrowBuilder {
@@ -50,7 +50,8 @@ class ArrowBuilder {
     add(entity.get(), true);
   }
   // A lightweight polyline of two vertices of one bulge, at constant width.
-  void polyline(double x0, double y0, double x1, double y1, double bulge, double width, bool closed) {
+  void polyline(double x0, double y0, double x1, double y1, double bulge, double width,
+                bool closed) {
     OdDbPolylinePtr entity = OdDbPolyline::createObject();
     entity->insertVertex(0, OdGePoint2d(x0, y0), bulge);
     entity->insertVertex(1, OdGePoint2d(x1, y1), bulge);
@@ -78,49 +79,90 @@ class ArrowBuilder {
 void drawArrow(int which, ArrowBuilder& b) {
   const double h = 0.166667;
   switch (which) {
-    case 0: break;  // _None
-    case 1:         // _Closed
-      b.line(-1, h, 0, 0), b.line(0, 0, -1, -h), b.line(-1, h, -1, -h), b.line(0, 0, -1, 0);
+    case 0:  // _None
+      break;
+    case 1:  // _Closed
+      b.line(-1, h, 0, 0);
+      b.line(0, 0, -1, -h);
+      b.line(-1, h, -1, -h);
+      b.line(0, 0, -1, 0);
       break;
     case 2:  // _Dot
-      b.polyline(-0.25, 0, 0.25, 0, 1.0, 0.5, true), b.line(-0.5, 0, -1, 0);
+      b.polyline(-0.25, 0, 0.25, 0, 1.0, 0.5, true);
+      b.line(-0.5, 0, -1, 0);
       break;
     case 3:  // _ClosedBlank
-      b.line(-1, h, 0, 0), b.line(0, 0, -1, -h), b.line(-1, h, -1, -h);
+      b.line(-1, h, 0, 0);
+      b.line(0, 0, -1, -h);
+      b.line(-1, h, -1, -h);
       break;
-    case 4: b.line(-0.5, -0.5, 0.5, 0.5); break;                             // _Oblique
-    case 5: b.polyline(-0.5, -0.5, 0.5, 0.5, 0.0, 0.15, false); break;       // _ArchTick
-    case 6: b.line(-1, h, 0, 0), b.line(-1, -h, 0, 0), b.line(0, 0, -1, 0); break;  // _Open
-    case 7: b.circle(0, 0, 0.5), b.line(0, 0, -1, 0); break;                 // _Origin
-    case 8: b.circle(0, 0, 0.5), b.circle(0, 0, 0.25), b.line(-0.5, 0, -1, 0); break;  // _Origin2
-    case 9: b.line(-0.5, 0.5, 0, 0), b.line(0, 0, -0.5, -0.5), b.line(0, 0, -1, 0); break;  // _Open90
+    case 4:  // _Oblique
+      b.line(-0.5, -0.5, 0.5, 0.5);
+      break;
+    case 5:  // _ArchTick
+      b.polyline(-0.5, -0.5, 0.5, 0.5, 0.0, 0.15, false);
+      break;
+    case 6:  // _Open
+      b.line(-1, h, 0, 0);
+      b.line(-1, -h, 0, 0);
+      b.line(0, 0, -1, 0);
+      break;
+    case 7:  // _Origin
+      b.circle(0, 0, 0.5);
+      b.line(0, 0, -1, 0);
+      break;
+    case 8:  // _Origin2
+      b.circle(0, 0, 0.5);
+      b.circle(0, 0, 0.25);
+      b.line(-0.5, 0, -1, 0);
+      break;
+    case 9:  // _Open90
+      b.line(-0.5, 0.5, 0, 0);
+      b.line(0, 0, -0.5, -0.5);
+      b.line(0, 0, -1, 0);
+      break;
     case 10:  // _Open30
-      b.line(-1, 0.267949, 0, 0), b.line(0, 0, -1, -0.267949), b.line(0, 0, -1, 0);
+      b.line(-1, 0.267949, 0, 0);
+      b.line(0, 0, -1, -0.267949);
+      b.line(0, 0, -1, 0);
       break;
-    case 11: b.circle(0, 0, 0.5), b.line(-0.5, 0, -1, 0); break;                  // _DotBlank
-    case 12: b.polyline(-0.0625, 0, 0.0625, 0, 1.0, 0.5, true); break;           // _DotSmall
-    case 13:                                                                      // _BoxFilled
+    case 11:  // _DotBlank
+      b.circle(0, 0, 0.5);
+      b.line(-0.5, 0, -1, 0);
+      break;
+    case 12:  // _DotSmall
+      b.polyline(-0.0625, 0, 0.0625, 0, 1.0, 0.5, true);
+      break;
+    case 13:  // _BoxFilled
       b.solid({OdGePoint3d(-0.5, 0.5, 0), OdGePoint3d(0.5, 0.5, 0), OdGePoint3d(-0.5, -0.5, 0),
                OdGePoint3d(0.5, -0.5, 0)});
       b.line(-0.5, 0, -1, 0);
       break;
     case 14:  // _BoxBlank
-      b.line(-0.5, -0.5, 0.5, -0.5), b.line(0.5, -0.5, 0.5, 0.5), b.line(0.5, 0.5, -0.5, 0.5);
-      b.line(-0.5, 0.5, -0.5, -0.5), b.line(-0.5, 0, -1, 0);
+      b.line(-0.5, -0.5, 0.5, -0.5);
+      b.line(0.5, -0.5, 0.5, 0.5);
+      b.line(0.5, 0.5, -0.5, 0.5);
+      b.line(-0.5, 0.5, -0.5, -0.5);
+      b.line(-0.5, 0, -1, 0);
       break;
     case 15:  // _DatumFilled
       b.solid({OdGePoint3d(0, 0.57735, 0), OdGePoint3d(-1, 0, 0), OdGePoint3d(0, -0.57735, 0),
                OdGePoint3d(0, -0.57735, 0)});
       break;
     case 16:  // _DatumBlank
-      b.line(0, 0.57735, -1, 0), b.line(-1, 0, 0, -0.57735), b.line(0, -0.57735, 0, 0.57735);
+      b.line(0, 0.57735, -1, 0);
+      b.line(-1, 0, 0, -0.57735);
+      b.line(0, -0.57735, 0, 0.57735);
       break;
     case 17:  // _Integral
       b.arc(0.444888, -0.091335, 0.4541666700000001, 102, 168);
       b.arc(-0.444888, 0.091335, 0.4541666700000001, 282, 348);
       break;
-    case 18: b.circle(0, 0, 0.25); break;  // _Small
-    default: break;
+    case 18:  // _Small
+      b.circle(0, 0, 0.25);
+      break;
+    default:
+      break;
   }
 }
 
@@ -138,7 +180,8 @@ OdDbObjectId odCreateStandardArrowBlock(const OdString& name, OdDbDatabase* db) 
   if (!db) throw OdError(eNoDatabase);
   const int which = standardArrowIndex(name);
   if (which < 0) return OdDbObjectId();
-  OdDbBlockTablePtr table = OdDbBlockTable::cast(db->idOfBlockTable().openObject(OdDb::kForWrite).get());
+  OdDbBlockTablePtr table =
+      OdDbBlockTable::cast(db->idOfBlockTable().openObject(OdDb::kForWrite).get());
   if (table.isNull()) return OdDbObjectId();
   OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
   block->setName(OdString(kStandardNames[which]));
