@@ -4,6 +4,7 @@
 #include "db/annotation/OdDbAlignedDimension.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbArcAlignedText.h"
+#include "db/annotation/OdDbArcDimension.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbDiametricDimension.h"
@@ -17,6 +18,7 @@
 #include "db/annotation/OdDbOrdinateDimension.h"
 #include "db/annotation/OdDbRText.h"
 #include "db/annotation/OdDbRadialDimension.h"
+#include "db/annotation/OdDbRadialDimensionLarge.h"
 #include "db/annotation/OdDbRotatedDimension.h"
 #include "db/annotation/OdDbScale.h"
 #include "db/annotation/OdDbShape.h"
@@ -36,6 +38,10 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbArcAlignedText", u"AcDbEntity", u"ARCALIGNEDTEXT", u"ATEXT|Express Tool|Kestrix", 21, 0,
      0, 387},
     {u"RText", u"AcDbEntity", u"RTEXT", u"RText|Express Tool|Kestrix", 23, 0, 0, 387},
+    // The dimension kinds that came after the classic seven register themselves.
+    {u"AcDbArcDimension", u"AcDbDimension", u"ARC_DIMENSION", u"ObjectDBX Classes", 25, 0, 1025, 387},
+    {u"AcDbRadialDimensionLarge", u"AcDbDimension", u"LARGE_RADIAL_DIMENSION", u"ObjectDBX Classes", 25, 0,
+     1025, 387},
 };
 
 }  // namespace
@@ -69,6 +75,7 @@ void odDbAnnotationInitClasses() {
   OdDb3PointAngularDimension::rxInitClass();
   OdDbAlignedDimension::rxInitClass();
   OdDbArcAlignedText::rxInitClass();
+  OdDbArcDimension::rxInitClass();
   OdDbAttribute::rxInitClass();
   OdDbAttributeDefinition::rxInitClass();
   OdDbDiametricDimension::rxInitClass();
@@ -81,6 +88,7 @@ void odDbAnnotationInitClasses() {
   OdDbMText::rxInitClass();
   OdDbOrdinateDimension::rxInitClass();
   OdDbRadialDimension::rxInitClass();
+  OdDbRadialDimensionLarge::rxInitClass();
   OdDbRotatedDimension::rxInitClass();
   RText::rxInitClass();
   OdDbScale::rxInitClass();

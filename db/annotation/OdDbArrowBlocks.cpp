@@ -15,7 +15,10 @@ OdDbObjectId odFindArrowBlock(const OdString& name, OdDbDatabase* db) {
   return found;
 }
 
-OdDbObjectId odArrowBlockIdFromName(const OdString& name, OdDbDatabase* db) { return odFindArrowBlock(name, db); }
+OdDbObjectId odArrowBlockIdFromName(const OdString& name, OdDbDatabase* db) {
+  const OdDbObjectId found = odFindArrowBlock(name, db);
+  return found.isNull() ? odCreateStandardArrowBlock(name, db) : found;
+}
 
 OdString odArrowBlockNameFromId(const OdDbObjectId& id) {
   if (id.isNull()) return OdString();

@@ -25,12 +25,13 @@ bool underDxfLoader(const OdDbFiler* filer) {
   return dynamic_cast<OdDxfLoaderController*>(filer->controller()) != nullptr;
 }
 
-// A name read from a file becomes the arrowhead block; an empty name leaves the id alone. A
+// A name read from a file becomes the arrowhead block (found only: a standard block made now would
+// take the name of a block the file may still hold); an empty name leaves the id alone. A
 // name whose block is not there yet waits for the end of the load.
 bool resolveArrowName(const OdString& name, OdDbDatabase* db, OdDbObjectId& target) {
   if (name.isEmpty()) return true;
   if (!db || db->idOfBlockTable().isNull()) return false;
-  const OdDbObjectId found = odArrowBlockIdFromName(name, db);
+  const OdDbObjectId found = odFindArrowBlock(name, db);
   if (found.isNull()) return false;
   target = found;
   return true;
@@ -82,7 +83,7 @@ class DimStyleDxfLoadResolver : public DxfLoadResolver {
     if (m_mode == 2) record->m_vars.dimtxsty = db->getTEXTSTYLE();
     OdDbObjectId* targets[3] = {&record->m_vars.dimblk, &record->m_vars.dimblk1, &record->m_vars.dimblk2};
     for (int i = 0; i < 3; ++i)
-      if (!m_names[i].isEmpty()) *targets[i] = odArrowBlockIdFromName(m_names[i], db);
+      if (!m_names[i].isEmpty()) *targets[i] = odFindArrowBlock(m_names[i], db);
   }
 
  private:
@@ -239,7 +240,7 @@ OdResult OdDbDimStyleTableRecord::readDwgFields(OdDbDwgFiler* filer) {
     OdDbObjectId* blocks[] = {&v.dimblk, &v.dimblk1, &v.dimblk2};
     for (OdDbObjectId* block : blocks) {
       const OdString name = filer->rdString();
-      if (!name.isEmpty() && db) *block = odArrowBlockIdFromName(name, db);
+      if (!name.isEmpty() && db) *block = odFindArrowBlock(name, db);
     }
     v.dimclrd = indexColor(filer->rdInt16());
     v.dimclre = indexColor(filer->rdInt16());

@@ -7,6 +7,8 @@
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdDimensionInfo.h"
+#include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeScale3d.h"
@@ -61,6 +63,24 @@ class OdDbDimension : public OdDbEntity {
   OdDbObjectId dimensionStyle() const;
   OdGePoint3d textPosition() const;
   OdString dimensionText() const;
+
+  // Where the dimension block goes: plane-to-world of the normal, the translation to the block
+  // insertion point at the elevation, the block scale, the block rotation about z.
+  OdGeMatrix3d blockTransform() const;
+  // The dimension block, when the id opens to a block table record that does not hold the
+  // dimension itself; otherwise nothing.
+  OdDbObjectPtr findDimBlock() const;
+
+  // The variables the dimension is built with: its style's (the standard style's when its own
+  // does not open as one, the defaults of the drawing's measurement without either), then its
+  // own overrides ("DSTYLE" extended data). `skipped`, when given, is the number of overrides
+  // left out as unusable.
+  OdDimensionInfo effectiveDimensionVariables(int* skipped = nullptr) const;
+
+  // Drawing: the block nested under the block transform. A dimension without a block draws
+  // nothing and tells the drawing context so.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
 
   // The groups every dimension record shares (subclass "AcDbDimension"); the kinds add theirs.
   OdResult readDwgFields(OdDbDwgFiler* filer) override;

@@ -793,6 +793,14 @@ TEST_F(FixtureDrawingPictureTest, MultipleInsertDrawsEveryCellOfItsArray) {
   compareWithGolden(convert("multiple_insert.dxf"), "fixture_multiple_insert.png");
 }
 
+// The dimension kinds the corpus lacks, each drawn from the block the file stores for it: a red
+// arc length dimension over the white quarter arc, a green large radial dimension jogged towards
+// the white arc, a blue rotated dimension with a jog in its line, placed by its block insertion
+// point above the white line it measures (tests/app/data/make_dimension_kinds_dxf.py).
+TEST_F(FixtureDrawingPictureTest, DimensionKindsDrawTheirStoredBlocks) {
+  compareWithGolden(convert("dimension_kinds.dxf"), "fixture_dimension_kinds.png");
+}
+
 // Texts given by their alignment points alone: the red fit text along the white line from
 // (0,0) to (10,5), the green aligned text filling the width below it, the blue middle text
 // centred on the point (same script).

@@ -92,7 +92,7 @@ std::string drawingWith(const Groups& entities) {
 
 const Groups kLine = {{0, "LINE"}, {8, "0"},   {10, "0"}, {20, "0"},
                       {30, "0"},   {11, "10"}, {21, "5"}, {31, "0"}};
-// A rotated dimension whose block the file lacks: read, but its class cannot draw yet.
+// A rotated dimension whose block the file lacks: read, but with nothing to draw.
 const Groups kDimension = {{0, "DIMENSION"}, {8, "0"},  {2, "*D1"}, {10, "10"}, {20, "0"},
                            {30, "0"},        {11, "5"}, {21, "1"},  {31, "0"},  {70, "0"},
                            {13, "0"},        {23, "0"}, {33, "0"},  {14, "10"}, {24, "0"},

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "DbDump.h"
+#include "db/annotation/OdDbArrowBlocks.h"
+#include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
 
 namespace {
@@ -66,6 +69,53 @@ TEST(DimStyleDxfRead, R12StylesReadTheirGroups) {
   ASSERT_FALSE(r12.db->getTEXTSTYLE().isNull());
   EXPECT_NE(r12.db->getTEXTSTYLE(), r12.db->idOfStandardTextStyle());
   EXPECT_EQ(old->fetchDimtxsty(), r12.db->getTEXTSTYLE());
+}
+
+// A standard arrowhead is made the first time its name is asked for, under its "_" name in
+// any case, and found afterwards; other names make nothing.
+TEST(StandardArrowBlocks, AreMadeOnFirstRequestAndFoundAfterwards) {
+  kxdump::Kernel kernel;
+  kxdump::ReadResult r = kxdump::readBytes(kernel, drawingWithStyle("AC1015", "2\nPlain\n70\n0\n"));
+  ASSERT_TRUE(r.db) << r.normalError << r.recoverError;
+  OdDbDatabase* db = r.db.get();
+  auto entitiesOf = [](const OdDbObjectId& id) {
+    OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject().get());
+    int count = 0;
+    for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) ++count;
+    return count;
+  };
+  EXPECT_TRUE(odFindArrowBlock(u"Closed", db).isNull());
+  const OdDbObjectId closed = odArrowBlockIdFromName(u"closed", db);
+  ASSERT_FALSE(closed.isNull());
+  EXPECT_EQ(odArrowBlockNameFromId(closed), OdString(u"Closed"));
+  EXPECT_EQ(entitiesOf(closed), 4);
+  EXPECT_EQ(odArrowBlockIdFromName(u"_CLOSED", db), closed);
+  const OdDbObjectId none = odArrowBlockIdFromName(u"_None", db);
+  ASSERT_FALSE(none.isNull());
+  EXPECT_EQ(entitiesOf(none), 0);
+  EXPECT_EQ(entitiesOf(odArrowBlockIdFromName(u"Integral", db)), 2);
+  for (const OdChar* nothing : {u"", u".", u"Gadget"}) EXPECT_TRUE(odArrowBlockIdFromName(nothing, db).isNull());
+}
+
+// Every variable goes out by its DXF code as one item of its kind's encoding and comes back the
+// same; an item of another kind is refused and changes nothing.
+TEST(DimensionVariablesByCode, RoundTripThroughResultBuffersAndRefuseTheWrongKind) {
+  OdDimensionInfo metric;
+  metric.setDefaults(1);
+  OdDimensionInfo target;
+  for (int i = 0; i < odDimVarCount(); ++i) {
+    const int code = odDimVarAt(i).dxfCode;
+    OdResBufPtr item = odDimVarResBuf(metric, code);
+    ASSERT_FALSE(item.isNull()) << code;
+    EXPECT_TRUE(odSetDimVarFromResBuf(target, code, *item, nullptr)) << code;
+    EXPECT_TRUE(odDimVarEquals(target, metric, i)) << code;
+  }
+  EXPECT_TRUE(odDimVarResBuf(metric, 9999).isNull());
+  OdDimensionInfo untouched;
+  EXPECT_FALSE(odSetDimVarFromResBuf(untouched, 40, *OdResBuf::newRb(1000, OdString(u"2")), nullptr));
+  EXPECT_FALSE(odSetDimVarFromResBuf(untouched, 77, *OdResBuf::newRb(1040, 1.0), nullptr));
+  EXPECT_EQ(untouched.dimscale, 1.0);
+  EXPECT_EQ(untouched.dimtad, 0);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "DxfReadTestSupport.h"
 #include "db/annotation/OdDbAlignedDimension.h"
+#include "db/annotation/OdDbArcDimension.h"
 #include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbRadialDimensionLarge.h"
 #include "db/annotation/OdDbRotatedDimension.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabaseImpl.h"
@@ -16,6 +18,7 @@
 #include "db/entities/OdDbFaceRecord.h"
 #include "db/entities/OdDbPolyFaceMesh.h"
 #include "db/entities/OdDbSequenceEnd.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 
 using namespace dxfread;
@@ -288,6 +291,143 @@ TEST_F(DxfReadComplexEntities, VertexAfterAnInsertIsReportedNotFatal) {
     EXPECT_TRUE(ref->attributeIds().empty());
     EXPECT_FALSE(ref->openSequenceEnd().isNull());
   }
+}
+
+// The two kinds with records of their own name: the arc length (70 = 2 in its own subclass is
+// "partial", written back as 1) and the jogged large radial dimension.
+TEST_F(DxfReadComplexEntities, ArcLengthAndLargeRadialDimensionsKeepTheirFieldsThroughARoundTrip) {
+  const Groups entities =
+      head("ARC_DIMENSION", "40", "1F", {"AcDbDimension"}) +
+      Groups{{10, "0.0"}, {20, "5.0"}, {30, "0.0"}, {11, "0.0"}, {21, "6.0"}, {31, "0.0"}, {70, "40"}} +
+      Groups{{100, "AcDbArcDimension"}, {13, "4.0"}, {23, "0.0"}, {33, "0.0"}, {14, "0.0"}, {24, "4.0"},
+             {34, "0.0"}, {15, "0.0"}, {25, "0.0"}, {35, "0.0"}, {70, "2"}, {40, "0.25"}, {41, "1.5"},
+             {71, "1"}, {16, "3.0"}, {26, "3.0"}, {36, "0.0"}, {17, "4.0"}, {27, "5.0"}, {37, "0.0"}} +
+      head("LARGE_RADIAL_DIMENSION", "41", "1F", {"AcDbDimension"}) +
+      Groups{{10, "1.0"}, {20, "1.0"}, {30, "0.0"}, {11, "8.0"}, {21, "8.0"}, {31, "0.0"}, {70, "41"}} +
+      Groups{{100, "AcDbRadialDimensionLarge"}, {13, "5.0"}, {23, "0.0"}, {33, "0.0"}, {14, "6.0"},
+             {24, "3.0"}, {34, "0.0"}, {15, "7.0"}, {25, "7.0"}, {35, "0.0"}, {40, "9.0"}};
+  auto [first, second] = readTwice(drawingWith(entities));
+  ASSERT_FALSE(second.isNull());
+  for (OdDbDatabase* db : {first.get(), second.get()}) {
+    OdDbArcDimensionPtr arc = OdDbArcDimension::cast(objectAt(db, 0x40).get());
+    ASSERT_FALSE(arc.isNull()) << classAt(db, 0x40);
+    EXPECT_EQ(arc->dimensionKind(), 8);
+    EXPECT_EQ(arc->arcPoint(), OdGePoint3d(0.0, 5.0, 0.0));
+    EXPECT_EQ(arc->xLine1Point(), OdGePoint3d(4.0, 0.0, 0.0));
+    EXPECT_EQ(arc->xLine2Point(), OdGePoint3d(0.0, 4.0, 0.0));
+    EXPECT_EQ(arc->centerPoint(), OdGePoint3d(0.0, 0.0, 0.0));
+    EXPECT_TRUE(arc->isPartial());
+    EXPECT_EQ(arc->arcStartParam(), 0.25);
+    EXPECT_EQ(arc->arcEndParam(), 1.5);
+    EXPECT_TRUE(arc->hasLeader());
+    EXPECT_EQ(arc->leader2Point(), OdGePoint3d(4.0, 5.0, 0.0));
+    OdDbRadialDimensionLargePtr jogged = OdDbRadialDimensionLarge::cast(objectAt(db, 0x41).get());
+    ASSERT_FALSE(jogged.isNull()) << classAt(db, 0x41);
+    EXPECT_EQ(jogged->dimensionKind(), 9);
+    EXPECT_EQ(jogged->center(), OdGePoint3d(1.0, 1.0, 0.0));
+    EXPECT_EQ(jogged->overrideCenter(), OdGePoint3d(5.0, 0.0, 0.0));
+    EXPECT_EQ(jogged->jogPoint(), OdGePoint3d(6.0, 3.0, 0.0));
+    EXPECT_EQ(jogged->chordPoint(), OdGePoint3d(7.0, 7.0, 0.0));
+  }
+  // The DWG fields too: written and read back, every field the same.
+  for (OdUInt64 handle : {0x40, 0x41}) {
+    OdDbObjectPtr original = objectAt(first.get(), handle);
+    OdDbMemoryDwgFilerPtr dwg = OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, first.get());
+    original->writeDwgFields(dwg.get());
+    dwg->rewind();
+    OdDbObjectPtr copy = OdDbObject::cast(original->isA()->create().get());
+    ASSERT_FALSE(copy.isNull());
+    ASSERT_EQ(copy->readDwgFields(dwg.get()), eOk);
+    OdDbMemoryDxfFilerPtr a = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, first.get());
+    OdDbMemoryDxfFilerPtr b = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, first.get());
+    original->writeDxfFields(a.get());
+    copy->writeDxfFields(b.get());
+    // From the dimension's own groups on: the copy is no object of the database.
+    auto dimensionGroups = [](const OdDbMemoryDxfFiler& filer) {
+      std::vector<OdDbDxfGroup> groups = filer.groups();
+      auto marker = std::find_if(groups.begin(), groups.end(), [](const OdDbDxfGroup& g) {
+        return g.code == 100 && std::get<OdString>(g.value) == OdString(u"AcDbDimension");
+      });
+      return std::vector<OdDbDxfGroup>(marker, groups.end());
+    };
+    const std::vector<OdDbDxfGroup> want = dimensionGroups(*a), got = dimensionGroups(*b);
+    ASSERT_EQ(want.size(), got.size());
+    ASSERT_GT(want.size(), 10u);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(want[i].code, got[i].code);
+      EXPECT_TRUE(want[i].value == got[i].value) << want[i].code;
+    }
+  }
+  auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, first.get());
+  objectAt(first.get(), 0x40)->writeDxfFields(filer.get());
+  bool afterMarker = false;
+  for (const OdDbDxfGroup& g : filer->groups()) {
+    if (g.code == 100) afterMarker = std::get<OdString>(g.value) == OdString(u"AcDbArcDimension");
+    if (afterMarker && g.code == 70) {
+      EXPECT_EQ(std::get<OdInt64>(g.value), 1);
+    }
+  }
+}
+
+// The dimension block sits where the block insertion point (12) and rotation (54) put it; a
+// dimension stored inside its own block has none to draw.
+TEST_F(DxfReadComplexEntities, DimensionBlockIsPlacedByItsTransformAndNeverHoldsItsDimension) {
+  const Groups r12 = {
+      {0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "BLOCKS"},
+      {0, "BLOCK"}, {8, "0"}, {2, "*D1"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"},
+      {0, "LINE"}, {8, "0"}, {10, "0.0"}, {20, "0.0"}, {11, "1.0"}, {21, "0.0"},
+      {0, "ENDBLK"}, {8, "0"},
+      {0, "BLOCK"}, {8, "0"}, {2, "*D2"}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"},
+      {0, "DIMENSION"}, {8, "0"}, {2, "*D2"}, {10, "1.0"}, {20, "0.0"}, {11, "0.5"}, {21, "1.0"}, {70, "1"},
+      {13, "0.0"}, {23, "0.0"}, {14, "1.0"}, {24, "0.0"},
+      {0, "ENDBLK"}, {8, "0"},
+      {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "ENTITIES"},
+      {0, "DIMENSION"}, {8, "0"}, {2, "*D1"}, {10, "1.0"}, {20, "0.0"}, {11, "0.5"}, {21, "1.0"},
+      {12, "3.0"}, {22, "4.0"}, {54, "90.0"}, {70, "1"}, {13, "0.0"}, {23, "0.0"}, {14, "1.0"}, {24, "0.0"},
+      {0, "ENDSEC"}, {0, "EOF"},
+  };
+  kxdump::ReadResult r = read(dxfText(r12));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  int seen = 0;
+  for (OdDbStub* stub : OdDbDatabaseImpl::getImpl(r.db)->m_idMap->stubsInHandleOrder()) {
+    OdDbDimensionPtr dimension = OdDbDimension::cast(OdDbObjectId(stub).openObject(OdDb::kForRead).get());
+    if (dimension.isNull()) continue;
+    ++seen;
+    const bool placed = !dimension->blockTransform().isIdentity();
+    if (placed) {
+      // Turned a quarter about z, then moved to (3, 4).
+      EXPECT_TRUE((dimension->blockTransform() * OdGePoint3d(1.0, 0.0, 0.0)).isEqualTo(OdGePoint3d(3.0, 5.0, 0.0)));
+      EXPECT_FALSE(dimension->findDimBlock().isNull());
+    } else {
+      EXPECT_TRUE(dimension->findDimBlock().isNull());  // the one inside *D2
+    }
+  }
+  EXPECT_EQ(seen, 2);
+}
+
+// The overrides of the "DSTYLE" group apply over the style; one whose value has the wrong type
+// (DIMTXT as text) is left out and the others kept.
+TEST_F(DxfReadComplexEntities, DimensionOverridesApplyOverTheStyleAndABadOneIsSkipped) {
+  const Groups entities =
+      head("DIMENSION", "40", "1F", {"AcDbDimension"}) +
+      Groups{{10, "5.0"}, {20, "3.0"}, {30, "0.0"}, {11, "2.5"}, {21, "3.5"}, {31, "0.0"}, {70, "1"}} +
+      Groups{{100, "AcDbAlignedDimension"}, {13, "0.0"}, {23, "0.0"}, {33, "0.0"}, {14, "5.0"}, {24, "0.0"},
+             {34, "0.0"}} +
+      Groups{{1001, "ACAD"}, {1000, "DSTYLE"}, {1002, "{"}, {1070, "40"}, {1040, "2.0"}, {1070, "140"},
+             {1000, "large"}, {1070, "77"}, {1070, "1"}, {1070, "176"}, {1070, "1"}, {1002, "}"}};
+  kxdump::ReadResult r = read(drawingWith(entities));
+  ASSERT_FALSE(r.recovered) << r.normalError;
+  OdDbDimensionPtr dimension = OdDbDimension::cast(objectAt(r.db.get(), 0x40).get());
+  ASSERT_FALSE(dimension.isNull());
+  int skipped = -1;
+  const OdDimensionInfo vars = dimension->effectiveDimensionVariables(&skipped);
+  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(vars.dimscale, 2.0);
+  EXPECT_EQ(vars.dimtxt, OdDimensionInfo().dimtxt);  // the style's, not the bad override
+  EXPECT_EQ(vars.dimtad, 1);
+  EXPECT_EQ(vars.dimclrd.colorIndex(), 1);
 }
 
 }  // namespace

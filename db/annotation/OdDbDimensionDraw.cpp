@@ -1,0 +1,98 @@
+// Drawing a dimension: the block the file stores for it (the "*D" block of lines, arrowheads and
+// text) drawn nested under the block transform. Building a block for a dimension that has none
+// is the recompute's work; until it exists such a dimension draws nothing and says so.
+#include <cmath>
+#include "db/annotation/OdDbDimension.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiDrawable.h"
+#include "gi/OdGiGeometry.h"
+#include "gi/OdGiOmissionReport.h"
+#include "platform/filers/OdDbStub.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGeScale3d.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+const OdDbDimensionImpl* dimensionRecordOf(const OdDbDimension* dimension) {
+  return static_cast<const OdDbDimensionImpl*>(dimension->impl());
+}
+
+// True when every entry is within `tol` of the identity's: such a transform is not pushed.
+bool isNearIdentity(const OdGeMatrix3d& xform, double tol) {
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned column = 0; column < 4; ++column)
+      if (std::fabs(xform(row, column) - (row == column ? 1.0 : 0.0)) > tol) return false;
+  return true;
+}
+
+// Ends the model transform begun for the block also when a nested drawable throws, so later
+// primitives are not placed under it.
+class BlockTransformScope {
+ public:
+  BlockTransformScope(OdGiGeometry& geometry, const OdGeMatrix3d& xform) : m_geometry(geometry) {
+    if (isNearIdentity(xform, 1e-10)) return;
+    m_geometry.beginModelTransform(xform);
+    m_pushed = true;
+  }
+  ~BlockTransformScope() {
+    if (m_pushed) m_geometry.endModelTransform();
+  }
+  BlockTransformScope(const BlockTransformScope&) = delete;
+  BlockTransformScope& operator=(const BlockTransformScope&) = delete;
+
+ private:
+  OdGiGeometry& m_geometry;
+  bool m_pushed = false;
+};
+}  // namespace
+
+OdGeMatrix3d OdDbDimension::blockTransform() const {
+  assertReadEnabled();
+  const OdDbDimensionImpl* record = dimensionRecordOf(this);
+  double rotation = record->m_blockRotation;
+  if (!std::isfinite(rotation) || std::fabs(rotation) > 1e10) rotation = 0.0;
+  OdGeMatrix3d scaling;
+  scaling.setToScaling(record->m_blockScale);
+  return OdGeMatrix3d::planeToWorld(record->m_normal) *
+         OdGeMatrix3d::translation(OdGeVector3d(record->m_blockInsertionPoint.x,
+                                                record->m_blockInsertionPoint.y,
+                                                record->m_textPosition.z)) *
+         scaling * OdGeMatrix3d::rotation(rotation, OdGeVector3d::kZAxis);
+}
+
+OdDbObjectPtr OdDbDimension::findDimBlock() const {
+  assertReadEnabled();
+  const OdDbObjectId blockId = dimensionRecordOf(this)->m_blockId;
+  if (blockId.isNull()) return OdDbObjectPtr();
+  OdDbObjectPtr block;
+  try {
+    block = blockId.openObject(OdDb::kForRead);
+  } catch (const OdError&) {
+    return OdDbObjectPtr();
+  }
+  if (block.isNull() || !OdDbBlockTableRecord::cast(block.get())) return OdDbObjectPtr();
+  // A dimension stored inside its own block would draw itself without end.
+  const OdDbStub* self = impl()->stub();
+  if (self && self->owner() == blockId) return OdDbObjectPtr();
+  return block;
+}
+
+OdUInt32 OdDbDimension::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  // The block's entities take the dimension's traits where they are ByBlock.
+  return OdDbEntity::applyTraitsImpl(traits) | OdGiDrawable::kDrawableIsAnEntity |
+         OdGiDrawable::kDrawableIsCompoundObject | OdGiDrawable::kDrawableIsDimension;
+}
+
+bool OdDbDimension::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  assertReadEnabled();
+  OdDbObjectPtr block = findDimBlock();
+  if (block.isNull()) {
+    odGiReportNotDrawn(worldDraw->drawContext(), *this);
+    return true;
+  }
+  OdGiGeometry& geometry = worldDraw->worldGeometry();
+  BlockTransformScope scope(geometry, blockTransform());
+  geometry.drawNested(block.get());
+  return true;
+}
