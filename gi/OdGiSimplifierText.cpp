@@ -27,6 +27,11 @@ bool quickText(const OdGiGeometrySimplifier& s) {
          s.conveyorContext()->giContext().quickTextEnabled();
 }
 bool shxStyle(const OdGiTextStyle* style) { return style && style->isShxFont(); }
+// Both the height and the width unit of the text below `size` (never when `size` is 0).
+bool glyphsBelow(double size, const OdGeVector3d& u, const OdGeVector3d& v) {
+  const double limit = size * size;
+  return u.lengthSqrd() < limit && v.lengthSqrd() < limit;
+}
 }  // namespace
 
 void OdGiGeometrySimplifier::drawText(const OdGePoint3d& position, const OdGeVector3d& u,
@@ -34,8 +39,8 @@ void OdGiGeometrySimplifier::drawText(const OdGePoint3d& position, const OdGeVec
                                       bool raw, const OdGiTextStyle* style,
                                       const OdGeVector3d* extrusion) {
   if (m_context) m_context->onTextProcessing(position, u, v);
-  if (quickText(*this)) {
-    drawTextWithExtents(position, u, v, msg, length, raw, style, extrusion, nullptr);
+  if (quickText(*this) || glyphsBelow(m_smallestGlyph, u, v)) {
+    drawTextBox(position, u, v, msg, length, raw, style, extrusion, nullptr);
     return;
   }
   OdGiContext* gi = m_context ? &m_context->giContext() : nullptr;
@@ -71,6 +76,13 @@ void OdGiGeometrySimplifier::drawTextWithExtents(const OdGePoint3d& position, co
     drawText(position, u, v, msg, length, raw, style, extrusion);
     return;
   }
+  drawTextBox(position, u, v, msg, length, raw, style, extrusion, passedOn);
+}
+
+void OdGiGeometrySimplifier::drawTextBox(const OdGePoint3d& position, const OdGeVector3d& u,
+                                         const OdGeVector3d& v, const OdChar* msg, OdInt32 length,
+                                         bool raw, const OdGiTextStyle* style,
+                                         const OdGeVector3d* extrusion, const void* passedOn) {
   OdGePoint3d low, high;
   if (passedOn) {
     const OdGePoint3d* box = static_cast<const OdGePoint3d*>(passedOn);

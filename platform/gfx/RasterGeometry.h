@@ -75,9 +75,20 @@ void forEachThinLinePixel(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
   const auto twoDu = static_cast<std::int64_t>(2 * du), twoDv = static_cast<std::int64_t>(2 * dv);
   std::int64_t offset = 0, remainder = 0;
   if (du != 0) {
-    const Wide numerator = 2 * first * dv + du;
-    offset = static_cast<std::int64_t>(numerator / twoDu);
-    remainder = static_cast<std::int64_t>(numerator % twoDu);
+    // Lines on a picture span less than 2^31 pixels along both axes, so the first offset needs
+    // no 128-bit division (2·i·dv + du < 2^63); far longer ones take the wide one.
+    constexpr Wide kNarrow = Wide{1} << 31;
+    if (du < kNarrow && dv < kNarrow) {
+      const std::int64_t numerator =
+          2 * static_cast<std::int64_t>(first) * static_cast<std::int64_t>(dv) +
+          static_cast<std::int64_t>(du);
+      offset = numerator / twoDu;
+      remainder = numerator % twoDu;
+    } else {
+      const Wide numerator = 2 * first * dv + du;
+      offset = static_cast<std::int64_t>(numerator / twoDu);
+      remainder = static_cast<std::int64_t>(numerator % twoDu);
+    }
   }
   const auto firstStep = static_cast<std::int64_t>(first),
              lastStep = static_cast<std::int64_t>(last);

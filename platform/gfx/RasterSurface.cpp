@@ -40,6 +40,23 @@ struct RasterSurface::State {
   // thin line meets a clip, dropped whenever the clip changes.
   cairo_surface_t* clipMask = nullptr;
 
+  // Thin lines write the pixels themselves. Cairo is told once when such a run of lines
+  // begins (its pending drawing flushed) and once when it ends (the pixels marked changed),
+  // not for every line: a picture of text is hundreds of thousands of short lines.
+  bool writingPixels = false;
+
+  void beginPixelWrites() {
+    if (writingPixels) return;
+    cairo_surface_flush(surface);
+    writingPixels = true;
+  }
+  // Before anything Cairo draws, paints or reads.
+  void endPixelWrites() {
+    if (!writingPixels) return;
+    cairo_surface_mark_dirty(surface);
+    writingPixels = false;
+  }
+
   ~State() {
     dropClipMask();
     if (cr != nullptr) cairo_destroy(cr);
@@ -124,7 +141,7 @@ struct RasterSurface::State {
     std::size_t maskStride = 0;
     const unsigned char* mask = clip.isWhole() ? nullptr : clipMaskData(maskStride);
 
-    cairo_surface_flush(surface);
+    beginPixelWrites();
     unsigned char* data = cairo_image_surface_get_data(surface);
     const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
     const std::uint32_t a = alphaOf(colour);
@@ -138,7 +155,6 @@ struct RasterSurface::State {
       auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
       *pixel = a == 0xFF ? source : blendOver(source, *pixel);
     });
-    cairo_surface_mark_dirty(surface);
   }
 
   // Premultiplied source over premultiplied destination.
@@ -161,6 +177,7 @@ struct RasterSurface::State {
     const auto cut = detail::clipSegment({from.x + 0.5, from.y + 0.5}, {to.x + 0.5, to.y + 0.5},
                                          -margin, -margin, width + margin, height + margin);
     if (!cut) return;
+    endPixelWrites();
     cairo_new_path(cr);
     cairo_move_to(cr, cut->first.x, cut->first.y);
     cairo_line_to(cr, cut->second.x, cut->second.y);
@@ -224,6 +241,7 @@ int RasterSurface::height() const { return state_->height; }
 double RasterSurface::dpi() const { return state_->dpi; }
 
 void RasterSurface::clear(Argb colour) {
+  state_->endPixelWrites();
   cairo_t* cr = state_->cr;
   cairo_save(cr);
   cairo_reset_clip(cr);
@@ -256,6 +274,7 @@ void RasterSurface::fillPolygon(Argb colour, std::span<const PointI> points) {
 }
 
 void RasterSurface::fillPath(Argb colour, const Path& path) {
+  state_->endPixelWrites();
   cairo_t* cr = state_->cr;
   cairo_new_path(cr);
   state_->appendPath(path);
@@ -300,6 +319,7 @@ void RasterSurface::drawImage(const PixelView& image, const RectF& destination) 
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
 
+  state_->endPixelWrites();
   cairo_t* cr = state_->cr;
   cairo_new_path(cr);
   cairo_rectangle(cr, left, top, right - left, bottom - top);
@@ -343,6 +363,7 @@ Argb RasterSurface::pixel(int x, int y) const {
 }
 
 PixelView RasterSurface::pixels() const {
+  state_->endPixelWrites();
   cairo_surface_flush(state_->surface);
   const auto* data =
       reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(state_->surface));
