@@ -32,15 +32,32 @@ OdGiTextServices* asTextServices(OdRxObject* service) {
   }
   return services;
 }
+
+// The registered font services. Every piece of text asks, and finding the name in the service
+// dictionary compares it without regard to case against its neighbours each time: the entry's
+// id and key are kept instead. The kept key holds the entry's own key text, so while the entry
+// at that id still has that very text it is the same entry (a new dictionary or a renamed
+// entry has other text); else the name is looked up again.
+OdRxObjectPtr fontServicesObject() {
+  const OdRxDictionaryPtr services = odrxServiceDictionary();
+  thread_local OdUInt32 knownId = OdRxDictionary::kNoId;
+  thread_local OdString knownKey;
+  if (knownId != OdRxDictionary::kNoId && !knownKey.isEmpty() &&
+      services->keyAt(knownId).c_str() == knownKey.c_str())
+    return services->getAt(knownId);
+  knownId = services->idAt(fontServicesName());
+  knownKey = knownId == OdRxDictionary::kNoId ? OdString() : services->keyAt(knownId);
+  return knownId == OdRxDictionary::kNoId ? OdRxObjectPtr() : services->getAt(knownId);
+}
 }  // namespace
 
 OdGiTextServicesPtr odGiTextServices() {
-  OdRxObjectPtr service = odrxGetService(fontServicesName());
+  OdRxObjectPtr service = fontServicesObject();
   return OdGiTextServicesPtr(asTextServices(service.get()));
 }
 
 OdGiTextServices& odGiTextServicesOrFail() {
-  OdRxObjectPtr service = odrxGetService(fontServicesName());
+  OdRxObjectPtr service = fontServicesObject();
   auto* services = asTextServices(service.get());
   if (!services)
     throw OdError(eNotInitializedYet,
