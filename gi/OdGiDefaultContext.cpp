@@ -35,19 +35,22 @@ OdGiTextServices* asTextServices(OdRxObject* service) {
 
 // The registered font services. Every piece of text asks, and finding the name in the service
 // dictionary compares it without regard to case against its neighbours each time: the entry's
-// id and key are kept instead. The kept key holds the entry's own key text, so while the entry
-// at that id still has that very text it is the same entry (a new dictionary or a renamed
-// entry has other text); else the name is looked up again.
+// id (a dictionary never gives an id to another entry) and the object found there are kept
+// instead. While the dictionary holds that very object at that id the answer stands; else the
+// name is looked up again.
 OdRxObjectPtr fontServicesObject() {
   const OdRxDictionaryPtr services = odrxServiceDictionary();
   thread_local OdUInt32 knownId = OdRxDictionary::kNoId;
-  thread_local OdString knownKey;
-  if (knownId != OdRxDictionary::kNoId && !knownKey.isEmpty() &&
-      services->keyAt(knownId).c_str() == knownKey.c_str())
-    return services->getAt(knownId);
+  thread_local const OdRxObject* knownObject = nullptr;
+  if (knownId != OdRxDictionary::kNoId) {
+    OdRxObjectPtr found = services->getAt(knownId);
+    if (!found.isNull() && found.get() == knownObject) return found;
+  }
   knownId = services->idAt(fontServicesName());
-  knownKey = knownId == OdRxDictionary::kNoId ? OdString() : services->keyAt(knownId);
-  return knownId == OdRxDictionary::kNoId ? OdRxObjectPtr() : services->getAt(knownId);
+  OdRxObjectPtr found =
+      knownId == OdRxDictionary::kNoId ? OdRxObjectPtr() : services->getAt(knownId);
+  knownObject = found.get();
+  return found;
 }
 }  // namespace
 

@@ -231,10 +231,11 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   int m_renderMode = 0;
 
  private:
-  // The outline of the text's box (`passedOn` as for drawTextWithExtents), never filled.
+  // The outline of the text's box (`passedOn` as for drawTextWithExtents), never filled: an
+  // unfilled polygon, or with `asLines` a closed polyline.
   void drawTextBox(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
                    const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
-                   const OdGeVector3d* extrusion, const void* passedOn);
+                   const OdGeVector3d* extrusion, const void* passedOn, bool asLines);
   void drawSampledCircle(const OdGeVector3d& normal, const OdGeVector3d* extrusion,
                          bool needMoreThanTwo);
   void drawPrism(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d& extrusion);

@@ -267,10 +267,12 @@ void TextExtentsKey::computeHash() {
 }
 
 bool TextExtentsKey::operator==(const TextExtentsKey& other) const {
+  // Keys of one style share the storage of its names: the same storage is the same text.
+  auto same = [](const OdString& a, const OdString& b) { return a.c_str() == b.c_str() || a == b; };
   return m_hash == other.m_hash && m_typefaceAttributes == other.m_typefaceAttributes &&
          m_length == other.m_length && std::equal(m_text, m_text + m_length, other.m_text) &&
-         m_bigFontFileName == other.m_bigFontFileName && m_styleName == other.m_styleName &&
-         m_fontFileName == other.m_fontFileName && m_typeface == other.m_typeface &&
+         same(m_bigFontFileName, other.m_bigFontFileName) && same(m_styleName, other.m_styleName) &&
+         same(m_fontFileName, other.m_fontFileName) && same(m_typeface, other.m_typeface) &&
          m_context == other.m_context && m_measurer == other.m_measurer &&
          m_codePage == other.m_codePage &&
          std::memcmp(&m_numbers, &other.m_numbers, sizeof(m_numbers)) == 0;
