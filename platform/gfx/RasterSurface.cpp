@@ -44,6 +44,9 @@ struct RasterSurface::State {
   // begins (its pending drawing flushed) and once when it ends (the pixels marked changed),
   // not for every line: a picture of text is hundreds of thousands of short lines.
   bool writingPixels = false;
+  // The surface's pixels and row length: an image surface keeps both for its whole life.
+  unsigned char* data = nullptr;
+  std::size_t stride = 0;
 
   void beginPixelWrites() {
     if (writingPixels) return;
@@ -142,8 +145,6 @@ struct RasterSurface::State {
     const unsigned char* mask = clip.isWhole() ? nullptr : clipMaskData(maskStride);
 
     beginPixelWrites();
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
     const std::uint32_t a = alphaOf(colour);
     const auto premultiplied = [a](std::uint32_t c) { return (c * a + 127) / 255; };
     const std::uint32_t source = (a << 24) | (premultiplied(redOf(colour)) << 16) |
@@ -222,6 +223,8 @@ RasterSurface::RasterSurface(int width, int height, double dpi, Argb clearColour
                    std::to_string(height) +
                    " pixels: " + cairo_status_to_string(cairo_surface_status(state_->surface)));
   }
+  state_->data = cairo_image_surface_get_data(state_->surface);
+  state_->stride = static_cast<std::size_t>(cairo_image_surface_get_stride(state_->surface));
   state_->cr = cairo_create(state_->surface);
   if (cairo_status(state_->cr) != CAIRO_STATUS_SUCCESS) {
     throw GfxError(std::string("cannot draw on the picture: ") +
