@@ -1,6 +1,7 @@
 // Whole conversions to PNG at 1168 x 826: the twelve largest corpus drawings (DWG and DXF) and
-// three generated ones (a million LINEs; one polyline of a million vertices; 1,000 pattern
-// hatches with islands), written once into $TMPDIR/kestrix-bench. Each drawing is converted in
+// generated ones (a million LINEs; one polyline of a million vertices; 1,000 pattern hatches
+// with islands; 10,000 TEXTs; 10,000 MTEXTs; one MTEXT of 5 MB), written once into
+// $TMPDIR/kestrix-bench. Each drawing is converted in
 // a child process of its own so that its peak resident size (getrusage through wait4) is its
 // own:
 //
@@ -10,7 +11,10 @@
 // render, picture pass, PNG save), "convert_x_load" (the goal is at most 3), "peak_MB" (the
 // child's peak resident size), "file_MB", and "peak_x_budget", the peak over the memory goal of
 // 10 x the file size plus the picture's pixels (the goal is at most 1). "start_MB" is the peak of
-// a child that only starts the program, the floor under every figure.
+// a child that only starts the program, the floor under every figure. The generated text
+// drawings also give "us_per_entity" (load and conversion over the number of text entities; the
+// goals are 10 for TEXT and 25 for MTEXT) and "total_s" (load and conversion; the 5 MB MTEXT's
+// goal is 10 s).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -118,7 +122,7 @@ ChildFigures runChild(const std::string& drawing) {
   return figures;
 }
 
-void BM_Convert(benchmark::State& state, const std::string& drawing) {
+void BM_Convert(benchmark::State& state, const std::string& drawing, long textEntities) {
   ChildFigures figures;
   for (auto _ : state) figures = runChild(drawing);
   if (!figures.ok) {
@@ -135,6 +139,9 @@ void BM_Convert(benchmark::State& state, const std::string& drawing) {
   state.counters["peak_MB"] = figures.peakMegabytes;
   state.counters["file_MB"] = fileMegabytes;
   state.counters["peak_x_budget"] = figures.peakMegabytes / (10.0 * fileMegabytes + pixelMegabytes);
+  const double total = figures.loadSeconds + figures.convertSeconds;
+  state.counters["total_s"] = total;
+  if (textEntities > 0) state.counters["us_per_entity"] = total * 1e6 / double(textEntities);
 }
 
 void BM_StartOnly(benchmark::State& state) {
@@ -228,8 +235,83 @@ void writeHatchesDxf(const fs::path& path, int count) {
   for (const char* text : {"0", "ENDSEC", "0", "EOF"}) out << text << '\n';
 }
 
-std::vector<std::string> drawingsToConvert() {
-  std::vector<std::string> drawings;
+void writeEntitiesHeader(std::ofstream& out) {
+  for (const char* text : {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "0",
+                           "ENDSEC", "0", "SECTION", "2", "ENTITIES"})
+    out << text << '\n';
+}
+
+void writeEntitiesFooter(std::ofstream& out) {
+  for (const char* text : {"0", "ENDSEC", "0", "EOF"}) out << text << '\n';
+}
+
+// A table of short labels: 25 columns of 400 rows, 2.5 high, so that the picture shows glyphs
+// of one to two pixels, as a dense plan's labels come out at zoom to extents.
+void writeTextsDxf(const fs::path& path, int count) {
+  std::ofstream out(path, std::ios::binary);
+  writeEntitiesHeader(out);
+  for (int i = 0; i < count; ++i) {
+    for (const char* text : {"0", "TEXT", "8", "0", "100", "AcDbEntity", "100", "AcDbText"})
+      out << text << '\n';
+    writeGroups(out, 10, std::to_string((i % 25) * 50));
+    writeGroups(out, 20, std::to_string((i / 25) * 3.5));
+    writeGroups(out, 40, "2.5");
+    writeGroups(out, 1, "Room " + std::to_string(i) + " door D" + std::to_string(i % 37) + " wall");
+    writeGroups(out, 100, "AcDbText");
+  }
+  writeEntitiesFooter(out);
+}
+
+// Notes of two paragraphs wrapped at 50 units, on the same grid as the labels, twice as tall.
+void writeMTextsDxf(const fs::path& path, int count) {
+  std::ofstream out(path, std::ios::binary);
+  writeEntitiesHeader(out);
+  for (int i = 0; i < count; ++i) {
+    for (const char* text : {"0", "MTEXT", "8", "0", "100", "AcDbEntity", "100", "AcDbMText"})
+      out << text << '\n';
+    writeGroups(out, 10, std::to_string((i % 25) * 60));
+    writeGroups(out, 20, std::to_string((i / 25) * 7.0));
+    writeGroups(out, 40, "2.5");
+    writeGroups(out, 41, "50");
+    writeGroups(out, 71, "1");
+    writeGroups(out, 1,
+                "Note " + std::to_string(i) + ": the quick brown fox jumps\\Pover the lazy dog " +
+                    std::to_string(i % 97));
+  }
+  writeEntitiesFooter(out);
+}
+
+// One MTEXT of about `bytes` characters in a TrueType face (filled glyphs, far below a pixel at
+// zoom to extents): words wrapped at 400 units, a paragraph every 40 words, in chunks of 250
+// characters as the format carries long contents.
+void writeHugeMTextDxf(const fs::path& path, std::size_t bytes) {
+  static const char* const words[] = {"lorem", "ipsum",       "dolor",      "sit",
+                                      "amet",  "consectetur", "adipiscing", "elit",
+                                      "sed",   "do",          "eiusmod",    "tempor"};
+  std::string contents = "\\fDejaVu Sans|b0|i0|c0|p34;";
+  contents.reserve(bytes + 16);
+  for (std::size_t i = 0; contents.size() < bytes; ++i) {
+    contents += words[i % 12];
+    contents += (i + 1) % 40 ? " " : "\\P";
+  }
+  std::ofstream out(path, std::ios::binary);
+  writeEntitiesHeader(out);
+  for (const char* text : {"0", "MTEXT", "8", "0", "100", "AcDbEntity", "100", "AcDbMText", "10",
+                           "0", "20", "0", "40", "2.5", "41", "400", "71", "1"})
+    out << text << '\n';
+  std::size_t at = 0;
+  for (; contents.size() - at > 250; at += 250) writeGroups(out, 3, contents.substr(at, 250));
+  writeGroups(out, 1, contents.substr(at));
+  writeEntitiesFooter(out);
+}
+
+struct ToConvert {
+  std::string drawing;
+  long textEntities = 0;
+};
+
+std::vector<ToConvert> drawingsToConvert() {
+  std::vector<ToConvert> drawings;
   if (kxtest::haveCorpus()) {
     std::vector<std::pair<std::uintmax_t, std::string>> sized;
     std::error_code error;
@@ -241,7 +323,7 @@ std::vector<std::string> drawingsToConvert() {
         sized.emplace_back(it->file_size(), it->path().string());
     }
     std::sort(sized.rbegin(), sized.rend());
-    for (std::size_t i = 0; i < sized.size() && i < 12; ++i) drawings.push_back(sized[i].second);
+    for (std::size_t i = 0; i < sized.size() && i < 12; ++i) drawings.push_back({sized[i].second});
   } else {
     std::fprintf(stderr, "%s\n", kxtest::noCorpusMessage().c_str());
   }
@@ -253,9 +335,18 @@ std::vector<std::string> drawingsToConvert() {
   if (!fs::exists(polyline)) writeOldDxf(polyline, true, 1000000);
   const fs::path hatches = folder / "convert_thousand_hatches.dxf";
   if (!fs::exists(hatches)) writeHatchesDxf(hatches, 1000);
-  drawings.push_back(lines.string());
-  drawings.push_back(polyline.string());
-  drawings.push_back(hatches.string());
+  const fs::path texts = folder / "convert_ten_thousand_texts.dxf";
+  if (!fs::exists(texts)) writeTextsDxf(texts, 10000);
+  const fs::path mtexts = folder / "convert_ten_thousand_mtexts.dxf";
+  if (!fs::exists(mtexts)) writeMTextsDxf(mtexts, 10000);
+  const fs::path hugeMText = folder / "convert_five_megabyte_mtext.dxf";
+  if (!fs::exists(hugeMText)) writeHugeMTextDxf(hugeMText, 5u << 20);
+  drawings.push_back({lines.string()});
+  drawings.push_back({polyline.string()});
+  drawings.push_back({hatches.string()});
+  drawings.push_back({texts.string(), 10000});
+  drawings.push_back({mtexts.string(), 10000});
+  drawings.push_back({hugeMText.string()});
   return drawings;
 }
 
@@ -264,10 +355,10 @@ const int registered = [] {
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
   const fs::path root = kxtest::corpusDrawingsDir();
-  for (const std::string& drawing : drawingsToConvert()) {
+  for (const auto& [drawing, textEntities] : drawingsToConvert()) {
     std::string name = fs::path(drawing).lexically_relative(root).string();
     if (name.empty() || name.starts_with("..")) name = fs::path(drawing).filename().string();
-    benchmark::RegisterBenchmark(("Convert/" + name).c_str(), BM_Convert, drawing)
+    benchmark::RegisterBenchmark(("Convert/" + name).c_str(), BM_Convert, drawing, textEntities)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }

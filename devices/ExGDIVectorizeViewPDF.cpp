@@ -27,7 +27,13 @@ std::uint32_t colorValueOf(const OdCmEntityColor& color, const std::vector<OdUIn
 }  // namespace
 
 ExGsGDIVectorizeDevicePDF* ExGDIVectorizeViewPDF::gdiDevice() const {
-  return dynamic_cast<ExGsGDIVectorizeDevicePDF*>(baseDevice());
+  // Asked for every change of traits: the cast is made again only for another device.
+  OdGsBaseVectorizeDevice* device = baseDevice();
+  if (device != m_castFrom) {
+    m_castFrom = device;
+    m_device = dynamic_cast<ExGsGDIVectorizeDevicePDF*>(device);
+  }
+  return m_device;
 }
 
 ExGiGDIGeometryPDF& ExGDIVectorizeViewPDF::recordOutput() {

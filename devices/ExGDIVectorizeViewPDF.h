@@ -57,6 +57,9 @@ class ExGDIVectorizeViewPDF : public OdGsBaseViewVectorizer, public ExGDIViewRec
   void applyPlotStyle(const PlotStyleData& style, OdInt32 lineweight);
 
   ExConverterRoutines* m_converter = nullptr;
+  // The device gdiDevice() last cast, and what the cast gave.
+  mutable OdGsBaseVectorizeDevice* m_castFrom = nullptr;
+  mutable ExGsGDIVectorizeDevicePDF* m_device = nullptr;
   void pushRegionClip(const std::vector<int>& counts, const std::vector<OdGsDCPoint>& points);
   void popRegionClip();
 

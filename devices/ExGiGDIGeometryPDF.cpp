@@ -100,6 +100,8 @@ ExGiGDIGeometryPDF::ExGiGDIGeometryPDF() {
   OdArray<double> deviations;
   for (int i = 0; i < 5; ++i) deviations.push_back(0.5);
   useFixedDeviations(deviations);
+  // Geometry arrives in pixels: glyphs below one are drawn as their text's box.
+  setSmallestGlyphSize(1.0);
 }
 
 ExGiGDIGeometryPDF::~ExGiGDIGeometryPDF() = default;

@@ -110,6 +110,9 @@ class OdShxFont : public OdFont {
   OdUInt8 m_bigWidth = 0;
 
  private:
+  // The entry for `code` (the caller holds the font lock): codes below 256, nearly all text,
+  // are looked up in a table made from the shapes once they are loaded.
+  ShxShapeEntry* entryFor(OdUInt16 code) const;
   bool parseShapeFont(OdUInt32 position);
   bool parseUnifont(OdUInt32 position);
   void readFontInformation(OdUInt32 offset);
@@ -119,6 +122,10 @@ class OdShxFont : public OdFont {
   OdUInt16 m_headerWord1 = 0;
   OdUInt16 m_headerWord2 = 0;
   OdSmartPtr<OdShxFont> m_linkedFont;
+  mutable std::array<ShxShapeEntry*, 256> m_lowCodes{};
+  // The number of shapes the table was made from (the shapes only grow while loading).
+  mutable std::size_t m_lowCodesFrom = 0;
+  mutable bool m_lowCodesMade = false;
   double m_defaultScaleX = 1.0;
   double m_defaultScaleY = 1.0;
   OdString m_fileName;

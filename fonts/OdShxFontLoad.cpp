@@ -274,16 +274,29 @@ OdUInt32 OdShxFont::getAvailableChars(OdArray<OdUInt16>& codes) {
 
 bool OdShxFont::hasCharacter(OdUInt16 code) { return findShape(code) != nullptr; }
 
+ShxShapeEntry* OdShxFont::entryFor(OdUInt16 code) const {
+  if (code < m_lowCodes.size()) {
+    if (!m_lowCodesMade || m_lowCodesFrom != m_shapes.size()) {
+      m_lowCodes.fill(nullptr);
+      for (auto it = m_shapes.begin(); it != m_shapes.end() && it->first < m_lowCodes.size(); ++it)
+        m_lowCodes[it->first] = const_cast<ShxShapeEntry*>(&it->second);
+      m_lowCodesFrom = m_shapes.size();
+      m_lowCodesMade = true;
+    }
+    return m_lowCodes[code];
+  }
+  const auto it = m_shapes.find(code);
+  return it == m_shapes.end() ? nullptr : const_cast<ShxShapeEntry*>(&it->second);
+}
+
 const ShxShapeEntry* OdShxFont::findShape(OdUInt16 code) const {
   OdMutexAutoLock guard(lock());
-  const auto it = m_shapes.find(code);
-  return it == m_shapes.end() ? nullptr : &it->second;
+  return entryFor(code);
 }
 
 ShxShapeEntry* OdShxFont::findShapeEntry(OdUInt16 code) {
   OdMutexAutoLock guard(lock());
-  const auto it = m_shapes.find(code);
-  return it == m_shapes.end() ? nullptr : &it->second;
+  return entryFor(code);
 }
 
 OdString OdShxFont::getShapeName(OdUInt16 code) const {

@@ -48,10 +48,7 @@ ShxGlyph* OdShxFont::buildGlyph(OdUInt16 code, const GlyphDrawProps& props, bool
     return nullptr;
   }
   // The lock is held already: the shapes are looked up without taking it again per glyph.
-  auto shapeEntry = [this](OdUInt16 wanted) -> ShxShapeEntry* {
-    const auto it = m_shapes.find(wanted);
-    return it == m_shapes.end() ? nullptr : &it->second;
-  };
+  auto shapeEntry = [this](OdUInt16 wanted) { return entryFor(wanted); };
   OdUInt16 found = code;
   ShxShapeEntry* entry = shapeEntry(code);
   if (!entry) {

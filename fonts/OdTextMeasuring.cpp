@@ -1,14 +1,84 @@
-// The box of text as the in-context drawing draws it. The drawing context keeps the answers in
-// the process's text extents cache, so every call here runs the text through a vectorizer.
+// The box of text as the in-context drawing draws it in an extents pass. The drawing context
+// keeps the answers in the process's text extents cache; a miss measures the text without a
+// vectorizer: the glyph boxes, decoration lines and outlines the fonts hand an extents pass are
+// mapped point by point through the pen matrices, exactly as the vectorizer's transform node
+// maps them, into one box.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include "fonts/OdFontServicesImpl.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiExtCalc.h"
 #include "gi/OdGiFastExtCalc.h"
+#include "gi/OdGiFinite.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
+#include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
+
+// The points of the primitives text draws in an extents pass (polylines, polygons, shells),
+// each mapped through the model transforms around it and then boxed, as the extents
+// accumulator behind a vectorizer boxes them: a polyline's non-finite points are left out, a
+// shell with any non-finite point adds nothing. Any other primitive goes to the base class,
+// whose own box then tells the caller to measure through a vectorizer instead.
+class GlyphPointBox final : public OdGiFastExtCalc {
+ public:
+  const OdGeExtents3d& box() const { return m_box; }
+  // False when something besides the primitives above was drawn.
+  bool complete() const { return !rootBox().isValidExtents() && !m_unbalanced; }
+
+  void beginModelTransform(const OdGeMatrix3d& xform) override {
+    m_stack.push_back(m_stack.empty() ? xform : m_stack.back() * xform);
+  }
+  void beginModelTransformByNormal(const OdGeVector3d& normal) override {
+    beginModelTransform(OdGeMatrix3d::planeToWorld(normal));
+  }
+  void endModelTransform() override {
+    if (m_stack.empty())
+      m_unbalanced = true;
+    else
+      m_stack.pop_back();
+  }
+  void drawPolyline(OdInt32 n, const OdGePoint3d* points, const OdGeVector3d*, OdInt32) override {
+    for (OdInt32 i = 0; points && i < n; ++i) {
+      const OdGePoint3d p = mapped(points[i]);
+      if (odGiIsFinite(p)) m_box.addPoint(p);
+    }
+  }
+  void drawPolygon(OdInt32 n, const OdGePoint3d* points) override {
+    drawPolyline(n, points, nullptr, -1);
+  }
+  void drawShell(OdInt32 n, const OdGePoint3d* points, OdInt32 faceListSize, const OdInt32* faces,
+                 const OdGiEdgeData*, const OdGiFaceData*, const OdGiVertexData*) override {
+    if (n <= 0 || !points) return;
+    OdGeExtents3d shell;
+    shell.addPoint(mapped(points[0]));
+    for (OdInt32 at = 0; faces && at < faceListSize;) {
+      const OdInt32 count = faces[at++];
+      const OdInt32 size = count > 0 ? count : -count;
+      for (OdInt32 i = 0; i < size && at < faceListSize; ++i, ++at)
+        if (count > 0 && faces[at] >= 0 && faces[at] < n) shell.addPoint(mapped(points[faces[at]]));
+    }
+    if (shell.isValidExtents() && odGiIsFinite(shell.minPoint()) && odGiIsFinite(shell.maxPoint()))
+      m_box.addExt(shell);
+  }
+
+ private:
+  // Term for term as the transform node maps a point (the identity beneath adds exact zeros).
+  OdGePoint3d mapped(const OdGePoint3d& p) const {
+    if (m_stack.empty()) return p;
+    const OdGeMatrix3d& m = m_stack.back();
+    return OdGePoint3d(m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
+                       m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
+                       m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3));
+  }
+
+  std::vector<OdGeMatrix3d> m_stack;
+  OdGeExtents3d m_box;
+  bool m_unbalanced = false;
+};
 
 struct TextBox {
   OdGePoint3d minPoint, maxPoint, endPosition;
@@ -47,13 +117,22 @@ void OdDbFontServicesImpl::measureTextBox(OdGiContext& context, const OdGiTextSt
     length = 0;
     while (text[length]) ++length;
   }
-  OdStaticRxObject<OdGiExtCalc> calc;
-  calc.attachContext(&context);
+  const OdGiTextStyle plain = unmirrored(style);
   TextBox box;
-  drawTextInContext(context, static_cast<OdGiWorldDraw&>(calc), box.endPosition, text, length,
-                    unmirrored(style), flags);
-  OdGeExtents3d extents;
-  readExtents(calc.getExtents(extents), extents, box.minPoint, box.maxPoint);
+  GlyphPointBox points;
+  points.attachContext(&context);
+  drawTextInContext(context, static_cast<OdGiWorldDraw&>(points), box.endPosition, text, length,
+                    plain, flags);
+  OdGeExtents3d extents = points.box();
+  bool measured = extents.isValidExtents();
+  if (!points.complete()) {
+    OdStaticRxObject<OdGiExtCalc> calc;
+    calc.attachContext(&context);
+    drawTextInContext(context, static_cast<OdGiWorldDraw&>(calc), box.endPosition, text, length,
+                      plain, flags);
+    measured = calc.getExtents(extents);
+  }
+  readExtents(measured, extents, box.minPoint, box.maxPoint);
   minPoint = box.minPoint;
   maxPoint = box.maxPoint;
   if (endPosition) *endPosition = box.endPosition;

@@ -5,6 +5,7 @@
 // linking through fontconfig); right-to-left and complex scripts are shaped by HarfBuzz.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <vector>
@@ -84,7 +85,10 @@ class OdTrueTypeFont : public OdFont {
   int facePitchAndFamily() const;
   double averageWidth() const { return m_averageWidth; }
   // The glyph record of a character (built when needed) under the font lock; 0 or
-  // eCharacterNotFound.
+  // eCharacterNotFound. The record stays valid until the next call: a font keeps at most
+  // kCachedGlyphs records (outlines and their flattening), and starts afresh when a new
+  // character would pass that.
+  static constexpr std::size_t kCachedGlyphs = 4096;
   OdResult glyphFor(OdUInt16 code, bool byIndex, const GlyphDrawProps& props,
                     const TrueTypeGlyph*& glyph);
 

@@ -255,6 +255,8 @@ OdResult OdTrueTypeFont::glyphFor(OdUInt16 code, bool byIndex, const GlyphDrawPr
   auto it = m_glyphs.find(key);
   if (it == m_glyphs.end()) {
     if (!byIndex && code >= 128 && code <= 159 && !hasCharacter(code)) return eCharacterNotFound;
+    // Bounded: a text of every character of a large face must not keep every outline.
+    if (m_glyphs.size() >= kCachedGlyphs) m_glyphs.clear();
     it = m_glyphs.emplace(key, TrueTypeGlyph()).first;
   }
   TrueTypeGlyph& glyph = it->second;

@@ -32,15 +32,35 @@ OdGiTextServices* asTextServices(OdRxObject* service) {
   }
   return services;
 }
+
+// The registered font services. Every piece of text asks, and finding the name in the service
+// dictionary compares it without regard to case against its neighbours each time: the entry's
+// id (a dictionary never gives an id to another entry) and the object found there are kept
+// instead. While the dictionary holds that very object at that id the answer stands; else the
+// name is looked up again.
+OdRxObjectPtr fontServicesObject() {
+  const OdRxDictionaryPtr services = odrxServiceDictionary();
+  thread_local OdUInt32 knownId = OdRxDictionary::kNoId;
+  thread_local const OdRxObject* knownObject = nullptr;
+  if (knownId != OdRxDictionary::kNoId) {
+    OdRxObjectPtr found = services->getAt(knownId);
+    if (!found.isNull() && found.get() == knownObject) return found;
+  }
+  knownId = services->idAt(fontServicesName());
+  OdRxObjectPtr found =
+      knownId == OdRxDictionary::kNoId ? OdRxObjectPtr() : services->getAt(knownId);
+  knownObject = found.get();
+  return found;
+}
 }  // namespace
 
 OdGiTextServicesPtr odGiTextServices() {
-  OdRxObjectPtr service = odrxGetService(fontServicesName());
+  OdRxObjectPtr service = fontServicesObject();
   return OdGiTextServicesPtr(asTextServices(service.get()));
 }
 
 OdGiTextServices& odGiTextServicesOrFail() {
-  OdRxObjectPtr service = odrxGetService(fontServicesName());
+  OdRxObjectPtr service = fontServicesObject();
   auto* services = asTextServices(service.get());
   if (!services)
     throw OdError(eNotInitializedYet,

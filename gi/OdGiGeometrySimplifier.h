@@ -62,6 +62,12 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   int renderMode() const { return m_renderMode; }
   OdUInt32 options() const { return m_options; }
   void setOptions(OdUInt32 options) { m_options = options; }
+  // Text whose glyphs come out smaller than this in the output's units (its height and its
+  // width unit both) is drawn as the outline of its box: below a pixel, the glyphs' strokes and
+  // fills would only blot the same pixels, at the cost of every glyph. 0 (the default) draws
+  // the glyphs of all text.
+  void setSmallestGlyphSize(double size) { m_smallestGlyph = size; }
+  double smallestGlyphSize() const { return m_smallestGlyph; }
   // Selection marker of the polyline being output (valid inside polylineOut).
   OdInt32 outputMarker() const { return m_outputMarker; }
 
@@ -213,6 +219,7 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   OdGiSubEntityTraits* m_traits = nullptr;
   OdInt32 m_outputMarker = -1;
   OdUInt32 m_options = 0;
+  double m_smallestGlyph = 0.0;
   OdInt32 m_vertexCount = 0;
   const OdGePoint3d* m_vertices = nullptr;
   const OdGiVertexData* m_vertexData = nullptr;
@@ -224,6 +231,11 @@ class OdGiGeometrySimplifier : public OdGiConveyorGeometry {
   int m_renderMode = 0;
 
  private:
+  // The outline of the text's box (`passedOn` as for drawTextWithExtents), never filled: an
+  // unfilled polygon, or with `asLines` a closed polyline.
+  void drawTextBox(const OdGePoint3d& position, const OdGeVector3d& u, const OdGeVector3d& v,
+                   const OdChar* msg, OdInt32 length, bool raw, const OdGiTextStyle* style,
+                   const OdGeVector3d* extrusion, const void* passedOn, bool asLines);
   void drawSampledCircle(const OdGeVector3d& normal, const OdGeVector3d* extrusion,
                          bool needMoreThanTwo);
   void drawPrism(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d& extrusion);

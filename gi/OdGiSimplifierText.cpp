@@ -27,6 +27,11 @@ bool quickText(const OdGiGeometrySimplifier& s) {
          s.conveyorContext()->giContext().quickTextEnabled();
 }
 bool shxStyle(const OdGiTextStyle* style) { return style && style->isShxFont(); }
+// Both the height and the width unit of the text below `size` (never when `size` is 0).
+bool glyphsBelow(double size, const OdGeVector3d& u, const OdGeVector3d& v) {
+  const double limit = size * size;
+  return u.lengthSqrd() < limit && v.lengthSqrd() < limit;
+}
 }  // namespace
 
 void OdGiGeometrySimplifier::drawText(const OdGePoint3d& position, const OdGeVector3d& u,
@@ -35,7 +40,11 @@ void OdGiGeometrySimplifier::drawText(const OdGePoint3d& position, const OdGeVec
                                       const OdGeVector3d* extrusion) {
   if (m_context) m_context->onTextProcessing(position, u, v);
   if (quickText(*this)) {
-    drawTextWithExtents(position, u, v, msg, length, raw, style, extrusion, nullptr);
+    drawTextBox(position, u, v, msg, length, raw, style, extrusion, nullptr, false);
+    return;
+  }
+  if (glyphsBelow(m_smallestGlyph, u, v)) {
+    drawTextBox(position, u, v, msg, length, raw, style, extrusion, nullptr, true);
     return;
   }
   OdGiContext* gi = m_context ? &m_context->giContext() : nullptr;
@@ -71,6 +80,14 @@ void OdGiGeometrySimplifier::drawTextWithExtents(const OdGePoint3d& position, co
     drawText(position, u, v, msg, length, raw, style, extrusion);
     return;
   }
+  drawTextBox(position, u, v, msg, length, raw, style, extrusion, passedOn, false);
+}
+
+void OdGiGeometrySimplifier::drawTextBox(const OdGePoint3d& position, const OdGeVector3d& u,
+                                         const OdGeVector3d& v, const OdChar* msg, OdInt32 length,
+                                         bool raw, const OdGiTextStyle* style,
+                                         const OdGeVector3d* extrusion, const void* passedOn,
+                                         bool asLines) {
   OdGePoint3d low, high;
   if (passedOn) {
     const OdGePoint3d* box = static_cast<const OdGePoint3d*>(passedOn);
@@ -82,6 +99,12 @@ void OdGiGeometrySimplifier::drawTextWithExtents(const OdGePoint3d& position, co
   const OdGeVector3d w = u * (high.x - low.x), h = v * (high.y - low.y);
   const OdGePoint3d p0 = position + u * low.x + v * low.y;
   const OdGePoint3d box[4] = {p0, p0 + h, p0 + w + h, p0 + w};
+  if (asLines) {
+    // The same outline as lines: no fill to switch off, so the traits stay as they are.
+    const OdGePoint3d loop[5] = {box[0], box[1], box[2], box[3], box[0]};
+    drawPolyline(5, loop, nullptr, shxStyle(style) ? extrusion : nullptr);
+    return;
+  }
   OdGiTraitsScope scope(m_traits, m_context);
   scope.setFillType(kOdGiFillNever, nullptr);
   drawPolygon(4, box, nullptr, shxStyle(style) ? extrusion : nullptr);

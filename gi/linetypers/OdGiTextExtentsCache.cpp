@@ -27,9 +27,8 @@ OdUInt32 fnv(OdUInt32 hash, const void* data, std::size_t size) {
 // Units low byte first, whatever the host order.
 OdUInt32 fnvUnits(OdUInt32 hash, const OdChar* units, OdInt32 count) {
   for (OdInt32 i = 0; i < count; ++i) {
-    const unsigned char pair[2] = {static_cast<unsigned char>(units[i] & 0xFF),
-                                   static_cast<unsigned char>((units[i] >> 8) & 0xFF)};
-    hash = fnv(hash, pair, 2);
+    hash = (hash ^ OdUInt32(units[i] & 0xFF)) * kFnvPrime;
+    hash = (hash ^ OdUInt32((units[i] >> 8) & 0xFF)) * kFnvPrime;
   }
   return hash;
 }
@@ -109,6 +108,9 @@ struct Registry {
   // Held by the registry until the first thread registers; then by that thread.
   std::unique_ptr<TextExtentsCache> mainCache = std::make_unique<TextExtentsCache>(kThreadCapacity);
   TextExtentsCache* main = mainCache.get();
+  // The thread that first used the unlocked cache (0 while none has). Conversions may run on
+  // threads the kernel's counter never hears of: only this one thread ever takes it unlocked.
+  std::atomic<unsigned> mainOwner{0};
   TextExtentsCache shared{kSharedCapacity};
   OdMutex sharedLock;
 };
@@ -140,11 +142,15 @@ Registry& registry() {
 template <class Operation>
 auto withChosenCache(Operation operation) {
   Registry& reg = registry();
-  if (odThreadsCounter().count() < 2) return operation(*reg.main);
+  const unsigned id = odTextCacheThreadId();
+  if (odThreadsCounter().count() < 2) {
+    unsigned owner = 0;
+    if (reg.mainOwner.compare_exchange_strong(owner, id, std::memory_order_acq_rel) || owner == id)
+      return operation(*reg.main);
+  }
   TextExtentsCache* own = nullptr;
   {
     OdMutexAutoLock hold(reg.lock);
-    const unsigned id = odTextCacheThreadId();
     for (auto& [threadId, cache] : reg.threadCaches)
       if (threadId == id) own = cache.get();
   }
@@ -225,19 +231,48 @@ void TextExtentsKey::ownText() {
 }
 
 void TextExtentsKey::computeHash() {
-  OdUInt32 hash = fnv(kFnvBasis, &m_numbers, sizeof(m_numbers));
-  hash = fnvUnits(hash, m_text, m_length);
-  hash = fnvUnits(hash, m_fontFileName.c_str(), m_fontFileName.getLength());
-  hash = fnvUnits(hash, m_typeface.c_str(), m_typeface.getLength());
-  hash = fnvWord(hash, m_typefaceAttributes);
-  m_hash = hash;
+  // The style's part (the numbers, the font names) is most of what is hashed, and text comes in
+  // runs of one style: a thread keeps the last style's part, known again by the names' very
+  // storage (shared by the copies of a style) and the numbers. A part taken for a string
+  // whose storage was reused would only make a lookup miss: keys compare in full.
+  struct StylePart {
+    const OdChar* fontFileName = nullptr;
+    const OdChar* typeface = nullptr;
+    OdInt32 fontFileNameLength = -1, typefaceLength = -1;
+    OdUInt32 typefaceAttributes = 0;
+    Numbers numbers;
+    OdUInt32 hash = 0;
+  };
+  thread_local StylePart last;
+  const OdChar* fontFileName = m_fontFileName.c_str();
+  const OdChar* typeface = m_typeface.c_str();
+  if (last.fontFileName != fontFileName || last.typeface != typeface ||
+      last.fontFileNameLength != m_fontFileName.getLength() ||
+      last.typefaceLength != m_typeface.getLength() ||
+      last.typefaceAttributes != m_typefaceAttributes ||
+      std::memcmp(&last.numbers, &m_numbers, sizeof(m_numbers)) != 0) {
+    OdUInt32 hash = fnv(kFnvBasis, &m_numbers, sizeof(m_numbers));
+    hash = fnvUnits(hash, fontFileName, m_fontFileName.getLength());
+    hash = fnvUnits(hash, typeface, m_typeface.getLength());
+    hash = fnvWord(hash, m_typefaceAttributes);
+    last = StylePart{fontFileName,
+                     typeface,
+                     m_fontFileName.getLength(),
+                     m_typeface.getLength(),
+                     m_typefaceAttributes,
+                     m_numbers,
+                     hash};
+  }
+  m_hash = fnvUnits(last.hash, m_text, m_length);
 }
 
 bool TextExtentsKey::operator==(const TextExtentsKey& other) const {
+  // Keys of one style share the storage of its names: the same storage is the same text.
+  auto same = [](const OdString& a, const OdString& b) { return a.c_str() == b.c_str() || a == b; };
   return m_hash == other.m_hash && m_typefaceAttributes == other.m_typefaceAttributes &&
          m_length == other.m_length && std::equal(m_text, m_text + m_length, other.m_text) &&
-         m_bigFontFileName == other.m_bigFontFileName && m_styleName == other.m_styleName &&
-         m_fontFileName == other.m_fontFileName && m_typeface == other.m_typeface &&
+         same(m_bigFontFileName, other.m_bigFontFileName) && same(m_styleName, other.m_styleName) &&
+         same(m_fontFileName, other.m_fontFileName) && same(m_typeface, other.m_typeface) &&
          m_context == other.m_context && m_measurer == other.m_measurer &&
          m_codePage == other.m_codePage &&
          std::memcmp(&m_numbers, &other.m_numbers, sizeof(m_numbers)) == 0;
@@ -297,4 +332,7 @@ void odReleaseTextExtentsCaches() {
   registrySlot().reset();
 }
 
-unsigned odTextCacheThreadId() { return unsigned(::syscall(SYS_gettid)); }
+unsigned odTextCacheThreadId() {
+  thread_local const unsigned id = unsigned(::syscall(SYS_gettid));
+  return id;
+}

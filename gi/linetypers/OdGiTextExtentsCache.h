@@ -3,9 +3,10 @@
 // same styles over and over. The key holds the text and every style property that can change
 // the answer; each cache is bounded and forgets the least recently used entry first.
 //
-// While one thread uses the kernel, one cache serves without locking. While more run, each
-// thread registered through the kernel's thread counter has a private cache and other threads
-// share a locked one.
+// While one thread uses the kernel, one cache serves that thread without locking. While more
+// run, each thread registered through the kernel's thread counter has a private cache, and
+// other threads (also threads the counter never heard of, such as a batch's workers) share a
+// locked one.
 #pragma once
 
 #include <cstdint>

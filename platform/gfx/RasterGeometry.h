@@ -38,18 +38,48 @@ namespace thinline {
 __extension__ typedef __int128 Wide;
 
 // Steps i (along the major axis) for which the major coordinate u0 + su*i lies in [0, limit).
-inline bool visibleSteps(std::int64_t u0, std::int64_t su, Wide du, int limit, Wide& first,
-                         Wide& last) {
+template <typename Int>
+bool visibleSteps(std::int64_t u0, std::int64_t su, Int du, int limit, Int& first, Int& last) {
   first = 0;
   last = du;
   if (su > 0) {
-    first = std::max<Wide>(first, -Wide{u0});
-    last = std::min<Wide>(last, Wide{limit - 1} - u0);
+    first = std::max<Int>(first, -Int{u0});
+    last = std::min<Int>(last, Int{limit - 1} - u0);
   } else {
-    first = std::max<Wide>(first, Wide{u0} - (limit - 1));
-    last = std::min<Wide>(last, Wide{u0});
+    first = std::max<Int>(first, Int{u0} - (limit - 1));
+    last = std::min<Int>(last, Int{u0});
   }
   return first <= last;
+}
+
+// The walk's start along the major axis u: the visible steps, and the minor offset with its
+// Bresenham remainder at the first of them.
+struct Start {
+  std::int64_t firstStep = 0, lastStep = 0, offset = 0, remainder = 0, twoDu = 0, twoDv = 0;
+};
+
+// `Int` holds the lengths and the first offset's numerator: 64 bits when the end points lie
+// within ±2^30 (2·i·dv + du stays below 2^63 and no 128-bit division is made), else 128.
+template <typename Int>
+bool startWalk(std::int64_t u0, std::int64_t v0, std::int64_t u1, std::int64_t v1, std::int64_t su,
+               std::int64_t sv, int uLimit, Start& start) {
+  const Int du = su * (Int{u1} - u0), dv = sv * (Int{v1} - v0);
+  Int first = 0, last = 0;
+  if (!visibleSteps<Int>(u0, su, du, uLimit, first, last)) return false;
+  // The minor offset at step i is floor((2·i·dv + du) / (2·du)); computed exactly at the
+  // first visible step, then carried forward Bresenham-style (it grows by at most one a step,
+  // as dv <= du). Past the first step everything fits in 64 bits: the end points are 32-bit
+  // or near it.
+  start.twoDu = static_cast<std::int64_t>(2 * du);
+  start.twoDv = static_cast<std::int64_t>(2 * dv);
+  if (du != 0) {
+    const Int numerator = 2 * first * dv + du;
+    start.offset = static_cast<std::int64_t>(numerator / (2 * du));
+    start.remainder = static_cast<std::int64_t>(numerator % (2 * du));
+  }
+  start.firstStep = static_cast<std::int64_t>(first);
+  start.lastStep = static_cast<std::int64_t>(last);
+  return true;
 }
 
 }  // namespace thinline
@@ -57,31 +87,22 @@ inline bool visibleSteps(std::int64_t u0, std::int64_t su, Wide du, int limit, W
 template <typename Visit>
 void forEachThinLinePixel(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
                           int width, int height, Visit visit) {
-  using thinline::Wide;
   const bool steep = (y1 > y0 ? y1 - y0 : y0 - y1) > (x1 > x0 ? x1 - x0 : x0 - x1);
   // Walk along the major axis u and compute the minor axis v; swap back when visiting.
   const std::int64_t u0 = steep ? y0 : x0, v0 = steep ? x0 : y0;
   const std::int64_t u1 = steep ? y1 : x1, v1 = steep ? x1 : y1;
   const int uLimit = steep ? height : width, vLimit = steep ? width : height;
   const std::int64_t su = u1 >= u0 ? 1 : -1, sv = v1 >= v0 ? 1 : -1;
-  const Wide du = su * Wide{u1 - u0}, dv = sv * Wide{v1 - v0};
-  Wide first = 0, last = 0;
-  if (!thinline::visibleSteps(u0, su, du, uLimit, first, last)) return;
-
-  // The minor offset at step i is floor((2·i·dv + du) / (2·du)); computed exactly at the
-  // first visible step, then carried forward Bresenham-style (it grows by at most one a step,
-  // as dv <= du).
-  // Past the first step everything fits in 64 bits: the end points are 32-bit or near it.
-  const auto twoDu = static_cast<std::int64_t>(2 * du), twoDv = static_cast<std::int64_t>(2 * dv);
-  std::int64_t offset = 0, remainder = 0;
-  if (du != 0) {
-    const Wide numerator = 2 * first * dv + du;
-    offset = static_cast<std::int64_t>(numerator / twoDu);
-    remainder = static_cast<std::int64_t>(numerator % twoDu);
-  }
-  const auto firstStep = static_cast<std::int64_t>(first),
-             lastStep = static_cast<std::int64_t>(last);
-  for (std::int64_t i = firstStep; i <= lastStep; ++i) {
+  constexpr std::int64_t kNarrow = std::int64_t{1} << 30;
+  const auto narrow = [](std::int64_t c) { return c > -kNarrow && c < kNarrow; };
+  thinline::Start start;
+  const bool visible =
+      narrow(x0) && narrow(y0) && narrow(x1) && narrow(y1)
+          ? thinline::startWalk<std::int64_t>(u0, v0, u1, v1, su, sv, uLimit, start)
+          : thinline::startWalk<thinline::Wide>(u0, v0, u1, v1, su, sv, uLimit, start);
+  if (!visible) return;
+  std::int64_t offset = start.offset, remainder = start.remainder;
+  for (std::int64_t i = start.firstStep; i <= start.lastStep; ++i) {
     const std::int64_t v = v0 + sv * offset;
     if (v >= 0 && v < vLimit) {
       const auto u = static_cast<int>(u0 + su * i);
@@ -90,9 +111,9 @@ void forEachThinLinePixel(std::int64_t x0, std::int64_t y0, std::int64_t x1, std
       else
         visit(u, static_cast<int>(v));
     }
-    remainder += twoDv;
-    if (du != 0 && remainder >= twoDu) {
-      remainder -= twoDu;
+    remainder += start.twoDv;
+    if (start.twoDu != 0 && remainder >= start.twoDu) {
+      remainder -= start.twoDu;
       ++offset;
     }
   }

@@ -40,6 +40,26 @@ struct RasterSurface::State {
   // thin line meets a clip, dropped whenever the clip changes.
   cairo_surface_t* clipMask = nullptr;
 
+  // Thin lines write the pixels themselves. Cairo is told once when such a run of lines
+  // begins (its pending drawing flushed) and once when it ends (the pixels marked changed),
+  // not for every line: a picture of text is hundreds of thousands of short lines.
+  bool writingPixels = false;
+  // The surface's pixels and row length: an image surface keeps both for its whole life.
+  unsigned char* data = nullptr;
+  std::size_t stride = 0;
+
+  void beginPixelWrites() {
+    if (writingPixels) return;
+    cairo_surface_flush(surface);
+    writingPixels = true;
+  }
+  // Before anything Cairo draws, paints or reads.
+  void endPixelWrites() {
+    if (!writingPixels) return;
+    cairo_surface_mark_dirty(surface);
+    writingPixels = false;
+  }
+
   ~State() {
     dropClipMask();
     if (cr != nullptr) cairo_destroy(cr);
@@ -124,9 +144,7 @@ struct RasterSurface::State {
     std::size_t maskStride = 0;
     const unsigned char* mask = clip.isWhole() ? nullptr : clipMaskData(maskStride);
 
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    beginPixelWrites();
     const std::uint32_t a = alphaOf(colour);
     const auto premultiplied = [a](std::uint32_t c) { return (c * a + 127) / 255; };
     const std::uint32_t source = (a << 24) | (premultiplied(redOf(colour)) << 16) |
@@ -138,7 +156,6 @@ struct RasterSurface::State {
       auto* pixel = reinterpret_cast<std::uint32_t*>(data + row * stride) + column;
       *pixel = a == 0xFF ? source : blendOver(source, *pixel);
     });
-    cairo_surface_mark_dirty(surface);
   }
 
   // Premultiplied source over premultiplied destination.
@@ -161,6 +178,7 @@ struct RasterSurface::State {
     const auto cut = detail::clipSegment({from.x + 0.5, from.y + 0.5}, {to.x + 0.5, to.y + 0.5},
                                          -margin, -margin, width + margin, height + margin);
     if (!cut) return;
+    endPixelWrites();
     cairo_new_path(cr);
     cairo_move_to(cr, cut->first.x, cut->first.y);
     cairo_line_to(cr, cut->second.x, cut->second.y);
@@ -205,6 +223,8 @@ RasterSurface::RasterSurface(int width, int height, double dpi, Argb clearColour
                    std::to_string(height) +
                    " pixels: " + cairo_status_to_string(cairo_surface_status(state_->surface)));
   }
+  state_->data = cairo_image_surface_get_data(state_->surface);
+  state_->stride = static_cast<std::size_t>(cairo_image_surface_get_stride(state_->surface));
   state_->cr = cairo_create(state_->surface);
   if (cairo_status(state_->cr) != CAIRO_STATUS_SUCCESS) {
     throw GfxError(std::string("cannot draw on the picture: ") +
@@ -224,6 +244,7 @@ int RasterSurface::height() const { return state_->height; }
 double RasterSurface::dpi() const { return state_->dpi; }
 
 void RasterSurface::clear(Argb colour) {
+  state_->endPixelWrites();
   cairo_t* cr = state_->cr;
   cairo_save(cr);
   cairo_reset_clip(cr);
@@ -256,6 +277,7 @@ void RasterSurface::fillPolygon(Argb colour, std::span<const PointI> points) {
 }
 
 void RasterSurface::fillPath(Argb colour, const Path& path) {
+  state_->endPixelWrites();
   cairo_t* cr = state_->cr;
   cairo_new_path(cr);
   state_->appendPath(path);
@@ -300,6 +322,7 @@ void RasterSurface::drawImage(const PixelView& image, const RectF& destination) 
   cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
 
+  state_->endPixelWrites();
   cairo_t* cr = state_->cr;
   cairo_new_path(cr);
   cairo_rectangle(cr, left, top, right - left, bottom - top);
@@ -343,6 +366,7 @@ Argb RasterSurface::pixel(int x, int y) const {
 }
 
 PixelView RasterSurface::pixels() const {
+  state_->endPixelWrites();
   cairo_surface_flush(state_->surface);
   const auto* data =
       reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(state_->surface));

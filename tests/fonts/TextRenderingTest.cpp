@@ -19,8 +19,10 @@
 #include "fonts/OdShxFont.h"
 #include "gi/OdGiBaseVectorizer.h"
 #include "gi/OdGiDefaultContext.h"
+#include "gi/OdGiExtCalc.h"
 #include "gi/OdGiGeometrySimplifier.h"
 #include "gi/OdGiModule.h"
+#include "gi/OdGiTextServices.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/kernel/OdError.h"
@@ -202,6 +204,68 @@ TEST_F(TextRendering, TrueTypeGlyphsAreShellsOfTheTextHeight) {
   expectNear(measured.minPoint() + OdGeVector3d(10, 5, 0), box.minPoint(), 1e-6, "min");
   expectNear(measured.maxPoint() + OdGeVector3d(10, 5, 0), box.maxPoint(), 1e-6, "max");
   EXPECT_GT(end.x, measured.maxPoint().x);
+}
+
+// Measuring maps the boxes and lines the fonts hand an extents pass straight through the pen
+// matrices; a vectorizer drawing the same text into an extents accumulator gives the same box,
+// to the last bit, whatever the font, style and decorations.
+TEST_F(TextRendering, MeasuringWithoutAVectorizerGivesTheVectorizersBoxExactly) {
+  auto* services = dynamic_cast<OdDbFontServicesImpl*>(odrxGetService(u"OdDbFontServices").get());
+  ASSERT_NE(services, nullptr);
+  std::vector<std::pair<const char*, OdGiTextStyle>> styles = {
+      {"built-in (missing file)", shxStyle("no-such-font.shx", 2.5)},
+      {"TrueType", trueTypeStyle("DejaVu Sans", 2.5)}};
+  if (haveFont("iso3098.shx")) styles.emplace_back("shape font", shxStyle("iso3098.shx", 2.5));
+  struct Change {
+    const char* what;
+    void (*apply)(OdGiTextStyle&);
+  };
+  const Change changes[] = {
+      {"plain", [](OdGiTextStyle&) {}},
+      {"oblique", [](OdGiTextStyle& s) { s.assignObliqueAngle(0.3); }},
+      {"oblique back", [](OdGiTextStyle& s) { s.assignObliqueAngle(2 * M_PI - 0.3); }},
+      {"width and tracking",
+       [](OdGiTextStyle& s) {
+         s.assignXScale(0.7);
+         s.assignTrackingPercent(1.3);
+       }},
+      {"underlined", [](OdGiTextStyle& s) { s.markUnderline(true); }},
+      {"vertical", [](OdGiTextStyle& s) { s.markVertical(true); }},
+  };
+  const std::u16string texts[] = {u"Hxy 0.5", u"%%uA%%ob%%%%c", u"   ", u"±中1"};
+  for (const auto& [font, base] : styles) {
+    for (const Change& change : changes) {
+      OdGiTextStyle style = base;
+      change.apply(style);
+      for (const std::u16string& text : texts) {
+        for (const OdUInt32 flags : {OdUInt32(0), OdUInt32(OdGiTextServices::kRawText)}) {
+          OdGePoint3d low, high, end;
+          services->measureTextBox(m_context, style, text.c_str(), OdInt32(text.size()), flags, low,
+                                   high, &end);
+          OdStaticRxObject<OdGiExtCalc> calc;
+          calc.attachContext(&m_context);
+          OdGePoint3d drawnEnd;
+          services->drawTextInContext(m_context, static_cast<OdGiWorldDraw&>(calc), drawnEnd,
+                                      text.c_str(), OdInt32(text.size()), style, flags);
+          OdGeExtents3d drawn;
+          const std::string what = std::string(font) + ", " + change.what + ", flags " +
+                                   std::to_string(flags) + ", text " +
+                                   OdString(text.c_str()).toUtf8();
+          if (!calc.getExtents(drawn)) {
+            EXPECT_TRUE(low.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0))) << what;
+            EXPECT_TRUE(high.isEqualTo(OdGePoint3d::kOrigin, OdGeTol(0.0))) << what;
+          } else {
+            EXPECT_EQ(low.x, drawn.minPoint().x) << what;
+            EXPECT_EQ(low.y, drawn.minPoint().y) << what;
+            EXPECT_EQ(high.x, drawn.maxPoint().x) << what;
+            EXPECT_EQ(high.y, drawn.maxPoint().y) << what;
+          }
+          EXPECT_EQ(end.x, drawnEnd.x) << what;
+          EXPECT_EQ(end.y, drawnEnd.y) << what;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(TextRendering, CharactersTheShapeFontLacksComeFromASystemFontAtTheTextHeight) {

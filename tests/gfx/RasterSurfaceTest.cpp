@@ -174,6 +174,28 @@ TEST(RasterSurface, FarAwayGeometryDrawsItsVisiblePartOnly) {
     EXPECT_EQ(picture(fill), (Rows{"######", "######", "......", "......"}));
 }
 
+TEST(RasterSurface, FarDiagonalsLightTheSamePixelsWhateverArithmeticTheyTake) {
+    // Slope one half through the origin from both sides: column x lights row x / 2 (halves
+    // rounded up). End points within 2^30 start the walk in 64 bits, farther ones in 128.
+    for (const int n : {1'000, 500'000'000, 1'000'000'000}) {
+        RasterSurface s(6, 4, 96, kWhite);
+        s.drawLine(Pen{kBlack, 1.0f}, PointI{-2 * n, -n}, PointI{2 * n + 6, n + 3});
+        EXPECT_EQ(picture(s), (Rows{"#.....", ".##...", "...##.", ".....#"})) << n;
+    }
+}
+
+TEST(RasterSurface, ThinLinesAndCairoDrawingKeepTheirOrder) {
+    // Thin lines write the pixels themselves, fills go through Cairo: each sees the other's.
+    RasterSurface s(5, 3, 96, kWhite);
+    s.drawLine(Pen{kBlack, 1.0f}, PointI{0, 1}, PointI{4, 1});
+    const PointI right[] = {{2, 0}, {5, 0}, {5, 3}, {2, 3}};
+    s.fillPolygon(kRed, right);
+    s.drawLine(Pen{kBlue, 1.0f}, PointI{0, 0}, PointI{4, 0});
+    EXPECT_EQ(picture(s, kBlue), (Rows{"#####", ".....", "....."}));
+    EXPECT_EQ(picture(s, kBlack), (Rows{".....", "##...", "....."}));
+    EXPECT_EQ(picture(s, kRed), (Rows{".....", "..###", "..###"}));
+}
+
 TEST(RasterSurface, ImagesAreDrawnScaledIntoTheirRectangle) {
     // Left column red, right column blue, scaled four times.
     const Image image(2, 1, 96, {kRed, kBlue});

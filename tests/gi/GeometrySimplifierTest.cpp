@@ -65,6 +65,13 @@ class TestGiContext : public OdStaticRxObject<OdGiContext> {
     calls.push_back("renderText fill=" + std::to_string(int(t.fillType)) +
                     " flags=" + KxDrawLog::hex(t.drawFlags));
   }
+  // Every text measures 3 x 1 text units from its insertion point.
+  void textExtentsBox(const OdGiTextStyle&, const OdChar*, OdInt32, OdUInt32, OdGePoint3d& low,
+                      OdGePoint3d& high, OdGePoint3d* end) override {
+    low.set(0, 0, 0);
+    high.set(3, 1, 0);
+    if (end) end->set(3, 0, 0);
+  }
 };
 
 struct Fixture : ::testing::Test {
@@ -483,6 +490,35 @@ TEST_F(Fixture, QuickTextIsAnUnfilledBox) {
   ASSERT_EQ(probe.polylines.size(), 1u);
   EXPECT_EQ(probe.polylines[0].points.size(), 5u);
   EXPECT_TRUE(probe.polylines[0].points[2].isEqualTo(OdGePoint3d(4, 2, 0)));
+  EXPECT_EQ(context.traits.data.fillType, kOdGiFillAlways);
+}
+
+TEST_F(Fixture, TextWhoseGlyphsComeOutBelowTheSmallestSizeIsItsBoxAsLines) {
+  probe.setSmallestGlyphSize(1.0);
+  fill(true);
+  OdGiTextStyle style;
+  style.assignFontFileName("txt.shx");
+  const OdChar text[] = {u'a', u'b', u'c', 0};
+  struct Case {
+    OdGeVector3d u, v;
+    bool glyphs;
+  };
+  const Case cases[] = {
+      {OdGeVector3d(0.5, 0, 0), OdGeVector3d(0, 0.5, 0), false},  // both below: the box
+      {OdGeVector3d(2, 0, 0), OdGeVector3d(0, 0.5, 0), true},     // wide letters: glyphs
+      {OdGeVector3d(0.5, 0, 0), OdGeVector3d(0, 2, 0), true},     // tall letters: glyphs
+  };
+  for (const Case& c : cases) {
+    gi.calls.clear();
+    probe.polylines.clear();
+    probe.drawText(OdGePoint3d(1, 1, 0), c.u, c.v, text, 3, false, &style);
+    EXPECT_EQ(gi.calls.size(), c.glyphs ? 1u : 0u);
+    if (c.glyphs) continue;
+    ASSERT_EQ(probe.polylines.size(), 1u);
+    EXPECT_EQ(probe.polylines[0].points.size(), 5u);
+    EXPECT_TRUE(probe.polylines[0].points[2].isEqualTo(OdGePoint3d(2.5, 1.5, 0)));
+    EXPECT_TRUE(probe.polylines[0].points[4].isEqualTo(OdGePoint3d(1, 1, 0)));
+  }
   EXPECT_EQ(context.traits.data.fillType, kOdGiFillAlways);
 }
 

@@ -138,6 +138,23 @@ TEST_F(TextExtentsCacheTest, RegisteredThreadsKeepPrivateCachesThatOutliveTheirG
   odThreadsCounter().decrease(2);
 }
 
+// A batch may convert on threads the kernel's counter never hears of: the unlocked cache stays
+// with the thread that used it first, and the others share the locked one.
+TEST_F(TextExtentsCacheTest, UncountedThreadsDoNotShareTheFirstThreadsUnlockedCache) {
+  const OdGiTextStyle style = plainStyle();
+  const TextExtentsKey key(style, u"T", -1, 0);
+  TextExtents found;
+  odStoreTextExtents(key, extentsOf(3.0));  // this thread takes the unlocked cache
+  std::thread([&] {
+    EXPECT_FALSE(odLookupTextExtents(key, found)) << "the first thread's entry";
+    odStoreTextExtents(key, extentsOf(5.0));
+    ASSERT_TRUE(odLookupTextExtents(key, found));
+    EXPECT_EQ(found.maxPoint.x, 5.0);
+  }).join();
+  ASSERT_TRUE(odLookupTextExtents(key, found));
+  EXPECT_EQ(found.maxPoint.x, 3.0);
+}
+
 // Counts the measurements that reach the text services.
 class CountingTextServices : public OdGiTextServices {
  public:
