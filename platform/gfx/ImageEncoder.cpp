@@ -6,6 +6,7 @@
 #include "platform/gfx/FreeImageSupport.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureLimits.h"
+#include "platform/gfx/PngWriter.h"
 
 namespace kx::gfx {
 namespace {
@@ -203,9 +204,13 @@ void saveImage(const PixelView& picture, ImageFormat format, const std::string& 
     case ImageFormat::Gif:
       writeDib(paletteDib(picture).get(), format, GIF_DEFAULT, utf8Path);
       return;
-    case ImageFormat::Png:
-      writeDib(trueColourDib(picture, !isOpaque(picture)).get(), format, PNG_DEFAULT, utf8Path);
+    case ImageFormat::Png: {
+      // libpng itself: FreeImage cannot be told the row filter (see PngWriter.h).
+      const bool withAlpha = !isOpaque(picture);
+      writeFileAtomically(utf8Path, "PNG picture",
+                          [&](std::FILE* file) { return writePng(file, picture, withAlpha); });
       return;
+    }
     case ImageFormat::Tiff:
       if (tiffCompression == TiffCompression::CcittGroup4) {
         throw GfxError("cannot write \"" + utf8Path +
