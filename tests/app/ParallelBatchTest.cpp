@@ -130,7 +130,9 @@ TEST_F(ParallelBatchTest, TheLogKeepsTheInputOrderWhateverFinishesFirst) {
     EXPECT_TRUE(parallelLog.done[i].starts_with("[" + std::to_string(i + 1) + "/7] "))
         << parallelLog.done[i];
   EXPECT_EQ(parallelLog.summary, serialLog.summary);
-  EXPECT_EQ(serial.back(), "Summary: 6 converted, 0 converted with omissions, 0 empty, 1 failed");
+  EXPECT_EQ(serialLog.summary,
+            std::vector<std::string>{
+                "Summary: 6 converted, 0 converted with omissions, 0 empty, 1 failed"});
 }
 
 TEST_F(ParallelBatchTest, AStopLetsNoFurtherDrawingStart) {
@@ -144,10 +146,11 @@ TEST_F(ParallelBatchTest, AStopLetsNoFurtherDrawingStart) {
   EXPECT_EQ(log.done.size(), started);
   for (std::size_t i = 0; i < started; ++i)
     EXPECT_TRUE(log.done[i].starts_with("[" + std::to_string(i + 1) + "/7] ")) << log.done[i];
-  EXPECT_EQ(lines.back(), "Summary: " + std::to_string(started - 1) +
-                              " converted, 0 converted with omissions, 0 empty, 1 failed");
-  EXPECT_EQ(lines[lines.size() - 2], "Conversion stopped: " + std::to_string(7 - started) +
-                                         " drawing(s) not converted.");
+  EXPECT_EQ(log.summary, std::vector<std::string>{"Summary: " + std::to_string(started - 1) +
+                                                    " converted, 0 converted with omissions, 0 "
+                                                    "empty, 1 failed"});
+  EXPECT_EQ(lines.back(), "Conversion stopped: " + std::to_string(7 - started) +
+                              " drawing(s) not converted.");
 }
 
 std::string fileText(const fs::path& path) {
