@@ -53,8 +53,8 @@ DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& in
 }
 
 std::size_t batchJobs(std::size_t drawings) {
-  std::size_t jobs = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                             kDefaultMostJobs);
+  std::size_t jobs =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kDefaultMostJobs);
   if (const char* chosen = std::getenv("KESTRIX_JOBS"); chosen != nullptr) {
     const std::string_view text(chosen);
     std::size_t value = 0;
@@ -102,9 +102,13 @@ void BatchWorkers::work(DrawingConverter& converter) {
     }
     ConsoleText console;
     DrawingOutcome outcome;
-    {
+    try {
       ConsoleCapture capture(console);
       outcome = convert_(converter, index);
+    } catch (const std::exception& error) {
+      // Nothing may leave the thread; the drawing fails as if its converter had raised.
+      outcome.raised = true;
+      outcome.reason = error.what();
     }
     outcome.console = std::move(console);
     std::lock_guard lock(mutex_);

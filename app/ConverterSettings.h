@@ -10,9 +10,9 @@
 
 struct ConverterSettings {
   std::string nameSuffix;  // appended to the base name by the command-line folder batch
-  int AreaType = 0;       // 0 "Zoom Extents", 1 "Last saved view", 2 "Zoom All"
-  int SpaceType = 0;      // 0 model, 1 paper, 2 active, 3 by name, 4 all layouts
-  std::string SpaceName;  // layout name for SpaceType 3
+  int AreaType = 0;        // 0 "Zoom Extents", 1 "Last saved view", 2 "Zoom All"
+  int SpaceType = 0;       // 0 model, 1 paper, 2 active, 3 by name, 4 all layouts
+  std::string SpaceName;   // layout name for SpaceType 3
   std::uint32_t backgroundColor = 0xFF000000u;  // ARGB, opaque form of colorTable[BackColor]
   // Output pixels per millimetre; 0 until a resolution is set (the drawing routines then draw
   // pens one pixel wide).

@@ -297,7 +297,7 @@ void CIMGOpenDwg::fillBackgroundPolygon(std::span<const DevicePoint> points) {
   // Masks take the background colour in every colour mode.
   currentColor = backgroundColorRef(BackColor);
   canvas.sharedGraphics->fillPolygon(kx::gfx::opaqueFromColorRef(currentColor),
-                              pixelsOf(OutPixHeight, points));
+                                     pixelsOf(OutPixHeight, points));
 }
 
 void CIMGOpenDwg::fillBackgroundPolygonMetafile(std::span<const DevicePoint> points) {

@@ -1,8 +1,8 @@
 #include "app/FinishPage.h"
 #include <algorithm>
-#include <optional>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include "app/AppMessages.h"

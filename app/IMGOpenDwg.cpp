@@ -37,7 +37,8 @@ CIMGOpenDwg::~CIMGOpenDwg() {
 }
 
 std::unique_ptr<DrawingConverter> CIMGOpenDwg::workerConverter() const {
-  std::unique_ptr<CIMGOpenDwg> worker(new CIMGOpenDwg(static_cast<const ConverterSettings&>(*this)));
+  std::unique_ptr<CIMGOpenDwg> worker(
+      new CIMGOpenDwg(static_cast<const ConverterSettings&>(*this)));
   worker->services.setPasswordPrompt(services.passwordPrompt());
   worker->leaveLastDrawingAtExit = leaveLastDrawingAtExit;
   if (canvas.batchMetafileDc) worker->createBatchMetafile();

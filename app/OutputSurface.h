@@ -26,8 +26,8 @@ class OutputSurface {
   // Raster output: takes the surface and makes it the converter's canvas.sharedGraphics.
   // Metafile output: no surface; the converter's metafileDc is already made.
   OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap);
-  // Releases the surface: the canvas's sharedGraphics emptied, the converter's metafile and saved clips
-  // dropped, whether the conversion ended normally or by an exception.
+  // Releases the surface: the canvas's sharedGraphics emptied, the converter's metafile and saved
+  // clips dropped, whether the conversion ended normally or by an exception.
   ~OutputSurface();
   OutputSurface(const OutputSurface&) = delete;
   OutputSurface& operator=(const OutputSurface&) = delete;

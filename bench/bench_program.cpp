@@ -117,8 +117,8 @@ fs::path workFolder() {
 
 std::vector<std::string> convertOne(const fs::path& drawing) {
   const fs::path folder = workFolder();
-  return {"/F", drawing.string(), "/O", (folder / "out").string(), "/C",
-          (folder / "png.kxc").string()};
+  return {
+      "/F", drawing.string(), "/O", (folder / "out").string(), "/C", (folder / "png.kxc").string()};
 }
 
 // The corpus drawings (DWG and DXF, or only `extension`), largest first.
@@ -205,9 +205,8 @@ void BM_FolderBatch40(benchmark::State& state) {
     fs::create_symlink(drawing, batch / name);
   }
   const fs::path folder = workFolder();
-  const std::vector<std::string> arguments = {"/D", batch.string(), "/O",
-                                              (folder / "out").string(), "/C",
-                                              (folder / "png.kxc").string()};
+  const std::vector<std::string> arguments = {
+      "/D", batch.string(), "/O", (folder / "out").string(), "/C", (folder / "png.kxc").string()};
   ProcessFigures serial, parallel;
   for (auto _ : state) {
     serial = runProgram(arguments, 1);

@@ -39,7 +39,7 @@ TEST(ParallelBatch, JobsComeFromTheVariableOrTheCores) {
     std::size_t drawings;
     std::size_t jobs;
   } cases[] = {
-      {nullptr, 100, cores}, {"1", 100, 1},    {"3", 100, 3},      {"3", 2, 2},
+      {nullptr, 100, cores}, {"1", 100, 1},     {"3", 100, 3},       {"3", 2, 2},
       {"500", 100, 64},      {"0", 100, cores}, {"two", 100, cores}, {"4x", 100, cores},
       {"", 100, cores},      {nullptr, 0, 1},
   };
@@ -147,10 +147,10 @@ TEST_F(ParallelBatchTest, AStopLetsNoFurtherDrawingStart) {
   for (std::size_t i = 0; i < started; ++i)
     EXPECT_TRUE(log.done[i].starts_with("[" + std::to_string(i + 1) + "/7] ")) << log.done[i];
   EXPECT_EQ(log.summary, std::vector<std::string>{"Summary: " + std::to_string(started - 1) +
-                                                    " converted, 0 converted with omissions, 0 "
-                                                    "empty, 1 failed"});
-  EXPECT_EQ(lines.back(), "Conversion stopped: " + std::to_string(7 - started) +
-                              " drawing(s) not converted.");
+                                                  " converted, 0 converted with omissions, 0 "
+                                                  "empty, 1 failed"});
+  EXPECT_EQ(lines.back(),
+            "Conversion stopped: " + std::to_string(7 - started) + " drawing(s) not converted.");
 }
 
 std::string fileText(const fs::path& path) {

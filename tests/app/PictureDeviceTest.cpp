@@ -52,7 +52,8 @@ class PictureDeviceTest : public ::testing::Test {
   // Rows painted at a column: the width of a horizontal line there.
   int paintedRows(int x) const {
     int rows = 0;
-    for (int y = 0; y < kHeight; ++y) rows += converter.canvas.sharedGraphics->pixel(x, y) != kWhite ? 1 : 0;
+    for (int y = 0; y < kHeight; ++y)
+      rows += converter.canvas.sharedGraphics->pixel(x, y) != kWhite ? 1 : 0;
     return rows;
   }
 

@@ -112,7 +112,8 @@ TEST_F(PictureOutputTest, RasterSurfaceIsSharedOnlyWhileItLives) {
     OutputSurface surface = converter.makeOutputSurface();
     ASSERT_NE(converter.canvas.sharedGraphics, nullptr);
     EXPECT_EQ(converter.canvas.sharedGraphics->width(), 40);
-    EXPECT_EQ(converter.canvas.sharedGraphics->pixel(0, 0), 0xFFFFFFFFu);  // cleared to the background
+    EXPECT_EQ(converter.canvas.sharedGraphics->pixel(0, 0),
+              0xFFFFFFFFu);  // cleared to the background
   }
   EXPECT_EQ(converter.canvas.sharedGraphics, nullptr);
 }
