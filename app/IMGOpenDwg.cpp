@@ -32,7 +32,7 @@ CIMGOpenDwg::CIMGOpenDwg(const ConverterSettings& settings) : ConverterSettings(
 }
 
 CIMGOpenDwg::~CIMGOpenDwg() {
-  if (leaveLastDrawingAtExit && !kTearDownAtExit) (void)lastDrawing_.detach();
+  if (keepsLastDrawing()) (void)lastDrawing_.detach();
   deleteBatchMetafile();
 }
 
@@ -44,6 +44,8 @@ std::unique_ptr<DrawingConverter> CIMGOpenDwg::workerConverter() const {
   if (canvas.batchMetafileDc) worker->createBatchMetafile();
   return worker;
 }
+
+bool CIMGOpenDwg::keepsLastDrawing() const { return leaveLastDrawingAtExit && !kTearDownAtExit; }
 
 void CIMGOpenDwg::releaseLastDrawing() { lastDrawing_ = nullptr; }
 

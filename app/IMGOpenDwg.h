@@ -223,12 +223,12 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // count into it).
   Omissions& omissions() { return omissions_; }
 
-  // The drawing read last is kept until the next one is read (or releaseLastDrawing): when the
-  // process ends right after its batch, as on the command line, it is left to the process's
-  // end instead of being taken apart, which for a big drawing is a good part of its time.
-  // Set for the command line; sanitizer builds take everything apart all the same, so that
-  // their leak checks see it.
+  // Set when the process ends right after its batch, as on the command line: the drawing read
+  // last is then kept until the next one is read and left to the process's end instead of
+  // being taken apart, which for a big drawing is a good part of its time. Sanitizer builds
+  // take everything apart all the same, so that their leak checks see it.
   bool leaveLastDrawingAtExit = false;
+  bool keepsLastDrawing() const;
   void releaseLastDrawing();
 
  private:
