@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <numeric>
 #include <string_view>
 #include <system_error>
 
@@ -65,12 +67,29 @@ std::size_t batchJobs(std::size_t drawings) {
   return std::max<std::size_t>(1, std::min(jobs, drawings));
 }
 
+std::vector<std::size_t> largestFirst(const std::vector<std::string>& inputPaths) {
+  std::vector<std::uintmax_t> sizes;
+  for (const std::string& path : inputPaths) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    sizes.push_back(error ? 0 : size);
+  }
+  std::vector<std::size_t> order(inputPaths.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+  return order;
+}
+
 BatchWorkers::BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> converters,
-                           std::size_t drawings, const std::atomic<bool>* stop, Convert convert)
+                           std::vector<std::size_t> startOrder, const std::atomic<bool>* stop,
+                           Convert convert)
     : converters_(std::move(converters)),
       stop_(stop),
       convert_(std::move(convert)),
-      outcomes_(drawings) {
+      startOrder_(std::move(startOrder)),
+      outcomes_(startOrder_.size()),
+      started_(startOrder_.size(), false) {
   for (const std::unique_ptr<DrawingConverter>& converter : converters_) {
     try {
       threads_.emplace_back([this, &converter] { work(*converter); });
@@ -94,11 +113,12 @@ void BatchWorkers::work(DrawingConverter& converter) {
     {
       std::lock_guard lock(mutex_);
       if (stop_ != nullptr && stop_->load()) closed_ = true;
-      if (closed_ || next_ == outcomes_.size()) {
+      if (closed_ || next_ == startOrder_.size()) {
         changed_.notify_all();
         return;
       }
-      index = next_++;
+      index = startOrder_[next_++];
+      started_[index] = true;
     }
     ConsoleText console;
     DrawingOutcome outcome;
@@ -125,7 +145,7 @@ std::optional<DrawingOutcome> BatchWorkers::take(std::size_t index) {
     return convert_(*converters_.front(), index);
   }
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return outcomes_[index].has_value() || (index >= next_ && closed_); });
+  changed_.wait(lock, [&] { return outcomes_[index].has_value() || (!started_[index] && closed_); });
   if (!outcomes_[index]) return std::nullopt;
   return std::move(outcomes_[index]);
 }

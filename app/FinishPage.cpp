@@ -269,38 +269,35 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
   std::optional<BatchWorkers> workers;
   if (converters.size() > 1) {
     routing.emplace();
-    workers.emplace(std::move(converters), fileList.size(), stop_,
+    workers.emplace(std::move(converters), largestFirst(fileList), stop_,
                     [&](DrawingConverter& converter, std::size_t index) {
                       return convertDrawing(converter, fileList[index], bases[index],
                                             outputFolder + bases[index] + postfixOfNames);
                     });
   }
 
-  std::size_t numbered = 0;  // the drawings the batch came to
+  std::size_t numbered = 0;     // the drawings the batch came to
+  std::size_t notStarted = 0;  // those a stop left out
   for (std::size_t index = 0; index < fileList.size(); ++index) {
     const std::string& path = fileList[index];
     const std::string& base = bases[index];
-    const auto stopHere = [&] {
-      outcome.stopped = true;
-      AppendLog(std::string(kx::msg::kConversionStopped) + ": " +
-                std::to_string(fileList.size() - index) + " drawing(s) not converted.");
-    };
     if (!workers && stop_ && stop_->load()) {
-      stopHere();
+      notStarted = fileList.size() - index;
       break;
     }
-    const std::string counter = "[" + std::to_string(++numbered) + "/" + total + "] ";
+    const std::string counter = "[" + std::to_string(index + 1) + "/" + total + "] ";
     statusLine =
         std::string(kx::msg::kConverting) + " " + path + "," + kx::msg::kPleaseWait + " ...";
-    log_.showProgress(counter + statusLine);
     std::optional<DrawingOutcome> drawing;
     if (workers) {
       drawing = workers->take(index);
       if (!drawing) {
-        stopHere();
-        break;
+        ++notStarted;
+        continue;
       }
     }
+    ++numbered;
+    log_.showProgress(counter + statusLine);
     AppendLog(std::string(kx::msg::kConvertFile) + " " + path + " => ...");
     if (base != outputBaseName(path, "", "")) {
       AppendLog(" \tthe name " + outputBaseName(path, "", "") +
@@ -314,6 +311,11 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
   }
   workers.reset();
   routing.reset();
+  if (notStarted > 0) {
+    outcome.stopped = true;
+    AppendLog(std::string(kx::msg::kConversionStopped) + ": " + std::to_string(notStarted) +
+              " drawing(s) not converted.");
+  }
   converter_.setPictureBaseName("");
   if (numbered > 0) log_.batchSummary(summaryLine(outcome));
   return outcome;
