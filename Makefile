@@ -72,10 +72,19 @@ demo: setup
 	@echo "The picture of the sample drawing: $(DEMO_DIR)/sample.png"
 	@echo "The pictures of its layouts: $$(ls $(DEMO_DIR)/layouts/sample_*.png | tr '\n' ' ')"
 
+# Every bench program, each writing its figures as JSON too (build-bench/results/<program>.json),
+# then one table of every goal of bench/goals.txt beside its figure (scripts/bench-goals).
+BENCH_RESULTS ?= build-bench/results
 bench: setup
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRIX_TESTS=OFF -DKESTRIX_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@mkdir -p $(BENCH_RESULTS)
+	@for b in build-bench/bench/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  "$$b" --benchmark_out=$(BENCH_RESULTS)/$$(basename $$b).json --benchmark_out_format=json || exit 1; \
+	done
+	@uptime
+	@scripts/bench-goals bench/goals.txt $(BENCH_RESULTS)
 
 fuzz-seeds:
 	FUZZ_MAX_LEN_DXF=$(FUZZ_MAX_LEN_DXF) FUZZ_MAX_LEN_DWG=$(FUZZ_MAX_LEN_DWG) FUZZ_MAX_LEN_OTHER=$(FUZZ_MAX_LEN_OTHER) \

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include <cctype>
+#include <iostream>
 
 const char* const kUsageText =
     "Usage: kestrix /F drawing /O folder [/C settings.kxc]\n"
@@ -124,4 +125,9 @@ CommandLineRequest parseCommandLine(const std::vector<std::string>& args) {
   request.kind = request.problem.empty() ? CommandLineRequest::Kind::Convert
                                          : CommandLineRequest::Kind::Invalid;
   return request;
+}
+
+void explainNoDisplay(const std::string& reason) {
+  std::cout << kUsageText << '\n';
+  std::cerr << "kestrix: " << reason << "; convert with the switches above\n";
 }

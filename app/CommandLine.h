@@ -26,3 +26,7 @@ CommandLineRequest parseCommandLine(const std::vector<std::string>& args);
 
 // The usage text of /?, -h and --help: every switch, what it takes, the defaults, the exit status.
 extern const char* const kUsageText;
+
+// What the program says when it cannot show the wizard (no display, no wizard module): the
+// usage on stdout, the reason on stderr. The exit status is then 2.
+void explainNoDisplay(const std::string& reason);

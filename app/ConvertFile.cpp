@@ -6,9 +6,20 @@
 #include "app/OutputSurface.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "fonts/OdFontTable.h"
 #include "platform/kernel/OdError.h"
 
 bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputName) {
+  // The fonts this drawing finds are its own (and so is the report of those it lacks), whatever
+  // was converted before it or is converted beside it on another thread.
+  const OdFontTableScope fonts;
+  // The drawing goes with its conversion, unless the process ends next.
+  struct DrawingRelease {
+    CIMGOpenDwg& converter;
+    ~DrawingRelease() {
+      if (!converter.keepsLastDrawing()) converter.releaseLastDrawing();
+    }
+  } const release{*this};
   failure_.clear();
   omissions_.clear();
   written_.clear();

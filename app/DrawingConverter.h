@@ -2,6 +2,7 @@
 // converter or by a stand-in.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ class DrawingConverter {
   // clears the refused files too.
   virtual void clearMissingFonts() = 0;
   virtual std::string missingFonts() const = 0;
+  // A converter of its own for another thread of a batch, converting as this one does, or null
+  // when this one cannot be copied: the batch then converts one drawing after another.
+  virtual std::unique_ptr<DrawingConverter> workerConverter() const { return nullptr; }
+
   // Files the last drawing named that were refused (a FIFO, a device, a name leading out of
   // the search folders), one log line each.
   virtual std::vector<std::string> refusedFiles() const { return {}; }

@@ -125,14 +125,14 @@ void CIMGOpenDwg::notePrimitive(std::size_t points) {
 void CIMGOpenDwg::drawPolyline(std::span<const DevicePoint> points) {
   notePrimitive(points.size());
   if (metafileOutput(OutputType)) return drawPolylineMetafile(points);
-  if (sharedGraphics == nullptr || points.empty()) return;
+  if (canvas.sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
   PointI last = pixelOf(OutPixHeight, points[0]);
   bool drewStep = false;
   for (std::size_t i = 1; i < points.size(); ++i) {
     const PointI next = pixelOf(OutPixHeight, points[i]);
     if (next == last) continue;
-    sharedGraphics->drawLine(pen, last, next);
+    canvas.sharedGraphics->drawLine(pen, last, next);
     last = next;
     drewStep = true;
   }
@@ -141,10 +141,10 @@ void CIMGOpenDwg::drawPolyline(std::span<const DevicePoint> points) {
   // strokes around its pixel, as wide as the pen.
   if (drewStep) return;
   const PointF p{static_cast<double>(last.x), static_cast<double>(last.y)};
-  sharedGraphics->drawLine(pen, p, PointF{p.x, p.y - 0.1});
-  sharedGraphics->drawLine(pen, p, PointF{p.x, p.y + 0.1});
-  sharedGraphics->drawLine(pen, p, PointF{p.x - 0.1, p.y});
-  sharedGraphics->drawLine(pen, p, PointF{p.x + 0.1, p.y});
+  canvas.sharedGraphics->drawLine(pen, p, PointF{p.x, p.y - 0.1});
+  canvas.sharedGraphics->drawLine(pen, p, PointF{p.x, p.y + 0.1});
+  canvas.sharedGraphics->drawLine(pen, p, PointF{p.x - 0.1, p.y});
+  canvas.sharedGraphics->drawLine(pen, p, PointF{p.x + 0.1, p.y});
 }
 
 void CIMGOpenDwg::drawPolylineMetafile(std::span<const DevicePoint> points) {
@@ -182,17 +182,17 @@ void CIMGOpenDwg::drawExtrudedPolyline(std::span<const DevicePoint> points,
                                        const DevicePoint& extrusion) {
   notePrimitive(points.size());
   if (metafileOutput(OutputType)) return drawExtrudedPolylineMetafile(points, extrusion);
-  if (sharedGraphics == nullptr || points.empty()) return;
+  if (canvas.sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
   PointI base = pixelOf(OutPixHeight, points[0]);
   PointI top = topPixelOf(OutPixHeight, points[0], extrusion);
-  sharedGraphics->drawLine(pen, base, top);
+  canvas.sharedGraphics->drawLine(pen, base, top);
   for (std::size_t i = 1; i < points.size(); ++i) {
     const PointI nextBase = pixelOf(OutPixHeight, points[i]);
     const PointI nextTop = topPixelOf(OutPixHeight, points[i], extrusion);
-    sharedGraphics->drawLine(pen, base, nextBase);
-    sharedGraphics->drawLine(pen, nextBase, nextTop);
-    sharedGraphics->drawLine(pen, nextTop, top);
+    canvas.sharedGraphics->drawLine(pen, base, nextBase);
+    canvas.sharedGraphics->drawLine(pen, nextBase, nextTop);
+    canvas.sharedGraphics->drawLine(pen, nextTop, top);
     base = nextBase;
     top = nextTop;
   }
@@ -224,12 +224,12 @@ void CIMGOpenDwg::drawExtrudedPolylineMetafile(std::span<const DevicePoint> poin
 void CIMGOpenDwg::drawPolygonOutline(std::span<const DevicePoint> points) {
   notePrimitive(points.size());
   if (metafileOutput(OutputType)) return drawPolygonOutlineMetafile(points);
-  if (sharedGraphics == nullptr || points.empty()) return;
+  if (canvas.sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
   const std::vector<PointI> pixels = pixelsOf(OutPixHeight, points);
   for (std::size_t i = 1; i < pixels.size(); ++i)
-    sharedGraphics->drawLine(pen, pixels[i - 1], pixels[i]);
-  sharedGraphics->drawLine(pen, pixels.back(), pixels.front());
+    canvas.sharedGraphics->drawLine(pen, pixels[i - 1], pixels[i]);
+  canvas.sharedGraphics->drawLine(pen, pixels.back(), pixels.front());
 }
 
 void CIMGOpenDwg::drawPolygonOutlineMetafile(std::span<const DevicePoint> points) {
@@ -246,12 +246,12 @@ void CIMGOpenDwg::drawPolygonOutlineMetafile(std::span<const DevicePoint> points
 void CIMGOpenDwg::fillRasterPolygon(const std::vector<PointI>& pixels) {
   const ColorRef colour = outputColor();
   keepMappedColor();
-  sharedGraphics->fillPolygon(kx::gfx::opaqueFromColorRef(colour), pixels);
+  canvas.sharedGraphics->fillPolygon(kx::gfx::opaqueFromColorRef(colour), pixels);
   if (outlineGlyphs) {
     // Glyph outlines also get their edges drawn, so thin strokes of small text do not vanish.
     const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(colour), 0.01f};
     for (std::size_t i = 1; i < pixels.size(); ++i) {
-      sharedGraphics->drawLine(pen, pixels[i - 1], pixels[i]);
+      canvas.sharedGraphics->drawLine(pen, pixels[i - 1], pixels[i]);
     }
   }
 }
@@ -270,7 +270,7 @@ void CIMGOpenDwg::fillMetafilePolygon(const std::vector<PointI>& pixels) {
 void CIMGOpenDwg::fillPolygon(std::span<const DevicePoint> points) {
   notePrimitive(points.size());
   if (metafileOutput(OutputType)) return fillPolygonMetafile(points);
-  if (sharedGraphics == nullptr || points.size() < 3) return;
+  if (canvas.sharedGraphics == nullptr || points.size() < 3) return;
   fillRasterPolygon(pixelsOf(OutPixHeight, points));
 }
 
@@ -282,7 +282,7 @@ void CIMGOpenDwg::fillPolygonMetafile(std::span<const DevicePoint> points) {
 void CIMGOpenDwg::fillDevicePolygon(std::span<const DevicePointI> points) {
   notePrimitive(points.size());
   if (metafileOutput(OutputType)) return fillDevicePolygonMetafile(points);
-  if (sharedGraphics == nullptr || points.size() < 3) return;
+  if (canvas.sharedGraphics == nullptr || points.size() < 3) return;
   fillRasterPolygon(pixelsOf(OutPixHeight, points));
 }
 
@@ -293,11 +293,11 @@ void CIMGOpenDwg::fillDevicePolygonMetafile(std::span<const DevicePointI> points
 
 void CIMGOpenDwg::fillBackgroundPolygon(std::span<const DevicePoint> points) {
   if (metafileOutput(OutputType)) return fillBackgroundPolygonMetafile(points);
-  if (sharedGraphics == nullptr || points.size() < 3) return;
+  if (canvas.sharedGraphics == nullptr || points.size() < 3) return;
   // Masks take the background colour in every colour mode.
   currentColor = backgroundColorRef(BackColor);
-  sharedGraphics->fillPolygon(kx::gfx::opaqueFromColorRef(currentColor),
-                              pixelsOf(OutPixHeight, points));
+  canvas.sharedGraphics->fillPolygon(kx::gfx::opaqueFromColorRef(currentColor),
+                                     pixelsOf(OutPixHeight, points));
 }
 
 void CIMGOpenDwg::fillBackgroundPolygonMetafile(std::span<const DevicePoint> points) {
@@ -314,14 +314,14 @@ void CIMGOpenDwg::fillBackgroundPolygonMetafile(std::span<const DevicePoint> poi
 // ---- Clips (raster output only: a metafile stays unclipped) ----
 
 int CIMGOpenDwg::saveClip() {
-  if (sharedGraphics != nullptr) savedClip.push_back(sharedGraphics->clip());
+  if (canvas.sharedGraphics != nullptr) savedClip.push_back(canvas.sharedGraphics->clip());
   return 0;
 }
 
 void CIMGOpenDwg::clipToPolygons(std::span<const DevicePointI> points,
                                  std::span<const int> loopCounts, bool /*clip*/) {
   keepMappedColor();
-  if (sharedGraphics == nullptr) return;
+  if (canvas.sharedGraphics == nullptr) return;
   kx::gfx::Path path;
   std::size_t first = 0;
   for (const int count : loopCounts) {
@@ -331,17 +331,17 @@ void CIMGOpenDwg::clipToPolygons(std::span<const DevicePointI> points,
     first += loop.size();
     if (loop.size() > 2) path.addPolygon(pixelsOf(OutPixHeight, loop));
   }
-  sharedGraphics->intersectClip(path);
+  canvas.sharedGraphics->intersectClip(path);
 }
 
 int CIMGOpenDwg::resetClip() {
-  if (sharedGraphics == nullptr) return 0;
+  if (canvas.sharedGraphics == nullptr) return 0;
   // Each pop restores the clip of its push, so the outer viewport's clip survives the end of
   // an inner one; an unmatched pop opens the whole picture.
   if (savedClip.empty()) {
-    sharedGraphics->resetClip();
+    canvas.sharedGraphics->resetClip();
   } else {
-    sharedGraphics->setClip(savedClip.back());
+    canvas.sharedGraphics->setClip(savedClip.back());
     savedClip.pop_back();
   }
   return 0;

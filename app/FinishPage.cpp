@@ -1,12 +1,12 @@
 #include "app/FinishPage.h"
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstdio>
-#include <exception>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include "app/AppMessages.h"
+#include "app/BatchWorkers.h"
 #include "app/IMGOpenDwg.h"
 #include "app/ProcessSettings.h"
 
@@ -152,12 +152,6 @@ void CFinishPage::AddSubfolderFiles(const fs::path& folder, const std::string& f
 
 namespace {
 
-std::string secondsText(std::chrono::steady_clock::duration elapsed) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f s", std::chrono::duration<double>(elapsed).count());
-  return text;
-}
-
 // The kind of a drawing as a name part: "plan.DXF" gives "dxf", a name without one "drawing".
 std::string kindOf(const std::string& inputPath) {
   std::string kind = fs::path(inputPath).extension().string();
@@ -206,102 +200,124 @@ std::string CFinishPage::pictureBaseFor(const std::string& inputPath, const std:
   }
 }
 
+void CFinishPage::logDrawing(const std::string& counter, const std::string& path,
+                             const DrawingOutcome& drawing, BatchOutcome& outcome) {
+  const std::vector<WrittenPicture>& pictures = drawing.pictures;
+  for (const WrittenPicture& picture : pictures)
+    AppendLog(" \tfile " + picture.file +
+              (picture.empty ? std::string(": ") + kx::msg::kPictureEmpty : std::string()));
+  const std::string& notDrawn = drawing.notDrawn;
+  if (!notDrawn.empty()) AppendLog(std::string(" \t") + kx::msg::kNotDrawn + ": " + notDrawn);
+  const std::string notDrawnPart =
+      notDrawn.empty() ? std::string()
+                       : std::string(" (") + kx::msg::kNotDrawn + ": " + notDrawn + ")";
+  if (drawing.converted) {
+    ++outcome.converted;
+    const bool nothingDrawn = std::all_of(pictures.begin(), pictures.end(),
+                                          [](const WrittenPicture& p) { return p.empty; });
+    if (nothingDrawn)
+      ++outcome.empty;
+    else if (drawing.picturesLack || std::any_of(pictures.begin(), pictures.end(),
+                                                 [](const WrittenPicture& p) { return p.empty; }))
+      ++outcome.withOmissions;
+    if (pictures.empty()) AppendLog(std::string(" \t") + kx::msg::kNoLayoutToDraw);
+    AppendLog(" \tconverted in " + drawing.took);
+    log_.drawingDone(counter + path + ": converted in " + drawing.took + " => " +
+                     picturesText(pictures) + notDrawnPart);
+  } else {
+    ++outcome.failed;
+    log_.appendFailure(std::string(kx::msg::kConvertFile) + " " + path + " " + kx::msg::kFailed);
+    if (!drawing.reason.empty()) log_.appendFailure(" \t" + drawing.reason);
+    AppendLog(" \tfailed in " + drawing.took);
+    log_.drawingDone(counter + path + ": failed in " + drawing.took +
+                     (pictures.empty() ? std::string() : " => " + picturesText(pictures)) +
+                     notDrawnPart);
+  }
+  if (!drawing.raised) {
+    for (const std::string& refused : drawing.refusedFiles) AppendLog(refused);
+    if (!drawing.missingFonts.empty())
+      AppendLog("Can not find font " + drawing.missingFonts + " in font path.");
+  }
+}
+
 BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
   BatchOutcome outcome;
   takenPictures_.clear();
   batchInputs_.clear();
   for (const std::string& path : fileList) batchInputs_.insert(comparablePath(path));
   const std::string extension = converter_.pictureExtension();
-  const std::string total = std::to_string(fileList.size());
-  std::size_t number = 0;
-  log_.batchStarted(fileList.size());
+  // Every picture's name first, in input order: a name depends on the names before it alone,
+  // not on how their drawings convert.
+  std::vector<std::string> bases;
+  bases.reserve(fileList.size());
   for (const std::string& path : fileList) {
-    if (stop_ && stop_->load()) {
-      outcome.stopped = true;
-      AppendLog(std::string(kx::msg::kConversionStopped) + ": " +
-                std::to_string(fileList.size() - number) + " drawing(s) not converted.");
+    bases.push_back(pictureBaseFor(path, postfixOfNames, extension));
+    takenPictures_.insert(comparablePath(outputFolder + bases.back() + postfixOfNames + extension));
+  }
+  const std::string total = std::to_string(fileList.size());
+  log_.batchStarted(fileList.size());
+
+  // Several drawings at once when the converter can be copied for other threads. What they
+  // print while they convert is held back and printed here, in the drawings' order.
+  std::vector<std::unique_ptr<DrawingConverter>> converters;
+  for (std::size_t jobs = batchJobs(fileList.size()); jobs > 1 && converters.size() < jobs;) {
+    std::unique_ptr<DrawingConverter> worker = converter_.workerConverter();
+    if (!worker) break;
+    converters.push_back(std::move(worker));
+  }
+  std::optional<ConsoleRouting> routing;
+  std::optional<BatchWorkers> workers;
+  if (converters.size() > 1) {
+    routing.emplace();
+    workers.emplace(std::move(converters), largestFirst(fileList), stop_,
+                    [&](DrawingConverter& converter, std::size_t index) {
+                      return convertDrawing(converter, fileList[index], bases[index],
+                                            outputFolder + bases[index] + postfixOfNames);
+                    });
+  }
+
+  std::size_t numbered = 0;     // the drawings the batch came to
+  std::size_t notStarted = 0;  // those a stop left out
+  for (std::size_t index = 0; index < fileList.size(); ++index) {
+    const std::string& path = fileList[index];
+    const std::string& base = bases[index];
+    if (!workers && stop_ && stop_->load()) {
+      notStarted = fileList.size() - index;
       break;
     }
-    const std::string counter = "[" + std::to_string(++number) + "/" + total + "] ";
+    const std::string counter = "[" + std::to_string(index + 1) + "/" + total + "] ";
     statusLine =
         std::string(kx::msg::kConverting) + " " + path + "," + kx::msg::kPleaseWait + " ...";
+    std::optional<DrawingOutcome> drawing;
+    if (workers) {
+      drawing = workers->take(index);
+      if (!drawing) {
+        ++notStarted;
+        continue;
+      }
+    }
+    ++numbered;
     log_.showProgress(counter + statusLine);
-    const std::string base = pictureBaseFor(path, postfixOfNames, extension);
-    takenPictures_.insert(comparablePath(outputFolder + base + postfixOfNames + extension));
-    std::string outputName = outputFolder + base + postfixOfNames;
     AppendLog(std::string(kx::msg::kConvertFile) + " " + path + " => ...");
     if (base != outputBaseName(path, "", "")) {
       AppendLog(" \tthe name " + outputBaseName(path, "", "") +
                 " is taken by another drawing of this batch; the picture is named " + base);
     }
-    const std::string failedLine =
-        std::string(kx::msg::kConvertFile) + " " + path + " " + kx::msg::kFailed;
-    std::string reason;
-    bool converted = false;
-    bool raised = false;
-    const auto started = std::chrono::steady_clock::now();
-    // One bad drawing must never end the batch, whatever it throws.
-    try {
-      converter_.clearMissingFonts();
-      converter_.setPictureBaseName(base);
-      converted = converter_.convertFile(path, outputName);
-      if (!converted) reason = converter_.failureReason();
-    } catch (const std::exception& error) {
-      raised = true;
-      reason = error.what();
-    } catch (...) {
-      raised = true;
-    }
-    const std::string took = secondsText(std::chrono::steady_clock::now() - started);
-    // Only the pictures actually written are named; a converter that does not say wrote the
-    // one its output name names when it succeeded.
-    std::vector<WrittenPicture> pictures;
-    std::string notDrawn;
-    bool picturesLack = false;
-    if (!raised) {
-      pictures = converter_.picturesWritten().value_or(
-          converted ? std::vector<WrittenPicture>{{outputName, false}}
-                    : std::vector<WrittenPicture>{});
-      notDrawn = converter_.notDrawn();
-      picturesLack = !notDrawn.empty() && converter_.notDrawnChangesPictures();
-    }
-    for (const WrittenPicture& picture : pictures)
-      AppendLog(" \tfile " + picture.file +
-                (picture.empty ? std::string(": ") + kx::msg::kPictureEmpty : std::string()));
-    if (!notDrawn.empty()) AppendLog(std::string(" \t") + kx::msg::kNotDrawn + ": " + notDrawn);
-    const std::string notDrawnPart =
-        notDrawn.empty() ? std::string()
-                         : std::string(" (") + kx::msg::kNotDrawn + ": " + notDrawn + ")";
-    if (converted) {
-      ++outcome.converted;
-      const bool nothingDrawn = std::all_of(pictures.begin(), pictures.end(),
-                                            [](const WrittenPicture& p) { return p.empty; });
-      if (nothingDrawn)
-        ++outcome.empty;
-      else if (picturesLack || std::any_of(pictures.begin(), pictures.end(),
-                                           [](const WrittenPicture& p) { return p.empty; }))
-        ++outcome.withOmissions;
-      if (pictures.empty()) AppendLog(std::string(" \t") + kx::msg::kNoLayoutToDraw);
-      AppendLog(" \tconverted in " + took);
-      log_.drawingDone(counter + path + ": converted in " + took + " => " + picturesText(pictures) +
-                       notDrawnPart);
-    } else {
-      ++outcome.failed;
-      log_.appendFailure(failedLine);
-      if (!reason.empty()) log_.appendFailure(" \t" + reason);
-      AppendLog(" \tfailed in " + took);
-      log_.drawingDone(counter + path + ": failed in " + took +
-                       (pictures.empty() ? std::string() : " => " + picturesText(pictures)) +
-                       notDrawnPart);
-    }
-    if (!raised) {
-      for (const std::string& refused : converter_.refusedFiles()) AppendLog(refused);
-      const std::string missing = converter_.missingFonts();
-      if (!missing.empty()) AppendLog("Can not find font " + missing + " in font path.");
-    }
+    if (drawing)
+      printCaptured(drawing->console);
+    else
+      drawing = convertDrawing(converter_, path, base, outputFolder + base + postfixOfNames);
+    logDrawing(counter, path, *drawing, outcome);
+  }
+  workers.reset();
+  routing.reset();
+  if (notStarted > 0) {
+    outcome.stopped = true;
+    AppendLog(std::string(kx::msg::kConversionStopped) + ": " + std::to_string(notStarted) +
+              " drawing(s) not converted.");
   }
   converter_.setPictureBaseName("");
-  if (number > 0) log_.batchSummary(summaryLine(outcome));
+  if (numbered > 0) log_.batchSummary(summaryLine(outcome));
   return outcome;
 }
 
@@ -314,6 +330,8 @@ std::string summaryLine(const BatchOutcome& outcome) {
 
 void CFinishPage::FinishBatch() {
   settings_.deleteBatchMetafile();
+  // The wizard goes on after its batch: the last drawing read is not kept for it.
+  if (!settings_.leaveLastDrawingAtExit) settings_.releaseLastDrawing();
   fileList.clear();
 }
 

@@ -12,6 +12,7 @@
 #include "app/LogSink.h"
 
 class CIMGOpenDwg;
+struct DrawingOutcome;
 
 // How a batch ended, so the command line can set the exit status.
 struct BatchOutcome {
@@ -40,8 +41,8 @@ class CFinishPage {
   // The command-line batch: same drawings and names, log to the given sink.
   BatchOutcome RunBatchWithoutUi();
 
-  // A batch stops before its next drawing once *stop is true (the wizard's Cancel); the drawing
-  // being converted is finished first, so no half-written picture is left.
+  // A batch stops before its next drawing once *stop is true (the wizard's Cancel); the drawings
+  // being converted are finished first, so no half-written picture is left.
   void setStopRequest(const std::atomic<bool>* stop) { stop_ = stop; }
 
   void GatherSettings();
@@ -64,8 +65,13 @@ class CFinishPage {
   void AddFilesIn(const std::string& extension, const std::filesystem::path& folder,
                   const std::string& folderText);
   void AddSubfolderFiles(const std::filesystem::path& folder, const std::string& folderText);
-  // Converts fileList one after another, logging before and after each drawing.
+  // Converts fileList, several drawings at once when the converter gives workers (see
+  // batchJobs), logging each drawing in input order as a serial batch would.
   BatchOutcome convertEach(const std::string& postfixOfNames);
+  // The lines of one converted (or failed) drawing after its "Convert file" line, counted into
+  // the outcome.
+  void logDrawing(const std::string& counter, const std::string& path,
+                  const DrawingOutcome& drawing, BatchOutcome& outcome);
   // The drawing's base name, or, when a picture of this batch or an input already has that
   // name, base + "_" + the drawing's kind (then a number), so nothing is overwritten.
   std::string pictureBaseFor(const std::string& inputPath, const std::string& postfix,

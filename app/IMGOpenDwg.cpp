@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "app/ProcessEnd.h"
 #include "app/ProcessSettings.h"
+#include "db/core/OdDbDatabase.h"
 
 int truncatedPixels(double v) {
   if (std::isnan(v)) return 0;
@@ -21,14 +23,31 @@ namespace {
 int validBackColor(int index) { return std::clamp(index, 0, 7); }
 }  // namespace
 
-CIMGOpenDwg::CIMGOpenDwg() {
+CIMGOpenDwg::CIMGOpenDwg() : CIMGOpenDwg(ConverterSettings{}) { readOffLayers(); }
+
+CIMGOpenDwg::CIMGOpenDwg(const ConverterSettings& settings) : ConverterSettings(settings) {
   services.setFontFolders(&fontFolders);
   services.setOmissions(&omissions_);
-  readOffLayers();
   outlineGlyphs = 0;
 }
 
-CIMGOpenDwg::~CIMGOpenDwg() = default;
+CIMGOpenDwg::~CIMGOpenDwg() {
+  if (keepsLastDrawing()) (void)lastDrawing_.detach();
+  deleteBatchMetafile();
+}
+
+std::unique_ptr<DrawingConverter> CIMGOpenDwg::workerConverter() const {
+  std::unique_ptr<CIMGOpenDwg> worker(
+      new CIMGOpenDwg(static_cast<const ConverterSettings&>(*this)));
+  worker->services.setPasswordPrompt(services.passwordPrompt());
+  worker->leaveLastDrawingAtExit = leaveLastDrawingAtExit;
+  if (canvas.batchMetafileDc) worker->createBatchMetafile();
+  return worker;
+}
+
+bool CIMGOpenDwg::keepsLastDrawing() const { return leaveLastDrawingAtExit && !kTearDownAtExit; }
+
+void CIMGOpenDwg::releaseLastDrawing() { lastDrawing_ = nullptr; }
 
 void CIMGOpenDwg::setInputSettings(int convertType, int subFolder, const std::string& converFolder,
                                    int dwg, int dxf) {

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 #include "app/ColorTable.h"
+#include "app/ConverterSettings.h"
 #include "app/DrawingConverter.h"
 #include "app/MyServices.h"
 #include "app/Omissions.h"
+#include "app/OutputSurface.h"
 #include "devices/ExConverterRoutines.h"
 #include "platform/gfx/Metafile.h"
 #include "platform/gfx/Path.h"
@@ -18,7 +20,6 @@
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdSmartPtr.h"
 
-class OutputSurface;
 class OdDbDatabase;
 class OdDbLayout;
 class OdDbObjectId;
@@ -27,52 +28,19 @@ class OdGsDevice;
 
 // CIMGOpenDwg ("open a drawing into an image"): the settings, the per-drawing conversion
 // (ConvertFile.cpp) and the drawing routines the picture device calls (DrawingRoutines.cpp).
-class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
+class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public ConverterSettings {
  public:
   CIMGOpenDwg();
   ~CIMGOpenDwg() override;
   CIMGOpenDwg(const CIMGOpenDwg&) = delete;
   CIMGOpenDwg& operator=(const CIMGOpenDwg&) = delete;
 
-  // ---- Settings (public: the pages and the configuration file fill them directly) ----
-  std::string nameSuffix;  // appended to the base name by the command-line folder batch
+  // The settings are the ConverterSettings part (public: the pages and the configuration file
+  // fill them directly).
+
   // The system and host services handed to the kernel and to every drawing; they live as long
   // as the record.
   OdStaticRxObject<MyServices> services;
-  int AreaType = 0;       // 0 "Zoom Extents", 1 "Last saved view", 2 "Zoom All"
-  int SpaceType = 0;      // 0 model, 1 paper, 2 active, 3 by name, 4 all layouts
-  std::string SpaceName;  // layout name for SpaceType 3
-  std::uint32_t backgroundColor = 0xFF000000u;  // ARGB, opaque form of colorTable[BackColor]
-  // Output pixels per millimetre; 0 until a resolution is set (the drawing routines then draw
-  // pens one pixel wide).
-  double pixelsPerMm = 0.0;
-  int OutPixWidth = 0;  // output size in pixels
-  int OutPixHeight = 0;
-  int BackColor = 0;                     // background colour index into colorTable, kept within 0-7
-  int BackMode = 0;                      // 0 "256 Colors/True Colors", 1 "256Gray", 2 "White/Black"
-  std::vector<std::string> fontFolders;  // SHX font folders, in search order
-  // Pen width in millimetres per colour index.
-  std::array<double, kColorTableSize> penWidthTable = defaultPenWidths();
-  int ConvertType = 0;  // 1: ConverFolder names one drawing; 0: a folder
-  int SubFolder = 1;
-  std::string ConverFolder;  // the drawing or folder to convert (the settings key's spelling)
-  int DWG = 1;
-  int DXF = 0;
-  int OutOptions = 2;  // TIFF: 0 LZW, 1 CCITT Group 4, 2-5 the encoder's default
-  int OutputType = 2;  // 0 BMP, 1 JPEG, 2 GIF, 3 PNG, 4 TIFF, 5 WMF, 6 EMF
-  int DPI = 100;
-  double AreaWidth = 297.0;  // millimetres
-  double AreaHeight = 210.0;
-  int OutPutPx = 0;         // 1: pixel size typed in; 0: from the millimetre size
-  int UseDefaultWidth = 0;  // "Use Default Width": pens always take the lineweight
-  int UseTrueType = 0;      // "Use True Type"
-  std::string OutputFolder;
-  int OutputFileType = 0;    // 1: output name carries the "%dX%d" size postfix
-  int ArcQuality = 10;       // "Arc Quality"
-  int BoundaryQuality = 10;  // "Boundary Quality"
-  int finishPageReached = 0;
-  int DWF = 0;
-  std::vector<std::string> offLayers;
 
   // The drawing state the graphics device writes before each primitive (currentColor,
   // currentColorIndex, currentLineweight, fillPolygonFlag, outlineGlyphs) is the device's
@@ -174,7 +142,7 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
                         const std::string& outputName);
 
   // ---- Drawing routines (the device's geometry output calls them for every primitive) ----
-  // Each draws on the raster surface sharedGraphics, or, for WMF and EMF output, hands the
+  // Each draws on the raster surface canvas.sharedGraphics, or, for WMF and EMF output, hands the
   // call to its metafile twin, which draws on metafileDc.
   void drawPolyline(std::span<const DevicePoint> points) override;
   void drawPolylineMetafile(std::span<const DevicePoint> points);
@@ -209,6 +177,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   float rasterPenWidth() const;        // in pixels, unrounded
   void penForCurrentColor(ColorRef& colour, int& width) const;  // metafile pens
 
+  // The raster surface being drawn and the batch's discarding metafile context: this
+  // converter's alone.
+  ConversionCanvas canvas;
   // Per-conversion metafile of WMF and EMF output; empty between conversions.
   std::unique_ptr<kx::gfx::Metafile> metafileDc;
   // Clips saved by clip pushes, innermost last.
@@ -232,6 +203,9 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   void saveTiffCcitt4(const kx::gfx::PixelView& pixels, const std::string& outputName);
 
   // ---- DrawingConverter ----
+  // The same settings, services of its own (the font folders, the password prompt), its own
+  // canvas, and a discarding metafile context of its own when this one has one.
+  std::unique_ptr<DrawingConverter> workerConverter() const override;
   bool convertFile(const std::string& inputPath, std::string& outputName) override;
   std::string failureReason() const override { return failure_; }
   std::string pictureExtension() const override;
@@ -249,6 +223,14 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   // count into it).
   Omissions& omissions() { return omissions_; }
 
+  // Set when the process ends right after its batch, as on the command line: the drawing read
+  // last is then kept until the next one is read and left to the process's end instead of
+  // being taken apart, which for a big drawing is a good part of its time. Sanitizer builds
+  // take everything apart all the same, so that their leak checks see it.
+  bool leaveLastDrawingAtExit = false;
+  bool keepsLastDrawing() const;
+  void releaseLastDrawing();
+
  private:
   // The pixel size that the millimetre size gives at the current resolution.
   void pixelSizeFromArea();
@@ -260,8 +242,13 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines {
   void fillRasterPolygon(const std::vector<kx::gfx::PointI>& pixels);
   void fillMetafilePolygon(const std::vector<kx::gfx::PointI>& pixels);
 
+  // The settings record of a batch's worker, copied from another: the off layers come with the
+  // settings, so "OffLayers.txt" is not read again.
+  explicit CIMGOpenDwg(const ConverterSettings& settings);
+
   std::string failure_;
   Omissions omissions_;
+  OdSmartPtr<OdDbDatabase> lastDrawing_;
   std::vector<WrittenPicture> written_;  // by the conversion under way or the last one
   // Primitives (and pictures of raster images) that reached the picture being drawn: none means
   // nothing of the layout could be drawn.

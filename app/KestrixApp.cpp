@@ -58,6 +58,8 @@ void CKestrixApp::StartKernel() {
 void CKestrixApp::StopKernel() {
   if (!kernelStarted_) return;
   kernelStarted_ = false;
+  // No drawing outlives the kernel.
+  converter.releaseLastDrawing();
   try {
     if (!fontServicesModule_.isNull()) {
       fontServicesModule_ = OdRxModulePtr();

@@ -32,6 +32,7 @@ class MyServices : public ExSystemServices,
 
   using PasswordPrompt = std::function<bool(const std::string& fileName, OdString& password)>;
   void setPasswordPrompt(PasswordPrompt prompt) { m_prompt = std::move(prompt); }
+  const PasswordPrompt& passwordPrompt() const { return m_prompt; }
   // The font folders searched after the base search: the settings record's list, which
   // outlives the services (none until it is set).
   void setFontFolders(const std::vector<std::string>* folders) { m_fontFolders = folders; }

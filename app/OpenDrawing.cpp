@@ -38,8 +38,11 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
   }
   drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
   const OdString path = OdString::fromUtf8(inputPath.c_str());
+  // The drawing before goes before this one is read: one drawing in memory at a time.
+  releaseLastDrawing();
   try {
-    return services.loadDrawingFile(path, false, false, Oda::kShareDenyNo, OdString());
+    lastDrawing_ = services.loadDrawingFile(path, false, false, Oda::kShareDenyNo, OdString());
+    return lastDrawing_;
   } catch (const OdError& readError) {
     try {
       // The repairs of a recovered drawing are not reported: it converts as if it were whole.
@@ -48,7 +51,8 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
       AuditInfo audit;
       OdStreamBufPtr stream =
           services.createFile(path, Oda::kFileRead, Oda::kShareDenyNo, Oda::kOpenExisting);
-      return services.salvageDrawingFile(stream.get(), &audit, OdString());
+      lastDrawing_ = services.salvageDrawingFile(stream.get(), &audit, OdString());
+      return lastDrawing_;
     } catch (const OdError&) {
       failure_ = cannotOpen + readError.description().toUtf8();
       return {};

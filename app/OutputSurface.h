@@ -10,20 +10,24 @@
 
 class CIMGOpenDwg;
 
-// The raster surface of the conversion in progress; null outside a raster conversion. The
-// drawing routines draw on it.
-extern kx::gfx::RasterSurface* sharedGraphics;
-// The discarding metafile context of one batch, handed to the graphics device as "WindowHDC1";
-// 0 outside a batch.
-extern kx::gdi::HDC batchMetafileDc;
+// What one converter draws on. Each converter has its own, and hands it with itself to the
+// device it is attached to: two drawings converted on two threads never share a surface.
+struct ConversionCanvas {
+  // The raster surface of the conversion in progress; null outside a raster conversion. The
+  // drawing routines draw on it.
+  kx::gfx::RasterSurface* sharedGraphics = nullptr;
+  // The discarding metafile context of the converter's batch, handed to the graphics device as
+  // "WindowHDC1"; 0 outside a batch.
+  kx::gdi::HDC batchMetafileDc = 0;
+};
 
 class OutputSurface {
  public:
-  // Raster output: takes the surface and makes it sharedGraphics. Metafile output: no surface;
-  // the converter's metafileDc is already made.
+  // Raster output: takes the surface and makes it the converter's canvas.sharedGraphics.
+  // Metafile output: no surface; the converter's metafileDc is already made.
   OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap);
-  // Releases the surface: sharedGraphics emptied, the converter's metafile and saved clips
-  // dropped, whether the conversion ended normally or by an exception.
+  // Releases the surface: the canvas's sharedGraphics emptied, the converter's metafile and saved
+  // clips dropped, whether the conversion ended normally or by an exception.
   ~OutputSurface();
   OutputSurface(const OutputSurface&) = delete;
   OutputSurface& operator=(const OutputSurface&) = delete;

@@ -13,9 +13,6 @@
 
 using kx::gfx::GfxError;
 
-kx::gfx::RasterSurface* sharedGraphics = nullptr;
-kx::gdi::HDC batchMetafileDc = 0;
-
 namespace {
 
 // MIME type of the encoder of each raster output type (0 BMP to 4 TIFF).
@@ -29,7 +26,7 @@ bool isMetafileType(int outputType) { return outputType == 5 || outputType == 6;
 
 OutputSurface::OutputSurface(CIMGOpenDwg& converter, std::unique_ptr<kx::gfx::RasterSurface> bitmap)
     : converter_(&converter), bitmap_(std::move(bitmap)) {
-  sharedGraphics = bitmap_.get();
+  converter.canvas.sharedGraphics = bitmap_.get();
 }
 
 OutputSurface::OutputSurface(OutputSurface&& other) noexcept
@@ -37,7 +34,8 @@ OutputSurface::OutputSurface(OutputSurface&& other) noexcept
 
 OutputSurface::~OutputSurface() {
   if (converter_ == nullptr) return;
-  if (sharedGraphics == bitmap_.get()) sharedGraphics = nullptr;
+  ConversionCanvas& canvas = converter_->canvas;
+  if (canvas.sharedGraphics == bitmap_.get()) canvas.sharedGraphics = nullptr;
   converter_->metafileDc.reset();
   converter_->savedClip.clear();
 }
@@ -46,12 +44,12 @@ void CIMGOpenDwg::createBatchMetafile() {
   // The graphics device's own drawing goes here and nowhere else: the context records nothing,
   // so only the drawing routines reach a picture.
   deleteBatchMetafile();
-  batchMetafileDc = kx::gdi::CreateDiscardingMetaFileDC();
+  canvas.batchMetafileDc = kx::gdi::CreateDiscardingMetaFileDC();
 }
 
 void CIMGOpenDwg::deleteBatchMetafile() {
-  if (batchMetafileDc) kx::gdi::DeleteDC(batchMetafileDc);
-  batchMetafileDc = 0;
+  if (canvas.batchMetafileDc) kx::gdi::DeleteDC(canvas.batchMetafileDc);
+  canvas.batchMetafileDc = 0;
 }
 
 OutputSurface CIMGOpenDwg::makeOutputSurface() {

@@ -2,8 +2,8 @@
 // render is done. OLE frames are noted too but carry no file: this output cannot draw them yet.
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <optional>
+#include "app/ConsoleCapture.h"
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/PictureFiles.h"
@@ -14,7 +14,7 @@ void CIMGOpenDwg::notePicture(const COleDataCentent& item) { oleItems.push_back(
 
 void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
   // Metafile output has no raster surface and carries no pictures.
-  if (sharedGraphics == nullptr) return;
+  if (canvas.sharedGraphics == nullptr) return;
   std::string loadedPath;
   std::optional<kx::gfx::Image> loaded;
   for (const COleDataCentent& item : oleItems) {
@@ -47,12 +47,12 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
         loaded = kx::gfx::loadImage(file);
       } catch (const kx::gfx::GfxError& error) {
         // A picture that cannot be read leaves its area showing the drawing alone.
-        std::cerr << "kestrix: picture " << file << " not drawn: " << error.what() << '\n';
+        printConversionError("kestrix: picture " + file + " not drawn: " + error.what());
         omissions_.imageNotReadable(file);
       }
     }
     if (loaded) {
-      sharedGraphics->drawImage(*loaded, destination);
+      canvas.sharedGraphics->drawImage(*loaded, destination);
       ++primitivesDrawn_;
     }
   }

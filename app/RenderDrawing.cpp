@@ -69,7 +69,8 @@ void CIMGOpenDwg::renderDrawing(OdDbDatabase* database, OdGiContextForDbDatabase
     // The device's own GDI drawing goes to the batch's discarding metafile; only the drawing
     // routines reach the picture.
     if (properties->has(u"WindowHDC1"))
-      properties->putAt(u"WindowHDC1", OdRxVariantValue(static_cast<OdInt64>(batchMetafileDc)));
+      properties->putAt(u"WindowHDC1",
+                        OdRxVariantValue(static_cast<OdInt64>(canvas.batchMetafileDc)));
     if (properties->has(u"UseTextOut")) properties->putAt(u"UseTextOut", OdRxVariantValue(true));
   }
   context.setFlag0x10(true);

@@ -31,6 +31,7 @@
 #include <vector>
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
+#include "bench/GeneratedDrawings.h"
 #include "db/core/OdDbDatabase.h"
 #include "tests/support/Corpus.h"
 
@@ -152,41 +153,8 @@ void BM_StartOnly(benchmark::State& state) {
 
 // ---- the generated drawings ----
 
-void writeGroups(std::ofstream& out, int code, const std::string& value) {
-  out << code << '\n' << value << '\n';
-}
-
-void writeOldDxf(const fs::path& path, bool polyline, long count) {
-  std::ofstream out(path, std::ios::binary);
-  for (const char* text : {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1009", "0",
-                           "ENDSEC", "0", "SECTION", "2", "ENTITIES"})
-    out << text << '\n';
-  char x[32], y[32];
-  if (polyline) {
-    for (const char* text : {"0", "POLYLINE", "8", "0", "66", "1", "10", "0", "20", "0", "70", "0"})
-      out << text << '\n';
-    for (long i = 0; i < count; ++i) {
-      const double a = static_cast<double>(i) * 0.001;
-      std::snprintf(x, sizeof x, "%.4f", std::cos(a) * a);
-      std::snprintf(y, sizeof y, "%.4f", std::sin(a) * a);
-      writeGroups(out, 0, "VERTEX");
-      writeGroups(out, 8, "0");
-      writeGroups(out, 10, x);
-      writeGroups(out, 20, y);
-    }
-    writeGroups(out, 0, "SEQEND");
-  } else {
-    for (long i = 0; i < count; ++i) {
-      writeGroups(out, 0, "LINE");
-      writeGroups(out, 8, "0");
-      writeGroups(out, 10, std::to_string(i % 1000));
-      writeGroups(out, 20, std::to_string(i / 1000));
-      writeGroups(out, 11, std::to_string(i % 1000) + ".5");
-      writeGroups(out, 21, std::to_string(i / 1000) + ".5");
-    }
-  }
-  for (const char* text : {"0", "ENDSEC", "0", "EOF"}) out << text << '\n';
-}
+using kxbench::writeGroups;
+using kxbench::writeOldDxf;
 
 // 1,000 ANSI31 hatches of 10 x 10 on a 40-column grid, each with two square islands: the pattern
 // strokes of a drawing full of section hatches, through reading, stroking and drawing.
@@ -329,9 +297,8 @@ std::vector<ToConvert> drawingsToConvert() {
   }
   const fs::path folder = fs::temp_directory_path() / "kestrix-bench";
   fs::create_directories(folder);
-  const fs::path lines = folder / "convert_million_lines.dxf";
+  const fs::path lines = kxbench::millionLinesDxf();
   const fs::path polyline = folder / "convert_million_vertex_polyline.dxf";
-  if (!fs::exists(lines)) writeOldDxf(lines, false, 1000000);
   if (!fs::exists(polyline)) writeOldDxf(polyline, true, 1000000);
   const fs::path hatches = folder / "convert_thousand_hatches.dxf";
   if (!fs::exists(hatches)) writeHatchesDxf(hatches, 1000);

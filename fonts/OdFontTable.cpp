@@ -1,4 +1,5 @@
 #include "fonts/OdFontTable.h"
+#include <atomic>
 #include <string>
 #include "fonts/OdBuiltinFonts.h"
 #include "fonts/OdFontSupport.h"
@@ -50,9 +51,23 @@ OdString OdFontTable::styleKey(const FontDescriptor& descriptor) {
   return OdString(key);
 }
 
+namespace {
+
+// The scope of this thread's font lookups; 0 outside every OdFontTableScope.
+thread_local OdUInt64 t_scope = 0;
+std::atomic<OdUInt64> g_lastScope{0};
+
+// A scope's entries live under keys of their own.
+OdString scopedKey(const OdString& key) {
+  if (t_scope == 0) return key;
+  return key + OdString(("#" + std::to_string(t_scope)).c_str());
+}
+
+}  // namespace
+
 OdFontPtr OdFontTable::lookup(const OdString& key, OdString& path) const {
   OdMutexAutoLock guard(m_lock);
-  const auto it = m_entries.find(key);
+  const auto it = m_entries.find(scopedKey(key));
   if (it == m_entries.end()) return OdFontPtr();
   path = it->second.path;
   return it->second.font;
@@ -60,7 +75,21 @@ OdFontPtr OdFontTable::lookup(const OdString& key, OdString& path) const {
 
 void OdFontTable::add(const OdString& key, const OdFontPtr& font, const OdString& path) {
   OdMutexAutoLock guard(m_lock);
-  m_entries.try_emplace(key, Entry{path, font});
+  m_entries.try_emplace(scopedKey(key), Entry{path, font, t_scope});
+}
+
+void OdFontTable::forgetScope(OdUInt64 scope) {
+  OdMutexAutoLock guard(m_lock);
+  std::erase_if(m_entries, [scope](const auto& entry) { return entry.second.scope == scope; });
+}
+
+OdFontTableScope::OdFontTableScope() : m_scope(++g_lastScope), m_previous(t_scope) {
+  t_scope = m_scope;
+}
+
+OdFontTableScope::~OdFontTableScope() {
+  t_scope = m_previous;
+  odFontTable()->forgetScope(m_scope);
 }
 
 OdFontPtr OdFontTable::loadFontFile(const OdString& path) const {

@@ -17,10 +17,13 @@ class OdFontTable : public OdRxObject {
   // the trailing value: "Arial_Font1000003400", "txt.shx_File0000000000".
   static OdString styleKey(const FontDescriptor& descriptor);
 
-  // The font stored under the key (null when none); `path` receives its path when found.
+  // The font stored under the key (null when none); `path` receives its path when found. Within
+  // an OdFontTableScope only what was stored in that scope is found.
   OdFontPtr lookup(const OdString& key, OdString& path) const;
   // An existing key keeps its first entry.
   void add(const OdString& key, const OdFontPtr& font, const OdString& path);
+  // Drops every entry stored in the scope.
+  void forgetScope(OdUInt64 scope);
 
   // By extension: ".shx" (any case) goes to the shape-font reader, anything else to TrueType.
   OdFontPtr loadFontFile(const OdString& path) const;
@@ -40,6 +43,7 @@ class OdFontTable : public OdRxObject {
   struct Entry {
     OdString path;
     OdFontPtr font;
+    OdUInt64 scope = 0;
   };
   mutable OdMutex m_lock;
   OdFontPtr m_defaultFont;
@@ -51,6 +55,23 @@ using OdFontTablePtr = OdSmartPtr<OdFontTable>;
 
 // The process-wide table, made on first use.
 OdFontTable* odFontTable();
+
+// While it lives, the fonts this thread finds through the table are its own: which file a font
+// name leads to depends on the drawing (its folder, the host's search), and each drawing finds,
+// and reports as missing, its own fonts, whichever drawings were converted before it or beside
+// it on other threads. A conversion holds one; the fonts it found are forgotten at its end.
+// Without one, entries are shared by the whole process.
+class OdFontTableScope {
+ public:
+  OdFontTableScope();
+  ~OdFontTableScope();
+  OdFontTableScope(const OdFontTableScope&) = delete;
+  OdFontTableScope& operator=(const OdFontTableScope&) = delete;
+
+ private:
+  OdUInt64 m_scope;
+  OdUInt64 m_previous;
+};
 
 // Made by the TrueType engine (FreeType); null when no face fits the request and path.
 OdFontPtr odCreateTrueTypeFont(const FontDescriptor& descriptor, const OdString& path);

@@ -52,11 +52,6 @@ std::optional<std::string> missingDisplay() {
   return std::nullopt;
 }
 
-void explainNoDisplay(const std::string& reason) {
-  std::cout << kUsageText << '\n';
-  std::cerr << "kestrix: " << reason << "; convert with the switches above\n";
-}
-
 PlatformOpeningGuard::PlatformOpeningGuard()
     : previous_(qInstallMessageHandler(endForWantOfAWindowSystem)) {}
 

@@ -11,10 +11,6 @@
 // than X), a Wayland display, or an X display that accepts a connection.
 std::optional<std::string> missingDisplay();
 
-// What the program says instead of showing the wizard: the usage on stdout, the reason on
-// stderr.
-void explainNoDisplay(const std::string& reason);
-
 // While it lives, a window system Qt cannot open ends the program like a missing display
 // (explainNoDisplay, exit status 2) instead of an abort; it covers what missingDisplay cannot
 // foresee, such as a Wayland display that is gone or a platform plugin that cannot be loaded.

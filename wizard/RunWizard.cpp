@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTranslator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include "app/IMGOpenDwg.h"
 #include "platform/kernel/OdString.h"
@@ -47,6 +48,9 @@ bool askPassword(QWidget* owner, const std::string& fileName, OdString& password
   if (QThread::currentThread() == owner->thread()) {
     ask();
   } else {
+    // The drawings of a batch are converted on several threads: one dialog at a time.
+    static std::mutex asking;
+    std::lock_guard lock(asking);
     QMetaObject::invokeMethod(owner, ask, Qt::BlockingQueuedConnection);
   }
   return given;

@@ -1,5 +1,4 @@
 #include "platform/gfx/AtomicFile.h"
-#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -29,8 +28,9 @@ void writeFileAtomically(const std::string& utf8Path, const std::string& what,
   } catch (const std::exception& e) {
     failure = e.what();
   }
-  if (written &&
-      (std::fflush(file) != 0 || std::ferror(file) != 0 || ::fsync(::fileno(file)) != 0)) {
+  // No fsync: the rename alone makes the picture appear whole or not at all, and forcing each
+  // picture to the disk cost a batch far more than writing it.
+  if (written && (std::fflush(file) != 0 || std::ferror(file) != 0)) {
     written = false;
     failure = systemError(what, utf8Path, errno);
   }

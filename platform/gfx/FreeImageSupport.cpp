@@ -1,7 +1,8 @@
 #include "platform/gfx/FreeImageSupport.h"
 #include <dlfcn.h>
 #include <cstdarg>
-#include <mutex>
+#include <string>
+#include "platform/gfx/GfxError.h"
 
 namespace kx::gfx::detail {
 namespace {
@@ -32,26 +33,75 @@ void onTiffError(const char* module, const char* format, va_list arguments) {
   lastMessage = std::string(module != nullptr ? module : "TIFF") + ": " + text;
 }
 
-void routeTiffErrors() {
+void routeTiffErrors(void* library) {
   using TiffErrorHandler = void (*)(const char*, const char*, va_list);
   using SetHandler = TiffErrorHandler (*)(TiffErrorHandler);
-  // The library is already linked into the process through FreeImage; we only look up its
-  // handler setter, so no TIFF headers are needed to build.
+  // libtiff comes along with FreeImage; only its handler setters are looked up (among
+  // FreeImage's own dependencies), so no TIFF headers are needed to build.
   for (const char* name : {"TIFFSetErrorHandler", "TIFFSetWarningHandler"}) {
-    if (void* symbol = ::dlsym(RTLD_DEFAULT, name))
-      reinterpret_cast<SetHandler>(symbol)(onTiffError);
+    if (void* symbol = ::dlsym(library, name)) reinterpret_cast<SetHandler>(symbol)(onTiffError);
   }
+}
+
+template <typename Function>
+void resolve(void* library, const char* name, Function& function, std::string& missing) {
+  function = reinterpret_cast<Function>(::dlsym(library, name));
+  if (function == nullptr) missing += std::string(missing.empty() ? "" : ", ") + name;
+}
+
+struct LoadedFreeImage {
+  FreeImageApi api{};
+  std::string failure;  // why it could not be loaded; empty when it was
+};
+
+LoadedFreeImage loadFreeImage() {
+  LoadedFreeImage loaded;
+  // Kept open until the process ends.
+  void* library = ::dlopen(KX_FREEIMAGE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* error = ::dlerror();
+    loaded.failure = std::string("cannot load the picture library (") +
+                     (error != nullptr ? error : KX_FREEIMAGE_LIBRARY) + ")";
+    return loaded;
+  }
+  std::string missing;
+  FreeImageApi& api = loaded.api;
+  resolve(library, "FreeImage_Initialise", api.Initialise, missing);
+  resolve(library, "FreeImage_SetOutputMessage", api.SetOutputMessage, missing);
+  resolve(library, "FreeImage_Unload", api.Unload, missing);
+  resolve(library, "FreeImage_Allocate", api.Allocate, missing);
+  resolve(library, "FreeImage_SetDotsPerMeterX", api.SetDotsPerMeterX, missing);
+  resolve(library, "FreeImage_SetDotsPerMeterY", api.SetDotsPerMeterY, missing);
+  resolve(library, "FreeImage_GetDotsPerMeterX", api.GetDotsPerMeterX, missing);
+  resolve(library, "FreeImage_GetScanLine", api.GetScanLine, missing);
+  resolve(library, "FreeImage_GetPalette", api.GetPalette, missing);
+  resolve(library, "FreeImage_GetWidth", api.GetWidth, missing);
+  resolve(library, "FreeImage_GetHeight", api.GetHeight, missing);
+  resolve(library, "FreeImage_ColorQuantize", api.ColorQuantize, missing);
+  resolve(library, "FreeImage_ConvertTo32Bits", api.ConvertTo32Bits, missing);
+  resolve(library, "FreeImage_SaveToHandle", api.SaveToHandle, missing);
+  resolve(library, "FreeImage_Load", api.Load, missing);
+  resolve(library, "FreeImage_GetFileType", api.GetFileType, missing);
+  resolve(library, "FreeImage_GetFIFFromFilename", api.GetFIFFromFilename, missing);
+  resolve(library, "FreeImage_FIFSupportsReading", api.FIFSupportsReading, missing);
+  resolve(library, "FreeImage_FIFSupportsNoPixels", api.FIFSupportsNoPixels, missing);
+  resolve(library, "FreeImage_GetFormatFromFIF", api.GetFormatFromFIF, missing);
+  if (!missing.empty()) {
+    loaded.failure = "the picture library " KX_FREEIMAGE_LIBRARY " lacks " + missing;
+    return loaded;
+  }
+  api.Initialise(FALSE);
+  api.SetOutputMessage(onFreeImageMessage);
+  routeTiffErrors(library);
+  return loaded;
 }
 
 }  // namespace
 
-void ensureFreeImage() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    FreeImage_Initialise(FALSE);
-    FreeImage_SetOutputMessage(onFreeImageMessage);
-    routeTiffErrors();
-  });
+const FreeImageApi& freeImage() {
+  static const LoadedFreeImage loaded = loadFreeImage();
+  if (!loaded.failure.empty()) throw GfxError(loaded.failure);
+  return loaded.api;
 }
 
 std::string takeFreeImageMessage() {

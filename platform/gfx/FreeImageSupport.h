@@ -9,14 +9,43 @@
 
 namespace kx::gfx::detail {
 
-// Initialises FreeImage once per process and routes its messages to takeFreeImageMessage().
-void ensureFreeImage();
+// FreeImage's functions. The library is opened on first use, not when the program starts: a
+// program that writes only PNG never loads it, nor the twenty-odd libraries it brings along
+// (OpenEXR, JPEG XR, camera raw, WebP, ...), which were a good part of every start.
+struct FreeImageApi {
+  decltype(&::FreeImage_Initialise) Initialise;
+  decltype(&::FreeImage_SetOutputMessage) SetOutputMessage;
+  decltype(&::FreeImage_Unload) Unload;
+  decltype(&::FreeImage_Allocate) Allocate;
+  decltype(&::FreeImage_SetDotsPerMeterX) SetDotsPerMeterX;
+  decltype(&::FreeImage_SetDotsPerMeterY) SetDotsPerMeterY;
+  decltype(&::FreeImage_GetDotsPerMeterX) GetDotsPerMeterX;
+  decltype(&::FreeImage_GetScanLine) GetScanLine;
+  decltype(&::FreeImage_GetPalette) GetPalette;
+  decltype(&::FreeImage_GetWidth) GetWidth;
+  decltype(&::FreeImage_GetHeight) GetHeight;
+  decltype(&::FreeImage_ColorQuantize) ColorQuantize;
+  decltype(&::FreeImage_ConvertTo32Bits) ConvertTo32Bits;
+  decltype(&::FreeImage_SaveToHandle) SaveToHandle;
+  decltype(&::FreeImage_Load) Load;
+  decltype(&::FreeImage_GetFileType) GetFileType;
+  decltype(&::FreeImage_GetFIFFromFilename) GetFIFFromFilename;
+  decltype(&::FreeImage_FIFSupportsReading) FIFSupportsReading;
+  decltype(&::FreeImage_FIFSupportsNoPixels) FIFSupportsNoPixels;
+  decltype(&::FreeImage_GetFormatFromFIF) GetFormatFromFIF;
+};
+
+// Opens FreeImage once per process, initialises it and routes its messages to
+// takeFreeImageMessage(); throws GfxError when the library cannot be loaded.
+const FreeImageApi& freeImage();
+// The same, for callers that only need it initialised.
+inline void ensureFreeImage() { (void)freeImage(); }
 
 // The last message FreeImage reported on this thread ("" when none), and clears it.
 std::string takeFreeImageMessage();
 
 struct FreeImageUnloader {
-  void operator()(FIBITMAP* dib) const { FreeImage_Unload(dib); }
+  void operator()(FIBITMAP* dib) const { freeImage().Unload(dib); }
 };
 using Dib = std::unique_ptr<FIBITMAP, FreeImageUnloader>;
 

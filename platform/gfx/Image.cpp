@@ -21,7 +21,7 @@ std::uint32_t premultiply(Argb c) {
 // A file's own resolution, or the screen's 96 DPI when it states none or an absurd one (it
 // only matters for saving the picture again; drawing scales it to a rectangle anyway).
 double dpiOf(FIBITMAP* dib) {
-  const double dpi = FreeImage_GetDotsPerMeterX(dib) * 0.0254;
+  const double dpi = detail::freeImage().GetDotsPerMeterX(dib) * 0.0254;
   return dpi >= kMinDpi && dpi <= kMaxDpi ? dpi : 96.0;
 }
 
@@ -98,36 +98,37 @@ PixelView Image::view() const {
 Image loadImage(const std::string& utf8Path) {
   detail::ensureFreeImage();
   detail::takeFreeImageMessage();
-  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(utf8Path.c_str(), 0);
-  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(utf8Path.c_str());
-  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
+  FREE_IMAGE_FORMAT format = detail::freeImage().GetFileType(utf8Path.c_str(), 0);
+  if (format == FIF_UNKNOWN) format = detail::freeImage().GetFIFFromFilename(utf8Path.c_str());
+  if (format == FIF_UNKNOWN || !detail::freeImage().FIFSupportsReading(format)) {
     throw GfxError(failure(utf8Path, "not a picture file of a known format, or not readable"));
   }
 
   // Refuse an oversized picture from its header alone, before its pixels are decoded. FreeImage
   // reads headers alone for most formats; GIF's size we read ourselves; a format whose size
   // cannot be known first is not loaded at all (its decoder could allocate without bound).
-  if (FreeImage_FIFSupportsNoPixels(format)) {
-    detail::Dib header(FreeImage_Load(format, utf8Path.c_str(), FIF_LOAD_NOPIXELS));
+  if (detail::freeImage().FIFSupportsNoPixels(format)) {
+    detail::Dib header(detail::freeImage().Load(format, utf8Path.c_str(), FIF_LOAD_NOPIXELS));
     if (!header) throw GfxError(failure(utf8Path, damaged(detail::takeFreeImageMessage())));
-    checkPictureSize(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get()), 96.0);
+    checkPictureSize(detail::freeImage().GetWidth(header.get()),
+                     detail::freeImage().GetHeight(header.get()), 96.0);
   } else if (format == FIF_GIF) {
     const auto [width, height] = gifSize(utf8Path);
     checkPictureSize(width, height, 96.0);
   } else {
     throw GfxError(failure(utf8Path, std::string("pictures of the format ") +
-                                         FreeImage_GetFormatFromFIF(format) +
+                                         detail::freeImage().GetFormatFromFIF(format) +
                                          " are not supported"));
   }
 
-  detail::Dib loaded(FreeImage_Load(format, utf8Path.c_str(), 0));
+  detail::Dib loaded(detail::freeImage().Load(format, utf8Path.c_str(), 0));
   if (!loaded) throw GfxError(failure(utf8Path, damaged(detail::takeFreeImageMessage())));
-  const long long width = FreeImage_GetWidth(loaded.get());
-  const long long height = FreeImage_GetHeight(loaded.get());
+  const long long width = detail::freeImage().GetWidth(loaded.get());
+  const long long height = detail::freeImage().GetHeight(loaded.get());
   checkPictureSize(width, height, 96.0);
   const double dpi = dpiOf(loaded.get());
 
-  detail::Dib rgba(FreeImage_ConvertTo32Bits(loaded.get()));
+  detail::Dib rgba(detail::freeImage().ConvertTo32Bits(loaded.get()));
   if (!rgba) throw GfxError(failure(utf8Path, "its pixel type cannot be converted to 32 bits"));
   loaded.reset();
 
@@ -135,7 +136,8 @@ Image loadImage(const std::string& utf8Path) {
                                     static_cast<std::size_t>(height));
   for (long long y = 0; y < height; ++y) {
     // FreeImage keeps the bottom row first.
-    const BYTE* line = FreeImage_GetScanLine(rgba.get(), static_cast<int>(height - 1 - y));
+    const BYTE* line =
+        detail::freeImage().GetScanLine(rgba.get(), static_cast<int>(height - 1 - y));
     std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y * width);
     for (long long x = 0; x < width; ++x) {
       const BYTE* p = line + 4 * x;

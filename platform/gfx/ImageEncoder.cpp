@@ -6,6 +6,7 @@
 #include "platform/gfx/FreeImageSupport.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/PictureLimits.h"
+#include "platform/gfx/PngWriter.h"
 
 namespace kx::gfx {
 namespace {
@@ -45,14 +46,14 @@ FREE_IMAGE_FORMAT freeImageFormatOf(ImageFormat format) {
 }
 
 Dib allocate(int width, int height, int bitsPerPixel, double dpi) {
-  Dib dib(FreeImage_Allocate(width, height, bitsPerPixel));
+  Dib dib(detail::freeImage().Allocate(width, height, bitsPerPixel, 0, 0, 0));
   if (!dib) {
     throw GfxError("not enough memory for a picture of " + std::to_string(width) + " x " +
                    std::to_string(height) + " pixels");
   }
   const auto perMetre = static_cast<unsigned>(std::lround(dpi / 0.0254));
-  FreeImage_SetDotsPerMeterX(dib.get(), perMetre);
-  FreeImage_SetDotsPerMeterY(dib.get(), perMetre);
+  detail::freeImage().SetDotsPerMeterX(dib.get(), perMetre);
+  detail::freeImage().SetDotsPerMeterY(dib.get(), perMetre);
   return dib;
 }
 
@@ -71,7 +72,7 @@ Dib trueColourDib(const PixelView& picture, bool withAlpha) {
   const int bytesPerPixel = withAlpha ? 4 : 3;
   Dib dib = allocate(picture.width, picture.height, bytesPerPixel * 8, picture.dpi);
   for (int y = 0; y < picture.height; ++y) {
-    BYTE* line = FreeImage_GetScanLine(dib.get(), picture.height - 1 - y);
+    BYTE* line = detail::freeImage().GetScanLine(dib.get(), picture.height - 1 - y);
     for (int x = 0; x < picture.width; ++x) {
       const Argb c = unpremultiply(picture.at(x, y));
       BYTE* p = line + x * bytesPerPixel;
@@ -107,12 +108,12 @@ Dib paletteDib(const PixelView& picture) {
   }
   if (!exact) {
     Dib full = trueColourDib(picture, false);
-    Dib quantised(FreeImage_ColorQuantize(full.get(), FIQ_WUQUANT));
+    Dib quantised(detail::freeImage().ColorQuantize(full.get(), FIQ_WUQUANT));
     if (!quantised) throw GfxError("cannot reduce the picture to 256 colours");
     return quantised;
   }
   Dib dib = allocate(picture.width, picture.height, 8, picture.dpi);
-  RGBQUAD* entries = FreeImage_GetPalette(dib.get());
+  RGBQUAD* entries = detail::freeImage().GetPalette(dib.get());
   for (std::size_t i = 0; i < palette.size(); ++i) {
     entries[i].rgbRed = static_cast<BYTE>(palette[i] >> 16);
     entries[i].rgbGreen = static_cast<BYTE>(palette[i] >> 8);
@@ -123,7 +124,7 @@ Dib paletteDib(const PixelView& picture) {
   lastPixel = picture.at(0, 0);
   BYTE lastIndex = indexOf.at(unpremultiply(lastPixel) & 0xFFFFFF);
   for (int y = 0; y < picture.height; ++y) {
-    BYTE* line = FreeImage_GetScanLine(dib.get(), picture.height - 1 - y);
+    BYTE* line = detail::freeImage().GetScanLine(dib.get(), picture.height - 1 - y);
     for (int x = 0; x < picture.width; ++x) {
       const std::uint32_t pixel = picture.at(x, y);
       if (pixel != lastPixel) {
@@ -138,13 +139,13 @@ Dib paletteDib(const PixelView& picture) {
 
 Dib oneBitDib(const OneBitImage& picture) {
   Dib dib = allocate(picture.width(), picture.height(), 1, picture.dpi());
-  RGBQUAD* entries = FreeImage_GetPalette(dib.get());
+  RGBQUAD* entries = detail::freeImage().GetPalette(dib.get());
   entries[0] = RGBQUAD{0, 0, 0, 0};
   entries[1] = RGBQUAD{255, 255, 255, 0};
   // Both keep eight pixels to a byte, leftmost in the high bit.
   for (int y = 0; y < picture.height(); ++y) {
     std::copy_n(picture.row(y), picture.bytesPerRow(),
-                FreeImage_GetScanLine(dib.get(), picture.height() - 1 - y));
+                detail::freeImage().GetScanLine(dib.get(), picture.height() - 1 - y));
   }
   return dib;
 }
@@ -153,7 +154,8 @@ void writeDib(FIBITMAP* dib, ImageFormat format, int flags, const std::string& p
   detail::takeFreeImageMessage();
   writeFileAtomically(path, std::string(nameOf(format)) + " picture", [&](std::FILE* file) {
     FreeImageIO io = detail::streamIo();
-    if (FreeImage_SaveToHandle(freeImageFormatOf(format), dib, &io, detail::handleOf(file), flags))
+    if (detail::freeImage().SaveToHandle(freeImageFormatOf(format), dib, &io,
+                                         detail::handleOf(file), flags))
       return true;
     const std::string message = detail::takeFreeImageMessage();
     throw GfxError("cannot write " + std::string(nameOf(format)) + " picture \"" + path +
@@ -203,9 +205,13 @@ void saveImage(const PixelView& picture, ImageFormat format, const std::string& 
     case ImageFormat::Gif:
       writeDib(paletteDib(picture).get(), format, GIF_DEFAULT, utf8Path);
       return;
-    case ImageFormat::Png:
-      writeDib(trueColourDib(picture, !isOpaque(picture)).get(), format, PNG_DEFAULT, utf8Path);
+    case ImageFormat::Png: {
+      // libpng itself: FreeImage cannot be told the row filter (see PngWriter.h).
+      const bool withAlpha = !isOpaque(picture);
+      writeFileAtomically(utf8Path, "PNG picture",
+                          [&](std::FILE* file) { return writePng(file, picture, withAlpha); });
       return;
+    }
     case ImageFormat::Tiff:
       if (tiffCompression == TiffCompression::CcittGroup4) {
         throw GfxError("cannot write \"" + utf8Path +

@@ -60,9 +60,10 @@ struct Slot {
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// More than the batch ever writes at once (one picture at a time per conversion thread); a
-// temporary file that finds no slot is still written, only not removed on a signal.
-Slot slots[16];
+// As many as the batch ever writes at once (one picture at a time per conversion thread, and a
+// batch runs at most 64); a temporary file that finds no slot is still written, only not
+// removed on a signal. Pages of the table never used are never touched.
+Slot slots[64];
 
 int claimSlot(const std::string& path) {
   if (path.size() >= sizeof(Slot::path)) return -1;

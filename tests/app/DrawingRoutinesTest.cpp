@@ -30,7 +30,7 @@ class DrawingRoutinesTest : public ::testing::Test {
     converter.currentColorIndex = static_cast<std::uint16_t>(index);
     converter.currentColor = colorTable[static_cast<std::size_t>(index)];
   }
-  std::uint32_t pixel(int x, int y) const { return sharedGraphics->pixel(x, y); }
+  std::uint32_t pixel(int x, int y) const { return converter.canvas.sharedGraphics->pixel(x, y); }
   // A horizontal line across the picture through pixel row `row` (device y is upwards).
   void horizontalLine(int row) {
     const double y = kSize - row;
@@ -155,7 +155,7 @@ TEST_F(DrawingRoutinesTest, PolylineWithinOnePixelIsADot) {
 
   // On a metafile the dot is a line to the next pixel, which a line leaves out.
   useOutput(5, 7, 0);
-  EXPECT_EQ(sharedGraphics, nullptr);  // no bitmap for metafile output
+  EXPECT_EQ(converter.canvas.sharedGraphics, nullptr);  // no bitmap for metafile output
   const std::vector<std::uint8_t> empty = metafileBytes();
   const std::vector<DevicePoint> toNextPixel = {{4.2, kSize - 6.0, 0.0}, {5.0, kSize - 6.0, 0.0}};
   converter.drawPolyline(toNextPixel);

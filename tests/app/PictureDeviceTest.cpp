@@ -37,7 +37,7 @@ class PictureDeviceTest : public ::testing::Test {
     converter.setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
     surface.emplace(converter.makeOutputSurface());
     converter.createBatchMetafile();
-    metafile = batchMetafileDc;
+    metafile = converter.canvas.batchMetafileDc;
   }
   void TearDown() override {
     device.release();
@@ -52,7 +52,8 @@ class PictureDeviceTest : public ::testing::Test {
   // Rows painted at a column: the width of a horizontal line there.
   int paintedRows(int x) const {
     int rows = 0;
-    for (int y = 0; y < kHeight; ++y) rows += sharedGraphics->pixel(x, y) != kWhite ? 1 : 0;
+    for (int y = 0; y < kHeight; ++y)
+      rows += converter.canvas.sharedGraphics->pixel(x, y) != kWhite ? 1 : 0;
     return rows;
   }
 
@@ -100,7 +101,7 @@ TEST_F(PictureDeviceTest, ALineweightReachesThePictureAsWideAsTheViewAsked) {
   drawLine(80);  // 0.80 mm at 100 DPI: 3.15 pixels in the view
   EXPECT_EQ(converter.currentLineweight, 80) << "the view's pixels back as 0.80 mm, exactly";
   EXPECT_EQ(paintedRows(20), 3);
-  EXPECT_EQ(sharedGraphics->pixel(20, 10), 0xFFFF0000u) << "colour 1 is red";
+  EXPECT_EQ(converter.canvas.sharedGraphics->pixel(20, 10), 0xFFFF0000u) << "colour 1 is red";
   EXPECT_EQ(paintedRows(2), 0) << "the line ends where it should";
 }
 

@@ -91,7 +91,7 @@ TEST_F(PictureOutputTest, MetafilesNeedNoBitmap) {
   {
     OutputSurface surface = converter.makeOutputSurface();
     EXPECT_EQ(surface.raster(), nullptr);
-    EXPECT_EQ(sharedGraphics, nullptr);
+    EXPECT_EQ(converter.canvas.sharedGraphics, nullptr);
     ASSERT_NE(converter.metafileDc, nullptr);
   }
   EXPECT_EQ(converter.metafileDc, nullptr);  // released with the surface
@@ -110,11 +110,12 @@ TEST_F(PictureOutputTest, RasterSurfaceIsSharedOnlyWhileItLives) {
   configure(3, 0);
   {
     OutputSurface surface = converter.makeOutputSurface();
-    ASSERT_NE(sharedGraphics, nullptr);
-    EXPECT_EQ(sharedGraphics->width(), 40);
-    EXPECT_EQ(sharedGraphics->pixel(0, 0), 0xFFFFFFFFu);  // cleared to the background
+    ASSERT_NE(converter.canvas.sharedGraphics, nullptr);
+    EXPECT_EQ(converter.canvas.sharedGraphics->width(), 40);
+    EXPECT_EQ(converter.canvas.sharedGraphics->pixel(0, 0),
+              0xFFFFFFFFu);  // cleared to the background
   }
-  EXPECT_EQ(sharedGraphics, nullptr);
+  EXPECT_EQ(converter.canvas.sharedGraphics, nullptr);
 }
 
 TEST_F(PictureOutputTest, SizesThatCannotBeMadeFailTheDrawing) {
@@ -133,7 +134,7 @@ TEST_F(PictureOutputTest, SizesThatCannotBeMadeFailTheDrawing) {
     converter.setOutputFormat(0, c.outputType, c.dpi, 0, 0, 1, c.width, c.height);
     EXPECT_THROW(converter.makeOutputSurface(), kx::gfx::GfxError)
         << c.dpi << " DPI " << c.width << " x " << c.height << " type " << c.outputType;
-    EXPECT_EQ(sharedGraphics, nullptr);
+    EXPECT_EQ(converter.canvas.sharedGraphics, nullptr);
 
     const std::string input = dir.write("a.dwg");
     std::string name = (dir.path() / "a").string();
@@ -161,7 +162,7 @@ TEST_F(PictureOutputTest, DrawingThatCannotBeOpenedIsNeverConverted) {
   std::string name = (dir.path() / "x").string();
   EXPECT_FALSE(converter.convertFile((dir.path() / "missing.dwg").string(), name));
   EXPECT_NE(converter.failureReason().find("missing.dwg"), std::string::npos);
-  EXPECT_EQ(sharedGraphics, nullptr);
+  EXPECT_EQ(converter.canvas.sharedGraphics, nullptr);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
             0);

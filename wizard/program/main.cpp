@@ -1,13 +1,12 @@
 // Kestrix: converts CAD drawings into pictures, from the command line or through its wizard.
 #include <exception>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 #include "app/KestrixApp.h"
+#include "app/ProcessEnd.h"
 #include "platform/gfx/TemporaryFiles.h"
-#include "wizard/DisplayCheck.h"
-#include "wizard/RunWizard.h"
+#include "wizard/program/WizardModule.h"
 
 int main(int argc, char** argv) {
   // A picture being written when the program is stopped (Ctrl+C, kill) is not left behind.
@@ -16,15 +15,15 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   try {
     CKestrixApp app;
+    // A command line ends the process once its batch is done: what the batch read is left to
+    // the system rather than taken apart (see app/ProcessEnd.h).
+    app.converter.leaveLastDrawingAtExit = !args.empty();
     app.InitInstance(args);
     if (app.wizardRequested()) {
-      if (const std::optional<std::string> reason = missingDisplay()) {
-        // No screen to show the wizard on: say how to convert without it.
-        explainNoDisplay(*reason);
-        app.setExitStatus(CKestrixApp::kExitUsage);
-      } else {
-        runWizard(app.converter, app.converter, argc, argv);
-      }
+      // Qt and the wizard are loaded only now, from a module of their own.
+      openWizardModule(app, argc, argv);
+    } else if (!kTearDownAtExit) {
+      endProcessNow(app.exitStatus());
     }
     return app.ExitInstance();
   } catch (const std::exception& error) {

@@ -1,0 +1,151 @@
+#include "app/BatchWorkers.h"
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <numeric>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+std::string secondsText(std::chrono::steady_clock::duration elapsed) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", std::chrono::duration<double>(elapsed).count());
+  return text;
+}
+
+constexpr std::size_t kDefaultMostJobs = 8;
+constexpr std::size_t kMostJobs = 64;
+
+}  // namespace
+
+DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& inputPath,
+                              const std::string& pictureBase, std::string outputName) {
+  DrawingOutcome outcome;
+  const auto started = std::chrono::steady_clock::now();
+  // One bad drawing must never end the batch, whatever it throws.
+  try {
+    converter.clearMissingFonts();
+    converter.setPictureBaseName(pictureBase);
+    outcome.converted = converter.convertFile(inputPath, outputName);
+    if (!outcome.converted) outcome.reason = converter.failureReason();
+  } catch (const std::exception& error) {
+    outcome.raised = true;
+    outcome.reason = error.what();
+  } catch (...) {
+    outcome.raised = true;
+  }
+  outcome.took = secondsText(std::chrono::steady_clock::now() - started);
+  outcome.outputName = outputName;
+  if (outcome.raised) return outcome;
+  // Only the pictures actually written are named; a converter that does not say wrote the one
+  // its output name names when it succeeded.
+  outcome.pictures = converter.picturesWritten().value_or(
+      outcome.converted ? std::vector<WrittenPicture>{{outputName, false}}
+                        : std::vector<WrittenPicture>{});
+  outcome.notDrawn = converter.notDrawn();
+  outcome.picturesLack = !outcome.notDrawn.empty() && converter.notDrawnChangesPictures();
+  outcome.refusedFiles = converter.refusedFiles();
+  outcome.missingFonts = converter.missingFonts();
+  return outcome;
+}
+
+std::size_t batchJobs(std::size_t drawings) {
+  std::size_t jobs =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kDefaultMostJobs);
+  if (const char* chosen = std::getenv("KESTRIX_JOBS"); chosen != nullptr) {
+    const std::string_view text(chosen);
+    std::size_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && value >= 1)
+      jobs = std::min(value, kMostJobs);
+  }
+  return std::max<std::size_t>(1, std::min(jobs, drawings));
+}
+
+std::vector<std::size_t> largestFirst(const std::vector<std::string>& inputPaths) {
+  std::vector<std::uintmax_t> sizes;
+  for (const std::string& path : inputPaths) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    sizes.push_back(error ? 0 : size);
+  }
+  std::vector<std::size_t> order(inputPaths.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+  return order;
+}
+
+BatchWorkers::BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> converters,
+                           std::vector<std::size_t> startOrder, const std::atomic<bool>* stop,
+                           Convert convert)
+    : converters_(std::move(converters)),
+      stop_(stop),
+      convert_(std::move(convert)),
+      startOrder_(std::move(startOrder)),
+      outcomes_(startOrder_.size()),
+      started_(startOrder_.size(), false) {
+  for (const std::unique_ptr<DrawingConverter>& converter : converters_) {
+    try {
+      threads_.emplace_back([this, &converter] { work(*converter); });
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: those that started do the work
+    }
+  }
+}
+
+BatchWorkers::~BatchWorkers() {
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void BatchWorkers::work(DrawingConverter& converter) {
+  for (;;) {
+    std::size_t index = 0;
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_ != nullptr && stop_->load()) closed_ = true;
+      if (closed_ || next_ == startOrder_.size()) {
+        changed_.notify_all();
+        return;
+      }
+      index = startOrder_[next_++];
+      started_[index] = true;
+    }
+    ConsoleText console;
+    DrawingOutcome outcome;
+    try {
+      ConsoleCapture capture(console);
+      outcome = convert_(converter, index);
+    } catch (const std::exception& error) {
+      // Nothing may leave the thread; the drawing fails as if its converter had raised.
+      outcome.raised = true;
+      outcome.reason = error.what();
+    }
+    outcome.console = std::move(console);
+    std::lock_guard lock(mutex_);
+    outcomes_[index] = std::move(outcome);
+    changed_.notify_all();
+  }
+}
+
+std::optional<DrawingOutcome> BatchWorkers::take(std::size_t index) {
+  if (index >= outcomes_.size()) return std::nullopt;
+  if (threads_.empty()) {
+    // Not one thread could be started: this thread converts, one drawing at a time.
+    if (stop_ != nullptr && stop_->load()) return std::nullopt;
+    return convert_(*converters_.front(), index);
+  }
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return outcomes_[index].has_value() || (!started_[index] && closed_); });
+  if (!outcomes_[index]) return std::nullopt;
+  return std::move(outcomes_[index]);
+}

@@ -1,0 +1,82 @@
+// The drawings of a batch converted on several threads at once. Each thread has a converter of
+// its own; they start the drawings in the order given (the largest files first, so that no big
+// drawing is left to run alone at the end), and the batch takes their outcomes in input order,
+// so its log is the log of a serial batch, only sooner.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+#include "app/ConsoleCapture.h"
+#include "app/DrawingConverter.h"
+
+// What converting one drawing of a batch gave, for its lines in the log.
+struct DrawingOutcome {
+  bool converted = false;
+  bool raised = false;  // the converter threw: nothing more was asked of it
+  std::string reason;   // why it failed
+  std::string took;     // "0.42 s"
+  std::string outputName;
+  std::vector<WrittenPicture> pictures;
+  std::string notDrawn;
+  bool picturesLack = false;  // what notDrawn names is missing from the pictures
+  std::vector<std::string> refusedFiles;
+  std::string missingFonts;
+  ConsoleText console;  // what it printed, when it ran on a worker thread
+};
+
+// Converts one drawing into outputName (folder + base + postfix) through the converter, whatever
+// it throws, and asks it what it wrote and what it left out.
+DrawingOutcome convertDrawing(DrawingConverter& converter, const std::string& inputPath,
+                              const std::string& pictureBase, std::string outputName);
+
+// The batch's drawings, largest file first (a file that cannot be measured counts as empty);
+// drawings of one size keep their order.
+std::vector<std::size_t> largestFirst(const std::vector<std::string>& inputPaths);
+
+// How many drawings a batch of `drawings` converts at once: KESTRIX_JOBS when it is a whole
+// number from 1 up (at most 64), otherwise as many as the machine has cores, at most 8; never
+// more than there are drawings.
+std::size_t batchJobs(std::size_t drawings);
+
+class BatchWorkers {
+ public:
+  using Convert = std::function<DrawingOutcome(DrawingConverter& converter, std::size_t index)>;
+
+  // One thread per converter converts the drawings (indexes into the batch) in the order of
+  // `startOrder` through `convert`; once *stop is true no further drawing starts (those under
+  // way are finished).
+  BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> converters,
+               std::vector<std::size_t> startOrder, const std::atomic<bool>* stop,
+               Convert convert);
+  // Lets no further drawing start, and waits for those under way.
+  ~BatchWorkers();
+  BatchWorkers(const BatchWorkers&) = delete;
+  BatchWorkers& operator=(const BatchWorkers&) = delete;
+
+  // The outcome of drawing `index`, once it is there; nothing when it will never start (the
+  // batch was stopped before it).
+  std::optional<DrawingOutcome> take(std::size_t index);
+
+ private:
+  void work(DrawingConverter& converter);
+
+  std::vector<std::unique_ptr<DrawingConverter>> converters_;
+  const std::atomic<bool>* stop_;
+  Convert convert_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::size_t> startOrder_;
+  std::vector<std::optional<DrawingOutcome>> outcomes_;  // by index
+  std::vector<bool> started_;                            // by index
+  std::size_t next_ = 0;  // the position in startOrder_ of the next drawing to start
+  bool closed_ = false;   // no further drawing starts
+  std::vector<std::thread> threads_;
+};

@@ -1,0 +1,236 @@
+// The program as a user runs it: whole processes of `kestrix`, from exec to exit, converting to
+// PNG at 1168 x 826. What these figures hold that the in-process benchmarks cannot: loading the
+// program and its libraries, starting the kernel, and ending the process.
+//
+//     build-bench/bench/bench_program [benchmark flags]
+//
+// KESTRIX_PROGRAM names another build of the program to measure (an older one, for a before and
+// after); the default is the program of this build.
+//
+// - FixedCost: the corpus drawing of median size, converted 21 times; "median_ms" is the median
+//   wall time of one whole process, which for a drawing that small is nearly all fixed cost;
+//   "median_cpu_ms" its processor time (user and system), which other load moves less.
+// - LargestDxf: the ten largest corpus DXF files, each converted 3 times; "total_s" is the sum
+//   of their median wall times, "total_cpu_s" of their median processor times.
+// - MillionLines: a generated DXF of a million LINEs; "seconds" its wall time, "peak_MB" the
+//   process's peak resident size and "peak_x_file" that over the file's size.
+// - FolderBatch40: the 40 largest corpus drawings as one folder batch (links in a temporary
+//   folder), once with KESTRIX_JOBS=1 and once with KESTRIX_JOBS=8; "serial_s", "parallel_s"
+//   and "speedup" (serial over parallel). Its figure is only meaningful on a machine with 8
+//   cores to spare: note the load (uptime) beside it.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+#include "bench/GeneratedDrawings.h"
+#include "tests/support/Corpus.h"
+
+#ifndef KX_KESTRIX_PROGRAM
+#error "KX_KESTRIX_PROGRAM is set by the build (bench/CMakeLists.txt)"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string programPath() {
+  const char* chosen = std::getenv("KESTRIX_PROGRAM");
+  return chosen && *chosen ? chosen : KX_KESTRIX_PROGRAM;
+}
+
+struct ProcessFigures {
+  bool ok = false;
+  double seconds = 0.0;     // wall time
+  double cpuSeconds = 0.0;  // user and system time of the process: less moved by other load
+  double peakMegabytes = 0.0;
+};
+
+double secondsOf(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// Runs the program with the arguments, its output thrown away, KESTRIX_JOBS set to `jobs`
+// (unset when 0).
+ProcessFigures runProgram(const std::vector<std::string>& arguments, int jobs = 0) {
+  ProcessFigures figures;
+  const std::string program = programPath();
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  const std::string jobsText = std::to_string(jobs);
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    if (jobs > 0)
+      ::setenv("KESTRIX_JOBS", jobsText.c_str(), 1);
+    else
+      ::unsetenv("KESTRIX_JOBS");
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  if (child < 0) return figures;
+  int status = 0;
+  rusage usage{};
+  if (::wait4(child, &status, 0, &usage) != child) return figures;
+  figures.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // Exit status 1 is a drawing that failed: still a whole run of the program.
+  figures.ok = WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+  figures.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes
+  figures.cpuSeconds = secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime);
+  return figures;
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The folder everything of this program goes to, with the settings file: PNG at 1168 x 826,
+// DWG and DXF, no subfolders.
+fs::path workFolder() {
+  const fs::path folder = kxbench::generatedFolder() / "program";
+  fs::create_directories(folder / "out");
+  const fs::path settings = folder / "png.kxc";
+  if (!fs::exists(settings)) {
+    std::ofstream out(settings, std::ios::binary);
+    out << "Begin InPutPage\nSubFolder :0\nDWG :1\nDXF :1\nEnd InPutPage\n"
+           "Begin OutputFormatSetPage\nOutputType :3\nOutPutPx :1\nOutPixWidth :1168\n"
+           "OutPixHeight :826\nEnd OutputFormatSetPage\n";
+  }
+  return folder;
+}
+
+std::vector<std::string> convertOne(const fs::path& drawing) {
+  const fs::path folder = workFolder();
+  return {
+      "/F", drawing.string(), "/O", (folder / "out").string(), "/C", (folder / "png.kxc").string()};
+}
+
+// The corpus drawings (DWG and DXF, or only `extension`), largest first.
+std::vector<std::pair<std::uintmax_t, fs::path>> corpusBySize(const std::string& extension = "") {
+  std::vector<std::pair<std::uintmax_t, fs::path>> sized;
+  if (!kxtest::haveCorpus()) return sized;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(kxtest::corpusDrawingsDir(), error), end;
+       !error && it != end; it.increment(error)) {
+    std::string kind = it->path().extension().string();
+    for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!it->is_regular_file() || (kind != ".dwg" && kind != ".dxf")) continue;
+    if (!extension.empty() && kind != extension) continue;
+    sized.emplace_back(it->file_size(), it->path());
+  }
+  std::sort(sized.rbegin(), sized.rend());
+  return sized;
+}
+
+void BM_FixedCost(benchmark::State& state) {
+  const auto drawings = corpusBySize();
+  if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
+  const fs::path drawing = drawings[drawings.size() / 2].second;
+  std::vector<double> times, cpuTimes;
+  for (auto _ : state) {
+    for (int run = 0; run < 21; ++run) {
+      const ProcessFigures figures = runProgram(convertOne(drawing));
+      if (!figures.ok) return state.SkipWithError("the program failed");
+      times.push_back(figures.seconds);
+      cpuTimes.push_back(figures.cpuSeconds);
+    }
+  }
+  state.counters["median_ms"] = median(times) * 1000.0;
+  state.counters["median_cpu_ms"] = median(cpuTimes) * 1000.0;
+  state.SetLabel(fs::path(drawing).lexically_relative(kxtest::corpusDrawingsDir()).string());
+}
+
+void BM_LargestDxf(benchmark::State& state) {
+  auto drawings = corpusBySize(".dxf");
+  if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
+  if (drawings.size() > 10) drawings.resize(10);
+  double total = 0.0, cpuTotal = 0.0;
+  for (auto _ : state) {
+    for (const auto& [size, drawing] : drawings) {
+      std::vector<double> times, cpuTimes;
+      for (int run = 0; run < 3; ++run) {
+        const ProcessFigures figures = runProgram(convertOne(drawing));
+        if (!figures.ok) return state.SkipWithError("the program failed");
+        times.push_back(figures.seconds);
+        cpuTimes.push_back(figures.cpuSeconds);
+      }
+      total += median(times);
+      cpuTotal += median(cpuTimes);
+    }
+  }
+  state.counters["total_s"] = total;
+  state.counters["total_cpu_s"] = cpuTotal;
+}
+
+void BM_MillionLines(benchmark::State& state) {
+  const fs::path drawing = kxbench::millionLinesDxf();
+  ProcessFigures figures;
+  for (auto _ : state) figures = runProgram(convertOne(drawing));
+  if (!figures.ok) return state.SkipWithError("the program failed");
+  const double fileMegabytes = static_cast<double>(fs::file_size(drawing)) / 1048576.0;
+  state.counters["seconds"] = figures.seconds;
+  state.counters["cpu_s"] = figures.cpuSeconds;
+  state.counters["peak_MB"] = figures.peakMegabytes;
+  state.counters["file_MB"] = fileMegabytes;
+  state.counters["peak_x_file"] = figures.peakMegabytes / fileMegabytes;
+}
+
+void BM_FolderBatch40(benchmark::State& state) {
+  auto drawings = corpusBySize();
+  if (drawings.empty()) return state.SkipWithError(kxtest::noCorpusMessage().c_str());
+  if (drawings.size() > 40) drawings.resize(40);
+  // One folder of links to them: their names made distinct by the corpus folder they are in.
+  const fs::path batch = workFolder() / "batch40";
+  fs::remove_all(batch);
+  fs::create_directories(batch);
+  for (const auto& [size, drawing] : drawings) {
+    std::string name = drawing.lexically_relative(kxtest::corpusDrawingsDir()).string();
+    std::replace(name.begin(), name.end(), '/', '_');
+    fs::create_symlink(drawing, batch / name);
+  }
+  const fs::path folder = workFolder();
+  const std::vector<std::string> arguments = {
+      "/D", batch.string(), "/O", (folder / "out").string(), "/C", (folder / "png.kxc").string()};
+  ProcessFigures serial, parallel;
+  for (auto _ : state) {
+    serial = runProgram(arguments, 1);
+    parallel = runProgram(arguments, 8);
+  }
+  if (!serial.ok || !parallel.ok) return state.SkipWithError("the program failed");
+  state.counters["serial_s"] = serial.seconds;
+  state.counters["parallel_s"] = parallel.seconds;
+  state.counters["speedup"] = parallel.seconds > 0.0 ? serial.seconds / parallel.seconds : 0.0;
+}
+
+const int registered = [] {
+  using Benchmark = void (*)(benchmark::State&);
+  const std::pair<const char*, Benchmark> benchmarks[] = {{"FixedCost", BM_FixedCost},
+                                                          {"LargestDxf", BM_LargestDxf},
+                                                          {"MillionLines", BM_MillionLines},
+                                                          {"FolderBatch40", BM_FolderBatch40}};
+  for (const auto& [name, function] : benchmarks) {
+    benchmark::RegisterBenchmark(name, function)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  return 0;
+}();
+
+}  // namespace

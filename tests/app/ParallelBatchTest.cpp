@@ -1,0 +1,205 @@
+// A folder batch converted on several threads: the same pictures, the same log in the same
+// order as a serial batch, and a stop request that lets no further drawing start.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+#include "app/BatchWorkers.h"
+#include "app/FinishPage.h"
+#include "app/IMGOpenDwg.h"
+#include "app/LogSink.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// KESTRIX_JOBS set while it lives.
+class JobsVariable {
+ public:
+  explicit JobsVariable(const char* value) { ::setenv("KESTRIX_JOBS", value, 1); }
+  ~JobsVariable() { ::unsetenv("KESTRIX_JOBS"); }
+};
+
+TEST(ParallelBatch, JobsComeFromTheVariableOrTheCores) {
+  const std::size_t cores = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const struct {
+    const char* value;  // null: unset
+    std::size_t drawings;
+    std::size_t jobs;
+  } cases[] = {
+      {nullptr, 100, cores}, {"1", 100, 1},     {"3", 100, 3},       {"3", 2, 2},
+      {"500", 100, 64},      {"0", 100, cores}, {"two", 100, cores}, {"4x", 100, cores},
+      {"", 100, cores},      {nullptr, 0, 1},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<JobsVariable> variable;
+    if (c.value != nullptr) variable = std::make_unique<JobsVariable>(c.value);
+    EXPECT_EQ(batchJobs(c.drawings), c.jobs)
+        << (c.value ? c.value : "(unset)") << " for " << c.drawings << " drawings";
+  }
+}
+
+// Converts by name after a wait that is longest for the first drawings, so that later drawings
+// finish first; copies of it convert on other threads. Raises *stop when `stopAt` starts.
+class SlowConverter : public DrawingConverter {
+ public:
+  struct Shared {
+    std::mutex mutex;
+    std::vector<std::string> started;
+    std::atomic<bool> stop{false};
+    std::string stopAt;
+  };
+  explicit SlowConverter(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+  bool convertFile(const std::string& inputPath, std::string& outputName) override {
+    std::size_t number = 0;
+    {
+      std::lock_guard lock(shared_->mutex);
+      shared_->started.push_back(inputPath);
+      number = shared_->started.size();
+    }
+    if (inputPath == shared_->stopAt) shared_->stop = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(number < 4 ? 60 / number : 1));
+    last_ = inputPath;
+    outputName += ".gif";
+    return !inputPath.ends_with("bad.dwg");
+  }
+  std::string failureReason() const override { return "bad drawing " + last_; }
+  std::string pictureExtension() const override { return ".gif"; }
+  void setPictureBaseName(const std::string&) override {}
+  void clearMissingFonts() override {}
+  std::string missingFonts() const override {
+    return last_.ends_with("c.dwg") ? "font-of-c.shx," : "";
+  }
+  std::unique_ptr<DrawingConverter> workerConverter() const override {
+    return std::make_unique<SlowConverter>(shared_);
+  }
+
+ private:
+  std::shared_ptr<Shared> shared_;
+  std::string last_;
+};
+
+class ParallelBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"a.dwg", "b.dwg", "bad.dwg", "c.dwg", "d.dwg", "e.dwg", "f.dwg"})
+      dir.write(name);
+    settings.ConverFolder = dir.str();
+    settings.ConvertType = 0;
+    settings.OutputFolder = "/pictures/";
+  }
+  std::vector<std::string> run(const char* jobs, ListLogSink& log) {
+    JobsVariable variable(jobs);
+    CFinishPage page(settings, converter, log, [](const std::string&) {});
+    page.setStopRequest(&shared->stop);
+    page.OnConvertNow();
+    // Each drawing's time varies from run to run.
+    std::vector<std::string> lines;
+    for (const std::string& line : log.lines)
+      lines.push_back(std::regex_replace(line, std::regex(R"(\d+\.\d\d s)"), "T"));
+    return lines;
+  }
+
+  kxtest::TempDir dir;
+  CIMGOpenDwg settings;
+  std::shared_ptr<SlowConverter::Shared> shared = std::make_shared<SlowConverter::Shared>();
+  SlowConverter converter{shared};
+};
+
+TEST_F(ParallelBatchTest, TheLogKeepsTheInputOrderWhateverFinishesFirst) {
+  ListLogSink serialLog, parallelLog;
+  const std::vector<std::string> serial = run("1", serialLog);
+  shared->started.clear();
+  const std::vector<std::string> parallel = run("4", parallelLog);
+  EXPECT_EQ(parallel, serial);
+  ASSERT_EQ(parallelLog.done.size(), 7u);
+  for (std::size_t i = 0; i < 7; ++i)
+    EXPECT_TRUE(parallelLog.done[i].starts_with("[" + std::to_string(i + 1) + "/7] "))
+        << parallelLog.done[i];
+  EXPECT_EQ(parallelLog.summary, serialLog.summary);
+  EXPECT_EQ(serialLog.summary,
+            std::vector<std::string>{
+                "Summary: 6 converted, 0 converted with omissions, 0 empty, 1 failed"});
+}
+
+TEST_F(ParallelBatchTest, AStopLetsNoFurtherDrawingStart) {
+  shared->stopAt = dir.str() + "/c.dwg";
+  ListLogSink log;
+  const std::vector<std::string> lines = run("3", log);
+  // The drawings logged are those that started, from the first on, and the rest are named.
+  const std::size_t started = shared->started.size();
+  ASSERT_GE(started, 4u);  // up to c.dwg, the fourth
+  ASSERT_LT(started, 7u);
+  EXPECT_EQ(log.done.size(), started);
+  for (std::size_t i = 0; i < started; ++i)
+    EXPECT_TRUE(log.done[i].starts_with("[" + std::to_string(i + 1) + "/7] ")) << log.done[i];
+  EXPECT_EQ(log.summary, std::vector<std::string>{"Summary: " + std::to_string(started - 1) +
+                                                  " converted, 0 converted with omissions, 0 "
+                                                  "empty, 1 failed"});
+  EXPECT_EQ(lines.back(),
+            "Conversion stopped: " + std::to_string(7 - started) + " drawing(s) not converted.");
+}
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The real program on a small folder: drawings that convert, one with a font it lacks, one
+// that fails, two of one name; every picture and both streams the same byte for byte with one
+// worker and with four, but for the times.
+TEST(ParallelBatchProgram, FourWorkersWriteWhatOneWrites) {
+  kxtest::TempDir dir;
+  const fs::path drawings = dir.path() / "drawings";
+  fs::create_directories(drawings / "more");
+  for (const fs::path& file : fs::directory_iterator(KX_TEST_DATA_DIR))
+    if (file.extension() == ".dxf") fs::copy_file(file, drawings / file.filename());
+  fs::copy_file(KX_EXAMPLES_DIR "/sample.dxf", drawings / "sample.dxf");
+  fs::copy_file(KX_EXAMPLES_DIR "/sample.dxf", drawings / "more" / "hatches.dxf");
+  dir.write("drawings/broken.dxf", "no drawing here\n");
+  dir.write("png.kxc",
+            "Begin InPutPage\nSubFolder :1\nDWG :1\nDXF :1\nEnd InPutPage\n"
+            "Begin OutputFormatSetPage\nOutputType :3\nOutPutPx :1\nOutPixWidth :300\n"
+            "OutPixHeight :200\nEnd OutputFormatSetPage\n");
+  const auto run = [&](const std::string& jobs) {
+    kxtest::ProgramRun result =
+        kxtest::runProgram("/D drawings /O out /C png.kxc", dir.str(), "KESTRIX_JOBS=" + jobs);
+    fs::rename(dir.path() / "out", dir.path() / ("out" + jobs));
+    const std::regex times(R"(\d+\.\d\d s)");
+    result.output = std::regex_replace(result.output, times, "T");
+    result.errors = std::regex_replace(result.errors, times, "T");
+    return result;
+  };
+  const kxtest::ProgramRun serial = run("1");
+  const kxtest::ProgramRun parallel = run("4");
+  EXPECT_EQ(serial.exitStatus, 1) << serial.errors;  // broken.dxf fails
+  EXPECT_EQ(parallel.exitStatus, serial.exitStatus);
+  EXPECT_EQ(parallel.output, serial.output);
+  EXPECT_EQ(parallel.errors, serial.errors);
+  EXPECT_NE(serial.output.find("Can not find font"), std::string::npos) << serial.output;
+  EXPECT_NE(serial.output.find("hatches_dxf"), std::string::npos) << serial.output;
+  std::size_t pictures = 0;
+  for (const fs::path& picture : fs::directory_iterator(dir.path() / "out1")) {
+    ++pictures;
+    EXPECT_EQ(fileText(dir.path() / "out4" / picture.filename()), fileText(picture))
+        << picture.filename();
+  }
+  EXPECT_EQ(pictures, static_cast<std::size_t>(std::distance(
+                          fs::directory_iterator(dir.path() / "out4"), fs::directory_iterator())));
+  EXPECT_GE(pictures, 7u);
+}
+
+}  // namespace
