@@ -21,8 +21,8 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-const OdChar* const kMultilineRecord = u"ACAD_MLATT";
-const OdChar* const kHeightKey = u"ACAD_MATT_HEIGHT";
+const OdChar* const kSplitMultilineRecord = u"ACAD_MLATT";
+const OdChar* const kSplitHeightKey = u"ACAD_MATT_HEIGHT";
 const OdChar* const kParkedFieldsEntry = u"MATT_ATTR_FIELDS";
 
 // The groups the memory filer took, as data items.
@@ -146,12 +146,12 @@ void OdDbAttributeImpl::convertForSaveVersion(OdDbObject* object, int format, in
     appendGroups(data, *groups);
 
     OdDbXrecordPtr record;
-    object->xdictEntryForWrite(record, kMultilineRecord);
+    object->xdictEntryForWrite(record, kSplitMultilineRecord);
     if (record.isNull()) throw OdError_NotThatKindOfClass();
     record->setFromRbChain(data.get());
 
     OdResBufPtr heightItems;
-    OdDbRoundTrip::append(heightItems, OdResBuf::newRb(102, OdString(kHeightKey)));
+    OdDbRoundTrip::append(heightItems, OdResBuf::newRb(102, OdString(kSplitHeightKey)));
     OdDbRoundTrip::append(heightItems, OdResBuf::newRb(140, height));
     OdDbRoundTrip::replaceItems(object, heightItems.get());
   }
