@@ -9,6 +9,8 @@
 #include <numeric>
 #include <string_view>
 #include <system_error>
+#include "gi/linetypers/OdGiTextExtentsCache.h"
+#include "platform/kernel/OdThreadsCounter.h"
 
 namespace {
 
@@ -19,6 +21,9 @@ std::string secondsText(std::chrono::steady_clock::duration elapsed) {
 }
 
 constexpr std::size_t kDefaultMostJobs = 8;
+// A group of threads that draw, as the kernel's thread counter calls it: the geometry layer gives
+// each of them a text cache of its own.
+constexpr unsigned kDrawingThreadGroup = 0x2;
 constexpr std::size_t kMostJobs = 64;
 
 }  // namespace
@@ -90,13 +95,30 @@ BatchWorkers::BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> conver
       startOrder_(std::move(startOrder)),
       outcomes_(startOrder_.size()),
       started_(startOrder_.size(), false) {
-  for (const std::unique_ptr<DrawingConverter>& converter : converters_) {
+  threadIds_.assign(converters_.size(), 0);
+  for (std::size_t thread = 0; thread < converters_.size(); ++thread) {
     try {
-      threads_.emplace_back([this, &converter] { work(*converter); });
+      threads_.emplace_back([this, thread] { work(*converters_[thread], thread); });
     } catch (const std::system_error&) {
       break;  // no more threads to be had: those that started do the work
     }
   }
+  registerThreads();
+}
+
+void BatchWorkers::registerThreads() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] {
+    return std::all_of(threadIds_.begin(), threadIds_.begin() + threads_.size(),
+                       [](unsigned id) { return id != 0; });
+  });
+  if (threads_.size() > 1) {
+    odThreadsCounter().increase(static_cast<unsigned>(threads_.size()), threadIds_.data(),
+                                kDrawingThreadGroup);
+    registered_ = true;
+  }
+  go_ = true;
+  changed_.notify_all();
 }
 
 BatchWorkers::~BatchWorkers() {
@@ -105,9 +127,18 @@ BatchWorkers::~BatchWorkers() {
     closed_ = true;
   }
   for (std::thread& thread : threads_) thread.join();
+  if (registered_)
+    odThreadsCounter().decrease(static_cast<unsigned>(threads_.size()), threadIds_.data(),
+                                kDrawingThreadGroup);
 }
 
-void BatchWorkers::work(DrawingConverter& converter) {
+void BatchWorkers::work(DrawingConverter& converter, std::size_t thread) {
+  {
+    std::unique_lock lock(mutex_);
+    threadIds_[thread] = odTextCacheThreadId();
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return go_; });
+  }
   for (;;) {
     std::size_t index = 0;
     {
@@ -145,7 +176,8 @@ std::optional<DrawingOutcome> BatchWorkers::take(std::size_t index) {
     return convert_(*converters_.front(), index);
   }
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return outcomes_[index].has_value() || (!started_[index] && closed_); });
+  changed_.wait(lock,
+                [&] { return outcomes_[index].has_value() || (!started_[index] && closed_); });
   if (!outcomes_[index]) return std::nullopt;
   return std::move(outcomes_[index]);
 }

@@ -54,8 +54,7 @@ class BatchWorkers {
   // `startOrder` through `convert`; once *stop is true no further drawing starts (those under
   // way are finished).
   BatchWorkers(std::vector<std::unique_ptr<DrawingConverter>> converters,
-               std::vector<std::size_t> startOrder, const std::atomic<bool>* stop,
-               Convert convert);
+               std::vector<std::size_t> startOrder, const std::atomic<bool>* stop, Convert convert);
   // Lets no further drawing start, and waits for those under way.
   ~BatchWorkers();
   BatchWorkers(const BatchWorkers&) = delete;
@@ -66,13 +65,20 @@ class BatchWorkers {
   std::optional<DrawingOutcome> take(std::size_t index);
 
  private:
-  void work(DrawingConverter& converter);
+  void work(DrawingConverter& converter, std::size_t thread);
 
   std::vector<std::unique_ptr<DrawingConverter>> converters_;
   const std::atomic<bool>* stop_;
   Convert convert_;
   std::mutex mutex_;
   std::condition_variable changed_;
+  // The kernel is told that these threads draw (the ids under which they registered) while
+  // they run: its layers take their locks, and each thread gets a text cache of its own.
+  void registerThreads();
+  std::vector<unsigned> threadIds_;
+  bool registered_ = false;
+  bool go_ = false;  // the threads are registered: conversions may start
+
   std::vector<std::size_t> startOrder_;
   std::vector<std::optional<DrawingOutcome>> outcomes_;  // by index
   std::vector<bool> started_;                            // by index

@@ -288,16 +288,16 @@ BatchOutcome CFinishPage::convertEach(const std::string& postfixOfNames) {
     const std::string counter = "[" + std::to_string(index + 1) + "/" + total + "] ";
     statusLine =
         std::string(kx::msg::kConverting) + " " + path + "," + kx::msg::kPleaseWait + " ...";
+    log_.showProgress(counter + statusLine);
     std::optional<DrawingOutcome> drawing;
     if (workers) {
-      drawing = workers->take(index);
+      drawing = workers->take(index);  // waits until it is done
       if (!drawing) {
         ++notStarted;
         continue;
       }
     }
     ++numbered;
-    log_.showProgress(counter + statusLine);
     AppendLog(std::string(kx::msg::kConvertFile) + " " + path + " => ...");
     if (base != outputBaseName(path, "", "")) {
       AppendLog(" \tthe name " + outputBaseName(path, "", "") +

@@ -68,13 +68,18 @@ OdFont* askFontconfig(FallbackCache& fonts, OdUInt16 unicode) {
   FcCharSetAddChar(wanted, unicode);
   FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
   OdFont* found = nullptr;
   FcResult result = FcResultNoMatch;
-  // Trimmed: only fonts that add coverage, best first; the first that loads and has the
-  // character wins.
-  if (FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result)) {
+  FcFontSet* sorted = nullptr;
+  {
+    std::lock_guard fontconfig(odFontconfigLock());
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    // Trimmed: only fonts that add coverage, best first; the first that loads and has the
+    // character wins.
+    sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+  }
+  if (sorted) {
     for (int i = 0; i < sorted->nfont && !found; ++i) {
       OdFont* font = fontOfMatch(fonts, sorted->fonts[i], unicode);
       if (font && font->hasCharacter(unicode)) found = font;

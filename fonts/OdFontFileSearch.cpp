@@ -1,7 +1,9 @@
 #include "fonts/OdFontFileSearch.h"
 #include <fontconfig/fontconfig.h>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include "fonts/OdTrueTypeFace.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ fs::path findBelow(const fs::path& folder, const OdString& name, int depth) {
 
 std::vector<OdString> odSystemFontFolders() {
   std::vector<OdString> folders;
+  std::lock_guard fontconfig(odFontconfigLock());
   FcStrList* list = FcConfigGetFontDirs(nullptr);
   if (!list) return folders;
   while (FcChar8* dir = FcStrListNext(list))

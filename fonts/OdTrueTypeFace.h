@@ -13,6 +13,10 @@
 
 // FreeType's library object is not safe for concurrent face creation; this lock guards it.
 std::mutex& odFreeTypeLibraryLock();
+// Fontconfig is asked (substitutions, matches, its font folders) under this one lock, by every
+// caller: two drawings converted on two threads ask it at once. Nothing else is locked while it
+// is held.
+std::mutex& odFontconfigLock();
 FT_Library odFreeTypeLibrary();
 // A new face of the file (face `index` of a collection), or null.
 FT_Face odOpenFreeTypeFace(const std::string& path, long index);

@@ -1,7 +1,9 @@
 #include "fonts/OdTrueTypeFaceLookup.h"
 #include <fontconfig/fontconfig.h>
+#include <mutex>
 #include <string>
 #include "fonts/OdFontSupport.h"
+#include "fonts/OdTrueTypeFace.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -221,8 +223,7 @@ OdTrueTypeFaceLookup& odTrueTypeFaceLookup() {
 }
 
 OdString odSystemFontFileForFace(const OdString& typeface, bool bold, bool italic) {
-  static OdMutex lock;
-  OdMutexAutoLock guard(lock);
+  std::lock_guard fontconfig(odFontconfigLock());
   // A name list of a collection ("Cambria & Cambria Math") asks for its first face.
   OdString name = typeface;
   const int list = name.find(OdString(u" & "));

@@ -21,6 +21,11 @@ std::mutex& odFreeTypeLibraryLock() {
   return lock;
 }
 
+std::mutex& odFontconfigLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 FT_Library odFreeTypeLibrary() {
   static FT_Library library = [] {
     FT_Library made = nullptr;
@@ -65,10 +70,15 @@ FT_Face OdTrueTypeFont::Face::faceFor(OdUInt16 code, std::string* linkedFamily) 
   FcCharSetAddChar(wanted, code);
   FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+  FcPattern* match = nullptr;
+  {
+    std::lock_guard fontconfig(odFontconfigLock());
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    match = FcFontMatch(nullptr, pattern, &result);
+  }
+  if (match) {
     FcCharSet* has = nullptr;
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;

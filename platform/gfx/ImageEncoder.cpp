@@ -194,7 +194,7 @@ void saveImage(const PixelView& picture, ImageFormat format, const std::string& 
                TiffCompression tiffCompression) {
   if (picture.empty()) throw GfxError("cannot write \"" + utf8Path + "\": the picture is empty");
   checkPictureSize(picture.width, picture.height, picture.dpi);
-  detail::ensureFreeImage();
+  // FreeImage is opened by the formats that use it, when they first do: PNG never does.
   switch (format) {
     case ImageFormat::Bmp:
       writeDib(trueColourDib(picture, false).get(), format, BMP_DEFAULT, utf8Path);
