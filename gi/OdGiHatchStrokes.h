@@ -78,11 +78,14 @@ struct OdGeHatchTrapezoid {
   double x0, x1, lower0, upper0, lower1, upper1;
 };
 
-// The inside of the boundary as trapezoids between neighbouring segment end points.
+// The inside of the boundary as trapezoids between neighbouring segment end points. With
+// `mergeAlongEdges` a trapezoid goes on across end points of other segments as long as the same
+// two segments bound it: the same area in far fewer pieces (a plain fill); without it every
+// piece lies between two neighbouring end points (a gradient shades piece by piece).
 void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
                            const std::vector<std::uint32_t>& flags, int hatchStyle,
                            const OdGeHatchTolerance& tolerance,
-                           std::vector<OdGeHatchTrapezoid>& out);
+                           std::vector<OdGeHatchTrapezoid>& out, bool mergeAlongEdges = false);
 
 // 0 when every family was drawn; 292 when a family would exceed `densityLimit` dashes (families
 // before it stay delivered); 313 when the taker stopped; 5 for boundaries that are not finite.
