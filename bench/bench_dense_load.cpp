@@ -1,16 +1,17 @@
 // Whole loads of entity-dense drawings: the files a busy plant or survey drawing produces, where
 // nearly every byte belongs to an entity. The program writes its own drawings once (10k, 100k and
 // 1M LINEs; 100k LWPOLYLINEs of 20 vertices; 10k blocks inserted 10 times each; one polyline of
-// a million vertices, old-style and lightweight) into
-// $TMPDIR/kestrix-bench, and loads any further files named on its command line (DXF or DWG):
+// a million vertices, old-style and lightweight) into $TMPDIR/kestrix-bench, and loads any
+// further files named on its command line (DXF or DWG):
 //
 //     build-bench/bench/bench_dense_load [benchmark flags] [drawing ...]
 //
 // Times are CPU times (the load is single-threaded; a busy machine leaves them steady). Counters:
-// MB/s of file, "heap_peak_MB" (the most heap in use during one load, counted by the
-// allocator below, above what was in use before it), "heap_x_file" (that peak over the file
-// size), "us_per_entity", "bytes_per_vertex" (the heap peak per vertex of the one-polyline
-// drawings) and "max_rss_MB" (the process's peak resident size so far).
+// "MB_per_s" of file (MiB, as Google Benchmark's own rates), "heap_peak_MB" (the most heap in use
+// during one load, counted by the allocator below, above what was in use before it),
+// "heap_x_file" (that peak over the file size), "us_per_entity", "bytes_per_vertex" (the heap
+// peak per vertex of the one-polyline drawings) and "max_rss_MB" (the process's peak resident
+// size so far).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -412,6 +413,8 @@ void loadDrawing(benchmark::State& state, const Drawing& drawing) {
   state.SetLabel(drawing.path.filename().string());
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(fileBytes));
   state.counters["file_MB"] = fileBytes / (1024.0 * 1024.0);
+  state.counters["MB_per_s"] = benchmark::Counter(fileBytes / (1024.0 * 1024.0),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
   state.counters["heap_peak_MB"] = double(heapPeak) / (1024.0 * 1024.0);
   state.counters["heap_x_file"] = double(heapPeak) / fileBytes;
   state.counters["max_rss_MB"] = maxRssMegabytes();

@@ -623,8 +623,7 @@ void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult result = OdDbObject::readDxfFields(filer);
   if (result != eOk) return result;
-  static const OdString kSubclass(u"AcDbEntity");
-  if (!filer->atSubclassData(kSubclass)) return eOk;
+  if (!filer->atSubclassData(u"AcDbEntity")) return eOk;
   OdDbEntityImpl* record = recordOf(this);
   if (filer->filerType() == OdDb::kFileFiler) {
     record->m_setMarks = OdDbEntityImpl::kAllReadMarks;

@@ -122,9 +122,13 @@ bool OdDbDxfInFiler::atEndOfObject() {
 }
 
 bool OdDbDxfInFiler::atSubclassData(const OdString& subClassName) {
+  return atSubclassNamed(subClassName.view());
+}
+
+bool OdDbDxfInFiler::atSubclassNamed(std::u16string_view subClassName) {
   if (peekGroupCode() != 100) return false;
   const OdDxfGroup& next = m_groups ? (*m_groups)[m_nextIndex] : m_pending.back();
-  if (next.text().compare(subClassName) != 0) return false;
+  if (next.text().view() != subClassName) return false;
   nextItem();
   return true;
 }

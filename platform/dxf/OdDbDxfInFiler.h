@@ -50,6 +50,8 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   bool atEOF() override { return peekGroupCode() < 0; }
   bool atEndOfObject() override;
   bool atSubclassData(const OdString& subClassName) override;
+  using OdDbDxfFiler::atSubclassData;
+  bool atSubclassNamed(std::u16string_view subClassName) override;
   bool atExtendedData() override { return peekGroupCode() == 1001; }
   int peekGroupCode() override;
 
