@@ -1,14 +1,17 @@
 // Whole loads of entity-dense drawings: the files a busy plant or survey drawing produces, where
 // nearly every byte belongs to an entity. The program writes its own drawings once (10k, 100k and
-// 1M LINEs; 100k LWPOLYLINEs of 20 vertices; 10k blocks inserted 10 times each) into
-// $TMPDIR/kestrix-bench, and loads any further files named on its command line (DXF or DWG):
+// 1M LINEs; 100k LWPOLYLINEs of 20 vertices; 10k blocks inserted 10 times each; one polyline of
+// a million vertices, old-style and lightweight) into $TMPDIR/kestrix-bench, and loads any
+// further files named on its command line (DXF or DWG):
 //
 //     build-bench/bench/bench_dense_load [benchmark flags] [drawing ...]
 //
 // Times are CPU times (the load is single-threaded; a busy machine leaves them steady). Counters:
-// MB/s of file, "heap_peak_MB" (the most heap in use during one load, counted by the
-// allocator below, above what was in use before it), "heap_x_file" (that peak over the file
-// size), "us_per_entity" and "max_rss_MB" (the process's peak resident size so far).
+// "MB_per_s" of file (MiB, as Google Benchmark's own rates), "heap_peak_MB" (the most heap in use
+// during one load, counted by the allocator below, above what was in use before it),
+// "heap_x_file" (that peak over the file size), "us_per_entity", "bytes_per_vertex" (the heap
+// peak per vertex of the one-polyline drawings) and "max_rss_MB" (the process's peak resident
+// size so far).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -277,6 +280,57 @@ void writePolylines(const fs::path& path, long count, int vertices) {
       noBlockBody);
 }
 
+// One polyline of `vertices` vertices, old-style (POLYLINE, a VERTEX record per vertex, SEQEND)
+// or lightweight: what each vertex costs in memory either way.
+void writeLongPolyline(const fs::path& path, long vertices, bool oldStyle) {
+  writeDrawing(
+      path, 0,
+      [vertices, oldStyle](DxfWriter& w) {
+        const auto x = [](long v) { return double(v % 1000) * 0.5; };
+        const auto y = [](long v) { return double(v / 1000) * 0.5 + ((v & 1) ? 0.25 : 0.0); };
+        if (!oldStyle) {
+          entityHead(w, "LWPOLYLINE", kModelRecord, 0, "AcDbPolyline");
+          w.integer(90, vertices);
+          w.integer(70, 0);
+          for (long v = 0; v < vertices; ++v) {
+            w.real(10, x(v));
+            w.real(20, y(v));
+          }
+          return;
+        }
+        const unsigned long long polyline = w.next();
+        w.text(0, "POLYLINE");
+        w.handle(5, polyline);
+        w.handle(330, kModelRecord);
+        w.text(100, "AcDbEntity");
+        w.text(8, "Layer0");
+        w.text(100, "AcDb2dPolyline");
+        w.integer(66, 1);
+        w.real(10, 0.0);
+        w.real(20, 0.0);
+        w.real(30, 0.0);
+        w.integer(70, 0);
+        for (long v = 0; v < vertices; ++v) {
+          w.text(0, "VERTEX");
+          w.handle(5, w.next());
+          w.handle(330, polyline);
+          w.text(100, "AcDbEntity");
+          w.text(8, "Layer0");
+          w.text(100, "AcDbVertex");
+          w.text(100, "AcDb2dVertex");
+          w.real(10, x(v));
+          w.real(20, y(v));
+          w.real(30, 0.0);
+        }
+        w.text(0, "SEQEND");
+        w.handle(5, w.next());
+        w.handle(330, polyline);
+        w.text(100, "AcDbEntity");
+        w.text(8, "Layer0");
+      },
+      noBlockBody);
+}
+
 void writeInserts(const fs::path& path, long blocks, int insertsEach) {
   writeDrawing(
       path, blocks,
@@ -300,6 +354,7 @@ struct Drawing {
   std::string name;
   fs::path path;
   long entities = 0;  // entities of the drawing (block contents included)
+  long vertices = 0;  // polyline vertices, when they are what the drawing is made of
 };
 
 fs::path generatedFolder() {
@@ -310,7 +365,7 @@ fs::path generatedFolder() {
 // Writes the drawing unless an earlier run left it (a ".done" marker tells a whole one apart
 // from one cut short).
 template <class Write>
-Drawing generated(const std::string& name, long entities, Write write) {
+Drawing generated(const std::string& name, long entities, Write write, long vertices = 0) {
   const fs::path folder = generatedFolder();
   fs::create_directories(folder);
   const fs::path path = folder / (name + ".dxf");
@@ -319,7 +374,7 @@ Drawing generated(const std::string& name, long entities, Write write) {
     write(path);
     std::ofstream(done.string()) << "ok\n";
   }
-  return {name, path, entities};
+  return {name, path, entities, vertices};
 }
 
 // ---- the load ----
@@ -358,9 +413,13 @@ void loadDrawing(benchmark::State& state, const Drawing& drawing) {
   state.SetLabel(drawing.path.filename().string());
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(fileBytes));
   state.counters["file_MB"] = fileBytes / (1024.0 * 1024.0);
+  state.counters["MB_per_s"] = benchmark::Counter(fileBytes / (1024.0 * 1024.0),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
   state.counters["heap_peak_MB"] = double(heapPeak) / (1024.0 * 1024.0);
   state.counters["heap_x_file"] = double(heapPeak) / fileBytes;
   state.counters["max_rss_MB"] = maxRssMegabytes();
+  if (drawing.vertices > 0)
+    state.counters["bytes_per_vertex"] = double(heapPeak) / double(drawing.vertices);
   if (drawing.entities > 0) {
     state.counters["us_per_entity"] = benchmark::Counter(
         double(drawing.entities) * 1e-6,
@@ -392,6 +451,12 @@ int main(int argc, char** argv) {
                                  [](const fs::path& p) { writePolylines(p, 100000, 20); }));
     drawings.push_back(generated("blocks_10k_x10", 10000 * 4 + 100000,
                                  [](const fs::path& p) { writeInserts(p, 10000, 10); }));
+    drawings.push_back(generated(
+        "polyline_old_1M", 1, [](const fs::path& p) { writeLongPolyline(p, 1000000, true); },
+        1000000));
+    drawings.push_back(generated(
+        "polyline_lw_1M", 1, [](const fs::path& p) { writeLongPolyline(p, 1000000, false); },
+        1000000));
   }
   for (const Drawing& d : drawings) {
     auto* b = benchmark::RegisterBenchmark(("load/" + d.name).c_str(),

@@ -75,6 +75,8 @@ void loadDatabase(benchmark::State& state, const char* name) {
     read = loader.stats().objectsRead;
   }
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(size));
+  state.counters["MB_per_s"] = benchmark::Counter(double(size) / (1024.0 * 1024.0),
+                                                  benchmark::Counter::kIsIterationInvariantRate);
   state.counters["objects_read"] = double(read);
   state.counters["file_mb"] = double(size) / (1024.0 * 1024.0);
   rusage usage{};

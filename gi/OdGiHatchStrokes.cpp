@@ -10,6 +10,9 @@ constexpr double kVerticalSlope = 1.7976931348623157e308;
 struct SweepEdge {
   double x0, y0, x1, y1, slope;
   std::uint32_t flags;
+  // The merged fill piece this edge is the lower side of (an index of the pieces still open),
+  // -1 when none.
+  mutable std::ptrdiff_t openPiece = -1;
   double heightAt(double x) const {
     if (x < x0) return y0;
     if (x > x1) return y1;
@@ -131,51 +134,124 @@ void sweep(std::vector<SweepEdge>& edges, Wanted wanted, Visit visit) {
       active.push_back(&edges[nextEdge++]);
     if (!wanted(prev, cur)) continue;
     std::erase_if(active, [prev](const SweepEdge* edge) { return edge->x1 <= prev; });
+    // The order of the last interval holds nearly everywhere (edges cross only where loops
+    // do): an insertion sort moves only the new edges and the crossings, so that a boundary of
+    // many nested loops costs the edges of each interval, not a full sort of them.
     const double middle = 0.5 * (prev + cur);
-    std::sort(active.begin(), active.end(), [middle](const SweepEdge* a, const SweepEdge* b) {
-      return a->heightAt(middle) < b->heightAt(middle);
-    });
+    double highest = active.empty() ? 0.0 : active.front()->heightAt(middle);
+    for (size_t i = 1; i < active.size(); ++i) {
+      const SweepEdge* edge = active[i];
+      const double height = edge->heightAt(middle);
+      if (height >= highest) {  // in order already: the common case
+        highest = height;
+        continue;
+      }
+      size_t j = i;
+      for (; j > 0 && height < active[j - 1]->heightAt(middle); --j) active[j] = active[j - 1];
+      active[j] = edge;
+    }
     visit(prev, cur, active);
   }
 }
 
 }  // namespace
 
-void odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
+bool odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
                         const std::vector<std::uint32_t>& flags, OdGeHatchStrokes& positions,
                         int hatchStyle, const OdGeHatchTolerance& tolerance,
-                        std::vector<OdGeHatchSegment>& strokes) {
+                        std::vector<OdGeHatchSegment>& strokes, std::size_t maxStrokes) {
   strokes.clear();
   std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, 0);
+  bool within = true;
   sweep(
-      edges, [&](double prev, double cur) { return positions.firstAtOrAfter(prev) < cur; },
+      edges,
+      [&](double prev, double cur) { return within && positions.firstAtOrAfter(prev) < cur; },
       [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
         for (const InsidePair& pair : insidePairs(active, hatchStyle, true)) {
           for (double x = positions.firstAtOrAfter(prev); x < cur; x = positions.next(x)) {
             const double lower = pair.lower->heightAt(x), upper = pair.upper->heightAt(x);
-            if (lower < upper && upper - lower > tolerance.length)
-              strokes.push_back({{x, lower}, {x, upper}});
+            if (!(lower < upper && upper - lower > tolerance.length)) continue;
+            if (strokes.size() >= maxStrokes) {
+              within = false;
+              return;
+            }
+            strokes.push_back({{x, lower}, {x, upper}});
           }
         }
       });
+  return within;
 }
 
 void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
                            const std::vector<std::uint32_t>& flags, int hatchStyle,
                            const OdGeHatchTolerance& tolerance,
-                           std::vector<OdGeHatchTrapezoid>& out) {
+                           std::vector<OdGeHatchTrapezoid>& out, bool mergeAlongEdges) {
   out.clear();
   const std::uint32_t passOver = kHatchLoopNotClosed | (hatchStyle == 0 ? kHatchLoopShadow : 0u);
   std::vector<SweepEdge> edges = sweepEdges(segments, flags, tolerance, passOver);
+  if (!mergeAlongEdges) {
+    sweep(
+        edges, [&](double prev, double cur) { return cur - prev > tolerance.length; },
+        [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
+          for (const InsidePair& pair : insidePairs(active, hatchStyle, false)) {
+            const double l0 = pair.lower->heightAt(prev), u0 = pair.upper->heightAt(prev);
+            const double l1 = pair.lower->heightAt(cur), u1 = pair.upper->heightAt(cur);
+            if (l0 < u0 || l1 < u1) out.push_back({prev, cur, l0, u0, l1, u1});
+          }
+        });
+    return;
+  }
+  // A piece between the same two edges goes on from one interval to the next: the edges are
+  // straight, so the longer piece covers exactly what the short ones did. Nested loops, whose
+  // intervals each cross all the loops around them, so give pieces in proportion to the
+  // loops, not to their square.
+  struct Open {
+    const SweepEdge* lower;
+    const SweepEdge* upper;
+    double x0, x1;  // from where, and up to where it reaches so far
+    bool openAtEnd;  // wider than nothing at x1
+  };
+  std::vector<Open> open;
+  auto close = [&out](const Open& piece) {
+    out.push_back({piece.x0, piece.x1, piece.lower->heightAt(piece.x0),
+                   piece.upper->heightAt(piece.x0), piece.lower->heightAt(piece.x1),
+                   piece.upper->heightAt(piece.x1)});
+  };
+  std::vector<Open> still;
   sweep(
       edges, [&](double prev, double cur) { return cur - prev > tolerance.length; },
       [&](double prev, double cur, const std::vector<const SweepEdge*>& active) {
+        still.clear();
         for (const InsidePair& pair : insidePairs(active, hatchStyle, false)) {
-          const double l0 = pair.lower->heightAt(prev), u0 = pair.upper->heightAt(prev);
           const double l1 = pair.lower->heightAt(cur), u1 = pair.upper->heightAt(cur);
-          if (l0 < u0 || l1 < u1) out.push_back({prev, cur, l0, u0, l1, u1});
+          const std::ptrdiff_t at = pair.lower->openPiece;
+          if (at >= 0 && open[std::size_t(at)].upper == pair.upper &&
+              open[std::size_t(at)].x1 == prev) {
+            // The piece's heights at prev are those it ended with: an interval where it has
+            // none at either end is left out, as a piece of its own would be.
+            if (!open[std::size_t(at)].openAtEnd && !(l1 < u1)) continue;
+            Open piece = open[std::size_t(at)];
+            piece.x1 = cur;
+            piece.openAtEnd = l1 < u1;
+            open[std::size_t(at)].lower = nullptr;  // taken on
+            still.push_back(piece);
+            continue;
+          }
+          const double l0 = pair.lower->heightAt(prev), u0 = pair.upper->heightAt(prev);
+          if (!(l0 < u0 || l1 < u1)) continue;
+          still.push_back({pair.lower, pair.upper, prev, cur, l1 < u1});
         }
+        // What did not go on ends where it reached.
+        for (const Open& piece : open) {
+          if (!piece.lower) continue;
+          piece.lower->openPiece = -1;
+          close(piece);
+        }
+        open.swap(still);
+        for (std::size_t i = 0; i < open.size(); ++i)
+          open[i].lower->openPiece = std::ptrdiff_t(i);
       });
+  for (const Open& piece : open) close(piece);
 }
 
 OdResult odComputeHatchLineStrokes(const OdHatchPattern& lines,
@@ -221,7 +297,12 @@ OdResult odComputeHatchLineStrokes(const OdHatchPattern& lines,
     if (lineCount * dashesPerLine * 0.5 > densityLimit) return eHatchTooDense;
 
     OdGeEqualStepHatchStrokes positions(std::fmod(base.x, dx), dx);
-    odHatchFillStrokes(upright, flags, positions, hatchStyle, tolerance, strokes);
+    // Lines that cross many nested loops are cut into many pieces each, which the count of
+    // lines above cannot see: the pieces themselves are bounded too.
+    const double pieceLimit = std::min(2.0 * densityLimit, 1e15);
+    if (!odHatchFillStrokes(upright, flags, positions, hatchStyle, tolerance, strokes,
+                            std::size_t(std::max(pieceLimit, 0.0))))
+      return eHatchTooDense;
 
     auto hand = [&](double x, double y0, double y1) {
       return taker.addDash(rotated({x, y0}, c, -s), rotated({x, y1}, c, -s));

@@ -67,25 +67,31 @@ struct OdGeHatchTolerance {
 };
 
 // The inside intervals of the upright lines at `positions` over `segments` (one flag word per
-// segment), appended to `strokes` as (x, lower y) - (x, upper y).
-void odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
+// segment), appended to `strokes` as (x, lower y) - (x, upper y). False, with the strokes found
+// so far, when there would be more than `maxStrokes`.
+bool odHatchFillStrokes(const std::vector<OdGeHatchSegment>& segments,
                         const std::vector<std::uint32_t>& flags, OdGeHatchStrokes& positions,
                         int hatchStyle, const OdGeHatchTolerance& tolerance,
-                        std::vector<OdGeHatchSegment>& strokes);
+                        std::vector<OdGeHatchSegment>& strokes,
+                        std::size_t maxStrokes = std::numeric_limits<std::size_t>::max());
 
 // A piece of a solid fill between two upright lines: lower and upper heights at x0 and at x1.
 struct OdGeHatchTrapezoid {
   double x0, x1, lower0, upper0, lower1, upper1;
 };
 
-// The inside of the boundary as trapezoids between neighbouring segment end points.
+// The inside of the boundary as trapezoids between neighbouring segment end points. With
+// `mergeAlongEdges` a trapezoid goes on across end points of other segments as long as the same
+// two segments bound it: the same area in far fewer pieces (a plain fill); without it every
+// piece lies between two neighbouring end points (a gradient shades piece by piece).
 void odHatchFillTrapezoids(const std::vector<OdGeHatchSegment>& segments,
                            const std::vector<std::uint32_t>& flags, int hatchStyle,
                            const OdGeHatchTolerance& tolerance,
-                           std::vector<OdGeHatchTrapezoid>& out);
+                           std::vector<OdGeHatchTrapezoid>& out, bool mergeAlongEdges = false);
 
 // 0 when every family was drawn; 292 when a family would exceed `densityLimit` dashes (families
-// before it stay delivered); 313 when the taker stopped; 5 for boundaries that are not finite.
+// before it stay delivered): by the size of the area, or because its lines cross so many loops
+// that they are cut into more than twice the limit of pieces; 313 when the taker stopped; 5 for boundaries that are not finite.
 OdResult odComputeHatchLineStrokes(const OdHatchPattern& lines,
                                    const std::vector<OdGeHatchSegment>& segments,
                                    const std::vector<std::uint32_t>& flags,

@@ -229,6 +229,9 @@ void odDbAttributesConvertAfterLoad(OdDbDatabase* db, int version) {
     if (!block) continue;
     for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
          entities->step()) {
+      if (!entities->mayBeKindOf(OdDbAttributeDefinition::desc()) &&
+          !entities->mayBeKindOf(OdDbBlockReference::desc()))
+        continue;
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       if (OdDbAttributeDefinition::cast(entity.get())) {
         candidates.push_back(entity->selfId());

@@ -280,7 +280,7 @@ void OdDbDimension::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbDimension::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(OdString(u"AcDbDimension"))) return eOk;
+  if (!filer->atSubclassData(u"AcDbDimension")) return eOk;
   OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   OdDbDatabase* db = filer->database();
   OdGePoint3d insertion;
@@ -334,7 +334,7 @@ OdResult OdDbDimension::readDxfWithKind(OdDbDxfFiler* filer, const OdChar* marke
                                         bool othersToEntity) {
   const OdResult base = OdDbDimension::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(OdString(marker))) return eOk;
+  if (!filer->atSubclassData(marker)) return eOk;
   OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {

@@ -905,6 +905,7 @@ void odDbMTextsRestoreAfterLoad(OdDbDatabase* db, int version) {
     if (!block) continue;
     for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
          entities->step()) {
+      if (!entities->mayBeKindOf(OdDbMText::desc())) continue;
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       if (!OdDbMText::cast(entity.get())) continue;
       // The newest versions keep nothing beside the text but its per-scale records.

@@ -61,7 +61,7 @@ OdResult OdDbRotatedDimension::readDxfFields(OdDbDxfFiler* filer) {
       default: return false;
     }
   }, true);
-  if (result != eOk || !filer->atSubclassData(OdString(kRotatedDimensionMarker))) return result;
+  if (result != eOk || !filer->atSubclassData(kRotatedDimensionMarker)) return result;
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100)
     record->readDxfGroup(this, filer, filer->nextItem(), graphics);

@@ -621,14 +621,17 @@ void OdDbEntity::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult result = OdDbObject::readDxfFields(filer);
   if (result != eOk) return result;
-  if (!filer->atSubclassData(OdString(u"AcDbEntity"))) return eOk;
+  if (!filer->atSubclassData(u"AcDbEntity")) return eOk;
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(this);
   if (filer->filerType() == OdDb::kFileFiler) {
     record->m_setMarks = OdDbEntityImpl::kAllReadMarks;
-    // Group 67 says paper space; without it the entity is in model space.
-    if (OdDbDatabase* db = record->m_pDatabase;
-        db && !ownerOf(record).isNull() && ownerOf(record) == db->idOfPaperSpaceBlock())
-      setOwner(record, db->idOfModelSpaceBlock());
+    // Group 67 says paper space; without it the entity is in model space. (Model space, where
+    // most entities lie, is asked first: its id is kept, the paper space's is looked up.)
+    if (OdDbDatabase* db = record->m_pDatabase; db && !ownerOf(record).isNull()) {
+      const OdDbObjectId modelSpace = db->idOfModelSpaceBlock();
+      if (ownerOf(record) != modelSpace && ownerOf(record) == db->idOfPaperSpaceBlock())
+        setOwner(record, modelSpace);
+    }
   }
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100 &&

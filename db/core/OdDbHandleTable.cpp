@@ -5,27 +5,35 @@ namespace {
 // Fibonacci hashing spreads the runs of neighbouring handles a drawing is made of over the table.
 constexpr OdUInt64 kSpread = 0x9E3779B97F4A7C15ull;
 constexpr std::size_t kFirstSize = 64;
+// The pages and their directory may take this many bytes per stub of the table (plus a first
+// allowance): a drawing numbered densely from 1 needs about 8, one with large gaps more. A file
+// whose handles are scattered further falls back on the hash table, so no handle of a hostile
+// file can make the index larger than a few times what its stubs need.
+constexpr std::size_t kPageBytesPerStub = 64;
+constexpr std::size_t kFreePageBytes = std::size_t(1) << 20;
+// Handles above this never get a page: the directory stays small whatever the file says.
+constexpr OdUInt64 kLastPagedHandle = (OdUInt64(1) << 32) - 1;
 }  // namespace
 
-std::size_t OdDbHandleTable::slotOf(OdUInt64 handle) const {
+std::size_t OdDbHandleTable::Scattered::slotOf(OdUInt64 handle) const {
   const std::size_t mask = m_slots.size() - 1;
   std::size_t slot = std::size_t((handle * kSpread) >> m_shift);
   while (m_slots[slot].stub && m_slots[slot].handle != handle) slot = (slot + 1) & mask;
   return slot;
 }
 
-OdDbStub* OdDbHandleTable::find(OdUInt64 handle) const {
+OdDbStub* OdDbHandleTable::Scattered::find(OdUInt64 handle) const {
   if (m_slots.empty()) return nullptr;
   return m_slots[slotOf(handle)].stub;
 }
 
-void OdDbHandleTable::add(OdDbStub* stub) {
+void OdDbHandleTable::Scattered::add(OdDbStub* stub) {
   if ((m_count + 1) * 2 > m_slots.size()) grow();
   m_slots[slotOf(stub->handle())] = {stub->handle(), stub};
   ++m_count;
 }
 
-void OdDbHandleTable::grow() {
+void OdDbHandleTable::Scattered::grow() {
   std::vector<Slot> old = std::move(m_slots);
   const std::size_t size = old.empty() ? kFirstSize : old.size() * 2;
   m_slots.assign(size, Slot());
@@ -35,11 +43,46 @@ void OdDbHandleTable::grow() {
     if (slot.stub) m_slots[slotOf(slot.handle)] = slot;
 }
 
+OdDbHandleTable::Page* OdDbHandleTable::pageFor(OdUInt64 handle) {
+  if (handle > kLastPagedHandle) return nullptr;
+  const std::size_t index = std::size_t(handle >> kPageBits);
+  if (index < m_pages.size() && m_pages[index]) return m_pages[index].get();
+  // A new page, and the directory grown to reach it, only within the budget.
+  const std::size_t directory = std::max(m_pages.size(), index + 1);
+  const std::size_t bytes = (m_pageCount + 1) * sizeof(Page) + directory * sizeof(m_pages[0]);
+  if (bytes > kFreePageBytes + (m_count + 1) * kPageBytesPerStub) return nullptr;
+  if (index >= m_pages.size()) m_pages.resize(std::max(index + 1, m_pages.size() * 2));
+  m_pages[index] = std::make_unique<Page>();
+  ++m_pageCount;
+  return m_pages[index].get();
+}
+
+void OdDbHandleTable::add(OdDbStub* stub) {
+  const OdUInt64 handle = stub->handle();
+  if (Page* page = pageFor(handle))
+    page->slots[handle & kPageMask] = stub;
+  else
+    m_scattered.add(stub);
+  ++m_count;
+}
+
 std::vector<OdDbStub*> OdDbHandleTable::inHandleOrder() const {
   std::vector<OdDbStub*> result;
   result.reserve(m_count);
-  forEach([&result](OdDbStub* stub) { result.push_back(stub); });
-  std::sort(result.begin(), result.end(),
-            [](const OdDbStub* a, const OdDbStub* b) { return a->handle() < b->handle(); });
+  for (const auto& page : m_pages) {
+    if (!page) continue;
+    for (OdDbStub* stub : page->slots)
+      if (stub) result.push_back(stub);
+  }
+  if (m_scattered.empty()) return result;
+  // The few handles of the hash table are sorted and merged in.
+  const auto byHandle = [](const OdDbStub* a, const OdDbStub* b) {
+    return a->handle() < b->handle();
+  };
+  const std::size_t paged = result.size();
+  m_scattered.forEach([&result](OdDbStub* stub) { result.push_back(stub); });
+  std::sort(result.begin() + std::ptrdiff_t(paged), result.end(), byHandle);
+  std::inplace_merge(result.begin(), result.begin() + std::ptrdiff_t(paged), result.end(),
+                     byHandle);
   return result;
 }

@@ -1,38 +1,87 @@
-// The stubs of a database indexed by handle: an open-addressing table of handles and stub
-// pointers. Loads look a handle up for every reference they read, so the lookup is one hash and a
-// short probe within the table (the handle is kept beside the pointer: no stub is visited on the
-// way). Handles are never removed while the database lives.
+// The stubs of a database indexed by handle. Loads look a handle up for every reference they
+// read, and drawings number their objects densely from 1 up, so the handles live in pages of
+// stub pointers reached through a directory: a lookup is two loads, no hashing and no probing,
+// and a stub costs one pointer of index. Handles in order come from walking the pages.
+//
+// Handles far from the others (a damaged or hostile file may scatter them over the whole 64-bit
+// range) would each need a page of their own: the pages are allowed only while they stay
+// within a few pointers per stub, and the handles beyond that go into an open-addressing hash
+// table beside them. Handles are never removed while the database lives.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 #include "platform/filers/OdDbStub.h"
 
 class OdDbHandleTable {
  public:
+  OdDbHandleTable() = default;
+  OdDbHandleTable(const OdDbHandleTable&) = delete;
+  OdDbHandleTable& operator=(const OdDbHandleTable&) = delete;
+
   // The stub of the handle, or null (handle 0 is never in the table).
-  OdDbStub* find(OdUInt64 handle) const;
+  OdDbStub* find(OdUInt64 handle) const {
+    const OdUInt64 page = handle >> kPageBits;
+    if (page < m_pages.size() && m_pages[std::size_t(page)]) {
+      if (OdDbStub* stub = m_pages[std::size_t(page)]->slots[handle & kPageMask]) return stub;
+    }
+    return m_scattered.empty() ? nullptr : m_scattered.find(handle);
+  }
   // Adds a stub whose handle is not in the table yet.
   void add(OdDbStub* stub);
   std::size_t size() const { return m_count; }
   // Every stub, in no particular order.
   template <class Visit>
   void forEach(Visit visit) const {
-    for (const Slot& slot : m_slots)
-      if (slot.stub) visit(slot.stub);
+    for (const auto& page : m_pages) {
+      if (!page) continue;
+      for (OdDbStub* stub : page->slots)
+        if (stub) visit(stub);
+    }
+    m_scattered.forEach(visit);
   }
   // Every stub, ordered by handle.
   std::vector<OdDbStub*> inHandleOrder() const;
 
  private:
-  std::size_t slotOf(OdUInt64 handle) const;
-  void grow();
-
-  struct Slot {
-    OdUInt64 handle = 0;
-    OdDbStub* stub = nullptr;
+  static constexpr unsigned kPageBits = 10;
+  static constexpr std::size_t kPageSize = std::size_t(1) << kPageBits;
+  static constexpr OdUInt64 kPageMask = kPageSize - 1;
+  struct Page {
+    OdDbStub* slots[kPageSize] = {};
   };
-  std::vector<Slot> m_slots;  // a power of two in size, at most half full
+
+  // The hash table of the handles the pages do not take.
+  class Scattered {
+   public:
+    bool empty() const { return m_count == 0; }
+    OdDbStub* find(OdUInt64 handle) const;
+    void add(OdDbStub* stub);
+    template <class Visit>
+    void forEach(Visit visit) const {
+      for (const Slot& slot : m_slots)
+        if (slot.stub) visit(slot.stub);
+    }
+
+   private:
+    std::size_t slotOf(OdUInt64 handle) const;
+    void grow();
+    struct Slot {
+      OdUInt64 handle = 0;
+      OdDbStub* stub = nullptr;
+    };
+    std::vector<Slot> m_slots;  // a power of two in size, at most half full
+    std::size_t m_count = 0;
+    unsigned m_shift = 64;
+  };
+
+  // The page of the handle, made when the pages stay within their memory budget; null when the
+  // handle must go to the hash table.
+  Page* pageFor(OdUInt64 handle);
+
+  std::vector<std::unique_ptr<Page>> m_pages;  // by handle >> kPageBits
+  std::size_t m_pageCount = 0;
+  Scattered m_scattered;
   std::size_t m_count = 0;
-  unsigned m_shift = 64;
 };

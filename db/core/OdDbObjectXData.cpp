@@ -214,7 +214,8 @@ void OdDbObject::writeXDataDwg(OdDbDwgFiler* filer) const {
 void OdDbObject::readXDataDxf(OdDbDxfFiler* filer, bool discardFirst) {
   OdDbObjectImpl* impl = m_pImpl;
   if (discardFirst) {
-    impl->xdataForWrite().clear(false);
+    // An object without extended data gets none: the reads below make it when groups come.
+    if (impl->xdata()) impl->dropXdata();
     impl->m_flags |= kXDataModified | kModified;
   }
   auto atEnd = [filer]() { return filer->atEndOfObject(); };

@@ -12,3 +12,12 @@ inline OdUInt64 odStubHandle(const OdDbStub* stub) { return stub ? stub->handle(
 inline OdDbObjectId odStubOwner(const OdDbStub* stub) {
   return stub ? stub->owner() : OdDbObjectId();
 }
+
+// The object of an id as it lies in memory, without opening it: null when the id is null,
+// redirected, or holds no object yet (still on file). Walks over many objects look at it to pass
+// over those they have nothing to do with; whatever they change they open first.
+inline const OdRxObject* odStubResidentObject(const OdDbStub* stub) {
+  using namespace OdDbStubFlags;
+  if (!stub || stub->hasFlag(kPlaceholderMask | kRedirected)) return nullptr;
+  return stub->objectRaw();
+}

@@ -167,7 +167,7 @@ void OdDb2dPolyline::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDb2dPolyline::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(OdString(u"AcDb2dPolyline"))) return eOk;
+  if (!filer->atSubclassData(u"AcDb2dPolyline")) return eOk;
   OdDb2dPolylineImpl* record = OdDb2dPolylineImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {

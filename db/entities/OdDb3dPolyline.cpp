@@ -92,7 +92,7 @@ void OdDb3dPolyline::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDb3dPolyline::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(OdString(u"AcDb3dPolyline"))) return eOk;
+  if (!filer->atSubclassData(u"AcDb3dPolyline")) return eOk;
   OdDb3dPolylineImpl* record = OdDb3dPolylineImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {

@@ -7,7 +7,7 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbBlockEnd, OdDbEntity, OdDbBlockEndImpl, u"AcDbBloc
 OdResult OdDbBlockEnd::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  filer->atSubclassData(OdString(u"AcDbBlockEnd"));
+  filer->atSubclassData(u"AcDbBlockEnd");
   return eOk;
 }
 

@@ -47,8 +47,8 @@ OdResult OdDbFaceRecord::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
   // Files put "AcDbVertex" before the face record's own marker.
-  filer->atSubclassData(OdString(u"AcDbVertex"));
-  if (!filer->atSubclassData(OdString(u"AcDbFaceRecord"))) return eOk;
+  filer->atSubclassData(u"AcDbVertex");
+  if (!filer->atSubclassData(u"AcDbFaceRecord")) return eOk;
   OdDbFaceRecordImpl* record = OdDbFaceRecordImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {

@@ -73,6 +73,7 @@ void odDbHatchesConvertAfterLoad(OdDbDatabase* database, int version, OdDbAuditI
       restoreHatchesFromReferences(database, block, audit);
     for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
          entities->step()) {
+      if (!entities->mayBeKindOf(OdDbHatch::desc())) continue;
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       auto* hatch = dynamic_cast<OdDbHatch*>(entity.get());
       if (!hatch || hatch->xdictionaryId().isNull()) continue;

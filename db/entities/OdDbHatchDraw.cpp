@@ -62,10 +62,12 @@ OdResult strokePattern(const OdDbHatch* hatch, const OdDbHatchFlattened& boundar
                                    impl->m_hatchStyle, kDensityLimit, taker);
 }
 
+// A gradient is shaded piece by piece, so its pieces keep to the intervals between end points;
+// a plain fill takes each piece as far as its two edges go.
 std::vector<OdGeHatchTrapezoid> fillPieces(const OdDbHatchFlattened& boundary, int style,
-                                           const OdGeHatchTolerance& tolerance) {
+                                           const OdGeHatchTolerance& tolerance, bool shaded) {
   std::vector<OdGeHatchTrapezoid> pieces;
-  odHatchFillTrapezoids(boundary.segments, boundary.flags, style, tolerance, pieces);
+  odHatchFillTrapezoids(boundary.segments, boundary.flags, style, tolerance, pieces, !shaded);
   return pieces;
 }
 
@@ -138,18 +140,40 @@ void drawBoundary(OdGiWorldDraw* worldDraw, const OdDbHatchFlattened& boundary,
   for (const OdGeHatchSegment& s : boundary.segments) lines.addDash(s.start, s.end);
 }
 
+// For extents the loops alone are drawn, one polygon each, never the fill or the strokes: the
+// fill lies within them, and building it costs what the boundary cannot (nested loops cut a
+// fill into pieces that grow with the square of their number).
+void drawLoopsForExtents(OdGiWorldDraw* worldDraw, const OdDbHatchFlattened& boundary,
+                         const OdGeMatrix3d& toWorld, double elevation) {
+  std::vector<OdGePoint3d> points;
+  const std::size_t count = boundary.segments.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const OdGeHatchSegment& s = boundary.segments[i];
+    if (points.empty()) points.push_back(toWorld * OdGePoint3d(s.start.x, s.start.y, elevation));
+    points.push_back(toWorld * OdGePoint3d(s.end.x, s.end.y, elevation));
+    if (i + 1 == count || boundary.loops[i + 1] != boundary.loops[i]) {
+      worldDraw->worldGeometry().drawPolygon(OdInt32(points.size()), points.data());
+      points.clear();
+    }
+  }
+}
+
 }  // namespace
 
 bool OdDbHatch::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdDbHatchImpl* impl = hatchImpl();
   const OdDbHatchFlattened boundary = odDbFlattenHatchLoops(impl->m_loops);
   if (boundary.segments.empty()) return true;
-  const OdGeHatchTolerance tolerance = odDbHatchFillTolerance(boundary);
   const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(impl->m_normal);
+  if (worldDraw->regenerationKind() == kOdGiForExtents) {
+    drawLoopsForExtents(worldDraw, boundary, toWorld, impl->m_elevation);
+    return true;
+  }
+  const OdGeHatchTolerance tolerance = odDbHatchFillTolerance(boundary);
 
   if (impl->m_solidFill || impl->m_gradient) {
     const std::vector<OdGeHatchTrapezoid> pieces =
-        fillPieces(boundary, impl->m_hatchStyle, tolerance);
+        fillPieces(boundary, impl->m_hatchStyle, tolerance, impl->m_gradient);
     if (impl->m_gradient && drawGradient(worldDraw, *impl, pieces, toWorld, impl->m_elevation))
       return true;
     // A gradient that cannot be shaded is filled in its first colour.
@@ -164,7 +188,7 @@ bool OdDbHatch::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     OdGiSubEntityTraits& traits = worldDraw->entityTraits();
     const OdCmEntityColor own = traits.currentTrueColor();
     traits.assignTrueColor(background);
-    drawFill(worldDraw, fillPieces(boundary, impl->m_hatchStyle, tolerance), toWorld,
+    drawFill(worldDraw, fillPieces(boundary, impl->m_hatchStyle, tolerance, false), toWorld,
              impl->m_elevation);
     traits.assignTrueColor(own);
   }

@@ -104,7 +104,7 @@ void OdDbPolyFaceMesh::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbPolyFaceMesh::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(OdString(u"AcDbPolyFaceMesh"))) return eOk;
+  if (!filer->atSubclassData(u"AcDbPolyFaceMesh")) return eOk;
   OdDbPolyFaceMeshImpl* record = OdDbPolyFaceMeshImpl::getImpl(this);
   std::vector<OdUInt8> graphics;
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {

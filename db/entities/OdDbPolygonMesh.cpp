@@ -119,7 +119,7 @@ void OdDbPolygonMesh::writeDxfFields(OdDbDxfFiler* filer) const {
 OdResult OdDbPolygonMesh::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  if (!filer->atSubclassData(OdString(u"AcDbPolygonMesh"))) return eOk;
+  if (!filer->atSubclassData(u"AcDbPolygonMesh")) return eOk;
   OdDbPolygonMeshImpl* record = OdDbPolygonMeshImpl::getImpl(this);
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100)
     readMeshGroup(filer, record, filer->nextItem());  // 10, 40, 41, 210 and the rest are dropped

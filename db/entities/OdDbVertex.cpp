@@ -21,11 +21,11 @@ OdResult OdDbVertex::readDxfVertexFrame(OdDbDxfFiler* filer, bool& atKindData) {
   atKindData = false;
   const OdResult base = OdDbEntity::readDxfFields(filer);
   if (base != eOk) return base;
-  filer->atSubclassData(OdString(u"AcDbVertex"));
+  filer->atSubclassData(u"AcDbVertex");
   // Any vertex kind's marker opens the kind's data: the groups mean the same for every kind.
   for (const OdChar* marker : {u"AcDb3dPolylineVertex", u"AcDbPolyFaceMeshVertex", u"AcDbPolygonMeshVertex",
                                u"AcDb2dVertex"}) {
-    if (filer->atSubclassData(OdString(marker))) {
+    if (filer->atSubclassData(marker)) {
       atKindData = true;
       break;
     }

@@ -252,6 +252,10 @@ class OdDbBlockEntityIterator : public OdRxObject {
   OdDbObjectId objectId() const;
   // The entity opened in `mode` (erased ones refused); memory entities as they are.
   OdDbObjectPtr entity(OdDb::OpenMode mode = OdDb::kForRead, bool openErased = false) const;
+  // False when the entity here is in memory and of no class derived from `cls`: walks that
+  // look for one kind of entity pass over the others without opening them. True whenever only
+  // opening can tell (an entity still on file, a redirected id).
+  bool mayBeKindOf(const OdRxClass* cls) const;
   void step(bool forward = true, bool skipErased = true);
   bool seek(const OdDbObjectId& id);
 

@@ -1,6 +1,7 @@
 // Walking the entities of a block: list order or draw order, and an attached external drawing
 // walked as its model space.
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbStubAccess.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/kernel/OdError.h"
@@ -93,6 +94,14 @@ bool OdDbBlockEntityIterator::done() const { return m_index >= length(); }
 OdDbObjectId OdDbBlockEntityIterator::objectId() const {
   if (done() || m_index >= m_ids.length()) return OdDbObjectId();
   return m_ids[m_index];
+}
+
+bool OdDbBlockEntityIterator::mayBeKindOf(const OdRxClass* cls) const {
+  if (done() || !cls) return true;
+  const OdRxObject* object = m_index >= m_ids.length()
+                                 ? m_memory[m_index - m_ids.length()].get()
+                                 : odStubResidentObject(m_ids[m_index].stub());
+  return !object || object->isKindOf(cls);
 }
 
 OdDbObjectPtr OdDbBlockEntityIterator::entity(OdDb::OpenMode mode, bool openErased) const {

@@ -10,6 +10,7 @@
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbSpatialFilter.h"
+#include "db/core/OdDbStubAccess.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -71,8 +72,16 @@ bool isSpaceRecord(const OdDbBlockTableRecordImpl* record) {
 
 // Clips of the block's references saved as ordinary ones become inverted again. A damaged
 // filter is left as read: one clip never ends the read.
+// Entities in memory are looked at in place: only those with the data a step needs are opened.
+OdDbObjectImpl* residentRecord(const OdDbObjectId& id) {
+  const auto* object = dynamic_cast<const OdDbObject*>(odStubResidentObject(id.stub()));
+  return object ? OdDbObjectImpl::getImpl(object) : nullptr;
+}
+
 void restoreInvertedClips(const OdDbBlockTableRecordImpl* record) {
   for (const OdDbObjectId& id : record->m_entities) {
+    if (OdDbObjectImpl* resident = residentRecord(id); resident && resident->m_xDictionaryId.isNull())
+      continue;
     OdDbObjectPtr entity = id.openObject();
     if (entity.isNull() || entity->xdictionaryId().isNullOrErased()) continue;
     try {
@@ -91,6 +100,8 @@ void restoreInvertedClips(const OdDbBlockTableRecordImpl* record) {
 // in: a polyline's SEQEND follows its vertices in a file, after the polyline's own read.
 void completeOwnedLists(const OdDbBlockTableRecordImpl* record, int version) {
   for (const OdDbObjectId& id : record->m_entities) {
+    if (OdDbObjectImpl* resident = residentRecord(id); resident && !resident->entityContainer())
+      continue;
     OdDbObjectPtr entity = id.openObject();
     if (entity.isNull() || !OdDbObjectImpl::getImpl(entity.get())->entityContainer()) continue;
     try {

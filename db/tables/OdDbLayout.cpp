@@ -127,7 +127,9 @@ void OdDbLayout::syncViewportLists() const {
   impl->m_viewportIds.clear();
   for (OdDbBlockEntityIteratorPtr it = block->newIterator(true, false); !it->done();
        it->step(true, false))
-    if (OdDbObjectPtr entity = it->entity(OdDb::kForRead, true);
+    if (OdDbObjectPtr entity = it->mayBeKindOf(OdDbViewport::desc())
+                                   ? it->entity(OdDb::kForRead, true)
+                                   : OdDbObjectPtr();
         dynamic_cast<OdDbViewport*>(entity.get()))
       impl->m_viewportIds.push_back(it->objectId());
   const OdDbObjectId current =
@@ -159,6 +161,7 @@ void OdDbLayout::rebuildSortedViewportLists() const {
   std::vector<Entry> entries;
   for (OdDbBlockEntityIteratorPtr it = block->newIterator(true, true); !it->done();
        it->step(true, true)) {
+    if (!it->mayBeKindOf(OdDbViewport::desc())) continue;
     OdDbObjectPtr entity = it->entity(OdDb::kForRead, false);
     if (auto* viewport = dynamic_cast<OdDbViewport*>(entity.get())) {
       const auto* fields = static_cast<const OdDbViewportImpl*>(OdDbObjectImpl::getImpl(viewport));

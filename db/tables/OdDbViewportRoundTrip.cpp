@@ -199,6 +199,7 @@ void odDbViewportsRestoreAfterLoad(OdDbDatabase* database, int format, int versi
     if (!block || block->getLayoutId().isNull()) continue;
     for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
          entities->step()) {
+      if (!entities->mayBeKindOf(OdDbViewport::desc())) continue;
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
       auto* viewport = dynamic_cast<OdDbViewport*>(entity.get());
       if (!viewport) continue;

@@ -382,9 +382,43 @@ class VisibleCollector : public OdSiVisitor {
 };
 }  // namespace
 
+// The box around every entity the index would hold (those with finite, ordered extents); false
+// when none has any.
+bool OdGsContainerNode::contentExtents(OdGeExtents3d& content) const {
+  constexpr double kLimit = 1e100;
+  bool any = false;
+  for (OdGsEntityNode* node = m_first; node; node = node->nextEntity()) {
+    if (node->flags() & OdGsEntityNode::kEntityPendingRemoval) continue;
+    OdGeExtents3d box;
+    if (!node->extents(box)) continue;
+    bool usable = true;
+    for (unsigned axis = 0; axis < 3 && usable; ++axis) {
+      const double lo = box.minPoint()[axis], hi = box.maxPoint()[axis];
+      usable = lo > -kLimit && hi < kLimit && lo <= hi;
+    }
+    if (!usable) continue;
+    if (any)
+      content.addExt(box);
+    else
+      content = box;
+    any = true;
+  }
+  return any;
+}
+
 bool OdGsContainerNode::selectVisible(const OdGsViewImpl& view,
                                       std::vector<OdGsEntityNode*>& inIndexOrder,
                                       std::unordered_set<const OdGsEntityNode*>& visible) {
+  // A view that holds the whole content (a layout zoomed to its extents) shows every entity:
+  // the index is neither built nor walked and no set of visible entities is made, the list is
+  // drawn as it stands. Only a partial view needs them.
+  if (!view.cullingVolume() && (m_spatialIndexStale || m_spatialIndex.isNull())) {
+    OdGeExtents3d content;
+    if (!contentExtents(content)) return false;
+    OdSi::ViewQueryShape builder;
+    const OdGeTol tol(1e-10, 1e-10);  // the index's own tolerance
+    if (builder.build(view, content).contains(content, false, tol)) return false;
+  }
   if (m_spatialIndexStale) rebuildSpatialIndex();
   OdGeExtents3d indexExtents;
   if (!m_spatialIndex->extents(indexExtents)) return false;

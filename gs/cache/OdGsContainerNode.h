@@ -90,6 +90,7 @@ class OdGsContainerNode : public OdGsNode {
   bool selectVisible(const OdGsViewImpl& view, std::vector<OdGsEntityNode*>& inIndexOrder,
                      std::unordered_set<const OdGsEntityNode*>& visible);
   void rebuildSpatialIndex();
+  bool contentExtents(OdGeExtents3d& content) const;
   void noteLight(OdGsUpdateContext& ctx, int viewportId, OdGsLightNode& light);
   // A node leaving the list must not be lit with later.
   void forgetLight(const OdGsEntityNode* node);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include "platform/dwg/DwgBitStream.h"
@@ -71,8 +72,27 @@ void DwgBitReader::alignToByte() {
   setBitPosition(aligned);
 }
 
+namespace {
+// The eight bytes at `at` as one word whose first byte is the most significant: the stream's
+// bits in reading order.
+inline OdUInt64 streamWord(const OdUInt8* at) {
+  OdUInt64 word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return word;
+}
+}  // namespace
+
 OdUInt64 DwgBitReader::readBits(unsigned count) {
   require(count);
+  if (count == 0) return 0;
+  // Whole words where the data has eight bytes from here on: one load and two shifts.
+  const std::size_t byte = std::size_t(m_pos >> 3);
+  if (count <= 57 && byte + 8 <= m_size) {
+    const unsigned offset = unsigned(m_pos & 7);
+    m_pos += count;
+    return (streamWord(m_data + byte) << offset) >> (64 - count);
+  }
   OdUInt64 value = 0;
   while (count != 0) {
     const OdUInt8 byte = m_data[m_pos >> 3];
@@ -87,7 +107,12 @@ OdUInt64 DwgBitReader::readBits(unsigned count) {
   return value;
 }
 
-bool DwgBitReader::readBit() { return readBits(1) != 0; }
+bool DwgBitReader::readBit() {
+  if (m_pos >= m_limit) throwEnd();
+  const bool bit = ((m_data[m_pos >> 3] >> (7 - (m_pos & 7))) & 1) != 0;
+  ++m_pos;
+  return bit;
+}
 OdUInt8 DwgBitReader::readBitPair() { return OdUInt8(readBits(2)); }
 
 OdUInt8 DwgBitReader::readTripleBit() {
@@ -111,18 +136,15 @@ OdUInt8 DwgBitReader::readRawChar() {
   return OdUInt8(readBits(8));
 }
 
+// Raw values are little-endian byte sequences at any bit position: read as one run of bits
+// (first byte first), then their bytes put in value order.
 OdInt16 DwgBitReader::readRawShort() {
-  require(16);
-  const OdUInt16 low = readRawChar();
-  const OdUInt16 high = readRawChar();
-  return OdInt16(low | (high << 8));
+  const OdUInt16 bytes = OdUInt16(readBits(16));
+  return OdInt16(OdUInt16((bytes >> 8) | (bytes << 8)));
 }
 
 OdInt32 DwgBitReader::readRawLong() {
-  require(32);
-  const OdUInt32 low = OdUInt16(readRawShort());
-  const OdUInt32 high = OdUInt16(readRawShort());
-  return OdInt32(low | (high << 16));
+  return OdInt32(__builtin_bswap32(OdUInt32(readBits(32))));
 }
 
 OdUInt64 DwgBitReader::readRawLongLong() {

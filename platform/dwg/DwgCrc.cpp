@@ -19,11 +19,32 @@ constexpr std::array<T, 256> makeReflectedTable() {
 constexpr auto kCrc16Table = makeReflectedTable<OdUInt16, 0xA001>();
 constexpr auto kCrc32Table = makeReflectedTable<OdUInt32, 0xEDB88320u>();
 
+// Every object of a drawing is checked: eight bytes are taken per step through eight tables,
+// table k giving the CRC of a byte followed by k zero bytes.
+constexpr std::array<std::array<OdUInt16, 256>, 8> makeSlicedCrc16() {
+  std::array<std::array<OdUInt16, 256>, 8> tables{};
+  tables[0] = kCrc16Table;
+  for (std::size_t k = 1; k < 8; ++k)
+    for (unsigned i = 0; i < 256; ++i)
+      tables[k][i] = static_cast<OdUInt16>((tables[k - 1][i] >> 8) ^
+                                           kCrc16Table[tables[k - 1][i] & 0xFF]);
+  return tables;
+}
+constexpr auto kCrc16Sliced = makeSlicedCrc16();
+
 }  // namespace
 
 OdUInt16 dwgCrc16(OdUInt16 seed, const OdUInt8* data, std::size_t size) {
   OdUInt16 crc = seed;
-  for (std::size_t i = 0; i < size; ++i) crc = static_cast<OdUInt16>((crc >> 8) ^ kCrc16Table[(crc ^ data[i]) & 0xFF]);
+  const auto& t = kCrc16Sliced;
+  for (; size >= 8; size -= 8, data += 8) {
+    const unsigned low = (crc ^ data[0]) & 0xFF, high = ((crc >> 8) ^ data[1]) & 0xFF;
+    crc = static_cast<OdUInt16>(t[7][low] ^ t[6][high] ^ t[5][data[2]] ^ t[4][data[3]] ^
+                                t[3][data[4]] ^ t[2][data[5]] ^ t[1][data[6]] ^
+                                t[0][data[7]]);
+  }
+  for (std::size_t i = 0; i < size; ++i)
+    crc = static_cast<OdUInt16>((crc >> 8) ^ kCrc16Table[(crc ^ data[i]) & 0xFF]);
   return crc;
 }
 

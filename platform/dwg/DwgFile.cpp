@@ -28,6 +28,9 @@ std::unique_ptr<DwgFile> DwgFile::read(std::vector<OdUInt8> bytes, const DwgRead
       break;
   }
   loader.parseCommonSections();
+  // Every object is framed in these bytes: they are found once, not by name for each object
+  // (the list of sections is complete by now and no longer moves).
+  file->m_objectData = &file->findObjectData();
   return file;
 }
 
@@ -68,6 +71,10 @@ const DwgClassRecord* DwgFile::findClass(OdUInt16 number) const {
 }
 
 const std::vector<OdUInt8>& DwgFile::objectData() const {
+  return m_objectData ? *m_objectData : findObjectData();
+}
+
+const std::vector<OdUInt8>& DwgFile::findObjectData() const {
   if (m_version.layout == DwgLayout::kR13) return m_file;
   static const std::vector<OdUInt8> kNone;
   const DwgSection* objects = section(kDwgSectionObjects);

@@ -114,12 +114,15 @@ class DwgFile {
   friend class DwgFileLoader;
   DwgFile() = default;
   void addIssue(const std::string& where, const std::string& what);
+  // The whole file (R13 to R2000) or the objects section.
+  const std::vector<OdUInt8>& findObjectData() const;
 
   std::vector<OdUInt8> m_file;
   DwgReadOptions m_options;
   DwgVersionInfo m_version;
   int m_codePage = 0;
   std::vector<DwgSection> m_sections;
+  const std::vector<OdUInt8>* m_objectData = nullptr;  // set once the sections are read
   const OdUInt8* m_headerData = nullptr;
   std::size_t m_headerSize = 0;
   std::vector<DwgClassRecord> m_classes;

@@ -28,9 +28,26 @@ void OdDbDxfInFiler::restartOnGroups(const std::vector<OdDxfGroup>& groups) {
   m_groups = &groups;
   m_nextIndex = 0;
   m_pending.clear();
-  m_current = OdDxfGroup();
-  m_hasCurrent = false;
+  m_currentGroup = nullptr;
   m_headerVariable = OdString();
+}
+
+const OdDxfGroup& OdDbDxfInFiler::currentGroup() const {
+  static const OdDxfGroup kNone;
+  return m_currentGroup ? *m_currentGroup : kNone;
+}
+
+const OdDxfGroup* OdDbDxfInFiler::peekInGroups() {
+  const std::vector<OdDxfGroup>& groups = *m_groups;
+  while (m_nextIndex < groups.size() && groups[m_nextIndex].code == 999) ++m_nextIndex;
+  return m_nextIndex < groups.size() ? &groups[m_nextIndex] : nullptr;
+}
+
+bool OdDbDxfInFiler::nextFromGroups() {
+  m_currentGroup = peekInGroups();
+  if (!m_currentGroup) return false;
+  ++m_nextIndex;
+  return true;
 }
 
 int OdDbDxfInFiler::dwgVersion(int* maintReleaseVer) const {
@@ -42,7 +59,7 @@ void OdDbDxfInFiler::notForWrite() { throw OdError(eNotOpenForWrite); }
 
 void OdDbDxfInFiler::wrongType(const char* wanted) const {
   OdString text("group code ");
-  text += OdString(std::to_string(m_current.code));
+  text += OdString(std::to_string(currentGroup().code));
   text += OdString(" holds no ");
   text += OdString(wanted);
   throw OdError(eInvalidGroupCode, text);
@@ -50,44 +67,47 @@ void OdDbDxfInFiler::wrongType(const char* wanted) const {
 
 bool OdDbDxfInFiler::readFromSource(OdDxfGroup& group) {
   for (;;) {
-    if (m_groups) {
-      if (m_nextIndex >= m_groups->size()) return false;
-      group = (*m_groups)[m_nextIndex++];
-    } else if (!m_reader || !m_reader->next(group)) {
-      return false;
-    }
+    if (!m_reader || !m_reader->next(group)) return false;
     if (group.code == 999) continue;
-    if (m_reader) {
-      // Text after $ACADVER and $DWGCODEPAGE must be decoded the way they say.
-      if (group.code == 9)
-        m_headerVariable = group.text();
-      else if (group.code == 0)
-        m_headerVariable = OdString();
-      else if (!m_headerVariable.isEmpty())
-        odDxfApplyHeaderVariable(*m_reader, m_headerVariable, group);
-    }
+    // Text after $ACADVER and $DWGCODEPAGE must be decoded the way they say.
+    if (group.code == 9)
+      m_headerVariable = group.text();
+    else if (group.code == 0)
+      m_headerVariable = OdString();
+    else if (!m_headerVariable.isEmpty())
+      odDxfApplyHeaderVariable(*m_reader, m_headerVariable, group);
     return true;
   }
 }
 
 int OdDbDxfInFiler::nextItem() {
+  if (m_groups) return nextFromGroups() ? m_currentGroup->code : -1;
   if (!m_pending.empty()) {
     m_current = std::move(m_pending.back());
     m_pending.pop_back();
-    m_hasCurrent = true;
+    m_currentGroup = &m_current;
     return m_current.code;
   }
-  m_hasCurrent = readFromSource(m_current);
-  return m_hasCurrent ? m_current.code : -1;
+  m_currentGroup = readFromSource(m_current) ? &m_current : nullptr;
+  return m_currentGroup ? m_current.code : -1;
 }
 
 void OdDbDxfInFiler::pushBackItem() {
-  if (!m_hasCurrent) return;
-  m_pending.push_back(m_current);
-  m_hasCurrent = false;
+  if (!m_currentGroup) return;
+  if (m_groups) {
+    // The next item is the current one again (comments before it are passed over anew).
+    m_nextIndex = std::size_t(m_currentGroup - m_groups->data());
+  } else {
+    m_pending.push_back(m_current);
+  }
+  m_currentGroup = nullptr;
 }
 
 int OdDbDxfInFiler::peekGroupCode() {
+  if (m_groups) {
+    const OdDxfGroup* next = peekInGroups();
+    return next ? next->code : -1;
+  }
   if (m_pending.empty()) {
     OdDxfGroup group;
     if (!readFromSource(group)) return -1;
@@ -102,14 +122,20 @@ bool OdDbDxfInFiler::atEndOfObject() {
 }
 
 bool OdDbDxfInFiler::atSubclassData(const OdString& subClassName) {
-  if (peekGroupCode() != 100 || m_pending.back().text().compare(subClassName) != 0) return false;
+  return atSubclassNamed(subClassName.view());
+}
+
+bool OdDbDxfInFiler::atSubclassNamed(std::u16string_view subClassName) {
+  if (peekGroupCode() != 100) return false;
+  const OdDxfGroup& next = m_groups ? (*m_groups)[m_nextIndex] : m_pending.back();
+  if (next.text().view() != subClassName) return false;
   nextItem();
   return true;
 }
 
 const OdDxfGroup& OdDbDxfInFiler::current() const {
-  if (!m_hasCurrent) throw OdError(eEndOfFile);
-  return m_current;
+  if (!m_currentGroup) throw OdError(eEndOfFile);
+  return *m_currentGroup;
 }
 
 OdString OdDbDxfInFiler::rdString() {
@@ -175,7 +201,7 @@ OdDbHandle OdDbDxfInFiler::rdHandle() {
 OdDbObjectId OdDbDxfInFiler::rdObjectId() {
   const OdDbHandle handle = rdHandle();
   if (handle.isNull() || !m_resolver) return OdDbObjectId();
-  return m_resolver(handle, m_current.code);
+  return m_resolver(handle, m_currentGroup->code);
 }
 
 std::vector<OdUInt8> OdDbDxfInFiler::rdBinaryChunk() {

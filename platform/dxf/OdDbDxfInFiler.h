@@ -38,7 +38,7 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   void setController(OdDbFilerController* controller) { m_controller = controller; }
   void setHandleResolver(HandleResolver resolver) { m_resolver = std::move(resolver); }
   // The group last read by nextItem (a default group when none).
-  const OdDxfGroup& currentGroup() const { return m_current; }
+  const OdDxfGroup& currentGroup() const;
 
   OdDb::FilerType filerType() const override { return OdDb::kFileFiler; }
   OdDbDatabase* database() const override { return m_database; }
@@ -50,6 +50,8 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   bool atEOF() override { return peekGroupCode() < 0; }
   bool atEndOfObject() override;
   bool atSubclassData(const OdString& subClassName) override;
+  using OdDbDxfFiler::atSubclassData;
+  bool atSubclassNamed(std::u16string_view subClassName) override;
   bool atExtendedData() override { return peekGroupCode() == 1001; }
   int peekGroupCode() override;
 
@@ -94,12 +96,18 @@ class OdDbDxfInFiler : public OdDbDxfFiler {
   // The Y (and Z) of a point whose X was just read.
   double rdFollowingCoordinate(int code, bool required);
 
+  // Over a record's groups the filer only moves an index: the groups are read in place, never
+  // copied. Over a live reader it keeps what it read ahead or was pushed back.
+  bool nextFromGroups();
+  // The next group of the record that is not a comment; null at its end.
+  const OdDxfGroup* peekInGroups();
+
   OdDxfGroupReader* m_reader = nullptr;
   const std::vector<OdDxfGroup>* m_groups = nullptr;
   std::size_t m_nextIndex = 0;
   std::vector<OdDxfGroup> m_pending;  // read ahead or pushed back; the last is the next item
-  OdDxfGroup m_current;
-  bool m_hasCurrent = false;
+  OdDxfGroup m_current;               // the current group of a reader
+  const OdDxfGroup* m_currentGroup = nullptr;  // the current group; null when none
   OdString m_headerVariable;  // the name of the header variable being read (streaming only)
   int m_version = OdDb::kDHL_CURRENT;
   int m_maintenance = 0;

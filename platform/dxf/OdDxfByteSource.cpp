@@ -61,45 +61,55 @@ bool OdDxfByteSource::peekBytes(void* out, std::size_t count) {
   return true;
 }
 
-OdDxfByteSource::Result OdDxfByteSource::readLine(std::string& out, std::size_t cap) {
-  out.clear();
+OdDxfByteSource::Result OdDxfByteSource::readUntil(char delimiter, bool endIsDelimiter,
+                                                   std::string_view& out, std::size_t cap) {
+  out = std::string_view();
   if (!fill()) return Result::kEnd;
-  while (fill()) {
+  // The common case: the whole line lies in the window and is handed out in place.
+  {
     const std::size_t have = std::size_t(m_end - m_cur);
-    const void* lf = std::memchr(m_cur, '\n', have);
-    const std::size_t n = lf ? std::size_t(static_cast<const OdUInt8*>(lf) - m_cur) : have;
-    if (out.size() + n > cap) {
-      skipPast('\n');
-      return Result::kTooLong;
-    }
-    out.append(reinterpret_cast<const char*>(m_cur), n);
-    m_cur += n;
-    if (lf) {
-      ++m_cur;
+    if (const void* hit = std::memchr(m_cur, delimiter, have)) {
+      const std::size_t n = std::size_t(static_cast<const OdUInt8*>(hit) - m_cur);
+      if (n > cap) {
+        m_cur += n + 1;
+        return Result::kTooLong;
+      }
+      out = std::string_view(reinterpret_cast<const char*>(m_cur), n);
+      m_cur += n + 1;
       return Result::kOk;
     }
   }
-  return Result::kOk;  // the last line of the data has no LF
+  // The line runs over the end of the window: it is gathered block by block.
+  m_spill.clear();
+  while (fill()) {
+    const std::size_t have = std::size_t(m_end - m_cur);
+    const void* hit = std::memchr(m_cur, delimiter, have);
+    const std::size_t n = hit ? std::size_t(static_cast<const OdUInt8*>(hit) - m_cur) : have;
+    if (m_spill.size() + n > cap) {
+      skipPast(delimiter);
+      m_spill.clear();
+      return Result::kTooLong;
+    }
+    m_spill.append(reinterpret_cast<const char*>(m_cur), n);
+    m_cur += n;
+    if (hit) {
+      ++m_cur;
+      out = m_spill;
+      return Result::kOk;
+    }
+  }
+  out = m_spill;
+  return endIsDelimiter ? Result::kOk : Result::kEnd;
 }
 
-OdDxfByteSource::Result OdDxfByteSource::readZeroTerminated(std::string& out, std::size_t cap) {
-  out.clear();
-  while (fill()) {
-    const std::size_t have = std::size_t(m_end - m_cur);
-    const void* zero = std::memchr(m_cur, 0, have);
-    const std::size_t n = zero ? std::size_t(static_cast<const OdUInt8*>(zero) - m_cur) : have;
-    if (out.size() + n > cap) {
-      skipPast('\0');
-      return Result::kTooLong;
-    }
-    out.append(reinterpret_cast<const char*>(m_cur), n);
-    m_cur += n;
-    if (zero) {
-      ++m_cur;
-      return Result::kOk;
-    }
-  }
-  return Result::kEnd;
+OdDxfByteSource::Result OdDxfByteSource::readLine(std::string_view& out, std::size_t cap) {
+  // The last line of the data needs no LF.
+  return readUntil('\n', true, out, cap);
+}
+
+OdDxfByteSource::Result OdDxfByteSource::readZeroTerminated(std::string_view& out,
+                                                            std::size_t cap) {
+  return readUntil('\0', false, out, cap);
 }
 
 void OdDxfByteSource::skipPast(char delimiter) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "platform/kernel/OdStreamBuf.h"
 #include "platform/kernel/OdTypes.h"
@@ -34,10 +35,13 @@ class OdDxfByteSource {
   // The bytes up to the next LF (excluded, consumed). kEnd when nothing remains; a last line
   // without LF is a line. kTooLong when the line passes `cap` bytes: the line is then skipped
   // without being kept, so that a reader that goes on after the error makes progress.
-  Result readLine(std::string& out, std::size_t cap);
-  // The bytes up to the next zero byte (excluded, consumed); kEnd when the data ends first,
-  // kTooLong (string skipped) past the cap.
-  Result readZeroTerminated(std::string& out, std::size_t cap);
+  // The view points into the read-ahead window, or into a buffer of the source when the line
+  // runs over the end of a block: it is valid until the next read, and no line is copied
+  // unless it crosses a block boundary.
+  Result readLine(std::string_view& out, std::size_t cap);
+  // The bytes up to the next zero byte (excluded, consumed), as readLine; kEnd when the data
+  // ends first, kTooLong (string skipped) past the cap.
+  Result readZeroTerminated(std::string_view& out, std::size_t cap);
   // Exactly `count` bytes, or false (and an unspecified position) when fewer remain.
   bool readBytes(void* out, std::size_t count);
 
@@ -48,6 +52,8 @@ class OdDxfByteSource {
   bool ensure(std::size_t count);
   // Consumes everything up to and including the next `delimiter` (or to the end).
   void skipPast(char delimiter);
+  // The bytes up to `delimiter` (kEnd at the end of data when `endIsDelimiter` is false).
+  Result readUntil(char delimiter, bool endIsDelimiter, std::string_view& out, std::size_t cap);
 
   OdStreamBuf* m_stream = nullptr;
   OdUInt64 m_streamLeft = 0;  // bytes of the stream not yet taken into the window
@@ -63,4 +69,5 @@ class OdDxfByteSource {
   const OdUInt8* m_cur = nullptr;
   const OdUInt8* m_end = nullptr;
   OdUInt64 m_consumed = 0;  // bytes before m_begin
+  std::string m_spill;      // a line that crossed the end of the window
 };

@@ -175,11 +175,11 @@ bool OdDxfGroupReader::next(OdDxfGroup& group) {
   return m_binary ? nextBinary(group) : nextAscii(group);
 }
 
-bool OdDxfGroupReader::readLine(std::string& out) {
+bool OdDxfGroupReader::readLine(std::string_view& out) {
   switch (m_source.readLine(out, m_lineCap)) {
     case OdDxfByteSource::Result::kOk:
       ++m_line;
-      if (!out.empty() && out.back() == '\r') out.pop_back();
+      if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
       return true;
     case OdDxfByteSource::Result::kEnd:
       return false;
@@ -192,38 +192,60 @@ bool OdDxfGroupReader::readLine(std::string& out) {
 }
 
 bool OdDxfGroupReader::nextAscii(OdDxfGroup& group) {
-  if (!readLine(m_codeLine)) return false;
+  // The code line is done with before the value line is read: a read may move the window
+  // the line was seen in.
+  std::string_view codeLine;
+  if (!readLine(codeLine)) return false;
   m_groupStart = m_line;
-  if (isEmptyLine(m_codeLine)) {
-    // Blank lines after the last group end the data; anywhere else they are a bad code.
-    const OdUInt64 blankLine = m_line;
-    std::string rest;
-    while (readLine(rest)) {
-      if (!isEmptyLine(rest)) {
-        throw OdDxfReadError(eInvalidGroupCode, blankLine, false,
-                             OdString("an empty line where a group code must be"));
-      }
-    }
-    return false;
-  }
   int code = 0;
-  const bool parsed = parseCode(m_codeLine, code);
+  // Writers put the code right-aligned in three columns ("  0", " 10", "330"): read those
+  // digits at once, anything else through the general rule.
+  bool parsed = false;
+  if (const std::size_t n = codeLine.size(); n > 0 && n <= 4) {
+    int value = 0;
+    std::size_t i = 0;
+    while (i < n && codeLine[i] == ' ') ++i;
+    const std::size_t digitsFrom = i;
+    for (; i < n && codeLine[i] >= '0' && codeLine[i] <= '9'; ++i)
+      value = value * 10 + (codeLine[i] - '0');
+    if (i == n && i > digitsFrom) {
+      code = value;
+      parsed = true;
+    }
+  }
+  if (!parsed) {
+    if (isEmptyLine(codeLine)) {
+      // Blank lines after the last group end the data; anywhere else they are a bad code.
+      const OdUInt64 blankLine = m_line;
+      std::string_view rest;
+      while (readLine(rest)) {
+        if (!isEmptyLine(rest)) {
+          throw OdDxfReadError(eInvalidGroupCode, blankLine, false,
+                               OdString("an empty line where a group code must be"));
+        }
+      }
+      return false;
+    }
+    parsed = parseCode(codeLine, code);
+  }
   const OdDxfValueType type = parsed ? odDxfValueType(code) : OdDxfValueType::kInvalid;
   if (type == OdDxfValueType::kInvalid) {
     // The value line goes with the bad code, so that a recovering reader stays on pairs.
     const OdString detail =
         parsed ? OdString("group code ") + codeText(code) + OdString(" does not exist")
-               : quoted(m_codeLine) + OdString(" is not a group code");
-    readLine(m_valueLine);
+               : quoted(codeLine) + OdString(" is not a group code");
+    std::string_view skipped;
+    readLine(skipped);
     fail(eInvalidGroupCode, detail);
   }
-  if (!readLine(m_valueLine)) {
+  std::string_view valueLine;
+  if (!readLine(valueLine)) {
     throw OdDxfReadError(
         eEndOfFile, m_groupStart, false,
         OdString("the data ends before the value of group code ") + codeText(code));
   }
   group.code = code;
-  parseAsciiValue(type, code, m_valueLine, group.value);
+  parseAsciiValue(type, code, valueLine, group.value);
   return true;
 }
 
@@ -315,7 +337,8 @@ bool OdDxfGroupReader::nextBinary(OdDxfGroup& group) {
   switch (type) {
     case OdDxfValueType::kString:
     case OdDxfValueType::kHandle: {
-      switch (m_source.readZeroTerminated(m_valueLine, m_lineCap)) {
+      std::string_view valueLine;
+      switch (m_source.readZeroTerminated(valueLine, m_lineCap)) {
         case OdDxfByteSource::Result::kOk:
           break;
         case OdDxfByteSource::Result::kEnd:
@@ -325,10 +348,10 @@ bool OdDxfGroupReader::nextBinary(OdDxfGroup& group) {
                OdString("a string is longer than " + std::to_string(m_lineCap) + " bytes"));
       }
       if (type == OdDxfValueType::kString) {
-        group.value = decode(m_valueLine);
+        group.value = decode(valueLine);
       } else {
         OdDbHandle h;
-        if (!parseHandle(m_valueLine, h)) failValue(code, type, m_valueLine);
+        if (!parseHandle(valueLine, h)) failValue(code, type, valueLine);
         group.value = h;
       }
       return true;

@@ -68,7 +68,8 @@ class OdDxfGroupReader {
   void detectFormat();
   bool nextAscii(OdDxfGroup& group);
   bool nextBinary(OdDxfGroup& group);
-  bool readLine(std::string& out);
+  // The next line without its CR, valid until the next read.
+  bool readLine(std::string_view& out);
   bool textIsUtf8() const;
   OdString decode(std::string_view bytes) const;
   void parseAsciiValue(OdDxfValueType type, int code, std::string_view text,
@@ -85,8 +86,6 @@ class OdDxfGroupReader {
   int m_wideCountCode = -1;
   OdUInt64 m_line = 0;  // lines consumed (ASCII)
   OdUInt64 m_groupStart = 0;
-  std::string m_codeLine;
-  std::string m_valueLine;
 
   // Short texts repeat all through a file (layer names, record names, subclass markers): they
   // share one string. The cache is bounded, and emptied when the decoding rules change.

@@ -2,6 +2,7 @@
 // the item just read; the rd operations give its value); writing hands over one pair per call.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/filers/OdDbFiler.h"
@@ -26,6 +27,12 @@ class OdDbDxfFiler : public OdDbFiler {
   virtual bool atEndOfObject() = 0;
   // The next item is group 100 with `subClassName`; consumed when it is.
   virtual bool atSubclassData(const OdString& subClassName) = 0;
+  // The same for a marker the caller names by its text: every record of a file asks for a few,
+  // and a filer that reads groups compares them where they lie, making no string.
+  bool atSubclassData(const OdChar* subClassName) { return atSubclassNamed(subClassName); }
+  virtual bool atSubclassNamed(std::u16string_view subClassName) {
+    return atSubclassData(OdString(subClassName));
+  }
   // The next item is group 1001.
   virtual bool atExtendedData() = 0;
   // The group code of the next item without reading it (-1 at the end).

@@ -103,8 +103,8 @@ TEST(FilersTest, DxfFilerItemsPushBackAndSubclassMarkers) {
   filer->rewind();
   EXPECT_TRUE(filer->atEndOfObject());
   EXPECT_EQ(filer->nextItem(), 0);
-  EXPECT_FALSE(filer->atSubclassData(OdString(u"AcDbLine")));
-  EXPECT_TRUE(filer->atSubclassData(OdString(u"AcDbEntity")));
+  EXPECT_FALSE(filer->atSubclassData(u"AcDbLine"));
+  EXPECT_TRUE(filer->atSubclassData(u"AcDbEntity"));
   EXPECT_EQ(filer->nextItem(), 70);
   EXPECT_EQ(filer->rdInt16(), 4);
   EXPECT_THROW(filer->rdString(), OdError);

@@ -1,0 +1,248 @@
+// Drawings that once blew up, converted to PNG by the program itself (whole processes of
+// `kestrix`, the one built beside this benchmark), each written once into $TMPDIR/kestrix-bench:
+//
+// - NestedHatch10k: one solid hatch of 10,000 nested square loops (its fill once grew with the
+//   square of the loops: 3,000 took 2.5 GB); NestedPatternHatch10k the same loops hatched ANSI31.
+// - PolylineOld1M and PolylineLw1M: one polyline of a million vertices, old-style (a VERTEX
+//   record per vertex) and lightweight.
+//
+//     build-bench/bench/bench_read_scale [benchmark flags]
+//
+// Counters: "seconds" (wall time of the process), "peak_MB" (its peak resident size, through
+// wait4), and for the polylines "bytes_per_vertex": the peak above that of a one-line drawing,
+// per vertex.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path folder() {
+  const fs::path path = fs::temp_directory_path() / "kestrix-bench";
+  fs::create_directories(path);
+  return path;
+}
+
+// The program of this build: build-bench/app/kestrix beside build-bench/bench.
+fs::path program() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "kestrix"; }
+
+struct Run {
+  bool ok = false;
+  double seconds = 0.0;
+  double peakMegabytes = 0.0;
+};
+
+Run convert(const fs::path& drawing) {
+  const fs::path out = folder() / "pictures";
+  fs::create_directories(out);
+  const fs::path settings = folder() / "png.kxc";
+  if (!fs::exists(settings)) {
+    std::ofstream(settings) << "Begin OutputFormatSetPage\nOutputType :3\nEnd OutputFormatSetPage\n";
+  }
+  const std::string exe = program().string(), file = drawing.string(), dir = out.string(),
+                    config = settings.string();
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      ::dup2(quiet, 1);
+      ::dup2(quiet, 2);
+    }
+    const char* argv[] = {exe.c_str(), "/F", file.c_str(), "/O", dir.c_str(), "/C", config.c_str(),
+                          nullptr};
+    ::execv(exe.c_str(), const_cast<char* const*>(argv));
+    ::_exit(127);
+  }
+  Run run;
+  int status = 0;
+  rusage usage{};
+  if (child > 0 && ::wait4(child, &status, 0, &usage) == child) {
+    run.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peakMegabytes = double(usage.ru_maxrss) / 1024.0;  // kilobytes
+  }
+  return run;
+}
+
+// ---- the drawings ----
+
+class Dxf {
+ public:
+  explicit Dxf(const fs::path& path) : m_out(path, std::ios::binary) {
+    for (const char* text : {"0", "SECTION", "2", "HEADER", "9", "$ACADVER", "1", "AC1015", "0",
+                             "ENDSEC", "0", "SECTION", "2", "ENTITIES"})
+      m_out << text << '\n';
+  }
+  ~Dxf() { m_out << "0\nENDSEC\n0\nEOF\n"; }
+  Dxf(const Dxf&) = delete;
+  Dxf& operator=(const Dxf&) = delete;
+  template <class Value>
+  void group(int code, const Value& value) {
+    m_out << code << '\n' << value << '\n';
+  }
+
+ private:
+  std::ofstream m_out;
+};
+
+void writeNestedHatch(const fs::path& path, int loops, bool solid) {
+  Dxf dxf(path);
+  dxf.group(0, "HATCH");
+  dxf.group(8, "0");
+  dxf.group(100, "AcDbEntity");
+  dxf.group(100, "AcDbHatch");
+  for (int code : {10, 20, 30, 210, 220}) dxf.group(code, 0);
+  dxf.group(230, 1);
+  dxf.group(2, solid ? "SOLID" : "ANSI31");
+  dxf.group(70, solid ? 1 : 0);
+  dxf.group(71, 0);
+  dxf.group(91, loops);
+  for (int i = 0; i < loops; ++i) {
+    const double s = loops - i;
+    dxf.group(92, i == 0 ? 3 : 2);  // polyline loops, the outermost external
+    dxf.group(72, 0);
+    dxf.group(73, 1);
+    dxf.group(93, 4);
+    for (const auto& [x, y] : {std::pair{-s, -s}, {s, -s}, {s, s}, {-s, s}}) {
+      dxf.group(10, x);
+      dxf.group(20, y);
+    }
+    dxf.group(97, 0);
+  }
+  dxf.group(75, 0);
+  dxf.group(76, 1);
+  if (!solid) {
+    dxf.group(52, 0);
+    dxf.group(41, 1);
+    dxf.group(77, 0);
+    dxf.group(78, 1);
+    dxf.group(53, 45);
+    for (int code : {43, 44}) dxf.group(code, 0);
+    dxf.group(45, -0.0883883476483184);
+    dxf.group(46, 0.0883883476483184);
+  }
+  dxf.group(98, 0);
+}
+
+void writeLongPolyline(const fs::path& path, long vertices, bool oldStyle) {
+  Dxf dxf(path);
+  const auto x = [](long v) { return double(v % 1000) * 0.5; };
+  const auto y = [](long v) { return double(v / 1000) * 0.5 + ((v & 1) ? 0.25 : 0.0); };
+  dxf.group(0, oldStyle ? "POLYLINE" : "LWPOLYLINE");
+  dxf.group(8, "0");
+  dxf.group(100, "AcDbEntity");
+  if (!oldStyle) {
+    dxf.group(100, "AcDbPolyline");
+    dxf.group(90, vertices);
+    dxf.group(70, 0);
+    for (long v = 0; v < vertices; ++v) {
+      dxf.group(10, x(v));
+      dxf.group(20, y(v));
+    }
+    return;
+  }
+  dxf.group(100, "AcDb2dPolyline");
+  dxf.group(66, 1);
+  dxf.group(70, 0);
+  for (long v = 0; v < vertices; ++v) {
+    dxf.group(0, "VERTEX");
+    dxf.group(8, "0");
+    dxf.group(100, "AcDbEntity");
+    dxf.group(100, "AcDbVertex");
+    dxf.group(100, "AcDb2dVertex");
+    dxf.group(10, x(v));
+    dxf.group(20, y(v));
+  }
+  dxf.group(0, "SEQEND");
+}
+
+template <class Write>
+fs::path generated(const std::string& name, Write write) {
+  const fs::path path = folder() / (name + ".dxf");
+  const fs::path done = folder() / (name + ".done");
+  if (!fs::exists(done) || !fs::exists(path)) {
+    write(path);
+    std::ofstream(done) << "ok\n";
+  }
+  return path;
+}
+
+double startPeakMegabytes() {
+  static const double peak = [] {
+    const fs::path one = generated("scale_one_line", [](const fs::path& p) {
+      Dxf dxf(p);
+      for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{
+               {0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}})
+        dxf.group(code, value);
+    });
+    return convert(one).peakMegabytes;
+  }();
+  return peak;
+}
+
+void report(benchmark::State& state, const Run& run, long vertices = 0) {
+  if (!run.ok) {
+    state.SkipWithError("the drawing did not convert");
+    return;
+  }
+  state.counters["seconds"] = run.seconds;
+  state.counters["peak_MB"] = run.peakMegabytes;
+  if (vertices > 0)
+    state.counters["bytes_per_vertex"] =
+        (run.peakMegabytes - startPeakMegabytes()) * 1048576.0 / double(vertices);
+}
+
+void BM_NestedHatch(benchmark::State& state, bool solid) {
+  const int loops = 10000;
+  const fs::path drawing = generated(solid ? "scale_nested_hatch_10k" : "scale_nested_ansi_10k",
+                                     [&](const fs::path& p) { writeNestedHatch(p, loops, solid); });
+  Run run;
+  for (auto _ : state) run = convert(drawing);
+  report(state, run);
+}
+
+void BM_Polyline(benchmark::State& state, bool oldStyle) {
+  const long vertices = 1000000;
+  const fs::path drawing =
+      generated(oldStyle ? "scale_polyline_old_1M" : "scale_polyline_lw_1M",
+                [&](const fs::path& p) { writeLongPolyline(p, vertices, oldStyle); });
+  startPeakMegabytes();
+  Run run;
+  for (auto _ : state) run = convert(drawing);
+  report(state, run, vertices);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_NestedHatch, 10k, true)
+    ->Name("NestedHatch10k")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_NestedHatch, pattern10k, false)
+    ->Name("NestedPatternHatch10k")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Polyline, old, true)
+    ->Name("PolylineOld1M")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Polyline, lw, false)
+    ->Name("PolylineLw1M")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
