@@ -28,6 +28,13 @@ void addSquare(std::vector<OdGeHatchSegment>& segments, std::vector<std::uint32_
   }
 }
 
+// Squares of half size `loops`, loops - 1, ... 1 around the origin, the outermost external.
+void addNestedSquares(std::vector<OdGeHatchSegment>& segments, std::vector<std::uint32_t>& flags,
+                      int loops) {
+  for (int i = 0; i < loops; ++i)
+    addSquare(segments, flags, -(loops - i), loops - i, i == 0 ? kHatchLoopExternal : 0u);
+}
+
 OdHatchPatternLine horizontal(double spacing, OdArray<double> dashes = {}) {
   OdHatchPatternLine line;
   line.offsetY = spacing;
@@ -167,8 +174,7 @@ TEST(HatchStrokes, MergedFillOfNestedLoopsCoversTheSameAreaInFewPieces) {
   std::vector<OdGeHatchSegment> segments;
   std::vector<std::uint32_t> flags;
   const int loops = 40;
-  for (int i = 0; i < loops; ++i)
-    addSquare(segments, flags, -(loops - i), loops - i, i == 0 ? kHatchLoopExternal : 0u);
+  addNestedSquares(segments, flags, loops);
   const auto area = [](const std::vector<OdGeHatchTrapezoid>& pieces) {
     double sum = 0;
     for (const auto& t : pieces)
@@ -197,9 +203,7 @@ TEST(HatchStrokes, MergedFillOfNestedLoopsCoversTheSameAreaInFewPieces) {
 TEST(HatchStrokes, LinesAcrossManyNestedLoopsAreTooDense) {
   std::vector<OdGeHatchSegment> segments;
   std::vector<std::uint32_t> flags;
-  const int loops = 200;
-  for (int i = 0; i < loops; ++i)
-    addSquare(segments, flags, -(loops - i), loops - i, i == 0 ? kHatchLoopExternal : 0u);
+  addNestedSquares(segments, flags, 200);
   // 20 lines, each cut into up to 200 pieces: 4,000 pieces against a limit of 500.
   Recorder dense;
   EXPECT_EQ(odComputeHatchLineStrokes({horizontal(20)}, segments, flags, {}, 0, 500, dense),
