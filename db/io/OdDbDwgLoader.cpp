@@ -274,16 +274,19 @@ void OdDbDwgLoader::readObjects(const DwgFile& file, Plan& plan) {
   // model and paper space blocks, and the block begin and end markers, whose owner a paper or
   // model space marker takes from there (a block record checks, as it reads, that its markers
   // name it as owner: read after it, they would not yet); then the map's order.
-  std::vector<std::size_t> order(plan.items.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // Four ranks, each kept in map order: one pass puts each object in its rank.
   auto rank = [&](std::size_t i) {
     const OdUInt16 type = plan.items[i].raw.type;
     if (type == kTypeRegAppTable || type == kTypeRegApp) return 0;
     if (type == kTypeBlockTable) return 1;
     return type == kTypeBlockBegin || type == kTypeBlockEnd ? 2 : 3;
   };
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return rank(a) < rank(b); });
+  std::vector<std::size_t> ranked[4];
+  for (std::size_t i = 0; i < plan.items.size(); ++i) ranked[rank(i)].push_back(i);
+  std::vector<std::size_t> order;
+  order.reserve(plan.items.size());
+  for (const std::vector<std::size_t>& indices : ranked)
+    order.insert(order.end(), indices.begin(), indices.end());
   for (std::size_t index : order) {
     if (readObject(file, plan, index))
       ++m_stats.objectsRead;

@@ -28,6 +28,13 @@ void addSquare(std::vector<OdGeHatchSegment>& segments, std::vector<std::uint32_
   }
 }
 
+// Squares of half size `loops`, loops - 1, ... 1 around the origin, the outermost external.
+void addNestedSquares(std::vector<OdGeHatchSegment>& segments, std::vector<std::uint32_t>& flags,
+                      int loops) {
+  for (int i = 0; i < loops; ++i)
+    addSquare(segments, flags, -(loops - i), loops - i, i == 0 ? kHatchLoopExternal : 0u);
+}
+
 OdHatchPatternLine horizontal(double spacing, OdArray<double> dashes = {}) {
   OdHatchPatternLine line;
   line.offsetY = spacing;
@@ -158,6 +165,57 @@ TEST(HatchStrokes, ListedPositionsGiveOneStrokeEach) {
     EXPECT_NEAR(strokes[i].end.y - strokes[i].start.y, 10.0, 1e-12);
   }
   EXPECT_EQ(positions.firstAtOrAfter(4), OdGeHatchStrokes::kNone);
+}
+
+// Nested squares cut every interval of the sweep into pieces around all the squares outside
+// it; merged along their two edges the pieces cover the same rings in a number that grows with
+// the squares, not with their square.
+TEST(HatchStrokes, MergedFillOfNestedLoopsCoversTheSameAreaInFewPieces) {
+  std::vector<OdGeHatchSegment> segments;
+  std::vector<std::uint32_t> flags;
+  const int loops = 40;
+  addNestedSquares(segments, flags, loops);
+  const auto area = [](const std::vector<OdGeHatchTrapezoid>& pieces) {
+    double sum = 0;
+    for (const auto& t : pieces)
+      sum += 0.5 * (t.x1 - t.x0) * ((t.upper0 - t.lower0) + (t.upper1 - t.lower1));
+    return sum;
+  };
+  std::vector<OdGeHatchTrapezoid> cut, merged;
+  odHatchFillTrapezoids(segments, flags, 0, {}, cut);
+  odHatchFillTrapezoids(segments, flags, 0, {}, merged, true);
+  // Every other ring is filled: squares of half size 40, 38, ... less those of 39, 37, ...
+  double rings = 0;
+  for (int s = loops; s > 0; s -= 2) rings += 4.0 * (s * s - (s - 1) * (s - 1));
+  EXPECT_NEAR(area(cut), rings, 1e-6);
+  EXPECT_NEAR(area(merged), rings, 1e-6);
+  EXPECT_GT(cut.size(), std::size_t(loops * loops / 4));
+  EXPECT_LE(merged.size(), std::size_t(4 * loops));
+  for (const auto& t : merged) {
+    EXPECT_LT(t.x0, t.x1);
+    EXPECT_LE(t.lower0, t.upper0);
+    EXPECT_LE(t.lower1, t.upper1);
+  }
+}
+
+// A line across nested loops is cut once per loop: the pieces count against the density limit
+// even though the lines alone are few.
+TEST(HatchStrokes, LinesAcrossManyNestedLoopsAreTooDense) {
+  std::vector<OdGeHatchSegment> segments;
+  std::vector<std::uint32_t> flags;
+  addNestedSquares(segments, flags, 200);
+  // 20 lines, each cut into up to 200 pieces: 4,000 pieces against a limit of 500.
+  Recorder dense;
+  EXPECT_EQ(odComputeHatchLineStrokes({horizontal(20)}, segments, flags, {}, 0, 500, dense),
+            eHatchTooDense);
+  Recorder drawn;
+  EXPECT_EQ(odComputeHatchLineStrokes({horizontal(20)}, segments, flags, {}, 0, 1e6, drawn), eOk);
+  EXPECT_GT(drawn.dashes.size(), 1000u);
+
+  OdGeEqualStepHatchStrokes positions(0.5, 20);
+  std::vector<OdGeHatchSegment> strokes;
+  EXPECT_FALSE(odHatchFillStrokes(segments, flags, positions, 0, {}, strokes, 100));
+  EXPECT_EQ(strokes.size(), 100u);
 }
 
 }  // namespace

@@ -64,6 +64,26 @@ TEST_F(HatchDrawTest, PatternsStrokeAroundIslandsFillsMakeOneShellAndTooDenseSho
   }
 }
 
+// For extents a hatch draws its loops, one polygon each, and neither fill nor strokes: the fill
+// lies inside them, and nested loops would cut it into pieces that grow with their square.
+TEST_F(HatchDrawTest, ExtentsComeFromTheLoopsAlone) {
+  for (const bool solid : {true, false}) {
+    OdDbHatchPtr hatch = ringHatch();
+    OdDbHatchImpl* impl = hatch->hatchImpl();
+    impl->m_solidFill = solid;
+    impl->m_patternScale = 1.0;
+    KxDrawLog log;
+    KxRecordingWorldDraw draw(log);
+    draw.setRegenType(kOdGiForExtents);
+    hatch->drawInWorld(&draw);
+    const auto polygons = log.only({"drawPolygon"});
+    EXPECT_EQ(polygons.size(), 2u) << solid;
+    EXPECT_TRUE(log.only({"drawShell", "drawPolyline"}).empty()) << solid;
+    ASSERT_FALSE(polygons.empty());
+    EXPECT_NE(polygons.front().find("(10"), std::string::npos) << polygons.front();
+  }
+}
+
 TEST_F(HatchDrawTest, ABulgedEdgeBoundsTheStrokes) {
   // A half disc: the chord from (0, 0) to (10, 0) and a bulge of 1 back over it.
   OdDbHatchPtr hatch = OdDbHatch::createObject();
