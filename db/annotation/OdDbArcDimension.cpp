@@ -7,16 +7,13 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbArcDimension, OdDbDimension, OdDbArcDimensionImpl,
                           u"AcDbArcDimension")
 
 namespace {
-const OdChar* const kMarker = u"AcDbArcDimension";
-OdDbArcDimensionImpl* recordOf(const OdDbObject* d) {
-  return static_cast<OdDbArcDimensionImpl*>(d->impl());
-}
+const OdChar* const kArcDimensionMarker = u"AcDbArcDimension";
 }  // namespace
 
-#define ARC_DIMENSION_GETTER(Type, name, field) \
-  Type OdDbArcDimension::name() const {         \
-    assertReadEnabled();                        \
-    return recordOf(this)->field;               \
+#define ARC_DIMENSION_GETTER(Type, name, field)        \
+  Type OdDbArcDimension::name() const {                \
+    assertReadEnabled();                               \
+    return OdDbArcDimensionImpl::getImpl(this)->field; \
   }
 ARC_DIMENSION_GETTER(OdGePoint3d, arcPoint, m_definingPoint)
 ARC_DIMENSION_GETTER(OdGePoint3d, xLine1Point, m_xLine1Point)
@@ -33,7 +30,7 @@ ARC_DIMENSION_GETTER(OdGePoint3d, leader2Point, m_leader2Point)
 // The arc point is the defining point: one field serves both.
 void OdDbArcDimension::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbDimension::writeDwgFields(filer);
-  const OdDbArcDimensionImpl* record = recordOf(this);
+  const OdDbArcDimensionImpl* record = OdDbArcDimensionImpl::getImpl(this);
   filer->wrPoint3d(record->m_definingPoint);
   filer->wrPoint3d(record->m_xLine1Point);
   filer->wrPoint3d(record->m_xLine2Point);
@@ -49,7 +46,7 @@ void OdDbArcDimension::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbArcDimension::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbDimension::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbArcDimensionImpl* record = recordOf(this);
+  OdDbArcDimensionImpl* record = OdDbArcDimensionImpl::getImpl(this);
   record->m_definingPoint = filer->rdPoint3d();
   record->m_xLine1Point = filer->rdPoint3d();
   record->m_xLine2Point = filer->rdPoint3d();
@@ -65,8 +62,8 @@ OdResult OdDbArcDimension::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbArcDimension::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfFields(filer);
-  const OdDbArcDimensionImpl* record = recordOf(this);
-  filer->wrSubclassMarker(OdString(kMarker));
+  const OdDbArcDimensionImpl* record = OdDbArcDimensionImpl::getImpl(this);
+  filer->wrSubclassMarker(OdString(kArcDimensionMarker));
   filer->wrPoint3d(13, record->m_xLine1Point);
   filer->wrPoint3d(14, record->m_xLine2Point);
   filer->wrPoint3d(15, record->m_arcCenter);
@@ -79,9 +76,9 @@ void OdDbArcDimension::writeDxfFields(OdDbDxfFiler* filer) const {
 }
 
 OdResult OdDbArcDimension::readDxfFields(OdDbDxfFiler* filer) {
-  OdDbArcDimensionImpl* record = recordOf(this);
+  OdDbArcDimensionImpl* record = OdDbArcDimensionImpl::getImpl(this);
   return readDxfWithKind(
-      filer, kMarker,
+      filer, kArcDimensionMarker,
       [&](int code) {
         switch (code) {
           case 13:

@@ -6,6 +6,9 @@
 
 class OdDbArcDimensionImpl : public OdDbDimensionImpl {
  public:
+  static OdDbArcDimensionImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbArcDimensionImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   int dimensionKind() const override { return 8; }
 
   OdGePoint3d m_xLine1Point;   // 13: where the first extension line leaves the measured arc

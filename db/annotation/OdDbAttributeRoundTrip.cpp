@@ -25,8 +25,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-const OdChar* const kMultilineRecord = u"ACAD_MLATT";
-const OdChar* const kHeightKey = u"ACAD_MATT_HEIGHT";
 
 // Copies one data item into a DXF filer as the group its code stands for.
 void writeItem(OdDbDxfFiler* filer, const OdResBuf* item) {
@@ -122,8 +120,8 @@ void OdDbAttributeImpl::restoreSplitAttribute(OdDbObject* object, int loadKind, 
   if (dictionaryId.isNullOrErased()) return;
   OdDbObjectPtr dictionaryObject = dictionaryId.openObject(OdDb::kForWrite);
   OdDbDictionary* dictionary = OdDbDictionary::cast(dictionaryObject.get()).get();
-  if (!dictionary || !dictionary->has(kMultilineRecord)) return;
-  OdDbObjectPtr recordObject = dictionary->openEntryByName(kMultilineRecord);
+  if (!dictionary || !dictionary->has(kOdDbMultilineAttributeRecord)) return;
+  OdDbObjectPtr recordObject = dictionary->openEntryByName(kOdDbMultilineAttributeRecord);
   OdDbXrecord* record = OdDbXrecord::cast(recordObject.get()).get();
   if (!record) throw OdError_NotThatKindOfClass();
 
@@ -158,7 +156,9 @@ void OdDbAttributeImpl::restoreSplitAttribute(OdDbObject* object, int loadKind, 
 
     std::vector<OdResBufPtr> kept = OdDbRoundTrip::toList(OdDbRoundTrip::readItems(object).get());
     for (std::size_t i = 0; i + 1 < kept.size(); ++i) {
-      if (kept[i]->restype() != 102 || kept[i]->getString() != OdString(kHeightKey)) continue;
+      if (kept[i]->restype() != 102 ||
+          kept[i]->getString() != OdString(kOdDbMultilineAttributeHeightKey))
+        continue;
       const double height = loadKind != 0 ? m_height : kept[i + 1]->getDouble();
       if (std::isfinite(height) && height > 0.0) textRecord->m_textHeight = height;
       kept.erase(kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i + 2));
@@ -193,9 +193,10 @@ void OdDbAttributeImpl::restoreSplitAttribute(OdDbObject* object, int loadKind, 
   }
 
   recordObject.release();
-  if (OdDbObjectPtr gone = dictionary->getAt(kMultilineRecord).openObject(OdDb::kForWrite))
+  if (OdDbObjectPtr gone =
+          dictionary->getAt(kOdDbMultilineAttributeRecord).openObject(OdDb::kForWrite))
     gone->setErasedState(true);
-  dictionary->removeEntryByName(kMultilineRecord);
+  dictionary->removeEntryByName(kOdDbMultilineAttributeRecord);
   dictionaryObject.release();
 
   odDbAttributeRejoinLineFields(self, text, secondaries, lines.front());

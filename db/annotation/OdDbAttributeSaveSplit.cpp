@@ -21,8 +21,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-const OdChar* const kSplitMultilineRecord = u"ACAD_MLATT";
-const OdChar* const kSplitHeightKey = u"ACAD_MATT_HEIGHT";
 const OdChar* const kParkedFieldsEntry = u"MATT_ATTR_FIELDS";
 
 // The groups the memory filer took, as data items.
@@ -146,12 +144,13 @@ void OdDbAttributeImpl::convertForSaveVersion(OdDbObject* object, int format, in
     appendGroups(data, *groups);
 
     OdDbXrecordPtr record;
-    object->xdictEntryForWrite(record, kSplitMultilineRecord);
+    object->xdictEntryForWrite(record, kOdDbMultilineAttributeRecord);
     if (record.isNull()) throw OdError_NotThatKindOfClass();
     record->setFromRbChain(data.get());
 
     OdResBufPtr heightItems;
-    OdDbRoundTrip::append(heightItems, OdResBuf::newRb(102, OdString(kSplitHeightKey)));
+    OdDbRoundTrip::append(heightItems,
+                          OdResBuf::newRb(102, OdString(kOdDbMultilineAttributeHeightKey)));
     OdDbRoundTrip::append(heightItems, OdResBuf::newRb(140, height));
     OdDbRoundTrip::replaceItems(object, heightItems.get());
   }

@@ -3,14 +3,15 @@
 #include "db/annotation/OdDbField.h"
 
 namespace {
-OdString decimal(unsigned long long number) {
+OdString fieldDecimal(unsigned long long number) {
   OdString text;
   text.format(u"%llu", number);
   return text;
 }
 
 OdString marker(const char16_t* kind, unsigned long long number) {
-  return OdString(u"%<\\") + OdString(kind) + OdString(u" ") + decimal(number) + OdString(u">%");
+  return OdString(u"%<\\") + OdString(kind) + OdString(u" ") + fieldDecimal(number) +
+         OdString(u">%");
 }
 
 // Each "%<\_FldIdx i>%" becomes child i's own text (children that are null or erased stay as
@@ -65,7 +66,7 @@ OdString OdDbField::composeFieldCode(int flags) const {
     }
     for (OdUInt32 i = 0; i < field->m_objectIds.size(); ++i) {
       const OdUInt64 handle = field->m_objectIds[i].handle();
-      const OdString byId = (flags & 0x801) ? marker(u"_ObjId", handle) : decimal(handle);
+      const OdString byId = (flags & 0x801) ? marker(u"_ObjId", handle) : fieldDecimal(handle);
       text.replace(marker(u"_ObjIdx", i), byId);
     }
     expandChildFields(this, text, childFlags);

@@ -29,7 +29,7 @@
 
 namespace {
 
-const OdChar* const kAcad = u"ACAD";
+const OdChar* const kMTextRoundTripApp = u"ACAD";
 const OdChar* const kLineSpacingBegin = u"MTEXTBEGIN";
 const OdChar* const kLineSpacingEnd = u"MTEXTEND";
 const OdChar* const kBackgroundBegin = u"ACAD_MTEXT_BBRT";
@@ -688,7 +688,7 @@ void takeRoundTripRecords(OdDbObject* object, int format, int version) {
 // False when the text has no "ACAD" extended data.
 bool takeExtendedDataBlocks(OdDbObject* object, int format, int version,
                             std::vector<OdDbObjectId>& columnIds) {
-  OdResBufPtr chain = object->xdataForApplication(kAcad);
+  OdResBufPtr chain = object->xdataForApplication(kMTextRoundTripApp);
   if (chain.isNull()) return false;
   OdDbMTextImpl* r = OdDbMTextImpl::getImpl(object);
   Items items = OdDbRoundTrip::toList(chain.get());
@@ -859,11 +859,11 @@ void odMTextConvertForSave(OdDbObject* object, int /*format*/, int version) {
     block.push_back(OdResBuf::newRb(1000, OdString(kDefinedHeightEnd)));
   }
   if (!block.empty()) {
-    OdResBufPtr present = object->xdataForApplication(kAcad);
-    Items chain = present.isNull() ? Items{OdResBuf::newRb(1001, OdString(kAcad))}
+    OdResBufPtr present = object->xdataForApplication(kMTextRoundTripApp);
+    Items chain = present.isNull() ? Items{OdResBuf::newRb(1001, OdString(kMTextRoundTripApp))}
                                    : OdDbRoundTrip::toList(present.get());
     chain.insert(chain.end(), block.begin(), block.end());
-    if (db) db->addRegisteredApplication(kAcad);
+    if (db) db->addRegisteredApplication(kMTextRoundTripApp);
     object->setXData(OdDbRoundTrip::fromList(chain).get());
   }
   // What the save put into the text is its saved form, no change of it: the older-version

@@ -7,36 +7,33 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbRadialDimensionLarge, OdDbDimension, OdDbRadialDim
                           u"AcDbRadialDimensionLarge")
 
 namespace {
-const OdChar* const kMarker = u"AcDbRadialDimensionLarge";
-OdDbRadialDimensionLargeImpl* recordOf(const OdDbObject* d) {
-  return static_cast<OdDbRadialDimensionLargeImpl*>(d->impl());
-}
+const OdChar* const kRadialLargeMarker = u"AcDbRadialDimensionLarge";
 }  // namespace
 
 // The centre is the defining point: one field serves both.
 OdGePoint3d OdDbRadialDimensionLarge::center() const {
   assertReadEnabled();
-  return recordOf(this)->m_definingPoint;
+  return OdDbRadialDimensionLargeImpl::getImpl(this)->m_definingPoint;
 }
 
 OdGePoint3d OdDbRadialDimensionLarge::chordPoint() const {
   assertReadEnabled();
-  return recordOf(this)->m_chordPoint;
+  return OdDbRadialDimensionLargeImpl::getImpl(this)->m_chordPoint;
 }
 
 OdGePoint3d OdDbRadialDimensionLarge::overrideCenter() const {
   assertReadEnabled();
-  return recordOf(this)->m_overrideCenter;
+  return OdDbRadialDimensionLargeImpl::getImpl(this)->m_overrideCenter;
 }
 
 OdGePoint3d OdDbRadialDimensionLarge::jogPoint() const {
   assertReadEnabled();
-  return recordOf(this)->m_jogPoint;
+  return OdDbRadialDimensionLargeImpl::getImpl(this)->m_jogPoint;
 }
 
 void OdDbRadialDimensionLarge::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbDimension::writeDwgFields(filer);
-  const OdDbRadialDimensionLargeImpl* record = recordOf(this);
+  const OdDbRadialDimensionLargeImpl* record = OdDbRadialDimensionLargeImpl::getImpl(this);
   filer->wrPoint3d(record->m_definingPoint);
   filer->wrPoint3d(record->m_chordPoint);
   filer->wrDouble(0.0);  // a slot the format keeps; its value means nothing
@@ -47,7 +44,7 @@ void OdDbRadialDimensionLarge::writeDwgFields(OdDbDwgFiler* filer) const {
 OdResult OdDbRadialDimensionLarge::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult base = OdDbDimension::readDwgFields(filer);
   if (base != eOk) return base;
-  OdDbRadialDimensionLargeImpl* record = recordOf(this);
+  OdDbRadialDimensionLargeImpl* record = OdDbRadialDimensionLargeImpl::getImpl(this);
   record->m_definingPoint = filer->rdPoint3d();
   record->m_chordPoint = filer->rdPoint3d();
   filer->rdDouble();
@@ -58,8 +55,8 @@ OdResult OdDbRadialDimensionLarge::readDwgFields(OdDbDwgFiler* filer) {
 
 void OdDbRadialDimensionLarge::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbDimension::writeDxfFields(filer);
-  const OdDbRadialDimensionLargeImpl* record = recordOf(this);
-  filer->wrSubclassMarker(OdString(kMarker));
+  const OdDbRadialDimensionLargeImpl* record = OdDbRadialDimensionLargeImpl::getImpl(this);
+  filer->wrSubclassMarker(OdString(kRadialLargeMarker));
   filer->wrPoint3d(13, record->m_overrideCenter);
   filer->wrPoint3d(14, record->m_jogPoint);
   filer->wrPoint3d(15, record->m_chordPoint);
@@ -67,9 +64,9 @@ void OdDbRadialDimensionLarge::writeDxfFields(OdDbDxfFiler* filer) const {
 }
 
 OdResult OdDbRadialDimensionLarge::readDxfFields(OdDbDxfFiler* filer) {
-  OdDbRadialDimensionLargeImpl* record = recordOf(this);
+  OdDbRadialDimensionLargeImpl* record = OdDbRadialDimensionLargeImpl::getImpl(this);
   return readDxfWithKind(
-      filer, kMarker,
+      filer, kRadialLargeMarker,
       [&](int code) {
         switch (code) {
           case 13:

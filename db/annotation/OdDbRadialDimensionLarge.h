@@ -6,6 +6,9 @@
 
 class OdDbRadialDimensionLargeImpl : public OdDbDimensionImpl {
  public:
+  static OdDbRadialDimensionLargeImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbRadialDimensionLargeImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   int dimensionKind() const override { return 9; }
 
   OdGePoint3d m_chordPoint;      // 15

@@ -12,7 +12,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-OdGeVector3d turned(const OdGeVector3d& v, double angle) {
+OdGeVector3d turnedInTextPlane(const OdGeVector3d& v, double angle) {
   const double c = std::cos(angle), s = std::sin(angle);
   return OdGeVector3d(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
 }
@@ -85,11 +85,11 @@ OdResult OdDbTextImpl::transformText(OdDbObject* self, const OdGeMatrix3d& xform
   m_alignmentPoint = OdGePoint3d(alignment.x, alignment.y, alignment.z);
 
   if (std::fabs(m_rotation) > 1e16) m_rotation = 0.0;
-  OdGeVector3d u = turned(OdGeVector3d::kXAxis, m_rotation);
-  OdGeVector3d v = turned(OdGeVector3d::kYAxis * m_height, m_rotation);
+  OdGeVector3d u = turnedInTextPlane(OdGeVector3d::kXAxis, m_rotation);
+  OdGeVector3d v = turnedInTextPlane(OdGeVector3d::kYAxis * m_height, m_rotation);
   if (m_height > 0.0) u *= std::fabs(m_widthFactor) > OdGeDefaultTol ? m_height * m_widthFactor : m_height;
   if (std::fabs(m_oblique) > OdGeDefaultTol) {
-    v = turned(v, -m_oblique);
+    v = turnedInTextPlane(v, -m_oblique);
     if (std::fabs(std::cos(m_oblique)) > OdGeDefaultTol) v /= std::cos(m_oblique);
   }
   const OdGeVector3d u0 = u;
@@ -121,14 +121,14 @@ OdResult OdDbTextImpl::transformText(OdDbObject* self, const OdGeMatrix3d& xform
         double rotation = m_rotation + OdaPI;
         rotation -= std::floor(rotation / Oda2PI) * Oda2PI;
         m_rotation = rotation;
-        const OdGeVector3d s = turned(OdGeVector3d::kXAxis, m_rotation) * box.width;
+        const OdGeVector3d s = turnedInTextPlane(OdGeVector3d::kXAxis, m_rotation) * box.width;
         m_position -= s;
         if (m_horizontalMode == 0)
           m_alignmentPoint -= s;
         else if (m_horizontalMode != 1 && m_horizontalMode != 4)
           m_alignmentPoint += s;
       } else {
-        const OdGeVector3d s = turned(OdGeVector3d::kYAxis, m_rotation);
+        const OdGeVector3d s = turnedInTextPlane(OdGeVector3d::kYAxis, m_rotation);
         const int vertical = m_horizontalMode == 4 ? 2 : m_verticalMode;
         double k = 0.0;
         switch (vertical) {

@@ -9,7 +9,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr OdUInt16 kClosed = 0x01;
+constexpr OdUInt16 kClosed3dPolyline = 0x01;
 constexpr OdUInt16 kCurveFit3dPolyline = 0x02;
 constexpr OdUInt16 kSplineFit3dPolyline = 0x04;
 
@@ -60,7 +60,7 @@ OdResult OdDb3dPolyline::fitSpline(int kind, int segments) {
     removeFit();
     return eNotApplicable;
   }
-  const bool closed = (record->m_flags & kClosed) != 0;
+  const bool closed = (record->m_flags & kClosed3dPolyline) != 0;
   record->m_flags = OdUInt16((record->m_flags | kSplineFit3dPolyline) & ~kCurveFit3dPolyline);
   record->m_curveType = kind == 1 ? 5 : 6;
 

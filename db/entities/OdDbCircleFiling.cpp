@@ -11,7 +11,7 @@ namespace {
 const OdChar* const kCircleSubclass = u"AcDbCircle";
 const OdChar* const kArcSubclass = u"AcDbArc";
 // "AC1005": the first version whose DXF holds 3D centres and a normal.
-constexpr int kFirst3dVersion = 12;
+constexpr int kCircleFirst3dVersion = 12;
 }  // namespace
 
 // ---- the shared record forms ----
@@ -101,7 +101,7 @@ void OdDbCircleImpl::readDxfR12(OdDbEntity* entity, OdDbDxfFiler* filer, double*
 void OdDbCircleImpl::writeDxfR12(OdDbDxfFiler* filer) const {
   writeDxfThickness(filer);
   const OdGePoint3d center = centerInOcs();
-  if (filer->dwgVersion() >= kFirst3dVersion)
+  if (filer->dwgVersion() >= kCircleFirst3dVersion)
     filer->wrPoint3d(10, center);
   else
     filer->wrPoint2d(10, OdGePoint2d(center.x, center.y));
@@ -143,7 +143,7 @@ void OdDbCircle::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
   const OdDbCircleImpl* impl = circleImpl();
   impl->writeDxfR12(filer);
-  if (filer->dwgVersion() >= kFirst3dVersion) impl->writeDxfNormal(filer);
+  if (filer->dwgVersion() >= kCircleFirst3dVersion) impl->writeDxfNormal(filer);
 }
 
 // ---- arc ----
@@ -212,5 +212,5 @@ void OdDbArc::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   impl->writeDxfR12(filer);
   filer->wrDouble(50, odRadiansToDxfDegrees(impl->m_startAngle));
   filer->wrDouble(51, odRadiansToDxfDegrees(impl->m_endAngle));
-  if (filer->dwgVersion() >= kFirst3dVersion) impl->writeDxfNormal(filer);
+  if (filer->dwgVersion() >= kCircleFirst3dVersion) impl->writeDxfNormal(filer);
 }

@@ -18,7 +18,7 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbFace, OdDbEntity, OdDbFaceImpl, u"AcDbFace")
 
 namespace {
 const OdChar* const kFaceSubclass = u"AcDbFace";
-constexpr int kFirst3dVersion = 12;
+constexpr int kFaceFirst3dVersion = 12;
 
 void checkIndex(int index) {
   if (index < 0 || index > 3) throw OdError_InvalidIndex();
@@ -158,7 +158,7 @@ OdResult OdDbFace::readDxfR12Fields(OdDbDxfFiler* filer) {
 void OdDbFace::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
   const OdDbFaceImpl* impl = faceImpl();
-  if (filer->dwgVersion() >= kFirst3dVersion) {
+  if (filer->dwgVersion() >= kFaceFirst3dVersion) {
     for (int i = 0; i < 4; ++i) filer->wrPoint3d(10 + i, impl->m_corners[i]);
     if (impl->m_invisibleEdges != 0) filer->wrInt16(70, impl->m_invisibleEdges);
   } else {

@@ -13,7 +13,7 @@ namespace {
 double cross(const OdGeVector2d& a, const OdGeVector2d& b) { return a.x * b.y - a.y * b.x; }
 
 // Sweep of an arc edge from its start to its end parameter, in the direction it runs.
-double sweepOf(double start, double end) {
+double areaSweepOf(double start, double end) {
   double sweep = std::fmod(end - start, Oda2PI);
   if (!std::isfinite(sweep)) return 0.0;
   if (sweep <= 1e-12) sweep += Oda2PI;
@@ -74,11 +74,12 @@ double edgeLoopArea(const OdDbHatchLoop& loop) {
     const double direction = edge.counterClockwise ? 1.0 : -1.0;
     switch (edge.kind) {
       case 2:
-        sum += direction * circularSegment(edge.radius, sweepOf(edge.startAngle, edge.endAngle));
+        sum +=
+            direction * circularSegment(edge.radius, areaSweepOf(edge.startAngle, edge.endAngle));
         break;
       case 3: {
         // The affine image of a circular segment: the axes' cross product scales it.
-        const double sweep = sweepOf(edge.startAngle, edge.endAngle);
+        const double sweep = areaSweepOf(edge.startAngle, edge.endAngle);
         const double axes = edge.majorAxis.lengthSqrd() * edge.ratio;
         sum += direction * 0.5 * axes * (sweep - std::sin(sweep));
         break;

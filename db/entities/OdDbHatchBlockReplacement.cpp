@@ -18,7 +18,7 @@ namespace {
 constexpr int kLastHatchlessVersion = OdDb::vAC13;
 constexpr int kFirstGradientVersion = OdDb::vAC1018Pre + 1;
 
-const OdChar* const kAcad = u"ACAD";
+const OdChar* const kHatchBlockApp = u"ACAD";
 
 bool isTextIgnoringCase(const OdResBuf* item, int code, const OdChar* text) {
   return item && item->restype() == code && item->getString().iCompare(text) == 0;
@@ -31,8 +31,8 @@ OdResBufPtr handleItem(const OdDbObjectId& id) {
 // Puts the hatch's handle into the "ASC_BOUNDS" group of the boundary object's "ACAD" data,
 // before the group's "}", or appends a whole group when there is none (or it never closes).
 void addBackReference(OdDbObject* boundary, const OdDbObjectId& hatch) {
-  OdResBufPtr head = boundary->xdataForApplication(kAcad);
-  if (head.isNull()) head = OdResBuf::newRb(1001, OdString(kAcad));
+  OdResBufPtr head = boundary->xdataForApplication(kHatchBlockApp);
+  if (head.isNull()) head = OdResBuf::newRb(1001, OdString(kHatchBlockApp));
   OdResBuf* group = head.get();
   while (group && !isTextIgnoringCase(group, 1000, u"ASC_BOUNDS")) group = group->next();
   if (group) {
@@ -104,7 +104,7 @@ OdDbObjectPtr OdDbHatchImpl::buildRoundTripData(OdDbHatch* hatch, int version) {
     reference->setXData(data.get());
     // Extended data too large for a file is dropped whole; the reference still stands for the
     // hatch, only without the data to rebuild it.
-    if (reference->xdataForApplication(kAcad).isNull())
+    if (reference->xdataForApplication(kHatchBlockApp).isNull())
       if (OdDbHostAppServices* host = db->appServices()) host->warnCode(124);
   }
   return OdDbObjectPtr(reference.get());

@@ -11,7 +11,7 @@ namespace {
 constexpr OdInt32 kDuplicateLoop = 0x100;
 // Arcs are compared through chords this many per full turn; a copy of a loop, whichever way round
 // and from whichever vertex, gives the same chords.
-constexpr int kChordsPerTurn = 32;
+constexpr int kDuplicateCheckChordsPerTurn = 32;
 
 struct Segment {
   OdGePoint2d start, end;
@@ -22,7 +22,7 @@ void addCurve(Segments& out, const OdDbHatchEdge& edge) {
   double sweep = std::fmod(edge.endAngle - edge.startAngle, Oda2PI);
   if (!std::isfinite(sweep)) return;
   if (sweep <= 1e-12) sweep += Oda2PI;
-  const int count = std::max(1, int(std::ceil(sweep / Oda2PI * kChordsPerTurn)));
+  const int count = std::max(1, int(std::ceil(sweep / Oda2PI * kDuplicateCheckChordsPerTurn)));
   OdGePoint2d previous = odDbHatchLoops::edgeStart(edge);
   for (int i = 1; i <= count; ++i) {
     OdDbHatchEdge piece = edge;

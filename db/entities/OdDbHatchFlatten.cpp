@@ -6,7 +6,7 @@
 namespace {
 
 // Chords per full turn of a curved edge: fine enough for pictures, bounded for hostile radii.
-constexpr int kChordsPerTurn = 96;
+constexpr int kFlattenChordsPerTurn = 96;
 constexpr int kMaxChordsPerEdge = 4096;
 
 struct Flattened : OdDbHatchFlattened {
@@ -29,7 +29,7 @@ struct Flattened : OdDbHatchFlattened {
 };
 
 int chordsFor(double sweep) {
-  const double n = std::ceil(std::fabs(sweep) / Oda2PI * kChordsPerTurn);
+  const double n = std::ceil(std::fabs(sweep) / Oda2PI * kFlattenChordsPerTurn);
   return int(std::clamp(std::isfinite(n) ? n : 1.0, 1.0, double(kMaxChordsPerEdge)));
 }
 
@@ -42,7 +42,7 @@ void addCurve(Flattened& out, At at, double from, double sweep) {
   for (int i = 1; i <= n; ++i) out.lineTo(at(from + sweep * i / n));
 }
 
-double sweepOf(double start, double end) {
+double flattenSweepOf(double start, double end) {
   double sweep = end - start;
   if (!std::isfinite(sweep)) return 0.0;
   sweep = std::fmod(sweep, Oda2PI);
@@ -108,7 +108,7 @@ void addEdge(Flattened& out, const OdDbHatchEdge& e) {
             return OdGePoint2d(e.center.x + e.radius * std::cos(sign * t),
                                e.center.y + e.radius * std::sin(sign * t));
           },
-          e.startAngle, sweepOf(e.startAngle, e.endAngle));
+          e.startAngle, flattenSweepOf(e.startAngle, e.endAngle));
       break;
     }
     case 3: {
@@ -121,7 +121,7 @@ void addEdge(Flattened& out, const OdDbHatchEdge& e) {
             return OdGePoint2d(e.center.x + major.x * c + minor.x * s,
                                e.center.y + major.y * c + minor.y * s);
           },
-          e.startAngle, sweepOf(e.startAngle, e.endAngle));
+          e.startAngle, flattenSweepOf(e.startAngle, e.endAngle));
       break;
     }
     case 4:

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kFirstGradientVersion = OdDb::vAC1018Pre + 1;  // R2004
+constexpr int kGradientRoundTripVersion = OdDb::vAC1018Pre + 1;  // R2004
 constexpr std::size_t kFixedPart = 112;                      // header, values and two colours
 constexpr const OdChar* kFirstMarker = u"Gradient1";
 constexpr const OdChar* kNameMarker = u"Gradient4";
@@ -136,7 +136,7 @@ void OdDbHatchImpl::writeGradientRoundTrip(OdDbObject* object) const {
 void OdDbHatchImpl::convertForSaveVersion(OdDbObject* object, int format, int version,
                                           bool saveRoundTrip) {
   const bool roundTrip = saveRoundTrip && odDbSaveRoundTrip(object);
-  if (version < kFirstGradientVersion && m_gradient) {
+  if (version < kGradientRoundTripVersion && m_gradient) {
     if (version <= OdDb::vAC15 && !m_gradientColors.empty()) {
       // Readers of those versions show the fill in the entity colour; a stop whose colour word
       // an entity cannot take leaves the entity colour as it was.
@@ -211,5 +211,5 @@ void OdDbHatchImpl::readGradientRoundTrip(OdDbObject* object) {
 
 void OdDbHatchImpl::convertAfterLoad(OdDbObject* object, int format, int version) {
   OdDbEntityImpl::convertAfterLoad(object, format, version);
-  if (version < kFirstGradientVersion) readGradientRoundTrip(object);
+  if (version < kGradientRoundTripVersion) readGradientRoundTrip(object);
 }

@@ -45,18 +45,18 @@ OdInt32 flagsOf(const std::vector<OdInt32>& loopFlags, std::int32_t loop) {
   return loopFlags[std::size_t(loop)];
 }
 
-double cross(const OdGeVector2d& a, const OdGeVector2d& b) { return a.x * b.y - a.y * b.x; }
+double crossOf(const OdGeVector2d& a, const OdGeVector2d& b) { return a.x * b.y - a.y * b.x; }
 
 // The point where the lines of c and e meet lies on both segments (within OdGeDefaultTol); parallel
 // segments do not meet.
 bool segmentsMeet(const OdGeHatchSegment& c, const OdGeHatchSegment& e) {
   const OdGeVector2d dc = c.end - c.start, de = e.end - e.start;
-  const double denom = cross(dc, de);
+  const double denom = crossOf(dc, de);
   const double lc = dc.length(), le = de.length();
   if (lc <= OdGeDefaultTol || le <= OdGeDefaultTol || std::fabs(denom) <= OdGeDefaultTol * lc * le) return false;
   const OdGeVector2d w = e.start - c.start;
-  const double s = cross(w, de) / denom;  // along c
-  const double t = cross(w, dc) / denom;  // along e
+  const double s = crossOf(w, de) / denom;  // along c
+  const double t = crossOf(w, dc) / denom;  // along e
   return s * lc >= -OdGeDefaultTol && (s - 1.0) * lc <= OdGeDefaultTol && t * le >= -OdGeDefaultTol && (t - 1.0) * le <= OdGeDefaultTol;
 }
 
@@ -234,7 +234,7 @@ int odHatchCountLoopCrossings(const std::vector<OdGeHatchSegment>& segments,
       if (side(s.start) == side(s.end)) continue;
       // Above T where it meets x = T.x: T lies on the side of the segment its direction makes it
       // pass over going right, or under going left.
-      const double c = cross(s.end - s.start, t - s.start);
+      const double c = crossOf(s.end - s.start, t - s.start);
       if ((s.end.x > s.start.x) ? c < 0 : c > 0) hits = 1;
     } else {
       const bool atEnd = endOn;

@@ -10,7 +10,7 @@
 ODDB_DEFINE_DRAWING_CLASS(OdDbLine, OdDbCurve, OdDbLineImpl, u"AcDbLine")
 
 namespace {
-constexpr double kParamTol = 1e-10;
+constexpr double kLineParamTol = 1e-10;
 
 // The unit direction and the length of the segment; a zero length means a degenerate line.
 double directionOf(const OdDbLineImpl* impl, OdGeVector3d& direction) {
@@ -133,7 +133,7 @@ OdResult OdDbLine::parameterAtPoint(const OdGePoint3d& point, double& param) con
   const double length = directionOf(impl, direction);
   if (length == 0.0) return eDegenerateGeometry;
   const double t = (point - impl->m_start).dotProduct(direction);
-  if (t < -kParamTol || t > length + kParamTol) return eInvalidInput;
+  if (t < -kLineParamTol || t > length + kLineParamTol) return eInvalidInput;
   if (!(impl->m_start + direction * t).isEqualTo(point)) return eInvalidInput;
   param = std::min(std::max(t, 0.0), length);
   return eOk;

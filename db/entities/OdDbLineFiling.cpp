@@ -7,7 +7,7 @@
 namespace {
 const OdChar* const kLineSubclass = u"AcDbLine";
 // "AC1005": the first version whose DXF holds 3D line points and a normal.
-constexpr int kFirst3dVersion = 12;
+constexpr int kLineFirst3dVersion = 12;
 
 // The paired-point form belongs to the bit stream of newer files only.
 bool pointsPaired(const OdDbDwgFiler* filer) {
@@ -83,7 +83,7 @@ void OdDbLine::writeDxfR12Fields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfR12Fields(filer);
   const OdDbLineImpl* impl = lineImpl();
   impl->writeDxfThickness(filer);
-  if (filer->dwgVersion() >= kFirst3dVersion) {
+  if (filer->dwgVersion() >= kLineFirst3dVersion) {
     filer->wrPoint3d(10, impl->m_start);
     filer->wrPoint3d(11, impl->m_end);
     impl->writeDxfNormal(filer);

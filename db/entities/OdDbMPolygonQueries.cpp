@@ -14,7 +14,7 @@ namespace {
 constexpr double kStraight = 1e-10;
 constexpr double kGlobalTolerance = 1e-10;
 
-double cross(const OdGeVector2d& a, const OdGeVector2d& b) { return a.x * b.y - a.y * b.x; }
+double crossOf2d(const OdGeVector2d& a, const OdGeVector2d& b) { return a.x * b.y - a.y * b.x; }
 
 double bulgeOf(const OdDbHatchLoop& loop, std::size_t i) {
   return i < loop.bulges.size() ? loop.bulges[i] : 0.0;
@@ -148,13 +148,13 @@ std::vector<OdGePoint2d> lineCircle(const Piece& s, const OdGePoint2d& c, double
 bool piecesMeet(const Piece& p, const Piece& q, double tolerance) {
   if (p.straight && q.straight) {
     const OdGeVector2d dp = p.b - p.a, dq = q.b - q.a;
-    const double denom = cross(dp, dq);
+    const double denom = crossOf2d(dp, dq);
     if (std::fabs(denom) <= tolerance * dp.length() * dq.length()) {
       // Parallel: they meet only where one touches the other.
       return onStraight(p, q.a, tolerance) || onStraight(p, q.b, tolerance) ||
              onStraight(q, p.a, tolerance) || onStraight(q, p.b, tolerance);
     }
-    const double t = cross(q.a - p.a, dq) / denom;
+    const double t = crossOf2d(q.a - p.a, dq) / denom;
     const OdGePoint2d x = p.a + dp * t;
     return onStraight(p, x, tolerance) && onStraight(q, x, tolerance);
   }
@@ -196,7 +196,7 @@ double signedArea(const OdDbHatchLoop& loop) {
   for (std::size_t i = 0; i < n; ++i) {
     const OdGePoint2d& a = loop.vertices[i];
     const OdGePoint2d& b = loop.vertices[(i + 1) % n];
-    sum += 0.5 * cross(a - p0, b - p0);
+    sum += 0.5 * crossOf2d(a - p0, b - p0);
     const double bulge = bulgeOf(loop, i);
     if (std::fabs(bulge) <= kStraight || a.isEqualTo(b)) continue;
     const Arc arc = arcOf(a, b, bulge);

@@ -13,7 +13,7 @@
 
 namespace {
 constexpr OdUInt16 kCurveFit = 0x02;
-constexpr OdUInt16 kSplineFit = 0x04;
+constexpr OdUInt16 kSplineFitEdit = 0x04;
 
 // Moves every owned point record (3D polyline and mesh vertices) by the matrix; face records
 // have no point.
@@ -33,7 +33,7 @@ int OdDb2dPolyline::polylineKind() const {
   assertReadEnabled();
   const auto* record = static_cast<const OdDb2dPolylineImpl*>(impl());
   if (record->m_flags & kCurveFit) return 1;
-  if (!(record->m_flags & kSplineFit)) return 0;
+  if (!(record->m_flags & kSplineFitEdit)) return 0;
   return record->m_curveType == 5 ? 2 : 3;
 }
 
@@ -42,14 +42,14 @@ void OdDb2dPolyline::setPolylineKind(int kind) {
   auto* record = static_cast<OdDb2dPolylineImpl*>(impl());
   switch (kind) {
     case 0:
-      record->m_flags &= OdUInt16(~(kCurveFit | kSplineFit));
+      record->m_flags &= OdUInt16(~(kCurveFit | kSplineFitEdit));
       break;
     case 1:
-      record->m_flags = OdUInt16((record->m_flags | kCurveFit) & ~kSplineFit);
+      record->m_flags = OdUInt16((record->m_flags | kCurveFit) & ~kSplineFitEdit);
       break;
     case 2:
     case 3:
-      record->m_flags = OdUInt16((record->m_flags | kSplineFit) & ~kCurveFit);
+      record->m_flags = OdUInt16((record->m_flags | kSplineFitEdit) & ~kCurveFit);
       record->m_curveType = kind == 2 ? 5 : 6;
       break;
     default:
@@ -73,7 +73,7 @@ void OdDb2dVertex::setVertexKind(int kind) {
 }
 
 int OdDb3dPolyline::splineKind() const {
-  if (!(polylineFlags() & kSplineFit)) return 0;
+  if (!(polylineFlags() & kSplineFitEdit)) return 0;
   const OdInt16 type = curveType();
   return type == 5 ? 1 : type == 6 ? 2 : 0;
 }

@@ -12,7 +12,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr OdUInt16 kSplineFit = 0x04;
+constexpr OdUInt16 kSplineFitConvert = 0x04;
 // The frame (control) vertices of a spline fit carry no part of the drawn curve.
 constexpr OdUInt8 kSplineFrameVertex = 0x10;
 
@@ -25,7 +25,7 @@ OdResult OdDbPolyline::convertFromOldStyle(OdDbEntity* source, bool handOver) {
   if (handOver && isInDatabase()) return eAlreadyInDb;
   OdDb2dPolyline* polyline = source ? OdDb2dPolyline::cast(source).get() : nullptr;
   if (!polyline) return eIllegalEntityType;
-  if (polyline->polylineFlags() & kSplineFit) return eNotApplicable;
+  if (polyline->polylineFlags() & kSplineFitConvert) return eNotApplicable;
   const OdResult res = copyFromOldStyle(polyline, false);
   if (res == eOk && handOver) polyline->handOverIdentityAndGsNode(this);
   return res;

@@ -24,7 +24,7 @@ enum DwgFlags : OdUInt16 {
   kHasBulges = 0x0010,
   kHasWidths = 0x0020,
   kPlinegen = 0x0100,
-  kClosed = 0x0200,
+  kClosedFlag = 0x0200,
   kHasIdentifiers = 0x0400,
 };
 
@@ -58,7 +58,7 @@ void OdDbPolylineImpl::writeDwgData(OdDbDwgFiler* filer, bool compressed) const 
   if (bulges) flags |= kHasBulges;
   if (widths) flags |= kHasWidths;
   if (m_plinegen) flags |= kPlinegen;
-  if (m_closed) flags |= kClosed;
+  if (m_closed) flags |= kClosedFlag;
   if (identifiers) flags |= kHasIdentifiers;
   filer->wrInt16(OdInt16(flags));
   if (flags & kHasConstantWidth) filer->wrDouble(m_constantWidth);
@@ -97,7 +97,7 @@ void OdDbPolylineImpl::writeDwgData(OdDbDwgFiler* filer, bool compressed) const 
 void OdDbPolylineImpl::readDwgData(OdDbDwgFiler* filer, bool compressed, OdDbObject* owner) {
   const int version = filer->dwgVersion();
   const OdUInt16 flags = OdUInt16(filer->rdInt16());
-  m_closed = (flags & kClosed) != 0;
+  m_closed = (flags & kClosedFlag) != 0;
   m_plinegen = (flags & kPlinegen) != 0;
   m_constantWidth = (flags & kHasConstantWidth) ? filer->rdDouble() : 0.0;
   m_elevation = (flags & kHasElevation) ? filer->rdDouble() : 0.0;

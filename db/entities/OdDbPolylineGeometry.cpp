@@ -11,7 +11,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr double kParamTol = 1e-10;
+constexpr double kPolylineParamTol = 1e-10;
 
 OdGeVector3d planeVectorToWorld(const OdGeVector3d& normal, const OdGeVector3d& v) {
   if (normal == OdGeVector3d::kZAxis) return v;
@@ -59,11 +59,11 @@ double segmentLength(const OdDbPolyline* polyline, unsigned index) {
 // Splits a checked parameter into segment index and fraction. 5 below 0 or above the end.
 OdResult splitParameter(const OdDbPolyline* polyline, double param, unsigned& index,
                         double& fraction) {
-  if (param < -kParamTol) return eInvalidInput;
+  if (param < -kPolylineParamTol) return eInvalidInput;
   double end = 0.0;
   const OdResult res = polyline->endParameter(end);
   if (res != eOk) return res;
-  if (param > end + kParamTol) return eInvalidInput;
+  if (param > end + kPolylineParamTol) return eInvalidInput;
   const double whole = std::trunc(std::max(param, 0.0));
   index = unsigned(whole);
   fraction = param - whole;
@@ -190,7 +190,7 @@ OdResult OdDbPolyline::endPointOf(OdGePoint3d& point) const {
 OdResult OdDbPolyline::pointAtParameter(double param, OdGePoint3d& point) const {
   const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   double end = 0.0;
-  if (impl->m_closed && endParameter(end) == eOk && std::fabs(param - end) <= kParamTol)
+  if (impl->m_closed && endParameter(end) == eOk && std::fabs(param - end) <= kPolylineParamTol)
     param = 0.0;
   unsigned index = 0;
   double fraction = 0.0;
@@ -270,7 +270,7 @@ OdResult OdDbPolyline::distanceAtParameter(double param, double& distance) const
 
 OdResult OdDbPolyline::parameterAtDistance(double distance, double& param) const {
   assertReadEnabled();
-  if (distance < -kParamTol) return eInvalidInput;
+  if (distance < -kPolylineParamTol) return eInvalidInput;
   param = 0.0;
   const OdDbPolylineImpl* impl = OdDbPolylineImpl::getImpl(this);
   const std::size_t n = impl->m_points.size();
@@ -278,14 +278,14 @@ OdResult OdDbPolyline::parameterAtDistance(double distance, double& param) const
   double remaining = distance;
   for (long i = 0; i < segments; ++i) {
     const double length = segmentLength(this, unsigned(i));
-    if (length > remaining + kParamTol) {
+    if (length > remaining + kPolylineParamTol) {
       param += remaining / length;
       return eOk;
     }
     remaining -= length;
     param += 1.0;
   }
-  return std::fabs(remaining) <= kParamTol ? eOk : eInvalidInput;
+  return std::fabs(remaining) <= kPolylineParamTol ? eOk : eInvalidInput;
 }
 
 namespace {

@@ -20,7 +20,7 @@
 
 namespace {
 const OdChar* const kTraceSubclass = u"AcDbTrace";
-constexpr int kFirst3dVersion = 12;  // R12 DXF above version code 11 holds 3D corners
+constexpr int kTraceFirst3dVersion = 12;  // R12 DXF above version code 11 holds 3D corners
 
 OdGeVector3d snapAxisNormal(OdGeVector3d v) {
   if (v.x == 0.0 && v.y == 0.0) v.z = v.z < 0.0 ? -1.0 : 1.0;
@@ -221,7 +221,7 @@ OdResult OdDbTraceImpl::readDxfR12(OdDbDxfFiler* filer, OdDbEntity* entity) {
 
 void OdDbTraceImpl::writeDxfR12(OdDbDxfFiler* filer) const {
   if (m_thickness != 0.0) filer->wrDouble(39, m_thickness);
-  if (filer->dwgVersion() >= kFirst3dVersion) {
+  if (filer->dwgVersion() >= kTraceFirst3dVersion) {
     for (unsigned i = 0; i < 4; ++i) filer->wrPoint3d(10 + int(i), cornerPointInOcs(i));
     if (m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, m_normal);
   } else {

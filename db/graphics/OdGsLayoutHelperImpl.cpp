@@ -433,7 +433,7 @@ OdDbDatabase* databaseOf(OdGiContextForDbDatabase* context) {
 }
 
 template <class T>
-OdSmartPtr<T> openAs(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRead) {
+OdSmartPtr<T> openHelperObjectAs(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRead) {
   OdDbObjectPtr object = id.openReferencedOrThrow(mode);
   if (!dynamic_cast<T*>(object.get())) odThrowNotThatKindOfClass(object->isA(), T::desc());
   return OdSmartPtr<T>(static_cast<T*>(object.get()));
@@ -476,7 +476,7 @@ OdDbObjectId addDefaultOverallViewport(OdDbDatabase* db, OdDbLayout* layout) {
   viewport->setCenterPoint(center);
   viewport->setViewCenter(OdGePoint2d(center.x, center.y));
   OdSmartPtr<OdDbBlockTableRecord> block =
-      openAs<OdDbBlockTableRecord>(layout->getBlockTableRecordId(), OdDb::kForWrite);
+      openHelperObjectAs<OdDbBlockTableRecord>(layout->getBlockTableRecordId(), OdDb::kForWrite);
   return block->appendOdDbEntity(viewport.get());
 }
 }  // namespace
@@ -485,15 +485,16 @@ OdGsLayoutHelperPtr odSetupModelLayoutViews(OdGsDevice* device, OdGiContextForDb
   OdDbDatabase* db = databaseOf(context);
   device->setUserGiContext(context);
   const OdDbObjectId layoutId =
-      openAs<OdDbBlockTableRecord>(db->idOfModelSpaceBlock())->getLayoutId();
+      openHelperObjectAs<OdDbBlockTableRecord>(db->idOfModelSpaceBlock())->getLayoutId();
   // Drawings of releases before layouts existed are read without a model layout; their model
   // space is still drawn, through the active viewport records.
   OdSmartPtr<OdDbLayout> layout =
-      layoutId.isNull() ? OdSmartPtr<OdDbLayout>() : openAs<OdDbLayout>(layoutId);
+      layoutId.isNull() ? OdSmartPtr<OdDbLayout>() : openHelperObjectAs<OdDbLayout>(layoutId);
   OdSmartPtr<OdGsModelLayoutHelperImpl> helper =
       OdGsModelLayoutHelperImpl::createObject(device, layoutId.stub());
   helper->attachToDatabase();
-  OdSmartPtr<OdDbViewportTable> table = openAs<OdDbViewportTable>(db->idOfViewportTable());
+  OdSmartPtr<OdDbViewportTable> table =
+      openHelperObjectAs<OdDbViewportTable>(db->idOfViewportTable());
   for (const OdDbObjectId& id : table->recordIds(true)) {
     OdDbObjectPtr object;
     if (id.tryOpenReferenced(object, OdDb::kForRead, false) != eOk) continue;
@@ -618,7 +619,7 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
   OdSmartPtr<OdGsPaperLayoutHelperImpl> helper =
       OdGsPaperLayoutHelperImpl::createObject(device, layoutId);
   helper->attachToDatabase();
-  OdSmartPtr<OdDbLayout> layout = openAs<OdDbLayout>(OdDbObjectId(layoutId));
+  OdSmartPtr<OdDbLayout> layout = openHelperObjectAs<OdDbLayout>(OdDbObjectId(layoutId));
   OdDbObjectId overallId = layout->overallViewportId();
   if (overallId.isErased() && !db->isBeingLoaded())
     overallId = addDefaultOverallViewport(db, layout.get());
@@ -643,7 +644,7 @@ OdGsLayoutHelperPtr odSetupPaperLayoutViews(OdGsDevice* device, OdDbStub* layout
   const int limit = odDbMaxActiveViewports(db);
   for (const OdDbObjectId& id : layout->activationOrderIds()) {
     if (shown >= limit) break;
-    OdSmartPtr<OdDbViewport> viewport = openAs<OdDbViewport>(id);
+    OdSmartPtr<OdDbViewport> viewport = openHelperObjectAs<OdDbViewport>(id);
     if (id == overallId || OdGeMath::isNegligible(viewport->viewHeight()) || OdGeMath::isNegligible(viewport->width()) ||
         OdGeMath::isNegligible(viewport->height()))
       continue;
@@ -668,7 +669,7 @@ OdGsLayoutHelperPtr odSetupLayoutViewsForLayout(OdGsDevice* device,
                                                 OdGiContextForDbDatabase* context,
                                                 OdDbStub* layoutId) {
   OdDbDatabase* db = databaseOf(context);
-  OdSmartPtr<OdDbLayout> layout = openAs<OdDbLayout>(OdDbObjectId(layoutId));
+  OdSmartPtr<OdDbLayout> layout = openHelperObjectAs<OdDbLayout>(OdDbObjectId(layoutId));
   if (layout->getBlockTableRecordId() == db->idOfModelSpaceBlock())
     return odSetupModelLayoutViews(device, context);
   return odSetupPaperLayoutViews(device, layoutId, context);

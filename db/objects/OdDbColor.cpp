@@ -15,8 +15,8 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbColor, OdDbObject, OdDbColorImpl, u"AcDbColor")
 
 namespace {
 constexpr const OdChar* kColorSubclass = u"AcDbColor";
-constexpr const OdChar* kAcad = u"ACAD";
-constexpr const OdChar* kMarker = u"DBColXD";
+constexpr const OdChar* kColorApp = u"ACAD";
+constexpr const OdChar* kColorMarker = u"DBColXD";
 // The last DWG and DXF version without named colours (AC1015).
 constexpr int kLastVersionWithoutNames = 23;
 
@@ -27,7 +27,7 @@ OdDbColorImpl* colorImpl(const OdDbObject* object) {
 bool isMarker(const OdResBuf* item) {
   if (item->restype() != 1000) return false;
   const auto* text = std::get_if<OdString>(&item->value());
-  return text && text->iCompare(kMarker) == 0;
+  return text && text->iCompare(kColorMarker) == 0;
 }
 }  // namespace
 
@@ -87,26 +87,27 @@ void OdDbColor::writeDxfFields(OdDbDxfFiler* filer) const {
 
 void OdDbColorImpl::convertForSaveVersion(OdDbObject* object, int format, int version) {
   if (format != 0 || version > kLastVersionWithoutNames) return;
-  OdResBufPtr xdata = object->xdataForApplication(kAcad);
+  OdResBufPtr xdata = object->xdataForApplication(kColorApp);
   std::vector<OdResBufPtr> items =
-      xdata.isNull() ? std::vector<OdResBufPtr>{OdResBuf::newRb(1001, OdString(kAcad))} : OdDbRoundTrip::toList(xdata.get());
+      xdata.isNull() ? std::vector<OdResBufPtr>{OdResBuf::newRb(1001, OdString(kColorApp))}
+                     : OdDbRoundTrip::toList(xdata.get());
 
   OdUInt8 red = 0, green = 0, blue = 0;
   if (m_color.isByColor() || m_color.isByACI()) red = m_color.red(), green = m_color.green(), blue = m_color.blue();
   const std::vector<OdResBufPtr> group = {
-      OdResBuf::newRb(1000, OdString(kMarker)),
+      OdResBuf::newRb(1000, OdString(kColorMarker)),
       OdResBuf::newRb(1070, OdInt64(odNearestAciForRgb(red, green, blue))),
       OdResBuf::newRb(1071, OdInt64(OdInt32(m_color.color()))),
       OdResBuf::newRb(1000, m_color.namesKey()),
   };
   items.insert(items.begin() + 1, group.begin(), group.end());
-  if (OdDbDatabase* db = object->hostDatabase()) db->addRegisteredApplication(kAcad);
+  if (OdDbDatabase* db = object->hostDatabase()) db->addRegisteredApplication(kColorApp);
   object->setXData(OdDbRoundTrip::fromList(items).get());
 }
 
 void OdDbColorImpl::composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) {
   OdDbObjectImpl::composeForLoad(object, format, version, audit);
-  OdResBufPtr xdata = object->xdataForApplication(kAcad);
+  OdResBufPtr xdata = object->xdataForApplication(kColorApp);
   if (xdata.isNull()) return;
   std::vector<OdResBufPtr> items = OdDbRoundTrip::toList(xdata.get());
   std::size_t at = 0;

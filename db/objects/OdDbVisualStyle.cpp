@@ -124,7 +124,7 @@ void writeFixedDxf(const OdDbVisualStyleProp& p, int code, OdDbDxfFiler* filer) 
   else if (code == 290) filer->wrBool(code, boolOf(p));
 }
 
-bool atSubclassEnd(OdDbDxfFiler* filer) {
+bool atVisualStyleSubclassEnd(OdDbDxfFiler* filer) {
   const int code = filer->peekGroupCode();
   return code <= 0 || code == 100 || code == 1001;
 }
@@ -141,7 +141,7 @@ void readOperationDxf(OdDbVisualStyleProp& p, OdDbDxfFiler* filer) {
 void readPropertyListDxf(OdDbVisualStyleImpl* s, OdDbDxfFiler* filer) {
   int count = -1;
   int read = 0;
-  while ((count < 0 || read < count) && !atSubclassEnd(filer)) {
+  while ((count < 0 || read < count) && !atVisualStyleSubclassEnd(filer)) {
     const int code = filer->nextItem();
     OdDbVisualStyleProp value;
     Kind kind;
@@ -342,7 +342,7 @@ OdResult OdDbVisualStyle::readDxfFields(OdDbDxfFiler* filer) {
   if (base != eOk) return base;
   if (!filer->atSubclassData(u"AcDbVisualStyle")) return eOk;
   OdDbVisualStyleImpl* s = styleImpl(this);
-  while (!atSubclassEnd(filer)) {
+  while (!atVisualStyleSubclassEnd(filer)) {
     const int code = filer->nextItem();
     switch (code) {
       case 2: s->m_description = filer->rdString(); continue;

@@ -18,7 +18,7 @@ bool isOfClass(const OdDbObject* object, const OdChar* name) {
   return object && cls && object->isKindOf(cls.get());
 }
 
-void count(OdDbAuditInfo* audit, int errors) {
+void countBlockAuditErrors(OdDbAuditInfo* audit, int errors) {
   if (errors == 0) return;
   audit->addErrorsFound(errors);
   if (audit->wantsFixes()) audit->addErrorsFixed(errors);
@@ -134,7 +134,7 @@ void OdDbBlockTableRecord::auditObject(OdDbAuditInfo* audit) {
     ++errors;
     if (fix) record->setFlag(OdDbBlockTableRecordImpl::kAnonymous, expected);
   }
-  count(audit, errors);
+  countBlockAuditErrors(audit, errors);
 }
 
 void OdDbBlockTable::auditObject(OdDbAuditInfo* audit) {
@@ -186,5 +186,5 @@ void OdDbBlockTable::auditObject(OdDbAuditInfo* audit) {
       if (fix) blockImplPtr->assignName(space.newName);
     }
   }
-  count(audit, errors);
+  countBlockAuditErrors(audit, errors);
 }

@@ -22,7 +22,7 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-constexpr const OdChar* kAcad = u"ACAD";
+constexpr const OdChar* kBlockVersionsApp = u"ACAD";
 constexpr const OdChar* kDesignCenter = u"DesignCenter Data";
 constexpr const OdChar* kRecordData = u"AcDbBlockTableRecordData";
 constexpr const OdChar* kEdit = u"Edit";
@@ -167,7 +167,7 @@ void OdDbBlockTableRecordImpl::readEditXrecord(OdDbObject* record) {
 // ---- "DesignCenter Data" ----
 
 OdInt16 OdDbBlockTableRecordImpl::readDesignCenterUnits(const OdDbObject* record) {
-  OdResBufPtr chain = record->xdataForApplication(kAcad);
+  OdResBufPtr chain = record->xdataForApplication(kBlockVersionsApp);
   for (const OdResBuf* item = chain.get(); item; item = item->next()) {
     if (item->restype() != 1000 || item->getString() != OdString(kDesignCenter)) continue;
     const OdResBuf* brace = item->next();
@@ -182,8 +182,8 @@ OdInt16 OdDbBlockTableRecordImpl::readDesignCenterUnits(const OdDbObject* record
 }
 
 void OdDbBlockTableRecordImpl::writeDesignCenterUnits(OdDbObject* record) {
-  OdResBufPtr chain = record->xdataForApplication(kAcad);
-  if (chain.isNull()) chain = OdResBuf::newRb(1001, OdString(kAcad));
+  OdResBufPtr chain = record->xdataForApplication(kBlockVersionsApp);
+  if (chain.isNull()) chain = OdResBuf::newRb(1001, OdString(kBlockVersionsApp));
   OdResBuf* found = nullptr;
   for (OdResBuf* item = chain.get(); item && !found; item = item->next())
     if (item->restype() == 1000 && item->getString() == OdString(kDesignCenter)) found = item;

@@ -16,7 +16,7 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbDictionaryWithDefault, OdDbDictionary, OdDbDiction
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbDictionaryIterator, OdRxIterator)
 
 namespace {
-bool atSubclassEnd(OdDbDxfFiler* filer) {
+bool atDictionarySubclassEnd(OdDbDxfFiler* filer) {
   return filer->atEOF() || filer->atEndOfObject() || filer->peekGroupCode() == 100 || filer->atExtendedData();
 }
 
@@ -320,7 +320,7 @@ OdResult OdDbDictionary::readDxfFields(OdDbDxfFiler* filer) {
   OdDbDictionaryImpl* dict = dictImpl();
   dict->m_anonymousCounter = 0;
   OdString key;
-  while (!atSubclassEnd(filer)) {
+  while (!atDictionarySubclassEnd(filer)) {
     switch (filer->nextItem()) {
       case 3: key = dict->anonymousKey(filer->rdString()); break;
       case 280: {
@@ -437,7 +437,7 @@ OdResult OdDbDictionaryWithDefault::readDxfFields(OdDbDxfFiler* filer) {
   const OdResult base = OdDbDictionary::readDxfFields(filer);
   if (base != eOk) return base;
   if (!filer->atSubclassData(u"AcDbDictionaryWithDefault")) return eOk;
-  while (!atSubclassEnd(filer)) {
+  while (!atDictionarySubclassEnd(filer)) {
     if (filer->nextItem() == 340) setDefaultId(filer->rdObjectId());
   }
   return eOk;

@@ -16,7 +16,7 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdDbLayoutManager, OdRxObject)
 
 namespace {
 template <class T>
-OdSmartPtr<T> openAs(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRead) {
+OdSmartPtr<T> openLayoutObjectAs(const OdDbObjectId& id, OdDb::OpenMode mode = OdDb::kForRead) {
   OdDbObjectPtr object = id.openReferencedOrThrow(mode);
   if (!object->isKindOf(T::desc())) odThrowNotThatKindOfClass(object->isA(), T::desc());
   return OdSmartPtr<T>(static_cast<T*>(object.get()));
@@ -29,7 +29,7 @@ OdDbLayoutImpl* layoutImpl(OdDbLayout* layout) {
 // The layout dictionary, or null when the drawing has none.
 OdDbDictionaryPtr layoutDictionary(OdDbDatabase* db, OdDb::OpenMode mode = OdDb::kForRead) {
   const OdDbObjectId id = db->idOfLayoutDictionary(false);
-  return id.isNull() ? OdDbDictionaryPtr() : openAs<OdDbDictionary>(id, mode);
+  return id.isNull() ? OdDbDictionaryPtr() : openLayoutObjectAs<OdDbDictionary>(id, mode);
 }
 
 std::vector<std::pair<OdString, OdDbObjectId>> layoutEntries(OdDbDatabase* db) {
@@ -89,10 +89,10 @@ OdUInt32 OdDbLayoutManager::countLayouts(OdDbDatabase* db) {
 // ---- the current layout ----------------------------------------------------------------------
 
 void odDbApplyLayoutToDatabase(OdDbDatabase* db, const OdDbObjectId& layoutId) {
-  OdDbLayoutPtr layout = openAs<OdDbLayout>(layoutId);
+  OdDbLayoutPtr layout = openLayoutObjectAs<OdDbLayout>(layoutId);
   if (layout->getBlockTableRecordId() == db->idOfModelSpaceBlock()) {
     // Model space is shown through its active viewport record; a drawing without one gets one.
-    OdDbViewportTablePtr table = openAs<OdDbViewportTable>(db->idOfViewportTable());
+    OdDbViewportTablePtr table = openLayoutObjectAs<OdDbViewportTable>(db->idOfViewportTable());
     if (table->activeRecordId().isNull()) {
       table->upgradeToWrite();
       OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
@@ -120,12 +120,13 @@ void OdDbLayoutManager::switchLayout(OdDbDatabase* db, const OdDbObjectId& newId
       notify([&](OdDbLayoutManagerReactor& r) { r.layoutToBeDeactivated(name, oldId); });
     }
   }
-  OdDbLayoutPtr layout = openAs<OdDbLayout>(newId);
+  OdDbLayoutPtr layout = openLayoutObjectAs<OdDbLayout>(newId);
   layout->syncViewportLists();
   const OdDbObjectId blockId = layout->getBlockTableRecordId();
   const bool isModel = blockId == db->idOfModelSpaceBlock();
   if (!isModel && blockId != db->idOfPaperSpaceBlock())
-    openAs<OdDbBlockTable>(db->idOfBlockTable(), OdDb::kForWrite)->swapPaperSpaceBlock(blockId);
+    openLayoutObjectAs<OdDbBlockTable>(db->idOfBlockTable(), OdDb::kForWrite)
+        ->swapPaperSpaceBlock(blockId);
   layout.release();
   // The layout that stops being current keeps the paper-space linetype scaling it was shown with.
   if (oldId.isValid() && oldId != newId) {
@@ -145,7 +146,7 @@ void OdDbLayoutManager::setCurrentLayoutId(OdDbDatabase* db, const OdDbObjectId&
   const OdDbObjectId oldId = currentLayoutId(db);
   if (oldId == layoutId) return;
   switchLayout(db, layoutId, oldId);
-  const OdString name = openAs<OdDbLayout>(layoutId)->getLayoutName();
+  const OdString name = openLayoutObjectAs<OdDbLayout>(layoutId)->getLayoutName();
   notify([&](OdDbLayoutManagerReactor& r) { r.layoutSwitched(name, layoutId); });
 }
 
@@ -164,7 +165,7 @@ OdDbObjectId OdDbLayoutManager::createLayout(OdDbDatabase* db, const OdString& n
   OdDbObjectId blockId;
   {
     OdSmartPtr<OdDbBlockTable> blocks =
-        openAs<OdDbBlockTable>(db->idOfBlockTable(), OdDb::kForWrite);
+        openLayoutObjectAs<OdDbBlockTable>(db->idOfBlockTable(), OdDb::kForWrite);
     OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
     block->setName(u"*Paper_Space");
     blockId = blocks->addRecord(block.get());
@@ -176,7 +177,7 @@ OdDbObjectId OdDbLayoutManager::createLayout(OdDbDatabase* db, const OdString& n
   layout->setBlockTableRecordId(blockId);
   const OdDbObjectId layoutId = odDbEntryDictionary(layoutDictionary(db, OdDb::kForWrite).get())
                                     ->storeEntry(name, layout.get());
-  openAs<OdDbBlockTableRecord>(blockId, OdDb::kForWrite)->setLayoutId(layoutId);
+  openLayoutObjectAs<OdDbBlockTableRecord>(blockId, OdDb::kForWrite)->setLayoutId(layoutId);
   if (blockIdOut) *blockIdOut = blockId;
   notify([&](OdDbLayoutManagerReactor& r) { r.layoutCreated(name, layoutId); });
   return layoutId;
@@ -187,7 +188,7 @@ void OdDbLayoutManager::renameLayout(OdDbDatabase* db, const OdString& oldName,
   const OdDbObjectId layoutId = findLayoutNamed(db, oldName);
   notify([&](OdDbLayoutManagerReactor& r) { r.layoutToBeRenamed(oldName, newName, layoutId); });
   try {
-    OdDbLayoutPtr layout = openAs<OdDbLayout>(layoutId, OdDb::kForWrite);
+    OdDbLayoutPtr layout = openLayoutObjectAs<OdDbLayout>(layoutId, OdDb::kForWrite);
     if (layout->isModelLayout()) throw OdError(eCannotRenameModelSpaceLayout);
     if (newName.isEmpty() || !OdDbLayout::isValidLayoutName(newName)) throw OdError(eInvalidLayoutName);
     OdDbDictionaryPtr layouts = layoutDictionary(db, OdDb::kForWrite);
@@ -213,7 +214,7 @@ void OdDbLayoutManager::deleteLayout(OdDbDatabase* db, const OdString& name) {
   };
   OdDbObjectId blockId;
   {
-    OdDbLayoutPtr layout = openAs<OdDbLayout>(layoutId);
+    OdDbLayoutPtr layout = openLayoutObjectAs<OdDbLayout>(layoutId);
     blockId = layout->getBlockTableRecordId();
   }
   if (blockId == db->idOfModelSpaceBlock()) abort(eCannotDeleteModelSpaceLayout);
@@ -227,9 +228,9 @@ void OdDbLayoutManager::deleteLayout(OdDbDatabase* db, const OdString& name) {
     if (db->getTILEMODE()) {
       // The replacement becomes the paper layout without becoming current.
       const OdDbObjectId replacementBlock =
-          openAs<OdDbLayout>(replacement)->getBlockTableRecordId();
+          openLayoutObjectAs<OdDbLayout>(replacement)->getBlockTableRecordId();
       if (replacementBlock != db->idOfPaperSpaceBlock())
-        openAs<OdDbBlockTable>(db->idOfBlockTable(), OdDb::kForWrite)
+        openLayoutObjectAs<OdDbBlockTable>(db->idOfBlockTable(), OdDb::kForWrite)
             ->swapPaperSpaceBlock(replacementBlock);
       odDbApplyLayoutToDatabase(db, replacement);
     } else {
@@ -238,9 +239,9 @@ void OdDbLayoutManager::deleteLayout(OdDbDatabase* db, const OdString& name) {
   }
   int tabOrder = 0;
   {
-    OdDbLayoutPtr layout = openAs<OdDbLayout>(layoutId, OdDb::kForWrite);
+    OdDbLayoutPtr layout = openLayoutObjectAs<OdDbLayout>(layoutId, OdDb::kForWrite);
     OdDbBlockTableRecordPtr block =
-        openAs<OdDbBlockTableRecord>(layout->getBlockTableRecordId(), OdDb::kForWrite);
+        openLayoutObjectAs<OdDbBlockTableRecord>(layout->getBlockTableRecordId(), OdDb::kForWrite);
     tabOrder = layout->getTabOrder();
     odDbEntryDictionary(layoutDictionary(db, OdDb::kForWrite).get())->removeEntry(layoutId);
     layout->setErasedState(true);
@@ -248,7 +249,7 @@ void OdDbLayoutManager::deleteLayout(OdDbDatabase* db, const OdString& name) {
   }
   for (const auto& [key, id] : layoutEntries(db)) {
     if (id.isErased()) continue;
-    OdDbLayoutPtr other = openAs<OdDbLayout>(id);
+    OdDbLayoutPtr other = openLayoutObjectAs<OdDbLayout>(id);
     if (other->getTabOrder() > tabOrder) {
       other->upgradeToWrite();
       other->setTabOrder(other->getTabOrder() - 1);
@@ -256,7 +257,7 @@ void OdDbLayoutManager::deleteLayout(OdDbDatabase* db, const OdString& name) {
   }
   if (!replacement.isNull()) {
     const OdDbObjectId current = currentLayoutId(db);
-    const OdString currentName = openAs<OdDbLayout>(current)->getLayoutName();
+    const OdString currentName = openLayoutObjectAs<OdDbLayout>(current)->getLayoutName();
     notify([&](OdDbLayoutManagerReactor& r) { r.layoutSwitched(currentName, current); });
   }
   notify([&](OdDbLayoutManagerReactor& r) { r.layoutRemoved(name, layoutId); });

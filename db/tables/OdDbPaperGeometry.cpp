@@ -4,15 +4,9 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbViewport.h"
 
-namespace {
-const OdDbPlotSettingsImpl* settingsImpl(const OdDbPlotSettings* settings) {
-  settings->assertReadEnabled();
-  return static_cast<const OdDbPlotSettingsImpl*>(OdDbObjectImpl::getImpl(settings));
-}
-}  // namespace
-
 OdDbPaperGeometry odPlotSettingsPaperGeometry(const OdDbPlotSettings* settings) {
-  const OdDbPlotSettingsImpl* s = settingsImpl(settings);
+  settings->assertReadEnabled();
+  const OdDbPlotSettingsImpl* s = OdDbPlotSettingsImpl::getImpl(settings);
   const double scale = s->hasFlag(OdDbPlotSettingsImpl::kUseStandardScale)
                            ? s->m_standardScaleFactor
                            : s->m_customScaleNumerator / s->m_customScaleDenominator;
@@ -70,7 +64,8 @@ void odFitOverallViewportToPaper(const OdDbPlotSettings* settings, const OdDbDat
   const OdGePoint2d min = database->getPLIMMIN(), max = database->getPLIMMAX();
   OdGeVector2d size = max - min;
   if (std::fabs(size.x) <= 1e-10 || std::fabs(size.y) <= 1e-10) {
-    const OdDbPlotSettingsImpl* s = settingsImpl(settings);
+    settings->assertReadEnabled();
+    const OdDbPlotSettingsImpl* s = OdDbPlotSettingsImpl::getImpl(settings);
     size = OdGeVector2d(s->m_paperWidth, s->m_paperHeight);
   }
   const OdGePoint2d center = min + size / 2.0;

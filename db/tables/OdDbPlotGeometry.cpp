@@ -52,7 +52,7 @@ OdDbObjectPtr openOrThrow(const OdDbObjectId& id) {
 }
 
 template <class T>
-OdSmartPtr<T> openAs(const OdDbObjectId& id) {
+OdSmartPtr<T> openPlotObjectAs(const OdDbObjectId& id) {
   OdDbObjectPtr object = openOrThrow(id);
   if (!object->isKindOf(T::desc())) odThrowNotThatKindOfClass(object->isA(), T::desc());
   return OdSmartPtr<T>(static_cast<T*>(object.get()));
@@ -61,18 +61,19 @@ OdSmartPtr<T> openAs(const OdDbObjectId& id) {
 PlottedView spaceView(OdDbDatabase* db, bool modelType) {
   if (modelType) {
     const OdDbObjectId activeId =
-        openAs<OdDbViewportTable>(db->idOfViewportTable())->activeRecordId();
+        openPlotObjectAs<OdDbViewportTable>(db->idOfViewportTable())->activeRecordId();
     if (activeId.isNull()) throw OdError(eNullObjectId);
-    OdSmartPtr<OdDbViewportTableRecord> record = openAs<OdDbViewportTableRecord>(activeId);
+    OdSmartPtr<OdDbViewportTableRecord> record =
+        openPlotObjectAs<OdDbViewportTableRecord>(activeId);
     return {OdDbObjectPtr(record.get()), record->target()};
   }
   const OdDbObjectId blockId = db->idOfPaperSpaceBlock();
   if (blockId.isNull()) throw OdError(eNullObjectId);
-  const OdDbObjectId layoutId = openAs<OdDbBlockTableRecord>(blockId)->getLayoutId();
+  const OdDbObjectId layoutId = openPlotObjectAs<OdDbBlockTableRecord>(blockId)->getLayoutId();
   if (layoutId.isNull()) throw OdError(eNullObjectId);
-  const OdDbObjectId overallId = openAs<OdDbLayout>(layoutId)->overallViewportId();
+  const OdDbObjectId overallId = openPlotObjectAs<OdDbLayout>(layoutId)->overallViewportId();
   if (overallId.isNull()) throw OdError(eNullObjectId);
-  OdSmartPtr<OdDbViewport> viewport = openAs<OdDbViewport>(overallId);
+  OdSmartPtr<OdDbViewport> viewport = openPlotObjectAs<OdDbViewport>(overallId);
   return {OdDbObjectPtr(viewport.get()), viewport->viewTargetPoint()};
 }
 
@@ -124,7 +125,7 @@ OdResult recompute(OdDbPlotSettings* settings) {
   PlottedView plotted = spaceView(db, modelType);
   if (plotType == 3) {
     const OdDbObjectId viewId =
-        openAs<OdDbSymbolTable>(db->idOfViewTable())->getAt(settings->plotViewName());
+        openPlotObjectAs<OdDbSymbolTable>(db->idOfViewTable())->getAt(settings->plotViewName());
     plotted.object = openOrThrow(viewId);
     plotted.reference = viewExtensionOf(plotted.object.get())->target(plotted.object.get());
   }

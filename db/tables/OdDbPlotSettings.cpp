@@ -6,26 +6,20 @@
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbPlotSettings, OdDbObject, OdDbPlotSettingsImpl, u"AcDbPlotSettings")
 
-namespace {
-OdDbPlotSettingsImpl* settingsImpl(const OdDbObject* settings) {
-  return static_cast<OdDbPlotSettingsImpl*>(OdDbObjectImpl::getImpl(settings));
-}
-}  // namespace
-
 OdDbPlotSettingsImpl* odDbPlotSettingsForWrite(OdDbPlotSettings* settings) {
   settings->assertWriteEnabled();
-  return settingsImpl(settings);
+  return OdDbPlotSettingsImpl::getImpl(settings);
 }
 
 OdString OdDbPlotSettings::getPlotSettingsName() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_plotSettingsName;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_plotSettingsName;
 }
 
 void OdDbPlotSettings::getPlotPaperMargins(double& left, double& bottom, double& right,
                                            double& top) const {
   assertReadEnabled();
-  const OdDbPlotSettingsImpl* impl = settingsImpl(this);
+  const OdDbPlotSettingsImpl* impl = OdDbPlotSettingsImpl::getImpl(this);
   left = impl->m_leftMargin;
   bottom = impl->m_bottomMargin;
   right = impl->m_rightMargin;
@@ -34,91 +28,91 @@ void OdDbPlotSettings::getPlotPaperMargins(double& left, double& bottom, double&
 
 double OdDbPlotSettings::leftMargin() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_leftMargin;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_leftMargin;
 }
 
 double OdDbPlotSettings::bottomMargin() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_bottomMargin;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_bottomMargin;
 }
 
 double OdDbPlotSettings::rightMargin() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_rightMargin;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_rightMargin;
 }
 
 double OdDbPlotSettings::topMargin() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_topMargin;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_topMargin;
 }
 
 void OdDbPlotSettings::paperSizeValues(double& width, double& height) const {
   assertReadEnabled();
-  width = settingsImpl(this)->m_paperWidth;
-  height = settingsImpl(this)->m_paperHeight;
+  width = OdDbPlotSettingsImpl::getImpl(this)->m_paperWidth;
+  height = OdDbPlotSettingsImpl::getImpl(this)->m_paperHeight;
 }
 
 OdString OdDbPlotSettings::getCanonicalMediaName() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_mediaName;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_mediaName;
 }
 
 OdString OdDbPlotSettings::getPlotCfgName() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_plotDeviceName;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_plotDeviceName;
 }
 
 OdString OdDbPlotSettings::plotDeviceNameForDisplay() const {
   assertReadEnabled();
-  const OdString& name = settingsImpl(this)->m_plotDeviceName;
+  const OdString& name = OdDbPlotSettingsImpl::getImpl(this)->m_plotDeviceName;
   return name.iCompare(u"none_device") == 0 ? OdString(u"None") : name;
 }
 
 void OdDbPlotSettings::getPlotOrigin(double& x, double& y) const {
   assertReadEnabled();
-  x = settingsImpl(this)->m_plotOrigin.x;
-  y = settingsImpl(this)->m_plotOrigin.y;
+  x = OdDbPlotSettingsImpl::getImpl(this)->m_plotOrigin.x;
+  y = OdDbPlotSettingsImpl::getImpl(this)->m_plotOrigin.y;
 }
 
 OdInt16 OdDbPlotSettings::plotPaperUnits() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_plotPaperUnits;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_plotPaperUnits;
 }
 
 OdInt16 OdDbPlotSettings::plotRotation() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_plotRotation;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_plotRotation;
 }
 
 OdInt16 OdDbPlotSettings::plotType() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_plotType;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_plotType;
 }
 
 OdInt16 OdDbPlotSettings::stdScaleType() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_standardScaleType;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_standardScaleType;
 }
 
 OdInt16 OdDbPlotSettings::shadePlot() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_shadePlotMode;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_shadePlotMode;
 }
 
 OdInt16 OdDbPlotSettings::shadePlotResLevel() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_shadePlotResolutionLevel;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_shadePlotResolutionLevel;
 }
 
 OdInt16 OdDbPlotSettings::shadePlotCustomDPI() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_shadePlotCustomDpi;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_shadePlotCustomDpi;
 }
 
 void OdDbPlotSettings::getPlotWindowArea(double& xMin, double& yMin, double& xMax,
                                          double& yMax) const {
   assertReadEnabled();
-  const OdDbPlotSettingsImpl* impl = settingsImpl(this);
+  const OdDbPlotSettingsImpl* impl = OdDbPlotSettingsImpl::getImpl(this);
   xMin = impl->m_plotWindowLowerLeft.x;
   yMin = impl->m_plotWindowLowerLeft.y;
   xMax = impl->m_plotWindowUpperRight.x;
@@ -127,40 +121,40 @@ void OdDbPlotSettings::getPlotWindowArea(double& xMin, double& yMin, double& xMa
 
 void OdDbPlotSettings::getCustomPrintScale(double& numerator, double& denominator) const {
   assertReadEnabled();
-  numerator = settingsImpl(this)->m_customScaleNumerator;
-  denominator = settingsImpl(this)->m_customScaleDenominator;
+  numerator = OdDbPlotSettingsImpl::getImpl(this)->m_customScaleNumerator;
+  denominator = OdDbPlotSettingsImpl::getImpl(this)->m_customScaleDenominator;
 }
 
 double OdDbPlotSettings::getStdScale() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_standardScaleFactor;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_standardScaleFactor;
 }
 
 OdString OdDbPlotSettings::getCurrentStyleSheet() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_currentStyleSheet;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_currentStyleSheet;
 }
 
 void OdDbPlotSettings::getPaperImageOrigin(double& x, double& y) const {
   assertReadEnabled();
-  x = settingsImpl(this)->m_paperImageOrigin.x;
-  y = settingsImpl(this)->m_paperImageOrigin.y;
+  x = OdDbPlotSettingsImpl::getImpl(this)->m_paperImageOrigin.x;
+  y = OdDbPlotSettingsImpl::getImpl(this)->m_paperImageOrigin.y;
 }
 
 OdDbObjectId OdDbPlotSettings::shadePlotId() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_shadePlotId;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_shadePlotId;
 }
 
 OdDbObjectId OdDbPlotSettings::plotViewId() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_plotViewId;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_plotViewId;
 }
 
 OdString OdDbPlotSettings::plotViewName() const {
   assertReadEnabled();
   OdDbObjectPtr view;
-  const OdDbObjectId id = settingsImpl(this)->m_plotViewId;
+  const OdDbObjectId id = OdDbPlotSettingsImpl::getImpl(this)->m_plotViewId;
   if (id.isNull() || id.tryOpenReferenced(view, OdDb::kForRead, false) != eOk) return OdString();
   const OdDbNamedRecord* named = odDbNamedRecord(view.get());
   return named ? named->recordName() : OdString();
@@ -168,13 +162,13 @@ OdString OdDbPlotSettings::plotViewName() const {
 
 OdUInt16 OdDbPlotSettings::plotLayoutFlags() const {
   assertReadEnabled();
-  return settingsImpl(this)->m_flags;
+  return OdDbPlotSettingsImpl::getImpl(this)->m_flags;
 }
 
-#define KX_PLOT_FLAG_GETTER(name, bit)       \
-  bool OdDbPlotSettings::name() const {      \
-    assertReadEnabled();                     \
-    return settingsImpl(this)->hasFlag(bit); \
+#define KX_PLOT_FLAG_GETTER(name, bit)                        \
+  bool OdDbPlotSettings::name() const {                       \
+    assertReadEnabled();                                      \
+    return OdDbPlotSettingsImpl::getImpl(this)->hasFlag(bit); \
   }
 KX_PLOT_FLAG_GETTER(showPlotStyles, OdDbPlotSettingsImpl::kShowPlotStyles)
 KX_PLOT_FLAG_GETTER(plotCentered, OdDbPlotSettingsImpl::kPlotCentered)
@@ -189,26 +183,26 @@ KX_PLOT_FLAG_GETTER(modelType, OdDbPlotSettingsImpl::kModelType)
 
 void OdDbPlotSettings::setPlotHidden(bool on) {
   assertWriteEnabled();
-  settingsImpl(this)->setFlag(OdDbPlotSettingsImpl::kPlotHidden, on);
+  OdDbPlotSettingsImpl::getImpl(this)->setFlag(OdDbPlotSettingsImpl::kPlotHidden, on);
 }
 
 void OdDbPlotSettings::setModelType(bool on) {
   assertWriteEnabled();
-  settingsImpl(this)->setFlag(OdDbPlotSettingsImpl::kModelType, on);
+  OdDbPlotSettingsImpl::getImpl(this)->setFlag(OdDbPlotSettingsImpl::kModelType, on);
 }
 
 OdResult OdDbPlotSettings::setShadePlotMode(OdInt16 mode) {
   if (mode == kVisualStyle || mode == kRenderPreset) return eInvalidInput;
   assertWriteEnabled();
-  settingsImpl(this)->m_shadePlotMode = mode;
-  settingsImpl(this)->m_shadePlotId = OdDbObjectId();
+  OdDbPlotSettingsImpl::getImpl(this)->m_shadePlotMode = mode;
+  OdDbPlotSettingsImpl::getImpl(this)->m_shadePlotId = OdDbObjectId();
   return eOk;
 }
 
 OdResult OdDbPlotSettings::setShadePlotModeAndId(OdInt16 mode, const OdDbObjectId& id) {
   assertWriteEnabled();
-  settingsImpl(this)->m_shadePlotMode = mode;
-  settingsImpl(this)->m_shadePlotId =
+  OdDbPlotSettingsImpl::getImpl(this)->m_shadePlotMode = mode;
+  OdDbPlotSettingsImpl::getImpl(this)->m_shadePlotId =
       (mode == kVisualStyle || mode == kRenderPreset) ? id : OdDbObjectId();
   return eOk;
 }
@@ -220,7 +214,7 @@ void OdDbPlotSettings::setPlotViewByName(OdDbDatabase* database, const OdString&
     if (const OdDbRecordTable* views = odDbRecordTable(table.get())) viewId = views->recordId(name);
   }
   assertWriteEnabled();
-  settingsImpl(this)->m_plotViewId = viewId;
+  OdDbPlotSettingsImpl::getImpl(this)->m_plotViewId = viewId;
 }
 
 // ---- plot transparency -------------------------------------------------------------------------

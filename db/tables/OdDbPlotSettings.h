@@ -11,6 +11,9 @@ class OdDbDatabase;
 
 class OdDbPlotSettingsImpl : public OdDbObjectImpl {
  public:
+  static OdDbPlotSettingsImpl* getImpl(const OdDbObject* object) {
+    return static_cast<OdDbPlotSettingsImpl*>(OdDbObjectImpl::getImpl(object));
+  }
   // Plot layout flags (group 70).
   enum Flags : OdUInt16 {
     kPlotViewportBorders = 0x1,

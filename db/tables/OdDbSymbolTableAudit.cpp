@@ -18,7 +18,7 @@ OdString nameOrHandle(const OdDbObjectId& id) {
   return object.isNull() ? odDbHandleText(id) : odDbGetObjectName(object.get());
 }
 
-void count(OdDbAuditInfo* audit, int errors) {
+void countSymbolAuditErrors(OdDbAuditInfo* audit, int errors) {
   if (errors == 0) return;
   audit->addErrorsFound(errors);
   if (audit->wantsFixes()) audit->addErrorsFixed(errors);
@@ -180,7 +180,7 @@ void OdDbSymbolTable::auditObject(OdDbAuditInfo* audit) {
     if (auto* named = dynamic_cast<OdDbSymbolTableRecord*>(record.get())) {
       OdDbSymbolTableRecordImpl* recordImpl = OdDbSymbolTableRecordImpl::getImpl(named);
       const int found = recordImpl->auditXrefDependency(named, audit) + recordImpl->auditName(named, audit);
-      count(audit, found);
+      countSymbolAuditErrors(audit, found);
     }
   }
   if (table->takesPartInNameCheck(nullptr)) {
@@ -218,7 +218,7 @@ void OdDbSymbolTable::auditObject(OdDbAuditInfo* audit) {
       havePrevious = true;
     }
   }
-  count(audit, errors);
+  countSymbolAuditErrors(audit, errors);
 }
 
 // ---- dictionaries -------------------------------------------------------------------------------
@@ -264,5 +264,5 @@ void OdDbDictionary::auditObject(OdDbAuditInfo* audit) {
     ++errors;
     if (fix && dict->findSortedEntryOfId(id, position)) dict->removeAt(position);
   }
-  count(audit, errors);
+  countSymbolAuditErrors(audit, errors);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-const OdString kAcad(u"ACAD");
+const OdString kOlderDataApp(u"ACAD");
 const OdString kMview(u"MVIEW");
 
 // Walks the items after the "MVIEW" marker; an item of another code than the group's layout
@@ -48,7 +48,7 @@ class MviewItems {
   OdResBuf* m_item;
 };
 
-void setBit(OdUInt32& status, OdUInt32 bit, bool on) {
+void setOlderStatusBit(OdUInt32& status, OdUInt32 bit, bool on) {
   status = on ? (status | bit) : (status & ~bit);
 }
 
@@ -104,15 +104,15 @@ OdResBuf* applyMview(OdDbViewportImpl& s, OdResBuf* marker, OdDbDatabase* db, Mv
   s.m_backClip = items.real();
   const OdInt16 viewMode = items.word();
   for (OdUInt32 bit : {0x1u, 0x2u, 0x4u, 0x8u, 0x10u})
-    setBit(s.m_status, bit, (viewMode & bit) != 0);
+    setOlderStatusBit(s.m_status, bit, (viewMode & bit) != 0);
   s.m_circleSides = OdUInt16(items.word());
-  setBit(s.m_status, OdDbViewportImpl::kFastZoom, items.flag());
+  setOlderStatusBit(s.m_status, OdDbViewportImpl::kFastZoom, items.flag());
   const OdInt16 ucsIcon = items.word();
-  setBit(s.m_status, OdDbViewportImpl::kUcsIconVisible, (ucsIcon & 0x1) != 0);
-  setBit(s.m_status, OdDbViewportImpl::kUcsIconAtOrigin, (ucsIcon & 0x2) != 0);
-  setBit(s.m_status, OdDbViewportImpl::kSnapOn, items.flag());
-  setBit(s.m_status, OdDbViewportImpl::kGridOn, items.flag());
-  setBit(s.m_status, OdDbViewportImpl::kIsometricSnap, items.flag());
+  setOlderStatusBit(s.m_status, OdDbViewportImpl::kUcsIconVisible, (ucsIcon & 0x1) != 0);
+  setOlderStatusBit(s.m_status, OdDbViewportImpl::kUcsIconAtOrigin, (ucsIcon & 0x2) != 0);
+  setOlderStatusBit(s.m_status, OdDbViewportImpl::kSnapOn, items.flag());
+  setOlderStatusBit(s.m_status, OdDbViewportImpl::kGridOn, items.flag());
+  setOlderStatusBit(s.m_status, OdDbViewportImpl::kIsometricSnap, items.flag());
   s.m_snapIsoPair = OdUInt16(items.word());
   s.m_snapAngle = items.real();
   s.m_snapBase.x = items.real();
@@ -124,7 +124,7 @@ OdResBuf* applyMview(OdDbViewportImpl& s, OdResBuf* marker, OdDbDatabase* db, Mv
     s.m_snapSpacing = OdGeVector2d(snapX, snapY);
   s.m_gridSpacing.x = items.real();
   s.m_gridSpacing.y = items.real();
-  setBit(s.m_status, OdDbViewportImpl::kHiddenPlot, items.flag());
+  setOlderStatusBit(s.m_status, OdDbViewportImpl::kHiddenPlot, items.flag());
   items.take(1002);
   OdDbObjectIdArray layers;
   for (OdResBuf* item = items.current()->next(); item && item->restype() == 1003;
@@ -168,7 +168,7 @@ OdString hexHandleText(const OdDbObjectId& id) {
 }  // namespace
 
 OdResBufPtr OdDbViewportImpl::buildMviewXData(bool handles) const {
-  OdResBufPtr head = OdResBuf::newRb(1001, kAcad);
+  OdResBufPtr head = OdResBuf::newRb(1001, kOlderDataApp);
   OdResBuf* tail = head.get();
   auto add = [&tail](const OdResBufPtr& item) { tail = tail->setNext(item.get()); };
   add(OdResBuf::newRb(1000, kMview));
@@ -207,11 +207,11 @@ OdResBufPtr OdDbViewportImpl::buildMviewXData(bool handles) const {
 
 OdResBufPtr OdDbViewportImpl::buildXdataChain(const OdString& appName) const {
   OdResBufPtr stored = OdDbEntityImpl::buildXdataChain(appName);
-  if (!appName.isEmpty() && appName.iCompare(kAcad) != 0) return stored;
+  if (!appName.isEmpty() && appName.iCompare(kOlderDataApp) != 0) return stored;
   OdResBufPtr built = buildMviewXData(false);
   if (!stored) return built;
   for (OdResBuf* item = stored.get(); item; item = item->next()) {
-    if (item->restype() != 1001 || item->getString() != kAcad) continue;
+    if (item->restype() != 1001 || item->getString() != kOlderDataApp) continue;
     OdResBufPtr after(item->next());
     OdResBuf* groupLast = built->last();
     groupLast->setNext(after.get());
@@ -248,7 +248,7 @@ void OdDbViewportImpl::composeForLoad(OdDbObject* object, int format, int versio
 
 void OdDbViewportImpl::takeMviewXdata(OdDbObject* viewport) {
   // The data as stored, not the group the viewport makes of its fields.
-  OdResBufPtr chain = OdDbEntityImpl::buildXdataChain(kAcad);
+  OdResBufPtr chain = OdDbEntityImpl::buildXdataChain(kOlderDataApp);
   OdResBuf* before = nullptr;
   if (!findMarker(chain.get(), before) || !before) return;
   OdResBufPtr rest = takeMview(*this, chain, viewport->hostDatabase(), MviewRule::kLoad, false);

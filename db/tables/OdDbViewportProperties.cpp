@@ -11,7 +11,7 @@
 namespace {
 
 // Paper units per model unit of each standard scale index (0 and 1 have none).
-constexpr std::array<double, 35> kStandardScales = {
+constexpr std::array<double, 35> kViewportStandardScales = {
     0.0,      0.0,        1.0,       1.0 / 2,   1.0 / 4,   1.0 / 5,   1.0 / 8,  1.0 / 10, 1.0 / 16,
     1.0 / 20, 1.0 / 30,   1.0 / 40,  1.0 / 50,  1.0 / 100, 2.0,       4.0,      8.0,      10.0,
     100.0,    1.0 / 1536, 1.0 / 768, 1.0 / 384, 1.0 / 192, 1.0 / 128, 1.0 / 96, 1.0 / 64, 1.0 / 48,
@@ -55,7 +55,7 @@ void OdDbViewport::setCustomScale(double scale) {
 int OdDbViewport::standardScaleIndex() const {
   const double scale = customScale();
   for (int index = 2; index <= kLastReportedIndex; ++index)
-    if (index != 29 && std::fabs(scale - kStandardScales[std::size_t(index)]) <= 1e-10)
+    if (index != 29 && std::fabs(scale - kViewportStandardScales[std::size_t(index)]) <= 1e-10)
       return index;
   return 1;
 }
@@ -65,10 +65,10 @@ void OdDbViewport::setStandardScale(int index) {
   // this library cannot reach; the layout set-up does it.
   if (index == 0)
     throw OdError(eNotImplementedYet, u"Scale to fit needs the layout's graphics views");
-  if (index < 2 || index >= int(kStandardScales.size())) throw OdError(eInvalidInput);
+  if (index < 2 || index >= int(kViewportStandardScales.size())) throw OdError(eInvalidInput);
   assertWriteEnabled();
   OdDbViewportImpl* impl = OdDbViewportImpl::of(this);
-  impl->m_viewHeight = impl->m_height / kStandardScales[std::size_t(index)];
+  impl->m_viewHeight = impl->m_height / kViewportStandardScales[std::size_t(index)];
 }
 
 OdUInt8 OdDbViewport::renderMode() const {

@@ -36,7 +36,7 @@ OdDbObjectId idOf(const OdResBufPtr& item, OdDbDatabase* db) {
   throw OdError(eInvalidResBuf);
 }
 
-void setBit(OdUInt32& status, OdUInt32 bit, bool on) {
+void setRoundTripStatusBit(OdUInt32& status, OdUInt32 bit, bool on) {
   status = on ? (status | bit) : (status & ~bit);
 }
 
@@ -132,16 +132,16 @@ void takeNamedGroups(OdDbViewportImpl& s, Items& items, OdDbDatabase* db) {
   // A "SHADEPLOT" value is taken whatever its code.
   takeNamedGroup(items, u"SHADEPLOT", -1, [&s](const OdResBufPtr& item) {
     s.m_shadePlotMode = item->getInt16();
-    setBit(s.m_status, OdDbViewportImpl::kHiddenPlot, s.m_shadePlotMode == 2);
+    setRoundTripStatusBit(s.m_status, OdDbViewportImpl::kHiddenPlot, s.m_shadePlotMode == 2);
   });
   takeNamedGroup(items, u"BACKGROUND", 330, id(s.m_backgroundId));
   takeNamedGroup(items, u"VISUALSTYLE", 340, id(s.m_visualStyleId));
   takeNamedGroup(items, u"GRIDDISPLAY", 70, [&s](const OdResBufPtr& item) {
     const OdInt16 value = item->getInt16();
-    setBit(s.m_status, OdDbViewportImpl::kGridBeyondLimits, value & 0x1);
-    setBit(s.m_status, OdDbViewportImpl::kAdaptiveGrid, value & 0x2);
-    setBit(s.m_status, OdDbViewportImpl::kGridSubdivision, value & 0x4);
-    setBit(s.m_status, OdDbViewportImpl::kGridFollowsDynamicUcs, value & 0x8);
+    setRoundTripStatusBit(s.m_status, OdDbViewportImpl::kGridBeyondLimits, value & 0x1);
+    setRoundTripStatusBit(s.m_status, OdDbViewportImpl::kAdaptiveGrid, value & 0x2);
+    setRoundTripStatusBit(s.m_status, OdDbViewportImpl::kGridSubdivision, value & 0x4);
+    setRoundTripStatusBit(s.m_status, OdDbViewportImpl::kGridFollowsDynamicUcs, value & 0x8);
   });
   takeNamedGroup(items, u"GRIDMAJOR", 70,
                  [&s](const OdResBufPtr& item) { s.m_gridMajor = OdUInt16(item->getInt16()); });

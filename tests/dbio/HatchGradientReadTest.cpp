@@ -61,7 +61,7 @@ Groups squareHatch(bool dictionary, const Groups& own) {
   return hatch;
 }
 
-Groups drawingWith(const Groups& entities) {
+Groups gradientDrawingWith(const Groups& entities) {
   Groups groups = smallDrawing();
   auto end = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("CIRCLE")));
   groups.insert(end, entities.begin(), entities.end());
@@ -71,7 +71,7 @@ Groups drawingWith(const Groups& entities) {
 // The small R2000 drawing with the square hatch whose extension dictionary (50) holds the
 // round-trip xrecord (51) with `record`.
 Groups drawingWithHatch(const Groups& record) {
-  Groups groups = drawingWith(squareHatch(true, {}));
+  Groups groups = gradientDrawingWith(squareHatch(true, {}));
   Groups objects = {
       {0, "DICTIONARY"},
       {5, "50"},
@@ -129,7 +129,7 @@ TEST_F(HatchGradientRead, GradientColoursGivenOnlyAsTrueColoursAreRead) {
   const Groups gradient = {{450, "1"},   {451, "0"},        {452, "0"},   {453, "2"},
                            {463, "0.0"}, {421, "16711680"}, {463, "1.0"}, {63, "5"},
                            {421, "255"}, {470, "LINEAR"}};
-  kxdump::ReadResult r = read(dxfText(drawingWith(squareHatch(false, gradient))));
+  kxdump::ReadResult r = read(dxfText(gradientDrawingWith(squareHatch(false, gradient))));
   ASSERT_TRUE(r.db) << r.normalError;
   OdDbObjectPtr object = r.db->getOdDbObjectId(0x40).openObject();
   auto* hatch = dynamic_cast<OdDbHatch*>(object.get());

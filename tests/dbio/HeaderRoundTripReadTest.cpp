@@ -71,7 +71,7 @@ OdResBufPtr chainOf(std::initializer_list<OdResBufPtr> items) {
   return head;
 }
 
-bool warned(const std::vector<std::string>& warnings, const std::string& part) {
+bool headerWarned(const std::vector<std::string>& warnings, const std::string& part) {
   for (const std::string& w : warnings)
     if (w.find(part) != std::string::npos) return true;
   return false;
@@ -129,7 +129,7 @@ TEST_F(HeaderRoundTripRead, R14XrecordDefectEndsTheReadingWithAWarning) {
     odReadHeaderRoundTripXrecord(m_db.get());
     EXPECT_EQ(header("TSTACKALIGN"), "2");
     EXPECT_EQ(header("TSTACKSIZE"), before);
-    EXPECT_TRUE(warned(warnings(), "Invalid RoundTripR14 data"));
+    EXPECT_TRUE(headerWarned(warnings(), "Invalid RoundTripR14 data"));
     EXPECT_FALSE(store->has(OdString(u"TSTACKSIZE")));
     EXPECT_TRUE(store->has(OdString(u"HYPERLINKBASE")));
     EXPECT_EQ(size.isErased(), std::string(c.what) == "value out of range");
@@ -178,8 +178,8 @@ TEST_F(HeaderRoundTripRead, NewerVariableDictionaryAppliesAndReportsEntries) {
   EXPECT_EQ(m_db->getHPCOLOR().green(), 20);
   EXPECT_EQ(header("CENTERMARKEXE"), "1");
   EXPECT_EQ(header("CENTERLTSCALE"), centerLtscale);
-  EXPECT_TRUE(warned(warnings(), "Cannot set LAYERNOTIFY to that value."));
-  EXPECT_TRUE(warned(warnings(), "Cannot set CENTERLTSCALE to that value."));
+  EXPECT_TRUE(headerWarned(warnings(), "Cannot set LAYERNOTIFY to that value."));
+  EXPECT_TRUE(headerWarned(warnings(), "Cannot set CENTERLTSCALE to that value."));
   EXPECT_EQ(warnings().size(), 2u);  // the empty MIRRHATCH is no failure
   EXPECT_TRUE(notify.isErased());
   EXPECT_TRUE(ltscale.isErased());
@@ -200,7 +200,7 @@ TEST_F(HeaderRoundTripRead, StyleEntriesWithoutTheirObjectAreNoStyles) {
 
   odReadVariableDictionaryNewer(m_db.get(), nullptr);
   EXPECT_EQ(m_db->getCTABLESTYLE(), current);
-  EXPECT_TRUE(warned(warnings(), "Cannot set CTABLESTYLE to that value."));
+  EXPECT_TRUE(headerWarned(warnings(), "Cannot set CTABLESTYLE to that value."));
 }
 
 TEST_F(HeaderRoundTripRead, FailuresGoToTheAuditWhenThereIsOne) {

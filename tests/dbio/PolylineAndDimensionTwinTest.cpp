@@ -72,7 +72,7 @@ const std::regex kCompared(
     "AcDb(2d|3d)?Polyline$|AcDbPolygonMesh|AcDbPolyFaceMesh|Vertex$|AcDbFaceRecord|"
     "Dimension$|AcDbSequenceEnd");
 
-struct Twin {
+struct PolylineTwin {
   const char* dwg;
   const char* dxf;
   // Group codes left out of the comparison, with the reason.
@@ -83,7 +83,7 @@ struct Twin {
 const char* const kSpaceText =
     "the DXF file holds an empty user text where the DWG file holds \" \"";
 
-const Twin kTwins[] = {
+const PolylineTwin kTwins[] = {
     {"2000/TS1.dwg", "2000/TS1.dxf", {}, ""},
     {"2000/PolyLine2D.dwg", "2000/PolyLine2D.dxf", {}, ""},
     {"2000/PolyLine3D.dwg", "2000/PolyLine3D.dxf", {}, ""},
@@ -119,7 +119,7 @@ std::vector<OdUInt64> ownedHandles(OdDbDatabase* db, OdUInt64 handle) {
 
 TEST(PolylineAndDimensionTwin, PolylinesAndDimensionsReadAlikeFromBothFiles) {
   KX_SKIP_WITHOUT_CORPUS();
-  for (const Twin& twin : kTwins) {
+  for (const PolylineTwin& twin : kTwins) {
     SCOPED_TRACE(std::string(twin.dwg) + " " + twin.why);
     const std::string base = kxtest::corpusDrawingsDir().string() + "/";
     kxdump::Kernel kernel;
@@ -199,7 +199,7 @@ std::vector<std::string> drawingOf(OdDbDatabase* db, OdUInt64 handle) {
 TEST(PolylineAndDimensionTwin, PolylinesAndMeshesDrawAlikeFromBothFiles) {
   KX_SKIP_WITHOUT_CORPUS();
   std::set<std::string> drawnKinds;
-  for (const Twin& twin : kTwins) {
+  for (const PolylineTwin& twin : kTwins) {
     SCOPED_TRACE(twin.dwg);
     const std::string base = kxtest::corpusDrawingsDir().string() + "/";
     kxdump::Kernel kernel;
@@ -228,7 +228,7 @@ TEST(PolylineAndDimensionTwin, PolylinesAndMeshesDrawAlikeFromBothFiles) {
 TEST(PolylineAndDimensionTwin, PolylinesReadWithTheVertexCacheAreTheSame) {
   KX_SKIP_WITHOUT_CORPUS();
   int cachedVertices = 0;
-  for (const Twin& twin : kTwins) {
+  for (const PolylineTwin& twin : kTwins) {
     for (const char* file : {twin.dwg, twin.dxf}) {
       SCOPED_TRACE(file);
       const std::string path = kxtest::corpusDrawingsDir().string() + "/" + file;

@@ -11,16 +11,16 @@
 
 namespace {
 
-struct BoxEntity : OdSiEntity {
+struct QueryBoxEntity : OdSiEntity {
   OdGeExtents3d box;
-  explicit BoxEntity(const OdGeExtents3d& b) : box(b) {}
+  explicit QueryBoxEntity(const OdGeExtents3d& b) : box(b) {}
   bool extents(OdGeExtents3d& out) const override {
     out = box;
     return true;
   }
 };
 
-struct Collector : OdSiVisitor {
+struct QueryCollector : OdSiVisitor {
   std::set<OdSiEntity*> seen, inside;
   void visit(OdSiEntity* e, bool completelyInside) override {
     seen.insert(e);
@@ -50,20 +50,20 @@ class ViewQueryShapeTest : public GsTestEnvironment {
                     projection);
   }
   // Indexes the boxes and answers which a query with the view's shape reports.
-  Collector query(const std::vector<OdGeExtents3d>& boxes, const OdSiShape** used = nullptr,
-                  int pointCount = 0, const OdGePoint2d* points = nullptr) {
+  QueryCollector query(const std::vector<OdGeExtents3d>& boxes, const OdSiShape** used = nullptr,
+                       int pointCount = 0, const OdGePoint2d* points = nullptr) {
     m_entities.clear();
     OdSiSpatialIndexPtr index;
     OdSiSpatialIndex::createIndexInto(index, 0, 0, 30, 2);
     OdGeExtents3d all;
     for (const auto& b : boxes) {
-      m_entities.push_back(std::make_unique<BoxEntity>(b));
+      m_entities.push_back(std::make_unique<QueryBoxEntity>(b));
       all.addExt(b);
     }
     for (auto& e : m_entities) index->insert(e.get());
     const OdSiShape& shape = m_shape.build(*m_view, all, pointCount, points);
     if (used) *used = &shape;
-    Collector c;
+    QueryCollector c;
     index->query(shape, c);
     return c;
   }
@@ -71,7 +71,7 @@ class ViewQueryShapeTest : public GsTestEnvironment {
 
   OdSmartPtr<OdGsViewImpl> m_view;
   OdSi::ViewQueryShape m_shape;
-  std::vector<std::unique_ptr<BoxEntity>> m_entities;
+  std::vector<std::unique_ptr<QueryBoxEntity>> m_entities;
 };
 
 TEST_F(ViewQueryShapeTest, UnknownExtentsGiveEverythingAndEmptyClipRangesNothing) {
@@ -88,7 +88,7 @@ TEST_F(ViewQueryShapeTest, UnknownExtentsGiveEverythingAndEmptyClipRangesNothing
       << "clip range misses the depth";
   m_view->setFrontClip(0.5);
   const OdSiShape* used = nullptr;
-  const Collector c = query({cube(0, 0, 0), cube(0, 0, -20)}, &used);
+  const QueryCollector c = query({cube(0, 0, 0), cube(0, 0, -20)}, &used);
   EXPECT_EQ(used, &m_shape.box());
   EXPECT_TRUE(c.seen.count(entity(0)));
   EXPECT_FALSE(c.seen.count(entity(1))) << "behind the back clip";
@@ -96,32 +96,32 @@ TEST_F(ViewQueryShapeTest, UnknownExtentsGiveEverythingAndEmptyClipRangesNothing
 
 TEST_F(ViewQueryShapeTest, ParallelViewsGiveBoxesTheExtentsThemselvesWhenAllIsSeen) {
   const OdSiShape* used = nullptr;
-  Collector all = query({cube(-4, -4, -50), cube(2, 2, 30), cube(0, -1, 0)}, &used);
+  QueryCollector all = query({cube(-4, -4, -50), cube(2, 2, 30), cube(0, -1, 0)}, &used);
   EXPECT_EQ(used, &m_shape.box());
   EXPECT_TRUE(m_shape.box().block().isBox());
   EXPECT_TRUE(m_shape.box().block().extents().isEqualTo(
       OdGeExtents3d(OdGePoint3d(-4, -4, -50), OdGePoint3d(3, 3, 31))));
   EXPECT_EQ(all.seen.size(), 3u);
 
-  Collector part = query({cube(-4, -4, 0), cube(20, 0, 0), cube(4.5, 0, 0)});
+  QueryCollector part = query({cube(-4, -4, 0), cube(20, 0, 0), cube(4.5, 0, 0)});
   EXPECT_EQ(part.seen, (std::set<OdSiEntity*>{entity(0), entity(2)}));
   EXPECT_TRUE(m_shape.box().block().isBox());
   EXPECT_LE(m_shape.box().block().extents().maxPoint().x, 5.0 + 1e-9) << "tightened to the field";
 
   // Looking along -x with z up: the field spans y and z, the depth runs along x.
   m_view->setView(OdGePoint3d(10, 0, 0), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 0, 1), 10.0, 10.0);
-  Collector side = query({cube(-100, 0, 0), cube(0, 0, 7), cube(0, 20, 0)});
+  QueryCollector side = query({cube(-100, 0, 0), cube(0, 0, 7), cube(0, 20, 0)});
   EXPECT_FALSE(m_shape.box().block().isBox()) << "a turned view gives a parallelepiped";
   EXPECT_EQ(side.seen, (std::set<OdSiEntity*>{entity(0)}));
 }
 
 TEST_F(ViewQueryShapeTest, ZeroWidthSelectionStillHitsInAParallelView) {
   const OdGePoint2d click[2] = {OdGePoint2d(1.5, 1.5), OdGePoint2d(1.5, 1.5)};
-  Collector c = query({cube(1, 1, 0), cube(3, 3, 0), cube(1.55, 1.55, 0)}, nullptr, 2, click);
+  QueryCollector c = query({cube(1, 1, 0), cube(3, 3, 0), cube(1.55, 1.55, 0)}, nullptr, 2, click);
   EXPECT_EQ(c.seen, (std::set<OdSiEntity*>{entity(0), entity(2)})) << "one pixel is 0.1 units here";
   const OdGePoint2d missed[1] = {OdGePoint2d(-3, -3)};
   const OdSiShape* used = nullptr;
-  Collector none = query({cube(1, 1, 0), cube(3, 3, 0)}, &used, 1, missed);
+  QueryCollector none = query({cube(1, 1, 0), cube(3, 3, 0)}, &used, 1, missed);
   EXPECT_EQ(used, &NoSpace::instance());
   EXPECT_TRUE(none.seen.empty());
 }
@@ -130,15 +130,15 @@ TEST_F(ViewQueryShapeTest, PerspectiveViewsGiveAFrustumWithTheCameraAsApex) {
   lookDown(OdGsView::kPerspective);
   const OdSiShape* used = nullptr;
   // Far below the target the frustum is wide; above the camera nothing is seen.
-  Collector c =
+  QueryCollector c =
       query({cube(-0.5, -0.5, 0), cube(30, 0, -200), cube(0, 0, 100), cube(60, 0, 0)}, &used);
   EXPECT_EQ(used, &m_shape.volume());
   EXPECT_EQ(c.seen, (std::set<OdSiEntity*>{entity(0), entity(1)}));
-  Collector seen = query({cube(-0.5, -0.5, 0), cube(1, 1, -3)}, &used);
+  QueryCollector seen = query({cube(-0.5, -0.5, 0), cube(1, 1, -3)}, &used);
   EXPECT_EQ(used, &m_shape.box()) << "a frustum holding all the extents gives them back as a box";
   EXPECT_EQ(seen.seen.size(), 2u);
   const OdGePoint2d area[2] = {OdGePoint2d(-1, -1), OdGePoint2d(0, 0)};
-  Collector picked =
+  QueryCollector picked =
       query({cube(-0.8, -0.8, 0, 0.3), cube(2, 2, 0), cube(-2, -2, -20, 0.5)}, nullptr, 2, area);
   EXPECT_TRUE(picked.seen.count(entity(0)));
   EXPECT_FALSE(picked.seen.count(entity(1)));

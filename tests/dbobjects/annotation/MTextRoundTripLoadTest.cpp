@@ -227,7 +227,7 @@ OdDbAnnotationScalePtr scaleOf(double paper, double drawing) {
   return scale;
 }
 
-OdDbMTextObjectContextDataPtr newRecord(OdRxObject* scale, bool isDefault) {
+OdDbMTextObjectContextDataPtr newContextRecord(OdRxObject* scale, bool isDefault) {
   OdDbMTextObjectContextDataPtr record = OdRxObjectImpl<OdDbMTextObjectContextData>::createObject();
   record->setScale(scale);
   record->storeIsDefault(isDefault);
@@ -251,7 +251,7 @@ TEST_F(MTextRoundTripLoad, NewestFilesTakeColumnsFromTheDefaultPerScaleRecord) {
     OdDbMTextPtr text = add(u"x");
     text->setLocation(OdGePoint3d(1, 1, 0));
     OdDbContextDataSet* contexts = impl(text.get())->contextDataSet();
-    OdDbMTextObjectContextDataPtr own = newRecord(unit.get(), true);
+    OdDbMTextObjectContextDataPtr own = newContextRecord(unit.get(), true);
     own->storeLocation(OdGePoint3d(5, 5, 0));
     own->m_columnType = 2;
     own->m_columnCount = 3;
@@ -259,9 +259,11 @@ TEST_F(MTextRoundTripLoad, NewestFilesTakeColumnsFromTheDefaultPerScaleRecord) {
     own->m_gutter = 1.0;
     own->m_columnHeights = {7.0};
     contexts->addContext(kOdDbAnnotationScalesCollection, own.get());
-    contexts->addContext(kOdDbAnnotationScalesCollection, newRecord(half.get(), false).get());
+    contexts->addContext(kOdDbAnnotationScalesCollection,
+                         newContextRecord(half.get(), false).get());
     if (c.twoOfTheDefaultScale)
-      contexts->addContext(kOdDbAnnotationScalesCollection, newRecord(unit.get(), true).get());
+      contexts->addContext(kOdDbAnnotationScalesCollection,
+                           newContextRecord(unit.get(), true).get());
 
     odMTextRestoreAfterLoad(text.get(), c.format, 32);
     EXPECT_EQ(text->columnType(), 2);
@@ -287,7 +289,7 @@ TEST_F(MTextRoundTripLoad, SavingAnAnnotativeTextInTheNewestVersionFillsItsDefau
     text->setDynamicColumns(4.0, 1.0, false);
     impl(text.get())->m_columnCount = 2;
     impl(text.get())->m_columnHeights = {3.0, 2.0};
-    OdDbMTextObjectContextDataPtr own = newRecord(unit.get(), true);
+    OdDbMTextObjectContextDataPtr own = newContextRecord(unit.get(), true);
     impl(text.get())->contextDataSet()->addContext(kOdDbAnnotationScalesCollection, own.get());
     if (annotative) odSetAnnotativeXData(text.get(), u"AcadAnnotative");
     impl(text.get())->convertForSaveVersion(text.get(), 0, 33, true);

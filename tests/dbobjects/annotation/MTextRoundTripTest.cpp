@@ -185,10 +185,10 @@ TEST_F(MTextRoundTrip, ColumnTextsOfOlderFilesMergeBack) {
   EXPECT_TRUE(acad(damaged.get()).empty());
 }
 
-class AuditLog : public OdDbAuditInfo {
+class FixingAuditLog : public OdDbAuditInfo {
  public:
   using OdDbAuditInfo::printError;
-  explicit AuditLog(bool fix) { setFixErrors(fix); }
+  explicit FixingAuditLog(bool fix) { setFixErrors(fix); }
   void printError(const OdString&, const OdString& value, const OdString& validation,
                   const OdString& fix) override {
     lines.push_back(value.toUtf8() + "|" + validation.toUtf8() + "|" + fix.toUtf8());
@@ -209,7 +209,7 @@ TEST_F(MTextRoundTrip, AuditReportsAndRepairsWhatNoLayoutCanUse) {
   const OdDbObjectId wrongId = wrong->selfId();
   wrong.release();
 
-  AuditLog report(false);
+  FixingAuditLog report(false);
   text->auditObject(&report);
   ASSERT_EQ(report.lines.size(), 4u);
   EXPECT_EQ(report.lines[0], "Line spacing style (3)|Not 1 or 2|Set to 1");
@@ -218,7 +218,7 @@ TEST_F(MTextRoundTrip, AuditReportsAndRepairsWhatNoLayoutCanUse) {
   EXPECT_EQ(report.lines[3].substr(0, 43), "Extension dictionary entry \"ACAD_MTEXT_RT\" ");
   EXPECT_EQ(r->m_attachment, 12);  // nothing changes without fixes
 
-  AuditLog fixing(true);
+  FixingAuditLog fixing(true);
   text->auditObject(&fixing);
   EXPECT_EQ(fixing.errorsFixed(), 4);
   EXPECT_EQ(text->lineSpacingStyle(), 1);
@@ -226,7 +226,7 @@ TEST_F(MTextRoundTrip, AuditReportsAndRepairsWhatNoLayoutCanUse) {
   EXPECT_EQ(text->flowDirection(), 5);
   EXPECT_TRUE(wrongId.isErased());
   EXPECT_TRUE(text->xdictionaryId().isNullOrErased());
-  AuditLog again(true);
+  FixingAuditLog again(true);
   text->auditObject(&again);
   EXPECT_TRUE(again.lines.empty());
 }

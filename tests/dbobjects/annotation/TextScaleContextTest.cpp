@@ -13,14 +13,14 @@
 
 namespace {
 
-void expectNear(const OdGePoint3d& a, const OdGePoint3d& b) {
+void expectNearScaled(const OdGePoint3d& a, const OdGePoint3d& b) {
   EXPECT_NEAR(a.x, b.x, 1e-9);
   EXPECT_NEAR(a.y, b.y, 1e-9);
   EXPECT_NEAR(a.z, b.z, 1e-9);
 }
 
 template <class Record>
-OdSmartPtr<Record> newRecord(bool isDefault) {
+OdSmartPtr<Record> newScaleRecord(bool isDefault) {
   OdSmartPtr<Record> record = OdRxObjectImpl<Record>::createObject();
   record->storeIsDefault(isDefault);
   return record;
@@ -33,28 +33,28 @@ TEST_F(CoreTextScaleContext, ARecordOfAnotherScaleTakesThePositionAlone) {
   auto* record = static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
   record->setTextPositionWcs(OdGePoint3d(1, 1, 0));
 
-  OdDbTextObjectContextDataPtr other = newRecord<OdDbTextObjectContextData>(false);
+  OdDbTextObjectContextDataPtr other = newScaleRecord<OdDbTextObjectContextData>(false);
   record->setTextPositionWcs(OdGePoint3d(5, 6, 2), other.get());
   EXPECT_EQ(other->position(), OdGePoint2d(5, 6));
-  expectNear(record->positionWcs(), OdGePoint3d(1, 1, 2));  // only the elevation is shared
+  expectNearScaled(record->positionWcs(), OdGePoint3d(1, 1, 2));  // only the elevation is shared
 
-  OdDbTextObjectContextDataPtr own = newRecord<OdDbTextObjectContextData>(true);
+  OdDbTextObjectContextDataPtr own = newScaleRecord<OdDbTextObjectContextData>(true);
   record->setTextPositionWcs(OdGePoint3d(8, 9, 2), own.get());
   EXPECT_EQ(own->position(), OdGePoint2d(8, 9));
-  expectNear(record->positionWcs(), OdGePoint3d(8, 9, 2));
+  expectNearScaled(record->positionWcs(), OdGePoint3d(8, 9, 2));
 
   // The alignment point: a record of another scale answers its own, the default one the text's.
   record->m_alignmentPoint = OdGePoint3d(3, 4, 2);
   other->setAlignmentPoint(OdGePoint2d(30, 40));
   own->setAlignmentPoint(OdGePoint2d(-1, -1));
-  expectNear(record->alignmentPointWcs(other.get()), OdGePoint3d(30, 40, 2));
-  expectNear(record->alignmentPointWcs(own.get()), OdGePoint3d(3, 4, 2));
+  expectNearScaled(record->alignmentPointWcs(other.get()), OdGePoint3d(30, 40, 2));
+  expectNearScaled(record->alignmentPointWcs(own.get()), OdGePoint3d(3, 4, 2));
 
   // A record is kept in the text's own system like the text.
   record->m_normal = OdGeVector3d(0, 0, -1);
   record->setTextPositionWcs(OdGePoint3d(5, 6, 2), other.get());
   EXPECT_EQ(other->position(), OdGePoint2d(-5, 6));
-  expectNear(record->alignmentPointWcs(other.get()), OdGePoint3d(-30, 40, 2));
+  expectNearScaled(record->alignmentPointWcs(other.get()), OdGePoint3d(-30, 40, 2));
 }
 
 TEST_F(CoreTextScaleContext, AttributeRecordsMoveTheirMultilineText) {
@@ -68,23 +68,24 @@ TEST_F(CoreTextScaleContext, AttributeRecordsMoveTheirMultilineText) {
   // A record of another scale: its multiline text record follows its alignment point, the
   // attribute's own multiline text stays.
   OdDbMTextAttributeObjectContextDataPtr other =
-      newRecord<OdDbMTextAttributeObjectContextData>(false);
+      newScaleRecord<OdDbMTextAttributeObjectContextData>(false);
   other->setAlignmentPoint(OdGePoint2d(10, 20));
   OdDbMTextObjectContextDataPtr otherMText =
       OdRxObjectImpl<OdDbMTextObjectContextData>::createObject();
   other->setMTextContext(otherMText.get());
   mtextRecord->m_location = OdGePoint3d(-1, -1, -1);
   record->setTextPositionWcs(OdGePoint3d(0, 0, 4), other.get());
-  expectNear(otherMText->fetchLocation(), OdGePoint3d(10, 20, 4));
-  expectNear(mtextRecord->m_location, OdGePoint3d(-1, -1, -1));
+  expectNearScaled(otherMText->fetchLocation(), OdGePoint3d(10, 20, 4));
+  expectNearScaled(mtextRecord->m_location, OdGePoint3d(-1, -1, -1));
 
   // The default record: the attribute's multiline text moves to the attribute's alignment point.
-  OdDbMTextAttributeObjectContextDataPtr own = newRecord<OdDbMTextAttributeObjectContextData>(true);
+  OdDbMTextAttributeObjectContextDataPtr own =
+      newScaleRecord<OdDbMTextAttributeObjectContextData>(true);
   record->setTextPositionWcs(OdGePoint3d(0, 0, 4), own.get());
-  expectNear(mtextRecord->m_location, OdGePoint3d(1, 2, 4));
+  expectNearScaled(mtextRecord->m_location, OdGePoint3d(1, 2, 4));
 
   // A record that is not an attribute's is refused once the position is set.
-  OdDbTextObjectContextDataPtr plain = newRecord<OdDbTextObjectContextData>(true);
+  OdDbTextObjectContextDataPtr plain = newScaleRecord<OdDbTextObjectContextData>(true);
   bool refused = false;
   try {
     record->setTextPositionWcs(OdGePoint3d(7, 7, 1), plain.get());
@@ -92,10 +93,10 @@ TEST_F(CoreTextScaleContext, AttributeRecordsMoveTheirMultilineText) {
     refused = error.code() == eNotThatKindOfClass;
   }
   EXPECT_TRUE(refused);
-  expectNear(record->positionWcs(), OdGePoint3d(7, 7, 1));
+  expectNearScaled(record->positionWcs(), OdGePoint3d(7, 7, 1));
 }
 
-OdDbAnnotationScalePtr scaleOf(double paper, double drawing) {
+OdDbAnnotationScalePtr contextScaleOf(double paper, double drawing) {
   OdDbAnnotationScalePtr scale = OdRxObjectImpl<OdDbAnnotationScale>::createObject();
   scale->set(u"s", paper, drawing, false);
   return scale;
@@ -105,10 +106,10 @@ OdDbAnnotationScalePtr scaleOf(double paper, double drawing) {
 struct TwoScaleText {
   explicit TwoScaleText(OdDbDatabase* db)
       : text(OdDbText::createObject()),
-        unit(scaleOf(1, 1)),
-        half(scaleOf(1, 2)),
-        own(newRecord<OdDbTextObjectContextData>(true)),
-        other(newRecord<OdDbTextObjectContextData>(false)) {
+        unit(contextScaleOf(1, 1)),
+        half(contextScaleOf(1, 2)),
+        own(newScaleRecord<OdDbTextObjectContextData>(true)),
+        other(newScaleRecord<OdDbTextObjectContextData>(false)) {
     text->applyDatabaseCurrentProperties(db);
     impl = static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
     impl->m_height = 2.0;
@@ -147,7 +148,7 @@ TEST_F(CoreTextScaleContext, RecordsOfEveryScaleAreTransformedWithTheText) {
   EXPECT_NEAR(other->position().y, 5.0, 1e-9);
   EXPECT_NEAR(other->rotation(), quarter, 1e-9);
   EXPECT_NEAR(own->position().x, -1.0, 1e-9);
-  expectNear(impl->positionWcs(), OdGePoint3d(-1, 1, 0));
+  expectNearScaled(impl->positionWcs(), OdGePoint3d(-1, 1, 0));
   EXPECT_NEAR(impl->m_rotation, quarter, 1e-9);
   EXPECT_DOUBLE_EQ(impl->m_height, 2.0);
   EXPECT_EQ(impl->m_normal, OdGeVector3d::kZAxis);
@@ -204,7 +205,7 @@ TEST_F(CoreTextScaleContext, ACopyTakesItsOwnRecordOfEveryScale) {
   OdDbAttributePtr attribute = OdDbAttribute::createObject();
   attribute->applyDatabaseCurrentProperties(db.get());
   OdDbMTextAttributeObjectContextDataPtr withMText =
-      newRecord<OdDbMTextAttributeObjectContextData>(true);
+      newScaleRecord<OdDbMTextAttributeObjectContextData>(true);
   withMText->setScale(unit.get());
   OdDbMTextObjectContextDataPtr mtextRecord =
       OdRxObjectImpl<OdDbMTextObjectContextData>::createObject();
@@ -220,7 +221,7 @@ TEST_F(CoreTextScaleContext, ACopyTakesItsOwnRecordOfEveryScale) {
   ASSERT_TRUE(copiedWithMText);
   ASSERT_TRUE(copiedWithMText->mtextContext());
   EXPECT_NE(copiedWithMText->mtextContext().get(), mtextRecord.get());
-  expectNear(copiedWithMText->mtextContext()->fetchLocation(), OdGePoint3d(3, 4, 0));
+  expectNearScaled(copiedWithMText->mtextContext()->fetchLocation(), OdGePoint3d(3, 4, 0));
 }
 
 TEST_F(CoreTextScaleContext, AccessorsTakeTheRecordOfTheScaleTheDrawingShows) {
@@ -232,10 +233,10 @@ TEST_F(CoreTextScaleContext, AccessorsTakeTheRecordOfTheScaleTheDrawingShows) {
   text->storePosition(OdGePoint3d(1, 1, 0));
   text->storeRotation(0.25);
   auto* impl = static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(text.get()));
-  OdDbTextObjectContextDataPtr own = newRecord<OdDbTextObjectContextData>(true);
+  OdDbTextObjectContextDataPtr own = newScaleRecord<OdDbTextObjectContextData>(true);
   own->setScale(unit.get());
   impl->storeIntoContext(*own);
-  OdDbTextObjectContextDataPtr other = newRecord<OdDbTextObjectContextData>(false);
+  OdDbTextObjectContextDataPtr other = newScaleRecord<OdDbTextObjectContextData>(false);
   other->setScale(half.get());
   other->setPosition(OdGePoint2d(5, 6));
   other->setRotation(1.0);
@@ -246,8 +247,8 @@ TEST_F(CoreTextScaleContext, AccessorsTakeTheRecordOfTheScaleTheDrawingShows) {
 
   // At 1:2 the getters answer that scale's values and the setters change that record alone.
   db->setCANNOSCALE(half.get());
-  expectNear(text->fetchPosition(), OdGePoint3d(5, 6, 0));
-  expectNear(text->fetchAlignmentPoint(), OdGePoint3d(7, 8, 0));
+  expectNearScaled(text->fetchPosition(), OdGePoint3d(5, 6, 0));
+  expectNearScaled(text->fetchAlignmentPoint(), OdGePoint3d(7, 8, 0));
   EXPECT_EQ(text->fetchRotation(), 1.0);
   EXPECT_EQ(text->fetchHorizontalMode(), 2);
   text->storePosition(OdGePoint3d(9, 9, 0));
@@ -258,13 +259,13 @@ TEST_F(CoreTextScaleContext, AccessorsTakeTheRecordOfTheScaleTheDrawingShows) {
   EXPECT_EQ(other->alignmentPoint(), OdGePoint2d(3, 3));
   EXPECT_EQ(other->rotation(), 0.0);
   EXPECT_EQ(other->horizontalMode(), 1);
-  expectNear(impl->positionWcs(), OdGePoint3d(1, 1, 0));
+  expectNearScaled(impl->positionWcs(), OdGePoint3d(1, 1, 0));
   EXPECT_EQ(impl->m_rotation, 0.25);
   EXPECT_EQ(impl->m_horizontalMode, 0);
 
   // At 1:1 (the default record) both the record and the text change.
   db->setCANNOSCALE(unit.get());
-  expectNear(text->fetchPosition(), OdGePoint3d(1, 1, 0));
+  expectNearScaled(text->fetchPosition(), OdGePoint3d(1, 1, 0));
   text->storeRotation(2e16);
   text->storeHorizontalMode(2);
   EXPECT_EQ(own->rotation(), 0.0);

@@ -16,17 +16,7 @@
 #include "db/tables/OdDbLinetypeTable.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxDictionary.h"
-
-namespace {
-OdResult codeOf(void (*action)()) {
-  try {
-    action();
-  } catch (const OdError& error) {
-    return error.code();
-  }
-  return eOk;
-}
-}  // namespace
+#include "tests/support/ErrorCode.h"
 
 TEST_F(DbDatabaseTest, TextIsRegisteredAtClassMapIndexOne) {
   OdRxClassPtr text = odrxFindClass(u"AcDbText");

@@ -65,7 +65,7 @@ class AuditValueLog : public OdDbAuditInfo {
     values.push_back(value.toUtf8());
   }
 };
-class AuditController : public OdDbFilerController {
+class EntityIoAuditController : public OdDbFilerController {
  public:
   AuditValueLog audit;
   OdDbAuditInfo* auditInfo() const override { return const_cast<AuditValueLog*>(&audit); }
@@ -213,7 +213,7 @@ TEST_F(EntityIoTest, UnloadableLayerReadFromDwgIsReportedAndReadsAsLayerZero) {
       break;
     }
   }
-  AuditController controller;
+  EntityIoAuditController controller;
   controller.audit.setFixErrors(true);
   filer->setController(&controller);
   filer->rewind();
@@ -351,7 +351,7 @@ TEST_F(EntityIoTest, MissingLayerWithoutLoaderIsCreatedAtOnce) {
 TEST_F(EntityIoTest, UnknownDxfLinetypeBecomesByLayerWithAuditLine) {
   OdDbLinePtr line = lineIn(m_db->idOfModelSpaceBlock());
   auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
-  AuditController controller;
+  EntityIoAuditController controller;
   filer->setController(&controller);
   filer->add(100, OdString(u"AcDbEntity"));
   filer->add(6, OdString(u"NoSuchType"));

@@ -22,15 +22,15 @@ OdDbTextImpl* textImpl(OdDbObject* text) {
   return static_cast<OdDbTextImpl*>(OdDbObjectImpl::getImpl(text));
 }
 
-void expectNear(const OdGePoint3d& actual, const OdGePoint3d& expected) {
+void expectNearLoaded(const OdGePoint3d& actual, const OdGePoint3d& expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-9);
   EXPECT_NEAR(actual.y, expected.y, 1e-9);
   EXPECT_NEAR(actual.z, expected.z, 1e-9);
 }
 
-class AuditController : public OdDbFilerController {
+class LoadChecksAuditController : public OdDbFilerController {
  public:
-  explicit AuditController(OdDbAuditInfo* audit) : m_audit(audit) {}
+  explicit LoadChecksAuditController(OdDbAuditInfo* audit) : m_audit(audit) {}
   OdDbAuditInfo* auditInfo() const override { return m_audit; }
 
  private:
@@ -75,22 +75,22 @@ TEST_F(DbDatabaseTest, TextPositionGoesThroughTheTextsOwnSystem) {
   OdDbTextImpl* record = textImpl(text.get());
   // A world normal stores world coordinates.
   record->setTextPositionWcs(OdGePoint3d(1, 2, 3));
-  expectNear(record->m_position, OdGePoint3d(1, 2, 3));
+  expectNearLoaded(record->m_position, OdGePoint3d(1, 2, 3));
   EXPECT_EQ(record->elevation(), 3.0);
 
   // Seen from below: the own system mirrors X and Z.
   record->m_normal = OdGeVector3d(0, 0, -1);
   record->setTextPositionWcs(OdGePoint3d(1, 2, 3));
-  expectNear(record->m_position, OdGePoint3d(-1, 2, -3));
-  expectNear(record->positionWcs(), OdGePoint3d(1, 2, 3));
+  expectNearLoaded(record->m_position, OdGePoint3d(-1, 2, -3));
+  expectNearLoaded(record->positionWcs(), OdGePoint3d(1, 2, 3));
   record->m_alignmentPoint.x = -4;
   record->m_alignmentPoint.y = 5;
-  expectNear(record->alignmentPointWcs(), OdGePoint3d(4, 5, 3));  // shares the elevation
+  expectNearLoaded(record->alignmentPointWcs(), OdGePoint3d(4, 5, 3));  // shares the elevation
 
   // An arbitrary plane: the point comes back unchanged.
   record->m_normal = OdGeVector3d(1, 1, 1) / std::sqrt(3.0);
   record->setTextPositionWcs(OdGePoint3d(7, -2, 0.5));
-  expectNear(record->positionWcs(), OdGePoint3d(7, -2, 0.5));
+  expectNearLoaded(record->positionWcs(), OdGePoint3d(7, -2, 0.5));
 }
 
 TEST_F(DbDatabaseTest, MultilineAttributeMovesItsTextToTheAlignmentPoint) {
@@ -105,9 +105,9 @@ TEST_F(DbDatabaseTest, MultilineAttributeMovesItsTextToTheAlignmentPoint) {
   auto* mtextRecord = static_cast<OdDbMTextImpl*>(OdDbObjectImpl::getImpl(mtext.get()));
   record->m_alignmentPoint = OdGePoint3d(6, 7, 0);
   record->setTextPositionWcs(OdGePoint3d(2, 3, 9), true);
-  expectNear(mtextRecord->m_location, OdGePoint3d(0, 0, 0));  // asked to stay
+  expectNearLoaded(mtextRecord->m_location, OdGePoint3d(0, 0, 0));  // asked to stay
   record->setTextPositionWcs(OdGePoint3d(2, 3, 9));
-  expectNear(mtextRecord->m_location, OdGePoint3d(6, 7, 9));
+  expectNearLoaded(mtextRecord->m_location, OdGePoint3d(6, 7, 9));
 }
 
 TEST_F(DbDatabaseTest, LayerColourRepairKeepsValidIndicesAndFixesOthers) {
@@ -138,7 +138,7 @@ TEST_F(DbDatabaseTest, LayerColourRepairKeepsValidIndicesAndFixesOthers) {
 
   // Under audit: one error found and fixed, no warning.
   AuditLog audit;
-  AuditController controller(&audit);
+  LoadChecksAuditController controller(&audit);
   filer->setController(&controller);
   OdInt16 index = 300;
   odDbRepairLayerColorIndex(index, filer.get(), layer.get());

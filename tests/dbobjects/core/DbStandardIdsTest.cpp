@@ -26,7 +26,7 @@ void eraseObject(const OdDbObjectId& id) {
   ASSERT_EQ(object->setErasedState(true), eOk);
 }
 
-OdDbObjectId rootEntry(OdDbDatabase* db, const OdChar* key) {
+OdDbObjectId standardRootEntry(OdDbDatabase* db, const OdChar* key) {
   return OdDbDictionaryPtr(db->idOfNamedObjectsDictionary().openObject())->getAt(key);
 }
 }  // namespace
@@ -55,7 +55,7 @@ TEST_F(DbDatabaseTest, ErasedDictionaryEntriesAreKeptOrReplacedAsEachGetterSays)
   const OdDbObjectId newLayouts = db->idOfLayoutDictionary(true);
   EXPECT_NE(newLayouts, layouts);
   EXPECT_FALSE(newLayouts.isErased());
-  EXPECT_EQ(rootEntry(db, u"ACAD_LAYOUT"), newLayouts);
+  EXPECT_EQ(standardRootEntry(db, u"ACAD_LAYOUT"), newLayouts);
 }
 
 TEST_F(DbDatabaseTest, AnEmptyScaleListIsReplacedByTheDefaultScales) {
@@ -65,7 +65,7 @@ TEST_F(DbDatabaseTest, AnEmptyScaleListIsReplacedByTheDefaultScales) {
         OdDbDictionaryPtr(db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
     root->setAt(u"ACAD_SCALELIST", OdDbDictionary::createObject().get());
   }
-  const OdDbObjectId empty = rootEntry(db, u"ACAD_SCALELIST");
+  const OdDbObjectId empty = standardRootEntry(db, u"ACAD_SCALELIST");
   OdDbDatabaseImpl::getImpl(db)->m_caches[OdDbDatabaseImpl::kScaleListDict] = OdDbObjectId();
   EXPECT_EQ(db->idOfScaleListDictionary(false), empty);
   const OdDbObjectId filled = db->idOfScaleListDictionary(true);
@@ -77,7 +77,7 @@ TEST_F(DbDatabaseTest, MissingStandardDictionariesAreMadeOnDemand) {
   OdDbDatabasePtr db = newDatabase();
   EXPECT_TRUE(db->idOfColorDictionary(false).isNull());
   const OdDbObjectId colors = db->idOfColorDictionary(true);
-  EXPECT_EQ(rootEntry(db, u"ACAD_COLOR"), colors);
+  EXPECT_EQ(standardRootEntry(db, u"ACAD_COLOR"), colors);
   EXPECT_EQ(db->idOfColorDictionary(false), colors);
   // The plot style names come back with "Normal" as their default entry.
   eraseObject(db->idOfPlotStyleNameDictionary(false));

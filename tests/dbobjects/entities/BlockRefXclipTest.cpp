@@ -40,7 +40,9 @@ class BoxEntity : public OdDbEntity {
   OdGeExtents3d box;
 };
 
-int count(const KxDrawLog& log, const std::string& word) { return int(log.only({word}).size()); }
+int countDrawn(const KxDrawLog& log, const std::string& word) {
+  return int(log.only({word}).size());
+}
 }  // namespace
 
 TEST_F(BlockRefTest, BlkSpatialFilterDefinitionAndExtents) {
@@ -160,9 +162,9 @@ TEST_F(BlockRefTest, BlkClippedReferenceDrawsInsideItsBoundary) {
     KxDrawLog log;
     KxRecordingWorldDraw draw(log);
     ref->drawInWorld(&draw);
-    EXPECT_EQ(count(log, "beginClipBoundary"), c.clips) << c.xclipframe;
-    EXPECT_EQ(count(log, "endClipBoundary"), c.clips) << c.xclipframe;
-    EXPECT_EQ(count(log, "beginModelTransform"), count(log, "endModelTransform"));
+    EXPECT_EQ(countDrawn(log, "beginClipBoundary"), c.clips) << c.xclipframe;
+    EXPECT_EQ(countDrawn(log, "endClipBoundary"), c.clips) << c.xclipframe;
+    EXPECT_EQ(countDrawn(log, "beginModelTransform"), countDrawn(log, "endModelTransform"));
     const std::vector<std::string> transparencies = log.only({"assignTransparency"});
     const bool hidden =
         !transparencies.empty() && transparencies.front() == "assignTransparency 0x2000000";
@@ -178,7 +180,7 @@ TEST_F(BlockRefTest, BlkFilterEntryOfTheWrongClassStopsTheDraw) {
   KxDrawLog log;
   KxRecordingWorldDraw draw(log);
   EXPECT_THROW(ref->drawInWorld(&draw), OdError);
-  EXPECT_EQ(count(log, "beginModelTransform"), count(log, "endModelTransform"));
+  EXPECT_EQ(countDrawn(log, "beginModelTransform"), countDrawn(log, "endModelTransform"));
 }
 
 TEST_F(BlockRefTest, BlkInvertedClipCutsTheBoundaryOutOfTheFrame) {

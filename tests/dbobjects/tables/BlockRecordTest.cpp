@@ -361,7 +361,7 @@ class AnyIds : public DwgIdResolver {
   OdDbObjectId resolve(OdUInt64, OdDb::ReferenceType) override { return OdDbObjectId(); }
 };
 
-DwgBitReader readerOf(const DwgBitWriter& w, const char* what) {
+DwgBitReader blockReaderOf(const DwgBitWriter& w, const char* what) {
   DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);
   r.setBitLimit(w.bitSize());
   return r;
@@ -377,7 +377,8 @@ TEST_F(BlockRecordTest, APreviewCountBeyondTheRecordIsRefusedBeforeItIsAllocated
   block->writeDwgFields(&w);
   AnyIds ids;
   OdStaticRxObject<OdDwgFileStream> r;
-  r.setStreams(readerOf(w.main(), "main"), std::nullopt, readerOf(w.handles(), "handles"));
+  r.setStreams(blockReaderOf(w.main(), "main"), std::nullopt,
+               blockReaderOf(w.handles(), "handles"));
   r.setVersion(OdDb::vAC18);
   r.setResolver(&ids);
   r.setDatabase(db.get());

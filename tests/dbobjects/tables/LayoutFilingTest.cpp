@@ -28,11 +28,11 @@
 namespace {
 
 // One version of each group whose fields differ: R14, R2000, R2004, R2007, R2010, R2018.
-const int kVersions[] = {OdDb::vAC14, OdDb::vAC15, OdDb::vAC18,
-                         OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
+const int kLayoutVersions[] = {OdDb::vAC14, OdDb::vAC15, OdDb::vAC18,
+                               OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
 
 template <class T>
-T* implOf(const OdDbObject* object) {
+T* layoutImplOf(const OdDbObject* object) {
   return static_cast<T*>(object->impl());
 }
 
@@ -63,9 +63,9 @@ class KeepingAudit : public OdDbAuditInfo {
   std::vector<std::string> lines;
 };
 
-class AuditController : public OdDbFilerController {
+class LayoutFilingAuditController : public OdDbFilerController {
  public:
-  explicit AuditController(OdDbAuditInfo* audit) : m_audit(audit) {}
+  explicit LayoutFilingAuditController(OdDbAuditInfo* audit) : m_audit(audit) {}
   OdDbAuditInfo* auditInfo() const override { return m_audit; }
 
  private:
@@ -105,7 +105,7 @@ class LayoutFiling : public TablesDbTest {
 
   // Objects with a value off its default in every field they file.
   OdDbObjectPtr filledPlotSettings(OdDbPlotSettings* s) {
-    auto* p = implOf<OdDbPlotSettingsImpl>(s);
+    auto* p = layoutImplOf<OdDbPlotSettingsImpl>(s);
     p->m_plotSettingsName = u"Setup A";
     p->m_plotDeviceName = u"plotter.pc3";
     p->m_mediaName = u"ISO_A3";
@@ -138,7 +138,7 @@ class LayoutFiling : public TablesDbTest {
   OdDbLayoutPtr filledLayout() {
     OdDbLayoutPtr layout = OdDbLayout::createObject();
     filledPlotSettings(layout.get());
-    auto* l = implOf<OdDbLayoutImpl>(layout.get());
+    auto* l = layoutImplOf<OdDbLayoutImpl>(layout.get());
     l->m_layoutName = u"Sheet 7";
     l->m_tabOrder = 7;
     l->m_layoutFlags = 3;
@@ -159,7 +159,7 @@ class LayoutFiling : public TablesDbTest {
 
   OdDbViewportPtr filledViewport() {
     OdDbViewportPtr viewport = OdDbViewport::createObject();
-    auto* v = implOf<OdDbViewportImpl>(viewport.get());
+    auto* v = layoutImplOf<OdDbViewportImpl>(viewport.get());
     v->m_centerPoint = OdGePoint3d(10.0, 20.0, 0.0);
     v->m_width = 30.0;
     v->m_height = 15.0;
@@ -201,7 +201,7 @@ class LayoutFiling : public TablesDbTest {
   OdDbViewportTableRecordPtr filledRecord() {
     OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
     record->setRecordName(u"*Active");  // the system name the public setter refuses
-    auto* r = implOf<OdDbViewportTableRecordImpl>(record.get());
+    auto* r = layoutImplOf<OdDbViewportTableRecordImpl>(record.get());
     r->m_viewHeight = 12.0;
     r->m_viewWidth = 30.0;
     r->m_centerX = 3.0;
@@ -270,13 +270,13 @@ class LayoutFiling : public TablesDbTest {
 // (both forms leave out the same fields of the older versions), and through a copy.
 TEST_F(LayoutFiling, DwgFieldsReadBackEqualInEveryVersionAndCopy) {
   for (const Kind& kind : kinds()) {
-    for (int version : kVersions) {
+    for (int version : kLayoutVersions) {
       SCOPED_TRACE(std::string(kind.name) + " version " + std::to_string(version));
       OdDbObjectPtr source = kind.filled();
       // The third icon bit goes to DXF in every version but to DWG only from R2000 on.
       if (auto* record = dynamic_cast<OdDbViewportTableRecord*>(source.get());
           record && version <= OdDb::vAC14)
-        implOf<OdDbViewportTableRecordImpl>(record)->m_ucsIconBit2 = false;
+        layoutImplOf<OdDbViewportTableRecordImpl>(record)->m_ucsIconBit2 = false;
       OdDbObjectPtr target = kind.empty();
       dwgRoundTrip(source.get(), target.get(), version, OdDb::kFileFiler);
       EXPECT_EQ(dxfText(target.get(), version, m_db.get()),
@@ -310,7 +310,7 @@ TEST_F(LayoutFiling, OlderVersionsKeepFewerFields) {
   OdDbLayoutPtr layout = filledLayout();
   OdDbLayoutPtr layoutBack = OdDbLayout::createObject();
   dwgRoundTrip(layout.get(), layoutBack.get(), OdDb::vAC15, OdDb::kFileFiler);
-  const auto* l = implOf<OdDbLayoutImpl>(layoutBack.get());
+  const auto* l = layoutImplOf<OdDbLayoutImpl>(layoutBack.get());
   EXPECT_EQ(l->m_shadePlotMode, 0);
   EXPECT_EQ(l->m_shadePlotResolutionLevel, 2);
   EXPECT_EQ(l->m_shadePlotCustomDpi, 300);
@@ -322,7 +322,7 @@ TEST_F(LayoutFiling, OlderVersionsKeepFewerFields) {
   OdDbViewportPtr viewport = filledViewport();
   OdDbViewportPtr viewportBack = OdDbViewport::createObject();
   dwgRoundTrip(viewport.get(), viewportBack.get(), OdDb::vAC14, OdDb::kFileFiler);
-  const auto* v = implOf<OdDbViewportImpl>(viewportBack.get());
+  const auto* v = layoutImplOf<OdDbViewportImpl>(viewportBack.get());
   EXPECT_EQ(v->m_width, 30.0);
   EXPECT_EQ(v->m_viewHeight, -1.0);
   EXPECT_TRUE(v->m_frozenLayers.empty());
@@ -332,7 +332,7 @@ TEST_F(LayoutFiling, OlderVersionsKeepFewerFields) {
     OdDbViewportTableRecordPtr record = filledRecord();
     OdDbViewportTableRecordPtr back = OdDbViewportTableRecord::createObject();
     dwgRoundTrip(record.get(), back.get(), version, OdDb::kFileFiler);
-    const auto* r = implOf<OdDbViewportTableRecordImpl>(back.get());
+    const auto* r = layoutImplOf<OdDbViewportTableRecordImpl>(back.get());
     EXPECT_EQ(r->m_snapSpacing, OdGeVector2d(0.125, 0.25));
     EXPECT_EQ(r->m_gridDisplayFlags, 3);
     EXPECT_EQ(r->m_gridMajor, 5);
@@ -347,10 +347,10 @@ TEST_F(LayoutFiling, ErasedFrozenLayersAreNotFiled) {
   OdDbViewportPtr viewport = filledViewport();
   OdDbObjectId erased =
       OdDbObjectId(m_db->getOdDbObjectId(0xFFFFFF));  // no object: reads as erased
-  implOf<OdDbViewportImpl>(viewport.get())->m_frozenLayers.push_back(erased);
+  layoutImplOf<OdDbViewportImpl>(viewport.get())->m_frozenLayers.push_back(erased);
   OdDbViewportPtr fromFile = OdDbViewport::createObject();
   dwgRoundTrip(viewport.get(), fromFile.get(), OdDb::vAC32, OdDb::kFileFiler);
-  EXPECT_EQ(implOf<OdDbViewportImpl>(fromFile.get())->m_frozenLayers.size(), 1u);
+  EXPECT_EQ(layoutImplOf<OdDbViewportImpl>(fromFile.get())->m_frozenLayers.size(), 1u);
   EXPECT_EQ(countOf(codesOf(viewport.get(), OdDb::vAC32, m_db.get()), 331), 1);
 }
 
@@ -380,7 +380,7 @@ TEST_F(LayoutFiling, DxfOutputVersionRulesAndLeftOutIds) {
 
   // A viewport record of height 0 writes its aspect ratio as 0; 74 carries all three icon bits.
   OdDbViewportTableRecordPtr record = filledRecord();
-  implOf<OdDbViewportTableRecordImpl>(record.get())->m_viewHeight = 0.0;
+  layoutImplOf<OdDbViewportTableRecordImpl>(record.get())->m_viewHeight = 0.0;
   const std::string text = dxfText(record.get(), OdDb::vAC32, m_db.get());
   EXPECT_NE(text.find("\n41 0.000000\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n74 6\n"), std::string::npos) << text;
@@ -403,7 +403,7 @@ TEST_F(LayoutFiling, ViewportRecordDxfInput) {
   dxf->wrInt16(71, 0);
   dxf->rewind();
   ASSERT_EQ(record->readDxfFields(dxf.get()), eOk);
-  const auto* r = implOf<OdDbViewportTableRecordImpl>(record.get());
+  const auto* r = layoutImplOf<OdDbViewportTableRecordImpl>(record.get());
   EXPECT_DOUBLE_EQ(r->m_viewWidth, 18.0);  // 2 x the imperial default height 9
   EXPECT_DOUBLE_EQ(r->m_viewHeight, 5.0);
   EXPECT_TRUE(r->m_ucsIconOn && r->m_ucsIconAtOrigin && r->m_ucsIconBit2);
@@ -427,10 +427,10 @@ TEST_F(LayoutFiling, ViewportRecordCornersAreCheckedAfterEveryRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.upperRight.x));
     OdDbViewportTableRecordPtr record = filledRecord();
-    implOf<OdDbViewportTableRecordImpl>(record.get())->m_lowerLeft = c.lowerLeft;
-    implOf<OdDbViewportTableRecordImpl>(record.get())->m_upperRight = c.upperRight;
+    layoutImplOf<OdDbViewportTableRecordImpl>(record.get())->m_lowerLeft = c.lowerLeft;
+    layoutImplOf<OdDbViewportTableRecordImpl>(record.get())->m_upperRight = c.upperRight;
     KeepingAudit audit;
-    AuditController controller(&audit);
+    LayoutFilingAuditController controller(&audit);
     auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
     dxf->setController(&controller);
     record->writeDxfFields(dxf.get());
@@ -440,7 +440,7 @@ TEST_F(LayoutFiling, ViewportRecordCornersAreCheckedAfterEveryRead) {
     OdDbViewportTableRecordPtr fromDwg = OdDbViewportTableRecord::createObject();
     dwgRoundTrip(record.get(), fromDwg.get(), OdDb::vAC32, OdDb::kFileFiler);
     for (const OdDbViewportTableRecord* back : {fromDxf.get(), fromDwg.get()}) {
-      const auto* r = implOf<OdDbViewportTableRecordImpl>(back);
+      const auto* r = layoutImplOf<OdDbViewportTableRecordImpl>(back);
       EXPECT_EQ(r->m_lowerLeft, c.reset ? OdGePoint2d(0.0, 0.0) : c.lowerLeft);
       EXPECT_EQ(r->m_upperRight, c.reset ? OdGePoint2d(1.0, 1.0) : c.upperRight);
     }
@@ -462,7 +462,7 @@ TEST_F(LayoutFiling, ActiveViewportDefaultsFollowTheMeasurement) {
        {Case{0, 9.0, 0.5, 10.42990654205607}, Case{1, 297.0, 10.0, 344.1869158878504}}) {
     SCOPED_TRACE(c.measurement);
     OdDbViewportTableRecordPtr record = OdDbViewportTableRecord::createObject();
-    auto* r = implOf<OdDbViewportTableRecordImpl>(record.get());
+    auto* r = layoutImplOf<OdDbViewportTableRecordImpl>(record.get());
     r->m_snapSpacing = OdGeVector2d(3.0, 3.0);
     r->m_gridOn = true;
     r->m_ambientColor.setColorIndex(1);
@@ -485,13 +485,13 @@ namespace {
 // the viewport keeps its rectangle.
 TEST_F(LayoutFiling, R12FormsReadBackWhatTheyWrite) {
   OdDbViewportTableRecordPtr record = filledRecord();
-  implOf<OdDbViewportTableRecordImpl>(record.get())->m_ucsPerViewport = true;
+  layoutImplOf<OdDbViewportTableRecordImpl>(record.get())->m_ucsPerViewport = true;
   auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC09, m_db.get());
   record->writeDxfR12Fields(dxf.get());
   dxf->rewind();
   OdDbViewportTableRecordPtr back = OdDbViewportTableRecord::createObject();
   ASSERT_EQ(back->readDxfR12Fields(dxf.get()), eOk);
-  const auto* r = implOf<OdDbViewportTableRecordImpl>(back.get());
+  const auto* r = layoutImplOf<OdDbViewportTableRecordImpl>(back.get());
   EXPECT_EQ(back->getName(), OdString(u"*Active"));
   EXPECT_DOUBLE_EQ(r->m_viewWidth, 30.0);
   EXPECT_EQ(r->m_upperRight, OdGePoint2d(0.75, 0.5));
