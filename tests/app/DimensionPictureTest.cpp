@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 using Groups = std::vector<std::pair<int, std::string>>;
 
 // An R12 drawing with the given blocks and model-space entities.
-std::string drawingWith(const Groups& blocks, const Groups& entities) {
+std::string dimensionDrawingWith(const Groups& blocks, const Groups& entities) {
   Groups groups = {{0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC1009"},
                    {0, "ENDSEC"},  {0, "SECTION"}, {2, "BLOCKS"}};
   groups.insert(groups.end(), blocks.begin(), blocks.end());
@@ -25,7 +25,7 @@ std::string drawingWith(const Groups& blocks, const Groups& entities) {
   return text;
 }
 
-Groups block(const std::string& name, const Groups& entities) {
+Groups dimensionBlock(const std::string& name, const Groups& entities) {
   Groups g = {{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "1"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}};
   g.insert(g.end(), entities.begin(), entities.end());
   g.insert(g.end(), {{0, "ENDBLK"}, {8, "0"}});
@@ -58,7 +58,7 @@ class DimensionPictureTest : public kxtest::ConverterFixture {
 
 TEST_F(DimensionPictureTest, ADimensionDrawsItsBlockInsideTheZoomToExtents) {
   const std::vector<WrittenPicture> pictures =
-      convert(drawingWith(block("*D1", kDimensionLines), dimension("*D1")));
+      convert(dimensionDrawingWith(dimensionBlock("*D1", kDimensionLines), dimension("*D1")));
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_FALSE(pictures[0].empty);
   EXPECT_EQ(converter().notDrawn(), "");
@@ -71,10 +71,11 @@ TEST_F(DimensionPictureTest, ABlockThatHoldsItsOwnDimensionDrawsWhatItCanAndEnds
   for (const Groups& more :
        {dimension("*D1"), Groups{{0, "INSERT"}, {8, "0"}, {2, "*D2"}, {10, "0"}, {20, "0"}}})
     inner.insert(inner.end(), more.begin(), more.end());
-  Groups blocks = block("*D1", inner);
-  const Groups second = block("*D2", dimension("*D1"));
+  Groups blocks = dimensionBlock("*D1", inner);
+  const Groups second = dimensionBlock("*D2", dimension("*D1"));
   blocks.insert(blocks.end(), second.begin(), second.end());
-  const std::vector<WrittenPicture> pictures = convert(drawingWith(blocks, dimension("*D1")));
+  const std::vector<WrittenPicture> pictures =
+      convert(dimensionDrawingWith(blocks, dimension("*D1")));
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_FALSE(pictures[0].empty);
 }

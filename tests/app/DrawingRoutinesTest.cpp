@@ -9,9 +9,9 @@
 namespace {
 
 constexpr int kSize = 20;
-constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
-constexpr std::uint32_t kRed = 0xFFFF0000u;
+constexpr std::uint32_t kRoutineBlack = 0xFF000000u;
+constexpr std::uint32_t kRoutineWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kRoutineRed = 0xFFFF0000u;
 
 // A 20 × 20 picture at 100 DPI on a white background, pens 0.02 mm (one pixel).
 class DrawingRoutinesTest : public ::testing::Test {
@@ -75,8 +75,8 @@ TEST_F(DrawingRoutinesTest, ColourRule) {
 TEST_F(DrawingRoutinesTest, LinesAreDrawnInTheMappedColour) {
   useColorIndex(1);
   horizontalLine(5);
-  EXPECT_EQ(pixel(10, 5), kRed);
-  EXPECT_EQ(pixel(10, 4), kWhite);
+  EXPECT_EQ(pixel(10, 5), kRoutineRed);
+  EXPECT_EQ(pixel(10, 4), kRoutineWhite);
 
   useOutput(3, 7, 1);
   useColorIndex(1);
@@ -86,7 +86,7 @@ TEST_F(DrawingRoutinesTest, LinesAreDrawnInTheMappedColour) {
   useOutput(3, 7, 0);
   useColorIndex(7);  // white on the white background
   horizontalLine(5);
-  EXPECT_EQ(pixel(10, 5), kBlack);
+  EXPECT_EQ(pixel(10, 5), kRoutineBlack);
 }
 
 TEST_F(DrawingRoutinesTest, WidthFromThePenTableOrTheLineweight) {
@@ -95,19 +95,19 @@ TEST_F(DrawingRoutinesTest, WidthFromThePenTableOrTheLineweight) {
 
   useColorIndex(1);  // a table colour: the pen table decides
   horizontalLine(10);
-  EXPECT_EQ(paintedRowsAtColumn(10, kWhite), 5);
+  EXPECT_EQ(paintedRowsAtColumn(10, kRoutineWhite), 5);
 
   useOutput(3, 7, 0);
   converter.currentColorIndex = 1;
   converter.currentColor = 0x0000FE;  // a true colour: the lineweight decides (3 pixels)
   horizontalLine(10);
-  EXPECT_EQ(paintedRowsAtColumn(10, kWhite), 3);
+  EXPECT_EQ(paintedRowsAtColumn(10, kRoutineWhite), 3);
 
   useOutput(3, 7, 0);
   useColorIndex(1);
   converter.setUseDefaultWidth(1);  // every pen from the lineweight
   horizontalLine(10);
-  EXPECT_EQ(paintedRowsAtColumn(10, kWhite), 3);
+  EXPECT_EQ(paintedRowsAtColumn(10, kRoutineWhite), 3);
 
   converter.setUseDefaultWidth(0);
   converter.currentColorIndex = 300;  // no such index: the lineweight, no table read
@@ -142,16 +142,16 @@ TEST_F(DrawingRoutinesTest, PolylineWithinOnePixelIsADot) {
     useOutput(3, 7, 0);
     useColorIndex(1);
     converter.drawPolyline(dot);
-    EXPECT_EQ(pixel(4, 6), kRed) << dot.size() << " points";
-    EXPECT_EQ(paintedRowsAtColumn(4, kWhite), 1) << dot.size() << " points";
+    EXPECT_EQ(pixel(4, 6), kRoutineRed) << dot.size() << " points";
+    EXPECT_EQ(paintedRowsAtColumn(4, kRoutineWhite), 1) << dot.size() << " points";
   }
   // A closed outline back to its first pixel drew steps: no dot on top of it.
   useOutput(3, 7, 0);
   useColorIndex(1);
   const std::vector<DevicePoint> closed = {{2, 2, 0}, {12, 2, 0}, {12, 12, 0}, {2, 2, 0}};
   converter.drawPolyline(closed);
-  EXPECT_EQ(pixel(7, 18), kRed);
-  EXPECT_EQ(pixel(1, 18), kWhite);
+  EXPECT_EQ(pixel(7, 18), kRoutineRed);
+  EXPECT_EQ(pixel(1, 18), kRoutineWhite);
 
   // On a metafile the dot is a line to the next pixel, which a line leaves out.
   useOutput(5, 7, 0);
@@ -176,8 +176,8 @@ TEST_F(DrawingRoutinesTest, PolygonOutlineIsClosed) {
   // Device corners (2, 2), (17, 2), (17, 17): picture rows 18 and 3.
   const std::vector<DevicePoint> triangle = {{2, 2, 0}, {17, 2, 0}, {17, 17, 0}};
   converter.drawPolygonOutline(triangle);
-  EXPECT_NE(pixel(10, 10), kWhite);  // on the closing diagonal from (17, 3) to (2, 18)
-  EXPECT_EQ(pixel(5, 10), kWhite);
+  EXPECT_NE(pixel(10, 10), kRoutineWhite);  // on the closing diagonal from (17, 3) to (2, 18)
+  EXPECT_EQ(pixel(5, 10), kRoutineWhite);
 }
 
 TEST_F(DrawingRoutinesTest, FillsOfFewerThanThreePointsDrawNothing) {
@@ -185,7 +185,7 @@ TEST_F(DrawingRoutinesTest, FillsOfFewerThanThreePointsDrawNothing) {
   const std::vector<DevicePoint> two = {{0, 0, 0}, {kSize, kSize, 0}};
   converter.fillPolygon(two);
   converter.fillBackgroundPolygon(two);
-  for (int y = 0; y < kSize; ++y) EXPECT_EQ(paintedRowsAtColumn(y, kWhite), 0);
+  for (int y = 0; y < kSize; ++y) EXPECT_EQ(paintedRowsAtColumn(y, kRoutineWhite), 0);
 }
 
 TEST_F(DrawingRoutinesTest, FillKeepsTheMappedColourForTheWidthRule) {
@@ -195,7 +195,7 @@ TEST_F(DrawingRoutinesTest, FillKeepsTheMappedColourForTheWidthRule) {
   converter.currentLineweight = 25;
   const std::vector<DevicePoint> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
   converter.fillPolygon(square);
-  EXPECT_EQ(pixel(5, 15), kBlack);
+  EXPECT_EQ(pixel(5, 15), kRoutineBlack);
   EXPECT_EQ(converter.currentColor, colorTable[0]);  // black written back
   // Black is not colorTable[1]: the next line of the entity takes its lineweight.
   EXPECT_DOUBLE_EQ(converter.penWidthMillimetres(), 0.25);
@@ -207,9 +207,9 @@ TEST_F(DrawingRoutinesTest, BackgroundFillIgnoresTheColourMode) {
   const std::vector<DevicePoint> square = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
   const std::vector<DevicePoint> inner = {{2, 2, 0}, {8, 2, 0}, {8, 8, 0}, {2, 8, 0}};
   converter.fillPolygon(square);
-  EXPECT_EQ(pixel(5, 15), kBlack);
+  EXPECT_EQ(pixel(5, 15), kRoutineBlack);
   converter.fillBackgroundPolygon(inner);
-  EXPECT_EQ(pixel(5, 15), kRed);
+  EXPECT_EQ(pixel(5, 15), kRoutineRed);
   EXPECT_EQ(converter.currentColor, colorTable[1]);
 }
 
@@ -227,15 +227,15 @@ TEST_F(DrawingRoutinesTest, NestedClipsRestoreTheOuterClipOnPop) {
   converter.saveClip();
   converter.clipToPolygons(topLeft, oneLoop, true);
   converter.fillPolygon(whole);
-  EXPECT_EQ(pixel(5, 5), kRed);
-  EXPECT_EQ(pixel(5, 15), kWhite);
-  EXPECT_EQ(pixel(15, 5), kWhite);
+  EXPECT_EQ(pixel(5, 5), kRoutineRed);
+  EXPECT_EQ(pixel(5, 15), kRoutineWhite);
+  EXPECT_EQ(pixel(15, 5), kRoutineWhite);
 
   converter.resetClip();  // back to the left half, not the whole picture
   useColorIndex(5);
   converter.fillPolygon(whole);
   EXPECT_EQ(pixel(5, 15), 0xFF0000FFu);
-  EXPECT_EQ(pixel(15, 15), kWhite);
+  EXPECT_EQ(pixel(15, 15), kRoutineWhite);
 
   converter.resetClip();  // the whole picture
   useColorIndex(3);
@@ -256,8 +256,8 @@ TEST_F(DrawingRoutinesTest, ClipLoopsOfTwoPointsAndShortCountsAreSkipped) {
   const std::vector<DevicePoint> whole = {
       {0, 0, 0}, {kSize, 0, 0}, {kSize, kSize, 0}, {0, kSize, 0}};
   converter.fillPolygon(whole);
-  EXPECT_EQ(pixel(5, 5), kRed);
-  EXPECT_EQ(pixel(15, 5), kWhite);
+  EXPECT_EQ(pixel(5, 5), kRoutineRed);
+  EXPECT_EQ(pixel(15, 5), kRoutineWhite);
 }
 
 TEST_F(DrawingRoutinesTest, ClipsLeaveNoMarkInAMetafile) {

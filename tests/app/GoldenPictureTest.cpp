@@ -51,8 +51,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Small enough to keep the goldens tiny, large enough to show the shape of every entity.
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
+constexpr int kGoldenWidth = 320;
+constexpr int kGoldenHeight = 240;
 
 // The goldens are reviewed from the drawings of one release. The other releases hold the same
 // entities (their property dumps agree), so each must give the same picture: that checks every
@@ -165,7 +165,7 @@ class GoldenPictureTest : public ::testing::TestWithParam<Golden> {
     app.InitInstance({"/?"});
     started = true;
     // The defaults of a fresh settings record but for PNG output at a fixed pixel size.
-    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kGoldenWidth, kGoldenHeight);
     converter().createBatchMetafile();
   }
   void TearDown() override {
@@ -221,7 +221,7 @@ class LinetypePictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app.InitInstance({"/?"});
-    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kGoldenWidth, kGoldenHeight);
     converter().createBatchMetafile();
     db = converter().services.newDatabase(true, 1);
     db->setLTSCALE(0.5);
@@ -747,7 +747,7 @@ class FixtureDrawingPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app.InitInstance({"/?"});
-    app.converter.setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    app.converter.setOutputFormat(2, 3, 100, 0, 0, 1, kGoldenWidth, kGoldenHeight);
     app.converter.createBatchMetafile();
   }
   void TearDown() override {
@@ -814,7 +814,7 @@ class LineweightPictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app.InitInstance({"/?"});
-    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kGoldenWidth, kGoldenHeight);
     converter().deriveOutputSize();  // 100 DPI: the pixels of a millimetre of lineweight
     converter().createBatchMetafile();
     db = converter().services.newDatabase(true, 1);

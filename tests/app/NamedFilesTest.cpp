@@ -51,15 +51,15 @@ std::string sampleWithWords(const std::string& words) {
   return text;
 }
 
-struct ProgramRun {
+struct MergedProgramRun {
   int exitStatus = -1;
   std::string output;
 };
 
-ProgramRun runProgram(const std::string& arguments, const std::string& workingFolder) {
+MergedProgramRun runProgramMerged(const std::string& arguments, const std::string& workingFolder) {
   const std::string command =
       "cd '" + workingFolder + "' && '" KX_KESTRIX_PROGRAM "' " + arguments + " 2>&1";
-  ProgramRun result;
+  MergedProgramRun result;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return result;
   char buffer[512];
@@ -94,7 +94,7 @@ TEST(HostileFontNames, TheConversionFinishesWithTheBuiltInFontAndTheLogNamesTheR
     SCOPED_TRACE(c.font);
     dir.write("in/plan.dxf", sampleWithFont(c.font));
     fs::remove(dir.path() / "out" / "plan.png");
-    const ProgramRun run = runProgram("-F in/plan.dxf -O out -C c.kxc", dir.str());
+    const MergedProgramRun run = runProgramMerged("-F in/plan.dxf -O out -C c.kxc", dir.str());
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_TRUE(fs::is_regular_file(dir.path() / "out" / "plan.png")) << run.output;
     for (const std::string& line : c.logged)
@@ -113,7 +113,7 @@ class ChineseText : public kxtest::ConverterFixture {
   }
 };
 
-long litPixels(const kx::gfx::Image& image) {
+long namedLitPixels(const kx::gfx::Image& image) {
   return std::count_if(image.pixels().begin(), image.pixels().end(),
                        [](std::uint32_t p) { return p != 0xFF000000u; });
 }
@@ -128,8 +128,8 @@ TEST_F(ChineseText, IdeographsInALatinFontAreDrawnFromASystemFontNotAsQuestionMa
   const kx::gfx::Image marks = picture("??", "marks");
   const kx::gfx::Image blank = picture(" ", "blank");
   // Filled ideographs cover far more than two stroked question marks, and something at all.
-  EXPECT_GT(litPixels(chinese), litPixels(marks) + 40);
-  EXPECT_GT(litPixels(marks), litPixels(blank));
+  EXPECT_GT(namedLitPixels(chinese), namedLitPixels(marks) + 40);
+  EXPECT_GT(namedLitPixels(marks), namedLitPixels(blank));
 }
 
 }  // namespace

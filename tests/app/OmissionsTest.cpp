@@ -75,7 +75,7 @@ TEST(Omissions, CountsEachEntityOnceAndListsEntitiesThenObjectsFontsAndFiles) {
 using Groups = std::vector<std::pair<int, std::string>>;
 
 // An R12 drawing with an active viewport and the given entities in model space.
-std::string drawingWith(const Groups& entities) {
+std::string omissionsDrawingWith(const Groups& entities) {
   Groups groups = {
       {0, "SECTION"}, {2, "HEADER"},  {9, "$ACADVER"}, {1, "AC1009"},  {0, "ENDSEC"},
       {0, "SECTION"}, {2, "TABLES"},  {0, "TABLE"},    {2, "VPORT"},   {70, "1"},
@@ -103,7 +103,7 @@ const Groups kUnknown = {{0, "GADGET"}, {8, "0"}, {10, "1"}, {20, "1"}};
 class ConvertedOmissionsTest : public kxtest::ConverterFixture {
  protected:
   std::vector<WrittenPicture> convert(const Groups& entities) {
-    const std::string input = dir.write("drawing.dxf", drawingWith(entities));
+    const std::string input = dir.write("drawing.dxf", omissionsDrawingWith(entities));
     converter().OutputFolder = (dir.path() / "out").string();
     fs::create_directories(dir.path() / "out");
     std::string name = (dir.path() / "out" / "drawing").string();

@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 1168;
-constexpr int kHeight = 826;
+constexpr int kFormatsWidth = 1168;
+constexpr int kFormatsHeight = 826;
 constexpr int kDpi = 100;
 
 struct RasterFacts {
@@ -181,7 +181,8 @@ class OutputFormatsTest : public kxtest::ConverterFixture {
   std::string convert(int outputType, int backMode = 0, int outOptions = 2,
                       const std::string& name = "sample", int backColor = 0) {
     converter().setColorOptions(backColor, backMode, kDpi / 25.4);
-    converter().setOutputFormat(outOptions, outputType, kDpi, 0, 0, 1, kWidth, kHeight);
+    converter().setOutputFormat(outOptions, outputType, kDpi, 0, 0, 1, kFormatsWidth,
+                                kFormatsHeight);
     std::string output = (dir.path() / "out" / name).string();
     EXPECT_TRUE(converter().convertFile(sample(), output)) << converter().failureReason();
     return output;
@@ -216,8 +217,8 @@ TEST_F(OutputFormatsTest, RasterPicturesReadBackWithTheirSizeAndDepth) {
     ASSERT_EQ(fs::path(path).extension(), c.extension);
     const RasterFacts facts = readRaster(path);
     ASSERT_TRUE(facts.read);
-    EXPECT_EQ(facts.width, static_cast<unsigned>(kWidth));
-    EXPECT_EQ(facts.height, static_cast<unsigned>(kHeight));
+    EXPECT_EQ(facts.width, static_cast<unsigned>(kFormatsWidth));
+    EXPECT_EQ(facts.height, static_cast<unsigned>(kFormatsHeight));
     EXPECT_EQ(facts.bitsPerPixel, c.bitsPerPixel);
     if (c.tiffCompression != 0) {
       EXPECT_EQ(kxtest::tiffTags(kxtest::fileBytes(path)).at(259),
@@ -231,8 +232,8 @@ TEST_F(OutputFormatsTest, MetafilesReadBackWithTheirSizeAndDrawing) {
   ASSERT_EQ(fs::path(wmfPath).extension(), ".wmf");
   U_WMRPLACEABLE placeable{};
   EXPECT_GT(wmfDrawingRecords(kxtest::fileBytes(wmfPath), placeable), 0);
-  EXPECT_EQ(placeable.Dst.right - placeable.Dst.left, kWidth);
-  EXPECT_EQ(placeable.Dst.bottom - placeable.Dst.top, kHeight);
+  EXPECT_EQ(placeable.Dst.right - placeable.Dst.left, kFormatsWidth);
+  EXPECT_EQ(placeable.Dst.bottom - placeable.Dst.top, kFormatsHeight);
   EXPECT_EQ(placeable.Inch, kDpi);
 
   const std::string emfPath = convert(6);
@@ -243,8 +244,8 @@ TEST_F(OutputFormatsTest, MetafilesReadBackWithTheirSizeAndDrawing) {
   const auto frame = [&](std::size_t at) {
     return static_cast<std::int32_t>(kxtest::readLe(emf, at, 4));
   };
-  EXPECT_NEAR(frame(32) - frame(24), kWidth * 2540.0 / kDpi, 2.0);
-  EXPECT_NEAR(frame(36) - frame(28), kHeight * 2540.0 / kDpi, 2.0);
+  EXPECT_NEAR(frame(32) - frame(24), kFormatsWidth * 2540.0 / kDpi, 2.0);
+  EXPECT_NEAR(frame(36) - frame(28), kFormatsHeight * 2540.0 / kDpi, 2.0);
 }
 
 // A metafile is shown on white by its players: without a background of its own, the white the
@@ -263,8 +264,8 @@ TEST_F(OutputFormatsTest, MetafilesBeginWithTheBackground) {
     EXPECT_EQ(fill.brush, c.colour);
     EXPECT_EQ(fill.left, 0);
     EXPECT_EQ(fill.top, 0);
-    EXPECT_EQ(fill.right, kWidth);
-    EXPECT_EQ(fill.bottom, kHeight);
+    EXPECT_EQ(fill.right, kFormatsWidth);
+    EXPECT_EQ(fill.bottom, kFormatsHeight);
   }
 }
 
@@ -279,8 +280,8 @@ TEST_F(OutputFormatsTest, AllLayoutsWritesOnePicturePerLayoutWithContent) {
   EXPECT_EQ(written, (std::vector<std::string>{"sample_Layout1.png", "sample_Model.png"}));
   for (const std::string& name : written) {
     const RasterFacts facts = readRaster((dir.path() / "out" / name).string());
-    EXPECT_EQ(facts.width, static_cast<unsigned>(kWidth)) << name;
-    EXPECT_EQ(facts.height, static_cast<unsigned>(kHeight)) << name;
+    EXPECT_EQ(facts.width, static_cast<unsigned>(kFormatsWidth)) << name;
+    EXPECT_EQ(facts.height, static_cast<unsigned>(kFormatsHeight)) << name;
   }
 }
 

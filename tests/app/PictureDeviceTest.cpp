@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int kWidth = 40;
-constexpr int kHeight = 20;
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr int kDeviceWidth = 40;
+constexpr int kDeviceHeight = 20;
+constexpr std::uint32_t kDeviceWhite = 0xFFFFFFFFu;
 
 class PictureDeviceTest : public ::testing::Test {
  protected:
@@ -34,7 +34,7 @@ class PictureDeviceTest : public ::testing::Test {
     odLoadGiModule();
     converter.UseDefaultWidth = 1;  // pens take the lineweight
     converter.setColorOptions(7, 0, 100 / kMillimetresPerInch);
-    converter.setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    converter.setOutputFormat(2, 3, 100, 0, 0, 1, kDeviceWidth, kDeviceHeight);
     surface.emplace(converter.makeOutputSurface());
     converter.createBatchMetafile();
     metafile = converter.canvas.batchMetafileDc;
@@ -52,8 +52,8 @@ class PictureDeviceTest : public ::testing::Test {
   // Rows painted at a column: the width of a horizontal line there.
   int paintedRows(int x) const {
     int rows = 0;
-    for (int y = 0; y < kHeight; ++y)
-      rows += converter.canvas.sharedGraphics->pixel(x, y) != kWhite ? 1 : 0;
+    for (int y = 0; y < kDeviceHeight; ++y)
+      rows += converter.canvas.sharedGraphics->pixel(x, y) != kDeviceWhite ? 1 : 0;
     return rows;
   }
 
@@ -70,8 +70,8 @@ class PictureDeviceTest : public ::testing::Test {
     // converter's own colours.
     device->setLogicalPalette(colorTable.data(), static_cast<int>(colorTable.size()));
     OdGsDCRect rect;
-    rect.right = kWidth;
-    rect.top = kHeight;
+    rect.right = kDeviceWidth;
+    rect.top = kDeviceHeight;
     device->onSize(rect);
     view->setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 40, 20);
     // Lineweights as the picture's resolution gives them: hundredths of a millimetre to pixels.
