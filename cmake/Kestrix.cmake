@@ -111,6 +111,12 @@ function(kx_test name)
   # The Checked build compiles the libraries at -O3 for the warnings a release build would give;
   # the test programs are not part of a release, and at -O1 they compile a third faster.
   target_compile_options(${name} PRIVATE $<$<CONFIG:Checked>:-O1>)
+  # Under the sanitizers the libraries are instrumented, where a drawing's faults would be; the
+  # test programs' own code is not, which halves the time the sanitized build takes to compile.
+  # They still link the sanitizers' runtime, so every allocation is checked.
+  if(KESTRIX_SANITIZE AND NOT KESTRIX_FUZZ)
+    target_compile_options(${name} PRIVATE -fno-sanitize=all)
+  endif()
   target_compile_definitions(${name} PRIVATE
     KX_DEFAULT_CORPUS_DIR="${KX_DEFAULT_CORPUS_DIR}"
     KX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
