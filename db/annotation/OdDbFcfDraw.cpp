@@ -3,10 +3,12 @@
 // half the text height on both sides; rows are twice the text height, the first centred on the
 // location. The layout works in the frame's own axes (x along the rows, y up, origin at the
 // location) and is carried into place by the frame's direction and normal.
+#include <algorithm>
 #include <cmath>
 
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbFcf.h"
+#include "db/annotation/OdDbGdtSymbols.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbClassMacros.h"
@@ -14,6 +16,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "gi/OdGiTextServices.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 
@@ -27,7 +30,80 @@ constexpr size_t kFcfMaxCells = 4096;
 struct FcfPiece {
   OdMTextLayout text;
   OdGePoint3d at;  // frame units: where the laid-out text's location goes
+  // A symbol drawn as strokes instead (frame units, in place).
+  std::vector<std::vector<OdGePoint3d>> strokes;
 };
+
+// A stretch of a compartment: text laid out as multiline text, or one character of the symbol
+// font drawn as strokes.
+struct FcfRun {
+  bool symbol = false;
+  OdString text;
+};
+
+// Cuts a compartment into runs: the characters written in the symbol font become symbol runs,
+// everything else (format codes too) stays text.
+std::vector<FcfRun> fcfRuns(const OdString& cell) {
+  std::vector<FcfRun> runs(1);
+  std::vector<bool> saved;
+  bool inSymbols = false;
+  const OdChar* p = cell.c_str();
+  const int length = cell.getLength();
+  for (int i = 0; i < length; ++i) {
+    const OdChar c = p[i];
+    if (c == u'{') {
+      saved.push_back(inSymbols);
+      runs.back().text += c;
+      continue;
+    }
+    if (c == u'}') {
+      if (!saved.empty()) {
+        inSymbols = saved.back();
+        saved.pop_back();
+      }
+      runs.back().text += c;
+      continue;
+    }
+    if (c == u'\\' && i + 1 < length && (p[i + 1] == u'F' || p[i + 1] == u'f')) {
+      const int end = cell.find(u';', i);
+      const int stop = end < 0 ? length : end;
+      const OdString name = cell.mid(i + 2, stop - i - 2);
+      inSymbols = odIsGdtFontName(name);
+      if (!inSymbols) runs.back().text += cell.mid(i, stop - i + 1);
+      i = stop;
+      continue;
+    }
+    if (c == u'\\' && i + 1 < length) {
+      runs.back().text += c;
+      runs.back().text += p[++i];
+      continue;
+    }
+    OdGdtSymbol symbol;
+    if (inSymbols && odGdtSymbolFor(c, symbol)) {
+      runs.push_back(FcfRun{true, OdString(c, 1)});
+      runs.emplace_back();
+      continue;
+    }
+    runs.back().text += c;
+  }
+  return runs;
+}
+
+// Whether the symbol font is missing, so its characters are drawn as strokes.
+bool fcfSymbolFontMissing(OdGiContext* context) {
+  OdGiTextServicesPtr services = odGiTextServices();
+  if (services.isNull()) return true;
+  OdGiTextStyle style;
+  style.assignFontFileName(u"gdt");
+  services->loadStyleFonts(style, context ? context->database() : nullptr);
+  return !odIsGdtFontName(style.resolvedFontPath());
+}
+
+bool fcfUsesSymbolFont(const OdString& text) {
+  OdString lower = text;
+  lower.makeLower();
+  return lower.find(OdString(u"\\fgdt")) >= 0;
+}
 
 struct FcfLayout {
   std::vector<FcfPiece> pieces;
@@ -106,22 +182,54 @@ FcfLayout layOutFcf(const OdDbFcfImpl& frame, const OdDimensionInfo& vars, OdGiC
   double middle = 0.0;
   bool lastRowEmpty = false;
   const std::vector<std::vector<OdString>> rows = fcfCells(frame.m_text);
+  const bool strokeSymbols = fcfUsesSymbolFont(frame.m_text) && fcfSymbolFontMissing(context);
   for (size_t r = 0; r < rows.size(); ++r) {
     if (r > 0) middle -= 2.0 * half;
     std::vector<double> separators;
     double cursor = 0.0;
     for (const OdString& cell : rows[r]) {
       if (cell.isEmpty()) continue;
-      FcfPiece piece;
-      odLayOutMText(context, cell, params, piece.text);
-      if (piece.text.placed.empty()) continue;
+      std::vector<FcfPiece> pieces;
+      double advance = 0.0, inkMin = 0.0, inkMax = 0.0;
+      bool inked = false;
+      const std::vector<FcfRun> runs = strokeSymbols ? fcfRuns(cell) : std::vector<FcfRun>{FcfRun{false, cell}};
+      for (const FcfRun& run : runs) {
+        FcfPiece piece;
+        double from = 0.0, to = 0.0, width = 0.0;
+        OdGdtSymbol symbol;
+        if (run.symbol && odGdtSymbolFor(run.text.getAt(0), symbol)) {
+          for (const std::vector<OdGePoint2d>& stroke : symbol.strokes) {
+            std::vector<OdGePoint3d>& placed = piece.strokes.emplace_back();
+            for (const OdGePoint2d& p : stroke) placed.emplace_back(advance + p.x * size, middle + p.y * size, 0.0);
+          }
+          to = symbol.advance * size;
+          width = to;
+        } else {
+          if (run.text.isEmpty()) continue;
+          odLayOutMText(context, run.text, params, piece.text);
+          if (piece.text.placed.empty()) continue;
+          from = piece.text.inkMin.x;
+          to = piece.text.inkMax.x;
+          width = piece.text.actualWidth;
+          piece.at = OdGePoint3d(advance, middle, 0.0);
+        }
+        inkMin = inked ? std::min(inkMin, advance + from) : advance + from;
+        inkMax = inked ? std::max(inkMax, advance + to) : advance + to;
+        inked = true;
+        advance += width;
+        pieces.push_back(std::move(piece));
+      }
+      if (!inked) continue;
       if (separators.empty()) separators.push_back(cursor);
-      const double lead = std::max(0.0, piece.text.inkMin.x);
-      const double x = cursor + gap - lead;
-      piece.at = OdGePoint3d(x, middle, 0.0);
-      cursor = x + piece.text.inkMax.x + gap;
+      const double x = cursor + gap - std::max(0.0, inkMin);
+      for (FcfPiece& piece : pieces) {
+        piece.at.x += x;
+        for (std::vector<OdGePoint3d>& stroke : piece.strokes)
+          for (OdGePoint3d& p : stroke) p.x += x;
+        layout.pieces.push_back(std::move(piece));
+      }
+      cursor = x + inkMax + gap;
       separators.push_back(cursor);
-      layout.pieces.push_back(std::move(piece));
     }
     lastRowEmpty = separators.empty();
     if (separators.empty()) separators = {cursor, cursor + size};
@@ -157,9 +265,18 @@ bool OdDbFcf::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   traits.assignTrueColor(odIsByBlockColor(vars.dimclrt) ? ownColor : vars.dimclrt.entityColor());
   const OdGeVector3d xAxis = layout.toWorld * OdGeVector3d::kXAxis;
   const OdGeVector3d normal = layout.toWorld * OdGeVector3d::kZAxis;
-  for (const FcfPiece& piece : layout.pieces)
-    odDrawMTextFragments(worldDraw, piece.text, OdCmEntityColor(OdCmEntityColor::kByColor),
-                         layout.toWorld * piece.at, xAxis, normal);
+  for (const FcfPiece& piece : layout.pieces) {
+    if (piece.strokes.empty()) {
+      odDrawMTextFragments(worldDraw, piece.text, OdCmEntityColor(OdCmEntityColor::kByColor),
+                           layout.toWorld * piece.at, xAxis, normal);
+      continue;
+    }
+    for (const std::vector<OdGePoint3d>& stroke : piece.strokes) {
+      std::vector<OdGePoint3d> world;
+      for (const OdGePoint3d& p : stroke) world.push_back(layout.toWorld * p);
+      geometry.drawPolyline(OdInt32(world.size()), world.data());
+    }
+  }
 
   traits.assignTrueColor(odIsByBlockColor(vars.dimclrd) ? ownColor : vars.dimclrd.entityColor());
   if (layout.separators.empty()) return true;

@@ -15,6 +15,7 @@
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGePlane.h"
+#include "platform/filers/OdDbStub.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -72,7 +73,10 @@ class LeaderArrowTransform {
 };
 
 // The arrowhead block, or null for the standard triangle.
-OdDbObjectPtr leaderArrowBlock(const OdDimensionInfo& vars) {
+OdDbObjectPtr leaderArrowBlock(const OdDbLeaderImpl& leader, const OdDimensionInfo& vars) {
+  // An arrowhead block that holds the leader itself would draw it without end.
+  const OdDbStub* self = leader.stub();
+  if (self && self->owner() == vars.dimldrblk) return OdDbObjectPtr();
   OdDbObjectPtr block = leaderOpen(vars.dimldrblk);
   if (!OdDbBlockTableRecord::cast(block.get())) return OdDbObjectPtr();
   return block;
@@ -178,7 +182,7 @@ bool OdDbLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   if (arrowFits) {
     traits.assignSelectionMarker(3);
     traits.assignTrueColor(odIsByBlockColor(vars.dimclrd) ? ownColor : vars.dimclrd.entityColor());
-    OdDbObjectPtr block = leaderArrowBlock(vars);
+    OdDbObjectPtr block = leaderArrowBlock(leader, vars);
     drawLeaderArrow(worldDraw, leader, path, arrowSize, block.get());
     traits.assignTrueColor(lineColor);
     const bool tick = !block.isNull() && odIsTickArrowName(odArrowBlockNameFromId(vars.dimldrblk));

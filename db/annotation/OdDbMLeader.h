@@ -210,7 +210,6 @@ class OdDbMLeader : public OdDbEntity {
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
-  OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
 
  protected:
   explicit OdDbMLeader(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

@@ -17,8 +17,8 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
+#include "platform/filers/OdDbStub.h"
 #include "platform/ge/OdGe.h"
-#include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeNurbCurve3d.h"
 #include "platform/kernel/OdError.h"
 
@@ -97,7 +97,8 @@ void drawMLeaderArrow(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const 
                              OdGeMatrix3d::rotation(rotation, OdGeVector3d::kZAxis) *
                              OdGeMatrix3d::scaling(size);
   OdGiGeometry& geometry = worldDraw->worldGeometry();
-  OdDbObjectPtr block = mleaderOpen(arrowheadId);
+  const OdDbStub* self = m.stub();
+  OdDbObjectPtr block = self && self->owner() == arrowheadId ? OdDbObjectPtr() : mleaderOpen(arrowheadId);
   if (OdDbBlockTableRecord::cast(block.get())) {
     MLeaderTransform scope(geometry, xform);
     geometry.drawNested(static_cast<const OdGiDrawable*>(block.get()));
@@ -184,7 +185,11 @@ void drawMLeaderText(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const M
   traits.assignTrueColor(ownColor);
 }
 
-void drawMLeaderBlock(OdGiWorldDraw* worldDraw, const MLeaderLook& look, const OdMLeaderBlockContent& content) {
+void drawMLeaderBlock(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const MLeaderLook& look,
+                      const OdMLeaderBlockContent& content) {
+  // A multileader that shows the block holding it would draw itself without end.
+  const OdDbStub* self = m.stub();
+  if (self && self->owner() == content.blockId) return;
   OdDbObjectPtr block = mleaderOpen(content.blockId);
   if (!OdDbBlockTableRecord::cast(block.get())) return;
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
@@ -221,22 +226,8 @@ bool OdDbMLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   }
   traits.assignTrueColor(ownColor);
   if (context.hasText && context.text) drawMLeaderText(worldDraw, m, look, normal);
-  if (context.hasBlock && context.block) drawMLeaderBlock(worldDraw, look, *context.block);
+  if (context.hasBlock && context.block) drawMLeaderBlock(worldDraw, m, look, *context.block);
   return true;
-}
-
-OdResult OdDbMLeader::computeGeometricExtents(OdGeExtents3d& extents) const {
-  assertReadEnabled();
-  const OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(this)->m_context;
-  extents = OdGeExtents3d();
-  for (const OdMLeaderRoot& root : context.roots) {
-    extents.addPoint(root.connection);
-    for (const OdMLeaderLine& line : root.lines)
-      for (const OdGePoint3d& point : line.vertices) extents.addPoint(point);
-  }
-  if (context.hasText && context.text) extents.addPoint(context.text->location);
-  if (context.hasBlock && context.block) extents.addPoint(context.block->location);
-  return extents.isValidExtents() ? eOk : eInvalidExtents;
 }
 
 OdResult OdDbMLeader::transformByDefault(const OdGeMatrix3d& xform) {
