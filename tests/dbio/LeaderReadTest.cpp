@@ -77,16 +77,17 @@ class LeaderRead : public DxfReadTest {
   }
 };
 
-// A straight leader ending in a hookline: the file form holds the hookline's start as a point of
-// its own, which reading drops; the count (76) is a hint only; a point off the plane through
-// the first vertex is moved into it.
+// A straight leader to text whose last segment stands across the text's axis ends in a
+// hookline: the file form holds the hookline's start as a point of its own, which reading
+// drops; the count (76) is a hint only; a point off the plane through the first vertex is moved
+// into it. DWG files keep no such point: the hookline is worked out again after reading.
 TEST_F(LeaderRead, HooklinePointIsDroppedAndVerticesLieInThePlane) {
   const Groups leader = joined(leaderHead("LEADER", "40", "AcDbLeader"),
                                {{73, "0"}, {75, "1"}, {76, "99"},
                                 {10, "0"}, {20, "0"}, {30, "1"},
                                 {10, "10"}, {20, "5"}, {30, "4"},
-                                {10, "11"}, {20, "5"}, {30, "1"},
-                                {10, "12"}, {20, "5"}, {30, "1"}});
+                                {10, "10.18"}, {20, "8"}, {30, "1"},
+                                {10, "10"}, {20, "8"}, {30, "1"}});
   auto [first, second] = readTwice(leader);
   ASSERT_FALSE(second.isNull());
   for (OdDbDatabase* db : {first.get(), second.get()}) {
@@ -94,7 +95,7 @@ TEST_F(LeaderRead, HooklinePointIsDroppedAndVerticesLieInThePlane) {
     ASSERT_FALSE(read.isNull());
     ASSERT_EQ(read->numVertices(), 3);
     EXPECT_EQ(read->vertexAt(1), OdGePoint3d(10, 5, 1));
-    EXPECT_EQ(read->vertexAt(2), OdGePoint3d(12, 5, 1));
+    EXPECT_EQ(read->vertexAt(2), OdGePoint3d(10, 8, 1));
     EXPECT_TRUE(read->hasHookLine());
   }
   // Written back with its subclass and one point more than it has vertices.
@@ -104,7 +105,7 @@ TEST_F(LeaderRead, HooklinePointIsDroppedAndVerticesLieInThePlane) {
   ASSERT_NE(count, groups.end());
   EXPECT_EQ(std::get<OdInt64>(count->value), 4);
   EXPECT_EQ(std::count_if(groups.begin(), groups.end(), [](const OdDbDxfGroup& g) { return g.code == 10; }), 4);
-  expectDwgRoundTrip(at(first.get(), 0x40).get(), first.get(), OdDb::vAC14, u"AcDbLeader");
+  expectDwgRoundTrip(at(first.get(), 0x40).get(), first.get(), OdDb::vAC18, u"AcDbLeader");
   expectDwgRoundTrip(at(first.get(), 0x40).get(), first.get(), OdDb::vAC32, u"AcDbLeader");
 }
 
@@ -138,7 +139,7 @@ TEST_F(LeaderRead, ToleranceFrameKeepsTextPlaceAndDirection) {
     EXPECT_EQ(read->direction(), OdGeVector3d::kYAxis);
     EXPECT_EQ(read->normal(), OdGeVector3d::kZAxis);  // a zero normal reads as the default
   }
-  expectDwgRoundTrip(at(first.get(), 0x40).get(), first.get(), OdDb::vAC14, u"AcDbFcf");
+  expectDwgRoundTrip(at(first.get(), 0x40).get(), first.get(), OdDb::vAC18, u"AcDbFcf");
   expectDwgRoundTrip(at(first.get(), 0x40).get(), first.get(), OdDb::vAC32, u"AcDbFcf");
 }
 
