@@ -81,6 +81,8 @@ class OdDbLeader : public OdDbCurve {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // Blocks drawn inside (arrowheads, block content) take its traits where they are ByBlock.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;

@@ -12,6 +12,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/ge/OdGePlane.h"
@@ -140,6 +141,11 @@ bool OdDbLeaderImpl::buildPathSpline(const std::vector<OdGePoint3d>& points,
 OdDimensionInfo OdDbLeader::effectiveDimensionVariables() const {
   assertReadEnabled();
   return odEffectiveDimensionVariables(this, OdDbLeaderImpl::getImpl(this)->m_dimStyleId);
+}
+
+OdUInt32 OdDbLeader::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  return OdDbEntity::applyTraitsImpl(traits) | OdGiDrawable::kDrawableIsAnEntity |
+         OdGiDrawable::kDrawableIsCompoundObject;
 }
 
 bool OdDbLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {

@@ -208,6 +208,8 @@ class OdDbMLeader : public OdDbEntity {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // Blocks drawn inside (arrowheads, block content) take its traits where they are ByBlock.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
 

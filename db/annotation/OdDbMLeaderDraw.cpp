@@ -15,6 +15,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
 #include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
 #include "platform/filers/OdDbStub.h"
@@ -203,6 +204,11 @@ void drawMLeaderBlock(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const 
   traits.assignTrueColor(ownColor);
 }
 }  // namespace
+
+OdUInt32 OdDbMLeader::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  return OdDbEntity::applyTraitsImpl(traits) | OdGiDrawable::kDrawableIsAnEntity |
+         OdGiDrawable::kDrawableIsCompoundObject;
+}
 
 bool OdDbMLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();

@@ -816,7 +816,7 @@ TEST_F(FixtureDrawingPictureTest, SplineLeaderEndsInItsArrowhead) {
 }
 
 // A green multileader of two leader lines with arrowheads, meeting in a dog-leg before its
-// block content, the white circle with a cross (same script).
+// block content, a circle with a cross drawn in its colour (same script).
 TEST_F(FixtureDrawingPictureTest, MultileaderPointsAtItsBlockContent) {
   compareWithGolden(convert("mleader_block.dxf"), "fixture_mleader_block.png");
 }

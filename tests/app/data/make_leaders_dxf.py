@@ -4,10 +4,11 @@
 
 - leader_spline.dxf: a red spline leader through four points with the standard filled
   arrowhead at its lower left start, and a white straight leader of three points beside it
-  whose arrowhead is the "_Dot" block and whose last segment runs up to a hookline;
+  whose arrowhead is the "_Dot" block (the line shortened by the arrow size, as for every
+  arrowhead but the tick-like ones);
 - mleader_block.dxf: a green multileader pointing from the lower left at block content, the
-  block "MARK" (a circle of radius 0.5 with a cross), with a dog-leg of 0.5 before it, and a
-  second leader line of the same root from the lower right;
+  block "MARK" (a circle of radius 0.5 with a cross, by block: green too), with a dog-leg of
+  0.5 before it, and a second leader line of the same root from the lower right;
 - tolerance_frame.dxf: a blue tolerance frame of two rows, the first "position, diameter 0.5
   at maximum material condition, datum A", the second "flatness 0.1", its symbols in the
   symbol font (drawn as strokes where that font is missing).
