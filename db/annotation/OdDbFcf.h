@@ -12,7 +12,7 @@
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
-class OdGiCommonDraw;
+class OdGiContext;
 class OdGiWorldDraw;
 
 class OdDbFcfImpl : public OdDbEntityImpl {

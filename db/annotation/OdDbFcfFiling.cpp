@@ -1,27 +1,12 @@
 // The file forms of a feature control frame: its DWG fields and its "AcDbFcf" DXF groups.
+#include "db/annotation/OdDbAnnotationFiling.h"
 #include "db/annotation/OdDbFcf.h"
-#include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
 
 namespace {
 const OdChar* const kFcfSubclass = u"AcDbFcf";
-
-OdString fcfStyleName(const OdDbObjectId& id) {
-  if (id.isNull()) return OdString();
-  OdDbObjectPtr record = id.openObject(OdDb::kForRead, true);
-  OdDbNamedRecord* named = odDbNamedRecord(record.get());
-  return named ? named->recordName() : OdString();
-}
-
-OdDbObjectId fcfStyleByName(OdDbDatabase* db, const OdString& name) {
-  if (!db || name.isEmpty()) return OdDbObjectId();
-  OdDbObjectPtr table = db->idOfDimStyleTable().openObject(OdDb::kForRead);
-  OdDbRecordTable* records = odDbRecordTable(table.get());
-  return records ? records->recordId(name) : OdDbObjectId();
-}
 }  // namespace
 
 void OdDbFcf::writeDwgFields(OdDbDwgFiler* filer) const {
@@ -61,7 +46,7 @@ void OdDbFcf::writeDxfFields(OdDbDxfFiler* filer) const {
   OdDbEntity::writeDxfFields(filer);
   const OdDbFcfImpl* frame = OdDbFcfImpl::getImpl(this);
   filer->wrSubclassMarker(OdString(kFcfSubclass));
-  filer->wrName(3, fcfStyleName(frame->m_dimStyleId));
+  filer->wrName(3, odDimStyleNameOf(frame->m_dimStyleId));
   filer->wrPoint3d(10, frame->m_location);
   filer->wrString(1, frame->m_text);
   if (frame->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, frame->m_normal);
@@ -77,7 +62,7 @@ OdResult OdDbFcf::readDxfFields(OdDbDxfFiler* filer) {
     const int code = filer->nextItem();
     switch (code) {
       case 1: frame->m_text = filer->rdString(); break;
-      case 3: frame->m_dimStyleId = fcfStyleByName(filer->database(), filer->rdString()); break;
+      case 3: frame->m_dimStyleId = odDimStyleIdByName(filer->database(), filer->rdString()); break;
       case 10: frame->m_location = filer->rdPoint3d(); break;
       case 11: frame->m_direction = filer->rdVector3d(); break;
       case 210: frame->m_normal = filer->rdVector3d(); break;

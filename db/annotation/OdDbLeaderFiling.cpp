@@ -1,9 +1,8 @@
 // The file forms of a leader: its DWG fields and its "AcDbLeader" DXF groups. A vertex count
 // in a file is checked against the data left; the points themselves are what is kept.
+#include "db/annotation/OdDbAnnotationFiling.h"
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbLeader.h"
-#include "db/core/OdDbContainers.h"
-#include "db/core/OdDbDatabase.h"
 #include "platform/dwg/OdDwgStreamForms.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -13,27 +12,6 @@ namespace {
 const OdChar* const kLeaderSubclass = u"AcDbLeader";
 // The fewest bits a bit-stream point takes (three doubles of two bits).
 constexpr OdUInt64 kLeaderMinPointBits = 6;
-
-bool leaderPointsFit(OdDbDwgFiler* filer, OdInt64 count) {
-  if (count < 0) return false;
-  const OdUInt64 left = filer->bytesLeft();
-  if (left == ~OdUInt64(0)) return true;
-  return OdUInt64(count) * kLeaderMinPointBits <= left * 8 + 7;
-}
-
-OdString leaderStyleName(const OdDbObjectId& id) {
-  if (id.isNull()) return OdString();
-  OdDbObjectPtr record = id.openObject(OdDb::kForRead, true);
-  OdDbNamedRecord* named = odDbNamedRecord(record.get());
-  return named ? named->recordName() : OdString();
-}
-
-OdDbObjectId leaderStyleByName(OdDbDatabase* db, const OdString& name) {
-  if (!db || name.isEmpty()) return OdDbObjectId();
-  OdDbObjectPtr table = db->idOfDimStyleTable().openObject(OdDb::kForRead);
-  OdDbRecordTable* records = odDbRecordTable(table.get());
-  return records ? records->recordId(name) : OdDbObjectId();
-}
 }  // namespace
 
 void OdDbLeader::writeDwgFields(OdDbDwgFiler* filer) const {
@@ -87,7 +65,7 @@ OdResult OdDbLeader::readDwgFields(OdDbDwgFiler* filer) {
   leader->m_annotationKind = OdUInt8(filer->rdInt16());
   leader->m_splinePath = filer->rdInt16() != 0;
   const OdInt32 count = filer->rdInt32();
-  if (!leaderPointsFit(filer, count)) return eDwgObjectImproperlyRead;
+  if (!odDwgCountFits(filer, count, kLeaderMinPointBits)) return eDwgObjectImproperlyRead;
   geometry.vertices.clear();
   for (OdInt32 i = 0; i < count; ++i) geometry.vertices.push_back(filer->rdPoint3d());
   leader->m_planePoint = filer->rdPoint3d();
@@ -123,7 +101,7 @@ void OdDbLeader::writeDxfFields(OdDbDxfFiler* filer) const {
   const OdDbLeaderImpl* leader = OdDbLeaderImpl::getImpl(this);
   const OdDbLeaderGeometry& geometry = leader->m_geometry;
   filer->wrSubclassMarker(OdString(kLeaderSubclass));
-  filer->wrName(3, leaderStyleName(leader->m_dimStyleId));
+  filer->wrName(3, odDimStyleNameOf(leader->m_dimStyleId));
   if (!leader->m_arrowheadOn) filer->wrInt16(71, 0);
   if (leader->m_splinePath) filer->wrInt16(72, 1);
   if (leader->m_annotationKind != OdDbLeaderImpl::kNoAnnotation)
@@ -165,7 +143,7 @@ OdResult OdDbLeader::readDxfFields(OdDbDxfFiler* filer) {
   while (!filer->atEndOfObject() && !filer->atExtendedData() && filer->peekGroupCode() != 100) {
     const int code = filer->nextItem();
     switch (code) {
-      case 3: leader->m_dimStyleId = leaderStyleByName(filer->database(), filer->rdString()); break;
+      case 3: leader->m_dimStyleId = odDimStyleIdByName(filer->database(), filer->rdString()); break;
       case 10: geometry.vertices.push_back(filer->rdPoint3d()); break;
       case 40: leader->m_boxHeight = filer->rdDouble(); break;
       case 41: leader->m_boxWidth = filer->rdDouble(); break;

@@ -1,6 +1,7 @@
 // The file forms of a multileader's annotation context: its DWG fields and its DXF groups (the
 // "CONTEXT_DATA{" block with its "LEADER{" and "LEADER_LINE{" blocks), with the text or block
 // content inside. Every count a DWG file gives is checked against the data left.
+#include "db/annotation/OdDbAnnotationFiling.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -11,30 +12,9 @@ namespace {
 constexpr OdUInt64 kContextPointBits = 6;
 constexpr OdUInt64 kContextCountBits = 2;
 
-bool contextCountFits(OdDbDwgFiler* filer, OdInt64 count, OdUInt64 bitsEach) {
-  if (count < 0) return false;
-  const OdUInt64 left = filer->bytesLeft();
-  if (left == ~OdUInt64(0)) return true;
-  return OdUInt64(count) * bitsEach <= left * 8 + 7;
-}
-
-// A DXF colour word: the colour methods a colour may have are kept, anything else is by layer.
-OdCmColor contextColorFromWord(OdInt32 word) {
-  const OdUInt8 method = OdUInt8(OdUInt32(word) >> 24);
-  OdCmColor color;
-  switch (method) {
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC5: case 0xC8:
-      color.setColor(OdUInt32(word));
-      break;
-    default:
-      break;
-  }
-  return color;
-}
-
-void readPairs(OdDbDwgFiler* filer, std::vector<std::pair<OdGePoint3d, OdGePoint3d>>& pairs) {
+void readMLeaderPairs(OdDbDwgFiler* filer, std::vector<std::pair<OdGePoint3d, OdGePoint3d>>& pairs) {
   const OdInt32 count = filer->rdInt32();
-  if (!contextCountFits(filer, count, 2 * kContextPointBits)) throw OdError(eDwgObjectImproperlyRead);
+  if (!odDwgCountFits(filer, count, 2 * kContextPointBits)) throw OdError(eDwgObjectImproperlyRead);
   pairs.clear();
   for (OdInt32 i = 0; i < count; ++i) {
     const OdGePoint3d start = filer->rdPoint3d();
@@ -43,7 +23,7 @@ void readPairs(OdDbDwgFiler* filer, std::vector<std::pair<OdGePoint3d, OdGePoint
   }
 }
 
-void writePairs(OdDbDwgFiler* filer, const std::vector<std::pair<OdGePoint3d, OdGePoint3d>>& pairs) {
+void writeMLeaderPairs(OdDbDwgFiler* filer, const std::vector<std::pair<OdGePoint3d, OdGePoint3d>>& pairs) {
   filer->wrInt32(OdInt32(pairs.size()));
   for (const auto& [start, end] : pairs) {
     filer->wrPoint3d(start);
@@ -76,7 +56,7 @@ void readTextContentDwg(OdDbDwgFiler* filer, OdMLeaderTextContent& text) {
   text.columnGutter = filer->rdDouble();
   text.columnFlowReversed = filer->rdBool();
   const OdInt32 heights = filer->rdInt32();
-  if (!contextCountFits(filer, heights, 2)) throw OdError(eDwgObjectImproperlyRead);
+  if (!odDwgCountFits(filer, heights, 2)) throw OdError(eDwgObjectImproperlyRead);
   text.columnHeights.clear();
   for (OdInt32 i = 0; i < heights; ++i) text.columnHeights.push_back(filer->rdDouble());
   text.wordBreak = filer->rdBool();
@@ -158,10 +138,10 @@ void readTextContentDxf(OdDbDxfFiler* filer, OdMLeaderTextContent& text) {
       case 44: text.boundaryHeight = filer->rdDouble(); break;
       case 45: text.lineSpacingFactor = filer->rdDouble(); break;
       case 170: text.lineSpacingStyle = filer->rdInt16(); break;
-      case 90: text.color = contextColorFromWord(filer->rdInt32()); break;
+      case 90: text.color = odColorFromPackedWord(filer->rdInt32()); break;
       case 171: text.alignment = filer->rdInt16(); break;
       case 172: text.flowDirection = filer->rdInt16(); break;
-      case 91: text.backgroundColor = contextColorFromWord(filer->rdInt32()); break;
+      case 91: text.backgroundColor = odColorFromPackedWord(filer->rdInt32()); break;
       case 141: {
         const double value = filer->rdDouble();
         text.backgroundScale = value > 3.4028234663852886e+38 ? 0.0 : value;
@@ -197,7 +177,7 @@ void readBlockContentDxf(OdDbDxfFiler* filer, OdMLeaderBlockContent& block) {
         break;
       }
       case 46: block.rotation = filer->rdDouble(); break;
-      case 93: block.color = contextColorFromWord(filer->rdInt32()); break;
+      case 93: block.color = odColorFromPackedWord(filer->rdInt32()); break;
       case 47: {
         const double value = filer->rdDouble();
         if (matrixValues < 16) block.transform(matrixValues / 4, matrixValues % 4) = value;
@@ -235,30 +215,30 @@ OdResult OdMLeaderContext::readDwg(OdDbDwgFiler* filer) {
   text.reset();
   block.reset();
   const OdInt32 rootCount = filer->rdInt32();
-  if (!contextCountFits(filer, rootCount, 8 * kContextCountBits)) return eDwgObjectImproperlyRead;
+  if (!odDwgCountFits(filer, rootCount, 8 * kContextCountBits)) return eDwgObjectImproperlyRead;
   for (OdInt32 r = 0; r < rootCount; ++r) {
     OdMLeaderRoot root;
     root.connectionSet = filer->rdBool();
     root.directionSet = filer->rdBool();
     root.connection = filer->rdPoint3d();
     root.doglegDirection = filer->rdVector3d();
-    readPairs(filer, root.doglegBreaks);
+    readMLeaderPairs(filer, root.doglegBreaks);
     root.index = filer->rdInt32();
     root.doglegLength = filer->rdDouble();
     const OdInt32 lineCount = filer->rdInt32();
-    if (!contextCountFits(filer, lineCount, 3 * kContextCountBits)) return eDwgObjectImproperlyRead;
+    if (!odDwgCountFits(filer, lineCount, 3 * kContextCountBits)) return eDwgObjectImproperlyRead;
     for (OdInt32 l = 0; l < lineCount; ++l) {
       OdMLeaderLine line;
       line.rootIndex = root.index;
       const OdInt32 pointCount = filer->rdInt32();
-      if (!contextCountFits(filer, pointCount, kContextPointBits)) return eDwgObjectImproperlyRead;
+      if (!odDwgCountFits(filer, pointCount, kContextPointBits)) return eDwgObjectImproperlyRead;
       for (OdInt32 i = 0; i < pointCount; ++i) line.vertices.push_back(filer->rdPoint3d());
       const OdInt32 breakCount = filer->rdInt32();
-      if (!contextCountFits(filer, breakCount, 2 * kContextCountBits)) return eDwgObjectImproperlyRead;
+      if (!odDwgCountFits(filer, breakCount, 2 * kContextCountBits)) return eDwgObjectImproperlyRead;
       for (OdInt32 b = 0; b < breakCount; ++b) {
         OdMLeaderBreak gap;
         gap.segment = filer->rdInt32();
-        readPairs(filer, gap.gaps);
+        readMLeaderPairs(filer, gap.gaps);
         line.breaks.push_back(std::move(gap));
       }
       line.index = filer->rdInt32();
@@ -315,7 +295,7 @@ void OdMLeaderContext::writeDwg(OdDbDwgFiler* filer) const {
     filer->wrBool(root.directionSet);
     filer->wrPoint3d(root.connection);
     filer->wrVector3d(root.doglegDirection);
-    writePairs(filer, root.doglegBreaks);
+    writeMLeaderPairs(filer, root.doglegBreaks);
     filer->wrInt32(root.index);
     filer->wrDouble(root.doglegLength);
     filer->wrInt32(OdInt32(root.lines.size()));
@@ -325,7 +305,7 @@ void OdMLeaderContext::writeDwg(OdDbDwgFiler* filer) const {
       filer->wrInt32(OdInt32(line.breaks.size()));
       for (const OdMLeaderBreak& gap : line.breaks) {
         filer->wrInt32(gap.segment);
-        writePairs(filer, gap.gaps);
+        writeMLeaderPairs(filer, gap.gaps);
       }
       filer->wrInt32(line.index);
       if (version > OdDb::vAC21) {
@@ -477,7 +457,7 @@ OdResult OdMLeaderContext::readDxf(OdDbDxfFiler* filer, bool embedded) {
         }
         case 91: line->index = filer->rdInt32(); break;
         case 170: line->leaderType = filer->rdInt16(); break;
-        case 92: line->color = contextColorFromWord(filer->rdInt32()); break;
+        case 92: line->color = odColorFromPackedWord(filer->rdInt32()); break;
         case 340: line->linetypeId = filer->rdObjectId(); break;
         case 171: line->lineweight = filer->rdInt16(); break;
         case 40: line->arrowSize = filer->rdDouble(); break;

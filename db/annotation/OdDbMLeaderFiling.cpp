@@ -1,5 +1,6 @@
 // The file forms of a multileader's own fields: DWG fields and "AcDbMLeader" DXF groups, with
 // the default context in their midst.
+#include "db/annotation/OdDbAnnotationFiling.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
@@ -8,25 +9,6 @@
 namespace {
 const OdChar* const kMLeaderSubclass = u"AcDbMLeader";
 constexpr OdInt16 kMLeaderClassVersion = 2;
-
-bool mleaderCountFits(OdDbDwgFiler* filer, OdInt64 count, OdUInt64 bitsEach) {
-  if (count < 0) return false;
-  const OdUInt64 left = filer->bytesLeft();
-  if (left == ~OdUInt64(0)) return true;
-  return OdUInt64(count) * bitsEach <= left * 8 + 7;
-}
-
-OdCmColor mleaderColorFromWord(OdInt32 word) {
-  OdCmColor color;
-  switch (OdUInt8(OdUInt32(word) >> 24)) {
-    case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC5: case 0xC8:
-      color.setColor(OdUInt32(word));
-      break;
-    default:
-      break;
-  }
-  return color;
-}
 }  // namespace
 
 OdResult OdDbMLeader::readDwgFields(OdDbDwgFiler* filer) {
@@ -68,14 +50,14 @@ OdResult OdDbMLeader::readDwgFields(OdDbDwgFiler* filer) {
   m.m_annotative = filer->rdBool();
   if (version <= OdDb::vAC21) {
     const OdInt32 count = filer->rdInt32();
-    if (!mleaderCountFits(filer, count, 2)) return eDwgObjectImproperlyRead;
+    if (!odDwgCountFits(filer, count, 2)) return eDwgObjectImproperlyRead;
     for (OdInt32 i = 0; i < count; ++i) {
       const bool flag = filer->rdBool();
       m.m_legacyArrowheads.emplace_back(flag, filer->rdHardPointerId());
     }
   }
   const OdInt32 attributes = filer->rdInt32();
-  if (!mleaderCountFits(filer, attributes, 8)) return eDwgObjectImproperlyRead;
+  if (!odDwgCountFits(filer, attributes, 8)) return eDwgObjectImproperlyRead;
   for (OdInt32 i = 0; i < attributes; ++i) {
     OdMLeaderBlockAttribute attribute;
     attribute.definitionId = filer->rdSoftPointerId();
@@ -176,7 +158,7 @@ OdResult OdDbMLeader::readDxfFields(OdDbDxfFiler* filer) {
       case 340: m.m_styleId = filer->rdObjectId(); break;
       case 90: m.m_overrideFlags = OdUInt32(filer->rdInt32()); break;
       case 170: m.m_leaderLineType = filer->rdInt16(); break;
-      case 91: m.m_leaderLineColor = mleaderColorFromWord(filer->rdInt32()); break;
+      case 91: m.m_leaderLineColor = odColorFromPackedWord(filer->rdInt32()); break;
       case 341: m.m_leaderLinetypeId = filer->rdObjectId(); break;
       case 171: m.m_leaderLineWeight = filer->rdInt16(); break;
       case 290: m.m_landingEnabled = filer->rdBool(); break;
@@ -190,10 +172,10 @@ OdResult OdDbMLeader::readDxfFields(OdDbDxfFiler* filer) {
       case 95: m.m_context.textRightAttachment = OdInt16(filer->rdInt32()); break;
       case 174: m.m_textAngleType = filer->rdInt16(); break;
       case 175: m.m_textAlignmentType = filer->rdInt16(); break;
-      case 92: m.m_textColor = mleaderColorFromWord(filer->rdInt32()); break;
+      case 92: m.m_textColor = odColorFromPackedWord(filer->rdInt32()); break;
       case 292: m.m_textFrameEnabled = filer->rdBool(); break;
       case 344: m.m_blockContentId = filer->rdObjectId(); break;
-      case 93: m.m_blockColor = mleaderColorFromWord(filer->rdInt32()); break;
+      case 93: m.m_blockColor = odColorFromPackedWord(filer->rdInt32()); break;
       case 10: {
         const OdGePoint3d scale = filer->rdPoint3d();
         m.m_blockScale = OdGeScale3d(scale.x, scale.y, scale.z);
