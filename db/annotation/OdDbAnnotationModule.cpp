@@ -14,6 +14,7 @@
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbFieldList.h"
 #include "db/annotation/OdDbLeader.h"
+#include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
 #include "db/annotation/OdDbRText.h"
@@ -42,6 +43,7 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbArcDimension", u"AcDbDimension", u"ARC_DIMENSION", u"ObjectDBX Classes", 25, 0, 1025, 387},
     {u"AcDbRadialDimensionLarge", u"AcDbDimension", u"LARGE_RADIAL_DIMENSION", u"ObjectDBX Classes", 25, 0,
      1025, 387},
+    {u"AcDbMLeader", u"AcDbEntity", u"MULTILEADER", u"ACDB_MLEADER_CLASS", 27, 25, 1025, 387},
 };
 
 }  // namespace
@@ -85,6 +87,7 @@ void odDbAnnotationInitClasses() {
   OdDbField::rxInitClass();
   OdDbFieldList::rxInitClass();
   OdDbLeader::rxInitClass();
+  OdDbMLeader::rxInitClass();
   OdDbMText::rxInitClass();
   OdDbOrdinateDimension::rxInitClass();
   OdDbRadialDimension::rxInitClass();

@@ -44,6 +44,12 @@ struct OdDstyleApplyResult {
 OdDstyleApplyResult odApplyDstyleOverrides(const OdDbObject* entity, OdDimensionInfo& target,
                                            OdDbDatabase* db);
 
+// The variables an entity that names a dimension style draws with: that style's (the
+// database's standard style's when it does not open, the defaults without either), then the
+// entity's own overrides. `skipped` receives the count of overrides that could not apply.
+OdDimensionInfo odEffectiveDimensionVariables(const OdDbObject* entity,
+                                              const OdDbObjectId& styleId, int* skipped = nullptr);
+
 // Notes in the audit report, when there is one, the overrides of the entity that cannot apply
 // (each is skipped, the rest kept).
 void odAuditDstyleOverrides(const OdDbObject* entity, OdDbDatabase* db, OdDbAuditInfo* audit);

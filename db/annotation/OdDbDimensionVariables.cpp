@@ -24,12 +24,16 @@ bool styleVariables(const OdDbObjectId& id, OdDimensionInfo& vars) {
 OdDimensionInfo OdDbDimension::effectiveDimensionVariables(int* skipped) const {
   assertReadEnabled();
   const auto* record = static_cast<const OdDbDimensionImpl*>(impl());
-  OdDbDatabase* db = record->m_pDatabase;
+  return odEffectiveDimensionVariables(this, record->m_dimStyleId, skipped);
+}
+
+OdDimensionInfo odEffectiveDimensionVariables(const OdDbObject* entity,
+                                              const OdDbObjectId& styleId, int* skipped) {
+  OdDbDatabase* db = entity->hostDatabase();
   OdDimensionInfo vars;
-  if (!styleVariables(record->m_dimStyleId, vars) &&
-      !(db && styleVariables(db->idOfStandardDimStyle(), vars)))
+  if (!styleVariables(styleId, vars) && !(db && styleVariables(db->idOfStandardDimStyle(), vars)))
     vars.setDefaults(db ? db->getMEASUREMENT() : 0);
-  const OdDstyleApplyResult result = odApplyDstyleOverrides(this, vars, db);
+  const OdDstyleApplyResult result = odApplyDstyleOverrides(entity, vars, db);
   if (skipped) *skipped = result.skipped;
   return vars;
 }

@@ -1,25 +1,61 @@
-// OdDbFcf: a feature control frame (geometric tolerance).
+// OdDbFcf: a feature control frame (geometric tolerance): rows of boxed compartments holding a
+// characteristic symbol, tolerance values and datum references, written as formatted text in
+// which "%%v" ends a compartment and a line break ends a row. Text style, height, gap and
+// colours come from its dimension style and its own overrides of the dimension variables.
 #pragma once
+
+#include <vector>
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdDimensionInfo.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
+
+class OdGiContext;
+class OdGiWorldDraw;
 
 class OdDbFcfImpl : public OdDbEntityImpl {
  public:
   OdDbFcfImpl() { setContextDataSet(); }
+  static OdDbFcfImpl* getImpl(const OdDbObject* frame) {
+    return static_cast<OdDbFcfImpl*>(OdDbObjectImpl::getImpl(frame));
+  }
 
-  OdGePoint3d m_location;
-  OdGeVector3d m_normal = OdGeVector3d::kZAxis;
-  OdGeVector3d m_direction = OdGeVector3d::kXAxis;
-  OdString m_text;
   OdDbObjectId m_dimStyleId;
+  // The left end of the first row's middle line.
+  OdGePoint3d m_location;
+  OdString m_text;
+  OdGeVector3d m_direction = OdGeVector3d::kXAxis;
+  OdGeVector3d m_normal = OdGeVector3d::kZAxis;
+  // Kept from files of R14 and before and written back; not used otherwise.
+  double m_legacyGap = 0.0;
 };
 
 class OdDbFcf : public OdDbEntity {
  public:
   ODRX_DECLARE_MEMBERS(OdDbFcf);
+
+  OdString text() const;
+  void setText(const OdString& text);
+  OdGePoint3d location() const;
+  void setLocation(const OdGePoint3d& location);
+  OdGeVector3d normal() const;
+  OdGeVector3d direction() const;
+  void setOrientation(const OdGeVector3d& normal, const OdGeVector3d& direction);
+  OdDbObjectId dimensionStyle() const;
+  void setDimensionStyle(const OdDbObjectId& styleId);
+  OdDimensionInfo effectiveDimensionVariables() const;
+  // The frame's corners (top-left, top-right, bottom-right, bottom-left) as laid out through
+  // `context` (text measured by it; a plain estimate without one).
+  void boxCorners(OdGiContext* context, std::vector<OdGePoint3d>& corners) const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
 
  protected:
   explicit OdDbFcf(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

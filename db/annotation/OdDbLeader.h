@@ -1,26 +1,91 @@
-// OdDbLeader: a leader line with an arrowhead.
+// OdDbLeader: a straight or spline path from an arrowhead to a note (multiline text, tolerance
+// frame or block reference). Sizes, colours and the arrowhead come from its dimension style and
+// its own overrides of the dimension variables.
 #pragma once
 
 #include <vector>
 
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/core/OdDimensionInfo.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdGeNurbCurve3d;
+
+// The geometry of a leader at one scale: the path and how it meets its note.
+struct OdDbLeaderGeometry {
+  // From the arrowhead tip (first) to the note end (last), in world coordinates.
+  std::vector<OdGePoint3d> vertices;
+  OdGeVector3d annotationShift;
+  OdGeVector3d blockShift;
+  OdGeVector3d annotationAxis = OdGeVector3d::kXAxis;
+  // The hookline runs from the last vertex along +axis when set, along -axis otherwise.
+  bool hookAlongAxis = true;
+};
+
 class OdDbLeaderImpl : public OdDbEntityImpl {
  public:
-  OdDbLeaderImpl() { setContextDataSet(); }
+  enum AnnotationKind : OdUInt8 { kMText = 0, kFcf = 1, kBlockRef = 2, kNoAnnotation = 3 };
 
-  std::vector<OdGePoint3d> m_vertices;
+  OdDbLeaderImpl() { setContextDataSet(); }
+  static OdDbLeaderImpl* getImpl(const OdDbObject* leader) {
+    return static_cast<OdDbLeaderImpl*>(OdDbObjectImpl::getImpl(leader));
+  }
+
+  // Whether the path ends in a hookline: a straight path to text or a frame whose last segment
+  // meets the note's axis at between 15 and 165 degrees.
+  bool computeHookline(const OdDbLeaderGeometry& geometry) const;
+  void refreshHookline() { m_hooklinePresent = computeHookline(m_geometry); }
+  // The interpolating spline of a spline path through `points`; false with fewer than two
+  // distinct points.
+  bool buildPathSpline(const std::vector<OdGePoint3d>& points, const OdDbLeaderGeometry& geometry,
+                       OdGeNurbCurve3d& spline) const;
+
   OdDbObjectId m_dimStyleId;
+  double m_boxHeight = 0.0;
+  double m_boxWidth = 0.0;
+  OdInt16 m_legacyByBlockColor = -1;
   OdDbObjectId m_annotationId;
+  OdGePoint3d m_planePoint;
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
+  OdUInt8 m_annotationKind = kNoAnnotation;
+  bool m_splinePath = false;
+  bool m_arrowheadOn = true;
+  bool m_hooklinePresent = false;
+  OdDbLeaderGeometry m_geometry;
 };
 
 class OdDbLeader : public OdDbCurve {
  public:
   ODRX_DECLARE_MEMBERS(OdDbLeader);
+
+  int numVertices() const;
+  OdGePoint3d vertexAt(int index) const;
+  bool appendVertex(const OdGePoint3d& point);
+  OdGeVector3d normal() const;
+  bool isSplined() const;
+  void setToSplineLeader();
+  void setToStraightLeader();
+  bool hasArrowHead() const;
+  void enableArrowHead();
+  void disableArrowHead();
+  bool hasHookLine() const;
+  OdDbObjectId dimensionStyle() const;
+  void setDimensionStyle(const OdDbObjectId& styleId);
+  OdDbObjectId annotationObjId() const;
+  // The dimension variables the leader draws with: its style's with its own overrides.
+  OdDimensionInfo effectiveDimensionVariables() const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // Blocks drawn inside (arrowheads, block content) take its traits where they are ByBlock.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
 
  protected:
   explicit OdDbLeader(OdDbObjectImpl* impl) : OdDbCurve(impl) {}

@@ -103,6 +103,10 @@ using LineWeight = OdInt32;  // the lineweight value: -1 by layer, -2 by block, 
 
 // The by-block colour the colour variables start with.
 inline OdCmColor odDimByBlockColor() { return OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock); }
+// By block by its method or as colour index 0: either way the colour is the owner's.
+inline bool odIsByBlockColor(const OdCmColor& color) {
+  return color.isByBlockMethod() || (color.isByACI() && color.colorIndex() == 0);
+}
 
 class OdDimensionInfo {
  public:

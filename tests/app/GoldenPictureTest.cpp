@@ -71,6 +71,7 @@ const char* const kSingleDrawings[][2] = {
     {"2013", "gh109_1"},  // a dash-dot linetype on a layer, a hatch
     {"2004", "HatchG"},   // gradient fills, one with an arc-bulged boundary
     {"2000", "TS1"},      // pattern hatches among other entities
+    {"2010", "Leader"},   // a spline leader, a leader to a tolerance frame, a multileader
 };
 
 struct Golden {
@@ -806,6 +807,24 @@ TEST_F(FixtureDrawingPictureTest, DimensionKindsDrawTheirStoredBlocks) {
 // centred on the point (same script).
 TEST_F(FixtureDrawingPictureTest, JustifiedTextIsPlacedFromItsAlignmentPoints) {
   compareWithGolden(convert("justified_text.dxf"), "fixture_justified_text.png");
+}
+
+// A red spline leader with the filled arrowhead, and a white straight leader whose arrowhead
+// is the "_Dot" block (tests/app/data/make_leaders_dxf.py).
+TEST_F(FixtureDrawingPictureTest, SplineLeaderEndsInItsArrowhead) {
+  compareWithGolden(convert("leader_spline.dxf"), "fixture_leader_spline.png");
+}
+
+// A green multileader of two leader lines with arrowheads, meeting in a dog-leg before its
+// block content, a circle with a cross drawn in its colour (same script).
+TEST_F(FixtureDrawingPictureTest, MultileaderPointsAtItsBlockContent) {
+  compareWithGolden(convert("mleader_block.dxf"), "fixture_mleader_block.png");
+}
+
+// A blue tolerance frame of two rows: position, diameter 0.5 at maximum material condition,
+// datum A; flatness 0.1. The symbol font is missing, so its symbols are strokes (same script).
+TEST_F(FixtureDrawingPictureTest, ToleranceFrameBoxesItsCompartments) {
+  compareWithGolden(convert("tolerance_frame.dxf"), "fixture_tolerance_frame.png");
 }
 
 // ---- a drawing made by the test: lineweights, shown by LWDISPLAY or given by a plot style ----

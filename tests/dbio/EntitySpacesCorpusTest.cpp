@@ -158,6 +158,24 @@ std::string text(const Counts& counts, bool builtOnly = false) {
   return out;
 }
 
+// The count of a DWG twin as its DXF shows it: an old release's DXF writer puts an entity of a
+// class newer than the file as a proxy (ACAD_PROXY_ENTITY), while the DWG keeps the entity's
+// own data, which is read as its class. Up to as many entities of kinds the DXF lacks count
+// as those proxies.
+Counts asDxfTwinShowsIt(Counts dwg, const Counts& dxf) {
+  const auto proxies = dxf.find("ACAD_PROXY_ENTITY");
+  std::size_t left = proxies == dxf.end() ? 0 : proxies->second;
+  for (auto it = dwg.begin(); it != dwg.end() && left > 0;) {
+    if (dxf.count(it->first) || it->second > left) {
+      ++it;
+      continue;
+    }
+    left -= it->second;
+    it = dwg.erase(it);
+  }
+  return dwg;
+}
+
 // The points an entity of a class with geometry is defined by (none for the others).
 OdGePoint3dArray definingPoints(const OdDbEntity* entity) {
   OdGePoint3dArray points;
@@ -286,9 +304,11 @@ TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
     if (dwg.db.isNull() && dwg.normalError.find("unsupported DWG version") != std::string::npos)
       continue;
     ASSERT_FALSE(dwg.db.isNull()) << dwg.normalError << " / " << dwg.recoverError;
-    EXPECT_EQ(text(countInBlock(dwg.db->idOfModelSpaceBlock())), text(expected.model, true))
+    EXPECT_EQ(text(asDxfTwinShowsIt(countInBlock(dwg.db->idOfModelSpaceBlock()), expected.model)),
+              text(expected.model, true))
         << "model space of the DWG";
-    EXPECT_EQ(text(countInBlock(dwg.db->idOfPaperSpaceBlock())), text(expected.paper, true))
+    EXPECT_EQ(text(asDxfTwinShowsIt(countInBlock(dwg.db->idOfPaperSpaceBlock()), expected.paper)),
+              text(expected.paper, true))
         << "paper space of the DWG";
     ++twins;
   }

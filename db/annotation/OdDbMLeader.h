@@ -1,0 +1,219 @@
+// OdDbMLeader: one or more leaders, each a set of leader lines ending in arrowheads, that point
+// at one content: multiline text or an inserted block. Everything that depends on the
+// annotation scale (leader geometry, content placement, sizes) lives in an annotation context;
+// every multileader embeds one, its default context. The entity's own fields tie it to its
+// multileader style: a property whose override bit is clear takes the style's value.
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "db/core/OdCmColor.h"
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityImpl.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGePoint3d.h"
+#include "platform/ge/OdGeScale3d.h"
+#include "platform/ge/OdGeVector3d.h"
+
+class OdDbDwgFiler;
+class OdDbDxfFiler;
+
+// A gap cut into one segment of a leader line.
+struct OdMLeaderBreak {
+  OdInt32 segment = 0;
+  std::vector<std::pair<OdGePoint3d, OdGePoint3d>> gaps;
+};
+
+struct OdMLeaderLine {
+  double reserved = 0.0;
+  // From the arrowhead; the line's last point is its root's connection point.
+  std::vector<OdGePoint3d> vertices;
+  std::vector<OdMLeaderBreak> breaks;
+  OdInt32 index = 0;
+  OdInt32 rootIndex = 0;
+  OdInt16 leaderType = 1;
+  OdCmColor color = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
+  OdDbObjectId linetypeId;
+  OdInt32 lineweight = -2;
+  double arrowSize = 0.0;
+  OdDbObjectId arrowheadId;
+  OdInt32 overrideFlags = 0;
+};
+
+// One leader branch: its lines meet at the connection point, where the dog-leg starts.
+struct OdMLeaderRoot {
+  bool connectionSet = false;
+  bool directionSet = false;
+  OdGePoint3d connection;
+  OdGeVector3d doglegDirection;
+  std::vector<std::pair<OdGePoint3d, OdGePoint3d>> doglegBreaks;
+  OdInt32 index = 0;
+  double doglegLength = 0.0;
+  std::vector<OdMLeaderLine> lines;
+  // 0 horizontal attachment, else vertical.
+  OdInt16 attachmentDirection = 0;
+};
+
+struct OdMLeaderTextContent {
+  OdGePoint3d location;
+  OdGeVector3d normal = OdGeVector3d::kZAxis;
+  double rotation = 0.0;
+  OdString contents;
+  OdDbObjectId textStyleId;
+  OdGeVector3d direction = OdGeVector3d::kXAxis;
+  double boundaryWidth = 0.0;
+  double boundaryHeight = 0.0;
+  double lineSpacingFactor = 1.0;
+  OdInt16 lineSpacingStyle = 1;
+  OdCmColor color = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
+  // 1 left, 2 centre, 3 right: the column of the text's attachment.
+  OdInt16 alignment = 1;
+  OdInt16 flowDirection = 5;
+  OdCmColor backgroundColor;
+  double backgroundScale = 0.0;
+  OdInt32 backgroundTransparency = 0x01000000;
+  bool useBackgroundColor = false;
+  bool backgroundFill = false;
+  OdInt16 columnType = 0;
+  bool columnAutoHeight = false;
+  double columnWidth = 0.0;
+  double columnGutter = 0.0;
+  bool columnFlowReversed = false;
+  std::vector<double> columnHeights;
+  bool wordBreak = false;
+  bool reserved = false;
+};
+
+struct OdMLeaderBlockContent {
+  OdGePoint3d location;
+  OdGeVector3d normal = OdGeVector3d::kZAxis;
+  double rotation = 0.0;
+  OdDbObjectId blockId;
+  OdGeScale3d scale;
+  OdCmColor color = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
+  // The block content's whole placement, row by row as files give it.
+  OdGeMatrix3d transform;
+};
+
+// Everything of a multileader that depends on the annotation scale.
+struct OdMLeaderContext {
+  std::vector<OdMLeaderRoot> roots;
+  double scale = 1.0;
+  OdGePoint3d contentBasePoint;
+  double textHeight = 0.0;
+  double arrowSize = 0.0;
+  double landingGap = 0.0;
+  OdInt16 textLeftAttachment = 0;
+  OdInt16 textRightAttachment = 0;
+  OdInt16 textAlignment = 0;
+  OdInt16 blockConnection = 0;
+  bool hasText = false;
+  bool hasBlock = false;
+  OdGePoint3d planeOrigin;
+  OdGeVector3d planeXAxis;
+  OdGeVector3d planeYAxis;
+  bool normalReversed = false;
+  OdInt16 textTopAttachment = 9;
+  OdInt16 textBottomAttachment = 9;
+  // At most one of the two is set, as the flags say.
+  std::unique_ptr<OdMLeaderTextContent> text;
+  std::unique_ptr<OdMLeaderBlockContent> block;
+
+  // The plane's normal from the stored axes (degenerate axes give the XY plane's).
+  OdGeVector3d planeNormal() const;
+  OdResult readDwg(OdDbDwgFiler* filer);
+  void writeDwg(OdDbDwgFiler* filer) const;
+  // `embedded`: the groups stand without the "CONTEXT_DATA{" wrapper.
+  OdResult readDxf(OdDbDxfFiler* filer, bool embedded);
+  void writeDxf(OdDbDxfFiler* filer, bool embedded) const;
+};
+
+struct OdMLeaderBlockAttribute {
+  OdDbObjectId definitionId;
+  OdString text;
+  OdInt16 index = 0;
+  double width = 0.0;
+};
+
+class OdDbMLeaderImpl : public OdDbEntityImpl {
+ public:
+  // Override bits of the properties drawing uses.
+  enum : OdUInt32 {
+    kOverrideLineType = 0x1,
+    kOverrideLineColor = 0x2,
+    kOverrideLinetype = 0x4,
+    kOverrideLineWeight = 0x8,
+    kOverrideDoglegEnabled = 0x40,
+    kOverrideArrowhead = 0x100,
+    kOverrideTextStyle = 0x800,
+    kOverrideTextColor = 0x8000,
+    kOverrideBlockColor = 0x100000,
+  };
+
+  OdDbMLeaderImpl() {
+    setContextDataSet();
+    m_context.arrowSize = 4.0;
+  }
+  static OdDbMLeaderImpl* getImpl(const OdDbObject* leader) {
+    return static_cast<OdDbMLeaderImpl*>(OdDbObjectImpl::getImpl(leader));
+  }
+
+  OdMLeaderContext m_context;
+  std::vector<OdMLeaderBlockAttribute> m_blockAttributes;
+  std::vector<std::pair<bool, OdDbObjectId>> m_legacyArrowheads;
+  OdInt16 m_contentType = 0;
+  OdUInt32 m_overrideFlags = 0;
+  OdDbObjectId m_styleId;
+  OdInt16 m_leaderLineType = 1;
+  OdCmColor m_leaderLineColor = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
+  OdDbObjectId m_leaderLinetypeId;
+  OdInt32 m_leaderLineWeight = -2;
+  bool m_doglegEnabled = true;
+  bool m_landingEnabled = true;
+  double m_doglegLength = 0.0;
+  OdDbObjectId m_arrowheadId;
+  double m_arrowheadSize = 4.0;
+  OdDbObjectId m_textStyleId;
+  OdInt16 m_textAngleType = 0;
+  OdInt16 m_textAlignmentType = 0;
+  OdCmColor m_textColor = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
+  bool m_textFrameEnabled = false;
+  OdDbObjectId m_blockContentId;
+  OdCmColor m_blockColor = OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock);
+  OdGeScale3d m_blockScale;
+  bool m_textDirectionNegative = false;
+  double m_blockRotation = 0.0;
+  OdInt16 m_blockConnectionType = 0;
+  OdInt16 m_textAlignInEditor = 0;
+  bool m_annotative = false;
+  OdInt16 m_textAttachmentPoint = 1;
+  double m_scaleFactor = 1.0;
+  OdInt16 m_textAttachmentDirection = 0;
+  bool m_leaderExtendedToText = false;
+};
+
+class OdDbMLeader : public OdDbEntity {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbMLeader);
+
+  OdDbObjectId mleaderStyle() const;
+  int contentType() const;
+  int leaderRootCount() const;
+  // The points of one leader line, its root's connection point last.
+  std::vector<OdGePoint3d> leaderLinePoints(int root, int line) const;
+
+  OdResult readDwgFields(OdDbDwgFiler* filer) override;
+  void writeDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readDxfFields(OdDbDxfFiler* filer) override;
+  void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // Blocks drawn inside (arrowheads, block content) take its traits where they are ByBlock.
+  OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+
+ protected:
+  explicit OdDbMLeader(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+};
+using OdDbMLeaderPtr = OdSmartPtr<OdDbMLeader>;

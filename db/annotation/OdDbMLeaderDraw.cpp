@@ -1,0 +1,302 @@
+// Drawing a multileader from its context: each leader line (segments or a spline through its
+// points, ending at its root's connection point) with its arrowhead, each root's dog-leg, then
+// the content: the multiline text laid out at its location, or the block drawn under the
+// content's placement. A property whose override bit is clear takes the multileader style's
+// value. What a context lacks (no roots, no content, a block that does not open) is left out
+// and the rest drawn.
+#include <cmath>
+
+#include "db/annotation/OdDbArrowBlocks.h"
+#include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/annotation/OdMTextLayout.h"
+#include "db/core/OdDbClassMacros.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbMLeaderStyle.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiDrawable.h"
+#include "gi/OdGiGeometry.h"
+#include "gi/OdGiSubEntityTraits.h"
+#include "platform/filers/OdDbStub.h"
+#include "platform/ge/OdGe.h"
+#include "platform/ge/OdGeNurbCurve3d.h"
+#include "platform/kernel/OdError.h"
+
+ODDB_DEFINE_DRAWING_CLASS(OdDbMLeader, OdDbEntity, OdDbMLeaderImpl, u"AcDbMLeader")
+
+namespace {
+constexpr double kMLeaderZero = 1e-10;
+
+OdDbObjectPtr mleaderOpen(const OdDbObjectId& id) {
+  if (id.isNull()) return OdDbObjectPtr();
+  try {
+    return id.openObject(OdDb::kForRead);
+  } catch (const OdError&) {
+    return OdDbObjectPtr();
+  }
+}
+
+
+// The properties drawing takes from the entity or, without its override, from the style.
+struct MLeaderLook {
+  OdInt16 lineType = 1;
+  OdCmColor lineColor;
+  OdDbObjectId arrowheadId;
+  bool doglegEnabled = true;
+  OdDbObjectId textStyleId;
+  OdCmColor textColor;
+  OdCmColor blockColor;
+};
+
+MLeaderLook mleaderLook(const OdDbMLeaderImpl& m) {
+  MLeaderLook look;
+  look.lineType = m.m_leaderLineType;
+  look.lineColor = m.m_leaderLineColor;
+  look.arrowheadId = m.m_arrowheadId;
+  look.doglegEnabled = m.m_doglegEnabled;
+  look.textStyleId = m.m_textStyleId;
+  look.textColor = m.m_textColor;
+  look.blockColor = m.m_blockColor;
+  OdDbObjectPtr object = mleaderOpen(m.m_styleId);
+  const OdDbMLeaderStyle* style = OdDbMLeaderStyle::cast(object.get());
+  if (!style) return look;
+  const OdUInt32 flags = m.m_overrideFlags;
+  if (!(flags & OdDbMLeaderImpl::kOverrideLineType)) look.lineType = style->fetchLeaderLineType();
+  if (!(flags & OdDbMLeaderImpl::kOverrideLineColor)) look.lineColor = style->fetchLeaderLineColor();
+  if (!(flags & OdDbMLeaderImpl::kOverrideArrowhead)) look.arrowheadId = style->fetchArrowSymbolId();
+  if (!(flags & OdDbMLeaderImpl::kOverrideDoglegEnabled)) look.doglegEnabled = style->fetchEnableDogleg();
+  if (!(flags & OdDbMLeaderImpl::kOverrideTextStyle)) look.textStyleId = style->fetchTextStyleId();
+  if (!(flags & OdDbMLeaderImpl::kOverrideTextColor)) look.textColor = style->fetchTextColor();
+  if (!(flags & OdDbMLeaderImpl::kOverrideBlockColor)) look.blockColor = style->fetchBlockColor();
+  return look;
+}
+
+// Ends a model transform also when a nested drawable throws.
+class MLeaderTransform {
+ public:
+  MLeaderTransform(OdGiGeometry& geometry, const OdGeMatrix3d& xform) : m_geometry(geometry) {
+    m_geometry.beginModelTransform(xform);
+  }
+  ~MLeaderTransform() { m_geometry.endModelTransform(); }
+  MLeaderTransform(const MLeaderTransform&) = delete;
+  MLeaderTransform& operator=(const MLeaderTransform&) = delete;
+
+ private:
+  OdGiGeometry& m_geometry;
+};
+
+void drawMLeaderArrow(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const OdGePoint3d& tip,
+                      const OdGePoint3d& from, const OdGeVector3d& normal, double size,
+                      const OdDbObjectId& arrowheadId) {
+  const OdGeVector3d toTip = tip - from;
+  if (toTip.isZeroLength() || std::fabs(size) <= kMLeaderZero) return;
+  const OdGeMatrix3d toPlane = OdGeMatrix3d::planeToWorld(normal);
+  const OdGeVector3d local = toPlane.inverse() * toTip;
+  const double rotation = std::atan2(local.y, local.x);
+  const OdGeMatrix3d xform = OdGeMatrix3d::translation(tip.asVector()) * toPlane *
+                             OdGeMatrix3d::rotation(rotation, OdGeVector3d::kZAxis) *
+                             OdGeMatrix3d::scaling(size);
+  OdGiGeometry& geometry = worldDraw->worldGeometry();
+  const OdDbStub* self = m.stub();
+  OdDbObjectPtr block = self && self->owner() == arrowheadId ? OdDbObjectPtr() : mleaderOpen(arrowheadId);
+  if (OdDbBlockTableRecord::cast(block.get())) {
+    MLeaderTransform scope(geometry, xform);
+    geometry.drawNested(static_cast<const OdGiDrawable*>(block.get()));
+    return;
+  }
+  OdGePoint3d corners[3] = {OdGePoint3d(-1.0, 1.0 / 6.0, 0.0), OdGePoint3d::kOrigin,
+                            OdGePoint3d(-1.0, -1.0 / 6.0, 0.0)};
+  for (OdGePoint3d& corner : corners) corner.transformBy(xform);
+  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+  const OdGiFillType previous = traits.currentFillType();
+  const OdDbDatabase* db = m.m_pDatabase;
+  traits.assignFillType(!db || db->getFILLMODE() ? kOdGiFillAlways : kOdGiFillNever);
+  geometry.drawPolygon(3, corners);
+  traits.assignFillType(previous);
+}
+
+// Whether the arrowhead leaves the line whole (ticks, dots and none sit on the line).
+bool mleaderArrowKeepsLine(const OdDbObjectId& arrowheadId) {
+  return !arrowheadId.isNull() && odIsTickArrowName(odArrowBlockNameFromId(arrowheadId));
+}
+
+void drawMLeaderLine(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const MLeaderLook& look,
+                     const OdMLeaderRoot& root, const OdMLeaderLine& line, const OdGeVector3d& normal) {
+  std::vector<OdGePoint3d> points = line.vertices;
+  points.push_back(root.connection);
+  if (points.size() < 2) return;
+  const OdMLeaderContext& context = m.m_context;
+  const double arrowSize = line.arrowSize > kMLeaderZero ? line.arrowSize : context.arrowSize;
+  const OdDbObjectId arrowheadId = line.arrowheadId.isNull() ? look.arrowheadId : line.arrowheadId;
+  const OdInt16 type = line.leaderType == 0 ? 0 : look.lineType;
+  if (type == 0) return;
+  OdGiGeometry& geometry = worldDraw->worldGeometry();
+  if (points[0].distanceTo(points[1]) >= arrowSize) {
+    drawMLeaderArrow(worldDraw, m, points[0], points[1], normal, arrowSize, arrowheadId);
+    if (type == 1 && !mleaderArrowKeepsLine(arrowheadId))
+      points[0] += (points[1] - points[0]).normal() * arrowSize;
+  }
+  if (type == 2) {
+    OdGePoint3dArray fit;
+    for (const OdGePoint3d& point : points)
+      if (fit.isEmpty() || !point.isEqualTo(fit.last())) fit.append(point);
+    if (fit.size() >= 2) {
+      try {
+        const OdGeNurbCurve3d spline(fit, OdGeVector3d(), OdGeVector3d(), false, false);
+        geometry.drawNurbs(spline);
+        return;
+      } catch (const OdError&) {
+      }
+    }
+  }
+  geometry.drawPolyline(OdInt32(points.size()), points.data(), &normal);
+}
+
+void drawMLeaderText(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const MLeaderLook& look,
+                     const OdGeVector3d& normal) {
+  const OdMLeaderTextContent& text = *m.m_context.text;
+  TextProps base;
+  base.textStyle.assignFontFileName(u"txt");
+  OdDbObjectId styleId = text.textStyleId.isNull() ? look.textStyleId : text.textStyleId;
+  if (styleId.isNull() && m.m_pDatabase) styleId = m.m_pDatabase->idOfStandardTextStyle();
+  odGiTextStyleFromStyleId(styleId, base.textStyle);
+  if (m.m_context.textHeight > kMLeaderZero) base.textStyle.setTextSize(m.m_context.textHeight);
+  if (!(base.textStyle.textSize() > kMLeaderZero)) return;
+  OdMTextLayoutParams params;
+  params.base = base;
+  params.referenceWidth = std::fabs(text.boundaryWidth) > kMLeaderZero ? text.boundaryWidth : 0.0;
+  const int column = text.alignment >= 1 && text.alignment <= 3 ? text.alignment - 1 : 0;
+  params.attachment = 1 + column;  // the top row: the text hangs from its location
+  params.lineSpacingFactor = text.lineSpacingFactor > 0.0 ? text.lineSpacingFactor : 1.0;
+  params.lineSpacingStyle = text.lineSpacingStyle == 2 ? 2 : 1;
+  params.vertical = text.flowDirection == 3;
+  OdMTextLayout layout;
+  odLayOutMText(worldDraw->drawContext(), text.contents, params, layout);
+
+  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+  const OdCmEntityColor ownColor = traits.currentTrueColor();
+  const OdCmColor& color = odIsByBlockColor(text.color) ? look.textColor : text.color;
+  if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
+  OdGeVector3d xAxis = text.direction;
+  if (xAxis.isZeroLength()) xAxis = OdGeVector3d::kXAxis;
+  xAxis.normalize();
+  const OdGeVector3d textNormal = text.normal.isZeroLength() ? normal : text.normal.normal();
+  odDrawMTextFragments(worldDraw, layout, base.color, text.location, xAxis, textNormal);
+  traits.assignTrueColor(ownColor);
+}
+
+void drawMLeaderBlock(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const MLeaderLook& look,
+                      const OdMLeaderBlockContent& content) {
+  // A multileader that shows the block holding it would draw itself without end.
+  const OdDbStub* self = m.stub();
+  if (self && self->owner() == content.blockId) return;
+  OdDbObjectPtr block = mleaderOpen(content.blockId);
+  if (!OdDbBlockTableRecord::cast(block.get())) return;
+  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+  const OdCmEntityColor ownColor = traits.currentTrueColor();
+  const OdCmColor& color = odIsByBlockColor(content.color) ? look.blockColor : content.color;
+  if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
+  {
+    MLeaderTransform scope(worldDraw->worldGeometry(), content.transform);
+    worldDraw->worldGeometry().drawNested(static_cast<const OdGiDrawable*>(block.get()));
+  }
+  traits.assignTrueColor(ownColor);
+}
+}  // namespace
+
+OdUInt32 OdDbMLeader::applyTraitsImpl(OdGiDrawableTraits* traits) const {
+  return OdDbEntity::applyTraitsImpl(traits) | OdGiDrawable::kDrawableIsAnEntity |
+         OdGiDrawable::kDrawableIsCompoundObject;
+}
+
+bool OdDbMLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  assertReadEnabled();
+  const OdDbMLeaderImpl& m = *OdDbMLeaderImpl::getImpl(this);
+  const OdMLeaderContext& context = m.m_context;
+  const MLeaderLook look = mleaderLook(m);
+  OdGeVector3d normal = context.planeNormal();
+  if (context.normalReversed) normal = -normal;
+  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+  const OdCmEntityColor ownColor = traits.currentTrueColor();
+  if (!odIsByBlockColor(look.lineColor)) traits.assignTrueColor(look.lineColor.entityColor());
+  for (const OdMLeaderRoot& root : context.roots) {
+    for (const OdMLeaderLine& line : root.lines) drawMLeaderLine(worldDraw, m, look, root, line, normal);
+    // The dog-leg: from the connection point towards the content.
+    if (look.doglegEnabled && root.attachmentDirection == 0 && std::fabs(root.doglegLength) > kMLeaderZero &&
+        !root.doglegDirection.isZeroLength() && !root.lines.empty()) {
+      const OdGePoint3d ends[2] = {root.connection,
+                                   root.connection + root.doglegDirection.normal() * root.doglegLength};
+      worldDraw->worldGeometry().drawPolyline(2, ends, &normal);
+    }
+  }
+  traits.assignTrueColor(ownColor);
+  if (context.hasText && context.text) drawMLeaderText(worldDraw, m, look, normal);
+  if (context.hasBlock && context.block) drawMLeaderBlock(worldDraw, m, look, *context.block);
+  return true;
+}
+
+OdResult OdDbMLeader::transformByDefault(const OdGeMatrix3d& xform) {
+  if (!xform.isUniScaledOrtho()) return eCannotScaleNonUniformly;
+  assertWriteEnabled();
+  OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(this)->m_context;
+  for (OdMLeaderRoot& root : context.roots) {
+    root.connection.transformBy(xform);
+    root.doglegDirection.transformBy(xform);
+    for (auto& [start, end] : root.doglegBreaks) {
+      start.transformBy(xform);
+      end.transformBy(xform);
+    }
+    root.doglegLength *= xform.scale();
+    for (OdMLeaderLine& line : root.lines) {
+      for (OdGePoint3d& point : line.vertices) point.transformBy(xform);
+      for (OdMLeaderBreak& gap : line.breaks)
+        for (auto& [start, end] : gap.gaps) {
+          start.transformBy(xform);
+          end.transformBy(xform);
+        }
+    }
+  }
+  context.contentBasePoint.transformBy(xform);
+  context.planeOrigin.transformBy(xform);
+  context.planeXAxis.transformBy(xform);
+  context.planeYAxis.transformBy(xform);
+  if (context.text) {
+    context.text->location.transformBy(xform);
+    context.text->direction.transformBy(xform);
+    context.text->normal.transformBy(xform);
+  }
+  if (context.block) {
+    context.block->location.transformBy(xform);
+    context.block->normal.transformBy(xform);
+    context.block->transform = xform * context.block->transform;
+  }
+  transformXdataByMatrix(xform);
+  return eOk;
+}
+
+OdDbObjectId OdDbMLeader::mleaderStyle() const {
+  assertReadEnabled();
+  return OdDbMLeaderImpl::getImpl(this)->m_styleId;
+}
+
+int OdDbMLeader::contentType() const {
+  assertReadEnabled();
+  return OdDbMLeaderImpl::getImpl(this)->m_contentType;
+}
+
+int OdDbMLeader::leaderRootCount() const {
+  assertReadEnabled();
+  return int(OdDbMLeaderImpl::getImpl(this)->m_context.roots.size());
+}
+
+std::vector<OdGePoint3d> OdDbMLeader::leaderLinePoints(int root, int line) const {
+  assertReadEnabled();
+  const std::vector<OdMLeaderRoot>& roots = OdDbMLeaderImpl::getImpl(this)->m_context.roots;
+  if (root < 0 || size_t(root) >= roots.size()) throw OdError(eInvalidIndex);
+  const OdMLeaderRoot& r = roots[size_t(root)];
+  if (line < 0 || size_t(line) >= r.lines.size()) throw OdError(eInvalidIndex);
+  std::vector<OdGePoint3d> points = r.lines[size_t(line)].vertices;
+  points.push_back(r.connection);
+  return points;
+}
