@@ -353,8 +353,10 @@ void OdDbTableImpl::readDxfTable(OdDbObject* table, OdDbDxfFiler* filer) {
   }
   (void)cellsStarted;
   announcedCells = OdInt64(m_numRows) * m_numColumns;
-  if (announcedCells > OdInt64(cells.size()) + kTableMaxMadeUpCells)
+  if (announcedCells > OdInt64(cells.size()) + kTableMaxMadeUpCells) {
+    resizeGrid(0, 0);
     throw OdError(eDwgObjectImproperlyRead, "the table announces more cells than it holds");
+  }
   cells.resize(std::size_t(announcedCells));
   m_cells.assign(m_numRows, {});
   std::size_t next = 0;
@@ -449,6 +451,22 @@ OdResult OdDbTable::readDxfFields(OdDbDxfFiler* filer) {
 
 void OdDbTable::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
-  OdDbBlockReference::writeDxfFields(filer);
-  tImpl()->writeDxfTable(filer);
+  const OdDbTableImpl* record = tImpl();
+  if (!record->openBlockRecord().isNull()) {
+    OdDbBlockReference::writeDxfFields(filer);
+  } else {
+    // A table without a block (it is laid out from its grid) writes the reference's groups
+    // with an empty block name, which a plain reference may not.
+    OdDbEntity::writeDxfFields(filer);
+    filer->wrSubclassMarker(u"AcDbBlockReference");
+    filer->wrString(2, OdString());
+    filer->wrPoint3d(10, record->positionInOcs());
+    const OdGeScale3d& scale = record->m_scale;
+    if (scale.sx != 1.0) filer->wrDouble(41, scale.sx);
+    if (scale.sy != 1.0) filer->wrDouble(42, scale.sy);
+    if (scale.sz != 1.0) filer->wrDouble(43, scale.sz);
+    if (record->m_rotation != 0.0) filer->wrDouble(50, record->m_rotation * 180.0 / OdaPI);
+    if (record->m_normal != OdGeVector3d::kZAxis) filer->wrVector3d(210, record->m_normal);
+  }
+  record->writeDxfTable(filer);
 }

@@ -47,8 +47,11 @@ StoredBlock storedBlockOf(const OdDbTable* table) {
   if (!block) return stored;
   for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
     OdDbObjectPtr entity = it->entity();
-    if (const OdDbLine* line = OdDbLine::cast(entity.get()).get())
-      stored.lines.push_back({line->startPointValue(), line->endPointValue()});
+    // A line of no length (the block has one at its base point) is no grid line.
+    if (const OdDbLine* line = OdDbLine::cast(entity.get()).get()) {
+      if (!line->startPointValue().isEqualTo(line->endPointValue()))
+        stored.lines.push_back({line->startPointValue(), line->endPointValue()});
+    }
     else if (const OdDbMText* text = OdDbMText::cast(entity.get()).get())
       stored.texts.push_back(text->contents().toUtf8());
   }
@@ -296,6 +299,7 @@ TEST_F(TableFixture, TheGridSurvivesADxfWriteAndACopy) {
   const std::string written = kxdump::writeDxf(r.db.get());
   kxdump::ReadResult again = read(written);
   ASSERT_FALSE(again.db.isNull()) << again.normalError;
+  EXPECT_FALSE(again.recovered) << again.normalError;
   OdSmartPtr<OdDbTable> back = openTable(again.db.get(), 0x50);
   ASSERT_FALSE(back.isNull());
   check(back.get(), false);
@@ -306,16 +310,22 @@ TEST_F(TableFixture, DamagedCountsGiveAnErrorNotAHugeGrid) {
   std::replace(groups.begin(), groups.end(), std::make_pair(91, std::string("3")),
                std::make_pair(91, std::string("2000000000")));
   kxdump::ReadResult r = read(dxfread::dxfText(groups));
-  // The table is left out (or the read recovers without it); nothing is sized by the count.
+  // The read reports the table; a table the recovering read keeps has an empty grid: nothing is
+  // sized by the count.
+  EXPECT_TRUE(r.recovered || r.db.isNull());
   if (r.db.isNull()) return;
   OdSmartPtr<OdDbTable> table = openTable(r.db.get(), 0x50);
   if (!table.isNull()) {
-    EXPECT_LT(table->numRows(), 1000u);
+    EXPECT_EQ(table->numRows(), 0u);
+    EXPECT_FALSE(table->hasGrid());
   }
 }
 
 TEST_F(TableFixture, ADataTableKeepsItsColumnsThroughItsDxfForm) {
+  // Files after 2000 name the subclass "AcDbDataTable" (2000 files "ACDBDATATABLE").
   Groups groups = dxfread::smallDrawing();
+  std::replace(groups.begin(), groups.end(), std::make_pair(1, std::string("AC1015")),
+               std::make_pair(1, std::string("AC1018")));
   const Groups data = {{0, "DATATABLE"}, {5, "60"}, {330, "C"}, {100, "AcDbDataTable"}, {70, "2"}, {90, "2"},
                        {91, "2"}, {1, "list"}, {92, "3"}, {2, "Names"}, {3, "one"}, {3, "two"},
                        {92, "2"}, {2, "Sizes"}, {40, "1.5"}, {40, "2.5"}};
