@@ -23,8 +23,10 @@ TableLayoutEdges tableLayoutEdgesOf(const OdDbTable* table) {
   const OdUInt32 rows = table->numRows(), columns = table->numColumns();
   edges.x.assign(columns + 1, 0.0);
   edges.y.assign(rows + 1, 0.0);
-  for (OdUInt32 c = 0; c < columns; ++c) edges.x[c + 1] = edges.x[c] + std::max(0.0, table->columnWidth(c));
-  for (OdUInt32 r = 0; r < rows; ++r) edges.y[r + 1] = edges.y[r] - std::max(0.0, table->rowHeight(r));
+  // A width or height that is negative or not finite (a damaged file) counts as 0.
+  const auto size = [](double value) { return std::isfinite(value) && value > 0.0 ? value : 0.0; };
+  for (OdUInt32 c = 0; c < columns; ++c) edges.x[c + 1] = edges.x[c] + size(table->columnWidth(c));
+  for (OdUInt32 r = 0; r < rows; ++r) edges.y[r + 1] = edges.y[r] - size(table->rowHeight(r));
   return edges;
 }
 
@@ -42,13 +44,18 @@ TableLayoutOwners tableLayoutOwnersOf(const OdDbTable* table) {
   owners.owner.resize(std::size_t(owners.rows) * owners.columns);
   for (OdUInt32 r = 0; r < owners.rows; ++r)
     for (OdUInt32 c = 0; c < owners.columns; ++c) owners.owner[std::size_t(r) * owners.columns + c] = r * owners.columns + c;
+  // Merged ranges of a damaged file may overlap: a cell another range took is not the origin of
+  // one, and the cells visited for merging stay within a bound, past which merges are ignored.
+  std::size_t budget = std::size_t(1) << 22;
   for (OdUInt32 r = 0; r < owners.rows; ++r)
     for (OdUInt32 c = 0; c < owners.columns; ++c) {
       const OdDbLegacyTableCell& cell = table->cell(r, c);
-      if (cell.merged) continue;
+      if (cell.merged || owners.at(r, c) != r * owners.columns + c) continue;
       const OdUInt32 width = OdUInt32(std::clamp<OdInt32>(cell.mergedWidth, 1, OdInt32(owners.columns - c)));
       const OdUInt32 height = OdUInt32(std::clamp<OdInt32>(cell.mergedHeight, 1, OdInt32(owners.rows - r)));
       if (width == 1 && height == 1) continue;
+      if (std::size_t(width) * height > budget) continue;
+      budget -= std::size_t(width) * height;
       for (OdUInt32 rr = r; rr < r + height; ++rr)
         for (OdUInt32 cc = c; cc < c + width; ++cc) owners.owner[std::size_t(rr) * owners.columns + cc] = r * owners.columns + c;
     }
