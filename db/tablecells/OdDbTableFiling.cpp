@@ -258,6 +258,7 @@ void OdDbTableImpl::readDxfTable(OdDbObject* table, OdDbDxfFiler* filer) {
   const int version = filer->dwgVersion();
   std::vector<OdDbLegacyTableCell> cells;
   bool cellsStarted = false;
+  bool sawFlags = false;
   OdInt64 announcedCells = 0;
   auto store = [this](OdInt32 key, const OdTableVariant& value) { setTableOverride(key < 0 ? 0 : key, value); };
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
@@ -269,11 +270,22 @@ void OdDbTableImpl::readDxfTable(OdDbObject* table, OdDbDxfFiler* filer) {
       case 90: m_valueFlags = filer->rdInt32(); break;
       case 91: m_numRows = OdUInt32(std::max(0, filer->rdInt32())); break;
       case 92: m_numColumns = OdUInt32(std::max(0, filer->rdInt32())); break;
-      case 93: pending.masks[0] = m_overrideFlags = filer->rdInt32(); break;
+      case 93:
+        pending.masks[0] = m_overrideFlags = filer->rdInt32();
+        sawFlags = true;
+        break;
       case 94: pending.masks[1] = m_borderColorOverrideFlags = filer->rdInt32(); break;
       case 95: pending.masks[2] = m_borderLineweightOverrideFlags = filer->rdInt32(); break;
       case 96: pending.masks[3] = m_borderVisibilityOverrideFlags = filer->rdInt32(); break;
-      case 280: store(pending.take(0, {0}, 1), filer->rdInt16() != 0); break;
+      case 280:
+        // Files from 2007 on write a 280 before the table's groups (a version of the record),
+        // before any flag word: only one after the flags is an override.
+        if (!sawFlags) {
+          filer->rdInt16();
+          break;
+        }
+        store(pending.take(0, {0}, 1), filer->rdInt16() != 0);
+        break;
       case 281: store(pending.take(0, {1}, 1), filer->rdInt16() != 0); break;
       case 70: store(pending.take(0, {2}, 1), filer->rdInt16()); break;
       case 40: store(pending.take(0, {3}, 1), filer->rdDouble()); break;

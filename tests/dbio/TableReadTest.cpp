@@ -95,6 +95,8 @@ TEST_F(TableCorpus, TheTableOfTs1IsReadWithItsGridAndItsLayoutMatchesItsBlock) {
     expected[0] = "some text";
     expected[5] = "some texst";
     EXPECT_EQ(cellTexts(table.get()), expected);
+    // No override of the style (the 2018 file's 280 before the flags is no override).
+    EXPECT_TRUE(OdDbTableImpl::getImpl(table.get())->m_tableOverrides.entries().empty());
 
     // The block the drawing stores and the layout of the grid: the same texts, and every grid
     // line of one is a line of the other.
