@@ -20,7 +20,7 @@ using dxfread::Groups;
 
 namespace {
 
-OdSmartPtr<OdDbTable> openTable(OdDbDatabase* db, OdUInt64 handle) {
+OdSmartPtr<OdDbTable> tableTestOpen(OdDbDatabase* db, OdUInt64 handle) {
   const OdDbObjectId id = db->getOdDbObjectId(handle);
   if (id.isNull()) return OdSmartPtr<OdDbTable>();
   OdDbObjectPtr object = id.openObject(OdDb::kForRead);
@@ -28,20 +28,20 @@ OdSmartPtr<OdDbTable> openTable(OdDbDatabase* db, OdUInt64 handle) {
 }
 
 // The cell texts of a table, row after row.
-std::vector<std::string> cellTexts(const OdDbTable* table) {
+std::vector<std::string> tableTestCellTexts(const OdDbTable* table) {
   std::vector<std::string> texts;
   for (OdUInt32 r = 0; r < table->numRows(); ++r)
     for (OdUInt32 c = 0; c < table->numColumns(); ++c) texts.push_back(table->textString(r, c).toUtf8());
   return texts;
 }
 
-struct StoredBlock {
+struct TableTestStoredBlock {
   std::vector<OdDbTableLayoutLine> lines;
   std::vector<std::string> texts;
 };
 
-StoredBlock storedBlockOf(const OdDbTable* table) {
-  StoredBlock stored;
+TableTestStoredBlock tableTestStoredBlockOf(const OdDbTable* table) {
+  TableTestStoredBlock stored;
   OdDbObjectPtr object = table->blockTableRecord().openObject(OdDb::kForRead);
   OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object.get()).get();
   if (!block) return stored;
@@ -58,7 +58,7 @@ StoredBlock storedBlockOf(const OdDbTable* table) {
   return stored;
 }
 
-bool sameSegment(const OdDbTableLayoutLine& a, const OdDbTableLayoutLine& b, double tolerance) {
+bool tableTestSameSegment(const OdDbTableLayoutLine& a, const OdDbTableLayoutLine& b, double tolerance) {
   const auto near = [tolerance](const OdGePoint3d& p, const OdGePoint3d& q) { return p.distanceTo(q) <= tolerance; };
   return (near(a.start, b.start) && near(a.end, b.end)) || (near(a.start, b.end) && near(a.end, b.start));
 }
@@ -81,7 +81,7 @@ TEST_F(TableCorpus, TheTableOfTs1IsReadWithItsGridAndItsLayoutMatchesItsBlock) {
     SCOPED_TRACE(drawing);
     kxdump::ReadResult r = read(drawing);
     if (r.db.isNull()) continue;
-    OdSmartPtr<OdDbTable> table = openTable(r.db.get(), 0x236);
+    OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x236);
     ASSERT_FALSE(table.isNull());
     ASSERT_EQ(table->numRows(), 3u);
     ASSERT_EQ(table->numColumns(), 5u);
@@ -94,13 +94,13 @@ TEST_F(TableCorpus, TheTableOfTs1IsReadWithItsGridAndItsLayoutMatchesItsBlock) {
     std::vector<std::string> expected(15);
     expected[0] = "some text";
     expected[5] = "some texst";
-    EXPECT_EQ(cellTexts(table.get()), expected);
+    EXPECT_EQ(tableTestCellTexts(table.get()), expected);
     // No override of the style (the 2018 file's 280 before the flags is no override).
     EXPECT_TRUE(OdDbTableImpl::getImpl(table.get())->m_tableOverrides.entries().empty());
 
     // The block the drawing stores and the layout of the grid: the same texts, and every grid
     // line of one is a line of the other.
-    const StoredBlock stored = storedBlockOf(table.get());
+    const TableTestStoredBlock stored = tableTestStoredBlockOf(table.get());
     ASSERT_FALSE(stored.lines.empty());
     const OdDbTableLayout layout = odDbTableLayoutOf(table.get());
     std::vector<std::string> laidOut;
@@ -113,7 +113,7 @@ TEST_F(TableCorpus, TheTableOfTs1IsReadWithItsGridAndItsLayoutMatchesItsBlock) {
     EXPECT_EQ(layout.lines.size(), stored.lines.size());
     for (const OdDbTableLayoutLine& line : layout.lines)
       EXPECT_TRUE(std::any_of(stored.lines.begin(), stored.lines.end(),
-                              [&](const OdDbTableLayoutLine& s) { return sameSegment(line, s, tolerance); }))
+                              [&](const OdDbTableLayoutLine& s) { return tableTestSameSegment(line, s, tolerance); }))
           << line.start.x << "," << line.start.y << " - " << line.end.x << "," << line.end.y;
     // The texts sit where the stored block has them: the title in the middle of the first row.
     ASSERT_FALSE(layout.texts.empty());
@@ -152,7 +152,7 @@ namespace {
 // block of its own: 3 x 3 cells, widths 2, 3, 4, heights 1; the title merged across the first
 // row, a number with its formatted text and a block cell in the second, the first two cells of
 // the third merged.
-Groups tableDrawing() {
+Groups tableTestDrawing() {
   Groups groups = dxfread::smallDrawing();
   std::replace(groups.begin(), groups.end(), std::make_pair(1, std::string("AC1015")),
                std::make_pair(1, std::string("AC1021")));
@@ -207,13 +207,13 @@ Groups tableDrawing() {
 class TableFixture : public dxfread::DxfReadTest {};
 
 TEST_F(TableFixture, ATableWithoutBlockIsLaidOutFromItsGrid) {
-  kxdump::ReadResult r = read(dxfread::dxfText(tableDrawing()));
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
   ASSERT_FALSE(r.db.isNull()) << r.normalError;
-  OdSmartPtr<OdDbTable> table = openTable(r.db.get(), 0x50);
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
   ASSERT_FALSE(table.isNull());
   EXPECT_TRUE(table->blockTableRecord().isNull());
   ASSERT_EQ(table->numRows(), 3u);
-  EXPECT_EQ(cellTexts(table.get()),
+  EXPECT_EQ(tableTestCellTexts(table.get()),
             (std::vector<std::string>{"Title", "", "", "1234.50", "B", "", "Merged", "", "Last"}));
   double number = 0.0;
   EXPECT_TRUE(table->value(1, 0).getDouble(number));
@@ -228,7 +228,7 @@ TEST_F(TableFixture, ATableWithoutBlockIsLaidOutFromItsGrid) {
   auto has = [&layout](double x0, double y0, double x1, double y1) {
     const OdDbTableLayoutLine want{OdGePoint3d(x0, y0, 0), OdGePoint3d(x1, y1, 0)};
     return std::any_of(layout.lines.begin(), layout.lines.end(),
-                       [&](const OdDbTableLayoutLine& l) { return sameSegment(l, want, 1e-12); });
+                       [&](const OdDbTableLayoutLine& l) { return tableTestSameSegment(l, want, 1e-12); });
   };
   EXPECT_EQ(layout.lines.size(), 8u);
   EXPECT_TRUE(has(0, 0, 9, 0));
@@ -251,9 +251,9 @@ TEST_F(TableFixture, ATableWithoutBlockIsLaidOutFromItsGrid) {
 }
 
 TEST_F(TableFixture, TheGridSurvivesADxfWriteAndACopy) {
-  kxdump::ReadResult r = read(dxfread::dxfText(tableDrawing()));
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
   ASSERT_FALSE(r.db.isNull()) << r.normalError;
-  OdSmartPtr<OdDbTable> table = openTable(r.db.get(), 0x50);
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
   ASSERT_FALSE(table.isNull());
   {
     // A date, a field and overrides, set here: the DXF text above has none.
@@ -302,13 +302,13 @@ TEST_F(TableFixture, TheGridSurvivesADxfWriteAndACopy) {
   kxdump::ReadResult again = read(written);
   ASSERT_FALSE(again.db.isNull()) << again.normalError;
   EXPECT_FALSE(again.recovered) << again.normalError;
-  OdSmartPtr<OdDbTable> back = openTable(again.db.get(), 0x50);
+  OdSmartPtr<OdDbTable> back = tableTestOpen(again.db.get(), 0x50);
   ASSERT_FALSE(back.isNull());
   check(back.get(), false);
 }
 
 TEST_F(TableFixture, DamagedCountsGiveAnErrorNotAHugeGrid) {
-  Groups groups = tableDrawing();
+  Groups groups = tableTestDrawing();
   std::replace(groups.begin(), groups.end(), std::make_pair(91, std::string("3")),
                std::make_pair(91, std::string("2000000000")));
   kxdump::ReadResult r = read(dxfread::dxfText(groups));
@@ -316,7 +316,7 @@ TEST_F(TableFixture, DamagedCountsGiveAnErrorNotAHugeGrid) {
   // sized by the count.
   EXPECT_TRUE(r.recovered || r.db.isNull());
   if (r.db.isNull()) return;
-  OdSmartPtr<OdDbTable> table = openTable(r.db.get(), 0x50);
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
   if (!table.isNull()) {
     EXPECT_EQ(table->numRows(), 0u);
     EXPECT_FALSE(table->hasGrid());
