@@ -257,7 +257,6 @@ void OdDbTableImpl::readDxfTable(OdDbObject* table, OdDbDxfFiler* filer) {
   OdTableValueFormat format;
   const int version = filer->dwgVersion();
   std::vector<OdDbLegacyTableCell> cells;
-  bool cellsStarted = false;
   bool sawFlags = false;
   OdInt64 announcedCells = 0;
   auto store = [this](OdInt32 key, const OdTableVariant& value) { setTableOverride(key < 0 ? 0 : key, value); };
@@ -351,7 +350,6 @@ void OdDbTableImpl::readDxfTable(OdDbObject* table, OdDbDxfFiler* filer) {
       case 141: m_rowHeights.push_back(filer->rdDouble()); break;
       case 142: m_columnWidths.push_back(filer->rdDouble()); break;
       case 171: {
-        cellsStarted = true;
         announcedCells = OdInt64(m_numRows) * m_numColumns;
         OdDbLegacyTableCell cell;
         cell.cellType = filer->rdInt16();
@@ -363,7 +361,6 @@ void OdDbTableImpl::readDxfTable(OdDbObject* table, OdDbDxfFiler* filer) {
       default: break;
     }
   }
-  (void)cellsStarted;
   announcedCells = OdInt64(m_numRows) * m_numColumns;
   if (announcedCells > OdInt64(cells.size()) + kTableMaxMadeUpCells) {
     resizeGrid(0, 0);
