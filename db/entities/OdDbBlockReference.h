@@ -59,6 +59,9 @@ class OdDbBlockReferenceImpl : public OdDbEntityImpl {
   virtual void setRowSpacingR12(double /*spacing*/) {}
   // The DXF subclass the reference's own groups follow.
   virtual const OdChar* dxfSubclass() const { return u"AcDbBlockReference"; }
+  // Whether a further subclass of the record follows the reference's groups (its 100 marker
+  // ends them); a plain reference reads to the end of the record.
+  virtual bool readsUpToNextSubclass() const { return false; }
   // The array groups 70, 71, 44 and 45 after the scale and rotation: a plain reference writes
   // them only as the bag filer's placeholders, and none in R12 form.
   virtual void writeDxfArray(OdDbDxfFiler* filer, bool bag, bool r12) const;

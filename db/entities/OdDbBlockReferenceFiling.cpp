@@ -184,6 +184,7 @@ OdResult OdDbBlockReference::readDxfFields(OdDbDxfFiler* filer) {
   OdGeScale3d scale(1.0, 1.0, 1.0);
   double rotation = 0.0;
   while (!filer->atEndOfObject() && !filer->atExtendedData()) {
+    if (impl->readsUpToNextSubclass() && filer->peekGroupCode() == 100) break;
     const int code = filer->nextItem();
     switch (code) {
       case 2:

@@ -25,6 +25,7 @@
 #include "db/objects/OdDbViewportLinkedObjects.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/objects/OdDbWipeoutVariables.h"
+#include "db/tablecells/OdDbTableCellsModule.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbTablesModule.h"
 
@@ -118,6 +119,7 @@ void odDbObjectModelInitClasses(OdRxModule* module) {
   odDbTablesInitClasses();
   odDbEntitiesInitClasses();
   odDbAnnotationInitClasses();
+  odDbTableCellsInitClasses();
   odDbObjectsInitClasses();
   odDbAttachDefaultContent();
   odDbAttachViewportLinkedObjects();
@@ -127,6 +129,7 @@ void odDbObjectModelUninitClasses() {
   odDbDetachViewportLinkedObjects();
   odDbDetachDefaultContent();
   odDbObjectsUninitClasses();
+  odDbTableCellsUninitClasses();
   odDbAnnotationUninitClasses();
   odDbEntitiesUninitClasses();
   odDbTablesUninitClasses();

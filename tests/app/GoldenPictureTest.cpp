@@ -802,6 +802,13 @@ TEST_F(FixtureDrawingPictureTest, DimensionKindsDrawTheirStoredBlocks) {
   compareWithGolden(convert("dimension_kinds.dxf"), "fixture_dimension_kinds.png");
 }
 
+// A table stored without a block, laid out from its grid: the title merged across the first
+// row, a header row, a number shown by its formatted text, the blue and green block fitted into
+// its cell, the last row's first two cells merged (tests/app/data/make_tables_dxf.py).
+TEST_F(FixtureDrawingPictureTest, TableWithoutBlockIsLaidOutFromItsGrid) {
+  compareWithGolden(convert("tables.dxf"), "fixture_tables.png");
+}
+
 // Texts given by their alignment points alone: the red fit text along the white line from
 // (0,0) to (10,5), the green aligned text filling the width below it, the blue middle text
 // centred on the point (same script).

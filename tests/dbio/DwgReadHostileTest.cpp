@@ -2,6 +2,7 @@
 // OdError or a (recovered) database, never a crash, a hang or an escaping foreign exception.
 #include <random>
 #include "DwgReadSupport.h"
+#include "platform/dwg/DwgCrc.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/Corpus.h"
@@ -88,6 +89,35 @@ TEST_F(DwgReadHostile, OneBadObjectIsReportedAndLeftOut) {
   EXPECT_TRUE(named);
   EXPECT_FALSE(m_host.warnings.empty());
   EXPECT_TRUE(db->getOdDbObjectId(victim.handle).isNullOrErased());
+}
+
+// The table of TS1 (its grid, cells and override blocks) with bits flipped in its data and its
+// CRC made good again, so that the damage reaches the table's reader: every load ends cleanly.
+TEST_F(DwgReadHostile, DamagedTableRecordsFailCleanly) {
+  KX_SKIP_WITHOUT_CORPUS();
+  const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing("2000/TS1.dwg"));
+  auto file = DwgFile::read(whole);
+  DwgObjectLocation table;
+  for (const DwgObjectLocation& location : file->objectMap())
+    if (location.handle == 0x236) table = location;
+  ASSERT_EQ(table.handle, 0x236u);
+  const DwgRawObject raw = file->frameObject(table);
+  const std::size_t end = std::size_t(raw.dataOffset + raw.size);
+  ASSERT_LT(end + 2, whole.size());
+  std::mt19937 random(11);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<OdUInt8> bytes = whole;
+    const int flips = 1 + int(random() % 3);
+    for (int i = 0; i < flips; ++i)
+      bytes[std::size_t(raw.dataOffset) + 4 + random() % (raw.size - 4)] ^= OdUInt8(1u << (random() % 8));
+    const OdUInt16 crc = dwgCrc16(kDwgCrcSeed, bytes.data() + raw.offset, end - std::size_t(raw.offset));
+    bytes[end] = OdUInt8(crc & 0xFF);
+    bytes[end + 1] = OdUInt8(crc >> 8);
+    SCOPED_TRACE(round);
+    DwgReadAudit audit;
+    EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), bytes, &audit)));
+    EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), bytes, nullptr)));
+  }
 }
 
 // Drawings older than R13 fail with a clear "unsupported version" error; text that is no DWG

@@ -98,6 +98,8 @@ const Known kKnownDifferences[] = {
     {"2000/PolyLine2D", "AcDbXrecord 1001,1004,1071",
      "extended data of an application the DXF writer left out"},
     {"2000/TS1", "AcDbXrecord 360", "names a save-time object of a class that is not read"},
+    {"2000/TS1", "dxf only AcDbDataTable",
+     "the per-cell round-trip data of the table, which only the DXF writer made"},
     {"2010/Leader", "AcDbXrecord 1,102,140,2,280,284,330,70,90,91,owner",
      "data-store schemas that the DXF writer rebuilt in another order"},
     {"*", "AcDbDictionary 3,350",

@@ -1,0 +1,41 @@
+#include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableLayout.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiOmissionReport.h"
+
+namespace {
+
+// The table's own block, open for read; null when it has none or it does not open as a block.
+bool tableBlockOpens(const OdDbTable* table) {
+  const OdDbObjectId id = table->blockTableRecord();
+  OdDbObjectPtr object;
+  if (id.isNull() || id.tryOpenReferenced(object, OdDb::kForRead) != eOk || object.isNull()) return false;
+  return OdDbBlockTableRecord::cast(object.get()) != nullptr;
+}
+
+}  // namespace
+
+bool OdDbTable::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  assertReadEnabled();
+  if (tableBlockOpens(this)) return OdDbBlockReference::drawInWorldImpl(worldDraw);
+  if (!hasGrid()) {
+    odGiReportNotDrawn(worldDraw->drawContext(), *this);
+    return true;
+  }
+  odDbTableDrawLayout(this, worldDraw);
+  return true;
+}
+
+OdResult OdDbTable::computeGeometricExtents(OdGeExtents3d& extents) const {
+  assertReadEnabled();
+  if (tableBlockOpens(this)) return OdDbBlockReference::computeGeometricExtents(extents);
+  if (!hasGrid()) return eNullExtents;
+  const OdGeMatrix3d toWorld = odDbTableToWorld(this);
+  extents = OdGeExtents3d();
+  const double right = width(), bottom = -height();
+  for (const OdGePoint3d& corner : {OdGePoint3d(0, 0, 0), OdGePoint3d(right, 0, 0), OdGePoint3d(0, bottom, 0),
+                                    OdGePoint3d(right, bottom, 0)})
+    extents.addPoint(toWorld * corner);
+  return eOk;
+}

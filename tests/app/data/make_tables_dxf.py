@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Writes tests/app/data/tables.dxf: a table the drawing stores without a block of its own, so
+that it is laid out from its grid, and a data table:
+
+- the table at (0, 0): 4 rows of heights 3, 2, 2, 4 and 3 columns of widths 10, 8, 12; the title
+  "Parts list" merged across the first row; the header row "Part", "Qty", "Shape"; "Bolt" with
+  the number 12 (shown as its formatted text "12.00") and a block cell holding "BOX" (a blue
+  square with a green circle, fitted to its cell); the last row's first two cells merged into
+  "Total weight", the third holding "3.5 kg".
+- a data table of two columns (names and sizes) in the objects section, which nothing draws.
+
+The golden picture test converts it, and it seeds the DXF fuzzers.
+
+    python3 tests/app/data/make_tables_dxf.py > tests/app/data/tables.dxf
+"""
+
+
+def put(*groups):
+    for code, value in groups:
+        if isinstance(value, float):
+            value = repr(value)
+        print(f"{code:>3}\n{value}")
+
+
+def point(code, x, y, z=0.0):
+    return [(code, float(x)), (code + 10, float(y)), (code + 20, float(z))]
+
+
+def text_value(text):
+    return [(93, 0), (90, 4), (1, text), (94, 0), (300, ""), (302, text), (304, "ACVALUE_END")]
+
+
+def cell(value, merged=0, width=1, height=1, kind=1, extra=()):
+    groups = [(171, kind), (172, 0), (173, merged), (174, 1 if kind == 2 else 0), (175, width),
+              (176, height), (91, 0), (178, 0), (145, 0.0), *extra, (92, 0), (301, "CELL_VALUE")]
+    return groups + value
+
+
+put((0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1021"), (0, "ENDSEC"))
+put((0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "BLOCK_RECORD"),
+    (0, "BLOCK_RECORD"), (5, "40"), (100, "AcDbSymbolTableRecord"), (100, "AcDbBlockTableRecord"),
+    (2, "BOX"), (0, "ENDTAB"), (0, "ENDSEC"))
+put((0, "SECTION"), (2, "BLOCKS"))
+put((0, "BLOCK"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbBlockBegin"), (2, "BOX"), (70, 0),
+    *point(10, 0, 0), (3, "BOX"))
+put((0, "LWPOLYLINE"), (100, "AcDbEntity"), (8, "0"), (62, 5), (100, "AcDbPolyline"), (90, 4), (70, 1),
+    (10, 0.0), (20, 0.0), (10, 4.0), (20, 0.0), (10, 4.0), (20, 4.0), (10, 0.0), (20, 4.0))
+put((0, "CIRCLE"), (100, "AcDbEntity"), (8, "0"), (62, 3), (100, "AcDbCircle"), *point(10, 2, 2),
+    (40, 1.5))
+put((0, "ENDBLK"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbBlockEnd"))
+put((0, "ENDSEC"))
+
+put((0, "SECTION"), (2, "ENTITIES"))
+put((0, "ACAD_TABLE"), (5, "50"), (100, "AcDbEntity"), (8, "0"), (100, "AcDbBlockReference"),
+    *point(10, 0, 0), (100, "AcDbTable"), *point(11, 1, 0), (90, 22), (91, 4), (92, 3), (93, 0),
+    (94, 0), (95, 0), (96, 0), (141, 3.0), (141, 2.0), (141, 2.0), (141, 4.0), (142, 10.0),
+    (142, 8.0), (142, 12.0))
+number = [(93, 0), (90, 2), (140, 12.0), (94, 0), (300, "%lu2%pr2"), (302, "12.00"), (304, "ACVALUE_END")]
+empty = [(93, 1), (90, 0), (91, 0), (94, 0), (300, ""), (302, ""), (304, "ACVALUE_END")]
+rows = [
+    [cell(text_value("Parts list"), width=3), cell(text_value(""), merged=1), cell(text_value(""), merged=1)],
+    [cell(text_value("Part")), cell(text_value("Qty")), cell(text_value("Shape"))],
+    [cell(text_value("Bolt")), cell(number), cell(empty, kind=2, extra=[(340, "40"), (144, 1.0)])],
+    [cell(text_value("Total weight"), width=2), cell(text_value(""), merged=1), cell(text_value("3.5 kg"))],
+]
+for row in rows:
+    for groups in row:
+        put(*groups)
+put((0, "ENDSEC"))
+
+put((0, "SECTION"), (2, "OBJECTS"))
+put((0, "DATATABLE"), (5, "60"), (100, "AcDbDataTable"), (70, 2), (90, 2), (91, 2), (1, "parts"),
+    (92, 3), (2, "Names"), (3, "Bolt"), (3, "Nut"), (92, 2), (2, "Sizes"), (40, 12.0), (40, 10.0))
+put((0, "ENDSEC"), (0, "EOF"))

@@ -1,0 +1,357 @@
+// Tables: the corpus tables read from DWG and DXF with their grids, drawn from their block and,
+// laid out from the grid, agreeing with it; a data table of a map application; and a table
+// written by the test that has no block (merged cells, a block cell, number and date values, a
+// field), laid out from its grid and kept through a DXF write and a copy (the DWG form).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "DxfReadTestSupport.h"
+#include "db/entities/OdDbLine.h"
+#include "db/annotation/OdDbMText.h"
+#include "db/tablecells/OdDbDataTable.h"
+#include "db/tablecells/OdDbTable.h"
+#include "db/tablecells/OdDbTableLayout.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/filers/OdDbStub.h"
+
+using dxfread::Groups;
+
+namespace {
+
+OdSmartPtr<OdDbTable> tableTestOpen(OdDbDatabase* db, OdUInt64 handle) {
+  const OdDbObjectId id = db->getOdDbObjectId(handle);
+  if (id.isNull()) return OdSmartPtr<OdDbTable>();
+  OdDbObjectPtr object = id.openObject(OdDb::kForRead);
+  return OdDbTable::cast(object.get());
+}
+
+// The cell texts of a table, row after row.
+std::vector<std::string> tableTestCellTexts(const OdDbTable* table) {
+  std::vector<std::string> texts;
+  for (OdUInt32 r = 0; r < table->numRows(); ++r)
+    for (OdUInt32 c = 0; c < table->numColumns(); ++c) texts.push_back(table->textString(r, c).toUtf8());
+  return texts;
+}
+
+struct TableTestStoredBlock {
+  std::vector<OdDbTableLayoutLine> lines;
+  std::vector<std::string> texts;
+};
+
+TableTestStoredBlock tableTestStoredBlockOf(const OdDbTable* table) {
+  TableTestStoredBlock stored;
+  OdDbObjectPtr object = table->blockTableRecord().openObject(OdDb::kForRead);
+  OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(object.get()).get();
+  if (!block) return stored;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    OdDbObjectPtr entity = it->entity();
+    // A line of no length (the block has one at its base point) is no grid line.
+    if (const OdDbLine* line = OdDbLine::cast(entity.get()).get()) {
+      if (!line->startPointValue().isEqualTo(line->endPointValue()))
+        stored.lines.push_back({line->startPointValue(), line->endPointValue()});
+    }
+    else if (const OdDbMText* text = OdDbMText::cast(entity.get()).get())
+      stored.texts.push_back(text->contents().toUtf8());
+  }
+  return stored;
+}
+
+bool tableTestSameSegment(const OdDbTableLayoutLine& a, const OdDbTableLayoutLine& b, double tolerance) {
+  const auto near = [tolerance](const OdGePoint3d& p, const OdGePoint3d& q) { return p.distanceTo(q) <= tolerance; };
+  return (near(a.start, b.start) && near(a.end, b.end)) || (near(a.start, b.end) && near(a.end, b.start));
+}
+
+}  // namespace
+
+class TableCorpus : public ::testing::Test {
+ protected:
+  void SetUp() override { KX_SKIP_WITHOUT_CORPUS(); }
+  kxdump::ReadResult read(const std::string& relative) {
+    kxdump::ReadResult result = kxdump::readFile(m_kernel, dxfread::corpusPath(relative));
+    EXPECT_FALSE(result.db.isNull()) << relative << ": " << result.normalError;
+    return result;
+  }
+  kxdump::Kernel m_kernel;
+};
+
+TEST_F(TableCorpus, TheTableOfTs1IsReadWithItsGridAndItsLayoutMatchesItsBlock) {
+  for (const char* drawing : {"2000/TS1.dwg", "2000/TS1.dxf", "2018/TS1.dxf"}) {
+    SCOPED_TRACE(drawing);
+    kxdump::ReadResult r = read(drawing);
+    if (r.db.isNull()) continue;
+    OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x236);
+    ASSERT_FALSE(table.isNull());
+    ASSERT_EQ(table->numRows(), 3u);
+    ASSERT_EQ(table->numColumns(), 5u);
+    EXPECT_TRUE(table->hasGrid());
+    EXPECT_FALSE(table->tableStyle().isNull());
+    EXPECT_NEAR(table->width(), 12.5, 1e-12);
+    EXPECT_NEAR(table->height(), 0.4533333333333334 + 0.72, 1e-12);
+    EXPECT_EQ(table->cell(0, 0).mergedWidth, 5);
+    EXPECT_TRUE(table->cell(0, 3).merged);
+    std::vector<std::string> expected(15);
+    expected[0] = "some text";
+    expected[5] = "some texst";
+    EXPECT_EQ(tableTestCellTexts(table.get()), expected);
+    // No override of the style (the 2018 file's 280 before the flags is no override).
+    EXPECT_TRUE(OdDbTableImpl::getImpl(table.get())->m_tableOverrides.entries().empty());
+
+    // The block the drawing stores and the layout of the grid: the same texts, and every grid
+    // line of one is a line of the other.
+    const TableTestStoredBlock stored = tableTestStoredBlockOf(table.get());
+    ASSERT_FALSE(stored.lines.empty());
+    const OdDbTableLayout layout = odDbTableLayoutOf(table.get());
+    std::vector<std::string> laidOut;
+    for (const OdDbTableLayoutText& text : layout.texts) laidOut.push_back(text.text.toUtf8());
+    std::vector<std::string> storedTexts = stored.texts;
+    std::sort(laidOut.begin(), laidOut.end());
+    std::sort(storedTexts.begin(), storedTexts.end());
+    EXPECT_EQ(laidOut, storedTexts);
+    const double tolerance = 1e-6 * table->width();
+    EXPECT_EQ(layout.lines.size(), stored.lines.size());
+    for (const OdDbTableLayoutLine& line : layout.lines)
+      EXPECT_TRUE(std::any_of(stored.lines.begin(), stored.lines.end(),
+                              [&](const OdDbTableLayoutLine& s) { return tableTestSameSegment(line, s, tolerance); }))
+          << line.start.x << "," << line.start.y << " - " << line.end.x << "," << line.end.y;
+    // The texts sit where the stored block has them: the title in the middle of the first row.
+    ASSERT_FALSE(layout.texts.empty());
+    EXPECT_EQ(layout.texts.front().attachment, 5);
+    EXPECT_NEAR(layout.texts.front().location.x, 6.25, 1e-9);
+    EXPECT_NEAR(layout.texts.front().location.y, -0.2266666666666666, 1e-9);
+    EXPECT_NEAR(layout.texts.front().width, 12.38, 1e-9);
+  }
+}
+
+TEST_F(TableCorpus, TheDataTableOfAMapDrawingIsRead) {
+  for (const char* drawing : {"2010/gh209_1.dwg", "2010/gh209_1.dxf"}) {
+    SCOPED_TRACE(drawing);
+    kxdump::ReadResult r = read(drawing);
+    if (r.db.isNull()) continue;
+    OdDbObjectPtr object = r.db->getOdDbObjectId(0x91).openObject(OdDb::kForRead);
+    OdDbDataTable* data = OdDbDataTable::cast(object.get()).get();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->numColumns(), 4u);
+    ASSERT_EQ(data->numRows(), 15u);
+    EXPECT_EQ(data->columnNameAt(0), OdString(u"OriginalClassName"));
+    EXPECT_EQ(data->columnNameAt(3), OdString(u"StyleCoExistanceType"));
+    EXPECT_EQ(data->columnTypeAt(0), OdDbDataCell::kDataCellString);
+    EXPECT_EQ(data->columnTypeAt(2), OdDbDataCell::kDataCellInteger);
+    EXPECT_EQ(std::get<OdString>(data->cellAt(0, 0).value), OdString(u"AcMapDMDefaultStyle"));
+    EXPECT_EQ(std::get<OdString>(data->cellAt(14, 1).value), OdString(u"Topology Query"));
+    EXPECT_EQ(std::get<OdInt32>(data->cellAt(6, 3).value), 2);
+  }
+}
+
+// ---- a table written by the test -------------------------------------------------------------
+
+namespace {
+
+// A 2007 drawing with a block "BOX" (a 1 x 1 square from the origin) and a table without a
+// block of its own: 3 x 3 cells, widths 2, 3, 4, heights 1; the title merged across the first
+// row, a number with its formatted text and a block cell in the second, the first two cells of
+// the third merged.
+Groups tableTestDrawing() {
+  Groups groups = dxfread::smallDrawing();
+  std::replace(groups.begin(), groups.end(), std::make_pair(1, std::string("AC1015")),
+               std::make_pair(1, std::string("AC1021")));
+  const Groups record = {{0, "BLOCK_RECORD"}, {5, "40"}, {330, "1"}, {100, "AcDbSymbolTableRecord"},
+                         {100, "AcDbBlockTableRecord"}, {2, "BOX"}};
+  auto paperRecord = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("*Paper_Space")));
+  groups.insert(paperRecord + 1, record.begin(), record.end());
+  const Groups block = {
+      {0, "BLOCK"}, {5, "41"}, {330, "40"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockBegin"},
+      {2, "BOX"}, {70, "0"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, "BOX"}, {1, ""},
+      {0, "LWPOLYLINE"}, {5, "43"}, {330, "40"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbPolyline"},
+      {90, "4"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}, {10, "1"}, {20, "1"}, {10, "0"}, {20, "1"},
+      {0, "ENDBLK"}, {5, "42"}, {330, "40"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbBlockEnd"},
+  };
+  auto blocksEnd = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("ENTITIES")));
+  groups.insert(blocksEnd - 2, block.begin(), block.end());
+
+  Groups table = {{0, "ACAD_TABLE"}, {5, "50"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"},
+                  {100, "AcDbBlockReference"}, {10, "10.0"}, {20, "20.0"}, {30, "0.0"},
+                  {100, "AcDbTable"}, {11, "1.0"}, {21, "0.0"}, {31, "0.0"}, {90, "22"}, {91, "3"}, {92, "3"},
+                  {93, "0"}, {94, "0"}, {95, "0"}, {96, "0"},
+                  {141, "1.0"}, {141, "1.0"}, {141, "1.0"}, {142, "2.0"}, {142, "3.0"}, {142, "4.0"}};
+  const auto textCell = [&table](const char* merged, const char* width, const char* height, const Groups& value) {
+    const Groups head = {{171, "1"}, {172, "0"}, {173, merged}, {174, "0"}, {175, width}, {176, height},
+                         {91, "0"}, {178, "0"}, {145, "0.0"}, {92, "0"}, {301, "CELL_VALUE"}};
+    table.insert(table.end(), head.begin(), head.end());
+    table.insert(table.end(), value.begin(), value.end());
+    table.push_back({304, "ACVALUE_END"});
+  };
+  const auto text = [](const char* t) {
+    return Groups{{93, "0"}, {90, "4"}, {1, t}, {94, "0"}, {300, ""}, {302, t}};
+  };
+  textCell("0", "3", "1", text("Title"));
+  textCell("1", "1", "1", text(""));
+  textCell("1", "1", "1", text(""));
+  textCell("0", "1", "1", Groups{{93, "0"}, {90, "2"}, {140, "1234.5"}, {94, "0"}, {300, "%lu2%pr2"}, {302, "1234.50"}});
+  textCell("0", "1", "1", text("B"));
+  const Groups blockCell = {{171, "2"}, {172, "0"}, {173, "0"}, {174, "1"}, {175, "1"}, {176, "1"}, {91, "0"},
+                            {178, "0"}, {145, "0.0"}, {340, "40"}, {144, "1.0"}, {92, "0"}, {301, "CELL_VALUE"},
+                            {93, "1"}, {90, "0"}, {91, "0"}, {94, "0"}, {300, ""}, {302, ""}, {304, "ACVALUE_END"}};
+  table.insert(table.end(), blockCell.begin(), blockCell.end());
+  textCell("0", "2", "1", text("Merged"));
+  textCell("1", "1", "1", text(""));
+  textCell("0", "1", "1", text("Last"));
+  auto entitiesEnd = std::find(groups.begin(), groups.end(), std::make_pair(2, std::string("OBJECTS")));
+  groups.insert(entitiesEnd - 2, table.begin(), table.end());
+  return groups;
+}
+
+}  // namespace
+
+class TableFixture : public dxfread::DxfReadTest {};
+
+TEST_F(TableFixture, ATableWithoutBlockIsLaidOutFromItsGrid) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
+  ASSERT_FALSE(table.isNull());
+  EXPECT_TRUE(table->blockTableRecord().isNull());
+  ASSERT_EQ(table->numRows(), 3u);
+  EXPECT_EQ(tableTestCellTexts(table.get()),
+            (std::vector<std::string>{"Title", "", "", "1234.50", "B", "", "Merged", "", "Last"}));
+  double number = 0.0;
+  EXPECT_TRUE(table->value(1, 0).getDouble(number));
+  EXPECT_EQ(number, 1234.5);
+  EXPECT_EQ(table->value(1, 0).formatString(), OdString(u"%lu2%pr2"));
+  EXPECT_EQ(table->cell(1, 2).cellType, OdDbLegacyTableCell::kBlockCell);
+  EXPECT_FALSE(table->cell(1, 2).contentId.isNull());
+
+  const OdDbTableLayout layout = odDbTableLayoutOf(table.get());
+  // Horizontal: four whole lines. Vertical: the outer two whole; at x = 2 in row 1 only (row 2
+  // merges across it), at x = 5 below the title, one line for both rows.
+  auto has = [&layout](double x0, double y0, double x1, double y1) {
+    const OdDbTableLayoutLine want{OdGePoint3d(x0, y0, 0), OdGePoint3d(x1, y1, 0)};
+    return std::any_of(layout.lines.begin(), layout.lines.end(),
+                       [&](const OdDbTableLayoutLine& l) { return tableTestSameSegment(l, want, 1e-12); });
+  };
+  EXPECT_EQ(layout.lines.size(), 8u);
+  EXPECT_TRUE(has(0, 0, 9, 0));
+  EXPECT_TRUE(has(0, -3, 9, -3));
+  EXPECT_TRUE(has(2, -1, 2, -2));
+  EXPECT_TRUE(has(5, -1, 5, -3));
+  EXPECT_FALSE(has(2, -2, 2, -3));
+  ASSERT_EQ(layout.texts.size(), 5u);
+  EXPECT_EQ(layout.texts[0].text, OdString(u"Title"));
+  EXPECT_NEAR(layout.texts[0].width, 9.0 - 2 * table->horizontalCellMargin(), 1e-12);
+  // The block fits the cell less its margins (it fits automatically), placed in its middle.
+  ASSERT_EQ(layout.blocks.size(), 1u);
+  EXPECT_NEAR(layout.blocks[0].scale, 1.0 - 2 * table->verticalCellMargin(), 1e-12);
+
+  // In the drawing: the grid's corners from the table's position.
+  OdGeExtents3d extents;
+  ASSERT_EQ(table->geometricExtents(extents), eOk);
+  EXPECT_TRUE(extents.minPoint().isEqualTo(OdGePoint3d(10, 17, 0)));
+  EXPECT_TRUE(extents.maxPoint().isEqualTo(OdGePoint3d(19, 20, 0)));
+}
+
+TEST_F(TableFixture, TheGridSurvivesADxfWriteAndACopy) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
+  ASSERT_FALSE(table.isNull());
+  {
+    // A date, a field and overrides, set here: the DXF text above has none.
+    OdDbObjectPtr writable = table->selfId().openObject(OdDb::kForWrite);
+    OdDbTable* t = OdDbTable::cast(writable.get()).get();
+    OdValue date;
+    date.setDate(1700000000);
+    t->setValue(2, 2, date);
+    t->setFieldId(0, 0, r.db->getOdDbObjectId(0x31));
+    OdDbTableImpl* record = OdDbTableImpl::getImpl(t);
+    record->setTableOverride(23, 0.3);  // data text height
+    record->setTableOverride(107, true);  // header inside horizontal lines hidden
+    record->rebuildOverrideFlags();
+    record->cellAt(1, 1).overrides.set(OdDbLegacyTableCell::kAlignment, OdInt16(9));
+    record->cellAt(1, 1).overrideFlags = 1;
+  }
+  const auto check = [](const OdDbTable* t, bool copied) {
+    ASSERT_EQ(t->numRows(), 3u);
+    ASSERT_EQ(t->numColumns(), 3u);
+    EXPECT_EQ(t->textString(1, 0), OdString(u"1234.50"));
+    EXPECT_EQ(t->textString(2, 0), OdString(u"Merged"));
+    EXPECT_EQ(t->cell(2, 0).mergedWidth, 2);
+    EXPECT_TRUE(t->cell(2, 1).merged);
+    EXPECT_EQ(t->cell(1, 2).cellType, OdDbLegacyTableCell::kBlockCell);
+    EXPECT_FALSE(t->cell(1, 2).contentId.isNull());
+    EXPECT_TRUE(t->cell(1, 2).autoFit);
+    OdInt64 seconds = 0;
+    EXPECT_TRUE(t->value(2, 2).getDate(seconds));
+    EXPECT_EQ(seconds, 1700000000);
+    EXPECT_FALSE(t->cell(0, 0).contentId.isNull());
+    EXPECT_NEAR(t->textHeight(2, 0), 0.3, 1e-12);
+    EXPECT_EQ(t->alignment(1, 1), 9);
+    OdTableVariant hidden;
+    EXPECT_TRUE(OdDbTableImpl::getImpl(t)->getTableOverride(107, hidden));
+    EXPECT_EQ(std::get<bool>(hidden), true);
+    EXPECT_NEAR(t->columnWidth(2), 4.0, 1e-12);
+    EXPECT_EQ(t->blockTableRecord().isNull(), true) << copied;
+  };
+  // The DWG form, through a copy: the copy builds no block of its own.
+  OdRxObjectPtr copy = table->clone();
+  ASSERT_FALSE(copy.isNull());
+  check(OdDbTable::cast(copy.get()).get(), true);
+
+  // The DXF form, through a written drawing.
+  const std::string written = kxdump::writeDxf(r.db.get());
+  kxdump::ReadResult again = read(written);
+  ASSERT_FALSE(again.db.isNull()) << again.normalError;
+  EXPECT_FALSE(again.recovered) << again.normalError;
+  OdSmartPtr<OdDbTable> back = tableTestOpen(again.db.get(), 0x50);
+  ASSERT_FALSE(back.isNull());
+  check(back.get(), false);
+}
+
+TEST_F(TableFixture, DamagedCountsGiveAnErrorNotAHugeGrid) {
+  Groups groups = tableTestDrawing();
+  std::replace(groups.begin(), groups.end(), std::make_pair(91, std::string("3")),
+               std::make_pair(91, std::string("2000000000")));
+  kxdump::ReadResult r = read(dxfread::dxfText(groups));
+  // The read reports the table; a table the recovering read keeps has an empty grid: nothing is
+  // sized by the count.
+  EXPECT_TRUE(r.recovered || r.db.isNull());
+  if (r.db.isNull()) return;
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
+  if (!table.isNull()) {
+    EXPECT_EQ(table->numRows(), 0u);
+    EXPECT_FALSE(table->hasGrid());
+  }
+}
+
+TEST_F(TableFixture, ADataTableKeepsItsColumnsThroughItsDxfForm) {
+  // Files after 2000 name the subclass "AcDbDataTable" (2000 files "ACDBDATATABLE").
+  Groups groups = dxfread::smallDrawing();
+  std::replace(groups.begin(), groups.end(), std::make_pair(1, std::string("AC1015")),
+               std::make_pair(1, std::string("AC1018")));
+  const Groups data = {{0, "DATATABLE"}, {5, "60"}, {330, "C"}, {100, "AcDbDataTable"}, {70, "2"}, {90, "2"},
+                       {91, "2"}, {1, "list"}, {92, "3"}, {2, "Names"}, {3, "one"}, {3, "two"},
+                       {92, "2"}, {2, "Sizes"}, {40, "1.5"}, {40, "2.5"}};
+  auto objectsEnd = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("EOF")));
+  groups.insert(objectsEnd - 1, data.begin(), data.end());
+  kxdump::ReadResult r = read(dxfread::dxfText(groups));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    OdDbObjectPtr object = r.db->getOdDbObjectId(0x60).openObject(OdDb::kForRead);
+    OdDbDataTable* table = OdDbDataTable::cast(object.get()).get();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->numColumns(), 2u);
+    EXPECT_EQ(table->numRows(), 2u);
+    EXPECT_EQ(table->name(), OdString(u"list"));
+    EXPECT_EQ(std::get<OdString>(table->cellAt(1, 0).value), OdString(u"two"));
+    EXPECT_EQ(std::get<double>(table->cellAt(1, 1).value), 2.5);
+    // The copy goes through the DWG form.
+    OdRxObjectPtr copy = table->clone();
+    OdDbDataTable* copied = OdDbDataTable::cast(copy.get()).get();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(std::get<double>(copied->cellAt(0, 1).value), 1.5);
+    EXPECT_EQ(copied->columnNameAt(1), OdString(u"Sizes"));
+    if (pass == 0) r = read(kxdump::writeDxf(r.db.get()));
+    ASSERT_FALSE(r.db.isNull());
+  }
+}
