@@ -47,7 +47,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
     if (database.isNull()) return false;
     giveModelView(database.get());
     switchOffLayers(database.get(), offLayers);
-    chooseLayout(database.get());
+    if (!importedDwf_) chooseLayout(database.get());
     drawAndSave(database.get(), *surface, outputName);
     return true;
   } catch (const OdError& error) {
