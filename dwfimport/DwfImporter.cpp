@@ -89,6 +89,7 @@ int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
   W2dEntityWriter writer(db, mapper);
   writer.setPreserveColorIndices(m_properties.PreserveColorIndices);
   writer.setProcessGradients(m_properties.ProcessGradients);
+  writer.setImageFolder(m_properties.ImageFolder);
   writer.setTargetBlock(blockId);
   writer.setExtentsPass(true);
   try {
@@ -173,6 +174,7 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
   W2dEntityWriter writer(db, mapper);
   writer.setPreserveColorIndices(m_properties.PreserveColorIndices);
   writer.setProcessGradients(m_properties.ProcessGradients);
+  writer.setImageFolder(m_properties.ImageFolder);
   int ePlotIndex = 0;
   for (const DwfSection& section : sections) {
     if (section.type != kEPlotSection) continue;  // eModel (W3D) sections are not read yet

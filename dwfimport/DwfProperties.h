@@ -23,6 +23,9 @@ struct DwfProperties {
   std::vector<std::uint8_t> Stream;
   bool UseStableImageNames = true;
   bool ProcessGradients = true;
+  // Where embedded pictures are written to be drawn from (the caller makes the folder and
+  // removes it once the pictures are written); empty: they are left out and counted.
+  std::string ImageFolder;
   // 256 colours (0x00BBGGRR is not assumed: red in the low byte), empty for none.
   std::vector<std::uint32_t> DwgPalette;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdCmColor.h"
@@ -16,6 +17,8 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
+#include "dwfimport/DwfEmbeddedImage.h"
+#include "dwfimport/W2dOpcodes.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
 
@@ -557,8 +560,29 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
     accumulate(corners, r);
     return;
   }
-  // The drawing has no image entity yet: the image is counted, not drawn.
-  ++m_omissions.images;
+  const bool encodedFile = img.kind == kW2dImagePng || img.kind == kW2dImageJpeg;
+  if (m_imageFolder.empty() || !encodedFile || img.columns == 0 || img.rows == 0 ||
+      DwfEmbeddedImage::desc() == nullptr) {
+    ++m_omissions.images;
+    return;
+  }
+  const std::string path = m_imageFolder + "/image" + std::to_string(++m_imageCounter) +
+                           (img.kind == kW2dImagePng ? ".png" : ".jpg");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(img.data.data()), static_cast<std::streamsize>(img.data.size()));
+    if (!out) {
+      ++m_omissions.images;
+      return;
+    }
+  }
+  const OdGePoint3d a = m_mapper.toDrawingPoint(img.minCorner);
+  const OdGePoint3d b = m_mapper.toDrawingPoint(img.maxCorner);
+  const OdGePoint3d lowerLeft(std::min(a.x, b.x), std::min(a.y, b.y), 0.0);
+  OdSmartPtr<DwfEmbeddedImage> picture = DwfEmbeddedImage::createObject();
+  picture->place(OdString::fromUtf8(path.c_str()), img.columns, img.rows, lowerLeft,
+                 OdGeVector3d(std::fabs(b.x - a.x), 0, 0), OdGeVector3d(0, std::fabs(b.y - a.y), 0));
+  applyCommonProperties(picture.get(), r);
 }
 
 }  // namespace TD_DWF_IMPORT

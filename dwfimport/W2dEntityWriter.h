@@ -38,6 +38,9 @@ class W2dEntityWriter : public W2dSink {
   void setProcessGradients(bool on) { m_processGradients = on; }
   // The RGB value (red in the low byte) to colour index map of the caller's palette.
   void setPaletteMap(std::map<std::uint32_t, std::uint16_t> map) { m_palette = std::move(map); }
+  // The folder where embedded PNG and JPEG pictures are written to be drawn from; empty: they
+  // are counted and left out.
+  void setImageFolder(std::string folder) { m_imageFolder = std::move(folder); }
   // Sheet state (the layer map and text styles live on).
   void resetSheet();
 
@@ -93,6 +96,8 @@ class W2dEntityWriter : public W2dSink {
   std::map<std::int32_t, OdDbObjectId> m_layers;
   std::map<std::string, OdDbObjectId> m_textStyles;
   int m_styleCounter = 0;
+  std::string m_imageFolder;
+  int m_imageCounter = 0;
   W2dOmissions m_omissions;
   bool m_hasBackground = false;
   std::uint32_t m_background = 0;
