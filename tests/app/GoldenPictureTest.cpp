@@ -952,6 +952,39 @@ TEST_F(ProjectionPictureTest, HiddenLineViewDropsWhatFacesHide) {
   compareWithGolden(render("hidden_lines"), "fixture_hidden_lines.png");
 }
 
+// A DWF sheet: the corpus underlay is a model-space plot whose W2D stream carries the drawing
+// as one embedded picture inside a frame. Reviewed against the package's own thumbnail: the
+// arch with its hangers, the deck below it, the blue detail at the left end.
+class DwfSheetPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KX_SKIP_WITHOUT_CORPUS();
+    app.InitInstance({"/?"});
+    started = true;
+    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
+    converter().createBatchMetafile();
+  }
+  void TearDown() override {
+    if (!started) return;
+    converter().deleteBatchMetafile();
+    app.ExitInstance();
+  }
+  CIMGOpenDwg& converter() { return app.converter; }
+
+  std::ostringstream out, err;
+  CKestrixApp app{out, err};
+  kxtest::TempDir dir;
+  bool started = false;
+};
+
+TEST_F(DwfSheetPictureTest, UnderlaySheetShowsItsEmbeddedPicture) {
+  const fs::path input = kxtest::corpusFile("dwf/underlay.dwf");
+  ASSERT_TRUE(fs::exists(input)) << input;
+  std::string output = (dir.path() / "underlay").string();
+  ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
+  compareWithGolden(output, "dwf_underlay.png");
+}
+
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }
 
 INSTANTIATE_TEST_SUITE_P(CorpusDrawings, GoldenPictureTest, ::testing::ValuesIn(allGoldens()),
