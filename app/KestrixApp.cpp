@@ -1,5 +1,4 @@
 #include "app/KestrixApp.h"
-#include "dwfimport/DwfEmbeddedImage.h"
 #include <unistd.h>
 #include <filesystem>
 #include <iostream>
@@ -54,7 +53,6 @@ void CKestrixApp::StartKernel() {
   databaseModule_ = odrxLoadModule(kOdDbModuleName, false);
   fontServicesModule_ = odrxLoadModule(kOdFontServicesModuleName, false);
   odDbAttachGraphicsExtensions();
-  TD_DWF_IMPORT::odDwfImportInitClasses();
 }
 
 void CKestrixApp::StopKernel() {
@@ -68,7 +66,6 @@ void CKestrixApp::StopKernel() {
       odrxUnloadModule(kOdFontServicesModuleName);
     }
     if (!databaseModule_.isNull()) {
-      TD_DWF_IMPORT::odDwfImportUninitClasses();
       odDbDetachGraphicsExtensions();
       databaseModule_ = OdRxModulePtr();
       odrxUnloadModule(kOdDbModuleName);

@@ -106,6 +106,8 @@ int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
     W2dReader(bytes, writer).read();
   } catch (const W2dFormatError& e) {
     m_sheetErrors.push_back(e.what());
+  } catch (const OdError& e) {
+    m_sheetErrors.push_back("W2D stream: " + e.description().toUtf8());
   }
   m_imagesNotDrawn += writer.omissions().images;
   return kDwfImportOk;
@@ -231,6 +233,9 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         W2dReader(stream, writer).read();
       } catch (const W2dFormatError& e) {
         m_sheetErrors.push_back(sheetName + ": " + e.what());
+      } catch (const OdError& e) {
+        // An object the database refused ends its page; the entities made before it stay.
+        m_sheetErrors.push_back(sheetName + ": W2D stream: " + e.description().toUtf8());
       }
     }
     m_imagesNotDrawn += writer.omissions().images;

@@ -116,6 +116,35 @@ void W2dAsciiOpcodes::skipToClose(W2dReader& r, int depth) {
 
 void W2dAsciiOpcodes::expectClose(W2dReader& r, int depth) { skipToClose(r, depth); }
 
+W2dColor W2dAsciiOpcodes::color(W2dReader& r) {
+  W2dColor color;
+  color.setByStream = true;
+  const std::int64_t first = integer(r);
+  if (!peekIs(r, ',')) {
+    color.mapIndex = static_cast<int>(first & 255);
+    color.bgra = w2dDefaultColor(color.mapIndex);
+    return color;
+  }
+  const auto next = [&r] {
+    ++r.m_pos;
+    return static_cast<std::uint32_t>(integer(r) & 255);
+  };
+  const std::uint32_t g = next();
+  if (!peekIs(r, ',')) r.fail("',' expected in a colour");
+  const std::uint32_t b = next();
+  const std::uint32_t a = peekIs(r, ',') ? next() : 255u;
+  color.bgra = (a << 24) | (static_cast<std::uint32_t>(first & 255) << 16) | (g << 8) | b;
+  return color;
+}
+
+std::pair<std::int32_t, std::string> W2dAsciiOpcodes::numberAndName(W2dReader& r, int depth) {
+  const std::int64_t number = integer(r);
+  std::string name;
+  if (!peekIs(r, ')')) name = word(r);
+  expectClose(r, depth);
+  return {static_cast<std::int32_t>(number), name};
+}
+
 namespace {
 
 // The fill pattern names in their number order, from 1.
@@ -155,11 +184,8 @@ void W2dReader::extendedAscii(int depth) {
     return;
   }
   if (name == "Layer") {
-    const std::int64_t number = A::integer(*this);
-    std::string layerName;
-    if (!A::peekIs(*this, ')')) layerName = A::word(*this);
-    A::expectClose(*this, depth);
-    r.layerNumber = static_cast<std::int32_t>(number);
+    const auto [number, layerName] = A::numberAndName(*this, depth);
+    r.layerNumber = number;
     r.layerAnnounced = true;
     m_sink.layer(r.layerNumber, layerName, r);
     return;
@@ -170,28 +196,7 @@ void W2dReader::extendedAscii(int depth) {
     return;
   }
   if (name == "Color" || name == "Background") {
-    A::skipBlanks(*this);
-    W2dColor color;
-    const std::int64_t first = A::integer(*this);
-    if (A::peekIs(*this, ',')) {
-      ++m_pos;
-      const std::int64_t g = A::integer(*this);
-      if (!A::peekIs(*this, ',')) fail("',' expected in a colour");
-      ++m_pos;
-      const std::int64_t b = A::integer(*this);
-      std::int64_t a = 255;
-      if (A::peekIs(*this, ',')) {
-        ++m_pos;
-        a = A::integer(*this);
-      }
-      color.bgra = (static_cast<std::uint32_t>(a & 255) << 24) |
-                   (static_cast<std::uint32_t>(first & 255) << 16) |
-                   (static_cast<std::uint32_t>(g & 255) << 8) | static_cast<std::uint32_t>(b & 255);
-    } else {
-      color.bgra = w2dDefaultColor(static_cast<int>(first));
-      color.mapIndex = static_cast<int>(first & 255);
-    }
-    color.setByStream = true;
+    const W2dColor color = A::color(*this);
     A::expectClose(*this, depth);
     if (name == "Color") r.color = color;
     else m_sink.background(color);
@@ -203,11 +208,8 @@ void W2dReader::extendedAscii(int depth) {
     return;
   }
   if (name == "Node") {
-    const std::int64_t number = A::integer(*this);
-    std::string nodeName;
-    if (!A::peekIs(*this, ')')) nodeName = A::word(*this);
-    A::expectClose(*this, depth);
-    m_sink.objectNode(static_cast<std::int32_t>(number), nodeName);
+    const auto [number, nodeName] = A::numberAndName(*this, depth);
+    m_sink.objectNode(number, nodeName);
     return;
   }
   if (name == "Font") {
@@ -340,28 +342,9 @@ void W2dReader::extendedAscii(int depth) {
 void W2dReader::singleLetterAscii(char letter) {
   W2dRendition& r = m_rendition;
   switch (letter) {
-    case 'C': {
-      const std::int64_t first = A::integer(*this);
-      if (A::peekIs(*this, ',')) {
-        ++m_pos;
-        const std::int64_t g = A::integer(*this);
-        if (!A::peekIs(*this, ',')) fail("',' expected in a colour");
-        ++m_pos;
-        const std::int64_t b = A::integer(*this);
-        if (!A::peekIs(*this, ',')) fail("',' expected in a colour");
-        ++m_pos;
-        const std::int64_t a = A::integer(*this);
-        r.color.bgra = (static_cast<std::uint32_t>(a & 255) << 24) |
-                       (static_cast<std::uint32_t>(first & 255) << 16) |
-                       (static_cast<std::uint32_t>(g & 255) << 8) |
-                       static_cast<std::uint32_t>(b & 255);
-        r.color.mapIndex = -1;
-        r.color.setByStream = true;
-      } else {
-        colorIndex(static_cast<int>(first & 255));
-      }
+    case 'C':
+      r.color = A::color(*this);
       return;
-    }
     case 'L':
       m_points.clear();
       m_points.push_back(A::point(*this));

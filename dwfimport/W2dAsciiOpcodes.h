@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include "dwfimport/W2dReader.h"
 
 namespace TD_DWF_IMPORT {
@@ -21,6 +22,10 @@ class W2dAsciiOpcodes {
   static double real(W2dReader& r);
   static W2dPoint point(W2dReader& r);
   static std::string word(W2dReader& r);  // a quoted string or a bare word
+  // "r,g,b,a" (the alpha may be left out: opaque) or a colour-map index.
+  static W2dColor color(W2dReader& r);
+  // "n 'name')": a number, an optional name and the closing parenthesis.
+  static std::pair<std::int32_t, std::string> numberAndName(W2dReader& r, int depth);
   // Skips to the ")" that closes an opcode opened `depth` levels deep, inclusive.
   static void skipToClose(W2dReader& r, int depth);
   static void expectClose(W2dReader& r, int depth);

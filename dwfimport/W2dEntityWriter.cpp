@@ -10,6 +10,7 @@
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
 #include "db/entities/OdDbEllipse.h"
+#include "db/entities/OdDbEmbeddedPicture.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbPoint.h"
@@ -17,7 +18,6 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "db/tables/OdDbSymbolTable.h"
-#include "dwfimport/DwfEmbeddedImage.h"
 #include "dwfimport/W2dOpcodes.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
@@ -562,7 +562,7 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
   }
   const bool encodedFile = img.kind == kW2dImagePng || img.kind == kW2dImageJpeg;
   if (m_imageFolder.empty() || !encodedFile || img.columns == 0 || img.rows == 0 ||
-      DwfEmbeddedImage::desc() == nullptr) {
+      OdDbEmbeddedPicture::desc() == nullptr) {
     ++m_omissions.images;
     return;
   }
@@ -579,7 +579,7 @@ void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
   const OdGePoint3d a = m_mapper.toDrawingPoint(img.minCorner);
   const OdGePoint3d b = m_mapper.toDrawingPoint(img.maxCorner);
   const OdGePoint3d lowerLeft(std::min(a.x, b.x), std::min(a.y, b.y), 0.0);
-  OdSmartPtr<DwfEmbeddedImage> picture = DwfEmbeddedImage::createObject();
+  OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::createObject();
   picture->place(OdString::fromUtf8(path.c_str()), img.columns, img.rows, lowerLeft,
                  OdGeVector3d(std::fabs(b.x - a.x), 0, 0), OdGeVector3d(0, std::fabs(b.y - a.y), 0));
   applyCommonProperties(picture.get(), r);

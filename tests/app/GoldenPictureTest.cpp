@@ -158,7 +158,9 @@ void compareWithGolden(const std::string& output, const std::string& name,
   }
 }
 
-class GoldenPictureTest : public ::testing::TestWithParam<Golden> {
+// A started program converting corpus files at the golden size.
+template <class Base>
+class CorpusConversionTest : public Base {
  protected:
   void SetUp() override {
     KX_SKIP_WITHOUT_CORPUS();
@@ -180,6 +182,8 @@ class GoldenPictureTest : public ::testing::TestWithParam<Golden> {
   kxtest::TempDir dir;
   bool started = false;
 };
+
+class GoldenPictureTest : public CorpusConversionTest<::testing::TestWithParam<Golden>> {};
 
 TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   const Golden& golden = GetParam();
@@ -955,27 +959,7 @@ TEST_F(ProjectionPictureTest, HiddenLineViewDropsWhatFacesHide) {
 // A DWF sheet: the corpus underlay is a model-space plot whose W2D stream carries the drawing
 // as one embedded picture inside a frame. Reviewed against the package's own thumbnail: the
 // arch with its hangers, the deck below it, the blue detail at the left end.
-class DwfSheetPictureTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    KX_SKIP_WITHOUT_CORPUS();
-    app.InitInstance({"/?"});
-    started = true;
-    converter().setOutputFormat(2, 3, 100, 0, 0, 1, kWidth, kHeight);
-    converter().createBatchMetafile();
-  }
-  void TearDown() override {
-    if (!started) return;
-    converter().deleteBatchMetafile();
-    app.ExitInstance();
-  }
-  CIMGOpenDwg& converter() { return app.converter; }
-
-  std::ostringstream out, err;
-  CKestrixApp app{out, err};
-  kxtest::TempDir dir;
-  bool started = false;
-};
+class DwfSheetPictureTest : public CorpusConversionTest<::testing::Test> {};
 
 TEST_F(DwfSheetPictureTest, UnderlaySheetShowsItsEmbeddedPicture) {
   const fs::path input = kxtest::corpusFile("dwf/underlay.dwf");

@@ -2,10 +2,12 @@
 // properties, and the mapping of logical coordinates onto the paper.
 #include <gtest/gtest.h>
 #include <cstring>
+#include <filesystem>
 #include "DwfImportTestSupport.h"
 #include "W2dFixture.h"
 #include "db/core/OdCmColor.h"
 #include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbEmbeddedPicture.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbLayerTableRecord.h"
 #include "dwfimport/DwfImporter.h"
@@ -150,6 +152,41 @@ TEST_F(W2dImportTest, MissingDatabaseOrUnknownInput) {
   importer.properties().Database = db;
   importer.properties().Stream = W2dFixture("AC1027 drawing").bytes();
   EXPECT_EQ(importer.import(), kDwfImportUnrecognised);
+}
+
+}  // namespace
+
+namespace {
+
+// An embedded PNG is written into the caller's folder and placed over its logical corners;
+// without a folder it is counted and left out.
+TEST_F(W2dImportTest, EmbeddedPictureIsWrittenAndPlaced) {
+  const std::string png = "\x89PNG\r\n\x1a\n fake";
+  W2dFixture w;
+  w.raw("(Units '' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))");
+  w.op('{').u32(static_cast<std::uint32_t>(2 + 2 + 2 + 16 + 8 + png.size() + 1)).u16(kW2dImagePng);
+  w.u16(40).u16(20).point({100, 200}, true).point({500, 400}, true).u32(0).u32(static_cast<std::uint32_t>(png.size()));
+  w.raw(png).raw("}").end();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestrix-dwf-test-picture";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  importer.properties().ImageFolder = folder.string();
+  ASSERT_EQ(import(w), kDwfImportOk);
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()), std::vector<std::string>{"AcDbEmbeddedPicture"});
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::cast(block->newIterator()->entity().get());
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(std::filesystem::file_size(picture->path().toUtf8()), png.size());
+  EXPECT_TRUE(picture->imageImpl()->m_origin.isEqualTo(OdGePoint3d(100, 200, 0)));
+  EXPECT_TRUE(picture->imageImpl()->m_u.isEqualTo(OdGeVector3d(10, 0, 0)));
+  EXPECT_TRUE(picture->imageImpl()->m_v.isEqualTo(OdGeVector3d(0, 10, 0)));
+  std::filesystem::remove_all(folder);
+
+  DwfImporter withoutFolder;
+  withoutFolder.properties().Database = newDatabase(true, 1);
+  withoutFolder.properties().Stream = w.bytes();
+  ASSERT_EQ(withoutFolder.import(), kDwfImportOk);
+  EXPECT_EQ(withoutFolder.imagesNotDrawn(), 1);
 }
 
 }  // namespace
