@@ -11,7 +11,7 @@
 
 ODRX_DEFINE_MEMBERS_EX(OdDbEmbeddedPicture, OdDbEntity,
                        (&OdObjectWithImpl<OdDbEmbeddedPicture, OdDbEmbeddedPictureImpl>::pseudoConstructor),
-                       0, 0, 0, u"KxOdDbEmbeddedPicture", u"", u"", 0, 0)
+                       0, 0, 0, u"AcDbEmbeddedPicture", u"", u"", 0, 0)
 
 void OdDbEmbeddedPicture::place(const OdString& path, OdUInt32 columns, OdUInt32 rows,
                              const OdGePoint3d& lowerLeft, const OdGeVector3d& width,

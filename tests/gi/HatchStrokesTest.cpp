@@ -205,10 +205,10 @@ TEST(HatchStrokes, LinesAcrossManyNestedLoopsAreTooDense) {
   std::vector<std::uint32_t> flags;
   addNestedSquares(segments, flags, 200);
   // 20 lines, each cut into up to 200 pieces: 4,000 pieces against a limit of 500.
-  Recorder dense;
+  DashRecorder dense;
   EXPECT_EQ(odComputeHatchLineStrokes({horizontal(20)}, segments, flags, {}, 0, 500, dense),
             eHatchTooDense);
-  Recorder drawn;
+  DashRecorder drawn;
   EXPECT_EQ(odComputeHatchLineStrokes({horizontal(20)}, segments, flags, {}, 0, 1e6, drawn), eOk);
   EXPECT_GT(drawn.dashes.size(), 1000u);
 
