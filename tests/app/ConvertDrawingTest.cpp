@@ -258,7 +258,9 @@ TEST_F(ConvertDrawingTest, DrawingsThatCannotBeReadFailWithTheirReasonAndWriteNo
   } cases[] = {
       {"garbage.dwg", std::string(2000, '\x5A'), ""},
       {"truncated.dwg", truncated, ""},
-      {"sheet.DWF", "(DWF V06.00)", "DWF import is not available"},
+      // A DWF package that holds nothing, a W2D stream broken before it draws anything.
+      {"sheet.DWF", "(DWF V06.00)", "the package is not a readable zip archive"},
+      {"broken.dwf", "(W2D V06.00)\xEE", "W2D stream: unknown opcode 0xee at offset 12"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -267,7 +269,8 @@ TEST_F(ConvertDrawingTest, DrawingsThatCannotBeReadFailWithTheirReasonAndWriteNo
     EXPECT_FALSE(convert(input, picture));
     EXPECT_EQ(converter().failureReason().rfind("Can not open drawing " + input + ": ", 0), 0u)
         << converter().failureReason();
-    EXPECT_NE(converter().failureReason().find(c.reason), std::string::npos);
+    EXPECT_NE(converter().failureReason().find(c.reason), std::string::npos)
+        << converter().failureReason();
     EXPECT_TRUE(outputIsEmpty());
   }
 }
