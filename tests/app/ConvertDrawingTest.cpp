@@ -143,6 +143,20 @@ TEST_F(ConvertDrawingTest, EntitiesAreDrawnInTheirColoursAndPlacesAndListedLayer
   }
 }
 
+// A DWF sheet given as a single W2D stream (ASCII opcodes: a red layer of two lines, a white
+// one, and a red filled triangle) converts like a drawing: zoomed to its extents, in its colours.
+TEST_F(ConvertDrawingTest, AW2dSheetIsImportedAndDrawnInItsColours) {
+  const std::string input = dir.write(
+      "sheet.w2d",
+      "(W2D V06.00)(Layer 1 'Walls')C 1 L 0,0 1000,0 L 0,500 1000,500 C 7 L 0,250 1000,250 "
+      "C 1 F (FillPattern Solid)(Polygon 3 400,100 600,100 500,200) f (EndOfDWF)");
+  kx::gfx::Image picture;
+  ASSERT_TRUE(convert(input, picture)) << converter().failureReason();
+  ASSERT_EQ(picture.width(), kWidth);
+  EXPECT_GT(countPixels(picture, kRed), 2 * kWidth * 9 / 10 + 100);  // two lines and the fill
+  EXPECT_GT(countPixels(picture, kWhite), kWidth * 9 / 10);
+}
+
 TEST_F(ConvertDrawingTest, DrawingsWithoutUsableExtentsStillGiveAPictureOfTheRequestedSize) {
   const struct {
     const char* name;
