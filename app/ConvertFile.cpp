@@ -13,11 +13,13 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
   // The fonts this drawing finds are its own (and so is the report of those it lacks), whatever
   // was converted before it or is converted beside it on another thread.
   const OdFontTableScope fonts;
-  // The drawing goes with its conversion, unless the process ends next.
+  // The drawing goes with its conversion, unless the process ends next; the pictures a DWF
+  // sheet carried go once its pictures are written.
   struct DrawingRelease {
     CIMGOpenDwg& converter;
     ~DrawingRelease() {
       if (!converter.keepsLastDrawing()) converter.releaseLastDrawing();
+      converter.removeImportFolder();
     }
   } const release{*this};
   failure_.clear();
@@ -47,7 +49,7 @@ bool CIMGOpenDwg::convertFile(const std::string& inputPath, std::string& outputN
     if (database.isNull()) return false;
     giveModelView(database.get());
     switchOffLayers(database.get(), offLayers);
-    chooseLayout(database.get());
+    if (!importedDwf_) chooseLayout(database.get());
     drawAndSave(database.get(), *surface, outputName);
     return true;
   } catch (const OdError& error) {

@@ -1,4 +1,6 @@
 #include "app/IMGOpenDwg.h"
+
+#include <filesystem>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -48,6 +50,13 @@ std::unique_ptr<DrawingConverter> CIMGOpenDwg::workerConverter() const {
 bool CIMGOpenDwg::keepsLastDrawing() const { return leaveLastDrawingAtExit && !kTearDownAtExit; }
 
 void CIMGOpenDwg::releaseLastDrawing() { lastDrawing_ = nullptr; }
+
+void CIMGOpenDwg::removeImportFolder() {
+  if (importFolder_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(importFolder_, ignored);
+  importFolder_.clear();
+}
 
 void CIMGOpenDwg::setInputSettings(int convertType, int subFolder, const std::string& converFolder,
                                    int dwg, int dxf) {

@@ -92,9 +92,13 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   void readOffLayersFrom(const std::string& path);
 
   // ---- Opening and preparing a drawing ----
-  // The drawing read from a DWG or DXF file, or recovered when the plain read fails; null with
-  // failure_ set when neither works (DWF has no importer in this build).
+  // The drawing read from a DWG or DXF file, or recovered when the plain read fails, or
+  // imported from a DWF file (".dwf", ".w2d"; the importer tells the kind by the first bytes);
+  // null with failure_ set when none works.
   OdSmartPtr<OdDbDatabase> openDrawing(const std::string& inputPath);
+  OdSmartPtr<OdDbDatabase> importDwf(const std::string& inputPath, const std::string& cannotOpen);
+  // Removes the folder of the pictures the last DWF sheet carried (drawn from their files).
+  void removeImportFolder();
   // Switches off every layer whose name is listed (case-insensitively); names from "OffLayers.txt".
   static void switchOffLayers(OdDbDatabase* database, const std::vector<std::string>& names);
   static bool isListedLayer(const std::string& layerName, const std::vector<std::string>& names);
@@ -247,6 +251,10 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   explicit CIMGOpenDwg(const ConverterSettings& settings);
 
   std::string failure_;
+  // The drawing was imported from a DWF file: its pictures show the layout the import left
+  // current (the last sheet), whatever the settings' space.
+  bool importedDwf_ = false;
+  std::string importFolder_;
   Omissions omissions_;
   OdSmartPtr<OdDbDatabase> lastDrawing_;
   std::vector<WrittenPicture> written_;  // by the conversion under way or the last one

@@ -118,6 +118,10 @@ void Omissions::objectNotRead(const std::string& className, bool entity) {
   ++readCounts_[{namedEntity ? kEntityKind : kNotRead, kind}];
 }
 
+void Omissions::notImported(const OmissionKind& kind, std::size_t count) {
+  if (count > 0) readCounts_[{kEntityKind, kind}] += count;
+}
+
 void Omissions::forgetRead() { readCounts_.clear(); }
 
 void Omissions::fontSubstituted(const std::string& fontName) {

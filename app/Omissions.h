@@ -31,6 +31,9 @@ class Omissions {
   void entityNotDrawn(const std::string& className, const void* identity);
   // An object of the file that the read left out.
   void objectNotRead(const std::string& className, bool entity);
+  // What an import could not carry into the drawing (a DWF sheet's embedded images, a sheet
+  // whose stream stopped at a fault), `count` of one kind.
+  void notImported(const OmissionKind& kind, std::size_t count);
   // Forgets what a read told, for the read that comes after a failed one.
   void forgetRead();
   // A font the drawing names that was not found, so another was drawn in its place (once a name).

@@ -1,10 +1,12 @@
 // Opening one drawing file into a database: a plain read first, one recover read when that
 // fails, and a clear reason when neither gives a drawing.
+#include <stdlib.h>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include "app/IMGOpenDwg.h"
 #include "db/core/OdDbDatabase.h"
+#include "dwfimport/DwfImporter.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdFileModes.h"
 
@@ -32,11 +34,11 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
     failure_ = cannotOpen + "no such file";
     return {};
   }
-  if (extensionOf(inputPath) == "dwf") {
-    failure_ = cannotOpen + "DWF import is not available";
-    return {};
-  }
   drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
+  importedDwf_ = false;
+  const std::string extension = extensionOf(inputPath);
+  if (extension == "dwf" || extension == "w2d" || extension == "dwfx")
+    return importDwf(inputPath, cannotOpen);
   const OdString path = OdString::fromUtf8(inputPath.c_str());
   // The drawing before goes before this one is read: one drawing in memory at a time.
   releaseLastDrawing();
@@ -58,4 +60,37 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
       return {};
     }
   }
+}
+
+OdSmartPtr<OdDbDatabase> CIMGOpenDwg::importDwf(const std::string& inputPath,
+                                                const std::string& cannotOpen) {
+  releaseLastDrawing();
+  OdDbDatabasePtr database = services.newDatabase(true, 1);
+  TD_DWF_IMPORT::DwfImporter importer;
+  TD_DWF_IMPORT::DwfProperties& properties = importer.properties();
+  properties.Database = database;
+  properties.DwfPath = inputPath;
+  // The converter has no password to give: a protected package fails with its reason.
+  properties.PreserveColorIndices = true;
+  // The pictures a sheet carries are written to a folder of this conversion, drawn from there
+  // by the picture pass, and removed with it after the pictures are written.
+  removeImportFolder();
+  std::string folder = (std::filesystem::temp_directory_path() / "kestrix-dwf-XXXXXX").string();
+  if (mkdtemp(folder.data()) != nullptr) importFolder_ = folder;
+  properties.ImageFolder = importFolder_;
+  const int result = importer.import();
+  if (result != TD_DWF_IMPORT::kDwfImportOk) {
+    failure_ = cannotOpen + importer.failure();
+    return {};
+  }
+  omissions_.notImported({"embedded image", "embedded images"},
+                         static_cast<std::size_t>(importer.imagesNotDrawn()));
+  omissions_.notImported({"DWF page stopped at a fault", "DWF pages stopped at a fault"},
+                         importer.sheetErrors().size());
+  // Logged after the drawing, with the files refused.
+  for (const std::string& error : importer.sheetErrors())
+    services.refusedFiles.push_back(inputPath + ": " + error + ".");
+  importedDwf_ = true;
+  lastDrawing_ = database;
+  return lastDrawing_;
 }

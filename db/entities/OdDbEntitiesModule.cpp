@@ -35,6 +35,7 @@
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbTrace.h"
 #include "db/entities/OdDbVertex.h"
+#include "db/entities/OdDbEmbeddedPicture.h"
 #include "db/entities/OdDbWipeout.h"
 #include "db/entities/OdDbXline.h"
 #include "db/entities/OdHatchPatternManager.h"
@@ -78,12 +79,15 @@ void odDbEntitiesInitClasses() {
   OdDbVertex::rxInitClass();
   OdDbWipeout::rxInitClass();
   OdDbXline::rxInitClass();
+  OdDbEmbeddedPicture::rxInitClass();
   odDbHatchBoundaryInitClass();
 }
 
 // The drawing classes' holders are cleared when the classes are unregistered; the pattern
-// manager and the hatch boundary protocol are no drawing classes and go by themselves.
+// manager, the hatch boundary protocol and the in-memory embedded picture are no drawing
+// classes of the file formats and go by themselves.
 void odDbEntitiesUninitClasses() {
+  OdDbEmbeddedPicture::rxUninitClass();
   OdHatchPatternManager::rxUninitClass();
   odDbHatchBoundaryUninitClass();
 }

@@ -143,6 +143,20 @@ TEST_F(ConvertDrawingTest, EntitiesAreDrawnInTheirColoursAndPlacesAndListedLayer
   }
 }
 
+// A DWF sheet given as a single W2D stream (ASCII opcodes: a red layer of two lines, a white
+// one, and a red filled triangle) converts like a drawing: zoomed to its extents, in its colours.
+TEST_F(ConvertDrawingTest, AW2dSheetIsImportedAndDrawnInItsColours) {
+  const std::string input = dir.write(
+      "sheet.w2d",
+      "(W2D V06.00)(Layer 1 'Walls')C 1 L 0,0 1000,0 L 0,500 1000,500 C 7 L 0,250 1000,250 "
+      "C 1 F (FillPattern Solid)(Polygon 3 400,100 600,100 500,200) f (EndOfDWF)");
+  kx::gfx::Image picture;
+  ASSERT_TRUE(convert(input, picture)) << converter().failureReason();
+  ASSERT_EQ(picture.width(), kWidth);
+  EXPECT_GT(countPixels(picture, kRed), 2 * kWidth * 9 / 10 + 100);  // two lines and the fill
+  EXPECT_GT(countPixels(picture, kWhite), kWidth * 9 / 10);
+}
+
 TEST_F(ConvertDrawingTest, DrawingsWithoutUsableExtentsStillGiveAPictureOfTheRequestedSize) {
   const struct {
     const char* name;
@@ -258,7 +272,9 @@ TEST_F(ConvertDrawingTest, DrawingsThatCannotBeReadFailWithTheirReasonAndWriteNo
   } cases[] = {
       {"garbage.dwg", std::string(2000, '\x5A'), ""},
       {"truncated.dwg", truncated, ""},
-      {"sheet.DWF", "(DWF V06.00)", "DWF import is not available"},
+      // A DWF package that holds nothing, a W2D stream broken before it draws anything.
+      {"sheet.DWF", "(DWF V06.00)", "the package is not a readable zip archive"},
+      {"broken.dwf", "(W2D V06.00)\xEE", "W2D stream: unknown opcode 0xee at offset 12"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -267,7 +283,8 @@ TEST_F(ConvertDrawingTest, DrawingsThatCannotBeReadFailWithTheirReasonAndWriteNo
     EXPECT_FALSE(convert(input, picture));
     EXPECT_EQ(converter().failureReason().rfind("Can not open drawing " + input + ": ", 0), 0u)
         << converter().failureReason();
-    EXPECT_NE(converter().failureReason().find(c.reason), std::string::npos);
+    EXPECT_NE(converter().failureReason().find(c.reason), std::string::npos)
+        << converter().failureReason();
     EXPECT_TRUE(outputIsEmpty());
   }
 }

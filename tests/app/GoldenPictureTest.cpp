@@ -159,7 +159,9 @@ void compareWithGolden(const std::string& output, const std::string& name,
   }
 }
 
-class GoldenPictureTest : public ::testing::TestWithParam<Golden> {
+// A started program converting corpus files at the golden size.
+template <class Base>
+class CorpusConversionTest : public Base {
  protected:
   void SetUp() override {
     KX_SKIP_WITHOUT_CORPUS();
@@ -181,6 +183,8 @@ class GoldenPictureTest : public ::testing::TestWithParam<Golden> {
   kxtest::TempDir dir;
   bool started = false;
 };
+
+class GoldenPictureTest : public CorpusConversionTest<::testing::TestWithParam<Golden>> {};
 
 TEST_P(GoldenPictureTest, ConversionMatchesTheReviewedPicture) {
   const Golden& golden = GetParam();
@@ -976,6 +980,19 @@ TEST_F(ProjectionPictureTest, HiddenLineViewDropsWhatFacesHide) {
   addScene();
   setActiveView(OdGeVector3d(30, -40, 25), false, 2);
   compareWithGolden(render("hidden_lines"), "fixture_hidden_lines.png");
+}
+
+// A DWF sheet: the corpus underlay is a model-space plot whose W2D stream carries the drawing
+// as one embedded picture inside a frame. Reviewed against the package's own thumbnail: the
+// arch with its hangers, the deck below it, the blue detail at the left end.
+class DwfSheetPictureTest : public CorpusConversionTest<::testing::Test> {};
+
+TEST_F(DwfSheetPictureTest, UnderlaySheetShowsItsEmbeddedPicture) {
+  const fs::path input = kxtest::corpusFile("dwf/underlay.dwf");
+  ASSERT_TRUE(fs::exists(input)) << input;
+  std::string output = (dir.path() / "underlay").string();
+  ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
+  compareWithGolden(output, "dwf_underlay.png");
 }
 
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }

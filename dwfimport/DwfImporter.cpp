@@ -1,0 +1,246 @@
+// The import entry, the single W2D stream path and the walk over the sheets of a package.
+#include "dwfimport/DwfImporter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutManager.h"
+#include "dwfimport/DwfPackage.h"
+#include "dwfimport/W2dCoordinateMapper.h"
+#include "dwfimport/W2dEntityWriter.h"
+#include "dwfimport/W2dReader.h"
+#include "platform/kernel/OdError.h"
+
+namespace TD_DWF_IMPORT {
+
+namespace {
+
+constexpr const char* kEPlotSection = "com.autodesk.dwf.ePlot";
+constexpr const char* kEModelSection = "com.autodesk.dwf.eModel";
+// The largest input read (the whole input is held in memory while it is imported).
+constexpr std::uintmax_t kDwfImporterMaxInput = std::uintmax_t{2} << 30;
+
+bool dwfImporterReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::uintmax_t>(size) > kDwfImporterMaxInput) return false;
+  in.seekg(0);
+  bytes.resize(static_cast<std::size_t>(size));
+  return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+}  // namespace
+
+DwfInputKind classifyDwfInput(const std::uint8_t* bytes, std::size_t size) {
+  if (size >= 4 && bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == 3 && bytes[3] == 4)
+    return DwfInputKind::kZipPackage;
+  if (size < 12) return DwfInputKind::kUnknown;
+  const W2dHeader header = parseW2dHeader(std::span<const std::uint8_t>(bytes, 12));
+  if (header.version == 0) return DwfInputKind::kUnknown;
+  if (header.isW2d) return header.version >= 600 ? DwfInputKind::kW2dStream : DwfInputKind::kUnknown;
+  return header.version >= 600 ? DwfInputKind::kPackage : DwfInputKind::kOldDwfStream;
+}
+
+DwfImporter::DwfImporter() = default;
+DwfImporter::~DwfImporter() = default;
+
+int DwfImporter::import() {
+  m_failure.clear();
+  m_sheetErrors.clear();
+  m_imagesNotDrawn = 0;
+  if (m_properties.Database.isNull()) {
+    m_failure = "no database to import into";
+    return kDwfImportNoDatabase;
+  }
+  std::vector<std::uint8_t> file;
+  const std::vector<std::uint8_t>* input = &m_properties.Stream;
+  if (m_properties.Stream.empty()) {
+    if (!dwfImporterReadFile(m_properties.DwfPath, file)) {
+      m_failure = "the file cannot be read";
+      return kDwfImportUnrecognised;
+    }
+    input = &file;
+  }
+  switch (classifyDwfInput(input->data(), input->size())) {
+    case DwfInputKind::kPackage:
+      return importPackage(*input);
+    case DwfInputKind::kZipPackage:
+      m_failure = "DWFx packages are not read yet";
+      return kDwfImportFailed;
+    case DwfInputKind::kW2dStream:
+    case DwfInputKind::kOldDwfStream:
+      return importW2dStream(*input);
+    case DwfInputKind::kUnknown:
+      break;
+  }
+  m_failure = "not a DWF or W2D file";
+  return kDwfImportUnrecognised;
+}
+
+int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
+  OdDbDatabase* db = m_properties.Database.get();
+  const OdDbObjectId blockId = db->tileMode() ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
+  W2dCoordinateMapper mapper;
+  mapper.reset();
+  W2dEntityWriter writer(db, mapper);
+  writer.setPreserveColorIndices(m_properties.PreserveColorIndices);
+  writer.setProcessGradients(m_properties.ProcessGradients);
+  writer.setImageFolder(m_properties.ImageFolder);
+  writer.setTargetBlock(blockId);
+  writer.setExtentsPass(true);
+  try {
+    W2dReader(bytes, writer).read();
+  } catch (const W2dFormatError& e) {
+    m_sheetErrors.push_back(e.what());
+    m_failure = e.what();
+    return kDwfImportFailed;
+  }
+  mapper.setPaper(m_properties.PaperWidth, m_properties.PaperHeight, true);
+  mapper.computeSheetTransform();
+  writer.setExtentsPass(false);
+  try {
+    W2dReader(bytes, writer).read();
+  } catch (const W2dFormatError& e) {
+    m_sheetErrors.push_back(e.what());
+  } catch (const OdError& e) {
+    m_sheetErrors.push_back("W2D stream: " + e.description().toUtf8());
+  }
+  m_imagesNotDrawn += writer.omissions().images;
+  return kDwfImportOk;
+}
+
+std::string DwfImporter::sheetLayoutName(const DwfSection& section) const {
+  const DwfProperty* p = section.property("Layout Name", "");
+  if (!p) p = section.property("Layout Name", "AutoCAD Drawing");
+  if (!p) return {};
+  std::string name = p->value.empty() ? section.title : p->value;
+  const auto used = [&](const std::string& n) {
+    return std::find(m_layoutNames.begin(), m_layoutNames.end(), n) != m_layoutNames.end();
+  };
+  if (used(name)) name = section.name;
+  if (used(name)) return {};
+  return name;
+}
+
+void DwfImporter::selectSheetLayout(const std::string& wanted) {
+  OdDbDatabase* db = m_properties.Database.get();
+  std::string name = wanted;
+  const auto used = [&](const std::string& n) {
+    return std::find(m_layoutNames.begin(), m_layoutNames.end(), n) != m_layoutNames.end();
+  };
+  OdDbObjectId layoutId;
+  if (!name.empty() && !used(name))
+    layoutId = OdDbLayoutManager::findLayoutNamed(db, OdString::fromUtf8(name.c_str()));
+  if (layoutId.isNull()) {
+    if (name.empty() || used(name)) {
+      do {
+        name = "Layout" + std::to_string(m_layoutCounter++);
+      } while (!OdDbLayoutManager::findLayoutNamed(db, OdString::fromUtf8(name.c_str())).isNull());
+    }
+    try {
+      layoutId = odDbLayoutManager()->createLayout(db, OdString::fromUtf8(name.c_str()));
+    } catch (const OdError&) {
+      // A name a layout may not have (a forbidden character): a generated one.
+      do {
+        name = "Layout" + std::to_string(m_layoutCounter++);
+      } while (!OdDbLayoutManager::findLayoutNamed(db, OdString::fromUtf8(name.c_str())).isNull());
+      layoutId = odDbLayoutManager()->createLayout(db, OdString::fromUtf8(name.c_str()));
+    }
+  }
+  odDbLayoutManager()->setCurrentLayoutId(db, layoutId);
+  m_layoutNames.push_back(name);
+}
+
+int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
+  OdDbDatabase* db = m_properties.Database.get();
+  std::unique_ptr<DwfPackage> package;
+  try {
+    package = std::make_unique<DwfPackage>(bytes, m_properties.Password);
+  } catch (const DwfPackageError& e) {
+    m_failure = e.what();
+    return kDwfImportFailed;
+  }
+  const std::vector<DwfSection>& sections = package->sections();
+  const auto sheets = static_cast<std::int32_t>(std::count_if(sections.begin(), sections.end(), [](const DwfSection& s) {
+    return s.type == kEPlotSection || s.type == kEModelSection;
+  }));
+  if (m_properties.LayoutNumber > sheets) {
+    m_failure = "the package has no sheet " + std::to_string(m_properties.LayoutNumber);
+    return kDwfImportFailed;
+  }
+  W2dCoordinateMapper mapper;
+  W2dEntityWriter writer(db, mapper);
+  writer.setPreserveColorIndices(m_properties.PreserveColorIndices);
+  writer.setProcessGradients(m_properties.ProcessGradients);
+  writer.setImageFolder(m_properties.ImageFolder);
+  int ePlotIndex = 0;
+  for (const DwfSection& section : sections) {
+    if (section.type != kEPlotSection) continue;  // eModel (W3D) sections are not read yet
+    if (m_properties.LayoutNumber != -1 && m_properties.LayoutNumber != ePlotIndex++) continue;
+    const std::uint32_t c = section.paperColor;
+    m_properties.Background = static_cast<std::int32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    selectSheetLayout(sheetLayoutName(section));
+    const OdDbObjectId layoutId = OdDbLayoutManager::currentLayoutId(db);
+    OdDbObjectPtr layoutObject = layoutId.openObject(OdDb::kForRead);
+    const OdDbLayout* layout = OdDbLayout::cast(layoutObject.get()).get();
+    if (!layout) throw OdError(eNotThatKindOfClass);
+    writer.setTargetBlock(layout->getBlockTableRecordId());
+    layoutObject.release();
+
+    const std::string sheetName = section.title.empty() ? section.name : section.title;
+    std::vector<const DwfResource*> pages;
+    for (const char* role : {"2d streaming graphics", "2d vector overlay", "2d vector markup"})
+      for (const DwfResource& r : section.resources)
+        if (r.role == role) pages.push_back(&r);
+    mapper.reset();
+    writer.resetSheet();
+    // Extents of every page, then the mapping, then the entities.
+    std::vector<std::vector<std::uint8_t>> streams;
+    bool failed = false;
+    for (const DwfResource* page : pages) {
+      if (page->mime == "application/x-w2d-s") {
+        m_sheetErrors.push_back(sheetName + ": streaming W2D pages are not read");
+        failed = true;
+        break;
+      }
+      try {
+        streams.push_back(package->extract(page->href));
+        writer.setExtentsPass(true);
+        W2dReader(streams.back(), writer).read();
+      } catch (const DwfPackageError& e) {
+        m_sheetErrors.push_back(sheetName + ": " + e.what());
+        if (std::string(e.what()).find("password") != std::string::npos) {
+          m_failure = e.what();
+          return kDwfImportFailed;
+        }
+        streams.pop_back();
+      } catch (const W2dFormatError& e) {
+        m_sheetErrors.push_back(sheetName + ": " + e.what());
+        streams.pop_back();
+      }
+    }
+    if (failed) continue;
+    const double toMm = section.paperMillimetres ? 1.0 : 25.4;
+    mapper.setPaper(section.paperWidth * toMm, section.paperHeight * toMm, true);
+    mapper.computeSheetTransform();
+    writer.setExtentsPass(false);
+    for (const std::vector<std::uint8_t>& stream : streams) {
+      try {
+        W2dReader(stream, writer).read();
+      } catch (const W2dFormatError& e) {
+        m_sheetErrors.push_back(sheetName + ": " + e.what());
+      } catch (const OdError& e) {
+        // An object the database refused ends its page; the entities made before it stay.
+        m_sheetErrors.push_back(sheetName + ": W2D stream: " + e.description().toUtf8());
+      }
+    }
+    m_imagesNotDrawn += writer.omissions().images;
+  }
+  return kDwfImportOk;
+}
+
+}  // namespace TD_DWF_IMPORT

@@ -1,0 +1,62 @@
+// DwfImporter: fills a database with the content of a DWF input. The first twelve bytes decide
+// the kind: a DWF 6 package ("(DWF V06.00)" and up) is walked sheet by sheet, each ePlot sheet
+// becoming a layout (an existing layout of the sheet's "Layout Name", such as "Model", is
+// filled; else a new paper-space layout named after it); a single W2D stream ("(W2D V06.00)" and
+// up, or a DWF file before 6.00) goes into the current space. Each W2D stream is read twice:
+// once for its extents, once to build the entities.
+#pragma once
+
+#include <string>
+#include <vector>
+#include "dwfimport/DwfProperties.h"
+
+namespace TD_DWF_IMPORT {
+
+class DwfPackage;
+class W2dCoordinateMapper;
+class W2dEntityWriter;
+
+// Result codes of import.
+enum DwfImportResult : int {
+  kDwfImportOk = 0,
+  kDwfImportFailed = 1,         // the package cannot be read, or no such sheet
+  kDwfImportUnrecognised = 3,   // not a DWF or W2D input (or it cannot be opened)
+  kDwfImportNoDatabase = 4,
+  kDwfImportStreamingW2d = 5,   // an "application/x-w2d-s" page, which is not read
+};
+
+// The kind of an input from its first twelve bytes.
+enum class DwfInputKind { kPackage = 0, kW2dStream = 2, kOldDwfStream = 3, kZipPackage = 4, kUnknown = 5 };
+DwfInputKind classifyDwfInput(const std::uint8_t* bytes, std::size_t size);
+
+class DwfImporter {
+ public:
+  DwfImporter();
+  ~DwfImporter();
+
+  DwfProperties& properties() { return m_properties; }
+
+  int import();
+
+  // The reason the last import failed (empty after a success), and what it could not carry
+  // over: sheets whose W2D stream stopped at a fault (each with its reason), images not drawn.
+  const std::string& failure() const { return m_failure; }
+  const std::vector<std::string>& sheetErrors() const { return m_sheetErrors; }
+  int imagesNotDrawn() const { return m_imagesNotDrawn; }
+  const std::vector<std::string>& layoutNames() const { return m_layoutNames; }
+
+ private:
+  int importW2dStream(const std::vector<std::uint8_t>& bytes);
+  int importPackage(const std::vector<std::uint8_t>& bytes);
+  void selectSheetLayout(const std::string& name);
+  std::string sheetLayoutName(const struct DwfSection& section) const;
+
+  DwfProperties m_properties;
+  std::string m_failure;
+  std::vector<std::string> m_sheetErrors;
+  std::vector<std::string> m_layoutNames;
+  int m_imagesNotDrawn = 0;
+  int m_layoutCounter = 1;
+};
+
+}  // namespace TD_DWF_IMPORT

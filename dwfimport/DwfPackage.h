@@ -1,0 +1,92 @@
+// DwfPackage: a DWF 6 package (a zip archive behind its "(DWF V06.00)" header) read from memory.
+// The manifest names the sections with their resources; each section's descriptor adds the
+// sheet's paper, its properties and the transforms of its resources. The package is a
+// stranger's zip: entry counts, sizes and compression ratios are checked before anything is
+// inflated, entry names are read with "\" as "/", a name that climbs out ("..") or is absolute
+// (or has a drive letter) is refused, and XML that declares a document type (and so could
+// declare entities) is refused.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace TD_DWF_IMPORT {
+
+class DwfPackageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct DwfResource {
+  std::string role;
+  std::string mime;
+  std::string href;  // as the package writes it ("\" kept)
+  std::optional<std::array<double, 16>> transform;
+};
+
+struct DwfProperty {
+  std::string name;
+  std::string value;
+  std::string category;
+};
+
+struct DwfSection {
+  std::string type;
+  std::string name;
+  std::string title;
+  std::vector<DwfResource> resources;
+  // From the descriptor.
+  bool hasPaper = false;
+  double paperWidth = 215.89999389648;
+  double paperHeight = 279.39999389648;
+  std::uint32_t paperColor = 0xFFFFFF;  // 0x00RRGGBB
+  bool paperMillimetres = true;
+  std::vector<DwfProperty> properties;
+  const DwfProperty* property(const std::string& name, const std::string& category) const;
+};
+
+struct DwfPackageLimits {
+  std::size_t maxEntries = 100000;
+  std::uint64_t maxEntrySize = std::uint64_t{1} << 30;  // uncompressed bytes of one entry
+  std::uint64_t maxTotalSize = std::uint64_t{4} << 30;  // uncompressed bytes extracted in all
+  std::uint64_t maxRatio = 500;  // uncompressed / compressed, for entries over 1 MiB
+  std::size_t maxXmlSize = 64u << 20;
+};
+
+class DwfPackage {
+ public:
+  // Opens the package over `bytes` (kept by reference: they must outlive the package) and reads
+  // its manifest and descriptors. Throws DwfPackageError with the reason.
+  DwfPackage(std::span<const std::uint8_t> bytes, const std::string& password,
+             DwfPackageLimits limits = {});
+  ~DwfPackage();
+  DwfPackage(const DwfPackage&) = delete;
+  DwfPackage& operator=(const DwfPackage&) = delete;
+
+  const std::vector<DwfSection>& sections() const { return m_sections; }
+  // The bytes of the entry an href names. Throws DwfPackageError.
+  std::vector<std::uint8_t> extract(const std::string& href);
+
+  // "\" read as "/"; empty when the name has a ".." part, is absolute or has a drive letter.
+  static std::string normalizedEntryName(const std::string& name);
+
+ private:
+  void readManifest();
+  void readDescriptor(DwfSection& section, const std::string& href);
+
+  struct Archive;
+  std::unique_ptr<Archive> m_archive;
+  DwfPackageLimits m_limits;
+  std::uint64_t m_extracted = 0;
+  std::map<std::string, std::uint64_t> m_entries;  // normalized name to index
+  std::vector<DwfSection> m_sections;
+};
+
+}  // namespace TD_DWF_IMPORT

@@ -1,0 +1,588 @@
+// The build pass of a W2D stream: drawable objects to entities of the current block.
+#include "dwfimport/W2dEntityWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
+#include "db/core/OdCmColor.h"
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbEllipse.h"
+#include "db/entities/OdDbEmbeddedPicture.h"
+#include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbPoint.h"
+#include "db/entities/OdDbPolyline.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayerTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
+#include "dwfimport/W2dOpcodes.h"
+#include "platform/ge/OdGe.h"
+#include "platform/kernel/OdError.h"
+
+namespace TD_DWF_IMPORT {
+
+namespace {
+
+constexpr double kW2dAngleUnit = Oda2PI / 65536.0;
+
+// A logical box of points.
+struct W2dEntityWriterBox {
+  std::int32_t minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN;
+  void add(const W2dPoint& p) {
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x);
+    maxY = std::max(maxY, p.y);
+  }
+  bool empty() const { return minX > maxX; }
+};
+
+std::int32_t w2dEntityWriterClamp(std::int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+W2dEntityWriter::W2dEntityWriter(OdDbDatabase* database, W2dCoordinateMapper& mapper)
+    : m_db(database), m_mapper(mapper) {}
+
+void W2dEntityWriter::setTargetBlock(const OdDbObjectId& blockId) {
+  m_block.release();
+  OdDbObjectPtr object = blockId.openObject(OdDb::kForWrite);
+  m_block = OdDbBlockTableRecord::cast(object.get());
+  if (m_block.isNull()) throw OdError(eNotThatKindOfClass);
+}
+
+void W2dEntityWriter::resetSheet() {
+  m_extentsPass = true;
+  m_omissions = W2dOmissions{};
+}
+
+// ---- attributes ----
+
+OdString W2dEntityWriter::sanitizeSymbolName(const std::string& text) {
+  std::string clean = text;
+  for (char& c : clean)
+    if (std::string_view("|<>/*?='\":;,").find(c) != std::string_view::npos) c = '_';
+  return OdString::fromUtf8(clean.c_str());
+}
+
+int W2dEntityWriter::lineweightFor(std::int32_t weight) {
+  static const int standard[] = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
+                                 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+  const double x = weight * 2.11;
+  if (x <= 0) return 0;
+  if (x >= 211) return 211;
+  for (std::size_t i = 1; i < std::size(standard); ++i) {
+    if (x <= standard[i]) {
+      const int a = standard[i - 1], b = standard[i];
+      return x - a > b - x ? b : a;
+    }
+  }
+  return 211;
+}
+
+OdCmColor W2dEntityWriter::entityColor(const W2dColor& color) const {
+  OdCmColor result;
+  if (!color.setByStream) {
+    result.setColorMethod(OdCmEntityColor::kByLayer);
+    return result;
+  }
+  if (m_preserveColorIndices && color.mapIndex >= 0 && color.mapIndex < 258) {
+    if (color.mapIndex == 0) result.setColorMethod(OdCmEntityColor::kByBlock);
+    else if (color.mapIndex == 256) result.setColorMethod(OdCmEntityColor::kByLayer);
+    else if (color.mapIndex == 257) result.setColorMethod(OdCmEntityColor::kNone);
+    else result.setColorIndex(static_cast<OdInt16>(color.mapIndex));
+    return result;
+  }
+  const std::uint32_t rgb = static_cast<std::uint32_t>(color.red()) |
+                            (static_cast<std::uint32_t>(color.green()) << 8) |
+                            (static_cast<std::uint32_t>(color.blue()) << 16);
+  const auto mapped = m_palette.find(rgb);
+  if (mapped != m_palette.end()) {
+    result.setColorIndex(static_cast<OdInt16>(mapped->second));
+    return result;
+  }
+  result.assignRgb(color.red(), color.green(), color.blue());
+  return result;
+}
+
+void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRendition& r) {
+  m_block->appendOdDbEntity(entity);
+  entity->setColor(entityColor(r.color));
+  if (!r.visible) entity->setVisibility(1);
+  entity->setLineweight(lineweightFor(r.lineWeight));
+  const auto layer = m_layers.find(r.layerNumber);
+  entity->setLayer(layer != m_layers.end() ? layer->second : m_db->idOfLayerZero());
+}
+
+void W2dEntityWriter::layer(std::int32_t number, const std::string& name, const W2dRendition&) {
+  if (m_extentsPass) return;
+  const auto known = m_layers.find(number);
+  if (known != m_layers.end()) {
+    m_db->setCLAYER(known->second);
+    return;
+  }
+  OdString clean = sanitizeSymbolName(name);
+  if (clean.isEmpty() || clean == OdString(u"0")) {
+    m_layers[number] = m_db->idOfLayerZero();
+    return;
+  }
+  OdDbSymbolTablePtr table = OdDbSymbolTable::cast(m_db->idOfLayerTable().openObject(OdDb::kForWrite).get());
+  OdDbObjectId id = table->getAt(clean);
+  if (id.isNull()) {
+    OdSmartPtr<OdDbLayerTableRecord> record = OdDbLayerTableRecord::createObject();
+    try {
+      record->setName(clean);
+    } catch (const OdError&) {
+      record->setName(OdString::fromUtf8(("$TD_AUDIT_GENERATED_" + std::to_string(number)).c_str()));
+    }
+    id = table->getAt(record->getName());
+    if (id.isNull()) id = table->add(record.get());
+  }
+  m_db->setCLAYER(id);
+  m_layers[number] = id;
+}
+
+void W2dEntityWriter::units(const W2dMatrix& matrix, const std::string& name) {
+  m_mapper.takeUnits(matrix);
+  if (m_extentsPass) return;
+  static const char* const names[] = {
+      "",           "Inches",      "Feet",        "Miles",       "Millimeters", "Centimeters",
+      "Meters",     "Kilometers",  "Microinches", "Mils",        "Yards",       "Angstroms",
+      "Nanometers", "Microns",     "Decimeters",  "Decameters",  "Hectometers", "Gigameters",
+      "Astronomical Units", "Light Years", "Parsecs"};
+  OdInt16 index = 0;
+  for (OdInt16 i = 0; i < static_cast<OdInt16>(std::size(names)); ++i)
+    if (name == names[i]) {
+      index = i;
+      break;
+    }
+  m_db->setINSUNITS(index);
+}
+
+void W2dEntityWriter::plotInfo(const W2dPlotInfo& info) {
+  if (m_extentsPass) m_mapper.storePlotInfo(info);
+}
+
+void W2dEntityWriter::viewport(const std::string&, std::span<const W2dPoint> contour) {
+  if (!m_extentsPass) return;
+  if (contour.empty()) {
+    m_mapper.clearClipBox();
+    return;
+  }
+  W2dEntityWriterBox box;
+  for (const W2dPoint& p : contour) box.add(p);
+  m_mapper.setClipBox({box.minX, box.minY, box.maxX, box.maxY});
+}
+
+void W2dEntityWriter::background(const W2dColor& color) {
+  m_hasBackground = true;
+  m_background = color.bgra;
+}
+
+// ---- extents ----
+
+void W2dEntityWriter::accumulate(std::span<const W2dPoint> points, const W2dRendition& r) {
+  if (!r.visible || points.empty()) return;
+  W2dEntityWriterBox box;
+  for (const W2dPoint& p : points) box.add(p);
+  m_mapper.accumulate(box.minX, box.minY, box.maxX, box.maxY);
+}
+
+void W2dEntityWriter::accumulateEllipse(const W2dEllipse& e, const W2dRendition& r) {
+  if (!r.visible) return;
+  const std::int64_t radius = std::max(e.major, e.minor);
+  m_mapper.accumulate(w2dEntityWriterClamp(std::int64_t{e.centre.x} - radius),
+                      w2dEntityWriterClamp(std::int64_t{e.centre.y} - radius),
+                      w2dEntityWriterClamp(std::int64_t{e.centre.x} + radius),
+                      w2dEntityWriterClamp(std::int64_t{e.centre.y} + radius));
+}
+
+// ---- stroked geometry ----
+
+void W2dEntityWriter::pointSetToEntity(std::span<const W2dPoint> points, const W2dRendition& r) {
+  if (points.empty()) return;
+  if (points.size() <= 2) {
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(m_mapper.toDrawingPoint(points.front()));
+    line->setEndPointValue(m_mapper.toDrawingPoint(points.back()));
+    applyCommonProperties(line.get(), r);
+    return;
+  }
+  OdDbPolylinePtr polyline = OdDbPolyline::createObject();
+  applyCommonProperties(polyline.get(), r);
+  unsigned index = 0;
+  for (const W2dPoint& p : points) {
+    const OdGePoint3d q = m_mapper.toDrawingPoint(p);
+    polyline->insertVertex(index++, OdGePoint2d(q.x, q.y), 0.0, -1.0, -1.0);
+  }
+}
+
+void W2dEntityWriter::polyline(std::span<const W2dPoint> points, const W2dRendition& r) {
+  if (m_extentsPass) accumulate(points, r);
+  else pointSetToEntity(points, r);
+}
+
+void W2dEntityWriter::polymarker(std::span<const W2dPoint> points, const W2dRendition& r) {
+  if (m_extentsPass) {
+    accumulate(points, r);
+    return;
+  }
+  for (const W2dPoint& p : points) {
+    OdDbPointPtr point = OdDbPoint::createObject();
+    point->setPosition(m_mapper.toDrawingPoint(p));
+    applyCommonProperties(point.get(), r);
+  }
+}
+
+void W2dEntityWriter::outlineEllipse(const W2dEllipse& e, const W2dRendition& r) {
+  if (m_extentsPass) {
+    accumulateEllipse(e, r);
+    return;
+  }
+  if (e.major == 0) {
+    const W2dPoint both[2] = {e.centre, e.centre};
+    pointSetToEntity(both, r);
+    return;
+  }
+  const float tilt = static_cast<float>(e.tilt * kW2dAngleUnit);
+  if (e.minor == 0) {
+    const std::int64_t dx = static_cast<std::int64_t>(std::cos(tilt) * static_cast<double>(e.major));
+    const std::int64_t dy = static_cast<std::int64_t>(std::sin(tilt) * static_cast<double>(e.major));
+    const W2dPoint ends[2] = {
+        {w2dEntityWriterClamp(e.centre.x - dx), w2dEntityWriterClamp(e.centre.y - dy)},
+        {w2dEntityWriterClamp(e.centre.x + dx), w2dEntityWriterClamp(e.centre.y + dy)}};
+    pointSetToEntity(ends, r);
+    return;
+  }
+  const OdGePoint3d c = m_mapper.toDrawingPoint(e.centre);
+  double rotation = tilt;
+  double a = m_mapper.scaleLength(e.major), b = m_mapper.scaleLength(e.minor);
+  const bool full = e.start == e.end;
+  double start = full ? 0.0 : e.start * kW2dAngleUnit;
+  double end = full ? Oda2PI : e.end * kW2dAngleUnit;
+  if (std::fabs(b) > std::fabs(a)) {
+    std::swap(a, b);
+    rotation += OdaPI / 2;
+    if (!full) {
+      start -= OdaPI / 2;
+      end -= OdaPI / 2;
+    }
+  }
+  if (!(a > 0.0) || !std::isfinite(a)) return;
+  if (e.major != e.minor) {
+    OdDbEllipsePtr ellipse = OdDbEllipse::createObject();
+    applyCommonProperties(ellipse.get(), r);
+    const double ratio = std::clamp(std::fabs(b / a), 1e-6, 1.0);
+    ellipse->setDefinition(c, OdGeVector3d::kZAxis,
+                           OdGeVector3d(std::cos(rotation) * a, std::sin(rotation) * a, 0.0), ratio,
+                           start, end);
+  } else if (full) {
+    OdDbCirclePtr circle = OdDbCircle::createObject();
+    applyCommonProperties(circle.get(), r);
+    circle->setCenterPoint(c);
+    circle->setRadiusValue(a);
+  } else {
+    OdDbArcPtr arc = OdDbArc::createObject();
+    applyCommonProperties(arc.get(), r);
+    arc->setCenterPoint(c);
+    arc->setRadiusValue(a);
+    arc->setStartAngleValue(start + rotation);
+    arc->setEndAngleValue(end + rotation);
+  }
+}
+
+// ---- fills ----
+
+std::vector<OdGePoint2d> W2dEntityWriter::mappedLoop(std::span<const W2dPoint> points) const {
+  std::vector<OdGePoint2d> loop;
+  loop.reserve(points.size());
+  for (const W2dPoint& p : points) {
+    const OdGePoint3d q = m_mapper.toDrawingPoint(p);
+    const OdGePoint2d q2(q.x, q.y);
+    if (!loop.empty() && loop.back().isEqualTo(q2)) continue;
+    loop.push_back(q2);
+  }
+  return loop;
+}
+
+OdSmartPtr<OdDbHatch> W2dEntityWriter::createFillHatch(const W2dRendition& r) {
+  OdSmartPtr<OdDbHatch> hatch = OdDbHatch::createObject();
+  applyCommonProperties(hatch.get(), r);
+  hatch->storeAssociative(false);
+  hatch->storeHatchStyle(0);
+  struct Pattern {
+    const char16_t* name;
+    double angle;
+    bool scaled;
+  };
+  static const Pattern patterns[] = {
+      {u"SOLID", 0, false},  {u"SQUARE", 0, false}, {u"NET", 0, true},
+      {u"ANSI37", 0, false}, {u"LINE", 0, true},    {u"ANSI31", OdaPI / 2, true},
+      {u"ANSI31", 0, true},  {u"DOTS", 0, false},   {u"LINE", OdaPI / 2, true},
+      {u"SOLID", 0, false}};
+  const Pattern& p = r.fillPattern >= 1 && r.fillPattern <= 10 ? patterns[r.fillPattern - 1]
+                                                                 : patterns[0];
+  hatch->assignPattern(1, OdString(p.name));
+  if (p.angle != 0.0) hatch->changePatternAngle(p.angle);
+  if (p.scaled) hatch->changePatternScale(1.0);
+  return hatch;
+}
+
+void W2dEntityWriter::polygon(std::span<const W2dPoint> points, const W2dRendition& r) {
+  if (m_extentsPass) {
+    accumulate(points, r);
+    return;
+  }
+  if (points.size() <= 2 || !r.fill) {
+    pointSetToEntity(points, r);
+    return;
+  }
+  const std::vector<OdGePoint2d> loop = mappedLoop(points);
+  if (loop.size() <= 2) return;
+  OdSmartPtr<OdDbHatch> hatch = createFillHatch(r);
+  hatch->addPolylineBoundaryLoop(3, loop, std::vector<double>(loop.size(), 0.0));
+}
+
+void W2dEntityWriter::contourSet(std::span<const W2dPoint> points,
+                                 std::span<const std::int32_t> counts, const W2dRendition& r) {
+  if (m_extentsPass) {
+    accumulate(points, r);
+    return;
+  }
+  OdSmartPtr<OdDbHatch> hatch = createFillHatch(r);
+  std::size_t first = 0;
+  for (const std::int32_t count : counts) {
+    const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
+    if (first + n > points.size()) break;
+    const std::vector<OdGePoint2d> loop = mappedLoop(points.subspan(first, n));
+    first += n;
+    if (loop.size() > 2) hatch->addPolylineBoundaryLoop(3, loop, std::vector<double>(loop.size(), 0.0));
+  }
+}
+
+void W2dEntityWriter::polytriangle(std::span<const W2dPoint> points, const W2dRendition& r) {
+  if (m_extentsPass) {
+    accumulate(points, r);
+    return;
+  }
+  std::vector<W2dPoint> outline;
+  outline.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); i += 2) outline.push_back(points[i]);
+  if (points.size() >= 2)
+    for (std::size_t i = (points.size() - 1) | 1; i >= 1; i -= 2) {
+      if (i < points.size()) outline.push_back(points[i]);
+      if (i == 1) break;
+    }
+  const std::vector<OdGePoint2d> loop = mappedLoop(outline);
+  if (loop.size() <= 2) return;
+  OdSmartPtr<OdDbHatch> hatch = createFillHatch(r);
+  hatch->addPolylineBoundaryLoop(3, loop, std::vector<double>(loop.size(), 0.0));
+}
+
+void W2dEntityWriter::filledEllipse(const W2dEllipse& e, const W2dRendition& r) {
+  if (m_extentsPass) {
+    accumulateEllipse(e, r);
+    return;
+  }
+  const double a = m_mapper.scaleLength(e.major), b = m_mapper.scaleLength(e.minor);
+  if (!(a > 0.0) || !(b > 0.0)) return;
+  OdSmartPtr<OdDbHatch> hatch = createFillHatch(r);
+  const float t = static_cast<float>(e.tilt * kW2dAngleUnit);
+  const OdGePoint3d c = m_mapper.toDrawingPoint(e.centre);
+  OdDbHatchEdge edge;
+  edge.center = OdGePoint2d(c.x, c.y);
+  if (e.major == e.minor) {
+    edge.kind = 2;
+    edge.radius = a;
+  } else {
+    edge.kind = 3;
+    const bool turned = b > a;
+    const double major = turned ? b : a, minor = turned ? a : b;
+    const double angle = turned ? t + OdaPI / 2 : t;
+    edge.majorAxis = OdGeVector2d(std::cos(angle) * major, std::sin(angle) * major);
+    edge.ratio = minor / major;
+  }
+  edge.startAngle = 0.0;
+  edge.endAngle = Oda2PI;
+  edge.counterClockwise = true;
+  hatch->addEdgeBoundaryLoop(1, {edge});
+}
+
+void W2dEntityWriter::gouraudPolyline(std::span<const W2dPoint> points,
+                                      std::span<const std::uint32_t>, const W2dRendition& r) {
+  // Drawn in the rendition's colour: one colour per vertex is not carried over.
+  polyline(points, r);
+}
+
+void W2dEntityWriter::gouraudPolytriangle(std::span<const W2dPoint> points,
+                                          std::span<const std::uint32_t> colors,
+                                          const W2dRendition& r) {
+  if (m_extentsPass) {
+    accumulate(points, r);
+    return;
+  }
+  if (!m_processGradients || points.size() != 3 || colors.size() != 3) return;
+  struct Corner {
+    W2dPoint p;
+    std::uint32_t c;
+  };
+  Corner k[3] = {{points[0], colors[0]}, {points[1], colors[1]}, {points[2], colors[2]}};
+  const auto rgbKey = [](std::uint32_t c) { return c & 0x00FFFFFFu; };
+  const auto keyOrder = [](std::uint32_t c) {
+    return ((c >> 16) & 255u) << 16 | ((c >> 8) & 255u) << 8 | (c & 255u);
+  };
+  std::sort(std::begin(k), std::end(k), [&](const Corner& a, const Corner& b) {
+    return keyOrder(a.c) < keyOrder(b.c);
+  });
+  const std::vector<OdGePoint2d> loop = mappedLoop(std::vector<W2dPoint>{k[0].p, k[1].p, k[2].p});
+  if (loop.size() < 3) return;
+  OdSmartPtr<OdDbHatch> hatch = OdDbHatch::createObject();
+  const auto colorOf = [](std::uint32_t c) {
+    OdCmColor color;
+    color.assignRgb(static_cast<OdUInt8>(c >> 16), static_cast<OdUInt8>(c >> 8), static_cast<OdUInt8>(c));
+    return color;
+  };
+  if (rgbKey(k[0].c) == rgbKey(k[2].c)) {
+    applyCommonProperties(hatch.get(), r);
+    hatch->assignPattern(1, OdString(u"SOLID"));
+    hatch->addPolylineBoundaryLoop(2, loop, std::vector<double>(3, 0.0));
+    hatch->setColor(colorOf(k[0].c));
+    return;
+  }
+  const double x0 = loop[0].x, y0 = loop[0].y, x1 = loop[1].x, y1 = loop[1].y, x2 = loop[2].x,
+               y2 = loop[2].y;
+  double angle = 0.0;
+  if (rgbKey(k[0].c) == rgbKey(k[1].c)) {
+    angle = std::atan2(y1 - y0, x1 - x0) + OdaPI / 2;
+  } else if (rgbKey(k[2].c) == rgbKey(k[1].c)) {
+    angle = std::atan2(y2 - y1, x2 - x1) + OdaPI / 2;
+  } else {
+    int shift = -1;
+    for (const int s : {16, 8, 0})
+      if (((k[2].c >> s) & 255u) != ((k[1].c >> s) & 255u)) {
+        shift = s;
+        break;
+      }
+    if (shift < 0) return;
+    const double B = double((k[2].c >> shift) & 255u) - double((k[0].c >> shift) & 255u);
+    const double C = double((k[2].c >> shift) & 255u) - double((k[1].c >> shift) & 255u);
+    const double kk = B / C;
+    angle = std::atan2((x2 - x0) - kk * (x2 - x1), kk * (y2 - y1) - (y2 - y0));
+  }
+  applyCommonProperties(hatch.get(), r);
+  hatch->storeHatchObjectType(1);
+  hatch->storeGradientName(OdString(u"LINEAR"));
+  std::vector<OdCmColor> gradient = {colorOf(k[2].c), colorOf(k[0].c)};
+  if (x0 * std::cos(angle) + y0 * std::sin(angle) < x2 * std::cos(angle) + y2 * std::sin(angle))
+    std::swap(gradient[0], gradient[1]);
+  hatch->storeGradientColors(gradient, {0.0, 1.0});
+  hatch->storeGradientAngle(angle);
+  hatch->addPolylineBoundaryLoop(2, loop, std::vector<double>(3, 0.0));
+}
+
+// ---- text ----
+
+OdDbObjectId W2dEntityWriter::textStyleFor(const W2dFont& font) {
+  if (font.name.empty()) return m_db->getTEXTSTYLE();
+  const std::string key = font.name + (font.bold ? "|b" : "") + (font.italic ? "|i" : "") + "|" +
+                          std::to_string(font.flags);
+  const auto known = m_textStyles.find(key);
+  if (known != m_textStyles.end()) return known->second;
+  OdDbSymbolTablePtr table =
+      OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get());
+  OdString name;
+  do {
+    name = OdString::fromUtf8(("style" + std::to_string(m_styleCounter++)).c_str());
+  } while (table->has(name));
+  OdSmartPtr<OdDbTextStyleTableRecord> style = OdDbTextStyleTableRecord::createObject();
+  style->setName(name);
+  style->setFileName(OdString::fromUtf8(font.name.c_str()));
+  if ((font.flags & 0x2000u) == 0) {
+    if (font.widthScale > 0) style->setXScale(font.widthScale / 1024.0);
+    style->setObliquingAngle(std::remainder(font.oblique * kW2dAngleUnit, Oda2PI));
+  }
+  const OdDbObjectId id = table->add(style.get());
+  m_textStyles[key] = id;
+  return id;
+}
+
+void W2dEntityWriter::font(const W2dRendition& r) {
+  if (m_extentsPass) return;
+  m_db->setTEXTSTYLE(textStyleFor(r.font));
+}
+
+void W2dEntityWriter::text(const W2dPoint& at, const std::string& contents, const W2dRendition& r) {
+  if (m_extentsPass) {
+    const W2dPoint corner{at.x, w2dEntityWriterClamp(std::int64_t{at.y} + r.font.height)};
+    const W2dPoint both[2] = {at, corner};
+    accumulate(both, r);
+    return;
+  }
+  if (contents.empty()) return;
+  const W2dFont& f = r.font;
+  std::string prefix;
+  if (f.underline || (f.flags & 8u)) prefix += "\\L";
+  if (f.flags & 16u) prefix += "\\O";
+  char buffer[48];
+  if (f.spacing != 1024) {
+    std::snprintf(buffer, sizeof buffer, "\\T%.3g;", std::clamp(f.spacing / 1024.0, 0.75, 4.0));
+    prefix = buffer + prefix;
+  }
+  if (f.oblique != 0) {
+    std::snprintf(buffer, sizeof buffer, "\\Q%d;", static_cast<int>(f.oblique * 360 / 65536));
+    prefix = buffer + prefix;
+  }
+  if (f.widthScale != 1024) {
+    std::snprintf(buffer, sizeof buffer, "\\W%.3g;", f.widthScale / 1024.0);
+    prefix = buffer + prefix;
+  }
+  OdDbMTextPtr mtext = OdDbMText::createObject();
+  mtext->setAttachment(7);
+  const double height = m_mapper.scaleLength(f.height);
+  if (std::fabs(height) > 1e-10 && std::isfinite(height)) mtext->setTextHeight(std::fabs(height));
+  if ((f.flags & 0x2000u) == 0) mtext->setRotation(f.rotation * kW2dAngleUnit);
+  mtext->setTextStyle(m_db->getTEXTSTYLE());
+  mtext->setContents(OdString::fromUtf8((prefix + contents).c_str()));
+  mtext->setLocation(m_mapper.toDrawingPoint(at));
+  applyCommonProperties(mtext.get(), r);
+}
+
+// ---- images ----
+
+void W2dEntityWriter::image(const W2dImage& img, const W2dRendition& r) {
+  if (m_extentsPass) {
+    const W2dPoint corners[2] = {img.minCorner, img.maxCorner};
+    accumulate(corners, r);
+    return;
+  }
+  const bool encodedFile = img.kind == kW2dImagePng || img.kind == kW2dImageJpeg;
+  if (m_imageFolder.empty() || !encodedFile || img.columns == 0 || img.rows == 0 ||
+      OdDbEmbeddedPicture::desc() == nullptr) {
+    ++m_omissions.images;
+    return;
+  }
+  const std::string path = m_imageFolder + "/image" + std::to_string(++m_imageCounter) +
+                           (img.kind == kW2dImagePng ? ".png" : ".jpg");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(img.data.data()), static_cast<std::streamsize>(img.data.size()));
+    if (!out) {
+      ++m_omissions.images;
+      return;
+    }
+  }
+  const OdGePoint3d a = m_mapper.toDrawingPoint(img.minCorner);
+  const OdGePoint3d b = m_mapper.toDrawingPoint(img.maxCorner);
+  const OdGePoint3d lowerLeft(std::min(a.x, b.x), std::min(a.y, b.y), 0.0);
+  OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::createObject();
+  picture->place(OdString::fromUtf8(path.c_str()), img.columns, img.rows, lowerLeft,
+                 OdGeVector3d(std::fabs(b.x - a.x), 0, 0), OdGeVector3d(0, std::fabs(b.y - a.y), 0));
+  applyCommonProperties(picture.get(), r);
+}
+
+}  // namespace TD_DWF_IMPORT

@@ -1,0 +1,106 @@
+// W2dEntityWriter: the sink of the W2D reader that builds the drawing. In the extents pass it
+// only grows the mapper's extents (and takes the plot information, units and viewport contours);
+// in the build pass every drawable object becomes entities of the current block: lines and
+// lightweight polylines, points, circles, arcs and ellipses, hatches for fills (solid, pattern
+// and gradient), multiline text for text; each gets the rendition's colour, visibility,
+// lineweight and layer (applyCommonProperties).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+#include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbEntity.h"
+#include "dwfimport/W2dCoordinateMapper.h"
+#include "dwfimport/W2dSink.h"
+
+class OdDbBlockTableRecord;
+class OdDbHatch;
+class OdCmColor;
+
+namespace TD_DWF_IMPORT {
+
+// What one sheet could not carry over, by kind.
+struct W2dOmissions {
+  int images = 0;
+  int viewports = 0;
+};
+
+class W2dEntityWriter : public W2dSink {
+ public:
+  W2dEntityWriter(OdDbDatabase* database, W2dCoordinateMapper& mapper);
+
+  void setExtentsPass(bool on) { m_extentsPass = on; }
+  bool extentsPass() const { return m_extentsPass; }
+  // The block that receives the entities, held open for write until the next one.
+  void setTargetBlock(const OdDbObjectId& blockId);
+  void setPreserveColorIndices(bool on) { m_preserveColorIndices = on; }
+  void setProcessGradients(bool on) { m_processGradients = on; }
+  // The RGB value (red in the low byte) to colour index map of the caller's palette.
+  void setPaletteMap(std::map<std::uint32_t, std::uint16_t> map) { m_palette = std::move(map); }
+  // The folder where embedded PNG and JPEG pictures are written to be drawn from; empty: they
+  // are counted and left out.
+  void setImageFolder(std::string folder) { m_imageFolder = std::move(folder); }
+  // Sheet state (the layer map and text styles live on).
+  void resetSheet();
+
+  const W2dOmissions& omissions() const { return m_omissions; }
+  bool hasBackground() const { return m_hasBackground; }
+  std::uint32_t background() const { return m_background; }
+
+  // ---- W2dSink ----
+  void polyline(std::span<const W2dPoint>, const W2dRendition&) override;
+  void polymarker(std::span<const W2dPoint>, const W2dRendition&) override;
+  void polygon(std::span<const W2dPoint>, const W2dRendition&) override;
+  void contourSet(std::span<const W2dPoint>, std::span<const std::int32_t>,
+                  const W2dRendition&) override;
+  void polytriangle(std::span<const W2dPoint>, const W2dRendition&) override;
+  void outlineEllipse(const W2dEllipse&, const W2dRendition&) override;
+  void filledEllipse(const W2dEllipse&, const W2dRendition&) override;
+  void gouraudPolyline(std::span<const W2dPoint>, std::span<const std::uint32_t>,
+                       const W2dRendition&) override;
+  void gouraudPolytriangle(std::span<const W2dPoint>, std::span<const std::uint32_t>,
+                           const W2dRendition&) override;
+  void text(const W2dPoint&, const std::string&, const W2dRendition&) override;
+  void image(const W2dImage&, const W2dRendition&) override;
+  void layer(std::int32_t, const std::string&, const W2dRendition&) override;
+  void font(const W2dRendition&) override;
+  void units(const W2dMatrix&, const std::string&) override;
+  void plotInfo(const W2dPlotInfo&) override;
+  void viewport(const std::string&, std::span<const W2dPoint>) override;
+  void background(const W2dColor&) override;
+
+  // The entity colour of a rendition colour.
+  OdCmColor entityColor(const W2dColor& color) const;
+  // The standard lineweight nearest W2D weight * 2.11 (hundredths of a millimetre).
+  static int lineweightFor(std::int32_t weight);
+  // A W2D name with | < > / * ? = ' " : ; , each made "_".
+  static OdString sanitizeSymbolName(const std::string& text);
+
+ private:
+  void accumulate(std::span<const W2dPoint>, const W2dRendition&);
+  void accumulateEllipse(const W2dEllipse&, const W2dRendition&);
+  void applyCommonProperties(OdDbEntity* entity, const W2dRendition& r);
+  void pointSetToEntity(std::span<const W2dPoint>, const W2dRendition&);
+  OdSmartPtr<OdDbHatch> createFillHatch(const W2dRendition& r);
+  std::vector<OdGePoint2d> mappedLoop(std::span<const W2dPoint>) const;
+  OdDbObjectId textStyleFor(const W2dFont& font);
+
+  OdDbDatabase* m_db;
+  W2dCoordinateMapper& m_mapper;
+  OdSmartPtr<OdDbBlockTableRecord> m_block;
+  bool m_extentsPass = true;
+  bool m_preserveColorIndices = false;
+  bool m_processGradients = true;
+  std::map<std::uint32_t, std::uint16_t> m_palette;
+  std::map<std::int32_t, OdDbObjectId> m_layers;
+  std::map<std::string, OdDbObjectId> m_textStyles;
+  int m_styleCounter = 0;
+  std::string m_imageFolder;
+  int m_imageCounter = 0;
+  W2dOmissions m_omissions;
+  bool m_hasBackground = false;
+  std::uint32_t m_background = 0;
+};
+
+}  // namespace TD_DWF_IMPORT

@@ -1,0 +1,81 @@
+// W2dReader: reads one W2D stream (binary and ASCII opcodes), keeps the rendition and hands each
+// object to a sink. The stream is a stranger's: every count and length is checked against what
+// is left of it, nesting of ASCII opcodes is bounded, and the first malformed opcode stops the
+// reading with a W2dFormatError naming the offset (what the sink received until then stays).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+#include "dwfimport/W2dSink.h"
+#include "dwfimport/W2dTypes.h"
+
+namespace TD_DWF_IMPORT {
+
+class W2dFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The file header: "(W2D V" or "(DWF V", two digits, ".", two digits, ")". version is the four
+// digits as one number (06.00 gives 600); 0 when the twelve bytes are not such a header.
+struct W2dHeader {
+  bool isW2d = false;  // "(W2D V"; else "(DWF V"
+  int version = 0;
+};
+W2dHeader parseW2dHeader(std::span<const std::uint8_t> firstBytes);
+
+class W2dReader {
+ public:
+  // Nested ASCII opcodes deeper than this end the reading.
+  static constexpr int kMaxNesting = 64;
+
+  W2dReader(std::span<const std::uint8_t> stream, W2dSink& sink);
+
+  // Reads from the header to "(EndOfDWF)" or the end of the stream.
+  void read();
+
+  const W2dRendition& rendition() const { return m_rendition; }
+
+ private:
+  friend class W2dAsciiOpcodes;
+
+  // ---- bytes ----
+  bool atEnd() const { return m_pos >= m_bytes.size(); }
+  std::size_t remaining() const { return m_bytes.size() - m_pos; }
+  [[noreturn]] void fail(const std::string& what) const;
+  void need(std::size_t count) const;
+  std::uint8_t byte();
+  std::uint16_t u16();
+  std::int16_t i16();
+  std::uint32_t u32();
+  std::int32_t i32();
+
+  // ---- binary opcodes ----
+  bool readOpcode();
+  std::size_t pointCount();  // the one-byte count, 0 meaning a 16-bit count + 256
+  W2dPoint relativePoint(bool wide);
+  void relativePoints(std::size_t count, bool wide, std::vector<W2dPoint>& points);
+  void binaryPoints(bool wide, std::vector<W2dPoint>& points);
+  void colorIndex(int index);
+  void extendedBinary();
+  void image(int kind, std::size_t end);
+
+  // ---- ASCII opcodes ----
+  void extendedAscii(int depth);
+  void singleLetterAscii(char letter);
+
+  std::span<const std::uint8_t> m_bytes;
+  std::size_t m_pos = 0;
+  W2dSink& m_sink;
+  W2dRendition m_rendition;
+  W2dPoint m_current;  // the point relative coordinates are counted from
+  std::vector<W2dPoint> m_points;
+  std::vector<std::uint32_t> m_colors;
+  bool m_ended = false;
+};
+
+}  // namespace TD_DWF_IMPORT

@@ -1,0 +1,93 @@
+// The values a W2D stream carries: logical points, colours, fonts and the rendition (the drawing
+// attributes in force), as the W2D reader hands them to its sink. Logical coordinates are 32-bit
+// integers; angles are 16-bit units of 2*pi/65536 and factors 16-bit values with 1024 = 1.0.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TD_DWF_IMPORT {
+
+struct W2dPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const W2dPoint&, const W2dPoint&) = default;
+};
+
+// A colour as the stream gives it: an RGBA word whose bytes, from the low byte up, are blue,
+// green, red and alpha; the colour-map index it came from (-1 for a direct colour); whether the
+// stream set it at all.
+struct W2dColor {
+  std::uint32_t bgra = 0xFFFFFFFFu;
+  int mapIndex = -1;
+  bool setByStream = false;
+  std::uint8_t red() const { return static_cast<std::uint8_t>(bgra >> 16); }
+  std::uint8_t green() const { return static_cast<std::uint8_t>(bgra >> 8); }
+  std::uint8_t blue() const { return static_cast<std::uint8_t>(bgra); }
+};
+
+struct W2dFont {
+  std::string name;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  std::int32_t height = 0;
+  std::uint16_t rotation = 0;
+  std::uint16_t widthScale = 1024;
+  std::uint16_t oblique = 0;
+  std::uint16_t spacing = 1024;
+  std::uint32_t flags = 0;
+};
+
+// The logical viewport clip box; all four zero means no clip.
+struct W2dClipBox {
+  std::int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool isSet() const { return minX != 0 || minY != 0 || maxX != 0 || maxY != 0; }
+};
+
+// The 4x4 transform of a units object, as the stream writes it (row by row).
+using W2dMatrix = std::array<double, 16>;
+
+struct W2dRendition {
+  W2dColor color;
+  std::int32_t layerNumber = 0;
+  bool layerAnnounced = false;
+  std::int32_t lineWeight = 0;
+  bool fill = false;
+  bool visible = true;
+  W2dFont font;
+  int fillPattern = 0;  // 0 none, 1 "Solid" ... 10 "User Defined"
+  std::vector<std::string> urls;
+};
+
+// Plot information: the paper of the sheet.
+struct W2dPlotInfo {
+  double width = 0.0;
+  double height = 0.0;
+  bool millimetres = false;
+};
+
+// An image embedded in the stream: its kind (the extended opcode), pixel size, logical corners
+// and the encoded data (a PNG or JPEG file, or raw pixels for the other kinds).
+struct W2dImage {
+  int kind = 0;
+  std::uint16_t columns = 0;
+  std::uint16_t rows = 0;
+  W2dPoint minCorner;
+  W2dPoint maxCorner;
+  std::int32_t identifier = 0;
+  std::vector<std::uint8_t> data;
+};
+
+struct W2dEllipse {
+  W2dPoint centre;
+  std::uint32_t major = 0;
+  std::uint32_t minor = 0;
+  std::uint16_t start = 0;
+  std::uint16_t end = 0;
+  std::uint16_t tilt = 0;
+};
+
+}  // namespace TD_DWF_IMPORT

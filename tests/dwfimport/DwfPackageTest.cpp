@@ -1,0 +1,127 @@
+// DWF 6 packages: the sheet walk (one layout per ePlot sheet, the sheet chosen by number), and
+// the package as hostile input (refused names, zip bombs, damaged entries, passwords).
+#include <gtest/gtest.h>
+#include "DwfImportTestSupport.h"
+#include "W2dFixture.h"
+#include "ZipFixture.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutManager.h"
+#include "dwfimport/DwfImporter.h"
+#include "dwfimport/DwfPackage.h"
+
+using namespace TD_DWF_IMPORT;
+
+namespace {
+
+std::string manifestOf(const std::vector<std::pair<std::string, std::string>>& sheets) {
+  std::string xml = "<dwf:Manifest xmlns:dwf=\"DWF-Manifest:6.0\" version=\"6.0\"><dwf:Sections>";
+  for (const auto& [folder, title] : sheets)
+    xml += "<dwf:Section type=\"com.autodesk.dwf.ePlot\" name=\"" + folder + "\" title=\"" + title +
+           "\"><dwf:Toc><dwf:Resource role=\"2d streaming graphics\" mime=\"application/x-w2d\" href=\"" +
+           folder + "\\page.w2d\"/><dwf:Resource role=\"descriptor\" mime=\"text/xml\" href=\"" + folder +
+           "\\descriptor.xml\"/></dwf:Toc></dwf:Section>";
+  return xml + "</dwf:Sections></dwf:Manifest>";
+}
+
+std::string descriptorOf(const std::string& layoutName) {
+  return "<ePlot:Page xmlns:ePlot=\"DWF-ePlot:1.2\"><ePlot:Paper units=\"mm\" width=\"420\" height=\"297\" "
+         "color=\"10 20 30\"/><ePlot:Properties><ePlot:Property name=\"Layout Name\" value=\"" +
+         layoutName + "\" category=\"AutoCAD Drawing\"/></ePlot:Properties></ePlot:Page>";
+}
+
+std::string pageWith(int lines) {
+  W2dFixture w;
+  for (int i = 0; i < lines; ++i) w.op(kW2dLine16).point({0, i}, false).point({100, i}, false);
+  return w.end().text();
+}
+
+// Two sheets: "Model" (filled into model space) and "Plan" (a new paper layout).
+ZipFixture twoSheets() {
+  ZipFixture zip;
+  zip.add("manifest.xml", manifestOf({{"s1", "Drawing-Model"}, {"s2", "Drawing-Plan"}}), true);
+  zip.add("s1\\descriptor.xml", descriptorOf("Model")).add("s1\\page.w2d", pageWith(2), true);
+  zip.add("s2\\descriptor.xml", descriptorOf("Plan")).add("s2\\page.w2d", pageWith(3), true);
+  return zip;
+}
+
+class DwfPackageImportTest : public DwfImportTest {
+ protected:
+  int import(const ZipFixture& zip) {
+    importer.properties().Database = db;
+    importer.properties().Stream = zip.bytes();
+    return importer.import();
+  }
+  OdDbObjectId blockOfLayout(const char* name) {
+    const OdDbObjectId id = OdDbLayoutManager::findLayoutNamed(db, OdString::fromUtf8(name));
+    if (id.isNull()) return {};
+    OdDbObjectPtr layout = id.openObject();
+    return OdDbLayout::cast(layout.get())->getBlockTableRecordId();
+  }
+  DwfImporter importer;
+};
+
+TEST_F(DwfPackageImportTest, EachEPlotSheetFillsItsLayoutAndTheLastIsCurrent) {
+  ASSERT_EQ(import(twoSheets()), kDwfImportOk) << importer.failure();
+  EXPECT_EQ(importer.layoutNames(), (std::vector<std::string>{"Model", "Plan"}));
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()).size(), 2u);
+  EXPECT_EQ(entityClasses(blockOfLayout("Plan")), std::vector<std::string>(3, "AcDbLine"));
+  EXPECT_EQ(OdDbLayoutManager::currentLayoutName(db, true), OdString(u"Plan"));
+  EXPECT_EQ(importer.properties().Background, 0x1E140A);  // 10 20 30, red in the low byte
+}
+
+TEST_F(DwfPackageImportTest, LayoutNumberTakesOneSheet) {
+  importer.properties().LayoutNumber = 1;
+  ASSERT_EQ(import(twoSheets()), kDwfImportOk);
+  EXPECT_EQ(importer.layoutNames(), (std::vector<std::string>{"Plan"}));
+  EXPECT_TRUE(entityClasses(db->idOfModelSpaceBlock()).empty());
+  importer.properties().LayoutNumber = 5;
+  EXPECT_EQ(import(twoSheets()), kDwfImportFailed);
+}
+
+TEST_F(DwfPackageImportTest, ABrokenPageFailsItsSheetAndTheOthersImport) {
+  ZipFixture zip;
+  zip.add("manifest.xml", manifestOf({{"s1", "Broken"}, {"s2", "Fine"}}));
+  zip.add("s1\\descriptor.xml", descriptorOf("A")).add("s1\\page.w2d", std::string("(W2D V06.00)") + std::string(500, '('));
+  zip.add("s2\\descriptor.xml", descriptorOf("B")).add("s2\\page.w2d", pageWith(1));
+  ASSERT_EQ(import(zip), kDwfImportOk);
+  ASSERT_EQ(importer.sheetErrors().size(), 1u);
+  EXPECT_NE(importer.sheetErrors()[0].find("Broken: W2D stream: opcodes nested too deep"), std::string::npos)
+      << importer.sheetErrors()[0];
+  EXPECT_EQ(entityClasses(blockOfLayout("B")).size(), 1u);
+}
+
+TEST_F(DwfPackageImportTest, HostilePackagesFailWithTheirReason) {
+  const struct {
+    const char* name;
+    ZipFixture zip;
+    const char* reason;
+  } cases[] = {
+      {"climbing name", ZipFixture().add("manifest.xml", manifestOf({})).add("a\\..\\..\\evil", "x"), "refused entry name"},
+      {"absolute name", ZipFixture().add("manifest.xml", manifestOf({})).add("/etc/passwd", "x"), "refused entry name"},
+      {"drive letter", ZipFixture().add("manifest.xml", manifestOf({})).add("C:\\evil", "x"), "refused entry name"},
+      {"no manifest", ZipFixture().add("other.xml", "<a/>"), "no manifest"},
+      {"entity declarations", ZipFixture().add("manifest.xml", "<!DOCTYPE a [<!ENTITY x 'y'>]><a>&x;</a>"), "document type"},
+      {"not XML", ZipFixture().add("manifest.xml", "<a><b></a>"), "not well-formed"},
+      {"not a zip", ZipFixture("(DWF V06.00)garbage"), "no manifest"},
+      {"size stated falsely", ZipFixture().add({"manifest.xml", manifestOf({}), true, 10}), "damaged"},
+      {"zip bomb", ZipFixture().add({"manifest.xml", std::string(3u << 20, ' '), true}), "zip bomb"},
+  };
+  for (const auto& c : cases) {
+    DwfImporter fresh;
+    fresh.properties().Database = db;
+    fresh.properties().Stream = c.zip.bytes();
+    EXPECT_EQ(fresh.import(), kDwfImportFailed) << c.name;
+    EXPECT_NE(fresh.failure().find(c.reason), std::string::npos) << c.name << ": " << fresh.failure();
+  }
+}
+
+TEST(DwfPackageNameTest, EntryNamesReadWithBackslashAsSlash) {
+  EXPECT_EQ(DwfPackage::normalizedEntryName("a\\b.w2d"), "a/b.w2d");
+  EXPECT_EQ(DwfPackage::normalizedEntryName("a..b/c"), "a..b/c");
+  EXPECT_EQ(DwfPackage::normalizedEntryName("a/../b"), "");
+  EXPECT_EQ(DwfPackage::normalizedEntryName(".."), "");
+  EXPECT_EQ(DwfPackage::normalizedEntryName("\\x"), "");
+  EXPECT_EQ(DwfPackage::normalizedEntryName("d:x"), "");
+}
+
+}  // namespace

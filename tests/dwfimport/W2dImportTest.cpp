@@ -1,0 +1,192 @@
+// A single W2D stream imported into a database: the entities each opcode family becomes, their
+// properties, and the mapping of logical coordinates onto the paper.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <filesystem>
+#include "DwfImportTestSupport.h"
+#include "W2dFixture.h"
+#include "db/core/OdCmColor.h"
+#include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbEmbeddedPicture.h"
+#include "db/entities/OdDbLine.h"
+#include "db/tables/OdDbLayerTableRecord.h"
+#include "dwfimport/DwfImporter.h"
+#include "dwfimport/W2dEntityWriter.h"
+
+using namespace TD_DWF_IMPORT;
+
+namespace {
+
+class W2dImportTest : public DwfImportTest {
+ protected:
+  int import(const W2dFixture& stream) {
+    importer.properties().Database = db;
+    importer.properties().Stream = stream.bytes();
+    return importer.import();
+  }
+  DwfImporter importer;
+};
+
+// Every family the stream can hold, binary and ASCII, and what it becomes.
+TEST_F(W2dImportTest, EveryOpcodeFamilyBecomesItsEntities) {
+  W2dFixture w;
+  w.raw("(Units 'Millimeters' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))");
+  w.raw("(Layer 2 'Walls')");
+  w.op(kW2dLine16).point({0, 0}, false).point({100, 0}, false);          // line
+  w.points(kW2dPolyline32, {{0, 0}, {100, 0}, {100, 100}}, true);          // polyline
+  w.points(kW2dPolymarker16, {{5, 5}, {6, 6}}, false);                     // two points
+  w.op(kW2dCircle16).point({50, 50}, false).u16(20);                       // circle
+  w.op(kW2dEllipse32).point({50, 50}, true).u32(20).u32(20).u16(0).u16(16384).u16(0);  // arc
+  w.op(kW2dEllipse32).point({50, 50}, true).u32(30).u32(10).u16(0).u16(0).u16(0);      // ellipse
+  w.raw("(FillPattern Slant_Left)").op(kW2dFillOn);
+  w.points(kW2dPolygon16, {{0, 0}, {10, 0}, {10, 10}}, false);             // pattern hatch
+  w.raw("(FillPattern Solid)");
+  w.op(kW2dCircle16).point({30, 30}, false).u16(5);                        // filled circle
+  w.op(kW2dContourSet16).count(1).count(3);
+  for (W2dPoint p : {W2dPoint{0, 0}, {5, 0}, {5, 5}}) w.point(p, false);   // contour hatch
+  w.points(kW2dPolytriangle16, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, false);   // strip hatch
+  w.op(kW2dGouraudPolytriangle16).count(3);
+  w.point({0, 0}, false).u32(0xFFFF0000).point({9, 0}, false).u32(0xFF0000FF).point({0, 9}, false).u32(0xFF00FF00);
+  w.op(kW2dFillOff);
+  w.raw("(Font 'Arial' (Height 12))(Text 10,10 'Room 1')");               // text
+  w.raw("(Polygon 3 0,0 5,0 5,5)");                                        // fill off: polyline
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()),
+            (std::vector<std::string>{"AcDbLine", "AcDbPolyline", "AcDbPoint", "AcDbPoint",
+                                      "AcDbCircle", "AcDbArc", "AcDbEllipse", "AcDbHatch",
+                                      "AcDbHatch", "AcDbHatch", "AcDbHatch", "AcDbHatch",
+                                      "AcDbMText", "AcDbPolyline"}));
+  EXPECT_EQ(db->getINSUNITS(), 4);
+  EXPECT_TRUE(importer.sheetErrors().empty());
+}
+
+TEST_F(W2dImportTest, UnitsTransformMapsLogicalPointsToDrawingUnits) {
+  W2dFixture w;
+  // Logical = drawing * 10 + (1000, 2000): the import inverts it.
+  w.raw("(Units '' ((10 0 0 0)(0 10 0 0)(0 0 1 0)(1000 2000 0 1)))");
+  w.op(kW2dLine32).point({1000, 2000}, true).point({1100, 2050}, true);
+  w.op(kW2dCircle32).point({1500, 2500}, true).u32(40);
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  OdDbBlockEntityIteratorPtr it = block->newIterator();
+  OdDbLinePtr line = OdDbLine::cast(it->entity().get());
+  ASSERT_FALSE(line.isNull());
+  EXPECT_TRUE(line->startPointValue().isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(line->endPointValue().isEqualTo(OdGePoint3d(10, 5, 0)));
+  it->step();
+  OdDbCirclePtr circle = OdDbCircle::cast(it->entity().get());
+  ASSERT_FALSE(circle.isNull());
+  EXPECT_TRUE(circle->centerPoint().isEqualTo(OdGePoint3d(50, 50, 0)));
+  EXPECT_NEAR(circle->radiusValue(), 4.0, 1e-9);
+}
+
+TEST_F(W2dImportTest, WithoutUnitsTheContentFitsThePaperWithAMargin) {
+  W2dFixture w;
+  w.op(kW2dLine32).point({-1000, -500}, true).point({1000, 500}, true);
+  importer.properties().PaperWidth = 200.0;
+  importer.properties().PaperHeight = 100.0;
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  OdDbLinePtr line = OdDbLine::cast(block->newIterator()->entity().get());
+  ASSERT_FALSE(line.isNull());
+  // 0.95 of the fitting scale (0.1), centred on the paper.
+  EXPECT_TRUE(line->startPointValue().isEqualTo(OdGePoint3d(5, 2.5, 0))) << line->startPointValue().x;
+  EXPECT_TRUE(line->endPointValue().isEqualTo(OdGePoint3d(195, 97.5, 0))) << line->endPointValue().x;
+}
+
+TEST_F(W2dImportTest, ColoursLayersAndLineweightsOfTheRendition) {
+  W2dFixture w;
+  w.raw("(Layer 7 'A|B')(Layer 8 'A/B')");
+  w.op(kW2dLine16).point({0, 0}, false).point({1, 0}, false);  // never coloured: ByLayer
+  w.op(kW2dSetColorIndex).op(3).op(kW2dSetLineWeight).u32(7);
+  w.op(kW2dLine16).point({0, 0}, false).point({1, 0}, false);
+  w.op(kW2dSetColorRgba).u32(0xFF102030);
+  w.op(kW2dLine16).point({0, 0}, false).point({1, 0}, false);
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  std::vector<OdDbEntityPtr> lines;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    lines.push_back(OdDbEntity::cast(it->entity().get()));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[0]->color().isByLayer());
+  EXPECT_EQ(lines[1]->color().colorIndex(), 3);
+  EXPECT_EQ(lines[1]->lineWeight(), 15);  // 7 * 2.11 lies nearer 15 than 13
+  EXPECT_EQ(lines[2]->color().red(), 0x10);
+  EXPECT_EQ(lines[2]->color().blue(), 0x30);
+  // Both names sanitise to "A_B": one layer.
+  EXPECT_EQ(lines[0]->layerId(), lines[2]->layerId());
+  OdDbObjectPtr layer = lines[0]->layerId().openObject();
+  EXPECT_EQ(OdDbLayerTableRecord::cast(layer.get())->getName(), OdString(u"A_B"));
+}
+
+TEST_F(W2dImportTest, LineweightTable) {
+  const std::pair<int, int> cases[] = {{0, 0}, {-3, 0}, {100, 211}, {7, 15}, {12, 25}, {1000, 211}};
+  for (const auto& [weight, expected] : cases)
+    EXPECT_EQ(W2dEntityWriter::lineweightFor(weight), expected) << weight;
+}
+
+TEST_F(W2dImportTest, KindOfInputByItsFirstBytes) {
+  const auto kind = [](const char* text) {
+    return classifyDwfInput(reinterpret_cast<const std::uint8_t*>(text), std::strlen(text));
+  };
+  EXPECT_EQ(kind("(DWF V06.00)PK"), DwfInputKind::kPackage);
+  EXPECT_EQ(kind("(DWF V05.50)"), DwfInputKind::kOldDwfStream);
+  EXPECT_EQ(kind("(W2D V06.00)"), DwfInputKind::kW2dStream);
+  EXPECT_EQ(kind("(W2D V05.00)"), DwfInputKind::kUnknown);
+  EXPECT_EQ(kind("PK\x03\x04"), DwfInputKind::kZipPackage);
+  EXPECT_EQ(kind("AC1027"), DwfInputKind::kUnknown);
+}
+
+TEST_F(W2dImportTest, AFaultKeepsWhatWasBuiltAndNamesTheOffset) {
+  W2dFixture w;
+  w.op(kW2dLine16).point({0, 0}, false).point({1, 0}, false);
+  w.op(kW2dPolyline32).op(250);  // 250 points promised, none there
+  // The extents pass meets the fault first: nothing is built, the stream is refused.
+  EXPECT_EQ(import(w), kDwfImportFailed);
+  EXPECT_NE(importer.failure().find("past the end"), std::string::npos);
+}
+
+TEST_F(W2dImportTest, MissingDatabaseOrUnknownInput) {
+  importer.properties().Stream = W2dFixture().end().bytes();
+  EXPECT_EQ(importer.import(), kDwfImportNoDatabase);
+  importer.properties().Database = db;
+  importer.properties().Stream = W2dFixture("AC1027 drawing").bytes();
+  EXPECT_EQ(importer.import(), kDwfImportUnrecognised);
+}
+
+}  // namespace
+
+namespace {
+
+// An embedded PNG is written into the caller's folder and placed over its logical corners;
+// without a folder it is counted and left out.
+TEST_F(W2dImportTest, EmbeddedPictureIsWrittenAndPlaced) {
+  const std::string png = "\x89PNG\r\n\x1a\n fake";
+  W2dFixture w;
+  w.raw("(Units '' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))");
+  w.op('{').u32(static_cast<std::uint32_t>(2 + 2 + 2 + 16 + 8 + png.size() + 1)).u16(kW2dImagePng);
+  w.u16(40).u16(20).point({100, 200}, true).point({500, 400}, true).u32(0).u32(static_cast<std::uint32_t>(png.size()));
+  w.raw(png).raw("}").end();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kestrix-dwf-test-picture";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  importer.properties().ImageFolder = folder.string();
+  ASSERT_EQ(import(w), kDwfImportOk);
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()), std::vector<std::string>{"AcDbEmbeddedPicture"});
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  OdSmartPtr<OdDbEmbeddedPicture> picture = OdDbEmbeddedPicture::cast(block->newIterator()->entity().get());
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(std::filesystem::file_size(picture->path().toUtf8()), png.size());
+  EXPECT_TRUE(picture->imageImpl()->m_origin.isEqualTo(OdGePoint3d(100, 200, 0)));
+  EXPECT_TRUE(picture->imageImpl()->m_u.isEqualTo(OdGeVector3d(10, 0, 0)));
+  EXPECT_TRUE(picture->imageImpl()->m_v.isEqualTo(OdGeVector3d(0, 10, 0)));
+  std::filesystem::remove_all(folder);
+
+  DwfImporter withoutFolder;
+  withoutFolder.properties().Database = newDatabase(true, 1);
+  withoutFolder.properties().Stream = w.bytes();
+  ASSERT_EQ(withoutFolder.import(), kDwfImportOk);
+  EXPECT_EQ(withoutFolder.imagesNotDrawn(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The W2D reader: each opcode family in its binary and ASCII forms reaches the sink with the
+// rendition in force, and a malformed stream stops with an error that names the fault.
+#include <gtest/gtest.h>
+#include <sstream>
+#include "W2dFixture.h"
+#include "dwfimport/W2dReader.h"
+
+using namespace TD_DWF_IMPORT;
+
+namespace {
+
+std::string pointsText(std::span<const W2dPoint> pts) {
+  std::ostringstream out;
+  for (const W2dPoint& p : pts) out << " " << p.x << "," << p.y;
+  return out.str();
+}
+
+// Every object as one line: its kind, its points and the colour, layer and fill in force.
+class RecordingSink : public W2dSink {
+ public:
+  std::vector<std::string> lines;
+  void add(const std::string& what, const W2dRendition& r) {
+    std::ostringstream out;
+    out << what << " |c" << std::hex << r.color.bgra << std::dec << "/" << r.color.mapIndex
+        << " l" << r.layerNumber << " w" << r.lineWeight << (r.visible ? "" : " hidden");
+    lines.push_back(out.str());
+  }
+  void polyline(std::span<const W2dPoint> p, const W2dRendition& r) override { add("polyline" + pointsText(p), r); }
+  void polymarker(std::span<const W2dPoint> p, const W2dRendition& r) override { add("marker" + pointsText(p), r); }
+  void polygon(std::span<const W2dPoint> p, const W2dRendition& r) override { add("polygon" + pointsText(p), r); }
+  void polytriangle(std::span<const W2dPoint> p, const W2dRendition& r) override { add("triangles" + pointsText(p), r); }
+  void contourSet(std::span<const W2dPoint> p, std::span<const std::int32_t> c, const W2dRendition& r) override {
+    add("contours " + std::to_string(c.size()) + pointsText(p), r);
+  }
+  void outlineEllipse(const W2dEllipse& e, const W2dRendition& r) override {
+    add("ellipse" + pointsText(std::span(&e.centre, 1)) + " " + std::to_string(e.major) + "/" +
+            std::to_string(e.minor) + " " + std::to_string(e.start) + "-" + std::to_string(e.end) +
+            " t" + std::to_string(e.tilt),
+        r);
+  }
+  void filledEllipse(const W2dEllipse& e, const W2dRendition& r) override {
+    add("filled ellipse" + pointsText(std::span(&e.centre, 1)) + " " + std::to_string(e.major), r);
+  }
+  void gouraudPolytriangle(std::span<const W2dPoint> p, std::span<const std::uint32_t> c, const W2dRendition& r) override {
+    add("gouraud" + pointsText(p) + " " + std::to_string(c.size()), r);
+  }
+  void text(const W2dPoint& at, const std::string& s, const W2dRendition& r) override {
+    add("text" + pointsText(std::span(&at, 1)) + " '" + s + "' font " + r.font.name + " " +
+            std::to_string(r.font.height),
+        r);
+  }
+  void image(const W2dImage& img, const W2dRendition& r) override {
+    add("image " + std::to_string(img.kind) + " " + std::to_string(img.columns) + "x" +
+            std::to_string(img.rows) + pointsText(std::span(&img.minCorner, 1)) +
+            pointsText(std::span(&img.maxCorner, 1)) + " " + std::to_string(img.data.size()),
+        r);
+  }
+  void layer(std::int32_t n, const std::string& name, const W2dRendition&) override {
+    lines.push_back("layer " + std::to_string(n) + " " + name);
+  }
+  void units(const W2dMatrix& m, const std::string& name) override {
+    lines.push_back("units '" + name + "' " + std::to_string(m[0]) + " " + std::to_string(m[12]));
+  }
+  void plotInfo(const W2dPlotInfo& p) override {
+    lines.push_back("plot " + std::to_string(p.width) + " " + std::to_string(p.height) + (p.millimetres ? " mm" : " in"));
+  }
+  void viewport(const std::string& name, std::span<const W2dPoint> c) override {
+    lines.push_back("viewport '" + name + "'" + pointsText(c));
+  }
+  void metadata(const std::string& name, const std::string& value) override {
+    lines.push_back(name + "=" + value);
+  }
+};
+
+std::vector<std::string> readAll(const W2dFixture& fixture) {
+  RecordingSink sink;
+  const std::vector<std::uint8_t> bytes = fixture.bytes();
+  W2dReader(bytes, sink).read();
+  return sink.lines;
+}
+
+std::string readError(const W2dFixture& fixture) {
+  RecordingSink sink;
+  const std::vector<std::uint8_t> bytes = fixture.bytes();
+  try {
+    W2dReader(bytes, sink).read();
+  } catch (const W2dFormatError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(W2dHeaderTest, VersionAndKindFromTheTwelveBytes) {
+  const auto parse = [](const char* text) {
+    return parseW2dHeader(std::span(reinterpret_cast<const std::uint8_t*>(text), 12));
+  };
+  EXPECT_EQ(parse("(W2D V06.00)").version, 600);
+  EXPECT_TRUE(parse("(W2D V06.00)").isW2d);
+  EXPECT_EQ(parse("(DWF V05.50)").version, 550);
+  EXPECT_FALSE(parse("(DWF V05.50)").isW2d);
+  EXPECT_EQ(parse("(DWF V0x.00)").version, 0);
+  EXPECT_EQ(parse("(XYZ V06.00)").version, 0);
+}
+
+TEST(W2dReaderTest, BinaryStrokedFamiliesWithRelativePointsInBothWidths) {
+  W2dFixture line;  // a line opcode has no count
+  line.op(kW2dLine16).point({10, 20}, false).point({30, 40}, false);
+  line.points(kW2dPolyline32, {{100000, -5}, {100010, -5}, {100010, 7}}, true);
+  line.points(kW2dPolymarker32, {{1, 1}, {2, 2}}, true);
+  line.op(kW2dCircle16).point({50, 50}, false).u16(25);
+  line.op(kW2dEllipse32).point({60, 60}, true).u32(30).u32(10).u16(0).u16(16384).u16(8192);
+  EXPECT_EQ(readAll(line.end()), (std::vector<std::string>{
+                                     "polyline 10,20 30,40 |cffffffff/-1 l0 w0",
+                                     "polyline 100000,-5 100010,-5 100010,7 |cffffffff/-1 l0 w0",
+                                     "marker 1,1 2,2 |cffffffff/-1 l0 w0",
+                                     "ellipse 50,50 25/25 0-0 t0 |cffffffff/-1 l0 w0",
+                                     "ellipse 60,60 30/10 0-16384 t8192 |cffffffff/-1 l0 w0",
+                                 }));
+}
+
+TEST(W2dReaderTest, AttributesTravelWithTheObjectsThatFollowThem) {
+  W2dFixture w;
+  w.raw("(Layer 3 'Walls')").op(kW2dSetColorRgba).u32(0xFF112233).op(kW2dSetLineWeight).u32(40);
+  w.points(kW2dPolyline16, {{0, 0}, {5, 5}}, false);
+  w.op(kW2dSetColorIndex).op(1).op(kW2dVisibleOff);
+  w.points(kW2dPolyline16, {{1, 1}, {2, 2}}, false);
+  w.op(kW2dVisibleOn).raw("C 10,20,30,255 ");
+  w.points(kW2dPolyline16, {{3, 3}, {4, 4}}, false);
+  EXPECT_EQ(readAll(w.end()), (std::vector<std::string>{
+                                  "layer 3 Walls",
+                                  "polyline 0,0 5,5 |cff112233/-1 l3 w40",
+                                  "polyline 1,1 2,2 |cffff0000/1 l3 w40 hidden",
+                                  "polyline 3,3 4,4 |cff0a141e/-1 l3 w40",
+                              }));
+}
+
+TEST(W2dReaderTest, FillsContoursTrianglesAndGouraud) {
+  W2dFixture w;
+  w.op(kW2dFillOn).raw("(FillPattern Solid)");
+  w.points(kW2dPolygon16, {{0, 0}, {10, 0}, {10, 10}}, false);
+  w.op(kW2dCircle32).point({5, 5}, true).u32(3);
+  w.op(kW2dContourSet16).count(2).count(3).count(3);
+  for (W2dPoint p : {W2dPoint{0, 0}, {9, 0}, {9, 9}, {2, 2}, {4, 2}, {4, 4}}) w.point(p, false);
+  w.points(kW2dPolytriangle16, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, false);
+  w.op(kW2dGouraudPolytriangle32).count(3);
+  for (W2dPoint p : {W2dPoint{0, 0}, {8, 0}, {0, 8}}) w.point(p, true).u32(0xFF0000FF);
+  EXPECT_EQ(readAll(w.end()), (std::vector<std::string>{
+                                  "polygon 0,0 10,0 10,10 |cffffffff/-1 l0 w0",
+                                  "filled ellipse 5,5 3 |cffffffff/-1 l0 w0",
+                                  "contours 2 0,0 9,0 9,9 2,2 4,2 4,4 |cffffffff/-1 l0 w0",
+                                  "triangles 0,0 1,0 0,1 1,1 |cffffffff/-1 l0 w0",
+                                  "gouraud 0,0 8,0 0,8 3 |cffffffff/-1 l0 w0",
+                              }));
+}
+
+TEST(W2dReaderTest, AsciiForms) {
+  W2dFixture w;
+  w.raw("L 1,2 3,4 P 3 0,0 5,0 5,5\r\nR 7,7 2 E 9,9 4,2 0,0 100 M 1 6,6 T 3 0,0 1,0 0,1\n");
+  w.raw("(Polygon 3 0,0 4,0 4,4)(Font 'Arial' (Height 120) (Style bold))(Text 10,20 'Hi there')");
+  w.raw("(Units 'Millimeters' ((2 0 0 0)(0 2 0 0)(0 0 1 0)(7 8 0 1)))");
+  w.raw("(PlotInfo show 0 mm 297 210 0 0 297 210 ((1 0 0)(0 1 0)(0 0 1)))");
+  w.raw("(Viewport 'vp' (Contour 1 4 0,0 100,0 100,50 0,50) (Units '' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1))))");
+  w.raw("(Author 'someone')(Created 1459663000 '03.04.2016')(Unknown (nested (deeper 'x)')))");
+  EXPECT_EQ(readAll(w.end()), (std::vector<std::string>{
+                                  "polyline 1,2 3,4 |cffffffff/-1 l0 w0",
+                                  "polyline 0,0 5,0 5,5 |cffffffff/-1 l0 w0",
+                                  "ellipse 7,7 2/2 0-0 t0 |cffffffff/-1 l0 w0",
+                                  "ellipse 9,9 4/2 0-0 t100 |cffffffff/-1 l0 w0",
+                                  "marker 6,6 |cffffffff/-1 l0 w0",
+                                  "triangles 0,0 1,0 0,1 |cffffffff/-1 l0 w0",
+                                  "polygon 0,0 4,0 4,4 |cffffffff/-1 l0 w0",
+                                  "text 10,20 'Hi there' font Arial 120 |cffffffff/-1 l0 w0",
+                                  "units 'Millimeters' 2.000000 7.000000",
+                                  "plot 297.000000 210.000000 mm",
+                                  "viewport 'vp' 0,0 100,0 100,50 0,50",
+                                  "Author=someone",
+                                  "Created=03.04.2016",
+                              }));
+}
+
+TEST(W2dReaderTest, EmbeddedImageAndUnknownExtendedOpcodesAreSizedBySizeField) {
+  W2dFixture w;
+  // An opcode the reader does not know, skipped by its size.
+  w.op('{').u32(2 + 3 + 1).u16(0x0123).raw("abc}");
+  const std::string png = "\x89PNG....";
+  w.op('{').u32(static_cast<std::uint32_t>(2 + 2 + 2 + 16 + 8 + png.size() + 1)).u16(kW2dImagePng);
+  w.u16(80).u16(60).point({1000, 2000}, true).point({1800, 2600}, true).u32(0).u32(static_cast<std::uint32_t>(png.size()));
+  w.raw(png).raw("}");
+  EXPECT_EQ(readAll(w.end()),
+            (std::vector<std::string>{"image 12 80x60 1000,2000 1800,2600 8 |cffffffff/-1 l0 w0"}));
+}
+
+TEST(W2dReaderTest, MalformedStreamsStopWithTheirFault) {
+  const struct {
+    const char* name;
+    W2dFixture stream;
+    const char* fault;
+  } cases[] = {
+      {"no header", W2dFixture("(XYZ V06.00)"), "no W2D header"},
+      {"count past the end", W2dFixture().op(kW2dPolyline32).op(200).u32(1), "past the end"},
+      {"16-bit count past the end", W2dFixture().op(kW2dPolyline16).op(0).u16(65000), "past the end"},
+      {"extended size too large", W2dFixture().op('{').u32(0x7FFFFFFF).u16(12), "bad size"},
+      {"extended not closed", W2dFixture().op('{').u32(4).u16(12).raw("xy"), "not closed"},
+      {"endless nesting", W2dFixture().raw(std::string(100000, '(')), "nested too deep"},
+      {"ascii not closed", W2dFixture().raw("(Layer 1 'a"), "not closed"},
+      {"unknown opcode", W2dFixture().op(0xEE), "unknown opcode 0xee"},
+      {"bad number", W2dFixture().raw("(LineWeight x)"), "number expected"},
+      {"image bigger than its opcode",
+       W2dFixture().op('{').u32(2 + 28 + 1).u16(kW2dImagePng).u16(1).u16(1).u32(0).u32(0).u32(0).u32(0).u32(0).u32(500).raw("}"),
+       "runs past its opcode"},
+  };
+  for (const auto& c : cases)
+    EXPECT_NE(readError(c.stream).find(c.fault), std::string::npos) << c.name << ": " << readError(c.stream);
+}
+
+TEST(W2dReaderTest, ObjectsBeforeAFaultReachTheSink) {
+  W2dFixture w;
+  w.points(kW2dPolyline16, {{0, 0}, {1, 1}}, false).op(0xEE);
+  RecordingSink sink;
+  const auto bytes = w.bytes();
+  EXPECT_THROW(W2dReader(bytes, sink).read(), W2dFormatError);
+  EXPECT_EQ(sink.lines.size(), 1u);
+}
+
+}  // namespace
