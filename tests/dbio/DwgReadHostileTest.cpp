@@ -90,20 +90,54 @@ TEST_F(DwgReadHostile, OneBadObjectIsReportedAndLeftOut) {
   EXPECT_TRUE(db->getOdDbObjectId(victim.handle).isNullOrErased());
 }
 
-// Drawings older than R13 fail with a clear "unsupported version" error; text that is no DWG
-// at all with "unknown file type".
-TEST_F(DwgReadHostile, OldVersionsAreUnsupportedAndNonDwgIsUnknown) {
+// Drawings older than R13 load, R1.x ones excepted (a clear "unsupported version" error); text
+// that is no DWG at all fails with "unknown file type".
+TEST_F(DwgReadHostile, OldVersionsLoadAndNonDwgIsUnknown) {
   KX_SKIP_WITHOUT_CORPUS();
   const auto old = dwgCorpusPreR13();
   ASSERT_FALSE(old.empty());
   for (const std::string& name : old) {
     SCOPED_TRACE(name);
     std::string text;
-    EXPECT_EQ(loadCode(emptyDatabase().get(), fileBytes(kxtest::corpusDrawing(name)), nullptr, &text), eInvalidDwgVersion);
-    EXPECT_NE(text.find("unsupported DWG version"), std::string::npos) << text;
+    const OdResult code =
+        loadCode(emptyDatabase().get(), fileBytes(kxtest::corpusDrawing(name)), nullptr, &text);
+    if (name.rfind("r1.4/", 0) == 0) {
+      EXPECT_EQ(code, eInvalidDwgVersion);
+      EXPECT_NE(text.find("unsupported DWG version"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(code, eOk) << text;
+    }
   }
   const std::string notDwg = "0\nSECTION\n2\nHEADER\n";
   EXPECT_EQ(loadCode(emptyDatabase().get(), std::vector<OdUInt8>(notDwg.begin(), notDwg.end()), nullptr),
             eUnknownFileType);
   EXPECT_EQ(loadCode(emptyDatabase().get(), {}, nullptr), eUnknownFileType);
+}
+
+// Old-format drawings cut anywhere or with flipped bytes: a normal read fails with a file error
+// or succeeds, a recover read keeps what it can and never fails with anything else.
+TEST_F(DwgReadHostile, DamagedOldFormatDrawingsFailCleanly) {
+  KX_SKIP_WITHOUT_CORPUS();
+  for (const char* name : {"r11/entities-2d.dwg", "r10/entities.dwg", "r2.10/entities.dwg",
+                           "r11/ACEB10.dwg"}) {
+    SCOPED_TRACE(name);
+    const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
+    ASSERT_FALSE(whole.empty());
+    for (int step = 1; step < 24; ++step) {
+      const std::size_t cut = whole.size() * step / 24;
+      const std::vector<OdUInt8> part(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
+      SCOPED_TRACE(cut);
+      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), part, nullptr)));
+      DwgReadAudit audit;
+      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), part, &audit)));
+    }
+    std::mt19937 random(11);
+    for (int round = 0; round < 30; ++round) {
+      std::vector<OdUInt8> bytes = whole;
+      for (int i = 0; i < 6; ++i) bytes[6 + random() % (bytes.size() - 6)] ^= OdUInt8(1u << (random() % 8));
+      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), bytes, nullptr)));
+      DwgReadAudit audit;
+      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), bytes, &audit)));
+    }
+  }
 }

@@ -350,10 +350,9 @@ std::vector<Twin> corpusTwins() {
   const fs::path root = kxtest::corpusDrawingsDir();
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".dwg") continue;
-    // Only R13 and later: the older format is not read yet.
+    // R1.4 drawings are not read (their DXF twin has no group codes either).
     const std::string folder = entry.path().parent_path().filename().string();
-    if (folder.rfind("r1", 0) == 0 && folder != "r13" && folder != "r14") continue;
-    if (folder == "r2.10" || folder == "r2.6" || folder == "r9") continue;
+    if (folder == "r1.4") continue;
     fs::path dxf = entry.path();
     dxf.replace_extension(".dxf");
     if (!fs::exists(dxf)) continue;

@@ -16,8 +16,7 @@
 
 namespace twin {
 
-// A drawing the corpus holds both as DWG and as DXF, R13 and later (the older DWG format is not
-// read).
+// A drawing the corpus holds both as DWG and as DXF (from R2.6 on: R1.4 drawings are not read).
 struct Twin {
   std::string dwg;
   std::string dxf;
