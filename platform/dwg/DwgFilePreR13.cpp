@@ -30,10 +30,12 @@ constexpr int kPreFlagColor = 0x01;
 constexpr int kPreFlagLinetype = 0x02;
 constexpr int kPreFlagElevation = 0x04;  // an elevation; for 3D-capable kinds: 2D points
 constexpr int kPreFlagThickness = 0x08;
-constexpr int kPreFlagHandle = 0x20;     // an extra byte, extended data, then the handle
-constexpr int kPreFlagSpace = 0x40;      // a 16-bit viewport/space number
+constexpr int kPreFlagHandle = 0x20;     // the handle (a length byte, then its bytes)
+constexpr int kPreFlagExtra = 0x40;      // an extra byte: extended data, a viewport number
 constexpr int kPreFlagFollows = 0x80;    // attributes or vertices follow
+constexpr int kPreExtraDropped = 0x01;   // (extra byte) with kPreExtraData: no data follows
 constexpr int kPreExtraData = 0x02;      // (extra byte) extended data present
+constexpr int kPreExtraViewport = 0x04;  // (extra byte) a viewport number
 
 // Bounded little-endian reads over [pos, end) of the file.
 class PreR13Cursor {
@@ -209,14 +211,21 @@ class PreR13Reader {
                    {u"$EXTMAX", true},
                    {u"$LIMMIN", false},
                    {u"$LIMMAX", false}};
+    std::vector<OdDxfHeaderVariable> points;
     for (const auto& p : kPoints) {
       OdDxfHeaderVariable v;
       v.name = OdString(p.name);
       v.groups.emplace_back(10, c.rd());
       v.groups.emplace_back(20, c.rd());
       if (p.threeD) v.groups.emplace_back(30, c.rd());
-      m_result.contents.header.push_back(std::move(v));
+      points.push_back(std::move(v));
     }
+    // Extents saved empty (minimum above maximum) are left to be computed.
+    const auto x = [](const OdDxfHeaderVariable& v) { return std::get<double>(v.groups[0].value); };
+    const bool emptyExtents = x(points[1]) > x(points[2]);
+    for (OdDxfHeaderVariable& v : points)
+      if (!emptyExtents || (v.name != u"$EXTMIN" && v.name != u"$EXTMAX"))
+        m_result.contents.header.push_back(std::move(v));
   }
 
   // ---- tables ----
@@ -473,6 +482,13 @@ class PreR13Reader {
     };
     std::vector<OdDxfGroup> common;
     if (flags & kPreFlagColor) common.emplace_back(62, OdInt64(c.rc()));
+    OdDxfRecord extended;
+    OdUInt8 extra = 0;
+    if (flags & kPreFlagExtra) {
+      extra = c.rc();
+      // With bit 1 the extended data was dropped: only the mark stays.
+      if ((extra & kPreExtraData) && !(extra & kPreExtraDropped)) extendedData(c, extended);
+    }
     if (flags & kPreFlagLinetype)
       common.emplace_back(6, linetypeName(m_release >= kPreR13Release11 ? c.rs() : c.rc(),
                                           OdString(u"BYLAYER")));
@@ -481,14 +497,12 @@ class PreR13Reader {
     m_elevation = 0.0;
     if ((flags & kPreFlagElevation) && !is3dKind) m_elevation = c.rd();
     if (flags & kPreFlagThickness) common.emplace_back(39, c.rd());
-    OdDxfRecord extended;
     if (flags & kPreFlagHandle) {
-      const OdUInt8 extra = c.rc();
-      if (extra & kPreExtraData) extendedData(c, extended);
       const OdUInt8 n = c.rc();
       c.skip(n);  // the handle: the database numbers the objects anew
     }
-    if (flags & kPreFlagSpace) c.skip(2);
+    // The viewport the entity was made in: after an extra byte with bit 4, or one of 0.
+    if ((flags & kPreFlagExtra) && ((extra & kPreExtraViewport) || extra == 0)) c.skip(2);
     const bool follows = (flags & kPreFlagFollows) != 0;
 
     switch (kind) {

@@ -21,9 +21,11 @@ OdResult loadCode(OdDbDatabase* db, const std::vector<OdUInt8>& bytes, OdDbAudit
   }
 }
 
+// 69 "Bad DXF sequence" comes from old-format drawings, whose records the DXF loader reads.
 bool isCleanFileError(OdResult code) {
   return code == eOk || code == eEndOfFile || code == eDwgNeedsRecovery || code == eInvalidPassword ||
-         code == eNotImplementedYet || code == eInvalidDwgVersion || code == eUnknownFileType;
+         code == eNotImplementedYet || code == eInvalidDwgVersion || code == eUnknownFileType ||
+         code == eBadDxfSequence;
 }
 
 }  // namespace
@@ -135,9 +137,12 @@ TEST_F(DwgReadHostile, DamagedOldFormatDrawingsFailCleanly) {
     for (int round = 0; round < 30; ++round) {
       std::vector<OdUInt8> bytes = whole;
       for (int i = 0; i < 6; ++i) bytes[6 + random() % (bytes.size() - 6)] ^= OdUInt8(1u << (random() % 8));
-      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), bytes, nullptr)));
+      std::string text;
+      const OdResult normal = loadCode(emptyDatabase().get(), bytes, nullptr, &text);
+      EXPECT_TRUE(isCleanFileError(normal)) << normal << " " << text;
       DwgReadAudit audit;
-      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), bytes, &audit)));
+      const OdResult recovered = loadCode(emptyDatabase().get(), bytes, &audit, &text);
+      EXPECT_TRUE(isCleanFileError(recovered)) << recovered << " " << text;
     }
   }
 }

@@ -209,6 +209,12 @@ bool sameKey(const std::string& pattern, const std::string& key) {
   return pattern == key;
 }
 
+// Twins of the DWG format before R13 ("r10/entities", "r2.6/dim", ...).
+bool isOldFormat(const std::string& name) {
+  return name.size() > 2 && name[0] == 'r' && (name.rfind("r13/", 0) != 0) &&
+         (name.rfind("r14/", 0) != 0);
+}
+
 const Known* knownDifference(const std::string& name, const std::string& key) {
   for (const Known& known : kKnownDifferences)
     if (sameKey(known.key, key) && listed(known.drawings, name)) return &known;
@@ -237,7 +243,8 @@ TEST(DwgReadTwins, EveryObjectHeaderVariableAndTableAgreesWithTheDxfTwin) {
     const twin::Dump dxf = twin::parseDump(kxdump::dump(fromDxf.db.get()));
     ASSERT_GT(dwg.objects.size(), 100u);
     twin::Options options;
-    options.renumbered = kRenumberedTwins.count(twin.name) != 0;
+    // The older DWG format keeps no viewport table, so from there on the numbers differ.
+    options.renumbered = kRenumberedTwins.count(twin.name) != 0 || isOldFormat(twin.name);
     for (const twin::Difference& difference : twin::compareDumps(dwg, dxf, options)) {
       const Known* known = knownDifference(twin.name, difference.key);
       if (known) ++knownCounts[known];
