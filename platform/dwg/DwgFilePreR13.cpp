@@ -143,6 +143,10 @@ class PreR13Reader {
     for (PreR13Table* t : {&m_blockTable, &m_layerTable, &m_styleTable, &m_linetypeTable,
                            &m_viewTable})
       *t = tableLocator(head);
+    if (m_release >= kPreR13Release10) {
+      PreR13Cursor viewports(m_bytes, 0x500, m_bytes.size(), "file head");
+      m_viewportTable = tableLocator(viewports);
+    }
     if (m_release >= kPreR13Release11) {
       PreR13Cursor appids(m_bytes, 0x512, m_bytes.size(), "file head");
       m_appidTable = tableLocator(appids);
@@ -251,6 +255,7 @@ class PreR13Reader {
         const OdUInt8 flags = c.rc();
         const OdString recordName = text(c.fixedText(32));
         if (names) names->push_back(recordName);
+        if (flags & 0x80) continue;  // erased: kept in the table so that indexes stay
         if (m_release >= kPreR13Release11) c.skip(2);  // how often the record is used
         OdDxfRecord record;
         record.groups = {OdDxfGroup(0, OdString(name)), OdDxfGroup(2, recordName),
@@ -265,7 +270,37 @@ class PreR13Reader {
     out.push_back(end);
   }
 
+  // A table whose records are not read: its TABLE and ENDTAB keep the file's table order.
+  void emptyTable(const char16_t* name) {
+    readTable(PreR13Table(), name, nullptr, [](PreR13Cursor&, OdDxfRecord&) {});
+  }
+
   void readTables() {
+    if (m_release >= kPreR13Release10) {
+      readTable(m_viewportTable, u"VPORT", nullptr, [&](PreR13Cursor& c, OdDxfRecord& r) {
+        const auto point2 = [&](int code) {
+          r.groups.emplace_back(code, c.rd());
+          r.groups.emplace_back(code + 10, c.rd());
+        };
+        const auto point3 = [&](int code) {
+          point2(code);
+          r.groups.emplace_back(code + 20, c.rd());
+        };
+        point2(10);
+        point2(11);
+        point3(17);
+        point3(16);
+        r.groups.emplace_back(51, degrees(c.rd()));
+        r.groups.emplace_back(40, c.rd());  // view height, centre, aspect ratio
+        point2(12);
+        for (int code : {41, 42, 43, 44}) r.groups.emplace_back(code, c.rd());
+        for (int code = 71; code <= 78; ++code) r.groups.emplace_back(code, OdInt64(OdInt16(c.rs())));
+        r.groups.emplace_back(50, degrees(c.rd()));
+        point2(13);
+        point2(14);
+        point2(15);
+      });
+    }
     readTable(m_linetypeTable, u"LTYPE", &m_linetypes, [&](PreR13Cursor& c, OdDxfRecord& r) {
       r.groups.emplace_back(3, text(c.fixedText(48)));
       r.groups.emplace_back(72, OdInt64(c.rc()));
@@ -289,7 +324,12 @@ class PreR13Reader {
       r.groups.emplace_back(3, text(c.fixedText(64)));
       r.groups.emplace_back(4, c.left() >= 64 ? text(c.fixedText(64)) : OdString());
     });
-    readTable(m_appidTable, u"APPID", &m_appids, [](PreR13Cursor&, OdDxfRecord&) {});
+    emptyTable(u"VIEW");
+    if (m_release >= kPreR13Release10) emptyTable(u"UCS");
+    if (m_release >= kPreR13Release11) {
+      readTable(m_appidTable, u"APPID", &m_appids, [](PreR13Cursor&, OdDxfRecord&) {});
+      emptyTable(u"DIMSTYLE");
+    }
     // Block names, for references by index; their entities come from the block section.
     guarded("table BLOCK", [&] {
       const PreR13Table& t = m_blockTable;
@@ -684,7 +724,7 @@ class PreR13Reader {
   DwgPreR13Result m_result;
   std::size_t m_entitiesStart = 0, m_entitiesEnd = 0, m_blocksStart = 0, m_blocksEnd = 0;
   PreR13Table m_blockTable, m_layerTable, m_styleTable, m_linetypeTable, m_viewTable,
-      m_appidTable;
+      m_viewportTable, m_appidTable;
   std::vector<OdString> m_linetypes, m_layers, m_styles, m_appids, m_blocks, m_blockNamesInFile;
   std::vector<OdUInt8> m_blockFlags;
   std::map<std::size_t, std::size_t> m_blockByOffset;

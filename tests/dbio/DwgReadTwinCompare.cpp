@@ -32,6 +32,12 @@ std::string groupCode(const std::string& line) { return line.substr(0, line.find
 
 }  // namespace
 
+namespace {
+// Decimals the DXF twins of one comparison keep (0: 16 significant digits); compareDumps sets it
+// from its options for the length of the comparison.
+int g_twinDxfDecimals = 0;
+}  // namespace
+
 bool sameUpToRounding(const std::string& a, const std::string& b) {
   if (a == b) return true;
   std::size_t i = 0, j = 0;
@@ -47,7 +53,9 @@ bool sameUpToRounding(const std::string& a, const std::string& b) {
       const double x = std::strtod(a.c_str() + i, &endA);
       const double y = std::strtod(b.c_str() + j, &endB);
       // 16 significant digits, or 16 decimals for small values, whichever the writer kept.
-      if (std::fabs(x - y) > std::max(1e-15 * std::max(std::fabs(x), std::fabs(y)), 1e-16)) return false;
+      // Older DXF files keep a fixed number of decimals instead.
+      const double kept = g_twinDxfDecimals > 0 ? 0.5000001 * std::pow(10.0, -g_twinDxfDecimals) : 0.0;
+      if (std::fabs(x - y) > std::max({1e-15 * std::max(std::fabs(x), std::fabs(y)), 1e-16, kept})) return false;
       i = std::size_t(endA - a.c_str());
       j = std::size_t(endB - b.c_str());
       continue;
@@ -277,6 +285,10 @@ std::string excerpt(const std::vector<std::string>& onlyA, const std::vector<std
 }  // namespace
 
 std::vector<Difference> compareDumps(const Dump& dwg, const Dump& dxf, const Options& options) {
+  struct Decimals {
+    explicit Decimals(int n) { g_twinDxfDecimals = n; }
+    ~Decimals() { g_twinDxfDecimals = 0; }
+  } decimals(options.dxfDecimals);
   std::vector<Difference> differences;
   Matcher matcher(dwg, dxf, options);
   matcher.run();

@@ -52,6 +52,8 @@ struct Difference {
 struct Options {
   // Pair objects by reference only: the two files numbered their objects differently.
   bool renumbered = false;
+  // The DXF keeps numbers to this many decimals (R12 and older writers: 6); 0 for 16 digits.
+  int dxfDecimals = 0;
 };
 
 std::vector<Difference> compareDumps(const Dump& dwg, const Dump& dxf, const Options& options);
