@@ -32,11 +32,13 @@ bool isCleanFileError(OdResult code) {
 
 class DwgReadHostile : public DwgReadTest {};
 
-// Cut at many places through the file, each R13–2018 layout: a normal read fails cleanly or
-// succeeds, a recover read never fails with anything but a file error.
+// Cut at many places through the file, each layout (R13–2018 and the older format): a normal
+// read fails cleanly or succeeds, a recover read never fails with anything but a file error.
 TEST_F(DwgReadHostile, TruncatedDrawingsFailCleanly) {
   KX_SKIP_WITHOUT_CORPUS();
-  for (const char* name : {"2000/Arc.dwg", "2004/Arc.dwg", "2007/Arc.dwg", "2018/Arc.dwg", "r14/v.dwg"}) {
+  for (const char* name : {"2000/Arc.dwg", "2004/Arc.dwg", "2007/Arc.dwg", "2018/Arc.dwg", "r14/v.dwg",
+                           "r11/entities-2d.dwg", "r11/ACEB10.dwg", "r10/entities.dwg",
+                           "r2.10/entities.dwg"}) {
     SCOPED_TRACE(name);
     const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
     ASSERT_FALSE(whole.empty());
@@ -116,8 +118,8 @@ TEST_F(DwgReadHostile, OldVersionsLoadAndNonDwgIsUnknown) {
   EXPECT_EQ(loadCode(emptyDatabase().get(), {}, nullptr), eUnknownFileType);
 }
 
-// Old-format drawings cut anywhere or with flipped bytes: a normal read fails with a file error
-// or succeeds, a recover read keeps what it can and never fails with anything else.
+// Old-format drawings with flipped bytes: a normal read fails with a file error or succeeds, a
+// recover read keeps what it can and never fails with anything else.
 TEST_F(DwgReadHostile, DamagedOldFormatDrawingsFailCleanly) {
   KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : {"r11/entities-2d.dwg", "r10/entities.dwg", "r2.10/entities.dwg",
@@ -125,14 +127,6 @@ TEST_F(DwgReadHostile, DamagedOldFormatDrawingsFailCleanly) {
     SCOPED_TRACE(name);
     const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
     ASSERT_FALSE(whole.empty());
-    for (int step = 1; step < 24; ++step) {
-      const std::size_t cut = whole.size() * step / 24;
-      const std::vector<OdUInt8> part(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
-      SCOPED_TRACE(cut);
-      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), part, nullptr)));
-      DwgReadAudit audit;
-      EXPECT_TRUE(isCleanFileError(loadCode(emptyDatabase().get(), part, &audit)));
-    }
     std::mt19937 random(11);
     for (int round = 0; round < 30; ++round) {
       std::vector<OdUInt8> bytes = whole;
