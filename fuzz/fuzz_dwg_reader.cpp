@@ -4,7 +4,9 @@
 // (a crash, a sanitizer report, another exception) is a finding.
 // An input starting with 'Z' goes to the R2004 decompressor alone, with a small output cap.
 // Every other input is also loaded whole into a database (normal and recover read), which drives
-// the DWG filer and the field input of every class the program has.
+// the DWG filer and the field input of every class the program has. Inputs with an old version
+// string ("AC2.10" ... "AC1009"; the corpus seeds hold one of each) go through the old-format
+// reader, alone and into a database through the DXF loader's record path.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "db/io/OdDbDwgLoader.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgFile.h"
+#include "platform/dwg/DwgFilePreR13.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "tests/support/EntityGeometryWalk.h"
 #include "tests/support/QuietDatabaseHost.h"
@@ -78,6 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const OdError&) {
     }
     return 0;
+  }
+  if (dwgIdentify(data, size).layout == DwgLayout::kPreR13) {
+    for (bool recover : {false, true}) {
+      try {
+        DwgReadOptions options;
+        options.recover = recover;
+        const DwgPreR13Result read = dwgReadPreR13(std::vector<OdUInt8>(data, data + size), options);
+        for (const OdDxfRecord& record : read.contents.entities) (void)record.type().toUtf8();
+      } catch (const OdError&) {
+      }
+    }
   }
   for (bool recover : {false, true}) {
     try {

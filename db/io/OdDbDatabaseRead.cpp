@@ -314,8 +314,10 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   runClosingStep(auditInfo, db, u"Multi-line attributes of older versions",
                  [&] { odDbAttributesConvertAfterLoad(db, version); });
   // Justified text of a DXF file, placed from its alignment points when the host asks for it
-  // (every style and block is in the drawing by now).
-  if (kind == OdDbFileLoader::kDxfLoader)
+  // (every style and block is in the drawing by now). Drawings older than R13 come through the
+  // same records and keep the same points.
+  if (kind == OdDbFileLoader::kDxfLoader || kind == OdDbFileLoader::kDwgR12Loader ||
+      kind == OdDbFileLoader::kDwgR12RecoverLoader)
     runClosingStep(auditInfo, db, u"Text alignment", [&] { odDbTextsRealignAfterDxfLoad(db); });
   if (auditInfo) auditInfo->printInfo(odFormatMessage(743));
   // 16. The entries the read consumed go: the recompose list and the decomposition data.

@@ -14,6 +14,7 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbBlockTableRecordLoad.h"
 #include "platform/dwg/DwgFile.h"
+#include "platform/dwg/DwgFilePreR13.h"
 #include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "platform/kernel/OdProxyClass.h"
@@ -99,7 +100,8 @@ void OdDbDwgLoader::report(const std::string& where, const std::string& what) {
   }
 }
 
-void OdDbDwgLoader::read(OdStreamBuf* stream, const OdString& password) {
+void OdDbDwgLoader::read(OdStreamBuf* stream, const OdString& password,
+                         OdDbHostAppProgressMeter* meter) {
   if (!stream) throw OdError(eNullObjectPointer);
   stream->rewind();
   const OdUInt64 length = stream->length();
@@ -107,14 +109,32 @@ void OdDbDwgLoader::read(OdStreamBuf* stream, const OdString& password) {
     dwgThrow(eDwgNeedsRecovery, "the file is larger than a drawing can be");
   std::vector<OdUInt8> bytes(static_cast<std::size_t>(length));
   if (!bytes.empty()) stream->getBytes(bytes.data(), OdUInt32(bytes.size()));
-  readBytes(std::move(bytes), stream->fileName(), password);
+  readBytes(std::move(bytes), stream->fileName(), password, meter);
+}
+
+// The old format gives what an R12 DXF file holds: the DXF loader makes the objects.
+void OdDbDwgLoader::readPreR13(const std::vector<OdUInt8>& bytes, const DwgReadOptions& options,
+                               OdDbHostAppProgressMeter* meter) {
+  const DwgPreR13Result read = dwgReadPreR13(bytes, options);
+  m_stats.version = read.version;
+  m_stats.headerRead = true;
+  for (const DwgIssue& issue : read.issues) report(issue.where, issue.what);
+  for (const auto& [kind, count] : read.omitted)
+    for (int i = 0; i < count; ++i) odDbReportObjectNotRead(m_db, kind, true);
+  // The variables of the old head that are not read keep the defaults of a new drawing.
+  OdDbDatabaseImpl::getImpl(m_db)->setHeaderDefaults(0);
+  odDbLoadDxfContents(m_db, m_audit, read.contents, meter);
 }
 
 void OdDbDwgLoader::readBytes(std::vector<OdUInt8> bytes, const OdString& fileName,
-                              const OdString& password) {
+                              const OdString& password, OdDbHostAppProgressMeter* meter) {
   DwgReadOptions options;
   options.recover = m_audit != nullptr;
   options.fileName = fileName.toUtf8();
+  if (dwgIdentify(bytes.data(), bytes.size()).layout == DwgLayout::kPreR13) {
+    readPreR13(bytes, options, meter);
+    return;
+  }
   std::unique_ptr<DwgFile> file;
   try {
     file = DwgFile::read(std::move(bytes), options);
@@ -448,10 +468,26 @@ OdDbFileLoader::Kind OdDbDwgFileLoader::kind() const {
   return m_recover ? kDwgRecoverLoader : kDwgLoader;
 }
 
-void OdDbDwgFileLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMeter*) {
+void OdDbDwgFileLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMeter* meter) {
+  if (m_oldFormat) {
+    readOldFormat(database, meter);
+    return;
+  }
   OdDbDwgLoader loader(database, m_recover ? auditInfo() : nullptr);
   try {
     loader.read(m_stream.get(), password());
+  } catch (...) {
+    m_stats = loader.stats();
+    throw;
+  }
+  m_stats = loader.stats();
+}
+
+void OdDbDwgFileLoader::readOldFormat(OdDbDatabase* database, OdDbHostAppProgressMeter* meter) {
+  if (!database || !m_stream) throw OdError(eNullObjectPointer);
+  OdDbDwgLoader loader(database, m_recover ? auditInfo() : nullptr);
+  try {
+    loader.read(m_stream.get(), password(), meter);
   } catch (...) {
     m_stats = loader.stats();
     throw;

@@ -20,6 +20,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/io/OdDbFileLoader.h"
 #include "platform/dwg/DwgError.h"
+#include "platform/dwg/DwgFile.h"
 #include "platform/kernel/OdStreamBuf.h"
 
 class OdDbAuditInfo;
@@ -39,7 +40,7 @@ struct OdDbDwgLoadStats {
 };
 
 // The DWG loaders as the read path sees them (OdDbFileLoader): R13 to 2018, normal or recover,
-// and the older format, which is refused with a clear "unsupported DWG version" error.
+// and the older format (R2.x to R12), read through the DXF loader's record path.
 class OdDbDwgFileLoader : public OdDbFileLoader {
  public:
   OdDbDwgFileLoader(OdStreamBuf* stream, bool recover, bool oldFormat);
@@ -49,6 +50,8 @@ class OdDbDwgFileLoader : public OdDbFileLoader {
   const OdDbDwgLoadStats& stats() const { return m_stats; }
 
  private:
+  void readOldFormat(OdDbDatabase* database, OdDbHostAppProgressMeter* meter);
+
   OdStreamBufPtr m_stream;
   bool m_recover;
   bool m_oldFormat;
@@ -69,14 +72,20 @@ class OdDbDwgLoader {
 
   // Reads the whole drawing. Raises OdError on a structural failure (normal read) or when
   // nothing can be read at all (recover read). The database must be empty (no tables).
-  void read(OdStreamBuf* stream, const OdString& password = OdString());
+  // Drawings older than R13 are read through the DXF loader's record path (the old format holds
+  // what an R12 DXF file holds); `meter` is followed by that path only.
+  void read(OdStreamBuf* stream, const OdString& password = OdString(),
+            OdDbHostAppProgressMeter* meter = nullptr);
   void readBytes(std::vector<OdUInt8> bytes, const OdString& fileName = OdString(),
-                 const OdString& password = OdString());
+                 const OdString& password = OdString(),
+                 OdDbHostAppProgressMeter* meter = nullptr);
 
   const OdDbDwgLoadStats& stats() const { return m_stats; }
 
  private:
   struct Plan;
+  void readPreR13(const std::vector<OdUInt8>& bytes, const DwgReadOptions& options,
+                  OdDbHostAppProgressMeter* meter);
   void loadClasses(const DwgFile& file);
   void createObjects(const DwgFile& file, Plan& plan);
   void readHeader(const DwgFile& file);

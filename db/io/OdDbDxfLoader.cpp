@@ -383,7 +383,7 @@ class StreamingLoad : public OdDxfRecordSink {
         loadObject(*m_cx, *m_reader, record);
         break;
     }
-    m_progress->atByte(m_stream->tell());
+    if (m_stream) m_progress->atByte(m_stream->tell());
   }
 
   // After the scan: the sections left open are closed.
@@ -497,20 +497,12 @@ int OdDbDxfLoader::version(int* maintenance) const {
   return m_version;
 }
 
-void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMeter* meter) {
-  if (!database) throw OdError(eNullObjectPointer);
-  if (!m_stream) throw OdError(eNullObjectPointer);
+namespace {
 
-  OdDxfScanOptions options;
-  options.recover = m_auditInfo != nullptr;
-  if (OdRxSystemServices* services = odrxSystemServices())
-    options.defaultCodePage = services->systemCodePage();
-  StreamingLoad load(database, m_auditInfo, m_skipped, m_stream, meter);
-  OdDxfGroupReader reader(m_stream);
-  const OdDxfFileContents contents = odDxfScan(reader, options, &load);
+// What follows the records, the same for a scanned file and for ready-made contents.
+void finishDxfLoad(StreamingLoad& load, const OdDxfFileContents& contents,
+                   std::vector<OdDxfHeaderVariable>& keptHeader) {
   load.finish(contents);
-  m_version = load.version();
-  m_maintenance = load.maintenance();
   Context& cx = load.context();
   if (contents.issueCount > contents.issues.size()) {
     OdString more(std::to_string(contents.issueCount - contents.issues.size()));
@@ -519,7 +511,7 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   }
 
   ensureStandardContent(cx);
-  m_keptHeader = applyHeader(cx, contents);
+  keptHeader = applyHeader(cx, contents);
   // Resolvers run once the header is in: some fall back on its current values (an R12
   // dimension style without a text style takes TEXTSTYLE).
   cx.controller.runAll([&cx]() {
@@ -531,6 +523,39 @@ void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMete
   });
   repairOwners(cx);
   finishSpaces(cx);
+}
+
+}  // namespace
+
+void OdDbDxfLoader::readDatabase(OdDbDatabase* database, OdDbHostAppProgressMeter* meter) {
+  if (!database) throw OdError(eNullObjectPointer);
+  if (!m_stream) throw OdError(eNullObjectPointer);
+
+  OdDxfScanOptions options;
+  options.recover = m_auditInfo != nullptr;
+  if (OdRxSystemServices* services = odrxSystemServices())
+    options.defaultCodePage = services->systemCodePage();
+  StreamingLoad load(database, m_auditInfo, m_skipped, m_stream, meter);
+  OdDxfGroupReader reader(m_stream);
+  const OdDxfFileContents contents = odDxfScan(reader, options, &load);
+  finishDxfLoad(load, contents, m_keptHeader);
+  m_version = load.version();
+  m_maintenance = load.maintenance();
+}
+
+void odDbLoadDxfContents(OdDbDatabase* database, OdDbAuditInfo* auditInfo,
+                         const OdDxfFileContents& contents, OdDbHostAppProgressMeter* meter) {
+  if (!database) throw OdError(eNullObjectPointer);
+  std::map<OdString, std::size_t> skipped;
+  StreamingLoad load(database, auditInfo, skipped, nullptr, meter);
+  const std::pair<OdDxfRecordSection, const std::vector<OdDxfRecord>*> sections[] = {
+      {OdDxfRecordSection::kTables, &contents.tables},
+      {OdDxfRecordSection::kBlocks, &contents.blocks},
+      {OdDxfRecordSection::kEntities, &contents.entities}};
+  for (const auto& [section, records] : sections)
+    for (const OdDxfRecord& record : *records) load.record(section, record, contents);
+  std::vector<OdDxfHeaderVariable> kept;
+  finishDxfLoad(load, contents, kept);
 }
 
 namespace {

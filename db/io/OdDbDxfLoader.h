@@ -62,6 +62,12 @@ class OdDbDxfLoader : public OdDbFileLoader {
   std::map<OdString, std::size_t> m_skipped;
 };
 
+// Loads contents that were not scanned from a DXF file but made by another reader in the form
+// an R12 DXF file has (the old DWG format): tables, blocks and entities, then the header, as
+// readDatabase does (a record no class reads is reported as there).
+void odDbLoadDxfContents(OdDbDatabase* database, OdDbAuditInfo* auditInfo,
+                         const OdDxfFileContents& contents, OdDbHostAppProgressMeter* meter);
+
 // The probe of the read-path seam: accepts binary DXF and text whose first group code line is a
 // number (after blanks, a UTF-8 byte order mark or 999 comments).
 OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdStreamBuf* stream,

@@ -120,7 +120,8 @@ OdRxClass* Context::classOfRecord(const OdDxfRecord& record, const OdString& tab
       if (tableName.iCompare(t.name) == 0) return registeredByName(t.tableClass);
     return nullptr;
   }
-  auto found = m_byDxfName.find(type);
+  // "3DLINE" is what releases before R10 called a line with heights: it reads as a LINE.
+  auto found = m_byDxfName.find(type == u"3DLINE" ? OdString(u"LINE") : type);
   if (found == m_byDxfName.end() || found->second.empty()) return nullptr;
   const std::vector<OdRxClass*>& candidates = found->second;
   if (candidates.size() == 1) return candidates.front();

@@ -16,7 +16,7 @@ std::unique_ptr<DwgFile> DwgFile::read(std::vector<OdUInt8> bytes, const DwgRead
       dwgThrow(eUnknownFileType, "not a DWG file (unknown version string)");
     case DwgLayout::kPreR13:
       dwgThrow(eInvalidDwgVersion, "unsupported DWG version " + file->m_version.code +
-                                       ": drawings older than R13 are not read yet");
+                                       ": drawings older than R13 are read by dwgReadPreR13");
     case DwgLayout::kR13:
       loader.loadR13();
       break;

@@ -22,20 +22,24 @@ OdResult loadCode(OdDbDatabase* db, const std::vector<OdUInt8>& bytes, OdDbAudit
   }
 }
 
+// 69 "Bad DXF sequence" comes from old-format drawings, whose records the DXF loader reads.
 bool isCleanFileError(OdResult code) {
   return code == eOk || code == eEndOfFile || code == eDwgNeedsRecovery || code == eInvalidPassword ||
-         code == eNotImplementedYet || code == eInvalidDwgVersion || code == eUnknownFileType;
+         code == eNotImplementedYet || code == eInvalidDwgVersion || code == eUnknownFileType ||
+         code == eBadDxfSequence;
 }
 
 }  // namespace
 
 class DwgReadHostile : public DwgReadTest {};
 
-// Cut at many places through the file, each R13–2018 layout: a normal read fails cleanly or
-// succeeds, a recover read never fails with anything but a file error.
+// Cut at many places through the file, each layout (R13–2018 and the older format): a normal
+// read fails cleanly or succeeds, a recover read never fails with anything but a file error.
 TEST_F(DwgReadHostile, TruncatedDrawingsFailCleanly) {
   KX_SKIP_WITHOUT_CORPUS();
-  for (const char* name : {"2000/Arc.dwg", "2004/Arc.dwg", "2007/Arc.dwg", "2018/Arc.dwg", "r14/v.dwg"}) {
+  for (const char* name : {"2000/Arc.dwg", "2004/Arc.dwg", "2007/Arc.dwg", "2018/Arc.dwg", "r14/v.dwg",
+                           "r11/entities-2d.dwg", "r11/ACEB10.dwg", "r10/entities.dwg",
+                           "r2.10/entities.dwg"}) {
     SCOPED_TRACE(name);
     const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
     ASSERT_FALSE(whole.empty());
@@ -120,20 +124,49 @@ TEST_F(DwgReadHostile, DamagedTableRecordsFailCleanly) {
   }
 }
 
-// Drawings older than R13 fail with a clear "unsupported version" error; text that is no DWG
-// at all with "unknown file type".
-TEST_F(DwgReadHostile, OldVersionsAreUnsupportedAndNonDwgIsUnknown) {
+// Drawings older than R13 load, R1.x ones excepted (a clear "unsupported version" error); text
+// that is no DWG at all fails with "unknown file type".
+TEST_F(DwgReadHostile, OldVersionsLoadAndNonDwgIsUnknown) {
   KX_SKIP_WITHOUT_CORPUS();
   const auto old = dwgCorpusPreR13();
   ASSERT_FALSE(old.empty());
   for (const std::string& name : old) {
     SCOPED_TRACE(name);
     std::string text;
-    EXPECT_EQ(loadCode(emptyDatabase().get(), fileBytes(kxtest::corpusDrawing(name)), nullptr, &text), eInvalidDwgVersion);
-    EXPECT_NE(text.find("unsupported DWG version"), std::string::npos) << text;
+    const OdResult code =
+        loadCode(emptyDatabase().get(), fileBytes(kxtest::corpusDrawing(name)), nullptr, &text);
+    if (name.rfind("r1.4/", 0) == 0) {
+      EXPECT_EQ(code, eInvalidDwgVersion);
+      EXPECT_NE(text.find("unsupported DWG version"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(code, eOk) << text;
+    }
   }
   const std::string notDwg = "0\nSECTION\n2\nHEADER\n";
   EXPECT_EQ(loadCode(emptyDatabase().get(), std::vector<OdUInt8>(notDwg.begin(), notDwg.end()), nullptr),
             eUnknownFileType);
   EXPECT_EQ(loadCode(emptyDatabase().get(), {}, nullptr), eUnknownFileType);
+}
+
+// Old-format drawings with flipped bytes: a normal read fails with a file error or succeeds, a
+// recover read keeps what it can and never fails with anything else.
+TEST_F(DwgReadHostile, DamagedOldFormatDrawingsFailCleanly) {
+  KX_SKIP_WITHOUT_CORPUS();
+  for (const char* name : {"r11/entities-2d.dwg", "r10/entities.dwg", "r2.10/entities.dwg",
+                           "r11/ACEB10.dwg"}) {
+    SCOPED_TRACE(name);
+    const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
+    ASSERT_FALSE(whole.empty());
+    std::mt19937 random(11);
+    for (int round = 0; round < 30; ++round) {
+      std::vector<OdUInt8> bytes = whole;
+      for (int i = 0; i < 6; ++i) bytes[6 + random() % (bytes.size() - 6)] ^= OdUInt8(1u << (random() % 8));
+      std::string text;
+      const OdResult normal = loadCode(emptyDatabase().get(), bytes, nullptr, &text);
+      EXPECT_TRUE(isCleanFileError(normal)) << normal << " " << text;
+      DwgReadAudit audit;
+      const OdResult recovered = loadCode(emptyDatabase().get(), bytes, &audit, &text);
+      EXPECT_TRUE(isCleanFileError(recovered)) << recovered << " " << text;
+    }
+  }
 }

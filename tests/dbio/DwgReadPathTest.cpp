@@ -51,14 +51,20 @@ TEST_F(DwgReadPath, HostReadAndSalvageUseTheDwgLoader) {
   EXPECT_GE(audit.passCounter(), 1);
 }
 
-TEST_F(DwgReadPath, OlderVersionsFailWithUnsupportedVersionNotUnknownFile) {
+// An R12 drawing goes through the read path like any other: its loader is the R12 kind, the
+// database is no DXF one; an R1.x drawing fails as an unsupported version, not as unknown.
+TEST_F(DwgReadPath, OlderVersionsLoadAndR1xIsUnsupported) {
   KX_SKIP_WITHOUT_CORPUS();
-  const auto old = dwgCorpusPreR13();
-  ASSERT_FALSE(old.empty());
+  OdDbDatabasePtr db = m_host.readDrawingStream(
+      streamOf(fileBytes(kxtest::corpusDrawing("r11/entities-2d.dwg"))).get(), false, false,
+      OdString());
+  ASSERT_FALSE(db.isNull());
+  EXPECT_FALSE(db->idOfBlockTable().isNull());
+  EXPECT_FALSE(db->idOfModelSpaceBlock().isNull());
   try {
-    m_host.readDrawingStream(streamOf(fileBytes(kxtest::corpusDrawing(old.front()))).get(), false, false,
-                             OdString());
-    FAIL() << "an old drawing was read";
+    m_host.readDrawingStream(streamOf(fileBytes(kxtest::corpusDrawing("r1.4/entities.dwg"))).get(),
+                             false, false, OdString());
+    FAIL() << "an R1.x drawing was read";
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eInvalidDwgVersion);
   }

@@ -32,6 +32,12 @@ std::string groupCode(const std::string& line) { return line.substr(0, line.find
 
 }  // namespace
 
+namespace {
+// Decimals the DXF twins of one comparison keep (0: 16 significant digits); compareDumps sets it
+// from its options for the length of the comparison.
+int g_twinDxfDecimals = 0;
+}  // namespace
+
 bool sameUpToRounding(const std::string& a, const std::string& b) {
   if (a == b) return true;
   std::size_t i = 0, j = 0;
@@ -47,7 +53,9 @@ bool sameUpToRounding(const std::string& a, const std::string& b) {
       const double x = std::strtod(a.c_str() + i, &endA);
       const double y = std::strtod(b.c_str() + j, &endB);
       // 16 significant digits, or 16 decimals for small values, whichever the writer kept.
-      if (std::fabs(x - y) > std::max(1e-15 * std::max(std::fabs(x), std::fabs(y)), 1e-16)) return false;
+      // Older DXF files keep a fixed number of decimals instead.
+      const double kept = g_twinDxfDecimals > 0 ? 0.5000001 * std::pow(10.0, -g_twinDxfDecimals) : 0.0;
+      if (std::fabs(x - y) > std::max({1e-15 * std::max(std::fabs(x), std::fabs(y)), 1e-16, kept})) return false;
       i = std::size_t(endA - a.c_str());
       j = std::size_t(endB - b.c_str());
       continue;
@@ -277,6 +285,10 @@ std::string excerpt(const std::vector<std::string>& onlyA, const std::vector<std
 }  // namespace
 
 std::vector<Difference> compareDumps(const Dump& dwg, const Dump& dxf, const Options& options) {
+  struct Decimals {
+    explicit Decimals(int n) { g_twinDxfDecimals = n; }
+    ~Decimals() { g_twinDxfDecimals = 0; }
+  } decimals(options.dxfDecimals);
   std::vector<Difference> differences;
   Matcher matcher(dwg, dxf, options);
   matcher.run();
@@ -350,10 +362,9 @@ std::vector<Twin> corpusTwins() {
   const fs::path root = kxtest::corpusDrawingsDir();
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".dwg") continue;
-    // Only R13 and later: the older format is not read yet.
+    // R1.4 drawings are not read (their DXF twin has no group codes either).
     const std::string folder = entry.path().parent_path().filename().string();
-    if (folder.rfind("r1", 0) == 0 && folder != "r13" && folder != "r14") continue;
-    if (folder == "r2.10" || folder == "r2.6" || folder == "r9") continue;
+    if (folder == "r1.4") continue;
     fs::path dxf = entry.path();
     dxf.replace_extension(".dxf");
     if (!fs::exists(dxf)) continue;

@@ -16,8 +16,7 @@
 
 namespace twin {
 
-// A drawing the corpus holds both as DWG and as DXF, R13 and later (the older DWG format is not
-// read).
+// A drawing the corpus holds both as DWG and as DXF (from R2.6 on: R1.4 drawings are not read).
 struct Twin {
   std::string dwg;
   std::string dxf;
@@ -53,6 +52,8 @@ struct Difference {
 struct Options {
   // Pair objects by reference only: the two files numbered their objects differently.
   bool renumbered = false;
+  // The DXF keeps numbers to this many decimals (R12 and older writers: 6); 0 for 16 digits.
+  int dxfDecimals = 0;
 };
 
 std::vector<Difference> compareDumps(const Dump& dwg, const Dump& dxf, const Options& options);

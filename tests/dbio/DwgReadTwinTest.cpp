@@ -196,23 +196,48 @@ const Known kKnownDifferences[] = {
     {"2000/entities-2d 2000/entities-3d", "AcDbShape 2,70",
      "a shape's name lives in its shape font, which the database does not read: the DWG gives "
      "the shape by number, the DXF by name"},
+    // Drawings older than R13.
+    {"old", "$*",
+     "the old-format reader reads the insertion base, the extents and the limits of the header; "
+     "the other variables keep a new drawing's defaults"},
+    {"r2.6/entities r2.10/entities r9/entities r10/entities r11/entities-2d r11/entities-3d",
+     "AcDbShape 2,70",
+     "a shape's name lives in its shape font, which the database does not read: the DWG gives "
+     "the shape by number, the DXF by name"},
+    {"r2.6/dim r2.6/entities r9/entities r10/entities r11/entities-2d r11/entities-3d",
+     "AcDbAlignedDimension 1",
+     "the DWG's text override is one blank; the DXF reader trims the value line to nothing"},
+    {"r10/entities", "AcDbAttribute 41",
+     "a width factor one unit in the last place below 1, which the DXF writer rounds to 1 and then "
+     "leaves out"},
     {"2000/TS1", "AcDbAttribute 41",
      "a width factor one unit in the last place below 1, which the DXF writer rounds to 1 and then "
      "leaves out"},
 };
 
+// Twins of the DWG format before R13 ("r10/entities", "r2.6/dim", ...).
+bool isOldFormat(const std::string& name) {
+  return name.size() > 2 && name[0] == 'r' && (name.rfind("r13/", 0) != 0) &&
+         (name.rfind("r14/", 0) != 0);
+}
+
+// "old" stands for the twins of the DWG format before R13.
 bool listed(const std::string& drawings, const std::string& name) {
   if (drawings == "*") return true;
+  if (drawings == std::string("old")) return isOldFormat(name);
   const std::string padded = " " + drawings + " ";
   return padded.find(" " + name + " ") != std::string::npos;
 }
 
-// A key ending in " *" stands for every difference of that class.
+// A key ending in " *" stands for every difference of that class, "$*" for every header
+// variable.
 bool sameKey(const std::string& pattern, const std::string& key) {
+  if (pattern == "$*") return !key.empty() && key[0] == '$';
   if (pattern.size() > 2 && pattern.compare(pattern.size() - 2, 2, " *") == 0)
     return key.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
   return pattern == key;
 }
+
 
 const Known* knownDifference(const std::string& name, const std::string& key) {
   for (const Known& known : kKnownDifferences)
@@ -240,9 +265,10 @@ TEST(DwgReadTwins, EveryObjectHeaderVariableAndTableAgreesWithTheDxfTwin) {
     ASSERT_FALSE(fromDxf.db.isNull()) << fromDxf.normalError << " / " << fromDxf.recoverError;
     const twin::Dump dwg = twin::parseDump(kxdump::dump(fromDwg.db.get()));
     const twin::Dump dxf = twin::parseDump(kxdump::dump(fromDxf.db.get()));
-    ASSERT_GT(dwg.objects.size(), 100u);
+    ASSERT_GT(dwg.objects.size(), isOldFormat(twin.name) ? 60u : 100u);
     twin::Options options;
     options.renumbered = kRenumberedTwins.count(twin.name) != 0;
+    if (isOldFormat(twin.name)) options.dxfDecimals = 6;
     for (const twin::Difference& difference : twin::compareDumps(dwg, dxf, options)) {
       const Known* known = knownDifference(twin.name, difference.key);
       if (known) ++knownCounts[known];

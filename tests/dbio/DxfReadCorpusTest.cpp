@@ -291,7 +291,8 @@ void DxfReadCorpus::modelSpaceHoldsEveryEntityOfTheFile() {
   std::map<std::string, bool> builtKinds;
   const bool oldPolylines = kxtest::dxfConvertsOldPolylines(bytes);
   for (const OdDxfRecord& rec : contents.entities) {
-    const std::string type = rec.type().toUtf8();
+    // "3DLINE" records of releases before R10 read as lines.
+    const std::string type = rec.type() == u"3DLINE" ? std::string("LINE") : rec.type().toUtf8();
     if (type == "VERTEX" || type == "SEQEND" || type == "ATTRIB") continue;
     // The owner is the first 330 outside the 102 groups (hatches refer to boundary objects by 330
     // further on).
@@ -307,7 +308,7 @@ void DxfReadCorpus::modelSpaceHoldsEveryEntityOfTheFile() {
       for (OdRxDictionaryIteratorPtr it = odrxClassDictionary()->newIterator();
            !it->done() && !built; it->next()) {
         OdRxClassPtr cls = OdRxClassPtr(it->object());
-        built = !cls.isNull() && cls->constructor() && cls->dxfName() == rec.type();
+        built = !cls.isNull() && cls->constructor() && cls->dxfName().toUtf8() == type;
       }
       known = builtKinds.emplace(type, built).first;
     }

@@ -76,6 +76,7 @@ SpaceCounts countFromGroups(const std::string& bytes) {
     if (record.empty() || isSubEntity(record)) return;
     if (record == "POLYLINE" && oldPolylines && kxtest::becomesLightweight(polylineFlags))
       record = "LWPOLYLINE";
+    if (record == "3DLINE") record = "LINE";  // releases before R10: a line with heights
     if (section == "ENTITIES") {
       (paperFlag ? counts.paper : counts.model)[record]++;
     } else if (section == "BLOCKS") {

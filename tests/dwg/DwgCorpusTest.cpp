@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include "platform/dwg/DwgFile.h"
+#include "platform/dwg/DwgFilePreR13.h"
 #include "tests/support/Corpus.h"
 
 namespace fs = std::filesystem;
@@ -193,20 +194,39 @@ TEST(DwgCorpus, ObjectMapAgreesWithTheDxfTwins) {
   EXPECT_GE(totalAgreeing * 100, totalCompared * 97) << totalAgreeing << " of " << totalCompared << " agree";
 }
 
-TEST(DwgCorpus, OlderDrawingsAreAnsweredAsUnsupported) {
+// Drawings older than R13 have their own reader: every one from R2.x on reads strictly without
+// an issue; R1.x drawings (another layout) and the R13+ file model refuse them by version.
+TEST(DwgCorpus, OlderDrawingsReadThroughTheOldFormatReader) {
   KX_SKIP_WITHOUT_CORPUS();
   int older = 0;
   for (const fs::path& path : corpusDrawings(".dwg")) {
     const std::string code = versionOf(path);
     if (isR13OrLater(code)) continue;
     ++older;
+    SCOPED_TRACE(path.string());
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<OdUInt8> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     try {
       DwgFile::readFile(path.string());
-      ADD_FAILURE() << path << " read although its version is not supported";
+      ADD_FAILURE() << "the R13+ file model read an old drawing";
     } catch (const OdError& e) {
-      EXPECT_EQ(e.code(), eInvalidDwgVersion) << path;
+      EXPECT_EQ(e.code(), eInvalidDwgVersion);
       EXPECT_NE(std::string(e.what()).find(code), std::string::npos) << e.what();
     }
+    if (code == "AC1.40") {
+      try {
+        dwgReadPreR13(bytes, {});
+        ADD_FAILURE() << "an R1.x drawing was read";
+      } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eInvalidDwgVersion);
+      }
+      continue;
+    }
+    const DwgPreR13Result read = dwgReadPreR13(bytes, {});
+    EXPECT_TRUE(read.issues.empty());
+    EXPECT_FALSE(read.contents.blocks.empty() && read.contents.entities.empty());
+    EXPECT_NE(read.contents.tableRecordNames(OdString(u"LAYER")).size(), 0u);
   }
   EXPECT_EQ(older, 11);
 }

@@ -1,0 +1,143 @@
+// The old-format reader on small drawings built here: the entity record's common fields and
+// extended data in their R12 form, erased records, and damage that a strict read refuses and a
+// recovering read steps over.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "platform/dwg/DwgFilePreR13.h"
+#include "platform/kernel/OdError.h"
+
+namespace {
+
+// An R11 drawing with an entity section of the given records and one application, "KX".
+class PreR13Drawing {
+ public:
+  void entity(std::vector<OdUInt8> record) { m_entities.push_back(std::move(record)); }
+
+  std::vector<OdUInt8> bytes() const {
+    std::vector<OdUInt8> file(0x600, 0);
+    std::memcpy(file.data(), "AC1009", 6);
+    std::size_t entitiesEnd = 0x600;
+    for (const auto& e : m_entities) entitiesEnd += e.size();
+    put32(file, 0x14, 0x600);
+    put32(file, 0x18, OdUInt32(entitiesEnd));
+    put32(file, 0x1C, OdUInt32(entitiesEnd));
+    put32(file, 0x20, 0x40000000);
+    // The application table: one 37-byte record after the entities.
+    put16(file, 0x512, 37);
+    put16(file, 0x514, 1);
+    put32(file, 0x518, OdUInt32(entitiesEnd));
+    for (const auto& e : m_entities) file.insert(file.end(), e.begin(), e.end());
+    std::vector<OdUInt8> app(37, 0);
+    app[1] = 'K';
+    app[2] = 'X';
+    file.insert(file.end(), app.begin(), app.end());
+    return file;
+  }
+
+  // A LINE from (1,2,3) to (4,5,6) of colour 3 with the given extended data items.
+  static std::vector<OdUInt8> line(std::vector<OdUInt8> items, OdUInt8 kind = 1) {
+    std::vector<OdUInt8> r = {kind, 0x41, 0, 0, 0, 0, 0, 0, 3, 0x02};
+    r.push_back(OdUInt8(items.size()));
+    r.push_back(0);
+    r.insert(r.end(), items.begin(), items.end());
+    for (double v : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0}) {
+      OdUInt8 b[8];
+      std::memcpy(b, &v, 8);
+      r.insert(r.end(), b, b + 8);
+    }
+    r.push_back(0);  // the record's CRC
+    r.push_back(0);
+    r[2] = OdUInt8(r.size());
+    return r;
+  }
+
+ private:
+  static void put16(std::vector<OdUInt8>& f, std::size_t at, OdUInt16 v) {
+    f[at] = OdUInt8(v);
+    f[at + 1] = OdUInt8(v >> 8);
+  }
+  static void put32(std::vector<OdUInt8>& f, std::size_t at, OdUInt32 v) {
+    for (int i = 0; i < 4; ++i) f[at + std::size_t(i)] = OdUInt8(v >> (8 * i));
+  }
+  std::vector<std::vector<OdUInt8>> m_entities;
+};
+
+// Application 0, text "hi", a 16-bit 7.
+const std::vector<OdUInt8> kItems = {1, 0, 0, 0, 2, 'h', 'i', 70, 7, 0};
+
+std::string groupsOf(const OdDxfRecord& record) {
+  std::string text;
+  for (const OdDxfGroup& g : record.groups)
+    text += std::to_string(g.code) + "=" + odDxfValueText(g.value).toUtf8() + " ";
+  return text;
+}
+
+OdResult strictCode(const std::vector<OdUInt8>& bytes) {
+  try {
+    dwgReadPreR13(bytes, {});
+    return eOk;
+  } catch (const OdError& e) {
+    return e.code();
+  }
+}
+
+}  // namespace
+
+TEST(DwgPreR13, EntityFieldsAndExtendedDataBecomeGroups) {
+  PreR13Drawing drawing;
+  drawing.entity(PreR13Drawing::line(kItems));
+  drawing.entity(PreR13Drawing::line(kItems, 0x81));  // erased: left out
+  const DwgPreR13Result read = dwgReadPreR13(drawing.bytes(), {});
+  ASSERT_EQ(read.contents.entities.size(), 1u);
+  EXPECT_EQ(groupsOf(read.contents.entities[0]),
+            "0=LINE 8=0 10=1 20=2 30=3 11=4 21=5 31=6 62=3 1001=KX 1000=hi 1070=7 ");
+  EXPECT_TRUE(read.issues.empty());
+}
+
+TEST(DwgPreR13, DamageFailsAStrictReadAndCostsARecoveringReadOnlyItsRecord) {
+  struct Case {
+    const char* what;
+    std::vector<OdUInt8> damaged;
+    OdResult strict;
+  };
+  std::vector<OdUInt8> pastItsRecord = PreR13Drawing::line(kItems);
+  pastItsRecord[10] = 200;  // extended data longer than the record
+  const Case cases[] = {
+      {"unknown application", PreR13Drawing::line({1, 5, 0}), eInvalidIndex},
+      {"data past the record", pastItsRecord, eEndOfFile},
+      {"unknown item code", PreR13Drawing::line({1, 0, 0, 200}), eDwgNeedsRecovery},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PreR13Drawing drawing;
+    drawing.entity(c.damaged);
+    drawing.entity(PreR13Drawing::line(kItems));
+    EXPECT_EQ(strictCode(drawing.bytes()), c.strict);
+    DwgReadOptions recover;
+    recover.recover = true;
+    const DwgPreR13Result read = dwgReadPreR13(drawing.bytes(), recover);
+    EXPECT_EQ(read.issues.size(), 1u);
+    EXPECT_EQ(read.contents.entities.size(), 1u);
+  }
+}
+
+TEST(DwgPreR13, SectionsAndRecordsOutsideTheFileAreRefused) {
+  PreR13Drawing drawing;
+  drawing.entity(PreR13Drawing::line(kItems));
+  std::vector<OdUInt8> bytes = drawing.bytes();
+  std::vector<OdUInt8> sized = bytes;
+  sized[0x602] = 0xF0;  // the record's size runs past the section
+  EXPECT_EQ(strictCode(sized), eDwgNeedsRecovery);
+  DwgReadOptions recover;
+  recover.recover = true;
+  EXPECT_EQ(dwgReadPreR13(sized, recover).issues.size(), 1u);
+  std::vector<OdUInt8> outside = bytes;
+  outside[0x1B] = 0x7F;  // the entity section ends far past the file
+  EXPECT_EQ(strictCode(outside), eDwgNeedsRecovery);
+  EXPECT_EQ(strictCode(std::vector<OdUInt8>(bytes.begin(), bytes.begin() + 0x40)), eEndOfFile);
+  std::vector<OdUInt8> first = bytes;
+  std::memcpy(first.data(), "AC1.40", 6);
+  EXPECT_EQ(strictCode(first), eInvalidDwgVersion);
+}
