@@ -12,8 +12,8 @@
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdArray.h"
-#include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRecordPool.h"
+#include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObject.h"
 
 class OdDbAuditInfo;

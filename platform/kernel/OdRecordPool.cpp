@@ -1,5 +1,4 @@
 #include "platform/kernel/OdRecordPool.h"
-
 #include <sys/mman.h>
 #include <array>
 #include <atomic>

@@ -27,8 +27,8 @@ void odRecordFree(void* record, std::size_t size) noexcept;
 // Class-wide allocation of a record type from the pool. The sized delete receives the size of
 // the most derived type through the virtual destructor, so one declaration in the root of a
 // hierarchy serves every class below it.
-#define ODRX_POOLED_RECORD_ALLOCATION                                                 \
-  static void* operator new(std::size_t size) { return odRecordAllocate(size); }      \
-  static void operator delete(void* record, std::size_t size) noexcept {              \
-    odRecordFree(record, size);                                                        \
+#define ODRX_POOLED_RECORD_ALLOCATION                                            \
+  static void* operator new(std::size_t size) { return odRecordAllocate(size); } \
+  static void operator delete(void* record, std::size_t size) noexcept {         \
+    odRecordFree(record, size);                                                  \
   }

@@ -72,7 +72,8 @@ TEST(RecordPool, RecordsCrossThreadsAndOutliveThem) {
   for (int w = 0; w < 4; ++w) {
     workers.emplace_back([&, w] {
       // Each frees its quarter of the other thread's records, then makes and checks its own.
-      for (std::size_t i = std::size_t(w); i < madeElsewhere.size(); i += 4) delete madeElsewhere[i];
+      for (std::size_t i = std::size_t(w); i < madeElsewhere.size(); i += 4)
+        delete madeElsewhere[i];
       std::vector<PooledCounter*> own;
       for (int i = 0; i < 3000; ++i) {
         own.push_back(new PooledCounter());
