@@ -12,6 +12,7 @@
 #include "platform/ge/OdGeExtents3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdArray.h"
+#include "platform/kernel/OdRecordPool.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObject.h"
 
@@ -27,6 +28,8 @@ class OdDbObject : public OdGiDrawable {
  public:
   ODRX_DECLARE_MEMBERS(OdDbObject);
   static OdRxClass* classDescriptor() { return desc(); }
+  // A drawing holds objects by the million: they come from the record pool.
+  ODRX_POOLED_RECORD_ALLOCATION
 
   // A free-standing object with a plain record.
   OdDbObject();

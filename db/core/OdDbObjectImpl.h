@@ -12,6 +12,7 @@
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/filers/OdDbStub.h"
 #include "platform/kernel/OdArray.h"
+#include "platform/kernel/OdRecordPool.h"
 
 class OdDbAuditInfo;
 class OdDbDatabase;
@@ -58,6 +59,9 @@ class OdDbCloseWork {
 
 class OdDbObjectImpl {
  public:
+  // The records of every object of a drawing come from the record pool.
+  ODRX_POOLED_RECORD_ALLOCATION
+
   OdDbObjectImpl();
   virtual ~OdDbObjectImpl();
   OdDbObjectImpl(const OdDbObjectImpl&) = delete;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gs/OdGsCache.h"
+#include "platform/kernel/OdRecordPool.h"
 #include "platform/kernel/OdTypes.h"
 
 class OdDbStub;
@@ -18,6 +19,9 @@ class OdSmartPtr;
 
 class OdGsNode : public OdGsCache {
  public:
+  // A node per entity drawn: they come from the record pool, as the entities do.
+  ODRX_POOLED_RECORD_ALLOCATION
+
   enum NodeKind {
     kBlockNode = 0,
     kContainerNodeKind = 1,

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/filers/OdDbObjectId.h"
+#include "platform/kernel/OdRecordPool.h"
 #include "platform/kernel/OdTypes.h"
 
 class OdRxObject;
@@ -38,6 +39,9 @@ constexpr OdUInt32 kPlaceholderMask = kUnloaded | kPlaceholder;
 
 class OdDbStub {
  public:
+  // One stub per handle: they come from the record pool.
+  ODRX_POOLED_RECORD_ALLOCATION
+
   OdDbStub(OdDbDatabase* database, OdDbDatabaseLink* link, OdUInt64 handle)
       : m_handle(handle), m_database(database), m_link(link) {}
   ~OdDbStub();

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+#include "platform/kernel/OdRecordPool.h"
+
+namespace {
+
+struct PooledCounter {
+  ODRX_POOLED_RECORD_ALLOCATION
+  virtual ~PooledCounter() = default;
+  int value = 0;
+};
+
+struct WidePooledCounter : PooledCounter {
+  char payload[200] = {};
+};
+
+}  // namespace
+
+// Records of every size class and beyond the pooled sizes are distinct, aligned and whole:
+// filling each with its own byte leaves every other intact.
+TEST(RecordPool, RecordsOfEverySizeAreAlignedAndDistinct) {
+  std::vector<std::pair<unsigned char*, std::size_t>> records;
+  for (std::size_t size : {1u, 8u, 16u, 17u, 100u, 512u, 1023u, 1024u, 1025u, 5000u}) {
+    for (int copy = 0; copy < 50; ++copy) {
+      auto* record = static_cast<unsigned char*>(odRecordAllocate(size));
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(record) % 16, 0u) << size;
+      std::memset(record, int(records.size() & 0xff), size);
+      records.emplace_back(record, size);
+    }
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto [record, size] = records[i];
+    for (std::size_t at = 0; at < size; ++at)
+      ASSERT_EQ(record[at], static_cast<unsigned char>(i & 0xff)) << "record " << i;
+  }
+  for (const auto& [record, size] : records) odRecordFree(record, size);
+}
+
+// A freed record is used again for the next of its size; a derived type is freed with its own
+// size through the virtual destructor, so its slot serves the next derived record.
+TEST(RecordPool, FreedRecordsAreReusedBySize) {
+  std::set<void*> freed;
+  for (int i = 0; i < 20; ++i) {
+    PooledCounter* wide = new WidePooledCounter();
+    freed.insert(wide);
+    delete wide;
+  }
+  auto* again = new WidePooledCounter();
+  EXPECT_EQ(freed.count(static_cast<PooledCounter*>(again)), 1u);
+  delete again;
+}
+
+// Records made on one thread and freed on another, and what ended threads held free, are
+// taken again without loss or overlap: many threads making and dropping records end with
+// every record intact.
+TEST(RecordPool, RecordsCrossThreadsAndOutliveThem) {
+  std::vector<PooledCounter*> madeElsewhere(4000);
+  std::thread maker([&] {
+    for (std::size_t i = 0; i < madeElsewhere.size(); ++i) {
+      madeElsewhere[i] = new PooledCounter();
+      madeElsewhere[i]->value = int(i);
+    }
+  });
+  maker.join();
+  for (std::size_t i = 0; i < madeElsewhere.size(); ++i) EXPECT_EQ(madeElsewhere[i]->value, int(i));
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w) {
+    workers.emplace_back([&, w] {
+      // Each frees its quarter of the other thread's records, then makes and checks its own.
+      for (std::size_t i = std::size_t(w); i < madeElsewhere.size(); i += 4)
+        delete madeElsewhere[i];
+      std::vector<PooledCounter*> own;
+      for (int i = 0; i < 3000; ++i) {
+        own.push_back(new PooledCounter());
+        own.back()->value = w * 100000 + i;
+      }
+      for (int i = 0; i < 3000; ++i) EXPECT_EQ(own[std::size_t(i)]->value, w * 100000 + i);
+      for (PooledCounter* record : own) delete record;
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+}
