@@ -1,4 +1,5 @@
 #include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/OdDbDimStyleXdata.h"
 #include <cmath>
 #include <limits>
 #include "db/core/OdDbAnnotativeMark.h"
@@ -258,26 +259,21 @@ OdDbObjectId OdDbDimStyleTableRecord::fetchDimltex2Raw() const {
 }
 
 namespace {
-// The value item behind the 1070 item `key` in one application's extended data, or null.
-OdResBufPtr xdataKeyValue(const OdDbObject* object, const OdChar* appName, int key) {
-  OdResBufPtr chain = object->xdataForApplication(appName);
-  for (OdResBuf* item = chain.get(); item; item = item->next()) {
-    if (item->restype() != 1070 || item->getInt16() != key) continue;
-    return OdResBufPtr(item->next());
-  }
-  return OdResBufPtr();
+OdResBufPtr styleXdataValue(const OdDbObject* object, const OdChar* appName, int key) {
+  OdResBufPtr chain = object->xdataForApplication(OdString(appName));
+  return chain.isNull() ? OdResBufPtr() : odFindXdataKeyValue(chain.get(), key);
 }
 }  // namespace
 
 bool OdDbDimStyleTableRecord::fetchDimtaln() const {
   assertReadEnabled();
-  OdResBufPtr value = xdataKeyValue(this, u"ACAD_DSTYLE_DIMTALN", 392);
+  OdResBufPtr value = styleXdataValue(this, u"ACAD_DSTYLE_DIMTALN", 392);
   return !value.isNull() && value->restype() == 1070 && value->getInt16() != 0;
 }
 
 double OdDbDimStyleTableRecord::fetchDimbreak() const {
   assertReadEnabled();
-  OdResBufPtr value = xdataKeyValue(this, u"ACAD_DSTYLE_DIMBREAK", 391);
+  OdResBufPtr value = styleXdataValue(this, u"ACAD_DSTYLE_DIMBREAK", 391);
   if (!value.isNull() && value->restype() == 1040) return value->getDouble();
   OdDbDatabase* db = hostDatabase();
   return db && db->getMEASUREMENT() != 0 ? 3.75 : 0.125;
