@@ -76,8 +76,8 @@ bool named(const OdGiDrawable& drawable, const OdChar* name) {
 bool gdiFillsInBackgroundColour(const OdGiConveyorContext& context) {
   const OdCmEntityColor& color = context.effectiveTraits().color;
   if (!color.isByColor()) return false;
-  const OdUInt32 rgb = OdUInt32(color.red()) | (OdUInt32(color.green()) << 8) |
-                       (OdUInt32(color.blue()) << 16);
+  const OdUInt32 rgb =
+      OdUInt32(color.red()) | (OdUInt32(color.green()) << 8) | (OdUInt32(color.blue()) << 16);
   return rgb == (context.giContext().screenBackground() & 0xFFFFFF);
 }
 

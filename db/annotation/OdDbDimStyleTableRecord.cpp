@@ -1,7 +1,7 @@
 #include "db/annotation/OdDbDimStyleTableRecord.h"
-#include "db/annotation/OdDbDimStyleXdata.h"
 #include <cmath>
 #include <limits>
+#include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
@@ -211,17 +211,17 @@ void OdDbDimStyleTableRecordImpl::setDimblk2FromHandle(const OdDbHandle& handle)
   m_vars.dimblk2 = idOfHandle(database(), handle);
 }
 
-#define ODDB_DIMSTYLE_DEFINE(Suffix, member, kind)                               \
-  OdDimVarType::kind OdDbDimStyleTableRecord::fetch##Suffix() const {            \
-    assertReadEnabled();                                                         \
-    return OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars.member;                                       \
-  }                                                                              \
-  void OdDbDimStyleTableRecord::store##Suffix(const OdDimVarType::kind& value) { \
-    if (!restoringFromUndo(this)) checkValue(this, u"" #Suffix, value);          \
-    assertWriteEnabled();                                                        \
-    OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(this);                       \
-    record->noteChange();                                                        \
-    record->m_vars.member = value;                                               \
+#define ODDB_DIMSTYLE_DEFINE(Suffix, member, kind)                                    \
+  OdDimVarType::kind OdDbDimStyleTableRecord::fetch##Suffix() const {                 \
+    assertReadEnabled();                                                              \
+    return OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars.member;                 \
+  }                                                                                   \
+  void OdDbDimStyleTableRecord::store##Suffix(const OdDimVarType::kind& value) {      \
+    if (!restoringFromUndo(this)) checkValue(this, u"" #Suffix, value);               \
+    assertWriteEnabled();                                                             \
+    OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(this); \
+    record->noteChange();                                                             \
+    record->m_vars.member = value;                                                    \
   }
 ODDB_DIMSTYLE_ACCESSORS(ODDB_DIMSTYLE_DEFINE)
 #undef ODDB_DIMSTYLE_DEFINE

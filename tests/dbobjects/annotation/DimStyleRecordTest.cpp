@@ -4,10 +4,10 @@
 #include <functional>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDimStyleAccess.h"
 #include "db/tables/OdDbDimStyleTable.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "platform/filers/OdDbAuditInfo.h"
