@@ -487,6 +487,15 @@ class MTextPictureTest : public LinetypePictureTest {
     text->setColorIndex(colour);
     return text;
   }
+  void addLine(const OdGePoint3d& from, const OdGePoint3d& to, OdInt16 colour) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(from);
+    line->setEndPointValue(to);
+    model->appendOdDbEntity(line.get());
+    line->setColorIndex(colour);
+  }
 };
 
 // Left: three static columns of a fixed height, framed box by box. Middle: dynamic columns of
@@ -508,14 +517,7 @@ TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
   dynamic->setColumnHeight(1, 20.0);
   dynamic->setShowBorders(true);
 
-  OdDbBlockTableRecordPtr model =
-      OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
-  OdDbLinePtr line = OdDbLine::createObject();
-  line->setStartPointValue(OdGePoint3d(66, 24, 0));
-  line->setEndPointValue(OdGePoint3d(96, 24, 0));
-  model->appendOdDbEntity(line.get());
-  line->setColorIndex(1);
-  model.release();
+  addLine(OdGePoint3d(66, 24, 0), OdGePoint3d(96, 24, 0), 1);
   OdDbMTextPtr filled = addText(OdGePoint3d(80, 24, 0), u"FILLED\\Pover a line", 5);
   filled->setAttachment(OdDbMText::kMiddleCenter);
   filled->setWidth(20.0);
@@ -536,15 +538,7 @@ TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
 // hides the middle of the line in black, the picture's background, and never shows as a box of
 // its own (the colour rule turns other colours equal to the background white).
 TEST_F(MTextPictureTest, ABackgroundColouredFillMasksInTheBackgroundColour) {
-  OdDbBlockTableRecordPtr model =
-      OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
-  OdDbLinePtr line = OdDbLine::createObject();
-  line->setStartPointValue(OdGePoint3d(0, 0, 0));
-  line->setEndPointValue(OdGePoint3d(40, 0, 0));
-  model->appendOdDbEntity(line.get());
-  line->setColorIndex(1);
-  line.release();
-  model.release();
+  addLine(OdGePoint3d(0, 0, 0), OdGePoint3d(40, 0, 0), 1);
   OdDbMTextPtr masked = addText(OdGePoint3d(20, 0, 0), u"525", 3);
   masked->setAttachment(OdDbMText::kMiddleCenter);
   masked->setBackgroundFill(true);
