@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include "devices/ExDevicePixels.h"
+#include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiRasterImage.h"
 #include "gi/OdGiSubEntityTraitsData.h"
@@ -67,6 +68,17 @@ std::uint32_t colorRefOf(const OdCmEntityColor& color) {
 bool named(const OdGiDrawable& drawable, const OdChar* name) {
   OdRxClass* cls = drawable.isA();
   return cls && cls->name().iCompare(name) == 0;
+}
+
+// True when the traits fill in the drawing context's background colour: such a fill (the
+// background mask of a multiline text) is there to hide what lies under it, and the converter's
+// rule that turns a colour equal to the background into white or black must not reach it.
+bool gdiFillsInBackgroundColour(const OdGiConveyorContext& context) {
+  const OdCmEntityColor& color = context.effectiveTraits().color;
+  if (!color.isByColor()) return false;
+  const OdUInt32 rgb =
+      OdUInt32(color.red()) | (OdUInt32(color.green()) << 8) | (OdUInt32(color.blue()) << 16);
+  return rgb == (context.giContext().screenBackground() & 0xFFFFFF);
 }
 
 }  // namespace
@@ -649,7 +661,8 @@ int ExGiGDIGeometryPDF::classifyDrawable(bool fillMode) const {
   if (m_context->effectiveTraits().fillType != kOdGiFillAlways) return 1;
   const OdGiDrawable* drawable = m_context->currentDrawable();
   if (!drawable) return 0;
-  if (named(*drawable, u"AcDbLayout") || named(*drawable, u"AcDbMText")) return 1;
+  if (named(*drawable, u"AcDbLayout")) return 1;
+  if (named(*drawable, u"AcDbMText")) return gdiFillsInBackgroundColour(*m_context) ? 2 : 1;
   if (named(*drawable, u"AcDbViewport")) return 2;
   if (named(*drawable, u"AcDbProxyEntity") && !fillMode) return 2;
   if (named(*drawable, u"AcDbHatch")) {

@@ -114,7 +114,8 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void triangleFaceOut(const OdInt32* indices, const OdGeVector3d* normal) override;
 
   // How a filled polygon of the current drawable is drawn: 0 filled by the converter, 1 back
-  // through the shell path, 2 filled with the background (viewports, wipeout masks).
+  // through the shell path, 2 filled with the background (viewports, wipeout masks, the
+  // background-coloured mask of a multiline text).
   int classifyDrawable(bool fillMode) const;
 
  private:

@@ -1,6 +1,7 @@
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include <cmath>
 #include <limits>
+#include "db/annotation/OdDbDimStyleXdata.h"
 #include "db/core/OdDbAnnotativeMark.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
@@ -210,17 +211,17 @@ void OdDbDimStyleTableRecordImpl::setDimblk2FromHandle(const OdDbHandle& handle)
   m_vars.dimblk2 = idOfHandle(database(), handle);
 }
 
-#define ODDB_DIMSTYLE_DEFINE(Suffix, member, kind)                               \
-  OdDimVarType::kind OdDbDimStyleTableRecord::fetch##Suffix() const {            \
-    assertReadEnabled();                                                         \
-    return OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars.member;                                       \
-  }                                                                              \
-  void OdDbDimStyleTableRecord::store##Suffix(const OdDimVarType::kind& value) { \
-    if (!restoringFromUndo(this)) checkValue(this, u"" #Suffix, value);          \
-    assertWriteEnabled();                                                        \
-    OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(this);                       \
-    record->noteChange();                                                        \
-    record->m_vars.member = value;                                               \
+#define ODDB_DIMSTYLE_DEFINE(Suffix, member, kind)                                    \
+  OdDimVarType::kind OdDbDimStyleTableRecord::fetch##Suffix() const {                 \
+    assertReadEnabled();                                                              \
+    return OdDbDimStyleTableRecordImpl::getImpl(this)->m_vars.member;                 \
+  }                                                                                   \
+  void OdDbDimStyleTableRecord::store##Suffix(const OdDimVarType::kind& value) {      \
+    if (!restoringFromUndo(this)) checkValue(this, u"" #Suffix, value);               \
+    assertWriteEnabled();                                                             \
+    OdDbDimStyleTableRecordImpl* record = OdDbDimStyleTableRecordImpl::getImpl(this); \
+    record->noteChange();                                                             \
+    record->m_vars.member = value;                                                    \
   }
 ODDB_DIMSTYLE_ACCESSORS(ODDB_DIMSTYLE_DEFINE)
 #undef ODDB_DIMSTYLE_DEFINE
@@ -258,26 +259,21 @@ OdDbObjectId OdDbDimStyleTableRecord::fetchDimltex2Raw() const {
 }
 
 namespace {
-// The value item behind the 1070 item `key` in one application's extended data, or null.
-OdResBufPtr xdataKeyValue(const OdDbObject* object, const OdChar* appName, int key) {
-  OdResBufPtr chain = object->xdataForApplication(appName);
-  for (OdResBuf* item = chain.get(); item; item = item->next()) {
-    if (item->restype() != 1070 || item->getInt16() != key) continue;
-    return OdResBufPtr(item->next());
-  }
-  return OdResBufPtr();
+OdResBufPtr styleXdataValue(const OdDbObject* object, const OdChar* appName, int key) {
+  OdResBufPtr chain = object->xdataForApplication(OdString(appName));
+  return chain.isNull() ? OdResBufPtr() : odFindXdataKeyValue(chain.get(), key);
 }
 }  // namespace
 
 bool OdDbDimStyleTableRecord::fetchDimtaln() const {
   assertReadEnabled();
-  OdResBufPtr value = xdataKeyValue(this, u"ACAD_DSTYLE_DIMTALN", 392);
+  OdResBufPtr value = styleXdataValue(this, u"ACAD_DSTYLE_DIMTALN", 392);
   return !value.isNull() && value->restype() == 1070 && value->getInt16() != 0;
 }
 
 double OdDbDimStyleTableRecord::fetchDimbreak() const {
   assertReadEnabled();
-  OdResBufPtr value = xdataKeyValue(this, u"ACAD_DSTYLE_DIMBREAK", 391);
+  OdResBufPtr value = styleXdataValue(this, u"ACAD_DSTYLE_DIMBREAK", 391);
   if (!value.isNull() && value->restype() == 1040) return value->getDouble();
   OdDbDatabase* db = hostDatabase();
   return db && db->getMEASUREMENT() != 0 ? 3.75 : 0.125;

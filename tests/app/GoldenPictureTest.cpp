@@ -492,6 +492,15 @@ class MTextPictureTest : public LinetypePictureTest {
     text->setColorIndex(colour);
     return text;
   }
+  void addLine(const OdGePoint3d& from, const OdGePoint3d& to, OdInt16 colour) {
+    OdDbBlockTableRecordPtr model =
+        OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
+    OdDbLinePtr line = OdDbLine::createObject();
+    line->setStartPointValue(from);
+    line->setEndPointValue(to);
+    model->appendOdDbEntity(line.get());
+    line->setColorIndex(colour);
+  }
 };
 
 // Left: three static columns of a fixed height, framed box by box. Middle: dynamic columns of
@@ -513,14 +522,7 @@ TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
   dynamic->setColumnHeight(1, 20.0);
   dynamic->setShowBorders(true);
 
-  OdDbBlockTableRecordPtr model =
-      OdDbBlockTableRecordPtr(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite));
-  OdDbLinePtr line = OdDbLine::createObject();
-  line->setStartPointValue(OdGePoint3d(66, 24, 0));
-  line->setEndPointValue(OdGePoint3d(96, 24, 0));
-  model->appendOdDbEntity(line.get());
-  line->setColorIndex(1);
-  model.release();
+  addLine(OdGePoint3d(66, 24, 0), OdGePoint3d(96, 24, 0), 1);
   OdDbMTextPtr filled = addText(OdGePoint3d(80, 24, 0), u"FILLED\\Pover a line", 5);
   filled->setAttachment(OdDbMText::kMiddleCenter);
   filled->setWidth(20.0);
@@ -535,6 +537,45 @@ TEST_F(MTextPictureTest, ColumnsFramesAndBackgroundFill) {
   filled.release();
   vertical.release();
   compareWithGolden(render("mtext_columns"), "fixture_mtext_columns_fill.png");
+}
+
+// A text filled with the background colour (as dimension texts are) over a red line: the fill
+// hides the middle of the line in black, the picture's background, and never shows as a box of
+// its own (the colour rule turns other colours equal to the background white).
+TEST_F(MTextPictureTest, ABackgroundColouredFillMasksInTheBackgroundColour) {
+  addLine(OdGePoint3d(0, 0, 0), OdGePoint3d(40, 0, 0), 1);
+  OdDbMTextPtr masked = addText(OdGePoint3d(20, 0, 0), u"525", 3);
+  masked->setAttachment(OdDbMText::kMiddleCenter);
+  masked->setBackgroundFill(true);
+  masked->setUseBackgroundColor(true);
+  masked->setBackgroundScaleFactor(2.0);
+  masked.release();
+  const kx::gfx::Image picture = kx::gfx::loadImage(render("mtext_mask"));
+  const std::uint32_t white = 0xFFFFFFFFu, red = 0xFFFF0000u;
+  int whites = 0, lineRow = -1, mostReds = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    int reds = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+      whites += picture.pixel(x, y) == white;
+      reds += picture.pixel(x, y) == red;
+    }
+    if (reds > mostReds) mostReds = reds, lineRow = y;
+  }
+  EXPECT_EQ(whites, 0) << "the fill drew a box of its own";
+  ASSERT_GE(lineRow, 0) << "the line is drawn";
+  // The longest run without red between the line's two ends.
+  int longestGap = 0, gap = 0;
+  bool onLine = false;
+  for (int x = 0; x < picture.width(); ++x) {
+    if (picture.pixel(x, lineRow) == red) {
+      if (onLine) longestGap = std::max(longestGap, gap);
+      onLine = true;
+      gap = 0;
+    } else {
+      ++gap;
+    }
+  }
+  EXPECT_GT(longestGap, picture.width() / 10) << "the fill hides the middle of the line";
 }
 
 // Underline, overline and strike-through switched on and off inside one text: the lines run

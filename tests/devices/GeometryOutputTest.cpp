@@ -72,7 +72,10 @@ TEST_F(GeometryOutputTest, APolygonReachesTheRoutineItsDrawableCallsFor) {
     OdGiFillType fill;
     int count;
     const char* routine;  // the first word of the first drawing call; "" for none
+    OdCmEntityColor color{OdCmEntityColor::kByACI};
   };
+  const OdCmEntityColor background(0, 0, 0);  // the default context's background is black
+  const OdCmEntityColor grey(200, 200, 200);
   const Case cases[] = {
       {nullptr, kOdGiFillAlways, 4, "fill"},
       {u"AcDbLine", kOdGiFillAlways, 4, "fill"},
@@ -80,6 +83,9 @@ TEST_F(GeometryOutputTest, APolygonReachesTheRoutineItsDrawableCallsFor) {
       {u"AcDbWipeout", kOdGiFillAlways, 4, "background"},  // a wipeout masks, whatever its shape
       {u"AcDbWipeout", kOdGiFillAlways, 5, "background"},
       {u"acdbmtext", kOdGiFillAlways, 4, "face"},  // names compare without regard to case
+      // A text's mask in the background colour hides like a wipeout; other fills are its own.
+      {u"AcDbMText", kOdGiFillAlways, 4, "background", background},
+      {u"AcDbMText", kOdGiFillAlways, 4, "face", grey},
       {u"AcDbHatch", kOdGiFillAlways, 4, "fill"},  // a hatch of model space
       {nullptr, kOdGiFillNever, 4, "polyline"},    // unfilled: its edges
   };
@@ -88,6 +94,7 @@ TEST_F(GeometryOutputTest, APolygonReachesTheRoutineItsDrawableCallsFor) {
     m_converter.calls.clear();
     drawAs(c.className);
     m_context.traits.data.fillType = c.fill;
+    m_context.traits.data.color = c.color;
     m_output.polygonFaceOut(c.count, kSquare);
     const auto calls = m_converter.drawing();
     if (*c.routine == '\0') {

@@ -4,6 +4,7 @@
 #include <functional>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
+#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDimStyleAccess.h"
 #include "db/tables/OdDbDimStyleTable.h"
@@ -626,6 +627,68 @@ TEST_F(CoreDimStyleRecord, R14StylesWithoutRoundTripDataLeadWithTheirArrowhead) 
   s->storeDimblk(m_db->idOfModelSpaceBlock());
   OdDbDimStyleTableRecordImpl::getImpl(s.get())->composeForLoad(s.get(), 0, OdDb::vAC14, nullptr);
   EXPECT_EQ(s->fetchDimldrblk(), m_db->idOfModelSpaceBlock());
+}
+
+// ---- the table's record id list ----------------------------------------------------------------
+
+TEST_F(CoreDimStyleRecord, TheTableListsItsRecordsAndRefusesOtherKinds) {
+  OdDbDimStyleTablePtr table =
+      OdDbDimStyleTablePtr(m_db->idOfDimStyleTable().openObject(OdDb::kForWrite));
+  const size_t before = table->recordIdList().size();
+  table.release();
+  OdDbDimStyleTableRecordPtr added = addStyle(u"Listed");
+  table = OdDbDimStyleTablePtr(m_db->idOfDimStyleTable().openObject(OdDb::kForWrite));
+  ASSERT_EQ(table->recordIdList().size(), before + 1);
+  EXPECT_EQ(table->recordIdList().back(), added->selfId());
+  OdDbTextStyleTableRecordPtr text = OdDbTextStyleTableRecord::createObject();
+  text->setName(u"NotADimStyle");
+  EXPECT_THROW(table->add(text.get()), OdError);
+  EXPECT_EQ(table->recordIdList().size(), before + 1);
+}
+
+TEST_F(CoreDimStyleRecord, TheTablesFilesCarryTheListFromR2000On) {
+  OdDbDimStyleTablePtr source =
+      OdDbDimStyleTablePtr(m_db->idOfDimStyleTable().openObject(OdDb::kForRead));
+  const OdDbObjectId a = addStyle(u"A")->selfId(), b = addStyle(u"B")->selfId();
+  // DXF: 71 sizes the list, each 340 fills the next place, also past that size.
+  OdDbMemoryDxfFilerPtr dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC15);
+  source->writeDxfFields(dxf.get());
+  EXPECT_EQ(dxf->codes().back(), 100) << "the subclass marker ends the R2000 table";
+  dxf->wrInt16(71, 2);
+  for (const OdDbObjectId& id : {a, b, a}) dxf->wrObjectId(340, id);
+  dxf->rewind();
+  OdDbDimStyleTablePtr fromDxf = OdDbDimStyleTable::createObject();
+  m_db->addObjectWithOwner(fromDxf.get());
+  ASSERT_EQ(fromDxf->readDxfFields(dxf.get()), eOk);
+  EXPECT_EQ(fromDxf->recordIdList(), (std::vector<OdDbObjectId>{a, b, a}));
+  // DWG: an 8-bit count and hard pointers are read; the writer writes the count 0, and R14
+  // neither count nor ids.
+  for (int version : {OdDb::vAC14, OdDb::vAC15}) {
+    SCOPED_TRACE(version);
+    OdDbMemoryDwgFilerPtr base =
+        OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    source->OdDbSymbolTable::writeDwgFields(base.get());
+    OdDbMemoryDwgFilerPtr whole =
+        OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, version, m_db.get());
+    source->writeDwgFields(whole.get());
+    const auto& items = whole->log().items();
+    ASSERT_EQ(items.size(), base->log().size() + (version > OdDb::vAC14 ? 1 : 0));
+    if (version > OdDb::vAC14) {
+      EXPECT_EQ(items.back().kind, OdDbDwgValueLog::Kind::kUInt8);
+      EXPECT_EQ(std::get<OdInt64>(items.back().value), 0);
+    }
+  }
+  OdDbMemoryDwgFilerPtr dwg =
+      OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC15, m_db.get());
+  source->OdDbSymbolTable::writeDwgFields(dwg.get());
+  dwg->wrUInt8(2);
+  dwg->wrHardPointerId(b);
+  dwg->wrHardPointerId(a);
+  dwg->rewind();
+  OdDbDimStyleTablePtr fromDwg = OdDbDimStyleTable::createObject();
+  m_db->addObjectWithOwner(fromDwg.get());
+  ASSERT_EQ(fromDwg->readDwgFields(dwg.get()), eOk);
+  EXPECT_EQ(fromDwg->recordIdList(), (std::vector<OdDbObjectId>{b, a}));
 }
 
 }  // namespace
