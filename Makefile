@@ -47,13 +47,15 @@ test: check-layering build
 # readers (DWG, DXF, filers, database reading), of the geometry pipeline (gi, gs, devices) and
 # of the program end to end (app), where hostile drawings and memory faults meet. A second
 # build of every test program would not fit a two-core CI machine. ASAN_TEST_AREAS= (empty)
-# builds them all. -O1 and line tables alone keep the sanitized build quick to compile.
+# builds them all. -O1 and line tables alone keep the sanitized build quick to compile; the test
+# programs' own code is left uninstrumented, and each program runs as one test, so the
+# sanitizers' start-up is paid once a program rather than once a test.
 ASAN_TEST_AREAS ?= dwg;dxf;filers;dbio;gi;gs;devices;app
 test-asan: setup
 	cmake -S . -B build-asan -G Ninja -DKESTRIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
-	  -DKESTRIX_TEST_AREAS="$(ASAN_TEST_AREAS)" $(CMAKE_FLAGS)
+	  -DKESTRIX_TEST_AREAS="$(ASAN_TEST_AREAS)" -DKESTRIX_TESTS_PER_PROGRAM=ON $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \

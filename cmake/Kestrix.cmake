@@ -120,8 +120,13 @@ function(kx_test name)
   target_compile_definitions(${name} PRIVATE
     KX_DEFAULT_CORPUS_DIR="${KX_DEFAULT_CORPUS_DIR}"
     KX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
+  if(KESTRIX_TESTS_PER_PROGRAM)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "TZ=UTC;LC_ALL=C")
+  endif()
 endfunction()
 
 # kx_use_reference_clipper(target)
