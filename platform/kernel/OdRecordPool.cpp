@@ -18,7 +18,8 @@
 #ifdef KX_RECORD_POOL_OFF
 
 void* odRecordAllocate(std::size_t size) { return ::operator new(size); }
-void odRecordFree(void* record, std::size_t size) noexcept { ::operator delete(record, size); }
+// Unsized: clang enables sized deallocation only on request, and the heap does not need the size.
+void odRecordFree(void* record, std::size_t) noexcept { ::operator delete(record); }
 
 #else
 
