@@ -14,10 +14,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-const OdDbDimensionImpl* dimensionRecordOf(const OdDbDimension* dimension) {
-  return static_cast<const OdDbDimensionImpl*>(dimension->impl());
-}
-
 // True when every entry is within `tol` of the identity's: such a transform is not pushed.
 bool isNearIdentity(const OdGeMatrix3d& xform, double tol) {
   for (unsigned row = 0; row < 4; ++row)
@@ -49,7 +45,7 @@ class BlockTransformScope {
 
 OdGeMatrix3d OdDbDimension::blockTransform() const {
   assertReadEnabled();
-  const OdDbDimensionImpl* record = dimensionRecordOf(this);
+  const OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(this);
   double rotation = record->m_blockRotation;
   if (!std::isfinite(rotation) || std::fabs(rotation) > 1e10) rotation = 0.0;
   OdGeMatrix3d scaling;
@@ -63,7 +59,7 @@ OdGeMatrix3d OdDbDimension::blockTransform() const {
 
 OdDbObjectPtr OdDbDimension::findDimBlock() const {
   assertReadEnabled();
-  const OdDbObjectId blockId = dimensionRecordOf(this)->m_blockId;
+  const OdDbObjectId blockId = OdDbDimensionImpl::getImpl(this)->m_blockId;
   if (blockId.isNull()) return OdDbObjectPtr();
   OdDbObjectPtr block;
   try {
