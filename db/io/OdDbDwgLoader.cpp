@@ -11,6 +11,7 @@
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/core/OdDbReadOmissionReport.h"
 #include "db/io/OdDbDxfLoader.h"
+#include "db/objects/OdDbProxyObject.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbBlockTableRecordLoad.h"
 #include "platform/dwg/DwgFile.h"
@@ -34,9 +35,9 @@ constexpr OdUInt16 kTypeRegApp = 67;
 constexpr OdUInt16 kTypeBlockBegin = 4;
 constexpr OdUInt16 kTypeBlockEnd = 5;
 constexpr OdUInt16 kTypeBlockTable = 48;
-// Proxy entities and objects: this program has no proxy classes yet.
-constexpr OdUInt16 kTypeProxyEntity = 498;
-constexpr OdUInt16 kTypeProxyObject = 499;
+// Proxy entities and objects: their records name their real class themselves.
+constexpr OdUInt16 kTypeProxyEntity = OdProxyStuff::kProxyEntityType;
+constexpr OdUInt16 kTypeProxyObject = OdProxyStuff::kProxyObjectType;
 
 std::string hex(OdUInt64 value) {
   char text[24];
@@ -59,14 +60,17 @@ class IdMapResolver : public DwgIdResolver {
   OdDbIdMap* m_map;
 };
 
-// The audit information of a recover read, as the objects' own field code reaches it.
+// The audit information of a recover read and the file's classes by number, as the objects'
+// own field code reaches them.
 class LoaderController : public OdDbFilerController {
  public:
-  explicit LoaderController(OdDbAuditInfo* audit) : m_audit(audit) {}
+  LoaderController(OdDbAuditInfo* audit, OdDbDatabase* db) : m_audit(audit), m_db(db) {}
   OdDbAuditInfo* auditInfo() const override { return m_audit; }
+  OdRxClass* classOfNumber(int number) const override { return m_db->classAt(number - 500); }
 
  private:
   OdDbAuditInfo* m_audit;
+  OdDbDatabase* m_db;
 };
 
 }  // namespace
@@ -209,10 +213,12 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
         dwgThrowCorrupt("the record names handle " + hex(item.raw.storedHandle));
       const OdUInt16 type = item.raw.type;
       OdRxClass* cls = nullptr;
+      OdDbObjectPtr object;
       if (type == kTypeProxyEntity || type == kTypeProxyObject) {
+        // The record's own header names the class it stands for.
         entity = type == kTypeProxyEntity;
-        className = entity ? OdString(u"AcDbProxyEntity") : OdString(u"AcDbProxyObject");
-        dwgThrow(eNotImplementedYet, "proxy objects are not read");
+        object = odDbCreateProxyFor(nullptr, entity);
+        cls = object->isA();
       } else if (type < 500) {
         cls = classMap.registeredClass(type);
         if (!cls) dwgThrowCorrupt("unknown object type " + std::to_string(type));
@@ -223,10 +229,10 @@ void OdDbDwgLoader::createObjects(const DwgFile& file, Plan& plan) {
       }
       className = cls->name();
       entity = cls->isDerivedFrom(OdDbEntity::desc());
-      OdDbObjectPtr object = OdDbObject::cast(cls->create().get());
-      if (object.isNull())
-        dwgThrow(eNotImplementedYet, "class " + cls->name().toUtf8() + " cannot be read");
-      item.entity = cls->isDerivedFrom(OdDbEntity::desc());
+      if (object.isNull()) object = OdDbObject::cast(cls->create().get());
+      // A class this program cannot make is kept as a proxy with the record's data.
+      if (object.isNull()) object = odDbCreateProxyFor(cls, entity);
+      item.entity = entity;
       item.id = m_db->addObjectWithOwner(object.get(), OdDbObjectId(), location.handle);
       if (item.id.isNull()) dwgThrowCorrupt("the object could not be added");
       plan.items.push_back(item);
@@ -242,7 +248,7 @@ void OdDbDwgLoader::readHeader(const DwgFile& file) {
   if (!file.headerData()) return;
   const int version = file.version().version;
   IdMapResolver resolver(OdDbDatabaseImpl::getImpl(m_db)->idMap());
-  LoaderController controller(m_audit);
+  LoaderController controller(m_audit, m_db);
   OdStaticRxObject<OdDwgFileStream> filer;
   filer.setDatabase(m_db);
   filer.setController(&controller);
@@ -382,7 +388,7 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
     return text;
   };
   IdMapResolver resolver(OdDbDatabaseImpl::getImpl(m_db)->idMap());
-  LoaderController controller(m_audit);
+  LoaderController controller(m_audit, m_db);
   OdStaticRxObject<OdDwgFileStream> filer;
   filer.setDatabase(m_db);
   filer.setController(&controller);
@@ -422,13 +428,19 @@ bool OdDbDwgLoader::readObject(const DwgFile& file, Plan& plan, std::size_t inde
 
     DwgBitReader& data = filer.main();
     if (item.entity && data.readBit()) {
-      // The entity's own graphics (proxy graphics) are not kept: they are drawn from the
-      // entity's data.
+      // The entity's own graphics (proxy graphics) are kept only by proxies, which draw from
+      // them; every other entity is drawn from its data.
       const OdUInt64 size =
           version >= OdDb::vAC24 ? data.readBitLongLong() : OdUInt32(data.readRawLong());
       if (size > data.bitsLeft() / 8)
         dwgThrowEnd("read past the end of " + where() + " (graphics)");
-      data.setBitPosition(data.bitPosition() + size * 8);
+      if (odDbProxyStuff(object.get())) {
+        std::vector<OdUInt8>& graphics = OdDbEntityImpl::getImpl(object.get())->m_graphicsData;
+        graphics.resize(std::size_t(size));
+        if (size) data.readBytes(graphics.data(), std::size_t(size));
+      } else {
+        data.setBitPosition(data.bitPosition() + size * 8);
+      }
     }
     OdUInt64 handleStart = raw.handleStreamStart;
     if (version < OdDb::vAC15) {

@@ -11,6 +11,7 @@
 #include "db/io/OdDbDxfLoaderContext.h"
 #include "db/io/OdDbDxfLoaderSteps.h"
 #include "db/io/OdDbFileLoader.h"
+#include "db/objects/OdDbProxyObject.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbBlockTableRecordLoad.h"
 #include "db/tables/OdDbTextStyleTable.h"
@@ -45,12 +46,17 @@ class RecordReader {
                      bool entity = false) {
     Context& cx = m_cx;
     OdRxClass* cls = cx.classOfRecord(record, tableName, parentPolylineFlags);
-    if (!cls) {
+    OdDbObjectPtr object;
+    // A record of a class this program does not implement is kept as a proxy (records in the
+    // tables, and those without a name, excepted: they have no place to go).
+    if (!cls && tableName.isEmpty() && !record.type().isEmpty() && !cx.r12)
+      object = odDbCreateProxyFor(cx.proxiedClassOfRecord(record, entity), entity);
+    if (!cls && object.isNull()) {
       cx.skip(record.type().isEmpty() ? OdString(u"(no name)") : record.type(), record.where,
               entity);
       return OdDbObjectPtr();
     }
-    OdDbObjectPtr object = OdDbObjectPtr(cls->create());
+    if (object.isNull()) object = OdDbObjectPtr(cls->create());
     if (object.isNull()) {
       cx.skip(record.type(), record.where, entity);
       return OdDbObjectPtr();
@@ -81,7 +87,8 @@ class RecordReader {
                  OdString(u"Object kept as read so far"));
     }
     // An R12 record of a class without an R12 reader keeps its defaults: that is no error.
-    if (result == eMakeMeProxy) {
+    // A proxy whose groups name no class the file knows cannot be kept.
+    if (result == eMakeMeProxy || (result == eNoClassId && odDbProxyStuff(object.get()))) {
       cx.skip(record.type(), record.where, entity);
       object->setErasedState(true);
       return OdDbObjectPtr();

@@ -3,11 +3,14 @@
 #include <string>
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdDbEntity.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbReadOmissionReport.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
+#include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxDictionary.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 namespace OdDbDxfLoad {
 
@@ -96,9 +99,44 @@ void Context::collectRegisteredClasses() {
   }
 }
 
+namespace {
+// A class made for one that a drawing names and this program does not implement.
+OdRxClassPtr dxfProxiedClass(const OdString& cppName, const OdString& dxfName,
+                             const OdString& appName, OdUInt32 proxyFlags, bool entity,
+                             int version) {
+  auto made = OdRxObjectImpl<OdProxyClass>::createObject();
+  OdRxClass* parent = entity ? OdDbEntity::desc() : OdDbObject::desc();
+  made->init(nullptr, parent, nullptr, cppName, dxfName, appName, 0, version, 0, proxyFlags, 0);
+  return OdRxClassPtr(made.get());
+}
+}  // namespace
+
+OdRxClass* Context::proxiedClassOfRecord(const OdDxfRecord& record, bool entity) {
+  const OdString name = record.type();
+  auto found = m_proxiedByDxfName.find(name);
+  if (found != m_proxiedByDxfName.end()) return found->second.get();
+  OdRxClassPtr made = dxfProxiedClass(name, name, OdString(), 0, entity, version);
+  m_proxiedByDxfName[name] = made;
+  db->addClassToDictionary(made.get());
+  return made.get();
+}
+
 void Context::addFileClass(const OdDxfClassRecord& record) {
-  if (record.dxfName.isEmpty()) return;
+  if (record.dxfName.isEmpty()) {
+    controller.addFileClass(nullptr);
+    return;
+  }
   OdRxClassPtr cls = odrxFindClass(record.cppName);
+  if (!hasConstructor(cls.get()) && !record.cppName.isEmpty() && cls.isNull()) {
+    // Its records become proxies standing for it; the class list keeps it for writing back.
+    OdRxClassPtr made = dxfProxiedClass(record.cppName, record.dxfName, record.appName,
+                                        OdUInt32(record.proxyFlags), record.isAnEntity, version);
+    m_proxiedByDxfName[record.dxfName] = made;
+    db->addClassToDictionary(made.get());
+    controller.addFileClass(made.get());
+    return;
+  }
+  controller.addFileClass(cls.get());
   if (hasConstructor(cls.get())) {
     // Classes with a fixed object type are built in: the class list never holds them.
     bool builtIn = false;

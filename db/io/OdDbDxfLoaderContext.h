@@ -57,8 +57,12 @@ class Context {
   // subclass markers or (R12) its flags. Null when no class with a constructor answers.
   OdRxClass* classOfRecord(const OdDxfRecord& record, const OdString& tableName = OdString(),
                            int parentPolylineFlags = 0) const;
-  // Names from the CLASSES section: record name -> class (registered under its C++ name).
+  // Names from the CLASSES section: record name -> class (registered under its C++ name). A
+  // class this program does not implement gets a class of its own (its records become proxies).
   void addFileClass(const OdDxfClassRecord& cls);
+  // The class a record of a class this program does not implement stands for: the file's class
+  // of that record name, else one made for the name (added to the drawing's class list).
+  OdRxClass* proxiedClassOfRecord(const OdDxfRecord& record, bool entity);
 
   // The handle for an object the loader makes itself (a block record an R12 file lacks). While
   // records are still coming it is at or above the file's $HANDSEED, so that no later record's
@@ -74,6 +78,7 @@ class Context {
  private:
   void collectRegisteredClasses();
   std::unordered_map<OdString, std::vector<OdRxClass*>> m_byDxfName;
+  std::unordered_map<OdString, OdRxClassPtr> m_proxiedByDxfName;
   std::map<OdString, std::size_t> m_reportedSkips;
   OdUInt64 m_handleSeed = 0;
   bool m_recordsDone = false;

@@ -16,6 +16,8 @@
 #include "db/objects/OdDbGroup.h"
 #include "db/objects/OdDbLongTransaction.h"
 #include "db/objects/OdDbMaterial.h"
+#include "db/objects/OdDbProxyEntity.h"
+#include "db/objects/OdDbProxyObject.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbUCSTableRecord.h"
 #include "db/objects/OdDbVXTable.h"
@@ -25,6 +27,7 @@
 #include "db/objects/OdDbViewportLinkedObjects.h"
 #include "db/objects/OdDbVisualStyle.h"
 #include "db/objects/OdDbWipeoutVariables.h"
+#include "db/objects/OdGrDataDrawer.h"
 #include "db/tablecells/OdDbTableCellsModule.h"
 #include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbTablesModule.h"
@@ -55,6 +58,9 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbMPolygon", u"AcDbEntity", u"MPOLYGON", u"AcMPolygonObj15|Version(1.0.0.0)", 23, 12,
      0xBFF, 387},
     {u"AcDbWipeout", u"AcDbEntity", u"WIPEOUT", kWipeoutApplication, 23, 0, 0x807F, 387},
+    // Objects and entities of classes this program does not implement.
+    {u"AcDbProxyObject", u"AcDbObject", u"ACAD_PROXY_OBJECT", u"ObjectDBX Classes", 0, 0, 0, 384},
+    {u"AcDbProxyEntity", u"AcDbEntity", u"ACAD_PROXY_ENTITY", u"ObjectDBX Classes", 0, 0, 0, 387},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.
@@ -105,10 +111,14 @@ void odDbObjectsInitClasses() {
   OdDbBlockRepresentationData::rxInitClass();
   OdDbDynamicBlockPurgePreventer::rxInitClass();
   OdDbWipeoutVariables::rxInitClass();
+  OdDbProxyObject::rxInitClass();
+  OdDbProxyEntity::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
+  odDbAttachProxyGraphicsDrawing();
 }
 
 void odDbObjectsUninitClasses() {
+  odDbDetachProxyGraphicsDrawing();
   // Derived classes go before their parents.
   for (auto row = std::rbegin(kExtraClasses); row != std::rend(kExtraClasses); ++row)
     odDbUnregisterExtraClass(row->name);

@@ -65,6 +65,19 @@ void OdDwgFileStream::rdPointPair(OdGePoint3d& first, OdGePoint3d& second) {
   }
 }
 
+OdDbObjectId OdDwgFileStream::readReference(OdUInt8& code) {
+  DwgBitReader& from = (m_idsInline || !m_handles) ? m_main : *m_handles;
+  const DwgHandleRef ref = from.readHandle();
+  code = ref.code;
+  const OdUInt64 handle = ref.absolute(m_objectHandle);
+  if (handle == 0 || (ref.value == 0 && ref.code != 6 && ref.code != 8)) return OdDbObjectId();
+  OdDb::ReferenceType type = OdDb::kSoftPointerRef;
+  if (ref.code == 2) type = OdDb::kSoftOwnershipRef;
+  if (ref.code == 3) type = OdDb::kHardOwnershipRef;
+  if (ref.code == 5) type = OdDb::kHardPointerRef;
+  return m_resolver ? m_resolver->resolve(handle, type) : OdDbObjectId();
+}
+
 OdDbObjectId OdDwgFileStream::readId(OdDb::ReferenceType type) {
   DwgBitReader& from = (m_idsInline || !m_handles) ? m_main : *m_handles;
   const DwgHandleRef ref = from.readHandle();

@@ -68,6 +68,13 @@ class OdDwgFileStream : public OdDwgStreamFilerBase, public OdDbDwgBitForms, pub
   void setHandleStream(const DwgBitReader& handles) { m_handles = handles; }
 
   DwgBitReader& main() { return m_main; }
+  // The rest of a record for a reader that keeps it as it is (proxy data): the string stream
+  // (from R2007 on; null before or when the record has none) and the handle stream.
+  DwgBitReader* stringStream() { return m_strings ? &*m_strings : nullptr; }
+  DwgBitReader* handleStream() { return m_handles ? &*m_handles : nullptr; }
+  // The next reference of the handle stream (of the main stream while ids are inline), with
+  // the code it was written with.
+  OdDbObjectId readReference(OdUInt8& code);
   const DwgBitReader& main() const { return m_main; }
   const DwgBitReader* handles() const { return m_handles ? &*m_handles : nullptr; }
 

@@ -27,6 +27,13 @@ class OdDxfLoaderController : public OdDbFilerController {
  public:
   explicit OdDxfLoaderController(OdDbAuditInfo* auditInfo = nullptr) : m_auditInfo(auditInfo) {}
   OdDbAuditInfo* auditInfo() const override { return m_auditInfo; }
+  // The classes of the file's CLASSES section in their order (a null entry for a record that
+  // made no class): the class numbered 500 + position.
+  void addFileClass(OdRxClass* cls) { m_fileClasses.push_back(OdRxClassPtr(cls)); }
+  OdRxClass* classOfNumber(int number) const override {
+    const long long at = (long long)number - 500;
+    return at < 0 || at >= (long long)m_fileClasses.size() ? nullptr : m_fileClasses[std::size_t(at)].get();
+  }
 
   void queue(DxfLoadResolver* resolver);
   std::size_t pending() const { return m_queue.size() - m_next; }
@@ -49,6 +56,7 @@ class OdDxfLoaderController : public OdDbFilerController {
  private:
   OdDbAuditInfo* m_auditInfo;
   std::vector<DxfLoadResolverPtr> m_queue;
+  std::vector<OdRxClassPtr> m_fileClasses;
   std::size_t m_next = 0;
 };
 

@@ -53,6 +53,9 @@ class OdDbFilerController {
  public:
   virtual ~OdDbFilerController() = default;
   virtual OdDbAuditInfo* auditInfo() const { return nullptr; }
+  // The class the file being read numbers `number` (its position in the file's class list plus
+  // 500), or null when the file has none of that number.
+  virtual OdRxClass* classOfNumber(int /*number*/) const { return nullptr; }
 };
 
 class OdDbFiler : public OdRxObject {

@@ -261,6 +261,22 @@ class Writer {
     }
     endSection();
 
+    // The classes of the drawing's class list: a proxy names its real class by it.
+    section("CLASSES");
+    for (int i = 0; i < m_db->numClasses(); ++i) {
+      OdRxClass* cls = m_db->classAt(i);
+      if (!cls || cls->dxfName().isEmpty()) continue;
+      m_out->wrString(0, OdString(u"CLASS"));
+      m_out->wrString(1, cls->dxfName());
+      m_out->wrString(2, cls->name());
+      m_out->wrString(3, cls->appName());
+      m_out->wrInt32(90, OdInt32(cls->proxyFlags()));
+      m_out->wrInt32(91, 0);
+      m_out->wrInt16(280, 0);
+      m_out->wrInt16(281, OdDbEntity::desc() && cls->isDerivedFrom(OdDbEntity::desc()) ? 1 : 0);
+    }
+    endSection();
+
     section("TABLES");
     const std::pair<const char16_t*, OdDbObjectId> tables[] = {
         {u"VPORT", m_db->idOfViewportTable()},   {u"LTYPE", m_db->idOfLinetypeTable()},
@@ -392,6 +408,8 @@ class Writer {
   // A table writes its name as its first group itself: the loader places the table by it.
   void record(OdDbObject* object, const OdString& name) {
     if (!m_written.insert(object->selfId().handle()).second) return;
+    // The object decides how it goes out (a proxy as its real class or as a proxy).
+    object->impl()->beforeDxfOut(m_out.get());
     OdRxClass* cls = object->saveAsClass(object->isA());
     m_out->wrString(0, cls ? cls->dxfName() : OdString());
     if (!name.isEmpty()) {

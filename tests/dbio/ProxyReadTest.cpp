@@ -1,0 +1,184 @@
+// Objects and entities of classes this program does not implement are kept as proxies on read
+// (proxy records and records of unknown classes, DXF and DWG), keep their data and graphics, and
+// come back unchanged through a DXF round trip.
+#include <map>
+#include "DwgReadSupport.h"
+#include "DxfReadTestSupport.h"
+#include "db/core/OdDbEntityImpl.h"
+#include "db/objects/OdDbProxyEntity.h"
+#include "db/objects/OdDbProxyObject.h"
+#include "db/objects/OdGrDataDrawer.h"
+
+using namespace dxfread;
+
+namespace {
+
+std::string proxyHex(const std::vector<OdUInt8>& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string text;
+  for (OdUInt8 b : bytes) text += digits[b >> 4], text += digits[b & 15];
+  return text;
+}
+
+// Proxy graphics of one circle of radius 7.5 at (1, 2).
+std::vector<OdUInt8> circleGraphics() {
+  std::vector<OdUInt8> bytes;
+  auto int32 = [&](OdUInt32 v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(OdUInt8(v >> (8 * i)));
+  };
+  auto real = [&](double d) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    for (int i = 0; i < 8; ++i) bytes.push_back(OdUInt8(bits >> (8 * i)));
+  };
+  int32(72), int32(1), int32(64), int32(2);
+  real(1), real(2), real(0), real(7.5), real(0), real(0), real(1);
+  return bytes;
+}
+
+// The small drawing with two classes it does not implement: an entity "ACME_WALL" (with graphics)
+// in model space, and an object of "ACME_NOTE" kept in a proxy record.
+Groups drawingWithProxies() {
+  Groups groups = smallDrawing();
+  auto headerEnd = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("ENDSEC")));
+  const Groups classes = {
+      {0, "SECTION"}, {2, "CLASSES"},
+      {0, "CLASS"}, {1, "ACME_WALL"}, {2, "AcmeWall"}, {3, "Acme"}, {90, "1"}, {91, "1"}, {280, "0"}, {281, "1"},
+      {0, "CLASS"}, {1, "ACME_NOTE"}, {2, "AcmeNote"}, {3, "Acme"}, {90, "0"}, {91, "1"}, {280, "0"}, {281, "0"},
+      {0, "ENDSEC"},
+  };
+  groups.insert(headerEnd + 1, classes.begin(), classes.end());
+  auto circle = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("CIRCLE")));
+  const Groups wall = {
+      {0, "ACME_WALL"}, {5, "40"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"},
+      {92, "72"}, {310, proxyHex(circleGraphics())},
+      {100, "AcmeWall"}, {10, "1.0"}, {20, "2.0"}, {30, "0.0"}, {40, "7.5"}, {1, "north"}, {340, "31"},
+  };
+  groups.insert(circle, wall.begin(), wall.end());
+  auto objectsEnd = std::find(groups.rbegin(), groups.rend(), std::make_pair(0, std::string("ENDSEC")));
+  const Groups note = {
+      {0, "ACAD_PROXY_OBJECT"}, {5, "50"}, {330, "C"}, {100, "AcDbProxyObject"}, {90, "499"}, {91, "501"},
+      {95, "1179671"}, {70, "0"}, {93, "36"}, {310, "ABCDEF01F0"}, {330, "31"}, {360, "0"}, {94, "0"},
+  };
+  groups.insert(objectsEnd.base() - 1, note.begin(), note.end());
+  return groups;
+}
+
+// What a proxy keeps, by handle, for comparing two reads.
+struct KxKept {
+  std::string cls;
+  bool entity = false;
+  std::vector<OdUInt8> data, strings, graphics;
+  OdUInt64 dataBits = 0, stringBits = 0;
+  std::vector<std::pair<OdUInt64, OdInt32>> references;
+  std::size_t dxfItems = 0;
+  bool operator==(const KxKept&) const = default;
+};
+
+std::map<OdUInt64, KxKept> proxiesOf(OdDbDatabase* db) {
+  std::map<OdUInt64, KxKept> out;
+  for (OdUInt64 handle = 1; handle < db->nextFreeHandle(); ++handle) {
+    OdDbObjectPtr object = db->getOdDbObjectId(handle).openObject();
+    OdProxyStuff* stuff = odDbProxyStuff(object.get());
+    if (!stuff) continue;
+    KxKept& kept = out[handle];
+    kept.cls = stuff->m_realClass.isNull() ? "" : stuff->m_realClass->name().toUtf8();
+    kept.entity = stuff->graphicsHolder() != nullptr;
+    if (kept.entity) kept.graphics = stuff->graphicsHolder()->m_graphicsData;
+    kept.data = stuff->m_data, kept.strings = stuff->m_stringData;
+    kept.dataBits = stuff->m_dataBitCount, kept.stringBits = stuff->m_stringDataBitCount;
+    for (const OdProxyReference& ref : stuff->m_references) kept.references.emplace_back(ref.id.handle(), ref.kind);
+    kept.dxfItems = stuff->m_dxfItems.size();
+  }
+  return out;
+}
+
+class ProxyRead : public DxfReadTest {};
+
+}  // namespace
+
+TEST_F(ProxyRead, UnknownRecordsAndProxyRecordsAreKeptAndWrittenBack) {
+  kxdump::ReadResult r = read(dxfText(drawingWithProxies()));
+  ASSERT_TRUE(r.db) << r.normalError;
+  EXPECT_FALSE(r.recovered) << r.normalError;
+  const std::map<OdUInt64, KxKept> kept = proxiesOf(r.db.get());
+  ASSERT_EQ(kept.size(), 2u);
+
+  const KxKept& wall = kept.at(0x40);
+  EXPECT_EQ(wall.cls, "AcmeWall");
+  EXPECT_TRUE(wall.entity);
+  EXPECT_EQ(wall.graphics, circleGraphics());
+  EXPECT_EQ(wall.dxfItems, 7u) << "the record's own items, from its subclass marker on";
+
+  const KxKept& note = kept.at(0x50);
+  EXPECT_EQ(note.cls, "AcmeNote");
+  EXPECT_FALSE(note.entity);
+  EXPECT_EQ(note.data, (std::vector<OdUInt8>{0xAB, 0xCD, 0xEF, 0x01, 0xF0}));
+  EXPECT_EQ(note.dataBits, 36u);
+  EXPECT_EQ(note.references, (std::vector<std::pair<OdUInt64, OdInt32>>{{0x31, 0}, {0, 3}}));
+
+  OdDbProxyEntityPtr entity = OdDbProxyEntity::cast(r.db->getOdDbObjectId(0x40).openObject().get());
+  ASSERT_FALSE(entity.isNull());
+  EXPECT_EQ(entity->proxiedDxfName(), OdString(u"ACME_WALL"));
+  EXPECT_EQ(entity->proxyFlags(), 1u);
+
+  kxdump::ReadResult again = read(kxdump::writeDxf(r.db.get()));
+  ASSERT_TRUE(again.db) << again.normalError;
+  EXPECT_EQ(proxiesOf(again.db.get()), kept);
+}
+
+TEST_F(ProxyRead, ProxyGroupsNamingNoClassLeaveTheObjectOut) {
+  Groups groups = drawingWithProxies();
+  for (auto& g : groups)
+    if (g.first == 91 && g.second == "501") g.second = "777";
+  kxdump::ReadResult r = read(dxfText(groups));
+  ASSERT_TRUE(r.db) << r.normalError;
+  EXPECT_EQ(proxiesOf(r.db.get()).count(0x50), 0u);
+}
+
+// The corpus drawings with proxy records: every proxy's data, strings, references and graphics
+// survive a DXF round trip byte for byte.
+TEST_F(ProxyRead, CorpusProxiesSurviveADxfRoundTrip) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  // Besides their proxy records, Constraints and gh109_1 hold records of classes this program
+  // does not implement (constraint and data-schema objects), kept as proxies too.
+  struct Case {
+    const char* file;
+    std::size_t proxyRecords;
+    std::size_t otherRecords;
+  };
+  for (const Case& c : {Case{"sample_r14.dxf", 58, 0}, Case{"2018/Constraints.dxf", 5, 2},
+                        Case{"2013/gh109_1.dxf", 26, 10}}) {
+    SCOPED_TRACE(c.file);
+    kxdump::ReadResult r = read(fileBytes(corpusPath(c.file)));
+    ASSERT_TRUE(r.db) << r.normalError;
+    const std::map<OdUInt64, KxKept> kept = proxiesOf(r.db.get());
+    EXPECT_EQ(kept.size(), c.proxyRecords + c.otherRecords);
+    kxdump::ReadResult again = read(kxdump::writeDxf(r.db.get()));
+    ASSERT_TRUE(again.db) << again.normalError;
+    EXPECT_EQ(proxiesOf(again.db.get()), kept);
+  }
+}
+
+// gh109_1 keeps its walls, openings, columns and stairs as 25 proxy entities in both forms; the
+// graphics of every one play without damage (two of them carry an empty stream).
+TEST_F(ProxyRead, CorpusProxyEntitiesCarryPlayableGraphics) {
+  if (!kxtest::haveCorpus()) GTEST_SKIP() << kxtest::noCorpusMessage();
+  for (const char* file : {"2013/gh109_1.dxf", "2013/gh109_1.dwg"}) {
+    SCOPED_TRACE(file);
+    kxdump::ReadResult r = kxdump::readFile(kernel(), corpusPath(file));
+    ASSERT_TRUE(r.db) << r.normalError;
+    EXPECT_FALSE(r.recovered) << r.normalError;
+    std::size_t entities = 0, drawn = 0;
+    for (const auto& [handle, proxy] : proxiesOf(r.db.get())) {
+      if (!proxy.entity) continue;
+      ++entities;
+      drawn += proxy.graphics.size() > 8 ? 1 : 0;
+      OdGrDataDrawer player(proxy.graphics.data(), proxy.graphics.size(), r.db.get());
+      EXPECT_TRUE(player.check()) << std::hex << handle;
+      EXPECT_FALSE(proxy.cls.empty());
+    }
+    EXPECT_EQ(entities, 25u);
+    EXPECT_EQ(drawn, 23u);
+  }
+}
