@@ -18,6 +18,9 @@ class CountingDrawContext : public OdGiContextForDbDatabase, public OdGiOmission
     omissions_.entityNotDrawn(cls != nullptr ? cls->name().toUtf8() : std::string(),
                               drawable.objectIdOf());
   }
+  void drawableNotDrawnAs(const OdGiDrawable& drawable, const OdString& className) override {
+    omissions_.entityNotDrawn(className.toUtf8(), drawable.objectIdOf());
+  }
 
  private:
   Omissions& omissions_;

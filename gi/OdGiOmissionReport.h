@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gi/OdGiContext.h"
+#include "platform/kernel/OdString.h"
 
 class OdGiOmissionReport {
  public:
@@ -13,10 +14,20 @@ class OdGiOmissionReport {
   // The drawable drew nothing because its class cannot draw yet. A drawable drawn several times
   // (in several views, or once for the extents and once for the picture) is told each time.
   virtual void drawableNotDrawn(const OdGiDrawable& drawable) = 0;
+  // The same for a drawable that stands for an object of another class (a proxy): counted under
+  // that class's name.
+  virtual void drawableNotDrawnAs(const OdGiDrawable& drawable, const OdString& /*className*/) {
+    drawableNotDrawn(drawable);
+  }
 };
 
 // Tells the context, when it listens, that the drawable drew nothing; a context that does not
 // listen (or none) is left alone.
 inline void odGiReportNotDrawn(OdGiContext* context, const OdGiDrawable& drawable) {
   if (auto* report = dynamic_cast<OdGiOmissionReport*>(context)) report->drawableNotDrawn(drawable);
+}
+inline void odGiReportNotDrawnAs(OdGiContext* context, const OdGiDrawable& drawable,
+                                 const OdString& className) {
+  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
+    report->drawableNotDrawnAs(drawable, className);
 }

@@ -93,8 +93,13 @@ void Context::collectRegisteredClasses() {
   for (OdRxDictionaryIteratorPtr it = classes->newIterator(OdRx::kDictCollated); !it->done();
        it->next()) {
     OdRxClassPtr cls = OdRxClassPtr(it->object());
-    if (cls.isNull() || !hasConstructor(cls.get()) || cls->dxfName().isEmpty()) continue;
+    if (cls.isNull() || cls->dxfName().isEmpty()) continue;
     if (objectClass && !cls->isDerivedFrom(objectClass)) continue;
+    // A class that cannot make objects yet reads its records as proxies standing for it.
+    if (!hasConstructor(cls.get())) {
+      m_proxiedByDxfName.emplace(cls->dxfName(), cls);
+      continue;
+    }
     m_byDxfName[cls->dxfName()].push_back(cls.get());
   }
 }

@@ -28,6 +28,7 @@
 #include "platform/ge/OdGeEllipArc3d.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
+#include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -791,16 +792,30 @@ bool odDbDrawProxyGraphics(const OdDbEntity* entity, OdGiWorldDraw* draw) {
   if (!always && db && db->appServices() && db->appServices()->getPROXYSHOW() != 1) return true;
   const std::vector<OdUInt8>& bytes = impl->m_graphicsData;
   OdGrDataDrawer drawer(bytes.data(), bytes.size(), db);
-  if (!drawer.check()) {
-    // A damaged stream draws nothing rather than part of the entity; it is said once per
-    // picture (the extents pass is silent).
-    if (kind != kOdGiForExtents) {
-      odGiReportNotDrawn(draw->drawContext(), *entity);
-      if (db && db->appServices())
-        db->appServices()->warning(OdString().format(
-            u"Proxy graphics of entity %ls are damaged: the entity is not drawn",
-            OdDbHandle(impl->objectId().handle()).ascii().c_str()));
-    }
+  const bool sound = drawer.check();
+  // A proxy draws what its class recorded for readers without it. It counts as not drawn
+  // (under its own class's name) when those graphics are damaged, or when there are none and the
+  // class is one of the drawing database's own (registered here without a constructor, or of the
+  // "AcDb" family): such an entity has a picture that this program cannot make yet. An empty
+  // recording of another application's class is what that application wanted shown. The extents
+  // pass and the graphics writers say nothing.
+  const auto* proxy = dynamic_cast<const OdDbProxyEntity*>(entity);
+  const OdProxyStuff* stuff = proxy ? OdDbProxyEntityImpl::getImpl(proxy) : nullptr;
+  const OdRxClass* real = stuff ? stuff->m_realClass.get() : nullptr;
+  const bool databaseClass =
+      real && (!dynamic_cast<const OdProxyClass*>(real) || real->name().left(4) == OdString(u"AcDb"));
+  const bool empty = bytes.size() <= 8;
+  if ((!sound || (empty && databaseClass)) && kind != kOdGiForExtents &&
+      kind != kOdGiSaveWorldDrawForProxy) {
+    const OdString name = real ? real->name() : entity->isA()->name();
+    odGiReportNotDrawnAs(draw->drawContext(), *entity, name);
+  }
+  if (!sound) {
+    // A damaged stream draws nothing rather than part of the entity.
+    if (kind == kOdGiStandardDisplay && db && db->appServices())
+      db->appServices()->warning(
+          OdString().format(u"Proxy graphics of entity %ls are damaged: the entity is not drawn",
+                            OdDbHandle(impl->objectId().handle()).ascii().c_str()));
     return true;
   }
   return drawer.play(draw);
