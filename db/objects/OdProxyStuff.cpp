@@ -108,8 +108,13 @@ void OdProxyStuff::decideSaveAsRealClass(OdDbFiler* filer) {
   if (dxf != m_dataIsDxfForm) return;
   // A DXF-form record is written as the real class's only when its items are at hand.
   if (dxf && m_dxfItems.empty()) return;
-  const int version = filer->dwgVersion();
-  m_saveAsRealClass = version == m_dataVersion || (m_dataVersion < version && version < 22);
+  // The record of the real class carries no version of its own: it is written as that only
+  // for a file of the very release (maintenance included) its data was written for, so that
+  // reading it back keeps the version the data names.
+  int maintenance = 0;
+  const int version = filer->dwgVersion(&maintenance);
+  m_saveAsRealClass = (version == m_dataVersion && maintenance == m_dataMaintenanceVersion) ||
+                      (m_dataVersion < version && version < 22);
 }
 
 OdRxClass* OdProxyStuff::classOfNumber(OdDbFiler* filer, OdInt32 number) const {
@@ -202,6 +207,7 @@ OdResult OdProxyStuff::readDwgData(OdDbDwgFiler* filer) {
   }
 
   if (m_realClass.isNull()) {
+    m_readFromProxyRecord = true;
     OdInt32 number = 0;
     if (version < 22) {
       filer->rdInt32();
@@ -365,6 +371,7 @@ OdResult OdProxyStuff::readDxfData(OdDbDxfFiler* filer) {
   m_references.clear();
   m_data.clear();
   m_stringData.clear();
+  m_readFromProxyRecord = true;
   // A size is only a hint for the storage: what is kept is what the chunks bring.
   auto reserveFor = [](std::vector<OdUInt8>& bytes, OdUInt64 size) {
     bytes.reserve(std::size_t(std::min<OdUInt64>(size, 1 << 20)));

@@ -72,6 +72,8 @@ class OdProxyStuff {
   bool m_dataIsDxfForm = false;
   bool m_createdAsWrapper = false;
   bool m_createdAsDxfZombie = false;
+  // The file held the object as a proxy record (not as a record of its class).
+  bool m_readFromProxyRecord = false;
   OdRxClassPtr m_realClass;
   OdInt16 m_dataVersion = 0;
   OdInt32 m_dataMaintenanceVersion = 0;

@@ -68,6 +68,14 @@ const Known kKnownDifferences[] = {
      "a leader's box size: DWG files from 2010 on do not keep it (it is not yet worked out from "
      "the note after reading)"},
     {"*", "dwg only AcDbXrecord", "save-time data the DXF writer did not write or wrote elsewhere"},
+    // Objects of classes this program does not implement are proxies: the DWG keeps their data
+    // as the record's bits, the DXF as its items; some are made anew by each save.
+    {"*", "AcDbProxyObject *", "a proxy keeps the data in the form its file has it"},
+    {"*", "AcDbProxyEntity *", "a proxy keeps the data in the form its file has it"},
+    {"*", "dwg only AcDbProxyObject", "save-time objects of classes this program lacks"},
+    {"*", "dxf only AcDbProxyObject", "save-time objects of classes this program lacks"},
+    {"2013/gh109_1", "AcDbBlockTableRecord 102,331",
+     "the DWG block record also lists the proxy entities that insert it"},
     {"*", "dwg only AcDbDictionary",
      "save-time data the DXF writer did not write or wrote elsewhere"},
     {"*", "dxf only AcDbXrecord", "save-time data the DXF writer made anew"},

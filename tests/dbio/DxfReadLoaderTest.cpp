@@ -208,12 +208,11 @@ TEST_F(DxfReadLoader, CycleOfOwnersIsBrokenInRecoverMode) {
   EXPECT_FALSE(r.db->idOfNamedObjectsDictionary().isNull());
 }
 
-TEST_F(DxfReadLoader, UnknownRecordsAreSkippedWithoutFailingTheRead) {
+TEST_F(DxfReadLoader, UnknownRecordsAreKeptAsProxiesWithoutFailingTheRead) {
   const Groups groups = withEntities(smallDrawing(), {{0, "NO_SUCH_ENTITY"}, {5, "40"}, {8, "0"}});
   kxdump::ReadResult r = read(dxfText(groups));
   ASSERT_FALSE(r.recovered) << r.normalError;
-  EXPECT_EQ(classOf(r.db.get(), 0x40), "");
-  EXPECT_TRUE(anyLineHas(kernel().host().m_warnings, "NO_SUCH_ENTITY"));
+  EXPECT_EQ(classOf(r.db.get(), 0x40), "AcDbProxyEntity");
 }
 
 TEST_F(DxfReadLoader, ContentNoLoaderAcceptsIsAnUnknownFileType) {

@@ -130,14 +130,13 @@ Counts countInBlock(const OdDbObjectId& blockId) {
   for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
     OdDbObjectPtr entity = it->entity();
     if (entity.isNull()) continue;
-    OdRxClass* cls = entity->saveAsClass(entity->isA());
-    counts[cls ? cls->dxfName().toUtf8() : std::string("?")]++;
+    counts[kxdump::recordNameOf(entity.get())]++;
   }
   return counts;
 }
 
-// Records of kinds no class is built for are left out of the read (and listed by the read
-// tests); only the built kinds are compared.
+// Records of kinds no class is built for are read as proxies standing for their class (the
+// proxy tests look at those); only the built kinds are compared.
 bool builtKind(const std::string& name) {
   static std::map<std::string, bool> known;
   auto found = known.find(name);
@@ -161,19 +160,21 @@ std::string text(const Counts& counts, bool builtOnly = false) {
 
 // The count of a DWG twin as its DXF shows it: an old release's DXF writer puts an entity of a
 // class newer than the file as a proxy (ACAD_PROXY_ENTITY), while the DWG keeps the entity's
-// own data, which is read as its class. Up to as many entities of kinds the DXF lacks count
-// as those proxies.
+// own data, which is read as its class (or as a proxy standing for it). Up to as many entities
+// of kinds the DXF lacks count as those proxies.
 Counts asDxfTwinShowsIt(Counts dwg, const Counts& dxf) {
   const auto proxies = dxf.find("ACAD_PROXY_ENTITY");
-  std::size_t left = proxies == dxf.end() ? 0 : proxies->second;
+  std::size_t left = proxies == dxf.end() ? 0 : proxies->second, folded = 0;
   for (auto it = dwg.begin(); it != dwg.end() && left > 0;) {
     if (dxf.count(it->first) || it->second > left) {
       ++it;
       continue;
     }
     left -= it->second;
+    folded += it->second;
     it = dwg.erase(it);
   }
+  if (folded) dwg["ACAD_PROXY_ENTITY"] += folded;
   return dwg;
 }
 
@@ -288,9 +289,9 @@ TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
       continue;
     ASSERT_FALSE(result.db.isNull()) << result.normalError << " / " << result.recoverError;
     OdDbDatabase* db = result.db.get();
-    EXPECT_EQ(text(countInBlock(db->idOfModelSpaceBlock())), text(expected.model, true))
+    EXPECT_EQ(text(countInBlock(db->idOfModelSpaceBlock()), true), text(expected.model, true))
         << "model space";
-    EXPECT_EQ(text(countInBlock(db->idOfPaperSpaceBlock())), text(expected.paper, true))
+    EXPECT_EQ(text(countInBlock(db->idOfPaperSpaceBlock()), true), text(expected.paper, true))
         << "paper space";
     ++compared;
     expectExtentsHoldDefiningPoints(db);
@@ -305,10 +306,10 @@ TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
     if (dwg.db.isNull() && dwg.normalError.find("unsupported DWG version") != std::string::npos)
       continue;
     ASSERT_FALSE(dwg.db.isNull()) << dwg.normalError << " / " << dwg.recoverError;
-    EXPECT_EQ(text(asDxfTwinShowsIt(countInBlock(dwg.db->idOfModelSpaceBlock()), expected.model)),
+    EXPECT_EQ(text(asDxfTwinShowsIt(countInBlock(dwg.db->idOfModelSpaceBlock()), expected.model), true),
               text(expected.model, true))
         << "model space of the DWG";
-    EXPECT_EQ(text(asDxfTwinShowsIt(countInBlock(dwg.db->idOfPaperSpaceBlock()), expected.paper)),
+    EXPECT_EQ(text(asDxfTwinShowsIt(countInBlock(dwg.db->idOfPaperSpaceBlock()), expected.paper), true),
               text(expected.paper, true))
         << "paper space of the DWG";
     ++twins;

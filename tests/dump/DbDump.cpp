@@ -13,6 +13,7 @@
 #include "db/core/OdDbHeaderVariables.h"
 #include "db/io/OdDbIoModule.h"
 #include "db/objects/OdDbObjectsModule.h"
+#include "db/objects/OdDbProxyObject.h"
 #include "platform/dxf/OdDbDxfOutFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
@@ -217,6 +218,14 @@ std::vector<std::string> tableRecordNames(OdDbDatabase* db, const std::string& t
   return names;
 }
 
+std::string recordNameOf(const OdDbObject* object) {
+  OdProxyStuff* proxy = odDbProxyStuff(const_cast<OdDbObject*>(object));
+  if (proxy && !proxy->m_readFromProxyRecord && !proxy->m_realClass.isNull())
+    return proxy->m_realClass->dxfName().toUtf8();
+  OdRxClass* cls = object->saveAsClass(object->isA());
+  return cls ? cls->dxfName().toUtf8() : std::string("?");
+}
+
 std::vector<std::pair<std::string, std::size_t>> modelSpaceCounts(OdDbDatabase* db) {
   std::map<std::string, std::size_t> counts;
   const OdDbObjectId model = db->idOfModelSpaceBlock();
@@ -226,8 +235,7 @@ std::vector<std::pair<std::string, std::size_t>> modelSpaceCounts(OdDbDatabase* 
     for (const OdDbObjectId& id : found->second) {
       OdDbObjectPtr object = id.openObject(OdDb::kForRead);
       if (object.isNull() || !dynamic_cast<OdDbEntity*>(object.get())) continue;
-      OdRxClass* cls = object->saveAsClass(object->isA());
-      ++counts[cls ? cls->dxfName().toUtf8() : std::string("?")];
+      ++counts[recordNameOf(object.get())];
     }
   }
   return {counts.begin(), counts.end()};
@@ -361,7 +369,15 @@ class Writer {
     for (const OdDbObjectId& id : m_inv.ids) {
       if (m_written.count(id.handle())) continue;
       OdDbObjectPtr object = id.openObject(OdDb::kForRead);
-      if (object.isNull() || dynamic_cast<OdDbEntity*>(object.get())) continue;
+      if (object.isNull()) continue;
+      // Entities go with their blocks; one that an object owns (a proxy entity kept in a
+      // dictionary) goes here.
+      if (dynamic_cast<OdDbEntity*>(object.get())) {
+        OdDbObjectPtr owner = object->owningObjectId().openObject(OdDb::kForRead);
+        if (owner.isNull() || dynamic_cast<OdDbEntity*>(owner.get()) ||
+            isClass(owner.get(), u"AcDbBlockTableRecord"))
+          continue;
+      }
       record(object.get(), OdString());
     }
     endSection();

@@ -56,6 +56,9 @@ struct ReadResult {
   std::vector<std::string> auditLines;
 };
 ReadResult readFile(Kernel& kernel, const std::string& path);
+// The record name a file gives the object: its class's, except that a proxy counts as the proxy
+// record the file held it in, or as the record of the class it stands for.
+std::string recordNameOf(const OdDbObject* object);
 ReadResult readBytes(Kernel& kernel, const std::string& bytes);
 
 // Every object in handle order: handle, class, owner, erased mark, and the groups its DXF
