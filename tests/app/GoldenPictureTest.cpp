@@ -819,6 +819,14 @@ TEST_F(FixtureDrawingPictureTest, HatchesWithIslandsAssociativityAndTurnedOrMirr
   compareWithGolden(convert("hatches.dxf"), "fixture_hatches.png");
 }
 
+// Entities of classes the program does not implement, drawn from their stored graphics: a wall
+// outline with columns, a door swing and a circle (a proxy record), a stair with its label and
+// two triangles in their own colours (a record of the class itself); a third, whose graphics
+// are damaged, draws nothing (tests/app/data/make_proxy_entities_dxf.py).
+TEST_F(FixtureDrawingPictureTest, ProxyEntitiesDrawTheirStoredGraphics) {
+  compareWithGolden(convert("proxy_entities.dxf"), "fixture_proxy_entities.png");
+}
+
 // A title box inserted with a three-line attribute (green, the last line red by its own colour
 // code) left of a blue single-line attribute (tests/app/data/make_multiline_attribute_dxf.py).
 TEST_F(FixtureDrawingPictureTest, MultilineAttributeIsDrawnLineByLine) {
