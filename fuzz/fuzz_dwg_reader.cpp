@@ -2,7 +2,9 @@
 // decompression, sections, classes, the object map and object framing, then a walk over each
 // record's bits with the value forms. Every failure must come out as an OdError; anything else
 // (a crash, a sanitizer report, another exception) is a finding.
-// An input starting with 'Z' goes to the R2004 decompressor alone, with a small output cap.
+// An input starting with 'Z' goes to the R2004 decompressor alone, with a small output cap; one
+// starting with 'G' is the proxy graphics of an entity (the stream proxy entities keep), played
+// through the extents pass and the proxy-graphics writer.
 // Every other input is also loaded whole into a database (normal and recover read), which drives
 // the DWG filer and the field input of every class the program has. Inputs with an old version
 // string ("AC2.10" ... "AC1009"; the corpus seeds hold one of each) go through the old-format
@@ -11,7 +13,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+#include "db/core/OdDbEntityImpl.h"
+#include "db/graphics/OdGrDataSaver.h"
 #include "db/io/OdDbDwgLoader.h"
+#include "db/objects/OdDbProxyEntity.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/DwgFilePreR13.h"
@@ -71,9 +76,28 @@ void loadIntoDatabase(const std::uint8_t* data, std::size_t size, bool recover) 
   }
 }
 
+void playProxyGraphics(const std::uint8_t* data, std::size_t size) {
+  try {
+    OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
+    OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();
+    OdDbEntityImpl::getImpl(proxy.get())->m_graphicsData.assign(data, data + size);
+    db->addObjectWithOwner(proxy.get(), db->idOfModelSpaceBlock());
+    OdGeExtents3d extents;
+    (void)proxy->geometricExtents(extents);
+    std::vector<OdUInt8> rewritten;
+    odSaveProxyGraphics(proxy.get(), rewritten, OdDb::vAC32);
+    odSaveProxyGraphics(proxy.get(), rewritten, OdDb::vAC14);
+  } catch (const OdError&) {
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 0 && data[0] == 'G') {
+    playProxyGraphics(data + 1, size - 1);
+    return 0;
+  }
   if (size > 0 && data[0] == 'Z') {
     std::vector<OdUInt8> out(1 << 16);
     try {
