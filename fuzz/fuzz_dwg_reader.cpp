@@ -3,8 +3,8 @@
 // record's bits with the value forms. Every failure must come out as an OdError; anything else
 // (a crash, a sanitizer report, another exception) is a finding.
 // An input starting with 'Z' goes to the R2004 decompressor alone, with a small output cap; one
-// starting with 'G' is the proxy graphics of an entity (the stream proxy entities keep), played
-// through the extents pass and the proxy-graphics writer.
+// starting with 'G' is the proxy graphics of an entity (the stream proxy entities keep), checked
+// and played into the proxy-graphics writer.
 // Every other input is also loaded whole into a database (normal and recover read), which drives
 // the DWG filer and the field input of every class the program has. Inputs with an old version
 // string ("AC2.10" ... "AC1009"; the corpus seeds hold one of each) go through the old-format
@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
-#include "db/core/OdDbEntityImpl.h"
 #include "db/graphics/OdGrDataSaver.h"
 #include "db/io/OdDbDwgLoader.h"
-#include "db/objects/OdDbProxyEntity.h"
+#include "db/objects/OdGrDataDrawer.h"
+#include "gi/OdGiCommonDraw.h"
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/DwgFilePreR13.h"
@@ -79,14 +79,17 @@ void loadIntoDatabase(const std::uint8_t* data, std::size_t size, bool recover) 
 void playProxyGraphics(const std::uint8_t* data, std::size_t size) {
   try {
     OdDbDatabasePtr db = kxsupport::host().newDatabase(true);
-    OdDbProxyEntityPtr proxy = OdDbProxyEntity::createObject();
-    OdDbEntityImpl::getImpl(proxy.get())->m_graphicsData.assign(data, data + size);
-    db->addObjectWithOwner(proxy.get(), db->idOfModelSpaceBlock());
-    OdGeExtents3d extents;
-    (void)proxy->geometricExtents(extents);
-    std::vector<OdUInt8> rewritten;
-    odSaveProxyGraphics(proxy.get(), rewritten, OdDb::vAC32);
-    odSaveProxyGraphics(proxy.get(), rewritten, OdDb::vAC14);
+    OdGrDataDrawer checker(data, size, db.get());
+    (void)checker.check();
+    // Played into the proxy-graphics writer, which records every call it receives.
+    for (int version : {OdDb::vAC32, OdDb::vAC14}) {
+      OdGrDataSaver recorder;
+      OdDbSinkWorldDraw draw(recorder, kOdGiSaveWorldDrawForProxy);
+      recorder.prepareForEntity(db.get(), version);
+      OdGrDataDrawer player(data, size, db.get());
+      player.play(&draw);
+      (void)recorder.blob();
+    }
   } catch (const OdError&) {
   }
 }
@@ -111,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       try {
         DwgReadOptions options;
         options.recover = recover;
-        const DwgPreR13Result read = dwgReadPreR13(std::vector<OdUInt8>(data, data + size), options);
+        const DwgPreR13Result read =
+            dwgReadPreR13(std::vector<OdUInt8>(data, data + size), options);
         for (const OdDxfRecord& record : read.contents.entities) (void)record.type().toUtf8();
       } catch (const OdError&) {
       }

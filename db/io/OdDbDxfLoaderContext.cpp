@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 #include "db/core/OdDbDrawingClasses.h"
-#include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbEntity.h"
+#include "db/core/OdDbHostAppServices.h"
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbReadOmissionReport.h"
 #include "platform/kernel/OdError.h"

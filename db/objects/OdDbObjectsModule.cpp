@@ -17,6 +17,7 @@
 #include "db/objects/OdDbLongTransaction.h"
 #include "db/objects/OdDbMaterial.h"
 #include "db/objects/OdDbProxyEntity.h"
+#include "db/objects/OdDbProxyEntityData.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/objects/OdDbSun.h"
 #include "db/objects/OdDbUCSTableRecord.h"
@@ -61,6 +62,8 @@ const OdDbExtraClassRow kExtraClasses[] = {
     // Objects and entities of classes this program does not implement.
     {u"AcDbProxyObject", u"AcDbObject", u"ACAD_PROXY_OBJECT", u"ObjectDBX Classes", 0, 0, 0, 384},
     {u"AcDbProxyEntity", u"AcDbEntity", u"ACAD_PROXY_ENTITY", u"ObjectDBX Classes", 0, 0, 0, 387},
+    {u"AcDbProxyEntityData", u"AcDbObject", u"ACDB_PROXY_ENTITY_DATA", u"AutoCAD 2000", 23, 0, 0,
+     384},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.
@@ -113,6 +116,7 @@ void odDbObjectsInitClasses() {
   OdDbWipeoutVariables::rxInitClass();
   OdDbProxyObject::rxInitClass();
   OdDbProxyEntity::rxInitClass();
+  OdDbProxyEntityData::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbAttachProxyGraphicsDrawing();
 }

@@ -58,7 +58,8 @@ OdResult OdDbProxyEntity::readDwgFields(OdDbDwgFiler* filer) {
   const OdResult result = impl->readDwgData(filer);
   if (filer->filerType() == OdDb::kFileFiler) {
     OdDbDatabase* db = filer->database();
-    impl->m_graphicsKind = impl->m_graphicsData.size() <= 8 ? 0 : (db && db->getPROXYGRAPHICS() ? 2 : 1);
+    impl->m_graphicsKind =
+        impl->m_graphicsData.size() <= 8 ? 0 : (db && db->getPROXYGRAPHICS() ? 2 : 1);
   }
   return result;
 }

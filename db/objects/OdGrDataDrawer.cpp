@@ -73,7 +73,8 @@ class GrDataCursor {
   OdUInt8 byte() { return *take(1); }
   OdInt32 int32() {
     const OdUInt8* p = take(4);
-    return OdInt32(OdUInt32(p[0]) | OdUInt32(p[1]) << 8 | OdUInt32(p[2]) << 16 | OdUInt32(p[3]) << 24);
+    return OdInt32(OdUInt32(p[0]) | OdUInt32(p[1]) << 8 | OdUInt32(p[2]) << 16 |
+                   OdUInt32(p[3]) << 24);
   }
   OdInt16 int16() {
     const OdUInt8* p = take(2);
@@ -157,7 +158,8 @@ class GrDataTableIndex {
     if (!m_loaded) {
       m_loaded = true;
       OdDbObjectPtr table = db ? tableId.openObject() : OdDbObjectPtr();
-      if (const OdDbRecordTable* records = odDbRecordTable(table.get())) m_ids = records->recordIds(false);
+      if (const OdDbRecordTable* records = odDbRecordTable(table.get()))
+        m_ids = records->recordIds(false);
     }
     if (index < 0 || std::size_t(index) >= m_ids.size()) return nullptr;
     return m_ids[std::size_t(index)].stub();
@@ -245,19 +247,24 @@ void OdGrDataDrawer::Run::meshData(OdInt32 edges, OdInt32 faces, OdInt32 vertice
   if (edgeFlags & 0x1) shorts(edges, &edgeColours), edgeData.setColors(edgeColours.data());
   if (edgeFlags & 0x2) shorts(edges, nullptr);
   if (edgeFlags & 0x4) shorts(edges, nullptr);
-  if (edgeFlags & 0x20) edgeMarkers = in.int32s(edges), edgeData.setSelectionMarkers(edgeMarkers.data());
-  if (edgeFlags & 0x40) bytesOf(edges, edgeVisibility), edgeData.setVisibility(edgeVisibility.data());
+  if (edgeFlags & 0x20)
+    edgeMarkers = in.int32s(edges), edgeData.setSelectionMarkers(edgeMarkers.data());
+  if (edgeFlags & 0x40)
+    bytesOf(edges, edgeVisibility), edgeData.setVisibility(edgeVisibility.data());
 
   const OdInt32 faceFlags = flags();
   if (faceFlags & 0x1) shorts(faces, &faceColours), faceData.setColors(faceColours.data());
   if (faceFlags & 0x2) shorts(faces, nullptr);
   if (faceLinetypes && (faceFlags & 0x4)) shorts(faces, nullptr);
-  if (faceFlags & 0x20) faceMarkers = in.int32s(faces), faceData.setSelectionMarkers(faceMarkers.data());
+  if (faceFlags & 0x20)
+    faceMarkers = in.int32s(faces), faceData.setSelectionMarkers(faceMarkers.data());
   if (faceFlags & 0x80) vectors(faces, faceNormals), faceData.setNormals(faceNormals.data());
-  if (faceFlags & 0x40) bytesOf(faces, faceVisibility), faceData.setVisibility(faceVisibility.data());
+  if (faceFlags & 0x40)
+    bytesOf(faces, faceVisibility), faceData.setVisibility(faceVisibility.data());
 
   const OdInt32 vertexFlags = flags();
-  if (vertexFlags & 0x80) vectors(vertices, vertexNormals), vertexData.setNormals(vertexNormals.data());
+  if (vertexFlags & 0x80)
+    vectors(vertices, vertexNormals), vertexData.setNormals(vertexNormals.data());
   if (vertexFlags & 0x400) vertexData.setOrientationFlag(in.int32());
 }
 
@@ -347,7 +354,8 @@ void OdGrDataDrawer::Run::polygonsWithColours() {
     if (t && colours) {
       const OdUInt32 word = OdUInt32((*colours)[i]);
       const OdUInt8 method = OdUInt8(word >> 24);
-      if (method < OdCmEntityColor::kByLayer || method > OdCmEntityColor::kNone) throw OdError(eInvalidInput);
+      if (method < OdCmEntityColor::kByLayer || method > OdCmEntityColor::kNone)
+        throw OdError(eInvalidInput);
       OdCmEntityColor colour;
       colour.setColor(word);
       t->assignTrueColor(colour);
@@ -436,7 +444,8 @@ void OdGrDataDrawer::Run::handle(OdInt32 opcode) {
       const double sweep = in.real();
       const OdInt32 type = in.int32();
       if (g && normal.length() > 1e-10)
-        g->drawCircularArc(centre, radius, normal, start, sweep, OdGiArcType(type >= 0 && type <= 2 ? type : 0));
+        g->drawCircularArc(centre, radius, normal, start, sweep,
+                           OdGiArcType(type >= 0 && type <= 2 ? type : 0));
       break;
     }
     case 5: {
@@ -457,7 +466,8 @@ void OdGrDataDrawer::Run::handle(OdInt32 opcode) {
     }
     case 8: {
       const OdInt32 rows = in.int32(), columns = in.int32();
-      if (rows < 0 || columns < 0 || OdInt64(rows) * columns > OdInt64(kGrDataMaxItems)) grDataThrowEnd();
+      if (rows < 0 || columns < 0 || OdInt64(rows) * columns > OdInt64(kGrDataMaxItems))
+        grDataThrowEnd();
       const std::vector<OdGePoint3d> vertices = in.points(rows * columns);
       const OdInt32 edges = rows && columns ? columns * (rows - 1) + rows * (columns - 1) : 0;
       const OdInt32 faces = rows && columns ? (rows - 1) * (columns - 1) : 0;
@@ -580,7 +590,8 @@ void OdGrDataDrawer::Run::handle(OdInt32 opcode) {
       const OdInt32 kind = in.int32(), index = in.int32();
       if (!t) break;
       OdDbStub* style = nullptr;
-      OdDbObjectPtr dict = db ? db->idOfPlotStyleNameDictionary(false).openObject() : OdDbObjectPtr();
+      OdDbObjectPtr dict =
+          db ? db->idOfPlotStyleNameDictionary(false).openObject() : OdDbObjectPtr();
       if (const OdDbEntryDictionary* entries = odDbEntryDictionary(dict.get())) {
         OdInt32 at = 0;
         for (const auto& entry : entries->entries())
@@ -788,7 +799,8 @@ bool odDbDrawProxyGraphics(const OdDbEntity* entity, OdGiWorldDraw* draw) {
   OdDbDatabase* db = impl->database();
   if (!db && draw->drawContext()) db = dynamic_cast<OdDbDatabase*>(draw->drawContext()->database());
   const OdGiRegenType kind = draw->regenerationKind();
-  const bool always = kind == kOdGiForExplode || kind == kOdGiSaveWorldDrawForProxy || kind == kOdGiForExtents;
+  const bool always =
+      kind == kOdGiForExplode || kind == kOdGiSaveWorldDrawForProxy || kind == kOdGiForExtents;
   if (!always && db && db->appServices() && db->appServices()->getPROXYSHOW() != 1) return true;
   const std::vector<OdUInt8>& bytes = impl->m_graphicsData;
   OdGrDataDrawer drawer(bytes.data(), bytes.size(), db);
@@ -802,8 +814,8 @@ bool odDbDrawProxyGraphics(const OdDbEntity* entity, OdGiWorldDraw* draw) {
   const auto* proxy = dynamic_cast<const OdDbProxyEntity*>(entity);
   const OdProxyStuff* stuff = proxy ? OdDbProxyEntityImpl::getImpl(proxy) : nullptr;
   const OdRxClass* real = stuff ? stuff->m_realClass.get() : nullptr;
-  const bool databaseClass =
-      real && (!dynamic_cast<const OdProxyClass*>(real) || real->name().left(4) == OdString(u"AcDb"));
+  const bool databaseClass = real && (!dynamic_cast<const OdProxyClass*>(real) ||
+                                      real->name().left(4) == OdString(u"AcDb"));
   const bool empty = bytes.size() <= 8;
   if ((!sound || (empty && databaseClass)) && kind != kOdGiForExtents &&
       kind != kOdGiSaveWorldDrawForProxy) {

@@ -45,8 +45,9 @@ class OdGrDataDrawer {
 };
 
 // Draws the proxy graphics of `entity` into `draw` under the host's PROXYSHOW (1 draws them, any
-// other value nothing, except that exploding, recording and extents always see them). A damaged stream draws nothing for that entity: the context is told it was not drawn
-// and the host receives one warning naming the entity.
+// other value nothing, except that exploding, recording and extents always see them). A damaged
+// stream draws nothing for that entity: the context is told it was not drawn and the host receives
+// one warning naming the entity.
 bool odDbDrawProxyGraphics(const OdDbEntity* entity, OdGiWorldDraw* draw);
 
 // Attaches the stored-graphics drawing extension to the proxy entity class (and removes it).

@@ -137,7 +137,8 @@ void OdProxyStuff::writeDwgData(OdDbDwgFiler* filer) {
     filer->wrInt32(m_dataMaintenanceVersion);
     for (const auto* array : {&m_data, &m_stringData}) {
       filer->wrInt32(OdInt32(array->size()));
-      filer->wrInt32(OdInt32((array == &m_data ? m_dataBitCount : m_stringDataBitCount) & 0xFFFFFFFF));
+      filer->wrInt32(
+          OdInt32((array == &m_data ? m_dataBitCount : m_stringDataBitCount) & 0xFFFFFFFF));
       if (!array->empty()) filer->wrBytes(array->data(), OdUInt32(array->size()));
     }
     filer->wrInt32(OdInt32(m_references.size()));
@@ -183,7 +184,8 @@ OdResult OdProxyStuff::readDwgData(OdDbDwgFiler* filer) {
     m_createdAsWrapper = filer->rdBool();
     m_dataIsDxfForm = filer->rdBool();
     const OdString name = filer->rdString();
-    m_realClass = name.isEmpty() ? OdRxClassPtr() : OdRxClassPtr(odDbProxyClassByName(filer->database(), name));
+    m_realClass = name.isEmpty() ? OdRxClassPtr()
+                                 : OdRxClassPtr(odDbProxyClassByName(filer->database(), name));
     if (m_realClass.isNull() && !name.isEmpty()) m_realClass = odrxFindClass(name);
     m_dataVersion = filer->rdInt16();
     m_dataMaintenanceVersion = filer->rdInt32();
@@ -311,7 +313,8 @@ void OdProxyStuff::writeDxfData(OdDbDxfFiler* filer) {
   }
   OdDbEntityImpl* graphics = graphicsHolder();
   if (version < 21)
-    filer->wrSubclassMarker(graphics ? OdString(u"AcDbZombieEntity") : OdString(u"AcDbZombieObject"));
+    filer->wrSubclassMarker(graphics ? OdString(u"AcDbZombieEntity")
+                                     : OdString(u"AcDbZombieObject"));
   else
     filer->wrSubclassMarker(graphics ? OdString(u"AcDbProxyEntity") : OdString(u"AcDbProxyObject"));
   filer->wrInt32(90, proxyTypeNumber());
@@ -324,7 +327,8 @@ void OdProxyStuff::writeDxfData(OdDbDxfFiler* filer) {
     filer->wrString(1, className);
   if (version > 21) {
     if (version < 32) {
-      filer->wrInt32(95, OdInt32(OdUInt32(m_dataMaintenanceVersion) << 16 | OdUInt16(m_dataVersion)));
+      filer->wrInt32(95,
+                     OdInt32(OdUInt32(m_dataMaintenanceVersion) << 16 | OdUInt16(m_dataVersion)));
     } else {
       filer->wrInt16(71, m_dataVersion);
       filer->wrInt32(97, m_dataMaintenanceVersion);
@@ -357,7 +361,8 @@ void OdProxyStuff::writeDxfData(OdDbDxfFiler* filer) {
     else
       filer->wrInt64(161, OdInt64(m_dataBitCount));
     if (m_dataBitCount != 0) filer->wrBinaryChunk(310, m_data.data(), OdUInt32(m_data.size()));
-    for (const OdProxyReference& ref : m_references) filer->wrObjectId((ref.kind + 33) * 10, ref.id);
+    for (const OdProxyReference& ref : m_references)
+      filer->wrObjectId((ref.kind + 33) * 10, ref.id);
     if (!m_references.empty()) filer->wrInt32(94, 0);
   }
   m_saveAsRealClass = false;

@@ -31,8 +31,9 @@ class OdDxfLoaderController : public OdDbFilerController {
   // made no class): the class numbered 500 + position.
   void addFileClass(OdRxClass* cls) { m_fileClasses.push_back(OdRxClassPtr(cls)); }
   OdRxClass* classOfNumber(int number) const override {
-    const long long at = (long long)number - 500;
-    return at < 0 || at >= (long long)m_fileClasses.size() ? nullptr : m_fileClasses[std::size_t(at)].get();
+    const long long at = static_cast<long long>(number) - 500;
+    if (at < 0 || at >= static_cast<long long>(m_fileClasses.size())) return nullptr;
+    return m_fileClasses[std::size_t(at)].get();
   }
 
   void queue(DxfLoadResolver* resolver);

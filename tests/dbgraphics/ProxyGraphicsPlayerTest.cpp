@@ -2,12 +2,10 @@
 // record, and damaged streams (short, oversized, looping, with absurd counts) never crash, never
 // read outside the stream, and make a proxy entity draw nothing rather than part of itself.
 #include <gtest/gtest.h>
-
+#include <cmath>
 #include <cstring>
 #include <functional>
-#include <cmath>
 #include <optional>
-
 #include "db/core/OdDbDatabaseModule.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
@@ -127,7 +125,7 @@ struct KxPlayed {
   std::vector<OdInt32> opcodes;
   bool damaged = false;
 };
-KxPlayed play(const std::vector<OdUInt8>& stream) {
+KxPlayed playedStream(const std::vector<OdUInt8>& stream) {
   OdGrDataSaver recorder;
   OdDbSinkWorldDraw draw(recorder, kOdGiSaveWorldDrawForProxy);
   recorder.prepareForEntity(nullptr, OdDb::vAC32);
@@ -138,7 +136,8 @@ KxPlayed play(const std::vector<OdUInt8>& stream) {
   const std::vector<OdUInt8> blob = recorder.blob();
   for (std::size_t at = 8; at + 8 <= blob.size();) {
     OdUInt32 size = 0, type = 0;
-    for (int i = 3; i >= 0; --i) size = (size << 8) | blob[at + i], type = (type << 8) | blob[at + 4 + i];
+    for (int i = 3; i >= 0; --i)
+      size = (size << 8) | blob[at + i], type = (type << 8) | blob[at + 4 + i];
     if (type != 14 && type != 22) played.opcodes.push_back(OdInt32(type));
     at += size;
   }
@@ -191,23 +190,47 @@ TEST_F(ProxyGraphicsPlayerTest, StreamsThatDrawNothing) {
       {"empty buffer", {}, false},
       {"header only", KxStream().bytes(), false},
       {"records of opcode 0", KxStream().record(0).record(0).record(0).bytes(), false},
-      {"circle with a zero normal", KxStream().record(2).point(0, 0, 0).real(1).point(0, 0, 0).bytes(), false},
-      {"size 0 stops playing", KxStream().record(0).sizeOverride(0).record(6).int32(0).bytes(), true},
+      {"circle with a zero normal",
+       KxStream().record(2).point(0, 0, 0).real(1).point(0, 0, 0).bytes(), false},
+      {"size 0 stops playing", KxStream().record(0).sizeOverride(0).record(6).int32(0).bytes(),
+       true},
       {"size beyond the stream", KxStream().record(0).sizeOverride(1 << 30).bytes(), true},
       {"negative size", KxStream().record(0).sizeOverride(-16).bytes(), true},
-      {"point count beyond the stream", KxStream().record(6).int32(0x7FFFFFFF).point(0, 0, 0).bytes(), true},
+      {"point count beyond the stream",
+       KxStream().record(6).int32(0x7FFFFFFF).point(0, 0, 0).bytes(), true},
       {"negative point count", KxStream().record(7).int32(-3).bytes(), true},
       {"shell index past its vertices",
-       KxStream().record(9).int32(1).point(0, 0, 0).int32(4).int32(3).int32(0).int32(0).int32(7).bytes(), true},
-      {"mesh rows times columns overflow", KxStream().record(8).int32(0x10000).int32(0x10000).bytes(), true},
-      {"image pixels beyond the stream", KxStream().record(42).int32(0x40000).int32(0x40000).bytes(), true},
+       KxStream()
+           .record(9)
+           .int32(1)
+           .point(0, 0, 0)
+           .int32(4)
+           .int32(3)
+           .int32(0)
+           .int32(0)
+           .int32(7)
+           .bytes(),
+       true},
+      {"mesh rows times columns overflow",
+       KxStream().record(8).int32(0x10000).int32(0x10000).bytes(), true},
+      {"image pixels beyond the stream",
+       KxStream().record(42).int32(0x40000).int32(0x40000).bytes(), true},
       {"text without its terminator",
-       KxStream().record(10).point(0, 0, 0).point(0, 0, 1).point(1, 0, 0).real(1).real(1).real(0).int32(0x41414141).bytes(),
+       KxStream()
+           .record(10)
+           .point(0, 0, 0)
+           .point(0, 0, 1)
+           .point(1, 0, 0)
+           .real(1)
+           .real(1)
+           .real(0)
+           .int32(0x41414141)
+           .bytes(),
        true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const KxPlayed played = play(c.stream);
+    const KxPlayed played = playedStream(c.stream);
     EXPECT_TRUE(played.opcodes.empty());
     EXPECT_EQ(played.damaged, c.damaged);
   }
@@ -215,27 +238,48 @@ TEST_F(ProxyGraphicsPlayerTest, StreamsThatDrawNothing) {
 
 TEST_F(ProxyGraphicsPlayerTest, DamageSkipsTheRecordOrStopsAndPopsWhatWasPushed) {
   // An unknown opcode and a record longer than its fields are stepped over to their end.
-  KxPlayed skipped = play(KxStream()
-                              .record(60).int32(1).int32(2)
-                              .record(13).point(0, 0, 0).point(1, 0, 0).int32(99)
-                              .record(12).point(0, 0, 0).point(0, 1, 0)
-                              .bytes());
+  KxPlayed skipped = playedStream(KxStream()
+                                      .record(60)
+                                      .int32(1)
+                                      .int32(2)
+                                      .record(13)
+                                      .point(0, 0, 0)
+                                      .point(1, 0, 0)
+                                      .int32(99)
+                                      .record(12)
+                                      .point(0, 0, 0)
+                                      .point(0, 1, 0)
+                                      .bytes());
   EXPECT_EQ(skipped.opcodes, (std::vector<OdInt32>{13, 12}));
 
   // Two transforms pushed, then a record whose fields overrun its size: it is drawn (its fields
   // lie in the stream), but nothing after it can be trusted: playing stops and both transforms
   // are popped again.
-  KxPlayed stopped = play(KxStream()
-                              .record(39).int32(0).real(5).real(5)
-                              .record(46).int32(0).real(1).real(2).real(3)
-                              .record(6).int32(2).point(0, 0, 0).point(1, 1, 0).sizeOverride(20)
-                              .record(12).point(0, 0, 0).point(0, 1, 0)
-                              .bytes());
+  KxPlayed stopped = playedStream(KxStream()
+                                      .record(39)
+                                      .int32(0)
+                                      .real(5)
+                                      .real(5)
+                                      .record(46)
+                                      .int32(0)
+                                      .real(1)
+                                      .real(2)
+                                      .real(3)
+                                      .record(6)
+                                      .int32(2)
+                                      .point(0, 0, 0)
+                                      .point(1, 1, 0)
+                                      .sizeOverride(20)
+                                      .record(12)
+                                      .point(0, 0, 0)
+                                      .point(0, 1, 0)
+                                      .bytes());
   EXPECT_TRUE(stopped.damaged);
   EXPECT_EQ(stopped.opcodes, (std::vector<OdInt32>{29, 29, 6, 31, 31}));
 
   // A NaN radius draws a circle of radius 0.
-  KxPlayed circle = play(KxStream().record(2).point(1, 1, 0).real(std::nan("")).point(0, 0, 1).bytes());
+  KxPlayed circle =
+      playedStream(KxStream().record(2).point(1, 1, 0).real(std::nan("")).point(0, 0, 1).bytes());
   EXPECT_EQ(circle.opcodes, std::vector<OdInt32>{2});
 }
 

@@ -306,11 +306,13 @@ TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
     if (dwg.db.isNull() && dwg.normalError.find("unsupported DWG version") != std::string::npos)
       continue;
     ASSERT_FALSE(dwg.db.isNull()) << dwg.normalError << " / " << dwg.recoverError;
-    EXPECT_EQ(text(asDxfTwinShowsIt(countInBlock(dwg.db->idOfModelSpaceBlock()), expected.model), true),
-              text(expected.model, true))
+    EXPECT_EQ(
+        text(asDxfTwinShowsIt(countInBlock(dwg.db->idOfModelSpaceBlock()), expected.model), true),
+        text(expected.model, true))
         << "model space of the DWG";
-    EXPECT_EQ(text(asDxfTwinShowsIt(countInBlock(dwg.db->idOfPaperSpaceBlock()), expected.paper), true),
-              text(expected.paper, true))
+    EXPECT_EQ(
+        text(asDxfTwinShowsIt(countInBlock(dwg.db->idOfPaperSpaceBlock()), expected.paper), true),
+        text(expected.paper, true))
         << "paper space of the DWG";
     ++twins;
   }

@@ -4,8 +4,11 @@
 #include <map>
 #include "DwgReadSupport.h"
 #include "DxfReadTestSupport.h"
+#include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbLine.h"
 #include "db/objects/OdDbProxyEntity.h"
+#include "db/objects/OdDbProxyEntityData.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/objects/OdGrDataDrawer.h"
 
@@ -40,25 +43,49 @@ std::vector<OdUInt8> circleGraphics() {
 // in model space, and an object of "ACME_NOTE" kept in a proxy record.
 Groups drawingWithProxies() {
   Groups groups = smallDrawing();
-  auto headerEnd = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("ENDSEC")));
+  auto headerEnd =
+      std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("ENDSEC")));
   const Groups classes = {
-      {0, "SECTION"}, {2, "CLASSES"},
-      {0, "CLASS"}, {1, "ACME_WALL"}, {2, "AcmeWall"}, {3, "Acme"}, {90, "1"}, {91, "1"}, {280, "0"}, {281, "1"},
-      {0, "CLASS"}, {1, "ACME_NOTE"}, {2, "AcmeNote"}, {3, "Acme"}, {90, "0"}, {91, "1"}, {280, "0"}, {281, "0"},
-      {0, "ENDSEC"},
+      {0, "SECTION"}, {2, "CLASSES"},   {0, "CLASS"},    {1, "ACME_WALL"}, {2, "AcmeWall"},
+      {3, "Acme"},    {90, "1"},        {91, "1"},       {280, "0"},       {281, "1"},
+      {0, "CLASS"},   {1, "ACME_NOTE"}, {2, "AcmeNote"}, {3, "Acme"},      {90, "0"},
+      {91, "1"},      {280, "0"},       {281, "0"},      {0, "ENDSEC"},
   };
   groups.insert(headerEnd + 1, classes.begin(), classes.end());
   auto circle = std::find(groups.begin(), groups.end(), std::make_pair(0, std::string("CIRCLE")));
   const Groups wall = {
-      {0, "ACME_WALL"}, {5, "40"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "Walls"},
-      {92, "72"}, {310, proxyHex(circleGraphics())},
-      {100, "AcmeWall"}, {10, "1.0"}, {20, "2.0"}, {30, "0.0"}, {40, "7.5"}, {1, "north"}, {340, "31"},
+      {0, "ACME_WALL"},
+      {5, "40"},
+      {330, "1F"},
+      {100, "AcDbEntity"},
+      {8, "Walls"},
+      {92, "72"},
+      {310, proxyHex(circleGraphics())},
+      {100, "AcmeWall"},
+      {10, "1.0"},
+      {20, "2.0"},
+      {30, "0.0"},
+      {40, "7.5"},
+      {1, "north"},
+      {340, "31"},
   };
   groups.insert(circle, wall.begin(), wall.end());
-  auto objectsEnd = std::find(groups.rbegin(), groups.rend(), std::make_pair(0, std::string("ENDSEC")));
+  auto objectsEnd =
+      std::find(groups.rbegin(), groups.rend(), std::make_pair(0, std::string("ENDSEC")));
   const Groups note = {
-      {0, "ACAD_PROXY_OBJECT"}, {5, "50"}, {330, "C"}, {100, "AcDbProxyObject"}, {90, "499"}, {91, "501"},
-      {95, "1179671"}, {70, "0"}, {93, "36"}, {310, "ABCDEF01F0"}, {330, "31"}, {360, "0"}, {94, "0"},
+      {0, "ACAD_PROXY_OBJECT"},
+      {5, "50"},
+      {330, "C"},
+      {100, "AcDbProxyObject"},
+      {90, "499"},
+      {91, "501"},
+      {95, "1179671"},
+      {70, "0"},
+      {93, "36"},
+      {310, "ABCDEF01F0"},
+      {330, "31"},
+      {360, "0"},
+      {94, "0"},
   };
   groups.insert(objectsEnd.base() - 1, note.begin(), note.end());
   return groups;
@@ -87,7 +114,8 @@ std::map<OdUInt64, KxKept> proxiesOf(OdDbDatabase* db) {
     if (kept.entity) kept.graphics = stuff->graphicsHolder()->m_graphicsData;
     kept.data = stuff->m_data, kept.strings = stuff->m_stringData;
     kept.dataBits = stuff->m_dataBitCount, kept.stringBits = stuff->m_stringDataBitCount;
-    for (const OdProxyReference& ref : stuff->m_references) kept.references.emplace_back(ref.id.handle(), ref.kind);
+    for (const OdProxyReference& ref : stuff->m_references)
+      kept.references.emplace_back(ref.id.handle(), ref.kind);
     kept.dxfItems = stuff->m_dxfItems.size();
   }
   return out;
@@ -181,4 +209,70 @@ TEST_F(ProxyRead, CorpusProxyEntitiesCarryPlayableGraphics) {
     EXPECT_EQ(entities, 25u);
     EXPECT_EQ(drawn, 23u);
   }
+}
+
+// A line that was a proxy while its class was missing keeps the transformation it received in
+// "ACAD_PROXY_DATA" of its extension dictionary: the record survives a DXF round trip (the angle
+// codes in degrees), and applying it moves the line once and removes the record and the then
+// empty dictionary.
+TEST_F(ProxyRead, KeptProxyTransformIsAppliedOnceAndRemoved) {
+  Groups groups = smallDrawing();
+  auto line = std::find(groups.begin(), groups.end(), std::make_pair(5, std::string("30")));
+  groups.insert(line + 1, {{102, "{ACAD_XDICTIONARY"}, {360, "60"}, {102, "}"}});
+  Groups objects = {
+      {0, "DICTIONARY"},
+      {5, "60"},
+      {330, "30"},
+      {100, "AcDbDictionary"},
+      {280, "1"},
+      {3, "ACAD_PROXY_DATA"},
+      {360, "61"},
+      {0, "ACDB_PROXY_ENTITY_DATA"},
+      {5, "61"},
+      {330, "60"},
+      {100, "AcDbProxyEntityData"},
+      {41, "1.0"},
+      {42, "0.0"},
+      {43, "0.0"},
+      {44, "5.0"},
+      {45, "0.0"},
+      {46, "1.0"},
+      {47, "0.0"},
+      {48, "7.0"},
+      {49, "0.0"},
+      {50, "0.0"},
+      {51, "57.29577951308232"},
+      {52, "0.0"},
+      {53, "0.0"},
+      {54, "0.0"},
+      {55, "0.0"},
+      {56, "57.29577951308232"},
+  };
+  auto end = std::find(groups.rbegin(), groups.rend(), std::make_pair(0, std::string("ENDSEC")));
+  groups.insert(end.base() - 1, objects.begin(), objects.end());
+  kxdump::ReadResult r = read(dxfText(groups));
+  ASSERT_TRUE(r.db) << r.normalError;
+  auto dataOf = [](OdDbDatabase* db) {
+    OdDbProxyEntityDataPtr data =
+        OdDbProxyEntityData::cast(db->getOdDbObjectId(0x61).openObject().get());
+    return data.isNull() ? OdGeMatrix3d() : data->transform();
+  };
+  const OdGeMatrix3d kept = dataOf(r.db.get());
+  EXPECT_EQ(kept.entry[0][3], 5.0);
+  EXPECT_EQ(kept.entry[1][3], 7.0);
+  EXPECT_NEAR(kept.entry[2][2], 1.0, 1e-12) << "read back from degrees";
+  kxdump::ReadResult again = read(kxdump::writeDxf(r.db.get()));
+  ASSERT_TRUE(again.db) << again.normalError;
+  const OdGeMatrix3d back = dataOf(again.db.get());
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column)
+      EXPECT_NEAR(back.entry[row][column], kept.entry[row][column], 1e-12) << row << column;
+
+  OdDbObjectPtr object = r.db->getOdDbObjectId(0x30).openObject(OdDb::kForWrite);
+  odApplyProxyDataTransform(object.get());
+  odApplyProxyDataTransform(object.get());
+  OdDbLinePtr moved = OdDbLine::cast(object.get());
+  ASSERT_FALSE(moved.isNull());
+  EXPECT_EQ(moved->startPointValue(), OdGePoint3d(5, 7, 0));
+  EXPECT_TRUE(object->xdictionaryId().isNull());
 }
