@@ -22,20 +22,17 @@ OdUInt32 OdDbProxyEntity::proxyFlags() const {
 
 OdString OdDbProxyEntity::proxiedClassName() const {
   assertReadEnabled();
-  const OdRxClassPtr& cls = OdDbProxyEntityImpl::getImpl(this)->m_realClass;
-  return cls.isNull() ? OdString() : cls->name();
+  return OdDbProxyEntityImpl::getImpl(this)->realClassName();
 }
 
 OdString OdDbProxyEntity::proxiedDxfName() const {
   assertReadEnabled();
-  const OdRxClassPtr& cls = OdDbProxyEntityImpl::getImpl(this)->m_realClass;
-  return cls.isNull() ? OdString() : cls->dxfName();
+  return OdDbProxyEntityImpl::getImpl(this)->realClassDxfName();
 }
 
 OdString OdDbProxyEntity::proxiedAppName() const {
   assertReadEnabled();
-  const OdRxClassPtr& cls = OdDbProxyEntityImpl::getImpl(this)->m_realClass;
-  return cls.isNull() ? OdString() : cls->appName();
+  return OdDbProxyEntityImpl::getImpl(this)->realClassAppName();
 }
 
 std::vector<OdProxyReference> OdDbProxyEntity::referencedIds() const {
@@ -45,9 +42,7 @@ std::vector<OdProxyReference> OdDbProxyEntity::referencedIds() const {
 
 OdResult OdDbProxyEntity::eraseHook(bool erasing) {
   const OdDbProxyEntityImpl* impl = OdDbProxyEntityImpl::getImpl(this);
-  if (!erasing || (impl->realClassProxyFlags() & 0x1)) return eOk;
-  OdDbDatabase* db = impl->database();
-  return db && db->isBeingLoaded() ? eOk : eNotAllowedForThisProxy;
+  return impl->eraseVerdict(impl->database(), erasing);
 }
 
 OdResult OdDbProxyEntity::readDwgFields(OdDbDwgFiler* filer) {

@@ -81,16 +81,21 @@ void OdDbProxyEntityData::writeDxfFields(OdDbDxfFiler* filer) const {
 
 void odApplyProxyDataTransform(OdDbObject* object) {
   if (!object || object->isKindOf(OdDbProxyEntity::desc())) return;
-  OdDbObjectPtr dictionaryObject = object->xdictionaryId().openObject(OdDb::kForRead);
-  OdDbDictionaryPtr dictionary = OdDbDictionary::cast(dictionaryObject.get());
-  if (dictionary.isNull()) return;
-  OdDbObjectPtr entry = dictionary->openEntryByName(OdString(u"ACAD_PROXY_DATA"), OdDb::kForWrite);
-  if (!entry.isNull()) {
-    OdDbProxyEntityDataPtr data = OdDbProxyEntityData::cast(entry.get());
-    if (data.isNull()) odThrowNotThatKindOfClass(entry->isA(), OdDbProxyEntityData::desc());
-    const OdGeMatrix3d transform = data->transform();
-    if (auto* entity = dynamic_cast<OdDbEntity*>(object)) (void)entity->transformBy(transform);
-    data->setErasedState(true);
-  }
+  {
+    OdDbObjectPtr dictionaryObject = object->xdictionaryId().openObject(OdDb::kForRead);
+    OdDbDictionaryPtr dictionary = OdDbDictionary::cast(dictionaryObject.get());
+    if (dictionary.isNull()) return;
+    OdDbObjectPtr entry =
+        dictionary->openEntryByName(OdString(u"ACAD_PROXY_DATA"), OdDb::kForWrite);
+    if (!entry.isNull()) {
+      OdDbProxyEntityDataPtr data = OdDbProxyEntityData::cast(entry.get());
+      if (data.isNull()) odThrowNotThatKindOfClass(entry->isA(), OdDbProxyEntityData::desc());
+      const OdGeMatrix3d transform = data->transform();
+      if (auto* entity = dynamic_cast<OdDbEntity*>(object)) (void)entity->transformBy(transform);
+      dictionary->upgradeToWrite();
+      dictionary->removeEntryByName(OdString(u"ACAD_PROXY_DATA"));
+      data->setErasedState(true);
+    }
+  }  // the dictionary is closed before it is looked at again
   object->eraseEmptyExtensionDictionary();
 }

@@ -9,17 +9,6 @@
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbProxyObject, OdDbObject, OdDbProxyObjectImpl, u"AcDbProxyObject")
 
-namespace {
-// Erasing a proxy needs its real class's leave (bit 0x1); a drawing being read is exempt, since
-// the read itself repairs by erasing.
-OdResult proxyEraseVerdict(const OdDbObject* object, const OdProxyStuff& stuff, bool erasing) {
-  if (!erasing || (stuff.realClassProxyFlags() & 0x1)) return eOk;
-  OdDbDatabase* db = object->impl()->database();
-  if (db && db->isBeingLoaded()) return eOk;
-  return eNotAllowedForThisProxy;
-}
-}  // namespace
-
 void OdDbProxyObjectImpl::beforeDxfOut(OdDbDxfFiler* filer) { decideSaveAsRealClass(filer); }
 
 OdUInt32 OdDbProxyObject::proxyFlags() const {
@@ -29,20 +18,17 @@ OdUInt32 OdDbProxyObject::proxyFlags() const {
 
 OdString OdDbProxyObject::proxiedClassName() const {
   assertReadEnabled();
-  const OdRxClassPtr& cls = OdDbProxyObjectImpl::getImpl(this)->m_realClass;
-  return cls.isNull() ? OdString() : cls->name();
+  return OdDbProxyObjectImpl::getImpl(this)->realClassName();
 }
 
 OdString OdDbProxyObject::proxiedDxfName() const {
   assertReadEnabled();
-  const OdRxClassPtr& cls = OdDbProxyObjectImpl::getImpl(this)->m_realClass;
-  return cls.isNull() ? OdString() : cls->dxfName();
+  return OdDbProxyObjectImpl::getImpl(this)->realClassDxfName();
 }
 
 OdString OdDbProxyObject::proxiedAppName() const {
   assertReadEnabled();
-  const OdRxClassPtr& cls = OdDbProxyObjectImpl::getImpl(this)->m_realClass;
-  return cls.isNull() ? OdString() : cls->appName();
+  return OdDbProxyObjectImpl::getImpl(this)->realClassAppName();
 }
 
 std::vector<OdProxyReference> OdDbProxyObject::referencedIds() const {
@@ -51,7 +37,8 @@ std::vector<OdProxyReference> OdDbProxyObject::referencedIds() const {
 }
 
 OdResult OdDbProxyObject::eraseHook(bool erasing) {
-  return proxyEraseVerdict(this, *OdDbProxyObjectImpl::getImpl(this), erasing);
+  const OdDbProxyObjectImpl* impl = OdDbProxyObjectImpl::getImpl(this);
+  return impl->eraseVerdict(impl->database(), erasing);
 }
 
 OdResult OdDbProxyObject::readDwgFields(OdDbDwgFiler* filer) {

@@ -97,6 +97,23 @@ OdUInt32 OdProxyStuff::realClassProxyFlags() const {
   return m_realClass.isNull() ? 0 : m_realClass->proxyFlags();
 }
 
+OdString OdProxyStuff::realClassName() const {
+  return m_realClass.isNull() ? OdString() : m_realClass->name();
+}
+
+OdString OdProxyStuff::realClassDxfName() const {
+  return m_realClass.isNull() ? OdString() : m_realClass->dxfName();
+}
+
+OdString OdProxyStuff::realClassAppName() const {
+  return m_realClass.isNull() ? OdString() : m_realClass->appName();
+}
+
+OdResult OdProxyStuff::eraseVerdict(OdDbDatabase* db, bool erasing) const {
+  if (!erasing || (realClassProxyFlags() & 0x1)) return eOk;
+  return db && db->isBeingLoaded() ? eOk : eNotAllowedForThisProxy;
+}
+
 OdRxClass* OdProxyStuff::classForSave(OdRxClass* proxyClass) const {
   return m_saveAsRealClass && !m_realClass.isNull() ? m_realClass.get() : proxyClass;
 }

@@ -64,8 +64,14 @@ class OdProxyStuff {
   OdRxClass* classForSave(OdRxClass* proxyClass) const;
   // 498 when the real class is an entity class, else 499.
   OdInt32 proxyTypeNumber() const;
-  // The proxy flags of the real class (0 without one).
+  // The proxy flags and the names of the real class (0 and empty texts without one).
   OdUInt32 realClassProxyFlags() const;
+  OdString realClassName() const;
+  OdString realClassDxfName() const;
+  OdString realClassAppName() const;
+  // Whether the proxy may be erased (or un-erased): the real class's flag 0x1 allows it; while
+  // its drawing is being read it is always allowed, since the read repairs by erasing.
+  OdResult eraseVerdict(OdDbDatabase* db, bool erasing) const;
 
   // ---- fields ----
   bool m_saveAsRealClass = false;
