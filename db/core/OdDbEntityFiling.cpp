@@ -868,6 +868,19 @@ void MissingLayerReferenceResolver::resolve(OdDbDxfFiler*) {
   const std::vector<OdDbObjectId> entityIds = std::move(m_entityIds);
   m_entityIds.clear();
   OdDbObjectId layer;
+  // Whether a layer is hidden (its name starts with "*"), asked once per layer: the entities of
+  // one name nearly all come from the same layer "0".
+  OdDbObjectId lastAsked;
+  bool lastHidden = false;
+  const auto hidden = [&](const OdDbObjectId& id) {
+    if (id != lastAsked) {
+      const OdString name = recordNameOf(id);
+      lastAsked = id;
+      lastHidden = !name.isEmpty() && name[0] == u'*';
+    }
+    return lastHidden;
+  };
+  bool layerHidden = false;
   for (const OdDbObjectId& entityId : entityIds) {
     if (entityId.isNullOrErased()) continue;
     OdDbObjectPtr object = entityId.openObject(OdDb::kForWrite);
@@ -894,7 +907,12 @@ void MissingLayerReferenceResolver::resolve(OdDbDxfFiler*) {
         table->upgradeToWrite();
         layer = records->addRecord(created.get());
       }
+      layerHidden = hidden(layer);
     }
-    entity->setLayerId(layer, true, false);
+    // setLayerId refuses to move an entity to or from a hidden layer; with both layers known
+    // not to be hidden, and no owned entities to pass the layer on to, it need not ask again.
+    const bool checked = !layerHidden && !OdDbEntityImpl::getImpl(entity)->entityContainer() &&
+                         !hidden(OdDbEntityImpl::getImpl(entity)->m_layerId);
+    entity->setLayerId(layer, true, checked);
   }
 }
