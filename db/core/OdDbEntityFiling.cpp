@@ -509,7 +509,8 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
     record->mark(OdDbEntityImpl::kPlotStyleSet);
     if (version >= kFirstVisualStyleVersion) {
       for (unsigned kind = 0; kind < OdDbEntityVisualStyles::kCount; ++kind)
-        record->m_visualStyleIds.set(kind, filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId());
+        record->m_visualStyleIds.set(kind,
+                                     filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId());
     }
   }
   const OdInt16 invisible = filer->rdInt16();
