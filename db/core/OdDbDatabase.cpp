@@ -273,6 +273,7 @@ bool OdDbDatabase::isBeingLoaded() const { return m_pDbImpl->m_beingLoaded; }
 void OdDbDatabase::setBeingLoaded(bool loading, int version, int loaderKind) {
   m_pDbImpl->m_beingLoaded = loading;
   m_pDbImpl->m_loadLayerNames.clear();
+  m_pDbImpl->m_loadMissingLayers.clear();
   if (loading) {
     m_pDbImpl->m_loadedVersion = version;
     m_pDbImpl->m_loaderKind = loaderKind;

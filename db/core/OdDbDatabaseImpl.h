@@ -111,6 +111,9 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // one, and a load meets the same few names again and again. Only finds are kept (a name not
   // found yet may be added later); emptied when a load starts or ends.
   std::unordered_map<OdString, OdDbObjectId> m_loadLayerNames;
+  // Layers a DXF load found missing, by name: the loader's controller that queued the resolver
+  // and the resolver, which gathers every entity naming that layer. Emptied with the above.
+  std::unordered_map<OdString, std::pair<const void*, OdRxObjectPtr>> m_loadMissingLayers;
   int m_multiThreadMode = 0;
   // Depth of the transactions begun through the graphics system's database extension.
   int m_transactionDepth = 0;

@@ -3,6 +3,7 @@
 // defines. Both hold their database, since the loader runs them after its filer is gone.
 #pragma once
 
+#include <vector>
 #include "platform/dxf/OdDxfLoadResolver.h"
 #include "platform/filers/OdDbObjectId.h"
 #include "platform/kernel/OdString.h"
@@ -47,18 +48,27 @@ class MissingLinetypeReferenceResolver : public DxfLoadResolver {
   OdDbAuditInfo* m_auditInfo = nullptr;  // the read's, which outlives its resolvers
 };
 
-// Puts the entity on the layer of that name, creating the layer when the file never defined it.
+// Puts the entities on the layer of that name, creating the layer when the file never defined it.
+// One resolver serves every entity of a load that names the same missing layer: a file without
+// a LAYER table names its layers entity by entity, a million times over.
 class MissingLayerReferenceResolver : public DxfLoadResolver {
  public:
   void set(OdDbDatabase* database, const OdDbObjectId& entityId, const OdString& layerName) {
     m_database = database;
-    m_entityId = entityId;
+    m_entityIds.assign(1, entityId);
     m_layerName = layerName;
+  }
+  // Another entity naming the same layer; false once the resolver has run (a new one is needed).
+  bool addEntity(const OdDbObjectId& entityId) {
+    if (m_resolved) return false;
+    m_entityIds.push_back(entityId);
+    return true;
   }
   void resolve(OdDbDxfFiler* filer) override;
 
  private:
   OdDbDatabase* m_database = nullptr;
-  OdDbObjectId m_entityId;
+  std::vector<OdDbObjectId> m_entityIds;
   OdString m_layerName;
+  bool m_resolved = false;
 };

@@ -256,7 +256,7 @@ void OdDbEntity::writeDwgFields(OdDbDwgFiler* filer) const {
   if (version <= OdDb::vAC15) {
     if (db && record->m_pStub) {
       // The links are consumed: a second save works them out from scratch.
-      std::shared_ptr<OdDbEntityLinks> links =
+      std::unique_ptr<OdDbEntityLinks> links =
           std::move(const_cast<OdDbEntityImpl*>(record)->m_links);
       const OdUInt64 handle = record->m_pStub->handle();
       const OdDbObjectId previous = links ? links->previous : OdDbObjectId();
@@ -377,7 +377,8 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
     record->m_plotStyleNameType = OdInt8(filer->rdUInt8());
     record->mark(OdDbEntityImpl::kPlotStyleSet);
     record->m_plotStyleNameId = filer->rdHardPointerId();
-    for (OdDbObjectId& id : record->m_visualStyleIds) id = filer->rdHardPointerId();
+    for (unsigned kind = 0; kind < OdDbEntityVisualStyles::kCount; ++kind)
+      record->m_visualStyleIds.set(kind, filer->rdHardPointerId());
     record->m_materialId = filer->rdHardPointerId();
     record->m_flags = OdUInt8(filer->rdInt16());
     record->m_lineweightIndex = filer->rdUInt8();
@@ -386,7 +387,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
       const OdDbObjectId previous = filer->rdSoftPointerId();
       const OdDbObjectId next = filer->rdSoftPointerId();
       if (!previous.isNull() || !next.isNull())
-        record->m_links = std::make_shared<OdDbEntityLinks>(OdDbEntityLinks{previous, next});
+        record->m_links = std::make_unique<OdDbEntityLinks>(OdDbEntityLinks{previous, next});
     }
     if (kind != OdDb::kIdXlateFiler && kind != OdDb::kIdFiler && kind != OdDb::kPurgeFiler) {
       record->m_graphicsData = filer->rdCountedBytes(filer->rdInt32());
@@ -432,7 +433,7 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
         links.previous = filer->rdSoftPointerId();
         links.next = filer->rdSoftPointerId();
       }
-      record->m_links = std::make_shared<OdDbEntityLinks>(links);
+      record->m_links = std::make_unique<OdDbEntityLinks>(links);
       if (!links.next.isNull()) filer->addReference(links.next, OdDb::kSoftPointerRef);
     } else {
       filer->rdInt32();
@@ -507,8 +508,9 @@ OdResult OdDbEntity::readDwgFields(OdDbDwgFiler* filer) {
         record->m_plotStyleNameType == 3 ? filer->rdHardPointerId() : OdDbObjectId();
     record->mark(OdDbEntityImpl::kPlotStyleSet);
     if (version >= kFirstVisualStyleVersion) {
-      for (OdDbObjectId& id : record->m_visualStyleIds)
-        id = filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId();
+      for (unsigned kind = 0; kind < OdDbEntityVisualStyles::kCount; ++kind)
+        record->m_visualStyleIds.set(kind,
+                                     filer->rdBool() ? filer->rdHardPointerId() : OdDbObjectId());
     }
   }
   const OdInt16 invisible = filer->rdInt16();
@@ -643,6 +645,34 @@ OdResult OdDbEntity::readDxfFields(OdDbDxfFiler* filer) {
   return eOk;
 }
 
+namespace {
+
+// Leaves the entity's layer to the end of the load. Under a DXF loader the entities naming one
+// missing layer share a resolver (per load and name), so a file without a LAYER table costs one
+// resolver per layer name, not one per entity.
+void deferMissingLayer(OdDbDatabase* db, const OdDbObjectId& entityId, const OdString& name,
+                       OdDbDxfFiler* filer) {
+  auto* loader = filer ? dynamic_cast<OdDxfLoaderController*>(filer->controller()) : nullptr;
+  if (loader && db && OdDbDatabaseImpl::getImpl(db)->m_beingLoaded) {
+    OdDbDatabaseImpl* impl = OdDbDatabaseImpl::getImpl(db);
+    auto found = impl->m_loadMissingLayers.find(name);
+    if (found != impl->m_loadMissingLayers.end() && found->second.first == loader &&
+        static_cast<MissingLayerReferenceResolver*>(found->second.second.get())
+            ->addEntity(entityId))
+      return;
+    auto resolver = OdRxObjectImpl<MissingLayerReferenceResolver>::createObject();
+    resolver->set(db, entityId, name);
+    impl->m_loadMissingLayers[name] = {loader, OdRxObjectPtr(resolver.get())};
+    loader->queue(resolver.get());
+    return;
+  }
+  auto resolver = OdRxObjectImpl<MissingLayerReferenceResolver>::createObject();
+  resolver->set(db, entityId, name);
+  odRegisterDxfLoadResolver(resolver.get(), filer);
+}
+
+}  // namespace
+
 void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int code,
                                   std::vector<OdUInt8>& graphics) {
   OdDbDatabase* db = m_pDatabase;
@@ -676,9 +706,7 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       if (!layer.isNull()) {
         entity->setLayerId(layer, true, true);
       } else {
-        auto resolver = OdRxObjectImpl<MissingLayerReferenceResolver>::createObject();
-        resolver->set(db, objectId(), name);
-        odRegisterDxfLoadResolver(resolver.get(), filer);
+        deferMissingLayer(db, objectId(), name, filer);
       }
       break;
     }
@@ -736,7 +764,7 @@ void OdDbEntityImpl::readDxfGroup(OdDbEntity* entity, OdDbDxfFiler* filer, int c
       entity->setMaterialId(filer->rdObjectId(), true);
       break;
     case 348:
-      m_visualStyleIds[0] = filer->rdObjectId();
+      m_visualStyleIds.set(0, filer->rdObjectId());
       break;
     case 370:
       m_lineweightIndex = odDbEntityIndexOfLineweight(filer->rdInt16());
@@ -837,28 +865,55 @@ void MissingLinetypeReferenceResolver::resolve(OdDbDxfFiler*) {
 }
 
 void MissingLayerReferenceResolver::resolve(OdDbDxfFiler*) {
-  if (m_entityId.isNullOrErased()) return;
-  OdDbObjectPtr object = m_entityId.openObject(OdDb::kForWrite);
-  auto* entity = dynamic_cast<OdDbEntity*>(object.get());
-  OdDbDatabase* db = m_database ? m_database : (entity ? entity->impl()->database() : nullptr);
-  if (!entity || !db) return;
-  OdDbObjectPtr table = db->idOfLayerTable().openObject(OdDb::kForRead);
-  OdDbRecordTable* records = odDbRecordTable(table.get());
-  if (!records) return;
-  OdDbObjectId layer = records->recordId(m_layerName);
-  if (layer.isNull()) {
-    OdDbObjectPtr created = OdDbCore::newObjectOfClass(u"AcDbLayerTableRecord");
-    try {
-      OdDbCore::asNamedRecord(created.get())->setRecordName(m_layerName);
-    } catch (const OdError&) {
-      // A name the layer record refuses stays unresolved: the entity keeps layer "0".
-      if (db->appServices())
-        db->appServices()->warning(
-            OdString().format(u"Layer \"%ls\" not created: invalid name", m_layerName.c_str()));
-      return;
+  m_resolved = true;
+  const std::vector<OdDbObjectId> entityIds = std::move(m_entityIds);
+  m_entityIds.clear();
+  OdDbObjectId layer;
+  // Whether a layer is hidden (its name starts with "*"), asked once per layer: the entities of
+  // one name nearly all come from the same layer "0".
+  OdDbObjectId lastAsked;
+  bool lastHidden = false;
+  const auto hidden = [&](const OdDbObjectId& id) {
+    if (id != lastAsked) {
+      const OdString name = recordNameOf(id);
+      lastAsked = id;
+      lastHidden = !name.isEmpty() && name[0] == u'*';
     }
-    table->upgradeToWrite();
-    layer = records->addRecord(created.get());
+    return lastHidden;
+  };
+  bool layerHidden = false;
+  for (const OdDbObjectId& entityId : entityIds) {
+    if (entityId.isNullOrErased()) continue;
+    OdDbObjectPtr object = entityId.openObject(OdDb::kForWrite);
+    auto* entity = dynamic_cast<OdDbEntity*>(object.get());
+    OdDbDatabase* db = m_database ? m_database : (entity ? entity->impl()->database() : nullptr);
+    if (!entity || !db) continue;
+    // The layer is looked up (or made) once, for the first entity still there.
+    if (layer.isNull()) {
+      OdDbObjectPtr table = db->idOfLayerTable().openObject(OdDb::kForRead);
+      OdDbRecordTable* records = odDbRecordTable(table.get());
+      if (!records) return;
+      layer = records->recordId(m_layerName);
+      if (layer.isNull()) {
+        OdDbObjectPtr created = OdDbCore::newObjectOfClass(u"AcDbLayerTableRecord");
+        try {
+          OdDbCore::asNamedRecord(created.get())->setRecordName(m_layerName);
+        } catch (const OdError&) {
+          // A name the layer record refuses stays unresolved: the entities keep layer "0".
+          if (db->appServices())
+            db->appServices()->warning(
+                OdString().format(u"Layer \"%ls\" not created: invalid name", m_layerName.c_str()));
+          return;
+        }
+        table->upgradeToWrite();
+        layer = records->addRecord(created.get());
+      }
+      layerHidden = hidden(layer);
+    }
+    // setLayerId refuses to move an entity to or from a hidden layer; with both layers known
+    // not to be hidden, and no owned entities to pass the layer on to, it need not ask again.
+    const bool checked = !layerHidden && !OdDbEntityImpl::getImpl(entity)->entityContainer() &&
+                         !hidden(OdDbEntityImpl::getImpl(entity)->m_layerId);
+    entity->setLayerId(layer, true, checked);
   }
-  entity->setLayerId(layer, true, false);
 }

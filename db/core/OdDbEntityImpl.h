@@ -4,6 +4,7 @@
 // given explicitly.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -59,6 +60,68 @@ class OdDbContextDataSet {
 struct OdDbEntityLinks {
   OdDbObjectId previous;
   OdDbObjectId next;
+};
+
+// The entity graphics an entity carries from its file. Few entities have any, so the bytes are
+// held apart and the record keeps one word for them; empty bytes hold nothing.
+class OdDbEntityGraphicsData {
+ public:
+  OdDbEntityGraphicsData() = default;
+  OdDbEntityGraphicsData& operator=(std::vector<OdUInt8> bytes) {
+    if (bytes.empty())
+      m_bytes.reset();
+    else if (m_bytes)
+      *m_bytes = std::move(bytes);
+    else
+      m_bytes = std::make_unique<std::vector<OdUInt8>>(std::move(bytes));
+    return *this;
+  }
+
+  bool empty() const { return !m_bytes || m_bytes->empty(); }
+  std::size_t size() const { return m_bytes ? m_bytes->size() : 0; }
+  const OdUInt8* data() const { return m_bytes ? m_bytes->data() : nullptr; }
+  const std::vector<OdUInt8>& bytes() const { return m_bytes ? *m_bytes : noBytes(); }
+  // The bytes to fill in place, made on first use.
+  std::vector<OdUInt8>& bytesForWrite() {
+    if (!m_bytes) m_bytes = std::make_unique<std::vector<OdUInt8>>();
+    return *m_bytes;
+  }
+  operator const std::vector<OdUInt8>&() const { return bytes(); }
+  operator std::vector<OdUInt8>&() { return bytesForWrite(); }
+  std::vector<OdUInt8>::const_iterator begin() const { return bytes().begin(); }
+  std::vector<OdUInt8>::const_iterator end() const { return bytes().end(); }
+  bool operator==(const std::vector<OdUInt8>& other) const { return bytes() == other; }
+
+ private:
+  static const std::vector<OdUInt8>& noBytes() {
+    static const std::vector<OdUInt8> none;
+    return none;
+  }
+  std::unique_ptr<std::vector<OdUInt8>> m_bytes;
+};
+
+// The entity's three visual styles (full, face, edge). Nearly every entity has none, so they are
+// held apart once one is set; a null id sets nothing on an entity without any.
+class OdDbEntityVisualStyles {
+ public:
+  static constexpr unsigned kCount = 3;
+  OdDbObjectId operator[](unsigned kind) const {
+    return m_ids && kind < kCount ? (*m_ids)[kind] : OdDbObjectId();
+  }
+  void set(unsigned kind, const OdDbObjectId& id) {
+    if (kind >= kCount || (!m_ids && id.isNull())) return;
+    if (!m_ids) m_ids = std::make_unique<std::array<OdDbObjectId, kCount>>();
+    (*m_ids)[kind] = id;
+  }
+  const OdDbObjectId* begin() const { return m_ids ? m_ids->data() : noIds().data(); }
+  const OdDbObjectId* end() const { return begin() + kCount; }
+
+ private:
+  static const std::array<OdDbObjectId, kCount>& noIds() {
+    static const std::array<OdDbObjectId, kCount> none{};
+    return none;
+  }
+  std::unique_ptr<std::array<OdDbObjectId, kCount>> m_ids;
 };
 
 // The name of the annotation-scale collection of an annotative entity.
@@ -117,21 +180,22 @@ class OdDbEntityImpl : public OdDbObjectImpl {
   // With `propagate`, a complex entity's owned entities (its container) take the same value.
   void propagateToOwned(bool propagate, const std::function<void(OdDbEntity*)>& apply);
 
+  // Laid out without padding: a drawing holds a record per entity, by the million.
   OdDbObjectId m_plotStyleNameId;
   OdDbObjectId m_linetypeId;
   OdDbObjectId m_materialId;
   double m_linetypeScale = 1.0;
   OdUInt32 m_color = OdDbColorWord::kByLayer;
-  OdDbObjectId m_colorObjectId;
   OdUInt32 m_transparency = 0;  // top byte the method; 0 = by layer
+  OdDbObjectId m_colorObjectId;
+  OdDbObjectId m_layerId;
+  OdDbEntityGraphicsData m_graphicsData;
+  OdDbEntityVisualStyles m_visualStyleIds;
+  std::unique_ptr<OdDbEntityLinks> m_links;
   OdUInt8 m_lineweightIndex = kLineweightIndexByLayer;
   OdInt8 m_plotStyleNameType = 0;  // 0 by layer, 1 by block, 2 dictionary default, 3 by id
   OdUInt8 m_flags = 0;
   OdUInt8 m_setMarks = 0;
-  OdDbObjectId m_layerId;
-  std::vector<OdUInt8> m_graphicsData;
-  OdDbObjectId m_visualStyleIds[3];
-  std::shared_ptr<OdDbEntityLinks> m_links;
 
   // ---- operations classes refine ----
   // The thickness of classes that have one; the base has none.

@@ -236,7 +236,7 @@ OdDbObjectId OdDbEntity::visualStyleId(unsigned index) const {
 OdResult OdDbEntity::setVisualStyleId(const OdDbObjectId& id, unsigned index, bool propagate) {
   if (index > 2) return eInvalidIndex;
   OdDbEntityImpl* record = writeRecord(this);
-  record->m_visualStyleIds[index] = id;
+  record->m_visualStyleIds.set(index, id);
   record->propagateToOwned(propagate,
                            [&](OdDbEntity* owned) { owned->setVisualStyleId(id, index, true); });
   return eOk;

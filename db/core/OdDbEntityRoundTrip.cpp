@@ -191,7 +191,8 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo
     }
   }
 
-  OdResBufPtr xdata = object->xdataForApplication(kAcad);
+  // Most entities carry no extended data at all: no application name is made for them.
+  OdResBufPtr xdata = this->xdata() ? object->xdataForApplication(kAcad) : OdResBufPtr();
   if (xdata.isNull()) {
     setFlags(OdDbStatus::kGraphicsModified, false);
     return;
@@ -277,9 +278,9 @@ void OdDbEntityImpl::restoreFromRoundTripXdata(OdDbObject* object, OdDbAuditInfo
       chain.erase(at, 1);
     }
   }
-  consumeId(u"RTVisualStyle", [&](const OdDbObjectId& id) { m_visualStyleIds[0] = id; });
-  consumeId(u"RTFaceStyle", [&](const OdDbObjectId& id) { m_visualStyleIds[1] = id; });
-  consumeId(u"RTEdgeStyle", [&](const OdDbObjectId& id) { m_visualStyleIds[2] = id; });
+  consumeId(u"RTVisualStyle", [&](const OdDbObjectId& id) { m_visualStyleIds.set(0, id); });
+  consumeId(u"RTFaceStyle", [&](const OdDbObjectId& id) { m_visualStyleIds.set(1, id); });
+  consumeId(u"RTEdgeStyle", [&](const OdDbObjectId& id) { m_visualStyleIds.set(2, id); });
 
   if (chain.changed) object->setXData(chain.toChain().get());
   setFlags(OdDbStatus::kGraphicsModified, false);

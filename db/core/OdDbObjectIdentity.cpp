@@ -98,8 +98,9 @@ void OdDbObject::handOverIdentityAndGsNode(OdDbObject* receiver, bool keepXdata,
     undo->wrInt16(4);
     undo->wrClass(isA());
     writeDwgRecord(undo);
-    undo->wrInt64(OdInt64(giver->m_storedCopy1));
-    undo->wrInt64(OdInt64(giver->m_storedCopy2));
+    // Two words of stored-copy state close the record; no object keeps any, so they are zeros.
+    undo->wrInt64(0);
+    undo->wrInt64(0);
   }
   handOverHook(receiver);
   if (keepXdata) taker->m_xdata = std::move(giver->m_xdata);

@@ -134,14 +134,12 @@ class OdDbObjectImpl {
 
   // ---- fields ----
   std::atomic<OdInt32> m_nRefCounter;
-  OdUInt64 m_storedCopy1 = 0;
-  OdUInt64 m_storedCopy2 = 0;
+  OdUInt32 m_flags = OdDbStatus::kConstruction;  // beside the count: no padding in the record
   OdDbStub* m_pStub = nullptr;
   OdDbDatabase* m_pDatabase = nullptr;
   OdInt32 m_fullUndoMark = 0;
   OdInt32 m_partialUndoMark = 0;
   std::atomic<OdInt32> m_undoSuppression{0};
-  OdUInt32 m_flags = OdDbStatus::kConstruction;
   // With an id: the extension dictionary's id. Without one: an in-memory dictionary of fields.
   OdDbObjectId m_xDictionaryId;
   OdRxObjectPtr m_pFieldsDictionary;

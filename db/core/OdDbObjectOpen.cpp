@@ -198,10 +198,7 @@ void OdDbStub::detachObject() {
 }
 
 void OdDbStub::dropPermanently() {
-  if (m_object && m_object->numRefs() > 1 && !hasFlag(OdDbStubFlags::kPlaceholderMask)) {
-    if (OdDbObject* object = materialise(); object && object->impl()->m_storedCopy2 != 0 && m_link)
-      m_link->addDroppedStoredCopy(object->impl()->m_storedCopy2);
-  }
+  // No object keeps a stored copy, so there is none to add to the database's total.
   setFlags(OdDbStubFlags::kPermErased, true);
   detachObject();
 }

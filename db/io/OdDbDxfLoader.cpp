@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include "db/core/OdDbComposeForLoad.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbCoreHelpers.h"
@@ -229,7 +230,9 @@ class EntityLoader {
   }
 
  private:
-  static bool isSubEntity(const OdString& type) {
+  // Record types are compared as views: a type of another length is passed over at once, which
+  // matters for the million entities of a dense drawing.
+  static bool isSubEntity(std::u16string_view type) {
     return type == u"VERTEX" || type == u"ATTRIB" || type == u"SEQEND";
   }
 
@@ -265,11 +268,12 @@ class EntityLoader {
 
   void loadEntity(const OdDxfRecord& record, const OdDbObjectId& defaultOwner,
                   bool entitiesSection = false) {
-    const OdString& type = record.type();
+    const std::u16string_view kind = record.type().view();
     const OdUInt64 ownerHandle = recordOwnerHandle(record);
     OdDbObjectId owner = ownerHandle ? m_cx.idOfHandle(ownerHandle) : defaultOwner;
-    if (!isSubEntity(type)) owner = placement(record, owner, defaultOwner, entitiesSection);
-    if (isSubEntity(type)) {
+    const bool subEntity = isSubEntity(kind);
+    if (!subEntity) owner = placement(record, owner, defaultOwner, entitiesSection);
+    if (subEntity) {
       // A file that names the parent by handle needs no 66 flag to place its sub-entities.
       if (m_complex.isNull() && ownerHandle && isLoaded(owner) && owner != m_cx.modelSpace &&
           owner != m_cx.paperSpace && owner != defaultOwner) {
@@ -285,15 +289,15 @@ class EntityLoader {
       closeComplex(record);
     }
     OdDbObjectPtr entity = m_reader.read(record, owner, OdString(), m_complexFlags, true);
-    if (type == u"SEQEND") {
+    if (kind == u"SEQEND") {
       if (!entity.isNull()) appendTo(owner, entity.get(), true);
       m_complex = OdDbObjectId();
       return;
     }
     if (entity.isNull()) return;
-    appendTo(owner, entity.get(), isSubEntity(type));
+    appendTo(owner, entity.get(), subEntity);
     // Vertices follow every POLYLINE; attributes follow an INSERT only when 66 says so.
-    if (type == u"POLYLINE" || (type == u"INSERT" && recordInt(record, 66) != 0)) {
+    if (kind == u"POLYLINE" || (kind == u"INSERT" && recordInt(record, 66) != 0)) {
       m_complex = entity->selfId();
       m_complexFlags = int(recordInt(record, 70));
     }

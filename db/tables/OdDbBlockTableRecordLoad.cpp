@@ -1,4 +1,5 @@
 #include "db/tables/OdDbBlockTableRecordLoad.h"
+#include <string_view>
 #include "db/tables/OdDbBlockTableRecord.h"
 
 void odDbBlockRecordAppendLoadedEntity(OdDbObject* blockRecord, OdDbObject* entity) {
@@ -8,9 +9,10 @@ void odDbBlockRecordAppendLoadedEntity(OdDbObject* blockRecord, OdDbObject* enti
   record->m_entities.append(entity->selfId());
   record->setSecondFlag(OdDbBlockTableRecordImpl::kEntityListChanged, true);
   // Every loaded entity passes here: its class chain is walked by name, with no lookup in the
-  // class dictionary.
+  // class dictionary; a name of another length is passed over without comparing characters.
+  static constexpr std::u16string_view kAttributeDefinitionClass = u"AcDbAttributeDefinition";
   for (const OdRxClass* cls = entity->isA(); cls; cls = cls->parent()) {
-    if (cls->name() == u"AcDbAttributeDefinition") {
+    if (cls->name().view() == kAttributeDefinitionClass) {
       record->setFlag(OdDbBlockTableRecordImpl::kHasAttributeDefinitions, true);
       break;
     }

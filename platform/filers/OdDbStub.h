@@ -75,8 +75,7 @@ class OdDbStub {
   // The object's record forgets this stub, its extension dictionary and database when others
   // still hold the object; then the stub drops its reference.
   void detachObject();
-  // Marks the stub permanently erased and detaches the object (adding the object's second
-  // stored-copy value to the database's running total).
+  // Marks the stub permanently erased and detaches the object.
   void dropPermanently();
   // Adds a reference to the object and sets kPinned.
   void pin();

@@ -176,7 +176,7 @@ TEST_F(EntityIoTest, LinksOfAC1015AreConsumedByTheFirstWrite) {
   // Neighbours one handle below and above: no pointers needed.
   const OdUInt64 handle = line->handleRef();
   OdDbEntityImpl* record = OdDbEntityImpl::getImpl(line.get());
-  record->m_links = std::make_shared<OdDbEntityLinks>(
+  record->m_links = std::make_unique<OdDbEntityLinks>(
       OdDbEntityLinks{m_db->getOdDbObjectId(handle - 1), m_db->getOdDbObjectId(handle + 1)});
   ASSERT_FALSE(record->m_links->previous.isNull());
   ASSERT_FALSE(record->m_links->next.isNull());
@@ -337,6 +337,35 @@ TEST_F(EntityIoTest, DxfLayerNamesTrimmedOrCreatedAfterLoad) {
   const OdDbObjectId created = layerNamed(u"Doors");
   ASSERT_FALSE(created.isNull());
   EXPECT_EQ(nameOf(created), "Doors");
+}
+
+// During a load, the entities naming one missing layer wait on one resolver: a file without a
+// LAYER table names its layers entity by entity.
+TEST_F(EntityIoTest, MissingLayerOfManyEntitiesResolvedOncePerName) {
+  m_db->setBeingLoaded(true, OdDb::vAC32, 1);
+  OdDxfLoaderController loader;
+  const char16_t* const written[] = {u"Doors", u"Windows", u"Doors", u"Doors"};
+  std::vector<OdDbObjectId> lines;
+  for (const char16_t* name : written) {
+    OdDbLinePtr line = lineIn(m_db->idOfModelSpaceBlock());
+    auto filer = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+    filer->setController(&loader);
+    filer->add(100, OdString(u"AcDbEntity"));
+    filer->add(8, OdString(name));
+    ASSERT_EQ(line->readDxfFields(filer.get()), eOk);
+    lines.push_back(line->selfId());
+  }
+  EXPECT_EQ(loader.pending(), 2u);
+  loader.runAll([] { throw; });
+  m_db->setBeingLoaded(false);
+  const OdDbObjectId doors = layerNamed(u"Doors");
+  const OdDbObjectId windows = layerNamed(u"Windows");
+  ASSERT_FALSE(doors.isNull());
+  ASSERT_FALSE(windows.isNull());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    OdDbObjectPtr line = lines[i].openObject();
+    EXPECT_EQ(OdDbEntity::cast(line.get())->layerId(), i == 1 ? windows : doors) << i;
+  }
 }
 
 TEST_F(EntityIoTest, MissingLayerWithoutLoaderIsCreatedAtOnce) {

@@ -274,7 +274,7 @@ class OwnedVertexListTest : public PolylineAndDimensionDwgFields {
   void link(std::size_t from, const OdDbObjectId& next) {
     OdDbObjectPtr vertex = m_vertices[from].openObject(OdDb::kForWrite);
     implOf<OdDbEntityImpl>(vertex.get())->m_links =
-        std::make_shared<OdDbEntityLinks>(OdDbEntityLinks{{}, next});
+        std::make_unique<OdDbEntityLinks>(OdDbEntityLinks{{}, next});
   }
 
   // The polyline read again from what it wrote, as a file gives it to the polyline that owns
