@@ -85,91 +85,107 @@ ValueSeparators valueTakeSeparators(ValueOptions& options, bool withThousands) {
   return separators;
 }
 
+// Text for editing reads back exactly: feet and inches to 15 places with every zero written,
+// fractions as decimals, anything else to 16 places.
+void valueEditingSettings(int& units, int& zeroSuppression, int& precision) {
+  if (units == 3 || units == 4) {
+    zeroSuppression = 11;
+    precision = 15;
+    return;
+  }
+  if (units == 5) units = 2;
+  zeroSuppression = 0;
+  precision = 16;
+}
+
+// What every number of a value takes first: the editing flag, the prefix and suffix (not when
+// editing), the zero suppression and the separators.
+struct ValueNumberText {
+  bool editing = false;
+  std::u16string prefix, suffix;
+  int zeroSuppression = 0;
+  ValueSeparators separators;
+};
+
+ValueNumberText valueTakeNumberText(ValueOptions& options, int flags, bool withThousands) {
+  ValueNumberText number;
+  number.editing = flags & OdValue::kForEditing;
+  if (!number.editing) options.takePrefixSuffix(number.prefix, number.suffix);
+  number.zeroSuppression = options.takeNumber(u"%zs").value_or(0);
+  number.separators = valueTakeSeparators(options, withThousands);
+  return number;
+}
+
 const OdChar* valueOrNull(const std::u16string& text) {
   return text.empty() ? nullptr : text.c_str();
 }
 
 bool valueFormatDistance(double x, ValueOptions& options, int flags, const OdDbDatabase* db,
                          std::u16string& out) {
-  const bool editing = flags & OdValue::kForEditing;
-  std::u16string prefix, suffix;
-  if (!editing) options.takePrefixSuffix(prefix, suffix);
-  int zeroSuppression = options.takeNumber(u"%zs").value_or(0);
-  ValueSeparators separators = valueTakeSeparators(options, true);
+  ValueNumberText number = valueTakeNumberText(options, flags, true);
   const OdDbHeaderValues* header = valueHeader(db);
   int precision = options.takeNumber(u"%pr").value_or(header ? header->luprec : 4);
-  if (!editing) {
+  if (!number.editing) {
     const std::size_t conversionAt = options.find(u"%ct");
     if (auto conversion = options.takeNumber(u"%ct"))
       x = valueConverted(x, *conversion, options.text(), conversionAt);
-    if (options.takeNumber(u"%qf") && zeroSuppression == 0) zeroSuppression = 10;
+    if (options.takeNumber(u"%qf") && number.zeroSuppression == 0) number.zeroSuppression = 10;
   }
   const std::size_t at = options.find(u"%lu");
   if (at == std::u16string::npos) return false;
   int units = options.takeNumber(u"%lu").value_or(2);
   if (units < 1 || units > 6) return false;
   if (units == 6) units = header ? header->lunits : 2;
-  if (editing) {
-    if (units == 3 || units == 4) {
-      zeroSuppression = 11;
-      precision = 15;
-    } else {
-      if (units == 5) units = 2;
-      zeroSuppression = 0;
-      precision = 16;
-    }
-    separators = ValueSeparators();
+  if (number.editing) {
+    valueEditingSettings(units, number.zeroSuppression, precision);
+    number.separators = ValueSeparators();
   } else {
     out += options.text().substr(0, at);
-    suffix = options.text().substr(at) + suffix;
+    number.suffix = options.text().substr(at) + number.suffix;
     if (flags & OdValue::kMaximumPrecision) precision = 16;
   }
-  if (editing && units == 2) {
+  if (number.editing && units == 2) {
     out += valueFullPrecisionText(x);
   } else {
     try {
-      out += odUnitsFormatDistanceCall(x, units, precision, zeroSuppression, 0,
-                                       valueOrNull(separators.decimal),
-                                       valueOrNull(separators.thousands))
+      out += odUnitsFormatDistanceCall(x, units, precision, number.zeroSuppression, 0,
+                                       valueOrNull(number.separators.decimal),
+                                       valueOrNull(number.separators.thousands))
                  .view();
     } catch (const OdError&) {
       // No number is written; the rest of the text stands.
     }
   }
-  out = prefix + out + suffix;
+  out = number.prefix + out + number.suffix;
   return true;
 }
 
 bool valueFormatAngle(double x, ValueOptions& options, int flags, const OdDbDatabase* db,
                       std::u16string& out) {
-  const bool editing = flags & OdValue::kForEditing;
-  std::u16string prefix, suffix;
-  if (!editing) options.takePrefixSuffix(prefix, suffix);
-  int zeroSuppression = options.takeNumber(u"%zs").value_or(0);
-  ValueSeparators separators = valueTakeSeparators(options, false);
+  ValueNumberText number = valueTakeNumberText(options, flags, false);
   const OdDbHeaderValues* header = valueHeader(db);
   int precision = options.takeNumber(u"%pr").value_or(header ? header->auprec : 2);
-  if (editing || (flags & OdValue::kMaximumPrecision)) precision = 16;
+  if (number.editing || (flags & OdValue::kMaximumPrecision)) precision = 16;
   const std::size_t at = options.find(u"%au");
   if (at == std::u16string::npos) return false;
   int units = options.takeNumber(u"%au").value_or(2);
   if (units < 0 || units > 5) return false;
-  if (units == 5 || editing) units = header ? header->aunits : 0;
-  if (editing) {
-    separators.decimal = u".";
-    zeroSuppression = 8;
+  if (units == 5 || number.editing) units = header ? header->aunits : 0;
+  if (number.editing) {
+    number.separators.decimal = u".";
+    number.zeroSuppression = 8;
   } else {
     out += options.text().substr(0, at);
-    suffix = options.text().substr(at) + suffix;
+    number.suffix = options.text().substr(at) + number.suffix;
   }
   if (header) {
     x -= header->angbase;
     if (header->angdir) x = -x;
   }
-  out +=
-      odUnitsFormatAngle(x, units, precision, zeroSuppression, 0, valueOrNull(separators.decimal))
-          .view();
-  out = prefix + out + suffix;
+  out += odUnitsFormatAngle(x, units, precision, number.zeroSuppression, 0,
+                            valueOrNull(number.separators.decimal))
+             .view();
+  out = number.prefix + out + number.suffix;
   return true;
 }
 
@@ -183,10 +199,7 @@ bool valueFormatPoint(const OdGePoint3d& point, ValueOptions& options, int flags
     out = options.text();
     return false;
   }
-  std::u16string prefix, suffix;
-  if (!editing) options.takePrefixSuffix(prefix, suffix);
-  int zeroSuppression = options.takeNumber(u"%zs").value_or(0);
-  ValueSeparators separators = valueTakeSeparators(options, true);
+  ValueNumberText number = valueTakeNumberText(options, flags, true);
   const OdDbHeaderValues* header = valueHeader(db);
   int precision = 6;
   if (!options.text().empty())
@@ -202,15 +215,8 @@ bool valueFormatPoint(const OdGePoint3d& point, ValueOptions& options, int flags
       at == std::u16string::npos ? options.text() : options.text().substr(at);
   const int selected = (coordinates & 1) + ((coordinates >> 1) & 1) + ((coordinates >> 2) & 1);
   if (editing) {
-    if (units == 3 || units == 4) {
-      zeroSuppression = 11;
-      precision = 15;
-    } else {
-      if (units == 5) units = 2;
-      zeroSuppression = 0;
-      precision = 16;
-    }
-    separators = ValueSeparators();
+    valueEditingSettings(units, number.zeroSuppression, precision);
+    number.separators = ValueSeparators();
     listSeparator = u",";
     if (selected != 1) out += u'[';
   }
@@ -221,9 +227,9 @@ bool valueFormatPoint(const OdGePoint3d& point, ValueOptions& options, int flags
       out += valueFullPrecisionText(values[axis]);
     } else {
       out += before;
-      out += odUnitsFormatDistanceCall(values[axis], units, precision, zeroSuppression, 0,
-                                       valueOrNull(separators.decimal),
-                                       valueOrNull(separators.thousands))
+      out += odUnitsFormatDistanceCall(values[axis], units, precision, number.zeroSuppression, 0,
+                                       valueOrNull(number.separators.decimal),
+                                       valueOrNull(number.separators.thousands))
                  .view();
       out += after;
     }
@@ -232,7 +238,7 @@ bool valueFormatPoint(const OdGePoint3d& point, ValueOptions& options, int flags
   if (editing && selected > 1)
     out += u']';
   else
-    out = prefix + out + suffix;
+    out = number.prefix + out + number.suffix;
   return true;
 }
 

@@ -17,6 +17,23 @@ std::u16string unitsAsciiToU16(const std::string& ascii) {
 
 std::u16string unitsIntegerText(OdInt64 value) { return unitsAsciiToU16(std::to_string(value)); }
 
+// The feet of a feet-and-inches text: written unless they are 0 and suppressed (bit 1); zero
+// inches are wanted after written feet unless suppressed (bit 2), and always without feet.
+struct UnitsFeetPart {
+  bool written = false;
+  bool zeroInchesWanted = true;
+};
+
+UnitsFeetPart unitsAppendFeet(std::u16string& text, OdInt64 feet, int zeroSuppression) {
+  UnitsFeetPart part;
+  if (feet > 0 || !(zeroSuppression & 1)) {
+    text += unitsIntegerText(feet) + u"'";
+    part.written = true;
+    part.zeroInchesWanted = !(zeroSuppression & 2);
+  }
+  return part;
+}
+
 enum class UnitsDistanceKind { kScientific, kDecimal, kEngineering, kArchitectural, kFractional };
 
 // The kind that writes the magnitude: kinds that cannot hold it fall back to scientific.
@@ -66,13 +83,9 @@ void unitsAppendEngineering(std::u16string& text, bool negative, double magnitud
   // Never below 0: a quotient rounded up to the next foot must not write "-0.00".
   const double inches = std::max(rounded - 12.0 * static_cast<double>(feet), 0.0);
   precision = odUnitsLimitPrecision(inches, precision);
-  bool feetWritten = false;
-  bool zeroInchesWanted = true;
-  if (feet > 0 || !(zeroSuppression & 1)) {
-    text += unitsIntegerText(feet) + u"'";
-    feetWritten = true;
-    zeroInchesWanted = !(zeroSuppression & 2);
-  }
+  const UnitsFeetPart feetPart = unitsAppendFeet(text, feet, zeroSuppression);
+  const bool feetWritten = feetPart.written;
+  const bool zeroInchesWanted = feetPart.zeroInchesWanted;
   const bool inchesRoundToZero = odUnitsRoundsToZero(inches, precision);
   if (negative && feet == 0 && inchesRoundToZero && !text.empty() && text[0] == u'-')
     text.erase(0, 1);
@@ -195,13 +208,9 @@ OdString odUnitsFormatDecimal(double value, int precision, int zeroSuppression,
 OdString odUnitsComposeFeetInches(bool negative, OdInt64 feet, int wholeInches, int numerator,
                                   int denominator, int zeroSuppression, int unitMode) {
   std::u16string text = negative ? u"-" : u"";
-  bool feetWritten = false;
-  bool zeroInchesWanted = true;
-  if (feet > 0 || !(zeroSuppression & 1)) {
-    text += unitsIntegerText(feet) + u"'";
-    feetWritten = true;
-    zeroInchesWanted = !(zeroSuppression & 2);
-  }
+  const UnitsFeetPart feetPart = unitsAppendFeet(text, feet, zeroSuppression);
+  const bool feetWritten = feetPart.written;
+  const bool zeroInchesWanted = feetPart.zeroInchesWanted;
   if (wholeInches == 0 && numerator == 0) {
     if (negative && feet == 0) text.erase(0, 1);
     if (feetWritten && !zeroInchesWanted) return OdString(text);
