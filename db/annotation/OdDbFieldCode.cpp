@@ -48,11 +48,13 @@ OdString OdDbField::composeFieldCode(int flags) const {
     return text;
   }
   if (flags & 0x02) {
-    // No formatter of values exists here: the stored text stands for the value.
+    // The stored text stands for the value; no field engine evaluates it again.
     if (field->m_evaluationStatus == 4) {
       text = field->m_valueString;
     } else {
       text = field->m_valueString.isEmpty() ? field->m_value.formattedText() : field->m_valueString;
+      // A value without its text is written by the field's format in the drawing's units.
+      if (text.isEmpty()) text = field->m_value.format(fetchFormat(), 0, hostDatabase());
       if (text.isEmpty()) text = OdString(u"----");
     }
   } else if (flags & 0x08) {

@@ -12,6 +12,7 @@
 #include "platform/kernel/OdResult.h"
 #include "platform/kernel/OdString.h"
 
+class OdDbDatabase;
 class OdDbDwgFiler;
 class OdDbDxfFiler;
 
@@ -30,6 +31,9 @@ class OdValue {
   };
   enum StateFlags { kNoValue = 1, kConstructed = 2, kFormatSet = 4 };
   enum UnitType { kUnitless = 0, kAngle = 2 };
+  // Options of formatting: plain text a user can type back (no prefix, suffix or conversion,
+  // fixed separators, full precision), or the maximum precision (16).
+  enum FormatOption { kForEditing = 2, kMaximumPrecision = 4 };
 
   OdValue() = default;
   explicit OdValue(const OdString& text) { setString(text); }
@@ -67,6 +71,18 @@ class OdValue {
   bool getPoint3d(OdGePoint3d& out) const;
   bool getObjectId(OdDbObjectId& out) const;
 
+  // The value as display text by a format string ("%lu4%pr2" a distance in architectural units
+  // to quarters, "%au0%pr1" an angle in degrees to one decimal, "%pt3%lu2" a point's x and y...).
+  // The database (may be null) gives LUNITS, LUPREC, AUNITS, AUPREC, ANGBASE and ANGDIR.
+  // Empty text when the format does not suit the value (formatInto then answers false); a value
+  // without one formats as empty text.
+  OdString format(const OdString& formatString, int options, const OdDbDatabase* db) const;
+  bool formatInto(const OdString& formatString, OdString& out, const OdDbDatabase* db) const;
+  // Formats with the value's own format string into the formatted text and returns it (empty
+  // when formatting fails). For editing, a real without a format is written as "%lu2".
+  OdString formattedText(const OdDbDatabase* db) { return formattedText(0, db); }
+  OdString formattedText(int options, const OdDbDatabase* db);
+
   // DWG: the R2007 form from version 26 on, the older form below.
   OdResult readDwgFields(OdDbDwgFiler* filer);
   void writeDwgFields(OdDbDwgFiler* filer) const;
@@ -84,6 +100,8 @@ class OdValue {
     m_stateFlags &= ~kNoValue;
   }
   void storeZeroOfType();
+  bool formatTo(const OdString& formatString, int options, const OdDbDatabase* db,
+                OdString& out) const;
   void readDwgValue(OdDbDwgFiler* filer, bool r2007Form);
   void writeDwgValue(OdDbDwgFiler* filer, bool r2007Form) const;
 

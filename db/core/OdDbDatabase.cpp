@@ -49,6 +49,7 @@ OdDbDatabase::OdDbDatabase() : OdDbObject(new OdDbDatabaseImpl()), m_pDbImpl(nul
   m_pDbImpl = static_cast<OdDbDatabaseImpl*>(impl());
   OdDbDatabaseImpl* rec = m_pDbImpl;
   rec->m_pOwnDatabase = this;
+  rec->m_unitsFormatter.setDatabase(this);
   rec->m_idMap = std::make_unique<OdDbIdMap>(this, rec);
   // The database's own stub (handle 0) becomes its id and holds a reference to it: a count of 1
   // therefore means no one else holds the database.

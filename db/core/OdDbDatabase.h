@@ -12,6 +12,7 @@
 
 class OdDbDatabaseImpl;
 class OdDbDatabaseReactor;
+class OdDbUnitsFormatter;
 class OdStreamBuf;
 
 class OdDbDatabase : public OdDbObject {
@@ -318,6 +319,10 @@ class OdDbDatabase : public OdDbObject {
   OdUInt64 handleSeedMax() const { return nextFreeHandle(); }
   // Non-zero: objects that fail to read fail the read (see OdDbDatabaseImpl).
   OdInt32 readAuditInfo() const;
+
+  // The drawing's units formatter: distances and angles in its LUNITS, LUPREC, AUNITS, AUPREC,
+  // DIMZIN and UNITMODE, as they are when it is called.
+  OdDbUnitsFormatter& unitsFormatter() const;
 
   // ---- annotation scale ----
   // The current annotation scale: the model-space one (paper-space viewports keep their own).

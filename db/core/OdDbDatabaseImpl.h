@@ -11,9 +11,11 @@
 #include "db/core/OdDbDatabaseLink.h"
 #include "db/core/OdDbHeaderValues.h"
 #include "db/core/OdDbIdMap.h"
+#include "db/core/OdDbUnitsFormatter.h"
 #include "db/core/OdDbObjectImpl.h"
 #include "platform/kernel/OdCodePage.h"
 #include "platform/kernel/OdRxClass.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdTimeStamp.h"
 
 class OdDbDwgFiler;
@@ -124,6 +126,8 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   OdDbObjectId m_caches[kCacheCount];
   OdDbObjectId m_currentSpaceBlockId;
   OdDbHeaderValues m_header;
+  // The drawing's units formatter, bound to m_pOwnDatabase when the database is made.
+  OdStaticRxObject<OdDbUnitsFormatterImpl> m_unitsFormatter;
 
   // ---- header: DWG header section, versions, names awaiting their records ----
   // Reads the header variables of a DWG header section in their fixed order for the filer's

@@ -44,19 +44,11 @@ OdDbObjectId odDbTableTextStyleByName(OdDbDatabase* db, const OdString& name) {
   return db->idOfStandardTextStyle();
 }
 
-OdString OdDbLegacyTableCell::text() const {
+OdString OdDbLegacyTableCell::text(const OdDbDatabase* db) const {
   OdString out;
   if (value.getString(out)) return out;
   if (!value.formattedText().isEmpty()) return value.formattedText();
-  OdInt32 whole = 0;
-  double real = 0.0;
-  char buffer[64];
-  if (value.getLong(whole)) return OdString::fromUtf8(std::to_string(whole));
-  if (value.getDouble(real)) {
-    std::snprintf(buffer, sizeof buffer, "%.4f", real);
-    return OdString::fromUtf8(buffer);
-  }
-  return OdString();
+  return value.format(value.formatString(), 0, db);
 }
 
 OdInt32 OdDbLegacyTableCell::writtenEdgeBits() const {

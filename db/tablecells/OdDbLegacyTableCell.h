@@ -53,8 +53,9 @@ struct OdDbLegacyTableCell {
   OdValue value;
   OdTableOverrideList overrides;
 
-  // The text the cell shows: its value as text (the formatted text when the value has one).
-  OdString text() const;
+  // The text the cell shows: its value as text (the formatted text when the value has one,
+  // else the value formatted by its format string in the units of the drawing, when given).
+  OdString text(const OdDbDatabase* db = nullptr) const;
 
   // DWG form up to 2007 (`version` the file's version number); a text cell of 2004 and before
   // carries its text, later ones their value.

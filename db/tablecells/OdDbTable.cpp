@@ -171,7 +171,7 @@ const OdDbLegacyTableCell& OdDbTable::cell(OdUInt32 row, OdUInt32 column) const 
 }
 
 OdString OdDbTable::textString(OdUInt32 row, OdUInt32 column) const {
-  return cell(row, column).text();
+  return cell(row, column).text(hostDatabase());
 }
 
 void OdDbTable::setTextString(OdUInt32 row, OdUInt32 column, const OdString& text) {

@@ -170,7 +170,7 @@ OdDbTableLayout odDbTableLayoutOf(const OdDbTable* table) {
         layout.blocks.push_back(block);
         continue;
       }
-      const OdString text = cell.text();
+      const OdString text = cell.text(table->hostDatabase());
       if (text.isEmpty()) continue;
       OdDbTableLayoutText placed;
       placed.row = r;
