@@ -45,8 +45,8 @@ def arc(cx, cy, r, start, end):
         (50, float(start)), (51, float(end)))
 
 
-def dimension(kind_flag, defining, text, colour=1, overrides=()):
-    groups = head("DIMENSION", colour) + [(100, "AcDbDimension"), *point(10, *defining),
+def dimension(kind_flag, defining, text, colour=1, overrides=(), entity="DIMENSION"):
+    groups = head(entity, colour) + [(100, "AcDbDimension"), *point(10, *defining),
                                           *point(11, *text), (70, kind_flag), (3, "Standard")]
     return groups, overrides
 
@@ -90,4 +90,50 @@ line(60, 20, 60, 50)
 linear((60, 20), (60, 50), (70, 50), rotation=90.0, colour=6)
 line(80, 0, 110, 20)
 linear((80, 0), (110, 20), (104, 29), aligned=True, colour=4)
+
+# Angular dimensions: two lines meeting at (0, -40), and three points about (50, -40).
+line(0, -40, 30, -40)
+line(0, -40, 20, -20)
+groups, over = dimension(2, (20, -20), (0, 0), 2)
+groups += [(100, "AcDb2LineAngularDimension"), *point(13, 0, -40), *point(14, 30, -40),
+           *point(15, 0, -40), *point(16, 22, -31)]
+finish(groups, over)
+line(50, -40, 80, -40)
+line(50, -40, 50, -10)
+groups, over = dimension(5, (70, -20), (0, 0), 30)
+groups += [(100, "AcDb3PointAngularDimension"), *point(13, 80, -40), *point(14, 50, -10),
+           *point(15, 50, -40)]
+finish(groups, over)
+
+# A radius and a diameter dimension of one circle about (110, -30).
+circle(110, -30, 15)
+chord = (110 + 15 * math.cos(math.radians(45)), -30 + 15 * math.sin(math.radians(45)))
+groups, over = dimension(4, (110, -30), (0, 0), 1)
+groups += [(100, "AcDbRadialDimension"), *point(15, *chord), (40, 0.0)]
+finish(groups, over)
+far = (110 - 15 * math.cos(math.radians(200)), -30 - 15 * math.sin(math.radians(200)))
+near = (110 + 15 * math.cos(math.radians(200)), -30 + 15 * math.sin(math.radians(200)))
+groups, over = dimension(3, far, (0, 0), 3)
+groups += [(100, "AcDbDiametricDimension"), *point(15, *near), (40, 0.0)]
+finish(groups, over)
+
+# An ordinate dimension of the point (20, -70) along X from the origin (0, -80).
+line(0, -80, 40, -80)
+groups, over = dimension(6 | 64, (0, -80), (0, 0), 6)
+groups += [(100, "AcDbOrdinateDimension"), *point(13, 20, -70), *point(14, 26, -55)]
+finish(groups, over)
+
+# An arc length dimension of a quarter arc, and a large radial one of a wide arc.
+arc(80, -90, 20, 0, 90)
+groups, over = dimension(8, (80 + 26 / math.sqrt(2), -90 + 26 / math.sqrt(2)), (0, 0), 4,
+                         entity="ARC_DIMENSION")
+groups += [(100, "AcDbArcDimension"), *point(13, 100, -90), *point(14, 80, -70), *point(15, 80, -90),
+           (70, 0), (40, 0.0), (41, math.pi / 2), (71, 0), *point(16, 0, 0), *point(17, 0, 0)]
+finish(groups, over)
+arc(150, -150, 60, 60, 120)
+chord = (150 + 60 * math.cos(math.radians(80)), -150 + 60 * math.sin(math.radians(80)))
+groups, over = dimension(9, (150, -150), (128, -128), 5, entity="LARGE_RADIAL_DIMENSION")
+groups += [(100, "AcDbRadialDimensionLarge"), *point(13, 140, -125), *point(14, 147, -108),
+           *point(15, *chord), (40, 0.0)]
+finish(groups, over)
 put((0, "ENDSEC"), (0, "EOF"))
