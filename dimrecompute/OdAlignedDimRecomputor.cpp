@@ -368,7 +368,12 @@ void OdAlignedDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimen
   }
 
   // Definition points.
-  addDefinitionPoint(engine.xLine1Point, list);
-  addDefinitionPoint(engine.xLine2Point, list);
+  // The measured points keep their height above the plane.
+  const double elevation = textPosition.z;
+  OdGePoint3d measured1 = planePoint(xLine1Point), measured2 = planePoint(xLine2Point);
+  measured1.z -= elevation;
+  measured2.z -= elevation;
+  addDefinitionPoint(measured1, list, true);
+  addDefinitionPoint(measured2, list, true);
   addDefinitionPoint(OdGePoint3d(engine.dimLinePoint2.x, engine.dimLinePoint2.y, 0.0), list);
 }

@@ -58,7 +58,7 @@ OdString angularDegreesMinutesSeconds(double degrees, int precision, int zeroSup
   total = std::floor(total / unit + 0.5) * unit;
   const int d = int(std::floor(total + 1e-9));
   OdString text;
-  text.format(u"%d%%%%d", d);
+  text.format(u"%d\u00B0", d);
   if (parts >= 1) {
     const double minutesValue = (total - d) * 60.0;
     const int m = int(std::floor(minutesValue + 1e-9));
@@ -92,7 +92,7 @@ OdString OdAngularDimRecomputorBase::formatValue(double value, const OdDimValueF
     default:
       return odDimFormatDecimalText(leading, trailing, f.precision, value * 180.0 / OdaPI,
                                     f.roundingIncrement, f.decimalSeparator) +
-             u"%%d";
+             u"\u00B0";
   }
 }
 
@@ -228,9 +228,21 @@ void OdAngularDimRecomputorBase::composeBlockEntities(OdDimEntityList& list,
     if (attachment >= 1 && attachment <= 9) text->setAttachmentKeepPosition(attachment);
   }
   textPosition.set(center.x, center.y, textPosition.z);
+  addDefinitionPoints(arc, list);
+}
+
+void OdAngularDimRecomputorBase::addDefinitionPoints(const OdDimArcGeometry& arc,
+                                                     OdDimEntityList& list) const {
   addDefinitionPoint(arc.origin1, list);
   addDefinitionPoint(arc.origin2, list);
-  addDefinitionPoint(arc.vertex + bisector * arc.radius, list);
+  addDefinitionPoint(arc.vertex, list);
+  addDefinitionPoint(angularFlat(planePoint(arcPoint)), list);
+}
+
+void Od2LineAngularDimRecomputor::addDefinitionPoints(const OdDimArcGeometry&,
+                                                      OdDimEntityList& list) const {
+  for (const OdGePoint3d& point : {line1Start, line1End, line2Start, line2End, arcPoint})
+    addDefinitionPoint(angularFlat(planePoint(point)), list);
 }
 
 void Od3PointAngularDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,

@@ -35,6 +35,8 @@ class OdAngularDimRecomputorBase : public OdDimRecomputor {
   virtual void addArmExtensionLine(const OdDimArcGeometry& arc, const OdGeVector3d& arm,
                                    const OdGePoint3d& origin, int which, OdDimEntityList& list,
                                    const OdDimensionInfo& vars) const;
+  // The definition points: both origins, the vertex and the arc point.
+  virtual void addDefinitionPoints(const OdDimArcGeometry& arc, OdDimEntityList& list) const;
   int m_angularUnit = 0;
 };
 
@@ -59,6 +61,8 @@ class Od2LineAngularDimRecomputor : public OdAngularDimRecomputorBase {
   void addArmExtensionLine(const OdDimArcGeometry& arc, const OdGeVector3d& arm,
                            const OdGePoint3d& origin, int which, OdDimEntityList& list,
                            const OdDimensionInfo& vars) const override;
+  // The definition points: both ends of both lines and the arc point.
+  void addDefinitionPoints(const OdDimArcGeometry& arc, OdDimEntityList& list) const override;
 };
 
 class OdArcDimRecomputor : public OdAngularDimRecomputorBase {

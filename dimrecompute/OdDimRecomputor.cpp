@@ -297,9 +297,10 @@ void OdDimRecomputor::addTextFrameBox(const OdDimensionInfo& vars, OdDbMText* te
   for (int i = 0; i < 4; ++i) addDimensionLine(corners[i], corners[(i + 1) % 4], list, vars);
 }
 
-void OdDimRecomputor::addDefinitionPoint(const OdGePoint3d& at, OdDimEntityList& list) const {
+void OdDimRecomputor::addDefinitionPoint(const OdGePoint3d& at, OdDimEntityList& list,
+                                         bool keepZ) const {
   OdDbPointPtr point = OdDbPoint::createObject();
-  point->setPosition(OdGePoint3d(at.x, at.y, 0.0));
+  point->setPosition(OdGePoint3d(at.x, at.y, keepZ ? at.z : 0.0));
   if (database) point->setLayerId(database->idOfDefpointsLayer(), true, true);
   point->setColorIndex(0);
   point->setTransparency(transparency);

@@ -87,8 +87,8 @@ class OdDimRecomputor : public OdDimValueWriter {
                         const OdDimensionInfo& vars) const;
   void addArc(const OdGePoint3d& center, double radius, double startAngle, double endAngle,
               OdDimEntityList& list, const OdDimensionInfo& vars) const;
-  // A definition point on the layer "Defpoints".
-  void addDefinitionPoint(const OdGePoint3d& at, OdDimEntityList& list) const;
+  // A definition point on the layer "Defpoints"; in the plane at z 0 unless `keepZ`.
+  void addDefinitionPoint(const OdGePoint3d& at, OdDimEntityList& list, bool keepZ = false) const;
   // The arrow block of end 0 or 1: DIMBLK1 / DIMBLK2 when DIMSAH is on, else DIMBLK.
   static OdDbObjectId arrowBlockOf(const OdDimensionInfo& vars, int end);
   static bool isTickArrow(const OdDbObjectId& arrowBlock);

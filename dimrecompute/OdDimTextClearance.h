@@ -21,3 +21,8 @@ bool odDimSegmentInsideText(const OdGePoint3d& p, const OdGePoint3d& q,
 // the box's middle.
 double odDimTextHalfAngleOnArc(const OdGePoint3d& center, double radius,
                                const OdDimTextClearance& box);
+// Where an arc about `center` from `start` to `end` (radians, end above start) leaves and
+// re-enters the box: the crossings nearest to the box's middle on either side. False when the
+// arc does not pass through the box.
+bool odDimArcCrossingsOfText(const OdGePoint3d& center, double radius, double start, double end,
+                             const OdDimTextClearance& box, double& gapStart, double& gapEnd);

@@ -44,8 +44,9 @@ void OdOrdinateDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDime
   const OdGePoint3d start = feature + out * exo;
   const double offset = (end - feature).dotProduct(across);
   if (std::fabs(offset) <= 1e-10) {
-    addExtensionLine(feature, end, list, vars, 0.0, out, 0.0);
+    addDimensionLine(start, end, list, vars);
     list.back()->setColor(vars.dimclre);
+    list.back()->setLineweight(vars.dimlwe);
   } else {
     // A dog-leg: out along the axis, across to the end point's line, on to the end point.
     const double reach = std::fabs(along);

@@ -135,10 +135,17 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
     center = OdGePoint3d(textPosition.x, textPosition.y, 0.0);
     direction = rotated ? rotatedDirection : (horizontal ? xAxis : odDimReadable(u, xAxis, yAxis));
     if (!inside) {
-      // A leader from the chord point to the near end of the text.
+      // A leader from the arrowhead's tail to a knee a landing short of the text's near end.
       const OdGeVector3d side = (center - p).dotProduct(xAxis) < 0.0 ? -xAxis : xAxis;
-      const OdGePoint3d end = horizontal ? center - side * (width / 2.0 + gap) : center;
-      addDimensionLine(p, end, list, vars);
+      const OdGePoint3d landingEnd = horizontal ? center - side * (width / 2.0 + gap) : center;
+      const OdGePoint3d knee = horizontal ? landingEnd - side * a : landingEnd;
+      OdGeVector3d toKnee = knee - p;
+      if (toKnee.length() > 1e-10) {
+        toKnee.normalize();
+        u = toKnee;
+      }
+      addDimensionLine(p + u * a, knee, list, vars);
+      if (horizontal) addDimensionLine(knee, landingEnd, list, vars);
     }
   } else if (inside) {
     const double e = isDiameter() ? 0.0 : (radius - a) / 2.0 + a;
