@@ -301,7 +301,11 @@ void OdDimRecomputor::addDefinitionPoint(const OdGePoint3d& at, OdDimEntityList&
                                          bool keepZ) const {
   OdDbPointPtr point = OdDbPoint::createObject();
   point->setPosition(OdGePoint3d(at.x, at.y, keepZ ? at.z : 0.0));
-  if (database) point->setLayerId(database->idOfDefpointsLayer(), true, true);
+  if (database) {
+    // Looked up by name once a rebuild.
+    if (defpointsLayer.isNull()) defpointsLayer = database->idOfDefpointsLayer();
+    point->setLayerId(defpointsLayer, true, true);
+  }
   point->setColorIndex(0);
   point->setTransparency(transparency);
   list.push_back(point);

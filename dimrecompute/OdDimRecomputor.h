@@ -99,6 +99,7 @@ class OdDimRecomputor : public OdDimValueWriter {
 
  protected:
   OdDimTextInputs textInputs(const OdDimensionInfo& vars) const;
+  mutable OdDbObjectId defpointsLayer;
   void applyLineProperties(OdDbEntity* entity, const OdDimensionInfo& vars) const;
 };
 
