@@ -196,14 +196,19 @@ void OdAlignedRecomputorEngine::applyVerticalPlacement() {
   }
   if (tad < 1 || tad > 4) return;
   if (textRotated && std::fabs(textRotation) > 1e-10 && textJustification > 2) return;
+  moveTextOffTheLine();
+  lineBrokenAtText = false;
+  if (std::fabs(textRotation) <= 1e-10) extendExtLineUnderText();
+}
+
+void OdAlignedRecomputorEngine::moveTextOffTheLine() {
   computeTextOffsetDirection();
   const double distance = verticalOffsetDistance();
-  if (tad == 4)
+  // DIMTAD 4 puts the text below the line.
+  if (textVerticalPlacement == 4)
     textPosition -= textOffsetDirection * distance;
   else
     textPosition += textOffsetDirection * distance;
-  lineBrokenAtText = false;
-  if (std::fabs(textRotation) <= 1e-10) extendExtLineUnderText();
 }
 
 void OdAlignedRecomputorEngine::placeTextOutside() {
@@ -497,12 +502,7 @@ void OdAlignedRecomputorEngine::moveTextWithLine(double a) {
   moveDimensionLineToText(t0);
   const OdGePoint3d t1 = textAnchorPoint;
   if (above) {
-    computeTextOffsetDirection();
-    const double distance = verticalOffsetDistance();
-    if (textVerticalPlacement == 4)
-      textPosition -= textOffsetDirection * distance;
-    else
-      textPosition += textOffsetDirection * distance;
+    moveTextOffTheLine();
     lineBrokenAtText = false;
     textPlacement = 1;
   }

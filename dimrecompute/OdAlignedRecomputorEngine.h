@@ -49,6 +49,8 @@ class OdAlignedRecomputorEngine : public OdRecomputorEngine {
   double verticalOffsetDistance();
   double halfExtentAlongOffset();
   void extendExtLineUnderText();
+  // Moves the text along its offset direction by the offset distance of DIMTAD.
+  void moveTextOffTheLine();
   void placeTextOutside();
   void placeTextBesideExtLine(double arrowSize);
   void placeHorizontalTextBeyondLine();

@@ -11,8 +11,6 @@
 #include "platform/kernel/OdError.h"
 
 namespace {
-OdGePoint3d angularFlat(const OdGePoint3d& p) { return OdGePoint3d(p.x, p.y, 0.0); }
-
 OdGeVector3d angularUnit(const OdGeVector3d& v, const OdGeVector3d& fallback) {
   const double length = std::hypot(v.x, v.y);
   return length > 1e-10 ? OdGeVector3d(v.x / length, v.y / length, 0.0) : fallback;
@@ -236,13 +234,13 @@ void OdAngularDimRecomputorBase::addDefinitionPoints(const OdDimArcGeometry& arc
   addDefinitionPoint(arc.origin1, list);
   addDefinitionPoint(arc.origin2, list);
   addDefinitionPoint(arc.vertex, list);
-  addDefinitionPoint(angularFlat(planePoint(arcPoint)), list);
+  addDefinitionPoint(flatPlanePoint(arcPoint), list);
 }
 
 void Od2LineAngularDimRecomputor::addDefinitionPoints(const OdDimArcGeometry&,
                                                       OdDimEntityList& list) const {
   for (const OdGePoint3d& point : {line1Start, line1End, line2Start, line2End, arcPoint})
-    addDefinitionPoint(angularFlat(planePoint(point)), list);
+    addDefinitionPoint(flatPlanePoint(point), list);
 }
 
 void Od3PointAngularDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
@@ -260,9 +258,8 @@ void Od3PointAngularDimRecomputor::fetchDimensionParams(const OdDbDimension* dim
 }
 
 OdDimArcGeometry Od3PointAngularDimRecomputor::arcGeometry() const {
-  return angularArcThrough(angularFlat(planePoint(centerPoint)),
-                           angularFlat(planePoint(xLine1Point)),
-                           angularFlat(planePoint(xLine2Point)), angularFlat(planePoint(arcPoint)));
+  return angularArcThrough(flatPlanePoint(centerPoint), flatPlanePoint(xLine1Point),
+                           flatPlanePoint(xLine2Point), flatPlanePoint(arcPoint));
 }
 
 void Od2LineAngularDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
@@ -281,11 +278,9 @@ void Od2LineAngularDimRecomputor::fetchDimensionParams(const OdDbDimension* dime
 }
 
 OdDimArcGeometry Od2LineAngularDimRecomputor::arcGeometry() const {
-  const OdGePoint3d s1 = angularFlat(planePoint(line1Start)),
-                    e1 = angularFlat(planePoint(line1End));
-  const OdGePoint3d s2 = angularFlat(planePoint(line2Start)),
-                    e2 = angularFlat(planePoint(line2End));
-  const OdGePoint3d p = angularFlat(planePoint(arcPoint));
+  const OdGePoint3d s1 = flatPlanePoint(line1Start), e1 = flatPlanePoint(line1End);
+  const OdGePoint3d s2 = flatPlanePoint(line2Start), e2 = flatPlanePoint(line2End);
+  const OdGePoint3d p = flatPlanePoint(arcPoint);
   OdGePoint3d vertex;
   if (!odDimIntersectLines(s1, e1 - s1, s2, e2 - s2, vertex)) vertex = s1;
   const OdGeVector3d d1 = angularUnit(e1 - s1, OdGeVector3d::kXAxis),
@@ -353,9 +348,8 @@ void OdArcDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
 }
 
 OdDimArcGeometry OdArcDimRecomputor::arcGeometry() const {
-  return angularArcThrough(angularFlat(planePoint(centerPoint)),
-                           angularFlat(planePoint(xLine1Point)),
-                           angularFlat(planePoint(xLine2Point)), angularFlat(planePoint(arcPoint)));
+  return angularArcThrough(flatPlanePoint(centerPoint), flatPlanePoint(xLine1Point),
+                           flatPlanePoint(xLine2Point), flatPlanePoint(arcPoint));
 }
 
 void OdArcDimRecomputor::computeMeasurement(const OdDimensionInfo&) {

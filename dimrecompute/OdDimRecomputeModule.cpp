@@ -21,14 +21,6 @@
 
 namespace {
 
-// The effective variables of a rebuild: the style with the dimension's overrides, a DIMSCALE of
-// (nearly) 0 counting as 1.
-OdDimensionInfo recomputeVariables(const OdDbDimension* dimension) {
-  OdDimensionInfo vars = dimension->effectiveDimensionVariables();
-  if (std::fabs(vars.dimscale) <= 1e-10 || !std::isfinite(vars.dimscale)) vars.dimscale = 1.0;
-  return vars;
-}
-
 // The block the rebuild fills: the dimension's own when it belongs to it alone, else a new
 // anonymous "*D" block of the drawing's block table.
 OdDbBlockTableRecordPtr blockToFill(OdDbDimension* dimension) {
@@ -73,7 +65,7 @@ void storeBlockEntities(OdDbDimension* dimension, OdDimEntityList& entities) {
 class DimensionRecomputeExtension : public OdDbDimensionRecomputePE {
  public:
   void updateMeasurement(OdDbDimension* dimension) override {
-    const OdDimensionInfo vars = recomputeVariables(dimension);
+    const OdDimensionInfo vars = odDimRecomputeVariables(dimension);
     std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
     if (!recomputor) return;
     recomputor->fetchDimensionParams(dimension, vars);
@@ -88,7 +80,7 @@ class DimensionRecomputeExtension : public OdDbDimensionRecomputePE {
 
   void formatMeasurement(OdDbDimension* dimension, OdString& text, double measurement,
                          const OdString& dimensionText) override {
-    const OdDimensionInfo vars = recomputeVariables(dimension);
+    const OdDimensionInfo vars = odDimRecomputeVariables(dimension);
     std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
     if (!recomputor) return;
     recomputor->fetchDimensionParams(dimension, vars);
@@ -119,15 +111,11 @@ const OdRxClass* const* recomputedClasses() {
 
 void odDimRebuildBlock(OdDbDimension* dimension) {
   dimension->assertWriteEnabled();
-  OdDimensionInfo vars = recomputeVariables(dimension);
+  OdDimensionInfo vars = odDimRecomputeVariables(dimension);
   std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
   if (!recomputor) return;
   OdDimEntityList entities;
-  recomputor->fetchDimensionParams(dimension, vars);
-  recomputor->measurement = -1.0;
-  recomputor->adjustDefinitionPoints(vars);
-  recomputor->computeMeasurement(vars);
-  recomputor->composeBlockEntities(entities, vars);
+  odDimRunRecomputor(*recomputor, dimension, vars, entities);
   recomputor->storeDimensionParams(dimension);
   OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(dimension);
   record->m_measurement = recomputor->measurement;

@@ -95,6 +95,11 @@ class OdDimRecomputor : public OdDimValueWriter {
   // The X and Y axes of the plane turned by minus the horizontal rotation.
   void planeDirections(OdGeVector3d& xAxis, OdGeVector3d& yAxis) const;
   OdGePoint3d planePoint(const OdGePoint3d& world) const;
+  // The point in the plane at z 0, where the block's entities lie.
+  OdGePoint3d flatPlanePoint(const OdGePoint3d& world) const {
+    const OdGePoint3d p = planePoint(world);
+    return OdGePoint3d(p.x, p.y, 0.0);
+  }
   OdGePoint3d worldPoint(const OdGePoint3d& plane) const;
 
  protected:
@@ -102,6 +107,13 @@ class OdDimRecomputor : public OdDimValueWriter {
   mutable OdDbObjectId defpointsLayer;
   void applyLineProperties(OdDbEntity* entity, const OdDimensionInfo& vars) const;
 };
+
+// The variables a rebuild works with: the dimension's style with its overrides, a DIMSCALE of
+// (nearly) 0 counting as 1.
+OdDimensionInfo odDimRecomputeVariables(const OdDbDimension* dimension);
+// Reads the dimension, adjusts its points, measures and composes the block's entities.
+void odDimRunRecomputor(OdDimRecomputor& recomputor, const OdDbDimension* dimension,
+                        OdDimensionInfo& vars, OdDimEntityList& entities);
 
 // The recomputor of a dimension's kind; null for a kind without one.
 std::unique_ptr<OdDimRecomputor> odDimMakeRecomputor(const OdDbDimension* dimension);

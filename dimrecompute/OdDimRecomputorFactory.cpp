@@ -33,17 +33,27 @@ std::unique_ptr<OdDimRecomputor> odDimMakeRecomputor(const OdDbDimension* dimens
   return nullptr;
 }
 
+OdDimensionInfo odDimRecomputeVariables(const OdDbDimension* dimension) {
+  OdDimensionInfo vars = dimension->effectiveDimensionVariables();
+  if (std::fabs(vars.dimscale) <= 1e-10 || !std::isfinite(vars.dimscale)) vars.dimscale = 1.0;
+  return vars;
+}
+
+void odDimRunRecomputor(OdDimRecomputor& recomputor, const OdDbDimension* dimension,
+                        OdDimensionInfo& vars, OdDimEntityList& entities) {
+  recomputor.fetchDimensionParams(dimension, vars);
+  recomputor.measurement = -1.0;
+  recomputor.adjustDefinitionPoints(vars);
+  recomputor.computeMeasurement(vars);
+  recomputor.composeBlockEntities(entities, vars);
+}
+
 OdDimEntityList odDimComposeBlockEntities(const OdDbDimension* dimension, double* measurement) {
   std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
   if (!recomputor) throw OdError(eNotApplicable);
-  OdDimensionInfo vars = dimension->effectiveDimensionVariables();
-  if (std::fabs(vars.dimscale) <= 1e-10 || !std::isfinite(vars.dimscale)) vars.dimscale = 1.0;
+  OdDimensionInfo vars = odDimRecomputeVariables(dimension);
   OdDimEntityList entities;
-  recomputor->fetchDimensionParams(dimension, vars);
-  recomputor->measurement = -1.0;
-  recomputor->adjustDefinitionPoints(vars);
-  recomputor->computeMeasurement(vars);
-  recomputor->composeBlockEntities(entities, vars);
+  odDimRunRecomputor(*recomputor, dimension, vars, entities);
   if (measurement) *measurement = recomputor->measurement;
   return entities;
 }

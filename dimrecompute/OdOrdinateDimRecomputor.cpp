@@ -27,11 +27,7 @@ void OdOrdinateDimRecomputor::computeMeasurement(const OdDimensionInfo&) {
 }
 
 void OdOrdinateDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) {
-  const auto flat = [&](const OdGePoint3d& world) {
-    const OdGePoint3d p = planePoint(world);
-    return OdGePoint3d(p.x, p.y, 0.0);
-  };
-  const OdGePoint3d feature = flat(featurePoint), end = flat(leaderEndPoint);
+  const OdGePoint3d feature = flatPlanePoint(featurePoint), end = flatPlanePoint(leaderEndPoint);
   OdGeVector3d xAxis, yAxis;
   planeDirections(xAxis, yAxis);
   // The leader runs across the measured axis, towards its end point.
@@ -83,7 +79,7 @@ void OdOrdinateDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDime
     if (attachment >= 1 && attachment <= 9) text->setAttachmentKeepPosition(attachment);
   }
   textPosition.set(center.x, center.y, textPosition.z);
-  addDefinitionPoint(flat(origin), list);
+  addDefinitionPoint(flatPlanePoint(origin), list);
   addDefinitionPoint(feature, list);
   addDefinitionPoint(end, list);
 }

@@ -87,8 +87,8 @@ void OdRadialDimRecomputor::addCenterMark(const OdGePoint3d& c, double radius,
 }
 
 void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) {
-  const OdGePoint3d p = OdGePoint3d(planePoint(chordPoint).x, planePoint(chordPoint).y, 0.0);
-  const OdGePoint3d far = OdGePoint3d(planePoint(farPoint).x, planePoint(farPoint).y, 0.0);
+  const OdGePoint3d p = flatPlanePoint(chordPoint);
+  const OdGePoint3d far = flatPlanePoint(farPoint);
   const OdGePoint3d c =
       isDiameter() ? OdGePoint3d((p.x + far.x) / 2.0, (p.y + far.y) / 2.0, 0.0) : far;
   OdGeVector3d xAxis, yAxis;
@@ -220,12 +220,8 @@ void OdRadialDimLargeRecomputor::computeMeasurement(const OdDimensionInfo&) {
 
 void OdRadialDimLargeRecomputor::composeBlockEntities(OdDimEntityList& list,
                                                       OdDimensionInfo& vars) {
-  const auto flat = [&](const OdGePoint3d& world) {
-    const OdGePoint3d p = planePoint(world);
-    return OdGePoint3d(p.x, p.y, 0.0);
-  };
-  const OdGePoint3d c = flat(center), p = flat(chordPoint), o = flat(overrideCenter),
-                    j = flat(jogPoint);
+  const OdGePoint3d c = flatPlanePoint(center), p = flatPlanePoint(chordPoint),
+                    o = flatPlanePoint(overrideCenter), j = flatPlanePoint(jogPoint);
   OdGeVector3d xAxis, yAxis;
   planeDirections(xAxis, yAxis);
   OdGeVector3d u = p - c;
