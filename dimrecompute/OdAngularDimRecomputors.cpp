@@ -176,28 +176,31 @@ void OdAngularDimRecomputorBase::composeBlockEntities(OdDimEntityList& list,
     onArc = false;
   }
 
-  // The arc, broken around text that sits on it.
-  double halfGap = 0.0;
+  // The arc between the arrowheads' tails, broken where it crosses the box of text that sits on
+  // it.
+  double gapStart = 0.0, gapEnd = 0.0;
+  bool breakArc = false;
   if (onArc && !text.isNull()) {
     OdDimTextClearance clearance;
     clearance.center = center;
     clearance.direction = direction;
     clearance.halfWidth = width / 2.0 + gap;
     clearance.halfHeight = height / 2.0 + gap;
-    halfGap = odDimTextHalfAngleOnArc(arc.vertex, arc.radius, clearance);
+    breakArc =
+        odDimArcCrossingsOfText(arc.vertex, arc.radius, start, end, clearance, gapStart, gapEnd);
   }
-  const double middle = std::atan2(center.y - arc.vertex.y, center.x - arc.vertex.x);
-  double middleOnArc = middle;
-  while (middleOnArc < start) middleOnArc += Oda2PI;
-  while (middleOnArc > start + Oda2PI) middleOnArc -= Oda2PI;
-  const bool breakArc =
-      halfGap > 0.0 && middleOnArc - halfGap > start && middleOnArc + halfGap < end;
+  const double arrowAngle =
+      arrowsInside && arc.radius > 1e-10 ? OdRecomputorEngine::chordAngle(a, arc.radius) : 0.0;
+  const double lineStart = start + (isTickArrow(arrowBlockOf(vars, 0)) ? 0.0 : arrowAngle);
+  const double lineEnd = end - (isTickArrow(arrowBlockOf(vars, 1)) ? 0.0 : arrowAngle);
   if (!(vars.dimsd1 && vars.dimsd2)) {
     if (breakArc) {
-      if (!vars.dimsd1) addArc(arc.vertex, arc.radius, start, middleOnArc - halfGap, list, vars);
-      if (!vars.dimsd2) addArc(arc.vertex, arc.radius, middleOnArc + halfGap, end, list, vars);
+      if (!vars.dimsd1 && gapStart > lineStart)
+        addArc(arc.vertex, arc.radius, lineStart, gapStart, list, vars);
+      if (!vars.dimsd2 && gapEnd < lineEnd)
+        addArc(arc.vertex, arc.radius, gapEnd, lineEnd, list, vars);
     } else if (arrowsInside || vars.dimtofl) {
-      addArc(arc.vertex, arc.radius, start, end, list, vars);
+      addArc(arc.vertex, arc.radius, lineStart, lineEnd, list, vars);
     }
   }
 

@@ -30,19 +30,6 @@ bool odDimSegmentInsideText(const OdGePoint3d& p, const OdGePoint3d& q,
   return true;
 }
 
-double odDimTextHalfAngleOnArc(const OdGePoint3d& center, double radius,
-                               const OdDimTextClearance& box) {
-  if (box.isEmpty() || radius <= 1e-10) return 0.0;
-  const OdGeVector3d radial = box.center - center;
-  const double length = radial.length();
-  OdGeVector3d tangent = length > 1e-300 ? OdGeVector3d(-radial.y / length, radial.x / length, 0.0)
-                                         : OdGeVector3d::kXAxis;
-  const OdGeVector3d y(-box.direction.y, box.direction.x, 0.0);
-  const double along = std::fabs(box.direction.dotProduct(tangent)) * box.halfWidth +
-                       std::fabs(y.dotProduct(tangent)) * box.halfHeight;
-  return std::asin(std::min(1.0, along / radius));
-}
-
 bool odDimArcCrossingsOfText(const OdGePoint3d& center, double radius, double start, double end,
                              const OdDimTextClearance& box, double& gapStart, double& gapEnd) {
   if (box.isEmpty() || radius <= 1e-10) return false;

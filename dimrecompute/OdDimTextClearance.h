@@ -17,10 +17,6 @@ struct OdDimTextClearance {
 // when it does not enter it.
 bool odDimSegmentInsideText(const OdGePoint3d& p, const OdGePoint3d& q,
                             const OdDimTextClearance& box, double& t0, double& t1);
-// Half the angle that the box covers on an arc of radius `radius` about `center`, seen around
-// the box's middle.
-double odDimTextHalfAngleOnArc(const OdGePoint3d& center, double radius,
-                               const OdDimTextClearance& box);
 // Where an arc about `center` from `start` to `end` (radians, end above start) leaves and
 // re-enters the box: the crossings nearest to the box's middle on either side. False when the
 // arc does not pass through the box.

@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The share of the corpus's dimensions whose rebuilt block matches, as reached so far.
-constexpr double kRebuildCheckFloor = 0.18;
+constexpr double kRebuildCheckFloor = 0.22;
 
 struct DrawingTally {
   int dimensions = 0;
@@ -153,7 +153,7 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
   for (const auto& [reason, count] : reasons) std::cout << "  " << count << "  " << reason << "\n";
   std::cout << "Total: " << matched << " of " << dimensions << "\n";
   ASSERT_GT(dimensions, 0);
-  // The share reached so far (33 of 175); the goal is 95 %. Most mismatches are not geometry:
+  // The share reached so far (39 of 175); the goal is 95 %. Most mismatches are not geometry:
   // DIMSCALE 0 (80 dimensions, built with the viewport scale, counted as 1 here), texts measured
   // with substitute fonts (the break around the text moves), and older blocks holding TEXT.
   EXPECT_GE(double(matched) / dimensions, kRebuildCheckFloor);
