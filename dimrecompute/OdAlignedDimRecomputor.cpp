@@ -34,10 +34,7 @@ void OdAlignedDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension
 
 void OdRotatedDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
                                                   const OdDimensionInfo& vars) {
-  const OdDbRotatedDimension* rotated = OdDbRotatedDimension::cast(dimension).get();
-  if (!rotated)
-    throw OdError_NotThatKindOfClass(dimension->isA()->name(),
-                                     OdDbRotatedDimension::desc()->name());
+  const OdDbRotatedDimension* rotated = odDimAsKind<OdDbRotatedDimension>(dimension);
   rotation = OdDbRotatedDimensionImpl::getImpl(rotated)->m_rotation;
   if (!std::isfinite(rotation)) rotation = 0.0;
   OdAlignedDimRecomputor::fetchDimensionParams(dimension, vars);

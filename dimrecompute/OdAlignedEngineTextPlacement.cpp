@@ -615,17 +615,7 @@ bool OdAlignedRecomputorEngine::placeTextWithLeader(double dimexe) {
         textPlacement = 1;
       }
     } else {
-      lineBrokenAtText = false;
-      textPlacement = 1;
-      if (turned) {
-        if (a1.x + arrow1Size + hw <= tl.x && tl.x <= a2.x - arrow2Size - hw) {
-          arrowsInside = true;
-          lineBrokenAtText = true;
-          textPlacement = 2;
-        } else {
-          arrowsInside = false;
-        }
-      }
+      placeTextClearOfTheLine(tl, a1, a2, hw, turned);
     }
     return false;
   }
@@ -738,6 +728,24 @@ void OdAlignedRecomputorEngine::moveTextWithLeader(double /*a*/, double dimexe) 
   if (hasLeader) computeLeaderPoints(t0, landingDirection);
 }
 
+void OdAlignedRecomputorEngine::placeTextClearOfTheLine(const OdGePoint3d& tl,
+                                                        const OdGePoint3d& a1,
+                                                        const OdGePoint3d& a2, double hw,
+                                                        bool turned) {
+  // The line is drawn whole, unless turned text keeps clear of both arrowheads: it is then
+  // broken under the text with the arrowheads inside.
+  lineBrokenAtText = false;
+  textPlacement = 1;
+  if (!turned) return;
+  if (a1.x + arrow1Size + hw <= tl.x && tl.x <= a2.x - arrow2Size - hw) {
+    arrowsInside = true;
+    lineBrokenAtText = true;
+    textPlacement = 2;
+  } else {
+    arrowsInside = false;
+  }
+}
+
 void OdAlignedRecomputorEngine::classifyFreeText(double dimexe) {
   const OdGePoint3d tl = toLineFrame(textPosition), a1 = toLineFrame(arrow1Tip),
                     a2 = toLineFrame(arrow2Tip);
@@ -775,17 +783,7 @@ void OdAlignedRecomputorEngine::classifyFreeText(double dimexe) {
       textPlacement = 0;
     }
   } else {
-    lineBrokenAtText = false;
-    textPlacement = 1;
-    if (textHorizontal || textRotated) {
-      if (a1.x + arrow1Size + hw <= tl.x && tl.x <= a2.x - arrow2Size - hw) {
-        arrowsInside = true;
-        lineBrokenAtText = true;
-        textPlacement = 2;
-      } else {
-        arrowsInside = false;
-      }
-    }
+    placeTextClearOfTheLine(tl, a1, a2, hw, textHorizontal || textRotated);
   }
   const double length = dimLinePoint1.distanceTo(dimLinePoint2);
   if (2.0 * textGap + arrow1Size + arrow2Size <= length) arrowsFitAlone = true;

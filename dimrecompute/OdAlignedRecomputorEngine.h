@@ -77,6 +77,9 @@ class OdAlignedRecomputorEngine : public OdRecomputorEngine {
   void moveDimensionLineToText(const OdGePoint3d& t);
   bool placeTextWithLeader(double dimexe);
   void classifyFreeText(double dimexe);
+  // Text off the line at a user position (line frame coordinates, hw half its width).
+  void placeTextClearOfTheLine(const OdGePoint3d& tl, const OdGePoint3d& a1, const OdGePoint3d& a2,
+                               double hw, bool turned);
   void placeTextOnLeaderSegment(const OdGePoint3d& p, double length);
   void computeLeaderAlongLine(const OdGePoint3d& q, const OdGePoint3d& p);
 };

@@ -249,10 +249,7 @@ void Od2LineAngularDimRecomputor::addDefinitionPoints(const OdDimArcGeometry&,
 void Od3PointAngularDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
                                                         const OdDimensionInfo& vars) {
   OdDimRecomputor::fetchDimensionParams(dimension, vars);
-  const OdDb3PointAngularDimension* angular = OdDb3PointAngularDimension::cast(dimension).get();
-  if (!angular)
-    throw OdError_NotThatKindOfClass(dimension->isA()->name(),
-                                     OdDb3PointAngularDimension::desc()->name());
+  const OdDb3PointAngularDimension* angular = odDimAsKind<OdDb3PointAngularDimension>(dimension);
   const OdDb3PointAngularDimensionImpl* record = OdDb3PointAngularDimensionImpl::getImpl(angular);
   xLine1Point = record->m_xLine1Point;
   xLine2Point = record->m_xLine2Point;
@@ -268,10 +265,7 @@ OdDimArcGeometry Od3PointAngularDimRecomputor::arcGeometry() const {
 void Od2LineAngularDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
                                                        const OdDimensionInfo& vars) {
   OdDimRecomputor::fetchDimensionParams(dimension, vars);
-  const OdDb2LineAngularDimension* angular = OdDb2LineAngularDimension::cast(dimension).get();
-  if (!angular)
-    throw OdError_NotThatKindOfClass(dimension->isA()->name(),
-                                     OdDb2LineAngularDimension::desc()->name());
+  const OdDb2LineAngularDimension* angular = odDimAsKind<OdDb2LineAngularDimension>(dimension);
   const OdDb2LineAngularDimensionImpl* record = OdDb2LineAngularDimensionImpl::getImpl(angular);
   line1Start = record->m_xLine1Start;
   line1End = record->m_xLine1End;
@@ -340,9 +334,7 @@ void Od2LineAngularDimRecomputor::addArmExtensionLine(const OdDimArcGeometry& ar
 void OdArcDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
                                               const OdDimensionInfo& vars) {
   OdDimRecomputor::fetchDimensionParams(dimension, vars);
-  const OdDbArcDimension* arcDimension = OdDbArcDimension::cast(dimension).get();
-  if (!arcDimension)
-    throw OdError_NotThatKindOfClass(dimension->isA()->name(), OdDbArcDimension::desc()->name());
+  const OdDbArcDimension* arcDimension = odDimAsKind<OdDbArcDimension>(dimension);
   const OdDbArcDimensionImpl* record = OdDbArcDimensionImpl::getImpl(arcDimension);
   xLine1Point = record->m_xLine1Point;
   xLine2Point = record->m_xLine2Point;

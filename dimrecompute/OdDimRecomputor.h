@@ -13,8 +13,17 @@
 #include "db/core/OdDimensionInfo.h"
 #include "dimrecompute/OdDimMeasurementText.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/kernel/OdError.h"
 
 using OdDimEntityList = std::vector<OdDbEntityPtr>;
+
+// The dimension as its kind's class; OdError_NotThatKindOfClass when it is another.
+template <class Kind>
+const Kind* odDimAsKind(const OdDbDimension* dimension) {
+  const Kind* kind = Kind::cast(dimension).get();
+  if (!kind) throw OdError_NotThatKindOfClass(dimension->isA()->name(), Kind::desc()->name());
+  return kind;
+}
 
 class OdDimRecomputor : public OdDimValueWriter {
  public:

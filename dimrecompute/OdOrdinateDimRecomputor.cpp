@@ -8,10 +8,7 @@
 void OdOrdinateDimRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
                                                    const OdDimensionInfo& vars) {
   OdDimRecomputor::fetchDimensionParams(dimension, vars);
-  const OdDbOrdinateDimension* ordinate = OdDbOrdinateDimension::cast(dimension).get();
-  if (!ordinate)
-    throw OdError_NotThatKindOfClass(dimension->isA()->name(),
-                                     OdDbOrdinateDimension::desc()->name());
+  const OdDbOrdinateDimension* ordinate = odDimAsKind<OdDbOrdinateDimension>(dimension);
   const OdDbOrdinateDimensionImpl* record = OdDbOrdinateDimensionImpl::getImpl(ordinate);
   origin = record->m_definingPoint;
   featurePoint = record->m_definingPointOrdinate;

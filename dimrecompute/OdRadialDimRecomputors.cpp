@@ -203,10 +203,7 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
 void OdRadialDimLargeRecomputor::fetchDimensionParams(const OdDbDimension* dimension,
                                                       const OdDimensionInfo& vars) {
   OdDimRecomputor::fetchDimensionParams(dimension, vars);
-  const OdDbRadialDimensionLarge* large = OdDbRadialDimensionLarge::cast(dimension).get();
-  if (!large)
-    throw OdError_NotThatKindOfClass(dimension->isA()->name(),
-                                     OdDbRadialDimensionLarge::desc()->name());
+  const OdDbRadialDimensionLarge* large = odDimAsKind<OdDbRadialDimensionLarge>(dimension);
   const OdDbRadialDimensionLargeImpl* record = OdDbRadialDimensionLargeImpl::getImpl(large);
   center = record->m_definingPoint;
   chordPoint = record->m_chordPoint;
