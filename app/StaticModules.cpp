@@ -1,5 +1,6 @@
 #include "app/StaticModules.h"
 #include "devices/WinGDIModuleImage.h"
+#include "dimrecompute/OdDimRecomputeModule.h"
 #include "gi/OdPsPlotStyleServicesImpl.h"
 
 namespace {
@@ -25,7 +26,7 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"TD_DynBlocks", &moduleNotBuilt},
     {u"RasterProcessor", &moduleNotBuilt},
     {u"ExDynamicBlocks", &moduleNotBuilt},
-    {u"RecomputeDimBlock", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("RecomputeDimBlock", OdRecomputeDimBlockModule),
     {u"OdCurveFunctions", &moduleNotBuilt},
     {u"TD_Ave", &moduleNotBuilt},
     {u"ExFieldEvaluator", &moduleNotBuilt},

@@ -1,4 +1,5 @@
 #include "db/annotation/OdDbAnnotationModule.h"
+#include "db/annotation/OdDbDimensionRecomputePE.h"
 #include "db/annotation/OdDb2LineAngularDimension.h"
 #include "db/annotation/OdDb3PointAngularDimension.h"
 #include "db/annotation/OdDbAlignedDimension.h"
@@ -101,9 +102,11 @@ void odDbAnnotationInitClasses() {
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbTextContextRecordsInitClasses();
   odDbAttachTextHatchBoundaries();
+  odDbDimensionRecomputePEInitClass();
 }
 
 void odDbAnnotationUninitClasses() {
+  odDbDimensionRecomputePEUninitClass();
   odDbDetachTextHatchBoundaries();
   odDbTextContextRecordsUninitClasses();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/OdDbDimensionBlocksAfterLoad.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/annotation/OdDbTextLoadAlignment.h"
 #include "db/core/OdDbContainers.h"
@@ -331,6 +332,10 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // 18. Wipeout frames of older files.
   if (version < 30)
     runClosingStep(auditInfo, db, u"Wipeout frame", [&] { odDbSetWipeoutFrameAfterRead(db); });
+  // Dimensions that came without their block get one built (when the recompute is loaded),
+  // once every style, block and layer is in place.
+  if (!partial)
+    runClosingStep(auditInfo, db, u"Dimension blocks", [&] { odDbDimensionsBuildMissingBlocks(db); });
   // 19. A partial read keeps its loader attached.
   if (!partial) pendingLoaders().detach(db);
 }

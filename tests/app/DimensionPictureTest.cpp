@@ -1,5 +1,6 @@
-// Dimensions reach the picture through the block the file stores for each: counted as drawn,
-// inside the zoom to extents, and safe when the block holds the dimension itself.
+// Dimensions reach the picture through the block the file stores for each, or one built when it
+// has none: counted as drawn, inside the zoom to extents, and safe when the block holds the
+// dimension itself.
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <string>
@@ -62,6 +63,16 @@ TEST_F(DimensionPictureTest, ADimensionDrawsItsBlockInsideTheZoomToExtents) {
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_FALSE(pictures[0].empty);
   EXPECT_EQ(converter().notDrawn(), "");
+}
+
+TEST_F(DimensionPictureTest, ADimensionWithoutBlockIsRebuiltAndDrawn) {
+  // The R12 record names no block: the read builds one, and nothing is counted as not drawn.
+  Groups blockless = dimension("");
+  blockless.erase(blockless.begin() + 2);
+  const std::vector<WrittenPicture> pictures = convert(dimensionDrawingWith({}, blockless));
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_FALSE(pictures[0].empty);
+  EXPECT_EQ(converter().notDrawn().find("dimension"), std::string::npos) << converter().notDrawn();
 }
 
 TEST_F(DimensionPictureTest, ABlockThatHoldsItsOwnDimensionDrawsWhatItCanAndEnds) {

@@ -855,6 +855,15 @@ TEST_F(FixtureDrawingPictureTest, DimensionKindsDrawTheirStoredBlocks) {
   compareWithGolden(convert("dimension_kinds.dxf"), "fixture_dimension_kinds.png");
 }
 
+// One dimension of every kind written without its block, each built while the drawing is read:
+// rotated ones (centred text, text above the line, a narrow span with text and arrowheads outside),
+// a vertical and an aligned one, two angular ones, a radius and a diameter of one circle, an
+// ordinate, an arc length and a jogged radius, each in its own colour over the white geometry it
+// measures (tests/app/data/make_blockless_dimensions_dxf.py).
+TEST_F(FixtureDrawingPictureTest, DimensionsWithoutBlocksAreRebuiltAndDrawn) {
+  compareWithGolden(convert("blockless_dimensions.dxf"), "fixture_blockless_dimensions.png");
+}
+
 // A table stored without a block, laid out from its grid: the title merged across the first
 // row, a header row, a number shown by its formatted text, the blue and green block fitted into
 // its cell, the last row's first two cells merged (tests/app/data/make_tables_dxf.py).

@@ -92,7 +92,8 @@ std::string omissionsDrawingWith(const Groups& entities) {
 
 const Groups kLine = {{0, "LINE"}, {8, "0"},   {10, "0"}, {20, "0"},
                       {30, "0"},   {11, "10"}, {21, "5"}, {31, "0"}};
-// A rotated dimension whose block the file lacks: read, but with nothing to draw.
+// A rotated dimension whose block the file lacks: read, and with nothing to draw while the host
+// asks for no blocks to be built (see ConvertedOmissionsTest).
 const Groups kDimension = {{0, "DIMENSION"}, {8, "0"},  {2, "*D1"}, {10, "10"}, {20, "0"},
                            {30, "0"},        {11, "5"}, {21, "1"},  {31, "0"},  {70, "0"},
                            {13, "0"},        {23, "0"}, {33, "0"},  {14, "10"}, {24, "0"},
@@ -102,6 +103,12 @@ const Groups kUnknown = {{0, "GADGET"}, {8, "0"}, {10, "1"}, {20, "1"}};
 
 class ConvertedOmissionsTest : public kxtest::ConverterFixture {
  protected:
+  void SetUp() override {
+    kxtest::ConverterFixture::SetUp();
+    // Dimensions keep the block their file gives them, none here: something the read brings
+    // that draws nothing.
+    converter().services.setRecomputeDimBlocksRequired(false);
+  }
   std::vector<WrittenPicture> convert(const Groups& entities) {
     const std::string input = dir.write("drawing.dxf", omissionsDrawingWith(entities));
     converter().OutputFolder = (dir.path() / "out").string();

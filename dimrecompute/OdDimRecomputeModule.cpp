@@ -1,0 +1,144 @@
+#include "dimrecompute/OdDimRecomputeModule.h"
+#include <cmath>
+#include <vector>
+#include "db/annotation/OdDb2LineAngularDimension.h"
+#include "db/annotation/OdDb3PointAngularDimension.h"
+#include "db/annotation/OdDbAlignedDimension.h"
+#include "db/annotation/OdDbArcDimension.h"
+#include "db/annotation/OdDbDiametricDimension.h"
+#include "db/annotation/OdDbDimensionRecomputePE.h"
+#include "db/annotation/OdDbOrdinateDimension.h"
+#include "db/annotation/OdDbRadialDimension.h"
+#include "db/annotation/OdDbRadialDimensionLarge.h"
+#include "db/annotation/OdDbRotatedDimension.h"
+#include "db/core/OdDbDatabase.h"
+#include "db/entities/OdDbPoint.h"
+#include "db/tables/OdDbBlockTable.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "dimrecompute/OdDimRecomputor.h"
+#include "platform/kernel/OdError.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+// The block the rebuild fills: the dimension's own when it belongs to it alone, else a new
+// anonymous "*D" block of the drawing's block table.
+OdDbBlockTableRecordPtr blockToFill(OdDbDimension* dimension) {
+  OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(dimension);
+  OdDbDatabase* db = dimension->hostDatabase();
+  if (!db) throw OdError(eNoDatabase);
+  if (record->m_flags & OdDbDimensionImpl::kBlockReferencedOnce) {
+    OdDbObjectPtr own = dimension->findDimBlock();
+    if (!own.isNull()) {
+      own->upgradeToWrite();
+      return OdDbBlockTableRecord::cast(own.get());
+    }
+  }
+  OdDbBlockTablePtr table =
+      OdDbBlockTable::cast(db->idOfBlockTable().openObject(OdDb::kForWrite).get());
+  if (table.isNull()) throw OdError(eNotApplicable);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::createObject();
+  block->setName(u"*D");
+  record->m_blockId = table->add(block.get());
+  record->m_flags |= OdDbDimensionImpl::kBlockReferencedOnce;
+  return block;
+}
+
+void storeBlockEntities(OdDbDimension* dimension, OdDimEntityList& entities) {
+  OdDbBlockTableRecordPtr block = blockToFill(dimension);
+  if (block.isNull()) throw OdError(eNotApplicable);
+  // The old entities go; the new ones take their place.
+  std::vector<OdDbObjectId> old;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    old.push_back(it->objectId());
+  for (const OdDbObjectId& id : old) {
+    OdDbObjectPtr entity = id.openObject(OdDb::kForWrite);
+    if (!entity.isNull()) entity->setErasedState(true);
+  }
+  const OdDbObjectId layer = dimension->layerId();
+  for (const OdDbEntityPtr& entity : entities) {
+    if (!layer.isNull() && !OdDbPoint::cast(entity.get())) entity->setLayerId(layer, true, true);
+    block->appendOdDbEntity(entity.get());
+  }
+}
+
+class DimensionRecomputeExtension : public OdDbDimensionRecomputePE {
+ public:
+  void updateMeasurement(OdDbDimension* dimension) override {
+    const OdDimensionInfo vars = odDimRecomputeVariables(dimension);
+    std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
+    if (!recomputor) return;
+    recomputor->fetchDimensionParams(dimension, vars);
+    recomputor->measurement = -1.0;
+    recomputor->adjustDefinitionPoints(vars);
+    recomputor->computeMeasurement(vars);
+    OdDbDimensionImpl::getImpl(dimension)->m_measurement = recomputor->measurement;
+    recomputor->storeDimensionParams(dimension);
+  }
+
+  void rebuildDimensionBlock(OdDbDimension* dimension) override { odDimRebuildBlock(dimension); }
+
+  void formatMeasurement(OdDbDimension* dimension, OdString& text, double measurement,
+                         const OdString& dimensionText) override {
+    const OdDimensionInfo vars = odDimRecomputeVariables(dimension);
+    std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
+    if (!recomputor) return;
+    recomputor->fetchDimensionParams(dimension, vars);
+    recomputor->measurement = measurement;
+    recomputor->dimensionText = dimensionText;
+    text = recomputor->formatMeasurementText(vars);
+  }
+};
+
+OdStaticRxObject<DimensionRecomputeExtension> g_dimensionRecompute;
+
+const OdRxClass* const* recomputedClasses() {
+  static const OdRxClass* classes[10];
+  classes[0] = OdDbAlignedDimension::desc();
+  classes[1] = OdDbRotatedDimension::desc();
+  classes[2] = OdDb2LineAngularDimension::desc();
+  classes[3] = OdDb3PointAngularDimension::desc();
+  classes[4] = OdDbRadialDimension::desc();
+  classes[5] = OdDbDiametricDimension::desc();
+  classes[6] = OdDbOrdinateDimension::desc();
+  classes[7] = OdDbArcDimension::desc();
+  classes[8] = OdDbRadialDimensionLarge::desc();
+  classes[9] = nullptr;
+  return classes;
+}
+
+}  // namespace
+
+void odDimRebuildBlock(OdDbDimension* dimension) {
+  dimension->assertWriteEnabled();
+  OdDimensionInfo vars = odDimRecomputeVariables(dimension);
+  std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
+  if (!recomputor) return;
+  OdDimEntityList entities;
+  odDimRunRecomputor(*recomputor, dimension, vars, entities);
+  recomputor->storeDimensionParams(dimension);
+  OdDbDimensionImpl* record = OdDbDimensionImpl::getImpl(dimension);
+  record->m_measurement = recomputor->measurement;
+  if (vars.dimtxtdirection)
+    for (const OdDbEntityPtr& entity : entities)
+      if (OdDbMText* text = OdDbMText::cast(entity.get()).get())
+        text->setDirection(-text->direction());
+  storeBlockEntities(dimension, entities);
+  // The new block is built in place.
+  record->m_blockInsertionPoint = OdGePoint2d();
+  record->m_blockScale = OdGeScale3d(1.0, 1.0, 1.0);
+  record->m_blockRotation = 0.0;
+}
+
+void OdRecomputeDimBlockModule::initApp() {
+  if (!OdDbDimension::desc() || !OdDbDimensionRecomputePE::desc())
+    throw OdError(eNotInitializedYet);
+  for (const OdRxClass* const* cls = recomputedClasses(); *cls; ++cls)
+    const_cast<OdRxClass*>(*cls)->addX(OdDbDimensionRecomputePE::desc(), &g_dimensionRecompute);
+}
+
+void OdRecomputeDimBlockModule::uninitApp() {
+  if (!OdDbDimensionRecomputePE::desc()) return;
+  for (const OdRxClass* const* cls = recomputedClasses(); *cls; ++cls)
+    if (*cls) const_cast<OdRxClass*>(*cls)->delX(OdDbDimensionRecomputePE::desc());
+}

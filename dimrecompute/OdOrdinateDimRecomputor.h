@@ -1,0 +1,19 @@
+// Ordinate dimensions: the X or Y distance of a feature from the origin, written at the end of a
+// leader from the feature.
+#pragma once
+
+#include "dimrecompute/OdDimRecomputor.h"
+
+class OdOrdinateDimRecomputor : public OdDimRecomputor {
+ public:
+  OdGePoint3d origin, featurePoint, leaderEndPoint;  // world
+  bool xType = false;                                // measures along X; the leader runs along Y
+
+  void fetchDimensionParams(const OdDbDimension* dimension, const OdDimensionInfo& vars) override;
+  void composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) override;
+  void computeMeasurement(const OdDimensionInfo& vars) override;
+  OdString formatMeasurementText(const OdDimensionInfo& vars) const override {
+    return composeText(vars);
+  }
+  int dimensionTypeCode() const override { return 6; }
+};

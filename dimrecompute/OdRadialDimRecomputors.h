@@ -1,0 +1,60 @@
+// Radius, diameter and large (jogged) radius dimensions.
+#pragma once
+
+#include "dimrecompute/OdDimRecomputor.h"
+#include "dimrecompute/OdDimTextClearance.h"
+
+// What radius and diameter dimensions share: the line from the chord point out to text placed
+// beyond the circle, or through the circle with the text on it; the centre mark.
+class OdRadialDimRecomputor : public OdDimRecomputor {
+ public:
+  OdGePoint3d chordPoint, farPoint;  // world; the far point is the centre of a radius
+  double leaderLength = 0.0;
+
+  void fetchDimensionParams(const OdDbDimension* dimension, const OdDimensionInfo& vars) override;
+  void composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) override;
+  void computeMeasurement(const OdDimensionInfo& vars) override;
+  OdString formatMeasurementText(const OdDimensionInfo& vars) const override {
+    return composeText(vars);
+  }
+  int dimensionTypeCode() const override { return 4; }
+  OdString valuePrefix() const override { return OdString(u"R"); }
+
+ protected:
+  bool isDiameter() const { return dimensionTypeCode() == 3; }
+  void addCenterMark(const OdGePoint3d& center, double radius, OdDimEntityList& list,
+                     const OdDimensionInfo& vars) const;
+};
+
+class OdDiametricDimRecomputor : public OdRadialDimRecomputor {
+ public:
+  int dimensionTypeCode() const override { return 3; }
+  OdString valuePrefix() const override { return OdString(u"%%c"); }
+};
+
+class OdRadialDimLargeRecomputor : public OdDimRecomputor {
+ public:
+  OdGePoint3d center, chordPoint, overrideCenter, jogPoint;  // world
+
+  void fetchDimensionParams(const OdDbDimension* dimension, const OdDimensionInfo& vars) override;
+  void composeBlockEntities(OdDimEntityList& list, OdDimensionInfo& vars) override;
+  void computeMeasurement(const OdDimensionInfo& vars) override;
+  int dimensionTypeCode() const override { return 9; }
+  OdString valuePrefix() const override { return OdString(u"R"); }
+};
+
+// A text placed beside point `from`, beyond it along `outward`: horizontal text with a landing
+// along the horizontal axis, aligned text along `outward`; the landing line is appended to
+// `list` when the text is horizontal. Gives the text's middle and reading direction.
+struct OdDimOutsideText {
+  OdGePoint3d center;
+  OdGeVector3d direction;
+};
+OdDimOutsideText odDimPlaceTextBeyond(const OdDimRecomputor& recomputor, const OdGePoint3d& from,
+                                      const OdGeVector3d& outward, double width, double height,
+                                      bool horizontal, const OdGeVector3d& xAxis,
+                                      const OdGeVector3d& yAxis, OdDimEntityList& list,
+                                      const OdDimensionInfo& vars);
+// Reverses a reading direction that would read backwards in the plane's axes.
+OdGeVector3d odDimReadable(const OdGeVector3d& direction, const OdGeVector3d& xAxis,
+                           const OdGeVector3d& yAxis);

@@ -1,0 +1,236 @@
+#include "dimrecompute/OdRecomputorEngine.h"
+#include <algorithm>
+#include <cmath>
+#include "platform/ge/OdGe.h"
+
+OdGeVector3d odDimPerpendicular(const OdGeVector3d& v) {
+  const double length = std::hypot(v.x, v.y);
+  if (length <= 1e-300) return OdGeVector3d::kYAxis;
+  return OdGeVector3d(-v.y / length, v.x / length, 0.0);
+}
+
+bool odDimIntersectLines(const OdGePoint3d& p, const OdGeVector3d& d, const OdGePoint3d& q,
+                         const OdGeVector3d& e, OdGePoint3d& result) {
+  const double denominator = d.x * e.y - d.y * e.x;
+  const double scale = std::hypot(d.x, d.y) * std::hypot(e.x, e.y);
+  if (!(scale > 0.0) || std::fabs(denominator) <= 1e-12 * scale) return false;
+  const double t = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / denominator;
+  result.set(p.x + d.x * t, p.y + d.y * t, p.z);
+  return std::isfinite(result.x) && std::isfinite(result.y);
+}
+
+OdDimTextBox odDimMeasureMText(OdDbMText* text) {
+  OdDimTextBox box;
+  if (!text) return box;
+  const OdGeVector3d saved = text->direction();
+  text->setDirection(OdGeVector3d::kXAxis);
+  OdGePoint3d corners[4];
+  text->boundingPoints(corners);
+  text->setDirection(saved);
+  for (const OdGePoint3d& corner : corners) {
+    box.min.set(std::min(box.min.x, corner.x), std::min(box.min.y, corner.y),
+                std::min(box.min.z, corner.z));
+    box.max.set(std::max(box.max.x, corner.x), std::max(box.max.y, corner.y),
+                std::max(box.max.z, corner.z));
+  }
+  return box;
+}
+
+void OdRecomputorEngine::transformToPlane(const OdGeMatrix3d& toPlane) {
+  xLine1Point.transformBy(toPlane).z = 0.0;
+  xLine2Point.transformBy(toPlane).z = 0.0;
+}
+
+void OdRecomputorEngine::setArrowheads(double size1, double size2, double length, bool flipped1,
+                                       bool flipped2) {
+  arrow1Size = size1;
+  arrow2Size = size2;
+  arrowLength = length;
+  arrow1Flipped = flipped1;
+  arrow2Flipped = flipped2;
+}
+
+void OdRecomputorEngine::measureMainText(OdDbMText* text, bool force) {
+  if (!force && mainTextBox.isValid()) return;
+  if (!text) {
+    mainTextBox.min = mainTextBox.max = textPosition;
+    return;
+  }
+  mainTextBox = odDimMeasureMText(text);
+}
+
+void OdRecomputorEngine::computeTextFrame() {
+  textFrameBox = mainTextBox;
+  if (!textFrameBox.isValid()) return;
+  textFrameBox.min.x -= textGap;
+  textFrameBox.min.y -= textGap;
+  textFrameBox.max.x += textGap;
+  textFrameBox.max.y += textGap;
+}
+
+double OdRecomputorEngine::textExtentAlongLine() const {
+  const OdGeVector3d v = dimLinePoint1 - dimLinePoint2;
+  double angle = std::atan2(v.y, v.x);
+  // The angle that turns v onto the X axis, counter-clockwise.
+  angle = -angle;
+  if (angle < 0.0) angle += Oda2PI;
+  angle += textRotation;
+  if (!textFrameBox.isValid()) return 0.0;
+  const double xs[2] = {textFrameBox.min.x, textFrameBox.max.x};
+  const double ys[2] = {textFrameBox.min.y, textFrameBox.max.y};
+  const double c = std::cos(angle), s = std::sin(angle);
+  double low = 1e300, high = -1e300;
+  for (double x : xs)
+    for (double y : ys) {
+      const double dx = x - textPosition.x, dy = y - textPosition.y;
+      const double turned = textPosition.x + dx * c - dy * s;
+      low = std::min(low, turned);
+      high = std::max(high, turned);
+    }
+  return high - low;
+}
+
+double OdRecomputorEngine::textHeight(bool withGap) const {
+  double height = 0.0;
+  if (textSplit) {
+    height = splitTextHeight;
+  } else if (mainTextBox.isValid()) {
+    height = mainTextBox.height();
+  } else {
+    return 0.0;
+  }
+  return withGap ? height + 2.0 * textGap : height;
+}
+
+double OdRecomputorEngine::textWidth(bool withGap) const {
+  if (textSplit) return splitTextWidth + (withGap ? 2.0 * textGap : 0.0);
+  if (!mainTextBox.isValid()) return 0.0;
+  if (!withGap) return mainTextBox.width();
+  if (textFrameBox.isValid()) return textFrameBox.width();
+  return mainTextBox.width() + 2.0 * textGap;
+}
+
+void OdRecomputorEngine::setTextLayout(OdInt16 justification, OdInt16 verticalPlacement,
+                                       double gap) {
+  textJustification = justification;
+  textVerticalPlacement = verticalPlacement;
+  textFramed = gap < 0.0;
+  textGap = std::fabs(gap);
+}
+
+void OdRecomputorEngine::applyFitRule(OdInt16 dimatfit) {
+  arrowsInside = true;
+  textInside = true;
+  if (!bothFit) {
+    switch (dimatfit) {
+      case 0:
+        arrowsInside = textInside = false;
+        break;
+      case 1:
+        arrowsInside = false;
+        textInside = textFitsAlone;
+        break;
+      case 2:
+        textInside = false;
+        arrowsInside = arrowsFitAlone;
+        break;
+      case 3:
+        if (textFitsAlone && arrowsFitAlone) {
+          textInside = preferTextInside;
+          arrowsInside = !preferTextInside;
+        } else {
+          textInside = textFitsAlone;
+          arrowsInside = arrowsFitAlone && !textFitsAlone;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (!textInside) textPlacement = 1;
+}
+
+void OdRecomputorEngine::applyTextMovement(OdInt16 mode, double a, double b) {
+  switch (mode) {
+    case 0:
+      moveTextWithLine(a);
+      break;
+    case 1:
+      moveTextWithLeader(a, b);
+      break;
+    case 2:
+      moveTextFreely(b);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+OdString engineRemoveAll(OdString text, const OdChar* what) {
+  const int length = OdString(what).getLength();
+  for (int at = text.find(what); at >= 0; at = text.find(what, at))
+    text = text.left(at) + text.mid(at + length);
+  return text;
+}
+
+int engineFindLast(const OdString& text, const OdChar* what) {
+  int last = -1;
+  for (int at = text.find(what); at >= 0; at = text.find(what, at + 1)) last = at;
+  return last;
+}
+}  // namespace
+
+OdString OdRecomputorEngine::splitTextAtX(OdDbMText* text, OdInt16 dimtmove, bool userPosition,
+                                          double rotation) {
+  if (!text) return OdString();
+  const OdString contents = text->contents();
+  const int at = engineFindLast(contents, u"\\X");
+  if (at < 0) return OdString();
+  const bool semicolon = at + 2 < contents.getLength() && contents[at + 2] == u';';
+  if (userPosition || std::fabs(rotation) > 1e-10) {
+    OdString joined = semicolon ? contents.left(at) + u";\\P" + contents.mid(at + 3)
+                                : contents.left(at) + u"\\P" + contents.mid(at + 2);
+    text->setContents(engineRemoveAll(joined, u"\\X"));
+    if (userPosition && dimtmove == 0) textSplit = true;
+    return OdString();
+  }
+  OdString first = contents.left(at);
+  if (semicolon) first += u";";
+  OdString second = contents.mid(at + (semicolon ? 3 : 2));
+  second.trimLeft();
+  text->setContents(engineRemoveAll(first, u"\\X"));
+  if (second.isEmpty()) return second;
+  textSplit = true;
+  secondTextPresent = true;
+  return second;
+}
+
+void OdRecomputorEngine::placeSecondText(OdDbMText* second, std::vector<OdGePoint3d>& frame) {
+  if (!second) return;
+  const OdGePoint3d& t = textPosition;
+  const OdGeVector3d d = textDirection;
+  const OdGeVector3d n = -odDimPerpendicular(d);
+  const double h1 = textHeight(false) / 2.0;
+  const OdDimTextBox box = odDimMeasureMText(second);
+  const double w2 = box.isValid() ? box.width() : 0.0;
+  const double h2 = box.isValid() ? box.height() / 2.0 : 0.0;
+  OdGePoint3d s = t + n * (h1 + h2 + 2.0 * textGap);
+  if (hasLeader && w2 < splitTextWidth) s += d * ((w2 - splitTextWidth) / 2.0);
+  second->setLocation(s);
+  second->setDirection(d);
+  if (textFramed) {
+    const double w = textWidth(true);
+    frame.resize(4);
+    frame[0] = s + n * (h2 + textGap) - d * (w / 2.0);
+    frame[1] = frame[0] - n * (2.0 * (2.0 * textGap + h1 + h2));
+    frame[2] = frame[1] + d * w;
+    frame[3] = frame[0] + d * w;
+  }
+}
+
+double OdRecomputorEngine::chordAngle(double chord, double radius) {
+  if (std::fabs(radius) <= 1e-10) return OdaPI;
+  const double c = 1.0 - chord * chord / (2.0 * radius * radius);
+  return std::acos(std::clamp(c, -0.9999999999, 0.9999999999));
+}

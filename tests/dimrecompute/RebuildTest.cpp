@@ -1,0 +1,176 @@
+// Dimensions read without their block get one built by the recompute module: the kinds of
+// entities each variable asks for, the measurement stored, and bad input that builds nothing
+// rather than crashing.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+#include "DbDump.h"
+#include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbMText.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "dimrecompute/OdDimRecomputeModule.h"
+#include "platform/kernel/OdRxModule.h"
+
+namespace {
+
+// A rotated (or aligned) dimension record of an R2000 DXF file, without group 2, with the
+// given "DSTYLE" overrides (code, value as text, 1070 or 1040).
+struct Override {
+  int code;
+  int kind;
+  std::string value;
+};
+
+std::string linearRecord(double x1, double y1, double x2, double y2, double lineY, bool aligned,
+                         const std::vector<Override>& overrides = {},
+                         const std::string& text = "") {
+  std::string r = "0\nDIMENSION\n100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n";
+  r += "10\n" + std::to_string(x2) + "\n20\n" + std::to_string(lineY) + "\n30\n0\n";
+  r += "11\n" + std::to_string(x2) + "\n21\n" + std::to_string(lineY) + "\n31\n0\n";
+  r += std::string("70\n") + (aligned ? "1" : "0") + "\n3\nStandard\n";
+  if (!text.empty()) r += "1\n" + text + "\n";
+  r += "100\nAcDbAlignedDimension\n";
+  r += "13\n" + std::to_string(x1) + "\n23\n" + std::to_string(y1) + "\n33\n0\n";
+  r += "14\n" + std::to_string(x2) + "\n24\n" + std::to_string(y2) + "\n34\n0\n";
+  if (!aligned) r += "50\n0\n100\nAcDbRotatedDimension\n";
+  if (!overrides.empty()) {
+    r += "1001\nACAD\n1000\nDSTYLE\n1002\n{\n";
+    for (const Override& o : overrides)
+      r +=
+          "1070\n" + std::to_string(o.code) + "\n" + std::to_string(o.kind) + "\n" + o.value + "\n";
+    r += "1002\n}\n";
+  }
+  return r;
+}
+
+std::string drawingOf(const std::string& entities) {
+  return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+         entities + "0\nENDSEC\n0\nEOF\n";
+}
+
+class Rebuild : public testing::Test {
+ protected:
+  void SetUp() override {
+    module = odLoadModuleWithEntry(u"RecomputeDimBlock",
+                                   &OdRxStaticModule<OdRecomputeDimBlockModule>::create);
+    ASSERT_FALSE(module.isNull());
+  }
+  void TearDown() override {
+    module = nullptr;
+    odrxUnloadModule(u"RecomputeDimBlock");
+  }
+
+  // The model space dimensions of a drawing read from DXF text.
+  std::vector<OdDbObjectId> readDimensions(const std::string& entities) {
+    read = kxdump::readBytes(kernel, drawingOf(entities));
+    std::vector<OdDbObjectId> ids;
+    if (!read.db) return ids;
+    OdDbObjectPtr space = read.db->idOfModelSpaceBlock().openObject();
+    OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(space.get()).get();
+    for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      if (OdDbDimension::cast(it->entity(OdDb::kForRead, false).get()))
+        ids.push_back(it->objectId());
+    return ids;
+  }
+
+  // The kinds of entity in the dimension's block, by count ("line" 4, "solid" 2, ...).
+  static std::map<std::string, int> blockKinds(const OdDbObjectId& id) {
+    std::map<std::string, int> kinds;
+    OdDbObjectPtr object = id.openObject();
+    OdDbObjectPtr blockObject = OdDbDimension::cast(object.get())->findDimBlock();
+    const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(blockObject.get()).get();
+    if (!block) return kinds;
+    for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+      ++kinds[it->entity(OdDb::kForRead, false)->isA()->name().toUtf8()];
+    return kinds;
+  }
+
+  kxdump::Kernel kernel;
+  OdRxModulePtr module;
+  kxdump::ReadResult read;
+};
+
+TEST_F(Rebuild, ALinearDimensionGetsItsBlockAndMeasurement) {
+  const std::vector<OdDbObjectId> ids =
+      readDimensions(linearRecord(0, 0, 3, 4, 10, false) + linearRecord(0, 0, 3, 4, 10, true));
+  ASSERT_EQ(ids.size(), 2u);
+  const double measured[2] = {3.0,
+                              5.0};  // rotated at 0 degrees: the X distance; aligned: the length
+  for (int i = 0; i < 2; ++i) {
+    OdDbObjectPtr object = ids[i].openObject();
+    const OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
+    ASSERT_FALSE(dimension->findDimBlock().isNull());
+    EXPECT_NEAR(OdDbDimensionImpl::getImpl(dimension)->m_measurement, measured[i], 1e-12);
+    const std::map<std::string, int> kinds = blockKinds(ids[i]);
+    EXPECT_EQ(kinds.at("AcDbPoint"), 3);
+    EXPECT_EQ(kinds.at("AcDbSolid"), 2);
+    EXPECT_EQ(kinds.at("AcDbMText"), 1);
+  }
+}
+
+struct VariableCase {
+  const char* name;
+  std::vector<Override> overrides;
+  std::string text;
+  int lines, solids, texts;
+};
+
+class RebuildVariables : public Rebuild, public testing::WithParamInterface<VariableCase> {};
+
+TEST_P(RebuildVariables, BuildTheEntitiesTheyAskFor) {
+  const VariableCase& c = GetParam();
+  // A 40-unit span: text and arrowheads fit between the extension lines.
+  const std::vector<OdDbObjectId> ids =
+      readDimensions(linearRecord(0, 0, 40, 0, 10, false, c.overrides, c.text));
+  ASSERT_EQ(ids.size(), 1u);
+  const std::map<std::string, int> kinds = blockKinds(ids[0]);
+  const auto count = [&](const char* kind) { return kinds.count(kind) ? kinds.at(kind) : 0; };
+  EXPECT_EQ(count("AcDbLine"), c.lines);
+  EXPECT_EQ(count("AcDbSolid"), c.solids);
+  EXPECT_EQ(count("AcDbMText"), c.texts);
+}
+
+const VariableCase kVariableCases[] = {
+    // Two extension lines and the dimension line broken by the text.
+    {"Default", {}, "", 4, 2, 1},
+    {"FirstExtensionLineSuppressed", {{75, 1070, "1"}}, "", 3, 2, 1},
+    {"BothExtensionLinesSuppressed", {{75, 1070, "1"}, {76, 1070, "1"}}, "", 2, 2, 1},
+    // DIMTAD 1: the text sits above one unbroken line.
+    {"TextAboveTheLine", {{77, 1070, "1"}}, "", 3, 2, 1},
+    // A negative DIMGAP frames the text with four lines.
+    {"FramedText", {{147, 1040, "-0.09"}}, "", 8, 2, 1},
+    {"NoArrowheadsOfSizeZero", {{41, 1040, "0"}}, "", 4, 0, 1},
+    // Tick marks instead of arrowheads: two more lines.
+    {"Ticks", {{142, 1040, "0.2"}}, "", 6, 0, 1},
+    {"OneBlankTextShowsNone", {}, " ", 3, 2, 0},
+    // DIMSCALE 0 counts as 1: the same block as the default.
+    {"ScaleZeroCountsAsOne", {{40, 1040, "0"}}, "", 4, 2, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RebuildVariables, testing::ValuesIn(kVariableCases),
+                         [](const testing::TestParamInfo<VariableCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(Rebuild, DegenerateAndHugeDimensionsBuildWithoutFailing) {
+  // Coinciding origins, points beyond any drawing, and a text position at infinity.
+  const std::vector<OdDbObjectId> ids = readDimensions(
+      linearRecord(5, 5, 5, 5, 5, true) + linearRecord(0, 0, 1e300, -1e300, 1e300, false) +
+      linearRecord(0, 0, 1e-300, 0, 0, false));
+  ASSERT_EQ(ids.size(), 3u);
+}
+
+TEST_F(Rebuild, ModuleUnloadTakesTheExtensionAway) {
+  ASSERT_EQ(readDimensions(linearRecord(0, 0, 40, 0, 10, false)).size(), 1u);
+  module = nullptr;
+  ASSERT_TRUE(odrxUnloadModule(u"RecomputeDimBlock"));
+  // Without the module a blockless dimension stays without a block.
+  const std::vector<OdDbObjectId> ids = readDimensions(linearRecord(0, 0, 40, 0, 10, false));
+  ASSERT_EQ(ids.size(), 1u);
+  OdDbObjectPtr object = ids[0].openObject();
+  EXPECT_TRUE(OdDbDimension::cast(object.get())->findDimBlock().isNull());
+}
+
+}  // namespace
