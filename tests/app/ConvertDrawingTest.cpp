@@ -354,8 +354,9 @@ TEST(ConvertBatchTest, ADrawingBeyondTheDrawingBudgetFailsWithItsReasonAndTheBat
 // something wherever the drawing has entities that are drawn yet.
 TEST_F(ConvertDrawingTest, CorpusDrawingsBecomePictures) {
   KX_SKIP_WITHOUT_CORPUS();
-  // What these drawings hold is not drawn yet: a helix.
-  const std::vector<std::string> nothingDrawnYet = {"Helix"};
+  // Drawings whose entities are none of them drawn yet (none of this release now: the helix is
+  // drawn from the graphics its file stores).
+  const std::vector<std::string> nothingDrawnYet = {};
   converter().setOutputFormat(2, 3, 100, 0, 0, 1, 400, 300);
   int converted = 0;
   for (const auto& entry : fs::directory_iterator(kxtest::corpusDrawingsDir() / "2010")) {
