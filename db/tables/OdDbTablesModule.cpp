@@ -24,6 +24,7 @@
 #include "db/tables/OdDbPlotSettingsValidator.h"
 #include "db/tables/OdDbRegAppTable.h"
 #include "db/tables/OdDbRegAppTableRecord.h"
+#include "db/tables/OdDbSortentsTable.h"
 #include "db/tables/OdDbStandardContent.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
@@ -84,6 +85,7 @@ void odDbTablesInitClasses() {
   OdDbBlockEntityIterator::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbRegisterCellStyleMapClass();
+  odDbSortentsTableInitClass();
   odDbAttachViewportCircleZoom();
   odDbAttachAbstractPlotData();
   odDbPlotSettingsValidatorInitClasses();
@@ -101,6 +103,7 @@ void odDbTablesUninitClasses() {
   odDbPlotSettingsValidatorUninitClasses();
   odDbDetachAbstractPlotData();
   odDbDetachViewportCircleZoom();
+  odDbSortentsTableUninitClass();
   odDbUnregisterCellStyleMapClass();
   OdDbBlockEntityIterator::rxUninitClass();
   OdDbLinetypeTableIterator::rxUninitClass();
