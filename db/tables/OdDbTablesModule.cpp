@@ -40,6 +40,7 @@
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "db/tables/OdDbViewportZoomPE.h"
+#include "db/tables/OdDbXrefGraph.h"
 
 namespace {
 const OdDbExtraClassRow kExtraClasses[] = {
@@ -86,6 +87,7 @@ void odDbTablesInitClasses() {
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbRegisterCellStyleMapClass();
   odDbSortentsTableInitClass();
+  odDbRegisterXrefGraphClasses();
   odDbAttachViewportCircleZoom();
   odDbAttachAbstractPlotData();
   odDbPlotSettingsValidatorInitClasses();
@@ -103,6 +105,7 @@ void odDbTablesUninitClasses() {
   odDbPlotSettingsValidatorUninitClasses();
   odDbDetachAbstractPlotData();
   odDbDetachViewportCircleZoom();
+  odDbUnregisterXrefGraphClasses();
   odDbSortentsTableUninitClass();
   odDbUnregisterCellStyleMapClass();
   OdDbBlockEntityIterator::rxUninitClass();
