@@ -13,6 +13,7 @@
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdDbGraph.h"
 #include "db/core/OdDbIdBuffer.h"
+#include "db/core/OdDbObjectIterator.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -67,6 +68,7 @@ void odDbCoreInitClasses(OdRxModule* module) {
   odDbRegisterSpatialFilterClasses();
   odDbRegisterIdBufferClasses();
   odDbRegisterGraphClasses();
+  odDbRegisterObjectIteratorClass();
   odDbRegisterHyperlinkClasses();
   odDbRegisterUnitsFormatterClasses();
   if (!OdDbCurvePE::desc()) OdDbCurvePE::rxInitClass();
@@ -78,6 +80,7 @@ void odDbCoreUninitClasses() {
   uninitIfPresent<OdDbCurvePE>();
   odDbUnregisterUnitsFormatterClasses();
   odDbUnregisterHyperlinkClasses();
+  odDbUnregisterObjectIteratorClass();
   odDbUnregisterGraphClasses();
   odDbUnregisterIdBufferClasses();
   odDbUnregisterSpatialFilterClasses();

@@ -63,19 +63,23 @@ void odDbSortentsTableUninitClass() {
 
 // ---- the implementation's maps ----------------------------------------------------------------
 
+void OdDbSortentsTableImpl::unlist(Entry& entry) {
+  if (!entry.listed) return;
+  entry.listed = false;
+  auto list = m_sortHandleToEntities.find(entry.sortHandle);
+  if (list == m_sortHandleToEntities.end()) return;
+  list->second.erase(entry.place);
+  if (list->second.empty()) m_sortHandleToEntities.erase(list);
+}
+
 void OdDbSortentsTableImpl::assignSortHandle(OdUInt64 sortHandle, const OdDbObjectId& entity) {
-  const OdUInt64 own = entity.isNull() ? 0 : entity.handle();
-  auto found = m_entityToSortHandle.find(own);
-  if (found != m_entityToSortHandle.end()) {
-    auto list = m_sortHandleToEntities.find(found->second.sortHandle);
-    if (list != m_sortHandleToEntities.end()) {
-      auto& ids = list->second;
-      ids.erase(std::remove(ids.begin(), ids.end(), entity), ids.end());
-      if (ids.empty()) m_sortHandleToEntities.erase(list);
-    }
-  }
-  m_sortHandleToEntities[sortHandle].push_back(entity);
-  m_entityToSortHandle[own] = Entry{entity, sortHandle};
+  Entry& entry = m_entityToSortHandle[entity.isNull() ? 0 : entity.handle()];
+  unlist(entry);
+  EntityList& list = m_sortHandleToEntities[sortHandle];
+  entry.entity = entity;
+  entry.sortHandle = sortHandle;
+  entry.place = list.insert(list.end(), entity);
+  entry.listed = true;
 }
 
 OdUInt64 OdDbSortentsTableImpl::sortHandleOf(const OdDbObjectId& entity) const {
@@ -134,11 +138,7 @@ void OdDbSortentsTable::buildOrder(const OdDbObjectIdArray* listOrder) const {
       hasEntry[at] = true;
       continue;
     }
-    auto list = table->m_sortHandleToEntities.find(entry.sortHandle);
-    if (list == table->m_sortHandleToEntities.end()) continue;
-    auto& ids = list->second;
-    ids.erase(std::remove(ids.begin(), ids.end(), entry.entity), ids.end());
-    if (ids.empty()) table->m_sortHandleToEntities.erase(list);
+    table->unlist(entry);
   }
 
   // Two streams merged in sort-handle order: the unlisted entities in their own places, and
@@ -332,7 +332,13 @@ void OdDbSortentsTable::writeDxfFields(OdDbDxfFiler* filer) const {
   assertReadEnabled();
   OdDbObject::writeDxfFields(filer);
   filer->wrSubclassMarker(kSortentsSubclass);
-  filer->wrObjectId(330, resolveBlockId());
+  OdDbObjectId block = sortentsImpl(this)->m_blockId;
+  try {
+    block = resolveBlockId();
+  } catch (const OdError&) {
+    // A table outside a block's dictionary writes the block it was last told of.
+  }
+  filer->wrObjectId(330, block);
   foldOrderIntoMaps();
   for (const auto& [own, entry] : sortentsImpl(this)->m_entityToSortHandle) {
     filer->wrObjectId(331, entry.entity);

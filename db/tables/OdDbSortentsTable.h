@@ -3,6 +3,7 @@
 // ascending sort-handle order, and an entity the table does not list sorts by its own handle.
 #pragma once
 
+#include <list>
 #include <map>
 #include <vector>
 #include "db/core/OdDbObject.h"
@@ -17,14 +18,22 @@ struct OdDbDrawOrderRecord {
 
 class OdDbSortentsTableImpl : public OdDbObjectImpl {
  public:
+  using EntityList = std::list<OdDbObjectId>;
   struct Entry {
     OdDbObjectId entity;
     OdUInt64 sortHandle = 0;
+    // Where the entity stands in its sort handle's list (end() once taken out of it), so that
+    // giving it another sort handle costs the same however long that list is.
+    EntityList::iterator place;
+    bool listed = false;
   };
   // What the file holds, keyed and written by the entity's own handle.
   std::map<OdUInt64, Entry> m_entityToSortHandle;
   // The reverse index: each sort handle with the entities given it, in the order given.
-  std::map<OdUInt64, std::vector<OdDbObjectId>> m_sortHandleToEntities;
+  std::map<OdUInt64, EntityList> m_sortHandleToEntities;
+
+  // Takes the entry's entity out of its sort handle's list (the key goes with its last entity).
+  void unlist(Entry& entry);
   // Set while the maps are the authority; cleared when an edit or a repair made the records it.
   bool m_mapsCurrent = false;
   // The whole block in draw order, built on demand.

@@ -636,6 +636,17 @@ class FillPictureTest : public LinetypePictureTest {
     c.setColorIndex(i);
     return c;
   }
+  // Eleven rising lines from x 0 to `length`, 2 units apart, coloured in turn from
+  // `firstColour` through `colours` colour indices.
+  static void addSlantedLines(OdDbBlockTableRecord* space, double length, int firstColour, int colours) {
+    for (int i = 0; i <= 10; ++i) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPointValue(OdGePoint3d(0, i * 2.0, 0));
+      line->setEndPointValue(OdGePoint3d(length, i * 2.0 + 5, 0));
+      space->appendOdDbEntity(line.get());
+      line->setColorIndex(OdUInt16(firstColour + i % colours));
+    }
+  }
   static OdDbHatchLoop squareLoop(double x, double y, double size) {
     OdDbHatchLoop loop;
     loop.flags = OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline;
@@ -705,13 +716,7 @@ TEST_F(FillPictureTest, MultilinesDrawTheirStylesElementsCapsAndFill) {
 // (yellow).
 TEST_F(FillPictureTest, WipeoutsHideWhatLiesUnderThem) {
   OdDbBlockTableRecordPtr space = model();
-  for (int i = 0; i <= 10; ++i) {
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setStartPointValue(OdGePoint3d(0, i * 2.0, 0));
-    line->setEndPointValue(OdGePoint3d(30, i * 2.0 + 5, 0));
-    space->appendOdDbEntity(line.get());
-    line->setColorIndex(OdUInt16(1 + i % 6));
-  }
+  addSlantedLines(space, 30, 1, 6);
   OdDbWipeoutPtr wipeout = OdDbWipeout::createObject();
   space->appendOdDbEntity(wipeout.get());
   wipeout->setFrom({{8, 4, 0}, {20, 4, 0}, {24, 12, 0}, {14, 20, 0}, {6, 14, 0}});
@@ -736,13 +741,7 @@ TEST_F(FillPictureTest, DrawOrderPutsAFillInFrontAndAWipeoutBehind) {
   impl->m_patternName = OdString(u"SOLID");
   const OdDbObjectId fillId = space->appendOdDbEntity(fill.get());
   fill->setColorIndex(1);
-  for (int i = 0; i <= 10; ++i) {
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setStartPointValue(OdGePoint3d(0, i * 2.0, 0));
-    line->setEndPointValue(OdGePoint3d(40, i * 2.0 + 5, 0));
-    space->appendOdDbEntity(line.get());
-    line->setColorIndex(OdUInt16(2 + i % 5));
-  }
+  addSlantedLines(space, 40, 2, 5);
   OdDbWipeoutPtr wipeout = OdDbWipeout::createObject();
   const OdDbObjectId wipeoutId = space->appendOdDbEntity(wipeout.get());
   wipeout->setFrom({{22, 4, 0}, {36, 4, 0}, {36, 18, 0}, {22, 18, 0}});
