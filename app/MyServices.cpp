@@ -82,6 +82,14 @@ void MyServices::fileRefused(const OdString& path, const OdString& reason) const
   refusedFiles.push_back(line);
 }
 
+void MyServices::xrefNotDrawn(const OdString& blockName, const OdString& path, const OdString& reason) const {
+  const std::string line =
+      "External reference \"" + blockName.toUtf8() + "\" (" + path.toUtf8() + ") not drawn: " + reason.toUtf8() + ".";
+  for (const std::string& known : refusedFiles)
+    if (known == line) return;
+  refusedFiles.push_back(line);
+}
+
 void MyServices::objectNotRead(const OdString& className, bool entity) {
   if (m_omissions != nullptr) m_omissions->objectNotRead(className.toUtf8(), entity);
 }

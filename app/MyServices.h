@@ -11,12 +11,14 @@
 #include "app/SystemServices.h"
 #include "db/core/OdDbFileSearchPlaces.h"
 #include "db/core/OdDbReadOmissionReport.h"
+#include "db/core/OdDbXrefReport.h"
 #include "platform/filers/OdDbAuditInfo.h"
 
 class MyServices : public ExSystemServices,
                    public ExHostAppServices,
                    public OdDbFileSearchPlaces,
-                   public OdDbReadOmissionReport {
+                   public OdDbReadOmissionReport,
+                   public OdDbXrefReport {
  public:
   // Justified text of a DXF file is placed from its alignment points: many programs that write
   // DXF give only those and leave rotation, width and insertion point at their defaults.
@@ -45,9 +47,13 @@ class MyServices : public ExSystemServices,
   void searchPlaces(std::vector<OdString>& folders, OdDbDatabase* database) const override;
   // Each file refused while a drawing is converted, once: "Refused <path>: <why>.".
   void fileRefused(const OdString& path, const OdString& reason) const override;
+  // Each external reference left undrawn, once, logged with the refused files:
+  // "External reference "<block>" (<path>) not drawn: <why>.".
+  void xrefNotDrawn(const OdString& blockName, const OdString& path, const OdString& reason) const override;
 
   std::string missingFonts;
-  // Cleared and logged by the batch with the missing fonts (the search is const).
+  // Cleared and logged by the batch with the missing fonts (the search is const); the
+  // external references not drawn are listed here too.
   mutable std::vector<std::string> refusedFiles;
 
  private:

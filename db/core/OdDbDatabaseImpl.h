@@ -190,6 +190,14 @@ class OdDbDatabaseImpl : public OdDbObjectImpl, public OdDbDatabaseLink {
   // erased.
   OdDbObjectId xrefScratchBlockId();
   OdDbObjectId m_xrefScratchBlockId;
+  // A drawing loaded as an external reference: the drawings that led to it, outermost first,
+  // each file with the name of the block through which the next one was attached. The loader
+  // refuses a file already on this chain (a circular reference) and bounds its length.
+  struct XrefChainLink {
+    OdString fileName;
+    OdString blockName;
+  };
+  std::vector<XrefChainLink> m_xrefChain;
 
   // ---- objects a save conversion changed ----
   // A save to an older version may rewrite an object in memory (contents simplified, pieces

@@ -11,6 +11,9 @@
 #include "db/core/OdDbObject.h"
 #include "db/core/OdDbHeaderNotify.h"
 #include "db/core/OdDbObjectReactor.h"
+#include "db/core/OdDbGraph.h"
+#include "db/core/OdDbIdBuffer.h"
+#include "db/core/OdDbObjectIterator.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbXrecord.h"
 #include "db/core/OdGiContextForDbDatabase.h"
@@ -63,6 +66,9 @@ void odDbCoreInitClasses(OdRxModule* module) {
   odDbRegisterEntityDrawClasses();
   odDbRegisterDrawContextClasses();
   odDbRegisterSpatialFilterClasses();
+  odDbRegisterIdBufferClasses();
+  odDbRegisterGraphClasses();
+  odDbRegisterObjectIteratorClass();
   odDbRegisterHyperlinkClasses();
   odDbRegisterUnitsFormatterClasses();
   if (!OdDbCurvePE::desc()) OdDbCurvePE::rxInitClass();
@@ -74,6 +80,9 @@ void odDbCoreUninitClasses() {
   uninitIfPresent<OdDbCurvePE>();
   odDbUnregisterUnitsFormatterClasses();
   odDbUnregisterHyperlinkClasses();
+  odDbUnregisterObjectIteratorClass();
+  odDbUnregisterGraphClasses();
+  odDbUnregisterIdBufferClasses();
   odDbUnregisterSpatialFilterClasses();
   odDbUnregisterDrawContextClasses();
   odDbUnregisterEntityDrawClasses();

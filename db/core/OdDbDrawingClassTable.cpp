@@ -103,7 +103,7 @@ const OdDbBaseClassRow kBases[kBaseCount] = {
     {u"AcDbVertex", u"AcDbEntity", u"", u"", 19, 0, 0, 0},
     {u"AcDbDimension", u"AcDbEntity", u"", u"", 19, 0, 0, 0},
     {u"AcDbFrame", u"AcDbEntity", u"", u"", 19, 0, 0, 0},
-    {u"AcDbIdBuffer", u"AcDbObject", u"", u"", 19, 0, 0, 0},
+    {u"AcDbIdBuffer", u"AcDbObject", u"IDBUFFER", u"ObjectDBX Classes", 20, 0, 0x8000, 384},
 };
 
 namespace {

@@ -30,6 +30,11 @@ int xrefStatus(const OdDbObject* record) {
   return block ? block->xrefStatus() : kNotAnXref;
 }
 
+void loadExternalDrawing(const OdDbObject* record) {
+  if (const OdDbBlockTableRecord* block = asRecord(record))
+    const_cast<OdDbBlockTableRecord*>(block)->loadExternalDrawingIfNeeded();
+}
+
 bool isExternalReference(const OdDbObject* record) {
   const OdDbBlockTableRecordImpl* impl = recordImpl(record);
   return impl && impl->isXrefOrOverlay();

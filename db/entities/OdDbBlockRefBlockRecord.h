@@ -19,6 +19,9 @@ OdString name(const OdDbObject* record);
 // The base point: block coordinates that land on the insertion point.
 OdGePoint3d origin(const OdDbObject* record);
 int xrefStatus(const OdDbObject* record);
+// Loads the drawing of an external reference not loaded yet (nothing for other records), so
+// that its status and its entities are those of the loaded drawing.
+void loadExternalDrawing(const OdDbObject* record);
 bool isExternalReference(const OdDbObject* record);
 OdString xrefPath(const OdDbObject* record);
 bool isAnnotative(const OdDbObject* record);

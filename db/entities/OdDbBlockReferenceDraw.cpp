@@ -13,6 +13,7 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiGeometry.h"
+#include "gi/OdGiOmissionReport.h"
 #include "gi/OdGiTextStyle.h"
 #include "platform/ge/OdGe.h"
 #include "platform/kernel/OdError.h"
@@ -251,6 +252,7 @@ void odDbBlockRefDrawBlock(const OdDbBlockReference* ref, const OdGiCommonDraw* 
     xform = correction * xform;
   }
 
+  OdDbBlockRefRecord::loadExternalDrawing(record.get());
   const int status = OdDbBlockRefRecord::xrefStatus(record.get());
   const OdGiRegenType regen = draw->regenerationKind();
   PushedState pushed(geometry);
@@ -263,6 +265,8 @@ void odDbBlockRefDrawBlock(const OdDbBlockReference* ref, const OdGiCommonDraw* 
               regen == kOdGiRenderCommand || regen == kOdGiForExtents) &&
              ref->isInDatabase()) {
     drawXrefPlaceholder(geometry, record.get());
+    // Its drawing is missing from the picture: the context hears of it.
+    odGiReportNotDrawn(draw->drawContext(), *record);
   }
   pushed.pop(PushedState::kTransform);
 

@@ -68,3 +68,8 @@ void OdEntitySeqEndContainer::clear() {
   m_firstId.setNull();
   m_lastId.setNull();
 }
+
+OdDbObjectIteratorPtr OdEntitySeqEndContainer::newIterator(bool fromStart, bool skipErased) const {
+  if (m_ids.empty() && !m_held.empty()) return OdDbObjectIterator::overObjects(m_held, fromStart);
+  return OdDbObjectIterator::overIds(m_ids, fromStart, skipErased);
+}

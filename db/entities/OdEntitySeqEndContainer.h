@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 #include "db/core/OdDbObject.h"
+#include "db/core/OdDbObjectIterator.h"
 #include "db/core/OdEntityContainer.h"
 #include "platform/filers/OdDbObjectId.h"
 
@@ -26,6 +27,9 @@ class OdEntitySeqEndContainer : public OdEntityContainer {
   bool hasContents() const { return !m_ids.empty() || !m_seqEndId.isNull(); }
   // The ids that are not erased, in order.
   std::vector<OdDbObjectId> liveIds() const;
+  // The owned entities as an object iterator: over their ids, or over the held entities of a
+  // free-standing owner.
+  OdDbObjectIteratorPtr newIterator(bool fromStart = true, bool skipErased = true) const;
 
   // Appends an entity: a database-resident owner makes it resident with the owner as owner (an
   // entity of another database gives 40); a free-standing owner keeps the entity alive itself.

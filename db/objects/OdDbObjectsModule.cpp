@@ -8,6 +8,7 @@
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterImageDefReactor.h"
 #include "db/entities/OdDbRasterVariables.h"
+#include "db/objects/OdDbAseLinkRecord.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
 #include "db/objects/OdDbColor.h"
 #include "db/objects/OdDbDefaultContent.h"
@@ -54,6 +55,7 @@ const OdDbExtraClassRow kExtraClasses[] = {
      u"ObjectDBX Classes", 25, 58, 1153, 384},
     {u"AcDbDynamicBlockPurgePreventer", u"AcDbBlockRepresentationData",
      u"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", u"ObjectDBX Classes", 25, 61, 1153, 384},
+    {u"CAseDLPNTableRecord", u"AcDbObject", u"OBJECT_PTR", u"ASE-LPNTableRecord", 19, 0, 1, 384},
     {u"AcDbWipeoutVariables", u"AcDbObject", u"WIPEOUTVARIABLES", kWipeoutApplication, 23, 0, 0,
      384},
     {u"AcDbMPolygon", u"AcDbEntity", u"MPOLYGON", u"AcMPolygonObj15|Version(1.0.0.0)", 23, 12,
@@ -117,6 +119,7 @@ void odDbObjectsInitClasses() {
   OdDbProxyObject::rxInitClass();
   OdDbProxyEntity::rxInitClass();
   OdDbProxyEntityData::rxInitClass();
+  CAseDLPNTableRecord::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbAttachProxyGraphicsDrawing();
 }

@@ -324,7 +324,8 @@ int OdDbBlockTableRecord::xrefStatus() const {
   using Impl = OdDbBlockTableRecordImpl;
   const Impl* record = blockImpl();
   if (!(record->flags() & Impl::kExternalReference)) return 0;
-  if (record->m_secondFlags & Impl::kXrefUnloaded) return 2;
+  // A reference cut as circular draws nothing, as an unloaded one.
+  if (record->m_secondFlags & (Impl::kXrefUnloaded | Impl::kXrefCircular)) return 2;
   if (record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved) return 1;
   if (record->m_secondFlags & Impl::kXrefFileNotFound) return 4;
   if (!(record->flags() & OdDbSymbolTableRecordImpl::kReferenced) && !hasReferences()) return 3;
@@ -373,6 +374,7 @@ void OdDbBlockTableRecord::attachXrefDatabase(OdDbDatabase* database) {
     OdDbDatabase* own = hostDatabase();
     if (own && own->multiThreadMode() == 1) database->setMultiThreadMode(1);
     record->m_insertUnits = database->getINSUNITS();
+    record->m_origin = database->getINSBASE();
   }
   record->setFlag(OdDbSymbolTableRecordImpl::kXrefResolved, database != nullptr);
   record->setSecondFlag(OdDbBlockTableRecordImpl::kXrefLoadFailed, false);

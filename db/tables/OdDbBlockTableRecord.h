@@ -37,6 +37,9 @@ class OdDbBlockTableRecordImpl : public OdDbSymbolTableRecordImpl {
   static constexpr OdUInt16 kComputingExtents = 0x40;
   static constexpr OdUInt16 kTransient = 0x80;
   static constexpr OdUInt16 kEntityListChanged = 0x100;
+  // An external reference cut because its drawing is already open further up the chain of
+  // attachments: it draws nothing and is not loaded.
+  static constexpr OdUInt16 kXrefCircular = 0x200;
 
   OdDbBlockTableRecordImpl();
   ~OdDbBlockTableRecordImpl() override;
@@ -153,8 +156,8 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBloc
   void setOrigin(const OdGePoint3d& origin);
   void setComments(const OdString& text);
   void setBlockInsertUnits(OdInt16 units);
-  // Attaches the loaded external drawing (origin and units from its header, resolved) or
-  // detaches it (null); "load failed" is cleared either way.
+  // Attaches the loaded external drawing (origin and units from its header, INSBASE and
+  // INSUNITS, resolved) or detaches it (null); "load failed" is cleared either way.
   void attachXrefDatabase(OdDbDatabase* database);
 
   // ---- entities ----
@@ -212,9 +215,9 @@ class OdDbBlockTableRecord : public OdDbSymbolTableRecord, public OdDbLayoutBloc
   // Walks the entities in draw order (not for explode) and hands each to the geometry; a block
   // met again inside its own drawing draws nothing. An unresolved xref is loaded once first.
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
-  // Loads the drawing of an xref that is neither resolved, unloaded nor failed before: 3 "Not
-  // implemented yet" while external drawings are not loaded; 0 for every other record.
-  OdResult resolveXrefOnce();
+  // Loads the drawing of an external reference that is neither resolved, unloaded, cut as
+  // circular nor failed before (odXrefLoad); 0 for every other record.
+  OdResult loadExternalDrawingIfNeeded();
 
  protected:
   explicit OdDbBlockTableRecord(OdDbObjectImpl* impl) : OdDbSymbolTableRecord(impl) {}

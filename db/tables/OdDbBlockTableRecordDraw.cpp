@@ -4,6 +4,7 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbBlockNestingWalk.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbXrefLoad.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
@@ -42,16 +43,15 @@ OdUInt32 OdDbBlockTableRecord::applyTraitsImpl(OdGiDrawableTraits* traits) const
   return OdDbSymbolTableRecord::applyTraitsImpl(traits) | kDrawableUsesNesting;
 }
 
-OdResult OdDbBlockTableRecord::resolveXrefOnce() {
+OdResult OdDbBlockTableRecord::loadExternalDrawingIfNeeded() {
+  assertReadEnabled();
   OdDbBlockTableRecordImpl* record = blockImpl();
   if (!record->isXrefOrOverlay()) return eOk;
   if ((record->flags() & OdDbSymbolTableRecordImpl::kXrefResolved) ||
-      (record->m_secondFlags &
-       (OdDbBlockTableRecordImpl::kXrefLoadFailed | OdDbBlockTableRecordImpl::kXrefUnloaded | OdDbBlockTableRecordImpl::kXrefFileNotFound)))
+      (record->m_secondFlags & (OdDbBlockTableRecordImpl::kXrefLoadFailed | OdDbBlockTableRecordImpl::kXrefUnloaded |
+                                OdDbBlockTableRecordImpl::kXrefFileNotFound | OdDbBlockTableRecordImpl::kXrefCircular)))
     return eOk;
-  // Loading the drawing of an external reference is not built: the record draws what it holds
-  // (nothing), and is not marked as failed, so that a later loader can still try it.
-  return eNotImplementedYet;
+  return odXrefLoad(this);
 }
 
 bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
@@ -75,8 +75,10 @@ bool OdDbBlockTableRecord::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   if (!walk.mayEnter()) return true;
 
   // An external reference whose drawing cannot be loaded draws nothing: the context hears of it
-  // so the picture does not pass for complete.
-  if (const_cast<OdDbBlockTableRecord*>(this)->resolveXrefOnce() == eNotImplementedYet)
+  // so the picture does not pass for complete (a reference cut as circular is drawn already).
+  const_cast<OdDbBlockTableRecord*>(this)->loadExternalDrawingIfNeeded();
+  if (record->isXrefOrOverlay() && !record->m_pXrefDatabase &&
+      !(record->m_secondFlags & (OdDbBlockTableRecordImpl::kXrefCircular | OdDbBlockTableRecordImpl::kXrefUnloaded)))
     odGiReportNotDrawn(worldDraw->drawContext(), *this);
   const bool inDrawOrder = db && worldDraw->regenerationKind() != kOdGiForExplode;
   OdDbBlockEntityIteratorPtr it = newIterator(true, true, inDrawOrder);

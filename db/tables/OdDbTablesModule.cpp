@@ -24,6 +24,7 @@
 #include "db/tables/OdDbPlotSettingsValidator.h"
 #include "db/tables/OdDbRegAppTable.h"
 #include "db/tables/OdDbRegAppTableRecord.h"
+#include "db/tables/OdDbSortentsTable.h"
 #include "db/tables/OdDbStandardContent.h"
 #include "db/tables/OdDbSymbolTable.h"
 #include "db/tables/OdDbSymbolTableRecord.h"
@@ -39,6 +40,7 @@
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
 #include "db/tables/OdDbViewportZoomPE.h"
+#include "db/tables/OdDbXrefGraph.h"
 
 namespace {
 const OdDbExtraClassRow kExtraClasses[] = {
@@ -84,6 +86,8 @@ void odDbTablesInitClasses() {
   OdDbBlockEntityIterator::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbRegisterCellStyleMapClass();
+  odDbSortentsTableInitClass();
+  odDbRegisterXrefGraphClasses();
   odDbAttachViewportCircleZoom();
   odDbAttachAbstractPlotData();
   odDbPlotSettingsValidatorInitClasses();
@@ -101,6 +105,8 @@ void odDbTablesUninitClasses() {
   odDbPlotSettingsValidatorUninitClasses();
   odDbDetachAbstractPlotData();
   odDbDetachViewportCircleZoom();
+  odDbUnregisterXrefGraphClasses();
+  odDbSortentsTableUninitClass();
   odDbUnregisterCellStyleMapClass();
   OdDbBlockEntityIterator::rxUninitClass();
   OdDbLinetypeTableIterator::rxUninitClass();

@@ -3,6 +3,7 @@
 // the narrow tests cannot: an entity drawn in the wrong place, shape or colour, or not at all,
 // anywhere on the path from the file to the saved picture.
 #include <gtest/gtest.h>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "db/tables/OdDbLinetypeTable.h"
 #include "db/tables/OdDbLinetypeTableRecord.h"
 #include "db/tables/OdDbMlineStyle.h"
+#include "db/tables/OdDbSortentsTable.h"
 #include "db/tables/OdDbViewport.h"
 #include "db/tables/OdDbViewportTable.h"
 #include "db/tables/OdDbViewportTableRecord.h"
@@ -634,6 +636,17 @@ class FillPictureTest : public LinetypePictureTest {
     c.setColorIndex(i);
     return c;
   }
+  // Eleven rising lines from x 0 to `length`, 2 units apart, coloured in turn from
+  // `firstColour` through `colours` colour indices.
+  static void addSlantedLines(OdDbBlockTableRecord* space, double length, int firstColour, int colours) {
+    for (int i = 0; i <= 10; ++i) {
+      OdDbLinePtr line = OdDbLine::createObject();
+      line->setStartPointValue(OdGePoint3d(0, i * 2.0, 0));
+      line->setEndPointValue(OdGePoint3d(length, i * 2.0 + 5, 0));
+      space->appendOdDbEntity(line.get());
+      line->setColorIndex(OdUInt16(firstColour + i % colours));
+    }
+  }
   static OdDbHatchLoop squareLoop(double x, double y, double size) {
     OdDbHatchLoop loop;
     loop.flags = OdDbHatchLoop::kExternal | OdDbHatchLoop::kPolyline;
@@ -703,13 +716,7 @@ TEST_F(FillPictureTest, MultilinesDrawTheirStylesElementsCapsAndFill) {
 // (yellow).
 TEST_F(FillPictureTest, WipeoutsHideWhatLiesUnderThem) {
   OdDbBlockTableRecordPtr space = model();
-  for (int i = 0; i <= 10; ++i) {
-    OdDbLinePtr line = OdDbLine::createObject();
-    line->setStartPointValue(OdGePoint3d(0, i * 2.0, 0));
-    line->setEndPointValue(OdGePoint3d(30, i * 2.0 + 5, 0));
-    space->appendOdDbEntity(line.get());
-    line->setColorIndex(OdUInt16(1 + i % 6));
-  }
+  addSlantedLines(space, 30, 1, 6);
   OdDbWipeoutPtr wipeout = OdDbWipeout::createObject();
   space->appendOdDbEntity(wipeout.get());
   wipeout->setFrom({{8, 4, 0}, {20, 4, 0}, {24, 12, 0}, {14, 20, 0}, {6, 14, 0}});
@@ -719,6 +726,36 @@ TEST_F(FillPictureTest, WipeoutsHideWhatLiesUnderThem) {
   rectangle->setFrom({{24, 2, 0}, {29, 2, 0}, {29, 16, 0}, {24, 16, 0}});
   rectangle->setColorIndex(2);
   compareWithGolden(render("wipeout"), "fixture_wipeout.png");
+}
+
+// Coloured lines between a red solid-filled square made before them and a wipeout made after
+// them, the fill sent to the front and the wipeout to the back of the draw order: the square
+// covers the lines, and the lines run across the wipeout (only its yellow frame shows).
+TEST_F(FillPictureTest, DrawOrderPutsAFillInFrontAndAWipeoutBehind) {
+  OdDbBlockTableRecordPtr space = model();
+  OdDbHatchPtr fill = OdDbHatch::createObject();
+  OdDbHatchImpl* impl = fill->hatchImpl();
+  impl->m_loops = {squareLoop(4, 4, 10)};
+  impl->m_solidFill = 1;
+  impl->m_patternType = 1;
+  impl->m_patternName = OdString(u"SOLID");
+  const OdDbObjectId fillId = space->appendOdDbEntity(fill.get());
+  fill->setColorIndex(1);
+  addSlantedLines(space, 40, 2, 5);
+  OdDbWipeoutPtr wipeout = OdDbWipeout::createObject();
+  const OdDbObjectId wipeoutId = space->appendOdDbEntity(wipeout.get());
+  wipeout->setFrom({{22, 4, 0}, {36, 4, 0}, {36, 18, 0}, {22, 18, 0}});
+  wipeout->setColorIndex(2);
+  fill.release();
+  wipeout.release();
+  // The wipeout takes the first place and the fill the last: each takes the other's place.
+  OdDbSortentsTablePtr order = OdDbSortentsTable::cast(space->getSortentsTable(true).get());
+  ASSERT_FALSE(order.isNull());
+  order->upgradeToWrite();
+  order->setRelativeDrawOrder(OdDbObjectIdArray{wipeoutId, fillId});
+  order.release();
+  space.release();
+  compareWithGolden(render("draw_order"), "fixture_draw_order.png");
 }
 
 // An MPolygon: a square with one arc side and a triangular island, filled red, outlined in its
@@ -894,6 +931,79 @@ TEST_F(FixtureDrawingPictureTest, MultileaderPointsAtItsBlockContent) {
 // datum A; flatness 0.1. The symbol font is missing, so its symbols are strokes (same script).
 TEST_F(FixtureDrawingPictureTest, ToleranceFrameBoxesItsCompartments) {
   compareWithGolden(convert("tolerance_frame.dxf"), "fixture_tolerance_frame.png");
+}
+
+// ---- external references: drawings the test writes, attached to one another ----
+
+// A DXF drawing of the given entities, with external-reference blocks (name, flags, path).
+std::string xrefFixtureDxf(const std::string& entities,
+                           const std::vector<std::array<std::string, 3>>& references = {}) {
+  std::string blocks;
+  for (const auto& [name, flags, path] : references)
+    blocks += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n" + flags + "\n10\n0\n20\n0\n30\n0\n3\n" + name +
+              "\n1\n" + path + "\n0\nENDBLK\n8\n0\n";
+  return "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
+         "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string xrefFixtureCircle(double x, double y, double radius, int colour) {
+  std::ostringstream text;
+  text << "0\nCIRCLE\n8\n0\n62\n" << colour << "\n10\n" << x << "\n20\n" << y << "\n30\n0\n40\n" << radius << "\n";
+  return text.str();
+}
+
+std::string xrefFixtureSquare(double x, double y, double side, int colour) {
+  std::ostringstream text;
+  const double corners[5][2] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
+  for (int i = 0; i < 4; ++i)
+    text << "0\nLINE\n8\n0\n62\n" << colour << "\n10\n" << corners[i][0] << "\n20\n" << corners[i][1]
+         << "\n30\n0\n11\n" << corners[i + 1][0] << "\n21\n" << corners[i + 1][1] << "\n31\n0\n";
+  return text.str();
+}
+
+std::string xrefFixtureInsert(const std::string& name, double x, double y) {
+  std::ostringstream text;
+  text << "0\nINSERT\n8\n0\n2\n" << name << "\n10\n" << x << "\n20\n" << y << "\n30\n0\n";
+  return text.str();
+}
+
+class XrefPictureTest : public FixtureDrawingPictureTest {};
+
+// A host (white frame) attaching a drawing by a Windows path in other letter case (a red circle,
+// itself attaching a green square found beside it), an overlay (a blue square), a drawing that
+// does not exist (drawn as its "Xref" placeholder text) and one of a circular pair (yellow
+// circle attaching a cyan square, which attaches the yellow circle's drawing again): everything
+// reachable is drawn once, and the missing and the circular references are named in the log.
+TEST_F(XrefPictureTest, AttachedNestedAndOverlaidDrawingsAreDrawnMissingAndCircularOnesNamed) {
+  dir.write("host/plan.dxf",
+            xrefFixtureDxf(xrefFixtureSquare(-5, -25, 60, 7) + xrefFixtureInsert("ATTACHED", 0, 0) +
+                               xrefFixtureInsert("OVERLAID", 30, 0) + xrefFixtureInsert("MISSING", 0, -20) +
+                               xrefFixtureInsert("LOOP_A", 30, -20),
+                           {{"ATTACHED", "4", "parts\\Attached.DXF"},
+                            {"OVERLAID", "12", "overlay.dxf"},
+                            {"MISSING", "4", "missing.dxf"},
+                            {"LOOP_A", "4", "loop_a.dxf"}}));
+  dir.write("host/parts/attached.dxf",
+            xrefFixtureDxf(xrefFixtureCircle(5, 5, 5, 1) + xrefFixtureInsert("NESTED", 12, 0),
+                           {{"NESTED", "4", "nested.dxf"}}));
+  dir.write("host/parts/nested.dxf", xrefFixtureDxf(xrefFixtureSquare(0, 0, 6, 3)));
+  dir.write("host/overlay.dxf", xrefFixtureDxf(xrefFixtureSquare(0, 0, 10, 5)));
+  dir.write("host/loop_a.dxf", xrefFixtureDxf(xrefFixtureCircle(4, 4, 4, 2) + xrefFixtureInsert("LOOP_B", 10, 0),
+                                              {{"LOOP_B", "4", "loop_b.dxf"}}));
+  dir.write("host/loop_b.dxf", xrefFixtureDxf(xrefFixtureSquare(0, 0, 5, 4) + xrefFixtureInsert("LOOP_A", 0, 8),
+                                              {{"LOOP_A", "4", "LOOP_A.dxf"}}));
+  std::string output = (dir.path() / "plan").string();
+  ASSERT_TRUE(app.converter.convertFile((dir.path() / "host" / "plan.dxf").string(), output))
+      << app.converter.failureReason();
+  const std::vector<std::string> log = app.converter.refusedFiles();
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "External reference \"MISSING\" (missing.dxf) not drawn: file not found.",
+                     "External reference \"LOOP_A\" (LOOP_A.dxf) not drawn: Breaking circular reference from "
+                     "\"LOOP_B\" to \"LOOP_A\"."}));
+  // The missing drawing is counted; the circular reference is cut, its drawing drawn already.
+  // (The placeholder text's font is not installed: it is substituted.)
+  EXPECT_EQ(app.converter.notDrawn(), "1 external reference, 1 font substituted");
+  compareWithGolden(output, "fixture_xrefs.png");
 }
 
 // ---- a drawing made by the test: lineweights, shown by LWDISPLAY or given by a plot style ----

@@ -127,8 +127,6 @@ const Known kKnownDifferences[] = {
      "the DWG keeps newer viewport settings in a round-trip dictionary, the DXF as extended data"},
     {"*", "AcDbLayerTableRecord 102,360",
      "round-trip dictionary of newer layer properties, kept by the DWG only"},
-    {"*", "AcDbBlockTableRecord 102,360",
-     "round-trip dictionary of a block, kept by one file only"},
     {"*", "AcDbLayout 102,360", "round-trip dictionary of a layout, kept by the DWG only"},
     {"2000/TS1", "AcDb3dSolid 102,360", "round-trip dictionary of a solid, kept by the DWG only"},
     {"*", "AcDbRegAppTable 70", "the later DXF writer registers more applications"},
@@ -196,8 +194,9 @@ const Known kKnownDifferences[] = {
      "the same references in another order: the DWG read keeps the file's list, the DXF read the "
      "order in which "
      "the references are read"},
-    {"2000/PolyLine2D 2000/TS1", "blocks",
-     "the DXF gives the model space an extension dictionary the DWG lacks"},
+    {"2013/gh109_1", "AcDbSortentsTable 331,5",
+     "the DWG's draw-order table keeps an entry of an entity deleted since (a null id, sort "
+     "handle 403), which the DXF writer dropped"},
     {"2000/entities-2d 2000/entities-3d", "AcDbAlignedDimension 1",
      "the DWG's text override is one blank, which the other session's DXF does not carry"},
     {"2013/gh109_1", "AcDbAlignedDimension 2", "the DXF writer renumbers anonymous blocks"},
