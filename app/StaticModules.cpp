@@ -1,4 +1,5 @@
 #include "app/StaticModules.h"
+#include "app/OleItemHandlerModule.h"
 #include "devices/WinGDIModuleImage.h"
 #include "gi/OdPsPlotStyleServicesImpl.h"
 
@@ -13,7 +14,7 @@ OdRxModule* moduleNotBuilt(const OdString& /*moduleName*/) { return nullptr; }
 const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"AutoSurfServices", &moduleNotBuilt},
     {u"TD_RasterExport", &moduleNotBuilt},
-    {u"OdOleItemHandler", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("OdOleItemHandler", OdOleItemHandlerModule),
     {u"WinGDI.txv", &moduleNotBuilt},
     {u"WinBitmap.txv", &moduleNotBuilt},
     {u"RxRasterServices", &moduleNotBuilt},
