@@ -1,33 +1,13 @@
 #include "app/OleItemHandlerModule.h"
 
 #include <algorithm>
-#include "gi/OdGiRasterImages.h"
+#include "app/PixelRasterImage.h"
 #include "platform/gfx/CompoundDocument.h"
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/OleItemPicture.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
-
-// A picture of the object's own pixels: 32-bit premultiplied BGRA, rows bottom-up.
-class OleItemRasterImage : public OdGiRasterImageBGRA32 {
- public:
-  explicit OleItemRasterImage(const kx::gfx::Image& image)
-      : OdGiRasterImageBGRA32(&m_frame, 0), m_pixels(image.pixels().size()) {
-    const std::size_t width = std::size_t(image.width());
-    const std::size_t height = std::size_t(image.height());
-    for (std::size_t row = 0; row < height; ++row)
-      std::copy_n(image.pixels().begin() + std::ptrdiff_t((height - 1 - row) * width), width,
-                  m_pixels.begin() + std::ptrdiff_t(row * width));
-    m_frame.pixels = m_pixels.data();
-    m_frame.width = OdUInt32(width);
-    m_frame.height = OdUInt32(height);
-  }
-
- private:
-  std::vector<OdUInt32> m_pixels;
-  OdGiBgraImageData m_frame;
-};
 
 OdRxObjectPtr makeModuleOleItemHandler() {
   return OdRxObjectPtr(static_cast<OdRxObject*>(static_cast<OdOleItemHandler*>(
@@ -54,9 +34,7 @@ void OdOleItemHandlerImpl::readDocument() const {
     m_kind = kx::gfx::oleItemKind(document);
     m_userType = OdString::fromUtf8(kx::gfx::oleItemUserType(document).c_str());
     if (const std::optional<kx::gfx::Image> image = kx::gfx::oleItemPicture(document)) {
-      m_picture = OdGiRasterImagePtr(
-          static_cast<OdGiRasterImage*>(new OdRxObjectImpl<OleItemRasterImage>(*image)),
-          kOdRxObjAttach);
+      m_picture = PixelRasterImage::fromImage(*image);
     }
   } catch (const kx::gfx::GfxError&) {
     // A damaged document shows nothing; what was read of it before the damage stays.

@@ -1,5 +1,6 @@
 #include "app/StaticModules.h"
 #include "app/OleItemHandlerModule.h"
+#include "app/UnderlayContentModules.h"
 #include "devices/WinGDIModuleImage.h"
 #include "gi/OdPsPlotStyleServicesImpl.h"
 
@@ -32,6 +33,9 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"ExFieldEvaluator", &moduleNotBuilt},
     {u"AcIdViewObj", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("WinGDIIMG", WinGDIModuleImage),
+    ODRX_STATIC_MODULE_ENTRY("PdfModuleVI.tx", PdfUnderlayModule),
+    ODRX_STATIC_MODULE_ENTRY("TD_DwfUnderlay", DwfUnderlayModule),
+    ODRX_STATIC_MODULE_ENTRY("TD_DgnUnderlay", DgnUnderlayModule),
     ODRX_END_STATIC_MODULE_MAP(),
 };
 

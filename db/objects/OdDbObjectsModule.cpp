@@ -8,6 +8,8 @@
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterImageDefReactor.h"
 #include "db/entities/OdDbRasterVariables.h"
+#include "db/entities/OdDbUnderlayDefinition.h"
+#include "db/entities/OdDbUnderlayReference.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
 #include "db/objects/OdDbColor.h"
 #include "db/objects/OdDbDefaultContent.h"
@@ -55,6 +57,24 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbMPolygon", u"AcDbEntity", u"MPOLYGON", u"AcMPolygonObj15|Version(1.0.0.0)", 23, 12,
      0xBFF, 387},
     {u"AcDbWipeout", u"AcDbEntity", u"WIPEOUT", kWipeoutApplication, 23, 0, 0x807F, 387},
+    // The underlay classes live with the entities; the references go by the record names the
+    // files give them.
+    {u"AcDbUnderlayDefinition", u"AcDbObject", u"UNDERLAYDEFINITION", u"ObjectDBX Classes", 26, 0,
+     1153, 384},
+    {u"AcDbDwfDefinition", u"AcDbUnderlayDefinition", u"DWFDEFINITION", u"ObjectDBX Classes", 26, 0,
+     1153, 384},
+    {u"AcDbDgnDefinition", u"AcDbUnderlayDefinition", u"DGNDEFINITION", u"ObjectDBX Classes", 26, 0,
+     1153, 384},
+    {u"AcDbPdfDefinition", u"AcDbUnderlayDefinition", u"PDFDEFINITION", u"ObjectDBX Classes", 26, 0,
+     1153, 384},
+    {u"AcDbUnderlayReference", u"AcDbEntity", u"UNDERLAYREFERENCE", u"ObjectDBX Classes", 26, 0,
+     1153, 387},
+    {u"AcDbDwfReference", u"AcDbUnderlayReference", u"DWFUNDERLAY", u"ObjectDBX Classes", 26, 0,
+     1153, 387},
+    {u"AcDbDgnReference", u"AcDbUnderlayReference", u"DGNUNDERLAY", u"ObjectDBX Classes", 26, 0,
+     1153, 387},
+    {u"AcDbPdfReference", u"AcDbUnderlayReference", u"PDFUNDERLAY", u"ObjectDBX Classes", 26, 0,
+     1153, 387},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.
@@ -105,6 +125,17 @@ void odDbObjectsInitClasses() {
   OdDbBlockRepresentationData::rxInitClass();
   OdDbDynamicBlockPurgePreventer::rxInitClass();
   OdDbWipeoutVariables::rxInitClass();
+  OdDbUnderlayItem::rxInitClass();
+  OdDbUnderlayFile::rxInitClass();
+  OdDbUnderlayHostPE::rxInitClass();
+  OdDbUnderlayDefinition::rxInitClass();
+  OdDbDwfDefinition::rxInitClass();
+  OdDbDgnDefinition::rxInitClass();
+  OdDbPdfDefinition::rxInitClass();
+  OdDbUnderlayReference::rxInitClass();
+  OdDbDwfReference::rxInitClass();
+  OdDbDgnReference::rxInitClass();
+  OdDbPdfReference::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
 }
 
@@ -112,6 +143,9 @@ void odDbObjectsUninitClasses() {
   // Derived classes go before their parents.
   for (auto row = std::rbegin(kExtraClasses); row != std::rend(kExtraClasses); ++row)
     odDbUnregisterExtraClass(row->name);
+  OdDbUnderlayHostPE::rxUninitClass();
+  OdDbUnderlayFile::rxUninitClass();
+  OdDbUnderlayItem::rxUninitClass();
 }
 
 void odDbObjectModelInitClasses(OdRxModule* module) {
