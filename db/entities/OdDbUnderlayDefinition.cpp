@@ -1,6 +1,5 @@
 #include "db/entities/OdDbUnderlayDefinition.h"
 
-#include <mutex>
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
@@ -20,15 +19,16 @@ ODDB_DEFINE_DRAWING_CLASS(OdDbPdfDefinition, OdDbUnderlayDefinition, OdDbUnderla
 
 namespace {
 
-// The content module of each kind is asked for once in the process.
-void loadUnderlayModuleOnce(const OdDbUnderlayDefinition* definition) {
-  static std::once_flag dwfTried, dgnTried, pdfTried;
+// Loads the content module of the definition's kind. Asked only when its service is missing,
+// and each definition asks once (its automatic load is tried once); a kernel started again
+// (the tests start many) loads the module again.
+void loadUnderlayModule(const OdDbUnderlayDefinition* definition) {
   if (definition->isKindOf(OdDbDwfDefinition::desc()))
-    std::call_once(dwfTried, [] { OdRxDynamicLinker::loadModule(u"TD_DwfUnderlay", true); });
+    OdRxDynamicLinker::loadModule(u"TD_DwfUnderlay", true);
   else if (definition->isKindOf(OdDbDgnDefinition::desc()))
-    std::call_once(dgnTried, [] { OdRxDynamicLinker::loadModule(u"TD_DgnUnderlay", true); });
+    OdRxDynamicLinker::loadModule(u"TD_DgnUnderlay", true);
   else if (definition->isKindOf(OdDbPdfDefinition::desc()))
-    std::call_once(pdfTried, [] { OdRxDynamicLinker::loadModule(u"PdfModuleVI.tx", true); });
+    OdRxDynamicLinker::loadModule(u"PdfModuleVI.tx", true);
 }
 
 OdDbUnderlayHostPEPtr underlayHostExtension(const OdDbUnderlayDefinition* definition) {
@@ -107,7 +107,7 @@ OdResult OdDbUnderlayDefinition::loadUnderlayFile(const OdString& password) {
   OdDbUnderlayDefinitionImpl* impl = definitionImpl();
   OdDbUnderlayHostPEPtr host = underlayHostExtension(this);
   if (host.isNull()) {
-    loadUnderlayModuleOnce(this);
+    loadUnderlayModule(this);
     host = underlayHostExtension(this);
     if (host.isNull()) return eBadProtocolExtension;
   }
