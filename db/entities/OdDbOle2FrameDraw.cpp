@@ -10,6 +10,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
+#include "gi/OdGiOmissionReport.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ void OdDbOle2Frame::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
       const OdGeVector3d u = (lr - ll) / double(picture->widthInPixels());
       const OdGeVector3d v = (ul - ll) / double(picture->heightInPixels());
       viewportDraw->viewportGeometry().drawRasterImageDc(ll, u, v, picture.get(), nullptr, 0);
+    } else {
+      // An object whose picture cannot be shown keeps its outline only: counted.
+      odGiReportNotDrawn(viewportDraw->drawContext(), *this);
     }
   }
   if (!oleOutlineShown(*this, *viewportDraw)) return;

@@ -9,6 +9,7 @@
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
+#include "gi/OdGiOmissionReport.h"
 #include "gi/OdGiTextStyle.h"
 
 namespace {
@@ -110,6 +111,9 @@ bool OdDbUnderlayReference::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   if (definition.isNull()) return true;
   OdGiWorldGeometry& geometry = worldDraw->worldGeometry();
   if (!definition->isContentLoaded()) {
+    // The content is left out: counted, whether or not the file is named in its place.
+    if (worldDraw->regenerationKind() != kOdGiForExtents)
+      odGiReportNotDrawn(worldDraw->drawContext(), *this);
     if (!definition->isLoadFailed()) return false;
     geometry.beginModelTransform(referenceTransform());
     drawMissingUnderlayText(*this, *definition, geometry);
