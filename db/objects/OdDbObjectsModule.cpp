@@ -7,6 +7,7 @@
 #include "db/entities/OdDbEntitiesModule.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterImageDefReactor.h"
+#include "db/entities/OdDbNavisworksModel.h"
 #include "db/entities/OdDbRasterVariables.h"
 #include "db/entities/OdDbUnderlayDefinition.h"
 #include "db/entities/OdDbUnderlayReference.h"
@@ -75,6 +76,10 @@ const OdDbExtraClassRow kExtraClasses[] = {
      1153, 387},
     {u"AcDbPdfReference", u"AcDbUnderlayReference", u"PDFUNDERLAY", u"ObjectDBX Classes", 26, 0,
      1153, 387},
+    {u"AcDbNavisworksModelDef", u"AcDbObject", u"AcDbNavisworksModelDef", u"ObjectDBX Classes", 31,
+     105, 1024, 384},
+    {u"AcDbNavisworksModel", u"AcDbEntity", u"Coordination Model", u"ObjectDBX Classes", 31, 105,
+     1, 387},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.
@@ -136,6 +141,8 @@ void odDbObjectsInitClasses() {
   OdDbDwfReference::rxInitClass();
   OdDbDgnReference::rxInitClass();
   OdDbPdfReference::rxInitClass();
+  OdDbNavisworksDefinition::rxInitClass();
+  OdDbNavisworksReference::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
 }
 

@@ -2,21 +2,14 @@
 // its corners cleaned), and the frame's drawing without a picture (its outline by OLEFRAME).
 #include <cmath>
 #include <limits>
-#include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbOle2Frame.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/kernel/OdError.h"
+#include "tests/dbobjects/entities/EntityDrawTestSupport.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
-
-class OlePlotContext : public OdGiContextForDbDatabase {
- public:
-  bool plotting = false;
-  bool plotOutputActive() const override { return plotting; }
-};
 
 // The handler's stream: header 256, 1, 1, 0, the view aspect, the data size and `data` bytes.
 std::vector<OdUInt8> handlerStream(OdUInt32 aspect, std::size_t data) {
@@ -51,18 +44,8 @@ std::vector<OdUInt8> oleBlock(const std::array<OdGePoint3d, 4>& corners, std::si
 const std::array<OdGePoint3d, 4> kStoredCorners = {
     OdGePoint3d(1, 3, 0), OdGePoint3d(5, 3, 0), OdGePoint3d(5, 1, 0), OdGePoint3d(1, 1, 0)};
 
-class OleFrameTest : public DbDatabaseTest {
+class OleFrameTest : public DbDrawContextTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-    m_context.bindDatabase(m_db.get(), false);
-  }
-  void TearDown() override {
-    m_context.bindDatabase(nullptr, false);
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   // A frame in model space read from DXF groups: 70, 90 `announced`, then `block` as 310s.
   OdResult readFrame(const std::vector<OdUInt8>& block, OdInt32 announced, OdDbOle2FramePtr& frame) {
     auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
@@ -78,8 +61,6 @@ class OleFrameTest : public DbDatabaseTest {
     m_db->addObjectWithOwner(frame.get(), m_db->idOfModelSpaceBlock());
     return frame->readDxfFields(dxf.get());
   }
-  OdDbDatabasePtr m_db;
-  OdStaticRxObject<OlePlotContext> m_context;
 };
 
 TEST(OleItemHandler, StreamComesBackByteForByte) {

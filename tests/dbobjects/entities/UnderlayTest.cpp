@@ -2,13 +2,13 @@
 // transform, and the drawing with a content module the test attaches: no module, a file the
 // module cannot open (the lines naming it and the clip outline), and loaded content (the
 // content, its frame from the clip or the content's extents).
-#include "../core/DbDatabaseTestSupport.h"
-#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/entities/OdDbNavisworksModel.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/tables/OdDbDictionary.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGe.h"
+#include "tests/dbobjects/entities/EntityDrawTestSupport.h"
 #include "tests/support/RecordingGeometry.h"
 
 namespace {
@@ -47,18 +47,11 @@ class FakeUnderlayHost : public OdDbUnderlayHostPE {
   }
 };
 
-class UnderlayTest : public DbDatabaseTest {
+class UnderlayTest : public DbDrawContextTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-    m_context.bindDatabase(m_db.get(), false);
-  }
   void TearDown() override {
     OdDbPdfDefinition::desc()->delX(OdDbUnderlayHostPE::desc());
-    m_context.bindDatabase(nullptr, false);
-    m_db.release();
-    DbDatabaseTest::TearDown();
+    DbDrawContextTest::TearDown();
   }
   void attachHost() {
     OdDbPdfDefinition::desc()->addX(
@@ -82,7 +75,7 @@ class UnderlayTest : public DbDatabaseTest {
     return r;
   }
   // What drawing in world and then in viewport gives, of the lines named.
-  std::vector<std::string> drawn(const OdDbUnderlayReference* r, const std::vector<std::string>& names,
+  std::vector<std::string> drawn(const OdDbEntity* r, const std::vector<std::string>& names,
                                  bool* worldDone = nullptr) {
     KxDrawLog log;
     KxRecordingTraits traits(log);
@@ -95,8 +88,6 @@ class UnderlayTest : public DbDatabaseTest {
     if (!done) r->drawInViewport(&viewport);
     return log.only(names);
   }
-  OdDbDatabasePtr m_db;
-  OdStaticRxObject<OdGiContextForDbDatabase> m_context;
   int m_count = 0;
 };
 
@@ -210,6 +201,51 @@ TEST_F(UnderlayTest, LoadedContentIsDrawnWithItsFrameFromTheClipOrItsExtents) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].substr(0, c.frame.size()), c.frame);
   }
+}
+
+// A coordination model: the rectangle around its extents, scaled and placed, flat; nothing when
+// hidden; its groups read only in their order.
+TEST_F(UnderlayTest, CoordinationModelDrawsTheBoxOfItsPlacedExtents) {
+  OdDbNavisworksDefinitionPtr definition = OdDbNavisworksDefinition::createObject();
+  OdDbDictionaryPtr root =
+      OdDbDictionaryPtr(m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+  const OdDbObjectId id = root->setAt(u"model", definition.get());
+  definition->definitionImpl()->m_extentsMin = OdGePoint3d(0, 0, 0);
+  definition->definitionImpl()->m_extentsMax = OdGePoint3d(1, 1, 5);
+  OdDbNavisworksReferencePtr r = OdDbNavisworksReference::createObject();
+  m_db->addObjectWithOwner(r.get(), m_db->idOfModelSpaceBlock());
+  r->referenceImpl()->m_definitionId = id;
+  r->referenceImpl()->m_modelScale = 2.0;
+  r->referenceImpl()->m_modelMatrix.setToRotation(OdaPI / 4, OdGeVector3d::kZAxis);
+  const double d = std::sqrt(2.0) * 2.0;  // the scaled square's diagonal
+  const std::vector<std::string> drawnBox = drawn(r.get(), {"drawPolygon"});
+  ASSERT_EQ(drawnBox.size(), 1u);
+  EXPECT_EQ(drawnBox[0], "drawPolygon 4 (" + KxDrawLog::num(-d / 2) + ",0,0) (" +
+                             KxDrawLog::num(d / 2) + ",0,0) (" + KxDrawLog::num(d / 2) + "," +
+                             KxDrawLog::num(d) + ",0) (" + KxDrawLog::num(-d / 2) + "," +
+                             KxDrawLog::num(d) + ",0)");
+  definition->definitionImpl()->m_modelShown = false;
+  EXPECT_TRUE(drawn(r.get(), {"drawPolygon"}).empty());
+
+  auto dxf = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+  r->writeDxfFields(dxf.get());
+  dxf->rewind();
+  OdDbNavisworksReferencePtr back = OdDbNavisworksReference::createObject();
+  m_db->addObjectWithOwner(back.get(), m_db->idOfModelSpaceBlock());
+  ASSERT_EQ(back->readDxfFields(dxf.get()), eOk);
+  EXPECT_EQ(back->referenceImpl()->m_modelMatrix, r->referenceImpl()->m_modelMatrix);
+
+  auto outOfOrder = OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, m_db.get());
+  outOfOrder->add(100, OdString(u"AcDbNavisworksModelDef"));
+  outOfOrder->add(70, OdInt64(4));
+  outOfOrder->add(290, true);
+  outOfOrder->add(1, OdString(u"model.nwd"));
+  outOfOrder->rewind();
+  OdDbNavisworksDefinitionPtr partial = OdDbNavisworksDefinition::createObject();
+  root->setAt(u"partial", partial.get());
+  EXPECT_EQ(partial->readDxfFields(outOfOrder.get()), eMakeMeProxy);
+  EXPECT_EQ(partial->definitionImpl()->m_group70Value, 4);
+  EXPECT_TRUE(partial->definitionImpl()->m_sourceFilePath.isEmpty());
 }
 
 }  // namespace
