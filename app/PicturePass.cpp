@@ -1,5 +1,5 @@
 // The pictures of raster images, drawn from their files on top of the vector drawing once the
-// render is done. OLE frames are noted too but carry no file: this output cannot draw them yet.
+// render is done, and the pictures that come with their pixels (OLE objects, PDF pages).
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -12,13 +12,47 @@
 
 void CIMGOpenDwg::notePicture(const COleDataCentent& item) { oleItems.push_back(item); }
 
+namespace {
+
+// The device rectangle of a noted picture, y turned down; nothing when it has no area.
+std::optional<kx::gfx::RectF> pictureDestination(const COleDataCentent& item, double pictureHeight) {
+  const double x1 = std::trunc(item.corner1.x + 0.5);
+  const double x2 = std::trunc(item.corner2.x + 0.5);
+  const double y1 = pictureHeight - std::trunc(item.corner1.y + 0.5);
+  const double y2 = pictureHeight - std::trunc(item.corner2.y + 0.5);
+  if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) || !std::isfinite(y2))
+    return std::nullopt;
+  const kx::gfx::RectF destination{std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1),
+                                   std::fabs(y2 - y1)};
+  if (destination.width <= 0.0 || destination.height <= 0.0) return std::nullopt;
+  return destination;
+}
+
+}  // namespace
+
+void CIMGOpenDwg::drawPictureOfPixels(const COleDataCentent& item) {
+  if (!item.pixels || item.width == 0 || item.height == 0) return;
+  const std::optional<kx::gfx::RectF> destination = pictureDestination(item, OutPixHeight);
+  if (!destination) return;
+  try {
+    const kx::gfx::Image image(int(item.width), int(item.height), 96.0, *item.pixels);
+    canvas.sharedGraphics->drawImage(image, *destination);
+    ++primitivesDrawn_;
+  } catch (const kx::gfx::GfxError& error) {
+    printConversionError(std::string("kestrix: picture not drawn: ") + error.what());
+  }
+}
+
 void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
   // Metafile output has no raster surface and carries no pictures.
   if (canvas.sharedGraphics == nullptr) return;
   std::string loadedPath;
   std::optional<kx::gfx::Image> loaded;
   for (const COleDataCentent& item : oleItems) {
-    if (item.filePath.empty()) continue;
+    if (item.filePath.empty()) {
+      drawPictureOfPixels(item);
+      continue;
+    }
     std::string refused;
     const std::string file = findPictureFile(item.filePath, drawingFolder, &refused);
     if (!refused.empty()) {
@@ -30,15 +64,8 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
       omissions_.imageNotFound(item.filePath);
       continue;
     }
-    const double x1 = std::trunc(item.corner1.x + 0.5);
-    const double x2 = std::trunc(item.corner2.x + 0.5);
-    const double y1 = OutPixHeight - std::trunc(item.corner1.y + 0.5);
-    const double y2 = OutPixHeight - std::trunc(item.corner2.y + 0.5);
-    if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) || !std::isfinite(y2))
-      continue;
-    const kx::gfx::RectF destination{std::min(x1, x2), std::min(y1, y2), std::fabs(x2 - x1),
-                                     std::fabs(y2 - y1)};
-    if (destination.width <= 0.0 || destination.height <= 0.0) continue;
+    const std::optional<kx::gfx::RectF> destination = pictureDestination(item, OutPixHeight);
+    if (!destination) continue;
     // An image placed many times is read once.
     if (file != loadedPath) {
       loadedPath = file;
@@ -52,7 +79,7 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
       }
     }
     if (loaded) {
-      canvas.sharedGraphics->drawImage(*loaded, destination);
+      canvas.sharedGraphics->drawImage(*loaded, *destination);
       ++primitivesDrawn_;
     }
   }

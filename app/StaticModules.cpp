@@ -1,4 +1,6 @@
 #include "app/StaticModules.h"
+#include "app/OleItemHandlerModule.h"
+#include "app/UnderlayContentModules.h"
 #include "devices/WinGDIModuleImage.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
 #include "gi/OdPsPlotStyleServicesImpl.h"
@@ -14,7 +16,7 @@ OdRxModule* moduleNotBuilt(const OdString& /*moduleName*/) { return nullptr; }
 const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"AutoSurfServices", &moduleNotBuilt},
     {u"TD_RasterExport", &moduleNotBuilt},
-    {u"OdOleItemHandler", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("OdOleItemHandler", OdOleItemHandlerModule),
     {u"WinGDI.txv", &moduleNotBuilt},
     {u"WinBitmap.txv", &moduleNotBuilt},
     {u"RxRasterServices", &moduleNotBuilt},
@@ -32,6 +34,9 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"ExFieldEvaluator", &moduleNotBuilt},
     {u"AcIdViewObj", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("WinGDIIMG", WinGDIModuleImage),
+    ODRX_STATIC_MODULE_ENTRY("PdfModuleVI.tx", PdfUnderlayModule),
+    ODRX_STATIC_MODULE_ENTRY("TD_DwfUnderlay", DwfUnderlayModule),
+    ODRX_STATIC_MODULE_ENTRY("TD_DgnUnderlay", DgnUnderlayModule),
     ODRX_END_STATIC_MODULE_MAP(),
 };
 

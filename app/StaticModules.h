@@ -4,6 +4,6 @@
 #include <cstddef>
 #include "platform/kernel/OdRxModule.h"
 
-// Twenty modules and a closing row of nulls.
+// Twenty-three modules and a closing row of nulls.
 extern const OdStaticModuleEntry kestrixStaticModules[];
-constexpr std::size_t kStaticModuleCount = 20;
+constexpr std::size_t kStaticModuleCount = 23;

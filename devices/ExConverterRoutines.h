@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 // A device point as the device hands it over: pixels with y growing upwards.
 struct DevicePoint {
@@ -24,12 +26,16 @@ struct DevicePointI {
 // A raster image (or OLE frame) met while the device draws: the picture is not drawn by the
 // device but by the converter after the render, into the rectangle of these two opposite
 // corners (device pixels, y up). filePath names the picture file as the drawing gives it, before
-// any search; it is empty for an OLE frame.
+// any search; a picture that comes with its pixels (an OLE object's, a PDF page's) has none and
+// brings them instead: width × height premultiplied ARGB pixels, top row first.
 // COleDataCentent: "OLE data content", the old (misspelt) name of this picture item, kept.
 struct COleDataCentent {
   DevicePoint corner1;
   DevicePoint corner2;
   std::string filePath;
+  std::shared_ptr<const std::vector<std::uint32_t>> pixels;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
 };
 
 // ExConverterRoutines: what the converter offers the device: the routines that draw into the

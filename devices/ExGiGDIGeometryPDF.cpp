@@ -535,6 +535,27 @@ void ExGiGDIGeometryPDF::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d*
   if (previousMode && previousMode != ALTERNATE) SetPolyFillMode(m_dc, previousMode);
 }
 
+namespace {
+// The largest picture whose pixels travel to the converter: the output's own bound.
+constexpr std::uint64_t kMaxNotedPixels = 400'000'000;
+}  // namespace
+
+void ExGiGDIGeometryPDF::copyPicturePixels(const OdGiRasterImage& image, COleDataCentent& item) {
+  // Pictures of their own pixels come as 32-bit rows, bottom row first.
+  const OdUInt32 width = image.widthInPixels();
+  const OdUInt32 height = image.heightInPixels();
+  if (image.bitsPerPixel() != 32 || width == 0 || height == 0 ||
+      std::uint64_t(width) * height > kMaxNotedPixels)
+    return;
+  auto pixels = std::make_shared<std::vector<std::uint32_t>>(std::size_t(width) * height);
+  for (OdUInt32 row = 0; row < height; ++row)
+    image.copyRows(reinterpret_cast<OdUInt8*>(pixels->data() + std::size_t(height - 1 - row) * width),
+                   row, 1);
+  item.pixels = std::move(pixels);
+  item.width = width;
+  item.height = height;
+}
+
 void ExGiGDIGeometryPDF::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u,
                                          const OdGeVector3d& v, const OdGiRasterImage* image,
                                          const OdGePoint2d*, OdUInt32, bool, double, double,
@@ -548,6 +569,7 @@ void ExGiGDIGeometryPDF::drawRasterImage(const OdGePoint3d& origin, const OdGeVe
   item.corner1 = {origin.x, origin.y, 0.0};
   item.corner2 = {far.x, far.y, 0.0};
   item.filePath = image->sourcePath().toUtf8();
+  if (item.filePath.empty()) copyPicturePixels(*image, item);
   m_converter->notePicture(item);
 }
 

@@ -97,10 +97,12 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
                    const OdGeVector3d* normal = nullptr,
                    const OdGeVector3d* extrusion = nullptr) override;
-  // Notes the image's device rectangle and file for the converter's picture pass.
+  // Notes the image's device rectangle and file for the converter's picture pass; an image
+  // without a file brings its pixels along.
   void drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                        const OdGiRasterImage* image, const OdGePoint2d*, OdUInt32, bool = false,
                        double = 50.0, double = 50.0, double = 0.0) override;
+  static void copyPicturePixels(const OdGiRasterImage& image, COleDataCentent& item);
   void drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
                        const OdInt32* faceList, const void* passedOn,
                        const OdGiFaceData* faceData) override;

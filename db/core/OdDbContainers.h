@@ -89,6 +89,11 @@ class OdDbVariableEntry {
   virtual OdString variableText() const = 0;
 };
 
+class OdDbDatabase;
+// The text of the header variable `name` kept in the database's "AcDbVariableDictionary"
+// ("OLEFRAME", "POLYDISPLAY", ...); empty when the dictionary or the entry is missing.
+OdString odDbVariableDictionaryText(OdDbDatabase* db, const OdString& name);
+
 // A block record that a layout draws (model and paper space): the layout's id, or null.
 class OdDbLayoutBlock {
  public:

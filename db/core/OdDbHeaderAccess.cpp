@@ -19,20 +19,6 @@ void checkIdVariable(OdDbDatabase* db, const OdChar* name, const OdDbObjectId& i
   odCheckIdVariable(odIdVariableCheck{OdString(name), db, id});
 }
 
-// The value of "CANNOSCALE" in the named objects dictionary's "AcDbVariableDictionary", or an empty
-// text.
-OdString savedAnnotationScaleName(OdDbDatabase* db) {
-  OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
-  const OdDbEntryDictionary* rootEntries = odDbEntryDictionary(root.get());
-  if (!rootEntries) return OdString();
-  OdDbObjectPtr variables =
-      rootEntries->findIdByName(u"AcDbVariableDictionary").openObject(OdDb::kForRead);
-  const OdDbEntryDictionary* entries = odDbEntryDictionary(variables.get());
-  if (!entries) return OdString();
-  OdDbObjectPtr variable = entries->findIdByName(u"CANNOSCALE").openObject(OdDb::kForRead);
-  const OdDbVariableEntry* entry = odDbVariableEntry(variable.get());
-  return entry ? entry->variableText() : OdString();
-}
 // The annotation scale a viewport keeps: its extension dictionary's xrecord
 // "ASDK_XREC_ANNOTATION_SCALE_INFO" names a scale list entry (group 340), whose name is looked
 // up among the database's annotation scales. Null when any link is missing.
@@ -62,6 +48,20 @@ OdRxObjectPtr viewportAnnotationScale(OdDbDatabase* db, const OdDbObjectId& view
   return OdRxObjectPtr();
 }
 }  // namespace
+
+OdString odDbVariableDictionaryText(OdDbDatabase* db, const OdString& name) {
+  if (!db) return OdString();
+  OdDbObjectPtr root = db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* rootEntries = odDbEntryDictionary(root.get());
+  if (!rootEntries) return OdString();
+  OdDbObjectPtr variables =
+      rootEntries->findIdByName(u"AcDbVariableDictionary").openObject(OdDb::kForRead);
+  const OdDbEntryDictionary* entries = odDbEntryDictionary(variables.get());
+  if (!entries) return OdString();
+  OdDbObjectPtr variable = entries->findIdByName(name).openObject(OdDb::kForRead);
+  const OdDbVariableEntry* entry = odDbVariableEntry(variable.get());
+  return entry ? entry->variableText() : OdString();
+}
 
 OdInt16 OdDbDatabase::getMEASUREMENT() const { return m_pDbImpl->m_header.measurement; }
 void OdDbDatabase::setMEASUREMENT(OdInt16 value) {
@@ -193,7 +193,7 @@ OdRxObjectPtr OdDbDatabase::modelAnnotationScale() {
   if (rec->m_currentAnnotationScale.isNull()) {
     // The file's own current scale is named by CANNOSCALE of the variable dictionary; without
     // it the collection's "1:1" or first scale is taken.
-    OdRxObjectPtr scale = content->pickAnnotationScale(this, savedAnnotationScaleName(this));
+    OdRxObjectPtr scale = content->pickAnnotationScale(this, odDbVariableDictionaryText(this, u"CANNOSCALE"));
     if (!scale.isNull()) rec->m_currentAnnotationScale = scale;
   }
   return rec->m_currentAnnotationScale;

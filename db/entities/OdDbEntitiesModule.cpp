@@ -22,6 +22,7 @@
 #include "db/entities/OdDbMline.h"
 #include "db/entities/OdDbOle2Frame.h"
 #include "db/entities/OdDbOleFrame.h"
+#include "db/entities/OdOleItemHandler.h"
 #include "db/entities/OdDbPoint.h"
 #include "db/entities/OdDbPolyFaceMesh.h"
 #include "db/entities/OdDbPolyFaceMeshVertex.h"
@@ -64,6 +65,9 @@ void odDbEntitiesInitClasses() {
   OdDbMPolygon::rxInitClass();
   OdDbOle2Frame::rxInitClass();
   OdDbOleFrame::rxInitClass();
+  OdOleItemHandler::rxInitClass();
+  OdOleItemHandlerBase::rxInitClass();
+  OdOleItemSimplestHandler::rxInitClass();
   OdDbPoint::rxInitClass();
   OdDbPolyFaceMesh::rxInitClass();
   OdDbPolyFaceMeshVertex::rxInitClass();
@@ -84,9 +88,12 @@ void odDbEntitiesInitClasses() {
 }
 
 // The drawing classes' holders are cleared when the classes are unregistered; the pattern
-// manager, the hatch boundary protocol and the in-memory embedded picture are no drawing
-// classes of the file formats and go by themselves.
+// manager, the hatch boundary protocol, the in-memory embedded picture and the OLE item
+// handlers are no drawing classes of the file formats and go by themselves.
 void odDbEntitiesUninitClasses() {
+  OdOleItemSimplestHandler::rxUninitClass();
+  OdOleItemHandlerBase::rxUninitClass();
+  OdOleItemHandler::rxUninitClass();
   OdDbEmbeddedPicture::rxUninitClass();
   OdHatchPatternManager::rxUninitClass();
   odDbHatchBoundaryUninitClass();

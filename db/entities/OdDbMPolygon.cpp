@@ -23,17 +23,7 @@ constexpr int kMaxChords = 4096;
 
 // POLYDISPLAY of the drawing's variable dictionary; 0 when missing.
 int polyDisplay(OdDbDatabase* db) {
-  if (!db) return 0;
-  OdDbDictionaryPtr root =
-      OdDbDictionary::cast(db->idOfNamedObjectsDictionary().openObject(OdDb::kForRead));
-  if (root.isNull()) return 0;
-  OdDbDictionaryPtr variables = OdDbDictionary::cast(
-      root->getAt(OdString(u"AcDbVariableDictionary")).openObject(OdDb::kForRead));
-  if (variables.isNull()) return 0;
-  OdDbObjectPtr entry = variables->getAt(OdString(u"POLYDISPLAY")).openObject(OdDb::kForRead);
-  const auto* variable = dynamic_cast<const OdDbVariableEntry*>(entry.get());
-  if (!variable) return 0;
-  return std::atoi(variable->variableText().toUtf8().c_str());
+  return std::atoi(odDbVariableDictionaryText(db, u"POLYDISPLAY").toUtf8().c_str());
 }
 
 // The points of a closed chain of straight and arc segments, the first repeated last.

@@ -7,8 +7,11 @@
 #include "db/entities/OdDbEntitiesModule.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterImageDefReactor.h"
+#include "db/entities/OdDbNavisworksModel.h"
 #include "db/entities/OdDbRasterVariables.h"
 #include "db/objects/OdDbAseLinkRecord.h"
+#include "db/entities/OdDbUnderlayDefinition.h"
+#include "db/entities/OdDbUnderlayReference.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
 #include "db/objects/OdDbColor.h"
 #include "db/objects/OdDbDefaultContent.h"
@@ -66,6 +69,28 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbProxyEntity", u"AcDbEntity", u"ACAD_PROXY_ENTITY", u"ObjectDBX Classes", 0, 0, 0, 387},
     {u"AcDbProxyEntityData", u"AcDbObject", u"ACDB_PROXY_ENTITY_DATA", u"AutoCAD 2000", 23, 0, 0,
      384},
+    // The underlay classes live with the entities; the references go by the record names the
+    // files give them.
+    {u"AcDbUnderlayDefinition", u"AcDbObject", u"UNDERLAYDEFINITION", u"ObjectDBX Classes", 26, 0,
+     1153, 384},
+    {u"AcDbDwfDefinition", u"AcDbUnderlayDefinition", u"DWFDEFINITION", u"ObjectDBX Classes", 26, 0,
+     1153, 384},
+    {u"AcDbDgnDefinition", u"AcDbUnderlayDefinition", u"DGNDEFINITION", u"ObjectDBX Classes", 26, 0,
+     1153, 384},
+    {u"AcDbPdfDefinition", u"AcDbUnderlayDefinition", u"PDFDEFINITION", u"ObjectDBX Classes", 26, 0,
+     1153, 384},
+    {u"AcDbUnderlayReference", u"AcDbEntity", u"UNDERLAYREFERENCE", u"ObjectDBX Classes", 26, 0,
+     1153, 387},
+    {u"AcDbDwfReference", u"AcDbUnderlayReference", u"DWFUNDERLAY", u"ObjectDBX Classes", 26, 0,
+     1153, 387},
+    {u"AcDbDgnReference", u"AcDbUnderlayReference", u"DGNUNDERLAY", u"ObjectDBX Classes", 26, 0,
+     1153, 387},
+    {u"AcDbPdfReference", u"AcDbUnderlayReference", u"PDFUNDERLAY", u"ObjectDBX Classes", 26, 0,
+     1153, 387},
+    {u"AcDbNavisworksModelDef", u"AcDbObject", u"AcDbNavisworksModelDef", u"ObjectDBX Classes", 31,
+     105, 1024, 384},
+    {u"AcDbNavisworksModel", u"AcDbEntity", u"Coordination Model", u"ObjectDBX Classes", 31, 105,
+     1, 387},
 };
 
 // The dictionary `key` of the root dictionary, made when missing or erased.
@@ -120,6 +145,19 @@ void odDbObjectsInitClasses() {
   OdDbProxyEntity::rxInitClass();
   OdDbProxyEntityData::rxInitClass();
   CAseDLPNTableRecord::rxInitClass();
+  OdDbUnderlayItem::rxInitClass();
+  OdDbUnderlayFile::rxInitClass();
+  OdDbUnderlayHostPE::rxInitClass();
+  OdDbUnderlayDefinition::rxInitClass();
+  OdDbDwfDefinition::rxInitClass();
+  OdDbDgnDefinition::rxInitClass();
+  OdDbPdfDefinition::rxInitClass();
+  OdDbUnderlayReference::rxInitClass();
+  OdDbDwfReference::rxInitClass();
+  OdDbDgnReference::rxInitClass();
+  OdDbPdfReference::rxInitClass();
+  OdDbNavisworksDefinition::rxInitClass();
+  OdDbNavisworksReference::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbAttachProxyGraphicsDrawing();
 }
@@ -129,6 +167,9 @@ void odDbObjectsUninitClasses() {
   // Derived classes go before their parents.
   for (auto row = std::rbegin(kExtraClasses); row != std::rend(kExtraClasses); ++row)
     odDbUnregisterExtraClass(row->name);
+  OdDbUnderlayHostPE::rxUninitClass();
+  OdDbUnderlayFile::rxUninitClass();
+  OdDbUnderlayItem::rxUninitClass();
 }
 
 void odDbObjectModelInitClasses(OdRxModule* module) {

@@ -4,6 +4,8 @@
 // anywhere on the path from the file to the saved picture.
 #include <gtest/gtest.h>
 #include <array>
+#include <cairo-pdf.h>
+#include <cairo.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "db/entities/OdDbMPolygon.h"
 #include "db/entities/OdDbMline.h"
 #include "db/entities/OdDbPolyline.h"
+#include "db/entities/OdDbUnderlayReference.h"
 #include "db/entities/OdDbWipeout.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -72,7 +75,8 @@ const char* const kGoldenDrawings[] = {
 const char* const kSingleDrawings[][2] = {
     {"2013", "gh109_1"},  // a dash-dot linetype on a layer, a hatch
     {"2004", "HatchG"},   // gradient fills, one with an arc-bulged boundary
-    {"2000", "TS1"},      // pattern hatches among other entities
+    {"2000", "TS1"},      // pattern hatches among other entities, an OLE object's bitmap
+    {"2004", "Underlay"},  // PDF underlays whose file is missing: clip outlines, the file named
     {"2010", "Leader"},   // a spline leader, a leader to a tolerance frame, a multileader
 };
 
@@ -218,8 +222,12 @@ std::string renderFixture(CIMGOpenDwg& converter, OdDbDatabase* db, std::string 
     context.loadPlotStyleTable(stream.get());
     EXPECT_NE(context.plotStyleTable(), nullptr) << plotStyles;
   }
+  converter.oleItems.clear();
   converter.renderDrawing(db, context);
   context.bindDatabase(nullptr, false);
+  // The pictures the device noted, drawn on top as the conversion draws them.
+  converter.drawCollectedPictures(fs::path(output).parent_path().string());
+  converter.oleItems.clear();
   converter.savePicture(surface, output);
   return output;
 }
@@ -711,6 +719,45 @@ TEST_F(FillPictureTest, MultilinesDrawTheirStylesElementsCapsAndFill) {
   compareWithGolden(render("multiline"), "fixture_multiline.png");
 }
 
+// A one-page PDF (2 x 3 inches: a red band along the bottom, a blue disc above it) placed by a
+// PDF underlay at (10, 5), scaled by 4: the page is drawn over its extents (8 x 12 units), white
+// under its content, inside the white frame of PDFFRAME 1.
+TEST_F(FillPictureTest, PdfUnderlayDrawsItsPage) {
+  const std::string pdf = (dir.path() / "page.pdf").string();
+  cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 144, 216);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_rectangle(cr, 0, 180, 144, 36);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_arc(cr, 72, 90, 50, 0, 2 * OdaPI);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+
+  OdDbDictionaryPtr root =
+      OdDbDictionaryPtr(db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+  OdDbDictionaryPtr definitions = OdDbDictionary::createObject();
+  root->setAt(u"ACAD_PDFDEFINITIONS", definitions.get());
+  OdSmartPtr<OdDbPdfDefinition> definition = OdDbPdfDefinition::createObject();
+  definition->setSourceFilePath(OdString::fromUtf8(pdf.c_str()));
+  const OdDbObjectId definitionId = definitions->setAt(u"page", definition.get());
+  OdSmartPtr<OdDbPdfReference> reference = OdDbPdfReference::createObject();
+  model()->appendOdDbEntity(reference.get());
+  reference->setDefinitionId(definitionId);
+  reference->setPlacement(OdGePoint3d(10, 5, 0), 0.0, 4.0, 4.0);
+  const std::string output = render("pdf_underlay");
+  const kx::gfx::Image picture = kx::gfx::loadImage(output);
+  int red = 0, blue = 0;
+  for (std::uint32_t pixel : picture.pixels()) {
+    red += pixel == 0xFFFF0000u;
+    blue += pixel == 0xFF0000FFu;
+  }
+  EXPECT_GT(red, 100);
+  EXPECT_GT(blue, 100);
+  compareWithGolden(output, "fixture_pdf_underlay.png");
+}
+
 // Coloured lines under a pentagon and a rectangle wipeout: the lines stop at both, which show the
 // background and, with WIPEOUTFRAME 1 (a new drawing's), their frames in the wipeouts' colour
 // (yellow).
@@ -1161,6 +1208,16 @@ TEST_F(DwfSheetPictureTest, UnderlaySheetShowsItsEmbeddedPicture) {
   std::string output = (dir.path() / "underlay").string();
   ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
   compareWithGolden(output, "dwf_underlay.png");
+}
+
+// The DXF form of the corpus drawing of PDF underlays gives the picture of its DWG form.
+TEST_F(DwfSheetPictureTest, UnderlaysOfTheDxfFormMatchTheDwgForm) {
+  const fs::path input = kxtest::corpusDrawing("2004/Underlay.dxf");
+  ASSERT_TRUE(fs::exists(input)) << input;
+  std::string output = (dir.path() / "Underlay").string();
+  ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
+  if (renewing()) GTEST_SKIP() << "the DWG form renews the golden";
+  compareWithGolden(output, "2004_Underlay.png", "2004_Underlay_dxf.png");
 }
 
 std::string testName(const ::testing::TestParamInfo<Golden>& info) { return info.param.name(); }

@@ -72,17 +72,33 @@ TEST(PictureFiles, OnlyRegularFilesAreTakenAndRelativeNamesStayInTheDrawingsFold
 
 class PicturePassTest : public kxtest::ConverterFixture {};
 
+// A picture named by its file, as the device notes it.
+COleDataCentent filePicture(DevicePoint a, DevicePoint b, const std::string& file) {
+  COleDataCentent item;
+  item.corner1 = a;
+  item.corner2 = b;
+  item.filePath = file;
+  return item;
+}
+
 TEST_F(PicturePassTest, EachImageIsStretchedIntoItsRectangleAndMissingOnesLeaveTheDrawing) {
   std::filesystem::create_directories(dir.path() / "Pics");
   writePng(dir.str() + "/Pics/Site.png", makeArgb(255, 255, 0, 0));
   writePng(dir.str() + "/blue.png", makeArgb(255, 0, 0, 255));
   OutputSurface surface = converter().makeOutputSurface();
   // Device pixels, y up: the picture's rows count down from kHeight.
-  converter().notePicture({{10, 90, 0}, {50, 60, 0}, "PICS\\site.PNG"});
+  converter().notePicture(filePicture({10, 90, 0}, {50, 60, 0}, "PICS\\site.PNG"));
   converter().notePicture(
-      {{150, 10, 0}, {110, 40, 0}, "D:\\elsewhere\\BLUE.PNG"});  // corners swapped
-  converter().notePicture({{60, 90, 0}, {100, 60, 0}, "missing.png"});
-  converter().notePicture({{60, 40, 0}, {100, 10, 0}, ""});  // an OLE frame: no picture yet
+      filePicture({150, 10, 0}, {110, 40, 0}, "D:\\elsewhere\\BLUE.PNG"));  // corners swapped
+  converter().notePicture(filePicture({60, 90, 0}, {100, 60, 0}, "missing.png"));
+  converter().notePicture(filePicture({60, 40, 0}, {100, 10, 0}, ""));  // no file, no pixels
+  // A picture that brings its pixels (an OLE object's): 2 x 1, green then yellow.
+  COleDataCentent own = filePicture({160, 90, 0}, {200, 60, 0}, "");
+  own.pixels = std::make_shared<const std::vector<std::uint32_t>>(
+      std::vector<std::uint32_t>{makeArgb(255, 0, 255, 0), makeArgb(255, 255, 255, 0)});
+  own.width = 2;
+  own.height = 1;
+  converter().notePicture(own);
   converter().drawCollectedPictures(dir.str());
   const kx::gfx::PixelView pixels = surface.raster()->pixels();
   const kx::gfx::Argb black = makeArgb(255, 0, 0, 0);
@@ -91,13 +107,15 @@ TEST_F(PicturePassTest, EachImageIsStretchedIntoItsRectangleAndMissingOnesLeaveT
   EXPECT_EQ(pixels.at(80, 25), black);
   EXPECT_EQ(pixels.at(80, 75), black);
   EXPECT_EQ(pixels.at(5, 5), black);
+  EXPECT_EQ(pixels.at(165, 25), makeArgb(255, 0, 255, 0));
+  EXPECT_EQ(pixels.at(195, 25), makeArgb(255, 255, 255, 0));
 }
 
 TEST_F(PicturePassTest, MetafileOutputCarriesNoPictures) {
   writePng(dir.str() + "/blue.png", makeArgb(255, 0, 0, 255));
   converter().OutputType = 5;
   OutputSurface surface = converter().makeOutputSurface();
-  converter().notePicture({{0, 0, 0}, {100, 100, 0}, "blue.png"});
+  converter().notePicture(filePicture({0, 0, 0}, {100, 100, 0}, "blue.png"));
   converter().drawCollectedPictures(dir.str());  // no raster surface: nothing to draw on
   EXPECT_EQ(surface.raster(), nullptr);
 }

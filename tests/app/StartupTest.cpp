@@ -27,9 +27,11 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
     EXPECT_EQ(odrxSystemServices(), &app.converter.services);
 
     // Every module of the table is listed; the ones not built yet fail to load cleanly, the
-    // plot style and dimension block modules load, and the picture device module loads as a
-    // graphics module.
-    const std::set<std::u16string> built = {u"PlotStyleServices", u"RecomputeDimBlock"};
+    // plot style, dimension block, embedded object and underlay modules load, and the picture
+    // device module loads as a graphics module.
+    const std::set<std::u16string> built = {u"PlotStyleServices", u"RecomputeDimBlock",
+                                            u"OdOleItemHandler", u"PdfModuleVI.tx",
+                                            u"TD_DwfUnderlay", u"TD_DgnUnderlay"};
     int listed = 0;
     for (const OdStaticModuleEntry* row = kestrixStaticModules; row->name; ++row) {
       ++listed;
@@ -38,7 +40,7 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
       EXPECT_EQ(odrxLoadModule(row->name).isNull(), !built.count(row->name))
           << OdString(row->name).toUtf8();
     }
-    EXPECT_EQ(listed, 20);
+    EXPECT_EQ(listed, 23);
     EXPECT_THROW(odrxLoadModule(u"WinBitmap.txv", false), OdError);
     EXPECT_FALSE(OdGsModule::cast(odrxLoadModule(u"WinGDIIMG")).isNull());
     EXPECT_TRUE(odrxUnloadModule(u"WinGDIIMG"));

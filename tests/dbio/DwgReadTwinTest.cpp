@@ -220,6 +220,10 @@ const Known kKnownDifferences[] = {
     {"2000/TS1", "AcDbAttribute 41",
      "a width factor one unit in the last place below 1, which the DXF writer rounds to 1 and then "
      "leaves out"},
+    {"2000/TS1", "AcDbOle2Frame 1,10,11,3,310,71,72,73,90",
+     "an OLE frame of a DWG file keeps no user type (3) and no object type (71): the item handler "
+     "gives them from the object's compound document, and these tests run without its module; "
+     "the DXF file stores both"},
 };
 
 // Twins of the DWG format before R13 ("r10/entities", "r2.6/dim", ...).

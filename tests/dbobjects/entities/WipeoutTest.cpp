@@ -2,7 +2,7 @@
 // setFrom, and the image fields through DWG and DXF.
 #include <cmath>
 #include <cstdio>
-#include "../core/DbDatabaseTestSupport.h"
+#include "tests/dbobjects/entities/EntityDrawTestSupport.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "db/entities/OdDbWipeout.h"
@@ -13,24 +13,8 @@
 
 namespace {
 
-class PlotContext : public OdGiContextForDbDatabase {
- public:
-  bool plotting = false;
-  bool plotOutputActive() const override { return plotting; }
-};
-
-class WipeoutTest : public DbDatabaseTest {
+class WipeoutTest : public DbDrawContextTest {
  protected:
-  void SetUp() override {
-    DbDatabaseTest::SetUp();
-    m_db = newDatabase();
-    m_context.bindDatabase(m_db.get(), false);
-  }
-  void TearDown() override {
-    m_context.bindDatabase(nullptr, false);
-    m_db.release();
-    DbDatabaseTest::TearDown();
-  }
   OdDbWipeoutPtr wipeout(const std::vector<OdGePoint3d>& points) {
     OdDbWipeoutPtr w = OdDbWipeout::createObject();
     m_db->addObjectWithOwner(w.get(), m_db->idOfModelSpaceBlock());
@@ -46,8 +30,6 @@ class WipeoutTest : public DbDatabaseTest {
     w->drawInWorld(&draw);
     return log.only(names);
   }
-  OdDbDatabasePtr m_db;
-  OdStaticRxObject<PlotContext> m_context;
 };
 
 const std::vector<OdGePoint3d> kPentagon = {{0, 0, 0}, {4, 0, 0}, {5, 3, 0}, {2, 5, 0}, {-1, 3, 0}};

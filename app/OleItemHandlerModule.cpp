@@ -1,0 +1,70 @@
+#include "app/OleItemHandlerModule.h"
+
+#include <algorithm>
+#include "app/PixelRasterImage.h"
+#include "platform/gfx/CompoundDocument.h"
+#include "platform/gfx/GfxError.h"
+#include "platform/gfx/OleItemPicture.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+OdRxObjectPtr makeModuleOleItemHandler() {
+  return OdRxObjectPtr(static_cast<OdRxObject*>(static_cast<OdOleItemHandler*>(
+                           new OdRxObjectImpl<OdOleItemHandlerImpl>())),
+                       kOdRxObjAttach);
+}
+
+}  // namespace
+
+void OdOleItemHandlerImpl::readData(OdUInt32 size, OdOleBytesReader& reader) {
+  OdOleItemSimplestHandler::readData(size, reader);
+  m_documentRead = false;
+  m_kind = kNoKind;
+  m_userType.empty();
+  m_picture.release();
+}
+
+void OdOleItemHandlerImpl::readDocument() const {
+  if (m_documentRead) return;
+  m_documentRead = true;
+  if (m_data.empty()) return;
+  try {
+    const kx::gfx::CompoundDocument document(m_data);
+    m_kind = kx::gfx::oleItemKind(document);
+    m_userType = OdString::fromUtf8(kx::gfx::oleItemUserType(document).c_str());
+    if (const std::optional<kx::gfx::Image> image = kx::gfx::oleItemPicture(document)) {
+      m_picture = PixelRasterImage::fromImage(*image);
+    }
+  } catch (const kx::gfx::GfxError&) {
+    // A damaged document shows nothing; what was read of it before the damage stays.
+  }
+}
+
+int OdOleItemHandlerImpl::itemKind() const {
+  readDocument();
+  return m_kind;
+}
+
+OdString OdOleItemHandlerImpl::userTypeName() const {
+  readDocument();
+  return m_userType;
+}
+
+OdGiRasterImagePtr OdOleItemHandlerImpl::picture() const {
+  readDocument();
+  return m_picture;
+}
+
+void OdOleItemHandlerModule::initApp() {
+  OdRxClass* handlerClass = OdOleItemHandler::desc();
+  if (!handlerClass) return;
+  m_previousMaker = handlerClass->constructor();
+  handlerClass->setConstructor(&makeModuleOleItemHandler);
+}
+
+void OdOleItemHandlerModule::uninitApp() {
+  OdRxClass* handlerClass = OdOleItemHandler::desc();
+  if (handlerClass && handlerClass->constructor() == &makeModuleOleItemHandler)
+    handlerClass->setConstructor(m_previousMaker);
+}

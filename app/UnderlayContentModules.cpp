@@ -1,0 +1,207 @@
+#include "app/UnderlayContentModules.h"
+
+#include <poppler.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <memory>
+#include <string>
+#include "app/PixelRasterImage.h"
+#include "gi/OdGiCommonDraw.h"
+#include "gi/OdGiGeometry.h"
+#include "platform/kernel/OdRegularFile.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+
+constexpr double kPdfPointsPerInch = 72.0;
+
+struct GObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+
+// The whole file when it is a regular file of a size we read; empty otherwise.
+std::string readUnderlayFile(const OdString& path, OdResult& failure) {
+  OdFileKind kind = OdFileKind::kMissing;
+  const int descriptor = path.isEmpty() ? -1 : odOpenRegularFileForReading(path.toUtf8(), &kind);
+  if (descriptor < 0) {
+    failure = kind == OdFileKind::kNotRegular ? eFileAccessErr : eFileNotFound;
+    return {};
+  }
+  std::string bytes;
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && status.st_size > 0 && status.st_size <= kMaxPdfUnderlayBytes) {
+    bytes.resize(std::size_t(status.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+      if (got <= 0) break;
+      done += std::size_t(got);
+    }
+    bytes.resize(done);
+  }
+  ::close(descriptor);
+  failure = bytes.empty() ? eFileAccessErr : eOk;
+  return bytes;
+}
+
+class PdfUnderlayPage : public OdDbUnderlayItem {
+ public:
+  void setPage(std::shared_ptr<PopplerDocument> document, PopplerPage* page) {
+    m_document = std::move(document);
+    m_page.reset(page);
+    poppler_page_get_size(page, &m_widthPoints, &m_heightPoints);
+  }
+
+  bool itemExtents(OdGePoint2d& lowerLeft, OdGePoint2d& upperRight) const override {
+    if (!(m_widthPoints > 0.0 && m_heightPoints > 0.0)) return false;
+    lowerLeft = OdGePoint2d(0.0, 0.0);
+    upperRight = OdGePoint2d(m_widthPoints / kPdfPointsPerInch, m_heightPoints / kPdfPointsPerInch);
+    return true;
+  }
+
+  bool drawItemInWorld(OdGiWorldDraw*, const OdUnderlayDrawRecord&) const override { return false; }
+
+  void drawItemInViewport(OdGiViewportDraw* viewportDraw, const OdUnderlayDrawRecord&) const override {
+    const OdGiRasterImagePtr picture = renderedPage();
+    if (picture.isNull()) return;
+    const OdGeVector3d u(m_widthPoints / kPdfPointsPerInch / picture->widthInPixels(), 0.0, 0.0);
+    const OdGeVector3d v(0.0, m_heightPoints / kPdfPointsPerInch / picture->heightInPixels(), 0.0);
+    viewportDraw->viewportGeometry().drawRasterImageDc(OdGePoint3d::kOrigin, u, v, picture.get(),
+                                                       nullptr, 0);
+  }
+
+ private:
+  // The page rendered once, on white, at kPdfPageDpi or smaller to fit kPdfPageMaxPixels.
+  OdGiRasterImagePtr renderedPage() const {
+    if (m_rendered) return m_picture;
+    m_rendered = true;
+    if (!(m_widthPoints > 0.0 && m_heightPoints > 0.0) || !std::isfinite(m_widthPoints) ||
+        !std::isfinite(m_heightPoints))
+      return m_picture;
+    double scale = kPdfPageDpi / kPdfPointsPerInch;
+    const double longest = std::max(m_widthPoints, m_heightPoints) * scale;
+    if (longest > kPdfPageMaxPixels) scale *= kPdfPageMaxPixels / longest;
+    const int width = std::max(1, int(std::lround(m_widthPoints * scale)));
+    const int height = std::max(1, int(std::lround(m_heightPoints * scale)));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+      cairo_t* cr = cairo_create(surface);
+      cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+      cairo_paint(cr);
+      cairo_scale(cr, double(width) / m_widthPoints, double(height) / m_heightPoints);
+      poppler_page_render(m_page.get(), cr);
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+      const int stride = cairo_image_surface_get_stride(surface);
+      m_picture = OdGiRasterImagePtr(
+          static_cast<OdGiRasterImage*>(new OdRxObjectImpl<PixelRasterImage>(
+              pixels, std::uint32_t(width), std::uint32_t(height), std::size_t(stride / 4))),
+          kOdRxObjAttach);
+    }
+    cairo_surface_destroy(surface);
+    return m_picture;
+  }
+
+  std::shared_ptr<PopplerDocument> m_document;
+  std::unique_ptr<PopplerPage, GObjectUnref> m_page;
+  double m_widthPoints = 0.0;
+  double m_heightPoints = 0.0;
+  mutable bool m_rendered = false;
+  mutable OdGiRasterImagePtr m_picture;
+};
+
+class PdfUnderlayFile : public OdDbUnderlayFile {
+ public:
+  void setDocument(PopplerDocument* document) {
+    m_document = std::shared_ptr<PopplerDocument>(document, [](PopplerDocument* d) { g_object_unref(d); });
+  }
+
+  // The page of the number the name gives (counted from 1); null for any other name.
+  OdDbUnderlayItemPtr itemByName(const OdString& name) const override {
+    const std::string text = name.toUtf8();
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit))
+      return OdDbUnderlayItemPtr();
+    const int number = std::stoi(text);
+    if (number < 1 || number > poppler_document_get_n_pages(m_document.get()))
+      return OdDbUnderlayItemPtr();
+    PopplerPage* page = poppler_document_get_page(m_document.get(), number - 1);
+    if (!page) return OdDbUnderlayItemPtr();
+    OdSmartPtr<OdRxObjectImpl<PdfUnderlayPage>> item(new OdRxObjectImpl<PdfUnderlayPage>(),
+                                                      kOdRxObjAttach);
+    item->setPage(m_document, page);
+    return OdDbUnderlayItemPtr(item.get());
+  }
+
+ private:
+  std::shared_ptr<PopplerDocument> m_document;
+};
+
+class PdfUnderlayHost : public OdDbUnderlayHostPE {
+ public:
+  OdResult openUnderlayFile(OdDbDatabase*, const OdString& path, const OdString& password,
+                            OdDbUnderlayFilePtr& file) const override {
+    OdResult failure = eOk;
+    const std::string bytes = readUnderlayFile(path, failure);
+    if (failure != eOk) return failure;
+    GBytes* data = g_bytes_new(bytes.data(), bytes.size());
+    GError* error = nullptr;
+    const std::string passwordText = password.toUtf8();
+    PopplerDocument* document =
+        poppler_document_new_from_bytes(data, password.isEmpty() ? nullptr : passwordText.c_str(), &error);
+    g_bytes_unref(data);
+    if (!document) {
+      const bool locked = error && error->domain == POPPLER_ERROR && error->code == POPPLER_ERROR_ENCRYPTED;
+      if (error) g_error_free(error);
+      return locked ? eInvalidPassword : eFileAccessErr;
+    }
+    OdSmartPtr<OdRxObjectImpl<PdfUnderlayFile>> opened(new OdRxObjectImpl<PdfUnderlayFile>(),
+                                                        kOdRxObjAttach);
+    opened->setDocument(document);
+    file = OdDbUnderlayFilePtr(opened.get());
+    return eOk;
+  }
+};
+
+// A kind whose content the program does not read: a missing file is missing, any other is
+// not readable.
+class UnreadUnderlayHost : public OdDbUnderlayHostPE {
+ public:
+  OdResult openUnderlayFile(OdDbDatabase*, const OdString& path, const OdString&,
+                            OdDbUnderlayFilePtr&) const override {
+    if (path.isEmpty() || odRegularFileKind(path) == OdFileKind::kMissing) return eFileNotFound;
+    return eNotImplementedYet;
+  }
+};
+
+template <class Host>
+OdSmartPtr<OdDbUnderlayHostPE> newUnderlayHost() {
+  return OdSmartPtr<OdDbUnderlayHostPE>(new OdRxObjectImpl<Host>(), kOdRxObjAttach);
+}
+
+}  // namespace
+
+void UnderlayContentModule::attach(OdRxClass* definitionClass, OdDbUnderlayHostPE* service) {
+  m_definitionClass = definitionClass;
+  if (m_definitionClass) m_definitionClass->addX(OdDbUnderlayHostPE::desc(), service);
+}
+
+void UnderlayContentModule::uninitApp() {
+  if (m_definitionClass) m_definitionClass->delX(OdDbUnderlayHostPE::desc());
+  m_definitionClass = nullptr;
+}
+
+void PdfUnderlayModule::initApp() {
+  attach(OdDbPdfDefinition::desc(), newUnderlayHost<PdfUnderlayHost>().get());
+}
+
+void DwfUnderlayModule::initApp() {
+  attach(OdDbDwfDefinition::desc(), newUnderlayHost<UnreadUnderlayHost>().get());
+}
+
+void DgnUnderlayModule::initApp() {
+  attach(OdDbDgnDefinition::desc(), newUnderlayHost<UnreadUnderlayHost>().get());
+}

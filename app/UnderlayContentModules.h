@@ -1,0 +1,43 @@
+// The underlay content modules. "PdfModuleVI.tx" opens PDF files through poppler and draws a
+// page as a picture rendered on Cairo, white under the page's own content, over the page's
+// extents (points turned into inches, the unit the drawing places the page in).
+// "TD_DwfUnderlay" and "TD_DgnUnderlay" read no content: each answers a file of its kind as
+// not readable, so that its references draw their frame and the lines naming the file.
+// Each module attaches its service (OdDbUnderlayHostPE) to its definition class while loaded.
+#pragma once
+
+#include "db/entities/OdDbUnderlayDefinition.h"
+#include "platform/kernel/OdRxModule.h"
+
+class UnderlayContentModule : public OdRxModule {
+ public:
+  void uninitApp() override;
+
+ protected:
+  void attach(OdRxClass* definitionClass, OdDbUnderlayHostPE* service);
+
+ private:
+  OdRxClass* m_definitionClass = nullptr;
+};
+
+class PdfUnderlayModule : public UnderlayContentModule {
+ public:
+  void initApp() override;
+};
+
+class DwfUnderlayModule : public UnderlayContentModule {
+ public:
+  void initApp() override;
+};
+
+class DgnUnderlayModule : public UnderlayContentModule {
+ public:
+  void initApp() override;
+};
+
+// The largest PDF file read (its bytes are held while the page is rendered).
+inline constexpr long long kMaxPdfUnderlayBytes = 256LL * 1024 * 1024;
+// The longest side of a rendered page, in pixels, and the resolution it is rendered at when
+// that side allows.
+inline constexpr int kPdfPageMaxPixels = 2048;
+inline constexpr double kPdfPageDpi = 150.0;
