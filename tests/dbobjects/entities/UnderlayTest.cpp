@@ -2,6 +2,8 @@
 // transform, and the drawing with a content module the test attaches: no module, a file the
 // module cannot open (the lines naming it and the clip outline), and loaded content (the
 // content, its frame from the clip or the content's extents).
+#include <cmath>
+
 #include "db/entities/OdDbNavisworksModel.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/tables/OdDbDictionary.h"
