@@ -13,10 +13,20 @@ class OdGiOmissionReport {
   // The drawable drew nothing because its class cannot draw yet. A drawable drawn several times
   // (in several views, or once for the extents and once for the picture) is told each time.
   virtual void drawableNotDrawn(const OdGiDrawable& drawable) = 0;
+  // A picture file the drawing names could not be drawn: not found (`reason` empty) or not
+  // readable (`reason` says why). Told at each drawing of each entity that shows it.
+  virtual void pictureNotDrawn(const OdString& /*fileName*/, const OdString& /*reason*/) {}
 };
 
 // Tells the context, when it listens, that the drawable drew nothing; a context that does not
 // listen (or none) is left alone.
 inline void odGiReportNotDrawn(OdGiContext* context, const OdGiDrawable& drawable) {
   if (auto* report = dynamic_cast<OdGiOmissionReport*>(context)) report->drawableNotDrawn(drawable);
+}
+
+// Tells the context, when it listens, that a picture file could not be drawn.
+inline void odGiReportPictureNotDrawn(OdGiContext* context, const OdString& fileName,
+                                      const OdString& reason) {
+  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
+    report->pictureNotDrawn(fileName, reason);
 }
