@@ -1,6 +1,8 @@
 #include "app/StaticModules.h"
 #include "devices/WinGDIModuleImage.h"
+#include "gi/OdGiRasterProcessorModule.h"
 #include "gi/OdPsPlotStyleServicesImpl.h"
+#include "gi/OdRxRasterServicesModule.h"
 
 namespace {
 
@@ -16,14 +18,14 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"OdOleItemHandler", &moduleNotBuilt},
     {u"WinGDI.txv", &moduleNotBuilt},
     {u"WinBitmap.txv", &moduleNotBuilt},
-    {u"RxRasterServices", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("RxRasterServices", ExRasterModule),
     {u"ModelerGeometry", &moduleNotBuilt},
     {u"GripPoints", &moduleNotBuilt},
     {u"PlotSettingsValidator", &moduleNotBuilt},
     {u"TD_Dwf7Import", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("PlotStyleServices", OdPsPlotStyleServicesImpl),
     {u"TD_DynBlocks", &moduleNotBuilt},
-    {u"RasterProcessor", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("RasterProcessor", OdGiRasterProcessorModule),
     {u"ExDynamicBlocks", &moduleNotBuilt},
     {u"RecomputeDimBlock", &moduleNotBuilt},
     {u"OdCurveFunctions", &moduleNotBuilt},

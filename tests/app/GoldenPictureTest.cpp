@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -42,6 +43,7 @@
 #include "gi/OdGiModule.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/Corpus.h"
@@ -877,6 +879,51 @@ TEST_F(FixtureDrawingPictureTest, MultileaderPointsAtItsBlockContent) {
 // datum A; flatness 0.1. The symbol font is missing, so its symbols are strokes (same script).
 TEST_F(FixtureDrawingPictureTest, ToleranceFrameBoxesItsCompartments) {
   compareWithGolden(convert("tolerance_frame.dxf"), "fixture_tolerance_frame.png");
+}
+
+// ---- a drawing written by the test: an image whose picture sits beside it ----
+
+// An 8 x 6 picture of four coloured quarters (red, green / blue, yellow) with a white border row
+// at its top, and a DXF with its IMAGE turned by 30 degrees, clipped by a pentagon, between two
+// lines: the picture shows in place, cut to the pentagon and framed by it in the image's colour
+// (cyan), and the lines are drawn in their turn: the green one, drawn first, is hidden under the
+// picture, the magenta one, drawn after it, crosses it.
+TEST_F(FixtureDrawingPictureTest, ImageClippedAndRotatedDrawsInPlace) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x)
+      pixels.push_back(y == 0    ? 0xFFFFFFFF
+                       : y < 3   ? (x < 4 ? 0xFFFF0000 : 0xFF00C000)
+                                 : (x < 4 ? 0xFF0000FF : 0xFFFFFF00));
+  const kx::gfx::PixelView view{pixels.data(), 8, 6, 8, 96.0};
+  kx::gfx::saveImage(view, *kx::gfx::encoderForMimeType("image/png"),
+                     (dir.path() / "Quarters.png").string());
+  // One pixel is (cos 30, sin 30) wide and (-sin 30, cos 30) high, in drawing units of 10.
+  const double c = 10 * std::cos(OdaPI / 6), s = 10 * std::sin(OdaPI / 6);
+  std::ostringstream dxf;
+  dxf << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+      << "0\nSECTION\n2\nENTITIES\n"
+      << "0\nLINE\n5\n40\n100\nAcDbEntity\n8\n0\n62\n3\n100\nAcDbLine\n"
+      << "10\n-20\n20\n40\n30\n0\n11\n100\n21\n40\n31\n0\n"
+      << "0\nIMAGE\n5\n41\n100\nAcDbEntity\n8\n0\n62\n4\n100\nAcDbRasterImage\n90\n0\n"
+      << "10\n0\n20\n0\n30\n0\n11\n" << c << "\n21\n" << s << "\n31\n0\n12\n" << -s << "\n22\n"
+      << c << "\n32\n0\n13\n8\n23\n6\n340\n51\n70\n7\n280\n1\n281\n50\n282\n50\n283\n0\n"
+      << "71\n2\n91\n6\n14\n0\n24\n0\n14\n6\n24\n-0.5\n14\n7.5\n24\n3\n14\n4\n24\n5.5\n"
+      << "14\n-0.5\n24\n3\n14\n0\n24\n0\n"
+      << "0\nLINE\n5\n42\n100\nAcDbEntity\n8\n0\n62\n6\n100\nAcDbLine\n"
+      << "10\n-20\n20\n30\n30\n0\n11\n100\n21\n30\n31\n0\n"
+      << "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+      << "0\nDICTIONARY\n5\nC\n100\nAcDbDictionary\n281\n1\n3\nACAD_IMAGE_DICT\n350\n50\n"
+      << "0\nDICTIONARY\n5\n50\n330\nC\n100\nAcDbDictionary\n281\n1\n3\nQuarters\n350\n51\n"
+      << "0\nIMAGEDEF\n5\n51\n330\n50\n100\nAcDbRasterImageDef\n90\n0\n1\nQuarters.png\n"
+      << "10\n8\n20\n6\n11\n1\n21\n1\n280\n1\n281\n0\n"
+      << "0\nENDSEC\n0\nEOF\n";
+  const fs::path input = dir.path() / "image.dxf";
+  std::ofstream(input) << dxf.str();
+  std::string output = (dir.path() / "image_out.dxf").string();
+  ASSERT_TRUE(app.converter.convertFile(input.string(), output))
+      << app.converter.failureReason();
+  compareWithGolden(output, "fixture_image_clipped_rotated.png");
 }
 
 // ---- a drawing made by the test: lineweights, shown by LWDISPLAY or given by a plot style ----

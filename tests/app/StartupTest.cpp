@@ -27,8 +27,10 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
     EXPECT_EQ(odrxSystemServices(), &app.converter.services);
 
     // Every module of the table is listed; the ones not built yet fail to load cleanly, the
-    // plot style module loads, and the picture device module loads as a graphics module.
-    const std::set<std::u16string> built = {u"PlotStyleServices"};
+    // plot style, raster services and raster processor modules load, and the picture device
+    // module loads as a graphics module.
+    const std::set<std::u16string> built = {u"PlotStyleServices", u"RxRasterServices",
+                                            u"RasterProcessor"};
     int listed = 0;
     for (const OdStaticModuleEntry* row = kestrixStaticModules; row->name; ++row) {
       ++listed;
