@@ -3,9 +3,9 @@
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "db/core/OdGiRasterImageLoaderForDbDatabase.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/tables/OdDbDictionary.h"
-#include "gi/OdGiRasterProcessing.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRegularFile.h"
 
@@ -14,9 +14,6 @@ namespace {
 OdDbRasterImageDefImpl* imageDefImpl(const OdDbObject* object) {
   return static_cast<OdDbRasterImageDefImpl*>(OdDbObjectImpl::getImpl(object));
 }
-
-// Pixels of a picture loaded without a host to ask (a definition outside a database).
-constexpr unsigned long long kImagePixelsWithoutHost = 64ull << 20;
 
 }  // namespace
 
@@ -53,29 +50,15 @@ OdResult OdDbRasterImageDefImpl::loadImageFile() {
   if (!m_image.isNull()) return eOk;
   m_loaded = true;
   m_loadFailure = OdString();
-  OdDbDatabase* db = database();
-  OdDbHostAppServices* host = db ? db->appServices() : nullptr;
   const OdString wanted = m_activeFileName.isEmpty() ? m_sourceFileName : m_activeFileName;
-  m_activeFileName = wanted.isEmpty() ? OdString()
-                     : host ? host->searchFile(wanted, db, OdDbHostAppServices::kEmbeddedImageFile)
-                            : (odRegularFileKind(wanted) == OdFileKind::kRegular ? wanted
-                                                                                   : OdString());
-  if (m_activeFileName.isEmpty()) {
-    // Not found: no reason to give beyond that.
-    m_loadFailed = true;
-    return eInvalidInput;
-  }
   try {
-    OdRxModulePtr module = OdRxDynamicLinker::loadModule(u"RxRasterServices", true);
-    OdSmartPtr<OdRxRasterServices> services = OdRxRasterServices::cast(module.get());
-    if (services.isNull()) {
-      m_loadFailure = u"no picture services";
-    } else {
-      const unsigned long long budget = host ? host->imagePixelBudget() : kImagePixelsWithoutHost;
-      OdGiRasterImagePtr image =
-          services->loadRasterImage(m_activeFileName, budget, &m_loadFailure);
-      takeImage(image.get());
-    }
+    OdGiRasterImagePtr image =
+        wanted.isEmpty() ? OdGiRasterImagePtr()
+                         : OdGiRasterImageLoaderForDbDatabase::loadRasterImage(
+                               wanted, database(), OdDbHostAppServices::kEmbeddedImageFile,
+                               &m_activeFileName, &m_loadFailure);
+    if (wanted.isEmpty()) m_activeFileName = OdString();
+    takeImage(image.get());
   } catch (const OdError& error) {
     m_loadFailed = true;
     m_loadFailure = OdString::fromUtf8(error.what());
