@@ -1,7 +1,11 @@
 // The converter's drawing context: the database's, and it counts into the drawing's omissions
-// every entity that reached the draw but whose class cannot draw yet.
+// every entity that reached the draw but whose class cannot draw yet, and every picture file
+// that could not be drawn (one line on stderr for each file that could not be read).
 #pragma once
 
+#include <set>
+#include <string>
+#include "app/ConsoleCapture.h"
 #include "app/Omissions.h"
 #include "db/core/OdGiContextForDbDatabase.h"
 #include "gi/OdGiOmissionReport.h"
@@ -22,6 +26,18 @@ class CountingDrawContext : public OdGiContextForDbDatabase, public OdGiOmission
     omissions_.entityNotDrawn(className.toUtf8(), drawable.objectIdOf());
   }
 
+  void pictureNotDrawn(const OdString& fileName, const OdString& reason) override {
+    if (reason.isEmpty()) {
+      omissions_.imageNotFound(fileName.toUtf8());
+      return;
+    }
+    if (!toldUnreadable_.insert(fileName.toUtf8()).second) return;
+    omissions_.imageNotReadable(fileName.toUtf8());
+    printConversionError("kestrix: picture " + fileName.toUtf8() + " not drawn: " +
+                         reason.toUtf8());
+  }
+
  private:
   Omissions& omissions_;
+  std::set<std::string> toldUnreadable_;
 };

@@ -170,6 +170,10 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   int resetClip() override;
   // Raster images (and OLE frames) the device met, drawn after the render.
   void notePicture(const COleDataCentent& item) override;
+  void drawRasterImage(const DeviceRasterImage& image) override;
+  // The most pixels a picture file may have to be drawn into this output: four times the
+  // output's own, and never less than 16 megapixels.
+  unsigned long long pictureBudget() const;
   // Draws each noted raster image's file stretched into its rectangle on the raster surface;
   // a file that is missing or unreadable leaves its area as drawn. Nothing on metafile output.
   void drawCollectedPictures(const std::string& drawingFolder);

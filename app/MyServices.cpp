@@ -1,5 +1,6 @@
 #include "app/MyServices.h"
 #include <cctype>
+#include "app/PictureFiles.h"
 #include "app/ProcessSettings.h"
 #include "platform/kernel/OdFileModes.h"
 
@@ -19,6 +20,16 @@ std::string withoutTrailingSpace(std::string text) {
 
 OdString MyServices::searchFile(const OdString& fileName, OdDbDatabase* database,
                                 FindFileHint hint) {
+  if (hint == kEmbeddedImageFile) {
+    std::string refused;
+    const std::string file = findPictureFile(fileName.toUtf8(), m_pictureFolder, &refused);
+    if (!refused.empty()) {
+      const std::size_t colon = refused.rfind(": ");
+      fileRefused(OdString::fromUtf8(refused.substr(0, colon)),
+                  OdString::fromUtf8(colon == std::string::npos ? "" : refused.substr(colon + 2)));
+    }
+    return OdString::fromUtf8(file);
+  }
   OdString found = ExHostAppServices::searchFile(fileName, database, hint);
   if (!found.isEmpty()) return found;
   if (hint != kFontFile && hint != kCompiledShapeFile && hint != kTrueTypeFontFile &&

@@ -45,6 +45,15 @@ class MyServices : public ExSystemServices,
 
   // The search places of the base and the settings' font folders.
   void searchPlaces(std::vector<OdString>& folders, OdDbDatabase* database) const override;
+  // Picture files a drawing names (hint kEmbeddedImageFile) are looked for as the picture pass
+  // looks for them, from the drawing's folder, and loaded within the pixel budget of the
+  // picture being made.
+  void setPictureSearch(std::string drawingFolder, unsigned long long pixelBudget) {
+    m_pictureFolder = std::move(drawingFolder);
+    m_pictureBudget = pixelBudget;
+  }
+  unsigned long long imagePixelBudget() const override { return m_pictureBudget; }
+
   // Each file refused while a drawing is converted, once: "Refused <path>: <why>.".
   void fileRefused(const OdString& path, const OdString& reason) const override;
   // Each external reference left undrawn, once, logged with the refused files:
@@ -60,6 +69,8 @@ class MyServices : public ExSystemServices,
   PasswordPrompt m_prompt;
   const std::vector<std::string>* m_fontFolders = nullptr;
   Omissions* m_omissions = nullptr;
+  std::string m_pictureFolder;
+  unsigned long long m_pictureBudget = 64ull << 20;
 };
 
 // The audit information of a recover read: the reader's repair messages are discarded.

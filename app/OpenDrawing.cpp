@@ -35,6 +35,7 @@ OdSmartPtr<OdDbDatabase> CIMGOpenDwg::openDrawing(const std::string& inputPath) 
     return {};
   }
   drawingFolder_ = std::filesystem::path(inputPath).parent_path().string();
+  services.setPictureSearch(drawingFolder_, pictureBudget());
   importedDwf_ = false;
   const std::string extension = extensionOf(inputPath);
   if (extension == "dwf" || extension == "w2d" || extension == "dwfx")

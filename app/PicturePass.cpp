@@ -71,7 +71,7 @@ void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
       loadedPath = file;
       loaded.reset();
       try {
-        loaded = kx::gfx::loadImage(file);
+        loaded = kx::gfx::loadImage(file, pictureBudget());
       } catch (const kx::gfx::GfxError& error) {
         // A picture that cannot be read leaves its area showing the drawing alone.
         printConversionError("kestrix: picture " + file + " not drawn: " + error.what());

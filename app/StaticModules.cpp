@@ -3,7 +3,9 @@
 #include "app/UnderlayContentModules.h"
 #include "devices/WinGDIModuleImage.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
+#include "gi/OdGiRasterProcessorModule.h"
 #include "gi/OdPsPlotStyleServicesImpl.h"
+#include "gi/OdRxRasterServicesModule.h"
 
 namespace {
 
@@ -19,14 +21,14 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     ODRX_STATIC_MODULE_ENTRY("OdOleItemHandler", OdOleItemHandlerModule),
     {u"WinGDI.txv", &moduleNotBuilt},
     {u"WinBitmap.txv", &moduleNotBuilt},
-    {u"RxRasterServices", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("RxRasterServices", ExRasterModule),
     {u"ModelerGeometry", &moduleNotBuilt},
     {u"GripPoints", &moduleNotBuilt},
     {u"PlotSettingsValidator", &moduleNotBuilt},
     {u"TD_Dwf7Import", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("PlotStyleServices", OdPsPlotStyleServicesImpl),
     {u"TD_DynBlocks", &moduleNotBuilt},
-    {u"RasterProcessor", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("RasterProcessor", OdGiRasterProcessorModule),
     {u"ExDynamicBlocks", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("RecomputeDimBlock", OdRecomputeDimBlockModule),
     {u"OdCurveFunctions", &moduleNotBuilt},

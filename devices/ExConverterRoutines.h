@@ -38,6 +38,20 @@ struct COleDataCentent {
   std::uint32_t height = 0;
 };
 
+// A raster image drawn in place, in its turn among the other primitives: its pixels (0xAARRGGBB
+// premultiplied by alpha, top row first) and where they go in device pixels (y up). The
+// picture's top-left corner lands on `topLeft`, one picture pixel to the right is `right`, one
+// down is `down`; only the inside of `clip` (device points, alternate rule) is drawn.
+struct DeviceRasterImage {
+  const std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  DevicePoint topLeft;
+  DevicePoint right;
+  DevicePoint down;
+  std::span<const DevicePoint> clip;
+};
+
 // ExConverterRoutines: what the converter offers the device: the routines that draw into the
 // picture.
 class ExConverterRoutines {
@@ -71,6 +85,9 @@ class ExConverterRoutines {
   virtual void clipToPolygons(std::span<const DevicePointI> points, std::span<const int> loopCounts,
                               bool clip) = 0;
   virtual int resetClip() = 0;
+
+  // A picture in place; a converter without a raster surface (metafile output) draws nothing.
+  virtual void drawRasterImage(const DeviceRasterImage& /*image*/) {}
 
   // ---- pictures drawn after the render ----
   virtual void notePicture(const COleDataCentent& item) = 0;

@@ -5,6 +5,7 @@
 #include "gi/OdGiContext.h"
 #include "gi/OdGiDrawable.h"
 #include "gi/OdGiRasterImage.h"
+#include "gi/OdGiRasterPixels.h"
 #include "gi/OdGiSubEntityTraitsData.h"
 #include "gs/OdGsClientViewInfo.h"
 #include "gs/OdGsView.h"
@@ -535,42 +536,77 @@ void ExGiGDIGeometryPDF::drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d*
   if (previousMode && previousMode != ALTERNATE) SetPolyFillMode(m_dc, previousMode);
 }
 
-namespace {
-// The largest picture whose pixels travel to the converter: the output's own bound.
-constexpr std::uint64_t kMaxNotedPixels = 400'000'000;
-}  // namespace
-
-void ExGiGDIGeometryPDF::copyPicturePixels(const OdGiRasterImage& image, COleDataCentent& item) {
-  // Pictures of their own pixels come as 32-bit rows, bottom row first.
-  const OdUInt32 width = image.widthInPixels();
-  const OdUInt32 height = image.heightInPixels();
-  if (image.bitsPerPixel() != 32 || width == 0 || height == 0 ||
-      std::uint64_t(width) * height > kMaxNotedPixels)
-    return;
-  auto pixels = std::make_shared<std::vector<std::uint32_t>>(std::size_t(width) * height);
-  for (OdUInt32 row = 0; row < height; ++row)
-    image.copyRows(reinterpret_cast<OdUInt8*>(pixels->data() + std::size_t(height - 1 - row) * width),
-                   row, 1);
-  item.pixels = std::move(pixels);
-  item.width = width;
-  item.height = height;
-}
-
 void ExGiGDIGeometryPDF::drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u,
                                          const OdGeVector3d& v, const OdGiRasterImage* image,
-                                         const OdGePoint2d*, OdUInt32, bool, double, double,
-                                         double) {
-  if (m_converter == nullptr || image == nullptr) return;
-  // u and v span one pixel of the image; the far corner is a whole image away.
-  const double width = image->widthInPixels();
-  const double height = image->heightInPixels();
-  const OdGePoint3d far = origin + u * width + v * height;
-  COleDataCentent item;
-  item.corner1 = {origin.x, origin.y, 0.0};
-  item.corner2 = {far.x, far.y, 0.0};
-  item.filePath = image->sourcePath().toUtf8();
-  if (item.filePath.empty()) copyPicturePixels(*image, item);
-  m_converter->notePicture(item);
+                                         const OdGePoint2d* boundary, OdUInt32 boundaryCount,
+                                         bool transparency, double brightness, double contrast,
+                                         double fade) {
+  if (m_converter == nullptr || image == nullptr || m_drawDragging) return;
+  // A picture with pixels is drawn here, in its turn; a description that only names its file
+  // (an import's embedded picture) is noted for the converter's picture pass.
+  if (image->rowByteSize() == 0 || image->bitsPerPixel() == 0) {
+    // u and v span one pixel of the image; the far corner is a whole image away.
+    const double width = image->widthInPixels();
+    const double height = image->heightInPixels();
+    const OdGePoint3d far = origin + u * width + v * height;
+    COleDataCentent item;
+    item.corner1 = {origin.x, origin.y, 0.0};
+    item.corner2 = {far.x, far.y, 0.0};
+    item.filePath = image->sourcePath().toUtf8();
+    m_converter->notePicture(item);
+    return;
+  }
+  drawRasterPixels(origin, u, v, *image, std::span(boundary, boundary ? boundaryCount : 0),
+                   transparency, brightness, contrast, fade);
+}
+
+void ExGiGDIGeometryPDF::drawRasterPixels(const OdGePoint3d& origin, const OdGeVector3d& u,
+                                          const OdGeVector3d& v, const OdGiRasterImage& image,
+                                          std::span<const OdGePoint2d> boundary,
+                                          bool transparency, double brightness, double contrast,
+                                          double fade) {
+  const double area = std::fabs(u.x * v.y - u.y * v.x);
+  if (!(area > 1e-12) || !std::isfinite(area)) return;
+  OdGiPixelAdjustment adjustment;
+  adjustment.brightness = brightness;
+  adjustment.contrast = contrast;
+  adjustment.fade = fade;
+  adjustment.transparent = transparency;
+  // Colours 0x00BBGGRR of the device become 0x00RRGGBB.
+  const auto rgbOf = [](std::uint32_t bgr) {
+    return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+  };
+  adjustment.background = rgbOf(m_palette && m_paletteSize ? m_palette[0] : 0);
+  adjustment.foreground = rgbOf(m_converter->currentColor);
+  OdGiArgbPixels pixels;
+  if (!odGiReadArgbPixels(image, adjustment, kMaxDevicePicturePixels, pixels)) return;
+
+  const double h = pixels.height;
+  // Picture point (px, py) from its top-left corner, y down, is origin + u px + v (h - py).
+  DeviceRasterImage placed;
+  placed.pixels = pixels.pixels.data();
+  placed.width = int(pixels.width);
+  placed.height = int(pixels.height);
+  const OdGePoint3d topLeft = origin + v * h;
+  placed.topLeft = {topLeft.x, topLeft.y, 0.0};
+  placed.right = {u.x, u.y, 0.0};
+  placed.down = {-v.x, -v.y, 0.0};
+  // The boundary's points are pixel centres (0, 0 the upper-left pixel's); two give a rectangle.
+  std::vector<DevicePoint> clip;
+  const auto toDevice = [&](double x, double y) {
+    const OdGePoint3d p = origin + u * (x + 0.5) + v * (h - y - 0.5);
+    clip.push_back({p.x, p.y, 0.0});
+  };
+  if (boundary.size() == 2) {
+    toDevice(boundary[0].x, boundary[0].y);
+    toDevice(boundary[1].x, boundary[0].y);
+    toDevice(boundary[1].x, boundary[1].y);
+    toDevice(boundary[0].x, boundary[1].y);
+  } else if (boundary.size() > 2) {
+    for (const OdGePoint2d& p : boundary) toDevice(p.x, p.y);
+  }
+  placed.clip = clip;
+  callConverter([&](ExConverterRoutines& c) { c.drawRasterImage(placed); });
 }
 
 void ExGiGDIGeometryPDF::polylineOut(OdInt32 count, const OdGePoint3d* points) {

@@ -97,12 +97,16 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void drawPolygon(OdInt32 numPoints, const OdGePoint3d* vertexList,
                    const OdGeVector3d* normal = nullptr,
                    const OdGeVector3d* extrusion = nullptr) override;
-  // Notes the image's device rectangle and file for the converter's picture pass; an image
-  // without a file brings its pixels along.
+  // A picture with pixels goes to the converter in place, adjusted and clipped to its boundary
+  // (pixel coordinates); one that only names its file is noted for the converter's picture
+  // pass (its device rectangle and file).
   void drawRasterImage(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
-                       const OdGiRasterImage* image, const OdGePoint2d*, OdUInt32, bool = false,
-                       double = 50.0, double = 50.0, double = 0.0) override;
-  static void copyPicturePixels(const OdGiRasterImage& image, COleDataCentent& item);
+                       const OdGiRasterImage* image, const OdGePoint2d* boundary,
+                       OdUInt32 boundaryCount, bool transparency = false,
+                       double brightness = 50.0, double contrast = 50.0,
+                       double fade = 0.0) override;
+  // The most pixels of one picture the output reads (256 MB of colours).
+  static constexpr unsigned long long kMaxDevicePicturePixels = 64ull << 20;
   void drawTtfPolygons(OdInt32 numVertices, const OdGePoint3d* vertexList, OdInt32 faceListSize,
                        const OdInt32* faceList, const void* passedOn,
                        const OdGiFaceData* faceData) override;
@@ -127,6 +131,9 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   void deleteRetired();
   void selectPen(kx::gdi::HPEN pen);
   std::uint32_t blended(std::uint32_t color) const;
+  void drawRasterPixels(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
+                        const OdGiRasterImage& image, std::span<const OdGePoint2d> boundary,
+                        bool transparency, double brightness, double contrast, double fade);
   void routePolygon(OdInt32 count, const OdGePoint3d* points, const OdGeVector3d* normal);
   static std::span<const DevicePoint> devicePoints(OdInt32 count, const OdGePoint3d* points);
   template <class Fn>

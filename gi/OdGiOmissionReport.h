@@ -19,6 +19,9 @@ class OdGiOmissionReport {
   virtual void drawableNotDrawnAs(const OdGiDrawable& drawable, const OdString& /*className*/) {
     drawableNotDrawn(drawable);
   }
+  // A picture file the drawing names could not be drawn: not found (`reason` empty) or not
+  // readable (`reason` says why). Told at each drawing of each entity that shows it.
+  virtual void pictureNotDrawn(const OdString& /*fileName*/, const OdString& /*reason*/) {}
 };
 
 // Tells the context, when it listens, that the drawable drew nothing; a context that does not
@@ -30,4 +33,11 @@ inline void odGiReportNotDrawnAs(OdGiContext* context, const OdGiDrawable& drawa
                                  const OdString& className) {
   if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
     report->drawableNotDrawnAs(drawable, className);
+}
+
+// Tells the context, when it listens, that a picture file could not be drawn.
+inline void odGiReportPictureNotDrawn(OdGiContext* context, const OdString& fileName,
+                                      const OdString& reason) {
+  if (auto* report = dynamic_cast<OdGiOmissionReport*>(context))
+    report->pictureNotDrawn(fileName, reason);
 }

@@ -9,6 +9,12 @@ ODRX_NO_CONS_DEFINE_MEMBERS(OdRasterConvertPE, OdRxObject)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRasterProcessingServices, OdRxModule)
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxRasterServices, OdRxModule)
 
+OdGiRasterImagePtr OdRxRasterServices::loadRasterImage(const OdString&, unsigned long long,
+                                                       OdString* failure) const {
+  if (failure) *failure = u"no picture formats";
+  return OdGiRasterImagePtr();
+}
+
 bool OdRxRasterServices::isFormatSupported(OdUInt32 formatId) const {
   const OdArray<OdUInt32> formats = supportedFormats();
   return std::find(formats.begin(), formats.end(), formatId) != formats.end();

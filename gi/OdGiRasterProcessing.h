@@ -28,6 +28,11 @@ class OdRxRasterServices : public OdRxModule {
   ODRX_DECLARE_MEMBERS(OdRxRasterServices);
   virtual OdArray<OdUInt32> supportedFormats() const = 0;
   virtual bool isFormatSupported(OdUInt32 formatId) const;
+  // The picture of a file, or null with the reason in `failure` (when given). The size its
+  // header declares is checked against `maxPixels` before anything is decoded. Services
+  // without file formats answer null.
+  virtual OdGiRasterImagePtr loadRasterImage(const OdString& path, unsigned long long maxPixels,
+                                             OdString* failure = nullptr) const;
 };
 
 // The one conversion entry: loads the raster processor (quietly) and hands the image to the

@@ -92,6 +92,9 @@ class OdDbHostAppServices : public OdRxObject {
   // case-insensitive match in the same folder is taken.
   virtual OdString searchFile(const OdString& fileName, OdDbDatabase* database = nullptr,
                               FindFileHint hint = kDefault);
+  // The most pixels a picture a drawing names may have to be loaded: the picture being made
+  // cannot show more, and a small file may declare a huge picture. 64 megapixels by default.
+  virtual unsigned long long imagePixelBudget() const { return 64ull << 20; }
   // The folders of the "ACAD" environment variable, in order; false when there are none.
   virtual bool supportFolders(std::vector<OdString>& folders) const;
   // The temporary folder ending with "/", or empty text when it does not exist.

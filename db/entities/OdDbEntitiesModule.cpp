@@ -37,6 +37,7 @@
 #include "db/entities/OdDbTrace.h"
 #include "db/entities/OdDbVertex.h"
 #include "db/entities/OdDbEmbeddedPicture.h"
+#include "db/entities/OdDbRasterImage.h"
 #include "db/entities/OdDbWipeout.h"
 #include "db/entities/OdDbXline.h"
 #include "db/entities/OdHatchPatternManager.h"
@@ -74,6 +75,8 @@ void odDbEntitiesInitClasses() {
   OdDbPolygonMesh::rxInitClass();
   OdDbPolygonMeshVertex::rxInitClass();
   OdDbPolyline::rxInitClass();
+  OdDbImage::rxInitClass();
+  OdDbRasterImage::rxInitClass();
   OdDbRay::rxInitClass();
   OdDbRegion::rxInitClass();
   OdDbSequenceEnd::rxInitClass();

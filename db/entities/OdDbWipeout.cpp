@@ -7,31 +7,6 @@
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbWipeout, OdDbEntity, OdDbWipeoutImpl, u"AcDbWipeout")
 
-OdGeMatrix3d OdDbWipeoutImpl::pixelToModel() const {
-  const OdGePoint3d origin = m_origin + m_v * (m_imageSize.y - 0.5) + m_u * 0.5;
-  OdGeMatrix3d m;
-  m.setCoordSystem(origin, m_u, -m_v, m_u.crossProduct(m_v));
-  return m;
-}
-
-int OdDbWipeoutImpl::boundaryKind() const {
-  return m_clipBoundary.size() == 2 ? 1 : m_clipBoundary.size() > 2 ? 2 : 0;
-}
-
-std::vector<OdGePoint3d> OdDbWipeoutImpl::outline() const {
-  std::vector<OdGePoint2d> pixels = m_clipBoundary;
-  if (boundaryKind() == 1) {
-    const OdGePoint2d a = pixels[0], b = pixels[1];
-    pixels = {a, OdGePoint2d(b.x, a.y), b, OdGePoint2d(a.x, b.y)};
-  }
-  std::vector<OdGePoint3d> points;
-  if (pixels.size() < 2) return points;
-  const OdGeMatrix3d toModel = pixelToModel();
-  for (const OdGePoint2d& p : pixels) points.push_back(toModel * OdGePoint3d(p.x, p.y, 0.0));
-  if (!points.front().isEqualTo(points.back())) points.push_back(points.front());
-  return points;
-}
-
 std::vector<OdGePoint2d> OdDbWipeout::clipBoundary() const {
   assertReadEnabled();
   return wipeoutImpl()->m_clipBoundary;

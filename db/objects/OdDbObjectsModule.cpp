@@ -53,6 +53,8 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbRasterImageDef", u"AcDbObject", u"IMAGEDEF", u"ISM", 21, 0, 0x8000, 384},
     {u"AcDbRasterVariables", u"AcDbObject", u"RASTERVARIABLES", u"ISM", 21, 0, 0x8000, 384},
     {u"AcDbRasterImageDefReactor", u"AcDbObject", u"IMAGEDEF_REACTOR", u"ISM", 21, 0, 0x8001, 384},
+    {u"AcDbImage", u"AcDbEntity", u"", u"", 0, 0, 0, 0},
+    {u"AcDbRasterImage", u"AcDbImage", u"IMAGE", u"ISM", 21, 0, 0x807F, 387},
     // The purge preventer derives from the representation data: registered after it.
     {u"AcDbBlockRepresentationData", u"AcDbObject", u"ACDB_BLOCKREPRESENTATION_DATA",
      u"ObjectDBX Classes", 25, 58, 1153, 384},

@@ -86,6 +86,14 @@ LoadedFreeImage loadFreeImage() {
   resolve(library, "FreeImage_FIFSupportsReading", api.FIFSupportsReading, missing);
   resolve(library, "FreeImage_FIFSupportsNoPixels", api.FIFSupportsNoPixels, missing);
   resolve(library, "FreeImage_GetFormatFromFIF", api.GetFormatFromFIF, missing);
+  resolve(library, "FreeImage_GetImageType", api.GetImageType, missing);
+  resolve(library, "FreeImage_GetBPP", api.GetBPP, missing);
+  resolve(library, "FreeImage_GetPitch", api.GetPitch, missing);
+  resolve(library, "FreeImage_GetColorsUsed", api.GetColorsUsed, missing);
+  resolve(library, "FreeImage_GetDotsPerMeterY", api.GetDotsPerMeterY, missing);
+  resolve(library, "FreeImage_GetGreenMask", api.GetGreenMask, missing);
+  resolve(library, "FreeImage_IsTransparent", api.IsTransparent, missing);
+  resolve(library, "FreeImage_GetTransparentIndex", api.GetTransparentIndex, missing);
   if (!missing.empty()) {
     loaded.failure = "the picture library " KX_FREEIMAGE_LIBRARY " lacks " + missing;
     return loaded;

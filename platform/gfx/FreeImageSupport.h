@@ -33,6 +33,14 @@ struct FreeImageApi {
   decltype(&::FreeImage_FIFSupportsReading) FIFSupportsReading;
   decltype(&::FreeImage_FIFSupportsNoPixels) FIFSupportsNoPixels;
   decltype(&::FreeImage_GetFormatFromFIF) GetFormatFromFIF;
+  decltype(&::FreeImage_GetImageType) GetImageType;
+  decltype(&::FreeImage_GetBPP) GetBPP;
+  decltype(&::FreeImage_GetPitch) GetPitch;
+  decltype(&::FreeImage_GetColorsUsed) GetColorsUsed;
+  decltype(&::FreeImage_GetDotsPerMeterY) GetDotsPerMeterY;
+  decltype(&::FreeImage_GetGreenMask) GetGreenMask;
+  decltype(&::FreeImage_IsTransparent) IsTransparent;
+  decltype(&::FreeImage_GetTransparentIndex) GetTransparentIndex;
 };
 
 // Opens FreeImage once per process, initialises it and routes its messages to
@@ -48,6 +56,16 @@ struct FreeImageUnloader {
   void operator()(FIBITMAP* dib) const { freeImage().Unload(dib); }
 };
 using Dib = std::unique_ptr<FIBITMAP, FreeImageUnloader>;
+
+// The format of a picture file and the size its header declares, read without decoding a
+// pixel. Throws GfxError for a file that is no picture of a readable format, is damaged, or
+// is of a format whose size cannot be read first.
+FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, long long& width,
+                                  long long& height);
+// The failure texts of picture reading: "cannot read picture "<path>": <reason>", and the
+// reason for a damaged file with FreeImage's own message.
+std::string pictureFailure(const std::string& path, const std::string& reason);
+std::string damagedPicture(const std::string& detail);
 
 // FreeImage's input/output over a C stream, for saving into an already opened file.
 FreeImageIO streamIo();

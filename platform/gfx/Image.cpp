@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include "platform/gfx/FreeImageSupport.h"
 #include "platform/gfx/GfxError.h"
@@ -95,30 +96,53 @@ PixelView Image::view() const {
   return PixelView{pixels_.data(), width_, height_, static_cast<std::size_t>(width_), dpi_};
 }
 
-Image loadImage(const std::string& utf8Path) {
-  detail::ensureFreeImage();
-  detail::takeFreeImageMessage();
-  FREE_IMAGE_FORMAT format = detail::freeImage().GetFileType(utf8Path.c_str(), 0);
-  if (format == FIF_UNKNOWN) format = detail::freeImage().GetFIFFromFilename(utf8Path.c_str());
-  if (format == FIF_UNKNOWN || !detail::freeImage().FIFSupportsReading(format)) {
+namespace detail {
+
+FREE_IMAGE_FORMAT declaredPicture(const std::string& utf8Path, long long& width,
+                                  long long& height) {
+  ensureFreeImage();
+  takeFreeImageMessage();
+  FREE_IMAGE_FORMAT format = freeImage().GetFileType(utf8Path.c_str(), 0);
+  if (format == FIF_UNKNOWN) format = freeImage().GetFIFFromFilename(utf8Path.c_str());
+  if (format == FIF_UNKNOWN || !freeImage().FIFSupportsReading(format)) {
     throw GfxError(failure(utf8Path, "not a picture file of a known format, or not readable"));
   }
-
-  // Refuse an oversized picture from its header alone, before its pixels are decoded. FreeImage
-  // reads headers alone for most formats; GIF's size we read ourselves; a format whose size
-  // cannot be known first is not loaded at all (its decoder could allocate without bound).
-  if (detail::freeImage().FIFSupportsNoPixels(format)) {
-    detail::Dib header(detail::freeImage().Load(format, utf8Path.c_str(), FIF_LOAD_NOPIXELS));
-    if (!header) throw GfxError(failure(utf8Path, damaged(detail::takeFreeImageMessage())));
-    checkPictureSize(detail::freeImage().GetWidth(header.get()),
-                     detail::freeImage().GetHeight(header.get()), 96.0);
+  // The size from the header alone, before any pixel is decoded. FreeImage reads headers alone
+  // for most formats; GIF's size we read ourselves; a format whose size cannot be known first
+  // is not loaded at all (its decoder could allocate without bound).
+  if (freeImage().FIFSupportsNoPixels(format)) {
+    Dib header(freeImage().Load(format, utf8Path.c_str(), FIF_LOAD_NOPIXELS));
+    if (!header) throw GfxError(failure(utf8Path, damaged(takeFreeImageMessage())));
+    width = freeImage().GetWidth(header.get());
+    height = freeImage().GetHeight(header.get());
   } else if (format == FIF_GIF) {
-    const auto [width, height] = gifSize(utf8Path);
-    checkPictureSize(width, height, 96.0);
+    std::tie(width, height) = gifSize(utf8Path);
   } else {
     throw GfxError(failure(utf8Path, std::string("pictures of the format ") +
-                                         detail::freeImage().GetFormatFromFIF(format) +
+                                         freeImage().GetFormatFromFIF(format) +
                                          " are not supported"));
+  }
+  return format;
+}
+
+std::string pictureFailure(const std::string& path, const std::string& reason) {
+  return failure(path, reason);
+}
+
+std::string damagedPicture(const std::string& detail) { return damaged(detail); }
+
+}  // namespace detail
+
+Image loadImage(const std::string& utf8Path, unsigned long long maxPixels) {
+  long long declaredWidth = 0, declaredHeight = 0;
+  const FREE_IMAGE_FORMAT format = detail::declaredPicture(utf8Path, declaredWidth, declaredHeight);
+  checkPictureSize(declaredWidth, declaredHeight, 96.0);
+  if (maxPixels != 0 && static_cast<unsigned long long>(declaredWidth) *
+                                static_cast<unsigned long long>(declaredHeight) >
+                            maxPixels) {
+    throw GfxError(failure(utf8Path, "its " + std::to_string(declaredWidth) + " x " +
+                                         std::to_string(declaredHeight) +
+                                         " pixels are more than the picture being made can show"));
   }
 
   detail::Dib loaded(detail::freeImage().Load(format, utf8Path.c_str(), 0));

@@ -38,7 +38,9 @@ class Image {
 
 // Loads a picture file of any format FreeImage reads (BMP, PNG, JPEG, GIF, TIFF, ...), the
 // format found from the file's content. The size is checked before the pixels are decoded.
-// Throws GfxError when the file cannot be read, is not a picture or is too large.
-Image loadImage(const std::string& utf8Path);
+// Throws GfxError when the file cannot be read, is not a picture or is too large: beyond the
+// picture limits, or beyond `maxPixels` when that is not 0 (the budget of the picture it is
+// drawn into).
+Image loadImage(const std::string& utf8Path, unsigned long long maxPixels = 0);
 
 }  // namespace kx::gfx

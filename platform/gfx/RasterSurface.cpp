@@ -286,6 +286,34 @@ void RasterSurface::fillPath(Argb colour, const Path& path) {
   cairo_fill(cr);
 }
 
+namespace {
+
+// A picture's pixels as a Cairo pattern, for one drawing call; the pixels are borrowed.
+struct SurfacePictureSource {
+  cairo_surface_t* surface = nullptr;
+  cairo_pattern_t* pattern = nullptr;
+
+  explicit SurfacePictureSource(const PixelView& image) {
+    surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels)),
+        CAIRO_FORMAT_ARGB32, image.width, image.height, static_cast<int>(image.strideWords * 4));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      throw GfxError("cannot draw a picture of " + std::to_string(image.width) + " x " +
+                     std::to_string(image.height) + " pixels");
+    }
+    pattern = cairo_pattern_create_for_surface(surface);
+  }
+  ~SurfacePictureSource() {
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
+  }
+  SurfacePictureSource(const SurfacePictureSource&) = delete;
+  SurfacePictureSource& operator=(const SurfacePictureSource&) = delete;
+};
+
+}  // namespace
+
 void RasterSurface::drawImage(const Image& image, const RectF& destination) {
   drawImage(image.view(), destination);
 }
@@ -304,15 +332,8 @@ void RasterSurface::drawImage(const PixelView& image, const RectF& destination) 
   const double top = std::max(y0, 0.0), bottom = std::min(y1, double(state_->height));
   if (left >= right || top >= bottom) return;
 
-  cairo_surface_t* source = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels)),
-      CAIRO_FORMAT_ARGB32, image.width, image.height, static_cast<int>(image.strideWords * 4));
-  if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(source);
-    throw GfxError("cannot draw a picture of " + std::to_string(image.width) + " x " +
-                   std::to_string(image.height) + " pixels");
-  }
-  cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+  const SurfacePictureSource source(image);
+  cairo_pattern_t* pattern = source.pattern;
   // The pattern matrix maps surface coordinates to picture coordinates.
   cairo_matrix_t matrix;
   cairo_matrix_init_scale(&matrix, image.width / destination.width,
@@ -329,8 +350,70 @@ void RasterSurface::drawImage(const PixelView& image, const RectF& destination) 
   cairo_set_source(cr, pattern);
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 0, 0, 0);  // let go of the caller's pixels
-  cairo_pattern_destroy(pattern);
-  cairo_surface_destroy(source);
+}
+
+void RasterSurface::drawImageMapped(const PixelView& image, PointF origin, PointF xAxis,
+                                    PointF yAxis, std::span<const PointF> clip) {
+  if (image.empty()) return;
+  const double det = xAxis.x * yAxis.y - xAxis.y * yAxis.x;
+  const double values[] = {origin.x, origin.y, xAxis.x, xAxis.y, yAxis.x, yAxis.y, det};
+  for (double v : values)
+    if (!std::isfinite(v)) return;
+  const double w = image.width, h = image.height;
+  // A parallelogram thinner than a millionth of a pixel shows nothing, and its inverse map
+  // would not be finite.
+  if (std::fabs(det) * w * h < 1e-6) return;
+
+  // The parallelogram cut to the surface (Cairo's fixed-point coordinates end near ±8 million).
+  const auto at = [&](double px, double py) {
+    return PointD{origin.x + px * xAxis.x + py * yAxis.x, origin.y + px * xAxis.y + py * yAxis.y};
+  };
+  const std::vector<PointD> corners{at(0, 0), at(w, 0), at(w, h), at(0, h)};
+  const std::vector<PointD> frame =
+      detail::clipPolygon(corners, -2.0, -2.0, state_->width + 2.0, state_->height + 2.0);
+  if (frame.size() < 3) return;
+  std::vector<PointD> cut;
+  if (clip.size() >= 3) {
+    std::vector<PointD> exact;
+    exact.reserve(clip.size());
+    for (PointF p : clip) {
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+      exact.push_back({p.x, p.y});
+    }
+    cut = detail::clipPolygon(exact, -2.0, -2.0, state_->width + 2.0, state_->height + 2.0);
+    if (cut.size() < 3) return;
+  }
+
+  const SurfacePictureSource source(image);
+  cairo_pattern_t* pattern = source.pattern;
+  // The pattern matrix maps surface coordinates back to picture coordinates.
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, xAxis.x, xAxis.y, yAxis.x, yAxis.y, origin.x, origin.y);
+  if (cairo_matrix_invert(&matrix) != CAIRO_STATUS_SUCCESS) return;
+  cairo_pattern_set_matrix(pattern, &matrix);
+  const double scale = std::sqrt(std::fabs(det));
+  cairo_pattern_set_filter(pattern, scale >= 1.0 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+
+  state_->endPixelWrites();
+  cairo_t* cr = state_->cr;
+  cairo_save(cr);
+  const auto append = [cr](const std::vector<PointD>& polygon) {
+    cairo_move_to(cr, polygon[0].x, polygon[0].y);
+    for (std::size_t i = 1; i < polygon.size(); ++i) cairo_line_to(cr, polygon[i].x, polygon[i].y);
+    cairo_close_path(cr);
+  };
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  if (!cut.empty()) {
+    cairo_new_path(cr);
+    append(cut);
+    cairo_clip(cr);
+  }
+  cairo_new_path(cr);
+  append(frame);
+  cairo_set_source(cr, pattern);
+  cairo_fill(cr);
+  cairo_restore(cr);  // the surface's own clip and a source that lets go of the caller's pixels
 }
 
 void RasterSurface::intersectClip(const Path& path) {

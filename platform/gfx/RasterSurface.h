@@ -60,6 +60,13 @@ class RasterSurface {
   // Draws the image scaled into the rectangle (bilinear), blended over the surface.
   void drawImage(const Image& image, const RectF& destination);
   void drawImage(const PixelView& image, const RectF& destination);
+  // Draws the image on the parallelogram that the affine map puts it on: the picture point
+  // (px, py), measured from its top-left corner in pixels, lands at origin + px xAxis + py yAxis.
+  // Only the inside of `clip` (surface points, alternate rule) is drawn, when it has three or
+  // more points. A magnified picture shows its pixels as squares; a reduced one is smoothed.
+  // A degenerate map (zero or parallel axes) draws nothing.
+  void drawImageMapped(const PixelView& image, PointF origin, PointF xAxis, PointF yAxis,
+                       std::span<const PointF> clip = {});
 
   // The clip: intersectClip narrows it to the inside of the path, replaceClip makes the
   // path the clip, resetClip makes the whole surface drawable again. clip() and setClip()

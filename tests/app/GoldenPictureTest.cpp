@@ -6,13 +6,16 @@
 #include <array>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "app/ConsoleCapture.h"
 #include "app/KestrixApp.h"
 #include "app/OutputSurface.h"
 #include "db/annotation/OdDbMText.h"
@@ -47,6 +50,7 @@
 #include "gi/OdGiModule.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdRxSystemServices.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/Corpus.h"
@@ -1051,6 +1055,109 @@ TEST_F(XrefPictureTest, AttachedNestedAndOverlaidDrawingsAreDrawnMissingAndCircu
   // (The placeholder text's font is not installed: it is substituted.)
   EXPECT_EQ(app.converter.notDrawn(), "1 external reference, 1 font substituted");
   compareWithGolden(output, "fixture_xrefs.png");
+// ---- a drawing written by the test: an image whose picture sits beside it ----
+
+// A DXF of an 8 x 6 pixel image of `pictureFile`, turned by 30 degrees, clipped by a pentagon,
+// in cyan, between a green line drawn before it and a magenta one drawn after it.
+std::string imageDxf(const std::string& pictureFile) {
+  // One pixel is (cos 30, sin 30) wide and (-sin 30, cos 30) high, in drawing units of 10.
+  const double c = 10 * std::cos(OdaPI / 6), s = 10 * std::sin(OdaPI / 6);
+  std::ostringstream dxf;
+  dxf << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+      << "0\nSECTION\n2\nENTITIES\n"
+      << "0\nLINE\n5\n40\n100\nAcDbEntity\n8\n0\n62\n3\n100\nAcDbLine\n"
+      << "10\n-20\n20\n40\n30\n0\n11\n100\n21\n40\n31\n0\n"
+      << "0\nIMAGE\n5\n41\n100\nAcDbEntity\n8\n0\n62\n4\n100\nAcDbRasterImage\n90\n0\n"
+      << "10\n0\n20\n0\n30\n0\n11\n" << c << "\n21\n" << s << "\n31\n0\n12\n" << -s << "\n22\n"
+      << c << "\n32\n0\n13\n8\n23\n6\n340\n51\n70\n7\n280\n1\n281\n50\n282\n50\n283\n0\n"
+      << "71\n2\n91\n6\n14\n0\n24\n0\n14\n6\n24\n-0.5\n14\n7.5\n24\n3\n14\n4\n24\n5.5\n"
+      << "14\n-0.5\n24\n3\n14\n0\n24\n0\n"
+      << "0\nLINE\n5\n42\n100\nAcDbEntity\n8\n0\n62\n6\n100\nAcDbLine\n"
+      << "10\n-20\n20\n30\n30\n0\n11\n100\n21\n30\n31\n0\n"
+      << "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n"
+      << "0\nDICTIONARY\n5\nC\n100\nAcDbDictionary\n281\n1\n3\nACAD_IMAGE_DICT\n350\n50\n"
+      << "0\nDICTIONARY\n5\n50\n330\nC\n100\nAcDbDictionary\n281\n1\n3\nQuarters\n350\n51\n"
+      << "0\nIMAGEDEF\n5\n51\n330\n50\n100\nAcDbRasterImageDef\n90\n0\n1\n" << pictureFile
+      << "\n10\n8\n20\n6\n11\n1\n21\n1\n280\n1\n281\n0\n"
+      << "0\nENDSEC\n0\nEOF\n";
+  return dxf.str();
+}
+
+// An 8 x 6 picture of four coloured quarters (red, green / blue, yellow) with a white border row
+// at its top, beside a DXF whose image shows it turned by 30 degrees and clipped by a pentagon:
+// the picture shows in place, cut to the pentagon and framed by it in the image's colour
+// (cyan), and the lines are drawn in their turn: the green one, drawn first, is hidden under the
+// picture, the magenta one, drawn after it, crosses it.
+TEST_F(FixtureDrawingPictureTest, ImageClippedAndRotatedDrawsInPlace) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x)
+      pixels.push_back(y == 0    ? 0xFFFFFFFF
+                       : y < 3   ? (x < 4 ? 0xFFFF0000 : 0xFF00C000)
+                                 : (x < 4 ? 0xFF0000FF : 0xFFFFFF00));
+  const kx::gfx::PixelView view{pixels.data(), 8, 6, 8, 96.0};
+  kx::gfx::saveImage(view, *kx::gfx::encoderForMimeType("image/png"),
+                     (dir.path() / "Quarters.png").string());
+  const fs::path input = dir.path() / "image.dxf";
+  std::ofstream(input) << imageDxf("Quarters.png");
+  std::string output = (dir.path() / "image_out.dxf").string();
+  ASSERT_TRUE(app.converter.convertFile(input.string(), output))
+      << app.converter.failureReason();
+  compareWithGolden(output, "fixture_image_clipped_rotated.png");
+}
+
+// A picture that cannot be drawn leaves its frame and its name, and the drawing's line says so:
+// not found, or not readable with one line of why (a damaged file; a small JPEG whose header
+// declares 1272 x 60930 pixels, refused before it is decoded).
+TEST_F(FixtureDrawingPictureTest, PicturesThatCannotBeDrawnAreNamedAndCounted) {
+  std::vector<std::uint8_t> huge;
+  {
+    const std::vector<std::uint32_t> grey(64, 0xFF808080);
+    const std::string jpeg = (dir.path() / "small.jpg").string();
+    kx::gfx::saveImage({grey.data(), 8, 8, 8, 96.0}, *kx::gfx::encoderForMimeType("image/jpeg"),
+                       jpeg);
+    std::ifstream in(jpeg, std::ios::binary);
+    huge.assign(std::istreambuf_iterator<char>(in), {});
+    for (std::size_t i = 0; i + 8 < huge.size(); ++i)
+      if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+        huge[i + 5] = 60930 >> 8, huge[i + 6] = 60930 & 0xFF;
+        huge[i + 7] = 1272 >> 8, huge[i + 8] = 1272 & 0xFF;
+        break;
+      }
+  }
+  const struct {
+    const char* file;
+    std::string bytes;
+    const char* counted;
+    const char* logged;
+  } cases[] = {
+      {"missing.png", "", "1 image not found", nullptr},
+      {"damaged.png", "\x89PNG\r\n\x1a\n not really", "1 image not readable", "damaged.png"},
+      {"huge.jpg", std::string(huge.begin(), huge.end()), "1 image not readable",
+       "1272 x 60930"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (!c.bytes.empty()) std::ofstream(dir.path() / c.file, std::ios::binary) << c.bytes;
+    const fs::path input = dir.path() / (std::string(c.file) + ".dxf");
+    std::ofstream(input) << imageDxf(c.file);
+    std::string output = (dir.path() / (std::string(c.file) + "_out.dxf")).string();
+    ConsoleText console;
+    {
+      ConsoleCapture capture(console);
+      ASSERT_TRUE(app.converter.convertFile(input.string(), output))
+          << app.converter.failureReason();
+    }
+    EXPECT_NE(app.converter.notDrawn().find(c.counted), std::string::npos)
+        << app.converter.notDrawn();
+    const std::size_t lines = std::count(console.err.begin(), console.err.end(), '\n');
+    if (c.logged == nullptr) {
+      EXPECT_EQ(console.err.find("not drawn"), std::string::npos) << console.err;
+    } else {
+      EXPECT_EQ(lines, 1u) << console.err;
+      EXPECT_NE(console.err.find(c.logged), std::string::npos) << console.err;
+    }
+  }
 }
 
 // ---- a drawing made by the test: lineweights, shown by LWDISPLAY or given by a plot style ----

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "app/HostAppServices.h"
 #include "app/ThumbnailDevice.h"
+#include "gi/OdGiMemoryRasterImage.h"
 #include "gi/OdGiRasterImages.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
@@ -79,15 +80,40 @@ TEST_F(ThumbnailDeviceTest, AnUpdateWithNothingToConvertFailsLoudly) {
   auto* properties = dynamic_cast<OdRxDictionary*>(device->properties());
   properties->putAt(u"BitPerPixel", OdRxVariantValue(true));
   EXPECT_THROW(device->update(), OdError);  // "BitPerPixel" is no depth
-  // A depth that is one, but no raster processor in this program to convert with: an error,
-  // never a "RasterImage" left empty as if all went well.
+  // A depth that is one, but a snapshot without pixels to convert: an error, never a
+  // "RasterImage" left empty as if all went well.
   properties->putAt(u"BitPerPixel", OdRxVariantValue(static_cast<OdInt32>(8)));
   try {
     device->update();
-    ADD_FAILURE() << "converted without a raster processor";
+    ADD_FAILURE() << "converted a snapshot without pixels";
   } catch (const OdError& error) {
-    EXPECT_EQ(error.code(), eNotThatKindOfClass);
+    EXPECT_EQ(error.code(), eNotApplicable);
   }
+}
+
+TEST_F(ThumbnailDeviceTest, ASnapshotBecomesThePreviewAtTheRequestedSizeAndPalette) {
+  // Two pixels, red and white, 24 bits blue-green-red.
+  OdExGiRasterImagePtr snapshot = OdExGiRasterImage::create(2, 1, 24);
+  const OdUInt8 row[] = {0, 0, 255, 255, 255, 255};
+  std::copy(std::begin(row), std::end(row), snapshot->row(0));
+  OdSmartPtr<ThumbnailExtractionDevice> device =
+      OdRxObjectImpl<ThumbnailExtractionDevice>::createObject();
+  device->setSnapshot(snapshot.get());
+  device->onSize({0, 4, 0, 2});
+  auto* properties = dynamic_cast<OdRxDictionary*>(device->properties());
+  properties->putAt(u"BitPerPixel", OdRxVariantValue(static_cast<OdInt32>(8)));
+  device->update();
+  OdGiRasterImagePtr preview = OdGiRasterImage::cast(properties->getAt(u"RasterImage").get());
+  ASSERT_FALSE(preview.isNull());
+  EXPECT_EQ(preview->widthInPixels(), 4u);
+  EXPECT_EQ(preview->heightInPixels(), 2u);
+  EXPECT_EQ(preview->bitsPerPixel(), 8u);
+  // Each source pixel covers two columns; red is colour index 1 of the palette.
+  std::vector<OdUInt8> bytes(preview->rowByteSize());
+  preview->copyRows(bytes.data(), 0, 1);
+  EXPECT_EQ(bytes[0], 1);
+  EXPECT_EQ(bytes[1], 1);
+  EXPECT_EQ(preview->paletteColor(bytes[2]) & 0xFFFFFF, 0xFFFFFFu);
 }
 
 TEST_F(ThumbnailDeviceTest, RequestsThatCannotGiveAPreviewGiveNoDevice) {

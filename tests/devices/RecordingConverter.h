@@ -48,6 +48,17 @@ class RecordingConverter : public ExConverterRoutines {
                     number(item.corner2.x) + "," + number(item.corner2.y) + ") " + item.filePath);
   }
 
+  void drawRasterImage(const DeviceRasterImage& image) override {
+    calls.push_back("image " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                    " at (" + number(image.topLeft.x) + "," + number(image.topLeft.y) +
+                    ") right (" + number(image.right.x) + "," + number(image.right.y) +
+                    ") down (" + number(image.down.x) + "," + number(image.down.y) + ") clip" +
+                    pointsText(image.clip));
+    imagePixels.assign(image.pixels,
+                       image.pixels + std::size_t(image.width) * std::size_t(image.height));
+  }
+  std::vector<std::uint32_t> imagePixels;  // of the last image
+
   // The calls that draw, without the clip traffic around each view pass.
   std::vector<std::string> drawing() const {
     std::vector<std::string> out;

@@ -217,5 +217,28 @@ TEST(RasterSurface, ImagesAreDrawnScaledIntoTheirRectangle) {
     EXPECT_EQ(alphaOf(g.pixel(0, 0)), 0xFF);
 }
 
+TEST(RasterSurface, MappedImagesTurnWithTheirAxesAndStayInsideTheirClip) {
+    // Top row red, red; bottom row blue, blue.
+    const Image image(2, 2, 96, {kRed, kRed, kBlue, kBlue});
+    RasterSurface s(6, 6, 96, kWhite);
+    // A quarter turn, two surface pixels a picture pixel: the picture's top row lands on the
+    // right (x 3..5), its bottom row on the left (x 1..3).
+    s.drawImageMapped(image.view(), PointF{5, 1}, PointF{0, 2}, PointF{-2, 0});
+    EXPECT_EQ(picture(s, kRed), (Rows{"......", "...##.", "...##.", "...##.", "...##.", "......"}));
+    EXPECT_EQ(picture(s, kBlue), (Rows{"......", ".##...", ".##...", ".##...", ".##...", "......"}));
+    // Clipped to a triangle: the part outside keeps what was there.
+    RasterSurface c(6, 6, 96, kWhite);
+    const PointF triangle[] = {{0, 0}, {6.2, 0}, {0, 6.2}};
+    c.drawImageMapped(image.view(), PointF{0, 0}, PointF{3, 0}, PointF{0, 3}, triangle);
+    EXPECT_EQ(picture(c, kWhite), (Rows{"......", ".....#", "....##", "...###", "..####", ".#####"}));
+    // A degenerate or far-away map draws nothing and does not fail.
+    c.drawImageMapped(image.view(), PointF{0, 0}, PointF{1, 1}, PointF{2, 2});
+    c.drawImageMapped(image.view(), PointF{1e300, 0}, PointF{1, 0}, PointF{0, 1});
+    EXPECT_EQ(c.pixel(1, 1), kRed);
+    // A picture far larger than the surface shows the part that covers it.
+    c.drawImageMapped(image.view(), PointF{-2e6, -2e6}, PointF{1.5e6, 0}, PointF{0, 1.5e6});
+    EXPECT_EQ(c.pixel(1, 1), kBlue);
+}
+
 }  // namespace
 }  // namespace kx::gfx

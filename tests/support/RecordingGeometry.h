@@ -316,8 +316,13 @@ class KxRecordingViewportGeometry : public KxRecordingGeometryT<OdGiViewportGeom
   void drawPolylineDc(OdUInt32 count, const OdGePoint3d*) override { m_log.add("drawPolylineDc " + std::to_string(count)); }
   void drawPolygonDc(OdUInt32 count, const OdGePoint3d*) override { m_log.add("drawPolygonDc " + std::to_string(count)); }
   void drawRasterImageDc(const OdGePoint3d& origin, const OdGeVector3d&, const OdGeVector3d&, const OdGiRasterImage*,
-                         const OdGePoint2d*, OdUInt32, bool, double, double, double) override {
-    m_log.add("drawRasterImageDc " + KxDrawLog::point(origin));
+                         const OdGePoint2d* boundary, OdUInt32 count, bool transparent, double brightness,
+                         double, double) override {
+    std::string clip;
+    for (OdUInt32 i = 0; boundary && i < count; ++i)
+      clip += " (" + KxDrawLog::num(boundary[i].x) + "," + KxDrawLog::num(boundary[i].y) + ")";
+    m_log.add("drawRasterImageDc " + KxDrawLog::point(origin) + " clip" + clip + (transparent ? " transparent" : "") +
+              " brightness " + KxDrawLog::num(brightness));
   }
   void drawMetafileDc(const OdGePoint3d& origin, const OdGeVector3d&, const OdGeVector3d&, const OdGiMetafile*, bool,
                       bool) override {

@@ -1,0 +1,17 @@
+// OdDbImage: the base of the entities that place a picture (raster images). It adds no
+// operation of its own to the entity's; it lets the picture entities be found as one kind.
+#pragma once
+
+#include "db/core/OdDbEntity.h"
+#include "db/core/OdDbEntityImpl.h"
+
+class OdDbImageImpl : public OdDbEntityImpl {};
+
+class OdDbImage : public OdDbEntity {
+ public:
+  ODRX_DECLARE_MEMBERS(OdDbImage);
+
+ protected:
+  explicit OdDbImage(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+};
+using OdDbImagePtr = OdSmartPtr<OdDbImage>;

@@ -1,0 +1,132 @@
+#include "gi/OdRxRasterServicesModule.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <string>
+#include <vector>
+#include "gi/OdGiBmpFormat.h"
+#include "gi/OdGiMemoryRasterImage.h"
+#include "platform/gfx/DecodedPicture.h"
+#include "platform/gfx/GfxError.h"
+#include "platform/kernel/OdRegularFile.h"
+
+namespace {
+
+constexpr OdUInt32 rasterFormatCode(const char (&letters)[5]) {
+  return OdUInt32(OdUInt8(letters[0])) | OdUInt32(OdUInt8(letters[1])) << 8 |
+         OdUInt32(OdUInt8(letters[2])) << 16 | OdUInt32(OdUInt8(letters[3])) << 24;
+}
+
+OdGiRasterImagePtr rasterLoadFailure(OdString* failure, const std::string& why) {
+  if (failure) *failure = OdString::fromUtf8(why);
+  return OdGiRasterImagePtr();
+}
+
+// The whole file, read through a descriptor of a regular file; false when it is none, cannot
+// be read or is larger than `limit`.
+bool readWholeRegularFile(const std::string& path, unsigned long long limit,
+                          std::vector<OdUInt8>& bytes, std::string& why) {
+  OdFileKind kind = OdFileKind::kMissing;
+  const int fd = odOpenRegularFileForReading(path, &kind);
+  if (fd < 0) {
+    why = kind == OdFileKind::kNotRegular ? "not a regular file" : "the file cannot be read";
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || static_cast<unsigned long long>(info.st_size) > limit) {
+    ::close(fd);
+    why = "the file is too large";
+    return false;
+  }
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return true;
+}
+
+OdExGiRasterImagePtr imageOfDecodedPicture(const kx::gfx::DecodedPicture& picture) {
+  const bool sixteen = picture.bitsPerPixel == 16;
+  OdExGiRasterImagePtr image =
+      OdExGiRasterImage::create(OdUInt32(picture.width), OdUInt32(picture.height),
+                                sixteen ? 24 : OdUInt32(picture.bitsPerPixel));
+  if (image.isNull()) return image;
+  const std::size_t rowBytes = image->rowByteSize();
+  for (int y = 0; y < picture.height; ++y) {
+    const OdUInt8* from = picture.rows.data() + picture.pitch * std::size_t(y);
+    OdUInt8* to = image->row(OdUInt32(y));
+    if (!sixteen) {
+      std::copy(from, from + std::min(rowBytes, picture.pitch), to);
+      continue;
+    }
+    // 5-5-5 or 5-6-5 widened to blue, green, red.
+    for (int x = 0; x < picture.width; ++x) {
+      const OdUInt32 v = from[2 * x] | OdUInt32(from[2 * x + 1]) << 8;
+      const OdUInt32 b = v & 0x1F, g = picture.green6 ? (v >> 5) & 0x3F : (v >> 5) & 0x1F,
+                     r = picture.green6 ? v >> 11 : (v >> 10) & 0x1F;
+      to[3 * x] = OdUInt8(b * 255 / 31);
+      to[3 * x + 1] = OdUInt8(g * 255 / (picture.green6 ? 63 : 31));
+      to[3 * x + 2] = OdUInt8(r * 255 / 31);
+    }
+  }
+  image->setPalette(picture.palette);
+  image->setTransparentIndex(picture.transparentIndex);
+  image->setResolution(3, picture.dotsPerMetreX, picture.dotsPerMetreY);
+  return image;
+}
+
+}  // namespace
+
+OdArray<OdUInt32> ExRasterModule::supportedFormats() const {
+  return {rasterFormatCode("BMP "), rasterFormatCode("JPEG"), rasterFormatCode("PNG "),
+          rasterFormatCode("GIF "), rasterFormatCode("TIFF"), rasterFormatCode("PCX "),
+          rasterFormatCode("TARG"), rasterFormatCode("ICO "), rasterFormatCode("PSD ")};
+}
+
+OdGiRasterImagePtr ExRasterModule::loadRasterImage(const OdString& path,
+                                                   unsigned long long maxPixels,
+                                                   OdString* failure) const {
+  const std::string file = path.toUtf8();
+  std::vector<OdUInt8> head;
+  // The first bytes tell a BMP file; only a regular file is looked at.
+  {
+    OdFileKind kind = OdFileKind::kMissing;
+    const int fd = odOpenRegularFileForReading(file, &kind);
+    if (fd < 0) {
+      return rasterLoadFailure(failure, kind == OdFileKind::kNotRegular
+                                            ? "not a regular file"
+                                            : "the file cannot be read");
+    }
+    head.resize(2);
+    const ssize_t n = ::read(fd, head.data(), 2);
+    ::close(fd);
+    head.resize(n > 0 ? std::size_t(n) : 0);
+  }
+  OdGiRasterImagePtr result;
+  if (head.size() == 2 && head[0] == 'B' && head[1] == 'M') {
+    std::vector<OdUInt8> bytes;
+    std::string why;
+    if (!readWholeRegularFile(file, kMaxBmpFileBytes, bytes, why))
+      return rasterLoadFailure(failure, why);
+    OdExGiRasterImagePtr image = odReadBmp(bytes.data(), bytes.size(), maxPixels, &why);
+    if (image.isNull()) return rasterLoadFailure(failure, why);
+    image->setSourcePath(path);
+    return image;
+  }
+  try {
+    OdExGiRasterImagePtr image = imageOfDecodedPicture(kx::gfx::decodePicture(file, maxPixels));
+    if (image.isNull()) return rasterLoadFailure(failure, "a pixel depth that is not read");
+    image->setSourceKind(0);
+    image->setSourcePath(path);
+    return image;
+  } catch (const kx::gfx::GfxError& error) {
+    return rasterLoadFailure(failure, error.what());
+  } catch (const std::bad_alloc&) {
+    return rasterLoadFailure(failure, "not enough memory for the picture");
+  }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kx::gfx {
+
+// A picture file's pixels in the depth its format holds them, for the raster services that
+// hand pictures to the drawing: rows bottom-up (row 0 the bottom row), each `pitch` bytes (a
+// multiple of four), 1, 4, 8, 16, 24 or 32 bits a pixel; 24 and 32 bits blue, green, red
+// (alpha) in byte order, 16 bits 5-5-5 or 5-6-5 (`green6`); palette entries blue, green, red,
+// reserved.
+struct DecodedPicture {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;
+  std::size_t pitch = 0;
+  std::vector<std::uint8_t> rows;
+  std::vector<std::uint8_t> palette;
+  bool green6 = false;
+  int transparentIndex = -1;
+  double dotsPerMetreX = 0.0;
+  double dotsPerMetreY = 0.0;
+};
+
+// The picture's width and height as its header declares them, nothing decoded. Throws
+// GfxError for a file that is no readable picture.
+void readPictureSize(const std::string& utf8Path, long long& width, long long& height);
+
+// Decodes a picture file of any format FreeImage reads. The size its header declares is
+// checked against `maxPixels` (the caller's budget, within the picture limits) before any
+// pixel is decoded, and again after. Throws GfxError for a file that cannot be read, is no
+// picture, or is larger than the budget.
+DecodedPicture decodePicture(const std::string& utf8Path, unsigned long long maxPixels);
+
+}  // namespace kx::gfx

@@ -1,0 +1,177 @@
+// Image entities and their definitions: the pixel geometry and clip boundaries, the checked
+// setters, the drawing (picture, frame, the file name in place of a missing picture) and the
+// picture a definition holds.
+#include "../core/DbDatabaseTestSupport.h"
+#include "db/core/OdGiContextForDbDatabase.h"
+#include "db/entities/OdDbRasterImage.h"
+#include "db/entities/OdDbRasterImageDef.h"
+#include "db/entities/OdDbRasterVariables.h"
+#include "db/tables/OdDbDictionary.h"
+#include "gi/OdGiMemoryRasterImage.h"
+#include "platform/kernel/OdError.h"
+#include "tests/support/RecordingGeometry.h"
+
+namespace {
+
+class RasterImageTest : public DbDatabaseTest {
+ protected:
+  void SetUp() override {
+    DbDatabaseTest::SetUp();
+    m_db = newDatabase();
+    m_context.bindDatabase(m_db.get(), false);
+  }
+  void TearDown() override {
+    m_context.bindDatabase(nullptr, false);
+    m_vars.release();
+    m_def.release();
+    m_db.release();
+    DbDatabaseTest::TearDown();
+  }
+  // A definition of `file` in the image dictionary, and an image of it 100 x 50 pixels of one
+  // unit at the origin.
+  OdDbRasterImagePtr image(const char16_t* file = u"plans/missing.png") {
+    OdDbRasterImageDefPtr def = OdDbRasterImageDef::createObject();
+    OdDbDictionaryPtr images =
+        OdDbDictionary::cast(odImageDictionaryIdCreate(m_db.get()).openObject(OdDb::kForWrite));
+    const OdDbObjectId defId = images->setAt(OdString(u"site"), def.get());
+    def->setSourceFileNameValue(OdString(file));
+    m_def = def;
+    OdDbRasterImagePtr picture = OdDbRasterImage::createObject();
+    m_db->addObjectWithOwner(picture.get(), m_db->idOfModelSpaceBlock());
+    picture->imageImpl()->m_imageSize = OdGeVector2d(100, 50);
+    picture->setImageDefId(defId);
+    picture->imageImpl()->m_imageSize = OdGeVector2d(100, 50);
+    picture->resetClipBoundary();
+    return picture;
+  }
+  std::vector<std::string> drawn(const OdDbRasterImage* picture,
+                                 const std::vector<std::string>& names) {
+    KxDrawLog log;
+    KxRecordingTraits traits(log);
+    KxRecordingViewportDraw draw(log, traits);
+    draw.setContext(&m_context);
+    picture->drawInViewport(&draw);
+    return log.only(names);
+  }
+  void setFrameSetting(OdInt16 setting) {
+    if (m_vars.isNull()) {
+      m_vars = OdDbRasterVariables::createObject();
+      OdDbDictionaryPtr root =
+          OdDbDictionary::cast(m_db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+      root->setAt(OdString(u"ACAD_IMAGE_VARS"), m_vars.get());
+    }
+    static_cast<OdDbRasterVariablesImpl*>(OdDbObjectImpl::getImpl(m_vars.get()))->m_imageFrame =
+        setting;
+  }
+  OdDbDatabasePtr m_db;
+  OdDbRasterImageDefPtr m_def;
+  OdDbRasterVariablesPtr m_vars;
+  OdStaticRxObject<OdGiContextForDbDatabase> m_context;
+};
+
+TEST_F(RasterImageTest, PixelsMapToTheModelAndClipsMakeTheBoundary) {
+  OdDbRasterImagePtr picture = image();
+  const OdGeMatrix3d toModel = picture->pixelToModelTransform();
+  EXPECT_TRUE((toModel * OdGePoint3d(0, 0, 0)).isEqualTo(OdGePoint3d(0.5, 49.5, 0)));
+  EXPECT_TRUE((toModel * OdGePoint3d(99, 49, 0)).isEqualTo(OdGePoint3d(99.5, 0.5, 0)));
+
+  // Unclipped: the picture's frame, from the insertion point (the outer lower-left corner).
+  std::vector<OdGePoint3d> frame = picture->clipBoundaryInModel();
+  ASSERT_EQ(frame.size(), 5u);
+  EXPECT_TRUE(frame[0].isEqualTo(OdGePoint3d(0, 0, 0)));
+  EXPECT_TRUE(frame[2].isEqualTo(OdGePoint3d(100, 50, 0)));
+
+  // A rectangle clip starts and ends at its first corner; with display option 4 cleared the
+  // frame comes back although the clip is kept.
+  picture->setClipBoundary({OdGePoint2d(10, 10), OdGePoint2d(20, 30)});
+  const std::vector<OdGePoint3d> clipped = picture->clipBoundaryInModel();
+  ASSERT_EQ(clipped.size(), 5u);
+  EXPECT_TRUE(clipped.front().isEqualTo(toModel * OdGePoint3d(10, 10, 0)));
+  EXPECT_TRUE(clipped.back().isEqualTo(clipped.front()));
+  picture->setDisplayOption(OdDbRasterImageImpl::kClip, false);
+  EXPECT_TRUE(picture->clipBoundaryInModel()[0].isEqualTo(OdGePoint3d(0, 0, 0)));
+
+  // Refused values leave what was there.
+  EXPECT_THROW(picture->setClipBoundary({OdGePoint2d(1, 1)}), OdError);
+  EXPECT_EQ(picture->setBrightness(101), eInvalidInput);
+  EXPECT_EQ(picture->brightness(), 50);
+  EXPECT_EQ(picture->setFade(30), eOk);
+  EXPECT_EQ(picture->fade(), 30);
+}
+
+TEST_F(RasterImageTest, AnInvertedClipJoinsTheBoundaryToTheFrameAtItsNearestPoint) {
+  OdDbRasterImagePtr picture = image();
+  OdDbRasterImageEntityImpl* impl = picture->imageImpl();
+  impl->m_imageSize = OdGeVector2d(10, 10);
+  impl->m_clipBoundary = {{2, 2}, {8, 2}, {8, 8}, {2, 8}, {2, 2}};
+  impl->buildInvertedClipPolygon();
+  // (8, 2) is nearest to the edge C-D at x 9.5 (before (8, 8), equally near).
+  const std::vector<OdGePoint2d> expected = {{2, 2},     {8, 2},     {9.5, 2},   {9.5, 9.5},
+                                             {-0.5, 9.5}, {-0.5, -0.5}, {9.5, -0.5}, {9.5, 2},
+                                             {8, 2},     {8, 8},     {2, 8},     {2, 2}};
+  ASSERT_EQ(impl->m_invertedClip.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_TRUE(impl->m_invertedClip[i].isEqualTo(expected[i])) << i;
+}
+
+TEST_F(RasterImageTest, AMissingPictureShowsItsFileNameInsideItsFrame) {
+  OdDbRasterImagePtr picture = image();
+  const auto lines = drawn(picture.get(), {"drawRasterImageDc", "drawText", "drawPolyline"});
+  ASSERT_EQ(lines.size(), 2u);
+  // One unit of text height per character over the picture's width of 100.
+  EXPECT_EQ(lines[0].rfind("drawText", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("\"plans/missing.png\" cooked 5.88235"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("drawPolyline 5", 0), 0u) << lines[1];
+  // A failed load is not tried again, and the definition says it was not found.
+  EXPECT_TRUE(m_def->imageObject(true).isNull());
+  EXPECT_TRUE(m_def->loadFailure().isEmpty());
+}
+
+TEST_F(RasterImageTest, APictureIsDrawnWithItsClipAndTheFrameByTheFrameSetting) {
+  OdDbRasterImagePtr picture = image();
+  OdExGiRasterImagePtr pixels = OdExGiRasterImage::create(100, 50, 24);
+  pixels->setResolution(3, 3780, 3780);
+  m_def->setImageObject(pixels.get());
+  picture->setClipBoundary({OdGePoint2d(10, 10), OdGePoint2d(20, 30)});
+  picture->setBrightness(70);
+  const std::vector<std::string> names = {"drawRasterImageDc", "drawText", "drawPolyline"};
+  auto lines = drawn(picture.get(), names);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "drawRasterImageDc (0,0,0) clip (10,10) (20,30) brightness 70");
+  EXPECT_EQ(lines[1].rfind("drawPolyline 5", 0), 0u);
+  // A picture at 3780 pixels a metre: one pixel is 1000 / 3780 millimetres, unit 3.
+  EXPECT_EQ(m_def->resolutionUnitValue(), 3);
+  EXPECT_NEAR(m_def->pixelSizeValue().x, 1000.0 / 3780, 1e-12);
+
+  // Inverted: the part outside the clip, as one polygon.
+  picture->setClipInverted(true);
+  lines = drawn(picture.get(), {"drawRasterImageDc"});
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("(-0.5,-0.5)"), std::string::npos) << lines[0];
+
+  // Frame setting 2 draws the frame first, 0 not at all.
+  picture->setClipInverted(false);
+  setFrameSetting(2);
+  lines = drawn(picture.get(), names);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("drawPolyline", 0), 0u);
+  setFrameSetting(0);
+  EXPECT_EQ(drawn(picture.get(), names).size(), 1u);
+}
+
+TEST_F(RasterImageTest, DefinitionsTakeThePicturesSizeAndResolution) {
+  OdDbRasterImageDefPtr def = OdDbRasterImageDef::createObject();
+  OdExGiRasterImagePtr plain = OdExGiRasterImage::create(400, 10, 8);
+  def->setImageObject(plain.get());
+  EXPECT_TRUE(def->imageSizeValue().isEqualTo(OdGeVector2d(400, 10)));
+  EXPECT_EQ(def->resolutionUnitValue(), 0);
+  EXPECT_NEAR(def->pixelSizeValue().x, 0.0025, 1e-15);
+  // Unloading releases it; a name the host cannot find is stored and reported.
+  def->unloadImage();
+  EXPECT_FALSE(def->isImageLoaded());
+  EXPECT_TRUE(def->imageObject(false).isNull());
+  EXPECT_DOUBLE_EQ(odMillimetresPerImageUnit(5), 25.4);
+  EXPECT_THROW(odMillimetresPerImageUnit(0), OdError);
+}
+
+}  // namespace
