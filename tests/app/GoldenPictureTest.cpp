@@ -1055,6 +1055,8 @@ TEST_F(XrefPictureTest, AttachedNestedAndOverlaidDrawingsAreDrawnMissingAndCircu
   // (The placeholder text's font is not installed: it is substituted.)
   EXPECT_EQ(app.converter.notDrawn(), "1 external reference, 1 font substituted");
   compareWithGolden(output, "fixture_xrefs.png");
+}
+
 // ---- a drawing written by the test: an image whose picture sits beside it ----
 
 // A DXF of an 8 x 6 pixel image of `pictureFile`, turned by 30 degrees, clipped by a pentagon,
