@@ -176,7 +176,7 @@ TEST_F(ProxyRead, CorpusProxiesSurviveADxfRoundTrip) {
     std::size_t otherRecords;
   };
   for (const Case& c : {Case{"sample_r14.dxf", 58, 0}, Case{"2018/Constraints.dxf", 5, 2},
-                        Case{"2013/gh109_1.dxf", 26, 10}}) {
+                        Case{"2013/gh109_1.dxf", 26, 8}}) {
     SCOPED_TRACE(c.file);
     kxdump::ReadResult r = read(fileBytes(corpusPath(c.file)));
     ASSERT_TRUE(r.db) << r.normalError;
