@@ -685,7 +685,9 @@ void OdGrDataDrawer::Run::handle(OdInt32 opcode) {
       const OdInt32 n = in.int32();
       OdGePoint3d at = in.point();
       const OdGeVector3d step = in.vector();
-      if (n < 0 || std::size_t(n) > kGrDataMaxItems) grDataThrowEnd();
+      // The dots are not in the stream; their count is still held to its size, so that a short
+      // record cannot ask for millions of draws.
+      in.count(n, 1);
       for (OdInt32 i = 0; g && i < n; ++i, at += step) {
         const OdGePoint3d dot[2] = {at, at};
         g->drawPolyline(2, dot, nullptr, -1);
