@@ -350,13 +350,10 @@ TEST(ConvertBatchTest, ADrawingBeyondTheDrawingBudgetFailsWithItsReasonAndTheBat
   EXPECT_FALSE(fs::exists(dir.path() / "out" / "doubling.png"));
 }
 
-// Every drawing of one release that the reader takes becomes a picture, and one that shows
-// something wherever the drawing has entities that are drawn yet.
+// Every drawing of one release that the reader takes becomes a picture that shows something
+// (the helix, whose class is not built yet, from the graphics the drawing stores for it).
 TEST_F(ConvertDrawingTest, CorpusDrawingsBecomePictures) {
   KX_SKIP_WITHOUT_CORPUS();
-  // Drawings whose entities are none of them drawn yet (none of this release now: the helix is
-  // drawn from the graphics its file stores).
-  const std::vector<std::string> nothingDrawnYet = {};
   converter().setOutputFormat(2, 3, 100, 0, 0, 1, 400, 300);
   int converted = 0;
   for (const auto& entry : fs::directory_iterator(kxtest::corpusDrawingsDir() / "2010")) {
@@ -367,10 +364,7 @@ TEST_F(ConvertDrawingTest, CorpusDrawingsBecomePictures) {
     ASSERT_TRUE(convert(entry.path().string(), picture)) << converter().failureReason();
     ++converted;
     EXPECT_EQ(picture.width(), 400);
-    const bool blank = countPixels(picture, kBlack) == 400 * 300;
-    const bool expectBlank = std::find(nothingDrawnYet.begin(), nothingDrawnYet.end(),
-                                       entry.path().stem().string()) != nothingDrawnYet.end();
-    EXPECT_EQ(blank, expectBlank);
+    EXPECT_LT(countPixels(picture, kBlack), 400 * 300);
   }
   EXPECT_GE(converted, 20);
 }
