@@ -14,6 +14,7 @@
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbFieldList.h"
 #include "db/annotation/OdDbLeader.h"
+#include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
@@ -100,11 +101,13 @@ void odDbAnnotationInitClasses() {
   OdDbTextStyleTableRecord::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbTextContextRecordsInitClasses();
+  odDbAnnotationContextRecordsInitClasses();
   odDbAttachTextHatchBoundaries();
 }
 
 void odDbAnnotationUninitClasses() {
   odDbDetachTextHatchBoundaries();
+  odDbAnnotationContextRecordsUninitClasses();
   odDbTextContextRecordsUninitClasses();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);
 }

@@ -7,6 +7,7 @@
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockBegin.h"
 #include "db/entities/OdDbBlockEnd.h"
+#include "db/entities/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbBody.h"
 #include "db/entities/OdDbCircle.h"
@@ -14,7 +15,9 @@
 #include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbFaceRecord.h"
 #include "db/entities/OdDbFrame.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbHatchContextData.h"
 #include "db/entities/OdDbHatchBoundaryPE.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbMInsertBlock.h"
@@ -39,6 +42,19 @@
 #include "db/entities/OdDbWipeout.h"
 #include "db/entities/OdDbXline.h"
 #include "db/entities/OdHatchPatternManager.h"
+#include "db/core/OdDbDrawingClasses.h"
+
+namespace {
+// The per-scale records of the annotative entities of this library.
+const OdDbExtraClassRow kEntityContextRecordClasses[] = {
+    {u"AcDbBlkRefObjectContextData", u"AcDbAnnotScaleObjectContextData",
+     u"ACDB_BLKREFOBJECTCONTEXTDATA_CLASS", u"ObjectDBX Classes", 27, 0, 1153, 384},
+    {u"AcDbHatchScaleContextData", u"AcDbAnnotScaleObjectContextData",
+     u"ACDB_HATCHSCALECONTEXTDATA_CLASS", u"ObjectDBX Classes", 27, 0, 1153, 384},
+    {u"AcDbHatchViewContextData", u"AcDbHatchScaleContextData",
+     u"ACDB_HATCHVIEWCONTEXTDATA_CLASS", u"ObjectDBX Classes", 27, 0, 1153, 384},
+};
+}  // namespace
 
 void odDbEntitiesInitClasses() {
   OdDb2dPolyline::rxInitClass();
@@ -81,12 +97,22 @@ void odDbEntitiesInitClasses() {
   OdDbXline::rxInitClass();
   OdDbEmbeddedPicture::rxInitClass();
   odDbHatchBoundaryInitClass();
+  odDbContextDataRecordInitClasses();
+  for (const OdDbExtraClassRow& row : kEntityContextRecordClasses) odDbRegisterExtraClass(row);
+  OdDbBlkRefContextRecord::rxInitClass();
+  OdDbHatchScaleContextRecord::rxInitClass();
+  OdDbHatchViewContextRecord::rxInitClass();
 }
 
 // The drawing classes' holders are cleared when the classes are unregistered; the pattern
 // manager, the hatch boundary protocol and the in-memory embedded picture are no drawing
 // classes of the file formats and go by themselves.
 void odDbEntitiesUninitClasses() {
+  OdDbHatchViewContextRecord::rxUninitClass();
+  OdDbHatchScaleContextRecord::rxUninitClass();
+  OdDbBlkRefContextRecord::rxUninitClass();
+  for (int i = 2; i >= 0; --i) odDbUnregisterExtraClass(kEntityContextRecordClasses[i].name);
+  odDbContextDataRecordUninitClasses();
   OdDbEmbeddedPicture::rxUninitClass();
   OdHatchPatternManager::rxUninitClass();
   odDbHatchBoundaryUninitClass();
