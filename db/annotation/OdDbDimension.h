@@ -15,6 +15,9 @@
 #include "platform/ge/OdGeScale3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdGiCommonDraw;
+class OdGiGeometry;
+
 class OdDbDimensionImpl : public OdDbEntityImpl {
  public:
   static OdDbDimensionImpl* getImpl(const OdDbObject* object) {
@@ -86,6 +89,8 @@ class OdDbDimension : public OdDbEntity {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   // An annotative dimension draws the block of its record of the viewport's annotation scale.
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  // The same through any pass (extents take the drawing's current annotation scale).
+  void drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const;
 
   // The groups every dimension record shares (subclass "AcDbDimension"); the kinds add theirs.
   OdResult readDwgFields(OdDbDwgFiler* filer) override;

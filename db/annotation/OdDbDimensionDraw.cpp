@@ -97,7 +97,13 @@ OdUInt32 OdDbDimension::applyTraitsImpl(OdGiDrawableTraits* traits) const {
 
 bool OdDbDimension::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
-  if (worldDraw->regenerationKind() < kOdGiForExtents && dimensionDrawsPerScale(this)) return false;
+  const OdGiRegenType regen = worldDraw->regenerationKind();
+  if (regen <= kOdGiForExtents && dimensionDrawsPerScale(this)) {
+    if (regen < kOdGiForExtents) return false;
+    // Extents take the drawing's current annotation scale.
+    drawAtAnnotationScale(worldDraw, worldDraw->worldGeometry());
+    return true;
+  }
   OdDbObjectPtr block = findDimBlock();
   if (block.isNull()) {
     odGiReportNotDrawn(worldDraw->drawContext(), *this);
@@ -111,9 +117,13 @@ bool OdDbDimension::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
 
 void OdDbDimension::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   assertReadEnabled();
+  drawAtAnnotationScale(viewportDraw, viewportDraw->viewportGeometry());
+}
+
+void OdDbDimension::drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const {
   OdDbObjectContextData* shown = nullptr;
   double factor = 1.0;
-  if (!odAnnoScaleForDraw(viewportDraw, this, shown, factor, false)) return;
+  if (!odAnnoScaleForDraw(draw, this, shown, factor, false)) return;
   // The block built for the record's scale; the dimension's own for its default record, or when
   // the record's block is missing.
   OdDbObjectPtr block;
@@ -122,10 +132,9 @@ void OdDbDimension::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
     block = openDimensionBlock(this, record->m_blockId);
   if (block.isNull()) block = findDimBlock();
   if (block.isNull()) {
-    odGiReportNotDrawn(viewportDraw->drawContext(), *this);
+    odGiReportNotDrawn(draw->drawContext(), *this);
     return;
   }
-  OdGiGeometry& geometry = viewportDraw->viewportGeometry();
   BlockTransformScope scope(geometry, blockTransform());
   geometry.drawNested(block.get());
 }

@@ -12,7 +12,9 @@
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdGiCommonDraw;
 class OdGiContext;
+class OdGiGeometry;
 class OdGiTextStyle;
 class OdDbDatabase;
 
@@ -218,6 +220,9 @@ class OdDbMText : public OdDbEntity {
   // Annotative text at the viewport's annotation scale: the place, box and columns of that
   // scale's record, the height by the ratio of the default record's scale to it.
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  // The same through any pass: its annotation scale's record, or nothing without one (unless
+  // every scale shows).
+  void drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const;
   // The corners of the text box (top left, top right, bottom left, bottom right) in the world:
   // the reference width and defined height where set, else the measured size, placed by the
   // attachment point.

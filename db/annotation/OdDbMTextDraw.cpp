@@ -136,6 +136,11 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     odDbTakeFiledScaleRecords(this, record.m_scaleRecordsTaken);
     if (record.isAnnotative(this)) return false;
   }
+  if (worldDraw->regenerationKind() == kOdGiForExtents && record.isAnnotative(this)) {
+    // Extents take the drawing's current annotation scale.
+    drawAtAnnotationScale(worldDraw, worldDraw->worldGeometry());
+    return true;
+  }
   OdMTextLayoutParams params = record.layoutParams(hostDatabase());
   drawMTextShown(this, worldDraw, worldDraw->worldGeometry(), params,
                  MTextShown{record.m_location, record.m_direction});
@@ -143,10 +148,14 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
 }
 
 void OdDbMText::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  drawAtAnnotationScale(viewportDraw, viewportDraw->viewportGeometry());
+}
+
+void OdDbMText::drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const {
   const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(this);
   OdDbObjectContextData* context = nullptr;
   double factor = 1.0;
-  if (!odAnnoScaleForDraw(viewportDraw, this, context, factor, false)) return;
+  if (!odAnnoScaleForDraw(draw, this, context, factor, false)) return;
   OdMTextLayoutParams params = record.layoutParams(hostDatabase());
   params.base.textStyle.setTextSize(record.m_textHeight * factor);
   MTextShown shown{record.m_location, record.m_direction};
@@ -170,7 +179,7 @@ void OdDbMText::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
     params.referenceWidth *= factor;
     params.definedHeight *= factor;
   }
-  drawMTextShown(this, viewportDraw, viewportDraw->viewportGeometry(), params, shown);
+  drawMTextShown(this, draw, geometry, params, shown);
 }
 
 

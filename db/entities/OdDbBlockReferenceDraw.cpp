@@ -244,7 +244,8 @@ void odDbBlockRefDrawBlock(const OdDbBlockReference* ref, const OdGiCommonDraw* 
   OdGeMatrix3d xform = impl->blockTransform();
   // A reference of an annotative block stands, in a viewport pass, where its record of the
   // pass's annotation scale puts it, as large as that record makes it.
-  if (viewportDraw && impl->isAnnotative()) {
+  // Extents take the drawing's current annotation scale.
+  if ((viewportDraw || draw->regenerationKind() == kOdGiForExtents) && impl->isAnnotative()) {
     odDbTakeFiledScaleRecords(ref, impl->m_scaleRecordsTaken);
     OdDbObjectContextData* shown = nullptr;
     double factor = 1.0;
