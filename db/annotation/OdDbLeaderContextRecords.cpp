@@ -8,6 +8,7 @@
 #include "db/entities/OdDbDwgCount.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbLeaderContextRecord, OdDbAnnotScaleObjectContextData,
                           OdDbLeaderContextRecordImpl, u"AcDbLeaderObjectContextData")
@@ -39,6 +40,17 @@ void OdDbLeaderContextRecord::setVertices(const std::vector<OdGePoint3d>& vertic
 bool OdDbLeaderContextRecord::hookLineFlag() const {
   assertReadEnabled();
   return leaderRecordImpl()->m_hookLineFlag;
+}
+
+OdDbObjectContextDataPtr OdDbLeaderContextRecord::makeMemoryRecord() const {
+  OdDbLeaderObjectContextDataPtr record = OdRxObjectImpl<OdDbLeaderObjectContextData>::createObject();
+  const OdDbLeaderContextRecordImpl* rec = leaderRecordImpl();
+  record->geometry.vertices = rec->m_vertices;
+  record->geometry.annotationShift = rec->m_annotationOffset;
+  record->geometry.blockShift = rec->m_blockOffset;
+  record->geometry.annotationAxis = rec->m_horizontalDirection;
+  record->geometry.hookAlongAxis = rec->m_hookLineFlag;
+  return OdDbObjectContextDataPtr(record.get());
 }
 
 OdResult OdDbLeaderContextRecord::readContextDwgFields(OdDbDwgFiler* filer) {

@@ -1,13 +1,22 @@
 // The per-annotation-scale records of annotative leaders and tolerance frames as drawings file
 // them: a leader's vertices and offsets at one scale ("ACDB_LEADEROBJECTCONTEXTDATA_CLASS"), a
 // frame's location and direction ("ACDB_FCFOBJECTCONTEXTDATA_CLASS"). They are read and written
-// whole; the leader and the frame are drawn with their own values.
+// whole; the leader is drawn with its record of the viewport's scale, the frame with its own
+// values.
 #pragma once
 
 #include <vector>
+#include "db/annotation/OdDbLeader.h"
 #include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
+
+// In memory, among the leader's records: its path and how it meets its note at one scale.
+class OdDbLeaderObjectContextData : public OdDbObjectContextData {
+ public:
+  OdDbLeaderGeometry geometry;
+};
+using OdDbLeaderObjectContextDataPtr = OdSmartPtr<OdDbLeaderObjectContextData>;
 
 class OdDbLeaderContextRecordImpl : public OdDbAnnotScaleObjectContextDataImpl {
  public:
@@ -24,6 +33,7 @@ class OdDbLeaderContextRecord : public OdDbAnnotScaleObjectContextData {
   std::vector<OdGePoint3d> vertices() const;
   void setVertices(const std::vector<OdGePoint3d>& vertices);
   bool hookLineFlag() const;
+  OdDbObjectContextDataPtr makeMemoryRecord() const override;
 
  protected:
   explicit OdDbLeaderContextRecord(OdDbObjectImpl* impl) : OdDbAnnotScaleObjectContextData(impl) {}
