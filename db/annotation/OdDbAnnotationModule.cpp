@@ -2,6 +2,7 @@
 #include "db/annotation/OdDb2LineAngularDimension.h"
 #include "db/annotation/OdDb3PointAngularDimension.h"
 #include "db/annotation/OdDbAlignedDimension.h"
+#include "db/annotation/OdDbAnnotationContextPEs.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbArcAlignedText.h"
 #include "db/annotation/OdDbArcDimension.h"
@@ -103,9 +104,11 @@ void odDbAnnotationInitClasses() {
   odDbTextContextRecordsInitClasses();
   odDbAnnotationContextRecordsInitClasses();
   odDbAttachTextHatchBoundaries();
+  odDbAttachAnnotationContextPEs();
 }
 
 void odDbAnnotationUninitClasses() {
+  odDbDetachAnnotationContextPEs();
   odDbDetachTextHatchBoundaries();
   odDbAnnotationContextRecordsUninitClasses();
   odDbTextContextRecordsUninitClasses();

@@ -4,6 +4,7 @@
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
 #include "db/entities/OdDb3dSolid.h"
+#include "db/entities/OdDbAnnotativeObjectPE.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockBegin.h"
 #include "db/entities/OdDbBlockEnd.h"
@@ -18,6 +19,7 @@
 #include "db/entities/OdDbContextDataRecord.h"
 #include "db/entities/OdDbHatch.h"
 #include "db/entities/OdDbHatchContextData.h"
+#include "db/entities/OdDbObjectContextPE.h"
 #include "db/entities/OdDbHatchBoundaryPE.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbMInsertBlock.h"
@@ -102,12 +104,16 @@ void odDbEntitiesInitClasses() {
   OdDbBlkRefContextRecord::rxInitClass();
   OdDbHatchScaleContextRecord::rxInitClass();
   OdDbHatchViewContextRecord::rxInitClass();
+  odDbObjectContextInitClasses();
+  odDbAnnotativeObjectInitClasses();
 }
 
 // The drawing classes' holders are cleared when the classes are unregistered; the pattern
 // manager, the hatch boundary protocol and the in-memory embedded picture are no drawing
 // classes of the file formats and go by themselves.
 void odDbEntitiesUninitClasses() {
+  odDbAnnotativeObjectUninitClasses();
+  odDbObjectContextUninitClasses();
   OdDbHatchViewContextRecord::rxUninitClass();
   OdDbHatchScaleContextRecord::rxUninitClass();
   OdDbBlkRefContextRecord::rxUninitClass();
