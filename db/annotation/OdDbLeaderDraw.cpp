@@ -265,6 +265,20 @@ OdResult OdDbLeader::transformByDefault(const OdGeMatrix3d& xform) {
   leader.m_boxWidth *= axisLength;
   yAxis.transformBy(xform);
   leader.m_boxHeight *= yAxis.length();
+  // Each scale's path moves with the leader.
+  odDbTakeFiledScaleRecords(this, leader.m_scaleRecordsTaken);
+  if (const OdDbContextDataSet::Contexts* records = leader.annotationScaleRecords()) {
+    for (const OdDbObjectContextDataPtr& each : *records) {
+      auto* scaled = dynamic_cast<OdDbLeaderObjectContextData*>(each.get());
+      if (!scaled) continue;
+      OdDbLeaderGeometry& path = scaled->geometry;
+      for (OdGePoint3d& point : path.vertices) point.transformBy(xform);
+      path.annotationShift.transformBy(xform);
+      path.blockShift.transformBy(xform);
+      path.annotationAxis.transformBy(xform);
+      if (!path.annotationAxis.isZeroLength()) path.annotationAxis.normalize();
+    }
+  }
   transformXdataByMatrix(xform);
   return eOk;
 }

@@ -223,6 +223,8 @@ class OdDbMText : public OdDbEntity {
   // The same through any pass: its annotation scale's record, or nothing without one (unless
   // every scale shows).
   void drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const;
+  // Moves the per-scale records with the text.
+  void transformScaleRecords(const OdGeMatrix3d& xform);
   // The corners of the text box (top left, top right, bottom left, bottom right) in the world:
   // the reference width and defined height where set, else the measured size, placed by the
   // attachment point.

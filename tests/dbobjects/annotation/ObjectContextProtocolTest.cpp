@@ -194,4 +194,21 @@ TEST_F(ObjectContextProtocol, MakingATextAnnotativeAndPlain) {
   EXPECT_EQ(OdDbMTextImpl::getImpl(text.get())->m_location, OdGePoint3d(7, 8, 0));
 }
 
+// A transform moves every scale's record with the text and grows its box as the text grows.
+TEST_F(ObjectContextProtocol, TransformMovesTheRecords) {
+  OdDbMTextPtr text = boxedMText(10);
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  model->appendOdDbEntity(text.get());
+  OdDbAnnotationScalePtr full = scaleNamed(m_db, u"1:1"), half = scaleNamed(m_db, u"1:2");
+  contextPE(text.get())->addContextRecord(text.get(), full.get());
+  contextPE(text.get())->addContextRecord(text.get(), half.get());
+  text->transformBy(OdGeMatrix3d::translation(OdGeVector3d(5, 0, 0)) * OdGeMatrix3d::scaling(2.0));
+  const OdDbMTextObjectContextData* doubled = mtextRecord(text.get(), half.get());
+  ASSERT_NE(doubled, nullptr);
+  EXPECT_EQ(doubled->m_location, OdGePoint3d(7, 4, 0));
+  EXPECT_DOUBLE_EQ(doubled->m_definedWidth, 40);
+  EXPECT_EQ(doubled->m_xDirection, OdGeVector3d::kXAxis);
+}
+
 }  // namespace
