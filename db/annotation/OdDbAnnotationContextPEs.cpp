@@ -31,7 +31,8 @@ class MTextContextPE : public OdDbObjectContextPE {
   OdDbObjectContextDataPtr createRecord(const OdDbObject* object, OdRxObject* context,
                                         const OdRxObject* reference) const override {
     const OdDbMTextImpl* impl = OdDbMTextImpl::getImpl(object);
-    OdDbMTextObjectContextDataPtr record = OdRxObjectImpl<OdDbMTextObjectContextData>::createObject();
+    OdDbMTextObjectContextDataPtr record =
+        OdRxObjectImpl<OdDbMTextObjectContextData>::createObject();
     static_cast<OdMTextColumnSettings&>(*record) = *impl;
     const double ratio = odDbContextLengthRatio(context, reference);
     record->m_attachment = impl->m_attachment;
@@ -70,7 +71,8 @@ class LeaderContextPE : public OdDbObjectContextPE {
  public:
   OdDbObjectContextDataPtr createRecord(const OdDbObject* object, OdRxObject* context,
                                         const OdRxObject* /*reference*/) const override {
-    OdDbLeaderObjectContextDataPtr record = OdRxObjectImpl<OdDbLeaderObjectContextData>::createObject();
+    OdDbLeaderObjectContextDataPtr record =
+        OdRxObjectImpl<OdDbLeaderObjectContextData>::createObject();
     record->geometry = OdDbLeaderImpl::getImpl(object)->m_geometry;
     record->setScale(context);
     return OdDbObjectContextDataPtr(record.get());

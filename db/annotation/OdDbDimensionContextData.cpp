@@ -95,8 +95,9 @@ void OdDbDimensionContextRecord::setDimtofl(bool value) {
   assertWriteEnabled();
   OdDbDimensionContextRecordImpl* rec = dimRecordImpl();
   rec->m_dimtofl = value;
-  rec->m_overrideFlags = value ? OdUInt8(rec->m_overrideFlags | OdDbDimensionContextRecordImpl::kDimtofl)
-                               : OdUInt8(rec->m_overrideFlags & ~OdDbDimensionContextRecordImpl::kDimtofl);
+  rec->m_overrideFlags =
+      value ? OdUInt8(rec->m_overrideFlags | OdDbDimensionContextRecordImpl::kDimtofl)
+            : OdUInt8(rec->m_overrideFlags & ~OdDbDimensionContextRecordImpl::kDimtofl);
 }
 void OdDbDimensionContextRecord::setDimatfit(OdInt16 value) {
   assertWriteEnabled();
@@ -238,7 +239,8 @@ OdResult OdDbDimensionContextRecord::readContextDxfFields(OdDbDxfFiler* filer) {
     while (!odDbAtContextSectionEnd(filer)) {
       const int code = filer->nextItem();
       for (int p = 0; p < section.pointCount; ++p)
-        if (code == section.groupCodes[p]) rec->m_points[section.firstPoint + p] = filer->rdPoint3d();
+        if (code == section.groupCodes[p])
+          rec->m_points[section.firstPoint + p] = filer->rdPoint3d();
     }
   }
   return eOk;
@@ -271,11 +273,11 @@ void OdDbDimensionContextRecord::writeContextDxfFields(OdDbDxfFiler* filer) cons
   }
 }
 
-#define ODDB_DIM_CONTEXT_SECTIONS(ClassName, ...)                                     \
-  int ClassName::kindSections(const KindSection*& sections) const {                  \
-    static const KindSection kSections[] = {__VA_ARGS__};                            \
-    sections = kSections;                                                             \
-    return int(sizeof(kSections) / sizeof(kSections[0]));                             \
+#define ODDB_DIM_CONTEXT_SECTIONS(ClassName, ...)                   \
+  int ClassName::kindSections(const KindSection*& sections) const { \
+    static const KindSection kSections[] = {__VA_ARGS__};           \
+    sections = kSections;                                           \
+    return int(sizeof(kSections) / sizeof(kSections[0]));           \
   }
 
 ODDB_DIM_CONTEXT_SECTIONS(OdDbAlignedDimensionContextRecord,
@@ -312,6 +314,7 @@ void odDbDimensionContextRecordsUninitClasses() {
   OdDbAngularDimensionContextRecord::rxUninitClass();
   OdDbAlignedDimensionContextRecord::rxUninitClass();
   OdDbDimensionContextRecord::rxUninitClass();
-  for (auto row = std::rbegin(kDimensionRecordClasses); row != std::rend(kDimensionRecordClasses); ++row)
+  for (auto row = std::rbegin(kDimensionRecordClasses); row != std::rend(kDimensionRecordClasses);
+       ++row)
     odDbUnregisterExtraClass(row->name);
 }

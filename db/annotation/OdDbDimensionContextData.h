@@ -23,7 +23,13 @@ using OdDbDimensionObjectContextDataPtr = OdSmartPtr<OdDbDimensionObjectContextD
 class OdDbDimensionContextRecordImpl : public OdDbAnnotScaleObjectContextDataImpl {
  public:
   // Override bits of the five variables.
-  enum : OdUInt8 { kDimtofl = 0x1, kDimsoxd = 0x2, kDimatfit = 0x4, kDimtix = 0x8, kDimtmove = 0x10 };
+  enum : OdUInt8 {
+    kDimtofl = 0x1,
+    kDimsoxd = 0x2,
+    kDimatfit = 0x4,
+    kDimtix = 0x8,
+    kDimtmove = 0x10
+  };
   OdDbObjectId m_blockId;
   bool m_flag293 = false;
   bool m_defaultTextPosition = false;
@@ -42,7 +48,8 @@ class OdDbDimensionContextRecordImpl : public OdDbAnnotScaleObjectContextDataImp
   OdGePoint3d m_points[3];
 };
 
-// As drawings file it ("ACDB_DIMENSIONOBJECTCONTEXTDATA_CLASS"), and the base of the kinds' records.
+// As drawings file it ("ACDB_DIMENSIONOBJECTCONTEXTDATA_CLASS"), and the base of the kinds'
+// records.
 class OdDbDimensionContextRecord : public OdDbAnnotScaleObjectContextData {
  public:
   ODRX_DECLARE_MEMBERS(OdDbDimensionContextRecord);
@@ -90,12 +97,12 @@ class OdDbDimensionContextRecord : public OdDbAnnotScaleObjectContextData {
 };
 using OdDbDimensionContextRecordPtr = OdSmartPtr<OdDbDimensionContextRecord>;
 
-#define ODDB_DECLARE_DIM_CONTEXT_RECORD(ClassName)                                   \
-  class ClassName : public OdDbDimensionContextRecord {                             \
-   public:                                                                          \
-    ODRX_DECLARE_MEMBERS(ClassName);                                                \
-                                                                                    \
-   protected:                                                                       \
+#define ODDB_DECLARE_DIM_CONTEXT_RECORD(ClassName)                                 \
+  class ClassName : public OdDbDimensionContextRecord {                            \
+   public:                                                                         \
+    ODRX_DECLARE_MEMBERS(ClassName);                                               \
+                                                                                   \
+   protected:                                                                      \
     explicit ClassName(OdDbObjectImpl* impl) : OdDbDimensionContextRecord(impl) {} \
     int kindSections(const KindSection*& sections) const override;                 \
   };

@@ -43,7 +43,8 @@ bool OdDbLeaderContextRecord::hookLineFlag() const {
 }
 
 OdDbObjectContextDataPtr OdDbLeaderContextRecord::makeMemoryRecord() const {
-  OdDbLeaderObjectContextDataPtr record = OdRxObjectImpl<OdDbLeaderObjectContextData>::createObject();
+  OdDbLeaderObjectContextDataPtr record =
+      OdRxObjectImpl<OdDbLeaderObjectContextData>::createObject();
   const OdDbLeaderContextRecordImpl* rec = leaderRecordImpl();
   record->geometry.vertices = rec->m_vertices;
   record->geometry.annotationShift = rec->m_annotationOffset;

@@ -149,7 +149,8 @@ OdResult OdDbMTextContextRecord::readContextDxfFields(OdDbDxfFiler* filer) {
   }
   if (rec->m_columnType != 0 && !rec->m_autoHeight &&
       OdInt32(rec->m_columnHeights.size()) != rec->m_columnCount) {
-    const OdInt32 count = std::min(std::max<OdInt32>(rec->m_columnCount, 0), kMTextRecordMaxColumns);
+    const OdInt32 count =
+        std::min(std::max<OdInt32>(rec->m_columnCount, 0), kMTextRecordMaxColumns);
     rec->m_columnHeights.resize(std::size_t(count), rec->m_definedHeight);
   }
   return eOk;

@@ -175,7 +175,8 @@ void odUpdateAnnotativeXData(OdDbObject* object, bool annotative) {
   walk.set(annotative ? 1 : 0);
   walk.keep(false);
   walk.expectText(1002, u"}");
-  if (OdDbDatabase* db = object->hostDatabase()) db->addRegisteredApplication(OdString(kAnnotativeApp));
+  if (OdDbDatabase* db = object->hostDatabase())
+    db->addRegisteredApplication(OdString(kAnnotativeApp));
   object->setXData(chain.get());
 }
 
@@ -188,7 +189,8 @@ OdDbAnnotativeObjectPE* odDbAnnotativeObjectPE(const OdDbObject* object) {
 void odDbAnnotativeObjectInitClasses() {
   if (!OdDbAnnotativeObjectPE::desc()) OdDbAnnotativeObjectPE::rxInitClass();
   // Every object answers; what it answers depends on its kind.
-  if (OdDbObject::desc()) OdDbObject::desc()->addX(OdDbAnnotativeObjectPE::desc(), &g_annotativeObject);
+  if (OdDbObject::desc())
+    OdDbObject::desc()->addX(OdDbAnnotativeObjectPE::desc(), &g_annotativeObject);
 }
 
 void odDbAnnotativeObjectUninitClasses() {

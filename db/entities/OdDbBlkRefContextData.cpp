@@ -1,8 +1,8 @@
 #include "db/entities/OdDbBlkRefContextData.h"
 #include "db/core/OdDbClassMacros.h"
-#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 
 ODDB_DEFINE_DRAWING_CLASS(OdDbBlkRefContextRecord, OdDbAnnotScaleObjectContextData,
                           OdDbBlkRefObjectContextDataImpl, u"AcDbBlkRefObjectContextData")

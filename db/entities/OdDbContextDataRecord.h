@@ -70,7 +70,7 @@ void odDbSkipContextSection(OdDbDxfFiler* filer);
 // the sub-dictionary; entries that are no records (or do not open) are passed over. Empty when
 // the object has no such dictionaries or one of them is no dictionary.
 std::vector<OdDbAnnotScaleObjectContextDataPtr> odDbFiledContextRecords(const OdDbObject* object,
-                                                                       const OdString& collection);
+                                                                        const OdString& collection);
 
 // Once per object: set when its filed records were taken into memory.
 struct OdDbScaleRecordsTaken {

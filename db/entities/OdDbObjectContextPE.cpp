@@ -20,7 +20,7 @@ OdDbContextDataSet::Contexts* contextListOf(const OdDbObject* object, const OdSt
 
 // The first record of the list whose scale is the context, or the list's end.
 OdDbContextDataSet::Contexts::iterator contextRecordIn(OdDbContextDataSet::Contexts& list,
-                                                      const OdRxObject* context) {
+                                                       const OdRxObject* context) {
   for (auto it = list.begin(); it != list.end(); ++it)
     if ((*it)->scale() == context) return it;
   return list.end();
@@ -74,8 +74,8 @@ class BlkRefContextPE : public OdDbObjectContextPE {
     record->m_position = impl->positionInOcs();
     record->m_rotation = impl->m_rotation;
     const double ratio = odDbContextLengthRatio(context, reference);
-    record->m_scale = OdGeScale3d(impl->m_scale.sx * ratio, impl->m_scale.sy * ratio,
-                                  impl->m_scale.sz * ratio);
+    record->m_scale =
+        OdGeScale3d(impl->m_scale.sx * ratio, impl->m_scale.sy * ratio, impl->m_scale.sz * ratio);
     record->setScale(context);
     return OdDbObjectContextDataPtr(record.get());
   }
@@ -104,7 +104,8 @@ bool OdDbObjectContextPE::hasCollectionData(const OdDbObject* object,
   return object && contextListOf(object, collection) != nullptr;
 }
 
-bool OdDbObjectContextPE::carriesContext(const OdDbObject* object, const OdRxObject* context) const {
+bool OdDbObjectContextPE::carriesContext(const OdDbObject* object,
+                                         const OdRxObject* context) const {
   return fetchRecord(object, context) != nullptr;
 }
 
@@ -146,19 +147,22 @@ OdResult OdDbObjectContextPE::removeContextRecord(OdDbObject* object,
   return eOk;
 }
 
-OdResult OdDbObjectContextPE::setDefaultRecord(OdDbObject* object, const OdRxObject* context) const {
+OdResult OdDbObjectContextPE::setDefaultRecord(OdDbObject* object,
+                                               const OdRxObject* context) const {
   if (!object) return eInvalidInput;
   if (!OdDbEntityImpl::getImpl(object)->contextDataSet()) return eNotImplementedYet;
   OdDbContextDataSet::Contexts* list = contextListOf(object, odDbContextCollectionName(context));
   if (!list || contextRecordIn(*list, context) == list->end()) return eOk;
   object->assertWriteEnabled();
-  for (const OdDbObjectContextDataPtr& record : *list) record->storeIsDefault(record->scale() == context);
+  for (const OdDbObjectContextDataPtr& record : *list)
+    record->storeIsDefault(record->scale() == context);
   return eOk;
 }
 
 OdDbObjectContextData* OdDbObjectContextPE::fetchDefaultRecord(const OdDbObject* object,
                                                                const OdString& collection) const {
-  OdDbContextDataSet* contexts = object ? OdDbEntityImpl::getImpl(object)->contextDataSet() : nullptr;
+  OdDbContextDataSet* contexts =
+      object ? OdDbEntityImpl::getImpl(object)->contextDataSet() : nullptr;
   return contexts ? contexts->defaultContext(collection) : nullptr;
 }
 
@@ -178,8 +182,9 @@ double odDbContextLengthRatio(const OdRxObject* context, const OdRxObject* refer
 }
 
 OdString odDbContextCollectionName(const OdRxObject* context) {
-  return dynamic_cast<const OdDbAnnotationScale*>(context) ? OdString(kOdDbAnnotationScalesCollection)
-                                                           : OdString();
+  return dynamic_cast<const OdDbAnnotationScale*>(context)
+             ? OdString(kOdDbAnnotationScalesCollection)
+             : OdString();
 }
 
 OdDbObjectContextInterface* odDbObjectContextInterface(const OdDbObject* object) {
@@ -191,8 +196,10 @@ OdDbObjectContextInterface* odDbObjectContextInterface(const OdDbObject* object)
 void odDbObjectContextInitClasses() {
   if (!OdDbObjectContextInterface::desc()) OdDbObjectContextInterface::rxInitClass();
   if (!OdDbObjectContextPE::desc()) OdDbObjectContextPE::rxInitClass();
-  if (OdDbObject::desc()) OdDbObject::desc()->addX(OdDbObjectContextInterface::desc(), &g_defaultObjectContext);
-  if (OdDbHatch::desc()) OdDbHatch::desc()->addX(OdDbObjectContextInterface::desc(), &g_hatchObjectContext);
+  if (OdDbObject::desc())
+    OdDbObject::desc()->addX(OdDbObjectContextInterface::desc(), &g_defaultObjectContext);
+  if (OdDbHatch::desc())
+    OdDbHatch::desc()->addX(OdDbObjectContextInterface::desc(), &g_hatchObjectContext);
   if (OdDbBlockReference::desc())
     OdDbBlockReference::desc()->addX(OdDbObjectContextInterface::desc(), &g_blkRefObjectContext);
 }

@@ -1,10 +1,14 @@
 // Annotative objects' per-scale records read from a drawing and written back: each record class
 // keeps its values through a DXF round trip, and a damaged record leaves its object as it is.
 #include <gtest/gtest.h>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 #include "DbDump.h"
 #include "db/annotation/OdDbDimensionContextData.h"
 #include "db/annotation/OdDbMTextContextRecord.h"
@@ -12,6 +16,8 @@
 #include "db/entities/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbContextDataRecord.h"
 #include "db/entities/OdDbHatchContextData.h"
+#include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/filers/OdDbMemoryDxfFiler.h"
 
 namespace {
 
@@ -29,6 +35,26 @@ std::string annotativeObjectsBytes() {
   return whole.str();
 }
 
+// A group's value as text (ids by handle).
+std::string dxfGroupText(const OdDbDxfGroup& group) {
+  return std::visit(
+      [](const auto& value) -> std::string {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, OdString>)
+          return value.toUtf8();
+        else if constexpr (std::is_arithmetic_v<T>)
+          return std::to_string(value);
+        else if constexpr (std::is_same_v<T, OdGePoint3d>)
+          return std::to_string(value.x) + "," + std::to_string(value.y) + "," +
+                 std::to_string(value.z);
+        else if constexpr (std::is_same_v<T, OdDbObjectId>)
+          return std::to_string(OdUInt64(value.handle()));
+        else
+          return "?";
+      },
+      group.value);
+}
+
 OdDbObjectPtr openHandle(OdDbDatabase* db, OdUInt64 handle) {
   return db->getOdDbObjectId(OdDbHandle(handle)).openObject(OdDb::kForRead);
 }
@@ -42,7 +68,8 @@ void expectHalfScaleRecords(OdDbDatabase* db) {
     ASSERT_NE(record, nullptr);
     EXPECT_FALSE(record->fetchIsDefault());
     EXPECT_EQ(record->scaleId(), halfScale);
-    OdDbMTextObjectContextDataPtr memory = OdDbMTextObjectContextData::cast(record->makeMemoryRecord().get());
+    OdDbMTextObjectContextDataPtr memory =
+        OdDbMTextObjectContextData::cast(record->makeMemoryRecord().get());
     ASSERT_TRUE(memory);
     EXPECT_EQ(memory->m_location, OdGePoint3d(0, 10, 0));
   }
@@ -87,6 +114,43 @@ TEST(AnnotativeObjectRecords, ReadAndKeptThroughDxf) {
   ASSERT_TRUE(again.db) << again.recoverError;
   SCOPED_TRACE("after a DXF round trip");
   expectHalfScaleRecords(again.db.get());
+}
+
+// Every record class's DWG fields: written and read back, its DXF groups are the same (from the
+// shared base marker on: the copy is no object of the database).
+TEST(AnnotativeObjectRecords, DwgFieldsReadBackWhatWasWritten) {
+  kxdump::Kernel kernel;
+  kxdump::ReadResult read = kxdump::readFile(kernel, annotativeObjectsDrawing());
+  ASSERT_TRUE(read.db) << read.recoverError;
+  for (OdUInt64 handle : {0x104, 0x105, 0x115, 0x125, 0x135}) {
+    SCOPED_TRACE(handle);
+    OdDbObjectPtr original = openHandle(read.db.get(), handle);
+    ASSERT_TRUE(original);
+    OdDbMemoryDwgFilerPtr dwg =
+        OdDbMemoryDwgFiler::createObject(OdDb::kFileFiler, OdDb::vAC32, read.db.get());
+    original->writeDwgFields(dwg.get());
+    dwg->rewind();
+    OdDbObjectPtr copy = OdDbObject::cast(original->isA()->create().get());
+    ASSERT_FALSE(copy.isNull());
+    ASSERT_EQ(copy->readDwgFields(dwg.get()), eOk);
+    auto recordGroups = [&](const OdDbObject* object) {
+      OdDbMemoryDxfFilerPtr dxf =
+          OdDbMemoryDxfFiler::createObject(OdDb::kFileFiler, OdDb::kDHL_CURRENT, read.db.get());
+      object->writeDxfFields(dxf.get());
+      std::vector<std::string> texts;
+      bool started = false;
+      for (const OdDbDxfGroup& group : dxf->groups()) {
+        if (group.code == 100 &&
+            std::get<OdString>(group.value) == OdString(u"AcDbObjectContextData"))
+          started = true;
+        if (started) texts.push_back(std::to_string(group.code) + " " + dxfGroupText(group));
+      }
+      return texts;
+    };
+    const std::vector<std::string> before = recordGroups(original.get());
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(recordGroups(copy.get()), before);
+  }
 }
 
 // The second arrow flip is filed exclusive-or flag 295, which counts only when read before it;

@@ -29,11 +29,15 @@ class DimStyleOverridesWrite : public AnnotationDrawingTest {
   std::vector<std::string> acadItems() const {
     std::vector<std::string> items;
     OdResBufPtr chain = m_dimension->xdataForApplication(OdString(u"ACAD"));
-    for (const OdResBuf* item = chain.isNull() ? nullptr : chain->next(); item; item = item->next()) {
+    for (const OdResBuf* item = chain.isNull() ? nullptr : chain->next(); item;
+         item = item->next()) {
       std::string value;
-      if (item->restype() == 1070) value = std::to_string(item->getInt16());
-      else if (item->restype() == 1040) value = std::to_string(item->getDouble());
-      else value = item->getString().toUtf8();
+      if (item->restype() == 1070)
+        value = std::to_string(item->getInt16());
+      else if (item->restype() == 1040)
+        value = std::to_string(item->getDouble());
+      else
+        value = item->getString().toUtf8();
       items.push_back(std::to_string(item->restype()) + " " + value);
     }
     return items;

@@ -84,7 +84,8 @@ TEST_F(ObjectContextProtocol, RemovingRecordsAndObjectsWithoutRecords) {
   pe->addContextRecord(text.get(), half.get());
   EXPECT_EQ(pe->removeContextRecord(text.get(), quarter.get()), eKeyNotFound);
   EXPECT_EQ(pe->removeContextRecord(text.get(), full.get()), eOk);
-  const OdDbObjectContextData* left = pe->fetchDefaultRecord(text.get(), kOdDbAnnotationScalesCollection);
+  const OdDbObjectContextData* left =
+      pe->fetchDefaultRecord(text.get(), kOdDbAnnotationScalesCollection);
   ASSERT_NE(left, nullptr);
   EXPECT_TRUE(left->fetchIsDefault());
   EXPECT_EQ(left->scale(), half.get());
@@ -102,9 +103,9 @@ std::vector<std::string> chainText(const OdDbObject* object) {
   std::vector<std::string> items;
   OdResBufPtr chain = object->xdataForApplication(OdString(u"AcadAnnotative"));
   for (const OdResBuf* item = chain.get(); item; item = item->next())
-    items.push_back(std::to_string(item->restype()) + " " +
-                    (item->restype() == 1070 ? std::to_string(item->getInt16())
-                                             : item->getString().toUtf8()));
+    items.push_back(
+        std::to_string(item->restype()) + " " +
+        (item->restype() == 1070 ? std::to_string(item->getInt16()) : item->getString().toUtf8()));
   return items;
 }
 
@@ -122,8 +123,8 @@ void setChain(OdDbObject* object, const std::vector<std::pair<int, std::string>>
 // a third value; the reader looks at the fifth item.
 TEST_F(ObjectContextProtocol, AnnotativeExtendedDataWalk) {
   using Items = std::vector<std::string>;
-  const Items plain{"1001 AcadAnnotative", "1000 AnnotativeData", "1002 {", "1070 1", "1070 1",
-                    "1002 }"};
+  const Items plain{
+      "1001 AcadAnnotative", "1000 AnnotativeData", "1002 {", "1070 1", "1070 1", "1002 }"};
   OdDbLinePtr line = OdDbLine::createObject();
   OdDbAnnotativeObjectPE* pe = odDbAnnotativeObjectPE(line.get());
   ASSERT_NE(pe, nullptr);
@@ -147,8 +148,10 @@ TEST_F(ObjectContextProtocol, AnnotativeExtendedDataWalk) {
        {"1001 AcadAnnotative", "1000 AnnotativeData", "1002 {", "1070 1", "1070 1", "1070 7",
         "1002 }"}},
       {"tag of another case", {{1000, "annotativedata"}, {1070, "5"}}, false, plain},
-      {"first value not 1", {{1000, "AnnotativeData"}, {1002, "{"}, {1070, "2"}, {1070, "0"}},
-       false, plain},
+      {"first value not 1",
+       {{1000, "AnnotativeData"}, {1002, "{"}, {1070, "2"}, {1070, "0"}},
+       false,
+       plain},
       {"third value written",
        {{1000, "AnnotativeData"}, {1002, "{"}, {1070, "1"}, {1070, "1"}, {1002, "}"}},
        true,
@@ -184,7 +187,8 @@ TEST_F(ObjectContextProtocol, MakingATextAnnotativeAndPlain) {
   OdDbObjectContextPE* contexts = contextPE(text.get());
   OdDbAnnotationScalePtr half = scaleNamed(m_db, u"1:2");
   contexts->addContextRecord(text.get(), half.get());
-  auto* halfRecord = dynamic_cast<OdDbMTextObjectContextData*>(contexts->fetchRecord(text.get(), half.get()));
+  auto* halfRecord =
+      dynamic_cast<OdDbMTextObjectContextData*>(contexts->fetchRecord(text.get(), half.get()));
   ASSERT_NE(halfRecord, nullptr);
   halfRecord->m_location = OdGePoint3d(7, 8, 0);
   m_db->setCANNOSCALE(half.get());
