@@ -3,6 +3,7 @@
 #include "db/annotation/OdDb2LineAngularDimension.h"
 #include "db/annotation/OdDb3PointAngularDimension.h"
 #include "db/annotation/OdDbAlignedDimension.h"
+#include "db/annotation/OdDbAnnotationContextPEs.h"
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbArcAlignedText.h"
 #include "db/annotation/OdDbArcDimension.h"
@@ -15,6 +16,7 @@
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbFieldList.h"
 #include "db/annotation/OdDbLeader.h"
+#include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
@@ -101,13 +103,17 @@ void odDbAnnotationInitClasses() {
   OdDbTextStyleTableRecord::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
   odDbTextContextRecordsInitClasses();
+  odDbAnnotationContextRecordsInitClasses();
   odDbAttachTextHatchBoundaries();
   odDbDimensionRecomputePEInitClass();
+  odDbAttachAnnotationContextPEs();
 }
 
 void odDbAnnotationUninitClasses() {
+  odDbDetachAnnotationContextPEs();
   odDbDimensionRecomputePEUninitClass();
   odDbDetachTextHatchBoundaries();
+  odDbAnnotationContextRecordsUninitClasses();
   odDbTextContextRecordsUninitClasses();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbUnregisterExtraClass(row.name);
 }

@@ -2,7 +2,7 @@
 // record, its annotative state weighed against the block's, the annotation scale the drawing
 // shows, and the block reference's transform applied at that scale only. Also the attribute's
 // own changes that follow from the multiline text and from the block reference that owns it.
-#include "db/annotation/OdDbAnnoScaleForDraw.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbAttributeDefinition.h"
 #include "db/annotation/OdDbMText.h"

@@ -31,6 +31,16 @@ bool odSetDimVarFromResBuf(OdDimensionInfo& target, int code, const OdResBuf& va
 // colour as its index, an id as its handle); null for a code of no variable.
 OdResBufPtr odDimVarResBuf(const OdDimensionInfo& vars, int code);
 
+// Writers: each reads the entity's "ACAD" data, changes it and stores it whole (the entity open
+// for write). One override put under `code` (a new pair goes first in the group, which is made
+// after the application name when missing); one removed (69 for a key that is no 1070 item);
+// and the whole group written anew as the variables in which `wanted` differs from `style`, in
+// the fixed order of the variables (no group when none differs).
+void odPutDstyleOverride(OdDbObject* entity, int code, const OdResBuf& value);
+void odRemoveDstyleOverride(OdDbObject* entity, int code);
+void odWriteDstyleOverrides(OdDbObject* entity, const OdDimensionInfo& style,
+                            const OdDimensionInfo& wanted);
+
 // What applying the overrides found.
 struct OdDstyleApplyResult {
   int applied = 0;

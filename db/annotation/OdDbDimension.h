@@ -8,11 +8,15 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDimensionInfo.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeScale3d.h"
 #include "platform/ge/OdGeVector3d.h"
+
+class OdGiCommonDraw;
+class OdGiGeometry;
 
 class OdDbDimensionImpl : public OdDbEntityImpl {
  public:
@@ -51,6 +55,8 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   // record's flag byte.
   OdGeScale3d m_blockScale = OdGeScale3d(1.0, 1.0, 1.0);
   bool m_dwgFlag40 = false;
+  // Whether the filed per-scale records were taken into memory.
+  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
 };
 
 class OdDbDimension : public OdDbEntity {
@@ -81,6 +87,10 @@ class OdDbDimension : public OdDbEntity {
   // nothing and tells the drawing context so.
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // An annotative dimension draws the block of its record of the viewport's annotation scale.
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  // The same through any pass (extents take the drawing's current annotation scale).
+  void drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const;
 
   // The groups every dimension record shares (subclass "AcDbDimension"); the kinds add theirs.
   OdResult readDwgFields(OdDbDwgFiler* filer) override;

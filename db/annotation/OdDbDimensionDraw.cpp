@@ -3,6 +3,8 @@
 // is the recompute's work; until it exists such a dimension draws nothing and says so.
 #include <cmath>
 #include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbDimensionContextData.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiDrawable.h"
@@ -57,9 +59,9 @@ OdGeMatrix3d OdDbDimension::blockTransform() const {
          scaling * OdGeMatrix3d::rotation(rotation, OdGeVector3d::kZAxis);
 }
 
-OdDbObjectPtr OdDbDimension::findDimBlock() const {
-  assertReadEnabled();
-  const OdDbObjectId blockId = OdDbDimensionImpl::getImpl(this)->m_blockId;
+namespace {
+// The block of that id, when it opens as a block table record that does not hold the dimension.
+OdDbObjectPtr openDimensionBlock(const OdDbObject* dimension, const OdDbObjectId& blockId) {
   if (blockId.isNull()) return OdDbObjectPtr();
   OdDbObjectPtr block;
   try {
@@ -69,9 +71,22 @@ OdDbObjectPtr OdDbDimension::findDimBlock() const {
   }
   if (block.isNull() || !OdDbBlockTableRecord::cast(block.get())) return OdDbObjectPtr();
   // A dimension stored inside its own block would draw itself without end.
-  const OdDbStub* self = impl()->stub();
+  const OdDbStub* self = OdDbObjectImpl::getImpl(dimension)->stub();
   if (self && self->owner() == blockId) return OdDbObjectPtr();
   return block;
+}
+
+// Whether the dimension keeps records per annotation scale and is annotative.
+bool dimensionDrawsPerScale(const OdDbDimension* dimension) {
+  const OdDbDimensionImpl* impl = OdDbDimensionImpl::getImpl(dimension);
+  odDbTakeFiledScaleRecords(dimension, impl->m_scaleRecordsTaken);
+  return impl->isAnnotative(dimension);
+}
+}  // namespace
+
+OdDbObjectPtr OdDbDimension::findDimBlock() const {
+  assertReadEnabled();
+  return openDimensionBlock(this, OdDbDimensionImpl::getImpl(this)->m_blockId);
 }
 
 OdUInt32 OdDbDimension::applyTraitsImpl(OdGiDrawableTraits* traits) const {
@@ -82,6 +97,13 @@ OdUInt32 OdDbDimension::applyTraitsImpl(OdGiDrawableTraits* traits) const {
 
 bool OdDbDimension::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
+  const OdGiRegenType regen = worldDraw->regenerationKind();
+  if (regen <= kOdGiForExtents && dimensionDrawsPerScale(this)) {
+    if (regen < kOdGiForExtents) return false;
+    // Extents take the drawing's current annotation scale.
+    drawAtAnnotationScale(worldDraw, worldDraw->worldGeometry());
+    return true;
+  }
   OdDbObjectPtr block = findDimBlock();
   if (block.isNull()) {
     odGiReportNotDrawn(worldDraw->drawContext(), *this);
@@ -91,4 +113,28 @@ bool OdDbDimension::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   BlockTransformScope scope(geometry, blockTransform());
   geometry.drawNested(block.get());
   return true;
+}
+
+void OdDbDimension::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  assertReadEnabled();
+  drawAtAnnotationScale(viewportDraw, viewportDraw->viewportGeometry());
+}
+
+void OdDbDimension::drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const {
+  OdDbObjectContextData* shown = nullptr;
+  double factor = 1.0;
+  if (!odAnnoScaleForDraw(draw, this, shown, factor, false)) return;
+  // The block built for the record's scale; the dimension's own for its default record, or when
+  // the record's block is missing.
+  OdDbObjectPtr block;
+  if (const auto* record = dynamic_cast<const OdDbDimensionObjectContextData*>(shown);
+      record && !record->fetchIsDefault())
+    block = openDimensionBlock(this, record->m_blockId);
+  if (block.isNull()) block = findDimBlock();
+  if (block.isNull()) {
+    odGiReportNotDrawn(draw->drawContext(), *this);
+    return;
+  }
+  BlockTransformScope scope(geometry, blockTransform());
+  geometry.drawNested(block.get());
 }

@@ -8,10 +8,13 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDimensionInfo.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
 class OdGeNurbCurve3d;
+class OdGiCommonDraw;
+class OdGiGeometry;
 
 // The geometry of a leader at one scale: the path and how it meets its note.
 struct OdDbLeaderGeometry {
@@ -54,6 +57,8 @@ class OdDbLeaderImpl : public OdDbEntityImpl {
   bool m_arrowheadOn = true;
   bool m_hooklinePresent = false;
   OdDbLeaderGeometry m_geometry;
+  // Whether the filed per-scale records were taken into memory.
+  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
 };
 
 class OdDbLeader : public OdDbCurve {
@@ -84,6 +89,11 @@ class OdDbLeader : public OdDbCurve {
   // Blocks drawn inside (arrowheads, block content) take its traits where they are ByBlock.
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // An annotative leader's path and sizes at the viewport's annotation scale.
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  // The path `geometry` with the arrowhead and hookline sizes times `sizeFactor`.
+  void drawLeaderPath(const OdGiCommonDraw* draw, OdGiGeometry& out,
+                      const OdDbLeaderGeometry& geometry, double sizeFactor) const;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
 

@@ -7,6 +7,8 @@
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbLeader.h"
+#include "db/annotation/OdDbLeaderContextRecords.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
@@ -83,9 +85,9 @@ OdDbObjectPtr leaderArrowBlock(const OdDbLeaderImpl& leader, const OdDimensionIn
   return block;
 }
 
-void drawLeaderArrow(OdGiWorldDraw* worldDraw, const OdDbLeaderImpl& leader,
-                     const std::vector<OdGePoint3d>& path, double size, const OdDbObject* block) {
-  OdGiGeometry& geometry = worldDraw->worldGeometry();
+void drawLeaderArrow(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
+                     const OdDbLeaderImpl& leader, const std::vector<OdGePoint3d>& path,
+                     double size, const OdDbObject* block) {
   const OdGeVector3d toTip = path[0] - path[1];
   const double rotation = leaderArrowRotation(leader.m_normal, toTip);
   const OdGeMatrix3d xform = OdGeMatrix3d::translation(path[0].asVector()) *
@@ -151,9 +153,33 @@ OdUInt32 OdDbLeader::applyTraitsImpl(OdGiDrawableTraits* traits) const {
 bool OdDbLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbLeaderImpl& leader = *OdDbLeaderImpl::getImpl(this);
-  const OdDbLeaderGeometry& geometry = leader.m_geometry;
+  // An annotative leader keeps its path per annotation scale: the viewport pass draws it.
+  if (worldDraw->regenerationKind() < kOdGiForExtents) {
+    odDbTakeFiledScaleRecords(this, leader.m_scaleRecordsTaken);
+    if (leader.isAnnotative(this)) return false;
+  }
+  drawLeaderPath(worldDraw, worldDraw->worldGeometry(), leader.m_geometry, 1.0);
+  return true;
+}
+
+void OdDbLeader::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  assertReadEnabled();
+  const OdDbLeaderImpl& leader = *OdDbLeaderImpl::getImpl(this);
+  OdDbObjectContextData* shown = nullptr;
+  double factor = 1.0;
+  if (!odAnnoScaleForDraw(viewportDraw, this, shown, factor, false)) return;
+  // The record's path at its scale, with the arrowhead and hookline sized by the scales' ratio.
+  const auto* record = dynamic_cast<const OdDbLeaderObjectContextData*>(shown);
+  const bool ownPath = !record || record->fetchIsDefault() || record->geometry.vertices.size() < 2;
+  drawLeaderPath(viewportDraw, viewportDraw->viewportGeometry(),
+                 ownPath ? leader.m_geometry : record->geometry, factor);
+}
+
+void OdDbLeader::drawLeaderPath(const OdGiCommonDraw* worldDraw, OdGiGeometry& out,
+                                const OdDbLeaderGeometry& geometry, double sizeFactor) const {
+  const OdDbLeaderImpl& leader = *OdDbLeaderImpl::getImpl(this);
   const size_t count = geometry.vertices.size();
-  if (count < 2) return true;
+  if (count < 2) return;
   const OdDimensionInfo vars = effectiveDimensionVariables();
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
@@ -164,7 +190,7 @@ bool OdDbLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     traits.assignTrueColor(vars.dimclrd.entityColor());
   }
   const OdCmEntityColor lineColor = traits.currentTrueColor();
-  const double factor = leaderScaleFactor(vars);
+  const double factor = leaderScaleFactor(vars) * sizeFactor;
   const double arrowSize = vars.dimasz * factor;
 
   std::vector<OdGePoint3d> path = geometry.vertices;
@@ -189,13 +215,12 @@ bool OdDbLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     traits.assignSelectionMarker(3);
     traits.assignTrueColor(odIsByBlockColor(vars.dimclrd) ? ownColor : vars.dimclrd.entityColor());
     OdDbObjectPtr block = leaderArrowBlock(leader, vars);
-    drawLeaderArrow(worldDraw, leader, path, arrowSize, block.get());
+    drawLeaderArrow(worldDraw, out, leader, path, arrowSize, block.get());
     traits.assignTrueColor(lineColor);
     const bool tick = !block.isNull() && odIsTickArrowName(odArrowBlockNameFromId(vars.dimldrblk));
     if (!tick) path[0] += (path[1] - path[0]).normal() * arrowSize;
   }
 
-  OdGiGeometry& out = worldDraw->worldGeometry();
   if (leader.m_splinePath) {
     if (path.size() > count) {
       traits.assignSelectionMarker(5);
@@ -213,7 +238,6 @@ bool OdDbLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
       out.drawPolyline(2, path.data() + i, &leader.m_normal);
     }
   }
-  return true;
 }
 
 OdResult OdDbLeader::computeGeometricExtents(OdGeExtents3d& extents) const {
@@ -241,6 +265,20 @@ OdResult OdDbLeader::transformByDefault(const OdGeMatrix3d& xform) {
   leader.m_boxWidth *= axisLength;
   yAxis.transformBy(xform);
   leader.m_boxHeight *= yAxis.length();
+  // Each scale's path moves with the leader.
+  odDbTakeFiledScaleRecords(this, leader.m_scaleRecordsTaken);
+  if (const OdDbContextDataSet::Contexts* records = leader.annotationScaleRecords()) {
+    for (const OdDbObjectContextDataPtr& each : *records) {
+      auto* scaled = dynamic_cast<OdDbLeaderObjectContextData*>(each.get());
+      if (!scaled) continue;
+      OdDbLeaderGeometry& path = scaled->geometry;
+      for (OdGePoint3d& point : path.vertices) point.transformBy(xform);
+      path.annotationShift.transformBy(xform);
+      path.blockShift.transformBy(xform);
+      path.annotationAxis.transformBy(xform);
+      if (!path.annotationAxis.isZeroLength()) path.annotationAxis.normalize();
+    }
+  }
   transformXdataByMatrix(xform);
   return eOk;
 }

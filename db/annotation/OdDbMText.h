@@ -8,10 +8,13 @@
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdGiCommonDraw;
 class OdGiContext;
+class OdGiGeometry;
 class OdGiTextStyle;
 class OdDbDatabase;
 
@@ -56,6 +59,8 @@ class OdDbMTextImpl : public OdDbEntityImpl, public OdMTextColumnSettings {
 
   // The laid-out fragments of the last layout; emptied whenever the text moves or changes.
   std::vector<OdRxObjectPtr> m_cachedLayout;
+  // Whether the filed per-scale records were taken into memory.
+  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
 
   // Older file versions: the checksum of the contents as they came out of the file (wide or
   // 8-bit, see OdDbMTextRoundTrip.h), matched against the checksum a round-trip record keeps;
@@ -212,6 +217,14 @@ class OdDbMText : public OdDbEntity {
   void applyDatabaseDefaultsHook(OdDbDatabase* database, bool propagate) override;
 
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // Annotative text at the viewport's annotation scale: the place, box and columns of that
+  // scale's record, the height by the ratio of the default record's scale to it.
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  // The same through any pass: its annotation scale's record, or nothing without one (unless
+  // every scale shows).
+  void drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const;
+  // Moves the per-scale records with the text.
+  void transformScaleRecords(const OdGeMatrix3d& xform);
   // The corners of the text box (top left, top right, bottom left, bottom right) in the world:
   // the reference width and defined height where set, else the measured size, placed by the
   // attachment point.

@@ -2,10 +2,12 @@
 // through the text primitive and every stack bar as a two-point polyline, in the text's plane.
 #include <cmath>
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbTextContextData.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextBackground.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiContext.h"
 #include "gi/OdGiGeometry.h"
@@ -59,19 +61,25 @@ OdMTextLayoutParams OdDbMTextImpl::layoutParams(const OdDbDatabase* db) const {
   return params;
 }
 
-bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
-  const OdDbMTextImpl& record = *static_cast<const OdDbMTextImpl*>(impl());
-  OdMTextLayoutParams params = record.layoutParams(hostDatabase());
-  params.base.color = entityColor();
+namespace {
+// Where and how the text shows in one pass: its own values, or those of a per-scale record.
+struct MTextShown {
+  OdGePoint3d location;
+  OdGeVector3d direction;
+};
+
+void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
+                    OdMTextLayoutParams& params, const MTextShown& shown) {
+  const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(text);
+  params.base.color = text->entityColor();
   OdMTextLayout layout;
   odLayOutMText(worldDraw->drawContext(), record.m_contents, params, layout);
 
-  const OdGeVector3d xAxis = record.m_direction;
+  const OdGeVector3d xAxis = shown.direction;
   const OdGeVector3d yAxis = record.m_normal.crossProduct(xAxis).normal();
   auto toWorld = [&](const OdGePoint3d& p) {
-    return record.m_location + xAxis * p.x + yAxis * p.y + record.m_normal * p.z;
+    return shown.location + xAxis * p.x + yAxis * p.y + record.m_normal * p.z;
   };
-  OdGiWorldGeometry& geometry = worldDraw->worldGeometry();
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
 
@@ -116,19 +124,81 @@ bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     }
   }
 
-  odDrawMTextFragments(worldDraw, layout, params.base.color, record.m_location, xAxis,
+  odDrawMTextFragments(worldDraw, geometry, layout, params.base.color, shown.location, xAxis,
                        record.m_normal);
+}
+}  // namespace
+
+bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
+  const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(this);
+  // Annotative text looks different per annotation scale: the viewport pass draws it.
+  if (worldDraw->regenerationKind() < kOdGiForExtents) {
+    odDbTakeFiledScaleRecords(this, record.m_scaleRecordsTaken);
+    if (record.isAnnotative(this)) return false;
+  }
+  if (worldDraw->regenerationKind() == kOdGiForExtents && record.isAnnotative(this)) {
+    // Extents take the drawing's current annotation scale.
+    drawAtAnnotationScale(worldDraw, worldDraw->worldGeometry());
+    return true;
+  }
+  OdMTextLayoutParams params = record.layoutParams(hostDatabase());
+  drawMTextShown(this, worldDraw, worldDraw->worldGeometry(), params,
+                 MTextShown{record.m_location, record.m_direction});
   return true;
 }
+
+void OdDbMText::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  drawAtAnnotationScale(viewportDraw, viewportDraw->viewportGeometry());
+}
+
+void OdDbMText::drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const {
+  const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(this);
+  OdDbObjectContextData* context = nullptr;
+  double factor = 1.0;
+  if (!odAnnoScaleForDraw(draw, this, context, factor, false)) return;
+  OdMTextLayoutParams params = record.layoutParams(hostDatabase());
+  params.base.textStyle.setTextSize(record.m_textHeight * factor);
+  MTextShown shown{record.m_location, record.m_direction};
+  if (const auto* scaled = dynamic_cast<const OdDbMTextObjectContextData*>(context);
+      scaled && !scaled->fetchIsDefault()) {
+    shown.location = scaled->m_location;
+    if (!scaled->m_xDirection.isZeroLength()) shown.direction = scaled->m_xDirection.normal();
+    params.attachment = scaled->m_attachment;
+    params.referenceWidth = scaled->m_definedWidth;
+    params.definedHeight = scaled->m_definedHeight;
+    if (scaled->m_columnType != 0) {
+      params.columnType = scaled->m_columnType;
+      params.columnCount = scaled->m_columnCount;
+      params.columnWidth = scaled->m_columnWidth;
+      params.gutter = scaled->m_gutter;
+      params.autoHeight = scaled->m_autoHeight;
+      params.columnHeights = scaled->m_columnHeights;
+    }
+  } else if (factor != 1.0) {
+    // Without a record of its own the box grows with the height.
+    params.referenceWidth *= factor;
+    params.definedHeight *= factor;
+  }
+  drawMTextShown(this, draw, geometry, params, shown);
+}
+
+
 
 void odDrawMTextFragments(OdGiWorldDraw* worldDraw, const OdMTextLayout& layout,
                           const OdCmEntityColor& baseColor, const OdGePoint3d& location,
                           const OdGeVector3d& xAxis, const OdGeVector3d& normal) {
+  odDrawMTextFragments(worldDraw, worldDraw->worldGeometry(), layout, baseColor, location, xAxis,
+                       normal);
+}
+
+void odDrawMTextFragments(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
+                          const OdMTextLayout& layout, const OdCmEntityColor& baseColor,
+                          const OdGePoint3d& location, const OdGeVector3d& xAxis,
+                          const OdGeVector3d& normal) {
   const OdGeVector3d yAxis = normal.crossProduct(xAxis).normal();
   auto toWorld = [&](const OdGePoint3d& p) {
     return location + xAxis * p.x + yAxis * p.y + normal * p.z;
   };
-  OdGiWorldGeometry& geometry = worldDraw->worldGeometry();
   OdGiSubEntityTraits& traits = worldDraw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
   OdCmEntityColor current = ownColor;

@@ -1,7 +1,7 @@
 #include "db/annotation/OdDbMTextScaleColumns.h"
 #include <algorithm>
 #include <cmath>
-#include "db/annotation/OdDbAnnoScaleForDraw.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbTextContextData.h"
 #include "platform/kernel/OdError.h"

@@ -4,6 +4,7 @@
 // bottom rows.
 #include <cmath>
 #include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbTextContextData.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDatabaseImpl.h"
 #include "platform/ge/OdGe.h"
@@ -76,7 +77,32 @@ OdResult OdDbMText::transformByDefault(const OdGeMatrix3d& xform) {
   OdDbDatabase* db = hostDatabase();
   if (!db) throw OdError(eNoDatabase);
   const bool mirrorText = OdDbDatabaseImpl::getImpl(db)->m_header.mirrtext;
-  static_cast<OdDbMTextImpl*>(impl())->transformData(xform, mirrorText);
+  OdDbMTextImpl* record = static_cast<OdDbMTextImpl*>(impl());
+  record->transformData(xform, mirrorText);
+  transformScaleRecords(xform);
   transformXdataByMatrix(xform);
   return eOk;
+}
+
+void OdDbMText::transformScaleRecords(const OdGeMatrix3d& xform) {
+  OdDbMTextImpl* record = OdDbMTextImpl::getImpl(this);
+  odDbTakeFiledScaleRecords(this, record->m_scaleRecordsTaken);
+  const OdDbContextDataSet::Contexts* records = record->annotationScaleRecords();
+  if (!records) return;
+  // Each scale's place and direction move with the text; its box grows as the text does.
+  for (const OdDbObjectContextDataPtr& each : *records) {
+    auto* scaled = dynamic_cast<OdDbMTextObjectContextData*>(each.get());
+    if (!scaled) continue;
+    scaled->m_location.transformBy(xform);
+    OdGeVector3d direction = scaled->m_xDirection;
+    direction.transformBy(xform);
+    const double factor = direction.length();
+    if (factor > OdGeDefaultTol) {
+      scaled->m_xDirection = direction / factor;
+      scaled->m_definedWidth *= factor;
+      scaled->m_definedHeight *= factor;
+      scaled->m_actualWidth *= factor;
+      scaled->m_actualHeight *= factor;
+    }
+  }
 }

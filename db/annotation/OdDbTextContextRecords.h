@@ -4,17 +4,13 @@
 // records (db/annotation/OdDbTextContextData.h) when it is first drawn or measured.
 #pragma once
 
-#include "db/core/OdDbObject.h"
-#include "db/core/OdDbObjectImpl.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGePoint2d.h"
 
 class OdDbTextObjectContextData;
 
-class OdDbTextContextRecordImpl : public OdDbObjectImpl {
+class OdDbTextContextRecordImpl : public OdDbAnnotScaleObjectContextDataImpl {
  public:
-  OdInt16 m_recordVersion = 3;
-  bool m_isDefault = false;
-  OdDbObjectId m_scaleId;
   OdInt16 m_horizontalMode = 0;
   double m_rotation = 0.0;
   OdGePoint2d m_position;
@@ -22,30 +18,23 @@ class OdDbTextContextRecordImpl : public OdDbObjectImpl {
 };
 
 // The record of one annotation scale of a single-line text.
-class OdDbTextContextRecord : public OdDbObject {
+class OdDbTextContextRecord : public OdDbAnnotScaleObjectContextData {
  public:
   ODRX_DECLARE_MEMBERS(OdDbTextContextRecord);
 
-  bool isDefault() const;
-  void setIsDefault(bool isDefault);
-  // The scale list entry (an OdDbScale) the record stands for.
-  OdDbObjectId scaleId() const;
-  void setScaleId(const OdDbObjectId& scaleId);
-  OdInt16 recordVersion() const;
   // Copies the scale-dependent values into an in-memory record, or takes them from one.
   void copyTo(OdDbTextObjectContextData& record) const;
   void copyFrom(const OdDbTextObjectContextData& record);
 
-  OdResult readDwgFields(OdDbDwgFiler* filer) override;
-  void writeDwgFields(OdDbDwgFiler* filer) const override;
-  OdResult readDxfFields(OdDbDxfFiler* filer) override;
-  void writeDxfFields(OdDbDxfFiler* filer) const override;
-
  protected:
-  explicit OdDbTextContextRecord(OdDbObjectImpl* impl) : OdDbObject(impl) {}
+  explicit OdDbTextContextRecord(OdDbObjectImpl* impl) : OdDbAnnotScaleObjectContextData(impl) {}
   OdDbTextContextRecordImpl* recordImpl() const {
     return static_cast<OdDbTextContextRecordImpl*>(OdDbObjectImpl::getImpl(this));
   }
+  OdResult readContextDwgFields(OdDbDwgFiler* filer) override;
+  void writeContextDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readContextDxfFields(OdDbDxfFiler* filer) override;
+  void writeContextDxfFields(OdDbDxfFiler* filer) const override;
 };
 using OdDbTextContextRecordPtr = OdSmartPtr<OdDbTextContextRecord>;
 
@@ -56,13 +45,12 @@ class OdDbMTextAttributeContextRecord : public OdDbTextContextRecord {
  public:
   ODRX_DECLARE_MEMBERS(OdDbMTextAttributeContextRecord);
 
-  OdResult readDwgFields(OdDbDwgFiler* filer) override;
-  void writeDwgFields(OdDbDwgFiler* filer) const override;
-  OdResult readDxfFields(OdDbDxfFiler* filer) override;
-  void writeDxfFields(OdDbDxfFiler* filer) const override;
-
  protected:
   explicit OdDbMTextAttributeContextRecord(OdDbObjectImpl* impl) : OdDbTextContextRecord(impl) {}
+  OdResult readContextDwgFields(OdDbDwgFiler* filer) override;
+  void writeContextDwgFields(OdDbDwgFiler* filer) const override;
+  OdResult readContextDxfFields(OdDbDxfFiler* filer) override;
+  void writeContextDxfFields(OdDbDxfFiler* filer) const override;
 };
 
 void odDbTextContextRecordsInitClasses();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 #include <vector>
-#include "db/annotation/OdDbAnnoScaleForDraw.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/annotation/OdDbField.h"
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextContextData.h"

@@ -1,7 +1,7 @@
 // Single-line text at annotation scales: the filed per-scale records taken into memory, and the
 // height shown at the current scale.
 #include <mutex>
-#include "db/annotation/OdDbAnnoScaleForDraw.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/annotation/OdDbAttribute.h"
 #include "db/annotation/OdDbScale.h"
 #include "db/annotation/OdDbText.h"

@@ -8,6 +8,8 @@
 #include "db/annotation/OdMTextFragments.h"
 
 class OdGiContext;
+class OdGiCommonDraw;
+class OdGiGeometry;
 class OdGiWorldDraw;
 
 struct OdMTextLayoutParams {
@@ -107,3 +109,8 @@ void odLayOutMText(OdGiContext* context, const OdString& contents,
 void odDrawMTextFragments(OdGiWorldDraw* worldDraw, const OdMTextLayout& layout,
                           const OdCmEntityColor& baseColor, const OdGePoint3d& location,
                           const OdGeVector3d& xAxis, const OdGeVector3d& normal);
+// The same through any pass and its geometry (a viewport pass draws annotative text).
+void odDrawMTextFragments(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                          const OdMTextLayout& layout, const OdCmEntityColor& baseColor,
+                          const OdGePoint3d& location, const OdGeVector3d& xAxis,
+                          const OdGeVector3d& normal);

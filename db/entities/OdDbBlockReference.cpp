@@ -50,11 +50,19 @@ bool OdDbBlockReferenceImpl::isAnnotative() const {
 }
 
 OdGeMatrix3d OdDbBlockReferenceImpl::blockTransform() const {
+  return blockTransformAt(positionInOcs(), m_rotation, m_scale);
+}
+
+OdGeMatrix3d OdDbBlockReferenceImpl::blockTransformAt(const OdGePoint3d& ocsPosition,
+                                                      double rotation,
+                                                      const OdGeScale3d& scale) const {
   OdGeMatrix3d scaling;
-  scaling.setToScaling(m_scale);
-  OdGeMatrix3d xform = OdGeMatrix3d::rotation(m_rotation, m_normal) * OdGeMatrix3d::planeToWorld(m_normal) * scaling;
+  scaling.setToScaling(scale);
+  OdGeMatrix3d xform = OdGeMatrix3d::rotation(rotation, m_normal) * OdGeMatrix3d::planeToWorld(m_normal) * scaling;
   // The insertion point is the translation as it stands: it is neither rotated nor scaled.
-  xform.setTranslation(m_position - OdGePoint3d::kOrigin);
+  OdGePoint3d position = ocsPosition;
+  if (m_normal != OdGeVector3d::kZAxis) position.transformBy(OdGeMatrix3d::planeToWorld(m_normal));
+  xform.setTranslation(position - OdGePoint3d::kOrigin);
   OdDbObjectPtr record = openBlockRecord();
   if (!record.isNull()) {
     const OdGePoint3d base = OdDbBlockRefRecord::origin(record.get());

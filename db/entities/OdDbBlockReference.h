@@ -7,6 +7,7 @@
 #include <vector>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "db/entities/OdEntitySeqEndContainer.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeMatrix3d.h"
@@ -38,6 +39,10 @@ class OdDbBlockReferenceImpl : public OdDbEntityImpl {
   // Block coordinates to world: Rot(rotation about the normal) x Frame(normal) x Scale, with the
   // insertion point as translation, then the base point moved to the origin.
   OdGeMatrix3d blockTransform() const;
+  // The same with the place, turn and size of one annotation scale's record (the position in the
+  // object coordinate system of the normal).
+  OdGeMatrix3d blockTransformAt(const OdGePoint3d& ocsPosition, double rotation,
+                                const OdGeScale3d& scale) const;
 
   // Stores a new block record id, moving the reference from the old record's list of
   // references to the new one's (owner: the reference itself).
@@ -75,6 +80,8 @@ class OdDbBlockReferenceImpl : public OdDbEntityImpl {
                              bool saveRoundTrip = true) override;
 
   OdEntitySeqEndContainer m_attributes;
+  // Whether the filed per-scale records were taken into memory.
+  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
   OdEntityContainer* entityContainer() override { return &m_attributes; }
   OdGePoint3d m_position;
   OdGeScale3d m_scale;

@@ -6,6 +6,8 @@
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbSpatialFilter.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
+#include "db/entities/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbBlockRefBlockRecord.h"
 #include "db/entities/OdDbBlockRefDraw.h"
 #include "db/entities/OdDbBlockReference.h"
@@ -241,6 +243,20 @@ void odDbBlockRefDrawBlock(const OdDbBlockReference* ref, const OdGiCommonDraw* 
 
   OdDbDatabase* db = drawDatabase(draw, ref);
   OdGeMatrix3d xform = impl->blockTransform();
+  // A reference of an annotative block stands, in a viewport pass, where its record of the
+  // pass's annotation scale puts it, as large as that record makes it.
+  // Extents take the drawing's current annotation scale.
+  if ((viewportDraw || draw->regenerationKind() == kOdGiForExtents) && impl->isAnnotative()) {
+    odDbTakeFiledScaleRecords(ref, impl->m_scaleRecordsTaken);
+    OdDbObjectContextData* shown = nullptr;
+    double factor = 1.0;
+    if (impl->annotationScaleRecords() && !impl->annotationScaleRecords()->empty()) {
+      if (!odAnnoScaleForDraw(draw, ref, shown, factor, false)) return;
+      if (const auto* record = dynamic_cast<const OdDbBlkRefObjectContextData*>(shown);
+          record && !record->fetchIsDefault())
+        xform = impl->blockTransformAt(record->m_position, record->m_rotation, record->m_scale);
+    }
+  }
   for (unsigned row = 0; row < 4; ++row)
     for (unsigned column = 0; column < 4; ++column)
       if (std::fabs(xform(row, column)) <= 1e-20) xform(row, column) = 0.0;

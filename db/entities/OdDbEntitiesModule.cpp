@@ -4,9 +4,11 @@
 #include "db/entities/OdDb3dPolyline.h"
 #include "db/entities/OdDb3dPolylineVertex.h"
 #include "db/entities/OdDb3dSolid.h"
+#include "db/entities/OdDbAnnotativeObjectPE.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbBlockBegin.h"
 #include "db/entities/OdDbBlockEnd.h"
+#include "db/entities/OdDbBlkRefContextData.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/entities/OdDbBody.h"
 #include "db/entities/OdDbCircle.h"
@@ -14,7 +16,10 @@
 #include "db/entities/OdDbFace.h"
 #include "db/entities/OdDbFaceRecord.h"
 #include "db/entities/OdDbFrame.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbHatchContextData.h"
+#include "db/entities/OdDbObjectContextPE.h"
 #include "db/entities/OdDbHatchBoundaryPE.h"
 #include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbMInsertBlock.h"
@@ -41,6 +46,19 @@
 #include "db/entities/OdDbWipeout.h"
 #include "db/entities/OdDbXline.h"
 #include "db/entities/OdHatchPatternManager.h"
+#include "db/core/OdDbDrawingClasses.h"
+
+namespace {
+// The per-scale records of the annotative entities of this library.
+const OdDbExtraClassRow kEntityContextRecordClasses[] = {
+    {u"AcDbBlkRefObjectContextData", u"AcDbAnnotScaleObjectContextData",
+     u"ACDB_BLKREFOBJECTCONTEXTDATA_CLASS", u"ObjectDBX Classes", 27, 0, 1153, 384},
+    {u"AcDbHatchScaleContextData", u"AcDbAnnotScaleObjectContextData",
+     u"ACDB_HATCHSCALECONTEXTDATA_CLASS", u"ObjectDBX Classes", 27, 0, 1153, 384},
+    {u"AcDbHatchViewContextData", u"AcDbHatchScaleContextData",
+     u"ACDB_HATCHVIEWCONTEXTDATA_CLASS", u"ObjectDBX Classes", 27, 0, 1153, 384},
+};
+}  // namespace
 
 void odDbEntitiesInitClasses() {
   OdDb2dPolyline::rxInitClass();
@@ -88,12 +106,26 @@ void odDbEntitiesInitClasses() {
   OdDbXline::rxInitClass();
   OdDbEmbeddedPicture::rxInitClass();
   odDbHatchBoundaryInitClass();
+  odDbContextDataRecordInitClasses();
+  for (const OdDbExtraClassRow& row : kEntityContextRecordClasses) odDbRegisterExtraClass(row);
+  OdDbBlkRefContextRecord::rxInitClass();
+  OdDbHatchScaleContextRecord::rxInitClass();
+  OdDbHatchViewContextRecord::rxInitClass();
+  odDbObjectContextInitClasses();
+  odDbAnnotativeObjectInitClasses();
 }
 
 // The drawing classes' holders are cleared when the classes are unregistered; the pattern
 // manager, the hatch boundary protocol, the in-memory embedded picture and the OLE item
 // handlers are no drawing classes of the file formats and go by themselves.
 void odDbEntitiesUninitClasses() {
+  odDbAnnotativeObjectUninitClasses();
+  odDbObjectContextUninitClasses();
+  OdDbHatchViewContextRecord::rxUninitClass();
+  OdDbHatchScaleContextRecord::rxUninitClass();
+  OdDbBlkRefContextRecord::rxUninitClass();
+  for (int i = 2; i >= 0; --i) odDbUnregisterExtraClass(kEntityContextRecordClasses[i].name);
+  odDbContextDataRecordUninitClasses();
   OdOleItemSimplestHandler::rxUninitClass();
   OdOleItemHandlerBase::rxUninitClass();
   OdOleItemHandler::rxUninitClass();

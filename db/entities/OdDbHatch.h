@@ -6,6 +6,7 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdResBuf.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "gi/OdGiFill.h"
 #include "gi/OdGiHatchStrokes.h"
 #include "platform/ge/OdGeMatrix2d.h"
@@ -91,6 +92,8 @@ class OdDbHatchImpl : public OdDbEntityImpl {
   double m_gradientTint = 0.0;
   std::vector<OdDbHatchLoop> m_loops;
   OdHatchPattern m_patternLines;
+  // Whether the filed per-scale records were taken into memory.
+  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
   std::vector<double> m_gradientValues;
   std::vector<OdCmColor> m_gradientColors;
 
@@ -203,6 +206,8 @@ class OdDbHatch : public OdDbEntity {
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  // An annotative hatch's pattern at the viewport's annotation scale.
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
 
   // ---- loops (indexes from 0; a missing loop raises 28 "Invalid index") ----
   int numLoops() const;

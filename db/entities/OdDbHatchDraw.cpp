@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbHatchContextData.h"
 #include "db/entities/OdDbHatchFlatten.h"
 #include "db/entities/OdDbHatchGradient.h"
 #include "gi/OdGiCommonDraw.h"
@@ -21,13 +23,13 @@ constexpr double kDensityLimit = 1000000;
 constexpr std::size_t kMaxGradientPieces = 200000;
 
 struct WorldDashes : OdGeHatchDashTaker {
-  OdGiWorldGeometry& geometry;
+  OdGiGeometry& geometry;
   const OdGeMatrix3d& toWorld;
   double elevation;
   // Strokes are numbered from 1 in the order they are drawn: the number is their marker.
   OdGiSubEntityTraits* markers = nullptr;
   OdInt32 marker = 0;
-  WorldDashes(OdGiWorldGeometry& g, const OdGeMatrix3d& m, double z)
+  WorldDashes(OdGiGeometry& g, const OdGeMatrix3d& m, double z)
       : geometry(g), toWorld(m), elevation(z) {}
   bool addDash(const OdGePoint2d& a, const OdGePoint2d& b) override {
     if (markers) markers->assignSelectionMarker(++marker);
@@ -47,8 +49,8 @@ struct CollectedDashes : OdGeHatchDashTaker {
 };
 
 // The strokes of a pattern hatch, in drawing order; families past the density limit give none.
-OdResult strokePattern(const OdDbHatch* hatch, const OdDbHatchFlattened& boundary,
-                       const OdGeHatchTolerance& tolerance, OdGeHatchDashTaker& taker) {
+// The pattern lines the hatch holds, or those of its pattern when it holds none.
+OdHatchPattern ownPatternLines(const OdDbHatch* hatch) {
   const OdDbHatchImpl* impl = hatch->hatchImpl();
   OdHatchPattern lines = impl->m_patternLines;
   if (lines.empty()) {
@@ -58,6 +60,13 @@ OdResult strokePattern(const OdDbHatch* hatch, const OdDbHatchFlattened& boundar
     lines = odDbHatchPatternLinesFor(*impl, impl->patternOrigin(hatch),
                                      db && db->getMEASUREMENT() != 0);
   }
+  return lines;
+}
+
+OdResult strokePattern(const OdDbHatch* hatch, const OdHatchPattern& lines,
+                       const OdDbHatchFlattened& boundary, const OdGeHatchTolerance& tolerance,
+                       OdGeHatchDashTaker& taker) {
+  const OdDbHatchImpl* impl = hatch->hatchImpl();
   return odComputeHatchLineStrokes(lines, boundary.segments, boundary.flags, tolerance,
                                    impl->m_hatchStyle, kDensityLimit, taker);
 }
@@ -71,7 +80,7 @@ std::vector<OdGeHatchTrapezoid> fillPieces(const OdDbHatchFlattened& boundary, i
   return pieces;
 }
 
-void drawFill(OdGiWorldDraw* worldDraw, const std::vector<OdGeHatchTrapezoid>& pieces,
+void drawFill(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry, const std::vector<OdGeHatchTrapezoid>& pieces,
               const OdGeMatrix3d& toWorld, double elevation) {
   if (pieces.empty()) return;
   std::vector<OdGePoint3d> vertices;
@@ -87,13 +96,13 @@ void drawFill(OdGiWorldDraw* worldDraw, const std::vector<OdGeHatchTrapezoid>& p
     }
   }
   worldDraw->entityTraits().assignFillType(kOdGiFillAlways);
-  worldDraw->worldGeometry().drawShell(OdInt32(vertices.size()), vertices.data(),
-                                       OdInt32(faces.size()), faces.data());
+  geometry.drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()),
+                     faces.data());
 }
 
 // False when the hatch holds no gradient that can be shaded: fewer than two colours, a name
 // of no known kind, or a fill too finely cut for the piece limit.
-bool drawGradient(OdGiWorldDraw* worldDraw, const OdDbHatchImpl& impl,
+bool drawGradient(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry, const OdDbHatchImpl& impl,
                   const std::vector<OdGeHatchTrapezoid>& pieces, const OdGeMatrix3d& toWorld,
                   double elevation) {
   OdDbGradientShape shape;
@@ -129,21 +138,21 @@ bool drawGradient(OdGiWorldDraw* worldDraw, const OdDbHatchImpl& impl,
   OdGiFaceData faceData;
   faceData.setTrueColors(colors.data());
   worldDraw->entityTraits().assignFillType(kOdGiFillAlways);
-  worldDraw->worldGeometry().drawShell(OdInt32(vertices.size()), vertices.data(),
-                                       OdInt32(faces.size()), faces.data(), nullptr, &faceData);
+  geometry.drawShell(OdInt32(vertices.size()), vertices.data(), OdInt32(faces.size()),
+                     faces.data(), nullptr, &faceData);
   return true;
 }
 
-void drawBoundary(OdGiWorldDraw* worldDraw, const OdDbHatchFlattened& boundary,
+void drawBoundary(OdGiGeometry& geometry, const OdDbHatchFlattened& boundary,
                   const OdGeMatrix3d& toWorld, double elevation) {
-  WorldDashes lines(worldDraw->worldGeometry(), toWorld, elevation);
+  WorldDashes lines(geometry, toWorld, elevation);
   for (const OdGeHatchSegment& s : boundary.segments) lines.addDash(s.start, s.end);
 }
 
 // For extents the loops alone are drawn, one polygon each, never the fill or the strokes: the
 // fill lies within them, and building it costs what the boundary cannot (nested loops cut a
 // fill into pieces that grow with the square of their number).
-void drawLoopsForExtents(OdGiWorldDraw* worldDraw, const OdDbHatchFlattened& boundary,
+void drawLoopsForExtents(OdGiGeometry& geometry, const OdDbHatchFlattened& boundary,
                          const OdGeMatrix3d& toWorld, double elevation) {
   std::vector<OdGePoint3d> points;
   const std::size_t count = boundary.segments.size();
@@ -152,9 +161,54 @@ void drawLoopsForExtents(OdGiWorldDraw* worldDraw, const OdDbHatchFlattened& bou
     if (points.empty()) points.push_back(toWorld * OdGePoint3d(s.start.x, s.start.y, elevation));
     points.push_back(toWorld * OdGePoint3d(s.end.x, s.end.y, elevation));
     if (i + 1 == count || boundary.loops[i + 1] != boundary.loops[i]) {
-      worldDraw->worldGeometry().drawPolygon(OdInt32(points.size()), points.data());
+      geometry.drawPolygon(OdInt32(points.size()), points.data());
       points.clear();
     }
+  }
+}
+
+// The hatch drawn by either pass, with `lines` as its pattern.
+void drawHatchBody(const OdDbHatch* hatch, const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
+                   const OdHatchPattern& lines) {
+  const OdDbHatchImpl* impl = hatch->hatchImpl();
+  const OdDbHatchFlattened boundary = odDbFlattenHatchLoops(impl->m_loops);
+  if (boundary.segments.empty()) return;
+  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(impl->m_normal);
+  if (worldDraw->regenerationKind() == kOdGiForExtents) {
+    drawLoopsForExtents(geometry, boundary, toWorld, impl->m_elevation);
+    return;
+  }
+  const OdGeHatchTolerance tolerance = odDbHatchFillTolerance(boundary);
+
+  if (impl->m_solidFill || impl->m_gradient) {
+    const std::vector<OdGeHatchTrapezoid> pieces =
+        fillPieces(boundary, impl->m_hatchStyle, tolerance, impl->m_gradient);
+    if (impl->m_gradient &&
+        drawGradient(worldDraw, geometry, *impl, pieces, toWorld, impl->m_elevation))
+      return;
+    // A gradient that cannot be shaded is filled in its first colour.
+    if (impl->m_gradient && !impl->m_gradientColors.empty())
+      worldDraw->entityTraits().assignTrueColor(impl->m_gradientColors.front().entityColor());
+    drawFill(worldDraw, geometry, pieces, toWorld, impl->m_elevation);
+    return;
+  }
+  // A background colour is painted under the pattern's lines.
+  const OdCmEntityColor background = hatch->fetchBackgroundColor().entityColor();
+  if (!background.isNone()) {
+    OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+    const OdCmEntityColor own = traits.currentTrueColor();
+    traits.assignTrueColor(background);
+    drawFill(worldDraw, geometry, fillPieces(boundary, impl->m_hatchStyle, tolerance, false), toWorld,
+             impl->m_elevation);
+    traits.assignTrueColor(own);
+  }
+  WorldDashes dashes(geometry, toWorld, impl->m_elevation);
+  dashes.markers = &worldDraw->entityTraits();
+  const OdResult result = strokePattern(hatch, lines, boundary, tolerance, dashes);
+  // A pattern too fine for its area shows as its outline rather than as nothing.
+  if (result != eOk) {
+    worldDraw->entityTraits().assignSelectionMarker(0);
+    drawBoundary(geometry, boundary, toWorld, impl->m_elevation);
   }
 }
 
@@ -162,45 +216,27 @@ void drawLoopsForExtents(OdGiWorldDraw* worldDraw, const OdDbHatchFlattened& bou
 
 bool OdDbHatch::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdDbHatchImpl* impl = hatchImpl();
-  const OdDbHatchFlattened boundary = odDbFlattenHatchLoops(impl->m_loops);
-  if (boundary.segments.empty()) return true;
-  const OdGeMatrix3d toWorld = OdGeMatrix3d::planeToWorld(impl->m_normal);
-  if (worldDraw->regenerationKind() == kOdGiForExtents) {
-    drawLoopsForExtents(worldDraw, boundary, toWorld, impl->m_elevation);
-    return true;
+  // An annotative hatch keeps its pattern per annotation scale: the viewport pass draws it.
+  if (worldDraw->regenerationKind() < kOdGiForExtents && !impl->m_solidFill && !impl->m_gradient) {
+    odDbTakeFiledScaleRecords(this, impl->m_scaleRecordsTaken);
+    if (impl->isAnnotative(this)) return false;
   }
-  const OdGeHatchTolerance tolerance = odDbHatchFillTolerance(boundary);
-
-  if (impl->m_solidFill || impl->m_gradient) {
-    const std::vector<OdGeHatchTrapezoid> pieces =
-        fillPieces(boundary, impl->m_hatchStyle, tolerance, impl->m_gradient);
-    if (impl->m_gradient && drawGradient(worldDraw, *impl, pieces, toWorld, impl->m_elevation))
-      return true;
-    // A gradient that cannot be shaded is filled in its first colour.
-    if (impl->m_gradient && !impl->m_gradientColors.empty())
-      worldDraw->entityTraits().assignTrueColor(impl->m_gradientColors.front().entityColor());
-    drawFill(worldDraw, pieces, toWorld, impl->m_elevation);
-    return true;
-  }
-  // A background colour is painted under the pattern's lines.
-  const OdCmEntityColor background = fetchBackgroundColor().entityColor();
-  if (!background.isNone()) {
-    OdGiSubEntityTraits& traits = worldDraw->entityTraits();
-    const OdCmEntityColor own = traits.currentTrueColor();
-    traits.assignTrueColor(background);
-    drawFill(worldDraw, fillPieces(boundary, impl->m_hatchStyle, tolerance, false), toWorld,
-             impl->m_elevation);
-    traits.assignTrueColor(own);
-  }
-  WorldDashes dashes(worldDraw->worldGeometry(), toWorld, impl->m_elevation);
-  dashes.markers = &worldDraw->entityTraits();
-  const OdResult result = strokePattern(this, boundary, tolerance, dashes);
-  // A pattern too fine for its area shows as its outline rather than as nothing.
-  if (result != eOk) {
-    worldDraw->entityTraits().assignSelectionMarker(0);
-    drawBoundary(worldDraw, boundary, toWorld, impl->m_elevation);
-  }
+  drawHatchBody(this, worldDraw, worldDraw->worldGeometry(), ownPatternLines(this));
   return true;
+}
+
+void OdDbHatch::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  OdDbObjectContextData* shown = nullptr;
+  double factor = 1.0;
+  if (!odAnnoScaleForDraw(viewportDraw, this, shown, factor, false)) return;
+  // The record's own lines when it has them, else the hatch's scaled to the record's scale.
+  const auto* record = dynamic_cast<const OdDbHatchScaleContextData*>(shown);
+  OdHatchPattern lines;
+  if (record && !record->fetchIsDefault() && !record->m_patternLines.empty())
+    lines = record->m_patternLines;
+  else
+    lines = odDbScaleHatchPatternLines(ownPatternLines(this), factor);
+  drawHatchBody(this, viewportDraw, viewportDraw->viewportGeometry(), lines);
 }
 
 std::vector<OdGeHatchSegment> OdDbHatch::patternStrokes() const {
@@ -210,6 +246,6 @@ std::vector<OdGeHatchSegment> OdDbHatch::patternStrokes() const {
   const OdDbHatchFlattened boundary = odDbFlattenHatchLoops(impl->m_loops);
   CollectedDashes dashes;
   if (!boundary.segments.empty())
-    strokePattern(this, boundary, odDbHatchFillTolerance(boundary), dashes);
+    strokePattern(this, ownPatternLines(this), boundary, odDbHatchFillTolerance(boundary), dashes);
   return std::move(dashes.strokes);
 }

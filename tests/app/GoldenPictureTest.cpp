@@ -928,6 +928,14 @@ TEST_F(FixtureDrawingPictureTest, AnnotativeTextIsDrawnAtTheCurrentScale) {
   compareWithGolden(convert("annotative_text.dxf"), "fixture_annotative_text.png");
 }
 
+// Annotative multiline text, a reference of an annotative block, a hatch and a dimension at the
+// current annotation scale 1:2, each drawn with its 1:2 record: the text twice as high and
+// moved up, the flag moved up and twice as large, the hatch lines twice as far apart, the
+// dimension with its 1:2 block (tests/app/data/make_annotative_objects_dxf.py).
+TEST_F(FixtureDrawingPictureTest, AnnotativeObjectsAreDrawnWithTheirCurrentScaleRecords) {
+  compareWithGolden(convert("annotative_objects.dxf"), "fixture_annotative_objects.png");
+}
+
 // A block inserted as a multiple insert of 3 columns and 2 rows, scaled and turned: six
 // frames in a turned grid, all inside the picture (before, the zoom framed the first alone)
 // (tests/app/data/make_array_and_justified_text_dxf.py).

@@ -70,7 +70,7 @@ TEST(AnnotativeTextRead, RecordsKeepTheirFieldsThroughDxf) {
   OdDbObjectPtr object = read.db->getOdDbObjectId(OdDbHandle(0x105)).openObject(OdDb::kForRead);
   OdDbTextContextRecordPtr record = OdDbTextContextRecord::cast(object.get());
   ASSERT_TRUE(record);
-  EXPECT_FALSE(record->isDefault());
+  EXPECT_FALSE(record->fetchIsDefault());
   EXPECT_EQ(record->scaleId(), read.db->getOdDbObjectId(OdDbHandle(0x42)));
   EXPECT_EQ(record->recordVersion(), 4);
 }

@@ -1,4 +1,4 @@
-#include "db/annotation/OdDbAnnoScaleForDraw.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include <cmath>
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbDatabase.h"
@@ -12,7 +12,7 @@
 #include "platform/ge/OdGe.h"
 
 namespace {
-OdDbDatabase* drawDatabase(const OdGiCommonDraw* draw, const OdDbObject* entity) {
+OdDbDatabase* annoDrawDatabase(const OdGiCommonDraw* draw, const OdDbObject* entity) {
   if (draw && draw->drawContext())
     if (OdDbDatabase* db = OdDbDatabase::cast(draw->drawContext()->database()).get()) return db;
   return entity ? entity->hostDatabase() : nullptr;
@@ -20,7 +20,7 @@ OdDbDatabase* drawDatabase(const OdGiCommonDraw* draw, const OdDbObject* entity)
 
 // Whether the drawing shows annotative objects at every scale: ANNOALLVISIBLE in model space,
 // the paper-space layout's own mark otherwise.
-bool allScalesVisible(OdDbDatabase* db) {
+bool annoAllScalesVisible(OdDbDatabase* db) {
   if (db->getTILEMODE()) return OdDbDatabaseImpl::getImpl(db)->m_header.annoallvisible;
   OdDbObjectPtr block = db->idOfPaperSpaceBlock().openObject();
   const OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(block.get()).get();
@@ -31,7 +31,7 @@ bool allScalesVisible(OdDbDatabase* db) {
 }  // namespace
 
 OdRxObjectPtr odAnnotationScaleForDraw(const OdGiCommonDraw* draw, const OdDbObject* entity) {
-  OdDbDatabase* db = drawDatabase(draw, entity);
+  OdDbDatabase* db = annoDrawDatabase(draw, entity);
   if (!db) return OdRxObjectPtr();
   if (draw && draw->regenerationKind() <= kOdGiForExplode && !db->getTILEMODE()) {
     if (const auto* viewportDraw = dynamic_cast<const OdGiViewportDraw*>(draw)) {
@@ -54,7 +54,7 @@ bool odAnnoScaleForDraw(const OdGiCommonDraw* draw, const OdDbObject* entity,
                         OdDbObjectContextData*& record, double& factor, bool keepDefault) {
   record = nullptr;
   factor = 1.0;
-  OdDbDatabase* db = drawDatabase(draw, entity);
+  OdDbDatabase* db = annoDrawDatabase(draw, entity);
   const OdDbContextDataSet* contexts =
       entity ? OdDbEntityImpl::getImpl(entity)->contextDataSet() : nullptr;
   if (!db || !contexts) return false;
@@ -62,7 +62,7 @@ bool odAnnoScaleForDraw(const OdGiCommonDraw* draw, const OdDbObject* entity,
   OdDbObjectContextData* defaultRecord = contexts->defaultContext(kOdDbAnnotationScalesCollection);
   record = contexts->contextForScale(kOdDbAnnotationScalesCollection, scale.get());
   if (!record) {
-    bool allVisible = allScalesVisible(db);
+    bool allVisible = annoAllScalesVisible(db);
     if (draw && draw->regenerationKind() > kOdGiRenderCommand) allVisible = true;
     if (!allVisible || !defaultRecord) return false;
     record = defaultRecord;

@@ -1,0 +1,109 @@
+#include "db/annotation/OdDbAnnotationContextPEs.h"
+#include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbDimensionContextData.h"
+#include "db/annotation/OdDbLeader.h"
+#include "db/annotation/OdDbLeaderContextRecords.h"
+#include "db/annotation/OdDbMText.h"
+#include "db/annotation/OdDbText.h"
+#include "db/annotation/OdDbTextContextData.h"
+#include "db/entities/OdDbObjectContextPE.h"
+#include "platform/kernel/OdRxObjectImpl.h"
+
+namespace {
+// Single-line text (and attributes): place, turn and horizontal mode; the height follows the
+// scales' ratio when the text is drawn.
+class TextContextPE : public OdDbObjectContextPE {
+ public:
+  OdDbObjectContextDataPtr createRecord(const OdDbObject* object, OdRxObject* context,
+                                        const OdRxObject* /*reference*/) const override {
+    const auto* impl = static_cast<const OdDbTextImpl*>(OdDbObjectImpl::getImpl(object));
+    OdDbTextObjectContextDataPtr record = impl->newScaleRecord();
+    impl->storeIntoContext(*record);
+    record->setScale(context);
+    return OdDbObjectContextDataPtr(record.get());
+  }
+};
+
+// Multiline text: place, direction, attachment and columns; the four lengths of its box
+// rescaled from the reference scale to the new one.
+class MTextContextPE : public OdDbObjectContextPE {
+ public:
+  OdDbObjectContextDataPtr createRecord(const OdDbObject* object, OdRxObject* context,
+                                        const OdRxObject* reference) const override {
+    const OdDbMTextImpl* impl = OdDbMTextImpl::getImpl(object);
+    OdDbMTextObjectContextDataPtr record =
+        OdRxObjectImpl<OdDbMTextObjectContextData>::createObject();
+    static_cast<OdMTextColumnSettings&>(*record) = *impl;
+    const double ratio = odDbContextLengthRatio(context, reference);
+    record->m_attachment = impl->m_attachment;
+    record->m_xDirection = impl->m_direction;
+    record->m_location = impl->m_location;
+    record->m_definedWidth = impl->m_width * ratio;
+    record->m_definedHeight = impl->m_definedHeight * ratio;
+    record->m_actualWidth = impl->m_actualWidth * ratio;
+    record->m_actualHeight = impl->m_actualHeight * ratio;
+    record->setScale(context);
+    return OdDbObjectContextDataPtr(record.get());
+  }
+};
+
+// Dimensions: the block and the text's place and turn, the arrow flips.
+class DimensionContextPE : public OdDbObjectContextPE {
+ public:
+  OdDbObjectContextDataPtr createRecord(const OdDbObject* object, OdRxObject* context,
+                                        const OdRxObject* /*reference*/) const override {
+    const OdDbDimensionImpl* impl = OdDbDimensionImpl::getImpl(object);
+    OdDbDimensionObjectContextDataPtr record =
+        OdRxObjectImpl<OdDbDimensionObjectContextData>::createObject();
+    record->m_blockId = impl->m_blockId;
+    record->m_textPosition = OdGePoint2d(impl->m_textPosition.x, impl->m_textPosition.y);
+    record->m_textRotation = impl->m_textRotation;
+    record->m_defaultTextPosition = (impl->m_flags & OdDbDimensionImpl::kTextAtUserPosition) == 0;
+    record->m_flipArrow1 = impl->m_flipArrow1;
+    record->m_flipArrow2 = impl->m_flipArrow2;
+    record->setScale(context);
+    return OdDbObjectContextDataPtr(record.get());
+  }
+};
+
+// Leaders: the path and how it meets its note.
+class LeaderContextPE : public OdDbObjectContextPE {
+ public:
+  OdDbObjectContextDataPtr createRecord(const OdDbObject* object, OdRxObject* context,
+                                        const OdRxObject* /*reference*/) const override {
+    OdDbLeaderObjectContextDataPtr record =
+        OdRxObjectImpl<OdDbLeaderObjectContextData>::createObject();
+    record->geometry = OdDbLeaderImpl::getImpl(object)->m_geometry;
+    record->setScale(context);
+    return OdDbObjectContextDataPtr(record.get());
+  }
+};
+
+TextContextPE g_textObjectContext;
+MTextContextPE g_mtextObjectContext;
+DimensionContextPE g_dimensionObjectContext;
+LeaderContextPE g_leaderObjectContext;
+
+struct AnnotationContextAttachment {
+  OdRxClass* (*cls)();
+  OdDbObjectContextPE* extension;
+};
+const AnnotationContextAttachment kAnnotationContextAttachments[] = {
+    {&OdDbText::desc, &g_textObjectContext},
+    {&OdDbMText::desc, &g_mtextObjectContext},
+    {&OdDbDimension::desc, &g_dimensionObjectContext},
+    {&OdDbLeader::desc, &g_leaderObjectContext},
+};
+}  // namespace
+
+void odDbAttachAnnotationContextPEs() {
+  if (!OdDbObjectContextInterface::desc()) return;
+  for (const AnnotationContextAttachment& each : kAnnotationContextAttachments)
+    if (OdRxClass* cls = each.cls()) cls->addX(OdDbObjectContextInterface::desc(), each.extension);
+}
+
+void odDbDetachAnnotationContextPEs() {
+  if (!OdDbObjectContextInterface::desc()) return;
+  for (const AnnotationContextAttachment& each : kAnnotationContextAttachments)
+    if (OdRxClass* cls = each.cls()) cls->delX(OdDbObjectContextInterface::desc());
+}
