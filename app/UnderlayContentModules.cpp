@@ -185,13 +185,14 @@ OdSmartPtr<OdDbUnderlayHostPE> newUnderlayHost() {
 }  // namespace
 
 void UnderlayContentModule::attach(OdRxClass* definitionClass, OdDbUnderlayHostPE* service) {
-  m_definitionClass = definitionClass;
-  if (m_definitionClass) m_definitionClass->addX(OdDbUnderlayHostPE::desc(), service);
+  m_definitionClass = OdRxClassPtr(definitionClass);
+  if (!m_definitionClass.isNull()) m_definitionClass->addX(OdDbUnderlayHostPE::desc(), service);
 }
 
 void UnderlayContentModule::uninitApp() {
-  if (m_definitionClass) m_definitionClass->delX(OdDbUnderlayHostPE::desc());
-  m_definitionClass = nullptr;
+  if (!m_definitionClass.isNull() && OdDbUnderlayHostPE::desc())
+    m_definitionClass->delX(OdDbUnderlayHostPE::desc());
+  m_definitionClass = OdRxClassPtr();
 }
 
 void PdfUnderlayModule::initApp() {

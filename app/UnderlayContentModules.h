@@ -17,7 +17,9 @@ class UnderlayContentModule : public OdRxModule {
   void attach(OdRxClass* definitionClass, OdDbUnderlayHostPE* service);
 
  private:
-  OdRxClass* m_definitionClass = nullptr;
+  // Held, not borrowed: the drawing module may unload (and unregister the class) before this
+  // module stops.
+  OdRxClassPtr m_definitionClass;
 };
 
 class PdfUnderlayModule : public UnderlayContentModule {
