@@ -2,6 +2,7 @@
 #include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/core/OdDbClassBinding.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/core/OdDbDatabaseCollection.h"
 #include "db/core/OdDbDatabaseExtensions.h"
 #include "db/core/OdDbDrawingClasses.h"
 #include "db/core/OdDbEntity.h"
@@ -13,6 +14,7 @@
 #include "db/core/OdDbObjectReactor.h"
 #include "db/core/OdDbGraph.h"
 #include "db/core/OdDbIdBuffer.h"
+#include "db/core/OdDbIndex.h"
 #include "db/core/OdDbObjectIterator.h"
 #include "db/core/OdDbSpatialFilter.h"
 #include "db/core/OdDbXrecord.h"
@@ -67,6 +69,8 @@ void odDbCoreInitClasses(OdRxModule* module) {
   odDbRegisterDrawContextClasses();
   odDbRegisterSpatialFilterClasses();
   odDbRegisterIdBufferClasses();
+  odDbRegisterIndexClasses();
+  odDbRegisterDatabaseCollectionClass();
   odDbRegisterGraphClasses();
   odDbRegisterObjectIteratorClass();
   odDbRegisterHyperlinkClasses();
@@ -82,6 +86,8 @@ void odDbCoreUninitClasses() {
   odDbUnregisterHyperlinkClasses();
   odDbUnregisterObjectIteratorClass();
   odDbUnregisterGraphClasses();
+  odDbUnregisterDatabaseCollectionClass();
+  odDbUnregisterIndexClasses();
   odDbUnregisterIdBufferClasses();
   odDbUnregisterSpatialFilterClasses();
   odDbUnregisterDrawContextClasses();

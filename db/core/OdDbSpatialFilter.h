@@ -19,6 +19,8 @@ class OdDbFilterImpl : public OdDbObjectImpl {};
 class OdDbFilter : public OdDbObject {
  public:
   ODRX_DECLARE_MEMBERS(OdDbFilter);
+  // The class of the index that can serve the filter; null when none can.
+  virtual OdRxClass* indexClass() const { return nullptr; }
 
  protected:
   explicit OdDbFilter(OdDbObjectImpl* impl) : OdDbObject(impl) {}

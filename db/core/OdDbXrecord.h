@@ -38,6 +38,9 @@ class OdDbXrecord : public OdDbObject {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // A merge style outside 0 to 5 becomes 1; data holding a group code outside 1 to 4999, or of
+  // no known form, is emptied (when fixing).
+  void auditObject(OdDbAuditInfo* auditInfo) override;
 
  protected:
   explicit OdDbXrecord(OdDbObjectImpl* impl) : OdDbObject(impl) {}

@@ -10,6 +10,8 @@
 #include "db/entities/OdDbNavisworksModel.h"
 #include "db/entities/OdDbRasterVariables.h"
 #include "db/objects/OdDbAseLinkRecord.h"
+#include "db/objects/OdVLObject.h"
+#include "db/objects/OdDbCompoundObjectId.h"
 #include "db/entities/OdDbUnderlayDefinition.h"
 #include "db/entities/OdDbUnderlayReference.h"
 #include "db/objects/OdDbBlockRepresentationData.h"
@@ -61,6 +63,7 @@ const OdDbExtraClassRow kExtraClasses[] = {
     {u"AcDbDynamicBlockPurgePreventer", u"AcDbBlockRepresentationData",
      u"ACDB_DYNAMICBLOCKPURGEPREVENTER_VERSION", u"ObjectDBX Classes", 25, 61, 1153, 384},
     {u"CAseDLPNTableRecord", u"AcDbObject", u"OBJECT_PTR", u"ASE-LPNTableRecord", 19, 0, 1, 384},
+    {u"vlo_VL", u"AcDbObject", u"VLO-VL", u"VL|AutoLISP based application", 22, 42, 0x81, 384},
     {u"AcDbWipeoutVariables", u"AcDbObject", u"WIPEOUTVARIABLES", kWipeoutApplication, 23, 0, 0,
      384},
     {u"AcDbMPolygon", u"AcDbEntity", u"MPOLYGON", u"AcMPolygonObj15|Version(1.0.0.0)", 23, 12,
@@ -147,6 +150,8 @@ void odDbObjectsInitClasses() {
   OdDbProxyEntity::rxInitClass();
   OdDbProxyEntityData::rxInitClass();
   CAseDLPNTableRecord::rxInitClass();
+  OdVLObject::rxInitClass();
+  odDbRegisterCompoundObjectIdClasses();
   OdDbUnderlayItem::rxInitClass();
   OdDbUnderlayFile::rxInitClass();
   OdDbUnderlayHostPE::rxInitClass();
@@ -166,6 +171,7 @@ void odDbObjectsInitClasses() {
 
 void odDbObjectsUninitClasses() {
   odDbDetachProxyGraphicsDrawing();
+  odDbUnregisterCompoundObjectIdClasses();
   // Derived classes go before their parents.
   for (auto row = std::rbegin(kExtraClasses); row != std::rend(kExtraClasses); ++row)
     odDbUnregisterExtraClass(row->name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "ShxTestSupport.h"
+#include "fonts/OdDbTextIterator.h"
 #include "fonts/OdFontTable.h"
 #include "fonts/OdTextIterator.h"
 #include "fonts/OdWildcard.h"
@@ -158,4 +159,28 @@ TEST(Wildcard, Patterns) {
   for (const auto& c : cases)
     EXPECT_EQ(odWildcardMatch(OdString(c.text), OdString(c.pattern)), c.match)
         << OdString(c.text).toUtf8() << " ~ " << OdString(c.pattern).toUtf8();
+}
+
+TEST(TextIterator, SharedObjectFaceWalksRawOrDecodedUpToTheLength) {
+  const char16_t* text = u"%%uA%%dB";
+  struct Case {
+    bool raw;
+    int length;
+    Codes expected;
+  };
+  for (const Case& c : {Case{true, -1, Codes{'%', '%', 'u', 'A', '%', '%', 'd', 'B'}},
+                        Case{false, -1, Codes{'A', 256, 'B'}},
+                        Case{false, 4, Codes{'A'}}}) {
+    OdDbTextIteratorPtr it = OdDbTextIterator::createObject(text, c.length, c.raw, CP_ANSI_1252,
+                                                            nullptr);
+    Codes codes;
+    for (OdUInt16 code = it->nextChar(); code != 0; code = it->nextChar()) {
+      codes.push_back(code);
+      if (!c.raw && code == 'A') {
+        EXPECT_TRUE(it->currentCharProps().underline);
+        EXPECT_EQ(it->currentPosition(), text + 4);
+      }
+    }
+    EXPECT_EQ(codes, c.expected) << "raw " << c.raw << ", length " << c.length;
+  }
 }

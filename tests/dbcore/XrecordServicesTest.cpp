@@ -1,0 +1,115 @@
+// Xrecord services: the DXF filer over an xrecord's data (its read, push-back and append
+// protocol, kind checks and id lookups) and the xrecord's audit of its merge style and codes.
+#include "db/core/OdDbXrecDxfFiler.h"
+#include "db/core/OdDbXrecord.h"
+#include "tests/support/DbCoreTestSupport.h"
+#include "tests/support/ErrorCode.h"
+
+namespace {
+
+class XrecordServicesTest : public DbCoreTest {
+ protected:
+  void SetUp() override {
+    DbCoreTest::SetUp();
+    db = newBareDatabase();
+    xrecord = OdDbXrecord::createObject();
+    db->addObjectWithOwner(xrecord.get());
+  }
+  void TearDown() override {
+    xrecord.release();
+    db.release();
+    DbCoreTest::TearDown();
+  }
+  std::vector<int> codes() const {
+    std::vector<int> out;
+    for (OdResBufPtr item = xrecord->rbChain(); !item.isNull(); item = item->next())
+      out.push_back(item->restype());
+    return out;
+  }
+  OdDbDatabasePtr db;
+  OdDbXrecordPtr xrecord;
+};
+
+TEST_F(XrecordServicesTest, FilerAppendsThenReadsBackWithPushBack) {
+  OdStaticRxObject<OdDbXrecDxfFiler> empty(xrecord.get(), db.get());
+  EXPECT_TRUE(empty.atEOF());
+  EXPECT_EQ(empty.filerType(), OdDb::kCopyFiler);
+  int maintenance = 0;
+  EXPECT_EQ(empty.dwgVersion(&maintenance), OdDb::vAC32);
+  EXPECT_EQ(maintenance, 4);
+
+  OdResBufPtr existing = OdResBuf::newRb(1, OdString(u"kept"));
+  xrecord->setFromRbChain(existing.get());
+  OdStaticRxObject<OdDbXrecDxfFiler> writer(xrecord.get(), db.get());
+  writer.wrPoint2d(10, OdGePoint2d(1, 2));
+  writer.wrDouble(50, 0.75);  // an angle code, read back as a real
+  writer.wrInt16(70, OdInt16(0xFFFE));
+  writer.wrObjectId(330, xrecord->selfId());
+  EXPECT_EQ(codes(), (std::vector<int>{1, 10, 50, 70, 330}));
+  EXPECT_EQ(codeOf([&] { writer.wrString(40, u"text under a real code"); }), eInvalidResBuf);
+
+  OdStaticRxObject<OdDbXrecDxfFiler> reader(xrecord.get(), db.get());
+  EXPECT_EQ(reader.nextItem(), 1);
+  EXPECT_EQ(reader.rdString(), OdString(u"kept"));
+  EXPECT_EQ(reader.nextItem(), 10);
+  EXPECT_EQ(reader.rdPoint3d(), OdGePoint3d(1, 2, 0));
+  EXPECT_EQ(codeOf([&] { reader.rdObjectId(); }), eInvalidResBuf);
+  EXPECT_EQ(reader.nextItem(), 50);
+  EXPECT_EQ(reader.rdDouble(), 0.75);
+  EXPECT_EQ(reader.nextItem(), 70);
+  EXPECT_EQ(OdUInt16(reader.rdInt16()), 0xFFFE);
+  EXPECT_EQ(reader.nextItem(), 330);
+  EXPECT_TRUE(reader.atEOF());
+  reader.pushBackItem();
+  EXPECT_FALSE(reader.atEOF());
+  EXPECT_EQ(codeOf([&] { reader.pushBackItem(); }), eNotApplicable);
+  EXPECT_EQ(reader.nextItem(), 330);
+  EXPECT_EQ(reader.rdObjectId(), xrecord->selfId());
+  EXPECT_TRUE(reader.atEOF());
+  EXPECT_EQ(reader.nextItem(), -1);
+  EXPECT_EQ(codeOf([&] { reader.atSubclassData(u"AcDbXrecord"); }), eNotApplicable);
+
+  // A handle is looked up in the database; without one there is nothing to look in.
+  OdResBufPtr handle = OdResBuf::newRb(330, OdDbHandle(xrecord->selfId().handle()));
+  xrecord->setFromRbChain(handle.get());
+  OdStaticRxObject<OdDbXrecDxfFiler> withDb(xrecord.get(), db.get());
+  OdStaticRxObject<OdDbXrecDxfFiler> withoutDb(xrecord.get(), nullptr);
+  withDb.nextItem();
+  withoutDb.nextItem();
+  EXPECT_EQ(withDb.rdObjectId(), xrecord->selfId());
+  EXPECT_EQ(codeOf([&] { withoutDb.rdObjectId(); }), eNoDatabase);
+}
+
+TEST_F(XrecordServicesTest, AuditRepairsTheMergeStyleAndDropsDataWithBadCodes) {
+  struct Case {
+    const char* what;
+    OdInt16 mergeStyle;
+    int code;
+    std::vector<std::string> lines;
+  };
+  for (const Case& c : {
+           Case{"sound", 5, 1000, {}},
+           Case{"merge style", 9, 1000,
+                {"|Duplicate record cloning (merge) flag (9)|Not 0..5|Set to 1"}},
+           Case{"code of no form", 1, 1009, {"|XRecord contains invalid groupcode|Invalid|Removed"}},
+           Case{"code past the range", 1, 5001,
+                {"|XRecord contains invalid groupcode|Invalid|Removed"}},
+       }) {
+    SCOPED_TRACE(c.what);
+    OdResBufPtr data = OdResBuf::newRb(c.code, OdString(u"x"));
+    xrecord->setFromRbChain(data.get());
+    xrecord->setMergeStyle(c.mergeStyle);
+    AuditLog log;
+    log.setFixErrors(true);
+    xrecord->auditObject(&log);
+    std::vector<std::string> lines;
+    for (const std::string& line : log.lines) lines.push_back(line.substr(line.find('|')));
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(log.numErrors(), int(c.lines.size()));
+    EXPECT_EQ(log.errorsFixed(), int(c.lines.size()));
+    EXPECT_LE(xrecord->mergeStyle(), 5);
+    EXPECT_EQ(xrecord->rbChain().isNull(), c.code != 1000);
+  }
+}
+
+}  // namespace
