@@ -101,7 +101,8 @@ std::string checkDimension(const OdDbDimension* dimension, double tolerance,
     const OdDimensionInfo vars = dimension->effectiveDimensionVariables();
     std::cout << "  " << label << " " << OdString(dimension->isA()->name()).toUtf8() << ": "
               << reason << " (DIMSCALE " << vars.dimscale << ", DIMASZ " << vars.dimasz
-              << ", annotative " << OdDbDimensionImpl::getImpl(dimension)->isAnnotative(dimension)
+              << ", text '" << dimension->dimensionText().toUtf8() << "', annotative "
+              << OdDbDimensionImpl::getImpl(dimension)->isAnnotative(dimension)
               << ")\n";
     print("stored", stored);
     print("rebuilt", rebuilt);
