@@ -102,8 +102,7 @@ std::string checkDimension(const OdDbDimension* dimension, double tolerance,
     std::cout << "  " << label << " " << OdString(dimension->isA()->name()).toUtf8() << ": "
               << reason << " (DIMSCALE " << vars.dimscale << ", DIMASZ " << vars.dimasz
               << ", text '" << dimension->dimensionText().toUtf8() << "', annotative "
-              << OdDbDimensionImpl::getImpl(dimension)->isAnnotative(dimension)
-              << ")\n";
+              << OdDbDimensionImpl::getImpl(dimension)->isAnnotative(dimension) << ")\n";
     print("stored", stored);
     print("rebuilt", rebuilt);
   }
