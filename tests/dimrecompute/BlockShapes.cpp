@@ -17,6 +17,13 @@ bool shapePointLess(const OdGePoint3d& a, const OdGePoint3d& b) {
   return a.z < b.z;
 }
 
+// A multiline text opens with the code of its vertical alignment (\A1;); it does not change what
+// the text says, and single-line text has no such code.
+std::string shapeTextWithoutAlignmentCode(const std::string& text) {
+  if (text.size() >= 4 && text.compare(0, 2, "\\A") == 0 && text[3] == ';') return text.substr(4);
+  return text;
+}
+
 OdGePoint3d shapeAt(const OdGeMatrix3d& m, const OdGePoint3d& p) { return m * p; }
 
 std::string kindCounts(const std::vector<BlockShape>& shapes) {
@@ -26,6 +33,18 @@ std::string kindCounts(const std::vector<BlockShape>& shapes) {
   for (const auto& [kind, count] : counts)
     text += (text.empty() ? "" : " ") + kind + "x" + std::to_string(count);
   return text;
+}
+// Older releases centred single-line text by the sum of its characters' advances; the multiline
+// layout measures the text to the end of its last character's shape. So the two lie on the same
+// baseline, and their starts along it differ by half the space after the last character, which
+// is less than half the text's height.
+bool singleAndMultilineTextMeet(const BlockShape& singleLine, const BlockShape& multiline,
+                                double tolerance) {
+  if (singleLine.baselineStart.size() != 1 || multiline.baselineStart.size() != 1) return false;
+  const OdGeVector3d offset = singleLine.baselineStart[0] - multiline.baselineStart[0];
+  const double along = offset.dotProduct(multiline.baselineDirection);
+  const double across = (offset - multiline.baselineDirection * along).length();
+  return across <= tolerance && std::fabs(along) <= 0.5 * multiline.textHeight;
 }
 }  // namespace
 
@@ -51,9 +70,25 @@ BlockShape blockShapeOf(const OdDbEntity* entity, const OdGeMatrix3d& m) {
     shape.kind = "point";
     shape.points = {shapeAt(m, point->position())};
   } else if (const OdDbMText* text = OdDbMText::cast(entity).get()) {
-    shape.kind = "mtext";
+    shape.kind = "text";
     shape.points = {shapeAt(m, text->location())};
-    shape.text = text->contents().toUtf8();
+    shape.text = shapeTextWithoutAlignmentCode(text->contents().toUtf8());
+    OdGePoint3d corners[4];
+    text->boxCorners(corners, 0.0, 0.0);
+    shape.baselineStart = {shapeAt(m, corners[2])};
+    shape.baselineDirection = (m * text->direction()).normal();
+    shape.textHeight = text->textHeight();
+  } else if (const OdDbText* singleLine = OdDbText::cast(entity).get()) {
+    // Blocks of older releases hold the measurement as single-line text: it counts as the same
+    // text as a rebuilt multiline one on the same baseline (singleAndMultilineTextMeet).
+    shape.kind = "text";
+    shape.singleLine = true;
+    const bool justified =
+        singleLine->fetchHorizontalMode() != 0 || singleLine->fetchVerticalMode() != 0;
+    shape.points = {
+        shapeAt(m, justified ? singleLine->fetchAlignmentPoint() : singleLine->fetchPosition())};
+    if (!justified) shape.baselineStart = shape.points;
+    shape.text = singleLine->fetchTextString().toUtf8();
   } else {
     shape.kind = entity->isA()->name().toUtf8();
   }
@@ -74,8 +109,13 @@ std::string compareBlockShapes(const std::vector<BlockShape>& stored,
       if (got.text != want.text) continue;
       textFound = true;
       bool near = true;
-      for (std::size_t k = 0; k < got.points.size() && near; ++k)
-        near = got.points[k].distanceTo(want.points[k]) <= tolerance;
+      if (got.singleLine != want.singleLine) {
+        near = singleAndMultilineTextMeet(want.singleLine ? want : got,
+                                          want.singleLine ? got : want, tolerance);
+      } else {
+        for (std::size_t k = 0; k < got.points.size() && near; ++k)
+          near = got.points[k].distanceTo(want.points[k]) <= tolerance;
+      }
       if (near) found = used[i] = true;
     }
     if (!found) {

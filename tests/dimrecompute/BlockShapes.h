@@ -13,6 +13,14 @@ struct BlockShape {
   std::string kind;
   std::vector<OdGePoint3d> points;
   std::string text;
+  // Texts: single-line text (older blocks) or multiline, and where the first line's baseline
+  // starts (a multiline text's measured box; a single-line text's position when it is neither
+  // centred nor raised; empty otherwise).
+  bool singleLine = false;
+  std::vector<OdGePoint3d> baselineStart;
+  // Multiline texts: the direction of the baseline and the height of the text.
+  OdGeVector3d baselineDirection;
+  double textHeight = 0.0;
 };
 
 BlockShape blockShapeOf(const OdDbEntity* entity, const OdGeMatrix3d& toWorld);

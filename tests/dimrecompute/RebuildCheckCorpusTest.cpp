@@ -1,6 +1,7 @@
 // The rebuild check: for every dimension of the corpus that stores its block, the block the
 // recompute builds is compared with the stored one (the same entity kinds, points within 1e-6 of
-// the drawing's extents diagonal, the same texts). The table of every drawing and the reasons of
+// the drawing's extents diagonal, the same texts; the single-line text of older blocks stands for
+// the multiline text of a rebuild). The table of every drawing and the reasons of
 // the mismatches are printed; the share that matches must not fall.
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "dimrecompute/OdDimRecomputor.h"
+#include "platform/filers/OdDbHandle.h"
 #include "platform/kernel/OdError.h"
 #include "tests/support/Corpus.h"
 
@@ -25,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The share of the corpus's dimensions whose rebuilt block matches, as reached so far.
-constexpr double kRebuildCheckFloor = 0.22;
+constexpr double kRebuildCheckFloor = 0.26;
 
 struct DrawingTally {
   int dimensions = 0;
@@ -56,8 +58,10 @@ std::vector<OdDbObjectId> dimensionsOf(OdDbDatabase* db) {
   return ids;
 }
 
-// Why the rebuilt block differs from the stored one; empty when they match.
-std::string checkDimension(const OdDbDimension* dimension, double tolerance) {
+// Why the rebuilt block differs from the stored one; empty when they match. `label` names the
+// drawing and the dimension's handle in the detail.
+std::string checkDimension(const OdDbDimension* dimension, double tolerance,
+                           const std::string& label) {
   OdDbObjectPtr blockObject = dimension->findDimBlock();
   const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(blockObject.get()).get();
   if (!block) return "no stored block";
@@ -89,13 +93,16 @@ std::string checkDimension(const OdDbDimension* dimension, double tolerance) {
         std::cout << "      " << shape.kind << " '" << shape.text << "'";
         for (const OdGePoint3d& p : shape.points)
           std::cout << " (" << p.x << ", " << p.y << ", " << p.z << ")";
+        for (const OdGePoint3d& p : shape.baselineStart)
+          std::cout << " baseline from (" << p.x << ", " << p.y << ", " << p.z << ")";
         std::cout << "\n";
       }
     };
     const OdDimensionInfo vars = dimension->effectiveDimensionVariables();
-    std::cout << "  " << reason << " (DIMSCALE " << vars.dimscale << ", DIMASZ " << vars.dimasz
-              << ", annotative " << OdDbDimensionImpl::getImpl(dimension)->isAnnotative(dimension)
-              << ")\n";
+    std::cout << "  " << label << " " << OdString(dimension->isA()->name()).toUtf8() << ": "
+              << reason << " (DIMSCALE " << vars.dimscale << ", DIMASZ " << vars.dimasz
+              << ", text '" << dimension->dimensionText().toUtf8() << "', annotative "
+              << OdDbDimensionImpl::getImpl(dimension)->isAnnotative(dimension) << ")\n";
     print("stored", stored);
     print("rebuilt", rebuilt);
   }
@@ -134,7 +141,8 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
       OdDbObjectPtr object = id.openObject();
       const OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
       if (!dimension || dimension->findDimBlock().isNull()) continue;
-      const std::string reason = checkDimension(dimension, std::max(tolerance, 1e-9));
+      const std::string reason = checkDimension(dimension, std::max(tolerance, 1e-9),
+                                                name + " " + odDbHandleText(id).toUtf8());
       DrawingTally& tally = table[name];
       ++tally.dimensions;
       ++dimensions;
@@ -153,9 +161,10 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
   for (const auto& [reason, count] : reasons) std::cout << "  " << count << "  " << reason << "\n";
   std::cout << "Total: " << matched << " of " << dimensions << "\n";
   ASSERT_GT(dimensions, 0);
-  // The share reached so far (39 of 175); the goal is 95 %. Most mismatches are not geometry:
-  // DIMSCALE 0 (80 dimensions, built with the viewport scale, counted as 1 here), texts measured
-  // with substitute fonts (the break around the text moves), and older blocks holding TEXT.
+  // The share reached so far (46 of 175); the goal is 95 %. Most mismatches are not geometry:
+  // DIMSCALE 0 (80 dimensions, whose stored blocks were built with the viewport's scale, while a
+  // rebuild counts 0 as 1), texts measured with substitute fonts (the break around the text
+  // moves) and blocks of converted files that lost their text.
   EXPECT_GE(double(matched) / dimensions, kRebuildCheckFloor);
 }
 
