@@ -1,4 +1,5 @@
 #include "db/annotation/OdDbDimStyleOverrides.h"
+#include "db/annotation/OdDbBlockIdByName.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbObject.h"
@@ -43,17 +44,6 @@ int arrowCodeOfNameKey(int key) {
       return 344;
     default:
       return 0;
-  }
-}
-
-OdDbObjectId blockIdByName(OdDbDatabase* db, const OdString& name) {
-  if (!db || name.isEmpty()) return OdDbObjectId();
-  try {
-    OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
-    OdDbRecordTable* records = odDbRecordTable(table.get());
-    return records ? records->recordId(name) : OdDbObjectId();
-  } catch (const OdError&) {
-    return OdDbObjectId();
   }
 }
 }  // namespace
@@ -106,7 +96,7 @@ bool odSetDimVarFromResBuf(OdDimensionInfo& target, int code, const OdResBuf& va
   if (const int arrowCode = arrowCodeOfNameKey(code)) {
     if (value.restype() != 1000) return false;
     OdDimVarValue named;
-    named.id = blockIdByName(db, value.getString());
+    named.id = odDbBlockIdByName(db, value.getString());
     odDimVarSet(target, odDimVarIndexByDxfCode(arrowCode), named);
     return true;
   }

@@ -1,4 +1,5 @@
 #include "db/annotation/OdDbDimensionContextData.h"
+#include "db/annotation/OdDbBlockIdByName.h"
 #include <iterator>
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbContainers.h"
@@ -45,14 +46,6 @@ const OdDbExtraClassRow kDimensionRecordClasses[] = {
     {u"AcDbRadialDimensionLargeObjectContextData", u"AcDbRadialDimensionObjectContextData",
      u"ACDB_RADIMLGOBJECTCONTEXTDATA_CLASS", u"ObjectDBX Classes", 27, 0, 1153, 384},
 };
-
-// The block table's record of that name, or null.
-OdDbObjectId dimRecordBlockNamed(OdDbDatabase* db, const OdString& name) {
-  if (!db || name.isEmpty()) return OdDbObjectId();
-  OdDbObjectPtr table = db->idOfBlockTable().openObject(OdDb::kForRead);
-  const OdDbRecordTable* blocks = dynamic_cast<const OdDbRecordTable*>(table.get());
-  return blocks ? blocks->recordId(name) : OdDbObjectId();
-}
 
 // The name of the block record of that id, or empty.
 OdString dimRecordBlockName(const OdDbObjectId& id) {
@@ -185,7 +178,7 @@ OdResult OdDbDimensionContextRecord::readContextDxfFields(OdDbDxfFiler* filer) {
   while (!odDbAtContextSectionEnd(filer)) {
     switch (filer->nextItem()) {
       case 2:
-        rec->m_blockId = dimRecordBlockNamed(filer->database(), filer->rdString());
+        rec->m_blockId = odDbBlockIdByName(filer->database(), filer->rdString());
         break;
       case 10:
         rec->m_textPosition = filer->rdPoint2d();
