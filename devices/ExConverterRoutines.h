@@ -26,16 +26,13 @@ struct DevicePointI {
 // A raster image (or OLE frame) met while the device draws: the picture is not drawn by the
 // device but by the converter after the render, into the rectangle of these two opposite
 // corners (device pixels, y up). filePath names the picture file as the drawing gives it, before
-// any search; a picture that comes with its pixels (an OLE object's, a PDF page's) has none and
-// brings them instead: width × height premultiplied ARGB pixels, top row first.
+// any search. A picture that comes with its pixels (an OLE object's, a PDF page's) is never noted:
+// the device draws it in place (DeviceRasterImage).
 // COleDataCentent: "OLE data content", the old (misspelt) name of this picture item, kept.
 struct COleDataCentent {
   DevicePoint corner1;
   DevicePoint corner2;
   std::string filePath;
-  std::shared_ptr<const std::vector<std::uint32_t>> pixels;
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
 };
 
 // A raster image drawn in place, in its turn among the other primitives: its pixels (0xAARRGGBB

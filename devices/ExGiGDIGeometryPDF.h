@@ -43,6 +43,8 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   kx::gdi::HDC dc() const { return m_dc; }
   void setDrawSelection(bool on) { m_drawSelection = on; }
   void setDrawDragging(bool on) { m_drawDragging = on; }
+  bool drawSelection() const { return m_drawSelection; }
+  bool drawDragging() const { return m_drawDragging; }
   void setTrueTypeText(bool on) { m_trueTypeText = on; }
   bool trueTypeText() const { return m_trueTypeText; }
   // The drawing context's lineweight configuration: point lineweights on, end and join style.
@@ -124,13 +126,19 @@ class ExGiGDIGeometryPDF : public OdGiGeometrySimplifier {
   // background-coloured mask of a multiline text).
   int classifyDrawable(bool fillMode) const;
 
+  // The device rectangle (pixels, y up) given by setDeviceRect.
+  const Rect& deviceRect() const { return m_deviceRect; }
+
+ protected:
+  // A colour mixed toward the blend colour while blending is on.
+  std::uint32_t blended(std::uint32_t color) const;
+
  private:
   class PenWidthGuard;
   void makePen();
   void retire(kx::gdi::HGDIOBJ object);
   void deleteRetired();
   void selectPen(kx::gdi::HPEN pen);
-  std::uint32_t blended(std::uint32_t color) const;
   void drawRasterPixels(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v,
                         const OdGiRasterImage& image, std::span<const OdGePoint2d> boundary,
                         bool transparency, double brightness, double contrast, double fade);

@@ -9,7 +9,12 @@
 using namespace kx::gdi;
 
 ExGsGDIVectorizeDevicePDF::ExGsGDIVectorizeDevicePDF()
-    : m_props(OdRxObjectImpl<ExGsWin32DevicePDF>::createObject()) {
+    : ExGsGDIVectorizeDevicePDF(OdRxObjectImpl<ExGsWin32DevicePDF>::createObject(),
+                                std::make_unique<ExGiGDIGeometryPDF>()) {}
+
+ExGsGDIVectorizeDevicePDF::ExGsGDIVectorizeDevicePDF(ExGsWin32DevicePDFPtr props,
+                                                     std::unique_ptr<ExGiGDIGeometryPDF> output)
+    : m_props(std::move(props)), m_output(std::move(output)) {
   m_props->setClient(this);
   setDeviceFlag(kSortsOverlays | kCapabilityBit, true);
   // Two passes for every update: the views record or regenerate, then paint.
@@ -21,7 +26,7 @@ ExGsGDIVectorizeDevicePDF::ExGsGDIVectorizeDevicePDF()
 ExGsGDIVectorizeDevicePDF::~ExGsGDIVectorizeDevicePDF() {
   // Views first: they still hold the geometry output while they go.
   eraseAllViews();
-  m_output.detachDc();
+  m_output->detachDc();
   dropBackBuffer();
   m_props->setClient(nullptr);
 }
@@ -48,13 +53,13 @@ void ExGsGDIVectorizeDevicePDF::setLogicalPalette(const OdUInt32* palette, int n
   }
   OdGsBaseVectorizeDevice::setLogicalPalette(masked.data(), static_cast<int>(masked.size()));
   const std::vector<OdUInt32>& stored = logicalPalette();
-  m_output.setPalette(stored.data(),
+  m_output->setPalette(stored.data(),
                       static_cast<std::uint16_t>(std::min<std::size_t>(stored.size(), 0xFFFF)));
 }
 
 void ExGsGDIVectorizeDevicePDF::onSize(const OdGsDCRect& outputRect) {
   const OdGsDCRect r = odgsNormalised(outputRect);
-  m_output.setDeviceRect(int(r.left), int(r.bottom), int(r.right), int(r.top));
+  m_output->setDeviceRect(int(r.left), int(r.bottom), int(r.right), int(r.top));
   OdGsBaseVectorizeDevice::onSize(outputRect);
   if (!m_backBuffer || !m_ownsDrawDc) return;
   const HBITMAP fresh = makeBackBuffer(win32().hdc());
@@ -70,7 +75,7 @@ void ExGsGDIVectorizeDevicePDF::onSize(const OdGsDCRect& outputRect) {
   setMemoryOrigin(m_drawDc);
 }
 
-bool ExGsGDIVectorizeDevicePDF::hasConverter() { return m_output.converter() != nullptr; }
+bool ExGsGDIVectorizeDevicePDF::hasConverter() { return m_output->converter() != nullptr; }
 
 void ExGsGDIVectorizeDevicePDF::update(OdGsDCRect* updatedRect) {
   // One thread regenerates: the views of this device never share their work.
@@ -161,10 +166,10 @@ void ExGsGDIVectorizeDevicePDF::dropBackBuffer() {
 // ---- painting ----
 
 void ExGsGDIVectorizeDevicePDF::beginPaint() {
-  m_output.setColor(getBackgroundColor());
-  m_output.attachDc(m_drawDc);
-  m_output.setDrawSelection(win32().drawSelection());
-  m_output.setDrawDragging(win32().drawDragging());
+  m_output->setColor(getBackgroundColor());
+  m_output->attachDc(m_drawDc);
+  m_output->setDrawSelection(win32().drawSelection());
+  m_output->setDrawDragging(win32().drawDragging());
   m_pushedRects = false;
   if (const std::vector<OdGsDCRect>* rects = deviceInvalidRects(0); rects && !rects->empty()) {
     std::vector<ExGiGDIGeometryPDF::Rect> clip;
@@ -172,19 +177,19 @@ void ExGsGDIVectorizeDevicePDF::beginPaint() {
       const OdGsDCRect n = odgsNormalised(r);
       clip.push_back({int(n.left), int(n.bottom), int(n.right), int(n.top)});
     }
-    m_output.pushRectsClip(clip);
+    m_output->pushRectsClip(clip);
     m_pushedRects = true;
   }
-  if (m_clearScreen && isWhollyInvalid()) {
+  if (clearScreen() && isWhollyInvalid()) {
     const OdGsDCRect& r = deviceRect();
     Rectangle(m_drawDc, int(r.left), int(r.top), int(r.right), int(r.bottom));
   }
 }
 
 void ExGsGDIVectorizeDevicePDF::endPaint() {
-  if (m_pushedRects) m_output.popClip();
+  if (m_pushedRects) m_output->popClip();
   m_pushedRects = false;
-  m_output.detachDc();
+  m_output->detachDc();
   const OdGiContext* context = userGiContext();
   if (!m_backBuffer || (context && context->regenAborted())) return;
   SetWindowOrgEx(m_drawDc, 0, 0, nullptr);

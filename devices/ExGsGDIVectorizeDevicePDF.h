@@ -9,6 +9,7 @@
 // begin and end paint, with the geometry output attached to the drawing context.
 #pragma once
 
+#include <memory>
 #include "devices/ExGiGDIGeometryPDF.h"
 #include "devices/ExGsWin32DevicePDF.h"
 #include "gi/OdGiPlotGeneratorImpl.h"
@@ -25,7 +26,7 @@ class ExGsGDIVectorizeDevicePDF : public OdGsBaseVectorizeDevice,
   // The property dictionary ("WindowHDC1", "DoubleBufferEnabled", ...).
   OdRxObject* properties() override { return m_props.get(); }
   ExGsWin32DevicePDF& win32() const { return *m_props; }
-  ExGiGDIGeometryPDF& geometryOutput() { return m_output; }
+  ExGiGDIGeometryPDF& geometryOutput() { return *m_output; }
   // Stands in front of the geometry output while a view plots: lines take their printed width.
   OdGiPlotGeneratorImpl& plotGenerator() { return m_plotGenerator; }
 
@@ -34,7 +35,9 @@ class ExGsGDIVectorizeDevicePDF : public OdGsBaseVectorizeDevice,
   kx::gdi::HBITMAP backBuffer() const { return m_backBuffer; }
   bool contextCreated() const { return m_contextCreated; }
   // Its views remove hidden lines themselves. Read by its views.
-  bool hiddenLineCapable() const { return true; }
+  virtual bool hiddenLineCapable() const { return true; }
+  // Begin paint clears a wholly invalid device to the background.
+  virtual bool clearScreen() const { return m_clearScreen; }
 
   // OdGsDevice.
   // 255 "Not initialized yet" (kept as the update's error) when no view has a converter to
@@ -49,6 +52,9 @@ class ExGsGDIVectorizeDevicePDF : public OdGsBaseVectorizeDevice,
   void onContextChanged() override;
 
  protected:
+  // A device of another family: its own property part and geometry output.
+  ExGsGDIVectorizeDevicePDF(ExGsWin32DevicePDFPtr props,
+                            std::unique_ptr<ExGiGDIGeometryPDF> output);
   // Finds the target context (each concrete device knows where), then runs setupContext.
   virtual void createContext() = 0;
   virtual void deleteContext() { m_props->deleteContext(); }
@@ -67,7 +73,7 @@ class ExGsGDIVectorizeDevicePDF : public OdGsBaseVectorizeDevice,
   bool hasConverter();
 
   ExGsWin32DevicePDFPtr m_props;
-  ExGiGDIGeometryPDF m_output;
+  std::unique_ptr<ExGiGDIGeometryPDF> m_output;
   OdStaticRxObject<OdGiPlotGeneratorImpl> m_plotGenerator;
   kx::gdi::HDC m_drawDc = 0;
   bool m_ownsDrawDc = false;  // the memory copy is ours to delete

@@ -1,51 +1,14 @@
 #include "devices/ExGsWin32DevicePDF.h"
 #include <algorithm>
 #include <limits>
+#include "devices/ExDevicePropDescs.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
 
-// One property of an object of class Owner, read and written through two plain functions.
-template <class Owner>
-class FieldDesc : public OdRxPropDesc {
- public:
-  using Getter = OdRxObjectPtr (*)(const Owner&);
-  using Setter = void (*)(Owner&, OdRxObject*);
-  FieldDesc(const OdChar* name, Getter get, Setter set) : m_name(name), m_get(get), m_set(set) {}
-  OdString name() const override { return m_name; }
-  OdRxObjectPtr prop_get(const OdRxObject* object) const override {
-    return m_get(static_cast<const Owner&>(*object));
-  }
-  void prop_put(OdRxObject* object, OdRxObject* value) override {
-    m_set(static_cast<Owner&>(*object), value);
-  }
-
- private:
-  OdString m_name;
-  Getter m_get;
-  Setter m_set;
-};
-
-template <class Owner>
-void add(OdRxDictionary& map, const OdChar* name, typename FieldDesc<Owner>::Getter get,
-         typename FieldDesc<Owner>::Setter set) {
-  OdRxPropDescPtr desc =
-      OdRxObjectImpl<FieldDesc<Owner>, OdRxPropDesc>::createObject(name, get, set);
-  map.putAt(name, desc.get());
-}
-
-// The value as a variant: anything else, null included, is not that kind of class.
-OdRxVariantPtr variantOf(OdRxObject* value) {
-  if (!value) throw OdError_NotThatKindOfClass();
-  return OdRxVariantValue(OdRxObjectPtr(value));
-}
-bool boolOf(OdRxObject* value) { return variantOf(value)->getBool(); }
-// An integer of any width, within [low, high]; 5 "Invalid input" beyond.
-OdInt64 integerOf(OdRxObject* value, OdInt64 low, OdInt64 high) {
-  const OdInt64 v = variantOf(value)->asInt64();
-  if (v < low || v > high) throw OdError(eInvalidInput);
-  return v;
-}
+using ExDevicePropDescs::boolOf;
+using ExDevicePropDescs::integerOf;
+using ExDevicePropDescs::variantOf;
 
 using Common = OdCommonDeviceProps;
 using Win32 = ExGsWin32DevicePDF;
@@ -101,7 +64,7 @@ void OdCommonDeviceProps::fillPropertyMap(OdRxDictionary& map) {
         OdRxObjectImpl<BoolDesc, OdRxPropDesc>::createObject(s.name, s.query, s.setter);
     map.putAt(s.name, desc.get());
   }
-  add<Common>(
+  ExDevicePropDescs::addField<Common>(
       map, u"MaxRegenThreads",
       [](const Common& d) -> OdRxObjectPtr {
         return OdRxVariantValue(static_cast<OdInt16>(d.maxRegenThreads()));
@@ -109,7 +72,7 @@ void OdCommonDeviceProps::fillPropertyMap(OdRxDictionary& map) {
       [](Common& d, OdRxObject* v) {
         d.setMaxRegenThreads(static_cast<OdUInt16>(integerOf(v, 0, 0xFFFF)));
       });
-  add<Common>(
+  ExDevicePropDescs::addField<Common>(
       map, u"ColorConverter",
       [](const Common& d) -> OdRxObjectPtr { return OdRxVariantValue(d.colorConverter().get()); },
       [](Common& d, OdRxObject* v) { d.setColorConverter(variantOf(v)->getRxObjectPtr().get()); });
@@ -142,25 +105,30 @@ ExGsWin32DevicePDF::~ExGsWin32DevicePDF() { deleteContext(); }
 
 void ExGsWin32DevicePDF::fillPropertyMap(OdRxDictionary& map) {
   OdCommonDeviceProps::fillPropertyMap(map);
+  addWin32Properties(map, u"WindowHDC1", u"WindowHWND1", u"DPI1");
+}
+
+void ExGsWin32DevicePDF::addWin32Properties(OdRxDictionary& map, const OdChar* hdcName,
+                                            const OdChar* hwndName, const OdChar* dpiName) {
   // Handles are 64-bit on this platform: they travel as 64-bit integers, never cut to 32 bits.
-  add<Win32>(
-      map, u"WindowHDC1",
+  ExDevicePropDescs::addField<Win32>(
+      map, hdcName,
       [](const Win32& d) -> OdRxObjectPtr {
         return OdRxVariantValue(static_cast<OdInt64>(d.hdc()));
       },
       [](Win32& d, OdRxObject* v) {
         d.setHdc(static_cast<kx::gdi::HDC>(variantOf(v)->asInt64()));
       });
-  add<Win32>(
-      map, u"WindowHWND1",
+  ExDevicePropDescs::addField<Win32>(
+      map, hwndName,
       [](const Win32& d) -> OdRxObjectPtr {
         return OdRxVariantValue(static_cast<OdInt64>(d.hwnd()));
       },
       [](Win32& d, OdRxObject* v) {
         d.setHwnd(static_cast<kx::gdi::Handle>(variantOf(v)->asInt64()));
       });
-  add<Win32>(
-      map, u"DPI1",
+  ExDevicePropDescs::addField<Win32>(
+      map, dpiName,
       [](const Win32& d) -> OdRxObjectPtr {
         return OdRxVariantValue(static_cast<OdInt32>(d.resolution()));
       },

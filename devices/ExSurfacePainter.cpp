@@ -1,0 +1,125 @@
+#include "devices/ExSurfacePainter.h"
+#include <cmath>
+#include <limits>
+
+using kx::gfx::PointF;
+using kx::gfx::PointI;
+
+namespace ExSurfacePainter {
+
+int truncatedPixel(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+    return std::numeric_limits<int>::max();
+  if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+    return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+PointI surfacePixel(int height, double x, double y) {
+  return {truncatedPixel(x + 0.5), truncatedPixel(height - y + 0.5)};
+}
+
+std::vector<PointI> surfacePixels(int height, std::span<const DevicePoint> points) {
+  std::vector<PointI> pixels;
+  pixels.reserve(points.size());
+  for (const DevicePoint& p : points) pixels.push_back(surfacePixel(height, p.x, p.y));
+  return pixels;
+}
+
+std::vector<PointI> surfacePixels(int height, std::span<const DevicePointI> points) {
+  std::vector<PointI> pixels;
+  pixels.reserve(points.size());
+  for (const DevicePointI& p : points)
+    pixels.push_back(surfacePixel(height, double(p.x), double(p.y)));
+  return pixels;
+}
+
+void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
+              std::span<const DevicePoint> points) {
+  if (points.empty()) return;
+  PointI last = surfacePixel(height, points[0].x, points[0].y);
+  bool drewStep = false;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const PointI next = surfacePixel(height, points[i].x, points[i].y);
+    if (next == last) continue;
+    surface.drawLine(pen, last, next);
+    last = next;
+    drewStep = true;
+  }
+  // A point entity arrives as a polyline whose points all fall on one pixel (two equal points,
+  // or a single one); with every step skipped it would vanish, so it becomes a dot: four tiny
+  // strokes around its pixel, as wide as the pen.
+  if (drewStep) return;
+  const PointF p{static_cast<double>(last.x), static_cast<double>(last.y)};
+  surface.drawLine(pen, p, PointF{p.x, p.y - 0.1});
+  surface.drawLine(pen, p, PointF{p.x, p.y + 0.1});
+  surface.drawLine(pen, p, PointF{p.x - 0.1, p.y});
+  surface.drawLine(pen, p, PointF{p.x + 0.1, p.y});
+}
+
+void extrudedPolyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
+                      std::span<const DevicePoint> points, const DevicePoint& extrusion) {
+  if (points.empty()) return;
+  auto top = [&](const DevicePoint& p) {
+    return surfacePixel(height, p.x + extrusion.x, p.y + extrusion.y);
+  };
+  PointI base = surfacePixel(height, points[0].x, points[0].y);
+  PointI upper = top(points[0]);
+  surface.drawLine(pen, base, upper);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const PointI nextBase = surfacePixel(height, points[i].x, points[i].y);
+    const PointI nextUpper = top(points[i]);
+    surface.drawLine(pen, base, nextBase);
+    surface.drawLine(pen, nextBase, nextUpper);
+    surface.drawLine(pen, nextUpper, upper);
+    base = nextBase;
+    upper = nextUpper;
+  }
+}
+
+void polygonOutline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
+                    std::span<const DevicePoint> points) {
+  if (points.empty()) return;
+  const std::vector<PointI> pixels = surfacePixels(height, points);
+  for (std::size_t i = 1; i < pixels.size(); ++i) surface.drawLine(pen, pixels[i - 1], pixels[i]);
+  surface.drawLine(pen, pixels.back(), pixels.front());
+}
+
+void fill(kx::gfx::RasterSurface& surface, kx::gfx::Argb colour, const std::vector<PointI>& pixels,
+          bool outlineEdges) {
+  surface.fillPolygon(colour, pixels);
+  if (!outlineEdges) return;
+  const kx::gfx::Pen pen{colour, 0.01f};
+  for (std::size_t i = 1; i < pixels.size(); ++i) surface.drawLine(pen, pixels[i - 1], pixels[i]);
+}
+
+kx::gfx::Path clipPath(int height, std::span<const DevicePointI> points,
+                       std::span<const int> loopCounts) {
+  kx::gfx::Path path;
+  std::size_t first = 0;
+  for (const int count : loopCounts) {
+    // Loops that claim more points than were handed over end the list.
+    if (count < 0 || static_cast<std::size_t>(count) > points.size() - first) break;
+    const auto loop = points.subspan(first, static_cast<std::size_t>(count));
+    first += loop.size();
+    if (loop.size() > 2) path.addPolygon(surfacePixels(height, loop));
+  }
+  return path;
+}
+
+void rasterImage(kx::gfx::RasterSurface& surface, int height, const DeviceRasterImage& image) {
+  if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) return;
+  // Device point (x, y), y up, lies at (x + 0.5, height - y + 0.5) on the surface: a device
+  // point falls in the pixel of its rounded coordinates, as the lines and fills do.
+  const auto at = [height](const DevicePoint& p) { return PointF{p.x + 0.5, height - p.y + 0.5}; };
+  std::vector<PointF> clip;
+  clip.reserve(image.clip.size());
+  for (const DevicePoint& p : image.clip) clip.push_back(at(p));
+  const kx::gfx::PixelView view{image.pixels, image.width, image.height,
+                                static_cast<std::size_t>(image.width), 96.0};
+  surface.drawImageMapped(view, at(image.topLeft), {image.right.x, -image.right.y},
+                          {image.down.x, -image.down.y}, clip);
+}
+
+}  // namespace ExSurfacePainter

@@ -1,0 +1,41 @@
+// How device primitives land on a raster surface, shared by every routine set that paints one
+// (the converter's picture and the bitmap device's own bitmap), so the same drawing gives the
+// same pixels on both: device points are pixels with y up; point (x, y) falls in surface pixel
+// (trunc(x + 0.5), trunc(height - y + 0.5)).
+#pragma once
+
+#include <span>
+#include <vector>
+#include "devices/ExConverterRoutines.h"
+#include "platform/gfx/Path.h"
+#include "platform/gfx/RasterSurface.h"
+
+namespace ExSurfacePainter {
+
+// Truncated toward zero, saturated to the int range (NaN gives 0).
+int truncatedPixel(double value);
+kx::gfx::PointI surfacePixel(int height, double x, double y);
+std::vector<kx::gfx::PointI> surfacePixels(int height, std::span<const DevicePoint> points);
+std::vector<kx::gfx::PointI> surfacePixels(int height, std::span<const DevicePointI> points);
+
+// Lines from point to point; a polyline whose points all fall on one pixel becomes a dot as
+// wide as the pen.
+void polyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
+              std::span<const DevicePoint> points);
+// The base line, the top line moved by the extrusion, and the edges between them.
+void extrudedPolyline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
+                      std::span<const DevicePoint> points, const DevicePoint& extrusion);
+void polygonOutline(kx::gfx::RasterSurface& surface, int height, const kx::gfx::Pen& pen,
+                    std::span<const DevicePoint> points);
+// A fill; with `outlineEdges` its edges are drawn too, one pixel wide, so thin strokes of small
+// glyphs do not vanish.
+void fill(kx::gfx::RasterSurface& surface, kx::gfx::Argb colour,
+          const std::vector<kx::gfx::PointI>& pixels, bool outlineEdges);
+// The clip path of the loops (loop counts past the points end the list; loops of fewer than
+// three points add nothing).
+kx::gfx::Path clipPath(int height, std::span<const DevicePointI> points,
+                       std::span<const int> loopCounts);
+// A picture with its pixels, mapped onto the surface and clipped to its clip polygon.
+void rasterImage(kx::gfx::RasterSurface& surface, int height, const DeviceRasterImage& image);
+
+}  // namespace ExSurfacePainter
