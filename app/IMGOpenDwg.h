@@ -177,8 +177,6 @@ class CIMGOpenDwg : public DrawingConverter, public ExConverterRoutines, public 
   // Draws each noted raster image's file stretched into its rectangle on the raster surface;
   // a file that is missing or unreadable leaves its area as drawn. Nothing on metafile output.
   void drawCollectedPictures(const std::string& drawingFolder);
-  // A noted picture that brought its pixels, stretched into its rectangle.
-  void drawPictureOfPixels(const COleDataCentent& item);
   std::vector<COleDataCentent> oleItems;
 
   // The pen rule.

@@ -1,5 +1,5 @@
-// The pictures of raster images, drawn from their files on top of the vector drawing once the
-// render is done, and the pictures that come with their pixels (OLE objects, PDF pages).
+// The pictures of raster images that only name their file, drawn from their files on top of the
+// vector drawing once the render is done (pictures with pixels are drawn in place by the device).
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -30,29 +30,13 @@ std::optional<kx::gfx::RectF> pictureDestination(const COleDataCentent& item, do
 
 }  // namespace
 
-void CIMGOpenDwg::drawPictureOfPixels(const COleDataCentent& item) {
-  if (!item.pixels || item.width == 0 || item.height == 0) return;
-  const std::optional<kx::gfx::RectF> destination = pictureDestination(item, OutPixHeight);
-  if (!destination) return;
-  try {
-    const kx::gfx::Image image(int(item.width), int(item.height), 96.0, *item.pixels);
-    canvas.sharedGraphics->drawImage(image, *destination);
-    ++primitivesDrawn_;
-  } catch (const kx::gfx::GfxError& error) {
-    printConversionError(std::string("kestrix: picture not drawn: ") + error.what());
-  }
-}
-
 void CIMGOpenDwg::drawCollectedPictures(const std::string& drawingFolder) {
   // Metafile output has no raster surface and carries no pictures.
   if (canvas.sharedGraphics == nullptr) return;
   std::string loadedPath;
   std::optional<kx::gfx::Image> loaded;
   for (const COleDataCentent& item : oleItems) {
-    if (item.filePath.empty()) {
-      drawPictureOfPixels(item);
-      continue;
-    }
+    if (item.filePath.empty()) continue;
     std::string refused;
     const std::string file = findPictureFile(item.filePath, drawingFolder, &refused);
     if (!refused.empty()) {

@@ -91,14 +91,7 @@ TEST_F(PicturePassTest, EachImageIsStretchedIntoItsRectangleAndMissingOnesLeaveT
   converter().notePicture(
       filePicture({150, 10, 0}, {110, 40, 0}, "D:\\elsewhere\\BLUE.PNG"));  // corners swapped
   converter().notePicture(filePicture({60, 90, 0}, {100, 60, 0}, "missing.png"));
-  converter().notePicture(filePicture({60, 40, 0}, {100, 10, 0}, ""));  // no file, no pixels
-  // A picture that brings its pixels (an OLE object's): 2 x 1, green then yellow.
-  COleDataCentent own = filePicture({160, 90, 0}, {200, 60, 0}, "");
-  own.pixels = std::make_shared<const std::vector<std::uint32_t>>(
-      std::vector<std::uint32_t>{makeArgb(255, 0, 255, 0), makeArgb(255, 255, 255, 0)});
-  own.width = 2;
-  own.height = 1;
-  converter().notePicture(own);
+  converter().notePicture(filePicture({60, 40, 0}, {100, 10, 0}, ""));  // no file
   converter().drawCollectedPictures(dir.str());
   const kx::gfx::PixelView pixels = surface.raster()->pixels();
   const kx::gfx::Argb black = makeArgb(255, 0, 0, 0);
@@ -107,8 +100,6 @@ TEST_F(PicturePassTest, EachImageIsStretchedIntoItsRectangleAndMissingOnesLeaveT
   EXPECT_EQ(pixels.at(80, 25), black);
   EXPECT_EQ(pixels.at(80, 75), black);
   EXPECT_EQ(pixels.at(5, 5), black);
-  EXPECT_EQ(pixels.at(165, 25), makeArgb(255, 0, 255, 0));
-  EXPECT_EQ(pixels.at(195, 25), makeArgb(255, 255, 255, 0));
 }
 
 TEST_F(PicturePassTest, MetafileOutputCarriesNoPictures) {
