@@ -7,9 +7,9 @@
 #include "app/IMGOpenDwg.h"
 #include "app/OutputSurface.h"
 #include "app/ProcessSettings.h"
+#include "devices/ExSurfacePainter.h"
 #include "platform/gfx/Colour.h"
 
-using kx::gfx::PointF;
 using kx::gfx::PointI;
 
 namespace {
@@ -18,7 +18,7 @@ bool metafileOutput(int outputType) { return outputType == 5 || outputType == 6;
 
 // Device y grows upwards, picture y downwards from the top edge.
 PointI pixelOf(int height, double x, double y) {
-  return {truncatedPixels(x + 0.5), truncatedPixels(height - y + 0.5)};
+  return ExSurfacePainter::surfacePixel(height, x, y);
 }
 PointI pixelOf(int height, const DevicePoint& p) { return pixelOf(height, p.x, p.y); }
 PointI pixelOf(int height, const DevicePointI& p) {
@@ -127,24 +127,7 @@ void CIMGOpenDwg::drawPolyline(std::span<const DevicePoint> points) {
   if (metafileOutput(OutputType)) return drawPolylineMetafile(points);
   if (canvas.sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
-  PointI last = pixelOf(OutPixHeight, points[0]);
-  bool drewStep = false;
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const PointI next = pixelOf(OutPixHeight, points[i]);
-    if (next == last) continue;
-    canvas.sharedGraphics->drawLine(pen, last, next);
-    last = next;
-    drewStep = true;
-  }
-  // A point entity arrives as a polyline whose points all fall on one pixel (two equal points,
-  // or a single one); with every step skipped it would vanish, so it becomes a dot: four tiny
-  // strokes around its pixel, as wide as the pen.
-  if (drewStep) return;
-  const PointF p{static_cast<double>(last.x), static_cast<double>(last.y)};
-  canvas.sharedGraphics->drawLine(pen, p, PointF{p.x, p.y - 0.1});
-  canvas.sharedGraphics->drawLine(pen, p, PointF{p.x, p.y + 0.1});
-  canvas.sharedGraphics->drawLine(pen, p, PointF{p.x - 0.1, p.y});
-  canvas.sharedGraphics->drawLine(pen, p, PointF{p.x + 0.1, p.y});
+  ExSurfacePainter::polyline(*canvas.sharedGraphics, OutPixHeight, pen, points);
 }
 
 void CIMGOpenDwg::drawPolylineMetafile(std::span<const DevicePoint> points) {
@@ -184,18 +167,7 @@ void CIMGOpenDwg::drawExtrudedPolyline(std::span<const DevicePoint> points,
   if (metafileOutput(OutputType)) return drawExtrudedPolylineMetafile(points, extrusion);
   if (canvas.sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
-  PointI base = pixelOf(OutPixHeight, points[0]);
-  PointI top = topPixelOf(OutPixHeight, points[0], extrusion);
-  canvas.sharedGraphics->drawLine(pen, base, top);
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const PointI nextBase = pixelOf(OutPixHeight, points[i]);
-    const PointI nextTop = topPixelOf(OutPixHeight, points[i], extrusion);
-    canvas.sharedGraphics->drawLine(pen, base, nextBase);
-    canvas.sharedGraphics->drawLine(pen, nextBase, nextTop);
-    canvas.sharedGraphics->drawLine(pen, nextTop, top);
-    base = nextBase;
-    top = nextTop;
-  }
+  ExSurfacePainter::extrudedPolyline(*canvas.sharedGraphics, OutPixHeight, pen, points, extrusion);
 }
 
 void CIMGOpenDwg::drawExtrudedPolylineMetafile(std::span<const DevicePoint> points,
@@ -226,10 +198,7 @@ void CIMGOpenDwg::drawPolygonOutline(std::span<const DevicePoint> points) {
   if (metafileOutput(OutputType)) return drawPolygonOutlineMetafile(points);
   if (canvas.sharedGraphics == nullptr || points.empty()) return;
   const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(outputColor()), rasterPenWidth()};
-  const std::vector<PointI> pixels = pixelsOf(OutPixHeight, points);
-  for (std::size_t i = 1; i < pixels.size(); ++i)
-    canvas.sharedGraphics->drawLine(pen, pixels[i - 1], pixels[i]);
-  canvas.sharedGraphics->drawLine(pen, pixels.back(), pixels.front());
+  ExSurfacePainter::polygonOutline(*canvas.sharedGraphics, OutPixHeight, pen, points);
 }
 
 void CIMGOpenDwg::drawPolygonOutlineMetafile(std::span<const DevicePoint> points) {
@@ -246,14 +215,8 @@ void CIMGOpenDwg::drawPolygonOutlineMetafile(std::span<const DevicePoint> points
 void CIMGOpenDwg::fillRasterPolygon(const std::vector<PointI>& pixels) {
   const ColorRef colour = outputColor();
   keepMappedColor();
-  canvas.sharedGraphics->fillPolygon(kx::gfx::opaqueFromColorRef(colour), pixels);
-  if (outlineGlyphs) {
-    // Glyph outlines also get their edges drawn, so thin strokes of small text do not vanish.
-    const kx::gfx::Pen pen{kx::gfx::opaqueFromColorRef(colour), 0.01f};
-    for (std::size_t i = 1; i < pixels.size(); ++i) {
-      canvas.sharedGraphics->drawLine(pen, pixels[i - 1], pixels[i]);
-    }
-  }
+  ExSurfacePainter::fill(*canvas.sharedGraphics, kx::gfx::opaqueFromColorRef(colour), pixels,
+                         outlineGlyphs != 0);
 }
 
 void CIMGOpenDwg::fillMetafilePolygon(const std::vector<PointI>& pixels) {
@@ -322,16 +285,8 @@ void CIMGOpenDwg::clipToPolygons(std::span<const DevicePointI> points,
                                  std::span<const int> loopCounts, bool /*clip*/) {
   keepMappedColor();
   if (canvas.sharedGraphics == nullptr) return;
-  kx::gfx::Path path;
-  std::size_t first = 0;
-  for (const int count : loopCounts) {
-    // Loops that claim more points than were handed over end the list.
-    if (count < 0 || static_cast<std::size_t>(count) > points.size() - first) break;
-    const auto loop = points.subspan(first, static_cast<std::size_t>(count));
-    first += loop.size();
-    if (loop.size() > 2) path.addPolygon(pixelsOf(OutPixHeight, loop));
-  }
-  canvas.sharedGraphics->intersectClip(path);
+  canvas.sharedGraphics->intersectClip(
+      ExSurfacePainter::clipPath(OutPixHeight, points, loopCounts));
 }
 
 int CIMGOpenDwg::resetClip() {
