@@ -1,6 +1,7 @@
 #include "app/StaticModules.h"
 #include "app/OleItemHandlerModule.h"
 #include "app/UnderlayContentModules.h"
+#include "devices/WinGDIModule.h"
 #include "devices/WinGDIModuleImage.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
 #include "gi/OdGiRasterProcessorModule.h"
@@ -19,7 +20,7 @@ const OdStaticModuleEntry kestrixStaticModules[] = {
     {u"AutoSurfServices", &moduleNotBuilt},
     {u"TD_RasterExport", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("OdOleItemHandler", OdOleItemHandlerModule),
-    {u"WinGDI.txv", &moduleNotBuilt},
+    ODRX_STATIC_MODULE_ENTRY("WinGDI.txv", WinGDIModule),
     {u"WinBitmap.txv", &moduleNotBuilt},
     ODRX_STATIC_MODULE_ENTRY("RxRasterServices", ExRasterModule),
     {u"ModelerGeometry", &moduleNotBuilt},

@@ -28,7 +28,7 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
 
     // Every module of the table is listed; the ones not built yet fail to load cleanly, the
     // plot style, dimension block, embedded object, underlay and raster modules load, and the
-    // picture device module loads as a graphics module.
+    // picture device modules load as graphics modules.
     const std::set<std::u16string> built = {u"PlotStyleServices", u"RecomputeDimBlock",
                                             u"OdOleItemHandler", u"PdfModuleVI.tx",
                                             u"TD_DwfUnderlay", u"TD_DgnUnderlay",
@@ -37,14 +37,16 @@ TEST(StartupTest, KernelRunsWithTheApplicationsServicesAndModules) {
     for (const OdStaticModuleEntry* row = kestrixStaticModules; row->name; ++row) {
       ++listed;
       EXPECT_TRUE(OdRxDynamicLinker::isModuleAvailable(row->name));
-      if (OdString(row->name) == u"WinGDIIMG") continue;
+      if (OdString(row->name) == u"WinGDIIMG" || OdString(row->name) == u"WinGDI.txv") continue;
       EXPECT_EQ(odrxLoadModule(row->name).isNull(), !built.count(row->name))
           << OdString(row->name).toUtf8();
     }
     EXPECT_EQ(listed, 23);
     EXPECT_THROW(odrxLoadModule(u"WinBitmap.txv", false), OdError);
-    EXPECT_FALSE(OdGsModule::cast(odrxLoadModule(u"WinGDIIMG")).isNull());
-    EXPECT_TRUE(odrxUnloadModule(u"WinGDIIMG"));
+    for (const char16_t* devices : {u"WinGDIIMG", u"WinGDI.txv"}) {
+      EXPECT_FALSE(OdGsModule::cast(odrxLoadModule(devices)).isNull());
+      EXPECT_TRUE(odrxUnloadModule(devices));
+    }
     EXPECT_FALSE(OdRxDynamicLinker::isModuleAvailable(u"NoSuchModule"));
 
     EXPECT_EQ(app.ExitInstance(), 0);
