@@ -64,6 +64,12 @@ class OdDbRasterImage : public OdDbImage {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   bool isPlanar() const override { return true; }
+  // u and v by the matrix's linear part, the insertion point by the whole matrix, then the
+  // extended data; any matrix is taken.
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // One line per side of the boundary in model space (the clip boundary when it shows, else the
+  // frame); "Degenerate geometry" when it has fewer than two points.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
   OdDbRasterImageEntityImpl* imageImpl() const {
     return static_cast<OdDbRasterImageEntityImpl*>(OdDbObjectImpl::getImpl(this));

@@ -3,6 +3,7 @@
 // picture a definition holds.
 #include "../core/DbDatabaseTestSupport.h"
 #include "db/core/OdGiContextForDbDatabase.h"
+#include "db/entities/OdDbLine.h"
 #include "db/entities/OdDbRasterImage.h"
 #include "db/entities/OdDbRasterImageDef.h"
 #include "db/entities/OdDbRasterVariables.h"
@@ -97,6 +98,37 @@ TEST_F(RasterImageTest, PixelsMapToTheModelAndClipsMakeTheBoundary) {
   EXPECT_EQ(picture->brightness(), 50);
   EXPECT_EQ(picture->setFade(30), eOk);
   EXPECT_EQ(picture->fade(), 30);
+}
+
+TEST_F(RasterImageTest, AnImageTurnsWithItsFrameAndExplodesIntoTheLinesOfItsBoundary) {
+  OdDbRasterImagePtr picture = image();
+  // A quarter turn about the origin and twice the size: the picture now runs up and to the left.
+  const OdGeMatrix3d turn = OdGeMatrix3d::rotation(OdaPI2, OdGeVector3d::kZAxis) *
+                            OdGeMatrix3d::scaling(2.0);
+  ASSERT_EQ(picture->transformBy(turn * OdGeMatrix3d::translation(OdGeVector3d(1, 0, 0))), eOk);
+  OdGePoint3d origin;
+  OdGeVector3d u, v;
+  picture->orientation(origin, u, v);
+  EXPECT_TRUE(origin.isEqualTo(OdGePoint3d(0, 2, 0)));
+  EXPECT_TRUE(u.isEqualTo(OdGeVector3d(0, 200, 0))) << "the translation moves no vector";
+  EXPECT_TRUE(v.isEqualTo(OdGeVector3d(-100, 0, 0)));
+
+  // Unclipped: four lines around the frame, end to end.
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(picture->explode(pieces), eOk);
+  ASSERT_EQ(pieces.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    OdDbLinePtr line = OdDbLine::cast(pieces[i].get());
+    ASSERT_FALSE(line.isNull());
+    OdDbLinePtr next = OdDbLine::cast(pieces[(i + 1) % 4].get());
+    EXPECT_TRUE(line->endPointValue().isEqualTo(next->startPointValue())) << i;
+  }
+  // Clipped by a triangle: its three sides.
+  picture->setClipBoundary({OdGePoint2d(0, 0), OdGePoint2d(50, 0), OdGePoint2d(0, 40),
+                            OdGePoint2d(0, 0)});
+  pieces.clear();
+  ASSERT_EQ(picture->explode(pieces), eOk);
+  EXPECT_EQ(pieces.size(), 3u);
 }
 
 TEST_F(RasterImageTest, AnInvertedClipJoinsTheBoundaryToTheFrameAtItsNearestPoint) {
