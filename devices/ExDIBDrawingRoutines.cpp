@@ -41,7 +41,8 @@ void ExDIBDrawingRoutines::drawPolygonOutline(std::span<const DevicePoint> point
   ExSurfacePainter::polygonOutline(*m_surface, m_surface->height(), pen(), points);
 }
 
-void ExDIBDrawingRoutines::fillPolygon(std::span<const DevicePoint> points) {
+template <class Point>
+void ExDIBDrawingRoutines::fillWithColour(std::span<const Point> points) {
   if (!m_surface || points.size() < 3) return;
   ++m_drawn;
   ExSurfacePainter::fill(*m_surface, colour(),
@@ -49,12 +50,12 @@ void ExDIBDrawingRoutines::fillPolygon(std::span<const DevicePoint> points) {
                          outlineGlyphs != 0);
 }
 
+void ExDIBDrawingRoutines::fillPolygon(std::span<const DevicePoint> points) {
+  fillWithColour(points);
+}
+
 void ExDIBDrawingRoutines::fillDevicePolygon(std::span<const DevicePointI> points) {
-  if (!m_surface || points.size() < 3) return;
-  ++m_drawn;
-  ExSurfacePainter::fill(*m_surface, colour(),
-                         ExSurfacePainter::surfacePixels(m_surface->height(), points),
-                         outlineGlyphs != 0);
+  fillWithColour(points);
 }
 
 void ExDIBDrawingRoutines::fillBackgroundPolygon(std::span<const DevicePoint> points) {

@@ -45,6 +45,8 @@ class ExDIBDrawingRoutines : public ExConverterRoutines {
 
  private:
   kx::gfx::Pen pen() const;
+  template <class Point>
+  void fillWithColour(std::span<const Point> points);
   kx::gfx::Argb colour() const;
 
   kx::gfx::RasterSurface* m_surface = nullptr;

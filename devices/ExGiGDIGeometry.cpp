@@ -226,19 +226,27 @@ void ExGiGDIGeometry::flushShading() {
   m_shadingTriangles.clear();
 }
 
+std::vector<std::uint32_t> ExGiGDIGeometry::rasterizedShading(int left, int bottom, int width,
+                                                          int height, std::uint32_t empty,
+                                                          std::uint8_t alpha) const {
+  // Rows run upward in device space from the box's bottom; the pixels' bytes are blue, green,
+  // red and alpha, which read as 0xAARRGGBB.
+  std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), empty);
+  ExGradientTriangleRasterizer raster;
+  raster.setTarget(std::uint32_t(width), std::uint32_t(height),
+                   reinterpret_cast<std::uint8_t*>(pixels.data()), alpha);
+  raster.setOrigin(left, bottom);
+  raster.clipToRect(0, 0, width - 1, height - 1);
+  raster.fillTriangles(m_shadingVertices, m_shadingTriangles);
+  return pixels;
+}
+
 void ExGiGDIGeometry::drawShadingAsBitmap(int left, int bottom, int right, int top) {
   kx::gfx::RasterSurface* surface = m_routines ? m_routines->surface() : nullptr;
   if (!surface) return;
   const int width = right - left + 1, height = top - bottom + 1;
-  // Rows run upward in device space from the box's bottom; the pixels' bytes are blue, green,
-  // red and alpha, which read as 0xAARRGGBB: 255 where a triangle drew, 0 elsewhere.
-  std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), 0);
-  ExGradientTriangleRasterizer raster;
-  raster.setTarget(std::uint32_t(width), std::uint32_t(height),
-                   reinterpret_cast<std::uint8_t*>(pixels.data()), 255);
-  raster.setOrigin(left, bottom);
-  raster.clipToRect(0, 0, width - 1, height - 1);
-  raster.fillTriangles(m_shadingVertices, m_shadingTriangles);
+  // Alpha 255 where a triangle drew, 0 (transparent) elsewhere.
+  const std::vector<std::uint32_t> pixels = rasterizedShading(left, bottom, width, height, 0, 255);
   const kx::gfx::PixelView view{pixels.data(), width, height, std::size_t(width), 96.0};
   // Device row y lies on surface row (surface height - y): the bitmap is laid on upside down.
   surface->drawImageMapped(view, {double(left), double(surface->height() - bottom + 1)}, {1.0, 0.0},
@@ -249,14 +257,9 @@ void ExGiGDIGeometry::drawShadingAsRectangles(int left, int bottom, int right, i
   kx::gfx::RasterSurface* surface = m_routines ? m_routines->surface() : nullptr;
   if (!surface) return;
   const int width = right - left + 1, height = top - bottom + 1;
-  // Black with alpha 255 marks a pixel no triangle drew; the rasterizer writes alpha 0.
-  std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), 0xFF000000u);
-  ExGradientTriangleRasterizer raster;
-  raster.setTarget(std::uint32_t(width), std::uint32_t(height),
-                   reinterpret_cast<std::uint8_t*>(pixels.data()), 0);
-  raster.setOrigin(left, bottom);
-  raster.clipToRect(0, 0, width - 1, height - 1);
-  raster.fillTriangles(m_shadingVertices, m_shadingTriangles);
+  // Black with alpha 255 marks a pixel no triangle drew; the triangles are drawn with alpha 0.
+  std::vector<std::uint32_t> pixels =
+      rasterizedShading(left, bottom, width, height, 0xFF000000u, 0);
   const int tolerance = m_threshold >> 1;
   auto at = [&](int column, int row) -> std::uint32_t& {
     return pixels[std::size_t(row) * std::size_t(width) + std::size_t(column)];

@@ -60,6 +60,10 @@ class ExGiGDIGeometry : public ExGiGDIGeometryPDF {
   const std::vector<ExShadingTriangle>& shadingTriangles() const { return m_shadingTriangles; }
 
  private:
+  // The collected triangles drawn into a box of pixels (0xAARRGGBB, rows upward from `bottom`)
+  // filled with `empty`, each drawn pixel with `alpha`.
+  std::vector<std::uint32_t> rasterizedShading(int left, int bottom, int width, int height,
+                                               std::uint32_t empty, std::uint8_t alpha) const;
   void drawShadingAsBitmap(int left, int bottom, int right, int top);
   void drawShadingAsRectangles(int left, int bottom, int right, int top);
   std::uint32_t cutVertex(std::uint32_t from, std::uint32_t to, bool vertical, std::int64_t line);

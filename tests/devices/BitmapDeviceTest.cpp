@@ -20,9 +20,6 @@ const OdStaticModuleEntry kBitmapModules[] = {
     ODRX_END_STATIC_MODULE_MAP(),
 };
 
-const OdUInt32 kBitmapTestPalette[8] = {0xFFFFFF, 0x0000FF, 0x00FFFF, 0x00FF00,
-                                        0xFFFF00, 0xFF0000, 0xFF00FF, 0x000000};
-
 class BitmapDeviceTest : public DeviceTestEnvironment {
  protected:
   void SetUp() override {
@@ -38,21 +35,14 @@ class BitmapDeviceTest : public DeviceTestEnvironment {
     if (module.isNull()) return OdGsDevicePtr();
     return module->createBitmapDevice();
   }
-  // The bitmap device set up as the picture device is (white background, eight colours,
-  // 200 x 100 pixels, the 20 x 10 field around the origin).
+  // The bitmap device set up as the picture device is.
   ExGDIVectorizeViewPDF& makeBitmapView() {
     m_bitmapDevice = makeBitmapDevice();
     m_bitmapDevice->setUserGiContext(&m_drawing.context);
     OdGsViewPtr made = m_bitmapDevice->createView();
     auto& view = static_cast<ExGDIVectorizeViewPDF&>(*made);
     m_bitmapDevice->addView(&view);
-    m_bitmapDevice->setBackgroundColor(0xFFFFFF);
-    m_bitmapDevice->setLogicalPalette(kBitmapTestPalette, 8);
-    OdGsDCRect rect;
-    rect.right = 200;
-    rect.top = 100;
-    m_bitmapDevice->onSize(rect);
-    view.setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 10);
+    placeAsTheConverterDoes(*m_bitmapDevice, view);
     return view;
   }
   ExGsGDIBitmapVectorizeDevice& bitmapDevice() {
@@ -158,7 +148,7 @@ TEST_F(BitmapDeviceTest, TheModuleMakesBitmapDevicesWhosePictureIsTheirRasterIma
 
   // Eight bits make the device palette based, with the device palette as its colour table.
   props->putAt(u"BitPerPixel", OdRxVariantValue(OdInt32(8)));
-  m_bitmapDevice->setLogicalPalette(kBitmapTestPalette, 8);
+  m_bitmapDevice->setLogicalPalette(kEightColours, 8);
   m_bitmapDevice->update();
   EXPECT_TRUE(bitmapDevice().win32().paletteBased());
   EXPECT_EQ(image->bitsPerPixel(), 8u);
@@ -228,7 +218,7 @@ TEST_F(BitmapDeviceTest, TheBitmapDevicePaintsWhatThePictureDeviceHandsItsConver
   kx::gfx::RasterSurface reference(200, 100, 96.0, kx::gfx::makeArgb(255, 255, 255, 255));
   ExDIBDrawingRoutines painter;
   painter.setSurface(&reference);
-  painter.setPalette({std::begin(kBitmapTestPalette), std::end(kBitmapTestPalette)});
+  painter.setPalette({std::begin(kEightColours), std::end(kEightColours)});
   painter.setResolution(96.0);
   kx::gdi::HDC dc = kx::gdi::CreateDiscardingMetaFileDC();
   ExGDIVectorizeViewPDF& pictureView = makeDevice(dc);
@@ -256,8 +246,15 @@ TEST_F(BitmapDeviceTest, TheBitmapDevicePaintsWhatThePictureDeviceHandsItsConver
   kx::gdi::DeleteDC(dc);
 }
 
-TEST_F(BitmapDeviceTest, AShellWithVertexColoursIsShadedAcrossItsTriangles) {
+class BitmapShadingTest : public BitmapDeviceTest,
+                          public ::testing::WithParamInterface<bool> {};
+
+// As one bitmap of the triangles, and as rectangles of nearly one colour (within 5 of 255).
+INSTANTIATE_TEST_SUITE_P(BitmapOrRectangles, BitmapShadingTest, ::testing::Bool());
+
+TEST_P(BitmapShadingTest, AShellWithVertexColoursIsShadedAcrossItsTriangles) {
   ExGDIVectorizeViewPDF& view = makeBitmapView();
+  bitmapDevice().gdiProperties().gradientsAsPolys = GetParam();
   static const OdCmEntityColor kCorners[4] = {OdCmEntityColor(255, 0, 0), OdCmEntityColor(0, 255, 0),
                                               OdCmEntityColor(0, 0, 255),
                                               OdCmEntityColor(255, 255, 255)};
@@ -282,9 +279,9 @@ TEST_F(BitmapDeviceTest, AShellWithVertexColoursIsShadedAcrossItsTriangles) {
   // The quadrilateral is two triangles split along its red-to-blue diagonal: the middle lies on
   // it, half red and half blue; below it green joins in.
   const std::uint32_t middle = rgbAt(*image, 100, 50);
-  EXPECT_NEAR(double(middle >> 16 & 0xFF), 127.0, 3.0) << std::hex << middle;
-  EXPECT_EQ(middle >> 8 & 0xFF, 0u) << std::hex << middle;
-  EXPECT_NEAR(double(middle & 0xFF), 127.0, 3.0) << std::hex << middle;
+  EXPECT_NEAR(double(middle >> 16 & 0xFF), 127.0, 7.0) << std::hex << middle;
+  EXPECT_LE(middle >> 8 & 0xFF, 5u) << std::hex << middle;
+  EXPECT_NEAR(double(middle & 0xFF), 127.0, 7.0) << std::hex << middle;
   const std::uint32_t belowDiagonal = rgbAt(*image, 140, 70);
   EXPECT_GT(belowDiagonal >> 8 & 0xFF, 60u) << std::hex << belowDiagonal;
   EXPECT_EQ(rgbAt(*image, 5, 5), 0xFFFFFFu) << "outside the shell the background";

@@ -42,17 +42,21 @@ class DeviceTestEnvironment : public ::testing::Test {
     view.attachConverter(&m_converter);
     OdRxDictionaryPtr props(m_device->properties());
     props->putAt(u"WindowHDC1", OdRxVariantValue(static_cast<OdInt64>(dc)));
-    m_device->setBackgroundColor(0xFFFFFF);
-    const OdUInt32 palette[8] = {0xFFFFFF, 0x0000FF, 0x00FFFF, 0x00FF00,
-                                 0xFFFF00, 0xFF0000, 0xFF00FF, 0x000000};
-    m_device->setLogicalPalette(palette, 8);
+    placeAsTheConverterDoes(*m_device, view);
+    return view;
+  }
+  // White background, eight colours, 200 x 100 pixels, the view on the 20 x 10 field.
+  static void placeAsTheConverterDoes(OdGsDevice& device, OdGsView& view) {
+    device.setBackgroundColor(0xFFFFFF);
+    device.setLogicalPalette(kEightColours, 8);
     OdGsDCRect rect;
     rect.right = 200;
     rect.top = 100;
-    m_device->onSize(rect);
+    device.onSize(rect);
     view.setView(OdGePoint3d(0, 0, 10), OdGePoint3d(0, 0, 0), OdGeVector3d(0, 1, 0), 20, 10);
-    return view;
   }
+  static constexpr OdUInt32 kEightColours[8] = {0xFFFFFF, 0x0000FF, 0x00FFFF, 0x00FF00,
+                                                0xFFFF00, 0xFF0000, 0xFF00FF, 0x000000};
 
   KxTestEntity& entity(OdInt16 colorIndex, const std::function<void(OdGiWorldDraw&)>& draw) {
     KxTestEntity& e = m_drawing.entity();
