@@ -34,7 +34,8 @@ OdGiRasterImagePtr drawLayoutBitmap(OdGiContextForDbDatabase& context, int width
   device->onSize(rect);
   // Thin lines, as a picture of a drawing that hides its lineweights; `arrange` may say otherwise.
   for (int i = 0; i < device->numViews(); ++i)
-    if (auto* view = dynamic_cast<OdGsViewImpl*>(device->viewAt(i))) view->setLineweightToDcScale(0.0);
+    if (auto* view = dynamic_cast<OdGsViewImpl*>(device->viewAt(i)))
+      view->setLineweightToDcScale(0.0);
   if (arrange) arrange(*device);
   device->update();
   if (const std::string& error = drawing->lastUpdateError(); !error.empty())

@@ -10,8 +10,8 @@
 class OdGiContextForDbDatabase;
 
 // Sets up the layout's views on a bitmap device of width × height pixels with the background
-// and its standard palette, thin lines, lets `arrange` place the views (a zoom, or another device's view
-// parameters), draws them and answers the picture. Null when the module or its bitmap device
+// and its standard palette, thin lines, lets `arrange` place the views (a zoom, or another device's
+// view parameters), draws them and answers the picture. Null when the module or its bitmap device
 // cannot be had; a device that could not draw raises OdError with its reason.
 OdGiRasterImagePtr drawLayoutBitmap(OdGiContextForDbDatabase& context, int width, int height,
                                     OdUInt32 background,

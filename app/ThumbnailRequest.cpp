@@ -23,37 +23,34 @@ OdGiRasterImagePtr thumbnailCrop(const OdGiRasterImage& picture, const OdGsDCRec
   const long height = std::labs(square.bottom - square.top);
   const long fromBottom = long(picture.heightInPixels()) - std::max(square.top, square.bottom);
   if (left < 0 || fromBottom < 0 || width <= 0 || height <= 0) return OdGiRasterImagePtr();
-  return picture.cropped(OdUInt32(left), OdUInt32(fromBottom), OdUInt32(width),
-                         OdUInt32(height));
+  return picture.cropped(OdUInt32(left), OdUInt32(fromBottom), OdUInt32(width), OdUInt32(height));
 }
 
 // What a picture device shows, drawn again through the bitmap device (the picture device keeps
 // no pixels): the database's current layout with each view placed, and its lineweights scaled,
 // as the device's are.
-OdGiRasterImagePtr redrawnThroughBitmapDevice(OdGsDevice& shown, OdDbDatabase& database,
-                                              int width, int height) {
+OdGiRasterImagePtr redrawnThroughBitmapDevice(OdGsDevice& shown, OdDbDatabase& database, int width,
+                                              int height) {
   OdStaticRxObject<OdGiContextForDbDatabase> context;
   context.bindDatabase(&database, true);
   struct Unbind {
     OdGiContextForDbDatabase& context;
     ~Unbind() { context.bindDatabase(nullptr, false); }
   } unbind{context};
-  return drawLayoutBitmap(context, width, height, shown.getBackgroundColor(),
-                          [&shown](OdGsDevice& device) {
-                            const int views = std::min(device.numViews(), shown.numViews());
-                            for (int i = 0; i < views; ++i) {
-                              const OdGsView* from = shown.viewAt(i);
-                              device.viewAt(i)->setView(
-                                  from->position(), from->target(), from->upVector(),
-                                  from->fieldWidth(), from->fieldHeight(),
-                                  from->isPerspective() ? OdGsView::kPerspective
-                                                        : OdGsView::kParallel);
-                              auto* lineweights = dynamic_cast<const OdGsViewImpl*>(from);
-                              auto* to = dynamic_cast<OdGsViewImpl*>(device.viewAt(i));
-                              if (lineweights && to)
-                                to->setLineweightToDcScale(lineweights->lineweightToDcScale());
-                            }
-                          });
+  return drawLayoutBitmap(
+      context, width, height, shown.getBackgroundColor(), [&shown](OdGsDevice& device) {
+        const int views = std::min(device.numViews(), shown.numViews());
+        for (int i = 0; i < views; ++i) {
+          const OdGsView* from = shown.viewAt(i);
+          device.viewAt(i)->setView(
+              from->position(), from->target(), from->upVector(), from->fieldWidth(),
+              from->fieldHeight(),
+              from->isPerspective() ? OdGsView::kPerspective : OdGsView::kParallel);
+          auto* lineweights = dynamic_cast<const OdGsViewImpl*>(from);
+          auto* to = dynamic_cast<OdGsViewImpl*>(device.viewAt(i));
+          if (lineweights && to) to->setLineweightToDcScale(lineweights->lineweightToDcScale());
+        }
+      });
 }
 
 }  // namespace

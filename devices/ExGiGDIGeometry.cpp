@@ -63,8 +63,8 @@ void ExGiGDIGeometry::drawShell(OdInt32 numVertices, const OdGePoint3d* vertexLi
                                   faceData, vertexData);
     return;
   }
-  ExGiGDIGeometryPDF::drawShell(numVertices, vertexList, faceListSize, faceList, edgeData,
-                                faceData, vertexData);
+  ExGiGDIGeometryPDF::drawShell(numVertices, vertexList, faceListSize, faceList, edgeData, faceData,
+                                vertexData);
 }
 
 void ExGiGDIGeometry::shellFacesOut(OdInt32 faceListSize, const OdInt32* faceList,
@@ -122,8 +122,8 @@ std::uint32_t ExGiGDIGeometry::cutVertex(std::uint32_t from, std::uint32_t to, b
   const long double cb = (long double)shadingCoordinate(b, vertical);
   const long double t = (line - ca) / (cb - ca);
   ExShadingVertex v;
-  const long double along = vertical ? a.y + t * ((long double)b.y - a.y)
-                                     : a.x + t * ((long double)b.x - a.x);
+  const long double along =
+      vertical ? a.y + t * ((long double)b.y - a.y) : a.x + t * ((long double)b.x - a.x);
   const std::int32_t cut = static_cast<std::int32_t>(line);
   const std::int32_t other = roundedPixel(double(along));
   v.x = vertical ? cut : other;
@@ -227,8 +227,8 @@ void ExGiGDIGeometry::flushShading() {
 }
 
 std::vector<std::uint32_t> ExGiGDIGeometry::rasterizedShading(int left, int bottom, int width,
-                                                          int height, std::uint32_t empty,
-                                                          std::uint8_t alpha) const {
+                                                              int height, std::uint32_t empty,
+                                                              std::uint8_t alpha) const {
   // Rows run upward in device space from the box's bottom; the pixels' bytes are blue, green,
   // red and alpha, which read as 0xAARRGGBB.
   std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), empty);
@@ -306,7 +306,8 @@ void ExGiGDIGeometry::drawShadingAsRectangles(int left, int bottom, int right, i
                             std::uint8_t(low[0] + ((high[0] - low[0]) >> 1)));
       // Device rows row .. row + bestRows - 1 above the box's bottom, as surface pixels.
       const int x0 = left + column, x1 = x0 + bestWidth;
-      const int y0 = surfaceHeight - (bottom + row + bestRows - 1), y1 = surfaceHeight - (bottom + row) + 1;
+      const int y0 = surfaceHeight - (bottom + row + bestRows - 1),
+                y1 = surfaceHeight - (bottom + row) + 1;
       const kx::gfx::PointI corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
       surface->fillPolygon(colour, corners);
     }

@@ -86,7 +86,8 @@ void ExGradientTriangleRasterizer::scan(const Edge& L, const Edge& S) {
   double tL = (S.y0 - L.y0) / L.height();
   double tS = 0.0;
   const double stepL = 1.0 / L.height(), stepS = 1.0 / S.height();
-  for (std::int64_t y = std::int64_t(S.y0); y <= std::int64_t(S.y1); ++y, tL += stepL, tS += stepS) {
+  for (std::int64_t y = std::int64_t(S.y0); y <= std::int64_t(S.y1);
+       ++y, tL += stepL, tS += stepS) {
     if (y < m_minY || y > m_maxY) continue;
     const End a{roundedPixel(L.x0 + tL * (L.x1 - L.x0)), L.r0 + tL * (L.r1 - L.r0),
                 L.g0 + tL * (L.g1 - L.g0), L.b0 + tL * (L.b1 - L.b0)};
@@ -105,7 +106,9 @@ void ExGradientTriangleRasterizer::span(std::int32_t y, End left, End right) {
   // Columns left of the clip only advance the parameter: start at the first visible one.
   const std::int64_t first = std::max<std::int64_t>(left.x, m_minX);
   const std::int64_t last = std::min<std::int64_t>(right.x, m_maxX);
-  auto channel = [](double v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0); };
+  auto channel = [](double v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0);
+  };
   for (std::int64_t x = first; x <= last; ++x) {
     const double t = double(x - left.x) * step;
     const std::size_t index =

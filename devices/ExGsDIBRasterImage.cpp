@@ -28,18 +28,14 @@ void ExGsDIBRasterImage::copyPalette(OdUInt8* bytes) const {
   std::copy(m_bitmap->paletteData().begin(), m_bitmap->paletteData().end(), bytes);
 }
 
-OdUInt32 ExGsDIBRasterImage::rowByteSize() const {
-  return m_bitmap ? m_bitmap->scanLineSize() : 0;
-}
+OdUInt32 ExGsDIBRasterImage::rowByteSize() const { return m_bitmap ? m_bitmap->scanLineSize() : 0; }
 
 void ExGsDIBRasterImage::copyRows(OdUInt8* bytes, OdUInt32 firstRow, OdUInt32 rowCount) const {
   if (!m_bitmap) throw OdError_InvalidIndex();
   m_bitmap->copyScanLines(bytes, firstRow, rowCount);
 }
 
-const OdUInt8* ExGsDIBRasterImage::rowData() const {
-  return m_bitmap ? m_bitmap->bits() : nullptr;
-}
+const OdUInt8* ExGsDIBRasterImage::rowData() const { return m_bitmap ? m_bitmap->bits() : nullptr; }
 
 OdGiPixelLayout ExGsDIBRasterImage::pixelLayout() const {
   OdGiPixelLayout layout;

@@ -54,7 +54,7 @@ void ExGsGDIVectorizeDevicePDF::setLogicalPalette(const OdUInt32* palette, int n
   OdGsBaseVectorizeDevice::setLogicalPalette(masked.data(), static_cast<int>(masked.size()));
   const std::vector<OdUInt32>& stored = logicalPalette();
   m_output->setPalette(stored.data(),
-                      static_cast<std::uint16_t>(std::min<std::size_t>(stored.size(), 0xFFFF)));
+                       static_cast<std::uint16_t>(std::min<std::size_t>(stored.size(), 0xFFFF)));
 }
 
 void ExGsGDIVectorizeDevicePDF::onSize(const OdGsDCRect& outputRect) {

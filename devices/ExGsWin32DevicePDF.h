@@ -105,8 +105,8 @@ class ExGsWin32DevicePDF : public OdCommonDeviceProps {
  protected:
   static void fillPropertyMap(OdRxDictionary& map);
   // The context, window and resolution properties under the given names.
-  static void addWin32Properties(OdRxDictionary& map, const OdChar* hdcName,
-                                 const OdChar* hwndName, const OdChar* dpiName);
+  static void addWin32Properties(OdRxDictionary& map, const OdChar* hdcName, const OdChar* hwndName,
+                                 const OdChar* dpiName);
 
  private:
   Client* m_client = nullptr;

@@ -82,7 +82,8 @@ void GsDIBSection::releaseBitmap() {
 
 std::uint8_t GsDIBSection::nearestIndex(std::uint32_t argb) const {
   const int r = kx::gfx::redOf(argb), g = kx::gfx::greenOf(argb), b = kx::gfx::blueOf(argb);
-  const std::size_t entries = std::min<std::size_t>(m_paletteData.size() / 4, std::size_t{1} << m_depth);
+  const std::size_t entries =
+      std::min<std::size_t>(m_paletteData.size() / 4, std::size_t{1} << m_depth);
   if (entries == 0) {
     // Without a colour table: grey levels, 0 black up to the last index white.
     const int levels = (1 << m_depth) - 1;

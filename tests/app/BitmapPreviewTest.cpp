@@ -35,9 +35,8 @@ class BitmapPreviewTest : public kxtest::ConverterFixture {
     OdStaticRxObject<OdGiContextForDbDatabase> context;
     context.bindDatabase(database, true);
     OdGiRasterImagePtr picture =
-        drawLayoutBitmap(context, kWidth, kHeight, colorTable[0], [&](OdGsDevice& device) {
-          converter().zoomToExtents(&device, database);
-        });
+        drawLayoutBitmap(context, kWidth, kHeight, colorTable[0],
+                         [&](OdGsDevice& device) { converter().zoomToExtents(&device, database); });
     context.bindDatabase(nullptr, false);
     return picture;
   }
@@ -83,8 +82,8 @@ TEST_F(BitmapPreviewTest, APreviewOfThePictureDevicesViewShowsTheDrawing) {
   device->onSize(rect);
   converter().zoomToExtents(device.get(), database.get());
 
-  OdGsDevicePtr preview = converter().services.bitmapDeviceFor(
-      device->viewAt(0), database.get(), ExHostAppServices::kPreviewOfScreen);
+  OdGsDevicePtr preview = converter().services.bitmapDeviceFor(device->viewAt(0), database.get(),
+                                                               ExHostAppServices::kPreviewOfScreen);
   ASSERT_NE(dynamic_cast<ThumbnailExtractionDevice*>(preview.get()), nullptr);
   OdRxDictionaryPtr properties(preview->properties());
   properties->putAt(u"BitPerPixel", OdRxVariantValue(OdInt32(24)));

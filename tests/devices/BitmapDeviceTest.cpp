@@ -111,8 +111,8 @@ TEST(GsDIBSection, RowsArePackedBottomUpAtTheirDepth) {
   EXPECT_EQ(rows[0], 2) << "the bottom row comes first";
   EXPECT_EQ(rows[4], 1) << "red is entry 1 of the colour table";
   EXPECT_EQ(rows[5], 2);
-  EXPECT_EQ(dib.paletteData(), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 255, 0, 255, 255,
-                                                          255, 0}));
+  EXPECT_EQ(dib.paletteData(),
+            (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 255, 0, 255, 255, 255, 0}));
   EXPECT_THROW(dib.copyScanLines(rows, 1, 2), OdError);
 }
 
@@ -131,8 +131,9 @@ TEST_F(BitmapDeviceTest, TheModuleMakesBitmapDevicesWhosePictureIsTheirRasterIma
   // A raster image given to it changes nothing; anything else is refused.
   props->putAt(u"RasterImage", OdRxVariantValue(static_cast<OdRxObject*>(image.get())));
   EXPECT_EQ(rasterImage().get(), image.get());
-  EXPECT_THROW(props->putAt(u"RasterImage", OdRxVariantValue(static_cast<OdRxObject*>(props.get()))),
-               OdError_NotThatKindOfClass);
+  EXPECT_THROW(
+      props->putAt(u"RasterImage", OdRxVariantValue(static_cast<OdRxObject*>(props.get()))),
+      OdError_NotThatKindOfClass);
 
   props->putAt(u"BitPerPixel", OdRxVariantValue(OdInt32(24)));
   OdGsDCRect rect;
@@ -165,8 +166,9 @@ TEST_F(BitmapDeviceTest, TheScreenDeviceHasEveryGdiSettingAndNeedsAContext) {
   const struct {
     const OdChar* name;
     double value;
-  } defaults[] = {{u"ClearScreen", 1},      {u"UseTextOut", 0},         {u"MinTTFTextSize", 5.0},
-                  {u"GradientsAsBitmap", 1}, {u"GradientsAsPolys", 0},   {u"GradientsAsPolysThreshold", 10},
+  } defaults[] = {{u"ClearScreen", 1},       {u"UseTextOut", 0},
+                  {u"MinTTFTextSize", 5.0},  {u"GradientsAsBitmap", 1},
+                  {u"GradientsAsPolys", 0},  {u"GradientsAsPolysThreshold", 10},
                   {u"EnableSoftwareHLR", 0}, {u"UseTTFCache", 0}};
   for (const auto& d : defaults) {
     ASSERT_TRUE(props->has(d.name)) << OdString(d.name).toUtf8();
@@ -246,8 +248,7 @@ TEST_F(BitmapDeviceTest, TheBitmapDevicePaintsWhatThePictureDeviceHandsItsConver
   kx::gdi::DeleteDC(dc);
 }
 
-class BitmapShadingTest : public BitmapDeviceTest,
-                          public ::testing::WithParamInterface<bool> {};
+class BitmapShadingTest : public BitmapDeviceTest, public ::testing::WithParamInterface<bool> {};
 
 // As one bitmap of the triangles, and as rectangles of nearly one colour (within 5 of 255).
 INSTANTIATE_TEST_SUITE_P(BitmapOrRectangles, BitmapShadingTest, ::testing::Bool());
@@ -255,20 +256,20 @@ INSTANTIATE_TEST_SUITE_P(BitmapOrRectangles, BitmapShadingTest, ::testing::Bool(
 TEST_P(BitmapShadingTest, AShellWithVertexColoursIsShadedAcrossItsTriangles) {
   ExGDIVectorizeViewPDF& view = makeBitmapView();
   bitmapDevice().gdiProperties().gradientsAsPolys = GetParam();
-  static const OdCmEntityColor kCorners[4] = {OdCmEntityColor(255, 0, 0), OdCmEntityColor(0, 255, 0),
-                                              OdCmEntityColor(0, 0, 255),
-                                              OdCmEntityColor(255, 255, 255)};
-  view.add(&entity(1,
-                   [](OdGiWorldDraw& wd) {
-                     wd.entityTraits().assignFillType(kOdGiFillAlways);
-                     const OdGePoint3d corners[4] = {
-                         {-8, -4, 0}, {8, -4, 0}, {8, 4, 0}, {-8, 4, 0}};
-                     const OdInt32 faces[5] = {4, 0, 1, 2, 3};
-                     OdGiVertexData colours;
-                     colours.setTrueColors(kCorners);
-                     wd.worldGeometry().drawShell(4, corners, 5, faces, nullptr, nullptr, &colours);
-                   }),
-           nullptr);
+  static const OdCmEntityColor kCorners[4] = {
+      OdCmEntityColor(255, 0, 0), OdCmEntityColor(0, 255, 0), OdCmEntityColor(0, 0, 255),
+      OdCmEntityColor(255, 255, 255)};
+  view.add(
+      &entity(1,
+              [](OdGiWorldDraw& wd) {
+                wd.entityTraits().assignFillType(kOdGiFillAlways);
+                const OdGePoint3d corners[4] = {{-8, -4, 0}, {8, -4, 0}, {8, 4, 0}, {-8, 4, 0}};
+                const OdInt32 faces[5] = {4, 0, 1, 2, 3};
+                OdGiVertexData colours;
+                colours.setTrueColors(kCorners);
+                wd.worldGeometry().drawShell(4, corners, 5, faces, nullptr, nullptr, &colours);
+              }),
+      nullptr);
   m_bitmapDevice->update();
   ASSERT_EQ(bitmapDevice().lastUpdateError(), "");
   OdGiRasterImagePtr image = rasterImage();

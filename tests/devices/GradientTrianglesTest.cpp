@@ -78,7 +78,7 @@ TEST(GradientTriangles, RefusalsFlatTrianglesOriginAndClip) {
 TEST(GradientTriangles, ShadedTrianglesAreCutAtTheMarginAroundTheDevice) {
   ExGiGDIGeometry output;
   output.setDeviceRect(0, 0, 100, 100);
-  const OdGePoint3d points[6] = {{-9000, 50, 0}, {50, 40, 0},   {50, 60, 0},
+  const OdGePoint3d points[6] = {{-9000, 50, 0},    {50, 40, 0},       {50, 60, 0},
                                  {-6000, -6000, 0}, {-5500, -6000, 0}, {-5500, -5500, 0}};
   OdCmEntityColor colours[6];
   for (OdCmEntityColor& c : colours) c.setRgbBytes(0, 0, 0);
