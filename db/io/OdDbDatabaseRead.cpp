@@ -332,10 +332,13 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // 18. Wipeout frames of older files.
   if (version < 30)
     runClosingStep(auditInfo, db, u"Wipeout frame", [&] { odDbSetWipeoutFrameAfterRead(db); });
-  // Dimensions that came without their block get one built (when the recompute is loaded),
-  // once every style, block and layer is in place.
+  // Dimensions take back what older versions keep elsewhere, and those that came without their
+  // block get one built (when the recompute is loaded), once every style, block and layer is in
+  // place.
   if (!partial)
-    runClosingStep(auditInfo, db, u"Dimension blocks", [&] { odDbDimensionsBuildMissingBlocks(db); });
+    runClosingStep(auditInfo, db, u"Dimensions", [&] {
+      odDbDimensionsAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version);
+    });
   // 19. A partial read keeps its loader attached.
   if (!partial) pendingLoaders().detach(db);
 }
