@@ -1,12 +1,13 @@
-// After a load: the variables that older file versions cannot hold come back from where their
-// writer left them (sections of the xrecord "ACAD_XREC_ROUNDTRIP", and the style's extended data
-// of R2000 and R2004 files), and the containers go.
+// The variables that older file versions cannot hold: before a save they go into sections of the
+// xrecord "ACAD_XREC_ROUNDTRIP" and, for R2000 and R2004 files, the style's extended data; after
+// a load they come back from there, and the containers go.
 #include <vector>
 #include "db/annotation/OdDbDimConversionXdata.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdMTextCodePages.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
+#include "platform/filers/OdDbFiler.h"
 
 namespace {
 // One pair of a round-trip section: the variable of DXF code `code` takes the value item when its
@@ -113,4 +114,81 @@ void OdDbDimStyleTableRecordImpl::composeForLoad(OdDbObject* object, int format,
   if (version <= 21 && !r14Section && m_xDictionaryId.isNull())
     v.dimldrblk = v.dimblk.isNull() ? v.dimblk1 : v.dimblk;
   if (version <= 25) odTakeDimConversionXdata(object, v, db);
+}
+
+namespace {
+// One round-trip section: 102 name, 1000 "DSTYLE", 1002 "{", the pairs, 1002 "}"; nothing when
+// there is no pair.
+OdResBufPtr roundTripSection(const OdChar* name,
+                             const std::vector<std::pair<int, OdResBufPtr>>& pairs) {
+  if (pairs.empty()) return OdResBufPtr();
+  OdResBufPtr items = OdResBuf::newRb(102, OdString(name));
+  OdDbRoundTrip::append(items, OdResBuf::newRb(1000, OdString(u"DSTYLE")));
+  OdDbRoundTrip::append(items, OdResBuf::newRb(1002, OdString(u"{")));
+  for (const auto& [code, value] : pairs) {
+    OdDbRoundTrip::append(items, OdResBuf::newRb(1070, OdInt64(code)));
+    OdDbRoundTrip::append(items, value);
+  }
+  OdDbRoundTrip::append(items, OdResBuf::newRb(1002, OdString(u"}")));
+  return items;
+}
+
+std::vector<std::pair<int, OdResBufPtr>> r14SectionPairs(const OdDimensionInfo& v) {
+  std::vector<std::pair<int, OdResBufPtr>> pairs;
+  auto int16 = [&](int code, int value, int skip) {
+    if (value != skip) pairs.emplace_back(code, OdResBuf::newRb(70, OdInt64(value)));
+  };
+  auto id = [&](int code, const OdDbObjectId& value) {
+    if (!value.isNull() && OdUInt64(value.handle()) != 0)
+      pairs.emplace_back(code, OdResBuf::newRb(340, OdDbHandle(value.handle())));
+  };
+  int16(79, v.dimazin, 0);
+  if (v.dimaltrnd != 0.0) pairs.emplace_back(148, OdResBuf::newRb(40, v.dimaltrnd));
+  int16(179, v.dimadec, 0);
+  int16(276, v.dimfrac, 0);
+  int16(277, v.dimlunit, 2);
+  int16(278, v.dimdsep, 46);
+  int16(279, v.dimtmove, 0);
+  int16(289, v.dimatfit, 3);
+  id(341, v.dimldrblk);
+  id(342, v.dimblk);
+  id(343, v.dimblk1);
+  id(344, v.dimblk2);
+  int16(371, v.dimlwd, -2);
+  int16(372, v.dimlwe, -2);
+  return pairs;
+}
+
+std::vector<std::pair<int, OdResBufPtr>> r2010SectionPairs(const OdDimensionInfo& v) {
+  std::vector<std::pair<int, OdResBufPtr>> pairs;
+  if (v.dimtxtdirection) pairs.emplace_back(294, OdResBuf::newRb(70, OdInt64(1)));
+  if (v.dimaltmzf != 100.0) pairs.emplace_back(295, OdResBuf::newRb(40, v.dimaltmzf));
+  if (!v.dimaltmzs.isEmpty()) pairs.emplace_back(296, OdResBuf::newRb(0, v.dimaltmzs));
+  if (v.dimmzf != 100.0) pairs.emplace_back(297, OdResBuf::newRb(40, v.dimmzf));
+  if (!v.dimmzs.isEmpty()) pairs.emplace_back(298, OdResBuf::newRb(0, v.dimmzs));
+  return pairs;
+}
+}  // namespace
+
+void OdDbDimStyleTableRecordImpl::convertForSave(OdDbObject* record, int format, int version) {
+  if (!OdDbRoundTrip::enabled(record)) return;
+  const OdDimensionInfo& v = m_vars;
+  if (version >= OdDb::vAC150 && version <= OdDb::vAC18 && record->isInDatabase()) {
+    std::vector<int> codes;
+    if (v.dimtfill != 0 || !odIsByBlockColor(v.dimtfillclr)) codes.push_back(69);
+    if (v.dimfxlon) codes.insert(codes.end(), {290, 49});
+    if (v.dimjogang != 0.7853981633974483) codes.push_back(50);
+    if (v.dimarcsym != 0) codes.push_back(90);
+    if (!v.dimltype.isNull()) codes.push_back(345);
+    if (!v.dimltex1.isNull()) codes.push_back(346);
+    if (!v.dimltex2.isNull()) codes.push_back(347);
+    odWriteDimConversionXdata(record, v, codes);
+  }
+  if (format != OdDbRoundTrip::kDwg) return;
+  for (const OdResBufPtr& section :
+       {version <= OdDb::vAC14 ? roundTripSection(u"ACADR14ROUNDTRIP", r14SectionPairs(v))
+                               : OdResBufPtr(),
+        version <= OdDb::vAC21 ? roundTripSection(u"ACADR2010ROUNDTRIP", r2010SectionPairs(v))
+                               : OdResBufPtr()})
+    if (section) OdDbRoundTrip::appendItems(record, section.get());
 }

@@ -117,6 +117,11 @@ class OdDbDimension : public OdDbEntity {
   void objectCoordinateSystem(OdGeMatrix3d& xform) const override;
   bool isPlanar() const override { return true; }
   OdResult planeOf(OdGePlane& plane) const override;
+  // The entity's checks, then the style reference (a style that does not open becomes the
+  // standard one, with the drawing's current variables as overrides), the "DSTYLE" overrides,
+  // angles above 1e10 (set to 0) and the text style of the text (the standard one when it has
+  // none that opens).
+  void auditObject(OdDbAuditInfo* auditInfo) override;
   // Whether the dimension stands for a dimensional constraint (its layer is "*ADSK_CONSTRAINTS").
   bool isConstraintDimension() const;
 

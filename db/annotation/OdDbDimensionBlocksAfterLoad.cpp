@@ -3,6 +3,7 @@
 // otherwise draw nothing), annotative ones left to their per-scale records.
 #include "db/annotation/OdDbDimensionBlocksAfterLoad.h"
 #include <vector>
+#include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbDimensionRecomputePE.h"
 #include "db/annotation/OdDbDimensionVersions.h"
@@ -41,14 +42,16 @@ void settleDimensionAfterLoad(OdDbDimension* dimension, int format, int version)
 }
 }  // namespace
 
-void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version) {
+void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version, OdDbAuditInfo* audit) {
   if (!db) return;
   // Collected first: each rebuild adds a block to the table being walked.
   for (const OdDbObjectId& id : dimensionIdsOfDrawing(db)) {
     try {
       OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
-      if (OdDbDimension* dimension = OdDbDimension::cast(object.get()).get())
-        settleDimensionAfterLoad(dimension, format, version);
+      OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
+      if (!dimension) continue;
+      odAuditDstyleOverrides(dimension, db, audit);
+      settleDimensionAfterLoad(dimension, format, version);
     } catch (const OdError&) {
       // What failed stays as read; a dimension left without a block is counted as not drawn.
     }

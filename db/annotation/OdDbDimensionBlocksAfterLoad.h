@@ -1,5 +1,6 @@
 #pragma once
 
+class OdDbAuditInfo;
 class OdDbDatabase;
 
 // The dimensions' step after a drawing of `version` (format 0 DWG, else DXF) is read, once every
@@ -7,5 +8,7 @@ class OdDbDatabase;
 // (OdDbDimensionVersions.h), gets its block built through the dimension recompute extension when
 // it came without one (nothing while that module is not loaded: a dimension whose rebuild fails
 // keeps no block, and the drawing counts it as not drawn), and, when annotative, leaves its scale
-// to its per-scale records.
-void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version);
+// to its per-scale records. A recover read (`audit` given) audits each one's "DSTYLE" overrides
+// first.
+void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version,
+                             OdDbAuditInfo* audit = nullptr);
