@@ -113,6 +113,9 @@ class OdDbDimension : public OdDbEntity {
   // linetype and lineweight become the dimension's. A dimension without a block gives 5 "Invalid
   // input", as does the display of a dimensional constraint.
   OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+  // A copy moved by the matrix, its block placement with it; it shows this dimension's block
+  // (shared) until it gets one of its own.
+  OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
   OdResult getCompoundObjectTransformDefault(OdGeMatrix3d& xform) const override;
   void objectCoordinateSystem(OdGeMatrix3d& xform) const override;
   bool isPlanar() const override { return true; }

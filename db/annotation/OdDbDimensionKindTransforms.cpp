@@ -116,43 +116,38 @@ OdResult OdDbDiametricDimensionImpl::transformImpl(const OdGeMatrix3d& xform, bo
 
 // ---- per-scale points ----
 
+namespace {
+int keptPoints(OdGePoint3d* points, std::initializer_list<OdGePoint3d> kept) {
+  int count = 0;
+  for (const OdGePoint3d& point : kept) points[count++] = point;
+  return count;
+}
+}  // namespace
+
 int OdDbAlignedDimensionImpl::contextPoints(OdGePoint3d* points) const {
-  points[0] = m_definingPoint;
-  return 1;
+  return keptPoints(points, {m_definingPoint});
 }
 int OdDbRotatedDimensionImpl::contextPoints(OdGePoint3d* points) const {
-  points[0] = m_definingPoint;
-  return 1;
+  return keptPoints(points, {m_definingPoint});
 }
 int OdDb3PointAngularDimensionImpl::contextPoints(OdGePoint3d* points) const {
-  points[0] = m_definingPoint;
-  return 1;
+  return keptPoints(points, {m_definingPoint});
 }
 int OdDb2LineAngularDimensionImpl::contextPoints(OdGePoint3d* points) const {
-  points[0] = m_arcPoint;
-  return 1;
+  return keptPoints(points, {m_arcPoint});
 }
 int OdDbArcDimensionImpl::contextPoints(OdGePoint3d* points) const {
-  points[0] = m_definingPoint;
-  return 1;
+  return keptPoints(points, {m_definingPoint});
 }
 int OdDbDiametricDimensionImpl::contextPoints(OdGePoint3d* points) const {
-  points[0] = m_definingPoint;
-  points[1] = m_chordPoint;
-  return 2;
+  return keptPoints(points, {m_definingPoint, m_chordPoint});
 }
 int OdDbOrdinateDimensionImpl::contextPoints(OdGePoint3d* points) const {
-  points[0] = m_definingPoint;
-  points[1] = m_leaderEndPoint;
-  return 2;
+  return keptPoints(points, {m_definingPoint, m_leaderEndPoint});
 }
 int OdDbRadialDimensionImpl::contextPoints(OdGePoint3d* points) const {
-  points[0] = m_chordPoint;
-  return 1;
+  return keptPoints(points, {m_chordPoint});
 }
 int OdDbRadialDimensionLargeImpl::contextPoints(OdGePoint3d* points) const {
-  points[0] = m_chordPoint;
-  points[1] = m_overrideCenter;
-  points[2] = m_jogPoint;
-  return 3;
+  return keptPoints(points, {m_chordPoint, m_overrideCenter, m_jogPoint});
 }

@@ -24,6 +24,18 @@ double carriedAngle(const OdGeMatrix3d& inPlane, double angle) {
 }
 }  // namespace
 
+namespace {
+// The jag position (a plain point of the dimension's "ACAD_DSTYLE_" data) and the extended data
+// that says what it holds.
+void transformDimensionXdata(OdDbDimension* dimension, const OdGeMatrix3d& xform) {
+  if (odDimHasJagPosition(dimension)) {
+    OdGePoint3d jag = odDimJagPosition(dimension);
+    odDimStoreJagPosition(dimension, jag.transformBy(xform));
+  }
+  dimension->transformXdataByMatrix(xform);
+}
+}  // namespace
+
 OdResult OdDbDimensionImpl::transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) {
   const OdGeVector3d oldNormal = m_normal;
   OdGeVector3d normal = xform * oldNormal;
@@ -65,11 +77,7 @@ OdResult OdDbDimension::transformByDefault(const OdGeMatrix3d& xform) {
   odDbTakeFiledScaleRecords(this, impl->m_scaleRecordsTaken);
   const OdResult result = impl->transformImpl(xform, false);
   if (result != eOk) return result;
-  if (odDimHasJagPosition(this)) {
-    OdGePoint3d jag = odDimJagPosition(this);
-    odDimStoreJagPosition(this, jag.transformBy(xform));
-  }
-  transformXdataByMatrix(xform);
+  transformDimensionXdata(this, xform);
   // The block shows the measurement of the old size: in a drawing it is built again when the
   // recompute is there (a failed rebuild keeps the moved block).
   if (isInDatabase()) {
@@ -80,6 +88,26 @@ OdResult OdDbDimension::transformByDefault(const OdGeMatrix3d& xform) {
       }
     }
   }
+  return eOk;
+}
+
+OdResult OdDbDimension::getTransformedCopyDefault(const OdGeMatrix3d& xform,
+                                                  OdDbEntityPtr& copy) const {
+  assertReadEnabled();
+  if (!xform.isUniScaledOrtho()) return eCannotScaleNonUniformly;
+  OdDbEntityPtr clone = OdDbEntity::cast(this->clone().get());
+  if (clone.isNull()) return eNotApplicable;
+  // A copy gets no block of its own; until it is given one it shows this dimension's block
+  // (shared, so a rebuild makes it a new one) in its new place.
+  OdDbDimensionImpl* copied = OdDbDimensionImpl::getImpl(clone.get());
+  if (copied->m_blockId.isNull()) {
+    copied->m_blockId = OdDbDimensionImpl::getImpl(this)->m_blockId;
+    copied->m_flags &= OdUInt8(~OdDbDimensionImpl::kBlockReferencedOnce);
+  }
+  const OdResult result = copied->transformImpl(xform, false);
+  if (result != eOk) return result;
+  transformDimensionXdata(OdDbDimension::cast(clone.get()).get(), xform);
+  copy = clone;
   return eOk;
 }
 

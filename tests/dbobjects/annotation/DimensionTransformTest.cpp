@@ -254,6 +254,19 @@ TEST_F(DimensionExplode, GivesTheBlocksEntitiesInPlaceWithTheDimensionsLook) {
   EXPECT_EQ(dimension->explode(pieces), eInvalidInput);
 }
 
+TEST_F(DimensionExplode, ATransformedCopyShowsTheBlockInItsNewPlace) {
+  OdSmartPtr<OdDbRotatedDimension> dimension = dimensionWithLineBlock();
+  const OdGeMatrix3d move = OdGeMatrix3d::translation(OdGeVector3d(5.0, -3.0, 0.0));
+  OdDbEntityPtr copy;
+  ASSERT_EQ(dimension->getTransformedCopy(move, copy), eOk);
+  const OdDbDimension* moved = OdDbDimension::cast(copy.get()).get();
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->dimensionBlockId(), dimension->dimensionBlockId());
+  EXPECT_FALSE(OdDbDimensionImpl::getImpl(moved)->m_flags &
+               OdDbDimensionImpl::kBlockReferencedOnce);
+  expectSameMatrix(moved->blockTransform(), move * dimension->blockTransform());
+}
+
 TEST_F(DimensionExplode, ConstraintDimensionsAreNotExploded) {
   OdSmartPtr<OdDbRotatedDimension> dimension = dimensionWithLineBlock();
   OdDbLayerTableRecordPtr layer = OdDbLayerTableRecord::createObject();
