@@ -9,6 +9,8 @@ class OdDb2LineAngularDimensionImpl : public OdDbDimensionImpl {
     return static_cast<OdDb2LineAngularDimensionImpl*>(OdDbObjectImpl::getImpl(object));
   }
   int dimensionKind() const override { return 2; }
+  OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
+  int contextPoints(OdGePoint3d* points) const override;
 
   OdGePoint3d m_xLine1Start;  // 13
   OdGePoint3d m_xLine1End;    // 14

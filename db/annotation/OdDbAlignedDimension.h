@@ -9,6 +9,8 @@ class OdDbAlignedDimensionImpl : public OdDbDimensionImpl {
     return static_cast<OdDbAlignedDimensionImpl*>(OdDbObjectImpl::getImpl(object));
   }
   int dimensionKind() const override { return 1; }
+  OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
+  int contextPoints(OdGePoint3d* points) const override;
 
   OdGePoint3d m_xLine1Point;  // 13
   OdGePoint3d m_xLine2Point;  // 14

@@ -10,6 +10,8 @@ class OdDbArcDimensionImpl : public OdDbDimensionImpl {
     return static_cast<OdDbArcDimensionImpl*>(OdDbObjectImpl::getImpl(object));
   }
   int dimensionKind() const override { return 8; }
+  OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
+  int contextPoints(OdGePoint3d* points) const override;
 
   OdGePoint3d m_xLine1Point;   // 13: where the first extension line leaves the measured arc
   OdGePoint3d m_xLine2Point;   // 14

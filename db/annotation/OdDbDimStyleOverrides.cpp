@@ -1,5 +1,6 @@
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbBlockIdByName.h"
+#include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbObject.h"
@@ -161,13 +162,75 @@ OdDstyleApplyResult odApplyDstyleOverrides(const OdDbObject* entity, OdDimension
   return result;
 }
 
-void odAuditDstyleOverrides(const OdDbObject* entity, OdDbDatabase* db, OdDbAuditInfo* audit) {
-  if (!audit) return;
-  OdDimensionInfo scratch;
-  const OdDstyleApplyResult result = odApplyDstyleOverrides(entity, scratch, db);
-  if (result.skipped == 0) return;
-  audit->addErrorsFound(result.skipped);
-  audit->printError(entity, OdString(u"DSTYLE"),
-                    OdString(u"Invalid ResBuf with DimensionStyle data"), OdString(u"Skipped"));
-  audit->addErrorsFixed(result.skipped);
+void odAuditDstyleOverrides(OdDbObject* entity, OdDbDatabase* db, OdDbAuditInfo* audit) {
+  if (!audit || !entity) return;
+  OdResBufPtr data = entity->xdataForApplication(OdString(u"ACAD"));
+  if (data.isNull()) return;
+  const bool fix = audit->wantsFixes();
+  OdDimensionInfo defaults;
+  defaults.setDefaults(db && db->getMEASUREMENT() != 0 ? 1 : 0);
+  int errors = 0;
+  bool changed = false;
+  auto removed = [&] {
+    ++errors;
+    audit->printError(entity, OdString(u"Dimension overrides"), OdString(u"Invalid"),
+                      OdString(u"Removed"));
+  };
+  const OdResBuf* start = nullptr;
+  try {
+    start = odFindDstyleGroupStart(data.get());
+  } catch (const OdError&) {
+    removed();
+    data->setNext(nullptr);
+    changed = true;
+  }
+  // Pairs are walked from the item before each key, so a pair that cannot stay is unlinked.
+  OdResBuf* before = const_cast<OdResBuf*>(start);
+  while (before && before->next() && before->next()->restype() == kKeyCode) {
+    OdResBuf* key = before->next();
+    OdResBuf* value = key->next();
+    if (!value) {
+      removed();
+      before->setNext(nullptr);
+      changed = true;
+      break;
+    }
+    const int code = keyCode(*key);
+    const int index = odDimVarIndexByDxfCode(code);
+    OdDimensionInfo scratch;
+    bool usable = index < 0 || odSetDimVarFromResBuf(scratch, code, *value, db);
+    if (usable && index >= 0 && odDimVarAt(index).kind == OdDimVarDesc::kId &&
+        std::holds_alternative<OdDbHandle>(value->value()) && OdUInt64(value->getHandle()) != 0 &&
+        odDimVarGet(scratch, index).id.isNull())
+      usable = false;  // a handle that names nothing
+    if (!usable) {
+      // The pair goes; the other overrides stay.
+      removed();
+      before->setNext(value->next());
+      changed = true;
+      continue;
+    }
+    if (index >= 0) {
+      try {
+        odCheckDimVarValue(entity, index, odDimVarGet(scratch, index));
+      } catch (const OdError& error) {
+        ++errors;
+        OdString what;
+        what.format(u"Dimension overrides data with group code %d", code);
+        audit->printError(entity, what, error.description(), OdString(u"Set to Default"));
+        if (OdResBufPtr fallback = odDimVarResBuf(defaults, code)) {
+          fallback->setNext(value->next());
+          key->setNext(fallback.get());
+          value = fallback.get();
+          changed = true;
+        }
+      }
+    }
+    before = value;
+  }
+  if (errors == 0) return;
+  audit->addErrorsFound(errors);
+  if (!fix) return;
+  if (changed) entity->setXData(data.get());
+  audit->addErrorsFixed(errors);
 }

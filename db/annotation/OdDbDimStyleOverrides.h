@@ -60,6 +60,9 @@ OdDstyleApplyResult odApplyDstyleOverrides(const OdDbObject* entity, OdDimension
 OdDimensionInfo odEffectiveDimensionVariables(const OdDbObject* entity,
                                               const OdDbObjectId& styleId, int* skipped = nullptr);
 
-// Notes in the audit report, when there is one, the overrides of the entity that cannot apply
-// (each is skipped, the rest kept).
-void odAuditDstyleOverrides(const OdDbObject* entity, OdDbDatabase* db, OdDbAuditInfo* audit);
+// Audits the entity's overrides, when there is a report: a pair that cannot apply (a key of no
+// variable kind, a value of the wrong kind, a handle that names nothing, a key without a value)
+// is reported "Removed", a value its variable's setter refuses "Set to Default" (the default of
+// the drawing's MEASUREMENT). With fixes wanted those pairs go or take the default, and the other
+// overrides stay; without, nothing changes.
+void odAuditDstyleOverrides(OdDbObject* entity, OdDbDatabase* db, OdDbAuditInfo* audit);

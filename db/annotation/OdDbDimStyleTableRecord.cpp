@@ -181,6 +181,29 @@ void checkValue(const OdDbObject* style, const OdChar* name, const T& value) {
   }
 }
 
+}  // namespace
+
+void odCheckDimVarValue(const OdDbObject* context, int index, const OdDimVarValue& value) {
+  const OdDimVarDesc& desc = odDimVarAt(index);
+  switch (desc.kind) {
+    case OdDimVarDesc::kReal:
+      checkValue(context, desc.name, value.real);
+      break;
+    case OdDimVarDesc::kId:
+      checkValue(context, desc.name, value.id);
+      break;
+    case OdDimVarDesc::kInt16:
+    case OdDimVarDesc::kBool:
+    case OdDimVarDesc::kUInt8:
+    case OdDimVarDesc::kLineWeight:
+      checkValue(context, desc.name, value.integer);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
 // Whether the object is being restored by the undo or history filer: then nothing is checked.
 bool restoringFromUndo(const OdDbObject* object) {
   return OdDbObjectImpl::getImpl(object)->isSet(OdDbStatus::kOpenForUndo);

@@ -99,6 +99,11 @@ class OdDbDimStyleTableRecordImpl : public OdDbSymbolTableRecordImpl {
   void setModified(bool modified) override;
   // After a load: the variables an older file version kept in round-trip containers come back.
   void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+  // Before a save in an older `version` (format 0 DWG, else DXF), with SAVEROUNDTRIP on: the
+  // variables the version has no field for go where the load above takes them from (the R2007
+  // ones as extended style data for R2000 and R2004; the R2000 and R2010 ones as round-trip
+  // sections of a DWG file).
+  void convertForSave(OdDbObject* record, int format, int version);
   // A change of the variables: the counter only grows; the flag goes up.
   void noteChange() {
     ++m_changeCounter;
@@ -174,6 +179,11 @@ using OdDbDimStyleTableRecordPtr = OdSmartPtr<OdDbDimStyleTableRecord>;
 
 // The style's modified flag when the object is a dimension style, else false.
 bool odDimStyleIsModified(const OdDbObject* object);
+
+// Checks a value of the variable at `index` (odDimVarAt) as the variable's setter does, raising
+// OdError_InvalidSysvarValue that names the variable; ids are looked for in the tables of
+// `context`'s drawing.
+void odCheckDimVarValue(const OdDbObject* context, int index, const OdDimVarValue& value);
 
 // Audits a set of dimension variables: one entry per failed check (the owner's description, or
 // "Database header" for the header's set), and with fixes the value of the drawing's units.

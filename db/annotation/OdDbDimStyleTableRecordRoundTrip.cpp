@@ -1,21 +1,15 @@
-// After a load: the variables that older file versions cannot hold come back from where their
-// writer left them (sections of the xrecord "ACAD_XREC_ROUNDTRIP", and the style's extended data
-// of R2000 and R2004 files), and the containers go.
+// The variables that older file versions cannot hold: before a save they go into sections of the
+// xrecord "ACAD_XREC_ROUNDTRIP" and, for R2000 and R2004 files, the style's extended data; after
+// a load they come back from there, and the containers go.
 #include <vector>
-
+#include "db/annotation/OdDbDimConversionXdata.h"
 #include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdMTextCodePages.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
+#include "platform/filers/OdDbFiler.h"
 
 namespace {
-// The id a handle item names in the record's database (ids read from files come as ids).
-OdDbObjectId idOfItem(const OdResBuf* item, OdDbDatabase* db) {
-  if (std::holds_alternative<OdDbObjectId>(item->value())) return item->getObjectId();
-  if (std::holds_alternative<OdDbHandle>(item->value()) && db) return db->getOdDbObjectId(item->getHandle().value());
-  return OdDbObjectId();
-}
-
 // One pair of a round-trip section: the variable of DXF code `code` takes the value item when its
 // group is the one the code travels in; false when it is not.
 bool takeSectionValue(OdDimensionInfo& v, int code, const OdResBuf* value, OdDbDatabase* db) {
@@ -32,7 +26,7 @@ bool takeSectionValue(OdDimensionInfo& v, int code, const OdResBuf* value, OdDbD
   };
   auto id = [&](OdDbObjectId& target) {
     if (group != 340) return false;
-    target = idOfItem(value, db);
+    target = odDimXdataItemId(value, db);
     return true;
   };
   auto text = [&](OdString& target) {
@@ -103,66 +97,6 @@ bool takeRoundTripSections(OdDbObject* record, OdDimensionInfo& v, OdDbDatabase*
   return r14Found;
 }
 
-// The value item behind key `key` when it directly follows the application's 1001 item and has
-// group `group`.
-const OdResBuf* conversionValue(const OdResBuf* chain, int key, int group) {
-  const OdResBuf* keyItem = chain ? chain->next() : nullptr;
-  if (!keyItem || keyItem->restype() != 1070 || keyItem->getInt32() != key) return nullptr;
-  const OdResBuf* value = keyItem->next();
-  return value && value->restype() == group ? value : nullptr;
-}
-
-// The extended style data of R2000 and R2004 files: each entry is read and removed.
-void takeExtendedStyleData(OdDbObject* record, OdDimensionInfo& v, OdDbDatabase* db) {
-  const OdString fill(u"ACAD_DSTYLE_DIMTEXT_FILL");
-  if (OdResBufPtr chain = record->xdataForApplication(fill)) {
-    for (const OdResBuf* item = chain->next(); item && item->next(); item = item->next()) {
-      if (item->restype() != 1070) continue;
-      const OdResBuf* value = item->next();
-      if (item->getInt32() == 376 && (value->restype() == 1070 || value->restype() == 1071)) {
-        v.dimtfill = value->getInt16();
-        item = value;
-      } else if (item->getInt32() == 377 && value->restype() == 1004) {
-        const std::vector<OdUInt8> bytes = value->getBinaryChunk();
-        if (bytes.size() >= 12) {
-          const OdUInt32 word = OdUInt32(bytes[8]) | (OdUInt32(bytes[9]) << 8) | (OdUInt32(bytes[10]) << 16) |
-                                (OdUInt32(bytes[11]) << 24);
-          v.dimtfillclr.setColor(word);
-        }
-        item = value;
-      }
-    }
-    OdDbRoundTrip::clearXdataOf(record, fill);
-  }
-  struct Entry {
-    const OdChar* app;
-    int key;
-    int group;
-  };
-  static const Entry kEntries[] = {
-      {u"ACAD_DSTYLE_DIMEXT_ENABLED", 383, 1070},       {u"ACAD_DSTYLE_DIMEXT_LENGTH", 378, 1040},
-      {u"ACAD_DSTYLE_DIMJOGGED_JOGANGLE_SYMBOL", 384, 1040}, {u"ACAD_DSTYLE_DIMARC_LENGTH_SYMBOL", 379, 1070},
-      {u"ACAD_DSTYLE_DIM_LINETYPE", 380, 1005},         {u"ACAD_DSTYLE_DIM_EXT1_LINETYPE", 381, 1005},
-      {u"ACAD_DSTYLE_DIM_EXT2_LINETYPE", 382, 1005},
-  };
-  for (const Entry& entry : kEntries) {
-    OdResBufPtr chain = record->xdataForApplication(entry.app);
-    if (!chain) continue;
-    if (const OdResBuf* value = conversionValue(chain.get(), entry.key, entry.group)) {
-      switch (entry.key) {
-        case 383: v.dimfxlon = value->getInt16() != 0; break;
-        case 378: v.dimfxl = value->getDouble(); break;
-        case 384: v.dimjogang = value->getDouble(); break;
-        case 379: v.dimarcsym = value->getInt16(); break;
-        case 380: v.dimltype = idOfItem(value, db); break;
-        case 381: v.dimltex1 = idOfItem(value, db); break;
-        case 382: v.dimltex2 = idOfItem(value, db); break;
-        default: break;
-      }
-    }
-    OdDbRoundTrip::clearXdataOf(record, entry.app);
-  }
-}
 }  // namespace
 
 void OdDbDimStyleTableRecordImpl::composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) {
@@ -179,5 +113,82 @@ void OdDbDimStyleTableRecordImpl::composeForLoad(OdDbObject* object, int format,
   const bool r14Section = !m_xDictionaryId.isErased() && takeRoundTripSections(object, v, db);
   if (version <= 21 && !r14Section && m_xDictionaryId.isNull())
     v.dimldrblk = v.dimblk.isNull() ? v.dimblk1 : v.dimblk;
-  if (version <= 25) takeExtendedStyleData(object, v, db);
+  if (version <= 25) odTakeDimConversionXdata(object, v, db);
+}
+
+namespace {
+// One round-trip section: 102 name, 1000 "DSTYLE", 1002 "{", the pairs, 1002 "}"; nothing when
+// there is no pair.
+OdResBufPtr roundTripSection(const OdChar* name,
+                             const std::vector<std::pair<int, OdResBufPtr>>& pairs) {
+  if (pairs.empty()) return OdResBufPtr();
+  OdResBufPtr items = OdResBuf::newRb(102, OdString(name));
+  OdDbRoundTrip::append(items, OdResBuf::newRb(1000, OdString(u"DSTYLE")));
+  OdDbRoundTrip::append(items, OdResBuf::newRb(1002, OdString(u"{")));
+  for (const auto& [code, value] : pairs) {
+    OdDbRoundTrip::append(items, OdResBuf::newRb(1070, OdInt64(code)));
+    OdDbRoundTrip::append(items, value);
+  }
+  OdDbRoundTrip::append(items, OdResBuf::newRb(1002, OdString(u"}")));
+  return items;
+}
+
+std::vector<std::pair<int, OdResBufPtr>> r14SectionPairs(const OdDimensionInfo& v) {
+  std::vector<std::pair<int, OdResBufPtr>> pairs;
+  auto int16 = [&](int code, int value, int skip) {
+    if (value != skip) pairs.emplace_back(code, OdResBuf::newRb(70, OdInt64(value)));
+  };
+  auto id = [&](int code, const OdDbObjectId& value) {
+    if (!value.isNull() && OdUInt64(value.handle()) != 0)
+      pairs.emplace_back(code, OdResBuf::newRb(340, OdDbHandle(value.handle())));
+  };
+  int16(79, v.dimazin, 0);
+  if (v.dimaltrnd != 0.0) pairs.emplace_back(148, OdResBuf::newRb(40, v.dimaltrnd));
+  int16(179, v.dimadec, 0);
+  int16(276, v.dimfrac, 0);
+  int16(277, v.dimlunit, 2);
+  int16(278, v.dimdsep, 46);
+  int16(279, v.dimtmove, 0);
+  int16(289, v.dimatfit, 3);
+  id(341, v.dimldrblk);
+  id(342, v.dimblk);
+  id(343, v.dimblk1);
+  id(344, v.dimblk2);
+  int16(371, v.dimlwd, -2);
+  int16(372, v.dimlwe, -2);
+  return pairs;
+}
+
+std::vector<std::pair<int, OdResBufPtr>> r2010SectionPairs(const OdDimensionInfo& v) {
+  std::vector<std::pair<int, OdResBufPtr>> pairs;
+  if (v.dimtxtdirection) pairs.emplace_back(294, OdResBuf::newRb(70, OdInt64(1)));
+  if (v.dimaltmzf != 100.0) pairs.emplace_back(295, OdResBuf::newRb(40, v.dimaltmzf));
+  if (!v.dimaltmzs.isEmpty()) pairs.emplace_back(296, OdResBuf::newRb(0, v.dimaltmzs));
+  if (v.dimmzf != 100.0) pairs.emplace_back(297, OdResBuf::newRb(40, v.dimmzf));
+  if (!v.dimmzs.isEmpty()) pairs.emplace_back(298, OdResBuf::newRb(0, v.dimmzs));
+  return pairs;
+}
+}  // namespace
+
+void OdDbDimStyleTableRecordImpl::convertForSave(OdDbObject* record, int format, int version) {
+  if (!OdDbRoundTrip::enabled(record)) return;
+  const OdDimensionInfo& v = m_vars;
+  if (version >= OdDb::vAC150 && version <= OdDb::vAC18 && record->isInDatabase()) {
+    std::vector<int> codes;
+    if (v.dimtfill != 0 || !odIsByBlockColor(v.dimtfillclr)) codes.push_back(69);
+    if (v.dimfxlon) codes.insert(codes.end(), {290, 49});
+    if (v.dimjogang != 0.7853981633974483) codes.push_back(50);
+    if (v.dimarcsym != 0) codes.push_back(90);
+    if (!v.dimltype.isNull()) codes.push_back(345);
+    if (!v.dimltex1.isNull()) codes.push_back(346);
+    if (!v.dimltex2.isNull()) codes.push_back(347);
+    odWriteDimConversionXdata(record, v, codes);
+  }
+  if (format != OdDbRoundTrip::kDwg) return;
+  for (const OdResBufPtr& section :
+       {version <= OdDb::vAC14 ? roundTripSection(u"ACADR14ROUNDTRIP", r14SectionPairs(v))
+                               : OdResBufPtr(),
+        version <= OdDb::vAC21 ? roundTripSection(u"ACADR2010ROUNDTRIP", r2010SectionPairs(v))
+                               : OdResBufPtr()})
+    if (section) OdDbRoundTrip::appendItems(record, section.get());
 }

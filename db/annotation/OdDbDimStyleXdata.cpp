@@ -13,8 +13,9 @@ OdResBufPtr dimXdataValue(const OdDbObject* object, const OdChar* appName, int k
   return chain.isNull() ? OdResBufPtr() : odFindXdataKeyValue(chain.get(), key);
 }
 
-// Registers `appName` in the object's database when it is not yet there.
-void registerDimXdataApp(const OdDbObject* object, const OdChar* appName) {
+}  // namespace
+
+void odRegisterDimXdataApp(const OdDbObject* object, const OdChar* appName) {
   OdDbDatabase* db = object->hostDatabase();
   if (!db) return;
   OdDbSymbolTablePtr apps =
@@ -25,6 +26,7 @@ void registerDimXdataApp(const OdDbObject* object, const OdChar* appName) {
   apps->add(app.get());
 }
 
+namespace {
 constexpr const OdChar* kDimInspectApp = u"ACAD_DSTYLE_DIMINSPECT";
 constexpr const OdChar* kDimJagPositionApp = u"ACAD_DSTYLE_DIMJAG_POSITION";
 }  // namespace
@@ -84,7 +86,7 @@ void odDimStoreJagPosition(OdDbDimension* dimension, const OdGePoint3d& position
   dimension->assertWriteEnabled();
   OdResBufPtr chain = dimension->xdataForApplication(OdString(kDimJagPositionApp));
   if (chain.isNull()) {
-    registerDimXdataApp(dimension, kDimJagPositionApp);
+    odRegisterDimXdataApp(dimension, kDimJagPositionApp);
     chain = OdResBuf::newRb(1001, OdString(kDimJagPositionApp));
   }
   if (OdResBufPtr flags = odFindXdataKeyValue(chain.get(), 387); !flags.isNull()) {

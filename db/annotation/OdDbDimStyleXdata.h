@@ -11,6 +11,9 @@
 
 class OdDbDimension;
 
+// Registers the application name in the object's database (nothing without one).
+void odRegisterDimXdataApp(const OdDbObject* object, const OdChar* appName);
+
 // The value item behind the key item equal to `key` in a chain that starts with its 1001 item
 // (`head`), or null. Pairs are walked key, value, key, value; a key item that holds no integer
 // raises OdError_InvalidResBuf.

@@ -433,7 +433,6 @@ OdResult OdDbDimension::readDxfR12WithKind(OdDbDxfFiler* filer, const KindGroupR
 void OdDbDimensionImpl::composeForLoad(OdDbObject* object, int format, int version,
                                        OdDbAuditInfo* audit) {
   OdDbEntityImpl::composeForLoad(object, format, version, audit);
-  odAuditDstyleOverrides(object, m_pDatabase, audit);
   // Files before 2007 hold the text as 8-bit text, stretches of it in other fonts' code pages.
   if (version < OdDb::vAC21 && !m_dimensionText.isEmpty())
     m_dimensionText =

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <functional>
-
+#include <vector>
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDimensionInfo.h"
@@ -26,7 +26,19 @@ class OdDbDimensionImpl : public OdDbEntityImpl {
   OdDbDimensionImpl() { setContextDataSet(); }
 
   virtual int dimensionKind() const { return 0; }
+  // The shared part of a transform by a uniformly scaled orthogonal matrix: the normal, the
+  // definition point, the text position with the elevation, the horizontal direction when
+  // `alsoHorizontal`, the block placement (so the stored block follows the dimension) and every
+  // per-scale record. Each kind adds its own points.
+  virtual OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal);
+  // The points the kind keeps per annotation scale, in the filing order of its per-scale record
+  // (see OdDbDimensionContextData.h); answers their count (the base keeps none).
+  virtual int contextPoints(OdGePoint3d* /*points*/) const { return 0; }
   void composeForLoad(OdDbObject* object, int format, int version, OdDbAuditInfo* audit) override;
+  // Before a save in an older version: what the version has no place for goes where its readers
+  // keep it (OdDbDimensionVersions.cpp).
+  void convertForSaveVersion(OdDbObject* object, int format, int version,
+                             bool saveRoundTrip = true) override;
 
   // Bits of the DXF flag word (group 70) above the kind code.
   enum : OdUInt8 { kBlockReferencedOnce = 0x20, kOrdinateX = 0x40, kTextAtUserPosition = 0x80 };
@@ -91,6 +103,44 @@ class OdDbDimension : public OdDbEntity {
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   // The same through any pass (extents take the drawing's current annotation scale).
   void drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const;
+
+  // Editing. A transform must be uniformly scaled and orthogonal (137 otherwise, nothing
+  // changes); the dimension's points, plane, per-scale records, jag position and extended data
+  // move with it, and its block is placed anew (then rebuilt, when the dimension is in a drawing
+  // and the recompute module is loaded, as the measurement may have changed).
+  OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // The entities of the dimension's block placed by the block transform; their by-block colour,
+  // linetype and lineweight become the dimension's. A dimension without a block gives 5 "Invalid
+  // input", as does the display of a dimensional constraint.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+  // A copy moved by the matrix, its block placement with it; it shows this dimension's block
+  // (shared) until it gets one of its own.
+  OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
+  OdResult getCompoundObjectTransformDefault(OdGeMatrix3d& xform) const override;
+  void objectCoordinateSystem(OdGeMatrix3d& xform) const override;
+  bool isPlanar() const override { return true; }
+  OdResult planeOf(OdGePlane& plane) const override;
+  // The entity's checks, then the style reference (a style that does not open becomes the
+  // standard one, with the drawing's current variables as overrides), the "DSTYLE" overrides,
+  // angles above 1e10 (set to 0) and the text style of the text (the standard one when it has
+  // none that opens).
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+  // Whether the dimension stands for a dimensional constraint (its layer is "*ADSK_CONSTRAINTS").
+  bool isConstraintDimension() const;
+
+  // Per-scale records ("ACDB_ANNOTATIONSCALES"), filed ones taken into memory first: all of
+  // them, in the order the dimension keeps them; and the current one (the drawing's current
+  // annotation scale) when it exists and is not the default record, else null.
+  std::vector<OdDbObjectContextDataPtr> scaleRecords() const;
+  OdDbObjectContextData* currentScaleRecord() const;
+  // Context-aware: the current scale's record's values when there is one (see above), else the
+  // dimension's own.
+  OdDbObjectId fetchDimBlockId() const;
+  OdGePoint3d fetchTextPosition() const;  // world coordinates
+  double fetchTextRotation() const;
+  bool isTextAtDefaultPosition() const;
+  bool fetchFlipArrow1() const;
+  bool fetchFlipArrow2() const;
 
   // The groups every dimension record shares (subclass "AcDbDimension"); the kinds add theirs.
   OdResult readDwgFields(OdDbDwgFiler* filer) override;

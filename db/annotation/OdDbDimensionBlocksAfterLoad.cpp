@@ -1,17 +1,20 @@
-// After a drawing is read, every dimension that came without its block (generated DXF files
-// often write none) gets one built by the recompute, when that module is loaded: such a
-// dimension would otherwise draw nothing.
+// After a drawing is read, every dimension is settled: older versions' data taken back, a block
+// built for one that came without (generated DXF files often write none; such a dimension would
+// otherwise draw nothing), annotative ones left to their per-scale records.
 #include "db/annotation/OdDbDimensionBlocksAfterLoad.h"
 #include <vector>
+#include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbDimensionRecomputePE.h"
+#include "db/annotation/OdDbDimensionVersions.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/filers/OdDbFiler.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
-std::vector<OdDbObjectId> dimensionsWithoutBlock(OdDbDatabase* db) {
+std::vector<OdDbObjectId> dimensionIdsOfDrawing(OdDbDatabase* db) {
   std::vector<OdDbObjectId> found;
   OdDbObjectPtr tableObject = db->idOfBlockTable().openObject();
   OdDbBlockTable* table = OdDbBlockTable::cast(tableObject.get()).get();
@@ -23,28 +26,34 @@ std::vector<OdDbObjectId> dimensionsWithoutBlock(OdDbDatabase* db) {
     for (OdDbBlockEntityIteratorPtr entities = block->newIterator(); !entities->done();
          entities->step()) {
       OdDbObjectPtr entity = entities->entity(OdDb::kForRead, false);
-      const OdDbDimension* dimension = OdDbDimension::cast(entity.get()).get();
-      if (!dimension || !dimension->findDimBlock().isNull()) continue;
-      if (odDimensionRecomputePE(dimension).isNull()) continue;
-      found.push_back(entity->selfId());
+      if (OdDbDimension::cast(entity.get())) found.push_back(entity->selfId());
     }
   }
   return found;
 }
+
+void settleDimensionAfterLoad(OdDbDimension* dimension, int format, int version) {
+  if (version <= OdDb::vAC24) odDbDimensionRestoreAfterLoad(dimension, format, version);
+  if (dimension->findDimBlock().isNull() && !dimension->isConstraintDimension()) {
+    OdDbDimensionRecomputePEPtr recompute = odDimensionRecomputePE(dimension);
+    if (!recompute.isNull()) recompute->rebuildDimensionBlock(dimension);
+  }
+  odDbDimensionSettleAnnotativeScale(dimension);
+}
 }  // namespace
 
-void odDbDimensionsBuildMissingBlocks(OdDbDatabase* db) {
-  if (!db || !OdDbDimensionRecomputePE::desc()) return;
+void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version, OdDbAuditInfo* audit) {
+  if (!db) return;
   // Collected first: each rebuild adds a block to the table being walked.
-  for (const OdDbObjectId& id : dimensionsWithoutBlock(db)) {
+  for (const OdDbObjectId& id : dimensionIdsOfDrawing(db)) {
     try {
       OdDbObjectPtr object = id.openObject(OdDb::kForWrite);
       OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
       if (!dimension) continue;
-      OdDbDimensionRecomputePEPtr recompute = odDimensionRecomputePE(dimension);
-      if (!recompute.isNull()) recompute->rebuildDimensionBlock(dimension);
+      odAuditDstyleOverrides(dimension, db, audit);
+      settleDimensionAfterLoad(dimension, format, version);
     } catch (const OdError&) {
-      // The dimension stays without a block; the drawing counts it as not drawn.
+      // What failed stays as read; a dimension left without a block is counted as not drawn.
     }
   }
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+class OdDbAuditInfo;
 class OdDbDatabase;
 
-// Builds the block of every dimension of the drawing that has none, through the dimension
-// recompute extension; nothing happens while that module is not loaded. A dimension whose
-// rebuild fails keeps no block, and the drawing counts it as not drawn.
-void odDbDimensionsBuildMissingBlocks(OdDbDatabase* db);
+// The dimensions' step after a drawing of `version` (format 0 DWG, else DXF) is read, once every
+// style, block and layer is in place: each takes back what older versions keep elsewhere
+// (OdDbDimensionVersions.h), gets its block built through the dimension recompute extension when
+// it came without one (nothing while that module is not loaded: a dimension whose rebuild fails
+// keeps no block, and the drawing counts it as not drawn), and, when annotative, leaves its scale
+// to its per-scale records. A recover read (`audit` given) audits each one's "DSTYLE" overrides
+// first.
+void odDbDimensionsAfterLoad(OdDbDatabase* db, int format, int version,
+                             OdDbAuditInfo* audit = nullptr);

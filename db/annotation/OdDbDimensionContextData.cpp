@@ -1,12 +1,13 @@
 #include "db/annotation/OdDbDimensionContextData.h"
-#include "db/annotation/OdDbBlockIdByName.h"
 #include <iterator>
+#include "db/annotation/OdDbBlockIdByName.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbDrawingClasses.h"
 #include "platform/filers/OdDbDwgFiler.h"
 #include "platform/filers/OdDbDxfFiler.h"
+#include "platform/ge/OdGeMatrix3d.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -121,7 +122,14 @@ OdDbObjectContextDataPtr OdDbDimensionContextRecord::makeMemoryRecord() const {
   record->m_defaultTextPosition = rec->m_defaultTextPosition;
   record->m_flipArrow1 = rec->m_flipArrow1;
   record->m_flipArrow2 = rec->m_flipArrow2;
+  for (int i = 0; i < 3; ++i) record->m_points[i] = rec->m_points[i];
   return OdDbObjectContextDataPtr(record.get());
+}
+
+void OdDbDimensionObjectContextData::transformBy(const OdGeMatrix3d& xform) {
+  const OdGePoint3d text = xform * OdGePoint3d(m_textPosition.x, m_textPosition.y, 0.0);
+  m_textPosition.set(text.x, text.y);
+  for (OdGePoint3d& point : m_points) point.transformBy(xform);
 }
 
 OdResult OdDbDimensionContextRecord::readContextDwgFields(OdDbDwgFiler* filer) {

@@ -8,6 +8,8 @@
 #include "platform/ge/OdGePoint2d.h"
 #include "platform/ge/OdGePoint3d.h"
 
+class OdGeMatrix3d;
+
 // In memory, among the dimension's records.
 class OdDbDimensionObjectContextData : public OdDbObjectContextData {
  public:
@@ -17,6 +19,13 @@ class OdDbDimensionObjectContextData : public OdDbObjectContextData {
   bool m_defaultTextPosition = false;
   bool m_flipArrow1 = false;
   bool m_flipArrow2 = false;
+  // The kind's points of this scale, in the filing order of the kind's record (see below);
+  // unused ones stay at the origin.
+  OdGePoint3d m_points[3];
+
+  // Moves the record with its dimension: the text position as the point (x, y, 0) under the full
+  // matrix (its x and y kept), every point under the matrix.
+  void transformBy(const OdGeMatrix3d& xform);
 };
 using OdDbDimensionObjectContextDataPtr = OdSmartPtr<OdDbDimensionObjectContextData>;
 

@@ -91,6 +91,9 @@ class OdDbLeader : public OdDbCurve {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   // An annotative leader's path and sizes at the viewport's annotation scale.
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
+  // The path of the record of the drawing's annotation scale (the viewport's, or the drawing's
+  // current one for extents), through either pass.
+  void drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const;
   // The path `geometry` with the arrowhead and hookline sizes times `sizeFactor`.
   void drawLeaderPath(const OdGiCommonDraw* draw, OdGiGeometry& out,
                       const OdDbLeaderGeometry& geometry, double sizeFactor) const;

@@ -154,9 +154,14 @@ bool OdDbLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbLeaderImpl& leader = *OdDbLeaderImpl::getImpl(this);
   // An annotative leader keeps its path per annotation scale: the viewport pass draws it.
-  if (worldDraw->regenerationKind() < kOdGiForExtents) {
+  if (worldDraw->regenerationKind() <= kOdGiForExtents) {
     odDbTakeFiledScaleRecords(this, leader.m_scaleRecordsTaken);
-    if (leader.isAnnotative(this)) return false;
+    if (leader.isAnnotative(this)) {
+      if (worldDraw->regenerationKind() < kOdGiForExtents) return false;
+      // Extents take the drawing's current annotation scale.
+      drawAtAnnotationScale(worldDraw, worldDraw->worldGeometry());
+      return true;
+    }
   }
   drawLeaderPath(worldDraw, worldDraw->worldGeometry(), leader.m_geometry, 1.0);
   return true;
@@ -164,15 +169,18 @@ bool OdDbLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
 
 void OdDbLeader::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   assertReadEnabled();
+  drawAtAnnotationScale(viewportDraw, viewportDraw->viewportGeometry());
+}
+
+void OdDbLeader::drawAtAnnotationScale(const OdGiCommonDraw* draw, OdGiGeometry& geometry) const {
   const OdDbLeaderImpl& leader = *OdDbLeaderImpl::getImpl(this);
   OdDbObjectContextData* shown = nullptr;
   double factor = 1.0;
-  if (!odAnnoScaleForDraw(viewportDraw, this, shown, factor, false)) return;
+  if (!odAnnoScaleForDraw(draw, this, shown, factor, false)) return;
   // The record's path at its scale, with the arrowhead and hookline sized by the scales' ratio.
   const auto* record = dynamic_cast<const OdDbLeaderObjectContextData*>(shown);
   const bool ownPath = !record || record->fetchIsDefault() || record->geometry.vertices.size() < 2;
-  drawLeaderPath(viewportDraw, viewportDraw->viewportGeometry(),
-                 ownPath ? leader.m_geometry : record->geometry, factor);
+  drawLeaderPath(draw, geometry, ownPath ? leader.m_geometry : record->geometry, factor);
 }
 
 void OdDbLeader::drawLeaderPath(const OdGiCommonDraw* worldDraw, OdGiGeometry& out,

@@ -132,14 +132,15 @@ void drawMTextShown(const OdDbMText* text, const OdGiCommonDraw* worldDraw, OdGi
 bool OdDbMText::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdDbMTextImpl& record = *OdDbMTextImpl::getImpl(this);
   // Annotative text looks different per annotation scale: the viewport pass draws it.
-  if (worldDraw->regenerationKind() < kOdGiForExtents) {
+  if (worldDraw->regenerationKind() <= kOdGiForExtents) {
+    // Extents may be measured before the text was ever drawn: its filed records come in first.
     odDbTakeFiledScaleRecords(this, record.m_scaleRecordsTaken);
-    if (record.isAnnotative(this)) return false;
-  }
-  if (worldDraw->regenerationKind() == kOdGiForExtents && record.isAnnotative(this)) {
-    // Extents take the drawing's current annotation scale.
-    drawAtAnnotationScale(worldDraw, worldDraw->worldGeometry());
-    return true;
+    if (record.isAnnotative(this)) {
+      if (worldDraw->regenerationKind() < kOdGiForExtents) return false;
+      // Extents take the drawing's current annotation scale.
+      drawAtAnnotationScale(worldDraw, worldDraw->worldGeometry());
+      return true;
+    }
   }
   OdMTextLayoutParams params = record.layoutParams(hostDatabase());
   drawMTextShown(this, worldDraw, worldDraw->worldGeometry(), params,

@@ -9,6 +9,8 @@ class OdDbOrdinateDimensionImpl : public OdDbDimensionImpl {
     return static_cast<OdDbOrdinateDimensionImpl*>(OdDbObjectImpl::getImpl(object));
   }
   int dimensionKind() const override { return 6; }
+  OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
+  int contextPoints(OdGePoint3d* points) const override;
 
   OdGePoint3d m_definingPointOrdinate;  // 13, the feature location
   OdGePoint3d m_leaderEndPoint;         // 14

@@ -9,6 +9,8 @@ class OdDbRadialDimensionImpl : public OdDbDimensionImpl {
     return static_cast<OdDbRadialDimensionImpl*>(OdDbObjectImpl::getImpl(object));
   }
   int dimensionKind() const override { return 4; }
+  OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
+  int contextPoints(OdGePoint3d* points) const override;
 
   OdGePoint3d m_chordPoint;  // 15
   double m_leaderLength = 0.0;  // 40

@@ -10,6 +10,8 @@ class OdDbRadialDimensionLargeImpl : public OdDbDimensionImpl {
     return static_cast<OdDbRadialDimensionLargeImpl*>(OdDbObjectImpl::getImpl(object));
   }
   int dimensionKind() const override { return 9; }
+  OdResult transformImpl(const OdGeMatrix3d& xform, bool alsoHorizontal) override;
+  int contextPoints(OdGePoint3d* points) const override;
 
   OdGePoint3d m_chordPoint;      // 15
   OdGePoint3d m_overrideCenter;  // 13

@@ -6,6 +6,7 @@
 #include <mutex>
 #include "db/annotation/OdDbAnnotationScales.h"
 #include "db/annotation/OdDbAttribute.h"
+#include "db/annotation/OdDbDimStyleTableRecord.h"
 #include "db/annotation/OdDbDimensionBlocksAfterLoad.h"
 #include "db/annotation/OdDbMTextRoundTrip.h"
 #include "db/annotation/OdDbTextLoadAlignment.h"
@@ -332,10 +333,18 @@ void odDbReadFromStream(OdDbDatabase* db, OdStreamBuf* stream, bool partialLoad,
   // 18. Wipeout frames of older files.
   if (version < 30)
     runClosingStep(auditInfo, db, u"Wipeout frame", [&] { odDbSetWipeoutFrameAfterRead(db); });
-  // Dimensions that came without their block get one built (when the recompute is loaded),
-  // once every style, block and layer is in place.
+  // Dimensions take back what older versions keep elsewhere, and those that came without their
+  // block get one built (when the recompute is loaded), once every style, block and layer is in
+  // place.
+  // A recover read audits the header's dimension variables.
+  if (auditInfo)
+    runClosingStep(auditInfo, db, u"Dimension variables", [&] {
+      odAuditDimensionVariables(db->dimensionVariables(), auditInfo, db, nullptr);
+    });
   if (!partial)
-    runClosingStep(auditInfo, db, u"Dimension blocks", [&] { odDbDimensionsBuildMissingBlocks(db); });
+    runClosingStep(auditInfo, db, u"Dimensions", [&] {
+      odDbDimensionsAfterLoad(db, kind == OdDbFileLoader::kDxfLoader ? 1 : 0, version, auditInfo);
+    });
   // 19. A partial read keeps its loader attached.
   if (!partial) pendingLoaders().detach(db);
 }

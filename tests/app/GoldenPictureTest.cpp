@@ -960,6 +960,58 @@ TEST_F(FixtureDrawingPictureTest, DimensionsWithoutBlocksAreRebuiltAndDrawn) {
   compareWithGolden(convert("blockless_dimensions.dxf"), "fixture_blockless_dimensions.png");
 }
 
+// Dimensions built from their style and their own "DSTYLE" overrides, written here as an R2000
+// DXF without blocks: each measures the white 40-unit line under it (the standard style's sizes
+// times 12, a DIMSCALE override), left to right and top down: as the style says; red dimension
+// line, green extension lines, blue text; text above the line and ticks for arrowheads; no
+// extension lines and text twice as high; no decimals and the suffix " mm"; lengths shown
+// doubled (80).
+std::string dimensionOverridesDxf() {
+  std::ostringstream dxf;
+  auto put = [&](int code, const std::string& value) { dxf << code << "\n" << value << "\n"; };
+  put(0, "SECTION"), put(2, "HEADER"), put(9, "$ACADVER"), put(1, "AC1015"), put(0, "ENDSEC");
+  put(0, "SECTION"), put(2, "ENTITIES");
+  struct Override {
+    int code, group;
+    std::string value;
+  };
+  const std::vector<std::vector<Override>> rows = {
+      {},
+      {{176, 1070, "1"}, {177, 1070, "3"}, {178, 1070, "5"}},
+      {{77, 1070, "1"}, {142, 1040, "0.1"}},
+      {{75, 1070, "1"}, {76, 1070, "1"}, {140, 1040, "0.36"}},
+      {{271, 1070, "0"}, {3, 1000, "<> mm"}},
+      {{144, 1040, "2.0"}},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<Override>& overrides = rows[i];
+    const double x = (i % 2) * 60.0, y = -double(i / 2) * 25.0;
+    const std::string x0 = std::to_string(x), x1 = std::to_string(x + 40),
+                      xm = std::to_string(x + 20);
+    const std::string y0 = std::to_string(y), y1 = std::to_string(y + 10);
+    put(0, "LINE"), put(100, "AcDbEntity"), put(8, "0"), put(62, "7"), put(100, "AcDbLine");
+    put(10, x0), put(20, y0), put(30, "0"), put(11, x1), put(21, y0), put(31, "0");
+    put(0, "DIMENSION"), put(100, "AcDbEntity"), put(8, "0"), put(100, "AcDbDimension");
+    put(10, x1), put(20, y1), put(30, "0"), put(11, xm), put(21, y1), put(31, "0");
+    put(70, "0"), put(3, "Standard"), put(100, "AcDbAlignedDimension");
+    put(13, x0), put(23, y0), put(33, "0"), put(14, x1), put(24, y0), put(34, "0");
+    put(50, "0"), put(100, "AcDbRotatedDimension");
+    put(1001, "ACAD"), put(1000, "DSTYLE"), put(1002, "{"), put(1070, "40"), put(1040, "12.0");
+    for (const Override& each : overrides)
+      put(1070, std::to_string(each.code)), put(each.group, each.value);
+    put(1002, "}");
+  }
+  put(0, "ENDSEC"), put(0, "EOF");
+  return dxf.str();
+}
+
+TEST_F(FixtureDrawingPictureTest, DimensionsAreBuiltWithTheirOwnStyleOverrides) {
+  const std::string input = dir.write("dimension_overrides.dxf", dimensionOverridesDxf());
+  std::string output = (dir.path() / "dimension_overrides").string();
+  ASSERT_TRUE(app.converter.convertFile(input, output)) << app.converter.failureReason();
+  compareWithGolden(output, "fixture_dimension_overrides.png");
+}
+
 // A table stored without a block, laid out from its grid: the title merged across the first
 // row, a header row, a number shown by its formatted text, the blue and green block fitted into
 // its cell, the last row's first two cells merged (tests/app/data/make_tables_dxf.py).
