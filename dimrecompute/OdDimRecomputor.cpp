@@ -98,7 +98,9 @@ OdDbMTextPtr OdDimRecomputor::initTextEntity(const OdDimensionInfo& vars) const 
   text->setColor(vars.dimclrt);
   text->setTransparency(transparency);
   const double fixedHeight = textStyle ? textStyle->textSize() : 0.0;
-  const double height = std::fabs(fixedHeight) > 1e-10 ? fixedHeight : scaled(vars, vars.dimtxt);
+  const double height = std::fabs(fixedHeight) <= 1e-10 ? scaled(vars, vars.dimtxt)
+                        : perScaleRecord                ? scaled(vars, fixedHeight)
+                                                        : fixedHeight;
   if (height > 0.0 && std::isfinite(height)) text->setTextHeight(height);
   text->setAttachment(5);
   text->setLineSpacingStyle(lineSpacingStyle == 2 ? 2 : 1);
@@ -121,6 +123,11 @@ OdDbMTextPtr OdDimRecomputor::createMeasurementMText(const OdDimensionInfo& vars
   OdString contents = formatMeasurementText(vars);
   if (!dimensionText.isEmpty()) contents = odDimConvertUnderlineOverlineCodes(contents);
   text->setContents(contents);
+  if (knownTextExtents.x > 0.0 && knownTextExtents.y > 0.0) {
+    OdDbMTextImpl* record = OdDbMTextImpl::getImpl(text.get());
+    record->m_actualWidth = knownTextExtents.x;
+    record->m_actualHeight = knownTextExtents.y;
+  }
   return text;
 }
 

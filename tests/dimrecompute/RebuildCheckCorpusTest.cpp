@@ -14,6 +14,7 @@
 #include "BlockShapes.h"
 #include "DbDump.h"
 #include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -27,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The share of the corpus's dimensions whose rebuilt block matches, as reached so far.
-constexpr double kRebuildCheckFloor = 0.26;
+constexpr double kRebuildCheckFloor = 0.78;
 
 struct DrawingTally {
   int dimensions = 0;
@@ -67,14 +68,20 @@ std::string checkDimension(const OdDbDimension* dimension, double tolerance,
   if (!block) return "no stored block";
   std::vector<BlockShape> stored, rebuilt;
   const OdGeMatrix3d storedToWorld = dimension->blockTransform();
+  // The stored text's extents as the program that built the block measured them: the fonts
+  // it measured with (TrueType fonts, txt.shx) are not all at hand here.
+  OdGeVector2d storedTextExtents;
   for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
     OdDbObjectPtr object = it->entity(OdDb::kForRead, false);
     if (const OdDbEntity* entity = OdDbEntity::cast(object.get()).get())
       stored.push_back(blockShapeOf(entity, storedToWorld));
+    if (const OdDbMText* text = OdDbMText::cast(object.get()).get();
+        text && storedTextExtents.x == 0.0)
+      storedTextExtents.set(text->actualWidth(), text->actualHeight());
   }
   OdDimEntityList entities;
   try {
-    entities = odDimComposeBlockEntities(dimension);
+    entities = odDimComposeBlockEntities(dimension, nullptr, &storedTextExtents);
   } catch (const OdError& error) {
     return "rebuild failed: " + error.description().toUtf8();
   }
