@@ -109,6 +109,9 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
   }
   const double width = box.isValid() ? box.width() : 0.0,
                height = box.isValid() ? box.height() : 0.0;
+  if (userTextPosition && box.isValid() &&
+      composeTextMovedByUser(list, vars, text, width, far, p, radius))
+    return;
   const bool rotated = textRotation != 0.0;
   OdGeVector3d rotatedDirection = xAxis;
   rotatedDirection.rotateBy(textRotation, OdGeVector3d::kZAxis);

@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The share of the corpus's dimensions whose rebuilt block matches, as reached so far.
-constexpr double kRebuildCheckFloor = 0.78;
+constexpr double kRebuildCheckFloor = 0.80;
 
 struct DrawingTally {
   int dimensions = 0;
