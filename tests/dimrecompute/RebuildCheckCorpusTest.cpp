@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The share of the corpus's dimensions whose rebuilt block matches, as reached so far.
-constexpr double kRebuildCheckFloor = 0.80;
+constexpr double kRebuildCheckFloor = 0.81;
 
 struct DrawingTally {
   int dimensions = 0;
