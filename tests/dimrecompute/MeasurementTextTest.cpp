@@ -101,6 +101,20 @@ const TextCase kTextCases[] = {
        v.dimdec = 0, v.dimalt = true, v.dimaltf = 25.4, v.dimaltd = 1, in.measurement = 1;
      },
      "1 [25.4]"},
+    // DIMDSEP is the separator of decimal primary units and of their alternate value; feet and
+    // inches have none, and their alternate value keeps the point.
+    {"AlternateUnitsTakeTheCommaOfDecimalUnits",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimdec = 1, v.dimdsep = ',', v.dimalt = true, v.dimaltf = 25.4, v.dimaltd = 1;
+       in.measurement = 1;
+     },
+     "1,0 [25,4]"},
+    {"AlternateUnitsKeepThePointBesideFeetAndInches",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimlunit = 4, v.dimdec = 0, v.dimzin = 2, v.dimdsep = ',', v.dimalt = true;
+       v.dimaltf = 0.0254, v.dimaltd = 2, v.dimapost = u"[]m", in.measurement = 120;
+     },
+     "10' [3.05m]"},
     {"AlternatePlaceHolderWithoutDimalt",
      [](OdDimensionInfo& v, OdDimTextInputs& in) {
        v.dimdec = 0, v.dimaltf = 25.4, v.dimaltd = 1, in.measurement = 1,
