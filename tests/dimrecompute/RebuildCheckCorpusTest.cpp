@@ -1,8 +1,9 @@
 // The rebuild check: for every dimension of the corpus that stores its block, the block the
 // recompute builds is compared with the stored one (the same entity kinds, points within 1e-6 of
 // the drawing's extents diagonal, the same texts; the single-line text of older blocks stands for
-// the multiline text of a rebuild). The table of every drawing and the reasons of
-// the mismatches are printed; the share that matches must not fall.
+// the multiline text of a rebuild). The rebuild measures the text as the stored block's program
+// did, by the extents its text keeps. The table of every drawing and the cause of each mismatch
+// are printed; the share that matches must not fall, and a mismatch without a named cause fails.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
