@@ -304,6 +304,16 @@ void OdDimRecomputor::addTextFrameBox(const OdDimensionInfo& vars, OdDbMText* te
   for (int i = 0; i < 4; ++i) addDimensionLine(corners[i], corners[(i + 1) % 4], list, vars);
 }
 
+void OdDimRecomputor::addMeasurementText(const OdDbMTextPtr& text, const OdGePoint3d& at,
+                                         const OdGeVector3d& direction, OdDimEntityList& list,
+                                         const OdDimensionInfo& vars) const {
+  text->setDirection(direction);
+  text->setLocation(at);
+  list.push_back(text);
+  addTextFrameBox(vars, text.get(), list);
+  if (attachment >= 1 && attachment <= 9) text->setAttachmentKeepPosition(attachment);
+}
+
 void OdDimRecomputor::addDefinitionPoint(const OdGePoint3d& at, OdDimEntityList& list,
                                          bool keepZ) const {
   OdDbPointPtr point = OdDbPoint::createObject();

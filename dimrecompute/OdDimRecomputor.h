@@ -97,6 +97,11 @@ class OdDimRecomputor : public OdDimValueWriter {
   void addArrowhead(const OdGePoint3d& tip, const OdGeVector3d& direction, OdDimEntityList& list,
                     const OdDimensionInfo& vars, const OdDbObjectId& arrowBlock) const;
   void addTextFrameBox(const OdDimensionInfo& vars, OdDbMText* text, OdDimEntityList& list) const;
+  // The measurement text placed at `at` along `direction`, appended with its frame; then given
+  // the dimension's attachment, keeping its place.
+  void addMeasurementText(const OdDbMTextPtr& text, const OdGePoint3d& at,
+                          const OdGeVector3d& direction, OdDimEntityList& list,
+                          const OdDimensionInfo& vars) const;
   // A line with the dimension line's properties (DIMCLRD, DIMLWD, DIMLTYPE).
   void addDimensionLine(const OdGePoint3d& from, const OdGePoint3d& to, OdDimEntityList& list,
                         const OdDimensionInfo& vars) const;

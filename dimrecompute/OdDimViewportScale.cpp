@@ -1,8 +1,8 @@
 #include "dimrecompute/OdDimViewportScale.h"
 #include <cmath>
 #include "db/core/OdDbDatabase.h"
-#include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbDictionary.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbViewport.h"
 
@@ -40,19 +40,18 @@ double odDimViewportDimscale(const OdDbDimension* dimension) {
     const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(ownerObject.get()).get();
     if (block && block->isLayout()) return 1.0;  // drawn on the sheet itself
   }
-  OdDbObjectPtr tableObject = db->idOfBlockTable().openObject();
-  const OdDbBlockTable* table = OdDbBlockTable::cast(tableObject.get()).get();
-  if (!table) return 1.0;
+  // The layouts are few, where the blocks may be many.
+  const OdDbObjectId layoutsId = db->idOfLayoutDictionary(false);
+  if (layoutsId.isNull()) return 1.0;
+  OdDbObjectPtr layoutsObject = layoutsId.openObject();
+  const OdDbDictionary* layouts = OdDbDictionary::cast(layoutsObject.get()).get();
+  if (!layouts) return 1.0;
   const OdGePoint3d textPosition = dimension->textPosition();
   double first = 0.0;
-  for (OdDbSymbolTableIteratorPtr it = table->makeIterator(); !it->done(); it->step()) {
-    if (it->getRecordId() == modelSpace) continue;
-    OdDbObjectPtr recordObject = it->getRecordId().openObject();
-    const OdDbBlockTableRecord* record = OdDbBlockTableRecord::cast(recordObject.get()).get();
-    if (!record || !record->isLayout()) continue;
-    OdDbObjectPtr layoutObject = record->getLayoutId().openObject();
+  for (const auto& entry : layouts->entries()) {
+    OdDbObjectPtr layoutObject = entry.second.openObject();
     const OdDbLayout* layout = OdDbLayout::cast(layoutObject.get()).get();
-    if (!layout) continue;
+    if (!layout || layout->isModelLayout()) continue;
     for (const OdDbObjectId& id : layout->collectViewportIds()) {
       OdDbObjectPtr viewportObject = id.openObject();
       const OdDbViewport* viewport = OdDbViewport::cast(viewportObject.get()).get();

@@ -120,11 +120,7 @@ bool OdRadialDimRecomputor::composeTextMovedByUser(OdDimEntityList& list,
   }
   if (!arrowsInside && !vars.dimtofl) addCenterMark(isDiameter() ? D + (C - D) / 2.0 : D, radius,
                                                     list, vars);
-  text->setDirection(xAxis);
-  text->setLocation(center);
-  list.push_back(text);
-  addTextFrameBox(vars, text.get(), list);
-  if (attachment >= 1 && attachment <= 9) text->setAttachmentKeepPosition(attachment);
+  addMeasurementText(text, center, xAxis, list, vars);
   textPosition.set(center.x, center.y, textPosition.z);
   addDefinitionPoint(C, list);
   addDefinitionPoint(D, list);

@@ -138,6 +138,17 @@ const TextCase kTextCases[] = {
        v.dimlunit = 4, v.dimfrac = 0, v.dimdec = 4, in.measurement = 30.5;
      },
      "2'-6{\\H1.000000x;\\S1/2;}\""},
+    // DIMFRAC: 0 stacks the fraction horizontally, 1 diagonally, 2 not at all.
+    {"FractionalDiagonalStack",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimlunit = 5, v.dimfrac = 1, v.dimdec = 3, in.measurement = 2.375;
+     },
+     "2{\\H1.000000x;\\S3#8;}"},
+    {"FractionalNotStacked",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimlunit = 5, v.dimfrac = 2, v.dimdec = 3, in.measurement = 0.375;
+     },
+     "3/8"},
     {"EngineeringWholeFeet",
      [](OdDimensionInfo& v, OdDimTextInputs& in) {
        v.dimlunit = 3, v.dimzin = 0, v.dimdec = 0, in.measurement = 24;
