@@ -79,7 +79,11 @@ bool OdRadialDimRecomputor::composeTextMovedByUser(OdDimEntityList& list,
     const bool withArrow = sloped && (tad == 0 || (tmove == 1 && tad == 1 && inside));
     center = X + xAxis * (s * (width / 2.0 + gap + (withArrow ? a : 0.0)));
   }
-  const bool offset = tad != 0 && !(inside && tad == 1 && vars.dimatfit == 3);
+  // Off the line by DIMTAD: text outside always; inside, not for DIMTAD 1 unless the radial line
+  // is horizontal, and never under DIMATFIT 3 below DIMTAD 2.
+  bool offset = tad != 0;
+  if (offset && inside && tad < 2)
+    offset = vars.dimatfit != 3 && lineAngle <= 1e-5;
   if (offset) center += yAxis * ((tad == 4 ? -1.0 : 1.0) * (text->textHeight() / 2.0 + gap));
   double landing = width + (moved != 0 ? gap : 0.0);
   if (moved == 0) landing /= 2.0;
