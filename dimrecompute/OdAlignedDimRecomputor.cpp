@@ -196,8 +196,14 @@ void OdAlignedDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimen
       worldPoint(OdGePoint3d(engine.dimLinePoint2.x, engine.dimLinePoint2.y, textPosition.z));
 
   if (engine.hasLeader) {
+    // Arrowheads outside the extension lines point in: the leader meets the arrowhead's tail.
+    OdGePoint3d end = engine.leaderPoints[2];
+    if (!engine.arrowsInside && end.isEqualTo(engine.arrow1Tip))
+      end -= engine.dimLineDirection * size1;
+    else if (!engine.arrowsInside && end.isEqualTo(engine.arrow2Tip))
+      end += engine.dimLineDirection * size2;
     addDimensionLine(engine.leaderPoints[0], engine.leaderPoints[1], list, vars);
-    addDimensionLine(engine.leaderPoints[1], engine.leaderPoints[2], list, vars);
+    addDimensionLine(engine.leaderPoints[1], end, list, vars);
   }
 
   // Extension lines.

@@ -438,6 +438,9 @@ OdString odDimComposeMeasurementText(const OdDimensionInfo& v, const OdDimTextIn
       alternate.precision = std::max<int>(0, v.dimaltd);
       alternate.postTemplate = v.dimapost;
       alternate.primary = false;
+      // DIMDSEP is the separator of decimal primary units; beside feet and inches or fractions,
+      // which have none, the alternate value keeps the point (as stored blocks show).
+      if (v.dimlunit != 1 && v.dimlunit != 2) alternate.separator = u'.';
       const OdString alternateText = dimComposeToleranceText(alternate, inputs, writer);
       OdString open(u"["), close(u"]");
       if (limits || (v.dimtol && std::fabs(v.dimtp - v.dimtm) > 1e-10)) {

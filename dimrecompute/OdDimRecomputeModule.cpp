@@ -111,9 +111,9 @@ const OdRxClass* const* recomputedClasses() {
 
 void odDimRebuildBlock(OdDbDimension* dimension) {
   dimension->assertWriteEnabled();
-  OdDimensionInfo vars = odDimRecomputeVariables(dimension);
   std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
   if (!recomputor) return;
+  OdDimensionInfo vars = odDimRecomputeVariables(dimension, &recomputor->perScaleRecord);
   OdDimEntityList entities;
   odDimRunRecomputor(*recomputor, dimension, vars, entities);
   recomputor->storeDimensionParams(dimension);

@@ -98,7 +98,9 @@ OdDbMTextPtr OdDimRecomputor::initTextEntity(const OdDimensionInfo& vars) const 
   text->setColor(vars.dimclrt);
   text->setTransparency(transparency);
   const double fixedHeight = textStyle ? textStyle->textSize() : 0.0;
-  const double height = std::fabs(fixedHeight) > 1e-10 ? fixedHeight : scaled(vars, vars.dimtxt);
+  const double height = std::fabs(fixedHeight) <= 1e-10 ? scaled(vars, vars.dimtxt)
+                        : perScaleRecord                ? scaled(vars, fixedHeight)
+                                                        : fixedHeight;
   if (height > 0.0 && std::isfinite(height)) text->setTextHeight(height);
   text->setAttachment(5);
   text->setLineSpacingStyle(lineSpacingStyle == 2 ? 2 : 1);
@@ -121,6 +123,11 @@ OdDbMTextPtr OdDimRecomputor::createMeasurementMText(const OdDimensionInfo& vars
   OdString contents = formatMeasurementText(vars);
   if (!dimensionText.isEmpty()) contents = odDimConvertUnderlineOverlineCodes(contents);
   text->setContents(contents);
+  if (knownTextExtents.x > 0.0 && knownTextExtents.y > 0.0) {
+    OdDbMTextImpl* record = OdDbMTextImpl::getImpl(text.get());
+    record->m_actualWidth = knownTextExtents.x;
+    record->m_actualHeight = knownTextExtents.y;
+  }
   return text;
 }
 
@@ -295,6 +302,16 @@ void OdDimRecomputor::addTextFrameBox(const OdDimensionInfo& vars, OdDbMText* te
     corner.set(center.x + dx * c - dy * s, center.y + dx * s + dy * c, 0.0);
   }
   for (int i = 0; i < 4; ++i) addDimensionLine(corners[i], corners[(i + 1) % 4], list, vars);
+}
+
+void OdDimRecomputor::addMeasurementText(const OdDbMTextPtr& text, const OdGePoint3d& at,
+                                         const OdGeVector3d& direction, OdDimEntityList& list,
+                                         const OdDimensionInfo& vars) const {
+  text->setDirection(direction);
+  text->setLocation(at);
+  list.push_back(text);
+  addTextFrameBox(vars, text.get(), list);
+  if (attachment >= 1 && attachment <= 9) text->setAttachmentKeepPosition(attachment);
 }
 
 void OdDimRecomputor::addDefinitionPoint(const OdGePoint3d& at, OdDimEntityList& list,

@@ -13,6 +13,7 @@
 #include "db/core/OdDimensionInfo.h"
 #include "dimrecompute/OdDimMeasurementText.h"
 #include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGeVector2d.h"
 #include "platform/kernel/OdError.h"
 
 using OdDimEntityList = std::vector<OdDbEntityPtr>;
@@ -52,6 +53,11 @@ class OdDimRecomputor : public OdDimValueWriter {
   double fixedExtensionLength = 0.0;
   OdDbObjectId dimLineLinetype, extLine1Linetype, extLine2Linetype;
   bool arrow1Flipped = false, arrow2Flipped = false;
+  // Built for an annotation scale's record: DIMSCALE sizes the text style's fixed height too.
+  bool perScaleRecord = false;
+  // The measurement text's width and height as already measured (x and y; 0 when not known):
+  // then the text is not laid out with the fonts at hand.
+  OdGeVector2d knownTextExtents;
 
   // The world-to-plane and plane-to-world matrices of the dimension's normal.
   OdGeMatrix3d toPlane() const { return OdGeMatrix3d::worldToPlane(normal); }
@@ -91,6 +97,11 @@ class OdDimRecomputor : public OdDimValueWriter {
   void addArrowhead(const OdGePoint3d& tip, const OdGeVector3d& direction, OdDimEntityList& list,
                     const OdDimensionInfo& vars, const OdDbObjectId& arrowBlock) const;
   void addTextFrameBox(const OdDimensionInfo& vars, OdDbMText* text, OdDimEntityList& list) const;
+  // The measurement text placed at `at` along `direction`, appended with its frame; then given
+  // the dimension's attachment, keeping its place.
+  void addMeasurementText(const OdDbMTextPtr& text, const OdGePoint3d& at,
+                          const OdGeVector3d& direction, OdDimEntityList& list,
+                          const OdDimensionInfo& vars) const;
   // A line with the dimension line's properties (DIMCLRD, DIMLWD, DIMLTYPE).
   void addDimensionLine(const OdGePoint3d& from, const OdGePoint3d& to, OdDimEntityList& list,
                         const OdDimensionInfo& vars) const;
@@ -117,9 +128,10 @@ class OdDimRecomputor : public OdDimValueWriter {
   void applyLineProperties(OdDbEntity* entity, const OdDimensionInfo& vars) const;
 };
 
-// The variables a rebuild works with: the dimension's style with its overrides, a DIMSCALE of
-// (nearly) 0 counting as 1.
-OdDimensionInfo odDimRecomputeVariables(const OdDbDimension* dimension);
+// The variables a rebuild works with: the dimension's style with its overrides, then those of
+// its per-scale record when it is annotative (`perScale` receives whether it is); otherwise a
+// DIMSCALE of (nearly) 0 takes the scale of the paper viewport it is seen through.
+OdDimensionInfo odDimRecomputeVariables(const OdDbDimension* dimension, bool* perScale = nullptr);
 // Reads the dimension, adjusts its points, measures and composes the block's entities.
 void odDimRunRecomputor(OdDimRecomputor& recomputor, const OdDbDimension* dimension,
                         OdDimensionInfo& vars, OdDimEntityList& entities);
@@ -130,5 +142,9 @@ std::unique_ptr<OdDimRecomputor> odDimMakeRecomputor(const OdDbDimension* dimens
 // Builds the entities of the dimension's block in its plane without touching the dimension:
 // what a rebuild would store. `measurement` receives the measured value. Throws OdError when
 // the dimension's kind has no recomputor.
+// `knownTextExtents` (width, height), when given, stands for the measured size of the
+// measurement text: a check against a stored block passes that block's text extents, which the
+// fonts at hand may not reproduce.
 OdDimEntityList odDimComposeBlockEntities(const OdDbDimension* dimension,
-                                          double* measurement = nullptr);
+                                          double* measurement = nullptr,
+                                          const OdGeVector2d* knownTextExtents = nullptr);

@@ -12,6 +12,8 @@
 #include "dimrecompute/OdAlignedDimRecomputor.h"
 #include "dimrecompute/OdAngularDimRecomputors.h"
 #include "dimrecompute/OdDimRecomputor.h"
+#include "dimrecompute/OdDimScaleContext.h"
+#include "dimrecompute/OdDimViewportScale.h"
 #include "dimrecompute/OdOrdinateDimRecomputor.h"
 #include "dimrecompute/OdRadialDimRecomputors.h"
 #include "platform/kernel/OdError.h"
@@ -33,9 +35,15 @@ std::unique_ptr<OdDimRecomputor> odDimMakeRecomputor(const OdDbDimension* dimens
   return nullptr;
 }
 
-OdDimensionInfo odDimRecomputeVariables(const OdDbDimension* dimension) {
+OdDimensionInfo odDimRecomputeVariables(const OdDbDimension* dimension, bool* perScale) {
   OdDimensionInfo vars = dimension->effectiveDimensionVariables();
-  if (std::fabs(vars.dimscale) <= 1e-10 || !std::isfinite(vars.dimscale)) vars.dimscale = 1.0;
+  if (!std::isfinite(vars.dimscale)) vars.dimscale = 1.0;
+  // An annotative dimension is built at the scale of its per-scale record (it is filed with
+  // DIMSCALE 0); another with DIMSCALE 0 for the paper viewport it is seen through.
+  const bool scaled = odDimApplyScaleContext(dimension, vars);
+  if (!scaled && std::fabs(vars.dimscale) <= 1e-10)
+    vars.dimscale = odDimViewportDimscale(dimension);
+  if (perScale) *perScale = scaled;
   return vars;
 }
 
@@ -48,10 +56,12 @@ void odDimRunRecomputor(OdDimRecomputor& recomputor, const OdDbDimension* dimens
   recomputor.composeBlockEntities(entities, vars);
 }
 
-OdDimEntityList odDimComposeBlockEntities(const OdDbDimension* dimension, double* measurement) {
+OdDimEntityList odDimComposeBlockEntities(const OdDbDimension* dimension, double* measurement,
+                                          const OdGeVector2d* knownTextExtents) {
   std::unique_ptr<OdDimRecomputor> recomputor = odDimMakeRecomputor(dimension);
   if (!recomputor) throw OdError(eNotApplicable);
-  OdDimensionInfo vars = odDimRecomputeVariables(dimension);
+  if (knownTextExtents) recomputor->knownTextExtents = *knownTextExtents;
+  OdDimensionInfo vars = odDimRecomputeVariables(dimension, &recomputor->perScaleRecord);
   OdDimEntityList entities;
   odDimRunRecomputor(*recomputor, dimension, vars, entities);
   if (measurement) *measurement = recomputor->measurement;

@@ -69,11 +69,7 @@ void OdOrdinateDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDime
                         std::fabs(up.dotProduct(out)) * height / 2.0;
     center = userTextPosition ? OdGePoint3d(textPosition.x, textPosition.y, 0.0)
                               : end + out * (gap + half);
-    text->setDirection(direction);
-    text->setLocation(center);
-    list.push_back(text);
-    addTextFrameBox(vars, text.get(), list);
-    if (attachment >= 1 && attachment <= 9) text->setAttachmentKeepPosition(attachment);
+    addMeasurementText(text, center, direction, list, vars);
   }
   textPosition.set(center.x, center.y, textPosition.z);
   addDefinitionPoint(flatPlanePoint(origin), list);

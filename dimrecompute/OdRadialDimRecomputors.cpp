@@ -109,6 +109,9 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
   }
   const double width = box.isValid() ? box.width() : 0.0,
                height = box.isValid() ? box.height() : 0.0;
+  if (userTextPosition && box.isValid() &&
+      composeTextMovedByUser(list, vars, text, width, far, p, radius))
+    return;
   const bool rotated = textRotation != 0.0;
   OdGeVector3d rotatedDirection = xAxis;
   rotatedDirection.rotateBy(textRotation, OdGeVector3d::kZAxis);
@@ -189,11 +192,7 @@ void OdRadialDimRecomputor::composeBlockEntities(OdDimEntityList& list, OdDimens
     addArrowhead(p, tail, list, vars, arrowBlockOf(vars, 1));
 
   if (!text.isNull()) {
-    text->setDirection(direction);
-    text->setLocation(center);
-    list.push_back(text);
-    addTextFrameBox(vars, text.get(), list);
-    if (attachment >= 1 && attachment <= 9) text->setAttachmentKeepPosition(attachment);
+    addMeasurementText(text, center, direction, list, vars);
   }
   textPosition.set(center.x, center.y, textPosition.z);
   addDefinitionPoint(p, list);
@@ -249,11 +248,7 @@ void OdRadialDimLargeRecomputor::composeBlockEntities(OdDimEntityList& list,
     }
     OdGePoint3d at(textPosition.x, textPosition.y, 0.0);
     if (!userTextPosition && at.distanceTo(OdGePoint3d(0.0, 0.0, 0.0)) <= 1e-10) at = o;
-    text->setDirection(direction);
-    text->setLocation(at);
-    list.push_back(text);
-    addTextFrameBox(vars, text.get(), list);
-    if (attachment >= 1 && attachment <= 9) text->setAttachmentKeepPosition(attachment);
+    addMeasurementText(text, at, direction, list, vars);
   }
   addDefinitionPoint(p, list);
   addDefinitionPoint(o, list);

@@ -24,6 +24,13 @@ class OdRadialDimRecomputor : public OdDimRecomputor {
   bool isDiameter() const { return dimensionTypeCode() == 3; }
   void addCenterMark(const OdGePoint3d& center, double radius, OdDimEntityList& list,
                      const OdDimensionInfo& vars) const;
+  // Horizontal text the user placed, moved with the line or with a leader (DIMTMOVE 0 or 1),
+  // from the definition point through the chord point; false (nothing added) for text laid
+  // out on the line instead.
+  bool composeTextMovedByUser(OdDimEntityList& list, const OdDimensionInfo& vars,
+                              const OdDbMTextPtr& text, double width,
+                              const OdGePoint3d& definition, const OdGePoint3d& chord,
+                              double radius);
 };
 
 class OdDiametricDimRecomputor : public OdRadialDimRecomputor {

@@ -1,6 +1,7 @@
 #include "dimrecompute/OdRecomputorEngine.h"
 #include <algorithm>
 #include <cmath>
+#include "db/annotation/OdMTextBackground.h"
 #include "platform/ge/OdGe.h"
 
 OdGeVector3d odDimPerpendicular(const OdGeVector3d& v) {
@@ -22,11 +23,19 @@ bool odDimIntersectLines(const OdGePoint3d& p, const OdGeVector3d& d, const OdGe
 OdDimTextBox odDimMeasureMText(OdDbMText* text) {
   OdDimTextBox box;
   if (!text) return box;
-  const OdGeVector3d saved = text->direction();
-  text->setDirection(OdGeVector3d::kXAxis);
   OdGePoint3d corners[4];
-  text->boundingPoints(corners);
-  text->setDirection(saved);
+  const OdDbMTextImpl* record = OdDbMTextImpl::getImpl(text);
+  if (record->m_actualWidth > 0.0 && record->m_actualHeight > 0.0) {
+    // Extents measured already (by the program that built a stored block) are taken as they are.
+    odMTextBoxCornersAtAttachment(record->m_actualWidth, record->m_actualHeight,
+                                  record->m_attachment, corners);
+    for (OdGePoint3d& corner : corners) corner += record->m_location.asVector();
+  } else {
+    const OdGeVector3d saved = text->direction();
+    text->setDirection(OdGeVector3d::kXAxis);
+    text->boundingPoints(corners);
+    text->setDirection(saved);
+  }
   for (const OdGePoint3d& corner : corners) {
     box.min.set(std::min(box.min.x, corner.x), std::min(box.min.y, corner.y),
                 std::min(box.min.z, corner.z));

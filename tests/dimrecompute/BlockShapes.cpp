@@ -18,10 +18,18 @@ bool shapePointLess(const OdGePoint3d& a, const OdGePoint3d& b) {
 }
 
 // A multiline text opens with the code of its vertical alignment (\A1;); it does not change what
-// the text says, and single-line text has no such code.
-std::string shapeTextWithoutAlignmentCode(const std::string& text) {
-  if (text.size() >= 4 && text.compare(0, 2, "\\A") == 0 && text[3] == ';') return text.substr(4);
-  return text;
+// the text says, and single-line text has no such code. The sign codes %%c, %%d and %%p show
+// the characters that some programs store in their place.
+std::string shapeTextAsShown(const std::string& text) {
+  std::string shown =
+      text.size() >= 4 && text.compare(0, 2, "\\A") == 0 && text[3] == ';' ? text.substr(4) : text;
+  static const std::pair<const char*, const char*> kSigns[] = {
+      {"%%c", "\u2205"}, {"%%C", "\u2205"}, {"%%d", "\u00b0"},
+      {"%%D", "\u00b0"}, {"%%p", "\u00b1"}, {"%%P", "\u00b1"}};
+  for (const auto& [code, sign] : kSigns)
+    for (std::size_t at = shown.find(code); at != std::string::npos; at = shown.find(code, at))
+      shown.replace(at, 3, sign);
+  return shown;
 }
 
 OdGePoint3d shapeAt(const OdGeMatrix3d& m, const OdGePoint3d& p) { return m * p; }
@@ -72,7 +80,7 @@ BlockShape blockShapeOf(const OdDbEntity* entity, const OdGeMatrix3d& m) {
   } else if (const OdDbMText* text = OdDbMText::cast(entity).get()) {
     shape.kind = "text";
     shape.points = {shapeAt(m, text->location())};
-    shape.text = shapeTextWithoutAlignmentCode(text->contents().toUtf8());
+    shape.text = shapeTextAsShown(text->contents().toUtf8());
     OdGePoint3d corners[4];
     text->boxCorners(corners, 0.0, 0.0);
     shape.baselineStart = {shapeAt(m, corners[2])};
@@ -88,7 +96,7 @@ BlockShape blockShapeOf(const OdDbEntity* entity, const OdGeMatrix3d& m) {
     shape.points = {
         shapeAt(m, justified ? singleLine->fetchAlignmentPoint() : singleLine->fetchPosition())};
     if (!justified) shape.baselineStart = shape.points;
-    shape.text = singleLine->fetchTextString().toUtf8();
+    shape.text = shapeTextAsShown(singleLine->fetchTextString().toUtf8());
   } else {
     shape.kind = entity->isA()->name().toUtf8();
   }

@@ -101,6 +101,20 @@ const TextCase kTextCases[] = {
        v.dimdec = 0, v.dimalt = true, v.dimaltf = 25.4, v.dimaltd = 1, in.measurement = 1;
      },
      "1 [25.4]"},
+    // DIMDSEP is the separator of decimal primary units and of their alternate value; feet and
+    // inches have none, and their alternate value keeps the point.
+    {"AlternateUnitsTakeTheCommaOfDecimalUnits",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimdec = 1, v.dimdsep = ',', v.dimalt = true, v.dimaltf = 25.4, v.dimaltd = 1;
+       in.measurement = 1;
+     },
+     "1,0 [25,4]"},
+    {"AlternateUnitsKeepThePointBesideFeetAndInches",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimlunit = 4, v.dimdec = 0, v.dimzin = 2, v.dimdsep = ',', v.dimalt = true;
+       v.dimaltf = 0.0254, v.dimaltd = 2, v.dimapost = u"[]m", in.measurement = 120;
+     },
+     "10' [3.05m]"},
     {"AlternatePlaceHolderWithoutDimalt",
      [](OdDimensionInfo& v, OdDimTextInputs& in) {
        v.dimdec = 0, v.dimaltf = 25.4, v.dimaltd = 1, in.measurement = 1,
@@ -124,6 +138,17 @@ const TextCase kTextCases[] = {
        v.dimlunit = 4, v.dimfrac = 0, v.dimdec = 4, in.measurement = 30.5;
      },
      "2'-6{\\H1.000000x;\\S1/2;}\""},
+    // DIMFRAC: 0 stacks the fraction horizontally, 1 diagonally, 2 not at all.
+    {"FractionalDiagonalStack",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimlunit = 5, v.dimfrac = 1, v.dimdec = 3, in.measurement = 2.375;
+     },
+     "2{\\H1.000000x;\\S3#8;}"},
+    {"FractionalNotStacked",
+     [](OdDimensionInfo& v, OdDimTextInputs& in) {
+       v.dimlunit = 5, v.dimfrac = 2, v.dimdec = 3, in.measurement = 0.375;
+     },
+     "3/8"},
     {"EngineeringWholeFeet",
      [](OdDimensionInfo& v, OdDimTextInputs& in) {
        v.dimlunit = 3, v.dimzin = 0, v.dimdec = 0, in.measurement = 24;

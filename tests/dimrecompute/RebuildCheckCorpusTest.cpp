@@ -1,8 +1,9 @@
 // The rebuild check: for every dimension of the corpus that stores its block, the block the
 // recompute builds is compared with the stored one (the same entity kinds, points within 1e-6 of
 // the drawing's extents diagonal, the same texts; the single-line text of older blocks stands for
-// the multiline text of a rebuild). The table of every drawing and the reasons of
-// the mismatches are printed; the share that matches must not fall.
+// the multiline text of a rebuild). The rebuild measures the text as the stored block's program
+// did, by the extents its text keeps. The table of every drawing and the cause of each mismatch
+// are printed; the share that matches must not fall, and a mismatch without a named cause fails.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "BlockShapes.h"
 #include "DbDump.h"
 #include "db/annotation/OdDbDimension.h"
+#include "db/annotation/OdDbMText.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/tables/OdDbBlockTable.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -27,7 +29,72 @@ namespace {
 namespace fs = std::filesystem;
 
 // The share of the corpus's dimensions whose rebuilt block matches, as reached so far.
-constexpr double kRebuildCheckFloor = 0.26;
+constexpr double kRebuildCheckFloor = 0.81;
+
+// The mismatches whose cause lies outside the rebuild, each with its reason: the check names
+// them apart from the ones it does not expect.
+constexpr const char* kBlankTextLostInDxf =
+    "the DXF copy lost the dimension's blank text \" \" (its block shows none; the rebuild shows "
+    "the measurement)";
+constexpr const char* kOldBreakAroundBlank =
+    "a release before R11 broke the dimension line around a blank text \" \"";
+constexpr const char* kTextWidthUnknown =
+    "text measured with txt.shx, which is not at hand, and the stored text keeps no extents "
+    "(the break around the text or the text's place moves)";
+constexpr const char* kR11TextOutside =
+    "R11 put text beside an extension line by its own fit rule, without a line to the text";
+constexpr const char* kBeforeSuppressedLines =
+    "drawn by a release before DIMSD1 and DIMSD2: both are on in the dimension's overrides, "
+    "which the rebuild honours (no dimension line, no arrowheads)";
+constexpr const char* kR26Drawing =
+    "drawn by a release that drew dimensions otherwise (the same drawing as r2.6/dim.dxf)";
+
+struct KnownMismatch {
+  const char* drawing;
+  const char* handle;
+  const char* reason;
+};
+
+const KnownMismatch kKnownMismatches[] = {
+    {"2000/entities-2d.dxf", "45", kBlankTextLostInDxf},
+    {"2000/entities-3d.dxf", "45", kBlankTextLostInDxf},
+    {"r11/entities-2d.dxf", "38", kBlankTextLostInDxf},
+    {"r11/entities-3d.dxf", "38", kBlankTextLostInDxf},
+    {"r10/entities.dxf", "3B", kBlankTextLostInDxf},
+    {"r2.6/entities.dxf", "33", kBlankTextLostInDxf},
+    {"r9/entities.dxf", "38", kBlankTextLostInDxf},
+    {"r10/entities.dwg", "3B", kOldBreakAroundBlank},
+    {"r2.6/entities.dwg", "33", kOldBreakAroundBlank},
+    {"r9/entities.dwg", "38", kOldBreakAroundBlank},
+    {"2000/TS1.dxf", "182", kTextWidthUnknown},
+    {"2000/TS1.dxf", "18C", kTextWidthUnknown},
+    {"2000/TS1.dxf", "1EA", kTextWidthUnknown},
+    {"2000/TS1.dxf", "1FC", kTextWidthUnknown},
+    {"2018/TS1.dxf", "182", kTextWidthUnknown},
+    {"2018/TS1.dxf", "18C", kTextWidthUnknown},
+    {"2018/TS1.dxf", "1EA", kTextWidthUnknown},
+    {"2018/TS1.dxf", "1FC", kTextWidthUnknown},
+    {"2018/LiveSection1.dxf", "244", kTextWidthUnknown},
+    {"r11/ACEB10.dwg", "6D6", kTextWidthUnknown},
+    {"r11/ACEB10.dwg", "6D7", kTextWidthUnknown},
+    {"r11/ACEB10.dwg", "6DB", kTextWidthUnknown},
+    {"r11/ACEB10.dwg", "6D8", kR11TextOutside},
+    {"r11/ACEB10.dwg", "6DC", kR11TextOutside},
+    {"r11/ACEB10.dwg", "6DD", kR11TextOutside},
+    {"r11/ACEB10.dwg", "70A", kR11TextOutside},
+    {"r11/ACEB10.dwg", "5B2", kBeforeSuppressedLines},
+    {"r2.6/dim.dwg", "48", kR26Drawing},
+    {"r2.6/dim.dwg", "4A", kR26Drawing},
+    {"r2.6/dim.dwg", "4D", kR26Drawing},
+    {"r2.6/dim.dwg", "4E", kR26Drawing},
+    {"r2.6/dim.dwg", "4F", kR26Drawing},
+};
+
+const char* knownMismatchReason(const std::string& drawing, const std::string& handle) {
+  for (const KnownMismatch& known : kKnownMismatches)
+    if (drawing == known.drawing && handle == known.handle) return known.reason;
+  return nullptr;
+}
 
 struct DrawingTally {
   int dimensions = 0;
@@ -67,14 +134,20 @@ std::string checkDimension(const OdDbDimension* dimension, double tolerance,
   if (!block) return "no stored block";
   std::vector<BlockShape> stored, rebuilt;
   const OdGeMatrix3d storedToWorld = dimension->blockTransform();
+  // The stored text's extents as the program that built the block measured them: the fonts
+  // it measured with (TrueType fonts, txt.shx) are not all at hand here.
+  OdGeVector2d storedTextExtents;
   for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
     OdDbObjectPtr object = it->entity(OdDb::kForRead, false);
     if (const OdDbEntity* entity = OdDbEntity::cast(object.get()).get())
       stored.push_back(blockShapeOf(entity, storedToWorld));
+    if (const OdDbMText* text = OdDbMText::cast(object.get()).get();
+        text && storedTextExtents.x == 0.0)
+      storedTextExtents.set(text->actualWidth(), text->actualHeight());
   }
   OdDimEntityList entities;
   try {
-    entities = odDimComposeBlockEntities(dimension);
+    entities = odDimComposeBlockEntities(dimension, nullptr, &storedTextExtents);
   } catch (const OdError& error) {
     return "rebuild failed: " + error.description().toUtf8();
   }
@@ -129,6 +202,8 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
   std::sort(drawings.begin(), drawings.end());
   std::map<std::string, DrawingTally> table;
   std::map<std::string, int> reasons;
+  std::map<std::string, std::vector<std::string>> named;
+  std::vector<std::string> unexpected;
   int dimensions = 0, matched = 0;
   for (const fs::path& path : drawings) {
     const std::string name = fs::relative(path, kxtest::corpusDrawingsDir()).generic_string();
@@ -141,8 +216,9 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
       OdDbObjectPtr object = id.openObject();
       const OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
       if (!dimension || dimension->findDimBlock().isNull()) continue;
-      const std::string reason = checkDimension(dimension, std::max(tolerance, 1e-9),
-                                                name + " " + odDbHandleText(id).toUtf8());
+      const std::string handle = odDbHandleText(id).toUtf8();
+      const std::string reason =
+          checkDimension(dimension, std::max(tolerance, 1e-9), name + " " + handle);
       DrawingTally& tally = table[name];
       ++tally.dimensions;
       ++dimensions;
@@ -151,6 +227,11 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
         ++matched;
       } else {
         ++reasons[OdString(dimension->isA()->name()).toUtf8() + ": " + reasonKind(reason)];
+        if (const char* known = knownMismatchReason(name, handle))
+          named[known].push_back(name + " " + handle);
+        else
+          unexpected.push_back(name + " " + handle + " " +
+                               OdString(dimension->isA()->name()).toUtf8() + ": " + reason);
       }
     }
   }
@@ -159,13 +240,20 @@ TEST(RebuildCheckCorpus, RebuiltBlocksMatchTheStoredOnes) {
     std::cout << "  " << name << ": " << tally.matched << " of " << tally.dimensions << "\n";
   std::cout << "Mismatches by kind and reason:\n";
   for (const auto& [reason, count] : reasons) std::cout << "  " << count << "  " << reason << "\n";
+  std::cout << "Mismatches by cause:\n";
+  for (const auto& [reason, which] : named) {
+    std::cout << "  " << which.size() << "  " << reason << ":";
+    for (const std::string& dimension : which) std::cout << " " << dimension << ";";
+    std::cout << "\n";
+  }
+  for (const std::string& dimension : unexpected) std::cout << "  unexplained: " << dimension << "\n";
   std::cout << "Total: " << matched << " of " << dimensions << "\n";
   ASSERT_GT(dimensions, 0);
-  // The share reached so far (46 of 175); the goal is 95 %. Most mismatches are not geometry:
-  // DIMSCALE 0 (80 dimensions, whose stored blocks were built with the viewport's scale, while a
-  // rebuild counts 0 as 1), texts measured with substitute fonts (the break around the text
-  // moves) and blocks of converted files that lost their text.
+  // The share reached so far (143 of 175); the goal is 95 %. Every mismatch left has its cause
+  // named above: text widths of a font that is not at hand, blocks of older releases drawn by
+  // their own rules, and DXF copies that lost a blank text.
   EXPECT_GE(double(matched) / dimensions, kRebuildCheckFloor);
+  EXPECT_TRUE(unexpected.empty()) << unexpected.size() << " mismatches without a named cause";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // entities each variable asks for, the measurement stored, and bad input that builds nothing
 // rather than crashing.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -9,7 +10,11 @@
 #include "DbDump.h"
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbMText.h"
+#include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbSolid.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbViewport.h"
+#include "dimrecompute/OdDimRecomputor.h"
 #include "dimrecompute/OdDimRecomputeModule.h"
 #include "platform/kernel/OdRxModule.h"
 
@@ -145,7 +150,7 @@ const VariableCase kVariableCases[] = {
     // Tick marks instead of arrowheads: two more lines.
     {"Ticks", {{142, 1040, "0.2"}}, "", 6, 0, 1},
     {"OneBlankTextShowsNone", {}, " ", 3, 2, 0},
-    // DIMSCALE 0 counts as 1: the same block as the default.
+    // DIMSCALE 0 without a paper viewport counts as 1: the same block as the default.
     {"ScaleZeroCountsAsOne", {{40, 1040, "0"}}, "", 4, 2, 1},
 };
 
@@ -153,6 +158,80 @@ INSTANTIATE_TEST_SUITE_P(Cases, RebuildVariables, testing::ValuesIn(kVariableCas
                          [](const testing::TestParamInfo<VariableCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The size of the first arrowhead (a filled triangle) of a rebuilt block: its length along the
+// dimension line.
+double firstArrowLength(const OdDimEntityList& entities) {
+  for (const OdDbEntityPtr& entity : entities)
+    if (const OdDbSolid* solid = OdDbSolid::cast(entity.get()).get()) {
+      double low = 1e300, high = -1e300;
+      for (unsigned i = 0; i < 4; ++i) {
+        low = std::min(low, solid->cornerPoint(i).x);
+        high = std::max(high, solid->cornerPoint(i).x);
+      }
+      return high - low;
+    }
+  return 0.0;
+}
+
+TEST_F(Rebuild, ScaleZeroTakesTheScaleOfThePaperViewportShowingModelSpace) {
+  const std::vector<OdDbObjectId> ids =
+      readDimensions(linearRecord(0, 0, 400, 0, 100, false, {{40, 1040, "0"}}));
+  ASSERT_EQ(ids.size(), 1u);
+  OdDbObjectPtr object = ids[0].openObject();
+  const OdDbDimension* dimension = OdDbDimension::cast(object.get()).get();
+  // Without a paper viewport DIMSCALE 0 counts as 1: the arrowhead is DIMASZ (0.18) long.
+  EXPECT_NEAR(firstArrowLength(odDimComposeBlockEntities(dimension)), 0.18, 1e-9);
+
+  // A viewport 10 units high on the sheet showing 500 units of model space: 1:50.
+  OdDbObjectPtr paper = read.db->idOfPaperSpaceBlock().openObject(OdDb::kForWrite);
+  OdDbBlockTableRecord* sheet = OdDbBlockTableRecord::cast(paper.get()).get();
+  ASSERT_NE(sheet, nullptr);
+  for (const double viewHeight : {297.0, 500.0}) {  // the overall viewport first
+    OdDbViewportPtr viewport = OdDbViewport::createObject();
+    viewport->setCenterPoint(OdGePoint3d(10, 10, 0));
+    viewport->setWidth(viewHeight == 500.0 ? 20.0 : 420.0);
+    viewport->setHeight(viewHeight == 500.0 ? 10.0 : 297.0);
+    viewport->setViewCenter(OdGePoint2d(200, 100));
+    viewport->setViewHeight(viewHeight);
+    sheet->appendOdDbEntity(viewport.get());
+    viewport->setOn(true);
+  }
+  paper = nullptr;
+  EXPECT_NEAR(firstArrowLength(odDimComposeBlockEntities(dimension)), 0.18 * 50.0, 1e-9);
+}
+
+TEST_F(Rebuild, DiameterTextMovedAwayFromTheLineGetsALeaderFromTheRadialLine) {
+  // Text placed right of the diameter, level with a point of it (the style's DIMTMOVE 0).
+  const std::string record =
+      "0\nDIMENSION\n100\nAcDbEntity\n8\n0\n100\nAcDbDimension\n"
+      "10\n28.1169\n20\n39.1414\n30\n0\n11\n28.6671\n21\n40.6126\n31\n0\n"
+      "70\n131\n3\nStandard\n100\nAcDbDiametricDimension\n"
+      "15\n27.7031\n25\n41.4845\n35\n0\n40\n0\n";
+  const std::vector<OdDbObjectId> ids = readDimensions(record);
+  ASSERT_EQ(ids.size(), 1u);
+  // One arrowhead at the chord point, no line across the circle: the leader from the radial
+  // line to the arrowhead's tail, and the landing to the text.
+  const std::map<std::string, int> kinds = blockKinds(ids[0]);
+  EXPECT_EQ(kinds.at("AcDbLine"), 2);
+  EXPECT_EQ(kinds.at("AcDbSolid"), 1);
+  EXPECT_EQ(kinds.at("AcDbMText"), 1);
+  // Both lines meet where the horizontal through the text crosses the diameter.
+  const double t = (40.6126 - 39.1414) / (41.4845 - 39.1414);
+  const OdGePoint3d meet(28.1169 + t * (27.7031 - 28.1169), 40.6126, 0.0);
+  OdDbObjectPtr object = ids[0].openObject();
+  OdDbObjectPtr blockObject = OdDbDimension::cast(object.get())->findDimBlock();
+  const OdDbBlockTableRecord* block = OdDbBlockTableRecord::cast(blockObject.get()).get();
+  ASSERT_NE(block, nullptr);
+  int meeting = 0;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step()) {
+    OdDbEntityPtr entity = it->entity(OdDb::kForRead, false);
+    if (const OdDbLine* line = OdDbLine::cast(entity.get()).get())
+      meeting += line->startPointValue().distanceTo(meet) < 1e-9 ||
+                 line->endPointValue().distanceTo(meet) < 1e-9;
+  }
+  EXPECT_EQ(meeting, 2);
+}
 
 TEST_F(Rebuild, DegenerateAndHugeDimensionsBuildWithoutFailing) {
   // Coinciding origins, points beyond any drawing, and a text position at infinity.

@@ -1,0 +1,13 @@
+// The per-annotation-scale record an annotative dimension's block is built for: its scale sets
+// DIMSCALE (1 / the scale), and it may set DIMTOFL, DIMSOXD, DIMATFIT, DIMTIX and DIMTMOVE
+// otherwise than the style. Annotative dimensions are filed with DIMSCALE 0; their blocks hold
+// the sizes of the record's scale.
+#pragma once
+
+#include "db/annotation/OdDbDimension.h"
+#include "db/core/OdDimensionInfo.h"
+
+// Applies the dimension's per-scale record to `vars`: the record whose block is the
+// dimension's own, else the default record, else the first. False (vars unchanged) when the
+// dimension has no record or the record's scale cannot be read or is about 0.
+bool odDimApplyScaleContext(const OdDbDimension* dimension, OdDimensionInfo& vars);
