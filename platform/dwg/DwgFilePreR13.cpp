@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dwg/DwgPreR13Cursor.h"
+#include "platform/dwg/DwgFileR1.h"
 #include "platform/dxf/OdDxfText.h"
 #include "platform/dxf/OdDxfVersion.h"
 #include "platform/ge/OdGe.h"
@@ -36,68 +38,6 @@ constexpr int kPreFlagFollows = 0x80;    // attributes or vertices follow
 constexpr int kPreExtraDropped = 0x01;   // (extra byte) with kPreExtraData: no data follows
 constexpr int kPreExtraData = 0x02;      // (extra byte) extended data present
 constexpr int kPreExtraViewport = 0x04;  // (extra byte) a viewport number
-
-// Bounded little-endian reads over [pos, end) of the file.
-class PreR13Cursor {
- public:
-  PreR13Cursor(const std::vector<OdUInt8>& bytes, std::size_t pos, std::size_t end,
-               std::string what)
-      : m_bytes(bytes), m_pos(pos), m_end(std::min(end, bytes.size())), m_what(std::move(what)) {}
-
-  std::size_t pos() const { return m_pos; }
-  std::size_t left() const { return m_pos < m_end ? m_end - m_pos : 0; }
-  void need(std::size_t n) const {
-    if (left() < n) dwgThrowEnd("read past the end of " + m_what);
-  }
-  void skip(std::size_t n) {
-    need(n);
-    m_pos += n;
-  }
-  OdUInt8 rc() {
-    need(1);
-    return m_bytes[m_pos++];
-  }
-  OdUInt16 rs() {
-    need(2);
-    const OdUInt16 v = OdUInt16(m_bytes[m_pos] | (m_bytes[m_pos + 1] << 8));
-    m_pos += 2;
-    return v;
-  }
-  OdUInt32 rl() {
-    need(4);
-    OdUInt32 v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | m_bytes[m_pos + std::size_t(i)];
-    m_pos += 4;
-    return v;
-  }
-  double rd() {
-    need(8);
-    double v = 0;
-    std::memcpy(&v, m_bytes.data() + m_pos, 8);
-    m_pos += 8;
-    // A value no drawing holds (infinite, not a number) reads as 0.
-    return std::isfinite(v) ? v : 0.0;
-  }
-  std::string_view raw(std::size_t n) {
-    need(n);
-    std::string_view v(reinterpret_cast<const char*>(m_bytes.data() + m_pos), n);
-    m_pos += n;
-    return v;
-  }
-  // A fixed field of n bytes holding zero-terminated text.
-  std::string_view fixedText(std::size_t n) {
-    std::string_view v = raw(n);
-    const std::size_t zero = v.find('\0');
-    return zero == std::string_view::npos ? v : v.substr(0, zero);
-  }
-  const std::string& what() const { return m_what; }
-
- private:
-  const std::vector<OdUInt8>& m_bytes;
-  std::size_t m_pos;
-  std::size_t m_end;
-  std::string m_what;
-};
 
 struct PreR13Table {
   OdUInt16 itemSize = 0;
@@ -590,7 +530,8 @@ class PreR13Reader {
         name(u"SHAPE");
         point(c, r, 10, false, m_elevation);
         r.groups.emplace_back(40, c.rd());
-        c.rc();  // the shape's number in its font: the database keeps shapes by name
+        // The shape's number in its shape file: the name comes from the file when it is found.
+        r.groups.emplace_back(70, OdInt64(c.rc()));
         if (opts & 1) r.groups.emplace_back(50, degrees(c.rd()));
         break;
       case kPreText: {
@@ -735,12 +676,14 @@ class PreR13Reader {
 }  // namespace
 
 DwgPreR13Result dwgReadPreR13(const std::vector<OdUInt8>& bytes, const DwgReadOptions& options) {
-  if (bytes.size() < 0xC8) dwgThrowEnd("file head of an old-format drawing");
+  if (bytes.size() < 6) dwgThrowEnd("file head of an old-format drawing");
   const std::string code(reinterpret_cast<const char*>(bytes.data()), 6);
   const int release = odDxfVersionFromAcadVer(OdString(code.c_str()));
   // The first releases keep their entities right after a head of another layout.
+  if (release == 2 || release == 3) return dwgReadR1(bytes, options, release);
   if (release <= 3 || release > kPreR13Release11)
     dwgThrow(eInvalidDwgVersion, "unsupported DWG version " + code);
+  if (bytes.size() < 0xC8) dwgThrowEnd("file head of an old-format drawing");
   PreR13Reader reader(bytes, options, release);
   return reader.run();
 }

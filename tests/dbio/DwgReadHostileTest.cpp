@@ -124,8 +124,8 @@ TEST_F(DwgReadHostile, DamagedTableRecordsFailCleanly) {
   }
 }
 
-// Drawings older than R13 load, R1.x ones excepted (a clear "unsupported version" error); text
-// that is no DWG at all fails with "unknown file type".
+// Drawings older than R13 load, the first releases' too; text that is no DWG at all fails with
+// "unknown file type".
 TEST_F(DwgReadHostile, OldVersionsLoadAndNonDwgIsUnknown) {
   KX_SKIP_WITHOUT_CORPUS();
   const auto old = dwgCorpusPreR13();
@@ -135,12 +135,7 @@ TEST_F(DwgReadHostile, OldVersionsLoadAndNonDwgIsUnknown) {
     std::string text;
     const OdResult code =
         loadCode(emptyDatabase().get(), fileBytes(kxtest::corpusDrawing(name)), nullptr, &text);
-    if (name.rfind("r1.4/", 0) == 0) {
-      EXPECT_EQ(code, eInvalidDwgVersion);
-      EXPECT_NE(text.find("unsupported DWG version"), std::string::npos) << text;
-    } else {
-      EXPECT_EQ(code, eOk) << text;
-    }
+    EXPECT_EQ(code, eOk) << text;
   }
   const std::string notDwg = "0\nSECTION\n2\nHEADER\n";
   EXPECT_EQ(loadCode(emptyDatabase().get(), std::vector<OdUInt8>(notDwg.begin(), notDwg.end()), nullptr),
@@ -153,7 +148,7 @@ TEST_F(DwgReadHostile, OldVersionsLoadAndNonDwgIsUnknown) {
 TEST_F(DwgReadHostile, DamagedOldFormatDrawingsFailCleanly) {
   KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : {"r11/entities-2d.dwg", "r10/entities.dwg", "r2.10/entities.dwg",
-                           "r11/ACEB10.dwg"}) {
+                           "r11/ACEB10.dwg", "r1.4/entities.dwg"}) {
     SCOPED_TRACE(name);
     const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
     ASSERT_FALSE(whole.empty());
