@@ -127,6 +127,8 @@ void OdDbDwgLoader::readPreR13(const std::vector<OdUInt8>& bytes, const DwgReadO
     for (int i = 0; i < count; ++i) odDbReportObjectNotRead(m_db, kind, true);
   // The variables of the old head that are not read keep the defaults of a new drawing.
   OdDbDatabaseImpl::getImpl(m_db)->setHeaderDefaults(0);
+  // Those releases had no insertion units: the drawing stays unitless, as a DXF file of theirs.
+  m_db->setINSUNITS(0);
   odDbLoadDxfContents(m_db, m_audit, read.contents, meter);
 }
 

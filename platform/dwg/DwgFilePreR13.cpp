@@ -61,7 +61,9 @@ class PreR13Reader {
     readHead();
     headerVariable(u"$ACADVER", OdDxfGroup(1, out.acadVer));
     readHeaderVariables();
+    readSettings();
     readTables();
+    readCurrentProperties();
     readBlocks();
     readEntityRun(m_entitiesStart, m_entitiesEnd, "entity section", out.entities, false);
     for (const auto& [name, count] : m_omitted) m_result.omitted.emplace_back(name, count);
@@ -170,6 +172,97 @@ class PreR13Reader {
     for (OdDxfHeaderVariable& v : points)
       if (!emptyExtents || (v.name != u"$EXTMIN" && v.name != u"$EXTMAX"))
         m_result.contents.header.push_back(std::move(v));
+  }
+
+  // The settings of the head after the limits, at the same places in every release of this
+  // format; a release whose head ends before a variable's place does not have it.
+  void readSettings() {
+    enum Kind { kShort, kFlag, kReal, kPoint, kText, kDate };
+    static constexpr struct {
+      const char16_t* name;
+      std::size_t at;
+      Kind kind;
+    } kSettings[] = {
+        {u"$ORTHOMODE", 0x128, kShort},  {u"$REGENMODE", 0x12A, kShort},
+        {u"$FILLMODE", 0x12C, kShort},   {u"$QTEXTMODE", 0x12E, kShort},
+        {u"$DRAGMODE", 0x130, kShort},   {u"$LTSCALE", 0x132, kReal},
+        {u"$TEXTSIZE", 0x13A, kReal},    {u"$TRACEWID", 0x142, kReal},
+        {u"$LUNITS", 0x164, kShort},     {u"$LUPREC", 0x166, kShort},
+        {u"$AXISMODE", 0x168, kShort},   {u"$AXISUNIT", 0x16A, kPoint},
+        {u"$SKETCHINC", 0x17A, kReal},   {u"$FILLETRAD", 0x182, kReal},
+        {u"$AUNITS", 0x18A, kShort},     {u"$AUPREC", 0x18C, kShort},
+        {u"$MENU", 0x194, kText},        {u"$DIMSCALE", 0x1A3, kReal},
+        {u"$DIMASZ", 0x1AB, kReal},      {u"$DIMEXO", 0x1B3, kReal},
+        {u"$DIMDLI", 0x1BB, kReal},      {u"$DIMEXE", 0x1C3, kReal},
+        {u"$DIMTP", 0x1CB, kReal},       {u"$DIMTM", 0x1D3, kReal},
+        {u"$DIMTXT", 0x1DB, kReal},      {u"$DIMCEN", 0x1E3, kReal},
+        {u"$DIMTSZ", 0x1EB, kReal},      {u"$DIMTOL", 0x1F3, kFlag},
+        {u"$DIMLIM", 0x1F4, kFlag},      {u"$DIMTIH", 0x1F5, kFlag},
+        {u"$DIMTOH", 0x1F6, kFlag},      {u"$DIMSE1", 0x1F7, kFlag},
+        {u"$DIMSE2", 0x1F8, kFlag},      {u"$DIMTAD", 0x1F9, kFlag},
+        {u"$TDCREATE", 0x31F, kDate},    {u"$TDUPDATE", 0x327, kDate},
+        {u"$TDINDWG", 0x32F, kDate},     {u"$TDUSRTIMER", 0x337, kDate},
+        {u"$USRTIMER", 0x33F, kShort},   {u"$DIMALTD", 0x3A2, kFlag},
+        {u"$DIMASO", 0x3A3, kFlag},      {u"$DIMSHO", 0x3A4, kFlag},
+    };
+    constexpr std::size_t kMenuLength = 15;
+    for (const auto& v : kSettings) {
+      const std::size_t size = v.kind == kShort   ? 2
+                               : v.kind == kFlag  ? 1
+                               : v.kind == kPoint ? 16
+                               : v.kind == kText  ? kMenuLength
+                                                  : 8;
+      if (v.at + size > std::min(m_entitiesStart, m_bytes.size())) continue;
+      PreR13Cursor c(m_bytes, v.at, v.at + size, "header variables");
+      switch (v.kind) {
+        case kShort: headerVariable(v.name, OdDxfGroup(70, OdInt64(OdInt16(c.rs())))); break;
+        case kFlag: headerVariable(v.name, OdDxfGroup(70, OdInt64(c.rc()))); break;
+        case kReal: headerVariable(v.name, OdDxfGroup(40, c.rd())); break;
+        case kText: headerVariable(v.name, OdDxfGroup(1, text(c.fixedText(kMenuLength)))); break;
+        case kPoint: {
+          const double x = c.rd();
+          headerVariable(v.name, OdDxfGroup(10, x));
+          m_result.contents.header.back().groups.emplace_back(20, c.rd());
+          break;
+        }
+        case kDate: {
+          // A Julian day and the milliseconds into it.
+          const OdInt32 day = OdInt32(c.rl());
+          const OdInt32 ms = OdInt32(c.rl());
+          headerVariable(v.name, OdDxfGroup(40, double(day) + double(ms) / 86400000.0));
+          break;
+        }
+      }
+    }
+  }
+
+  // The current layer, text style, colour and linetype, by their places in the tables. Before R11 the
+  // current linetype is 256 for "by layer", as colours are.
+  void readCurrentProperties() {
+    const std::size_t headEnd = std::min(m_entitiesStart, m_bytes.size());
+    constexpr std::size_t kCurrentLayerAt = 0x14A;
+    if (kCurrentLayerAt + 2 <= headEnd) {
+      const OdString name =
+          indexed(m_layers, PreR13Cursor(m_bytes, kCurrentLayerAt, headEnd, "header").rs());
+      if (!name.isEmpty()) headerVariable(u"$CLAYER", OdDxfGroup(8, name));
+    }
+    // The current text style: the twins all name their first style; a drawing without a twin
+    // names its second, which its text uses.
+    constexpr std::size_t kCurrentStyleAt = 0x156;
+    if (kCurrentStyleAt + 2 <= headEnd) {
+      const OdString name =
+          indexed(m_styles, PreR13Cursor(m_bytes, kCurrentStyleAt, headEnd, "header").rs());
+      if (!name.isEmpty()) headerVariable(u"$TEXTSTYLE", OdDxfGroup(7, name));
+    }
+    constexpr std::size_t kCurrentColorAt = 0x31B;
+    if (kCurrentColorAt + 4 > headEnd) return;
+    PreR13Cursor c(m_bytes, kCurrentColorAt, headEnd, "header");
+    headerVariable(u"$CECOLOR", OdDxfGroup(62, OdInt64(OdInt16(c.rs()))));
+    const OdUInt16 linetype = c.rs();
+    const OdString name = m_release < kPreR13Release11 && linetype == 256
+                              ? OdString(u"BYLAYER")
+                              : linetypeName(linetype, OdString());
+    if (!name.isEmpty()) headerVariable(u"$CELTYPE", OdDxfGroup(6, name));
   }
 
   // ---- tables ----
