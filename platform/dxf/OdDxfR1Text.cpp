@@ -10,7 +10,9 @@ namespace {
 
 class R1TextLines {
  public:
-  explicit R1TextLines(std::string_view bytes) : m_bytes(bytes) {}
+  // The file ends at the end-of-file mark (26) of the systems it was written on, when it has one:
+  // what the writer left after it is no part of the file.
+  explicit R1TextLines(std::string_view bytes) : m_bytes(bytes.substr(0, bytes.find('\x1A'))) {}
   bool atEnd() const { return m_pos >= m_bytes.size(); }
   OdUInt64 line() const { return m_line; }
   std::string_view next() {
@@ -41,14 +43,6 @@ bool r1Number(std::string_view s, double& value) {
   return !s.empty() && error == std::errc() && end == s.data() + s.size() && std::isfinite(value);
 }
 
-// A line of numbers only: what the writer left after the last item.
-bool r1LeftOver(std::string_view line) {
-  for (char ch : line)
-    if (!(ch == ',' || ch == '.' || ch == '-' || ch == ' ' || (ch >= '0' && ch <= '9')))
-      return false;
-  return true;
-}
-
 [[noreturn]] void r1Fail(OdResult code, OdUInt64 line, const std::string& detail) {
   throw OdDxfReadError(code, line, false, OdString(detail.c_str()));
 }
@@ -76,10 +70,8 @@ OdDxfR1TextResult odDxfReadR1Text(std::string_view bytes, bool recover) {
     while (!lines.atEnd()) {
       const std::string_view head = lines.next();
       if (r1Trim(head).empty()) continue;
-      if (!odDxfIsR1TextItemLine(head)) {
-        if (any && r1LeftOver(head)) continue;
+      if (!odDxfIsR1TextItemLine(head))
         r1Fail(eBadDxfSequence, lines.line(), "no item starts here");
-      }
       any = true;
       OdDxfR1Item item;
       const std::size_t comma = head.find(',');

@@ -1,7 +1,7 @@
 // The exchange files of the first releases, written before DXF had group codes: each item is a
 // line "NAME,layer" followed by lines of comma-separated numbers (as many as its kind holds) and
-// then its text lines. The file has no end marker; what the writer left after the last item
-// (lines of numbers only) is ignored.
+// then its text lines. The file ends at its last item or at an end-of-file mark (26), after
+// which the writer may have left anything.
 #pragma once
 
 #include <string_view>

@@ -155,8 +155,7 @@ class CountingAudit : public OdDbAuditInfo {
 // What the loader left out of one drawing: the records no class reads, and (recover mode only,
 // as a normal read stops at the first) the problems it repaired. Empty when neither mode loads.
 std::optional<kxtest::DrawingReadCounts> loaderCounts(kxdump::Kernel& kernel,
-                                                      const std::string& bytes,
-                                                      bool interchange) {
+                                                      const std::string& bytes, bool interchange) {
   for (const bool recover : {false, true}) {
     OdMemoryStreamPtr stream = OdMemoryStream::createNew();
     stream->putBytes(bytes.data(), OdUInt32(bytes.size()));

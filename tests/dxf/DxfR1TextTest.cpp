@@ -1,5 +1,5 @@
 // The first releases' exchange files (no group codes) read into the records of an R12 file:
-// values spread over lines, texts after numbers, the writer's leftovers after the last item, and
+// values spread over lines, texts after numbers, the writer's leftovers after the end mark, and
 // the errors of a damaged file.
 #include <gtest/gtest.h>
 #include <string>
@@ -25,7 +25,7 @@ const char* const kFile =
     "SOLID,2\n7.000000,1.000000,8.000000,2.000000\n7.000000,3.000000,8.000000,4.000000\n"
     "BLOCK,1\n6.000000,1.000000\nB\nLINE,1\n6,1,7,2\nENDBLK,1\n"
     "INSERT,1\n6.000000,1.000000,0.500000,0.500000,30.000000\nB\n"
-    ",255,255\n255,255\n";
+    "\x1A,255,255\n255,255\n";
 
 }  // namespace
 
