@@ -65,24 +65,26 @@ class R1Reader {
   }
 
   void readSettings() {
-    PreR13Cursor c(m_bytes, kR1ExtentsAt, m_bytes.size(), "file head");
-    const double x0 = c.rd(), y0 = c.rd(), x1 = c.rd(), y1 = c.rd();
+    PreR13Cursor extents(m_bytes, kR1ExtentsAt, m_bytes.size(), "file head");
+    const double x0 = extents.rd(), y0 = extents.rd(), x1 = extents.rd(), y1 = extents.rd();
     m_builder.add(item(u"EXTENTS", {x0, x1, y0, y1}));
-    PreR13Cursor h(m_bytes, kR1LimitsAt, m_bytes.size(), "file head");
-    const double lx0 = h.rd(), ly0 = h.rd(), lx1 = h.rd(), ly1 = h.rd();
+    PreR13Cursor limits(m_bytes, kR1LimitsAt, m_bytes.size(), "file head");
+    const double lx0 = limits.rd(), ly0 = limits.rd(), lx1 = limits.rd(), ly1 = limits.rd();
     m_builder.add(item(u"LIMITS", {lx0, lx1, ly0, ly1}));
-    const double cx = h.rd(), cy = h.rd();
-    h.rd();
-    m_builder.add(item(u"DWGVIEW", {cx, cy, h.rd()}));
-    const double snap = OdInt16(h.rs());
-    m_builder.add(item(u"MODERES", {snap, h.rd()}));
-    const double grid = OdInt16(h.rs());
-    m_builder.add(item(u"MODEGRID", {grid, h.rd()}));
-    m_builder.add(item(u"MODEORTHO", {double(OdInt16(h.rs()))}));
-    m_builder.add(item(u"MODEFILL", {double(OdInt16(h.rs()))}));
-    m_builder.add(item(u"LAYER", {double(OdInt16(h.rs()))}));
-    m_builder.add(item(u"TXTSIZE", {h.rd()}));
-    m_builder.add(item(u"TRACEWID", {h.rd()}));
+    PreR13Cursor view(m_bytes, kR1ViewAt, m_bytes.size(), "file head");
+    const double cx = view.rd(), cy = view.rd();
+    view.rd();
+    m_builder.add(item(u"DWGVIEW", {cx, cy, view.rd()}));
+    PreR13Cursor modes(m_bytes, kR1ModesAt, m_bytes.size(), "file head");
+    const double snap = OdInt16(modes.rs());
+    m_builder.add(item(u"MODERES", {snap, modes.rd()}));
+    const double grid = OdInt16(modes.rs());
+    m_builder.add(item(u"MODEGRID", {grid, modes.rd()}));
+    m_builder.add(item(u"MODEORTHO", {double(OdInt16(modes.rs()))}));
+    m_builder.add(item(u"MODEFILL", {double(OdInt16(modes.rs()))}));
+    m_builder.add(item(u"LAYER", {double(OdInt16(modes.rs()))}));
+    m_builder.add(item(u"TXTSIZE", {modes.rd()}));
+    m_builder.add(item(u"TRACEWID", {modes.rd()}));
     PreR13Cursor colorTable(m_bytes, kR1LayerColorsAt, m_bytes.size(), "layer colours");
     std::vector<double> colors;
     for (std::size_t i = 0; i < kR1LayerColorCount; ++i) colors.push_back(OdInt16(colorTable.rs()));

@@ -67,6 +67,7 @@ OdDxfR1Builder::OdDxfR1Builder(const OdString& acadVer, int version) {
                              OdString(u"ENTITIES")};
   m_contents.endOfFileFound = true;
   r1Variable(m_contents, u"$ACADVER", {OdDxfGroup(1, acadVer)});
+  r1Variable(m_contents, u"$TEXTSTYLE", {OdDxfGroup(7, OdString(u"STANDARD"))});
 }
 
 OdString OdDxfR1Builder::layerName(int layer) { return OdString(std::to_string(layer).c_str()); }
@@ -115,6 +116,7 @@ void OdDxfR1Builder::setting(const OdDxfR1Item& item) {
     r1Variable(out, u"$FILLMODE", {OdDxfGroup(70, OdInt64(n[0] != 0))});
   } else if (kind == u"TXTSIZE") {
     r1Variable(out, u"$TEXTSIZE", {OdDxfGroup(40, n[0])});
+    m_textSize = n[0];
   } else if (kind == u"TRACEWID") {
     r1Variable(out, u"$TRACEWID", {OdDxfGroup(40, n[0])});
   } else if (kind == u"LAYER") {
@@ -189,6 +191,7 @@ void OdDxfR1Builder::entity(const OdDxfR1Item& item) {
     r1AppendPoint(r, 10, n[0], n[1]);
     r.groups.emplace_back(40, n[2]);
     r.groups.emplace_back(1, item.texts[0]);
+    r.groups.emplace_back(7, OdString(u"STANDARD"));
     if (n[3] != 0) r.groups.emplace_back(50, n[3]);
   } else if (kind == u"TRACE" || kind == u"SOLID") {
     for (int i = 0; i < 4; ++i) r1AppendPoint(r, 10 + i, n[2 * i], n[2 * i + 1]);
@@ -261,6 +264,18 @@ OdDxfFileContents OdDxfR1Builder::finish(std::vector<std::pair<OdString, int>>& 
     layers.push_back(std::move(layer));
   }
   table(u"LAYER", std::move(layers));
+  // Text had one style, the built-in font; the shape files follow it.
+  OdDxfRecord standard;
+  standard.groups = {OdDxfGroup(0, OdString(u"STYLE")),
+                     OdDxfGroup(2, OdString(u"STANDARD")),
+                     OdDxfGroup(70, OdInt64(0)),
+                     OdDxfGroup(40, 0.0),
+                     OdDxfGroup(41, 1.0),
+                     OdDxfGroup(50, 0.0),
+                     OdDxfGroup(71, OdInt64(0)),
+                     OdDxfGroup(42, m_textSize),
+                     OdDxfGroup(3, OdString(u"txt"))};
+  m_shapeFiles.insert(m_shapeFiles.begin(), std::move(standard));
   table(u"STYLE", std::move(m_shapeFiles));
   omitted = std::move(m_omitted);
   return std::move(m_contents);

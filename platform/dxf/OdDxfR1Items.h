@@ -44,6 +44,7 @@ class OdDxfR1Builder {
   std::vector<OdDxfRecord> m_shapeFiles;
   std::vector<int> m_layerColors;  // by layer number, from the colour table
   std::vector<bool> m_layerUsed;
+  double m_textSize = 0.2;  // the style's last height, from the settings
   bool m_inBlock = false;
   std::vector<std::pair<OdString, int>> m_omitted;
 };

@@ -116,7 +116,7 @@ TEST(DwgR1, EntitiesBlocksAndLayersBecomeTheRecordsOfAnR12File) {
   EXPECT_EQ(read.version, 2);
   EXPECT_EQ(r1RecordsOf(read.contents.entities),
             "0=LINE 8=1 10=1 20=2 30=0 11=3 21=4 31=0 \n"
-            "0=TEXT 8=1 10=1 20=4 30=0 40=0.75 1=FOO 50=90 \n"
+            "0=TEXT 8=1 10=1 20=4 30=0 40=0.75 1=FOO 7=STANDARD 50=90 \n"
             "0=INSERT 8=1 2=B 10=6 20=1 30=0 41=0.5 42=0.5 50=29.999999999999996 \n"
             "0=POINT 8=0 10=1 20=7 30=0 \n"
             "0=SHAPE 8=1 10=6 20=6 30=0 40=1 70=131 \n");
@@ -131,6 +131,7 @@ TEST(DwgR1, EntitiesBlocksAndLayersBecomeTheRecordsOfAnR12File) {
             "0=LAYER 2=1 70=0 62=3 6=CONTINUOUS \n"
             "0=ENDTAB \n"
             "0=TABLE 2=STYLE \n"
+            "0=STYLE 2=STANDARD 70=0 40=0 41=1 50=0 71=0 42=0.5 3=txt \n"
             "0=STYLE 2= 70=1 40=0 41=1 50=0 71=0 42=0 3=ES \n"
             "0=ENDTAB \n");
   const OdDxfHeaderVariable* limmax = read.contents.headerVariable(OdString(u"$LIMMAX"));

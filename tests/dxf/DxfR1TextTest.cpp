@@ -34,7 +34,7 @@ TEST(DxfR1Text, ItemsBecomeTheRecordsOfAnR12File) {
   EXPECT_FALSE(odDxfIsR1TextItemLine("  0"));
   const OdDxfR1TextResult read = odDxfReadR1Text(kFile, false);
   EXPECT_EQ(r1TextRecordsOf(read.contents.entities),
-            "0=TEXT 8=1 10=1 20=4 30=0 40=0.75 1=FOO 50=90 \n"
+            "0=TEXT 8=1 10=1 20=4 30=0 40=0.75 1=FOO 7=STANDARD 50=90 \n"
             "0=SOLID 8=2 10=7 20=1 30=0 11=8 21=2 31=0 12=7 22=3 32=0 13=8 23=4 33=0 \n"
             "0=INSERT 8=1 2=B 10=6 20=1 30=0 41=0.5 42=0.5 50=30 \n");
   EXPECT_EQ(r1TextRecordsOf(read.contents.blocks),
