@@ -351,7 +351,7 @@ class PreR13Reader {
   // Records the table holds (`stored`, from its locator) are counted as not read.
   void emptyTable(const char16_t* name, const PreR13Table& stored = PreR13Table()) {
     readTable(PreR13Table(), name, nullptr, [](PreR13Cursor&, OdDxfRecord&) {});
-    if (stored.count > 0) m_omitted[OdString(name)] += stored.count;
+    if (stored.count > 0) m_result.omittedRecords.emplace_back(OdString(name), stored.count);
   }
 
   void readTables() {

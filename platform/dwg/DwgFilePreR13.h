@@ -22,6 +22,8 @@ struct DwgPreR13Result {
   // Entity records of kinds that have no DXF form here (viewport entities, repeat markers): left
   // out and counted by kind name.
   std::vector<std::pair<OdString, int>> omitted;
+  // Table records that are not read (view, UCS and dimension style records), by table name.
+  std::vector<std::pair<OdString, int>> omittedRecords;
 };
 
 // Reads an old-format drawing, the first releases ("AC1.40", "AC1.50") too. 42
