@@ -125,8 +125,12 @@ void OdDbDwgLoader::readPreR13(const std::vector<OdUInt8>& bytes, const DwgReadO
   for (const DwgIssue& issue : read.issues) report(issue.where, issue.what);
   for (const auto& [kind, count] : read.omitted)
     for (int i = 0; i < count; ++i) odDbReportObjectNotRead(m_db, kind, true);
+  for (const auto& [table, count] : read.omittedRecords)
+    for (int i = 0; i < count; ++i) odDbReportObjectNotRead(m_db, table, false);
   // The variables of the old head that are not read keep the defaults of a new drawing.
   OdDbDatabaseImpl::getImpl(m_db)->setHeaderDefaults(0);
+  // Those releases had no insertion units: the drawing stays unitless, as a DXF file of theirs.
+  m_db->setINSUNITS(0);
   odDbLoadDxfContents(m_db, m_audit, read.contents, meter);
 }
 

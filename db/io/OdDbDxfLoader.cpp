@@ -11,6 +11,7 @@
 #include "db/entities/OdDbVertex.h"
 #include "db/io/OdDbDxfLoaderContext.h"
 #include "db/io/OdDbDxfLoaderSteps.h"
+#include "db/io/OdDbDxfR1Loader.h"
 #include "db/io/OdDbFileLoader.h"
 #include "db/objects/OdDbProxyObject.h"
 #include "db/tables/OdDbBlockTableRecord.h"
@@ -18,6 +19,7 @@
 #include "db/tables/OdDbTextStyleTable.h"
 #include "platform/dxf/OdDbDxfInFiler.h"
 #include "platform/dxf/OdDxfFileScanner.h"
+#include "platform/dxf/OdDxfR1Text.h"
 #include "platform/dxf/OdDxfVersion.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMessageTable.h"
@@ -569,20 +571,6 @@ void odDbLoadDxfContents(OdDbDatabase* database, OdDbAuditInfo* auditInfo,
   finishDxfLoad(load, contents, kept);
 }
 
-namespace {
-// The oldest DXF files have no group codes: each entry is a line "NAME,count" followed by its
-// values. Told apart here so that they are refused as what they are, not as unknown files.
-bool isPreGroupCodeDxf(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() &&
-         ((line[i] >= 'A' && line[i] <= 'Z') || line[i] == '$' || line[i] == '_'))
-    ++i;
-  if (i == 0 || i == line.size() || line[i] != ',') return false;
-  const std::size_t digitsFrom = ++i;
-  while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
-  return i > digitsFrom && i < line.size() && (line[i] == '\r' || line[i] == '\n');
-}
-}  // namespace
 
 OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdStreamBuf* stream,
                                      bool) {
@@ -596,9 +584,9 @@ OdDbFileLoaderPtr odDbProbeDxfLoader(const OdUInt8* head, std::size_t size, OdSt
   while (i < bytes.size() &&
          (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
     ++i;
-  if (isPreGroupCodeDxf(bytes.substr(i)))
-    throw OdError(eInvalidDwgVersion,
-                  OdString(u"unsupported old DXF format: files without group codes are not read"));
+  // The first releases' files have no group codes: each item is a line "NAME,layer".
+  const std::string_view firstLine = bytes.substr(i, bytes.find('\n', i) - i);
+  if (odDxfIsR1TextItemLine(firstLine)) return std::make_shared<OdDbDxfR1Loader>(stream);
   if (i < bytes.size() && bytes[i] == '-') ++i;
   std::size_t digits = 0;
   while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {

@@ -1,11 +1,11 @@
 #include "platform/dwg/DwgFilePreR13.h"
-
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
-
+#include "platform/dwg/DwgFileR1.h"
+#include "platform/dwg/DwgPreR13Cursor.h"
 #include "platform/dxf/OdDxfText.h"
 #include "platform/dxf/OdDxfVersion.h"
 #include "platform/ge/OdGe.h"
@@ -18,11 +18,30 @@ constexpr int kPreR13Release11 = 16;  // "AC1009": used counts, CRCs, more table
 
 // Entity kinds of the old format.
 enum PreR13Kind {
-  kPreLine = 1, kPrePoint = 2, kPreCircle = 3, kPreShape = 4, kPreRepeat = 5, kPreEndRepeat = 6,
-  kPreText = 7, kPreArc = 8, kPreTrace = 9, kPreLoad = 10, kPreSolid = 11, kPreBlock = 12,
-  kPreEndBlock = 13, kPreInsert = 14, kPreAttDef = 15, kPreAttrib = 16, kPreSeqEnd = 17,
-  kPreClosedPolyline = 18, kPrePolyline = 19, kPreVertex = 20, kPre3dLine = 21, kPre3dFace = 22,
-  kPreDimension = 23, kPreViewport = 24
+  kPreLine = 1,
+  kPrePoint = 2,
+  kPreCircle = 3,
+  kPreShape = 4,
+  kPreRepeat = 5,
+  kPreEndRepeat = 6,
+  kPreText = 7,
+  kPreArc = 8,
+  kPreTrace = 9,
+  kPreLoad = 10,
+  kPreSolid = 11,
+  kPreBlock = 12,
+  kPreEndBlock = 13,
+  kPreInsert = 14,
+  kPreAttDef = 15,
+  kPreAttrib = 16,
+  kPreSeqEnd = 17,
+  kPreClosedPolyline = 18,
+  kPrePolyline = 19,
+  kPreVertex = 20,
+  kPre3dLine = 21,
+  kPre3dFace = 22,
+  kPreDimension = 23,
+  kPreViewport = 24
 };
 
 // Common flags of an entity record.
@@ -36,68 +55,6 @@ constexpr int kPreFlagFollows = 0x80;    // attributes or vertices follow
 constexpr int kPreExtraDropped = 0x01;   // (extra byte) with kPreExtraData: no data follows
 constexpr int kPreExtraData = 0x02;      // (extra byte) extended data present
 constexpr int kPreExtraViewport = 0x04;  // (extra byte) a viewport number
-
-// Bounded little-endian reads over [pos, end) of the file.
-class PreR13Cursor {
- public:
-  PreR13Cursor(const std::vector<OdUInt8>& bytes, std::size_t pos, std::size_t end,
-               std::string what)
-      : m_bytes(bytes), m_pos(pos), m_end(std::min(end, bytes.size())), m_what(std::move(what)) {}
-
-  std::size_t pos() const { return m_pos; }
-  std::size_t left() const { return m_pos < m_end ? m_end - m_pos : 0; }
-  void need(std::size_t n) const {
-    if (left() < n) dwgThrowEnd("read past the end of " + m_what);
-  }
-  void skip(std::size_t n) {
-    need(n);
-    m_pos += n;
-  }
-  OdUInt8 rc() {
-    need(1);
-    return m_bytes[m_pos++];
-  }
-  OdUInt16 rs() {
-    need(2);
-    const OdUInt16 v = OdUInt16(m_bytes[m_pos] | (m_bytes[m_pos + 1] << 8));
-    m_pos += 2;
-    return v;
-  }
-  OdUInt32 rl() {
-    need(4);
-    OdUInt32 v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | m_bytes[m_pos + std::size_t(i)];
-    m_pos += 4;
-    return v;
-  }
-  double rd() {
-    need(8);
-    double v = 0;
-    std::memcpy(&v, m_bytes.data() + m_pos, 8);
-    m_pos += 8;
-    // A value no drawing holds (infinite, not a number) reads as 0.
-    return std::isfinite(v) ? v : 0.0;
-  }
-  std::string_view raw(std::size_t n) {
-    need(n);
-    std::string_view v(reinterpret_cast<const char*>(m_bytes.data() + m_pos), n);
-    m_pos += n;
-    return v;
-  }
-  // A fixed field of n bytes holding zero-terminated text.
-  std::string_view fixedText(std::size_t n) {
-    std::string_view v = raw(n);
-    const std::size_t zero = v.find('\0');
-    return zero == std::string_view::npos ? v : v.substr(0, zero);
-  }
-  const std::string& what() const { return m_what; }
-
- private:
-  const std::vector<OdUInt8>& m_bytes;
-  std::size_t m_pos;
-  std::size_t m_end;
-  std::string m_what;
-};
 
 struct PreR13Table {
   OdUInt16 itemSize = 0;
@@ -121,7 +78,9 @@ class PreR13Reader {
     readHead();
     headerVariable(u"$ACADVER", OdDxfGroup(1, out.acadVer));
     readHeaderVariables();
+    readSettings();
     readTables();
+    readCurrentProperties();
     readBlocks();
     readEntityRun(m_entitiesStart, m_entitiesEnd, "entity section", out.entities, false);
     for (const auto& [name, count] : m_omitted) m_result.omitted.emplace_back(name, count);
@@ -140,19 +99,38 @@ class PreR13Reader {
     // The high bits of the block section's size and of the block offsets mark the section.
     m_blocksEnd = std::size_t(m_blocksStart) + (blocksSize & 0x3FFFFFFF);
     head.skip(8);  // the extra section's start and size
-    for (PreR13Table* t : {&m_blockTable, &m_layerTable, &m_styleTable, &m_linetypeTable,
-                           &m_viewTable})
+    for (PreR13Table* t :
+         {&m_blockTable, &m_layerTable, &m_styleTable, &m_linetypeTable, &m_viewTable})
       *t = tableLocator(head);
     if (m_release >= kPreR13Release10) {
       PreR13Cursor viewports(m_bytes, 0x500, m_bytes.size(), "file head");
       m_viewportTable = tableLocator(viewports);
     }
+    if (m_release >= kPreR13Release10) {
+      PreR13Cursor ucs(m_bytes, 0x3EF, m_bytes.size(), "file head");
+      m_ucsTable = tableLocator(ucs);
+    }
     if (m_release >= kPreR13Release11) {
       PreR13Cursor appids(m_bytes, 0x512, m_bytes.size(), "file head");
       m_appidTable = tableLocator(appids);
+      PreR13Cursor dimStyles(m_bytes, 0x522, m_bytes.size(), "file head");
+      m_dimStyleTable = tableLocator(dimStyles);
     }
+    clipToFile(m_entitiesStart, m_entitiesEnd, "entity section");
+    clipToFile(m_blocksStart, m_blocksEnd, "block section");
     checkRange(m_entitiesStart, m_entitiesEnd, "entity section");
     checkRange(m_blocksStart, m_blocksEnd, "block section");
+  }
+
+  // A section that starts inside the file but runs past its end: a truncated file. A recovering
+  // read takes the section as far as the file goes and says how much is missing.
+  void clipToFile(std::size_t& from, std::size_t& to, const char* what) {
+    if (!m_options.recover || from > to || to <= m_bytes.size()) return;
+    m_result.issues.push_back({what, "the file ends " + std::to_string(to - m_bytes.size()) +
+                                         " bytes before its " + what + " does: the entities there "
+                                         "are lost"});
+    from = std::min(from, m_bytes.size());
+    to = m_bytes.size();
   }
 
   PreR13Table tableLocator(PreR13Cursor& head) {
@@ -232,6 +210,105 @@ class PreR13Reader {
         m_result.contents.header.push_back(std::move(v));
   }
 
+  // The settings of the head after the limits, at the same places in every release of this
+  // format; a release whose head ends before a variable's place does not have it.
+  void readSettings() {
+    enum Kind { kShort, kFlag, kReal, kPoint, kText, kDate };
+    static constexpr struct {
+      const char16_t* name;
+      std::size_t at;
+      Kind kind;
+    } kSettings[] = {
+        {u"$ORTHOMODE", 0x128, kShort}, {u"$REGENMODE", 0x12A, kShort},
+        {u"$FILLMODE", 0x12C, kShort},  {u"$QTEXTMODE", 0x12E, kShort},
+        {u"$DRAGMODE", 0x130, kShort},  {u"$LTSCALE", 0x132, kReal},
+        {u"$TEXTSIZE", 0x13A, kReal},   {u"$TRACEWID", 0x142, kReal},
+        {u"$LUNITS", 0x164, kShort},    {u"$LUPREC", 0x166, kShort},
+        {u"$AXISMODE", 0x168, kShort},  {u"$AXISUNIT", 0x16A, kPoint},
+        {u"$SKETCHINC", 0x17A, kReal},  {u"$FILLETRAD", 0x182, kReal},
+        {u"$AUNITS", 0x18A, kShort},    {u"$AUPREC", 0x18C, kShort},
+        {u"$MENU", 0x194, kText},       {u"$DIMSCALE", 0x1A3, kReal},
+        {u"$DIMASZ", 0x1AB, kReal},     {u"$DIMEXO", 0x1B3, kReal},
+        {u"$DIMDLI", 0x1BB, kReal},     {u"$DIMEXE", 0x1C3, kReal},
+        {u"$DIMTP", 0x1CB, kReal},      {u"$DIMTM", 0x1D3, kReal},
+        {u"$DIMTXT", 0x1DB, kReal},     {u"$DIMCEN", 0x1E3, kReal},
+        {u"$DIMTSZ", 0x1EB, kReal},     {u"$DIMTOL", 0x1F3, kFlag},
+        {u"$DIMLIM", 0x1F4, kFlag},     {u"$DIMTIH", 0x1F5, kFlag},
+        {u"$DIMTOH", 0x1F6, kFlag},     {u"$DIMSE1", 0x1F7, kFlag},
+        {u"$DIMSE2", 0x1F8, kFlag},     {u"$DIMTAD", 0x1F9, kFlag},
+        {u"$TDCREATE", 0x31F, kDate},   {u"$TDUPDATE", 0x327, kDate},
+        {u"$TDINDWG", 0x32F, kDate},    {u"$TDUSRTIMER", 0x337, kDate},
+        {u"$USRTIMER", 0x33F, kShort},  {u"$DIMALTD", 0x3A2, kFlag},
+        {u"$DIMASO", 0x3A3, kFlag},     {u"$DIMSHO", 0x3A4, kFlag},
+    };
+    constexpr std::size_t kMenuLength = 15;
+    for (const auto& v : kSettings) {
+      const std::size_t size = v.kind == kShort   ? 2
+                               : v.kind == kFlag  ? 1
+                               : v.kind == kPoint ? 16
+                               : v.kind == kText  ? kMenuLength
+                                                  : 8;
+      if (v.at + size > std::min(m_entitiesStart, m_bytes.size())) continue;
+      PreR13Cursor c(m_bytes, v.at, v.at + size, "header variables");
+      switch (v.kind) {
+        case kShort:
+          headerVariable(v.name, OdDxfGroup(70, OdInt64(OdInt16(c.rs()))));
+          break;
+        case kFlag:
+          headerVariable(v.name, OdDxfGroup(70, OdInt64(c.rc())));
+          break;
+        case kReal:
+          headerVariable(v.name, OdDxfGroup(40, c.rd()));
+          break;
+        case kText:
+          headerVariable(v.name, OdDxfGroup(1, text(c.fixedText(kMenuLength))));
+          break;
+        case kPoint: {
+          const double x = c.rd();
+          headerVariable(v.name, OdDxfGroup(10, x));
+          m_result.contents.header.back().groups.emplace_back(20, c.rd());
+          break;
+        }
+        case kDate: {
+          // A Julian day and the milliseconds into it.
+          const OdInt32 day = OdInt32(c.rl());
+          const OdInt32 ms = OdInt32(c.rl());
+          headerVariable(v.name, OdDxfGroup(40, double(day) + double(ms) / 86400000.0));
+          break;
+        }
+      }
+    }
+  }
+
+  // The current layer, text style, colour and linetype, by their places in the tables. Before R11
+  // the current linetype is 256 for "by layer", as colours are.
+  void readCurrentProperties() {
+    const std::size_t headEnd = std::min(m_entitiesStart, m_bytes.size());
+    constexpr std::size_t kCurrentLayerAt = 0x14A;
+    if (kCurrentLayerAt + 2 <= headEnd) {
+      const OdString name =
+          indexed(m_layers, PreR13Cursor(m_bytes, kCurrentLayerAt, headEnd, "header").rs());
+      if (!name.isEmpty()) headerVariable(u"$CLAYER", OdDxfGroup(8, name));
+    }
+    // The current text style: the twins all name their first style; a drawing without a twin
+    // names its second, which its text uses.
+    constexpr std::size_t kCurrentStyleAt = 0x156;
+    if (kCurrentStyleAt + 2 <= headEnd) {
+      const OdString name =
+          indexed(m_styles, PreR13Cursor(m_bytes, kCurrentStyleAt, headEnd, "header").rs());
+      if (!name.isEmpty()) headerVariable(u"$TEXTSTYLE", OdDxfGroup(7, name));
+    }
+    constexpr std::size_t kCurrentColorAt = 0x31B;
+    if (kCurrentColorAt + 4 > headEnd) return;
+    PreR13Cursor c(m_bytes, kCurrentColorAt, headEnd, "header");
+    headerVariable(u"$CECOLOR", OdDxfGroup(62, OdInt64(OdInt16(c.rs()))));
+    const OdUInt16 linetype = c.rs();
+    const OdString name = m_release < kPreR13Release11 && linetype == 256
+                              ? OdString(u"BYLAYER")
+                              : linetypeName(linetype, OdString());
+    if (!name.isEmpty()) headerVariable(u"$CELTYPE", OdDxfGroup(6, name));
+  }
+
   // ---- tables ----
 
   // Reads the records of one table: each starts with its flags and a 32-byte name.
@@ -271,8 +348,10 @@ class PreR13Reader {
   }
 
   // A table whose records are not read: its TABLE and ENDTAB keep the file's table order.
-  void emptyTable(const char16_t* name) {
+  // Records the table holds (`stored`, from its locator) are counted as not read.
+  void emptyTable(const char16_t* name, const PreR13Table& stored = PreR13Table()) {
     readTable(PreR13Table(), name, nullptr, [](PreR13Cursor&, OdDxfRecord&) {});
+    if (stored.count > 0) m_result.omittedRecords.emplace_back(OdString(name), stored.count);
   }
 
   void readTables() {
@@ -294,7 +373,8 @@ class PreR13Reader {
         r.groups.emplace_back(40, c.rd());  // view height, centre, aspect ratio
         point2(12);
         for (int code : {41, 42, 43, 44}) r.groups.emplace_back(code, c.rd());
-        for (int code = 71; code <= 78; ++code) r.groups.emplace_back(code, OdInt64(OdInt16(c.rs())));
+        for (int code = 71; code <= 78; ++code)
+          r.groups.emplace_back(code, OdInt64(OdInt16(c.rs())));
         r.groups.emplace_back(50, degrees(c.rd()));
         point2(13);
         point2(14);
@@ -324,11 +404,11 @@ class PreR13Reader {
       r.groups.emplace_back(3, text(c.fixedText(64)));
       r.groups.emplace_back(4, c.left() >= 64 ? text(c.fixedText(64)) : OdString());
     });
-    emptyTable(u"VIEW");
-    if (m_release >= kPreR13Release10) emptyTable(u"UCS");
+    emptyTable(u"VIEW", m_viewTable);
+    if (m_release >= kPreR13Release10) emptyTable(u"UCS", m_ucsTable);
     if (m_release >= kPreR13Release11) {
       readTable(m_appidTable, u"APPID", &m_appids, [](PreR13Cursor&, OdDxfRecord&) {});
-      emptyTable(u"DIMSTYLE");
+      emptyTable(u"DIMSTYLE", m_dimStyleTable);
     }
     // Block names, for references by index; their entities come from the block section.
     guarded("table BLOCK", [&] {
@@ -469,14 +549,19 @@ class PreR13Reader {
           groups.emplace_back(1005, odDxfValueText(OdDxfGroup::Value(OdDbHandle(h))));
           break;
         }
-        case 1010: case 1011: case 1012: case 1013: {
+        case 1010:
+        case 1011:
+        case 1012:
+        case 1013: {
           const double x = d.rd(), y = d.rd(), z = d.rd();
           groups.emplace_back(code, x);
           groups.emplace_back(code + 10, y);
           groups.emplace_back(code + 20, z);
           break;
         }
-        case 1040: case 1041: case 1042:
+        case 1040:
+        case 1041:
+        case 1042:
           groups.emplace_back(code, d.rd());
           break;
         case 1070:
@@ -517,8 +602,8 @@ class PreR13Reader {
     const unsigned opts = c.rs();
     auto name = [&](const char16_t* n) {
       r.groups.emplace_back(0, OdString(n));
-      r.groups.emplace_back(8, indexed(m_layers, layer).isEmpty() ? OdString(u"0")
-                                                                   : indexed(m_layers, layer));
+      r.groups.emplace_back(
+          8, indexed(m_layers, layer).isEmpty() ? OdString(u"0") : indexed(m_layers, layer));
     };
     std::vector<OdDxfGroup> common;
     if (flags & kPreFlagColor) common.emplace_back(62, OdInt64(c.rc()));
@@ -530,8 +615,8 @@ class PreR13Reader {
       if ((extra & kPreExtraData) && !(extra & kPreExtraDropped)) extendedData(c, extended);
     }
     if (flags & kPreFlagLinetype)
-      common.emplace_back(6, linetypeName(m_release >= kPreR13Release11 ? c.rs() : c.rc(),
-                                          OdString(u"BYLAYER")));
+      common.emplace_back(
+          6, linetypeName(m_release >= kPreR13Release11 ? c.rs() : c.rc(), OdString(u"BYLAYER")));
     const bool is3dKind = kind == kPreLine || kind == kPrePoint || kind == kPre3dFace ||
                           kind == kPre3dLine || kind == kPreDimension;
     m_elevation = 0.0;
@@ -553,8 +638,8 @@ class PreR13Reader {
           const double x1 = c.rd(), y1 = c.rd(), x2 = c.rd(), y2 = c.rd();
           const double z1 = (opts & 1) ? c.rd() : 0.0;
           const double z2 = (opts & 2) ? c.rd() : 0.0;
-          for (auto [code, v] : {std::pair{10, x1}, {20, y1}, {30, z1}, {11, x2}, {21, y2},
-                                 {31, z2}})
+          for (auto [code, v] :
+               {std::pair{10, x1}, {20, y1}, {30, z1}, {11, x2}, {21, y2}, {31, z2}})
             r.groups.emplace_back(code, v);
         } else {
           point(c, r, 10, threeD(flags));
@@ -590,7 +675,8 @@ class PreR13Reader {
         name(u"SHAPE");
         point(c, r, 10, false, m_elevation);
         r.groups.emplace_back(40, c.rd());
-        c.rc();  // the shape's number in its font: the database keeps shapes by name
+        // The shape's number in its shape file: the name comes from the file when it is found.
+        r.groups.emplace_back(70, OdInt64(c.rc()));
         if (opts & 1) r.groups.emplace_back(50, degrees(c.rd()));
         break;
       case kPreText: {
@@ -687,11 +773,11 @@ class PreR13Reader {
         if (blockName.isEmpty()) blockName = OdString("*U" + std::to_string(offset));
         name(u"BLOCK");
         r.groups.emplace_back(2, blockName);
-        r.groups.emplace_back(70, OdInt64(index < m_blockFlags.size() ? m_blockFlags[index] & 0x7F
-                                                                         : 0));
+        r.groups.emplace_back(
+            70, OdInt64(index < m_blockFlags.size() ? m_blockFlags[index] & 0x7F : 0));
         point(c, r, 10, false, m_elevation);
-        r.groups.emplace_back(3, index < m_blockNamesInFile.size() ? m_blockNamesInFile[index]
-                                                                  : blockName);
+        r.groups.emplace_back(
+            3, index < m_blockNamesInFile.size() ? m_blockNamesInFile[index] : blockName);
         return true;
       }
       case kPreEndBlock:
@@ -724,7 +810,7 @@ class PreR13Reader {
   DwgPreR13Result m_result;
   std::size_t m_entitiesStart = 0, m_entitiesEnd = 0, m_blocksStart = 0, m_blocksEnd = 0;
   PreR13Table m_blockTable, m_layerTable, m_styleTable, m_linetypeTable, m_viewTable,
-      m_viewportTable, m_appidTable;
+      m_viewportTable, m_appidTable, m_ucsTable, m_dimStyleTable;
   std::vector<OdString> m_linetypes, m_layers, m_styles, m_appids, m_blocks, m_blockNamesInFile;
   std::vector<OdUInt8> m_blockFlags;
   std::map<std::size_t, std::size_t> m_blockByOffset;
@@ -735,12 +821,14 @@ class PreR13Reader {
 }  // namespace
 
 DwgPreR13Result dwgReadPreR13(const std::vector<OdUInt8>& bytes, const DwgReadOptions& options) {
-  if (bytes.size() < 0xC8) dwgThrowEnd("file head of an old-format drawing");
+  if (bytes.size() < 6) dwgThrowEnd("file head of an old-format drawing");
   const std::string code(reinterpret_cast<const char*>(bytes.data()), 6);
   const int release = odDxfVersionFromAcadVer(OdString(code.c_str()));
   // The first releases keep their entities right after a head of another layout.
+  if (release == 2 || release == 3) return dwgReadR1(bytes, options, release);
   if (release <= 3 || release > kPreR13Release11)
     dwgThrow(eInvalidDwgVersion, "unsupported DWG version " + code);
+  if (bytes.size() < 0xC8) dwgThrowEnd("file head of an old-format drawing");
   PreR13Reader reader(bytes, options, release);
   return reader.run();
 }

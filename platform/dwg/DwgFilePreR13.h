@@ -1,4 +1,4 @@
-// Drawings of the releases before R13 ("AC1.40" ... "AC1009"): a fixed file head, symbol tables
+// Drawings of the releases before R13 ("AC2.10" ... "AC1009"): a fixed file head, symbol tables
 // of fixed-size records, and two runs of variable-size entity records (the drawing's entities and
 // the entities of the blocks). Their content is what an R12 DXF file holds, so the reader gives
 // it in that form: header variables, table records, blocks and entities as groups, for the DXF
@@ -22,8 +22,11 @@ struct DwgPreR13Result {
   // Entity records of kinds that have no DXF form here (viewport entities, repeat markers): left
   // out and counted by kind name.
   std::vector<std::pair<OdString, int>> omitted;
+  // Table records that are not read (view, UCS and dimension style records), by table name.
+  std::vector<std::pair<OdString, int>> omittedRecords;
 };
 
-// Reads an old-format drawing. 42 eInvalidDwgVersion for "AC1.40" and "AC1.50" (their layout is
-// another), eDwgNeedsRecovery / eEndOfFile for a damaged file read strictly.
+// Reads an old-format drawing, the first releases ("AC1.40", "AC1.50") too. 42
+// eInvalidDwgVersion for a version text of none of them, eDwgNeedsRecovery / eEndOfFile for a
+// damaged file read strictly.
 DwgPreR13Result dwgReadPreR13(const std::vector<OdUInt8>& bytes, const DwgReadOptions& options);

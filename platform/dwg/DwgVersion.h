@@ -10,7 +10,7 @@
 // The file layouts, each read by its own loader.
 enum class DwgLayout {
   kUnknown,     // not a DWG version string
-  kPreR13,      // "AC1.40" ... "AC1009": the old entity-section format (not read yet)
+  kPreR13,      // "AC1.40" ... "AC1009": the old entity-section format (dwgReadPreR13)
   kR13,         // "AC1012", "AC1014", "AC1015": section locators in a plain file header
   kR2004,       // "AC1018", "AC1024", "AC1027", "AC1032": masked header, page and section maps
   kR2007        // "AC1021": Reed-Solomon coded pages, 64-bit maps

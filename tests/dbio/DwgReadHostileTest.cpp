@@ -1,5 +1,6 @@
 // Damaged and unsupported DWG input loaded whole into a database: every case ends in a clear
 // OdError or a (recovered) database, never a crash, a hang or an escaping foreign exception.
+#include <algorithm>
 #include <random>
 #include "DwgReadSupport.h"
 #include "platform/dwg/DwgCrc.h"
@@ -24,9 +25,9 @@ OdResult loadCode(OdDbDatabase* db, const std::vector<OdUInt8>& bytes, OdDbAudit
 
 // 69 "Bad DXF sequence" comes from old-format drawings, whose records the DXF loader reads.
 bool isCleanFileError(OdResult code) {
-  return code == eOk || code == eEndOfFile || code == eDwgNeedsRecovery || code == eInvalidPassword ||
-         code == eNotImplementedYet || code == eInvalidDwgVersion || code == eUnknownFileType ||
-         code == eBadDxfSequence;
+  return code == eOk || code == eEndOfFile || code == eDwgNeedsRecovery ||
+         code == eInvalidPassword || code == eNotImplementedYet || code == eInvalidDwgVersion ||
+         code == eUnknownFileType || code == eBadDxfSequence;
 }
 
 }  // namespace
@@ -37,9 +38,9 @@ class DwgReadHostile : public DwgReadTest {};
 // read fails cleanly or succeeds, a recover read never fails with anything but a file error.
 TEST_F(DwgReadHostile, TruncatedDrawingsFailCleanly) {
   KX_SKIP_WITHOUT_CORPUS();
-  for (const char* name : {"2000/Arc.dwg", "2004/Arc.dwg", "2007/Arc.dwg", "2018/Arc.dwg", "r14/v.dwg",
-                           "r11/entities-2d.dwg", "r11/ACEB10.dwg", "r10/entities.dwg",
-                           "r2.10/entities.dwg"}) {
+  for (const char* name :
+       {"2000/Arc.dwg", "2004/Arc.dwg", "2007/Arc.dwg", "2018/Arc.dwg", "r14/v.dwg",
+        "r11/entities-2d.dwg", "r11/ACEB10.dwg", "r10/entities.dwg", "r2.10/entities.dwg"}) {
     SCOPED_TRACE(name);
     const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
     ASSERT_FALSE(whole.empty());
@@ -113,8 +114,10 @@ TEST_F(DwgReadHostile, DamagedTableRecordsFailCleanly) {
     std::vector<OdUInt8> bytes = whole;
     const int flips = 1 + int(random() % 3);
     for (int i = 0; i < flips; ++i)
-      bytes[std::size_t(raw.dataOffset) + 4 + random() % (raw.size - 4)] ^= OdUInt8(1u << (random() % 8));
-    const OdUInt16 crc = dwgCrc16(kDwgCrcSeed, bytes.data() + raw.offset, end - std::size_t(raw.offset));
+      bytes[std::size_t(raw.dataOffset) + 4 + random() % (raw.size - 4)] ^=
+          OdUInt8(1u << (random() % 8));
+    const OdUInt16 crc =
+        dwgCrc16(kDwgCrcSeed, bytes.data() + raw.offset, end - std::size_t(raw.offset));
     bytes[end] = OdUInt8(crc & 0xFF);
     bytes[end + 1] = OdUInt8(crc >> 8);
     SCOPED_TRACE(round);
@@ -124,8 +127,8 @@ TEST_F(DwgReadHostile, DamagedTableRecordsFailCleanly) {
   }
 }
 
-// Drawings older than R13 load, R1.x ones excepted (a clear "unsupported version" error); text
-// that is no DWG at all fails with "unknown file type".
+// Drawings older than R13 load, the first releases' too; text that is no DWG at all fails with
+// "unknown file type".
 TEST_F(DwgReadHostile, OldVersionsLoadAndNonDwgIsUnknown) {
   KX_SKIP_WITHOUT_CORPUS();
   const auto old = dwgCorpusPreR13();
@@ -135,17 +138,33 @@ TEST_F(DwgReadHostile, OldVersionsLoadAndNonDwgIsUnknown) {
     std::string text;
     const OdResult code =
         loadCode(emptyDatabase().get(), fileBytes(kxtest::corpusDrawing(name)), nullptr, &text);
-    if (name.rfind("r1.4/", 0) == 0) {
-      EXPECT_EQ(code, eInvalidDwgVersion);
-      EXPECT_NE(text.find("unsupported DWG version"), std::string::npos) << text;
-    } else {
-      EXPECT_EQ(code, eOk) << text;
-    }
+    EXPECT_EQ(code, eOk) << text;
   }
   const std::string notDwg = "0\nSECTION\n2\nHEADER\n";
-  EXPECT_EQ(loadCode(emptyDatabase().get(), std::vector<OdUInt8>(notDwg.begin(), notDwg.end()), nullptr),
-            eUnknownFileType);
+  EXPECT_EQ(
+      loadCode(emptyDatabase().get(), std::vector<OdUInt8>(notDwg.begin(), notDwg.end()), nullptr),
+      eUnknownFileType);
   EXPECT_EQ(loadCode(emptyDatabase().get(), {}, nullptr), eUnknownFileType);
+}
+
+// Truncated old-format drawings: a normal read fails, a recovering read keeps what the file
+// still holds and its audit says what was lost.
+TEST_F(DwgReadHostile, TruncatedOldFormatDrawingsRecoverWithTheLossReported) {
+  KX_SKIP_WITHOUT_CORPUS();
+  for (const char* name : {"r11/entities-2d.dwg", "r9/entities.dwg", "r1.4/entities.dwg"}) {
+    SCOPED_TRACE(name);
+    const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
+    const std::vector<OdUInt8> cut(whole.begin(),
+                                   whole.begin() + std::ptrdiff_t(whole.size() * 3 / 4));
+    EXPECT_NE(loadCode(emptyDatabase().get(), cut, nullptr), eOk);
+    DwgReadAudit audit;
+    std::string text;
+    EXPECT_EQ(loadCode(emptyDatabase().get(), cut, &audit, &text), eOk) << text;
+    const bool lossReported = std::any_of(
+        audit.lines.begin(), audit.lines.end(),
+        [](const std::string& l) { return l.find("the file ends") != std::string::npos; });
+    EXPECT_TRUE(lossReported);
+  }
 }
 
 // Old-format drawings with flipped bytes: a normal read fails with a file error or succeeds, a
@@ -153,14 +172,15 @@ TEST_F(DwgReadHostile, OldVersionsLoadAndNonDwgIsUnknown) {
 TEST_F(DwgReadHostile, DamagedOldFormatDrawingsFailCleanly) {
   KX_SKIP_WITHOUT_CORPUS();
   for (const char* name : {"r11/entities-2d.dwg", "r10/entities.dwg", "r2.10/entities.dwg",
-                           "r11/ACEB10.dwg"}) {
+                           "r11/ACEB10.dwg", "r1.4/entities.dwg"}) {
     SCOPED_TRACE(name);
     const std::vector<OdUInt8> whole = fileBytes(kxtest::corpusDrawing(name));
     ASSERT_FALSE(whole.empty());
     std::mt19937 random(11);
     for (int round = 0; round < 30; ++round) {
       std::vector<OdUInt8> bytes = whole;
-      for (int i = 0; i < 6; ++i) bytes[6 + random() % (bytes.size() - 6)] ^= OdUInt8(1u << (random() % 8));
+      for (int i = 0; i < 6; ++i)
+        bytes[6 + random() % (bytes.size() - 6)] ^= OdUInt8(1u << (random() % 8));
       std::string text;
       const OdResult normal = loadCode(emptyDatabase().get(), bytes, nullptr, &text);
       EXPECT_TRUE(isCleanFileError(normal)) << normal << " " << text;

@@ -2,6 +2,7 @@
 // by the file's first bytes, older versions fail with their own error, and a protected drawing
 // asks the host for its password once before failing with a clear message.
 #include "DwgReadSupport.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdMemoryStream.h"
 #include "tests/support/Corpus.h"
@@ -51,9 +52,10 @@ TEST_F(DwgReadPath, HostReadAndSalvageUseTheDwgLoader) {
   EXPECT_GE(audit.passCounter(), 1);
 }
 
-// An R12 drawing goes through the read path like any other: its loader is the R12 kind, the
-// database is no DXF one; an R1.x drawing fails as an unsupported version, not as unknown.
-TEST_F(DwgReadPath, OlderVersionsLoadAndR1xIsUnsupported) {
+// Drawings older than R13 go through the read path like any other, the first releases' too:
+// an R1.x drawing's model space holds its entities (the repeat markers and the shape file load
+// are no entities).
+TEST_F(DwgReadPath, OlderVersionsLoadTheFirstReleasesToo) {
   KX_SKIP_WITHOUT_CORPUS();
   OdDbDatabasePtr db = m_host.readDrawingStream(
       streamOf(fileBytes(kxtest::corpusDrawing("r11/entities-2d.dwg"))).get(), false, false,
@@ -61,13 +63,16 @@ TEST_F(DwgReadPath, OlderVersionsLoadAndR1xIsUnsupported) {
   ASSERT_FALSE(db.isNull());
   EXPECT_FALSE(db->idOfBlockTable().isNull());
   EXPECT_FALSE(db->idOfModelSpaceBlock().isNull());
-  try {
-    m_host.readDrawingStream(streamOf(fileBytes(kxtest::corpusDrawing("r1.4/entities.dwg"))).get(),
-                             false, false, OdString());
-    FAIL() << "an R1.x drawing was read";
-  } catch (const OdError& e) {
-    EXPECT_EQ(e.code(), eInvalidDwgVersion);
-  }
+  OdDbDatabasePtr first = m_host.readDrawingStream(
+      streamOf(fileBytes(kxtest::corpusDrawing("r1.4/entities.dwg"))).get(), false, false,
+      OdString());
+  ASSERT_FALSE(first.isNull());
+  OdDbBlockTableRecordPtr model =
+      OdDbBlockTableRecord::cast(first->idOfModelSpaceBlock().openObject().get());
+  ASSERT_FALSE(model.isNull());
+  int entities = 0;
+  for (OdDbBlockEntityIteratorPtr it = model->newIterator(); !it->done(); it->step()) ++entities;
+  EXPECT_EQ(entities, 10);
 }
 
 TEST_F(DwgReadPath, ProtectedDrawingAsksForThePasswordThenFailsClearly) {

@@ -362,9 +362,6 @@ std::vector<Twin> corpusTwins() {
   const fs::path root = kxtest::corpusDrawingsDir();
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".dwg") continue;
-    // R1.4 drawings are not read (their DXF twin has no group codes either).
-    const std::string folder = entry.path().parent_path().filename().string();
-    if (folder == "r1.4") continue;
     fs::path dxf = entry.path();
     dxf.replace_extension(".dxf");
     if (!fs::exists(dxf)) continue;

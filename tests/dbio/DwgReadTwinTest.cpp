@@ -204,9 +204,17 @@ const Known kKnownDifferences[] = {
      "a shape's name lives in its shape font, which the database does not read: the DWG gives "
      "the shape by number, the DXF by name"},
     // Drawings older than R13.
-    {"old", "$*",
-     "the old-format reader reads the insertion base, the extents and the limits of the header; "
-     "the other variables keep a new drawing's defaults"},
+    {"old", "$FINGERPRINTGUID",
+     "the old formats keep no fingerprint: each read of either file makes one anew"},
+    {"old", "$MSLTSCALE",
+     "reading a DXF file of a release before 2007 ends by setting MSLTSCALE to 0; reading an "
+     "old-format DWG file has no such step"},
+    {"r2.6/dim r2.6/entities", "$TDUCREATE",
+     "the R2.6 DWG holds the creation time 4 milliseconds before the time its DXF twin holds"},
+    {"r11/entities-2d r11/entities-3d", "$MAXACTVP",
+     "the place of this R11 variable in the old head is not known: a new drawing's value stands"},
+    {"r11/entities-2d r11/entities-3d", "$VISRETAIN",
+     "the place of this R11 variable in the old head is not known: a new drawing's value stands"},
     {"r2.6/entities r2.10/entities r9/entities r10/entities r11/entities-2d r11/entities-3d",
      "AcDbShape 2,70",
      "a shape's name lives in its shape font, which the database does not read: the DWG gives "

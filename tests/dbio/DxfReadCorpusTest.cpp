@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include "DxfReadTestSupport.h"
@@ -18,6 +19,7 @@
 #include "db/core/OdDbDatabaseImpl.h"
 #include "db/io/OdDbDxfLoader.h"
 #include "db/io/OdDbDxfLoaderContext.h"
+#include "db/io/OdDbDxfR1Loader.h"
 #include "db/tables/OdDbStyleRoundTrip.h"
 #include "db/tables/OdDbTableStyle.h"
 #include "platform/dxf/OdDxfFileScanner.h"
@@ -79,7 +81,8 @@ std::string writeDxfAsASaveDoes(OdDbDatabase* db) {
   return written;
 }
 
-// The pre-R2.5 interchange format ("EXTENTS,1" lines) is not a group file: no loader takes it.
+// The first releases' interchange format ("EXTENTS,1" lines) is not a group file: it has its own
+// loader, and the checks that scan groups pass it by.
 bool isInterchangeFormat(const std::string& file) { return file.rfind("r1.4/", 0) == 0; }
 
 // Reactors that point at objects the database holds no longer, or never held (records of
@@ -152,24 +155,30 @@ class CountingAudit : public OdDbAuditInfo {
 // What the loader left out of one drawing: the records no class reads, and (recover mode only,
 // as a normal read stops at the first) the problems it repaired. Empty when neither mode loads.
 std::optional<kxtest::DrawingReadCounts> loaderCounts(kxdump::Kernel& kernel,
-                                                      const std::string& bytes) {
+                                                      const std::string& bytes, bool interchange) {
   for (const bool recover : {false, true}) {
     OdMemoryStreamPtr stream = OdMemoryStream::createNew();
     stream->putBytes(bytes.data(), OdUInt32(bytes.size()));
     stream->rewind();
     OdDbDatabasePtr db = kernel.host().newDatabase(false);
-    OdDbDxfLoader loader(stream.get());
+    // The first releases' exchange files have a loader of their own.
+    std::unique_ptr<OdDbFileLoader> loader;
+    if (interchange)
+      loader = std::make_unique<OdDbDxfR1Loader>(stream.get());
+    else
+      loader = std::make_unique<OdDbDxfLoader>(stream.get());
     CountingAudit audit;
-    if (recover) loader.setAuditInfo(&audit);
+    if (recover) loader->setAuditInfo(&audit);
     db->setBeingLoaded(true);
     try {
-      loader.readDatabase(db.get(), nullptr);
+      loader->readDatabase(db.get(), nullptr);
     } catch (const OdError&) {
       continue;
     }
     db->setBeingLoaded(false);
     kxtest::DrawingReadCounts counts;
-    for (const auto& [name, count] : loader.skippedRecords()) counts.skipped += count;
+    if (const auto* dxf = dynamic_cast<const OdDbDxfLoader*>(loader.get()))
+      for (const auto& [name, count] : dxf->skippedRecords()) counts.skipped += count;
     counts.partly = std::size_t(audit.numErrors());
     counts.needsRecover = recover;
     return counts;
@@ -216,14 +225,10 @@ class DxfReadCorpus : public DxfReadTest {
 
 void DxfReadCorpus::loadsNormallyOrInRecoverMode() {
   kxdump::ReadResult r = kxdump::readFile(kernel(), path());
-  if (isInterchangeFormat(file())) {
-    EXPECT_TRUE(r.db.isNull());
-    EXPECT_FALSE(r.recoverError.empty());
-    return;
-  }
   ASSERT_FALSE(r.db.isNull()) << "normal: " << r.normalError << "\nrecover: " << r.recoverError;
   EXPECT_FALSE(r.db->isBeingLoaded());
-  const std::optional<kxtest::DrawingReadCounts> counts = loaderCounts(kernel(), fileBytes(path()));
+  const std::optional<kxtest::DrawingReadCounts> counts =
+      loaderCounts(kernel(), fileBytes(path()), isInterchangeFormat(file()));
   ASSERT_TRUE(counts) << "the read path loads what the loader alone cannot";
   // The steps after the loader must not turn a normal load into a recover one, nor the reverse.
   EXPECT_EQ(r.recovered, counts->needsRecover) << r.normalError;

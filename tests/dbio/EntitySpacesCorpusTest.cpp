@@ -29,6 +29,7 @@
 #include "db/entities/OdDbSpline.h"
 #include "db/entities/OdDbTrace.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/dxf/OdDxfR1Text.h"
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "tests/dbio/OldPolylineRule.h"
@@ -60,6 +61,26 @@ std::string upperCased(std::string text) {
 // Records owned by another entity, not by a space.
 bool isSubEntity(const std::string& name) {
   return name == "VERTEX" || name == "SEQEND" || name == "ATTRIB";
+}
+
+// The count from an exchange file of the first releases (no group codes): its item lines
+// "NAME,layer", outside the blocks; the repeat markers and the shape file load are no entities.
+SpaceCounts countFromItems(const std::string& bytes) {
+  SpaceCounts counts;
+  std::istringstream in(bytes);
+  std::string line;
+  bool inBlock = false;
+  while (std::getline(in, line)) {
+    if (!odDxfIsR1TextItemLine(line)) continue;
+    const std::string kind = line.substr(0, line.find(','));
+    if (kind == "BLOCK") inBlock = true;
+    if (kind == "ENDBLK") inBlock = false;
+    const bool entity = kind == "LINE" || kind == "POINT" || kind == "CIRCLE" || kind == "ARC" ||
+                        kind == "TEXT" || kind == "TRACE" || kind == "SOLID" || kind == "SHAPE" ||
+                        kind == "INSERT";
+    if (entity && !inBlock) counts.model[kind]++;
+  }
+  return counts;
 }
 
 // The count from the file's groups: (code, value) line pairs, sections by their names.
@@ -281,12 +302,10 @@ TEST_F(DxfReadTest, SpacesHoldTheEntitiesOfTheFileAndExtentsHoldTheirPoints) {
     SCOPED_TRACE(relative);
     const std::string bytes = fileBytes(corpusPath(relative));
     if (bytes.rfind("AutoCAD Binary DXF", 0) == 0) continue;
-    const SpaceCounts expected = countFromGroups(bytes);
+    const SpaceCounts expected = odDxfIsR1TextItemLine(bytes.substr(0, bytes.find('\n')))
+                                     ? countFromItems(bytes)
+                                     : countFromGroups(bytes);
     kxdump::ReadResult result = read(bytes);
-    // The interchange format before group codes is not read at all (the read tests say so).
-    if (result.db.isNull() &&
-        result.normalError.find("unsupported old DXF format") != std::string::npos)
-      continue;
     ASSERT_FALSE(result.db.isNull()) << result.normalError << " / " << result.recoverError;
     OdDbDatabase* db = result.db.get();
     EXPECT_EQ(text(countInBlock(db->idOfModelSpaceBlock()), true), text(expected.model, true))

@@ -24,7 +24,8 @@ TEST_F(HostileDxfLoad, CutAtEverySectionBoundaryRecovers) {
     SCOPED_TRACE(name);
     int cuts = 0;
     for (const char* mark : {"\nSECTION", "\nENDSEC"}) {
-      for (std::size_t at = data.find(mark); at != std::string::npos; at = data.find(mark, at + 1)) {
+      for (std::size_t at = data.find(mark); at != std::string::npos;
+           at = data.find(mark, at + 1)) {
         const std::string part = data.substr(0, at + 1);  // ends after a group-code line "0"
         SCOPED_TRACE(at);
         kxdump::ReadResult r = read(part);
@@ -63,16 +64,17 @@ TEST_F(HostileDxfLoad, AbsurdCountsCostNothing) {
   }
 }
 
-// A DXF file of the format before group codes is refused as what it is, in both read modes.
-TEST_F(HostileDxfLoad, PreGroupCodeDxfIsRefusedAsUnsupported) {
+// An exchange file of the first releases (no group codes) loads; a damaged one fails a normal
+// read with its line and is recovered up to the damage.
+TEST_F(HostileDxfLoad, PreGroupCodeDxfLoadsAndItsDamageIsClear) {
   const std::string old =
       "EXTENTS,1\r\n0.000000,8.000000,0.000000,8.000000\r\nLIMITS,1\r\n0.0,12.0,0.0,9.0\r\n";
   kxdump::ReadResult r = read(old);
-  EXPECT_TRUE(r.db.isNull());
-  for (const std::string& error : {r.normalError, r.recoverError}) {
-    EXPECT_NE(error.find("unsupported old DXF format"), std::string::npos) << error;
-    EXPECT_EQ(error.find("Unknown file type"), std::string::npos) << error;
-  }
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  EXPECT_EQ(r.db->getLIMMAX().x, 12.0);
+  kxdump::ReadResult damaged = read(old + "LINE,1\r\n1,2,x,4\r\n");
+  EXPECT_NE(damaged.normalError.find("line 6"), std::string::npos) << damaged.normalError;
+  EXPECT_FALSE(damaged.db.isNull()) << damaged.recoverError;
 }
 
 int entitiesOf(const OdDbObjectId& block) {
@@ -195,7 +197,8 @@ TEST_F(HostileDxfLoad, DeepAndDoublingBlockNestingStaysBounded) {
 // space, and a paper-space entity in paper space.
 TEST_F(HostileDxfLoad, EntitiesOfARebuiltBlockTableLandInTheirSpaces) {
   Groups groups = smallDrawing();
-  const Groups tableStart = {{0, "TABLE"}, {2, "BLOCK_RECORD"}, {5, "1"}, {330, "0"}, {100, "AcDbSymbolTable"}, {70, "2"}};
+  const Groups tableStart = {{0, "TABLE"}, {2, "BLOCK_RECORD"},      {5, "1"},
+                             {330, "0"},   {100, "AcDbSymbolTable"}, {70, "2"}};
   auto at = std::search(groups.begin(), groups.end(), tableStart.begin(), tableStart.end());
   ASSERT_NE(at, groups.end());
   groups.erase(at, at + std::ptrdiff_t(tableStart.size()));

@@ -194,8 +194,8 @@ TEST(DwgCorpus, ObjectMapAgreesWithTheDxfTwins) {
   EXPECT_GE(totalAgreeing * 100, totalCompared * 97) << totalAgreeing << " of " << totalCompared << " agree";
 }
 
-// Drawings older than R13 have their own reader: every one from R2.x on reads strictly without
-// an issue; R1.x drawings (another layout) and the R13+ file model refuse them by version.
+// Drawings older than R13 have their own reader: every one reads strictly without an issue; the
+// R13+ file model refuses them by version.
 TEST(DwgCorpus, OlderDrawingsReadThroughTheOldFormatReader) {
   KX_SKIP_WITHOUT_CORPUS();
   int older = 0;
@@ -213,15 +213,6 @@ TEST(DwgCorpus, OlderDrawingsReadThroughTheOldFormatReader) {
     } catch (const OdError& e) {
       EXPECT_EQ(e.code(), eInvalidDwgVersion);
       EXPECT_NE(std::string(e.what()).find(code), std::string::npos) << e.what();
-    }
-    if (code == "AC1.40") {
-      try {
-        dwgReadPreR13(bytes, {});
-        ADD_FAILURE() << "an R1.x drawing was read";
-      } catch (const OdError& e) {
-        EXPECT_EQ(e.code(), eInvalidDwgVersion);
-      }
-      continue;
     }
     const DwgPreR13Result read = dwgReadPreR13(bytes, {});
     EXPECT_TRUE(read.issues.empty());

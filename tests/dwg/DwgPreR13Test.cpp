@@ -137,7 +137,7 @@ TEST(DwgPreR13, SectionsAndRecordsOutsideTheFileAreRefused) {
   outside[0x1B] = 0x7F;  // the entity section ends far past the file
   EXPECT_EQ(strictCode(outside), eDwgNeedsRecovery);
   EXPECT_EQ(strictCode(std::vector<OdUInt8>(bytes.begin(), bytes.begin() + 0x40)), eEndOfFile);
-  std::vector<OdUInt8> first = bytes;
-  std::memcpy(first.data(), "AC1.40", 6);
-  EXPECT_EQ(strictCode(first), eInvalidDwgVersion);
+  std::vector<OdUInt8> unknown = bytes;
+  std::memcpy(unknown.data(), "AC1.2\0", 6);
+  EXPECT_EQ(strictCode(unknown), eInvalidDwgVersion);
 }
