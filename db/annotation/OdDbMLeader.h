@@ -12,6 +12,7 @@
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeScale3d.h"
@@ -97,8 +98,15 @@ struct OdMLeaderBlockContent {
   OdGeMatrix3d transform;
 };
 
-// Everything of a multileader that depends on the annotation scale.
+// Everything of a multileader that depends on the annotation scale. Copies are deep: each
+// holds its own content.
 struct OdMLeaderContext {
+  OdMLeaderContext() = default;
+  OdMLeaderContext(const OdMLeaderContext& other) { *this = other; }
+  OdMLeaderContext& operator=(const OdMLeaderContext& other);
+  OdMLeaderContext(OdMLeaderContext&&) = default;
+  OdMLeaderContext& operator=(OdMLeaderContext&&) = default;
+
   std::vector<OdMLeaderRoot> roots;
   double scale = 1.0;
   OdGePoint3d contentBasePoint;
@@ -123,6 +131,11 @@ struct OdMLeaderContext {
 
   // The plane's normal from the stored axes (degenerate axes give the XY plane's).
   OdGeVector3d planeNormal() const;
+  // Moves every point, direction and the content's placement; lengths scale with the matrix.
+  void transformBy(const OdGeMatrix3d& xform);
+  // Makes the context's sizes (text height, arrowhead, landing gap, dog-legs) those of the
+  // overall scale `newScale`; nothing when either scale is about 0.
+  void rescale(double newScale);
   OdResult readDwg(OdDbDwgFiler* filer);
   void writeDwg(OdDbDwgFiler* filer) const;
   // `embedded`: the groups stand without the "CONTEXT_DATA{" wrapper.
@@ -150,6 +163,7 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
     kOverrideTextStyle = 0x800,
     kOverrideTextColor = 0x8000,
     kOverrideBlockColor = 0x100000,
+    kOverrideScaleFactor = 0x1000000,
   };
 
   OdDbMLeaderImpl() {
@@ -192,6 +206,11 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   double m_scaleFactor = 1.0;
   OdInt16 m_textAttachmentDirection = 0;
   bool m_leaderExtendedToText = false;
+  // Whether the filed per-scale records were taken into memory.
+  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
+
+  // Annotative by its own flag or by the annotative extended data.
+  bool isAnnotativeMLeader(const OdDbObject* entity) const { return m_annotative || isAnnotative(entity); }
 };
 
 class OdDbMLeader : public OdDbEntity {
@@ -210,7 +229,10 @@ class OdDbMLeader : public OdDbEntity {
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   // Blocks drawn inside (arrowheads, block content) take its traits where they are ByBlock.
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  // An annotative multileader is left to the viewport pass, which draws its record of the
+  // pass's annotation scale.
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
 
  protected:
