@@ -72,6 +72,8 @@ class OdDbFcf : public OdDbEntity {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // Its lines and symbol strokes, texts as single-line texts.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
  protected:
   explicit OdDbFcf(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

@@ -263,8 +263,9 @@ OdDimensionInfo OdDbFcf::effectiveDimensionVariables() const {
 bool OdDbFcf::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbFcfImpl& frame = *OdDbFcfImpl::getImpl(this);
-  // An annotative frame with per-scale records is drawn per viewport at its scale.
-  if (worldDraw->regenerationKind() < kOdGiForExtents) {
+  // An annotative frame with per-scale records is drawn per viewport at its scale (an explode
+  // takes its own place).
+  if (worldDraw->regenerationKind() < kOdGiForExplode) {
     odDbTakeFiledScaleRecords(this, frame.m_scaleRecordsTaken);
     const OdDbContextDataSet::Contexts* records = frame.annotationScaleRecords();
     if (frame.isAnnotative(this) && records && !records->empty()) return false;

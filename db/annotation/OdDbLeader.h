@@ -101,6 +101,13 @@ class OdDbLeader : public OdDbCurve {
                       const OdDbLeaderGeometry& geometry, double sizeFactor) const;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
+  // 135 "Explode before transform" for a matrix that does not scale uniformly.
+  OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
+  // Lines (or a spline), the hookline and the arrowhead's pieces.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+  // The note binding (a kind without a note, a note without a kind, a note that does not open)
+  // and an arrowhead that is no block; fixes unbind or clear the arrowhead overrides.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
 
   // The path as a curve: parameter i at vertex i of a straight path (the spline's own
   // parameters for a spline path).

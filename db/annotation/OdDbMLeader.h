@@ -234,6 +234,8 @@ class OdDbMLeader : public OdDbEntity {
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
   void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // What it draws, texts as single-line texts.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
  protected:
   explicit OdDbMLeader(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

@@ -237,8 +237,9 @@ OdUInt32 OdDbMLeader::applyTraitsImpl(OdGiDrawableTraits* traits) const {
 bool OdDbMLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbMLeaderImpl& m = *OdDbMLeaderImpl::getImpl(this);
-  // An annotative multileader with per-scale records is drawn per viewport at its scale.
-  if (worldDraw->regenerationKind() < kOdGiForExtents) {
+  // An annotative multileader with per-scale records is drawn per viewport at its scale (an
+  // explode takes its own context).
+  if (worldDraw->regenerationKind() < kOdGiForExplode) {
     odDbTakeFiledScaleRecords(this, m.m_scaleRecordsTaken);
     const OdDbContextDataSet::Contexts* records = m.annotationScaleRecords();
     if (m.isAnnotativeMLeader(this) && records && !records->empty()) return false;

@@ -3,9 +3,13 @@
 #include <vector>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbLeader.h"
+#include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGeScale3d.h"
 
 namespace {
 
@@ -129,6 +133,95 @@ TEST_F(LeaderTest, FollowsItsTextToTheNearSide) {
 
   textImpl->m_location = OdGePoint3d(0, 5, 3);
   EXPECT_EQ(leader->followAnnotation(), eNotApplicable);
+}
+
+}  // namespace
+
+namespace {
+
+// A straight leader explodes into its segments and the arrowhead's triangle; a copy under a
+// non-uniform scaling is refused (explode first).
+TEST_F(LeaderTest, ExplodeAndTransformedCopy) {
+  OdDbLeaderPtr leader = leaderThrough({{0, 0, 0}, {10, 0, 0}, {10, 5, 0}});
+  appendLeaderTestEntity(m_db.get(), leader.get());
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(leader->explode(pieces), eOk);
+  int lines = 0, faces = 0;
+  for (const OdRxObjectPtr& piece : pieces) {
+    const OdString kind = piece->isA()->dxfName();
+    lines += kind == u"LINE";
+    faces += kind == u"3DFACE" || kind == u"SOLID";
+  }
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(faces, 1);
+  OdDbEntityPtr copy;
+  EXPECT_EQ(leader->getTransformedCopy(OdGeMatrix3d::scaling(2.0), copy), eOk);
+  OdGeMatrix3d stretch;
+  stretch.setToScaling(OdGeScale3d(2.0, 1.0, 1.0));
+  EXPECT_EQ(leader->getTransformedCopy(stretch, copy), eExplodeBeforeTransform);
+}
+
+// The audit of the note binding: each disparity is one error, fixed by unbinding.
+TEST_F(LeaderTest, AuditUnbindsWhatDoesNotMatch) {
+  OdDbMTextPtr text = OdDbMText::createObject();
+  appendLeaderTestEntity(m_db.get(), text.get());
+  const OdDbObjectId textId = text->selfId();
+  struct Case {
+    const char* name;
+    OdDbObjectId id;
+    OdUInt8 kind;
+    int errors;
+    OdUInt8 kindAfter;
+    bool idAfter;
+  };
+  const Case cases[] = {
+      {"bound", textId, OdDbLeaderImpl::kMText, 0, OdDbLeaderImpl::kMText, true},
+      {"kind without note", OdDbObjectId(), OdDbLeaderImpl::kMText, 1,
+       OdDbLeaderImpl::kNoAnnotation, false},
+      {"note without kind", textId, OdDbLeaderImpl::kNoAnnotation, 1, OdDbLeaderImpl::kNoAnnotation,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdDbLeaderPtr leader = leaderThrough({{0, 0, 0}, {10, 0, 0}});
+    appendLeaderTestEntity(m_db.get(), leader.get());
+    bindLeaderNote(leader.get(), c.id, c.kind);
+    OdDbAuditInfo audit;
+    audit.setFixErrors(true);
+    leader->auditObject(&audit);
+    EXPECT_EQ(audit.numErrors(), c.errors);
+    EXPECT_EQ(audit.errorsFixed(), c.errors);
+    EXPECT_EQ(OdDbLeaderImpl::getImpl(leader.get())->m_annotationKind, c.kindAfter);
+    EXPECT_EQ(!leader->annotationObjId().isNull(), c.idAfter);
+  }
+}
+
+// A multileader explodes into its leader line, dog-leg, arrowhead and a single-line text.
+TEST_F(LeaderTest, MultileaderExplodesIntoWhatItDraws) {
+  OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
+  OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
+  context.arrowSize = 1.0;
+  context.textHeight = 2.5;
+  OdMLeaderRoot& root = context.roots.emplace_back();
+  root.connection = OdGePoint3d(10, 5, 0);
+  root.doglegDirection = OdGeVector3d::kXAxis;
+  root.doglegLength = 2.0;
+  root.lines.emplace_back().vertices = {OdGePoint3d::kOrigin};
+  context.hasText = true;
+  context.text = std::make_unique<OdMLeaderTextContent>();
+  context.text->contents = u"NOTE";
+  context.text->location = OdGePoint3d(13, 6, 0);
+  appendLeaderTestEntity(m_db.get(), mleader.get());
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(mleader->explode(pieces), eOk);
+  int lines = 0, texts = 0;
+  for (const OdRxObjectPtr& piece : pieces) {
+    const OdString kind = piece->isA()->dxfName();
+    lines += kind == u"LINE";
+    texts += kind == u"TEXT";
+  }
+  EXPECT_GE(lines, 2);
+  EXPECT_EQ(texts, 1);
 }
 
 }  // namespace
