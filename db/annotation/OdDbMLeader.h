@@ -222,6 +222,9 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   // A new root under the smallest index no root uses, its dog-leg from the entity's values.
   OdMLeaderRoot& appendRoot(OdMLeaderContext& context, int& rootIndex) const;
 
+  // Takes a per-scale record's context as its own (annotativity switched off).
+  OdResult applyContextData(OdDbObject* entity, OdDbObjectContextData* context) override;
+
   // Annotative by its own flag or by the annotative extended data.
   bool isAnnotativeMLeader(const OdDbObject* entity) const { return m_annotative || isAnnotative(entity); }
 };

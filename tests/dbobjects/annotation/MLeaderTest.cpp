@@ -2,6 +2,9 @@
 #include <vector>
 #include "AnnotationTestSupport.h"
 #include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMLeaderContextRecord.h"
+#include "db/entities/OdDbAnnotativeObjectPE.h"
+#include "db/tables/OdDbBlockTableRecord.h"
 #include "platform/filers/OdDbAuditInfo.h"
 
 namespace {
@@ -118,6 +121,35 @@ TEST_F(MLeaderTest, AuditOfContentKind) {
   mleader->auditObject(&audit);
   EXPECT_EQ(audit.numErrors(), 1);
   EXPECT_EQ(impl->m_contentType, 0);
+}
+
+// Switched on, a multileader gets its flag and a record of the current scale (once); switched
+// off, it keeps the context of the current scale as its own and drops its records.
+TEST_F(MLeaderTest, AnnotativitySwitchesWithItsRecords) {
+  OdDbMLeaderPtr mleader = twoBranchMLeader();
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(m_db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  space->appendOdDbEntity(mleader.get());
+  OdDbAnnotativeObjectPE* extension = odDbAnnotativeObjectPE(mleader.get());
+  ASSERT_NE(extension, nullptr);
+  EXPECT_FALSE(extension->fetchAnnotative(mleader.get()));
+  ASSERT_EQ(extension->storeAnnotative(mleader.get(), true), eOk);
+  ASSERT_EQ(extension->storeAnnotative(mleader.get(), true), eOk);
+  OdDbMLeaderImpl* impl = OdDbMLeaderImpl::getImpl(mleader.get());
+  EXPECT_TRUE(impl->m_annotative);
+  EXPECT_TRUE(extension->fetchAnnotative(mleader.get()));
+  ASSERT_NE(impl->annotationScaleRecords(), nullptr);
+  ASSERT_EQ(impl->annotationScaleRecords()->size(), 1u);
+  auto* record =
+      dynamic_cast<OdDbMLeaderObjectContextData*>(impl->annotationScaleRecords()->front().get());
+  ASSERT_NE(record, nullptr);
+  record->context.roots[0].connection = OdGePoint3d(30, 30, 0);
+  record->storeIsDefault(false);
+
+  ASSERT_EQ(extension->storeAnnotative(mleader.get(), false), eOk);
+  EXPECT_FALSE(impl->m_annotative);
+  EXPECT_TRUE(impl->annotationScaleRecords() == nullptr || impl->annotationScaleRecords()->empty());
+  EXPECT_EQ(impl->m_context.roots[0].connection, OdGePoint3d(30, 30, 0));
 }
 
 }  // namespace
