@@ -2,7 +2,9 @@
 // drawing, kept through DXF and DWG, moved with their objects.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "DbDump.h"
@@ -11,6 +13,7 @@
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/core/OdDbDatabase.h"
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
 #include "platform/filers/OdDbMemoryDxfFiler.h"
 #include "platform/ge/OdGePlane.h"
@@ -187,6 +190,69 @@ TEST(AnnotativeLeaderRecords, MultileaderTransformMovesEveryScale) {
   ASSERT_NE(half, nullptr);
   EXPECT_EQ(half->context.textHeight, 10.0);
   EXPECT_EQ(half->context.roots[0].connection, OdGePoint3d(20, 30, 0));
+}
+
+// Ids of the drawing by handle.
+class LeaderRecordIds : public DwgIdResolver {
+ public:
+  explicit LeaderRecordIds(OdDbDatabase* db) : m_db(db) {}
+  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
+    return m_db->getOdDbObjectId(OdDbHandle(handle));
+  }
+
+ private:
+  OdDbDatabase* m_db;
+};
+
+// The records in the file's bit stream (texts and ids inline, as the DWG fuzzer's record mode
+// reads them), at 2007, 2010 and 2018: read back, each writes the same DXF groups. With
+// KESTRIX_WRITE_FUZZ_SEEDS set to a folder, each stream is also saved there as a seed of that
+// mode ('M', the version's place, the kind, the bits).
+TEST(AnnotativeLeaderRecords, BitStreamFormReadsBack) {
+  kxdump::Kernel kernel;
+  kxdump::ReadResult read = kxdump::readFile(kernel, annotativeLeadersDrawing());
+  ASSERT_TRUE(read.db) << read.recoverError;
+  const char* seeds = std::getenv("KESTRIX_WRITE_FUZZ_SEEDS");
+  const int versions[] = {OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
+  for (int place = 0; place < 3; ++place) {
+    const int version = versions[place];
+    for (const auto& [handle, kind] :
+         {std::pair<OdUInt64, int>{0x105, 1}, {0x115, 3}, {0x125, 2}}) {
+      SCOPED_TRACE(std::to_string(handle) + " at version " + std::to_string(version));
+      OdDbObjectPtr original = openLeaderRecordHandle(read.db.get(), handle);
+      ASSERT_TRUE(original);
+      OdStaticRxObject<OdDwgFileStreamWriter> writer(version);
+      writer.setInline(true, true);
+      original->writeDwgFields(&writer);
+      const std::vector<OdUInt8>& bytes = writer.main().bytes();
+      LeaderRecordIds ids(read.db.get());
+      OdStaticRxObject<OdDwgFileStream> reader;
+      DwgBitReader main(bytes.data(), bytes.size(), version, "record");
+      main.setBitLimit(writer.main().bitSize());
+      reader.setStreams(main, std::nullopt, std::nullopt);
+      reader.setVersion(version);
+      reader.setResolver(&ids);
+      reader.setIdsInline(true);
+      OdDbObjectPtr copy = OdDbObject::cast(original->isA()->create().get());
+      ASSERT_EQ(copy->readDwgFields(&reader), eOk);
+      const std::vector<OdDbDxfGroup> want =
+          leaderRecordDxfGroups(original.get(), read.db.get(), version);
+      const std::vector<OdDbDxfGroup> got =
+          leaderRecordDxfGroups(copy.get(), read.db.get(), version);
+      ASSERT_EQ(want.size(), got.size());
+      for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_TRUE(want[i].code == got[i].code && want[i].value == got[i].value)
+            << "group at " << i;
+      if (seeds) {
+        std::ofstream out(std::filesystem::path(seeds) / ("record_" + std::to_string(handle) + "_" +
+                                                          std::to_string(version) + ".bin"),
+                          std::ios::binary);
+        const char head[3] = {'M', char(place), char(kind)};
+        out.write(head, 3);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+      }
+    }
+  }
 }
 
 }  // namespace
