@@ -5,7 +5,6 @@
 // value. What a context lacks (no roots, no content, a block that does not open) is left out
 // and the rest drawn.
 #include <cmath>
-
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMLeaderContextRecord.h"
@@ -39,7 +38,6 @@ OdDbObjectPtr mleaderOpen(const OdDbObjectId& id) {
   }
 }
 
-
 // The properties drawing takes from the entity or, without its override, from the style.
 struct MLeaderLook {
   OdInt16 lineType = 1;
@@ -65,9 +63,12 @@ MLeaderLook mleaderLook(const OdDbMLeaderImpl& m) {
   if (!style) return look;
   const OdUInt32 flags = m.m_overrideFlags;
   if (!(flags & OdDbMLeaderImpl::kOverrideLineType)) look.lineType = style->fetchLeaderLineType();
-  if (!(flags & OdDbMLeaderImpl::kOverrideLineColor)) look.lineColor = style->fetchLeaderLineColor();
-  if (!(flags & OdDbMLeaderImpl::kOverrideArrowhead)) look.arrowheadId = style->fetchArrowSymbolId();
-  if (!(flags & OdDbMLeaderImpl::kOverrideDoglegEnabled)) look.doglegEnabled = style->fetchEnableDogleg();
+  if (!(flags & OdDbMLeaderImpl::kOverrideLineColor))
+    look.lineColor = style->fetchLeaderLineColor();
+  if (!(flags & OdDbMLeaderImpl::kOverrideArrowhead))
+    look.arrowheadId = style->fetchArrowSymbolId();
+  if (!(flags & OdDbMLeaderImpl::kOverrideDoglegEnabled))
+    look.doglegEnabled = style->fetchEnableDogleg();
   if (!(flags & OdDbMLeaderImpl::kOverrideTextStyle)) look.textStyleId = style->fetchTextStyleId();
   if (!(flags & OdDbMLeaderImpl::kOverrideTextColor)) look.textColor = style->fetchTextColor();
   if (!(flags & OdDbMLeaderImpl::kOverrideBlockColor)) look.blockColor = style->fetchBlockColor();
@@ -88,9 +89,9 @@ class MLeaderTransform {
   OdGiGeometry& m_geometry;
 };
 
-void drawMLeaderArrow(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m, const OdGePoint3d& tip,
-                      const OdGePoint3d& from, const OdGeVector3d& normal, double size,
-                      const OdDbObjectId& arrowheadId) {
+void drawMLeaderArrow(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
+                      const OdGePoint3d& tip, const OdGePoint3d& from, const OdGeVector3d& normal,
+                      double size, const OdDbObjectId& arrowheadId) {
   const OdGeVector3d toTip = tip - from;
   if (toTip.isZeroLength() || std::fabs(size) <= kMLeaderZero) return;
   const OdGeMatrix3d toPlane = OdGeMatrix3d::planeToWorld(normal);
@@ -100,7 +101,8 @@ void drawMLeaderArrow(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const 
                              OdGeMatrix3d::rotation(rotation, OdGeVector3d::kZAxis) *
                              OdGeMatrix3d::scaling(size);
   const OdDbStub* self = m.stub();
-  OdDbObjectPtr block = self && self->owner() == arrowheadId ? OdDbObjectPtr() : mleaderOpen(arrowheadId);
+  OdDbObjectPtr block =
+      self && self->owner() == arrowheadId ? OdDbObjectPtr() : mleaderOpen(arrowheadId);
   if (OdDbBlockTableRecord::cast(block.get())) {
     MLeaderTransform scope(geometry, xform);
     geometry.drawNested(static_cast<const OdGiDrawable*>(block.get()));
@@ -122,9 +124,34 @@ bool mleaderArrowKeepsLine(const OdDbObjectId& arrowheadId) {
   return !arrowheadId.isNull() && odIsTickArrowName(odArrowBlockNameFromId(arrowheadId));
 }
 
+// A straight leader line with the gaps of its break records left out: each record's gaps lie on
+// its segment, in order along the line. A record that names no segment of the line, or whose
+// gaps lack an end, ends the line there.
+void drawMLeaderBrokenLine(OdGiGeometry& geometry, const std::vector<OdGePoint3d>& points,
+                           const std::vector<OdMLeaderBreak>& breaks, const OdGeVector3d& normal) {
+  std::vector<OdGePoint3d> run;
+  std::size_t next = 0;
+  const auto flush = [&] {
+    if (run.size() >= 2) geometry.drawPolyline(OdInt32(run.size()), run.data(), &normal);
+    run.clear();
+  };
+  for (const OdMLeaderBreak& gap : breaks) {
+    if (gap.segment < 0 || std::size_t(gap.segment) + 1 >= points.size() || gap.gaps.empty()) break;
+    while (next <= std::size_t(gap.segment)) run.push_back(points[next++]);
+    for (const auto& [start, end] : gap.gaps) {
+      run.push_back(start);
+      flush();
+      run.push_back(end);
+    }
+  }
+  while (next < points.size()) run.push_back(points[next++]);
+  flush();
+}
+
 void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
-                     const OdMLeaderContext& context, const MLeaderLook& look, const OdMLeaderRoot& root,
-                     const OdMLeaderLine& line, const OdGeVector3d& normal) {
+                     const OdMLeaderContext& context, const MLeaderLook& look,
+                     const OdMLeaderRoot& root, const OdMLeaderLine& line,
+                     const OdGeVector3d& normal) {
   std::vector<OdGePoint3d> points = line.vertices;
   points.push_back(root.connection);
   if (points.size() < 2) return;
@@ -150,11 +177,16 @@ void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
       }
     }
   }
+  if (type == 1 && !line.breaks.empty() && m.m_pDatabase) {
+    drawMLeaderBrokenLine(geometry, points, line.breaks, normal);
+    return;
+  }
   geometry.drawPolyline(OdInt32(points.size()), points.data(), &normal);
 }
 
 void drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
-                     const OdMLeaderContext& context, const MLeaderLook& look, const OdGeVector3d& normal) {
+                     const OdMLeaderContext& context, const MLeaderLook& look,
+                     const OdGeVector3d& normal) {
   const OdMLeaderTextContent& text = *context.text;
   TextProps base;
   base.textStyle.assignFontFileName(u"txt");
@@ -183,6 +215,18 @@ void drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const O
   xAxis.normalize();
   const OdGeVector3d textNormal = text.normal.isZeroLength() ? normal : text.normal.normal();
   odDrawMTextFragments(draw, geometry, layout, base.color, text.location, xAxis, textNormal);
+  // The frame: the text's box grown by the landing gap on every side.
+  if (m.m_textFrameEnabled && !text.contents.isEmpty() && std::fabs(layout.actualWidth) > 1e-100 &&
+      std::fabs(layout.actualHeight) > 1e-100) {
+    const double gap = context.landingGap;
+    const OdGeVector3d yAxis = textNormal.crossProduct(xAxis);
+    const auto corner = [&](double x, double y) { return text.location + xAxis * x + yAxis * y; };
+    const double left = layout.boxMin.x - gap, right = layout.boxMax.x + gap;
+    const double bottom = layout.boxMin.y - gap, top = layout.boxMax.y + gap;
+    const OdGePoint3d frame[5] = {corner(left, top), corner(right, top), corner(right, bottom),
+                                  corner(left, bottom), corner(left, top)};
+    geometry.drawPolyline(5, frame, &textNormal);
+  }
   traits.assignTrueColor(ownColor);
 }
 
@@ -204,8 +248,8 @@ void drawMLeaderBlock(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const 
   traits.assignTrueColor(ownColor);
 }
 
-void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
-                        const OdMLeaderContext& context) {
+void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                        const OdDbMLeaderImpl& m, const OdMLeaderContext& context) {
   const MLeaderLook look = mleaderLook(m);
   OdGeVector3d normal = context.planeNormal();
   if (context.normalReversed) normal = -normal;
@@ -216,10 +260,11 @@ void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry, cons
     for (const OdMLeaderLine& line : root.lines)
       drawMLeaderLine(draw, geometry, m, context, look, root, line, normal);
     // The dog-leg: from the connection point towards the content.
-    if (look.doglegEnabled && root.attachmentDirection == 0 && std::fabs(root.doglegLength) > kMLeaderZero &&
-        !root.doglegDirection.isZeroLength() && !root.lines.empty()) {
-      const OdGePoint3d ends[2] = {root.connection,
-                                   root.connection + root.doglegDirection.normal() * root.doglegLength};
+    if (look.doglegEnabled && root.attachmentDirection == 0 &&
+        std::fabs(root.doglegLength) > kMLeaderZero && !root.doglegDirection.isZeroLength() &&
+        !root.lines.empty()) {
+      const OdGePoint3d ends[2] = {
+          root.connection, root.connection + root.doglegDirection.normal() * root.doglegLength};
       geometry.drawPolyline(2, ends, &normal);
     }
   }
@@ -256,7 +301,8 @@ void OdDbMLeader::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
   if (!odAnnoScaleForDraw(viewportDraw, this, shown, factor, true)) return;
   // The record holds the whole context of its scale, its sizes already scaled.
   const auto* record = dynamic_cast<const OdDbMLeaderObjectContextData*>(shown);
-  drawMLeaderContext(viewportDraw, viewportDraw->viewportGeometry(), m, record ? record->context : m.m_context);
+  drawMLeaderContext(viewportDraw, viewportDraw->viewportGeometry(), m,
+                     record ? record->context : m.m_context);
 }
 
 OdResult OdDbMLeader::transformByDefault(const OdGeMatrix3d& xform) {
@@ -273,7 +319,8 @@ OdResult OdDbMLeader::transformByDefault(const OdGeMatrix3d& xform) {
   odDbTakeFiledScaleRecords(this, m.m_scaleRecordsTaken);
   if (OdDbContextDataSet::Contexts* records = m.annotationScaleRecords()) {
     for (const OdDbObjectContextDataPtr& each : *records)
-      if (auto* scaled = dynamic_cast<OdDbMLeaderObjectContextData*>(each.get())) scaled->context.transformBy(xform);
+      if (auto* scaled = dynamic_cast<OdDbMLeaderObjectContextData*>(each.get()))
+        scaled->context.transformBy(xform);
   }
   transformXdataByMatrix(xform);
   return eOk;

@@ -937,8 +937,9 @@ TEST_F(FixtureDrawingPictureTest, AnnotativeObjectsAreDrawnWithTheirCurrentScale
 }
 
 // An annotative multileader, tolerance frame and leader at the current annotation scale 1:2,
-// each drawn with its 1:2 record: the multileader's leader, dog-leg and text of that scale
-// (text twice as high), the frame moved up and twice as large, the leader's 1:2 path with a
+// each drawn with its 1:2 record: the multileader's leader (with the gap of its break record),
+// dog-leg and framed text of that scale (text twice as high), the frame moved up and twice as
+// large, the leader's 1:2 path with a
 // larger arrowhead (tests/app/data/make_annotative_leaders_dxf.py).
 TEST_F(FixtureDrawingPictureTest, AnnotativeLeadersAreDrawnWithTheirCurrentScaleRecords) {
   compareWithGolden(convert("annotative_leaders.dxf"), "fixture_annotative_leaders.png");

@@ -4,8 +4,9 @@ leader drawn at the current annotation scale 1:2, each with a record for 1:1 (it
 the default) and one for 1:2. Grey lines mark where each stands at 1:1, and the top of the
 picture.
 
-- green: a multileader from (0, 0) to text "ML"; at 1:1 its leader ends at (10, 5) with text
-  2.5 high, its 1:2 record ends it at (10, 15) with text 5 high and arrowhead 5;
+- green: a multileader from (0, 0) to framed text "ML"; at 1:1 its leader ends at (10, 5) with
+  text 2.5 high, its 1:2 record ends it at (10, 15) with text 5 high and arrowhead 5; a break
+  record cuts a gap out of its leader line;
 - blue: a tolerance frame "flatness 0.1" (text 2.5 by its DIMTXT override) at (30, 0); its
   1:2 record puts it at (30, 15), where it shows twice as large;
 - red: a leader of arrowhead 2.5 (its DIMASZ override) from (75, 0) over (80, 5) to (85, 5);
@@ -81,7 +82,7 @@ def mleader_context(scale, end_y):
         (296, 0), *point(110, 0, 0), *point(111, 1, 0), *point(112, 0, 1), (297, 0),
         (302, "LEADER{"), (290, 1), (291, 1), *point(10, 10, end_y), *point(11, 1, 0),
         (90, 0), (40, size),
-        (304, "LEADER_LINE{"), *point(10, 0, 0), (91, 0), (305, "}"),
+        (304, "LEADER_LINE{"), *point(10, 0, 0), (90, 0), *point(11, 3, 1.5 * end_y / 5), *point(12, 5, 2.5 * end_y / 5), (91, 0), (305, "}"),
         (271, 0), (303, "}"), (272, 9), (273, 9)]
 
 
@@ -91,7 +92,7 @@ def mleader():
     put(*head("MULTILEADER", "100", 3, "101"), (100, "AcDbMLeader"), (270, 2), *context,
         (90, 0x2 | 0x8000), (170, 1), (91, -1056964608), (171, -2), (290, 1), (291, 1),
         (41, 2.5), (42, 2.5), (172, 2), (173, 1), (95, 1), (174, 1), (175, 0),
-        (92, -1056964608), (292, 0), (93, -1056964608), *point(10, 1, 1, 1), (43, 0.0),
+        (92, -1056964608), (292, 1), (93, -1056964608), *point(10, 1, 1, 1), (43, 0.0),
         (176, 0), (293, 1), (294, 0), (178, 0), (179, 1), (45, 1.0), (271, 0), (272, 9),
         (273, 9), *ANNOTATIVE)
 
