@@ -22,6 +22,22 @@ bool leaderCurveSpline(const OdDbLeader* leader, OdGeNurbCurve3d& spline) {
          impl.buildPathSpline(impl.m_geometry.vertices, impl.m_geometry, spline);
 }
 
+// Answers `query` (spline, its start parameter) on the spline of a spline path; 147 when it
+// cannot be built, the code of an error the geometry raises.
+template <class Query>
+OdResult onLeaderSpline(const OdDbLeader* leader, Query&& query) {
+  OdGeNurbCurve3d spline;
+  if (!leaderCurveSpline(leader, spline)) return eDegenerateGeometry;
+  try {
+    OdGeInterval range;
+    spline.getInterval(range);
+    query(spline, range.lowerBound());
+  } catch (const OdError& error) {
+    return error.code();
+  }
+  return eOk;
+}
+
 double leaderSegmentLength(const std::vector<OdGePoint3d>& v, std::size_t i) {
   return v[i].distanceTo(v[i + 1]);
 }
@@ -37,14 +53,12 @@ OdResult OdDbLeader::endParameter(double& param) const {
   assertReadEnabled();
   const std::vector<OdGePoint3d>& v = leaderCurveVertices(this);
   if (v.size() < 2) return eDegenerateGeometry;
-  if (isSplined()) {
-    OdGeNurbCurve3d spline;
-    if (!leaderCurveSpline(this, spline)) return eDegenerateGeometry;
-    OdGeInterval range;
-    spline.getInterval(range);
-    param = range.upperBound();
-    return eOk;
-  }
+  if (isSplined())
+    return onLeaderSpline(this, [&](const OdGeNurbCurve3d& spline, double) {
+      OdGeInterval range;
+      spline.getInterval(range);
+      param = range.upperBound();
+    });
   param = double(v.size() - 1);
   return eOk;
 }
@@ -68,12 +82,9 @@ OdResult OdDbLeader::endPointOf(OdGePoint3d& point) const {
 OdResult OdDbLeader::pointAtParameter(double param, OdGePoint3d& point) const {
   assertReadEnabled();
   const std::vector<OdGePoint3d>& v = leaderCurveVertices(this);
-  if (isSplined()) {
-    OdGeNurbCurve3d spline;
-    if (!leaderCurveSpline(this, spline)) return eDegenerateGeometry;
-    point = spline.evalPoint(param);
-    return eOk;
-  }
+  if (isSplined())
+    return onLeaderSpline(
+        this, [&](const OdGeNurbCurve3d& spline, double) { point = spline.evalPoint(param); });
   if (v.empty() || !(param >= 0.0) || param > double(v.size() - 1)) return eInvalidInput;
   const std::size_t i = std::size_t(std::floor(param));
   if (i + 1 >= v.size()) {
@@ -87,12 +98,9 @@ OdResult OdDbLeader::pointAtParameter(double param, OdGePoint3d& point) const {
 OdResult OdDbLeader::parameterAtPoint(const OdGePoint3d& point, double& param) const {
   assertReadEnabled();
   const std::vector<OdGePoint3d>& v = leaderCurveVertices(this);
-  if (isSplined()) {
-    OdGeNurbCurve3d spline;
-    if (!leaderCurveSpline(this, spline)) return eDegenerateGeometry;
-    param = spline.paramOf(point);
-    return eOk;
-  }
+  if (isSplined())
+    return onLeaderSpline(
+        this, [&](const OdGeNurbCurve3d& spline, double) { param = spline.paramOf(point); });
   for (std::size_t i = 0; i + 1 < v.size(); ++i) {
     const double length = leaderSegmentLength(v, i);
     if (length <= kLeaderCurveZero) continue;
@@ -110,18 +118,10 @@ OdResult OdDbLeader::distanceAtParameter(double param, double& dist) const {
   assertReadEnabled();
   const std::vector<OdGePoint3d>& v = leaderCurveVertices(this);
   if (v.size() < 2) return eDegenerateGeometry;
-  if (isSplined()) {
-    OdGeNurbCurve3d spline;
-    if (!leaderCurveSpline(this, spline)) return eDegenerateGeometry;
-    try {
-      OdGeInterval range;
-      spline.getInterval(range);
-      dist = spline.length(range.lowerBound(), param);
-    } catch (const OdError& error) {
-      return error.code();
-    }
-    return eOk;
-  }
+  if (isSplined())
+    return onLeaderSpline(this, [&](const OdGeNurbCurve3d& spline, double start) {
+      dist = spline.length(start, param);
+    });
   dist = 0.0;
   if (param < -kLeaderCurveZero) return eOk;
   double rest = param;
@@ -137,18 +137,10 @@ OdResult OdDbLeader::parameterAtDistance(double dist, double& param) const {
   assertReadEnabled();
   const std::vector<OdGePoint3d>& v = leaderCurveVertices(this);
   if (v.size() < 2) return eDegenerateGeometry;
-  if (isSplined()) {
-    OdGeNurbCurve3d spline;
-    if (!leaderCurveSpline(this, spline)) return eDegenerateGeometry;
-    try {
-      OdGeInterval range;
-      spline.getInterval(range);
-      param = spline.paramAtLength(range.lowerBound(), dist);
-    } catch (const OdError& error) {
-      return error.code();
-    }
-    return eOk;
-  }
+  if (isSplined())
+    return onLeaderSpline(this, [&](const OdGeNurbCurve3d& spline, double start) {
+      param = spline.paramAtLength(start, dist);
+    });
   if (dist < -kLeaderCurveZero) return eInvalidInput;
   double rest = std::max(dist, 0.0);
   double at = 0.0;
@@ -171,15 +163,13 @@ OdResult OdDbLeader::firstDerivativeAtParameter(double param, OdGeVector3d& deri
   assertReadEnabled();
   const std::vector<OdGePoint3d>& v = leaderCurveVertices(this);
   if (v.size() < 2) return eDegenerateGeometry;
-  if (isSplined()) {
-    OdGeNurbCurve3d spline;
-    if (!leaderCurveSpline(this, spline)) return eDegenerateGeometry;
-    OdGeVector3dArray derivatives;
-    spline.evalPoint(param, 1, derivatives);
-    if (derivatives.isEmpty()) return eDegenerateGeometry;
-    deriv = derivatives[0];
-    return eOk;
-  }
+  if (isSplined())
+    return onLeaderSpline(this, [&](const OdGeNurbCurve3d& spline, double) {
+      OdGeVector3dArray derivatives;
+      spline.evalPoint(param, 1, derivatives);
+      if (derivatives.isEmpty()) throw OdError(eDegenerateGeometry);
+      deriv = derivatives[0];
+    });
   const double end = double(v.size() - 1);
   if (param < -kLeaderCurveZero || param > end + kLeaderCurveZero) return eInvalidInput;
   std::size_t i = param <= 0.0 ? 0 : std::size_t(std::floor(param));

@@ -44,6 +44,16 @@ std::vector<OdDbDxfGroup> leaderRecordDxfGroups(const OdDbObject* object, OdDbDa
   return std::vector<OdDbDxfGroup>(marker, all.end());
 }
 
+// The copy read back writes the same DXF groups at that version as the original.
+void expectSameLeaderRecordGroups(const OdDbObject* original, const OdDbObject* copy,
+                                  OdDbDatabase* db, int version) {
+  const std::vector<OdDbDxfGroup> want = leaderRecordDxfGroups(original, db, version);
+  const std::vector<OdDbDxfGroup> got = leaderRecordDxfGroups(copy, db, version);
+  ASSERT_EQ(want.size(), got.size());
+  for (std::size_t i = 0; i < want.size(); ++i)
+    EXPECT_TRUE(want[i].code == got[i].code && want[i].value == got[i].value) << "group at " << i;
+}
+
 bool hasStringGroup(const std::vector<OdDbDxfGroup>& groups, int code, const char16_t* text) {
   return std::any_of(groups.begin(), groups.end(), [&](const OdDbDxfGroup& group) {
     return group.code == code && std::holds_alternative<OdString>(group.value) &&
@@ -137,14 +147,7 @@ TEST(AnnotativeLeaderRecords, DwgFieldsReadBackWhatWasWritten) {
       dwg->rewind();
       OdDbObjectPtr copy = OdDbObject::cast(original->isA()->create().get());
       ASSERT_EQ(copy->readDwgFields(dwg.get()), eOk);
-      const std::vector<OdDbDxfGroup> want =
-          leaderRecordDxfGroups(original.get(), read.db.get(), version);
-      const std::vector<OdDbDxfGroup> got =
-          leaderRecordDxfGroups(copy.get(), read.db.get(), version);
-      ASSERT_EQ(want.size(), got.size());
-      for (std::size_t i = 0; i < want.size(); ++i)
-        EXPECT_TRUE(want[i].code == got[i].code && want[i].value == got[i].value)
-            << "group at " << i;
+      expectSameLeaderRecordGroups(original.get(), copy.get(), read.db.get(), version);
     }
   }
 }
@@ -235,14 +238,7 @@ TEST(AnnotativeLeaderRecords, BitStreamFormReadsBack) {
       reader.setIdsInline(true);
       OdDbObjectPtr copy = OdDbObject::cast(original->isA()->create().get());
       ASSERT_EQ(copy->readDwgFields(&reader), eOk);
-      const std::vector<OdDbDxfGroup> want =
-          leaderRecordDxfGroups(original.get(), read.db.get(), version);
-      const std::vector<OdDbDxfGroup> got =
-          leaderRecordDxfGroups(copy.get(), read.db.get(), version);
-      ASSERT_EQ(want.size(), got.size());
-      for (std::size_t i = 0; i < want.size(); ++i)
-        EXPECT_TRUE(want[i].code == got[i].code && want[i].value == got[i].value)
-            << "group at " << i;
+      expectSameLeaderRecordGroups(original.get(), copy.get(), read.db.get(), version);
       if (seeds) {
         std::ofstream out(std::filesystem::path(seeds) / ("record_" + std::to_string(handle) + "_" +
                                                           std::to_string(version) + ".bin"),
