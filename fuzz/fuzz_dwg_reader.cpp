@@ -4,7 +4,10 @@
 // (a crash, a sanitizer report, another exception) is a finding.
 // An input starting with 'Z' goes to the R2004 decompressor alone, with a small output cap; one
 // starting with 'G' is the proxy graphics of an entity (the stream proxy entities keep), checked
-// and played into the proxy-graphics writer.
+// and played into the proxy-graphics writer; one starting with 'M' is a record's fields in the
+// bit stream (the next byte picks the version, the one after the kind: a multileader context,
+// or the per-scale record of a multileader, leader or tolerance frame), read as the loader reads
+// them, texts and ids in the main stream.
 // Every other input is also loaded whole into a database (normal and recover read), which drives
 // the DWG filer and the field input of every class the program has. Inputs with an old version
 // string ("AC2.10" ... "AC1009"; the corpus seeds hold one of each) go through the old-format
@@ -13,6 +16,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
+#include "db/annotation/OdDbLeaderContextRecords.h"
+#include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/graphics/OdGrDataSaver.h"
 #include "db/io/OdDbDwgLoader.h"
 #include "db/objects/OdGrDataDrawer.h"
@@ -20,6 +26,7 @@
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgFile.h"
 #include "platform/dwg/DwgFilePreR13.h"
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbAuditInfo.h"
 #include "tests/support/EntityGeometryWalk.h"
 #include "tests/support/QuietDatabaseHost.h"
@@ -94,9 +101,50 @@ void playProxyGraphics(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// Every id a record names reads as the null id.
+class FuzzNullIds : public DwgIdResolver {
+ public:
+  OdDbObjectId resolve(OdUInt64, OdDb::ReferenceType) override { return OdDbObjectId(); }
+};
+
+void readRecordFields(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return;
+  const int versions[] = {OdDb::vAC21, OdDb::vAC24, OdDb::vAC32};
+  const int version = versions[data[0] % 3];
+  const int kind = data[1] % 4;
+  try {
+    kxsupport::host();
+    FuzzNullIds ids;
+    OdStaticRxObject<OdDwgFileStream> filer;
+    DwgBitReader main(data + 2, size - 2, version, "record");
+    filer.setStreams(main, std::nullopt, std::nullopt);
+    filer.setVersion(version);
+    filer.setResolver(&ids);
+    filer.setIdsInline(true);
+    if (kind == 0) {
+      OdMLeaderContext context;
+      (void)context.readDwg(&filer);
+      return;
+    }
+    OdDbObjectPtr record;
+    if (kind == 1) record = OdDbMLeaderContextRecord::createObject();
+    if (kind == 2) record = OdDbLeaderContextRecord::createObject();
+    if (kind == 3) record = OdDbFcfContextRecord::createObject();
+    if (record.isNull()) return;
+    if (record->readDwgFields(&filer) == eOk) {
+      if (auto* filed = dynamic_cast<OdDbAnnotScaleObjectContextData*>(record.get())) (void)filed->makeMemoryRecord();
+    }
+  } catch (const OdError&) {
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > 0 && data[0] == 'M') {
+    readRecordFields(data + 1, size - 1);
+    return 0;
+  }
   if (size > 0 && data[0] == 'G') {
     playProxyGraphics(data + 1, size - 1);
     return 0;

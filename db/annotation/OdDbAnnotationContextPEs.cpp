@@ -1,11 +1,15 @@
 #include "db/annotation/OdDbAnnotationContextPEs.h"
+#include <cmath>
 #include "db/annotation/OdDbDimension.h"
 #include "db/annotation/OdDbDimensionContextData.h"
 #include "db/annotation/OdDbLeader.h"
+#include "db/annotation/OdDbFcf.h"
 #include "db/annotation/OdDbLeaderContextRecords.h"
+#include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbText.h"
 #include "db/annotation/OdDbTextContextData.h"
+#include "db/core/OdDbAnnotationScaleCollection.h"
 #include "db/entities/OdDbObjectContextPE.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -80,10 +84,43 @@ class LeaderContextPE : public OdDbObjectContextPE {
   }
 };
 
+// Multileaders: the whole context, its sizes made for the new scale (the overall scale 1 / the
+// scale's factor).
+class MLeaderContextPE : public OdDbObjectContextPE {
+ public:
+  OdDbObjectContextDataPtr createRecord(const OdDbObject* object, OdRxObject* context,
+                                        const OdRxObject* /*reference*/) const override {
+    OdDbMLeaderObjectContextDataPtr record =
+        OdRxObjectImpl<OdDbMLeaderObjectContextData>::createObject();
+    record->context = OdDbMLeaderImpl::getImpl(object)->m_context;
+    const auto* scale = dynamic_cast<const OdDbAnnotationScale*>(context);
+    const double factor = scale ? scale->scaleFactor() : 0.0;
+    if (std::fabs(factor) > 1e-10) record->context.rescale(1.0 / factor);
+    record->setScale(context);
+    return OdDbObjectContextDataPtr(record.get());
+  }
+};
+
+// Tolerance frames: where the frame stands and which way it reads.
+class FcfContextPE : public OdDbObjectContextPE {
+ public:
+  OdDbObjectContextDataPtr createRecord(const OdDbObject* object, OdRxObject* context,
+                                        const OdRxObject* /*reference*/) const override {
+    OdDbFcfObjectContextDataPtr record = OdRxObjectImpl<OdDbFcfObjectContextData>::createObject();
+    const OdDbFcfImpl* frame = OdDbFcfImpl::getImpl(object);
+    record->location = frame->m_location;
+    record->direction = frame->m_direction;
+    record->setScale(context);
+    return OdDbObjectContextDataPtr(record.get());
+  }
+};
+
 TextContextPE g_textObjectContext;
 MTextContextPE g_mtextObjectContext;
 DimensionContextPE g_dimensionObjectContext;
 LeaderContextPE g_leaderObjectContext;
+MLeaderContextPE g_mleaderObjectContext;
+FcfContextPE g_fcfObjectContext;
 
 struct AnnotationContextAttachment {
   OdRxClass* (*cls)();
@@ -94,6 +131,8 @@ const AnnotationContextAttachment kAnnotationContextAttachments[] = {
     {&OdDbMText::desc, &g_mtextObjectContext},
     {&OdDbDimension::desc, &g_dimensionObjectContext},
     {&OdDbLeader::desc, &g_leaderObjectContext},
+    {&OdDbMLeader::desc, &g_mleaderObjectContext},
+    {&OdDbFcf::desc, &g_fcfObjectContext},
 };
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "db/annotation/OdDbFieldList.h"
 #include "db/annotation/OdDbLeader.h"
 #include "db/annotation/OdDbLeaderContextRecords.h"
+#include "db/annotation/OdDbAnnotativeMLeaderPE.h"
 #include "db/annotation/OdDbMLeader.h"
 #include "db/annotation/OdDbMText.h"
 #include "db/annotation/OdDbOrdinateDimension.h"
@@ -107,9 +108,11 @@ void odDbAnnotationInitClasses() {
   odDbAttachTextHatchBoundaries();
   odDbDimensionRecomputePEInitClass();
   odDbAttachAnnotationContextPEs();
+  odDbAttachAnnotativeMLeaderPE();
 }
 
 void odDbAnnotationUninitClasses() {
+  odDbDetachAnnotativeMLeaderPE();
   odDbDetachAnnotationContextPEs();
   odDbDimensionRecomputePEUninitClass();
   odDbDetachTextHatchBoundaries();

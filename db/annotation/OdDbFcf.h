@@ -9,11 +9,22 @@
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
 #include "db/core/OdDimensionInfo.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeVector3d.h"
 
+class OdGiCommonDraw;
 class OdGiContext;
+class OdGiGeometry;
 class OdGiWorldDraw;
+
+// Where a frame stands and how large it is drawn: its own values, or those of one annotation
+// scale's record.
+struct OdDbFcfPlacement {
+  OdGePoint3d location;
+  OdGeVector3d direction;
+  double sizeFactor = 1.0;
+};
 
 class OdDbFcfImpl : public OdDbEntityImpl {
  public:
@@ -30,6 +41,8 @@ class OdDbFcfImpl : public OdDbEntityImpl {
   OdGeVector3d m_normal = OdGeVector3d::kZAxis;
   // Kept from files of R14 and before and written back; not used otherwise.
   double m_legacyGap = 0.0;
+  // Whether the filed per-scale records were taken into memory.
+  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
 };
 
 class OdDbFcf : public OdDbEntity {
@@ -54,10 +67,18 @@ class OdDbFcf : public OdDbEntity {
   void writeDwgFields(OdDbDwgFiler* filer) const override;
   OdResult readDxfFields(OdDbDxfFiler* filer) override;
   void writeDxfFields(OdDbDxfFiler* filer) const override;
+  // An annotative frame is left to the viewport pass, which draws it where its record of the
+  // pass's scale puts it, sized by the scales' ratio.
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // Its lines and symbol strokes, texts as single-line texts.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
  protected:
   explicit OdDbFcf(OdDbObjectImpl* impl) : OdDbEntity(impl) {}
+
+ private:
+  void drawFcf(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbFcfPlacement& placement) const;
 };
 using OdDbFcfPtr = OdSmartPtr<OdDbFcf>;

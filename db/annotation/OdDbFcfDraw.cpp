@@ -9,10 +9,12 @@
 #include "db/annotation/OdDbDimStyleOverrides.h"
 #include "db/annotation/OdDbFcf.h"
 #include "db/annotation/OdDbGdtSymbols.h"
+#include "db/annotation/OdDbLeaderContextRecords.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
 #include "gi/OdGiSubEntityTraits.h"
@@ -157,9 +159,14 @@ TextProps fcfBaseFormatting(const OdDimensionInfo& vars, const OdDbDatabase* db,
   return base;
 }
 
-FcfLayout layOutFcf(const OdDbFcfImpl& frame, const OdDimensionInfo& vars, OdGiContext* context) {
+OdDbFcfPlacement fcfOwnPlacement(const OdDbFcfImpl& frame) {
+  return OdDbFcfPlacement{frame.m_location, frame.m_direction, 1.0};
+}
+
+FcfLayout layOutFcf(const OdDbFcfImpl& frame, const OdDimensionInfo& vars, OdGiContext* context,
+                    const OdDbFcfPlacement& placement) {
   FcfLayout layout;
-  const double factor = std::fabs(vars.dimscale) <= kFcfZero ? 1.0 : vars.dimscale;
+  const double factor = (std::fabs(vars.dimscale) <= kFcfZero ? 1.0 : vars.dimscale) * placement.sizeFactor;
   const double textHeight = vars.dimtxt;
   const double gap = 0.5 * textHeight * factor;
   const double half = textHeight * factor;
@@ -168,7 +175,7 @@ FcfLayout layOutFcf(const OdDbFcfImpl& frame, const OdDimensionInfo& vars, OdGiC
   params.attachment = 4;  // middle left: the text's middle on the row's middle line
   const double size = params.base.textStyle.textSize();
 
-  OdGeVector3d xAxis = frame.m_direction;
+  OdGeVector3d xAxis = placement.direction;
   OdGeVector3d normal = frame.m_normal;
   if (xAxis.isZeroLength()) xAxis = OdGeVector3d::kXAxis;
   if (normal.isZeroLength()) normal = OdGeVector3d::kZAxis;
@@ -177,7 +184,7 @@ FcfLayout layOutFcf(const OdDbFcfImpl& frame, const OdDimensionInfo& vars, OdGiC
   OdGeVector3d yAxis = normal.crossProduct(xAxis);
   if (yAxis.isZeroLength()) yAxis = normal.perpVector();
   yAxis.normalize();
-  layout.toWorld.setCoordSystem(frame.m_location, xAxis, yAxis, normal);
+  layout.toWorld.setCoordSystem(placement.location, xAxis, yAxis, normal);
 
   double middle = 0.0;
   bool lastRowEmpty = false;
@@ -256,10 +263,38 @@ OdDimensionInfo OdDbFcf::effectiveDimensionVariables() const {
 bool OdDbFcf::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbFcfImpl& frame = *OdDbFcfImpl::getImpl(this);
+  // An annotative frame with per-scale records is drawn per viewport at its scale (an explode
+  // takes its own place).
+  if (worldDraw->regenerationKind() < kOdGiForExplode) {
+    odDbTakeFiledScaleRecords(this, frame.m_scaleRecordsTaken);
+    const OdDbContextDataSet::Contexts* records = frame.annotationScaleRecords();
+    if (frame.isAnnotative(this) && records && !records->empty()) return false;
+  }
+  drawFcf(worldDraw, worldDraw->worldGeometry(), fcfOwnPlacement(frame));
+  return true;
+}
+
+void OdDbFcf::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  assertReadEnabled();
+  const OdDbFcfImpl& frame = *OdDbFcfImpl::getImpl(this);
+  OdDbObjectContextData* shown = nullptr;
+  double factor = 1.0;
+  if (!odAnnoScaleForDraw(viewportDraw, this, shown, factor, false)) return;
+  OdDbFcfPlacement placement = fcfOwnPlacement(frame);
+  const auto* record = dynamic_cast<const OdDbFcfObjectContextData*>(shown);
+  if (record && !record->fetchIsDefault()) {
+    placement.location = record->location;
+    if (!record->direction.isZeroLength()) placement.direction = record->direction;
+  }
+  placement.sizeFactor = factor;
+  drawFcf(viewportDraw, viewportDraw->viewportGeometry(), placement);
+}
+
+void OdDbFcf::drawFcf(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbFcfPlacement& placement) const {
+  const OdDbFcfImpl& frame = *OdDbFcfImpl::getImpl(this);
   const OdDimensionInfo vars = effectiveDimensionVariables();
-  const FcfLayout layout = layOutFcf(frame, vars, worldDraw->drawContext());
-  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
-  OdGiGeometry& geometry = worldDraw->worldGeometry();
+  const FcfLayout layout = layOutFcf(frame, vars, draw->drawContext(), placement);
+  OdGiSubEntityTraits& traits = draw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
 
   traits.assignTrueColor(odIsByBlockColor(vars.dimclrt) ? ownColor : vars.dimclrt.entityColor());
@@ -267,7 +302,7 @@ bool OdDbFcf::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   const OdGeVector3d normal = layout.toWorld * OdGeVector3d::kZAxis;
   for (const FcfPiece& piece : layout.pieces) {
     if (piece.strokes.empty()) {
-      odDrawMTextFragments(worldDraw, piece.text, OdCmEntityColor(OdCmEntityColor::kByColor),
+      odDrawMTextFragments(draw, geometry, piece.text, OdCmEntityColor(OdCmEntityColor::kByColor),
                            layout.toWorld * piece.at, xAxis, normal);
       continue;
     }
@@ -279,12 +314,12 @@ bool OdDbFcf::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   }
 
   traits.assignTrueColor(odIsByBlockColor(vars.dimclrd) ? ownColor : vars.dimclrd.entityColor());
-  if (layout.separators.empty()) return true;
+  if (layout.separators.empty()) return;
   double top = layout.halfHeights[0];
   if (layout.pieces.empty()) {
     const std::vector<double>& row = layout.separators[0];
     if (row.size() >= 2) drawFcfLine(geometry, layout.toWorld, row[0], top, row[1], top);
-    return true;
+    return;
   }
   for (size_t i = 0; i < layout.separators.size(); ++i) {
     const std::vector<double>& row = layout.separators[i];
@@ -297,13 +332,12 @@ bool OdDbFcf::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
     top = bottom;
   }
   traits.assignTrueColor(ownColor);
-  return true;
 }
 
 void OdDbFcf::boxCorners(OdGiContext* context, std::vector<OdGePoint3d>& corners) const {
   assertReadEnabled();
   const OdDbFcfImpl& frame = *OdDbFcfImpl::getImpl(this);
-  const FcfLayout layout = layOutFcf(frame, effectiveDimensionVariables(), context);
+  const FcfLayout layout = layOutFcf(frame, effectiveDimensionVariables(), context, fcfOwnPlacement(frame));
   corners.clear();
   if (layout.separators.empty()) return;
   const double top = layout.halfHeights[0];
@@ -336,6 +370,19 @@ OdResult OdDbFcf::transformByDefault(const OdGeMatrix3d& xform) {
     frame.m_normal.transformBy(xform);
     if (!frame.m_direction.isZeroLength()) frame.m_direction.normalize();
     if (!frame.m_normal.isZeroLength()) frame.m_normal.normalize();
+  }
+  // Each scale's record moves with the frame.
+  odDbTakeFiledScaleRecords(this, frame.m_scaleRecordsTaken);
+  if (const OdDbContextDataSet::Contexts* records = frame.annotationScaleRecords()) {
+    for (const OdDbObjectContextDataPtr& each : *records) {
+      auto* scaled = dynamic_cast<OdDbFcfObjectContextData*>(each.get());
+      if (!scaled) continue;
+      scaled->location.transformBy(xform);
+      if (xform.det() < 0.0)
+        scaled->direction = -scaled->direction;
+      else
+        scaled->direction.transformBy(xform);
+    }
   }
   transformXdataByMatrix(xform);
   return eOk;

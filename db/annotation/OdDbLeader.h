@@ -79,6 +79,11 @@ class OdDbLeader : public OdDbCurve {
   OdDbObjectId dimensionStyle() const;
   void setDimensionStyle(const OdDbObjectId& styleId);
   OdDbObjectId annotationObjId() const;
+  // Moves the last vertex to where the bound note now stands (block reference, tolerance
+  // frame or multiline text; the text may change its attachment to the leader's side). 4 "Not
+  // applicable" without a note or with one outside the leader's plane, 147 with fewer than two
+  // vertices.
+  OdResult followAnnotation();
   // The dimension variables the leader draws with: its style's with its own overrides.
   OdDimensionInfo effectiveDimensionVariables() const;
 
@@ -99,6 +104,26 @@ class OdDbLeader : public OdDbCurve {
                       const OdDbLeaderGeometry& geometry, double sizeFactor) const;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
   OdResult computeGeometricExtents(OdGeExtents3d& extents) const override;
+  // 135 "Explode before transform" for a matrix that does not scale uniformly.
+  OdResult getTransformedCopyDefault(const OdGeMatrix3d& xform, OdDbEntityPtr& copy) const override;
+  // Lines (or a spline), the hookline and the arrowhead's pieces.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
+  // The note binding (a kind without a note, a note without a kind, a note that does not open)
+  // and an arrowhead that is no block; fixes unbind or clear the arrowhead overrides.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
+
+  // The path as a curve: parameter i at vertex i of a straight path (the spline's own
+  // parameters for a spline path).
+  OdResult startParameter(double& param) const override;
+  OdResult endParameter(double& param) const override;
+  OdResult startPointOf(OdGePoint3d& point) const override;
+  OdResult endPointOf(OdGePoint3d& point) const override;
+  OdResult pointAtParameter(double param, OdGePoint3d& point) const override;
+  OdResult parameterAtPoint(const OdGePoint3d& point, double& param) const override;
+  OdResult distanceAtParameter(double param, double& dist) const override;
+  OdResult parameterAtDistance(double dist, double& param) const override;
+  OdResult firstDerivativeAtParameter(double param, OdGeVector3d& deriv) const override;
+  OdResult secondDerivativeAtParameter(double param, OdGeVector3d& deriv) const override;
 
  protected:
   explicit OdDbLeader(OdDbObjectImpl* impl) : OdDbCurve(impl) {}

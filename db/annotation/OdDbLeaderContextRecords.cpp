@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 #include "db/annotation/OdDbDimensionContextData.h"
+#include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/annotation/OdDbMTextContextRecord.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDrawingClasses.h"
@@ -135,6 +136,23 @@ void OdDbFcfContextRecord::setDirection(const OdGeVector3d& direction) {
   fcfRecordImpl()->m_direction = direction;
 }
 
+void OdDbFcfContextRecord::transformBy(const OdGeMatrix3d& xform) {
+  assertWriteEnabled();
+  OdDbFcfContextRecordImpl* rec = fcfRecordImpl();
+  rec->m_location.transformBy(xform);
+  if (xform.det() < 0.0)
+    rec->m_direction = -rec->m_direction;
+  else
+    rec->m_direction.transformBy(xform);
+}
+
+OdDbObjectContextDataPtr OdDbFcfContextRecord::makeMemoryRecord() const {
+  OdDbFcfObjectContextDataPtr record = OdRxObjectImpl<OdDbFcfObjectContextData>::createObject();
+  record->location = fcfRecordImpl()->m_location;
+  record->direction = fcfRecordImpl()->m_direction;
+  return OdDbObjectContextDataPtr(record.get());
+}
+
 OdResult OdDbFcfContextRecord::readContextDwgFields(OdDbDwgFiler* filer) {
   OdDbFcfContextRecordImpl* rec = fcfRecordImpl();
   rec->m_location = filer->rdPoint3d();
@@ -175,9 +193,11 @@ void odDbAnnotationContextRecordsInitClasses() {
   OdDbLeaderContextRecord::rxInitClass();
   OdDbFcfContextRecord::rxInitClass();
   odDbDimensionContextRecordsInitClasses();
+  odDbMLeaderContextRecordInitClass();
 }
 
 void odDbAnnotationContextRecordsUninitClasses() {
+  odDbMLeaderContextRecordUninitClass();
   odDbDimensionContextRecordsUninitClasses();
   OdDbFcfContextRecord::rxUninitClass();
   OdDbLeaderContextRecord::rxUninitClass();

@@ -1,8 +1,7 @@
 // The per-annotation-scale records of annotative leaders and tolerance frames as drawings file
 // them: a leader's vertices and offsets at one scale ("ACDB_LEADEROBJECTCONTEXTDATA_CLASS"), a
 // frame's location and direction ("ACDB_FCFOBJECTCONTEXTDATA_CLASS"). They are read and written
-// whole; the leader is drawn with its record of the viewport's scale, the frame with its own
-// values.
+// whole; the leader and the frame are drawn with their records of the viewport's scale.
 #pragma once
 
 #include <vector>
@@ -47,6 +46,14 @@ class OdDbLeaderContextRecord : public OdDbAnnotScaleObjectContextData {
 };
 using OdDbLeaderContextRecordPtr = OdSmartPtr<OdDbLeaderContextRecord>;
 
+// In memory, among the frame's records: where it stands and which way it reads at one scale.
+class OdDbFcfObjectContextData : public OdDbObjectContextData {
+ public:
+  OdGePoint3d location;
+  OdGeVector3d direction;
+};
+using OdDbFcfObjectContextDataPtr = OdSmartPtr<OdDbFcfObjectContextData>;
+
 class OdDbFcfContextRecordImpl : public OdDbAnnotScaleObjectContextDataImpl {
  public:
   OdGePoint3d m_location;
@@ -60,6 +67,10 @@ class OdDbFcfContextRecord : public OdDbAnnotScaleObjectContextData {
   OdGeVector3d direction() const;
   void setLocation(const OdGePoint3d& location);
   void setDirection(const OdGeVector3d& direction);
+  // Location by the whole matrix; the direction negated by a mirroring matrix, else turned and
+  // sized by its linear part (not made unit).
+  void transformBy(const OdGeMatrix3d& xform);
+  OdDbObjectContextDataPtr makeMemoryRecord() const override;
 
  protected:
   explicit OdDbFcfContextRecord(OdDbObjectImpl* impl) : OdDbAnnotScaleObjectContextData(impl) {}
@@ -73,6 +84,7 @@ class OdDbFcfContextRecord : public OdDbAnnotScaleObjectContextData {
 };
 using OdDbFcfContextRecordPtr = OdSmartPtr<OdDbFcfContextRecord>;
 
-// Registers the record classes of this library: multiline text, dimensions, leader and frame.
+// Registers the record classes of this library: multiline text, dimensions, leader, frame and
+// multileader.
 void odDbAnnotationContextRecordsInitClasses();
 void odDbAnnotationContextRecordsUninitClasses();

@@ -109,6 +109,23 @@ void drawLeaderArrow(const OdGiCommonDraw* worldDraw, OdGiGeometry& geometry,
   geometry.drawPolygon(3, corners);
   traits.assignFillType(previous);
 }
+
+void drawLeaderTextFrame(OdGiGeometry& geometry, const OdDbLeaderImpl& leader,
+                         const OdDbLeaderGeometry& path, double gap) {
+  OdDbObjectPtr note = leaderOpen(leader.m_annotationId);
+  const OdDbMText* text = OdDbMText::cast(note.get());
+  if (!text) return;
+  OdGePoint3d box[4];  // top left, top right, bottom left, bottom right
+  text->boundingPoints(box);
+  OdGeVector3d x = path.annotationAxis;
+  if (x.isZeroLength()) x = text->direction();
+  if (x.isZeroLength()) return;
+  x.normalize();
+  const OdGeVector3d y = leader.m_normal.crossProduct(x).normal();
+  const OdGePoint3d frame[5] = {box[0] + (y - x) * gap, box[1] + (x + y) * gap, box[3] + (x - y) * gap,
+                                box[2] - (x + y) * gap, box[0] + (y - x) * gap};
+  geometry.drawPolyline(5, frame, &leader.m_normal);
+}
 }  // namespace
 
 bool OdDbLeaderImpl::computeHookline(const OdDbLeaderGeometry& geometry) const {
@@ -246,6 +263,10 @@ void OdDbLeader::drawLeaderPath(const OdGiCommonDraw* worldDraw, OdGiGeometry& o
       out.drawPolyline(2, path.data() + i, &leader.m_normal);
     }
   }
+  // A negative gap frames the note's text, the gap's size outside its box on every side.
+  const double frameGap = vars.dimgap * leaderScaleFactor(vars) * sizeFactor;
+  if (frameGap < 0.0 && leader.m_annotationKind == OdDbLeaderImpl::kMText)
+    drawLeaderTextFrame(out, leader, geometry, -frameGap);
 }
 
 OdResult OdDbLeader::computeGeometricExtents(OdGeExtents3d& extents) const {

@@ -12,6 +12,7 @@
 #include "db/core/OdCmColor.h"
 #include "db/core/OdDbEntity.h"
 #include "db/core/OdDbEntityImpl.h"
+#include "db/entities/OdDbContextDataRecord.h"
 #include "platform/ge/OdGeMatrix3d.h"
 #include "platform/ge/OdGePoint3d.h"
 #include "platform/ge/OdGeScale3d.h"
@@ -97,8 +98,15 @@ struct OdMLeaderBlockContent {
   OdGeMatrix3d transform;
 };
 
-// Everything of a multileader that depends on the annotation scale.
+// Everything of a multileader that depends on the annotation scale. Copies are deep: each
+// holds its own content.
 struct OdMLeaderContext {
+  OdMLeaderContext() = default;
+  OdMLeaderContext(const OdMLeaderContext& other) { *this = other; }
+  OdMLeaderContext& operator=(const OdMLeaderContext& other);
+  OdMLeaderContext(OdMLeaderContext&&) = default;
+  OdMLeaderContext& operator=(OdMLeaderContext&&) = default;
+
   std::vector<OdMLeaderRoot> roots;
   double scale = 1.0;
   OdGePoint3d contentBasePoint;
@@ -123,6 +131,11 @@ struct OdMLeaderContext {
 
   // The plane's normal from the stored axes (degenerate axes give the XY plane's).
   OdGeVector3d planeNormal() const;
+  // Moves every point, direction and the content's placement; lengths scale with the matrix.
+  void transformBy(const OdGeMatrix3d& xform);
+  // Makes the context's sizes (text height, arrowhead, landing gap, dog-legs) those of the
+  // overall scale `newScale`; nothing when either scale is about 0.
+  void rescale(double newScale);
   OdResult readDwg(OdDbDwgFiler* filer);
   void writeDwg(OdDbDwgFiler* filer) const;
   // `embedded`: the groups stand without the "CONTEXT_DATA{" wrapper.
@@ -146,11 +159,15 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
     kOverrideLinetype = 0x4,
     kOverrideLineWeight = 0x8,
     kOverrideDoglegEnabled = 0x40,
+    kOverrideDoglegLength = 0x80,
     kOverrideArrowhead = 0x100,
     kOverrideTextStyle = 0x800,
     kOverrideTextColor = 0x8000,
     kOverrideBlockColor = 0x100000,
+    kOverrideScaleFactor = 0x1000000,
   };
+  // Pending layout work (never filed): a grip move runs, a leader was edited.
+  enum : OdUInt32 { kPendingGripMove = 0x1, kPendingLayout = 0x2 };
 
   OdDbMLeaderImpl() {
     setContextDataSet();
@@ -192,6 +209,24 @@ class OdDbMLeaderImpl : public OdDbEntityImpl {
   double m_scaleFactor = 1.0;
   OdInt16 m_textAttachmentDirection = 0;
   bool m_leaderExtendedToText = false;
+  // Whether the filed per-scale records were taken into memory.
+  mutable OdDbScaleRecordsTaken m_scaleRecordsTaken;
+
+  OdUInt32 m_pendingUpdate = 0;
+
+  // The context getters and edits work on: the record of the database's current annotation
+  // scale, else the default record, else (and for a multileader that is not annotative) its own.
+  OdMLeaderContext& currentContext(const OdDbObject* entity) const;
+  // Whether a root's dog-leg is drawn: enabled, horizontal, of some length, straight lines.
+  bool isDoglegDrawn(const OdMLeaderRoot& root) const;
+  // A new root under the smallest index no root uses, its dog-leg from the entity's values.
+  OdMLeaderRoot& appendRoot(OdMLeaderContext& context, int& rootIndex) const;
+
+  // Takes a per-scale record's context as its own (annotativity switched off).
+  OdResult applyContextData(OdDbObject* entity, OdDbObjectContextData* context) override;
+
+  // Annotative by its own flag or by the annotative extended data.
+  bool isAnnotativeMLeader(const OdDbObject* entity) const { return m_annotative || isAnnotative(entity); }
 };
 
 class OdDbMLeader : public OdDbEntity {
@@ -200,6 +235,37 @@ class OdDbMLeader : public OdDbEntity {
 
   OdDbObjectId mleaderStyle() const;
   int contentType() const;
+
+  // Stored values as they stand (the style is not consulted).
+  bool isPropertyOverridden(int bit) const;
+  // 0 for an annotative multileader.
+  double fetchScale() const;
+  bool fetchDoglegEnabled() const;
+  // The current context's content kind (1 block, 2 text, 0 none).
+  int fetchContentType() const;
+  bool hasValidContent() const;
+  // 225 "Invalid context of execution" (raised) without content of that kind.
+  OdGePoint3d fetchTextLocation() const;
+  OdGePoint3d fetchBlockPosition() const;
+
+  // Leader branches and lines of the current context. A line's last vertex is derived from its
+  // root: the vertex count includes it. Index errors: 28 "Invalid index", 72 "Invalid vertex
+  // index".
+  void collectRootIndexes(std::vector<int>& indexes) const;
+  void collectLineIndexes(int rootIndex, std::vector<int>& indexes) const;
+  OdResult countVertices(int lineIndex, int& count) const;
+  OdGePoint3d fetchVertex(int lineIndex, int vertexIndex) const;
+  OdResult storeVertex(int lineIndex, int vertexIndex, const OdGePoint3d& point);
+  OdResult fetchLastVertex(int lineIndex, OdGePoint3d& point) const;
+  // Moves the content and every root so that the line ends at `point`.
+  OdResult storeLastVertex(int lineIndex, const OdGePoint3d& point);
+  OdGeVector3d fetchDoglegDirection(int rootIndex) const;
+  // In drawing units at the context's scale; storing sets the dog-leg length override.
+  void storeDoglegLength(int rootIndex, double length);
+  double fetchDoglegLength(int rootIndex) const;
+  double fetchEntityDoglegLength() const;
+  // The leader linetype, the text content's style, a text kind without text.
+  void auditObject(OdDbAuditInfo* auditInfo) override;
   int leaderRootCount() const;
   // The points of one leader line, its root's connection point last.
   std::vector<OdGePoint3d> leaderLinePoints(int root, int line) const;
@@ -210,8 +276,13 @@ class OdDbMLeader : public OdDbEntity {
   void writeDxfFields(OdDbDxfFiler* filer) const override;
   // Blocks drawn inside (arrowheads, block content) take its traits where they are ByBlock.
   OdUInt32 applyTraitsImpl(OdGiDrawableTraits* traits) const override;
+  // An annotative multileader is left to the viewport pass, which draws its record of the
+  // pass's annotation scale.
   bool drawInWorldImpl(OdGiWorldDraw* worldDraw) const override;
+  void drawInViewportImpl(OdGiViewportDraw* viewportDraw) const override;
   OdResult transformByDefault(const OdGeMatrix3d& xform) override;
+  // What it draws, texts as single-line texts.
+  OdResult explodeDefault(OdRxObjectPtrArray& pieces) const override;
 
  protected:
   explicit OdDbMLeader(OdDbObjectImpl* impl) : OdDbEntity(impl) {}

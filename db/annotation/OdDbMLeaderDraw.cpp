@@ -5,13 +5,14 @@
 // value. What a context lacks (no roots, no content, a block that does not open) is left out
 // and the rest drawn.
 #include <cmath>
-
 #include "db/annotation/OdDbArrowBlocks.h"
 #include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMLeaderContextRecord.h"
 #include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/annotation/OdMTextLayout.h"
 #include "db/core/OdDbClassMacros.h"
 #include "db/core/OdDbDatabase.h"
+#include "db/entities/OdDbAnnoScaleForDraw.h"
 #include "db/tables/OdDbBlockTableRecord.h"
 #include "db/tables/OdDbMLeaderStyle.h"
 #include "gi/OdGiCommonDraw.h"
@@ -36,7 +37,6 @@ OdDbObjectPtr mleaderOpen(const OdDbObjectId& id) {
     return OdDbObjectPtr();
   }
 }
-
 
 // The properties drawing takes from the entity or, without its override, from the style.
 struct MLeaderLook {
@@ -63,9 +63,12 @@ MLeaderLook mleaderLook(const OdDbMLeaderImpl& m) {
   if (!style) return look;
   const OdUInt32 flags = m.m_overrideFlags;
   if (!(flags & OdDbMLeaderImpl::kOverrideLineType)) look.lineType = style->fetchLeaderLineType();
-  if (!(flags & OdDbMLeaderImpl::kOverrideLineColor)) look.lineColor = style->fetchLeaderLineColor();
-  if (!(flags & OdDbMLeaderImpl::kOverrideArrowhead)) look.arrowheadId = style->fetchArrowSymbolId();
-  if (!(flags & OdDbMLeaderImpl::kOverrideDoglegEnabled)) look.doglegEnabled = style->fetchEnableDogleg();
+  if (!(flags & OdDbMLeaderImpl::kOverrideLineColor))
+    look.lineColor = style->fetchLeaderLineColor();
+  if (!(flags & OdDbMLeaderImpl::kOverrideArrowhead))
+    look.arrowheadId = style->fetchArrowSymbolId();
+  if (!(flags & OdDbMLeaderImpl::kOverrideDoglegEnabled))
+    look.doglegEnabled = style->fetchEnableDogleg();
   if (!(flags & OdDbMLeaderImpl::kOverrideTextStyle)) look.textStyleId = style->fetchTextStyleId();
   if (!(flags & OdDbMLeaderImpl::kOverrideTextColor)) look.textColor = style->fetchTextColor();
   if (!(flags & OdDbMLeaderImpl::kOverrideBlockColor)) look.blockColor = style->fetchBlockColor();
@@ -86,9 +89,9 @@ class MLeaderTransform {
   OdGiGeometry& m_geometry;
 };
 
-void drawMLeaderArrow(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const OdGePoint3d& tip,
-                      const OdGePoint3d& from, const OdGeVector3d& normal, double size,
-                      const OdDbObjectId& arrowheadId) {
+void drawMLeaderArrow(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
+                      const OdGePoint3d& tip, const OdGePoint3d& from, const OdGeVector3d& normal,
+                      double size, const OdDbObjectId& arrowheadId) {
   const OdGeVector3d toTip = tip - from;
   if (toTip.isZeroLength() || std::fabs(size) <= kMLeaderZero) return;
   const OdGeMatrix3d toPlane = OdGeMatrix3d::planeToWorld(normal);
@@ -97,9 +100,9 @@ void drawMLeaderArrow(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const 
   const OdGeMatrix3d xform = OdGeMatrix3d::translation(tip.asVector()) * toPlane *
                              OdGeMatrix3d::rotation(rotation, OdGeVector3d::kZAxis) *
                              OdGeMatrix3d::scaling(size);
-  OdGiGeometry& geometry = worldDraw->worldGeometry();
   const OdDbStub* self = m.stub();
-  OdDbObjectPtr block = self && self->owner() == arrowheadId ? OdDbObjectPtr() : mleaderOpen(arrowheadId);
+  OdDbObjectPtr block =
+      self && self->owner() == arrowheadId ? OdDbObjectPtr() : mleaderOpen(arrowheadId);
   if (OdDbBlockTableRecord::cast(block.get())) {
     MLeaderTransform scope(geometry, xform);
     geometry.drawNested(static_cast<const OdGiDrawable*>(block.get()));
@@ -108,7 +111,7 @@ void drawMLeaderArrow(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const 
   OdGePoint3d corners[3] = {OdGePoint3d(-1.0, 1.0 / 6.0, 0.0), OdGePoint3d::kOrigin,
                             OdGePoint3d(-1.0, -1.0 / 6.0, 0.0)};
   for (OdGePoint3d& corner : corners) corner.transformBy(xform);
-  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+  OdGiSubEntityTraits& traits = draw->entityTraits();
   const OdGiFillType previous = traits.currentFillType();
   const OdDbDatabase* db = m.m_pDatabase;
   traits.assignFillType(!db || db->getFILLMODE() ? kOdGiFillAlways : kOdGiFillNever);
@@ -121,19 +124,43 @@ bool mleaderArrowKeepsLine(const OdDbObjectId& arrowheadId) {
   return !arrowheadId.isNull() && odIsTickArrowName(odArrowBlockNameFromId(arrowheadId));
 }
 
-void drawMLeaderLine(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const MLeaderLook& look,
-                     const OdMLeaderRoot& root, const OdMLeaderLine& line, const OdGeVector3d& normal) {
+// A straight leader line with the gaps of its break records left out: each record's gaps lie on
+// its segment, in order along the line. A record that names no segment of the line, or whose
+// gaps lack an end, ends the line there.
+void drawMLeaderBrokenLine(OdGiGeometry& geometry, const std::vector<OdGePoint3d>& points,
+                           const std::vector<OdMLeaderBreak>& breaks, const OdGeVector3d& normal) {
+  std::vector<OdGePoint3d> run;
+  std::size_t next = 0;
+  const auto flush = [&] {
+    if (run.size() >= 2) geometry.drawPolyline(OdInt32(run.size()), run.data(), &normal);
+    run.clear();
+  };
+  for (const OdMLeaderBreak& gap : breaks) {
+    if (gap.segment < 0 || std::size_t(gap.segment) + 1 >= points.size() || gap.gaps.empty()) break;
+    while (next <= std::size_t(gap.segment)) run.push_back(points[next++]);
+    for (const auto& [start, end] : gap.gaps) {
+      run.push_back(start);
+      flush();
+      run.push_back(end);
+    }
+  }
+  while (next < points.size()) run.push_back(points[next++]);
+  flush();
+}
+
+void drawMLeaderLine(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
+                     const OdMLeaderContext& context, const MLeaderLook& look,
+                     const OdMLeaderRoot& root, const OdMLeaderLine& line,
+                     const OdGeVector3d& normal) {
   std::vector<OdGePoint3d> points = line.vertices;
   points.push_back(root.connection);
   if (points.size() < 2) return;
-  const OdMLeaderContext& context = m.m_context;
   const double arrowSize = line.arrowSize > kMLeaderZero ? line.arrowSize : context.arrowSize;
   const OdDbObjectId arrowheadId = line.arrowheadId.isNull() ? look.arrowheadId : line.arrowheadId;
   const OdInt16 type = line.leaderType == 0 ? 0 : look.lineType;
   if (type == 0) return;
-  OdGiGeometry& geometry = worldDraw->worldGeometry();
   if (points[0].distanceTo(points[1]) >= arrowSize) {
-    drawMLeaderArrow(worldDraw, m, points[0], points[1], normal, arrowSize, arrowheadId);
+    drawMLeaderArrow(draw, geometry, m, points[0], points[1], normal, arrowSize, arrowheadId);
     if (type == 1 && !mleaderArrowKeepsLine(arrowheadId))
       points[0] += (points[1] - points[0]).normal() * arrowSize;
   }
@@ -150,18 +177,23 @@ void drawMLeaderLine(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const M
       }
     }
   }
+  if (type == 1 && !line.breaks.empty() && m.m_pDatabase) {
+    drawMLeaderBrokenLine(geometry, points, line.breaks, normal);
+    return;
+  }
   geometry.drawPolyline(OdInt32(points.size()), points.data(), &normal);
 }
 
-void drawMLeaderText(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const MLeaderLook& look,
+void drawMLeaderText(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
+                     const OdMLeaderContext& context, const MLeaderLook& look,
                      const OdGeVector3d& normal) {
-  const OdMLeaderTextContent& text = *m.m_context.text;
+  const OdMLeaderTextContent& text = *context.text;
   TextProps base;
   base.textStyle.assignFontFileName(u"txt");
   OdDbObjectId styleId = text.textStyleId.isNull() ? look.textStyleId : text.textStyleId;
   if (styleId.isNull() && m.m_pDatabase) styleId = m.m_pDatabase->idOfStandardTextStyle();
   odGiTextStyleFromStyleId(styleId, base.textStyle);
-  if (m.m_context.textHeight > kMLeaderZero) base.textStyle.setTextSize(m.m_context.textHeight);
+  if (context.textHeight > kMLeaderZero) base.textStyle.setTextSize(context.textHeight);
   if (!(base.textStyle.textSize() > kMLeaderZero)) return;
   OdMTextLayoutParams params;
   params.base = base;
@@ -172,9 +204,9 @@ void drawMLeaderText(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const M
   params.lineSpacingStyle = text.lineSpacingStyle == 2 ? 2 : 1;
   params.vertical = text.flowDirection == 3;
   OdMTextLayout layout;
-  odLayOutMText(worldDraw->drawContext(), text.contents, params, layout);
+  odLayOutMText(draw->drawContext(), text.contents, params, layout);
 
-  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+  OdGiSubEntityTraits& traits = draw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
   const OdCmColor& color = odIsByBlockColor(text.color) ? look.textColor : text.color;
   if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
@@ -182,26 +214,63 @@ void drawMLeaderText(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const M
   if (xAxis.isZeroLength()) xAxis = OdGeVector3d::kXAxis;
   xAxis.normalize();
   const OdGeVector3d textNormal = text.normal.isZeroLength() ? normal : text.normal.normal();
-  odDrawMTextFragments(worldDraw, layout, base.color, text.location, xAxis, textNormal);
+  odDrawMTextFragments(draw, geometry, layout, base.color, text.location, xAxis, textNormal);
+  // The frame: the text's box grown by the landing gap on every side.
+  if (m.m_textFrameEnabled && !text.contents.isEmpty() && std::fabs(layout.actualWidth) > 1e-100 &&
+      std::fabs(layout.actualHeight) > 1e-100) {
+    const double gap = context.landingGap;
+    const OdGeVector3d yAxis = textNormal.crossProduct(xAxis);
+    const auto corner = [&](double x, double y) { return text.location + xAxis * x + yAxis * y; };
+    const double left = layout.boxMin.x - gap, right = layout.boxMax.x + gap;
+    const double bottom = layout.boxMin.y - gap, top = layout.boxMax.y + gap;
+    const OdGePoint3d frame[5] = {corner(left, top), corner(right, top), corner(right, bottom),
+                                  corner(left, bottom), corner(left, top)};
+    geometry.drawPolyline(5, frame, &textNormal);
+  }
   traits.assignTrueColor(ownColor);
 }
 
-void drawMLeaderBlock(OdGiWorldDraw* worldDraw, const OdDbMLeaderImpl& m, const MLeaderLook& look,
-                      const OdMLeaderBlockContent& content) {
+void drawMLeaderBlock(const OdGiCommonDraw* draw, OdGiGeometry& geometry, const OdDbMLeaderImpl& m,
+                      const MLeaderLook& look, const OdMLeaderBlockContent& content) {
   // A multileader that shows the block holding it would draw itself without end.
   const OdDbStub* self = m.stub();
   if (self && self->owner() == content.blockId) return;
   OdDbObjectPtr block = mleaderOpen(content.blockId);
   if (!OdDbBlockTableRecord::cast(block.get())) return;
-  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
+  OdGiSubEntityTraits& traits = draw->entityTraits();
   const OdCmEntityColor ownColor = traits.currentTrueColor();
   const OdCmColor& color = odIsByBlockColor(content.color) ? look.blockColor : content.color;
   if (!odIsByBlockColor(color)) traits.assignTrueColor(color.entityColor());
   {
-    MLeaderTransform scope(worldDraw->worldGeometry(), content.transform);
-    worldDraw->worldGeometry().drawNested(static_cast<const OdGiDrawable*>(block.get()));
+    MLeaderTransform scope(geometry, content.transform);
+    geometry.drawNested(static_cast<const OdGiDrawable*>(block.get()));
   }
   traits.assignTrueColor(ownColor);
+}
+
+void drawMLeaderContext(const OdGiCommonDraw* draw, OdGiGeometry& geometry,
+                        const OdDbMLeaderImpl& m, const OdMLeaderContext& context) {
+  const MLeaderLook look = mleaderLook(m);
+  OdGeVector3d normal = context.planeNormal();
+  if (context.normalReversed) normal = -normal;
+  OdGiSubEntityTraits& traits = draw->entityTraits();
+  const OdCmEntityColor ownColor = traits.currentTrueColor();
+  if (!odIsByBlockColor(look.lineColor)) traits.assignTrueColor(look.lineColor.entityColor());
+  for (const OdMLeaderRoot& root : context.roots) {
+    for (const OdMLeaderLine& line : root.lines)
+      drawMLeaderLine(draw, geometry, m, context, look, root, line, normal);
+    // The dog-leg: from the connection point towards the content.
+    if (look.doglegEnabled && root.attachmentDirection == 0 &&
+        std::fabs(root.doglegLength) > kMLeaderZero && !root.doglegDirection.isZeroLength() &&
+        !root.lines.empty()) {
+      const OdGePoint3d ends[2] = {
+          root.connection, root.connection + root.doglegDirection.normal() * root.doglegLength};
+      geometry.drawPolyline(2, ends, &normal);
+    }
+  }
+  traits.assignTrueColor(ownColor);
+  if (context.hasText && context.text) drawMLeaderText(draw, geometry, m, context, look, normal);
+  if (context.hasBlock && context.block) drawMLeaderBlock(draw, geometry, m, look, *context.block);
 }
 }  // namespace
 
@@ -213,63 +282,45 @@ OdUInt32 OdDbMLeader::applyTraitsImpl(OdGiDrawableTraits* traits) const {
 bool OdDbMLeader::drawInWorldImpl(OdGiWorldDraw* worldDraw) const {
   assertReadEnabled();
   const OdDbMLeaderImpl& m = *OdDbMLeaderImpl::getImpl(this);
-  const OdMLeaderContext& context = m.m_context;
-  const MLeaderLook look = mleaderLook(m);
-  OdGeVector3d normal = context.planeNormal();
-  if (context.normalReversed) normal = -normal;
-  OdGiSubEntityTraits& traits = worldDraw->entityTraits();
-  const OdCmEntityColor ownColor = traits.currentTrueColor();
-  if (!odIsByBlockColor(look.lineColor)) traits.assignTrueColor(look.lineColor.entityColor());
-  for (const OdMLeaderRoot& root : context.roots) {
-    for (const OdMLeaderLine& line : root.lines) drawMLeaderLine(worldDraw, m, look, root, line, normal);
-    // The dog-leg: from the connection point towards the content.
-    if (look.doglegEnabled && root.attachmentDirection == 0 && std::fabs(root.doglegLength) > kMLeaderZero &&
-        !root.doglegDirection.isZeroLength() && !root.lines.empty()) {
-      const OdGePoint3d ends[2] = {root.connection,
-                                   root.connection + root.doglegDirection.normal() * root.doglegLength};
-      worldDraw->worldGeometry().drawPolyline(2, ends, &normal);
-    }
+  // An annotative multileader with per-scale records is drawn per viewport at its scale (an
+  // explode takes its own context).
+  if (worldDraw->regenerationKind() < kOdGiForExplode) {
+    odDbTakeFiledScaleRecords(this, m.m_scaleRecordsTaken);
+    const OdDbContextDataSet::Contexts* records = m.annotationScaleRecords();
+    if (m.isAnnotativeMLeader(this) && records && !records->empty()) return false;
   }
-  traits.assignTrueColor(ownColor);
-  if (context.hasText && context.text) drawMLeaderText(worldDraw, m, look, normal);
-  if (context.hasBlock && context.block) drawMLeaderBlock(worldDraw, m, look, *context.block);
+  drawMLeaderContext(worldDraw, worldDraw->worldGeometry(), m, m.m_context);
   return true;
+}
+
+void OdDbMLeader::drawInViewportImpl(OdGiViewportDraw* viewportDraw) const {
+  assertReadEnabled();
+  const OdDbMLeaderImpl& m = *OdDbMLeaderImpl::getImpl(this);
+  OdDbObjectContextData* shown = nullptr;
+  double factor = 1.0;
+  if (!odAnnoScaleForDraw(viewportDraw, this, shown, factor, true)) return;
+  // The record holds the whole context of its scale, its sizes already scaled.
+  const auto* record = dynamic_cast<const OdDbMLeaderObjectContextData*>(shown);
+  drawMLeaderContext(viewportDraw, viewportDraw->viewportGeometry(), m,
+                     record ? record->context : m.m_context);
 }
 
 OdResult OdDbMLeader::transformByDefault(const OdGeMatrix3d& xform) {
   if (!xform.isUniScaledOrtho()) return eCannotScaleNonUniformly;
   assertWriteEnabled();
-  OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(this)->m_context;
-  for (OdMLeaderRoot& root : context.roots) {
-    root.connection.transformBy(xform);
-    root.doglegDirection.transformBy(xform);
-    for (auto& [start, end] : root.doglegBreaks) {
-      start.transformBy(xform);
-      end.transformBy(xform);
-    }
-    root.doglegLength *= xform.scale();
-    for (OdMLeaderLine& line : root.lines) {
-      for (OdGePoint3d& point : line.vertices) point.transformBy(xform);
-      for (OdMLeaderBreak& gap : line.breaks)
-        for (auto& [start, end] : gap.gaps) {
-          start.transformBy(xform);
-          end.transformBy(xform);
-        }
-    }
+  OdDbMLeaderImpl& m = *OdDbMLeaderImpl::getImpl(this);
+  const double factor = xform.scale();
+  if (std::fabs(factor - 1.0) > kMLeaderZero) {
+    m.m_overrideFlags |= OdDbMLeaderImpl::kOverrideScaleFactor;
+    m.m_doglegLength *= factor;
   }
-  context.contentBasePoint.transformBy(xform);
-  context.planeOrigin.transformBy(xform);
-  context.planeXAxis.transformBy(xform);
-  context.planeYAxis.transformBy(xform);
-  if (context.text) {
-    context.text->location.transformBy(xform);
-    context.text->direction.transformBy(xform);
-    context.text->normal.transformBy(xform);
-  }
-  if (context.block) {
-    context.block->location.transformBy(xform);
-    context.block->normal.transformBy(xform);
-    context.block->transform = xform * context.block->transform;
+  m.m_context.transformBy(xform);
+  // Every scale's context moves with the multileader.
+  odDbTakeFiledScaleRecords(this, m.m_scaleRecordsTaken);
+  if (OdDbContextDataSet::Contexts* records = m.annotationScaleRecords()) {
+    for (const OdDbObjectContextDataPtr& each : *records)
+      if (auto* scaled = dynamic_cast<OdDbMLeaderObjectContextData*>(each.get()))
+        scaled->context.transformBy(xform);
   }
   transformXdataByMatrix(xform);
   return eOk;

@@ -936,6 +936,15 @@ TEST_F(FixtureDrawingPictureTest, AnnotativeObjectsAreDrawnWithTheirCurrentScale
   compareWithGolden(convert("annotative_objects.dxf"), "fixture_annotative_objects.png");
 }
 
+// An annotative multileader, tolerance frame and leader at the current annotation scale 1:2,
+// each drawn with its 1:2 record: the multileader's leader (with the gap of its break record),
+// dog-leg and framed text of that scale (text twice as high), the frame moved up and twice as
+// large, the leader's 1:2 path with a
+// larger arrowhead (tests/app/data/make_annotative_leaders_dxf.py).
+TEST_F(FixtureDrawingPictureTest, AnnotativeLeadersAreDrawnWithTheirCurrentScaleRecords) {
+  compareWithGolden(convert("annotative_leaders.dxf"), "fixture_annotative_leaders.png");
+}
+
 // A block inserted as a multiple insert of 3 columns and 2 rows, scaled and turned: six
 // frames in a turned grid, all inside the picture (before, the zoom framed the first alone)
 // (tests/app/data/make_array_and_justified_text_dxf.py).

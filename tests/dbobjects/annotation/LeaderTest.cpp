@@ -1,0 +1,227 @@
+// Leaders as curves and leaders following their notes.
+#include <cmath>
+#include <vector>
+#include "AnnotationTestSupport.h"
+#include "db/annotation/OdDbLeader.h"
+#include "db/annotation/OdDbMLeader.h"
+#include "db/annotation/OdDbMText.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/filers/OdDbAuditInfo.h"
+#include "platform/ge/OdGeMatrix3d.h"
+#include "platform/ge/OdGeScale3d.h"
+
+namespace {
+
+using LeaderTest = AnnotationDrawingTest;
+
+OdDbLeaderPtr leaderThrough(const std::vector<OdGePoint3d>& points) {
+  OdDbLeaderPtr leader = OdDbLeader::createObject();
+  for (const OdGePoint3d& point : points) leader->appendVertex(point);
+  return leader;
+}
+
+void appendLeaderTestEntity(OdDbDatabase* db, OdDbEntity* entity) {
+  OdDbBlockTableRecordPtr space =
+      OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject(OdDb::kForWrite).get());
+  space->appendOdDbEntity(entity);
+}
+
+void bindLeaderNote(OdDbLeader* leader, const OdDbObjectId& note, OdUInt8 kind) {
+  OdDbLeaderImpl* impl = OdDbLeaderImpl::getImpl(leader);
+  impl->m_annotationId = note;
+  impl->m_annotationKind = kind;
+}
+
+// A straight path is parameterised by its vertices; out of range answers 5, too few vertices 147.
+TEST_F(LeaderTest, StraightPathCurveQueries) {
+  OdDbLeaderPtr leader = leaderThrough({{0, 0, 0}, {10, 0, 0}, {10, 5, 0}});
+  double value = 0.0;
+  ASSERT_EQ(leader->endParameter(value), eOk);
+  EXPECT_EQ(value, 2.0);
+  OdGePoint3d point;
+  struct PointCase {
+    double param;
+    OdGePoint3d point;
+  };
+  for (const PointCase& c :
+       {PointCase{1.5, {10, 2.5, 0}}, PointCase{2.0, {10, 5, 0}}, PointCase{0.0, {0, 0, 0}}}) {
+    ASSERT_EQ(leader->pointAtParameter(c.param, point), eOk) << c.param;
+    EXPECT_EQ(point, c.point) << c.param;
+  }
+  EXPECT_EQ(leader->pointAtParameter(2.5, point), eInvalidInput);
+  EXPECT_EQ(leader->pointAtParameter(-0.5, point), eInvalidInput);
+  ASSERT_EQ(leader->parameterAtPoint(OdGePoint3d(10, 2.5, 0), value), eOk);
+  EXPECT_DOUBLE_EQ(value, 1.5);
+  EXPECT_EQ(leader->parameterAtPoint(OdGePoint3d(5, 5, 0), value), eInvalidInput);
+  ASSERT_EQ(leader->distanceAtParameter(1.5, value), eOk);
+  EXPECT_DOUBLE_EQ(value, 12.5);
+  ASSERT_EQ(leader->distanceAtParameter(7.0, value), eOk);
+  EXPECT_DOUBLE_EQ(value, 15.0);
+  ASSERT_EQ(leader->parameterAtDistance(12.5, value), eOk);
+  EXPECT_DOUBLE_EQ(value, 1.5);
+  EXPECT_EQ(leader->parameterAtDistance(16.0, value), eInvalidInput);
+  EXPECT_EQ(leader->parameterAtDistance(-1.0, value), eInvalidInput);
+  OdGeVector3d derivative;
+  ASSERT_EQ(leader->firstDerivativeAtParameter(0.5, derivative), eOk);
+  EXPECT_EQ(derivative, OdGeVector3d(10, 0, 0));
+  ASSERT_EQ(leader->firstDerivativeAtParameter(2.0, derivative), eOk);
+  EXPECT_EQ(derivative, OdGeVector3d(0, 5, 0));
+  EXPECT_EQ(leader->secondDerivativeAtParameter(0.5, derivative), eNotApplicable);
+
+  OdDbLeaderPtr single = leaderThrough({{1, 1, 0}});
+  EXPECT_EQ(single->endParameter(value), eDegenerateGeometry);
+  EXPECT_EQ(single->distanceAtParameter(0.0, value), eDegenerateGeometry);
+  EXPECT_EQ(OdDbLeader::createObject()->startPointOf(point), eDegenerateGeometry);
+}
+
+// A spline path answers on the spline through its vertices: it runs from the first vertex to
+// the last, and lengths and parameters invert each other.
+TEST_F(LeaderTest, SplinePathCurveQueries) {
+  OdDbLeaderPtr leader = leaderThrough({{0, 0, 0}, {4, 3, 0}, {8, 0, 0}});
+  leader->setToSplineLeader();
+  double start = 0.0, end = 0.0, length = 0.0, back = 0.0;
+  ASSERT_EQ(leader->startParameter(start), eOk);
+  ASSERT_EQ(leader->endParameter(end), eOk);
+  OdGePoint3d point;
+  ASSERT_EQ(leader->pointAtParameter(end, point), eOk);
+  EXPECT_TRUE(point.isEqualTo(OdGePoint3d(8, 0, 0), OdGeTol(1e-6)));
+  ASSERT_EQ(leader->distanceAtParameter(end, length), eOk);
+  EXPECT_GT(length, 10.0);  // longer than the chords' 10
+  ASSERT_EQ(leader->parameterAtDistance(length / 2, back), eOk);
+  ASSERT_EQ(leader->pointAtParameter(back, point), eOk);
+  EXPECT_NEAR(point.x, 4.0, 1e-3);  // the path is symmetric
+}
+
+// Bound to a block reference, the last vertex goes to the reference's position plus both shifts.
+TEST_F(LeaderTest, FollowsItsBlockReference) {
+  OdDbBlockReferencePtr insert = appendInsertToModelSpace(m_db.get());
+  insert->setPosition(OdGePoint3d(20, 5, 0));
+  OdDbLeaderPtr leader = leaderThrough({{0, 0, 0}, {10, 5, 0}, {12, 5, 0}});
+  appendLeaderTestEntity(m_db.get(), leader.get());
+  EXPECT_EQ(leader->followAnnotation(), eNotApplicable);  // nothing bound yet
+  bindLeaderNote(leader.get(), insert->selfId(), OdDbLeaderImpl::kBlockRef);
+  OdDbLeaderImpl::getImpl(leader.get())->m_geometry.annotationShift = OdGeVector3d(1, 0, 0);
+  ASSERT_EQ(leader->followAnnotation(), eOk);
+  EXPECT_EQ(leader->vertexAt(2), OdGePoint3d(21, 5, 0));
+  EXPECT_EQ(leader->numVertices(), 3);
+}
+
+// A middle-left text left of the leader's bend: it is attached at its middle right instead (it
+// stays where it is), the hookline goes along the text's direction, and the leader ends one gap
+// from the text. A text off the leader's plane is not followed.
+TEST_F(LeaderTest, FollowsItsTextToTheNearSide) {
+  OdDbMTextPtr text = OdDbMText::createObject();
+  OdDbMTextImpl* textImpl = OdDbMTextImpl::getImpl(text.get());
+  textImpl->m_width = 10.0;
+  textImpl->m_actualWidth = 10.0;
+  textImpl->m_actualHeight = 2.0;
+  textImpl->m_textHeight = 2.0;
+  textImpl->m_attachment = 4;
+  textImpl->m_location = OdGePoint3d(0, 5, 0);
+  appendLeaderTestEntity(m_db.get(), text.get());
+  OdDbLeaderPtr leader = leaderThrough({{20, 0, 0}, {15, 5, 0}, {12, 5, 0}});
+  appendLeaderTestEntity(m_db.get(), leader.get());
+  bindLeaderNote(leader.get(), text->selfId(), OdDbLeaderImpl::kMText);
+  OdDbLeaderImpl::getImpl(leader.get())->m_geometry.hookAlongAxis = false;
+  const double gap = std::fabs(leader->effectiveDimensionVariables().dimgap);
+  ASSERT_EQ(leader->followAnnotation(), eOk);
+  EXPECT_EQ(text->attachment(), 6);
+  EXPECT_TRUE(text->location().isEqualTo(OdGePoint3d(10, 5, 0)));
+  EXPECT_TRUE(leader->vertexAt(2).isEqualTo(OdGePoint3d(10 + gap, 5, 0))) << leader->vertexAt(2).x;
+  EXPECT_TRUE(OdDbLeaderImpl::getImpl(leader.get())->m_geometry.hookAlongAxis);
+
+  textImpl->m_location = OdGePoint3d(0, 5, 3);
+  EXPECT_EQ(leader->followAnnotation(), eNotApplicable);
+}
+
+}  // namespace
+
+namespace {
+
+// A straight leader explodes into its segments and the arrowhead's triangle; a copy under a
+// non-uniform scaling is refused (explode first).
+TEST_F(LeaderTest, ExplodeAndTransformedCopy) {
+  OdDbLeaderPtr leader = leaderThrough({{0, 0, 0}, {10, 0, 0}, {10, 5, 0}});
+  appendLeaderTestEntity(m_db.get(), leader.get());
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(leader->explode(pieces), eOk);
+  int lines = 0, faces = 0;
+  for (const OdRxObjectPtr& piece : pieces) {
+    const OdString kind = piece->isA()->dxfName();
+    lines += kind == u"LINE";
+    faces += kind == u"3DFACE" || kind == u"SOLID";
+  }
+  EXPECT_EQ(lines, 2);
+  EXPECT_EQ(faces, 1);
+  OdDbEntityPtr copy;
+  EXPECT_EQ(leader->getTransformedCopy(OdGeMatrix3d::scaling(2.0), copy), eOk);
+  OdGeMatrix3d stretch;
+  stretch.setToScaling(OdGeScale3d(2.0, 1.0, 1.0));
+  EXPECT_EQ(leader->getTransformedCopy(stretch, copy), eExplodeBeforeTransform);
+}
+
+// The audit of the note binding: each disparity is one error, fixed by unbinding.
+TEST_F(LeaderTest, AuditUnbindsWhatDoesNotMatch) {
+  OdDbMTextPtr text = OdDbMText::createObject();
+  appendLeaderTestEntity(m_db.get(), text.get());
+  const OdDbObjectId textId = text->selfId();
+  struct Case {
+    const char* name;
+    OdDbObjectId id;
+    OdUInt8 kind;
+    int errors;
+    OdUInt8 kindAfter;
+    bool idAfter;
+  };
+  const Case cases[] = {
+      {"bound", textId, OdDbLeaderImpl::kMText, 0, OdDbLeaderImpl::kMText, true},
+      {"kind without note", OdDbObjectId(), OdDbLeaderImpl::kMText, 1,
+       OdDbLeaderImpl::kNoAnnotation, false},
+      {"note without kind", textId, OdDbLeaderImpl::kNoAnnotation, 1, OdDbLeaderImpl::kNoAnnotation,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OdDbLeaderPtr leader = leaderThrough({{0, 0, 0}, {10, 0, 0}});
+    appendLeaderTestEntity(m_db.get(), leader.get());
+    bindLeaderNote(leader.get(), c.id, c.kind);
+    OdDbAuditInfo audit;
+    audit.setFixErrors(true);
+    leader->auditObject(&audit);
+    EXPECT_EQ(audit.numErrors(), c.errors);
+    EXPECT_EQ(audit.errorsFixed(), c.errors);
+    EXPECT_EQ(OdDbLeaderImpl::getImpl(leader.get())->m_annotationKind, c.kindAfter);
+    EXPECT_EQ(!leader->annotationObjId().isNull(), c.idAfter);
+  }
+}
+
+// A multileader explodes into its leader line, dog-leg, arrowhead and a single-line text.
+TEST_F(LeaderTest, MultileaderExplodesIntoWhatItDraws) {
+  OdDbMLeaderPtr mleader = OdDbMLeader::createObject();
+  OdMLeaderContext& context = OdDbMLeaderImpl::getImpl(mleader.get())->m_context;
+  context.arrowSize = 1.0;
+  context.textHeight = 2.5;
+  OdMLeaderRoot& root = context.roots.emplace_back();
+  root.connection = OdGePoint3d(10, 5, 0);
+  root.doglegDirection = OdGeVector3d::kXAxis;
+  root.doglegLength = 2.0;
+  root.lines.emplace_back().vertices = {OdGePoint3d::kOrigin};
+  context.hasText = true;
+  context.text = std::make_unique<OdMLeaderTextContent>();
+  context.text->contents = u"NOTE";
+  context.text->location = OdGePoint3d(13, 6, 0);
+  appendLeaderTestEntity(m_db.get(), mleader.get());
+  OdRxObjectPtrArray pieces;
+  ASSERT_EQ(mleader->explode(pieces), eOk);
+  int lines = 0, texts = 0;
+  for (const OdRxObjectPtr& piece : pieces) {
+    const OdString kind = piece->isA()->dxfName();
+    lines += kind == u"LINE";
+    texts += kind == u"TEXT";
+  }
+  EXPECT_GE(lines, 2);
+  EXPECT_EQ(texts, 1);
+}
+
+}  // namespace
