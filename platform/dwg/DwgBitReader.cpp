@@ -143,7 +143,14 @@ void DwgBitReader::readBytes(void* buffer, std::size_t count) {
     m_pos += OdUInt64(count) * 8;
     return;
   }
-  for (std::size_t i = 0; i < count; ++i) out[i] = readRawChar();
+  // Unaligned: up to seven bytes per word read, first byte in the top bits.
+  while (count != 0) {
+    const unsigned take = unsigned(std::min<std::size_t>(count, 7));
+    OdUInt64 bits = readBits(8 * take);
+    for (unsigned i = take; i-- > 0; bits >>= 8) out[i] = OdUInt8(bits);
+    out += take;
+    count -= take;
+  }
 }
 
 OdInt16 DwgBitReader::readBitShort() {
