@@ -1,12 +1,15 @@
 #include "fonts/OdDbTextIterator.h"
 #include "fonts/OdTextIterator.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdDbTextIterator, OdRxObject)
 
 namespace {
 
-OdFont* textIteratorFontOf(const OdRxObjectPtr& font) { return dynamic_cast<OdFont*>(font.get()); }
+OdFont* textIteratorFontOf(const OdRxObjectPtr& font) {
+  return odCachedCrossCast<OdFont>(font.get());
+}
 
 class OdDbTextIteratorImpl : public OdDbTextIterator {
  public:

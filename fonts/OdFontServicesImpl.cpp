@@ -13,6 +13,7 @@
 #include "fonts/OdTrueTypeFont.h"
 #include "gi/OdGiTextStyle.h"
 #include "gs/OdDbBaseDatabasePE.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -29,12 +30,12 @@ struct DrawingHost {
 // nor carries the base database extension raises "not that kind of class".
 DrawingHost drawingHost(OdRxObject* database) {
   DrawingHost found;
-  found.database = dynamic_cast<OdDbDatabase*>(database);
+  found.database = odCachedCrossCast<OdDbDatabase>(database);
   OdDbBaseDatabasePEPtr pe;
   if (OdRxClass* cls = database->isA(); cls && OdDbBaseDatabasePE::desc())
     pe = OdDbBaseDatabasePEPtr(cls->getX(OdDbBaseDatabasePE::desc()));
   if (!pe.isNull()) {
-    found.host = dynamic_cast<OdDbHostAppServices*>(pe->hostServicesOf(database));
+    found.host = odCachedCrossCast<OdDbHostAppServices>(pe->hostServicesOf(database));
     found.fileName = pe->fileNameOf(database);
   } else if (found.database) {
     found.host = found.database->appServices();
@@ -82,7 +83,7 @@ OdString withoutFolder(const OdString& path) {
 }
 
 OdFontPtr asFont(const OdRxObjectPtr& object) {
-  return OdFontPtr(dynamic_cast<OdFont*>(object.get()));
+  return OdFontPtr(odCachedCrossCast<OdFont>(object.get()));
 }
 
 // The TrueType file of a style's typeface, through the face lookup (files read so far, then the

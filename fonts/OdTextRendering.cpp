@@ -21,6 +21,7 @@
 #include "gi/OdGiXformImpl.h"
 #include "platform/ge/OdGe.h"
 #include "platform/ge/OdGeScale3d.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
 namespace {
@@ -38,7 +39,7 @@ OdGeMatrix3d scaling(double x, double y, double z) {
   return m;
 }
 
-OdFont* fontOf(const OdRxObjectPtr& object) { return dynamic_cast<OdFont*>(object.get()); }
+OdFont* fontOf(const OdRxObjectPtr& object) { return odCachedCrossCast<OdFont>(object.get()); }
 
 OdInt32 textLength(const OdChar* text, OdInt32 length) {
   if (length >= 0) return length;

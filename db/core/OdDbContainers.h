@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 #include "db/core/OdDbObject.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdString.h"
 
 // A symbol table: records by caseless name.
@@ -115,14 +116,15 @@ class OdDbLayoutViewports {
   virtual OdDbObjectId overallViewportObjectId() const = 0;
 };
 
+// Asked for on every table, record and dictionary lookup: cross casts remembered per class.
 inline OdDbRecordTable* odDbRecordTable(OdDbObject* object) {
-  return dynamic_cast<OdDbRecordTable*>(object);
+  return odCachedCrossCast<OdDbRecordTable>(object);
 }
 inline OdDbNamedRecord* odDbNamedRecord(OdDbObject* object) {
-  return dynamic_cast<OdDbNamedRecord*>(object);
+  return odCachedCrossCast<OdDbNamedRecord>(object);
 }
 inline OdDbEntryDictionary* odDbEntryDictionary(OdDbObject* object) {
-  return dynamic_cast<OdDbEntryDictionary*>(object);
+  return odCachedCrossCast<OdDbEntryDictionary>(object);
 }
 inline OdDbEntityBlock* odDbEntityBlock(OdDbObject* object) {
   return dynamic_cast<OdDbEntityBlock*>(object);

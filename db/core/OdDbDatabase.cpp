@@ -145,12 +145,7 @@ void OdDbDatabase::setHandseed(OdUInt64 value) { m_pDbImpl->m_handseed = value; 
 // ---- classes ----
 
 namespace {
-bool isBuiltInClass(const OdRxClass* cls) {
-  OdDbDwgClassMap& map = odDbDwgClassMap();
-  for (int type = 0; type < OdDbDwgClassMap::kSize; ++type)
-    if (map.entry(type) == cls) return true;
-  return false;
-}
+bool isBuiltInClass(const OdRxClass* cls) { return odDbDwgClassMap().holds(cls); }
 
 // The record kept for a class: the class itself when it is a proxy class already, else a proxy
 // class filled as a copy of it.

@@ -1,8 +1,8 @@
 #include "db/core/OdDbDatabaseImpl.h"
-
 #include "db/core/OdDbContainers.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbHostAppServices.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdError.h"
 
 OdDbDatabaseImpl::~OdDbDatabaseImpl() {
@@ -37,11 +37,12 @@ OdDbObjectId OdDbDatabaseImpl::registeredAppId(const OdString& name) const {
 }
 
 OdString OdDbDatabaseImpl::registeredAppName(const OdDbObjectId& id) const {
+  // Asked for every extended data group a drawing's objects carry: the casts are remembered.
   OdDbObjectPtr table = openTable(m_tableIds[kRegAppTable], OdDb::kForRead);
-  OdDbRecordTable* records = odDbRecordTable(table.get());
+  OdDbRecordTable* records = odCachedCrossCast<OdDbRecordTable>(table.get());
   if (!records || !records->hasRecord(id)) return OdString();
   OdDbObjectPtr record = id.openObject(OdDb::kForRead, true);
-  OdDbNamedRecord* named = odDbNamedRecord(record.get());
+  OdDbNamedRecord* named = odCachedCrossCast<OdDbNamedRecord>(record.get());
   return named ? named->recordName() : OdString();
 }
 

@@ -4,6 +4,7 @@
 // OdDbClassBinding.h by the libraries that hold them.
 #pragma once
 
+#include <functional>
 #include "platform/kernel/OdRxClass.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 
@@ -19,6 +20,11 @@ class OdDbDwgClassMap {
   OdRxClass* registeredClass(int type) const;
   // The entry itself (registered or not); null outside 0..82.
   OdRxClass* entry(int type);
+  // Whether the class is one of the entries (registered or not): asked once per object added.
+  bool holds(const OdRxClass* cls) const {
+    const std::less<const void*> before;
+    return !before(cls, &m_entries[0]) && before(cls, &m_entries[0] + kSize);
+  }
 
  private:
   OdStaticRxObject<OdRxClass> m_entries[kSize];

@@ -28,7 +28,7 @@ namespace {
 bool isHiddenLayer(const OdDbObjectId& layerId) {
   if (layerId.isNull()) return false;
   OdDbObjectPtr layer = layerId.openObject(OdDb::kForRead, true);
-  const auto* named = dynamic_cast<const OdDbNamedRecord*>(layer.get());
+  const OdDbNamedRecord* named = odDbNamedRecord(layer.get());
   if (!named) return false;
   const OdString name = named->recordName();
   return !name.isEmpty() && name[0] == u'*';
@@ -60,6 +60,6 @@ OdString OdDbEntity::layerName() const {
   const OdDbObjectId id = layerId();
   if (id.isNull()) return OdString();
   OdDbObjectPtr layer = id.openObject(OdDb::kForRead, true);
-  const auto* named = dynamic_cast<const OdDbNamedRecord*>(layer.get());
+  const OdDbNamedRecord* named = odDbNamedRecord(layer.get());
   return named ? named->recordName() : OdString();
 }

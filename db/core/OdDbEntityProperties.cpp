@@ -1,6 +1,7 @@
 // The common properties of an entity: getters that resolve null references to the database's
 // defaults, and setters that check their input before they touch the record, so that a refused
 // call leaves the entity as it was.
+#include <array>
 #include "db/core/OdDbColorObject.h"
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
@@ -37,12 +38,24 @@ void OdDbEntityImpl::propagateToOwned(bool propagate,
 
 int odDbEntityLineweightOfIndex(unsigned index) { return index < 32 ? kLineweights[index] : -1; }
 
-OdUInt8 odDbEntityIndexOfLineweight(int lineweight) {
-  for (unsigned index = 0; index < 32; ++index) {
+// The first index of each lineweight (index 28 counted as 0), by lineweight + 3: every entity read
+// looks its index up.
+constexpr int kLowestLineweight = -3;
+constexpr auto kIndexOfLineweight = [] {
+  std::array<OdUInt8, 212 - kLowestLineweight> table{};
+  table.fill(255);
+  for (unsigned index = 32; index-- > 0;) {
     const int value = index == 28 ? 0 : kLineweights[index];
-    if (value == lineweight) return OdUInt8(index);
+    table[std::size_t(value - kLowestLineweight)] = OdUInt8(index);
   }
-  return 255;
+  return table;
+}();
+
+OdUInt8 odDbEntityIndexOfLineweight(int lineweight) {
+  const long long at = static_cast<long long>(lineweight) - kLowestLineweight;
+  return at >= 0 && at < static_cast<long long>(kIndexOfLineweight.size())
+             ? kIndexOfLineweight[std::size_t(at)]
+             : 255;
 }
 
 OdDbObjectId OdDbEntity::layerId() const {

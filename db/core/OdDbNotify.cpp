@@ -13,8 +13,20 @@ struct NotifyingScope {
 };
 }  // namespace
 
-void OdDbNotify::objectEvent(OdDbObject* object, const std::function<void(OdDbObjectReactor*)>& toTransient,
-                             const std::function<void(OdDbObject*)>& toPersistent) {
+bool OdDbNotify::objectHasListeners(const OdDbObject* object) {
+  const OdDbObjectImpl* impl = object->impl();
+  return !impl->m_transientReactors.isEmpty() || !impl->m_persistentReactors.isEmpty();
+}
+
+bool OdDbNotify::databaseHasListeners(const OdDbObject* object) {
+  const OdDbDatabaseLink* link = object->impl()->link();
+  const OdArray<OdDbDatabaseReactor*>* live = link ? link->databaseReactors() : nullptr;
+  return live && !live->isEmpty();
+}
+
+void OdDbNotify::sendObjectEvent(OdDbObject* object,
+                                 const std::function<void(OdDbObjectReactor*)>& toTransient,
+                                 const std::function<void(OdDbObject*)>& toPersistent) {
   OdDbObjectImpl* impl = object->impl();
   NotifyingScope scope(impl);
   const OdArray<OdDbObjectReactorPtr> transient = impl->m_transientReactors;
@@ -32,8 +44,9 @@ void OdDbNotify::objectEvent(OdDbObject* object, const std::function<void(OdDbOb
   }
 }
 
-void OdDbNotify::databaseEvent(const OdDbObject* object,
-                               const std::function<void(OdDbDatabaseReactor*, const OdDbDatabase*)>& toReactor) {
+void OdDbNotify::sendDatabaseEvent(
+    const OdDbObject* object,
+    const std::function<void(OdDbDatabaseReactor*, const OdDbDatabase*)>& toReactor) {
   OdDbDatabaseLink* link = object->impl()->link();
   if (!link) return;
   const OdArray<OdDbDatabaseReactor*>* live = link->databaseReactors();

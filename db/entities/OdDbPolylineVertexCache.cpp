@@ -9,6 +9,7 @@
 #include "db/entities/OdDb3dPolylineCache.h"
 #include "db/entities/OdDbPolylineOwnedList.h"
 #include "platform/filers/OdDbStub.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 #include "platform/kernel/OdError.h"
 
 namespace {
@@ -75,13 +76,14 @@ void OdDbPolylineVertexCache::openedForModify(const OdDbObject* object) {
 }
 
 OdDbPolylineVertexCache* odDbVertexCacheOf(const OdDbObject* polyline) {
+  // Asked for every vertex a read appends: the cast is remembered per class.
   const auto* holder =
-      polyline ? dynamic_cast<const OdDbVertexCacheHolder*>(polyline->impl()) : nullptr;
+      polyline ? odCachedCrossCast<OdDbVertexCacheHolder>(polyline->impl()) : nullptr;
   return holder ? holder->m_vertexCache.get() : nullptr;
 }
 
 void odDbBuildVertexCache(OdDbObject* polyline, const OdDbPolylineVertexCachePtr& cache) {
-  auto* holder = dynamic_cast<OdDbVertexCacheHolder*>(polyline->impl());
+  auto* holder = odCachedCrossCast<OdDbVertexCacheHolder>(polyline->impl());
   if (!holder || !polyline->isInDatabase()) return;
   odDbDropVertexCache(polyline);
   std::vector<std::pair<OdDbObjectId, unsigned>> storable;
@@ -111,7 +113,7 @@ void odDbBuildVertexCache(OdDbObject* polyline, const OdDbPolylineVertexCachePtr
 }
 
 void odDbDropVertexCache(OdDbObject* polyline) {
-  auto* holder = polyline ? dynamic_cast<OdDbVertexCacheHolder*>(polyline->impl()) : nullptr;
+  auto* holder = polyline ? odCachedCrossCast<OdDbVertexCacheHolder>(polyline->impl()) : nullptr;
   if (!holder || holder->m_vertexCache.isNull()) return;
   // Opening every id once rebuilds the vertices still cached.
   for (const OdDbObjectId& id : odDbPolylineOwnedIds(polyline)) id.openObject(OdDb::kForRead);

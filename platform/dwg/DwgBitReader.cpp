@@ -31,13 +31,20 @@ OdUInt64 DwgHandleRef::absolute(OdUInt64 ownerHandle) const {
 DwgBitReader::DwgBitReader(const OdUInt8* data, std::size_t byteSize, int version, std::string what)
     : m_data(data),
       m_size(data ? byteSize : 0),
+      m_loadable(m_size),
       m_limit(OdUInt64(data ? byteSize : 0) * 8),
       m_version(version),
       m_what(std::move(what)) {}
 
 DwgBitReader DwgBitReader::forObject(const OdUInt8* data, std::size_t byteSize, int version,
-                                     OdUInt64 handle) {
-  DwgBitReader reader(data, byteSize, version, std::string());
+                                     OdUInt64 handle, std::size_t loadableSize) {
+  // Filled field by field: every object gets two or three readers, and its label is not text.
+  DwgBitReader reader;
+  reader.m_data = data;
+  reader.m_size = data ? byteSize : 0;
+  reader.m_loadable = std::max(reader.m_size, data ? loadableSize : 0);
+  reader.m_limit = OdUInt64(reader.m_size) * 8;
+  reader.m_version = version;
   reader.m_objectLabel = true;
   reader.m_objectHandle = handle;
   return reader;
@@ -51,10 +58,6 @@ std::string DwgBitReader::what() const {
 }
 
 void DwgBitReader::throwEnd() const { dwgThrowEnd("read past the end of " + what()); }
-
-void DwgBitReader::require(OdUInt64 bits) const {
-  if (bits > m_limit - m_pos) throwEnd();
-}
 
 void DwgBitReader::setBitPosition(OdUInt64 bit) {
   if (bit > m_limit) throwEnd();
@@ -72,27 +75,8 @@ void DwgBitReader::alignToByte() {
   setBitPosition(aligned);
 }
 
-namespace {
-// The eight bytes at `at` as one word whose first byte is the most significant: the stream's
-// bits in reading order.
-inline OdUInt64 streamWord(const OdUInt8* at) {
-  OdUInt64 word;
-  std::memcpy(&word, at, sizeof word);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return word;
-}
-}  // namespace
-
-OdUInt64 DwgBitReader::readBits(unsigned count) {
-  require(count);
+OdUInt64 DwgBitReader::readBitsNearEnd(unsigned count) {
   if (count == 0) return 0;
-  // Whole words where the data has eight bytes from here on: one load and two shifts.
-  const std::size_t byte = std::size_t(m_pos >> 3);
-  if (count <= 57 && byte + 8 <= m_size) {
-    const unsigned offset = unsigned(m_pos & 7);
-    m_pos += count;
-    return (streamWord(m_data + byte) << offset) >> (64 - count);
-  }
   OdUInt64 value = 0;
   while (count != 0) {
     const OdUInt8 byte = m_data[m_pos >> 3];
@@ -107,14 +91,6 @@ OdUInt64 DwgBitReader::readBits(unsigned count) {
   return value;
 }
 
-bool DwgBitReader::readBit() {
-  if (m_pos >= m_limit) throwEnd();
-  const bool bit = ((m_data[m_pos >> 3] >> (7 - (m_pos & 7))) & 1) != 0;
-  ++m_pos;
-  return bit;
-}
-OdUInt8 DwgBitReader::readBitPair() { return OdUInt8(readBits(2)); }
-
 OdUInt8 DwgBitReader::readTripleBit() {
   OdUInt8 value = 0;
   for (int i = 0; i < 3; ++i) {
@@ -123,17 +99,6 @@ OdUInt8 DwgBitReader::readTripleBit() {
     if (!bit) break;
   }
   return value;
-}
-
-OdUInt8 DwgBitReader::readRawChar() {
-  // Byte-aligned reads are the common case of section data; take the byte directly.
-  if ((m_pos & 7) == 0) {
-    require(8);
-    const OdUInt8 value = m_data[m_pos >> 3];
-    m_pos += 8;
-    return value;
-  }
-  return OdUInt8(readBits(8));
 }
 
 // Raw values are little-endian byte sequences at any bit position: read as one run of bits
@@ -149,6 +114,15 @@ OdInt32 DwgBitReader::readRawLong() {
 
 OdUInt64 DwgBitReader::readRawLongLong() {
   require(64);
+  // Nine bytes from here on: one word read and the bits of the byte after it.
+  const std::size_t byte = std::size_t(m_pos >> 3);
+  if (byte + 9 <= m_loadable) {
+    const unsigned offset = unsigned(m_pos & 7);
+    OdUInt64 bits = streamWord(m_data + byte) << offset;
+    if (offset) bits |= OdUInt64(m_data[byte + 8]) >> (8 - offset);
+    m_pos += 64;
+    return __builtin_bswap64(bits);
+  }
   const OdUInt64 low = OdUInt32(readRawLong());
   const OdUInt64 high = OdUInt32(readRawLong());
   return low | (high << 32);
@@ -169,7 +143,14 @@ void DwgBitReader::readBytes(void* buffer, std::size_t count) {
     m_pos += OdUInt64(count) * 8;
     return;
   }
-  for (std::size_t i = 0; i < count; ++i) out[i] = readRawChar();
+  // Unaligned: up to seven bytes per word read, first byte in the top bits.
+  while (count != 0) {
+    const unsigned take = unsigned(std::min<std::size_t>(count, 7));
+    OdUInt64 bits = readBits(8 * take);
+    for (unsigned i = take; i-- > 0; bits >>= 8) out[i] = OdUInt8(bits);
+    out += take;
+    count -= take;
+  }
 }
 
 OdInt16 DwgBitReader::readBitShort() {
@@ -389,6 +370,11 @@ DwgHandleRef DwgBitReader::readHandle() {
   ref.code = head >> 4;
   const unsigned counter = head & 0x0F;
   if (counter > 8) dwgThrowCorrupt("handle of " + std::to_string(counter) + " bytes in " + what());
+  // The value's bytes come most significant first: as one run of bits when it fits a word read.
+  if (counter != 0 && counter <= 7) {
+    ref.value = readBits(8 * counter);
+    return ref;
+  }
   for (unsigned i = 0; i < counter; ++i) ref.value = (ref.value << 8) | readRawChar();
   return ref;
 }

@@ -8,7 +8,9 @@
 // keeps one DwgBitReader per stream.)
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "platform/filers/OdDbFiler.h"
@@ -65,8 +67,10 @@ class DwgBitReader {
   void setCodePage(int codePage) { m_codePage = codePage; }
   // A reader of one object's record; its error texts name the object by handle. The label is
   // only formatted when an error needs it: every object of a drawing gets a reader.
+  // `loadableSize` (at least `byteSize`) is how many bytes from `data` on lie in the buffer:
+  // reads never go past the record, but may load whole words that reach beyond it.
   static DwgBitReader forObject(const OdUInt8* data, std::size_t byteSize, int version,
-                                OdUInt64 handle);
+                                OdUInt64 handle, std::size_t loadableSize = 0);
 
   // What the reader reads, for error texts.
   std::string what() const;
@@ -85,7 +89,9 @@ class DwgBitReader {
   OdUInt64 bitsLeft() const { return m_limit - m_pos; }
   void alignToByte();
   // Raises eEndOfFile unless `bits` more bits can be read.
-  void require(OdUInt64 bits) const;
+  void require(OdUInt64 bits) const {
+    if (bits > m_limit - m_pos) throwEnd();
+  }
 
   // Raw forms.
   OdUInt64 readBits(unsigned count);  // up to 64 bits, first bit most significant
@@ -125,9 +131,20 @@ class DwgBitReader {
 
  private:
   [[noreturn]] void throwEnd() const;
+  // Bit by bit, for reads that end within the last eight bytes of the data.
+  OdUInt64 readBitsNearEnd(unsigned count);
+  // The eight bytes at `at` as one word whose first byte is the most significant: the stream's
+  // bits in reading order.
+  static OdUInt64 streamWord(const OdUInt8* at) {
+    OdUInt64 word;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+  }
 
   const OdUInt8* m_data = nullptr;
   std::size_t m_size = 0;
+  std::size_t m_loadable = 0;  // bytes from m_data that word loads may touch (>= m_size)
   OdUInt64 m_pos = 0;
   OdUInt64 m_limit = 0;
   int m_version = OdDb::vAC15;
@@ -136,6 +153,39 @@ class DwgBitReader {
   bool m_objectLabel = false;  // what() is "object <handle>"
   OdUInt64 m_objectHandle = 0;
 };
+
+// The reads every object's fields go through, inline: called millions of times a drawing.
+inline OdUInt64 DwgBitReader::readBits(unsigned count) {
+  require(count);
+  // Whole words where the data has eight bytes from here on: one load and two shifts.
+  const std::size_t byte = std::size_t(m_pos >> 3);
+  if (count - 1 < 57 && byte + 8 <= m_loadable) {
+    const unsigned offset = unsigned(m_pos & 7);
+    m_pos += count;
+    return (streamWord(m_data + byte) << offset) >> (64 - count);
+  }
+  return readBitsNearEnd(count);
+}
+
+inline bool DwgBitReader::readBit() {
+  if (m_pos >= m_limit) throwEnd();
+  const bool bit = ((m_data[m_pos >> 3] >> (7 - (m_pos & 7))) & 1) != 0;
+  ++m_pos;
+  return bit;
+}
+
+inline OdUInt8 DwgBitReader::readBitPair() { return OdUInt8(readBits(2)); }
+
+inline OdUInt8 DwgBitReader::readRawChar() {
+  // Byte-aligned reads are the common case of section data; take the byte directly.
+  if ((m_pos & 7) == 0) {
+    require(8);
+    const OdUInt8 value = m_data[m_pos >> 3];
+    m_pos += 8;
+    return value;
+  }
+  return OdUInt8(readBits(8));
+}
 
 // The writer of the same forms, for tests that build DWG data.
 class DwgBitWriter {

@@ -95,8 +95,19 @@ class R2004Decompressor {
   void copyBack(std::size_t distance, std::size_t count) {
     if (distance > m_outPos) corrupt("back reference before the start of the output");
     if (count > m_capacity - m_outPos) corrupt("output beyond the declared size");
-    // Byte by byte: the source may overlap the bytes being written (a repeated pattern).
-    for (std::size_t i = 0; i < count; ++i, ++m_outPos) m_out[m_outPos] = m_out[m_outPos - distance];
+    OdUInt8* to = m_out + m_outPos;
+    const OdUInt8* from = to - distance;
+    m_outPos += count;
+    if (distance >= count) {
+      std::memcpy(to, from, count);
+      return;
+    }
+    // The source overlaps the bytes being written (a repeated pattern): in steps no longer than
+    // the distance, each of which reads only bytes already written.
+    if (distance >= 8) {
+      for (; count >= 8; count -= 8, to += 8, from += 8) std::memcpy(to, from, 8);
+    }
+    for (; count != 0; --count) *to++ = *from++;
   }
 
   const OdUInt8* m_in;

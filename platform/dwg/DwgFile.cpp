@@ -147,8 +147,9 @@ DwgRawObject DwgFile::frameObject(const DwgObjectLocation& location) const {
 
 DwgBitReader DwgFile::objectReader(const DwgRawObject& object) const {
   const std::vector<OdUInt8>& bytes = objectData();
-  DwgBitReader reader = DwgBitReader::forObject(bytes.data() + object.dataOffset, object.size,
-                                                m_version.version, object.handle);
+  DwgBitReader reader = DwgBitReader::forObject(
+      bytes.data() + object.dataOffset, object.size, m_version.version, object.handle,
+      bytes.size() > object.dataOffset ? bytes.size() - object.dataOffset : 0);
   reader.setCodePage(m_codePage);
   return reader;
 }

@@ -1,8 +1,6 @@
 #include "platform/dwg/DwgFileLoader.h"
-
 #include <algorithm>
-#include <set>
-
+#include <unordered_set>
 #include "platform/dwg/DwgCrc.h"
 
 const DwgSentinel kDwgHeaderStartSentinel = {0xCF, 0x7B, 0x1F, 0x23, 0xFD, 0xDE, 0x38, 0xA9,
@@ -175,7 +173,11 @@ std::vector<DwgClassRecord> DwgFileLoader::parseClasses(const OdUInt8* data, std
 std::vector<DwgObjectLocation> DwgFileLoader::parseObjectMap(const OdUInt8* data, std::size_t size,
                                                              std::vector<DwgIssue>* issues) {
   std::vector<DwgObjectLocation> map;
-  std::set<OdUInt64> seen;
+  // Handles nearly always arrive in rising order: a handle above every earlier one is new
+  // without a lookup. The set of handles seen is made only when one arrives out of order.
+  OdUInt64 highest = 0;
+  bool rising = true;
+  std::unordered_set<OdUInt64> seen;
   std::size_t at = 0;
   for (;;) {
     if (size - at < 2) dwgThrowEnd("object map: ends without its closing page");
@@ -201,6 +203,16 @@ std::vector<DwgObjectLocation> DwgFileLoader::parseObjectMap(const OdUInt8* data
       if (offsetDelta > kLimit || offsetDelta < -kLimit) dwgThrowCorrupt("object map: impossible offset delta");
       offset += offsetDelta;
       if (offset < 0 || offset > kLimit) dwgThrowCorrupt("object map: object offset out of range");
+      if (rising && (map.empty() || handle > highest)) {
+        highest = handle;
+        map.push_back({handle, OdUInt64(offset)});
+        continue;
+      }
+      if (rising) {
+        rising = false;
+        seen.reserve(map.size() * 2);
+        for (const DwgObjectLocation& location : map) seen.insert(location.handle);
+      }
       if (!seen.insert(handle).second) {
         // A handle listed twice: the first location wins.
         if (issues) issues->push_back({"object map", "handle listed twice"});

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/filers/OdDbDwgFiler.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 
 class OdDwgStreamForms {
  public:
@@ -27,7 +28,9 @@ class OdDwgStreamForms {
   virtual void wrBitPoint2d(const OdGePoint2d& value) = 0;
 };
 
-inline OdDwgStreamForms* odDwgStreamForms(OdDbDwgFiler* filer) { return dynamic_cast<OdDwgStreamForms*>(filer); }
+inline OdDwgStreamForms* odDwgStreamForms(OdDbDwgFiler* filer) {
+  return odCachedCrossCast<OdDwgStreamForms>(filer);
+}
 
 inline double odDwgReadThickness(OdDbDwgFiler* filer) {
   if (OdDwgStreamForms* forms = odDwgStreamForms(filer)) return forms->rdThickness();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/filers/OdDbDwgFiler.h"
+#include "platform/kernel/OdCachedCrossCast.h"
 
 class OdDbDwgBitForms {
  public:
@@ -19,7 +20,9 @@ class OdDbDwgBitForms {
   virtual void wrNormal(const OdGeVector3d& normal) = 0;
 };
 
-inline OdDbDwgBitForms* odDwgBitForms(OdDbDwgFiler* filer) { return dynamic_cast<OdDbDwgBitForms*>(filer); }
+inline OdDbDwgBitForms* odDwgBitForms(OdDbDwgFiler* filer) {
+  return odCachedCrossCast<OdDbDwgBitForms>(filer);
+}
 
 inline double odDwgRdRawDouble(OdDbDwgFiler* filer) {
   if (OdDbDwgBitForms* forms = odDwgBitForms(filer)) return forms->rdRawDouble();

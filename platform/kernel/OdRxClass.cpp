@@ -1,13 +1,13 @@
 #include "platform/kernel/OdRxClass.h"
-
 #include <algorithm>
+#include <atomic>
 #include <shared_mutex>
-
 #include "platform/kernel/OdError.h"
 #include "platform/kernel/OdProxyClass.h"
 #include "platform/kernel/OdRxDictionary.h"
 #include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/kernel/OdRxOverrule.h"
+#include "platform/kernel/OdRxOverruleCount.h"
 
 namespace {
 // One lock for every descriptor's extension list and overrule chains: they change at module
@@ -114,6 +114,14 @@ OdRxObjectPtr OdRxClass::delX(const OdRxClass* protocolClass) {
   return removed;
 }
 
+namespace {
+// Overrules a class still holds when it goes are never taken off: the count only errs high.
+std::atomic<long> g_attachedOverrules{0};
+}  // namespace
+
+void odRxCountAttachedOverrules(int change) { g_attachedOverrules.fetch_add(change); }
+bool odRxAnyOverruleAttached() { return g_attachedOverrules.load() > 0; }
+
 std::vector<OdSmartPtr<OdRxOverrule>> OdRxClass::overrules(int kind) const {
   if (!validKind(kind)) return {};
   std::shared_lock lock(attachmentsLock());
@@ -126,6 +134,7 @@ bool OdRxClass::addOverrule(int kind, OdRxOverrule* overrule, bool atEnd) {
   auto& chain = m_overrules[kind];
   if (std::find(chain.begin(), chain.end(), overrule) != chain.end()) return false;
   chain.insert(atEnd ? chain.end() : chain.begin(), OdSmartPtr<OdRxOverrule>(overrule));
+  odRxCountAttachedOverrules(+1);
   return true;
 }
 
@@ -136,6 +145,7 @@ bool OdRxClass::removeOverrule(int kind, OdRxOverrule* overrule) {
   auto it = std::find(chain.begin(), chain.end(), overrule);
   if (it == chain.end()) return false;
   chain.erase(it);
+  odRxCountAttachedOverrules(-1);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/kernel/OdRxOverrule.h"
-
 #include <atomic>
 #include <vector>
+#include "platform/kernel/OdRxOverruleCount.h"
 
 ODRX_NO_CONS_DEFINE_MEMBERS(OdRxOverrule, OdRxObject)
 
@@ -22,7 +22,7 @@ void OdRxOverrule::setIsOverruling(bool on) { g_overruling.store(on); }
 bool OdRxOverrule::isOverruling() { return g_overruling.load(); }
 
 OdRxOverrule* OdRxOverrule::findApplicable(const OdRxObject* subject, int kind) {
-  if (!subject || !isOverruling()) return nullptr;
+  if (!subject || !isOverruling() || !odRxAnyOverruleAttached()) return nullptr;
   std::vector<OdSmartPtr<OdRxOverrule>> chain;
   int depth = 0;
   for (const OdRxClass* cls = subject->isA(); cls && depth < 4096; cls = cls->parent(), ++depth) {

@@ -347,3 +347,38 @@ TEST(DwgBitStream, StringStreamIsFoundFromTheEnd) {
   lying.writeBit(true);
   EXPECT_THROW(dwgFindStringStream(readerOf(lying), lying.bitSize(), found), OdError);
 }
+
+// An object's reader may load whole words past its record (the rest of the object data) for
+// speed: the values (a handle, a raw double, a run of bytes, all unaligned) still come from the
+// record's bits alone, and reads still stop at its end.
+TEST(DwgBitStream, ObjectReaderStaysInItsRecordWhenWordsReachBeyond) {
+  DwgBitWriter w;
+  w.writeBit(true);  // every value unaligned
+  w.writeHandle({5, 0x1234567});
+  w.writeRawDouble(-2.5);
+  w.writeRawShort(0x1357);
+  const OdUInt8 run[19] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 0xFE};
+  w.writeBytes(run, sizeof run);  // unaligned bytes: read in several word-sized pieces
+  const std::size_t recordBytes = w.bytes().size();
+  std::vector<OdUInt8> data = w.bytes();
+  data.resize(recordBytes + 24, 0xFF);  // the next record's bytes, all ones
+  DwgBitReader r =
+      DwgBitReader::forObject(data.data(), recordBytes, OdDb::vAC15, 0x2A, data.size());
+  r.setBitLimit(w.bitSize());
+  EXPECT_TRUE(r.readBit());
+  EXPECT_EQ(r.readHandle(), (DwgHandleRef{5, 0x1234567}));
+  EXPECT_TRUE(sameBits(r.readRawDouble(), -2.5));
+  EXPECT_EQ(r.readRawShort(), 0x1357);
+  OdUInt8 back[sizeof run] = {};
+  r.readBytes(back, sizeof back);
+  EXPECT_EQ(std::memcmp(back, run, sizeof run), 0);
+  try {
+    r.readBits(3);
+    FAIL() << "read past the record";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eEndOfFile);
+    EXPECT_NE(std::string(e.what()).find("object 2A"), std::string::npos);
+  }
+  // Its limit cannot be widened into the bytes it may only load.
+  EXPECT_THROW(r.setBitLimit(OdUInt64(recordBytes + 1) * 8), OdError);
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include "platform/dwg/DwgCompression.h"
 #include "platform/dwg/DwgCrc.h"
 #include "platform/dwg/DwgFile.h"
@@ -131,6 +132,32 @@ TEST(DwgHostileInput, ObjectMapWithARepeatedHandle) {
   EXPECT_EQ(map[0].handle, 5u);
   EXPECT_EQ(map[0].offset, 100u);
   EXPECT_EQ(issues.size(), 1u);
+
+  // A later page starts its handles afresh: one below those seen (kept, in map order), the
+  // repeated one again (left out) and a new one above.
+  {
+    DwgBitWriter later;
+    const std::pair<int, int> steps[] = {{3, 50}, {2, 10}, {4, 10}};  // handle, offset deltas
+    for (const auto& [delta, offset] : steps) {
+      later.writeModularChar(OdUInt64(delta));
+      later.writeSignedModularChar(offset);
+    }
+    std::vector<OdUInt8> saved = section;
+    section.clear();
+    addPage(pairs.bytes());
+    addPage(later.bytes());
+    addPage({});
+    issues.clear();
+    const auto mixed = DwgFileLoader::parseObjectMap(section.data(), section.size(), &issues);
+    ASSERT_EQ(mixed.size(), 3u);
+    EXPECT_EQ(mixed[0].handle, 5u);
+    EXPECT_EQ(mixed[1].handle, 3u);
+    EXPECT_EQ(mixed[1].offset, 50u);
+    EXPECT_EQ(mixed[2].handle, 9u);
+    EXPECT_EQ(mixed[2].offset, 70u);
+    EXPECT_EQ(issues.size(), 2u);
+    section = saved;
+  }
 
   // Offsets that would overflow on the way are corrupt, not undefined.
   {

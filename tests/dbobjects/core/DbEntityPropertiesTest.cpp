@@ -1,6 +1,7 @@
 // The common properties of an entity: defaults in a database, the checks of the setters (a refused
 // call changes nothing), the lineweight table and the write check.
 #include <functional>
+#include <limits>
 #include "DbDatabaseTestSupport.h"
 #include "db/core/OdDbEntity.h"
 #include "db/entities/OdDbLine.h"
@@ -47,7 +48,9 @@ TEST_F(DbDatabaseTest, LineweightTableBothWays) {
     EXPECT_EQ(odDbEntityIndexOfLineweight(c.lineweight), c.index);
     EXPECT_EQ(odDbEntityLineweightOfIndex(c.index), c.lineweight);
   }
-  EXPECT_EQ(odDbEntityIndexOfLineweight(17), 255);
+  // Values that are no lineweight, just outside the table's range and far beyond it.
+  for (int stray : {17, -4, 212, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()})
+    EXPECT_EQ(odDbEntityIndexOfLineweight(stray), 255) << stray;
   EXPECT_EQ(odDbEntityLineweightOfIndex(26), 0);
   EXPECT_EQ(odDbEntityLineweightOfIndex(28), -1);
   EXPECT_EQ(odDbEntityLineweightOfIndex(32), -1);

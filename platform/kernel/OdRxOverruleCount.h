@@ -1,0 +1,8 @@
+// How many overrules are attached to classes, process-wide: the search for an applicable one
+// runs on every object close and draw, and nearly always finds that no class has any.
+#pragma once
+
+// Called by the class with +1 when it attaches an overrule and -1 when it removes one.
+void odRxCountAttachedOverrules(int change);
+// False only while no class has an overrule attached.
+bool odRxAnyOverruleAttached();
