@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdCmColor.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
@@ -47,7 +46,7 @@ std::int32_t w2dEntityWriterClamp(std::int64_t v) {
 }  // namespace
 
 W2dEntityWriter::W2dEntityWriter(OdDbDatabase* database, W2dCoordinateMapper& mapper)
-    : m_db(database), m_mapper(mapper) {}
+    : m_db(database), m_mapper(mapper), m_fonts(database) {}
 
 void W2dEntityWriter::setTargetBlock(const OdDbObjectId& blockId) {
   m_block.release();
@@ -487,33 +486,9 @@ void W2dEntityWriter::gouraudPolytriangle(std::span<const W2dPoint> points,
 
 // ---- text ----
 
-OdDbObjectId W2dEntityWriter::textStyleFor(const W2dFont& font) {
-  if (font.name.empty()) return m_db->getTEXTSTYLE();
-  const std::string key = font.name + (font.bold ? "|b" : "") + (font.italic ? "|i" : "") + "|" +
-                          std::to_string(font.flags);
-  const auto known = m_textStyles.find(key);
-  if (known != m_textStyles.end()) return known->second;
-  OdDbSymbolTablePtr table =
-      OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get());
-  OdString name;
-  do {
-    name = OdString::fromUtf8(("style" + std::to_string(m_styleCounter++)).c_str());
-  } while (table->has(name));
-  OdSmartPtr<OdDbTextStyleTableRecord> style = OdDbTextStyleTableRecord::createObject();
-  style->setName(name);
-  style->setFileName(OdString::fromUtf8(font.name.c_str()));
-  if ((font.flags & 0x2000u) == 0) {
-    if (font.widthScale > 0) style->setXScale(font.widthScale / 1024.0);
-    style->setObliquingAngle(std::remainder(font.oblique * kW2dAngleUnit, Oda2PI));
-  }
-  const OdDbObjectId id = table->add(style.get());
-  m_textStyles[key] = id;
-  return id;
-}
-
 void W2dEntityWriter::font(const W2dRendition& r) {
   if (m_extentsPass) return;
-  m_db->setTEXTSTYLE(textStyleFor(r.font));
+  m_db->setTEXTSTYLE(m_fonts.textStyleFor(r.font));
 }
 
 void W2dEntityWriter::text(const W2dPoint& at, const std::string& contents, const W2dRendition& r) {
