@@ -46,7 +46,7 @@ std::int32_t w2dEntityWriterClamp(std::int64_t v) {
 }  // namespace
 
 W2dEntityWriter::W2dEntityWriter(OdDbDatabase* database, W2dCoordinateMapper& mapper)
-    : m_db(database), m_mapper(mapper), m_fonts(database) {}
+    : m_db(database), m_mapper(mapper), m_fonts(database), m_linetypes(database) {}
 
 void W2dEntityWriter::setTargetBlock(const OdDbObjectId& blockId) {
   m_block.release();
@@ -114,6 +114,8 @@ void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRenditi
   entity->setColor(entityColor(r.color));
   if (!r.visible) entity->setVisibility(1);
   entity->setLineweight(lineweightFor(r.lineWeight));
+  const OdDbObjectId linetype = m_linetypes.linetypeFor(r, m_mapper.scale());
+  if (!linetype.isNull()) entity->setLinetypeId(linetype);
   const auto layer = m_layers.find(r.layerNumber);
   entity->setLayer(layer != m_layers.end() ? layer->second : m_db->idOfLayerZero());
 }

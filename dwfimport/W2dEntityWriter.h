@@ -13,6 +13,7 @@
 #include "db/core/OdDbEntity.h"
 #include "dwfimport/W2dCoordinateMapper.h"
 #include "dwfimport/W2dFontManager.h"
+#include "dwfimport/W2dLinetypeManager.h"
 #include "dwfimport/W2dSink.h"
 
 class OdDbBlockTableRecord;
@@ -95,6 +96,7 @@ class W2dEntityWriter : public W2dSink {
   std::map<std::uint32_t, std::uint16_t> m_palette;
   std::map<std::int32_t, OdDbObjectId> m_layers;
   W2dFontManager m_fonts;
+  W2dLinetypeManager m_linetypes;
   std::string m_imageFolder;
   int m_imageCounter = 0;
   W2dOmissions m_omissions;
