@@ -110,14 +110,17 @@ OdCmColor W2dEntityWriter::entityColor(const W2dColor& color) const {
 }
 
 void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRendition& r) {
-  m_block->appendOdDbEntity(entity);
+  // Set while the entity is still outside the database, where changes record no undo, then
+  // appended.
   entity->setColor(entityColor(r.color));
   if (!r.visible) entity->setVisibility(1);
   entity->setLineweight(lineweightFor(r.lineWeight));
   const OdDbObjectId linetype = m_linetypes.linetypeFor(r, m_mapper.scale());
   if (!linetype.isNull()) entity->setLinetypeId(linetype);
   const auto layer = m_layers.find(r.layerNumber);
-  entity->setLayer(layer != m_layers.end() ? layer->second : m_db->idOfLayerZero());
+  // The layers made here are never hidden ones ("*" names are made "_"): no check is needed.
+  entity->setLayerId(layer != m_layers.end() ? layer->second : m_db->idOfLayerZero(), true, true);
+  m_block->appendOdDbEntity(entity);
 }
 
 void W2dEntityWriter::layer(std::int32_t number, const std::string& name, const W2dRendition&) {
@@ -215,12 +218,13 @@ void W2dEntityWriter::pointSetToEntity(std::span<const W2dPoint> points, const W
     return;
   }
   OdDbPolylinePtr polyline = OdDbPolyline::createObject();
-  applyCommonProperties(polyline.get(), r);
+  polyline->reset(true, static_cast<unsigned>(points.size()));  // the vertices in one go
   unsigned index = 0;
   for (const W2dPoint& p : points) {
     const OdGePoint3d q = m_mapper.toDrawingPoint(p);
-    polyline->insertVertex(index++, OdGePoint2d(q.x, q.y), 0.0, -1.0, -1.0);
+    polyline->setPointAt(index++, OdGePoint2d(q.x, q.y));
   }
+  applyCommonProperties(polyline.get(), r);
 }
 
 void W2dEntityWriter::polyline(std::span<const W2dPoint> points, const W2dRendition& r) {

@@ -165,7 +165,11 @@ void W3dModelWriter::modellingMatrix(const std::array<double, 16>& m) {
   OdGeMatrix3d local;
   for (unsigned row = 0; row < 4; ++row)
     for (unsigned column = 0; column < 4; ++column) local(row, column) = m[4 * column + row];
-  m_current->matrix = m_current->matrix * local;
+  const OdGeMatrix3d product = m_current->matrix * local;
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned column = 0; column < 4; ++column)
+      if (!std::isfinite(product(row, column))) return;  // a product beyond the doubles: left out
+  m_current->matrix = product;
   for (const OdDbObjectId& id : m_current->entityIds) {
     OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
     if (entity.isNull()) throw OdError(eNotThatKindOfClass);

@@ -55,18 +55,7 @@ ZipFixture dwfxPackage(const std::vector<std::pair<std::string, std::string>>& p
 
 class DwfxImportTest : public DwfImportTest {
  protected:
-  int import(const ZipFixture& zip) {
-    importer.properties().Database = db;
-    importer.properties().Stream = zip.bytes();
-    return importer.import();
-  }
-  OdDbObjectId blockOfLayout(const char* name) {
-    const OdDbObjectId id = OdDbLayoutManager::findLayoutNamed(db, OdString::fromUtf8(name));
-    if (id.isNull()) return {};
-    OdDbObjectPtr layout = id.openObject();
-    return OdDbLayout::cast(layout.get())->getBlockTableRecordId();
-  }
-  DwfImporter importer;
+  int import(const ZipFixture& zip) { return importBytes(zip.bytes()); }
 };
 
 TEST_F(DwfxImportTest, PagesBecomeSheetsOfPathsFillsAndText) {

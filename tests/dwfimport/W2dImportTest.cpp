@@ -20,12 +20,7 @@ namespace {
 
 class W2dImportTest : public DwfImportTest {
  protected:
-  int import(const W2dFixture& stream) {
-    importer.properties().Database = db;
-    importer.properties().Stream = stream.bytes();
-    return importer.import();
-  }
-  DwfImporter importer;
+  int import(const W2dFixture& stream) { return importBytes(stream.bytes()); }
 };
 
 // Every family the stream can hold, binary and ASCII, and what it becomes.

@@ -48,9 +48,7 @@ ZipFixture modelPackage(const std::vector<std::string>& models) {
 class W3dImportTest : public DwfImportTest {
  protected:
   int import(const std::vector<std::string>& models) {
-    importer.properties().Database = db;
-    importer.properties().Stream = modelPackage(models).bytes();
-    return importer.import();
+    return importBytes(modelPackage(models).bytes());
   }
   OdDbObjectId block(const char* name) {
     OdDbObjectPtr table = db->idOfBlockTable().openObject();
@@ -63,7 +61,6 @@ class W3dImportTest : public DwfImportTest {
     for (int i = 0; i < index && !it->done(); ++i) it->step();
     return it->done() ? OdSmartPtr<T>() : OdSmartPtr<T>(T::cast(it->entity().get()));
   }
-  DwfImporter importer;
 };
 
 TEST_F(W3dImportTest, OutermostSegmentIsABlockInsertedIntoModelSpaceWithZUp) {
