@@ -52,6 +52,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/dwfimport/W2dFixture.h"
 #include "tests/dwfimport/W3dFixture.h"
 #include "tests/dwfimport/ZipFixture.h"
 #include "tests/app/AppTestSupport.h"
@@ -1406,6 +1407,53 @@ TEST_F(DwfSheetPictureTest, ModelShellAndDwfxPageConvert) {
     EXPECT_LT(found, 320 * 240 / 2) << c.file;  // the hole, the frame and the margin stay clear
     compareWithGolden(output, std::string("fixture_") + fs::path(c.file).stem().string() + ".png");
   }
+}
+
+// A W2D stream of every family in its own colour, in millimetres (the units transform), on a
+// 200 x 150 grid: a red line and a dashed red line above it, a green zig-zag polyline, a blue
+// circle, a yellow quarter arc, a cyan ellipse, a magenta hatched triangle, a white filled
+// circle, a contour set and a triangle strip in grey, a Gouraud triangle, the text "W2D" and an
+// ASCII polyline.
+TEST_F(DwfSheetPictureTest, W2dStreamOfEveryFamilyConverts) {
+  using TD_DWF_IMPORT::W2dPoint;
+  W2dFixture w;
+  w.raw("(Units 'Millimeters' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))(Layer 1 'Sheet')");
+  const auto colour = [&](std::uint32_t bgra) { w.op(TD_DWF_IMPORT::kW2dSetColorRgba).u32(bgra); };
+  colour(0xFFFF0000);
+  w.op(TD_DWF_IMPORT::kW2dLine16).point({0, 0}, false).point({200, 0}, false);
+  w.raw("(LineStyle (PatternScale 8))(LinePattern Dashed)");
+  w.op(TD_DWF_IMPORT::kW2dLine16).point({0, 10}, false).point({200, 10}, false);
+  w.raw("(LinePattern Solid)");
+  colour(0xFF00FF00);
+  w.points(TD_DWF_IMPORT::kW2dPolyline32, {{0, 30}, {20, 50}, {40, 30}, {60, 50}}, true);
+  colour(0xFF0000FF);
+  w.op(TD_DWF_IMPORT::kW2dCircle16).point({100, 40}, false).u16(15);
+  colour(0xFFFFFF00);
+  w.op(TD_DWF_IMPORT::kW2dEllipse32).point({160, 40}, true).u32(15).u32(15).u16(0).u16(16384).u16(0);
+  colour(0xFF00FFFF);
+  w.op(TD_DWF_IMPORT::kW2dEllipse32).point({30, 90}, true).u32(25).u32(10).u16(0).u16(0).u16(0);
+  colour(0xFFFF00FF);
+  w.raw("(FillPattern Slant_Left)").op(TD_DWF_IMPORT::kW2dFillOn);
+  w.points(TD_DWF_IMPORT::kW2dPolygon16, {{70, 70}, {110, 70}, {90, 110}}, false);
+  w.raw("(FillPattern Solid)");
+  colour(0xFFFFFFFF);
+  w.op(TD_DWF_IMPORT::kW2dCircle16).point({150, 90}, false).u16(12);
+  colour(0xFF808080);
+  w.op(TD_DWF_IMPORT::kW2dContourSet16).count(1).count(4);
+  for (W2dPoint p : {W2dPoint{0, 120}, {30, 120}, {30, 145}, {0, 145}}) w.point(p, false);
+  w.points(TD_DWF_IMPORT::kW2dPolytriangle16, {{40, 120}, {60, 120}, {40, 145}, {60, 145}}, false);
+  w.op(TD_DWF_IMPORT::kW2dGouraudPolytriangle16).count(3);
+  w.point({70, 120}, false).u32(0xFFFF0000).point({100, 120}, false).u32(0xFF0000FF);
+  w.point({85, 145}, false).u32(0xFF00FF00);
+  w.op(TD_DWF_IMPORT::kW2dFillOff);
+  colour(0xFFFFFFFF);
+  w.raw("(Font 'Arial' (Height 15))(Text 120,125 'W2D')");
+  w.raw("(Polyline 3 170,120 200,120 200,150)");
+  const fs::path input = dir.path() / "families.w2d";
+  std::ofstream(input, std::ios::binary) << w.end().text();
+  std::string output = (dir.path() / "families").string();
+  ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
+  compareWithGolden(output, "fixture_w2d_families.png");
 }
 
 // The DXF form of the corpus drawing of PDF underlays gives the picture of its DWG form.
