@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include "app/DwfUnderlayContent.h"
 #include "app/PixelRasterImage.h"
 #include "gi/OdGiCommonDraw.h"
 #include "gi/OdGiGeometry.h"
@@ -21,31 +22,6 @@ constexpr double kPdfPointsPerInch = 72.0;
 struct GObjectUnref {
   void operator()(gpointer object) const { g_object_unref(object); }
 };
-
-// The whole file when it is a regular file of a size we read; empty otherwise.
-std::string readUnderlayFile(const OdString& path, OdResult& failure) {
-  OdFileKind kind = OdFileKind::kMissing;
-  const int descriptor = path.isEmpty() ? -1 : odOpenRegularFileForReading(path.toUtf8(), &kind);
-  if (descriptor < 0) {
-    failure = kind == OdFileKind::kNotRegular ? eFileAccessErr : eFileNotFound;
-    return {};
-  }
-  std::string bytes;
-  struct stat status {};
-  if (fstat(descriptor, &status) == 0 && status.st_size > 0 && status.st_size <= kMaxPdfUnderlayBytes) {
-    bytes.resize(std::size_t(status.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
-      if (got <= 0) break;
-      done += std::size_t(got);
-    }
-    bytes.resize(done);
-  }
-  ::close(descriptor);
-  failure = bytes.empty() ? eFileAccessErr : eOk;
-  return bytes;
-}
 
 class PdfUnderlayPage : public OdDbUnderlayItem {
  public:
@@ -145,7 +121,7 @@ class PdfUnderlayHost : public OdDbUnderlayHostPE {
   OdResult openUnderlayFile(OdDbDatabase*, const OdString& path, const OdString& password,
                             OdDbUnderlayFilePtr& file) const override {
     OdResult failure = eOk;
-    const std::string bytes = readUnderlayFile(path, failure);
+    const std::string bytes = readUnderlayFile(path, failure, kMaxPdfUnderlayBytes);
     if (failure != eOk) return failure;
     GBytes* data = g_bytes_new(bytes.data(), bytes.size());
     GError* error = nullptr;
@@ -184,6 +160,30 @@ OdSmartPtr<OdDbUnderlayHostPE> newUnderlayHost() {
 
 }  // namespace
 
+std::string readUnderlayFile(const OdString& path, OdResult& failure, long long maxBytes) {
+  OdFileKind kind = OdFileKind::kMissing;
+  const int descriptor = path.isEmpty() ? -1 : odOpenRegularFileForReading(path.toUtf8(), &kind);
+  if (descriptor < 0) {
+    failure = kind == OdFileKind::kNotRegular ? eFileAccessErr : eFileNotFound;
+    return {};
+  }
+  std::string bytes;
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && status.st_size > 0 && status.st_size <= maxBytes) {
+    bytes.resize(std::size_t(status.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got = ::read(descriptor, bytes.data() + done, bytes.size() - done);
+      if (got <= 0) break;
+      done += std::size_t(got);
+    }
+    bytes.resize(done);
+  }
+  ::close(descriptor);
+  failure = bytes.empty() ? eFileAccessErr : eOk;
+  return bytes;
+}
+
 void UnderlayContentModule::attach(OdRxClass* definitionClass, OdDbUnderlayHostPE* service) {
   m_definitionClass = OdRxClassPtr(definitionClass);
   if (!m_definitionClass.isNull()) m_definitionClass->addX(OdDbUnderlayHostPE::desc(), service);
@@ -200,7 +200,7 @@ void PdfUnderlayModule::initApp() {
 }
 
 void DwfUnderlayModule::initApp() {
-  attach(OdDbDwfDefinition::desc(), newUnderlayHost<UnreadUnderlayHost>().get());
+  attach(OdDbDwfDefinition::desc(), newDwfUnderlayHost().get());
 }
 
 void DgnUnderlayModule::initApp() {

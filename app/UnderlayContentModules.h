@@ -1,8 +1,9 @@
 // The underlay content modules. "PdfModuleVI.tx" opens PDF files through poppler and draws a
 // page as a picture rendered on Cairo, white under the page's own content, over the page's
 // extents (points turned into inches, the unit the drawing places the page in).
-// "TD_DwfUnderlay" and "TD_DgnUnderlay" read no content: each answers a file of its kind as
-// not readable, so that its references draw their frame and the lines naming the file.
+// "TD_DwfUnderlay" draws a sheet of a DWF, DWFx or W2D file through the DWF import
+// (DwfUnderlayContent). "TD_DgnUnderlay" reads no content: it answers a file of its kind as not
+// readable, so that its references draw their frame and the lines naming the file.
 // Each module attaches its service (OdDbUnderlayHostPE) to its definition class while loaded.
 #pragma once
 
@@ -36,6 +37,10 @@ class DgnUnderlayModule : public UnderlayContentModule {
  public:
   void initApp() override;
 };
+
+// The whole file when it is a regular file of at most `maxBytes`; empty otherwise, with the
+// failure (file not found, or not readable).
+std::string readUnderlayFile(const OdString& path, OdResult& failure, long long maxBytes);
 
 // The largest PDF file read (its bytes are held while the page is rendered).
 inline constexpr long long kMaxPdfUnderlayBytes = 256LL * 1024 * 1024;

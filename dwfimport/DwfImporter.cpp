@@ -1,6 +1,5 @@
 // The import entry, the single W2D stream path and the walk over the sheets of a package.
 #include "dwfimport/DwfImporter.h"
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -11,6 +10,9 @@
 #include "dwfimport/W2dCoordinateMapper.h"
 #include "dwfimport/W2dEntityWriter.h"
 #include "dwfimport/W2dReader.h"
+#include "dwfimport/W3dModelWriter.h"
+#include "dwfimport/W3dReader.h"
+#include "dwfimport/XamlPageReader.h"
 #include "platform/kernel/OdError.h"
 
 namespace TD_DWF_IMPORT {
@@ -41,11 +43,41 @@ DwfInputKind classifyDwfInput(const std::uint8_t* bytes, std::size_t size) {
   if (size < 12) return DwfInputKind::kUnknown;
   const W2dHeader header = parseW2dHeader(std::span<const std::uint8_t>(bytes, 12));
   if (header.version == 0) return DwfInputKind::kUnknown;
-  if (header.isW2d) return header.version >= 600 ? DwfInputKind::kW2dStream : DwfInputKind::kUnknown;
+  if (header.isW2d)
+    return header.version >= 600 ? DwfInputKind::kW2dStream : DwfInputKind::kUnknown;
   return header.version >= 600 ? DwfInputKind::kPackage : DwfInputKind::kOldDwfStream;
 }
 
 DwfImporter::DwfImporter() = default;
+
+void DwfImporter::importW3dSection(DwfPackage& package, const DwfSection& section) {
+  const std::string name = section.title.empty() ? section.name : section.title;
+  const auto model =
+      std::find_if(section.resources.begin(), section.resources.end(),
+                   [](const DwfResource& r) { return r.role == "3d streaming graphics"; });
+  if (model == section.resources.end()) {
+    m_sheetErrors.push_back(name + ": the model has no 3D graphics");
+    return;
+  }
+  if (model->mime == "application/x-w3d-s") {
+    m_sheetErrors.push_back(name + ": streaming W3D models are not read");
+    return;
+  }
+  if (!m_w3dWriter) m_w3dWriter = std::make_unique<W3dModelWriter>(m_properties.Database.get());
+  try {
+    const std::vector<std::uint8_t> stream = package.extract(model->href);
+    W3dReader(stream, *m_w3dWriter).read();
+  } catch (const DwfPackageError& e) {
+    m_sheetErrors.push_back(name + ": " + e.what());
+  } catch (const W3dFormatError& e) {
+    m_sheetErrors.push_back(name + ": " + e.what());
+  } catch (const OdError& e) {
+    // An object the database refused (a segment whose block name is taken) ends the model;
+    // what was built before it stays.
+    m_sheetErrors.push_back(name + ": W3D stream: " + e.description().toUtf8());
+  }
+  m_w3dWriter->endModel();
+}
 DwfImporter::~DwfImporter() = default;
 
 int DwfImporter::import() {
@@ -67,10 +99,8 @@ int DwfImporter::import() {
   }
   switch (classifyDwfInput(input->data(), input->size())) {
     case DwfInputKind::kPackage:
-      return importPackage(*input);
     case DwfInputKind::kZipPackage:
-      m_failure = "DWFx packages are not read yet";
-      return kDwfImportFailed;
+      return importPackage(*input);
     case DwfInputKind::kW2dStream:
     case DwfInputKind::kOldDwfStream:
       return importW2dStream(*input);
@@ -83,7 +113,8 @@ int DwfImporter::import() {
 
 int DwfImporter::importW2dStream(const std::vector<std::uint8_t>& bytes) {
   OdDbDatabase* db = m_properties.Database.get();
-  const OdDbObjectId blockId = db->tileMode() ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
+  const OdDbObjectId blockId =
+      db->tileMode() ? db->idOfModelSpaceBlock() : db->idOfPaperSpaceBlock();
   W2dCoordinateMapper mapper;
   mapper.reset();
   W2dEntityWriter writer(db, mapper);
@@ -165,9 +196,9 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     return kDwfImportFailed;
   }
   const std::vector<DwfSection>& sections = package->sections();
-  const auto sheets = static_cast<std::int32_t>(std::count_if(sections.begin(), sections.end(), [](const DwfSection& s) {
-    return s.type == kEPlotSection || s.type == kEModelSection;
-  }));
+  const auto sheets = static_cast<std::int32_t>(std::count_if(
+      sections.begin(), sections.end(),
+      [](const DwfSection& s) { return s.type == kEPlotSection || s.type == kEModelSection; }));
   if (m_properties.LayoutNumber > sheets) {
     m_failure = "the package has no sheet " + std::to_string(m_properties.LayoutNumber);
     return kDwfImportFailed;
@@ -179,10 +210,15 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
   writer.setImageFolder(m_properties.ImageFolder);
   int ePlotIndex = 0;
   for (const DwfSection& section : sections) {
-    if (section.type != kEPlotSection) continue;  // eModel (W3D) sections are not read yet
+    if (section.type == kEModelSection) {
+      if (m_properties.ImportW3d) importW3dSection(*package, section);
+      continue;
+    }
+    if (section.type != kEPlotSection) continue;
     if (m_properties.LayoutNumber != -1 && m_properties.LayoutNumber != ePlotIndex++) continue;
     const std::uint32_t c = section.paperColor;
-    m_properties.Background = static_cast<std::int32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+    m_properties.Background =
+        static_cast<std::int32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
     selectSheetLayout(sheetLayoutName(section));
     const OdDbObjectId layoutId = OdDbLayoutManager::currentLayoutId(db);
     OdDbObjectPtr layoutObject = layoutId.openObject(OdDb::kForRead);
@@ -199,7 +235,21 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     mapper.reset();
     writer.resetSheet();
     // Extents of every page, then the mapping, then the entities.
-    std::vector<std::vector<std::uint8_t>> streams;
+    struct Page {
+      std::vector<std::uint8_t> bytes;
+      std::vector<std::uint8_t> extension;  // the W2X stream of a DWFx page
+      bool xaml = false;
+    };
+    const auto extensionOf =
+        std::find_if(section.resources.begin(), section.resources.end(),
+                     [](const DwfResource& r) { return r.role == "2d extension"; });
+    const auto readPage = [&](const Page& page) {
+      if (page.xaml)
+        XamlPageReader(page.bytes, page.extension, writer).read();
+      else
+        W2dReader(page.bytes, writer).read();
+    };
+    std::vector<Page> streams;
     bool failed = false;
     for (const DwfResource* page : pages) {
       if (page->mime == "application/x-w2d-s") {
@@ -208,16 +258,21 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
         break;
       }
       try {
-        streams.push_back(package->extract(page->href));
+        Page read;
+        read.xaml = page->mime == kDwfxPageMime;
+        read.bytes = package->extract(page->href);
+        if (read.xaml && extensionOf != section.resources.end())
+          read.extension = package->extract(extensionOf->href);
+        streams.push_back(std::move(read));
         writer.setExtentsPass(true);
-        W2dReader(streams.back(), writer).read();
+        readPage(streams.back());
       } catch (const DwfPackageError& e) {
         m_sheetErrors.push_back(sheetName + ": " + e.what());
         if (std::string(e.what()).find("password") != std::string::npos) {
           m_failure = e.what();
           return kDwfImportFailed;
         }
-        streams.pop_back();
+        if (!streams.empty()) streams.pop_back();
       } catch (const W2dFormatError& e) {
         m_sheetErrors.push_back(sheetName + ": " + e.what());
         streams.pop_back();
@@ -228,10 +283,12 @@ int DwfImporter::importPackage(const std::vector<std::uint8_t>& bytes) {
     mapper.setPaper(section.paperWidth * toMm, section.paperHeight * toMm, true);
     mapper.computeSheetTransform();
     writer.setExtentsPass(false);
-    for (const std::vector<std::uint8_t>& stream : streams) {
+    for (const Page& stream : streams) {
       try {
-        W2dReader(stream, writer).read();
+        readPage(stream);
       } catch (const W2dFormatError& e) {
+        m_sheetErrors.push_back(sheetName + ": " + e.what());
+      } catch (const DwfPackageError& e) {
         m_sheetErrors.push_back(sheetName + ": " + e.what());
       } catch (const OdError& e) {
         // An object the database refused ends its page; the entities made before it stay.

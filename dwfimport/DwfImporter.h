@@ -6,6 +6,7 @@
 // once for its extents, once to build the entities.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 #include "dwfimport/DwfProperties.h"
@@ -15,18 +16,26 @@ namespace TD_DWF_IMPORT {
 class DwfPackage;
 class W2dCoordinateMapper;
 class W2dEntityWriter;
+class W3dModelWriter;
+struct DwfSection;
 
 // Result codes of import.
 enum DwfImportResult : int {
   kDwfImportOk = 0,
-  kDwfImportFailed = 1,         // the package cannot be read, or no such sheet
-  kDwfImportUnrecognised = 3,   // not a DWF or W2D input (or it cannot be opened)
+  kDwfImportFailed = 1,        // the package cannot be read, or no such sheet
+  kDwfImportUnrecognised = 3,  // not a DWF or W2D input (or it cannot be opened)
   kDwfImportNoDatabase = 4,
-  kDwfImportStreamingW2d = 5,   // an "application/x-w2d-s" page, which is not read
+  kDwfImportStreamingW2d = 5,  // an "application/x-w2d-s" page, which is not read
 };
 
 // The kind of an input from its first twelve bytes.
-enum class DwfInputKind { kPackage = 0, kW2dStream = 2, kOldDwfStream = 3, kZipPackage = 4, kUnknown = 5 };
+enum class DwfInputKind {
+  kPackage = 0,
+  kW2dStream = 2,
+  kOldDwfStream = 3,
+  kZipPackage = 4,
+  kUnknown = 5
+};
 DwfInputKind classifyDwfInput(const std::uint8_t* bytes, std::size_t size);
 
 class DwfImporter {
@@ -48,8 +57,10 @@ class DwfImporter {
  private:
   int importW2dStream(const std::vector<std::uint8_t>& bytes);
   int importPackage(const std::vector<std::uint8_t>& bytes);
+  // The W3D model of an eModel section into model space; a fault ends that model alone.
+  void importW3dSection(DwfPackage& package, const DwfSection& section);
   void selectSheetLayout(const std::string& name);
-  std::string sheetLayoutName(const struct DwfSection& section) const;
+  std::string sheetLayoutName(const DwfSection& section) const;
 
   DwfProperties m_properties;
   std::string m_failure;
@@ -57,6 +68,8 @@ class DwfImporter {
   std::vector<std::string> m_layoutNames;
   int m_imagesNotDrawn = 0;
   int m_layoutCounter = 1;
+  // The segments of every model read, kept for the importer's life.
+  std::unique_ptr<W3dModelWriter> m_w3dWriter;
 };
 
 }  // namespace TD_DWF_IMPORT

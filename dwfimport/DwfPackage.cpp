@@ -1,12 +1,9 @@
 // The zip side (libzip) and the XML side (libxml2) of a DWF 6 package.
 #include "dwfimport/DwfPackage.h"
-
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 #include <zip.h>
 #include <algorithm>
 #include <cstring>
-#include <sstream>
+#include "dwfimport/DwfXml.h"
 
 namespace TD_DWF_IMPORT {
 
@@ -17,67 +14,8 @@ struct DwfPackage::Archive {
   }
 };
 
-namespace {
-
-std::string dwfPackageAttribute(xmlNode* node, const char* name) {
-  for (xmlAttr* a = node->properties; a; a = a->next) {
-    if (std::strcmp(reinterpret_cast<const char*>(a->name), name) != 0) continue;
-    std::string value;
-    for (xmlNode* t = a->children; t; t = t->next)
-      if (t->type == XML_TEXT_NODE && t->content) value += reinterpret_cast<const char*>(t->content);
-    return value;
-  }
-  return {};
-}
-
-bool dwfPackageNodeIs(xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE &&
-         std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
-}
-
-// Visits every element below `node` (iteratively: a deep document cannot exhaust the stack).
-template <class Visit>
-void dwfPackageWalk(xmlNode* node, Visit&& visit) {
-  std::vector<xmlNode*> stack{node};
-  while (!stack.empty()) {
-    xmlNode* n = stack.back();
-    stack.pop_back();
-    if (n->type == XML_ELEMENT_NODE) visit(n);
-    std::vector<xmlNode*> children;
-    for (xmlNode* c = n->children; c; c = c->next) children.push_back(c);
-    stack.insert(stack.end(), children.rbegin(), children.rend());
-  }
-}
-
-struct DwfPackageXml {
-  xmlDoc* doc = nullptr;
-  ~DwfPackageXml() {
-    if (doc) xmlFreeDoc(doc);
-  }
-};
-
-void dwfPackageParse(DwfPackageXml& xml, const std::vector<std::uint8_t>& bytes, const char* what) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (text.find("<!DOCTYPE") != std::string_view::npos || text.find("<!ENTITY") != std::string_view::npos)
-    throw DwfPackageError(std::string(what) + " declares a document type");
-  xml.doc = xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
-                          what, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!xml.doc || !xmlDocGetRootElement(xml.doc))
-    throw DwfPackageError(std::string(what) + " is not well-formed XML");
-}
-
-std::vector<double> dwfPackageNumbers(const std::string& text) {
-  std::vector<double> numbers;
-  std::istringstream in(text);
-  in.imbue(std::locale::classic());
-  double v = 0;
-  while (numbers.size() < 32 && in >> v) numbers.push_back(v);
-  return numbers;
-}
-
-}  // namespace
-
-const DwfProperty* DwfSection::property(const std::string& name, const std::string& category) const {
+const DwfProperty* DwfSection::property(const std::string& name,
+                                        const std::string& category) const {
   for (const DwfProperty& p : properties)
     if (p.name == name && p.category == category) return &p;
   return nullptr;
@@ -123,7 +61,8 @@ DwfPackage::DwfPackage(std::span<const std::uint8_t> bytes, const std::string& p
     const char* name = zip_get_name(m_archive->zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
     if (!name) continue;
     const std::string clean = normalizedEntryName(name);
-    if (clean.empty()) throw DwfPackageError(std::string("the package holds a refused entry name: ") + name);
+    if (clean.empty())
+      throw DwfPackageError(std::string("the package holds a refused entry name: ") + name);
     m_entries.emplace(clean, static_cast<std::uint64_t>(i));
   }
   readManifest();
@@ -143,9 +82,11 @@ std::vector<std::uint8_t> DwfPackage::extract(const std::string& href) {
     throw DwfPackageError("the entry " + href + " cannot be read");
   if (stat.size > m_limits.maxEntrySize || stat.size > m_limits.maxTotalSize - m_extracted)
     throw DwfPackageError("the entry " + href + " is too large");
-  if (stat.size > (std::uint64_t{1} << 20) && stat.size / std::max<std::uint64_t>(stat.comp_size, 1) > m_limits.maxRatio)
+  if (stat.size > (std::uint64_t{1} << 20) &&
+      stat.size / std::max<std::uint64_t>(stat.comp_size, 1) > m_limits.maxRatio)
     throw DwfPackageError("the entry " + href + " inflates too far (a zip bomb)");
-  const bool encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+  const bool encrypted =
+      (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
   zip_file_t* file = zip_fopen_index(m_archive->zip, entry->second, 0);
   if (!file) {
     const int code = zip_error_code_zip(zip_get_error(m_archive->zip));
@@ -169,28 +110,124 @@ std::vector<std::uint8_t> DwfPackage::extract(const std::string& href) {
   return data;
 }
 
+namespace {
+
+// A part name a relationship or a reference gives, from the folder of the part that gives it.
+// "." and ".." parts are resolved; a name that climbs above the package is refused (empty).
+std::string dwfPackagePartName(const std::string& folder, const std::string& target) {
+  const std::string joined =
+      !target.empty() && target.front() == '/' ? target.substr(1) : folder + target;
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    const std::size_t end = std::min(joined.find('/', start), joined.size());
+    const std::string part = joined.substr(start, end - start);
+    if (part == "..") {
+      if (parts.empty()) return {};
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string name;
+  for (const std::string& part : parts) name += (name.empty() ? "" : "/") + part;
+  return name;
+}
+
+std::string dwfPackageFolderOf(const std::string& part) {
+  const std::size_t slash = part.rfind('/');
+  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+bool dwfPackageEndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> DwfPackage::relationshipTargets(const std::string& part,
+                                                         const std::string& typeTail) {
+  const std::string folder = dwfPackageFolderOf(part);
+  const std::string rels = folder + "_rels/" + part.substr(folder.size()) + ".rels";
+  std::vector<std::string> targets;
+  if (m_entries.find(rels) == m_entries.end()) return targets;
+  const std::vector<std::uint8_t> bytes = extract(rels);
+  if (bytes.size() > m_limits.maxXmlSize) throw DwfPackageError("a relationship part is too large");
+  const DwfXmlDocument xml(bytes, "a relationship part");
+  dwfXmlWalk(xml.root(), [&](xmlNode* node) {
+    if (dwfXmlNodeIs(node, "Relationship") &&
+        dwfPackageEndsWith(dwfXmlAttribute(node, "Type"), typeTail))
+      targets.push_back(
+          normalizedEntryName(dwfPackagePartName(folder, dwfXmlAttribute(node, "Target"))));
+  });
+  return targets;
+}
+
+std::vector<std::string> DwfPackage::partReferences(const std::string& part, const char* element) {
+  std::vector<std::string> sources;
+  if (part.empty() || m_entries.find(part) == m_entries.end()) return sources;
+  const std::vector<std::uint8_t> bytes = extract(part);
+  if (bytes.size() > m_limits.maxXmlSize) throw DwfPackageError("a document part is too large");
+  const DwfXmlDocument xml(bytes, "a document part");
+  const std::string folder = dwfPackageFolderOf(part);
+  dwfXmlWalk(xml.root(), [&](xmlNode* node) {
+    if (dwfXmlNodeIs(node, element) && sources.size() < m_limits.maxEntries)
+      sources.push_back(
+          normalizedEntryName(dwfPackagePartName(folder, dwfXmlAttribute(node, "Source"))));
+  });
+  return sources;
+}
+
+void DwfPackage::readFixedPages() {
+  m_isDwfx = true;
+  const std::vector<std::string> sequences = relationshipTargets("", "/fixedrepresentation");
+  if (sequences.empty()) throw DwfPackageError("the package has no fixed pages");
+  for (const std::string& document : partReferences(sequences.front(), "DocumentReference")) {
+    for (const std::string& page : partReferences(document, "PageContent")) {
+      if (page.empty() || m_entries.find(page) == m_entries.end()) continue;
+      if (m_sections.size() >= m_limits.maxEntries) return;
+      DwfSection section;
+      section.type = "com.autodesk.dwf.ePlot";
+      const std::string file = page.substr(dwfPackageFolderOf(page).size());
+      section.name = section.title = file.substr(0, file.rfind('.'));
+      section.properties.push_back({"Layout Name", section.name, ""});
+      section.resources.push_back({"2d streaming graphics", kDwfxPageMime, page, {}});
+      const std::vector<std::string> extensions =
+          relationshipTargets(page, "dwfx/2007/relationships/graphics2dextensionresource");
+      if (!extensions.empty() && !extensions.front().empty())
+        section.resources.push_back({"2d extension", "application/x-w2x", extensions.front(), {}});
+      m_sections.push_back(std::move(section));
+    }
+  }
+}
+
 void DwfPackage::readManifest() {
-  if (m_entries.find("manifest.xml") == m_entries.end())
+  if (m_entries.find("manifest.xml") == m_entries.end()) {
+    if (m_entries.find("_rels/.rels") != m_entries.end()) return readFixedPages();
     throw DwfPackageError("the package has no manifest");
+  }
   const std::vector<std::uint8_t> bytes = extract("manifest.xml");
   if (bytes.size() > m_limits.maxXmlSize) throw DwfPackageError("the manifest is too large");
-  DwfPackageXml xml;
-  dwfPackageParse(xml, bytes, "the manifest");
+  const DwfXmlDocument xml(bytes, "the manifest");
   std::vector<std::pair<std::size_t, std::string>> descriptors;
-  dwfPackageWalk(xmlDocGetRootElement(xml.doc), [&](xmlNode* node) {
-    if (dwfPackageNodeIs(node, "Section")) {
+  dwfXmlWalk(xml.root(), [&](xmlNode* node) {
+    if (dwfXmlNodeIs(node, "Section")) {
       DwfSection section;
-      section.type = dwfPackageAttribute(node, "type");
-      section.name = dwfPackageAttribute(node, "name");
-      section.title = dwfPackageAttribute(node, "title");
+      section.type = dwfXmlAttribute(node, "type");
+      section.name = dwfXmlAttribute(node, "name");
+      section.title = dwfXmlAttribute(node, "title");
       m_sections.push_back(std::move(section));
-    } else if (dwfPackageNodeIs(node, "Resource") && !m_sections.empty()) {
+    } else if (dwfXmlNodeIs(node, "Resource") && !m_sections.empty()) {
       DwfResource resource;
-      resource.role = dwfPackageAttribute(node, "role");
-      resource.mime = dwfPackageAttribute(node, "mime");
-      resource.href = dwfPackageAttribute(node, "href");
-      if (resource.role == "descriptor") descriptors.emplace_back(m_sections.size() - 1, resource.href);
-      else m_sections.back().resources.push_back(std::move(resource));
+      resource.role = dwfXmlAttribute(node, "role");
+      resource.mime = dwfXmlAttribute(node, "mime");
+      resource.href = dwfXmlAttribute(node, "href");
+      if (resource.role == "descriptor")
+        descriptors.emplace_back(m_sections.size() - 1, resource.href);
+      else
+        m_sections.back().resources.push_back(std::move(resource));
     }
   });
   for (const auto& [index, href] : descriptors) {
@@ -209,30 +246,31 @@ void DwfPackage::readManifest() {
 void DwfPackage::readDescriptor(DwfSection& section, const std::string& href) {
   const std::vector<std::uint8_t> bytes = extract(href);
   if (bytes.size() > m_limits.maxXmlSize) throw DwfPackageError("a descriptor is too large");
-  DwfPackageXml xml;
-  dwfPackageParse(xml, bytes, "a descriptor");
-  dwfPackageWalk(xmlDocGetRootElement(xml.doc), [&](xmlNode* node) {
-    if (dwfPackageNodeIs(node, "Paper")) {
-      const std::vector<double> width = dwfPackageNumbers(dwfPackageAttribute(node, "width"));
-      const std::vector<double> height = dwfPackageNumbers(dwfPackageAttribute(node, "height"));
+  const DwfXmlDocument xml(bytes, "a descriptor");
+  dwfXmlWalk(xml.root(), [&](xmlNode* node) {
+    if (dwfXmlNodeIs(node, "Paper")) {
+      const std::vector<double> width = dwfXmlNumbers(dwfXmlAttribute(node, "width"));
+      const std::vector<double> height = dwfXmlNumbers(dwfXmlAttribute(node, "height"));
       if (width.size() == 1 && height.size() == 1 && width[0] > 0 && height[0] > 0) {
         section.hasPaper = true;
         section.paperWidth = width[0];
         section.paperHeight = height[0];
-        section.paperMillimetres = dwfPackageAttribute(node, "units") != "in";
-        const std::vector<double> rgb = dwfPackageNumbers(dwfPackageAttribute(node, "color"));
+        section.paperMillimetres = dwfXmlAttribute(node, "units") != "in";
+        const std::vector<double> rgb = dwfXmlNumbers(dwfXmlAttribute(node, "color"));
         if (rgb.size() == 3) {
-          const auto byte = [](double v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0, 255.0)); };
+          const auto byte = [](double v) {
+            return static_cast<std::uint32_t>(std::clamp(v, 0.0, 255.0));
+          };
           section.paperColor = byte(rgb[0]) << 16 | byte(rgb[1]) << 8 | byte(rgb[2]);
         }
       }
-    } else if (dwfPackageNodeIs(node, "Property")) {
-      section.properties.push_back({dwfPackageAttribute(node, "name"), dwfPackageAttribute(node, "value"),
-                                    dwfPackageAttribute(node, "category")});
-    } else if (dwfPackageNodeIs(node, "Resource") || dwfPackageNodeIs(node, "GraphicResource") ||
-               dwfPackageNodeIs(node, "ImageResource")) {
-      const std::string resourceHref = dwfPackageAttribute(node, "href");
-      const std::vector<double> numbers = dwfPackageNumbers(dwfPackageAttribute(node, "transform"));
+    } else if (dwfXmlNodeIs(node, "Property")) {
+      section.properties.push_back({dwfXmlAttribute(node, "name"), dwfXmlAttribute(node, "value"),
+                                    dwfXmlAttribute(node, "category")});
+    } else if (dwfXmlNodeIs(node, "Resource") || dwfXmlNodeIs(node, "GraphicResource") ||
+               dwfXmlNodeIs(node, "ImageResource")) {
+      const std::string resourceHref = dwfXmlAttribute(node, "href");
+      const std::vector<double> numbers = dwfXmlNumbers(dwfXmlAttribute(node, "transform"));
       for (DwfResource& r : section.resources) {
         if (r.href != resourceHref || numbers.size() != 16) continue;
         std::array<double, 16> t{};

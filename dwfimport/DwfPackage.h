@@ -1,6 +1,9 @@
-// DwfPackage: a DWF 6 package (a zip archive behind its "(DWF V06.00)" header) read from memory.
-// The manifest names the sections with their resources; each section's descriptor adds the
-// sheet's paper, its properties and the transforms of its resources. The package is a
+// DwfPackage: a DWF 6 package (a zip archive behind its "(DWF V06.00)" header) or a DWFx package
+// (a bare zip in the XPS layout) read from memory. The manifest of a DWF 6 package names the
+// sections with their resources; each section's descriptor adds the sheet's paper, its
+// properties and the transforms of its resources. A DWFx package without that manifest is read
+// through its relationships: the fixed document sequence, its documents and their pages, each
+// page a sheet. The package is a
 // stranger's zip: entry counts, sizes and compression ratios are checked before anything is
 // inflated, entry names are read with "\" as "/", a name that climbs out ("..") or is absolute
 // (or has a drive letter) is refused, and XML that declares a document type (and so could
@@ -18,6 +21,8 @@
 #include <vector>
 
 namespace TD_DWF_IMPORT {
+
+inline constexpr const char* kDwfxPageMime = "application/vnd.ms-package.xps-fixedpage+xml";
 
 class DwfPackageError : public std::runtime_error {
  public:
@@ -71,6 +76,9 @@ class DwfPackage {
   DwfPackage& operator=(const DwfPackage&) = delete;
 
   const std::vector<DwfSection>& sections() const { return m_sections; }
+  // A DWFx (XPS) package: each fixed page is an ePlot section of one page resource (kind
+  // kDwfxPageMime) and, when the page names one, its W2X extension ("2d extension").
+  bool isDwfx() const { return m_isDwfx; }
   // The bytes of the entry an href names. Throws DwfPackageError.
   std::vector<std::uint8_t> extract(const std::string& href);
 
@@ -79,6 +87,13 @@ class DwfPackage {
 
  private:
   void readManifest();
+  void readFixedPages();
+  // The normalized targets of the relationships of `part` ("" for the package) whose type ends
+  // with `typeTail`, in order.
+  std::vector<std::string> relationshipTargets(const std::string& part,
+                                               const std::string& typeTail);
+  // The normalized "Source" of every `element` of a part.
+  std::vector<std::string> partReferences(const std::string& part, const char* element);
   void readDescriptor(DwfSection& section, const std::string& href);
 
   struct Archive;
@@ -87,6 +102,7 @@ class DwfPackage {
   std::uint64_t m_extracted = 0;
   std::map<std::string, std::uint64_t> m_entries;  // normalized name to index
   std::vector<DwfSection> m_sections;
+  bool m_isDwfx = false;
 };
 
 }  // namespace TD_DWF_IMPORT

@@ -161,6 +161,27 @@ int w2dFillPatternNumber(const std::string& name) {
   return 11;
 }
 
+// A linetype holds fewer than 128 dashes.
+constexpr std::size_t kW2dMaxDashes = 127;
+
+// The line pattern names in their number order, from 1.
+const char* const kW2dLinePatternNames[] = {
+    "Solid", "Dashed", "Dotted", "Dash_Dot", "Short_Dash", "Medium_Dash", "Long_Dash",
+    "Short_Dash_X2", "Medium_Dash_X2", "Long_Dash_X2", "Medium_Long_Dash",
+    "Medium_Dash_Short_Dash_Short_Dash", "Long_Dash_Short_Dash", "Long_Dash_Dot_Dot",
+    "Long_Dash_Dot", "Medium_Dash_Dot_Short_Dash_Dot", "Sparse_Dot", "ISO_Dash",
+    "ISO_Dash_Space", "ISO_Long_Dash_Dot", "ISO_Long_Dash_Double_Dot", "ISO_Long_Dash_Triple_Dot",
+    "ISO_Dot", "ISO_Long_Dash_Short_Dash", "ISO_Long_Dash_Double_Short_Dash", "ISO_Dash_Dot",
+    "ISO_Double_Dash_Dot", "ISO_Dash_Double_Dot", "ISO_Double_Dash_Double_Dot",
+    "ISO_Dash_Triple_Dot", "ISO_Double_Dash_Triple_Dot"};
+
+// 1 ("Solid") for a name the format does not have.
+int w2dLinePatternNumber(const std::string& name) {
+  for (int i = 0; i < static_cast<int>(std::size(kW2dLinePatternNames)); ++i)
+    if (name == kW2dLinePatternNames[i]) return i + 1;
+  return 1;
+}
+
 bool w2dIsMetadataName(const std::string& name) {
   static const char* const names[] = {"Author",      "Creator",        "Title",
                                       "Subject",     "Keywords",       "Comments",
@@ -204,6 +225,42 @@ void W2dReader::extendedAscii(int depth) {
   }
   if (name == "FillPattern") {
     r.fillPattern = w2dFillPatternNumber(A::word(*this));
+    A::expectClose(*this, depth);
+    return;
+  }
+  if (name == "LinePattern") {
+    r.linePattern = w2dLinePatternNumber(A::word(*this));
+    A::expectClose(*this, depth);
+    return;
+  }
+  if (name == "DashPattern") {
+    // "(DashPattern number length,length,...)": lengths alternate dash and gap; -1 ends it.
+    const std::int64_t number = A::integer(*this);
+    std::vector<std::uint16_t> lengths;
+    while (!A::peekIs(*this, ')')) {
+      const std::int64_t length = A::integer(*this);
+      if (length < 0 || length > 65535 || lengths.size() >= kW2dMaxDashes) fail("bad dash pattern");
+      lengths.push_back(static_cast<std::uint16_t>(length));
+      if (A::peekIs(*this, ',')) ++m_pos;
+    }
+    A::expectClose(*this, depth);
+    if (number < 0 || lengths.empty()) {
+      r.dashPattern = -1;
+      r.dashLengths.clear();
+    } else {
+      if (number < 36 || number > INT32_MAX) fail("bad dash pattern number");
+      r.dashPattern = static_cast<std::int32_t>(number);
+      r.dashLengths = std::move(lengths);
+    }
+    return;
+  }
+  if (name == "LineStyle") {
+    while (A::peekIs(*this, '(')) {
+      ++m_pos;
+      if (depth + 1 > kMaxNesting) fail("opcodes nested too deep");
+      if (A::word(*this) == "PatternScale") r.patternScale = A::real(*this);
+      A::skipToClose(*this, depth + 1);
+    }
     A::expectClose(*this, depth);
     return;
   }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <fstream>
 #include "db/annotation/OdDbMText.h"
-#include "db/annotation/OdDbTextStyleTableRecord.h"
 #include "db/core/OdCmColor.h"
 #include "db/entities/OdDbArc.h"
 #include "db/entities/OdDbCircle.h"
@@ -47,7 +46,7 @@ std::int32_t w2dEntityWriterClamp(std::int64_t v) {
 }  // namespace
 
 W2dEntityWriter::W2dEntityWriter(OdDbDatabase* database, W2dCoordinateMapper& mapper)
-    : m_db(database), m_mapper(mapper) {}
+    : m_db(database), m_mapper(mapper), m_fonts(database), m_linetypes(database) {}
 
 void W2dEntityWriter::setTargetBlock(const OdDbObjectId& blockId) {
   m_block.release();
@@ -111,12 +110,17 @@ OdCmColor W2dEntityWriter::entityColor(const W2dColor& color) const {
 }
 
 void W2dEntityWriter::applyCommonProperties(OdDbEntity* entity, const W2dRendition& r) {
-  m_block->appendOdDbEntity(entity);
+  // Set while the entity is still outside the database, where changes record no undo, then
+  // appended.
   entity->setColor(entityColor(r.color));
   if (!r.visible) entity->setVisibility(1);
   entity->setLineweight(lineweightFor(r.lineWeight));
+  const OdDbObjectId linetype = m_linetypes.linetypeFor(r, m_mapper.scale());
+  if (!linetype.isNull()) entity->setLinetypeId(linetype);
   const auto layer = m_layers.find(r.layerNumber);
-  entity->setLayer(layer != m_layers.end() ? layer->second : m_db->idOfLayerZero());
+  // The layers made here are never hidden ones ("*" names are made "_"): no check is needed.
+  entity->setLayerId(layer != m_layers.end() ? layer->second : m_db->idOfLayerZero(), true, true);
+  m_block->appendOdDbEntity(entity);
 }
 
 void W2dEntityWriter::layer(std::int32_t number, const std::string& name, const W2dRendition&) {
@@ -214,12 +218,13 @@ void W2dEntityWriter::pointSetToEntity(std::span<const W2dPoint> points, const W
     return;
   }
   OdDbPolylinePtr polyline = OdDbPolyline::createObject();
-  applyCommonProperties(polyline.get(), r);
+  polyline->reset(true, static_cast<unsigned>(points.size()));  // the vertices in one go
   unsigned index = 0;
   for (const W2dPoint& p : points) {
     const OdGePoint3d q = m_mapper.toDrawingPoint(p);
-    polyline->insertVertex(index++, OdGePoint2d(q.x, q.y), 0.0, -1.0, -1.0);
+    polyline->setPointAt(index++, OdGePoint2d(q.x, q.y));
   }
+  applyCommonProperties(polyline.get(), r);
 }
 
 void W2dEntityWriter::polyline(std::span<const W2dPoint> points, const W2dRendition& r) {
@@ -487,33 +492,9 @@ void W2dEntityWriter::gouraudPolytriangle(std::span<const W2dPoint> points,
 
 // ---- text ----
 
-OdDbObjectId W2dEntityWriter::textStyleFor(const W2dFont& font) {
-  if (font.name.empty()) return m_db->getTEXTSTYLE();
-  const std::string key = font.name + (font.bold ? "|b" : "") + (font.italic ? "|i" : "") + "|" +
-                          std::to_string(font.flags);
-  const auto known = m_textStyles.find(key);
-  if (known != m_textStyles.end()) return known->second;
-  OdDbSymbolTablePtr table =
-      OdDbSymbolTable::cast(m_db->idOfTextStyleTable().openObject(OdDb::kForWrite).get());
-  OdString name;
-  do {
-    name = OdString::fromUtf8(("style" + std::to_string(m_styleCounter++)).c_str());
-  } while (table->has(name));
-  OdSmartPtr<OdDbTextStyleTableRecord> style = OdDbTextStyleTableRecord::createObject();
-  style->setName(name);
-  style->setFileName(OdString::fromUtf8(font.name.c_str()));
-  if ((font.flags & 0x2000u) == 0) {
-    if (font.widthScale > 0) style->setXScale(font.widthScale / 1024.0);
-    style->setObliquingAngle(std::remainder(font.oblique * kW2dAngleUnit, Oda2PI));
-  }
-  const OdDbObjectId id = table->add(style.get());
-  m_textStyles[key] = id;
-  return id;
-}
-
 void W2dEntityWriter::font(const W2dRendition& r) {
   if (m_extentsPass) return;
-  m_db->setTEXTSTYLE(textStyleFor(r.font));
+  m_db->setTEXTSTYLE(m_fonts.textStyleFor(r.font));
 }
 
 void W2dEntityWriter::text(const W2dPoint& at, const std::string& contents, const W2dRendition& r) {

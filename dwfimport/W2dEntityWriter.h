@@ -12,6 +12,8 @@
 #include "db/core/OdDbDatabase.h"
 #include "db/core/OdDbEntity.h"
 #include "dwfimport/W2dCoordinateMapper.h"
+#include "dwfimport/W2dFontManager.h"
+#include "dwfimport/W2dLinetypeManager.h"
 #include "dwfimport/W2dSink.h"
 
 class OdDbBlockTableRecord;
@@ -84,7 +86,6 @@ class W2dEntityWriter : public W2dSink {
   void pointSetToEntity(std::span<const W2dPoint>, const W2dRendition&);
   OdSmartPtr<OdDbHatch> createFillHatch(const W2dRendition& r);
   std::vector<OdGePoint2d> mappedLoop(std::span<const W2dPoint>) const;
-  OdDbObjectId textStyleFor(const W2dFont& font);
 
   OdDbDatabase* m_db;
   W2dCoordinateMapper& m_mapper;
@@ -94,8 +95,8 @@ class W2dEntityWriter : public W2dSink {
   bool m_processGradients = true;
   std::map<std::uint32_t, std::uint16_t> m_palette;
   std::map<std::int32_t, OdDbObjectId> m_layers;
-  std::map<std::string, OdDbObjectId> m_textStyles;
-  int m_styleCounter = 0;
+  W2dFontManager m_fonts;
+  W2dLinetypeManager m_linetypes;
   std::string m_imageFolder;
   int m_imageCounter = 0;
   W2dOmissions m_omissions;

@@ -59,6 +59,13 @@ struct W2dRendition {
   bool visible = true;
   W2dFont font;
   int fillPattern = 0;  // 0 none, 1 "Solid" ... 10 "User Defined"
+  // The line pattern (1 "Solid", 2 "Dashed" ... 31), a user dash pattern (its number, 36 and
+  // up, and its lengths; -1 for none, which leaves the line pattern in force) and the line
+  // style's pattern scale (0 until the stream gives one: patterns stay continuous).
+  int linePattern = 1;
+  std::int32_t dashPattern = -1;
+  std::vector<std::uint16_t> dashLengths;
+  double patternScale = 0.0;
   std::vector<std::string> urls;
 };
 

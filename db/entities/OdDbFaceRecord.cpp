@@ -20,6 +20,12 @@ OdInt16 OdDbFaceRecord::vertexAt(int index) const {
   return OdDbFaceRecordImpl::getImpl(this)->m_vertices[index];
 }
 
+void OdDbFaceRecord::setVertexAt(int index, OdInt16 vertexNumber) {
+  assertWriteEnabled();
+  if (index < 0 || index > 3) throw OdError(eInvalidIndex);
+  OdDbFaceRecordImpl::getImpl(this)->m_vertices[index] = vertexNumber;
+}
+
 void OdDbFaceRecord::writeDwgFields(OdDbDwgFiler* filer) const {
   OdDbEntity::writeDwgFields(filer);
   for (OdInt16 index : OdDbFaceRecordImpl::getImpl(this)->m_vertices) filer->wrInt16(index);

@@ -20,6 +20,8 @@ class OdDbFaceRecord : public OdDbEntity {
 
   // Vertex number `index` (0 to 3) of the face.
   OdInt16 vertexAt(int index) const;
+  // Vertex number `index` (0 to 3): 1-based, negative for an invisible edge, 0 for none.
+  void setVertexAt(int index, OdInt16 vertexNumber);
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
   void writeDwgFields(OdDbDwgFiler* filer) const override;

@@ -13,6 +13,11 @@ OdGePoint3d OdDbPolyFaceMeshVertex::position() const {
   return OdDb3dPolylineVertexImpl::getImpl(this)->m_position;
 }
 
+void OdDbPolyFaceMeshVertex::setPosition(const OdGePoint3d& position) {
+  assertWriteEnabled();
+  OdDb3dPolylineVertexImpl::getImpl(this)->m_position = position;
+}
+
 OdUInt8 OdDbPolyFaceMeshVertex::vertexFlags() const {
   assertReadEnabled();
   return OdDb3dPolylineVertexImpl::getImpl(this)->m_flags;

@@ -11,6 +11,7 @@ class OdDbPolyFaceMeshVertex : public OdDbVertex {
   ODRX_DECLARE_MEMBERS(OdDbPolyFaceMeshVertex);
 
   OdGePoint3d position() const;
+  void setPosition(const OdGePoint3d& position);
   OdUInt8 vertexFlags() const;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;

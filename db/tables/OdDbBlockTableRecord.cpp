@@ -1,6 +1,8 @@
 #include "db/tables/OdDbBlockTableRecord.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 #include <unordered_map>
 
 #include "db/core/OdDbClassMacros.h"
@@ -23,8 +25,21 @@ bool isOfClass(const OdRxClass* cls, const OdChar* name) {
   return cls && other && cls->isDerivedFrom(other.get());
 }
 
+// True when the class or one of its ancestors has one of the names. The parent chain is walked
+// rather than the class dictionary asked: every entity appended to a block asks this.
+bool isOfClassNamed(const OdRxClass* cls, std::initializer_list<std::u16string_view> names) {
+  // The depth bound guards against a parent cycle, as isDerivedFrom's does.
+  for (int depth = 0; cls && depth < 4096; cls = cls->parent(), ++depth) {
+    const OdString name = cls->name();
+    const std::u16string_view text = name.view();
+    for (const std::u16string_view n : names)
+      if (text == n) return true;
+  }
+  return false;
+}
+
 bool isAttributeDefinition(const OdDbObject* object) {
-  return object && isOfClass(object->isA(), u"AcDbAttributeDefinition");
+  return object && isOfClassNamed(object->isA(), {u"AcDbAttributeDefinition"});
 }
 
 OdDbBlockTableImpl* blockTableImplOf(const OdDbObject* table) {
@@ -189,12 +204,9 @@ void OdDbBlockTableRecordImpl::setNameAndIndex(const OdString& newName) {
 
 bool OdDbBlockTableRecordImpl::acceptsEntityClass(const OdRxClass* cls) {
   if (!cls || !OdDbEntity::desc() || !cls->isDerivedFrom(OdDbEntity::desc())) return false;
-  for (const OdChar* refused : {u"AcDbBlockBegin", u"AcDbBlockEnd", u"AcDbSequenceEnd", u"AcDbVertex",
-                                u"AcDbFaceRecord", u"AcDbAttribute"})
-    if (isOfClass(cls, refused)) return false;
-  return true;
+  return !isOfClassNamed(cls, {u"AcDbBlockBegin", u"AcDbBlockEnd", u"AcDbSequenceEnd", u"AcDbVertex",
+                               u"AcDbFaceRecord", u"AcDbAttribute"});
 }
-
 namespace {
 // The extents each block reached within one walk: a block inserted many times over, at any
 // depth, is measured once per walk rather than once per path to it.

@@ -52,6 +52,9 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageEncoder.h"
 #include "platform/kernel/OdRxSystemServices.h"
+#include "tests/dwfimport/W2dFixture.h"
+#include "tests/dwfimport/W3dFixture.h"
+#include "tests/dwfimport/ZipFixture.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/Corpus.h"
 
@@ -762,6 +765,39 @@ TEST_F(FillPictureTest, PdfUnderlayDrawsItsPage) {
   compareWithGolden(output, "fixture_pdf_underlay.png");
 }
 
+// A DWF underlay at (10, 5), scaled by 2, of a sheet file holding a W2D stream in millimetres:
+// a red diagonal across a 40 mm square and a green filled triangle, drawn through the DWF import
+// under the reference, in the white frame of the underlay around the square.
+TEST_F(FillPictureTest, DwfUnderlayDrawsItsSheet) {
+  const std::string sheet = (dir.path() / "sheet.dwf").string();
+  std::ofstream(sheet, std::ios::binary)
+      << "(W2D V06.00)(Units 'Millimeters' ((100 0 0 0)(0 100 0 0)(0 0 1 0)(0 0 0 1)))"
+         "C 255,0,0,255 L 0,0 4000,4000 "
+         "C 0,255,0,255 F (Polygon 3 500,500 3500,500 2000,3000) (EndOfDWF)";
+  OdDbDictionaryPtr root =
+      OdDbDictionaryPtr(db->idOfNamedObjectsDictionary().openObject(OdDb::kForWrite));
+  OdDbDictionaryPtr definitions = OdDbDictionary::createObject();
+  root->setAt(u"ACAD_DWFDEFINITIONS", definitions.get());
+  OdSmartPtr<OdDbDwfDefinition> definition = OdDbDwfDefinition::createObject();
+  definition->setSourceFilePath(OdString::fromUtf8(sheet.c_str()));
+  definition->setItemName(u"Model");
+  const OdDbObjectId definitionId = definitions->setAt(u"sheet", definition.get());
+  OdSmartPtr<OdDbDwfReference> reference = OdDbDwfReference::createObject();
+  model()->appendOdDbEntity(reference.get());
+  reference->setDefinitionId(definitionId);
+  reference->setPlacement(OdGePoint3d(10, 5, 0), 0.0, 2.0, 2.0);
+  const std::string output = render("dwf_underlay");
+  const kx::gfx::Image picture = kx::gfx::loadImage(output);
+  int red = 0, green = 0;
+  for (std::uint32_t pixel : picture.pixels()) {
+    red += pixel == 0xFFFF0000u;
+    green += pixel == 0xFF00FF00u;
+  }
+  EXPECT_GT(red, 100);
+  EXPECT_GT(green, 1000);
+  compareWithGolden(output, "fixture_dwf_underlay.png");
+}
+
 // Coloured lines under a pentagon and a rectangle wipeout: the lines stop at both, which show the
 // background and, with WIPEOUTFRAME 1 (a new drawing's), their frames in the wipeouts' colour
 // (yellow).
@@ -1386,6 +1422,99 @@ TEST_F(DwfSheetPictureTest, UnderlaySheetShowsItsEmbeddedPicture) {
   std::string output = (dir.path() / "underlay").string();
   ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
   compareWithGolden(output, "dwf_underlay.png");
+}
+
+// Packages the test writes: a DWF 6 package whose model section holds a W3D shell (a red
+// square with a triangular hole, in the stream's Y-up XZ plane, so the drawing shows it from
+// above), and a DWFx package whose one page holds a blue filled rectangle inside a black frame.
+TEST_F(DwfSheetPictureTest, ModelShellAndDwfxPageConvert) {
+  W3dFixture model;
+  model.open("model").colour(1, 1.0f, 0.0f, 0.0f);
+  model.shell({{0, 0, 0}, {40, 0, 0}, {40, 0, -40}, {0, 0, -40}, {10, 0, -10}, {30, 0, -10}, {20, 0, -30}},
+              {4, 0, 1, 2, 3, -3, 4, 5, 6});
+  model.close().end();
+  ZipFixture dwf;
+  dwf.add("manifest.xml",
+          "<dwf:Manifest xmlns:dwf=\"DWF-Manifest:6.0\"><dwf:Sections>"
+          "<dwf:Section type=\"com.autodesk.dwf.eModel\" name=\"m\" title=\"Model\"><dwf:Toc>"
+          "<dwf:Resource role=\"3d streaming graphics\" mime=\"application/x-w3d\" href=\"m\\model.w3d\"/>"
+          "</dwf:Toc></dwf:Section></dwf:Sections></dwf:Manifest>");
+  dwf.add("m\\model.w3d", model.text(), true);
+  ZipFixture dwfx("");
+  dwfx.add("_rels/.rels",
+           "<Relationships><Relationship Id=\"R\" Target=\"/Seq.fdseq\" "
+           "Type=\"http://schemas.microsoft.com/xps/2005/06/fixedrepresentation\"/></Relationships>");
+  dwfx.add("Seq.fdseq", "<FixedDocumentSequence><DocumentReference Source=\"Doc.fdoc\"/></FixedDocumentSequence>");
+  dwfx.add("Doc.fdoc", "<FixedDocument><PageContent Source=\"Plan.fpage\"/></FixedDocument>");
+  dwfx.add("Plan.fpage",
+           "<FixedPage Width=\"384\" Height=\"288\"><Path Data=\"M 10,10 L 374,10 L 374,278 L 10,278 Z\" "
+           "Stroke=\"#FFFFFFFF\" StrokeThickness=\"1\"/><Path Data=\"M 100,100 H 284 V 188 H 100 Z\" "
+           "Fill=\"#FF0000FF\"/></FixedPage>");
+  const struct {
+    const char* file;
+    const ZipFixture& zip;
+    std::uint32_t colour;
+  } cases[] = {{"model.dwf", dwf, 0xFFFF0000u}, {"plan.dwfx", dwfx, 0xFF0000FFu}};
+  for (const auto& c : cases) {
+    const fs::path input = dir.path() / c.file;
+    const std::vector<std::uint8_t> bytes = c.zip.bytes();
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::string output = (dir.path() / fs::path(c.file).stem()).string();
+    ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
+    const kx::gfx::Image picture = kx::gfx::loadImage(output);
+    const int found = static_cast<int>(std::count(picture.pixels().begin(), picture.pixels().end(), c.colour));
+    EXPECT_GT(found, 2000) << c.file;
+    EXPECT_LT(found, 320 * 240 / 2) << c.file;  // the hole, the frame and the margin stay clear
+    compareWithGolden(output, std::string("fixture_") + fs::path(c.file).stem().string() + ".png");
+  }
+}
+
+// A W2D stream of every family in its own colour, in millimetres (the units transform), on a
+// 200 x 150 grid: a red line and a dashed red line above it, a green zig-zag polyline, a blue
+// circle, a yellow quarter arc, a cyan ellipse, a magenta hatched triangle, a white filled
+// circle, a contour set and a triangle strip in grey, a Gouraud triangle, the text "W2D" and an
+// ASCII polyline.
+TEST_F(DwfSheetPictureTest, W2dStreamOfEveryFamilyConverts) {
+  using TD_DWF_IMPORT::W2dPoint;
+  W2dFixture w;
+  w.raw("(Units 'Millimeters' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))(Layer 1 'Sheet')");
+  const auto colour = [&](std::uint32_t bgra) { w.op(TD_DWF_IMPORT::kW2dSetColorRgba).u32(bgra); };
+  colour(0xFFFF0000);
+  w.op(TD_DWF_IMPORT::kW2dLine16).point({0, 0}, false).point({200, 0}, false);
+  w.raw("(LineStyle (PatternScale 8))(LinePattern Dashed)");
+  w.op(TD_DWF_IMPORT::kW2dLine16).point({0, 10}, false).point({200, 10}, false);
+  w.raw("(LinePattern Solid)");
+  colour(0xFF00FF00);
+  w.points(TD_DWF_IMPORT::kW2dPolyline32, {{0, 30}, {20, 50}, {40, 30}, {60, 50}}, true);
+  colour(0xFF0000FF);
+  w.op(TD_DWF_IMPORT::kW2dCircle16).point({100, 40}, false).u16(15);
+  colour(0xFFFFFF00);
+  w.op(TD_DWF_IMPORT::kW2dEllipse32).point({160, 40}, true).u32(15).u32(15).u16(0).u16(16384).u16(0);
+  colour(0xFF00FFFF);
+  w.op(TD_DWF_IMPORT::kW2dEllipse32).point({30, 90}, true).u32(25).u32(10).u16(0).u16(0).u16(0);
+  colour(0xFFFF00FF);
+  w.raw("(FillPattern Slant_Left)").op(TD_DWF_IMPORT::kW2dFillOn);
+  w.points(TD_DWF_IMPORT::kW2dPolygon16, {{70, 70}, {110, 70}, {90, 110}}, false);
+  w.raw("(FillPattern Solid)");
+  colour(0xFFFFFFFF);
+  w.op(TD_DWF_IMPORT::kW2dCircle16).point({150, 90}, false).u16(12);
+  colour(0xFF808080);
+  w.op(TD_DWF_IMPORT::kW2dContourSet16).count(1).count(4);
+  for (W2dPoint p : {W2dPoint{0, 120}, {30, 120}, {30, 145}, {0, 145}}) w.point(p, false);
+  w.points(TD_DWF_IMPORT::kW2dPolytriangle16, {{40, 120}, {60, 120}, {40, 145}, {60, 145}}, false);
+  w.op(TD_DWF_IMPORT::kW2dGouraudPolytriangle16).count(3);
+  w.point({70, 120}, false).u32(0xFFFF0000).point({100, 120}, false).u32(0xFF0000FF);
+  w.point({85, 145}, false).u32(0xFF00FF00);
+  w.op(TD_DWF_IMPORT::kW2dFillOff);
+  colour(0xFFFFFFFF);
+  w.raw("(Font 'Arial' (Height 15))(Text 120,125 'W2D')");
+  w.raw("(Polyline 3 170,120 200,120 200,150)");
+  const fs::path input = dir.path() / "families.w2d";
+  std::ofstream(input, std::ios::binary) << w.end().text();
+  std::string output = (dir.path() / "families").string();
+  ASSERT_TRUE(converter().convertFile(input.string(), output)) << converter().failureReason();
+  compareWithGolden(output, "fixture_w2d_families.png");
 }
 
 // The DXF form of the corpus drawing of PDF underlays gives the picture of its DWG form.

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 #include "db/core/OdDbEntity.h"
-#include "db/tables/OdDbBlockTableRecord.h"
 #include "db/objects/OdDbObjectsModule.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbLayout.h"
+#include "db/tables/OdDbLayoutManager.h"
+#include "dwfimport/DwfImporter.h"
 #include "tests/support/DbGraphicsTestSupport.h"
 
 class DwfImportTest : public DbGraphicsTestWith<&odDbCreateObjectModelModule> {
@@ -31,5 +34,21 @@ class DwfImportTest : public DbGraphicsTestWith<&odDbCreateObjectModelModule> {
     return names;
   }
 
+  // Imports a package or stream given as its bytes into the test's database.
+  int importBytes(std::vector<std::uint8_t> bytes) {
+    importer.properties().Database = db;
+    importer.properties().Stream = std::move(bytes);
+    return importer.import();
+  }
+
+  // The block of the layout of that name (null when there is none).
+  OdDbObjectId blockOfLayout(const char* name) {
+    const OdDbObjectId id = OdDbLayoutManager::findLayoutNamed(db, OdString::fromUtf8(name));
+    if (id.isNull()) return {};
+    OdDbObjectPtr layout = id.openObject();
+    return OdDbLayout::cast(layout.get())->getBlockTableRecordId();
+  }
+
   OdDbDatabasePtr db;
+  TD_DWF_IMPORT::DwfImporter importer;
 };

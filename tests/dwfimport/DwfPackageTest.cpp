@@ -1,11 +1,15 @@
 // DWF 6 packages: the sheet walk (one layout per ePlot sheet, the sheet chosen by number), and
 // the package as hostile input (refused names, zip bombs, damaged entries, passwords).
 #include <gtest/gtest.h>
+#include <deque>
+#include <filesystem>
+#include <fstream>
 #include "DwfImportTestSupport.h"
 #include "W2dFixture.h"
 #include "ZipFixture.h"
 #include "db/tables/OdDbLayout.h"
 #include "db/tables/OdDbLayoutManager.h"
+#include "dwfimport/DwfImportCommand.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/DwfPackage.h"
 
@@ -17,14 +21,16 @@ std::string manifestOf(const std::vector<std::pair<std::string, std::string>>& s
   std::string xml = "<dwf:Manifest xmlns:dwf=\"DWF-Manifest:6.0\" version=\"6.0\"><dwf:Sections>";
   for (const auto& [folder, title] : sheets)
     xml += "<dwf:Section type=\"com.autodesk.dwf.ePlot\" name=\"" + folder + "\" title=\"" + title +
-           "\"><dwf:Toc><dwf:Resource role=\"2d streaming graphics\" mime=\"application/x-w2d\" href=\"" +
-           folder + "\\page.w2d\"/><dwf:Resource role=\"descriptor\" mime=\"text/xml\" href=\"" + folder +
-           "\\descriptor.xml\"/></dwf:Toc></dwf:Section>";
+           "\"><dwf:Toc><dwf:Resource role=\"2d streaming graphics\" mime=\"application/x-w2d\" "
+           "href=\"" +
+           folder + "\\page.w2d\"/><dwf:Resource role=\"descriptor\" mime=\"text/xml\" href=\"" +
+           folder + "\\descriptor.xml\"/></dwf:Toc></dwf:Section>";
   return xml + "</dwf:Sections></dwf:Manifest>";
 }
 
 std::string descriptorOf(const std::string& layoutName) {
-  return "<ePlot:Page xmlns:ePlot=\"DWF-ePlot:1.2\"><ePlot:Paper units=\"mm\" width=\"420\" height=\"297\" "
+  return "<ePlot:Page xmlns:ePlot=\"DWF-ePlot:1.2\"><ePlot:Paper units=\"mm\" width=\"420\" "
+         "height=\"297\" "
          "color=\"10 20 30\"/><ePlot:Properties><ePlot:Property name=\"Layout Name\" value=\"" +
          layoutName + "\" category=\"AutoCAD Drawing\"/></ePlot:Properties></ePlot:Page>";
 }
@@ -46,18 +52,7 @@ ZipFixture twoSheets() {
 
 class DwfPackageImportTest : public DwfImportTest {
  protected:
-  int import(const ZipFixture& zip) {
-    importer.properties().Database = db;
-    importer.properties().Stream = zip.bytes();
-    return importer.import();
-  }
-  OdDbObjectId blockOfLayout(const char* name) {
-    const OdDbObjectId id = OdDbLayoutManager::findLayoutNamed(db, OdString::fromUtf8(name));
-    if (id.isNull()) return {};
-    OdDbObjectPtr layout = id.openObject();
-    return OdDbLayout::cast(layout.get())->getBlockTableRecordId();
-  }
-  DwfImporter importer;
+  int import(const ZipFixture& zip) { return importBytes(zip.bytes()); }
 };
 
 TEST_F(DwfPackageImportTest, EachEPlotSheetFillsItsLayoutAndTheLastIsCurrent) {
@@ -81,11 +76,13 @@ TEST_F(DwfPackageImportTest, LayoutNumberTakesOneSheet) {
 TEST_F(DwfPackageImportTest, ABrokenPageFailsItsSheetAndTheOthersImport) {
   ZipFixture zip;
   zip.add("manifest.xml", manifestOf({{"s1", "Broken"}, {"s2", "Fine"}}));
-  zip.add("s1\\descriptor.xml", descriptorOf("A")).add("s1\\page.w2d", std::string("(W2D V06.00)") + std::string(500, '('));
+  zip.add("s1\\descriptor.xml", descriptorOf("A"))
+      .add("s1\\page.w2d", std::string("(W2D V06.00)") + std::string(500, '('));
   zip.add("s2\\descriptor.xml", descriptorOf("B")).add("s2\\page.w2d", pageWith(1));
   ASSERT_EQ(import(zip), kDwfImportOk);
   ASSERT_EQ(importer.sheetErrors().size(), 1u);
-  EXPECT_NE(importer.sheetErrors()[0].find("Broken: W2D stream: opcodes nested too deep"), std::string::npos)
+  EXPECT_NE(importer.sheetErrors()[0].find("Broken: W2D stream: opcodes nested too deep"),
+            std::string::npos)
       << importer.sheetErrors()[0];
   EXPECT_EQ(entityClasses(blockOfLayout("B")).size(), 1u);
 }
@@ -96,23 +93,101 @@ TEST_F(DwfPackageImportTest, HostilePackagesFailWithTheirReason) {
     ZipFixture zip;
     const char* reason;
   } cases[] = {
-      {"climbing name", ZipFixture().add("manifest.xml", manifestOf({})).add("a\\..\\..\\evil", "x"), "refused entry name"},
-      {"absolute name", ZipFixture().add("manifest.xml", manifestOf({})).add("/etc/passwd", "x"), "refused entry name"},
-      {"drive letter", ZipFixture().add("manifest.xml", manifestOf({})).add("C:\\evil", "x"), "refused entry name"},
+      {"climbing name",
+       ZipFixture().add("manifest.xml", manifestOf({})).add("a\\..\\..\\evil", "x"),
+       "refused entry name"},
+      {"absolute name", ZipFixture().add("manifest.xml", manifestOf({})).add("/etc/passwd", "x"),
+       "refused entry name"},
+      {"drive letter", ZipFixture().add("manifest.xml", manifestOf({})).add("C:\\evil", "x"),
+       "refused entry name"},
       {"no manifest", ZipFixture().add("other.xml", "<a/>"), "no manifest"},
-      {"entity declarations", ZipFixture().add("manifest.xml", "<!DOCTYPE a [<!ENTITY x 'y'>]><a>&x;</a>"), "document type"},
+      {"entity declarations",
+       ZipFixture().add("manifest.xml", "<!DOCTYPE a [<!ENTITY x 'y'>]><a>&x;</a>"),
+       "document type"},
       {"not XML", ZipFixture().add("manifest.xml", "<a><b></a>"), "not well-formed"},
       {"not a zip", ZipFixture("(DWF V06.00)garbage"), "no manifest"},
-      {"size stated falsely", ZipFixture().add({"manifest.xml", manifestOf({}), true, 10}), "damaged"},
-      {"zip bomb", ZipFixture().add({"manifest.xml", std::string(3u << 20, ' '), true}), "zip bomb"},
+      {"size stated falsely", ZipFixture().add({"manifest.xml", manifestOf({}), true, 10}),
+       "damaged"},
+      {"zip bomb", ZipFixture().add({"manifest.xml", std::string(3u << 20, ' '), true}),
+       "zip bomb"},
   };
   for (const auto& c : cases) {
     DwfImporter fresh;
     fresh.properties().Database = db;
     fresh.properties().Stream = c.zip.bytes();
     EXPECT_EQ(fresh.import(), kDwfImportFailed) << c.name;
-    EXPECT_NE(fresh.failure().find(c.reason), std::string::npos) << c.name << ": " << fresh.failure();
+    EXPECT_NE(fresh.failure().find(c.reason), std::string::npos)
+        << c.name << ": " << fresh.failure();
   }
+}
+
+// Answers the prompts of "dwfIn" from a script; "^C" cancels, "" takes the default.
+class ScriptedUserIO : public DwfImportUserIO {
+ public:
+  explicit ScriptedUserIO(std::deque<std::string> answers) : answers_(std::move(answers)) {}
+  std::string getFilePath(const std::string& prompt, const std::string&, const std::string&,
+                          const std::string&) override {
+    return next(prompt);
+  }
+  std::string getString(const std::string& prompt) override { return next(prompt); }
+  double getReal(const std::string& prompt, double d) override {
+    const std::string a = next(prompt);
+    return a.empty() ? d : std::stod(a);
+  }
+  int getKeyword(const std::string& prompt, const std::string& keywords, int d) override {
+    const std::string a = next(prompt);
+    if (a.empty()) return d;
+    return keywords.rfind(a, 0) == 0 ? 0 : 1;
+  }
+  std::variant<int, std::string> getInteger(const std::string& prompt, const std::string& keywords,
+                                            int d) override {
+    const std::string a = next(prompt);
+    if (a == keywords) return a;
+    return a.empty() ? d : std::stoi(a);
+  }
+  void putMessage(const std::string& m) override { messages.push_back(m); }
+  std::vector<std::string> prompts, messages;
+
+ private:
+  std::string next(const std::string& prompt) {
+    prompts.push_back(prompt);
+    std::string a = answers_.front();
+    answers_.pop_front();
+    if (a == "^C") throw DwfImportCancel();
+    return a;
+  }
+  std::deque<std::string> answers_;
+};
+
+TEST_F(DwfPackageImportTest, ImportCommandAsksForEverySetting) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "kestrix-dwfin-test.dwf";
+  {
+    const std::vector<std::uint8_t> bytes = twoSheets().bytes();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  DwfImportCommand command;
+  EXPECT_STREQ(command.groupName(), "IMPORTS");
+  EXPECT_STREQ(command.globalName(), "dwfIn");
+  // The sheet answered by number: the second alone.
+  ScriptedUserIO io({file.string(), "", "420", "", "No", "1", ""});
+  EXPECT_EQ(command.execute(io, db), std::optional<int>(kDwfImportOk));
+  EXPECT_EQ(io.prompts.back(), "Import 3d DWF (HSF) model? [Yes/No] <No>:");
+  EXPECT_EQ(io.messages, std::vector<std::string>{"Background = 1e140a"});
+  EXPECT_FALSE(blockOfLayout("Plan").isNull());
+  EXPECT_TRUE(entityClasses(db->idOfModelSpaceBlock()).empty());
+  // "All" takes every sheet.
+  ScriptedUserIO all({file.string(), "", "", "", "", "All", ""});
+  EXPECT_EQ(command.execute(all, db), std::optional<int>(kDwfImportOk));
+  EXPECT_EQ(entityClasses(db->idOfModelSpaceBlock()).size(), 2u);
+  // A cancel at the file prompt ends quietly; at a later prompt it leaves the command.
+  ScriptedUserIO cancelFirst({"^C"});
+  EXPECT_EQ(command.execute(cancelFirst, db), std::nullopt);
+  ScriptedUserIO cancelLater({file.string(), "", "^C"});
+  EXPECT_THROW(command.execute(cancelLater, db), DwfImportCancel);
+  std::filesystem::remove(file);
 }
 
 TEST(DwfPackageNameTest, EntryNamesReadWithBackslashAsSlash) {

@@ -10,6 +10,7 @@
 #include "db/entities/OdDbEmbeddedPicture.h"
 #include "db/entities/OdDbLine.h"
 #include "db/tables/OdDbLayerTableRecord.h"
+#include "db/tables/OdDbLinetypeTableRecord.h"
 #include "dwfimport/DwfImporter.h"
 #include "dwfimport/W2dEntityWriter.h"
 
@@ -19,12 +20,7 @@ namespace {
 
 class W2dImportTest : public DwfImportTest {
  protected:
-  int import(const W2dFixture& stream) {
-    importer.properties().Database = db;
-    importer.properties().Stream = stream.bytes();
-    return importer.import();
-  }
-  DwfImporter importer;
+  int import(const W2dFixture& stream) { return importBytes(stream.bytes()); }
 };
 
 // Every family the stream can hold, binary and ASCII, and what it becomes.
@@ -92,6 +88,66 @@ TEST_F(W2dImportTest, WithoutUnitsTheContentFitsThePaperWithAMargin) {
   // 0.95 of the fitting scale (0.1), centred on the paper.
   EXPECT_TRUE(line->startPointValue().isEqualTo(OdGePoint3d(5, 2.5, 0))) << line->startPointValue().x;
   EXPECT_TRUE(line->endPointValue().isEqualTo(OdGePoint3d(195, 97.5, 0))) << line->endPointValue().x;
+}
+
+// Only what lies inside the viewport's contour is fitted to the paper: the line far outside it
+// is built but does not widen the mapping.
+TEST_F(W2dImportTest, TheViewportContourBoundsWhatIsFitted) {
+  W2dFixture w;
+  w.raw("(Viewport 'vp' (Contour 1 4 0,0 100,0 100,50 0,50))");
+  w.raw("L 0,0 100,50 L 10000,10000 20000,20000 ");
+  importer.properties().PaperWidth = 200.0;
+  importer.properties().PaperHeight = 100.0;
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  OdDbBlockEntityIteratorPtr it = block->newIterator();
+  OdDbLinePtr inside = OdDbLine::cast(it->entity().get());
+  ASSERT_FALSE(inside.isNull());
+  // 0.95 of the scale that fits 100 x 50 into 200 x 100.
+  EXPECT_TRUE(inside->endPointValue().isEqualTo(OdGePoint3d(190, 95, 0))) << inside->endPointValue().x;
+  it->step();
+  EXPECT_FALSE(it->done());
+}
+
+// Line patterns become linetypes once a line style gives them a length (pattern scale x sheet
+// scale): a predefined pattern by its name, a user dash pattern as "LineType1"; without a
+// length, or back on "Solid", lines stay continuous.
+TEST_F(W2dImportTest, LinePatternsBecomeLinetypesScaledToThePatternLength) {
+  W2dFixture w;
+  w.raw("(Units '' ((1 0 0 0)(0 1 0 0)(0 0 1 0)(0 0 0 1)))");
+  const auto line = [&] { w.op(kW2dLine16).point({0, 0}, false).point({100, 0}, false); };
+  w.raw("(LinePattern Dashed)");
+  line();                                                   // no pattern scale yet: continuous
+  w.raw("(LineStyle (PatternScale 2.95) (Other 1))");
+  line();                                                   // "Dashed": 47, 12 over 2.95
+  w.raw("(DashPattern 40 10,5,2,5)");
+  line();                                                   // the user pattern
+  w.raw("(DashPattern -1)");
+  line();                                                   // back to "Dashed"
+  w.raw("(LinePattern Solid)");
+  line();
+  ASSERT_EQ(import(w.end()), kDwfImportOk);
+  EXPECT_TRUE(importer.sheetErrors().empty());
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(db->idOfModelSpaceBlock().openObject().get());
+  std::vector<OdDbObjectId> linetypes;
+  for (OdDbBlockEntityIteratorPtr it = block->newIterator(); !it->done(); it->step())
+    linetypes.push_back(OdDbEntity::cast(it->entity().get())->linetypeId());
+  ASSERT_EQ(linetypes.size(), 5u);
+  EXPECT_EQ(linetypes[0], linetypes[4]);  // both continuous (the default of a new entity)
+  EXPECT_EQ(linetypes[1], linetypes[3]);
+  OdDbObjectPtr dashedObject = linetypes[1].openObject();
+  OdDbLinetypeTableRecordPtr dashed = OdDbLinetypeTableRecord::cast(dashedObject.get());
+  ASSERT_FALSE(dashed.isNull());
+  EXPECT_EQ(dashed->getName(), OdString(u"Dashed"));
+  ASSERT_EQ(dashed->numDashes(), 2);
+  EXPECT_NEAR(dashed->patternLength(), 2.95, 1e-9);
+  EXPECT_NEAR(dashed->dashLengthAt(0), 2.35, 1e-9);
+  EXPECT_NEAR(dashed->dashLengthAt(1), -0.6, 1e-9);
+  OdDbObjectPtr userObject = linetypes[2].openObject();
+  OdDbLinetypeTableRecordPtr user = OdDbLinetypeTableRecord::cast(userObject.get());
+  ASSERT_FALSE(user.isNull());
+  EXPECT_EQ(user->getName(), OdString(u"LineType1"));
+  EXPECT_EQ(user->numDashes(), 4);
 }
 
 TEST_F(W2dImportTest, ColoursLayersAndLineweightsOfTheRendition) {

@@ -1,0 +1,68 @@
+// Reading the XML of a package.
+#include "dwfimport/DwfXml.h"
+#include <libxml/parser.h>
+#include <algorithm>
+#include <cstring>
+#include <locale>
+#include <sstream>
+#include <string_view>
+#include "dwfimport/DwfPackage.h"
+
+namespace TD_DWF_IMPORT {
+
+DwfXmlDocument::DwfXmlDocument(const std::vector<std::uint8_t>& bytes, const std::string& what) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (text.find("<!DOCTYPE") != std::string_view::npos ||
+      text.find("<!ENTITY") != std::string_view::npos)
+    throw DwfPackageError(what + " declares a document type");
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX))
+    throw DwfPackageError(what + " is too large");
+  m_doc = xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
+                        what.c_str(), nullptr,
+                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!m_doc || !xmlDocGetRootElement(m_doc)) {
+    if (m_doc) xmlFreeDoc(m_doc);
+    m_doc = nullptr;
+    throw DwfPackageError(what + " is not well-formed XML");
+  }
+}
+
+DwfXmlDocument::~DwfXmlDocument() {
+  if (m_doc) xmlFreeDoc(m_doc);
+}
+
+std::string dwfXmlAttribute(const xmlNode* node, const char* name) {
+  for (xmlAttr* a = node->properties; a; a = a->next) {
+    if (std::strcmp(reinterpret_cast<const char*>(a->name), name) != 0) continue;
+    std::string value;
+    for (xmlNode* t = a->children; t; t = t->next)
+      if (t->type == XML_TEXT_NODE && t->content)
+        value += reinterpret_cast<const char*>(t->content);
+    return value;
+  }
+  return {};
+}
+
+bool dwfXmlHasAttribute(const xmlNode* node, const char* name) {
+  for (xmlAttr* a = node->properties; a; a = a->next)
+    if (std::strcmp(reinterpret_cast<const char*>(a->name), name) == 0) return true;
+  return false;
+}
+
+bool dwfXmlNodeIs(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE &&
+         std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+std::vector<double> dwfXmlNumbers(const std::string& text) {
+  std::string spaced = text;
+  std::replace(spaced.begin(), spaced.end(), ',', ' ');
+  std::vector<double> numbers;
+  std::istringstream in(spaced);
+  in.imbue(std::locale::classic());
+  double v = 0;
+  while (numbers.size() < 32 && in >> v) numbers.push_back(v);
+  return numbers;
+}
+
+}  // namespace TD_DWF_IMPORT

@@ -1,0 +1,426 @@
+// Segments, attributes and the geometry of a W3D model as blocks and entities.
+#include "dwfimport/W3dModelWriter.h"
+#include <algorithm>
+#include <cmath>
+#include "db/annotation/OdDbText.h"
+#include "db/entities/OdDb3dPolyline.h"
+#include "db/entities/OdDb3dPolylineVertex.h"
+#include "db/entities/OdDbArc.h"
+#include "db/entities/OdDbBlockReference.h"
+#include "db/entities/OdDbCircle.h"
+#include "db/entities/OdDbEllipse.h"
+#include "db/entities/OdDbFaceRecord.h"
+#include "db/entities/OdDbHatch.h"
+#include "db/entities/OdDbLine.h"
+#include "db/entities/OdDbPolyFaceMesh.h"
+#include "db/entities/OdDbPolyFaceMeshVertex.h"
+#include "db/entities/OdDbSolid.h"
+#include "db/entities/OdDbSpline.h"
+#include "db/objects/OdDbViewTableRecord.h"
+#include "db/tables/OdDbBlockTableRecord.h"
+#include "db/tables/OdDbSymbolTable.h"
+#include "db/tables/OdDbViewportTable.h"
+#include "db/tables/OdDbViewportTableRecord.h"
+#include "dwfimport/W2dEntityWriter.h"
+#include "dwfimport/W2dFontManager.h"
+#include "gs/OdAbstractViewPE.h"
+#include "platform/ge/OdGe.h"
+#include "platform/ge/OdGeCircArc3d.h"
+#include "platform/ge/OdGeKnotVector.h"
+#include "platform/ge/OdGePoint2d.h"
+#include "platform/ge/OdGeTess2.h"
+#include "platform/kernel/OdError.h"
+
+namespace TD_DWF_IMPORT {
+
+namespace {
+
+// (x, y, z) to (x, -z, y): the stream's Y-up axes to the drawing's Z-up axes.
+OdGeMatrix3d w3dYUpToZUp() {
+  OdGeMatrix3d m;
+  m.setCoordSystem(OdGePoint3d::kOrigin, OdGeVector3d(1, 0, 0), OdGeVector3d(0, 0, 1),
+                   OdGeVector3d(0, -1, 0));
+  return m;
+}
+
+OdCmColor w3dTrueColor(const std::array<double, 3>& rgb) {
+  const auto channel = [](double c) {
+    return static_cast<OdUInt8>(static_cast<std::int64_t>(std::trunc(c * 255.0)) & 0xFF);
+  };
+  OdCmColor color;
+  color.assignRgb(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]));
+  return color;
+}
+
+// The sum of the fan's cross products: the normal of a polygon, its length twice the area.
+OdGeVector3d w3dPolygonNormal(const std::vector<OdGePoint3d>& points) {
+  OdGeVector3d normal;
+  for (std::size_t i = 1; i + 1 < points.size(); ++i)
+    normal += (points[i] - points[0]).crossProduct(points[i + 1] - points[0]);
+  return normal;
+}
+
+OdDbBlockTableRecordPtr w3dOpenBlock(const OdDbObjectId& id) {
+  OdDbBlockTableRecordPtr block = OdDbBlockTableRecord::cast(id.openObject(OdDb::kForWrite).get());
+  if (block.isNull()) throw OdError(eNotThatKindOfClass);
+  return block;
+}
+
+}  // namespace
+
+W3dModelWriter::W3dModelWriter(OdDbDatabase* database) : m_db(database), m_fonts(database) {}
+
+OdString W3dModelWriter::blockNameFor(const std::string& segmentName) {
+  if (segmentName.empty()) return OdString(u"*U");
+  std::string name = segmentName;
+  std::replace(name.begin(), name.end(), '\\', '_');
+  return W2dEntityWriter::sanitizeSymbolName(name);
+}
+
+OdResult W3dModelWriter::addToCurrentSegment(OdDbEntity* entity, std::uint32_t kind) {
+  if (!m_current) return eOk;
+  OdDbBlockTableRecordPtr block = w3dOpenBlock(m_current->blockId);
+  m_current->entityIds.push_back(block->appendOdDbEntity(entity));
+  if (kind & m_current->colorMask) entity->setColor(m_current->color, true);
+  if (kind & m_current->visibilityMask)
+    entity->setVisibility((kind & m_current->visibilityValues) ? 0 : 1, true);
+  return entity->transformBy(m_current->matrix);
+}
+
+void W3dModelWriter::openSegment(const std::string& name) {
+  OdDbBlockTableRecordPtr record = OdDbBlockTableRecord::createObject();
+  record->setName(blockNameFor(name));
+  OdDbSymbolTablePtr table =
+      OdDbSymbolTable::cast(m_db->idOfBlockTable().openObject(OdDb::kForWrite).get());
+  const OdDbObjectId blockId = table->add(record.get());
+  table.release();
+
+  W3dSegmentState state;
+  if (m_current) {
+    state = *m_current;
+    state.entityIds.clear();
+  }
+  state.parent = m_current;
+  state.name = name;
+  state.blockId = blockId;
+  std::string key = name.empty() ? record->getName().toUtf8() : name;
+  record.release();
+  // A key already taken (an anonymous block's name that a named segment has as its name) is
+  // told apart, never replaced: the segment it names may still be open.
+  const std::string base = key;
+  for (int n = 2; m_segments.count(key); ++n) key = base + "#" + std::to_string(n);
+  W3dSegmentState* parent = m_current;
+  const auto entry = m_segments.emplace(key, std::move(state)).first;
+  m_current = &entry->second;
+
+  if (name.rfind("_Include Library_", 0) == 0 || name.rfind("_Style Library_", 0) == 0) return;
+  OdSmartPtr<OdDbBlockReference> reference = OdDbBlockReference::createObject();
+  reference->setBlockTableRecord(blockId);
+  if (!parent) reference->setBlockTransform(w3dYUpToZUp());
+  w3dOpenBlock(parent ? parent->blockId : m_db->idOfModelSpaceBlock())
+      ->appendOdDbEntity(reference.get());
+}
+
+void W3dModelWriter::closeSegment() {
+  if (m_current) m_current = m_current->parent;
+}
+
+void W3dModelWriter::referencedSegment(const std::string& name) {
+  if (!m_current) return;
+  const auto found = m_segments.find(name);
+  if (found == m_segments.end()) return;
+  OdSmartPtr<OdDbBlockReference> reference = OdDbBlockReference::createObject();
+  reference->setBlockTableRecord(found->second.blockId);
+  if (addToCurrentSegment(reference.get(), kW3dInsert) != eOk)
+    explodeIntoCurrentBlock(reference.get(), m_current->matrix);
+}
+
+void W3dModelWriter::explodeIntoCurrentBlock(OdDbEntity* reference, const OdGeMatrix3d& matrix) {
+  OdRxObjectPtrArray pieces;
+  if (reference->explode(pieces) != eOk) return;
+  OdDbBlockTableRecordPtr block = w3dOpenBlock(m_current->blockId);
+  for (const OdRxObjectPtr& object : pieces) {
+    OdDbEntityPtr piece = OdDbEntity::cast(object.get());
+    if (piece.isNull()) continue;
+    block->appendOdDbEntity(piece.get());
+    piece->transformBy(matrix);  // a piece that cannot take the matrix stays as it is
+  }
+  reference->setErasedState(true);
+}
+
+void W3dModelWriter::colorRgb(std::uint32_t mask, const std::array<double, 3>& rgb) {
+  if (!m_current) return;
+  m_current->color = w3dTrueColor(rgb);
+  m_current->colorMask |= mask;
+}
+
+void W3dModelWriter::visibility(std::uint32_t mask, std::uint32_t values) {
+  if (!m_current) return;
+  m_current->visibilityMask = mask;
+  m_current->visibilityValues = values;
+}
+
+void W3dModelWriter::modellingMatrix(const std::array<double, 16>& m) {
+  if (!m_current) return;
+  OdGeMatrix3d local;
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned column = 0; column < 4; ++column) local(row, column) = m[4 * column + row];
+  const OdGeMatrix3d product = m_current->matrix * local;
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned column = 0; column < 4; ++column)
+      if (!std::isfinite(product(row, column))) return;  // a product beyond the doubles: left out
+  m_current->matrix = product;
+  for (const OdDbObjectId& id : m_current->entityIds) {
+    OdDbEntityPtr entity = OdDbEntity::cast(id.openObject(OdDb::kForWrite).get());
+    if (entity.isNull()) throw OdError(eNotThatKindOfClass);
+    entity->transformBy(m_current->matrix);
+  }
+}
+
+void W3dModelWriter::textFont(const W3dFont& font) {
+  m_textStyle = m_fonts.applyW3dFont(font);
+  if (m_current && (font.mask & kW3dFontSize)) m_current->textHeight = font.size;
+}
+
+void W3dModelWriter::line(const OdGePoint3d& a, const OdGePoint3d& b) {
+  OdSmartPtr<OdDbLine> line = OdDbLine::createObject();
+  line->setStartPointValue(a);
+  line->setEndPointValue(b);
+  addToCurrentSegment(line.get(), kW3dLines);
+}
+
+void W3dModelWriter::polypoint(char opcode, std::span<const OdGePoint3d> points) {
+  OdSmartPtr<OdDb3dPolyline> polyline = OdDb3dPolyline::createObject();
+  for (const OdGePoint3d& p : points) {
+    OdSmartPtr<OdDb3dPolylineVertex> vertex = OdDb3dPolylineVertex::createObject();
+    vertex->setPosition(p);
+    polyline->appendVertex(vertex.get());
+  }
+  addToCurrentSegment(polyline.get(), kW3dLines);
+  if (opcode != 'G' || points.size() >= 5) return;
+  OdSmartPtr<OdDbSolid> solid = OdDbSolid::createObject();
+  for (unsigned i = 0; i < points.size(); ++i) solid->setCornerPoint(i, points[i]);
+  addToCurrentSegment(solid.get(), kW3dFaces);
+}
+
+void W3dModelWriter::circle(char opcode, const OdGePoint3d& start, const OdGePoint3d& middle,
+                            const OdGePoint3d& end) {
+  OdGeCircArc3d arc;
+  OdGe::ErrorCondition status = OdGe::kOk;
+  arc.set(start, middle, end, status);
+  if (status != OdGe::kOk) {
+    line(start, end);
+    return;
+  }
+  if (opcode == 'C') {
+    OdSmartPtr<OdDbCircle> circle = OdDbCircle::createObject();
+    circle->setCenterPoint(arc.center());
+    circle->setRadiusValue(arc.radius());
+    circle->setNormalValue(arc.normal());
+    addToCurrentSegment(circle.get(), kW3dLines);
+  } else if (opcode == 'c') {
+    OdGeVector3d reference = arc.refVec();
+    reference.transformBy(OdGeMatrix3d::planeToWorld(arc.normal()).inverse());
+    const double startAngle = std::atan2(reference.y, reference.x);
+    const auto normalised = [](double a) {
+      a = std::fmod(a, Oda2PI);
+      return a < 0.0 ? a + Oda2PI : a;
+    };
+    const double stored = normalised(startAngle);
+    OdSmartPtr<OdDbArc> entity = OdDbArc::createObject();
+    entity->setCenterPoint(arc.center());
+    entity->setRadiusValue(arc.radius());
+    entity->setNormalValue(arc.normal());
+    entity->setStartAngleValue(stored);
+    entity->setEndAngleValue(normalised(stored + arc.endAng()));
+    addToCurrentSegment(entity.get(), kW3dLines);
+  }
+}
+
+void W3dModelWriter::ellipse(char opcode, const OdGePoint3d& centre, const OdGeVector3d& major,
+                             const OdGeVector3d& minor, double start, double end) {
+  const OdGeVector3d cross = major.crossProduct(minor);
+  if (major.length() <= 1e-10 || minor.length() <= 1e-10 || cross.length() <= 1e-10) return;
+  const OdGeVector3d normal = cross.normal();
+  const double ratio = std::min(1.0, minor.length() / major.length());
+  if (ratio < 1e-6) return;
+  // The elliptical arc alone (opcode 'e') is drawn too: an outline, without fill.
+  OdSmartPtr<OdDbEllipse> ellipse = OdDbEllipse::createObject();
+  const bool full = opcode == 'E';
+  ellipse->setDefinition(centre, normal, major, ratio, full ? 0.0 : start * Oda2PI,
+                         full ? Oda2PI : end * Oda2PI);
+  addToCurrentSegment(ellipse.get(), kW3dLines);
+  if (!full) return;
+  // The fill: a solid hatch in the ellipse's own plane, placed by the ellipse's frame.
+  OdSmartPtr<OdDbHatch> hatch = OdDbHatch::createObject();
+  hatch->assignPattern(1, OdString(u"SOLID"));
+  hatch->storeAssociative(false);
+  OdDbHatchEdge edge;
+  edge.kind = 3;
+  edge.center = OdGePoint2d(0.0, 0.0);
+  edge.majorAxis = OdGeVector2d(major.length(), 0.0);
+  edge.ratio = ratio;
+  edge.startAngle = 0.0;
+  edge.endAngle = Oda2PI;
+  hatch->addEdgeBoundaryLoop(0x10, {edge});
+  OdGeMatrix3d frame;
+  const OdGeVector3d x = major.normal();
+  frame.setCoordSystem(centre, x, normal.crossProduct(x), normal);
+  hatch->transformBy(frame);
+  addToCurrentSegment(hatch.get(), kW3dFaces);
+}
+
+void W3dModelWriter::nurbsCurve(const W3dNurbsCurve& curve) {
+  OdGePoint3dArray points;
+  for (const OdGePoint3d& p : curve.controlPoints) points.push_back(p);
+  OdGeDoubleArray weights;
+  for (double w : curve.weights) weights.push_back(w);
+  OdGeKnotVector knots(1e-9);
+  for (double k : curve.knots) knots.append(k);
+  try {
+    OdSmartPtr<OdDbSpline> spline = OdDbSpline::createObject();
+    if (spline->setNurbsDefinition(curve.degree, curve.rational, false, false, points, knots,
+                                   weights, 1e-10) != eOk)
+      return;
+    addToCurrentSegment(spline.get(), kW3dLines);
+  } catch (const OdError&) {
+    // A curve the database refuses is left out.
+  }
+}
+
+void W3dModelWriter::text(const OdGePoint3d& position, const std::u16string& string) {
+  OdSmartPtr<OdDbText> text = OdDbText::createObject();
+  if (m_current && m_current->textHeight > 0.0) text->storeHeight(m_current->textHeight);
+  text->storePosition(position);
+  text->storeTextString(OdString(string.c_str()));
+  addToCurrentSegment(text.get(), kW3dText);
+}
+
+void W3dModelWriter::shell(const W3dShell& s) {
+  // Vertex numbers of a mesh are 16-bit: a face naming a point beyond them is left out.
+  constexpr std::size_t kMaxMeshVertices = 32767;
+  OdSmartPtr<OdDbPolyFaceMesh> mesh = OdDbPolyFaceMesh::createObject();
+  for (const OdGePoint3d& p : s.points) {
+    OdSmartPtr<OdDbPolyFaceMeshVertex> vertex = OdDbPolyFaceMeshVertex::createObject();
+    vertex->setPosition(p);
+    mesh->appendVertex(vertex.get());
+  }
+  // The points in the plane of the whole point list, for the tessellator.
+  std::vector<OdGePoint2d> planar;
+  {
+    const OdGeVector3d normal = w3dPolygonNormal(s.points);
+    OdGeMatrix3d toPlane;
+    if (normal.length() > 1e-10) toPlane = OdGeMatrix3d::planeToWorld(normal.normal()).inverse();
+    planar.reserve(s.points.size());
+    for (OdGePoint3d p : s.points) {
+      p.transformBy(toPlane);
+      planar.emplace_back(p.x, p.y);
+    }
+  }
+  const auto newRecord = [&](std::size_t face) {
+    OdSmartPtr<OdDbFaceRecord> record = OdDbFaceRecord::createObject();
+    if (s.hasFaceAttributes && face < s.faceFlags.size() && (s.faceFlags[face] & 0x1))
+      record->setColor(w3dTrueColor(s.faceColors[face]), true);
+    return record;
+  };
+  const auto fits = [&](std::int32_t index) {
+    return static_cast<std::size_t>(index) < kMaxMeshVertices;
+  };
+  const std::vector<std::int32_t>& list = s.faces;
+  std::size_t p = 0, f = 0;
+  while (p < list.size()) {
+    const std::int32_t n = list[p];
+    if (n < 0) {  // a hole without a face before it
+      p += static_cast<std::size_t>(-static_cast<std::int64_t>(n)) + 1;
+      ++f;
+      continue;
+    }
+    const std::size_t count = static_cast<std::size_t>(n);
+    const bool followedByHole = p + count + 1 < list.size() && list[p + count + 1] <= 0;
+    const std::span<const std::int32_t> indices(list.data() + p + 1, count);
+    const bool usable = std::all_of(indices.begin(), indices.end(), fits);
+    if (count <= 4 && !followedByHole) {
+      if (count >= 1 && usable) {
+        OdSmartPtr<OdDbFaceRecord> record = newRecord(f);
+        for (std::size_t i = 0; i < count; ++i)
+          record->setVertexAt(static_cast<int>(i), static_cast<OdInt16>(indices[i] + 1));
+        mesh->appendFaceRecord(record.get());
+      }
+      p += count + 1;
+      ++f;
+      continue;
+    }
+    // Triangulated: the face and the holes that follow it.
+    OdGeTess2 tess;
+    tess.setPoints(planar.data(), static_cast<unsigned>(planar.size()));
+    bool allUsable = usable;
+    if (count > 0) tess.addContour(indices.data(), static_cast<unsigned>(count));
+    const std::size_t faceIndex = f;
+    p += count + 1;
+    while (p < list.size() && list[p] < 0) {
+      ++f;
+      const std::size_t m = static_cast<std::size_t>(-static_cast<std::int64_t>(list[p]));
+      const std::span<const std::int32_t> hole(list.data() + p + 1, m);
+      allUsable = allUsable && std::all_of(hole.begin(), hole.end(), fits);
+      if (m > 0) tess.addContour(hole.data(), static_cast<unsigned>(m));
+      p += m + 1;
+    }
+    ++f;
+    std::vector<OdGeTess2::Polygon> rings;
+    if (!allUsable || !tess.tessellate(rings)) continue;
+    for (const OdGeTess2::Polygon& ring : rings) {
+      for (std::size_t i = 1; i + 1 < ring.size(); ++i) {
+        const std::int32_t a = ring[0].index, b = ring[i].index, c = ring[i + 1].index;
+        if (!fits(a) || !fits(b) || !fits(c)) continue;  // points the tessellator added
+        OdSmartPtr<OdDbFaceRecord> record = newRecord(faceIndex);
+        record->setVertexAt(0, static_cast<OdInt16>(a + 1));
+        record->setVertexAt(1, static_cast<OdInt16>(b + 1));
+        record->setVertexAt(2, static_cast<OdInt16>(c + 1));
+        mesh->appendFaceRecord(record.get());
+      }
+    }
+  }
+  addToCurrentSegment(mesh.get(), kW3dFaces);
+}
+
+void W3dModelWriter::camera(char opcode, const W3dCamera& c) {
+  if (opcode == '}') {
+    OdDbObjectPtr tableObject = m_db->idOfViewportTable().openObject(OdDb::kForRead);
+    OdDbViewportTable* table = OdDbViewportTable::cast(tableObject.get()).get();
+    if (!table) throw OdError(eNotThatKindOfClass);
+    OdDbObjectPtr record = table->activeRecordId().openObject(OdDb::kForWrite);
+    if (OdDbViewportTableRecord::cast(record.get()).isNull()) throw OdError(eNotThatKindOfClass);
+    const auto yUpToZUp = [](const OdGeVector3d& v) { return OdGeVector3d(v.x, -v.z, v.y); };
+    const OdGeVector3d direction = yUpToZUp(c.position - c.target);
+    const OdGeVector3d up = yUpToZUp(c.up);
+    // The target turned like the direction, so the view looks at the model where it lies.
+    const OdGePoint3d target(c.target.x, -c.target.z, c.target.y);
+    if (direction.length() <= 1e-10 || up.length() <= 1e-10) return;
+    odAbstractViewPEOf(record.get())
+        ->setView(record.get(), target, direction, up, c.fieldWidth, c.fieldHeight, c.perspective,
+                  OdGePoint2d(0.0, 0.0));
+    return;
+  }
+  OdDbSymbolTablePtr table =
+      OdDbSymbolTable::cast(m_db->idOfViewTable().openObject(OdDb::kForWrite).get());
+  if (table.isNull()) throw OdError(eNotThatKindOfClass);
+  const OdString name = W2dEntityWriter::sanitizeSymbolName(c.name);
+  OdDbObjectPtr record;
+  const OdDbObjectId existing = table->findIdByName(name);
+  if (!existing.isNull()) {
+    record = existing.openObject(OdDb::kForWrite);
+    if (OdDbViewTableRecord::cast(record.get()).isNull()) throw OdError(eNotThatKindOfClass);
+  } else {
+    OdSmartPtr<OdDbViewTableRecord> view = OdDbViewTableRecord::createObject();
+    view->setName(name);
+    table->add(view.get());
+    record = view;
+  }
+  const OdGeVector3d direction = c.position - c.target;
+  if (direction.length() <= 1e-10 || c.up.length() <= 1e-10) return;
+  odAbstractViewPEOf(record.get())
+      ->setView(record.get(), c.target, direction, c.up, c.fieldWidth, c.fieldHeight, c.perspective,
+                OdGePoint2d(0.0, 0.0));
+}
+
+}  // namespace TD_DWF_IMPORT
