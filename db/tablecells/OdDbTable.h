@@ -11,6 +11,7 @@
 
 #include "db/entities/OdDbBlockReference.h"
 #include "db/tablecells/OdDbLegacyTableCell.h"
+#include "db/tablecells/OdLinkedTableData.h"
 
 // How the table is split into pieces, carried through the files.
 struct OdDbTableBreakHeight {
@@ -32,6 +33,8 @@ struct OdDbTableBreakData {
   OdInt32 valueA = 0;
   OdInt32 valueB = 0;
 };
+
+class OdDbTable;
 
 class OdDbTableImpl : public OdDbBlockReferenceImpl {
  public:
@@ -66,6 +69,22 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   void readDwgOverrideBlocks(OdDbDwgFiler* filer, int version);
   void writeDwgOverrideBlocks(OdDbDwgFiler* filer, int version) const;
   void readDxfTable(OdDbObject* table, OdDbDxfFiler* filer);
+  // The 2008-and-later DWG form: carried values, the embedded content, the break data.
+  void readDwg2008(OdDbDwgFiler* filer, int version);
+  void writeDwg2008(const OdDbTable* table, OdDbDwgFiler* filer, int version) const;
+
+  // The grid, its sizes and the table-level overrides rebuilt from `m_content` (a table read in
+  // the 2008 form). With `firstPieceOnly` a broken table keeps the rows of its first piece. The
+  // rows' cell styles are known by the ids a table style gives its title, header and data
+  // styles (1, 2, 3); a row of another style counts as a data row.
+  void syncLegacyFromContent(bool firstPieceOnly);
+  // The content made from the grid, for the 2008 form: sizes, row styles by row type, values,
+  // fields, blocks, the cells' overrides as their formats, merged ranges.
+  void copyLegacyToContent(const OdDbTable* table, OdLinkedTableData& content) const;
+  // The pieces of a broken table into `m_breakData.rowRanges` (nothing unless breaking is
+  // enabled): the body rows of each piece and its offset from the table's position in the
+  // table's plane.
+  void computeTableBreaks(const OdDbTable* table);
   void writeDxfTable(OdDbDxfFiler* filer) const;
 
   OdDbObjectId m_tableStyleId;
@@ -93,9 +112,11 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   OdUInt16 m_dwgCarriedShort = 38;
   // Bit 1: not yet filled from a file (cleared when a read starts).
   OdUInt8 m_stateFlags = 2;
-  // True when the table was read from a 2008-or-later DWG record, whose content object (the
-  // grid of that form) is not read: the table then has its block alone.
+  // True when the table's grid could not be made (a damaged DXF record): it then has its block
+  // alone.
   bool m_contentNotRead = false;
+  // The content as the 2008 DWG form carried it; the grid above is made from it after the read.
+  OdLinkedTableData m_content;
 };
 
 class OdDbTable : public OdDbBlockReference {
@@ -104,6 +125,14 @@ class OdDbTable : public OdDbBlockReference {
 
   // Row types.
   enum RowType { kDataRow = 1, kTitleRow = 2, kHeaderRow = 4 };
+  // Bits of the break options.
+  enum BreakOption {
+    kBreakEnabled = 0x1,
+    kBreakRepeatTopLabels = 0x2,
+    kBreakRepeatBottomLabels = 0x4,
+    kBreakManualPositions = 0x8,
+    kBreakManualHeights = 0x10,
+  };
 
   OdDbObjectId tableStyle() const;
   void setTableStyle(const OdDbObjectId& styleId);
@@ -144,8 +173,39 @@ class OdDbTable : public OdDbBlockReference {
   double textHeight(OdUInt32 row, OdUInt32 column) const;
   OdDbObjectId textStyle(OdUInt32 row, OdUInt32 column) const;
   int alignment(OdUInt32 row, OdUInt32 column) const;
-  // Whether the table was read with its grid (false for a 2008-or-later DWG record, whose
-  // content is not read yet).
+  // Grid lines of one edge of a cell (edges 1 top, 2 right, 4 bottom, 8 left): the neighbour
+  // across the edge (null at the border), the edge's grid line type for the table style (1 top,
+  // 2 inside horizontal, 4 bottom, 8 left, 16 inside vertical, 32 right) with the row type it
+  // belongs to, and its colour, lineweight and visibility (1 visible, 0 hidden) from the cell's
+  // override, the neighbour's across a shared edge, the table's override for the grid line type
+  // and row type, else the table style's. A cell outside the grid gives the defaults.
+  const OdDbLegacyTableCell* neighbourCell(OdUInt32 row, OdUInt32 column, int edge) const;
+  int classifyEdge(OdUInt32 row, OdUInt32 column, int edge, int& rowTypeOut) const;
+  OdCmColor gridColor(OdUInt32 row, OdUInt32 column, int edge) const;
+  OdInt16 gridLineweight(OdUInt32 row, OdUInt32 column, int edge) const;
+  int gridVisibility(OdUInt32 row, OdUInt32 column, int edge) const;
+  // Breaking the table into pieces. The break data is carried by the 2008 DWG form; setting it
+  // with the enabled bit marks the table broken. `computeBreaks` fills the row ranges of the
+  // pieces (flow direction of the pieces: 1 to the right, 2 along the rows, 4 to the left).
+  const OdDbTableBreakData& breakData() const;
+  void setBreakData(const OdDbTableBreakData& data);
+  void computeBreaks();
+  // The pieces as `computeBreaks` would make them, the table unchanged; empty when breaking is
+  // not enabled.
+  std::vector<OdDbTableBreakRowRange> breakPieces() const;
+  // The label rows (title, header) repeated at the top and the bottom of every piece, by the
+  // repeat options.
+  void labelRowCounts(OdUInt32& top, OdUInt32& bottom) const;
+  // Their height, and the body rows left between them (first body row .. body end - 1).
+  double labelRowsHeight(OdUInt32& firstBodyRow, OdUInt32& bodyEnd) const;
+  // The last row that has to stay in one piece with `row`: merged cells spanning rows join them.
+  OdUInt32 lastRowOfMergedBand(OdUInt32 row) const;
+  // The heights of rows first .. last (0 when last < first).
+  double sumRowHeights(OdUInt32 firstRow, OdUInt32 lastRow) const;
+  // The height of break height entry `index`; 0 past the entries.
+  double breakHeight(OdUInt32 index) const;
+
+  // Whether the table has a grid to lay out (false for a damaged record that kept its block).
   bool hasGrid() const;
 
   OdResult readDwgFields(OdDbDwgFiler* filer) override;
@@ -161,6 +221,10 @@ class OdDbTable : public OdDbBlockReference {
   explicit OdDbTable(OdDbObjectImpl* impl) : OdDbBlockReference(impl) {}
 
  private:
+  // The value of an edge's override of kind `base` (136 colour, 140 lineweight, 144 hidden),
+  // from the cell or, for a shared edge, its neighbour.
+  template <class T>
+  bool edgeOverride(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base, T& out) const;
   const OdDbTableImpl* tImpl() const { return static_cast<const OdDbTableImpl*>(impl()); }
   OdDbTableImpl* tImpl() { return OdDbTableImpl::getImpl(this); }
 };
