@@ -13,7 +13,9 @@
 #include "db/tablecells/OdDbTable.h"
 #include "db/tablecells/OdDbTableLayout.h"
 #include "db/tables/OdDbBlockTableRecord.h"
+#include "platform/dwg/OdDwgFileStream.h"
 #include "platform/filers/OdDbMemoryDwgFiler.h"
+#include "platform/kernel/OdRxObjectImpl.h"
 #include "platform/filers/OdDbStub.h"
 
 using dxfread::Groups;
@@ -408,6 +410,95 @@ TEST_F(TableFixture, TheGridSurvivesThe2008DwgFormOfEveryVersion) {
     for (std::size_t i = 0; i < after.texts.size(); ++i)
       EXPECT_EQ(after.texts[i].text, before.texts[i].text);
     EXPECT_EQ(after.blocks.size(), before.blocks.size());
+  }
+}
+
+namespace {
+
+// Ids of a bit-stream record back to the drawing's objects by their handles.
+class TableTestIdsByHandle : public DwgIdResolver {
+ public:
+  explicit TableTestIdsByHandle(OdDbDatabase* db) : m_db(db) {}
+  OdDbObjectId resolve(OdUInt64 handle, OdDb::ReferenceType) override {
+    return m_db->getOdDbObjectId(handle);
+  }
+
+ private:
+  OdDbDatabase* m_db;
+};
+
+DwgBitReader tableTestReaderOf(const DwgBitWriter& w, const char* what) {
+  DwgBitReader r(w.bytes().data(), w.bytes().size(), w.version(), what);
+  r.setBitLimit(w.bitSize());
+  return r;
+}
+
+}  // namespace
+
+TEST_F(TableFixture, The2008FormReadsBackBitForBitWithItsBreakData) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
+  ASSERT_FALSE(table.isNull());
+  OdDbTableBreakData breaks;
+  breaks.options = OdDbTable::kBreakEnabled;
+  breaks.heights.push_back({OdGePoint3d(1, 2, 0), 2.0, 3});
+  breaks.rowRanges.push_back({OdGePoint3d(), 0, 1});
+  breaks.rowRanges.push_back({OdGePoint3d(12, 0, 0), 2, 2});
+  {
+    OdDbObjectPtr writable = table->selfId().openObject(OdDb::kForWrite);
+    OdDbTable* t = OdDbTable::cast(writable.get()).get();
+    tableTestAddValuesAndOverrides(t, r.db.get());
+    t->setBreakData(breaks);
+  }
+  for (int version : {int(OdDb::vAC24), int(OdDb::vAC32)}) {
+    SCOPED_TRACE(version);
+    OdStaticRxObject<OdDwgFileStreamWriter> w(version);
+    w.setDatabase(r.db.get());
+    table->writeDwgFields(&w);
+    TableTestIdsByHandle ids(r.db.get());
+    OdStaticRxObject<OdDwgFileStream> reader;
+    reader.setStreams(tableTestReaderOf(w.main(), "main"), tableTestReaderOf(w.strings(), "strings"),
+                      tableTestReaderOf(w.handles(), "handles"));
+    reader.setVersion(version);
+    reader.setResolver(&ids);
+    reader.setDatabase(r.db.get());
+    OdSmartPtr<OdDbTable> back = OdDbTable::createObject();
+    ASSERT_EQ(back->readDwgFields(&reader), eOk);
+    EXPECT_EQ(reader.main().bitsLeft(), 0u);
+    tableTestCheckKept(back.get(), false);
+    const OdDbTableBreakData& read = back->breakData();
+    EXPECT_EQ(read.options, breaks.options);
+    ASSERT_EQ(read.heights.size(), 1u);
+    EXPECT_TRUE(read.heights[0].position.isEqualTo(OdGePoint3d(1, 2, 0)));
+    EXPECT_EQ(read.heights[0].flags, 3);
+    ASSERT_EQ(read.rowRanges.size(), 2u);
+    EXPECT_EQ(read.rowRanges[1].firstRow, 2);
+    EXPECT_TRUE(read.rowRanges[1].position.isEqualTo(OdGePoint3d(12, 0, 0)));
+  }
+}
+
+TEST_F(TableFixture, ADamaged2008RecordIsAnErrorOfThatTable) {
+  kxdump::ReadResult r = read(dxfread::dxfText(tableTestDrawing()));
+  ASSERT_FALSE(r.db.isNull()) << r.normalError;
+  OdSmartPtr<OdDbTable> table = tableTestOpen(r.db.get(), 0x50);
+  ASSERT_FALSE(table.isNull());
+  OdStaticRxObject<OdDwgFileStreamWriter> w(OdDb::vAC27);
+  w.setInline(true, true);
+  w.setDatabase(r.db.get());
+  table->writeDwgFields(&w);
+  // Every cut of the record fails as a read error of that object: no crash, no huge grid.
+  const std::vector<OdUInt8>& bytes = w.main().bytes();
+  TableTestIdsByHandle ids(r.db.get());
+  for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
+    OdStaticRxObject<OdDwgFileStream> reader;
+    DwgBitReader main(bytes.data(), cut, OdDb::vAC27, "main");
+    reader.setStreams(main, std::nullopt, std::nullopt);
+    reader.setVersion(OdDb::vAC27);
+    reader.setResolver(&ids);
+    reader.setDatabase(r.db.get());
+    OdSmartPtr<OdDbTable> back = OdDbTable::createObject();
+    EXPECT_THROW(back->readDwgFields(&reader), OdError) << cut;
   }
 }
 
