@@ -37,6 +37,7 @@
 #include "db/objects/OdGrDataDrawer.h"
 #include "db/tablecells/OdDbTableCellsModule.h"
 #include "db/tables/OdDbDictionary.h"
+#include "db/objects/OdDbProxyWrapperClasses.h"
 #include "db/tables/OdDbTablesModule.h"
 
 namespace {
@@ -166,11 +167,13 @@ void odDbObjectsInitClasses() {
   OdDbNavisworksDefinition::rxInitClass();
   OdDbNavisworksReference::rxInitClass();
   for (const OdDbExtraClassRow& row : kExtraClasses) odDbRegisterExtraClass(row);
+  odDbRegisterProxyWrapperClasses();
   odDbAttachProxyGraphicsDrawing();
 }
 
 void odDbObjectsUninitClasses() {
   odDbDetachProxyGraphicsDrawing();
+  odDbUnregisterProxyWrapperClasses();
   odDbUnregisterCompoundObjectIdClasses();
   // Derived classes go before their parents.
   for (auto row = std::rbegin(kExtraClasses); row != std::rend(kExtraClasses); ++row)

@@ -7,6 +7,7 @@
 // block cannot be opened) is drawn from its grid: the layout of OdDbTableLayout.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "db/entities/OdDbBlockReference.h"
@@ -110,6 +111,10 @@ class OdDbTableImpl : public OdDbBlockReferenceImpl {
   bool m_dwgCarriedFlag = true;
   OdInt32 m_dwgCarriedInt2 = 0;
   OdUInt16 m_dwgCarriedShort = 38;
+  // The selected cells (first row, last row, first column, last column; -1 none) and the last
+  // point a pick found, relative to the corner of the piece it hit (x across, y down the rows).
+  std::array<OdInt32, 4> m_subSelection{-1, -1, -1, -1};
+  OdGePoint3d m_pickPoint;
   // Bit 1: not yet filled from a file (cleared when a read starts).
   OdUInt8 m_stateFlags = 2;
   // True when the table's grid could not be made (a damaged DXF record): it then has its block
@@ -184,6 +189,37 @@ class OdDbTable : public OdDbBlockReference {
   OdCmColor gridColor(OdUInt32 row, OdUInt32 column, int edge) const;
   OdInt16 gridLineweight(OdUInt32 row, OdUInt32 column, int edge) const;
   int gridVisibility(OdUInt32 row, OdUInt32 column, int edge) const;
+  // Whether the cell or the neighbour holding the shared edge sets the edge's value of kind
+  // `base` (136 colour, 140 lineweight, 144 visibility) itself.
+  bool edgeHasOverride(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base) const;
+  // The table's own value for a grid line type and row type: its override, else the style's.
+  OdCmColor tableGridColor(int gridType, int rowType) const;
+  OdInt16 tableGridLineweight(int gridType, int rowType) const;
+  int tableGridVisibility(int gridType, int rowType) const;
+
+  // Editing the cells' overrides. A value equal to what the table gives the cell's row type
+  // (or grid line type) removes the cell's override, another is stored; an edge shared with a
+  // neighbour keeps its value in whichever of the two holds the edge. OdError 5 for a cell
+  // outside the grid, a text setting of a block cell and the reverse.
+  void setGridColor(OdUInt32 row, OdUInt32 column, int edgeMask, const OdCmColor& color);
+  void setGridLineweight(OdUInt32 row, OdUInt32 column, int edgeMask, OdInt16 lineweight);
+  // 1 visible, 0 hidden.
+  void setGridVisibility(OdUInt32 row, OdUInt32 column, int edgeMask, int visibility);
+  void setCellAlignment(OdUInt32 row, OdUInt32 column, OdInt16 alignment);
+  void setCellBackgroundFillNone(OdUInt32 row, OdUInt32 column, bool none);
+  void setCellBackgroundColor(OdUInt32 row, OdUInt32 column, const OdCmColor& color);
+  void setCellContentColor(OdUInt32 row, OdUInt32 column, const OdCmColor& color);
+  void setCellTextStyle(OdUInt32 row, OdUInt32 column, const OdDbObjectId& textStyle);
+  void setCellTextHeight(OdUInt32 row, OdUInt32 column, double height);
+  // A block cell's block; its attribute definitions that are not constant get empty texts.
+  void setCellBlock(OdUInt32 row, OdUInt32 column, const OdDbObjectId& blockId, bool autoScale);
+  void setCellAttributeValue(OdUInt32 row, OdUInt32 column, const OdDbObjectId& definitionId,
+                             const OdString& text);
+  // 0 or 1 the table's overrides, 2 every cell's.
+  void clearOverrides(int kind);
+  // The cells' override flags: those of their own values and those of the edges they share
+  // with a neighbour that holds a value for it.
+  void recomputeEdgeOverrideFlags();
   // Breaking the table into pieces. The break data is carried by the 2008 DWG form; setting it
   // with the enabled bit marks the table broken. `computeBreaks` fills the row ranges of the
   // pieces (flow direction of the pieces: 1 to the right, 2 along the rows, 4 to the left).
@@ -205,6 +241,32 @@ class OdDbTable : public OdDbBlockReference {
   // The height of break height entry `index`; 0 past the entries.
   double breakHeight(OdUInt32 index) const;
 
+  // Cell geometry and picking. Corners (top-left, top-right, bottom-left, bottom-right) of the
+  // cell, or of the merged range it starts, in table coordinates: x along the rows, the rows
+  // going down (up for a table that flows upwards), each piece of a broken table at its place.
+  // OdError 5 outside the grid.
+  void cellCorners(OdUInt32 row, OdUInt32 column, std::vector<OdGePoint3d>& points) const;
+  // The same in the drawing, inset by the margins unless `isOuterCell`.
+  void cellExtents(OdUInt32 row, OdUInt32 column, bool isOuterCell, std::vector<OdGePoint3d>& points) const;
+  // Where the cell's content attaches: its alignment's corner, side or middle within the margins.
+  OdGePoint3d attachmentPoint(OdUInt32 row, OdUInt32 column) const;
+  // The cell under the ray through `point` along `direction`, the tolerances widening every
+  // cell; `piece` the piece of a broken table (-1 otherwise). False (all -1) when no cell is hit;
+  // a ray parallel to the table leaves the outputs untouched.
+  bool hitTestCell(const OdGePoint3d& point, const OdGeVector3d& direction, double toleranceX,
+                   double toleranceY, OdInt32& row, OdInt32& column, OdInt32& piece) const;
+  // As hitTestCell, a cell inside a merged range answering the range's top-left cell.
+  bool hitTest(const OdGePoint3d& point, const OdGeVector3d& viewDirection, double xAperture,
+               double yAperture, OdInt32& row, OdInt32& column) const;
+  // The top-left cell of the merged range that covers the cell; false when none does.
+  bool mergeOrigin(OdUInt32 row, OdUInt32 column, OdUInt32& originRow, OdUInt32& originColumn) const;
+  // The selected cells; a negative first row or column clears the selection.
+  void setSubSelection(OdInt32 minRow, OdInt32 maxRow, OdInt32 minColumn, OdInt32 maxColumn);
+  // Steps from (row, column): 3 left, 4 down, 5 up, any other right (to the next row's first
+  // cell after the last column); merged cells of the selection move from their range's edge.
+  // eInvalidInput (row and column unchanged) when there is no cell that way.
+  OdResult selectNextCell(int direction, OdInt32& row, OdInt32& column) const;
+
   // Whether the table has a grid to lay out (false for a damaged record that kept its block).
   bool hasGrid() const;
 
@@ -225,6 +287,12 @@ class OdDbTable : public OdDbBlockReference {
   // from the cell or, for a shared edge, its neighbour.
   template <class T>
   bool edgeOverride(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base, T& out) const;
+  // The single-edge store and removal of an override of kind `base` (136, 140, 144).
+  void setEdgeProperty(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base, const OdTableVariant& value);
+  void clearEdgeProperty(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base);
+  // Stores the cell override under `key` when it differs from the table's value, else removes it.
+  void setCellOverrideUnlessInherited(OdUInt32 row, OdUInt32 column, OdInt32 key, const OdTableVariant& value,
+                                      bool inherited);
   const OdDbTableImpl* tImpl() const { return static_cast<const OdDbTableImpl*>(impl()); }
   OdDbTableImpl* tImpl() { return OdDbTableImpl::getImpl(this); }
 };

@@ -108,6 +108,45 @@ bool OdDbTable::edgeOverride(OdUInt32 row, OdUInt32 column, int edge, OdInt32 ba
   return neighbour && neighbour->overrides.get(base + tableEdgeIndex(tableOppositeEdge(edge)), out);
 }
 
+bool OdDbTable::edgeHasOverride(OdUInt32 row, OdUInt32 column, int edge, OdInt32 base) const {
+  const OdInt32 key = base + tableEdgeIndex(edge);
+  if (row >= numRows() || column >= numColumns()) return false;
+  const OdDbLegacyTableCell& target = cell(row, column);
+  if (target.overrides.has(key)) return true;
+  const bool isVirtual = (target.edgeFlags & edge) && (target.virtualEdgeFlags & edge);
+  const OdDbLegacyTableCell* neighbour = isVirtual ? neighbourCell(row, column, edge) : nullptr;
+  return neighbour && neighbour->overrides.has(base + tableEdgeIndex(tableOppositeEdge(edge)));
+}
+
+OdCmColor OdDbTable::tableGridColor(int gridType, int rowType) const {
+  OdCmColor color;
+  if (tImpl()->m_tableOverrides.get(
+          40 + 6 * tableGridRowGroup(rowType) + tableGridTypeIndex(gridType), color))
+    return color;
+  const OdSmartPtr<OdDbTableStyle> style = tableGridStyleOf(this);
+  return style.isNull() ? OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock)
+                        : style->gridColorOfRow(gridType, rowType);
+}
+
+OdInt16 OdDbTable::tableGridLineweight(int gridType, int rowType) const {
+  OdInt16 weight = -2;
+  if (tImpl()->m_tableOverrides.get(
+          70 + 6 * tableGridRowGroup(rowType) + tableGridTypeIndex(gridType), weight))
+    return weight;
+  const OdSmartPtr<OdDbTableStyle> style = tableGridStyleOf(this);
+  return style.isNull() ? OdInt16(-2) : OdInt16(style->gridLineWeightOfRow(gridType, rowType));
+}
+
+int OdDbTable::tableGridVisibility(int gridType, int rowType) const {
+  bool hidden = false;
+  if (tImpl()->m_tableOverrides.get(
+          100 + 6 * tableGridRowGroup(rowType) + tableGridTypeIndex(gridType), hidden))
+    return hidden ? 0 : 1;
+  const OdSmartPtr<OdDbTableStyle> style = tableGridStyleOf(this);
+  // The style's word is 1 for a hidden line.
+  return !style.isNull() && style->gridVisibilityOfRow(gridType, rowType) == 1 ? 0 : 1;
+}
+
 OdCmColor OdDbTable::gridColor(OdUInt32 row, OdUInt32 column, int edge) const {
   assertReadEnabled();
   OdCmColor color;
@@ -115,12 +154,7 @@ OdCmColor OdDbTable::gridColor(OdUInt32 row, OdUInt32 column, int edge) const {
   if (edgeOverride(row, column, edge, OdDbLegacyTableCell::kEdgeColor, color)) return color;
   int type = kDataRow;
   const int gridType = classifyEdge(row, column, edge, type);
-  if (tImpl()->m_tableOverrides.get(40 + 6 * tableGridRowGroup(type) + tableGridTypeIndex(gridType),
-                                    color))
-    return color;
-  const OdSmartPtr<OdDbTableStyle> style = tableGridStyleOf(this);
-  return style.isNull() ? OdCmColor::OdCmColorFromMethod(OdCmEntityColor::kByBlock)
-                        : style->gridColorOfRow(gridType, type);
+  return tableGridColor(gridType, type);
 }
 
 OdInt16 OdDbTable::gridLineweight(OdUInt32 row, OdUInt32 column, int edge) const {
@@ -130,11 +164,7 @@ OdInt16 OdDbTable::gridLineweight(OdUInt32 row, OdUInt32 column, int edge) const
   if (edgeOverride(row, column, edge, OdDbLegacyTableCell::kEdgeLineweight, weight)) return weight;
   int type = kDataRow;
   const int gridType = classifyEdge(row, column, edge, type);
-  if (tImpl()->m_tableOverrides.get(70 + 6 * tableGridRowGroup(type) + tableGridTypeIndex(gridType),
-                                    weight))
-    return weight;
-  const OdSmartPtr<OdDbTableStyle> style = tableGridStyleOf(this);
-  return style.isNull() ? OdInt16(-2) : OdInt16(style->gridLineWeightOfRow(gridType, type));
+  return tableGridLineweight(gridType, type);
 }
 
 int OdDbTable::gridVisibility(OdUInt32 row, OdUInt32 column, int edge) const {
@@ -145,10 +175,5 @@ int OdDbTable::gridVisibility(OdUInt32 row, OdUInt32 column, int edge) const {
     return hidden ? 0 : 1;
   int type = kDataRow;
   const int gridType = classifyEdge(row, column, edge, type);
-  if (tImpl()->m_tableOverrides.get(
-          100 + 6 * tableGridRowGroup(type) + tableGridTypeIndex(gridType), hidden))
-    return hidden ? 0 : 1;
-  const OdSmartPtr<OdDbTableStyle> style = tableGridStyleOf(this);
-  // The style's word is 1 for a hidden line.
-  return !style.isNull() && style->gridVisibilityOfRow(gridType, type) == 1 ? 0 : 1;
+  return tableGridVisibility(gridType, type);
 }

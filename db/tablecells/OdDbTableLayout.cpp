@@ -78,22 +78,54 @@ void tableLayoutAddSegment(std::vector<OdDbTableLayoutLine>& lines,
   lines.push_back(segment);
 }
 
-// The segment of one cell edge, with the traits of the edge: `edge` of cell (r, c), and when the
-// edge is shared, `otherEdge` of cell (otherRow, otherColumn). Hidden only when both sides hide
-// it; the traits are those of a visible side, the first cell's first.
-bool tableLayoutEdgeSegment(const OdDbTable* table, OdUInt32 r, OdUInt32 c, int edge, bool shared,
-                            OdUInt32 otherRow, OdUInt32 otherColumn, int otherEdge,
-                            OdDbTableLayoutLine& segment) {
-  const bool visible = table->gridVisibility(r, c, edge) != 0;
-  const bool otherVisible = shared && table->gridVisibility(otherRow, otherColumn, otherEdge) != 0;
-  if (!visible && !otherVisible) return false;
-  if (!visible) {
-    r = otherRow;
-    c = otherColumn;
-    edge = otherEdge;
+// One side of a grid line: visible, colour and lineweight of `edge` of cell (r, c). With
+// `asBottom` the edge is the bottom of a piece that ends before the table does: it counts as a
+// bottom line of its row type, not as a line inside the rows, unless the cell sets it itself.
+struct TableLayoutSide {
+  bool visible = false;
+  OdCmColor color;
+  OdInt16 lineWeight = -2;
+};
+
+TableLayoutSide tableLayoutSideOf(const OdDbTable* table, OdUInt32 r, OdUInt32 c, int edge,
+                                  bool asBottom = false) {
+  TableLayoutSide side;
+  if (asBottom) {
+    const int type = table->rowType(r);
+    side.visible = table->edgeHasOverride(r, c, edge, OdDbLegacyTableCell::kEdgeVisibility)
+                       ? table->gridVisibility(r, c, edge) != 0
+                       : table->tableGridVisibility(4, type) != 0;
+    side.color = table->edgeHasOverride(r, c, edge, OdDbLegacyTableCell::kEdgeColor)
+                     ? table->gridColor(r, c, edge)
+                     : table->tableGridColor(4, type);
+    side.lineWeight = table->edgeHasOverride(r, c, edge, OdDbLegacyTableCell::kEdgeLineweight)
+                          ? table->gridLineweight(r, c, edge)
+                          : table->tableGridLineweight(4, type);
+    return side;
   }
-  segment.color = table->gridColor(r, c, edge);
-  segment.lineWeight = table->gridLineweight(r, c, edge);
+  side.visible = table->gridVisibility(r, c, edge) != 0;
+  side.color = table->gridColor(r, c, edge);
+  side.lineWeight = table->gridLineweight(r, c, edge);
+  return side;
+}
+
+bool tableLayoutColorIsOpen(const OdCmColor& color) {
+  return color.isByBlockMethod() || (color.isByACI() && color.colorIndex() == 0);
+}
+
+// The segment of a grid line between two sides (the second absent at the table's border):
+// hidden only when both sides hide it; the traits those of the first visible side, what that
+// side leaves by block taken from the other side when it shows.
+bool tableLayoutSegmentOf(const TableLayoutSide& first, const TableLayoutSide* second,
+                          OdDbTableLayoutLine& segment) {
+  const bool secondVisible = second && second->visible;
+  if (!first.visible && !secondVisible) return false;
+  const TableLayoutSide& own = first.visible ? first : *second;
+  const TableLayoutSide* other = first.visible ? (secondVisible ? second : nullptr) : nullptr;
+  segment.color = own.color;
+  segment.lineWeight = own.lineWeight;
+  if (other && tableLayoutColorIsOpen(own.color)) segment.color = other->color;
+  if (other && own.lineWeight == -2) segment.lineWeight = other->lineWeight;
   return true;
 }
 
@@ -152,16 +184,24 @@ void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
       }
       OdDbTableLayoutLine segment{OdGePoint3d(edges.x[c], edges.y[r], 0.0),
                                   OdGePoint3d(edges.x[c + 1], edges.y[r], 0.0)};
-      // The line above row r is the top of row r, and the bottom of row r - 1.
-      // Between two shown rows that follow each other in the table the line is shared.
-      const bool shared = r > 0 && r < rows && shown[r] == shown[r - 1] + 1;
-      const bool shows =
-          r < rows
-              ? tableLayoutEdgeSegment(table, shown[r], c, OdDbLegacyTableCell::kTopEdge, shared,
-                                       shared ? shown[r] - 1 : 0, c,
-                                       OdDbLegacyTableCell::kBottomEdge, segment)
-              : tableLayoutEdgeSegment(table, shown[r - 1], c, OdDbLegacyTableCell::kBottomEdge,
-                                       false, 0, 0, 0, segment);
+      // The line above row r is the top of row r and the bottom of the row shown above it (a
+      // repeated label row above a piece's first row too). A piece that ends before the table
+      // does closes with its last row's bottom line.
+      bool shows = false;
+      if (r == 0) {
+        shows = tableLayoutSegmentOf(
+            tableLayoutSideOf(table, shown[0], c, OdDbLegacyTableCell::kTopEdge), nullptr, segment);
+      } else if (r == rows) {
+        const bool pieceEnd = shown[r - 1] + 1 < table->numRows();
+        shows = tableLayoutSegmentOf(
+            tableLayoutSideOf(table, shown[r - 1], c, OdDbLegacyTableCell::kBottomEdge, pieceEnd),
+            nullptr, segment);
+      } else {
+        const TableLayoutSide above =
+            tableLayoutSideOf(table, shown[r - 1], c, OdDbLegacyTableCell::kBottomEdge);
+        shows = tableLayoutSegmentOf(
+            tableLayoutSideOf(table, shown[r], c, OdDbLegacyTableCell::kTopEdge), &above, segment);
+      }
       if (!shows) {
         joined = false;
         continue;
@@ -180,12 +220,14 @@ void tableLayoutRows(const OdDbTable* table, const TableLayoutOwners& allOwners,
       }
       OdDbTableLayoutLine segment{OdGePoint3d(edges.x[c], edges.y[r], 0.0),
                                   OdGePoint3d(edges.x[c], edges.y[r + 1], 0.0)};
+      const TableLayoutSide left =
+          c > 0 ? tableLayoutSideOf(table, shown[r], c - 1, OdDbLegacyTableCell::kRightEdge)
+                : TableLayoutSide();
       const bool shows =
-          c < columns
-              ? tableLayoutEdgeSegment(table, shown[r], c, OdDbLegacyTableCell::kLeftEdge, c > 0,
-                                       shown[r], c - 1, OdDbLegacyTableCell::kRightEdge, segment)
-              : tableLayoutEdgeSegment(table, shown[r], c - 1, OdDbLegacyTableCell::kRightEdge,
-                                       false, 0, 0, 0, segment);
+          c < columns ? tableLayoutSegmentOf(
+                            tableLayoutSideOf(table, shown[r], c, OdDbLegacyTableCell::kLeftEdge),
+                            c > 0 ? &left : nullptr, segment)
+                      : tableLayoutSegmentOf(left, nullptr, segment);
       if (!shows) {
         joined = false;
         continue;
